@@ -1,0 +1,4 @@
+# Shortcuts for ./dev.sh
+.PHONY: run test sanitize build
+run test sanitize build:
+	./dev.sh $@

@@ -1,0 +1,64 @@
+#pragma once
+// An ordered list of values; an object so that it can be shared, observed and archived.
+
+#include "Platform/Core/Value.h"
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+namespace fw {
+
+class Array : public Object {
+    FW_OBJECT(Array, Object)
+public:
+    static constexpr qint64 NotFound = Range::NotFound;
+
+    Array() = default;
+    Array(std::initializer_list<Value> values) : items_(values) {}
+    explicit Array(std::vector<Value> values) : items_(std::move(values)) {}
+    static Ref<Array> create(std::initializer_list<Value> values = {}) { return make<Array>(values); }
+
+    qint64 count() const { return qint64(items_.size()); }
+    bool isEmpty() const { return items_.empty(); }
+    const Value& objectAtIndex(qint64 i) const;  // null and a log line when out of bounds
+    const Value& operator[](qint64 i) const { return objectAtIndex(i); }
+    Value firstObject() const { return items_.empty() ? Value() : items_.front(); }
+    Value lastObject() const { return items_.empty() ? Value() : items_.back(); }
+    qint64 indexOfObject(const Value& v) const;              // by equality
+    qint64 indexOfObjectIdenticalTo(const Value& v) const;   // objects by identity
+    bool containsObject(const Value& v) const { return indexOfObject(v) != NotFound; }
+
+    void addObject(const Value& v) { items_.push_back(v); }
+    void addObjectsFromArray(const Array& other);
+    void insertObject(const Value& v, qint64 atIndex);
+    void replaceObjectAtIndex(qint64 i, const Value& v);
+    void removeObjectAtIndex(qint64 i);
+    void removeObject(const Value& v);  // every equal element
+    void removeObjectIdenticalTo(const Value& v);
+    void removeLastObject();
+    void removeAllObjects() { items_.clear(); }
+    void setArray(const Array& other) { items_ = other.items_; }
+    // Stable sort; the comparator answers <0, 0, >0 like compare:.
+    void sortUsingFunction(const std::function<int(const Value&, const Value&)>& cmp);
+
+    const std::vector<Value>& values() const { return items_; }
+    std::vector<Value>::const_iterator begin() const { return items_.begin(); }
+    std::vector<Value>::const_iterator end() const { return items_.end(); }
+
+    Ref<Array> copy() const { return make<Array>(items_); }
+    Ref<Array> deepCopy() const;  // nested arrays and dictionaries copied too
+
+    // Key-value coding over the elements: an array of each element's value.
+    Value valueForKey(const QString& key) override;
+    void setValueForKey(const Value& value, const QString& key) override;
+
+    bool isEqual(const Object* other) const override;
+    size_t hash() const override { return items_.size(); }
+    QString description() const override;
+
+private:
+    std::vector<Value> items_;
+};
+
+}  // namespace fw

@@ -1,0 +1,58 @@
+#pragma once
+// String-keyed values in insertion order; observable key by key.
+
+#include "Platform/Core/Value.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QStringList>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+namespace fw {
+
+class Dictionary : public Object {
+    FW_OBJECT(Dictionary, Object)
+public:
+    using Entry = std::pair<QString, Value>;
+
+    Dictionary() = default;
+    Dictionary(std::initializer_list<Entry> entries);
+    static Ref<Dictionary> create(std::initializer_list<Entry> entries = {}) { return make<Dictionary>(entries); }
+
+    qint64 count() const { return qint64(entries_.size()); }
+    bool isEmpty() const { return entries_.empty(); }
+    Value objectForKey(const QString& key) const;  // null when absent
+    bool containsKey(const QString& key) const { return index_.contains(key); }
+    QStringList allKeys() const;
+    std::vector<Value> allValues() const;
+
+    // Plain writes with no notices; setObject with a null value removes the key.
+    void setObject(const Value& v, const QString& key);
+    void removeObjectForKey(const QString& key);
+    void removeAllObjects();
+    void addEntriesFromDictionary(const Dictionary& other);
+    void setDictionary(const Dictionary& other);
+
+    const std::vector<Entry>& entries() const { return entries_; }
+    std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
+    std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+
+    Ref<Dictionary> copy() const;
+    Ref<Dictionary> deepCopy() const;
+
+    // Key-value coding: keys are the dictionary's keys; writes notify observers of the key.
+    Value valueForKey(const QString& key) override;
+    void setValueForKey(const Value& value, const QString& key) override;
+
+    bool isEqual(const Object* other) const override;
+    size_t hash() const override { return entries_.size(); }
+    QString description() const override;
+
+private:
+    std::vector<Entry> entries_;
+    QHash<QString, int> index_;
+    void reindex();
+};
+
+}  // namespace fw

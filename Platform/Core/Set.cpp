@@ -1,0 +1,101 @@
+#include "Platform/Core/Set.h"
+
+namespace fw {
+
+FW_DEFINE_CLASS(Set, Object, Archivable)
+FW_DEFINE_CLASS(CountedSet, Object, NotArchivable)
+
+bool Set::containsObject(const Value& v) const
+{
+    for (const auto& e : items_)
+        if (e == v)
+            return true;
+    return false;
+}
+
+void Set::addObject(const Value& v)
+{
+    if (!v.isNull() && !containsObject(v))
+        items_.push_back(v);
+}
+
+void Set::removeObject(const Value& v)
+{
+    const Value keep = v;
+    std::erase_if(items_, [&](const Value& e) { return e == keep; });
+}
+
+void Set::intersectSet(const Set& o)
+{
+    std::erase_if(items_, [&](const Value& e) { return !o.containsObject(e); });
+}
+
+bool Set::isSubsetOfSet(const Set& o) const
+{
+    for (const auto& e : items_)
+        if (!o.containsObject(e))
+            return false;
+    return true;
+}
+
+bool Set::intersectsSet(const Set& o) const
+{
+    for (const auto& e : items_)
+        if (o.containsObject(e))
+            return true;
+    return false;
+}
+
+bool Set::isEqual(const Object* other) const
+{
+    auto* o = dynamic_cast<const Set*>(other);
+    return o && o->count() == count() && isSubsetOfSet(*o);
+}
+
+QString Set::description() const
+{
+    QString out = QStringLiteral("{(\n");
+    for (size_t i = 0; i < items_.size(); ++i)
+        out += QStringLiteral("    ") + items_[i].description() + (i + 1 < items_.size() ? QStringLiteral(",\n") : QStringLiteral("\n"));
+    return out + QStringLiteral(")}");
+}
+
+qint64 CountedSet::countForObject(const Value& v) const
+{
+    for (const auto& e : items_)
+        if (e.first == v)
+            return e.second;
+    return 0;
+}
+
+void CountedSet::addObject(const Value& v)
+{
+    if (v.isNull())
+        return;
+    for (auto& e : items_)
+        if (e.first == v) {
+            ++e.second;
+            return;
+        }
+    items_.emplace_back(v, 1);
+}
+
+void CountedSet::removeObject(const Value& v)
+{
+    for (auto it = items_.begin(); it != items_.end(); ++it)
+        if (it->first == v) {
+            if (--it->second == 0)
+                items_.erase(it);
+            return;
+        }
+}
+
+std::vector<Value> CountedSet::allObjects() const
+{
+    std::vector<Value> out;
+    for (const auto& e : items_)
+        out.push_back(e.first);
+    return out;
+}
+
+}  // namespace fw

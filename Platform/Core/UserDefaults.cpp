@@ -1,0 +1,132 @@
+#include "Platform/Core/UserDefaults.h"
+
+#include "Platform/Core/Array.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/NotificationCenter.h"
+#include "Platform/Core/RunLoop.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QSaveFile>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+#include <cstdlib>
+
+namespace fw {
+
+FW_DEFINE_CLASS(UserDefaults, Object, NotArchivable)
+
+const QString UserDefaultsDidChangeNotification = QStringLiteral("UserDefaultsDidChangeNotification");
+
+namespace {
+QString defaultStorePath()
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (dir.isEmpty())
+        dir = QDir::homePath() + QStringLiteral("/.config");
+    return dir + QStringLiteral("/Domovia/Domovia.plist");
+}
+}  // namespace
+
+UserDefaults::UserDefaults() : path_(defaultStorePath()) { load(); }
+
+UserDefaults& UserDefaults::standardUserDefaults()
+{
+    static UserDefaults* d = [] {
+        auto* u = new UserDefaults;
+        std::atexit([] { standardUserDefaults().synchronize(); });
+        return u;
+    }();
+    return *d;
+}
+
+void UserDefaults::useIsolatedStore()
+{
+    static QTemporaryDir* dir = new QTemporaryDir;
+    static int n = 0;
+    auto& d = standardUserDefaults();
+    d.registered_.removeAllObjects();
+    d.setStorePath(dir->filePath(QStringLiteral("defaults-%1.plist").arg(++n)));
+}
+
+void UserDefaults::setStorePath(const QString& path)
+{
+    path_ = path;
+    values_.removeAllObjects();
+    load();
+}
+
+void UserDefaults::load()
+{
+    QFile f(path_);
+    if (!f.exists())
+        return;
+    if (!f.open(QIODevice::ReadOnly)) {
+        logf("UserDefaults - cannot read %@", path_);
+        return;
+    }
+    Dictionary loaded;
+    if (!defaultsStoreDecode(f.readAll(), loaded)) {
+        // Keep the broken file for the user; start from the factory values.
+        logf("UserDefaults - %@ is not a readable property list; factory values are used", path_);
+        QFile::remove(path_ + QStringLiteral(".broken"));
+        QFile::copy(path_, path_ + QStringLiteral(".broken"));
+        return;
+    }
+    values_.setDictionary(loaded);
+}
+
+bool UserDefaults::synchronize()
+{
+    if (!dirty_)
+        return true;
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    QSaveFile f(path_);
+    if (!f.open(QIODevice::WriteOnly)) {
+        logf("UserDefaults - cannot write %@", path_);
+        return false;
+    }
+    f.write(defaultsStoreEncode(values_));
+    if (!f.commit()) {
+        logf("UserDefaults - cannot write %@", path_);
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+void UserDefaults::registerDefaults(const Dictionary& defaults) { registered_.addEntriesFromDictionary(defaults); }
+
+Value UserDefaults::objectForKey(const QString& key) const
+{
+    Value v = values_.objectForKey(key);
+    return v.isNull() ? registered_.objectForKey(key) : v;
+}
+
+bool UserDefaults::hasUserValueForKey(const QString& key) const { return values_.containsKey(key); }
+QString UserDefaults::stringForKey(const QString& key) const
+{
+    Value v = objectForKey(key);
+    return v.isString() ? v.toString() : (v.isNumber() ? v.description() : QString());
+}
+qint64 UserDefaults::integerForKey(const QString& key) const { return objectForKey(key).toInt(); }
+bool UserDefaults::boolForKey(const QString& key) const { return objectForKey(key).toBool(); }
+float UserDefaults::floatForKey(const QString& key) const { return objectForKey(key).toFloat(); }
+double UserDefaults::doubleForKey(const QString& key) const { return objectForKey(key).toDouble(); }
+Ref<Array> UserDefaults::arrayForKey(const QString& key) const { return objectForKey(key).asRef<Array>(); }
+Ref<Dictionary> UserDefaults::dictionaryForKey(const QString& key) const { return objectForKey(key).asRef<Dictionary>(); }
+
+void UserDefaults::setObject(const Value& value, const QString& key)
+{
+    willChangeValueForKey(key);
+    values_.setObject(value, key);
+    dirty_ = true;
+    didChangeValueForKey(key);
+    // Written soon, once per burst of changes.
+    RunLoop::main().cancelPerforms(this, QStringLiteral("save"));
+    RunLoop::main().performAfterDelay(0.5, [this] { synchronize(); }, this, QStringLiteral("save"), {RunLoopCommonModes});
+    NotificationCenter::defaultCenter().postNotification(UserDefaultsDidChangeNotification, this);
+}
+
+}  // namespace fw

@@ -1,0 +1,59 @@
+#pragma once
+// User defaults: registered factory values under the user's own, typed access,
+// change notices (key-value observing of each key and a notification), persistence
+// as a property list in the user's configuration folder.
+
+#include "Platform/Core/Dictionary.h"
+
+namespace fw {
+
+extern const QString UserDefaultsDidChangeNotification;
+
+class UserDefaults : public Object {
+    FW_OBJECT(UserDefaults, Object)
+public:
+    static UserDefaults& standardUserDefaults();
+    // Tests: a fresh, empty store in a temporary file, so no run sees the user's values.
+    static void useIsolatedStore();
+
+    void registerDefaults(const Dictionary& defaults);
+    Value objectForKey(const QString& key) const;
+    bool hasUserValueForKey(const QString& key) const;  // set by the user, not only registered
+    QString stringForKey(const QString& key) const;
+    qint64 integerForKey(const QString& key) const;
+    bool boolForKey(const QString& key) const;
+    float floatForKey(const QString& key) const;
+    double doubleForKey(const QString& key) const;
+    Ref<Array> arrayForKey(const QString& key) const;
+    Ref<Dictionary> dictionaryForKey(const QString& key) const;
+
+    void setObject(const Value& value, const QString& key);  // null removes
+    void setInteger(qint64 v, const QString& key) { setObject(v, key); }
+    void setBool(bool v, const QString& key) { setObject(v, key); }
+    void setFloat(float v, const QString& key) { setObject(v, key); }
+    void setDouble(double v, const QString& key) { setObject(v, key); }
+    void removeObjectForKey(const QString& key) { setObject(Value(), key); }
+
+    // Writes the store now; answers whether it succeeded.
+    bool synchronize();
+    QString storePath() const { return path_; }
+    void setStorePath(const QString& path);  // loads what is there
+
+    Value valueForKey(const QString& key) override { return objectForKey(key); }
+    void setValueForKey(const Value& value, const QString& key) override { setObject(value, key); }
+
+    UserDefaults();
+
+private:
+    void load();
+    Dictionary values_;
+    Dictionary registered_;
+    QString path_;
+    bool dirty_ = false;
+};
+
+// The XML property-list text of a dictionary and back; used for the defaults store.
+QByteArray defaultsStoreEncode(const Dictionary& values);
+bool defaultsStoreDecode(const QByteArray& data, Dictionary& out);
+
+}  // namespace fw

@@ -1,0 +1,121 @@
+#pragma once
+// One tagged value: what the platform boxes as numbers, values, strings, data and objects.
+
+#include "Platform/Core/Object.h"
+#include "Platform/Graphics/Color.h"
+#include "Platform/Graphics/Geometry.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+#include <variant>
+
+namespace fw {
+
+class Array;
+class Dictionary;
+
+// A boxed raw pointer (accessors and scene nodes are passed this way); never owned.
+struct Pointer {
+    void* p = nullptr;
+    bool operator==(const Pointer& o) const { return p == o.p; }
+};
+
+// A point in time, seconds since 2001-01-01 00:00:00 UTC (the reference date of property lists).
+struct Date {
+    double secondsSinceReferenceDate = 0;
+    bool operator==(const Date& o) const { return secondsSinceReferenceDate == o.secondsSinceReferenceDate; }
+    static Date now();
+    static Date fromDateTime(const QDateTime& dt);
+    QDateTime toDateTime() const;
+};
+
+class Value {
+public:
+    enum class Type : unsigned char {
+        Null, Bool, Integer, Double, String, Point, Size, Rect, Range, Color, Data, Date, Object, Pointer
+    };
+
+    Value() = default;
+    Value(std::nullptr_t) {}
+    Value(bool b) : v_(b) {}
+    Value(int i) : v_(qint64(i)) {}
+    Value(unsigned i) : v_(qint64(i)) {}
+    Value(long i) : v_(qint64(i)) {}
+    Value(long long i) : v_(qint64(i)) {}
+    Value(unsigned long i) : v_(qint64(i)) {}
+    Value(unsigned long long i) : v_(qint64(i)) {}
+    Value(float f) : v_(double(f)), isFloat_(true) {}
+    Value(double d) : v_(d) {}
+    Value(const QString& s) : v_(s) {}
+    Value(QString&& s) : v_(std::move(s)) {}
+    Value(const char* s) : v_(QString::fromUtf8(s)) {}
+    Value(const fw::Point& p) : v_(p) {}
+    Value(const fw::Size& s) : v_(s) {}
+    Value(const fw::Rect& r) : v_(r) {}
+    Value(const fw::Range& r) : v_(r) {}
+    Value(const fw::Color& c) : v_(c) {}
+    Value(const QByteArray& d) : v_(d) {}
+    Value(const fw::Date& d) : v_(d) {}
+    Value(const fw::Pointer& p) : v_(p) {}
+    Value(fw::Object* o) : v_(Ref<fw::Object>(o)) { if (!o) v_ = std::monostate{}; }
+    template <class T, class = std::enable_if_t<std::is_base_of_v<fw::Object, T>>>
+    Value(const Ref<T>& o) : Value(static_cast<fw::Object*>(o.get())) {}
+
+    // Raw pointers box only through Value::pointer, never silently as a bool.
+    Value(void*) = delete;
+    Value(const void*) = delete;
+    static Value pointer(void* p) { return Value(fw::Pointer{p}); }
+
+    Type type() const { return Type(v_.index()); }
+    bool isNull() const { return type() == Type::Null; }
+    bool isNumber() const { auto t = type(); return t == Type::Bool || t == Type::Integer || t == Type::Double; }
+    bool isString() const { return type() == Type::String; }
+    bool isObject() const { return type() == Type::Object; }
+    bool isFloat() const { return isFloat_; }  // boxed from a float
+    bool is(Type t) const { return type() == t; }
+
+    // Typed reads. Numbers convert between kinds as the platform's number objects do;
+    // a value of another kind reads as the neutral value.
+    bool toBool() const;
+    qint64 toInt() const;
+    double toDouble() const;
+    float toFloat() const { return float(toDouble()); }
+    QString toString() const;  // strings only; empty otherwise
+    fw::Point toPoint() const;
+    fw::Size toSize() const;
+    fw::Rect toRect() const;
+    fw::Range toRange() const;
+    fw::Color toColor() const;
+    QByteArray toData() const;
+    fw::Date toDate() const;
+    void* toPointer() const;
+    fw::Object* toObject() const;  // not retained
+    Ref<fw::Object> objectRef() const;
+    template <class T> T* as() const { return dynamic_cast<T*>(toObject()); }
+    template <class T> Ref<T> asRef() const { return Ref<T>(as<T>()); }
+    Array* toArray() const;
+    Dictionary* toDictionary() const;
+
+    // Equality as the platform's isEqual: numbers of different kinds compare by value,
+    // NaN equals nothing, objects by isEqual.
+    bool operator==(const Value& o) const;
+    bool operator!=(const Value& o) const { return !(*this == o); }
+    size_t hash() const;
+
+    // Text as "%@" prints it.
+    QString description() const;
+    static const char* typeName(Type t);
+
+private:
+    std::variant<std::monostate, bool, qint64, double, QString, fw::Point, fw::Size, fw::Rect, fw::Range,
+                 fw::Color, QByteArray, fw::Date, Ref<fw::Object>, fw::Pointer>
+        v_;
+    bool isFloat_ = false;
+};
+
+struct ValueHash {
+    size_t operator()(const Value& v) const { return v.hash(); }
+};
+
+}  // namespace fw

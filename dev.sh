@@ -1,0 +1,73 @@
+#!/bin/sh
+# Domovia developer entry point.
+#   ./dev.sh run       install what is missing, build, start the application
+#   ./dev.sh test      install what is missing, build, run every test
+#   ./dev.sh sanitize  the tests again in an AddressSanitizer/UBSan build
+#   ./dev.sh build     install what is missing and build
+set -e
+cd "$(dirname "$0")"
+
+PACKAGES="cmake ninja-build g++ ccache pkg-config qt6-base-dev libqt6opengl6-dev libgl-dev libglu1-mesa-dev
+libgl1-mesa-dri libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-dejavu-core"
+
+install_missing() {
+    missing=""
+    for p in $PACKAGES; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+            missing="$missing $p"
+        fi
+    done
+    [ -z "$missing" ] && return 0
+    echo "Installing:$missing"
+    SUDO=""
+    [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing
+}
+
+build() {
+    dir="$1"; shift
+    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+    cmake --build "$dir"
+}
+
+# Runs a command on the display, or on a private Xvfb when there is none.
+on_display() {
+    if [ -n "$DISPLAY" ]; then
+        "$@"
+    else
+        xvfb-run -a -s "-screen 0 1920x1200x24" "$@"
+    fi
+}
+
+jobs() { nproc 2>/dev/null || echo 2; }
+
+case "${1:-}" in
+run)
+    install_missing
+    build build
+    if [ -z "$DISPLAY" ]; then
+        echo "No display is set: Domovia runs on a private Xvfb screen."
+    fi
+    on_display ./build/Classes/domovia
+    ;;
+test)
+    install_missing
+    build build
+    on_display ctest --test-dir build -j "$(jobs)" --output-on-failure
+    ;;
+sanitize)
+    install_missing
+    build build-asan -DDOMOVIA_SANITIZE=ON -DDOMOVIA_BENCH=OFF
+    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+        on_display ctest --test-dir build-asan -j "$(jobs)" --output-on-failure
+    ;;
+build)
+    install_missing
+    build build
+    ;;
+*)
+    echo "usage: $0 run|test|sanitize|build" >&2
+    exit 2
+    ;;
+esac
