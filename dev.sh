@@ -7,8 +7,8 @@
 set -e
 cd "$(dirname "$0")"
 
-PACKAGES="cmake ninja-build g++ ccache pkg-config qt6-base-dev libqt6opengl6-dev libgl-dev libglu1-mesa-dev
-libgl1-mesa-dri libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-dejavu-core"
+PACKAGES="${PACKAGES:-cmake ninja-build g++ ccache pkg-config qt6-base-dev libqt6opengl6-dev libgl-dev libglu1-mesa-dev
+libgl1-mesa-dri libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-dejavu-core}"
 
 install_missing() {
     missing=""
@@ -28,7 +28,9 @@ install_missing() {
 build() {
     dir="$1"; shift
     cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-    cmake --build "$dir"
+    if [ "$dir" != build-fuzz ]; then
+        cmake --build "$dir"
+    fi
 }
 
 # Runs a command on the display, or on a private Xvfb when there is none.
@@ -62,12 +64,29 @@ sanitize)
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
         on_display ctest --test-dir build-asan -j "$(jobs)" --output-on-failure
     ;;
+fuzz)
+    # Each fuzz target runs for a bounded time (FUZZ_SECONDS, default 20).
+    install_missing
+    PACKAGES="clang libclang-rt-14-dev" install_missing
+    build build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DDOMOVIA_FUZZ=ON -DDOMOVIA_TESTS=OFF -DDOMOVIA_BENCH=OFF
+    cmake --build build-fuzz --target fuzz_all
+    for t in build-fuzz/fuzz/fuzz_*; do
+        [ -x "$t" ] || continue
+        name=$(basename "$t" | sed 's/^fuzz_//')
+        corpus="build-fuzz/corpus/$name"
+        mkdir -p "$corpus"
+        seeds=""
+        [ -d "fuzz/corpus/$name" ] && seeds="fuzz/corpus/$name"
+        echo "== fuzzing $name"
+        ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$t" -max_total_time="${FUZZ_SECONDS:-20}" -rss_limit_mb=4096 "$corpus" $seeds
+    done
+    ;;
 build)
     install_missing
     build build
     ;;
 *)
-    echo "usage: $0 run|test|sanitize|build" >&2
+    echo "usage: $0 run|test|sanitize|fuzz|build" >&2
     exit 2
     ;;
 esac
