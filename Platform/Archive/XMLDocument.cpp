@@ -16,7 +16,7 @@ FW_DEFINE_CLASS(XMLDocument, XMLNode, NotArchivable)
 namespace {
 // Everything as written: whitespace, comments, instructions, the declarations; references
 // stay unresolved in the tree (stringValue resolves them) so that writing gives them back.
-constexpr unsigned ParseOptions = (pugi::parse_full | pugi::parse_eol) & ~pugi::parse_escapes & ~pugi::parse_wconv_attribute;
+constexpr unsigned ParseOptions = (pugi::parse_full | pugi::parse_ws_pcdata | pugi::parse_eol) & ~pugi::parse_escapes & ~pugi::parse_wconv_attribute;
 constexpr unsigned WriteOptions = pugi::format_raw | pugi::format_no_escapes | pugi::format_no_declaration;
 
 QString lineAndColumn(const QByteArray& data, ptrdiff_t offset)
@@ -87,7 +87,6 @@ void XMLDocument::initWithRootElement(const QString& name)
     auto decl = doc_->append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
     decl.append_attribute("encoding") = "UTF-8";
-    doc_->append_child(pugi::node_pcdata).set_value("\n");
     doc_->append_child(name.toUtf8().constData());
 }
 
@@ -111,8 +110,13 @@ Ref<XMLElement> XMLDocument::rootElement() const
 
 QByteArray XMLDocument::XMLData() const
 {
+    // The parser keeps no text outside the root element; each node of the document level
+    // goes on a line of its own, as files are written.
     std::ostringstream os;
-    doc_->save(os, "", WriteOptions, pugi::encoding_utf8);
+    for (auto c = doc_->first_child(); c; c = c.next_sibling()) {
+        c.print(os, "", WriteOptions, pugi::encoding_utf8);
+        os << '\n';
+    }
     return QByteArray::fromStdString(os.str());
 }
 
