@@ -13,6 +13,7 @@
 #include "Platform/Core/Set.h"
 
 #include <cmath>
+#include <limits>
 
 namespace fw {
 
@@ -270,31 +271,18 @@ double KeyedUnarchiver::decodeDoubleForKey(const QString& key)
     return numberForKey(key, v) ? v.toDouble() : 0.0;
 }
 
-float KeyedUnarchiver::decodeFloatForKey(const QString& key) { return float(decodeDoubleForKey(key)); }
+float KeyedUnarchiver::decodeFloatForKey(const QString& key)
+{
+    const double d = decodeDoubleForKey(key);
+    // Beyond the float range the conversion would be undefined; such values read as infinite.
+    if (std::isfinite(d) && std::fabs(d) > double(std::numeric_limits<float>::max()))
+        return d > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    return float(d);
+}
 
 Point KeyedUnarchiver::decodePointForKey(const QString& key) { return pointFromString(textForKey(key, "a point")); }
 Size KeyedUnarchiver::decodeSizeForKey(const QString& key) { return sizeFromString(textForKey(key, "a size")); }
 Rect KeyedUnarchiver::decodeRectForKey(const QString& key) { return rectFromString(textForKey(key, "a rect")); }
-
-bool KeyedUnarchiver::decodeRefs(const Value& refs, std::vector<Value>& out, const QString& what)
-{
-    Array* a = refs.toArray();
-    if (!a) {
-        failWithError(QStringLiteral("the %1 of an archived collection are missing").arg(what));
-        return false;
-    }
-    out.reserve(size_t(a->count()));
-    for (const Value& r : *a) {
-        if (!asUID(r)) {
-            failWithError(QStringLiteral("the %1 of an archived collection are not object references").arg(what));
-            return false;
-        }
-        out.push_back(decodeEntry(asUID(r)->value()));
-        if (hasFailed())
-            return false;
-    }
-    return true;
-}
 
 Value KeyedUnarchiver::decodeBoxed(const QString& className, Dictionary* entry, quint64 index)
 {
@@ -321,7 +309,128 @@ Value KeyedUnarchiver::decodeBoxed(const QString& className, Dictionary* entry, 
         return sizeFromString(text.toString());
     if (className == K::RectClass)
         return rectFromString(text.toString());
-    return rangeFromString(text.toString());
+    if (className == K::RangeClass)
+        return rangeFromString(text.toString());
+    failWithError(QStringLiteral("archived object %1 is of unknown class '%2'").arg(index).arg(className));
+    return {};
+}
+
+// The decoding of nested entries recurses; the functions on that path keep small frames and
+// build their messages in failEntry, so that deep (legitimate) graphs fit the stack.
+void KeyedUnarchiver::failEntry(const char* message, quint64 index, const QString* name, qint64 a, qint64 b)
+{
+    QString text = QString::fromLatin1(message);
+    text.replace(QLatin1String("%index"), QString::number(index));
+    if (name)
+        text.replace(QLatin1String("%name"), *name);
+    text.replace(QLatin1String("%a"), QString::number(a));
+    text.replace(QLatin1String("%b"), QString::number(b));
+    failWithError(text);
+}
+
+bool KeyedUnarchiver::decodeRefs(const Value& refs, std::vector<Value>& out, quint64 index)
+{
+    Array* a = refs.toArray();
+    if (!a) {
+        failEntry("the contents of archived collection %index are missing", index);
+        return false;
+    }
+    out.reserve(size_t(a->count()));
+    for (const Value& r : *a) {
+        PropertyListUID* uid = asUID(r);
+        if (!uid) {
+            failEntry("the contents of archived collection %index are not object references", index);
+            return false;
+        }
+        out.push_back(decodeEntry(uid->value()));
+        if (hasFailed())
+            return false;
+    }
+    return true;
+}
+
+bool KeyedUnarchiver::backReferenceAllowed(quint64 index) const
+{
+    // Objects that decode themselves may be referred to while they are read (cycles of the
+    // object graph); a collection only when the way back runs through such an object,
+    // otherwise it would contain itself.
+    for (size_t s = stack_.size(); s-- > 0;) {
+        if (stackIsObject_[s])
+            return true;
+        if (stack_[s] == index)
+            return false;
+    }
+    return false;
+}
+
+bool KeyedUnarchiver::classNameOf(Dictionary* entry, quint64 index, QString& name)
+{
+    PropertyListUID* classRef = asUID(entry->objectForKey(K::ClassRef));
+    Dictionary* classEntry = classRef && classRef->value() < objects_.size() ? objects_[size_t(classRef->value())].toDictionary() : nullptr;
+    const Value value = classEntry ? classEntry->objectForKey(K::ClassName) : Value();
+    if (!value.isString()) {
+        failEntry("archived object %index has no valid class description", index);
+        return false;
+    }
+    name = value.toString();
+    return true;
+}
+
+Ref<Object> KeyedUnarchiver::makeObject(const QString& className, quint64 index, Coding*& coding)
+{
+    coding = nullptr;
+    if (className == Array::staticClass().name())
+        return make<Array>();
+    if (className == Set::staticClass().name())
+        return make<Set>();
+    if (className == Dictionary::staticClass().name())
+        return make<Dictionary>();
+    const Class* cls = Class::classNamed(className);
+    if (!cls) {
+        failEntry("archived object %index is of unknown class '%name'", index, &className);
+        return {};
+    }
+    Ref<Object> object;
+    if (cls->isArchivable() && cls->canCreate())
+        object = cls->createInstance();
+    coding = dynamic_cast<Coding*>(object.get());
+    if (!coding) {
+        failEntry("archived object %index is of class '%name', which cannot be decoded", index, &className);
+        return {};
+    }
+    return object;
+}
+
+void KeyedUnarchiver::fillCollection(Object* object, Dictionary* entry, quint64 index)
+{
+    std::vector<Value> items;
+    if (!decodeRefs(entry->objectForKey(K::Items), items, index))
+        return;
+    if (auto* array = dynamic_cast<Array*>(object)) {
+        for (Value& v : items)
+            array->addObject(v);
+        return;
+    }
+    if (auto* set = dynamic_cast<Set*>(object)) {
+        for (const Value& v : items)
+            set->addObject(v);
+        return;
+    }
+    auto* dict = static_cast<Dictionary*>(object);
+    std::vector<Value> keys;
+    if (!decodeRefs(entry->objectForKey(K::Keys), keys, index))
+        return;
+    if (keys.size() != items.size()) {
+        failEntry("archived dictionary %index has %a keys for %b values", index, nullptr, qint64(keys.size()), qint64(items.size()));
+        return;
+    }
+    for (size_t k = 0; k < keys.size(); ++k) {
+        if (!keys[k].isString()) {
+            failEntry("archived dictionary %index has a key that is not a string", index);
+            return;
+        }
+        dict->setObject(items[k], keys[k].toString());
+    }
 }
 
 Value KeyedUnarchiver::decodeEntry(quint64 index)
@@ -329,7 +438,7 @@ Value KeyedUnarchiver::decodeEntry(quint64 index)
     if (hasFailed())
         return {};
     if (index >= objects_.size()) {
-        failWithError(QStringLiteral("object reference %1 is out of range (%2 objects)").arg(index).arg(objects_.size()));
+        failEntry("object reference %index is out of range (%a objects)", index, nullptr, qint64(objects_.size()));
         return {};
     }
     if (index == 0)
@@ -338,85 +447,38 @@ Value KeyedUnarchiver::decodeEntry(quint64 index)
     if (state_[i] == State::Read)
         return decoded_[i];
     if (state_[i] == State::Reading) {
-        // A reference back to an entry still being read. Objects that decode themselves may
-        // be referred to (cycles of the object graph); a collection only when the way back
-        // runs through such an object, otherwise it would contain itself.
-        bool throughObject = false;
-        for (size_t s = stack_.size(); s-- > 0;) {
-            if (stackIsObject_[s]) {
-                throughObject = true;
-                break;
-            }
-            if (stack_[s] == index)
-                break;
-        }
-        if (!throughObject) {
-            failWithError(QStringLiteral("archived collection %1 contains itself").arg(index));
+        if (!backReferenceAllowed(index)) {
+            failEntry("archived collection %index contains itself", index);
             return {};
         }
         return decoded_[i];
     }
-
-    const Value& e = objects_[i];
-    Dictionary* entry = e.toDictionary();
+    Dictionary* entry = objects_[i].toDictionary();
     if (!entry) {
-        if (!e.isObject()) {  // strings, numbers, data and dates stand for themselves
-            state_[i] = State::Read;
-            decoded_[i] = e;
-            return e;
+        if (objects_[i].isObject()) {
+            failEntry("archived object %index is not an object description", index);
+            return {};
         }
-        failWithError(QStringLiteral("archived object %1 is not an object description").arg(index));
-        return {};
+        state_[i] = State::Read;  // strings, numbers, data and dates stand for themselves
+        decoded_[i] = objects_[i];
+        return decoded_[i];
     }
-    PropertyListUID* classRef = asUID(entry->objectForKey(K::ClassRef));
-    Dictionary* classEntry = classRef && classRef->value() < objects_.size() ? objects_[size_t(classRef->value())].toDictionary() : nullptr;
-    const Value classNameValue = classEntry ? classEntry->objectForKey(K::ClassName) : Value();
-    if (!classNameValue.isString()) {
-        failWithError(QStringLiteral("archived object %1 has no valid class description").arg(index));
+    QString className;
+    if (!classNameOf(entry, index, className))
         return {};
-    }
-    const QString className = classNameValue.toString();
-    if (className == K::PointClass || className == K::SizeClass || className == K::RectClass
-        || className == K::RangeClass || className == K::ColorClass) {
-        Value v = decodeBoxed(className, entry, index);
+    if (className.startsWith(QLatin1String("fw."))) {
+        decoded_[i] = decodeBoxed(className, entry, index);
         state_[i] = State::Read;
-        decoded_[i] = v;
-        return v;
+        return hasFailed() ? Value() : decoded_[i];
     }
-
     if (stack_.size() >= MaximumNesting || StackGuard::isNearlyExhausted()) {
-        failWithError(QStringLiteral("the archive is nested too deeply (%1 levels)").arg(stack_.size()));
+        failEntry("the archive is nested too deeply (%a levels)", index, nullptr, qint64(stack_.size()));
         return {};
     }
-
-    const bool isArray = className == Array::staticClass().name();
-    const bool isSet = className == Set::staticClass().name();
-    const bool isDictionary = className == Dictionary::staticClass().name();
-    Ref<Object> object;
     Coding* coding = nullptr;
-    if (isArray) {
-        object = make<Array>();
-    } else if (isSet) {
-        object = make<Set>();
-    } else if (isDictionary) {
-        object = make<Dictionary>();
-    } else {
-        const Class* cls = Class::classNamed(className);
-        if (!cls) {
-            failWithError(QStringLiteral("archived object %1 is of unknown class '%2'").arg(index).arg(className));
-            return {};
-        }
-        if (!cls->isArchivable() || !cls->canCreate()) {
-            failWithError(QStringLiteral("archived object %1 is of class '%2', which cannot be decoded").arg(index).arg(className));
-            return {};
-        }
-        object = cls->createInstance();
-        coding = dynamic_cast<Coding*>(object.get());
-        if (!coding) {
-            failWithError(QStringLiteral("archived object %1 is of class '%2', which cannot be decoded").arg(index).arg(className));
-            return {};
-        }
-    }
+    Ref<Object> object = makeObject(className, index, coding);
+    if (!object)
+        return {};
 
     state_[i] = State::Reading;
     decoded_[i] = object;
@@ -428,31 +490,9 @@ Value KeyedUnarchiver::decodeEntry(quint64 index)
         const bool ok = coding->initWithCoder(*this);
         current_ = outer;
         if (!ok)
-            failWithError(QStringLiteral("archived object %1 of class '%2' could not be initialised").arg(index).arg(className));
+            failEntry("archived object %index of class '%name' could not be initialised", index, &className);
     } else {
-        std::vector<Value> items;
-        if (decodeRefs(entry->objectForKey(K::Items), items, QStringLiteral("elements"))) {
-            if (isDictionary) {
-                std::vector<Value> keys;
-                auto* dict = static_cast<Dictionary*>(object.get());
-                if (decodeRefs(entry->objectForKey(K::Keys), keys, QStringLiteral("keys"))) {
-                    if (keys.size() != items.size())
-                        failWithError(QStringLiteral("archived dictionary %1 has %2 keys for %3 values").arg(index).arg(keys.size()).arg(items.size()));
-                    for (size_t k = 0; !hasFailed() && k < keys.size(); ++k) {
-                        if (!keys[k].isString())
-                            failWithError(QStringLiteral("archived dictionary %1 has a key that is not a string").arg(index));
-                        else
-                            dict->setObject(items[k], keys[k].toString());
-                    }
-                }
-            } else if (isSet) {
-                for (const Value& v : items)
-                    static_cast<Set*>(object.get())->addObject(v);
-            } else {
-                for (Value& v : items)
-                    static_cast<Array*>(object.get())->addObject(v);
-            }
-        }
+        fillCollection(object.get(), entry, index);
     }
     stack_.pop_back();
     stackIsObject_.pop_back();

@@ -19,6 +19,7 @@
 namespace fw {
 
 class Array;
+class Coding;
 class Dictionary;
 
 class KeyedUnarchiver : public Object {
@@ -81,8 +82,13 @@ private:
     QString textForKey(const QString& key, const char* what);
     Value decodeReference(const Value& ref, const QString& key);
     Value decodeEntry(quint64 index);
-    bool decodeRefs(const Value& refs, std::vector<Value>& out, const QString& what);
+    bool decodeRefs(const Value& refs, std::vector<Value>& out, quint64 index);
     Value decodeBoxed(const QString& className, Dictionary* entry, quint64 index);
+    bool backReferenceAllowed(quint64 index) const;
+    [[gnu::noinline]] bool classNameOf(Dictionary* entry, quint64 index, QString& name);
+    [[gnu::noinline]] Ref<Object> makeObject(const QString& className, quint64 index, Coding*& coding);
+    void fillCollection(Object* object, Dictionary* entry, quint64 index);
+    [[gnu::noinline]] void failEntry(const char* message, quint64 index, const QString* name = nullptr, qint64 a = 0, qint64 b = 0);
     bool checkClass(const Value& v, const Class& cls, const QString& key);
 
     std::vector<Value> objects_;

@@ -4,6 +4,7 @@
 #include "Platform/Archive/PropertyListUID.h"
 #include "Platform/Core/Log.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <limits>
 
@@ -333,6 +334,29 @@ TEST(PropertyListFiles, WriteAndReadBack)
     EXPECT_TRUE(PropertyList::propertyListFromFile(dir.filePath(QStringLiteral("missing.plist")), &error).isNull());
     EXPECT_TRUE(error.contains(QLatin1String("cannot open")));
     EXPECT_EQ(log.count(QStringLiteral("PropertyList - cannot read")), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BinaryPropertyList, ReadsAFileOfAStandardPropertyListLibrary)
+{
+    QFile f(QStringLiteral(DOMOVIA_TEST_SOURCE_DIR "/Archive/fixtures/standard-tool.bplist"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QString error;
+    const Value v = PropertyList::propertyListFromData(f.readAll(), &error);
+    ASSERT_TRUE(v.toDictionary()) << error.toStdString();
+    EXPECT_TRUE(sameValue(v, Dictionary::create({{"name", QString::fromUtf8("K\u00fcche")},
+                                                 {"count", 300},
+                                                 {"negative", -70000},
+                                                 {"big", qint64(1) << 40},
+                                                 {"ratio", 0.25},
+                                                 {"on", true},
+                                                 {"bytes", QByteArray("\x00\x01\x02", 3)},
+                                                 {"list", Array::create({1, "two", Array::create(), Dictionary::create()})},
+                                                 {"ref", fw::PropertyListUID::create(5)},
+                                                 {"when", fw::Date{86400.0}}})));
 }
 
 }  // namespace
