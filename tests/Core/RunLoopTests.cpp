@@ -108,3 +108,20 @@ TEST(RunLoop, DelayedPerformsAndCancelling)
     RunLoop::main().runFor(0.02);
     EXPECT_EQ(ran.size(), 2);
 }
+
+TEST(RunLoop, StandAloneQueueWithoutQt)
+{
+    RunLoop::detachFromQtEventLoop();
+    ASSERT_FALSE(RunLoop::isAttachedToQt());
+    int fired = 0;
+    bool fromWorker = false;
+    auto t = fw::Timer::scheduledTimer(0.003, true, [&](fw::Timer*) { ++fired; });
+    std::thread worker([&] { RunLoop::main().performOnMainThread([&] { fromWorker = RunLoop::isMainThread(); }, true); });
+    RunLoop::main().runFor(2.0, [&] { return fired >= 3 && fromWorker; });
+    worker.join();
+    t->invalidate();
+    RunLoop::attachToQtEventLoop();
+    EXPECT_GE(fired, 3);
+    EXPECT_TRUE(fromWorker);
+    EXPECT_TRUE(RunLoop::isAttachedToQt());
+}
