@@ -480,7 +480,7 @@ Color Image::colorAtPixel(int x, int y) const
 {
     if (!isValid() || x < 0 || y < 0 || x >= pixelsWide() || y >= pixelsHigh())
         return Color::clearColor();
-    const QColor c = QColor::fromRgba(pixels_->pixel(x, y));
+    const QColor c = pixels_->pixelColor(x, y);
     return Color::deviceRGB(c.redF(), c.greenF(), c.blueF(), c.alphaF());
 }
 
