@@ -2,6 +2,7 @@
 
 #include "Platform/Archive/XMLDocument.h"
 #include "Platform/Archive/XMLEscaping.h"
+#include "Platform/Archive/XMLTreeWalk.h"
 
 #include <pugixml.hpp>
 #include <sstream>
@@ -47,25 +48,15 @@ QString XMLNode::name() const
 }
 
 namespace {
-// Depth first without recursion: documents may nest deeply.
 void collectText(const pugi::xml_node& root, QString& out)
 {
-    pugi::xml_node c = root.first_child();
-    while (c) {
+    XMLTreeWalk::forEachBelow(root, [&](const pugi::xml_node& c) {
         if (c.type() == pugi::node_pcdata)
             out += XMLEscaping::unescape(QByteArray(c.value()));
         else if (c.type() == pugi::node_cdata)
             out += QString::fromUtf8(c.value());
-        if (c.type() == pugi::node_element && c.first_child()) {
-            c = c.first_child();
-            continue;
-        }
-        while (c && c != root && !c.next_sibling())
-            c = c.parent();
-        if (!c || c == root)
-            break;
-        c = c.next_sibling();
-    }
+        return c.type() == pugi::node_element;
+    });
 }
 }  // namespace
 
