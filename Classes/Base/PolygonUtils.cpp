@@ -1,5 +1,6 @@
 #include "Classes/Base/PolygonUtils.h"
 
+#include "Classes/Base/RectUtils.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Graphics/BezierPath.h"
 
@@ -41,14 +42,7 @@ bool PolygonUtils::_boundsDoIntersect(const std::vector<fw::Point>& origins, con
 {
     if (origins.empty())
         return false;
-    double minX = origins[0].x, maxX = minX, minY = origins[0].y, maxY = minY;
-    for (const fw::Point& p : origins) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    return fw::intersectsRect(fw::Rect(minX, minY, maxX - minX, maxY - minY), rect);
+    return fw::intersectsRect(RectUtils::boundsOfPoints(origins.data(), origins.size()), rect);
 }
 
 bool PolygonUtils::_nodeStubs_inRect(const std::vector<fw::Point>& origins, const fw::Rect& rect)

@@ -19,6 +19,20 @@ fw::Size RectUtils::sizeOfSize(const fw::Size& size, const fw::Size& inSize)
     return rectOfSize(size, fw::Rect(fw::Point(), inSize)).size;
 }
 
+fw::Rect RectUtils::boundsOfPoints(const fw::Point* points, size_t count)
+{
+    if (count == 0)
+        return fw::Rect();
+    double minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+    for (size_t i = 1; i < count; ++i) {
+        minX = std::min(minX, points[i].x);
+        maxX = std::max(maxX, points[i].x);
+        minY = std::min(minY, points[i].y);
+        maxY = std::max(maxY, points[i].y);
+    }
+    return fw::Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
 fw::Rect BoundsOfRotatedRect(double x, double y, double width, double height, float angle, float margin)
 {
     const double x0 = x - margin, y0 = y - margin, x1 = x + width + margin, y1 = y + height + margin;
@@ -32,14 +46,7 @@ fw::Rect BoundsOfRotatedRect(double x, double y, double width, double height, fl
             p = fw::Point(cx + dx * c - dy * s, cy + dx * s + dy * c);
         }
     }
-    double minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (const fw::Point& p : corners) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    return fw::Rect(minX, minY, maxX - minX, maxY - minY);
+    return RectUtils::boundsOfPoints(corners, 4);
 }
 
 fw::Rect BoundsOfRotatedRect(const fw::Rect& rect, float angle, float margin)
