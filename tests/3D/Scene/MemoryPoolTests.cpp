@@ -1,5 +1,6 @@
 #include "3D/Scene/MemoryPool.h"
 #include "Platform/Core/Log.h"
+#include "SceneTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <atomic>
@@ -23,30 +24,6 @@ std::atomic<int> Pooled::alive{0};
 struct Other {
     double a[5];
 };
-
-// Standard output of a block of code, for the pool's warning line.
-template <class F>
-std::string captureStdout(F f)
-{
-    std::fflush(stdout);
-    char path[] = "/tmp/poolXXXXXX";
-    int fd = mkstemp(path);
-    int saved = dup(1);
-    dup2(fd, 1);
-    f();
-    std::fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
-    std::string out;
-    lseek(fd, 0, SEEK_SET);
-    char buf[256];
-    ssize_t n;
-    while ((n = read(fd, buf, sizeof buf)) > 0)
-        out.append(buf, size_t(n));
-    close(fd);
-    unlink(path);
-    return out;
-}
 
 Pooled* make(MemoryPool<Pooled>& pool, int v) { return new (pool.Alloc()) Pooled(v); }
 

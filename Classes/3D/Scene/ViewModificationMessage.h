@@ -1,0 +1,26 @@
+#pragma once
+// A camera change applied by the scene's view thread under a priority read lock, so that a
+// camera move never waits behind a modification that waits for the write lock.
+
+#include "Classes/Base/pilLinkedElement.h"
+
+#include <QtCore/QString>
+
+class ObjectNode;
+class SceneNode;
+
+class ViewModificationMessage : public pilLinkedElement<ViewModificationMessage> {
+public:
+    explicit ViewModificationMessage(ObjectNode* camera) : camera(camera) {}
+    ViewModificationMessage(const ViewModificationMessage&) = delete;
+    ViewModificationMessage& operator=(const ViewModificationMessage&) = delete;
+    virtual ~ViewModificationMessage() = default;
+    // Null: the scene's active camera.
+    virtual ObjectNode* GetTargetCamera() const { return camera; }
+    virtual QString GetTypeString() const { return "GetTypeString() HAS TO BE OVERWRITTEN (ViewModificationMessage)"; }
+    virtual void Apply(SceneNode* scene) = 0;
+
+protected:
+    ObjectNode* cameraFor(SceneNode* scene) const;
+    ObjectNode* camera;
+};
