@@ -5,6 +5,7 @@
 
 void SceneModificationMessage_InsertStencilSubNode::Apply(SceneNode* s)
 {
+    applied = true;
     for (auto& [parent, child] : pairs) {
         if (!parent || !child)
             continue;

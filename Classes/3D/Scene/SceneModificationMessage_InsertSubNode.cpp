@@ -10,8 +10,18 @@ SceneModificationMessage_InsertSubNode::SceneModificationMessage_InsertSubNode(S
     AddPair(parent, child);
 }
 
+SceneModificationMessage_InsertSubNode::~SceneModificationMessage_InsertSubNode()
+{
+    if (applied)
+        return;
+    for (auto& pair : pairs)
+        if (pair.second && !pair.second->GetParent() && !pair.second->GetSceneNode())
+            pair.second->Delete();
+}
+
 void SceneModificationMessage_InsertSubNode::Apply(SceneNode* s)
 {
+    applied = true;
     s->GetLock().RelockWrite();
     for (auto& [parent, child] : pairs) {
         if (!parent || !child)

@@ -7,6 +7,8 @@
 class SceneModificationMessage_InsertSubNode : public SceneModificationMessage {
 public:
     SceneModificationMessage_InsertSubNode(SceneNode* scene, ObjectNode* parent, ObjectNode* child);
+    // Nodes of a message that was never applied (dropped at teardown) belong to nobody else.
+    ~SceneModificationMessage_InsertSubNode() override;
     void Apply(SceneNode* scene) override;
     void AddPair(ObjectNode* parent, ObjectNode* child) { pairs.emplace_back(parent, child); }
     QString GetTypeString() const override { return "InsertSubNode"; }
@@ -15,4 +17,5 @@ public:
 
 protected:
     std::vector<std::pair<ObjectNode*, ObjectNode*>> pairs;
+    bool applied = false;
 };

@@ -26,9 +26,9 @@ SceneNode* SceneNode::CreateInstance(fw::Object* owner, bool importScene, fw::Ob
     if (!slot)
         return nullptr;
     auto* scene = new (slot) SceneNode(owner, importScene);
-    scene->owner = owner;
-    scene->redrawDelegate = redrawDelegate;
-    scene->redrawSelector = fw::Selector("onSceneNeedsRedraw");
+    scene->SetRedrawDelegate(redrawDelegate, fw::Selector("onSceneNeedsRedraw"));
+    // The first idle moment of the worker asks for a redraw, now that it knows whom to ask.
+    scene->modificationQueue.condition.notify_all();
     return scene;
 }
 
@@ -239,9 +239,6 @@ bool SceneNode::IsRedrawRequested() { return redrawRequested.load(); }
 
 void SceneNode::forwardRedrawRequest()
 {
-    // Read and cleared at once, so that one loop's forwarding is not repeated by the other.
-    if (!redrawRequested.exchange(false))
-        return;
     fw::Ref<fw::Object> held;
     fw::Selector selector;
     {
@@ -249,7 +246,11 @@ void SceneNode::forwardRedrawRequest()
         held = fw::Ref<fw::Object>(redrawDelegate);
         selector = redrawSelector;
     }
+    // A request made before the delegate is known waits for it.
     if (!held || selector.isNull())
+        return;
+    // Read and cleared at once, so that one loop's forwarding is not repeated by the other.
+    if (!redrawRequested.exchange(false))
         return;
     fw::RunLoop::main().performOnMainThread([held, selector] {
         if (held->respondsToSelector(selector))
