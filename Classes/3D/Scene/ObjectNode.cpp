@@ -702,13 +702,14 @@ void ObjectNode::RemoveSubNode(ObjectNode* child, bool notify)
 
 bool ObjectNode::ContainsSubNode(const ObjectNode* node, const ObjectNode* candidate, bool recursive)
 {
+    // Searched downwards by address only: the candidate may be a node that was deleted after a
+    // message naming it was posted, so it is never dereferenced.
     if (!node || !candidate || node == candidate)
         return false;
-    if (!recursive)
-        return candidate->parent == node;
-    for (const ObjectNode* n = candidate->parent; n; n = n->parent)
-        if (n == node)
-            return true;
+    for (const pilLinkedList<ObjectNode>* list : {&node->subNodes, &node->stencilSubNodes})
+        for (const ObjectNode* n = list->GetFirst(); n; n = n->GetNext())
+            if (n == candidate || (recursive && ContainsSubNode(n, candidate, true)))
+                return true;
     return false;
 }
 

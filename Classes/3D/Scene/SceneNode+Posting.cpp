@@ -189,6 +189,8 @@ void SceneNode::PostModificationMessage(SceneModificationMessage* message)
     std::lock_guard<std::mutex> g(modificationQueue.mutex);
     if (message->LocksLighting())
         LockLightingUpdates();
+    if (message->IsDeleteNode())
+        queuedDeletes.push_back(message);
     modificationQueue.Post(message, true);
 }
 

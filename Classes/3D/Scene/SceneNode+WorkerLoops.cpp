@@ -33,11 +33,9 @@ void SceneNode::ModificationQueueLoop()
         forwardRedrawRequest();
         auto* m = static_cast<SceneModificationMessage*>(q.messages.GetFirst());
         q.messages.Remove(m);
-        for (SceneMessage* o = q.messages.GetFirst(); o; o = o->GetNext()) {
-            auto* queued = static_cast<SceneModificationMessage*>(o);
-            if (queued->IsDeleteNode())
-                m->Broadcast(queued);
-        }
+        takeQueuedDelete(m);
+        for (SceneModificationMessage* queued : queuedDeletes)
+            m->Broadcast(queued);
         if (m->LocksLighting()) {
             if (!holdsLightingLock) {
                 l.unlock();

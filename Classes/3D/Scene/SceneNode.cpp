@@ -151,6 +151,12 @@ void SceneNode::StopThreads()
     threadsStopped = true;
 }
 
+void SceneNode::takeQueuedDelete(SceneModificationMessage* m)
+{
+    if (!queuedDeletes.empty() && queuedDeletes.front() == m)
+        queuedDeletes.pop_front();
+}
+
 void SceneNode::HoldModificationQueue() { modificationQueue.Hold(); }
 void SceneNode::ReleaseModificationQueue() { modificationQueue.ReleaseHold(); }
 
@@ -164,6 +170,7 @@ void SceneNode::drainModificationQueue()
             if (!m)
                 return;
             modificationQueue.messages.Remove(m);
+            takeQueuedDelete(static_cast<SceneModificationMessage*>(m));
         }
         ObjectNode* target = m->GetTargetNode();
         if (target && target != this) {

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -160,6 +161,7 @@ private:
     void stopViewThread();
     void stopLightingThread();
     void drainModificationQueue();
+    void takeQueuedDelete(SceneModificationMessage* message);  // queue mutex held
     void applyQueued(SceneMessage* message, bool onWorker);
 
     std::mutex redrawMutex;  // guards the delegate and selector, read by two loops
@@ -170,6 +172,9 @@ private:
     std::mutex objectUpdateMutex;
     std::map<ObjectNode*, ObjectNodeUpdateInfo> objectUpdateTable;
     MessageQueue<SceneMessage> modificationQueue;
+    // The DeleteNode messages queued, oldest first (guarded by the queue's mutex), so that the
+    // worker tells a message about them without walking the whole queue.
+    std::deque<SceneModificationMessage*> queuedDeletes;
     MessageQueue<SceneMessage> propertyQueue;
     std::mutex viewMutex;
     pilLinkedList<ViewModificationMessage> viewMessages;
