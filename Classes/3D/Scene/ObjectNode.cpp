@@ -563,7 +563,8 @@ bool ObjectNode::SetProperty(const QString& name, const StairModelCGIDDesc&)
     return false;
 }
 
-bool ObjectNode::SetProperty_Recursive(const QString& name, bool value)
+template <class V>
+bool ObjectNode::setPropertyRecursive(const QString& name, V value)
 {
     bool any = SetProperty(name, value);
     for (ObjectNode* n = subNodes.GetFirst(); n; n = n->GetNext())
@@ -573,15 +574,8 @@ bool ObjectNode::SetProperty_Recursive(const QString& name, bool value)
     return any;
 }
 
-bool ObjectNode::SetProperty_Recursive(const QString& name, int value)
-{
-    bool any = SetProperty(name, value);
-    for (ObjectNode* n = subNodes.GetFirst(); n; n = n->GetNext())
-        any = n->SetProperty_Recursive(name, value) || any;
-    for (ObjectNode* n = stencilSubNodes.GetFirst(); n; n = n->GetNext())
-        any = n->SetProperty_Recursive(name, value) || any;
-    return any;
-}
+bool ObjectNode::SetProperty_Recursive(const QString& name, bool value) { return setPropertyRecursive(name, value); }
+bool ObjectNode::SetProperty_Recursive(const QString& name, int value) { return setPropertyRecursive(name, value); }
 
 int ObjectNode::GetProperty(const QString& name, int defaultValue) const
 {

@@ -205,7 +205,8 @@ protected:
     void logRoomTree(int depth, const char* logName);
 
 private:
-    void initFields();
+    template <class V>
+    bool setPropertyRecursive(const QString& name, V value);
     void addChild(ObjectNode* child, ObjectNode* before, bool stencil, bool notify);
     void transformChanged();
 

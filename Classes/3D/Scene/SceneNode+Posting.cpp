@@ -131,54 +131,50 @@ void SceneNode::SetProperty(ObjectNode* node, const QString& name, const pilColo
     setPropertyCmdList->Add(e);
 }
 
-void SceneNode::SetProperty(ObjectNode* node, const QString& name, MaterialConfig* value)
+void SceneNode::addPointerProperty(ObjectNode* node, const QString& name, int type, void* value)
 {
     if (noGroup(setPropertyCmdList))
         return;
-    auto e = entry(node, name, SetPropertyCmdList::MaterialConfigType);
+    auto e = entry(node, name, type);
     e.pointer = value;
     setPropertyCmdList->Add(e);
+}
+
+void SceneNode::SetProperty(ObjectNode* node, const QString& name, MaterialConfig* value)
+{
+    addPointerProperty(node, name, SetPropertyCmdList::MaterialConfigType, value);
 }
 
 void SceneNode::SetProperty(ObjectNode* node, const QString& name, MConfig* value)
 {
-    if (noGroup(setPropertyCmdList))
+    addPointerProperty(node, name, SetPropertyCmdList::MConfigType, value);
+}
+
+void SceneNode::addFunctionCall(ObjectNode* node, const QString& functionName, void* argument, fw::Object* object)
+{
+    if (!invokeFunctionCmdList) {
+        fw::logf("%s - %@ : %@", "InvokeFunction", QString("this->invokeFunctionCmdList == NULL (call begin/end)"),
+                 functionName);
+        fw::log(" ");
         return;
-    auto e = entry(node, name, SetPropertyCmdList::MConfigType);
-    e.pointer = value;
-    setPropertyCmdList->Add(e);
+    }
+    InvokeFunctionCmdList::Entry e;
+    e.node = node;
+    e.functionName = functionName;
+    e.argument = argument;
+    e.argumentIsObject = object != nullptr;
+    e.object = fw::Ref<fw::Object>(object);
+    invokeFunctionCmdList->Add(e);
 }
 
 void SceneNode::InvokeFunction(ObjectNode* node, const QString& functionName, void* argument)
 {
-    if (!invokeFunctionCmdList) {
-        fw::logf("%s - %@ : %@", "InvokeFunction", QString("this->invokeFunctionCmdList == NULL (call begin/end)"),
-                 functionName);
-        fw::log(" ");
-        return;
-    }
-    InvokeFunctionCmdList::Entry e;
-    e.node = node;
-    e.functionName = functionName;
-    e.argument = argument;
-    invokeFunctionCmdList->Add(e);
+    addFunctionCall(node, functionName, argument, nullptr);
 }
 
 void SceneNode::InvokeFunction(ObjectNode* node, const QString& functionName, fw::Object* argument)
 {
-    if (!invokeFunctionCmdList) {
-        fw::logf("%s - %@ : %@", "InvokeFunction", QString("this->invokeFunctionCmdList == NULL (call begin/end)"),
-                 functionName);
-        fw::log(" ");
-        return;
-    }
-    InvokeFunctionCmdList::Entry e;
-    e.node = node;
-    e.functionName = functionName;
-    e.argument = argument;
-    e.argumentIsObject = true;
-    e.object = fw::Ref<fw::Object>(argument);
-    invokeFunctionCmdList->Add(e);
+    addFunctionCall(node, functionName, argument, argument);
 }
 
 // The modification queue.

@@ -156,6 +156,8 @@ public:
     MessageQueue<SceneMessage>& GetModificationQueue() { return modificationQueue; }
 
 private:
+    void addFunctionCall(ObjectNode* node, const QString& functionName, void* argument, fw::Object* object);
+    void addPointerProperty(ObjectNode* node, const QString& name, int type, void* value);
     void forwardRedrawRequest();  // modification queue mutex or lighting mutex held
     void startThreads();
     void stopViewThread();

@@ -3,6 +3,7 @@
 // camera move never waits behind a modification that waits for the write lock.
 
 #include "Classes/Base/pilLinkedElement.h"
+#include "Classes/Base/pilTransform3D.h"
 
 #include <QtCore/QString>
 
@@ -22,5 +23,9 @@ public:
 
 protected:
     ObjectNode* cameraFor(SceneNode* scene) const;
+    // Replaces the camera's transform whole and asks for a redraw; the view thread holds a
+    // priority read lock, which is traded for the write lock around the change so that a
+    // renderer reading the camera under its own read lock never sees it half-written.
+    static void replaceCameraTransform(SceneNode* scene, ObjectNode* camera, const pilTransform3D<float>& transform);
     ObjectNode* camera;
 };

@@ -20,11 +20,5 @@ void ViewModificationMessage_SetCameraTarget::Apply(SceneNode* scene)
     ObjectNode* c = cameraFor(scene);
     if (!c)
         return;
-    const pilTransform3D<float> t = TransformFor(position, angles.x, angles.y);
-    scene->GetLock().UnlockPriorityRead();
-    scene->GetLock().LockWrite();
-    c->SetTransform(t);
-    scene->GetLock().UnlockWrite();
-    scene->GetLock().LockPriorityRead();
-    scene->RequestRedraw();
+    replaceCameraTransform(scene, c, TransformFor(position, angles.x, angles.y));
 }
