@@ -18,15 +18,6 @@ double lineLength(const MLine& l) { return length(l.end.x - l.start.x, l.end.y -
 // Angle difference of two lines, both angles in single precision.
 float angleDifference(const MLine& a, const MLine& b) { return float(LineAngle(a)) - float(LineAngle(b)); }
 
-float reduceDegrees(float a)
-{
-    while (a >= 360.0f)
-        a -= 360.0f;
-    while (a < 0.0f)
-        a += 360.0f;
-    return a;
-}
-
 // Rectangles that only touch do not intersect.
 bool rectsIntersect(const fw::Rect& a, const fw::Rect& b)
 {
@@ -78,6 +69,15 @@ double Steepness(const MLine& line)
 }
 
 double LineAngle(const MLine& line) { return AngleFromPointToPoint(line.start, line.end); }
+
+float ReducedAngle(float a)
+{
+    while (a >= 360.0f)
+        a -= 360.0f;
+    while (a < 0.0f)
+        a += 360.0f;
+    return a;
+}
 
 bool LinesAreParallel(const MLine& line1, const MLine& line2) { return std::fabs(angleDifference(line1, line2)) < kTolerance; }
 
@@ -142,7 +142,7 @@ bool endlessesDoIntersect(const fw::Point& p1, const fw::Point& p2, const fw::Po
     fw::Point dummy;
     fw::Point& out = outPoint ? *outPoint : dummy;
     out = fw::Point();
-    const float a = reduceDegrees(float(AngleFromPointToPoint(p1, p2)) - float(AngleFromPointToPoint(q1, q2)));
+    const float a = ReducedAngle(float(AngleFromPointToPoint(p1, p2)) - float(AngleFromPointToPoint(q1, q2)));
     if (std::fabs(a) < kTolerance || std::fabs(a - 180.0f) < kTolerance || std::fabs(a - 360.0f) < kTolerance)
         return false;
 

@@ -15,6 +15,8 @@ fw::Point NormalizedVector(double dx, double dy);
 // Logs and answers the largest double for a vertical line.
 double Steepness(const MLine& line);
 double LineAngle(const MLine& line);
+// An angle brought into [0, 360) by adding or subtracting 360, in single precision.
+float ReducedAngle(float degrees);
 
 bool LinesAreParallel(const MLine& line1, const MLine& line2);
 // Each answers whether the tolerance is greater than the difference it writes to outDifference.

@@ -43,6 +43,10 @@ void Triangulation::_triangulate()
             const bool success = _tryToRemoveNode(index, remaining, table);
             failuresInRow = success ? 0 : failuresInRow + 1;
             index = _incrementIndex(index, success, remaining, table);
+        } else if (_remainingEnclosesNoArea(remaining, table)) {
+            // Three points on one line: a triangle of no area would only disturb the meshes
+            // and the convex pieces built from the triangles.
+            remaining.clear();
         } else {
             _removeRestFromRemaining(remaining, table);
         }

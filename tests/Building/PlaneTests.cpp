@@ -14,16 +14,6 @@ double heightAt(const PlaneDesc& p, double x, double y)
     return (m.normal.x * x + m.normal.z * y - m.d) / -double(m.normal.y);
 }
 
-// A ceiling stand-in: a polygon with its triangulation.
-struct TriangulatedSource : TestSource {
-    explicit TriangulatedSource(const Points& p) : TestSource(p)
-    {
-        owned = TriangleFacade::trianglesForTriangulationSource(this);
-        current = owned.get();
-    }
-    fw::Ref<Triangulation> owned;
-};
-
 }  // namespace
 
 TEST(PlaneDesc, HorizontalPlaneAndItsText)

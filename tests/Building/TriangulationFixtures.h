@@ -3,6 +3,7 @@
 
 #include "Building/ITriangulationSource.h"
 #include "Building/PlanPolygon.h"
+#include "Building/TriangleFacade.h"
 #include "Building/Triangulation.h"
 #include "Building/VirtualNode.h"
 
@@ -48,6 +49,12 @@ public:
     Triangulation* current = nullptr;
 };
 
+// A polygon that keeps its triangulation, as a room surface does.
+struct TriangulatedSource : TestSource {
+    explicit TriangulatedSource(const Points& p);
+    fw::Ref<Triangulation> owned;
+};
+
 inline double shoelaceArea(const Points& p)
 {
     double a = 0;
@@ -77,7 +84,9 @@ inline Points regularPolygon(int n, double r)
     return p;
 }
 
-inline Points lShape() { return {{0, 0}, {400, 0}, {400, 200}, {200, 200}, {200, 400}, {0, 400}}; }
+inline Points lShape() { return {{0, 0}, {600, 0}, {600, 200}, {200, 200}, {200, 400}, {0, 400}}; }
+// Its last three points after clipping lie on one line.
+inline Points squareLShape() { return {{0, 0}, {400, 0}, {400, 200}, {200, 200}, {200, 400}, {0, 400}}; }
 
 inline Points star(int spikes, double outer, double inner)
 {
@@ -125,3 +134,9 @@ inline Points comb(int teeth)
 }
 
 inline fw::Point triangleCentroid(const Poly& t) { return {(t.pt1().x + t.pt2().x + t.pt3().x) / 3, (t.pt1().y + t.pt2().y + t.pt3().y) / 3}; }
+
+inline TriangulatedSource::TriangulatedSource(const Points& p) : TestSource(p)
+{
+    owned = TriangleFacade::trianglesForTriangulationSource(this);
+    current = owned.get();
+}

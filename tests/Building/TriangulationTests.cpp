@@ -55,6 +55,7 @@ std::vector<Shape> shapes()
         {"convex 12-gon", regularPolygon(12, 500), true},
         {"convex 200-gon", regularPolygon(200, 2000), true},
         {"L shape", lShape(), true},
+        {"square L shape", squareLShape(), true},
         {"star", star(7, 500, 150), true},
         {"spiral", spiral(3, 15), true},
         {"comb", comb(12), true},
