@@ -1,11 +1,8 @@
 #include "Building/TrianglePreValidate.h"
 
 #include "Building/LineGeometry.h"
+#include "Building/RoomGraph.h"
 
-// The shortest wall, in centimetres (the same rule as the wall's own length check).
-static constexpr float WALL_MINIMUM_LENGTH = 1.0f;
-
-static bool length2LongEnough(float squaredLength) { return squaredLength >= WALL_MINIMUM_LENGTH * WALL_MINIMUM_LENGTH; }
 
 bool TrianglePreValidate::triangulationMightFail(const NodeStubList& stubs)
 {
@@ -18,7 +15,7 @@ bool TrianglePreValidate::triangulationMightFail(const NodeStubList& stubs)
         segments.emplace_back(stubs[i]->pointValue(), stubs[i + 1 == n ? 0 : i + 1]->pointValue());
     for (const MLine& s : segments) {
         const double dx = s.end.x - s.start.x, dy = s.end.y - s.start.y;
-        if (!length2LongEnough(float(dx * dx + dy * dy)))
+        if (!wallLength2LongEnough(float(dx * dx + dy * dy)))
             return true;
     }
     for (size_t j = 0; j < n; ++j) {

@@ -96,6 +96,7 @@ TEST(Convex, PiecesCoverEveryShape)
     for (const Points& p : shapes) {
         Room room(p);
         ASSERT_GT(room.owned->triangleCount(), 0u);
+        fw::LogCapture log;  // the spiral has more triangles than growing has steps
         auto list = ConvexFacade::convexListForTriangulationSource(&room);
         expectConvexCover(room, *list);
     }
