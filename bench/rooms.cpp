@@ -1,9 +1,13 @@
-// Room geometry: triangulation of polygons by size and shape (and, once walls exist, room finding).
+// Room geometry: room finding on blocks of rooms, triangulation of polygons by size and shape,
+// convex pieces. Figures are compared as ratios within one run.
 #include "Building/ConvexListGrow.h"
 #include "Building/ITriangulationSource.h"
 #include "Building/TriangleFacade.h"
+#include "Building/RoomFacade.h"
 #include "Building/VirtualNode.h"
 #include "Platform/Core/Log.h"
+#include "tests/Building/RoomFixtures.h"
+#include "tests/Building/TriangulationFixtures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,22 +15,6 @@
 #include <numbers>
 
 namespace {
-
-class Source : public ITriangulationSource {
-public:
-    explicit Source(const std::vector<fw::Point>& points)
-    {
-        for (size_t i = 0; i < points.size(); ++i)
-            stubs.push_back(NodeStubRef(VirtualNode::virtualNodeWithPoint(points[i], 250, 0, QString::number(i), nullptr)));
-    }
-    const NodeStubList& innerPoints() override { return stubs; }
-    bool roomIsValid() override { return true; }
-    void triangulationDidChange(Triangulation*) override {}
-    void triangulationDidReload(Triangulation*) override {}
-    Triangulation* triangulation() override { return current; }
-    NodeStubList stubs;
-    Triangulation* current = nullptr;
-};
 
 // A round room: every corner is an ear.
 std::vector<fw::Point> convexPolygon(int n)
@@ -55,7 +43,7 @@ std::vector<fw::Point> starPolygon(int n)
 
 void triangulate(benchmark::State& state, std::vector<fw::Point> (*shape)(int))
 {
-    Source source(shape(int(state.range(0))));
+    TestSource source(shape(int(state.range(0))));
     size_t triangles = 0;
     for (auto _ : state) {
         auto t = TriangleFacade::trianglesForTriangulationSource(&source);
@@ -71,7 +59,7 @@ void BM_TriangulateStar(benchmark::State& state) { triangulate(state, starPolygo
 
 void BM_ConvexPieces(benchmark::State& state)
 {
-    Source source(starPolygon(int(state.range(0))));
+    TestSource source(starPolygon(int(state.range(0))));
     auto t = TriangleFacade::trianglesForTriangulationSource(&source);
     source.current = t.get();
     fw::LogCapture quiet;  // large rooms log that growing ran out of steps
@@ -80,8 +68,44 @@ void BM_ConvexPieces(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// A block of rows x columns rooms of 4 x 3 m: rows (columns + 1) + columns (rows + 1) walls.
+void buildGrid(Plan& plan, int rows, int columns)
+{
+    auto id = [&](int r, int c) { return 1000 + r * (columns + 1) + c; };
+    for (int r = 0; r <= rows; ++r)
+        for (int c = 0; c <= columns; ++c)
+            plan.node(id(r, c), 400.0 * c, 300.0 * r);
+    for (int r = 0; r <= rows; ++r)
+        for (int c = 0; c <= columns; ++c) {
+            if (c < columns)
+                plan.wall(id(r, c), id(r, c + 1));
+            if (r < rows)
+                plan.wall(id(r, c), id(r + 1, c));
+        }
+}
+
+void BM_FindRooms(benchmark::State& state)
+{
+    // Square-ish blocks of about the given number of walls.
+    const int walls = int(state.range(0));
+    const int side = int(std::sqrt(walls / 2.0));
+    Plan plan;
+    buildGrid(plan, side, side);
+    const auto nodes = plan.nodes();
+    const auto allWalls = plan.walls();
+    size_t rooms = 0;
+    for (auto _ : state) {
+        rooms = RoomFacade::roomsForNodes(nodes, allWalls).size();
+        benchmark::DoNotOptimize(rooms);
+    }
+    state.counters["walls"] = double(allWalls.size());
+    state.counters["rooms"] = double(rooms);
+    state.SetComplexityN(int64_t(allWalls.size()));
+}
+
 }  // namespace
 
+BENCHMARK(BM_FindRooms)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_TriangulateConvex)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_TriangulateStar)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ConvexPieces)->Arg(10)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->Complexity();

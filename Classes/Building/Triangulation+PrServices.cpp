@@ -39,17 +39,25 @@ PlanPolygon Triangulation::_polygonFromNodeStubs(const std::vector<uint64_t>& po
     return PlanPolygon::polygonWithPoints(points, name);
 }
 
-bool Triangulation::_polyIsValid(uint64_t a, uint64_t b, uint64_t c, const PlanPolygon& polygon, const PointTable& table)
+bool Triangulation::_polyIsDegenerate(uint64_t a, uint64_t b, uint64_t c, const PointTable& table)
 {
     const fw::Point& pa = table.origins[size_t(a)];
     const fw::Point& pb = table.origins[size_t(b)];
     const fw::Point& pc = table.origins[size_t(c)];
     const float sideSquared = float((pb.x - pa.x) * (pb.x - pa.x) + (pb.y - pa.y) * (pb.y - pa.y));
     if (std::sqrt(sideSquared) < 0.01f)
-        return false;
+        return true;
     const fw::Point v = vectorFromPointToLine(pc, MLine(pa, pb));
-    if (std::hypot(v.x, v.y) < 0.01)
+    return std::hypot(v.x, v.y) < 0.01;
+}
+
+bool Triangulation::_polyIsValid(uint64_t a, uint64_t b, uint64_t c, const PlanPolygon& polygon, const PointTable& table)
+{
+    if (_polyIsDegenerate(a, b, c, table))
         return false;
+    const fw::Point& pa = table.origins[size_t(a)];
+    const fw::Point& pb = table.origins[size_t(b)];
+    const fw::Point& pc = table.origins[size_t(c)];
     // The centroid alone tells an ear (inside) from a reflex corner, in either orientation.
     const fw::Point centroid((pa.x + pb.x + pc.x) / 3.0, (pa.y + pb.y + pc.y) / 3.0);
     if (!vbpBezierPathContainsPoint(polygon, centroid))

@@ -59,6 +59,9 @@ bool Triangulation::_tryToRemoveNode(int index, std::vector<uint64_t>& remaining
     const uint64_t p = remaining[size_t(index == 0 ? k - 1 : index - 1)];
     const uint64_t c = remaining[size_t(index)];
     const uint64_t n = remaining[size_t(index + 1 == k ? 0 : index + 1)];
+    // The polygon path is only worth building for a corner that is not degenerate.
+    if (_polyIsDegenerate(p, c, n, table))
+        return false;
     const PlanPolygon polygon = _polygonFromNodeStubs(remaining, table);
     if (!_polyIsValid(p, c, n, polygon, table))
         return false;

@@ -45,6 +45,7 @@ private:
     // PrServices
     bool _needsRebuildAfterGeometryChanged() const;
     static PlanPolygon _polygonFromNodeStubs(const std::vector<uint64_t>& positions, const PointTable& table);
+    static bool _polyIsDegenerate(uint64_t a, uint64_t b, uint64_t c, const PointTable& table);
     static bool _polyIsValid(uint64_t a, uint64_t b, uint64_t c, const PlanPolygon& polygon, const PointTable& table);
     static bool _triangleIsEmptyForIndex(int index, const std::vector<uint64_t>& remaining, const PointTable& table);
 
