@@ -68,29 +68,13 @@ void BM_ConvexPieces(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
-// A block of rows x columns rooms of 4 x 3 m: rows (columns + 1) + columns (rows + 1) walls.
-void buildGrid(Plan& plan, int rows, int columns)
-{
-    auto id = [&](int r, int c) { return 1000 + r * (columns + 1) + c; };
-    for (int r = 0; r <= rows; ++r)
-        for (int c = 0; c <= columns; ++c)
-            plan.node(id(r, c), 400.0 * c, 300.0 * r);
-    for (int r = 0; r <= rows; ++r)
-        for (int c = 0; c <= columns; ++c) {
-            if (c < columns)
-                plan.wall(id(r, c), id(r, c + 1));
-            if (r < rows)
-                plan.wall(id(r, c), id(r + 1, c));
-        }
-}
-
 void BM_FindRooms(benchmark::State& state)
 {
     // Square-ish blocks of about the given number of walls.
     const int walls = int(state.range(0));
     const int side = int(std::sqrt(walls / 2.0));
     Plan plan;
-    buildGrid(plan, side, side);
+    plan.grid(side, side, 400, 300);  // rows (columns + 1) + columns (rows + 1) walls
     const auto nodes = plan.nodes();
     const auto allWalls = plan.walls();
     size_t rooms = 0;

@@ -69,6 +69,21 @@ public:
         for (size_t i = 0; i < uniques.size(); ++i)
             wall(uniques[i], uniques[(i + 1) % uniques.size()]);
     }
+    // A block of rows x columns rooms of w x h; node uniques from 1000, row by row.
+    void grid(int rows, int columns, double w, double h)
+    {
+        auto id = [&](int r, int c) { return 1000 + r * (columns + 1) + c; };
+        for (int r = 0; r <= rows; ++r)
+            for (int c = 0; c <= columns; ++c)
+                node(id(r, c), w * c, h * r);
+        for (int r = 0; r <= rows; ++r)
+            for (int c = 0; c <= columns; ++c) {
+                if (c < columns)
+                    wall(id(r, c), id(r, c + 1));
+                if (r < rows)
+                    wall(id(r, c), id(r + 1, c));
+            }
+    }
     std::vector<IRoomNode*> nodes() const
     {
         std::vector<IRoomNode*> r;

@@ -335,3 +335,26 @@ TEST(RoomGraph, ComponentsAndCleaning)
     DropNodesAlg::dropIsolatedOnesFromWalls(walls);
     EXPECT_EQ(walls.size(), 5u);  // one pass: only the wall to 6 goes
 }
+
+TEST(RoomFacade, WallsThatTouchWithoutANodeAndALargeBlock)
+{
+    // A wall from the middle of the left wall (its own node there, not joined) to the far corner.
+    Plan p;
+    p.nodes({{1, 0, 0}, {2, 400, 0}, {3, 400, 300}, {4, 0, 300}, {5, 0, 150}});
+    p.loop({1, 2, 3, 4});
+    p.wall(5, 3);
+    EXPECT_EQ(uniques(RoomFacade::roomsForNodes(p.nodes(), p.walls())), std::vector<QString>{"1;2;3;4;"});
+
+    // 20 x 20 rooms of 4 x 3 m: every room once, each of 12 square metres.
+    Plan block;
+    block.grid(20, 20, 400, 300);
+    std::vector<fw::Ref<Room>> containers;
+    const RoomDictionary rooms = RoomFacade::roomsForNodes(block.nodes(), block.walls(), containers);
+    ASSERT_EQ(rooms.size(), 400u);
+    for (const auto& [u, room] : rooms) {
+        EXPECT_EQ(room->nodes().size(), 4u);
+        EXPECT_DOUBLE_EQ(pathArea(*room), 120000);
+    }
+    for (const auto& c : containers)
+        EXPECT_EQ(c->nodes().size(), 80u);
+}
