@@ -8,6 +8,8 @@
 
 bool ConvexListGrow::_canOptimize()
 {
+    if (!_triangulationSource)
+        return false;
     const NodeStubList& points = _triangulationSource->innerPoints();
     for (size_t a = 0; a < _convexes.size(); ++a) {
         for (size_t j = a + 1; j < _convexes.size(); ++j) {

@@ -114,6 +114,13 @@ TEST(Convex, RunningOutOfStepsStillPlacesEveryTriangle)
 
 TEST(Convex, NoTrianglesNoPieces)
 {
+    fw::LogCapture quiet;
+    auto plain = fw::make<ConvexListGrow>();
+    plain->init();
+    plain->invalidate();
+    EXPECT_TRUE(plain->convexes().empty());
+    EXPECT_EQ(quiet.lines(), QStringList{"-[ConvexListGrow init] - invalid initializer! ('ConvexListGrow')"});
+
     Room room(Points{{0, 0}, {100, 0}});
     EXPECT_TRUE(ConvexFacade::convexListForTriangulationSource(&room)->convexes().empty());
     Room refused(lShape());
