@@ -76,6 +76,11 @@ TEST(PlaneDesc, BadTextsKeepThePlaneAndLog)
     q->updateWithPt1({0, 0}, std::nanf(""), {1, 0}, 0, {0, 1}, 0);
     EXPECT_TRUE(log.contains("pdValidate - nan-value : d : updateWithPt1:h1:pt2:h2:pt3:h3 ( {0, 0}, {1, 0}, {0, 1} )"));
     log.clear();
+    // A vertical plane has no heights: raising it gives numbers that are not numbers, logged.
+    auto wall = PlaneDesc::planeDescWithEncodeString("1;0;0;100");
+    wall->moveHeightAboutDelta(10);
+    EXPECT_GE(log.count("pdValidate - nan-value"), 1);
+    log.clear();
     EXPECT_FALSE(PlaneDesc::encodeString("1;2", "0;0;0;1"));
     EXPECT_TRUE(PlaneDesc::encodeString("1;2", "0;0;0;0;"));  // both invalid: both zeros
     EXPECT_EQ(log.count("invalid encode string"), 3);

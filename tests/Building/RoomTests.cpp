@@ -92,7 +92,8 @@ TEST(RoomFacade, SquareIsOneRoomAndItsOutlineAContainer)
     const fw::Ref<Room> room = rooms.begin()->second;
     EXPECT_DOUBLE_EQ(pathArea(*room), 120000);
     EXPECT_EQ(room->walls().size(), 4u);
-    ASSERT_FALSE(containers.empty());
+    // Walls all run one way round: every walk of the first pass finds the outline.
+    ASSERT_EQ(containers.size(), 4u);
     for (const auto& c : containers)
         EXPECT_EQ(c->unique(), "100;101;102;103;");
 }
