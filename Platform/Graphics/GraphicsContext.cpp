@@ -10,6 +10,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QTransform>
+#include <QtCore/QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -190,10 +191,12 @@ void GraphicsContext::setUp(QPainter* painter, Kind kind, bool flipped, const Si
                               : QTransform(scaleX, 0, 0, -scaleY, 0, baseSize.height * scaleY);
     *baseTransform_ = base * owner;
     states_.assign(1, State());
+    ownerClips_.clear();
     if (painter && painter->hasClipping()) {
         // The owner's clip stays in force under ours.
-        states_.back().clips.push_back(owner.map(painter->clipPath()));
+        ownerClips_.push_back(owner.map(painter->clipPath()));
     }
+    states_.back().clips = ownerClips_;
 }
 
 void GraphicsContext::attachOwnedPainter(std::unique_ptr<QPainter> painter, std::unique_ptr<QImage>)
@@ -202,9 +205,11 @@ void GraphicsContext::attachOwnedPainter(std::unique_ptr<QPainter> painter, std:
     basePainter_ = ownedPainter_.get();
 }
 
-Ref<GraphicsContext> GraphicsContext::graphicsContextWithPainter(QPainter* painter, bool flipped, double height)
+Ref<GraphicsContext> GraphicsContext::graphicsContextWithPainter(QPainter* painter, bool flipped, double height,
+                                                                 bool drawingToScreen)
 {
     auto c = make<GraphicsContext>();
+    c->toScreen_ = drawingToScreen;
     if (!painter || !painter->isActive()) {
         log(QStringLiteral("GraphicsContext::graphicsContextWithPainter - the painter is not active"));
         c->finished_ = true;
@@ -358,13 +363,7 @@ void GraphicsContext::replaceClipWithPath(const BezierPath& path)
 void GraphicsContext::resetClip()
 {
     // Back to the clip the context was made with (the owner's).
-    State& s = states_.back();
-    s.clips.clear();
-    if (kind_ == Kind::Painter && basePainter_ && !states_.empty()) {
-        // The owner's clip was the first entry of the first state.
-        if (!states_.front().clips.empty() && &s != &states_.front())
-            s.clips.push_back(states_.front().clips.front());
-    }
+    states_.back().clips = ownerClips_;
 }
 
 Rect GraphicsContext::clipBoundingBox() const
@@ -407,9 +406,7 @@ void GraphicsContext::paint(const std::function<void(QPainter&)>& draw)
     if (!usable("GraphicsContext::paint"))
         return;
     const State& s = states_.back();
-    if (isNonSeparableBlend(s.op))
-        logOnce(QStringLiteral("GraphicsContext - compositing operation %1 is drawn as source-over").arg(int(s.op)));
-    if (s.hasShadow && s.shadowColor.alpha > 0) {
+    if ((s.hasShadow && s.shadowColor.alpha > 0) || isNonSeparableBlend(s.op)) {
         drawWithShadow(draw);
         return;
     }
@@ -502,10 +499,94 @@ QRect opaqueBounds(const QImage& img)
     return QRect(QPoint(x0, y0), QPoint(x1, y1));
 }
 
+namespace {
+
+// The non-separable blend modes, on unpremultiplied colours.
+struct RGB {
+    float r, g, b;
+};
+float lum(const RGB& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+RGB clipColor(RGB c)
+{
+    const float l = lum(c), n = std::min({c.r, c.g, c.b}), x = std::max({c.r, c.g, c.b});
+    auto fix = [&](float& v) {
+        if (n < 0)
+            v = l + (v - l) * l / (l - n);
+        if (x > 1)
+            v = l + (v - l) * (1 - l) / (x - l);
+    };
+    fix(c.r);
+    fix(c.g);
+    fix(c.b);
+    return c;
+}
+RGB setLum(RGB c, float l)
+{
+    const float d = l - lum(c);
+    return clipColor({c.r + d, c.g + d, c.b + d});
+}
+float sat(const RGB& c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); }
+RGB setSat(RGB c, float s)
+{
+    float* v[3] = {&c.r, &c.g, &c.b};
+    std::sort(v, v + 3, [](float* a, float* b) { return *a < *b; });
+    if (*v[2] > *v[0]) {
+        *v[1] = (*v[1] - *v[0]) * s / (*v[2] - *v[0]);
+        *v[2] = s;
+    } else {
+        *v[1] = *v[2] = 0;
+    }
+    *v[0] = 0;
+    return c;
+}
+RGB blend(CompositingOperation op, const RGB& b, const RGB& s)
+{
+    switch (op) {
+    case CompositingOperation::Hue: return setLum(setSat(s, sat(b)), lum(b));
+    case CompositingOperation::Saturation: return setLum(setSat(b, sat(s)), lum(b));
+    case CompositingOperation::Color: return setLum(s, lum(b));
+    default: return setLum(b, lum(s));  // luminosity
+    }
+}
+
+// Source-over with a non-separable blend, pixel by pixel, of a shape image onto a device image.
+void blendNonSeparable(QImage& target, const QImage& shape, CompositingOperation op, double alpha)
+{
+    const int w = std::min(target.width(), shape.width()), h = std::min(target.height(), shape.height());
+    const QImage src = shape.format() == QImage::Format_ARGB32_Premultiplied
+        ? shape
+        : shape.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (target.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    for (int y = 0; y < h; ++y) {
+        const QRgb* sl = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        QRgb* tl = reinterpret_cast<QRgb*>(target.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const float as = qAlpha(sl[x]) / 255.f * float(alpha);
+            if (as <= 0)
+                continue;
+            const float ab = qAlpha(tl[x]) / 255.f;
+            const float sa = qAlpha(sl[x]) / 255.f;
+            const RGB cs{qRed(sl[x]) / 255.f / sa, qGreen(sl[x]) / 255.f / sa, qBlue(sl[x]) / 255.f / sa};
+            const RGB cb = ab > 0 ? RGB{qRed(tl[x]) / 255.f / ab, qGreen(tl[x]) / 255.f / ab, qBlue(tl[x]) / 255.f / ab}
+                                  : RGB{0, 0, 0};
+            const RGB m = blend(op, cb, cs);
+            const float ao = as + ab * (1 - as);
+            auto ch = [&](float s, float b, float mix) {
+                const float v = as * (1 - ab) * s + as * ab * mix + (1 - as) * ab * b;
+                return int(std::lround(std::clamp(v, 0.f, ao) * 255.f));
+            };
+            tl[x] = qRgba(ch(cs.r, cb.r, m.r), ch(cs.g, cb.g, m.g), ch(cs.b, cb.b, m.b), int(std::lround(ao * 255.f)));
+        }
+    }
+}
+
+}  // namespace
+
 // Composites a finished device-sized image (shape or layer) with the state's shadow, operation and alpha.
 void compositeWithShadow(QPainter& target, const QImage& shape, const std::vector<QPainterPath>& clips,
                          CompositingOperation op, double alpha, bool shadow, const Size& offset, double blur,
-                         const fw::Color& shadowColor, double scaleX, double scaleY)
+                         const fw::Color& shadowColor, double scaleX, double scaleY, bool ownPainter)
 {
     const double dpr = shape.devicePixelRatio();
     target.save();
@@ -528,6 +609,16 @@ void compositeWithShadow(QPainter& target, const QImage& shape, const std::vecto
         target.setCompositionMode(QPainter::CompositionMode_SourceOver);
         target.drawImage(QPointF((box.x() - margin) / dpr + dx, (box.y() - margin) / dpr + dy), sh);
     }
+    QImage* device = dynamic_cast<QImage*>(target.device());
+    if (isNonSeparableBlend(op) && ownPainter && device && device->format() == QImage::Format_ARGB32_Premultiplied) {
+        target.restore();
+        target.end();  // the pixels are written directly, then painting goes on
+        blendNonSeparable(*device, shape, op, alpha);
+        target.begin(device);
+        return;
+    }
+    if (isNonSeparableBlend(op))
+        logOnce(QStringLiteral("GraphicsContext - compositing operation %1 is drawn as source-over on this device").arg(int(op)));
     target.setCompositionMode(qtCompositionMode(op, nullptr));
     target.drawImage(QPointF(0, 0), shape);
     target.restore();
@@ -560,8 +651,8 @@ void GraphicsContext::drawWithShadow(const std::function<void(QPainter&)>& draw)
         draw(p);
     }
     const State& s = states_.back();
-    compositeWithShadow(*target, *shape, s.clips, s.op, s.alpha, true, s.shadowOffset, s.shadowBlur, s.shadowColor,
-                        scaleX_, scaleY_);
+    compositeWithShadow(*target, *shape, s.clips, s.op, s.alpha, s.hasShadow, s.shadowOffset, s.shadowBlur,
+                        s.shadowColor, scaleX_, scaleY_, target != basePainter_ || ownedPainter_);
 }
 
 void GraphicsContext::beginTransparencyLayer()
@@ -596,7 +687,7 @@ void GraphicsContext::endTransparencyLayer()
     QPainter* target = painter();
     if (target && target->isActive())
         compositeWithShadow(*target, *layer->image, s.clips, s.op, s.alpha, s.hasShadow, s.shadowOffset,
-                            s.shadowBlur, s.shadowColor, scaleX_, scaleY_);
+                            s.shadowBlur, s.shadowColor, scaleX_, scaleY_, target != basePainter_ || ownedPainter_);
 }
 
 int GraphicsContext::transparencyLayerDepth() const { return int(layers_.size()); }

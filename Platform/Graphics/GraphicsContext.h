@@ -68,8 +68,9 @@ public:
 
     // Over a painter that its owner (a widget host, a printer) keeps active while the context is used.
     // The painter's transform at this call is the base space's origin; unless flipped, y runs up from
-    // the bottom edge at height. isDrawingToScreen is true for these.
-    static Ref<GraphicsContext> graphicsContextWithPainter(QPainter* painter, bool flipped, double height);
+    // the bottom edge at height. isDrawingToScreen is what drawingToScreen says (false for a printer's).
+    static Ref<GraphicsContext> graphicsContextWithPainter(QPainter* painter, bool flipped, double height,
+                                                           bool drawingToScreen = true);
     // Over an image's pixels: its point size spans its pixel size, y-up unless flipped.
     // The pixels are written while the context draws; finish() (or the last release) ends it.
     static Ref<GraphicsContext> graphicsContextWithImage(const Ref<Image>& image, bool flipped);
@@ -91,7 +92,7 @@ public:
 
     Kind kind() const { return kind_; }
     bool isFlipped() const { return flipped_; }
-    bool isDrawingToScreen() const { return kind_ == Kind::Painter; }
+    bool isDrawingToScreen() const { return kind_ == Kind::Painter && toScreen_; }
     // Size of the base space (points) and of the device (pixels).
     Size baseSize() const { return baseSize_; }
 
@@ -190,10 +191,12 @@ private:
     Kind kind_ = Kind::Painter;
     bool flipped_ = false;
     bool finished_ = false;
+    bool toScreen_ = true;
     Size baseSize_;
     double scaleX_ = 1, scaleY_ = 1;
     std::unique_ptr<QTransform> baseTransform_;  // base space onto the painter's device
     std::vector<State> states_;                  // states_.back() is the current one
+    std::vector<QPainterPath> ownerClips_;       // the painter owner's clip, in device coordinates
     struct Layer;
     std::vector<std::unique_ptr<Layer>> layers_;
 };

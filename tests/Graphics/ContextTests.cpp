@@ -206,3 +206,23 @@ TEST(PDFOutput, PagesOfDrawing)
     EXPECT_TRUE(pdf->data().contains("MediaBox [0 0 100.000000 100.000000]"));
     EXPECT_EQ(GraphicsContext::currentContext(), nullptr);
 }
+
+TEST(GraphicsContextTest, ResetClipKeepsTheOwnersClip)
+{
+    QImage device(40, 40, QImage::Format_ARGB32_Premultiplied);
+    device.fill(Qt::white);
+    QPainter painter(&device);
+    painter.setClipRect(QRect(0, 0, 20, 40));
+    {
+        auto ctx = GraphicsContext::graphicsContextWithPainter(&painter, true, 40, false);
+        EXPECT_FALSE(ctx->isDrawingToScreen());  // a printer's painter
+        GraphicsContextScope scope(ctx);
+        ctx->clipToRect(Rect(0, 0, 5, 5));
+        ctx->resetClip();
+        Color::redColor().setFill();
+        BezierPath::fillRect(Rect(0, 0, 40, 40));
+    }
+    painter.end();
+    EXPECT_TRUE(isRed(Color::fromQColor(device.pixelColor(15, 15))));    // our clip is gone
+    EXPECT_TRUE(isWhite(Color::fromQColor(device.pixelColor(30, 15))));  // the owner's stays
+}
