@@ -174,7 +174,7 @@ void Image::setMaximumPixelCount(qint64 pixels)
     pixelLimit.store(std::max<qint64>(1, pixels));
 }
 
-QImage decodeImageData(const QByteArray& data, QString* error, int* orientation)
+QImage decodeImageData(const QByteArray& data, QString* error, int* orientation, bool applyOrientation)
 {
     if (orientation)
         *orientation = 1;
@@ -197,7 +197,7 @@ QImage decodeImageData(const QByteArray& data, QString* error, int* orientation)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(true);
+    reader.setAutoTransform(applyOrientation);
     if (!reader.canRead()) {
         setError(error, QStringLiteral("unknown or unreadable image format"));
         return {};
@@ -246,15 +246,16 @@ bool Image::adopt(QImage&& img, QString* error)
     return true;
 }
 
-bool Image::initWithData(const QByteArray& data, QString* error)
+bool Image::initWithData(const QByteArray& data, QString* error, bool applyOrientation)
 {
     QString why;
     int orient = 1;
-    QImage raw = decodeImageData(data, &why, &orient);
+    QImage raw = decodeImageData(data, &why, &orient, applyOrientation);
     if (raw.isNull()) {
         setError(error, why);
         return false;
     }
+    colorModel_ = raw.allGray() ? ColorModel::White : ColorModel::RGB;
     adopt(std::move(raw), error);
     orientation_ = orient;
     return true;
@@ -441,6 +442,7 @@ Ref<Image> Image::copy() const
     img->size_ = size_;
     img->flipped_ = flipped_;
     img->orientation_ = orientation_;
+    img->colorModel_ = colorModel_;
     return img;
 }
 

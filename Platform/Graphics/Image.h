@@ -41,8 +41,9 @@ public:
     ~Image() override;
 
     // Initialisers: false with the reason in error (and nothing changed) when decoding fails.
+    // The EXIF orientation is applied to the pixels unless applyOrientation is false (orientation() tells it).
     bool initWithContentsOfFile(const QString& path, QString* error = nullptr);
-    bool initWithData(const QByteArray& data, QString* error = nullptr);
+    bool initWithData(const QByteArray& data, QString* error = nullptr, bool applyOrientation = true);
     void initWithSize(const Size& size);
 
     bool isValid() const;
@@ -52,8 +53,11 @@ public:
     int pixelsHigh() const;
     bool isFlipped() const { return flipped_; }
     void setFlipped(bool f) { flipped_ = f; }
-    // EXIF orientation read at decoding (1 when none), already applied to the pixels.
+    // EXIF orientation read at decoding (1 when none).
     int orientation() const { return orientation_; }
+    // Whether the decoded file held grey pixels only (a white colour model) rather than RGB.
+    enum class ColorModel { RGB, White };
+    ColorModel colorModel() const { return colorModel_; }
     Ref<Image> copy() const;
 
     // Draws into the current context. A zero fromRect takes the whole image.
@@ -106,10 +110,11 @@ private:
     Size size_;
     bool flipped_ = false;
     int orientation_ = 1;
+    ColorModel colorModel_ = ColorModel::RGB;
     Ref<GraphicsContext> focus_;
 };
 
 // Decodes image data (PNG, JPEG, TIFF, GIF, BMP…) under the pixel limit. Null image and error on failure.
-QImage decodeImageData(const QByteArray& data, QString* error, int* orientation = nullptr);
+QImage decodeImageData(const QByteArray& data, QString* error, int* orientation = nullptr, bool applyOrientation = true);
 
 }  // namespace fw

@@ -183,6 +183,9 @@ TEST(ImageData, EncodingsRoundTrip)
     ASSERT_TRUE(again);
     EXPECT_EQ(again->bitmapDataRGBA8(), img->bitmapDataRGBA8());
 
+    EXPECT_EQ(again->colorModel(), Image::ColorModel::RGB);
+    EXPECT_EQ(Image::imageWithData(img->grayscaleImage()->PNGRepresentation())->colorModel(), Image::ColorModel::White);
+
     const QByteArray jpeg = img->JPEGRepresentation();
     ASSERT_TRUE(jpeg.startsWith("\xff\xd8"));
     auto j = Image::imageWithData(jpeg);
