@@ -7,6 +7,7 @@
 #include "Platform/Graphics/Painting.h"
 
 #include <QtGui/QImage>
+#include <QtGui/QPagedPaintDevice>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QTransform>
@@ -369,12 +370,10 @@ void GraphicsContext::resetClip()
 Rect GraphicsContext::clipBoundingBox() const
 {
     QRectF box(QPointF(0, 0), QSizeF(baseSize_.width, baseSize_.height));
-    QTransform baseInv = baseTransform_->inverted();
     QRectF dev = baseTransform_->mapRect(box);
     for (const QPainterPath& c : states_.back().clips)
         dev = dev.intersected(c.boundingRect());
-    QTransform toUser = (states_.back().ctm.toQTransform() * *baseTransform_).inverted();
-    (void)baseInv;
+    const QTransform toUser = (states_.back().ctm.toQTransform() * *baseTransform_).inverted();
     const QRectF u = toUser.mapRect(dev);
     return {u.x(), u.y(), u.width(), u.height()};
 }
@@ -627,7 +626,10 @@ void compositeWithShadow(QPainter& target, const QImage& shape, const std::vecto
 std::unique_ptr<QImage> deviceSizedImage(QPainter* like)
 {
     const QPaintDevice* d = like->device();
-    const double dpr = d ? d->devicePixelRatioF() : 1.0;
+    double dpr = d ? d->devicePixelRatioF() : 1.0;
+    // Printed and PDF pages get their layers and shadows at 288 dpi rather than at one pixel per point.
+    if (d && (d->devType() == QInternal::Printer || dynamic_cast<const QPagedPaintDevice*>(d)) && d->logicalDpiX() < 200)
+        dpr = 4;
     const int w = d ? int(std::ceil(d->width() * dpr)) : 1, h = d ? int(std::ceil(d->height() * dpr)) : 1;
     auto img = std::make_unique<QImage>(std::max(1, w), std::max(1, h), QImage::Format_ARGB32_Premultiplied);
     img->fill(Qt::transparent);
@@ -763,7 +765,8 @@ void GraphicsContext::drawImage(const Image& image, const Rect& destRect, const 
     saveState();
     states_.back().op = op;
     states_.back().alpha *= std::isnan(fraction) ? 1.0 : std::clamp(fraction, 0.0, 1.0);
-    const QImage& q = image.qimage();
+    // Drawing an image into itself reads from a copy.
+    const QImage q = dynamic_cast<QImage*>(painter()->device()) == &image.qimage() ? image.qimage().copy() : image.qimage();
     paint([&](QPainter& p) {
         p.setTransform(local * p.transform());
         p.drawImage(pixelRect, q, pixelRect);

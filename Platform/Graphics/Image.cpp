@@ -169,9 +169,18 @@ QHash<QString, Ref<Image>>& namedImages()
 
 qint64 Image::maximumPixelCount() { return pixelLimit.load(); }
 
+namespace {
+// Backstop for formats that do not declare their size up front: the decoders' own allocation limit.
+void setDecoderAllocationLimit(qint64 pixels)
+{
+    QImageReader::setAllocationLimit(int(std::min<qint64>(pixels * 4 / (1024 * 1024) + 1, 1 << 20)));
+}
+}  // namespace
+
 void Image::setMaximumPixelCount(qint64 pixels)
 {
     pixelLimit.store(std::max<qint64>(1, pixels));
+    setDecoderAllocationLimit(pixelLimit.load());
 }
 
 QImage decodeImageData(const QByteArray& data, QString* error, int* orientation, bool applyOrientation)
@@ -188,6 +197,8 @@ QImage decodeImageData(const QByteArray& data, QString* error, int* orientation,
         return {};
     }
     const qint64 limit = Image::maximumPixelCount();
+    static std::once_flag limitSet;
+    std::call_once(limitSet, [] { setDecoderAllocationLimit(Image::maximumPixelCount()); });
     if (isTIFF(data)) {
         QImage t = decodeTIFF(data, error);
         return t.isNull() ? QImage() : normalised(std::move(t));
@@ -212,8 +223,6 @@ QImage decodeImageData(const QByteArray& data, QString* error, int* orientation,
             return {};
         }
     }
-    // Backstop for formats that do not declare their size up front.
-    QImageReader::setAllocationLimit(int(std::min<qint64>(limit * 4 / (1024 * 1024) + 1, 1 << 20)));
     QImage img;
     if (!reader.read(&img) || img.isNull()) {
         setError(error, QStringLiteral("cannot decode image: %1").arg(reader.errorString()));

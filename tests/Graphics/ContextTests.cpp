@@ -205,6 +205,17 @@ TEST(PDFOutput, PagesOfDrawing)
     EXPECT_TRUE(pdf->data().contains("MediaBox [0 0 300.000000 200.000000]"));
     EXPECT_TRUE(pdf->data().contains("MediaBox [0 0 100.000000 100.000000]"));
     EXPECT_EQ(GraphicsContext::currentContext(), nullptr);
+
+    // A shadowed group on a page is composited as one picture.
+    const QByteArray shadowed = PDFContext::dataWithPDFInsideRect(Rect(0, 0, 100, 100), [] {
+        GraphicsContext* c = GraphicsContext::currentContext();
+        Shadow::shadowWithOffset(Size(3, -3), 2, Color::blackColor())->set();
+        c->beginTransparencyLayer();
+        BezierPath::fillRect(Rect(10, 10, 40, 40));
+        c->endTransparencyLayer();
+    });
+    EXPECT_TRUE(shadowed.contains("/Subtype /Image"));
+    EXPECT_FALSE(one.contains("/Subtype /Image"));  // plain fills stay vector drawing
 }
 
 TEST(GraphicsContextTest, ResetClipKeepsTheOwnersClip)
