@@ -393,6 +393,52 @@ Ref<Image> Image::imageWithQImage(const QImage& image, const Size& pointSize)
     return img;
 }
 
+QStringList Image::imageFileTypes()
+{
+    return {QStringLiteral("png"), QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("tif"),
+            QStringLiteral("tiff"), QStringLiteral("gif"), QStringLiteral("bmp")};
+}
+
+bool Image::canReadImageFile(const QString& path, QString* error)
+{
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        setError(error, info.exists() ? QStringLiteral("%1 is not a regular file").arg(path)
+                                      : QStringLiteral("no file at %1").arg(path));
+        return false;
+    }
+    if (info.size() > maximumFileBytes) {
+        setError(error, QStringLiteral("%1 is too large (%2 bytes)").arg(path).arg(info.size()));
+        return false;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        setError(error, QStringLiteral("cannot read %1: %2").arg(path, f.errorString()));
+        return false;
+    }
+    const QByteArray head = f.read(64 * 1024);
+    if (isTIFF(head))
+        return true;
+    QBuffer buf;
+    buf.setData(head);
+    buf.open(QIODevice::ReadOnly);
+    QImageReader reader(&buf);
+    reader.setDecideFormatFromContent(true);
+    if (!reader.canRead()) {
+        setError(error, QStringLiteral("%1: unknown or unreadable image format").arg(path));
+        return false;
+    }
+    QSize declared = declaredSize(head);
+    if (!declared.isValid())
+        declared = reader.size();
+    const QString why = declared.isValid() ? sizeProblem(declared, maximumPixelCount()) : QString();
+    if (!why.isEmpty()) {
+        setError(error, QStringLiteral("%1: %2").arg(path, why));
+        return false;
+    }
+    return true;
+}
+
 Ref<Image> Image::imageNamed(const QString& name)
 {
     if (name.isEmpty() || name.contains(QLatin1String("..")) || name.contains(QLatin1Char('/'))) {

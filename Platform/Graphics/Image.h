@@ -9,6 +9,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <memory>
 
 class QImage;
@@ -36,6 +37,11 @@ public:
     static Ref<Image> imageWithRGBA8(const QByteArray& bytes, int pixelsWide, int pixelsHigh, int bytesPerRow,
                                      const Size& pointSize, bool bottomRowFirst = false);
     static Ref<Image> imageWithQImage(const QImage& image, const Size& pointSize = Size());
+    // The file name extensions of the formats decoding reads (lower case, no dot).
+    static QStringList imageFileTypes();
+    // Whether the file would decode: a regular file of a known format whose declared size is within the
+    // limits. Reads only the header; the reason is in error when not.
+    static bool canReadImageFile(const QString& path, QString* error = nullptr);
 
     Image();
     ~Image() override;

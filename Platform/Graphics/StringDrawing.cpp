@@ -10,6 +10,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainterPath>
+#include <QtGui/QTextLayout>
 #include <QtGui/QTransform>
 #include <algorithm>
 #include <cmath>
@@ -311,6 +312,21 @@ Rect StringDrawing::boundingRectWithSize(const QString& text, const Size& size, 
     if (options & StringDrawingUsesLineFragmentOrigin)
         return {0, 0, w, h};
     return {0, -lm.descent, w, h};
+}
+
+std::vector<double> StringDrawing::characterOffsets(const QString& text, const TextAttributes& attributes)
+{
+    QTextLayout layout(text, qfontOf(attributes, nullptr), const_cast<QPaintDevice*>(measuringDevice()));
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setLineWidth(std::numeric_limits<float>::max() / 4);
+    layout.endLayout();
+    std::vector<double> out;
+    out.reserve(size_t(text.size()) + 1);
+    for (qsizetype i = 0; i <= text.size(); ++i)
+        out.push_back(line.isValid() ? line.cursorToX(int(i)) : 0.0);
+    return out;
 }
 
 Ref<BezierPath> StringDrawing::bezierPathForString(const QString& text, const Font& font)

@@ -268,6 +268,17 @@ TEST(ImageData, FilesAndNamedImages)
         EXPECT_TRUE(logs.contains(QStringLiteral("no file at")));
     }
 
+    EXPECT_TRUE(Image::canReadImageFile(path));
+    QFile huge(QDir(dir.path()).filePath(QStringLiteral("huge.png")));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    huge.write(pngDeclaring(100000, 100000));
+    huge.close();
+    QString why;
+    EXPECT_FALSE(Image::canReadImageFile(huge.fileName(), &why));
+    EXPECT_TRUE(why.contains(QStringLiteral("exceeds the limit")));
+    EXPECT_FALSE(Image::canReadImageFile(dir.path(), &why));
+    EXPECT_TRUE(Image::imageFileTypes().contains(QStringLiteral("jpg")));
+
     const QString oldResources = Bundle::mainBundle().resourcePath();
     Bundle::mainBundle().setResourcePath(dir.path());
     Image::forgetNamedImages();

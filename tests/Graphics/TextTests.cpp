@@ -61,6 +61,19 @@ TEST(Text, WidthsScaleWithTextSizeAndWeight)
     EXPECT_TRUE(Font::fontWithNameOrSystemFont(QStringLiteral("No Such Family-Bold"), 12)->isBold());
 }
 
+TEST(Text, CharacterOffsetsRunAlongTheLine)
+{
+    const TextAttributes a = attrs(12);
+    const QString text = QStringLiteral("Wall iW");
+    const auto offsets = StringDrawing::characterOffsets(text, a);
+    ASSERT_EQ(offsets.size(), size_t(text.size()) + 1);
+    EXPECT_EQ(offsets.front(), 0);
+    for (size_t i = 1; i < offsets.size(); ++i)
+        EXPECT_GT(offsets[i], offsets[i - 1]);
+    EXPECT_NEAR(offsets.back(), width(text, a), 1.0);
+    EXPECT_GT(offsets[1] - offsets[0], offsets[6] - offsets[5]);  // "W" is wider than "i"
+}
+
 TEST(Text, TruncationInTheMiddleAndAtTheEnds)
 {
     const TextAttributes a = attrs(12);
