@@ -124,6 +124,30 @@ QString sizeProblem(const QSize& s, qint64 limit)
     return {};
 }
 
+// Opens a regular file of at most maximumFileBytes for reading.
+bool openImageFile(QFile& f, QString* error)
+{
+    const QString path = f.fileName();
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        setError(error, QStringLiteral("no file at %1").arg(path));
+        return false;
+    }
+    if (!info.isFile()) {
+        setError(error, QStringLiteral("%1 is not a regular file").arg(path));
+        return false;
+    }
+    if (info.size() > maximumFileBytes) {
+        setError(error, QStringLiteral("%1 is too large (%2 bytes)").arg(path).arg(info.size()));
+        return false;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        setError(error, QStringLiteral("cannot read %1: %2").arg(path, f.errorString()));
+        return false;
+    }
+    return true;
+}
+
 QImage normalised(QImage img)
 {
     if (img.format() != QImage::Format_ARGB32_Premultiplied)
@@ -272,24 +296,9 @@ bool Image::initWithData(const QByteArray& data, QString* error, bool applyOrien
 
 bool Image::initWithContentsOfFile(const QString& path, QString* error)
 {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        setError(error, QStringLiteral("no file at %1").arg(path));
-        return false;
-    }
-    if (!info.isFile()) {
-        setError(error, QStringLiteral("%1 is not a regular file").arg(path));
-        return false;
-    }
-    if (info.size() > maximumFileBytes) {
-        setError(error, QStringLiteral("%1 is too large (%2 bytes)").arg(path).arg(info.size()));
-        return false;
-    }
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("cannot read %1: %2").arg(path, f.errorString()));
+    if (!openImageFile(f, error))
         return false;
-    }
     QString why;
     if (!initWithData(f.readAll(), &why)) {
         setError(error, QStringLiteral("%1: %2").arg(path, why));
@@ -401,21 +410,9 @@ QStringList Image::imageFileTypes()
 
 bool Image::canReadImageFile(const QString& path, QString* error)
 {
-    const QFileInfo info(path);
-    if (!info.isFile()) {
-        setError(error, info.exists() ? QStringLiteral("%1 is not a regular file").arg(path)
-                                      : QStringLiteral("no file at %1").arg(path));
-        return false;
-    }
-    if (info.size() > maximumFileBytes) {
-        setError(error, QStringLiteral("%1 is too large (%2 bytes)").arg(path).arg(info.size()));
-        return false;
-    }
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("cannot read %1: %2").arg(path, f.errorString()));
+    if (!openImageFile(f, error))
         return false;
-    }
     const QByteArray head = f.read(64 * 1024);
     if (isTIFF(head))
         return true;
