@@ -381,10 +381,12 @@ Rect GraphicsContext::clipBoundingBox() const
 // ---------------------------------------------------------------------------
 // Painting.
 
-void GraphicsContext::applyState(QPainter& p) const
+void GraphicsContext::applyState(QPainter& p, double originX, double originY) const
 {
     const State& s = states_.back();
-    p.resetTransform();
+    // A device image that starts at (originX, originY) of the device.
+    const QTransform shift = QTransform::fromTranslate(-originX, -originY);
+    p.setTransform(shift);
     if (s.clips.empty()) {
         p.setClipping(false);
     } else {
@@ -392,7 +394,7 @@ void GraphicsContext::applyState(QPainter& p) const
         for (size_t i = 1; i < s.clips.size(); ++i)
             p.setClipPath(s.clips[i], Qt::IntersectClip);
     }
-    p.setTransform(s.ctm.toQTransform() * *baseTransform_);
+    p.setTransform(s.ctm.toQTransform() * *baseTransform_ * shift);
     p.setCompositionMode(qtCompositionMode(s.op, nullptr));
     p.setOpacity(s.alpha);
     p.setRenderHint(QPainter::Antialiasing, s.antialias);
@@ -400,13 +402,20 @@ void GraphicsContext::applyState(QPainter& p) const
     p.setRenderHint(QPainter::SmoothPixmapTransform, s.interpolation != ImageInterpolation::None);
 }
 
-void GraphicsContext::paint(const std::function<void(QPainter&)>& draw)
+void GraphicsContext::paint(const std::function<void(QPainter&)>& draw) { paintWithin(draw, nullptr); }
+
+void GraphicsContext::paint(const std::function<void(QPainter&)>& draw, const Rect& userBounds)
+{
+    paintWithin(draw, &userBounds);
+}
+
+void GraphicsContext::paintWithin(const std::function<void(QPainter&)>& draw, const Rect* userBounds)
 {
     if (!usable("GraphicsContext::paint"))
         return;
     const State& s = states_.back();
     if ((s.hasShadow && s.shadowColor.alpha > 0) || isNonSeparableBlend(s.op)) {
-        drawWithShadow(draw);
+        drawWithShadow(draw, userBounds);
         return;
     }
     QPainter* p = painter();
@@ -549,9 +558,9 @@ RGB blend(CompositingOperation op, const RGB& b, const RGB& s)
 }
 
 // Source-over with a non-separable blend, pixel by pixel, of a shape image onto a device image.
-void blendNonSeparable(QImage& target, const QImage& shape, CompositingOperation op, double alpha)
+void blendNonSeparable(QImage& target, const QImage& shape, CompositingOperation op, double alpha, const QPoint& at)
 {
-    const int w = std::min(target.width(), shape.width()), h = std::min(target.height(), shape.height());
+    const int w = std::min(target.width() - at.x(), shape.width()), h = std::min(target.height() - at.y(), shape.height());
     const QImage src = shape.format() == QImage::Format_ARGB32_Premultiplied
         ? shape
         : shape.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -559,7 +568,7 @@ void blendNonSeparable(QImage& target, const QImage& shape, CompositingOperation
         return;
     for (int y = 0; y < h; ++y) {
         const QRgb* sl = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        QRgb* tl = reinterpret_cast<QRgb*>(target.scanLine(y));
+        QRgb* tl = reinterpret_cast<QRgb*>(target.scanLine(y + at.y())) + at.x();
         for (int x = 0; x < w; ++x) {
             const float as = qAlpha(sl[x]) / 255.f * float(alpha);
             if (as <= 0)
@@ -585,8 +594,10 @@ void blendNonSeparable(QImage& target, const QImage& shape, CompositingOperation
 // Composites a finished device-sized image (shape or layer) with the state's shadow, operation and alpha.
 void compositeWithShadow(QPainter& target, const QImage& shape, const std::vector<QPainterPath>& clips,
                          CompositingOperation op, double alpha, bool shadow, const Size& offset, double blur,
-                         const fw::Color& shadowColor, double scaleX, double scaleY, bool ownPainter)
+                         const fw::Color& shadowColor, double scaleX, double scaleY, bool ownPainter,
+                         const QPoint& origin = QPoint())
 {
+    // shape covers the device from origin (device pixels of the painter's logical space).
     const double dpr = shape.devicePixelRatio();
     target.save();
     target.resetTransform();
@@ -606,31 +617,31 @@ void compositeWithShadow(QPainter& target, const QImage& shape, const std::vecto
         sh.setDevicePixelRatio(dpr);
         const double dx = offset.width * scaleX, dy = -offset.height * scaleY;  // offsets are y-up
         target.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        target.drawImage(QPointF((box.x() - margin) / dpr + dx, (box.y() - margin) / dpr + dy), sh);
+        target.drawImage(QPointF(origin.x() + (box.x() - margin) / dpr + dx, origin.y() + (box.y() - margin) / dpr + dy), sh);
     }
     QImage* device = dynamic_cast<QImage*>(target.device());
     if (isNonSeparableBlend(op) && ownPainter && device && device->format() == QImage::Format_ARGB32_Premultiplied) {
         target.restore();
         target.end();  // the pixels are written directly, then painting goes on
-        blendNonSeparable(*device, shape, op, alpha);
+        blendNonSeparable(*device, shape, op, alpha, QPoint(int(std::lround(origin.x() * dpr)), int(std::lround(origin.y() * dpr))));
         target.begin(device);
         return;
     }
     if (isNonSeparableBlend(op))
         logOnce(QStringLiteral("GraphicsContext - compositing operation %1 is drawn as source-over on this device").arg(int(op)));
     target.setCompositionMode(qtCompositionMode(op, nullptr));
-    target.drawImage(QPointF(0, 0), shape);
+    target.drawImage(QPointF(origin), shape);
     target.restore();
 }
 
-std::unique_ptr<QImage> deviceSizedImage(QPainter* like)
+std::unique_ptr<QImage> deviceAreaImage(QPainter* like, const QRect& area)
 {
     const QPaintDevice* d = like->device();
     double dpr = d ? d->devicePixelRatioF() : 1.0;
     // Printed and PDF pages get their layers and shadows at 288 dpi rather than at one pixel per point.
     if (d && (d->devType() == QInternal::Printer || dynamic_cast<const QPagedPaintDevice*>(d)) && d->logicalDpiX() < 200)
         dpr = 4;
-    const int w = d ? int(std::ceil(d->width() * dpr)) : 1, h = d ? int(std::ceil(d->height() * dpr)) : 1;
+    const int w = int(std::ceil(area.width() * dpr)), h = int(std::ceil(area.height() * dpr));
     auto img = std::make_unique<QImage>(std::max(1, w), std::max(1, h), QImage::Format_ARGB32_Premultiplied);
     img->fill(Qt::transparent);
     img->setDevicePixelRatio(dpr);
@@ -641,20 +652,42 @@ std::unique_ptr<QImage> deviceSizedImage(QPainter* like)
     return img;
 }
 
-void GraphicsContext::drawWithShadow(const std::function<void(QPainter&)>& draw)
+std::unique_ptr<QImage> deviceSizedImage(QPainter* like)
+{
+    const QPaintDevice* d = like->device();
+    return deviceAreaImage(like, QRect(0, 0, d ? d->width() : 1, d ? d->height() : 1));
+}
+
+void GraphicsContext::drawWithShadow(const std::function<void(QPainter&)>& draw, const Rect* userBounds)
 {
     QPainter* target = painter();
-    auto shape = deviceSizedImage(target);
+    const State& s = states_.back();
+    std::unique_ptr<QImage> shape;
+    QPoint origin;
+    if (userBounds && std::isfinite(userBounds->size.width) && std::isfinite(userBounds->size.height)) {
+        // Only the part of the device the drawing can reach.
+        const QPaintDevice* d = target->device();
+        const QRectF dev = (s.ctm.toQTransform() * *baseTransform_)
+                               .mapRect(QRectF(userBounds->origin.x, userBounds->origin.y, userBounds->size.width,
+                                               userBounds->size.height))
+                               .adjusted(-2, -2, 2, 2);
+        const QRect area = dev.toAlignedRect().intersected(QRect(0, 0, d ? d->width() : 0, d ? d->height() : 0));
+        if (area.isEmpty())
+            return;
+        shape = deviceAreaImage(target, area);
+        origin = area.topLeft();
+    } else {
+        shape = deviceSizedImage(target);
+    }
     {
         QPainter p(shape.get());
-        applyState(p);
+        applyState(p, origin.x(), origin.y());
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         p.setOpacity(1);
         draw(p);
     }
-    const State& s = states_.back();
     compositeWithShadow(*target, *shape, s.clips, s.op, s.alpha, s.hasShadow, s.shadowOffset, s.shadowBlur,
-                        s.shadowColor, scaleX_, scaleY_, target != basePainter_ || ownedPainter_);
+                        s.shadowColor, scaleX_, scaleY_, target != basePainter_ || ownedPainter_, origin);
 }
 
 void GraphicsContext::beginTransparencyLayer()
@@ -706,18 +739,24 @@ void GraphicsContext::fillPath(const BezierPath& path)
         return;
     }
     const QColor c = s.fill.qcolor();
-    paint([&](QPainter& p) { p.fillPath(qp, c); });
+    paint([&](QPainter& p) { p.fillPath(qp, c); }, path.controlPointBounds());
 }
 
 void GraphicsContext::strokePath(const BezierPath& path)
 {
     const QPainterPath qp = path.toQPainterPath();
     QPen pen = penForPath(path, states_.back().stroke.qcolor());
-    paint([&](QPainter& p) {
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(qp);
-    });
+    // Joins reach out at most the miter limit times half the width.
+    const double w = std::isfinite(path.lineWidth()) ? std::max(path.lineWidth(), 1.0) : 1.0;
+    const double pad = w * std::max(std::isfinite(path.miterLimit()) ? path.miterLimit() : 10.0, 1.5) / 2 + 1;
+    const Rect r = path.controlPointBounds();
+    paint(
+        [&](QPainter& p) {
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(qp);
+        },
+        Rect(r.origin.x - pad, r.origin.y - pad, r.size.width + 2 * pad, r.size.height + 2 * pad));
 }
 
 void GraphicsContext::fillRect(const Rect& r) { fillRectUsingOperation(r, compositingOperation()); }
@@ -739,7 +778,8 @@ void GraphicsContext::strokeRect(const Rect& r, double lineWidth)
 
 void GraphicsContext::fillAreaWithBrush(const QPainterPath& userArea, const QBrush& brush)
 {
-    paint([&](QPainter& p) { p.fillPath(userArea, brush); });
+    const QRectF b = userArea.boundingRect();
+    paint([&](QPainter& p) { p.fillPath(userArea, brush); }, Rect(b.x(), b.y(), b.width(), b.height()));
 }
 
 void GraphicsContext::drawImage(const Image& image, const Rect& destRect, const Rect& sourceRect,
@@ -767,10 +807,12 @@ void GraphicsContext::drawImage(const Image& image, const Rect& destRect, const 
     states_.back().alpha *= std::isnan(fraction) ? 1.0 : std::clamp(fraction, 0.0, 1.0);
     // Drawing an image into itself reads from a copy.
     const QImage q = dynamic_cast<QImage*>(painter()->device()) == &image.qimage() ? image.qimage().copy() : image.qimage();
-    paint([&](QPainter& p) {
-        p.setTransform(local * p.transform());
-        p.drawImage(pixelRect, q, pixelRect);
-    });
+    paint(
+        [&](QPainter& p) {
+            p.setTransform(local * p.transform());
+            p.drawImage(pixelRect, q, pixelRect);
+        },
+        destRect);
     restoreState();
 }
 

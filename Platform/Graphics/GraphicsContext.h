@@ -156,6 +156,8 @@ public:
     // Low-level: runs a paint function with the painter set up for user space, the state's compositing,
     // alpha, antialiasing and shadow. All other drawing goes through here.
     void paint(const std::function<void(QPainter&)>& draw);
+    // The same for a drawing known to stay within userBounds (lets shadows and blends work on less).
+    void paint(const std::function<void(QPainter&)>& draw, const Rect& userBounds);
 
     // Transparency layers: drawing until the end goes into a clear layer that is then composited once
     // with the alpha, operation and shadow in force at the begin. Ends beyond the begins log.
@@ -183,8 +185,9 @@ protected:
 
 private:
     bool usable(const char* operation) const;
-    void applyState(QPainter& p) const;
-    void drawWithShadow(const std::function<void(QPainter&)>& draw);
+    void applyState(QPainter& p, double originX = 0, double originY = 0) const;
+    void paintWithin(const std::function<void(QPainter&)>& draw, const Rect* userBounds);
+    void drawWithShadow(const std::function<void(QPainter&)>& draw, const Rect* userBounds);
     QPainter* basePainter_ = nullptr;
     std::unique_ptr<QPainter> ownedPainter_;
     Ref<Image> targetImage_;

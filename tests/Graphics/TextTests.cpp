@@ -143,6 +143,20 @@ TEST(Text, DrawnTextStandsUprightInBothKindsOfContext)
     }
 }
 
+TEST(Text, ShadowAttributeCastsAShadowOfTheGlyphs)
+{
+    TextAttributes a = attrs(30);
+    a.foregroundColor = Color::whiteColor();  // invisible on white: only the shadow shows
+    a.shadow = Shadow::shadowWithOffset(Size(5, -5), 0, Color::blackColor());
+    auto img = canvas(80, 80, [&] { StringDrawing::drawAtPoint(QStringLiteral("H"), Point(10, 10), a); });
+    const QRect shadow = inkBox(*img);
+    ASSERT_FALSE(shadow.isEmpty());
+    TextAttributes plain = attrs(30);
+    const QRect ink = inkBox(*canvas(80, 80, [&] { StringDrawing::drawAtPoint(QStringLiteral("H"), Point(10, 10), plain); }));
+    EXPECT_NEAR(shadow.left() - ink.left(), 5, 1);
+    EXPECT_NEAR(shadow.top() - ink.top(), 5, 1);  // down on the bitmap: offsets are y up
+}
+
 TEST(Text, DrawInRectWrapsAndClips)
 {
     TextAttributes a = attrs(14);
