@@ -170,6 +170,27 @@ TEST(ImageData, BitmapRoundTripsAndPixelOperations)
     EXPECT_TRUE(near(tinted->colorAtPixel(0, 0), Color::calibratedRGB(1, 0.5, 0), 0.01));
 }
 
+TEST(ImageData, FilterLikePixelOperations)
+{
+    auto red = canvas(2, 2, [] {
+        Color::redColor().setFill();
+        BezierPath::fillRect(Rect(0, 0, 2, 2));
+    });
+    const Color mono = red->colorMonochromeImage(Color::blueColor(), 1)->colorAtPixel(0, 0);
+    EXPECT_NEAR(mono.blue, 0.2125, 0.01);  // luminance of red, in blue
+    EXPECT_NEAR(mono.red, 0, 0.01);
+    EXPECT_TRUE(near(red->colorMonochromeImage(Color::blueColor(), 0)->colorAtPixel(0, 0), Color::redColor()));
+    const Color turned = red->hueAdjustedImage(2 * M_PI / 3)->colorAtPixel(0, 0);  // a third of a turn: red to green
+    EXPECT_GT(turned.green, 0.9);
+    EXPECT_LT(turned.red, 0.1);
+    EXPECT_TRUE(near(red->hueAdjustedImage(0)->colorAtPixel(1, 1), Color::redColor()));
+    auto white = canvas(2, 2, [] {});
+    EXPECT_NEAR(white->maskToAlphaImage()->colorAtPixel(0, 0).alpha, 1, 0.01);
+    EXPECT_NEAR(red->maskToAlphaImage()->colorAtPixel(0, 0).alpha, 0.2125, 0.01);
+    red->setFlipped(true);
+    EXPECT_TRUE(red->grayscaleImage()->isFlipped());  // results keep the source's orientation flag
+}
+
 TEST(ImageData, EncodingsRoundTrip)
 {
     auto img = redOverBlue();
