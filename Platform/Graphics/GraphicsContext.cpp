@@ -381,19 +381,36 @@ Rect GraphicsContext::clipBoundingBox() const
 // ---------------------------------------------------------------------------
 // Painting.
 
+// Applies device-space clips in order; axis-aligned rectangles take the painter's fast rectangle clip.
+static void applyClips(QPainter& p, const std::vector<QPainterPath>& clips)
+{
+    if (clips.empty()) {
+        p.setClipping(false);
+        return;
+    }
+    for (size_t i = 0; i < clips.size(); ++i) {
+        const QPainterPath& c = clips[i];
+        const Qt::ClipOperation op = i == 0 ? Qt::ReplaceClip : Qt::IntersectClip;
+        const QRectF box = c.boundingRect();
+        bool rect = c.elementCount() >= 4 && c.elementCount() <= 5;
+        for (int k = 0; rect && k < c.elementCount(); ++k) {
+            const QPainterPath::Element e = c.elementAt(k);
+            rect = !e.isCurveTo() && (e.x == box.left() || e.x == box.right()) && (e.y == box.top() || e.y == box.bottom());
+        }
+        if (rect)
+            p.setClipRect(box, op);
+        else
+            p.setClipPath(c, op);
+    }
+}
+
 void GraphicsContext::applyState(QPainter& p, double originX, double originY) const
 {
     const State& s = states_.back();
     // A device image that starts at (originX, originY) of the device.
     const QTransform shift = QTransform::fromTranslate(-originX, -originY);
     p.setTransform(shift);
-    if (s.clips.empty()) {
-        p.setClipping(false);
-    } else {
-        p.setClipPath(s.clips.front(), Qt::ReplaceClip);
-        for (size_t i = 1; i < s.clips.size(); ++i)
-            p.setClipPath(s.clips[i], Qt::IntersectClip);
-    }
+    applyClips(p, s.clips);
     p.setTransform(s.ctm.toQTransform() * *baseTransform_ * shift);
     p.setCompositionMode(qtCompositionMode(s.op, nullptr));
     p.setOpacity(s.alpha);
@@ -459,7 +476,7 @@ void blurAlpha(std::vector<float>& a, int w, int h, double sigma)
 
 }  // namespace
 
-QImage makeShadowImage(const QImage& shape, const QRect& area, double blurPixels, const fw::Color& color, int margin)
+static QImage makeShadowImage(const QImage& shape, const QRect& area, double blurPixels, const fw::Color& color, int margin)
 {
     const int w = area.width() + 2 * margin, h = area.height() + 2 * margin;
     std::vector<float> a(size_t(w) * size_t(h), 0.0f);
@@ -484,7 +501,7 @@ QImage makeShadowImage(const QImage& shape, const QRect& area, double blurPixels
 }
 
 // The box of pixels that are not clear.
-QRect opaqueBounds(const QImage& img)
+static QRect opaqueBounds(const QImage& img)
 {
     int x0 = img.width(), y0 = img.height(), x1 = -1, y1 = -1;
     for (int y = 0; y < img.height(); ++y) {
@@ -592,7 +609,7 @@ void blendNonSeparable(QImage& target, const QImage& shape, CompositingOperation
 }  // namespace
 
 // Composites a finished device-sized image (shape or layer) with the state's shadow, operation and alpha.
-void compositeWithShadow(QPainter& target, const QImage& shape, const std::vector<QPainterPath>& clips,
+static void compositeWithShadow(QPainter& target, const QImage& shape, const std::vector<QPainterPath>& clips,
                          CompositingOperation op, double alpha, bool shadow, const Size& offset, double blur,
                          const fw::Color& shadowColor, double scaleX, double scaleY, bool ownPainter,
                          const QPoint& origin = QPoint())
@@ -601,13 +618,7 @@ void compositeWithShadow(QPainter& target, const QImage& shape, const std::vecto
     const double dpr = shape.devicePixelRatio();
     target.save();
     target.resetTransform();
-    if (clips.empty()) {
-        target.setClipping(false);
-    } else {
-        target.setClipPath(clips.front(), Qt::ReplaceClip);
-        for (size_t i = 1; i < clips.size(); ++i)
-            target.setClipPath(clips[i], Qt::IntersectClip);
-    }
+    applyClips(target, clips);
     target.setOpacity(alpha);
     const QRect box = opaqueBounds(shape);
     if (shadow && !box.isEmpty() && shadowColor.alpha > 0) {
@@ -634,7 +645,7 @@ void compositeWithShadow(QPainter& target, const QImage& shape, const std::vecto
     target.restore();
 }
 
-std::unique_ptr<QImage> deviceAreaImage(QPainter* like, const QRect& area)
+static std::unique_ptr<QImage> deviceAreaImage(QPainter* like, const QRect& area)
 {
     const QPaintDevice* d = like->device();
     double dpr = d ? d->devicePixelRatioF() : 1.0;
