@@ -38,7 +38,7 @@ build() {
 }
 
 # Test folders whose threaded code also runs under ThreadSanitizer.
-TSAN_TESTS="Core"
+TSAN_TESTS="Core 3D_Scene"
 
 # Runs a command on the display, or on a private Xvfb when there is none.
 on_display() {
