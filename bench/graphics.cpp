@@ -5,6 +5,7 @@
 #include "Platform/Graphics/Color.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
+#include "Platform/Graphics/Shadow.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
@@ -181,8 +182,28 @@ void strokeManyQt(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kSegments);
 }
 
+// 1,000 small rects, plain and under a blurred shadow (no painter baseline: the painter has no shadows).
+void shadowedRects(benchmark::State& state, bool shadow)
+{
+    auto img = target();
+    const auto& p = points();
+    auto sh = fw::Shadow::shadowWithOffset(fw::Size(2, -2), 1, fw::Color::blackColor().colorWithAlphaComponent(0.4));
+    for (auto _ : state) {
+        img->lockFocus();
+        if (shadow)
+            sh->set();
+        fw::Color::whiteColor().setFill();
+        for (int i = 0; i < 1000; ++i)
+            fw::BezierPath::fillRect(fw::Rect(p[size_t(i)].x, p[size_t(i)].y, 30, 20));
+        img->unlockFocus();
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(shadowedRects, fill_1000_rects_baseline, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(shadowedRects, fill_1000_rects_with_shadow, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(drawQt, stroke_polyline_baseline, false, Shape::Walk)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(drawFw, stroke_polyline, false, Shape::Walk)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(drawQt, stroke_curves_baseline, false, Shape::WalkCurves)->Unit(benchmark::kMillisecond);
