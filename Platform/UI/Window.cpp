@@ -143,7 +143,10 @@ void Window::_contentResized()
 {
     if (!content_ || !host_)
         return;
-    QWidget* area = static_cast<WindowHost*>(host_.data())->contentArea();
+    auto* h = static_cast<WindowHost*>(host_.data());
+    // Lay out now: a window that has not been shown yet has no content size otherwise.
+    h->layoutBox()->setGeometry(h->rect());
+    QWidget* area = h->contentArea();
     const Size s(area->width(), area->height());
     if (content_->frame() != Rect(Point(), s))
         content_->setFrame(Rect(Point(), s));
