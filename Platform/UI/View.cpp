@@ -513,8 +513,23 @@ void View::setNeedsDisplayInRect(const Rect& rect)
 
 void View::display()
 {
-    if (host_ && host_->isVisible())
-        host_->repaint();
+    if (!host_ || !host_->isVisible())
+        return;
+    const QRect all = host_->rect();
+    QRect region = all;
+    if (needsDisplay_ && !uigeom::empty(dirty_)) {
+        const QPointF a = boundsToWidget(this, dirty_.origin);
+        const QPointF b = boundsToWidget(this, Point(dirty_.origin.x + dirty_.size.width, dirty_.origin.y + dirty_.size.height));
+        region = QRectF(a, b).normalized().toAlignedRect().intersected(all);
+    }
+    host_->repaint(region);
+    if (!needsDisplay_ && !uigeom::empty(lastDrawn_))
+        return;
+    // A window the platform has not exposed yet does not paint: draw into an image instead,
+    // so that drawing happens now as asked.
+    QImage scratch(host_->size(), QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::transparent);
+    host_->render(&scratch, QPoint(), QRegion(region), QWidget::DrawChildren);
 }
 
 void View::displayIfNeeded()
