@@ -119,10 +119,12 @@ int SavePanel::_finish(int result)
 {
     chosen_.clear();
     if (result == ModalResponseOK && dialog_) {
-        chosen_ = acceptedPaths(dialog_->selectedFiles());
+        chosen_ = acceptedPaths(hasPending_ ? pending_ : dialog_->selectedFiles());
         if (chosen_.isEmpty())
             result = ModalResponseCancel;
     }
+    hasPending_ = false;
+    pending_.clear();
     if (dialog_)
         dialog_->hide();
     return result;
@@ -173,17 +175,10 @@ void SavePanel::beginSheetModalForWindow(Window* window, std::function<void(int)
 
 void SavePanel::ok(const QStringList& paths)
 {
-    QFileDialog* d = _dialog();
-    if (!paths.isEmpty()) {
-        const QFileInfo fi(paths.front());
-        d->setDirectory(fi.absolutePath());
-        QStringList names;
-        for (const QString& p : paths)
-            names << QStringLiteral("\"") + QFileInfo(p).fileName() + QStringLiteral("\"");
-        d->selectFile(paths.size() == 1 ? fi.fileName() : names.join(QLatin1Char(' ')));
-    }
-    // The dialog checks the selection as its own OK button does.
-    QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+    // The given paths stand for the dialog's selection; they are checked as a selection is.
+    pending_ = paths;
+    hasPending_ = true;
+    static_cast<QDialog*>(_dialog())->done(QDialog::Accepted);
 }
 
 void SavePanel::cancel()

@@ -64,6 +64,8 @@ private:
     Ref<View> accessory_;
     QPointer<QFileDialog> dialog_;
     std::function<void(int)> sheetHandler_;
+    QStringList pending_;
+    bool hasPending_ = false;
 };
 
 class OpenPanel : public SavePanel {

@@ -56,7 +56,7 @@ void SplitView::adjustSubviews()
 
 void SplitView::didAddSubview(View* v)
 {
-    adjustSubviews();
+    // The caller lays the panes out with adjustSubviews once they are all in.
 }
 
 void SplitView::resizeSubviewsWithOldSize(const Size& oldSize)

@@ -2,6 +2,7 @@
 
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Formatter.h"
+#include "Platform/UI/ViewHost.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -199,6 +200,7 @@ void TextField::keyDown(Event* e)
     }
     QKeyEvent qe(QEvent::KeyPress, key, Qt::KeyboardModifiers(Event::qtModifiersFromFlags(e->modifierFlagsOfEvent())),
                  key ? QString() : e->characters());
+    ViewHost::DeliveringToQt guard;
     QApplication::sendEvent(edit, &qe);
 }
 

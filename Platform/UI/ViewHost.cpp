@@ -56,7 +56,7 @@ bool ViewHost::forwardMouse(View* view, QWidget* from, QMouseEvent* e)
 bool ViewHost::forwardKey(View* view, QKeyEvent* e)
 {
     Window* w = view ? view->window() : nullptr;
-    if (!w)
+    if (!w || DeliveringToQt::depth > 0)
         return false;
     auto ev = Event::fromQt(*e, w, w->mouseLocationOutsideOfEventStream());
     Application::sharedApplication()->sendEvent(ev.get());

@@ -20,6 +20,13 @@ public:
     // Shared by the hosts of views and of controls: Qt input into events.
     static bool forwardMouse(View* view, QWidget* from, QMouseEvent* e);
     static bool forwardKey(View* view, QKeyEvent* e);
+    // While our own code hands a key to a Qt widget, keys that widget passes up are not
+    // sent round again.
+    struct DeliveringToQt {
+        DeliveringToQt() { ++depth; }
+        ~DeliveringToQt() { --depth; }
+        static inline int depth = 0;
+    };
 
 protected:
     bool event(QEvent* e) override;

@@ -97,6 +97,7 @@ void Window::initWithContentRect(const Rect& contentRect, unsigned styleMask)
         host_->setFixedSize(host_->size());
     setContentView(View::create(Rect(Point(), contentRect.size)));
     _mainMenuChanged();
+    lastOrigin_ = frame().origin;
 }
 
 void Window::setTitle(const QString& title)
@@ -829,6 +830,8 @@ void Window::addChildWindow(Window* child, WindowOrderingMode place)
         child->parent_->removeChildWindow(child);
     child->parent_ = this;
     children_.push_back(Ref<Window>(child));
+    // Children follow moves from here on.
+    lastOrigin_ = frame().origin;
     if (isVisible() && place != WindowOrderingMode::Out)
         child->orderFront(nullptr);
 }
