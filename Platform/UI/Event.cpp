@@ -16,15 +16,27 @@ namespace fw {
 
 FW_DEFINE_CLASS(Event, Object, fw::NotArchivable)
 
-Ref<Event> Event::mouseEvent(EventType type, Point locationInWindow, unsigned modifierFlags, double timestamp,
-                             Window* window, int clickCount, double pressure)
+// The fields every event has.
+static Ref<Event> baseEvent(EventType type, Point location, unsigned flags, double timestamp, Window* window)
+{
+    return Event::_make(type, location, flags, timestamp, window);
+}
+
+Ref<Event> Event::_make(EventType type, Point location, unsigned flags, double timestamp, Window* window)
 {
     auto e = make<Event>();
     e->type_ = type;
-    e->location_ = locationInWindow;
-    e->flags_ = modifierFlags;
+    e->location_ = location;
+    e->flags_ = flags;
     e->timestamp_ = timestamp;
     e->window_ = window;
+    return e;
+}
+
+Ref<Event> Event::mouseEvent(EventType type, Point locationInWindow, unsigned modifierFlags, double timestamp,
+                             Window* window, int clickCount, double pressure)
+{
+    auto e = baseEvent(type, locationInWindow, modifierFlags, timestamp, window);
     e->clickCount_ = clickCount;
     e->pressure_ = pressure;
     switch (type) {
@@ -44,12 +56,7 @@ Ref<Event> Event::keyEvent(EventType type, Point locationInWindow, unsigned modi
                            const QString& characters, const QString& charactersIgnoringModifiers, bool isARepeat,
                            unsigned short keyCode)
 {
-    auto e = make<Event>();
-    e->type_ = type;
-    e->location_ = locationInWindow;
-    e->flags_ = modifierFlags;
-    e->timestamp_ = timestamp;
-    e->window_ = window;
+    auto e = baseEvent(type, locationInWindow, modifierFlags, timestamp, window);
     e->characters_ = characters;
     e->charactersIgnoring_ = charactersIgnoringModifiers;
     e->repeat_ = isARepeat;
@@ -60,12 +67,7 @@ Ref<Event> Event::keyEvent(EventType type, Point locationInWindow, unsigned modi
 Ref<Event> Event::scrollEvent(Point locationInWindow, unsigned modifierFlags, Window* window, double deltaX, double deltaY,
                               bool precise, unsigned phase, unsigned momentumPhase)
 {
-    auto e = make<Event>();
-    e->type_ = EventType::ScrollWheel;
-    e->location_ = locationInWindow;
-    e->flags_ = modifierFlags;
-    e->timestamp_ = monotonicSeconds();
-    e->window_ = window;
+    auto e = baseEvent(EventType::ScrollWheel, locationInWindow, modifierFlags, monotonicSeconds(), window);
     e->precise_ = precise;
     e->scrollingDeltaX_ = deltaX;
     e->scrollingDeltaY_ = deltaY;
@@ -80,12 +82,7 @@ Ref<Event> Event::scrollEvent(Point locationInWindow, unsigned modifierFlags, Wi
 Ref<Event> Event::magnifyEvent(Point locationInWindow, unsigned modifierFlags, Window* window, double magnification,
                                unsigned phase)
 {
-    auto e = make<Event>();
-    e->type_ = EventType::Magnify;
-    e->location_ = locationInWindow;
-    e->flags_ = modifierFlags;
-    e->timestamp_ = monotonicSeconds();
-    e->window_ = window;
+    auto e = baseEvent(EventType::Magnify, locationInWindow, modifierFlags, monotonicSeconds(), window);
     e->magnification_ = magnification;
     e->phase_ = phase;
     return e;
@@ -94,12 +91,7 @@ Ref<Event> Event::magnifyEvent(Point locationInWindow, unsigned modifierFlags, W
 Ref<Event> Event::enterExitEvent(EventType type, Point locationInWindow, unsigned modifierFlags, Window* window,
                                  TrackingArea* area, const Value& userData)
 {
-    auto e = make<Event>();
-    e->type_ = type;
-    e->location_ = locationInWindow;
-    e->flags_ = modifierFlags;
-    e->timestamp_ = monotonicSeconds();
-    e->window_ = window;
+    auto e = baseEvent(type, locationInWindow, modifierFlags, monotonicSeconds(), window);
     e->trackingArea_ = area;
     e->userData_ = userData;
     return e;

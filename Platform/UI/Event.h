@@ -162,6 +162,7 @@ public:
     void setDeltas(double dx, double dy) { deltaX_ = dx; deltaY_ = dy; }
 
     QString description() const override;
+    static Ref<Event> _make(EventType type, Point location, unsigned flags, double timestamp, Window* window);
 
 private:
     EventType type_ = EventType::MouseMoved;

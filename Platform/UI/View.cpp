@@ -42,6 +42,10 @@ View::~View()
     if (host_) {
         if (auto* h = dynamic_cast<ViewHost*>(host_.data()))
             h->detach();
+        // The Qt widgets inside call back into this view through their signals; none may
+        // reach it while they wait for deletion (hiding moves focus, which emits).
+        for (QObject* o : host_->findChildren<QObject*>())
+            QObject::disconnect(o, nullptr, nullptr, nullptr);
         host_->hide();
         host_->deleteLater();
     }
