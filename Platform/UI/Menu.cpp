@@ -1,5 +1,6 @@
 #include "Platform/UI/Menu.h"
 
+#include "Platform/Core/NotificationCenter.h"
 #include "Platform/Core/RunLoop.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Screen.h"
@@ -11,6 +12,8 @@
 #include <QtWidgets/QMenuBar>
 
 namespace fw {
+
+const QString MenuDidBeginTrackingNotification = QStringLiteral("MenuDidBeginTrackingNotification");
 
 FW_DEFINE_CLASS(Menu, Object, fw::NotArchivable)
 
@@ -183,6 +186,7 @@ QMenu* Menu::_qmenu()
         qmenu_ = new QMenu();
         qmenu_->setTitle(title_);
         QObject::connect(qmenu_, &QMenu::aboutToShow, qmenu_, [this] {
+            NotificationCenter::defaultCenter().postNotification(MenuDidBeginTrackingNotification, this);
             update();
             _sync();
         });

@@ -14,6 +14,9 @@ namespace fw {
 
 class View;
 
+// Posted when a menu opens (the object is the menu).
+extern const QString MenuDidBeginTrackingNotification;
+
 class Menu : public Object {
     FW_OBJECT(Menu, Object)
 public:

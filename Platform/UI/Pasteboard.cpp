@@ -3,6 +3,7 @@
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Log.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
 #include <QtCore/QUrl>
 #include <QtCore/QUuid>
@@ -181,6 +182,23 @@ Value Pasteboard::propertyListForType(const QString& type) const
     _refreshFromClipboard();
     _provide(type);
     return values_.value(type);
+}
+
+bool Pasteboard::canReadImage() const
+{
+    const QStringList have = types();
+    if (have.contains(PNGPboardType) || have.contains(TIFFPboardType))
+        return true;
+    if (!have.contains(FilenamesPboardType))
+        return false;
+    static const QStringList imageTypes{"png", "jpg", "jpeg", "tif", "tiff", "bmp", "gif"};
+    const Value v = propertyListForType(FilenamesPboardType);
+    if (Array* a = v.toArray()) {
+        for (const Value& f : *a)
+            if (imageTypes.contains(QFileInfo(f.toString()).suffix().toLower()))
+                return true;
+    }
+    return false;
 }
 
 QMimeData* Pasteboard::makeMimeData() const

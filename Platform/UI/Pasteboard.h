@@ -55,6 +55,9 @@ public:
     QString stringForType(const QString& type) const;
     Value propertyListForType(const QString& type) const;
 
+    // Whether an image can be made from what the pasteboard holds (image data or image files).
+    bool canReadImage() const;
+
     // Between this pasteboard and Qt's MIME data.
     QMimeData* makeMimeData() const;
     void readFromMimeData(const QMimeData* mime);

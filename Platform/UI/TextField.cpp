@@ -5,7 +5,9 @@
 #include "Platform/UI/ViewHost.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtCore/QStringListModel>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCompleter>
 #include <QtWidgets/QLineEdit>
 
 namespace fw {
@@ -106,6 +108,21 @@ void TextField::setAlignment(TextAlignment a)
 {
     Control::setAlignment(a);
     _applyStyle();
+}
+
+void TextField::setCompletions(const QStringList& words)
+{
+    completions_ = words;
+    QLineEdit* e = _edit();
+    if (!e)
+        return;
+    if (words.isEmpty()) {
+        e->setCompleter(nullptr);
+        return;
+    }
+    auto* c = new QCompleter(words, e);
+    c->setCaseSensitivity(Qt::CaseInsensitive);
+    e->setCompleter(c);
 }
 
 QString TextField::text() const

@@ -46,6 +46,9 @@ public:
     QString placeholderString() const { return placeholder_; }
     void setPlaceholderString(const QString& s);
     void setAlignment(TextAlignment a) override;
+    // Completions offered while typing.
+    QStringList completions() const { return completions_; }
+    void setCompletions(const QStringList& words);
     Object* delegate() const { return delegate_; }
     void setDelegate(Object* d) { delegate_ = d; }
     bool isEditing() const { return editing_; }
@@ -76,6 +79,7 @@ private:
     Color background_ = Color::calibratedWhite(1.0);
     Color textColor_ = Color::calibratedWhite(0.0);
     QString placeholder_;
+    QStringList completions_;
     Object* delegate_ = nullptr;
     bool editing_ = false;
     bool syncing_ = false;

@@ -388,8 +388,10 @@ TEST(DragAndDrop, CustomTypeTravelsFromOneViewToAnother)
     ASSERT_TRUE(back->propertyListForType(FilenamesPboardType).toArray());
     EXPECT_EQ(back->propertyListForType(FilenamesPboardType).toArray()->objectAtIndex(0).toString(),
               QStringLiteral("/tmp/a.png"));
+    EXPECT_TRUE(back->canReadImage());
     Pasteboard* other = Pasteboard::pasteboardWithName(QStringLiteral("other"));
     other->declareTypes({QStringLiteral("DMV_MatGallery_PboardType")}, nullptr);
+    EXPECT_FALSE(other->canReadImage());
     auto s2 = DraggingSession::beginDraggingSession(other, nullptr);
     EXPECT_EQ(s2->moveTo(w.get(), Point(250, 150)), DragOperationNone);
     EXPECT_FALSE(s2->drop());
