@@ -174,15 +174,10 @@ void SceneNode::drainModificationQueue()
         }
         ObjectNode* target = m->GetTargetNode();
         if (target && target != this) {
-            if (ObjectNode::ContainsSubNode(this, target, true)) {
-                lock.ReserveWriteLock();
-                lock.LockRead();
-                m->Apply(this);
-                lock.UnlockRead();
-                lock.ReleaseWriteLockReservation();
-            } else {
+            if (ObjectNode::ContainsSubNode(this, target, true))
+                underReservation("~SceneNode", [&] { m->Apply(this); });
+            else
                 m->ApplyToRemovedTarget(this);
-            }
         }
         delete m;
     }

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -163,8 +164,8 @@ private:
     void stopViewThread();
     void stopLightingThread();
     void drainModificationQueue();
+    void underReservation(const char* loopName, const std::function<void()>& work);
     void takeQueuedDelete(SceneModificationMessage* message);  // queue mutex held
-    void applyQueued(SceneMessage* message, bool onWorker);
 
     std::mutex redrawMutex;  // guards the delegate and selector, read by two loops
     fw::Object* redrawDelegate = nullptr;
