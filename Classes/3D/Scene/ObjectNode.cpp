@@ -20,6 +20,16 @@ const char* const kTypeNames[] = {
 };
 constexpr int kTypeCount = int(sizeof(kTypeNames) / sizeof(kTypeNames[0]));
 
+// The type name of a code for the structure dumps; a code outside the table is logged.
+QString objNodeTypeString(int type)
+{
+    if (type < 0 || type >= kTypeCount) {
+        fw::logf("%s - %@ : %i", "objNodeTypeString", QString("unhandled type"), type);
+        return QString();
+    }
+    return kTypeNames[type];
+}
+
 void logUnknownProperty(const char* message, const QString& name)
 {
     fw::logf("%s - %@ : %@", "SetProperty", QString(message), name);
@@ -917,7 +927,7 @@ void ObjectNode::LogTree(const ObjectNode* node, int depth)
         return;
     if (depth == 0)
         fw::log(" ");
-    const QString line = QString("   ").repeated(depth) + fw::format("%@", node->GetTypeName());
+    const QString line = QString("   ").repeated(depth) + fw::format("%@", objNodeTypeString(node->GetType()));
     fw::logf("%s - %@", "LogTree", line);
     for (const ObjectNode* n = node->subNodes.GetFirst(); n; n = n->GetNext())
         LogTree(n, depth + 1);
@@ -937,7 +947,8 @@ void ObjectNode::logRoomTree(int depth, const char* logName)
         roomText = "RoomId_Outside";
     else
         roomText = fw::format("%i", room);
-    const QString line = QString("   ").repeated(depth) + fw::format("%@ (%@)", GetTypeName(), roomText);
+    const QString line =
+        QString("   ").repeated(depth) + fw::format("%@ (%@)", objNodeTypeString(GetType()), roomText);
     fw::logf("%s - %@", logName, line);
     for (ObjectNode* n = subNodes.GetFirst(); n; n = n->GetNext())
         n->LogModelStructureTree(depth + 1);
