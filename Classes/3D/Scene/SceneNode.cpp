@@ -285,11 +285,25 @@ bool SceneNode::HasVisibleObjects()
 
 void SceneNode::OnNodeRemoved(ObjectNode* node)
 {
-    if (hoveredNode == node)
-        hoveredNode = nullptr;
-    if (hoveredObjectRootNode == node)
-        hoveredObjectRootNode = nullptr;
-    if (hoveredMaterialNode == node)
-        hoveredMaterialNode = nullptr;
+    ObjectNode* expected = node;
+    hoveredNode.compare_exchange_strong(expected, nullptr);
+    expected = node;
+    hoveredObjectRootNode.compare_exchange_strong(expected, nullptr);
+    expected = node;
+    hoveredMaterialNode.compare_exchange_strong(expected, nullptr);
     RemoveVisibleObject(node);
+}
+
+void SceneNode::SetHover(ObjectNode* node, ObjectNode* objectRoot)
+{
+    hoveredNode.store(node);
+    hoveredObjectRootNode.store(objectRoot);
+}
+
+bool SceneNode::ClearHover()
+{
+    const bool any = hoveredNode.exchange(nullptr) != nullptr;
+    const bool anyRoot = hoveredObjectRootNode.exchange(nullptr) != nullptr;
+    const bool anyMaterial = hoveredMaterialNode.exchange(nullptr) != nullptr;
+    return any || anyRoot || anyMaterial;
 }

@@ -8,6 +8,8 @@
 #include "3D/Scene/ObjectNode.h"
 #include "3D/Scene/ReadWriteLock.h"
 #include "3D/Scene/SceneMessage.h"
+#include "3D/Scene/SceneMouseEvent.h"
+#include "Classes/Base/pilRectangle.h"
 #include "Platform/Core/Object.h"
 
 #include <atomic>
@@ -138,9 +140,27 @@ public:
     void CompactLightingMessages();
     void PostLightingMessage(SceneMessage* message);
 
-    // Hover references the graph forgets when nodes leave.
+    // Hover references (written by the worker, read by the renderer) the graph forgets when
+    // nodes leave.
     void OnNodeRemoved(ObjectNode* node);
-    ObjectNode* GetHoveredNode() const { return hoveredNode; }
+    ObjectNode* GetHoveredNode() const { return hoveredNode.load(); }
+    ObjectNode* GetHoveredObjectRootNode() const { return hoveredObjectRootNode.load(); }
+    ObjectNode* GetHoveredMaterialNode() const { return hoveredMaterialNode.load(); }
+    void SetHover(ObjectNode* node, ObjectNode* objectRoot);
+    void SetHoveredMaterialNode(ObjectNode* node) { hoveredMaterialNode.store(node); }
+    // Clears all three; answers whether any was set.
+    bool ClearHover();
+
+    // Picking and pointer input of the scene's view.
+    bool MakeMouseRay(float x, float y, ObjectNode* camera, const pilRectangle<int>& viewport,
+                      pilVector3D<float>& origin, pilVector3D<float>& direction);
+    void UpdateMeshOctree(int which);
+    bool CastRay(const pilVector3D<float>& origin, const pilVector3D<float>& direction, bool ignoreFE0,
+                 float& distance, ObjectNode*& node, int& pickId);
+    bool PickPoint(float x, float y, ObjectNode* camera, const pilRectangle<int>& viewport, bool ignoreFE0,
+                   SceneMouseHit& hit);
+    void ApplyMouseMove(const SceneMouseHit& hit, ObjectNode* camera, const pilRectangle<int>& viewport);
+    void ApplyMouseClick(const SceneMouseHit& hit);
 
     // The loops of the scene's threads.
     void ModificationQueueLoop();
@@ -199,9 +219,9 @@ private:
     int lightingModeValue = 1;  // the scene's own "lightingMode"
     fw::Object* owner = nullptr;
     std::atomic<bool> redrawRequested{true};
-    ObjectNode* hoveredNode = nullptr;
-    ObjectNode* hoveredObjectRootNode = nullptr;
-    ObjectNode* hoveredMaterialNode = nullptr;
+    std::atomic<ObjectNode*> hoveredNode{nullptr};
+    std::atomic<ObjectNode*> hoveredObjectRootNode{nullptr};
+    std::atomic<ObjectNode*> hoveredMaterialNode{nullptr};
     SetPropertyCmdList* setPropertyCmdList = nullptr;
     InvokeFunctionCmdList* invokeFunctionCmdList = nullptr;
     int messageGroupDepth = 0;
