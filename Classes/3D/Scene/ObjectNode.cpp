@@ -1,5 +1,6 @@
 #include "3D/Scene/ObjectNode.h"
 
+#include "3D/Scene/AbsentService.h"
 #include "3D/Scene/ObjectNodeResource.h"
 #include "3D/Scene/ObjectNodeResourceInstanceData.h"
 #include "3D/Scene/SceneNode.h"
@@ -266,8 +267,7 @@ bool ObjectNode::IsInAcceptedRooms(const RoomIdSet& acceptedRooms) const
 // geometry answers.
 void ObjectNode::Render(RenderContext&)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { fw::log("ObjectNode::Render - no render context available (GL resources absent)"); });
+    LogAbsentOnce("ObjectNode::Render", "render context");
 }
 void ObjectNode::RenderPass_Default(RenderContext&) {}
 void ObjectNode::RenderPass_NoHighlight(RenderContext&) {}
@@ -276,27 +276,23 @@ void ObjectNode::RenderPass_Flare(RenderContext&) {}
 
 ObjectNode* ObjectNode::GetAnyRayIntersectedObjectNode(const RayTestParameters&)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { fw::log("ObjectNode::GetAnyRayIntersectedObjectNode - ray walk absent"); });
+    LogAbsentOnce("ObjectNode::GetAnyRayIntersectedObjectNode", "ray walk");
     return nullptr;
 }
 ObjectNode* ObjectNode::GetFirstRayIntersectedObjectNode(const RayTestParameters&, RayHitRecord&)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { fw::log("ObjectNode::GetFirstRayIntersectedObjectNode - ray walk absent"); });
+    LogAbsentOnce("ObjectNode::GetFirstRayIntersectedObjectNode", "ray walk");
     return nullptr;
 }
 bool ObjectNode::IsAnyPrimitiveIntersectedByRays(const RayTestParameters&)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { fw::log("ObjectNode::IsAnyPrimitiveIntersectedByRays - ray walk absent"); });
+    LogAbsentOnce("ObjectNode::IsAnyPrimitiveIntersectedByRays", "ray walk");
     return false;
 }
 UpdateLightingWork* ObjectNode::CreateUpdateLightingWork(UpdateLightingWork*, ObjectNode*, ObjectNode*, int,
                                                          LightingUpdateContext*)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { fw::log("ObjectNode::CreateUpdateLightingWork - lighting computation absent"); });
+    LogAbsentOnce("ObjectNode::CreateUpdateLightingWork", "lighting computation");
     return nullptr;
 }
 bool ObjectNode::ComputeLighting(UpdateLightingWork*) { return true; }

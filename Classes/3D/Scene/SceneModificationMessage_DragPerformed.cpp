@@ -1,5 +1,6 @@
 #include "3D/Scene/SceneModificationMessage_DragPerformed.h"
 
+#include "3D/Scene/AbsentService.h"
 #include "3D/Scene/ObjectNode.h"
 #include "3D/Scene/SceneNode.h"
 #include "Platform/Core/Array.h"
@@ -64,10 +65,7 @@ void SceneModificationMessage_DragPerformed::Apply(SceneNode* s)
     }
     if (IsKindOfClassNamed(draggedObject.get(), "MaterialItem")) {
         // The drop record belongs to the materials library, which is not part of this runtime yet.
-        static std::once_flag once;
-        std::call_once(once, [] {
-            fw::logf("%s - %@", "DragPerformed", QString("material drop records absent: drop ignored"));
-        });
+        LogAbsentOnce("DragPerformed", "material drop record");
     }
     if (s->ClearHover())
         s->RequestRedraw();

@@ -1,19 +1,14 @@
 // Picking and pointer input need the camera nodes, the mesh octrees and the scene's rendering
 // and input handling, which are not part of this runtime yet: each logs once and finds nothing.
 
+#include "3D/Scene/AbsentService.h"
 #include "3D/Scene/SceneNode.h"
 #include "Platform/Core/Log.h"
 
 #include <mutex>
 
 namespace {
-void inputAbsent(const char* operation)
-{
-    static std::once_flag once;
-    std::call_once(once, [operation] {
-        fw::logf("%s - %@", operation, QString("picking and input handling absent"));
-    });
-}
+void inputAbsent(const char* operation) { LogAbsentOnce(operation, "picking and input handling"); }
 }  // namespace
 
 bool SceneNode::MakeMouseRay(float, float, ObjectNode*, const pilRectangle<int>&, pilVector3D<float>&,

@@ -1,5 +1,6 @@
 #include "3D/Scene/SceneNode.h"
 
+#include "3D/Scene/AbsentService.h"
 #include "3D/Scene/InvokeFunctionCmdList.h"
 #include "3D/Scene/Permission.h"
 #include "3D/Scene/SceneModificationMessage.h"
@@ -38,8 +39,7 @@ SceneNode::SceneNode(fw::Object* ownerObject, bool import) : owner(ownerObject),
     startThreads();
     BeginGroupMessages();
     // The default camera belongs to the camera nodes, which are not part of this runtime yet.
-    static std::once_flag once;
-    std::call_once(once, [] { fw::log("SceneNode::SceneNode - no default camera: camera nodes absent"); });
+    LogAbsentOnce("SceneNode::SceneNode", "default camera (camera nodes)");
     SetProperty(QString("roomId"), 0);
     EndGroupMessages();
 }

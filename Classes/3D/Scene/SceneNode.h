@@ -10,6 +10,7 @@
 #include "3D/Scene/SceneMessage.h"
 #include "3D/Scene/SceneMouseEvent.h"
 #include "Classes/Base/pilRectangle.h"
+#include "Platform/Core/Array.h"
 #include "Platform/Core/Object.h"
 
 #include <atomic>
@@ -93,6 +94,9 @@ public:
                                void* argument);
     void BeginUpdate(ObjectNode* node);
     void BeginUpdate(const std::vector<ObjectNode*>& nodes);
+    // An array of node pointers boxed as values (fw::Value::pointer).
+    void BeginUpdate(const fw::Array& nodes);
+    void EndUpdate(const fw::Array& nodes);
     void EndUpdate(ObjectNode* node);
     void EndUpdate(const std::vector<ObjectNode*>& nodes);
     void ResetCameraState(fw::Object* sceneObject);
