@@ -914,6 +914,9 @@ void ObjectNode::SetInstanceData(ObjectNodeResourceInstanceData* data)
         return;
     delete instanceData;
     instanceData = data;
+    // Other geometry: the cached boxes no longer hold.
+    clearFlag(OwnAABBValid);
+    InvalidateAABB();
 }
 
 // Diagnostic dumps.
