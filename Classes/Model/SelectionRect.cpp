@@ -72,7 +72,8 @@ bool SelectionRect::_wasSelected(GraphicsBaseObject* item) const
 
 void SelectionRect::_findCurrentEdge(AccessorServices* accessor, fw::Point handedIn)
 {
-    const double a = angleFromPointToPoint(_startPtInModelCors, _endPtInModelCors);
+    // Whole degrees: a drag straight down (dx kept just below zero) counts as 90.
+    const int a = int(angleFromPointToPoint(_startPtInModelCors, _endPtInModelCors));
     int edge;
     if (a <= 90)
         edge = 225;

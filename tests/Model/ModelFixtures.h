@@ -93,6 +93,7 @@ public:
     bool isWNCSelectable() override { return false; }
     bool isBackgroundObject() const override { return background; }
     fw::Rect closeBounds() override { return bounds(1); }
+    QStringList uiPropertiesSortOrder() override { return {"rotation", "geometryTopic"}; }
     fw::Size minimumFrameSize() override { return fw::Size(10, 10); }
     fw::Size maximumFrameSize() override { return fw::Size(500, 400); }
     SBDimension minimumBoxSize() override { return SBDimension{10, 10, 10}; }
