@@ -1,19 +1,20 @@
 #include "Platform/Core/Bundle.h"
-#include "Platform/Core/RunLoop.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Window.h"
 
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QMainWindow>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    fw::Application* app = fw::Application::initWithArguments(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Domovia"));
-    fw::RunLoop::attachToQtEventLoop();
     fw::Bundle::mainBundle();
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Untitled"));
-    window.resize(1100, 720);
-    window.show();
-    return app.exec();
+    auto window = fw::Window::create(fw::Rect(100, 100, 1100, 720),
+                                     fw::WindowStyleTitled | fw::WindowStyleClosable | fw::WindowStyleMiniaturizable |
+                                         fw::WindowStyleResizable);
+    window->setTitle(QStringLiteral("Untitled"));
+    window->center();
+    window->makeKeyAndOrderFront(nullptr);
+    return app->run();
 }

@@ -693,7 +693,7 @@ Color GraphicsContext::readPixel(const Point& pt)
     const int x = int(std::floor(d.x() * dpr)), y = int(std::floor(d.y() * dpr));
     if (x < 0 || y < 0 || x >= img->width() || y >= img->height())
         return fw::Color::clearColor();
-    const QColor c = QColor::fromRgba(img->pixel(x, y));  // pixel() answers unpremultiplied
+    const QColor c = img->pixelColor(x, y);  // not premultiplied
     return fw::Color::deviceRGB(c.redF(), c.greenF(), c.blueF(), c.alphaF());
 }
 

@@ -14,6 +14,7 @@
 #include <QtGui/QPainter>
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <mutex>
 
@@ -66,6 +67,60 @@ QString truncationProblem(const QByteArray& d)
         if (d.lastIndexOf(QByteArray("\xFF\xD9", 2)) < 0)
             return QStringLiteral("truncated JPEG data (no end marker)");
     }
+    return {};
+}
+
+// The pixel size a PNG, JPEG, GIF or BMP header declares; invalid when it cannot be told.
+QSize declaredSize(const QByteArray& d)
+{
+    auto u8 = [&](qsizetype i) { return i < d.size() ? uchar(d[i]) : 0u; };
+    auto be16 = [&](qsizetype i) { return quint32(u8(i)) << 8 | u8(i + 1); };
+    auto be32 = [&](qsizetype i) { return be16(i) << 16 | be16(i + 2); };
+    if (d.startsWith("\x89PNG\r\n\x1a\n") && d.size() >= 24 && d.mid(12, 4) == "IHDR")
+        return QSize(int(std::min<quint32>(be32(16), INT_MAX)), int(std::min<quint32>(be32(20), INT_MAX)));
+    if (d.size() >= 4 && u8(0) == 0xFF && u8(1) == 0xD8) {
+        qsizetype i = 2;
+        while (i + 9 < d.size()) {
+            if (u8(i) != 0xFF) {
+                ++i;
+                continue;
+            }
+            const uint m = u8(i + 1);
+            if (m == 0xFF) {
+                ++i;
+                continue;
+            }
+            if (m == 0xD8 || m == 0x01 || (m >= 0xD0 && m <= 0xD7)) {
+                i += 2;
+                continue;
+            }
+            if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC)
+                return QSize(int(be16(i + 7)), int(be16(i + 5)));
+            if (m == 0xDA || m == 0xD9)
+                break;
+            i += 2 + qsizetype(be16(i + 2));
+        }
+        return {};
+    }
+    if ((d.startsWith("GIF87a") || d.startsWith("GIF89a")) && d.size() >= 10)
+        return QSize(int(u8(6) | u8(7) << 8), int(u8(8) | u8(9) << 8));
+    if (d.startsWith("BM") && d.size() >= 26) {
+        const qint32 w = qint32(u8(18) | u8(19) << 8 | u8(20) << 16 | quint32(u8(21)) << 24);
+        const qint32 h = qint32(u8(22) | u8(23) << 8 | u8(24) << 16 | quint32(u8(25)) << 24);
+        return QSize(w, h == INT_MIN ? INT_MAX : std::abs(h));
+    }
+    return {};
+}
+
+QString sizeProblem(const QSize& s, qint64 limit)
+{
+    if (s.width() <= 0 || s.height() <= 0)
+        return QStringLiteral("image of zero size");
+    if (qint64(s.width()) * s.height() > limit)
+        return QStringLiteral("image of %1 x %2 pixels exceeds the limit of %3 pixels")
+            .arg(s.width())
+            .arg(s.height())
+            .arg(limit);
     return {};
 }
 
@@ -147,17 +202,13 @@ QImage decodeImageData(const QByteArray& data, QString* error, int* orientation)
         setError(error, QStringLiteral("unknown or unreadable image format"));
         return {};
     }
-    const QSize declared = reader.size();
-    if (declared.isValid()) {
-        if (declared.width() <= 0 || declared.height() <= 0) {
-            setError(error, QStringLiteral("image of zero size"));
-            return {};
-        }
-        if (qint64(declared.width()) * declared.height() > limit) {
-            setError(error, QStringLiteral("image of %1 x %2 pixels exceeds the limit of %3 pixels")
-                                .arg(declared.width())
-                                .arg(declared.height())
-                                .arg(limit));
+    QSize declared = declaredSize(data);
+    if (!declared.isValid())
+        declared = reader.size();
+    if (declared.isValid() || declared.width() == 0 || declared.height() == 0) {
+        const QString why = sizeProblem(declared, limit);
+        if (!why.isEmpty()) {
+            setError(error, why);
             return {};
         }
     }
@@ -168,15 +219,9 @@ QImage decodeImageData(const QByteArray& data, QString* error, int* orientation)
         setError(error, QStringLiteral("cannot decode image: %1").arg(reader.errorString()));
         return {};
     }
-    if (img.width() <= 0 || img.height() <= 0) {
-        setError(error, QStringLiteral("image of zero size"));
-        return {};
-    }
-    if (qint64(img.width()) * img.height() > limit) {
-        setError(error, QStringLiteral("image of %1 x %2 pixels exceeds the limit of %3 pixels")
-                            .arg(img.width())
-                            .arg(img.height())
-                            .arg(limit));
+    const QString why = sizeProblem(img.size(), limit);
+    if (!why.isEmpty()) {
+        setError(error, why);
         return {};
     }
     if (orientation)
@@ -480,7 +525,7 @@ Color Image::colorAtPixel(int x, int y) const
 {
     if (!isValid() || x < 0 || y < 0 || x >= pixelsWide() || y >= pixelsHigh())
         return Color::clearColor();
-    const QColor c = QColor::fromRgba(pixels_->pixel(x, y));
+    const QColor c = pixels_->pixelColor(x, y);
     return Color::deviceRGB(c.redF(), c.greenF(), c.blueF(), c.alphaF());
 }
 

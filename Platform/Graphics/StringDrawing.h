@@ -5,7 +5,9 @@
 
 #include "Platform/Core/Object.h"
 #include "Platform/Graphics/Color.h"
+#include "Platform/Graphics/Font.h"
 #include "Platform/Graphics/Geometry.h"
+#include "Platform/Graphics/Shadow.h"
 
 #include <QtCore/QString>
 #include <optional>
@@ -13,8 +15,6 @@
 
 namespace fw {
 
-class Font;
-class Shadow;
 class BezierPath;
 
 enum class TextAlignment { Left, Right, Center, Justified, Natural };

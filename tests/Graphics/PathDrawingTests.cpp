@@ -9,7 +9,7 @@
 using namespace fw;
 using namespace gfxtest;
 
-TEST(PathDrawing, FillLandsInYUpCoordinates)
+TEST(PathDrawing, FillLandsInYUpCoordinatesAndFlippedOnesRunDown)
 {
     auto img = canvas(100, 100, [] {
         Color::redColor().setFill();
@@ -19,7 +19,175 @@ TEST(PathDrawing, FillLandsInYUpCoordinates)
     EXPECT_TRUE(isRed(at(*img, 29, 39)));
     EXPECT_TRUE(isWhite(at(*img, 31, 15)));
     EXPECT_TRUE(isWhite(at(*img, 15, 41)));
-    // y up: the rect sits near the bottom rows of the bitmap.
-    EXPECT_TRUE(isRed(img->colorAtPixel(15, 99 - 15)));
-    EXPECT_TRUE(isWhite(img->colorAtPixel(15, 15)));
+    EXPECT_TRUE(isRed(img->colorAtPixel(15, 99 - 15)));  // near the bottom rows of the bitmap
+    auto flipped = canvas(
+        100, 100,
+        [] {
+            Color::redColor().setFill();
+            BezierPath::fillRect(Rect(10, 10, 20, 30));
+        },
+        true);
+    EXPECT_TRUE(isRed(flipped->colorAtPixel(15, 15)));
+    EXPECT_TRUE(isWhite(flipped->colorAtPixel(15, 99 - 15)));
+}
+
+TEST(PathDrawing, DashedStrokeAlternates)
+{
+    auto img = canvas(100, 20, [] {
+        Color::blackColor().setStroke();
+        auto p = BezierPath::bezierPath();
+        p->moveToPoint({0, 10});
+        p->lineToPoint({100, 10});
+        p->setLineWidth(4);
+        p->setLineDash({10, 10}, 0);
+        p->stroke();
+        auto q = BezierPath::bezierPath();  // the same dash shifted by its phase
+        q->moveToPoint({0, 3});
+        q->lineToPoint({100, 3});
+        q->setLineWidth(2);
+        q->setLineDash({10, 10}, 10);
+        q->stroke();
+    });
+    for (int x : {2, 5, 8, 22, 25, 45, 85}) {
+        EXPECT_LT(at(*img, x, 10).red, 0.1) << x;
+        EXPECT_TRUE(isWhite(at(*img, x, 3))) << x;
+    }
+    for (int x : {12, 15, 18, 35, 55, 95}) {
+        EXPECT_TRUE(isWhite(at(*img, x, 10))) << x;
+        EXPECT_LT(at(*img, x, 3).red, 0.1) << x;
+    }
+    EXPECT_TRUE(isWhite(at(*img, 5, 15)));  // width 4 about y = 10 ends at 12
+}
+
+TEST(PathDrawing, ArcWedgesInBothDirections)
+{
+    // Counter-clockwise 0..90 fills the upper-right quadrant; clockwise 0..90 the other three.
+    auto wedge = [](bool clockwise, double radius) {
+        return canvas(100, 100, [=] {
+            Color::redColor().setFill();
+            auto p = BezierPath::bezierPath();
+            p->moveToPoint({50, 50});
+            p->appendBezierPathWithArcWithCenter({50, 50}, radius, 0, 90, clockwise);
+            p->closePath();
+            p->fill();
+        });
+    };
+    auto ccw = wedge(false, 40), cw = wedge(true, 40), neg = wedge(false, -40);
+    EXPECT_TRUE(isRed(at(*ccw, 70, 70)));
+    EXPECT_TRUE(isWhite(at(*ccw, 30, 70)));
+    EXPECT_TRUE(isWhite(at(*ccw, 30, 30)));
+    EXPECT_TRUE(isWhite(at(*cw, 70, 70)));
+    EXPECT_TRUE(isRed(at(*cw, 30, 70)));
+    EXPECT_TRUE(isRed(at(*cw, 30, 30)));
+    EXPECT_TRUE(isRed(at(*cw, 70, 30)));
+    EXPECT_TRUE(isRed(at(*neg, 30, 30)));  // negative radius: the opposite quadrant
+    EXPECT_TRUE(isWhite(at(*neg, 70, 70)));
+}
+
+TEST(PathDrawing, EvenOddAgainstNonZeroFill)
+{
+    auto draw = [](WindingRule rule) {
+        return canvas(60, 60, [=] {
+            Color::redColor().setFill();
+            auto p = BezierPath::bezierPathWithRect(Rect(5, 5, 50, 50));
+            p->appendBezierPathWithRect(Rect(20, 20, 20, 20));
+            p->setWindingRule(rule);
+            p->fill();
+        });
+    };
+    auto nz = draw(WindingRule::NonZero), eo = draw(WindingRule::EvenOdd);
+    EXPECT_TRUE(isRed(at(*nz, 30, 30)));
+    EXPECT_TRUE(isWhite(at(*eo, 30, 30)));
+    EXPECT_TRUE(isRed(at(*eo, 10, 10)));
+}
+
+TEST(PathDrawing, ClippingAndSaveRestore)
+{
+    auto img = canvas(100, 100, [] {
+        Color::blackColor().setFill();
+        GraphicsContext::saveGraphicsState();
+        BezierPath::bezierPathWithOvalInRect(Rect(0, 0, 50, 50))->addClip();
+        Color::redColor().setFill();
+        BezierPath::fillRect(Rect(0, 0, 100, 100));
+        GraphicsContext::restoreGraphicsState();
+        // After the restore the clip and the colour are gone.
+        BezierPath::fillRect(Rect(60, 60, 10, 10));
+    });
+    EXPECT_TRUE(isRed(at(*img, 25, 25)));
+    EXPECT_TRUE(isWhite(at(*img, 2, 2)));    // corner of the oval's box
+    EXPECT_TRUE(isWhite(at(*img, 55, 25)));  // outside the clip
+    EXPECT_LT(at(*img, 65, 65).red, 0.05);   // black again
+    {
+        LogCapture logs;
+        canvas(10, 10, [] { GraphicsContext::restoreGraphicsState(); });
+        EXPECT_TRUE(logs.contains(QStringLiteral("restore without a matching save")));
+    }
+}
+
+TEST(PathDrawing, CopyReplacesWhereSourceOverBlends)
+{
+    auto draw = [](CompositingOperation op) {
+        return canvas(20, 20, [=] {
+            Color::redColor().setFill();
+            BezierPath::fillRect(Rect(0, 0, 20, 20));
+            GraphicsContext::currentContext()->setCompositingOperation(op);
+            Color::blueColor().colorWithAlphaComponent(0.5).setFill();
+            BezierPath::fillRect(Rect(5, 5, 10, 10));
+        });
+    };
+    const Color over = at(*draw(CompositingOperation::SourceOver), 10, 10);
+    EXPECT_NEAR(over.red, 0.5, 0.02);
+    EXPECT_NEAR(over.blue, 0.5, 0.02);
+    EXPECT_NEAR(over.alpha, 1, 0.01);
+    const Color copy = at(*draw(CompositingOperation::Copy), 10, 10);
+    EXPECT_NEAR(copy.red, 0, 0.01);
+    EXPECT_NEAR(copy.blue, 1, 0.02);
+    EXPECT_NEAR(copy.alpha, 0.5, 0.02);
+    EXPECT_TRUE(isRed(at(*draw(CompositingOperation::Copy), 2, 2)));  // outside the shape: untouched
+}
+
+TEST(PathDrawing, AntialiasingSwitch)
+{
+    auto draw = [](bool aa) {
+        return canvas(40, 40, [=] {
+            GraphicsContext::currentContext()->setShouldAntialias(aa);
+            Color::blackColor().setFill();
+            BezierPath::bezierPathWithOvalInRect(Rect(3.3, 3.3, 33.3, 33.3))->fill();
+        });
+    };
+    auto countGrey = [](const Image& img) {
+        int n = 0;
+        for (int y = 0; y < img.pixelsHigh(); ++y)
+            for (int x = 0; x < img.pixelsWide(); ++x) {
+                const double r = img.colorAtPixel(x, y).red;
+                n += r > 0.05 && r < 0.95;
+            }
+        return n;
+    };
+    EXPECT_GT(countGrey(*draw(true)), 20);
+    EXPECT_EQ(countGrey(*draw(false)), 0);
+}
+
+TEST(PathDrawing, TransformsMoveTheDrawing)
+{
+    auto img = canvas(100, 100, [] {
+        AffineTransform t;
+        t.translateXBy(50, 50);
+        t.rotateByDegrees(90);
+        t.concat();
+        Color::redColor().setFill();
+        BezierPath::fillRect(Rect(0, 0, 30, 10));  // turned to stand up along +y from the centre, extending to -x
+    });
+    EXPECT_TRUE(isRed(at(*img, 45, 70)));
+    EXPECT_TRUE(isWhite(at(*img, 70, 55)));
+    EXPECT_TRUE(isWhite(at(*img, 55, 70)));
+}
+
+TEST(PathDrawing, DrawingWithoutAContextLogsOnce)
+{
+    ASSERT_EQ(GraphicsContext::currentContext(), nullptr);
+    LogCapture logs;
+    BezierPath::bezierPathWithRect(Rect(0, 0, 1, 1))->fill();
+    BezierPath::bezierPathWithRect(Rect(0, 0, 1, 1))->fill();
+    EXPECT_EQ(logs.count(QStringLiteral("no current graphics context")), 1);
 }

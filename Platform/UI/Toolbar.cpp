@@ -1,0 +1,144 @@
+#include "Platform/UI/Toolbar.h"
+
+#include "Platform/UI/Application.h"
+#include "Platform/UI/View.h"
+
+#include <QtGui/QAction>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QToolBar>
+
+namespace fw {
+
+FW_DEFINE_CLASS(ToolbarItem, Object, fw::NotArchivable)
+FW_DEFINE_CLASS(Toolbar, Object, fw::NotArchivable)
+
+ToolbarItem::~ToolbarItem()
+{
+    delete qaction_;
+}
+
+Ref<ToolbarItem> ToolbarItem::itemWithItemIdentifier(const QString& identifier)
+{
+    auto item = make<ToolbarItem>();
+    item->identifier_ = identifier;
+    return item;
+}
+
+void ToolbarItem::setLabel(const QString& s) { label_ = s; _sync(); }
+void ToolbarItem::setToolTip(const QString& s) { toolTip_ = s; _sync(); }
+void ToolbarItem::setImage(const QImage& img) { image_ = img; _sync(); }
+void ToolbarItem::setEnabled(bool on) { enabled_ = on; _sync(); }
+
+void ToolbarItem::validate()
+{
+    if (view_ || !autovalidates_ || action_.isNull())
+        return;
+    Object* t = target();
+    if (t && !t->respondsToSelector(action_))
+        t = nullptr;
+    if (!target())
+        t = Application::sharedApplication()->targetForAction(action_);
+    setEnabled(t && Responder::validateItemForTarget(t, this));
+}
+
+bool ToolbarItem::performAction()
+{
+    if (!enabled_ || action_.isNull())
+        return false;
+    Ref<ToolbarItem> keep(this);
+    return Application::sharedApplication()->sendAction(action_, target(), this);
+}
+
+QAction* ToolbarItem::_action()
+{
+    if (!qaction_) {
+        qaction_ = new QAction();
+        QObject::connect(qaction_, &QAction::triggered, qaction_, [this](bool) { performAction(); });
+        _sync();
+    }
+    return qaction_;
+}
+
+void ToolbarItem::_sync()
+{
+    if (!qaction_)
+        return;
+    qaction_->setText(label_);
+    qaction_->setToolTip(toolTip_.isEmpty() ? label_ : toolTip_);
+    qaction_->setEnabled(enabled_);
+    if (!image_.isNull())
+        qaction_->setIcon(QIcon(QPixmap::fromImage(image_)));
+}
+
+Toolbar::~Toolbar()
+{
+    for (auto& i : items_)
+        i->_setToolbar(nullptr);
+    delete bar_.data();
+}
+
+Ref<Toolbar> Toolbar::toolbarWithIdentifier(const QString& identifier)
+{
+    auto t = make<Toolbar>();
+    t->identifier_ = identifier;
+    return t;
+}
+
+void Toolbar::insertItem(const Ref<ToolbarItem>& item, qint64 atIndex)
+{
+    if (!item)
+        return;
+    atIndex = std::clamp<qint64>(atIndex, 0, qint64(items_.size()));
+    items_.insert(items_.begin() + atIndex, item);
+    item->_setToolbar(this);
+    _rebuild();
+}
+
+void Toolbar::removeItemAtIndex(qint64 index)
+{
+    if (index < 0 || index >= qint64(items_.size()))
+        return;
+    items_[size_t(index)]->_setToolbar(nullptr);
+    items_.erase(items_.begin() + index);
+    _rebuild();
+}
+
+void Toolbar::setVisible(bool on)
+{
+    visible_ = on;
+    if (bar_)
+        bar_->setVisible(on);
+}
+
+void Toolbar::validateVisibleItems()
+{
+    for (auto& i : items_)
+        i->validate();
+}
+
+QWidget* Toolbar::_widget()
+{
+    if (!bar_) {
+        bar_ = new QToolBar();
+        bar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        _rebuild();
+    }
+    return bar_;
+}
+
+void Toolbar::_rebuild()
+{
+    if (!bar_)
+        return;
+    bar_->clear();
+    for (auto& i : items_) {
+        if (View* v = i->view()) {
+            if (v->widget())
+                bar_->addWidget(v->widget());
+        } else {
+            bar_->addAction(i->_action());
+        }
+    }
+}
+
+}  // namespace fw

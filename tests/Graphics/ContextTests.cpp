@@ -1,0 +1,208 @@
+#include "GraphicsTestSupport.h"
+
+#include "Platform/Core/Log.h"
+#include "Platform/Graphics/BezierPath.h"
+#include "Platform/Graphics/Gradient.h"
+#include "Platform/Graphics/PDFContext.h"
+#include "Platform/Graphics/Shadow.h"
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <gtest/gtest.h>
+
+using namespace fw;
+using namespace gfxtest;
+
+TEST(GraphicsContextTest, StackOfCurrentContexts)
+{
+    EXPECT_EQ(GraphicsContext::currentContext(), nullptr);
+    auto a = Image::imageWithSize(Size(4, 4)), b = Image::imageWithSize(Size(4, 4));
+    a->lockFocus();
+    GraphicsContext* ca = GraphicsContext::currentContext();
+    ASSERT_NE(ca, nullptr);
+    EXPECT_EQ(ca->kind(), GraphicsContext::Kind::Image);
+    EXPECT_FALSE(ca->isDrawingToScreen());
+    b->lockFocus();  // drawing into another image meanwhile
+    EXPECT_NE(GraphicsContext::currentContext(), ca);
+    Color::redColor().setFill();
+    BezierPath::fillRect(Rect(0, 0, 4, 4));
+    b->unlockFocus();
+    EXPECT_EQ(GraphicsContext::currentContext(), ca);
+    a->unlockFocus();
+    EXPECT_EQ(GraphicsContext::currentContext(), nullptr);
+    EXPECT_TRUE(isRed(b->colorAtPixel(1, 1)));
+    EXPECT_EQ(a->colorAtPixel(1, 1).alpha, 0);
+    LogCapture logs;
+    GraphicsContext::popContext();
+    a->unlockFocus();
+    EXPECT_TRUE(logs.contains(QStringLiteral("the context stack is empty")));
+    EXPECT_TRUE(logs.contains(QStringLiteral("not focused")));
+}
+
+TEST(GraphicsContextTest, ContextOverAnOwnersPainter)
+{
+    // What a widget host does: its painter, with its own offset and clip, wrapped for one view.
+    QImage device(60, 40, QImage::Format_ARGB32_Premultiplied);
+    device.fill(Qt::white);
+    QPainter painter(&device);
+    painter.translate(10, 5);
+    painter.setClipRect(QRect(0, 0, 30, 30));
+    {
+        auto ctx = GraphicsContext::graphicsContextWithPainter(&painter, false, 30);
+        GraphicsContextScope scope(ctx);
+        EXPECT_TRUE(ctx->isDrawingToScreen());
+        Color::redColor().setFill();
+        BezierPath::fillRect(Rect(0, 0, 10, 10));  // y up: the bottom-left of the 30-high view
+        BezierPath::fillRect(Rect(25, 0, 100, 5));  // cut by the owner's clip at x = 30
+    }
+    painter.end();
+    EXPECT_TRUE(isRed(Color::fromQColor(device.pixelColor(15, 30))));  // view (5, 5) -> device (15, 5 + 30 - 5)
+    EXPECT_TRUE(isWhite(Color::fromQColor(device.pixelColor(15, 10))));
+    EXPECT_TRUE(isRed(Color::fromQColor(device.pixelColor(37, 33))));
+    EXPECT_TRUE(isWhite(Color::fromQColor(device.pixelColor(45, 33))));
+}
+
+TEST(GraphicsContextTest, TransparencyLayerCompositesTheGroupOnce)
+{
+    // Two overlapping half-transparent... no: two opaque rects in a layer drawn at alpha 0.5 give one even
+    // tint, where drawn one by one at alpha 0.5 their overlap is darker.
+    auto draw = [](bool layer) {
+        return canvas(60, 30, [=] {
+            GraphicsContext* c = GraphicsContext::currentContext();
+            c->setAlpha(0.5);
+            if (layer)
+                c->beginTransparencyLayer();
+            Color::blueColor().setFill();
+            BezierPath::fillRect(Rect(5, 5, 30, 20));
+            BezierPath::fillRect(Rect(25, 5, 30, 20));
+            if (layer)
+                c->endTransparencyLayer();
+        });
+    };
+    auto grouped = draw(true), separate = draw(false);
+    EXPECT_TRUE(near(at(*grouped, 10, 10), at(*grouped, 30, 10)));
+    EXPECT_NEAR(at(*grouped, 30, 10).red, 0.5, 0.02);
+    EXPECT_LT(at(*separate, 30, 10).red, at(*separate, 10, 10).red - 0.2);
+    LogCapture logs;
+    canvas(4, 4, [] { GraphicsContext::currentContext()->endTransparencyLayer(); });
+    EXPECT_TRUE(logs.contains(QStringLiteral("no transparency layer to end")));
+}
+
+TEST(GraphicsContextTest, ShadowFallsByItsOffsetAndBlur)
+{
+    auto img = canvas(80, 80, [] {
+        Shadow::shadowWithOffset(Size(10, -10), 0, Color::blackColor().colorWithAlphaComponent(0.5))->set();
+        Color::redColor().setFill();
+        BezierPath::fillRect(Rect(20, 30, 30, 30));
+    });
+    EXPECT_TRUE(isRed(at(*img, 35, 45)));
+    const Color shade = at(*img, 55, 25);  // right of and below the square: the shadow (offset y up)
+    EXPECT_NEAR(shade.red, 0.5, 0.03);
+    EXPECT_TRUE(isWhite(at(*img, 15, 65)));
+    EXPECT_TRUE(isWhite(at(*img, 55, 65)));  // no shadow above
+    // A blurred shadow fades out smoothly beyond the offset square.
+    auto soft = canvas(80, 80, [] {
+        Shadow::shadowWithOffset(Size(0, 0), 8, Color::blackColor())->set();
+        Color::redColor().setFill();
+        BezierPath::fillRect(Rect(30, 30, 20, 20));
+    });
+    const double nearEdge = at(*soft, 52, 40).red, farther = at(*soft, 57, 40).red;
+    EXPECT_LT(nearEdge, farther);
+    EXPECT_LT(nearEdge, 0.9);
+    EXPECT_TRUE(isWhite(at(*soft, 75, 40)));
+}
+
+TEST(GraphicsContextTest, ShadowOfATransparencyLayerIsCastOnce)
+{
+    auto img = canvas(80, 40, [] {
+        GraphicsContext* c = GraphicsContext::currentContext();
+        Shadow::shadowWithOffset(Size(0, -8), 0, Color::blackColor().colorWithAlphaComponent(0.5))->set();
+        c->beginTransparencyLayer();
+        Color::redColor().setFill();
+        BezierPath::fillRect(Rect(10, 20, 30, 10));
+        BezierPath::fillRect(Rect(30, 20, 30, 10));
+        c->endTransparencyLayer();
+    });
+    // Under the overlap the shadow is as dark as elsewhere: one shadow for the group.
+    EXPECT_TRUE(near(at(*img, 35, 15), at(*img, 15, 15)));
+    EXPECT_NEAR(at(*img, 35, 15).red, 0.5, 0.03);
+}
+
+TEST(GraphicsContextTest, LinearAndRadialGradients)
+{
+    auto grad = Gradient::gradientWithStartingColor(Color::blackColor(), Color::whiteColor());
+    auto img = canvas(
+        100, 100,
+        [&] {
+            grad->drawInRect(Rect(0, 0, 100, 50), 0);                            // left to right
+            grad->drawInBezierPath(*BezierPath::bezierPathWithRect(Rect(0, 50, 50, 50)), 90);  // bottom to top
+        },
+        false, false);
+    EXPECT_LT(at(*img, 5, 25).red, 0.1);
+    EXPECT_NEAR(at(*img, 50, 25).red, 0.5, 0.05);
+    EXPECT_GT(at(*img, 95, 25).red, 0.9);
+    EXPECT_LT(at(*img, 25, 52).red, at(*img, 25, 97).red - 0.8);
+    EXPECT_EQ(at(*img, 75, 75).alpha, 0);  // nothing outside the path
+
+    // Between points without extension only the band between them is painted.
+    auto band = canvas(
+        100, 10, [&] { grad->drawFromPoint({25, 0}, {75, 0}, 0); }, false, false);
+    EXPECT_EQ(at(*band, 10, 5).alpha, 0);
+    EXPECT_EQ(at(*band, 90, 5).alpha, 0);
+    EXPECT_NEAR(at(*band, 50, 5).red, 0.5, 0.05);
+    auto extended = canvas(
+        100, 10,
+        [&] { grad->drawFromPoint({25, 0}, {75, 0}, GradientDrawsBeforeStartingLocation | GradientDrawsAfterEndingLocation); },
+        false, false);
+    EXPECT_LT(at(*extended, 10, 5).red, 0.05);
+    EXPECT_GT(at(*extended, 90, 5).red, 0.95);
+
+    auto radial = canvas(
+        100, 100, [&] { grad->drawFromCenter({50, 50}, 0, {50, 50}, 40, 0); }, false, false);
+    EXPECT_LT(at(*radial, 50, 50).red, 0.1);
+    EXPECT_NEAR(at(*radial, 70, 50).red, 0.5, 0.06);
+    EXPECT_EQ(at(*radial, 97, 97).alpha, 0);
+
+    EXPECT_TRUE(near(grad->interpolatedColorAtLocation(0.25), Color::calibratedWhite(0.25)));
+    LogCapture logs;
+    EXPECT_FALSE(Gradient::gradientWithColors({Color::redColor()}));
+}
+
+TEST(GraphicsContextTest, AxialShadingFromAFunction)
+{
+    auto img = canvas(
+        100, 10,
+        [] {
+            Gradient::drawAxialShading({0, 0}, {100, 0}, [](double t) { return Color::calibratedRGB(t, 0, 1 - t); },
+                                       false, false);
+        },
+        false, false);
+    EXPECT_LT(at(*img, 2, 5).red, 0.05);
+    EXPECT_GT(at(*img, 2, 5).blue, 0.95);
+    EXPECT_NEAR(at(*img, 50, 5).red, 0.5, 0.03);
+}
+
+TEST(PDFOutput, PagesOfDrawing)
+{
+    const QByteArray one = PDFContext::dataWithPDFInsideRect(Rect(0, 0, 200, 100), [] {
+        Color::redColor().setFill();
+        BezierPath::fillRect(Rect(10, 10, 50, 50));
+    });
+    ASSERT_TRUE(one.startsWith("%PDF-"));
+    EXPECT_EQ(GraphicsContext::currentContext(), nullptr);
+
+    auto pdf = PDFContext::pdfContextWithData(QStringLiteral("Plan"));
+    pdf->beginPage(Rect(0, 0, 300, 200));
+    ASSERT_NE(GraphicsContext::currentContext(), nullptr);
+    EXPECT_EQ(GraphicsContext::currentContext()->kind(), GraphicsContext::Kind::PDF);
+    BezierPath::fillRect(Rect(0, 0, 10, 10));
+    pdf->beginPage(Rect(0, 0, 100, 100));  // closes the first page
+    BezierPath::strokeLineFromPoint({0, 0}, {100, 100});
+    pdf->endPage();
+    EXPECT_TRUE(pdf->close());
+    EXPECT_EQ(pdf->pageCount(), 2);
+    EXPECT_EQ(pdf->data().count("/Type /Page\n") + pdf->data().count("/Type /Page "), 2);
+    EXPECT_TRUE(pdf->data().contains("MediaBox [0 0 300.000000 200.000000]"));
+    EXPECT_TRUE(pdf->data().contains("MediaBox [0 0 100.000000 100.000000]"));
+    EXPECT_EQ(GraphicsContext::currentContext(), nullptr);
+}

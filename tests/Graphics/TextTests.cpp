@@ -1,0 +1,167 @@
+#include "GraphicsTestSupport.h"
+
+#include "Platform/Graphics/Font.h"
+#include "Platform/Graphics/StringDrawing.h"
+
+#include <QtCore/QRect>
+#include <gtest/gtest.h>
+
+using namespace fw;
+using namespace gfxtest;
+
+namespace {
+
+TextAttributes attrs(double size, bool bold = false)
+{
+    return TextAttributes::withFont(bold ? Font::boldSystemFontOfSize(size) : Font::systemFontOfSize(size),
+                                    Color::blackColor());
+}
+
+double width(const QString& s, const TextAttributes& a) { return StringDrawing::widthWithAttributes(s, a); }
+
+// Bitmap box of the pixels darker than mid grey.
+QRect inkBox(const Image& img)
+{
+    QRect box;
+    for (int y = 0; y < img.pixelsHigh(); ++y)
+        for (int x = 0; x < img.pixelsWide(); ++x)
+            if (img.colorAtPixel(x, y).red < 0.5)
+                box = box.united(QRect(x, y, 1, 1));
+    return box;
+}
+
+int inkInRow(const Image& img, int y)
+{
+    int n = 0;
+    for (int x = 0; x < img.pixelsWide(); ++x)
+        n += img.colorAtPixel(x, y).red < 0.5;
+    return n;
+}
+
+}  // namespace
+
+TEST(Text, WidthsScaleWithTextSizeAndWeight)
+{
+    const TextAttributes a = attrs(12);
+    EXPECT_LT(width(QStringLiteral("iiii"), a), width(QStringLiteral("WWWW"), a));
+    EXPECT_NEAR(width(QStringLiteral("abcabc"), a), 2 * width(QStringLiteral("abc"), a), 1.0);
+    EXPECT_NEAR(width(QStringLiteral("Kitchen"), attrs(24)), 2 * width(QStringLiteral("Kitchen"), a),
+                0.06 * width(QStringLiteral("Kitchen"), attrs(24)));
+    EXPECT_GE(width(QStringLiteral("Kitchen"), attrs(12, true)), width(QStringLiteral("Kitchen"), a));
+    EXPECT_EQ(StringDrawing::sizeWithAttributes(QString(), a), Size());
+    const Size one = StringDrawing::sizeWithAttributes(QStringLiteral("Hall"), a);
+    const Size two = StringDrawing::sizeWithAttributes(QStringLiteral("Hall\nBath"), a);
+    EXPECT_NEAR(two.height, 2 * one.height, 1e-9);
+    auto f = Font::systemFontOfSize(12);
+    EXPECT_GT(f->ascender(), 0);
+    EXPECT_LT(f->descender(), 0);
+    EXPECT_NEAR(f->defaultLineHeight(), one.height, 1.0);
+    EXPECT_EQ(Font::boldSystemFontOfSize(11)->fontName(), f->familyName() + QStringLiteral("-Bold"));
+    EXPECT_FALSE(Font::fontWithName(QStringLiteral("No Such Family Anywhere"), 12));
+    EXPECT_TRUE(Font::fontWithNameOrSystemFont(QStringLiteral("No Such Family-Bold"), 12)->isBold());
+}
+
+TEST(Text, TruncationInTheMiddleAndAtTheEnds)
+{
+    const TextAttributes a = attrs(12);
+    const QString text = QStringLiteral("The quick brown fox jumps over the lazy dog");
+    const double full = width(text, a);
+    EXPECT_EQ(StringDrawing::truncatedString(text, full + 1, a, LineBreakMode::ByTruncatingMiddle), text);
+    const QString ellipsis(QChar(0x2026));
+    struct Case {
+        LineBreakMode mode;
+        bool startKept, endKept;
+    } cases[] = {
+        {LineBreakMode::ByTruncatingMiddle, true, true},
+        {LineBreakMode::ByTruncatingTail, true, false},
+        {LineBreakMode::ByTruncatingHead, false, true},
+    };
+    for (const Case& c : cases) {
+        const QString t = StringDrawing::truncatedString(text, full / 2, a, c.mode);
+        EXPECT_TRUE(t.contains(ellipsis)) << t.toStdString();
+        EXPECT_LE(width(t, a), full / 2 + 0.01) << t.toStdString();
+        EXPECT_GT(width(t, a), full / 3) << t.toStdString();
+        EXPECT_EQ(t.startsWith(QStringLiteral("The")), c.startKept) << t.toStdString();
+        EXPECT_EQ(t.endsWith(QStringLiteral("dog")), c.endKept) << t.toStdString();
+    }
+    EXPECT_TRUE(StringDrawing::truncatedString(text, 0, a, LineBreakMode::ByTruncatingTail).isEmpty());
+    const QString tiny = StringDrawing::truncatedString(text, 2, a, LineBreakMode::ByTruncatingMiddle);
+    EXPECT_TRUE(tiny.isEmpty() || tiny == ellipsis);
+}
+
+TEST(Text, LinesBreakAtWordsWithinTheWidth)
+{
+    const TextAttributes a = attrs(12);
+    const QString text = QStringLiteral("Living room with a very long name indeed");
+    const double w = width(QStringLiteral("Living room with"), a) + 1;
+    const auto lines = StringDrawing::linesForWidth(text, w, a);
+    ASSERT_GE(lines.size(), 2u);
+    QString joined;
+    for (const QString& l : lines) {
+        EXPECT_LE(width(l.trimmed(), a), w) << l.toStdString();
+        joined += l;
+    }
+    EXPECT_EQ(joined, text);
+    EXPECT_EQ(lines.front().trimmed(), QStringLiteral("Living room with"));
+    // A word longer than the line breaks between characters.
+    const auto broken = StringDrawing::linesForWidth(QStringLiteral("Supercalifragilistic"), 30, a);
+    EXPECT_GE(broken.size(), 2u);
+    const Rect r = StringDrawing::boundingRectWithSize(text, Size(w, 0), StringDrawingUsesLineFragmentOrigin, a);
+    EXPECT_NEAR(r.size.height, lines.size() * StringDrawing::sizeWithAttributes(QStringLiteral("x"), a).height, 1e-6);
+    EXPECT_LE(r.size.width, w);
+}
+
+TEST(Text, DrawnTextStandsUprightInBothKindsOfContext)
+{
+    const TextAttributes a = attrs(30);
+    const Size s = StringDrawing::sizeWithAttributes(QStringLiteral("T"), a);
+    for (bool flipped : {false, true}) {
+        auto img = canvas(80, 80, [&] { StringDrawing::drawAtPoint(QStringLiteral("T"), Point(10, 10), a); }, flipped);
+        const QRect box = inkBox(*img);
+        ASSERT_FALSE(box.isEmpty()) << flipped;
+        // The T's bar is at the top of the bitmap in both.
+        EXPECT_GT(inkInRow(*img, box.top() + 1), 2 * inkInRow(*img, box.bottom() - 1)) << flipped;
+        EXPECT_GE(box.left(), 10);
+        EXPECT_LE(box.right(), 10 + s.width + 1);
+        // The line box: from the point down in flipped contexts, up in y-up ones.
+        const int boxTop = flipped ? 10 : int(80 - 10 - s.height), boxBottom = flipped ? int(10 + s.height) : 70;
+        EXPECT_GE(box.top(), boxTop - 1) << flipped;
+        EXPECT_LE(box.bottom(), boxBottom + 1) << flipped;
+    }
+}
+
+TEST(Text, DrawInRectWrapsAndClips)
+{
+    TextAttributes a = attrs(14);
+    auto img = canvas(120, 120, [&] {
+        StringDrawing::drawInRect(QStringLiteral("Bedroom Bedroom Bedroom Bedroom Bedroom Bedroom Bedroom"),
+                                  Rect(10, 40, 80, 50), a);
+    });
+    const QRect box = inkBox(*img);
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_GE(box.left(), 10);
+    EXPECT_LE(box.right(), 90);
+    EXPECT_GE(box.top(), 120 - 90);
+    EXPECT_LE(box.bottom(), 120 - 40);
+    EXPECT_GT(box.height(), 25);  // more than one line
+
+    auto style = ParagraphStyle::defaultParagraphStyle();
+    style->alignment = TextAlignment::Right;
+    a.paragraphStyle = style;
+    auto right = canvas(120, 40, [&] { StringDrawing::drawInRect(QStringLiteral("Hall"), Rect(0, 0, 120, 40), a); });
+    EXPECT_GT(inkBox(*right).right(), 110);
+    EXPECT_GT(inkBox(*right).left(), 60);
+}
+
+TEST(Text, AttributedRunsShareOneLine)
+{
+    auto s = AttributedString::attributedStringWithString(QStringLiteral("Area "), attrs(12));
+    s->appendString(QStringLiteral("12 m²"), attrs(12, true));
+    EXPECT_EQ(s->string(), QStringLiteral("Area 12 m²"));
+    EXPECT_NEAR(s->size().width, width(QStringLiteral("Area "), attrs(12)) + width(QStringLiteral("12 m²"), attrs(12, true)),
+                1e-9);
+    auto img = canvas(150, 30, [&] { s->drawAtPoint(Point(5, 5)); });
+    const QRect box = inkBox(*img);
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_GT(box.width(), s->size().width * 0.8);
+}
