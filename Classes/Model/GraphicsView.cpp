@@ -6,6 +6,11 @@
 #include "Classes/Model/ModelSeams.h"
 #include "Classes/Model/SelectionRect.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/NotificationCenter.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/ClipView.h"
+#include "Platform/UI/ScrollView.h"
+#include "Platform/UI/Window.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -42,31 +47,54 @@ bool containsItem(const std::vector<fw::Ref<GraphicsBaseObject>>& items, const G
 GraphicsView::GraphicsView()
     : _lastRotationAngle(FLT_MAX),
       _draggingMouseStartPoint(DBL_MAX, DBL_MAX),
-      _gvInternals(std::make_unique<GVInternals>()),
-      _frame(0, 0, 1000, 1000),
-      _clipViewBounds(0, 0, 1000, 1000)
+      _gvInternals(std::make_unique<GVInternals>())
 {
 }
 
-GraphicsView::~GraphicsView() = default;
+GraphicsView::~GraphicsView()
+{
+    fw::NotificationCenter::defaultCenter().removeObserver(this);
+}
 
 GraphicsView* GraphicsView::initWithGraphicsLayer(GraphicsLayer* layer)
 {
     if (!layer)
         fw::logf("%s - %@ == NULL", "-[GraphicsView initWithGraphicsLayer:]", "pHostGraphicsLayer");
+    initWithFrame(fw::Rect(0, 0, 1000, 1000));
     _hostGraphicsLayer = layer;
-    _frame = fw::Rect(0, 0, 1000, 1000);
+    fw::NotificationCenter::defaultCenter().addObserver(this, fw::ApplicationDidResignActiveNotification, nullptr,
+                                                        [this](const fw::Notification&) { appDidResignActive(); });
     return this;
 }
 
 void GraphicsView::documentDidLoad(AccessorServices* accessor)
 {
     _document = accessor ? accessor->document() : nullptr;
+    fw::ScrollView* scrollView = enclosingScrollView();
+    if (!scrollView) {
+        fw::logf("%s - %@ == NULL", "-[GraphicsView documentDidLoad:]", "scrollView");
+        return;
+    }
+    scrollView->setHorizontalScrollElasticity(fw::ScrollElasticity::None);
+    scrollView->setVerticalScrollElasticity(fw::ScrollElasticity::None);
 }
 
 void GraphicsView::documentWillClose()
 {
+    fw::NotificationCenter::defaultCenter().removeObserver(this);
     _document = nullptr;
+}
+
+void GraphicsView::viewDidMoveToSuperview()
+{
+    fw::NotificationCenter::defaultCenter().removeObserver(this, fw::ViewFrameDidChangeNotification);
+    fw::ScrollView* scrollView = enclosingScrollView();
+    if (!scrollView)
+        return;
+    fw::NotificationCenter::defaultCenter().addObserver(this, fw::ViewFrameDidChangeNotification, scrollView,
+                                                        [this](const fw::Notification&) { scrollViewFrameChanged(); });
+    scrollView->setPostsFrameChangedNotifications(true);
+    scrollViewFrameChanged();
 }
 
 void GraphicsView::setGraphicsLayer(GraphicsLayer* layer)
@@ -86,37 +114,29 @@ void GraphicsView::setGraphicsLayer(GraphicsLayer* layer, AccessorServices* acce
 
 fw::Size GraphicsView::size() const
 {
-    return fw::Size(_frame.size.width / double(_zoomFactor), _frame.size.height / double(_zoomFactor));
+    return fw::Size(frame().size.width / double(_zoomFactor), frame().size.height / double(_zoomFactor));
 }
 
 // ---------------------------------------------------------------------------
-// Frame and redrawing
+// Scroll view
 
-void GraphicsView::setFrameSize(fw::Size s)
+fw::Rect GraphicsView::clipViewBounds() const
 {
-    _frame.size = s;
+    fw::ScrollView* scrollView = enclosingScrollView();
+    if (!scrollView || !scrollView->contentView())
+        return bounds();
+    fw::ClipView* clip = scrollView->contentView();
+    return convertRectFromView(clip->bounds(), clip);
 }
 
-fw::Rect GraphicsView::visibleRect() const
+void GraphicsView::_setClipBoundsOrigin(fw::Point origin)
 {
-    return _clipViewBounds;
-}
-
-void GraphicsView::setNeedsDisplayInRect(fw::Rect r)
-{
-    _needsDisplayRect = _needsDisplayRect ? fw::unionRect(*_needsDisplayRect, r) : r;
-}
-
-void GraphicsView::setNeedsDisplay()
-{
-    setNeedsDisplayInRect(bounds());
-}
-
-std::optional<fw::Rect> GraphicsView::takeNeedsDisplayRect()
-{
-    auto r = _needsDisplayRect;
-    _needsDisplayRect.reset();
-    return r;
+    fw::ScrollView* scrollView = enclosingScrollView();
+    if (!scrollView || !scrollView->contentView())
+        return;
+    fw::ClipView* clip = scrollView->contentView();
+    clip->scrollToPoint(clip->convertPointFromView(origin, this));
+    scrollView->reflectScrolledClipView(clip);
 }
 
 // ---------------------------------------------------------------------------
@@ -154,13 +174,14 @@ fw::Rect GraphicsView::viewRectToModelRect(fw::Rect r) const { return viewRectTo
 // The view fills its window's content view until it is hosted in a scroll view of a window.
 fw::Point GraphicsView::localCor(fw::Point windowPoint) const
 {
-    return viewPointToModelPoint(windowPoint);
+    return viewPointToModelPoint(convertPointFromView(windowPoint, nullptr));
 }
 
 fw::Point GraphicsView::invLocalCor(fw::Point viewPoint) const
 {
+    const fw::Point p = convertPointToView(viewPoint, nullptr);
     const double z = _zoomFactor;
-    return fw::Point(viewPoint.x * z + _drawOffset.x, viewPoint.y * z + _drawOffset.y);
+    return fw::Point(p.x * z + _drawOffset.x, p.y * z + _drawOffset.y);
 }
 
 fw::Rect GraphicsView::modelRect() const
@@ -170,12 +191,12 @@ fw::Rect GraphicsView::modelRect() const
 
 fw::Rect GraphicsView::visiblePartOfModelRect() const
 {
-    return viewRectToModelRect(visibleRect());
+    return viewRectToModelRect(clipViewBounds());
 }
 
 fw::Rect GraphicsView::doGetCurrentViewPortInModelBounds() const
 {
-    return viewRectToModelRect(_clipViewBounds);
+    return viewRectToModelRect(clipViewBounds());
 }
 
 void GraphicsView::invalidateModelBounds(fw::Rect r)
@@ -185,7 +206,7 @@ void GraphicsView::invalidateModelBounds(fw::Rect r)
 
 fw::Point GraphicsView::modelCenterWithZoomFactor(float zoom) const
 {
-    const fw::Rect v = visibleRect();
+    const fw::Rect v = clipViewBounds();
     const fw::Point c = viewPointToModelPoint(fw::Point(v.origin.x + v.size.width / 2, v.origin.y + v.size.height / 2),
                                               _drawOffset, zoom);
     return fw::Point(std::round(float(c.x)), std::round(float(c.y)));
@@ -198,7 +219,7 @@ fw::Point GraphicsView::modelCenter() const
 
 fw::Point GraphicsView::cameraOverviewCenterWithZoomFactor(float zoom) const
 {
-    const fw::Rect v = visibleRect();
+    const fw::Rect v = clipViewBounds();
     const fw::Point c = viewPointToModelPoint(
         fw::Point(v.origin.x + v.size.width / 2, v.origin.y + v.size.height - 50), _drawOffset, zoom);
     return fw::Point(std::round(float(c.x)), std::round(float(c.y)));
@@ -211,9 +232,9 @@ fw::Point GraphicsView::cameraOverviewCenter() const
 
 void GraphicsView::focusViewPoint(fw::Point vp, bool preserve)
 {
-    _clipViewBounds.origin = fw::Point(std::round(vp.x - _clipViewBounds.size.width / 2),
-                                       std::round(vp.y - _clipViewBounds.size.height / 2));
-    setNeedsDisplay();
+    const fw::Size clip = clipViewBounds().size;
+    _setClipBoundsOrigin(fw::Point(std::round(vp.x - clip.width / 2), std::round(vp.y - clip.height / 2)));
+    setNeedsDisplay(true);
     if (preserve)
         _keptModelCenter = viewPointToModelPoint(vp);
 }
@@ -233,15 +254,12 @@ void GraphicsView::focusItems(const std::vector<fw::Ref<GraphicsBaseObject>>& it
     focusModelPoint(seams.closeBoundsCenterForItems(items), preserve);
 }
 
-void GraphicsView::makeFVTransform(double m[6]) const
+fw::AffineTransform GraphicsView::makeFVTransform() const
 {
-    const double z = _zoomFactor;
-    m[0] = z;
-    m[1] = 0;
-    m[2] = 0;
-    m[3] = z;
-    m[4] = z * double(float(_drawOffset.x));
-    m[5] = z * double(float(_drawOffset.y));
+    fw::AffineTransform t;
+    t.scaleBy(_zoomFactor);
+    t.translateXBy(float(_drawOffset.x), float(_drawOffset.y));
+    return t;
 }
 
 void GraphicsView::setZoomFactor(float zoom)
@@ -334,31 +352,34 @@ bool GraphicsView::optimalRectDidChange(AccessorServices* accessor)
         fw::logf("%s - call forbidden! '%@'", "GetOrigin", "region is empty");
     }
     const double z = _zoomFactor;
-    double w = std::max(region.rect.size.width * z, _clipViewBounds.size.width);
-    double h = std::max(region.rect.size.height * z, _clipViewBounds.size.height);
+    const fw::Size content = clipViewBounds().size;
+    const fw::Size present = frame().size;
+    double w = std::max(region.rect.size.width * z, content.width);
+    double h = std::max(region.rect.size.height * z, content.height);
     if (!(_gvResizeFlag & 2)) {
-        w = std::max(w, _frame.size.width);
-        h = std::max(h, _frame.size.height);
+        w = std::max(w, present.width);
+        h = std::max(h, present.height);
     }
     if (!(_gvResizeFlag & 1)) {
-        w = std::min(w, _frame.size.width);
-        h = std::min(h, _frame.size.height);
+        w = std::min(w, present.width);
+        h = std::min(h, present.height);
     }
     const fw::Point oldOffset = _drawOffset;
     const fw::Point newOffset(-region.rect.origin.x, -region.rect.origin.y);
     const bool offsetChanged = newOffset != oldOffset;
     if (offsetChanged) {
         _drawOffset = newOffset;
-        setNeedsDisplay();
+        setNeedsDisplay(true);
     }
     bool changed = false;
-    if (std::trunc(w) == std::trunc(_frame.size.width) && std::trunc(h) == std::trunc(_frame.size.height)) {
+    if (std::trunc(w) == std::trunc(present.width) && std::trunc(h) == std::trunc(present.height)) {
         if (offsetChanged)
             focusModelPoint(noted, false);
     } else {
+        const fw::Point scrolled = clipViewBounds().origin;
         setFrameSize(fw::Size(w, h));
-        _clipViewBounds.origin.x += std::round((newOffset.x - oldOffset.x) * z);
-        _clipViewBounds.origin.y += std::round((newOffset.y - oldOffset.y) * z);
+        _setClipBoundsOrigin(fw::Point(scrolled.x + std::round((newOffset.x - oldOffset.x) * z),
+                                       scrolled.y + std::round((newOffset.y - oldOffset.y) * z)));
         if (_keptModelCenter)
             focusModelPoint(*_keptModelCenter, false);
         else
@@ -500,10 +521,10 @@ void GraphicsView::doMouseDown(const GVEvent& e, AccessorServices& a)
             if (!o->checkPointInObject(e.localCor))
                 continue;
             int mode;
-            if (e.modifierFlags & (GVShiftKeyMask | GVCommandKeyMask))
+            if (e.modifierFlags & (fw::ShiftKeyMask | fw::CommandKeyMask))
                 mode = (o->gboRefs() && o->gboRefs()->isSelected) ? 2 : 1;
             else
-                mode = (e.modifierFlags & GVOptionKeyMask) ? 2 : 0;
+                mode = (e.modifierFlags & fw::OptionKeyMask) ? 2 : 0;
             if (mode == 2)
                 _itemsToDeselectInMouseUp.push_back(*it);
             else if (mode == 1)
@@ -530,7 +551,7 @@ void GraphicsView::doMouseDragged(const GVEvent& e, AccessorServices& a)
 {
     _pointerLocationInWindow = e.locationInWindow;
     if (_currentlyMouseDown && editable()) {
-        const fw::Point viewPoint = e.locationInWindow;
+        const fw::Point viewPoint = convertPointFromView(e.locationInWindow, nullptr);
         const fw::Point p = viewPointToModelPoint(viewPoint);
         _lastDontShrinkViewWhenResizing = _dontShrinkViewWhenResizing;
         const auto selection = a.newSelection();
@@ -615,7 +636,7 @@ void GraphicsView::doMouseUp(const GVEvent& e, AccessorServices& a)
         if (!item->originBeforeDragging().isNull())
             moved.push_back(item);
     if (!moved.empty() && _hostGraphicsLayer) {
-        const fw::Point w = e.synthetic ? _pointerLocationInWindow : e.locationInWindow;
+        const fw::Point w = convertPointFromView(e.synthetic ? pointerLocationInWindow() : e.locationInWindow, nullptr);
         const double z = _zoomFactor;
         _hostGraphicsLayer->endMoveObjects(moved, fw::Point(w.x / z, w.y / z), &a);
     }
@@ -628,20 +649,42 @@ void GraphicsView::doMouseUp(const GVEvent& e, AccessorServices& a)
     _currentlyMouseDown = false;
 }
 
-void GraphicsView::scrollWheel(fw::Point delta, quint64 modifierFlags)
+void GraphicsView::scrollWheel(fw::Event* e)
 {
-    if (_inMouseDown_)
+    if (_inMouseDown_ || !e)
         return;
-    if (modifierFlags & GVCommandKeyMask) {
-        if (delta.y > 0)
+    if (e->modifierFlagsOfEvent() & fw::CommandKeyMask) {
+        if (e->scrollingDeltaY() > 0)
             zoomIn();
         else
             zoomOut();
     } else {
-        const double maxX = std::max(0.0, _frame.size.width - _clipViewBounds.size.width);
-        const double maxY = std::max(0.0, _frame.size.height - _clipViewBounds.size.height);
-        _clipViewBounds.origin.x = std::clamp(_clipViewBounds.origin.x - delta.x, 0.0, maxX);
-        _clipViewBounds.origin.y = std::clamp(_clipViewBounds.origin.y - delta.y, 0.0, maxY);
+        fw::View::scrollWheel(e);
     }
-    doScrollWheel(delta, modifierFlags);
+    doScrollWheel(e);
+}
+
+fw::Point GraphicsView::pointerLocationInWindow() const
+{
+    if (fw::Window* w = window()) {
+        const fw::Point screen = fw::Event::mouseLocation();
+        const fw::Point origin = w->frame().origin;
+        return fw::Point(screen.x - origin.x, screen.y - origin.y);
+    }
+    return _pointerLocationInWindow;
+}
+
+void GraphicsView::mouseDown(fw::Event*)
+{
+    fw::logf("%s - call forbidden! '%@'", "-[GraphicsView mouseDown:]", "call 'doMouseDown:accessor:' instead");
+}
+
+void GraphicsView::mouseDragged(fw::Event*)
+{
+    fw::logf("%s - call forbidden! '%@'", "-[GraphicsView mouseDragged:]", "call 'doMouseDragged:accessor:' instead");
+}
+
+void GraphicsView::mouseUp(fw::Event*)
+{
+    fw::logf("%s - call forbidden! '%@'", "-[GraphicsView mouseUp:]", "call 'doMouseUp:accessor:' instead");
 }

@@ -4,14 +4,14 @@
 // objects and the layer, and the sizing of the frame to the extent of the model.
 //
 // view = (model + draw offset) × zoom factor; the view is flipped (y downwards).
-//
-// Until the platform's view and scroll view are available the view keeps its frame and the
-// visible part of its enclosing scroll view (the clip view's bounds) itself, and collects the
-// rectangles marked for redrawing; a host widget reads and clears them.
+// The view lives as the document view of a scroll view; without one its whole bounds count as
+// visible and nothing scrolls.
 
 #include "Classes/Model/GraphicsBaseObject.h"
-#include "Platform/Core/Object.h"
+#include "Platform/Graphics/AffineTransform.h"
 #include "Platform/Graphics/Color.h"
+#include "Platform/UI/Event.h"
+#include "Platform/UI/View.h"
 #include "Platform/Graphics/Geometry.h"
 
 #include <optional>
@@ -21,14 +21,6 @@ class GraphicsLayer;
 class SelectionRect;
 class AccessorServices;
 class MyDocument;
-
-// Modifier bits of the platform's events.
-enum GVModifier : quint64 {
-    GVShiftKeyMask = 1u << 17,
-    GVControlKeyMask = 1u << 18,
-    GVOptionKeyMask = 1u << 19,
-    GVCommandKeyMask = 1u << 20,
-};
 
 // The mouse-event record of the 2D views.
 struct GVEvent {
@@ -46,8 +38,8 @@ struct GVInternals {
     fw::Ref<fw::Array> selection = fw::make<fw::Array>();  // the objects shown as selected
 };
 
-class GraphicsView : public fw::Object {
-    FW_OBJECT(GraphicsView, fw::Object)
+class GraphicsView : public fw::View {
+    FW_OBJECT(GraphicsView, fw::View)
 public:
     GraphicsView();
     ~GraphicsView() override;
@@ -64,8 +56,8 @@ public:
     bool selectionRectActive() const { return bool(_selectionRect); }
     bool inMouseDown_() const { return _inMouseDown_; }
     void setInMouseDown_(bool on) { _inMouseDown_ = on; }
-    bool isFlipped() const { return _isFlipped; }
-    bool acceptsFirstResponder() const { return true; }
+    bool isFlipped() const override { return _isFlipped; }
+    bool acceptsFirstResponder() override { return true; }
     virtual bool editable() const { return true; }
     virtual bool doGetAllowsSelectionRect(AccessorServices* accessor) { return true; }
     virtual bool blockMouseAt(fw::Point) { return false; }
@@ -75,17 +67,10 @@ public:
     fw::Size size() const;
     MyDocument* document() const { return _document; }
 
-    // Frame, scroll view and redrawing.
-    fw::Rect frame() const { return _frame; }
-    fw::Rect bounds() const { return fw::Rect(fw::Point(), _frame.size); }
-    void setFrameSize(fw::Size size);
+    // The enclosing scroll view.
+    void viewDidMoveToSuperview() override;
     // The clip view's bounds in view coordinates (scroll position and visible size).
-    fw::Rect clipViewBounds() const { return _clipViewBounds; }
-    void setClipViewBounds(fw::Rect r) { _clipViewBounds = r; }
-    fw::Rect visibleRect() const;
-    void setNeedsDisplayInRect(fw::Rect r);
-    void setNeedsDisplay();
-    std::optional<fw::Rect> takeNeedsDisplayRect();
+    fw::Rect clipViewBounds() const;
 
     // Coordinates.
     fw::Point localCor(fw::Point windowPoint) const;
@@ -112,8 +97,8 @@ public:
     void focusViewPoint(fw::Point viewPoint, bool preserveAfterOptRectChange);
     void focusModelPoint(fw::Point modelPoint, bool preserveAfterOptRectChange);
     void focusItems(const std::vector<fw::Ref<GraphicsBaseObject>>& items, bool preserveAfterOptRectChange);
-    // Scales by the zoom factor, then translates by the draw offset.
-    void makeFVTransform(double m[6]) const;
+    // Scales by the zoom factor, then translates by the draw offset: model to view.
+    fw::AffineTransform makeFVTransform() const;
 
     void itemWillBeDeleted(GraphicsBaseObject* item, AccessorServices* accessor);
 
@@ -124,7 +109,7 @@ public:
     virtual void zoomIn();
     virtual void zoomOut();
     virtual void zoomDefault();
-    virtual void doScrollWheel(fw::Point delta, quint64 modifierFlags) {}
+    virtual void doScrollWheel(fw::Event* event) {}
 
     // Sizing.
     static ViewRegion optimalRectForAllObjectsInCurrentLayer(GraphicsView* view, AccessorServices* accessor);
@@ -142,11 +127,15 @@ public:
     void doMouseDown(const GVEvent& event, AccessorServices& accessor);
     void doMouseDragged(const GVEvent& event, AccessorServices& accessor);
     void doMouseUp(const GVEvent& event, AccessorServices& accessor);
-    void scrollWheel(fw::Point delta, quint64 modifierFlags);
+    void scrollWheel(fw::Event* event) override;
+    // Refused: the concrete view builds the event record and calls doMouse….
+    void mouseDown(fw::Event* event) override;
+    void mouseDragged(fw::Event* event) override;
+    void mouseUp(fw::Event* event) override;
     int clickedHandle() const { return _clickedHandle; }
-    // Where the pointer was last seen, in window coordinates (the host updates it on mouse moves).
-    fw::Point pointerLocationInWindow() const { return _pointerLocationInWindow; }
-    void setPointerLocationInWindow(fw::Point p) { _pointerLocationInWindow = p; }
+    // The pointer in window coordinates: the system's pointer for a view in a window, else where
+    // the last mouse event put it.
+    fw::Point pointerLocationInWindow() const;
     int clickedRotateHandle() const { return _clickedRotateHandle; }
 
 protected:
@@ -157,6 +146,7 @@ private:
     bool _checkForRotateHandleHitWithEvent(const GVEvent& event, GraphicsBaseObject* onObject, AccessorServices& accessor);
     void _markFVDidResize(AccessorServices* accessor, int reason);
     void _resetGestureIdle();
+    void _setClipBoundsOrigin(fw::Point origin);
 
     GraphicsLayer* _hostGraphicsLayer = nullptr;  // not retained
     MyDocument* _document = nullptr;              // not retained
@@ -182,8 +172,5 @@ private:
     bool _optimalRectsDidInit = false;
     std::vector<fw::Ref<GraphicsBaseObject>> _itemsToDeselectInMouseUp;
 
-    fw::Rect _frame;
-    fw::Rect _clipViewBounds;
-    std::optional<fw::Rect> _needsDisplayRect;
     fw::Point _pointerLocationInWindow;
 };

@@ -4,6 +4,7 @@
 #include "Classes/Model/GraphicsBaseObject.h"
 #include "Classes/Model/GraphicsView.h"
 #include "Platform/Core/Log.h"
+#include "Platform/UI/Event.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +42,7 @@ SelectionRect* SelectionRect::initWithGraphicsView(GraphicsView* view, fw::Point
                                                    const GVEvent* e, AccessorServices* accessor)
 {
     const quint64 flags = e ? e->modifierFlags : 0;
-    if (accessor && !(flags & (GVShiftKeyMask | GVOptionKeyMask | GVCommandKeyMask)))
+    if (accessor && !(flags & (fw::ShiftKeyMask | fw::OptionKeyMask | fw::CommandKeyMask)))
         accessor->ClearSelection();
     _graphicsView = view;
     _itemMap.clear();
@@ -103,8 +104,8 @@ void SelectionRect::setEndPointInViewCors(fw::Point point, const GVEvent* e, Acc
     if (!_graphicsView || !accessor)
         return;
     const fw::Rect rect = currentRect();
-    // Without an event (after a zoom change) the modifiers count as none.
-    const quint64 flags = e ? e->modifierFlags : 0;
+    // Without an event (after a zoom change) the keys held now count.
+    const quint64 flags = e ? e->modifierFlags : fw::Event::modifierFlags();
     const auto items = _graphicsView->doGetItemsInCurrentLayer_Drag(accessor);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         GraphicsBaseObject* item = it->get();
@@ -113,10 +114,10 @@ void SelectionRect::setEndPointInViewCors(fw::Point point, const GVEvent* e, Acc
         const bool was = _wasSelected(item);
         const bool inside = item->checkObjectInRect(rect);
         bool removeInside;
-        if (flags & (GVShiftKeyMask | GVCommandKeyMask))
+        if (flags & (fw::ShiftKeyMask | fw::CommandKeyMask))
             removeInside = was;                           // toggle-off, else select
         else
-            removeInside = (flags & GVOptionKeyMask) != 0;  // deselect, else select
+            removeInside = (flags & fw::OptionKeyMask) != 0;  // deselect, else select
         if (inside) {
             if (removeInside)
                 accessor->RemoveFromSelection(item);
@@ -135,7 +136,7 @@ void SelectionRect::zoomDidChange(float zoomFactor, AccessorServices* accessor)
     _zoomFactor = zoomFactor;
     if (!_graphicsView)
         return;
-    _graphicsView->setNeedsDisplay();
+    _graphicsView->setNeedsDisplay(true);
     const fw::Point p = _graphicsView->localCor(_graphicsView->pointerLocationInWindow());
     setEndPointInViewCors(p, nullptr, accessor);
 }

@@ -5,10 +5,7 @@
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/NotificationCenter.h"
-#if __has_include("Platform/UI/UndoManager.h")
 #include "Platform/UI/UndoManager.h"
-#define UNDO_FACADE_HAS_UNDO_MANAGER 1
-#endif
 
 FW_DEFINE_CLASS(UndoManagerStackElement, fw::Object, fw::NotArchivable)
 FW_DEFINE_CLASS(UndoFacade, fw::Object, fw::NotArchivable)
@@ -32,15 +29,12 @@ UndoManagerStackElement* UndoManagerStackElement::init()
 UndoManagerStackElement* UndoManagerStackElement::initWithUndoTarget(fw::Object* target)
 {
     _undoTarget = target;
-#ifdef UNDO_FACADE_HAS_UNDO_MANAGER
     _undoManager = fw::make<fw::UndoManager>();
-#endif
     return this;
 }
 
 void UndoManagerStackElement::setupStackElement()
 {
-#ifdef UNDO_FACADE_HAS_UNDO_MANAGER
     fw::Object* target = _undoTarget;
     if (!target)
         return;
@@ -50,7 +44,6 @@ void UndoManagerStackElement::setupStackElement()
     auto& center = fw::NotificationCenter::defaultCenter();
     center.addObserver(target, fw::UndoManagerDidUndoChangeNotification, _undoManager.get(), tell);
     center.addObserver(target, fw::UndoManagerDidRedoChangeNotification, _undoManager.get(), tell);
-#endif
 }
 
 void UndoManagerStackElement::shutdownStackElement()
@@ -110,13 +103,8 @@ void UndoFacade::_registerRetainedCommand(const fw::Ref<fw::Object>& command)
     fw::UndoManager* um = currentUndoManager();
     if (!um || !command)
         return;
-#ifdef UNDO_FACADE_HAS_UNDO_MANAGER
     // The manager keeps its object: passing the command as the object holds it as long as the action.
     um->registerUndoWithTarget(command.get(), "execute:", fw::Value(command));
-#else
-    ModelSeams::logMissing("-[UndoManager registerUndoWithTarget:selector:object:]");
-    return;
-#endif
     if (!_undoManagerStack.empty())
         if (fw::Object* target = _undoManagerStack.back()->undoTarget())
             target->performSelector("undoCommandCountChanged:", fw::Value());

@@ -5,8 +5,8 @@
 // sheet panels.
 //
 // Only the property-change registrations are here so far. The commands themselves and the
-// rollback records belong to the undo commands; until those are installed (commandFactory,
-// descFactory) a registration logs once and registers nothing.
+// rollback records belong to the undo commands; until those are installed (setCommandFactory,
+// ModelSeams::makeSelectablePropertiesDesc) a registration logs once and registers nothing.
 
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Object.h"
@@ -21,11 +21,7 @@ class AccessorServices;
 namespace fw {
 class UndoManager;
 }
-#if !__has_include("Platform/UI/UndoManager.h")
-namespace fw {
-class UndoManager : public Object {};
-}
-#endif
+
 
 class UndoManagerStackElement : public fw::Object {
     FW_OBJECT(UndoManagerStackElement, fw::Object)

@@ -21,17 +21,17 @@ TEST(GraphicsViewMouse, ClickSelectsShiftClickTogglesOptionClickDeselects)
     EXPECT_FALSE(plan.selected(plan.a));
     EXPECT_TRUE(plan.selected(plan.b));
 
-    plan.click(Point(120, 110), GVShiftKeyMask);  // shift adds an unselected item
+    plan.click(Point(120, 110), fw::ShiftKeyMask);  // shift adds an unselected item
     EXPECT_TRUE(plan.selected(plan.a));
     EXPECT_TRUE(plan.selected(plan.b));
 
-    plan.down(Point(420, 120), GVShiftKeyMask);  // shift on a selected item deselects it at mouse-up
+    plan.down(Point(420, 120), fw::ShiftKeyMask);  // shift on a selected item deselects it at mouse-up
     EXPECT_TRUE(plan.selected(plan.b));
-    plan.up(Point(420, 120), GVShiftKeyMask);
+    plan.up(Point(420, 120), fw::ShiftKeyMask);
     EXPECT_FALSE(plan.selected(plan.b));
     EXPECT_TRUE(plan.selected(plan.a));
 
-    plan.click(Point(130, 120), GVOptionKeyMask);
+    plan.click(Point(130, 120), fw::OptionKeyMask);
     EXPECT_FALSE(plan.selected(plan.a));
 
     plan.click(Point(120, 110));
@@ -62,10 +62,10 @@ TEST(GraphicsViewMouse, ShiftClickFollowedByADragMovesAndDeselectsNothing)
 {
     Plan plan;
     plan.click(Point(120, 110));
-    plan.click(Point(420, 120), GVShiftKeyMask);
-    plan.down(Point(420, 120), GVShiftKeyMask);
-    plan.drag(Point(430, 130), GVShiftKeyMask);
-    plan.up(Point(430, 130), GVShiftKeyMask);
+    plan.click(Point(420, 120), fw::ShiftKeyMask);
+    plan.down(Point(420, 120), fw::ShiftKeyMask);
+    plan.drag(Point(430, 130), fw::ShiftKeyMask);
+    plan.up(Point(430, 130), fw::ShiftKeyMask);
     EXPECT_TRUE(plan.selected(plan.a));
     EXPECT_TRUE(plan.selected(plan.b));
     EXPECT_EQ(plan.a->origin(), Point(110, 110));
@@ -166,24 +166,24 @@ TEST(GraphicsViewMouse, RubberBandSelectsWhatItCoversUnderTheModifierRules)
     EXPECT_TRUE(plan.accessor.triggers.contains("CURSOR"));
 
     // Shift: what was selected toggles off inside; outside items keep their earlier state.
-    plan.down(Point(50, 50), GVShiftKeyMask);
-    plan.drag(Point(250, 200), GVShiftKeyMask);
+    plan.down(Point(50, 50), fw::ShiftKeyMask);
+    plan.drag(Point(250, 200), fw::ShiftKeyMask);
     EXPECT_FALSE(plan.selected(plan.a));
-    plan.drag(Point(500, 200), GVShiftKeyMask);
+    plan.drag(Point(500, 200), fw::ShiftKeyMask);
     EXPECT_FALSE(plan.selected(plan.a));
     EXPECT_TRUE(plan.selected(plan.b));
-    plan.drag(Point(250, 200), GVShiftKeyMask);
+    plan.drag(Point(250, 200), fw::ShiftKeyMask);
     EXPECT_FALSE(plan.selected(plan.b));
-    plan.drag(Point(60, 60), GVShiftKeyMask);
+    plan.drag(Point(60, 60), fw::ShiftKeyMask);
     EXPECT_TRUE(plan.selected(plan.a));
-    plan.up(Point(60, 60), GVShiftKeyMask);
+    plan.up(Point(60, 60), fw::ShiftKeyMask);
 
     // Option: inside items are deselected, the rest of the selection is kept.
-    plan.click(Point(420, 120), GVShiftKeyMask);
+    plan.click(Point(420, 120), fw::ShiftKeyMask);
     ASSERT_TRUE(plan.selected(plan.a) && plan.selected(plan.b));
-    plan.down(Point(50, 50), GVOptionKeyMask);
-    plan.drag(Point(250, 200), GVOptionKeyMask);
-    plan.up(Point(250, 200), GVOptionKeyMask);
+    plan.down(Point(50, 50), fw::OptionKeyMask);
+    plan.drag(Point(250, 200), fw::OptionKeyMask);
+    plan.up(Point(250, 200), fw::OptionKeyMask);
     EXPECT_FALSE(plan.selected(plan.a));
     EXPECT_TRUE(plan.selected(plan.b));
 
@@ -211,9 +211,9 @@ TEST(GraphicsViewMouse, ADragCancelsPendingDeselections)
 {
     Plan plan;
     plan.click(Point(120, 110));
-    plan.down(Point(120, 110), GVOptionKeyMask);
-    plan.drag(Point(121, 110), GVOptionKeyMask);
-    plan.up(Point(121, 110), GVOptionKeyMask);
+    plan.down(Point(120, 110), fw::OptionKeyMask);
+    plan.drag(Point(121, 110), fw::OptionKeyMask);
+    plan.up(Point(121, 110), fw::OptionKeyMask);
     EXPECT_TRUE(plan.selected(plan.a));
 }
 
@@ -254,16 +254,17 @@ TEST(GraphicsViewCoordinates, MappingBetweenModelAndView)
     Plan plan;
     fw::LogCapture quiet;
     plan.view->setZoomFactor(2);
-    const Point window = plan.view->modelPointToViewPoint(Point(0, 0));
-    EXPECT_EQ(plan.view->localCor(window), Point(0, 0));
+    EXPECT_EQ(plan.view->localCor(plan.event(Point(0, 0)).locationInWindow), Point(0, 0));
+    EXPECT_EQ(plan.view->localCor(plan.event(Point(30, 40)).locationInWindow), Point(30, 40));
     EXPECT_EQ(plan.view->size(), Size(500, 500));
+    EXPECT_EQ(plan.view->makeFVTransform().transformPoint(Point(3, 4)), Point(6, 8));
 }
 
 TEST(GraphicsViewSizing, ZoomKeepsTheModelPointAtTheCentreOfTheViewPort)
 {
     Plan plan;
     fw::LogCapture quiet;
-    plan.view->setClipViewBounds(Rect(0, 0, 400, 300));
+    plan.setViewport(Rect(0, 0, 400, 300));
     EXPECT_TRUE(plan.view->optimalRectDidChange(&plan.accessor));
     // The objects' extent grown by 100 on every side: (0, 0) to (560, 260).
     EXPECT_EQ(plan.view->frame().size, Size(560, 300));
@@ -304,14 +305,20 @@ TEST(GraphicsViewSizing, FreezingTheFrameNestsAndForceThaws)
 TEST(GraphicsViewScroll, CommandScrollZoomsOtherwiseScrolls)
 {
     Plan plan;
-    plan.view->setClipViewBounds(Rect(100, 100, 400, 300));
-    plan.view->scrollWheel(Point(0, 1), GVCommandKeyMask);
-    plan.view->scrollWheel(Point(0, 0), GVCommandKeyMask);  // no vertical delta zooms out
+    plan.setViewport(Rect(100, 100, 400, 300));
+    auto wheel = [](double dy, unsigned flags) { return fw::Event::scrollEvent(Point(10, 10), flags, nullptr, 0, dy, true); };
+    plan.view->scrollWheel(wheel(1, fw::CommandKeyMask).get());
+    plan.view->scrollWheel(wheel(0, fw::CommandKeyMask).get());  // no vertical delta zooms out
     EXPECT_EQ(plan.view->zoomIns, 1);
     EXPECT_EQ(plan.view->zoomOuts, 1);
-    plan.view->scrollWheel(Point(0, 30), 0);
+    EXPECT_EQ(plan.view->clipViewBounds().origin, Point(100, 100));
+    plan.view->scrollWheel(wheel(30, 0).get());
     EXPECT_EQ(plan.view->clipViewBounds().origin, Point(100, 70));
     plan.view->setInMouseDown_(true);
-    plan.view->scrollWheel(Point(0, 1), GVCommandKeyMask);
+    plan.view->scrollWheel(wheel(1, fw::CommandKeyMask).get());
     EXPECT_EQ(plan.view->zoomIns, 1);
+
+    fw::LogCapture log;
+    plan.view->mouseDown(wheel(0, 0).get());
+    EXPECT_TRUE(log.contains("-[GraphicsView mouseDown:] - call forbidden! 'call 'doMouseDown:accessor:' instead'"));
 }

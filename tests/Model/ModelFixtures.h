@@ -7,6 +7,8 @@
 #include "Classes/Model/GraphicsView.h"
 #include "Classes/Model/SelectableBox.h"
 #include "Classes/Model/GraphicsUtilities.h"
+#include "Platform/UI/ClipView.h"
+#include "Platform/UI/ScrollView.h"
 
 #include <QtCore/QStringList>
 #include <algorithm>
@@ -157,6 +159,7 @@ public:
 struct Plan {
     fw::Ref<TestLayer> layer = fw::make<TestLayer>();
     fw::Ref<TestView> view = fw::make<TestView>();
+    fw::Ref<fw::ScrollView> scrollView = fw::View::create<fw::ScrollView>(fw::Rect(0, 0, 1000, 1000));
     TestAccessor accessor;
     fw::Ref<TestBox> a, b;
 
@@ -164,13 +167,17 @@ struct Plan {
     {
         view->initWithGraphicsLayer(layer.get());
         layer->setGraphicsView(view.get());
+        scrollView->setBorderType(fw::BorderType::None);
+        scrollView->setHasVerticalScroller(false);
+        scrollView->setHasHorizontalScroller(false);
+        scrollView->setDocumentView(view);
         a = TestBox::boxIn(layer.get(), fw::Point(100, 100), fw::Size(100, 50));
         b = TestBox::boxIn(layer.get(), fw::Point(400, 100), fw::Size(60, 60));
     }
     GVEvent event(fw::Point model, quint64 flags = 0, qint64 clicks = 1) const
     {
         GVEvent e;
-        e.locationInWindow = view->modelPointToViewPoint(model);
+        e.locationInWindow = view->convertPointToView(view->modelPointToViewPoint(model), nullptr);
         e.localCor = model;
         e.modifierFlags = flags;
         e.clickCount = clicks;
@@ -189,4 +196,10 @@ struct Plan {
         up(p, flags);
     }
     bool selected(const fw::Ref<TestBox>& box) const { return accessor.isStaged(box.get()); }
+    // The visible part: the scroll view's size and the clip view's scroll position.
+    void setViewport(fw::Rect r)
+    {
+        scrollView->setFrameSize(r.size);
+        scrollView->contentView()->scrollToPoint(r.origin);
+    }
 };

@@ -34,17 +34,16 @@ struct DescRecorder {
 TEST(Selectable, InvalidationNeedsLayerMembershipAndAView)
 {
     Plan plan;
-    plan.view->takeNeedsDisplayRect();
+    plan.view->setNeedsDisplay(false);
     plan.a->invalidateBounds();
-    auto r = plan.view->takeNeedsDisplayRect();
-    ASSERT_TRUE(r);
-    EXPECT_EQ(*r, Rect(76, 76, 148, 98));  // bounds grown by 24 plan units
+    EXPECT_EQ(plan.view->dirtyRectForTesting(), Rect(76, 76, 148, 98));  // bounds grown by 24 plan units
+    plan.view->setNeedsDisplay(false);
 
     plan.a->disconnectFromGraphicsLayer();
     fw::LogCapture log;
     plan.a->invalidateBounds();
     EXPECT_EQ(log.count("-[Selectable invalidateBounds] - !_gboRefs->isMemberOfGraphicsLayer : TestBox"), 1);
-    EXPECT_FALSE(plan.view->takeNeedsDisplayRect());
+    EXPECT_FALSE(plan.view->needsDisplay());
 
     plan.a->setHostGraphicsLayer(plan.layer.get());
     plan.layer->setGraphicsView(nullptr);
