@@ -115,7 +115,8 @@ public:
     virtual fw::Point centerPointForRotateHandle(int index);
     int checkPointInHandle(fw::Point point, fw::Point* andOffset, GraphicsView* inView, AccessorServices* accessor);
     int checkPointInRotateHandle(fw::Point point, fw::Point* andOffset, GraphicsView* inView, AccessorServices* accessor);
-    void drawSelectionHandlesInView(GraphicsView* view, bool flipped, fw::GraphicsContext* context);
+    // Draws both kinds of handle into the current graphics context, in the object's local space.
+    void drawSelectionHandlesInView(GraphicsView* view, bool flipped);
 
     // Bounds and hit tests.
     virtual fw::Rect bounds(float zoomFactor);

@@ -7,6 +7,7 @@
 #include "Classes/Model/SelectionRect.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/NotificationCenter.h"
+#include "Platform/Graphics/BezierPath.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/ClipView.h"
 #include "Platform/UI/ScrollView.h"
@@ -288,6 +289,23 @@ void GraphicsView::itemWillBeDeleted(GraphicsBaseObject* item, AccessorServices*
 void GraphicsView::_logHasToBeOverwritten(const char* operation) const
 {
     fw::logf("%s - has to be overwritten by subclasses! ('%@')", operation, className());
+}
+
+void GraphicsView::drawRect(const fw::Rect&)
+{
+    _logHasToBeOverwritten("-[GraphicsView drawRect:]");
+}
+
+void GraphicsView::doDrawGridWithClipRect(fw::Rect clipRect)
+{
+    fw::Color::calibratedWhite(1, 1).setFill();
+    fw::BezierPath::fillRect(clipRect);
+}
+
+void GraphicsView::drawMessageBackground(fw::Rect rect)
+{
+    fw::Color::calibratedWhite(1.0, 0.8).setFill();
+    fw::BezierPath::fillRect(rect);
 }
 
 std::vector<fw::Ref<GraphicsBaseObject>> GraphicsView::doGetItemsInCurrentLayer_Drag(AccessorServices*)

@@ -102,6 +102,11 @@ public:
 
     void itemWillBeDeleted(GraphicsBaseObject* item, AccessorServices* accessor);
 
+    // Drawing: the concrete views draw the plan; these are the shared pieces.
+    void drawRect(const fw::Rect& dirtyRect) override;
+    virtual void doDrawGridWithClipRect(fw::Rect clipRect);
+    void drawMessageBackground(fw::Rect rect);
+
     // Hooks of the concrete views.
     virtual std::vector<fw::Ref<GraphicsBaseObject>> doGetItemsInCurrentLayer_Drag(AccessorServices* accessor);
     virtual std::vector<fw::Ref<GraphicsBaseObject>> doGetItemsInCurrentLayer_OptRect(AccessorServices* accessor);

@@ -5,6 +5,7 @@
 // entry does nothing visible and logs once, naming the operation that is not connected.
 
 #include "Platform/Core/Object.h"
+#include "Platform/Graphics/Color.h"
 #include "Platform/Graphics/Geometry.h"
 
 #include <QtCore/QString>
@@ -47,6 +48,11 @@ struct ModelSeams {
     std::function<void(MultiSelectionRep*, fw::Point vector, SelectableBox*)> didMoveAboutVector;
     std::function<void(MultiSelectionRep*, float angle, SelectableBox*)> didRotateAboutAngle;
     std::function<void(MultiSelectionRep*, SelectableBox*)> didResize;
+
+    // The plan editor's label box: a rounded, gradient-filled box with a centred text
+    // (RenderRotatedRoundedRect: text, border colour, two gradient colours, zoom factor, angle, rectangle).
+    std::function<void(const QString& text, const fw::Color& border, const fw::Color& from, const fw::Color& to,
+                       float zoomFactor, float angle, const fw::Rect& rect)> renderRotatedRoundedRect;
 
     // The camera representation of the 3D view.
     std::function<void(Selectable*, AccessorServices*)> focusSelectable;     // CameraRep::focusSelectable:accessor:

@@ -1,6 +1,11 @@
 #include "Classes/Model/SelectionRect.h"
 
+#include "Classes/Base/Metrics.h"
 #include "Classes/Model/AccessorServices.h"
+#include "Classes/Model/ModelSeams.h"
+#include "Platform/Graphics/BezierPath.h"
+#include "Platform/Graphics/Color.h"
+#include "Platform/Graphics/GraphicsContext.h"
 #include "Classes/Model/GraphicsBaseObject.h"
 #include "Classes/Model/GraphicsView.h"
 #include "Platform/Core/Log.h"
@@ -221,4 +226,43 @@ bool SelectionRect::labelBoxes(fw::Rect& wBox, fw::Rect& hBox, fw::Rect& aBox) c
         break;
     }
     return true;
+}
+
+QStringList SelectionRect::labelTexts() const
+{
+    const float w = labelWidth();
+    const float h = labelHeight();
+    const Metrics* metrics = Metrics::shared();
+    return {metrics->lineStringFromValue(w), metrics->lineStringFromValue(h), metrics->areaStringFromValue(w * h)};
+}
+
+void SelectionRect::drawSelectionRect(fw::Rect)
+{
+    const fw::Rect r = currentRect();
+    if (r.size.width < 1 || r.size.height < 1)
+        return;
+    if (!fw::GraphicsContext::currentContextOrLog("-[SelectionRect drawSelectionRect:]"))
+        return;
+    const double z = _zoomFactor;
+    auto path = fw::BezierPath::bezierPathWithRect(
+        fw::Rect(float(r.origin.x), float(r.origin.y), float(r.size.width), float(r.size.height)));
+    path->setLineWidth(1.0 / z);
+    path->setLineDash({4.0 / z, 2.0 / z}, 0);
+    fw::Color::deviceRGB(0, 0, 0.1, 0.07).setFill();
+    path->fill();
+    fw::Color::deviceRGB(0.26, 0.26, 0.32, 0.9).setStroke();
+    path->stroke();
+
+    fw::Rect boxes[3];
+    if (!labelBoxes(boxes[0], boxes[1], boxes[2]))
+        return;
+    auto& seams = ModelSeams::shared();
+    if (!seams.renderRotatedRoundedRect) {
+        ModelSeams::logMissing("RenderRotatedRoundedRect");
+        return;
+    }
+    const QStringList texts = labelTexts();
+    for (int i = 0; i < 3; ++i)
+        seams.renderRotatedRoundedRect(texts[i], fw::Color::deviceRGB(0, 0, 0.1, 1), fw::Color::deviceRGB(0.92, 0.92, 0.93, 0.9),
+                                       fw::Color::deviceRGB(0.96, 0.96, 0.97, 0.9), _zoomFactor, 0, boxes[i]);
 }

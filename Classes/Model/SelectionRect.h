@@ -6,6 +6,8 @@
 #include "Platform/Core/Object.h"
 #include "Platform/Graphics/Geometry.h"
 
+#include <QtCore/QStringList>
+
 #include <vector>
 
 class GraphicsView;
@@ -29,6 +31,11 @@ public:
     // The rectangle in the view's model coordinates, snapped for crisp drawing.
     fw::Rect currentRect() const;
     void invalidateInView();
+    // Draws the dashed rectangle and its size labels into the current graphics context, in the
+    // view's model coordinates (inside the view's zoom-and-offset transform).
+    void drawSelectionRect(fw::Rect dirtyRect);
+    // The texts of the width, height and area labels in the user's units.
+    QStringList labelTexts() const;
     // Edge angle of the moving corner: 45 north-west, 135 south-west, 225 south-east, 315 north-east.
     int edge() const { return _edge; }
     // The name of the diagonal resize cursor that fits the edge.
