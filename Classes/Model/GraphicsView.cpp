@@ -245,6 +245,11 @@ void GraphicsView::focusModelPoint(fw::Point mp, bool preserve)
     focusViewPoint(modelPointToViewPoint(mp), preserve);
 }
 
+void GraphicsView::focusItem(GraphicsBaseObject* item, bool preserve)
+{
+    focusItems({fw::Ref<GraphicsBaseObject>(item)}, preserve);
+}
+
 void GraphicsView::focusItems(const std::vector<fw::Ref<GraphicsBaseObject>>& items, bool preserve)
 {
     auto& seams = ModelSeams::shared();
@@ -326,6 +331,15 @@ std::vector<fw::Ref<GraphicsBaseObject>> GraphicsView::doGetItemsInCurrentLayer_
     return {};
 }
 
+void GraphicsView::selectAll() { _logHasToBeOverwritten("-[GraphicsView selectAll:]"); }
+void GraphicsView::deselectAll() { _logHasToBeOverwritten("-[GraphicsView deselectAll:]"); }
+void GraphicsView::cut() { _logHasToBeOverwritten("-[GraphicsView cut:]"); }
+void GraphicsView::copy() { _logHasToBeOverwritten("-[GraphicsView copy:]"); }
+void GraphicsView::paste() { _logHasToBeOverwritten("-[GraphicsView paste:]"); }
+void GraphicsView::delete_() { _logHasToBeOverwritten("-[GraphicsView delete:]"); }
+void GraphicsView::duplicate() { _logHasToBeOverwritten("-[GraphicsView duplicate:]"); }
+void GraphicsView::moveToHigherFloor() { _logHasToBeOverwritten("-[GraphicsView moveToHigherFloor:]"); }
+void GraphicsView::moveToLowerFloor() { _logHasToBeOverwritten("-[GraphicsView moveToLowerFloor:]"); }
 void GraphicsView::zoomIn() { _logHasToBeOverwritten("-[GraphicsView zoomIn:]"); }
 void GraphicsView::zoomOut() { _logHasToBeOverwritten("-[GraphicsView zoomOut:]"); }
 void GraphicsView::zoomDefault() { _logHasToBeOverwritten("-[GraphicsView zoomDefault:]"); }

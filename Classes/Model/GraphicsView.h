@@ -96,6 +96,7 @@ public:
     fw::Point cameraOverviewCenterWithZoomFactor(float zoomFactor) const;
     void focusViewPoint(fw::Point viewPoint, bool preserveAfterOptRectChange);
     void focusModelPoint(fw::Point modelPoint, bool preserveAfterOptRectChange);
+    void focusItem(GraphicsBaseObject* item, bool preserveAfterOptRectChange);
     void focusItems(const std::vector<fw::Ref<GraphicsBaseObject>>& items, bool preserveAfterOptRectChange);
     // Scales by the zoom factor, then translates by the draw offset: model to view.
     fw::AffineTransform makeFVTransform() const;
@@ -111,6 +112,15 @@ public:
     virtual std::vector<fw::Ref<GraphicsBaseObject>> doGetItemsInCurrentLayer_Drag(AccessorServices* accessor);
     virtual std::vector<fw::Ref<GraphicsBaseObject>> doGetItemsInCurrentLayer_OptRect(AccessorServices* accessor);
     virtual std::vector<fw::Ref<GraphicsBaseObject>> doGetItemsInCurrentLayer_Cursor(AccessorServices* accessor);
+    virtual void selectAll();
+    virtual void deselectAll();
+    virtual void cut();
+    virtual void copy();
+    virtual void paste();
+    virtual void delete_();
+    virtual void duplicate();
+    virtual void moveToHigherFloor();
+    virtual void moveToLowerFloor();
     virtual void zoomIn();
     virtual void zoomOut();
     virtual void zoomDefault();

@@ -23,6 +23,9 @@ class Building;
 class Floor;
 class UndoFacade;
 class AccessorServices;
+namespace fw {
+class UndoManager;
+}
 
 struct ModelSeams {
     // Building and floors.
@@ -32,6 +35,7 @@ struct ModelSeams {
 
     // The document and its managers.
     std::function<UndoFacade*(MyDocument*)> undoFacade;               // MyDocument::undoFacade
+    std::function<fw::UndoManager*(MyDocument*)> undoManager;         // the document's undo manager
     std::function<void(MyDocument*)> beginDelayRelease;               // MaterialCache::beginDelayRelease
     std::function<void(MyDocument*)> endDelayRelease;                 // MaterialCache::endDelayRelease
     std::function<void()> beginBlockFieldEditor;                      // MenuController::beginBlockFieldEditor

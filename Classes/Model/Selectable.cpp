@@ -184,7 +184,39 @@ fw::Rect Selectable::wncInvalRect_IncludingNeighbours()
 // ---------------------------------------------------------------------------
 // Hooks
 
+void Selectable::documentDidLoadFirstTime(AccessorServices*) { _logHasToBeOverwritten("-[Selectable documentDidLoadFirstTime:]"); }
+void Selectable::documentDidLoadFromDisk(AccessorServices*) { _logHasToBeOverwritten("-[Selectable documentDidLoadFromDisk:]"); }
+void Selectable::removeFromDocument(AccessorServices*) { _logHasToBeOverwritten("-[Selectable removeFromDocument:]"); }
+
+void Selectable::afterDecodingSetDocumentAndBuildingFromDocument(AccessorServices*)
+{
+    _logHasToBeOverwritten("-[Selectable afterDecodingSetDocumentAndBuildingFromDocument:]");
+}
+
+void Selectable::afterDecodingAddToScene(Scene*, AccessorServices*)
+{
+    _logHasToBeOverwritten("-[Selectable afterDecodingAddToScene:accessor:]");
+}
+
+void* Selectable::firstObject3D()
+{
+    _logHasToBeOverwritten("-[Selectable firstObject3D]");
+    return nullptr;
+}
+
+void Selectable::constructObjects3D(Scene*, AccessorServices*) { _logHasToBeOverwritten("-[Selectable constructObjects3D:accessor:]"); }
+void Selectable::deconstructObjects3D(Scene*, AccessorServices*) { _logHasToBeOverwritten("-[Selectable deconstructObjects3D:accessor:]"); }
 void Selectable::prepareDelete() { _logHasToBeOverwritten("-[Selectable prepareDelete]"); }
+
+fw::UndoManager* Selectable::undoManagerOfUndoable()
+{
+    auto& seams = ModelSeams::shared();
+    if (!seams.undoManager) {
+        ModelSeams::logMissing("-[MyDocument undoManager]");
+        return nullptr;
+    }
+    return seams.undoManager(document());
+}
 void Selectable::calculateSortLevel(AccessorServices*) { _logHasToBeOverwritten("-[Selectable calculateSortLevel:]"); }
 
 int Selectable::configIDUseCount(const QString&)

@@ -14,6 +14,9 @@ class Floor;
 class Building;
 class MyDocument;
 class Scene;
+namespace fw {
+class UndoManager;
+}
 
 struct SelectableRefs {
     Floor* floor = nullptr;          // not retained
@@ -73,6 +76,14 @@ public:
     virtual void triggerWNCChange() {}
 
     // Hooks of the document, the floor and the scene (the kinds override them).
+    virtual void documentDidLoadFirstTime(AccessorServices* accessorFloor);
+    virtual void documentDidLoadFromDisk(AccessorServices* accessorFloor);
+    virtual void removeFromDocument(AccessorServices* accessorFloor);
+    virtual void afterDecodingSetDocumentAndBuildingFromDocument(AccessorServices* accessor);
+    virtual void afterDecodingAddToScene(Scene* scene, AccessorServices* accessor);
+    virtual void* firstObject3D();
+    virtual void constructObjects3D(Scene* scene, AccessorServices* accessor);
+    virtual void deconstructObjects3D(Scene* scene, AccessorServices* accessor);
     virtual void prepareDelete();
     virtual void calculateSortLevel(AccessorServices* accessor);
     virtual int configIDUseCount(const QString& configID);
@@ -128,6 +139,7 @@ public:
     void setStringPropertyForKey(const QString& key, const QString& value) override;
     virtual int doGetDesiredACClass() { return 0; }
     virtual int doGetDesiredUndoCmdSelectionMode() { return 0; }
+    fw::UndoManager* undoManagerOfUndoable();
     void fieAdjustToChangeForKeyPath(const QString& keyPath, const fw::Value& value, fw::Object* target,
                                      AccessorServices* accessor);
 
