@@ -17,7 +17,23 @@
 #include <cfloat>
 #include <cmath>
 
-FW_DEFINE_CLASS(GraphicsView, fw::Object, fw::NotArchivable)
+// What the accessors read and send by name.
+static void setupGraphicsView(fw::Class& c)
+{
+    c.addProperty("gvInternals", [](fw::Object* o) {
+        return fw::Value(static_cast<GraphicsView*>(o)->gvInternals()->selection);
+    });
+    c.addMethod("itemWillBeDeleted:accessor:", [](fw::Object* o, const fw::Arguments& a) {
+        if (a.size() >= 2)
+            static_cast<GraphicsView*>(o)->itemWillBeDeleted(a[0].as<GraphicsBaseObject>(), AccessorServices::unwrap(a[1]));
+        return fw::Value();
+    });
+    c.addMethod("setNeedsDisplay:", [](fw::Object* o, const fw::Arguments& a) {
+        static_cast<GraphicsView*>(o)->setNeedsDisplay(a.empty() || a[0].toBool());
+        return fw::Value();
+    });
+}
+FW_DEFINE_CLASS_WITH(GraphicsView, fw::View, fw::NotArchivable, setupGraphicsView)
 
 namespace {
 const QString kFVDidResize = "FV DID RESIZE";

@@ -11,7 +11,48 @@
 
 #include <algorithm>
 
-FW_DEFINE_CLASS(Selectable, GraphicsBaseObject, fw::Abstract)
+// The operations the building and the transactions send by name.
+static void setupSelectable(fw::Class& c)
+{
+    using A = fw::Arguments;
+    auto self = [](fw::Object* o) { return static_cast<Selectable*>(o); };
+    auto arg = [](const A& a, size_t i) { return i < a.size() ? a[i] : fw::Value(); };
+    c.addMethod("prepareDelete", [=](fw::Object* o, const A&) { self(o)->prepareDelete(); return fw::Value(); });
+    c.addMethod("removeFromDocument:", [=](fw::Object* o, const A& a) {
+        self(o)->removeFromDocument(AccessorServices::unwrap(arg(a, 0)));
+        return fw::Value();
+    });
+    c.addMethod("documentDidLoadFirstTime:", [=](fw::Object* o, const A& a) {
+        self(o)->documentDidLoadFirstTime(AccessorServices::unwrap(arg(a, 0)));
+        return fw::Value();
+    });
+    c.addMethod("documentDidLoadFromDisk:", [=](fw::Object* o, const A& a) {
+        self(o)->documentDidLoadFromDisk(AccessorServices::unwrap(arg(a, 0)));
+        return fw::Value();
+    });
+    c.addMethod("constructObjects3D:accessor:", [=](fw::Object* o, const A& a) {
+        self(o)->constructObjects3D(arg(a, 0).toObject(), AccessorServices::unwrap(arg(a, 1)));
+        return fw::Value();
+    });
+    c.addMethod("deconstructObjects3D:accessor:", [=](fw::Object* o, const A& a) {
+        self(o)->deconstructObjects3D(arg(a, 0).toObject(), AccessorServices::unwrap(arg(a, 1)));
+        return fw::Value();
+    });
+    c.addMethod("unregisterItemKVO", [=](fw::Object* o, const A&) { self(o)->unregisterItemKVO(); return fw::Value(); });
+    c.addMethod("registerItemKVO", [=](fw::Object* o, const A&) { self(o)->registerItemKVO(); return fw::Value(); });
+    c.addMethod("triggerWNCChange", [=](fw::Object* o, const A&) { self(o)->triggerWNCChange(); return fw::Value(); });
+    c.addMethod("invalidateWNCInvalRect", [=](fw::Object* o, const A&) { self(o)->invalidateWNCInvalRect(); return fw::Value(); });
+    c.addMethod("floorUnique", [=](fw::Object* o, const A&) { return fw::Value(self(o)->floorUnique()); });
+    c.addMethod("setHostGraphicsLayer:", [=](fw::Object* o, const A& a) {
+        self(o)->setHostGraphicsLayer(arg(a, 0).as<GraphicsLayer>());
+        return fw::Value();
+    });
+    c.addMethod("undoCommandCountChanged:", [=](fw::Object* o, const A& a) {
+        self(o)->undoCommandCountChanged(arg(a, 0).toObject());
+        return fw::Value();
+    });
+}
+FW_DEFINE_CLASS_WITH(Selectable, GraphicsBaseObject, fw::Abstract, setupSelectable)
 
 SelectableRefs::SelectableRefs(MyDocument* d, Building* b, Floor* f) : floor(f), building(b), document(d)
 {
@@ -193,7 +234,7 @@ void Selectable::afterDecodingSetDocumentAndBuildingFromDocument(AccessorService
     _logHasToBeOverwritten("-[Selectable afterDecodingSetDocumentAndBuildingFromDocument:]");
 }
 
-void Selectable::afterDecodingAddToScene(Scene*, AccessorServices*)
+void Selectable::afterDecodingAddToScene(fw::Object*, AccessorServices*)
 {
     _logHasToBeOverwritten("-[Selectable afterDecodingAddToScene:accessor:]");
 }
@@ -204,8 +245,8 @@ void* Selectable::firstObject3D()
     return nullptr;
 }
 
-void Selectable::constructObjects3D(Scene*, AccessorServices*) { _logHasToBeOverwritten("-[Selectable constructObjects3D:accessor:]"); }
-void Selectable::deconstructObjects3D(Scene*, AccessorServices*) { _logHasToBeOverwritten("-[Selectable deconstructObjects3D:accessor:]"); }
+void Selectable::constructObjects3D(fw::Object*, AccessorServices*) { _logHasToBeOverwritten("-[Selectable constructObjects3D:accessor:]"); }
+void Selectable::deconstructObjects3D(fw::Object*, AccessorServices*) { _logHasToBeOverwritten("-[Selectable deconstructObjects3D:accessor:]"); }
 void Selectable::prepareDelete() { _logHasToBeOverwritten("-[Selectable prepareDelete]"); }
 
 fw::UndoManager* Selectable::undoManagerOfUndoable()

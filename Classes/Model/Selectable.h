@@ -80,10 +80,10 @@ public:
     virtual void documentDidLoadFromDisk(AccessorServices* accessorFloor);
     virtual void removeFromDocument(AccessorServices* accessorFloor);
     virtual void afterDecodingSetDocumentAndBuildingFromDocument(AccessorServices* accessor);
-    virtual void afterDecodingAddToScene(Scene* scene, AccessorServices* accessor);
+    virtual void afterDecodingAddToScene(fw::Object* scene, AccessorServices* accessor);
     virtual void* firstObject3D();
-    virtual void constructObjects3D(Scene* scene, AccessorServices* accessor);
-    virtual void deconstructObjects3D(Scene* scene, AccessorServices* accessor);
+    virtual void constructObjects3D(fw::Object* scene, AccessorServices* accessor);
+    virtual void deconstructObjects3D(fw::Object* scene, AccessorServices* accessor);
     virtual void prepareDelete();
     virtual void calculateSortLevel(AccessorServices* accessor);
     virtual int configIDUseCount(const QString& configID);

@@ -245,6 +245,22 @@ TEST(GraphicsViewHandles, SameSizeOnScreenAtEveryZoom)
     EXPECT_EQ(plan.b->checkPointInRotateHandle(Point(483, 130), nullptr, plan.view.get(), &plan.accessor), 3);
 }
 
+TEST(GraphicsViewByName, AccessorsReadTheSelectionAndTellOfDeletions)
+{
+    Plan plan;
+    EXPECT_TRUE(plan.view->isKindOfClass(fw::View::staticClass()));
+    plan.view->gvInternals()->selection->addObject(fw::Value(plan.a.get()));
+    fw::Array* shown = plan.view->valueForKey("gvInternals").toArray();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->count(), 1);
+    plan.accessor.SetSelection(plan.a.get());
+    plan.view->performSelectorWithArguments("itemWillBeDeleted:accessor:", {fw::Value(plan.a.get()), plan.accessor.wrapped()});
+    EXPECT_TRUE(plan.accessor.staged.empty());
+    fw::LogCapture log;
+    plan.a->performSelector("prepareDelete");
+    EXPECT_TRUE(log.contains("-[Selectable prepareDelete] - has to be overwritten by subclasses! ('TestBox')"));
+}
+
 TEST(GraphicsViewCoordinates, MappingBetweenModelAndView)
 {
     EXPECT_EQ(GraphicsView::modelPointToViewPoint(Point(0, 0), Point(100, 50), 2), Point(200, 100));
