@@ -30,7 +30,10 @@ BuildingRefs::BuildingRefs(IModelDocument* document) : document(document)
         fw::logf("%s - %@ == NULL", "BuildingRefs", "fpDocument");
 }
 
-Building::Building() = default;
+Building::Building()
+    : properties_(fw::make<fw::Dictionary>()), _buildingRefs(std::make_unique<BuildingRefs>()), _floors(fw::make<fw::Array>())
+{
+}
 Building::~Building() = default;
 
 QString Building::description() const

@@ -16,7 +16,8 @@ struct BuildingDragInfo {
 };
 
 struct BuildingRefs {
-    explicit BuildingRefs(IModelDocument* document);
+    BuildingRefs() = default;
+    explicit BuildingRefs(IModelDocument* document);  // logs a missing document
     BuildingRefs(const BuildingRefs&) = delete;
     BuildingRefs& operator=(const BuildingRefs&) = delete;
 

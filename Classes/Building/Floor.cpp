@@ -30,7 +30,12 @@ FloorRefs::FloorRefs(Building* building) : building(building)
         fw::logf("%s - %@ == NULL", "FloorRefs", "fpBuilding");
 }
 
-Floor::Floor() = default;
+Floor::Floor()
+    : properties_(fw::make<fw::Dictionary>()),
+      _floorRefs(std::make_unique<FloorRefs>()),
+      _floorInternals(std::make_unique<FloorInternals>())
+{
+}
 Floor::~Floor() = default;
 
 QString Floor::description() const { return fw::format("<Floor %@>", _unique); }

@@ -7,7 +7,8 @@ class Building;
 class IModelDocument;
 
 struct FloorRefs {
-    explicit FloorRefs(Building* building);
+    FloorRefs() = default;
+    explicit FloorRefs(Building* building);  // logs a missing building
     FloorRefs(const FloorRefs&) = delete;
     FloorRefs& operator=(const FloorRefs&) = delete;
 
