@@ -2,6 +2,7 @@
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -78,6 +79,151 @@ Range rangeFromString(const QString& s)
 {
     const auto n = numbersIn(s);
     return {qint64(at(n, 0)), qint64(at(n, 1))};
+}
+
+}  // namespace fw
+
+namespace fw {
+
+bool isEmptyRect(const Rect& r)
+{
+    return !(r.size.width > 0) || !(r.size.height > 0);
+}
+
+bool pointInRect(const Point& p, const Rect& r)
+{
+    return p.x >= r.minX() && p.x < r.maxX() && p.y >= r.minY() && p.y < r.maxY();
+}
+
+bool mouseInRect(const Point& p, const Rect& r, bool flipped)
+{
+    if (!flipped)
+        return pointInRect(p, r);
+    return p.x >= r.minX() && p.x < r.maxX() && p.y > r.minY() && p.y <= r.maxY();
+}
+
+bool containsRect(const Rect& a, const Rect& b)
+{
+    return !isEmptyRect(b) && a.minX() <= b.minX() && a.minY() <= b.minY() && a.maxX() >= b.maxX()
+        && a.maxY() >= b.maxY();
+}
+
+bool intersectsRect(const Rect& a, const Rect& b)
+{
+    if (isEmptyRect(a) || isEmptyRect(b))
+        return false;
+    return a.maxX() > b.minX() && b.maxX() > a.minX() && a.maxY() > b.minY() && b.maxY() > a.minY();
+}
+
+Rect unionRect(const Rect& a, const Rect& b)
+{
+    const bool ea = isEmptyRect(a), eb = isEmptyRect(b);
+    if (ea && eb)
+        return {};
+    if (ea)
+        return b;
+    if (eb)
+        return a;
+    const double x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());
+    const double x1 = std::max(a.maxX(), b.maxX()), y1 = std::max(a.maxY(), b.maxY());
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect intersectionRect(const Rect& a, const Rect& b)
+{
+    if (a.maxX() <= b.minX() || b.maxX() <= a.minX() || a.maxY() <= b.minY() || b.maxY() <= a.minY())
+        return {};
+    const double x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
+    const double x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
+    if (!(x1 >= x0) || !(y1 >= y0))  // NaN edges
+        return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect insetRect(const Rect& r, double dx, double dy)
+{
+    return {r.origin.x + dx, r.origin.y + dy, r.size.width - 2 * dx, r.size.height - 2 * dy};
+}
+
+Rect offsetRect(const Rect& r, double dx, double dy)
+{
+    return {r.origin.x + dx, r.origin.y + dy, r.size.width, r.size.height};
+}
+
+Rect integralRect(const Rect& r)
+{
+    if (isEmptyRect(r))
+        return {};
+    const double x0 = std::floor(r.minX()), y0 = std::floor(r.minY());
+    const double x1 = std::ceil(r.maxX()), y1 = std::ceil(r.maxY());
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void divideRect(const Rect& r, Rect* slice, Rect* remainder, double amount, RectEdge edge)
+{
+    Rect s = r, rem = r;
+    const bool horizontal = edge == RectEdge::MinX || edge == RectEdge::MaxX;
+    const double extent = horizontal ? r.size.width : r.size.height;
+    amount = std::clamp(amount, 0.0, std::max(0.0, extent));
+    switch (edge) {
+    case RectEdge::MinX:
+        s.size.width = amount;
+        rem.origin.x += amount;
+        rem.size.width -= amount;
+        break;
+    case RectEdge::MaxX:
+        s.origin.x = r.maxX() - amount;
+        s.size.width = amount;
+        rem.size.width -= amount;
+        break;
+    case RectEdge::MinY:
+        s.size.height = amount;
+        rem.origin.y += amount;
+        rem.size.height -= amount;
+        break;
+    case RectEdge::MaxY:
+        s.origin.y = r.maxY() - amount;
+        s.size.height = amount;
+        rem.size.height -= amount;
+        break;
+    }
+    if (slice)
+        *slice = s;
+    if (remainder)
+        *remainder = rem;
+}
+
+Rect rectFromPoints(const Point& a, const Point& b)
+{
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+Rect standardizedRect(const Rect& r)
+{
+    Rect s = r;
+    if (s.size.width < 0) {
+        s.origin.x += s.size.width;
+        s.size.width = -s.size.width;
+    }
+    if (s.size.height < 0) {
+        s.origin.y += s.size.height;
+        s.size.height = -s.size.height;
+    }
+    return s;
+}
+
+Range unionRange(const Range& a, const Range& b)
+{
+    const qint64 lo = std::min(a.location, b.location);
+    return {lo, std::max(maxRange(a), maxRange(b)) - lo};
+}
+
+Range intersectionRange(const Range& a, const Range& b)
+{
+    const qint64 lo = std::max(a.location, b.location), hi = std::min(maxRange(a), maxRange(b));
+    if (hi < lo)
+        return {0, 0};
+    return {lo, hi - lo};
 }
 
 }  // namespace fw

@@ -1,0 +1,700 @@
+#include "Platform/Graphics/GraphicsContext.h"
+
+#include "Platform/Core/Log.h"
+#include "Platform/Graphics/BezierPath.h"
+#include "Platform/Graphics/Image.h"
+#include "Platform/Graphics/Shadow.h"
+#include "Platform/Graphics/Painting.h"
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtGui/QTransform>
+#include <algorithm>
+#include <cmath>
+
+namespace fw {
+
+FW_DEFINE_CLASS(GraphicsContext, Object, NotArchivable)
+
+struct GraphicsContext::State {
+    fw::Color fill = fw::Color::blackColor();
+    fw::Color stroke = fw::Color::blackColor();
+    CompositingOperation op = CompositingOperation::SourceOver;
+    double alpha = 1;
+    bool antialias = true;
+    ImageInterpolation interpolation = ImageInterpolation::Default;
+    Point patternPhase;
+    Ref<Image> pattern;
+    bool hasShadow = false;
+    Size shadowOffset;
+    double shadowBlur = 0;
+    fw::Color shadowColor;
+    AffineTransform ctm;
+    std::vector<QPainterPath> clips;  // in device coordinates, intersected in order
+};
+
+struct GraphicsContext::Layer {
+    std::unique_ptr<QImage> image;
+    std::unique_ptr<QPainter> painter;
+    State stateAtBegin;
+    size_t stateDepth = 0;
+};
+
+namespace {
+
+thread_local std::vector<Ref<GraphicsContext>> contextStack;
+
+// Logs a line once per distinct text.
+void logOnce(const QString& line)
+{
+    static std::mutex m;
+    static QSet<QString> seen;
+    std::lock_guard<std::mutex> lock(m);
+    if (seen.contains(line))
+        return;
+    seen.insert(line);
+    log(line);
+}
+
+}  // namespace
+
+QPainter::CompositionMode qtCompositionMode(CompositingOperation op, bool* exact)
+{
+    using M = QPainter::CompositionMode;
+    if (exact)
+        *exact = true;
+    switch (op) {
+    case CompositingOperation::Clear: return M::CompositionMode_Clear;
+    case CompositingOperation::Copy: return M::CompositionMode_Source;
+    case CompositingOperation::SourceOver: return M::CompositionMode_SourceOver;
+    case CompositingOperation::SourceIn: return M::CompositionMode_SourceIn;
+    case CompositingOperation::SourceOut: return M::CompositionMode_SourceOut;
+    case CompositingOperation::SourceAtop: return M::CompositionMode_SourceAtop;
+    case CompositingOperation::DestinationOver: return M::CompositionMode_DestinationOver;
+    case CompositingOperation::DestinationIn: return M::CompositionMode_DestinationIn;
+    case CompositingOperation::DestinationOut: return M::CompositionMode_DestinationOut;
+    case CompositingOperation::DestinationAtop: return M::CompositionMode_DestinationAtop;
+    case CompositingOperation::XOR: return M::CompositionMode_Xor;
+    case CompositingOperation::PlusDarker: return M::CompositionMode_Multiply;
+    case CompositingOperation::PlusLighter: return M::CompositionMode_Plus;
+    case CompositingOperation::Multiply: return M::CompositionMode_Multiply;
+    case CompositingOperation::Screen: return M::CompositionMode_Screen;
+    case CompositingOperation::Overlay: return M::CompositionMode_Overlay;
+    case CompositingOperation::Darken: return M::CompositionMode_Darken;
+    case CompositingOperation::Lighten: return M::CompositionMode_Lighten;
+    case CompositingOperation::ColorDodge: return M::CompositionMode_ColorDodge;
+    case CompositingOperation::ColorBurn: return M::CompositionMode_ColorBurn;
+    case CompositingOperation::SoftLight: return M::CompositionMode_SoftLight;
+    case CompositingOperation::HardLight: return M::CompositionMode_HardLight;
+    case CompositingOperation::Difference: return M::CompositionMode_Difference;
+    case CompositingOperation::Exclusion: return M::CompositionMode_Exclusion;
+    case CompositingOperation::Hue:
+    case CompositingOperation::Saturation:
+    case CompositingOperation::Color:
+    case CompositingOperation::Luminosity:
+        break;
+    }
+    if (exact)
+        *exact = false;
+    return M::CompositionMode_SourceOver;
+}
+
+bool isNonSeparableBlend(CompositingOperation op)
+{
+    return op == CompositingOperation::Hue || op == CompositingOperation::Saturation
+        || op == CompositingOperation::Color || op == CompositingOperation::Luminosity;
+}
+
+// ---------------------------------------------------------------------------
+// The stack.
+
+GraphicsContext* GraphicsContext::currentContext()
+{
+    return contextStack.empty() ? nullptr : contextStack.back().get();
+}
+
+GraphicsContext* GraphicsContext::currentContextOrLog(const char* operation)
+{
+    GraphicsContext* c = currentContext();
+    if (!c)
+        logOnce(QStringLiteral("%1 - no current graphics context").arg(QLatin1String(operation)));
+    return c;
+}
+
+void GraphicsContext::pushContext(const Ref<GraphicsContext>& context)
+{
+    if (!context) {
+        log(QStringLiteral("GraphicsContext::pushContext - null context"));
+        return;
+    }
+    contextStack.push_back(context);
+}
+
+void GraphicsContext::popContext()
+{
+    if (contextStack.empty()) {
+        log(QStringLiteral("GraphicsContext::popContext - the context stack is empty"));
+        return;
+    }
+    contextStack.pop_back();
+}
+
+void GraphicsContext::setCurrentContext(const Ref<GraphicsContext>& context)
+{
+    if (contextStack.empty())
+        pushContext(context);
+    else if (context)
+        contextStack.back() = context;
+    else
+        contextStack.pop_back();
+}
+
+int GraphicsContext::contextStackDepth() { return int(contextStack.size()); }
+
+void GraphicsContext::saveGraphicsState()
+{
+    if (GraphicsContext* c = currentContextOrLog("GraphicsContext::saveGraphicsState"))
+        c->saveState();
+}
+
+void GraphicsContext::restoreGraphicsState()
+{
+    if (GraphicsContext* c = currentContextOrLog("GraphicsContext::restoreGraphicsState"))
+        c->restoreState();
+}
+
+// ---------------------------------------------------------------------------
+// Making contexts.
+
+GraphicsContext::GraphicsContext() : baseTransform_(std::make_unique<QTransform>()) { states_.emplace_back(); }
+
+GraphicsContext::~GraphicsContext()
+{
+    layers_.clear();
+    if (ownedPainter_ && ownedPainter_->isActive())
+        ownedPainter_->end();
+}
+
+void GraphicsContext::setUp(QPainter* painter, Kind kind, bool flipped, const Size& baseSize, double scaleX,
+                            double scaleY)
+{
+    basePainter_ = painter;
+    kind_ = kind;
+    flipped_ = flipped;
+    baseSize_ = baseSize;
+    scaleX_ = scaleX;
+    scaleY_ = scaleY;
+    const QTransform owner = painter ? painter->transform() : QTransform();
+    QTransform base = flipped ? QTransform::fromScale(scaleX, scaleY)
+                              : QTransform(scaleX, 0, 0, -scaleY, 0, baseSize.height * scaleY);
+    *baseTransform_ = base * owner;
+    states_.assign(1, State());
+    if (painter && painter->hasClipping()) {
+        // The owner's clip stays in force under ours.
+        states_.back().clips.push_back(owner.map(painter->clipPath()));
+    }
+}
+
+void GraphicsContext::attachOwnedPainter(std::unique_ptr<QPainter> painter, std::unique_ptr<QImage>)
+{
+    ownedPainter_ = std::move(painter);
+    basePainter_ = ownedPainter_.get();
+}
+
+Ref<GraphicsContext> GraphicsContext::graphicsContextWithPainter(QPainter* painter, bool flipped, double height)
+{
+    auto c = make<GraphicsContext>();
+    if (!painter || !painter->isActive()) {
+        log(QStringLiteral("GraphicsContext::graphicsContextWithPainter - the painter is not active"));
+        c->finished_ = true;
+        return c;
+    }
+    const QPaintDevice* d = painter->device();
+    const double w = d ? d->width() : 0;
+    c->setUp(painter, Kind::Painter, flipped, Size(w, height), 1, 1);
+    return c;
+}
+
+Ref<GraphicsContext> GraphicsContext::graphicsContextWithImage(const Ref<Image>& image, bool flipped)
+{
+    auto c = make<GraphicsContext>();
+    if (!image || !image->isValid()) {
+        log(QStringLiteral("GraphicsContext::graphicsContextWithImage - no image to draw into"));
+        c->finished_ = true;
+        return c;
+    }
+    c->targetImage_ = image;
+    auto p = std::make_unique<QPainter>(&image->mutableQImage());
+    QPainter* raw = p.get();
+    c->attachOwnedPainter(std::move(p));
+    const Size s = image->size();
+    const double sx = s.width > 0 ? image->pixelsWide() / s.width : 1;
+    const double sy = s.height > 0 ? image->pixelsHigh() / s.height : 1;
+    c->setUp(raw, Kind::Image, flipped, s, sx, sy);
+    return c;
+}
+
+bool GraphicsContext::usable(const char* operation) const
+{
+    if (finished_ || !basePainter_ || !painter()->isActive()) {
+        logOnce(QStringLiteral("%1 - the graphics context has finished drawing").arg(QLatin1String(operation)));
+        return false;
+    }
+    return true;
+}
+
+QPainter* GraphicsContext::painter() const
+{
+    return layers_.empty() ? basePainter_ : layers_.back()->painter.get();
+}
+
+void GraphicsContext::flush()
+{
+    // Qt paints synchronously into its device; nothing is queued.
+}
+
+void GraphicsContext::finish()
+{
+    if (finished_)
+        return;
+    while (!layers_.empty())
+        endTransparencyLayer();
+    if (ownedPainter_ && ownedPainter_->isActive())
+        ownedPainter_->end();
+    finished_ = true;
+}
+
+// ---------------------------------------------------------------------------
+// State.
+
+void GraphicsContext::saveState() { states_.push_back(states_.back()); }
+
+void GraphicsContext::restoreState()
+{
+    const size_t floor = layers_.empty() ? 1 : layers_.back()->stateDepth;
+    if (states_.size() <= floor) {
+        log(QStringLiteral("GraphicsContext::restoreState - restore without a matching save"));
+        return;
+    }
+    states_.pop_back();
+}
+
+int GraphicsContext::stateDepth() const { return int(states_.size()) - 1; }
+
+void GraphicsContext::concatCTM(const AffineTransform& t)
+{
+    AffineTransform& m = states_.back().ctm;
+    m.prependTransform(t);
+}
+
+void GraphicsContext::setCTM(const AffineTransform& t) { states_.back().ctm = t; }
+AffineTransform GraphicsContext::currentTransform() const { return states_.back().ctm; }
+void GraphicsContext::translateCTM(double x, double y) { states_.back().ctm.translateXBy(x, y); }
+void GraphicsContext::scaleCTM(double sx, double sy) { states_.back().ctm.scaleXBy(sx, sy); }
+void GraphicsContext::rotateCTM(double degrees) { states_.back().ctm.rotateByDegrees(degrees); }
+
+AffineTransform GraphicsContext::deviceTransform() const
+{
+    return AffineTransform::fromQTransform(states_.back().ctm.toQTransform() * *baseTransform_);
+}
+
+void GraphicsContext::setFillColor(const fw::Color& c)
+{
+    states_.back().fill = c;
+    states_.back().pattern = nullptr;
+}
+fw::Color GraphicsContext::fillColor() const { return states_.back().fill; }
+void GraphicsContext::setStrokeColor(const fw::Color& c) { states_.back().stroke = c; }
+fw::Color GraphicsContext::strokeColor() const { return states_.back().stroke; }
+void GraphicsContext::setCompositingOperation(CompositingOperation op) { states_.back().op = op; }
+CompositingOperation GraphicsContext::compositingOperation() const { return states_.back().op; }
+void GraphicsContext::setAlpha(double a) { states_.back().alpha = std::isnan(a) ? 1.0 : std::clamp(a, 0.0, 1.0); }
+double GraphicsContext::alpha() const { return states_.back().alpha; }
+void GraphicsContext::setShouldAntialias(bool on) { states_.back().antialias = on; }
+bool GraphicsContext::shouldAntialias() const { return states_.back().antialias; }
+void GraphicsContext::setImageInterpolation(ImageInterpolation i) { states_.back().interpolation = i; }
+ImageInterpolation GraphicsContext::imageInterpolation() const { return states_.back().interpolation; }
+void GraphicsContext::setPatternPhase(const Point& phase) { states_.back().patternPhase = phase; }
+Point GraphicsContext::patternPhase() const { return states_.back().patternPhase; }
+void GraphicsContext::setFillPatternImage(const Ref<Image>& tile) { states_.back().pattern = tile; }
+
+void GraphicsContext::setShadow(const Shadow* shadow)
+{
+    State& s = states_.back();
+    s.hasShadow = shadow != nullptr;
+    if (shadow) {
+        s.shadowOffset = shadow->shadowOffset();
+        s.shadowBlur = shadow->shadowBlurRadius();
+        s.shadowColor = shadow->shadowColor();
+    }
+}
+
+bool GraphicsContext::hasShadow() const { return states_.back().hasShadow; }
+
+// ---------------------------------------------------------------------------
+// Clipping.
+
+void GraphicsContext::clipToPath(const BezierPath& path)
+{
+    const QTransform t = states_.back().ctm.toQTransform() * *baseTransform_;
+    states_.back().clips.push_back(t.map(path.toQPainterPath()));
+}
+
+void GraphicsContext::clipToRect(const Rect& r)
+{
+    QPainterPath p;
+    p.addRect(QRectF(r.origin.x, r.origin.y, r.size.width, r.size.height));
+    const QTransform t = states_.back().ctm.toQTransform() * *baseTransform_;
+    states_.back().clips.push_back(t.map(p));
+}
+
+void GraphicsContext::replaceClipWithPath(const BezierPath& path)
+{
+    resetClip();
+    clipToPath(path);
+}
+
+void GraphicsContext::resetClip()
+{
+    // Back to the clip the context was made with (the owner's).
+    State& s = states_.back();
+    s.clips.clear();
+    if (kind_ == Kind::Painter && basePainter_ && !states_.empty()) {
+        // The owner's clip was the first entry of the first state.
+        if (!states_.front().clips.empty() && &s != &states_.front())
+            s.clips.push_back(states_.front().clips.front());
+    }
+}
+
+Rect GraphicsContext::clipBoundingBox() const
+{
+    QRectF box(QPointF(0, 0), QSizeF(baseSize_.width, baseSize_.height));
+    QTransform baseInv = baseTransform_->inverted();
+    QRectF dev = baseTransform_->mapRect(box);
+    for (const QPainterPath& c : states_.back().clips)
+        dev = dev.intersected(c.boundingRect());
+    QTransform toUser = (states_.back().ctm.toQTransform() * *baseTransform_).inverted();
+    (void)baseInv;
+    const QRectF u = toUser.mapRect(dev);
+    return {u.x(), u.y(), u.width(), u.height()};
+}
+
+// ---------------------------------------------------------------------------
+// Painting.
+
+void GraphicsContext::applyState(QPainter& p) const
+{
+    const State& s = states_.back();
+    p.resetTransform();
+    if (s.clips.empty()) {
+        p.setClipping(false);
+    } else {
+        p.setClipPath(s.clips.front(), Qt::ReplaceClip);
+        for (size_t i = 1; i < s.clips.size(); ++i)
+            p.setClipPath(s.clips[i], Qt::IntersectClip);
+    }
+    p.setTransform(s.ctm.toQTransform() * *baseTransform_);
+    p.setCompositionMode(qtCompositionMode(s.op, nullptr));
+    p.setOpacity(s.alpha);
+    p.setRenderHint(QPainter::Antialiasing, s.antialias);
+    p.setRenderHint(QPainter::TextAntialiasing, s.antialias);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, s.interpolation != ImageInterpolation::None);
+}
+
+void GraphicsContext::paint(const std::function<void(QPainter&)>& draw)
+{
+    if (!usable("GraphicsContext::paint"))
+        return;
+    const State& s = states_.back();
+    if (isNonSeparableBlend(s.op))
+        logOnce(QStringLiteral("GraphicsContext - compositing operation %1 is drawn as source-over").arg(int(s.op)));
+    if (s.hasShadow && s.shadowColor.alpha > 0) {
+        drawWithShadow(draw);
+        return;
+    }
+    QPainter* p = painter();
+    p->save();
+    applyState(*p);
+    draw(*p);
+    p->restore();
+}
+
+namespace {
+
+// A blurred copy of an alpha plane (three box passes approximate a Gaussian of sigma).
+void blurAlpha(std::vector<float>& a, int w, int h, double sigma)
+{
+    if (sigma <= 0.01 || w <= 0 || h <= 0)
+        return;
+    // Box width from sigma for three passes.
+    const int r = std::max(1, int(std::lround((std::sqrt(12.0 * sigma * sigma / 3.0 + 1.0) - 1.0) / 2.0)));
+    std::vector<float> tmp(a.size());
+    auto pass = [&](std::vector<float>& src, std::vector<float>& dst, bool horizontal) {
+        const int n = horizontal ? w : h, lines = horizontal ? h : w;
+        const float norm = 1.0f / float(2 * r + 1);
+        for (int l = 0; l < lines; ++l) {
+            auto at = [&](int i) -> float& { return horizontal ? src[size_t(l) * w + i] : src[size_t(i) * w + l]; };
+            auto out = [&](int i) -> float& { return horizontal ? dst[size_t(l) * w + i] : dst[size_t(i) * w + l]; };
+            float acc = 0;
+            for (int i = -r; i <= r; ++i)
+                acc += (i >= 0 && i < n) ? at(i) : 0.0f;
+            for (int i = 0; i < n; ++i) {
+                out(i) = acc * norm;
+                const int add = i + r + 1, sub = i - r;
+                acc += (add < n ? at(add) : 0.0f) - (sub >= 0 ? at(sub) : 0.0f);
+            }
+        }
+    };
+    for (int k = 0; k < 3; ++k) {
+        pass(a, tmp, true);
+        pass(tmp, a, false);
+    }
+}
+
+}  // namespace
+
+QImage makeShadowImage(const QImage& shape, const QRect& area, double blurPixels, const fw::Color& color, int margin)
+{
+    const int w = area.width() + 2 * margin, h = area.height() + 2 * margin;
+    std::vector<float> a(size_t(w) * size_t(h), 0.0f);
+    for (int y = 0; y < area.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(shape.constScanLine(area.y() + y));
+        for (int x = 0; x < area.width(); ++x)
+            a[size_t(y + margin) * w + (x + margin)] = float(qAlpha(line[area.x() + x])) / 255.0f;
+    }
+    blurAlpha(a, w, h, blurPixels / 2.0);
+    QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+    const QColor c = color.qcolor();
+    const double ca = c.alphaF();
+    for (int y = 0; y < h; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const double al = std::clamp(double(a[size_t(y) * w + x]), 0.0, 1.0) * ca;
+            line[x] = qRgba(int(std::lround(c.redF() * al * 255)), int(std::lround(c.greenF() * al * 255)),
+                            int(std::lround(c.blueF() * al * 255)), int(std::lround(al * 255)));
+        }
+    }
+    return out;
+}
+
+// The box of pixels that are not clear.
+QRect opaqueBounds(const QImage& img)
+{
+    int x0 = img.width(), y0 = img.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        bool any = false;
+        for (int x = 0; x < img.width(); ++x) {
+            if (qAlpha(line[x])) {
+                any = true;
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+            }
+        }
+        if (any) {
+            y0 = std::min(y0, y);
+            y1 = y;
+        }
+    }
+    if (x1 < 0)
+        return {};
+    return QRect(QPoint(x0, y0), QPoint(x1, y1));
+}
+
+// Composites a finished device-sized image (shape or layer) with the state's shadow, operation and alpha.
+void compositeWithShadow(QPainter& target, const QImage& shape, const std::vector<QPainterPath>& clips,
+                         CompositingOperation op, double alpha, bool shadow, const Size& offset, double blur,
+                         const fw::Color& shadowColor, double scaleX, double scaleY)
+{
+    const double dpr = shape.devicePixelRatio();
+    target.save();
+    target.resetTransform();
+    if (clips.empty()) {
+        target.setClipping(false);
+    } else {
+        target.setClipPath(clips.front(), Qt::ReplaceClip);
+        for (size_t i = 1; i < clips.size(); ++i)
+            target.setClipPath(clips[i], Qt::IntersectClip);
+    }
+    target.setOpacity(alpha);
+    const QRect box = opaqueBounds(shape);
+    if (shadow && !box.isEmpty() && shadowColor.alpha > 0) {
+        const double blurPx = blur * std::max(scaleX, scaleY) * dpr;
+        const int margin = int(std::ceil(blurPx * 1.5)) + 2;
+        QImage sh = makeShadowImage(shape, box, blurPx, shadowColor, margin);
+        sh.setDevicePixelRatio(dpr);
+        const double dx = offset.width * scaleX, dy = -offset.height * scaleY;  // offsets are y-up
+        target.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        target.drawImage(QPointF((box.x() - margin) / dpr + dx, (box.y() - margin) / dpr + dy), sh);
+    }
+    target.setCompositionMode(qtCompositionMode(op, nullptr));
+    target.drawImage(QPointF(0, 0), shape);
+    target.restore();
+}
+
+std::unique_ptr<QImage> deviceSizedImage(QPainter* like)
+{
+    const QPaintDevice* d = like->device();
+    const double dpr = d ? d->devicePixelRatioF() : 1.0;
+    const int w = d ? int(std::ceil(d->width() * dpr)) : 1, h = d ? int(std::ceil(d->height() * dpr)) : 1;
+    auto img = std::make_unique<QImage>(std::max(1, w), std::max(1, h), QImage::Format_ARGB32_Premultiplied);
+    img->fill(Qt::transparent);
+    img->setDevicePixelRatio(dpr);
+    if (d) {
+        img->setDotsPerMeterX(int(std::lround(d->logicalDpiX() / 0.0254)));
+        img->setDotsPerMeterY(int(std::lround(d->logicalDpiY() / 0.0254)));
+    }
+    return img;
+}
+
+void GraphicsContext::drawWithShadow(const std::function<void(QPainter&)>& draw)
+{
+    QPainter* target = painter();
+    auto shape = deviceSizedImage(target);
+    {
+        QPainter p(shape.get());
+        applyState(p);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.setOpacity(1);
+        draw(p);
+    }
+    const State& s = states_.back();
+    compositeWithShadow(*target, *shape, s.clips, s.op, s.alpha, true, s.shadowOffset, s.shadowBlur, s.shadowColor,
+                        scaleX_, scaleY_);
+}
+
+void GraphicsContext::beginTransparencyLayer()
+{
+    if (!usable("GraphicsContext::beginTransparencyLayer"))
+        return;
+    auto layer = std::make_unique<Layer>();
+    layer->image = deviceSizedImage(painter());
+    layer->painter = std::make_unique<QPainter>(layer->image.get());
+    layer->stateAtBegin = states_.back();
+    // Inside the layer: plain source-over at full alpha, no shadow; the rest of the state carries on.
+    saveState();
+    State& s = states_.back();
+    s.alpha = 1;
+    s.op = CompositingOperation::SourceOver;
+    s.hasShadow = false;
+    layer->stateDepth = states_.size();
+    layers_.push_back(std::move(layer));
+}
+
+void GraphicsContext::endTransparencyLayer()
+{
+    if (layers_.empty()) {
+        log(QStringLiteral("GraphicsContext::endTransparencyLayer - no transparency layer to end"));
+        return;
+    }
+    std::unique_ptr<Layer> layer = std::move(layers_.back());
+    layers_.pop_back();
+    layer->painter->end();
+    states_.resize(layer->stateDepth - 1);  // drops saves left open inside the layer and the layer's own
+    const State& s = layer->stateAtBegin;
+    QPainter* target = painter();
+    if (target && target->isActive())
+        compositeWithShadow(*target, *layer->image, s.clips, s.op, s.alpha, s.hasShadow, s.shadowOffset,
+                            s.shadowBlur, s.shadowColor, scaleX_, scaleY_);
+}
+
+int GraphicsContext::transparencyLayerDepth() const { return int(layers_.size()); }
+
+// ---------------------------------------------------------------------------
+// Primitives.
+
+void GraphicsContext::fillPath(const BezierPath& path)
+{
+    const QPainterPath qp = path.toQPainterPath();
+    const State& s = states_.back();
+    if (s.pattern && s.pattern->isValid()) {
+        fillAreaWithBrush(qp, patternBrush(*this, *s.pattern));
+        return;
+    }
+    const QColor c = s.fill.qcolor();
+    paint([&](QPainter& p) { p.fillPath(qp, c); });
+}
+
+void GraphicsContext::strokePath(const BezierPath& path)
+{
+    const QPainterPath qp = path.toQPainterPath();
+    QPen pen = penForPath(path, states_.back().stroke.qcolor());
+    paint([&](QPainter& p) {
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(qp);
+    });
+}
+
+void GraphicsContext::fillRect(const Rect& r) { fillRectUsingOperation(r, compositingOperation()); }
+
+void GraphicsContext::fillRectUsingOperation(const Rect& r, CompositingOperation op)
+{
+    saveState();
+    states_.back().op = op;
+    fillPath(*BezierPath::bezierPathWithRect(r));
+    restoreState();
+}
+
+void GraphicsContext::strokeRect(const Rect& r, double lineWidth)
+{
+    auto p = BezierPath::bezierPathWithRect(r);
+    p->setLineWidth(lineWidth);
+    strokePath(*p);
+}
+
+void GraphicsContext::fillAreaWithBrush(const QPainterPath& userArea, const QBrush& brush)
+{
+    paint([&](QPainter& p) { p.fillPath(userArea, brush); });
+}
+
+void GraphicsContext::drawImage(const Image& image, const Rect& destRect, const Rect& sourceRect,
+                                CompositingOperation op, double fraction)
+{
+    if (!image.isValid() || isEmptyRect(destRect))
+        return;
+    const Size isz = image.size();
+    Rect src = (sourceRect.size.width == 0 && sourceRect.size.height == 0) ? Rect(Point(), isz) : sourceRect;
+    src = intersectionRect(src, Rect(Point(), isz));
+    if (isEmptyRect(src) || isz.width <= 0 || isz.height <= 0)
+        return;
+    const double kx = image.pixelsWide() / isz.width, ky = image.pixelsHigh() / isz.height;
+    // Source rect in pixels (top row first).
+    const double px = src.origin.x * kx, pw = src.size.width * kx, ph = src.size.height * ky;
+    const double py = image.isFlipped() ? src.origin.y * ky : (isz.height - src.maxY()) * ky;
+    // Pixel space of the source onto user space.
+    const double ux = destRect.size.width / pw, uy = destRect.size.height / ph;
+    QTransform local = image.isFlipped()
+        ? QTransform(ux, 0, 0, uy, destRect.origin.x - px * ux, destRect.origin.y - py * uy)
+        : QTransform(ux, 0, 0, -uy, destRect.origin.x - px * ux, destRect.maxY() + py * uy);
+    const QRectF pixelRect(px, py, pw, ph);
+    saveState();
+    states_.back().op = op;
+    states_.back().alpha *= std::isnan(fraction) ? 1.0 : std::clamp(fraction, 0.0, 1.0);
+    const QImage& q = image.qimage();
+    paint([&](QPainter& p) {
+        p.setTransform(local * p.transform());
+        p.drawImage(pixelRect, q, pixelRect);
+    });
+    restoreState();
+}
+
+Color GraphicsContext::readPixel(const Point& pt)
+{
+    QPainter* p = painter();
+    if (!p || !p->isActive())
+        return fw::Color::clearColor();
+    const QPointF d = (states_.back().ctm.toQTransform() * *baseTransform_).map(QPointF(pt.x, pt.y));
+    QImage* img = dynamic_cast<QImage*>(p->device());
+    if (!img)
+        return fw::Color::clearColor();
+    const double dpr = img->devicePixelRatio();
+    const int x = int(std::floor(d.x() * dpr)), y = int(std::floor(d.y() * dpr));
+    if (x < 0 || y < 0 || x >= img->width() || y >= img->height())
+        return fw::Color::clearColor();
+    const QColor c = QColor::fromRgba(img->pixel(x, y));  // pixel() answers unpremultiplied
+    return fw::Color::deviceRGB(c.redF(), c.greenF(), c.blueF(), c.alphaF());
+}
+
+}  // namespace fw

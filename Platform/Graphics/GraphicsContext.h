@@ -1,0 +1,210 @@
+#pragma once
+// A drawing destination with its graphics state: a view's painter, an image's pixels or a PDF page.
+//
+// Coordinates: user space maps through the current transform (CTM) onto the context's base space,
+// which is y-up with its origin at the bottom left unless the context is flipped (then y-down from the
+// top left, like the painter underneath). All drawing of paths, images and text goes through the
+// context at the top of the current-context stack (one stack per thread).
+
+#include "Platform/Core/Object.h"
+#include "Platform/Graphics/AffineTransform.h"
+#include "Platform/Graphics/Color.h"
+#include "Platform/Graphics/Geometry.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QPainterPath;
+class QImage;
+class QBrush;
+class QPaintDevice;
+
+namespace fw {
+
+class BezierPath;
+class Image;
+class Shadow;
+
+enum class CompositingOperation {
+    Clear,
+    Copy,
+    SourceOver,
+    SourceIn,
+    SourceOut,
+    SourceAtop,
+    DestinationOver,
+    DestinationIn,
+    DestinationOut,
+    DestinationAtop,
+    XOR,
+    PlusDarker,
+    PlusLighter,
+    // Blend modes.
+    Multiply,
+    Screen,
+    Overlay,
+    Darken,
+    Lighten,
+    ColorDodge,
+    ColorBurn,
+    SoftLight,
+    HardLight,
+    Difference,
+    Exclusion,
+    Hue,
+    Saturation,
+    Color,
+    Luminosity,
+};
+
+enum class ImageInterpolation { Default, None, Low, Medium, High };
+
+class GraphicsContext : public Object {
+    FW_OBJECT(GraphicsContext, Object)
+public:
+    enum class Kind { Painter, Image, PDF };
+
+    // Over a painter that its owner (a widget host, a printer) keeps active while the context is used.
+    // The painter's transform at this call is the base space's origin; unless flipped, y runs up from
+    // the bottom edge at height. isDrawingToScreen is true for these.
+    static Ref<GraphicsContext> graphicsContextWithPainter(QPainter* painter, bool flipped, double height);
+    // Over an image's pixels: its point size spans its pixel size, y-up unless flipped.
+    // The pixels are written while the context draws; finish() (or the last release) ends it.
+    static Ref<GraphicsContext> graphicsContextWithImage(const Ref<Image>& image, bool flipped);
+
+    // The current-context stack of this thread.
+    static GraphicsContext* currentContext();
+    // The current context, or null after logging "<operation> - no current graphics context".
+    static GraphicsContext* currentContextOrLog(const char* operation);
+    static void pushContext(const Ref<GraphicsContext>& context);
+    static void popContext();  // logs when the stack is empty
+    static void setCurrentContext(const Ref<GraphicsContext>& context);  // replaces the top (pushes when empty)
+    static int contextStackDepth();
+    // Save and restore the current context's state.
+    static void saveGraphicsState();
+    static void restoreGraphicsState();
+
+    GraphicsContext();
+    ~GraphicsContext() override;
+
+    Kind kind() const { return kind_; }
+    bool isFlipped() const { return flipped_; }
+    bool isDrawingToScreen() const { return kind_ == Kind::Painter; }
+    // Size of the base space (points) and of the device (pixels).
+    Size baseSize() const { return baseSize_; }
+
+    // The graphics state: colours, compositing, alpha, antialiasing, interpolation, pattern phase,
+    // shadow, fill pattern, transform and clip. A restore without a matching save logs and does nothing.
+    void saveState();
+    void restoreState();
+    int stateDepth() const;
+
+    // Transforms (user space onto the base space).
+    void concatCTM(const AffineTransform& t);
+    void setCTM(const AffineTransform& t);
+    AffineTransform currentTransform() const;
+    void translateCTM(double x, double y);
+    void scaleCTM(double sx, double sy);
+    void rotateCTM(double degrees);
+    // User space onto the pixels of the device.
+    AffineTransform deviceTransform() const;
+
+    void setFillColor(const fw::Color& c);
+    fw::Color fillColor() const;
+    void setStrokeColor(const fw::Color& c);
+    fw::Color strokeColor() const;
+    void setCompositingOperation(CompositingOperation op);
+    CompositingOperation compositingOperation() const;
+    void setAlpha(double alpha);  // multiplies every drawing's opacity
+    double alpha() const;
+    void setShouldAntialias(bool on);
+    bool shouldAntialias() const;
+    void setImageInterpolation(ImageInterpolation i);
+    ImageInterpolation imageInterpolation() const;
+    // Where pattern tiles start, in base space.
+    void setPatternPhase(const Point& phase);
+    Point patternPhase() const;
+    // Fills paint this image tiled (from the pattern phase, cell size = the image's point size in user
+    // space) instead of the fill colour, until a fill colour is set or the pattern is cleared with null.
+    void setFillPatternImage(const Ref<Image>& tile);
+    // Drawing casts this shadow (copied; null clears). Offsets and blur are in base units, y up.
+    void setShadow(const Shadow* shadow);
+    bool hasShadow() const;
+
+    // Clipping (in user space at the time of the call).
+    void clipToPath(const BezierPath& path);
+    void clipToRect(const Rect& r);
+    void replaceClipWithPath(const BezierPath& path);
+    void resetClip();
+    Rect clipBoundingBox() const;  // in user space; the whole base space when unclipped
+
+    // Drawing.
+    void fillPath(const BezierPath& path);
+    void strokePath(const BezierPath& path);
+    void fillRect(const Rect& r);  // with the fill colour and the context's operation
+    void fillRectUsingOperation(const Rect& r, CompositingOperation op);
+    void strokeRect(const Rect& r, double lineWidth);
+    // Draws part of an image (source rect in the image's points, zero rect = all) into a user-space rect.
+    // An unflipped image has its top row at the rect's maximum y, a flipped one at its minimum y.
+    void drawImage(const Image& image, const Rect& destRect, const Rect& sourceRect, CompositingOperation op,
+                   double fraction);
+    // Fills the area with a Qt brush given in user space (gradients use this).
+    void fillAreaWithBrush(const QPainterPath& userArea, const QBrush& brush);
+    // Low-level: runs a paint function with the painter set up for user space, the state's compositing,
+    // alpha, antialiasing and shadow. All other drawing goes through here.
+    void paint(const std::function<void(QPainter&)>& draw);
+
+    // Transparency layers: drawing until the end goes into a clear layer that is then composited once
+    // with the alpha, operation and shadow in force at the begin. Ends beyond the begins log.
+    void beginTransparencyLayer();
+    void endTransparencyLayer();
+    int transparencyLayerDepth() const;
+
+    // The colour at a user-space point of what has been drawn (clear outside the device).
+    fw::Color readPixel(const Point& p);
+
+    void flush();
+    // Ends drawing; later drawing logs once and does nothing.
+    void finish();
+    bool isFinished() const { return finished_; }
+
+    // Internal: the painter drawing now (a transparency layer's while one is open).
+    QPainter* painter() const;
+
+    struct State;
+
+protected:
+    friend class PDFContext;
+    void setUp(QPainter* painter, Kind kind, bool flipped, const Size& baseSize, double scaleX, double scaleY);
+    void attachOwnedPainter(std::unique_ptr<QPainter> painter, std::unique_ptr<QImage> keepAlive = {});
+
+private:
+    bool usable(const char* operation) const;
+    void applyState(QPainter& p) const;
+    void drawWithShadow(const std::function<void(QPainter&)>& draw);
+    QPainter* basePainter_ = nullptr;
+    std::unique_ptr<QPainter> ownedPainter_;
+    Ref<Image> targetImage_;
+    Kind kind_ = Kind::Painter;
+    bool flipped_ = false;
+    bool finished_ = false;
+    Size baseSize_;
+    double scaleX_ = 1, scaleY_ = 1;
+    std::unique_ptr<QTransform> baseTransform_;  // base space onto the painter's device
+    std::vector<State> states_;                  // states_.back() is the current one
+    struct Layer;
+    std::vector<std::unique_ptr<Layer>> layers_;
+};
+
+// Makes a context current for a scope.
+class GraphicsContextScope {
+public:
+    explicit GraphicsContextScope(const Ref<GraphicsContext>& context) { GraphicsContext::pushContext(context); }
+    ~GraphicsContextScope() { GraphicsContext::popContext(); }
+    GraphicsContextScope(const GraphicsContextScope&) = delete;
+    GraphicsContextScope& operator=(const GraphicsContextScope&) = delete;
+};
+
+}  // namespace fw

@@ -1,0 +1,410 @@
+#include "Platform/Graphics/StringDrawing.h"
+
+#include "Platform/Core/Log.h"
+#include "Platform/Graphics/BezierPath.h"
+#include "Platform/Graphics/Font.h"
+#include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Graphics/Painting.h"
+#include "Platform/Graphics/Shadow.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QPainterPath>
+#include <QtGui/QTransform>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace fw {
+
+FW_DEFINE_CLASS(ParagraphStyle, Object, NotArchivable)
+FW_DEFINE_CLASS(AttributedString, Object, NotArchivable)
+
+Ref<ParagraphStyle> ParagraphStyle::defaultParagraphStyle() { return make<ParagraphStyle>(); }
+
+Ref<ParagraphStyle> ParagraphStyle::copy() const
+{
+    auto p = make<ParagraphStyle>();
+    p->alignment = alignment;
+    p->lineBreakMode = lineBreakMode;
+    p->maximumLineHeight = maximumLineHeight;
+    p->minimumLineHeight = minimumLineHeight;
+    p->lineSpacing = lineSpacing;
+    return p;
+}
+
+TextAttributes TextAttributes::withFont(const Ref<Font>& font, const std::optional<Color>& color)
+{
+    TextAttributes a;
+    a.font = font;
+    a.foregroundColor = color;
+    return a;
+}
+
+namespace {
+
+const Font& fontOf(const TextAttributes& a)
+{
+    if (a.font)
+        return *a.font;
+    thread_local Ref<Font> fallback = Font::systemFontOfSize(Font::systemFontSize());
+    return *fallback;
+}
+
+// The Qt font of the attributes for a device (null: the measuring device).
+QFont qfontOf(const TextAttributes& a, const QPaintDevice* device)
+{
+    QFont f = qfontForDevice(fontOf(a), device);
+    if (a.expansion != 0 && std::isfinite(a.expansion))
+        f.setStretch(std::clamp(int(std::lround(std::exp(a.expansion) * 100)), 1, 4000));
+    if (a.kern != 0 && std::isfinite(a.kern))
+        f.setLetterSpacing(QFont::AbsoluteSpacing, a.kern);
+    return f;
+}
+
+QFontMetricsF measuring(const TextAttributes& a)
+{
+    return QFontMetricsF(qfontOf(a, nullptr), const_cast<QPaintDevice*>(measuringDevice()));
+}
+
+struct LineMetrics {
+    double ascent, descent, height;
+};
+
+LineMetrics lineMetrics(const TextAttributes& a)
+{
+    const QFontMetricsF m = measuring(a);
+    double h = m.ascent() + m.descent() + std::max(0.0, m.leading());
+    if (a.paragraphStyle) {
+        if (a.paragraphStyle->minimumLineHeight > 0)
+            h = std::max(h, a.paragraphStyle->minimumLineHeight);
+        if (a.paragraphStyle->maximumLineHeight > 0)
+            h = std::min(h, a.paragraphStyle->maximumLineHeight);
+        h += std::max(0.0, a.paragraphStyle->lineSpacing);
+    }
+    return {m.ascent(), m.descent(), h};
+}
+
+QStringList hardLines(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QChar(0x2028), QLatin1Char('\n'));
+    t.replace(QChar(0x2029), QLatin1Char('\n'));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t.split(QLatin1Char('\n'));
+}
+
+double xOffset(const TextAttributes& a, double available, double lineWidth)
+{
+    const TextAlignment al = a.paragraphStyle ? a.paragraphStyle->alignment : TextAlignment::Natural;
+    if (!std::isfinite(available))
+        return 0;
+    switch (al) {
+    case TextAlignment::Right: return available - lineWidth;
+    case TextAlignment::Center: return (available - lineWidth) / 2;
+    default: return 0;
+    }
+}
+
+// Draws lines whose box's top-left corner is at (x, top) in user space, one line height apart.
+void drawLines(GraphicsContext& ctx, const std::vector<QString>& lines, const std::vector<double>& xs, double x,
+               double top, const TextAttributes& a)
+{
+    const LineMetrics lm = lineMetrics(a);
+    const QColor color = (a.foregroundColor ? *a.foregroundColor : Color::blackColor()).qcolor();
+    const bool flipped = ctx.isFlipped();
+    ctx.saveState();
+    if (a.shadow)
+        ctx.setShadow(a.shadow.get());
+    if (a.backgroundColor) {
+        double w = 0;
+        const QFontMetricsF m = measuring(a);
+        for (size_t i = 0; i < lines.size(); ++i)
+            w = std::max(w, xs[i] + m.horizontalAdvance(lines[i]));
+        const double h = lm.height * double(lines.size());
+        const Rect box(x, flipped ? top : top - h, w, h);
+        const fw::Color keep = ctx.fillColor();
+        ctx.setFillColor(*a.backgroundColor);
+        ctx.fillRect(box);
+        ctx.setFillColor(keep);
+    }
+    ctx.paint([&](QPainter& p) {
+        p.translate(x, top);
+        if (!flipped)
+            p.scale(1, -1);  // glyphs stand upright in y-up space
+        p.setFont(qfontOf(a, p.device()));
+        p.setPen(color);
+        for (size_t i = 0; i < lines.size(); ++i)
+            p.drawText(QPointF(xs[i], double(i) * lm.height + lm.ascent), lines[i]);
+    });
+    ctx.restoreState();
+}
+
+Qt::TextElideMode elideMode(LineBreakMode m)
+{
+    switch (m) {
+    case LineBreakMode::ByTruncatingHead: return Qt::ElideLeft;
+    case LineBreakMode::ByTruncatingMiddle: return Qt::ElideMiddle;
+    default: return Qt::ElideRight;
+    }
+}
+
+}  // namespace
+
+Size StringDrawing::sizeWithAttributes(const QString& text, const TextAttributes& attributes)
+{
+    if (text.isEmpty())
+        return {};
+    const QFontMetricsF m = measuring(attributes);
+    const QStringList lines = hardLines(text);
+    double w = 0;
+    for (const QString& l : lines)
+        w = std::max(w, m.horizontalAdvance(l));
+    return {w, lineMetrics(attributes).height * double(lines.size())};
+}
+
+double StringDrawing::widthWithAttributes(const QString& text, const TextAttributes& attributes)
+{
+    return sizeWithAttributes(text, attributes).width;
+}
+
+void StringDrawing::drawAtPoint(const QString& text, const Point& point, const TextAttributes& attributes)
+{
+    GraphicsContext* ctx = GraphicsContext::currentContextOrLog("StringDrawing::drawAtPoint");
+    if (!ctx || text.isEmpty())
+        return;
+    const QStringList hl = hardLines(text);
+    const std::vector<QString> lines(hl.begin(), hl.end());
+    const double h = lineMetrics(attributes).height * double(lines.size());
+    drawLines(*ctx, lines, std::vector<double>(lines.size(), 0.0), point.x, ctx->isFlipped() ? point.y : point.y + h,
+              attributes);
+}
+
+std::vector<QString> StringDrawing::linesForWidth(const QString& text, double width, const TextAttributes& attributes,
+                                                  LineBreakMode mode)
+{
+    std::vector<QString> out;
+    const QFontMetricsF m = measuring(attributes);
+    const bool unlimited = !(width > 0) || !std::isfinite(width);
+    for (const QString& hard : hardLines(text)) {
+        if (unlimited || m.horizontalAdvance(hard) <= width) {
+            out.push_back(hard);
+            continue;
+        }
+        if (mode != LineBreakMode::ByWordWrapping && mode != LineBreakMode::ByCharWrapping) {
+            out.push_back(hard);
+            continue;
+        }
+        QString line;
+        auto flushChars = [&](const QString& word) {
+            // A word longer than the line breaks between characters.
+            for (const QChar c : word) {
+                if (!line.isEmpty() && m.horizontalAdvance(line + c) > width) {
+                    out.push_back(line);
+                    line.clear();
+                }
+                line += c;
+            }
+        };
+        if (mode == LineBreakMode::ByCharWrapping) {
+            flushChars(hard);
+        } else {
+            // Words keep their trailing spaces; a space that overflows stays at the line's end.
+            QStringList words;
+            QString cur;
+            for (const QChar c : hard) {
+                cur += c;
+                if (c.isSpace()) {
+                    words.append(cur);
+                    cur.clear();
+                }
+            }
+            if (!cur.isEmpty())
+                words.append(cur);
+            for (const QString& w : words) {
+                const QString trimmed = QString(w).remove(QRegularExpression(QStringLiteral("\\s+$")));
+                if (m.horizontalAdvance(line + trimmed) <= width) {
+                    line += w;
+                } else if (m.horizontalAdvance(trimmed) <= width) {
+                    if (!line.isEmpty())
+                        out.push_back(line);
+                    line = w;
+                } else {
+                    if (!line.isEmpty()) {
+                        out.push_back(line);
+                        line.clear();
+                    }
+                    flushChars(w);
+                }
+            }
+        }
+        if (!line.isEmpty())
+            out.push_back(line);
+    }
+    return out;
+}
+
+QString StringDrawing::truncatedString(const QString& text, double width, const TextAttributes& attributes,
+                                       LineBreakMode mode)
+{
+    const QFontMetricsF m = measuring(attributes);
+    if (m.horizontalAdvance(text) <= width)
+        return text;
+    if (!(width > 0))
+        return QString();
+    return m.elidedText(text, elideMode(mode), width);
+}
+
+void StringDrawing::drawInRect(const QString& text, const Rect& rect, const TextAttributes& attributes)
+{
+    GraphicsContext* ctx = GraphicsContext::currentContextOrLog("StringDrawing::drawInRect");
+    if (!ctx || text.isEmpty() || isEmptyRect(rect))
+        return;
+    const LineBreakMode mode = attributes.paragraphStyle ? attributes.paragraphStyle->lineBreakMode
+                                                         : LineBreakMode::ByWordWrapping;
+    std::vector<QString> lines;
+    if (mode == LineBreakMode::ByWordWrapping || mode == LineBreakMode::ByCharWrapping) {
+        lines = linesForWidth(text, rect.size.width, attributes, mode);
+    } else {
+        for (const QString& l : hardLines(text))
+            lines.push_back(mode == LineBreakMode::ByClipping ? l : truncatedString(l, rect.size.width, attributes, mode));
+    }
+    const QFontMetricsF m = measuring(attributes);
+    std::vector<double> xs;
+    for (const QString& l : lines)
+        xs.push_back(xOffset(attributes, rect.size.width, m.horizontalAdvance(l)));
+    ctx->saveState();
+    ctx->clipToRect(rect);
+    drawLines(*ctx, lines, xs, rect.origin.x, ctx->isFlipped() ? rect.minY() : rect.maxY(), attributes);
+    ctx->restoreState();
+}
+
+Rect StringDrawing::boundingRectWithSize(const QString& text, const Size& size, int options,
+                                         const TextAttributes& attributes)
+{
+    if (text.isEmpty())
+        return {};
+    const LineMetrics lm = lineMetrics(attributes);
+    const LineBreakMode mode = attributes.paragraphStyle ? attributes.paragraphStyle->lineBreakMode
+                                                         : LineBreakMode::ByWordWrapping;
+    const bool wraps = (options & StringDrawingUsesLineFragmentOrigin)
+        && (mode == LineBreakMode::ByWordWrapping || mode == LineBreakMode::ByCharWrapping);
+    std::vector<QString> lines;
+    if (wraps) {
+        lines = linesForWidth(text, size.width, attributes, mode);
+    } else {
+        const QStringList hl = hardLines(text);
+        lines.assign(hl.begin(), hl.end());
+        if (!(options & StringDrawingUsesLineFragmentOrigin))
+            lines.resize(1);  // without line fragments the text is one line
+    }
+    const QFontMetricsF m = measuring(attributes);
+    double w = 0;
+    for (const QString& l : lines)
+        w = std::max(w, m.horizontalAdvance(l));
+    if (size.width > 0 && wraps)
+        w = std::min(w, size.width);
+    double h = lm.height * double(lines.size());
+    if (size.height > 0 && (options & StringDrawingUsesLineFragmentOrigin))
+        h = std::min(h, std::max(size.height, lm.height));
+    if (options & StringDrawingUsesLineFragmentOrigin)
+        return {0, 0, w, h};
+    return {0, -lm.descent, w, h};
+}
+
+Ref<BezierPath> StringDrawing::bezierPathForString(const QString& text, const Font& font)
+{
+    auto p = BezierPath::bezierPath();
+    p->moveToPoint(Point());
+    p->appendBezierPathWithString(text, font);
+    return p;
+}
+
+void BezierPath::appendBezierPathWithString(const QString& text, const Font& font)
+{
+    const Point origin = hasCurrentPoint() ? currentPoint() : Point();
+    if (text.isEmpty())
+        return;
+    QPainterPath q;
+    const QFont f = font.qfont();
+    q.addText(QPointF(0, 0), f, text);
+    // Outlines come at the default device's resolution; bring them to points, y up.
+    const double want = QFontMetricsF(qfontForDevice(font, nullptr), const_cast<QPaintDevice*>(measuringDevice())).ascent();
+    const double got = QFontMetricsF(f).ascent();
+    const double k = got > 0 ? want / got : 1.0;
+    q = QTransform(k, 0, 0, -k, origin.x, origin.y).map(q);
+    appendQPainterPath(q);
+}
+
+// ---------------------------------------------------------------------------
+
+Ref<AttributedString> AttributedString::attributedStringWithString(const QString& text, const TextAttributes& attributes)
+{
+    auto s = make<AttributedString>();
+    s->appendString(text, attributes);
+    return s;
+}
+
+void AttributedString::appendString(const QString& text, const TextAttributes& attributes)
+{
+    if (!text.isEmpty())
+        runs_.push_back({text, attributes});
+}
+
+QString AttributedString::string() const
+{
+    QString s;
+    for (const Run& r : runs_)
+        s += r.text;
+    return s;
+}
+
+Size AttributedString::size() const
+{
+    double w = 0, asc = 0, desc = 0, h = 0;
+    for (const Run& r : runs_) {
+        w += StringDrawing::widthWithAttributes(r.text, r.attributes);
+        const LineMetrics lm = lineMetrics(r.attributes);
+        asc = std::max(asc, lm.ascent);
+        desc = std::max(desc, lm.descent);
+        h = std::max(h, lm.height);
+    }
+    return {w, std::max(h, asc + desc)};
+}
+
+void AttributedString::drawAtPoint(const Point& point) const
+{
+    GraphicsContext* ctx = GraphicsContext::currentContextOrLog("AttributedString::drawAtPoint");
+    if (!ctx)
+        return;
+    double asc = 0, desc = 0;
+    for (const Run& r : runs_) {
+        const LineMetrics lm = lineMetrics(r.attributes);
+        asc = std::max(asc, lm.ascent);
+        desc = std::max(desc, lm.descent);
+    }
+    // Runs share one baseline.
+    double x = point.x;
+    for (const Run& r : runs_) {
+        const LineMetrics lm = lineMetrics(r.attributes);
+        const double top = ctx->isFlipped() ? point.y + (asc - lm.ascent) : point.y + desc + lm.ascent;
+        drawLines(*ctx, {r.text}, {0.0}, x, top, r.attributes);
+        x += StringDrawing::widthWithAttributes(r.text, r.attributes);
+    }
+}
+
+void AttributedString::drawInRect(const Rect& rect) const
+{
+    GraphicsContext* ctx = GraphicsContext::currentContextOrLog("AttributedString::drawInRect");
+    if (!ctx || runs_.empty())
+        return;
+    const Size s = size();
+    const double dx = xOffset(runs_.front().attributes, rect.size.width, s.width);
+    ctx->saveState();
+    ctx->clipToRect(rect);
+    drawAtPoint(Point(rect.origin.x + dx, ctx->isFlipped() ? rect.minY() : rect.maxY() - s.height));
+    ctx->restoreState();
+}
+
+}  // namespace fw
