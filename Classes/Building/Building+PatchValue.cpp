@@ -107,7 +107,7 @@ void Building::_updateForSelectedFloorDidChange(Floor* floor, AccessorDoc& acces
     accessor.MarkTrigger(UpdateMap::FV_DID_RESIZE);
     if (accessor.floorView)
         PlanItem::send(PlanItem::send(accessor.floorView, "messageManager").toObject(), "selectedFloorDidChange:",
-                       {fw::Value::pointer(&accessor)});
+                       {accessor.wrapped()});
     if (fw::UserDefaults::standardUserDefaults().integerForKey("autoNavigateAfterFloorChange") != 0 && accessor.newCameraRep)
         PlanItem::send(accessor.newCameraRep, "animateToHumanPerspective_HeightOnly");
 }

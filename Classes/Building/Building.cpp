@@ -22,7 +22,7 @@ static void setupBuilding(fw::Class& c)
         return fw::Value(static_cast<fw::Object*>(static_cast<Building*>(o)->selectedFloor()));
     });
 }
-FW_DEFINE_CLASS_WITH(Building, fw::Object, fw::Archivable, setupBuilding)
+FW_DEFINE_CLASS_WITH(Building, GraphicsLayer, fw::Archivable, setupBuilding)
 
 BuildingRefs::BuildingRefs(IModelDocument* document) : document(document)
 {

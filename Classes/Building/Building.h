@@ -5,6 +5,8 @@
 
 #include "Building/BuildingRefs.h"
 
+#include "Model/GraphicsLayer.h"
+
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Set.h"
@@ -16,8 +18,8 @@ class Floor;
 class IFloorSortOrder;
 class IModelDocument;
 
-class Building : public fw::Object {
-    FW_OBJECT(Building, fw::Object)
+class Building : public GraphicsLayer {
+    FW_OBJECT(Building, GraphicsLayer)
 public:
     static constexpr qint64 NotFound = fw::Array::NotFound;
 

@@ -35,7 +35,7 @@ fw::Ref<fw::Object> makePlanObject(const char* function, const char* className, 
 }
 
 fw::Value value(const fw::Dictionary* d) { return d ? fw::Value(const_cast<fw::Dictionary*>(d)) : fw::Value(); }
-fw::Value accessorValue(AccessorFloor& accessor) { return fw::Value::pointer(static_cast<AccessorDoc*>(&accessor)); }
+fw::Value accessorValue(AccessorFloor& accessor) { return accessor.wrapped(); }
 
 // The object lives through the staged lists; the returned pointer stays valid while they hold it.
 fw::Object* kept(const fw::Ref<fw::Object>& object)

@@ -237,7 +237,7 @@ void ACBehaviour_Lists::recomputeSortLevels(fw::Array* items)
         return;
     const auto snapshot = items->values();
     for (const fw::Value& v : snapshot)
-        PlanItem::send(v.toObject(), "calculateSortLevel:", {fw::Value::pointer(accessor)});
+        PlanItem::send(v.toObject(), "calculateSortLevel:", {accessor->wrapped()});
 }
 
 void ACBehaviour_Lists::ResortItemsInFloor()

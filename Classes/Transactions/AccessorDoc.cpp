@@ -466,7 +466,7 @@ void AccessorDoc::CameraRepWasRecreated(fw::Object* cameraRep)
     }
     building->buildingRefs().cameraRep = fw::Ref<fw::Object>(cameraRep);
     PlanItem::send(cameraRep, "setHostGraphicsLayer:", {fw::Value(static_cast<fw::Object*>(building))});
-    PlanItem::send(cameraRep, "documentDidLoadFirstTime_AccessorDoc:", {fw::Value::pointer(this)});
+    PlanItem::send(cameraRep, "documentDidLoadFirstTime_AccessorDoc:", {wrapped()});
 }
 
 void AccessorDoc::SceneWasRecreated()

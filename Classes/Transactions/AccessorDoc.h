@@ -4,6 +4,7 @@
 // committed when it goes out of scope: the update graph runs once and the outermost holder
 // of the scene-feed marker flushes it.
 
+#include "Transactions/AccessorServicesBridge.h"
 #include "Transactions/UpdateMap.h"
 
 #include "Platform/Core/Array.h"
@@ -78,6 +79,10 @@ public:
     SFMarker* sfMarker = nullptr;
     fw::Object* newCameraRep = nullptr;
     fw::Ref<fw::Array> newSelection;
+
+    // The accessor as the plan objects see it; its wrapped value is what they are handed.
+    std::unique_ptr<AccessorServicesBridge> services = std::make_unique<AccessorServicesBridge>(this);
+    fw::Value wrapped() { return services->wrapped(); }
 
 protected:
     // The kind's part of the end of an action, run by every destructor before the base's.

@@ -6,11 +6,13 @@
 
 namespace fw { class Object; }
 class Building;
+class MyDocument;
 
 class IModelDocument {
 public:
     virtual ~IModelDocument() = default;
 
+    virtual MyDocument* myDocument() = 0;  // the document itself, as the plan objects know it
     virtual Building* building() = 0;
     virtual void setBuilding(Building* building) = 0;
     virtual fw::Object* floorView() = 0;       // the plan view; null while there is none

@@ -1,5 +1,10 @@
 #include "Transactions/PlanItem.h"
 
+#include "Transactions/AccessorServicesBridge.h"
+
+#include "Building/Floor.h"
+#include "Model/Selectable.h"
+
 #include "Platform/Core/Log.h"
 
 #include <QtCore/QSet>
@@ -21,6 +26,44 @@ void logMissingOnce(const fw::Object* item, const char* selector)
     }
     fw::logf("%s - %@ : %@", "PlanItem::send", "operation not available", fw::format("-[%@ %s]", item->className(), selector));
 }
+// The plan object base answers these through its C++ operations.
+bool sendToPlanObject(fw::Object* item, const QByteArray& sel, const fw::Arguments& args, fw::Value& result)
+{
+    auto* gbo = dynamic_cast<GraphicsBaseObject*>(item);
+    if (!gbo)
+        return false;
+    auto* selectable = dynamic_cast<Selectable*>(item);
+    auto arg = [&args](size_t i) { return i < args.size() ? args[i] : fw::Value(); };
+    if (sel == "invalidateBounds") { gbo->invalidateBounds(); return true; }
+    if (sel == "markAsSelected") { gbo->markAsSelected(); return true; }
+    if (sel == "markAsDeselected") { gbo->markAsDeselected(); return true; }
+    if (sel == "disconnectFromGraphicsLayer") { gbo->disconnectFromGraphicsLayer(); return true; }
+    if (sel == "isConnectedToGraphicsLayer" || sel == "isValid") { result = gbo->isValid(); return true; }
+    if (sel == "checkPointInObject:") { result = gbo->checkPointInObject(arg(0).toPoint()); return true; }
+    if (sel == "origin") { result = gbo->origin(); return true; }
+    if (!selectable)
+        return false;
+    if (sel == "unique") { result = selectable->unique(); return true; }
+    if (sel == "floor") { result = static_cast<fw::Object*>(selectable->floor()); return true; }
+    if (sel == "closeBounds") { result = selectable->closeBounds(); return true; }
+    if (sel == "isWNCSelectable") { result = selectable->isWNCSelectable(); return true; }
+    if (sel == "isXMLSelectable") { result = selectable->isXMLSelectable(); return true; }
+    if (sel == "isContainedInFloor:") { result = selectable->isContainedInFloor(arg(0).as<Floor>()); return true; }
+    if (sel == "relevantFloors") {
+        auto floors = fw::make<fw::Array>();
+        for (Floor* f : selectable->relevantFloors())
+            if (f)
+                floors->addObject(static_cast<fw::Object*>(f));
+        result = floors;
+        return true;
+    }
+    if (sel == "calculateSortLevel:") {
+        selectable->calculateSortLevel(AccessorServices::unwrap(arg(0)));
+        return true;
+    }
+    if (sel == "compare:") { result = selectable->compare(arg(0).as<Selectable>()); return true; }
+    return false;
+}
 }  // namespace
 
 bool answers(fw::Object* item, const char* selector)
@@ -36,6 +79,9 @@ fw::Value send(fw::Object* item, const char* selector, const fw::Arguments& args
 {
     if (!item)
         return {};
+    fw::Value direct;
+    if (sendToPlanObject(item, QByteArray(selector), args, direct))
+        return direct;
     const fw::Selector sel(selector);
     if (item->respondsToSelector(sel))
         return item->performSelectorWithArguments(sel, args);

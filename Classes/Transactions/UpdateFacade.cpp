@@ -21,7 +21,7 @@ void ApplySelectionUpdater::fullChange(AccessorDoc& accessor, QueueContext*)
     // The view's managers and the document's controllers hear of the new selection.
     fw::Object* view = accessor.floorView;
     for (const char* manager : {"dependencyManager", "glViewSelectionManager", "keyMoveCamManager", "multiSelectionRotateManager"})
-        PlanItem::send(PlanItem::send(view, manager).toObject(), "selectionDidChange:", {fw::Value::pointer(&accessor)});
+        PlanItem::send(PlanItem::send(view, manager).toObject(), "selectionDidChange:", {accessor.wrapped()});
     PlanItem::send(view, "setNeedsDisplay:", {fw::Value(true)});
 }
 

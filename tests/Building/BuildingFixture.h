@@ -16,6 +16,7 @@
 
 class TestDocument : public IModelDocument {
 public:
+    MyDocument* myDocument() override { return nullptr; }
     Building* building() override { return building_; }
     void setBuilding(Building* b) override { building_ = b; }
     fw::Object* floorView() override { return floorView_; }
