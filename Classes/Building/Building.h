@@ -7,6 +7,8 @@
 
 #include "Model/GraphicsLayer.h"
 
+#include "Platform/Archive/Coding.h"
+
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Set.h"
@@ -18,7 +20,7 @@ class Floor;
 class IFloorSortOrder;
 class IModelDocument;
 
-class Building : public GraphicsLayer {
+class Building : public GraphicsLayer, public fw::Coding {
     FW_OBJECT(Building, GraphicsLayer)
 public:
     static constexpr qint64 NotFound = fw::Array::NotFound;
@@ -106,6 +108,11 @@ public:
     void _didChangeFloorsKey(AccessorDoc& accessor);
     void _willChangeSelectedFloorKey();
     void _didChangeSelectedFloorKey();
+
+    // Archiving: the properties as one data object, the camera representation, the floors and
+    // the selected floor.
+    void encodeWithCoder(fw::KeyedArchiver& coder) override;
+    bool initWithCoder(fw::KeyedUnarchiver& coder) override;
 
     QString description() const override;
 

@@ -5,6 +5,7 @@
 #include "Building/FloorInternals.h"
 #include "Building/FloorRefs.h"
 
+#include "Platform/Archive/Coding.h"
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Graphics/Geometry.h"
 
@@ -14,7 +15,7 @@
 class AccessorDoc;
 class AccessorFloor;
 
-class Floor : public fw::Object {
+class Floor : public fw::Object, public fw::Coding {
     FW_OBJECT(Floor, fw::Object)
 public:
     static constexpr qint64 NotFound = fw::Array::NotFound;
@@ -109,6 +110,10 @@ public:
     void documentDidLoad();
     void documentWillClose();
     void stackHeightWillChange(AccessorDoc& accessor);
+
+    // Archiving: the properties as one data object, the unique and the four item lists.
+    void encodeWithCoder(fw::KeyedArchiver& coder) override;
+    bool initWithCoder(fw::KeyedUnarchiver& coder) override;
 
     // Pre-initialisation shared by the initialisers.
     void _floorPreInit(Building* building, const fw::Dictionary* properties, const QString& unique);
