@@ -95,3 +95,34 @@ void Building::deleteFloorByUniqueAndDontSetupUndo(const QString& unique, Access
     }
     deleteFloorAndDontSetupUndo(f, accessor, doUpdateScene);
 }
+
+namespace {
+void prepareUndo(IModelDocument* document, const char* operation, fw::Object* floor, AccessorDoc& accessor)
+{
+    fw::Object* facade = document ? document->undoFacade() : nullptr;
+    if (!facade) {
+        PlanItem::logAbsentOnce(operation, "undoFacade");
+        return;
+    }
+    PlanItem::send(facade, operation, {fw::Value(floor), accessor.wrapped()});
+}
+}  // namespace
+
+Floor* Building::createFloorAndSetupUndo(AccessorDoc& accessor, IFloorSortOrder* floorSortOrder, bool doUpdateScene,
+                                         bool doSelectNewFloor)
+{
+    Floor* floor = createFloorAndDontSetupUndo(accessor, floorSortOrder, nullptr, QString(), doUpdateScene, doSelectNewFloor);
+    prepareUndo(document(), "prepareUndoCreateFloor:accessor:", floor, accessor);
+    return floor;
+}
+
+void Building::deleteFloorAndSetupUndo(Floor* floor, AccessorDoc& accessor)
+{
+    if (_floors->count() < 2) {
+        fw::logf("%s - %@ : %i", "-[Building deleteFloorAndSetupUndo:accessor:]", "floor count doesn't allow deleting",
+                 int(_floors->count()));
+        return;
+    }
+    prepareUndo(document(), "prepareUndoDeleteFloor:accessor:", floor, accessor);
+    deleteFloorAndDontSetupUndo(floor, accessor, true);
+}

@@ -431,3 +431,10 @@ bool Building::editedObjectsRequireSceneUpdate(const fw::Array& items)
 {
     return !(items.count() == 1 && PlanItem::isKindOfClassNamed(items.objectAtIndex(0).toObject(), "CSelectable"));
 }
+
+float Building::getCurrentExtWallForcedOpacity(AccessorDoc& accessor) const
+{
+    if (document() && document()->extWallForcedOpacity() == 1)
+        return 0.15f;
+    return PlanItem::flag(accessor.newCameraRep, "isAnimating") ? 0.15f : 1.0f;
+}

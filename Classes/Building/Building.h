@@ -93,6 +93,12 @@ public:
     fw::Array* boundsForTerrain() const { return _buildingRefs->boundsForTerrain.get(); }
     void setBoundsForTerrain(const fw::Ref<fw::Array>& bounds) { _buildingRefs->boundsForTerrain = bounds; }
     void resetMoveCmdCounter() { _buildingRefs->dragInfo.moveCmdCounter = 0; }
+    float getCurrentExtWallForcedOpacity(AccessorDoc& accessor) const;
+
+    // Undo registration of floor creation and deletion (through the document's undo facade).
+    Floor* createFloorAndSetupUndo(AccessorDoc& accessor, IFloorSortOrder* floorSortOrder, bool doUpdateScene,
+                                   bool doSelectNewFloor);
+    void deleteFloorAndSetupUndo(Floor* floor, AccessorDoc& accessor);
 
     // Bounds of everything and moving it to the origin.
     fw::Rect closeBoundsForBuilding(AccessorDoc& accessor);

@@ -92,6 +92,26 @@ public:
     static fw::Point closeBoundsCenterForWNCItemsInItems(const fw::Array& items);
     static fw::Point closeBoundsCenterForWNCItemsInCPDescs(const fw::Array& descs);
 
+    // Dragging items with their dependencies.
+    void dragObjects(const fw::Array& items, const fw::Point& vector, AccessorDoc& accessor);
+    void dragSelectionDependentObjectsAbout(const fw::Point& vector, AccessorDoc& accessor);
+    static void translateCPDescs(const fw::Array& descs, const fw::Point& vector);
+
+    // Rooms: remembered characteristics follow a node inserted into or removed from rooms.
+    void addNode(fw::Object* node, const fw::Array& toCeilings, const fw::Array& toCeilingGroups, fw::Object* neighbour1,
+                 fw::Object* neighbour2);
+    void deleteNode(fw::Object* node, const fw::Array& fromCeilings, const fw::Array& fromCeilingGroups);
+    static fw::Ref<fw::Array> ceilingPlaneDescs(const fw::Array& surfaces, AccessorDoc& accessor);
+
+    // The reflection plane's transform: identity with the floor's base height as translation (row-major).
+    static std::array<float, 16> createReflectionPlaneTransform(const Floor* floor);
+
+    // Copies the plan objects of another floor that a duplicate of it keeps.
+    void copyItemsFromTemplateFloor(Floor* templateFloor, AccessorDoc& accessor);
+    // Whether a template floor's item is copied (walls and nodes, docked gaps but exterior doors,
+    // room-structure furniture); logs items of an unknown kind.
+    static bool ftDoCopyItem(fw::Object* item);
+
     // Properties and inspector.
     void setFloatPropertyForKey(const QString& key, float value, float min, float max);
     void setVirtualFloatPropertyForKey(const QString& key, float min, float max);

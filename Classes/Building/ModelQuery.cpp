@@ -1,5 +1,6 @@
 #include "Building/ModelQuery.h"
 
+#include "Building/Building.h"
 #include "Building/FCondition.h"
 #include "Building/Floor.h"
 
@@ -503,4 +504,79 @@ fw::Object* CeilingForCGID(int cgid, AccessorDoc& a, Floor* f)
 fw::Object* CeilingGroupForCGID(int cgid, AccessorDoc& a, Floor* f)
 {
     return surfaceForCGID("CeilingGroupForCGID", "cgidForCGUnique:", cgid, listOf(f, &Floor::getCeilingGroups, a), f);
+}
+
+fw::Ref<fw::Array> StairCGIDsDescsForCGID(int cgid, AccessorDoc& a)
+{
+    auto result = fw::make<fw::Array>();
+    fw::Object* map = a.building ? a.building->buildingRefs().itemToCGIDMap.get() : nullptr;
+    if (!map) {
+        PlanItem::logAbsentOnce("StairCGIDsDescsForCGID", "itemToCGIDMap");
+        return result;
+    }
+    for (const auto stairs = a.behaviour->StairsInBuilding(); const fw::Value& v : *stairs) {
+        const fw::Value desc = PlanItem::send(map, "cgidsDescForStairNFUnique:", {fw::Value(PlanItem::unique(v.toObject()))});
+        if (desc.isNull()) {
+            fw::logf("%s - %@ == NULL", "StairCGIDsDescsForCGID", "cgidsDesc");
+            continue;
+        }
+        if (PlanItem::send(desc.toObject(), "containsCGID:", {fw::Value(cgid)}).toBool())
+            result->addObject(desc);
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Identity records
+
+namespace {
+const fw::Class* itemClassOf(fw::Object* identifier)
+{
+    return static_cast<const fw::Class*>(PlanItem::send(identifier, "itemClass").toPointer());
+}
+
+Floor* floorOfIdentifier(fw::Object* identifier, AccessorDoc& a, const char* function)
+{
+    const QString floorUnique = PlanItem::send(identifier, "floorUnique").toString();
+    Floor* floor = nullptr;
+    if (a.building)
+        a.building->hasFloorForUnique(floorUnique, &floor);
+    if (!floor)
+        fw::logf("%s - %@ == NULL ( %@ )", function, "floor", floorUnique);
+    return floor;
+}
+}  // namespace
+
+fw::Object* SelectableForIdentifier(fw::Object* identifier, AccessorDoc& a)
+{
+    Floor* floor = floorOfIdentifier(identifier, a, "SelectableForIdentifier");
+    if (!floor)
+        return nullptr;
+    return SelectableForUnique(PlanItem::send(identifier, "itemUnique").toString(), itemClassOf(identifier), a, floor);
+}
+
+fw::Ref<fw::Array> SelectablesForIdentifiers(const fw::Array& identifiers, AccessorDoc& a)
+{
+    static const char* const function = "SelectablesForIdentifiers";
+    auto result = fw::make<fw::Array>();
+    for (const fw::Value& v : identifiers.values()) {
+        fw::Object* identifier = v.toObject();
+        Floor* floor = floorOfIdentifier(identifier, a, function);
+        if (!floor)
+            continue;
+        if (!PlanItem::isMemberOfClassNamed(identifier, "SelectableIdentifier")) {
+            fw::logf("%s - %@ : %@", function, "[identifier class] != 'SelectableIdentifier'",
+                     identifier ? identifier->className() : QString());
+            continue;
+        }
+        const fw::Class* cls = itemClassOf(identifier);
+        const QString unique = PlanItem::send(identifier, "itemUnique").toString();
+        fw::Object* item = SelectableForUnique(unique, cls, a, floor);
+        if (!item) {
+            fw::logf("%s - %@ : %@, %@", function, "item == NULL", cls ? cls->name() : QString(), unique);
+            continue;
+        }
+        result->addObject(item);
+    }
+    return result;
 }

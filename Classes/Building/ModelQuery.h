@@ -28,6 +28,10 @@ fw::Object* CeilingGroupForUnique(const QString& unique, AccessorDoc& accessor);
 // By unique and exact class.
 fw::Object* SelectableForUnique(const QString& unique, const fw::Class* itemClass, AccessorDoc& accessor, Floor* floor);
 
+// By identity record (a SelectableIdentifier: "floorUnique", "itemUnique", "itemClass" as a class pointer).
+fw::Object* SelectableForIdentifier(fw::Object* identifier, AccessorDoc& accessor);
+fw::Ref<fw::Array> SelectablesForIdentifiers(const fw::Array& identifiers, AccessorDoc& accessor);
+
 // Collections by uniques (in reverse list order).
 fw::Ref<fw::Array> FurnituresForUniques(const fw::Array* uniques, AccessorDoc& accessor, Floor* floor);
 fw::Ref<fw::Array> GapsForUniques(const fw::Array* uniques, AccessorDoc& accessor, Floor* floor);
@@ -70,3 +74,4 @@ fw::Ref<fw::Dictionary> CeilingGroupRoomsByUnique(AccessorDoc& accessor, Floor* 
 // By room id.
 fw::Object* CeilingForCGID(int cgid, AccessorDoc& accessor, Floor* floor);
 fw::Object* CeilingGroupForCGID(int cgid, AccessorDoc& accessor, Floor* floor);
+fw::Ref<fw::Array> StairCGIDsDescsForCGID(int cgid, AccessorDoc& accessor);

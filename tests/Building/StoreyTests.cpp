@@ -51,3 +51,36 @@ TEST_F(StoreyTest, FloorNamesCombineLevelAndCustomName)
     EXPECT_TRUE(stranger->levelDescription().isEmpty());
     EXPECT_TRUE(log.contains("-[Floor levelDescription] - level == NSNotFound"));
 }
+
+#include "Building/StoreyListView.h"
+
+#include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Graphics/Image.h"
+
+TEST_F(StoreyTest, PreviewDrawsARoundedPanelWithTheFirstNames)
+{
+    auto image = fw::Image::imageWithPixelSize(120, 120, fw::Size(120, 120));
+    auto view = fw::make<StoreyListView_USA>();
+    view->setBounds(fw::Rect(0, 0, 120, 120));
+    {
+        auto context = fw::GraphicsContext::graphicsContextWithImage(image, true);
+        fw::GraphicsContext::pushContext(context);
+        view->drawRect(view->bounds());
+        fw::GraphicsContext::popContext();
+        context->finish();
+    }
+    // The corner outside the rounded panel stays clear; the panel inside is filled near white.
+    EXPECT_LT(image->colorAtPixel(0, 0).alphaComponent(), 0.1);
+    const fw::Color inside = image->colorAtPixel(100, 110);
+    EXPECT_GT(inside.alphaComponent(), 0.9);
+    EXPECT_GT(inside.redComponent(), 0.9);
+    // Text was drawn somewhere in the first line's band.
+    bool text = false;
+    for (int x = 16; x < 110 && !text; ++x)
+        for (int y = 12; y < 28 && !text; ++y)
+            text = image->colorAtPixel(x, y).redComponent() < 0.8;
+    EXPECT_TRUE(text);
+    fw::LogCapture log;
+    fw::make<StoreyListView>()->doGetStoreyListIndex();
+    EXPECT_TRUE(log.contains("has to be overwritten by subclasses! ('StoreyListView')"));
+}
