@@ -105,6 +105,16 @@ public:
     void moveToZero(AccessorDoc& accessor);
     static bool editedObjectsRequireSceneUpdate(const fw::Array& items);
 
+    // The multi-item move of the plan view.
+    using Items = std::vector<fw::Ref<GraphicsBaseObject>>;
+    void beginMoveObjects(const Items& objects, fw::Point atLocation, fw::Point drawOffset,
+                          AccessorServices* accessor) override;
+    void moveObjects(const Items& objects, fw::Point draggingMouseStartPoint, fw::Point newLocation,
+                     AccessorServices* accessor) override;
+    void endMoveObjects(const Items& objects, fw::Point atLocation, AccessorServices* accessor) override;
+    static fw::Ref<fw::Array> _initiallyFilteredSelection(const fw::Array& selection, fw::Object* cameraRep,
+                                                          fw::Point clickInView, AccessorDoc& accessor);
+
     // Key-path writes.
     void setValueForKeyPath(const fw::Value& value, const QString& keyPath) override;
     void _setValue_forKeyPath_accessor(const fw::Value& value, const QString& keyPath, AccessorDoc& accessor);
