@@ -173,6 +173,124 @@ fw::Object* FloorItemFactory::createWindow(const fw::Point& pos, bool resetFlipp
 }
 
 // ---------------------------------------------------------------------------
+// Ceilings and ceiling groups
+
+namespace {
+fw::Ref<fw::Object> newCharacteristic(const fw::Arguments& args)
+{
+    const fw::Class* cls = fw::Class::classNamed("Characteristic");
+    if (!cls || !cls->canCreate()) {
+        PlanItem::logAbsentOnce("+[FloorItemFactory createCeiling:accessor:]", "Characteristic");
+        return {};
+    }
+    fw::Ref<fw::Object> c = cls->createInstance();
+    if (!args.empty())
+        PlanItem::send(c.get(), "initWithPriority:translatableMode:cselectable:doCopyName:", args);
+    return c;
+}
+
+fw::Object* roomOf(fw::Object* surface) { return PlanItem::send(surface, "room").toObject(); }
+}  // namespace
+
+fw::Object* FloorItemFactory::createSurface(const char* className, const char* function, const char* duplicateLog,
+                                            fw::Object* room, AccessorFloor& accessor, fw::Object* characteristic)
+{
+    const bool isCeiling = qstrcmp(className, "Ceiling") == 0;
+    fw::Array* existing = isCeiling ? accessor.behaviour->CeilingsInFloor() : accessor.behaviour->CeilingGroupsInFloor();
+    const QString roomUnique = PlanItem::unique(room);
+    if (existing)
+        for (const fw::Value& v : existing->values())
+            if (PlanItem::unique(roomOf(v.toObject())) == roomUnique)
+                fw::logf("%s - %@", function, duplicateLog);
+    fw::Ref<fw::Object> surface = makePlanObject(function, className, "initWithAccessor:room:characteristic:",
+                                                 {accessorValue(accessor), fw::Value(room), fw::Value(characteristic)});
+    if (!surface)
+        return nullptr;
+    PlanItem::send(surface.get(), "documentDidLoadFirstTime:", {accessorValue(accessor)});
+    PlanItem::send(surface.get(), "registerItemKVO");
+    if (isCeiling) {
+        PlanItem::send(surface.get(), "rq_reloadDependantGaps:", {fw::Value::pointer(accessor.GetSFMarker())});
+        accessor.AddCeiling(surface.get());
+    } else {
+        accessor.AddCeilingGroup(surface.get());
+    }
+    return kept(surface);
+}
+
+fw::Object* FloorItemFactory::createCeiling(fw::Object* room, AccessorFloor& accessor, fw::Object* characteristic)
+{
+    return createSurface("Ceiling", "+[FloorItemFactory createCeiling:accessor:characteristic:]",
+                         "attempt to create ceiling with nodes identical to existing one!", room, accessor, characteristic);
+}
+
+fw::Object* FloorItemFactory::createCeilingGroup(fw::Object* room, AccessorFloor& accessor, fw::Object* characteristic)
+{
+    return createSurface("CeilingGroup", "+[FloorItemFactory createCeilingGroup:accessor:characteristic:]",
+                         "attempt to create ceiling group with nodes identical to existing one!", room, accessor,
+                         characteristic);
+}
+
+fw::Object* FloorItemFactory::createCeiling(fw::Object* room, AccessorFloor& accessor)
+{
+    fw::Ref<fw::Object> c(PlanItem::send(accessor.GetCharacteristicCache(), "ceilingCharacteristicForRoom:", {fw::Value(room)})
+                              .toObject());
+    if (!c)
+        c = newCharacteristic({});
+    return createCeiling(room, accessor, c.get());
+}
+
+fw::Object* FloorItemFactory::createCeilingGroup(fw::Object* room, AccessorFloor& accessor)
+{
+    fw::Ref<fw::Object> c(
+        PlanItem::send(accessor.GetCharacteristicCache(), "ceilingGroupCharacteristicForRoom:", {fw::Value(room)}).toObject());
+    if (!c)
+        c = newCharacteristic({});
+    return createCeilingGroup(room, accessor, c.get());
+}
+
+fw::Object* FloorItemFactory::createCeilingGroupWithKey(const QString& key, const fw::Dictionary& newRooms,
+                                                        const fw::Array&, AccessorFloor& accessor)
+{
+    return createCeilingGroup(newRooms.objectForKey(key).toObject(), accessor);
+}
+
+fw::Ref<fw::Object> FloorItemFactory::inheritedCharacteristic(fw::Object* room, const fw::Array& vanishing,
+                                                              AccessorFloor& accessor)
+{
+    fw::Ref<fw::Object> c(
+        PlanItem::send(accessor.GetCharacteristicCache(), "ceilingCharacteristicForRoom:", {fw::Value(room)}).toObject());
+    if (c)
+        return c;
+    // A room that shrank takes over from the ceiling whose room it abbreviates.
+    for (const fw::Value& v : vanishing.values())
+        if (PlanItem::send(room, "isAbbreviationOfRoom:", {fw::Value(roomOf(v.toObject()))}).toBool())
+            return newCharacteristic({fw::Value(3), fw::Value(1), v, fw::Value(false)});
+    // A room made of two takes over from one of them; the last matching first ceiling wins.
+    const auto list = vanishing.values();
+    for (const fw::Value& j : list)
+        for (const fw::Value& k : list) {
+            fw::Object* roomJ = roomOf(j.toObject());
+            fw::Object* roomK = roomOf(k.toObject());
+            if (!PlanItem::send(room, "isFusionOfRoom:andRoom:", {fw::Value(roomJ), fw::Value(roomK)}).toBool())
+                continue;
+            const bool takeJ = PlanItem::send(roomJ, "roomCompare:", {fw::Value(roomK)}).toBool();
+            c = newCharacteristic({fw::Value(4), fw::Value(1), takeJ ? j : k, fw::Value(false)});
+            break;
+        }
+    return c;
+}
+
+fw::Object* FloorItemFactory::createCeilingWithKey(const QString& key, const fw::Dictionary& newRooms,
+                                                   const fw::Array& vanishingCeilings, AccessorFloor& accessor)
+{
+    fw::Object* room = newRooms.objectForKey(key).toObject();
+    fw::Ref<fw::Object> c = inheritedCharacteristic(room, vanishingCeilings, accessor);
+    if (!c)
+        c = newCharacteristic({});
+    return createCeiling(room, accessor, c.get());
+}
+
+// ---------------------------------------------------------------------------
 // Multi-selection representative
 
 fw::Object* FloorItemFactory::createMultiSelectionRep(const fw::Array& items, AccessorFloor& accessor)

@@ -31,6 +31,19 @@ public:
                                     const QString& name, const QString& incompletePath,
                                     const fw::Dictionary* mconfigIDMapping, fw::Object* wall, AccessorFloor& accessor);
 
+    // Ceilings and ceiling groups of rooms, with the characteristics they take over.
+    static fw::Object* createCeiling(fw::Object* room, AccessorFloor& accessor);
+    static fw::Object* createCeilingGroup(fw::Object* room, AccessorFloor& accessor);
+    static fw::Object* createCeiling(fw::Object* room, AccessorFloor& accessor, fw::Object* characteristic);
+    static fw::Object* createCeilingGroup(fw::Object* room, AccessorFloor& accessor, fw::Object* characteristic);
+    static fw::Object* createCeilingWithKey(const QString& key, const fw::Dictionary& newRooms,
+                                            const fw::Array& vanishingCeilings, AccessorFloor& accessor);
+    static fw::Object* createCeilingGroupWithKey(const QString& key, const fw::Dictionary& newRooms,
+                                                 const fw::Array& vanishingCeilingGroups, AccessorFloor& accessor);
+    // The characteristic a new ceiling of the room inherits from the ceilings that vanish (null: none).
+    static fw::Ref<fw::Object> inheritedCharacteristic(fw::Object* room, const fw::Array& vanishingCeilings,
+                                                       AccessorFloor& accessor);
+
     // Multi-selection representative.
     static fw::Object* createMultiSelectionRep(const fw::Array& items, AccessorFloor& accessor);
     static void deleteMultiSelectionRep(fw::Object* rep, AccessorFloor& accessor);
@@ -48,5 +61,7 @@ private:
     static fw::Object* createGap(const char* className, const fw::Point& pos, bool resetFlipped_,
                                  const fw::Dictionary* properties, const QString& name, const QString& incompletePath,
                                  const fw::Dictionary* mconfigIDMapping, fw::Object* wall, AccessorFloor& accessor);
+    static fw::Object* createSurface(const char* className, const char* function, const char* duplicateLog,
+                                     fw::Object* room, AccessorFloor& accessor, fw::Object* characteristic);
     static void _deleteCeilingDependentWNCs(fw::Object* ceiling, AccessorFloor& accessor);
 };
