@@ -290,6 +290,32 @@ fw::Object* FloorItemFactory::createCeilingWithKey(const QString& key, const fw:
     return createCeiling(room, accessor, c.get());
 }
 
+fw::Object* FloorItemFactory::createFurnitureWithLibData(fw::Object* libData, const fw::Point& pos,
+                                                         fw::Object* sketchImageGray, fw::Object* sketchImageBlue,
+                                                         AccessorFloor& accessor)
+{
+    return createFurnitureWithIncompletePath(
+        PlanItem::send(libData, "incompletePath").toString(), nullptr, PlanItem::send(libData, "localizedName").toString(),
+        pos, PlanItem::send(libData, "mconfigIDMapping").toDictionary(), PlanItem::flag(libData, "representsImportedModel"),
+        PlanItem::flag(libData, "representsStairModel"), sketchImageGray, sketchImageBlue, accessor);
+}
+
+fw::Object* FloorItemFactory::createDoor(const fw::Point& pos, bool resetFlipped_, fw::Object* libData, fw::Object* wall,
+                                         AccessorFloor& accessor)
+{
+    return createDoor(pos, resetFlipped_, nullptr, PlanItem::send(libData, "localizedName").toString(),
+                      PlanItem::send(libData, "incompletePath").toString(),
+                      PlanItem::send(libData, "mconfigIDMapping").toDictionary(), wall, accessor);
+}
+
+fw::Object* FloorItemFactory::createWindow(const fw::Point& pos, bool resetFlipped_, fw::Object* libData, fw::Object* wall,
+                                           AccessorFloor& accessor)
+{
+    return createWindow(pos, resetFlipped_, nullptr, PlanItem::send(libData, "localizedName").toString(),
+                        PlanItem::send(libData, "incompletePath").toString(),
+                        PlanItem::send(libData, "mconfigIDMapping").toDictionary(), wall, accessor);
+}
+
 // ---------------------------------------------------------------------------
 // Multi-selection representative
 

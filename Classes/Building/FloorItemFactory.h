@@ -44,6 +44,15 @@ public:
     static fw::Ref<fw::Object> inheritedCharacteristic(fw::Object* room, const fw::Array& vanishingCeilings,
                                                        AccessorFloor& accessor);
 
+    // The short forms: a library model (its path, name, material mapping and kind), an incomplete
+    // path resolved through the document's library, or the tools' default door and window models.
+    static fw::Object* createFurnitureWithLibData(fw::Object* libData, const fw::Point& pos, fw::Object* sketchImageGray,
+                                                  fw::Object* sketchImageBlue, AccessorFloor& accessor);
+    static fw::Object* createDoor(const fw::Point& pos, bool resetFlipped_, fw::Object* libData, fw::Object* wall,
+                                  AccessorFloor& accessor);
+    static fw::Object* createWindow(const fw::Point& pos, bool resetFlipped_, fw::Object* libData, fw::Object* wall,
+                                    AccessorFloor& accessor);
+
     // Multi-selection representative.
     static fw::Object* createMultiSelectionRep(const fw::Array& items, AccessorFloor& accessor);
     static void deleteMultiSelectionRep(fw::Object* rep, AccessorFloor& accessor);
