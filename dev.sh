@@ -77,6 +77,7 @@ fuzz)
     PACKAGES="clang libclang-rt-14-dev" install_missing
     configure build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DDOMOVIA_FUZZ=ON -DDOMOVIA_TESTS=OFF -DDOMOVIA_BENCH=OFF
     cmake --build build-fuzz --target fuzz_all
+    findings=""
     for t in build-fuzz/fuzz/fuzz_*; do
         [ -x "$t" ] || continue
         name=$(basename "$t" | sed 's/^fuzz_//')
@@ -85,8 +86,16 @@ fuzz)
         seeds=""
         [ -d "fuzz/corpus/$name" ] && seeds="fuzz/corpus/$name"
         echo "== fuzzing $name"
-        ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$t" -max_total_time="${FUZZ_SECONDS:-20}" -rss_limit_mb=4096 "$corpus" $seeds
+        if ! ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$t" -max_total_time="${FUZZ_SECONDS:-20}" \
+                -rss_limit_mb=4096 -artifact_prefix=build-fuzz/ "$corpus" $seeds; then
+            echo "== FUZZ FINDING in $name (artifact in build-fuzz/)"
+            findings="$findings $name"
+        fi
     done
+    if [ -n "$findings" ]; then
+        echo "Fuzz findings:$findings"
+        [ -n "$FUZZ_STRICT" ] && exit 1
+    fi
     ;;
 tsan)
     install_missing

@@ -39,7 +39,8 @@ void NotificationCenter::postNotification(const QString& name, Object* sender, c
     }
     Notification n{name, sender, userInfo};
     Ref<Object> keep(sender);
-    for (auto& [id, handler] : targets) {
+    for (auto& target : targets) {
+        const quint64 id = target.first;
         bool live;
         {
             // An observer removed by an earlier handler hears nothing more.
@@ -47,7 +48,7 @@ void NotificationCenter::postNotification(const QString& name, Object* sender, c
             live = std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
         }
         if (live)
-            (*handler)(n);
+            (*target.second)(n);
     }
 }
 

@@ -144,6 +144,8 @@ const Setter* Class::setterFor(const QString& key) const
     return nullptr;
 }
 
+Value Class::performClassSelector(Selector sel) const { return performClassSelector(sel, Arguments()); }
+
 Value Class::performClassSelector(Selector sel, const Arguments& args) const
 {
     if (const Method* m = methodFor(sel))

@@ -156,7 +156,8 @@ public:
     const Setter* setterFor(const QString& key) const;
 
     // Class operations dispatched through a class value: stored as methods with a null self.
-    Value performClassSelector(Selector sel, const Arguments& args = {}) const;
+    Value performClassSelector(Selector sel) const;
+    Value performClassSelector(Selector sel, const Arguments& args) const;
 
 private:
     // Registration happens while the class is set up (before other threads look it up).
