@@ -77,13 +77,15 @@ QImage decodeTIFF(const QByteArray& data, QString* error)
     const quint32 w = value(256, 0, 0), h = value(257, 0, 0);
     if (w == 0 || h == 0)
         return fail(QStringLiteral("image of zero size"));
-    if (qint64(w) * h > Image::maximumPixelCount())
+    if (quint64(w) * h > quint64(Image::maximumPixelCount()))
         return fail(QStringLiteral("image of %1 x %2 pixels exceeds the limit of %3 pixels")
                         .arg(w)
                         .arg(h)
                         .arg(Image::maximumPixelCount()));
     const quint32 spp = value(277, 0, 1), compression = value(259, 0, 1), photometric = value(262, 0, 1);
     const quint32 planar = value(284, 0, 1), rowsPerStrip = std::min<quint32>(value(278, 0, h), h);
+    if (spp == 0 || spp > 4)
+        return fail(QStringLiteral("%1 samples per pixel are not read").arg(spp));
     for (quint32 i = 0; i < spp; ++i)
         if (value(258, i, 1) != 8)
             return fail(QStringLiteral("only 8 bits per sample are read"));
