@@ -102,7 +102,8 @@ tsan)
     configure build-tsan -DDOMOVIA_TSAN=ON -DDOMOVIA_BENCH=OFF
     for t in $TSAN_TESTS; do
         cmake --build build-tsan --target "test_$t"
-        TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" on_display ./build-tsan/tests/"test_$t"
+        # Offscreen: the X connection's own thread inside Qt is not instrumented.
+        QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ./build-tsan/tests/"test_$t"
     done
     ;;
 build)
