@@ -3,6 +3,8 @@
 #   ./dev.sh run       install what is missing, build, start the application
 #   ./dev.sh test      install what is missing, build, run every test
 #   ./dev.sh sanitize  the tests again in an AddressSanitizer/UBSan build
+#   ./dev.sh tsan      the threaded tests in a ThreadSanitizer build
+#   ./dev.sh fuzz      every fuzz target for a bounded time (clang)
 #   ./dev.sh build     install what is missing and build
 set -e
 cd "$(dirname "$0")"
@@ -25,13 +27,18 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing
 }
 
-build() {
+configure() {
     dir="$1"; shift
     cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-    if [ "$dir" != build-fuzz ]; then
-        cmake --build "$dir"
-    fi
 }
+
+build() {
+    configure "$@"
+    cmake --build "$1"
+}
+
+# Test folders whose threaded code also runs under ThreadSanitizer.
+TSAN_TESTS="Core 3D_Scene"
 
 # Runs a command on the display, or on a private Xvfb when there is none.
 on_display() {
@@ -68,7 +75,7 @@ fuzz)
     # Each fuzz target runs for a bounded time (FUZZ_SECONDS, default 20).
     install_missing
     PACKAGES="clang libclang-rt-14-dev" install_missing
-    build build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DDOMOVIA_FUZZ=ON -DDOMOVIA_TESTS=OFF -DDOMOVIA_BENCH=OFF
+    configure build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DDOMOVIA_FUZZ=ON -DDOMOVIA_TESTS=OFF -DDOMOVIA_BENCH=OFF
     cmake --build build-fuzz --target fuzz_all
     for t in build-fuzz/fuzz/fuzz_*; do
         [ -x "$t" ] || continue
@@ -81,12 +88,20 @@ fuzz)
         ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$t" -max_total_time="${FUZZ_SECONDS:-20}" -rss_limit_mb=4096 "$corpus" $seeds
     done
     ;;
+tsan)
+    install_missing
+    configure build-tsan -DDOMOVIA_TSAN=ON -DDOMOVIA_BENCH=OFF
+    for t in $TSAN_TESTS; do
+        cmake --build build-tsan --target "test_$t"
+        TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" on_display ./build-tsan/tests/"test_$t"
+    done
+    ;;
 build)
     install_missing
     build build
     ;;
 *)
-    echo "usage: $0 run|test|sanitize|fuzz|build" >&2
+    echo "usage: $0 run|test|sanitize|tsan|fuzz|build" >&2
     exit 2
     ;;
 esac

@@ -105,6 +105,17 @@ void RunLoop::attachToQtEventLoop()
 
 bool RunLoop::isAttachedToQt() { return main().d->attached; }
 
+void RunLoop::detachFromQtEventLoop()
+{
+    RunLoop& rl = main();
+    if (!rl.d->attached)
+        return;
+    rl.d->attached = false;
+    delete rl.d->pump;
+    rl.d->pump = nullptr;
+    rl.d->qtTimer = nullptr;
+}
+
 namespace {
 // Re-arms the Qt timer for the earliest item of the current mode (main thread only).
 void rearm(RunLoop::Impl* d)

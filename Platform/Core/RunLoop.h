@@ -27,6 +27,8 @@ public:
     // From now on the Qt event loop of the main thread drives this run loop.
     static void attachToQtEventLoop();
     static bool isAttachedToQt();
+    // Back to the stand-alone queue (tests of the loop without Qt).
+    static void detachFromQtEventLoop();
     static bool isMainThread();
 
     void addTimer(const Ref<Timer>& timer, const QString& mode);

@@ -1,5 +1,7 @@
 #include "Platform/Core/UserDefaults.h"
 
+#include "Platform/Archive/PropertyList.h"
+
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/NotificationCenter.h"
@@ -66,15 +68,48 @@ void UserDefaults::load()
         logf("UserDefaults - cannot read %@", path_);
         return;
     }
-    Dictionary loaded;
-    if (!defaultsStoreDecode(f.readAll(), loaded)) {
+    const Value loaded = PropertyList::propertyListFromData(f.readAll());
+    if (!loaded.toDictionary()) {
         // Keep the broken file for the user; start from the factory values.
         logf("UserDefaults - %@ is not a readable property list; factory values are used", path_);
         QFile::remove(path_ + QStringLiteral(".broken"));
         QFile::copy(path_, path_ + QStringLiteral(".broken"));
         return;
     }
-    values_.setDictionary(loaded);
+    values_.setDictionary(*loaded.toDictionary());
+}
+
+Value UserDefaults::storableValue(const Value& v)
+{
+    switch (v.type()) {
+    case Value::Type::Bool:
+    case Value::Type::Integer:
+    case Value::Type::Double:
+    case Value::Type::String:
+    case Value::Type::Data:
+    case Value::Type::Date: return v;
+    case Value::Type::Point:
+    case Value::Type::Size:
+    case Value::Type::Rect:
+    case Value::Type::Range: return v.description();
+    default: break;
+    }
+    if (Dictionary* d = v.toDictionary()) {
+        auto out = make<Dictionary>();
+        for (const auto& [k, e] : *d)
+            out->setObject(storableValue(e), k);
+        return out;
+    }
+    if (Array* a = v.toArray()) {
+        auto out = make<Array>();
+        for (const auto& e : *a) {
+            Value s = storableValue(e);
+            if (!s.isNull())
+                out->addObject(s);
+        }
+        return out;
+    }
+    return {};
 }
 
 bool UserDefaults::synchronize()
@@ -87,8 +122,8 @@ bool UserDefaults::synchronize()
         logf("UserDefaults - cannot write %@", path_);
         return false;
     }
-    f.write(defaultsStoreEncode(values_));
-    if (!f.commit()) {
+    const QByteArray data = PropertyList::dataFromPropertyList(storableValue(Value(&values_)), PropertyList::Format::XML);
+    if (data.isEmpty() || f.write(data) != data.size() || !f.commit()) {
         logf("UserDefaults - cannot write %@", path_);
         return false;
     }

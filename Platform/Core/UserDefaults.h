@@ -46,14 +46,13 @@ public:
 
 private:
     void load();
+    // The store's property list: values a property list cannot hold are written as their
+    // text (points, sizes, rects, ranges) or left out (colours, pointers, other objects).
+    static Value storableValue(const Value& v);
     Dictionary values_;
     Dictionary registered_;
     QString path_;
     bool dirty_ = false;
 };
-
-// The XML property-list text of a dictionary and back; used for the defaults store.
-QByteArray defaultsStoreEncode(const Dictionary& values);
-bool defaultsStoreDecode(const QByteArray& data, Dictionary& out);
 
 }  // namespace fw

@@ -7,9 +7,11 @@
 #include "Platform/Graphics/Painting.h"
 
 #include <QtGui/QImage>
+#include <QtGui/QPagedPaintDevice>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QTransform>
+#include <QtCore/QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -190,10 +192,12 @@ void GraphicsContext::setUp(QPainter* painter, Kind kind, bool flipped, const Si
                               : QTransform(scaleX, 0, 0, -scaleY, 0, baseSize.height * scaleY);
     *baseTransform_ = base * owner;
     states_.assign(1, State());
+    ownerClips_.clear();
     if (painter && painter->hasClipping()) {
         // The owner's clip stays in force under ours.
-        states_.back().clips.push_back(owner.map(painter->clipPath()));
+        ownerClips_.push_back(owner.map(painter->clipPath()));
     }
+    states_.back().clips = ownerClips_;
 }
 
 void GraphicsContext::attachOwnedPainter(std::unique_ptr<QPainter> painter, std::unique_ptr<QImage>)
@@ -202,9 +206,11 @@ void GraphicsContext::attachOwnedPainter(std::unique_ptr<QPainter> painter, std:
     basePainter_ = ownedPainter_.get();
 }
 
-Ref<GraphicsContext> GraphicsContext::graphicsContextWithPainter(QPainter* painter, bool flipped, double height)
+Ref<GraphicsContext> GraphicsContext::graphicsContextWithPainter(QPainter* painter, bool flipped, double height,
+                                                                 bool drawingToScreen)
 {
     auto c = make<GraphicsContext>();
+    c->toScreen_ = drawingToScreen;
     if (!painter || !painter->isActive()) {
         log(QStringLiteral("GraphicsContext::graphicsContextWithPainter - the painter is not active"));
         c->finished_ = true;
@@ -358,24 +364,16 @@ void GraphicsContext::replaceClipWithPath(const BezierPath& path)
 void GraphicsContext::resetClip()
 {
     // Back to the clip the context was made with (the owner's).
-    State& s = states_.back();
-    s.clips.clear();
-    if (kind_ == Kind::Painter && basePainter_ && !states_.empty()) {
-        // The owner's clip was the first entry of the first state.
-        if (!states_.front().clips.empty() && &s != &states_.front())
-            s.clips.push_back(states_.front().clips.front());
-    }
+    states_.back().clips = ownerClips_;
 }
 
 Rect GraphicsContext::clipBoundingBox() const
 {
     QRectF box(QPointF(0, 0), QSizeF(baseSize_.width, baseSize_.height));
-    QTransform baseInv = baseTransform_->inverted();
     QRectF dev = baseTransform_->mapRect(box);
     for (const QPainterPath& c : states_.back().clips)
         dev = dev.intersected(c.boundingRect());
-    QTransform toUser = (states_.back().ctm.toQTransform() * *baseTransform_).inverted();
-    (void)baseInv;
+    const QTransform toUser = (states_.back().ctm.toQTransform() * *baseTransform_).inverted();
     const QRectF u = toUser.mapRect(dev);
     return {u.x(), u.y(), u.width(), u.height()};
 }
@@ -383,18 +381,37 @@ Rect GraphicsContext::clipBoundingBox() const
 // ---------------------------------------------------------------------------
 // Painting.
 
-void GraphicsContext::applyState(QPainter& p) const
+// Applies device-space clips in order; axis-aligned rectangles take the painter's fast rectangle clip.
+static void applyClips(QPainter& p, const std::vector<QPainterPath>& clips)
+{
+    if (clips.empty()) {
+        p.setClipping(false);
+        return;
+    }
+    for (size_t i = 0; i < clips.size(); ++i) {
+        const QPainterPath& c = clips[i];
+        const Qt::ClipOperation op = i == 0 ? Qt::ReplaceClip : Qt::IntersectClip;
+        const QRectF box = c.boundingRect();
+        bool rect = c.elementCount() >= 4 && c.elementCount() <= 5;
+        for (int k = 0; rect && k < c.elementCount(); ++k) {
+            const QPainterPath::Element e = c.elementAt(k);
+            rect = !e.isCurveTo() && (e.x == box.left() || e.x == box.right()) && (e.y == box.top() || e.y == box.bottom());
+        }
+        if (rect)
+            p.setClipRect(box, op);
+        else
+            p.setClipPath(c, op);
+    }
+}
+
+void GraphicsContext::applyState(QPainter& p, double originX, double originY) const
 {
     const State& s = states_.back();
-    p.resetTransform();
-    if (s.clips.empty()) {
-        p.setClipping(false);
-    } else {
-        p.setClipPath(s.clips.front(), Qt::ReplaceClip);
-        for (size_t i = 1; i < s.clips.size(); ++i)
-            p.setClipPath(s.clips[i], Qt::IntersectClip);
-    }
-    p.setTransform(s.ctm.toQTransform() * *baseTransform_);
+    // A device image that starts at (originX, originY) of the device.
+    const QTransform shift = QTransform::fromTranslate(-originX, -originY);
+    p.setTransform(shift);
+    applyClips(p, s.clips);
+    p.setTransform(s.ctm.toQTransform() * *baseTransform_ * shift);
     p.setCompositionMode(qtCompositionMode(s.op, nullptr));
     p.setOpacity(s.alpha);
     p.setRenderHint(QPainter::Antialiasing, s.antialias);
@@ -402,15 +419,20 @@ void GraphicsContext::applyState(QPainter& p) const
     p.setRenderHint(QPainter::SmoothPixmapTransform, s.interpolation != ImageInterpolation::None);
 }
 
-void GraphicsContext::paint(const std::function<void(QPainter&)>& draw)
+void GraphicsContext::paint(const std::function<void(QPainter&)>& draw) { paintWithin(draw, nullptr); }
+
+void GraphicsContext::paint(const std::function<void(QPainter&)>& draw, const Rect& userBounds)
+{
+    paintWithin(draw, &userBounds);
+}
+
+void GraphicsContext::paintWithin(const std::function<void(QPainter&)>& draw, const Rect* userBounds)
 {
     if (!usable("GraphicsContext::paint"))
         return;
     const State& s = states_.back();
-    if (isNonSeparableBlend(s.op))
-        logOnce(QStringLiteral("GraphicsContext - compositing operation %1 is drawn as source-over").arg(int(s.op)));
-    if (s.hasShadow && s.shadowColor.alpha > 0) {
-        drawWithShadow(draw);
+    if ((s.hasShadow && s.shadowColor.alpha > 0) || isNonSeparableBlend(s.op)) {
+        drawWithShadow(draw, userBounds);
         return;
     }
     QPainter* p = painter();
@@ -454,7 +476,7 @@ void blurAlpha(std::vector<float>& a, int w, int h, double sigma)
 
 }  // namespace
 
-QImage makeShadowImage(const QImage& shape, const QRect& area, double blurPixels, const fw::Color& color, int margin)
+static QImage makeShadowImage(const QImage& shape, const QRect& area, double blurPixels, const fw::Color& color, int margin)
 {
     const int w = area.width() + 2 * margin, h = area.height() + 2 * margin;
     std::vector<float> a(size_t(w) * size_t(h), 0.0f);
@@ -479,7 +501,7 @@ QImage makeShadowImage(const QImage& shape, const QRect& area, double blurPixels
 }
 
 // The box of pixels that are not clear.
-QRect opaqueBounds(const QImage& img)
+static QRect opaqueBounds(const QImage& img)
 {
     int x0 = img.width(), y0 = img.height(), x1 = -1, y1 = -1;
     for (int y = 0; y < img.height(); ++y) {
@@ -502,21 +524,101 @@ QRect opaqueBounds(const QImage& img)
     return QRect(QPoint(x0, y0), QPoint(x1, y1));
 }
 
-// Composites a finished device-sized image (shape or layer) with the state's shadow, operation and alpha.
-void compositeWithShadow(QPainter& target, const QImage& shape, const std::vector<QPainterPath>& clips,
-                         CompositingOperation op, double alpha, bool shadow, const Size& offset, double blur,
-                         const fw::Color& shadowColor, double scaleX, double scaleY)
+namespace {
+
+// The non-separable blend modes, on unpremultiplied colours.
+struct RGB {
+    float r, g, b;
+};
+float lum(const RGB& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+RGB clipColor(RGB c)
 {
+    const float l = lum(c), n = std::min({c.r, c.g, c.b}), x = std::max({c.r, c.g, c.b});
+    auto fix = [&](float& v) {
+        if (n < 0)
+            v = l + (v - l) * l / (l - n);
+        if (x > 1)
+            v = l + (v - l) * (1 - l) / (x - l);
+    };
+    fix(c.r);
+    fix(c.g);
+    fix(c.b);
+    return c;
+}
+RGB setLum(RGB c, float l)
+{
+    const float d = l - lum(c);
+    return clipColor({c.r + d, c.g + d, c.b + d});
+}
+float sat(const RGB& c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); }
+RGB setSat(RGB c, float s)
+{
+    float* v[3] = {&c.r, &c.g, &c.b};
+    std::sort(v, v + 3, [](float* a, float* b) { return *a < *b; });
+    if (*v[2] > *v[0]) {
+        *v[1] = (*v[1] - *v[0]) * s / (*v[2] - *v[0]);
+        *v[2] = s;
+    } else {
+        *v[1] = *v[2] = 0;
+    }
+    *v[0] = 0;
+    return c;
+}
+RGB blend(CompositingOperation op, const RGB& b, const RGB& s)
+{
+    switch (op) {
+    case CompositingOperation::Hue: return setLum(setSat(s, sat(b)), lum(b));
+    case CompositingOperation::Saturation: return setLum(setSat(b, sat(s)), lum(b));
+    case CompositingOperation::Color: return setLum(s, lum(b));
+    default: return setLum(b, lum(s));  // luminosity
+    }
+}
+
+// Source-over with a non-separable blend, pixel by pixel, of a shape image onto a device image.
+void blendNonSeparable(QImage& target, const QImage& shape, CompositingOperation op, double alpha, const QPoint& at)
+{
+    const int w = std::min(target.width() - at.x(), shape.width()), h = std::min(target.height() - at.y(), shape.height());
+    const QImage src = shape.format() == QImage::Format_ARGB32_Premultiplied
+        ? shape
+        : shape.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (target.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    for (int y = 0; y < h; ++y) {
+        const QRgb* sl = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        QRgb* tl = reinterpret_cast<QRgb*>(target.scanLine(y + at.y())) + at.x();
+        for (int x = 0; x < w; ++x) {
+            const float as = qAlpha(sl[x]) / 255.f * float(alpha);
+            if (as <= 0)
+                continue;
+            const float ab = qAlpha(tl[x]) / 255.f;
+            const float sa = qAlpha(sl[x]) / 255.f;
+            const RGB cs{qRed(sl[x]) / 255.f / sa, qGreen(sl[x]) / 255.f / sa, qBlue(sl[x]) / 255.f / sa};
+            const RGB cb = ab > 0 ? RGB{qRed(tl[x]) / 255.f / ab, qGreen(tl[x]) / 255.f / ab, qBlue(tl[x]) / 255.f / ab}
+                                  : RGB{0, 0, 0};
+            const RGB m = blend(op, cb, cs);
+            const float ao = as + ab * (1 - as);
+            auto ch = [&](float s, float b, float mix) {
+                const float v = as * (1 - ab) * s + as * ab * mix + (1 - as) * ab * b;
+                return int(std::lround(std::clamp(v, 0.f, ao) * 255.f));
+            };
+            tl[x] = qRgba(ch(cs.r, cb.r, m.r), ch(cs.g, cb.g, m.g), ch(cs.b, cb.b, m.b), int(std::lround(ao * 255.f)));
+        }
+    }
+}
+
+}  // namespace
+
+// Composites a finished device-sized image (shape or layer) with the state's shadow, operation and alpha.
+static void compositeWithShadow(QPainter& target, const QImage& shape, const std::vector<QPainterPath>& clips,
+                         CompositingOperation op, double alpha, bool shadow, const Size& offset, double blur,
+                         const fw::Color& shadowColor, double scaleX, double scaleY, bool ownPainter,
+                         const QPoint& origin = QPoint())
+{
+    // shape covers the device from origin (device pixels of the painter's logical space).
     const double dpr = shape.devicePixelRatio();
     target.save();
     target.resetTransform();
-    if (clips.empty()) {
-        target.setClipping(false);
-    } else {
-        target.setClipPath(clips.front(), Qt::ReplaceClip);
-        for (size_t i = 1; i < clips.size(); ++i)
-            target.setClipPath(clips[i], Qt::IntersectClip);
-    }
+    applyClips(target, clips);
     target.setOpacity(alpha);
     const QRect box = opaqueBounds(shape);
     if (shadow && !box.isEmpty() && shadowColor.alpha > 0) {
@@ -526,18 +628,31 @@ void compositeWithShadow(QPainter& target, const QImage& shape, const std::vecto
         sh.setDevicePixelRatio(dpr);
         const double dx = offset.width * scaleX, dy = -offset.height * scaleY;  // offsets are y-up
         target.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        target.drawImage(QPointF((box.x() - margin) / dpr + dx, (box.y() - margin) / dpr + dy), sh);
+        target.drawImage(QPointF(origin.x() + (box.x() - margin) / dpr + dx, origin.y() + (box.y() - margin) / dpr + dy), sh);
     }
+    QImage* device = dynamic_cast<QImage*>(target.device());
+    if (isNonSeparableBlend(op) && ownPainter && device && device->format() == QImage::Format_ARGB32_Premultiplied) {
+        target.restore();
+        target.end();  // the pixels are written directly, then painting goes on
+        blendNonSeparable(*device, shape, op, alpha, QPoint(int(std::lround(origin.x() * dpr)), int(std::lround(origin.y() * dpr))));
+        target.begin(device);
+        return;
+    }
+    if (isNonSeparableBlend(op))
+        logOnce(QStringLiteral("GraphicsContext - compositing operation %1 is drawn as source-over on this device").arg(int(op)));
     target.setCompositionMode(qtCompositionMode(op, nullptr));
-    target.drawImage(QPointF(0, 0), shape);
+    target.drawImage(QPointF(origin), shape);
     target.restore();
 }
 
-std::unique_ptr<QImage> deviceSizedImage(QPainter* like)
+static std::unique_ptr<QImage> deviceAreaImage(QPainter* like, const QRect& area)
 {
     const QPaintDevice* d = like->device();
-    const double dpr = d ? d->devicePixelRatioF() : 1.0;
-    const int w = d ? int(std::ceil(d->width() * dpr)) : 1, h = d ? int(std::ceil(d->height() * dpr)) : 1;
+    double dpr = d ? d->devicePixelRatioF() : 1.0;
+    // Printed and PDF pages get their layers and shadows at 288 dpi rather than at one pixel per point.
+    if (d && (d->devType() == QInternal::Printer || dynamic_cast<const QPagedPaintDevice*>(d)) && d->logicalDpiX() < 200)
+        dpr = 4;
+    const int w = int(std::ceil(area.width() * dpr)), h = int(std::ceil(area.height() * dpr));
     auto img = std::make_unique<QImage>(std::max(1, w), std::max(1, h), QImage::Format_ARGB32_Premultiplied);
     img->fill(Qt::transparent);
     img->setDevicePixelRatio(dpr);
@@ -548,20 +663,42 @@ std::unique_ptr<QImage> deviceSizedImage(QPainter* like)
     return img;
 }
 
-void GraphicsContext::drawWithShadow(const std::function<void(QPainter&)>& draw)
+std::unique_ptr<QImage> deviceSizedImage(QPainter* like)
+{
+    const QPaintDevice* d = like->device();
+    return deviceAreaImage(like, QRect(0, 0, d ? d->width() : 1, d ? d->height() : 1));
+}
+
+void GraphicsContext::drawWithShadow(const std::function<void(QPainter&)>& draw, const Rect* userBounds)
 {
     QPainter* target = painter();
-    auto shape = deviceSizedImage(target);
+    const State& s = states_.back();
+    std::unique_ptr<QImage> shape;
+    QPoint origin;
+    if (userBounds && std::isfinite(userBounds->size.width) && std::isfinite(userBounds->size.height)) {
+        // Only the part of the device the drawing can reach.
+        const QPaintDevice* d = target->device();
+        const QRectF dev = (s.ctm.toQTransform() * *baseTransform_)
+                               .mapRect(QRectF(userBounds->origin.x, userBounds->origin.y, userBounds->size.width,
+                                               userBounds->size.height))
+                               .adjusted(-2, -2, 2, 2);
+        const QRect area = dev.toAlignedRect().intersected(QRect(0, 0, d ? d->width() : 0, d ? d->height() : 0));
+        if (area.isEmpty())
+            return;
+        shape = deviceAreaImage(target, area);
+        origin = area.topLeft();
+    } else {
+        shape = deviceSizedImage(target);
+    }
     {
         QPainter p(shape.get());
-        applyState(p);
+        applyState(p, origin.x(), origin.y());
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         p.setOpacity(1);
         draw(p);
     }
-    const State& s = states_.back();
-    compositeWithShadow(*target, *shape, s.clips, s.op, s.alpha, true, s.shadowOffset, s.shadowBlur, s.shadowColor,
-                        scaleX_, scaleY_);
+    compositeWithShadow(*target, *shape, s.clips, s.op, s.alpha, s.hasShadow, s.shadowOffset, s.shadowBlur,
+                        s.shadowColor, scaleX_, scaleY_, target != basePainter_ || ownedPainter_, origin);
 }
 
 void GraphicsContext::beginTransparencyLayer()
@@ -596,7 +733,7 @@ void GraphicsContext::endTransparencyLayer()
     QPainter* target = painter();
     if (target && target->isActive())
         compositeWithShadow(*target, *layer->image, s.clips, s.op, s.alpha, s.hasShadow, s.shadowOffset,
-                            s.shadowBlur, s.shadowColor, scaleX_, scaleY_);
+                            s.shadowBlur, s.shadowColor, scaleX_, scaleY_, target != basePainter_ || ownedPainter_);
 }
 
 int GraphicsContext::transparencyLayerDepth() const { return int(layers_.size()); }
@@ -613,18 +750,24 @@ void GraphicsContext::fillPath(const BezierPath& path)
         return;
     }
     const QColor c = s.fill.qcolor();
-    paint([&](QPainter& p) { p.fillPath(qp, c); });
+    paint([&](QPainter& p) { p.fillPath(qp, c); }, path.controlPointBounds());
 }
 
 void GraphicsContext::strokePath(const BezierPath& path)
 {
     const QPainterPath qp = path.toQPainterPath();
     QPen pen = penForPath(path, states_.back().stroke.qcolor());
-    paint([&](QPainter& p) {
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(qp);
-    });
+    // Joins reach out at most the miter limit times half the width.
+    const double w = std::isfinite(path.lineWidth()) ? std::max(path.lineWidth(), 1.0) : 1.0;
+    const double pad = w * std::max(std::isfinite(path.miterLimit()) ? path.miterLimit() : 10.0, 1.5) / 2 + 1;
+    const Rect r = path.controlPointBounds();
+    paint(
+        [&](QPainter& p) {
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(qp);
+        },
+        Rect(r.origin.x - pad, r.origin.y - pad, r.size.width + 2 * pad, r.size.height + 2 * pad));
 }
 
 void GraphicsContext::fillRect(const Rect& r) { fillRectUsingOperation(r, compositingOperation()); }
@@ -646,7 +789,8 @@ void GraphicsContext::strokeRect(const Rect& r, double lineWidth)
 
 void GraphicsContext::fillAreaWithBrush(const QPainterPath& userArea, const QBrush& brush)
 {
-    paint([&](QPainter& p) { p.fillPath(userArea, brush); });
+    const QRectF b = userArea.boundingRect();
+    paint([&](QPainter& p) { p.fillPath(userArea, brush); }, Rect(b.x(), b.y(), b.width(), b.height()));
 }
 
 void GraphicsContext::drawImage(const Image& image, const Rect& destRect, const Rect& sourceRect,
@@ -672,11 +816,14 @@ void GraphicsContext::drawImage(const Image& image, const Rect& destRect, const 
     saveState();
     states_.back().op = op;
     states_.back().alpha *= std::isnan(fraction) ? 1.0 : std::clamp(fraction, 0.0, 1.0);
-    const QImage& q = image.qimage();
-    paint([&](QPainter& p) {
-        p.setTransform(local * p.transform());
-        p.drawImage(pixelRect, q, pixelRect);
-    });
+    // Drawing an image into itself reads from a copy.
+    const QImage q = dynamic_cast<QImage*>(painter()->device()) == &image.qimage() ? image.qimage().copy() : image.qimage();
+    paint(
+        [&](QPainter& p) {
+            p.setTransform(local * p.transform());
+            p.drawImage(pixelRect, q, pixelRect);
+        },
+        destRect);
     restoreState();
 }
 

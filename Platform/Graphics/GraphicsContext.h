@@ -68,8 +68,9 @@ public:
 
     // Over a painter that its owner (a widget host, a printer) keeps active while the context is used.
     // The painter's transform at this call is the base space's origin; unless flipped, y runs up from
-    // the bottom edge at height. isDrawingToScreen is true for these.
-    static Ref<GraphicsContext> graphicsContextWithPainter(QPainter* painter, bool flipped, double height);
+    // the bottom edge at height. isDrawingToScreen is what drawingToScreen says (false for a printer's).
+    static Ref<GraphicsContext> graphicsContextWithPainter(QPainter* painter, bool flipped, double height,
+                                                           bool drawingToScreen = true);
     // Over an image's pixels: its point size spans its pixel size, y-up unless flipped.
     // The pixels are written while the context draws; finish() (or the last release) ends it.
     static Ref<GraphicsContext> graphicsContextWithImage(const Ref<Image>& image, bool flipped);
@@ -91,7 +92,7 @@ public:
 
     Kind kind() const { return kind_; }
     bool isFlipped() const { return flipped_; }
-    bool isDrawingToScreen() const { return kind_ == Kind::Painter; }
+    bool isDrawingToScreen() const { return kind_ == Kind::Painter && toScreen_; }
     // Size of the base space (points) and of the device (pixels).
     Size baseSize() const { return baseSize_; }
 
@@ -155,6 +156,8 @@ public:
     // Low-level: runs a paint function with the painter set up for user space, the state's compositing,
     // alpha, antialiasing and shadow. All other drawing goes through here.
     void paint(const std::function<void(QPainter&)>& draw);
+    // The same for a drawing known to stay within userBounds (lets shadows and blends work on less).
+    void paint(const std::function<void(QPainter&)>& draw, const Rect& userBounds);
 
     // Transparency layers: drawing until the end goes into a clear layer that is then composited once
     // with the alpha, operation and shadow in force at the begin. Ends beyond the begins log.
@@ -182,18 +185,21 @@ protected:
 
 private:
     bool usable(const char* operation) const;
-    void applyState(QPainter& p) const;
-    void drawWithShadow(const std::function<void(QPainter&)>& draw);
+    void applyState(QPainter& p, double originX = 0, double originY = 0) const;
+    void paintWithin(const std::function<void(QPainter&)>& draw, const Rect* userBounds);
+    void drawWithShadow(const std::function<void(QPainter&)>& draw, const Rect* userBounds);
     QPainter* basePainter_ = nullptr;
     std::unique_ptr<QPainter> ownedPainter_;
     Ref<Image> targetImage_;
     Kind kind_ = Kind::Painter;
     bool flipped_ = false;
     bool finished_ = false;
+    bool toScreen_ = true;
     Size baseSize_;
     double scaleX_ = 1, scaleY_ = 1;
     std::unique_ptr<QTransform> baseTransform_;  // base space onto the painter's device
     std::vector<State> states_;                  // states_.back() is the current one
+    std::vector<QPainterPath> ownerClips_;       // the painter owner's clip, in device coordinates
     struct Layer;
     std::vector<std::unique_ptr<Layer>> layers_;
 };

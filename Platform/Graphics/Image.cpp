@@ -124,6 +124,30 @@ QString sizeProblem(const QSize& s, qint64 limit)
     return {};
 }
 
+// Opens a regular file of at most maximumFileBytes for reading.
+bool openImageFile(QFile& f, QString* error)
+{
+    const QString path = f.fileName();
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        setError(error, QStringLiteral("no file at %1").arg(path));
+        return false;
+    }
+    if (!info.isFile()) {
+        setError(error, QStringLiteral("%1 is not a regular file").arg(path));
+        return false;
+    }
+    if (info.size() > maximumFileBytes) {
+        setError(error, QStringLiteral("%1 is too large (%2 bytes)").arg(path).arg(info.size()));
+        return false;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        setError(error, QStringLiteral("cannot read %1: %2").arg(path, f.errorString()));
+        return false;
+    }
+    return true;
+}
+
 QImage normalised(QImage img)
 {
     if (img.format() != QImage::Format_ARGB32_Premultiplied)
@@ -169,12 +193,21 @@ QHash<QString, Ref<Image>>& namedImages()
 
 qint64 Image::maximumPixelCount() { return pixelLimit.load(); }
 
+namespace {
+// Backstop for formats that do not declare their size up front: the decoders' own allocation limit.
+void setDecoderAllocationLimit(qint64 pixels)
+{
+    QImageReader::setAllocationLimit(int(std::min<qint64>(pixels * 4 / (1024 * 1024) + 1, 1 << 20)));
+}
+}  // namespace
+
 void Image::setMaximumPixelCount(qint64 pixels)
 {
     pixelLimit.store(std::max<qint64>(1, pixels));
+    setDecoderAllocationLimit(pixelLimit.load());
 }
 
-QImage decodeImageData(const QByteArray& data, QString* error, int* orientation)
+QImage decodeImageData(const QByteArray& data, QString* error, int* orientation, bool applyOrientation)
 {
     if (orientation)
         *orientation = 1;
@@ -188,6 +221,8 @@ QImage decodeImageData(const QByteArray& data, QString* error, int* orientation)
         return {};
     }
     const qint64 limit = Image::maximumPixelCount();
+    static std::once_flag limitSet;
+    std::call_once(limitSet, [] { setDecoderAllocationLimit(Image::maximumPixelCount()); });
     if (isTIFF(data)) {
         QImage t = decodeTIFF(data, error);
         return t.isNull() ? QImage() : normalised(std::move(t));
@@ -197,7 +232,7 @@ QImage decodeImageData(const QByteArray& data, QString* error, int* orientation)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(true);
+    reader.setAutoTransform(applyOrientation);
     if (!reader.canRead()) {
         setError(error, QStringLiteral("unknown or unreadable image format"));
         return {};
@@ -212,8 +247,6 @@ QImage decodeImageData(const QByteArray& data, QString* error, int* orientation)
             return {};
         }
     }
-    // Backstop for formats that do not declare their size up front.
-    QImageReader::setAllocationLimit(int(std::min<qint64>(limit * 4 / (1024 * 1024) + 1, 1 << 20)));
     QImage img;
     if (!reader.read(&img) || img.isNull()) {
         setError(error, QStringLiteral("cannot decode image: %1").arg(reader.errorString()));
@@ -246,15 +279,16 @@ bool Image::adopt(QImage&& img, QString* error)
     return true;
 }
 
-bool Image::initWithData(const QByteArray& data, QString* error)
+bool Image::initWithData(const QByteArray& data, QString* error, bool applyOrientation)
 {
     QString why;
     int orient = 1;
-    QImage raw = decodeImageData(data, &why, &orient);
+    QImage raw = decodeImageData(data, &why, &orient, applyOrientation);
     if (raw.isNull()) {
         setError(error, why);
         return false;
     }
+    colorModel_ = raw.allGray() ? ColorModel::White : ColorModel::RGB;
     adopt(std::move(raw), error);
     orientation_ = orient;
     return true;
@@ -262,24 +296,9 @@ bool Image::initWithData(const QByteArray& data, QString* error)
 
 bool Image::initWithContentsOfFile(const QString& path, QString* error)
 {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        setError(error, QStringLiteral("no file at %1").arg(path));
-        return false;
-    }
-    if (!info.isFile()) {
-        setError(error, QStringLiteral("%1 is not a regular file").arg(path));
-        return false;
-    }
-    if (info.size() > maximumFileBytes) {
-        setError(error, QStringLiteral("%1 is too large (%2 bytes)").arg(path).arg(info.size()));
-        return false;
-    }
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("cannot read %1: %2").arg(path, f.errorString()));
+    if (!openImageFile(f, error))
         return false;
-    }
     QString why;
     if (!initWithData(f.readAll(), &why)) {
         setError(error, QStringLiteral("%1: %2").arg(path, why));
@@ -383,6 +402,40 @@ Ref<Image> Image::imageWithQImage(const QImage& image, const Size& pointSize)
     return img;
 }
 
+QStringList Image::imageFileTypes()
+{
+    return {QStringLiteral("png"), QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("tif"),
+            QStringLiteral("tiff"), QStringLiteral("gif"), QStringLiteral("bmp")};
+}
+
+bool Image::canReadImageFile(const QString& path, QString* error)
+{
+    QFile f(path);
+    if (!openImageFile(f, error))
+        return false;
+    const QByteArray head = f.read(64 * 1024);
+    if (isTIFF(head))
+        return true;
+    QBuffer buf;
+    buf.setData(head);
+    buf.open(QIODevice::ReadOnly);
+    QImageReader reader(&buf);
+    reader.setDecideFormatFromContent(true);
+    if (!reader.canRead()) {
+        setError(error, QStringLiteral("%1: unknown or unreadable image format").arg(path));
+        return false;
+    }
+    QSize declared = declaredSize(head);
+    if (!declared.isValid())
+        declared = reader.size();
+    const QString why = declared.isValid() ? sizeProblem(declared, maximumPixelCount()) : QString();
+    if (!why.isEmpty()) {
+        setError(error, QStringLiteral("%1: %2").arg(path, why));
+        return false;
+    }
+    return true;
+}
+
 Ref<Image> Image::imageNamed(const QString& name)
 {
     if (name.isEmpty() || name.contains(QLatin1String("..")) || name.contains(QLatin1Char('/'))) {
@@ -441,6 +494,7 @@ Ref<Image> Image::copy() const
     img->size_ = size_;
     img->flipped_ = flipped_;
     img->orientation_ = orientation_;
+    img->colorModel_ = colorModel_;
     return img;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <memory>
 
 class QImage;
@@ -36,13 +37,19 @@ public:
     static Ref<Image> imageWithRGBA8(const QByteArray& bytes, int pixelsWide, int pixelsHigh, int bytesPerRow,
                                      const Size& pointSize, bool bottomRowFirst = false);
     static Ref<Image> imageWithQImage(const QImage& image, const Size& pointSize = Size());
+    // The file name extensions of the formats decoding reads (lower case, no dot).
+    static QStringList imageFileTypes();
+    // Whether the file would decode: a regular file of a known format whose declared size is within the
+    // limits. Reads only the header; the reason is in error when not.
+    static bool canReadImageFile(const QString& path, QString* error = nullptr);
 
     Image();
     ~Image() override;
 
     // Initialisers: false with the reason in error (and nothing changed) when decoding fails.
+    // The EXIF orientation is applied to the pixels unless applyOrientation is false (orientation() tells it).
     bool initWithContentsOfFile(const QString& path, QString* error = nullptr);
-    bool initWithData(const QByteArray& data, QString* error = nullptr);
+    bool initWithData(const QByteArray& data, QString* error = nullptr, bool applyOrientation = true);
     void initWithSize(const Size& size);
 
     bool isValid() const;
@@ -52,8 +59,11 @@ public:
     int pixelsHigh() const;
     bool isFlipped() const { return flipped_; }
     void setFlipped(bool f) { flipped_ = f; }
-    // EXIF orientation read at decoding (1 when none), already applied to the pixels.
+    // EXIF orientation read at decoding (1 when none).
     int orientation() const { return orientation_; }
+    // Whether the decoded file held grey pixels only (a white colour model) rather than RGB.
+    enum class ColorModel { RGB, White };
+    ColorModel colorModel() const { return colorModel_; }
     Ref<Image> copy() const;
 
     // Draws into the current context. A zero fromRect takes the whole image.
@@ -106,10 +116,11 @@ private:
     Size size_;
     bool flipped_ = false;
     int orientation_ = 1;
+    ColorModel colorModel_ = ColorModel::RGB;
     Ref<GraphicsContext> focus_;
 };
 
 // Decodes image data (PNG, JPEG, TIFF, GIF, BMP…) under the pixel limit. Null image and error on failure.
-QImage decodeImageData(const QByteArray& data, QString* error, int* orientation = nullptr);
+QImage decodeImageData(const QByteArray& data, QString* error, int* orientation = nullptr, bool applyOrientation = true);
 
 }  // namespace fw

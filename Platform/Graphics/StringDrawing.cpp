@@ -10,6 +10,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainterPath>
+#include <QtGui/QTextLayout>
 #include <QtGui/QTransform>
 #include <algorithm>
 #include <cmath>
@@ -129,15 +130,26 @@ void drawLines(GraphicsContext& ctx, const std::vector<QString>& lines, const st
         ctx.fillRect(box);
         ctx.setFillColor(keep);
     }
-    ctx.paint([&](QPainter& p) {
-        p.translate(x, top);
-        if (!flipped)
-            p.scale(1, -1);  // glyphs stand upright in y-up space
-        p.setFont(qfontOf(a, p.device()));
-        p.setPen(color);
-        for (size_t i = 0; i < lines.size(); ++i)
-            p.drawText(QPointF(xs[i], double(i) * lm.height + lm.ascent), lines[i]);
-    });
+    // Glyphs may overhang their advances a little; the box is padded by half the font size.
+    const QFontMetricsF m = measuring(a);
+    double w = 0, left = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        w = std::max(w, xs[i] + m.horizontalAdvance(lines[i]));
+        left = std::min(left, xs[i]);
+    }
+    const double h = lm.height * double(lines.size()), pad = fontOf(a).pointSize() / 2 + 2;
+    const Rect box(x + left - pad, (flipped ? top : top - h) - pad, w - left + 2 * pad, h + 2 * pad);
+    ctx.paint(
+        [&](QPainter& p) {
+            p.translate(x, top);
+            if (!flipped)
+                p.scale(1, -1);  // glyphs stand upright in y-up space
+            p.setFont(qfontOf(a, p.device()));
+            p.setPen(color);
+            for (size_t i = 0; i < lines.size(); ++i)
+                p.drawText(QPointF(xs[i], double(i) * lm.height + lm.ascent), lines[i]);
+        },
+        box);
     ctx.restoreState();
 }
 
@@ -311,6 +323,21 @@ Rect StringDrawing::boundingRectWithSize(const QString& text, const Size& size, 
     if (options & StringDrawingUsesLineFragmentOrigin)
         return {0, 0, w, h};
     return {0, -lm.descent, w, h};
+}
+
+std::vector<double> StringDrawing::characterOffsets(const QString& text, const TextAttributes& attributes)
+{
+    QTextLayout layout(text, qfontOf(attributes, nullptr), const_cast<QPaintDevice*>(measuringDevice()));
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setLineWidth(std::numeric_limits<float>::max() / 4);
+    layout.endLayout();
+    std::vector<double> out;
+    out.reserve(size_t(text.size()) + 1);
+    for (qsizetype i = 0; i <= text.size(); ++i)
+        out.push_back(line.isValid() ? line.cursorToX(int(i)) : 0.0);
+    return out;
 }
 
 Ref<BezierPath> StringDrawing::bezierPathForString(const QString& text, const Font& font)

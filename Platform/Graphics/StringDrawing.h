@@ -81,6 +81,9 @@ public:
     // The lines the text breaks into within width (word wrap, falling back to characters in long words).
     static std::vector<QString> linesForWidth(const QString& text, double width, const TextAttributes& attributes,
                                               LineBreakMode mode = LineBreakMode::ByWordWrapping);
+    // Where each UTF-16 position of the text falls along its one laid-out line (size + 1 offsets, from 0 to
+    // the width), for placing characters one by one (text along a curve, per-glyph drawing).
+    static std::vector<double> characterOffsets(const QString& text, const TextAttributes& attributes);
     // The glyph outlines of the text laid out in one line, after a move to (0, 0), baseline at y = 0.
     static Ref<BezierPath> bezierPathForString(const QString& text, const Font& font);
 };

@@ -205,4 +205,35 @@ TEST(PDFOutput, PagesOfDrawing)
     EXPECT_TRUE(pdf->data().contains("MediaBox [0 0 300.000000 200.000000]"));
     EXPECT_TRUE(pdf->data().contains("MediaBox [0 0 100.000000 100.000000]"));
     EXPECT_EQ(GraphicsContext::currentContext(), nullptr);
+
+    // A shadowed group on a page is composited as one picture.
+    const QByteArray shadowed = PDFContext::dataWithPDFInsideRect(Rect(0, 0, 100, 100), [] {
+        GraphicsContext* c = GraphicsContext::currentContext();
+        Shadow::shadowWithOffset(Size(3, -3), 2, Color::blackColor())->set();
+        c->beginTransparencyLayer();
+        BezierPath::fillRect(Rect(10, 10, 40, 40));
+        c->endTransparencyLayer();
+    });
+    EXPECT_TRUE(shadowed.contains("/Subtype /Image"));
+    EXPECT_FALSE(one.contains("/Subtype /Image"));  // plain fills stay vector drawing
+}
+
+TEST(GraphicsContextTest, ResetClipKeepsTheOwnersClip)
+{
+    QImage device(40, 40, QImage::Format_ARGB32_Premultiplied);
+    device.fill(Qt::white);
+    QPainter painter(&device);
+    painter.setClipRect(QRect(0, 0, 20, 40));
+    {
+        auto ctx = GraphicsContext::graphicsContextWithPainter(&painter, true, 40, false);
+        EXPECT_FALSE(ctx->isDrawingToScreen());  // a printer's painter
+        GraphicsContextScope scope(ctx);
+        ctx->clipToRect(Rect(0, 0, 5, 5));
+        ctx->resetClip();
+        Color::redColor().setFill();
+        BezierPath::fillRect(Rect(0, 0, 40, 40));
+    }
+    painter.end();
+    EXPECT_TRUE(isRed(Color::fromQColor(device.pixelColor(15, 15))));    // our clip is gone
+    EXPECT_TRUE(isWhite(Color::fromQColor(device.pixelColor(30, 15))));  // the owner's stays
 }

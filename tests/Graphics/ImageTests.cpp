@@ -170,6 +170,27 @@ TEST(ImageData, BitmapRoundTripsAndPixelOperations)
     EXPECT_TRUE(near(tinted->colorAtPixel(0, 0), Color::calibratedRGB(1, 0.5, 0), 0.01));
 }
 
+TEST(ImageData, FilterLikePixelOperations)
+{
+    auto red = canvas(2, 2, [] {
+        Color::redColor().setFill();
+        BezierPath::fillRect(Rect(0, 0, 2, 2));
+    });
+    const Color mono = red->colorMonochromeImage(Color::blueColor(), 1)->colorAtPixel(0, 0);
+    EXPECT_NEAR(mono.blue, 0.2125, 0.01);  // luminance of red, in blue
+    EXPECT_NEAR(mono.red, 0, 0.01);
+    EXPECT_TRUE(near(red->colorMonochromeImage(Color::blueColor(), 0)->colorAtPixel(0, 0), Color::redColor()));
+    const Color turned = red->hueAdjustedImage(2 * M_PI / 3)->colorAtPixel(0, 0);  // a third of a turn: red to green
+    EXPECT_GT(turned.green, 0.9);
+    EXPECT_LT(turned.red, 0.1);
+    EXPECT_TRUE(near(red->hueAdjustedImage(0)->colorAtPixel(1, 1), Color::redColor()));
+    auto white = canvas(2, 2, [] {});
+    EXPECT_NEAR(white->maskToAlphaImage()->colorAtPixel(0, 0).alpha, 1, 0.01);
+    EXPECT_NEAR(red->maskToAlphaImage()->colorAtPixel(0, 0).alpha, 0.2125, 0.01);
+    red->setFlipped(true);
+    EXPECT_TRUE(red->grayscaleImage()->isFlipped());  // results keep the source's orientation flag
+}
+
 TEST(ImageData, EncodingsRoundTrip)
 {
     auto img = redOverBlue();
@@ -182,6 +203,9 @@ TEST(ImageData, EncodingsRoundTrip)
     auto again = Image::imageWithData(png);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->bitmapDataRGBA8(), img->bitmapDataRGBA8());
+
+    EXPECT_EQ(again->colorModel(), Image::ColorModel::RGB);
+    EXPECT_EQ(Image::imageWithData(img->grayscaleImage()->PNGRepresentation())->colorModel(), Image::ColorModel::White);
 
     const QByteArray jpeg = img->JPEGRepresentation();
     ASSERT_TRUE(jpeg.startsWith("\xff\xd8"));
@@ -264,6 +288,17 @@ TEST(ImageData, FilesAndNamedImages)
         EXPECT_FALSE(Image::imageWithContentsOfFile(dir.path() + QStringLiteral("/missing.png")));
         EXPECT_TRUE(logs.contains(QStringLiteral("no file at")));
     }
+
+    EXPECT_TRUE(Image::canReadImageFile(path));
+    QFile huge(QDir(dir.path()).filePath(QStringLiteral("huge.png")));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    huge.write(pngDeclaring(100000, 100000));
+    huge.close();
+    QString why;
+    EXPECT_FALSE(Image::canReadImageFile(huge.fileName(), &why));
+    EXPECT_TRUE(why.contains(QStringLiteral("exceeds the limit")));
+    EXPECT_FALSE(Image::canReadImageFile(dir.path(), &why));
+    EXPECT_TRUE(Image::imageFileTypes().contains(QStringLiteral("jpg")));
 
     const QString oldResources = Bundle::mainBundle().resourcePath();
     Bundle::mainBundle().setResourcePath(dir.path());

@@ -61,6 +61,19 @@ TEST(Text, WidthsScaleWithTextSizeAndWeight)
     EXPECT_TRUE(Font::fontWithNameOrSystemFont(QStringLiteral("No Such Family-Bold"), 12)->isBold());
 }
 
+TEST(Text, CharacterOffsetsRunAlongTheLine)
+{
+    const TextAttributes a = attrs(12);
+    const QString text = QStringLiteral("Wall iW");
+    const auto offsets = StringDrawing::characterOffsets(text, a);
+    ASSERT_EQ(offsets.size(), size_t(text.size()) + 1);
+    EXPECT_EQ(offsets.front(), 0);
+    for (size_t i = 1; i < offsets.size(); ++i)
+        EXPECT_GT(offsets[i], offsets[i - 1]);
+    EXPECT_NEAR(offsets.back(), width(text, a), 1.0);
+    EXPECT_GT(offsets[1] - offsets[0], offsets[6] - offsets[5]);  // "W" is wider than "i"
+}
+
 TEST(Text, TruncationInTheMiddleAndAtTheEnds)
 {
     const TextAttributes a = attrs(12);
@@ -128,6 +141,20 @@ TEST(Text, DrawnTextStandsUprightInBothKindsOfContext)
         EXPECT_GE(box.top(), boxTop - 1) << flipped;
         EXPECT_LE(box.bottom(), boxBottom + 1) << flipped;
     }
+}
+
+TEST(Text, ShadowAttributeCastsAShadowOfTheGlyphs)
+{
+    TextAttributes a = attrs(30);
+    a.foregroundColor = Color::whiteColor();  // invisible on white: only the shadow shows
+    a.shadow = Shadow::shadowWithOffset(Size(5, -5), 0, Color::blackColor());
+    auto img = canvas(80, 80, [&] { StringDrawing::drawAtPoint(QStringLiteral("H"), Point(10, 10), a); });
+    const QRect shadow = inkBox(*img);
+    ASSERT_FALSE(shadow.isEmpty());
+    TextAttributes plain = attrs(30);
+    const QRect ink = inkBox(*canvas(80, 80, [&] { StringDrawing::drawAtPoint(QStringLiteral("H"), Point(10, 10), plain); }));
+    EXPECT_NEAR(shadow.left() - ink.left(), 5, 1);
+    EXPECT_NEAR(shadow.top() - ink.top(), 5, 1);  // down on the bitmap: offsets are y up
 }
 
 TEST(Text, DrawInRectWrapsAndClips)

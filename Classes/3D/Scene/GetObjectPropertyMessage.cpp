@@ -1,0 +1,10 @@
+#include "3D/Scene/GetObjectPropertyMessage.h"
+
+#include "3D/Scene/ObjectNode.h"
+
+void GetObjectPropertyMessage::Apply(SceneNode*)
+{
+    if (!delegate || !target)
+        return;
+    Answer(target->GetProperty(propertyName, static_cast<void*>(nullptr)));
+}

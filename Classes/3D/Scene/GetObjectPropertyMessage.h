@@ -1,0 +1,12 @@
+#pragma once
+// Answers the target's pointer property of the given name ("this" answers the node itself).
+
+#include "3D/Scene/GetPropertyMessage.h"
+
+class GetObjectPropertyMessage : public GetPropertyMessage {
+public:
+    using GetPropertyMessage::GetPropertyMessage;
+    QString GetTypeString() const override { return "GetObjectProperty"; }
+    void Apply(SceneNode* scene) override;
+    int GetMessageType() const override { return 2; }
+};

@@ -1,0 +1,22 @@
+#pragma once
+// The function calls on nodes collected while a message group is open.
+
+#include "3D/Scene/GroupCommandList.h"
+#include "Platform/Core/Object.h"
+
+#include <QtCore/QString>
+
+class ObjectNode;
+
+struct InvokeFunctionCmdListEntry {
+    ObjectNode* node = nullptr;  // cleared when the node is deleted while the group is open
+    QString functionName;
+    void* argument = nullptr;    // a raw pointer the list does not own, or the object below
+    bool argumentIsObject = false;
+    fw::Ref<fw::Object> object;  // retained while the list lives
+};
+
+class InvokeFunctionCmdList : public GroupCommandList<InvokeFunctionCmdListEntry> {
+public:
+    using Entry = InvokeFunctionCmdListEntry;
+};

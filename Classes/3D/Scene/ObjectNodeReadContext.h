@@ -1,0 +1,63 @@
+#pragma once
+// Scoped reading of a scene graph from outside the scene's threads. A thread holds at most
+// one read context at a time: a second read lock taken behind a waiting writer would deadlock.
+
+#include "3D/Scene/AABB.h"
+#include "Classes/Base/pilMutableArray.h"
+#include "Classes/Base/pilTransform3D.h"
+
+#include <QtCore/QString>
+
+class ObjectNode;
+class SceneNode;
+
+class ObjectNodeReadContext {
+public:
+    explicit ObjectNodeReadContext(SceneNode* scene);
+    ObjectNodeReadContext(SceneNode* scene, bool priority);
+    ObjectNodeReadContext(const ObjectNodeReadContext&) = delete;
+    ObjectNodeReadContext& operator=(const ObjectNodeReadContext&) = delete;
+    // Releases a lock still held, after logging; never throws.
+    virtual ~ObjectNodeReadContext();
+    virtual void Lock(SceneNode* scene);
+    virtual void Clear();
+
+    SceneNode* GetLockedScene() const { return scene; }
+    // Whether the calling thread holds a read context now.
+    static bool IsThreadRegistered();
+
+    bool GetTransformRelativeTo(ObjectNode* node, ObjectNode* ancestor, pilTransform3D<float>& out) const;
+    ObjectNode* GetAnchorNode(ObjectNode* node, const QString& name) const;
+    ObjectNode* GetParent(ObjectNode* node) const;
+    ObjectNode* GetAncestorOfType(ObjectNode* node, int type) const;
+    int GetIntProperty(ObjectNode* node, const QString& name, int defaultValue) const;
+    float GetFloatProperty(ObjectNode* node, const QString& name, float defaultValue) const;
+    bool GetBoolProperty(ObjectNode* node, const QString& name, bool defaultValue) const;
+    QString GetStringProperty(ObjectNode* node, const QString& name) const;
+    pilVector3D<float> GetVectorProperty(ObjectNode* node, const QString& name,
+                                         const pilVector3D<float>& defaultValue) const;
+    ObjectNode* GetActiveCamera() const;
+    pilTransform3D<float> GetWorldTransform(ObjectNode* node) const;
+    pilTransform3D<float> GetTransform(ObjectNode* node) const;
+    bool ContainsMeshNode(ObjectNode* node) const;
+    bool HasSubNodeOfType(ObjectNode* node, int type) const;
+    unsigned int GetPolygonCount_Recursive(ObjectNode* node) const;
+    void GetAABB(ObjectNode* node, AABB& out) const;
+    void GetAABB(ObjectNode* node, const pilTransform3D<float>& transform, AABB& out) const;
+    int GetRoomId(ObjectNode* node) const;
+    SceneNode* GetSceneNode(ObjectNode* node) const;
+    bool ContainsNode(ObjectNode* node) const;
+    void GetSubTree(ObjectNode* node, pilMutableArray<ObjectNode*>& out) const;
+
+protected:
+    // For the write context: stores the scene without the registry.
+    struct Unregistered {};
+    ObjectNodeReadContext(SceneNode* scene, Unregistered) : scene(scene) {}
+
+    SceneNode* scene = nullptr;
+    bool priority = false;
+
+private:
+    void registerAndLock();
+    void unregisterAndUnlock(bool fromDestructor);
+};

@@ -1,0 +1,147 @@
+#include "3D/Scene/ObjectNodeWriteContext.h"
+
+#include "3D/Scene/ObjectNode.h"
+#include "3D/Scene/SceneNode.h"
+#include "Classes/Base/pilException.h"
+#include "Platform/Core/Log.h"
+
+namespace {
+bool nullNode(const ObjectNode* node, const char* operation)
+{
+    if (node)
+        return false;
+    fw::logf("%s - %@ == NULL", operation, QString("fpObjectNode"));
+    return true;
+}
+bool nullNode(const ObjectNode* node, const char* operation, const QString& name)
+{
+    if (node)
+        return false;
+    fw::logf("%s - %@ == NULL ( %@ )", operation, QString("fpObjectNode"), name);
+    return true;
+}
+}  // namespace
+
+ObjectNodeWriteContext::ObjectNodeWriteContext(SceneNode* s) : ObjectNodeReadContext(s, Unregistered{})
+{
+    if (scene)
+        scene->GetLock().LockWrite();
+}
+
+ObjectNodeWriteContext::~ObjectNodeWriteContext()
+{
+    if (scene)
+        scene->GetLock().UnlockWrite();
+    scene = nullptr;  // the read context's destructor has nothing left to do
+}
+
+void ObjectNodeWriteContext::Lock(SceneNode* s)
+{
+    if (scene)
+        throw 1;
+    scene = s;
+    if (scene)
+        scene->GetLock().LockWrite();
+}
+
+void ObjectNodeWriteContext::Clear()
+{
+    if (!scene)
+        return;
+    scene->GetLock().UnlockWrite();
+    scene = nullptr;
+}
+
+void ObjectNodeWriteContext::Transform(ObjectNode* node, const pilTransform3D<float>& transform)
+{
+    if (!node) {
+        fw::logf("%s - %@ == NULL", "Transform", QString("fpObjectNode"));
+        return;
+    }
+    if (!scene)
+        throw pilException(1, "ObjectNodeModificationContext is invalid");
+    if (!ObjectNode::ContainsSubNode(scene, node, true))
+        throw pilException(1, "ObjectNode is not a subNode of the locked SceneNode");
+    node->SetTransform(node->GetTransform() * transform);
+}
+
+void ObjectNodeWriteContext::SetPosition(ObjectNode* node, const pilVector3D<float>& position)
+{
+    if (!nullNode(node, "SetPosition"))
+        node->SetPosition(position);
+}
+
+void ObjectNodeWriteContext::SetTransform(ObjectNode* node, const pilTransform3D<float>& transform)
+{
+    if (!nullNode(node, "SetTransform"))
+        node->SetTransform(transform);
+}
+
+void ObjectNodeWriteContext::SetMaterial(ObjectNode* node, const QString& materialNodeName, MaterialConfig* config,
+                                         void* argument)
+{
+    if (!nullNode(node, "SetMaterial", materialNodeName))
+        node->SetMaterial_Recursive(materialNodeName, argument, config);
+}
+
+void ObjectNodeWriteContext::SetProperty(ObjectNode* node, const QString& name, bool value)
+{
+    if (!nullNode(node, "SetProperty", name))
+        node->SetProperty(name, value);
+}
+void ObjectNodeWriteContext::SetProperty(ObjectNode* node, const QString& name, float value)
+{
+    if (!nullNode(node, "SetProperty", name))
+        node->SetProperty(name, value);
+}
+void ObjectNodeWriteContext::SetProperty(ObjectNode* node, const QString& name, int value)
+{
+    if (!nullNode(node, "SetProperty", name))
+        node->SetProperty(name, value);
+}
+void ObjectNodeWriteContext::SetProperty(ObjectNode* node, const QString& name, const QString& value)
+{
+    if (!nullNode(node, "SetProperty", name))
+        node->SetProperty(name, value);
+}
+void ObjectNodeWriteContext::SetProperty(ObjectNode* node, const QString& name, const pilVector3D<float>& value)
+{
+    if (!nullNode(node, "SetProperty", name))
+        node->SetProperty(name, value);
+}
+void ObjectNodeWriteContext::SetProperty(ObjectNode* node, const QString& name, const pilColorRGB<float>& value)
+{
+    if (!nullNode(node, "SetProperty", name))
+        node->SetProperty(name, value);
+}
+void ObjectNodeWriteContext::SetProperty(ObjectNode* node, const QString& name, MConfig* value)
+{
+    if (!nullNode(node, "SetProperty", name))
+        node->SetProperty(name, value);
+}
+void ObjectNodeWriteContext::SetProperty(ObjectNode* node, const QString& name, MaterialConfig* value)
+{
+    if (!nullNode(node, "SetProperty", name))
+        node->SetProperty(name, value);
+}
+
+void ObjectNodeWriteContext::InsertSubNode(ObjectNode* parent, ObjectNode* node)
+{
+    if (parent && node)
+        parent->AddSubNode(node, true);
+}
+void ObjectNodeWriteContext::InsertSubNodeBefore(ObjectNode* parent, ObjectNode* node, ObjectNode* sibling)
+{
+    if (parent && node)
+        parent->AddSubNodeBefore(node, sibling, true);
+}
+void ObjectNodeWriteContext::InsertStencilSubNode(ObjectNode* parent, ObjectNode* node)
+{
+    if (parent && node)
+        parent->AddStencilSubNode(node, true);
+}
+void ObjectNodeWriteContext::RemoveSubNode(ObjectNode* parent, ObjectNode* node)
+{
+    if (parent && node)
+        parent->RemoveSubNode(node, true);
+}

@@ -1,0 +1,17 @@
+#include "3D/Scene/SceneModificationMessage_InsertStencilSubNode.h"
+
+#include "3D/Scene/ObjectNode.h"
+#include "3D/Scene/SceneNode.h"
+
+void SceneModificationMessage_InsertStencilSubNode::Apply(SceneNode* s)
+{
+    applied = true;
+    for (auto& [parent, child] : pairs) {
+        if (!parent || !child)
+            continue;
+        s->GetLock().RelockWrite();
+        parent->AddStencilSubNode(child, true);
+        s->GetLock().RelockRead();
+        InvalidateLightingForSubtree(s, child, -1);
+    }
+}

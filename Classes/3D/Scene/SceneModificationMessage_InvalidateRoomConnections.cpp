@@ -1,0 +1,11 @@
+#include "3D/Scene/SceneModificationMessage_InvalidateRoomConnections.h"
+
+#include "3D/Scene/SceneNode.h"
+
+void SceneModificationMessage_InvalidateRoomConnections::Apply(SceneNode* s)
+{
+    s->GetLock().RelockWrite();
+    s->OnRoomConnectionsInvalidated();
+    s->GetLock().RelockRead();
+    s->InvalidateAllLighting();
+}

@@ -1,0 +1,28 @@
+#include "3D/Scene/SceneModificationMessage_InvokeFunction.h"
+
+#include "3D/Scene/ObjectNode.h"
+#include "3D/Scene/SceneNode.h"
+
+SceneModificationMessage_InvokeFunction::SceneModificationMessage_InvokeFunction(SceneNode* s,
+                                                                                 InvokeFunctionCmdList* l)
+    : SceneModificationMessage(s, nullptr), list(l)
+{
+}
+
+SceneModificationMessage_InvokeFunction::~SceneModificationMessage_InvokeFunction() { delete list; }
+
+void SceneModificationMessage_InvokeFunction::Apply(SceneNode* s)
+{
+    if (!list)
+        return;
+    bool relight = false;
+    s->GetLock().RelockWrite();
+    for (int i = 0; i < list->GetCount(); ++i) {
+        InvokeFunctionCmdList::Entry& e = list->At(i);
+        if (e.node)
+            relight = e.node->InvokeFunction(e.functionName, e.argument) || relight;
+    }
+    s->GetLock().RelockRead();
+    if (relight)
+        s->InvalidateAllLighting();
+}

@@ -1,0 +1,9 @@
+#include "3D/Scene/SceneModificationMessage_ResetCameraState.h"
+
+#include "3D/Scene/SceneNode.h"
+
+void SceneModificationMessage_ResetCameraState::Apply(SceneNode*)
+{
+    if (sceneObject && sceneObject->respondsToSelector("resetCameraState"))
+        sceneObject->performSelector("resetCameraState");
+}

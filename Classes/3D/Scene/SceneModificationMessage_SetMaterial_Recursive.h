@@ -1,0 +1,22 @@
+#pragma once
+// Gives the material nodes of a name below a node (or the whole scene) a material configuration.
+
+#include "3D/Scene/SceneModificationMessage.h"
+
+class MaterialConfig;
+
+class SceneModificationMessage_SetMaterial_Recursive : public SceneModificationMessage {
+public:
+    SceneModificationMessage_SetMaterial_Recursive(SceneNode* scene, ObjectNode* node, const QString& materialNodeName,
+                                                   MaterialConfig* config, void* argument)
+        : SceneModificationMessage(scene, node), name(materialNodeName), config(config), argument(argument) {}
+    void Apply(SceneNode* scene) override;
+    QString GetTypeString() const override { return "SetMaterialRecursive"; }
+    int GetMessageType() const override { return 4; }
+    bool LocksLighting() const override { return false; }
+
+private:
+    QString name;
+    MaterialConfig* config;
+    void* argument;
+};

@@ -1,0 +1,189 @@
+#include "3D/Scene/Permission.h"
+#include "3D/Scene/SceneModificationMessage.h"
+#include "3D/Scene/SceneNode.h"
+#include "3D/Scene/ViewModificationMessage.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/RunLoop.h"
+
+#include <chrono>
+#include <thread>
+
+void SceneNode::ModificationQueueLoop()
+{
+    MessageQueue<SceneMessage>& q = modificationQueue;
+    bool holdsLightingLock = false;
+    for (;;) {
+        std::unique_lock<std::mutex> l(q.mutex);
+        if (!q.running)
+            break;
+        while (q.IsEmptyOrHeld()) {
+            if (holdsLightingLock) {
+                UnlockLightingUpdates();
+                holdsLightingLock = false;
+            }
+            forwardRedrawRequest();
+            // A redraw request wakes the worker as well, so that it reaches the main thread
+            // while the queue is idle.
+            q.condition.wait(l);
+            if (!q.running)
+                break;
+        }
+        if (!q.running)
+            break;
+        forwardRedrawRequest();
+        auto* m = static_cast<SceneModificationMessage*>(q.messages.GetFirst());
+        q.messages.Remove(m);
+        takeQueuedDelete(m);
+        for (SceneModificationMessage* queued : queuedDeletes)
+            m->Broadcast(queued);
+        if (m->LocksLighting()) {
+            if (!holdsLightingLock) {
+                l.unlock();
+                LockLightingUpdates();
+                l.lock();
+                holdsLightingLock = true;
+            }
+            UnlockLightingUpdates();  // the lock counted when the message was posted
+        }
+        l.unlock();
+
+        lock.ReserveWriteLock();
+        lock.LockRead();
+        ObjectNode* target = m->GetTargetNode();
+        if (!target || target == this) {
+            m->Apply(this);
+        } else {
+            if (ObjectNode::ContainsSubNode(this, target, true))
+                m->Apply(this);
+            else
+                m->ApplyToRemovedTarget(this);
+            if (ContainsVisibleObject(target) && owner && owner->respondsToSelector("onObjectNodeModified:")) {
+                lock.RelockWrite();
+                owner->performSelector("onObjectNodeModified:", fw::Value::pointer(target));
+                lock.RelockRead();
+            }
+        }
+        delete m;
+        lock.UnlockRead();
+        lock.ReleaseWriteLockReservation();
+    }
+    if (holdsLightingLock)
+        UnlockLightingUpdates();
+}
+
+void SceneNode::PropertyQueueLoop()
+{
+    MessageQueue<SceneMessage>& q = propertyQueue;
+    for (;;) {
+        std::unique_lock<std::mutex> l(q.mutex);
+        while (q.running && q.IsEmptyOrHeld())
+            q.condition.wait(l);
+        if (!q.running)
+            return;
+        SceneMessage* m = q.messages.GetFirst();
+        q.messages.Remove(m);
+        l.unlock();
+
+        lock.ReserveWriteLock();
+        lock.LockRead();
+        ObjectNode* target = m->GetTargetNode();
+        if (!target || target == this || ObjectNode::ContainsSubNode(this, target, true))
+            m->Apply(this);
+        delete m;
+        lock.UnlockRead();
+        lock.ReleaseWriteLockReservation();
+    }
+}
+
+void SceneNode::ViewThreadLoop()
+{
+    for (;;) {
+        ViewModificationMessage* m;
+        {
+            std::unique_lock<std::mutex> l(viewMutex);
+            while (viewThreadRunning && viewMessages.IsEmpty())
+                viewCondition.wait(l);
+            if (!viewThreadRunning)
+                return;
+            m = viewMessages.GetFirst();
+            viewMessages.Remove(m);
+        }
+        lock.LockPriorityRead();
+        ObjectNode* target = m->GetTargetCamera();
+        if (!target || target == this || ObjectNode::ContainsSubNode(this, target, true)) {
+            m->Apply(this);
+            fw::Ref<fw::Object> held;
+            fw::Selector selector;
+            {
+                std::lock_guard<std::mutex> g(redrawMutex);
+                held = fw::Ref<fw::Object>(redrawDelegate);
+                selector = redrawSelector;
+            }
+            if (held && !selector.isNull())
+                fw::RunLoop::main().performOnMainThread([held, selector] {
+                    if (held->respondsToSelector(selector))
+                        held->performSelector(selector);
+                });
+        }
+        delete m;
+        lock.UnlockPriorityRead();
+    }
+}
+
+void SceneNode::LightingThreadLoop()
+{
+    std::unique_lock<std::mutex> l(lightingMutex);
+    while (lightingThreadRunning) {
+        SceneMessage* m = nullptr;
+        for (;;) {
+            if (!lightingMessages.IsEmpty() && lightingLockCount == 0) {
+                m = lightingMessages.GetFirst();
+                break;
+            }
+            bool couldCompute = false;
+            if (lightingMessages.IsEmpty() && lightingLockCount == 0 && lightingModeValue == 2 &&
+                !permissions.empty() && permissions.back()) {
+                Permission* p = permissions.back();
+                p->Retain();
+                if (invalidationCount != processedInvalidationCount && !p->IsRevoked() && lightingState.load() >= 2) {
+                    couldCompute = true;
+                    l.unlock();
+                    UpdateLighting();
+                    l.lock();
+                    if (!lightingThreadRunning) {
+                        p->Release();
+                        return;
+                    }
+                }
+                p->Release();
+            }
+            forwardRedrawRequest();
+            // Sleeping on the condition whenever nothing can happen before someone changes the
+            // mode, the state, the permissions, the lock count or the queue (each wakes it);
+            // the short poll is kept only for a computation that may be retried at once.
+            if (couldCompute && invalidationCount != processedInvalidationCount) {
+                l.unlock();
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                l.lock();
+            } else {
+                lightingCondition.wait(l);
+            }
+            if (!lightingThreadRunning)
+                return;
+            CompactLightingMessages();
+        }
+        if (!lightingThreadRunning)
+            return;
+        lightingMessages.Remove(m);
+        l.unlock();
+        lock.ReserveWriteLock();
+        lock.LockRead();
+        ObjectNode* target = m->GetTargetNode();
+        if (!target || ObjectNode::ContainsSubNode(this, target, true))
+            m->Apply(this);
+        delete m;
+        lock.UnlockRead();
+        lock.ReleaseWriteLockReservation();
+        l.lock();
+    }
+}

@@ -1,0 +1,300 @@
+#include "3D/Scene/SceneNode.h"
+
+#include "3D/Scene/InvokeFunctionCmdList.h"
+#include "3D/Scene/Permission.h"
+#include "3D/Scene/SceneModificationMessage.h"
+#include "3D/Scene/SetPropertyCmdList.h"
+#include "3D/Scene/ThreadPriority.h"
+#include "3D/Scene/ViewModificationMessage.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/RunLoop.h"
+
+#include <algorithm>
+#include <mutex>
+
+MemoryPool<SceneNode>& SceneNode::Pool()
+{
+    static MemoryPool<SceneNode>* pool = new MemoryPool<SceneNode>;
+    return *pool;
+}
+
+SceneNode* SceneNode::CreateInstance(fw::Object* owner, bool importScene, fw::Object* redrawDelegate)
+{
+    if (!owner)
+        fw::logf("%s - %@ == NULL", "CreateInstance", QString("fpScene"));
+    void* slot = Pool().Alloc();
+    if (!slot)
+        return nullptr;
+    auto* scene = new (slot) SceneNode(owner, importScene);
+    scene->SetRedrawDelegate(redrawDelegate, fw::Selector("onSceneNeedsRedraw"));
+    // The first idle moment of the worker asks for a redraw, now that it knows whom to ask.
+    scene->modificationQueue.condition.notify_all();
+    return scene;
+}
+
+SceneNode::SceneNode(fw::Object* ownerObject, bool import) : owner(ownerObject), importScene(import)
+{
+    setSceneNode(this);
+    startThreads();
+    BeginGroupMessages();
+    // The default camera belongs to the camera nodes, which are not part of this runtime yet.
+    static std::once_flag once;
+    std::call_once(once, [] { fw::log("SceneNode::SceneNode - no default camera: camera nodes absent"); });
+    SetProperty(QString("roomId"), 0);
+    EndGroupMessages();
+}
+
+void SceneNode::startThreads()
+{
+    modificationQueue.Start(MessageQueueWorkerThreadStartDelegate::Bind(this, &SceneNode::ModificationQueueLoop),
+                            "SceneNode modification");
+    propertyQueue.Start(MessageQueueWorkerThreadStartDelegate::Bind(this, &SceneNode::PropertyQueueLoop),
+                        "SceneNode property");
+    {
+        std::lock_guard<std::mutex> g(viewMutex);
+        viewThreadRunning = true;
+    }
+    viewThread = std::thread([this] { ViewThreadLoop(); });
+    SetMiddleThreadPriority(viewThread, "SceneNode view");
+    {
+        std::lock_guard<std::mutex> g(lightingMutex);
+        lightingThreadRunning = true;
+    }
+    lightingThread = std::thread([this] { LightingThreadLoop(); });
+    SetMiddleThreadPriority(lightingThread, "SceneNode lighting");
+}
+
+void SceneNode::Delete() { DeleteInto(this, Pool()); }
+
+int SceneNode::GetType() const { return 8; }
+QString SceneNode::GetTypeName() const { return "SceneNode"; }
+
+ObjectNode* SceneNode::GetAnyRayIntersectedObjectNode(const RayTestParameters&)
+{
+    fw::logf("%s - call forbidden! '%@'", "GetAnyRayIntersectedObjectNode", QString("mesh octree parameter required"));
+    return nullptr;
+}
+ObjectNode* SceneNode::GetFirstRayIntersectedObjectNode(const RayTestParameters&, RayHitRecord&)
+{
+    fw::logf("%s - call forbidden! '%@'", "GetFirstRayIntersectedObjectNode", QString("mesh octree parameter required"));
+    return nullptr;
+}
+bool SceneNode::IsAnyPrimitiveIntersectedByRays(const RayTestParameters&)
+{
+    fw::logf("%s - call forbidden! '%@'", "IsAnyPrimitiveIntersectedByRays", QString("mesh octree parameter required"));
+    return false;
+}
+
+bool SceneNode::SetProperty(const QString& name, int value)
+{
+    if (name == "lightingMode") {
+        {
+            std::lock_guard<std::mutex> g(lightingMutex);
+            lightingModeValue = value;
+        }
+        lightingCondition.notify_all();
+        RequestRedraw();
+        return true;
+    }
+    return ObjectNode::SetProperty(name, value);
+}
+
+int SceneNode::GetProperty(const QString& name, int defaultValue) const
+{
+    if (name == "lightingMode") {
+        std::lock_guard<std::mutex> g(const_cast<std::mutex&>(lightingMutex));
+        return lightingModeValue;
+    }
+    return ObjectNode::GetProperty(name, defaultValue);
+}
+
+void SceneNode::SetRedrawDelegate(fw::Object* delegate, const fw::Selector& selector)
+{
+    std::lock_guard<std::mutex> g(redrawMutex);
+    redrawDelegate = delegate;
+    redrawSelector = selector;
+}
+
+// Teardown.
+void SceneNode::stopViewThread()
+{
+    {
+        std::lock_guard<std::mutex> g(viewMutex);
+        viewThreadRunning = false;
+    }
+    viewCondition.notify_all();
+    if (viewThread.joinable())
+        viewThread.join();
+}
+
+void SceneNode::stopLightingThread()
+{
+    {
+        std::lock_guard<std::mutex> g(lightingMutex);
+        lightingThreadRunning = false;
+    }
+    lightingCondition.notify_all();
+    if (lightingThread.joinable())
+        lightingThread.join();
+}
+
+void SceneNode::StopThreads()
+{
+    RevokePermissions();
+    propertyQueue.Stop();
+    RevokePermissions();
+    modificationQueue.Stop();
+    RevokePermissions();
+    stopViewThread();
+    RevokePermissions();
+    stopLightingThread();
+    threadsStopped = true;
+}
+
+void SceneNode::takeQueuedDelete(SceneModificationMessage* m)
+{
+    if (!queuedDeletes.empty() && queuedDeletes.front() == m)
+        queuedDeletes.pop_front();
+}
+
+void SceneNode::HoldModificationQueue() { modificationQueue.Hold(); }
+void SceneNode::ReleaseModificationQueue() { modificationQueue.ReleaseHold(); }
+
+void SceneNode::drainModificationQueue()
+{
+    for (;;) {
+        SceneMessage* m;
+        {
+            std::lock_guard<std::mutex> g(modificationQueue.mutex);
+            m = modificationQueue.messages.GetFirst();
+            if (!m)
+                return;
+            modificationQueue.messages.Remove(m);
+            takeQueuedDelete(static_cast<SceneModificationMessage*>(m));
+        }
+        ObjectNode* target = m->GetTargetNode();
+        if (target && target != this) {
+            if (ObjectNode::ContainsSubNode(this, target, true)) {
+                lock.ReserveWriteLock();
+                lock.LockRead();
+                m->Apply(this);
+                lock.UnlockRead();
+                lock.ReleaseWriteLockReservation();
+            } else {
+                m->ApplyToRemovedTarget(this);
+            }
+        }
+        delete m;
+    }
+}
+
+SceneNode::~SceneNode()
+{
+    std::unique_lock<std::mutex> rl(redrawMutex);
+    if (redrawDelegate)
+        fw::logf("%s - %@ != NULL ( %@ )", "~SceneNode", QString("this->redrawDelegate"),
+                 QString("was 'documentWillClose' called?"));
+    if (!redrawSelector.isNull())
+        fw::logf("%s - %@ != NULL ( %@ )", "~SceneNode", QString("this->redrawSelector"),
+                 QString("was 'documentWillClose' called?"));
+    rl.unlock();
+    StopThreads();
+    drainModificationQueue();
+    // The scene's own content: every direct sub-node deletes its subtree.
+    while (ObjectNode* child = GetSubNodes().GetFirst()) {
+        DetachFromParent(child, false);
+        child->Delete();
+    }
+    delete setPropertyCmdList;
+    setPropertyCmdList = nullptr;
+    delete invokeFunctionCmdList;
+    invokeFunctionCmdList = nullptr;
+    for (;;) {
+        std::unique_lock<std::mutex> l(propertyQueue.mutex);
+        SceneMessage* m = propertyQueue.messages.GetFirst();
+        if (!m)
+            break;
+        propertyQueue.messages.Remove(m);
+        l.unlock();
+        delete m;  // a query's destruction gives its delegate back on the main thread
+    }
+    {
+        std::lock_guard<std::mutex> g(lightingMutex);
+        while (SceneMessage* m = lightingMessages.GetFirst()) {
+            lightingMessages.Remove(m);
+            delete m;
+        }
+    }
+    {
+        std::lock_guard<std::mutex> g(viewMutex);
+        while (ViewModificationMessage* m = viewMessages.GetFirst()) {
+            viewMessages.Remove(m);
+            delete m;
+        }
+    }
+    setSceneNode(nullptr);
+}
+
+// Redraw requests.
+void SceneNode::RequestRedraw()
+{
+    redrawRequested.store(true);
+    modificationQueue.condition.notify_all();
+}
+
+bool SceneNode::IsRedrawRequested() { return redrawRequested.load(); }
+
+void SceneNode::forwardRedrawRequest()
+{
+    fw::Ref<fw::Object> held;
+    fw::Selector selector;
+    {
+        std::lock_guard<std::mutex> g(redrawMutex);
+        held = fw::Ref<fw::Object>(redrawDelegate);
+        selector = redrawSelector;
+    }
+    // A request made before the delegate is known waits for it.
+    if (!held || selector.isNull())
+        return;
+    // Read and cleared at once, so that one loop's forwarding is not repeated by the other.
+    if (!redrawRequested.exchange(false))
+        return;
+    fw::RunLoop::main().performOnMainThread([held, selector] {
+        if (held->respondsToSelector(selector))
+            held->performSelector(selector);
+    });
+}
+
+// Visible objects.
+void SceneNode::AddVisibleObject(ObjectNode* node)
+{
+    std::lock_guard<std::mutex> g(visibleMutex);
+    if (std::find(visibleObjects.begin(), visibleObjects.end(), node) == visibleObjects.end())
+        visibleObjects.push_back(node);
+}
+void SceneNode::RemoveVisibleObject(ObjectNode* node)
+{
+    std::lock_guard<std::mutex> g(visibleMutex);
+    visibleObjects.erase(std::remove(visibleObjects.begin(), visibleObjects.end(), node), visibleObjects.end());
+}
+bool SceneNode::ContainsVisibleObject(ObjectNode* node)
+{
+    std::lock_guard<std::mutex> g(visibleMutex);
+    return std::find(visibleObjects.begin(), visibleObjects.end(), node) != visibleObjects.end();
+}
+bool SceneNode::HasVisibleObjects()
+{
+    std::lock_guard<std::mutex> g(visibleMutex);
+    return !visibleObjects.empty();
+}
+
+void SceneNode::OnNodeRemoved(ObjectNode* node)
+{
+    if (hoveredNode == node)
+        hoveredNode = nullptr;
+    if (hoveredObjectRootNode == node)
+        hoveredObjectRootNode = nullptr;
+    if (hoveredMaterialNode == node)
+        hoveredMaterialNode = nullptr;
+    RemoveVisibleObject(node);
+}

@@ -1,0 +1,209 @@
+#pragma once
+// The root of one scene graph and the hub of its runtime: the graph's read/write lock, the
+// modification and property-query queues with a worker each, the view thread for camera
+// messages and the lighting thread. Other threads change the graph only by posting messages;
+// message groups collect property and function commands into one batch.
+
+#include "3D/Scene/MessageQueue.h"
+#include "3D/Scene/ObjectNode.h"
+#include "3D/Scene/ReadWriteLock.h"
+#include "3D/Scene/SceneMessage.h"
+#include "Platform/Core/Object.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class SceneModificationMessage;
+class ViewModificationMessage;
+class GetPropertyMessage;
+class SetPropertyCmdList;
+class InvokeFunctionCmdList;
+class Permission;
+
+class SceneNode : public ObjectNode {
+public:
+    struct ObjectNodeUpdateInfo {
+        AABB box;
+        pilTransform3D<float> worldTransform;
+        int nestingCount = 1;
+        int roomId = -1;
+    };
+
+    // Made in the pool, its threads running; null when the pool has no memory.
+    static SceneNode* CreateInstance(fw::Object* owner, bool importScene, fw::Object* redrawDelegate);
+    static MemoryPool<SceneNode>& Pool();
+
+    SceneNode(fw::Object* owner, bool importScene);
+
+    // Overrides of ObjectNode.
+    void Delete() override;
+    ~SceneNode() override;
+    int GetType() const override;
+    QString GetTypeName() const override;
+    ObjectNode* GetAnyRayIntersectedObjectNode(const RayTestParameters& parameters) override;
+    ObjectNode* GetFirstRayIntersectedObjectNode(const RayTestParameters& parameters, RayHitRecord& hit) override;
+    bool IsAnyPrimitiveIntersectedByRays(const RayTestParameters& parameters) override;
+    using ObjectNode::SetProperty;
+    bool SetProperty(const QString& name, int value) override;
+    using ObjectNode::GetProperty;
+    int GetProperty(const QString& name, int defaultValue) const override;
+
+    // Threads and teardown.
+    void StopThreads();
+    void HoldModificationQueue();
+    void ReleaseModificationQueue();
+    ReadWriteLock& GetLock() { return lock; }
+    fw::Object* GetOwner() const { return owner; }
+    void SetRedrawDelegate(fw::Object* delegate, const fw::Selector& selector);
+
+    // Message groups and the commands they collect (main thread only).
+    void BeginGroupMessages();
+    void EndGroupMessages();
+    int GetGroupDepth() const { return messageGroupDepth; }
+    void SetProperty(ObjectNode* node, const QString& name, float value);
+    void SetProperty(ObjectNode* node, const QString& name, int value);
+    void SetProperty(ObjectNode* node, const QString& name, const pilVector3D<float>& value);
+    void SetProperty(ObjectNode* node, const QString& name, bool value);
+    void SetProperty(ObjectNode* node, const QString& name, const pilColorRGB<float>& value);
+    void SetProperty(ObjectNode* node, const QString& name, MaterialConfig* value);
+    void SetProperty(ObjectNode* node, const QString& name, MConfig* value);
+    using ObjectNode::InvokeFunction;
+    void InvokeFunction(ObjectNode* node, const QString& functionName, void* argument);
+    void InvokeFunction(ObjectNode* node, const QString& functionName, fw::Object* argument);
+
+    // Posting to the modification queue.
+    void InsertSubNode(ObjectNode* parent, ObjectNode* node);
+    void InsertStencilSubNode(ObjectNode* parent, ObjectNode* node);
+    void DeleteNode(ObjectNode* node);
+    void DeleteSubNodes(ObjectNode* node);
+    void DeleteSubNodesOfType(ObjectNode* node, int type);
+    using ObjectNode::SetPosition;
+    void SetPosition(ObjectNode* node, const pilVector3D<float>& position);
+    void SetNodeTransform(ObjectNode* node, const pilTransform3D<float>& transform);
+    using ObjectNode::SetMaterial_Recursive;
+    void SetMaterial_Recursive(ObjectNode* node, const QString& materialNodeName, MaterialConfig* config,
+                               void* argument);
+    void BeginUpdate(ObjectNode* node);
+    void BeginUpdate(const std::vector<ObjectNode*>& nodes);
+    void EndUpdate(ObjectNode* node);
+    void EndUpdate(const std::vector<ObjectNode*>& nodes);
+    void ResetCameraState(fw::Object* sceneObject);
+    void InvalidateRoomConnections();
+    void PostModificationMessage(SceneModificationMessage* message);
+
+    // Camera messages for the view thread.
+    void SetCameraTransform(const pilTransform3D<float>& transform);
+    void SetCameraTarget(const pilVector3D<float>& position, const pilVector3D<float>& angles);
+    void SetActiveCamera(ObjectNode* camera);
+    void PostViewMessage(ViewModificationMessage* message);
+    ObjectNode* GetActiveCamera() const { return activeCamera.load(); }
+    void SetActiveCameraNode(ObjectNode* camera) { activeCamera.store(camera); }
+
+    // Property queries.
+    void PostPropertyMessage(GetPropertyMessage* message);
+    void PostGetObjectPropertyMessage(ObjectNode* node, const QString& propertyName, fw::Object* delegate,
+                                      const fw::Selector& selector);
+
+    // Synchronous queries under the read lock.
+    bool ContainsNode(const ObjectNode* node);
+    int GetProperty(ObjectNode* node, const QString& name, int defaultValue);
+
+    // Redraw requests: collapsed into one flag and forwarded to the main thread by the loops.
+    void RequestRedraw();
+    bool IsRedrawRequested();
+
+    // Lighting control used by the messages and loops.
+    void LockLightingUpdates();
+    void UnlockLightingUpdates();
+    unsigned int GetLightingLockCount();
+    void InvalidateAllLighting();
+    void InvalidateLightingForAABB(const AABB& box, int room = -1);
+    void InvalidateLightingForNodeSubtree(ObjectNode* node);
+    void InvalidateLightingForNode(const AABB& box, ObjectNode* node);
+    bool IsInObjectUpdate(ObjectNode* node);
+    void BeginObjectUpdate_Internal(ObjectNode* node);
+    void EndObjectUpdate_Internal(ObjectNode* node);
+    void OnRoomConnectionsInvalidated();
+    void InvalidateMeshOctrees();
+    void MakePermission();
+    void RevokePermissions();
+    void SetLightingState(int state);
+    void UpdateLighting();
+    void CompactLightingMessages();
+    void PostLightingMessage(SceneMessage* message);
+
+    // Hover references the graph forgets when nodes leave.
+    void OnNodeRemoved(ObjectNode* node);
+    ObjectNode* GetHoveredNode() const { return hoveredNode; }
+
+    // The loops of the scene's threads.
+    void ModificationQueueLoop();
+    void PropertyQueueLoop();
+    void ViewThreadLoop();
+    void LightingThreadLoop();
+
+    // Registry of visible objects shown by an inspector-style view.
+    void AddVisibleObject(ObjectNode* node);
+    void RemoveVisibleObject(ObjectNode* node);
+    bool ContainsVisibleObject(ObjectNode* node);
+    bool HasVisibleObjects();
+
+    MessageQueue<SceneMessage>& GetModificationQueue() { return modificationQueue; }
+
+private:
+    void addFunctionCall(ObjectNode* node, const QString& functionName, void* argument, fw::Object* object);
+    void addPointerProperty(ObjectNode* node, const QString& name, int type, void* value);
+    void forwardRedrawRequest();  // modification queue mutex or lighting mutex held
+    void startThreads();
+    void stopViewThread();
+    void stopLightingThread();
+    void drainModificationQueue();
+    void takeQueuedDelete(SceneModificationMessage* message);  // queue mutex held
+    void applyQueued(SceneMessage* message, bool onWorker);
+
+    std::mutex redrawMutex;  // guards the delegate and selector, read by two loops
+    fw::Object* redrawDelegate = nullptr;
+    fw::Selector redrawSelector;
+    std::mutex visibleMutex;
+    std::vector<ObjectNode*> visibleObjects;
+    std::mutex objectUpdateMutex;
+    std::map<ObjectNode*, ObjectNodeUpdateInfo> objectUpdateTable;
+    MessageQueue<SceneMessage> modificationQueue;
+    // The DeleteNode messages queued, oldest first (guarded by the queue's mutex), so that the
+    // worker tells a message about them without walking the whole queue.
+    std::deque<SceneModificationMessage*> queuedDeletes;
+    MessageQueue<SceneMessage> propertyQueue;
+    std::mutex viewMutex;
+    pilLinkedList<ViewModificationMessage> viewMessages;
+    std::mutex lightingMutex;
+    pilLinkedList<SceneMessage> lightingMessages;
+    std::condition_variable viewCondition;
+    std::thread viewThread;
+    bool viewThreadRunning = false;
+    std::condition_variable lightingCondition;
+    std::thread lightingThread;
+    bool lightingThreadRunning = false;
+    unsigned int invalidationCount = 1;
+    unsigned int processedInvalidationCount = 0;
+    std::vector<Permission*> permissions;
+    std::atomic<ObjectNode*> activeCamera{nullptr};
+    ReadWriteLock lock;
+    unsigned int lightingLockCount = 0;
+    std::atomic<int> lightingState{0};
+    int lightingModeValue = 1;  // the scene's own "lightingMode"
+    fw::Object* owner = nullptr;
+    std::atomic<bool> redrawRequested{true};
+    ObjectNode* hoveredNode = nullptr;
+    ObjectNode* hoveredObjectRootNode = nullptr;
+    ObjectNode* hoveredMaterialNode = nullptr;
+    SetPropertyCmdList* setPropertyCmdList = nullptr;
+    InvokeFunctionCmdList* invokeFunctionCmdList = nullptr;
+    int messageGroupDepth = 0;
+    bool importScene = false;
+    bool threadsStopped = false;
+};

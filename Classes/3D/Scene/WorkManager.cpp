@@ -1,0 +1,271 @@
+#include "3D/Scene/WorkManager.h"
+
+#include "3D/Scene/DebugAids.h"
+#include "3D/Scene/ThreadPriority.h"
+#include "Platform/Core/Log.h"
+
+#include <chrono>
+#include <exception>
+
+void WorkManager::ProgressEvent::Fire(unsigned int u, unsigned int r, unsigned int t)
+{
+    const size_t n = delegates.size();
+    for (size_t i = 0; i < n && i < delegates.size(); ++i)
+        if (delegates[i].HasImplementation())
+            delegates[i].Invoke(u, r, t);
+}
+
+void WorkManager::ProgressEvent::AddDelegate(const ProgressDelegate& d)
+{
+    try {
+        delegates.reserve(delegates.size() + 1);
+    } catch (const std::bad_alloc&) {
+        fw::logf("%s - %@", "Reallocate", QString("pilMutableObjectBuffer::Reallocate() -> allocation failed!"));
+        return;
+    }
+    delegates.push_back(d);
+}
+
+void WorkManager::ProgressEvent::RemoveDelegate(const ProgressDelegate& d)
+{
+    for (size_t i = delegates.size(); i-- > 0;)
+        if (delegates[i] == d)
+            delegates.erase(delegates.begin() + long(i));
+}
+
+WorkManager& WorkManager::Shared()
+{
+    // Never destroyed: workers may still be parked when the process ends.
+    static WorkManager* shared = new WorkManager(GetProcessorCount());
+    return *shared;
+}
+
+WorkManager::WorkManager(int count)
+{
+    workerCount = count > 0 ? count : 1;
+    {
+        std::lock_guard<std::mutex> g(workerMutex);
+        for (int i = 0; i < workerCount; ++i) {
+            auto* w = new WorkManagerWorker;
+            w->manager = this;
+            w->index = i;
+            // Set before the thread starts, so that a manager destroyed at once still stops it.
+            w->running = true;
+            try {
+                w->thread = std::thread([this, w] { WorkerLoop(w); });
+                w->threadCreated = true;
+                SetMiddleThreadPriority(w->thread, "WorkManager");
+            } catch (const std::system_error&) {
+                w->threadCreated = false;
+            }
+            workers.push_back(w);
+            // A worker without a thread is never handed an item.
+            if (w->threadCreated)
+                idleWorkers.Append(w);
+        }
+    }
+    Dispatch();
+}
+
+WorkManager::~WorkManager()
+{
+    CancelAll();
+    for (WorkManagerWorker* w : workers) {
+        {
+            std::lock_guard<std::mutex> g(w->mutex);
+            w->running = false;
+        }
+        w->condition.notify_all();
+    }
+    for (WorkManagerWorker* w : workers) {
+        if (w->thread.joinable())
+            w->thread.join();
+        delete w;
+    }
+}
+
+void WorkManager::FireProgressLocked()
+{
+    std::lock_guard<std::mutex> p(progressMutex);
+    progressEvent.Fire(outstanding, running, total);
+}
+
+void WorkManager::AddWork(Work* item)
+{
+    if (!item)
+        return;
+    {
+        std::lock_guard<std::mutex> g(workMutex);
+        pendingItems.Append(item);
+        ++outstanding;
+        ++total;
+        FireProgressLocked();
+    }
+    Dispatch();
+}
+
+void WorkManager::Dispatch()
+{
+    WorkManagerWorker* w;
+    {
+        std::lock_guard<std::mutex> g(workerMutex);
+        w = idleWorkers.GetFirst();
+        if (!w)
+            return;
+        idleWorkers.Remove(w);
+    }
+    Work* item;
+    {
+        std::lock_guard<std::mutex> g(workMutex);
+        item = pendingItems.GetFirst();
+        if (item) {
+            pendingItems.Remove(item);
+            runningItems.Append(item);
+            ++running;
+        }
+    }
+    if (!item) {
+        std::lock_guard<std::mutex> g(workerMutex);
+        idleWorkers.Append(w);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> g(workerMutex);
+        busyWorkers.Append(w);
+    }
+    {
+        std::lock_guard<std::mutex> g(w->mutex);
+        w->current = item;
+    }
+    w->condition.notify_one();
+}
+
+void WorkManager::WorkerLoop(WorkManagerWorker* w)
+{
+    for (;;) {
+        Work* item;
+        {
+            std::unique_lock<std::mutex> l(w->mutex);
+            // The deadline only bounds how long a worker sleeps without looking again.
+            while (!w->current && w->running)
+                w->condition.wait_until(l, std::chrono::system_clock::now() + std::chrono::seconds(3));
+            item = w->current;
+            if (!item)
+                return;
+        }
+        item->cancelled.store(false);
+        item->worker = w;
+        bool failed = false;
+        try {
+            item->Run();
+        } catch (...) {
+            // An item that throws must not take the pool's thread with it.
+            failed = true;
+            fw::logf("%s - %@", "WorkManager", QString("work item ended with an exception"));
+        }
+        item->worker = nullptr;
+        {
+            std::lock_guard<std::mutex> g(w->mutex);
+            w->current = nullptr;
+        }
+        const bool cancelled = item->cancelled.load() || failed;
+        Finished(w, item, cancelled);
+    }
+}
+
+void WorkManager::Finished(WorkManagerWorker* w, Work* item, bool cancelled)
+{
+    bool keepGoing = false;
+    {
+        std::lock_guard<std::mutex> g(workMutex);
+        runningItems.Remove(item);
+        --running;
+        --outstanding;
+        FireProgressLocked();
+        if (!cancelled) {
+            if (Work* next = pendingItems.GetFirst()) {
+                pendingItems.Remove(next);
+                runningItems.Append(next);
+                ++running;
+                {
+                    std::lock_guard<std::mutex> wg(w->mutex);
+                    w->current = next;
+                }
+                FireProgressLocked();
+                keepGoing = true;
+            }
+        }
+    }
+    // Deleted before the worker counts as idle, so that a waiter never returns while an item
+    // of its batch still exists.
+    delete item;
+    if (!keepGoing) {
+        {
+            std::lock_guard<std::mutex> g(workerMutex);
+            busyWorkers.Remove(w);
+            idleWorkers.Append(w);
+        }
+        // An item queued while this worker was busy may still wait for an idle worker.
+        Dispatch();
+    }
+}
+
+void WorkManager::WaitUntilIdle()
+{
+    // Outstanding rather than the pending list: an item being handed to a worker is in neither
+    // the pending list nor on a busy worker for a moment.
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> g(workMutex);
+            if (pendingItems.IsEmpty() && outstanding == 0)
+                break;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> g(workerMutex);
+            if (busyWorkers.IsEmpty())
+                break;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+}
+
+void WorkManager::CancelAll()
+{
+    {
+        std::lock_guard<std::mutex> g(workMutex);
+        while (Work* item = pendingItems.GetFirst()) {
+            pendingItems.Remove(item);
+            --outstanding;
+            FireProgressLocked();
+            item->Cancel();
+            delete item;
+        }
+        for (Work* item = runningItems.GetFirst(); item; item = item->GetNext())
+            item->Cancel();
+    }
+    WaitUntilIdle();
+}
+
+unsigned int WorkManager::GetOutstanding()
+{
+    std::lock_guard<std::mutex> g(workMutex);
+    return outstanding;
+}
+unsigned int WorkManager::GetRunning()
+{
+    std::lock_guard<std::mutex> g(workMutex);
+    return running;
+}
+unsigned int WorkManager::GetTotal()
+{
+    std::lock_guard<std::mutex> g(workMutex);
+    return total;
+}
+void WorkManager::SetTotal(unsigned int t)
+{
+    std::lock_guard<std::mutex> g(workMutex);
+    total = t;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Feet and inches.
+
+#include "Classes/Base/MUnitCompound.h"
+
+class MUnitFeetAndInches : public MUnitCompound {
+    FW_OBJECT(MUnitFeetAndInches, MUnitCompound)
+public:
+    static constexpr float _feetScale = 30.48f;
+    static constexpr float _inchesScale = 2.54f;
+    MUnitFeetAndInches* initWithAbbreviation(const QString& abbreviation, const QString& lineFormat, const QString& areaFormat);
+};

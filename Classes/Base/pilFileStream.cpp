@@ -1,0 +1,3 @@
+#include "Classes/Base/pilFileStream.h"
+
+pilFileStream::~pilFileStream() = default;

@@ -1,0 +1,21 @@
+#pragma once
+// What a polygon owner hands to its triangulation. The source owns the triangulation and
+// outlives it and its triangles.
+
+#include "Building/INodeStub.h"
+
+class Triangulation;
+
+class ITriangulationSource {
+public:
+    // The polygon in boundary order, either orientation, first point not repeated.
+    virtual const NodeStubList& innerPoints() = 0;
+    virtual bool roomIsValid() = 0;
+    virtual void triangulationDidChange(Triangulation* triangulation) = 0;
+    virtual void triangulationDidReload(Triangulation* triangulation) = 0;
+    // The source's current triangulation; sources that feed the convex decomposition answer it.
+    virtual Triangulation* triangulation() { return nullptr; }
+
+protected:
+    ~ITriangulationSource() = default;
+};

@@ -1,0 +1,77 @@
+#include "Building/PlanPolygon.h"
+
+#include "Platform/Core/Log.h"
+
+#include <algorithm>
+#include <cmath>
+
+PlanPolygon::PlanPolygon(std::vector<fw::Point> points) : points_(std::move(points))
+{
+    if (points_.empty())
+        return;
+    minX_ = maxX_ = points_[0].x;
+    minY_ = maxY_ = points_[0].y;
+    for (const fw::Point& p : points_) {
+        minX_ = std::min(minX_, p.x);
+        maxX_ = std::max(maxX_, p.x);
+        minY_ = std::min(minY_, p.y);
+        maxY_ = std::max(maxY_, p.y);
+    }
+}
+
+PlanPolygon PlanPolygon::polygonWithPoints(const std::vector<fw::Point>& points, const char* context)
+{
+    if (points.empty()) {
+        fw::logf("%s - %@ : %@, %@", "vbpAlloc", QStringLiteral("invalid input!"), QString::fromUtf8(context), QStringLiteral("zero count"));
+        fw::log(QStringLiteral(" "));
+        return PlanPolygon();
+    }
+    const bool finite = std::all_of(points.begin(), points.end(), [](const fw::Point& p) { return std::isfinite(p.x) && std::isfinite(p.y); });
+    if (!finite) {
+        fw::logf("%s - %@ : %@, %@", "vbpAlloc", QStringLiteral("invalid input!"), QString::fromUtf8(context), QStringLiteral("nan-values"));
+        for (const fw::Point& p : points)
+            fw::logf("%s - %@ : %f, %f", "vbpAlloc", QStringLiteral("    "), p.x, p.y);
+        fw::log(QStringLiteral(" "));
+        return PlanPolygon();
+    }
+    return PlanPolygon(points);
+}
+
+fw::Rect PlanPolygon::bounds() const
+{
+    if (points_.empty())
+        return fw::Rect();
+    return fw::Rect(minX_, minY_, maxX_ - minX_, maxY_ - minY_);
+}
+
+bool PlanPolygon::containsPoint(const fw::Point& p) const
+{
+    const size_t n = points_.size();
+    if (n < 3 || !(p.x > minX_ && p.x < maxX_ && p.y > minY_ && p.y < maxY_))
+        return false;
+    int winding = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const fw::Point& a = points_[i];
+        const fw::Point& b = points_[i + 1 == n ? 0 : i + 1];
+        const double cross = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
+        if (cross == 0 && p.x >= std::min(a.x, b.x) && p.x <= std::max(a.x, b.x) && p.y >= std::min(a.y, b.y)
+            && p.y <= std::max(a.y, b.y))
+            return false;  // on the outline
+        if (a.y <= p.y) {
+            if (b.y > p.y && cross > 0)
+                ++winding;
+        } else if (b.y <= p.y && cross < 0) {
+            --winding;
+        }
+    }
+    return winding != 0;
+}
+
+bool vbpBezierPathContainsPoint(const PlanPolygon& polygon, const fw::Point& point)
+{
+    if (std::isnan(point.x) || std::isnan(point.y)) {
+        fw::logf("%s - %@", "vbpBezierPathContainsPoint", QStringLiteral("pPt contains nan-values"));
+        return false;
+    }
+    return polygon.containsPoint(point);
+}

@@ -1,0 +1,91 @@
+#pragma once
+// One closed cycle of a floor's nodes with the walls between them. Rooms are found again
+// from the walls after every change and never stored; the unique (the node uniques sorted
+// as strings, each followed by ";") matches them across updates.
+
+#include "Building/PlanPolygon.h"
+#include "Building/RoomGraph.h"
+#include "Platform/Core/Object.h"
+
+#include <QtCore/QStringList>
+#include <map>
+#include <vector>
+
+class Room;
+namespace fw {
+class KeyedArchiver;
+class KeyedUnarchiver;
+}  // namespace fw
+
+class RoomChangeListener {
+public:
+    virtual void nodeWasAdded(IRoomNode* node, Room* room) = 0;
+    virtual void nodeWasRemoved(IRoomNode* node, Room* room) = 0;
+
+protected:
+    ~RoomChangeListener() = default;
+};
+
+class Room : public fw::Object {
+    FW_OBJECT(Room, fw::Object)
+public:
+    static fw::Ref<Room> roomWithNodes(const std::vector<IRoomNode*>& nodes);
+    static fw::Ref<Room> roomWithRoom(const Room* room);
+
+    void init();  // not meant to be used
+    void initWithNodes(const std::vector<IRoomNode*>& nodes);
+    void initWithRoom(const Room* room);
+    ~Room() override;
+
+    const std::vector<RoomNodeRef>& nodes() const { return _nodes; }
+    const QString& unique() const { return _unique; }
+    const std::vector<RoomWallRef>& walls();
+    void setChangeListener(RoomChangeListener* listener) { _changeListener = listener; }
+    RoomChangeListener* changeListener() const { return _changeListener; }
+
+    void addNode(IRoomNode* node, IRoomNode* betweenNode, IRoomNode* andNode);
+    void deleteNode(IRoomNode* node);
+
+    bool containsNode(const IRoomNode* node) const;
+    bool containsNodeUnique(const QString& unique) const;
+    bool containsNodeUniques(const QStringList& uniques) const;
+    bool containsWall(const IRoomWall* wall) const;
+    bool containsWallUnique(const QString& unique);
+    bool containsVirtualWalls();
+    bool roomCompare(Room* room);
+    bool isAbbreviationOfRoom(Room* room);
+    bool isFusionOfRoom(Room* room1, Room* andRoom);
+
+    // The closed outline through the nodes' points; empty for fewer than 3 nodes.
+    PlanPolygon path() const;
+    void prepareDelete();
+
+    static QString buildUniqueWithNodes(const std::vector<IRoomNode*>& nodes);
+    static QString buildUniqueWithNodeUniques(const QStringList& uniques);
+    static QString buildUniqueWithNodes(const std::vector<IRoomNode*>& nodes, IRoomNode* andNode);
+    static QString buildUniqueWithNodes_excludingNode(const std::vector<IRoomNode*>& nodes, IRoomNode* excludingNode);
+    static QString buildUniqueWithNodes(const std::vector<IRoomNode*>& nodes, const QString& andNodeUnique);
+    static QString buildUniqueWithNodes_excludingNodeUnique(const std::vector<IRoomNode*>& nodes, const QString& excludingNodeUnique);
+    static Room* biggerRoomOfRoom1(Room* room1, Room* andRoom2);
+
+    // Rooms are generated from the walls after loading; they refuse to be archived.
+    void encodeWithCoder(fw::KeyedArchiver* coder);
+    void initWithCoder(fw::KeyedUnarchiver* coder);
+
+    std::vector<IRoomNode*> nodeList() const;
+
+private:
+    void _buildWalls();
+    void _nodesDidChange();
+    // Whether the wall is one of the given walls (the same object).
+    static bool _isWallOf(const IRoomWall* wall, const std::vector<RoomWallRef>& walls);
+
+    std::vector<RoomNodeRef> _nodes;
+    std::vector<RoomWallRef> _walls;
+    bool _wallsBuilt = false;
+    QString _unique;
+    RoomChangeListener* _changeListener = nullptr;  // not retained
+};
+
+// Rooms by unique, in unique order.
+using RoomDictionary = std::map<QString, fw::Ref<Room>>;

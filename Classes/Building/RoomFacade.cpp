@@ -1,0 +1,64 @@
+#include "Building/RoomFacade.h"
+
+#include "Building/CleanGraphAlg.h"
+#include "Building/FindCirclesAlg.h"
+#include "Building/RoomValidate.h"
+#include "Building/SplitGraphAlg.h"
+#include "Platform/Core/Log.h"
+
+#include <cmath>
+
+bool RoomFacade::_hasTooShortWall(Room* room)
+{
+    for (const RoomWallRef& w : room->walls()) {
+        const fw::Point a = w->roomOriginNode()->origin(), b = w->roomDestinationNode()->origin();
+        if (!wallLength2LongEnough(float((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y))))
+            return true;
+    }
+    return false;
+}
+
+RoomDictionary RoomFacade::roomsForNodes(const std::vector<IRoomNode*>& nodes, const std::vector<IRoomWall*>& floorWalls)
+{
+    std::vector<fw::Ref<Room>> containers;
+    return roomsForNodes(nodes, floorWalls, containers);
+}
+
+RoomDictionary RoomFacade::roomsForNodes(const std::vector<IRoomNode*>& nodes, const std::vector<IRoomWall*>& floorWalls,
+                                         std::vector<fw::Ref<Room>>& containerRooms)
+{
+    static constexpr const char* name = "+[RoomFacade roomsForNodes:floorWalls:containerRooms:]";
+    // No walk passes a node without a position, so it bounds no room; say so once per node.
+    for (IRoomNode* n : nodes) {
+        const fw::Point p = n->origin();
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            fw::logf("%s - %@ : %@", name, QStringLiteral("node contains nan-values"), n->unique());
+    }
+    RoomDictionary result;
+    std::vector<fw::Ref<Room>> found;  // in the order found, for the consistency check
+    auto split = fw::make<SplitGraphAlg>();
+    for (const std::vector<IRoomNode*>& graph : split->connectedGraphsFromNodes(nodes)) {
+        std::vector<IRoomNode*> component = graph;
+        const std::vector<IRoomWall*> accepted = CleanGraphAlg::cleanNodesInConnectedNodes(component, floorWalls);
+        auto search = fw::make<FindCirclesAlg>();
+        for (const auto& [unique, room] : search->roomsForNodes(component, floorWalls, accepted, containerRooms)) {
+            if (!RoomValidate::roomIsValid(room.get()))
+                continue;
+            if (_hasTooShortWall(room.get())) {
+                fw::logf("%s - %@ : %@", name, QStringLiteral("wall shorter than the minimum wall length in room"), unique);
+                continue;
+            }
+            result[unique] = room;
+            found.push_back(room);
+        }
+    }
+    for (size_t i = 0; i < found.size(); ++i) {
+        for (size_t j = 0; j < i; ++j) {
+            if (found[j]->unique() == found[i]->unique()) {
+                fw::logf("%s - %@ : %@", name, QStringLiteral("room exists more than one time! unique"), found[i]->unique());
+                break;
+            }
+        }
+    }
+    return result;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Ear clipping of a simple polygon (either orientation) into triangles that index the
+// source's point list.
+
+#include "Building/ITriangulationSource.h"
+#include "Building/PlanPolygon.h"
+#include "Building/Poly.h"
+#include "Platform/Core/Object.h"
+
+#include <vector>
+
+class Triangulation : public fw::Object {
+    FW_OBJECT(Triangulation, fw::Object)
+public:
+    void init();  // not meant to be used
+    void initWithTriangulationSource(ITriangulationSource* source, bool validates);
+
+    void invalidate();
+    void invalidateByFlushingTriangles();
+
+    const std::vector<fw::Ref<Poly>>& triangles() const { return _triangles; }
+    size_t triangleCount() const { return _triangles.size(); }
+    float areaSQCM() const;
+    Poly* triangleForNodeUnique1(const QString& nodeUnique1, const QString& andNodeUnique2) const;
+    Poly* triangleForNodeUnique(const QString& unique) const;
+
+private:
+    // The source's points as the clipping reads them, taken once per run.
+    struct PointTable {
+        std::vector<fw::Point> origins;
+        std::vector<fw::Object*> objects;
+        std::vector<uint64_t> firstPosition;  // position of each object's first entry
+    };
+    static PointTable _pointTable(const NodeStubList& stubs);
+    static bool _pointsAreFinite(const NodeStubList& stubs);
+
+    // Privates
+    void _triangulate();
+    bool _tryToRemoveNode(int index, std::vector<uint64_t>& remaining, const PointTable& table);
+    int _incrementIndex(int index, bool success, const std::vector<uint64_t>& remaining, const PointTable& table) const;
+    void _removeRestFromRemaining(std::vector<uint64_t>& remaining, const PointTable& table);
+    void _removeNode(int index, std::vector<uint64_t>& remaining, const PointTable& table);
+    static bool _remainingEnclosesNoArea(const std::vector<uint64_t>& remaining, const PointTable& table);
+
+    // PrServices
+    bool _needsRebuildAfterGeometryChanged() const;
+    static PlanPolygon _polygonFromNodeStubs(const std::vector<uint64_t>& positions, const PointTable& table);
+    static bool _polyIsDegenerate(uint64_t a, uint64_t b, uint64_t c, const PointTable& table);
+    static bool _polyIsValid(uint64_t a, uint64_t b, uint64_t c, const PlanPolygon& polygon, const PointTable& table);
+    static bool _triangleIsEmptyForIndex(int index, const std::vector<uint64_t>& remaining, const PointTable& table);
+
+    ITriangulationSource* _triangulationSource = nullptr;  // not retained: the source owns us
+    std::vector<fw::Ref<Poly>> _triangles;
+    bool _doValidate = false;
+    size_t _pointCountAtClipping = 0;
+};

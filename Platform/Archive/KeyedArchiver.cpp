@@ -1,0 +1,218 @@
+#include "Platform/Archive/KeyedArchiver.h"
+
+#include "Platform/Archive/Coding.h"
+#include "Platform/Archive/KeyedArchiveKeys.h"
+#include "Platform/Archive/PropertyList.h"
+#include "Platform/Archive/PropertyListUID.h"
+#include "Platform/Archive/StackGuard.h"
+
+#include "Platform/Core/Array.h"
+#include "Platform/Core/Dictionary.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Set.h"
+
+namespace fw {
+
+FW_DEFINE_CLASS(KeyedArchiver, Object, NotArchivable)
+
+namespace K = KeyedArchiveKeys;
+
+const QString KeyedArchiver::RootKey = QStringLiteral("root");
+const QString KeyedArchiver::ArchiverName = QStringLiteral("KeyedArchiver");
+
+KeyedArchiver::KeyedArchiver() : top_(make<Dictionary>())
+{
+    current_ = top_.get();
+    objects_.push_back(K::Null);
+}
+
+KeyedArchiver::~KeyedArchiver() = default;
+
+QByteArray KeyedArchiver::archivedDataWithRootObject(const Value& root, QString* error)
+{
+    auto archiver = make<KeyedArchiver>();
+    archiver->encodeObject(root, RootKey);
+    archiver->finishEncoding();
+    if (error)
+        *error = archiver->error();
+    return archiver->encodedData();
+}
+
+void KeyedArchiver::failWithError(const QString& message)
+{
+    if (error_.isEmpty()) {
+        error_ = message;
+        logf("KeyedArchiver - %@", message);
+    }
+}
+
+Value KeyedArchiver::uid(quint64 index)
+{
+    if (index >= uids_.size())
+        uids_.resize(size_t(index) + 1);
+    if (!uids_[size_t(index)])
+        uids_[size_t(index)] = PropertyListUID::create(index);
+    return uids_[size_t(index)];
+}
+
+void KeyedArchiver::put(const Value& value, const QString& key)
+{
+    if (finished_) {
+        failWithError(QStringLiteral("value for key '%1' encoded after the archive was finished").arg(key));
+        return;
+    }
+    current_->setObject(value, key);
+}
+
+quint64 KeyedArchiver::addEntry(const Value& entry)
+{
+    objects_.push_back(entry);
+    return objects_.size() - 1;
+}
+
+quint64 KeyedArchiver::classUID(const QString& name, const QStringList& chain)
+{
+    auto it = classUIDs_.constFind(name);
+    if (it != classUIDs_.constEnd())
+        return it.value();
+    auto classes = make<Array>();
+    for (const QString& c : chain)
+        classes->addObject(c);
+    auto description = Dictionary::create({{K::ClassName, name}, {K::Classes, classes}});
+    const quint64 index = addEntry(description);
+    classUIDs_.insert(name, index);
+    return index;
+}
+
+quint64 KeyedArchiver::classUID(const Class& cls)
+{
+    QStringList chain;
+    for (const Class* c = &cls; c; c = c->superclass())
+        chain.append(c->name());
+    return classUID(cls.name(), chain);
+}
+
+quint64 KeyedArchiver::uidFor(const Value& value)
+{
+    auto boxed = [this](const QString& className, const Value& text) {
+        auto entry = Dictionary::create({{K::Text, text}});
+        entry->setObject(uid(classUID(className, {className})), K::ClassRef);
+        return addEntry(entry);
+    };
+    switch (value.type()) {
+    case Value::Type::Null: return 0;
+    case Value::Type::String: {
+        auto it = stringUIDs_.constFind(value.toString());
+        if (it != stringUIDs_.constEnd())
+            return it.value();
+        const quint64 index = addEntry(value);
+        stringUIDs_.insert(value.toString(), index);
+        return index;
+    }
+    case Value::Type::Bool:
+    case Value::Type::Integer:
+    case Value::Type::Double:
+    case Value::Type::Data:
+    case Value::Type::Date: return addEntry(value);
+    case Value::Type::Point: return boxed(K::PointClass, stringFromPoint(value.toPoint()));
+    case Value::Type::Size: return boxed(K::SizeClass, stringFromSize(value.toSize()));
+    case Value::Type::Rect: return boxed(K::RectClass, stringFromRect(value.toRect()));
+    case Value::Type::Range: return boxed(K::RangeClass, stringFromRange(value.toRange()));
+    case Value::Type::Color: {
+        const Color c = value.toColor();
+        auto entry = Dictionary::create({{K::Components, Array::create({c.red, c.green, c.blue, c.alpha})},
+                                         {K::Space, int(c.space)}});
+        entry->setObject(uid(classUID(K::ColorClass, {K::ColorClass})), K::ClassRef);
+        return addEntry(entry);
+    }
+    case Value::Type::Pointer:
+        failWithError(QStringLiteral("a pointer value cannot be archived"));
+        return 0;
+    case Value::Type::Object: break;
+    }
+
+    Object* o = value.toObject();
+    auto seen = objectUIDs_.constFind(o);
+    if (seen != objectUIDs_.constEnd())
+        return seen.value();
+    if (StackGuard::isNearlyExhausted()) {
+        failWithError(QStringLiteral("the object graph is nested too deeply to archive"));
+        return 0;
+    }
+    keptAlive_.push_back(Ref<Object>(o));
+    auto entry = make<Dictionary>();
+    const quint64 index = addEntry(entry);
+    objectUIDs_.insert(o, index);
+
+    auto refsOf = [this](const std::vector<Value>& values) {
+        auto refs = make<Array>();
+        for (const Value& v : values)
+            refs->addObject(uid(uidFor(v)));
+        return refs;
+    };
+    const Class* recorded = &o->objectClass();
+    if (auto* array = dynamic_cast<Array*>(o)) {
+        recorded = &Array::staticClass();
+        entry->setObject(refsOf(array->values()), K::Items);
+    } else if (auto* set = dynamic_cast<Set*>(o)) {
+        recorded = &Set::staticClass();
+        entry->setObject(refsOf(set->values()), K::Items);
+    } else if (auto* dict = dynamic_cast<Dictionary*>(o)) {
+        recorded = &Dictionary::staticClass();
+        std::vector<Value> keys, values;
+        for (const auto& [k, v] : *dict) {
+            keys.push_back(k);
+            values.push_back(v);
+        }
+        entry->setObject(refsOf(keys), K::Keys);
+        entry->setObject(refsOf(values), K::Items);
+    } else {
+        auto* coding = dynamic_cast<Coding*>(o);
+        if (!coding || !o->objectClass().isArchivable()) {
+            failWithError(QStringLiteral("an object of class %1 cannot be archived").arg(o->className()));
+            return 0;
+        }
+        Dictionary* outer = current_;
+        current_ = entry.get();
+        coding->encodeWithCoder(*this);
+        current_ = outer;
+    }
+    entry->setObject(uid(classUID(*recorded)), K::ClassRef);
+    return index;
+}
+
+void KeyedArchiver::encodeObject(const Value& value, const QString& key)
+{
+    const quint64 index = uidFor(value);
+    put(uid(index), key);
+}
+
+void KeyedArchiver::encodeBool(bool value, const QString& key) { put(value, key); }
+void KeyedArchiver::encodeInt32(qint32 value, const QString& key) { put(qint64(value), key); }
+void KeyedArchiver::encodeInt64(qint64 value, const QString& key) { put(value, key); }
+void KeyedArchiver::encodeFloat(float value, const QString& key) { put(value, key); }
+void KeyedArchiver::encodeDouble(double value, const QString& key) { put(value, key); }
+void KeyedArchiver::encodeData(const QByteArray& value, const QString& key) { put(value, key); }
+void KeyedArchiver::encodePoint(const Point& value, const QString& key) { put(stringFromPoint(value), key); }
+void KeyedArchiver::encodeSize(const Size& value, const QString& key) { put(stringFromSize(value), key); }
+void KeyedArchiver::encodeRect(const Rect& value, const QString& key) { put(stringFromRect(value), key); }
+
+void KeyedArchiver::finishEncoding()
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    if (hasFailed())
+        return;
+    auto archive = Dictionary::create({{K::Version, Version},
+                                       {K::Archiver, ArchiverName},
+                                       {K::Top, top_},
+                                       {K::Objects, make<Array>(std::move(objects_))}});
+    QString message;
+    data_ = PropertyList::writeBinary(archive, &message);
+    if (data_.isEmpty())
+        failWithError(message);
+    keptAlive_.clear();
+}
+
+}  // namespace fw

@@ -1,0 +1,150 @@
+#include "3D/Scene/ObjectNodeReadContext.h"
+#include "3D/Scene/ObjectNodeWriteContext.h"
+#include "3D/Scene/SceneNode.h"
+#include "Classes/Base/pilException.h"
+#include "Platform/Core/Log.h"
+#include "SceneTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct SceneContexts : ::testing::Test {
+    void SetUp() override
+    {
+        scene = SceneNode::CreateInstance(nullptr, false, nullptr);
+        scene->SetRedrawDelegate(nullptr, fw::Selector());
+    }
+    void TearDown() override
+    {
+        scene->Delete();
+        EXPECT_EQ(TestNode::alive, 0);
+    }
+    fw::LogCapture log;
+    SceneNode* scene = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SceneContexts, SecondReadContextOnOneThreadFailsBeforeLocking)
+{
+    ObjectNodeReadContext first(scene);
+    SceneNode* other = SceneNode::CreateInstance(nullptr, false, nullptr);
+    other->SetRedrawDelegate(nullptr, fw::Selector());
+    int thrown = 0;
+    const std::string out = captureStdout([&] {
+        try {
+            ObjectNodeReadContext second(other);
+        } catch (int e) {
+            thrown = e;
+        }
+    });
+    EXPECT_EQ(thrown, 1);
+    EXPECT_EQ(out, "ERROR: Locking ObjectNodeReadContext created while another context is still locked in the same "
+                   "thread!\n");
+    EXPECT_TRUE(other->GetLock().Describe().contains("readLockCount                : 0 "));
+    EXPECT_EQ(first.GetLockedScene(), scene);
+    first.Clear();
+    EXPECT_FALSE(ObjectNodeReadContext::IsThreadRegistered());
+    {
+        ObjectNodeReadContext again(other);  // after Clear a new one succeeds
+        again.Clear();
+    }
+    other->Delete();
+}
+
+TEST_F(SceneContexts, ForgottenClearAndNullScenes)
+{
+    {
+        ObjectNodeReadContext none(nullptr);
+        none.Clear();
+    }
+    EXPECT_FALSE(log.contains("call forbidden"));
+    {
+        ObjectNodeReadContext forgotten(scene, true);
+    }
+    EXPECT_TRUE(log.contains("~ObjectNodeReadContext - call forbidden! ''Clear()' not called explicitly'"));
+    EXPECT_TRUE(scene->GetLock().Describe().contains("readLockCount                : 0 "));
+    EXPECT_FALSE(ObjectNodeReadContext::IsThreadRegistered());
+    ObjectNodeReadContext ctx(nullptr);
+    ctx.Lock(scene);
+    EXPECT_THROW(ctx.Lock(scene), int);
+    ctx.Clear();
+}
+
+TEST_F(SceneContexts, TransformChecksMembership)
+{
+    TestNode* inside = TestNode::Create();
+    TestNode* outside = TestNode::Create();
+    {
+        ObjectNodeWriteContext w(scene);
+        w.InsertSubNode(scene, inside);
+        w.Transform(inside, pilTransform3D<float>::Translation({1, 2, 3}));
+        EXPECT_EQ(inside->GetTransform().translation, (pilVector3D<float>{1, 2, 3}));
+        try {
+            w.Transform(outside, pilTransform3D<float>::Identity());
+            ADD_FAILURE();
+        } catch (const pilException& e) {
+            EXPECT_EQ(e.GetType(), 1);
+            EXPECT_EQ(e.GetMessage(), "ObjectNode is not a subNode of the locked SceneNode");
+        }
+        w.SetProperty(nullptr, "width", 2.0f);
+        EXPECT_TRUE(log.contains("SetProperty - fpObjectNode == NULL ( width )"));
+        w.Clear();
+    }
+    ObjectNodeWriteContext detached(nullptr);
+    try {
+        detached.Transform(outside, pilTransform3D<float>::Identity());
+        ADD_FAILURE();
+    } catch (const pilException& e) {
+        EXPECT_EQ(e.GetMessage(), "ObjectNodeModificationContext is invalid");
+    }
+    detached.SetPosition(outside, {4, 0, 0});  // nodes of no scene still work
+    EXPECT_EQ(outside->GetTransform().translation.x, 4.0f);
+    outside->Delete();
+}
+
+// Readers through read contexts and writers through write contexts on many threads never
+// see a half-done change.
+TEST_F(SceneContexts, ManyThreadsReadAndWriteWithoutTornState)
+{
+    TestNode* a = TestNode::Create();
+    TestNode* b = TestNode::Create();
+    {
+        ObjectNodeWriteContext w(scene);
+        w.InsertSubNode(scene, a);
+        w.InsertSubNode(scene, b);
+        w.Clear();
+    }
+    std::atomic<bool> torn{false};
+    std::vector<std::thread> threads;
+    constexpr int kRounds = 400;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kRounds; ++i) {
+                ObjectNodeReadContext r(scene, t % 2 == 0);
+                const float wa = r.GetFloatProperty(a, "width", -1);
+                const float wb = r.GetFloatProperty(b, "width", -1);
+                if (wa != wb || r.GetWorldTransform(a).translation.x != wa)
+                    torn = true;
+                r.Clear();
+            }
+        });
+    for (int t = 0; t < 2; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kRounds; ++i) {
+                ObjectNodeWriteContext w(scene);
+                const float v = float(t * kRounds + i);
+                w.SetProperty(a, "width", v);
+                w.SetPosition(a, {v, 0, 0});
+                w.SetProperty(b, "width", v);
+                w.Clear();
+            }
+        });
+    for (auto& th : threads)
+        th.join();
+    EXPECT_FALSE(torn);
+}

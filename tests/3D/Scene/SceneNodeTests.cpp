@@ -1,0 +1,266 @@
+#include "3D/Scene/ObjectNodeReadContext.h"
+#include "3D/Scene/SceneModificationMessage_SetProperty.h"
+#include "3D/Scene/SceneNode.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/RunLoop.h"
+#include "SceneTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <dirent.h>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+int threadCount()
+{
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/task")) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.')
+                ++n;
+        closedir(d);
+    }
+    return n;
+}
+
+struct SceneRoot : ::testing::Test {
+    void SetUp() override
+    {
+        receiver = fw::make<SceneTestReceiver>();
+        scene = SceneNode::CreateInstance(nullptr, false, receiver.get());
+    }
+    void TearDown() override
+    {
+        if (scene) {
+            scene->SetRedrawDelegate(nullptr, fw::Selector());
+            scene->Delete();
+        }
+        EXPECT_EQ(TestNode::alive, 0);
+    }
+    // Waits (pumping the main run loop) until the modification queue is empty and idle.
+    void settle()
+    {
+        fw::RunLoop::main().runFor(5, [&] {
+            MessageQueue<SceneMessage>& q = scene->GetModificationQueue();
+            std::lock_guard<std::mutex> g(q.mutex);
+            return q.messages.IsEmpty() && scene->GetLightingLockCount() == 0;
+        });
+        // The worker may still be applying the last message it took.
+        ObjectNodeReadContext r(scene);
+        r.Clear();
+        scene->GetLock().ReserveWriteLock();
+        scene->GetLock().ReleaseWriteLockReservation();
+    }
+    int queued()
+    {
+        MessageQueue<SceneMessage>& q = scene->GetModificationQueue();
+        std::lock_guard<std::mutex> g(q.mutex);
+        return q.messages.GetCount();
+    }
+    fw::Ref<SceneTestReceiver> receiver;
+    SceneNode* scene = nullptr;
+    fw::LogCapture log;
+};
+
+}  // namespace
+
+TEST_F(SceneRoot, StartsAsRoomZeroAndRedrawsOnTheMainThread)
+{
+    EXPECT_EQ(scene->GetProperty("roomId", -7), 0);
+    EXPECT_EQ(scene->GetType(), 8);
+    EXPECT_EQ(scene->GetProperty("lightingMode", 0), 1);
+    EXPECT_TRUE(fw::RunLoop::main().runFor(5, [&] { return receiver->redraws > 0; }));
+    EXPECT_TRUE(receiver->onMainThread);
+}
+
+TEST_F(SceneRoot, PostedMessagesApplyInOrderAndGroupsArriveWhole)
+{
+    TestNode* parent = TestNode::Create();
+    TestNode* child = TestNode::Create();
+    scene->BeginGroupMessages();
+    scene->InsertSubNode(scene, parent);
+    scene->InsertSubNode(parent, child);
+    scene->SetProperty(child, "width", 3.0f);
+    scene->SetProperty(parent, "width", 3.0f);
+    scene->BeginGroupMessages();
+    scene->InvokeFunction(child, "open", static_cast<void*>(nullptr));
+    scene->EndGroupMessages();  // inner close sends nothing
+    scene->SetNodeTransform(parent, pilTransform3D<float>::Translation({1, 0, 0}));
+    scene->SetNodeTransform(parent, pilTransform3D<float>::Translation({2, 0, 0}));
+    // A reader never sees one of the batch's properties without the other.
+    std::atomic<bool> stop{false};
+    std::atomic<bool> torn{false};
+    std::thread reader([&] {
+        while (!stop) {
+            ObjectNodeReadContext r(scene);
+            if (r.ContainsNode(parent) && r.ContainsNode(child) &&
+                r.GetFloatProperty(parent, "width", -1) != r.GetFloatProperty(child, "width", -1))
+                torn = true;
+            r.Clear();
+        }
+    });
+    scene->EndGroupMessages();
+    settle();
+    stop = true;
+    reader.join();
+    EXPECT_FALSE(torn);
+    EXPECT_TRUE(scene->ContainsNode(child));
+    EXPECT_EQ(child->width, 3.0f);
+    EXPECT_EQ(parent->GetTransform().translation.x, 2.0f);  // the later transform wins
+    ASSERT_EQ(child->calls.size(), 1u);
+    EXPECT_EQ(child->calls[0], "open");
+    EXPECT_EQ(scene->GetProperty(child, "roomId", 9), -1);
+}
+
+TEST_F(SceneRoot, GroupsSendOnlyWhatTheyCollected)
+{
+    settle();
+    scene->HoldModificationQueue();
+    scene->BeginGroupMessages();
+    scene->EndGroupMessages();
+    EXPECT_EQ(queued(), 0);
+    TestNode* n = TestNode::Create();
+    scene->InsertSubNode(scene, n);
+    scene->BeginGroupMessages();
+    scene->InvokeFunction(n, "open", static_cast<void*>(nullptr));
+    scene->EndGroupMessages();
+    EXPECT_EQ(queued(), 2);
+    scene->SetProperty(n, "width", 1.0f);  // outside any group: dropped with two lines
+    EXPECT_TRUE(log.contains("SetProperty - this->setPropertyCmdList == NULL (call begin/end) : width"));
+    EXPECT_EQ(queued(), 2);
+    scene->ReleaseModificationQueue();
+    settle();
+    EXPECT_EQ(n->calls.size(), 1u);
+}
+
+TEST_F(SceneRoot, DeletedNodesLoseTheirQueuedCommands)
+{
+    TestNode* parent = TestNode::Create();
+    TestNode* child = TestNode::Create();
+    TestNode* other = TestNode::Create();
+    scene->InsertSubNode(scene, parent);
+    scene->InsertSubNode(parent, child);
+    scene->InsertSubNode(scene, other);
+    settle();
+
+    // Deleted while its group is open: the entries stay without node.
+    scene->BeginGroupMessages();
+    scene->SetProperty(child, "width", 5.0f);
+    scene->SetProperty(other, "width", 5.0f);
+    scene->DeleteNode(parent);
+    scene->EndGroupMessages();
+    settle();
+    EXPECT_FALSE(scene->ContainsNode(parent));
+    EXPECT_EQ(other->width, 5.0f);
+
+    // A batch queued before a delete hears of it before it is applied.
+    TestNode* late = TestNode::Create();
+    scene->InsertSubNode(scene, late);
+    settle();
+    scene->HoldModificationQueue();
+    scene->BeginGroupMessages();
+    scene->SetProperty(late, "roomId", 4);
+    scene->EndGroupMessages();
+    SceneModificationMessage_SetProperty* batch;
+    {
+        std::lock_guard<std::mutex> g(scene->GetModificationQueue().mutex);
+        batch = static_cast<SceneModificationMessage_SetProperty*>(scene->GetModificationQueue().messages.GetLast());
+    }
+    ASSERT_EQ(batch->GetCommands()->At(0).node, late);
+    scene->DeleteNode(late);
+    scene->ReleaseModificationQueue();
+    settle();
+    EXPECT_FALSE(log.contains("SetProperty(int) called for unknown propertyName"));
+    EXPECT_FALSE(scene->ContainsNode(late));
+}
+
+TEST_F(SceneRoot, DeleteSubNodesOfTypeTakesTheOutermostOnly)
+{
+    TestNode* holder = TestNode::Create();
+    TestNode* outer = TestNode::Create(0, 5);
+    TestNode* inner = TestNode::Create(0, 5);
+    TestNode* keep = TestNode::Create(0, 2);
+    outer->AddSubNode(inner, true);
+    holder->AddSubNode(outer, true);
+    holder->AddSubNode(keep, true);
+    scene->InsertSubNode(scene, holder);
+    settle();
+    scene->HoldModificationQueue();
+    scene->DeleteSubNodesOfType(scene, 5);
+    EXPECT_EQ(queued(), 1);
+    scene->ReleaseModificationQueue();
+    settle();
+    EXPECT_TRUE(scene->ContainsNode(keep));
+    EXPECT_FALSE(scene->ContainsNode(outer));
+    EXPECT_EQ(TestNode::alive, 2);
+}
+
+TEST_F(SceneRoot, UpdateBracketsHoldTheLightingLock)
+{
+    TestNode* n = TestNode::Create();
+    scene->InsertSubNode(scene, n);
+    settle();
+    scene->HoldModificationQueue();
+    scene->BeginUpdate(n);
+    EXPECT_EQ(scene->GetLightingLockCount(), 2u);
+    scene->EndUpdate(n);
+    scene->ReleaseModificationQueue();
+    settle();
+    EXPECT_EQ(scene->GetLightingLockCount(), 0u);
+    EXPECT_FALSE(scene->IsInObjectUpdate(n));
+    EXPECT_EQ(n->GetUpdateSuspensionCount(), 0);
+}
+
+TEST_F(SceneRoot, PropertyAnswersAndCameraRedrawsReachTheMainThread)
+{
+    TestNode* n = TestNode::Create();
+    scene->InsertSubNode(scene, n);
+    settle();
+    scene->PostGetObjectPropertyMessage(n, "this", receiver.get(), "answer:");
+    EXPECT_TRUE(fw::RunLoop::main().runFor(5, [&] { return receiver->answers > 0; }));
+    EXPECT_EQ(receiver->lastAnswer, n);
+    // A camera message without an active camera changes nothing but still asks for a redraw.
+    fw::RunLoop::main().runFor(0.2);
+    const int before = receiver->redraws;
+    scene->SetCameraTransform(pilTransform3D<float>::Translation({0, 1, 0}));
+    EXPECT_TRUE(fw::RunLoop::main().runFor(5, [&] { return receiver->redraws > before; }));
+    EXPECT_TRUE(receiver->onMainThread);
+}
+
+TEST_F(SceneRoot, MessagesLeftAfterStopThreadsAreAppliedByTeardown)
+{
+    TestNode* a = TestNode::Create();
+    TestNode* b = TestNode::Create();
+    scene->InsertSubNode(scene, a);
+    scene->InsertSubNode(a, b);
+    settle();
+    scene->StopThreads();
+    scene->StopThreads();  // harmless
+    scene->SetNodeTransform(b, pilTransform3D<float>::Translation({3, 0, 0}));
+    scene->DeleteNode(a);
+    scene->SetNodeTransform(b, pilTransform3D<float>::Translation({4, 0, 0}));  // gets its removed target
+    EXPECT_EQ(queued(), 3);
+    scene->SetRedrawDelegate(nullptr, fw::Selector());
+    scene->Delete();
+    scene = nullptr;
+    EXPECT_EQ(TestNode::alive, 0);
+}
+
+TEST(SceneRootLifetime, AThousandScenesLeaveNoThreadOrSlotBehind)
+{
+    fw::LogCapture log;
+    const int threadsBefore = threadCount();
+    for (int i = 0; i < 1000; ++i) {
+        SceneNode* s = SceneNode::CreateInstance(nullptr, false, nullptr);
+        ASSERT_NE(s, nullptr);
+        TestNode* n = TestNode::Create();
+        s->InsertSubNode(s, n);
+        s->SetRedrawDelegate(nullptr, fw::Selector());
+        s->Delete();
+    }
+    EXPECT_EQ(threadCount(), threadsBefore);
+    EXPECT_EQ(SceneNode::Pool().BlockCount(), 0);
+    EXPECT_EQ(TestNode::Pool().BlockCount(), 0);
+    EXPECT_EQ(TestNode::alive, 0);
+}

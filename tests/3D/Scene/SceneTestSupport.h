@@ -1,0 +1,49 @@
+#pragma once
+// Nodes and objects the scene tests build graphs from.
+
+#include "3D/Scene/ObjectNode.h"
+#include "Platform/Core/Object.h"
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// A node kind of its own pool that counts its instances and answers a polygon count and type.
+class TestNode : public ObjectNode {
+public:
+    static MemoryPool<TestNode>& Pool();
+    static TestNode* Create(unsigned int polygons = 0, int type = 0);
+    void Delete() override { DeleteInto(this, Pool()); }
+    ~TestNode() override { --alive; }
+    unsigned int GetPolygonCount() const override { return polygons; }
+    int GetType() const override { return type; }
+    QString GetTypeName() const override { return "TestNode"; }
+    bool InvokeFunction(const QString& name, void* argument) override;
+    bool SetProperty(const QString& name, float value) override;
+    using ObjectNode::SetProperty;
+    float GetProperty(const QString& name, float defaultValue) const override;
+    using ObjectNode::GetProperty;
+
+    unsigned int polygons = 0;
+    int type = 0;
+    float width = 0;
+    std::vector<std::string> calls;
+    static std::atomic<int> alive;
+};
+
+// Receives the scene's redraw requests and answers on the main thread.
+class SceneTestReceiver : public fw::Object {
+    FW_OBJECT(SceneTestReceiver, fw::Object)
+public:
+    void onSceneNeedsRedraw();
+    void answer(void* value);
+    std::atomic<int> redraws{0};
+    std::atomic<int> answers{0};
+    std::atomic<bool> onMainThread{true};
+    void* lastAnswer = nullptr;
+    std::vector<ObjectNode*> deleted;  // objectNodeWillBeDeleted:
+};
+
+// Standard output written while the function runs.
+std::string captureStdout(const std::function<void()>& f);

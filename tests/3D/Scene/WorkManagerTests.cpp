@@ -1,0 +1,154 @@
+#include "3D/Scene/WorkManager.h"
+#include "3D/Scene/DebugAids.h"
+
+#include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Counters {
+    std::atomic<int> ran{0};
+    std::atomic<int> concurrent{0};
+    std::atomic<int> maxConcurrent{0};
+    std::mutex threadsMutex;
+    std::set<std::thread::id> threads;
+};
+
+class CountingWork : public Work {
+public:
+    explicit CountingWork(Counters& c, int spinMicros = 2000) : c_(c), spin_(spinMicros) {}
+    void Run() override
+    {
+        int now = ++c_.concurrent;
+        int seen = c_.maxConcurrent.load();
+        while (now > seen && !c_.maxConcurrent.compare_exchange_weak(seen, now)) {
+        }
+        {
+            std::lock_guard<std::mutex> g(c_.threadsMutex);
+            c_.threads.insert(std::this_thread::get_id());
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(spin_);
+        while (std::chrono::steady_clock::now() < until && !IsCancelled())
+            std::this_thread::yield();
+        --c_.concurrent;
+        ++c_.ran;
+    }
+
+private:
+    Counters& c_;
+    int spin_;
+};
+
+class SpawningWork : public Work {
+public:
+    SpawningWork(WorkManager& m, Counters& c) : m_(m), c_(c) {}
+    void Run() override
+    {
+        for (int i = 0; i < 5; ++i)
+            m_.AddWork(new CountingWork(c_, 100));
+        ++c_.ran;
+    }
+
+private:
+    WorkManager& m_;
+    Counters& c_;
+};
+
+class ThrowingWork : public Work {
+public:
+    void Run() override { throw 1; }
+};
+
+struct ProgressRecorder {
+    std::vector<unsigned> outstanding;
+    void OnProgress(unsigned u, unsigned r, unsigned t) { outstanding.push_back(u); }
+};
+
+}  // namespace
+
+TEST(WorkManager, RunsABatchOnEveryWorkerAndWaits)
+{
+    WorkManager manager(4);
+    EXPECT_EQ(manager.GetWorkerCount(), 4);
+    Counters c;
+    ProgressRecorder rec;
+    {
+        std::lock_guard<std::mutex> g(manager.GetProgressMutex());
+        manager.GetProgressEvent().AddDelegate(WorkManager::ProgressDelegate::Bind(&rec, &ProgressRecorder::OnProgress));
+    }
+    for (int i = 0; i < 10; ++i)
+        manager.AddWork(new CountingWork(c));
+    manager.WaitUntilIdle();
+    EXPECT_EQ(c.ran, 10);
+    EXPECT_LE(c.maxConcurrent, 4);
+    EXPECT_GE(c.threads.size(), 2u);
+    EXPECT_EQ(manager.GetOutstanding(), 0u);
+    EXPECT_EQ(manager.GetTotal(), 10u);
+    std::lock_guard<std::mutex> g(manager.GetProgressMutex());
+    ASSERT_FALSE(rec.outstanding.empty());
+    EXPECT_EQ(rec.outstanding.back(), 0u);
+    unsigned peak = 0;
+    for (unsigned u : rec.outstanding)
+        peak = std::max(peak, u);
+    EXPECT_LE(peak, 10u);
+}
+
+TEST(WorkManager, SharedPoolHasOneWorkerPerProcessor)
+{
+    WorkManager& shared = WorkManager::Shared();
+    EXPECT_EQ(shared.GetWorkerCount(), GetProcessorCount());
+    Counters c;
+    for (int i = 0; i < 3 * shared.GetWorkerCount(); ++i)
+        shared.AddWork(new CountingWork(c, 500));
+    shared.WaitUntilIdle();
+    EXPECT_EQ(c.ran, 3 * shared.GetWorkerCount());
+    EXPECT_EQ(&shared, &WorkManager::Shared());
+}
+
+TEST(WorkManager, ItemsQueuedFromRunAndThrowingItemsAreHandled)
+{
+    WorkManager manager(2);
+    Counters c;
+    manager.AddWork(new ThrowingWork);
+    manager.AddWork(new SpawningWork(manager, c));
+    manager.WaitUntilIdle();
+    EXPECT_EQ(c.ran, 6);
+    EXPECT_EQ(manager.GetOutstanding(), 0u);
+    EXPECT_EQ(manager.GetRunning(), 0u);
+}
+
+TEST(WorkManager, CancelAllDropsPendingItems)
+{
+    WorkManager manager(1);
+    Counters c;
+    for (int i = 0; i < 20; ++i)
+        manager.AddWork(new CountingWork(c, 20000));
+    manager.CancelAll();
+    EXPECT_LT(c.ran, 20);
+    EXPECT_EQ(manager.GetOutstanding(), 0u);
+    // The pool still works afterwards.
+    manager.AddWork(new CountingWork(c, 10));
+    manager.WaitUntilIdle();
+    EXPECT_EQ(manager.GetOutstanding(), 0u);
+}
+
+TEST(WorkManager, EqualDelegatesAreRemovedTogether)
+{
+    ProgressRecorder a, b;
+    WorkManager::ProgressEvent event;
+    auto da = WorkManager::ProgressDelegate::Bind(&a, &ProgressRecorder::OnProgress);
+    event.AddDelegate(da);
+    event.AddDelegate(WorkManager::ProgressDelegate::Bind(&b, &ProgressRecorder::OnProgress));
+    event.AddDelegate(da);
+    event.RemoveDelegate(da);
+    EXPECT_EQ(event.GetDelegateCount(), 1);
+    event.Fire(3, 1, 4);
+    EXPECT_TRUE(a.outstanding.empty());
+    ASSERT_EQ(b.outstanding.size(), 1u);
+    EXPECT_EQ(b.outstanding[0], 3u);
+}

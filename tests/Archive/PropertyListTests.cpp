@@ -1,0 +1,362 @@
+#include "ArchiveTestSupport.h"
+
+#include "Platform/Archive/PropertyList.h"
+#include "Platform/Archive/PropertyListUID.h"
+#include "Platform/Core/Log.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <limits>
+
+using fw::Array;
+using fw::Dictionary;
+using fw::PropertyList;
+using fw::Value;
+using archivetest::hex;
+using archivetest::sameValue;
+
+namespace {
+
+Value everyKind()
+{
+    QByteArray binary;
+    for (int i = 0; i < 256; ++i)
+        binary.append(char(i));
+    auto nested = Array::create({Array::create(), Dictionary::create(), Array::create({Array::create({1})})});
+    return Dictionary::create({
+        {"string", QStringLiteral("plain")},
+        {"unicode", QString::fromUtf8("Fenster \u00e9\u4e2d \xf0\x9f\x8f\xa0")},
+        {"markup", QStringLiteral("a < b && c > d \"q\" 'a'\r\n\ttab  ")},
+        {"empty string", QString()},
+        {"", QStringLiteral("empty key")},
+        {"ints", Array::create({0, 1, 255, 256, 65535, 65536, qint64(4294967295LL), qint64(4294967296LL), -1, -256,
+                                std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()})},
+        {"reals", Array::create({0.1, -0.0, 1e300, -2.5e-300, std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), 230.0})},
+        {"float", 1.5f},
+        {"bools", Array::create({true, false})},
+        {"date", fw::Date{-123456789.0}},
+        {"data", binary},
+        {"empty data", QByteArray()},
+        {"nested", nested},
+        {"uid", fw::PropertyListUID::create(70000)},
+    });
+}
+
+class PropertyListFormats : public ::testing::TestWithParam<PropertyList::Format> {};
+
+TEST_P(PropertyListFormats, RoundTripKeepsEveryKind)
+{
+    const Value original = everyKind();
+    QString error;
+    const QByteArray data = PropertyList::dataFromPropertyList(original, GetParam(), &error);
+    ASSERT_FALSE(data.isEmpty()) << error.toStdString();
+    PropertyList::Format detected;
+    const Value back = PropertyList::propertyListFromData(data, &error, &detected);
+    ASSERT_FALSE(back.isNull()) << error.toStdString();
+    EXPECT_EQ(detected, GetParam());
+    Value expected = original;
+    if (GetParam() == PropertyList::Format::XML) {
+        // The XML form has no single-precision reals.
+        expected.toDictionary()->setObject(1.5, "float");
+    }
+    EXPECT_TRUE(sameValue(back, expected));
+}
+
+TEST_P(PropertyListFormats, WritingRefusesWhatAPropertyListCannotHold)
+{
+    auto cyclic = Array::create();
+    cyclic->addObject(cyclic);
+    const struct { Value value; const char* fragment; } cases[] = {
+        {Dictionary::create({{"p", fw::Point(1, 2)}}), "point"},
+        {Array::create({Value::pointer(nullptr)}), "pointer"},
+        {Array::create({Value()}), "null"},
+        {Array::create({fw::make<fw::Object>()}), "class Object"},
+        {cyclic, "contains itself"},
+    };
+    for (const auto& c : cases) {
+        fw::LogCapture log;
+        QString error;
+        EXPECT_TRUE(PropertyList::dataFromPropertyList(c.value, GetParam(), &error).isEmpty()) << c.fragment;
+        EXPECT_TRUE(error.contains(QLatin1String(c.fragment), Qt::CaseInsensitive)) << error.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("PropertyList - cannot write")));
+    }
+    cyclic->removeAllObjects();
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, PropertyListFormats, ::testing::Values(PropertyList::Format::XML, PropertyList::Format::Binary));
+
+// ---------------------------------------------------------------------------
+// Fixtures written by hand from the format description.
+
+TEST(BinaryPropertyList, ReadsAHandWrittenFile)
+{
+    // {"a": 1, "b": [true, "\u00e9"]}: dictionary, two ASCII keys, an integer, an array,
+    // true and a UTF-16 string; offsets and references one byte wide.
+    const QByteArray file = hex("62706c6973743030"  // bplist00
+                                "d2 01 02 03 04"    // 0 @8: dict keys 1,2 values 3,4
+                                "51 61"             // 1 @13: "a"
+                                "51 62"             // 2 @15: "b"
+                                "10 01"             // 3 @17: 1
+                                "a2 05 06"          // 4 @19: array 5,6
+                                "09"                // 5 @22: true
+                                "61 00e9"           // 6 @23: UTF-16 "\u00e9"
+                                "08 0d 0f 11 13 16 17"
+                                "000000000000 01 01 0000000000000007 0000000000000000 000000000000001a");
+    QString error;
+    const Value v = PropertyList::readBinary(file, &error);
+    ASSERT_TRUE(v.toDictionary()) << error.toStdString();
+    EXPECT_TRUE(sameValue(v, Dictionary::create({{"a", 1}, {"b", Array::create({true, QString(QChar(0xe9))})}})));
+}
+
+TEST(BinaryPropertyList, WritesTheLayoutOfTheFormat)
+{
+    const QByteArray expected = hex("62706c6973743030 a2 01 02 10 01 51 61 08 0b 0d"
+                                    "000000000000 01 01 0000000000000003 0000000000000000 000000000000000f");
+    EXPECT_EQ(PropertyList::writeBinary(Array::create({1, "a"}), nullptr).toHex(), expected.toHex());
+}
+
+TEST(BinaryPropertyList, SharedCollectionsAreWrittenOnceAndReadBackShared)
+{
+    auto shared = Array::create({"x", 2.5});
+    const QByteArray data = PropertyList::writeBinary(Array::create({shared, shared}), nullptr);
+    const Value back = PropertyList::readBinary(data, nullptr);
+    ASSERT_TRUE(back.toArray());
+    EXPECT_EQ((*back.toArray())[0].toObject(), (*back.toArray())[1].toObject());
+}
+
+// Assembles a binary list from object bytes with one-byte offsets.
+QByteArray assemble(const std::vector<QByteArray>& objects, int refSize = 1, quint64 top = 0)
+{
+    QByteArray out("bplist00");
+    std::vector<quint64> offsets;
+    for (const auto& o : objects) {
+        offsets.push_back(quint64(out.size()));
+        out.append(o);
+    }
+    const quint64 table = quint64(out.size());
+    const int offsetSize = table < 256 ? 1 : table < 65536 ? 2 : 4;
+    for (quint64 o : offsets)
+        for (int i = offsetSize - 1; i >= 0; --i)
+            out.append(char(o >> (8 * i)));
+    out.append(6, '\0');
+    out.append(char(offsetSize)).append(char(refSize));
+    for (quint64 v : {quint64(objects.size()), top, table})
+        for (int i = 7; i >= 0; --i)
+            out.append(char(v >> (8 * i)));
+    return out;
+}
+
+TEST(BinaryPropertyList, BrokenInputIsAnErrorWithAClearMessage)
+{
+    const QByteArray valid = assemble({hex("a1 01"), hex("10 07")});
+    QByteArray truncated = valid.left(valid.size() - 5);
+    QByteArray badMagic = valid;
+    badMagic[7] = '1';
+    QByteArray tableOutside = valid;
+    tableOutside[tableOutside.size() - 1] = char(0xff);
+    QByteArray offsetOutside = valid;
+    offsetOutside[valid.size() - 32 - 1] = char(0x7f);  // last offset entry
+    QByteArray badSizes = valid;
+    badSizes[valid.size() - 32 + 6] = 0;
+    QByteArray topOutside = assemble({hex("10 01")}, 1, 5);
+
+    std::vector<QByteArray> deep;
+    for (int i = 0; i < 700; ++i)
+        deep.push_back(hex("a1") + QByteArray(1, char((i + 1) >> 8)) + QByteArray(1, char((i + 1) & 0xff)));
+    deep.push_back(hex("09"));
+
+    const struct { const char* name; QByteArray data; const char* fragment; } cases[] = {
+        {"truncated", truncated, "invalid integer sizes"},
+        {"tiny", QByteArray("bplist00"), "truncated"},
+        {"bad magic", badMagic, "not a binary property list"},
+        {"offset table outside the file", tableOutside, "offset table"},
+        {"object offset outside the data", offsetOutside, "outside the object data"},
+        {"invalid integer sizes", badSizes, "invalid integer sizes"},
+        {"top object out of range", topOutside, "top object"},
+        {"reference out of range", assemble({hex("a1 09")}), "out of range"},
+        {"array contains itself", assemble({hex("a1 00")}), "contains itself"},
+        {"cycle through two arrays", assemble({hex("a1 01"), hex("a1 00")}), "contains itself"},
+        {"huge count", assemble({hex("af 13 1000000000000000 01")}), "past the end"},
+        {"huge string", assemble({hex("5f 12 7fffffff 61")}), "past the end"},
+        {"count with a bad integer", assemble({hex("af 22 00")}), "invalid count"},
+        {"deep nesting", assemble(deep, 2), "nested deeper"},
+        {"key not a string", assemble({hex("d1 01 01"), hex("10 01")}), "not a string"},
+        {"unknown marker", assemble({hex("f0")}), "unknown object type"},
+        {"null marker", assemble({hex("00")}), "unsupported object"},
+        {"integer too short", assemble({hex("13 01")}), "past the end"},
+        {"odd real", assemble({hex("21 0000")}), "real"},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_TRUE(PropertyList::readBinary(c.data, &error).isNull()) << c.name;
+        EXPECT_TRUE(error.contains(QLatin1String(c.fragment))) << c.name << ": " << error.toStdString();
+    }
+}
+
+TEST(BinaryPropertyList, SharedReferencesAreReadOnceSoAReferenceBombEndsQuickly)
+{
+    // 60 arrays that each hold the next one twice: 2^60 paths, 61 objects.
+    std::vector<QByteArray> objects;
+    for (int i = 0; i < 60; ++i)
+        objects.push_back(hex("a2") + QByteArray(2, char(i + 1)));
+    objects.push_back(hex("09"));
+    QString error;
+    const Value v = PropertyList::readBinary(assemble(objects), &error);
+    ASSERT_TRUE(v.toArray()) << error.toStdString();
+}
+
+TEST(XMLPropertyList, ReadsAHandWrittenFile)
+{
+    const QByteArray file = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Example//DTD PLIST 1.0//EN" "http://example.invalid/PropertyList-1.0.dtd">
+<plist version="1.0">
+<!-- a comment -->
+<dict>
+	<key>name</key>
+	<string>  two  spaces &amp; &#x263A; &lt;tag&gt; </string>
+	<key>blank</key>
+	<string> </string>
+	<key>empty</key>
+	<string/>
+	<key>count</key>
+	<integer> -42 </integer>
+	<key>hex</key>
+	<integer>0x10</integer>
+	<key>ratio</key>
+	<real>0.5</real>
+	<key>exponent</key>
+	<real>1E3</real>
+	<key>nothing</key>
+	<real>nan</real>
+	<key>flags</key>
+	<array><true/><false/></array>
+	<key>when</key>
+	<date>2001-01-02T00:00:00Z</date>
+	<key>bytes</key>
+	<data>
+	AAEC
+	/w==
+	</data>
+	<key>ref</key>
+	<dict><key>CF$UID</key><integer>3</integer></dict>
+	<key>cdata</key>
+	<string><![CDATA[<raw> & text]]></string>
+</dict>
+</plist>
+)";
+    QString error;
+    const Value v = PropertyList::readXML(file, &error);
+    ASSERT_TRUE(v.toDictionary()) << error.toStdString();
+    EXPECT_TRUE(sameValue(v, Dictionary::create({
+        {"name", QString::fromUtf8("  two  spaces & \u263a <tag> ")},
+        {"blank", QStringLiteral(" ")},
+        {"empty", QString()},
+        {"count", -42},
+        {"hex", 16},
+        {"ratio", 0.5},
+        {"exponent", 1000.0},
+        {"nothing", std::nan("")},
+        {"flags", Array::create({true, false})},
+        {"when", fw::Date{86400.0}},
+        {"bytes", QByteArray("\x00\x01\x02\xff", 4)},
+        {"ref", fw::PropertyListUID::create(3)},
+        {"cdata", QStringLiteral("<raw> & text")},
+    })));
+}
+
+TEST(XMLPropertyList, DeclaredEntitiesAreNeverExpanded)
+{
+    const QByteArray file = R"(<?xml version="1.0"?>
+<!DOCTYPE plist [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;"><!ENTITY ext SYSTEM "file:///etc/passwd">]>
+<plist version="1.0"><array><string>&b;</string><string>&ext;</string></array></plist>)";
+    const Value v = PropertyList::readXML(file, nullptr);
+    ASSERT_TRUE(v.toArray());
+    EXPECT_EQ((*v.toArray())[0].toString(), QStringLiteral("&b;"));
+    EXPECT_EQ((*v.toArray())[1].toString(), QStringLiteral("&ext;"));
+}
+
+TEST(XMLPropertyList, BrokenInputIsAnErrorWithAClearMessage)
+{
+    QByteArray deep = "<plist>";
+    for (int i = 0; i < 600; ++i)
+        deep += "<array>";
+    for (int i = 0; i < 600; ++i)
+        deep += "</array>";
+    deep += "</plist>";
+    const struct { const char* name; QByteArray data; const char* fragment; } cases[] = {
+        {"not XML", "hello", "does not parse"},
+        {"unclosed", "<plist><dict>", "does not parse"},
+        {"no plist element", "<dict/>", "no plist element"},
+        {"no value", "<plist version=\"1.0\"/>", "holds no value"},
+        {"two values", "<plist><true/><false/></plist>", "more than one"},
+        {"unknown element", "<plist><number>1</number></plist>", "unknown element <number>"},
+        {"key without value", "<plist><dict><key>a</key></dict></plist>", "'a' has no value"},
+        {"two keys", "<plist><dict><key>a</key><key>b</key><true/></dict></plist>", "'a' has no value"},
+        {"value without key", "<plist><dict><true/></dict></plist>", "without a key"},
+        {"bad integer", "<plist><integer>12x</integer></plist>", "not a number"},
+        {"empty integer", "<plist><integer/></plist>", "not a number"},
+        {"integer overflow", "<plist><integer>9223372036854775808</integer></plist>", "out of range"},
+        {"bad real", "<plist><real>1.2.3</real></plist>", "not a number"},
+        {"bad date", "<plist><date>yesterday</date></plist>", "not a date"},
+        {"bad base64", "<plist><data>@@@@</data></plist>", "base64"},
+        {"element in string", "<plist><string>a<b/></string></plist>", "holds an element"},
+        {"text in array", "<plist><array>text</array></plist>", "holds text"},
+        {"deep nesting", deep, "nested deeper"},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_TRUE(PropertyList::readXML(c.data, &error).isNull()) << c.name;
+        EXPECT_TRUE(error.contains(QLatin1String(c.fragment))) << c.name << ": " << error.toStdString();
+    }
+}
+
+TEST(XMLPropertyList, WritesTheFormatsElements)
+{
+    const QByteArray xml = PropertyList::writeXML(
+        Dictionary::create({{"k", Array::create({true, 3, 0.25, "a&b", Array::create()})}, {"d", Dictionary::create()}}), nullptr);
+    EXPECT_EQ(xml, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                              "\t<key>k</key>\n\t<array>\n\t\t<true/>\n\t\t<integer>3</integer>\n\t\t<real>0.25</real>\n"
+                              "\t\t<string>a&amp;b</string>\n\t\t<array/>\n\t</array>\n\t<key>d</key>\n\t<dict/>\n</dict>\n</plist>\n"));
+    QString error;
+    EXPECT_TRUE(PropertyList::writeXML(QString(QChar(0x01)), &error).isEmpty());
+    EXPECT_TRUE(error.contains(QLatin1String("U+0001")));
+}
+
+TEST(PropertyListFiles, WriteAndReadBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sub/list.plist"));
+    const Value v = Dictionary::create({{"LMDependency", Array::create({"a.xml", "b.xml"})}});
+    ASSERT_TRUE(PropertyList::writePropertyListToFile(v, path, PropertyList::Format::XML));
+    EXPECT_TRUE(sameValue(PropertyList::propertyListFromFile(path), v));
+    fw::LogCapture log;
+    QString error;
+    EXPECT_TRUE(PropertyList::propertyListFromFile(dir.filePath(QStringLiteral("missing.plist")), &error).isNull());
+    EXPECT_TRUE(error.contains(QLatin1String("cannot open")));
+    EXPECT_EQ(log.count(QStringLiteral("PropertyList - cannot read")), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BinaryPropertyList, ReadsAFileOfAStandardPropertyListLibrary)
+{
+    QFile f(QStringLiteral(DOMOVIA_TEST_SOURCE_DIR "/Archive/fixtures/standard-tool.bplist"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QString error;
+    const Value v = PropertyList::propertyListFromData(f.readAll(), &error);
+    ASSERT_TRUE(v.toDictionary()) << error.toStdString();
+    EXPECT_TRUE(sameValue(v, Dictionary::create({{"name", QString::fromUtf8("K\u00fcche")},
+                                                 {"count", 300},
+                                                 {"negative", -70000},
+                                                 {"big", qint64(1) << 40},
+                                                 {"ratio", 0.25},
+                                                 {"on", true},
+                                                 {"bytes", QByteArray("\x00\x01\x02", 3)},
+                                                 {"list", Array::create({1, "two", Array::create(), Dictionary::create()})},
+                                                 {"ref", fw::PropertyListUID::create(5)},
+                                                 {"when", fw::Date{86400.0}}})));
+}
+
+}  // namespace

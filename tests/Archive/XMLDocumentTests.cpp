@@ -1,0 +1,145 @@
+#include "Platform/Archive/XMLDocument.h"
+
+#include <QtCore/QTemporaryDir>
+#include <gtest/gtest.h>
+
+using fw::Ref;
+using fw::XMLDocument;
+using fw::XMLElement;
+using fw::XMLNode;
+
+namespace {
+
+const QByteArray Template = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE materials SYSTEM "materials.dtd">
+<materials version="2" zeta="last" alpha='first'>
+  <!-- the table -->
+  <material id="-140" name="Brick &amp; Mortar" ref="&custom;" color="1;0.5;0"/>
+  <material id="7"></material>
+	<text xml:space="preserve">  two &#x263A; &lt;b&gt;  <![CDATA[<raw>]]></text>
+  <?render mode="fast"?>
+</materials>
+)";
+
+TEST(XMLDocument, RoundTripKeepsWhatWasWritten)
+{
+    QString error;
+    auto doc = XMLDocument::documentWithData(Template, &error);
+    ASSERT_TRUE(doc) << error.toStdString();
+    const QString out = QString::fromUtf8(doc->XMLData());
+    // Attribute order, whitespace, comments, instructions, references and empty elements stay.
+    EXPECT_TRUE(out.contains(QLatin1String("<materials version=\"2\" zeta=\"last\" alpha=\"first\">\n  <!-- the table -->\n  <material id=\"-140\" name=\"Brick &amp; Mortar\" ref=\"&custom;\" color=\"1;0.5;0\"/>")))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QLatin1String("<material id=\"7\"/>\n\t<text xml:space=\"preserve\">  two &#x263A; &lt;b&gt;  <![CDATA[<raw>]]></text>\n  <?render mode=\"fast\"?>\n</materials>")))
+        << out.toStdString();
+    EXPECT_TRUE(out.startsWith(QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE materials SYSTEM \"materials.dtd\">")))
+        << out.toStdString();
+    // Reading what was written gives the same text again.
+    auto again = XMLDocument::documentWithData(doc->XMLData());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->XMLData(), doc->XMLData());
+}
+
+TEST(XMLDocument, WalksChildrenAndAttributesInDocumentOrder)
+{
+    auto doc = XMLDocument::documentWithData(Template);
+    ASSERT_TRUE(doc);
+    auto root = doc->rootElement();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->name(), QStringLiteral("materials"));
+    EXPECT_EQ(root->attributeNames(), (QStringList{"version", "zeta", "alpha"}));
+    std::vector<XMLNode::Kind> kinds;
+    for (const auto& c : root->children())
+        kinds.push_back(c->kind());
+    using K = XMLNode::Kind;
+    EXPECT_EQ(kinds, (std::vector<K>{K::Text, K::Comment, K::Text, K::Element, K::Text, K::Element, K::Text, K::Element, K::Text,
+                                     K::ProcessingInstruction, K::Text}));
+    auto materials = root->elementsForName("material");
+    ASSERT_EQ(materials.size(), 2u);
+    EXPECT_EQ(materials[0]->attributeForName("name"), QStringLiteral("Brick & Mortar"));
+    EXPECT_EQ(materials[0]->attributeForName("ref"), QStringLiteral("&custom;"));  // never expanded
+    EXPECT_TRUE(materials[1]->attributeForName("name").isNull());
+    EXPECT_EQ(materials[1]->childCount(), 0);
+    EXPECT_EQ(root->firstChildElement("text")->stringValue(), QString::fromUtf8("  two \u263a <b>  <raw>"));
+    // The same node answers the same object, and knows its place.
+    EXPECT_EQ(root->childAtIndex(3).get(), materials[0].get());
+    EXPECT_EQ(materials[0]->index(), 3);
+    EXPECT_EQ(materials[0]->parent().get(), root.get());
+    EXPECT_EQ(root->parent().get(), doc.get());
+    EXPECT_FALSE(root->childAtIndex(99));
+}
+
+TEST(XMLDocument, CreateChangeAndWriteBack)
+{
+    auto doc = fw::make<XMLDocument>();
+    doc->initWithRootElement("tooltips");
+    auto root = doc->rootElement();
+    auto tip = root->addChildElement("tooltip");
+    tip->setAttribute("id", "a\"b\n");
+    tip->setAttribute("text", "x < y & z");
+    tip->setAttribute("id", "first");  // keeps its place
+    tip->addText("line\r\n");
+    root->insertChildElement("head", 0);
+    root->addComment(" end ");
+    EXPECT_EQ(doc->XMLData(), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tooltips><head/><tooltip id=\"first\" "
+                                         "text=\"x &lt; y &amp; z\">line&#13;\n</tooltip><!-- end --></tooltips>\n"));
+    auto back = XMLDocument::documentWithData(doc->XMLData());
+    ASSERT_TRUE(back);
+    auto t = back->rootElement()->firstChildElement("tooltip");
+    EXPECT_EQ(t->attributeForName("text"), QStringLiteral("x < y & z"));
+    EXPECT_EQ(t->stringValue(), QStringLiteral("line\r\n"));
+    tip->setAttribute("id", "a\"b\n");
+    EXPECT_EQ(XMLDocument::documentWithData(doc->XMLData())->rootElement()->firstChildElement("tooltip")->attributeForName("id"),
+              QStringLiteral("a\"b\n"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("TooltipCache.xml"));
+    ASSERT_TRUE(doc->writeToFile(path));
+    auto read = XMLDocument::documentWithContentsOfFile(path);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->XMLData(), doc->XMLData());
+}
+
+TEST(XMLDocument, RemovedNodesBecomeInvalidInsteadOfDangling)
+{
+    auto doc = XMLDocument::documentWithData("<a><b><c>text</c></b><d/></a>");
+    ASSERT_TRUE(doc);
+    auto root = doc->rootElement();
+    auto b = root->firstChildElement("b");
+    auto c = b->firstChildElement("c");
+    root->removeChildAtIndex(0);
+    EXPECT_FALSE(b->isValid());
+    EXPECT_FALSE(c->isValid());
+    EXPECT_TRUE(c->stringValue().isEmpty());
+    c->setAttribute("x", "y");  // does nothing
+    EXPECT_FALSE(c->addChildElement("e"));
+    auto d = root->firstChildElement("d");
+    d->detach();
+    EXPECT_FALSE(d->isValid());
+    EXPECT_EQ(doc->XMLData(), QByteArray("<a/>\n"));
+    root->setStringValue("only text");
+    EXPECT_EQ(root->stringValue(), QStringLiteral("only text"));
+}
+
+TEST(XMLDocument, ParseErrorsSayWhere)
+{
+    QString error;
+    EXPECT_FALSE(XMLDocument::documentWithData("<a>\n  <b>\n</a>", &error));
+    EXPECT_TRUE(error.contains(QLatin1String("line 3"))) << error.toStdString();
+    EXPECT_FALSE(XMLDocument::documentWithData("", &error));
+    EXPECT_FALSE(XMLDocument::documentWithContentsOfFile("/nonexistent/file.xml", &error));
+    EXPECT_TRUE(error.contains(QLatin1String("cannot open")));
+}
+
+TEST(XMLDocument, NoEntityIsLoadedOrExpanded)
+{
+    const QByteArray hostile = R"(<?xml version="1.0"?>
+<!DOCTYPE r [<!ENTITY a "aaaaaaaaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;"><!ENTITY file SYSTEM "file:///etc/passwd">]>
+<r x="&b;">&b;&file;</r>)";
+    auto doc = XMLDocument::documentWithData(hostile);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->rootElement()->stringValue(), QStringLiteral("&b;&file;"));
+    EXPECT_EQ(doc->rootElement()->attributeForName("x"), QStringLiteral("&b;"));
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+#include "Building/TriangleFacade.h"
+#include "Building/TrianglePreValidate.h"
+#include "Platform/Core/Log.h"
+#include "TriangulationFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every sample point inside the polygon lies in exactly one triangle and every one outside
+// in none; the triangle areas add up to the polygon's area.
+void expectExactCover(const Points& polygon, const Triangulation& t)
+{
+    // Points left on one line after clipping need no triangles of their own.
+    ASSERT_LE(t.triangleCount(), polygon.size() - 2);
+    ASSERT_GT(t.triangleCount(), 0u);
+    const double area = shoelaceArea(polygon);
+    EXPECT_NEAR(t.areaSQCM(), area, area * 1e-3);
+    std::vector<PlanPolygon> triangles;
+    for (const auto& tri : t.triangles())
+        triangles.emplace_back(Points{tri->pt1(), tri->pt2(), tri->pt3()});
+    const PlanPolygon outline(polygon);
+    const fw::Rect b = outline.bounds();
+    const int steps = 60;
+    int inside = 0;
+    for (int i = 0; i < steps; ++i) {
+        for (int j = 0; j < steps; ++j) {
+            const fw::Point p(b.origin.x + b.size.width * (i + 0.5137) / steps, b.origin.y + b.size.height * (j + 0.4711) / steps);
+            int hits = 0;
+            for (const auto& tri : triangles)
+                hits += tri.containsPoint(p) ? 1 : 0;
+            const bool in = outline.containsPoint(p);
+            inside += in;
+            ASSERT_EQ(hits, in ? 1 : 0) << "at " << p.x << ", " << p.y;
+        }
+    }
+    EXPECT_GT(inside, 0);
+}
+
+struct Shape {
+    const char* name;
+    Points points;
+    bool validates;
+};
+
+std::vector<Shape> shapes()
+{
+    Points collinear{{0, 0}, {100, 0}, {200, 0}, {300, 0}, {300, 150}, {300, 300}, {150, 300}, {0, 300}, {0, 150}};
+    // Outline that touches itself at (100, 100): two stubs at one point.
+    Points touching{{0, 0}, {100, 0}, {100, 100}, {200, 100}, {200, 200}, {100, 200}, {100, 100}, {0, 100}};
+    // A duplicated corner: refused by the pre-validation, clipped without it.
+    Points duplicate{{0, 0}, {0, 0}, {300, 0}, {300, 200}, {0, 200}};
+    return {
+        {"square", rectangle(300, 300), true},
+        {"convex 12-gon", regularPolygon(12, 500), true},
+        {"convex 200-gon", regularPolygon(200, 2000), true},
+        {"L shape", lShape(), true},
+        {"square L shape", squareLShape(), true},
+        {"star", star(7, 500, 150), true},
+        {"spiral", spiral(3, 15), true},
+        {"comb", comb(12), true},
+        {"fine spiral", spiral(6, 4), true},
+        {"long comb", comb(80), true},
+        {"collinear points", collinear, true},
+        {"touches itself", touching, true},
+        {"duplicate point", duplicate, false},
+    };
+}
+
+}  // namespace
+
+TEST(Triangulation, CoversSimplePolygonsExactlyInEitherOrientation)
+{
+    for (const Shape& s : shapes()) {
+        for (bool reverse : {false, true}) {
+            SCOPED_TRACE(std::string(s.name) + (reverse ? " reversed" : ""));
+            const Points points = reverse ? reversed(s.points) : s.points;
+            TestSource source(points);
+            fw::LogCapture log;
+            auto t = TriangleFacade::trianglesForTriangulationSource(&source, s.validates);
+            expectExactCover(points, *t);
+            EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join("\n").toStdString();
+        }
+    }
+}
+
+TEST(Triangulation, ClipsTheSquareInItsFixedOrder)
+{
+    TestSource source(rectangle(100, 100));
+    auto t = TriangleFacade::trianglesForTriangulationSource(&source);
+    ASSERT_EQ(t->triangleCount(), 2u);
+    const Poly& first = *t->triangles()[0];
+    const Poly& last = *t->triangles()[1];
+    EXPECT_EQ(std::vector<uint64_t>({first.index1(), first.index2(), first.index3()}), std::vector<uint64_t>({3, 0, 1}));
+    EXPECT_EQ(std::vector<uint64_t>({last.index1(), last.index2(), last.index3()}), std::vector<uint64_t>({1, 2, 3}));
+    EXPECT_EQ(source.reloads, 1);
+    EXPECT_EQ(source.changes, 1);
+}
+
+TEST(Triangulation, LShapeLeavesTheNotchUncovered)
+{
+    TestSource source(lShape());
+    auto t = TriangleFacade::trianglesForTriangulationSource(&source);
+    ASSERT_EQ(t->triangleCount(), 4u);
+    for (const auto& tri : t->triangles())
+        EXPECT_FALSE(PlanPolygon(Points{tri->pt1(), tri->pt2(), tri->pt3()}).containsPoint({300, 300}));
+}
+
+TEST(Triangulation, PreValidationRefusesShortEdgesAndSpikes)
+{
+    const Points shortEdge{{0, 0}, {300, 0}, {300, 0.5}, {300, 200}, {0, 200}};
+    // The outline runs out to (500, 100) and straight back along itself.
+    const Points spike{{0, 0}, {300, 0}, {300, 100}, {500, 100}, {300, 100.2}, {300, 200}, {0, 200}};
+    for (const Points& p : {shortEdge, spike}) {
+        TestSource source(p);
+        EXPECT_TRUE(TrianglePreValidate::triangulationMightFail(source.stubs));
+        EXPECT_EQ(TriangleFacade::trianglesForTriangulationSource(&source, true)->triangleCount(), 0u);
+        EXPECT_GT(TriangleFacade::trianglesForTriangulationSource(&source, false)->triangleCount(), 0u);
+    }
+    TestSource single(Points{{5, 5}});
+    EXPECT_TRUE(TrianglePreValidate::triangulationMightFail(single.stubs));
+    EXPECT_FALSE(TrianglePreValidate::triangulationMightFail({}));
+    EXPECT_FALSE(TrianglePreValidate::triangulationMightFail(TestSource(lShape()).stubs));
+}
+
+TEST(Triangulation, InvalidRoomOrTooFewPointsGiveNoTriangles)
+{
+    fw::LogCapture log;
+    TestSource two(Points{{0, 0}, {100, 0}});
+    EXPECT_EQ(TriangleFacade::trianglesForTriangulationSource(&two, false)->triangleCount(), 0u);
+    TestSource invalid(rectangle(100, 100));
+    invalid.valid = false;
+    EXPECT_EQ(TriangleFacade::trianglesForTriangulationSource(&invalid)->triangleCount(), 0u);
+    EXPECT_EQ(invalid.reloads, 0);  // it never held triangles
+    EXPECT_EQ(invalid.changes, 1);
+    EXPECT_EQ(TriangleFacade::trianglesForTriangulationSource(&invalid, false)->triangleCount(), 2u);
+    EXPECT_TRUE(log.lines().isEmpty());
+}
+
+TEST(Triangulation, NotANumberGivesNoTrianglesAndOneLogLine)
+{
+    Points bad = lShape();
+    bad[3].x = std::nan("");
+    for (bool validates : {true, false}) {
+        TestSource source(bad);
+        fw::LogCapture log;
+        auto t = TriangleFacade::trianglesForTriangulationSource(&source, validates);
+        EXPECT_EQ(t->triangleCount(), 0u);
+        EXPECT_EQ(log.lines().size(), 1) << log.lines().join("\n").toStdString();
+        log.clear();
+        t->invalidateByFlushingTriangles();
+        EXPECT_EQ(t->triangleCount(), 0u);
+        EXPECT_EQ(log.lines().size(), 1);
+    }
+    // A good polygon that turns bad loses its triangles and tells its source.
+    TestSource source(lShape());
+    auto t = TriangleFacade::trianglesForTriangulationSource(&source);
+    ASSERT_EQ(t->triangleCount(), 4u);
+    source.movePoint(2, {std::nan(""), 0});
+    fw::LogCapture log;
+    t->invalidate();
+    EXPECT_EQ(t->triangleCount(), 0u);
+    EXPECT_EQ(source.reloads, 2);
+    EXPECT_EQ(log.lines().size(), 1);
+}
+
+TEST(Triangulation, KeepsTrianglesThatStillFitAndRebuildsOthers)
+{
+    TestSource source(rectangle(300, 300));
+    auto t = TriangleFacade::trianglesForTriangulationSource(&source);
+    const std::vector<fw::Ref<Poly>> before = t->triangles();
+    source.movePoint(2, {310, 305});
+    t->invalidate();
+    EXPECT_EQ(t->triangles(), before);
+    EXPECT_EQ(source.reloads, 1);
+    EXPECT_EQ(source.changes, 2);
+    // C pulled across the diagonal B-D: the square becomes an arrow head.
+    source.movePoint(2, {100, 100});
+    t->invalidate();
+    EXPECT_NE(t->triangles(), before);
+    EXPECT_EQ(source.reloads, 2);
+    expectExactCover(source.points(), *t);
+    // A point more: the old positions name other corners.
+    source.setPoints({{0, 0}, {150, -50}, {300, 0}, {300, 300}, {0, 300}});
+    t->invalidate();
+    expectExactCover(source.points(), *t);
+}
+
+TEST(Triangulation, FindsTrianglesByNodeUniques)
+{
+    TestSource source(rectangle(100, 100));  // uniques 100 to 103
+    auto t = TriangleFacade::trianglesForTriangulationSource(&source);
+    EXPECT_EQ(t->triangleForNodeUnique1("100", "101"), t->triangles()[0].get());
+    EXPECT_EQ(t->triangleForNodeUnique("102"), t->triangles()[1].get());
+    fw::LogCapture log;
+    EXPECT_EQ(t->triangleForNodeUnique1("100", "999"), nullptr);
+    const QStringList lines = log.lines();
+    ASSERT_EQ(lines.size(), 10);
+    EXPECT_EQ(lines[0], "-[Triangulation triangleForNodeUnique1:andNodeUnique2:] - <<<");
+    EXPECT_EQ(lines[1], "-[Triangulation triangleForNodeUnique1:andNodeUnique2:] - poly uniques : 103, 100, 101");
+    EXPECT_EQ(lines[4], "-[Triangulation triangleForNodeUnique1:andNodeUnique2:] - result == NULL");
+    EXPECT_EQ(lines[5], "-[Triangulation triangleForNodeUnique1:andNodeUnique2:] - triangleCount : 2");
+    EXPECT_EQ(lines[7], "-[Triangulation triangleForNodeUnique1:andNodeUnique2:] - pNodeUnique2 : 999");
+    log.clear();
+    EXPECT_EQ(t->triangleForNodeUnique("999"), nullptr);
+    EXPECT_EQ(log.lines(), QStringList{"-[Triangulation triangleForNodeUnique:] - result == NULL"});
+}
+
+TEST(Poly, ReadsCornersThroughItsSourceAndLogsOutOfBounds)
+{
+    TestSource source(Points{{0, 0}, {400, 0}, {0, 300}});
+    auto p = Poly::polyWithTriangulationSource(&source, 0, 1, 2);
+    EXPECT_FLOAT_EQ(p->areaSQCM(), 60000.0f);
+    EXPECT_EQ(p->center(), fw::Point(400.0 / 3, 100));
+    EXPECT_EQ(p->rect(), fw::Rect(0, 0, 400, 300));
+    EXPECT_TRUE(p->containsNodeUnique("101"));
+    EXPECT_FALSE(p->containsNodeUnique("104"));
+    source.movePoint(1, {800, 0});
+    EXPECT_FLOAT_EQ(p->areaSQCM(), 120000.0f);
+
+    auto out = Poly::polyWithTriangulationSource(&source, 0, 1, 7);
+    fw::LogCapture log;
+    EXPECT_EQ(out->pt3(), fw::Point());
+    EXPECT_TRUE(out->unique3().isNull());
+    EXPECT_FALSE(out->nodeStub3());
+    EXPECT_EQ(out->rect(), fw::Rect(0, 0, 800, 0));
+    EXPECT_EQ(log.lines(), QStringList({"-[Poly pt3] - index out of bounds!", "-[Poly unique3] - index out of bounds!",
+                                        "-[Poly nodeStub3] - index out of bounds!", "-[Poly rect] - _index3 out of bounds!"}));
+}

@@ -1,0 +1,145 @@
+#include "Platform/Core/Array.h"
+#include "Platform/Core/Dictionary.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Set.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using fw::Value;
+
+TEST(Value, EqualityFollowsNumberRules)
+{
+    struct Case { Value a, b; bool equal; };
+    const double nan = std::nan("");
+    const Case cases[] = {
+        {1, 1.0, true},
+        {true, 1, true},
+        {false, 0.0, true},
+        {2, 2.5, false},
+        {1.5f, 1.5, true},
+        {0.1f, 0.1, false},  // a float is not the double it approximates
+        {nan, nan, false},
+        {Value(), Value(), true},
+        {Value(), 0, false},
+        {"1", 1, false},
+        {QStringLiteral("a"), "a", true},
+        {fw::Point(1, 2), fw::Point(1, 2), true},
+        {fw::Point(1, 2), fw::Size(1, 2), false},
+        {fw::Rect(0, 0, 1, 1), fw::Rect(0, 0, 1, 2), false},
+        {QByteArray("ab"), QByteArray("ab"), true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.a == c.b, c.equal) << c.a.description().toStdString() << " vs " << c.b.description().toStdString();
+        EXPECT_EQ(c.b == c.a, c.equal);
+        if (c.equal)
+            EXPECT_EQ(c.a.hash(), c.b.hash());
+    }
+}
+
+TEST(Value, ObjectsCompareByContent)
+{
+    auto a = fw::Array::create({1, "x", fw::Point(1, 2)});
+    auto b = fw::Array::create({1.0, "x", fw::Point(1, 2)});
+    EXPECT_TRUE(Value(a) == Value(b));
+    b->addObject(3);
+    EXPECT_FALSE(Value(a) == Value(b));
+    auto d1 = fw::Dictionary::create({{"w", 10}, {"h", 20}});
+    auto d2 = fw::Dictionary::create({{"h", 20.0}, {"w", 10}});
+    EXPECT_TRUE(Value(d1) == Value(d2));  // order does not matter for equality
+}
+
+TEST(Value, TextForms)
+{
+    EXPECT_EQ(Value(fw::Point(1, 2.5)).description(), "{1, 2.5}");
+    EXPECT_EQ(Value(fw::Size(-3, 0)).description(), "{-3, 0}");
+    EXPECT_EQ(Value(fw::Rect(1, 2, 3, 4)).description(), "{{1, 2}, {3, 4}}");
+    EXPECT_EQ(Value(fw::Range(5, 2)).description(), "{5, 2}");
+    EXPECT_EQ(Value(0.1).description(), "0.1");
+    EXPECT_EQ(Value(0.1f).description(), "0.1");
+    EXPECT_EQ(Value(42).description(), "42");
+    EXPECT_EQ(Value().description(), "(null)");
+    EXPECT_EQ(fw::rectFromString("{{1, 2}, {3, 4}}"), fw::Rect(1, 2, 3, 4));
+    EXPECT_EQ(fw::pointFromString("{-1.5, 2e2}"), fw::Point(-1.5, 200));
+    EXPECT_EQ(fw::pointFromString("garbage"), fw::Point(0, 0));
+}
+
+TEST(Value, ConversionsBetweenKinds)
+{
+    EXPECT_EQ(Value(3.9).toInt(), 3);
+    EXPECT_EQ(Value(-3.9).toInt(), -3);
+    EXPECT_EQ(Value(std::nan("")).toInt(), 0);
+    EXPECT_DOUBLE_EQ(Value(" 2.5cm").toDouble(), 2.5);
+    EXPECT_TRUE(Value("YES").toBool());
+    EXPECT_TRUE(Value("007").toBool());
+    EXPECT_FALSE(Value("000").toBool());
+    EXPECT_FALSE(Value("no").toBool());
+    EXPECT_EQ(Value(fw::Point(1, 1)).toInt(), 0);  // not a number: neutral
+    EXPECT_TRUE(Value(fw::Point(1, 1)).toString().isEmpty());
+    int x = 0;
+    EXPECT_EQ(Value::pointer(&x).toPointer(), &x);
+}
+
+TEST(Collections, ArrayOperationsAndBounds)
+{
+    auto a = fw::Array::create({3, 1, 2, 1});
+    a->removeObject(1);
+    ASSERT_EQ(a->count(), 2);
+    a->insertObject(5, 0);
+    a->sortUsingFunction([](const Value& x, const Value& y) { return int(x.toInt() - y.toInt()); });
+    EXPECT_EQ(a->objectAtIndex(0).toInt(), 2);
+    EXPECT_EQ(a->lastObject().toInt(), 5);
+    EXPECT_EQ(a->indexOfObject(3.0), 1);
+    EXPECT_EQ(a->indexOfObject(7), fw::Array::NotFound);
+    a->addObjectsFromArray(*a);
+    EXPECT_EQ(a->count(), 6);
+
+    fw::LogCapture log;
+    EXPECT_TRUE(a->objectAtIndex(99).isNull());
+    a->removeObjectAtIndex(-1);
+    a->insertObject(1, 100);
+    EXPECT_EQ(a->count(), 6);
+    EXPECT_EQ(log.count("beyond bounds"), 3);
+}
+
+TEST(Collections, DictionaryKeepsInsertionOrder)
+{
+    auto d = fw::Dictionary::create({{"z", 1}, {"a", 2}, {"m", 3}});
+    d->setObject(9, "a");  // replacing keeps the place
+    d->removeObjectForKey("z");
+    d->setObject(4, "b");
+    EXPECT_EQ(d->allKeys(), (QStringList{"a", "m", "b"}));
+    EXPECT_EQ(d->objectForKey("a").toInt(), 9);
+    d->setObject(Value(), "m");  // null removes
+    EXPECT_FALSE(d->containsKey("m"));
+    EXPECT_EQ(d->objectForKey("b").toInt(), 4);
+
+    auto nested = fw::Dictionary::create({{"inner", fw::Dictionary::create({{"k", 1}})}});
+    auto shallow = nested->copy();
+    auto deep = nested->deepCopy();
+    nested->objectForKey("inner").toDictionary()->setObject(2, "k");
+    EXPECT_EQ(shallow->objectForKey("inner").toDictionary()->objectForKey("k").toInt(), 2);
+    EXPECT_EQ(deep->objectForKey("inner").toDictionary()->objectForKey("k").toInt(), 1);
+}
+
+TEST(Collections, SetsAndCountedSets)
+{
+    fw::Set s{1, 2, 2.0, "a"};
+    EXPECT_EQ(s.count(), 3);
+    fw::Set t{2, "a", 7};
+    EXPECT_TRUE(s.intersectsSet(t));
+    EXPECT_FALSE(s.isSubsetOfSet(t));
+    s.intersectSet(t);
+    EXPECT_TRUE(s.isSubsetOfSet(t));
+    EXPECT_EQ(s.count(), 2);
+
+    fw::CountedSet c;
+    c.addObject("w");
+    c.addObject("w");
+    c.addObject(3);
+    EXPECT_EQ(c.countForObject("w"), 2);
+    c.removeObject("w");
+    c.removeObject("w");
+    EXPECT_FALSE(c.containsObject("w"));
+    EXPECT_EQ(c.count(), 1);
+}
