@@ -7,6 +7,7 @@
 #include "Platform/Core/Log.h"
 
 #include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -25,6 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)f.Evaluate(vars.get());
     pilFormula copy(f);
     (void)copy.Evaluate(vars.get());
+    // After one round through its print form a formula prints the same again.
+    pilFormula again(copy);
+    if (again.Print() != copy.Print())
+        std::abort();
     // A variable that is the fuzzed text itself, so that it may refer to itself.
     auto self = fw::Dictionary::create();
     self->setObject(FormulaContainer::containerWithText(text), "x");

@@ -41,14 +41,14 @@ bool IsValidPoolObject(const void*)
     return true;
 }
 
-size_t LeakContainerTest()
+size_t LeakContainerTest(int steps)
 {
     const int recordSize = 24;  // a formula record
     fw::logf("%s - %@ : %i", "LeakContainer_new", "sizeof(pilFormula)", recordSize);
     fw::logf("%s - %@ : %i", "LeakContainer_realloc", "10000000*sizeof(pilFormula)", 1000000 * recordSize);
     size_t size = 0;
     void* buffer = nullptr;
-    for (int i = 0; i < 1000000; ++i) {
+    for (int i = 0; i < steps; ++i) {
         void* grown = std::realloc(buffer, size + recordSize);
         if (!grown)
             break;

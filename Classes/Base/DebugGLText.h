@@ -21,6 +21,6 @@ QString ToString(unsigned int glEnum);
 // Whether an object of a per-type memory pool may be destroyed: every object may.
 bool IsValidPoolObject(const void* object);
 
-// A leak test of formula-sized records: grows one buffer a million times by 24 bytes.
-// Nothing calls it; answers the final size.
-size_t LeakContainerTest();
+// A leak test of formula-sized records: grows one buffer a million times (or as often as asked)
+// by 24 bytes. Nothing calls it; answers the final size.
+size_t LeakContainerTest(int steps = 1000000);

@@ -1,6 +1,6 @@
 #include "Classes/Base/PointArrayUtils.h"
 
-#include "Classes/Base/PolygonUtils.h"
+#include "Classes/Building/LineGeometry.h"
 #include "Platform/Core/Log.h"
 
 #include <limits>
@@ -47,7 +47,7 @@ bool PointArrayUtils::cutIsValidFrom(unsigned from, unsigned to, const fw::Array
     const fw::Point a = array.objectAtIndex(from).toPoint(), b = array.objectAtIndex(to).toPoint();
     for (qint64 i = 0; i < n; ++i) {
         fw::Point p = array.objectAtIndex(i).toPoint(), q = array.objectAtIndex((i + 1) % n).toPoint();
-        if (PolygonUtils::lineSectionsDoIntersect(a, b, p, q))
+        if (LineSectionsDoIntersect(a, b, p, q))
             return false;
     }
     return true;

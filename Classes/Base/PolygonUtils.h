@@ -1,7 +1,8 @@
 #pragma once
 // Whether a plan polygon touches a rectangle: the rubber-band selection test of walls, gaps,
 // furniture and background items. The polygon is given by the origins of its node stubs and
-// closes from the last point back to the first.
+// closes from the last point back to the first. Edges cross as the plan's line geometry decides
+// (LineSectionsDoIntersect); containment is the plan polygon's non-zero winding.
 
 #include "Platform/Graphics/Geometry.h"
 
@@ -19,11 +20,6 @@ public:
             origins.push_back(s->origin());
         return nodeStubPolygon(origins, rect);
     }
-
-    // The segment-crossing rule of the plan's line geometry; tests may put in another one.
-    using LineSectionTest = bool (*)(const fw::Point& p1, const fw::Point& p2, const fw::Point& q1, const fw::Point& q2);
-    static void setLineSectionTestForTesting(LineSectionTest test);  // null: the plan's rule
-    static bool lineSectionsDoIntersect(const fw::Point& p1, const fw::Point& p2, const fw::Point& q1, const fw::Point& q2);
 
 private:
     static bool _boundsDoIntersect(const std::vector<fw::Point>& origins, const fw::Rect& rect);

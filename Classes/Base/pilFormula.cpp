@@ -155,7 +155,8 @@ struct EvaluationStack {
     int totalDepth = 0;
     const pilFormula* cycleStart = nullptr;  // set while unwinding out of a cycle
 };
-thread_local EvaluationStack tEvaluation;
+// Initial-exec: the library is linked into executables, so the access needs no lookup call.
+__attribute__((tls_model("initial-exec"))) thread_local EvaluationStack tEvaluation;
 
 }  // namespace
 

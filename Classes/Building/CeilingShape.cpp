@@ -7,7 +7,7 @@
 
 FW_DEFINE_CLASS(CeilingShape, fw::Object, fw::NotArchivable)
 
-bool CeilingShape::IntRect::Contains(const IntRect& container, const IntRect& rect)
+bool CeilingShape::Contains(const IntRect& container, const IntRect& rect)
 {
     return rect.x >= container.x && rect.y >= container.y && int64_t(rect.x) + rect.width <= int64_t(container.x) + container.width
         && int64_t(rect.y) + rect.height <= int64_t(container.y) + container.height;
@@ -73,7 +73,7 @@ static bool eachLiesInSome(const std::vector<CeilingShape::IntRect>& rects, cons
     for (const auto& r : rects) {
         bool found = false;
         for (const auto& c : containers) {
-            if (CeilingShape::IntRect::Contains(c, r)) {
+            if (CeilingShape::Contains(c, r)) {
                 found = true;
                 break;
             }

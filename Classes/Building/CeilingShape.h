@@ -2,6 +2,7 @@
 // A ceiling's area as integer rectangles (one per triangle, inset by about 1 cm), so that
 // ceilings of different floors can be compared for identical or overlapping outlines.
 
+#include "Base/pilRectangle.h"
 #include "Building/ITriangulationSource.h"
 #include "Platform/Core/Object.h"
 
@@ -11,15 +12,9 @@
 class CeilingShape : public fw::Object {
     FW_OBJECT(CeilingShape, fw::Object)
 public:
-    struct IntRect {
-        int32_t x = 0;
-        int32_t y = 0;
-        int32_t width = 0;
-        int32_t height = 0;
-        bool operator==(const IntRect& o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
-        // Edges may touch.
-        static bool Contains(const IntRect& container, const IntRect& rect);
-    };
+    using IntRect = pilRectangle<int>;
+    // Whether the rectangle lies in the container; edges may touch.
+    static bool Contains(const IntRect& container, const IntRect& rect);
 
     // A ceiling is any triangulation source that answers its triangulation; null gives the empty shape.
     static fw::Ref<CeilingShape> shapeWithCeiling(ITriangulationSource* ceiling);

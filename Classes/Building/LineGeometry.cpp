@@ -18,13 +18,6 @@ double lineLength(const MLine& l) { return length(l.end.x - l.start.x, l.end.y -
 // Angle difference of two lines, both angles in single precision.
 float angleDifference(const MLine& a, const MLine& b) { return float(LineAngle(a)) - float(LineAngle(b)); }
 
-// Rectangles that only touch do not intersect.
-bool rectsIntersect(const fw::Rect& a, const fw::Rect& b)
-{
-    return a.origin.x < b.origin.x + b.size.width && b.origin.x < a.origin.x + a.size.width
-        && a.origin.y < b.origin.y + b.size.height && b.origin.y < a.origin.y + a.size.height;
-}
-
 fw::Rect sectionRect(const fw::Point& a, const fw::Point& b)
 {
     return fw::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(std::fabs(b.x - a.x), 1.0), std::max(std::fabs(b.y - a.y), 1.0));
@@ -198,11 +191,11 @@ bool LineSectionsDoIntersect(const fw::Point& p1, const fw::Point& p2, const fw:
     fw::Point dummy;
     fw::Point& out = outPoint ? *outPoint : dummy;
     out = fw::Point();
-    if (!rectsIntersect(r1, r2))
+    if (!fw::intersectsRect(r1, r2))  // touching rectangles do not
         return false;
     if (!endlessesDoIntersect(p1, p2, q1, q2, &out))
         return false;
-    return fw::pointInRect(out, r1) && fw::pointInRect(out, r2);  // the max edge lies outside
+    return fw::pointInRect(out, r1) && fw::pointInRect(out, r2);  // the max edges lie outside
 }
 
 bool LineSectionsDoIntersect(const fw::Point& p1, const fw::Point& p2, const fw::Point& q1, const fw::Point& q2)

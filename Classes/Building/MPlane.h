@@ -1,13 +1,10 @@
 #pragma once
 // A plane normal · P = d over the plan, with P = (x, height, y). The normal is not normalised.
 
+#include "Base/pilVector3D.h"
+
 struct MPlane {
-    struct Vector {
-        float x = 0;
-        float y = 0;
-        float z = 0;
-    };
-    Vector normal;
+    pilVector3D<float> normal;
     float d = -0.0f;
 
     MPlane() = default;

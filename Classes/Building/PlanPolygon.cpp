@@ -1,6 +1,6 @@
 #include "Building/PlanPolygon.h"
 
-#include "Platform/Core/Log.h"
+#include "FloorPlan/GeometryFunctions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,19 +21,8 @@ PlanPolygon::PlanPolygon(std::vector<fw::Point> points) : points_(std::move(poin
 
 PlanPolygon PlanPolygon::polygonWithPoints(const std::vector<fw::Point>& points, const char* context)
 {
-    if (points.empty()) {
-        fw::logf("%s - %@ : %@, %@", "vbpAlloc", QStringLiteral("invalid input!"), QString::fromUtf8(context), QStringLiteral("zero count"));
-        fw::log(QStringLiteral(" "));
+    if (!vbpCheckPoints(points.data(), points.size(), QString::fromUtf8(context)))
         return PlanPolygon();
-    }
-    const bool finite = std::all_of(points.begin(), points.end(), [](const fw::Point& p) { return std::isfinite(p.x) && std::isfinite(p.y); });
-    if (!finite) {
-        fw::logf("%s - %@ : %@, %@", "vbpAlloc", QStringLiteral("invalid input!"), QString::fromUtf8(context), QStringLiteral("nan-values"));
-        for (const fw::Point& p : points)
-            fw::logf("%s - %@ : %f, %f", "vbpAlloc", QStringLiteral("    "), p.x, p.y);
-        fw::log(QStringLiteral(" "));
-        return PlanPolygon();
-    }
     return PlanPolygon(points);
 }
 
@@ -69,9 +58,5 @@ bool PlanPolygon::containsPoint(const fw::Point& p) const
 
 bool vbpBezierPathContainsPoint(const PlanPolygon& polygon, const fw::Point& point)
 {
-    if (std::isnan(point.x) || std::isnan(point.y)) {
-        fw::logf("%s - %@", "vbpBezierPathContainsPoint", QStringLiteral("pPt contains nan-values"));
-        return false;
-    }
-    return polygon.containsPoint(point);
+    return !vbpPointIsNaN(point) && polygon.containsPoint(point);
 }

@@ -1,5 +1,6 @@
 #include "Building/Room.h"
 
+#include "FloorPlan/GeometryFunctions.h"
 #include "Platform/Core/Log.h"
 
 #include <algorithm>
@@ -169,7 +170,7 @@ bool Room::isAbbreviationOfRoom(Room* room)
     if (!room)
         return false;
     const std::vector<RoomWallRef>& others = room->walls();
-    const PlanPolygon outline = room->path();
+    const PlanPolygon outline = room->outline();
     bool all = true;
     for (const RoomWallRef& w : walls()) {
         if (_isWallOf(w.get(), others))
@@ -195,7 +196,7 @@ bool Room::isFusionOfRoom(Room* room1, Room* andRoom)
     std::erase_if(left, [&](const RoomWallRef& w) { return _isWallOf(w.get(), own); });
     if (own.empty() || left.size() == before2)
         return false;
-    const PlanPolygon outline = path();
+    const PlanPolygon outline = this->outline();
     bool all = true;
     for (const RoomWallRef& w : left) {
         if (!vbpBezierPathContainsPoint(outline, wallMidpoint(w.get())))
@@ -204,17 +205,32 @@ bool Room::isFusionOfRoom(Room* room1, Room* andRoom)
     return all;
 }
 
-PlanPolygon Room::path() const
+std::vector<fw::Point> Room::_points() const
+{
+    std::vector<fw::Point> points;
+    points.reserve(_nodes.size());
+    for (const auto& n : _nodes)
+        points.push_back(n->origin());
+    return points;
+}
+
+fw::Ref<fw::BezierPath> Room::path() const
+{
+    if (_nodes.size() < 3) {
+        fw::logf("%s - %@", "-[Room path]", QStringLiteral("[_nodes count] < 3"));
+        return fw::BezierPath::bezierPath();
+    }
+    const std::vector<fw::Point> points = _points();
+    return vbpAlloc(points.data(), points.size(), QStringLiteral("-[Room path]"));
+}
+
+PlanPolygon Room::outline() const
 {
     if (_nodes.size() < 3) {
         fw::logf("%s - %@", "-[Room path]", QStringLiteral("[_nodes count] < 3"));
         return PlanPolygon();
     }
-    std::vector<fw::Point> points;
-    points.reserve(_nodes.size());
-    for (const auto& n : _nodes)
-        points.push_back(n->origin());
-    return PlanPolygon::polygonWithPoints(points, "-[Room path]");
+    return PlanPolygon::polygonWithPoints(_points(), "-[Room path]");
 }
 
 void Room::prepareDelete()
@@ -282,19 +298,19 @@ Room* Room::biggerRoomOfRoom1(Room* room1, Room* andRoom2)
     auto boxArea = [](Room* r) {
         if (!r)
             return 0.0f;
-        const fw::Rect b = r->path().bounds();
+        const fw::Rect b = r->outline().bounds();
         return float(b.size.width * b.size.height);
     };
     return boxArea(andRoom2) > boxArea(room1) ? andRoom2 : room1;
 }
 
-void Room::encodeWithCoder(fw::KeyedArchiver* coder)
+void Room::encodeWithCoder(fw::KeyedArchiver& coder)
 {
     fw::logf("%s - call forbidden! '%@'", "-[Room(Encode) encodeWithCoder:]",
              QStringLiteral("rooms must not be saved, they are generated from nodes / walls after loading document"));
 }
 
-void Room::initWithCoder(fw::KeyedUnarchiver* coder)
+bool Room::initWithCoder(fw::KeyedUnarchiver& coder)
 {
     fw::logf("%s - call forbidden! '%@'", "-[Room(Encode) initWithCoder:]",
              QStringLiteral("rooms must not be saved, they are generated from nodes / walls after loading document"));
@@ -302,4 +318,5 @@ void Room::initWithCoder(fw::KeyedUnarchiver* coder)
     _walls.clear();
     _wallsBuilt = false;
     _unique.clear();
+    return true;  // a plain room without nodes
 }

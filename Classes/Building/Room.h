@@ -5,6 +5,8 @@
 
 #include "Building/PlanPolygon.h"
 #include "Building/RoomGraph.h"
+#include "Platform/Graphics/BezierPath.h"
+#include "Platform/Archive/Coding.h"
 #include "Platform/Core/Object.h"
 
 #include <QtCore/QStringList>
@@ -12,10 +14,6 @@
 #include <vector>
 
 class Room;
-namespace fw {
-class KeyedArchiver;
-class KeyedUnarchiver;
-}  // namespace fw
 
 class RoomChangeListener {
 public:
@@ -26,7 +24,7 @@ protected:
     ~RoomChangeListener() = default;
 };
 
-class Room : public fw::Object {
+class Room : public fw::Object, public fw::Coding {
     FW_OBJECT(Room, fw::Object)
 public:
     static fw::Ref<Room> roomWithNodes(const std::vector<IRoomNode*>& nodes);
@@ -57,7 +55,9 @@ public:
     bool isFusionOfRoom(Room* room1, Room* andRoom);
 
     // The closed outline through the nodes' points; empty for fewer than 3 nodes.
-    PlanPolygon path() const;
+    fw::Ref<fw::BezierPath> path() const;
+    // The same outline for containment tests (points on it are outside), with the same log lines.
+    PlanPolygon outline() const;
     void prepareDelete();
 
     static QString buildUniqueWithNodes(const std::vector<IRoomNode*>& nodes);
@@ -69,13 +69,14 @@ public:
     static Room* biggerRoomOfRoom1(Room* room1, Room* andRoom2);
 
     // Rooms are generated from the walls after loading; they refuse to be archived.
-    void encodeWithCoder(fw::KeyedArchiver* coder);
-    void initWithCoder(fw::KeyedUnarchiver* coder);
+    void encodeWithCoder(fw::KeyedArchiver& coder) override;
+    bool initWithCoder(fw::KeyedUnarchiver& coder) override;
 
     std::vector<IRoomNode*> nodeList() const;
 
 private:
     void _buildWalls();
+    std::vector<fw::Point> _points() const;
     void _nodesDidChange();
     // Whether the wall is one of the given walls (the same object).
     static bool _isWallOf(const IRoomWall* wall, const std::vector<RoomWallRef>& walls);

@@ -24,7 +24,7 @@ RoomDictionary RoomBalanceFacade::balancedCGRooms(const RoomDictionary& cgRooms,
         QSet<QString> set;
         for (const auto& n : group->nodes())
             set.insert(n->unique());
-        const PlanPolygon outline = group->path();
+        const PlanPolygon outline = group->outline();
         for (IRoomNode* n : selectedFloorNodes) {
             if (outline.containsPoint(n->origin()))
                 set.insert(n->unique());

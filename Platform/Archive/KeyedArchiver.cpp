@@ -86,6 +86,9 @@ quint64 KeyedArchiver::classUID(const QString& name, const QStringList& chain)
 
 quint64 KeyedArchiver::classUID(const Class& cls)
 {
+    auto it = classUIDs_.constFind(cls.name());
+    if (it != classUIDs_.constEnd())
+        return it.value();
     QStringList chain;
     for (const Class* c = &cls; c; c = c->superclass())
         chain.append(c->name());

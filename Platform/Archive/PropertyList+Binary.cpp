@@ -288,6 +288,7 @@ public:
         }
         refSize_ = bytesFor(entries_.size());
         QByteArray out("bplist00");
+        out.reserve(qsizetype(entries_.size()) * 12);
         std::vector<quint64> offsets;
         offsets.reserve(entries_.size());
         for (const Entry& e : entries_) {
@@ -313,9 +314,11 @@ private:
         std::vector<quint64> refs;  // collections: elements (dictionaries: keys then values)
     };
     std::vector<Entry> entries_;
-    QHash<QByteArray, quint64> scalars_;
+    std::vector<char> inProgress_;  // by entry: a collection whose elements are being assigned
+    QHash<QPair<int, quint64>, quint64> numbers_;  // (kind, bits)
+    QHash<QString, quint64> strings_;
+    QHash<QByteArray, quint64> data_;
     QHash<const Object*, quint64> collections_;
-    QHash<const Object*, bool> inProgress_;
     int refSize_ = 1;
     QString error_;
 
@@ -329,8 +332,10 @@ private:
 
     static void appendBigEndian(QByteArray& out, quint64 v, int size)
     {
-        for (int i = size - 1; i >= 0; --i)
-            out.append(char((v >> (8 * i)) & 0xFF));
+        char bytes[8];
+        for (int i = 0; i < size; ++i)
+            bytes[i] = char((v >> (8 * (size - 1 - i))) & 0xFF);
+        out.append(bytes, size);
     }
 
     bool fail(const QString& message)
@@ -343,27 +348,31 @@ private:
     quint64 add(const Value& v)
     {
         entries_.push_back({v, {}});
+        inProgress_.push_back(0);
         return entries_.size() - 1;
     }
 
-    bool scalar(const QByteArray& key, const Value& v, quint64& index)
+    // Equal scalars are written once.
+    template <class Map, class Key>
+    bool scalar(Map& map, const Key& key, const Value& v, quint64& index)
     {
-        auto it = scalars_.constFind(key);
-        if (it != scalars_.constEnd()) {
+        auto it = map.constFind(key);
+        if (it != map.constEnd()) {
             index = it.value();
             return true;
         }
         index = add(v);
-        scalars_.insert(key, index);
+        map.insert(key, index);
         return true;
     }
 
     template <class T>
-    static QByteArray keyOf(char tag, const T& payload)
+    static QPair<int, quint64> keyOf(int kind, const T& payload)
     {
-        QByteArray k(1, tag);
-        k.append(reinterpret_cast<const char*>(&payload), sizeof payload);
-        return k;
+        quint64 bits = 0;
+        static_assert(sizeof(T) <= sizeof bits);
+        std::memcpy(&bits, &payload, sizeof payload);
+        return {kind, bits};
     }
 
     bool assign(const Value& v, quint64& index, int depth)
@@ -371,27 +380,19 @@ private:
         if (depth > PropertyList::MaximumDepth)
             return fail(QStringLiteral("property list is nested deeper than %1 levels").arg(PropertyList::MaximumDepth));
         switch (v.type()) {
-        case Value::Type::Bool: return scalar(keyOf('b', v.toBool()), v, index);
-        case Value::Type::Integer: return scalar(keyOf('i', v.toInt()), v, index);
-        case Value::Type::Double: {
-            const double d = v.toDouble();
-            return scalar(keyOf(v.isFloat() ? 'f' : 'r', d), v, index);
-        }
-        case Value::Type::Date: return scalar(keyOf('d', v.toDate().secondsSinceReferenceDate), v, index);
-        case Value::Type::String: {
-            const QString s = v.toString();
-            QByteArray k("s");
-            k.append(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
-            return scalar(k, v, index);
-        }
-        case Value::Type::Data: return scalar(QByteArray("D") + v.toData(), v, index);
+        case Value::Type::Bool: return scalar(numbers_, keyOf('b', v.toBool()), v, index);
+        case Value::Type::Integer: return scalar(numbers_, keyOf('i', v.toInt()), v, index);
+        case Value::Type::Double: return scalar(numbers_, keyOf(v.isFloat() ? 'f' : 'r', v.toDouble()), v, index);
+        case Value::Type::Date: return scalar(numbers_, keyOf('d', v.toDate().secondsSinceReferenceDate), v, index);
+        case Value::Type::String: return scalar(strings_, v.toString(), v, index);
+        case Value::Type::Data: return scalar(data_, v.toData(), v, index);
         case Value::Type::Object: break;
         default:
             return fail(QStringLiteral("a property list cannot hold a %1 value").arg(QString::fromLatin1(Value::typeName(v.type()))));
         }
         Object* o = v.toObject();
         if (auto* uid = dynamic_cast<PropertyListUID*>(o))
-            return scalar(keyOf('u', uid->value()), v, index);
+            return scalar(numbers_, keyOf('u', uid->value()), v, index);
         auto* array = dynamic_cast<Array*>(o);
         auto* dict = dynamic_cast<Dictionary*>(o);
         auto* set = dynamic_cast<Set*>(o);
@@ -399,14 +400,14 @@ private:
             return fail(QStringLiteral("a property list cannot hold an object of class %1").arg(o->className()));
         auto seen = collections_.constFind(o);
         if (seen != collections_.constEnd()) {
-            if (inProgress_.value(o))
+            if (inProgress_[size_t(seen.value())])
                 return fail(QStringLiteral("a property list cannot hold a collection that contains itself"));
             index = seen.value();
             return true;
         }
         index = add(v);
         collections_.insert(o, index);
-        inProgress_.insert(o, true);
+        inProgress_[size_t(index)] = 1;
         std::vector<quint64> refs;
         if (dict) {
             refs.resize(size_t(dict->count()) * 2);
@@ -424,7 +425,7 @@ private:
                     return false;
         }
         entries_[size_t(index)].refs = std::move(refs);
-        inProgress_.insert(o, false);
+        inProgress_[size_t(index)] = 0;
         return true;
     }
 

@@ -1,5 +1,7 @@
 #include "Platform/Archive/XMLDocument.h"
 
+#include "Platform/Archive/XMLTreeWalk.h"
+
 #include "Platform/Core/Log.h"
 
 #include <QtCore/QDir>
@@ -150,21 +152,14 @@ void XMLDocument::invalidateSubtree(pugi::xml_node_struct* node)
 {
     if (wrappers_.isEmpty())
         return;
-    // Iterative walk: documents may nest deeply.
-    pugi::xml_node root(node), n(node);
-    while (n) {
+    const pugi::xml_node root(node);
+    auto forget = [this](const pugi::xml_node& n) {
         if (XMLNode* w = wrappers_.take(n.internal_object()))
             w->node_ = nullptr;
-        if (n.first_child()) {
-            n = n.first_child();
-            continue;
-        }
-        while (n && n != root && !n.next_sibling())
-            n = n.parent();
-        if (!n || n == root)
-            break;
-        n = n.next_sibling();
-    }
+        return true;
+    };
+    forget(root);
+    XMLTreeWalk::forEachBelow(root, forget);
 }
 
 }  // namespace fw

@@ -2,6 +2,7 @@
 
 #include "Platform/Archive/XMLDocument.h"
 #include "Platform/Archive/XMLEscaping.h"
+#include "Platform/Archive/XMLTreeWalk.h"
 
 #include <pugixml.hpp>
 #include <sstream>
@@ -47,16 +48,15 @@ QString XMLNode::name() const
 }
 
 namespace {
-void collectText(const pugi::xml_node& n, QString& out)
+void collectText(const pugi::xml_node& root, QString& out)
 {
-    for (auto c = n.first_child(); c; c = c.next_sibling()) {
+    XMLTreeWalk::forEachBelow(root, [&](const pugi::xml_node& c) {
         if (c.type() == pugi::node_pcdata)
             out += XMLEscaping::unescape(QByteArray(c.value()));
         else if (c.type() == pugi::node_cdata)
             out += QString::fromUtf8(c.value());
-        else if (c.type() == pugi::node_element)
-            collectText(c, out);
-    }
+        return c.type() == pugi::node_element;
+    });
 }
 }  // namespace
 
@@ -145,7 +145,20 @@ Ref<XMLElement> XMLNode::asElement() const
 void XMLNode::removeChildNode(pugi::xml_node_struct* child)
 {
     document_->invalidateSubtree(child);
-    pugi::xml_node(node_).remove_child(pugi::xml_node(child));
+    // pugixml destroys a subtree recursively: take it apart from the leaves first so that a
+    // deeply nested one cannot exhaust the stack.
+    const pugi::xml_node top(child);
+    pugi::xml_node n = top;
+    while (true) {
+        while (n.first_child())
+            n = n.first_child();
+        if (n == top)
+            break;
+        pugi::xml_node p = n.parent();
+        p.remove_child(n);
+        n = p;
+    }
+    pugi::xml_node(node_).remove_child(top);
 }
 
 void XMLNode::detach()

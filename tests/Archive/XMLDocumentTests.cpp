@@ -143,3 +143,24 @@ TEST(XMLDocument, NoEntityIsLoadedOrExpanded)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(XMLDocument, DeepNestingReadsWalksAndWrites)
+{
+    QByteArray deep;
+    for (int i = 0; i < 200000; ++i)
+        deep += "<e>";
+    deep += "x";
+    for (int i = 0; i < 200000; ++i)
+        deep += "</e>";
+    auto doc = XMLDocument::documentWithData(deep);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->rootElement()->stringValue(), QStringLiteral("x"));
+    EXPECT_EQ(doc->XMLData().size(), deep.size() + 1);
+    doc->rootElement()->firstChildElement()->firstChildElement();  // a wrapper deep inside
+    doc->rootElement()->removeAllChildren();
+    EXPECT_EQ(doc->XMLData(), QByteArray("<e/>\n"));
+}
+
+}  // namespace

@@ -132,6 +132,6 @@ TEST(DebugAids, SwitchedOffEntriesAndTexts)
     EXPECT_EQ(DebugGLText::activeTextureLayer(), "active texture layer : 7");
     int x = 0;
     EXPECT_TRUE(IsValidPoolObject(&x));
-    EXPECT_EQ(LeakContainerTest(), size_t(24000000));
+    EXPECT_EQ(LeakContainerTest(1000), size_t(24000));
     EXPECT_TRUE(log.contains("LeakContainer_realloc - 10000000*sizeof(pilFormula) : 24000000"));
 }

@@ -8,22 +8,6 @@
 
 namespace {
 
-// Proper crossing of two segments (touching ends do not count), standing in for the plan's rule.
-bool segmentsCross(const fw::Point& p1, const fw::Point& p2, const fw::Point& q1, const fw::Point& q2)
-{
-    auto side = [](const fw::Point& a, const fw::Point& b, const fw::Point& c) {
-        double v = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-        return v > 0 ? 1 : v < 0 ? -1 : 0;
-    };
-    return side(p1, p2, q1) * side(p1, p2, q2) < 0 && side(q1, q2, p1) * side(q1, q2, p2) < 0;
-}
-
-class PolygonTest : public testing::Test {
-protected:
-    void SetUp() override { PolygonUtils::setLineSectionTestForTesting(&segmentsCross); }
-    void TearDown() override { PolygonUtils::setLineSectionTestForTesting(nullptr); }
-};
-
 fw::Ref<fw::Array> boxed(std::initializer_list<fw::Point> points)
 {
     auto a = fw::Array::create();
@@ -79,7 +63,7 @@ TEST(PointArrayUtils, InsetCentreAndLog)
     EXPECT_EQ(log.lines()[1], "+[PointArrayUtils logPointArray:] - ( 1.0, 2.0 )   ( 3.2, 4.0 )   ");
 }
 
-TEST_F(PolygonTest, CutsThroughPolygons)
+TEST(PolygonUtils, CutsThroughPolygons)
 {
     // An L shape: the cut from the outer corner to the inner one leaves the polygon's inside
     // through no edge; the cut across the notch crosses an edge.
@@ -92,7 +76,7 @@ TEST_F(PolygonTest, CutsThroughPolygons)
     EXPECT_TRUE(PointArrayUtils::cutIsValidFrom(0, 3, *poke));
 }
 
-TEST_F(PolygonTest, RubberBandSelection)
+TEST(PolygonUtils, RubberBandSelection)
 {
     const std::vector<fw::Point> wall = {{0, 0}, {100, 0}, {100, 10}, {0, 10}};
     struct Case {
@@ -125,7 +109,7 @@ TEST_F(PolygonTest, RubberBandSelection)
     EXPECT_FALSE(PolygonUtils::nodeStubPolygon_fromStubs(stubs, {1, 8, 1, 1}));
 }
 
-TEST_F(PolygonTest, NanPolygonsAreEmptyPaths)
+TEST(PolygonUtils, NanPolygonsAreEmptyPaths)
 {
     fw::LogCapture log;
     const double nan = std::nan("");

@@ -11,6 +11,7 @@ namespace {
 class MetricsTest : public testing::Test {
 protected:
     fw::UserDefaults& defaults = fw::UserDefaults::standardUserDefaults();
+    QLocale savedLocale = QLocale();
     void use(int lengthIndex, int areaIndex = -2)
     {
         defaults.setInteger(lengthIndex, Metrics::MetricsIndexKey);
@@ -18,7 +19,7 @@ protected:
     }
     void TearDown() override
     {
-        QLocale::setDefault(QLocale::c());
+        QLocale::setDefault(savedLocale);
         defaults.removeObjectForKey(Metrics::MetricsIndexKey);
         defaults.removeObjectForKey(Metrics::SquareMetricsIndexKey);
     }

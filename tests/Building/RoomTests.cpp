@@ -4,6 +4,8 @@
 #include "Building/RoomFacade.h"
 #include "Building/RoomValidate.h"
 #include "Building/SplitGraphAlg.h"
+#include "Platform/Archive/KeyedArchiver.h"
+#include "Platform/Archive/KeyedUnarchiver.h"
 #include "Platform/Core/Log.h"
 #include "RoomFixtures.h"
 
@@ -15,7 +17,7 @@ namespace {
 
 double pathArea(const Room& room)
 {
-    const PlanPolygon path = room.path();
+    const PlanPolygon path = room.outline();
     const auto& p = path.points();
     double a = 0;
     for (size_t i = 0; i < p.size(); ++i)
@@ -142,7 +144,7 @@ TEST(RoomFacade, PillarInsideARoomAndTwoBuildings)
     const RoomDictionary rooms = RoomFacade::roomsForNodes(p.nodes(), p.walls());
     EXPECT_EQ(uniques(rooms), std::vector<QString>({"10;11;12;13;", "20;21;22;23;", "30;31;32;33;"}));
     // The pillar lies inside the room; the room's own outline ignores it.
-    EXPECT_TRUE(rooms.at("10;11;12;13;")->path().containsPoint({225, 225}));
+    EXPECT_TRUE(rooms.at("10;11;12;13;")->outline().containsPoint({225, 225}));
     EXPECT_TRUE(rooms.at("20;21;22;23;")->isAbbreviationOfRoom(rooms.at("10;11;12;13;").get()));
     EXPECT_FALSE(rooms.at("10;11;12;13;")->isAbbreviationOfRoom(rooms.at("20;21;22;23;").get()));
 }
@@ -288,7 +290,7 @@ TEST(Room, AddingAndDeletingNodes)
     EXPECT_EQ(listener.added, (std::vector<IRoomNode*>{n[4], n[5]}));
     EXPECT_EQ(listener.removed, std::vector<IRoomNode*>{n[1]});
     log.clear();
-    EXPECT_TRUE(Room::roomWithNodes({n[0], n[1]})->path().isEmpty());
+    EXPECT_TRUE(Room::roomWithNodes({n[0], n[1]})->path()->isEmpty());
     EXPECT_EQ(log.lines(), QStringList({"-[Room initWithNodes:] - node count < 3!", "-[Room path] - [_nodes count] < 3"}));
 }
 
@@ -311,9 +313,14 @@ TEST(Room, ComparesSizesAndFusions)
     EXPECT_FALSE(left->containsNodeUniques({"1", "3"}));
     EXPECT_TRUE(left->containsNodeUniques({}));
     fw::LogCapture log;
-    whole->encodeWithCoder(nullptr);
+    auto coder = fw::make<fw::KeyedArchiver>();
+    whole->encodeWithCoder(*coder);
     EXPECT_EQ(log.lines(), QStringList{"-[Room(Encode) encodeWithCoder:] - call forbidden! 'rooms must not be saved, they are generated "
                                        "from nodes / walls after loading document'"});
+    auto decoder = fw::make<fw::KeyedUnarchiver>();
+    auto plain = fw::make<Room>();
+    EXPECT_TRUE(plain->initWithCoder(*decoder));
+    EXPECT_TRUE(plain->nodes().empty());
 }
 
 TEST(RoomGraph, ComponentsAndCleaning)

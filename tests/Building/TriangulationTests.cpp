@@ -1,6 +1,8 @@
 #include "Building/TriangleFacade.h"
 #include "Building/TrianglePreValidate.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Graphics/Image.h"
 #include "TriangulationFixtures.h"
 
 #include <gtest/gtest.h>
@@ -226,4 +228,24 @@ TEST(Poly, ReadsCornersThroughItsSourceAndLogsOutOfBounds)
     EXPECT_EQ(out->rect(), fw::Rect(0, 0, 800, 0));
     EXPECT_EQ(log.lines(), QStringList({"-[Poly pt3] - index out of bounds!", "-[Poly unique3] - index out of bounds!",
                                         "-[Poly nodeStub3] - index out of bounds!", "-[Poly rect] - _index3 out of bounds!"}));
+}
+
+TEST(TriangleFacade, RendersTrianglesIntoTheCurrentContext)
+{
+    TestSource source(rectangle(100, 100));
+    auto t = TriangleFacade::trianglesForTriangulationSource(&source);
+    fw::LogCapture log;
+    TriangleFacade::renderTriangulation(t.get(), 1);  // nowhere to draw
+    EXPECT_EQ(log.count("no current graphics context"), 1);
+
+    auto image = fw::Image::imageWithPixelSize(120, 120, fw::Size(120, 120));
+    auto context = fw::GraphicsContext::graphicsContextWithImage(image, false);
+    fw::GraphicsContext::pushContext(context);
+    TriangleFacade::renderTriangulation(t.get(), 2);
+    const fw::Color inside = context->readPixel({70, 20});
+    const fw::Color outside = context->readPixel({110, 110});
+    fw::GraphicsContext::popContext();
+    context->finish();
+    EXPECT_GT(inside.alpha, 0.1);   // the red fill
+    EXPECT_LT(outside.alpha, 0.01);
 }

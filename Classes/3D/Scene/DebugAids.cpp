@@ -1,5 +1,6 @@
 #include "3D/Scene/DebugAids.h"
 
+#include "3D/Scene/AbsentService.h"
 #include "Platform/Core/Log.h"
 
 #include <QtGui/QOpenGLContext>
@@ -78,8 +79,7 @@ bool haveContext(const char* operation)
 {
     if (QOpenGLContext::currentContext())
         return true;
-    static std::once_flag once;
-    std::call_once(once, [operation] { fw::logf("%s - %@", operation, QString("no current GL context")); });
+    LogAbsentOnce(operation, "current GL context");
     return false;
 }
 }  // namespace

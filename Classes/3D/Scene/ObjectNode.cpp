@@ -1,5 +1,6 @@
 #include "3D/Scene/ObjectNode.h"
 
+#include "3D/Scene/AbsentService.h"
 #include "3D/Scene/ObjectNodeResource.h"
 #include "3D/Scene/ObjectNodeResourceInstanceData.h"
 #include "3D/Scene/SceneNode.h"
@@ -19,6 +20,16 @@ const char* const kTypeNames[] = {
     "DayLightTagNodeType", "ResourceModelNodeType", "CameraNodeType", "NullNodeType",
 };
 constexpr int kTypeCount = int(sizeof(kTypeNames) / sizeof(kTypeNames[0]));
+
+// The type name of a code for the structure dumps; a code outside the table is logged.
+QString objNodeTypeString(int type)
+{
+    if (type < 0 || type >= kTypeCount) {
+        fw::logf("%s - %@ : %i", "objNodeTypeString", QString("unhandled type"), type);
+        return QString();
+    }
+    return kTypeNames[type];
+}
 
 void logUnknownProperty(const char* message, const QString& name)
 {
@@ -256,8 +267,7 @@ bool ObjectNode::IsInAcceptedRooms(const RoomIdSet& acceptedRooms) const
 // geometry answers.
 void ObjectNode::Render(RenderContext&)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { fw::log("ObjectNode::Render - no render context available (GL resources absent)"); });
+    LogAbsentOnce("ObjectNode::Render", "render context");
 }
 void ObjectNode::RenderPass_Default(RenderContext&) {}
 void ObjectNode::RenderPass_NoHighlight(RenderContext&) {}
@@ -266,27 +276,23 @@ void ObjectNode::RenderPass_Flare(RenderContext&) {}
 
 ObjectNode* ObjectNode::GetAnyRayIntersectedObjectNode(const RayTestParameters&)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { fw::log("ObjectNode::GetAnyRayIntersectedObjectNode - ray walk absent"); });
+    LogAbsentOnce("ObjectNode::GetAnyRayIntersectedObjectNode", "ray walk");
     return nullptr;
 }
 ObjectNode* ObjectNode::GetFirstRayIntersectedObjectNode(const RayTestParameters&, RayHitRecord&)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { fw::log("ObjectNode::GetFirstRayIntersectedObjectNode - ray walk absent"); });
+    LogAbsentOnce("ObjectNode::GetFirstRayIntersectedObjectNode", "ray walk");
     return nullptr;
 }
 bool ObjectNode::IsAnyPrimitiveIntersectedByRays(const RayTestParameters&)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { fw::log("ObjectNode::IsAnyPrimitiveIntersectedByRays - ray walk absent"); });
+    LogAbsentOnce("ObjectNode::IsAnyPrimitiveIntersectedByRays", "ray walk");
     return false;
 }
 UpdateLightingWork* ObjectNode::CreateUpdateLightingWork(UpdateLightingWork*, ObjectNode*, ObjectNode*, int,
                                                          LightingUpdateContext*)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { fw::log("ObjectNode::CreateUpdateLightingWork - lighting computation absent"); });
+    LogAbsentOnce("ObjectNode::CreateUpdateLightingWork", "lighting computation");
     return nullptr;
 }
 bool ObjectNode::ComputeLighting(UpdateLightingWork*) { return true; }
@@ -908,6 +914,9 @@ void ObjectNode::SetInstanceData(ObjectNodeResourceInstanceData* data)
         return;
     delete instanceData;
     instanceData = data;
+    // Other geometry: the cached boxes no longer hold.
+    clearFlag(OwnAABBValid);
+    InvalidateAABB();
 }
 
 // Diagnostic dumps.
@@ -917,7 +926,7 @@ void ObjectNode::LogTree(const ObjectNode* node, int depth)
         return;
     if (depth == 0)
         fw::log(" ");
-    const QString line = QString("   ").repeated(depth) + fw::format("%@", node->GetTypeName());
+    const QString line = QString("   ").repeated(depth) + fw::format("%@", objNodeTypeString(node->GetType()));
     fw::logf("%s - %@", "LogTree", line);
     for (const ObjectNode* n = node->subNodes.GetFirst(); n; n = n->GetNext())
         LogTree(n, depth + 1);
@@ -937,7 +946,8 @@ void ObjectNode::logRoomTree(int depth, const char* logName)
         roomText = "RoomId_Outside";
     else
         roomText = fw::format("%i", room);
-    const QString line = QString("   ").repeated(depth) + fw::format("%@ (%@)", GetTypeName(), roomText);
+    const QString line =
+        QString("   ").repeated(depth) + fw::format("%@ (%@)", objNodeTypeString(GetType()), roomText);
     fw::logf("%s - %@", logName, line);
     for (ObjectNode* n = subNodes.GetFirst(); n; n = n->GetNext())
         n->LogModelStructureTree(depth + 1);

@@ -3,6 +3,7 @@
 // computation belong to the lighting subsystem; until it exists, invalidations are logged
 // once and have no further effect.
 
+#include "3D/Scene/AbsentService.h"
 #include "3D/Scene/Permission.h"
 #include "3D/Scene/SceneNode.h"
 #include "Platform/Core/Log.h"
@@ -10,13 +11,7 @@
 #include <mutex>
 
 namespace {
-void lightingAbsent(const char* operation)
-{
-    static std::once_flag once;
-    std::call_once(once, [operation] {
-        fw::logf("%s - %@", operation, QString("lighting messages absent: invalidation has no effect"));
-    });
-}
+void lightingAbsent(const char* operation) { LogAbsentOnce(operation, "lighting messages"); }
 }  // namespace
 
 void SceneNode::LockLightingUpdates()
@@ -57,8 +52,7 @@ void SceneNode::InvalidateLightingForNode(const AABB&, ObjectNode*) { lightingAb
 void SceneNode::OnRoomConnectionsInvalidated() { lightingAbsent("OnRoomConnectionsInvalidated"); }
 void SceneNode::InvalidateMeshOctrees()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { fw::logf("%s - %@", "InvalidateMeshOctrees", QString("mesh octrees absent")); });
+    LogAbsentOnce("InvalidateMeshOctrees", "mesh octrees");
 }
 void SceneNode::UpdateLighting() { lightingAbsent("UpdateLighting"); }
 void SceneNode::CompactLightingMessages() {}

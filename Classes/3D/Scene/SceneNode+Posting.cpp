@@ -282,6 +282,18 @@ void SceneNode::BeginUpdate(const std::vector<ObjectNode*>& nodes)
         BeginUpdate(n);
 }
 
+void SceneNode::BeginUpdate(const fw::Array& nodes)
+{
+    for (qint64 i = 0; i < nodes.count(); ++i)
+        BeginUpdate(static_cast<ObjectNode*>(nodes[i].toPointer()));
+}
+
+void SceneNode::EndUpdate(const fw::Array& nodes)
+{
+    for (qint64 i = 0; i < nodes.count(); ++i)
+        EndUpdate(static_cast<ObjectNode*>(nodes[i].toPointer()));
+}
+
 void SceneNode::EndUpdate(ObjectNode* node)
 {
     PostModificationMessage(new SceneModificationMessage_EndUpdate(this, node));

@@ -8,6 +8,26 @@
 #include <chrono>
 #include <thread>
 
+// Runs one message's work under the reservation and read lock the caller took, and gives both
+// back. A message that throws (a list check of a corrupted graph) is logged instead of ending
+// the scene thread and the process; whichever lock it was holding then is released.
+void SceneNode::underReservation(const char* loopName, const std::function<void()>& work)
+{
+    lock.ReserveWriteLock();
+    lock.LockRead();
+    bool failed = false;
+    try {
+        work();
+    } catch (...) {
+        failed = true;
+        fw::logf("%s - %@", loopName, QString("message ended with an exception"));
+    }
+    // With the reservation held nobody else can hold the write lock.
+    if (!failed || !lock.UnlockWrite())
+        lock.UnlockRead();
+    lock.ReleaseWriteLockReservation();
+}
+
 void SceneNode::ModificationQueueLoop()
 {
     MessageQueue<SceneMessage>& q = modificationQueue;
@@ -47,12 +67,12 @@ void SceneNode::ModificationQueueLoop()
         }
         l.unlock();
 
-        lock.ReserveWriteLock();
-        lock.LockRead();
-        ObjectNode* target = m->GetTargetNode();
-        if (!target || target == this) {
-            m->Apply(this);
-        } else {
+        underReservation("ModificationQueueLoop", [&] {
+            ObjectNode* target = m->GetTargetNode();
+            if (!target || target == this) {
+                m->Apply(this);
+                return;
+            }
             if (ObjectNode::ContainsSubNode(this, target, true))
                 m->Apply(this);
             else
@@ -62,10 +82,8 @@ void SceneNode::ModificationQueueLoop()
                 owner->performSelector("onObjectNodeModified:", fw::Value::pointer(target));
                 lock.RelockRead();
             }
-        }
+        });
         delete m;
-        lock.UnlockRead();
-        lock.ReleaseWriteLockReservation();
     }
     if (holdsLightingLock)
         UnlockLightingUpdates();
@@ -84,14 +102,12 @@ void SceneNode::PropertyQueueLoop()
         q.messages.Remove(m);
         l.unlock();
 
-        lock.ReserveWriteLock();
-        lock.LockRead();
-        ObjectNode* target = m->GetTargetNode();
-        if (!target || target == this || ObjectNode::ContainsSubNode(this, target, true))
-            m->Apply(this);
+        underReservation("PropertyQueueLoop", [&] {
+            ObjectNode* target = m->GetTargetNode();
+            if (!target || target == this || ObjectNode::ContainsSubNode(this, target, true))
+                m->Apply(this);
+        });
         delete m;
-        lock.UnlockRead();
-        lock.ReleaseWriteLockReservation();
     }
 }
 
@@ -176,14 +192,12 @@ void SceneNode::LightingThreadLoop()
             return;
         lightingMessages.Remove(m);
         l.unlock();
-        lock.ReserveWriteLock();
-        lock.LockRead();
-        ObjectNode* target = m->GetTargetNode();
-        if (!target || ObjectNode::ContainsSubNode(this, target, true))
-            m->Apply(this);
+        underReservation("LightingThreadLoop", [&] {
+            ObjectNode* target = m->GetTargetNode();
+            if (!target || ObjectNode::ContainsSubNode(this, target, true))
+                m->Apply(this);
+        });
         delete m;
-        lock.UnlockRead();
-        lock.ReleaseWriteLockReservation();
         l.lock();
     }
 }

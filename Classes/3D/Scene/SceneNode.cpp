@@ -1,5 +1,6 @@
 #include "3D/Scene/SceneNode.h"
 
+#include "3D/Scene/AbsentService.h"
 #include "3D/Scene/InvokeFunctionCmdList.h"
 #include "3D/Scene/Permission.h"
 #include "3D/Scene/SceneModificationMessage.h"
@@ -38,8 +39,7 @@ SceneNode::SceneNode(fw::Object* ownerObject, bool import) : owner(ownerObject),
     startThreads();
     BeginGroupMessages();
     // The default camera belongs to the camera nodes, which are not part of this runtime yet.
-    static std::once_flag once;
-    std::call_once(once, [] { fw::log("SceneNode::SceneNode - no default camera: camera nodes absent"); });
+    LogAbsentOnce("SceneNode::SceneNode", "default camera (camera nodes)");
     SetProperty(QString("roomId"), 0);
     EndGroupMessages();
 }
@@ -174,15 +174,10 @@ void SceneNode::drainModificationQueue()
         }
         ObjectNode* target = m->GetTargetNode();
         if (target && target != this) {
-            if (ObjectNode::ContainsSubNode(this, target, true)) {
-                lock.ReserveWriteLock();
-                lock.LockRead();
-                m->Apply(this);
-                lock.UnlockRead();
-                lock.ReleaseWriteLockReservation();
-            } else {
+            if (ObjectNode::ContainsSubNode(this, target, true))
+                underReservation("~SceneNode", [&] { m->Apply(this); });
+            else
                 m->ApplyToRemovedTarget(this);
-            }
         }
         delete m;
     }
@@ -290,11 +285,25 @@ bool SceneNode::HasVisibleObjects()
 
 void SceneNode::OnNodeRemoved(ObjectNode* node)
 {
-    if (hoveredNode == node)
-        hoveredNode = nullptr;
-    if (hoveredObjectRootNode == node)
-        hoveredObjectRootNode = nullptr;
-    if (hoveredMaterialNode == node)
-        hoveredMaterialNode = nullptr;
+    ObjectNode* expected = node;
+    hoveredNode.compare_exchange_strong(expected, nullptr);
+    expected = node;
+    hoveredObjectRootNode.compare_exchange_strong(expected, nullptr);
+    expected = node;
+    hoveredMaterialNode.compare_exchange_strong(expected, nullptr);
     RemoveVisibleObject(node);
+}
+
+void SceneNode::SetHover(ObjectNode* node, ObjectNode* objectRoot)
+{
+    hoveredNode.store(node);
+    hoveredObjectRootNode.store(objectRoot);
+}
+
+bool SceneNode::ClearHover()
+{
+    const bool any = hoveredNode.exchange(nullptr) != nullptr;
+    const bool anyRoot = hoveredObjectRootNode.exchange(nullptr) != nullptr;
+    const bool anyMaterial = hoveredMaterialNode.exchange(nullptr) != nullptr;
+    return any || anyRoot || anyMaterial;
 }

@@ -8,11 +8,15 @@
 #include "3D/Scene/ObjectNode.h"
 #include "3D/Scene/ReadWriteLock.h"
 #include "3D/Scene/SceneMessage.h"
+#include "3D/Scene/SceneMouseEvent.h"
+#include "Classes/Base/pilRectangle.h"
+#include "Platform/Core/Array.h"
 #include "Platform/Core/Object.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -90,6 +94,9 @@ public:
                                void* argument);
     void BeginUpdate(ObjectNode* node);
     void BeginUpdate(const std::vector<ObjectNode*>& nodes);
+    // An array of node pointers boxed as values (fw::Value::pointer).
+    void BeginUpdate(const fw::Array& nodes);
+    void EndUpdate(const fw::Array& nodes);
     void EndUpdate(ObjectNode* node);
     void EndUpdate(const std::vector<ObjectNode*>& nodes);
     void ResetCameraState(fw::Object* sceneObject);
@@ -137,9 +144,27 @@ public:
     void CompactLightingMessages();
     void PostLightingMessage(SceneMessage* message);
 
-    // Hover references the graph forgets when nodes leave.
+    // Hover references (written by the worker, read by the renderer) the graph forgets when
+    // nodes leave.
     void OnNodeRemoved(ObjectNode* node);
-    ObjectNode* GetHoveredNode() const { return hoveredNode; }
+    ObjectNode* GetHoveredNode() const { return hoveredNode.load(); }
+    ObjectNode* GetHoveredObjectRootNode() const { return hoveredObjectRootNode.load(); }
+    ObjectNode* GetHoveredMaterialNode() const { return hoveredMaterialNode.load(); }
+    void SetHover(ObjectNode* node, ObjectNode* objectRoot);
+    void SetHoveredMaterialNode(ObjectNode* node) { hoveredMaterialNode.store(node); }
+    // Clears all three; answers whether any was set.
+    bool ClearHover();
+
+    // Picking and pointer input of the scene's view.
+    bool MakeMouseRay(float x, float y, ObjectNode* camera, const pilRectangle<int>& viewport,
+                      pilVector3D<float>& origin, pilVector3D<float>& direction);
+    void UpdateMeshOctree(int which);
+    bool CastRay(const pilVector3D<float>& origin, const pilVector3D<float>& direction, bool ignoreFE0,
+                 float& distance, ObjectNode*& node, int& pickId);
+    bool PickPoint(float x, float y, ObjectNode* camera, const pilRectangle<int>& viewport, bool ignoreFE0,
+                   SceneMouseHit& hit);
+    void ApplyMouseMove(const SceneMouseHit& hit, ObjectNode* camera, const pilRectangle<int>& viewport);
+    void ApplyMouseClick(const SceneMouseHit& hit);
 
     // The loops of the scene's threads.
     void ModificationQueueLoop();
@@ -163,8 +188,8 @@ private:
     void stopViewThread();
     void stopLightingThread();
     void drainModificationQueue();
+    void underReservation(const char* loopName, const std::function<void()>& work);
     void takeQueuedDelete(SceneModificationMessage* message);  // queue mutex held
-    void applyQueued(SceneMessage* message, bool onWorker);
 
     std::mutex redrawMutex;  // guards the delegate and selector, read by two loops
     fw::Object* redrawDelegate = nullptr;
@@ -198,9 +223,9 @@ private:
     int lightingModeValue = 1;  // the scene's own "lightingMode"
     fw::Object* owner = nullptr;
     std::atomic<bool> redrawRequested{true};
-    ObjectNode* hoveredNode = nullptr;
-    ObjectNode* hoveredObjectRootNode = nullptr;
-    ObjectNode* hoveredMaterialNode = nullptr;
+    std::atomic<ObjectNode*> hoveredNode{nullptr};
+    std::atomic<ObjectNode*> hoveredObjectRootNode{nullptr};
+    std::atomic<ObjectNode*> hoveredMaterialNode{nullptr};
     SetPropertyCmdList* setPropertyCmdList = nullptr;
     InvokeFunctionCmdList* invokeFunctionCmdList = nullptr;
     int messageGroupDepth = 0;

@@ -70,5 +70,5 @@ TEST(DebugAids, PrintsAndCornerMarks)
     EXPECT_GE(GetProcessorCount(), 1);
     fw::LogCapture log;
     DrawAABBCorners(AABB{}, 5, 10);  // no GL context in this test: nothing drawn
-    EXPECT_TRUE(log.contains("DrawAABBCorners - no current GL context"));
+    EXPECT_TRUE(log.contains("DrawAABBCorners - current GL context absent"));
 }

@@ -140,9 +140,14 @@ TEST_F(ObjectNodeTree, StructureLogShowsRooms)
     const QStringList lines = log.lines();
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], " ");
-    EXPECT_EQ(lines[1], "LogModelStructureTree - TestNode (RoomId_Inherit)");
-    EXPECT_EQ(lines[2], "LogModelStructureTree -    TestNode (RoomId_Outside)");
-    EXPECT_EQ(lines[3], "LogModelStructureTree -    TestNode (7)");
+    EXPECT_EQ(lines[1], "LogModelStructureTree - ObjectNodeType (RoomId_Inherit)");
+    EXPECT_EQ(lines[2], "LogModelStructureTree -    ObjectNodeType (RoomId_Outside)");
+    EXPECT_EQ(lines[3], "LogModelStructureTree -    ObjectNodeType (7)");
+    log.clear();
+    inRoom->type = 40;
+    ObjectNode::LogTree(root, 0);
+    EXPECT_TRUE(log.contains("objNodeTypeString - unhandled type : 40"));
+    EXPECT_TRUE(log.contains("LogTree -    ObjectNodeType"));
     EXPECT_EQ(ObjectNode::GetTypeString(8), "SceneNodeType");
     EXPECT_EQ(ObjectNode::GetTypeString(26), "unknown node type");
     root->Delete();

@@ -52,6 +52,17 @@ struct SceneRoot : ::testing::Test {
         scene->GetLock().ReserveWriteLock();
         scene->GetLock().ReleaseWriteLockReservation();
     }
+    // Until the queue is applied and the lighting lock count is the given one.
+    void settleWithLightingLocks(unsigned int count)
+    {
+        fw::RunLoop::main().runFor(5, [&] {
+            MessageQueue<SceneMessage>& q = scene->GetModificationQueue();
+            std::lock_guard<std::mutex> g(q.mutex);
+            return q.messages.IsEmpty() && scene->GetLightingLockCount() == count;
+        });
+        scene->GetLock().ReserveWriteLock();
+        scene->GetLock().ReleaseWriteLockReservation();
+    }
     int queued()
     {
         MessageQueue<SceneMessage>& q = scene->GetModificationQueue();
@@ -210,6 +221,20 @@ TEST_F(SceneRoot, UpdateBracketsHoldTheLightingLock)
     EXPECT_EQ(scene->GetLightingLockCount(), 0u);
     EXPECT_FALSE(scene->IsInObjectUpdate(n));
     EXPECT_EQ(n->GetUpdateSuspensionCount(), 0);
+
+    // The boxed-array forms walk the array in order.
+    auto nodes = fw::Array::create({fw::Value::pointer(n)});
+    scene->HoldModificationQueue();
+    scene->BeginUpdate(*nodes);
+    scene->BeginUpdate(*nodes);  // nested
+    scene->ReleaseModificationQueue();
+    settleWithLightingLocks(2);
+    EXPECT_TRUE(scene->IsInObjectUpdate(n));
+    scene->EndUpdate(*nodes);
+    scene->EndUpdate(*nodes);
+    settle();
+    EXPECT_FALSE(scene->IsInObjectUpdate(n));
+    EXPECT_EQ(scene->GetLightingLockCount(), 0u);
 }
 
 TEST_F(SceneRoot, PropertyAnswersAndCameraRedrawsReachTheMainThread)

@@ -68,6 +68,10 @@ static void setupSceneTestReceiver(fw::Class& c)
         static_cast<SceneTestReceiver*>(o)->answer(a.empty() ? nullptr : a[0].toPointer());
         return fw::Value();
     });
+    c.addMethod("onObjectNodeModified:", [](fw::Object* o, const fw::Arguments&) {
+        ++static_cast<SceneTestReceiver*>(o)->modified;
+        return fw::Value();
+    });
     c.addMethod("objectNodeWillBeDeleted:", [](fw::Object* o, const fw::Arguments& a) {
         static_cast<SceneTestReceiver*>(o)->deleted.push_back(static_cast<ObjectNode*>(a[0].toPointer()));
         return fw::Value();

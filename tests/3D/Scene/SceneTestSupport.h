@@ -43,6 +43,7 @@ public:
     std::atomic<bool> onMainThread{true};
     void* lastAnswer = nullptr;
     std::vector<ObjectNode*> deleted;  // objectNodeWillBeDeleted:
+    std::atomic<int> modified{0};      // onObjectNodeModified:, sent from the scene's worker
 };
 
 // Standard output written while the function runs.

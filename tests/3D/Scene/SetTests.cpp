@@ -44,6 +44,8 @@ TEST(SmallSortedSet, CapacityDoublesAndHalves)
     EXPECT_EQ(s.GetCount(), 4);
     s.Remove(4, true);  // 3 left, below a third of 16
     EXPECT_EQ(s.GetCapacity(), 8);
+    s.Remove(3, true);  // 2 left, below a third of 8
+    EXPECT_EQ(s.GetCapacity(), 4);
     s.Clear(true);
     EXPECT_EQ(s.GetCapacity(), 0);
     EXPECT_EQ(s.IndexOf(1), -1);

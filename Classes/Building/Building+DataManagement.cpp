@@ -1,0 +1,128 @@
+// Creating and deleting floors.
+#include "Building/Building.h"
+
+#include "Building/Floor.h"
+#include "Building/FloorSortOrder.h"
+
+#include "Transactions/AccessorDoc.h"
+#include "Transactions/IModelDocument.h"
+#include "Transactions/PlanItem.h"
+
+#include "Platform/Core/Log.h"
+#include "Platform/Core/RunLoop.h"
+
+namespace {
+// The floor stack changed: every floor is brought up to date by the floor commands.
+void FloorStackDidChange(AccessorDoc&)
+{
+    PlanItem::logAbsentOnce("FloorStackDidChange", "floor stack update");
+}
+
+// The unique of the floor directly below, or directly above when the floor is the lowest.
+QString FindClosestNeighbourOfFloorUnique(const QString& unique, const fw::Array& uniques)
+{
+    const qint64 i = uniques.indexOfObject(unique);
+    if (i == fw::Array::NotFound || uniques.count() < 2)
+        return QString();
+    return (i > 0 ? uniques.objectAtIndex(i - 1) : uniques.objectAtIndex(i + 1)).toString();
+}
+}  // namespace
+
+Floor* Building::createFloorAndDontSetupUndo(AccessorDoc& accessor, IFloorSortOrder* floorSortOrder,
+                                             const fw::Dictionary* properties, const QString& unique,
+                                             bool doUpdateScene, bool doSelectNewFloor)
+{
+    fw::Ref<Floor> floor = Floor::floorWithAccessor(accessor, properties, unique);
+    auto newFloors = _floors->copy();
+    newFloors->addObject(floor);
+    if (floorSortOrder)
+        resortFloors(*newFloors, *floorSortOrder->getFloorUniques(floor->sourceFloorUnique()));
+    _willChangeFloorsKey();
+    _willChangeSelectedFloorKey();
+    _setValue_forKeyPath_accessor(fw::Value(newFloors), "_floors", accessor);
+    if (doSelectNewFloor)
+        _setValue_forKeyPath_accessor(fw::Value(static_cast<fw::Object*>(floor.get())), "_selectedFloor", accessor);
+    if (fw::Object* bg = document() ? document()->bgContainer() : nullptr)
+        PlanItem::send(bg, "makeLayerWithFloorUnique:", {fw::Value(floor->sourceFloorUnique())});
+    else
+        PlanItem::logAbsentOnce("-[Building createFloorAndDontSetupUndo:]", "bgContainer");
+    _didChangeFloorsKey(accessor);
+    _didChangeSelectedFloorKey();
+    if (doUpdateScene)
+        FloorStackDidChange(accessor);
+    return floor.get();
+}
+
+void Building::deleteFloorAndDontSetupUndo(Floor* floor, AccessorDoc& accessor, bool doUpdateScene)
+{
+    if (_floors->count() < 2) {
+        fw::logf("%s - %@ : %i", "-[Building deleteFloorAndDontSetupUndo:accessor:doUpdateScene:]",
+                 "floor count doesn't allow deleting", int(_floors->count()));
+        return;
+    }
+    if (!floor || _floors->indexOfObjectIdenticalTo(floor) == NotFound) {
+        fw::logf("%s - %@ : %@", "-[Building deleteFloorAndDontSetupUndo:accessor:doUpdateScene:]",
+                 "pFloor not contained in _floors", floor ? floor->name() : QString());
+        return;
+    }
+    const QString neighbourUnique = FindClosestNeighbourOfFloorUnique(floor->sourceFloorUnique(), *floorUniques());
+    Floor* neighbour = floorForUnique(neighbourUnique);
+    accessor.ClearSelection();
+    const fw::Ref<Floor> keep(floor);
+    floor->documentWillClose();
+    auto newFloors = _floors->copy();
+    newFloors->removeObjectIdenticalTo(floor);
+    if (fw::Object* bg = document() ? document()->bgContainer() : nullptr)
+        PlanItem::send(bg, "removeLayer:", {fw::Value(floor->sourceFloorUnique())});
+    else
+        PlanItem::logAbsentOnce("-[Building deleteFloorAndDontSetupUndo:accessor:doUpdateScene:]", "bgContainer");
+    _setValue_forKeyPath_accessor(fw::Value(newFloors), "_floors", accessor);
+    if (floor == _selectedFloor)
+        _setValue_forKeyPath_accessor(fw::Value(static_cast<fw::Object*>(neighbour)), "_selectedFloor", accessor);
+    // Code of this event may still hold the floor: it goes when the event is over.
+    fw::RunLoop::main().performOnMainThread([keep] {});
+    if (doUpdateScene)
+        FloorStackDidChange(accessor);
+}
+
+void Building::deleteFloorByUniqueAndDontSetupUndo(const QString& unique, AccessorDoc& accessor, bool doUpdateScene)
+{
+    Floor* f = nullptr;
+    if (!hasFloorForUnique(unique, &f)) {
+        fw::logf("%s - %@ : %@", "-[Building deleteFloorByUniqueAndDontSetupUndo:accessor:doUpdateScene:]",
+                 "no floor for unique", unique);
+        return;
+    }
+    deleteFloorAndDontSetupUndo(f, accessor, doUpdateScene);
+}
+
+namespace {
+void prepareUndo(IModelDocument* document, const char* operation, fw::Object* floor, AccessorDoc& accessor)
+{
+    fw::Object* facade = document ? document->undoFacade() : nullptr;
+    if (!facade) {
+        PlanItem::logAbsentOnce(operation, "undoFacade");
+        return;
+    }
+    PlanItem::send(facade, operation, {fw::Value(floor), accessor.wrapped()});
+}
+}  // namespace
+
+Floor* Building::createFloorAndSetupUndo(AccessorDoc& accessor, IFloorSortOrder* floorSortOrder, bool doUpdateScene,
+                                         bool doSelectNewFloor)
+{
+    Floor* floor = createFloorAndDontSetupUndo(accessor, floorSortOrder, nullptr, QString(), doUpdateScene, doSelectNewFloor);
+    prepareUndo(document(), "prepareUndoCreateFloor:accessor:", floor, accessor);
+    return floor;
+}
+
+void Building::deleteFloorAndSetupUndo(Floor* floor, AccessorDoc& accessor)
+{
+    if (_floors->count() < 2) {
+        fw::logf("%s - %@ : %i", "-[Building deleteFloorAndSetupUndo:accessor:]", "floor count doesn't allow deleting",
+                 int(_floors->count()));
+        return;
+    }
+    prepareUndo(document(), "prepareUndoDeleteFloor:accessor:", floor, accessor);
+    deleteFloorAndDontSetupUndo(floor, accessor, true);
+}

@@ -1,0 +1,89 @@
+// The archived form of the building.
+#include "Building/Building.h"
+
+#include "Building/Floor.h"
+#include "Building/PropertiesArchive.h"
+
+#include "Transactions/AccessorDoc.h"
+#include "Transactions/IModelDocument.h"
+#include "Transactions/PlanItem.h"
+
+#include "Model/GraphicsView.h"
+
+#include "Platform/Archive/KeyedArchiver.h"
+#include "Platform/Archive/KeyedUnarchiver.h"
+#include "Platform/Core/Log.h"
+
+void Building::encodeWithCoder(fw::KeyedArchiver& coder)
+{
+    coder.encodeData(PropertiesArchive::dataOfProperties(*properties_), "properties");
+    auto objects = fw::make<fw::Array>();
+    if (_buildingRefs->cameraRep)
+        objects->addObject(_buildingRefs->cameraRep);
+    coder.encodeObject(objects, "objects");
+    coder.encodeObject(_floors, "_floors");
+    coder.encodeObject(fw::Value(static_cast<fw::Object*>(_selectedFloor)), "_selectedFloor");
+}
+
+bool Building::initWithCoder(fw::KeyedUnarchiver& coder)
+{
+    static const char* const function = "-[Building(Encode) initWithCoder:]";
+    // The document's coder hands out the document being read ("modelDocument", a pointer).
+    IModelDocument* doc = nullptr;
+    if (coder.respondsToSelector("modelDocument"))
+        doc = static_cast<IModelDocument*>(coder.performSelector("modelDocument").toPointer());
+    if (doc)
+        doc->setBuilding(this);
+    if (coder.respondsToSelector("setBuilding:"))
+        coder.performSelector("setBuilding:", fw::Value(static_cast<fw::Object*>(this)));
+    _buildingPreInit(doc);
+    if (auto* view = doc ? dynamic_cast<GraphicsView*>(doc->floorView()) : nullptr)
+        setGraphicsView(view);
+    else
+        fw::logf("%s - %@ == NULL", function, "floorView");
+
+    // Archived values win; keys the archive lacks keep their defaults.
+    properties_->addEntriesFromDictionary(*PropertiesArchive::propertiesOfData(coder.decodeDataForKey("properties")));
+
+    const fw::Ref<fw::Array> floors = coder.decodeArrayOfObjectsOfClass(Floor::staticClass(), "_floors");
+    const fw::Ref<Floor> selected = coder.decodeObjectOfClass<Floor>("_selectedFloor");
+    if (coder.hasFailed())
+        return false;
+    if (floors)
+        _floors->addObjectsFromArray(*floors);
+    for (const fw::Value& v : *_floors) {
+        FloorRefs& refs = v.as<Floor>()->floorRefs();
+        if (!refs.building)
+            refs.building = this;
+    }
+    // The selected floor must be one of the floors; otherwise the ground floor is selected.
+    if (selected && _floors->indexOfObjectIdenticalTo(selected) != NotFound) {
+        _selectedFloor = selected.get();
+    } else {
+        if (selected)
+            fw::logf("%s - %@", function, "_selectedFloor not contained in _floors");
+        _selectedFloor = _floors->isEmpty() ? nullptr : _floors->firstObject().as<Floor>();
+    }
+
+    fw::Object* camera = nullptr;
+    if (const fw::Ref<fw::Array> objects = coder.decodeArrayForKey("objects"))
+        for (const fw::Value& v : *objects)
+            if (PlanItem::isMemberOfClassNamed(v.toObject(), "CameraRep")) {
+                camera = v.toObject();
+                break;
+            }
+    if (!camera) {
+        fw::logf("%s - %@ == NULL", "findCameraRepInItems", "result");
+        fw::logf("%s - %@ == NULL", function, "newCameraRep");
+        return true;
+    }
+    if (AccessorDoc* current = GetCurrentAccessor()) {
+        current->SetBuilding(this);
+        current->CameraRepWasRecreated(camera);
+    } else {
+        AccessorDoc loading(doc, AccessorReason::Load, true);
+        loading.SetBuilding(this);
+        loading.CameraRepWasRecreated(camera);
+    }
+    return true;
+}

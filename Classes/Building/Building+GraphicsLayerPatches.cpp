@@ -1,0 +1,189 @@
+// The multi-item move that the plan view runs on the building.
+#include "Building/Building.h"
+
+#include "Transactions/AccessorDoc.h"
+#include "Transactions/IModelDocument.h"
+#include "Transactions/PlanItem.h"
+#include "Transactions/SFMarker.h"
+
+#include "Model/GraphicsBaseObject.h"
+
+#include "Platform/Core/Log.h"
+
+namespace {
+fw::Ref<fw::Array> arrayOf(const Building::Items& items)
+{
+    auto a = fw::make<fw::Array>();
+    for (const auto& i : items)
+        a->addObject(i);
+    return a;
+}
+
+AccessorDoc* accessorOf(AccessorServices* services)
+{
+    auto* bridge = dynamic_cast<AccessorServicesBridge*>(services);
+    return bridge ? bridge->accessor : nullptr;
+}
+
+fw::Object* dependencyManagerOf(AccessorDoc& accessor, const char* function)
+{
+    fw::Object* manager = accessor.floorView ? PlanItem::send(accessor.floorView, "dependencyManager").toObject() : nullptr;
+    if (!manager)
+        PlanItem::logAbsentOnce(function, "dependencyManager");
+    return manager;
+}
+
+// Room planes kept through a move, the influenced gap positions and the move's undo command belong
+// to the room-plane keeping, the gap utilities and the undo facade.
+void keptRoomPlanes(const char* operation) { PlanItem::logAbsentOnce(operation, "room plane keeping"); }
+}  // namespace
+
+fw::Ref<fw::Array> Building::_initiallyFilteredSelection(const fw::Array& selection, fw::Object* cameraRep,
+                                                         fw::Point click, AccessorDoc&)
+{
+    auto result = fw::make<fw::Array>();
+    for (const fw::Value& v : selection)
+        if (result->indexOfObjectIdenticalTo(v) == NotFound)
+            result->addObject(v);
+    if (result->count() <= 1)
+        return result;
+    auto onlyWhenHit = [&result, click](fw::Object* item) {
+        if (PlanItem::checkPointInObject(item, click.x, click.y)) {
+            result->removeAllObjects();
+            result->addObject(item);
+        } else {
+            result->removeObjectIdenticalTo(item);
+        }
+    };
+    if (cameraRep && result->indexOfObjectIdenticalTo(cameraRep) != NotFound)
+        onlyWhenHit(cameraRep);
+    for (const fw::Value& v : selection.values())
+        if (PlanItem::isKindOfClassNamed(v.toObject(), "CSelectable"))
+            onlyWhenHit(v.toObject());
+    for (const fw::Value& v : selection.values())
+        if (PlanItem::isKindOfClassNamed(v.toObject(), "Gap") && PlanItem::flag(v.toObject(), "isDockedToWall"))
+            onlyWhenHit(v.toObject());
+    // Of several nodes only the one nearest to the click moves.
+    std::vector<fw::Object*> nodes;
+    for (const fw::Value& v : result->values())
+        if (PlanItem::isKindOfClassNamed(v.toObject(), "Node"))
+            nodes.push_back(v.toObject());
+    if (nodes.size() >= 2) {
+        fw::Object* nearest = nullptr;
+        float best = 0;
+        for (fw::Object* n : nodes) {
+            const fw::Point o = PlanItem::send(n, "origin").toPoint();
+            const float dx = float(o.x - click.x), dy = float(o.y - click.y);
+            const float d2 = dx * dx + dy * dy;
+            if (!nearest || d2 < best) {
+                nearest = n;
+                best = d2;
+            }
+        }
+        for (fw::Object* n : nodes)
+            if (n != nearest)
+                result->removeObjectIdenticalTo(n);
+    }
+    return result;
+}
+
+void Building::beginMoveObjects(const Items& objects, fw::Point atLocation, fw::Point, AccessorServices* services)
+{
+    static const char* const function = "-[Building(GraphicsLayerPatches) beginMoveObjects:atLocation:drawOffset:accessor:]";
+    AccessorDoc* accessor = accessorOf(services);
+    if (!accessor) {
+        fw::logf("%s - %@ == NULL", function, "accessor");
+        return;
+    }
+    const fw::Ref<fw::Array> filtered =
+        _initiallyFilteredSelection(*accessor->newSelection, accessor->newCameraRep, atLocation, *accessor);
+    if (filtered->count() > 0 && filtered->count() != accessor->newSelection->count())
+        accessor->SetSelection(filtered.get());
+    const fw::Ref<fw::Array> items = arrayOf(objects);
+    fw::Object* first = nullptr;
+    if (fw::Object* manager = dependencyManagerOf(*accessor, function)) {
+        const fw::Value deps = PlanItem::send(manager, "draggingDependenciesForSelectables:accessor:",
+                                              {fw::Value(items), accessor->wrapped()});
+        if (auto* set = deps.as<fw::Set>())
+            first = set->anyObject().toObject();
+        else if (fw::Array* a = deps.toArray())
+            first = a->firstObject().toObject();
+    }
+    BuildingDragInfo& drag = _buildingRefs->dragInfo;
+    drag.pendingBeginObjects->setArray(*items);
+    drag.moveCmdCounter = 0;
+    drag.firstItem = first;
+    drag.firstItemOriginAtBegin = first ? PlanItem::send(first, "origin").toPoint() : fw::Point();
+    drag.keptRoomPlaneDescs->removeAllObjects();
+    keptRoomPlanes(function);
+    if (first && (PlanItem::isKindOfClassNamed(first, "Wall") || PlanItem::isKindOfClassNamed(first, "CSelectable")))
+        fw::logf("%s - %@ : %@", function, "invalid class for '_firstObject'", first->className());
+}
+
+void Building::moveObjects(const Items& objects, fw::Point start, fw::Point newLocation, AccessorServices* services)
+{
+    static const char* const function =
+        "-[Building(GraphicsLayerPatches) moveObjects:draggingMouseStartPoint:newLocation:accessor:]";
+    AccessorDoc* accessor = accessorOf(services);
+    if (!accessor) {
+        fw::logf("%s - %@ == NULL", function, "accessor");
+        return;
+    }
+    if (start.x > 10000)
+        fw::logf("%s - %@ : %f", function, "pDraggingMouseStartPoint.x", start.x);
+    if (start.y > 10000)
+        fw::logf("%s - %@ : %f", function, "pDraggingMouseStartPoint.y", start.y);
+    const fw::Ref<fw::Array> items = arrayOf(objects);
+    accessor->MarkTrigger(UpdateMap::FV_DID_RESIZE);
+    if (accessor->updateMap)
+        accessor->updateMap->queueContext.movedObjects = items;
+    BuildingDragInfo& drag = _buildingRefs->dragInfo;
+    if (!drag.pendingBeginObjects->isEmpty()) {
+        if (items->count() >= 2)
+            PlanItem::logAbsentOnce(function, "UndoGapUtils");
+        if (editedObjectsRequireSceneUpdate(*items))
+            if (SFMarker* marker = accessor->GetSFMarker())
+                marker->BeginUpdateItems(*items, QString::fromLatin1(function));
+        for (const auto& o : objects)
+            o->performBeginMoveObject(accessor->wrapped());
+        drag.pendingBeginObjects->removeAllObjects();
+    }
+    GraphicsLayer::moveObjects(objects, start, newLocation, services);
+    ++drag.moveCmdCounter;
+    keptRoomPlanes(function);
+    if (fw::Object* manager = dependencyManagerOf(*accessor, function))
+        if (fw::Array* gaps = PlanItem::send(manager, "dependentGaps").toArray())
+            for (const fw::Value& g : gaps->values())
+                PlanItem::send(g.toObject(), "dragToWall:", {accessor->wrapped()});
+}
+
+void Building::endMoveObjects(const Items& objects, fw::Point, AccessorServices* services)
+{
+    static const char* const function = "-[Building(GraphicsLayerPatches) endMoveObjects:atLocation:accessor:]";
+    AccessorDoc* accessor = accessorOf(services);
+    BuildingDragInfo& drag = _buildingRefs->dragInfo;
+    if (accessor && drag.pendingBeginObjects->isEmpty()) {
+        const fw::Ref<fw::Array> items = arrayOf(objects);
+        accessor->MarkTrigger(UpdateMap::FV_DID_RESIZE);
+        accessor->MarkTrigger(UpdateMap::DRAGGING_ENDED);
+        if (items->count() >= 2) {
+            fw::Object* facade = document() ? document()->undoFacade() : nullptr;
+            if (facade)
+                PlanItem::send(facade,
+                               "prepareUndoMoveSelectedItems:firstItem:firstItemOriginAtBegin:influencedGapPositions:"
+                               "keptRoomPlaneDescs:accessor:",
+                               {fw::Value(items), fw::Value(drag.firstItem), fw::Value(drag.firstItemOriginAtBegin),
+                                fw::Value(), fw::Value(drag.keptRoomPlaneDescs), accessor->wrapped()});
+            else
+                PlanItem::logAbsentOnce(function, "undoFacade");
+        }
+        for (const auto& o : objects)
+            o->performEndMoveObject(accessor->wrapped());
+        if (editedObjectsRequireSceneUpdate(*items))
+            if (SFMarker* marker = accessor->GetSFMarker())
+                marker->EndUpdateItems(*items, QString::fromLatin1(function));
+        keptRoomPlanes(function);
+    }
+    drag.pendingBeginObjects->removeAllObjects();
+    drag.keptRoomPlaneDescs->removeAllObjects();
+}

@@ -1,0 +1,21 @@
+#include "Building/FCondition.h"
+
+#include "Transactions/PlanItem.h"
+
+AcceptEverythingFCondition* AcceptEverythingFCondition::Instance()
+{
+    static AcceptEverythingFCondition* instance = new AcceptEverythingFCondition;
+    return instance;
+}
+
+ExcludeFCondition* ExcludeFCondition::Instance(fw::Object* item)
+{
+    static ExcludeFCondition* instance = new ExcludeFCondition;
+    instance->excluded = item;
+    return instance;
+}
+
+bool FConditionIsStackUnderlay::AcceptSelectable(fw::Object* item)
+{
+    return PlanItem::flag(item, "doGetCanBeStackUnderlay") && !PlanItem::send(item, "rootContainer").isNull();
+}

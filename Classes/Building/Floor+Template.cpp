@@ -1,0 +1,125 @@
+// Dragging, room helpers, the reflection plane's transform and copying a template floor.
+#include "Building/Floor.h"
+
+#include "Transactions/AccessorFloor.h"
+#include "Transactions/IACBehaviour.h"
+#include "Transactions/PlanItem.h"
+
+#include "Platform/Core/Log.h"
+
+namespace {
+void translateEach(const fw::Value& dependencies, const fw::Point& vector)
+{
+    const fw::Value v(vector);
+    if (fw::Array* a = dependencies.toArray())
+        for (const fw::Value& d : a->values())
+            PlanItem::send(d.toObject(), "translateAbout:", {v});
+    else if (auto* set = dependencies.as<fw::Set>())
+        for (const fw::Value& d : set->values())
+            PlanItem::send(d.toObject(), "translateAbout:", {v});
+}
+}  // namespace
+
+void Floor::dragObjects(const fw::Array& items, const fw::Point& vector, AccessorDoc& accessor)
+{
+    // The plan view's dependency manager knows what moves with the items.
+    fw::Object* dependencies = accessor.floorView ? PlanItem::send(accessor.floorView, "dependencyManager").toObject() : nullptr;
+    if (!dependencies) {
+        PlanItem::logAbsentOnce("-[Floor(Drag) dragObjects:aboutVector:accessor:]", "dependencyManager");
+        return;
+    }
+    translateEach(PlanItem::send(dependencies, "draggingDependenciesForSelectables:accessor:",
+                                 {fw::Value(const_cast<fw::Array*>(&items)), accessor.wrapped()}),
+                  vector);
+}
+
+void Floor::dragSelectionDependentObjectsAbout(const fw::Point& vector, AccessorDoc& accessor)
+{
+    fw::Object* dependencies = accessor.floorView ? PlanItem::send(accessor.floorView, "dependencyManager").toObject() : nullptr;
+    if (!dependencies) {
+        PlanItem::logAbsentOnce("-[Floor(Drag) dragSelectionDependentObjectsAbout:accessor:]", "dependencyManager");
+        return;
+    }
+    translateEach(PlanItem::send(dependencies, "dependenciesForDragging"), vector);
+}
+
+void Floor::translateCPDescs(const fw::Array& descs, const fw::Point& vector)
+{
+    for (const fw::Value& d : descs.values())
+        PlanItem::send(d.toObject(), "translateAboutVector:", {fw::Value(vector)});
+}
+
+void Floor::addNode(fw::Object* node, const fw::Array& toCeilings, const fw::Array& toCeilingGroups, fw::Object*, fw::Object*)
+{
+    const fw::Value unique(PlanItem::unique(node));
+    for (const fw::Array* list : {&toCeilings, &toCeilingGroups})
+        for (const fw::Value& s : list->values())
+            PlanItem::send(s.toObject(), "storeForecastedCharacteristicBeforeAddingNodeUnique:", {unique});
+}
+
+void Floor::deleteNode(fw::Object* node, const fw::Array& fromCeilings, const fw::Array& fromCeilingGroups)
+{
+    const fw::Value unique(PlanItem::unique(node));
+    for (const fw::Array* list : {&fromCeilings, &fromCeilingGroups})
+        for (const fw::Value& s : list->values())
+            PlanItem::send(s.toObject(), "storeForecastedCharacteristicBeforeRemovingNodeUnique:", {unique});
+}
+
+fw::Ref<fw::Array> Floor::ceilingPlaneDescs(const fw::Array& surfaces, AccessorDoc& accessor)
+{
+    auto result = fw::make<fw::Array>();
+    for (const fw::Value& s : surfaces.values())
+        for (const char* key : {"floorPlaneDescStr", "ceilingPlaneDescStr"})
+            if (fw::Array* descs = PlanItem::send(s.toObject(), "undoPropertiesDescsForKey:accessor:",
+                                                  {fw::Value(key), accessor.wrapped()})
+                                       .toArray())
+                result->addObjectsFromArray(*descs);
+    return result;
+}
+
+std::array<float, 16> Floor::createReflectionPlaneTransform(const Floor* floor)
+{
+    const float h = floor ? floor->stackHeightStart() : 0.0f;
+    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, h, 0, 1};
+}
+
+bool Floor::ftDoCopyItem(fw::Object* item)
+{
+    if (PlanItem::isKindOfClassNamed(item, "Wall") || PlanItem::isKindOfClassNamed(item, "Node"))
+        return true;
+    if (PlanItem::isKindOfClassNamed(item, "CSelectable") || PlanItem::isKindOfClassNamed(item, "CameraRep"))
+        return false;
+    if (PlanItem::isKindOfClassNamed(item, "Furniture"))
+        return PlanItem::flag(item, "isPartOfRoomStructure") && !PlanItem::flag(item, "isStair");
+    if (PlanItem::isKindOfClassNamed(item, "Gap")) {
+        if (!PlanItem::flag(item, "isDockedToWall"))
+            return false;
+        return !(PlanItem::isKindOfClassNamed(item, "Door") && PlanItem::flag(item, "isExteriorGap"));
+    }
+    fw::logf("%s - %@ : %@", "ftDoCopyItem", "item type not supported", item ? item->className() : QString());
+    return false;
+}
+
+void Floor::copyItemsFromTemplateFloor(Floor* templateFloor, AccessorDoc& accessor)
+{
+    auto items = fw::make<fw::Array>();
+    if (fw::Array* all = accessor.behaviour ? accessor.behaviour->ItemsInFloor(templateFloor) : nullptr)
+        for (const fw::Value& v : all->values())
+            if (ftDoCopyItem(v.toObject()))
+                items->addObject(v);
+    // Describing the items with what they need and pasting them under a floor accessor of this
+    // floor belong to the copy descriptions and the copy-and-paste manager.
+    const fw::Class* descManager = fw::Class::classNamed("CPDescManager");
+    const fw::Class* pasteManager = fw::Class::classNamed("CopyPasteManager");
+    if (!descManager || !pasteManager) {
+        PlanItem::logAbsentOnce("-[Floor(Template) copyItemsFromTemplateFloor:accessor:]", "CopyPasteManager");
+        return;
+    }
+    const fw::Value descs = descManager->performClassSelector("cpdescsForFullUndoDependenciesForItems:accessor:",
+                                                              {fw::Value(items), accessor.wrapped()});
+    AccessorFloor floorAccessor(this, AccessorReason::AdHocChange, true);
+    pasteManager->performClassSelector(
+        "pasteItems:identicalID:connectToExisting:outRetainedUniqueToNodeMapping:characteristicCache:accessor:",
+        {descs, fw::Value(false), fw::Value(false), fw::Value(), fw::Value(floorAccessor.GetCharacteristicCache()),
+         floorAccessor.wrapped()});
+}

@@ -1,0 +1,534 @@
+#include "Building/FloorItemFactory.h"
+
+#include "Building/Building.h"
+#include "Building/Floor.h"
+
+#include "Transactions/AccessorFloor.h"
+#include "Transactions/IACBehaviour.h"
+#include "Transactions/IModelDocument.h"
+#include "Transactions/PlanItem.h"
+#include "Transactions/SFMarker.h"
+
+#include "Platform/Core/Log.h"
+#include "Platform/Core/RunLoop.h"
+
+namespace {
+// Makes an object of a plan class by name and runs its initialiser. The plan classes register
+// themselves; before they are built this logs once and answers null.
+fw::Ref<fw::Object> makePlanObject(const char* function, const char* className, const char* initialiser,
+                                   const fw::Arguments& args)
+{
+    const fw::Class* cls = fw::Class::classNamed(QString::fromLatin1(className));
+    if (!cls || !cls->canCreate()) {
+        PlanItem::logAbsentOnce(function, className);
+        return {};
+    }
+    fw::Ref<fw::Object> object = cls->createInstance();
+    if (!PlanItem::answers(object.get(), initialiser)) {
+        PlanItem::logAbsentOnce(function, initialiser);
+        return {};
+    }
+    // An initialiser that fails answers null.
+    if (PlanItem::send(object.get(), initialiser, args).isNull())
+        return {};
+    return object;
+}
+
+fw::Value value(const fw::Dictionary* d) { return d ? fw::Value(const_cast<fw::Dictionary*>(d)) : fw::Value(); }
+fw::Value accessorValue(AccessorFloor& accessor) { return accessor.wrapped(); }
+
+// The object lives through the staged lists; the returned pointer stays valid while they hold it.
+fw::Object* kept(const fw::Ref<fw::Object>& object)
+{
+    if (!object)
+        return nullptr;
+    // Released at the end of the current event, as a newly made object is.
+    fw::Ref<fw::Object> keep = object;
+    fw::RunLoop::main().performOnMainThread([keep] {});
+    return object.get();
+}
+
+bool inList(fw::Array* list, fw::Object* item) { return list && list->indexOfObjectIdenticalTo(item) != fw::Array::NotFound; }
+
+// Steps every deletion shares before the kind's own.
+void announce(fw::Object* item, AccessorFloor& accessor)
+{
+    accessor.RemoveFromSelection(item);
+    if (accessor.floorView)
+        PlanItem::send(accessor.floorView, "itemWillBeDeleted:accessor:", {fw::Value(item), accessorValue(accessor)});
+}
+
+// Steps every deletion shares after the kind's own.
+void leaveDocument(fw::Object* item, AccessorFloor& accessor)
+{
+    PlanItem::send(item, "deconstructObjects3D:accessor:", {fw::Value(), accessorValue(accessor)});
+    PlanItem::send(item, "removeFromDocument:", {accessorValue(accessor)});
+    PlanItem::send(item, "prepareDelete");
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Creation
+
+fw::Object* FloorItemFactory::createNode(const fw::Point& position, const fw::Dictionary* properties, float height,
+                                         bool asDockingNode, AccessorFloor& accessor)
+{
+    const QString unique = accessor.document ? accessor.document->nextNodeUnique() : QString();
+    return createNode(position, properties, height, asDockingNode, accessor, unique);
+}
+
+fw::Object* FloorItemFactory::createNode(const fw::Point& position, const fw::Dictionary* properties, float height,
+                                         bool asDockingNode, AccessorFloor& accessor, const QString& unique)
+{
+    accessor.fullUpdateRequested = true;
+    fw::Ref<fw::Object> node =
+        makePlanObject("+[FloorItemFactory createNode:properties:height:asDockingNode:accessor:unique:]", "Node",
+                       "initWithAccessor:properties:origin:height:unique:",
+                       {accessorValue(accessor), value(properties), fw::Value(position), fw::Value(height), fw::Value(unique)});
+    if (!node)
+        return nullptr;
+    PlanItem::send(node.get(), "documentDidLoadFirstTime:", {accessorValue(accessor)});
+    accessor.AddNode(node.get());
+    if (asDockingNode && accessor.floor)
+        accessor.floor->setDockingNode(node.get());
+    return kept(node);
+}
+
+fw::Object* FloorItemFactory::createWall(fw::Object* a, fw::Object* b, const fw::Dictionary* properties, bool isVirtualWall,
+                                         AccessorFloor& accessor)
+{
+    accessor.fullUpdateRequested = true;
+    PlanItem::send(b, "setOrigin:", {PlanItem::send(b, "origin")});
+    fw::Ref<fw::Object> wall =
+        makePlanObject("+[FloorItemFactory createWall:node:properties:isVirtualWall:accessor:]",
+                       isVirtualWall ? "VirtualWall" : "Wall", "initWithAccessor:properties:originNode:destinationNode:",
+                       {accessorValue(accessor), value(properties), fw::Value(a), fw::Value(b)});
+    if (!wall)
+        return nullptr;
+    PlanItem::send(wall.get(), "documentDidLoadFirstTime:", {accessorValue(accessor)});
+    PlanItem::send(wall.get(), "registerItemKVO");
+    accessor.AddWall(wall.get());
+    PlanItem::send(a, "addWall:", {fw::Value(wall.get())});
+    PlanItem::send(b, "addWall:", {fw::Value(wall.get())});
+    return kept(wall);
+}
+
+fw::Object* FloorItemFactory::createFurnitureWithIncompletePath(const QString& incompletePath,
+                                                                const fw::Dictionary* properties, const QString& name,
+                                                                const fw::Point& pos, const fw::Dictionary* mconfigIDMapping,
+                                                                bool isImported, bool isStair, fw::Object* sketchImageGray,
+                                                                fw::Object* sketchImageBlue, AccessorFloor& accessor)
+{
+    fw::Ref<fw::Object> furniture = makePlanObject(
+        "+[FloorItemFactory createFurnitureWithIncompletePath:properties:name:pos:mconfigIDMapping:isImported:isStair:"
+        "sketchImageGray:sketchImageBlue:accessor:]",
+        isStair ? "Stair" : "Furniture",
+        "initWithAccessor:properties:origin:name:incompletePath:mconfigIDMapping:isImported:sketchImageGray:sketchImageBlue:",
+        {accessorValue(accessor), value(properties), fw::Value(pos), fw::Value(name), fw::Value(incompletePath),
+         value(mconfigIDMapping), fw::Value(isImported), fw::Value(sketchImageGray), fw::Value(sketchImageBlue)});
+    if (!furniture)
+        return nullptr;
+    PlanItem::send(furniture.get(), "documentDidLoadFirstTime:", {accessorValue(accessor)});
+    accessor.AddFurniture(furniture.get());
+    PlanItem::send(furniture.get(), "furnitureWasCreated:", {accessorValue(accessor)});
+    return kept(furniture);
+}
+
+fw::Object* FloorItemFactory::createGap(const char* className, const fw::Point& pos, bool resetFlipped_,
+                                        const fw::Dictionary* properties, const QString& name,
+                                        const QString& incompletePath, const fw::Dictionary* mconfigIDMapping,
+                                        fw::Object* wall, AccessorFloor& accessor)
+{
+    fw::Ref<fw::Object> gap =
+        makePlanObject("+[FloorItemFactory createGap]", className,
+                       "initWithAccessor:properties:origin:name:incompletePath:mconfigIDMapping:",
+                       {accessorValue(accessor), value(properties), fw::Value(pos), fw::Value(name),
+                        fw::Value(incompletePath), value(mconfigIDMapping)});
+    if (!gap)
+        return nullptr;
+    PlanItem::send(gap.get(), "documentDidLoadFirstTime:", {accessorValue(accessor)});
+    accessor.AddGap(gap.get());
+    if (wall) {
+        PlanItem::send(gap.get(), "dockToWall:resetFlipped_:accessor:",
+                       {fw::Value(wall), fw::Value(resetFlipped_), accessorValue(accessor)});
+    } else if (accessor.floorView) {
+        fw::Object* messages = PlanItem::send(accessor.floorView, "messageManager").toObject();
+        PlanItem::send(messages, qstrcmp(className, "Door") == 0 ? "addDoorMsg:" : "addWindowMsg:", {fw::Value(gap.get())});
+    }
+    return kept(gap);
+}
+
+fw::Object* FloorItemFactory::createDoor(const fw::Point& pos, bool resetFlipped_, const fw::Dictionary* properties,
+                                         const QString& name, const QString& incompletePath,
+                                         const fw::Dictionary* mconfigIDMapping, fw::Object* wall, AccessorFloor& accessor)
+{
+    return createGap("Door", pos, resetFlipped_, properties, name, incompletePath, mconfigIDMapping, wall, accessor);
+}
+
+fw::Object* FloorItemFactory::createWindow(const fw::Point& pos, bool resetFlipped_, const fw::Dictionary* properties,
+                                           const QString& name, const QString& incompletePath,
+                                           const fw::Dictionary* mconfigIDMapping, fw::Object* wall, AccessorFloor& accessor)
+{
+    return createGap("Window", pos, resetFlipped_, properties, name, incompletePath, mconfigIDMapping, wall, accessor);
+}
+
+// ---------------------------------------------------------------------------
+// Ceilings and ceiling groups
+
+namespace {
+fw::Ref<fw::Object> newCharacteristic(const fw::Arguments& args)
+{
+    const fw::Class* cls = fw::Class::classNamed("Characteristic");
+    if (!cls || !cls->canCreate()) {
+        PlanItem::logAbsentOnce("+[FloorItemFactory createCeiling:accessor:]", "Characteristic");
+        return {};
+    }
+    fw::Ref<fw::Object> c = cls->createInstance();
+    if (!args.empty())
+        PlanItem::send(c.get(), "initWithPriority:translatableMode:cselectable:doCopyName:", args);
+    return c;
+}
+
+fw::Object* roomOf(fw::Object* surface) { return PlanItem::send(surface, "room").toObject(); }
+}  // namespace
+
+fw::Object* FloorItemFactory::createSurface(const char* className, const char* function, const char* duplicateLog,
+                                            fw::Object* room, AccessorFloor& accessor, fw::Object* characteristic)
+{
+    const bool isCeiling = qstrcmp(className, "Ceiling") == 0;
+    fw::Array* existing = isCeiling ? accessor.behaviour->CeilingsInFloor() : accessor.behaviour->CeilingGroupsInFloor();
+    const QString roomUnique = PlanItem::unique(room);
+    if (existing)
+        for (const fw::Value& v : existing->values())
+            if (PlanItem::unique(roomOf(v.toObject())) == roomUnique)
+                fw::logf("%s - %@", function, duplicateLog);
+    fw::Ref<fw::Object> surface = makePlanObject(function, className, "initWithAccessor:room:characteristic:",
+                                                 {accessorValue(accessor), fw::Value(room), fw::Value(characteristic)});
+    if (!surface)
+        return nullptr;
+    PlanItem::send(surface.get(), "documentDidLoadFirstTime:", {accessorValue(accessor)});
+    PlanItem::send(surface.get(), "registerItemKVO");
+    if (isCeiling) {
+        PlanItem::send(surface.get(), "rq_reloadDependantGaps:", {fw::Value::pointer(accessor.GetSFMarker())});
+        accessor.AddCeiling(surface.get());
+    } else {
+        accessor.AddCeilingGroup(surface.get());
+    }
+    return kept(surface);
+}
+
+fw::Object* FloorItemFactory::createCeiling(fw::Object* room, AccessorFloor& accessor, fw::Object* characteristic)
+{
+    return createSurface("Ceiling", "+[FloorItemFactory createCeiling:accessor:characteristic:]",
+                         "attempt to create ceiling with nodes identical to existing one!", room, accessor, characteristic);
+}
+
+fw::Object* FloorItemFactory::createCeilingGroup(fw::Object* room, AccessorFloor& accessor, fw::Object* characteristic)
+{
+    return createSurface("CeilingGroup", "+[FloorItemFactory createCeilingGroup:accessor:characteristic:]",
+                         "attempt to create ceiling group with nodes identical to existing one!", room, accessor,
+                         characteristic);
+}
+
+fw::Object* FloorItemFactory::createCeiling(fw::Object* room, AccessorFloor& accessor)
+{
+    fw::Ref<fw::Object> c(PlanItem::send(accessor.GetCharacteristicCache(), "ceilingCharacteristicForRoom:", {fw::Value(room)})
+                              .toObject());
+    if (!c)
+        c = newCharacteristic({});
+    return createCeiling(room, accessor, c.get());
+}
+
+fw::Object* FloorItemFactory::createCeilingGroup(fw::Object* room, AccessorFloor& accessor)
+{
+    fw::Ref<fw::Object> c(
+        PlanItem::send(accessor.GetCharacteristicCache(), "ceilingGroupCharacteristicForRoom:", {fw::Value(room)}).toObject());
+    if (!c)
+        c = newCharacteristic({});
+    return createCeilingGroup(room, accessor, c.get());
+}
+
+fw::Object* FloorItemFactory::createCeilingGroupWithKey(const QString& key, const fw::Dictionary& newRooms,
+                                                        const fw::Array&, AccessorFloor& accessor)
+{
+    return createCeilingGroup(newRooms.objectForKey(key).toObject(), accessor);
+}
+
+fw::Ref<fw::Object> FloorItemFactory::inheritedCharacteristic(fw::Object* room, const fw::Array& vanishing,
+                                                              AccessorFloor& accessor)
+{
+    fw::Ref<fw::Object> c(
+        PlanItem::send(accessor.GetCharacteristicCache(), "ceilingCharacteristicForRoom:", {fw::Value(room)}).toObject());
+    if (c)
+        return c;
+    // A room that shrank takes over from the ceiling whose room it abbreviates.
+    for (const fw::Value& v : vanishing.values())
+        if (PlanItem::send(room, "isAbbreviationOfRoom:", {fw::Value(roomOf(v.toObject()))}).toBool())
+            return newCharacteristic({fw::Value(3), fw::Value(1), v, fw::Value(false)});
+    // A room made of two takes over from one of them; the last matching first ceiling wins.
+    const auto list = vanishing.values();
+    for (const fw::Value& j : list)
+        for (const fw::Value& k : list) {
+            fw::Object* roomJ = roomOf(j.toObject());
+            fw::Object* roomK = roomOf(k.toObject());
+            if (!PlanItem::send(room, "isFusionOfRoom:andRoom:", {fw::Value(roomJ), fw::Value(roomK)}).toBool())
+                continue;
+            const bool takeJ = PlanItem::send(roomJ, "roomCompare:", {fw::Value(roomK)}).toBool();
+            c = newCharacteristic({fw::Value(4), fw::Value(1), takeJ ? j : k, fw::Value(false)});
+            break;
+        }
+    return c;
+}
+
+fw::Object* FloorItemFactory::createCeilingWithKey(const QString& key, const fw::Dictionary& newRooms,
+                                                   const fw::Array& vanishingCeilings, AccessorFloor& accessor)
+{
+    fw::Object* room = newRooms.objectForKey(key).toObject();
+    fw::Ref<fw::Object> c = inheritedCharacteristic(room, vanishingCeilings, accessor);
+    if (!c)
+        c = newCharacteristic({});
+    return createCeiling(room, accessor, c.get());
+}
+
+fw::Object* FloorItemFactory::createFurnitureWithLibData(fw::Object* libData, const fw::Point& pos,
+                                                         fw::Object* sketchImageGray, fw::Object* sketchImageBlue,
+                                                         AccessorFloor& accessor)
+{
+    return createFurnitureWithIncompletePath(
+        PlanItem::send(libData, "incompletePath").toString(), nullptr, PlanItem::send(libData, "localizedName").toString(),
+        pos, PlanItem::send(libData, "mconfigIDMapping").toDictionary(), PlanItem::flag(libData, "representsImportedModel"),
+        PlanItem::flag(libData, "representsStairModel"), sketchImageGray, sketchImageBlue, accessor);
+}
+
+fw::Object* FloorItemFactory::createDoor(const fw::Point& pos, bool resetFlipped_, fw::Object* libData, fw::Object* wall,
+                                         AccessorFloor& accessor)
+{
+    return createDoor(pos, resetFlipped_, nullptr, PlanItem::send(libData, "localizedName").toString(),
+                      PlanItem::send(libData, "incompletePath").toString(),
+                      PlanItem::send(libData, "mconfigIDMapping").toDictionary(), wall, accessor);
+}
+
+fw::Object* FloorItemFactory::createWindow(const fw::Point& pos, bool resetFlipped_, fw::Object* libData, fw::Object* wall,
+                                           AccessorFloor& accessor)
+{
+    return createWindow(pos, resetFlipped_, nullptr, PlanItem::send(libData, "localizedName").toString(),
+                        PlanItem::send(libData, "incompletePath").toString(),
+                        PlanItem::send(libData, "mconfigIDMapping").toDictionary(), wall, accessor);
+}
+
+// ---------------------------------------------------------------------------
+// Multi-selection representative
+
+fw::Object* FloorItemFactory::createMultiSelectionRep(const fw::Array& items, AccessorFloor& accessor)
+{
+    if (!accessor.building) {
+        fw::logf("%s - %@ == NULL", "+[FloorItemFactory createMultiSelectionRep:accessor:]", "buildingRefs");
+        return nullptr;
+    }
+    BuildingRefs& refs = accessor.building->buildingRefs();
+    if (refs.multiSelectionRep)
+        deleteMultiSelectionRep(refs.multiSelectionRep.get(), accessor);
+    fw::Ref<fw::Object> rep = makePlanObject("+[FloorItemFactory createMultiSelectionRep:accessor:]", "MultiSelectionRep",
+                                             "initWithAccessor:items:",
+                                             {accessorValue(accessor), fw::Value(const_cast<fw::Array*>(&items))});
+    if (!rep)
+        return nullptr;
+    for (const fw::Value& v : items.values())
+        PlanItem::send(v.toObject(), "setAttachedMultiSelectionRep:", {fw::Value(rep.get())});
+    PlanItem::invalidateBounds(rep.get());
+    refs.multiSelectionRep = rep;
+    return rep.get();
+}
+
+void FloorItemFactory::deleteMultiSelectionRep(fw::Object* rep, AccessorFloor& accessor)
+{
+    if (!rep)
+        return;
+    const fw::Ref<fw::Object> keep(rep);
+    announce(rep, accessor);
+    if (!accessor.building)
+        return;
+    BuildingRefs& refs = accessor.building->buildingRefs();
+    if (refs.multiSelectionRep.get() != rep)
+        return;
+    if (fw::Array* items = PlanItem::send(rep, "items").toArray())
+        for (const fw::Value& v : items->values())
+            PlanItem::send(v.toObject(), "setAttachedMultiSelectionRep:", {fw::Value()});
+    PlanItem::invalidateBounds(rep);
+    refs.multiSelectionRep = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Deletion
+
+void FloorItemFactory::deleteNode(fw::Object* node, AccessorFloor& accessor)
+{
+    if (!node || (accessor.floorRefs && accessor.floorRefs->_nodeDeletionSuspendCount != 0))
+        return;
+    accessor.fullUpdateRequested = true;
+    if (PlanItem::flag(node, "nodeLocked"))
+        return;
+    announce(node, accessor);
+    const fw::Ref<fw::Object> keep(node);
+    if (!inList(accessor.behaviour->NodesInFloor(), node))
+        return;
+    if (accessor.floor && accessor.floor->dockingNode() == node)
+        accessor.floor->setDockingNode(nullptr);
+    accessor.RemoveNode(node);
+    if (fw::Array* walls = PlanItem::send(node, "walls").toArray()) {
+        const auto copy = walls->values();
+        for (const fw::Value& w : copy)
+            deleteWall(w.toObject(), accessor);
+    }
+    leaveDocument(node, accessor);
+}
+
+void FloorItemFactory::deleteWall(fw::Object* wall, AccessorFloor& accessor)
+{
+    if (!wall)
+        return;
+    accessor.fullUpdateRequested = true;
+    announce(wall, accessor);
+    if (fw::Array* furniture = accessor.behaviour->FurnituresInFloor())
+        for (const fw::Value& f : furniture->values())
+            PlanItem::send(f.toObject(), "wallWillBeDeleted:", {fw::Value(wall)});
+    const fw::Ref<fw::Object> keep(wall);
+    if (!inList(accessor.behaviour->WallsInFloor(), wall))
+        return;
+    PlanItem::send(wall, "unregisterItemKVO");
+    accessor.RemoveWall(wall);
+    const fw::Ref<fw::Object> origin(PlanItem::send(wall, "originNode").toObject());
+    const fw::Ref<fw::Object> destination(PlanItem::send(wall, "destinationNode").toObject());
+    PlanItem::send(origin.get(), "removeWall:", {fw::Value(wall)});
+    PlanItem::send(destination.get(), "removeWall:", {fw::Value(wall)});
+    for (const fw::Ref<fw::Object>& n : {origin, destination}) {
+        fw::Array* left = PlanItem::send(n.get(), "walls").toArray();
+        if (n && (!left || left->isEmpty()))
+            deleteNode(n.get(), accessor);
+    }
+    PlanItem::send(wall, "undockGaps:", {accessorValue(accessor)});
+    leaveDocument(wall, accessor);
+}
+
+void FloorItemFactory::deleteCeiling(fw::Object* ceiling, AccessorFloor& accessor)
+{
+    if (!ceiling)
+        return;
+    announce(ceiling, accessor);
+    const fw::Ref<fw::Object> keep(ceiling);
+    if (!inList(accessor.behaviour->CeilingsInFloor(), ceiling))
+        return;
+    if (fw::Object* cache = accessor.document ? accessor.document->characteristicCache() : nullptr)
+        PlanItem::send(cache, "ceilingWillBeDeleted:", {fw::Value(ceiling)});
+    PlanItem::send(ceiling, "unregisterItemKVO");
+    accessor.RemoveCeiling(ceiling);
+    PlanItem::send(ceiling, "disconnectFromCeilingGroupContainers");
+    PlanItem::send(ceiling, "deconstructObjects3D:accessor:", {fw::Value(), accessorValue(accessor)});
+    PlanItem::send(ceiling, "rq_reloadDependantGaps:", {fw::Value::pointer(accessor.GetSFMarker())});
+    PlanItem::send(ceiling, "removeFromDocument:", {accessorValue(accessor)});
+    PlanItem::send(ceiling, "prepareDelete");
+}
+
+void FloorItemFactory::deleteCeilingGroup(fw::Object* group, AccessorFloor& accessor)
+{
+    if (!group)
+        return;
+    announce(group, accessor);
+    const fw::Ref<fw::Object> keep(group);
+    if (!inList(accessor.behaviour->CeilingGroupsInFloor(), group))
+        return;
+    if (fw::Array* ceilings = PlanItem::send(group, "ceilings:", {accessorValue(accessor)}).toArray())
+        for (const fw::Value& c : ceilings->values())
+            PlanItem::send(c.toObject(), "disconnectFromCeilingGroupContainers");
+    if (fw::Object* cache = accessor.document ? accessor.document->characteristicCache() : nullptr)
+        PlanItem::send(cache, "ceilingGroupWillBeDeleted:", {fw::Value(group)});
+    PlanItem::send(group, "unregisterItemKVO");
+    accessor.RemoveCeilingGroup(group);
+    leaveDocument(group, accessor);
+}
+
+void FloorItemFactory::deleteFurniture(fw::Object* furniture, AccessorFloor& accessor)
+{
+    if (!furniture)
+        return;
+    announce(furniture, accessor);
+    const fw::Ref<fw::Object> keep(furniture);
+    if (!inList(accessor.behaviour->FurnituresInFloor(), furniture))
+        return;
+    accessor.RemoveFurniture(furniture);
+    leaveDocument(furniture, accessor);
+}
+
+void FloorItemFactory::deleteGap(fw::Object* gap, AccessorFloor& accessor)
+{
+    if (!gap)
+        return;
+    announce(gap, accessor);
+    const fw::Ref<fw::Object> keep(gap);
+    if (!inList(accessor.behaviour->GapsInFloor(), gap))
+        return;
+    accessor.RemoveGap(gap);
+    PlanItem::send(gap, "stopCreatingWarnings");
+    PlanItem::send(gap, "undockFromWall:", {accessorValue(accessor)});
+    leaveDocument(gap, accessor);
+}
+
+void FloorItemFactory::_deleteCeilingDependentWNCs(fw::Object* ceiling, AccessorFloor& accessor)
+{
+    fw::Object* room = PlanItem::send(ceiling, "room").toObject();
+    fw::Array* roomWalls = PlanItem::send(room, "walls").toArray();
+    if (!roomWalls)
+        return;
+    auto walls = roomWalls->copy();
+    const QString roomUnique = PlanItem::unique(room);
+    if (fw::Array* ceilings = accessor.behaviour->CeilingsInFloor())
+        for (const fw::Value& c : ceilings->values()) {
+            fw::Object* other = PlanItem::send(c.toObject(), "room").toObject();
+            if (PlanItem::unique(other) == roomUnique)
+                continue;
+            if (fw::Array* used = PlanItem::send(other, "walls").toArray())
+                for (const fw::Value& w : used->values())
+                    walls->removeObjectIdenticalTo(w);
+        }
+    for (const fw::Value& w : walls->values())
+        deleteWall(w.toObject(), accessor);
+}
+
+void FloorItemFactory::deleteItems(const fw::Array& items, AccessorFloor& accessor)
+{
+    SFMarker* marker = accessor.updateMap ? accessor.GetSFMarker() : nullptr;
+    const bool grouped = SceneFeed::BeginGroupMessages(marker);
+    const auto copy = items.values();
+    auto valid = [](fw::Object* o) { return PlanItem::flag(o, "isValid"); };
+    for (const fw::Value& v : copy) {
+        fw::Object* item = v.toObject();
+        if (PlanItem::isKindOfClassNamed(item, "Wall")) {
+            if (valid(item))
+                deleteWall(item, accessor);
+        } else if (PlanItem::isKindOfClassNamed(item, "Node")) {
+            if (valid(item))
+                deleteNode(item, accessor);
+        } else if (PlanItem::isKindOfClassNamed(item, "Furniture")) {
+            if (valid(item))
+                deleteFurniture(item, accessor);
+        } else if (PlanItem::isKindOfClassNamed(item, "Gap")) {
+            if (valid(item))
+                deleteGap(item, accessor);
+        } else if (PlanItem::isKindOfClassNamed(item, "Ceiling")) {
+            const fw::Ref<fw::Object> keep(item);
+            deleteCeiling(item, accessor);
+            _deleteCeilingDependentWNCs(item, accessor);
+        } else if (PlanItem::isKindOfClassNamed(item, "CeilingGroup")) {
+            const fw::Ref<fw::Object> keep(item);
+            deleteCeilingGroup(item, accessor);
+        } else if (PlanItem::isKindOfClassNamed(item, "CameraRep")) {
+        } else {
+            fw::logf("%s - %@ : %@", "+[FloorItemFactory deleteItems:accessor:]", "unhandled type",
+                     item ? item->className() : QString());
+        }
+    }
+    if (grouped)
+        SceneFeed::EndGroupMessages(marker);
+    if (accessor.floorView)
+        PlanItem::send(accessor.floorView, "setNeedsDisplay:", {fw::Value(true)});
+}

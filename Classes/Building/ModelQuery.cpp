@@ -1,0 +1,582 @@
+#include "Building/ModelQuery.h"
+
+#include "Building/Building.h"
+#include "Building/FCondition.h"
+#include "Building/Floor.h"
+
+#include "Transactions/AccessorDoc.h"
+#include "Transactions/IACBehaviour.h"
+#include "Transactions/PlanItem.h"
+
+#include "Platform/Core/Log.h"
+
+#include <QtCore/QSet>
+
+namespace {
+using ListFn = fw::Array* (Floor::*)(AccessorDoc&);
+
+fw::Array* listOf(Floor* floor, ListFn fn, AccessorDoc& accessor) { return floor ? (floor->*fn)(accessor) : nullptr; }
+
+fw::Object* lastWithUnique(fw::Array* list, const QString& unique)
+{
+    if (!list || unique.isNull())
+        return nullptr;
+    for (qint64 i = list->count() - 1; i >= 0; --i) {
+        fw::Object* item = list->objectAtIndex(i).toObject();
+        if (PlanItem::unique(item) == unique)
+            return item;
+    }
+    return nullptr;
+}
+
+fw::Object* onFloor(const char* function, const QString& unique, AccessorDoc& accessor, Floor* floor, ListFn fn,
+                    bool logNilUnique = true)
+{
+    if (unique.isNull() && logNilUnique)
+        fw::logf("%s - %@ == NULL", function, "fpUnique");
+    return lastWithUnique(listOf(floor, fn, accessor), unique);
+}
+
+fw::Object* inBuilding(const char* function, const QString& unique, const fw::Ref<fw::Set>& set)
+{
+    if (unique.isNull()) {
+        fw::logf("%s - %@ == NULL", function, "fpUnique");
+        return nullptr;
+    }
+    for (const fw::Value& v : *set)
+        if (PlanItem::unique(v.toObject()) == unique)
+            return v.toObject();
+    return nullptr;
+}
+
+IACBehaviour& behaviourOf(AccessorDoc& accessor) { return *accessor.behaviour; }
+}  // namespace
+
+fw::Object* WallForUnique(const QString& u, AccessorDoc& a, Floor* f) { return onFloor("WallForUnique", u, a, f, &Floor::getWalls); }
+fw::Object* NodeForUnique(const QString& u, AccessorDoc& a, Floor* f) { return onFloor("NodeForUnique", u, a, f, &Floor::getNodes); }
+fw::Object* FurnitureForUnique(const QString& u, AccessorDoc& a, Floor* f)
+{
+    return onFloor("FurnitureForUnique", u, a, f, &Floor::getFurnitures);
+}
+fw::Object* GapForUnique(const QString& u, AccessorDoc& a, Floor* f) { return onFloor("GapForUnique", u, a, f, &Floor::getGaps); }
+fw::Object* CeilingForUnique(const QString& u, AccessorDoc& a, Floor* f)
+{
+    return onFloor("CeilingForUnique", u, a, f, &Floor::getCeilings);
+}
+fw::Object* CeilingGroupForUnique(const QString& u, AccessorDoc& a, Floor* f)
+{
+    return onFloor("CeilingGroupForUnique", u, a, f, &Floor::getCeilingGroups, false);
+}
+
+fw::Object* WallForUnique(const QString& u, AccessorDoc& a) { return inBuilding("WallForUnique", u, behaviourOf(a).WallsInBuilding()); }
+fw::Object* NodeForUnique(const QString& u, AccessorDoc& a) { return inBuilding("NodeForUnique", u, behaviourOf(a).NodesInBuilding()); }
+fw::Object* FurnitureForUnique(const QString& u, AccessorDoc& a)
+{
+    return inBuilding("FurnitureForUnique", u, behaviourOf(a).FurnituresInBuilding());
+}
+fw::Object* GapForUnique(const QString& u, AccessorDoc& a) { return inBuilding("GapForUnique", u, behaviourOf(a).GapsInBuilding()); }
+fw::Object* CeilingForUnique(const QString& u, AccessorDoc& a)
+{
+    return inBuilding("CeilingForUnique", u, behaviourOf(a).CeilingsInBuilding());
+}
+fw::Object* CeilingGroupForUnique(const QString& u, AccessorDoc& a)
+{
+    return inBuilding("CeilingGroupForUnique", u, behaviourOf(a).CeilingGroupsInBuilding());
+}
+
+fw::Object* SelectableForUnique(const QString& unique, const fw::Class* itemClass, AccessorDoc& accessor, Floor* floor)
+{
+    static const char* const function = "SelectableForUnique";
+    if (unique.isNull())
+        fw::logf("%s - %@ == NULL", function, "pUnique");
+    const QString name = itemClass ? itemClass->name() : QString();
+    fw::Object* result = nullptr;
+    if (name == QLatin1String("CameraRep"))
+        return accessor.newCameraRep;
+    if (name == QLatin1String("Wall") || name == QLatin1String("VirtualWall"))
+        result = WallForUnique(unique, accessor, floor);
+    else if (name == QLatin1String("Node"))
+        result = NodeForUnique(unique, accessor, floor);
+    else if (name == QLatin1String("Furniture") || name == QLatin1String("Stair"))
+        result = FurnitureForUnique(unique, accessor, floor);
+    else if (name == QLatin1String("Gap") || name == QLatin1String("Door") || name == QLatin1String("Window"))
+        result = GapForUnique(unique, accessor, floor);
+    else if (name == QLatin1String("Ceiling"))
+        result = CeilingForUnique(unique, accessor, floor);
+    else if (name == QLatin1String("CeilingGroup"))
+        result = CeilingGroupForUnique(unique, accessor, floor);
+    else
+        fw::logf("%s - %@ : %@", function, "pItemClass not found", name);
+    if (!result)
+        fw::logf("%s - %@ : %@, %@", function, "no result found for unique and type", unique, name);
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+fw::Ref<fw::Array> forUniques(const fw::Array* uniques, fw::Array* list)
+{
+    auto result = fw::make<fw::Array>();
+    if (!uniques || !list)
+        return result;
+    for (qint64 i = list->count() - 1; i >= 0; --i) {
+        const fw::Value& v = list->objectAtIndex(i);
+        if (uniques->containsObject(PlanItem::unique(v.toObject())))
+            result->addObject(v);
+    }
+    return result;
+}
+}  // namespace
+
+fw::Ref<fw::Array> FurnituresForUniques(const fw::Array* u, AccessorDoc& a, Floor* f)
+{
+    return forUniques(u, listOf(f, &Floor::getFurnitures, a));
+}
+fw::Ref<fw::Array> GapsForUniques(const fw::Array* u, AccessorDoc& a, Floor* f) { return forUniques(u, listOf(f, &Floor::getGaps, a)); }
+fw::Ref<fw::Array> CeilingsForUniques(const fw::Array* u, AccessorDoc& a, Floor* f)
+{
+    return forUniques(u, listOf(f, &Floor::getCeilings, a));
+}
+
+// ---------------------------------------------------------------------------
+// Point queries
+
+namespace {
+// The topmost item of the floor's item list that is hit and accepted.
+fw::Object* topmostHit(AccessorDoc& a, Floor* f, double x, double y, const std::function<bool(fw::Object*)>& accept)
+{
+    fw::Array* items = listOf(f, &Floor::getItems, a);
+    if (!items)
+        return nullptr;
+    const auto snapshot = items->values();
+    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
+        fw::Object* item = it->toObject();
+        if (PlanItem::checkPointInObject(item, x, y) && accept(item))
+            return item;
+    }
+    return nullptr;
+}
+
+QSet<const fw::Object*> identities(const fw::Array* list)
+{
+    QSet<const fw::Object*> set;
+    if (list)
+        for (const fw::Value& v : *list)
+            set.insert(v.toObject());
+    return set;
+}
+
+fw::Point footOfPerpendicular(const fw::Point& p, const fw::Point& a, const fw::Point& b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    if (len2 == 0)
+        return a;
+    const double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2;
+    return fw::Point(a.x + t * dx, a.y + t * dy);
+}
+
+void writeFoot(fw::Object* wall, fw::Object* object, fw::Point* outPoint)
+{
+    if (!object || !outPoint)
+        return;
+    const fw::Point o = PlanItem::send(object, "origin").toPoint();
+    const fw::Point a = PlanItem::send(PlanItem::send(wall, "originNode").toObject(), "origin").toPoint();
+    const fw::Point b = PlanItem::send(PlanItem::send(wall, "destinationNode").toObject(), "origin").toPoint();
+    *outPoint = footOfPerpendicular(o, a, b);
+}
+
+fw::Object* firstContaining(fw::Array* list, double x, double y)
+{
+    if (!list)
+        return nullptr;
+    for (const fw::Value& v : *list)
+        if (PlanItem::send(v.toObject(), "containsPoint:", {fw::Value(fw::Point(x, y))}).toBool())
+            return v.toObject();
+    return nullptr;
+}
+}  // namespace
+
+fw::Object* SelectableForPoint(AccessorDoc& a, Floor* f, double x, double y)
+{
+    return topmostHit(a, f, x, y, [](fw::Object*) { return true; });
+}
+
+fw::Object* XMLSelectableForPoint(AccessorDoc& a, Floor* f, double x, double y)
+{
+    return topmostHit(a, f, x, y, [](fw::Object* i) { return PlanItem::flag(i, "isXMLSelectable"); });
+}
+
+fw::Object* FurnitureForPoint(AccessorDoc& a, Floor* f, FCondition* condition, double x, double y)
+{
+    // Furniture (stairs included) is what the floor's furniture list holds.
+    const auto furniture = identities(listOf(f, &Floor::getFurnitures, a));
+    return topmostHit(a, f, x, y, [&](fw::Object* i) {
+        return furniture.contains(i) && (!condition || condition->AcceptSelectable(i));
+    });
+}
+
+fw::Object* GapForPoint(AccessorDoc& a, Floor* f, double x, double y)
+{
+    const auto gaps = identities(listOf(f, &Floor::getGaps, a));
+    return topmostHit(a, f, x, y, [&](fw::Object* i) { return gaps.contains(i); });
+}
+
+fw::Object* StairForPoint(AccessorDoc& a, Floor* f, FCondition* condition, double x, double y)
+{
+    return topmostHit(a, f, x, y, [&](fw::Object* i) {
+        return PlanItem::flag(i, "isStair") && (!condition || condition->AcceptSelectable(i));
+    });
+}
+
+fw::Object* NodeForPoint(AccessorDoc& a, Floor* f, FCondition* condition, double x, double y)
+{
+    fw::Array* nodes = listOf(f, &Floor::getNodes, a);
+    if (!nodes)
+        return nullptr;
+    for (const fw::Value& v : *nodes) {
+        fw::Object* n = v.toObject();
+        if (PlanItem::flag(n, "isCursorNode"))
+            continue;
+        if (condition && !condition->AcceptSelectable(n))
+            continue;
+        if (PlanItem::checkPointInObject(n, x, y))
+            return n;
+    }
+    return nullptr;
+}
+
+bool WallHasGapAtPoint(fw::Object* wall, double x, double y)
+{
+    fw::Array* gaps = PlanItem::send(wall, "gaps").toArray();
+    if (!gaps)
+        return false;
+    for (qint64 i = gaps->count() - 1; i >= 0; --i)
+        if (PlanItem::checkPointInObject(gaps->objectAtIndex(i).toObject(), x, y))
+            return true;
+    return false;
+}
+
+fw::Object* WallForPoint(int hitMode, AccessorDoc& a, Floor* f, FCondition* condition, fw::Object* object,
+                         fw::Point* outPoint, double x, double y)
+{
+    fw::Array* walls = listOf(f, &Floor::getWalls, a);
+    if (!walls)
+        return nullptr;
+    for (const fw::Value& v : *walls) {
+        fw::Object* w = v.toObject();
+        if (PlanItem::flag(w, "isCursorWall"))
+            continue;
+        if (!PlanItem::send(w, "checkPointInObject:hitMode:", {fw::Value(fw::Point(x, y)), fw::Value(hitMode)}).toBool())
+            continue;
+        if (condition && !condition->AcceptSelectable(w))
+            continue;
+        if (WallHasGapAtPoint(w, x, y))
+            continue;
+        writeFoot(w, object, outPoint);
+        return w;
+    }
+    return nullptr;
+}
+
+fw::Object* WallForPoint(int hitMode, AccessorDoc& a, Floor* f, FCondition* condition, double x, double y)
+{
+    return WallForPoint(hitMode, a, f, condition, nullptr, nullptr, x, y);
+}
+
+fw::Object* WallForPoint(int hitMode, AccessorDoc& a, Floor* f, double x, double y)
+{
+    return WallForPoint(hitMode, a, f, AcceptEverythingFCondition::Instance(), nullptr, nullptr, x, y);
+}
+
+fw::Object* WallWithGapDockBoundsForPoint(AccessorDoc& a, Floor* f, double x, double y)
+{
+    fw::Array* walls = listOf(f, &Floor::getWalls, a);
+    if (!walls)
+        return nullptr;
+    for (const fw::Value& v : *walls) {
+        fw::Object* w = v.toObject();
+        if (PlanItem::flag(w, "isVirtualWall") || PlanItem::flag(w, "isCursorWall"))
+            continue;
+        if (PlanItem::send(w, "pointInGapDockBounds:", {fw::Value(fw::Point(x, y))}).toBool())
+            return w;
+    }
+    return nullptr;
+}
+
+fw::Object* GapDockableWallForPoint(AccessorDoc& a, Floor* f, fw::Object* object, fw::Point* outPoint, double x, double y)
+{
+    static const char* const function = "GapDockableWallForPoint";
+    if (object) {
+        const fw::Point o = PlanItem::send(object, "origin").toPoint();
+        const float dx = float(x - o.x), dy = float(y - o.y);
+        const float length2 = dx * dx + dy * dy;
+        const fw::Class* wallClass = fw::Class::classNamed("Wall");
+        if (!wallClass) {
+            PlanItem::logAbsentOnce(function, "Wall");
+            return nullptr;
+        }
+        if (!wallClass->performClassSelector("length2LongEnough:", {fw::Value(length2)}).toBool())
+            return nullptr;
+    }
+    fw::Array* walls = listOf(f, &Floor::getWalls, a);
+    fw::Object* result = nullptr;
+    if (walls)
+        for (const fw::Value& v : *walls) {
+            fw::Object* w = v.toObject();
+            if (PlanItem::flag(w, "isVirtualWall") || PlanItem::flag(w, "isCursorWall"))
+                continue;
+            if (!PlanItem::send(w, "pointInGapDockBounds:", {fw::Value(fw::Point(x, y))}).toBool())
+                continue;
+            if (WallHasGapAtPoint(w, x, y))
+                continue;
+            result = w;
+            break;
+        }
+    if (!result)
+        return nullptr;
+    writeFoot(result, object, outPoint);
+    fw::Array* current = a.behaviour ? a.behaviour->WallsInFloor() : nullptr;
+    if (!current || current->indexOfObjectIdenticalTo(result) == fw::Array::NotFound)
+        fw::logf("%s - %@", function, "invalid result");
+    if (PlanItem::flag(result, "isCursorWall"))
+        fw::logf("%s - %@ != NULL", function, "[result isCursorWall]");
+    if (PlanItem::flag(PlanItem::send(result, "originNode").toObject(), "isCursorNode"))
+        fw::logf("%s - %@ != NULL", function, "[[result originNode] isCursorNode]");
+    if (PlanItem::flag(PlanItem::send(result, "destinationNode").toObject(), "isCursorNode"))
+        fw::logf("%s - %@ != NULL", function, "[[result destinationNode] isCursorNode]");
+    return result;
+}
+
+fw::Object* CeilingForPoint(AccessorDoc& a, Floor* f, double x, double y)
+{
+    return firstContaining(listOf(f, &Floor::getCeilings, a), x, y);
+}
+
+fw::Object* CeilingGroupForPoint(AccessorDoc& a, Floor* f, double x, double y)
+{
+    return firstContaining(listOf(f, &Floor::getCeilingGroups, a), x, y);
+}
+
+bool WallIsPerpendicular(fw::Object* wall, fw::Object* object, double x, double y)
+{
+    if (!wall)
+        fw::logf("%s - %@ == NULL", "WallIsPerpendicular", "fpWall");
+    if (!object)
+        fw::logf("%s - %@ == NULL", "WallIsPerpendicular", "fpStorageOrigin");
+    if (!wall || !object)
+        return false;
+    return PlanItem::send(wall, "isPerpendicularToLineFrom:to:",
+                          {PlanItem::send(object, "origin"), fw::Value(fw::Point(x, y))})
+        .toBool();
+}
+
+// ---------------------------------------------------------------------------
+// Topology
+
+namespace {
+fw::Object* roomOf(fw::Object* surface) { return PlanItem::send(surface, "room").toObject(); }
+
+fw::Ref<fw::Array> surfacesWhoseRoom(fw::Array* list, bool lastToFirst, const std::function<bool(fw::Object*)>& test)
+{
+    auto result = fw::make<fw::Array>();
+    if (!list)
+        return result;
+    const auto snapshot = list->values();
+    auto consider = [&](const fw::Value& v) {
+        if (test(roomOf(v.toObject())))
+            result->addObject(v);
+    };
+    if (lastToFirst)
+        for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it)
+            consider(*it);
+    else
+        for (const fw::Value& v : snapshot)
+            consider(v);
+    return result;
+}
+
+std::function<bool(fw::Object*)> containsBothUniques(const QString& u1, const QString& u2)
+{
+    return [u1, u2](fw::Object* room) {
+        return PlanItem::send(room, "containsNodeUnique:", {fw::Value(u1)}).toBool() &&
+               PlanItem::send(room, "containsNodeUnique:", {fw::Value(u2)}).toBool();
+    };
+}
+
+std::function<bool(fw::Object*)> containsObject(const char* selector, fw::Object* object)
+{
+    return [selector, object](fw::Object* room) { return PlanItem::send(room, selector, {fw::Value(object)}).toBool(); };
+}
+
+fw::Ref<fw::Array> roomsOf(const fw::Array& surfaces)
+{
+    auto result = fw::make<fw::Array>();
+    for (const fw::Value& v : surfaces)
+        if (fw::Object* r = roomOf(v.toObject()))
+            result->addObject(r);
+    return result;
+}
+
+fw::Ref<fw::Dictionary> roomsByUnique(fw::Array* surfaces)
+{
+    auto result = fw::make<fw::Dictionary>();
+    if (surfaces)
+        for (const fw::Value& v : *surfaces)
+            if (fw::Object* r = roomOf(v.toObject()))
+                result->setObject(r, PlanItem::unique(r));
+    return result;
+}
+}  // namespace
+
+fw::Ref<fw::Array> CeilingsForNodeUniques(const QString& u1, const QString& u2, AccessorDoc& a, Floor* f)
+{
+    return surfacesWhoseRoom(listOf(f, &Floor::getCeilings, a), true, containsBothUniques(u1, u2));
+}
+fw::Ref<fw::Array> CeilingsForWall(fw::Object* wall, AccessorDoc& a, Floor* f)
+{
+    return surfacesWhoseRoom(listOf(f, &Floor::getCeilings, a), false, containsObject("containsWall:", wall));
+}
+fw::Ref<fw::Array> CeilingsForNode(fw::Object* node, AccessorDoc& a, Floor* f)
+{
+    return surfacesWhoseRoom(listOf(f, &Floor::getCeilings, a), false, containsObject("containsNode:", node));
+}
+fw::Ref<fw::Array> CeilingGroupsForNodeUniques(const QString& u1, const QString& u2, AccessorDoc& a, Floor* f)
+{
+    return surfacesWhoseRoom(listOf(f, &Floor::getCeilingGroups, a), true, containsBothUniques(u1, u2));
+}
+fw::Ref<fw::Array> CeilingGroupsForWall(fw::Object* wall, AccessorDoc& a, Floor* f)
+{
+    return surfacesWhoseRoom(listOf(f, &Floor::getCeilingGroups, a), false, containsObject("containsWall:", wall));
+}
+fw::Ref<fw::Array> CeilingGroupsForNode(fw::Object* node, AccessorDoc& a, Floor* f)
+{
+    return surfacesWhoseRoom(listOf(f, &Floor::getCeilingGroups, a), false, containsObject("containsNode:", node));
+}
+fw::Ref<fw::Array> RoomsForWall(fw::Object* wall, AccessorDoc& a, Floor* f) { return roomsOf(*CeilingsForWall(wall, a, f)); }
+fw::Ref<fw::Array> RoomsForNode(fw::Object* node, AccessorDoc& a, Floor* f) { return roomsOf(*CeilingsForNode(node, a, f)); }
+
+fw::Ref<fw::Array> CeilingsTouchingCeiling(fw::Object* ceiling, AccessorDoc& a, Floor* f)
+{
+    auto result = fw::make<fw::Array>();
+    fw::Array* ceilings = listOf(f, &Floor::getCeilings, a);
+    fw::Array* nodes = PlanItem::send(roomOf(ceiling), "nodes").toArray();
+    if (!ceilings || !nodes)
+        return result;
+    for (const fw::Value& n : *nodes)
+        for (const fw::Value& c : *ceilings)
+            if (result->indexOfObjectIdenticalTo(c) == fw::Array::NotFound &&
+                PlanItem::send(roomOf(c.toObject()), "containsNode:", {n}).toBool())
+                result->addObject(c);
+    return result;
+}
+
+fw::Ref<fw::Dictionary> CeilingRoomsByUnique(AccessorDoc& a, Floor* f) { return roomsByUnique(listOf(f, &Floor::getCeilings, a)); }
+fw::Ref<fw::Dictionary> CeilingGroupRoomsByUnique(AccessorDoc& a, Floor* f)
+{
+    return roomsByUnique(listOf(f, &Floor::getCeilingGroups, a));
+}
+
+// ---------------------------------------------------------------------------
+// Room ids
+
+namespace {
+fw::Object* surfaceForCGID(const char* function, const char* mapSelector, int cgid, fw::Array* list, Floor* f)
+{
+    fw::Object* map = f ? f->floorRefs().itemToCGIDMap.get() : nullptr;
+    if (!map)
+        PlanItem::logAbsentOnce(function, "itemToCGIDMap");
+    if (list && map)
+        for (const fw::Value& v : *list)
+            if (PlanItem::send(map, mapSelector, {fw::Value(PlanItem::unique(v.toObject()))}).toInt() == cgid)
+                return v.toObject();
+    fw::logf("%s - %@ : %i", function, "no ceiling with cgid", cgid);
+    return nullptr;
+}
+}  // namespace
+
+fw::Object* CeilingForCGID(int cgid, AccessorDoc& a, Floor* f)
+{
+    return surfaceForCGID("CeilingForCGID", "cgidForCeilingUnique:", cgid, listOf(f, &Floor::getCeilings, a), f);
+}
+
+fw::Object* CeilingGroupForCGID(int cgid, AccessorDoc& a, Floor* f)
+{
+    return surfaceForCGID("CeilingGroupForCGID", "cgidForCGUnique:", cgid, listOf(f, &Floor::getCeilingGroups, a), f);
+}
+
+fw::Ref<fw::Array> StairCGIDsDescsForCGID(int cgid, AccessorDoc& a)
+{
+    auto result = fw::make<fw::Array>();
+    fw::Object* map = a.building ? a.building->buildingRefs().itemToCGIDMap.get() : nullptr;
+    if (!map) {
+        PlanItem::logAbsentOnce("StairCGIDsDescsForCGID", "itemToCGIDMap");
+        return result;
+    }
+    for (const auto stairs = a.behaviour->StairsInBuilding(); const fw::Value& v : *stairs) {
+        const fw::Value desc = PlanItem::send(map, "cgidsDescForStairNFUnique:", {fw::Value(PlanItem::unique(v.toObject()))});
+        if (desc.isNull()) {
+            fw::logf("%s - %@ == NULL", "StairCGIDsDescsForCGID", "cgidsDesc");
+            continue;
+        }
+        if (PlanItem::send(desc.toObject(), "containsCGID:", {fw::Value(cgid)}).toBool())
+            result->addObject(desc);
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Identity records
+
+namespace {
+const fw::Class* itemClassOf(fw::Object* identifier)
+{
+    return static_cast<const fw::Class*>(PlanItem::send(identifier, "itemClass").toPointer());
+}
+
+Floor* floorOfIdentifier(fw::Object* identifier, AccessorDoc& a, const char* function)
+{
+    const QString floorUnique = PlanItem::send(identifier, "floorUnique").toString();
+    Floor* floor = nullptr;
+    if (a.building)
+        a.building->hasFloorForUnique(floorUnique, &floor);
+    if (!floor)
+        fw::logf("%s - %@ == NULL ( %@ )", function, "floor", floorUnique);
+    return floor;
+}
+}  // namespace
+
+fw::Object* SelectableForIdentifier(fw::Object* identifier, AccessorDoc& a)
+{
+    Floor* floor = floorOfIdentifier(identifier, a, "SelectableForIdentifier");
+    if (!floor)
+        return nullptr;
+    return SelectableForUnique(PlanItem::send(identifier, "itemUnique").toString(), itemClassOf(identifier), a, floor);
+}
+
+fw::Ref<fw::Array> SelectablesForIdentifiers(const fw::Array& identifiers, AccessorDoc& a)
+{
+    static const char* const function = "SelectablesForIdentifiers";
+    auto result = fw::make<fw::Array>();
+    for (const fw::Value& v : identifiers.values()) {
+        fw::Object* identifier = v.toObject();
+        Floor* floor = floorOfIdentifier(identifier, a, function);
+        if (!floor)
+            continue;
+        if (!PlanItem::isMemberOfClassNamed(identifier, "SelectableIdentifier")) {
+            fw::logf("%s - %@ : %@", function, "[identifier class] != 'SelectableIdentifier'",
+                     identifier ? identifier->className() : QString());
+            continue;
+        }
+        const fw::Class* cls = itemClassOf(identifier);
+        const QString unique = PlanItem::send(identifier, "itemUnique").toString();
+        fw::Object* item = SelectableForUnique(unique, cls, a, floor);
+        if (!item) {
+            fw::logf("%s - %@ : %@, %@", function, "item == NULL", cls ? cls->name() : QString(), unique);
+            continue;
+        }
+        result->addObject(item);
+    }
+    return result;
+}

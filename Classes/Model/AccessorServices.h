@@ -1,0 +1,65 @@
+#pragma once
+// What the plan objects and the 2D views need of the editing transaction (the accessor).
+// The transaction layer derives its accessor from this class and installs the registry of
+// live and temporary accessors; the model never includes the transaction layer's headers.
+// Until a registry is installed the registry calls log once and answer nil.
+
+#include "Platform/Core/Object.h"
+#include "Platform/Graphics/Geometry.h"
+
+#include <QtCore/QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class GraphicsBaseObject;
+class MyDocument;
+class Building;
+class Floor;
+
+class AccessorServices {
+public:
+    virtual ~AccessorServices() = default;
+
+    // The staged selection: the items that are selected when the accessor commits.
+    virtual std::vector<fw::Ref<GraphicsBaseObject>> newSelection() const = 0;
+    virtual void SetSelection(GraphicsBaseObject* item) = 0;
+    virtual void AddToSelection(GraphicsBaseObject* item) = 0;
+    virtual void RemoveFromSelection(GraphicsBaseObject* item) = 0;
+    virtual void ClearSelection() = 0;
+    // The only staged item, else the building's multi-selection representative; nil when none.
+    virtual GraphicsBaseObject* GetSelectionRepresentative() = 0;
+
+    virtual MyDocument* document() const = 0;
+    virtual Building* building() const = 0;
+    virtual float zoomFactor() const = 0;
+
+    // The update map: triggers by name ("CURSOR", "FV DID RESIZE", "WNC 3D GEOMETRY", ...).
+    virtual bool hasUpdateMap() const = 0;
+    virtual void invalidateTrigger(const QString& trigger) = 0;
+    virtual void setCursorLocation(fw::Point location) = 0;
+    virtual void setFullUpdateRequested() = 0;
+    virtual void RebuildFieldEditors() = 0;
+
+    // Scene updates of items through the accessor's scene-feed marker.
+    virtual void BeginUpdateItems(const std::vector<fw::Ref<GraphicsBaseObject>>& items, const QString& label) = 0;
+    virtual void EndUpdateItems(const std::vector<fw::Ref<GraphicsBaseObject>>& items, const QString& label) = 0;
+
+    // Wrapping for the gesture operations, which take the accessor as a pointer value.
+    fw::Value wrapped();
+    static AccessorServices* unwrap(const fw::Value& wrappedAccessor);
+
+    // The registry of live accessors and the factory of temporary ones (reason codes as the
+    // transaction layer defines them: 24 view changes, 37 ad-hoc changes).
+    struct Registry {
+        std::function<AccessorServices*()> currentAccessor;
+        std::function<AccessorServices*()> currentAccessorFloor;
+        std::function<std::unique_ptr<AccessorServices>(MyDocument*, int reason, bool withUpdates)> makeDocumentAccessor;
+        std::function<std::unique_ptr<AccessorServices>(Floor*, int reason, bool withUpdates)> makeFloorAccessor;
+    };
+    static void installRegistry(Registry registry);
+    static AccessorServices* GetCurrentAccessor();
+    static AccessorServices* GetCurrentAccessorFloor();
+    static std::unique_ptr<AccessorServices> makeDocumentAccessor(MyDocument* document, int reason, bool withUpdates);
+    static std::unique_ptr<AccessorServices> makeFloorAccessor(Floor* floor, int reason, bool withUpdates);
+};

@@ -1,0 +1,319 @@
+#include "Transactions/ACBehaviour_Doc.h"
+
+#include "Transactions/ACBehaviour_BG.h"
+#include "Transactions/ACBehaviour_Floor.h"
+#include "Transactions/AccessorDoc.h"
+#include "Transactions/IModelDocument.h"
+#include "Transactions/PlanItem.h"
+
+#include "Building/Building.h"
+#include "Building/Floor.h"
+
+#include "Platform/Core/Log.h"
+
+// ---------------------------------------------------------------------------
+// Lists
+
+fw::Array* ACBehaviour_Lists::storedList(FloorList kind, Floor* floor)
+{
+    if (!floor)
+        return nullptr;
+    switch (kind) {
+    case FloorList::Items: return floor->floorRefs().items.get();
+    case FloorList::Walls: return floor->floorInternals().walls.get();
+    case FloorList::Nodes: return floor->floorInternals().nodes.get();
+    case FloorList::Ceilings: return floor->floorRefs().ceilings.get();
+    case FloorList::CeilingGroups: return floor->floorRefs().ceilingGroups.get();
+    case FloorList::Gaps: return floor->floorInternals().gaps.get();
+    case FloorList::Furnitures: return floor->floorInternals().furnitures.get();
+    }
+    return nullptr;
+}
+
+fw::Array* ACBehaviour_Lists::list(FloorList kind, Floor* floor) { return storedList(kind, floor); }
+
+FloorRefs* ACBehaviour_Lists::GetFloorRefs()
+{
+    Floor* f = GetFloor();
+    return f ? &f->floorRefs() : nullptr;
+}
+
+fw::Array* ACBehaviour_Lists::floors()
+{
+    return accessor && accessor->building ? accessor->building->floors() : nullptr;
+}
+
+fw::Array* ACBehaviour_Lists::floorsForFilteredQueries() { return floors(); }
+
+fw::Ref<fw::Set> ACBehaviour_Lists::overFloors(fw::Array* floorList, const std::function<void(Floor*, fw::Set&)>& add)
+{
+    auto result = fw::make<fw::Set>();
+    Floor* current = GetFloor();
+    if (current)
+        add(current, *result);
+    if (floorList) {
+        const auto snapshot = floorList->values();
+        for (const fw::Value& v : snapshot) {
+            Floor* f = v.as<Floor>();
+            if (f && f != current)
+                add(f, *result);
+        }
+    }
+    return result;
+}
+
+fw::Ref<fw::Set> ACBehaviour_Lists::inBuilding(FloorList kind)
+{
+    return overFloors(floors(), [this, kind](Floor* f, fw::Set& set) {
+        if (fw::Array* l = list(kind, f))
+            for (const fw::Value& v : *l)
+                set.addObject(v);
+    });
+}
+
+fw::Ref<fw::Set> ACBehaviour_Lists::filteredInBuilding(const std::function<fw::Ref<fw::Array>(Floor*)>& perFloor,
+                                                       fw::Array* floorList)
+{
+    return overFloors(floorList ? floorList : floorsForFilteredQueries(), [&perFloor](Floor* f, fw::Set& set) {
+        for (const auto list = perFloor(f); const fw::Value& v : *list)
+            set.addObject(v);
+    });
+}
+
+namespace {
+void append(fw::Array& to, const fw::Array* from)
+{
+    if (from)
+        to.addObjectsFromArray(*from);
+}
+
+fw::Ref<fw::Array> filtered(const fw::Array* from, const std::function<bool(fw::Object*)>& keep)
+{
+    auto result = fw::make<fw::Array>();
+    if (from)
+        for (const fw::Value& v : *from)
+            if (keep(v.toObject()))
+                result->addObject(v);
+    return result;
+}
+
+bool isFreeWall(fw::Object* w) { return PlanItem::flag(w, "isFreeWall"); }
+bool isVirtualWall(fw::Object* w) { return PlanItem::flag(w, "isVirtualWall"); }
+bool isStair(fw::Object* f) { return PlanItem::flag(f, "isStair"); }
+}  // namespace
+
+fw::Ref<fw::Array> ACBehaviour_Lists::CSelectablesInFloor(Floor* floor)
+{
+    auto result = fw::make<fw::Array>();
+    append(*result, list(FloorList::Ceilings, floor));
+    append(*result, list(FloorList::CeilingGroups, floor));
+    return result;
+}
+
+fw::Ref<fw::Set> ACBehaviour_Lists::CSelectablesInBuilding()
+{
+    return filteredInBuilding([this](Floor* f) { return CSelectablesInFloor(f); }, floors());
+}
+
+fw::Ref<fw::Array> ACBehaviour_Lists::WNCSelectablesInFloor(Floor* floor)
+{
+    auto result = fw::make<fw::Array>();
+    if (!floor)
+        return result;
+    if (nodesBeforeWalls()) {
+        append(*result, list(FloorList::Nodes, floor));
+        append(*result, list(FloorList::Walls, floor));
+    } else {
+        append(*result, list(FloorList::Walls, floor));
+        append(*result, list(FloorList::Nodes, floor));
+    }
+    append(*result, list(FloorList::Ceilings, floor));
+    append(*result, list(FloorList::CeilingGroups, floor));
+    return result;
+}
+
+fw::Ref<fw::Set> ACBehaviour_Lists::WNCSelectablesInBuilding()
+{
+    return filteredInBuilding([this](Floor* f) { return WNCSelectablesInFloor(f); }, floors());
+}
+
+fw::Ref<fw::Array> ACBehaviour_Lists::XMLSelectablesInFloor(Floor* floor)
+{
+    auto result = fw::make<fw::Array>();
+    if (!floor)
+        return result;
+    append(*result, list(FloorList::Furnitures, floor));
+    append(*result, list(FloorList::Gaps, floor));
+    return result;
+}
+
+fw::Ref<fw::Set> ACBehaviour_Lists::XMLSelectablesInBuilding()
+{
+    return filteredInBuilding([this](Floor* f) { return XMLSelectablesInFloor(f); }, floors());
+}
+
+fw::Ref<fw::Array> ACBehaviour_Lists::FreeWallsInFloor(Floor* floor)
+{
+    return filtered(list(FloorList::Walls, floor), isFreeWall);
+}
+
+fw::Ref<fw::Set> ACBehaviour_Lists::FreeWallsInBuilding()
+{
+    return filteredInBuilding([this](Floor* f) { return FreeWallsInFloor(f); });
+}
+
+fw::Ref<fw::Array> ACBehaviour_Lists::NonVirtualWallsInFloor(Floor* floor)
+{
+    return filtered(list(FloorList::Walls, floor), [](fw::Object* w) { return !isVirtualWall(w); });
+}
+
+fw::Ref<fw::Set> ACBehaviour_Lists::NonVirtualWallsInBuilding()
+{
+    return filteredInBuilding([this](Floor* f) { return NonVirtualWallsInFloor(f); });
+}
+
+fw::Ref<fw::Array> ACBehaviour_Lists::FreeNonVirtualWallsInFloor(Floor* floor)
+{
+    return filtered(list(FloorList::Walls, floor), [](fw::Object* w) { return isFreeWall(w) && !isVirtualWall(w); });
+}
+
+fw::Ref<fw::Set> ACBehaviour_Lists::FreeNonVirtualWallsInBuilding()
+{
+    return filteredInBuilding([this](Floor* f) { return FreeNonVirtualWallsInFloor(f); });
+}
+
+fw::Ref<fw::Array> ACBehaviour_Lists::StairsInFloor(Floor* floor)
+{
+    return filtered(list(FloorList::Furnitures, floor), isStair);
+}
+
+fw::Ref<fw::Set> ACBehaviour_Lists::StairsInBuilding()
+{
+    return filteredInBuilding([this](Floor* f) { return StairsInFloor(f); });
+}
+
+fw::Ref<fw::Array> ACBehaviour_Lists::StairsBasedOnFloor(Floor* floor)
+{
+    return filtered(list(FloorList::Furnitures, floor),
+                    [floor](fw::Object* s) { return isStair(s) && PlanItem::floorOf(s) == floor; });
+}
+
+fw::Ref<fw::Array> ACBehaviour_Lists::NonStairFurnituresInFloor(Floor* floor)
+{
+    return filtered(list(FloorList::Furnitures, floor), [](fw::Object* f) { return !isStair(f); });
+}
+
+fw::Ref<fw::Set> ACBehaviour_Lists::NonStairFurnituresInBuilding()
+{
+    return filteredInBuilding([this](Floor* f) { return NonStairFurnituresInFloor(f); });
+}
+
+fw::Ref<fw::Array> ACBehaviour_Lists::RoomStructureFurnituresInFloor(Floor* floor)
+{
+    return filtered(list(FloorList::Furnitures, floor),
+                    [](fw::Object* f) { return !isStair(f) && PlanItem::flag(f, "isPartOfRoomStructure"); });
+}
+
+fw::Ref<fw::Set> ACBehaviour_Lists::RoomStructureFurnituresInBuilding()
+{
+    return filteredInBuilding([this](Floor* f) { return RoomStructureFurnituresInFloor(f); });
+}
+
+// ---------------------------------------------------------------------------
+// Resorting
+
+void SortItemsByLevel(fw::Array* items)
+{
+    if (!items)
+        return;
+    items->sortUsingFunction([](const fw::Value& a, const fw::Value& b) {
+        return int(PlanItem::send(a.toObject(), "compare:", {b}).toInt());
+    });
+}
+
+void ACBehaviour_Lists::recomputeSortLevels(fw::Array* items)
+{
+    if (!items)
+        return;
+    const auto snapshot = items->values();
+    for (const fw::Value& v : snapshot)
+        PlanItem::send(v.toObject(), "calculateSortLevel:", {accessor->wrapped()});
+}
+
+void ACBehaviour_Lists::ResortItemsInFloor()
+{
+    fw::Array* items = ItemsInFloor();
+    recomputeSortLevels(items);
+    SortItemsByLevel(items);
+}
+
+void ACBehaviour_Lists::ResortItemsInFloor(Floor* floor)
+{
+    // The current floor's levels are recomputed; the given floor's stored list is sorted with the
+    // levels its items hold (stairs shared with the current floor take the fresh ones).
+    recomputeSortLevels(ItemsInFloor());
+    SortItemsByLevel(storedList(FloorList::Items, floor));
+}
+
+// ---------------------------------------------------------------------------
+// Document behaviour
+
+Floor* ACBehaviour_Doc::GetFloor()
+{
+    return accessor && accessor->building ? accessor->building->selectedFloor() : nullptr;
+}
+
+fw::Array* ACBehaviour_Doc::floorsForFilteredQueries()
+{
+    if (accessor && accessor->document)
+        if (Building* b = accessor->document->building())
+            return b->floors();
+    return floors();
+}
+
+// ---------------------------------------------------------------------------
+// Background behaviour
+
+void ACBehaviour_BG::ResortItemsInFloor()
+{
+    // The background items of a background accessor are staged by the background editor.
+    static bool logged = false;
+    if (!logged) {
+        logged = true;
+        fw::logf("%s - %@", "ResortItemsInFloor", "background items not available yet");
+    }
+}
+
+void ACBehaviour_BG::ResortItemsInFloor(Floor*)
+{
+    fw::logf("%s - %@", "ResortItemsInFloor", "accessor bg doesn't support resorting floors");
+}
+
+// ---------------------------------------------------------------------------
+
+IACBehaviour* SetupBehaviour(int kind, AccessorDoc* accessor)
+{
+    switch (kind) {
+    case AccessorDoc::KindDoc: return new ACBehaviour_Doc(accessor);
+    case AccessorDoc::KindFloor: return new ACBehaviour_Floor(accessor);
+    case AccessorDoc::KindBG: return new ACBehaviour_BG(accessor);
+    default:
+        fw::logf("%s - unhandled case : %i", "SetupBehaviour", kind);
+        fw::logf("%s - unhandled case", "SetupBehaviour");
+        return nullptr;
+    }
+}
+
+void ShutdownBehaviour(IACBehaviour** behaviour)
+{
+    if (!behaviour) {
+        fw::logf("%s - %@ == NULL", "ShutdownBehaviour", "fpBehaviour");
+        return;
+    }
+    if (!*behaviour) {
+        fw::logf("%s - %@ == NULL", "ShutdownBehaviour", "*fpBehaviour");
+        return;
+    }
+    delete *behaviour;
+    *behaviour = nullptr;
+}

@@ -1,0 +1,279 @@
+#include "Transactions/AccessorFloor.h"
+
+#include "Transactions/IACBehaviour.h"
+#include "Transactions/IModelDocument.h"
+#include "Transactions/PlanItem.h"
+
+#include "Building/Building.h"
+#include "Building/BuildingRefs.h"
+#include "Building/Floor.h"
+
+#include "Platform/Core/Log.h"
+
+AccessorFloor::AccessorFloor(Floor* fpFloor, int reason, bool withUpdates)
+    : AccessorDoc(fpFloor ? fpFloor->document() : nullptr, reason, withUpdates, KindFloor)
+{
+    floor = fpFloor;
+    floorRefs = fpFloor ? &fpFloor->floorRefs() : nullptr;
+    if (!fpFloor)
+        fw::logf("%s - %@ == NULL", "AccessorFloor", "fpFloor");
+    auto copyOf = [](const fw::Ref<fw::Array>& source) {
+        auto a = fw::make<fw::Array>();
+        if (source)
+            a->setArray(*source);
+        return a;
+    };
+    FloorInternals* internals = fpFloor ? &fpFloor->floorInternals() : nullptr;
+    newWalls = copyOf(internals ? internals->walls : nullptr);
+    newNodes = copyOf(internals ? internals->nodes : nullptr);
+    newCeilings = copyOf(floorRefs ? floorRefs->ceilings : nullptr);
+    newCeilingGroups = copyOf(floorRefs ? floorRefs->ceilingGroups : nullptr);
+    newGaps = copyOf(internals ? internals->gaps : nullptr);
+    newFurnitures = copyOf(internals ? internals->furnitures : nullptr);
+    newItems = copyOf(floorRefs ? floorRefs->items : nullptr);
+    // A floor accessor made while loading, or before the document holds its building, finds the
+    // camera representation through its floor.
+    if (!building && fpFloor)
+        building = fpFloor->building();
+    if (!newCameraRep) {
+        Building* b = fpFloor ? fpFloor->building() : nullptr;
+        newCameraRep = b ? b->buildingRefs().cameraRep.get() : nullptr;
+        if (!newCameraRep)
+            fw::logf("%s - %@ == NULL", "AccessorFloor", "this->newCameraRep");
+    }
+}
+
+AccessorFloor::~AccessorFloor()
+{
+    // The commit runs while the staged lists still exist. An accessor made without updates has
+    // no update graph to write its staged lists back; it writes them itself so no edit is lost.
+    const bool hasUpdateGraph = updateMap != nullptr;
+    Commit();
+    if (!hasUpdateGraph && stagedChanges_)
+        ApplyItemsToDataModel_Floor(*this);
+    newWalls = nullptr;
+    newNodes = nullptr;
+    newCeilings = nullptr;
+    newCeilingGroups = nullptr;
+    newGaps = nullptr;
+    newFurnitures = nullptr;
+    newItems = nullptr;
+    EndAccessor();
+}
+
+// ---------------------------------------------------------------------------
+// Staging
+
+bool AccessorFloor::stage(fw::Array& kindList, fw::Object* item)
+{
+    if (!item)
+        return false;
+    // An object is staged once: a second add would put it twice into the floor's lists.
+    if (kindList.indexOfObjectIdenticalTo(item) != fw::Array::NotFound) {
+        fw::logf("%s - %@ : %@", "AccessorFloor::stage", "already staged", item);
+        return false;
+    }
+    kindList.addObject(item);
+    if (newItems->indexOfObjectIdenticalTo(item) == fw::Array::NotFound)
+        newItems->addObject(item);
+    stagedChanges_ = true;
+    return true;
+}
+
+void AccessorFloor::unstage(fw::Array& kindList, fw::Object* item)
+{
+    if (!item)
+        return;
+    newSelection->removeObjectIdenticalTo(item);
+    if (AccessorDoc* doc = GetCurrentAccessorDoc())
+        doc->RemoveFromSelection(item);
+    PlanItem::send(item, "disconnectFromGraphicsLayer");
+    if (kindList.indexOfObjectIdenticalTo(item) != fw::Array::NotFound ||
+        newItems->indexOfObjectIdenticalTo(item) != fw::Array::NotFound)
+        stagedChanges_ = true;
+    // Keep the object alive while it leaves the lists.
+    const fw::Ref<fw::Object> keep(item);
+    kindList.removeObjectIdenticalTo(item);
+    newItems->removeObjectIdenticalTo(item);
+}
+
+void AccessorFloor::markDaylight(fw::Object* item)
+{
+    if (PlanItem::flag(item, "emitsDayLight")) {
+        MarkTrigger(UpdateMap::LIGHT_COUNT);
+        fullUpdateRequested = true;
+    }
+}
+
+void AccessorFloor::AddWall(fw::Object* wall)
+{
+    MarkTrigger(UpdateMap::WNC_COUNT);
+    stage(*newWalls, wall);
+}
+
+void AccessorFloor::AddNode(fw::Object* node)
+{
+    MarkTrigger(UpdateMap::WNC_COUNT);
+    stage(*newNodes, node);
+}
+
+void AccessorFloor::AddCeiling(fw::Object* ceiling)
+{
+    MarkTrigger(UpdateMap::CSELECTABLES_CAMERA_REP);
+    stage(*newCeilings, ceiling);
+}
+
+void AccessorFloor::AddCeilingGroup(fw::Object* group)
+{
+    MarkTrigger(UpdateMap::CSELECTABLES_CAMERA_REP);
+    stage(*newCeilingGroups, group);
+}
+
+void AccessorFloor::AddGap(fw::Object* gap)
+{
+    MarkTrigger(UpdateMap::XML_COUNT);
+    markDaylight(gap);
+    stage(*newGaps, gap);
+}
+
+void AccessorFloor::AddFurniture(fw::Object* furniture)
+{
+    MarkTrigger(UpdateMap::XML_COUNT);
+    markDaylight(furniture);
+    if (stage(*newFurnitures, furniture) && PlanItem::flag(furniture, "isStair"))
+        stairToOtherFloors(furniture, true);
+}
+
+namespace {
+template <class F>
+void each(const fw::Array& items, F f)
+{
+    const auto snapshot = items.values();
+    for (const fw::Value& v : snapshot)
+        f(v.toObject());
+}
+}  // namespace
+
+void AccessorFloor::AddWalls(const fw::Array& a) { each(a, [this](fw::Object* o) { AddWall(o); }); }
+void AccessorFloor::AddNodes(const fw::Array& a) { each(a, [this](fw::Object* o) { AddNode(o); }); }
+void AccessorFloor::AddCeilings(const fw::Array& a) { each(a, [this](fw::Object* o) { AddCeiling(o); }); }
+void AccessorFloor::AddCeilingGroups(const fw::Array& a) { each(a, [this](fw::Object* o) { AddCeilingGroup(o); }); }
+void AccessorFloor::AddGaps(const fw::Array& a) { each(a, [this](fw::Object* o) { AddGap(o); }); }
+void AccessorFloor::AddFurnitures(const fw::Array& a) { each(a, [this](fw::Object* o) { AddFurniture(o); }); }
+
+void AccessorFloor::RemoveWall(fw::Object* wall)
+{
+    MarkTrigger(UpdateMap::WNC_COUNT);
+    unstage(*newWalls, wall);
+}
+
+void AccessorFloor::RemoveNode(fw::Object* node)
+{
+    MarkTrigger(UpdateMap::WNC_COUNT);
+    unstage(*newNodes, node);
+}
+
+void AccessorFloor::RemoveCeiling(fw::Object* ceiling)
+{
+    MarkTrigger(UpdateMap::CSELECTABLES_CAMERA_REP);
+    unstage(*newCeilings, ceiling);
+}
+
+void AccessorFloor::RemoveCeilingGroup(fw::Object* group)
+{
+    MarkTrigger(UpdateMap::CSELECTABLES_CAMERA_REP);
+    unstage(*newCeilingGroups, group);
+}
+
+void AccessorFloor::RemoveCeilings(const fw::Array& a) { each(a, [this](fw::Object* o) { RemoveCeiling(o); }); }
+void AccessorFloor::RemoveCeilingGroups(const fw::Array& a) { each(a, [this](fw::Object* o) { RemoveCeilingGroup(o); }); }
+
+void AccessorFloor::RemoveGap(fw::Object* gap)
+{
+    MarkTrigger(UpdateMap::XML_COUNT);
+    markDaylight(gap);
+    unstage(*newGaps, gap);
+}
+
+void AccessorFloor::RemoveFurniture(fw::Object* furniture)
+{
+    MarkTrigger(UpdateMap::XML_COUNT);
+    markDaylight(furniture);
+    const fw::Ref<fw::Object> keep(furniture);
+    unstage(*newFurnitures, furniture);
+    if (furniture && PlanItem::flag(furniture, "isStair"))
+        stairToOtherFloors(furniture, false);
+}
+
+void AccessorFloor::stairToOtherFloors(fw::Object* stair, bool add)
+{
+    fw::Array* relevant = PlanItem::send(stair, "relevantFloors").toArray();
+    if (!relevant)
+        return;
+    const auto floors = relevant->values();
+    for (const fw::Value& v : floors) {
+        Floor* other = v.as<Floor>();
+        if (!other || other == floor)
+            continue;
+        fw::Array& furnitures = *other->floorInternals().furnitures;
+        fw::Array& items = *other->floorRefs().items;
+        if (add) {
+            furnitures.addObject(stair);
+            items.addObject(stair);
+            if (behaviour)
+                behaviour->ResortItemsInFloor(other);
+        } else {
+            furnitures.removeObjectIdenticalTo(stair);
+            items.removeObjectIdenticalTo(stair);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+fw::Object* AccessorFloor::GetCharacteristicCache() const
+{
+    if (characteristicCache)
+        return characteristicCache;
+    return document ? document->characteristicCache() : nullptr;
+}
+
+void AccessorFloor::AssertHasFloorUnique(const QString& unique) const
+{
+    const QString is = floor ? floor->sourceFloorUnique() : QString();
+    if (is != unique)
+        fw::logf("%s - %@ : %@, %@", "AssertHasFloorUnique", "invalid (is, should)", is, unique);
+}
+
+bool ApplyItemsToDataModel_Floor(AccessorFloor& accessor)
+{
+    Floor* floor = accessor.floor;
+    FloorInternals* internals = floor ? &floor->floorInternals() : nullptr;
+    FloorRefs* refs = accessor.floorRefs;
+    auto take = [](fw::Array* target, const fw::Ref<fw::Array>& staged, const char* member) {
+        if (!staged) {
+            fw::logf("%s - %@ == NULL", "ApplyItemsToDataModel_Floor", member);
+            return;
+        }
+        // The stored array keeps its identity; only its content is replaced.
+        if (target)
+            target->setArray(*staged);
+    };
+    if (!accessor.newItems) {
+        fw::logf("%s - %@ == NULL", "ApplyItemsToDataModel_Floor", "this->newItems");
+    } else {
+        if (accessor.newCameraRep && accessor.newItems->indexOfObjectIdenticalTo(accessor.newCameraRep) != fw::Array::NotFound)
+            fw::logf("%s - %@", "ApplyItemsToDataModel_Floor", "camera rep shouldn't be contained in floor items");
+        if (refs)
+            refs->items->setArray(*accessor.newItems);
+        else
+            fw::logf("%s - %@ == NULL", "ApplyItemsToDataModel_Floor", "this->floorRefs");
+    }
+    take(internals ? internals->walls.get() : nullptr, accessor.newWalls, "this->newWalls");
+    take(internals ? internals->nodes.get() : nullptr, accessor.newNodes, "this->newNodes");
+    take(refs ? refs->ceilings.get() : nullptr, accessor.newCeilings, "this->newCeilings");
+    take(refs ? refs->ceilingGroups.get() : nullptr, accessor.newCeilingGroups, "this->newCeilingGroups");
+    take(internals ? internals->gaps.get() : nullptr, accessor.newGaps, "this->newGaps");
+    take(internals ? internals->furnitures.get() : nullptr, accessor.newFurnitures, "this->newFurnitures");
+    return true;
+}

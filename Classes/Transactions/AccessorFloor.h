@@ -1,0 +1,63 @@
+#pragma once
+// The accessor of an action that edits one floor: it stages copies of the floor's lists, the
+// factory adds to and removes from the copies, every query of the action sees them, and the
+// commit writes them back into the floor in one step.
+
+#include "Transactions/AccessorDoc.h"
+
+struct FloorRefs;
+
+class AccessorFloor : public AccessorDoc {
+public:
+    AccessorFloor(Floor* floor, int reason, bool withUpdates);
+    ~AccessorFloor() override;
+
+    void AddWall(fw::Object* wall);
+    void AddNode(fw::Object* node);
+    void AddCeiling(fw::Object* ceiling);
+    void AddCeilingGroup(fw::Object* group);
+    void AddGap(fw::Object* gap);
+    void AddFurniture(fw::Object* furniture);
+    void AddWalls(const fw::Array& walls);
+    void AddNodes(const fw::Array& nodes);
+    void AddCeilings(const fw::Array& ceilings);
+    void AddCeilingGroups(const fw::Array& groups);
+    void AddGaps(const fw::Array& gaps);
+    void AddFurnitures(const fw::Array& furnitures);
+
+    void RemoveWall(fw::Object* wall);
+    void RemoveNode(fw::Object* node);
+    void RemoveCeiling(fw::Object* ceiling);
+    void RemoveCeilingGroup(fw::Object* group);
+    void RemoveGap(fw::Object* gap);
+    void RemoveFurniture(fw::Object* furniture);
+    void RemoveCeilings(const fw::Array& ceilings);
+    void RemoveCeilingGroups(const fw::Array& groups);
+
+    fw::Object* GetCharacteristicCache() const;
+    void SetCharacteristicCache(fw::Object* cache) { characteristicCache = cache; }
+    void AssertHasFloorUnique(const QString& unique) const;
+    // Whether something was staged or unstaged since the accessor began.
+    bool HasStagedChanges() const { return stagedChanges_; }
+
+    // Fields, in this order, after the base's.
+    Floor* floor = nullptr;
+    FloorRefs* floorRefs = nullptr;
+    fw::Ref<fw::Array> newWalls;
+    fw::Ref<fw::Array> newNodes;
+    fw::Ref<fw::Array> newCeilings;
+    fw::Ref<fw::Array> newCeilingGroups;
+    fw::Ref<fw::Array> newGaps;
+    fw::Ref<fw::Array> newFurnitures;
+    fw::Ref<fw::Array> newItems;
+    fw::Object* characteristicCache = nullptr;  // not retained
+
+private:
+    bool stage(fw::Array& kindList, fw::Object* item);
+    void unstage(fw::Array& kindList, fw::Object* item);
+    void markDaylight(fw::Object* item);
+    void stairToOtherFloors(fw::Object* stair, bool add);
+    bool stagedChanges_ = false;
+};
+
+bool ApplyItemsToDataModel_Floor(AccessorFloor& accessor);

@@ -1,0 +1,134 @@
+#include "Transactions/AccessorServicesBridge.h"
+
+#include "Transactions/AccessorFloor.h"
+#include "Transactions/IModelDocument.h"
+#include "Transactions/SFMarker.h"
+
+#include "Model/GraphicsBaseObject.h"
+
+#include "Platform/Core/Log.h"
+
+std::vector<fw::Ref<GraphicsBaseObject>> AccessorServicesBridge::newSelection() const
+{
+    std::vector<fw::Ref<GraphicsBaseObject>> result;
+    if (accessor->newSelection)
+        for (const fw::Value& v : *accessor->newSelection)
+            if (auto* o = v.as<GraphicsBaseObject>())
+                result.emplace_back(o);
+    return result;
+}
+
+void AccessorServicesBridge::SetSelection(GraphicsBaseObject* item) { accessor->SetSelection(item); }
+void AccessorServicesBridge::AddToSelection(GraphicsBaseObject* item) { accessor->AddToSelection(item); }
+void AccessorServicesBridge::RemoveFromSelection(GraphicsBaseObject* item) { accessor->RemoveFromSelection(item); }
+void AccessorServicesBridge::ClearSelection() { accessor->ClearSelection(); }
+
+GraphicsBaseObject* AccessorServicesBridge::GetSelectionRepresentative()
+{
+    return dynamic_cast<GraphicsBaseObject*>(accessor->GetSelectionRepresentative());
+}
+
+MyDocument* AccessorServicesBridge::document() const
+{
+    return accessor->document ? accessor->document->myDocument() : nullptr;
+}
+
+Building* AccessorServicesBridge::building() const { return accessor->building; }
+float AccessorServicesBridge::zoomFactor() const { return accessor->zoomFactor; }
+bool AccessorServicesBridge::hasUpdateMap() const { return accessor->updateMap != nullptr; }
+
+void AccessorServicesBridge::invalidateTrigger(const QString& trigger)
+{
+    if (!accessor->updateMap)
+        return;
+    if (Trigger* t = accessor->updateMap->triggerNamed(trigger))
+        t->Invalidate();
+    else
+        fw::logf("%s - %@ : %@", "invalidateTrigger", "unknown trigger", trigger);
+}
+
+void AccessorServicesBridge::setCursorLocation(fw::Point location)
+{
+    if (accessor->updateMap)
+        accessor->updateMap->queueContext.mouseLocation = std::make_unique<fw::Point>(location);
+}
+
+void AccessorServicesBridge::setFullUpdateRequested() { accessor->fullUpdateRequested = true; }
+void AccessorServicesBridge::RebuildFieldEditors() { accessor->RebuildFieldEditors(); }
+
+namespace {
+fw::Ref<fw::Array> arrayOf(const std::vector<fw::Ref<GraphicsBaseObject>>& items)
+{
+    auto a = fw::make<fw::Array>();
+    for (const auto& i : items)
+        a->addObject(i);
+    return a;
+}
+}  // namespace
+
+void AccessorServicesBridge::BeginUpdateItems(const std::vector<fw::Ref<GraphicsBaseObject>>& items, const QString& label)
+{
+    if (SFMarker* m = accessor->GetSFMarker())
+        m->BeginUpdateItems(*arrayOf(items), label);
+}
+
+void AccessorServicesBridge::EndUpdateItems(const std::vector<fw::Ref<GraphicsBaseObject>>& items, const QString& label)
+{
+    if (SFMarker* m = accessor->GetSFMarker())
+        m->EndUpdateItems(*arrayOf(items), label);
+}
+
+AccessorDoc* AccessorServicesBridge::accessorFromWrapped(const fw::Value& wrapped)
+{
+    auto* services = AccessorServices::unwrap(wrapped);
+    auto* bridge = dynamic_cast<AccessorServicesBridge*>(services);
+    return bridge ? bridge->accessor : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// The registry for the plan objects.
+
+namespace {
+// A temporary accessor the plan objects make and end by dropping it.
+class TemporaryAccessor : public AccessorServicesBridge {
+public:
+    explicit TemporaryAccessor(std::unique_ptr<AccessorDoc> owned)
+        : AccessorServicesBridge(owned.get()), owned_(std::move(owned)) {}
+
+private:
+    std::unique_ptr<AccessorDoc> owned_;
+};
+
+IModelDocument* documentFor(MyDocument* document)
+{
+    // The document shell implements IModelDocument; until then a live accessor knows it.
+    for (AccessorDoc* a : {GetCurrentAccessor(), static_cast<AccessorDoc*>(GetCurrentAccessorFloor()), GetCurrentAccessorDoc()})
+        if (a && a->document && a->document->myDocument() == document)
+            return a->document;
+    return nullptr;
+}
+
+struct RegistryInstaller {
+    RegistryInstaller()
+    {
+        AccessorServices::Registry r;
+        r.currentAccessor = [] {
+            AccessorDoc* a = GetCurrentAccessor();
+            return a ? static_cast<AccessorServices*>(a->services.get()) : nullptr;
+        };
+        r.currentAccessorFloor = [] {
+            AccessorFloor* a = GetCurrentAccessorFloor();
+            return a ? static_cast<AccessorServices*>(a->services.get()) : nullptr;
+        };
+        r.makeDocumentAccessor = [](MyDocument* document, int reason, bool withUpdates) -> std::unique_ptr<AccessorServices> {
+            return std::make_unique<TemporaryAccessor>(
+                std::make_unique<AccessorDoc>(documentFor(document), reason, withUpdates, AccessorDoc::KindDoc));
+        };
+        r.makeFloorAccessor = [](Floor* floor, int reason, bool withUpdates) -> std::unique_ptr<AccessorServices> {
+            return std::make_unique<TemporaryAccessor>(std::make_unique<AccessorFloor>(floor, reason, withUpdates));
+        };
+        AccessorServices::installRegistry(std::move(r));
+    }
+};
+RegistryInstaller installer;
+}  // namespace

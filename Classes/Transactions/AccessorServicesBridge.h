@@ -1,0 +1,37 @@
+#pragma once
+// The accessor as the plan objects and views see it: every accessor carries one bridge that
+// answers their questions from the accessor's fields. The bridge's static set-up installs the
+// registry of live and temporary accessors for the plan objects.
+
+#include "Model/AccessorServices.h"
+
+#include <memory>
+
+class AccessorDoc;
+
+class AccessorServicesBridge : public AccessorServices {
+public:
+    explicit AccessorServicesBridge(AccessorDoc* accessor) : accessor(accessor) {}
+
+    std::vector<fw::Ref<GraphicsBaseObject>> newSelection() const override;
+    void SetSelection(GraphicsBaseObject* item) override;
+    void AddToSelection(GraphicsBaseObject* item) override;
+    void RemoveFromSelection(GraphicsBaseObject* item) override;
+    void ClearSelection() override;
+    GraphicsBaseObject* GetSelectionRepresentative() override;
+    MyDocument* document() const override;
+    Building* building() const override;
+    float zoomFactor() const override;
+    bool hasUpdateMap() const override;
+    void invalidateTrigger(const QString& trigger) override;
+    void setCursorLocation(fw::Point location) override;
+    void setFullUpdateRequested() override;
+    void RebuildFieldEditors() override;
+    void BeginUpdateItems(const std::vector<fw::Ref<GraphicsBaseObject>>& items, const QString& label) override;
+    void EndUpdateItems(const std::vector<fw::Ref<GraphicsBaseObject>>& items, const QString& label) override;
+
+    // The accessor behind a wrapped accessor value the plan objects hand back.
+    static AccessorDoc* accessorFromWrapped(const fw::Value& wrapped);
+
+    AccessorDoc* accessor;  // the owner (not owned)
+};

@@ -1,0 +1,28 @@
+#pragma once
+// What the transactions and the building need of the document that owns the model. The
+// document class of the application shell implements it; the model keeps it unretained.
+
+#include <QtCore/QString>
+
+namespace fw { class Object; }
+class Building;
+class MyDocument;
+
+class IModelDocument {
+public:
+    virtual ~IModelDocument() = default;
+
+    virtual MyDocument* myDocument() = 0;  // the document itself, as the plan objects know it
+    virtual Building* building() = 0;
+    virtual void setBuilding(Building* building) = 0;
+    virtual fw::Object* floorView() = 0;       // the plan view; null while there is none
+    virtual float zoomFactor() = 0;
+    virtual QString nextFloorUnique() = 0;
+    virtual QString nextNodeUnique() = 0;
+    virtual void updateChangeCount(int change) = 0;  // 0: change done (marks the document edited)
+    virtual fw::Object* characteristicCache() = 0;
+    virtual fw::Object* bgContainer() = 0;
+    virtual fw::Object* undoFacade() = 0;
+    virtual fw::Object* materialConfig() = 0;  // the material table
+    virtual int extWallForcedOpacity() = 0;
+};

@@ -1,0 +1,134 @@
+#include "Transactions/PlanItem.h"
+
+#include "Transactions/AccessorServicesBridge.h"
+
+#include "Building/Floor.h"
+#include "Model/Selectable.h"
+
+#include "Platform/Core/Log.h"
+
+#include <QtCore/QSet>
+#include <mutex>
+
+namespace PlanItem {
+
+namespace {
+void logMissingOnce(const fw::Object* item, const char* selector)
+{
+    static std::mutex m;
+    static QSet<QString> logged;
+    const QString key = item->className() + QLatin1Char(' ') + QLatin1String(selector);
+    {
+        std::lock_guard<std::mutex> g(m);
+        if (logged.contains(key))
+            return;
+        logged.insert(key);
+    }
+    fw::logf("%s - %@ : %@", "PlanItem::send", "operation not available", fw::format("-[%@ %s]", item->className(), selector));
+}
+// The plan object base answers these through its C++ operations.
+bool sendToPlanObject(fw::Object* item, const QByteArray& sel, const fw::Arguments& args, fw::Value& result)
+{
+    auto* gbo = dynamic_cast<GraphicsBaseObject*>(item);
+    if (!gbo)
+        return false;
+    auto* selectable = dynamic_cast<Selectable*>(item);
+    auto arg = [&args](size_t i) { return i < args.size() ? args[i] : fw::Value(); };
+    if (sel == "invalidateBounds") { gbo->invalidateBounds(); return true; }
+    if (sel == "markAsSelected") { gbo->markAsSelected(); return true; }
+    if (sel == "markAsDeselected") { gbo->markAsDeselected(); return true; }
+    if (sel == "disconnectFromGraphicsLayer") { gbo->disconnectFromGraphicsLayer(); return true; }
+    if (sel == "isConnectedToGraphicsLayer" || sel == "isValid") { result = gbo->isValid(); return true; }
+    if (sel == "checkPointInObject:") { result = gbo->checkPointInObject(arg(0).toPoint()); return true; }
+    if (sel == "origin") { result = gbo->origin(); return true; }
+    if (!selectable)
+        return false;
+    if (sel == "unique") { result = selectable->unique(); return true; }
+    if (sel == "floor") { result = static_cast<fw::Object*>(selectable->floor()); return true; }
+    if (sel == "closeBounds") { result = selectable->closeBounds(); return true; }
+    if (sel == "isWNCSelectable") { result = selectable->isWNCSelectable(); return true; }
+    if (sel == "isXMLSelectable") { result = selectable->isXMLSelectable(); return true; }
+    if (sel == "isContainedInFloor:") { result = selectable->isContainedInFloor(arg(0).as<Floor>()); return true; }
+    if (sel == "relevantFloors") {
+        auto floors = fw::make<fw::Array>();
+        for (Floor* f : selectable->relevantFloors())
+            if (f)
+                floors->addObject(static_cast<fw::Object*>(f));
+        result = floors;
+        return true;
+    }
+    if (sel == "calculateSortLevel:") {
+        selectable->calculateSortLevel(AccessorServices::unwrap(arg(0)));
+        return true;
+    }
+    if (sel == "compare:") { result = selectable->compare(arg(0).as<Selectable>()); return true; }
+    return false;
+}
+}  // namespace
+
+bool answers(fw::Object* item, const char* selector)
+{
+    if (!item)
+        return false;
+    if (item->respondsToSelector(fw::Selector(selector)))
+        return true;
+    return !QByteArray(selector).contains(':') && item->objectClass().getterFor(QString::fromLatin1(selector));
+}
+
+fw::Value send(fw::Object* item, const char* selector, const fw::Arguments& args)
+{
+    if (!item)
+        return {};
+    fw::Value direct;
+    if (sendToPlanObject(item, QByteArray(selector), args, direct))
+        return direct;
+    const fw::Selector sel(selector);
+    if (item->respondsToSelector(sel))
+        return item->performSelectorWithArguments(sel, args);
+    if (args.empty() && !QByteArray(selector).contains(':') && item->objectClass().getterFor(QString::fromLatin1(selector)))
+        return item->valueForKey(QString::fromLatin1(selector));
+    logMissingOnce(item, selector);
+    return {};
+}
+
+bool isKindOfClassNamed(const fw::Object* item, const QString& className)
+{
+    for (const fw::Class* c = item ? &item->objectClass() : nullptr; c; c = c->superclass())
+        if (c->name() == className)
+            return true;
+    return false;
+}
+
+bool isMemberOfClassNamed(const fw::Object* item, const QString& className)
+{
+    return item && item->className() == className;
+}
+
+void logAbsentOnce(const char* function, const char* what)
+{
+    static std::mutex m;
+    static QSet<QString> logged;
+    const QString key = QLatin1String(function) + QLatin1Char(' ') + QLatin1String(what);
+    {
+        std::lock_guard<std::mutex> g(m);
+        if (logged.contains(key))
+            return;
+        logged.insert(key);
+    }
+    fw::logf("%s - %@ == NULL", function, QString::fromLatin1(what));
+}
+
+QString unique(fw::Object* item) { return send(item, "unique").toString(); }
+
+bool flag(fw::Object* item, const char* selector) { return send(item, selector).toBool(); }
+
+fw::Object* floorOf(fw::Object* item) { return send(item, "floor").toObject(); }
+
+void invalidateBounds(fw::Object* item) { send(item, "invalidateBounds"); }
+
+bool checkPointInObject(fw::Object* item, double x, double y)
+{
+    return send(item, "checkPointInObject:", {fw::Value(fw::Point{x, y})}).toBool();
+}
+
+}  // namespace PlanItem

@@ -1,0 +1,34 @@
+#pragma once
+// Calls from the transactions and the building into the plan objects (walls, nodes, gaps,
+// furniture, stairs, room surfaces, the camera representation, the plan view). The plan
+// objects sit above this folder and answer these operations by name through their class's
+// method table; an object that does not (yet) answer one gets no call, and the missing
+// operation is logged once per class.
+
+#include "Platform/Core/Array.h"
+#include "Platform/Core/Object.h"
+
+#include <QtCore/QString>
+
+namespace PlanItem {
+
+// Sends the operation when the object answers it (a method, or a key for operations without
+// arguments); otherwise logs once per class and operation and answers null.
+fw::Value send(fw::Object* item, const char* selector, const fw::Arguments& args = {});
+bool answers(fw::Object* item, const char* selector);
+
+// Whether the object's class, or one of its superclasses, is named so.
+bool isKindOfClassNamed(const fw::Object* item, const QString& className);
+bool isMemberOfClassNamed(const fw::Object* item, const QString& className);
+
+// Logs once that a collaborator the operation needs is not there (yet).
+void logAbsentOnce(const char* function, const char* what);
+
+// Frequently used operations (the names the plan objects register).
+QString unique(fw::Object* item);
+bool flag(fw::Object* item, const char* selector);  // a boolean operation; false when not answered
+fw::Object* floorOf(fw::Object* item);               // "floor"
+void invalidateBounds(fw::Object* item);
+bool checkPointInObject(fw::Object* item, double x, double y);
+
+}  // namespace PlanItem

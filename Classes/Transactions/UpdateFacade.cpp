@@ -1,0 +1,68 @@
+#include "Transactions/UpdateFacade.h"
+
+#include "Transactions/AccessorFloor.h"
+#include "Transactions/IACBehaviour.h"
+#include "Transactions/PlanItem.h"
+#include "Transactions/ViewUpdaters.h"
+
+#include "Platform/Core/Log.h"
+
+void ApplyItemsUpdater::fullChange(AccessorDoc& accessor, QueueContext*)
+{
+    if (IsAccessorFloor(&accessor))
+        ApplyItemsToDataModel_Floor(static_cast<AccessorFloor&>(accessor));
+}
+
+void ApplySelectionUpdater::fullChange(AccessorDoc& accessor, QueueContext*)
+{
+    if (!ApplySelectionToDataModel_Doc(accessor))
+        return;
+    accessor.RebuildFieldEditors();
+    // The view's managers and the document's controllers hear of the new selection.
+    fw::Object* view = accessor.floorView;
+    for (const char* manager : {"dependencyManager", "glViewSelectionManager", "keyMoveCamManager", "multiSelectionRotateManager"})
+        PlanItem::send(PlanItem::send(view, manager).toObject(), "selectionDidChange:", {accessor.wrapped()});
+    PlanItem::send(view, "setNeedsDisplay:", {fw::Value(true)});
+}
+
+void SortLevelUpdater::fullChange(AccessorDoc& accessor, QueueContext*)
+{
+    if (accessor.behaviour)
+        accessor.behaviour->ResortItemsInFloor();
+}
+
+void SortLevelUpdater::minorChange(AccessorDoc&, QueueContext*) { GetPendingMinorChanges().sortLevel = true; }
+
+IMapUpdater* UpdateFacade::applyItemsUpdater()
+{
+    static ApplyItemsUpdater* u = new ApplyItemsUpdater;
+    return u;
+}
+
+IMapUpdater* UpdateFacade::applySelectionUpdater()
+{
+    static ApplySelectionUpdater* u = new ApplySelectionUpdater;
+    return u;
+}
+
+IMapUpdater* UpdateFacade::sortLevelUpdater()
+{
+    static SortLevelUpdater* u = new SortLevelUpdater;
+    return u;
+}
+
+IMapUpdater* UpdateFacade::updaterForNode(UpdateMap::NodeId node)
+{
+    switch (node) {
+    case UpdateMap::applyItems: return applyItemsUpdater();
+    case UpdateMap::applySelection: return applySelectionUpdater();
+    case UpdateMap::sortLevel: return sortLevelUpdater();
+    default: break;
+    }
+    static bool logged[UpdateMap::NodeCount] = {};
+    if (!logged[node]) {
+        logged[node] = true;
+        fw::logf("%s - %@ : %s", "UpdateFacade", "updater not available yet", UpdateMap::nodeName(node));
+    }
+    return nullptr;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The update graph of one accessor: setters mark triggers while an action runs; the commit
+// propagates the marks along fixed edges and runs every marked updater once, in a fixed order.
+
+#include "Transactions/QueueContext.h"
+#include "Transactions/Update.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class AccessorDoc;
+
+class UpdateMap {
+public:
+    enum TriggerId : int {
+        SELECTION, WNC_COUNT, XML_COUNT, CSELECTABLES_CAMERA_REP, LIGHT_COUNT, ROOM_STRUCTURE, ROOM_PLANES,
+        XML_2D_GEOMETRY, XML_3D_GEOMETRY, WNC_2D_GEOMETRY, WNC_3D_GEOMETRY, CAMERA_2D_GEOMETRY, GAP_DAYLIGHT,
+        DRAGGING_ENDED, FV_DID_RESIZE, CURSOR, FIELDS_VIEW, TriggerCount
+    };
+    // Updater nodes in creation order.
+    enum NodeId : int {
+        applyItems, applySelection, sortLevel, room, cToCG, wallToCeiling, itemToCGID, standardLight,
+        gapToDaylight, stairToCG, meshPID, stackBuilding, wallMsgs, terrainBounds, optimalFloorViewSize,
+        baseHeight, windowLight, cursor, fieldsView, NodeCount
+    };
+
+    UpdateMap();
+    virtual ~UpdateMap();
+    UpdateMap(const UpdateMap&) = delete;
+    UpdateMap& operator=(const UpdateMap&) = delete;
+
+    static const char* triggerName(TriggerId t);
+    static const char* nodeName(NodeId n);
+
+    Trigger& trigger(TriggerId t) { return *triggers_[t]; }
+    Update& node(NodeId n) { return *nodes_[n]; }
+    Trigger* triggerNamed(const QString& name);
+    // The node ids in the order they run.
+    static const std::array<NodeId, NodeCount>& runOrder();
+
+    virtual void InvalidateAll();
+    virtual void Run(AccessorDoc& accessor);
+
+    QueueContext queueContext;
+
+private:
+    std::array<std::unique_ptr<Trigger>, TriggerCount> triggers_;
+    std::array<std::unique_ptr<Update>, NodeCount> nodes_;
+};
+
+// Deferred work of minor runs, done at the next full run of any accessor.
+struct PendingMinorChanges {
+    bool roomStructure = false;
+    bool floorViewSize = false;
+    bool itemToCGID = false;
+    bool stairToCG = false;
+    bool sortLevel = false;
+};
+PendingMinorChanges& GetPendingMinorChanges();
+void ApplyPendingMinorChanges(PendingMinorChanges& record, AccessorDoc& accessor);
+void ApplyPendingMinorChanges(PendingMinorChanges& record, UpdateMap& map);

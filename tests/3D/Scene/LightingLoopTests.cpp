@@ -1,0 +1,120 @@
+#include "3D/Scene/SceneMessage.h"
+#include "3D/Scene/SceneNode.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/RunLoop.h"
+#include "SceneTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <atomic>
+
+namespace {
+
+std::atomic<int> lightingApplied{0};
+std::atomic<int> lightingDeleted{0};
+
+class ThrowingMessage : public SceneMessage {
+public:
+    ObjectNode* GetTargetNode() const override { return nullptr; }
+    QString GetTypeString() const override { return "Throwing"; }
+    void Apply(SceneNode* scene) override
+    {
+        scene->GetLock().RelockWrite();
+        throw 1;  // as a list check of a broken graph does
+    }
+    void ApplyToRemovedTarget(SceneNode*) override {}
+    void PostTo(SceneNode* scene) override { scene->PostLightingMessage(this); }
+};
+
+class TestLightingMessage : public SceneMessage {
+public:
+    explicit TestLightingMessage(ObjectNode* target) : target(target) {}
+    ~TestLightingMessage() override { ++lightingDeleted; }
+    ObjectNode* GetTargetNode() const override { return target; }
+    QString GetTypeString() const override { return "TestLighting"; }
+    void Apply(SceneNode*) override { ++lightingApplied; }
+    void ApplyToRemovedTarget(SceneNode*) override {}
+    void PostTo(SceneNode* scene) override { scene->PostLightingMessage(this); }
+
+private:
+    ObjectNode* target;
+};
+
+struct SceneThreads : ::testing::Test {
+    void SetUp() override
+    {
+        lightingApplied = 0;
+        lightingDeleted = 0;
+        receiver = fw::make<SceneTestReceiver>();
+        scene = SceneNode::CreateInstance(receiver.get(), false, nullptr);
+        scene->SetRedrawDelegate(nullptr, fw::Selector());
+    }
+    void TearDown() override
+    {
+        scene->Delete();
+        EXPECT_EQ(TestNode::alive, 0);
+    }
+    fw::Ref<SceneTestReceiver> receiver;
+    SceneNode* scene = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SceneThreads, LightingMessagesWaitForTheLightingLock)
+{
+    scene->LockLightingUpdates();
+    (new TestLightingMessage(nullptr))->PostTo(scene);
+    fw::RunLoop::main().runFor(0.1);
+    EXPECT_EQ(lightingApplied, 0);
+    scene->UnlockLightingUpdates();
+    EXPECT_TRUE(fw::RunLoop::main().runFor(5, [] { return lightingApplied == 1; }));
+
+    // A message whose target is not in the scene is deleted without being applied.
+    TestNode* stray = TestNode::Create();
+    (new TestLightingMessage(stray))->PostTo(scene);
+    EXPECT_TRUE(fw::RunLoop::main().runFor(5, [] { return lightingDeleted == 2; }));
+    EXPECT_EQ(lightingApplied, 1);
+    stray->Delete();
+
+    fw::LogCapture log;
+    scene->UnlockLightingUpdates();
+    EXPECT_TRUE(log.contains("UnlockLightingUpdates - Prevented SceneNode::lightingLockCount to become < 0 ( SceneNode )"));
+    EXPECT_EQ(scene->GetLightingLockCount(), 0u);
+}
+
+TEST_F(SceneThreads, AThrowingMessageNeitherEndsTheThreadNorKeepsTheLock)
+{
+    fw::LogCapture log;
+    (new ThrowingMessage)->PostTo(scene);
+    (new TestLightingMessage(nullptr))->PostTo(scene);
+    EXPECT_TRUE(fw::RunLoop::main().runFor(5, [] { return lightingApplied == 1; }));
+    EXPECT_TRUE(log.contains("LightingThreadLoop - message ended with an exception"));
+    scene->GetLock().LockWrite();  // nothing is left holding the lock
+    scene->GetLock().UnlockWrite();
+}
+
+TEST_F(SceneThreads, VisibleObjectsReportTheirChangesToTheOwner)
+{
+    TestNode* shown = TestNode::Create();
+    TestNode* hidden = TestNode::Create();
+    scene->InsertSubNode(scene, shown);
+    scene->InsertSubNode(scene, hidden);
+    scene->AddVisibleObject(shown);
+    scene->SetNodeTransform(hidden, pilTransform3D<float>::Translation({1, 0, 0}));
+    scene->SetNodeTransform(shown, pilTransform3D<float>::Translation({1, 0, 0}));
+    EXPECT_TRUE(fw::RunLoop::main().runFor(5, [&] { return receiver->modified == 1; }));
+    fw::RunLoop::main().runFor(0.05);
+    EXPECT_EQ(receiver->modified, 1);
+}
+
+TEST_F(SceneThreads, PermissionsAreRevokedByStopThreads)
+{
+    scene->MakePermission();
+    fw::LogCapture log;
+    scene->MakePermission();
+    EXPECT_TRUE(log.contains("MakePermission - old permissions still exist"));
+    scene->SetProperty(QString("lightingMode"), 2);
+    scene->SetLightingState(2);
+    EXPECT_EQ(scene->GetProperty("lightingMode", 0), 2);
+    scene->StopThreads();  // revokes and frees every permission; the lighting thread returns
+    scene->RevokePermissions();
+}

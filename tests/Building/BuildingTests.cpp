@@ -1,0 +1,294 @@
+// The building: floors, their order and selection, the change notices, key-path writes, defaults.
+#include "BuildingFixture.h"
+
+#include "Building/FloorSortOrder.h"
+
+#include "Platform/Core/Dictionary.h"
+#include "Platform/Core/RunLoop.h"
+
+namespace {
+// Counts the change notices of keys of an observed object.
+class KeyObserver : public fw::Object {
+public:
+    void observeValueForKeyPath(const QString& keyPath, fw::Object*, const fw::Dictionary&, void*) override
+    {
+        counts[keyPath] += 1;
+    }
+    QHash<QString, int> counts;
+};
+
+QStringList uniquesOf(Building& b)
+{
+    QStringList l;
+    for (const auto list = b.floorUniques(); const fw::Value& v : *list)
+        l << v.toString();
+    return l;
+}
+}  // namespace
+
+using BuildingTest = BuildingFixture;
+
+TEST_F(BuildingTest, NewBuildingHasOneSelectedFloor)
+{
+    ASSERT_EQ(building->floors()->count(), 1);
+    Floor* f = building->selectedFloor();
+    EXPECT_EQ(f, building->groundFloor());
+    EXPECT_EQ(f, building->highestFloor());
+    EXPECT_EQ(f->unique(), QString("1"));
+    EXPECT_EQ(f->building(), building.get());
+    EXPECT_EQ(f->document(), &document);
+    EXPECT_EQ(document.building(), building.get());
+    EXPECT_FLOAT_EQ(building->defaultWallWidth(), 18);
+    EXPECT_FLOAT_EQ(building->properties()->objectForKey("maxdefaultWallWidth").toFloat(), 200);
+    EXPECT_EQ(f->stackHeightStart(), 0);
+    EXPECT_FALSE(f->hasCeilingPanel());
+    EXPECT_TRUE(f->isGroundFloor());
+    EXPECT_TRUE(f->isHighestFloor());
+}
+
+TEST_F(BuildingTest, FloorsAreFoundByUniqueAndIndex)
+{
+    addFloor();
+    addFloor();
+    EXPECT_EQ(uniquesOf(*building), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(building->floorForUnique("2"), floorAt(1));
+    EXPECT_EQ(building->underlyingFloorForFloorUnique("2"), floorAt(0));
+    EXPECT_EQ(building->overlyingFloorForFloor(floorAt(2)), nullptr);
+    EXPECT_EQ(building->indexOfFloor(floorAt(2)), 2u);
+
+    fw::LogCapture log;
+    EXPECT_EQ(building->floorForUnique("9"), nullptr);
+    EXPECT_TRUE(log.contains("floorForUnique:] - result == NULL"));
+    EXPECT_FALSE(building->hasFloorForUnique("9"));
+    EXPECT_EQ(building->floorForIndex(3), nullptr);
+    EXPECT_TRUE(log.contains("invalid index : 3"));
+    auto stranger = fw::make<Floor>();
+    EXPECT_EQ(building->indexOfFloor(stranger.get()), quint64(Building::NotFound));
+    EXPECT_TRUE(log.contains("result == NSNotFound"));
+    EXPECT_EQ(building->underlyingFloorForFloor(stranger.get()), nullptr);
+    EXPECT_TRUE(log.contains("index out of bounds!"));
+}
+
+TEST_F(BuildingTest, NewFloorGoesAboveItsTemplateOrOnTop)
+{
+    addFloor();
+    addFloor();  // 1, 2, 3
+    {
+        AccessorDoc a(&document, AccessorReason::EditCommand, true);
+        auto order = FloorSortOrderFactory::order(*building->floorUniques(), "1");
+        building->createFloorAndDontSetupUndo(a, order.get(), nullptr, QString(), false, false);
+    }
+    EXPECT_EQ(uniquesOf(*building), QStringList({"1", "4", "2", "3"}));
+    {
+        AccessorDoc a(&document, AccessorReason::EditCommand, true);
+        auto order = FloorSortOrderFactory::order(*building->floorUniques(), "missing");
+        building->createFloorAndDontSetupUndo(a, order.get(), nullptr, QString(), false, false);
+    }
+    EXPECT_EQ(uniquesOf(*building), QStringList({"1", "4", "2", "3", "5"}));
+    {
+        AccessorDoc a(&document, AccessorReason::EditCommand, true);
+        auto keep = FloorSortOrderFactory::order(fw::Array::create({"6", "5", "3", "2", "4", "1"}));
+        building->createFloorAndDontSetupUndo(a, keep.get(), nullptr, QString(), false, false);
+    }
+    EXPECT_EQ(uniquesOf(*building), QStringList({"6", "5", "3", "2", "4", "1"}));
+}
+
+TEST(FloorSortOrderTest, AddPlacesTheNewUniqueAfterTheTemplate)
+{
+    fw::LogCapture log;
+    const auto abc = fw::Array::create({"A", "B", "C"});
+    auto add = [&](const char* t, const QString& n) {
+        QStringList l;
+        for (const auto list = FloorSortOrderFactory::order(*abc, t)->getFloorUniques(n); const fw::Value& v : *list)
+            l << v.toString();
+        return l;
+    };
+    EXPECT_EQ(add("B", "N"), QStringList({"A", "B", "N", "C"}));
+    EXPECT_EQ(add("C", "N"), QStringList({"A", "B", "C", "N"}));
+    EXPECT_EQ(add("X", "N"), QStringList({"A", "B", "C"}));
+    EXPECT_EQ(add("B", QString()), QStringList({"A", "B", "C"}));
+    EXPECT_TRUE(log.contains("pUniqueOfNewFloor == NULL"));
+    auto keep = FloorSortOrderFactory::order(abc);
+    EXPECT_EQ(keep->getFloorUniques(QString()).get(), abc.get());
+    fw::make<FloorSortOrder_Keep>()->init();
+    EXPECT_TRUE(log.contains("invalid initializer! ('FloorSortOrder_Keep')"));
+}
+
+TEST_F(BuildingTest, CreatingASelectedFloorNotifiesEachKeyOnce)
+{
+    auto observer = fw::make<KeyObserver>();
+    building->addObserver(observer.get(), "_floors");
+    building->addObserver(observer.get(), "_selectedFloor");
+    Floor* f = addFloor(true);
+    EXPECT_EQ(building->selectedFloor(), f);
+    EXPECT_EQ(observer->counts.value("_floors"), 1);
+    EXPECT_EQ(observer->counts.value("_selectedFloor"), 1);
+    building->removeObserver(observer.get(), "_floors");
+    building->removeObserver(observer.get(), "_selectedFloor");
+}
+
+TEST_F(BuildingTest, DeletingFloorsKeepsOneAndSelectsANeighbour)
+{
+    fw::LogCapture log;
+    {
+        AccessorDoc a(&document, AccessorReason::EditCommand, true);
+        building->deleteFloorAndDontSetupUndo(building->selectedFloor(), a, false);
+    }
+    EXPECT_TRUE(log.contains("floor count doesn't allow deleting : 1"));
+    EXPECT_EQ(building->floors()->count(), 1);
+
+    addFloor();
+    addFloor();  // 1, 2, 3 with 1 selected
+    auto remove = [&](Floor* f) {
+        AccessorDoc a(&document, AccessorReason::EditCommand, true);
+        building->deleteFloorAndDontSetupUndo(f, a, false);
+    };
+    remove(floorAt(0));  // the lowest, selected: the one above is selected
+    EXPECT_EQ(uniquesOf(*building), QStringList({"2", "3"}));
+    EXPECT_EQ(building->selectedFloor()->unique(), QString("2"));
+
+    addFloor();  // 2, 3, 4
+    building->selectFloorWithUnique("4");
+    remove(building->selectedFloor());  // another selected floor: the one below
+    EXPECT_EQ(building->selectedFloor()->unique(), QString("3"));
+
+    remove(floorAt(0));  // not selected: the selection stays
+    EXPECT_EQ(building->selectedFloor()->unique(), QString("3"));
+
+    auto stranger = fw::make<Floor>();
+    addFloor();
+    remove(stranger.get());
+    EXPECT_TRUE(log.contains("pFloor not contained in _floors"));
+    {
+        AccessorDoc a(&document, AccessorReason::EditCommand, true);
+        building->deleteFloorByUniqueAndDontSetupUndo("77", a, false);
+    }
+    EXPECT_TRUE(log.contains("no floor for unique : 77"));
+}
+
+TEST_F(BuildingTest, DeletedFloorStaysAliveUntilTheEventEnds)
+{
+    fw::WeakRef<Floor> gone(addFloor());
+    {
+        AccessorDoc a(&document, AccessorReason::EditCommand, true);
+        building->deleteFloorAndDontSetupUndo(gone.lock().get(), a, false);
+    }
+    EXPECT_FALSE(gone.expired());
+    fw::RunLoop::main().runFor(0.05);
+    EXPECT_TRUE(gone.expired());
+}
+
+TEST_F(BuildingTest, SelectingFloors)
+{
+    Floor* second = addFloor();
+    fw::LogCapture log;
+    building->selectFloor(second);
+    EXPECT_EQ(building->selectedFloor(), second);
+    EXPECT_EQ(building->indexOfSelectedFloor(), 1u);
+    EXPECT_EQ(building->selectedUnderlyingFloor(), floorAt(0));
+    building->selectFloorWithUnique("9");
+    EXPECT_TRUE(log.contains("newSelection == NULL ( 9 )"));
+    building->selectFloor(nullptr);
+    EXPECT_TRUE(log.contains("pFloor == NULL"));
+    EXPECT_EQ(building->selectedFloor(), second);
+    building->selectFloorWithIndex(0);
+    EXPECT_EQ(building->selectedFloor(), floorAt(0));
+}
+
+TEST_F(BuildingTest, WallWidthWriteIsRememberedForNewDocuments)
+{
+    building->setValueForKeyPath(fw::Value(24.0f), "properties.defaultWallWidth");
+    EXPECT_FLOAT_EQ(building->defaultWallWidth(), 24);
+    EXPECT_FLOAT_EQ(fw::UserDefaults::standardUserDefaults().floatForKey("defaultWallWidth"), 24);
+    EXPECT_EQ(document.changes, std::vector<int>({0}));
+    TestDocument other;
+    AccessorDoc a(&other, AccessorReason::DocumentInit, true);
+    auto next = Building::buildingWithAccessor(a);
+    EXPECT_FLOAT_EQ(next->defaultWallWidth(), 24);
+}
+
+TEST_F(BuildingTest, DefaultsAndConfigIDs)
+{
+    fw::LogCapture log;
+    EXPECT_EQ(Building::defaultBrickRef(), QString("-130"));
+    EXPECT_EQ(Building::defaultCeilingTextureRefForFloor(), QString("-60"));
+    fw::UserDefaults::standardUserDefaults().setObject("-7", "defaultBrickRef");
+    EXPECT_EQ(Building::defaultBrickRef(), QString("-7"));
+    EXPECT_TRUE(building->brickConfigID().isEmpty());
+    EXPECT_TRUE(log.contains("brickConfigID] - zero length string"));
+    building->properties()->removeObjectForKey("mconfig_id_brickstubTexture");
+    building->brickStubConfigID();
+    EXPECT_TRUE(log.contains("brickStubConfigID] - result == NULL"));
+    EXPECT_EQ(building->configIDsUsedByDefaults()->count(), 1);  // all empty: one value
+}
+
+TEST_F(BuildingTest, StackHeightsAndCameraBands)
+{
+    addFloor();
+    addFloor();
+    EXPECT_FLOAT_EQ(floorAt(1)->stackHeightStart(), 258);
+    EXPECT_FLOAT_EQ(floorAt(2)->stackHeightStart(), 516);
+    EXPECT_TRUE(floorAt(0)->containsCameraHeight(270, true));
+    EXPECT_TRUE(floorAt(1)->containsCameraHeight(270, true));
+    EXPECT_EQ(building->floorForCameraHeight(270, true), floorAt(1));
+    EXPECT_FALSE(floorAt(2)->containsCameraHeight(2000, true));
+    EXPECT_TRUE(floorAt(2)->containsCameraHeight(2000, false));
+    EXPECT_FALSE(floorAt(1)->containsCameraHeight(2000, false));
+    fw::LogCapture log;
+    EXPECT_EQ(building->floorForCameraHeight(-1, true), nullptr);
+    EXPECT_FALSE(log.contains("floorForCameraHeight"));
+    EXPECT_EQ(building->floorForCameraHeight(-1, false), nullptr);
+    EXPECT_TRUE(log.contains("result == NULL"));
+}
+
+TEST_F(BuildingTest, FloorKeyPathWrites)
+{
+    Floor* f = building->selectedFloor();
+    f->setValueForKeyPath(fw::Value(250.0f), "properties.defaultWallHeight");
+    EXPECT_FLOAT_EQ(f->defaultWallHeight(), 250);
+    EXPECT_EQ(document.changes.size(), 1u);
+    f->setValueForKeyPath(fw::Value(30.0f), "properties.ceilingPanelThickness");
+    f->setValueForKeyPath(fw::Value("Loft"), "properties.name");
+    EXPECT_EQ(document.changes.size(), 1u);
+    EXPECT_FLOAT_EQ(f->stackHeightSize(), 280);
+    EXPECT_EQ(f->name(), QString("Loft"));
+}
+
+TEST_F(BuildingTest, FloorPropertiesAndUniques)
+{
+    AccessorDoc a(&document, AccessorReason::EditCommand, true);
+    auto given = fw::Dictionary::create({{"defaultWallHeight", fw::Value(300.0f)}, {"name", "Cellar"}});
+    Floor* f = building->createFloorAndDontSetupUndo(a, nullptr, given.get(), "F7", false, false);
+    EXPECT_EQ(f->unique(), QString("F7"));
+    EXPECT_FLOAT_EQ(f->defaultWallHeight(), 300);
+    EXPECT_FLOAT_EQ(f->ceilingPanelThickness(), 28);
+    f->setFloatPropertyForKey("x", 5, 1, 9);
+    EXPECT_FLOAT_EQ(f->properties()->objectForKey("maxx").toFloat(), 9);
+    fw::LogCapture log;
+    auto bare = fw::make<Floor>();
+    bare->_floorPreInit(building.get(), nullptr, QString());
+    EXPECT_TRUE(bare->unique().isNull());
+    EXPECT_TRUE(log.contains("-[Floor unique] - _unique == NULL"));
+    bare->ensureUniqueExists(&document);
+    EXPECT_FALSE(bare->sourceFloorUnique().isEmpty());
+    EXPECT_TRUE(f->userInterfaceProperties()->isEmpty());
+    EXPECT_TRUE(log.contains("don't call this; floors are edited via stubs"));
+}
+
+TEST_F(BuildingTest, CloseBoundsTakeOnlyPlanItemsOfTheAskedKinds)
+{
+    auto furniture = TestItem::make("f");
+    furniture->isXML = true;
+    furniture->bounds = fw::Rect(-50, -50, 10, 10);
+    auto wall1 = TestItem::make("w1");
+    wall1->isWNC = true;
+    wall1->bounds = fw::Rect(0, 0, 100, 10);
+    auto wall2 = TestItem::make("w2");
+    wall2->isWNC = true;
+    wall2->bounds = fw::Rect(90, 0, 10, 200);
+    const auto items = fw::Array::create({furniture, wall1, wall2});
+    EXPECT_EQ(Floor::closeBoundsForWNCItemsInItems(*items), fw::Rect(0, 0, 100, 200));
+    EXPECT_EQ(Floor::closeBoundsForItems(*items), fw::Rect(-50, -50, 150, 250));
+    EXPECT_EQ(Floor::closeBoundsCenterForWNCItemsInItems(*items), fw::Point(50, 100));
+    EXPECT_EQ(Floor::closeBoundsForWNCItemsInItems(*fw::Array::create({furniture})), fw::Rect());
+}

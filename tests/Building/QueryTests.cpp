@@ -1,0 +1,189 @@
+// Model queries by unique, point, topology, across floor scopes; the filter conditions.
+#include "BuildingFixture.h"
+
+#include "Building/FCondition.h"
+#include "Building/ModelQuery.h"
+#include "Transactions/IACBehaviour.h"
+#include "Transactions/PlanItem.h"
+
+namespace {
+fw::Ref<TestItem> placed(const QString& unique, Floor* floor, fw::Array& list, fw::Rect bounds = {})
+{
+    auto i = TestItem::make(unique, floor);
+    i->bounds = bounds;
+    list.addObject(i);
+    floor->floorRefs().items->addObject(i);
+    return i;
+}
+}  // namespace
+
+using QueryTest = BuildingFixture;
+
+TEST_F(QueryTest, UniqueLookupsPreferTheLaterItemAndSeeStagedItems)
+{
+    Floor* ground = building->selectedFloor();
+    Floor* upper = addFloor();
+    auto first = placed("n1", ground, *ground->floorInternals().nodes);
+    auto second = placed("n1", ground, *ground->floorInternals().nodes);
+    auto far = placed("n9", upper, *upper->floorInternals().nodes);
+    {
+        AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+        EXPECT_EQ(NodeForUnique("n1", a, ground), second.get());
+        EXPECT_EQ(NodeForUnique("n9", a, ground), nullptr);
+        EXPECT_EQ(NodeForUnique("n9", a), far.get());
+        fw::LogCapture log;
+        EXPECT_EQ(NodeForUnique(QString(), a, ground), nullptr);
+        EXPECT_TRUE(log.contains("NodeForUnique - fpUnique == NULL"));
+        EXPECT_EQ(CeilingGroupForUnique(QString(), a, ground), nullptr);
+        EXPECT_FALSE(log.contains("CeilingGroupForUnique"));
+    }
+    auto staged = TestItem::make("n5", ground);
+    AccessorFloor a(ground, AccessorReason::EditCommand, true);
+    a.AddNode(staged.get());
+    EXPECT_EQ(NodeForUnique("n5", a, ground), staged.get());
+    EXPECT_EQ(NodeForUnique("n5", a), staged.get());
+    EXPECT_EQ(ground->floorInternals().nodes->count(), 2);
+}
+
+TEST_F(QueryTest, SelectableForUniqueDispatchesOnTheClass)
+{
+    Floor* ground = building->selectedFloor();
+    placed("f1", ground, *ground->floorInternals().furnitures);
+    AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+    fw::LogCapture log;
+    EXPECT_EQ(SelectableForUnique("f1", &fw::Array::staticClass(), a, ground), nullptr);
+    EXPECT_TRUE(log.contains("SelectableForUnique - pItemClass not found : Array"));
+    EXPECT_TRUE(log.contains("no result found for unique and type : f1, Array"));
+}
+
+TEST_F(QueryTest, CollectionsByUniquesComeInReverseListOrder)
+{
+    Floor* ground = building->selectedFloor();
+    placed("g1", ground, *ground->floorInternals().gaps);
+    placed("g2", ground, *ground->floorInternals().gaps);
+    placed("g3", ground, *ground->floorInternals().gaps);
+    AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+    const auto found = GapsForUniques(fw::Array::create({"g1", "g3"}).get(), a, ground);
+    ASSERT_EQ(found->count(), 2);
+    EXPECT_EQ(PlanItem::unique(found->objectAtIndex(0).toObject()), QString("g3"));
+    EXPECT_EQ(ground->getGapsForUniques(fw::Array::create({"g2"}).get(), a)->count(), 1);
+}
+
+TEST_F(QueryTest, PointQueriesTakeTheTopmostAcceptedItem)
+{
+    Floor* ground = building->selectedFloor();
+    auto& furnitures = *ground->floorInternals().furnitures;
+    auto lower = placed("lower", ground, furnitures, fw::Rect(0, 0, 100, 100));
+    auto upper = placed("upper", ground, furnitures, fw::Rect(50, 50, 100, 100));
+    auto gap = placed("gap", ground, *ground->floorInternals().gaps, fw::Rect(0, 0, 10, 10));
+    AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+    EXPECT_EQ(FurnitureForPoint(a, ground, nullptr, 60, 60), upper.get());
+    EXPECT_EQ(FurnitureForPoint(a, ground, ExcludeFCondition::Instance(upper.get()), 60, 60), lower.get());
+    EXPECT_EQ(FurnitureForPoint(a, ground, nullptr, 5, 5), lower.get());  // the gap is not furniture
+    EXPECT_EQ(SelectableForPoint(a, ground, 5, 5), gap.get());
+    EXPECT_EQ(GapForPoint(a, ground, 60, 60), nullptr);
+    EXPECT_EQ(StairForPoint(a, ground, nullptr, 60, 60), nullptr);
+    upper->isStair = true;
+    EXPECT_EQ(StairForPoint(a, ground, AcceptEverythingFCondition::Instance(), 60, 60), upper.get());
+}
+
+TEST_F(QueryTest, NodeAndWallPointQueriesSkipCursorItemsAndGaps)
+{
+    Floor* ground = building->selectedFloor();
+    auto cursor = placed("c", ground, *ground->floorInternals().nodes, fw::Rect(0, 0, 10, 10));
+    cursor->isCursor = true;
+    AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+    EXPECT_EQ(NodeForPoint(a, ground, nullptr, 5, 5), nullptr);
+    auto node = placed("n", ground, *ground->floorInternals().nodes, fw::Rect(0, 0, 10, 10));
+    EXPECT_EQ(NodeForPoint(a, ground, nullptr, 5, 5), node.get());
+    EXPECT_EQ(NodeForPoint(a, ground, ExcludeFCondition::Instance(node.get()), 5, 5), nullptr);
+
+    auto& walls = *ground->floorInternals().walls;
+    auto wallWithDoor = placed("w1", ground, walls, fw::Rect(0, 0, 100, 20));
+    auto door = TestItem::make("door");
+    door->bounds = fw::Rect(40, 0, 20, 20);
+    wallWithDoor->gaps->addObject(door);
+    auto behind = placed("w2", ground, walls, fw::Rect(0, 0, 100, 20));
+    EXPECT_EQ(WallForPoint(0, a, ground, 10, 10), wallWithDoor.get());
+    EXPECT_EQ(WallForPoint(0, a, ground, 50, 10), behind.get());  // the door's place is not the wall's
+    EXPECT_TRUE(WallHasGapAtPoint(wallWithDoor.get(), 50, 10));
+    EXPECT_EQ(WallForPoint(0, a, ground, 500, 10), nullptr);
+}
+
+TEST_F(QueryTest, CeilingTopology)
+{
+    Floor* ground = building->selectedFloor();
+    auto n1 = TestItem::make("1"), n2 = TestItem::make("2"), n3 = TestItem::make("3"), n9 = TestItem::make("9");
+    auto roomA = TestItem::make("1;2;3;");
+    roomA->roomNodes = fw::Array::create({n1, n2, n3});
+    auto roomB = TestItem::make("2;3;9;");
+    roomB->roomNodes = fw::Array::create({n2, n3});
+    auto roomC = TestItem::make("9;");
+    roomC->roomNodes = fw::Array::create({n9});
+    auto& ceilings = *ground->floorRefs().ceilings;
+    auto cA = placed("cA", ground, ceilings), cB = placed("cB", ground, ceilings), cC = placed("cC", ground, ceilings);
+    cA->room = roomA.get();
+    cB->room = roomB.get();
+    cC->room = roomC.get();
+    AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+    auto uniques = [](const fw::Ref<fw::Array>& l) {
+        QStringList s;
+        for (const fw::Value& v : *l)
+            s << PlanItem::unique(v.toObject());
+        return s;
+    };
+    EXPECT_EQ(uniques(CeilingsForNodeUniques("2", "3", a, ground)), QStringList({"cB", "cA"}));
+    EXPECT_EQ(uniques(CeilingsForNode(n1.get(), a, ground)), QStringList({"cA"}));
+    EXPECT_EQ(uniques(CeilingsTouchingCeiling(cA.get(), a, ground)), QStringList({"cA", "cB"}));
+    EXPECT_EQ(uniques(CeilingsTouchingCeiling(cC.get(), a, ground)), QStringList({"cC"}));
+    EXPECT_EQ(RoomsForNode(n2.get(), a, ground)->count(), 2);
+    EXPECT_EQ(CeilingRoomsByUnique(a, ground)->allKeys(), QStringList({"1;2;3;", "2;3;9;", "9;"}));
+    fw::LogCapture log;
+    EXPECT_EQ(CeilingForCGID(4, a, ground), nullptr);
+    EXPECT_TRUE(log.contains("CeilingForCGID - no ceiling with cgid : 4"));
+}
+
+TEST_F(QueryTest, BehavioursAnswerEveryFloorScope)
+{
+    Floor* ground = building->selectedFloor();
+    Floor* upper = addFloor();
+    auto wall = placed("w", ground, *ground->floorInternals().walls);
+    auto node = placed("n", ground, *ground->floorInternals().nodes);
+    placed("u", upper, *upper->floorInternals().walls);
+    {
+        AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+        const auto wnc = a.behaviour->WNCSelectablesInFloor();
+        ASSERT_EQ(wnc->count(), 2);
+        EXPECT_EQ(wnc->objectAtIndex(0).toObject(), wall.get());
+        EXPECT_TRUE(a.behaviour->WNCSelectablesInFloor(nullptr)->isEmpty());
+        EXPECT_TRUE(a.behaviour->XMLSelectablesInFloor(nullptr)->isEmpty());
+        EXPECT_EQ(a.behaviour->WallsInBuilding()->count(), 2);
+        EXPECT_EQ(a.behaviour->CSelectablesInFloor()->count(), 0);
+        EXPECT_EQ(a.behaviour->GetFloor(), ground);
+        EXPECT_EQ(a.behaviour->GetItems(), ground->floorRefs().items.get());
+    }
+    {
+        AccessorFloor a(ground, AccessorReason::EditCommand, true);
+        const auto wnc = a.behaviour->WNCSelectablesInFloor();
+        EXPECT_EQ(wnc->objectAtIndex(0).toObject(), node.get());  // nodes first for a floor accessor
+        EXPECT_EQ(a.behaviour->WallsInFloor(upper)->count(), 1);
+    }
+    fw::LogCapture log;
+    AccessorDoc bg(&document, AccessorReason::AdHocRead, false, AccessorDoc::KindBG);
+    bg.behaviour->ResortItemsInFloor(ground);
+    EXPECT_TRUE(log.contains("ResortItemsInFloor - accessor bg doesn't support resorting floors"));
+    EXPECT_EQ(SetupBehaviour(5, &bg), nullptr);
+    EXPECT_TRUE(log.contains("SetupBehaviour - unhandled case : 5"));
+}
+
+TEST_F(QueryTest, ResortOrdersTheItemsByLevel)
+{
+    Floor* ground = building->selectedFloor();
+    auto high = placed("h", ground, *ground->floorInternals().furnitures);
+    auto low = placed("l", ground, *ground->floorInternals().walls);
+    high->sortLevel = 5;
+    low->sortLevel = 1;
+    AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+    a.behaviour->ResortItemsInFloor();
+    EXPECT_EQ(ground->floorRefs().items->objectAtIndex(0).toObject(), low.get());
+}

@@ -1,0 +1,86 @@
+// Handles and the rubber band drawn into images.
+#include "ModelFixtures.h"
+
+#include "Classes/Model/ModelSeams.h"
+#include "Classes/Model/SelectionRect.h"
+#include "Platform/Core/Bundle.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Graphics/AffineTransform.h"
+#include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Graphics/Image.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <gtest/gtest.h>
+
+using fw::Point;
+using fw::Rect;
+
+namespace {
+// Draws into a 300 × 300 image through the view's model-to-view transform.
+struct Canvas {
+    fw::Ref<fw::Image> image = fw::Image::imageWithPixelSize(300, 300, fw::Size(300, 300));
+    Canvas(GraphicsView* view, const std::function<void()>& draw)
+    {
+        auto ctx = fw::GraphicsContext::graphicsContextWithImage(image, true);
+        fw::GraphicsContext::pushContext(ctx);
+        view->makeFVTransform().concat();
+        draw();
+        fw::GraphicsContext::popContext();
+    }
+    bool inked(double x, double y) const { return image->colorAtPixel(int(x), int(y)).alpha > 0.5; }
+};
+}  // namespace
+
+TEST(Drawing, HandlesKeepTheirScreenSizeAtEveryZoom)
+{
+    QTemporaryDir dir;
+    QImage square(16, 16, QImage::Format_ARGB32);
+    square.fill(Qt::red);
+    ASSERT_TRUE(square.save(dir.filePath("Handle.png")));
+    ASSERT_TRUE(square.save(dir.filePath("RotateHandle.png")));
+    const QString previous = fw::Bundle::mainBundle().resourcePath();
+    fw::Bundle::mainBundle().setResourcePath(dir.path());
+    fw::Image::forgetNamedImages();
+
+    Plan plan;
+    auto box = TestBox::boxIn(plan.layer.get(), Point(0, 0), fw::Size(40, 20));
+    for (float z : {1.0f, 2.0f}) {
+        fw::LogCapture quiet;
+        plan.view->setZoomFactor(z);
+        Canvas canvas(plan.view.get(), [&] {
+            fw::AffineTransform::translation(40, 40).concat();  // the object's local space
+            box->drawSelectionHandlesInView(plan.view.get(), true);
+        });
+        // North-west handle centre at (-23/z, -23/z) from the origin: screen ((40 - 23/z) z, ...).
+        const double cx = (40 - 23.0 / z) * z;
+        EXPECT_TRUE(canvas.inked(cx, cx)) << z;
+        EXPECT_TRUE(canvas.inked(cx + 7, cx - 7)) << z;
+        EXPECT_FALSE(canvas.inked(cx + 9, cx)) << z;
+        EXPECT_FALSE(canvas.inked(cx, cx - 9)) << z;
+    }
+    fw::Bundle::mainBundle().setResourcePath(previous);
+    fw::Image::forgetNamedImages();
+}
+
+TEST(Drawing, RubberBandIsDrawnOnlyFromOnePointOnAndNamesItsSizes)
+{
+    Plan plan;
+    QStringList labels;
+    ModelSeams::shared().renderRotatedRoundedRect = [&](const QString& text, const fw::Color&, const fw::Color&,
+                                                        const fw::Color&, float, float, const Rect&) { labels << text; };
+    auto rect = fw::make<SelectionRect>();
+    rect->initWithGraphicsView(plan.view.get(), Point(10, 10), 1, nullptr, &plan.accessor);
+    rect->setEndPointInViewCors(Point(10.4, 60), nullptr, &plan.accessor);
+    Canvas thin(plan.view.get(), [&] { rect->drawSelectionRect(Rect()); });
+    EXPECT_TRUE(labels.isEmpty());
+
+    rect->setEndPointInViewCors(Point(110, 60), nullptr, &plan.accessor);
+    Canvas drawn(plan.view.get(), [&] { rect->drawSelectionRect(Rect()); });
+    ASSERT_EQ(labels.size(), 3);
+    EXPECT_EQ(labels, rect->labelTexts());
+    EXPECT_NE(labels[0], labels[1]);
+    EXPECT_TRUE(drawn.inked(10, 30));   // the left edge
+    EXPECT_FALSE(drawn.inked(60, 30));  // the fill is almost clear
+    ModelSeams::shared().renderRotatedRoundedRect = nullptr;
+}
