@@ -3,6 +3,7 @@
 #include "Transactions/AccessorServicesBridge.h"
 
 #include "Building/Floor.h"
+#include "Building/Room.h"
 #include "Model/Selectable.h"
 
 #include "Platform/Core/Log.h"
@@ -26,9 +27,40 @@ void logMissingOnce(const fw::Object* item, const char* selector)
     }
     fw::logf("%s - %@ : %@", "PlanItem::send", "operation not available", fw::format("-[%@ %s]", item->className(), selector));
 }
+template <class I>
+fw::Ref<fw::Array> objectsOf(const std::vector<RoomGraphRef<I>>& refs)
+{
+    auto a = fw::make<fw::Array>();
+    for (const auto& r : refs)
+        if (auto* o = dynamic_cast<fw::Object*>(r.get()))
+            a->addObject(o);
+    return a;
+}
+
+// Rooms answer these through their C++ operations.
+bool sendToRoom(Room* room, const QByteArray& sel, const fw::Arguments& args, fw::Value& result)
+{
+    auto arg = [&args](size_t i) { return i < args.size() ? args[i] : fw::Value(); };
+    if (sel == "unique") { result = room->unique(); return true; }
+    if (sel == "containsNodeUnique:") { result = room->containsNodeUnique(arg(0).toString()); return true; }
+    if (sel == "containsNode:") { result = room->containsNode(dynamic_cast<IRoomNode*>(arg(0).toObject())); return true; }
+    if (sel == "containsWall:") { result = room->containsWall(dynamic_cast<IRoomWall*>(arg(0).toObject())); return true; }
+    if (sel == "nodes") { result = objectsOf(room->nodes()); return true; }
+    if (sel == "walls") { result = objectsOf(room->walls()); return true; }
+    if (sel == "roomCompare:") { result = room->roomCompare(arg(0).as<Room>()); return true; }
+    if (sel == "isAbbreviationOfRoom:") { result = room->isAbbreviationOfRoom(arg(0).as<Room>()); return true; }
+    if (sel == "isFusionOfRoom:andRoom:") {
+        result = room->isFusionOfRoom(arg(0).as<Room>(), arg(1).as<Room>());
+        return true;
+    }
+    return false;
+}
+
 // The plan object base answers these through its C++ operations.
 bool sendToPlanObject(fw::Object* item, const QByteArray& sel, const fw::Arguments& args, fw::Value& result)
 {
+    if (auto* room = dynamic_cast<Room*>(item))
+        return sendToRoom(room, sel, args, result);
     auto* gbo = dynamic_cast<GraphicsBaseObject*>(item);
     if (!gbo)
         return false;

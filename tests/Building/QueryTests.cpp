@@ -187,3 +187,19 @@ TEST_F(QueryTest, ResortOrdersTheItemsByLevel)
     a.behaviour->ResortItemsInFloor();
     EXPECT_EQ(ground->floorRefs().items->objectAtIndex(0).toObject(), low.get());
 }
+
+#include "Building/Room.h"
+
+TEST(PlanItemTest, RoomsAndPlanObjectsAnswerThroughTheirOwnOperations)
+{
+    fw::LogCapture log;
+    auto room = Room::roomWithNodes({});
+    EXPECT_EQ(PlanItem::send(room.get(), "unique").toString(), room->unique());
+    EXPECT_FALSE(PlanItem::send(room.get(), "containsNodeUnique:", {fw::Value("7")}).toBool());
+    EXPECT_EQ(PlanItem::send(room.get(), "nodes").toArray()->count(), 0);
+    EXPECT_FALSE(log.contains("operation not available"));
+    // Anything else is logged once per class and operation.
+    PlanItem::send(room.get(), "noSuchOperation");
+    PlanItem::send(room.get(), "noSuchOperation");
+    EXPECT_EQ(log.count("-[Room noSuchOperation]"), 1);
+}
