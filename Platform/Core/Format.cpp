@@ -66,7 +66,7 @@ bool numeric(const FormatArg& a, qint64& i, quint64& u, double& d, bool& isDoubl
     switch (a.kind) {
     case FormatArg::Kind::Int: i = a.i; u = quint64(a.i); d = double(a.i); isDouble = false; return true;
     case FormatArg::Kind::UInt: u = a.u; i = qint64(a.u); d = double(a.u); isDouble = false; return true;
-    case FormatArg::Kind::Double: d = a.d; i = qint64(a.d); u = quint64(qint64(a.d)); isDouble = true; return true;
+    case FormatArg::Kind::Double: d = a.d; i = Value(a.d).toInt(); u = quint64(i); isDouble = true; return true;
     case FormatArg::Kind::Value:
         if (a.v.isNumber()) {
             isDouble = a.v.type() == Value::Type::Double;

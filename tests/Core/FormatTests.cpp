@@ -34,6 +34,7 @@ TEST(Format, PrintfConversions)
         {fw::format("%f;%f;%f;%f", 0.0, 0.0, 1.0, -250.0), "0.000000;0.000000;1.000000;-250.000000"},
         {fw::format("%i", 2.9), "2"},      // numbers convert by value
         {fw::format("%1.1f", 3), "3.0"},
+        {fw::format("%i", 6.6e20), "9223372036854775807"},  // saturates instead of overflowing
         {fw::format("%q"), "%q"},          // not a conversion: copied
         {fw::format("tail %"), "tail %"},
     };
