@@ -326,6 +326,15 @@ public:
     std::vector<std::unique_ptr<Observation>> observations;
     int nextId = 1;
     int dispatching = 0;
+    // Taken before notifying: observers may add or remove registrations while notified.
+    std::vector<int> idsObservingKey(const QString& key) const
+    {
+        std::vector<int> ids;
+        for (const auto& o : observations)
+            if (!o->removed && o->firstKey == key)
+                ids.push_back(o->id);
+        return ids;
+    }
     void compact()
     {
         if (dispatching)
@@ -475,11 +484,7 @@ void Object::willChangeValueForKey(const QString& key)
     if (!kvo_)
         return;
     kvo_->dispatching++;
-    std::vector<int> ids;
-    for (auto& o : kvo_->observations)
-        if (!o->removed && o->firstKey == key)
-            ids.push_back(o->id);
-    for (int id : ids) {
+    for (int id : kvo_->idsObservingKey(key)) {
         Observation* o = findObservation(kvo_, id);
         if (!o)
             continue;
@@ -503,11 +508,7 @@ void Object::didChangeValueForKey(const QString& key)
     if (!kvo_)
         return;
     kvo_->dispatching++;
-    std::vector<int> ids;
-    for (auto& o : kvo_->observations)
-        if (!o->removed && o->firstKey == key)
-            ids.push_back(o->id);
-    for (int id : ids) {
+    for (int id : kvo_->idsObservingKey(key)) {
         Observation* o = findObservation(kvo_, id);
         if (!o)
             continue;
