@@ -274,17 +274,17 @@ void ObjectNode::RenderPass_NoHighlight(RenderContext&) {}
 void ObjectNode::RenderPass_GeometryOnly(RenderContext&) {}
 void ObjectNode::RenderPass_Flare(RenderContext&) {}
 
-ObjectNode* ObjectNode::GetAnyRayIntersectedObjectNode(const RayTestParameters&)
+ObjectNode* ObjectNode::GetAnyRayIntersectedObjectNode(const RayQuery&)
 {
     LogAbsentOnce("ObjectNode::GetAnyRayIntersectedObjectNode", "ray walk");
     return nullptr;
 }
-ObjectNode* ObjectNode::GetFirstRayIntersectedObjectNode(const RayTestParameters&, RayHitRecord&)
+ObjectNode* ObjectNode::GetFirstRayIntersectedObjectNode(const RayQuery&, RayHitRecord&)
 {
     LogAbsentOnce("ObjectNode::GetFirstRayIntersectedObjectNode", "ray walk");
     return nullptr;
 }
-bool ObjectNode::IsAnyPrimitiveIntersectedByRays(const RayTestParameters&)
+bool ObjectNode::IsAnyPrimitiveIntersectedByRays(const RayQuery&)
 {
     LogAbsentOnce("ObjectNode::IsAnyPrimitiveIntersectedByRays", "ray walk");
     return false;

@@ -31,7 +31,7 @@ class MaterialConfig;
 class UpdateLightingWork;
 class LightingUpdateContext;
 struct StairModelCGIDDesc;
-struct RayTestParameters;
+struct RayQuery;
 struct RayHitRecord;
 class SilhouetteTree;
 
@@ -71,9 +71,9 @@ public:
     virtual int GetType() const;
     virtual bool ConnectsRooms() const;
     virtual RoomIdSet GetRoomIds() const;
-    virtual ObjectNode* GetAnyRayIntersectedObjectNode(const RayTestParameters& parameters);
-    virtual ObjectNode* GetFirstRayIntersectedObjectNode(const RayTestParameters& parameters, RayHitRecord& hit);
-    virtual bool IsAnyPrimitiveIntersectedByRays(const RayTestParameters& parameters);
+    virtual ObjectNode* GetAnyRayIntersectedObjectNode(const RayQuery& parameters);
+    virtual ObjectNode* GetFirstRayIntersectedObjectNode(const RayQuery& parameters, RayHitRecord& hit);
+    virtual bool IsAnyPrimitiveIntersectedByRays(const RayQuery& parameters);
     virtual AABB GetAABB();
     virtual void AddToAABB(AABB& box, const pilTransform3D<float>& transform);
     virtual AABB GetAABB_Recursive();

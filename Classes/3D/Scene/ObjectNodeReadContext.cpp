@@ -1,12 +1,15 @@
 #include "3D/Scene/ObjectNodeReadContext.h"
 
+#include "3D/Scene/AbsentService.h"
 #include "3D/Scene/ObjectNode.h"
+#include "3D/Scene/Ray.h"
 #include "3D/Scene/SceneNode.h"
 #include "3D/Scene/Set.h"
 #include "Classes/Base/PointerComparer.h"
 #include "Platform/Core/Log.h"
 
 #include <cstdio>
+#include <limits>
 #include <mutex>
 
 namespace {
@@ -217,4 +220,70 @@ void ObjectNodeReadContext::GetSubTree(ObjectNode* node, pilMutableArray<ObjectN
     out.Add(node);
     for (ObjectNode* n = node->GetSubNodes().GetFirst(); n; n = n->GetNext())
         GetSubTree(n, out);
+}
+
+bool ObjectNodeReadContext::GetFirstRayIntersectedObjectNode(ObjectNode* node, const Ray& ray, float& distance) const
+{
+    if (!node)
+        return false;
+    RayQuery query;
+    query.ray = &ray;
+    query.maxDistance = distance;
+    query.maxDistanceSquared = distance * distance;
+    RayHitRecord hit;
+    hit.distance = distance;
+    hit.distanceSquared = distance * distance;
+    if (!node->GetFirstRayIntersectedObjectNode(query, hit))
+        return false;
+    distance = hit.distance;
+    return true;
+}
+
+ObjectNode* ObjectNodeReadContext::GetFirstRayIntersection(ObjectNode* node, const Ray& ray, RayHitRecord& hit,
+                                                           bool skipSeeThrough) const
+{
+    if (!node)
+        return nullptr;
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    RayQuery query;
+    query.ray = &ray;
+    query.maxDistance = infinity;
+    query.maxDistanceSquared = infinity;
+    query.skipSeeThrough = skipSeeThrough;
+    hit = RayHitRecord();
+    hit.distance = infinity;
+    hit.distanceSquared = infinity;
+    return node->GetFirstRayIntersectedObjectNode(query, hit);
+}
+
+void ObjectNodeReadContext::Render(ObjectNode* node, RenderContext& context) const
+{
+    if (node)
+        node->Render(context);
+}
+
+Material* ObjectNodeReadContext::GetMaterial(ObjectNode*) const
+{
+    LogAbsentOnce("ObjectNodeReadContext::GetMaterial", "material resources");
+    return nullptr;
+}
+fw::Dictionary* ObjectNodeReadContext::GetAttributeDictionary(ObjectNode*) const
+{
+    LogAbsentOnce("ObjectNodeReadContext::GetAttributeDictionary", "object root nodes");
+    return nullptr;
+}
+fw::Dictionary* ObjectNodeReadContext::GetEditorDictionary(ObjectNode*) const
+{
+    LogAbsentOnce("ObjectNodeReadContext::GetEditorDictionary", "object root nodes");
+    return nullptr;
+}
+fw::Array* ObjectNodeReadContext::GetSortedAttributeKeys(ObjectNode*) const
+{
+    LogAbsentOnce("ObjectNodeReadContext::GetSortedAttributeKeys", "object root nodes");
+    return nullptr;
+}
+fw::Image* ObjectNodeReadContext::GetImage(ObjectNode*) const
+{
+    LogAbsentOnce("ObjectNodeReadContext::GetImage", "offscreen rendering");
+    return nullptr;
 }

@@ -10,6 +10,15 @@
 
 class ObjectNode;
 class SceneNode;
+class RenderContext;
+struct Ray;
+struct RayHitRecord;
+class Material;
+namespace fw {
+class Array;
+class Dictionary;
+class Image;
+}  // namespace fw
 
 class ObjectNodeReadContext {
 public:
@@ -48,6 +57,18 @@ public:
     SceneNode* GetSceneNode(ObjectNode* node) const;
     bool ContainsNode(ObjectNode* node) const;
     void GetSubTree(ObjectNode* node, pilMutableArray<ObjectNode*>& out) const;
+    // Whether the subtree is hit within the distance; on a hit the distance becomes the hit's.
+    bool GetFirstRayIntersectedObjectNode(ObjectNode* node, const Ray& ray, float& distance) const;
+    // The nearest node hit, searching without limit.
+    ObjectNode* GetFirstRayIntersection(ObjectNode* node, const Ray& ray, RayHitRecord& hit, bool skipSeeThrough) const;
+    void Render(ObjectNode* node, RenderContext& context) const;
+    // The shared material of a material node (the material resources), an object root node's
+    // dictionaries and an offscreen image of a node: each logs once while its kind is absent.
+    Material* GetMaterial(ObjectNode* materialNode) const;
+    fw::Dictionary* GetAttributeDictionary(ObjectNode* objectRootNode) const;
+    fw::Dictionary* GetEditorDictionary(ObjectNode* objectRootNode) const;
+    fw::Array* GetSortedAttributeKeys(ObjectNode* objectRootNode) const;
+    fw::Image* GetImage(ObjectNode* node) const;
 
 protected:
     // For the write context: stores the scene without the registry.

@@ -1,5 +1,6 @@
 #include "3D/Scene/ObjectNodeWriteContext.h"
 
+#include "3D/Scene/AbsentService.h"
 #include "3D/Scene/ObjectNode.h"
 #include "3D/Scene/SceneNode.h"
 #include "Classes/Base/pilException.h"
@@ -18,6 +19,13 @@ bool nullNode(const ObjectNode* node, const char* operation, const QString& name
     if (node)
         return false;
     fw::logf("%s - %@ == NULL ( %@ )", operation, QString("fpObjectNode"), name);
+    return true;
+}
+bool nullNode(const ObjectNode* node, const char* operation, const char* what)
+{
+    if (node)
+        return false;
+    fw::logf("%s - %@ == NULL", operation, QString(what));
     return true;
 }
 }  // namespace
@@ -144,4 +152,54 @@ void ObjectNodeWriteContext::RemoveSubNode(ObjectNode* parent, ObjectNode* node)
 {
     if (parent && node)
         parent->RemoveSubNode(node, true);
+}
+
+void ObjectNodeWriteContext::SetProperty(ObjectNode* node, const QString& name, const MaterialDescriptor& value)
+{
+    if (!nullNode(node, "SetProperty", name))
+        node->SetProperty(name, value);
+}
+
+void ObjectNodeWriteContext::SetMaterial(ObjectNode* materialNode, MaterialConfig*, MConfig*)
+{
+    if (!nullNode(materialNode, "SetMaterial"))
+        LogAbsentOnce("ObjectNodeWriteContext::SetMaterial", "material nodes");
+}
+
+void ObjectNodeWriteContext::SetDetailMaterial(ObjectNode* detailMapNode, MaterialConfig* materialKey, MConfig* config)
+{
+    if (nullNode(detailMapNode, "SetDetailMaterial", "fpDetailMapNode"))
+        return;
+    detailMapNode->SetProperty("materialConfig", materialKey);
+    detailMapNode->SetProperty("mconfig", config);
+}
+
+void ObjectNodeWriteContext::SetVertexPositions(ObjectNode* meshNode, int, const float*, int)
+{
+    if (meshNode)
+        LogAbsentOnce("ObjectNodeWriteContext::SetVertexPositions", "mesh nodes");
+}
+
+void ObjectNodeWriteContext::SetVertexPositionsAndNormals(ObjectNode* meshNode, int, const float*, const float*, int)
+{
+    if (meshNode)
+        LogAbsentOnce("ObjectNodeWriteContext::SetVertexPositionsAndNormals", "mesh nodes");
+}
+
+void ObjectNodeWriteContext::UpdateMesh(ObjectNode* meshNode, void*, unsigned int)
+{
+    if (!nullNode(meshNode, "UpdateMesh", "fpMeshNode"))
+        LogAbsentOnce("ObjectNodeWriteContext::UpdateMesh", "mesh nodes");
+}
+
+ObjectNode* ObjectNodeWriteContext::CreateObjectRootNode()
+{
+    LogAbsentOnce("ObjectNodeWriteContext::CreateObjectRootNode", "object root nodes");
+    return nullptr;
+}
+
+ObjectNode* ObjectNodeWriteContext::CreateObjectRootNode(ObjectNodeResource*)
+{
+    LogAbsentOnce("ObjectNodeWriteContext::CreateObjectRootNode", "object root nodes");
+    return nullptr;
 }

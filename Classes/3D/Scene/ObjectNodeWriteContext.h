@@ -6,8 +6,11 @@
 #include "3D/Scene/ObjectNodeReadContext.h"
 #include "Classes/Base/pilColorRGB.h"
 
+class ObjectNodeResource;
+
 class MaterialConfig;
 class MConfig;
+class MaterialDescriptor;
 
 class ObjectNodeWriteContext : public ObjectNodeReadContext {
 public:
@@ -29,6 +32,19 @@ public:
     void SetProperty(ObjectNode* node, const QString& name, const pilColorRGB<float>& value);
     void SetProperty(ObjectNode* node, const QString& name, MConfig* value);
     void SetProperty(ObjectNode* node, const QString& name, MaterialConfig* value);
+    void SetProperty(ObjectNode* node, const QString& name, const MaterialDescriptor& value);
+    // Gives one material node the material of a configuration.
+    void SetMaterial(ObjectNode* materialNode, MaterialConfig* materialKey, MConfig* config);
+    // Sets "materialConfig" first, then "mconfig".
+    void SetDetailMaterial(ObjectNode* detailMapNode, MaterialConfig* materialKey, MConfig* config);
+    // Moving vertices of a mesh without rebuilding it, and rebuilding it (mesh nodes).
+    void SetVertexPositions(ObjectNode* meshNode, int count, const float* positions, int writeOption);
+    void SetVertexPositionsAndNormals(ObjectNode* meshNode, int count, const float* positions, const float* normals,
+                                      int writeOption);
+    void UpdateMesh(ObjectNode* meshNode, void* meshBuilder, unsigned int flags);
+    // A new object root node from its pool; null while that kind is absent.
+    ObjectNode* CreateObjectRootNode();
+    ObjectNode* CreateObjectRootNode(ObjectNodeResource* resource);
     void InsertSubNode(ObjectNode* parent, ObjectNode* node);
     void InsertSubNodeBefore(ObjectNode* parent, ObjectNode* node, ObjectNode* sibling);
     void InsertStencilSubNode(ObjectNode* parent, ObjectNode* node);

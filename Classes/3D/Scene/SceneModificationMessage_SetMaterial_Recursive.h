@@ -8,8 +8,7 @@ class MaterialConfig;
 class SceneModificationMessage_SetMaterial_Recursive : public SceneModificationMessage {
 public:
     SceneModificationMessage_SetMaterial_Recursive(SceneNode* scene, ObjectNode* node, const QString& materialNodeName,
-                                                   MaterialConfig* config, void* argument)
-        : SceneModificationMessage(scene, node), name(materialNodeName), config(config), argument(argument) {}
+                                                   MaterialConfig* config, void* argument);
     void Apply(SceneNode* scene) override;
     QString GetTypeString() const override { return "SetMaterialRecursive"; }
     int GetMessageType() const override { return 4; }

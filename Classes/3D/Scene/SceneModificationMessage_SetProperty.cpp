@@ -44,6 +44,10 @@ void SceneModificationMessage_SetProperty::ApplyCommands(SceneNode* s)
             e.node->SetProperty(e.name, static_cast<MaterialConfig*>(e.pointer));
             break;
         case SetPropertyCmdList::MConfigType: e.node->SetProperty(e.name, static_cast<MConfig*>(e.pointer)); break;
+        case SetPropertyCmdList::StairModelCGIDDescType:
+            if (e.stair)
+                relight = e.node->SetProperty(e.name, *e.stair) || relight;
+            break;
         default: break;
         }
         single = e.node;

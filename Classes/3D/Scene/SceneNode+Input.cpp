@@ -1,14 +1,33 @@
-// Picking and pointer input need the camera nodes, the mesh octrees and the scene's rendering
-// and input handling, which are not part of this runtime yet: each logs once and finds nothing.
+// Pointer input, drags and the selection of the scene's view. Making rays and casting them need
+// the camera nodes and the mesh octrees, which are not part of this runtime yet: those log once
+// and find nothing.
 
 #include "3D/Scene/AbsentService.h"
+#include "3D/Scene/ObjectNodeReadContext.h"
+#include "3D/Scene/SceneModificationMessage_DragEntered.h"
+#include "3D/Scene/SceneModificationMessage_DragExited.h"
+#include "3D/Scene/SceneModificationMessage_DragPerformed.h"
+#include "3D/Scene/SceneModificationMessage_DragUpdated.h"
+#include "3D/Scene/SceneModificationMessage_MouseClick.h"
+#include "3D/Scene/SceneModificationMessage_MouseMove.h"
+#include "3D/Scene/SceneModificationMessage_SelectionChanged.h"
 #include "3D/Scene/SceneNode.h"
+#include "Platform/Core/Array.h"
 #include "Platform/Core/Log.h"
-
-#include <mutex>
+#include "Platform/Core/RunLoop.h"
+#include "Platform/Core/Value.h"
 
 namespace {
 void inputAbsent(const char* operation) { LogAbsentOnce(operation, "picking and input handling"); }
+
+// Messages are applied with the camera as it was when the event happened; copying a camera
+// needs the camera node kind.
+ObjectNode* copyCamera(const char* operation, ObjectNode* camera)
+{
+    if (camera)
+        LogAbsentOnce(operation, "camera copies (camera nodes)");
+    return nullptr;
+}
 }  // namespace
 
 bool SceneNode::MakeMouseRay(float, float, ObjectNode*, const pilRectangle<int>&, pilVector3D<float>&,
@@ -34,5 +53,141 @@ bool SceneNode::PickPoint(float, float, ObjectNode*, const pilRectangle<int>&, b
     return false;
 }
 
-void SceneNode::ApplyMouseMove(const SceneMouseHit&, ObjectNode*, const pilRectangle<int>&) { inputAbsent("ApplyMouseMove"); }
-void SceneNode::ApplyMouseClick(const SceneMouseHit&) { inputAbsent("ApplyMouseClick"); }
+bool SceneNode::ignoresFE0Meshes() const
+{
+    return owner && owner->respondsToSelector("doGetIgnoreFE0Meshes") &&
+           owner->performSelector("doGetIgnoreFE0Meshes").toBool();
+}
+
+void SceneNode::OnMouseMove(const SceneMouseEvent& event, ObjectNode* camera, const pilRectangle<int>& viewport)
+{
+    PostModificationMessage(new SceneModificationMessage_MouseMove(this, event, viewport,
+                                                                   copyCamera("OnMouseMove", camera),
+                                                                   ignoresFE0Meshes()));
+}
+
+void SceneNode::OnMouseClick(const SceneMouseEvent& event, ObjectNode* camera, const pilRectangle<int>& viewport)
+{
+    PostModificationMessage(new SceneModificationMessage_MouseClick(this, event, viewport,
+                                                                    copyCamera("OnMouseClick", camera),
+                                                                    ignoresFE0Meshes()));
+}
+
+void SceneNode::ApplyMouseMove(const SceneMouseHit& hit, ObjectNode*, const pilRectangle<int>&)
+{
+    {
+        std::lock_guard<std::mutex> g(inputMutex);
+        mousePosition = hit.point;
+    }
+    if (hit.node && ObjectNode::ContainsSubNode(this, hit.node, true)) {
+        if (hit.node == hoveredNode.load())
+            return;
+        SetHover(hit.node, ObjectNode::GetObjectRootNode(hit.node));
+        RequestRedraw();
+        return;
+    }
+    ClearHover();
+}
+
+void SceneNode::ApplyMouseClick(const SceneMouseHit& hit)
+{
+    fw::Ref<fw::Array> details = fw::Array::create();
+    if (hit.node) {
+        ObjectNode* root = ObjectNode::GetObjectRootNode(hit.node);
+        if (!root) {
+            fw::log(QString::asprintf(
+                "WARNING! SceneNode::OnObjectNodeClicked() -> no ObjectRootNode found forObjectNode '%p'\n",
+                static_cast<void*>(hit.node)));
+            return;
+        }
+        details = fw::Array::create({fw::Value::pointer(root), fw::Value::pointer(hit.node), fw::Value(hit.pickId),
+                                     fw::Value(unsigned(hit.event.kind))});
+    }
+    fw::Ref<fw::Object> held(owner);
+    if (!held)
+        return;
+    fw::RunLoop::main().performOnMainThread([held, details] {
+        if (held->respondsToSelector("onObjectRootNodeClicked:"))
+            held->performSelector("onObjectRootNodeClicked:", fw::Value(details));
+    });
+}
+
+pilVector3D<float> SceneNode::GetMousePosition()
+{
+    std::lock_guard<std::mutex> g(inputMutex);
+    return mousePosition;
+}
+
+void SceneNode::OnDraggingEntered(float x, float y, fw::Object* dragged, const pilRectangle<int>& bounds)
+{
+    PostModificationMessage(
+        new SceneModificationMessage_DragEntered(this, x, y, dragged, bounds, nullptr, ignoresFE0Meshes()));
+}
+
+void SceneNode::OnDraggingUpdated(float x, float y, fw::Object* dragged, const pilRectangle<int>& bounds)
+{
+    PostModificationMessage(
+        new SceneModificationMessage_DragUpdated(this, x, y, dragged, bounds, nullptr, ignoresFE0Meshes()));
+}
+
+void SceneNode::OnDraggingExited(float x, float y, fw::Object* dragged, const pilRectangle<int>& bounds)
+{
+    PostModificationMessage(
+        new SceneModificationMessage_DragExited(this, x, y, dragged, bounds, nullptr, ignoresFE0Meshes()));
+}
+
+void SceneNode::OnDraggingPerformed(float x, float y, fw::Object* dragged, const pilRectangle<int>& bounds)
+{
+    PostModificationMessage(
+        new SceneModificationMessage_DragPerformed(this, x, y, dragged, bounds, nullptr, ignoresFE0Meshes()));
+}
+
+// The selection set is the inspector's class; until it exists no set can be made, so only the
+// absent case is handled here.
+namespace {
+bool sameSelection(InspectorObjectNodeSet* a, InspectorObjectNodeSet* b)
+{
+    if (!a || !b)
+        return a == b;
+    LogAbsentOnce("SceneNode::OnSelectionChanged", "inspector node sets");
+    return a == b;
+}
+}  // namespace
+
+void SceneNode::DeleteSelection(InspectorObjectNodeSet* set)
+{
+    if (set)
+        LogAbsentOnce("SceneNode::DeleteSelection", "inspector node sets");
+}
+
+void SceneNode::OnSelectionChanged(InspectorObjectNodeSet* set)
+{
+    if (sameSelection(selection.load(), set)) {
+        if (set != selection.load())
+            DeleteSelection(set);
+        return;
+    }
+    PostModificationMessage(new SceneModificationMessage_SelectionChanged(this, set));
+}
+
+void SceneNode::ApplySelection(InspectorObjectNodeSet* set)
+{
+    InspectorObjectNodeSet* previous = selection.exchange(set);
+    if (previous != set)
+        DeleteSelection(previous);
+    RequestRedraw();
+}
+
+void SceneNode::Redraw() { RequestRedraw(); }
+
+void SceneNode::Render(RenderContext& context)
+{
+    ObjectNodeReadContext readContext(this, true);
+    RenderForOwner(context, readContext);
+    readContext.Clear();
+}
+
+void SceneNode::RenderForOwner(RenderContext&, ObjectNodeReadContext&)
+{
+    LogAbsentOnce("SceneNode::RenderForOwner", "scene rendering");
+}

@@ -1,3 +1,4 @@
+#include "3D/Scene/AbsentService.h"
 #include "3D/Scene/GetObjectPropertyMessage.h"
 #include "3D/Scene/InvokeFunctionCmdList.h"
 #include "3D/Scene/ObjectNodeReadContext.h"
@@ -9,6 +10,7 @@
 #include "3D/Scene/SceneModificationMessage_InvalidateRoomConnections.h"
 #include "3D/Scene/SceneModificationMessage_InvokeFunction.h"
 #include "3D/Scene/SceneModificationMessage_ResetCameraState.h"
+#include "3D/Scene/SceneModificationMessage_SetMaterial.h"
 #include "3D/Scene/SceneModificationMessage_SetMaterial_Recursive.h"
 #include "3D/Scene/SceneModificationMessage_SetNodeTransform.h"
 #include "3D/Scene/SceneModificationMessage_SetPosition.h"
@@ -147,7 +149,27 @@ void SceneNode::SetProperty(ObjectNode* node, const QString& name, MaterialConfi
 
 void SceneNode::SetProperty(ObjectNode* node, const QString& name, MConfig* value)
 {
+    if (value && setPropertyCmdList)
+        LogAbsentOnce("SceneNode::SetProperty(MConfig)", "3D use of material configurations");
     addPointerProperty(node, name, SetPropertyCmdList::MConfigType, value);
+}
+
+void SceneNode::SetProperty(ObjectNode* node, const QString& name, std::unique_ptr<float[]> colourBlock)
+{
+    if (noGroup(setPropertyCmdList) || !colourBlock)
+        return;
+    auto e = entry(node, name, SetPropertyCmdList::Color);
+    e.c = pilColorRGB<float>(colourBlock[0], colourBlock[1], colourBlock[2]);
+    setPropertyCmdList->Add(e);
+}
+
+void SceneNode::SetProperty(ObjectNode* node, const QString& name, std::unique_ptr<StairModelCGIDDesc> value)
+{
+    if (noGroup(setPropertyCmdList) || !value)
+        return;
+    auto e = entry(node, name, SetPropertyCmdList::StairModelCGIDDescType);
+    e.stair = std::move(value);
+    setPropertyCmdList->Add(e);
 }
 
 void SceneNode::addFunctionCall(ObjectNode* node, const QString& functionName, void* argument, fw::Object* object)
@@ -261,6 +283,11 @@ void SceneNode::SetPosition(ObjectNode* node, const pilVector3D<float>& position
 void SceneNode::SetNodeTransform(ObjectNode* node, const pilTransform3D<float>& transform)
 {
     PostModificationMessage(new SceneModificationMessage_SetNodeTransform(this, node, transform));
+}
+
+void SceneNode::SetMaterial(ObjectNode* materialNode, MaterialConfig* config, void* argument)
+{
+    PostModificationMessage(new SceneModificationMessage_SetMaterial(this, materialNode, config, argument));
 }
 
 void SceneNode::SetMaterial_Recursive(ObjectNode* node, const QString& materialNodeName, MaterialConfig* config,

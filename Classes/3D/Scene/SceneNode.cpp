@@ -69,17 +69,17 @@ void SceneNode::Delete() { DeleteInto(this, Pool()); }
 int SceneNode::GetType() const { return 8; }
 QString SceneNode::GetTypeName() const { return "SceneNode"; }
 
-ObjectNode* SceneNode::GetAnyRayIntersectedObjectNode(const RayTestParameters&)
+ObjectNode* SceneNode::GetAnyRayIntersectedObjectNode(const RayQuery&)
 {
     fw::logf("%s - call forbidden! '%@'", "GetAnyRayIntersectedObjectNode", QString("mesh octree parameter required"));
     return nullptr;
 }
-ObjectNode* SceneNode::GetFirstRayIntersectedObjectNode(const RayTestParameters&, RayHitRecord&)
+ObjectNode* SceneNode::GetFirstRayIntersectedObjectNode(const RayQuery&, RayHitRecord&)
 {
     fw::logf("%s - call forbidden! '%@'", "GetFirstRayIntersectedObjectNode", QString("mesh octree parameter required"));
     return nullptr;
 }
-bool SceneNode::IsAnyPrimitiveIntersectedByRays(const RayTestParameters&)
+bool SceneNode::IsAnyPrimitiveIntersectedByRays(const RayQuery&)
 {
     fw::logf("%s - call forbidden! '%@'", "IsAnyPrimitiveIntersectedByRays", QString("mesh octree parameter required"));
     return false;
@@ -97,6 +97,42 @@ bool SceneNode::SetProperty(const QString& name, int value)
         return true;
     }
     return ObjectNode::SetProperty(name, value);
+}
+
+bool SceneNode::SetProperty(const QString& name, bool value)
+{
+    if (name == "groundPlaneEnabled") {
+        groundPlaneEnabled.store(value);
+        return false;
+    }
+    return ObjectNode::SetProperty(name, value);
+}
+
+bool SceneNode::SetProperty(const QString& name, float value)
+{
+    if (name == "globalLightIntensity") {
+        globalLightIntensity.store(value);
+        RequestRedraw();
+        return true;
+    }
+    return ObjectNode::SetProperty(name, value);
+}
+
+bool SceneNode::SetProperty(const QString& name, const pilVector3D<float>& value)
+{
+    if (name == "globalLightDirection") {
+        // The environment node takes the direction.
+        LogAbsentOnce("SceneNode::SetProperty(globalLightDirection)", "environment node");
+        return true;
+    }
+    return ObjectNode::SetProperty(name, value);
+}
+
+bool SceneNode::GetProperty(const QString& name, bool defaultValue) const
+{
+    if (name == "groundPlaneEnabled")
+        return groundPlaneEnabled.load();
+    return ObjectNode::GetProperty(name, defaultValue);
 }
 
 int SceneNode::GetProperty(const QString& name, int defaultValue) const
@@ -195,6 +231,7 @@ SceneNode::~SceneNode()
     rl.unlock();
     StopThreads();
     drainModificationQueue();
+    DeleteSelection(selection.exchange(nullptr));
     // The scene's own content: every direct sub-node deletes its subtree.
     while (ObjectNode* child = GetSubNodes().GetFirst()) {
         DetachFromParent(child, false);

@@ -18,6 +18,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -28,6 +29,9 @@ class GetPropertyMessage;
 class SetPropertyCmdList;
 class InvokeFunctionCmdList;
 class Permission;
+class InspectorObjectNodeSet;
+class ObjectNodeReadContext;
+struct StairModelCGIDDesc;
 
 class SceneNode : public ObjectNode {
 public:
@@ -49,13 +53,37 @@ public:
     ~SceneNode() override;
     int GetType() const override;
     QString GetTypeName() const override;
-    ObjectNode* GetAnyRayIntersectedObjectNode(const RayTestParameters& parameters) override;
-    ObjectNode* GetFirstRayIntersectedObjectNode(const RayTestParameters& parameters, RayHitRecord& hit) override;
-    bool IsAnyPrimitiveIntersectedByRays(const RayTestParameters& parameters) override;
+    ObjectNode* GetAnyRayIntersectedObjectNode(const RayQuery& parameters) override;
+    ObjectNode* GetFirstRayIntersectedObjectNode(const RayQuery& parameters, RayHitRecord& hit) override;
+    bool IsAnyPrimitiveIntersectedByRays(const RayQuery& parameters) override;
     using ObjectNode::SetProperty;
     bool SetProperty(const QString& name, int value) override;
+    bool SetProperty(const QString& name, bool value) override;
+    bool SetProperty(const QString& name, float value) override;
+    bool SetProperty(const QString& name, const pilVector3D<float>& value) override;
     using ObjectNode::GetProperty;
     int GetProperty(const QString& name, int defaultValue) const override;
+    bool GetProperty(const QString& name, bool defaultValue) const override;
+    // Renders the scene root as a node of another graph, under a priority read context.
+    void Render(RenderContext& context) override;
+
+    // Operations the scene root adds, in this order.
+    virtual void RenderForOwner(RenderContext& context, ObjectNodeReadContext& readContext);
+    // Posts the event with a copy of the camera, the viewport and the owner's choice to ignore
+    // FE0 meshes.
+    virtual void OnMouseMove(const SceneMouseEvent& event, ObjectNode* camera, const pilRectangle<int>& viewport);
+    virtual void ApplyMouseMove(const SceneMouseHit& hit, ObjectNode* camera, const pilRectangle<int>& viewport);
+    virtual void OnMouseClick(const SceneMouseEvent& event, ObjectNode* camera, const pilRectangle<int>& viewport);
+    virtual void ApplyMouseClick(const SceneMouseHit& hit);
+    // The view hands over the drag location in its own coordinates, the dragged object and its
+    // bounds.
+    virtual void OnDraggingEntered(float x, float y, fw::Object* draggedObject, const pilRectangle<int>& viewBounds);
+    virtual void OnDraggingUpdated(float x, float y, fw::Object* draggedObject, const pilRectangle<int>& viewBounds);
+    virtual void OnDraggingExited(float x, float y, fw::Object* draggedObject, const pilRectangle<int>& viewBounds);
+    virtual void OnDraggingPerformed(float x, float y, fw::Object* draggedObject, const pilRectangle<int>& viewBounds);
+    // Takes the set over; posts it when it differs from the current selection.
+    virtual void OnSelectionChanged(InspectorObjectNodeSet* selection);
+    virtual void Redraw();
 
     // Threads and teardown.
     void StopThreads();
@@ -76,6 +104,9 @@ public:
     void SetProperty(ObjectNode* node, const QString& name, const pilColorRGB<float>& value);
     void SetProperty(ObjectNode* node, const QString& name, MaterialConfig* value);
     void SetProperty(ObjectNode* node, const QString& name, MConfig* value);
+    // Takes over a block of three floats.
+    void SetProperty(ObjectNode* node, const QString& name, std::unique_ptr<float[]> colourBlock);
+    void SetProperty(ObjectNode* node, const QString& name, std::unique_ptr<StairModelCGIDDesc> value);
     using ObjectNode::InvokeFunction;
     void InvokeFunction(ObjectNode* node, const QString& functionName, void* argument);
     void InvokeFunction(ObjectNode* node, const QString& functionName, fw::Object* argument);
@@ -89,6 +120,7 @@ public:
     using ObjectNode::SetPosition;
     void SetPosition(ObjectNode* node, const pilVector3D<float>& position);
     void SetNodeTransform(ObjectNode* node, const pilTransform3D<float>& transform);
+    void SetMaterial(ObjectNode* materialNode, MaterialConfig* config, void* argument);
     using ObjectNode::SetMaterial_Recursive;
     void SetMaterial_Recursive(ObjectNode* node, const QString& materialNodeName, MaterialConfig* config,
                                void* argument);
@@ -155,6 +187,14 @@ public:
     // Clears all three; answers whether any was set.
     bool ClearHover();
 
+    // The selection set shown highlighted (written by the worker, read by the renderer).
+    void ApplySelection(InspectorObjectNodeSet* selection);
+    InspectorObjectNodeSet* GetSelection() const { return selection.load(); }
+    static void DeleteSelection(InspectorObjectNodeSet* selection);
+    pilVector3D<float> GetMousePosition();
+    bool IsGroundPlaneEnabled() const { return groundPlaneEnabled.load(); }
+    float GetGlobalLightIntensity() const { return globalLightIntensity.load(); }
+
     // Picking and pointer input of the scene's view.
     bool MakeMouseRay(float x, float y, ObjectNode* camera, const pilRectangle<int>& viewport,
                       pilVector3D<float>& origin, pilVector3D<float>& direction);
@@ -163,8 +203,6 @@ public:
                  float& distance, ObjectNode*& node, int& pickId);
     bool PickPoint(float x, float y, ObjectNode* camera, const pilRectangle<int>& viewport, bool ignoreFE0,
                    SceneMouseHit& hit);
-    void ApplyMouseMove(const SceneMouseHit& hit, ObjectNode* camera, const pilRectangle<int>& viewport);
-    void ApplyMouseClick(const SceneMouseHit& hit);
 
     // The loops of the scene's threads.
     void ModificationQueueLoop();
@@ -183,6 +221,7 @@ public:
 private:
     void addFunctionCall(ObjectNode* node, const QString& functionName, void* argument, fw::Object* object);
     void addPointerProperty(ObjectNode* node, const QString& name, int type, void* value);
+    bool ignoresFE0Meshes() const;
     void forwardRedrawRequest();  // modification queue mutex or lighting mutex held
     void startThreads();
     void stopViewThread();
@@ -226,6 +265,11 @@ private:
     std::atomic<ObjectNode*> hoveredNode{nullptr};
     std::atomic<ObjectNode*> hoveredObjectRootNode{nullptr};
     std::atomic<ObjectNode*> hoveredMaterialNode{nullptr};
+    std::atomic<InspectorObjectNodeSet*> selection{nullptr};
+    std::mutex inputMutex;  // guards the mouse position
+    pilVector3D<float> mousePosition;
+    std::atomic<bool> groundPlaneEnabled{false};
+    std::atomic<float> globalLightIntensity{1.0f};
     SetPropertyCmdList* setPropertyCmdList = nullptr;
     InvokeFunctionCmdList* invokeFunctionCmdList = nullptr;
     int messageGroupDepth = 0;

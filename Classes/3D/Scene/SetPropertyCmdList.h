@@ -6,7 +6,10 @@
 #include "Classes/Base/pilColorRGB.h"
 #include "Classes/Base/pilVector3D.h"
 
+#include "3D/Scene/StairModelCGIDDesc.h"
+
 #include <QtCore/QString>
+#include <memory>
 
 class ObjectNode;
 class MConfig;
@@ -22,6 +25,7 @@ struct SetPropertyCmdListEntry {
     pilVector3D<float> v;
     pilColorRGB<float> c;
     void* pointer = nullptr;  // MConfig / MaterialConfig
+    std::shared_ptr<const StairModelCGIDDesc> stair;  // taken over from the caller
 };
 
 class SetPropertyCmdList : public GroupCommandList<SetPropertyCmdListEntry> {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <atomic>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -105,6 +106,37 @@ TEST_F(SceneContexts, TransformChecksMembership)
     detached.SetPosition(outside, {4, 0, 0});  // nodes of no scene still work
     EXPECT_EQ(outside->GetTransform().translation.x, 4.0f);
     outside->Delete();
+}
+
+TEST_F(SceneContexts, DetailMaterialsAndRayForwards)
+{
+    TestNode* n = TestNode::Create();
+    TestNode* hit = TestNode::Create();
+    ObjectNodeWriteContext w(scene);
+    w.InsertSubNode(scene, n);
+    w.InsertSubNode(n, hit);
+    w.SetDetailMaterial(n, nullptr, nullptr);
+    ASSERT_EQ(n->calls.size(), 2u);  // the table before the configuration taken from it
+    EXPECT_EQ(n->calls[0], "set materialConfig");
+    EXPECT_EQ(n->calls[1], "set mconfig");
+    w.SetDetailMaterial(nullptr, nullptr, nullptr);
+    EXPECT_TRUE(log.contains("SetDetailMaterial - fpDetailMapNode == NULL"));
+    w.UpdateMesh(nullptr, nullptr, 0);
+    EXPECT_TRUE(log.contains("UpdateMesh - fpMeshNode == NULL"));
+
+    const Ray ray({0, 0, 0}, {1, 0, 0});
+    float distance = 50;
+    EXPECT_FALSE(w.GetFirstRayIntersectedObjectNode(n, ray, distance));
+    EXPECT_EQ(n->lastQuery.maxDistanceSquared, 2500.0f);
+    EXPECT_EQ(distance, 50.0f);
+    n->rayHit = hit;
+    EXPECT_TRUE(w.GetFirstRayIntersectedObjectNode(n, ray, distance));
+    EXPECT_EQ(distance, 1.0f);  // the hit's distance
+    RayHitRecord record;
+    EXPECT_EQ(w.GetFirstRayIntersection(n, ray, record, true), hit);
+    EXPECT_TRUE(std::isinf(n->lastQuery.maxDistance));
+    EXPECT_TRUE(n->lastQuery.skipSeeThrough);
+    w.Clear();
 }
 
 // Readers through read contexts and writers through write contexts on many threads never

@@ -1,4 +1,8 @@
+#include "3D/Scene/GetObjectPropertyMessage.h"
+#include "3D/Scene/GetObjectPropertyMessage_Intersection.h"
 #include "3D/Scene/ObjectNodeReadContext.h"
+#include "3D/Scene/SceneModificationMessage_SelectionChanged.h"
+#include "3D/Scene/SceneModificationMessage_SetMaterial.h"
 #include "3D/Scene/SceneModificationMessage_SetProperty.h"
 #include "3D/Scene/SceneNode.h"
 #include "Platform/Core/Log.h"
@@ -8,6 +12,9 @@
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <atomic>
+#include <cmath>
+#include <memory>
+#include <tuple>
 #include <thread>
 
 namespace {
@@ -270,6 +277,159 @@ TEST_F(SceneRoot, MessagesLeftAfterStopThreadsAreAppliedByTeardown)
     scene->Delete();
     scene = nullptr;
     EXPECT_EQ(TestNode::alive, 0);
+}
+
+TEST_F(SceneRoot, IntersectionQueriesAnswerTheNearestNodeOfTheType)
+{
+    TestNode* root = TestNode::Create(0, 4);
+    TestNode* mesh = TestNode::Create(0, 5);
+    root->rayHit = mesh;
+    scene->InsertSubNode(scene, root);
+    scene->InsertSubNode(root, mesh);
+    settle();
+    const Ray down({0, 100, 0}, {0, -1, 0});
+    // Answers come in posting order: the misses send nothing, so each marker query's answer
+    // is the next one seen.
+    auto ask = [&](int type, void* extra) {
+        const size_t before = receiver->answerLog.size();
+        scene->PostPropertyMessage(new GetObjectPropertyMessage_Intersection(type, root, "this", down, true,
+                                                                             receiver.get(), "answer:", extra));
+        scene->PostPropertyMessage(new GetObjectPropertyMessage(scene, "this", receiver.get(), "answer:"));
+        EXPECT_TRUE(fw::RunLoop::main().runFor(5, [&] {
+            return receiver->answerLog.size() > before && receiver->answerLog.back() == scene;
+        }));
+        const int count = int(receiver->answerLog.size() - before);
+        return std::make_pair(count, receiver->answerLog[before]);
+    };
+    auto [count, value] = ask(4, nullptr);  // the hit mesh's object root above it
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(value, root);
+    EXPECT_TRUE(root->lastQuery.skipSeeThrough);
+    EXPECT_TRUE(root->lastQuery.skipTransparent);
+    EXPECT_TRUE(std::isinf(root->lastQuery.maxDistanceSquared));
+    EXPECT_EQ(root->lastQuery.ray->azimuth, down.azimuth);
+
+    int extra = 0;
+    std::tie(count, value) = ask(5, &extra);  // with an extra pointer: a pair the receiver owns
+    ASSERT_EQ(count, 2);
+    auto* pair = static_cast<pilMutableArray<void*>*>(value);
+    ASSERT_EQ(pair->GetCount(), 2);
+    EXPECT_EQ((*pair)[0], mesh);
+    EXPECT_EQ((*pair)[1], &extra);
+    delete pair;
+
+    EXPECT_EQ(ask(3, nullptr).first, 1);  // no node of the type above the hit
+    root->rayHit = nullptr;
+    EXPECT_EQ(ask(4, nullptr).first, 1);  // a miss
+}
+
+TEST_F(SceneRoot, StairRoomsAndColourBlocksTravelInTheBatch)
+{
+    TestNode* n = TestNode::Create();
+    scene->InsertSubNode(scene, n);
+    scene->BeginGroupMessages();
+    scene->SetProperty(n, "stairModelRoomId", std::make_unique<StairModelCGIDDesc>(StairModelCGIDDesc{"F2", 7}));
+    std::unique_ptr<float[]> block(new float[3]{0.25f, 0.5f, 1.0f});
+    scene->SetProperty(n, "color", std::move(block));
+    scene->EndGroupMessages();
+    settle();
+    EXPECT_EQ(n->stair.floorUnique, "F2");
+    EXPECT_EQ(n->stair.cgid, 7);
+    EXPECT_EQ(n->colour.g, 0.5f);
+    EXPECT_EQ(n->colour.b, 1.0f);
+    // Outside a group the record is dropped with the log line.
+    scene->SetProperty(n, "stairModelRoomId", std::make_unique<StairModelCGIDDesc>());
+    EXPECT_TRUE(log.contains("SetProperty - this->setPropertyCmdList == NULL ( call begin/end )"));
+    EXPECT_EQ(queued(), 0);
+}
+
+TEST_F(SceneRoot, MaterialSelectionAndPointerMessages)
+{
+    TestNode* n = TestNode::Create();
+    TestNode* root = TestNode::Create();
+    root->objectRoot = true;
+    scene->InsertSubNode(scene, root);
+    scene->InsertSubNode(root, n);
+    settle();
+
+    // Kinds, numbers and which of them hold the lighting back while queued.
+    SceneModificationMessage_SetMaterial material(scene, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(log.contains("SceneModificationMessage_SetMaterial - fpMaterialNode"));
+    SceneModificationMessage_SelectionChanged selection(scene, nullptr);
+    EXPECT_EQ(material.GetTypeString(), "SetMaterial");
+    EXPECT_EQ(material.GetMessageType(), 5);
+    EXPECT_FALSE(material.LocksLighting());
+    EXPECT_EQ(selection.GetTypeString(), "SelectionChanged");
+    EXPECT_EQ(selection.GetMessageType(), 33);
+    EXPECT_FALSE(selection.LocksLighting());
+
+    // The same (absent) selection again posts nothing.
+    scene->HoldModificationQueue();
+    scene->OnSelectionChanged(nullptr);
+    EXPECT_EQ(queued(), 0);
+    scene->SetMaterial(n, nullptr, nullptr);
+    EXPECT_EQ(queued(), 1);
+    EXPECT_EQ(scene->GetLightingLockCount(), 0u);
+    scene->ReleaseModificationQueue();
+    settle();
+
+    // A move over a node of the scene hovers it and its object root; off the scene clears it.
+    SceneMouseHit hit;
+    hit.node = n;
+    hit.point = {1, 2, 3};
+    scene->ApplyMouseMove(hit, nullptr, {});
+    EXPECT_EQ(scene->GetHoveredNode(), n);
+    EXPECT_EQ(scene->GetHoveredObjectRootNode(), root);
+    EXPECT_EQ(scene->GetMousePosition().z, 3.0f);
+    EXPECT_TRUE(scene->IsRedrawRequested() || receiver->redraws > 0);
+    TestNode* outside = TestNode::Create();
+    hit.node = outside;
+    scene->ApplyMouseMove(hit, nullptr, {});
+    EXPECT_EQ(scene->GetHoveredNode(), nullptr);
+    EXPECT_EQ(scene->GetHoveredObjectRootNode(), nullptr);
+    outside->Delete();
+}
+
+TEST_F(SceneRoot, PropertiesOfTheSceneRoot)
+{
+    EXPECT_FALSE(scene->GetProperty("groundPlaneEnabled", true));
+    EXPECT_FALSE(scene->SetProperty(QString("groundPlaneEnabled"), true));  // lighting unaffected
+    EXPECT_TRUE(scene->GetProperty("groundPlaneEnabled", false));
+    EXPECT_TRUE(scene->SetProperty(QString("globalLightIntensity"), 0.5f));
+    EXPECT_EQ(scene->GetGlobalLightIntensity(), 0.5f);
+    EXPECT_FALSE(scene->SetProperty(QString("unknown"), 0.5f));
+    EXPECT_TRUE(log.contains("SetProperty(float) called for unknown propertyName"));
+}
+
+TEST(SceneRootInput, ClicksReachTheOwnerOnTheMainThread)
+{
+    fw::LogCapture log;
+    auto owner = fw::make<SceneTestReceiver>();
+    SceneNode* scene = SceneNode::CreateInstance(owner.get(), false, nullptr);
+    TestNode* root = TestNode::Create();
+    root->objectRoot = true;
+    TestNode* n = TestNode::Create();
+    TestNode* loose = TestNode::Create();
+    root->AddSubNode(n, false);
+    SceneMouseHit hit;
+    hit.node = n;
+    scene->ApplyMouseClick(hit);
+    EXPECT_TRUE(fw::RunLoop::main().runFor(5, [&] { return owner->clicks == 1; }));
+    ASSERT_EQ(owner->lastClick.size(), 2u);
+    EXPECT_EQ(owner->lastClick[0], root);
+    EXPECT_EQ(owner->lastClick[1], n);
+    hit.node = loose;  // outside any object root: logged, not reported
+    scene->ApplyMouseClick(hit);
+    EXPECT_TRUE(log.contains("no ObjectRootNode found forObjectNode"));
+    hit.node = nullptr;  // nothing hit: an empty array
+    scene->ApplyMouseClick(hit);
+    EXPECT_TRUE(fw::RunLoop::main().runFor(5, [&] { return owner->clicks == 2; }));
+    EXPECT_TRUE(owner->lastClick.empty());
+    EXPECT_TRUE(owner->onMainThread);
+    root->Delete();
+    loose->Delete();
+    scene->SetRedrawDelegate(nullptr, fw::Selector());
+    scene->Delete();
 }
 
 TEST(SceneRootLifetime, AThousandScenesLeaveNoThreadOrSlotBehind)

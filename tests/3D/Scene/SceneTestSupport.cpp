@@ -1,5 +1,6 @@
 #include "SceneTestSupport.h"
 
+#include "Platform/Core/Array.h"
 #include "Platform/Core/RunLoop.h"
 #include "Platform/Core/Value.h"
 
@@ -38,6 +39,40 @@ bool TestNode::SetProperty(const QString& name, float value)
     return ObjectNode::SetProperty(name, value);
 }
 
+bool TestNode::SetProperty(const QString& name, const StairModelCGIDDesc& value)
+{
+    if (name != "stairModelRoomId")
+        return ObjectNode::SetProperty(name, value);
+    stair = value;
+    return true;
+}
+
+bool TestNode::SetProperty(const QString& name, const pilColorRGB<float>& value)
+{
+    colour = value;
+    return false;
+}
+
+bool TestNode::SetProperty(const QString& name, MConfig*)
+{
+    calls.push_back("set " + name.toStdString());
+    return false;
+}
+
+bool TestNode::SetProperty(const QString& name, MaterialConfig*)
+{
+    calls.push_back("set " + name.toStdString());
+    return false;
+}
+
+ObjectNode* TestNode::GetFirstRayIntersectedObjectNode(const RayQuery& query, RayHitRecord& hit)
+{
+    lastQuery = query;
+    if (rayHit)
+        hit.distance = 1;
+    return rayHit;
+}
+
 float TestNode::GetProperty(const QString& name, float defaultValue) const
 {
     return name == "width" ? width : ObjectNode::GetProperty(name, defaultValue);
@@ -55,6 +90,7 @@ void SceneTestReceiver::answer(void* value)
     if (!fw::RunLoop::isMainThread())
         onMainThread = false;
     lastAnswer = value;
+    answerLog.push_back(value);
     ++answers;
 }
 
@@ -70,6 +106,17 @@ static void setupSceneTestReceiver(fw::Class& c)
     });
     c.addMethod("onObjectNodeModified:", [](fw::Object* o, const fw::Arguments&) {
         ++static_cast<SceneTestReceiver*>(o)->modified;
+        return fw::Value();
+    });
+    c.addMethod("onObjectRootNodeClicked:", [](fw::Object* o, const fw::Arguments& a) {
+        auto* r = static_cast<SceneTestReceiver*>(o);
+        if (!fw::RunLoop::isMainThread())
+            r->onMainThread = false;
+        r->lastClick.clear();
+        if (auto* array = dynamic_cast<fw::Array*>(a[0].toObject()))
+            for (qint64 i = 0; i < array->count() && i < 2; ++i)
+                r->lastClick.push_back(array->objectAtIndex(i).toPointer());
+        ++r->clicks;
         return fw::Value();
     });
     c.addMethod("objectNodeWillBeDeleted:", [](fw::Object* o, const fw::Arguments& a) {

@@ -2,6 +2,8 @@
 // Nodes and objects the scene tests build graphs from.
 
 #include "3D/Scene/ObjectNode.h"
+#include "3D/Scene/Ray.h"
+#include "3D/Scene/StairModelCGIDDesc.h"
 #include "Platform/Core/Object.h"
 
 #include <atomic>
@@ -22,13 +24,25 @@ public:
     bool InvokeFunction(const QString& name, void* argument) override;
     bool SetProperty(const QString& name, float value) override;
     using ObjectNode::SetProperty;
+    bool SetProperty(const QString& name, const StairModelCGIDDesc& value) override;
+    bool SetProperty(const QString& name, const pilColorRGB<float>& value) override;
+    bool SetProperty(const QString& name, MConfig* value) override;
+    bool SetProperty(const QString& name, MaterialConfig* value) override;
     float GetProperty(const QString& name, float defaultValue) const override;
     using ObjectNode::GetProperty;
+    // Answers rayHit (and records the query) as if the ray had hit that node.
+    ObjectNode* GetFirstRayIntersectedObjectNode(const RayQuery& query, RayHitRecord& hit) override;
+    bool IsObjectRoot() const override { return objectRoot; }
 
     unsigned int polygons = 0;
     int type = 0;
     float width = 0;
-    std::vector<std::string> calls;
+    std::vector<std::string> calls;  // functions invoked, "set <name>" for the pointer setters
+    StairModelCGIDDesc stair;
+    pilColorRGB<float> colour;
+    ObjectNode* rayHit = nullptr;
+    RayQuery lastQuery;
+    bool objectRoot = false;
     static std::atomic<int> alive;
 };
 
@@ -42,8 +56,11 @@ public:
     std::atomic<int> answers{0};
     std::atomic<bool> onMainThread{true};
     void* lastAnswer = nullptr;
+    std::vector<void*> answerLog;  // every answer, in arrival order
     std::vector<ObjectNode*> deleted;  // objectNodeWillBeDeleted:
     std::atomic<int> modified{0};      // onObjectNodeModified:, sent from the scene's worker
+    std::atomic<int> clicks{0};        // onObjectRootNodeClicked:
+    std::vector<void*> lastClick;      // its array's pointers (the root and the node)
 };
 
 // Standard output written while the function runs.

@@ -1,0 +1,44 @@
+#include "3D/Scene/Ray.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+void deriveAxis(float d, float& inverse, int& negative, int& notNegative)
+{
+    inverse = d == 0 ? std::numeric_limits<float>::infinity() : 1.0f / d;
+    negative = inverse < 0 ? 1 : 0;
+    notNegative = 1 - negative;
+}
+}  // namespace
+
+Ray::Ray(const pilVector3D<float>& o, const pilVector3D<float>& d) : origin(o), direction(d)
+{
+    const float lengthSquared = d.Dot(d);
+    if (lengthSquared != 1.0f && lengthSquared != 0.0f)
+        direction = d * (1.0f / std::sqrt(lengthSquared));
+    deriveAxis(direction.x, inverseDirection.x, negative[0], notNegative[0]);
+    deriveAxis(direction.y, inverseDirection.y, negative[1], notNegative[1]);
+    deriveAxis(direction.z, inverseDirection.z, negative[2], notNegative[2]);
+    azimuth = Azimuth(direction.x, direction.z);
+}
+
+int Ray::Azimuth(float x, float z)
+{
+    constexpr double pi = 3.14159265358979323846;
+    double angle;
+    if (x > 0) {
+        angle = std::atan(double(z) / std::max(double(x), 1e-5));
+    } else {
+        angle = std::atan(double(z) / std::min(double(x), -1e-5));
+        angle += z >= 0 ? pi : -pi;
+    }
+    double degrees = angle * 360.0 / (2.0 * pi);
+    while (degrees < 0)
+        degrees += 360.0;
+    while (degrees >= 360.0)
+        degrees -= 360.0;
+    int whole = int(std::lround(degrees));
+    return whole == 360 ? 0 : whole;
+}
