@@ -2,22 +2,14 @@
 
 #include "3D/Scene/ObjectNode.h"
 
-#include <limits>
-
 void GetObjectPropertyMessage_Intersection::Apply(SceneNode*)
 {
     if (!delegate || !target)
         return;
-    constexpr float infinity = std::numeric_limits<float>::infinity();
-    RayQuery query;
-    query.ray = &ray;
-    query.maxDistance = infinity;
-    query.maxDistanceSquared = infinity;
+    RayQuery query = RayQuery::Unlimited(ray);
     query.skipTransparent = true;
     query.skipSeeThrough = skipSeeThrough;
-    RayHitRecord hit;
-    hit.distance = infinity;
-    hit.distanceSquared = infinity;
+    RayHitRecord hit = RayHitRecord::Unlimited();
     ObjectNode* node = target->GetFirstRayIntersectedObjectNode(query, hit);
     while (node && node->GetType() != nodeType)
         node = node->GetParent();

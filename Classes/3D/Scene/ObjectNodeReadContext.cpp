@@ -9,7 +9,6 @@
 #include "Platform/Core/Log.h"
 
 #include <cstdio>
-#include <limits>
 #include <mutex>
 
 namespace {
@@ -244,15 +243,9 @@ ObjectNode* ObjectNodeReadContext::GetFirstRayIntersection(ObjectNode* node, con
 {
     if (!node)
         return nullptr;
-    constexpr float infinity = std::numeric_limits<float>::infinity();
-    RayQuery query;
-    query.ray = &ray;
-    query.maxDistance = infinity;
-    query.maxDistanceSquared = infinity;
+    RayQuery query = RayQuery::Unlimited(ray);
     query.skipSeeThrough = skipSeeThrough;
-    hit = RayHitRecord();
-    hit.distance = infinity;
-    hit.distanceSquared = infinity;
+    hit = RayHitRecord::Unlimited();
     return node->GetFirstRayIntersectedObjectNode(query, hit);
 }
 

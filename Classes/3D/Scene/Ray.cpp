@@ -42,3 +42,20 @@ int Ray::Azimuth(float x, float z)
     int whole = int(std::lround(degrees));
     return whole == 360 ? 0 : whole;
 }
+
+RayQuery RayQuery::Unlimited(const Ray& ray)
+{
+    RayQuery query;
+    query.ray = &ray;
+    query.maxDistance = std::numeric_limits<float>::infinity();
+    query.maxDistanceSquared = query.maxDistance;
+    return query;
+}
+
+RayHitRecord RayHitRecord::Unlimited()
+{
+    RayHitRecord hit;
+    hit.distance = std::numeric_limits<float>::infinity();
+    hit.distanceSquared = hit.distance;
+    return hit;
+}

@@ -32,6 +32,9 @@ struct RayQuery {
     bool skipTransparent = false;     // nearest material's opacity below 1
     bool skipSeeThrough = false;      // nearest material node's value below 0.5
     bool passedStencil = false;       // out: the ray passed through a stencil triangle
+
+    // The ray, with no distance limit and no filter.
+    static RayQuery Unlimited(const Ray& ray);
 };
 
 // The nearest hit found so far; node kinds narrow it as they find nearer hits.
@@ -40,4 +43,7 @@ struct RayHitRecord {
     float distanceSquared = 0;
     pilVector3D<float> point;
     int pickId = -1;
+
+    // Nothing found yet, at any distance.
+    static RayHitRecord Unlimited();
 };

@@ -118,28 +118,27 @@ pilVector3D<float> SceneNode::GetMousePosition()
     return mousePosition;
 }
 
+template <class DragKind>
+void SceneNode::postDrag(float x, float y, fw::Object* dragged, const pilRectangle<int>& bounds)
+{
+    PostModificationMessage(new DragKind(this, x, y, dragged, bounds, nullptr, ignoresFE0Meshes()));
+}
+
 void SceneNode::OnDraggingEntered(float x, float y, fw::Object* dragged, const pilRectangle<int>& bounds)
 {
-    PostModificationMessage(
-        new SceneModificationMessage_DragEntered(this, x, y, dragged, bounds, nullptr, ignoresFE0Meshes()));
+    postDrag<SceneModificationMessage_DragEntered>(x, y, dragged, bounds);
 }
-
 void SceneNode::OnDraggingUpdated(float x, float y, fw::Object* dragged, const pilRectangle<int>& bounds)
 {
-    PostModificationMessage(
-        new SceneModificationMessage_DragUpdated(this, x, y, dragged, bounds, nullptr, ignoresFE0Meshes()));
+    postDrag<SceneModificationMessage_DragUpdated>(x, y, dragged, bounds);
 }
-
 void SceneNode::OnDraggingExited(float x, float y, fw::Object* dragged, const pilRectangle<int>& bounds)
 {
-    PostModificationMessage(
-        new SceneModificationMessage_DragExited(this, x, y, dragged, bounds, nullptr, ignoresFE0Meshes()));
+    postDrag<SceneModificationMessage_DragExited>(x, y, dragged, bounds);
 }
-
 void SceneNode::OnDraggingPerformed(float x, float y, fw::Object* dragged, const pilRectangle<int>& bounds)
 {
-    PostModificationMessage(
-        new SceneModificationMessage_DragPerformed(this, x, y, dragged, bounds, nullptr, ignoresFE0Meshes()));
+    postDrag<SceneModificationMessage_DragPerformed>(x, y, dragged, bounds);
 }
 
 // The selection set is the inspector's class; until it exists no set can be made, so only the

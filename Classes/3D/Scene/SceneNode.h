@@ -222,6 +222,8 @@ private:
     void addFunctionCall(ObjectNode* node, const QString& functionName, void* argument, fw::Object* object);
     void addPointerProperty(ObjectNode* node, const QString& name, int type, void* value);
     bool ignoresFE0Meshes() const;
+    template <class DragKind>
+    void postDrag(float x, float y, fw::Object* dragged, const pilRectangle<int>& bounds);
     void forwardRedrawRequest();  // modification queue mutex or lighting mutex held
     void startThreads();
     void stopViewThread();
