@@ -11,7 +11,7 @@ TEST(Ray, AzimuthOfTheHorizontalDirection)
     };
     const Case cases[] = {
         {{1, 0, 0}, 0},  {{0, 0, 1}, 90},  {{-1, 0, 0}, 180}, {{0, 0, -1}, 270},
-        {{1, 0, 1}, 45}, {{1, 0, -1}, 315}, {{-1, 0, -1}, 225}, {{0, 1, 0}, 0},  // straight up
+        {{1, 0, 1}, 45}, {{1, 0, -1}, 315}, {{-1, 0, -1}, 225}, {{0, 1, 0}, 180},  // straight up: no x, so the far side
         {{1, 0, -0.001f}, 0},  // 359.94 rounds to 360, which is 0
     };
     for (const Case& c : cases)

@@ -374,6 +374,8 @@ TEST_F(SceneRoot, MaterialSelectionAndPointerMessages)
     settle();
 
     // A move over a node of the scene hovers it and its object root; off the scene clears it.
+    fw::RunLoop::main().runFor(0.2);  // redraws still on their way
+    const int redraws = receiver->redraws;
     SceneMouseHit hit;
     hit.node = n;
     hit.point = {1, 2, 3};
@@ -381,7 +383,7 @@ TEST_F(SceneRoot, MaterialSelectionAndPointerMessages)
     EXPECT_EQ(scene->GetHoveredNode(), n);
     EXPECT_EQ(scene->GetHoveredObjectRootNode(), root);
     EXPECT_EQ(scene->GetMousePosition().z, 3.0f);
-    EXPECT_TRUE(scene->IsRedrawRequested() || receiver->redraws > 0);
+    EXPECT_TRUE(fw::RunLoop::main().runFor(5, [&] { return receiver->redraws > redraws; }));
     TestNode* outside = TestNode::Create();
     hit.node = outside;
     scene->ApplyMouseMove(hit, nullptr, {});
