@@ -6,6 +6,7 @@
 #include "Building/SplitGraphAlg.h"
 #include "Platform/Archive/KeyedArchiver.h"
 #include "Platform/Archive/KeyedUnarchiver.h"
+#include "Platform/Core/Array.h"
 #include "Platform/Core/Log.h"
 #include "RoomFixtures.h"
 
@@ -312,15 +313,31 @@ TEST(Room, ComparesSizesAndFusions)
     EXPECT_TRUE(whole->containsWall(p.wallRefs.back().get()));  // a diagonal between room nodes
     EXPECT_FALSE(left->containsNodeUniques({"1", "3"}));
     EXPECT_TRUE(left->containsNodeUniques({}));
+}
+
+TEST(Room, ArchivesAsAnEmptyEntryAndDecodesWithoutNodes)
+{
+    Plan p;
+    buildTwoRooms(p, 200, 100, false);
+    auto whole = Room::roomWithNodes(p.nodes());
+    const QString forbidden = "call forbidden! 'rooms must not be saved, they are generated from nodes / walls after loading document'";
     fw::LogCapture log;
-    auto coder = fw::make<fw::KeyedArchiver>();
-    whole->encodeWithCoder(*coder);
-    EXPECT_EQ(log.lines(), QStringList{"-[Room(Encode) encodeWithCoder:] - call forbidden! 'rooms must not be saved, they are generated "
-                                       "from nodes / walls after loading document'"});
-    auto decoder = fw::make<fw::KeyedUnarchiver>();
-    auto plain = fw::make<Room>();
-    EXPECT_TRUE(plain->initWithCoder(*decoder));
+    // A room inside a saved list neither fails the save nor writes its nodes.
+    QString error;
+    const QByteArray data = fw::KeyedArchiver::archivedDataWithRootObject(fw::Value(fw::Array::create({fw::Value(whole)})), &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(log.lines(), QStringList{"-[Room(Encode) encodeWithCoder:] - " + forbidden});
+    EXPECT_FALSE(data.contains("1;2;3;4;5;6;"));
+    log.clear();
+    const fw::Value decoded = fw::KeyedUnarchiver::unarchiveObjectWithData(data, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const auto* list = decoded.as<fw::Array>();
+    ASSERT_TRUE(list && list->count() == 1);
+    const Room* plain = list->objectAtIndex(0).as<Room>();
+    ASSERT_TRUE(plain);
     EXPECT_TRUE(plain->nodes().empty());
+    EXPECT_TRUE(plain->unique().isEmpty());
+    EXPECT_EQ(log.lines(), QStringList{"-[Room(Encode) initWithCoder:] - " + forbidden});
 }
 
 TEST(RoomGraph, ComponentsAndCleaning)
