@@ -13,16 +13,6 @@
 
 namespace {
 
-double outlineArea(const Room& room)
-{
-    const PlanPolygon outline = room.outline();
-    const auto& p = outline.points();
-    double a = 0;
-    for (size_t i = 0; i < p.size(); ++i)
-        a += p[i].x * p[(i + 1) % p.size()].y - p[(i + 1) % p.size()].x * p[i].y;
-    return std::fabs(a) / 2;
-}
-
 void square(Plan& p, int firstUnique, double x, double y, double side)
 {
     p.nodes({{firstUnique, x, y}, {firstUnique + 1, x + side, y}, {firstUnique + 2, x + side, y + side}, {firstUnique + 3, x, y + side}});
@@ -116,7 +106,7 @@ TEST(RoomRobustness, OddPlansGiveTheRoomsTheirWallsClose)
         const RoomDictionary rooms = RoomFacade::roomsForNodes(p.nodes(), p.walls());
         std::map<QString, double> found;
         for (const auto& [unique, room] : rooms)
-            found[unique] = outlineArea(*room);
+            found[unique] = roomArea(*room);
         EXPECT_EQ(found, c.rooms) << c.name;
         EXPECT_EQ(log.lines().size(), c.logLines) << c.name << "\n" << log.lines().join("\n").toStdString();
     }
@@ -139,7 +129,7 @@ TEST(RoomRobustness, ARoundRoomOfThousandsOfWalls)
     ASSERT_EQ(rooms.size(), 1u);
     const Room& room = *rooms.begin()->second;
     EXPECT_EQ(room.nodes().size(), size_t(n));
-    EXPECT_NEAR(outlineArea(room), std::numbers::pi * 5000 * 5000, 0.001 * std::numbers::pi * 5000 * 5000);
+    EXPECT_NEAR(roomArea(room), std::numbers::pi * 5000 * 5000, 0.001 * std::numbers::pi * 5000 * 5000);
     ASSERT_FALSE(containers.empty());
     EXPECT_EQ(containers.front()->unique(), room.unique());
 }
