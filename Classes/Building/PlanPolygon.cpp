@@ -42,16 +42,8 @@ bool PlanPolygon::containsPoint(const fw::Point& p) const
     for (size_t i = 0; i < n; ++i) {
         const fw::Point& a = points_[i];
         const fw::Point& b = points_[i + 1 == n ? 0 : i + 1];
-        const double cross = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
-        if (cross == 0 && p.x >= std::min(a.x, b.x) && p.x <= std::max(a.x, b.x) && p.y >= std::min(a.y, b.y)
-            && p.y <= std::max(a.y, b.y))
+        if (!windingStep(a, b, p, winding))
             return false;  // on the outline
-        if (a.y <= p.y) {
-            if (b.y > p.y && cross > 0)
-                ++winding;
-        } else if (b.y <= p.y && cross < 0) {
-            --winding;
-        }
     }
     return winding != 0;
 }

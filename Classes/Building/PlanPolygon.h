@@ -5,6 +5,7 @@
 
 #include "Platform/Graphics/Geometry.h"
 
+#include <algorithm>
 #include <vector>
 
 class PlanPolygon {
@@ -23,6 +24,23 @@ public:
     // Non-zero winding. Points on the outline count as outside, so that corners shared with
     // neighbouring polygons and points on a shared edge never count as inside either.
     bool containsPoint(const fw::Point& point) const;
+
+    // One edge a -> b of an outline in the containment test of p: adds the edge's crossing to
+    // the winding number and answers false when p lies on the edge.
+    static bool windingStep(const fw::Point& a, const fw::Point& b, const fw::Point& p, int& winding)
+    {
+        const double cross = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
+        if (cross == 0 && p.x >= std::min(a.x, b.x) && p.x <= std::max(a.x, b.x) && p.y >= std::min(a.y, b.y)
+            && p.y <= std::max(a.y, b.y))
+            return false;
+        if (a.y <= p.y) {
+            if (b.y > p.y && cross > 0)
+                ++winding;
+        } else if (b.y <= p.y && cross < 0) {
+            --winding;
+        }
+        return true;
+    }
 
 private:
     std::vector<fw::Point> points_;

@@ -108,9 +108,29 @@ bool PlaneDesc::_parse(const QString& string, MPlane* out)
 void PlaneDesc::updateWithEncodeString(const QString& string)
 {
     MPlane plane = _plane ? *_plane : MPlane();
-    if (!_parse(string, &plane))
+    MPlane parsed;
+    // The text comes from documents: a number that is not finite would spread into every
+    // height, mesh and triangulation of the room, so it is refused like a malformed text.
+    if (_parse(string, &parsed) && _isFinite(parsed))
+        plane = parsed;
+    else
         fw::logf("%s - %@ : %@", "-[PlaneDesc updateWithEncodeString:]", QStringLiteral("invalid encode string"), string);
     _setPlane(plane, QStringLiteral("updateWithEncodeString"));
+}
+
+bool PlaneDesc::_isFinite(const MPlane& p)
+{
+    return std::isfinite(p.normal.x) && std::isfinite(p.normal.y) && std::isfinite(p.normal.z) && std::isfinite(p.d);
+}
+
+bool PlaneDesc::_hasHeights(const char* operation) const
+{
+    const MPlane& p = plane();
+    if (_isFinite(p) && p.normal.y != 0)
+        return true;
+    // Tilting or raising a plane without heights would only replace it by one of not-a-numbers.
+    fw::logf("%s - %@ : %@", operation, QStringLiteral("plane has no heights"), encodeString());
+    return false;
 }
 
 double PlaneDesc::_heightAt(double x, double y) const
@@ -122,6 +142,8 @@ double PlaneDesc::_heightAt(double x, double y) const
 void PlaneDesc::moveAboutDelta(float delta, const std::vector<fw::Point>& innerPoints)
 {
     (void)innerPoints;  // a plane is raised the same everywhere
+    if (!_hasHeights("-[PlaneDesc moveAboutDelta:innerPoints:]"))
+        return;
     const float h1 = float(_heightAt(0, 0)) + delta;
     const float h2 = float(_heightAt(1, 0)) + delta;
     const float h3 = float(_heightAt(0, 1)) + delta;
@@ -146,6 +168,8 @@ QString PlaneDesc::encodeString() const
 
 void PlaneDesc::setPt(const fw::Point& pt, float toHeight)
 {
+    if (!_hasHeights("-[PlaneDesc setPt:toHeight:]"))
+        return;
     const fw::Point a(pt.x + 10, pt.y), b(pt.x, pt.y + 10);
     const float ha = float(_heightAt(a.x, a.y)), hb = float(_heightAt(b.x, b.y));
     updateWithPt1(a, ha, b, hb, pt, toHeight);

@@ -46,6 +46,9 @@ private:
     double _heightAt(double x, double y) const;
     void _setPlane(const MPlane& plane, const QString& label);
     static bool _parse(const QString& string, MPlane* out);
+    static bool _isFinite(const MPlane& plane);
+    // Whether heights can be taken from the plane; logs for the operation when not.
+    bool _hasHeights(const char* operation) const;
 
     std::optional<MPlane> _plane;
 };

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
-FW_DEFINE_CLASS(Room, fw::Object, fw::NotArchivable)
+// Archivable so that a room that slips into an archive reaches its own refusal (logged, no
+// keys written) instead of failing the whole document.
+FW_DEFINE_CLASS(Room, fw::Object, fw::Archivable)
 
 fw::Ref<Room> Room::roomWithNodes(const std::vector<IRoomNode*>& nodes)
 {
@@ -306,17 +308,20 @@ Room* Room::biggerRoomOfRoom1(Room* room1, Room* andRoom2)
 
 void Room::encodeWithCoder(fw::KeyedArchiver& coder)
 {
+    (void)coder;  // nothing is written
     fw::logf("%s - call forbidden! '%@'", "-[Room(Encode) encodeWithCoder:]",
              QStringLiteral("rooms must not be saved, they are generated from nodes / walls after loading document"));
 }
 
 bool Room::initWithCoder(fw::KeyedUnarchiver& coder)
 {
+    (void)coder;
     fw::logf("%s - call forbidden! '%@'", "-[Room(Encode) initWithCoder:]",
              QStringLiteral("rooms must not be saved, they are generated from nodes / walls after loading document"));
     _nodes.clear();
     _walls.clear();
     _wallsBuilt = false;
     _unique.clear();
+    _changeListener = nullptr;
     return true;  // a plain room without nodes
 }

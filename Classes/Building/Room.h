@@ -68,7 +68,8 @@ public:
     static QString buildUniqueWithNodes_excludingNodeUnique(const std::vector<IRoomNode*>& nodes, const QString& excludingNodeUnique);
     static Room* biggerRoomOfRoom1(Room* room1, Room* andRoom2);
 
-    // Rooms are generated from the walls after loading; they refuse to be archived.
+    // Rooms are generated from the walls after loading: encoding logs and writes nothing,
+    // decoding logs and gives a room without nodes.
     void encodeWithCoder(fw::KeyedArchiver& coder) override;
     bool initWithCoder(fw::KeyedUnarchiver& coder) override;
 

@@ -1,6 +1,10 @@
 #include "Building/RoomBalanceFacade.h"
 
+#include "Platform/Core/Array.h"
 #include "Platform/Core/Log.h"
+#include "Transactions/AccessorDoc.h"
+#include "Transactions/IACBehaviour.h"
+#include "Transactions/PlanItem.h"
 
 #include <QtCore/QSet>
 
@@ -51,4 +55,22 @@ RoomDictionary RoomBalanceFacade::balancedCGRooms(const RoomDictionary& cgRooms,
         result[unique] = Room::roomWithRoom(room.get());
     }
     return result;
+}
+
+RoomDictionary RoomBalanceFacade::balancedCGRooms(const RoomDictionary& cgRooms, const RoomDictionary& toForCRooms, AccessorDoc& accessor)
+{
+    static constexpr const char* name = "+[RoomBalanceFacade balancedCGRooms:toForCRooms:accessor:]";
+    std::vector<IRoomNode*> nodes;
+    const fw::Array* list = accessor.behaviour ? accessor.behaviour->NodesInFloor() : nullptr;
+    if (!list)
+        PlanItem::logAbsentOnce(name, "nodes of the selected floor");
+    else {
+        for (const fw::Value& v : *list) {
+            if (auto* node = dynamic_cast<IRoomNode*>(v.toObject()))
+                nodes.push_back(node);
+            else if (v.toObject())
+                PlanItem::logAbsentOnce(name, "room node of a floor node");
+        }
+    }
+    return balancedCGRooms(cgRooms, toForCRooms, nodes);
 }

@@ -4,6 +4,8 @@
 
 #include "Building/Room.h"
 
+class AccessorDoc;
+
 class RoomBalanceFacade {
 public:
     // The items, in order, whose room's unique is not among the new rooms. S answers room().
@@ -23,4 +25,6 @@ public:
     // selectedFloorNodes: the nodes the accessor's behaviour gives for the selected floor.
     static RoomDictionary balancedCGRooms(const RoomDictionary& cgRooms, const RoomDictionary& toForCRooms,
                                           const std::vector<IRoomNode*>& selectedFloorNodes);
+    // The same over the nodes that the accessor's behaviour gives for the selected floor.
+    static RoomDictionary balancedCGRooms(const RoomDictionary& cgRooms, const RoomDictionary& toForCRooms, AccessorDoc& accessor);
 };

@@ -25,18 +25,11 @@ Triangulation::PointTable Triangulation::_pointTable(const NodeStubList& stubs)
     return t;
 }
 
-PlanPolygon Triangulation::_polygonFromNodeStubs(const std::vector<uint64_t>& positions, const PointTable& table)
+Triangulation::EarTestIndex Triangulation::_polygonFromNodeStubs(const std::vector<uint64_t>& positions, const PointTable& table)
 {
-    static constexpr const char* name = "-[Triangulation(PrServices) _polygonFromNodeStubs:]";
-    if (positions.size() < 3) {
-        fw::logf("%s - %@", name, QStringLiteral("[pNodeStubs count] < 3!"));
-        return PlanPolygon();
-    }
-    std::vector<fw::Point> points;
-    points.reserve(positions.size());
-    for (uint64_t p : positions)
-        points.push_back(table.origins[size_t(p)]);
-    return PlanPolygon::polygonWithPoints(points, name);
+    if (positions.size() < 3)
+        fw::logf("%s - %@", "-[Triangulation(PrServices) _polygonFromNodeStubs:]", QStringLiteral("[pNodeStubs count] < 3!"));
+    return EarTestIndex(table, positions);
 }
 
 bool Triangulation::_polyIsDegenerate(uint64_t a, uint64_t b, uint64_t c, const PointTable& table)
@@ -51,7 +44,7 @@ bool Triangulation::_polyIsDegenerate(uint64_t a, uint64_t b, uint64_t c, const 
     return std::hypot(v.x, v.y) < 0.01;
 }
 
-bool Triangulation::_polyIsValid(uint64_t a, uint64_t b, uint64_t c, const PlanPolygon& polygon, const PointTable& table)
+bool Triangulation::_polyIsValid(uint64_t a, uint64_t b, uint64_t c, EarTestIndex& lookup, const PointTable& table)
 {
     if (_polyIsDegenerate(a, b, c, table))
         return false;
@@ -59,23 +52,19 @@ bool Triangulation::_polyIsValid(uint64_t a, uint64_t b, uint64_t c, const PlanP
     const fw::Point& pb = table.origins[size_t(b)];
     const fw::Point& pc = table.origins[size_t(c)];
     // The centroid alone tells an ear (inside) from a reflex corner, in either orientation.
+    // Every point is finite here (checked before clipping), so no containment test logs.
     const fw::Point centroid((pa.x + pb.x + pc.x) / 3.0, (pa.y + pb.y + pc.y) / 3.0);
-    if (!vbpBezierPathContainsPoint(polygon, centroid))
+    if (!lookup.remaining.containsPoint(centroid))
         return false;
-    const PlanPolygon triangle =
-        PlanPolygon::polygonWithPoints({pa, pb, pc}, "-[Triangulation(PrServices) _polyIsValidPt1:pt2:pt3:polygon:]");
+    const PlanPolygon triangle({pa, pb, pc});
     const fw::Object* oa = table.objects[size_t(a)];
     const fw::Object* ob = table.objects[size_t(b)];
     const fw::Object* oc = table.objects[size_t(c)];
     // Points already clipped away count too.
-    for (size_t j = 0; j < table.origins.size(); ++j) {
+    return !lookup.points.anyInTriangle(pa, pb, pc, [&](uint32_t j) {
         const fw::Object* o = table.objects[j];
-        if (o == oa || o == ob || o == oc)
-            continue;
-        if (vbpBezierPathContainsPoint(triangle, table.origins[j]))
-            return false;
-    }
-    return true;
+        return o != oa && o != ob && o != oc && triangle.containsPoint(table.origins[j]);
+    });
 }
 
 bool Triangulation::_triangleIsEmptyForIndex(int index, const std::vector<uint64_t>& remaining, const PointTable& table)
@@ -101,11 +90,11 @@ bool Triangulation::_needsRebuildAfterGeometryChanged() const
     std::vector<uint64_t> all(stubs.size());
     for (size_t i = 0; i < all.size(); ++i)
         all[i] = i;
-    const PlanPolygon polygon = _polygonFromNodeStubs(all, table);
+    EarTestIndex lookup = _polygonFromNodeStubs(all, table);
     for (const auto& t : _triangles) {
         if (t->index1() >= stubs.size() || t->index2() >= stubs.size() || t->index3() >= stubs.size())
             return true;
-        if (!_polyIsValid(t->index1(), t->index2(), t->index3(), polygon, table))
+        if (!_polyIsValid(t->index1(), t->index2(), t->index3(), lookup, table))
             return true;
     }
     return false;

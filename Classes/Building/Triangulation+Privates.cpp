@@ -22,6 +22,7 @@ void Triangulation::_triangulate()
     std::vector<uint64_t> remaining(n);
     for (size_t i = 0; i < n; ++i)
         remaining[i] = i;
+    EarTestIndex lookup = _polygonFromNodeStubs(remaining, table);
 
     // A failed try changes nothing but the position, so once a whole round of corners has
     // failed none ever will: stop there rather than after a fixed number of steps, which would
@@ -40,7 +41,7 @@ void Triangulation::_triangulate()
             break;
         }
         if (remaining.size() >= 4) {
-            const bool success = _tryToRemoveNode(index, remaining, table);
+            const bool success = _tryToRemoveNode(index, remaining, table, lookup);
             failuresInRow = success ? 0 : failuresInRow + 1;
             index = _incrementIndex(index, success, remaining, table);
         } else if (_remainingEnclosesNoArea(remaining, table)) {
@@ -53,21 +54,18 @@ void Triangulation::_triangulate()
     }
 }
 
-bool Triangulation::_tryToRemoveNode(int index, std::vector<uint64_t>& remaining, const PointTable& table)
+bool Triangulation::_tryToRemoveNode(int index, std::vector<uint64_t>& remaining, const PointTable& table, EarTestIndex& lookup)
 {
     const int k = int(remaining.size());
     const uint64_t p = remaining[size_t(index == 0 ? k - 1 : index - 1)];
     const uint64_t c = remaining[size_t(index)];
     const uint64_t n = remaining[size_t(index + 1 == k ? 0 : index + 1)];
-    // The polygon path is only worth building for a corner that is not degenerate.
-    if (_polyIsDegenerate(p, c, n, table))
-        return false;
-    const PlanPolygon polygon = _polygonFromNodeStubs(remaining, table);
-    if (!_polyIsValid(p, c, n, polygon, table))
+    if (!_polyIsValid(p, c, n, lookup, table))
         return false;
     _triangles.push_back(Poly::polyWithTriangulationSource(_triangulationSource, table.firstPosition[p], table.firstPosition[c],
                                                            table.firstPosition[n]));
     remaining.erase(remaining.begin() + index);
+    lookup.remaining.remove(c);
     if (remaining.size() <= 2)
         remaining.clear();
     return true;

@@ -5,6 +5,7 @@
 #include "Building/ITriangulationSource.h"
 #include "Building/PlanPolygon.h"
 #include "Building/Poly.h"
+#include "Building/TriangulationIndex.h"
 #include "Platform/Core/Object.h"
 
 #include <vector>
@@ -32,11 +33,17 @@ private:
         std::vector<uint64_t> firstPosition;  // position of each object's first entry
     };
     static PointTable _pointTable(const NodeStubList& stubs);
+    // What the ear test looks things up in: the source's points and the outline it clips.
+    struct EarTestIndex {
+        EarTestIndex(const PointTable& table, const std::vector<uint64_t>& outline) : points(table.origins), remaining(table.origins, outline) {}
+        TrianglePointGrid points;
+        RemainingOutline remaining;
+    };
     static bool _pointsAreFinite(const NodeStubList& stubs);
 
     // Privates
     void _triangulate();
-    bool _tryToRemoveNode(int index, std::vector<uint64_t>& remaining, const PointTable& table);
+    bool _tryToRemoveNode(int index, std::vector<uint64_t>& remaining, const PointTable& table, EarTestIndex& lookup);
     int _incrementIndex(int index, bool success, const std::vector<uint64_t>& remaining, const PointTable& table) const;
     void _removeRestFromRemaining(std::vector<uint64_t>& remaining, const PointTable& table);
     void _removeNode(int index, std::vector<uint64_t>& remaining, const PointTable& table);
@@ -44,9 +51,11 @@ private:
 
     // PrServices
     bool _needsRebuildAfterGeometryChanged() const;
-    static PlanPolygon _polygonFromNodeStubs(const std::vector<uint64_t>& positions, const PointTable& table);
+    // The outline through the positions, ready for ear tests; fewer than 3 log.
+    static EarTestIndex _polygonFromNodeStubs(const std::vector<uint64_t>& positions, const PointTable& table);
     static bool _polyIsDegenerate(uint64_t a, uint64_t b, uint64_t c, const PointTable& table);
-    static bool _polyIsValid(uint64_t a, uint64_t b, uint64_t c, const PlanPolygon& polygon, const PointTable& table);
+    // The ear test against the outline that lookup.remaining holds.
+    static bool _polyIsValid(uint64_t a, uint64_t b, uint64_t c, EarTestIndex& lookup, const PointTable& table);
     static bool _triangleIsEmptyForIndex(int index, const std::vector<uint64_t>& remaining, const PointTable& table);
 
     ITriangulationSource* _triangulationSource = nullptr;  // not retained: the source owns us

@@ -70,16 +70,23 @@ TEST(PlaneDesc, BadTextsKeepThePlaneAndLog)
     q->updateWithEncodeString("0;1;0;250;7");
     EXPECT_EQ(q->encodeString(), "0.000000;1.000000;0.000000;250.000000");
     log.clear();
-    q->updateWithEncodeString("nan;1;0;250");
-    EXPECT_EQ(log.lines(), QStringList{"pdValidate - nan-value : n1 : updateWithEncodeString"});
-    log.clear();
+    // Numbers that are not finite in a document's text are refused like a malformed text.
+    for (const char* text : {"nan;1;0;250", "0;1;0;inf", "0;1e50;0;250"}) {
+        q->updateWithEncodeString(text);
+        EXPECT_EQ(q->encodeString(), "0.000000;1.000000;0.000000;250.000000") << text;
+        EXPECT_EQ(log.lines(), QStringList{QString("-[PlaneDesc updateWithEncodeString:] - invalid encode string : ") + text});
+        log.clear();
+    }
     q->updateWithPt1({0, 0}, std::nanf(""), {1, 0}, 0, {0, 1}, 0);
     EXPECT_TRUE(log.contains("pdValidate - nan-value : d : updateWithPt1:h1:pt2:h2:pt3:h3 ( {0, 0}, {1, 0}, {0, 1} )"));
     log.clear();
-    // A vertical plane has no heights: raising it gives numbers that are not numbers, logged.
+    // A vertical plane has no heights: raising or tilting it keeps it and says so.
     auto wall = PlaneDesc::planeDescWithEncodeString("1;0;0;100");
     wall->moveHeightAboutDelta(10);
-    EXPECT_GE(log.count("pdValidate - nan-value"), 1);
+    wall->setPt({10, 10}, 250);
+    EXPECT_EQ(wall->encodeString(), "1.000000;0.000000;0.000000;100.000000");
+    EXPECT_EQ(log.lines(), QStringList({"-[PlaneDesc moveAboutDelta:innerPoints:] - plane has no heights : 1.000000;0.000000;0.000000;100.000000",
+                                        "-[PlaneDesc setPt:toHeight:] - plane has no heights : 1.000000;0.000000;0.000000;100.000000"}));
     log.clear();
     EXPECT_FALSE(PlaneDesc::encodeString("1;2", "0;0;0;1"));
     EXPECT_TRUE(PlaneDesc::encodeString("1;2", "0;0;0;0;"));  // both invalid: both zeros

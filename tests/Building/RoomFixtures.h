@@ -1,10 +1,12 @@
 #pragma once
 // Plans of nodes and walls built in code for the room finder tests.
 
+#include "Building/Room.h"
 #include "Building/RoomGraph.h"
 #include "FloorPlan/GeometryFunctions.h"
 #include "Platform/Core/Object.h"
 
+#include <cmath>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -104,3 +106,14 @@ public:
     std::vector<fw::Ref<TestWall>> wallRefs;
     std::map<int, TestNode*> byUnique;
 };
+
+// The area enclosed by a room's outline, in square centimetres.
+inline double roomArea(const Room& room)
+{
+    const PlanPolygon outline = room.outline();
+    const auto& p = outline.points();
+    double a = 0;
+    for (size_t i = 0; i < p.size(); ++i)
+        a += p[i].x * p[(i + 1) % p.size()].y - p[(i + 1) % p.size()].x * p[i].y;
+    return std::fabs(a) / 2;
+}

@@ -6,6 +6,7 @@
 #include "Building/SplitGraphAlg.h"
 #include "Platform/Archive/KeyedArchiver.h"
 #include "Platform/Archive/KeyedUnarchiver.h"
+#include "Platform/Core/Array.h"
 #include "Platform/Core/Log.h"
 #include "RoomFixtures.h"
 
@@ -14,16 +15,6 @@
 #include <cmath>
 
 namespace {
-
-double pathArea(const Room& room)
-{
-    const PlanPolygon path = room.outline();
-    const auto& p = path.points();
-    double a = 0;
-    for (size_t i = 0; i < p.size(); ++i)
-        a += p[i].x * p[(i + 1) % p.size()].y - p[(i + 1) % p.size()].x * p[i].y;
-    return std::fabs(a) / 2;
-}
 
 std::vector<QString> uniques(const RoomDictionary& rooms)
 {
@@ -92,7 +83,7 @@ TEST(RoomFacade, SquareIsOneRoomAndItsOutlineAContainer)
     const RoomDictionary rooms = RoomFacade::roomsForNodes(p.nodes(), p.walls(), containers);
     ASSERT_EQ(uniques(rooms), std::vector<QString>{"100;101;102;103;"});
     const fw::Ref<Room> room = rooms.begin()->second;
-    EXPECT_DOUBLE_EQ(pathArea(*room), 120000);
+    EXPECT_DOUBLE_EQ(roomArea(*room), 120000);
     EXPECT_EQ(room->walls().size(), 4u);
     // Walls all run one way round: every walk of the first pass finds the outline.
     ASSERT_EQ(containers.size(), 4u);
@@ -107,8 +98,8 @@ TEST(RoomFacade, FindsTheRoomsOfAFlat)
     std::vector<fw::Ref<Room>> containers;
     const RoomDictionary rooms = RoomFacade::roomsForNodes(p.nodes(), p.walls(), containers);
     EXPECT_EQ(uniques(rooms), std::vector<QString>({"100;101;110;111;", "101;102;111;112;", "102;103;112;113;", "110;111;112;113;120;123;"}));
-    EXPECT_DOUBLE_EQ(pathArea(*rooms.at("100;101;110;111;")), 120000);
-    EXPECT_DOUBLE_EQ(pathArea(*rooms.at("110;111;112;113;120;123;")), 270000);
+    EXPECT_DOUBLE_EQ(roomArea(*rooms.at("100;101;110;111;")), 120000);
+    EXPECT_DOUBLE_EQ(roomArea(*rooms.at("110;111;112;113;120;123;")), 270000);
     // The outline of the whole flat is a container cycle, never a room.
     ASSERT_FALSE(containers.empty());
     for (const auto& c : containers)
@@ -128,7 +119,7 @@ TEST(RoomFacade, LShapedRoomWithADanglingWall)
     p.wall(8, 9);
     const RoomDictionary rooms = RoomFacade::roomsForNodes(p.nodes(), p.walls());
     ASSERT_EQ(uniques(rooms), std::vector<QString>{"1;2;3;4;5;6;"});
-    EXPECT_DOUBLE_EQ(pathArea(*rooms.begin()->second), 160000);
+    EXPECT_DOUBLE_EQ(roomArea(*rooms.begin()->second), 160000);
     EXPECT_FALSE(rooms.begin()->second->containsNodeUnique("7"));
 }
 
@@ -312,15 +303,31 @@ TEST(Room, ComparesSizesAndFusions)
     EXPECT_TRUE(whole->containsWall(p.wallRefs.back().get()));  // a diagonal between room nodes
     EXPECT_FALSE(left->containsNodeUniques({"1", "3"}));
     EXPECT_TRUE(left->containsNodeUniques({}));
+}
+
+TEST(Room, ArchivesAsAnEmptyEntryAndDecodesWithoutNodes)
+{
+    Plan p;
+    buildTwoRooms(p, 200, 100, false);
+    auto whole = Room::roomWithNodes(p.nodes());
+    const QString forbidden = "call forbidden! 'rooms must not be saved, they are generated from nodes / walls after loading document'";
     fw::LogCapture log;
-    auto coder = fw::make<fw::KeyedArchiver>();
-    whole->encodeWithCoder(*coder);
-    EXPECT_EQ(log.lines(), QStringList{"-[Room(Encode) encodeWithCoder:] - call forbidden! 'rooms must not be saved, they are generated "
-                                       "from nodes / walls after loading document'"});
-    auto decoder = fw::make<fw::KeyedUnarchiver>();
-    auto plain = fw::make<Room>();
-    EXPECT_TRUE(plain->initWithCoder(*decoder));
+    // A room inside a saved list neither fails the save nor writes its nodes.
+    QString error;
+    const QByteArray data = fw::KeyedArchiver::archivedDataWithRootObject(fw::Value(fw::Array::create({fw::Value(whole)})), &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(log.lines(), QStringList{"-[Room(Encode) encodeWithCoder:] - " + forbidden});
+    EXPECT_FALSE(data.contains("1;2;3;4;5;6;"));
+    log.clear();
+    const fw::Value decoded = fw::KeyedUnarchiver::unarchiveObjectWithData(data, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const auto* list = decoded.as<fw::Array>();
+    ASSERT_TRUE(list && list->count() == 1);
+    const Room* plain = list->objectAtIndex(0).as<Room>();
+    ASSERT_TRUE(plain);
     EXPECT_TRUE(plain->nodes().empty());
+    EXPECT_TRUE(plain->unique().isEmpty());
+    EXPECT_EQ(log.lines(), QStringList{"-[Room(Encode) initWithCoder:] - " + forbidden});
 }
 
 TEST(RoomGraph, ComponentsAndCleaning)
@@ -361,7 +368,7 @@ TEST(RoomFacade, WallsThatTouchWithoutANodeAndALargeBlock)
     ASSERT_EQ(rooms.size(), 400u);
     for (const auto& [u, room] : rooms) {
         EXPECT_EQ(room->nodes().size(), 4u);
-        EXPECT_DOUBLE_EQ(pathArea(*room), 120000);
+        EXPECT_DOUBLE_EQ(roomArea(*room), 120000);
     }
     for (const auto& c : containers)
         EXPECT_EQ(c->nodes().size(), 80u);
