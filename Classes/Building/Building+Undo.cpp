@@ -1,4 +1,4 @@
-// Undo support of the building's properties, and what of a selection may be deleted.
+// Undo support of the building's properties.
 #include "Building/Building.h"
 
 #include "Base/ObjectExt.h"
@@ -34,30 +34,4 @@ void Building::gboUndoSupportSetPropertyValue(const fw::Value& value, const QStr
         PlanItem::logAbsentOnce(function, "undoFacade");
     }
     ObjectExt::bcPutValue(this, value, fw::format("properties.%@", key));
-}
-
-bool Building::_selectableIsInnerCeiling(fw::Object* item)
-{
-    if (!PlanItem::isKindOfClassNamed(item, "Ceiling"))
-        return false;
-    fw::Object* room = PlanItem::send(item, "room").toObject();
-    fw::Array* walls = PlanItem::send(room, "walls").toArray();
-    if (!walls || walls->isEmpty())
-        return false;
-    const fw::Value unique(PlanItem::unique(item));
-    for (const fw::Value& w : walls->values())
-        if (PlanItem::send(w.toObject(), "counterPartCeilingUnique:", {unique}).isNull())
-            return false;
-    return true;
-}
-
-fw::Ref<fw::Array> Building::filteredForDeleting(const fw::Array& items)
-{
-    auto result = fw::make<fw::Array>();
-    for (const fw::Value& v : items.values()) {
-        fw::Object* item = v.toObject();
-        if (!PlanItem::isKindOfClassNamed(item, "CameraRep") && !_selectableIsInnerCeiling(item))
-            result->addObject(v);
-    }
-    return result;
 }

@@ -114,6 +114,15 @@ public:
     void undoCommandCountChanged(fw::Object*) {}
     void gboUndoSupportSetPropertyValue(const fw::Value& value, const QString& key, AccessorDoc& accessor, bool force);
 
+    // Room planes kept through a move: per ceiling unique, a snapshot of the planes of a room that
+    // moves as a whole, written back moved with the room (translated) or as they were (original).
+    static fw::Ref<fw::Dictionary> pkKeptRoomPlaneDescsFromObjects(const fw::Array& objects, AccessorDoc& accessor);
+    static void pkApplyRoomPlaneDescs_Translated(const fw::Dictionary& descs, AccessorDoc& accessor);
+    static void pkApplyRoomPlaneDescs_Original(const fw::Dictionary& descs, AccessorDoc& accessor);
+    static void _applyRoomPlaneDescs(const fw::Dictionary& descs, AccessorDoc& accessor, int translatableMode);
+    static fw::Ref<fw::Set> _ceilingsTouchedByObjects(const fw::Array& objects, AccessorDoc& accessor);
+    static bool _allNodes(const fw::Array& nodes, const fw::Array& objects);
+
     // What the delete commands may delete of the items: neither the camera nor a room that other
     // rooms surround entirely.
     static fw::Ref<fw::Array> filteredForDeleting(const fw::Array& items);

@@ -41,6 +41,11 @@ static void setupTestItem(fw::Class& c)
     c.addProperty("wallType", [self](fw::Object* o) { return fw::Value(self(o)->wallType); });
     c.addProperty("closeBounds", [self](fw::Object* o) { return fw::Value(self(o)->bounds); });
     c.addProperty("origin", [self](fw::Object* o) { return fw::Value(self(o)->bounds.origin); });
+    c.addProperty("properties", [self](fw::Object* o) { return fw::Value(self(o)->properties); });
+    c.addProperty("centerPoint", [self](fw::Object* o) {
+        const fw::Rect& r = self(o)->bounds;
+        return fw::Value(fw::Point(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2));
+    });
     c.addMethod("invalidateBounds", [self](fw::Object* o, const fw::Arguments&) {
         ++self(o)->invalidations;
         return fw::Value();

@@ -9,6 +9,7 @@
 #include "Transactions/IModelDocument.h"
 
 #include "Platform/Core/Array.h"
+#include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/UserDefaults.h"
 
@@ -68,6 +69,7 @@ public:
     int sortLevel = 0;
     int invalidations = 0;
     fw::Rect bounds;
+    fw::Ref<fw::Dictionary> properties = fw::make<fw::Dictionary>();
     fw::Ref<fw::Array> relevantFloors;
     fw::Ref<fw::Array> walls = fw::make<fw::Array>();      // a node's walls, or a room's
     fw::Ref<fw::Array> roomNodes = fw::make<fw::Array>();  // a room's nodes
