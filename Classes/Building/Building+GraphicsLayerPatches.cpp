@@ -33,9 +33,14 @@ fw::Object* dependencyManagerOf(AccessorDoc& accessor, const char* function)
     return manager;
 }
 
-// Room planes kept through a move, the influenced gap positions and the move's undo command belong
-// to the room-plane keeping, the gap utilities and the undo facade.
-void keptRoomPlanes(const char* operation) { PlanItem::logAbsentOnce(operation, "room plane keeping"); }
+fw::Ref<fw::Array> arrayOf(const fw::Value& objects)
+{
+    if (auto* set = objects.as<fw::Set>())
+        return set->allObjects();
+    if (fw::Array* a = objects.toArray())
+        return a->copy();
+    return fw::make<fw::Array>();
+}
 }  // namespace
 
 fw::Ref<fw::Array> Building::_initiallyFilteredSelection(const fw::Array& selection, fw::Object* cameraRep,
@@ -100,22 +105,17 @@ void Building::beginMoveObjects(const Items& objects, fw::Point atLocation, fw::
     if (filtered->count() > 0 && filtered->count() != accessor->newSelection->count())
         accessor->SetSelection(filtered.get());
     const fw::Ref<fw::Array> items = arrayOf(objects);
-    fw::Object* first = nullptr;
-    if (fw::Object* manager = dependencyManagerOf(*accessor, function)) {
-        const fw::Value deps = PlanItem::send(manager, "draggingDependenciesForSelectables:accessor:",
-                                              {fw::Value(items), accessor->wrapped()});
-        if (auto* set = deps.as<fw::Set>())
-            first = set->anyObject().toObject();
-        else if (fw::Array* a = deps.toArray())
-            first = a->firstObject().toObject();
-    }
+    fw::Ref<fw::Array> dependencies = fw::make<fw::Array>();
+    if (fw::Object* manager = dependencyManagerOf(*accessor, function))
+        dependencies = arrayOf(PlanItem::send(manager, "draggingDependenciesForSelectables:accessor:",
+                                              {fw::Value(items), accessor->wrapped()}));
+    fw::Object* first = dependencies->firstObject().toObject();
     BuildingDragInfo& drag = _buildingRefs->dragInfo;
     drag.pendingBeginObjects->setArray(*items);
     drag.moveCmdCounter = 0;
     drag.firstItem = first;
     drag.firstItemOriginAtBegin = first ? PlanItem::send(first, "origin").toPoint() : fw::Point();
-    drag.keptRoomPlaneDescs->removeAllObjects();
-    keptRoomPlanes(function);
+    drag.keptRoomPlaneDescs = pkKeptRoomPlaneDescsFromObjects(*dependencies, *accessor);
     if (first && (PlanItem::isKindOfClassNamed(first, "Wall") || PlanItem::isKindOfClassNamed(first, "CSelectable")))
         fw::logf("%s - %@ : %@", function, "invalid class for '_firstObject'", first->className());
 }
@@ -150,7 +150,7 @@ void Building::moveObjects(const Items& objects, fw::Point start, fw::Point newL
     }
     GraphicsLayer::moveObjects(objects, start, newLocation, services);
     ++drag.moveCmdCounter;
-    keptRoomPlanes(function);
+    pkApplyRoomPlaneDescs_Translated(*drag.keptRoomPlaneDescs, *accessor);
     if (fw::Object* manager = dependencyManagerOf(*accessor, function))
         if (fw::Array* gaps = PlanItem::send(manager, "dependentGaps").toArray())
             for (const fw::Value& g : gaps->values())
@@ -182,7 +182,7 @@ void Building::endMoveObjects(const Items& objects, fw::Point, AccessorServices*
         if (editedObjectsRequireSceneUpdate(*items))
             if (SFMarker* marker = accessor->GetSFMarker())
                 marker->EndUpdateItems(*items, QString::fromLatin1(function));
-        keptRoomPlanes(function);
+        pkApplyRoomPlaneDescs_Translated(*drag.keptRoomPlaneDescs, *accessor);
     }
     drag.pendingBeginObjects->removeAllObjects();
     drag.keptRoomPlaneDescs->removeAllObjects();

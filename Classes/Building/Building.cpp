@@ -21,6 +21,9 @@ static void setupBuilding(fw::Class& c)
     c.addProperty("_selectedFloor", [](fw::Object* o) {
         return fw::Value(static_cast<fw::Object*>(static_cast<Building*>(o)->selectedFloor()));
     });
+    c.addMethod("undoPropertiesDescsForKey:accessor:", [](fw::Object* o, const fw::Arguments& a) {
+        return fw::Value(static_cast<Building*>(o)->undoPropertiesDescsForKey(a.at(0).toString(), nullptr));
+    });
 }
 FW_DEFINE_CLASS_WITH(Building, GraphicsLayer, fw::Archivable, setupBuilding)
 
@@ -121,6 +124,7 @@ void Building::fillDefaultMaterialIDs(bool onlyMissing)
 
 void Building::documentDidLoadFirstTime()
 {
+    _registerKVO();
     fillDefaultMaterialIDs(false);
     for (const fw::Value& v : _floors->values())
         v.as<Floor>()->documentDidLoad();
@@ -128,6 +132,7 @@ void Building::documentDidLoadFirstTime()
 
 void Building::documentDidLoadFromDisk()
 {
+    _registerKVO();
     fillDefaultMaterialIDs(true);
     for (const fw::Value& v : _floors->values())
         v.as<Floor>()->documentDidLoad();
@@ -135,6 +140,7 @@ void Building::documentDidLoadFromDisk()
 
 void Building::documentWillClose()
 {
+    _unregisterKVO();
     for (const fw::Value& v : _floors->values())
         v.as<Floor>()->documentWillClose();
 }

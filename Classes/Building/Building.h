@@ -5,6 +5,8 @@
 
 #include "Building/BuildingRefs.h"
 
+#include "Model/SelectableProtocols.h"
+
 #include "Model/GraphicsLayer.h"
 
 #include "Platform/Archive/Coding.h"
@@ -16,11 +18,14 @@
 #include <memory>
 
 class AccessorDoc;
+namespace fw {
+class UndoManager;
+}
 class Floor;
 class IFloorSortOrder;
 class IModelDocument;
 
-class Building : public GraphicsLayer, public fw::Coding {
+class Building : public GraphicsLayer, public fw::Coding, public IUndoChangeable {
     FW_OBJECT(Building, GraphicsLayer)
 public:
     static constexpr qint64 NotFound = fw::Array::NotFound;
@@ -37,6 +42,9 @@ public:
     void documentDidLoadFromDisk();
     void documentWillClose();
     void afterDecodingSetDocument(IModelDocument* document);
+    // The building observes nothing of its own.
+    void _registerKVO() {}
+    void _unregisterKVO() {}
 
     // Floors and selection.
     fw::Array* floors() const { return _floors.get(); }
@@ -44,7 +52,7 @@ public:
     Floor* floor() const { return _selectedFloor; }
     Building* building() { return this; }
     IModelDocument* document() const { return _buildingRefs->document; }
-    fw::Dictionary* properties() const { return properties_.get(); }
+    fw::Dictionary* properties() const override { return properties_.get(); }
     BuildingRefs& buildingRefs() { return *_buildingRefs; }
     Floor* highestFloor() const;
     Floor* groundFloor() const;
@@ -99,6 +107,26 @@ public:
     Floor* createFloorAndSetupUndo(AccessorDoc& accessor, IFloorSortOrder* floorSortOrder, bool doUpdateScene,
                                    bool doSelectNewFloor);
     void deleteFloorAndSetupUndo(Floor* floor, AccessorDoc& accessor);
+
+    // Undo support: the building's properties are restored through a container description.
+    fw::Ref<fw::Array> undoPropertiesDescsForKey(const QString& key, AccessorServices* accessor) override;
+    fw::UndoManager* undoManagerOfUndoable() const;
+    void undoCommandCountChanged(fw::Object*) {}
+    void gboUndoSupportSetPropertyValue(const fw::Value& value, const QString& key, AccessorDoc& accessor, bool force);
+
+    // Room planes kept through a move: per ceiling unique, a snapshot of the planes of a room that
+    // moves as a whole, written back moved with the room (translated) or as they were (original).
+    static fw::Ref<fw::Dictionary> pkKeptRoomPlaneDescsFromObjects(const fw::Array& objects, AccessorDoc& accessor);
+    static void pkApplyRoomPlaneDescs_Translated(const fw::Dictionary& descs, AccessorDoc& accessor);
+    static void pkApplyRoomPlaneDescs_Original(const fw::Dictionary& descs, AccessorDoc& accessor);
+    static void _applyRoomPlaneDescs(const fw::Dictionary& descs, AccessorDoc& accessor, int translatableMode);
+    static fw::Ref<fw::Set> _ceilingsTouchedByObjects(const fw::Array& objects, AccessorDoc& accessor);
+    static bool _allNodes(const fw::Array& nodes, const fw::Array& objects);
+
+    // What the delete commands may delete of the items: neither the camera nor a room that other
+    // rooms surround entirely.
+    static fw::Ref<fw::Array> filteredForDeleting(const fw::Array& items);
+    static bool _selectableIsInnerCeiling(fw::Object* item);
 
     // Bounds of everything and moving it to the origin.
     fw::Rect closeBoundsForBuilding(AccessorDoc& accessor);

@@ -1,8 +1,9 @@
-// Dragging, room helpers, the reflection plane's transform and copying a template floor.
+// Dragging, room helpers and copying a template floor.
 #include "Building/Floor.h"
 
 #include "Transactions/AccessorFloor.h"
 #include "Transactions/IACBehaviour.h"
+#include "Transactions/IModelDocument.h"
 #include "Transactions/PlanItem.h"
 
 #include "Platform/Core/Log.h"
@@ -77,12 +78,6 @@ fw::Ref<fw::Array> Floor::ceilingPlaneDescs(const fw::Array& surfaces, AccessorD
     return result;
 }
 
-std::array<float, 16> Floor::createReflectionPlaneTransform(const Floor* floor)
-{
-    const float h = floor ? floor->stackHeightStart() : 0.0f;
-    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, h, 0, 1};
-}
-
 bool Floor::ftDoCopyItem(fw::Object* item)
 {
     if (PlanItem::isKindOfClassNamed(item, "Wall") || PlanItem::isKindOfClassNamed(item, "Node"))
@@ -109,17 +104,19 @@ void Floor::copyItemsFromTemplateFloor(Floor* templateFloor, AccessorDoc& access
                 items->addObject(v);
     // Describing the items with what they need and pasting them under a floor accessor of this
     // floor belong to the copy descriptions and the copy-and-paste manager.
-    const fw::Class* descManager = fw::Class::classNamed("CPDescManager");
-    const fw::Class* pasteManager = fw::Class::classNamed("CopyPasteManager");
-    if (!descManager || !pasteManager) {
-        PlanItem::logAbsentOnce("-[Floor(Template) copyItemsFromTemplateFloor:accessor:]", "CopyPasteManager");
+    const char* function = "-[Floor(Template) copyItemsFromTemplateFloor:accessor:]";
+    if (!fw::Class::classNamed("CPDescManager") || !fw::Class::classNamed("CopyPasteManager")) {
+        PlanItem::logAbsentOnce(function, "CopyPasteManager");
         return;
     }
-    const fw::Value descs = descManager->performClassSelector("cpdescsForFullUndoDependenciesForItems:accessor:",
-                                                              {fw::Value(items), accessor.wrapped()});
+    const fw::Value descs = PlanItem::sendToClass(function, "CPDescManager",
+                                                  "cpdescsForFullUndoDependenciesForItems:accessor:",
+                                                  {fw::Value(items), accessor.wrapped()});
     AccessorFloor floorAccessor(this, AccessorReason::AdHocChange, true);
-    pasteManager->performClassSelector(
+    // New uniques, no connection to existing items; the copies keep the template's positions.
+    PlanItem::sendToClass(
+        function, "CopyPasteManager",
         "pasteItems:identicalID:connectToExisting:outRetainedUniqueToNodeMapping:characteristicCache:accessor:",
-        {descs, fw::Value(false), fw::Value(false), fw::Value(), fw::Value(floorAccessor.GetCharacteristicCache()),
+        {descs, fw::Value(false), fw::Value(false), fw::Value(), fw::Value(document() ? document()->characteristicCache() : nullptr),
          floorAccessor.wrapped()});
 }

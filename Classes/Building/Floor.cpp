@@ -21,6 +21,9 @@ static void setupFloor(fw::Class& c)
     c.addProperty("properties", [](fw::Object* o) { return fw::Value(static_cast<Floor*>(o)->properties()); });
     c.addProperty("unique", [](fw::Object* o) { return fw::Value(static_cast<Floor*>(o)->sourceFloorUnique()); });
     c.addProperty("name", [](fw::Object* o) { return fw::Value(static_cast<Floor*>(o)->name()); });
+    c.addMethod("undoPropertiesDescsForKey:accessor:", [](fw::Object* o, const fw::Arguments& a) {
+        return fw::Value(static_cast<Floor*>(o)->undoPropertiesDescsForKey(a.at(0).toString(), nullptr));
+    });
 }
 FW_DEFINE_CLASS_WITH(Floor, fw::Object, fw::Archivable, setupFloor)
 
@@ -364,6 +367,37 @@ fw::Ref<fw::Array> Floor::uiPropertiesSortOrder()
     return fw::make<fw::Array>();
 }
 
+void Floor::editDidBeginForKey(const QString&, AccessorDoc&)
+{
+    fw::logf("%s - %@", "-[Floor editDidBeginForKey:accessor:]", "don't call this; floors are edited via stubs");
+}
+
+void Floor::editDidEndForKey(const QString&, AccessorDoc&)
+{
+    fw::logf("%s - %@", "-[Floor editDidEndForKey:accessor:]", "don't call this; floors are edited via stubs");
+}
+
+void Floor::fieldEditorsWillBeRebuilt(AccessorDoc&)
+{
+    fw::logf("%s - %@", "-[Floor fieldEditorsWillBeRebuilt:]", "don't call this; floors are edited via stubs");
+}
+
+// ---------------------------------------------------------------------------
+// Undo support
+
+fw::Ref<fw::Array> Floor::undoPropertiesDescsForKey(const QString& key, AccessorServices*)
+{
+    auto descs = fw::make<fw::Array>();
+    IModelDocument* doc = document();
+    if (fw::Ref<fw::Object> desc = PlanItem::makeObject(
+            "-[Floor undoPropertiesDescsForKey:accessor:]", "FloorPropertiesDesc", "initWithFloorUnique:key:document:",
+            {fw::Value(sourceFloorUnique()), fw::Value(key), fw::Value::pointer(doc ? doc->myDocument() : nullptr)}))
+        descs->addObject(desc);
+    return descs;
+}
+
+fw::UndoManager* Floor::undoManagerOfUndoable() const { return document() ? document()->undoManager() : nullptr; }
+
 // ---------------------------------------------------------------------------
 // Key-path writes
 
@@ -419,15 +453,18 @@ void Floor::afterDecodingSetDocumentAndBuildingFromDocument(IModelDocument* docu
     _floorRefs->document = document;
 }
 
-void Floor::documentDidLoad()
-{
-    // The reflection plane of the storey's room surfaces lives in the document's scene.
-    PlanItem::logAbsentOnce("-[Floor(ReflectionPlane) _createReflectionPlane]", "scene");
-}
+void Floor::documentDidLoad() { _createReflectionPlane(); }
 
 void Floor::documentWillClose()
 {
     AccessorFloor accessor(this, AccessorReason::AdHocChange, true);
+    if (Building* b = building()) {
+        if (fw::Object* map = b->buildingRefs().itemToCGIDMap.get())
+            PlanItem::send(map, "removeFloor:", {fw::Value(this)});
+        else
+            PlanItem::logAbsentOnce("-[Floor documentWillClose]", "ItemToCGIDMap_Building");
+    }
+    // A stair of another floor that reaches this one stays with its own floor.
     const fw::Ref<fw::Array> items = fw::make<fw::Array>();
     if (fw::Array* all = accessor.behaviour->ItemsInFloor())
         for (const fw::Value& v : *all)
@@ -442,8 +479,7 @@ void Floor::documentWillClose()
         fw::logf("%s - %@", "-[Floor documentWillClose]", "CeilingsInFloor count > 0");
         fw::log(" ");
     }
-    if (_floorRefs->reflectionPlaneForCeilingFloors)
-        PlanItem::logAbsentOnce("-[Floor(ReflectionPlane) _destroyReflectionPlane]", "scene");
+    _destroyReflectionPlane();
 }
 
 void Floor::stackHeightWillChange(AccessorDoc& accessor)

@@ -5,6 +5,8 @@
 #include "Building/FloorInternals.h"
 #include "Building/FloorRefs.h"
 
+#include "Model/SelectableProtocols.h"
+
 #include "Platform/Archive/Coding.h"
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Graphics/Geometry.h"
@@ -13,9 +15,13 @@
 #include <memory>
 
 class AccessorDoc;
+namespace fw {
+class UndoManager;
+}
 class AccessorFloor;
+class ObjectNode;
 
-class Floor : public fw::Object, public fw::Coding {
+class Floor : public fw::Object, public fw::Coding, public IUndoChangeable {
     FW_OBJECT(Floor, fw::Object)
 public:
     static constexpr qint64 NotFound = fw::Array::NotFound;
@@ -37,7 +43,7 @@ public:
     IModelDocument* document() const { return _floorRefs->document; }
     FloorRefs& floorRefs() { return *_floorRefs; }
     FloorInternals& floorInternals() { return *_floorInternals; }
-    fw::Dictionary* properties() const { return properties_.get(); }
+    fw::Dictionary* properties() const override { return properties_.get(); }
     QString name() const;
     float defaultWallHeight() const;
     float ceilingPanelThickness() const;
@@ -103,8 +109,14 @@ public:
     void deleteNode(fw::Object* node, const fw::Array& fromCeilings, const fw::Array& fromCeilingGroups);
     static fw::Ref<fw::Array> ceilingPlaneDescs(const fw::Array& surfaces, AccessorDoc& accessor);
 
-    // The reflection plane's transform: identity with the floor's base height as translation (row-major).
+    // The scene node under which the storey's room surfaces hang, at the floor's base height.
+    ObjectNode* reflectionPlaneForCeilingFloors() const;
+    static ObjectNode* createReflectionPlane(Floor* floor);
+    // Identity with the floor's base height as translation (row-major).
     static std::array<float, 16> createReflectionPlaneTransform(const Floor* floor);
+    void _createReflectionPlane();
+    void _destroyReflectionPlane();
+    void changeReflectionPlaneTransform();
 
     // Copies the plan objects of another floor that a duplicate of it keeps.
     void copyItemsFromTemplateFloor(Floor* templateFloor, AccessorDoc& accessor);
@@ -112,13 +124,24 @@ public:
     // room-structure furniture); logs items of an unknown kind.
     static bool ftDoCopyItem(fw::Object* item);
 
-    // Properties and inspector.
+    // Undo support: a floor's properties are restored through a description by its unique.
+    fw::Ref<fw::Array> undoPropertiesDescsForKey(const QString& key, AccessorServices* accessor) override;
+    fw::UndoManager* undoManagerOfUndoable() const;
+    void undoCommandCountChanged(fw::Object*) {}
+    void currentCameraRepDidChange(fw::Object*, AccessorDoc&) {}
+
+    // Properties and inspector (the floor panels edit floors through stubs).
     void setFloatPropertyForKey(const QString& key, float value, float min, float max);
     void setVirtualFloatPropertyForKey(const QString& key, float min, float max);
     void setStringPropertyForKey(const QString& key, const QString& value);
     fw::Ref<fw::Dictionary> userInterfaceProperties();
     fw::Ref<fw::Dictionary> uiPropertiesForKey(const QString& key);
     fw::Ref<fw::Array> uiPropertiesSortOrder();
+    void setUIPropertiesForKey(const QString&) {}
+    void removeUIPropertiesForKey(const QString&) {}
+    void editDidBeginForKey(const QString& key, AccessorDoc& accessor);
+    void editDidEndForKey(const QString& key, AccessorDoc& accessor);
+    void fieldEditorsWillBeRebuilt(AccessorDoc& accessor);
 
     // Key-path writes.
     void setValueForKeyPath(const fw::Value& value, const QString& keyPath) override;

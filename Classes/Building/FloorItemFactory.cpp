@@ -13,27 +13,6 @@
 #include "Platform/Core/RunLoop.h"
 
 namespace {
-// Makes an object of a plan class by name and runs its initialiser. The plan classes register
-// themselves; before they are built this logs once and answers null.
-fw::Ref<fw::Object> makePlanObject(const char* function, const char* className, const char* initialiser,
-                                   const fw::Arguments& args)
-{
-    const fw::Class* cls = fw::Class::classNamed(QString::fromLatin1(className));
-    if (!cls || !cls->canCreate()) {
-        PlanItem::logAbsentOnce(function, className);
-        return {};
-    }
-    fw::Ref<fw::Object> object = cls->createInstance();
-    if (!PlanItem::answers(object.get(), initialiser)) {
-        PlanItem::logAbsentOnce(function, initialiser);
-        return {};
-    }
-    // An initialiser that fails answers null.
-    if (PlanItem::send(object.get(), initialiser, args).isNull())
-        return {};
-    return object;
-}
-
 fw::Value value(const fw::Dictionary* d) { return d ? fw::Value(const_cast<fw::Dictionary*>(d)) : fw::Value(); }
 fw::Value accessorValue(AccessorFloor& accessor) { return accessor.wrapped(); }
 
@@ -58,10 +37,17 @@ void announce(fw::Object* item, AccessorFloor& accessor)
         PlanItem::send(accessor.floorView, "itemWillBeDeleted:accessor:", {fw::Value(item), accessorValue(accessor)});
 }
 
+// The object's scene containers leave the document's scene.
+void deconstruct(fw::Object* item, AccessorFloor& accessor)
+{
+    fw::Object* scene = accessor.document ? accessor.document->scene() : nullptr;
+    PlanItem::send(item, "deconstructObjects3D:accessor:", {fw::Value(scene), accessorValue(accessor)});
+}
+
 // Steps every deletion shares after the kind's own.
 void leaveDocument(fw::Object* item, AccessorFloor& accessor)
 {
-    PlanItem::send(item, "deconstructObjects3D:accessor:", {fw::Value(), accessorValue(accessor)});
+    deconstruct(item, accessor);
     PlanItem::send(item, "removeFromDocument:", {accessorValue(accessor)});
     PlanItem::send(item, "prepareDelete");
 }
@@ -82,7 +68,7 @@ fw::Object* FloorItemFactory::createNode(const fw::Point& position, const fw::Di
 {
     accessor.fullUpdateRequested = true;
     fw::Ref<fw::Object> node =
-        makePlanObject("+[FloorItemFactory createNode:properties:height:asDockingNode:accessor:unique:]", "Node",
+        PlanItem::makeObject("+[FloorItemFactory createNode:properties:height:asDockingNode:accessor:unique:]", "Node",
                        "initWithAccessor:properties:origin:height:unique:",
                        {accessorValue(accessor), value(properties), fw::Value(position), fw::Value(height), fw::Value(unique)});
     if (!node)
@@ -100,7 +86,7 @@ fw::Object* FloorItemFactory::createWall(fw::Object* a, fw::Object* b, const fw:
     accessor.fullUpdateRequested = true;
     PlanItem::send(b, "setOrigin:", {PlanItem::send(b, "origin")});
     fw::Ref<fw::Object> wall =
-        makePlanObject("+[FloorItemFactory createWall:node:properties:isVirtualWall:accessor:]",
+        PlanItem::makeObject("+[FloorItemFactory createWall:node:properties:isVirtualWall:accessor:]",
                        isVirtualWall ? "VirtualWall" : "Wall", "initWithAccessor:properties:originNode:destinationNode:",
                        {accessorValue(accessor), value(properties), fw::Value(a), fw::Value(b)});
     if (!wall)
@@ -119,7 +105,7 @@ fw::Object* FloorItemFactory::createFurnitureWithIncompletePath(const QString& i
                                                                 bool isImported, bool isStair, fw::Object* sketchImageGray,
                                                                 fw::Object* sketchImageBlue, AccessorFloor& accessor)
 {
-    fw::Ref<fw::Object> furniture = makePlanObject(
+    fw::Ref<fw::Object> furniture = PlanItem::makeObject(
         "+[FloorItemFactory createFurnitureWithIncompletePath:properties:name:pos:mconfigIDMapping:isImported:isStair:"
         "sketchImageGray:sketchImageBlue:accessor:]",
         isStair ? "Stair" : "Furniture",
@@ -140,7 +126,7 @@ fw::Object* FloorItemFactory::createGap(const char* className, const fw::Point& 
                                         fw::Object* wall, AccessorFloor& accessor)
 {
     fw::Ref<fw::Object> gap =
-        makePlanObject("+[FloorItemFactory createGap]", className,
+        PlanItem::makeObject("+[FloorItemFactory createGap]", className,
                        "initWithAccessor:properties:origin:name:incompletePath:mconfigIDMapping:",
                        {accessorValue(accessor), value(properties), fw::Value(pos), fw::Value(name),
                         fw::Value(incompletePath), value(mconfigIDMapping)});
@@ -202,7 +188,7 @@ fw::Object* FloorItemFactory::createSurface(const char* className, const char* f
         for (const fw::Value& v : existing->values())
             if (PlanItem::unique(roomOf(v.toObject())) == roomUnique)
                 fw::logf("%s - %@", function, duplicateLog);
-    fw::Ref<fw::Object> surface = makePlanObject(function, className, "initWithAccessor:room:characteristic:",
+    fw::Ref<fw::Object> surface = PlanItem::makeObject(function, className, "initWithAccessor:room:characteristic:",
                                                  {accessorValue(accessor), fw::Value(room), fw::Value(characteristic)});
     if (!surface)
         return nullptr;
@@ -316,6 +302,61 @@ fw::Object* FloorItemFactory::createWindow(const fw::Point& pos, bool resetFlipp
                         PlanItem::send(libData, "mconfigIDMapping").toDictionary(), wall, accessor);
 }
 
+namespace {
+// The library model of an incomplete path, through the document's library.
+fw::Object* libDataForPath(const char* function, const QString& incompletePath, AccessorFloor& accessor)
+{
+    fw::Object* factory = accessor.document ? accessor.document->libDataFactory() : nullptr;
+    if (!factory) {
+        PlanItem::logAbsentOnce(function, "libDataFactory");
+        return nullptr;
+    }
+    fw::Object* libData =
+        PlanItem::send(factory, "libDataForIncompletePath:", {fw::Value(incompletePath)}).toObject();
+    // A gap without its model would be an empty shell in the plan: nothing is made.
+    if (!libData)
+        fw::logf("%s - %@ == NULL ( %@ )", function, "libData", incompletePath);
+    return libData;
+}
+
+// The gap tool's default model of a door or window.
+QString defaultGapModel(const char* function, const char* selector)
+{
+    return PlanItem::sendToClass(function, "GapTool", selector, {}).toString();
+}
+}  // namespace
+
+fw::Object* FloorItemFactory::createDoor(const fw::Point& pos, bool resetFlipped_, const QString& incompletePath,
+                                         fw::Object* wall, AccessorFloor& accessor)
+{
+    fw::Object* libData =
+        libDataForPath("+[FloorItemFactory createDoor:resetFlipped_:incompletePath:wall:accessor:]", incompletePath, accessor);
+    return libData ? createDoor(pos, resetFlipped_, libData, wall, accessor) : nullptr;
+}
+
+fw::Object* FloorItemFactory::createWindow(const fw::Point& pos, bool resetFlipped_, const QString& incompletePath,
+                                           fw::Object* wall, AccessorFloor& accessor)
+{
+    fw::Object* libData = libDataForPath("+[FloorItemFactory createWindow:resetFlipped_:incompletePath:wall:accessor:]",
+                                         incompletePath, accessor);
+    return libData ? createWindow(pos, resetFlipped_, libData, wall, accessor) : nullptr;
+}
+
+fw::Object* FloorItemFactory::createDoor(const fw::Point& pos, bool resetFlipped_, fw::Object* wall, AccessorFloor& accessor)
+{
+    const QString path =
+        defaultGapModel("+[FloorItemFactory createDoor:resetFlipped_:wall:accessor:]", "defaultDoorModelIncompletePath");
+    return path.isEmpty() ? nullptr : createDoor(pos, resetFlipped_, path, wall, accessor);
+}
+
+fw::Object* FloorItemFactory::createWindow(const fw::Point& pos, bool resetFlipped_, fw::Object* wall,
+                                           AccessorFloor& accessor)
+{
+    const QString path = defaultGapModel("+[FloorItemFactory createWindow:resetFlipped_:wall:accessor:]",
+                                         "defaultWindowModelIncompletePath");
+    return path.isEmpty() ? nullptr : createWindow(pos, resetFlipped_, path, wall, accessor);
+}
+
 // ---------------------------------------------------------------------------
 // Multi-selection representative
 
@@ -328,7 +369,7 @@ fw::Object* FloorItemFactory::createMultiSelectionRep(const fw::Array& items, Ac
     BuildingRefs& refs = accessor.building->buildingRefs();
     if (refs.multiSelectionRep)
         deleteMultiSelectionRep(refs.multiSelectionRep.get(), accessor);
-    fw::Ref<fw::Object> rep = makePlanObject("+[FloorItemFactory createMultiSelectionRep:accessor:]", "MultiSelectionRep",
+    fw::Ref<fw::Object> rep = PlanItem::makeObject("+[FloorItemFactory createMultiSelectionRep:accessor:]", "MultiSelectionRep",
                                              "initWithAccessor:items:",
                                              {accessorValue(accessor), fw::Value(const_cast<fw::Array*>(&items))});
     if (!rep)
@@ -423,7 +464,7 @@ void FloorItemFactory::deleteCeiling(fw::Object* ceiling, AccessorFloor& accesso
     PlanItem::send(ceiling, "unregisterItemKVO");
     accessor.RemoveCeiling(ceiling);
     PlanItem::send(ceiling, "disconnectFromCeilingGroupContainers");
-    PlanItem::send(ceiling, "deconstructObjects3D:accessor:", {fw::Value(), accessorValue(accessor)});
+    deconstruct(ceiling, accessor);
     PlanItem::send(ceiling, "rq_reloadDependantGaps:", {fw::Value::pointer(accessor.GetSFMarker())});
     PlanItem::send(ceiling, "removeFromDocument:", {accessorValue(accessor)});
     PlanItem::send(ceiling, "prepareDelete");
@@ -531,4 +572,17 @@ void FloorItemFactory::deleteItems(const fw::Array& items, AccessorFloor& access
         SceneFeed::EndGroupMessages(marker);
     if (accessor.floorView)
         PlanItem::send(accessor.floorView, "setNeedsDisplay:", {fw::Value(true)});
+}
+
+void FloorItemFactory::deleteSelectedItems(AccessorFloor& accessor)
+{
+    fw::Object* manager = accessor.document ? accessor.document->copyPasteManager() : nullptr;
+    if (!manager) {
+        PlanItem::logAbsentOnce("+[FloorItemFactory deleteSelectedItems:]", "copyPasteManager");
+        return;
+    }
+    if (!PlanItem::send(manager, "canDelete:", {accessorValue(accessor)}).toBool() || !accessor.newSelection)
+        return;
+    const fw::Ref<fw::Array> items = Building::filteredForDeleting(*accessor.newSelection);
+    deleteItems(*items, accessor);
 }

@@ -52,6 +52,12 @@ public:
                                   AccessorFloor& accessor);
     static fw::Object* createWindow(const fw::Point& pos, bool resetFlipped_, fw::Object* libData, fw::Object* wall,
                                     AccessorFloor& accessor);
+    static fw::Object* createDoor(const fw::Point& pos, bool resetFlipped_, const QString& incompletePath,
+                                  fw::Object* wall, AccessorFloor& accessor);
+    static fw::Object* createWindow(const fw::Point& pos, bool resetFlipped_, const QString& incompletePath,
+                                    fw::Object* wall, AccessorFloor& accessor);
+    static fw::Object* createDoor(const fw::Point& pos, bool resetFlipped_, fw::Object* wall, AccessorFloor& accessor);
+    static fw::Object* createWindow(const fw::Point& pos, bool resetFlipped_, fw::Object* wall, AccessorFloor& accessor);
 
     // Multi-selection representative.
     static fw::Object* createMultiSelectionRep(const fw::Array& items, AccessorFloor& accessor);
@@ -65,6 +71,8 @@ public:
     static void deleteFurniture(fw::Object* furniture, AccessorFloor& accessor);
     static void deleteGap(fw::Object* gap, AccessorFloor& accessor);
     static void deleteItems(const fw::Array& items, AccessorFloor& accessor);
+    // Deletes the staged selection, when the clipboard allows it, without the camera and inner rooms.
+    static void deleteSelectedItems(AccessorFloor& accessor);
 
 private:
     static fw::Object* createGap(const char* className, const fw::Point& pos, bool resetFlipped_,

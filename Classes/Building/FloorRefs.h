@@ -5,6 +5,7 @@
 
 class Building;
 class IModelDocument;
+class ObjectNode;
 
 struct FloorRefs {
     FloorRefs() = default;
@@ -23,7 +24,7 @@ struct FloorRefs {
     fw::Ref<fw::Object> itemToCGIDMap;
     fw::Ref<fw::Object> gapToDaylightMap;
     fw::Ref<fw::Object> standardLightMap;
-    void* reflectionPlaneForCeilingFloors = nullptr;  // a scene node, owned by the scene
+    ObjectNode* reflectionPlaneForCeilingFloors = nullptr;  // owned by the scene
     fw::Ref<fw::Array> items = fw::make<fw::Array>();
     fw::Ref<fw::Array> ceilings = fw::make<fw::Array>();
     fw::Ref<fw::Array> ceilingGroups = fw::make<fw::Array>();

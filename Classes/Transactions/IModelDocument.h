@@ -4,7 +4,10 @@
 
 #include <QtCore/QString>
 
-namespace fw { class Object; }
+namespace fw {
+class Object;
+class UndoManager;
+}
 class Building;
 class MyDocument;
 
@@ -25,4 +28,10 @@ public:
     virtual fw::Object* undoFacade() = 0;
     virtual fw::Object* materialConfig() = 0;  // the material table
     virtual int extWallForcedOpacity() = 0;
+
+    // Collaborators that come with their own subsystems; null until the document has them.
+    virtual fw::Object* scene() { return nullptr; }             // the building's scene
+    virtual fw::Object* copyPasteManager() { return nullptr; }  // the clipboard and delete commands
+    virtual fw::UndoManager* undoManager() { return nullptr; }  // the document's undo manager
+    virtual fw::Object* libDataFactory() { return nullptr; }    // resolves library models by path
 };

@@ -163,4 +163,36 @@ bool checkPointInObject(fw::Object* item, double x, double y)
     return send(item, "checkPointInObject:", {fw::Value(fw::Point{x, y})}).toBool();
 }
 
+// ---------------------------------------------------------------------------
+// Classes of other subsystems, by name
+
+fw::Ref<fw::Object> makeObject(const char* function, const char* className, const char* initialiser,
+                               const fw::Arguments& args)
+{
+    const fw::Class* cls = fw::Class::classNamed(QString::fromLatin1(className));
+    if (!cls || !cls->canCreate()) {
+        logAbsentOnce(function, className);
+        return {};
+    }
+    fw::Ref<fw::Object> object = cls->createInstance();
+    if (!answers(object.get(), initialiser)) {
+        logAbsentOnce(function, initialiser);
+        return {};
+    }
+    // An initialiser that fails answers null.
+    if (send(object.get(), initialiser, args).isNull())
+        return {};
+    return object;
+}
+
+fw::Value sendToClass(const char* function, const char* className, const char* selector, const fw::Arguments& args)
+{
+    const fw::Class* cls = fw::Class::classNamed(QString::fromLatin1(className));
+    if (!cls || !cls->instancesRespondToSelector(selector)) {
+        logAbsentOnce(function, fw::format("+[%s %s]", className, selector).toLatin1().constData());
+        return {};
+    }
+    return cls->performClassSelector(selector, args);
+}
+
 }  // namespace PlanItem

@@ -31,4 +31,10 @@ fw::Object* floorOf(fw::Object* item);               // "floor"
 void invalidateBounds(fw::Object* item);
 bool checkPointInObject(fw::Object* item, double x, double y);
 
+// Objects of classes that come with other subsystems, made and called by class name. Until the
+// class is there (or answers the operation) these log once and answer null.
+fw::Ref<fw::Object> makeObject(const char* function, const char* className, const char* initialiser,
+                               const fw::Arguments& args);
+fw::Value sendToClass(const char* function, const char* className, const char* selector, const fw::Arguments& args);
+
 }  // namespace PlanItem

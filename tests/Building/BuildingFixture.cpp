@@ -1,5 +1,7 @@
 #include "BuildingFixture.h"
 
+#include <map>
+
 static void setupTestItem(fw::Class& c)
 {
     auto self = [](fw::Object* o) { return static_cast<TestItem*>(o); };
@@ -20,6 +22,16 @@ static void setupTestItem(fw::Class& c)
     flag("isWNCSelectable", &TestItem::isWNC);
     flag("isXMLSelectable", &TestItem::isXML);
     flag("isConnectedToGraphicsLayer", &TestItem::connected);
+    flag("isDockedToWall", &TestItem::isDockedToWall);
+    flag("isExteriorGap", &TestItem::isExteriorGap);
+    c.addMethod("counterPartCeilingUnique:", [self](fw::Object* o, const fw::Arguments&) {
+        return self(o)->counterPartCeiling.isEmpty() ? fw::Value() : fw::Value(self(o)->counterPartCeiling);
+    });
+    // A deleted plan object is no longer valid.
+    c.addMethod("prepareDelete", [self](fw::Object* o, const fw::Arguments&) {
+        self(o)->isValid = false;
+        return fw::Value();
+    });
     c.addProperty("relevantFloors", [self](fw::Object* o) { return fw::Value(self(o)->relevantFloors); });
     c.addProperty("walls", [self](fw::Object* o) { return fw::Value(self(o)->walls); });
     c.addProperty("gaps", [self](fw::Object* o) { return fw::Value(self(o)->gaps); });
@@ -29,6 +41,11 @@ static void setupTestItem(fw::Class& c)
     c.addProperty("wallType", [self](fw::Object* o) { return fw::Value(self(o)->wallType); });
     c.addProperty("closeBounds", [self](fw::Object* o) { return fw::Value(self(o)->bounds); });
     c.addProperty("origin", [self](fw::Object* o) { return fw::Value(self(o)->bounds.origin); });
+    c.addProperty("properties", [self](fw::Object* o) { return fw::Value(self(o)->properties); });
+    c.addProperty("centerPoint", [self](fw::Object* o) {
+        const fw::Rect& r = self(o)->bounds;
+        return fw::Value(fw::Point(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2));
+    });
     c.addMethod("invalidateBounds", [self](fw::Object* o, const fw::Arguments&) {
         ++self(o)->invalidations;
         return fw::Value();
@@ -83,3 +100,53 @@ static void setupTestItem(fw::Class& c)
     c.addProperty("nodes", [self](fw::Object* o) { return fw::Value(self(o)->roomNodes); });
 }
 FW_DEFINE_CLASS_WITH(TestItem, fw::Object, fw::NotArchivable, setupTestItem)
+
+namespace {
+// Factories of creatable stand-ins: each makes a KindItem of the class in its slot.
+fw::Class* creatableKinds[8] = {};
+template <int I>
+fw::Object* makeKindAt()
+{
+    auto* item = new KindItem;
+    item->kind = creatableKinds[I];
+    return item;
+}
+const fw::Class::Factory kindFactories[8] = {makeKindAt<0>, makeKindAt<1>, makeKindAt<2>, makeKindAt<3>,
+                                             makeKindAt<4>, makeKindAt<5>, makeKindAt<6>, makeKindAt<7>};
+}  // namespace
+
+fw::Class* standInClass(const char* name, bool creatable, const fw::Class* superclass)
+{
+    static std::map<QString, fw::Class*> made;
+    static int creatableCount = 0;
+    const QString n = QString::fromLatin1(name);
+    if (auto it = made.find(n); it != made.end())
+        return it->second;
+    if (fw::Class::classNamed(n) || (creatable && creatableCount == 8))
+        return nullptr;
+    const int slot = creatable ? creatableCount++ : -1;
+    auto* c = new fw::Class(name, superclass ? superclass : &TestItem::staticClass(),
+                            creatable ? kindFactories[slot] : nullptr, false);
+    if (creatable)
+        creatableKinds[slot] = c;
+    made[n] = c;
+    return c;
+}
+
+PlanKinds::PlanKinds()
+    : node(standInClass("Node")),
+      wall(standInClass("Wall")),
+      gap(standInClass("Gap")),
+      door(gap ? standInClass("Door", false, gap) : nullptr),
+      furniture(standInClass("Furniture")),
+      stair(furniture ? standInClass("Stair", false, furniture) : nullptr),
+      cselectable(standInClass("CSelectable")),
+      ceiling(cselectable ? standInClass("Ceiling", false, cselectable) : nullptr),
+      camera(standInClass("CameraRep"))
+{
+}
+
+bool PlanKinds::available() const
+{
+    return node && wall && gap && door && furniture && stair && cselectable && ceiling && camera;
+}

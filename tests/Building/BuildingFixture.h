@@ -9,6 +9,7 @@
 #include "Transactions/IModelDocument.h"
 
 #include "Platform/Core/Array.h"
+#include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/UserDefaults.h"
 
@@ -24,13 +25,21 @@ public:
     QString nextFloorUnique() override { return fw::format("%i", ++floorCounter); }
     QString nextNodeUnique() override { return fw::format("%i", ++nodeCounter); }
     void updateChangeCount(int change) override { changes.push_back(change); }
-    fw::Object* characteristicCache() override { return nullptr; }
+    fw::Object* characteristicCache() override { return characteristicCache_; }
     fw::Object* bgContainer() override { return nullptr; }
-    fw::Object* undoFacade() override { return nullptr; }
     fw::Object* materialConfig() override { return nullptr; }
     int extWallForcedOpacity() override { return 1; }
+    fw::Object* scene() override { return scene_; }
+    fw::Object* copyPasteManager() override { return copyPasteManager_; }
+    fw::Object* libDataFactory() override { return libDataFactory_; }
+    fw::Object* undoFacade() override { return undoFacade_; }
 
     Building* building_ = nullptr;
+    fw::Object* characteristicCache_ = nullptr;
+    fw::Object* scene_ = nullptr;
+    fw::Object* copyPasteManager_ = nullptr;
+    fw::Object* libDataFactory_ = nullptr;
+    fw::Object* undoFacade_ = nullptr;
     fw::Object* floorView_ = nullptr;
     int floorCounter = 0;
     int nodeCounter = 0;
@@ -55,9 +64,12 @@ public:
     bool isFreeWall = false, isVirtualWall = false, isStair = false, emitsDayLight = false;
     bool isPartOfRoomStructure = false, isCursor = false, isValid = true, nodeLocked = false;
     bool isWNC = false, isXML = false, connected = true, selected = false;
+    bool isDockedToWall = false, isExteriorGap = false;
+    QString counterPartCeiling;  // a wall's ceiling on the other side (empty: none)
     int sortLevel = 0;
     int invalidations = 0;
     fw::Rect bounds;
+    fw::Ref<fw::Dictionary> properties = fw::make<fw::Dictionary>();
     fw::Ref<fw::Array> relevantFloors;
     fw::Ref<fw::Array> walls = fw::make<fw::Array>();      // a node's walls, or a room's
     fw::Ref<fw::Array> roomNodes = fw::make<fw::Array>();  // a room's nodes
@@ -72,6 +84,38 @@ public:
         return p.x >= bounds.origin.x && p.x < bounds.origin.x + bounds.size.width && p.y >= bounds.origin.y &&
                p.y < bounds.origin.y + bounds.size.height;
     }
+};
+
+// A test item that answers as an object of another class (see standInClass).
+class KindItem : public TestItem {
+public:
+    static fw::Ref<KindItem> make(const fw::Class* kind, const QString& unique, Floor* floor = nullptr)
+    {
+        auto i = fw::make<KindItem>();
+        i->kind = kind;
+        i->unique = unique;
+        i->floor = floor;
+        return i;
+    }
+    const fw::Class& objectClass() const override { return kind ? *kind : TestItem::staticClass(); }
+
+    const fw::Class* kind = nullptr;
+    std::vector<fw::Arguments> received;  // what the stand-in's operations were sent
+};
+
+// A class of a subsystem that is not built into this test, stood in for by a subclass of the
+// test item under the class's name, so that the code that dispatches by class name reaches it.
+// Null when the real class is built: its own tests take over then. A stand-in with a factory
+// makes KindItems of itself.
+fw::Class* standInClass(const char* name, bool creatable = false, const fw::Class* superclass = nullptr);
+
+// Stand-ins of the plan classes the building code dispatches on, in their hierarchy.
+struct PlanKinds {
+    PlanKinds();
+    // False when one of them is built: the tests that use them are skipped then.
+    bool available() const;
+
+    const fw::Class *node, *wall, *gap, *door, *furniture, *stair, *cselectable, *ceiling, *camera;
 };
 
 // A building of floors made through the accessor, as a document makes it.

@@ -51,3 +51,63 @@ TEST_F(BuildingMoveTest, ADragWithoutAStepEndsWithoutEndingAMove)
     EXPECT_FALSE(a.updateMap->trigger(UpdateMap::DRAGGING_ENDED).IsInvalidated());
     EXPECT_TRUE(building->buildingRefs().dragInfo.pendingBeginObjects->isEmpty());
 }
+
+TEST_F(BuildingMoveTest, ARoomMovingAsAWholeKeepsItsPlanes)
+{
+    PlanKinds kinds;
+    fw::Class* characteristic = standInClass("Characteristic", true);
+    if (!kinds.available() || !characteristic)
+        GTEST_SKIP() << "the plan classes or the room characteristics are built";
+    auto keep = [](fw::Object* o, const fw::Arguments& a) {
+        static_cast<KindItem*>(o)->received.push_back(a);
+        return fw::Value(o);
+    };
+    characteristic->addMethod("initWithPriority:translatableMode:cselectable:doCopyName:", keep);
+    characteristic->addMethod("resetTranslatableMode:", keep);
+    characteristic->addMethod("ceilingPlaneDescStrAtPoint:", [](fw::Object*, const fw::Arguments& a) {
+        return fw::Value(fw::format("ceiling %@", a.at(0)));
+    });
+    characteristic->addMethod("floorPlaneDescStrAtPoint:", [](fw::Object*, const fw::Arguments& a) {
+        return fw::Value(fw::format("floor %@", a.at(0)));
+    });
+
+    Floor* floor = building->selectedFloor();
+    auto n1 = TestItem::make("1", floor), n2 = TestItem::make("2", floor), n3 = TestItem::make("3", floor);
+    auto room = [](std::initializer_list<TestItem*> nodes) {
+        auto r = TestItem::make("room");
+        for (TestItem* n : nodes)
+            r->roomNodes->addObject(n);
+        return r;
+    };
+    auto whole = room({n1.get(), n2.get()}), partly = room({n2.get(), n3.get()});
+    auto moving = KindItem::make(kinds.ceiling, "c1", floor);
+    moving->room = whole.get();
+    moving->bounds = fw::Rect(0, 0, 10, 20);
+    auto staying = KindItem::make(kinds.ceiling, "c2", floor);
+    staying->room = partly.get();
+    floor->floorRefs().ceilings->addObjectsFromArray(*fw::Array::create({moving.get(), staying.get()}));
+
+    AccessorDoc a(&document, AccessorReason::MouseDragged, true);
+    const auto kept = Building::pkKeptRoomPlaneDescsFromObjects(*fw::Array::create({n1.get(), n2.get()}), a);
+    ASSERT_EQ(kept->allKeys(), QStringList{"c1"});
+    auto* snapshot = kept->objectForKey("c1").as<KindItem>();
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->received.at(0).at(2).toObject(), moving.get());
+    EXPECT_EQ(snapshot->received.at(0).at(0).toInt() + snapshot->received.at(0).at(1).toInt(), 0);
+
+    Building::pkApplyRoomPlaneDescs_Original(*fw::make<fw::Dictionary>(), a);
+    EXPECT_FALSE(a.updateMap->trigger(UpdateMap::ROOM_PLANES).IsInvalidated());
+    Building::pkApplyRoomPlaneDescs_Translated(*kept, a);
+    EXPECT_EQ(moving->properties->objectForKey("ceilingPlaneDescStr").toString(), "ceiling {5, 10}");
+    EXPECT_EQ(moving->properties->objectForKey("floorPlaneDescStr").toString(), "floor {5, 10}");
+    EXPECT_EQ(snapshot->received.back().at(0).toInt(), 0);
+    EXPECT_TRUE(a.updateMap->trigger(UpdateMap::ROOM_PLANES).IsInvalidated());
+    EXPECT_TRUE(a.IsFullUpdate());
+
+    // A ceiling that is gone is logged and skipped; the others are still written, as they were.
+    fw::LogCapture log;
+    kept->setObject(fw::Value(snapshot), "gone");
+    Building::pkApplyRoomPlaneDescs_Original(*kept, a);
+    EXPECT_TRUE(log.contains("c == NULL ( gone )"));
+    EXPECT_EQ(snapshot->received.back().at(0).toInt(), 1);
+}

@@ -4,17 +4,27 @@
 #include "Building/FloorItemFactory.h"
 #include "Transactions/IACBehaviour.h"
 
+#include <algorithm>
+
 namespace {
 struct Graph {
     Floor* floor;
+    const PlanKinds* kinds;
     std::vector<fw::Ref<TestItem>> nodes, walls;
 
-    Graph(Floor* f, int nodeCount) : floor(f)
+    // With kinds, the nodes and walls answer as the plan classes (for the batch deletion).
+    Graph(Floor* f, int nodeCount, const PlanKinds* kinds = nullptr) : floor(f), kinds(kinds)
     {
         for (int i = 0; i < nodeCount; ++i) {
-            nodes.push_back(TestItem::make(QString::number(i + 1), f));
+            nodes.push_back(make(kinds ? kinds->node : nullptr, QString::number(i + 1)));
             store(*f->floorInternals().nodes, nodes.back());
         }
+    }
+    fw::Ref<TestItem> make(const fw::Class* kind, const QString& unique)
+    {
+        if (kind)
+            return KindItem::make(kind, unique, floor);
+        return TestItem::make(unique, floor);
     }
     void store(fw::Array& list, const fw::Ref<TestItem>& item)
     {
@@ -23,7 +33,7 @@ struct Graph {
     }
     TestItem* connect(int a, int b)
     {
-        auto w = TestItem::make(nodes[a]->unique + "->" + nodes[b]->unique, floor);
+        auto w = make(kinds ? kinds->wall : nullptr, nodes[a]->unique + "->" + nodes[b]->unique);
         w->originNode = nodes[a].get();
         w->destinationNode = nodes[b].get();
         nodes[a]->walls->addObject(w);
@@ -158,7 +168,7 @@ TEST_F(FloorItemFactoryTest, MissingPlanClassesAndUnknownItems)
     Floor* floor = building->selectedFloor();
     fw::LogCapture log;
     AccessorFloor a(floor, AccessorReason::EditCommand, true);
-    if (!fw::Class::classNamed("Node")) {
+    if (const fw::Class* node = fw::Class::classNamed("Node"); !node || !node->canCreate()) {
         EXPECT_EQ(FloorItemFactory::createNode(fw::Point(1, 2), nullptr, 230, true, a), nullptr);
         EXPECT_TRUE(log.contains("Node == NULL"));
         EXPECT_EQ(a.behaviour->NodesInFloor()->count(), 0);
@@ -178,8 +188,137 @@ TEST_F(FloorItemFactoryTest, ACeilingForAKnownRoomIsLogged)
     AccessorFloor a(floor, AccessorReason::EditCommand, true);
     fw::Object* made = FloorItemFactory::createCeiling(room.get(), a, nullptr);
     EXPECT_TRUE(log.contains("attempt to create ceiling with nodes identical to existing one!"));
-    if (!fw::Class::classNamed("Ceiling")) {
+    if (const fw::Class* c = fw::Class::classNamed("Ceiling"); !c || !c->canCreate()) {
         EXPECT_EQ(made, nullptr);
         EXPECT_EQ(a.newCeilings->count(), 1);
     }
+}
+
+namespace {
+// A plan view that records which items it was told are going.
+struct RecordingView {
+    fw::Ref<KindItem> view;
+    RecordingView()
+    {
+        fw::Class* kind = standInClass("TestRecordingView");
+        kind->addMethod("itemWillBeDeleted:accessor:", [](fw::Object* o, const fw::Arguments& a) {
+            static_cast<KindItem*>(o)->received.push_back(a);
+            return fw::Value();
+        });
+        kind->addMethod("setNeedsDisplay:", [](fw::Object*, const fw::Arguments&) { return fw::Value(); });
+        view = KindItem::make(kind, "view");
+    }
+    int announced(fw::Object* item) const
+    {
+        return int(std::count_if(view->received.begin(), view->received.end(),
+                                 [item](const fw::Arguments& a) { return a.at(0).toObject() == item; }));
+    }
+};
+}  // namespace
+
+TEST_F(FloorItemFactoryTest, ABatchDeletesEachObjectOnceByItsKind)
+{
+    PlanKinds kinds;
+    if (!kinds.available())
+        GTEST_SKIP() << "the plan classes are built";
+    Floor* floor = building->selectedFloor();
+    Graph g(floor, 3, &kinds);
+    TestItem* w01 = g.connect(0, 1);
+    g.connect(1, 2);
+    auto camera = KindItem::make(kinds.camera, "camera");
+    RecordingView view;
+    document.floorView_ = view.view.get();
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        // Node 1 goes with the wall; the batch's own request for it then finds it invalid.
+        FloorItemFactory::deleteItems(*fw::Array::create({w01, g.nodes[0].get(), camera.get()}), a);
+    }
+    document.floorView_ = nullptr;
+    EXPECT_EQ(view.announced(w01), 1);
+    EXPECT_EQ(view.announced(g.nodes[0].get()), 1);
+    EXPECT_EQ(view.announced(camera.get()), 0);
+    EXPECT_EQ(countOf(floor->floorInternals().walls), 1);
+    EXPECT_EQ(countOf(floor->floorInternals().nodes), 2);
+    EXPECT_FALSE(g.nodes[0]->isValid);
+    EXPECT_TRUE(g.nodes[1]->isValid);
+}
+
+TEST_F(FloorItemFactoryTest, DeletingTheSelectionAsksTheClipboardAndSparesCameraAndInnerRooms)
+{
+    PlanKinds kinds;
+    if (!kinds.available())
+        GTEST_SKIP() << "the plan classes are built";
+    Floor* floor = building->selectedFloor();
+    Graph g(floor, 2, &kinds);
+    TestItem* wall = g.connect(0, 1);
+    auto room = TestItem::make("1;2;");
+    room->walls->addObject(wall);
+    auto inner = KindItem::make(kinds.ceiling, "inner", floor);
+    inner->room = room.get();
+    wall->counterPartCeiling = "other";  // the room's only wall has a room on its other side
+    g.store(*floor->floorRefs().ceilings, inner);
+    auto camera = KindItem::make(kinds.camera, "camera");
+
+    static bool allowed = false;
+    fw::Class* clipboardKind = standInClass("TestClipboard");
+    clipboardKind->addMethod("canDelete:", [](fw::Object*, const fw::Arguments&) { return fw::Value(allowed); });
+    auto clipboard = KindItem::make(clipboardKind, "clipboard");
+    const auto selection = fw::Array::create({wall, camera.get(), inner.get()});
+
+    fw::LogCapture log;
+    for (fw::Object* manager : {static_cast<fw::Object*>(nullptr), static_cast<fw::Object*>(clipboard.get())}) {
+        document.copyPasteManager_ = manager;
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        a.SetSelection(selection.get());
+        FloorItemFactory::deleteSelectedItems(a);
+        EXPECT_EQ(a.newSelection->count(), 3);
+    }
+    EXPECT_TRUE(log.contains("+[FloorItemFactory deleteSelectedItems:] - copyPasteManager == NULL"));
+    EXPECT_EQ(countOf(floor->floorInternals().walls), 1);
+
+    allowed = true;
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        a.SetSelection(selection.get());
+        FloorItemFactory::deleteSelectedItems(a);
+        EXPECT_EQ(a.newSelection->count(), 2);  // the camera and the inner room stay
+    }
+    document.copyPasteManager_ = nullptr;
+    allowed = false;
+    EXPECT_EQ(countOf(floor->floorInternals().walls), 0);
+    EXPECT_EQ(countOf(floor->floorInternals().nodes), 0);
+    EXPECT_EQ(countOf(floor->floorRefs().ceilings), 1);
+}
+
+TEST_F(FloorItemFactoryTest, DoorsAndWindowsByPathOrDefaultModelGoThroughTheLibrary)
+{
+    Floor* floor = building->selectedFloor();
+    fw::LogCapture log;
+    AccessorFloor a(floor, AccessorReason::EditCommand, true);
+    EXPECT_EQ(FloorItemFactory::createDoor(fw::Point(1, 1), false, QString("Models:Doors/D.xml"), nullptr, a), nullptr);
+    EXPECT_TRUE(
+        log.contains("+[FloorItemFactory createDoor:resetFlipped_:incompletePath:wall:accessor:] - libDataFactory == NULL"));
+
+    // A path the library does not know makes no window.
+    fw::Class* libraryKind = standInClass("TestLibrary");
+    libraryKind->addMethod("libDataForIncompletePath:", [](fw::Object* o, const fw::Arguments& args) {
+        static_cast<KindItem*>(o)->received.push_back(args);
+        return fw::Value();
+    });
+    auto library = KindItem::make(libraryKind, "library");
+    document.libDataFactory_ = library.get();
+    EXPECT_EQ(FloorItemFactory::createWindow(fw::Point(1, 1), false, QString("Models:W.xml"), nullptr, a), nullptr);
+    EXPECT_TRUE(log.contains(
+        "+[FloorItemFactory createWindow:resetFlipped_:incompletePath:wall:accessor:] - libData == NULL ( Models:W.xml )"));
+
+    // The short form takes the gap tool's default model.
+    if (fw::Class* tool = standInClass("GapTool")) {
+        tool->addMethod("defaultDoorModelIncompletePath",
+                        [](fw::Object*, const fw::Arguments&) { return fw::Value(QString("Models:Doors/Std.xml")); });
+        FloorItemFactory::createDoor(fw::Point(1, 1), true, static_cast<fw::Object*>(nullptr), a);
+        ASSERT_EQ(library->received.size(), 2u);
+        EXPECT_EQ(library->received.back().at(0).toString(), "Models:Doors/Std.xml");
+    }
+    document.libDataFactory_ = nullptr;
+    EXPECT_EQ(a.newGaps->count(), 0);
 }

@@ -1,0 +1,37 @@
+// Undo support of the building's properties.
+#include "Building/Building.h"
+
+#include "Base/ObjectExt.h"
+#include "Transactions/AccessorDoc.h"
+#include "Transactions/IModelDocument.h"
+#include "Transactions/PlanItem.h"
+
+#include "Platform/Core/Log.h"
+
+fw::Ref<fw::Array> Building::undoPropertiesDescsForKey(const QString& key, AccessorServices*)
+{
+    auto descs = fw::make<fw::Array>();
+    if (fw::Ref<fw::Object> desc = PlanItem::makeObject("-[Building undoPropertiesDescsForKey:accessor:]",
+                                                        "ContainerPropertiesDesc", "initWithTarget:key:",
+                                                        {fw::Value(this), fw::Value(key)}))
+        descs->addObject(desc);
+    return descs;
+}
+
+fw::UndoManager* Building::undoManagerOfUndoable() const { return document() ? document()->undoManager() : nullptr; }
+
+void Building::gboUndoSupportSetPropertyValue(const fw::Value& value, const QString& key, AccessorDoc& accessor, bool)
+{
+    const char* function = "-[Building gboUndoSupportSetPropertyValue:forKey:accessor:force:]";
+    const QString title =
+        PlanItem::sendToClass(function, "EditingBuildingStub", "editorTitleForPropertyKey:", {fw::Value(key)}).toString();
+    if (title.isEmpty()) {
+        fw::logf("%s - %@ : %@", function, "no editor title found! key", key);
+    } else if (fw::Object* facade = document() ? document()->undoFacade() : nullptr) {
+        PlanItem::send(facade, "prepareUndoChangeProperty:key:editorTitle:mode:desiredACClass:accessor:",
+                       {fw::Value(this), fw::Value(key), fw::Value(title), fw::Value(2), fw::Value(), accessor.wrapped()});
+    } else {
+        PlanItem::logAbsentOnce(function, "undoFacade");
+    }
+    ObjectExt::bcPutValue(this, value, fw::format("properties.%@", key));
+}

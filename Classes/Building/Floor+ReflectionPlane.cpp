@@ -1,0 +1,100 @@
+// The storey's node in the document's scene: its room surfaces hang under it, at the floor's
+// base height.
+#include "Building/Floor.h"
+
+#include "3D/Scene/ObjectNodeWriteContext.h"
+#include "3D/Scene/SceneNode.h"
+#include "Transactions/IModelDocument.h"
+#include "Transactions/PlanItem.h"
+
+#include "Platform/Core/Log.h"
+
+#include <algorithm>
+
+namespace {
+fw::Object* sceneOf(const Floor* floor) { return floor->document() ? floor->document()->scene() : nullptr; }
+
+SceneNode* sceneNodeOf(fw::Object* scene)
+{
+    return scene ? static_cast<SceneNode*>(PlanItem::send(scene, "sceneNode").toPointer()) : nullptr;
+}
+
+pilTransform3D<float> toTransform(const std::array<float, 16>& m)
+{
+    pilTransform3D<float> t;
+    std::copy(m.begin(), m.end(), t.Data());
+    return t;
+}
+}  // namespace
+
+ObjectNode* Floor::reflectionPlaneForCeilingFloors() const
+{
+    if (!_floorRefs->reflectionPlaneForCeilingFloors)
+        fw::logf("%s - %@ == NULL", "-[Floor reflectionPlaneForCeilingFloors]", "_floorRefs->reflectionPlaneForCeilingFloors");
+    return _floorRefs->reflectionPlaneForCeilingFloors;
+}
+
+std::array<float, 16> Floor::createReflectionPlaneTransform(const Floor* floor)
+{
+    const float h = floor ? floor->stackHeightStart() : 0.0f;
+    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, h, 0, 1};
+}
+
+ObjectNode* Floor::createReflectionPlane(Floor* floor)
+{
+    if (!floor)
+        fw::logf("%s - %@ == NULL", "+[Floor(ReflectionPlane) createReflectionPlane:]", "pFloor");
+    // The plane node (behaviour 0, the floor's unique as owner, normal (0, 1, 0), distance -1)
+    // comes with the scene's node classes.
+    PlanItem::logAbsentOnce("+[Floor(ReflectionPlane) createReflectionPlane:]", "ReflectionPlaneNode::Create");
+    return nullptr;
+}
+
+void Floor::_createReflectionPlane()
+{
+    const char* function = "-[Floor(ReflectionPlane) _createReflectionPlane]";
+    fw::Object* scene = sceneOf(this);
+    SceneNode* sceneNode = sceneNodeOf(scene);
+    if (!scene || !sceneNode) {
+        fw::logf("%s - %@ == NULL", function, scene ? "sceneNode" : "scene");
+        return;
+    }
+    if (_floorRefs->reflectionPlaneForCeilingFloors)
+        fw::logf("%s - %@ != NULL", function, "_floorRefs->reflectionPlaneForCeilingFloors");
+    else
+        _floorRefs->reflectionPlaneForCeilingFloors = createReflectionPlane(this);
+    if (!_floorRefs->reflectionPlaneForCeilingFloors)
+        return;
+    ObjectNodeWriteContext context(sceneNode);
+    context.InsertSubNode(sceneNode, _floorRefs->reflectionPlaneForCeilingFloors);
+    context.Clear();
+}
+
+void Floor::_destroyReflectionPlane()
+{
+    if (!_floorRefs->reflectionPlaneForCeilingFloors)
+        return;
+    fw::Object* scene = sceneOf(this);
+    if (!scene) {
+        fw::logf("%s - %@ == NULL", "-[Floor(ReflectionPlane) _destroyReflectionPlane]", "scene");
+        return;
+    }
+    PlanItem::send(scene, "onObjectDeleted:", {fw::Value::pointer(_floorRefs->reflectionPlaneForCeilingFloors)});
+    _floorRefs->reflectionPlaneForCeilingFloors = nullptr;
+}
+
+void Floor::changeReflectionPlaneTransform()
+{
+    const char* function = "-[Floor(ReflectionPlane) changeReflectionPlaneTransform]";
+    SceneNode* sceneNode = sceneNodeOf(sceneOf(this));
+    if (!sceneNode) {
+        fw::logf("%s - %@ == NULL", function, "sceneNode");
+        return;
+    }
+    if (!_floorRefs->reflectionPlaneForCeilingFloors) {
+        fw::logf("%s - %@ == NULL", function, "_floorRefs->reflectionPlaneForCeilingFloors");
+        return;
+    }
+    sceneNode->SetNodeTransform(_floorRefs->reflectionPlaneForCeilingFloors,
+                                toTransform(createReflectionPlaneTransform(this)));
+}

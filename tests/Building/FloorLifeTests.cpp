@@ -1,0 +1,272 @@
+// A floor's and the building's life in the document: undo descriptions, the inspector's calls,
+// closing, the scene node of the storey and copying a template floor.
+#include "BuildingFixture.h"
+
+#include "3D/Scene/ObjectNode.h"
+#include "Transactions/IACBehaviour.h"
+#include "Transactions/PlanItem.h"
+
+namespace {
+fw::Value recordAndAnswerSelf(fw::Object* o, const fw::Arguments& a)
+{
+    static_cast<KindItem*>(o)->received.push_back(a);
+    return fw::Value(o);
+}
+
+fw::Value record(fw::Object* o, const fw::Arguments& a)
+{
+    static_cast<KindItem*>(o)->received.push_back(a);
+    return fw::Value();
+}
+}  // namespace
+
+using FloorLifeTest = BuildingFixture;
+
+TEST_F(FloorLifeTest, UndoDescriptionsNameTheFloorByUniqueAndTheBuildingAsTarget)
+{
+    Floor* floor = building->selectedFloor();
+    fw::Class* floorDesc = standInClass("FloorPropertiesDesc", true);
+    fw::Class* containerDesc = standInClass("ContainerPropertiesDesc", true);
+    if (!floorDesc || !containerDesc)
+        GTEST_SKIP() << "the property descriptions are built";
+    floorDesc->addMethod("initWithFloorUnique:key:document:", recordAndAnswerSelf);
+    containerDesc->addMethod("initWithTarget:key:", recordAndAnswerSelf);
+
+    // Also reached by name, as the undo commands ask.
+    const fw::Value answer = PlanItem::send(floor, "undoPropertiesDescsForKey:accessor:", {fw::Value("name"), fw::Value()});
+    fw::Array* descs = answer.toArray();
+    ASSERT_TRUE(descs && descs->count() == 1);
+    const auto& floorArgs = descs->objectAtIndex(0).as<KindItem>()->received.at(0);
+    EXPECT_EQ(floorArgs.at(0).toString(), floor->unique());
+    EXPECT_EQ(floorArgs.at(1).toString(), "name");
+
+    const auto buildingDescs = building->undoPropertiesDescsForKey("defaultWallWidth", nullptr);
+    ASSERT_EQ(buildingDescs->count(), 1);
+    const auto& buildingArgs = buildingDescs->objectAtIndex(0).as<KindItem>()->received.at(0);
+    EXPECT_EQ(buildingArgs.at(0).toObject(), building.get());
+    EXPECT_EQ(buildingArgs.at(1).toString(), "defaultWallWidth");
+}
+
+TEST_F(FloorLifeTest, BuildingPropertyEditRegistersUndoOnlyWithAnEditorTitle)
+{
+    fw::Class* stub = standInClass("EditingBuildingStub");
+    if (!stub)
+        GTEST_SKIP() << "the building panel is built";
+    stub->addMethod("editorTitleForPropertyKey:", [](fw::Object*, const fw::Arguments& a) {
+        return a.at(0).toString() == "defaultWallWidth" ? fw::Value(QString("Wall width")) : fw::Value();
+    });
+    fw::Class* facadeKind = standInClass("TestUndoFacade");
+    facadeKind->addMethod("prepareUndoChangeProperty:key:editorTitle:mode:desiredACClass:accessor:", record);
+    auto facade = KindItem::make(facadeKind, "facade");
+    document.undoFacade_ = facade.get();
+
+    fw::LogCapture log;
+    {
+        AccessorDoc a(&document, AccessorReason::InspectorControl, true);
+        building->gboUndoSupportSetPropertyValue(fw::Value(24.0f), "defaultWallWidth", a, false);
+        building->gboUndoSupportSetPropertyValue(fw::Value(QString("7")), "mconfig_id_brickstubTexture", a, true);
+    }
+    document.undoFacade_ = nullptr;
+    ASSERT_EQ(facade->received.size(), 1u);
+    const auto& args = facade->received.at(0);
+    EXPECT_EQ(args.at(0).toObject(), building.get());
+    EXPECT_EQ(args.at(1).toString(), "defaultWallWidth");
+    EXPECT_EQ(args.at(2).toString(), "Wall width");
+    EXPECT_EQ(args.at(3).toInt(), 2);
+    EXPECT_TRUE(args.at(4).isNull());
+    // Both values are written, with or without an undo registration.
+    EXPECT_FLOAT_EQ(building->defaultWallWidth(), 24.0f);
+    EXPECT_EQ(building->brickStubConfigID(), "7");
+    EXPECT_TRUE(log.contains("no editor title found! key : mconfig_id_brickstubTexture"));
+}
+
+TEST_F(FloorLifeTest, FilteredForDeletingDropsTheCameraAndRoomsOthersSurround)
+{
+    PlanKinds kinds;
+    if (!kinds.available())
+        GTEST_SKIP() << "the plan classes are built";
+    Floor* floor = building->selectedFloor();
+    auto shared = TestItem::make("w1", floor);
+    shared->counterPartCeiling = "c2";
+    auto outside = TestItem::make("w2", floor);
+    auto innerRoom = TestItem::make("1;2;");
+    innerRoom->walls->addObject(shared);
+    auto outerRoom = TestItem::make("2;3;");
+    outerRoom->walls = fw::Array::create({shared.get(), outside.get()});
+    auto inner = KindItem::make(kinds.ceiling, "c1", floor);
+    inner->room = innerRoom.get();
+    auto outer = KindItem::make(kinds.ceiling, "c3", floor);
+    outer->room = outerRoom.get();
+    auto camera = KindItem::make(kinds.camera, "camera");
+    auto node = KindItem::make(kinds.node, "n", floor);
+
+    const auto kept = Building::filteredForDeleting(*fw::Array::create({node.get(), camera.get(), inner.get(), outer.get()}));
+    ASSERT_EQ(kept->count(), 2);
+    EXPECT_EQ(kept->objectAtIndex(0).toObject(), node.get());
+    EXPECT_EQ(kept->objectAtIndex(1).toObject(), outer.get());
+}
+
+TEST_F(FloorLifeTest, InspectorCallsOnAFloorOnlyLog)
+{
+    Floor* floor = building->selectedFloor();
+    fw::LogCapture log;
+    AccessorDoc a(&document, AccessorReason::InspectorControl, true);
+    floor->editDidBeginForKey("name", a);
+    floor->editDidEndForKey("name", a);
+    floor->fieldEditorsWillBeRebuilt(a);
+    EXPECT_TRUE(floor->userInterfaceProperties()->isEmpty());
+    for (const char* op : {"editDidBeginForKey:accessor:", "editDidEndForKey:accessor:", "fieldEditorsWillBeRebuilt:",
+                           "userInterfaceProperties"})
+        EXPECT_TRUE(log.contains(fw::format("-[Floor %s] - don't call this; floors are edited via stubs", op))) << op;
+}
+
+TEST_F(FloorLifeTest, ClosingAFloorLeavesTheRoomMapAndDeletesOnlyItsOwnItems)
+{
+    PlanKinds kinds;
+    if (!kinds.available())
+        GTEST_SKIP() << "the plan classes are built";
+    Floor* ground = building->selectedFloor();
+    Floor* upper = addFloor();
+    auto node = KindItem::make(kinds.node, "n", upper);
+    upper->floorInternals().nodes->addObject(node);
+    upper->floorRefs().items->addObject(node);
+    // A stair of the ground floor that reaches the upper one.
+    auto stair = KindItem::make(kinds.stair, "s", ground);
+    upper->floorInternals().furnitures->addObject(stair);
+    upper->floorRefs().items->addObject(stair);
+
+    fw::Class* mapKind = standInClass("TestItemToCGIDMap_Building");
+    mapKind->addMethod("removeFloor:", record);
+    auto map = KindItem::make(mapKind, "map");
+    building->buildingRefs().itemToCGIDMap = map;
+
+    upper->documentWillClose();
+    building->buildingRefs().itemToCGIDMap = nullptr;
+    ASSERT_EQ(map->received.size(), 1u);
+    EXPECT_EQ(map->received.at(0).at(0).toObject(), upper);
+    EXPECT_TRUE(upper->floorInternals().nodes->isEmpty());
+    EXPECT_EQ(upper->floorInternals().furnitures->count(), 1);
+    EXPECT_TRUE(stair->isValid);
+}
+
+TEST_F(FloorLifeTest, TheStoreysSceneNodeNeedsTheDocumentsScene)
+{
+    Floor* floor = building->selectedFloor();
+    fw::LogCapture log;
+    floor->documentDidLoad();
+    EXPECT_TRUE(log.contains("-[Floor(ReflectionPlane) _createReflectionPlane] - scene == NULL"));
+
+    fw::Class* sceneKind = standInClass("TestBuildingScene");
+    sceneKind->addMethod("onObjectDeleted:", record);
+    sceneKind->addProperty("sceneNode", [](fw::Object*) { return fw::Value::pointer(nullptr); });
+    auto scene = KindItem::make(sceneKind, "scene");
+    document.scene_ = scene.get();
+    floor->documentDidLoad();
+    EXPECT_TRUE(log.contains("-[Floor(ReflectionPlane) _createReflectionPlane] - sceneNode == NULL"));
+    floor->changeReflectionPlaneTransform();
+    EXPECT_TRUE(log.contains("-[Floor(ReflectionPlane) changeReflectionPlaneTransform] - sceneNode == NULL"));
+    EXPECT_EQ(floor->reflectionPlaneForCeilingFloors(), nullptr);
+    EXPECT_TRUE(log.contains("-[Floor reflectionPlaneForCeilingFloors] - _floorRefs->reflectionPlaneForCeilingFloors == NULL"));
+
+    // A plane is handed to the scene when the floor closes; without a scene it is kept.
+    ObjectNode* plane = ObjectNode::Create();
+    floor->floorRefs().reflectionPlaneForCeilingFloors = plane;
+    document.scene_ = nullptr;
+    floor->_destroyReflectionPlane();
+    EXPECT_TRUE(log.contains("-[Floor(ReflectionPlane) _destroyReflectionPlane] - scene == NULL"));
+    EXPECT_EQ(floor->reflectionPlaneForCeilingFloors(), plane);
+    document.scene_ = scene.get();
+    floor->documentWillClose();
+    document.scene_ = nullptr;
+    ASSERT_EQ(scene->received.size(), 1u);
+    EXPECT_EQ(scene->received.at(0).at(0).toPointer(), plane);
+    EXPECT_EQ(floor->floorRefs().reflectionPlaneForCeilingFloors, nullptr);
+    plane->Delete();
+
+    const auto t = Floor::createReflectionPlaneTransform(addFloor());
+    EXPECT_FLOAT_EQ(t[13], 258.0f);
+    EXPECT_FLOAT_EQ(t[0] + t[5] + t[10] + t[15], 4.0f);
+}
+
+namespace {
+struct PasteRecord {
+    fw::Ref<fw::Array> described;
+    fw::Arguments pasted;
+    Floor* pastedUnder = nullptr;
+};
+PasteRecord& pasteRecord()
+{
+    static PasteRecord r;
+    return r;
+}
+}  // namespace
+
+TEST_F(FloorLifeTest, ATemplateFloorsStructureIsDescribedAndPastedOntoTheNewFloor)
+{
+    PlanKinds kinds;
+    fw::Class* descManager = standInClass("CPDescManager");
+    fw::Class* pasteManager = standInClass("CopyPasteManager");
+    if (!kinds.available() || !descManager || !pasteManager)
+        GTEST_SKIP() << "the plan classes or the clipboard are built";
+    descManager->addMethod("cpdescsForFullUndoDependenciesForItems:accessor:", [](fw::Object*, const fw::Arguments& a) {
+        pasteRecord().described = fw::Ref<fw::Array>(a.at(0).toArray());
+        return fw::Value(fw::Array::create({fw::Value(QString("descs"))}));
+    });
+    pasteManager->addMethod(
+        "pasteItems:identicalID:connectToExisting:outRetainedUniqueToNodeMapping:characteristicCache:accessor:",
+        [](fw::Object*, const fw::Arguments& a) {
+            pasteRecord().pasted = a;
+            AccessorFloor* current = GetCurrentAccessorFloor();
+            pasteRecord().pastedUnder = current ? current->floor : nullptr;
+            return fw::Value(fw::make<fw::Array>());
+        });
+
+    Floor* source = building->selectedFloor();
+    auto item = [&](const fw::Class* kind, const char* unique) {
+        auto i = KindItem::make(kind, unique, source);
+        source->floorRefs().items->addObject(i);
+        return i;
+    };
+    auto wall = item(kinds.wall, "w");
+    auto node = item(kinds.node, "n");
+    auto structure = item(kinds.furniture, "column");
+    structure->isPartOfRoomStructure = true;
+    auto sofa = item(kinds.furniture, "sofa");
+    auto stair = item(kinds.stair, "stair");
+    stair->isPartOfRoomStructure = true;
+    stair->isStair = true;
+    auto window = item(kinds.gap, "window");
+    window->isDockedToWall = true;
+    auto loose = item(kinds.gap, "loose");
+    auto frontDoor = item(kinds.door, "front");
+    frontDoor->isDockedToWall = frontDoor->isExteriorGap = true;
+    auto ceiling = item(kinds.ceiling, "c");
+    auto camera = item(kinds.camera, "camera");
+    auto odd = TestItem::make("odd", source);
+    source->floorRefs().items->addObject(odd);
+    auto cache = TestItem::make("cache");
+    document.characteristicCache_ = cache.get();
+
+    Floor* copy = addFloor();
+    fw::LogCapture log;
+    {
+        AccessorDoc a(&document, AccessorReason::Miscellaneous, true);
+        copy->copyItemsFromTemplateFloor(source, a);
+    }
+    document.characteristicCache_ = nullptr;
+    EXPECT_TRUE(log.contains("ftDoCopyItem - item type not supported : TestItem"));
+    const PasteRecord& r = pasteRecord();
+    ASSERT_TRUE(r.described);
+    ASSERT_EQ(r.described->count(), 4);
+    const fw::Object* expected[] = {wall.get(), node.get(), structure.get(), window.get()};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(r.described->objectAtIndex(i).toObject(), expected[i]) << i;
+    ASSERT_EQ(r.pasted.size(), 6u);
+    EXPECT_EQ(r.pasted.at(0).toArray()->objectAtIndex(0).toString(), "descs");
+    EXPECT_FALSE(r.pasted.at(1).toBool());  // new uniques
+    EXPECT_FALSE(r.pasted.at(2).toBool());  // no connection to existing items
+    EXPECT_TRUE(r.pasted.at(3).isNull());
+    EXPECT_EQ(r.pasted.at(4).toObject(), cache.get());
+    EXPECT_EQ(r.pastedUnder, copy);
+    EXPECT_EQ(GetCurrentAccessorFloor(), nullptr);
+}
