@@ -192,6 +192,25 @@ TEST(ImageUtilsTest, TintingMakesGreyThenMovesTheWhitePoint)
     EXPECT_TRUE(logs.contains("result == NULL ( pImage==NULL; pColor!=NULL; pTint==YES; pForceCopy==NO )"));
 }
 
+TEST(ImageUtilsTest, FlippedDrawingShowsImagesUpright)
+{
+    auto image = bands();  // opaque rows on top
+    for (bool atPoint : {true, false}) {
+        auto canvas = fw::Image::imageWithSize(fw::Size(60, 40));
+        canvas->setFlipped(true);  // like a plan view: y down
+        canvas->lockFocus();
+        if (atPoint)
+            ImageExt::myDrawFlippedAtPt(image, fw::Point(10, 10), 1.0f, fw::Rect(0, 0, 60, 40));
+        else
+            ImageExt::myDrawFlippedInRect(image, fw::Rect(10, 10, 40, 20), 1.0f, fw::Rect(0, 0, 60, 40));
+        canvas->unlockFocus();
+        // Rows from the top: the picture starts at y 10, its opaque rows first.
+        EXPECT_EQ(canvas->colorAtPixel(15, 8).alpha, 0) << atPoint;
+        expectColor(canvas->colorAtPixel(15, 12), 1, 0, 0, 1, atPoint ? "at point, top" : "in rect, top");
+        expectColor(canvas->colorAtPixel(15, 27), 1, 0, 0, 0.5, atPoint ? "at point, bottom" : "in rect, bottom");
+    }
+}
+
 TEST(ImageUtilsTest, IconsKeepTheProportions)
 {
     auto image = bands();  // 2:1
