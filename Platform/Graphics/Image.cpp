@@ -8,6 +8,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 #include <QtCore/QSaveFile>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QImageReader>
 #include <QtGui/QImageWriter>
@@ -448,15 +449,20 @@ Ref<Image> Image::imageNamed(const QString& name)
         if (it != namedImages().end())
             return it.value();
     }
-    QString path;
-    const QFileInfo fi(name);
-    const QString suffix = fi.suffix().toLower();
     static const QStringList types = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
                                       QStringLiteral("tiff"), QStringLiteral("tif")};
-    if (types.contains(suffix))
-        path = Bundle::mainBundle().pathForResource(fi.completeBaseName(), fi.suffix());
-    for (int i = 0; path.isEmpty() && i < types.size(); ++i)
-        path = Bundle::mainBundle().pathForResource(name, types[i]);
+    const QFileInfo fi(name);
+    const bool typed = types.contains(fi.suffix().toLower());
+    const QString base = typed ? fi.completeBaseName() : name;
+    auto find = [&](const QString& resource) {
+        if (typed)
+            return Bundle::mainBundle().pathForResource(resource, fi.suffix());
+        QString found;
+        for (int i = 0; found.isEmpty() && i < types.size(); ++i)
+            found = Bundle::mainBundle().pathForResource(resource, types[i]);
+        return found;
+    };
+    const QString path = find(base);
     if (path.isEmpty()) {
         logf("%s - %@", "Image::imageNamed", QStringLiteral("no image named \"%1\"").arg(name));
         return nullptr;
@@ -464,9 +470,36 @@ Ref<Image> Image::imageNamed(const QString& name)
     auto img = imageWithContentsOfFile(path);
     if (!img)
         return nullptr;
+    // On a high-resolution screen the double-resolution picture beside it ("name@2x") gives the pixels;
+    // the point size stays the plain picture's.
+    if (namedImageScale() > 1) {
+        const QString path2x = find(base + QStringLiteral("@2x"));
+        if (!path2x.isEmpty())
+            if (auto hi = imageWithContentsOfFile(path2x)) {
+                hi->setSize(img->size());
+                img = hi;
+            }
+    }
     std::lock_guard<std::mutex> l(namedMutex);
     namedImages().insert(name, img);
     return img;
+}
+
+static std::atomic<double> namedScale{0};
+
+double Image::namedImageScale()
+{
+    const double s = namedScale.load();
+    if (s > 0)
+        return s;
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    return app ? app->devicePixelRatio() : 1.0;
+}
+
+void Image::setNamedImageScale(double scale)
+{
+    namedScale = std::isfinite(scale) && scale > 0 ? scale : 0;
+    forgetNamedImages();
 }
 
 void Image::forgetNamedImages()

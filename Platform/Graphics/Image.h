@@ -26,7 +26,12 @@ public:
     // Factories answer null (after logging the reason) when the image cannot be made.
     // Named images come from the bundle's Resources/ (png, then jpg, tiff, tif) and are shared.
     static Ref<Image> imageNamed(const QString& name);
+    // A picture "name@2x" beside it gives the pixels when the named-image scale is above 1.
     static void forgetNamedImages();  // tests and resource reloads
+    // Pixels per point named images are chosen for: the screen's (1 without an application) unless set;
+    // setting it (0: back to the screen's) forgets the named images.
+    static double namedImageScale();
+    static void setNamedImageScale(double scale);
     static Ref<Image> imageWithContentsOfFile(const QString& path);
     static Ref<Image> imageWithData(const QByteArray& data);
     // A clear image of this point size, pixel size rounded up to whole pixels.

@@ -4,6 +4,7 @@
 // to an object's key path, both ways for the value, through an optional value transformer.
 
 #include "Platform/Core/Dictionary.h"
+#include "Platform/Graphics/StringDrawing.h"
 #include "Platform/UI/Formatter.h"
 #include "Platform/UI/View.h"
 
@@ -26,7 +27,6 @@ extern const QString ObservedObjectKey;        // "observedObject"
 extern const QString ObservedKeyPathKey;       // "observedKeyPath"
 extern const QString OptionsKey;               // "options"
 
-enum class TextAlignment { Left = 0, Right = 1, Center = 2, Justified = 3, Natural = 4 };
 enum class ControlSize { Regular = 0, Small = 1, Mini = 2 };
 
 class Control : public View {

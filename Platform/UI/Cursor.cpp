@@ -95,14 +95,26 @@ Ref<Cursor> Cursor::cursorWithImage(const QImage& image, const Point& hotSpot)
 #ifdef FW_HAS_IMAGE
 Ref<Cursor> Cursor::cursorWithImage(const Ref<Image>& image, const Point& hotSpot)
 {
-    return cursorWithImage(image ? image->qimage() : QImage(), hotSpot);
+    if (!image || image->size().width <= 0 || image->size().height <= 0)
+        return cursorWithImage(QImage(), hotSpot);
+    auto c = cursorWithImage(image->qimage(), Point());
+    c->pixelsPerPoint_ = std::max(1.0, image->pixelsWide() / image->size().width);
+    const Size s = c->size();
+    c->hotSpot_ = Point(std::clamp(hotSpot.x, 0.0, std::max(0.0, s.width - 1)),
+                        std::clamp(hotSpot.y, 0.0, std::max(0.0, s.height - 1)));
+    return c;
 }
 
 Ref<Image> Cursor::image() const
 {
-    return Image::imageWithQImage(image_);
+    return Image::imageWithQImage(image_, size());
 }
 #endif
+
+Size Cursor::size() const
+{
+    return Size(image_.width() / pixelsPerPoint_, image_.height() / pixelsPerPoint_);
+}
 
 QCursor Cursor::qcursor() const
 {
@@ -110,7 +122,9 @@ QCursor Cursor::qcursor() const
         return QCursor(shape_);
     if (image_.isNull())
         return QCursor(Qt::ArrowCursor);
-    return QCursor(QPixmap::fromImage(image_), int(hotSpot_.x), int(hotSpot_.y));
+    QPixmap pixmap = QPixmap::fromImage(image_);
+    pixmap.setDevicePixelRatio(pixelsPerPoint_);
+    return QCursor(pixmap, int(hotSpot_.x), int(hotSpot_.y));
 }
 
 static Ref<Cursor> g_current;

@@ -28,15 +28,17 @@ public:
     static Ref<Cursor> dragCopyCursor();
     static Ref<Cursor> dragLinkCursor();
 
-    // A custom cursor; the hot spot is in the image's points from its top left.
+    // A custom cursor; the hot spot is in the image's points from its top left. An image whose point
+    // size is smaller than its pixel size (a double-resolution picture) keeps its point size on screen.
     static Ref<Cursor> cursorWithImage(const QImage& image, const Point& hotSpot);
 #if __has_include("Platform/Graphics/Image.h")
     static Ref<Cursor> cursorWithImage(const Ref<Image>& image, const Point& hotSpot);
     Ref<Image> image() const;
 #endif
 
-    // The cursor's picture (the standard ones too) and hot spot.
+    // The cursor's picture (the standard ones too), its size in points and hot spot.
     const QImage& qimage() const { return image_; }
+    Size size() const;
     Point hotSpot() const { return hotSpot_; }
     QCursor qcursor() const;
 
@@ -52,6 +54,7 @@ private:
     Qt::CursorShape shape_ = Qt::BitmapCursor;
     QImage image_;
     Point hotSpot_;
+    double pixelsPerPoint_ = 1;
 };
 
 }  // namespace fw
