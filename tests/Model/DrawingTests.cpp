@@ -157,3 +157,42 @@ TEST(Drawing, AViewOfSelectedBoxesShowsHandlesOnlyAroundTheSelection)
     fw::Bundle::mainBundle().setResourcePath(previous);
     fw::Image::forgetNamedImages();
 }
+
+TEST(Drawing, MessageTextStaysCentredAndTheSameSizeOnScreen)
+{
+    Plan plan;
+    fw::LogCapture quiet;
+    plan.setViewport(Rect(0, 0, 400, 300));
+    struct Ink {
+        int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+    };
+    auto inkAt = [&](float zoom) {
+        plan.view->setZoomFactor(zoom);
+        auto image = fw::Image::imageWithPixelSize(400, 300, fw::Size(400, 300));
+        auto ctx = fw::GraphicsContext::graphicsContextWithImage(image, true);
+        fw::GraphicsContext::pushContext(ctx);
+        plan.view->makeFVTransform().concat();
+        plan.view->drawMessageText("Nothing here yet", Rect());
+        fw::GraphicsContext::popContext();
+        Ink ink;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (image->colorAtPixel(x, y).alpha > 0.5) {
+                    ink.left = std::min(ink.left, x);
+                    ink.right = std::max(ink.right, x);
+                    ink.top = std::min(ink.top, y);
+                    ink.bottom = std::max(ink.bottom, y);
+                }
+        return ink;
+    };
+    const Ink one = inkAt(1);
+    const Ink two = inkAt(2);
+    ASSERT_GE(one.right, 0);
+    ASSERT_GE(two.right, 0);
+    for (const Ink& ink : {one, two}) {
+        EXPECT_GE(ink.top, 128);  // below the 8 + 120 points kept free at the top
+        EXPECT_NEAR((ink.left + ink.right) / 2.0, 200, 4);
+    }
+    EXPECT_NEAR(two.right - two.left, one.right - one.left, 6);
+    EXPECT_NEAR(two.bottom - two.top, one.bottom - one.top, 3);
+}
