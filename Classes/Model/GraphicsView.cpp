@@ -1,5 +1,8 @@
 #include "Classes/Model/GraphicsView.h"
 
+#include "Classes/FloorPlan/ScrollProgress.h"
+#include "Classes/GUIUtilities/ACContainer.h"
+#include "Classes/GUIUtilities/AVTechnique_NSView.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/GraphicsLayer.h"
 #include "Classes/Model/GraphicsUtilities.h"
@@ -8,6 +11,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/NotificationCenter.h"
 #include "Platform/Graphics/BezierPath.h"
+#include "Platform/Graphics/StringDrawing.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/ClipView.h"
 #include "Platform/UI/ScrollView.h"
@@ -26,6 +30,14 @@ static void setupGraphicsView(fw::Class& c)
     c.addMethod("itemWillBeDeleted:accessor:", [](fw::Object* o, const fw::Arguments& a) {
         if (a.size() >= 2)
             static_cast<GraphicsView*>(o)->itemWillBeDeleted(a[0].as<GraphicsBaseObject>(), AccessorServices::unwrap(a[1]));
+        return fw::Value();
+    });
+    c.addMethod("myScrollProgressWillBegin", [](fw::Object* o, const fw::Arguments&) {
+        static_cast<GraphicsView*>(o)->myScrollProgressWillBegin();
+        return fw::Value();
+    });
+    c.addMethod("myScrollProgressDidEnd:", [](fw::Object* o, const fw::Arguments& a) {
+        static_cast<GraphicsView*>(o)->myScrollProgressDidEnd(a.empty() ? nullptr : AccessorServices::unwrap(a[0]));
         return fw::Value();
     });
     c.addMethod("setNeedsDisplay:", [](fw::Object* o, const fw::Arguments& a) {
@@ -64,13 +76,18 @@ bool containsItem(const std::vector<fw::Ref<GraphicsBaseObject>>& items, const G
 GraphicsView::GraphicsView()
     : _lastRotationAngle(FLT_MAX),
       _draggingMouseStartPoint(DBL_MAX, DBL_MAX),
-      _gvInternals(std::make_unique<GVInternals>())
+      _gvInternals(std::make_unique<GVInternals>()),
+      _technique(std::make_unique<AVTechnique_NSView>())
 {
 }
 
 GraphicsView::~GraphicsView()
 {
     fw::NotificationCenter::defaultCenter().removeObserver(this);
+    if (auto progress = _scrollProgress.lock()) {
+        progress->detachOwnerView();
+        progress->shutdown();
+    }
 }
 
 GraphicsView* GraphicsView::initWithGraphicsLayer(GraphicsLayer* layer)
@@ -87,6 +104,8 @@ GraphicsView* GraphicsView::initWithGraphicsLayer(GraphicsLayer* layer)
 void GraphicsView::documentDidLoad(AccessorServices* accessor)
 {
     _document = accessor ? accessor->document() : nullptr;
+    _acContainer = fw::make<ACContainer>();
+    _acContainer->initWithOwnerView(this, _document);
     fw::ScrollView* scrollView = enclosingScrollView();
     if (!scrollView) {
         fw::logf("%s - %@ == NULL", "-[GraphicsView documentDidLoad:]", "scrollView");
@@ -99,6 +118,8 @@ void GraphicsView::documentDidLoad(AccessorServices* accessor)
 void GraphicsView::documentWillClose()
 {
     fw::NotificationCenter::defaultCenter().removeObserver(this);
+    if (_acContainer)
+        _acContainer->documentWillClose();
     _document = nullptr;
 }
 
@@ -327,6 +348,23 @@ void GraphicsView::drawMessageBackground(fw::Rect rect)
 {
     fw::Color::calibratedWhite(1.0, 0.8).setFill();
     fw::BezierPath::fillRect(rect);
+}
+
+void GraphicsView::drawMessageText(const QString& text, fw::Rect)
+{
+    const double z = _zoomFactor;
+    const fw::Rect visible = visiblePartOfModelRect();
+    const double inset = 8 / z;
+    const double top = 120 / z;
+    const fw::Rect box(visible.origin.x + inset, visible.origin.y + inset + top, visible.size.width - 2 * inset,
+                       visible.size.height - 2 * inset - top);
+    // The bold control font of the message size; the shared font utilities answer the same.
+    fw::TextAttributes attributes =
+        fw::TextAttributes::withFont(fw::Font::boldSystemFontOfSize(std::round(float(18 / z))), fw::Color::darkGrayColor());
+    auto style = fw::ParagraphStyle::defaultParagraphStyle()->copy();
+    style->alignment = fw::TextAlignment::Center;
+    attributes.paragraphStyle = style;
+    fw::StringDrawing::drawInRect(text, box, attributes);
 }
 
 std::vector<fw::Ref<GraphicsBaseObject>> GraphicsView::doGetItemsInCurrentLayer_Drag(AccessorServices*)
@@ -701,15 +739,48 @@ void GraphicsView::scrollWheel(fw::Event* e)
 {
     if (_inMouseDown_ || !e)
         return;
+    // Every scroll event of this platform answers its gesture phase, so every one belongs to a
+    // gesture; a wheel without phases is ended by the dispatcher when it goes quiet.
+    auto progress = _scrollProgress.lock();
+    if (!progress) {
+        progress = fw::make<ScrollProgress>();
+        _scrollProgress = progress;
+        progress->initWithDocument(_document, this);
+    }
+    progress->scrollWheel(e);
     if (e->modifierFlagsOfEvent() & fw::CommandKeyMask) {
-        if (e->scrollingDeltaY() > 0)
-            zoomIn();
-        else
-            zoomOut();
+        bool step = true;
+        if (ScrollProgress* running = scrollProgress()) {
+            step = ScrollProgress::zoomStepAllowed(running->durationYet(), _zoomEventCountInCurrentScrollProgress);
+            if (step)
+                ++_zoomEventCountInCurrentScrollProgress;
+        }
+        if (step) {
+            if (e->scrollingDeltaY() > 0)
+                zoomIn();
+            else
+                zoomOut();
+        }
     } else {
         fw::View::scrollWheel(e);
     }
     doScrollWheel(e);
+}
+
+ScrollProgress* GraphicsView::scrollProgress() const
+{
+    return _scrollProgress.lock().get();
+}
+
+void GraphicsView::myScrollProgressWillBegin()
+{
+    _zoomEventCountInCurrentScrollProgress = 0;
+}
+
+void GraphicsView::myScrollProgressDidEnd(AccessorServices*)
+{
+    _zoomEventCountInCurrentScrollProgress = 0;
+    _scrollProgress = fw::WeakRef<ScrollProgress>();
 }
 
 fw::Point GraphicsView::pointerLocationInWindow() const

@@ -21,6 +21,9 @@ class GraphicsLayer;
 class SelectionRect;
 class AccessorServices;
 class MyDocument;
+class ScrollProgress;
+class ACContainer;
+class IAVTechnique;
 
 // The mouse-event record of the 2D views.
 struct GVEvent {
@@ -66,6 +69,10 @@ public:
     bool neverSmallerSizeThanEnclosingScrollView() const { return _neverSmallerSizeThanEnclosingScrollView; }
     fw::Size size() const;
     MyDocument* document() const { return _document; }
+    // The on-view instruction messages (made when the document has loaded) and the technique
+    // that draws overlay controls on this view.
+    ACContainer* doGetACContainer() const { return _acContainer.get(); }
+    IAVTechnique* doGetTechnique() const { return _technique.get(); }
 
     // The enclosing scroll view.
     void viewDidMoveToSuperview() override;
@@ -107,6 +114,8 @@ public:
     void drawRect(const fw::Rect& dirtyRect) override;
     virtual void doDrawGridWithClipRect(fw::Rect clipRect);
     void drawMessageBackground(fw::Rect rect);
+    // A text centred in the visible part of the view, at the same size on screen at every zoom.
+    void drawMessageText(const QString& text, fw::Rect clipRect);
 
     // Hooks of the concrete views.
     virtual std::vector<fw::Ref<GraphicsBaseObject>> doGetItemsInCurrentLayer_Drag(AccessorServices* accessor);
@@ -143,6 +152,11 @@ public:
     void doMouseDragged(const GVEvent& event, AccessorServices& accessor);
     void doMouseUp(const GVEvent& event, AccessorServices& accessor);
     void scrollWheel(fw::Event* event) override;
+    // The scroll gesture's hooks: the count of zoom steps restarts with every gesture.
+    void myScrollProgressWillBegin();
+    void myScrollProgressDidEnd(AccessorServices* accessor);
+    ScrollProgress* scrollProgress() const;
+    int zoomEventCountInCurrentScrollProgress() const { return _zoomEventCountInCurrentScrollProgress; }
     // Refused: the concrete view builds the event record and calls doMouse….
     void mouseDown(fw::Event* event) override;
     void mouseDragged(fw::Event* event) override;
@@ -186,6 +200,11 @@ private:
     int _gvResizeSuspendCounter = 0;
     bool _optimalRectsDidInit = false;
     std::vector<fw::Ref<GraphicsBaseObject>> _itemsToDeselectInMouseUp;
+
+    fw::WeakRef<ScrollProgress> _scrollProgress;  // the gesture owns itself
+    int _zoomEventCountInCurrentScrollProgress = 0;
+    fw::Ref<ACContainer> _acContainer;
+    std::unique_ptr<IAVTechnique> _technique;
 
     fw::Point _pointerLocationInWindow;
 };

@@ -22,6 +22,7 @@ class MyDocument;
 class Building;
 class Floor;
 class UndoFacade;
+struct FloorRefs;
 class AccessorServices;
 namespace fw {
 class UndoManager;
@@ -61,6 +62,9 @@ struct ModelSeams {
     // The camera representation of the 3D view.
     std::function<void(Selectable*, AccessorServices*)> focusSelectable;     // CameraRep::focusSelectable:accessor:
     std::function<void(Selectable*, AccessorServices*)> flyAroundSelectable; // CameraRep::flyAroundSelectable:accessor:
+
+    // The floor's references record (Floor::floorRefs).
+    std::function<FloorRefs*(Floor*)> floorRefs;
 
     static ModelSeams& shared();
     // Logs "%s - %@" with the operation and "not connected" the first time it is asked for.

@@ -134,6 +134,16 @@ QString Selectable::floorUnique()
     return floor() ? seams.floorUnique(floor()) : QString();
 }
 
+FloorRefs* Selectable::floorRefs() const
+{
+    auto& seams = ModelSeams::shared();
+    if (!seams.floorRefs) {
+        ModelSeams::logMissing("-[Floor floorRefs]");
+        return nullptr;
+    }
+    return floor() ? seams.floorRefs(floor()) : nullptr;
+}
+
 std::vector<Floor*> Selectable::relevantFloors() const
 {
     return {floor()};

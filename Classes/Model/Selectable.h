@@ -11,6 +11,7 @@
 #include <vector>
 
 class Floor;
+struct FloorRefs;
 class Building;
 class MyDocument;
 class Scene;
@@ -48,6 +49,8 @@ public:
     float sortLevel() const { return _selectableRefs ? _selectableRefs->sortLevel : 0; }
     void setSortLevel(float level) { if (_selectableRefs) _selectableRefs->sortLevel = level; }
     QString floorUnique() override;
+    // The floor's references record; null without a floor.
+    FloorRefs* floorRefs() const;
     std::vector<Floor*> relevantFloors() const;
     bool isContainedInFloor(Floor* floor) const { return floor == this->floor(); }
     QString unique() override;

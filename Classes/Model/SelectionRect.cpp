@@ -1,6 +1,8 @@
 #include "Classes/Model/SelectionRect.h"
 
 #include "Classes/Base/Metrics.h"
+#include "Classes/FloorPlan/GeometryFunctions.h"
+#include "Classes/FloorPlan/SelectionRectItemMap.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/ModelSeams.h"
 #include "Platform/Graphics/BezierPath.h"
@@ -16,26 +18,6 @@
 
 FW_DEFINE_CLASS(SelectionRect, fw::Object, fw::NotArchivable)
 
-namespace {
-// The direction from a to b in degrees in [0, 360); dx is kept at least 0.00001 away from zero.
-double angleFromPointToPoint(fw::Point a, fw::Point b)
-{
-    double dx = b.x - a.x;
-    const double dy = b.y - a.y;
-    if (dx >= 0 && dx < 0.00001 && dx != 0)
-        dx = 0.00001;
-    else if (dx <= 0 && dx > -0.00001)
-        dx = -0.00001;
-    double deg = std::atan(dy / dx) * 180.0 / M_PI;
-    if (dx < 0)
-        deg += dy >= 0 ? 180 : -180;
-    while (deg < 0)
-        deg += 360;
-    while (deg >= 360)
-        deg -= 360;
-    return deg;
-}
-}  // namespace
 
 SelectionRect* SelectionRect::init()
 {
@@ -50,14 +32,8 @@ SelectionRect* SelectionRect::initWithGraphicsView(GraphicsView* view, fw::Point
     if (accessor && !(flags & (fw::ShiftKeyMask | fw::OptionKeyMask | fw::CommandKeyMask)))
         accessor->ClearSelection();
     _graphicsView = view;
-    _itemMap.clear();
-    if (view && accessor) {
-        const auto staged = accessor->newSelection();
-        for (const auto& item : view->doGetItemsInCurrentLayer_Drag(accessor)) {
-            const bool selected = std::any_of(staged.begin(), staged.end(), [&](const auto& s) { return s == item; });
-            _itemMap.emplace_back(item, selected);
-        }
-    }
+    _itemMap = fw::make<SelectionRectItemMap>();
+    _itemMap->initWithAccessor(accessor, view);
     _startPtInModelCors = view ? view->viewPointToModelPoint(start) : start;
     _endPtInModelCors = _startPtInModelCors;
     _convertedRectInModelCors = fw::Rect();
@@ -67,19 +43,10 @@ SelectionRect* SelectionRect::initWithGraphicsView(GraphicsView* view, fw::Point
     return this;
 }
 
-bool SelectionRect::_wasSelected(GraphicsBaseObject* item) const
-{
-    for (const auto& [i, selected] : _itemMap)
-        if (i.get() == item)
-            return selected;
-    fw::logf("%s - %@ : %@", "-[SelectionRectItemMap itemIsSelected:]", "fallback used", item->className());
-    return false;
-}
-
 void SelectionRect::_findCurrentEdge(AccessorServices* accessor, fw::Point handedIn)
 {
     // Whole degrees: a drag straight down (dx kept just below zero) counts as 90.
-    const int a = int(angleFromPointToPoint(_startPtInModelCors, _endPtInModelCors));
+    const int a = int(AngleFromPointToPoint(_startPtInModelCors, _endPtInModelCors));
     int edge;
     if (a <= 90)
         edge = 225;
@@ -116,7 +83,7 @@ void SelectionRect::setEndPointInViewCors(fw::Point point, const GVEvent* e, Acc
         GraphicsBaseObject* item = it->get();
         if (item->isBackgroundObject())
             continue;
-        const bool was = _wasSelected(item);
+        const bool was = _itemMap && _itemMap->itemIsSelected(item);
         const bool inside = item->checkObjectInRect(rect);
         bool removeInside;
         if (flags & (fw::ShiftKeyMask | fw::CommandKeyMask))

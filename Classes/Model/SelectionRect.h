@@ -3,6 +3,7 @@
 // its free corner and reselects the items it covers under the modifier rules, and the view
 // draws it with its size labels beside the moving corner.
 
+#include "Classes/FloorPlan/SelectionRectItemMap.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Graphics/Geometry.h"
 
@@ -50,11 +51,10 @@ public:
 private:
     void _findCurrentEdge(AccessorServices* accessor, fw::Point handedIn);
     fw::Rect _invalRect() const;
-    bool _wasSelected(GraphicsBaseObject* item) const;
 
     GraphicsView* _graphicsView = nullptr;  // not retained: the view owns the rectangle
     // For every item of the view's current layer when the drag began: whether it was selected.
-    std::vector<std::pair<fw::Ref<GraphicsBaseObject>, bool>> _itemMap;
+    fw::Ref<SelectionRectItemMap> _itemMap;
     fw::Point _startPtInModelCors;
     fw::Point _endPtInModelCors;
     fw::Rect _convertedRectInModelCors;

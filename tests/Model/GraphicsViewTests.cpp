@@ -1,7 +1,13 @@
 // The graphics view driven by synthetic events over a layer of boxes.
 #include "ModelFixtures.h"
 
+#include "Classes/FloorPlan/ScrollProgress.h"
+#include "Classes/FloorPlan/ScrollProgressDispatch.h"
+#include "Classes/GUIUtilities/ACContainer.h"
+#include "Classes/GUIUtilities/IAVTechnique.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Graphics/Image.h"
 
 #include <gtest/gtest.h>
 
@@ -120,19 +126,35 @@ TEST(GraphicsViewMouse, HandleDragOfARotatedBoxKeepsTheOppositeCornerOnThePlan)
     EXPECT_GT(plan.a->size().width, 100);
 }
 
-TEST(GraphicsViewMouse, ProportionalHandleDragKeepsThePlanRatio)
+TEST(GraphicsViewMouse, ProportionalHandleDragFollowsTheKindsTiedAxes)
 {
-    Plan plan;
-    plan.a->proportionalAxes = SBAxisWidth | SBAxisDepth;
-    plan.a->ratio = SBDimension{100, 80, 50};
-    plan.click(Point(120, 110));
-    plan.down(Point(223, 173));
-    plan.drag(Point(323, 323));  // asks for 200 × 200
-    plan.up(Point(323, 323));
-    EXPECT_NEAR(plan.a->size().width, 200, 1e-3);
-    EXPECT_NEAR(plan.a->size().height, 100, 1e-3);
-    EXPECT_NEAR(plan.a->origin().x, 100, 1e-3);
-    EXPECT_NEAR(plan.a->origin().y, 100, 1e-3);
+    // A drag of the south-east handle that asks for 200 × 200 on a box of ratio 100 : 80 : 50
+    // (width : height : depth), for each set of tied axes; the box size is 500 × 300 × 400 at most.
+    struct Case {
+        int axes;
+        Size size;
+        float height;
+    };
+    const Case cases[] = {
+        {SBAxisWidth | SBAxisDepth, Size(200, 100), 80},                   // plan fit, height alone
+        {SBAxisWidth | SBAxisHeight | SBAxisDepth, Size(200, 100), 160},   // plan fit, height follows
+        {SBAxisWidth | SBAxisHeight, Size(200, 200), 160},                 // height follows the width
+        {SBAxisHeight | SBAxisDepth, Size(200, 187.5), 300},               // height 320 shrinks to 300
+    };
+    for (const Case& c : cases) {
+        Plan plan;
+        plan.a->proportionalAxes = c.axes;
+        plan.a->ratio = SBDimension{100, 80, 50};
+        plan.click(Point(120, 110));
+        plan.down(Point(223, 173));
+        plan.drag(Point(323, 323));
+        plan.up(Point(323, 323));
+        EXPECT_NEAR(plan.a->size().width, c.size.width, 1e-3) << c.axes;
+        EXPECT_NEAR(plan.a->size().height, c.size.height, 1e-3) << c.axes;
+        EXPECT_NEAR(plan.a->floatForPropertyKey("height"), c.height, 1e-3) << c.axes;
+        EXPECT_NEAR(plan.a->origin().x, 100, 1e-3) << c.axes;  // the north-west corner stays
+        EXPECT_NEAR(plan.a->origin().y, 100, 1e-3) << c.axes;
+    }
 }
 
 TEST(GraphicsViewMouse, RotateHandleRotatesAboutTheCentre)
@@ -337,4 +359,109 @@ TEST(GraphicsViewScroll, CommandScrollZoomsOtherwiseScrolls)
     fw::LogCapture log;
     plan.view->mouseDown(wheel(0, 0).get());
     EXPECT_TRUE(log.contains("-[GraphicsView mouseDown:] - call forbidden! 'call 'doMouseDown:accessor:' instead'"));
+}
+
+TEST(GraphicsViewScroll, ZoomStepsPerGestureFollowItsAge)
+{
+    struct Case {
+        double age;
+        int taken;
+        bool allowed;
+    };
+    // ceil(age + 0.01) / 0.65 must exceed the steps taken: two in the first second, four by the
+    // end of the second, five by the end of the third.
+    const Case cases[] = {{0, 0, true},   {0, 1, true},   {0, 2, false}, {0.99, 2, false}, {1.0, 2, true},
+                          {1.5, 3, true}, {1.5, 4, false}, {2.5, 4, true}, {2.5, 5, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ScrollProgress::zoomStepAllowed(c.age, c.taken), c.allowed) << c.age << ", " << c.taken;
+}
+
+TEST(GraphicsViewScroll, AGestureZoomsAtAMeasuredPaceAndEndsAtItsEndOrWhenQuiet)
+{
+    double now = 100;
+    auto savedClock = ScrollProgressDispatch::clock();
+    ScrollProgressDispatch::clock() = [&] { return now; };
+    Plan plan;
+    AccessorServices::Registry registry;
+    registry.currentAccessor = [&]() -> AccessorServices* { return &plan.accessor; };
+    AccessorServices::installRegistry(registry);
+    auto zoom = [&](unsigned phase) {
+        plan.view->scrollWheel(
+            fw::Event::scrollEvent(Point(10, 10), fw::CommandKeyMask, nullptr, 0, 1, true, phase).get());
+    };
+    auto* dispatch = ScrollProgressDispatch::shared();
+
+    for (int i = 0; i < 4; ++i)
+        zoom(fw::EventPhaseChanged);
+    EXPECT_EQ(plan.view->zoomIns, 2);
+    ASSERT_NE(plan.view->scrollProgress(), nullptr);
+    EXPECT_EQ(dispatch->progresses().size(), 1u);
+    EXPECT_TRUE(dispatch->timerIsRunning());
+    now += 1.5;
+    for (int i = 0; i < 4; ++i)
+        zoom(fw::EventPhaseChanged);
+    EXPECT_EQ(plan.view->zoomIns, 4);
+
+    zoom(fw::EventPhaseEnded);  // ends the gesture; the event itself zooms once more, untracked
+    EXPECT_EQ(plan.view->scrollProgress(), nullptr);
+    EXPECT_EQ(plan.view->zoomEventCountInCurrentScrollProgress(), 0);
+    EXPECT_EQ(plan.view->zoomIns, 5);
+    EXPECT_TRUE(plan.accessor.triggers.contains("FV DID RESIZE"));
+    EXPECT_TRUE(dispatch->progresses().empty());
+    EXPECT_FALSE(dispatch->timerIsRunning());
+
+    // A wheel that sends no end phase: the dispatcher ends it half a second after its last event.
+    zoom(fw::EventPhaseNone);
+    EXPECT_EQ(plan.view->zoomIns, 6);  // a new gesture counts afresh
+    now += 0.4;
+    dispatch->handleTimer(nullptr);
+    EXPECT_NE(plan.view->scrollProgress(), nullptr);
+    now += 0.2;
+    dispatch->handleTimer(nullptr);
+    EXPECT_EQ(plan.view->scrollProgress(), nullptr);
+    EXPECT_FALSE(dispatch->timerIsRunning());
+
+    // A closing document drops the gestures without telling their views.
+    zoom(fw::EventPhaseChanged);
+    EXPECT_EQ(plan.view->zoomEventCountInCurrentScrollProgress(), 1);
+    fw::LogCapture quiet;
+    dispatch->documentWillClose();
+    EXPECT_EQ(plan.view->scrollProgress(), nullptr);
+    EXPECT_EQ(plan.view->zoomEventCountInCurrentScrollProgress(), 1);
+    EXPECT_TRUE(dispatch->progresses().empty());
+
+    AccessorServices::installRegistry({});
+    ScrollProgressDispatch::clock() = savedClock;
+}
+
+TEST(GraphicsViewOverlay, TheViewMakesItsTechniqueAndItsInstructionContainerWithTheDocument)
+{
+    Plan plan;
+    EXPECT_NE(plan.view->doGetTechnique(), nullptr);
+    EXPECT_EQ(plan.view->doGetACContainer(), nullptr);
+    fw::LogCapture log;
+    plan.view->documentDidLoad(&plan.accessor);  // the test accessor has no document
+    ASSERT_NE(plan.view->doGetACContainer(), nullptr);
+    EXPECT_TRUE(log.contains("-[AVContainer initWithOwnerView:document:] - pDocument == NULL"));
+    EXPECT_EQ(plan.view->doGetACContainer()->ownerView(), plan.view.get());
+    plan.view->documentWillClose();
+    EXPECT_EQ(plan.view->doGetACContainer()->document(), nullptr);
+
+    // The technique draws into the view's current context.
+    auto image = fw::Image::imageWithPixelSize(40, 40, Size(40, 40));
+    auto gc = fw::GraphicsContext::graphicsContextWithImage(image, true);
+    fw::GraphicsContext::pushContext(gc);
+    IAVTechnique* t = plan.view->doGetTechnique();
+    t->SetColor(1, 0, 0, 1);
+    t->FillRoundedRect(Rect(5, 5, 30, 30), 4);
+    t->SetColor(0, 0, 1, 1);
+    t->FillRect(Rect(15, 15, 10, 10));
+    t->EndColor();
+    fw::GraphicsContext::popContext();
+    const fw::Color red = image->colorAtPixel(8, 20);
+    const fw::Color blue = image->colorAtPixel(20, 20);
+    EXPECT_GT(red.red, 0.9);
+    EXPECT_LT(red.blue, 0.1);
+    EXPECT_GT(blue.blue, 0.9);
+    EXPECT_LT(image->colorAtPixel(5, 5).alpha, 0.5);  // the rounded corner stays clear
 }

@@ -80,6 +80,27 @@ TEST(Selectable, ReferencesSortLevelsAndTheObjects3DStack)
     EXPECT_TRUE(plan.a->popHasObjects3D());
 }
 
+TEST(Selectable, FloorRefsComeFromTheFloorOnlyWhenConnected)
+{
+    Plan plan;
+    auto* floor = reinterpret_cast<Floor*>(0x10);  // only compared, never used
+    auto* refs = reinterpret_cast<FloorRefs*>(0x20);
+    {
+        fw::LogCapture log;
+        EXPECT_EQ(plan.a->floorRefs(), nullptr);
+        plan.a->floorRefs();
+        EXPECT_LE(log.count("-[Floor floorRefs] - not connected"), 1);
+    }
+    std::vector<Floor*> asked;
+    ModelSeams::shared().floorRefs = [&](Floor* f) { asked.push_back(f); return refs; };
+    EXPECT_EQ(plan.a->floorRefs(), nullptr);  // no floor: the floor is not asked
+    fw::LogCapture quiet;
+    plan.a->resetSelectableRefsWithDocument(nullptr, nullptr, floor, plan.layer.get());
+    EXPECT_EQ(plan.a->floorRefs(), refs);
+    EXPECT_EQ(asked, std::vector<Floor*>{floor});
+    ModelSeams::shared().floorRefs = nullptr;
+}
+
 TEST(Selectable, InspectorDescriptionsAndTheirOrder)
 {
     Plan plan;

@@ -1,6 +1,7 @@
 // The rubber band's corner, snapping and label boxes.
 #include "ModelFixtures.h"
 
+#include "Classes/FloorPlan/SelectionRectItemMap.h"
 #include "Classes/Model/SelectionRect.h"
 #include "Platform/Core/Log.h"
 
@@ -63,4 +64,38 @@ TEST(SelectionRect, SnapsToWholeNumbersAndPlacesItsLabels)
     plain->init();
     EXPECT_TRUE(log.contains("-[SelectionRect init] - invalid initializer! ('SelectionRect')"));
     EXPECT_EQ(plain->currentRect(), Rect());
+}
+
+namespace {
+// Stands in for the 3D view's camera representation, which the map recognises by class name.
+class CameraRep : public TestBox {
+    FW_OBJECT(CameraRep, TestBox)
+};
+FW_DEFINE_CLASS(CameraRep, TestBox, fw::NotArchivable)
+}  // namespace
+
+TEST(SelectionRectItemMap, RemembersTheStatesAtTheStartAndNeverCountsRepresentations)
+{
+    Plan plan;
+    auto camera = fw::make<CameraRep>();
+    camera->initWithGraphicsLayer(plan.layer.get());
+    plan.layer->items.push_back(camera);
+    plan.accessor.AddToSelection(plan.a.get());
+    plan.accessor.AddToSelection(camera.get());
+
+    auto map = fw::make<SelectionRectItemMap>();
+    map->initWithAccessor(&plan.accessor, plan.view.get());
+    plan.accessor.ClearSelection();  // later changes do not count
+    EXPECT_TRUE(map->itemIsSelected(plan.a.get()));
+    EXPECT_FALSE(map->itemIsSelected(plan.b.get()));
+    if (fw::Class::classNamed("CameraRep") == &CameraRep::staticClass()) {
+        EXPECT_FALSE(map->itemIsSelected(camera.get()));
+    }
+
+    fw::LogCapture log;
+    auto stranger = TestBox::boxIn(plan.layer.get(), Point(0, 0), fw::Size(10, 10));
+    EXPECT_FALSE(map->itemIsSelected(stranger.get()));
+    EXPECT_EQ(log.count("-[SelectionRectItemMap itemIsSelected:] - fallback used : TestBox"), 1);
+    fw::make<SelectionRectItemMap>()->init();
+    EXPECT_TRUE(log.contains("-[SelectionRectItemMap init] - invalid initializer! ('SelectionRectItemMap')"));
 }

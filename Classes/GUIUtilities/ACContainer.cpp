@@ -1,0 +1,3 @@
+#include "Classes/GUIUtilities/ACContainer.h"
+
+FW_DEFINE_CLASS(ACContainer, AVContainer, fw::NotArchivable)
