@@ -307,7 +307,7 @@ TEST_F(SceneRoot, IntersectionQueriesAnswerTheNearestNodeOfTheType)
     EXPECT_TRUE(root->lastQuery.skipSeeThrough);
     EXPECT_TRUE(root->lastQuery.skipTransparent);
     EXPECT_TRUE(std::isinf(root->lastQuery.maxDistanceSquared));
-    EXPECT_EQ(root->lastQuery.ray->azimuth, down.azimuth);
+    EXPECT_EQ(root->lastRayAzimuth, down.azimuth);
 
     int extra = 0;
     std::tie(count, value) = ask(5, &extra);  // with an extra pointer: a pair the receiver owns

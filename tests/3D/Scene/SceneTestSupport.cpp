@@ -68,6 +68,7 @@ bool TestNode::SetProperty(const QString& name, MaterialConfig*)
 ObjectNode* TestNode::GetFirstRayIntersectedObjectNode(const RayQuery& query, RayHitRecord& hit)
 {
     lastQuery = query;
+    lastRayAzimuth = query.ray ? query.ray->azimuth : -1;
     if (rayHit)
         hit.distance = 1;
     return rayHit;

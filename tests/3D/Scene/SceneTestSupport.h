@@ -41,7 +41,8 @@ public:
     StairModelCGIDDesc stair;
     pilColorRGB<float> colour;
     ObjectNode* rayHit = nullptr;
-    RayQuery lastQuery;
+    RayQuery lastQuery;     // its ray belongs to the caller: read lastRayAzimuth instead
+    int lastRayAzimuth = -1;
     bool objectRoot = false;
     static std::atomic<int> alive;
 };
