@@ -9,6 +9,7 @@
 #include "Transactions/AccessorDoc.h"
 #include "Transactions/AccessorFloor.h"
 #include "Transactions/IModelDocument.h"
+#include "tests/Walls/WallTestDocument.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/UserDefaults.h"
@@ -21,24 +22,6 @@
 
 namespace {
 
-class BenchDocument : public IModelDocument {
-public:
-    MyDocument* myDocument() override { return nullptr; }
-    Building* building() override { return building_; }
-    void setBuilding(Building* b) override { building_ = b; }
-    fw::Object* floorView() override { return nullptr; }
-    float zoomFactor() override { return 1; }
-    QString nextFloorUnique() override { return fw::format("%i", ++floors); }
-    QString nextNodeUnique() override { return fw::format("%i", ++nodes); }
-    void updateChangeCount(int) override {}
-    fw::Object* characteristicCache() override { return nullptr; }
-    fw::Object* bgContainer() override { return nullptr; }
-    fw::Object* undoFacade() override { return nullptr; }
-    fw::Object* materialConfig() override { return nullptr; }
-    int extWallForcedOpacity() override { return 1; }
-    Building* building_ = nullptr;
-    int floors = 0, nodes = 0;
-};
 
 // A grid of rows x columns rooms of 300 x 250: (rows + 1) * columns + rows * (columns + 1) walls.
 struct Plan {
@@ -91,7 +74,7 @@ struct Plan {
     }
 
     fw::LogCapture quiet;
-    BenchDocument document;
+    WallTestDocument document;
     fw::Ref<Building> building;
     Floor* floor = nullptr;
     std::unique_ptr<AccessorFloor> accessor;

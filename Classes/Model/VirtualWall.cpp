@@ -199,19 +199,8 @@ void VirtualWall::wncGetMinHeight(float* minHeight, float* maxHeight, AccessorSe
 // ---------------------------------------------------------------------------
 // Scene feed
 
-namespace {
-bool withContainer(VirtualWall* wall, const char* function)
-{
-    if (!wall->lineContainer()) {
-        fw::logf("%s - %@ == NULL", function, "_wallRefs->lineContainer");
-        return false;
-    }
-    PlanItem::logAbsentOnce(function, "SceneNode");
-    return true;
-}
-}  // namespace
 
-void VirtualWall::sf_updateLeftMaterial(SFContext*) { withContainer(this, "-[VirtualWall(SF) sf_updateLeftMaterial:]"); }
-void VirtualWall::sf_updateRightMaterial(SFContext*) { withContainer(this, "-[VirtualWall(SF) sf_updateRightMaterial:]"); }
-void VirtualWall::sf_changeCGIDsOnLeftSide(SFContext*) { withContainer(this, "-[VirtualWall(SF) sf_changeCGIDsOnLeftSide:]"); }
-void VirtualWall::sf_changeCGIDsOnRightSide(SFContext*) { withContainer(this, "-[VirtualWall(SF) sf_changeCGIDsOnRightSide:]"); }
+void VirtualWall::sf_updateLeftMaterial(SFContext*) { _feedHasContainer("-[VirtualWall(SF) sf_updateLeftMaterial:]"); }
+void VirtualWall::sf_updateRightMaterial(SFContext*) { _feedHasContainer("-[VirtualWall(SF) sf_updateRightMaterial:]"); }
+void VirtualWall::sf_changeCGIDsOnLeftSide(SFContext*) { _feedHasContainer("-[VirtualWall(SF) sf_changeCGIDsOnLeftSide:]"); }
+void VirtualWall::sf_changeCGIDsOnRightSide(SFContext*) { _feedHasContainer("-[VirtualWall(SF) sf_changeCGIDsOnRightSide:]"); }

@@ -14,17 +14,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-float reduce360(float a)
-{
-    while (a < 0)
-        a += 360.0f;
-    while (a >= 360.0f)
-        a -= 360.0f;
-    return a;
-}
-}  // namespace
-
 // ---------------------------------------------------------------------------
 // Sorting and splitting the star
 
@@ -52,7 +41,7 @@ float Wall::turnFromWall(Wall* from, Wall* into, const Node* node)
     const Node* b = into->counterPart(node);
     if (!a || !b)
         return 0;
-    return reduce360(directionAngle(a->origin(), node->origin()) - directionAngle(node->origin(), b->origin()));
+    return ReducedAngle(directionAngle(a->origin(), node->origin()) - directionAngle(node->origin(), b->origin()));
 }
 
 bool Wall::_doSplitForDeltaLast(Wall* last, Wall* next, const Node* node)

@@ -179,26 +179,24 @@ void Wall::rq_invokeAllSceneUpdates(SFMarker* marker)
     marker->AddToList(SFMarker::cmdsUpdateRightMaterial, this);
 }
 
-namespace {
-// Every scene-feed request needs the wall's container; the posting itself waits for the scene.
-bool withContainer(Wall* wall, const char* function)
+bool Wall::_feedHasContainer(const char* function)
 {
-    if (!wall->lineContainer()) {
+    if (!lineContainer()) {
         fw::logf("%s - %@ == NULL", function, "_wallRefs->lineContainer");
         return false;
     }
+    // Posting to the scene node waits for the scene's building containers.
     PlanItem::logAbsentOnce(function, "SceneNode");
     return true;
 }
-}  // namespace
 
-void Wall::sf_updateVertices(SFContext*) { withContainer(this, "-[Wall(SF) sf_updateVertices:]"); }
-void Wall::sf_floorStructureDidChange(SFContext*) { withContainer(this, "-[Wall(SF) sf_floorStructureDidChange:]"); }
-void Wall::sf_updateExtWallForcedOpacity(SFContext*) { withContainer(this, "-[Wall(SF) sf_updateExtWallForcedOpacity:]"); }
-void Wall::sf_changeCGIDsOnLeftSide(SFContext*) { withContainer(this, "-[Wall(SF) sf_changeCGIDsOnLeftSide:]"); }
-void Wall::sf_changeCGIDsOnRightSide(SFContext*) { withContainer(this, "-[Wall(SF) sf_changeCGIDsOnRightSide:]"); }
-void Wall::sf_updateLeftMaterial(SFContext*) { withContainer(this, "-[Wall(SF) sf_updateLeftMaterial:]"); }
-void Wall::sf_updateRightMaterial(SFContext*) { withContainer(this, "-[Wall(SF) sf_updateRightMaterial:]"); }
+void Wall::sf_updateVertices(SFContext*) { _feedHasContainer("-[Wall(SF) sf_updateVertices:]"); }
+void Wall::sf_floorStructureDidChange(SFContext*) { _feedHasContainer("-[Wall(SF) sf_floorStructureDidChange:]"); }
+void Wall::sf_updateExtWallForcedOpacity(SFContext*) { _feedHasContainer("-[Wall(SF) sf_updateExtWallForcedOpacity:]"); }
+void Wall::sf_changeCGIDsOnLeftSide(SFContext*) { _feedHasContainer("-[Wall(SF) sf_changeCGIDsOnLeftSide:]"); }
+void Wall::sf_changeCGIDsOnRightSide(SFContext*) { _feedHasContainer("-[Wall(SF) sf_changeCGIDsOnRightSide:]"); }
+void Wall::sf_updateLeftMaterial(SFContext*) { _feedHasContainer("-[Wall(SF) sf_updateLeftMaterial:]"); }
+void Wall::sf_updateRightMaterial(SFContext*) { _feedHasContainer("-[Wall(SF) sf_updateRightMaterial:]"); }
 
 // ---------------------------------------------------------------------------
 // Dragging

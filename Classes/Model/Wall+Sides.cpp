@@ -5,6 +5,7 @@
 #include "Classes/Base/ObjectExt.h"
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/LineGeometry.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/Transactions/AccessorDoc.h"
@@ -19,14 +20,6 @@
 namespace {
 QString localized(const char* key) { return fw::Bundle::mainBundle().localizedString(QString::fromLatin1(key), QString(""), QString()); }
 
-float reduce360(float a)
-{
-    while (a < 0)
-        a += 360.0f;
-    while (a >= 360.0f)
-        a -= 360.0f;
-    return a;
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -166,7 +159,7 @@ int Wall::belongsToCeilingsSeparationPath(fw::Object* ceiling)
     }
     const fw::Point centre = PlanItem::send(triangle, "center").toPoint();
     const float alpha = directionAngle(originNodeOrigin(), centre), beta = directionAngle(originNodeOrigin(), destinationNodeOrigin());
-    return reduce360(alpha - beta) > 180 ? 2 : 1;
+    return ReducedAngle(alpha - beta) > 180 ? 2 : 1;
 }
 
 // ---------------------------------------------------------------------------

@@ -35,14 +35,6 @@ MLine shiftedLine(fw::Point to, float offset)
     return line;
 }
 
-float reduce360(float a)
-{
-    while (a < 0)
-        a += 360.0f;
-    while (a >= 360.0f)
-        a -= 360.0f;
-    return a;
-}
 }  // namespace
 
 Wall::Wall() : _wallRefs(std::make_unique<WallRefs>()), _gaps(fw::make<fw::Array>()) {}
@@ -123,7 +115,7 @@ float Wall::directionAngle(fw::Point from, fw::Point to)
     float a = std::atan(dy / dxk);
     if (dx <= 0)
         a += dy < 0 ? -kPi : kPi;
-    return reduce360(a * 180.0f / kPi);
+    return ReducedAngle(a * 180.0f / kPi);
 }
 
 float Wall::angle() const
@@ -197,7 +189,7 @@ bool Wall::_getIsDisplayable()
 }
 
 namespace {
-float angleDifference(float own, float other) { return reduce360(own - other); }
+float angleDifference(float own, float other) { return ReducedAngle(own - other); }
 }  // namespace
 
 bool Wall::isInverseParallelToWall(Wall* wall, float* approx) const
@@ -461,64 +453,51 @@ namespace {
 bool pointsCoincide(const Wall* w) { return w->originNodeOrigin() == w->destinationNodeOrigin(); }
 }  // namespace
 
-MLine Wall::originLine()
+namespace {
+// The end line at one node, from the corner on the wall's left to the other; cached.
+MLine endLine(Wall* wall, Node* node, fw::Ref<LineWrap>& cache, const char* function, const char* countLog,
+              const char* missingLog)
 {
-    if (_wallRefs->originLine)
-        return *_wallRefs->originLine->line();
-    if (pointsCoincide(this)) {
-        const MLine degenerate(originNodeOrigin(), originNodeOrigin());
-        _wallRefs->originLine = LineWrap::wrapWithLine(degenerate);
+    if (cache)
+        return *cache->line();
+    if (pointsCoincide(wall)) {
+        const MLine degenerate(wall->originNodeOrigin(), wall->originNodeOrigin());
+        cache = LineWrap::wrapWithLine(degenerate);
         return degenerate;
     }
-    IntersectionList list = _originNode ? _originNode->intersectionsForWallUnique(unique(), nullptr) : IntersectionList();
+    IntersectionList list = node ? node->intersectionsForWallUnique(wall->unique(), nullptr) : IntersectionList();
     if (list.size() != 2) {
         list.clear();
-        const IntersectionList all = intersections(nullptr);
+        const IntersectionList all = wall->intersections(nullptr);
         if (all.size() != 4)
-            fw::logf("%s - %@", "-[Wall originLine]", "intersectionCount != 4");
+            fw::logf("%s - %@", function, "intersectionCount != 4");
         for (const auto& c : all)
-            if (c->node() == _originNode.get())
+            if (c->node() == node)
                 list.push_back(c);
     }
     if (list.size() != 2) {
-        fw::logf("%s - %@", "-[Wall originLine]", "[originIntersections count] != 2");
-        fw::logf("%s - %@ == NULL", "-[Wall originLine]", "_wallRefs->originLine");
+        fw::logf("%s - %@", function, countLog);
+        if (missingLog)
+            fw::logf("%s - %@ == NULL", function, missingLog);
         return MLine();
     }
-    const bool firstLeft = list[0]->leftForWall(this);
+    const bool firstLeft = list[0]->leftForWall(wall);
     const MLine line(firstLeft ? list[0]->origin() : list[1]->origin(), firstLeft ? list[1]->origin() : list[0]->origin());
-    _wallRefs->originLine = LineWrap::wrapWithLine(line);
+    cache = LineWrap::wrapWithLine(line);
     return line;
+}
+}  // namespace
+
+MLine Wall::originLine()
+{
+    return endLine(this, _originNode.get(), _wallRefs->originLine, "-[Wall originLine]", "[originIntersections count] != 2",
+                   "_wallRefs->originLine");
 }
 
 MLine Wall::destinationLine()
 {
-    if (_wallRefs->destinationLine)
-        return *_wallRefs->destinationLine->line();
-    if (pointsCoincide(this)) {
-        const MLine degenerate(originNodeOrigin(), originNodeOrigin());
-        _wallRefs->destinationLine = LineWrap::wrapWithLine(degenerate);
-        return degenerate;
-    }
-    IntersectionList list =
-        _destinationNode ? _destinationNode->intersectionsForWallUnique(unique(), nullptr) : IntersectionList();
-    if (list.size() != 2) {
-        list.clear();
-        const IntersectionList all = intersections(nullptr);
-        if (all.size() != 4)
-            fw::logf("%s - %@", "-[Wall destinationLine]", "intersectionCount != 4");
-        for (const auto& c : all)
-            if (c->node() == _destinationNode.get())
-                list.push_back(c);
-    }
-    if (list.size() != 2) {
-        fw::logf("%s - %@", "-[Wall destinationLine]", "[destinationIntersections count] != 2");
-        return MLine();
-    }
-    const bool firstLeft = list[0]->leftForWall(this);
-    const MLine line(firstLeft ? list[0]->origin() : list[1]->origin(), firstLeft ? list[1]->origin() : list[0]->origin());
-    _wallRefs->destinationLine = LineWrap::wrapWithLine(line);
-    return line;
+    return endLine(this, _destinationNode.get(), _wallRefs->destinationLine, "-[Wall destinationLine]",
+                   "[destinationIntersections count] != 2", nullptr);
 }
 
 namespace {
@@ -656,13 +635,13 @@ void Wall::getLeftLineWithOutset(MLine* left, MLine* right)
 
 fw::Point Wall::leftLineNormal()
 {
-    const float a = reduce360(float(LineAngle(leftLine())) + 90.0f) * kPi / 180.0f;
+    const float a = ReducedAngle(float(LineAngle(leftLine())) + 90.0f) * kPi / 180.0f;
     return fw::Point(std::cos(a), std::sin(a));
 }
 
 fw::Point Wall::rightLineNormal()
 {
-    const float a = reduce360(float(LineAngle(rightLine())) - 90.0f) * kPi / 180.0f;
+    const float a = ReducedAngle(float(LineAngle(rightLine())) - 90.0f) * kPi / 180.0f;
     return fw::Point(std::cos(a), std::sin(a));
 }
 

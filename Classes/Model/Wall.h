@@ -300,6 +300,8 @@ protected:
     float _documentZoom() const;
     fw::Object* _floorMap(const char* which) const;  // a room map of the floor's refs
     bool _getIsDisplayable();
+    // Every scene-feed request needs the wall's container; logs its absence.
+    bool _feedHasContainer(const char* function);
 
     std::unique_ptr<WallRefs> _wallRefs;
     fw::Ref<Node> _originNode;

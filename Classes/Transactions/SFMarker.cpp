@@ -135,6 +135,10 @@ void ReleaseSFMarker()
 
 int SFMarkerRetainCount() { return gRetainCount; }
 
+// The accessor the whole-model requests run under: the live one. A marker can outlive the
+// accessor it was made for when a holder never released it.
+static AccessorDoc* liveAccessor() { return GetCurrentAccessor(); }
+
 // ---------------------------------------------------------------------------
 // Queueing
 
@@ -144,17 +148,17 @@ bool SFMarker::isQueued(ListId list, fw::Object* item) const { return data->allL
 
 void SFMarker::AddChangeCGIDsOnLeftSide(fw::Object* wall)
 {
-    const fw::Value ceiling = PlanItem::send(wall, "leftSideCeiling:", {boundAccessor->wrapped()});
+    const fw::Value ceiling = PlanItem::send(wall, "leftSideCeiling:", {(liveAccessor() ? liveAccessor()->wrapped() : fw::Value())});
     PlanItem::send(wall, "fieAdjustToChangeForKeyPath:value:target:accessor:",
-                   {fw::Value("leftSideCeiling"), ceiling, fw::Value(wall), boundAccessor->wrapped()});
+                   {fw::Value("leftSideCeiling"), ceiling, fw::Value(wall), (liveAccessor() ? liveAccessor()->wrapped() : fw::Value())});
     AddToList(cmdsChangeCGIDsOnLeftSide, wall);
 }
 
 void SFMarker::AddChangeCGIDsOnRightSide(fw::Object* wall)
 {
-    const fw::Value ceiling = PlanItem::send(wall, "rightSideCeiling:", {boundAccessor->wrapped()});
+    const fw::Value ceiling = PlanItem::send(wall, "rightSideCeiling:", {(liveAccessor() ? liveAccessor()->wrapped() : fw::Value())});
     PlanItem::send(wall, "fieAdjustToChangeForKeyPath:value:target:accessor:",
-                   {fw::Value("rightSideCeiling"), ceiling, fw::Value(wall), boundAccessor->wrapped()});
+                   {fw::Value("rightSideCeiling"), ceiling, fw::Value(wall), (liveAccessor() ? liveAccessor()->wrapped() : fw::Value())});
     AddToList(cmdsChangeCGIDsOnRightSide, wall);
 }
 
@@ -193,25 +197,29 @@ void SFMarker::InsertNodeContainer(fw::Object* node)
 void SFMarker::SetWNCGeometryDidChangeFully()
 {
     data->wncGeometryDidChangeFully = true;
-    boundAccessor->fullUpdateRequested = true;
+    if (AccessorDoc* a = liveAccessor())
+        a->fullUpdateRequested = true;
 }
 
 void SFMarker::SetFloorStructureDidChange()
 {
-    if (IACBehaviour* b = boundAccessor->behaviour) {
+    AccessorDoc* a = liveAccessor();
+    if (IACBehaviour* b = a ? a->behaviour : nullptr) {
         const fw::Ref<fw::Set> xml = b->XMLSelectablesInBuilding();
         for (const fw::Value& v : *xml)
             PlanItem::send(v.toObject(), "flushLastBaseHeight");
         if (b->GetFloor())
-            boundAccessor->SyncStairsWithFloors();
+            a->SyncStairsWithFloors();
     }
     data->floorStructureDidChange = true;
-    boundAccessor->fullUpdateRequested = true;
+    if (a)
+        a->fullUpdateRequested = true;
 }
 
 void SFMarker::UpdateAllGeometry()
 {
-    IACBehaviour* b = boundAccessor->behaviour;
+    AccessorDoc* a = liveAccessor();
+    IACBehaviour* b = a ? a->behaviour : nullptr;
     if (!b)
         return;
     const fw::Ref<fw::Set> xml = b->XMLSelectablesInBuilding();
@@ -227,9 +235,10 @@ void SFMarker::UpdateAllGeometry()
 void SFMarker::SetExteriorWallMaterialDidChange(bool alsoStairs)
 {
     data->exteriorWallMaterialDidChange = true;
-    if (!alsoStairs || !boundAccessor->behaviour)
+    AccessorDoc* a = liveAccessor();
+    if (!alsoStairs || !a || !a->behaviour)
         return;
-    const fw::Ref<fw::Set> stairs = boundAccessor->behaviour->StairsInBuilding();
+    const fw::Ref<fw::Set> stairs = a->behaviour->StairsInBuilding();
     for (const fw::Value& v : *stairs) {
         AddToList(cmdsReloadXMLModels, v.toObject());
         AddToList(cmdsChange3DTransform, v.toObject());
@@ -260,8 +269,8 @@ fw::Ref<fw::Array> SFMarker::affectedSetOfItems(const fw::Array& items)
                 add(wall);
                 add(PlanItem::send(wall, "originNode").toObject());
                 add(PlanItem::send(wall, "destinationNode").toObject());
-                add(PlanItem::send(wall, "leftSideCeiling:", {boundAccessor->wrapped()}).toObject());
-                add(PlanItem::send(wall, "rightSideCeiling:", {boundAccessor->wrapped()}).toObject());
+                add(PlanItem::send(wall, "leftSideCeiling:", {(liveAccessor() ? liveAccessor()->wrapped() : fw::Value())}).toObject());
+                add(PlanItem::send(wall, "rightSideCeiling:", {(liveAccessor() ? liveAccessor()->wrapped() : fw::Value())}).toObject());
                 const fw::Value heldGaps = PlanItem::send(wall, "gaps");
                 if (fw::Array* gaps = heldGaps.toArray())
                     for (const fw::Value& g : *gaps)
@@ -307,10 +316,11 @@ void SFMarker::EndUpdateItems(const fw::Array& items, const QString&)
 
 void SFMarker::InvokeAllSceneUpdates()
 {
-    if (!data->wncGeometryDidChangeFully || !boundAccessor->behaviour)
+    AccessorDoc* a = liveAccessor();
+    if (!data->wncGeometryDidChangeFully || !a || !a->behaviour)
         return;
     const fw::Value self = fw::Value::pointer(static_cast<SFMarker*>(this));
-    const fw::Ref<fw::Set> wnc = boundAccessor->behaviour->WNCSelectablesInBuilding();
+    const fw::Ref<fw::Set> wnc = a->behaviour->WNCSelectablesInBuilding();
     for (const fw::Value& v : *wnc)
         if (PlanItem::answers(v.toObject(), "rq_invokeAllSceneUpdates:"))
             PlanItem::send(v.toObject(), "rq_invokeAllSceneUpdates:", {self});
@@ -336,9 +346,10 @@ void SFMarker::_flush()
                 data->allLists[size_t(i)].remove(v);
     data->vanishingItems.clear();
     data->vanishingKeep.clear();
-    if (data->floorStructureDidChange && boundAccessor->behaviour) {
+    AccessorDoc* a = liveAccessor();
+    if (data->floorStructureDidChange && a && a->behaviour) {
         const fw::Value context = fw::Value::pointer(static_cast<SFContext*>(this));
-        const fw::Ref<fw::Set> items = boundAccessor->behaviour->ItemsInBuilding();
+        const fw::Ref<fw::Set> items = a->behaviour->ItemsInBuilding();
         for (const fw::Value& v : *items)
             PlanItem::send(v.toObject(), "sf_floorStructureDidChange:", {context});
         data->floorStructureDidChange = false;

@@ -11,7 +11,7 @@
 #include "Model/Wall.h"
 #include "Transactions/AccessorDoc.h"
 #include "Transactions/AccessorFloor.h"
-#include "Transactions/IModelDocument.h"
+#include "WallTestDocument.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/UserDefaults.h"
@@ -19,27 +19,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-class WallTestDocument : public IModelDocument {
-public:
-    MyDocument* myDocument() override { return nullptr; }
-    Building* building() override { return building_; }
-    void setBuilding(Building* b) override { building_ = b; }
-    fw::Object* floorView() override { return nullptr; }
-    float zoomFactor() override { return zoom; }
-    QString nextFloorUnique() override { return fw::format("%i", ++floorCounter); }
-    QString nextNodeUnique() override { return fw::format("%i", ++nodeCounter); }
-    void updateChangeCount(int) override {}
-    fw::Object* characteristicCache() override { return nullptr; }
-    fw::Object* bgContainer() override { return nullptr; }
-    fw::Object* undoFacade() override { return nullptr; }
-    fw::Object* materialConfig() override { return nullptr; }
-    int extWallForcedOpacity() override { return 1; }
-
-    Building* building_ = nullptr;
-    float zoom = 1;
-    int floorCounter = 0;
-    int nodeCounter = 100;
-};
 
 struct WallFixture : ::testing::Test {
     void SetUp() override
