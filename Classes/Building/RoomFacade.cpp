@@ -4,6 +4,7 @@
 #include "Building/FindCirclesAlg.h"
 #include "Building/RoomValidate.h"
 #include "Building/SplitGraphAlg.h"
+#include "Model/Wall.h"
 #include "Platform/Core/Log.h"
 
 #include <cmath>
@@ -12,7 +13,7 @@ bool RoomFacade::_hasTooShortWall(Room* room)
 {
     for (const RoomWallRef& w : room->walls()) {
         const fw::Point a = w->roomOriginNode()->origin(), b = w->roomDestinationNode()->origin();
-        if (!wallLength2LongEnough(float((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y))))
+        if (!Wall::length2LongEnough(float((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y))))
             return true;
     }
     return false;

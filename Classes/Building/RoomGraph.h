@@ -10,10 +10,6 @@
 
 class IRoomWall;
 
-// The shortest wall of a plan, in centimetres, and the wall's test of a squared length.
-inline constexpr float WALL_MINIMUM_LENGTH = 1.0f;
-inline bool wallLength2LongEnough(float squaredLength) { return squaredLength >= WALL_MINIMUM_LENGTH * WALL_MINIMUM_LENGTH; }
-
 class IRoomNode {
 public:
     // The node's own ordered list of every wall that ends at it, virtual walls included.

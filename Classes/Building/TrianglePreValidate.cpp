@@ -2,6 +2,7 @@
 
 #include "Building/LineGeometry.h"
 #include "Building/RoomGraph.h"
+#include "Model/Wall.h"
 
 
 bool TrianglePreValidate::triangulationMightFail(const NodeStubList& stubs)
@@ -15,7 +16,7 @@ bool TrianglePreValidate::triangulationMightFail(const NodeStubList& stubs)
         segments.emplace_back(stubs[i]->pointValue(), stubs[i + 1 == n ? 0 : i + 1]->pointValue());
     for (const MLine& s : segments) {
         const double dx = s.end.x - s.start.x, dy = s.end.y - s.start.y;
-        if (!wallLength2LongEnough(float(dx * dx + dy * dy)))
+        if (!Wall::length2LongEnough(float(dx * dx + dy * dy)))
             return true;
     }
     for (size_t j = 0; j < n; ++j) {

@@ -1,31 +1,137 @@
 #pragma once
 // The process-wide scene-feed marker: retained by the accessors of an action, flushed by the
-// outermost one. Its command lists and their flush into the items' scene operations belong to
-// the scene feed, which is not built yet: those operations log once and do nothing.
+// outermost one. Model code queues items in its command lists (this wall's vertices changed,
+// that node must be rebuilt); the flush sends each item its scene-feed operation once, in a
+// fixed order, inside one message group of the document's scene node. Without a scene node the
+// flush discards the lists (nothing may reach a scene graph that does not exist).
 
 #include "Platform/Core/Array.h"
+#include "Platform/Core/Object.h"
+
+#include <QtCore/QString>
+#include <array>
+#include <unordered_set>
+#include <vector>
 
 class AccessorDoc;
+class SFMarker;
 
-class SFMarker {
+// What every scene-feed operation of an item receives.
+class SFContext {
 public:
-    explicit SFMarker(AccessorDoc* boundAccessor) : boundAccessor(boundAccessor) {}
+    SFContext(AccessorDoc* accessor, SFMarker* marker);
+    virtual ~SFContext() = default;
+
+    AccessorDoc* accessor = nullptr;
+    fw::Object* scene = nullptr;  // the document's scene object (not retained)
+    void* sceneNode = nullptr;    // its scene node; null while there is no scene graph
+    SFMarker* marker = nullptr;
+};
+
+class SFContext_ExteriorWallUpdate : public SFContext {
+public:
+    SFContext_ExteriorWallUpdate(AccessorDoc* accessor, SFMarker* marker, float opacity)
+        : SFContext(accessor, marker), extWallForcedOpacity(opacity)
+    {
+    }
+    float extWallForcedOpacity;
+};
+
+// One command list: an ordered set of items (first insertion keeps the position), or for
+// "cmdsEndUpdateObjects" an ordered array that may repeat items.
+class SFMarkerList {
+public:
+    explicit SFMarkerList(const char* name, bool allowsDuplicates = false) : name_(name), duplicates_(allowsDuplicates) {}
+    const char* name() const { return name_; }
+    bool add(fw::Object* item);
+    void remove(fw::Object* item);
+    bool contains(fw::Object* item) const { return members_.count(item) != 0; }
+    bool isEmpty() const { return items_.empty(); }
+    size_t count() const { return items_.size(); }
+    const std::vector<fw::Ref<fw::Object>>& items() const { return items_; }
+    void clear();
+    QString description() const;
+
+private:
+    const char* name_;
+    bool duplicates_;
+    std::vector<fw::Ref<fw::Object>> items_;
+    std::unordered_multiset<fw::Object*> members_;
+};
+
+// The shared lists and flags every marker fills and empties; made once, kept for the process.
+struct SFMarkerData {
+    SFMarkerData();
+    static SFMarkerData& shared();
+
+    std::vector<SFMarkerList> allLists;  // in flush order of the list table
+    std::unordered_set<fw::Object*> vanishingItems;
+    std::vector<fw::Ref<fw::Object>> vanishingKeep;
+    bool wncGeometryDidChangeFully = false;
+    bool floorStructureDidChange = false;
+    bool exteriorWallMaterialDidChange = false;
+    bool sunlightModeDidChange = false;
+
+    bool hasPendingWork() const;
+    void discard();
+};
+
+class SFMarker : public SFContext {
+public:
+    // The lists, in the order of allLists.
+    enum ListId : int {
+        cmdsEndUpdateObjects, cmdsChangeCGIDs, cmdsChange3DTransform, cmdsReloadXMLModels, cmdsChangeBaseHeight,
+        cmdsUpdateWallMaterials, cmdsUpdateWindowLights, cmdsDockModelToWalls, cmdsUndockModelFromWalls,
+        cmdsRemoveWindowLightSourceNodes, cmdsRebuildWindowLightSourceNodes, cmdsUpdateVertices,
+        cmdsChangeCGIDsOnLeftSide, cmdsChangeCGIDsOnRightSide, cmdsUpdateLeftMaterial, cmdsUpdateRightMaterial,
+        cmdsUpdateFloorMaterial, cmdsUpdateCeilingMaterial, needsInspectorUpdate, ListCount
+    };
+
+    explicit SFMarker(AccessorDoc* boundAccessor);
+    ~SFMarker() override;
     SFMarker(const SFMarker&) = delete;
     SFMarker& operator=(const SFMarker&) = delete;
 
-    // Scene-feed operations the model calls.
-    void InvokeAllSceneUpdates();
-    void Validate();
+    static SFMarker* currentInstance;
+
+    // Queueing.
+    void AddToList(ListId list, fw::Object* item);
+    bool isQueued(ListId list, fw::Object* item) const;
+    const SFMarkerList& list(ListId list) const { return data->allLists[size_t(list)]; }
+    void AddChangeCGIDs(fw::Object* item) { AddToList(cmdsChangeCGIDs, item); }
+    // Refresh the wall's side field editor, then queue the wall for its side's room ids.
+    void AddChangeCGIDsOnLeftSide(fw::Object* wall);
+    void AddChangeCGIDsOnRightSide(fw::Object* wall);
+    void AddReloadModel(fw::Object* item, bool needsInspectorUpdate);
+    void AddVanishingItem(fw::Object* item);
+    void AddVanishingWall(fw::Object* wall) { AddVanishingItem(wall); }
+    void AddVanishingNode(fw::Object* node) { AddVanishingItem(node); }
+    bool isVanishing(fw::Object* item) const { return data->vanishingItems.count(item) != 0; }
+    void InsertWallContainer(fw::Object* wall);
+    void InsertNodeContainer(fw::Object* node);
+
+    // Flags and whole-model requests.
+    void SetWNCGeometryDidChangeFully();
     void SetFloorStructureDidChange();
     void UpdateAllGeometry();
-    void SetWNCGeometryDidChangeFully();
-    void SetExteriorWallMaterialDidChange(bool flag);
+    void SetExteriorWallMaterialDidChange(bool alsoStairs);
+    void SetSunlightModeDidChange() { data->sunlightModeDidChange = true; }
     void BeginUpdateItems(const fw::Array& items, const QString& reason);
     void EndUpdateItems(const fw::Array& items, const QString& reason);
-    // The scene node of the marker's context; null until the scene runtime feeds it.
-    void* sceneNode() const { return nullptr; }
+    // The items whose scene updates the scene must bracket for the given items.
+    fw::Ref<fw::Array> affectedSetOfItems(const fw::Array& items);
+
+    // The flush.
+    void InvokeAllSceneUpdates();
+    void Validate();
 
     AccessorDoc* boundAccessor;  // the accessor the marker was made for (not owned)
+    SFMarkerData* data;
+    bool suppress3DUpdates = false;
+
+private:
+    void _flush();
+    void _send(ListId list, const char* selector);
 };
 
 SFMarker* RetainSFMarker(AccessorDoc* accessor);

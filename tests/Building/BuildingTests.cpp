@@ -202,8 +202,12 @@ TEST_F(BuildingTest, WallWidthWriteIsRememberedForNewDocuments)
     EXPECT_FLOAT_EQ(fw::UserDefaults::standardUserDefaults().floatForKey("defaultWallWidth"), 24);
     EXPECT_EQ(document.changes, std::vector<int>({0}));
     TestDocument other;
-    AccessorDoc a(&other, AccessorReason::DocumentInit, true);
-    auto next = Building::buildingWithAccessor(a);
+    fw::Ref<Building> next;
+    {
+        // The accessor ends before the building it made goes.
+        AccessorDoc a(&other, AccessorReason::DocumentInit, true);
+        next = Building::buildingWithAccessor(a);
+    }
     EXPECT_FLOAT_EQ(next->defaultWallWidth(), 24);
 }
 

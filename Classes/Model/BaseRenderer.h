@@ -1,0 +1,14 @@
+#pragma once
+// The corners of a wall end that no other wall joins: cut square across the wall.
+
+#include "Platform/Core/Object.h"
+
+class Wall;
+class Node;
+class IntersectionCache;
+
+class BaseRenderer : public fw::Object {
+    FW_OBJECT(BaseRenderer, fw::Object)
+public:
+    void _collectMarkPointsForWall(Wall* wall, Node* node, IntersectionCache* cache);
+};

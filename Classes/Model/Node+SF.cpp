@@ -1,0 +1,159 @@
+// The node's scene objects and scene feed, and the operations other subsystems send by name.
+#include "Classes/Model/Node.h"
+
+#include "Classes/Building/Floor.h"
+#include "Classes/Model/Wall.h"
+#include "Classes/Model/WNCAccessorScope.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/PlanItem.h"
+#include "Classes/Transactions/SFMarker.h"
+#include "Platform/Core/Log.h"
+
+void Node::constructObjects3D(fw::Object*, AccessorServices* services)
+{
+    static const char* const function = "-[Node(Selectable) constructObjects3D:accessor:]";
+    if (!floor() || !floor()->document())
+        fw::logf("%s - %@ == NULL", function, "_document");
+    if (_nodeRefs->nodeContainer)
+        fw::logf("%s - %@ != NULL", function, "_nodeRefs->nodeContainer");
+    else
+        // NodeContainer::Create takes a slot of the node containers' pool; the containers come
+        // with the scene's building containers.
+        PlanItem::logAbsentOnce(function, "NodeContainer");
+    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
+    if (accessor && accessor->updateMap)
+        accessor->GetSFMarker()->InsertNodeContainer(this);
+}
+
+void Node::deconstructObjects3D(fw::Object*, AccessorServices* services)
+{
+    if (_nodeRefs->nodeContainer)
+        _nodeRefs->nodeContainer = nullptr;  // Scene::onObjectDeleted: posts its deletion
+    else
+        fw::logf("%s - %@ == NULL", "-[Node(Selectable) deconstructObjects3D:accessor:]", "_nodeRefs->nodeContainer");
+    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
+    if (accessor && accessor->updateMap)
+        accessor->GetSFMarker()->AddVanishingNode(this);
+}
+
+std::vector<void*> Node::allObjects3D()
+{
+    if (!_nodeRefs->nodeContainer)
+        return {};
+    return {_nodeRefs->nodeContainer};
+}
+
+namespace {
+bool hasContainer(const Node* n, const char* function)
+{
+    if (n->nodeContainer())
+        return true;
+    fw::logf("%s - %@ == NULL", function, "_nodeRefs->nodeContainer");
+    return false;
+}
+}  // namespace
+
+void Node::sf_updateVertices(SFContext*)
+{
+    if (!hasContainer(this, "-[Node(SF) sf_updateVertices:]"))
+        return;
+    PlanItem::logAbsentOnce("-[Node(SF) sf_updateVertices:]", "NodeContainerUpdateData");
+}
+
+void Node::sf_floorStructureDidChange(SFContext*)
+{
+    if (!hasContainer(this, "-[Node(SF) sf_floorStructureDidChange:]"))
+        return;
+    PlanItem::logAbsentOnce("-[Node(SF) sf_floorStructureDidChange:]", "NodeContainerUpdateData");
+}
+
+void Node::sf_updateExtWallForcedOpacity(SFContext*)
+{
+    if (!hasContainer(this, "-[Node(SF) sf_updateExtWallForcedOpacity:]"))
+        return;
+    PlanItem::logAbsentOnce("-[Node(SF) sf_updateExtWallForcedOpacity:]", "SceneNode::SetProperty");
+}
+
+void Node::collectInspectorObjects(const fw::Value& set)
+{
+    for (const auto& w : WallList(_walls))
+        PlanItem::send(w.get(), "collectInspectorObjects:", {set});
+    if (hasIntersectionPath() && !_nodeRefs->nodeContainer)
+        fw::logf("%s - %@", "-[Node(Node_InspectorObjects) collectInspectorObjects:]", "attempt to insert null pointer");
+}
+
+// ---------------------------------------------------------------------------
+// Operations by name
+
+void registerNodeOperations(fw::Class& c)
+{
+    using A = fw::Arguments;
+    auto self = [](fw::Object* o) { return static_cast<Node*>(o); };
+    auto arg = [](const A& a, size_t i) { return i < a.size() ? a[i] : fw::Value(); };
+    auto wall = [arg](const A& a) { return arg(a, 0).as<Wall>(); };
+    c.addMethod("initWithAccessor:properties:origin:height:unique:", [=](fw::Object* o, const A& a) {
+        Node* n = self(o)->initWithAccessor(AccessorServices::unwrap(arg(a, 0)), arg(a, 1).toDictionary(), arg(a, 2).toPoint(),
+                                            arg(a, 3).toFloat(), arg(a, 4).toString());
+        return n ? fw::Value(static_cast<fw::Object*>(n)) : fw::Value();
+    });
+    c.addProperty("walls", [=](fw::Object* o) { return fw::Value(self(o)->wallsArray()); });
+    c.addMethod("addWall:", [=](fw::Object* o, const A& a) { self(o)->addWall(wall(a)); return fw::Value(); });
+    c.addMethod("removeWall:", [=](fw::Object* o, const A& a) { self(o)->removeWall(wall(a)); return fw::Value(); });
+    c.addProperty("nodeLocked", [=](fw::Object* o) { return fw::Value(self(o)->nodeLocked()); });
+    c.addMethod("lockNode:", [=](fw::Object* o, const A& a) {
+        self(o)->lockNode(AccessorServices::unwrap(arg(a, 0)));
+        return fw::Value();
+    });
+    c.addMethod("unlockNode:", [=](fw::Object* o, const A& a) {
+        self(o)->unlockNode(AccessorServices::unwrap(arg(a, 0)));
+        return fw::Value();
+    });
+    c.addProperty("isCursorNode", [=](fw::Object* o) { return fw::Value(self(o)->isCursorNode()); });
+    c.addProperty("isDockingNode", [=](fw::Object* o) { return fw::Value(self(o)->isDockingNode()); });
+    c.addProperty("height", [=](fw::Object* o) { return fw::Value(self(o)->height()); });
+    c.addProperty("offsetToFloor", [=](fw::Object* o) { return fw::Value(self(o)->offsetToFloor()); });
+    c.addProperty("virtualOrigin", [=](fw::Object* o) { return fw::Value(self(o)->virtualOrigin()); });
+    c.addProperty("hasIntersectionPath", [=](fw::Object* o) { return fw::Value(self(o)->hasIntersectionPath()); });
+    c.addProperty("nodeContainer", [=](fw::Object* o) { return fw::Value::pointer(self(o)->nodeContainer()); });
+    c.addMethod("setOrigin:", [=](fw::Object* o, const A& a) { self(o)->setOrigin(arg(a, 0).toPoint()); return fw::Value(); });
+    c.addMethod("translateAbout:", [=](fw::Object* o, const A& a) {
+        self(o)->translateAbout(arg(a, 0).toPoint());
+        return fw::Value();
+    });
+    c.addMethod("setUnique:accessor:", [=](fw::Object* o, const A& a) {
+        self(o)->setUnique(arg(a, 0).toString(), AccessorServices::unwrap(arg(a, 1)));
+        return fw::Value();
+    });
+    c.addMethod("_handleWNCChange", [=](fw::Object* o, const A&) { self(o)->_handleWNCChange(); return fw::Value(); });
+    c.addMethod("rq_invokeAllSceneUpdates:", [=](fw::Object* o, const A& a) {
+        self(o)->rq_invokeAllSceneUpdates(static_cast<SFMarker*>(arg(a, 0).toPointer()));
+        return fw::Value();
+    });
+    c.addMethod("sf_updateVertices:", [=](fw::Object* o, const A& a) {
+        self(o)->sf_updateVertices(static_cast<SFContext*>(arg(a, 0).toPointer()));
+        return fw::Value();
+    });
+    c.addMethod("sf_floorStructureDidChange:", [=](fw::Object* o, const A& a) {
+        self(o)->sf_floorStructureDidChange(static_cast<SFContext*>(arg(a, 0).toPointer()));
+        return fw::Value();
+    });
+    c.addMethod("sf_updateExtWallForcedOpacity:", [=](fw::Object* o, const A& a) {
+        self(o)->sf_updateExtWallForcedOpacity(static_cast<SFContext*>(arg(a, 0).toPointer()));
+        return fw::Value();
+    });
+    c.addMethod("dependenciesForDragging", [=](fw::Object* o, const A&) {
+        auto list = fw::make<fw::Array>();
+        for (const auto& d : self(o)->dependenciesForDragging())
+            list->addObject(fw::Value(static_cast<fw::Object*>(d.get())));
+        return fw::Value(list);
+    });
+    c.addMethod("showSCEditorPanel", [=](fw::Object* o, const A&) { self(o)->showSCEditorPanel(); return fw::Value(); });
+    c.addMethod("merge", [=](fw::Object* o, const A&) { self(o)->merge(); return fw::Value(); });
+    c.addMethod("canMerge:accessor:", [=](fw::Object* o, const A& a) {
+        return fw::Value(self(o)->canMerge(arg(a, 0).toBool(), AccessorServices::unwrap(arg(a, 1))));
+    });
+    c.addMethod("collectInspectorObjects:", [=](fw::Object* o, const A& a) {
+        self(o)->collectInspectorObjects(arg(a, 0));
+        return fw::Value();
+    });
+}

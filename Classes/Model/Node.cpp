@@ -1,0 +1,717 @@
+// The node: creation, archive, walls, heights, drawing radii, hit tests, key-path writes, WNC
+// change, locking and moving. Corners are in Node+Intersections.cpp, the scene in Node+SF.cpp.
+#include "Classes/Model/Node.h"
+
+#include "Classes/Base/ObjectExt.h"
+#include "Classes/Building/Building.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorItemFactory.h"
+#include "Classes/Building/LineGeometry.h"
+#include "Classes/Building/ModelQuery.h"
+#include "Classes/Model/Wall.h"
+#include "Classes/Model/WNCAccessorScope.h"
+#include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Transactions/PlanItem.h"
+#include "Classes/Transactions/SFMarker.h"
+#include "Platform/Archive/KeyedArchiver.h"
+#include "Platform/Archive/KeyedUnarchiver.h"
+#include "Platform/Core/Log.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+void registerNodeOperations(fw::Class& c);  // Node+SF.cpp
+FW_DEFINE_CLASS_WITH(Node, Selectable, fw::Archivable, registerNodeOperations)
+
+Node::Node() : _nodeRefs(std::make_unique<NodeRefs>()) {}
+Node::~Node() = default;
+
+QString Node::description() const { return fw::format("<Node %@>", _unique); }
+
+// ---------------------------------------------------------------------------
+// Creation and archiving
+
+Node* Node::initWithAccessor(AccessorServices* services, const fw::Dictionary* properties, fw::Point origin, float height,
+                             const QString& unique)
+{
+    AccessorFloor* accessor = WNCAccessorScope::floorOf(services);
+    if (!accessor) {
+        fw::logf("%s - %@ == NULL", "-[Node initWithAccessor:properties:origin:height:unique:]", "pAccessor");
+        return nullptr;
+    }
+    if (!initWithGraphicsLayer(accessor->building))
+        return nullptr;
+    _nodePreInit(accessor->floor, accessor->building, accessor->services->document());
+    _properties->setObject(height, "height");
+    setOrigin(origin);
+    if (properties)
+        _properties->setDictionary(*properties);
+    _unique = unique;
+    // The wall's and node's containers always go into the document's scene.
+    constructObjects3D(nullptr, services);
+    return this;
+}
+
+void Node::_nodePreInit(Floor* floor, Building* building, MyDocument* document)
+{
+    if (!floor)
+        fw::logf("%s - %@ == NULL", "-[Node(PreInit) _nodePreInit:building:document:]", "pFloor");
+    resetSelectableRefsWithDocument(document, building, floor, building);
+    _unique = QString();
+    _walls.clear();
+    _syncWallsArray();
+    _nodeRefs = std::make_unique<NodeRefs>();
+    _nodeRefs->intersectionCache = IntersectionCache::cacheWithNode(this);
+    addStandardProperties();
+}
+
+void Node::addStandardProperties()
+{
+    Selectable::addStandardProperties();
+    if (!floor())
+        fw::logf("%s - %@ == NULL", "-[Node(GBO) addStandardProperties]", "_floor");
+    setUIPropertiesForKey("className");
+    setUIPropertiesForKey("propertiesTopic");
+    setUIPropertiesForKey("showSCEditorPanel");
+    resortUIProperties(this);
+}
+
+void Node::encodeWithCoder(fw::KeyedArchiver& coder)
+{
+    Selectable::encodeWithCoder(coder);
+    coder.encodeObject(fw::Value(static_cast<fw::Object*>(floor())), "_floor");
+    coder.encodeString(_unique, "_unique");
+    coder.encodeObject(fw::Value(_wallsArray), "_walls");
+}
+
+bool Node::initWithCoder(fw::KeyedUnarchiver& coder)
+{
+    if (!Selectable::initWithCoder(coder))
+        return false;
+    Building* building = nullptr;
+    if (coder.respondsToSelector("building"))
+        building = dynamic_cast<Building*>(coder.performSelector("building").toObject());
+    const fw::Ref<Floor> floor = coder.decodeObjectOfClass<Floor>("_floor");
+    if (!building && floor)
+        building = floor->building();
+    _nodePreInit(floor.get(), building, nullptr);
+    setPropertiesFromDecoder(coder);
+    _unique = coder.containsValueForKey("_unique") ? coder.decodeStringForKey("_unique") : QString();
+    const fw::Ref<fw::Array> walls = coder.decodeArrayOfObjectsOfClass(Wall::staticClass(), "_walls");
+    if (coder.hasFailed())
+        return false;
+    if (walls)
+        for (const fw::Value& v : *walls)
+            if (Wall* w = v.as<Wall>(); w && std::none_of(_walls.begin(), _walls.end(), [w](auto& x) { return x.get() == w; }))
+                _walls.push_back(fw::Ref<Wall>(w));
+    _syncWallsArray();
+    return true;
+}
+
+void Node::afterDecodingSetDocumentAndBuildingFromDocument(AccessorServices* accessor)
+{
+    if (!accessor)
+        return;
+    resetSelectableRefsWithDocument(accessor->document(), accessor->building(), floor(), accessor->building());
+}
+
+void Node::afterDecodingAddToScene(fw::Object* scene, AccessorServices* accessor) { constructObjects3D(scene, accessor); }
+
+void Node::prepareDelete()
+{
+    _walls.clear();
+    _syncWallsArray();
+    _releaseDerivedGeometry();
+    if (_nodeRefs->intersectionCache)
+        _nodeRefs->intersectionCache->prepareDelete();
+}
+
+// ---------------------------------------------------------------------------
+// Identity
+
+void Node::setUnique(const QString& unique, AccessorServices* services)
+{
+    _unique = unique;
+    for (const auto& w : WallList(_walls))
+        w->_buildUnique();
+    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
+    if (accessor && floor())
+        if (fw::Ref<fw::Array> rooms = RoomsForNode(this, *accessor, floor()))
+            for (const fw::Value& r : *rooms)
+                PlanItem::send(r.toObject(), "_buildUnique");
+}
+
+void Node::generateNewUnique(AccessorServices* services)
+{
+    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
+    IModelDocument* doc = accessor ? accessor->document : (floor() ? floor()->document() : nullptr);
+    if (!doc) {
+        fw::logf("%s - %@ == NULL", "-[Node generateNewUnique:]", "document");
+        return;
+    }
+    setUnique(doc->nextNodeUnique(), services);
+}
+
+// ---------------------------------------------------------------------------
+// Walls
+
+void Node::_syncWallsArray()
+{
+    _wallsArray->removeAllObjects();
+    for (const auto& w : _walls)
+        _wallsArray->addObject(fw::Value(static_cast<fw::Object*>(w.get())));
+}
+
+void Node::addWall(Wall* wall)
+{
+    if (!wall || std::any_of(_walls.begin(), _walls.end(), [wall](const auto& w) { return w.get() == wall; }))
+        return;
+    _walls.push_back(fw::Ref<Wall>(wall));
+    _syncWallsArray();
+    triggerWNCChange();
+    invalidateWNCInvalRect();
+}
+
+void Node::removeWall(Wall* wall)
+{
+    _walls.erase(std::remove_if(_walls.begin(), _walls.end(), [wall](const auto& w) { return w.get() == wall; }),
+                 _walls.end());
+    _syncWallsArray();
+    triggerWNCChange();
+    invalidateWNCInvalRect();
+}
+
+WallList Node::nonVirtualWalls() const
+{
+    WallList list;
+    for (const auto& w : _walls)
+        if (!w->isVirtualWall())
+            list.push_back(w);
+    return list;
+}
+
+WallList Node::nonVirtualWallsInRoom(fw::Object* room) const
+{
+    WallList list;
+    for (const auto& w : _walls)
+        if (!w->isVirtualWall() && PlanItem::send(room, "containsWall:", {fw::Value(static_cast<fw::Object*>(w.get()))}).toBool())
+            list.push_back(w);
+    return list;
+}
+
+std::vector<fw::Ref<Selectable>> Node::influencedGaps()
+{
+    std::vector<fw::Ref<Selectable>> gaps;
+    for (const auto& w : _walls)
+        for (const fw::Value& g : *w->gaps())
+            if (auto* s = g.as<Selectable>())
+                gaps.push_back(fw::Ref<Selectable>(s));
+    return gaps;
+}
+
+QString Node::topConfigID()
+{
+    if (_walls.empty()) {
+        fw::logf("%s - %@", "-[Node topConfigID]", "wall count == 0");
+        return QString();
+    }
+    Wall* longest = nullptr;
+    for (const auto& w : _walls)
+        if (!w->isVirtualWall() && (!longest || w->wallLength() > longest->wallLength()))
+            longest = w.get();
+    return longest ? longest->topConfigID() : QString();
+}
+
+int Node::configIDUseCount(const QString& configID)
+{
+    const QString top = topConfigID();
+    return !top.isNull() && top == configID ? 1 : 0;
+}
+
+bool Node::hasFractures() { return _walls.size() == 1 || wallsSplittedByGroups(nullptr).size() > 1; }
+
+IRoomWall* Node::roomWallAt(size_t index) const { return index < _walls.size() ? _walls[index].get() : nullptr; }
+
+// ---------------------------------------------------------------------------
+// Geometry and height
+
+fw::Point Node::origin() const { return const_cast<Node*>(this)->pointForPropertyKey("origin"); }
+void Node::setOrigin(fw::Point origin) { ObjectExt::bcPutPoint(this, origin, "properties.origin"); }
+
+void Node::translateAbout(fw::Point v)
+{
+    const fw::Point o = origin();
+    ObjectExt::bcPutPoint(this, fw::Point(o.x + v.x, o.y + v.y), "properties.origin");
+}
+
+float Node::height() const { return const_cast<Node*>(this)->floatForPropertyKey("height"); }
+float Node::offsetToFloor() const { return const_cast<Node*>(this)->floatForPropertyKey("offsetToFloor"); }
+void Node::setHeight(float height) { ObjectExt::bcPutFloat(this, height, "properties.height"); }
+void Node::setOffsetToFloor(float offset) { ObjectExt::bcPutFloat(this, offset, "properties.offsetToFloor"); }
+
+float Node::heightForKey(const QString& key) const
+{
+    if (key == "height")
+        return height();
+    if (key == "offsetToFloor")
+        return offsetToFloor();
+    fw::logf("%s - %@ : %@", "-[Node heightForKey:]", "unhandled key", key);
+    return 0;
+}
+
+void Node::wncGetMinHeight(float* minHeight, float* maxHeight, AccessorServices*)
+{
+    float lo = FLT_MAX, hi = -FLT_MAX;
+    // The wall end heights come from the walls' container update data, which the scene
+    // containers build; until they exist no wall contributes.
+    if (!nonVirtualWalls().empty())
+        PlanItem::logAbsentOnce("-[Node wncGetMinHeight:maxHeight:accessor:]", "WallContainerUpdateData");
+    if (lo == FLT_MAX)
+        lo = 0;
+    if (hi == -FLT_MAX)
+        hi = 0;
+    if (minHeight)
+        *minHeight = lo;
+    if (maxHeight)
+        *maxHeight = hi;
+}
+
+fw::Point Node::blueLineOriginForWall(Wall* wall)
+{
+    const Node* other = wall ? wall->counterPart(this) : nullptr;
+    if (!other)
+        return origin();
+    const fw::Point a = origin(), b = other->origin();
+    if (std::fabs(float(b.x - a.x)) + std::fabs(float(b.y - a.y)) == 0.0f)
+        return a;
+    MLine line(a, b);
+    ShiftLineOrthogonally(line, wall->lineWidth() * 0.5 * wall->deltaDirectionDependent(this));
+    return line.start;
+}
+
+fw::Rect Node::closeBounds() { return fw::Rect(origin(), fw::Size(0, 0)); }
+
+fw::Point Node::virtualOrigin()
+{
+    if (_nodeRefs->virtualOrigin)
+        return *_nodeRefs->virtualOrigin;
+    fw::Point p = origin();
+    if (wallsSplittedByGroups(nullptr).size() >= 2) {
+        // stored origin
+    } else if (_walls.size() == 1 || _walls.size() == 2) {
+        Wall* first = _walls.front().get();
+        if (!first->isVirtualWall()) {
+            const MLine l = first->verticalLineForNode(this);
+            p = fw::Point((l.start.x + l.end.x) * 0.5, (l.start.y + l.end.y) * 0.5);
+        }
+    } else if (hasIntersectionPath()) {
+        const fw::Rect b = intersectionPath()->bounds();
+        p = fw::Point(b.origin.x + b.size.width * 0.5, b.origin.y + b.size.height * 0.5);
+    }
+    _nodeRefs->virtualOrigin = p;
+    return p;
+}
+
+// ---------------------------------------------------------------------------
+// Drawing radius and hit tests
+
+float Node::_documentZoom() const
+{
+    Floor* f = floor();
+    IModelDocument* d = f ? f->document() : nullptr;
+    const float z = d ? d->zoomFactor() : 1.0f;
+    return z > 0 ? z : 1.0f;
+}
+
+float Node::zoomedNodeRadius(float zoom)
+{
+    float r = 12;
+    const fw::Point v = virtualOrigin();
+    for (const auto& w : WallList(_walls)) {
+        Node* other = w->counterPart(this);
+        if (!other)
+            continue;
+        const fw::Point o = other->virtualOrigin();
+        const float d = float(std::sqrt((o.x - v.x) * (o.x - v.x) + (o.y - v.y) * (o.y - v.y)));
+        if (2 * r + 10 > d)
+            r = (d - 10) * 0.5f;
+    }
+    return std::max(4.0f, r) / std::max(0.5f, zoom);
+}
+
+float Node::zoomedNodeRadius(float zoom, float extendRadius) { return zoomedNodeRadius(zoom) + extendRadius / zoom; }
+float Node::highlightRadius() { return zoomedNodeRadius(_documentZoom()); }
+
+float Node::clickRadius()
+{
+    if (_nodeRefs->clickRadius >= 0)
+        return _nodeRefs->clickRadius;
+    float radius = zoomedNodeRadius(_documentZoom());
+    for (const auto& w : WallList(_walls)) {
+        const MLine l = w->destinationNode() == this ? w->destinationLine() : w->originLine();
+        const float half = float(std::sqrt((l.end.x - l.start.x) * (l.end.x - l.start.x) +
+                                           (l.end.y - l.start.y) * (l.end.y - l.start.y))) * 0.5f;
+        const float m = w->isVirtualWall() ? 0.0f : 0.6f * w->lineWidth();
+        radius = std::max(radius, std::min(m, half));
+    }
+    _nodeRefs->clickRadius = radius;
+    return radius;
+}
+
+bool Node::checkPointInObject(fw::Point point)
+{
+    const float r = clickRadius();
+    const fw::Point v = virtualOrigin();
+    const float dx = float(point.x - v.x), dy = float(point.y - v.y);
+    return r * r > dx * dx + dy * dy;
+}
+
+bool Node::checkObjectInRect(fw::Rect rect)
+{
+    const double h = 12.0 / _documentZoom();
+    const fw::Point o = origin();
+    const fw::Rect square(fw::Point(o.x - h, o.y - h), fw::Size(2 * h, 2 * h));
+    return fw::intersectsRect(square, rect);
+}
+
+fw::Rect Node::bounds(float)
+{
+    if (!_nodeRefs->bounds)
+        _rebuildBounds();
+    return *_nodeRefs->bounds;
+}
+
+void Node::_rebuildBounds()
+{
+    const float r = zoomedNodeRadius(_documentZoom(), 35);
+    const fw::Point v = virtualOrigin();
+    const double side = std::ceil(2.0 * r);
+    _nodeRefs->bounds = fw::Rect(fw::Point(std::round(v.x - r), std::round(v.y - r)), fw::Size(side, side));
+}
+
+ViewRegion Node::boundsForViewFrameCheck(float zoomFactor) { return ViewRegion{false, bounds(zoomFactor)}; }
+
+fw::Rect Node::highlightBounds(float zoom)
+{
+    const double x = (20.0 / zoom + 12) * 2;
+    const fw::Point v = virtualOrigin();
+    return fw::Rect(fw::Point(v.x - x, v.y - x), fw::Size(2 * x, 2 * x));
+}
+
+fw::Rect Node::wncInvalRect_ExcludingNeighbours()
+{
+    const double m = 40.0 / _documentZoom();
+    const fw::Point o = origin();
+    return fw::Rect(fw::Point(o.x - m, o.y - m), fw::Size(2 * m, 2 * m));
+}
+
+namespace {
+fw::Rect unite(const fw::Rect& a, const fw::Rect& b)
+{
+    const double x0 = std::min(a.origin.x, b.origin.x), y0 = std::min(a.origin.y, b.origin.y);
+    const double x1 = std::max(a.origin.x + a.size.width, b.origin.x + b.size.width);
+    const double y1 = std::max(a.origin.y + a.size.height, b.origin.y + b.size.height);
+    return fw::Rect(fw::Point(x0, y0), fw::Size(x1 - x0, y1 - y0));
+}
+}  // namespace
+
+fw::Rect Node::wncInvalRect_IncludingNeighbours()
+{
+    const float zoom = _documentZoom();
+    fw::Rect r = bounds(zoom);
+    for (const auto& w : WallList(_walls)) {
+        r = unite(r, w->bounds(zoom));
+        if (Node* other = w->counterPart(this))
+            for (const auto& v : WallList(other->walls()))
+                r = unite(r, v->detailClipRect(zoom));
+    }
+    IModelDocument* doc = floor() ? floor()->document() : nullptr;
+    if (fw::Object* view = doc ? doc->floorView() : nullptr) {
+        const fw::Value highlight = PlanItem::send(PlanItem::send(view, "nodeDragHighlightManager").toObject(), "invalRect");
+        if (highlight.is(fw::Value::Type::Rect))
+            r = unite(r, highlight.toRect());
+    }
+    return r;
+}
+
+void Node::invalidateWNCInvalRect()
+{
+    IModelDocument* doc = floor() ? floor()->document() : nullptr;
+    if (fw::Object* view = doc ? doc->floorView() : nullptr)
+        PlanItem::send(view, "invalidateModelBounds:", {fw::Value(wncInvalRect_IncludingNeighbours())});
+}
+
+// ---------------------------------------------------------------------------
+// Flags
+
+bool Node::isDockingNode() { return floor() && floor()->dockingNode() == this; }
+
+void Node::getForcedOpacityDesc(NodeForcedOpacityDesc* desc, fw::Object*, AccessorServices* services)
+{
+    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
+    if (desc && accessor && building())
+        desc->exterior = building()->getCurrentExtWallForcedOpacity(*accessor);
+}
+
+void Node::calculateSortLevel(AccessorServices*) { setSortLevel(700000); }
+
+// ---------------------------------------------------------------------------
+// Merging and locking
+
+bool Node::canMerge(bool twoWallsSelected, AccessorServices* services)
+{
+    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
+    const size_t n = accessor && accessor->newSelection ? size_t(accessor->newSelection->count()) : 0;
+    bool can = ((n == 2 && twoWallsSelected) || n == 1) && _walls.size() == 2;
+    if (accessor && floor())
+        if (fw::Ref<fw::Array> rooms = RoomsForNode(this, *accessor, floor()))
+            for (const fw::Value& r : *rooms)
+                if (const fw::Value nodes = PlanItem::send(r.toObject(), "nodes"); nodes.toArray() && nodes.toArray()->count() <= 3)
+                    can = false;
+    return can;
+}
+
+void Node::merge()
+{
+    // The plan editor's merge manager dissolves the node into one wall.
+    PlanItem::logAbsentOnce("-[Node merge]", "MergeManager");
+}
+
+void Node::lockNode(AccessorServices*) { ++_nodeRefs->lockCount; }
+
+void Node::unlockNode(AccessorServices* services)
+{
+    if (_nodeRefs->lockCount <= 0) {
+        // An unbalanced unlock would leave the count below zero, and the node could then never be
+        // deleted once its walls are gone.
+        fw::logf("%s - %@ : %i", "-[Node unlockNode:]", "unbalanced unlock", int(_nodeRefs->lockCount));
+        _nodeRefs->lockCount = 0;
+        return;
+    }
+    if (--_nodeRefs->lockCount == 0 && _walls.empty())
+        if (AccessorFloor* accessor = WNCAccessorScope::floorOf(services))
+            FloorItemFactory::deleteNode(this, *accessor);
+}
+
+// ---------------------------------------------------------------------------
+// Moving
+
+namespace {
+fw::Object* floorViewManager(AccessorDoc* accessor, const char* manager)
+{
+    if (!accessor || !accessor->floorView)
+        return nullptr;
+    return PlanItem::send(accessor->floorView, manager).toObject();
+}
+bool firstSelectedIs(AccessorDoc* accessor, fw::Object* item)
+{
+    return accessor && accessor->newSelection && accessor->newSelection->count() > 0 &&
+        accessor->newSelection->objectAtIndex(0).toObject() == item;
+}
+size_t selectionCount(AccessorDoc* accessor)
+{
+    return accessor && accessor->newSelection ? size_t(accessor->newSelection->count()) : 0;
+}
+}  // namespace
+
+bool Node::moveObjectTo(fw::Point target, fw::Point localCor, AccessorServices* services)
+{
+    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
+    invalidateWNCInvalRect();
+    const fw::Point stored = origin();
+    if (!firstSelectedIs(accessor, this))
+        return false;
+    if (selectionCount(accessor) == 1) {
+        if (floor())
+            floor()->dragSelectionDependentObjectsAbout(fw::Point(target.x - stored.x, target.y - stored.y), *accessor);
+        if (fw::Object* snap = PlanItem::send(floorViewManager(accessor, "nodeSnapManager"), "snapDragOrigin:localCor:node:accessor:",
+                                              {fw::Value(target), fw::Value(localCor), fw::Value(this), accessor->wrapped()})
+                                   .toObject())
+            target = PlanItem::send(snap, "origin").toPoint();
+    } else {
+        if (fw::Object* snap = PlanItem::send(floorViewManager(accessor, "multiSelectionSnapManager"), "snapOrigin:accessor:",
+                                              {fw::Value(target), accessor->wrapped()})
+                                   .toObject())
+            target = PlanItem::send(snap, "origin").toPoint();
+        if (floor())
+            floor()->dragSelectionDependentObjectsAbout(fw::Point(target.x - stored.x, target.y - stored.y), *accessor);
+    }
+    const bool moved = Selectable::moveObjectTo(target, localCor, services);
+    if (moved) {
+        triggerWNCChange();
+        invalidateWNCInvalRect();
+    }
+    return moved;
+}
+
+void Node::beginMoveObject(AccessorServices* services)
+{
+    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
+    const size_t n = selectionCount(accessor);
+    if (firstSelectedIs(accessor, this) && n > 1)
+        PlanItem::send(floorViewManager(accessor, "multiSelectionSnapManager"), "beginDragOrigin:sender:accessor:",
+                       {fw::Value(origin()), fw::Value(this), accessor->wrapped()});
+    if (n == 1 && firstSelectedIs(accessor, this)) {
+        setOriginAtBeginMoveObject(fw::Value(origin()));
+        PlanItem::logAbsentOnce("-[Node beginMoveObject:]", "UndoGapUtils");
+    }
+    PlanItem::send(floorViewManager(accessor, "nodeDragHighlightManager"), "beginDragNode:", {fw::Value(this)});
+}
+
+void Node::endMoveObject(AccessorServices* services)
+{
+    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
+    if (firstSelectedIs(accessor, this) && selectionCount(accessor) > 1)
+        PlanItem::send(floorViewManager(accessor, "multiSelectionSnapManager"), "endDragOrigin:sender:",
+                       {fw::Value(origin()), fw::Value(this)});
+    PlanItem::send(floorViewManager(accessor, "nodeMergeDragManager"), "requestDragFinalization:", {fw::Value(this)});
+    PlanItem::send(floorViewManager(accessor, "nodeDragHighlightManager"), "endDragNode:", {fw::Value(this)});
+}
+
+void Node::finalizeNodeDragWithNodeMergeDragManager(fw::Object* manager, fw::Point localCor, AccessorServices* services)
+{
+    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
+    if (!(selectionCount(accessor) == 1 && firstSelectedIs(accessor, this)))
+        return;
+    const bool connected = PlanItem::send(manager, "tryToFinalizeDrag:localCor:accessor:",
+                                          {fw::Value(this), fw::Value(localCor), accessor->wrapped()})
+                               .toBool();
+    if (!connected) {
+        const fw::Point start = originAtBeginMoveObject().toPoint(), now = origin();
+        if (fw::Object* facade = accessor->document ? accessor->document->undoFacade() : nullptr)
+            PlanItem::send(facade, "prepareUndoMoveNodeAndDontConnect:vector:influencedGapPositions:accessor:",
+                           {fw::Value(this), fw::Value(fw::Point(start.x - now.x, start.y - now.y)), fw::Value(),
+                            accessor->wrapped()});
+        else
+            PlanItem::logAbsentOnce("-[Node finalizeNodeDragWithNodeMergeDragManager:localCor:accessor:]", "undoFacade");
+    }
+    setOriginAtBeginMoveObject(fw::Value());
+}
+
+std::vector<fw::Ref<Selectable>> Node::dependenciesForDragging() { return {fw::Ref<Selectable>(this)}; }
+
+void Node::beginResizeObject(AccessorServices*)
+{
+    fw::logf("%s - call forbidden! '%@'", "-[Node(GBO) beginResizeObject:]", "resizing works only for xml selectables");
+}
+
+// ---------------------------------------------------------------------------
+// Key-path writes and WNC change
+
+void Node::setValueForKeyPath(const fw::Value& value, const QString& keyPath)
+{
+    WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
+    _setValue_forKeyPath_accessor(value, keyPath, scope.get());
+}
+
+void Node::_setValue_forKeyPath_accessor(const fw::Value& value, const QString& keyPath, AccessorDoc* accessor)
+{
+    if (keyPath == "properties.origin") {
+        if (accessor)
+            accessor->MarkTrigger(UpdateMap::WNC_2D_GEOMETRY);
+    } else if (keyPath == "properties.height") {
+        if (accessor) {
+            accessor->MarkTrigger(UpdateMap::WNC_3D_GEOMETRY);
+            accessor->MarkTrigger(UpdateMap::ROOM_PLANES);
+            accessor->fullUpdateRequested = true;
+        }
+        triggerWNCChange();
+    } else if (keyPath == "properties.offsetToFloor") {
+        const float oldOffset = offsetToFloor();
+        Selectable::setValueForKeyPath(fw::Value(height() - (value.toFloat() - oldOffset)), "properties.height");
+        if (accessor) {
+            accessor->MarkTrigger(UpdateMap::WNC_3D_GEOMETRY);
+            accessor->MarkTrigger(UpdateMap::ROOM_PLANES);
+            accessor->fullUpdateRequested = true;
+        }
+        triggerWNCChange();
+    }
+    Selectable::setValueForKeyPath(value, keyPath);
+}
+
+void Node::triggerWNCChange()
+{
+    _handleWNCChange();
+    for (const auto& w : WallList(_walls)) {
+        Node* other = w->counterPart(this);
+        if (!other)
+            continue;
+        other->_handleWNCChange();
+        for (const auto& v : WallList(other->walls()))
+            v->_handleWNCChange();
+    }
+    if (!floor())
+        return;
+    WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
+    if (AccessorDoc* accessor = scope.get()) {
+        for (const char* kind : {"ceilings", "groups"}) {
+            const fw::Ref<fw::Array> surfaces = QByteArray(kind) == "ceilings" ? CeilingsForNode(this, *accessor, floor())
+                                                                              : CeilingGroupsForNode(this, *accessor, floor());
+            if (surfaces)
+                for (const fw::Value& s : *surfaces)
+                    PlanItem::send(s.toObject(), "_handleWNCChange");
+        }
+    }
+}
+
+void Node::_releaseDerivedGeometry()
+{
+    _nodeRefs->intersections.reset();
+    _nodeRefs->innerPoints.clear();
+    _nodeRefs->intersectionPath = nullptr;
+    _nodeRefs->wallGroups.reset();
+    _nodeRefs->virtualOrigin.reset();
+    _nodeRefs->bounds.reset();
+    _nodeRefs->clickRadius = -1;
+}
+
+void Node::_handleWNCChange()
+{
+    _releaseDerivedGeometry();
+    WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
+    if (AccessorDoc* accessor = scope.get(); accessor && accessor->updateMap)
+        accessor->GetSFMarker()->AddToList(SFMarker::cmdsUpdateVertices, this);
+}
+
+void Node::_handleWNCChangeWithoutSceneUpdates() { _releaseDerivedGeometry(); }
+
+void Node::rq_invokeAllSceneUpdates(SFMarker* marker)
+{
+    if (marker)
+        marker->AddToList(SFMarker::cmdsUpdateVertices, this);
+}
+
+// ---------------------------------------------------------------------------
+// Inspector
+
+fw::Ref<fw::Dictionary> Node::uiPropertiesForKey(const QString& key)
+{
+    if (fw::Ref<fw::Dictionary> d = Selectable::uiPropertiesForKey(key))
+        return d;
+    fw::logf("%s - %@ : %@", "-[Node(UIProperties) uiPropertiesForKey:]", "no ui properties defined for key", key);
+    return fw::make<fw::Dictionary>();
+}
+
+QStringList Node::uiPropertiesSortOrder()
+{
+    return {"className", "propertiesTopic", "geometryTopic", "offsetToFloor", "showSCEditorPanel", "height"};
+}
+
+void Node::showSCEditorPanel()
+{
+    WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
+    _showSCEditorPanel(scope.get());
+}
+
+void Node::_showSCEditorPanel(AccessorDoc* accessor)
+{
+    fw::Object* ceiling = nullptr;
+    if (accessor && floor())
+        if (fw::Ref<fw::Array> ceilings = CeilingsForNode(this, *accessor, floor()); ceilings && ceilings->count() > 0)
+            ceiling = ceilings->objectAtIndex(ceilings->count() - 1).toObject();
+    // The document's sloped-ceiling editor belongs to the application shell.
+    (void)ceiling;
+    PlanItem::logAbsentOnce("-[Node _showSCEditorPanel:]", "showSCEditorPanelWithFieSender:accessor:");
+}

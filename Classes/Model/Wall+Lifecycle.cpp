@@ -1,0 +1,491 @@
+// How a wall comes into being and leaves the document, follows a drag, feeds the scene, is
+// copied and archived; and the operations other subsystems send to walls by name.
+#include "Classes/Model/Wall.h"
+
+#include "Classes/Building/Building.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Model/Intersection.h"
+#include "Classes/Model/Node.h"
+#include "Classes/Model/WNCAccessorScope.h"
+#include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Transactions/PlanItem.h"
+#include "Classes/Transactions/SFMarker.h"
+#include "Platform/Archive/KeyedArchiver.h"
+#include "Platform/Archive/KeyedUnarchiver.h"
+#include "Platform/Core/Log.h"
+
+#include <cmath>
+
+void registerWallOperations(fw::Class& c);
+FW_DEFINE_CLASS_WITH(Wall, Selectable, fw::Archivable, registerWallOperations)
+
+// ---------------------------------------------------------------------------
+// Creation and identity
+
+Wall* Wall::initWithAccessor(AccessorServices* services, const fw::Dictionary* properties, Node* origin, Node* destination)
+{
+    AccessorFloor* accessor = WNCAccessorScope::floorOf(services);
+    if (!accessor) {
+        fw::logf("%s - %@ == NULL", "-[Wall initWithAccessor:properties:originNode:destinationNode:]", "pAccessor");
+        return nullptr;
+    }
+    if (!initWithGraphicsLayer(accessor->building))
+        return nullptr;
+    _wallPreInit(accessor->floor, accessor->building, services->document(), origin, destination);
+    _buildUnique();
+    if (properties)
+        _properties->setDictionary(*properties);
+    constructObjects3D(nullptr, services);
+    return this;
+}
+
+void Wall::_wallPreInit(Floor* floor, Building* building, MyDocument* document, Node* origin, Node* destination)
+{
+    static const char* const function = "-[Wall(PreInit) _wallPreInit:building:document:originNode:destinationNode:]";
+    if (!floor || !floor->document())
+        fw::logf("%s - %@ == NULL", function, "pDocument");
+    if (!building)
+        fw::logf("%s - %@ == NULL", function, "pBuilding");
+    if (!floor)
+        fw::logf("%s - %@ == NULL", function, "pFloor");
+    if (!origin)
+        fw::logf("%s - %@ == NULL", function, "pOriginNode");
+    if (!destination)
+        fw::logf("%s - %@ == NULL", function, "pDestinationNode");
+    if (origin && origin == destination)
+        fw::logf("%s - %@", function, "pOriginNode == pDestinationNode!");
+    resetSelectableRefsWithDocument(document, building, floor, building);
+    _gaps = fw::make<fw::Array>();
+    _wallRefs = std::make_unique<WallRefs>();
+    _originNode = fw::Ref<Node>(origin);
+    _destinationNode = fw::Ref<Node>(destination);
+    retainWallNodes();
+    WNCAccessorScope scope(floor, AccessorReason::AdHocRead);
+    AccessorDoc* accessor = scope.get();
+    addStandardProperties(accessor ? accessor->services.get() : nullptr);
+}
+
+void Wall::retainWallNodes()
+{
+    if (!_originNode)
+        fw::logf("%s - %@ == NULL", "-[Wall retainWallNodes]", "_originNode");
+    if (!_destinationNode)
+        fw::logf("%s - %@ == NULL", "-[Wall retainWallNodes]", "_destinationNode");
+}
+
+void Wall::releaseWallNodes()
+{
+    if (!_originNode)
+        fw::logf("%s - %@ == NULL", "-[Wall releaseWallNodes]", "_originNode");
+    if (!_destinationNode)
+        fw::logf("%s - %@ == NULL", "-[Wall releaseWallNodes]", "_destinationNode");
+    _originNode = nullptr;
+    _destinationNode = nullptr;
+}
+
+void Wall::_buildUnique()
+{
+    static const char* const function = "-[Wall(Uniques) _buildUnique]";
+    if (!_originNode)
+        fw::logf("%s - %@ == NULL", function, "_originNode");
+    if (!_destinationNode)
+        fw::logf("%s - %@ == NULL", function, "_destinationNode");
+    const QString o = _originNode ? _originNode->unique() : QString();
+    const QString d = _destinationNode ? _destinationNode->unique() : QString();
+    if (_originNode && o.isNull())
+        fw::logf("%s - %@ == NULL", function, "originUnique");
+    if (_destinationNode && d.isNull())
+        fw::logf("%s - %@ == NULL", function, "destinationUnique");
+    _wallRefs->unique = fw::format("%@->%@", o.isNull() ? QString("") : o, d.isNull() ? QString("") : d);
+}
+
+void Wall::calculateSortLevel(AccessorServices*) { setSortLevel(600000); }
+
+namespace {
+void registerWithFloor(Wall* wall, AccessorServices* services, const char* function)
+{
+    AccessorFloor* accessor = WNCAccessorScope::floorOf(services);
+    if (!wall->floor()) {
+        fw::logf("%s - %@ == NULL", function, "_selectableRefs->floor");
+    } else if (accessor && accessor->floorRefs) {
+        if (fw::Object* map = accessor->floorRefs->itemToCGIDMap.get())
+            PlanItem::send(map, "addWall:", {fw::Value(static_cast<fw::Object*>(wall))});
+        else
+            PlanItem::logAbsentOnce(function, "itemToCGIDMap");
+    }
+    AccessorDoc* doc = WNCAccessorScope::docOf(services);
+    if (doc && doc->updateMap) {
+        doc->GetSFMarker()->AddToList(SFMarker::cmdsUpdateLeftMaterial, wall);
+        doc->GetSFMarker()->AddToList(SFMarker::cmdsUpdateRightMaterial, wall);
+    }
+}
+}  // namespace
+
+void Wall::documentDidLoadFirstTime(AccessorServices* a) { registerWithFloor(this, a, "-[Wall documentDidLoadFirstTime:]"); }
+void Wall::documentDidLoadFromDisk(AccessorServices* a) { registerWithFloor(this, a, "-[Wall documentDidLoadFromDisk:]"); }
+
+void Wall::removeFromDocument(AccessorServices*)
+{
+    if (fw::Object* map = floor() ? floor()->floorRefs().itemToCGIDMap.get() : nullptr)
+        PlanItem::send(map, "removeWall:", {fw::Value(static_cast<fw::Object*>(this))});
+}
+
+void Wall::prepareDelete()
+{
+    releaseWallNodes();
+    _gaps->removeAllObjects();
+    _wallRefs->intersections.reset();
+}
+
+// ---------------------------------------------------------------------------
+// Scene
+
+void Wall::constructObjects3D(fw::Object*, AccessorServices* services)
+{
+    static const char* const function = "-[Wall(Selectable) constructObjects3D:accessor:]";
+    if (!floor() || !floor()->document())
+        fw::logf("%s - %@ == NULL", function, floor() ? "_selectableRefs->document" : "_selectableRefs->floor");
+    // WallContainer comes from its pool with the scene's building containers.
+    PlanItem::logAbsentOnce(function, "WallContainer");
+    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
+    if (accessor && accessor->updateMap)
+        accessor->GetSFMarker()->InsertWallContainer(this);
+}
+
+void Wall::deconstructObjects3D(fw::Object*, AccessorServices* services)
+{
+    _wallRefs->lineContainer = nullptr;  // Scene::onObjectDeleted: posts its deletion
+    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
+    if (accessor && accessor->updateMap)
+        accessor->GetSFMarker()->AddVanishingWall(this);
+}
+
+std::vector<void*> Wall::allObjects3D()
+{
+    if (!_wallRefs->lineContainer)
+        return {};
+    return {_wallRefs->lineContainer};
+}
+
+void Wall::rq_invokeAllSceneUpdates(SFMarker* marker)
+{
+    if (!marker)
+        return;
+    marker->AddToList(SFMarker::cmdsUpdateVertices, this);
+    marker->AddChangeCGIDsOnLeftSide(this);
+    marker->AddChangeCGIDsOnRightSide(this);
+    marker->AddToList(SFMarker::cmdsUpdateLeftMaterial, this);
+    marker->AddToList(SFMarker::cmdsUpdateRightMaterial, this);
+}
+
+bool Wall::_feedHasContainer(const char* function)
+{
+    if (!lineContainer()) {
+        fw::logf("%s - %@ == NULL", function, "_wallRefs->lineContainer");
+        return false;
+    }
+    // Posting to the scene node waits for the scene's building containers.
+    PlanItem::logAbsentOnce(function, "SceneNode");
+    return true;
+}
+
+void Wall::sf_updateVertices(SFContext*) { _feedHasContainer("-[Wall(SF) sf_updateVertices:]"); }
+void Wall::sf_floorStructureDidChange(SFContext*) { _feedHasContainer("-[Wall(SF) sf_floorStructureDidChange:]"); }
+void Wall::sf_updateExtWallForcedOpacity(SFContext*) { _feedHasContainer("-[Wall(SF) sf_updateExtWallForcedOpacity:]"); }
+void Wall::sf_changeCGIDsOnLeftSide(SFContext*) { _feedHasContainer("-[Wall(SF) sf_changeCGIDsOnLeftSide:]"); }
+void Wall::sf_changeCGIDsOnRightSide(SFContext*) { _feedHasContainer("-[Wall(SF) sf_changeCGIDsOnRightSide:]"); }
+void Wall::sf_updateLeftMaterial(SFContext*) { _feedHasContainer("-[Wall(SF) sf_updateLeftMaterial:]"); }
+void Wall::sf_updateRightMaterial(SFContext*) { _feedHasContainer("-[Wall(SF) sf_updateRightMaterial:]"); }
+
+// ---------------------------------------------------------------------------
+// Dragging
+
+namespace {
+bool firstSelectedIs(AccessorDoc* accessor, fw::Object* item)
+{
+    return accessor && accessor->newSelection && accessor->newSelection->count() > 0 &&
+        accessor->newSelection->objectAtIndex(0).toObject() == item;
+}
+size_t selectionCount(AccessorDoc* accessor)
+{
+    return accessor && accessor->newSelection ? size_t(accessor->newSelection->count()) : 0;
+}
+fw::Object* floorViewManager(AccessorDoc* accessor, const char* manager)
+{
+    return accessor && accessor->floorView ? PlanItem::send(accessor->floorView, manager).toObject() : nullptr;
+}
+}  // namespace
+
+void Wall::beginMoveObject(AccessorServices* services)
+{
+    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
+    _wallRefs->moveStartOrigin = fw::Value(origin());
+    if (firstSelectedIs(accessor, this)) {
+        fw::Object* manager = floorViewManager(accessor, selectionCount(accessor) == 1 ? "wallDragSnapManager"
+                                                                                      : "multiSelectionSnapManager");
+        PlanItem::send(manager, "beginDragOrigin:sender:accessor:", {fw::Value(origin()), fw::Value(this), accessor->wrapped()});
+        if (selectionCount(accessor) == 1) {
+            setOriginAtBeginMoveObject(fw::Value(origin()));
+            PlanItem::logAbsentOnce("-[Wall beginMoveObject:]", "UndoGapUtils");
+        }
+    }
+    PlanItem::send(floorViewManager(accessor, "nodeDragHighlightManager"), "beginDragNode1:andDragNode2:",
+                   {fw::Value(static_cast<fw::Object*>(_originNode.get())),
+                    fw::Value(static_cast<fw::Object*>(_destinationNode.get()))});
+}
+
+bool Wall::moveObjectTo(fw::Point p, fw::Point localCor, AccessorServices* services)
+{
+    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
+    invalidateWNCInvalRect();
+    bool moved = false;
+    if (firstSelectedIs(accessor, this)) {
+        const fw::Point start = _wallRefs->moveStartOrigin.toPoint();
+        if (selectionCount(accessor) == 1) {
+            fw::Object* modifiers = floorViewManager(accessor, "modifierManager");
+            if (PlanItem::flag(modifiers, "snappingIsActive")) {
+                const fw::Point v(p.x - start.x, p.y - start.y);
+                // The wall drag rule snaps by tolerance when the smaller component is under 25.
+                if (std::min(std::fabs(float(v.x)), std::fabs(float(v.y))) < 25.0f) {
+                    if (std::fabs(float(v.x)) > std::fabs(float(v.y)))
+                        p.y = start.y;
+                    else
+                        p.x = start.x;
+                }
+            }
+            if (fw::Object* snap = PlanItem::send(floorViewManager(accessor, "wallDragSnapManager"), "snapOrigin:accessor:",
+                                                  {fw::Value(p), accessor->wrapped()})
+                                       .toObject())
+                p = PlanItem::send(snap, "origin").toPoint();
+        } else if (fw::Object* snap = PlanItem::send(floorViewManager(accessor, "multiSelectionSnapManager"),
+                                                     "snapOrigin:accessor:", {fw::Value(p), accessor->wrapped()})
+                                          .toObject()) {
+            p = PlanItem::send(snap, "origin").toPoint();
+        }
+        const fw::Point current = origin();
+        if (floor())
+            floor()->dragSelectionDependentObjectsAbout(fw::Point(p.x - current.x, p.y - current.y), *accessor);
+        moved = Selectable::moveObjectTo(p, localCor, services);
+    }
+    triggerWNCChange();
+    invalidateWNCInvalRect();
+    return moved;
+}
+
+void Wall::endMoveObject(AccessorServices* services)
+{
+    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
+    if (firstSelectedIs(accessor, this)) {
+        fw::Object* manager = floorViewManager(accessor, selectionCount(accessor) == 1 ? "wallDragSnapManager"
+                                                                                      : "multiSelectionSnapManager");
+        PlanItem::send(manager, "endDragOrigin:sender:", {fw::Value(origin()), fw::Value(this)});
+        if (selectionCount(accessor) == 1) {
+            if (fw::Object* facade = accessor->document ? accessor->document->undoFacade() : nullptr)
+                PlanItem::send(facade, "prepareUndoMoveSelectable:influencedGapPositions:accessor:",
+                               {fw::Value(this), fw::Value(), accessor->wrapped()});
+            setOriginAtBeginMoveObject(fw::Value());
+        }
+    }
+    _wallRefs->moveStartOrigin = fw::Value();
+    PlanItem::send(floorViewManager(accessor, "nodeDragHighlightManager"), "endDragNode1:andDragNode2:",
+                   {fw::Value(static_cast<fw::Object*>(_originNode.get())),
+                    fw::Value(static_cast<fw::Object*>(_destinationNode.get()))});
+}
+
+std::vector<fw::Ref<Selectable>> Wall::dependenciesForDragging()
+{
+    std::vector<fw::Ref<Selectable>> list;
+    for (const fw::Value& g : *_gaps)
+        if (auto* s = g.as<Selectable>())
+            list.emplace_back(s);
+    list.emplace_back(_originNode.get());
+    list.emplace_back(_destinationNode.get());
+    return list;
+}
+
+std::vector<fw::Ref<Selectable>> Wall::influencedGaps()
+{
+    std::vector<fw::Ref<Selectable>> list;
+    for (Node* n : {originNode(), destinationNode()})
+        if (n)
+            for (const auto& g : n->influencedGaps())
+                if (std::none_of(list.begin(), list.end(), [&g](const auto& x) { return x.get() == g.get(); }))
+                    list.push_back(g);
+    return list;
+}
+
+void Wall::beginResizeObject(AccessorServices*)
+{
+    fw::logf("%s - call forbidden! '%@'", "-[Wall(GBO) beginResizeObject:]", "resizing works only for xml selectables");
+}
+
+// ---------------------------------------------------------------------------
+// Copy and archive
+
+fw::Ref<fw::Object> Wall::cpdesc(AccessorServices* accessor)
+{
+    fw::Ref<fw::Object> desc = Selectable::cpdesc(accessor);
+    const fw::Value held = PlanItem::send(desc.get(), "customInfo");
+    if (fw::Dictionary* info = held.toDictionary()) {
+        info->setObject(_originNode ? _originNode->unique() : QString(), "originNodeUnique");
+        info->setObject(_destinationNode ? _destinationNode->unique() : QString(), "destinationNodeUnique");
+        info->setObject(fw::Value(gapUniques()), "gapUniques");
+    }
+    return desc;
+}
+
+void Wall::encodeWithCoder(fw::KeyedArchiver& coder)
+{
+    Selectable::encodeWithCoder(coder);
+    coder.encodeObject(fw::Value(static_cast<fw::Object*>(floor())), "_floor");
+    coder.encodeObject(fw::Value(static_cast<fw::Object*>(_originNode.get())), "_originNode");
+    coder.encodeObject(fw::Value(static_cast<fw::Object*>(_destinationNode.get())), "_destinationNode");
+    coder.encodeObject(fw::Value(_gaps), "_gaps");
+}
+
+bool Wall::initWithCoder(fw::KeyedUnarchiver& coder)
+{
+    if (!Selectable::initWithCoder(coder))
+        return false;
+    Building* building = nullptr;
+    if (coder.respondsToSelector("building"))
+        building = dynamic_cast<Building*>(coder.performSelector("building").toObject());
+    const fw::Ref<Floor> floor = coder.decodeObjectOfClass<Floor>("_floor");
+    const fw::Ref<Node> origin = coder.decodeObjectOfClass<Node>("_originNode");
+    const fw::Ref<Node> destination = coder.decodeObjectOfClass<Node>("_destinationNode");
+    if (coder.hasFailed())
+        return false;
+    if (!building && floor)
+        building = floor->building();
+    _wallPreInit(floor.get(), building, nullptr, origin.get(), destination.get());
+    setPropertiesFromDecoder(coder);
+    const fw::Ref<fw::Array> gaps = coder.decodeArrayOfObjectsOfClass(Selectable::staticClass(), "_gaps");
+    if (coder.hasFailed())
+        return false;
+    if (gaps)
+        _gaps->addObjectsFromArray(*gaps);
+    // An old document cannot narrow the width limits.
+    _properties->setObject(4.0f, "minlineWidth");
+    _properties->setObject(200.0f, "maxlineWidth");
+    return true;
+}
+
+void Wall::afterDecodingSetDocumentAndBuildingFromDocument(AccessorServices* accessor)
+{
+    if (accessor)
+        resetSelectableRefsWithDocument(accessor->document(), accessor->building(), floor(), accessor->building());
+}
+
+void Wall::afterDecodingAddToScene(fw::Object* scene, AccessorServices* accessor) { constructObjects3D(scene, accessor); }
+
+// ---------------------------------------------------------------------------
+// Operations by name
+
+void registerWallOperations(fw::Class& c)
+{
+    using A = fw::Arguments;
+    auto self = [](fw::Object* o) { return static_cast<Wall*>(o); };
+    auto arg = [](const A& a, size_t i) { return i < a.size() ? a[i] : fw::Value(); };
+    auto ctx = [arg](const A& a) { return static_cast<SFContext*>(arg(a, 0).toPointer()); };
+    auto obj = [](fw::Object* o) { return fw::Value(o); };
+    c.addMethod("initWithAccessor:properties:originNode:destinationNode:", [=](fw::Object* o, const A& a) {
+        Wall* w = self(o)->initWithAccessor(AccessorServices::unwrap(arg(a, 0)), arg(a, 1).toDictionary(),
+                                            arg(a, 2).as<Node>(), arg(a, 3).as<Node>());
+        return w ? obj(w) : fw::Value();
+    });
+    c.addProperty("originNode", [=](fw::Object* o) { return obj(self(o)->originNode()); });
+    c.addProperty("destinationNode", [=](fw::Object* o) { return obj(self(o)->destinationNode()); });
+    c.addMethod("counterPart:", [=](fw::Object* o, const A& a) { return obj(self(o)->counterPart(arg(a, 0).as<Node>())); });
+    c.addProperty("isVirtualWall", [=](fw::Object* o) { return fw::Value(self(o)->isVirtualWall()); });
+    c.addProperty("isCursorWall", [=](fw::Object* o) { return fw::Value(self(o)->isCursorWall()); });
+    c.addProperty("isFreeWall", [=](fw::Object* o) { return fw::Value(self(o)->isFreeWall()); });
+    c.addProperty("isBrickWall", [=](fw::Object* o) { return fw::Value(self(o)->isBrickWall()); });
+    c.addProperty("wallType", [=](fw::Object* o) { return fw::Value(self(o)->wallType()); });
+    c.addProperty("lineWidth", [=](fw::Object* o) { return fw::Value(self(o)->lineWidth()); });
+    c.addProperty("angle", [=](fw::Object* o) { return fw::Value(self(o)->angle()); });
+    c.addProperty("wallLength", [=](fw::Object* o) { return fw::Value(self(o)->wallLength()); });
+    c.addProperty("gaps", [=](fw::Object* o) { return fw::Value(self(o)->gaps()); });
+    c.addProperty("gapUniques", [=](fw::Object* o) { return fw::Value(self(o)->gapUniques()); });
+    c.addProperty("lineContainer", [=](fw::Object* o) { return fw::Value::pointer(self(o)->lineContainer()); });
+    c.addProperty("leftSideCeilingUnique", [=](fw::Object* o) { return fw::Value(self(o)->leftSideCeilingUnique()); });
+    c.addProperty("rightSideCeilingUnique", [=](fw::Object* o) { return fw::Value(self(o)->rightSideCeilingUnique()); });
+    c.addMethod("leftSideCeiling:", [=](fw::Object* o, const A& a) {
+        return obj(self(o)->leftSideCeiling(AccessorServices::unwrap(arg(a, 0))));
+    });
+    c.addMethod("rightSideCeiling:", [=](fw::Object* o, const A& a) {
+        return obj(self(o)->rightSideCeiling(AccessorServices::unwrap(arg(a, 0))));
+    });
+    c.addMethod("checkPointInObject:hitMode:", [=](fw::Object* o, const A& a) {
+        return fw::Value(self(o)->checkPointInObject(arg(a, 0).toPoint(), int(arg(a, 1).toInt())));
+    });
+    c.addMethod("pointInGapDockBounds:", [=](fw::Object* o, const A& a) {
+        return fw::Value(self(o)->pointInGapDockBounds(arg(a, 0).toPoint()));
+    });
+    c.addMethod("isPerpendicularToLineFrom:to:", [=](fw::Object* o, const A& a) {
+        return fw::Value(self(o)->isPerpendicularToLineFrom(arg(a, 0).toPoint(), arg(a, 1).toPoint(), nullptr));
+    });
+    c.addMethod("updateIsUnderCursor:", [=](fw::Object* o, const A& a) {
+        self(o)->updateIsUnderCursor(arg(a, 0).toPoint());
+        return fw::Value();
+    });
+    c.addMethod("setIsCursorWall:", [=](fw::Object* o, const A& a) {
+        self(o)->setIsCursorWall(arg(a, 0).toBool());
+        return fw::Value();
+    });
+    c.addMethod("undockGaps:", [=](fw::Object* o, const A& a) {
+        self(o)->undockGaps(AccessorServices::unwrap(arg(a, 0)));
+        return fw::Value();
+    });
+    c.addMethod("addGap:", [=](fw::Object* o, const A& a) { self(o)->addGap(arg(a, 0).toObject()); return fw::Value(); });
+    c.addMethod("removeGap:", [=](fw::Object* o, const A& a) { self(o)->removeGap(arg(a, 0).toObject()); return fw::Value(); });
+    c.addMethod("_buildUnique", [=](fw::Object* o, const A&) { self(o)->_buildUnique(); return fw::Value(); });
+    c.addMethod("ensureUniqueExists", [=](fw::Object* o, const A&) { self(o)->ensureUniqueExists(); return fw::Value(); });
+    c.addMethod("_handleWNCChange", [=](fw::Object* o, const A&) { self(o)->_handleWNCChange(); return fw::Value(); });
+    c.addMethod("flipDelta", [=](fw::Object* o, const A&) { self(o)->flipDelta(); return fw::Value(); });
+    c.addMethod("showBrickMaterialPanel:", [=](fw::Object* o, const A& a) {
+        self(o)->showBrickMaterialPanel(arg(a, 0).toObject());
+        return fw::Value();
+    });
+    c.addMethod("fieAdjustToChangeForKeyPath:value:target:accessor:", [=](fw::Object* o, const A& a) {
+        self(o)->fieAdjustToChangeForKeyPath(arg(a, 0).toString(), arg(a, 1), arg(a, 2).toObject(),
+                                             AccessorServices::unwrap(arg(a, 3)));
+        return fw::Value();
+    });
+    c.addMethod("rq_invokeAllSceneUpdates:", [=](fw::Object* o, const A& a) {
+        self(o)->rq_invokeAllSceneUpdates(static_cast<SFMarker*>(arg(a, 0).toPointer()));
+        return fw::Value();
+    });
+    c.addMethod("sf_updateVertices:", [=](fw::Object* o, const A& a) { self(o)->sf_updateVertices(ctx(a)); return fw::Value(); });
+    c.addMethod("sf_floorStructureDidChange:", [=](fw::Object* o, const A& a) {
+        self(o)->sf_floorStructureDidChange(ctx(a));
+        return fw::Value();
+    });
+    c.addMethod("sf_updateExtWallForcedOpacity:", [=](fw::Object* o, const A& a) {
+        self(o)->sf_updateExtWallForcedOpacity(ctx(a));
+        return fw::Value();
+    });
+    c.addMethod("sf_changeCGIDsOnLeftSide:", [=](fw::Object* o, const A& a) {
+        self(o)->sf_changeCGIDsOnLeftSide(ctx(a));
+        return fw::Value();
+    });
+    c.addMethod("sf_changeCGIDsOnRightSide:", [=](fw::Object* o, const A& a) {
+        self(o)->sf_changeCGIDsOnRightSide(ctx(a));
+        return fw::Value();
+    });
+    c.addMethod("sf_updateLeftMaterial:", [=](fw::Object* o, const A& a) {
+        self(o)->sf_updateLeftMaterial(ctx(a));
+        return fw::Value();
+    });
+    c.addMethod("sf_updateRightMaterial:", [=](fw::Object* o, const A& a) {
+        self(o)->sf_updateRightMaterial(ctx(a));
+        return fw::Value();
+    });
+    c.addMethod("dependenciesForDragging", [=](fw::Object* o, const A&) {
+        auto list = fw::make<fw::Array>();
+        for (const auto& d : self(o)->dependenciesForDragging())
+            list->addObject(obj(d.get()));
+        return fw::Value(list);
+    });
+    c.addMethod("translateAbout:", [](fw::Object*, const A&) { return fw::Value(); });
+}

@@ -1,0 +1,436 @@
+// The wall's two faces, the rooms and materials they face, its property keys and inspector fields,
+// its key-path reading and writing, and its docked gaps.
+#include "Classes/Model/Wall.h"
+
+#include "Classes/Base/ObjectExt.h"
+#include "Classes/Building/Building.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Building/LineGeometry.h"
+#include "Classes/Model/Node.h"
+#include "Classes/Model/WNCAccessorScope.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Transactions/PlanItem.h"
+#include "Classes/Transactions/SFMarker.h"
+#include "Platform/Core/Bundle.h"
+#include "Platform/Core/Log.h"
+
+#include <cmath>
+
+namespace {
+QString localized(const char* key) { return fw::Bundle::mainBundle().localizedString(QString::fromLatin1(key), QString(""), QString()); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Side facts from the floor's maps
+
+fw::Object* Wall::_floorMap(const char* which) const
+{
+    Floor* f = floor();
+    if (!f)
+        return nullptr;
+    FloorRefs& refs = f->floorRefs();
+    fw::Object* map = QByteArray(which) == "wallToCeilingMap" ? refs.wallToCeilingMap.get() : refs.itemToCGIDMap.get();
+    if (!map)
+        PlanItem::logAbsentOnce("-[Wall floor maps]", which);
+    return map;
+}
+
+QString Wall::leftSideCeilingUnique() const
+{
+    fw::Object* map = _floorMap("wallToCeilingMap");
+    if (!map)
+        return QString();
+    const fw::Value v = PlanItem::send(map, "leftSideCeilingUniqueForWallUnique:", {fw::Value(_wallRefs->unique)});
+    return v.isString() ? v.toString() : QString();
+}
+
+QString Wall::rightSideCeilingUnique() const
+{
+    fw::Object* map = _floorMap("wallToCeilingMap");
+    if (!map)
+        return QString();
+    const fw::Value v = PlanItem::send(map, "rightSideCeilingUniqueForWallUnique:", {fw::Value(_wallRefs->unique)});
+    return v.isString() ? v.toString() : QString();
+}
+
+namespace {
+fw::Object* ceilingWithUnique(Wall* wall, const QString& unique, AccessorServices* services)
+{
+    if (unique.isNull() || !wall->floor())
+        return nullptr;
+    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
+    WNCAccessorScope scope(wall->floor(), AccessorReason::AdHocRead, false);
+    if (!accessor)
+        accessor = scope.get();
+    return accessor ? wall->floor()->getCeilingForUnique(unique, *accessor) : nullptr;
+}
+}  // namespace
+
+fw::Object* Wall::leftSideCeiling(AccessorServices* a) { return ceilingWithUnique(this, leftSideCeilingUnique(), a); }
+fw::Object* Wall::rightSideCeiling(AccessorServices* a) { return ceilingWithUnique(this, rightSideCeilingUnique(), a); }
+
+qint32 Wall::leftMeshNodeRoomId() const
+{
+    fw::Object* desc = PlanItem::send(_floorMap("itemToCGIDMap"), "cgidsDescForWallUnique:", {fw::Value(_wallRefs->unique)})
+                           .toObject();
+    return desc ? qint32(PlanItem::send(desc, "leftMeshNode_roomId").toInt()) : 0;
+}
+
+qint32 Wall::rightMeshNodeRoomId() const
+{
+    fw::Object* desc = PlanItem::send(_floorMap("itemToCGIDMap"), "cgidsDescForWallUnique:", {fw::Value(_wallRefs->unique)})
+                           .toObject();
+    return desc ? qint32(PlanItem::send(desc, "rightMeshNode_roomId").toInt()) : 0;
+}
+
+bool Wall::isBrickWall() const { return leftMeshNodeRoomId() <= 0 || rightMeshNodeRoomId() <= 0; }
+bool Wall::hasLeftSideMConfigEditor() const { return hasLeftSideCeiling() || (isFreeWall() && !isBrickWall()); }
+bool Wall::hasRightSideMConfigEditor() const { return hasRightSideCeiling() || (isFreeWall() && !isBrickWall()); }
+
+fw::Object* Wall::counterPartCeiling(fw::Object* ceiling, AccessorServices* accessor)
+{
+    if (!ceiling) {
+        fw::logf("%s - %@ == NULL", "-[Wall counterPartCeiling:accessor:]", "pCeiling");
+        return nullptr;
+    }
+    const QString u = PlanItem::unique(ceiling);
+    if (u == leftSideCeilingUnique())
+        return rightSideCeiling(accessor);
+    if (u == rightSideCeilingUnique())
+        return leftSideCeiling(accessor);
+    fw::logf("%s - %@", "-[Wall counterPartCeiling:accessor:]", "pCeiling has no connection to this wall");
+    return nullptr;
+}
+
+QString Wall::counterPartCeilingUnique(const QString& u)
+{
+    if (u.isNull()) {
+        fw::logf("%s - %@ == NULL", "-[Wall counterPartCeilingUnique:]", "pCeilingUnique");
+        return QString();
+    }
+    if (u == leftSideCeilingUnique())
+        return rightSideCeilingUnique();
+    if (u == rightSideCeilingUnique())
+        return leftSideCeilingUnique();
+    fw::logf("%s - %@", "-[Wall counterPartCeilingUnique:]", "pCeilingUnique has no connection to this wall");
+    return QString();
+}
+
+void Wall::getLineForCeiling(fw::Object* ceiling, MLineNullable* out)
+{
+    out->isNull = true;
+    if (!ceiling) {
+        fw::logf("%s - %@ == NULL", "-[Wall getLineForCeiling:ceilingLine:]", "pCeiling");
+        return;
+    }
+    const QString u = PlanItem::unique(ceiling);
+    if (u == leftSideCeilingUnique())
+        out->line = leftLine();
+    else if (u == rightSideCeilingUnique())
+        out->line = rightLine();
+    else {
+        fw::logf("%s - %@", "-[Wall getLineForCeiling:ceilingLine:]", "pCeiling has no connection to this wall");
+        return;
+    }
+    out->isNull = false;
+}
+
+int Wall::belongsToCeilingsSeparationPath(fw::Object* ceiling)
+{
+    static const char* const function = "-[Wall(BelongsToCeiling) belongsToCeilingsSeparationPath:]";
+    fw::Object* triangulation = PlanItem::send(ceiling, "triangulation").toObject();
+    if (!triangulation) {
+        fw::logf("%s - %@ == NULL", function, "triangulation");
+        return 0;
+    }
+    fw::Object* triangle = PlanItem::send(triangulation, "triangleForNodeUnique1:andNodeUnique2:",
+                                          {fw::Value(_originNode ? _originNode->unique() : QString()),
+                                           fw::Value(_destinationNode ? _destinationNode->unique() : QString())})
+                               .toObject();
+    if (!triangle) {
+        fw::logf("%s - %@ == NULL", function, "triangle");
+        return 0;
+    }
+    if (!(PlanItem::send(triangle, "areaSQCM").toDouble() > 0)) {
+        fw::logf("%s - %@", function, "doesn't work for zero triangles");
+        return 0;
+    }
+    const fw::Point centre = PlanItem::send(triangle, "center").toPoint();
+    const float alpha = directionAngle(originNodeOrigin(), centre), beta = directionAngle(originNodeOrigin(), destinationNodeOrigin());
+    return ReducedAngle(alpha - beta) > 180 ? 2 : 1;
+}
+
+// ---------------------------------------------------------------------------
+// Materials
+
+QString Wall::leftConfigID() { return stringForPropertyKey("mconfig_id_leftTexture"); }
+QString Wall::rightConfigID() { return stringForPropertyKey("mconfig_id_rightTexture"); }
+QString Wall::topConfigID()
+{
+    if (!building())
+        return QString();
+    return isBrickWall() ? building()->brickConfigID() : building()->brickStubConfigID();
+}
+QString Wall::bottomConfigID() { return topConfigID(); }
+
+int Wall::configIDUseCount(const QString& id)
+{
+    return id == leftConfigID() || id == rightConfigID() || id == topConfigID() ? 1 : 0;
+}
+
+void Wall::getForcedOpacityDesc(WallForcedOpacityDesc* desc, fw::Object*, AccessorServices* services)
+{
+    if (!desc)
+        return;
+    if (isFreeWall()) {
+        *desc = WallForcedOpacityDesc{};
+        return;
+    }
+    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
+    const float x = accessor && building() ? building()->getCurrentExtWallForcedOpacity(*accessor) : 1.0f;
+    desc->left = leftMeshNodeRoomId() != 0 ? 1.0f : x;
+    desc->right = rightMeshNodeRoomId() != 0 ? 1.0f : x;
+    desc->origin = desc->destination = desc->top = desc->bottom = desc->panel = x;
+}
+
+// ---------------------------------------------------------------------------
+// Properties and inspector
+
+void Wall::addStandardProperties()
+{
+    fw::logf("%s - %@", "-[Wall(GBO) addStandardProperties]", "pass accessor");
+}
+
+void Wall::addStandardProperties(AccessorServices* accessor)
+{
+    Selectable::addStandardProperties();
+    if (!floor())
+        fw::logf("%s - %@ == NULL", "-[Wall(GBO) addStandardProperties:]", "_floor");
+    setUIPropertiesForKey("className");
+    setUIPropertiesForKey("propertiesTopic");
+    const float width = building() ? building()->defaultWallWidth() : 0.0f;
+    setFloatPropertyForKey("lineWidth", width, 4, 200);
+    setUIPropertiesForKey("lineWidth");
+    setFloatPropertyForKey("delta", 1, -1, 1);
+    setUIPropertiesForKey("deltaIndex");
+    setUIPropertiesForKey("showSCEditorPanel");
+    const QString material = building() ? building()->defaultWallTextureConfigID() : QString("");
+    setStringPropertyForKey("mconfig_id_leftTexture", material);
+    setStringPropertyForKey("mconfig_id_rightTexture", material);
+    for (const char* key : {"mconfig_id_topTexture", "mconfig_id_bottomTexture", "mconfig_id_originTexture",
+                            "mconfig_id_destinationTexture"})
+        setUIPropertiesForKey(QString::fromLatin1(key));
+    fieAdjustToChangeForKeyPath("leftSideCeiling", fw::Value(leftSideCeiling(accessor)), this, accessor);
+    resortUIProperties(this);
+}
+
+void Wall::fieAdjustToChangeForKeyPath(const QString& keyPath, const fw::Value& value, fw::Object* target,
+                                       AccessorServices* accessor)
+{
+    if (keyPath == "leftSideCeiling" || keyPath == "rightSideCeiling") {
+        const bool left = hasLeftSideMConfigEditor(), right = hasRightSideMConfigEditor();
+        fw::Dictionary* ui = userInterfaceProperties();
+        auto setPresent = [this, ui](const char* key, bool present) {
+            const QString k = QString::fromLatin1(key);
+            if (present && !ui->containsKey(k))
+                setUIPropertiesForKey(k);
+            else if (!present && ui->containsKey(k))
+                removeUIPropertiesForKey(k);
+        };
+        setPresent("mconfig_id_leftTexture", left);
+        setPresent("mconfig_id_rightTexture", right);
+        setPresent("editBrickMaterial", !(left && right));
+    } else {
+        fw::logf("%s - %@ : %@", "-[Wall(FieUpdate) fieAdjustToChangeForKeyPath:value:target:accessor:]",
+                 "key path not supported", keyPath);
+    }
+    Selectable::fieAdjustToChangeForKeyPath(keyPath, value, target, accessor);
+}
+
+namespace {
+QString enumGroupTitle(const QString& key)
+{
+    // The developer switch that localizes enum-group titles is off in this build.
+    return key;
+}
+}  // namespace
+
+fw::Ref<fw::Dictionary> Wall::uiPropertiesForKey(const QString& key)
+{
+    auto d = fw::make<fw::Dictionary>();
+    auto material = [&d](const QString& title, const char* nodeKey) {
+        d->setObject(QString("MConfigEditor"), "editorClass");
+        d->setObject(title, "editorTitle");
+        d->setObject(QString::fromLatin1(nodeKey), "materialNodeKey");
+    };
+    if (key == "lineWidth") {
+        d->setObject(QString("ExactSlider"), "editorClass");
+        d->setObject(localized("STR_WALL_THICKNESS"), "editorTitle");
+    } else if (key == "deltaIndex") {
+        d->setObject(QString("SegmentControl"), "editorClass");
+        d->setObject(localized("STR_WALL_DELTA"), "editorTitle");
+        auto images = fw::make<fw::Array>();
+        images->addObject(QString("Delta0"));
+        images->addObject(QString("Delta1"));
+        d->setObject(fw::Value(images), "images");
+    } else if (key == "mconfig_id_leftTexture") {
+        material(enumGroupTitle("handle_left"), "mconfig_id_leftTexture");
+    } else if (key == "mconfig_id_rightTexture") {
+        material(enumGroupTitle("handle_right"), "mconfig_id_rightTexture");
+    } else if (key == "mconfig_id_originTexture" || key == "mconfig_id_destinationTexture" ||
+               key == "mconfig_id_topTexture" || key == "mconfig_id_bottomTexture") {
+        material(QString(""), "mconfig_id_rightTexture");
+    } else if (key == "editBrickMaterial") {
+        d->setObject(QString("ActionButton"), "editorClass");
+        d->setObject(localized("STR_ITEM_EDIT_BRICK_MATERIAL"), "editorTitle");
+        d->setObject(fw::Value(fw::Dictionary::create({{"selector", QString("showBrickMaterialPanel:")},
+                                                       {"target", fw::Value(static_cast<fw::Object*>(this))}})),
+                     "selectorWrap");
+        d->setObject(0.0, "extraHeight");
+    } else {
+        if (fw::Ref<fw::Dictionary> base = Selectable::uiPropertiesForKey(key))
+            return base;
+        fw::logf("%s - %@ : %@", "-[Wall(UIProperties) uiPropertiesForKey:]", "no ui properties defined for key", key);
+    }
+    return d;
+}
+
+QStringList Wall::uiPropertiesSortOrder()
+{
+    return {"className",
+            "propertiesTopic",
+            "geometryTopic",
+            "lineWidth",
+            "deltaIndex",
+            "showSCEditorPanel",
+            "height",
+            "mconfig_id_leftTexture",
+            "mconfig_id_rightTexture",
+            "mconfig_id_topTexture",
+            "mconfig_id_bottomTexture",
+            "mconfig_id_originTexture",
+            "mconfig_id_destinationTexture",
+            "editBrickMaterial"};
+}
+
+fw::Value Wall::valueForKeyPath(const QString& keyPath)
+{
+    if (keyPath == "properties.height")
+        return _originNode ? fw::Value(_originNode->height()) : fw::Value();
+    if (keyPath == "properties.deltaIndex")
+        return fw::Value(_deltaIndex());
+    return Selectable::valueForKeyPath(keyPath);
+}
+
+void Wall::setValueForKeyPath(const fw::Value& value, const QString& keyPath)
+{
+    WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
+    _setValue_forKeyPath_accessor(value, keyPath, scope.get());
+}
+
+void Wall::_setValue_forKeyPath_accessor(const fw::Value& value, const QString& keyPath, AccessorDoc* accessor)
+{
+    const fw::Value old = valueForKeyPath(keyPath);
+    const bool geometry = keyPath == "properties.lineWidth" || keyPath == "properties.delta" ||
+        keyPath == "properties.deltaIndex";
+    if (keyPath == "properties.height") {
+        for (Node* n : {originNode(), destinationNode()})
+            if (n)
+                ObjectExt::bcPutFloat(n, value.toFloat(), "properties.height");
+        triggerWNCChange();
+        invalidateWNCInvalRect();
+        return;
+    }
+    if (keyPath == "properties.deltaIndex") {
+        _setDeltaIndex(int(value.toInt()));
+        triggerWNCChange();
+        invalidateWNCInvalRect();
+        return;
+    }
+    if (geometry) {
+        triggerWNCChange();
+        invalidateWNCInvalRect();
+    }
+    Selectable::setValueForKeyPath(value, keyPath);
+    if (geometry) {
+        triggerWNCChange();
+        invalidateWNCInvalRect();
+        return;
+    }
+    const bool left = keyPath == "properties.mconfig_id_leftTexture";
+    if ((left || keyPath == "properties.mconfig_id_rightTexture") && old.toString() != value.toString()) {
+        if (accessor && accessor->updateMap) {
+            SFMarker* marker = accessor->GetSFMarker();
+            marker->AddToList(left ? SFMarker::cmdsUpdateLeftMaterial : SFMarker::cmdsUpdateRightMaterial, this);
+            for (const fw::Value& g : *_gaps)
+                PlanItem::send(g.toObject(), "sf_updateWallMaterials:", {fw::Value::pointer(marker)});
+        }
+        invalidateBounds();
+        PlanItem::logAbsentOnce("-[Wall _setValue:forKeyPath:accessor:]", "MConfigUpdater");
+    }
+}
+
+void Wall::showBrickMaterialPanel(fw::Object*)
+{
+    if (!floor() || !floor()->document()) {
+        fw::logf("%s - %@ == NULL", "-[Wall showBrickMaterialPanel:]", "_selectableRefs->document");
+        return;
+    }
+    PlanItem::logAbsentOnce("-[Wall showBrickMaterialPanel:]", "showBrickMaterialPanel:");
+}
+
+// ---------------------------------------------------------------------------
+// Gaps
+
+fw::Ref<fw::Array> Wall::gapUniques() const
+{
+    auto uniques = fw::make<fw::Array>();
+    for (const fw::Value& g : *_gaps)
+        uniques->addObject(PlanItem::unique(g.toObject()));
+    return uniques;
+}
+
+void Wall::addGap(fw::Object* gap)
+{
+    if (gap && _gaps->indexOfObjectIdenticalTo(fw::Value(gap)) == fw::Array::NotFound)
+        _gaps->addObject(fw::Value(gap));
+}
+
+void Wall::removeGap(fw::Object* gap) { _gaps->removeObjectIdenticalTo(fw::Value(gap)); }
+
+float Wall::gapLengthSum() const
+{
+    float sum = 0;
+    for (const fw::Value& g : *_gaps)
+        sum += float(PlanItem::send(g.toObject(), "size").toSize().width);
+    return sum;
+}
+
+void Wall::undockGaps(AccessorServices* accessor)
+{
+    const std::vector<fw::Value> gaps = _gaps->values();
+    for (const fw::Value& g : gaps)
+        PlanItem::send(g.toObject(), "undockFromWall:", {accessor ? accessor->wrapped() : fw::Value()});
+}
+
+void Wall::cutDeltasAllowed(fw::Point point, const Node* fromNode, double* dx, double* dy)
+{
+    float c = 0;
+    if (fromNode == _originNode.get())
+        c = lengthForOrigin(point);
+    else if (fromNode == _destinationNode.get())
+        c = lengthForDestination(point);
+    else
+        fw::logf("%s - %@", "-[Wall cutDeltasAllowed:fromNode:deltaX:deltaY:]", "attempt to test-resize wall from invalid sender");
+    const float e = std::min(wallLength(), gapLengthSum());
+    if (c < e && dx && dy) {
+        const double len = std::sqrt(*dx * *dx + *dy * *dy);
+        if (len > 0) {
+            const double target = wallLength() - e;
+            *dx = *dx / len * target;
+            *dy = *dy / len * target;
+        }
+    }
+}

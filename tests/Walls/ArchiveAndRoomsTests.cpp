@@ -1,0 +1,129 @@
+// Walls, nodes and virtual walls written with their building and read back; a flat of real nodes
+// and walls handed to the room finder.
+#include "WallFixture.h"
+
+#include "Building/RoomFacade.h"
+#include "Platform/Archive/KeyedArchiver.h"
+#include "Platform/Archive/KeyedUnarchiver.h"
+
+using WallArchiveTest = WallFixture;
+
+namespace {
+fw::Ref<Building> roundTrip(Building& b, QString* error)
+{
+    const QByteArray data = fw::KeyedArchiver::archivedDataWithRootObject(fw::Value(static_cast<fw::Object*>(&b)), error);
+    return fw::ref_cast<Building>(fw::KeyedUnarchiver::unarchivedObjectOfClass(Building::staticClass(), data, error));
+}
+
+template <class T>
+std::vector<T*> itemsOf(fw::Array* list)
+{
+    std::vector<T*> items;
+    for (const fw::Value& v : *list)
+        if (T* t = v.as<T>())
+            items.push_back(t);
+    return items;
+}
+}  // namespace
+
+TEST_F(WallArchiveTest, ReadBackKeepsEveryWallNodeAndVirtualWallWithItsProperties)
+{
+    Node* a = node(0, 0);
+    Node* b = node(400, 0);
+    Node* c = node(400, 300);
+    Node* d = node(0, 300);
+    a->setValueForKeyPath(fw::Value(12.0f), "properties.offsetToFloor");
+    wall(a, b, 24, -1);
+    Wall* bc = wall(b, c, 18, 1);
+    bc->setValueForKeyPath(fw::Value(QString("-7")), "properties.mconfig_id_rightTexture");
+    bc->properties()->setObject(fw::Value(10.0f), "minlineWidth");  // an old document's narrower limit
+    wall(c, d, 30, 1);
+    wall(d, a, 18, 1);
+    wall(a, c, 0, 1, true);
+    commit();
+
+    QString error;
+    fw::Ref<Building> read = roundTrip(*building, &error);
+    ASSERT_TRUE(read) << error.toStdString();
+    Floor* f = read->selectedFloor();
+    ASSERT_TRUE(f);
+    // The document's fix-ups after reading: uniques of walls come from their nodes.
+    const std::vector<Wall*> walls = itemsOf<Wall>(f->floorInternals().walls.get());
+    const std::vector<Node*> nodes = itemsOf<Node>(f->floorInternals().nodes.get());
+    for (Wall* w : walls)
+        w->ensureUniqueExists();
+    ASSERT_EQ(walls.size(), 5u);
+    ASSERT_EQ(nodes.size(), 4u);
+
+    const std::vector<Wall*> original = itemsOf<Wall>(floor->floorInternals().walls.get());
+    for (size_t i = 0; i < walls.size(); ++i) {
+        Wall* r = walls[i];
+        Wall* o = original[i];
+        SCOPED_TRACE(o->unique().toStdString());
+        EXPECT_EQ(r->className(), o->className());
+        EXPECT_EQ(r->unique(), o->unique());
+        EXPECT_EQ(r->floor(), f);
+        EXPECT_FLOAT_EQ(r->lineWidth(), o->lineWidth());
+        EXPECT_FLOAT_EQ(r->delta(), o->delta());
+        EXPECT_EQ(r->rightConfigID(), o->rightConfigID());
+        EXPECT_FLOAT_EQ(r->properties()->objectForKey("minlineWidth").toFloat(), 4);
+        EXPECT_EQ(r->originNode()->origin(), o->originNode()->origin());
+        EXPECT_TRUE(samePoints(points(r->intersections(nullptr)), points(o->intersections(nullptr))));
+    }
+    EXPECT_TRUE(walls.back()->isVirtualWall());
+    EXPECT_EQ(walls.back()->lineWidth(), 0);
+    EXPECT_EQ(walls[1]->rightConfigID(), QString("-7"));
+    const std::vector<Node*> originalNodes = itemsOf<Node>(floor->floorInternals().nodes.get());
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        EXPECT_EQ(nodes[i]->unique(), originalNodes[i]->unique());
+        EXPECT_EQ(nodes[i]->origin(), originalNodes[i]->origin());
+        EXPECT_FLOAT_EQ(nodes[i]->height(), originalNodes[i]->height());
+        EXPECT_FLOAT_EQ(nodes[i]->offsetToFloor(), originalNodes[i]->offsetToFloor());
+        ASSERT_EQ(nodes[i]->walls().size(), originalNodes[i]->walls().size());
+        for (size_t k = 0; k < nodes[i]->walls().size(); ++k)
+            EXPECT_EQ(nodes[i]->walls()[k]->unique(), originalNodes[i]->walls()[k]->unique());
+        // The node's walls are the floor's walls, not copies.
+        for (const auto& w : nodes[i]->walls())
+            EXPECT_NE(std::find(walls.begin(), walls.end(), w.get()), walls.end());
+    }
+    EXPECT_FLOAT_EQ(nodes[0]->offsetToFloor(), 12);
+}
+
+TEST_F(WallArchiveTest, AFlatOfRealWallsHasItsRoomsFound)
+{
+    // 600 x 400 with a wall across at x = 300, and a virtual wall dividing the right half.
+    Node* a = node(0, 0);
+    Node* b = node(300, 0);
+    Node* c = node(600, 0);
+    Node* d = node(600, 400);
+    Node* e = node(300, 400);
+    Node* f = node(0, 400);
+    Node* g = node(300, 200);
+    Node* h = node(600, 200);
+    wall(a, b);
+    wall(b, c);
+    wall(c, h);
+    wall(h, d);
+    wall(d, e);
+    wall(e, f);
+    wall(f, a);
+    wall(b, g);
+    wall(g, e);
+    wall(g, h, 0, 1, true);
+    // A dangling wall bounds no room.
+    wall(a, node(-200, -200));
+
+    std::vector<IRoomNode*> roomNodes;
+    for (const fw::Value& v : *accessor->newNodes)
+        roomNodes.push_back(v.as<Node>());
+    std::vector<IRoomWall*> roomWalls;
+    for (const fw::Value& v : *accessor->newWalls)
+        roomWalls.push_back(v.as<Wall>());
+    const RoomDictionary rooms = RoomFacade::roomsForNodes(roomNodes, roomWalls);
+    ASSERT_EQ(rooms.size(), 3u);
+    std::vector<size_t> sizes;
+    for (const auto& [key, room] : rooms)
+        sizes.push_back(room->nodes().size());
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ(sizes, (std::vector<size_t>{4, 4, 5}));
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The document of a plan built in code: zoom settable, uniques counted, no view, no scene.
+
+#include "Transactions/IModelDocument.h"
+
+#include "Platform/Core/Format.h"
+
+class WallTestDocument : public IModelDocument {
+public:
+    MyDocument* myDocument() override { return nullptr; }
+    Building* building() override { return building_; }
+    void setBuilding(Building* b) override { building_ = b; }
+    fw::Object* floorView() override { return nullptr; }
+    float zoomFactor() override { return zoom; }
+    QString nextFloorUnique() override { return fw::format("%i", ++floorCounter); }
+    QString nextNodeUnique() override { return fw::format("%i", ++nodeCounter); }
+    void updateChangeCount(int) override {}
+    fw::Object* characteristicCache() override { return nullptr; }
+    fw::Object* bgContainer() override { return nullptr; }
+    fw::Object* undoFacade() override { return nullptr; }
+    fw::Object* materialConfig() override { return nullptr; }
+    int extWallForcedOpacity() override { return 1; }
+
+    Building* building_ = nullptr;
+    float zoom = 1;
+    int floorCounter = 0;
+    int nodeCounter = 100;
+};
