@@ -87,8 +87,28 @@ void BM_FindRooms(benchmark::State& state)
     state.SetComplexityN(int64_t(allWalls.size()));
 }
 
+void BM_FindRoundRoom(benchmark::State& state)
+{
+    // One room of many walls: every wall's walk runs round the whole room.
+    const int n = int(state.range(0));
+    Plan plan;
+    std::vector<int> loop;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * std::numbers::pi * i / n;
+        plan.node(i, 20.0 * n * std::cos(a), 20.0 * n * std::sin(a));
+        loop.push_back(i);
+    }
+    plan.loop(loop);
+    const auto nodes = plan.nodes();
+    const auto walls = plan.walls();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RoomFacade::roomsForNodes(nodes, walls).size());
+    state.SetComplexityN(n);
+}
+
 }  // namespace
 
+BENCHMARK(BM_FindRoundRoom)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_FindRooms)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_TriangulateConvex)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_TriangulateStar)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();

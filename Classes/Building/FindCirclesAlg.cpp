@@ -85,14 +85,12 @@ fw::Ref<Room> FindCirclesAlg::_tryToFindRoomForWall(IRoomWall* wall, IRoomNode* 
             return {};
         nodePath.push_back(a);
         if (b == nodePath.front()) {
-            QSet<QString> uniques;
-            for (IRoomNode* n : nodePath) {
-                const QString u = n->unique();
-                if (uniques.contains(u))
-                    return {};
-                uniques.insert(u);
-            }
-            return Room::roomWithNodes(nodePath);
+            // Equal uniques fail the walk; the room sorts them for its own unique anyway. A
+            // pair is compared here, so that a failing walk never makes a room that logs.
+            if (nodePath.size() == 2 && nodePath[0]->unique() == nodePath[1]->unique())
+                return {};
+            fw::Ref<Room> room = Room::roomWithNodes(nodePath);
+            return room->repeatsNodeUnique() ? fw::Ref<Room>() : room;
         }
         IRoomWall* best = nullptr;
         float bestTurn = right ? -180.0f : 180.0f;

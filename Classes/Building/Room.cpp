@@ -9,6 +9,9 @@
 // keys written) instead of failing the whole document.
 FW_DEFINE_CLASS(Room, fw::Object, fw::Archivable)
 
+static QString uniqueOfUniques(QStringList sorted, bool* repeated);
+static QStringList uniquesOf(const std::vector<IRoomNode*>& nodes);
+
 fw::Ref<Room> Room::roomWithNodes(const std::vector<IRoomNode*>& nodes)
 {
     auto r = fw::make<Room>();
@@ -33,7 +36,8 @@ void Room::initWithNodes(const std::vector<IRoomNode*>& nodes)
     if (nodes.size() < 3)
         fw::logf("%s - %@", "-[Room initWithNodes:]", QStringLiteral("node count < 3!"));
     _nodes.assign(nodes.begin(), nodes.end());
-    _unique = buildUniqueWithNodes(nodes);
+    _repeatsNodeUnique = false;
+    _unique = uniqueOfUniques(uniquesOf(nodes), &_repeatsNodeUnique);
     _walls.clear();
     _wallsBuilt = false;
     _changeListener = nullptr;
@@ -79,7 +83,8 @@ void Room::_buildWalls()
 
 void Room::_nodesDidChange()
 {
-    _unique = buildUniqueWithNodes(nodeList());
+    _repeatsNodeUnique = false;
+    _unique = uniqueOfUniques(uniquesOf(nodeList()), &_repeatsNodeUnique);
     _walls.clear();
     _wallsBuilt = false;
 }
@@ -241,21 +246,30 @@ void Room::prepareDelete()
         _walls.clear();
 }
 
-QString Room::buildUniqueWithNodeUniques(const QStringList& uniques)
+// The uniques sorted as text; repeated tells whether one is listed twice.
+static QString uniqueOfUniques(QStringList sorted, bool* repeated)
 {
-    QStringList sorted = uniques;
     std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return QString::compare(a, b) < 0; });
+    qsizetype length = 0;
+    for (const QString& u : sorted)
+        length += u.size() + 1;
     QString r;
-    for (const QString& u : sorted) {
-        r += u;
+    r.reserve(length);
+    for (qsizetype i = 0; i < sorted.size(); ++i) {
+        if (repeated && i > 0 && sorted[i] == sorted[i - 1])
+            *repeated = true;
+        r += sorted[i];
         r += QLatin1Char(';');
     }
     return r;
 }
 
+QString Room::buildUniqueWithNodeUniques(const QStringList& uniques) { return uniqueOfUniques(uniques, nullptr); }
+
 static QStringList uniquesOf(const std::vector<IRoomNode*>& nodes)
 {
     QStringList r;
+    r.reserve(qsizetype(nodes.size()));
     for (IRoomNode* n : nodes)
         r.append(n->unique());
     return r;
@@ -322,6 +336,7 @@ bool Room::initWithCoder(fw::KeyedUnarchiver& coder)
     _walls.clear();
     _wallsBuilt = false;
     _unique.clear();
+    _repeatsNodeUnique = false;
     _changeListener = nullptr;
     return true;  // a plain room without nodes
 }

@@ -37,6 +37,8 @@ public:
 
     const std::vector<RoomNodeRef>& nodes() const { return _nodes; }
     const QString& unique() const { return _unique; }
+    // Whether two of the nodes have the same unique (a cycle that passes a node twice).
+    bool repeatsNodeUnique() const { return _repeatsNodeUnique; }
     const std::vector<RoomWallRef>& walls();
     void setChangeListener(RoomChangeListener* listener) { _changeListener = listener; }
     RoomChangeListener* changeListener() const { return _changeListener; }
@@ -86,6 +88,7 @@ private:
     std::vector<RoomWallRef> _walls;
     bool _wallsBuilt = false;
     QString _unique;
+    bool _repeatsNodeUnique = false;
     RoomChangeListener* _changeListener = nullptr;  // not retained
 };
 
