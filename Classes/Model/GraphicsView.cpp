@@ -1,5 +1,6 @@
 #include "Classes/Model/GraphicsView.h"
 
+#include "Classes/Base/FontUtils.h"
 #include "Classes/FloorPlan/ScrollProgress.h"
 #include "Classes/GUIUtilities/ACContainer.h"
 #include "Classes/GUIUtilities/AVTechnique_NSView.h"
@@ -358,9 +359,7 @@ void GraphicsView::drawMessageText(const QString& text, fw::Rect)
     const double top = 120 / z;
     const fw::Rect box(visible.origin.x + inset, visible.origin.y + inset + top, visible.size.width - 2 * inset,
                        visible.size.height - 2 * inset - top);
-    // The bold control font of the message size; the shared font utilities answer the same.
-    fw::TextAttributes attributes =
-        fw::TextAttributes::withFont(fw::Font::boldSystemFontOfSize(std::round(float(18 / z))), fw::Color::darkGrayColor());
+    fw::TextAttributes attributes = FontUtils::boldControlAttributesOfSize(float(18 / z), fw::Color::darkGrayColor());
     auto style = fw::ParagraphStyle::defaultParagraphStyle()->copy();
     style->alignment = fw::TextAlignment::Center;
     attributes.paragraphStyle = style;

@@ -1,6 +1,7 @@
 #include "Classes/Model/Selectable.h"
 
 #include "Classes/Base/ObjectExt.h"
+#include "Classes/Base/SelectorWrap.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/GraphicsLayer.h"
 #include "Classes/Model/GraphicsView.h"
@@ -441,8 +442,8 @@ fw::Ref<fw::Dictionary> Selectable::uiPropertiesForKey(const QString& key)
             return {};
         }
         // The button field performs the selector on the target.
-        auto wrap = fw::Dictionary::create({{"selector", QString("showSCEditorPanel")}, {"target", fw::Value(this)}});
-        return fw::Dictionary::create({{"editorClass", QString("WNCHeight")}, {"selectorWrap", fw::Value(wrap)}});
+        auto wrap = SelectorWrap::wrapWithSelector("showSCEditorPanel", this);
+        return fw::Dictionary::create({{"editorClass", QString("WNCHeight")}, {"selectorWrap", fw::Value(fw::Ref<fw::Object>(wrap))}});
     }
     return {};
 }

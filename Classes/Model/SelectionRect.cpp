@@ -1,5 +1,6 @@
 #include "Classes/Model/SelectionRect.h"
 
+#include "Classes/Base/CursorFactory.h"
 #include "Classes/Base/Metrics.h"
 #include "Classes/FloorPlan/GeometryFunctions.h"
 #include "Classes/FloorPlan/SelectionRectItemMap.h"
@@ -136,9 +137,9 @@ void SelectionRect::invalidateInView()
         _graphicsView->setNeedsDisplayInRect(_graphicsView->modelRectToViewRect(_invalRect()));
 }
 
-QString SelectionRect::cursorImageName() const
+fw::Ref<ICursorDesc> SelectionRect::cursorDesc() const
 {
-    return (_edge == 45 || _edge == 225) ? "ResizeCursorNW" : "ResizeCursorNE";
+    return CursorFactory::cursorDescResizeWithRotation(0, float(_edge));
 }
 
 float SelectionRect::labelWidth() const

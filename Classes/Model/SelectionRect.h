@@ -12,6 +12,7 @@
 #include <vector>
 
 class GraphicsView;
+class ICursorDesc;
 class GraphicsBaseObject;
 class AccessorServices;
 struct GVEvent;
@@ -40,7 +41,7 @@ public:
     // Edge angle of the moving corner: 45 north-west, 135 south-west, 225 south-east, 315 north-east.
     int edge() const { return _edge; }
     // The name of the diagonal resize cursor that fits the edge.
-    QString cursorImageName() const;
+    fw::Ref<ICursorDesc> cursorDesc() const;
 
     // The label values: width and height in the view's model coordinates, and their product.
     float labelWidth() const;

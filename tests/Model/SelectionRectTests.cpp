@@ -1,14 +1,26 @@
 // The rubber band's corner, snapping and label boxes.
 #include "ModelFixtures.h"
 
+#include "Classes/Base/CursorFactory.h"
 #include "Classes/FloorPlan/SelectionRectItemMap.h"
 #include "Classes/Model/SelectionRect.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Graphics/Image.h"
 
 #include <gtest/gtest.h>
 
 using fw::Point;
 using fw::Rect;
+
+namespace {
+// Whether the descriptor's cursor shows the named picture.
+bool showsImage(const fw::Ref<ICursorDesc>& desc, const char* name)
+{
+    auto cursor = desc ? desc->cursor() : fw::Ref<fw::Cursor>();
+    auto image = fw::Image::imageNamed(name);
+    return cursor && image && cursor->qimage() == image->qimage().convertToFormat(cursor->qimage().format());
+}
+}  // namespace
 
 TEST(SelectionRect, StartsEmptyWithTheEdgeOfAZeroLengthDrag)
 {
@@ -19,7 +31,7 @@ TEST(SelectionRect, StartsEmptyWithTheEdgeOfAZeroLengthDrag)
     EXPECT_EQ(rect->edge(), 135);
     EXPECT_EQ(plan.accessor.triggers.count("CURSOR"), 1);
     EXPECT_EQ(rect->currentRect().size, fw::Size(0, 0));
-    EXPECT_EQ(rect->cursorImageName(), QString("ResizeCursorNE"));
+    EXPECT_TRUE(showsImage(rect->cursorDesc(), "ResizeCursorNE"));
 }
 
 TEST(SelectionRect, EdgeFollowsTheDragDirection)
@@ -57,7 +69,7 @@ TEST(SelectionRect, SnapsToWholeNumbersAndPlacesItsLabels)
     EXPECT_EQ(w, Rect(40, 75, 70, 20));
     EXPECT_EQ(h, Rect(125, 40, 70, 20));
     EXPECT_EQ(a, Rect(125, 75, 70, 20));
-    EXPECT_EQ(rect->cursorImageName(), QString("ResizeCursorNW"));
+    EXPECT_TRUE(showsImage(rect->cursorDesc(), "ResizeCursorNW"));
 
     fw::LogCapture log;
     auto plain = fw::make<SelectionRect>();
