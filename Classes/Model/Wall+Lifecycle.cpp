@@ -410,6 +410,11 @@ void registerWallOperations(fw::Class& c)
     c.addProperty("lineContainer", [=](fw::Object* o) { return fw::Value::pointer(self(o)->lineContainer()); });
     c.addProperty("leftSideCeilingUnique", [=](fw::Object* o) { return fw::Value(self(o)->leftSideCeilingUnique()); });
     c.addProperty("rightSideCeilingUnique", [=](fw::Object* o) { return fw::Value(self(o)->rightSideCeilingUnique()); });
+    // The plane keeping asks for the ceiling across the wall; no ceiling there answers nothing.
+    c.addMethod("counterPartCeilingUnique:", [=](fw::Object* o, const A& a) {
+        const QString u = self(o)->counterPartCeilingUnique(arg(a, 0).toString());
+        return u.isNull() ? fw::Value() : fw::Value(u);
+    });
     c.addMethod("leftSideCeiling:", [=](fw::Object* o, const A& a) {
         return obj(self(o)->leftSideCeiling(AccessorServices::unwrap(arg(a, 0))));
     });

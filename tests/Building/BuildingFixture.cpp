@@ -1,5 +1,7 @@
 #include "BuildingFixture.h"
 
+#include "Building/FloorItemFactory.h"
+
 #include <map>
 
 static void setupTestItem(fw::Class& c)
@@ -24,9 +26,6 @@ static void setupTestItem(fw::Class& c)
     flag("isConnectedToGraphicsLayer", &TestItem::connected);
     flag("isDockedToWall", &TestItem::isDockedToWall);
     flag("isExteriorGap", &TestItem::isExteriorGap);
-    c.addMethod("counterPartCeilingUnique:", [self](fw::Object* o, const fw::Arguments&) {
-        return self(o)->counterPartCeiling.isEmpty() ? fw::Value() : fw::Value(self(o)->counterPartCeiling);
-    });
     // A deleted plan object is no longer valid.
     c.addMethod("prepareDelete", [self](fw::Object* o, const fw::Arguments&) {
         self(o)->isValid = false;
@@ -134,9 +133,7 @@ fw::Class* standInClass(const char* name, bool creatable, const fw::Class* super
 }
 
 PlanKinds::PlanKinds()
-    : node(standInClass("Node")),
-      wall(standInClass("Wall")),
-      gap(standInClass("Gap")),
+    : gap(standInClass("Gap")),
       door(gap ? standInClass("Door", false, gap) : nullptr),
       furniture(standInClass("Furniture")),
       stair(furniture ? standInClass("Stair", false, furniture) : nullptr),
@@ -146,7 +143,39 @@ PlanKinds::PlanKinds()
 {
 }
 
-bool PlanKinds::available() const
+bool PlanKinds::available() const { return gap && door && furniture && stair && cselectable && ceiling && camera; }
+
+PlanGraph::PlanGraph(Floor* f, int nodeCount, std::initializer_list<std::pair<int, int>> connections) : floor(f)
 {
-    return node && wall && gap && door && furniture && stair && cselectable && ceiling && camera;
+    AccessorFloor a(f, AccessorReason::EditCommand, true);
+    for (int i = 0; i < nodeCount; ++i)
+        nodes.emplace_back(static_cast<Node*>(
+            FloorItemFactory::createNode(fw::Point(100.0 * i, 100.0 * (i % 2)), nullptr, 250, false, a)));
+    for (const auto& [from, to] : connections)
+        walls.emplace_back(static_cast<Wall*>(
+            FloorItemFactory::createWall(nodes.at(from).get(), nodes.at(to).get(), nullptr, false, a)));
+}
+
+SideCeilings::SideCeilings(Floor* f) : floor(f)
+{
+    fw::Class* kind = standInClass("TestWallToCeilingMap");
+    auto side = [](const char* prefix) {
+        return [prefix](fw::Object* o, const fw::Arguments& a) {
+            return static_cast<KindItem*>(o)->properties->objectForKey(prefix + a.at(0).toString());
+        };
+    };
+    kind->addMethod("leftSideCeilingUniqueForWallUnique:", side("left "));
+    kind->addMethod("rightSideCeilingUniqueForWallUnique:", side("right "));
+    map = KindItem::make(kind, "wallToCeilingMap");
+    floor->floorRefs().wallToCeilingMap = map;
+}
+
+SideCeilings::~SideCeilings() { floor->floorRefs().wallToCeilingMap = nullptr; }
+
+void SideCeilings::set(const Wall* wall, const QString& left, const QString& right)
+{
+    if (!left.isEmpty())
+        map->properties->setObject(fw::Value(left), "left " + wall->unique());
+    if (!right.isEmpty())
+        map->properties->setObject(fw::Value(right), "right " + wall->unique());
 }

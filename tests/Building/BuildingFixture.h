@@ -4,6 +4,8 @@
 
 #include "Building/Building.h"
 #include "Building/Floor.h"
+#include "Model/Node.h"
+#include "Model/Wall.h"
 #include "Transactions/AccessorDoc.h"
 #include "Transactions/AccessorFloor.h"
 #include "Transactions/IModelDocument.h"
@@ -65,7 +67,6 @@ public:
     bool isPartOfRoomStructure = false, isCursor = false, isValid = true, nodeLocked = false;
     bool isWNC = false, isXML = false, connected = true, selected = false;
     bool isDockedToWall = false, isExteriorGap = false;
-    QString counterPartCeiling;  // a wall's ceiling on the other side (empty: none)
     int sortLevel = 0;
     int invalidations = 0;
     fw::Rect bounds;
@@ -109,13 +110,36 @@ public:
 // makes KindItems of itself.
 fw::Class* standInClass(const char* name, bool creatable = false, const fw::Class* superclass = nullptr);
 
-// Stand-ins of the plan classes the building code dispatches on, in their hierarchy.
+// Stand-ins of the plan classes the building code dispatches on, in their hierarchy. Nodes and
+// walls are the real ones (PlanGraph).
 struct PlanKinds {
     PlanKinds();
     // False when one of them is built: the tests that use them are skipped then.
     bool available() const;
 
-    const fw::Class *node, *wall, *gap, *door, *furniture, *stair, *cselectable, *ceiling, *camera;
+    const fw::Class *gap, *door, *furniture, *stair, *cselectable, *ceiling, *camera;
+};
+
+// Real nodes of a floor and walls between them, made through a floor accessor and the item factory
+// as the plan editor makes them; the accessor ends before the constructor returns. Node i stands at
+// (100 i, 100 (i mod 2)), so a chain zigzags and closes no room.
+struct PlanGraph {
+    PlanGraph(Floor* floor, int nodeCount, std::initializer_list<std::pair<int, int>> connections = {});
+
+    Floor* floor;
+    std::vector<fw::Ref<Node>> nodes;
+    std::vector<fw::Ref<Wall>> walls;
+};
+
+// The floor's wall-to-ceiling map, which the room detection builds, stood in for: the ceilings on
+// each side of a wall as the test sets them. Installed on the floor while it lives.
+struct SideCeilings {
+    explicit SideCeilings(Floor* floor);
+    ~SideCeilings();
+    void set(const Wall* wall, const QString& left, const QString& right);
+
+    Floor* floor;
+    fw::Ref<KindItem> map;
 };
 
 // A building of floors made through the accessor, as a document makes it.

@@ -72,14 +72,15 @@ TEST_F(BuildingMoveTest, ARoomMovingAsAWholeKeepsItsPlanes)
     });
 
     Floor* floor = building->selectedFloor();
-    auto n1 = TestItem::make("1", floor), n2 = TestItem::make("2", floor), n3 = TestItem::make("3", floor);
-    auto room = [](std::initializer_list<TestItem*> nodes) {
+    PlanGraph g(floor, 3);
+    Node *n1 = g.nodes[0].get(), *n2 = g.nodes[1].get(), *n3 = g.nodes[2].get();
+    auto room = [](std::initializer_list<Node*> nodes) {
         auto r = TestItem::make("room");
-        for (TestItem* n : nodes)
+        for (Node* n : nodes)
             r->roomNodes->addObject(n);
         return r;
     };
-    auto whole = room({n1.get(), n2.get()}), partly = room({n2.get(), n3.get()});
+    auto whole = room({n1, n2}), partly = room({n2, n3});
     auto moving = KindItem::make(kinds.ceiling, "c1", floor);
     moving->room = whole.get();
     moving->bounds = fw::Rect(0, 0, 10, 20);
@@ -88,7 +89,7 @@ TEST_F(BuildingMoveTest, ARoomMovingAsAWholeKeepsItsPlanes)
     floor->floorRefs().ceilings->addObjectsFromArray(*fw::Array::create({moving.get(), staying.get()}));
 
     AccessorDoc a(&document, AccessorReason::MouseDragged, true);
-    const auto kept = Building::pkKeptRoomPlaneDescsFromObjects(*fw::Array::create({n1.get(), n2.get()}), a);
+    const auto kept = Building::pkKeptRoomPlaneDescsFromObjects(*fw::Array::create({n1, n2}), a);
     ASSERT_EQ(kept->allKeys(), QStringList{"c1"});
     auto* snapshot = kept->objectForKey("c1").as<KindItem>();
     ASSERT_TRUE(snapshot);

@@ -7,24 +7,17 @@
 #include <algorithm>
 
 namespace {
+// Items that answer the node and wall operations the deletions send; none is of the plan classes.
 struct Graph {
     Floor* floor;
-    const PlanKinds* kinds;
     std::vector<fw::Ref<TestItem>> nodes, walls;
 
-    // With kinds, the nodes and walls answer as the plan classes (for the batch deletion).
-    Graph(Floor* f, int nodeCount, const PlanKinds* kinds = nullptr) : floor(f), kinds(kinds)
+    Graph(Floor* f, int nodeCount) : floor(f)
     {
         for (int i = 0; i < nodeCount; ++i) {
-            nodes.push_back(make(kinds ? kinds->node : nullptr, QString::number(i + 1)));
+            nodes.push_back(TestItem::make(QString::number(i + 1), floor));
             store(*f->floorInternals().nodes, nodes.back());
         }
-    }
-    fw::Ref<TestItem> make(const fw::Class* kind, const QString& unique)
-    {
-        if (kind)
-            return KindItem::make(kind, unique, floor);
-        return TestItem::make(unique, floor);
     }
     void store(fw::Array& list, const fw::Ref<TestItem>& item)
     {
@@ -33,7 +26,7 @@ struct Graph {
     }
     TestItem* connect(int a, int b)
     {
-        auto w = make(kinds ? kinds->wall : nullptr, nodes[a]->unique + "->" + nodes[b]->unique);
+        auto w = TestItem::make(nodes[a]->unique + "->" + nodes[b]->unique, floor);
         w->originNode = nodes[a].get();
         w->destinationNode = nodes[b].get();
         nodes[a]->walls->addObject(w);
@@ -222,9 +215,8 @@ TEST_F(FloorItemFactoryTest, ABatchDeletesEachObjectOnceByItsKind)
     if (!kinds.available())
         GTEST_SKIP() << "the plan classes are built";
     Floor* floor = building->selectedFloor();
-    Graph g(floor, 3, &kinds);
-    TestItem* w01 = g.connect(0, 1);
-    g.connect(1, 2);
+    PlanGraph g(floor, 3, {{0, 1}, {1, 2}});
+    Wall* w01 = g.walls[0].get();
     auto camera = KindItem::make(kinds.camera, "camera");
     RecordingView view;
     document.floorView_ = view.view.get();
@@ -239,8 +231,8 @@ TEST_F(FloorItemFactoryTest, ABatchDeletesEachObjectOnceByItsKind)
     EXPECT_EQ(view.announced(camera.get()), 0);
     EXPECT_EQ(countOf(floor->floorInternals().walls), 1);
     EXPECT_EQ(countOf(floor->floorInternals().nodes), 2);
-    EXPECT_FALSE(g.nodes[0]->isValid);
-    EXPECT_TRUE(g.nodes[1]->isValid);
+    EXPECT_FALSE(g.nodes[0]->isValid());
+    EXPECT_TRUE(g.nodes[1]->isValid());
 }
 
 TEST_F(FloorItemFactoryTest, DeletingTheSelectionAsksTheClipboardAndSparesCameraAndInnerRooms)
@@ -249,14 +241,16 @@ TEST_F(FloorItemFactoryTest, DeletingTheSelectionAsksTheClipboardAndSparesCamera
     if (!kinds.available())
         GTEST_SKIP() << "the plan classes are built";
     Floor* floor = building->selectedFloor();
-    Graph g(floor, 2, &kinds);
-    TestItem* wall = g.connect(0, 1);
+    PlanGraph g(floor, 2, {{0, 1}});
+    Wall* wall = g.walls[0].get();
     auto room = TestItem::make("1;2;");
     room->walls->addObject(wall);
     auto inner = KindItem::make(kinds.ceiling, "inner", floor);
     inner->room = room.get();
-    wall->counterPartCeiling = "other";  // the room's only wall has a room on its other side
-    g.store(*floor->floorRefs().ceilings, inner);
+    SideCeilings sides(floor);
+    sides.set(wall, "inner", "other");  // the room's only wall has a room on its other side
+    floor->floorRefs().ceilings->addObject(inner);
+    floor->floorRefs().items->addObject(inner);
     auto camera = KindItem::make(kinds.camera, "camera");
 
     static bool allowed = false;

@@ -86,23 +86,25 @@ TEST_F(FloorLifeTest, FilteredForDeletingDropsTheCameraAndRoomsOthersSurround)
     if (!kinds.available())
         GTEST_SKIP() << "the plan classes are built";
     Floor* floor = building->selectedFloor();
-    auto shared = TestItem::make("w1", floor);
-    shared->counterPartCeiling = "c2";
-    auto outside = TestItem::make("w2", floor);
+    PlanGraph g(floor, 3, {{0, 1}, {1, 2}});
+    Wall *shared = g.walls[0].get(), *outside = g.walls[1].get();
+    SideCeilings sides(floor);
+    sides.set(shared, "c1", "c2");
+    sides.set(outside, QString(), "c3");
     auto innerRoom = TestItem::make("1;2;");
     innerRoom->walls->addObject(shared);
     auto outerRoom = TestItem::make("2;3;");
-    outerRoom->walls = fw::Array::create({shared.get(), outside.get()});
+    outerRoom->walls = fw::Array::create({shared, outside});
     auto inner = KindItem::make(kinds.ceiling, "c1", floor);
     inner->room = innerRoom.get();
     auto outer = KindItem::make(kinds.ceiling, "c3", floor);
     outer->room = outerRoom.get();
     auto camera = KindItem::make(kinds.camera, "camera");
-    auto node = KindItem::make(kinds.node, "n", floor);
+    Node* node = g.nodes[0].get();
 
-    const auto kept = Building::filteredForDeleting(*fw::Array::create({node.get(), camera.get(), inner.get(), outer.get()}));
+    const auto kept = Building::filteredForDeleting(*fw::Array::create({node, camera.get(), inner.get(), outer.get()}));
     ASSERT_EQ(kept->count(), 2);
-    EXPECT_EQ(kept->objectAtIndex(0).toObject(), node.get());
+    EXPECT_EQ(kept->objectAtIndex(0).toObject(), node);
     EXPECT_EQ(kept->objectAtIndex(1).toObject(), outer.get());
 }
 
@@ -127,9 +129,8 @@ TEST_F(FloorLifeTest, ClosingAFloorLeavesTheRoomMapAndDeletesOnlyItsOwnItems)
         GTEST_SKIP() << "the plan classes are built";
     Floor* ground = building->selectedFloor();
     Floor* upper = addFloor();
-    auto node = KindItem::make(kinds.node, "n", upper);
-    upper->floorInternals().nodes->addObject(node);
-    upper->floorRefs().items->addObject(node);
+    PlanGraph g(upper, 2, {{0, 1}});
+    ASSERT_EQ(upper->floorInternals().nodes->count(), 2);
     // A stair of the ground floor that reaches the upper one.
     auto stair = KindItem::make(kinds.stair, "s", ground);
     upper->floorInternals().furnitures->addObject(stair);
@@ -145,6 +146,8 @@ TEST_F(FloorLifeTest, ClosingAFloorLeavesTheRoomMapAndDeletesOnlyItsOwnItems)
     ASSERT_EQ(map->received.size(), 1u);
     EXPECT_EQ(map->received.at(0).at(0).toObject(), upper);
     EXPECT_TRUE(upper->floorInternals().nodes->isEmpty());
+    EXPECT_TRUE(upper->floorInternals().walls->isEmpty());
+    EXPECT_FALSE(g.nodes[0]->isValid());
     EXPECT_EQ(upper->floorInternals().furnitures->count(), 1);
     EXPECT_TRUE(stair->isValid);
 }
@@ -227,8 +230,7 @@ TEST_F(FloorLifeTest, ATemplateFloorsStructureIsDescribedAndPastedOntoTheNewFloo
         source->floorRefs().items->addObject(i);
         return i;
     };
-    auto wall = item(kinds.wall, "w");
-    auto node = item(kinds.node, "n");
+    PlanGraph g(source, 2, {{0, 1}});
     auto structure = item(kinds.furniture, "column");
     structure->isPartOfRoomStructure = true;
     auto sofa = item(kinds.furniture, "sofa");
@@ -257,9 +259,10 @@ TEST_F(FloorLifeTest, ATemplateFloorsStructureIsDescribedAndPastedOntoTheNewFloo
     EXPECT_TRUE(log.contains("ftDoCopyItem - item type not supported : TestItem"));
     const PasteRecord& r = pasteRecord();
     ASSERT_TRUE(r.described);
-    ASSERT_EQ(r.described->count(), 4);
-    const fw::Object* expected[] = {wall.get(), node.get(), structure.get(), window.get()};
-    for (int i = 0; i < 4; ++i)
+    // In the floor's order: the accessor stores its walls before its nodes.
+    const fw::Object* expected[] = {g.walls[0].get(), g.nodes[0].get(), g.nodes[1].get(), structure.get(), window.get()};
+    ASSERT_EQ(r.described->count(), 5);
+    for (int i = 0; i < 5; ++i)
         EXPECT_EQ(r.described->objectAtIndex(i).toObject(), expected[i]) << i;
     ASSERT_EQ(r.pasted.size(), 6u);
     EXPECT_EQ(r.pasted.at(0).toArray()->objectAtIndex(0).toString(), "descs");
