@@ -3,6 +3,7 @@
 #include "WallFixture.h"
 
 #include "Transactions/PlanItem.h"
+#include "Platform/Core/Bundle.h"
 
 namespace {
 // Stands for a room on one side: its triangulation and triangle, and the floor's room-id map
@@ -30,6 +31,11 @@ static void setupRoomSide(fw::Class& c)
     });
     c.addMethod("areaSQCM", [=](fw::Object* o, const fw::Arguments&) { return fw::Value(self(o)->area); });
     c.addMethod("center", [=](fw::Object* o, const fw::Arguments&) { return fw::Value(self(o)->centre); });
+    c.addMethod("unique", [](fw::Object*, const fw::Arguments&) { return fw::Value(QString("room-1")); });
+    c.addMethod("ceilingGroup:", [](fw::Object* o, const fw::Arguments&) { return fw::Value(o); });
+    c.addMethod("validatedName", [](fw::Object*, const fw::Arguments&) { return fw::Value(QString("Kitchen")); });
+    c.addMethod("leftSideCeilingUniqueForWallUnique:", [](fw::Object*, const fw::Arguments&) { return fw::Value(QString("room-1")); });
+    c.addMethod("rightSideCeilingUniqueForWallUnique:", [](fw::Object*, const fw::Arguments&) { return fw::Value(); });
     c.addMethod("cgidsDescForWallUnique:", [](fw::Object* o, const fw::Arguments&) { return fw::Value(o); });
     c.addMethod("leftMeshNode_roomId", [=](fw::Object* o, const fw::Arguments&) { return fw::Value(self(o)->leftRoomId); });
     c.addMethod("rightMeshNode_roomId", [=](fw::Object* o, const fw::Arguments&) { return fw::Value(self(o)->rightRoomId); });
@@ -136,5 +142,34 @@ TEST_F(InspectorHandleTest, UndoableSideMaterialGoesToTheBuildingWhenTheFaceLook
     asSelectable->gboUndoSupportSetPropertyValue(QString("inner-3"), "mconfig_id_rightTexture", accessor->services.get(), false);
     EXPECT_EQ(w->rightConfigID(), "inner-3");
     EXPECT_EQ(building->valueForKeyPath("properties.mconfig_id_brickTexture").toString(), "outer-9");
+    floor->floorRefs().itemToCGIDMap = nullptr;
+}
+
+TEST_F(InspectorHandleTest, TheSideFacingARoomIsTitledWithTheRoomsName)
+{
+    Wall* w = wall(node(0, 0), node(300, 0));
+    auto room = fw::make<RoomSide>();
+    room->leftRoomId = 4;
+    floor->floorRefs().wallToCeilingMap = room;
+    floor->floorRefs().itemToCGIDMap = room;
+    accessor->newCeilings->addObject(fw::Value(room.get()));
+    AccessorServices* services = accessor->services.get();
+    const QString expected =
+        fw::Bundle::mainBundle().localizedString("STR_MATERIAL_IN", QString(""), QString()) + " Kitchen";
+    EXPECT_EQ(w->_leftMaterialName(services), expected);
+    EXPECT_TRUE(w->_rightMaterialName(services).isNull());
+
+    w->fieAdjustToChangeForKeyPath("leftSideCeiling", fw::Value(), w, services);
+    ASSERT_TRUE(w->isValid());
+    w->fieldEditorsWillBeRebuilt(services);
+    fw::Dictionary* left = w->userInterfaceProperties()->objectForKey("mconfig_id_leftTexture").toDictionary();
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->objectForKey("editorTitle").toString(), expected);
+
+    // Not a free wall: the editor is opened for the left room, which is no real ceiling here.
+    fw::LogCapture log;
+    w->showSCEditorPanel();
+    EXPECT_TRUE(log.contains("-[Wall(Selectable) _showSCEditorPanel:] - ![ceiling isKindOfClass:[Ceiling class]]"));
+    floor->floorRefs().wallToCeilingMap = nullptr;
     floor->floorRefs().itemToCGIDMap = nullptr;
 }
