@@ -78,8 +78,12 @@ void Node::collectInspectorObjects(const fw::Value& set)
 {
     for (const auto& w : WallList(_walls))
         PlanItem::send(w.get(), "collectInspectorObjects:", {set});
-    if (hasIntersectionPath() && !_nodeRefs->nodeContainer)
+    if (!hasIntersectionPath())
+        return;
+    if (!_nodeRefs->nodeContainer)
         fw::logf("%s - %@", "-[Node(Node_InspectorObjects) collectInspectorObjects:]", "attempt to insert null pointer");
+    else  // the set that takes the container comes with the scene containers
+        PlanItem::logAbsentOnce("-[Node(Node_InspectorObjects) collectInspectorObjects:]", "InspectorObjectNodeSet");
 }
 
 // ---------------------------------------------------------------------------

@@ -155,7 +155,8 @@ public:
     // Undoable property writes.
     void gboUndoSupportSetPropertyValue(const fw::Value& value, const QString& key, const QString& editorTitle,
                                         AccessorServices* accessor, bool force);
-    void gboUndoSupportSetPropertyValue(const fw::Value& value, const QString& key, AccessorServices* accessor, bool force);
+    virtual void gboUndoSupportSetPropertyValue(const fw::Value& value, const QString& key, AccessorServices* accessor,
+                                                bool force);
 
 protected:
     void _remove(AccessorServices* accessor);

@@ -204,3 +204,17 @@ void VirtualWall::sf_updateLeftMaterial(SFContext*) { _feedHasContainer("-[Virtu
 void VirtualWall::sf_updateRightMaterial(SFContext*) { _feedHasContainer("-[VirtualWall(SF) sf_updateRightMaterial:]"); }
 void VirtualWall::sf_changeCGIDsOnLeftSide(SFContext*) { _feedHasContainer("-[VirtualWall(SF) sf_changeCGIDsOnLeftSide:]"); }
 void VirtualWall::sf_changeCGIDsOnRightSide(SFContext*) { _feedHasContainer("-[VirtualWall(SF) sf_changeCGIDsOnRightSide:]"); }
+
+void VirtualWall::collectInspectorObjects(const fw::Value& set)
+{
+    _insertInspectorHandle(set, 63, "-[VirtualWall(InspectorObjects) collectInspectorObjects:]",
+                           "VirtualWallContainerVisibleObjectHandle");
+}
+
+void VirtualWall::collectInspectorSubNodes(const fw::Value& set, fw::Object* ceiling)
+{
+    const int side = belongsToCeilingsSeparationPath(ceiling);
+    if (side == 1 || side == 2)
+        _insertInspectorHandle(set, side, "-[VirtualWall(InspectorObjects) collectInspectorSubNodes:forCeiling:]",
+                               "VirtualWallContainerVisibleObjectHandle");
+}

@@ -63,6 +63,8 @@ public:
     void sf_updateRightMaterial(SFContext* context) override;
     void sf_changeCGIDsOnLeftSide(SFContext* context) override;
     void sf_changeCGIDsOnRightSide(SFContext* context) override;
+    void collectInspectorObjects(const fw::Value& objectNodeSet) override;
+    void collectInspectorSubNodes(const fw::Value& objectNodeSet, fw::Object* ceiling) override;
 
 private:
     MLine _line();

@@ -380,6 +380,34 @@ void Wall::afterDecodingSetDocumentAndBuildingFromDocument(AccessorServices* acc
 void Wall::afterDecodingAddToScene(fw::Object* scene, AccessorServices* accessor) { constructObjects3D(scene, accessor); }
 
 // ---------------------------------------------------------------------------
+// Inspector highlight handles
+
+void Wall::_insertInspectorHandle(const fw::Value&, int partMask, const char* function, const char* handleClass)
+{
+    if (!_wallRefs->lineContainer) {
+        fw::logf("%s - %@", function, "attempt to insert null pointer");
+        return;
+    }
+    // The handle (on the container, showing the parts in partMask) and the set that owns it come
+    // with the scene containers.
+    (void)partMask;
+    PlanItem::logAbsentOnce(function, handleClass);
+}
+
+void Wall::collectInspectorObjects(const fw::Value& set)
+{
+    _insertInspectorHandle(set, 63, "-[Wall(InspectorObjects) collectInspectorObjects:]", "WallContainerVisibleObjectHandle");
+}
+
+void Wall::collectInspectorSubNodes(const fw::Value& set, fw::Object* ceiling)
+{
+    const int side = belongsToCeilingsSeparationPath(ceiling);
+    if (side == 1 || side == 2)
+        _insertInspectorHandle(set, side, "-[Wall(InspectorObjects) collectInspectorSubNodes:forCeiling:]",
+                               "WallContainerVisibleObjectHandle");
+}
+
+// ---------------------------------------------------------------------------
 // Operations by name
 
 void registerWallOperations(fw::Class& c)
@@ -493,4 +521,20 @@ void registerWallOperations(fw::Class& c)
         return fw::Value(list);
     });
     c.addMethod("translateAbout:", [](fw::Object*, const A&) { return fw::Value(); });
+    c.addMethod("collectInspectorObjects:", [=](fw::Object* o, const A& a) {
+        self(o)->collectInspectorObjects(arg(a, 0));
+        return fw::Value();
+    });
+    c.addMethod("collectInspectorSubNodes:forCeiling:", [=](fw::Object* o, const A& a) {
+        self(o)->collectInspectorSubNodes(arg(a, 0), arg(a, 1).toObject());
+        return fw::Value();
+    });
+    c.addMethod("belongsToCeilingsSeparationPath:", [=](fw::Object* o, const A& a) {
+        return fw::Value(self(o)->belongsToCeilingsSeparationPath(arg(a, 0).toObject()));
+    });
+    c.addMethod("showSCEditorPanel", [=](fw::Object* o, const A&) { self(o)->showSCEditorPanel(); return fw::Value(); });
+    c.addMethod("fieldEditorsWillBeRebuilt:", [=](fw::Object* o, const A& a) {
+        self(o)->fieldEditorsWillBeRebuilt(AccessorServices::unwrap(arg(a, 0)));
+        return fw::Value();
+    });
 }

@@ -13,6 +13,7 @@
 #include "Classes/Transactions/PlanItem.h"
 #include "Classes/Transactions/SFMarker.h"
 #include "Platform/Core/Bundle.h"
+#include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
 
 #include <cmath>
@@ -379,6 +380,84 @@ void Wall::showBrickMaterialPanel(fw::Object*)
         return;
     }
     PlanItem::logAbsentOnce("-[Wall showBrickMaterialPanel:]", "showBrickMaterialPanel:");
+}
+
+namespace {
+QString materialNameFor(fw::Object* ceiling, AccessorServices* accessor)
+{
+    if (!ceiling)
+        return QString();
+    fw::Object* group = PlanItem::send(ceiling, "ceilingGroup:", {accessor ? accessor->wrapped() : fw::Value()}).toObject();
+    const QString name = PlanItem::send(group, "validatedName").toString();
+    return fw::format("%@ %@", localized("STR_MATERIAL_IN"), name);
+}
+}  // namespace
+
+QString Wall::_leftMaterialName(AccessorServices* accessor) { return materialNameFor(leftSideCeiling(accessor), accessor); }
+QString Wall::_rightMaterialName(AccessorServices* accessor) { return materialNameFor(rightSideCeiling(accessor), accessor); }
+
+void Wall::fieldEditorsWillBeRebuilt(AccessorServices* accessor)
+{
+    if (!isValid())
+        return;
+    const std::pair<const char*, QString (Wall::*)(AccessorServices*)> sides[] = {
+        {"mconfig_id_leftTexture", &Wall::_leftMaterialName}, {"mconfig_id_rightTexture", &Wall::_rightMaterialName}};
+    for (const auto& [key, name] : sides) {
+        fw::Dictionary* entry = userInterfaceProperties()->objectForKey(QString::fromLatin1(key)).toDictionary();
+        if (!entry)
+            continue;
+        const QString title = (this->*name)(accessor);
+        if (!title.isNull())
+            entry->setObject(title, "editorTitle");
+    }
+}
+
+void Wall::showSCEditorPanel()
+{
+    WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
+    _showSCEditorPanel(scope.get());
+}
+
+void Wall::_showSCEditorPanel(AccessorDoc* accessor)
+{
+    static const char* const function = "-[Wall(Selectable) _showSCEditorPanel:]";
+    fw::Object* sender = this;
+    if (!isFreeWall()) {
+        AccessorServices* services = accessor ? accessor->services.get() : nullptr;
+        sender = hasLeftSideCeiling() ? leftSideCeiling(services) : rightSideCeiling(services);
+        if (!sender) {
+            fw::logf("%s - %@ == NULL", function, "ceiling");
+        } else if (!PlanItem::isKindOfClassNamed(sender, "Ceiling")) {
+            fw::logf("%s - %@", function, "![ceiling isKindOfClass:[Ceiling class]]");
+            sender = nullptr;
+        }
+    }
+    // The document's sloped-ceiling editor belongs to the application shell.
+    (void)sender;
+    PlanItem::logAbsentOnce(function, "showSCEditorPanelWithFieSender:accessor:");
+}
+
+void Wall::gboUndoSupportSetPropertyValue(const fw::Value& value, const QString& key, AccessorServices* accessor, bool force)
+{
+    const bool left = key == "mconfig_id_leftTexture";
+    if (!left && key != "mconfig_id_rightTexture") {
+        Selectable::gboUndoSupportSetPropertyValue(value, key, accessor, force);
+        return;
+    }
+    if ((left ? leftMeshNodeRoomId() : rightMeshNodeRoomId()) > 0) {
+        Selectable::gboUndoSupportSetPropertyValue(
+            value, key, localized(left ? "STR_WALL_LEFT_TEXTURE_AND_COLOR" : "STR_WALL_RIGHT_TEXTURE_AND_COLOR"), accessor, force);
+        return;
+    }
+    // A face that looks out of every room shows the building's outer material.
+    if (!building())
+        return;
+    AccessorDoc* doc = WNCAccessorScope::docOf(accessor);
+    WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
+    if (!doc)
+        doc = scope.get();
+    if (doc)
+        building()->gboUndoSupportSetPropertyValue(value, "mconfig_id_brickTexture", *doc, force);
 }
 
 // ---------------------------------------------------------------------------

@@ -247,6 +247,14 @@ public:
     void _setDeltaIndex(int index) { setDelta(index == 0 ? 1.0f : -1.0f); }
     virtual bool canDisplayHeightInFieWNCHeight() { return true; }
     void showBrickMaterialPanel(fw::Object* sender);
+    QString _leftMaterialName(AccessorServices* accessor);
+    QString _rightMaterialName(AccessorServices* accessor);
+    void fieldEditorsWillBeRebuilt(AccessorServices* accessor) override;
+    void showSCEditorPanel() override;
+    void _showSCEditorPanel(AccessorDoc* accessor);
+    using Selectable::gboUndoSupportSetPropertyValue;
+    void gboUndoSupportSetPropertyValue(const fw::Value& value, const QString& key, AccessorServices* accessor,
+                                        bool force) override;
 
     // Gaps.
     fw::Array* gaps() const { return _gaps.get(); }
@@ -272,6 +280,9 @@ public:
     virtual void sf_changeCGIDsOnRightSide(SFContext* context);
     virtual void sf_updateLeftMaterial(SFContext* context);
     virtual void sf_updateRightMaterial(SFContext* context);
+    // The inspector's highlight handles: all parts, or only the face towards a ceiling.
+    virtual void collectInspectorObjects(const fw::Value& objectNodeSet);
+    virtual void collectInspectorSubNodes(const fw::Value& objectNodeSet, fw::Object* ceiling);
 
     // Dragging.
     void beginMoveObject(AccessorServices* accessor) override;
@@ -297,6 +308,7 @@ public:
     QString description() const override;
 
 protected:
+    void _insertInspectorHandle(const fw::Value& objectNodeSet, int partMask, const char* function, const char* handleClass);
     float _documentZoom() const;
     fw::Object* _floorMap(const char* which) const;  // a room map of the floor's refs
     bool _getIsDisplayable();
