@@ -443,6 +443,9 @@ void registerWallOperations(fw::Class& c)
         const QString u = self(o)->counterPartCeilingUnique(arg(a, 0).toString());
         return u.isNull() ? fw::Value() : fw::Value(u);
     });
+    c.addMethod("counterPartCeilingGroup:accessor:", [=](fw::Object* o, const A& a) {
+        return obj(self(o)->counterPartCeilingGroup(arg(a, 0).toObject(), AccessorServices::unwrap(arg(a, 1))));
+    });
     c.addMethod("leftSideCeiling:", [=](fw::Object* o, const A& a) {
         return obj(self(o)->leftSideCeiling(AccessorServices::unwrap(arg(a, 0))));
     });

@@ -105,6 +105,28 @@ fw::Object* Wall::counterPartCeiling(fw::Object* ceiling, AccessorServices* acce
     return nullptr;
 }
 
+namespace {
+fw::Object* groupOfCeiling(fw::Object* ceiling, AccessorServices* accessor)
+{
+    if (!ceiling)
+        return nullptr;
+    return PlanItem::send(ceiling, "ceilingGroup:", {accessor ? accessor->wrapped() : fw::Value()}).toObject();
+}
+}  // namespace
+
+fw::Object* Wall::counterPartCeilingGroup(fw::Object* ceilingGroup, AccessorServices* accessor)
+{
+    if (!ceilingGroup)
+        return nullptr;
+    fw::Object* left = groupOfCeiling(leftSideCeiling(accessor), accessor);
+    fw::Object* right = groupOfCeiling(rightSideCeiling(accessor), accessor);
+    if (ceilingGroup == left)
+        return right;
+    if (ceilingGroup == right)
+        return left;
+    return nullptr;
+}
+
 QString Wall::counterPartCeilingUnique(const QString& u)
 {
     if (u.isNull()) {
@@ -387,7 +409,7 @@ QString materialNameFor(fw::Object* ceiling, AccessorServices* accessor)
 {
     if (!ceiling)
         return QString();
-    fw::Object* group = PlanItem::send(ceiling, "ceilingGroup:", {accessor ? accessor->wrapped() : fw::Value()}).toObject();
+    fw::Object* group = groupOfCeiling(ceiling, accessor);
     const QString name = PlanItem::send(group, "validatedName").toString();
     return fw::format("%@ %@", localized("STR_MATERIAL_IN"), name);
 }

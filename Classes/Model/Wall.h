@@ -226,6 +226,7 @@ public:
     bool hasRightSideMConfigEditor() const;
     fw::Object* counterPartCeiling(fw::Object* ceiling, AccessorServices* accessor);
     QString counterPartCeilingUnique(const QString& ceilingUnique);
+    fw::Object* counterPartCeilingGroup(fw::Object* ceilingGroup, AccessorServices* accessor);
     void getLineForCeiling(fw::Object* ceiling, MLineNullable* ceilingLine);
     int belongsToCeilingsSeparationPath(fw::Object* ceiling);
     virtual QString leftConfigID();

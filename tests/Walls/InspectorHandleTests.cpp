@@ -158,6 +158,10 @@ TEST_F(InspectorHandleTest, TheSideFacingARoomIsTitledWithTheRoomsName)
         fw::Bundle::mainBundle().localizedString("STR_MATERIAL_IN", QString(""), QString()) + " Kitchen";
     EXPECT_EQ(w->_leftMaterialName(services), expected);
     EXPECT_TRUE(w->_rightMaterialName(services).isNull());
+    // The room's group has no ceiling across the wall; a group of neither side has no counterpart.
+    EXPECT_EQ(w->counterPartCeilingGroup(room.get(), services), nullptr);
+    auto stranger = fw::make<RoomSide>();
+    EXPECT_EQ(w->counterPartCeilingGroup(stranger.get(), services), nullptr);
 
     w->fieAdjustToChangeForKeyPath("leftSideCeiling", fw::Value(), w, services);
     ASSERT_TRUE(w->isValid());
