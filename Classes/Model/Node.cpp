@@ -86,16 +86,22 @@ void Node::encodeWithCoder(fw::KeyedArchiver& coder)
     coder.encodeObject(fw::Value(_wallsArray), "_walls");
 }
 
+Building* Node::buildingWhileDecoding(fw::KeyedUnarchiver& coder, Floor* floor)
+{
+    Building* building = nullptr;
+    if (coder.respondsToSelector("building"))
+        building = dynamic_cast<Building*>(coder.performSelector("building").toObject());
+    if (!building && floor)
+        building = floor->building();
+    return building;
+}
+
 bool Node::initWithCoder(fw::KeyedUnarchiver& coder)
 {
     if (!Selectable::initWithCoder(coder))
         return false;
-    Building* building = nullptr;
-    if (coder.respondsToSelector("building"))
-        building = dynamic_cast<Building*>(coder.performSelector("building").toObject());
     const fw::Ref<Floor> floor = coder.decodeObjectOfClass<Floor>("_floor");
-    if (!building && floor)
-        building = floor->building();
+    Building* building = buildingWhileDecoding(coder, floor.get());
     _nodePreInit(floor.get(), building, nullptr);
     setPropertiesFromDecoder(coder);
     _unique = coder.containsValueForKey("_unique") ? coder.decodeStringForKey("_unique") : QString();

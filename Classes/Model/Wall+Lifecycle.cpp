@@ -348,16 +348,12 @@ bool Wall::initWithCoder(fw::KeyedUnarchiver& coder)
 {
     if (!Selectable::initWithCoder(coder))
         return false;
-    Building* building = nullptr;
-    if (coder.respondsToSelector("building"))
-        building = dynamic_cast<Building*>(coder.performSelector("building").toObject());
     const fw::Ref<Floor> floor = coder.decodeObjectOfClass<Floor>("_floor");
     const fw::Ref<Node> origin = coder.decodeObjectOfClass<Node>("_originNode");
     const fw::Ref<Node> destination = coder.decodeObjectOfClass<Node>("_destinationNode");
     if (coder.hasFailed())
         return false;
-    if (!building && floor)
-        building = floor->building();
+    Building* building = Node::buildingWhileDecoding(coder, floor.get());
     _wallPreInit(floor.get(), building, nullptr, origin.get(), destination.get());
     setPropertiesFromDecoder(coder);
     const fw::Ref<fw::Array> gaps = coder.decodeArrayOfObjectsOfClass(Selectable::staticClass(), "_gaps");
