@@ -70,7 +70,8 @@ Ref<Font> Font::fontWithName(const QString& name, double size)
             italic = style.contains(QLatin1String("italic")) || style.contains(QLatin1String("oblique"));
         }
     }
-    if (!QFontDatabase::hasFamily(family))
+    // The system family may be an alias the database does not list; its fonts' names still read back.
+    if (!QFontDatabase::hasFamily(family) && family != systemFamily())
         return nullptr;
     return makeFont(family, sizeOr(size, systemFontSize()), bold, italic);
 }

@@ -150,6 +150,9 @@ void TextField::userTyped(const QString& t)
         e->setText(t);
         syncing_ = false;
     }
+    // Typed text is a change of the edit, as the widget's own edit signal reports it.
+    if (auto* d = dynamic_cast<TextFieldDelegate*>(delegate_))
+        d->controlTextDidChange(this);
     if (isContinuous() && !formatter()) {
         value_ = Value(t);
         userChangedValue(true);

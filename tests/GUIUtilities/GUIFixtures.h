@@ -1,0 +1,69 @@
+#pragma once
+// Small stand-ins for the GUI toolkit's tests: an accessor that records how it was made and ended, and a
+// registry that hands such accessors out while a scope lives.
+
+#include "Classes/Model/AccessorServices.h"
+#include "Classes/Model/GraphicsBaseObject.h"
+
+#include <QtCore/QStringList>
+#include <vector>
+
+class RecordingAccessor : public AccessorServices {
+public:
+    RecordingAccessor(MyDocument* doc, int reason, QStringList* events) : doc_(doc), reason_(reason), events_(events)
+    {
+        events_->append(QStringLiteral("open %1").arg(reason));
+    }
+    ~RecordingAccessor() override { events_->append(QStringLiteral("commit %1").arg(reason_)); }
+    int reason() const { return reason_; }
+
+    std::vector<fw::Ref<GraphicsBaseObject>> newSelection() const override { return {}; }
+    void SetSelection(GraphicsBaseObject*) override {}
+    void AddToSelection(GraphicsBaseObject*) override {}
+    void RemoveFromSelection(GraphicsBaseObject*) override {}
+    void ClearSelection() override {}
+    GraphicsBaseObject* GetSelectionRepresentative() override { return nullptr; }
+    MyDocument* document() const override { return doc_; }
+    Building* building() const override { return nullptr; }
+    float zoomFactor() const override { return 1; }
+    bool hasUpdateMap() const override { return false; }
+    void invalidateTrigger(const QString&) override {}
+    void setCursorLocation(fw::Point) override {}
+    void setFullUpdateRequested() override {}
+    void RebuildFieldEditors() override {}
+    void BeginUpdateItems(const std::vector<fw::Ref<GraphicsBaseObject>>&, const QString&) override {}
+    void EndUpdateItems(const std::vector<fw::Ref<GraphicsBaseObject>>&, const QString&) override {}
+
+private:
+    MyDocument* doc_;
+    int reason_;
+    QStringList* events_;
+};
+
+// Document accessors are made as RecordingAccessors; "current" answers what the test sets.
+class AccessorRegistryScope {
+public:
+    AccessorServices* current = nullptr;
+    QStringList events;
+    RecordingAccessor* lastMade = nullptr;
+
+    AccessorRegistryScope()
+    {
+        AccessorServices::Registry r;
+        r.currentAccessor = [this]() { return current; };
+        r.makeDocumentAccessor = [this](MyDocument* doc, int reason, bool) -> std::unique_ptr<AccessorServices> {
+            auto a = std::make_unique<RecordingAccessor>(doc, reason, &events);
+            lastMade = a.get();
+            return a;
+        };
+        AccessorServices::installRegistry(r);
+    }
+    ~AccessorRegistryScope() { AccessorServices::installRegistry({}); }
+};
+
+// A document pointer the toolkit only passes on.
+inline MyDocument* fakeDocument()
+{
+    static int token;
+    return reinterpret_cast<MyDocument*>(&token);
+}
