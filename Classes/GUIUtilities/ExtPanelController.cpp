@@ -349,11 +349,16 @@ void ExtPanelController::_doEndSheetConfirm(AccessorServices* accessor)
         return;
     }
     _window->makeFirstResponder(nullptr);
+    _endSheet(ReturnConfirm);
+}
+
+void ExtPanelController::_endSheet(int returnCode)
+{
     _window->orderOut(nullptr);
     if (_sheetShown && _window->sheetParent())
-        _window->sheetParent()->endSheet(_window.get(), ReturnConfirm);
+        _window->sheetParent()->endSheet(_window.get(), returnCode);
     else
-        sheetDidEnd(ReturnConfirm);
+        sheetDidEnd(returnCode);
 }
 
 void ExtPanelController::doEndSheetCancel(fw::Object*)
@@ -369,13 +374,8 @@ void ExtPanelController::_doEndSheetCancel(AccessorServices* accessor)
     _end2ndLevelUndo();
     _popFromStack();
     _cleanUpEditingData(accessor);
-    if (!_window)
-        return;
-    _window->orderOut(nullptr);
-    if (_sheetShown && _window->sheetParent())
-        _window->sheetParent()->endSheet(_window.get(), ReturnCancel);
-    else
-        sheetDidEnd(ReturnCancel);
+    if (_window)
+        _endSheet(ReturnCancel);
 }
 
 void ExtPanelController::doApply(fw::Object*)

@@ -98,6 +98,7 @@ private:
     void _doEndSheetConfirm(AccessorServices* accessor);
     void _doEndSheetCancel(AccessorServices* accessor);
     void _doApply(AccessorServices* accessor);
+    void _endSheet(int returnCode);
     template <class Work>
     void _withAccessor(bool alwaysNew, int reason, Work work);
 
