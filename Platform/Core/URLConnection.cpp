@@ -164,7 +164,8 @@ void URLConnection::cancel()
         return;
     reply_ = nullptr;
     reply->disconnect();
-    reply->abort();
+    // Queued: cancelling may happen inside one of the reply's own signals.
+    QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
     reply->deleteLater();
 }
 

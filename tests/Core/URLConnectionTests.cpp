@@ -35,7 +35,7 @@ TEST(URLConnection, StreamsAnAnswerWithItsHead)
     server.handler = [](const LocalHTTPServer::Request&) {
         LocalHTTPServer::Response r;
         r.body = QByteArray(200000, 'x');
-        r.headers.append({"Content-Disposition", "attachment; filename=\"a.bin\""});
+        r.headers.append(qMakePair(QByteArray("Content-Disposition"), QByteArray("attachment; filename=\"a.bin\"")));
         r.chunks = 4;
         return r;
     };

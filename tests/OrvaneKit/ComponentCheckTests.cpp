@@ -12,17 +12,11 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
 
 // Points the bundle at a folder holding the framework's list files for the life of the scope.
 struct ListFixture {
@@ -30,9 +24,9 @@ struct ListFixture {
     {
         old = fw::Bundle::mainBundle().resourcePath();
         if (!white.isNull())
-            writeFile(dir.filePath("OrvaneKit/MediaComponentWhiteList"), white);
+            writeTestFile(dir.filePath("OrvaneKit/MediaComponentWhiteList"), white);
         if (!black.isNull())
-            writeFile(dir.filePath("OrvaneKit/MediaComponentBlackList"), black);
+            writeTestFile(dir.filePath("OrvaneKit/MediaComponentBlackList"), black);
         fw::Bundle::mainBundle().setResourcePath(dir.path());
         OVComponentCheck::sharedInstance()->forgetCachedLists();
     }
@@ -87,7 +81,7 @@ TEST(OVComponentCheck, MissingListIsLoggedAndLookedForAgain)
     OVComponentCheck* check = OVComponentCheck::sharedInstance();
     EXPECT_EQ(check->componentsOnWhitelist(), nullptr);
     EXPECT_TRUE(log.contains("unable to locate component list with name 'MediaComponentWhiteList'"));
-    writeFile(lists.dir.filePath("OrvaneKit/MediaComponentWhiteList"), "com.late\n");
+    writeTestFile(lists.dir.filePath("OrvaneKit/MediaComponentWhiteList"), "com.late\n");
     ASSERT_NE(check->componentsOnWhitelist(), nullptr);
     EXPECT_EQ(check->componentsOnWhitelist()->size(), 1u);
 }
@@ -102,7 +96,7 @@ TEST(OVComponentCheck, ScansComponentFoldersAndKeepsTheWorkingList)
     ASSERT_TRUE(fw::PropertyList::writePropertyListToFile(fw::Value(info), dir.filePath("A.component/Contents/Info.plist"),
                                                           fw::PropertyList::Format::XML));
     QDir().mkpath(dir.filePath("Bare.component"));
-    writeFile(dir.filePath("notes.txt"), "x");
+    writeTestFile(dir.filePath("notes.txt"), "x");
     const QStringList oldFolders = OVComponentCheck::componentFolders();
     OVComponentCheck::setComponentFolders({dir.path(), dir.filePath("missing")});
     auto check = fw::make<OVComponentCheck>();
@@ -149,9 +143,9 @@ TEST(OrvFiles, SizeStrings)
 TEST(OrvFiles, FolderSizeIsTheSumOfItsFilesOnDisk)
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath("a"), QByteArray(5000, 'a'));
-    writeFile(dir.filePath("sub/b"), QByteArray(70000, 'b'));
-    writeFile(dir.filePath("sub/deeper/.c"), QByteArray(1, 'c'));
+    writeTestFile(dir.filePath("a"), QByteArray(5000, 'a'));
+    writeTestFile(dir.filePath("sub/b"), QByteArray(70000, 'b'));
+    writeTestFile(dir.filePath("sub/deeper/.c"), QByteArray(1, 'c'));
     const quint64 a = OrvFiles::fileSizeForFileAtPath(dir.filePath("a"));
     const quint64 b = OrvFiles::fileSizeForFileAtPath(dir.filePath("sub/b"));
     const quint64 c = OrvFiles::fileSizeForFileAtPath(dir.filePath("sub/deeper/.c"));

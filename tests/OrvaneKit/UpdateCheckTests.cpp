@@ -228,3 +228,34 @@ TEST(RichTextView, SanitizesToPlainFormatting)
     for (const Case& c : cases)
         EXPECT_EQ(fw::RichTextView::sanitizedHTML(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
 }
+
+#include <QtNetwork/QSslCertificate>
+#include <QtNetwork/QSslConfiguration>
+#include <QtNetwork/QSslKey>
+#include <QtNetwork/QSslServer>
+
+TEST(OVAutoUpdateCheck, UntrustedCertificateIsAConnectionFailure)
+{
+    QFile certFile(QStringLiteral(DOMOVIA_TEST_SOURCE_DIR "/OrvaneKit/fixtures/selfsigned.crt"));
+    QFile keyFile(QStringLiteral(DOMOVIA_TEST_SOURCE_DIR "/OrvaneKit/fixtures/selfsigned.key"));
+    ASSERT_TRUE(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS backend";
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(certFile.readAll()));
+    tls.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Ec));
+    QSslServer tlsServer;
+    tlsServer.setSslConfiguration(tls);
+    ASSERT_TRUE(tlsServer.listen(QHostAddress::LocalHost, 0));
+
+    UpdateClientFixture f;
+    f.defaults().setObject(QStringLiteral("https://127.0.0.1:%1").arg(tlsServer.serverPort()), OVAutoUpdate::ServerURLKey);
+    fw::LogCapture log;
+    f.check(true);
+    EXPECT_TRUE(f.results.empty());
+    EXPECT_TRUE(log.contains("AUTOUPDATE ERROR: Connection failed..."));
+    ASSERT_EQ(f.alerts.size(), 1);
+    EXPECT_TRUE(f.alerts[0].startsWith("The update server could not be reached."));
+    EXPECT_TRUE(f.alerts[0].contains("SSL", Qt::CaseInsensitive) || f.alerts[0].contains("certificate", Qt::CaseInsensitive))
+        << f.alerts[0].toStdString();
+}
