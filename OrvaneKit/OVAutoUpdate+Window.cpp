@@ -80,13 +80,14 @@ bool OVAutoUpdate::loadNib()
     auto inner = fw::View::create(Rect(0, 0, infoBox->frame().size.width - 16, infoBox->frame().size.height - 28));
     inner->setAutoresizingMask(fw::ViewWidthSizable | fw::ViewHeightSizable);
     infoBox->setContentView(inner);
-    const double w = inner->frame().size.width, h = inner->frame().size.height;
-    updateAvailableTextField = label(inner.get(), Rect(8, h - 34, w - 16, 26), 13, true);
-    updateAvailableInfoTextField = wrapping(inner.get(), Rect(12, h - 62, w - 20, 26), 11);
-    currentVersionTextField = label(inner.get(), Rect(8, h - 86, w - 16, 20));
-    newVersionTextField = label(inner.get(), Rect(8, h - 106, w - 16, 20));
-    changesDescriptionTextField = label(inner.get(), Rect(8, h - 130, w - 16, 20));
-    webView = fw::View::create<fw::RichTextView>(Rect(8, 8, w - 16, h - 142));
+    // The box lays its content out; place the texts in what it gave.
+    const double w = infoBox->contentView()->frame().size.width, h = infoBox->contentView()->frame().size.height;
+    updateAvailableTextField = label(inner.get(), Rect(8, h - 44, w - 16, 26), 13, true);
+    updateAvailableInfoTextField = wrapping(inner.get(), Rect(12, h - 70, w - 20, 26), 11);
+    currentVersionTextField = label(inner.get(), Rect(8, h - 94, w - 16, 20));
+    newVersionTextField = label(inner.get(), Rect(8, h - 114, w - 16, 20));
+    changesDescriptionTextField = label(inner.get(), Rect(8, h - 138, w - 16, 20));
+    webView = fw::View::create<fw::RichTextView>(Rect(8, 8, w - 16, h - 150));
     webView->setAutoresizingMask(fw::ViewWidthSizable | fw::ViewHeightSizable);
     inner->addSubview(webView);
 
