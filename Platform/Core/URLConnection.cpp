@@ -14,7 +14,13 @@ FW_DEFINE_CLASS(URLConnection, Object, fw::NotArchivable)
 
 URLConnection::URLConnection() = default;
 
-URLConnection::~URLConnection() { cancel(); }
+URLConnection::~URLConnection()
+{
+    cancel();
+    // Later: the last release may come from inside one of the manager's replies' signals.
+    if (manager_)
+        manager_.release()->deleteLater();
+}
 
 bool URLConnection::isAllowedURL(const QUrl& url, QString* why)
 {
@@ -104,6 +110,7 @@ bool URLConnection::start(const URLRequest& request)
 
 bool URLConnection::_sendHead(QNetworkReply* reply)
 {
+    const Ref<URLConnection> keep(this);  // the response callback may let go of the connection
     if (headSent_ || reply != reply_)
         return reply == reply_;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -194,9 +201,9 @@ QByteArray URLConnection::sendSynchronousRequest(const URLRequest& request, URLR
     if (connection->start(request) && !done)
         loop.exec();
     connection->cancel();
-    // Replies are deleted later; let them go before this thread's loop ends.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     connection = Ref<URLConnection>();
+    // The manager and its replies are deleted later; let them go before this thread's loop ends.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (error)
         *error = failure;
     return failure.isError() ? QByteArray() : body;

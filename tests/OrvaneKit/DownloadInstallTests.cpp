@@ -365,3 +365,24 @@ TEST(OVUpdateInstallation, ArchiveMembersMustStayInside)
     EXPECT_FALSE(OVUpdateInstallation::archiveMembersAreConfined({"/etc/passwd"}));
     EXPECT_FALSE(OVUpdateInstallation::archiveMembersAreConfined({"a/../../b"}));
 }
+
+TEST(OVAutoUpdateDownload, MissingArchiveIsAFailedDownload)
+{
+    UpdateClientFixture f;
+    InstallerPaths paths;
+    auto offer = UpdateClientFixture::offer();
+    offer->setObject(f.server.url("/gone.tgz").toString(), "url");
+    offer->setObject(QString::fromLatin1(QByteArray(64, 'x').toBase64()), "signature");
+    const QByteArray body = UpdateClientFixture::plist(offer);
+    f.server.handler = [body](const LocalHTTPServer::Request& r) {
+        return r.path == "/check" ? LocalHTTPServer::Response{200, body} : LocalHTTPServer::Response{404, "no"};
+    };
+    f.check(true);
+    ASSERT_TRUE(f.windowShown());
+    f.client->downloadUpdate(nullptr);
+    ASSERT_TRUE(fw::RunLoop::main().runFor(10, [&] { return f.client->isIdle(); }));
+    EXPECT_EQ(f.client->downloader(), nullptr);
+    ASSERT_EQ(f.alerts.size(), 1);
+    EXPECT_EQ(f.alerts[0], "The update could not be downloaded. | The server answered with status 404.");
+    EXPECT_FALSE(f.windowShown());
+}
