@@ -208,13 +208,19 @@ void OVAutoUpdate::_checkThread(bool showDialog)
 {
     fw::RunLoop& main = fw::RunLoop::main();
     QByteArray body;
-    main.performOnMainThread([&] { body = updateRequestBody(showDialog); }, true);
+    QUrl url;
+    main.performOnMainThread(
+        [&] {
+            body = updateRequestBody(showDialog);
+            url = checkURL();  // the defaults are read on the main thread only
+        },
+        true);
     if (body.isEmpty()) {
         threadRunning_ = false;
         return;
     }
     fw::URLRequest request;
-    request.url = checkURL();
+    request.url = url;
     request.method = "POST";
     request.body = body;
     request.headers.insert("Content-Type", "text/xml; charset=utf-8");
