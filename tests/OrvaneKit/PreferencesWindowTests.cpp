@@ -175,3 +175,27 @@ TEST(OVAutoUpdatePrefPane, ShowsAndWritesTheSharedDefaults)
     fw::Nib::unregisterNib("TestGeneral");
     c->window()->orderOut(nullptr);
 }
+
+TEST(OrvPreferenceWindow, ResizeIsAnimatedToTheTargetFrame)
+{
+    registerPaneNib("TestSmall", 300, 120);
+    registerPaneNib("TestLarge", 460, 320);
+    auto c = OrvPreferenceWindowController::controller();
+    c->addPreferencePaneFromNibFileNamed("TestSmall", "Small", {});
+    c->addPreferencePaneFromNibFileNamed("TestLarge", "Large", {});
+    c->open(nullptr);
+    fw::RunLoop::main().runFor(0.05);
+    ASSERT_TRUE(c->window()->isVisible());
+    const fw::Rect start = c->window()->frame();
+    c->selectionChanged(c->toolbar()->items()[1].get());
+    EXPECT_EQ(c->window()->frame(), start);  // nothing jumps at once
+    ASSERT_TRUE(fw::RunLoop::main().runFor(2, [&] { return c->window()->frame().size.width >= 460; }));
+    fw::RunLoop::main().runFor(0.05);
+    const fw::Rect end = c->window()->frame();
+    EXPECT_NEAR(c->window()->contentView()->frame().size.height, 320, 1);
+    EXPECT_NEAR(end.origin.y + end.size.height, start.origin.y + start.size.height, 1);
+    EXPECT_NEAR(end.origin.x + end.size.width / 2, start.origin.x + start.size.width / 2, 1);
+    fw::Nib::unregisterNib("TestSmall");
+    fw::Nib::unregisterNib("TestLarge");
+    c->window()->orderOut(nullptr);
+}
