@@ -294,4 +294,11 @@ void Application::beep()
     QApplication::beep();
 }
 
+void Application::requestUserAttention(bool critical)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            QApplication::alert(w, critical ? 0 : 1000);
+}
+
 }  // namespace fw

@@ -83,6 +83,8 @@ public:
     Window* modalWindow() const { return modal_.empty() ? nullptr : modal_.back().window; }
 
     static void beep();
+    // Asks for the user's attention once (informational) or until the application is active (critical).
+    static void requestUserAttention(bool critical = false);
 
     // Windows register themselves.
     void _addWindow(Window* w);

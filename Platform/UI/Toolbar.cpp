@@ -68,6 +68,9 @@ void ToolbarItem::_sync()
     qaction_->setEnabled(enabled_);
     if (!image_.isNull())
         qaction_->setIcon(QIcon(QPixmap::fromImage(image_)));
+    const bool selected = toolbar_ && !identifier_.isEmpty() && toolbar_->selectedItemIdentifier() == identifier_;
+    qaction_->setCheckable(selected);
+    qaction_->setChecked(selected);
 }
 
 Toolbar::~Toolbar()
@@ -108,6 +111,13 @@ void Toolbar::setVisible(bool on)
     visible_ = on;
     if (bar_)
         bar_->setVisible(on);
+}
+
+void Toolbar::setSelectedItemIdentifier(const QString& identifier)
+{
+    selected_ = identifier;
+    for (auto& i : items_)
+        i->_sync();
 }
 
 void Toolbar::validateVisibleItems()

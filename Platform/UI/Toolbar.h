@@ -53,9 +53,9 @@ public:
 
     QAction* _action();
     void _setToolbar(Toolbar* t) { toolbar_ = t; }
+    void _sync();
 
 private:
-    void _sync();
     QString identifier_, label_, paletteLabel_, toolTip_;
     QImage image_;
     Selector action_;
@@ -84,6 +84,9 @@ public:
     bool isVisible() const { return visible_; }
     void setVisible(bool on);
     void validateVisibleItems();
+    // The item shown as selected (panes of a preferences window); empty for none.
+    QString selectedItemIdentifier() const { return selected_; }
+    void setSelectedItemIdentifier(const QString& identifier);
     Window* window() const { return window_; }
 
     QWidget* _widget();
@@ -94,6 +97,7 @@ private:
     QString identifier_;
     std::vector<Ref<ToolbarItem>> items_;
     bool visible_ = true;
+    QString selected_;
     Window* window_ = nullptr;
     QPointer<QToolBar> bar_;
 };
