@@ -2,7 +2,7 @@
 # Domovia developer entry point.
 #   ./dev.sh run       install what is missing, build, start the application
 #   ./dev.sh test      install what is missing, build, run every test
-#   ./dev.sh sanitize  the tests again in an AddressSanitizer/UBSan build
+#   ./dev.sh sanitize  the tests again in an AddressSanitizer/UBSan build (clang, shared with fuzz)
 #   ./dev.sh tsan      the threaded tests in a ThreadSanitizer build
 #   ./dev.sh fuzz      every fuzz target for a bounded time (clang)
 #   ./dev.sh build     install what is missing and build
@@ -37,8 +37,10 @@ build() {
     cmake --build "$1"
 }
 
-# Test folders whose threaded code also runs under ThreadSanitizer.
+# Test folders whose threaded code also runs under ThreadSanitizer, and the suites of threaded
+# code repeated there (TSAN_REPEAT times) so that a race cannot hide behind one lucky run.
 TSAN_TESTS="Core 3D_Scene"
+TSAN_THREADED="WorkManager.*:ReadWriteLock.*:SceneThreads.*:SceneContexts.*:MemoryPool.*:RunLoop.*"
 
 # Runs a command on the display, or on a private Xvfb when there is none.
 on_display() {
@@ -49,7 +51,28 @@ on_display() {
     fi
 }
 
+# Sanitizer builds: light optimisation and line tables only, which is all their reports need.
+SANITIZER_OPT="-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+
+# The AddressSanitizer + UndefinedBehaviorSanitizer build (clang): the tests and the fuzz targets.
+sanitizer_build() {
+    PACKAGES="clang libclang-rt-14-dev" install_missing
+    configure build-san -DCMAKE_CXX_COMPILER=clang++ -DDOMOVIA_SANITIZE=ON -DDOMOVIA_FUZZ=ON \
+        -DDOMOVIA_BENCH=OFF "$SANITIZER_OPT"
+    cmake --build build-san "$@"
+}
+
 jobs() { nproc 2>/dev/null || echo 2; }
+
+# Runs a step and says how long it took, so that a slow step shows itself.
+timed() {
+    step="$1"; shift
+    start=$(date +%s)
+    status=0
+    "$@" || status=$?
+    echo "== $step: $(( $(date +%s) - start )) s"
+    return $status
+}
 
 case "${1:-}" in
 run)
@@ -61,49 +84,53 @@ run)
     on_display ./build/Classes/domovia
     ;;
 test)
-    install_missing
-    build build
-    on_display ctest --test-dir build -j "$(jobs)" --output-on-failure
+    timed "install" install_missing
+    timed "build" build build
+    timed "tests" on_display ctest --test-dir build -j "$(jobs)" --output-on-failure
     ;;
 sanitize)
-    install_missing
-    build build-asan -DDOMOVIA_SANITIZE=ON -DDOMOVIA_BENCH=OFF
-    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-        on_display ctest --test-dir build-asan -j "$(jobs)" --output-on-failure
+    timed "install" install_missing
+    timed "sanitizer build" sanitizer_build
+    export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
+    timed "sanitizer tests" on_display ctest --test-dir build-san -j "$(jobs)" --output-on-failure
     ;;
 fuzz)
     # Each fuzz target runs for a bounded time (FUZZ_SECONDS, default 20).
     install_missing
-    PACKAGES="clang libclang-rt-14-dev" install_missing
-    configure build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DDOMOVIA_FUZZ=ON -DDOMOVIA_TESTS=OFF -DDOMOVIA_BENCH=OFF
-    cmake --build build-fuzz --target fuzz_all
+    timed "fuzz build" sanitizer_build --target fuzz_all
     findings=""
-    for t in build-fuzz/fuzz/fuzz_*; do
+    start=$(date +%s)
+    for t in build-san/fuzz/fuzz_*; do
         [ -x "$t" ] || continue
         name=$(basename "$t" | sed 's/^fuzz_//')
-        corpus="build-fuzz/corpus/$name"
+        corpus="build-san/corpus/$name"
         mkdir -p "$corpus"
         seeds=""
         [ -d "fuzz/corpus/$name" ] && seeds="fuzz/corpus/$name"
         echo "== fuzzing $name"
         if ! ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$t" -max_total_time="${FUZZ_SECONDS:-20}" \
-                -rss_limit_mb=4096 -artifact_prefix=build-fuzz/ "$corpus" $seeds; then
-            echo "== FUZZ FINDING in $name (artifact in build-fuzz/)"
+                -rss_limit_mb=4096 -artifact_prefix=build-san/ "$corpus" $seeds; then
+            echo "== FUZZ FINDING in $name (artifact in build-san/)"
             findings="$findings $name"
         fi
     done
+    echo "== fuzzing: $(( $(date +%s) - start )) s"
     if [ -n "$findings" ]; then
         echo "Fuzz findings:$findings"
         [ -n "$FUZZ_STRICT" ] && exit 1
     fi
     ;;
 tsan)
-    install_missing
-    configure build-tsan -DDOMOVIA_TSAN=ON -DDOMOVIA_BENCH=OFF
+    timed "install" install_missing
+    configure build-tsan -DDOMOVIA_TSAN=ON -DDOMOVIA_BENCH=OFF "$SANITIZER_OPT"
     for t in $TSAN_TESTS; do
-        cmake --build build-tsan --target "test_$t"
+        timed "tsan build $t" cmake --build build-tsan --target "test_$t"
         # Offscreen: the X connection's own thread inside Qt is not instrumented.
-        QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ./build-tsan/tests/"test_$t"
+        timed "tsan tests $t" env QT_QPA_PLATFORM=offscreen \
+            TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ./build-tsan/tests/"test_$t"
+        timed "tsan threaded tests $t x${TSAN_REPEAT:-50}" env QT_QPA_PLATFORM=offscreen \
+            TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ./build-tsan/tests/"test_$t" \
+            --gtest_filter="$TSAN_THREADED" --gtest_repeat="${TSAN_REPEAT:-50}" --gtest_brief=1
     done
     ;;
 build)

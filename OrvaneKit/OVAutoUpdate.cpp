@@ -12,6 +12,7 @@
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"
+#include "OrvaneKit/OrvDefaults.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/UI/Alert.h"
 #include "Platform/UI/Application.h"
@@ -52,7 +53,6 @@ const QString OVAutoUpdate::SharedDomainKey = QStringLiteral("OrvaneSharedPrefer
 
 static constexpr double HalfAYear = 15724800;  // 182 days
 
-static fw::UserDefaults& defaults() { return fw::UserDefaults::standardUserDefaults(); }
 
 void OVAutoUpdate::registerFactoryDefaults()
 {
@@ -62,7 +62,7 @@ void OVAutoUpdate::registerFactoryDefaults()
     d->setObject(QStringLiteral("lNfGChrGEsULYp7IPLmEyRMw5ixGeBACTebvXDKLrvg="), PublicKeyKey);
     d->setObject(QStringLiteral("com.orvane.shared"), SharedDomainKey);
     d->setObject(QStringLiteral("com.orvane.workingcomponents"), OVComponentCheck::ComponentDomainKey);
-    defaults().registerDefaults(*d);
+    OrvDefaults().registerDefaults(*d);
 }
 
 OVAutoUpdate::OVAutoUpdate() = default;
@@ -144,7 +144,7 @@ QString OVAutoUpdate::installedVersion()
 
 QUrl OVAutoUpdate::serverURL()
 {
-    QString base = defaults().stringForKey(ServerURLKey);
+    QString base = OrvDefaults().stringForKey(ServerURLKey);
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     return QUrl(base);
@@ -171,7 +171,7 @@ bool OVAutoUpdate::isAllowedDownloadURL(const QUrl& url, QString* why)
 
 QByteArray OVAutoUpdate::publicKey()
 {
-    return QByteArray::fromBase64(defaults().stringForKey(PublicKeyKey).toLatin1());
+    return QByteArray::fromBase64(OrvDefaults().stringForKey(PublicKeyKey).toLatin1());
 }
 
 void OVAutoUpdate::_becomeIdle()
@@ -254,11 +254,11 @@ void OVAutoUpdate::_checkThread(bool showDialog)
 
 int OVAutoUpdate::releaseType()
 {
-    if (defaults().boolForKey(AcceptDeveloperUpdatesKey))
+    if (OrvDefaults().boolForKey(AcceptDeveloperUpdatesKey))
         return 10;
-    if (defaults().boolForKey(AcceptAlphaUpdatesKey))
+    if (OrvDefaults().boolForKey(AcceptAlphaUpdatesKey))
         return 20;
-    if (defaults().boolForKey(AcceptBetaUpdatesKey))
+    if (OrvDefaults().boolForKey(AcceptBetaUpdatesKey))
         return 30;
     return 40;
 }
@@ -290,21 +290,21 @@ void OVAutoUpdate::addSystemProfile(fw::Dictionary& request)
     languages->addObject(QStringLiteral("en"));
     request.setObject(fw::Value(languages), QStringLiteral("preferred_languages"));
 
-    const QString shared = defaults().stringForKey(SharedDomainKey);
-    bool consent = defaults().boolForKey(SendAnonymousSystemProfileKey);
+    const QString shared = OrvDefaults().stringForKey(SharedDomainKey);
+    bool consent = OrvDefaults().boolForKey(SendAnonymousSystemProfileKey);
     const bool developer = OrvPreferenceDomain::valueForKey(QStringLiteral("is_developer"), shared).toBool();
     if (!consent) {
-        const fw::Value due = defaults().objectForKey(ProfileTimeKey);
+        const fw::Value due = OrvDefaults().objectForKey(ProfileTimeKey);
         const double now = fw::Date::now().secondsSinceReferenceDate;
         if (due.isNull()) {
-            defaults().setObject(fw::Date{now + 86400}, ProfileTimeKey);
+            OrvDefaults().setObject(fw::Date{now + 86400}, ProfileTimeKey);
         } else if (due.toDate().secondsSinceReferenceDate < now) {
             if (_loadConsentWindow()) {
                 _localizeConsentWindow();
                 if (runModalWindow)
                     runModalWindow(anonymSystemInfoWindow.get());
             }
-            consent = defaults().boolForKey(SendAnonymousSystemProfileKey);
+            consent = OrvDefaults().boolForKey(SendAnonymousSystemProfileKey);
         }
     }
     if (!developer && !consent)
@@ -342,7 +342,7 @@ void OVAutoUpdate::addSystemProfile(fw::Dictionary& request)
 
 QByteArray OVAutoUpdate::updateRequestBody(bool showDialog)
 {
-    if (!showDialog && defaults().boolForKey(DontCheckForUpdatesKey)) {
+    if (!showDialog && OrvDefaults().boolForKey(DontCheckForUpdatesKey)) {
         _becomeIdle();
         return {};
     }
@@ -399,7 +399,7 @@ void OVAutoUpdate::handleUpdateAnswer(const fw::Value& answer)
     const bool offer = available.toBool();
     if (delegate && delegate->updateResult)
         delegate->updateResult(offer ? 1 : 0);
-    defaults().setObject(fw::Date::now(), LastUpdateCheckDateKey);
+    OrvDefaults().setObject(fw::Date::now(), LastUpdateCheckDateKey);
     if (!offer) {
         fw::logf("NO Update available! Your version: %@", installedVersion());
         if (_showAlwaysResultDialog)
@@ -416,7 +416,7 @@ void OVAutoUpdate::handleUpdateAnswer(const fw::Value& answer)
         return;
     }
     update_info_dict = info;
-    const qint64 skip = buildNumberOf(defaults().objectForKey(SkipVersionKey), -2);
+    const qint64 skip = buildNumberOf(OrvDefaults().objectForKey(SkipVersionKey), -2);
     const qint64 build = buildNumberOf(info->objectForKey(QStringLiteral("build_number")), -1);
     if (!_showAlwaysResultDialog && skip == build) {
         fw::logf("Auto Update skipping update %@ (build %lld)", marketing, build);
@@ -426,7 +426,7 @@ void OVAutoUpdate::handleUpdateAnswer(const fw::Value& answer)
         return;
     }
     _localizeWindow();
-    defaults().setInteger(0, SkipVersionKey);
+    OrvDefaults().setInteger(0, SkipVersionKey);
     changeControllerViewTo(controlViewDownloadButtons.get(), 0.2);
     const QString installed = installedVersion();
     currentVersionTextField->setStringValue(
@@ -447,7 +447,7 @@ void OVAutoUpdate::skipUpdate(fw::Object*)
     if (update_info_dict) {
         const fw::Value build = update_info_dict->objectForKey(QStringLiteral("build_number"));
         if (!build.isNull())
-            defaults().setInteger(buildNumberOf(build, -1), SkipVersionKey);
+            OrvDefaults().setInteger(buildNumberOf(build, -1), SkipVersionKey);
     }
     update_info_dict = nullptr;
     unloadNib();
@@ -474,7 +474,7 @@ void OVAutoUpdate::endUpdateWindow()
 
 void OVAutoUpdate::sendProfileInfo(fw::Object*)
 {
-    defaults().setBool(true, SendAnonymousSystemProfileKey);
+    OrvDefaults().setBool(true, SendAnonymousSystemProfileKey);
     if (auto* app = fw::Application::sharedApplication(); app && app->modalWindow() == anonymSystemInfoWindow.get())
         app->stopModal();
     if (anonymSystemInfoWindow)
@@ -483,8 +483,8 @@ void OVAutoUpdate::sendProfileInfo(fw::Object*)
 
 void OVAutoUpdate::cancelProfileInfo(fw::Object*)
 {
-    defaults().setBool(false, SendAnonymousSystemProfileKey);
-    defaults().setObject(fw::Date{fw::Date::now().secondsSinceReferenceDate + HalfAYear}, ProfileTimeKey);
+    OrvDefaults().setBool(false, SendAnonymousSystemProfileKey);
+    OrvDefaults().setObject(fw::Date{fw::Date::now().secondsSinceReferenceDate + HalfAYear}, ProfileTimeKey);
     if (auto* app = fw::Application::sharedApplication(); app && app->modalWindow() == anonymSystemInfoWindow.get())
         app->stopModal();
     if (anonymSystemInfoWindow)

@@ -4,6 +4,7 @@
 #include "OrvaneKit/OrvActions.h"
 #include "OrvaneKit/OrvFrameworkBundle.h"
 #include "Platform/Core/Format.h"
+#include "OrvaneKit/OrvDefaults.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/Graphics/Image.h"
 #include "Platform/UI/Button.h"
@@ -22,7 +23,6 @@ static void setupPane(fw::Class& c)
 
 FW_DEFINE_CLASS_WITH(OVAutoUpdatePrefPane, OrvPreferencePane, fw::NotArchivable, setupPane)
 
-static fw::UserDefaults& defaults() { return fw::UserDefaults::standardUserDefaults(); }
 
 void OVAutoUpdatePrefPane::init()
 {
@@ -76,7 +76,7 @@ QString OVAutoUpdatePrefPane::lastCheckText(const fw::Value& date)
 
 void OVAutoUpdatePrefPane::update()
 {
-    fw::UserDefaults& d = defaults();
+    fw::UserDefaults& d = OrvDefaults();
     if (checkForUpdatesCheckBox)
         checkForUpdatesCheckBox->setState(d.boolForKey(OVAutoUpdate::DontCheckForUpdatesKey) ? 0 : 1);
     if (accpetsBetasCheckBox)
@@ -89,18 +89,18 @@ void OVAutoUpdatePrefPane::update()
 
 void OVAutoUpdatePrefPane::checkForUpdatesClicked(fw::Object*)
 {
-    defaults().setBool(checkForUpdatesCheckBox->state() == 0, OVAutoUpdate::DontCheckForUpdatesKey);
+    OrvDefaults().setBool(checkForUpdatesCheckBox->state() == 0, OVAutoUpdate::DontCheckForUpdatesKey);
 }
 
 void OVAutoUpdatePrefPane::accpetsBetasClicked(fw::Object*)
 {
-    defaults().setBool(accpetsBetasCheckBox->state() != 0, OVAutoUpdate::AcceptBetaUpdatesKey);
+    OrvDefaults().setBool(accpetsBetasCheckBox->state() != 0, OVAutoUpdate::AcceptBetaUpdatesKey);
 }
 
 void OVAutoUpdatePrefPane::sendAnonymousSystemProfileClicked(fw::Object*)
 {
     const bool on = sendAnonymousSystemProfileCheckBox->state() != 0;
-    defaults().setBool(on, OVAutoUpdate::SendAnonymousSystemProfileKey);
+    OrvDefaults().setBool(on, OVAutoUpdate::SendAnonymousSystemProfileKey);
     if (!on)
-        defaults().setObject(fw::Date{fw::Date::now().secondsSinceReferenceDate + 15724800}, OVAutoUpdate::ProfileTimeKey);
+        OrvDefaults().setObject(fw::Date{fw::Date::now().secondsSinceReferenceDate + 15724800}, OVAutoUpdate::ProfileTimeKey);
 }

@@ -5,6 +5,7 @@
 #include "OrvaneKit/OrvFrameworkBundle.h"
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
+#include "OrvaneKit/OrvDefaults.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/Graphics/Font.h"
 #include "Platform/UI/Alert.h"
@@ -27,13 +28,12 @@ FW_DEFINE_CLASS_WITH(OVNewsletterSubscription, fw::Object, fw::NotArchivable, se
 const QString OVNewsletterSubscription::HasSubscribedKey = QStringLiteral("hasSubscribedToNewsletter");
 const QString OVNewsletterSubscription::ServerURLKey = QStringLiteral("OVNewsletterServerURL");
 
-static fw::UserDefaults& defaults() { return fw::UserDefaults::standardUserDefaults(); }
 
 void OVNewsletterSubscription::registerFactoryDefaults()
 {
     auto d = fw::Dictionary::create();
     d->setObject(QStringLiteral("https://www.orvane.com"), ServerURLKey);
-    defaults().registerDefaults(*d);
+    OrvDefaults().registerDefaults(*d);
 }
 
 fw::Ref<OVNewsletterSubscription> OVNewsletterSubscription::subscription()
@@ -67,13 +67,13 @@ void OVNewsletterSubscription::init()
     _buildForm();
 }
 
-bool OVNewsletterSubscription::hasAlreadySubscribedToNewsletter() { return defaults().boolForKey(HasSubscribedKey); }
+bool OVNewsletterSubscription::hasAlreadySubscribedToNewsletter() { return OrvDefaults().boolForKey(HasSubscribedKey); }
 
 int OVNewsletterSubscription::languageTagForLocale(const QString& id) { return id.endsWith(QLatin1String("DE")) ? 1 : 0; }
 
 QUrl OVNewsletterSubscription::subscribeURL()
 {
-    QString base = defaults().stringForKey(ServerURLKey);
+    QString base = OrvDefaults().stringForKey(ServerURLKey);
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     QUrl u(base);
@@ -195,7 +195,7 @@ void OVNewsletterSubscription::ok(fw::Object*)
             _failed(fw::URLError{QStringLiteral("Send mail failed"), status, QStringLiteral("status %1").arg(status)});
             return;
         }
-        defaults().setBool(true, HasSubscribedKey);
+        OrvDefaults().setBool(true, HasSubscribedKey);
         if (delegate_)
             delegate_->didSubscribeToNewsletter();
         cancel(nullptr);

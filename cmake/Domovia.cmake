@@ -5,8 +5,12 @@ set(DOMOVIA_PCH_HEADERS
   <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtCore/QHash>
   <vector> <memory> <functional> <atomic> <mutex> <string> <variant> <cmath>)
 
+# Off by default: with unity builds they save little, and they keep checkouts from sharing ccache.
+option(DOMOVIA_PCH "Precompile the common Qt and standard headers" OFF)
 function(domovia_pch target)
-  target_precompile_headers(${target} PRIVATE ${DOMOVIA_PCH_HEADERS})
+  if(DOMOVIA_PCH)
+    target_precompile_headers(${target} PRIVATE ${DOMOVIA_PCH_HEADERS})
+  endif()
 endfunction()
 
 # Sources of a folder tree, picked up without editing a list when a file is added.

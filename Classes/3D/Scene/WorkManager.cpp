@@ -77,11 +77,13 @@ WorkManager::~WorkManager()
         }
         w->condition.notify_all();
     }
-    for (WorkManagerWorker* w : workers) {
+    // Every thread ends before any worker is freed: a worker that just turned idle may still be
+    // inside Dispatch, moving another worker between the lists.
+    for (WorkManagerWorker* w : workers)
         if (w->thread.joinable())
             w->thread.join();
+    for (WorkManagerWorker* w : workers)
         delete w;
-    }
 }
 
 void WorkManager::FireProgressLocked()

@@ -137,6 +137,21 @@ TEST(WorkManager, CancelAllDropsPendingItems)
     EXPECT_EQ(manager.GetOutstanding(), 0u);
 }
 
+TEST(WorkManager, DestroyedRightAfterGoingIdle)
+{
+    // Workers that just finished may still be handing work around when the manager goes.
+    for (int round = 0; round < 50; ++round) {
+        Counters c;
+        {
+            WorkManager manager(4);
+            for (int i = 0; i < 8; ++i)
+                manager.AddWork(new CountingWork(c, 10));
+            manager.WaitUntilIdle();
+        }
+        EXPECT_EQ(c.ran, 8);
+    }
+}
+
 TEST(WorkManager, EqualDelegatesAreRemovedTogether)
 {
     ProgressRecorder a, b;
