@@ -1,6 +1,7 @@
 // The defaults store read from a file of any content: it loads or is set aside as broken, and
 // the next save writes what the program holds, never an expansion of the file.
 
+#include "Platform/Core/Array.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/UserDefaults.h"
 
