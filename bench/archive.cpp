@@ -1,5 +1,5 @@
-// Keyed archives of 100,000 small objects: writing and reading, against a plain binary
-// property list of the same data as the baseline.
+// Keyed archives of small objects (a plan-sized graph of 5,000 and a large one of 100,000):
+// writing and reading, against a plain binary property list of the same data as the baseline.
 #include "Platform/Archive/Coding.h"
 #include "Platform/Archive/KeyedArchiver.h"
 #include "Platform/Archive/KeyedUnarchiver.h"
@@ -10,8 +10,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-constexpr int ObjectCount = 100000;
 
 class BenchFloor : public fw::Object, public fw::Coding {
     FW_OBJECT(BenchFloor, fw::Object)
@@ -51,11 +49,11 @@ public:
 FW_DEFINE_CLASS(BenchFloor, fw::Object, fw::Archivable)
 FW_DEFINE_CLASS(BenchItem, fw::Object, fw::Archivable)
 
-fw::Ref<fw::Array> makeItems()
+fw::Ref<fw::Array> makeItems(int count)
 {
     auto floor = fw::make<BenchFloor>();
     auto items = fw::make<fw::Array>();
-    for (int i = 0; i < ObjectCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         auto item = fw::make<BenchItem>();
         item->unique = QStringLiteral("item-%1").arg(i);
         item->cardinal = i % 4;
@@ -68,10 +66,10 @@ fw::Ref<fw::Array> makeItems()
 }
 
 // The same data as plain dictionaries: what any property-list writer must do anyway.
-fw::Ref<fw::Array> makePlain()
+fw::Ref<fw::Array> makePlain(int count)
 {
     auto items = fw::make<fw::Array>();
-    for (int i = 0; i < ObjectCount; ++i)
+    for (int i = 0; i < count; ++i)
         items->addObject(fw::Dictionary::create({{"_unique", QStringLiteral("item-%1").arg(i)},
                                                  {"_cardinal", i % 4},
                                                  {"_height", 230.0 + i * 0.5},
@@ -82,7 +80,8 @@ fw::Ref<fw::Array> makePlain()
 
 void KeyedArchiveWrite(benchmark::State& state)
 {
-    const auto items = makeItems();
+    const int count = int(state.range(0));
+    const auto items = makeItems(count);
     qint64 size = 0;
     for (auto _ : state) {
         const QByteArray data = fw::KeyedArchiver::archivedDataWithRootObject(items);
@@ -90,24 +89,25 @@ void KeyedArchiveWrite(benchmark::State& state)
         benchmark::DoNotOptimize(data.constData());
     }
     state.counters["bytes"] = double(size);
-    state.counters["objects/s"] = benchmark::Counter(double(ObjectCount), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["objects/s"] = benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void KeyedArchiveRead(benchmark::State& state)
 {
-    const QByteArray data = fw::KeyedArchiver::archivedDataWithRootObject(makeItems());
+    const int count = int(state.range(0));
+    const QByteArray data = fw::KeyedArchiver::archivedDataWithRootObject(makeItems(count));
     for (auto _ : state) {
         const fw::Value v = fw::KeyedUnarchiver::unarchiveObjectWithData(data);
-        if (!v.toArray() || v.toArray()->count() != ObjectCount)
+        if (!v.toArray() || v.toArray()->count() != count)
             state.SkipWithError("decoding failed");
         benchmark::DoNotOptimize(v.toObject());
     }
-    state.counters["objects/s"] = benchmark::Counter(double(ObjectCount), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["objects/s"] = benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void PlainPropertyListWrite(benchmark::State& state)
 {
-    const auto items = makePlain();
+    const auto items = makePlain(int(state.range(0)));
     qint64 size = 0;
     for (auto _ : state) {
         const QByteArray data = fw::PropertyList::writeBinary(items, nullptr);
@@ -119,7 +119,7 @@ void PlainPropertyListWrite(benchmark::State& state)
 
 void PlainPropertyListRead(benchmark::State& state)
 {
-    const QByteArray data = fw::PropertyList::writeBinary(makePlain(), nullptr);
+    const QByteArray data = fw::PropertyList::writeBinary(makePlain(int(state.range(0))), nullptr);
     for (auto _ : state) {
         const fw::Value v = fw::PropertyList::readBinary(data, nullptr);
         benchmark::DoNotOptimize(v.toObject());
@@ -128,8 +128,8 @@ void PlainPropertyListRead(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(PlainPropertyListWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(KeyedArchiveWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlainPropertyListRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(KeyedArchiveRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainPropertyListWrite)->Arg(5000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(KeyedArchiveWrite)->Arg(5000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainPropertyListRead)->Arg(5000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(KeyedArchiveRead)->Arg(5000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 #include "Classes/Base/FilePath.h"
 
 #include "Classes/Base/FilePathFolders.h"
+#include "Platform/Core/Bundle.h"
 #include "Platform/Core/Log.h"
 
 #include <QtCore/QDir>
@@ -42,21 +43,16 @@ bool hasParentComponent(const QString& rel)
     return false;
 }
 
-// Whether path lies in folder (both absolute and clean), lexically and, where the file exists,
-// after resolving links.
+// Whether path lies in folder (both absolute and clean), lexically and, once links are
+// resolved, the file or (when it does not exist) its nearest existing folder.
 bool inside(const QString& folder, const QString& path)
 {
     const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
     if (path != folder && !path.startsWith(prefix))
         return false;
-    QFileInfo file(path);
-    if (!file.exists())
-        return true;
-    QString realFolder = QFileInfo(folder).canonicalFilePath();
-    QString realFile = file.canonicalFilePath();
-    if (realFolder.isEmpty() || realFile.isEmpty())
-        return false;
-    return realFile == realFolder || realFile.startsWith(realFolder + QLatin1Char('/'));
+    if (!QFileInfo::exists(folder))
+        return true;  // nothing on the way exists, so no link can lead out
+    return fw::resolvedPathLiesInside(path, folder);
 }
 
 }  // namespace

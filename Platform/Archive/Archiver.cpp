@@ -64,7 +64,13 @@ public:
         switch (v.type()) {
         case Value::Type::Null: out.append(char(T::Null)); return true;
         case Value::Type::Bool: out.append(char(v.toBool() ? T::True : T::False)); return true;
-        case Value::Type::Integer: out.append(char(T::Integer)); integer(qint64(v.toInt())); return true;
+        case Value::Type::Integer:
+            // The layout holds signed integers only; a larger one is refused, not wrapped.
+            if (v.isUnsigned())
+                return fail(QStringLiteral("the integer %1 does not fit the archive's 64-bit signed integers").arg(v.description()));
+            out.append(char(T::Integer));
+            integer(qint64(v.toInt()));
+            return true;
         case Value::Type::Double:
             if (v.isFloat()) {
                 const float f = v.toFloat();

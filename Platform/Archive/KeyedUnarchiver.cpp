@@ -12,6 +12,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Set.h"
 
+#include <QtCore/QSet>
 #include <cmath>
 #include <limits>
 
@@ -54,9 +55,12 @@ bool KeyedUnarchiver::initForReadingWithData(const QByteArray& data)
         return false;
     }
     const Value version = root->objectForKey(K::Version);
-    if (!version.is(Value::Type::Integer) || version.toInt() != KeyedArchiver::Version) {
-        failWithError(QStringLiteral("not a keyed archive: \"$version\" is %1, not %2")
-                          .arg(version.description()).arg(KeyedArchiver::Version));
+    if (!version.is(Value::Type::Integer) || version.isUnsigned() || version.toInt() != KeyedArchiver::Version) {
+        // Only a number is quoted: a crafted collection could describe at any length.
+        const QString found = version.isNumber()   ? version.description()
+                              : version.isObject() ? QStringLiteral("an object of class ") + version.toObject()->className()
+                                                   : QStringLiteral("a ") + QString::fromLatin1(Value::typeName(version.type()));
+        failWithError(QStringLiteral("not a keyed archive: \"$version\" is %1, not %2").arg(found).arg(KeyedArchiver::Version));
         return false;
     }
     if (!root->objectForKey(K::Archiver).isString()) {
@@ -244,6 +248,10 @@ qint64 KeyedUnarchiver::decodeInt64ForKey(const QString& key)
     Value v;
     if (!numberForKey(key, v))
         return 0;
+    if (v.isUnsigned()) {
+        failWithError(QStringLiteral("the value for key '%1' does not fit a 64-bit integer").arg(key));
+        return 0;
+    }
     if (v.is(Value::Type::Double)) {
         const double d = v.toDouble();
         if (!std::isfinite(d) || d < -9.2233720368547758e18 || d >= 9.2233720368547758e18) {
@@ -366,13 +374,34 @@ bool KeyedUnarchiver::backReferenceAllowed(quint64 index) const
 bool KeyedUnarchiver::classNameOf(Dictionary* entry, quint64 index, QString& name)
 {
     PropertyListUID* classRef = asUID(entry->objectForKey(K::ClassRef));
-    Dictionary* classEntry = classRef && classRef->value() < objects_.size() ? objects_[size_t(classRef->value())].toDictionary() : nullptr;
+    const quint64 classIndex = classRef ? classRef->value() : 0;
+    auto known = classNames_.constFind(classIndex);
+    if (classRef && known != classNames_.constEnd()) {
+        name = known.value();
+        return true;
+    }
+    Dictionary* classEntry = classRef && classIndex < objects_.size() ? objects_[size_t(classIndex)].toDictionary() : nullptr;
     const Value value = classEntry ? classEntry->objectForKey(K::ClassName) : Value();
     if (!value.isString()) {
         failEntry("archived object %index has no valid class description", index);
         return false;
     }
+    // The class chain: the class and its superclasses by name, each once.
+    Array* chain = classEntry->objectForKey(K::Classes).toArray();
+    bool valid = chain && !chain->isEmpty();
+    QSet<QString> seen;
+    for (qint64 c = 0; valid && c < chain->count(); ++c) {
+        const Value& link = chain->objectAtIndex(c);
+        valid = link.isString() && !seen.contains(link.toString());
+        if (valid)
+            seen.insert(link.toString());
+    }
+    if (!valid) {
+        failEntry("archived object %index has a class description whose class chain is not a list of distinct class names", index);
+        return false;
+    }
     name = value.toString();
+    classNames_.insert(classIndex, name);
     return true;
 }
 

@@ -14,6 +14,7 @@
 
 #include "Platform/Core/Value.h"
 
+#include <QtCore/QHash>
 #include <vector>
 
 namespace fw {
@@ -94,6 +95,7 @@ private:
     std::vector<Value> objects_;
     std::vector<Value> decoded_;
     std::vector<State> state_;
+    QHash<quint64, QString> classNames_;  // class descriptions already checked, by entry
     std::vector<quint64> stack_;       // entries being decoded, innermost last
     std::vector<bool> stackIsObject_;  // whether each is an object that decodes itself
     Ref<Dictionary> top_;

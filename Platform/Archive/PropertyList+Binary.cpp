@@ -164,11 +164,15 @@ private:
             if (!fits(pos, 1, quint64(size), offset))
                 return false;
             if (size == 16) {
-                // 128-bit integers: only values that fit 64 bits are kept.
+                // 128-bit integers: writers use them for unsigned values of 2^63 and more;
+                // every value from -2^63 to 2^64-1 is kept.
                 const quint64 high = bigEndian(pos, 8), lowPart = bigEndian(pos + 8, 8);
-                if (high != 0 && !(high == ~quint64(0) && qint64(lowPart) < 0))
+                if (high == 0)
+                    out = lowPart;
+                else if (high == ~quint64(0) && qint64(lowPart) < 0)
+                    out = qint64(lowPart);
+                else
                     return fail(QStringLiteral("binary property list integer at offset %1 does not fit 64 bits").arg(offset));
-                out = qint64(lowPart);
             } else {
                 out = qint64(bigEndian(pos, size));  // 1, 2 and 4 bytes unsigned, 8 bytes signed
             }
@@ -213,16 +217,13 @@ private:
             if (!readCount(pos, marker, count) || !fits(pos, count, 2, offset))
                 return false;
             QString s(qsizetype(count), Qt::Uninitialized);
-            for (quint64 i = 0; i < count; ++i)
-                s[qsizetype(i)] = QChar(ushort(bigEndian(pos + 2 * i, 2)));
+            char16_t* chars = reinterpret_cast<char16_t*>(s.data());
+            const uchar* p = d_ + pos;
+            for (quint64 i = 0; i < count; ++i, p += 2)
+                chars[i] = char16_t((p[0] << 8) | p[1]);
             out = s;
             return true;
         }
-        case 0x7:
-            if (!readCount(pos, marker, count) || !fits(pos, count, 1, offset))
-                return false;
-            out = QString::fromUtf8(reinterpret_cast<const char*>(d_ + pos), qsizetype(count));
-            return true;
         case 0x8:
             if (!fits(pos, 1, quint64(low + 1), offset))
                 return false;
@@ -288,7 +289,9 @@ public:
         }
         refSize_ = bytesFor(entries_.size());
         QByteArray out("bplist00");
-        out.reserve(qsizetype(entries_.size()) * 12);
+        // Room for everything up front: appending long strings and data to a growing
+        // buffer would copy it again and again.
+        out.reserve(qsizetype(entries_.size()) * 12 + payload_ + 64);
         std::vector<quint64> offsets;
         offsets.reserve(entries_.size());
         for (const Entry& e : entries_) {
@@ -320,6 +323,7 @@ private:
     QHash<QByteArray, quint64> data_;
     QHash<const Object*, quint64> collections_;
     int refSize_ = 1;
+    qsizetype payload_ = 0;  // bytes of the strings and data written
     QString error_;
 
     static int bytesFor(quint64 v)
@@ -354,7 +358,7 @@ private:
 
     // Equal scalars are written once.
     template <class Map, class Key>
-    bool scalar(Map& map, const Key& key, const Value& v, quint64& index)
+    bool scalar(Map& map, const Key& key, const Value& v, quint64& index, qsizetype payload = 0)
     {
         auto it = map.constFind(key);
         if (it != map.constEnd()) {
@@ -363,6 +367,7 @@ private:
         }
         index = add(v);
         map.insert(key, index);
+        payload_ += payload;
         return true;
     }
 
@@ -381,11 +386,11 @@ private:
             return fail(QStringLiteral("property list is nested deeper than %1 levels").arg(PropertyList::MaximumDepth));
         switch (v.type()) {
         case Value::Type::Bool: return scalar(numbers_, keyOf('b', v.toBool()), v, index);
-        case Value::Type::Integer: return scalar(numbers_, keyOf('i', v.toInt()), v, index);
+        case Value::Type::Integer: return scalar(numbers_, keyOf(v.isUnsigned() ? 'U' : 'i', v.toInt()), v, index);
         case Value::Type::Double: return scalar(numbers_, keyOf(v.isFloat() ? 'f' : 'r', v.toDouble()), v, index);
         case Value::Type::Date: return scalar(numbers_, keyOf('d', v.toDate().secondsSinceReferenceDate), v, index);
-        case Value::Type::String: return scalar(strings_, v.toString(), v, index);
-        case Value::Type::Data: return scalar(data_, v.toData(), v, index);
+        case Value::Type::String: return scalar(strings_, v.toString(), v, index, 2 * v.toString().size());
+        case Value::Type::Data: return scalar(data_, v.toData(), v, index, v.toData().size());
         case Value::Type::Object: break;
         default:
             return fail(QStringLiteral("a property list cannot hold a %1 value").arg(QString::fromLatin1(Value::typeName(v.type()))));
@@ -456,7 +461,16 @@ private:
         const Value& v = e.value;
         switch (v.type()) {
         case Value::Type::Bool: out.append(char(v.toBool() ? 0x09 : 0x08)); return;
-        case Value::Type::Integer: writeInteger(out, v.toInt()); return;
+        case Value::Type::Integer:
+            if (v.isUnsigned()) {
+                // Beyond the signed range: a 16-byte integer whose high half is zero.
+                out.append(char(0x14));
+                appendBigEndian(out, 0, 8);
+                appendBigEndian(out, v.toUInt64(), 8);
+            } else {
+                writeInteger(out, v.toInt());
+            }
+            return;
         case Value::Type::Double:
             if (v.isFloat()) {
                 const float f = v.toFloat();
@@ -486,16 +500,24 @@ private:
             return;
         case Value::Type::String: {
             const QString s = v.toString();
-            bool ascii = true;
-            for (QChar c : s)
-                ascii = ascii && c.unicode() < 0x80;
+            const char16_t* chars = reinterpret_cast<const char16_t*>(s.constData());
+            const qsizetype n = s.size();
+            char16_t any = 0;
+            for (qsizetype i = 0; i < n; ++i)
+                any |= chars[i];
+            const bool ascii = any < 0x80;
+            marker(out, ascii ? 0x5 : 0x6, quint64(n));
+            const qsizetype at = out.size();
+            out.resize(at + (ascii ? n : 2 * n));
+            uchar* p = reinterpret_cast<uchar*>(out.data() + at);
             if (ascii) {
-                marker(out, 0x5, quint64(s.size()));
-                out.append(s.toLatin1());
+                for (qsizetype i = 0; i < n; ++i)
+                    p[i] = uchar(chars[i]);
             } else {
-                marker(out, 0x6, quint64(s.size()));
-                for (QChar c : s)
-                    appendBigEndian(out, c.unicode(), 2);
+                for (qsizetype i = 0; i < n; ++i, p += 2) {
+                    p[0] = uchar(chars[i] >> 8);
+                    p[1] = uchar(chars[i]);
+                }
             }
             return;
         }

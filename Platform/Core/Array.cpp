@@ -132,19 +132,16 @@ void Array::setValueForKey(const Value& value, const QString& key)
 bool Array::isEqual(const Object* other) const
 {
     auto* o = dynamic_cast<const Array*>(other);
-    return o && (o == this || o->items_ == items_);
+    if (!o || o->items_.size() != items_.size())
+        return false;
+    if (o == this)
+        return true;
+    return equalContents(this, o, [&] { return o->items_ == items_; });
 }
 
 QString Array::description() const
 {
-    if (items_.empty())
-        return QStringLiteral("(\n)");
-    QString out = QStringLiteral("(\n");
-    for (size_t i = 0; i < items_.size(); ++i) {
-        out += QStringLiteral("    ") + items_[i].description();
-        out += i + 1 < items_.size() ? QStringLiteral(",\n") : QStringLiteral("\n");
-    }
-    return out + QLatin1Char(')');
+    return DescriptionBudget::list(QStringLiteral("("), items_, QStringLiteral(")"));
 }
 
 }  // namespace fw

@@ -64,21 +64,38 @@ void Bundle::setLanguage(const QString& lang)
     tables_.clear();
 }
 
+bool resolvedPathLiesInside(const QString& path, const QString& folder)
+{
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    if (root.isEmpty())
+        return false;
+    // The nearest part of the path that exists, resolved; a dangling link counts as existing
+    // (and does not resolve), since what is made through it would land at its target.
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    while (!QFileInfo::exists(existing) && !QFileInfo(existing).isSymLink()) {
+        const QString parent = QFileInfo(existing).path();
+        if (parent == existing)
+            return false;
+        existing = parent;
+    }
+    const QString real = QFileInfo(existing).canonicalFilePath();
+    return !real.isEmpty() && (real == root || real.startsWith(root + QLatin1Char('/')));
+}
+
 QString Bundle::pathForResource(const QString& name, const QString& type, const QString& subdirectory) const
 {
     if (resources_.isEmpty() || name.isEmpty())
         return {};
     // Resource names never leave the bundle.
-    if (name.contains(QLatin1String("..")) || QDir::isAbsolutePath(name) || subdirectory.contains(QLatin1String("..")))
+    if (name.contains(QLatin1String("..")) || QDir::isAbsolutePath(name) || subdirectory.contains(QLatin1String(".."))
+        || type.contains(QLatin1String("..")) || type.contains(QLatin1Char('/')))
         return {};
-    QString file = type.isEmpty() ? name : name + QLatin1Char('.') + type;
-    QString dir = subdirectory.isEmpty() ? resources_ : resources_ + QLatin1Char('/') + subdirectory;
-    QString path = dir + QLatin1Char('/') + file;
-    if (QFileInfo::exists(path))
-        return path;
-    QString loc = dir + QStringLiteral("/%1.lproj/").arg(language_) + file;
-    if (QFileInfo::exists(loc))
-        return loc;
+    const QString file = type.isEmpty() ? name : name + QLatin1Char('.') + type;
+    const QString dir = subdirectory.isEmpty() ? resources_ : resources_ + QLatin1Char('/') + subdirectory;
+    // Checked again once links are resolved: a link inside Resources/ may point anywhere.
+    for (const QString& path : {dir + QLatin1Char('/') + file, dir + QStringLiteral("/%1.lproj/").arg(language_) + file})
+        if (QFileInfo::exists(path) && resolvedPathLiesInside(path, resources_))
+            return path;
     return {};
 }
 

@@ -9,6 +9,11 @@
 
 namespace fw {
 
+// Whether path lies in folder once every symbolic link of both is resolved. A path that does
+// not exist (yet) is judged by its nearest existing ancestor, so a link on the way that
+// points outside the folder is caught before the file is made or looked for.
+bool resolvedPathLiesInside(const QString& path, const QString& folder);
+
 class Bundle {
 public:
     static Bundle& mainBundle();

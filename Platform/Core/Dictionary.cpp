@@ -12,10 +12,78 @@ Dictionary::Dictionary(std::initializer_list<Entry> entries)
         setObject(e.second, e.first);
 }
 
+namespace {
+quint32 keyHash(const QString& key) { return quint32(qHash(key)); }
+}  // namespace
+
+qint64 Dictionary::find(const QString& key) const
+{
+    if (index_.empty()) {
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].first == key)
+                return qint64(i);
+        return -1;
+    }
+    const quint32 h = keyHash(key);
+    const size_t mask = index_.size() - 1;
+    for (size_t s = h & mask;; s = (s + 1) & mask) {
+        const Slot& slot = index_[s];
+        if (slot.position == 0)
+            return -1;
+        if (slot.hash == h && entries_[slot.position - 1].first == key)
+            return qint64(slot.position - 1);
+    }
+}
+
+void Dictionary::insertIntoIndex(quint32 position, quint32 hash)
+{
+    const size_t mask = index_.size() - 1;
+    size_t s = hash & mask;
+    while (index_[s].position != 0)
+        s = (s + 1) & mask;
+    index_[s] = {position + 1, hash};
+}
+
+void Dictionary::reindex()
+{
+    index_.clear();
+    if (entries_.size() <= IndexedCount) {
+        index_.shrink_to_fit();
+        return;
+    }
+    // At most half full, so that probes stay short.
+    size_t capacity = 32;
+    while (capacity < entries_.size() * 2)
+        capacity *= 2;
+    index_.assign(capacity, Slot());
+    for (size_t i = 0; i < entries_.size(); ++i)
+        insertIntoIndex(quint32(i), keyHash(entries_[i].first));
+}
+
+void Dictionary::append(const QString& key, const Value& v)
+{
+    entries_.emplace_back(key, v);
+    if (entries_.size() <= IndexedCount)
+        return;
+    if (index_.empty()) {
+        reindex();
+        return;
+    }
+    if (entries_.size() * 2 > index_.size()) {
+        // Growing moves the slots with their hashes; no key is hashed or read again.
+        std::vector<Slot> old(index_.size() * 2);
+        old.swap(index_);
+        for (const Slot& slot : old)
+            if (slot.position != 0)
+                insertIntoIndex(slot.position - 1, slot.hash);
+    }
+    insertIntoIndex(quint32(entries_.size() - 1), keyHash(key));
+}
+
 Value Dictionary::objectForKey(const QString& key) const
 {
-    auto it = index_.constFind(key);
-    return it == index_.constEnd() ? Value() : entries_[size_t(*it)].second;
+    const qint64 at = find(key);
+    return at < 0 ? Value() : entries_[size_t(at)].second;
 }
 
 QStringList Dictionary::allKeys() const
@@ -42,32 +110,30 @@ void Dictionary::setObject(const Value& v, const QString& key)
         removeObjectForKey(key);
         return;
     }
-    auto it = index_.constFind(key);
-    if (it != index_.constEnd()) {
-        entries_[size_t(*it)].second = v;
+    const qint64 at = find(key);
+    if (at >= 0) {
+        entries_[size_t(at)].second = v;
         return;
     }
-    index_.insert(key, int(entries_.size()));
-    entries_.emplace_back(key, v);
+    append(key, v);
 }
 
 void Dictionary::removeObjectForKey(const QString& key)
 {
-    auto it = index_.find(key);
-    if (it == index_.end())
+    const qint64 at = find(key);
+    if (at < 0)
         return;
-    const int at = *it;
     entries_.erase(entries_.begin() + at);
-    index_.erase(it);
-    for (auto& i : index_)
-        if (i > at)
-            --i;
+    // Positions after it moved; removal is linear anyway.
+    if (!index_.empty())
+        reindex();
 }
 
 void Dictionary::removeAllObjects()
 {
     entries_.clear();
     index_.clear();
+    index_.shrink_to_fit();
 }
 
 void Dictionary::addEntriesFromDictionary(const Dictionary& other)
@@ -83,13 +149,6 @@ void Dictionary::setDictionary(const Dictionary& other)
         return;
     entries_ = other.entries_;
     reindex();
-}
-
-void Dictionary::reindex()
-{
-    index_.clear();
-    for (size_t i = 0; i < entries_.size(); ++i)
-        index_.insert(entries_[i].first, int(i));
 }
 
 Ref<Dictionary> Dictionary::copy() const
@@ -140,19 +199,28 @@ bool Dictionary::isEqual(const Object* other) const
         return true;
     if (o->entries_.size() != entries_.size())
         return false;
-    for (const auto& e : entries_) {
-        auto it = o->index_.constFind(e.first);
-        if (it == o->index_.constEnd() || !(o->entries_[size_t(*it)].second == e.second))
-            return false;
-    }
-    return true;
+    return equalContents(this, o, [&] {
+        for (const auto& e : entries_) {
+            const qint64 at = o->find(e.first);
+            if (at < 0 || !(o->entries_[size_t(at)].second == e.second))
+                return false;
+        }
+        return true;
+    });
 }
 
 QString Dictionary::description() const
 {
+    DescriptionBudget budget;
     QString out = QStringLiteral("{\n");
-    for (const auto& e : entries_)
-        out += QStringLiteral("    %1 = %2;\n").arg(e.first, e.second.description());
+    for (const auto& e : entries_) {
+        out += QStringLiteral("    ");
+        if (!budget.append(out, e.second, &e.first)) {
+            out += QLatin1Char('\n');
+            break;
+        }
+        out += QStringLiteral(";\n");
+    }
     return out + QLatin1Char('}');
 }
 

@@ -3,7 +3,6 @@
 
 #include "Platform/Core/Value.h"
 
-#include <QtCore/QHash>
 #include <QtCore/QStringList>
 #include <initializer_list>
 #include <utility>
@@ -23,7 +22,7 @@ public:
     qint64 count() const { return qint64(entries_.size()); }
     bool isEmpty() const { return entries_.empty(); }
     Value objectForKey(const QString& key) const;  // null when absent
-    bool containsKey(const QString& key) const { return index_.contains(key); }
+    bool containsKey(const QString& key) const { return find(key) >= 0; }
     QStringList allKeys() const;
     std::vector<Value> allValues() const;
 
@@ -49,9 +48,22 @@ public:
     size_t hash() const override { return entries_.size(); }
     QString description() const override;
 
+    // Dictionaries up to this many entries are searched in order; larger ones keep an index.
+    static constexpr size_t IndexedCount = 12;
+
 private:
+    // Open addressing over entry positions: each slot holds position + 1 (0 is empty) and the
+    // key's hash, so that most probes compare no string.
+    struct Slot {
+        quint32 position = 0;
+        quint32 hash = 0;
+    };
     std::vector<Entry> entries_;
-    QHash<QString, int> index_;
+    std::vector<Slot> index_;  // empty while the dictionary is small
+
+    qint64 find(const QString& key) const;  // position or -1
+    void append(const QString& key, const Value& v);
+    void insertIntoIndex(quint32 position, quint32 hash);
     void reindex();
 };
 

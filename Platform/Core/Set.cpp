@@ -49,15 +49,16 @@ bool Set::intersectsSet(const Set& o) const
 bool Set::isEqual(const Object* other) const
 {
     auto* o = dynamic_cast<const Set*>(other);
-    return o && o->count() == count() && isSubsetOfSet(*o);
+    if (!o || o->count() != count())
+        return false;
+    if (o == this)
+        return true;
+    return equalContents(this, o, [&] { return isSubsetOfSet(*o); });
 }
 
 QString Set::description() const
 {
-    QString out = QStringLiteral("{(\n");
-    for (size_t i = 0; i < items_.size(); ++i)
-        out += QStringLiteral("    ") + items_[i].description() + (i + 1 < items_.size() ? QStringLiteral(",\n") : QStringLiteral("\n"));
-    return out + QStringLiteral(")}");
+    return DescriptionBudget::list(QStringLiteral("{("), items_, QStringLiteral(")}"));
 }
 
 qint64 CountedSet::countForObject(const Value& v) const

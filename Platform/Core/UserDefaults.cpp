@@ -11,6 +11,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QSaveFile>
+#include <QtCore/QSet>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <cstdlib>
@@ -69,9 +70,12 @@ void UserDefaults::load()
         return;
     }
     const Value loaded = PropertyList::propertyListFromData(f.readAll());
-    if (!loaded.toDictionary()) {
+    if (!loaded.toDictionary() || !isStoredForm(loaded)) {
         // Keep the broken file for the user; start from the factory values.
-        logf("UserDefaults - %@ is not a readable property list; factory values are used", path_);
+        if (loaded.toDictionary())
+            logf("UserDefaults - %@ does not hold values as they are stored; factory values are used", path_);
+        else
+            logf("UserDefaults - %@ is not a readable property list; factory values are used", path_);
         QFile::remove(path_ + QStringLiteral(".broken"));
         QFile::copy(path_, path_ + QStringLiteral(".broken"));
         return;
@@ -79,15 +83,61 @@ void UserDefaults::load()
     values_.setDictionary(*loaded.toDictionary());
 }
 
-Value UserDefaults::storableValue(const Value& v)
+namespace {
+// The kinds a property list holds as they are.
+bool isPlainKind(Value::Type t)
 {
-    switch (v.type()) {
+    switch (t) {
     case Value::Type::Bool:
     case Value::Type::Integer:
     case Value::Type::Double:
     case Value::Type::String:
     case Value::Type::Data:
-    case Value::Type::Date: return v;
+    case Value::Type::Date: return true;
+    default: return false;
+    }
+}
+
+// Whether v is what synchronize writes: dictionaries and arrays, each reached once (a store
+// whose collections share elements would grow exponentially when written out), holding
+// the plain kinds storableValue keeps. Linear in the number of collections.
+bool isTreeOfStorables(const Value& v, QSet<const Object*>& seen)
+{
+    if (isPlainKind(v.type()))
+        return true;
+    if (!v.isObject())
+        return false;
+    const Object* o = v.toObject();
+    if (seen.contains(o))
+        return false;
+    seen.insert(o);
+    if (auto* d = dynamic_cast<const Dictionary*>(o)) {
+        for (const auto& [k, e] : *d)
+            if (!isTreeOfStorables(e, seen))
+                return false;
+        return true;
+    }
+    if (auto* a = dynamic_cast<const Array*>(o)) {
+        for (const auto& e : *a)
+            if (!isTreeOfStorables(e, seen))
+                return false;
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
+bool UserDefaults::isStoredForm(const Value& v)
+{
+    QSet<const Object*> seen;
+    return isTreeOfStorables(v, seen);
+}
+
+Value UserDefaults::storableValue(const Value& v)
+{
+    if (isPlainKind(v.type()))
+        return v;
+    switch (v.type()) {
     case Value::Type::Point:
     case Value::Type::Size:
     case Value::Type::Rect:

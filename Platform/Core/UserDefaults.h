@@ -49,6 +49,8 @@ private:
     // The store's property list: values a property list cannot hold are written as their
     // text (points, sizes, rects, ranges) or left out (colours, pointers, other objects).
     static Value storableValue(const Value& v);
+    // Whether a loaded store holds what synchronize writes (a tree of storable values).
+    static bool isStoredForm(const Value& v);
     Dictionary values_;
     Dictionary registered_;
     QString path_;

@@ -2,10 +2,13 @@
 
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Dictionary.h"
+#include "Platform/Core/Set.h"
 
+#include <QtCore/QSet>
 #include <QtCore/QTimeZone>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace fw {
 
@@ -19,7 +22,16 @@ const QDateTime& referenceDate()
 
 Date Date::now() { return fromDateTime(QDateTime::currentDateTimeUtc()); }
 Date Date::fromDateTime(const QDateTime& dt) { return {double(referenceDate().msecsTo(dt)) / 1000.0}; }
-QDateTime Date::toDateTime() const { return referenceDate().addMSecs(qint64(std::llround(secondsSinceReferenceDate * 1000.0))); }
+QDateTime Date::toDateTime() const
+{
+    // Dates read from files may be anything; beyond the 64-bit milliseconds they saturate.
+    const double ms = std::round(secondsSinceReferenceDate * 1000.0);
+    if (std::isnan(ms))
+        return referenceDate();
+    const qint64 clamped = ms >= 9.2e18 ? std::numeric_limits<qint64>::max()
+                           : ms <= -9.2e18 ? std::numeric_limits<qint64>::min() : qint64(ms);
+    return referenceDate().addMSecs(clamped);
+}
 
 bool Value::toBool() const
 {
@@ -62,11 +74,31 @@ qint64 Value::toInt() const
     }
 }
 
+quint64 Value::toUInt64() const
+{
+    switch (type()) {
+    case Type::Integer: return quint64(std::get<qint64>(v_));
+    case Type::Double: {
+        const double d = std::get<double>(v_);
+        if (std::isnan(d) || d <= 0) return d < 0 ? quint64(toInt()) : 0;
+        if (d >= 18446744073709551616.0) return std::numeric_limits<quint64>::max();
+        return quint64(d);
+    }
+    case Type::String: {
+        const QByteArray b = std::get<QString>(v_).trimmed().toLatin1();
+        if (b.startsWith('-')) return quint64(toInt());
+        return std::strtoull(b.constData(), nullptr, 10);
+    }
+    default: return quint64(toInt());
+    }
+}
+
 double Value::toDouble() const
 {
     switch (type()) {
     case Type::Bool: return std::get<bool>(v_) ? 1 : 0;
-    case Type::Integer: return double(std::get<qint64>(v_));
+    case Type::Integer:
+        return isUnsigned_ ? double(quint64(std::get<qint64>(v_))) : double(std::get<qint64>(v_));
     case Type::Double: return std::get<double>(v_);
     case Type::String: {
         QByteArray b = std::get<QString>(v_).trimmed().toLatin1();
@@ -95,7 +127,7 @@ bool Value::operator==(const Value& o) const
     if (isNumber() && o.isNumber()) {
         const Type a = type(), b = o.type();
         if (a != Type::Double && b != Type::Double)
-            return toInt() == o.toInt();
+            return isUnsigned_ == o.isUnsigned_ && toInt() == o.toInt();
         return toDouble() == o.toDouble();  // NaN never equal
     }
     if (type() != o.type())
@@ -115,8 +147,9 @@ size_t Value::hash() const
     case Type::Bool:
     case Type::Integer:
     case Type::Double: {
-        double d = toDouble();
+        const double d = toDouble();
         if (d == std::floor(d) && std::fabs(d) < 9e18) return std::hash<qint64>()(qint64(d));
+        // Integers beyond that hash as the double they compare equal to.
         return std::hash<double>()(d);
     }
     case Type::String: return qHash(std::get<QString>(v_));
@@ -132,7 +165,8 @@ QString Value::description() const
     switch (type()) {
     case Type::Null: return QStringLiteral("(null)");
     case Type::Bool: return std::get<bool>(v_) ? QStringLiteral("1") : QStringLiteral("0");
-    case Type::Integer: return QString::number(std::get<qint64>(v_));
+    case Type::Integer:
+        return isUnsigned_ ? QString::number(quint64(std::get<qint64>(v_))) : QString::number(std::get<qint64>(v_));
     case Type::Double: {
         double d = std::get<double>(v_);
         if (isFloat_) {
@@ -162,6 +196,82 @@ QString Value::description() const
     case Type::Pointer: return QString::asprintf("%p", toPointer());
     }
     return {};
+}
+
+namespace {
+thread_local int descriptionDepth = 0;
+thread_local qsizetype descriptionSpent = 0;
+}  // namespace
+
+DescriptionBudget::DescriptionBudget()
+{
+    if (descriptionDepth++ == 0)
+        descriptionSpent = 0;
+}
+
+DescriptionBudget::~DescriptionBudget() { --descriptionDepth; }
+
+bool DescriptionBudget::append(QString& out, const Value& element, const QString* key)
+{
+    if (descriptionSpent >= Limit) {
+        out += QStringLiteral("...");
+        return false;
+    }
+    if (key) {
+        out += *key + QStringLiteral(" = ");
+        descriptionSpent += key->size();
+    }
+    const QString text = element.description();
+    // A nested collection has counted its own text already.
+    Object* o = element.toObject();
+    const bool collection = dynamic_cast<Array*>(o) || dynamic_cast<Dictionary*>(o) || dynamic_cast<Set*>(o);
+    descriptionSpent += (collection ? 0 : text.size()) + 8;
+    out += text;
+    return true;
+}
+
+namespace {
+thread_local int equalityDepth = 0;
+thread_local QSet<QPair<const Object*, const Object*>>* equalPairs = nullptr;
+}  // namespace
+
+bool equalContents(const Object* a, const Object* b, const std::function<bool()>& contentsEqual)
+{
+    struct Depth {
+        Depth() { ++equalityDepth; }
+        ~Depth()
+        {
+            if (--equalityDepth == 0 && equalPairs) {
+                delete equalPairs;
+                equalPairs = nullptr;
+            }
+        }
+    } depth;
+    if (equalPairs && equalPairs->contains(qMakePair(a, b)))
+        return true;
+    if (!contentsEqual())
+        return false;
+    if (equalityDepth > 1) {  // the outermost pair is never asked again
+        if (!equalPairs)
+            equalPairs = new QSet<QPair<const Object*, const Object*>>;
+        equalPairs->insert(qMakePair(a, b));
+    }
+    return true;
+}
+
+QString DescriptionBudget::list(const QString& open, const std::vector<Value>& items, const QString& close)
+{
+    DescriptionBudget budget;
+    QString out = open + QLatin1Char('\n');
+    for (size_t i = 0; i < items.size(); ++i) {
+        out += QStringLiteral("    ");
+        if (!budget.append(out, items[i])) {
+            out += QLatin1Char('\n');
+            break;
+        }
+        out += i + 1 < items.size() ? QStringLiteral(",\n") : QStringLiteral("\n");
+    }
+    return out + close;
 }
 
 const char* Value::typeName(Type t)

@@ -8,7 +8,10 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
+#include <functional>
+#include <limits>
 #include <variant>
+#include <vector>
 
 namespace fw {
 
@@ -43,8 +46,9 @@ public:
     Value(unsigned i) : v_(qint64(i)) {}
     Value(long i) : v_(qint64(i)) {}
     Value(long long i) : v_(qint64(i)) {}
-    Value(unsigned long i) : v_(qint64(i)) {}
-    Value(unsigned long long i) : v_(qint64(i)) {}
+    Value(unsigned long i) : Value((unsigned long long)i) {}
+    // Integers above the signed range stay exact: the bits are kept and read as unsigned.
+    Value(unsigned long long i) : v_(qint64(i)), isUnsigned_(i > quint64(std::numeric_limits<qint64>::max())) {}
     Value(float f) : v_(double(f)), isFloat_(true) {}
     Value(double d) : v_(d) {}
     Value(const QString& s) : v_(s) {}
@@ -73,12 +77,15 @@ public:
     bool isString() const { return type() == Type::String; }
     bool isObject() const { return type() == Type::Object; }
     bool isFloat() const { return isFloat_; }  // boxed from a float
+    // An integer above the signed 64-bit range (every smaller unsigned value is a plain integer).
+    bool isUnsigned() const { return isUnsigned_; }
     bool is(Type t) const { return type() == t; }
 
     // Typed reads. Numbers convert between kinds as the platform's number objects do;
     // a value of another kind reads as the neutral value.
     bool toBool() const;
-    qint64 toInt() const;
+    qint64 toInt() const;  // an unsigned integer above the signed range reads as its bits
+    quint64 toUInt64() const;  // exact for unsigned integers; negatives read as their bits
     double toDouble() const;
     float toFloat() const { return float(toDouble()); }
     QString toString() const;  // strings only; empty otherwise
@@ -112,7 +119,30 @@ private:
                  fw::Color, QByteArray, fw::Date, Ref<fw::Object>, fw::Pointer>
         v_;
     bool isFloat_ = false;
+    bool isUnsigned_ = false;
 };
+
+// Collections describe their elements through this, within one budget per outermost
+// description: a graph that shares its elements (a few hundred bytes of file can hold 2^30
+// paths) then describes in bounded time and text.
+class DescriptionBudget {
+public:
+    static constexpr qsizetype Limit = 100000;  // characters
+    DescriptionBudget();
+    ~DescriptionBudget();
+    DescriptionBudget(const DescriptionBudget&) = delete;
+    DescriptionBudget& operator=(const DescriptionBudget&) = delete;
+    // Appends the element's description (after "key = " when there is a key), or "..." once
+    // the budget is spent (false then).
+    bool append(QString& out, const Value& element, const QString* key = nullptr);
+    // The text of a list, one element a line: "(\n    a,\n    b\n)" for open "(" and close ")".
+    static QString list(const QString& open, const std::vector<Value>& items, const QString& close);
+};
+
+// Collections compare their contents through this: within one outermost comparison the
+// pairs found equal are remembered, so graphs that share their elements compare in time
+// linear in their objects, not in their paths.
+bool equalContents(const Object* a, const Object* b, const std::function<bool()>& contentsEqual);
 
 struct ValueHash {
     size_t operator()(const Value& v) const { return v.hash(); }

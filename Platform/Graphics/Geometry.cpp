@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace fw {
 
@@ -43,18 +44,45 @@ QString stringFromRange(const Range& r)
 }
 
 namespace {
-// The numbers of a text form in order of appearance.
-QList<double> numbersIn(const QString& s)
+// The numbers of a text form in order of appearance, as written.
+QList<QByteArray> numberTokensIn(const QString& s)
 {
     static const QRegularExpression re(
         QStringLiteral("[-+]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][-+]?\\d+)?|[-+]?(?:inf|nan)"));
-    QList<double> out;
+    QList<QByteArray> out;
     auto it = re.globalMatch(s);
     while (it.hasNext())
-        out.append(std::strtod(it.next().captured(0).toLatin1().constData(), nullptr));
+        out.append(it.next().captured(0).toLatin1());
+    return out;
+}
+QList<double> numbersIn(const QString& s)
+{
+    QList<double> out;
+    for (const QByteArray& t : numberTokensIn(s))
+        out.append(std::strtod(t.constData(), nullptr));
     return out;
 }
 double at(const QList<double>& l, int i) { return i < l.size() ? l[i] : 0.0; }
+
+// An integer of a range's text: digits are read as an integer (a double would round those
+// beyond 2^53); other numbers saturate at the 64-bit range, and NaN reads as 0.
+qint64 integerAt(const QList<QByteArray>& tokens, int i)
+{
+    if (i >= tokens.size())
+        return 0;
+    bool ok = false;
+    const qint64 exact = tokens[i].toLongLong(&ok);
+    if (ok)
+        return exact;
+    const double d = std::strtod(tokens[i].constData(), nullptr);
+    if (std::isnan(d))
+        return 0;
+    if (d >= 9223372036854775808.0)
+        return std::numeric_limits<qint64>::max();
+    if (d < -9223372036854775808.0)
+        return std::numeric_limits<qint64>::min();
+    return qint64(d);
+}
 }  // namespace
 
 Point pointFromString(const QString& s)
@@ -77,8 +105,8 @@ Rect rectFromString(const QString& s)
 
 Range rangeFromString(const QString& s)
 {
-    const auto n = numbersIn(s);
-    return {qint64(at(n, 0)), qint64(at(n, 1))};
+    const auto n = numberTokensIn(s);
+    return {integerAt(n, 0), integerAt(n, 1)};
 }
 
 }  // namespace fw

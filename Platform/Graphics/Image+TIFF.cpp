@@ -102,8 +102,16 @@ QImage decodeTIFF(const QByteArray& data, QString* error)
         return fail(QStringLiteral("no strips"));
     const quint32 stripCount = (h + rowsPerStrip - 1) / rowsPerStrip;
     const qint64 rowBytes = qint64(w) * spp;
+    // Every strip is checked against the file before anything is allocated: a short file
+    // that claims a large image is refused for its size. PackBits makes at most 128 bytes
+    // of 2, so no strip can decode to more than 64 times its length.
+    for (quint32 s = 0; s < stripCount; ++s) {
+        const qint64 off = value(273, s, 0), len = value(279, s, 0);
+        const qint64 want = rowBytes * std::min<qint64>(rowsPerStrip, qint64(h) - qint64(s) * rowsPerStrip);
+        if (!r.has(off, len) || (compression == 1 ? len < want : len * 64 < want))
+            return fail(QStringLiteral("truncated strip data"));
+    }
     QByteArray pixels;
-    pixels.reserve(rowBytes * h);
     for (quint32 s = 0; s < stripCount; ++s) {
         const qint64 off = value(273, s, 0), len = value(279, s, 0);
         const qint64 want = rowBytes * std::min<qint64>(rowsPerStrip, qint64(h) - qint64(s) * rowsPerStrip);

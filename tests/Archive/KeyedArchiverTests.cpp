@@ -8,6 +8,7 @@
 #include "Platform/Archive/PropertyListUID.h"
 #include "Platform/Archive/Unarchiver.h"
 #include "Platform/Core/Log.h"
+#include <limits>
 
 using fw::Array;
 using fw::Dictionary;
@@ -441,6 +442,24 @@ QByteArray deeplyNested(int levels)
     return archiveOf(objects, uid(2));
 }
 
+QByteArray archiveOfVersion(const Value& version)
+{
+    return fw::PropertyList::writeBinary(Dictionary::create({{"$version", version},
+                                                             {"$archiver", "KeyedArchiver"},
+                                                             {"$top", Dictionary::create()},
+                                                             {"$objects", Array::create({"$null"})}}),
+                                         nullptr);
+}
+
+// A "$version" of arrays that each hold the next twice: a few hundred bytes, 2^levels paths.
+QByteArray sharedNestingVersion(int levels)
+{
+    Value inner = 1;
+    for (int i = 0; i < levels; ++i)
+        inner = Array::create({inner, inner});
+    return archiveOfVersion(inner);
+}
+
 TEST(KeyedUnarchiver, BrokenOrHostileArchivesFailWithAClearMessage)
 {
     const struct { const char* name; QByteArray data; const fw::Class* expected; const char* fragment; } cases[] = {
@@ -479,6 +498,21 @@ TEST(KeyedUnarchiver, BrokenOrHostileArchivesFailWithAClearMessage)
          nullptr, "'_walls' is of class TestNode"},
         {"root of the wrong class", KeyedArchiver::archivedDataWithRootObject(fw::make<TestNode>()), &TestFloor::staticClass(), "not an object of class TestFloor"},
         {"deep nesting", deeplyNested(30000), nullptr, "nested too deeply"},
+        {"class chain missing", archiveOf({object(2), Dictionary::create({{"$classname", "TestGap"}})}), nullptr, "class chain"},
+        {"class chain not an array", archiveOf({object(2), Dictionary::create({{"$classname", "TestGap"}, {"$classes", "TestGap"}})}), nullptr,
+         "class chain"},
+        {"class chain empty", archiveOf({object(2), Dictionary::create({{"$classname", "TestGap"}, {"$classes", Array::create()}})}), nullptr,
+         "class chain"},
+        {"class chain refers to itself",
+         archiveOf({object(2), Dictionary::create({{"$classname", "TestGap"}, {"$classes", Array::create({uid(2)})}})}), nullptr, "class chain"},
+        {"class chain names a class twice",
+         archiveOf({object(2), Dictionary::create({{"$classname", "TestGap"}, {"$classes", Array::create({"TestGap", "TestItem", "TestGap"})}})}),
+         nullptr, "class chain"},
+        {"class chain holds a number",
+         archiveOf({object(2), Dictionary::create({{"$classname", "TestGap"}, {"$classes", Array::create({"TestGap", 1})}})}), nullptr, "class chain"},
+        {"version a collection", sharedNestingVersion(40), nullptr, "\"$version\" is an object of class Array, not 100000"},
+        {"version beyond the signed range", archiveOfVersion(Value(std::numeric_limits<quint64>::max())), nullptr,
+         "\"$version\" is 18446744073709551615"},
     };
     for (const auto& c : cases) {
         ASSERT_FALSE(c.data.isEmpty()) << c.name;
@@ -490,6 +524,7 @@ TEST(KeyedUnarchiver, BrokenOrHostileArchivesFailWithAClearMessage)
             EXPECT_TRUE(KeyedUnarchiver::unarchiveObjectWithData(c.data, &error).isNull()) << c.name;
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.fragment))) << c.name << ": " << error.toStdString();
         EXPECT_EQ(log.count(QStringLiteral("KeyedUnarchiver - ")), 1) << c.name;
+        EXPECT_LT(error.size(), 300) << c.name;
     }
 }
 

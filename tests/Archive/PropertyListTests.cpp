@@ -183,6 +183,12 @@ TEST(BinaryPropertyList, BrokenInputIsAnErrorWithAClearMessage)
         {"key not a string", assemble({hex("d1 01 01"), hex("10 01")}), "not a string"},
         {"unknown marker", assemble({hex("f0")}), "unknown object type"},
         {"null marker", assemble({hex("00")}), "unsupported object"},
+        {"marker 0x7 (no such type)", assemble({hex("71 61")}), "unknown object type 0x71"},
+        {"marker 0x9", assemble({hex("91 61")}), "unknown object type 0x91"},
+        {"marker 0xB", assemble({hex("b1 61")}), "unknown object type 0xb1"},
+        {"marker 0xE", assemble({hex("e1 61")}), "unknown object type 0xe1"},
+        {"integer of 2^64", assemble({hex("14 0000000000000001 0000000000000000")}), "does not fit 64 bits"},
+        {"integer below -2^63", assemble({hex("14 ffffffffffffffff 0000000000000000")}), "does not fit 64 bits"},
         {"integer too short", assemble({hex("13 01")}), "past the end"},
         {"odd real", assemble({hex("21 0000")}), "real"},
     };
@@ -264,15 +270,20 @@ TEST(XMLPropertyList, ReadsAHandWrittenFile)
     })));
 }
 
-TEST(XMLPropertyList, DeclaredEntitiesAreNeverExpanded)
+TEST(XMLPropertyList, DeclaredEntitiesAreNeverExpandedButRefused)
 {
-    const QByteArray file = R"(<?xml version="1.0"?>
+    const QByteArray declarations = R"(<?xml version="1.0"?>
 <!DOCTYPE plist [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;"><!ENTITY ext SYSTEM "file:///etc/passwd">]>
-<plist version="1.0"><array><string>&b;</string><string>&ext;</string></array></plist>)";
-    const Value v = PropertyList::readXML(file, nullptr);
-    ASSERT_TRUE(v.toArray());
-    EXPECT_EQ((*v.toArray())[0].toString(), QStringLiteral("&b;"));
-    EXPECT_EQ((*v.toArray())[1].toString(), QStringLiteral("&ext;"));
+)";
+    for (const char* use : {"&b;", "&ext;"}) {
+        QString error;
+        const QByteArray file = declarations + "<plist version=\"1.0\"><array><string>" + use + "</string></array></plist>";
+        EXPECT_TRUE(PropertyList::readXML(file, &error).isNull()) << use;
+        EXPECT_TRUE(error.contains(QLatin1String(use))) << error.toStdString();
+    }
+    // A declaration alone is skipped unread.
+    const Value v = PropertyList::readXML(declarations + "<plist version=\"1.0\"><string>a</string></plist>", nullptr);
+    EXPECT_EQ(v.toString(), QStringLiteral("a"));
 }
 
 TEST(XMLPropertyList, BrokenInputIsAnErrorWithAClearMessage)
@@ -295,13 +306,30 @@ TEST(XMLPropertyList, BrokenInputIsAnErrorWithAClearMessage)
         {"value without key", "<plist><dict><true/></dict></plist>", "without a key"},
         {"bad integer", "<plist><integer>12x</integer></plist>", "not a number"},
         {"empty integer", "<plist><integer/></plist>", "not a number"},
-        {"integer overflow", "<plist><integer>9223372036854775808</integer></plist>", "out of range"},
+        {"integer overflow", "<plist><integer>18446744073709551616</integer></plist>", "out of range"},
+        {"negative integer overflow", "<plist><integer>-9223372036854775809</integer></plist>", "out of range"},
+        {"hex integer overflow", "<plist><integer>0x10000000000000000</integer></plist>", "out of range"},
         {"bad real", "<plist><real>1.2.3</real></plist>", "not a number"},
         {"bad date", "<plist><date>yesterday</date></plist>", "not a date"},
         {"bad base64", "<plist><data>@@@@</data></plist>", "base64"},
         {"element in string", "<plist><string>a<b/></string></plist>", "holds an element"},
         {"text in array", "<plist><array>text</array></plist>", "holds text"},
         {"deep nesting", deep, "nested deeper"},
+        // Text that is not what the file claims to be.
+        {"byte 0xFF", "<plist><string>a\xff</string></plist>", "not valid UTF-8"},
+        {"overlong NUL", "<plist><string>\xc0\x80</string></plist>", "not valid UTF-8"},
+        {"encoded surrogate", "<plist><string>\xed\xa0\x80</string></plist>", "not valid UTF-8"},
+        {"beyond U+10FFFF", "<plist><string>\xf4\x90\x80\x80</string></plist>", "not valid UTF-8"},
+        {"cut sequence", "<plist><string>\xe2\x82</string></plist>", "not valid UTF-8"},
+        {"invalid byte in a key", "<plist><dict><key>\x80</key><true/></dict></plist>", "not valid UTF-8"},
+        {"unknown entity", "<plist><string>&bogus;</string></plist>", "'&bogus;'"},
+        {"unknown entity in a key", "<plist><dict><key>&nbsp;</key><true/></dict></plist>", "'&nbsp;'"},
+        {"bare ampersand", "<plist><string>a & b</string></plist>", "'&"},
+        {"reference to NUL", "<plist><string>&#0;</string></plist>", "'&#0;'"},
+        {"reference to a surrogate", "<plist><string>&#xD800;</string></plist>", "'&#xD800;'"},
+        {"reference beyond Unicode", "<plist><string>&#x110000;</string></plist>", "'&#x110000;'"},
+        {"reference without digits", "<plist><string>&#x;</string></plist>", "'&#x;'"},
+        {"entity in an integer", "<plist><integer>&one;</integer></plist>", "'&one;'"},
     };
     for (const auto& c : cases) {
         QString error;
@@ -357,6 +385,112 @@ TEST(BinaryPropertyList, ReadsAFileOfAStandardPropertyListLibrary)
                                                  {"list", Array::create({1, "two", Array::create(), Dictionary::create()})},
                                                  {"ref", fw::PropertyListUID::create(5)},
                                                  {"when", fw::Date{86400.0}}})));
+}
+
+}  // namespace
+
+namespace {
+
+// Every integer the format holds, from -2^63 to 2^64-1.
+const quint64 UnsignedMax = std::numeric_limits<quint64>::max();
+const Value IntegerRange[] = {
+    std::numeric_limits<qint64>::min(), qint64(-1), qint64(0), qint64(255), qint64(65536),
+    std::numeric_limits<qint64>::max(), Value(quint64(1) << 63), Value((quint64(1) << 63) + 1), Value(UnsignedMax - 1),
+    Value(UnsignedMax),
+};
+
+TEST_P(PropertyListFormats, EveryIntegerOfTheFormatRoundTripsExactly)
+{
+    auto list = Array::create();
+    for (const Value& v : IntegerRange)
+        list->addObject(v);
+    QString error;
+    const QByteArray data = PropertyList::dataFromPropertyList(Value(list), GetParam(), &error);
+    ASSERT_FALSE(data.isEmpty()) << error.toStdString();
+    const Value back = PropertyList::propertyListFromData(data, &error);
+    ASSERT_TRUE(back.toArray()) << error.toStdString();
+    ASSERT_EQ(back.toArray()->count(), list->count());
+    for (qint64 i = 0; i < list->count(); ++i) {
+        const Value& written = (*list)[i];
+        const Value& read = (*back.toArray())[i];
+        EXPECT_EQ(read.isUnsigned(), written.isUnsigned()) << written.description().toStdString();
+        EXPECT_EQ(read.toUInt64(), written.toUInt64()) << written.description().toStdString();
+        EXPECT_TRUE(read == written) << written.description().toStdString() << " read as " << read.description().toStdString();
+    }
+    // -1 and 2^64-1 share their bits but are different values, written apart.
+    const Value both = PropertyList::propertyListFromData(
+        PropertyList::dataFromPropertyList(Array::create({-1, Value(UnsignedMax)}), GetParam()));
+    ASSERT_TRUE(both.toArray());
+    EXPECT_EQ((*both.toArray())[0].description(), "-1");
+    EXPECT_EQ((*both.toArray())[1].description(), "18446744073709551615");
+}
+
+TEST(BinaryPropertyList, UnsignedIntegersUseSixteenBytesAsTheFormatHasThem)
+{
+    EXPECT_EQ(PropertyList::writeBinary(Value(UnsignedMax), nullptr).toHex(),
+              hex("62706c6973743030 14 0000000000000000 ffffffffffffffff 08"
+                  "000000000000 01 01 0000000000000001 0000000000000000 0000000000000019").toHex());
+    const struct { const char* bytes; Value value; } cases[] = {
+        {"14 0000000000000000 8000000000000000", Value(quint64(1) << 63)},
+        {"14 0000000000000000 0000000000000005", qint64(5)},
+        {"14 ffffffffffffffff ffffffffffffffff", qint64(-1)},
+        {"13 ffffffffffffffff", qint64(-1)},  // eight bytes are signed
+        {"13 8000000000000000", std::numeric_limits<qint64>::min()},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        const Value v = PropertyList::readBinary(assemble({hex(c.bytes)}), &error);
+        EXPECT_TRUE(v == c.value && v.isUnsigned() == c.value.isUnsigned()) << c.bytes << ": " << v.description().toStdString();
+    }
+}
+
+TEST(XMLPropertyList, ReadsTheWholeIntegerRange)
+{
+    const struct { const char* text; Value value; } cases[] = {
+        {"18446744073709551615", Value(UnsignedMax)},
+        {"0xFFFFFFFFFFFFFFFF", Value(UnsignedMax)},
+        {"9223372036854775808", Value(quint64(1) << 63)},
+        {"-9223372036854775808", std::numeric_limits<qint64>::min()},
+        {"+7", qint64(7)},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        const Value v = PropertyList::readXML(QByteArray("<plist><integer>") + c.text + "</integer></plist>", &error);
+        EXPECT_TRUE(v == c.value && v.isUnsigned() == c.value.isUnsigned()) << c.text << ": " << error.toStdString();
+    }
+    // A UID given in the unsigned range reads exactly too.
+    const Value uid = PropertyList::readXML("<plist><dict><key>CF$UID</key><integer>18446744073709551615</integer></dict></plist>", nullptr);
+    ASSERT_TRUE(uid.as<fw::PropertyListUID>());
+    EXPECT_EQ(uid.as<fw::PropertyListUID>()->value(), UnsignedMax);
+}
+
+TEST(XMLPropertyList, ReferencesAndLongTextsReadAndWriteExactly)
+{
+    // Every reference XML defines resolves; long strings and data survive both ways.
+    QString text = QString::fromUtf8("&<>\"' \u00e9\u4e2d\U0001F3E0\t\n\r");
+    QString longText;
+    for (int i = 0; i < 20000; ++i)
+        longText += text;
+    QByteArray bytes;
+    for (int i = 0; i < 300001; ++i)
+        bytes.append(char((i * 31) & 0xff));
+    const Value original = Dictionary::create({{"refs", text}, {"long", longText}, {"data", bytes}, {"one", QByteArray("x")},
+                                               {"two", QByteArray("xy")}});
+    const QByteArray xml = PropertyList::writeXML(original, nullptr);
+    QString error;
+    const Value back = PropertyList::readXML(xml, &error);
+    ASSERT_TRUE(back.toDictionary()) << error.toStdString();
+    EXPECT_TRUE(sameValue(back, original));
+
+    const Value refs = PropertyList::readXML("<plist><string>&lt;&gt;&amp;&quot;&apos;&#65;&#x42;&#x1F3E0;&#13;</string></plist>", &error);
+    EXPECT_EQ(refs.toString(), QString::fromUtf8("<>&\"'AB\U0001F3E0\r")) << error.toStdString();
+    // Base64 as other writers lay it out: lines, indentation, padding.
+    const Value data = PropertyList::readXML("<plist><data>\n\t\tAAEC\n\t\tAw==\n\t</data></plist>", &error);
+    EXPECT_EQ(data.toData(), QByteArray("\x00\x01\x02\x03", 4)) << error.toStdString();
+    for (const char* bad : {"A", "AAA=A", "A===", "=AAA", "AA=A", "AAAAA"}) {
+        EXPECT_TRUE(PropertyList::readXML(QByteArray("<plist><data>") + bad + "</data></plist>", &error).isNull()) << bad;
+        EXPECT_TRUE(error.contains(QLatin1String("base64"))) << bad;
+    }
 }
 
 }  // namespace

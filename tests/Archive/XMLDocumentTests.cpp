@@ -142,6 +142,23 @@ TEST(XMLDocument, NoEntityIsLoadedOrExpanded)
     EXPECT_EQ(doc->rootElement()->attributeForName("x"), QStringLiteral("&b;"));
 }
 
+TEST(XMLDocument, TextsOfManyAmpersandsReadInOnePass)
+{
+    // Each '&' that starts no reference stays as written; the search for its ';' is bounded,
+    // so a million of them read at once instead of in seconds.
+    const struct { QByteArray text; QString expected; } cases[] = {
+        {QByteArray(1000000, '&'), QString(1000000, QLatin1Char('&'))},
+        {QByteArray(100000, '&') + "amp;", QString(100000, QLatin1Char('&'))},
+        {"&amp;&lt;&#x263A;&#9786;&unknown;&#xD800;&;&#;&#x;&amp", QString::fromUtf8("&<\u263a\u263a&unknown;&#xD800;&;&#;&#x;&amp")},
+        {"&" + QByteArray(20, 'a') + ";", "&" + QString(20, QLatin1Char('a')) + ";"},
+    };
+    for (const auto& c : cases) {
+        auto doc = XMLDocument::documentWithData("<r>" + c.text + "</r>");
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(doc->rootElement()->stringValue(), c.expected) << c.text.left(40).toStdString();
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -100,6 +100,17 @@ TEST_F(FilePathTest, CompletionStaysInsideItsBaseFolder)
     // A link inside the library that leads out of it is refused as well.
     ASSERT_TRUE(QFile::link(dir.path(), models + "/escape"));
     EXPECT_EQ(FilePath("Models:escape/Plan.dmv").GetCompletePath(document.get()), "");
+    // Also when the file (or more of the path) does not exist behind the link: the link
+    // itself is what leads out.
+    for (const char* t : {"Models:escape/no-such-file", "Models:escape/no/such/folder/file.xml", "Models:escape"})
+        EXPECT_EQ(FilePath(t).GetCompletePath(document.get()), "") << t;
+    // A dangling link is refused too: what is made through it would land at its target.
+    ASSERT_TRUE(QFile::link(dir.filePath("nowhere"), models + "/dangling"));
+    EXPECT_EQ(FilePath("Models:dangling/file.xml").GetCompletePath(document.get()), "");
+    // A link that stays inside completes, existing or not.
+    ASSERT_TRUE(QFile::link(textures, models + "/inner"));
+    EXPECT_EQ(FilePath("Models:inner/no-such-file").GetCompletePath(document.get()), models + "/inner/no-such-file");
+    EXPECT_EQ(FilePath("Models:missing/folder/file.xml").GetCompletePath(document.get()), models + "/missing/folder/file.xml");
     // Names that merely contain dots are fine.
     EXPECT_EQ(FilePath("Models:a..b/c.xml").GetCompletePath(document.get()), models + "/a..b/c.xml");
 }

@@ -117,6 +117,42 @@ TEST(Bundle, ResourcesAndStringTables)
     EXPECT_TRUE(QDir(fw::Bundle::applicationSupportPath()).exists());
 }
 
+TEST(Bundle, ResourcePathsStayInsideTheResourcesFolder)
+{
+    QTemporaryDir dir;
+    const QString resources = dir.filePath(QStringLiteral("Resources"));
+    ASSERT_TRUE(QDir().mkpath(resources + QStringLiteral("/Sub")));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("outside"))));
+    auto write = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
+    };
+    ASSERT_TRUE(write(resources + QStringLiteral("/Inside.txt")));
+    ASSERT_TRUE(write(dir.filePath(QStringLiteral("secret.txt"))));
+    ASSERT_TRUE(write(dir.filePath(QStringLiteral("outside/file.txt"))));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("secret.txt")), resources + QStringLiteral("/Leak.txt")));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("outside")), resources + QStringLiteral("/Out")));
+    ASSERT_TRUE(QFile::link(resources + QStringLiteral("/Inside.txt"), resources + QStringLiteral("/Sub/Alias.txt")));
+
+    auto& b = fw::Bundle::mainBundle();
+    const QString previous = b.resourcePath();
+    b.setResourcePath(resources);
+    const struct { const char* name; const char* type; const char* sub; bool found; } cases[] = {
+        {"Inside", "txt", "", true},
+        {"Alias", "txt", "Sub", true},  // a link that stays inside
+        {"Inside", "txt/../../secret.txt", "", false},
+        {"Inside", "/../../secret", "", false},
+        {"x", "../secret.txt", "", false},
+        {"Leak", "txt", "", false},  // a link to a file outside
+        {"file", "txt", "Out", false},  // through a linked folder outside
+        {"Out/file", "txt", "", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!b.pathForResource(QLatin1String(c.name), QLatin1String(c.type), QLatin1String(c.sub)).isEmpty(), c.found)
+            << c.name << "." << c.type << " in '" << c.sub << "'";
+    b.setResourcePath(previous);
+}
+
 TEST(Bundle, StringsFileSyntax)
 {
     QHash<QString, QString> t;

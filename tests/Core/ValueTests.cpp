@@ -4,6 +4,7 @@
 #include "Platform/Core/Set.h"
 
 #include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 
 using fw::Value;
@@ -28,6 +29,14 @@ TEST(Value, EqualityFollowsNumberRules)
         {fw::Point(1, 2), fw::Size(1, 2), false},
         {fw::Rect(0, 0, 1, 1), fw::Rect(0, 0, 1, 2), false},
         {QByteArray("ab"), QByteArray("ab"), true},
+        // Unsigned integers beyond the signed range compare by value, not by their bits.
+        {Value(std::numeric_limits<quint64>::max()), -1, false},
+        {Value(std::numeric_limits<quint64>::max()), Value(std::numeric_limits<quint64>::max()), true},
+        {Value(quint64(1) << 63), Value(std::numeric_limits<qint64>::min()), false},
+        {Value(quint64(1) << 63), Value(std::numeric_limits<qint64>::max()), false},
+        {Value(quint64(1) << 63), 9223372036854775808.0, true},
+        {Value(quint64(5)), 5, true},
+        {Value(quint64(1) << 63), true, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.a == c.b, c.equal) << c.a.description().toStdString() << " vs " << c.b.description().toStdString();
@@ -64,6 +73,23 @@ TEST(Value, TextForms)
     EXPECT_EQ(fw::pointFromString("garbage"), fw::Point(0, 0));
 }
 
+TEST(Value, RangeTextsOutsideTheIntegersSaturate)
+{
+    const qint64 max = std::numeric_limits<qint64>::max(), min = std::numeric_limits<qint64>::min();
+    const struct { const char* text; fw::Range range; } cases[] = {
+        {"{1e300, -1e300}", {max, min}},
+        {"{inf, -inf}", {max, min}},
+        {"{nan, 5}", {0, 5}},
+        {"{9223372036854775807, -9223372036854775808}", {max, min}},
+        {"{99999999999999999999, -99999999999999999999}", {max, min}},
+        {"{9007199254740993, 1}", {9007199254740993LL, 1}},  // beyond a double's exact integers
+        {"{2.9, -2.9}", {2, -2}},
+        {"{3}", {3, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fw::rangeFromString(QLatin1String(c.text)), c.range) << c.text;
+}
+
 TEST(Value, ConversionsBetweenKinds)
 {
     EXPECT_EQ(Value(3.9).toInt(), 3);
@@ -78,6 +104,120 @@ TEST(Value, ConversionsBetweenKinds)
     EXPECT_TRUE(Value(fw::Point(1, 1)).toString().isEmpty());
     int x = 0;
     EXPECT_EQ(Value::pointer(&x).toPointer(), &x);
+}
+
+TEST(Value, UnsignedIntegersBeyondTheSignedRangeStayExact)
+{
+    const quint64 max = std::numeric_limits<quint64>::max();
+    const struct { quint64 u; bool beyond; const char* text; } cases[] = {
+        {0, false, "0"},
+        {quint64(std::numeric_limits<qint64>::max()), false, "9223372036854775807"},
+        {quint64(1) << 63, true, "9223372036854775808"},
+        {max - 1, true, "18446744073709551614"},
+        {max, true, "18446744073709551615"},
+    };
+    for (const auto& c : cases) {
+        const Value v(c.u);
+        EXPECT_TRUE(v.is(Value::Type::Integer));
+        EXPECT_EQ(v.isUnsigned(), c.beyond) << c.text;
+        EXPECT_EQ(v.toUInt64(), c.u) << c.text;
+        EXPECT_EQ(v.description(), QLatin1String(c.text));
+        EXPECT_EQ(v.toDouble(), double(c.u)) << c.text;
+        EXPECT_EQ(v.toInt(), qint64(c.u)) << c.text;  // the bits, as the platform's numbers read them
+        const Value copy = v;
+        EXPECT_TRUE(copy == v && copy.isUnsigned() == v.isUnsigned());
+    }
+    // Smaller unsigned values are plain integers, as before.
+    EXPECT_FALSE(Value(quint64(42)).isUnsigned());
+    EXPECT_FALSE(Value(-1).isUnsigned());
+    EXPECT_EQ(Value(-1).toUInt64(), max);
+    EXPECT_EQ(Value(1e30).toUInt64(), max);
+    EXPECT_EQ(Value("18446744073709551615").toUInt64(), max);
+}
+
+TEST(Collections, DictionaryLooksUpAtEverySizeAndKeepsOrder)
+{
+    // Small dictionaries are searched in order, large ones through an index: both must agree
+    // with a plain model through inserts, replacements and removals.
+    for (int size : {0, 1, int(fw::Dictionary::IndexedCount), int(fw::Dictionary::IndexedCount) + 1, 100, 2000}) {
+        auto d = fw::Dictionary::create();
+        std::vector<std::pair<QString, qint64>> model;
+        for (int i = 0; i < size; ++i) {
+            const QString key = QStringLiteral("key %1").arg((i * 7919) % 10007);
+            d->setObject(i, key);
+            model.emplace_back(key, i);
+        }
+        // Replace every third, remove every fifth.
+        for (int i = 0; i < size; i += 3) {
+            d->setObject(-i, model[size_t(i)].first);
+            model[size_t(i)].second = -i;
+        }
+        for (int i = size - 1; i >= 0; --i)
+            if (i % 5 == 0) {
+                d->removeObjectForKey(model[size_t(i)].first);
+                model.erase(model.begin() + i);
+            }
+        ASSERT_EQ(d->count(), qint64(model.size())) << size;
+        QStringList keys;
+        for (const auto& [k, v] : model) {
+            keys << k;
+            EXPECT_TRUE(d->containsKey(k)) << size;
+            EXPECT_EQ(d->objectForKey(k).toInt(), v) << size;
+        }
+        EXPECT_EQ(d->allKeys(), keys) << size;
+        EXPECT_FALSE(d->containsKey(QStringLiteral("absent"))) << size;
+        EXPECT_TRUE(d->objectForKey(QStringLiteral("key 0 ")).isNull()) << size;
+        auto copy = d->copy();
+        EXPECT_TRUE(copy->isEqual(d.get())) << size;
+        copy->setDictionary(*d);
+        EXPECT_TRUE(copy->isEqual(d.get())) << size;
+        if (!model.empty()) {
+            copy->setObject(QStringLiteral("changed"), model.back().first);
+            EXPECT_FALSE(copy->isEqual(d.get())) << size;
+        }
+        d->removeAllObjects();
+        EXPECT_EQ(d->count(), 0);
+        EXPECT_FALSE(d->containsKey(keys.value(0, QStringLiteral("x"))));
+        d->setObject(1, QStringLiteral("again"));
+        EXPECT_EQ(d->objectForKey(QStringLiteral("again")).toInt(), 1);
+    }
+}
+
+TEST(Collections, DescriptionsOfSharedNestingStayBounded)
+{
+    // 40 levels, each holding the next twice: 2^40 paths through a few objects.
+    Value inner = QStringLiteral("leaf");
+    for (int i = 0; i < 40; ++i)
+        inner = fw::Array::create({inner, inner});
+    const QString text = inner.description();
+    EXPECT_LT(text.size(), 4 * fw::DescriptionBudget::Limit);
+    EXPECT_TRUE(text.contains(QLatin1String("leaf")));
+    EXPECT_TRUE(text.contains(QLatin1String("...")));
+    // A small collection describes whole, and the budget starts again for each description.
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(Value(fw::Dictionary::create({{"a", fw::Array::create({1, "x"})}})).description(),
+                  "{\n    a = (\n    1,\n    x\n);\n}");
+}
+
+TEST(Collections, EqualityOfSharedNestingIsLinear)
+{
+    // Two separate chains of 60 levels that each hold the next twice: 2^60 paths to compare
+    // when every path is walked, about 60 pairs when equal pairs are remembered.
+    auto chain = [](const Value& leaf, bool dictionaries) {
+        Value v = leaf;
+        for (int i = 0; i < 60; ++i)
+            v = dictionaries ? Value(fw::Dictionary::create({{"a", v}, {"b", v}})) : Value(fw::Array::create({v, v}));
+        return v;
+    };
+    for (bool dictionaries : {false, true}) {
+        EXPECT_TRUE(chain(1, dictionaries) == chain(1.0, dictionaries)) << dictionaries;
+        EXPECT_FALSE(chain(1, dictionaries) == chain(2, dictionaries)) << dictionaries;
+        // Remembered pairs do not outlive one comparison.
+        EXPECT_FALSE(chain(1, dictionaries) == chain(QStringLiteral("1"), dictionaries)) << dictionaries;
+    }
+    auto a = fw::make<fw::Set>(std::initializer_list<Value>{chain(1, false), 5});
+    auto b = fw::make<fw::Set>(std::initializer_list<Value>{5, chain(1, false)});
+    EXPECT_TRUE(a->isEqual(b.get()));
 }
 
 TEST(Collections, ArrayOperationsAndBounds)

@@ -222,6 +222,34 @@ TEST(ImageData, EncodingsRoundTrip)
     EXPECT_EQ(t->bitmapDataRGBA8(), seeThrough->bitmapDataRGBA8());
 }
 
+// A little-endian RGBA TIFF of 120 bytes that claims w x h pixels in one strip of the given
+// length (which the file does not hold).
+QByteArray tiffClaiming(quint32 w, quint32 h, quint16 compression, quint32 stripLength)
+{
+    QByteArray out("II*\0", 4);
+    auto put16 = [&](quint32 v) { out.append(char(v & 0xff)).append(char((v >> 8) & 0xff)); };
+    auto put32 = [&](quint32 v) { put16(v & 0xffff); put16(v >> 16); };
+    put32(8);
+    const struct { quint16 tag, type; quint32 count, value; } entries[] = {
+        {256, 4, 1, w}, {257, 4, 1, h}, {258, 3, 4, 110}, {259, 3, 1, compression}, {262, 3, 1, 2},
+        {273, 4, 1, 118}, {277, 3, 1, 4}, {279, 4, 1, stripLength},
+    };
+    put16(8);
+    for (const auto& e : entries) {
+        put16(e.tag);
+        put16(e.type);
+        put32(e.count);
+        put32(e.value);
+    }
+    put32(0);
+    while (out.size() < 110)
+        out.append('\0');
+    for (int i = 0; i < 4; ++i)
+        put16(8);
+    out.append("\x01\x02", 2);
+    return out;
+}
+
 TEST(ImageData, BadImagesGiveClearErrors)
 {
     const QByteArray png = encoded("png", 40, 30), jpeg = encoded("jpeg", 40, 30);
@@ -241,6 +269,10 @@ TEST(ImageData, BadImagesGiveClearErrors)
         {"huge declared size", pngDeclaring(100000, 100000), "exceeds the limit"},
         {"truncated tiff", tiff.left(tiff.size() - 20), "truncated strip data"},
         {"tiff header only", tiff.left(6), "truncated header"},
+        // 120 bytes that claim 8192 x 8192 pixels: refused before 256 MB are set aside.
+        {"tiff claiming more than its strip", tiffClaiming(8192, 8192, 1, 2), "truncated strip data"},
+        {"tiff strip past the end", tiffClaiming(8192, 8192, 1, 8192u * 8192u * 4u), "truncated strip data"},
+        {"packbits tiff claiming more than it can hold", tiffClaiming(8192, 8192, 32773, 2), "truncated strip data"},
     };
     for (const Case& c : cases) {
         auto img = make<Image>();
