@@ -2,9 +2,17 @@
 
 #include "Platform/Core/Array.h"
 
+#include <atomic>
+
 namespace fw {
 
 FW_DEFINE_CLASS(Dictionary, Object, Archivable)
+
+quint64 Dictionary::nextStamp()
+{
+    static std::atomic<quint64> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 Dictionary::Dictionary(std::initializer_list<Entry> entries)
 {
@@ -42,6 +50,7 @@ void Dictionary::setObject(const Value& v, const QString& key)
         removeObjectForKey(key);
         return;
     }
+    touch();
     auto it = index_.constFind(key);
     if (it != index_.constEnd()) {
         entries_[size_t(*it)].second = v;
@@ -56,6 +65,7 @@ void Dictionary::removeObjectForKey(const QString& key)
     auto it = index_.find(key);
     if (it == index_.end())
         return;
+    touch();
     const int at = *it;
     entries_.erase(entries_.begin() + at);
     index_.erase(it);
@@ -66,6 +76,7 @@ void Dictionary::removeObjectForKey(const QString& key)
 
 void Dictionary::removeAllObjects()
 {
+    touch();
     entries_.clear();
     index_.clear();
 }
@@ -87,6 +98,7 @@ void Dictionary::setDictionary(const Dictionary& other)
 
 void Dictionary::reindex()
 {
+    touch();
     index_.clear();
     for (size_t i = 0; i < entries_.size(); ++i)
         index_.insert(entries_[i].first, int(i));

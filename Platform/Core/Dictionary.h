@@ -35,6 +35,9 @@ public:
     void setDictionary(const Dictionary& other);
 
     const std::vector<Entry>& entries() const { return entries_; }
+    // Changes with every write; no two states of any dictionaries of the process share one, so
+    // a reader can tell that what it took from this dictionary still holds.
+    quint64 stamp() const { return stamp_; }
     std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
     std::vector<Entry>::const_iterator end() const { return entries_.end(); }
 
@@ -52,7 +55,10 @@ public:
 private:
     std::vector<Entry> entries_;
     QHash<QString, int> index_;
+    quint64 stamp_ = nextStamp();
     void reindex();
+    void touch() { stamp_ = nextStamp(); }
+    static quint64 nextStamp();
 };
 
 }  // namespace fw
