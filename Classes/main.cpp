@@ -1,4 +1,5 @@
 #include "Platform/Core/Bundle.h"
+#include "Platform/Core/ProcessorCheck.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Window.h"
 
@@ -6,6 +7,7 @@
 
 int main(int argc, char** argv)
 {
+    fw::requireProcessorSupportsBuild();
     fw::Application* app = fw::Application::initWithArguments(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Domovia"));
     fw::Bundle::mainBundle();

@@ -1,12 +1,21 @@
 // Formula evaluation: a template-sized expression over five variables, parsed once and
-// evaluated a million times, against the same arithmetic written directly in C++.
+// evaluated a million times, against the same arithmetic written directly in C++; and ten
+// typical kinds of expression, each against muParser (where it is installed) evaluating the
+// same text. The run ends with the ratio of each kind and their geometric mean.
 
 #include "Classes/Base/FormulaContainer.h"
 #include "Classes/Base/pilFormula.h"
 #include "Platform/Core/Dictionary.h"
+#include "bench/RatioReport.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <string>
+#include <vector>
+
+#if DOMOVIA_HAVE_MUPARSER
+#include <muParser.h>
+#endif
 
 namespace {
 
@@ -57,6 +66,91 @@ void BM_FormulaParse(benchmark::State& state)
 }
 BENCHMARK(BM_FormulaParse)->Unit(benchmark::kMicrosecond);
 
+// ---------------------------------------------------------------------------
+// Ten kinds of expression, side by side.
+
+struct Kind {
+    const char* name;
+    std::string text;
+};
+
+std::string sum32()
+{
+    std::string s;
+    for (int i = 0; i < 32; ++i)
+        s += (i ? "+x" : "x") + std::to_string(i);
+    return s;
+}
+
+const std::vector<Kind>& kinds()
+{
+    static const std::vector<Kind> k = {
+        {"sum", "a+b"},
+        {"sumOfProducts", "a*b+c*d"},
+        {"product", "a*b*c*d*e"},
+        {"mixed", "(a+b)*(c-d)/e"},
+        {"trigonometry", "sin(a)*cos(b)+sqrt(c)"},
+        {"nestedFunctions", "sin(cos(sqrt(a)))"},
+        {"hypotenuse", "sqrt(a*a+b*b)"},
+        {"powers", "a^2+b^3"},
+        {"powerAndConstants", "(a+1)^2*3-c^0.5"},
+        {"sum32", sum32()},
+    };
+    return k;
+}
+
+// Names and values of the variables every kind may read.
+std::vector<std::pair<std::string, double>> values()
+{
+    std::vector<std::pair<std::string, double>> v = {{"a", 1.37}, {"b", 2.5}, {"c", 0.75}, {"d", 3.0}, {"e", 7.0}};
+    for (int i = 0; i < 32; ++i)
+        v.push_back({"x" + std::to_string(i), i * 0.37 - 3});
+    return v;
+}
+
+void evaluateDomovia(benchmark::State& state, const Kind& kind)
+{
+    auto d = fw::Dictionary::create();
+    for (const auto& [name, value] : values())
+        d->setObject(FormulaContainer::containerWithText(QString::number(value)), QString::fromStdString(name));
+    pilFormula f(QString::fromStdString(kind.text));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.Evaluate(d.get()));
+}
+
+#if DOMOVIA_HAVE_MUPARSER
+void evaluateMuParser(benchmark::State& state, const Kind& kind)
+{
+    auto vs = values();
+    std::vector<double> storage;
+    storage.reserve(vs.size());
+    mu::Parser p;
+    for (const auto& [name, value] : vs) {
+        storage.push_back(value);
+        p.DefineVar(name, &storage.back());
+    }
+    p.SetExpr(kind.text);
+    p.Eval();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(p.Eval());
+}
+#endif
+
+bool registerKinds()
+{
+    for (const Kind& k : kinds()) {
+        benchmark::RegisterBenchmark((std::string("Domovia/") + k.name).c_str(), evaluateDomovia, k);
+#if DOMOVIA_HAVE_MUPARSER
+        benchmark::RegisterBenchmark((std::string("muParser/") + k.name).c_str(), evaluateMuParser, k);
+#endif
+    }
+    return true;
+}
+const bool kRegistered = registerKinds();
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return bench::runWithRatios(argc, argv, {{"Domovia", "muParser"}});
+}

@@ -14,6 +14,8 @@ FormulaContainer* FormulaContainer::initWithFormula(pilFormula* formula)
     if (_formula != formula)
         delete _formula;
     _formula = formula;
+    // The container may already be a variable of a dictionary that formulas have resolved.
+    pilFormulaProgram::InvalidateAllResolutions();
     return this;
 }
 

@@ -1,6 +1,8 @@
 #include "Classes/Base/pilFormula.h"
 
 #include "Classes/Base/FormulaContainer.h"
+#include "Classes/Base/FoundationExt.h"
+#include "Classes/Base/pilFormulaOps.h"
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Log.h"
 
@@ -54,15 +56,6 @@ namespace {
 
 const QString kSeed = QStringLiteral("seed");
 
-// Truncation toward zero into 32 bits; values outside the range give the integer
-// indefinite value, as the processor's conversion does.
-std::int32_t truncateToInt(float v)
-{
-    if (!(v > -2147483649.0f && v < 2147483648.0f))
-        return INT32_MIN;
-    return std::int32_t(v);
-}
-
 const pilFormula* containedFormula(const fw::Value& v)
 {
     fw::Object* o = v.toObject();
@@ -102,15 +95,13 @@ const pilFormula* pilFormula::Variable::lookUp(const fw::Dictionary* variables) 
 }
 
 
+pilFormula::Variable::Variable(const QString& n) : name(StringExt::trim(n)) {}
+
 float pilFormula::PerlinNoiseModifier::Apply(float x, const fw::Dictionary* variables) const
 {
-    std::uint32_t s = 218139u;
-    if (const pilFormula* seed = formulaOf(variables, kSeed))
-        s = std::uint32_t(truncateToInt(EvaluateReferenced(seed, variables, kSeed))) * 57u;
-    std::uint32_t n = std::uint32_t(truncateToInt(x)) + s;
-    n = (n << 13) ^ n;
-    std::uint32_t m = (n * (n * n * 15731u + 789221u) + 1376312589u) & 0x7fffffffu;
-    return 1.0f - float(m) * (1.0f / 1073741824.0f);
+    const pilFormula* seed = formulaOf(variables, kSeed);
+    const float seedValue = seed ? EvaluateReferenced(seed, variables, kSeed) : 0.0f;
+    return pilFormulaOps::perlinNoise(x, pilFormulaOps::noiseSeed(seed != nullptr, seedValue));
 }
 
 float pilFormula::Variable::Evaluate(const fw::Dictionary* variables) const
@@ -123,9 +114,10 @@ float pilFormula::Addition::Combine(float l, float r) const { return l + r; }
 float pilFormula::Subtraction::Combine(float l, float r) const { return l - r; }
 float pilFormula::Multiplication::Combine(float l, float r) const { return l * r; }
 float pilFormula::Division::Combine(float l, float r) const { return l / r; }
-float pilFormula::Exponentiation::Combine(float l, float r) const { return std::pow(l, r); }
+float pilFormula::Exponentiation::Combine(float l, float r) const { return pilFormulaOps::power(l, r); }
+float pilFormula::AngleOfVector::Combine(float l, float r) const { return pilFormulaOps::angleOfVector(l, r); }
 
-float pilFormula::AngleOfVector::Combine(float l, float r) const
+float pilFormulaOps::angleOfVector(float l, float r)
 {
     const double pi = 3.14159265358979323846;
     double x = l, y = r, a;
@@ -138,7 +130,9 @@ float pilFormula::AngleOfVector::Combine(float l, float r) const
         deg -= 360.0;
     while (deg < 0.0)
         deg += 360.0;
-    return float(deg);
+    // Just below 0 the sum lands on 360 (in double, or when rounded to float): that is 0.
+    const float out = float(deg);
+    return out < 360.0f ? out : 0.0f;
 }
 
 // ---------------------------------------------------------------------------
@@ -178,7 +172,7 @@ float pilFormula::EvaluateReferenced(const pilFormula* formula, const fw::Dictio
     }
     st.formulas[st.count++] = formula;
     st.totalDepth += formula->depth;
-    float v = formula->root->Evaluate(variables);
+    float v = formula->program.RunGuarded(variables);
     st.totalDepth -= formula->depth;
     --st.count;
     if (st.cycleStart) {
@@ -192,7 +186,7 @@ float pilFormula::EvaluateReferenced(const pilFormula* formula, const fw::Dictio
 
 float pilFormula::Evaluate(const fw::Dictionary* variables) const
 {
-    return EvaluateReferenced(this, variables, QString());
+    return root ? program.Run(variables, this) : 0.0f;
 }
 
 QString pilFormula::Print() const
@@ -239,7 +233,10 @@ void pilFormula::swap(pilFormula& o) noexcept
 {
     std::swap(root, o.root);
     pool.swap(o.pool);
+    program.swap(o.program);
     std::swap(depth, o.depth);
+    // Either may be a variable's formula that a resolution took as a number.
+    pilFormulaProgram::InvalidateAllResolutions();
 }
 
 void pilFormula::parseText(const QString& text)
@@ -258,6 +255,7 @@ void pilFormula::parseText(const QString& text)
             depth = d;
         }
     }
+    program.Compile(root);
     text_ = nullptr;
 }
 
@@ -415,7 +413,7 @@ pilFormula::Node* pilFormula::Parse(const QString& text, int& position)
     auto closeToken = [&](int end) {
         if (kind == TokenKind::None)
             return;
-        QString t = text.mid(tokenStart, end - tokenStart).trimmed();
+        QString t = StringExt::trim(text.mid(tokenStart, end - tokenStart));
         TokenKind k = kind;
         kind = TokenKind::None;
         if (k == TokenKind::Number) {

@@ -10,6 +10,7 @@
 
 #include "Classes/Base/pilFormulaNode.h"
 #include "Classes/Base/pilFormulaNodePool.h"
+#include "Classes/Base/pilFormulaProgram.h"
 
 #include <atomic>
 
@@ -30,7 +31,7 @@ public:
 
     class Variable : public Node {
     public:
-        explicit Variable(const QString& n) : name(n.trimmed()) {}
+        explicit Variable(const QString& n);
         QString Print() const override { return name; }
         float Evaluate(const fw::Dictionary* variables) const override;
         const QString& GetName() const { return name; }
@@ -128,8 +129,10 @@ public:
     int GetDepth() const { return depth; }
 
     // The value of the root with the variables; 0 without a root. A variable whose formula
-    // refers back to itself evaluates to 0 with one log line.
+    // refers back to itself evaluates to 0 with one log line. Runs the compiled program, which
+    // gives the tree's value; the tree is not to be changed once parsed.
     float Evaluate(const fw::Dictionary* variables) const;
+    const pilFormulaProgram& GetProgram() const { return program; }
     // The print form of the root, empty without one.
     QString Print() const;
 
@@ -150,6 +153,7 @@ private:
 
     Node* root = nullptr;
     pilFormulaNodePool pool;
+    pilFormulaProgram program;
     int depth = 0;
     // Parse state of the text being read.
     int nesting_ = 0;

@@ -2,9 +2,17 @@
 
 #include "Platform/Core/Array.h"
 
+#include <atomic>
+
 namespace fw {
 
 FW_DEFINE_CLASS(Dictionary, Object, Archivable)
+
+quint64 Dictionary::nextStamp()
+{
+    static std::atomic<quint64> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 Dictionary::Dictionary(std::initializer_list<Entry> entries)
 {
@@ -46,6 +54,7 @@ void Dictionary::insertIntoIndex(quint32 position, quint32 hash)
 
 void Dictionary::reindex()
 {
+    touch();
     index_.clear();
     if (entries_.size() <= IndexedCount) {
         index_.shrink_to_fit();
@@ -110,6 +119,7 @@ void Dictionary::setObject(const Value& v, const QString& key)
         removeObjectForKey(key);
         return;
     }
+    touch();
     const qint64 at = find(key);
     if (at >= 0) {
         entries_[size_t(at)].second = v;
@@ -123,6 +133,7 @@ void Dictionary::removeObjectForKey(const QString& key)
     const qint64 at = find(key);
     if (at < 0)
         return;
+    touch();
     entries_.erase(entries_.begin() + at);
     // Positions after it moved; removal is linear anyway.
     if (!index_.empty())
@@ -131,6 +142,7 @@ void Dictionary::removeObjectForKey(const QString& key)
 
 void Dictionary::removeAllObjects()
 {
+    touch();
     entries_.clear();
     index_.clear();
     index_.shrink_to_fit();

@@ -34,6 +34,9 @@ public:
     void setDictionary(const Dictionary& other);
 
     const std::vector<Entry>& entries() const { return entries_; }
+    // Changes with every write; no two states of any dictionaries of the process share one, so
+    // a reader can tell that what it took from this dictionary still holds.
+    quint64 stamp() const { return stamp_; }
     std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
     std::vector<Entry>::const_iterator end() const { return entries_.end(); }
 
@@ -64,7 +67,10 @@ private:
     qint64 find(const QString& key) const;  // position or -1
     void append(const QString& key, const Value& v);
     void insertIntoIndex(quint32 position, quint32 hash);
+    quint64 stamp_ = nextStamp();
     void reindex();
+    void touch() { stamp_ = nextStamp(); }
+    static quint64 nextStamp();
 };
 
 }  // namespace fw

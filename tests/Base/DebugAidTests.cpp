@@ -1,13 +1,17 @@
 #include "Classes/Base/AccessorTracker.h"
 #include "Classes/Base/DebugDesc_Collection.h"
 #include "Classes/Base/DebugGLText.h"
+#include "Classes/Base/DebugViews.h"
 #include "Classes/Base/DetailTracker.h"
 #include "Classes/Base/LocalizationValidator.h"
 #include "Classes/Base/RetainCallStack.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Graphics/Image.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+#include <cmath>
+#include <utility>
 #include <gtest/gtest.h>
 
 TEST(DebugDesc, CollectionsReduceToWhatChanged)
@@ -49,6 +53,61 @@ TEST(DebugDesc, CollectionsReduceToWhatChanged)
     EXPECT_FALSE(c->valueForDescKey("p").toString().isEmpty());
 }
 
+// Callers describe their state through the interface alone.
+TEST(DebugDesc, CollectionsServeThroughTheInterface)
+{
+    auto c = DebugDesc::desc();
+    IDebugDesc* desc = c.get();
+    EXPECT_TRUE(desc->isEmpty());
+    desc->addKey_intValue("b", 2);
+    desc->addKey_stringValue("a", "x");
+    EXPECT_FALSE(desc->isEmpty());
+    EXPECT_EQ(desc->asDebugString(), "a=x\rb=2\r");
+    auto earlier = DebugDesc::desc();
+    earlier->addKey_intValue("b", 2);
+    EXPECT_EQ(desc->reduceToDeltaWith(earlier.get()), desc);
+    EXPECT_EQ(desc->keys(), QStringList{"a"});
+    EXPECT_EQ(desc->values(), QStringList{"x"});
+}
+
+TEST(DebugViews, FillTheDirtyAreaWithATintAndFrameTheBounds)
+{
+    struct Case {
+        const char* name;
+        fw::Ref<fw::View> view;
+        int tint[3];   // 0-255
+        int frame[3];
+    };
+    const Case cases[] = {
+        {"BlueView", fw::View::create<BlueView>(fw::Rect(0, 0, 40, 30)), {170, 170, 255}, {0, 0, 255}},
+        {"RedView", fw::View::create<RedView>(fw::Rect(0, 0, 40, 30)), {255, 170, 170}, {255, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        auto image = fw::Image::imageWithSize(fw::Size(40, 30));
+        image->mutableQImage().fill(0);
+        image->lockFocus();
+        c.view->drawRect(fw::Rect(10, 5, 20, 10));
+        image->unlockFocus();
+        // A view point (x, y) is the pixel (x, 29 - y): the image's rows run down.
+        auto isColour = [&](int x, int y, const int (&rgb)[3]) {
+            const fw::Color p = image->colorAtPixel(x, 29 - y);
+            return std::abs(p.red * 255 - rgb[0]) <= 1 && std::abs(p.green * 255 - rgb[1]) <= 1 &&
+                   std::abs(p.blue * 255 - rgb[2]) <= 1 && p.alpha == 1.0;
+        };
+        auto isUntouched = [&](int x, int y) { return image->colorAtPixel(x, 29 - y).alpha == 0; };
+        // The dirty area, to its edges, and nothing beside it.
+        for (auto [x, y] : {std::pair{10, 5}, {29, 14}, {20, 10}})
+            EXPECT_TRUE(isColour(x, y, c.tint)) << c.name << " tint at " << x << "," << y;
+        for (auto [x, y] : {std::pair{9, 10}, {30, 10}, {20, 4}, {20, 15}, {5, 25}})
+            EXPECT_TRUE(isUntouched(x, y)) << c.name << " outside the dirty area at " << x << "," << y;
+        // The frame: the outermost pixels of the bounds on all four sides, one pixel wide.
+        for (auto [x, y] : {std::pair{0, 0}, {39, 29}, {0, 15}, {39, 15}, {20, 0}, {20, 29}})
+            EXPECT_TRUE(isColour(x, y, c.frame)) << c.name << " frame at " << x << "," << y;
+        for (auto [x, y] : {std::pair{1, 15}, {38, 15}, {20, 1}, {20, 28}})
+            EXPECT_TRUE(isUntouched(x, y)) << c.name << " inside the frame at " << x << "," << y;
+    }
+}
+
 namespace {
 struct Updater : ITrackedUpdater {
     QString key;
@@ -72,21 +131,29 @@ TEST(DebugTrackers, AccessorAndDetailTracking)
     EXPECT_TRUE(log.contains("-[AccessorTracker _endUpdateKey:] - [_data objectForKey:pKey] != NULL ( update walls )"));
     EXPECT_TRUE(log.contains("!LOG_ACCESSOR_EFFICIENCY"));
 
+    // The tracker is shared by the process: what earlier runs of this test left in it stays.
+    auto countOf = [](const QString& key) {
+        for (const auto& e : DetailTracker::shared()->entries())
+            if (e->_key == key)
+                return e->_durationCount;
+        return 0;
+    };
+    const int wallsBefore = countOf("wall rendering (det)");
     for (int i = 0; i < 3; ++i) {
         DetailTracker::beginRenderWall();
         DetailTracker::endRenderWall();
     }
     DetailTracker::beginRenderSkybox();
     DetailTracker::endRenderSkybox();
+    const int walls = countOf("wall rendering (det)");
+    EXPECT_EQ(walls, wallsBefore + 3);
     auto entries = DetailTracker::shared()->entries();
     ASSERT_EQ(entries.size(), 2u);
-    int walls = entries[0]->_key == "wall rendering (det)" ? 0 : 1;
-    EXPECT_EQ(entries[size_t(walls)]->_durationCount, 3);
     EXPECT_GE(entries[0]->_durationAvg, entries[1]->_durationAvg);
     QTemporaryDir home;
     QString text = DetailTracker::logAverageDurations(home.path());
     EXPECT_TRUE(text.contains("'wall rendering (det)' :"));
-    EXPECT_TRUE(text.contains("3 x\r"));
+    EXPECT_TRUE(text.contains(QString("%1 x\r").arg(walls)));
     EXPECT_EQ(QDir(home.filePath("Desktop/DetailTracker")).entryList(QDir::Files).size(), 1);
     EXPECT_TRUE(log.contains("!LOG_DETAIL_EFFICIENCY"));
 }
