@@ -7,6 +7,7 @@
 #include "Model/Wall.h"
 #include "Platform/Core/Log.h"
 
+#include <QtCore/QSet>
 #include <cmath>
 
 bool RoomFacade::_hasTooShortWall(Room* room)
@@ -53,13 +54,14 @@ RoomDictionary RoomFacade::roomsForNodes(const std::vector<IRoomNode*>& nodes, c
             found.push_back(room);
         }
     }
-    for (size_t i = 0; i < found.size(); ++i) {
-        for (size_t j = 0; j < i; ++j) {
-            if (found[j]->unique() == found[i]->unique()) {
-                fw::logf("%s - %@ : %@", name, QStringLiteral("room exists more than one time! unique"), found[i]->unique());
-                break;
-            }
-        }
+    // By a hash of the uniques seen: comparing pairs made large plans quadratic.
+    QSet<QString> seen;
+    seen.reserve(qsizetype(found.size()));
+    for (const fw::Ref<Room>& room : found) {
+        if (seen.contains(room->unique()))
+            fw::logf("%s - %@ : %@", name, QStringLiteral("room exists more than one time! unique"), room->unique());
+        else
+            seen.insert(room->unique());
     }
     return result;
 }

@@ -1,9 +1,10 @@
 #include "Building/TrianglePreValidate.h"
 
-#include "Building/LineGeometry.h"
-#include "Building/RoomGraph.h"
+#include "Building/MLine.h"
 #include "Model/Wall.h"
 
+#include <cmath>
+#include <numbers>
 
 bool TrianglePreValidate::triangulationMightFail(const NodeStubList& stubs)
 {
@@ -19,14 +20,17 @@ bool TrianglePreValidate::triangulationMightFail(const NodeStubList& stubs)
         if (!Wall::length2LongEnough(float(dx * dx + dy * dy)))
             return true;
     }
+    // A spike: the next segment runs back within half a degree of the reverse direction, that
+    // is the angle between the two directions exceeds 179.5 degrees. Its cosine tells, without
+    // an angle per segment.
+    static const double limit = -std::cos(0.5 * std::numbers::pi / 180.0);
     for (size_t j = 0; j < n; ++j) {
-        double a = LineAngle(segments[j]) - LineAngle(segments[j + 1 == n ? 0 : j + 1]);
-        while (a >= 360.0)
-            a -= 360.0;
-        while (a < 0.0)
-            a += 360.0;
-        const float difference = float(a);
-        if (difference > 179.5f && difference < 180.5f)
+        const MLine& a = segments[j];
+        const MLine& b = segments[j + 1 == n ? 0 : j + 1];
+        const double ux = a.end.x - a.start.x, uy = a.end.y - a.start.y;
+        const double vx = b.end.x - b.start.x, vy = b.end.y - b.start.y;
+        const double dot = ux * vx + uy * vy;
+        if (dot < limit * std::sqrt((ux * ux + uy * uy) * (vx * vx + vy * vy)))
             return true;
     }
     return false;

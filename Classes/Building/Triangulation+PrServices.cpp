@@ -1,7 +1,7 @@
-// The ear test, the polygon paths and the rebuild test.
+// The ear test, the polygon lookups and the rebuild test.
 #include "Building/Triangulation.h"
 
-#include "Building/LineGeometry.h"
+#include "Building/TriangulationPredicates.h"
 #include "Platform/Core/Log.h"
 
 #include <QtCore/QHash>
@@ -25,59 +25,70 @@ Triangulation::PointTable Triangulation::_pointTable(const NodeStubList& stubs)
     return t;
 }
 
-Triangulation::EarTestIndex Triangulation::_polygonFromNodeStubs(const std::vector<uint64_t>& positions, const PointTable& table)
+namespace {
+
+// The positions of the points that may lie in an ear of a simple outline: corners that do not
+// turn as the outline does (reflex, in line with their neighbours, or on top of one). A
+// corner only ever turns less as its neighbours are clipped, so these stay all there are.
+std::vector<uint32_t> cornersThatMayBlock(const std::vector<fw::Point>& o, int turn)
 {
-    if (positions.size() < 3)
+    std::vector<uint32_t> r;
+    const size_t n = o.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (triangulation::orientation(o[i == 0 ? n - 1 : i - 1], o[i], o[i + 1 == n ? 0 : i + 1]) != turn)
+            r.push_back(uint32_t(i));
+    }
+    return r;
+}
+
+std::vector<uint32_t> allPositions(size_t n)
+{
+    std::vector<uint32_t> r(n);
+    for (size_t i = 0; i < n; ++i)
+        r[i] = uint32_t(i);
+    return r;
+}
+
+}  // namespace
+
+Triangulation::EarTestIndex::EarTestIndex(const PointTable& t, bool onlyCornersThatMayBlock)
+    : table(t)
+    , turn(triangulation::outlineOrientation(t.origins))
+    , points(t.origins, onlyCornersThatMayBlock ? cornersThatMayBlock(t.origins, turn) : allPositions(t.origins.size()))
+{
+}
+
+Triangulation::EarTestIndex Triangulation::_polygonFromNodeStubs(const PointTable& table, bool forClipping)
+{
+    if (table.origins.size() < 3)
         fw::logf("%s - %@", "-[Triangulation(PrServices) _polygonFromNodeStubs:]", QStringLiteral("[pNodeStubs count] < 3!"));
-    return EarTestIndex(table, positions);
+    return EarTestIndex(table, forClipping);
 }
 
-bool Triangulation::_polyIsDegenerate(uint64_t a, uint64_t b, uint64_t c, const PointTable& table)
+bool Triangulation::_polyIsValid(uint64_t a, uint64_t b, uint64_t c, const EarTestIndex& lookup)
 {
+    const PointTable& table = lookup.table;
     const fw::Point& pa = table.origins[size_t(a)];
     const fw::Point& pb = table.origins[size_t(b)];
     const fw::Point& pc = table.origins[size_t(c)];
-    const float sideSquared = float((pb.x - pa.x) * (pb.x - pa.x) + (pb.y - pa.y) * (pb.y - pa.y));
-    if (std::sqrt(sideSquared) < 0.01f)
-        return true;
-    const fw::Point v = vectorFromPointToLine(pc, MLine(pa, pb));
-    return std::hypot(v.x, v.y) < 0.01;
-}
-
-bool Triangulation::_polyIsValid(uint64_t a, uint64_t b, uint64_t c, EarTestIndex& lookup, const PointTable& table)
-{
-    if (_polyIsDegenerate(a, b, c, table))
+    // A corner is an ear only when it turns as the outline does: reflex corners and corners
+    // on one line with their neighbours never are.
+    if (lookup.turn == 0 || triangulation::orientation(pa, pb, pc) != lookup.turn)
         return false;
-    const fw::Point& pa = table.origins[size_t(a)];
-    const fw::Point& pb = table.origins[size_t(b)];
-    const fw::Point& pc = table.origins[size_t(c)];
-    // The centroid alone tells an ear (inside) from a reflex corner, in either orientation.
-    // Every point is finite here (checked before clipping), so no containment test logs.
-    const fw::Point centroid((pa.x + pb.x + pc.x) / 3.0, (pa.y + pb.y + pc.y) / 3.0);
-    if (!lookup.remaining.containsPoint(centroid))
-        return false;
-    const PlanPolygon triangle({pa, pb, pc});
     const fw::Object* oa = table.objects[size_t(a)];
     const fw::Object* ob = table.objects[size_t(b)];
     const fw::Object* oc = table.objects[size_t(c)];
-    // Points already clipped away count too.
-    return !lookup.points.anyInTriangle(pa, pb, pc, [&](uint32_t j) {
+    // A point on a side blocks the ear as one inside does: the new side would run through it
+    // and the rest of the outline would touch itself there. Points already clipped away
+    // count too (they stay in the lookup); a point on top of a corner (an outline that
+    // touches itself there) does not.
+    return !lookup.points.anyInTriangle(pa, pb, pc, lookup.turn, [&](uint32_t j) {
         const fw::Object* o = table.objects[j];
-        return o != oa && o != ob && o != oc && triangle.containsPoint(table.origins[j]);
+        if (o == oa || o == ob || o == oc)
+            return false;
+        const fw::Point& q = table.origins[j];
+        return q != pa && q != pb && q != pc && triangulation::inClosedTriangle(pa, pb, pc, lookup.turn, q);
     });
-}
-
-bool Triangulation::_triangleIsEmptyForIndex(int index, const std::vector<uint64_t>& remaining, const PointTable& table)
-{
-    const int k = int(remaining.size());
-    const fw::Point& p = table.origins[size_t(remaining[size_t(index == 0 ? k - 1 : index - 1)])];
-    const fw::Point& c = table.origins[size_t(remaining[size_t(index)])];
-    const fw::Point& n = table.origins[size_t(remaining[size_t(index + 1 >= k ? 0 : index + 1)])];
-    auto squared = [](const fw::Point& a, const fw::Point& b) { return float((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y)); };
-    if (squared(p, c) < 1.0f || squared(c, n) < 1.0f || squared(p, n) < 1.0f)
-        return true;
-    const fw::Point v = vectorFromPointToLine(c, MLine(p, n));
-    return std::hypot(v.x, v.y) < 0.1;
 }
 
 bool Triangulation::_needsRebuildAfterGeometryChanged() const
@@ -87,15 +98,33 @@ bool Triangulation::_needsRebuildAfterGeometryChanged() const
     if (stubs.size() != _pointCountAtClipping || stubs.size() < 3)
         return true;
     const PointTable table = _pointTable(stubs);
+    const EarTestIndex lookup = _polygonFromNodeStubs(table, false);
     std::vector<uint64_t> all(stubs.size());
     for (size_t i = 0; i < all.size(); ++i)
         all[i] = i;
-    EarTestIndex lookup = _polygonFromNodeStubs(all, table);
+    RemainingOutline outline(table.origins, all);
+    double twiceArea = 0;
     for (const auto& t : _triangles) {
-        if (t->index1() >= stubs.size() || t->index2() >= stubs.size() || t->index3() >= stubs.size())
+        const uint64_t a = t->index1(), b = t->index2(), c = t->index3();
+        if (a >= stubs.size() || b >= stubs.size() || c >= stubs.size())
             return true;
-        if (!_polyIsValid(t->index1(), t->index2(), t->index3(), lookup, table))
+        if (!_polyIsValid(a, b, c, lookup))
             return true;
+        const fw::Point& pa = table.origins[size_t(a)];
+        const fw::Point& pb = table.origins[size_t(b)];
+        const fw::Point& pc = table.origins[size_t(c)];
+        if (!outline.containsPoint(fw::Point((pa.x + pb.x + pc.x) / 3.0, (pa.y + pb.y + pc.y) / 3.0)))
+            return true;
+        twiceArea += std::fabs((pb.x - pa.x) * (pc.y - pa.y) - (pc.x - pa.x) * (pb.y - pa.y));
     }
-    return false;
+    // Corners that were left on one line got no triangle; once one of them has moved off
+    // that line the triangles no longer cover the outline.
+    double outlineTwiceArea = 0;
+    const fw::Point& o = table.origins[0];
+    for (size_t i = 1; i + 1 < table.origins.size(); ++i) {
+        const fw::Point& u = table.origins[i];
+        const fw::Point& v = table.origins[i + 1];
+        outlineTwiceArea += (u.x - o.x) * (v.y - o.y) - (v.x - o.x) * (u.y - o.y);
+    }
+    return std::fabs(twiceArea - std::fabs(outlineTwiceArea)) > 1e-9 * std::fabs(outlineTwiceArea);
 }

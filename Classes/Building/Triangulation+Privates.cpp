@@ -1,11 +1,32 @@
 // The clipping loop.
 #include "Building/Triangulation.h"
 
+#include "Building/TriangulationPredicates.h"
 #include "Platform/Core/Log.h"
 
 #include <cmath>
 
 static constexpr const char* kTriangulateName = "-[Triangulation(Privates) _triangulate]";
+
+Triangulation::Remaining::Remaining(size_t n) : next(n), previous(n), count(n)
+{
+    for (size_t i = 0; i < n; ++i) {
+        next[i] = uint32_t(i + 1 == n ? 0 : i + 1);
+        previous[i] = uint32_t(i == 0 ? n - 1 : i - 1);
+    }
+}
+
+void Triangulation::Remaining::remove(uint32_t corner)
+{
+    const uint32_t p = previous[corner], n = next[corner];
+    next[p] = n;
+    previous[n] = p;
+    // The ring keeps the source's order, so the corner after the first is the next earliest.
+    if (corner == first)
+        first = n;
+    if (--count == 0)
+        first = 0;
+}
 
 void Triangulation::_triangulate()
 {
@@ -19,103 +40,157 @@ void Triangulation::_triangulate()
     if (n < 3)
         return;
     const PointTable table = _pointTable(stubs);
-    std::vector<uint64_t> remaining(n);
-    for (size_t i = 0; i < n; ++i)
-        remaining[i] = i;
-    EarTestIndex lookup = _polygonFromNodeStubs(remaining, table);
+    Remaining remaining(n);
+    _dropRepeatedPoints(remaining, table);
+    const EarTestIndex lookup = _polygonFromNodeStubs(table, true);
 
-    // A failed try changes nothing but the position, so once a whole round of corners has
-    // failed none ever will: stop there rather than after a fixed number of steps, which would
-    // leave finely drawn spirals half covered.
-    int index = 0;
-    size_t failuresInRow = 0;
-    while (remaining.size() >= 3) {
-        if (failuresInRow >= remaining.size()) {
+    // Clipping tries the corner at the position; a success leaves the position on the corner
+    // after the clipped one, a failure moves it on by one. A failed try changes nothing, and a
+    // corner keeps failing until one of its neighbours is clipped (points never leave the
+    // lookup), so the corners known to fail are passed over at once: the next corner tried is
+    // the first one on from the position not known to fail. When every corner is known to
+    // fail, no further clip is possible; with exact tests a simple outline always has an ear,
+    // so only an outline that crosses itself stops with area left.
+    CornerSet untried(n);
+    for (uint32_t c = remaining.first, k = 0; k < remaining.count; ++k, c = remaining.next[c])
+        untried.insert(c);
+    uint32_t position = remaining.first;
+    while (remaining.count >= 3) {
+        if (remaining.count == 3) {
+            // Three points on one line: a triangle of no area would only disturb the meshes
+            // and the convex pieces built from the triangles.
+            if (_remainingEnclosesNoArea(remaining, table))
+                remaining.count = 0;
+            else
+                _removeRestFromRemaining(remaining, table);
+            break;
+        }
+        const std::optional<uint32_t> corner = untried.nextFrom(position);
+        if (!corner) {
             // Points left on one line (the base of a comb, a corner the outline touches twice)
             // enclose nothing: the polygon is covered.
             if (_remainingEnclosesNoArea(remaining, table))
                 break;
             fw::logf("%s - %@", kTriangulateName, QStringLiteral("TRIANGULATION TERMINATED (ENDLESS LOOP)!"));
-            fw::logf("%s - %@ : %i", kTriangulateName, QStringLiteral("\t[remaining count]"), int(remaining.size()));
+            fw::logf("%s - %@ : %i", kTriangulateName, QStringLiteral("\t[remaining count]"), int(remaining.count));
             fw::log(QStringLiteral(" "));
             break;
         }
-        if (remaining.size() >= 4) {
-            const bool success = _tryToRemoveNode(index, remaining, table, lookup);
-            failuresInRow = success ? 0 : failuresInRow + 1;
-            index = _incrementIndex(index, success, remaining, table);
-        } else if (_remainingEnclosesNoArea(remaining, table)) {
-            // Three points on one line: a triangle of no area would only disturb the meshes
-            // and the convex pieces built from the triangles.
-            remaining.clear();
+        const uint32_t p = remaining.previous[*corner], next = remaining.next[*corner];
+        untried.erase(*corner);
+        if (_tryToRemoveNode(*corner, remaining, lookup)) {
+            untried.insert(p);  // both have a new neighbour
+            untried.insert(next);
+            position = next;
         } else {
-            _removeRestFromRemaining(remaining, table);
+            position = *corner;
         }
     }
 }
 
-bool Triangulation::_tryToRemoveNode(int index, std::vector<uint64_t>& remaining, const PointTable& table, EarTestIndex& lookup)
+void Triangulation::_appendTriangle(uint32_t p, uint32_t c, uint32_t n, const PointTable& table)
 {
-    const int k = int(remaining.size());
-    const uint64_t p = remaining[size_t(index == 0 ? k - 1 : index - 1)];
-    const uint64_t c = remaining[size_t(index)];
-    const uint64_t n = remaining[size_t(index + 1 == k ? 0 : index + 1)];
-    if (!_polyIsValid(p, c, n, lookup, table))
+    _triangles.push_back(
+        Poly::polyWithTriangulationSource(_triangulationSource, table.firstPosition[p], table.firstPosition[c], table.firstPosition[n]));
+}
+
+bool Triangulation::_diagonalStartsInside(uint32_t from, uint32_t toward, uint32_t to, bool fromStart, const Remaining& remaining,
+                                          const EarTestIndex& lookup)
+{
+    // The outline round `from` leaves it toward the ear's corner and toward `other`, its
+    // other neighbour (the first one not on top of it). The new side from -> to must start
+    // inside that angle; in a simple outline it always does, so this only turns away ears of
+    // what is left of an outline that touches itself (a spike back to a shared corner).
+    const std::vector<fw::Point>& o = lookup.table.origins;
+    uint32_t other = fromStart ? remaining.previous[from] : remaining.next[from];
+    for (size_t k = 0; k < remaining.count && o[other] == o[from]; ++k)
+        other = fromStart ? remaining.previous[other] : remaining.next[other];
+    if (o[other] == o[from])
         return false;
-    _triangles.push_back(Poly::polyWithTriangulationSource(_triangulationSource, table.firstPosition[p], table.firstPosition[c],
-                                                           table.firstPosition[n]));
-    remaining.erase(remaining.begin() + index);
-    lookup.remaining.remove(c);
-    if (remaining.size() <= 2)
-        remaining.clear();
+    const int t = lookup.turn;
+    const int corner = fromStart ? triangulation::orientation(o[other], o[from], o[toward]) : triangulation::orientation(o[toward], o[from], o[other]);
+    if (corner == -t)
+        return true;  // a reflex angle holds every direction on the ear's side
+    if (corner == t)  // along the other side counts: the outline touches itself there
+        return fromStart ? triangulation::orientation(o[from], o[to], o[other]) != -t : triangulation::orientation(o[from], o[other], o[to]) != -t;
+    // In line: straight on holds the ear's side, doubling back holds nothing.
+    const fw::Point a(o[toward].x - o[from].x, o[toward].y - o[from].y), b(o[other].x - o[from].x, o[other].y - o[from].y);
+    return a.x * b.x + a.y * b.y < 0;
+}
+
+bool Triangulation::_tryToRemoveNode(uint32_t corner, Remaining& remaining, const EarTestIndex& lookup)
+{
+    const uint32_t p = remaining.previous[corner], n = remaining.next[corner];
+    if (!_polyIsValid(p, corner, n, lookup) || !_diagonalStartsInside(p, corner, n, true, remaining, lookup)
+        || !_diagonalStartsInside(n, corner, p, false, remaining, lookup))
+        return false;
+    _appendTriangle(p, corner, n, lookup.table);
+    remaining.remove(corner);
+    if (remaining.count <= 2)
+        remaining.count = 0;
     return true;
 }
 
-int Triangulation::_incrementIndex(int index, bool success, const std::vector<uint64_t>& remaining, const PointTable& table) const
+void Triangulation::_removeNode(uint32_t corner, Remaining& remaining, const PointTable& table)
 {
-    const int k = int(remaining.size());
-    if (k == 0)
-        return 0;
-    if (success)
-        return index == k ? index - k : index;  // now names the point after the clipped one
-    index = index + 1 >= k ? 0 : index + 1;
-    for (int tries = 0; tries < k && _triangleIsEmptyForIndex(index, remaining, table); ++tries)
-        index = index + 1 >= k ? 0 : index + 1;
-    return index;
+    _appendTriangle(remaining.previous[corner], corner, remaining.next[corner], table);
+    remaining.remove(corner);
 }
 
-void Triangulation::_removeNode(int index, std::vector<uint64_t>& remaining, const PointTable& table)
+void Triangulation::_removeRestFromRemaining(Remaining& remaining, const PointTable& table)
 {
-    const int k = int(remaining.size());
-    const uint64_t p = remaining[size_t(index == 0 ? k - 1 : index - 1)];
-    const uint64_t c = remaining[size_t(index)];
-    const uint64_t n = remaining[size_t(index + 1 == k ? 0 : index + 1)];
-    _triangles.push_back(Poly::polyWithTriangulationSource(_triangulationSource, table.firstPosition[p], table.firstPosition[c],
-                                                           table.firstPosition[n]));
-    remaining.erase(remaining.begin() + index);
-}
-
-void Triangulation::_removeRestFromRemaining(std::vector<uint64_t>& remaining, const PointTable& table)
-{
-    while (remaining.size() > 3)
-        _removeNode(0, remaining, table);
-    if (remaining.size() == 3) {
-        _triangles.push_back(Poly::polyWithTriangulationSource(_triangulationSource, table.firstPosition[remaining[0]],
-                                                               table.firstPosition[remaining[1]], table.firstPosition[remaining[2]]));
-        remaining.clear();
+    while (remaining.count > 3)
+        _removeNode(remaining.first, remaining, table);
+    if (remaining.count == 3) {
+        const uint32_t a = remaining.first, b = remaining.next[a];
+        _appendTriangle(a, b, remaining.next[b], table);
+        remaining.count = 0;
     } else {
         fw::logf("%s - %@", "-[Triangulation(PrServices) _removeRestFromRemaining:]", QStringLiteral("[pRemaining count] != 3"));
     }
 }
 
-bool Triangulation::_remainingEnclosesNoArea(const std::vector<uint64_t>& remaining, const PointTable& table)
+void Triangulation::_dropRepeatedPoints(Remaining& remaining, const PointTable& table)
 {
-    double twiceArea = 0;
-    for (size_t i = 0; i < remaining.size(); ++i) {
-        const fw::Point& a = table.origins[size_t(remaining[i])];
-        const fw::Point& b = table.origins[size_t(remaining[i + 1 == remaining.size() ? 0 : i + 1])];
-        twiceArea += a.x * b.y - b.x * a.y;
+    // A corner on top of the one before it adds no area and has no direction to turn by; it
+    // stays on the outline through its twin, the earlier one.
+    const uint32_t first = remaining.first;
+    uint32_t c = remaining.next[first];
+    for (size_t k = remaining.count - 1; k > 0 && remaining.count > 2; --k) {
+        const uint32_t after = remaining.next[c];
+        if (table.origins[c] == table.origins[remaining.previous[c]])
+            remaining.remove(c);
+        c = after;
     }
-    // Less than a square of the shortest wall.
-    return std::fabs(twiceArea) / 2.0 < 1.0;
+    if (remaining.count > 2 && table.origins[remaining.previous[first]] == table.origins[first])
+        remaining.remove(remaining.previous[first]);  // the first point repeated at the end
+}
+
+bool Triangulation::_remainingEnclosesNoArea(const Remaining& remaining, const PointTable& table)
+{
+    // Spikes round a corner the outline touches twice enclose nothing: no area up to rounding.
+    double twiceArea = 0, scale = 0;
+    const fw::Point& o = table.origins[remaining.first];
+    for (uint32_t u = remaining.first, k = 0; k < remaining.count; ++k, u = remaining.next[u]) {
+        const fw::Point& p = table.origins[u];
+        const fw::Point& q = table.origins[remaining.next[u]];
+        const double term = (p.x - o.x) * (q.y - o.y) - (q.x - o.x) * (p.y - o.y);
+        twiceArea += term;
+        scale += std::fabs(term);
+    }
+    if (std::fabs(twiceArea) <= 1e-12 * scale)
+        return true;
+    // Exactly: all corners on the line through two distinct ones.
+    const uint32_t a = remaining.first;
+    uint32_t b = remaining.next[a];
+    for (size_t k = 1; k < remaining.count && table.origins[b] == table.origins[a]; ++k)
+        b = remaining.next[b];
+    if (table.origins[b] == table.origins[a])
+        return true;
+    uint32_t c = remaining.next[b];
+    for (size_t k = 2; k < remaining.count; ++k, c = remaining.next[c]) {
+        if (triangulation::orientation(table.origins[a], table.origins[b], table.origins[c]) != 0)
+            return false;
+    }
+    return true;
 }

@@ -70,10 +70,14 @@ void Triangulation::invalidateByFlushingTriangles()
 
 float Triangulation::areaSQCM() const
 {
-    float sum = 0;
-    for (const auto& t : _triangles)
-        sum += t->areaSQCM();
-    return sum;
+    // Half the cross product of two sides per triangle: a triangle's own area measure drops
+    // slivers whose third corner lies within a millimetre of the first side's line.
+    double sum = 0;
+    for (const auto& t : _triangles) {
+        const fw::Point a = t->pt1(), b = t->pt2(), c = t->pt3();
+        sum += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2.0;
+    }
+    return float(sum);
 }
 
 Poly* Triangulation::triangleForNodeUnique1(const QString& nodeUnique1, const QString& andNodeUnique2) const

@@ -33,30 +33,46 @@ private:
         std::vector<uint64_t> firstPosition;  // position of each object's first entry
     };
     static PointTable _pointTable(const NodeStubList& stubs);
-    // What the ear test looks things up in: the source's points and the outline it clips.
+    // The corners not clipped yet, as a ring in boundary order. Its position 0 is the corner
+    // that comes first in the source's list.
+    struct Remaining {
+        explicit Remaining(size_t n);
+        void remove(uint32_t corner);
+        std::vector<uint32_t> next, previous;
+        uint32_t first = 0;
+        size_t count = 0;
+    };
+    // What the ear test looks things up in: the turn of the outline (+1 counter-clockwise,
+    // -1 clockwise, 0 for none) and the points that may block a triangle.
     struct EarTestIndex {
-        EarTestIndex(const PointTable& table, const std::vector<uint64_t>& outline) : points(table.origins), remaining(table.origins, outline) {}
-        TrianglePointGrid points;
-        RemainingOutline remaining;
+        EarTestIndex(const PointTable& table, bool onlyCornersThatMayBlock);
+        const PointTable& table;
+        int turn;
+        TrianglePointTree points;
     };
     static bool _pointsAreFinite(const NodeStubList& stubs);
 
     // Privates
     void _triangulate();
-    bool _tryToRemoveNode(int index, std::vector<uint64_t>& remaining, const PointTable& table, EarTestIndex& lookup);
-    int _incrementIndex(int index, bool success, const std::vector<uint64_t>& remaining, const PointTable& table) const;
-    void _removeRestFromRemaining(std::vector<uint64_t>& remaining, const PointTable& table);
-    void _removeNode(int index, std::vector<uint64_t>& remaining, const PointTable& table);
-    static bool _remainingEnclosesNoArea(const std::vector<uint64_t>& remaining, const PointTable& table);
+    bool _tryToRemoveNode(uint32_t corner, Remaining& remaining, const EarTestIndex& lookup);
+    // Whether the new side from -> to starts inside the outline's angle at `from`, whose
+    // neighbour on the ear's side is `toward` (fromStart: from is the ear's previous corner).
+    static bool _diagonalStartsInside(uint32_t from, uint32_t toward, uint32_t to, bool fromStart, const Remaining& remaining,
+                                      const EarTestIndex& lookup);
+    void _removeRestFromRemaining(Remaining& remaining, const PointTable& table);
+    void _removeNode(uint32_t corner, Remaining& remaining, const PointTable& table);
+    void _appendTriangle(uint32_t p, uint32_t c, uint32_t n, const PointTable& table);
+    static void _dropRepeatedPoints(Remaining& remaining, const PointTable& table);
+    static bool _remainingEnclosesNoArea(const Remaining& remaining, const PointTable& table);
 
     // PrServices
     bool _needsRebuildAfterGeometryChanged() const;
-    // The outline through the positions, ready for ear tests; fewer than 3 log.
-    static EarTestIndex _polygonFromNodeStubs(const std::vector<uint64_t>& positions, const PointTable& table);
-    static bool _polyIsDegenerate(uint64_t a, uint64_t b, uint64_t c, const PointTable& table);
-    // The ear test against the outline that lookup.remaining holds.
-    static bool _polyIsValid(uint64_t a, uint64_t b, uint64_t c, EarTestIndex& lookup, const PointTable& table);
-    static bool _triangleIsEmptyForIndex(int index, const std::vector<uint64_t>& remaining, const PointTable& table);
+    // The lookups for ear tests on the outline through all points; fewer than 3 log. For
+    // clipping only the corners that may block an ear are filed, for the rebuild test all.
+    static EarTestIndex _polygonFromNodeStubs(const PointTable& table, bool forClipping);
+    // The ear test: a corner that turns as the outline does, with no other point of the
+    // source inside the triangle or on its sides.
+    static bool _polyIsValid(uint64_t a, uint64_t b, uint64_t c, const EarTestIndex& lookup);
 
     ITriangulationSource* _triangulationSource = nullptr;  // not retained: the source owns us
     std::vector<fw::Ref<Poly>> _triangles;

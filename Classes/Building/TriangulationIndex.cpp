@@ -3,6 +3,7 @@
 #include "Building/PlanPolygon.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -14,70 +15,107 @@ int cellOf(double v, double origin, double step, int count) { return std::clamp(
 
 }  // namespace
 
-TrianglePointGrid::TrianglePointGrid(const std::vector<fw::Point>& points)
+namespace {
+
+constexpr uint32_t kLeafSize = 8;
+
+}  // namespace
+
+TrianglePointTree::TrianglePointTree(const std::vector<fw::Point>& points, std::vector<uint32_t> positions)
+    : points_(points), positions_(std::move(positions))
 {
-    if (points.empty())
+    if (positions_.empty())
         return;
-    double maxX = points[0].x, maxY = points[0].y;
-    minX_ = maxX;
-    minY_ = maxY;
-    for (const fw::Point& p : points) {
-        minX_ = std::min(minX_, p.x);
-        minY_ = std::min(minY_, p.y);
-        maxX = std::max(maxX, p.x);
-        maxY = std::max(maxY, p.y);
-    }
-    columns_ = rows_ = sideFor(points.size());
-    cellW_ = maxX > minX_ ? (maxX - minX_) / columns_ : 1.0;
-    cellH_ = maxY > minY_ ? (maxY - minY_) / rows_ : 1.0;
-    const size_t cells = size_t(columns_) * size_t(rows_);
-    std::vector<uint32_t> cellOfPoint(points.size());
-    cellStart_.assign(cells + 1, 0);
-    for (size_t i = 0; i < points.size(); ++i) {
-        cellOfPoint[i] = uint32_t(size_t(cellY(points[i].y)) * size_t(columns_) + size_t(cellX(points[i].x)));
-        ++cellStart_[cellOfPoint[i] + 1];
-    }
-    for (size_t c = 0; c < cells; ++c)
-        cellStart_[c + 1] += cellStart_[c];
-    positions_.resize(points.size());
-    std::vector<uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
-    for (size_t i = 0; i < points.size(); ++i)
-        positions_[fill[cellOfPoint[i]]++] = uint32_t(i);
+    boxes_.reserve(4 * positions_.size() / kLeafSize + 1);
+    boxes_.push_back({});
+    build(0, 0, uint32_t(positions_.size()), true);
 }
 
-int TrianglePointGrid::cellX(double x) const { return cellOf(x, minX_, cellW_, columns_); }
-int TrianglePointGrid::cellY(double y) const { return cellOf(y, minY_, cellH_, rows_); }
-
-std::pair<int, int> TrianglePointGrid::columnsInRow(const fw::Point& a, const fw::Point& b, const fw::Point& c, int row) const
+void TrianglePointTree::build(uint32_t at, uint32_t begin, uint32_t end, bool alongX)
 {
-    // The triangle's extent in x over the band of this row and its two neighbours: wide
-    // enough that rounding of the cells' borders cannot leave a point out.
-    const double y0 = minY_ + (row - 1) * cellH_, y1 = minY_ + (row + 2) * cellH_;
-    double lo = 0, hi = 0;
-    bool any = false;
-    auto take = [&](double x) {
-        lo = any ? std::min(lo, x) : x;
-        hi = any ? std::max(hi, x) : x;
-        any = true;
-    };
-    const fw::Point* corners[3] = {&a, &b, &c};
-    for (int e = 0; e < 3; ++e) {
-        const fw::Point& u = *corners[e];
-        const fw::Point& v = *corners[(e + 1) % 3];
-        const double eLo = std::min(u.y, v.y), eHi = std::max(u.y, v.y);
-        if (eHi < y0 || eLo > y1)
-            continue;
-        if (u.y == v.y) {
-            take(u.x);
-            take(v.x);
-            continue;
-        }
-        for (double y : {std::max(eLo, y0), std::min(eHi, y1)})
-            take(u.x + (y - u.y) * (v.x - u.x) / (v.y - u.y));
+    Box box{};
+    box.begin = begin;
+    box.end = end;
+    const fw::Point& first = points_[positions_[begin]];
+    box.minX = box.maxX = first.x;
+    box.minY = box.maxY = first.y;
+    for (uint32_t i = begin; i < end; ++i) {
+        const fw::Point& p = points_[positions_[i]];
+        box.minX = std::min(box.minX, p.x);
+        box.maxX = std::max(box.maxX, p.x);
+        box.minY = std::min(box.minY, p.y);
+        box.maxY = std::max(box.maxY, p.y);
     }
-    if (!any)
-        return {1, 0};
-    return {std::max(cellX(lo) - 1, 0), std::min(cellX(hi) + 1, columns_ - 1)};
+    if (end - begin > kLeafSize) {
+        // x and y in turn, so that rows of points on one line (the walls of a comb) end up in
+        // boxes of their own, which thin triangles along them pass without entering.
+        if (box.maxY == box.minY)
+            alongX = true;
+        else if (box.maxX == box.minX)
+            alongX = false;
+        const uint32_t middle = begin + (end - begin) / 2;
+        std::nth_element(positions_.begin() + begin, positions_.begin() + middle, positions_.begin() + end, [&](uint32_t i, uint32_t j) {
+            return alongX ? points_[i].x < points_[j].x : points_[i].y < points_[j].y;
+        });
+        box.children = uint32_t(boxes_.size());
+        boxes_.push_back({});
+        boxes_.push_back({});
+        build(box.children, begin, middle, !alongX);
+        build(box.children + 1, middle, end, !alongX);
+    }
+    boxes_[at] = box;
+}
+
+bool TrianglePointTree::outside(const Box& box, const fw::Point& a, const fw::Point& b, int turn)
+{
+    using triangulation::orientation;
+    return orientation(a, b, {box.minX, box.minY}) * turn < 0 && orientation(a, b, {box.maxX, box.minY}) * turn < 0
+        && orientation(a, b, {box.minX, box.maxY}) * turn < 0 && orientation(a, b, {box.maxX, box.maxY}) * turn < 0;
+}
+
+CornerSet::CornerSet(size_t n) : size_(n), words_((n + 63) / 64, 0), summary_((words_.size() + 63) / 64, 0) {}
+
+void CornerSet::insert(uint32_t p)
+{
+    words_[p / 64] |= uint64_t(1) << (p % 64);
+    summary_[p / 4096] |= uint64_t(1) << ((p / 64) % 64);
+}
+
+void CornerSet::erase(uint32_t p)
+{
+    uint64_t& w = words_[p / 64];
+    w &= ~(uint64_t(1) << (p % 64));
+    if (w == 0)
+        summary_[p / 4096] &= ~(uint64_t(1) << ((p / 64) % 64));
+}
+
+std::optional<uint32_t> CornerSet::firstAtOrAfter(size_t p) const
+{
+    if (p >= size_)
+        return std::nullopt;
+    size_t w = p / 64;
+    const uint64_t here = words_[w] & (~uint64_t(0) << (p % 64));
+    if (here)
+        return uint32_t(w * 64 + size_t(std::countr_zero(here)));
+    // The next word that is not empty, by the summary.
+    ++w;
+    for (size_t s = w / 64; s < summary_.size(); ++s) {
+        uint64_t bits = summary_[s];
+        if (s == w / 64)
+            bits &= ~uint64_t(0) << (w % 64);
+        if (bits) {
+            const size_t word = s * 64 + size_t(std::countr_zero(bits));
+            return uint32_t(word * 64 + size_t(std::countr_zero(words_[word])));
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<uint32_t> CornerSet::nextFrom(uint32_t p) const
+{
+    if (const auto r = firstAtOrAfter(p))
+        return r;
+    return firstAtOrAfter(0);
 }
 
 RemainingOutline::RemainingOutline(const std::vector<fw::Point>& points, const std::vector<uint64_t>& positions)

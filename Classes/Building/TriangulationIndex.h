@@ -1,36 +1,60 @@
 #pragma once
-// Lookup structures for the ear test of large polygons. Both answer exactly what the plain
-// scans answer (the same containment rule on the same points and edges); they only skip
-// points and edges that cannot matter, so that clipping a polygon of thousands of corners
-// does not test every point and every edge for every corner.
+// Lookup structures for the ear test of large polygons. They answer exactly what plain scans
+// answer; they only skip points, edges and corners that cannot matter, so that clipping a
+// polygon of thousands of corners does not test every point for every corner.
 
+#include "Building/TriangulationPredicates.h"
 #include "Platform/Graphics/Geometry.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
 
-// The source's points on a grid of about one point per cell.
-class TrianglePointGrid {
+// Some of the source's points in a tree of boxes (split at the median, x and y in turn), for
+// the question whether one lies in a triangle.
+class TrianglePointTree {
 public:
-    explicit TrianglePointGrid(const std::vector<fw::Point>& points);
+    // positions: the points to file, as positions in points (which must outlive the tree).
+    TrianglePointTree(const std::vector<fw::Point>& points, std::vector<uint32_t> positions);
 
-    // Calls visit(position) for every point that may lie strictly inside the triangle (at
-    // least all that do) until visit answers true; answers whether one did.
+    // Calls visit(position) for every filed point that may lie in the closed triangle of the
+    // given turn (+1 counter-clockwise, -1 clockwise), at least for all inside it or on its
+    // sides, until visit answers true; answers whether one did.
     template <class Visit>
-    bool anyInTriangle(const fw::Point& a, const fw::Point& b, const fw::Point& c, Visit visit) const;
+    bool anyInTriangle(const fw::Point& a, const fw::Point& b, const fw::Point& c, int turn, Visit visit) const;
 
 private:
-    int cellX(double x) const;
-    int cellY(double y) const;
-    // The columns the triangle may reach within the rows around one row.
-    std::pair<int, int> columnsInRow(const fw::Point& a, const fw::Point& b, const fw::Point& c, int row) const;
+    struct Box {
+        double minX, minY, maxX, maxY;
+        uint32_t begin, end;  // positions_[begin .. end)
+        uint32_t children;    // index of the first of two children; 0 for a leaf
+    };
+    void build(uint32_t box, uint32_t begin, uint32_t end, bool alongX);
+    // Whether the whole box lies strictly outside the side a -> b.
+    static bool outside(const Box& box, const fw::Point& a, const fw::Point& b, int turn);
 
-    int columns_ = 1, rows_ = 1;
-    double minX_ = 0, minY_ = 0, cellW_ = 1, cellH_ = 1;
-    std::vector<uint32_t> cellStart_;  // points of cell i: positions_[cellStart_[i] .. cellStart_[i + 1])
+    const std::vector<fw::Point>& points_;
     std::vector<uint32_t> positions_;
+    std::vector<Box> boxes_;
+};
+
+// A set of positions 0 .. n - 1 that answers the first member at or after a position, going
+// round past the end.
+class CornerSet {
+public:
+    explicit CornerSet(size_t n);
+    void insert(uint32_t position);
+    void erase(uint32_t position);
+    std::optional<uint32_t> nextFrom(uint32_t position) const;
+
+private:
+    std::optional<uint32_t> firstAtOrAfter(size_t position) const;
+    size_t size_;
+    std::vector<uint64_t> words_;
+    std::vector<uint64_t> summary_;  // bit w: words_[w] is not empty
 };
 
 // The outline of the points not yet clipped, with its edges filed by height, for the test
@@ -60,20 +84,30 @@ private:
 };
 
 template <class Visit>
-bool TrianglePointGrid::anyInTriangle(const fw::Point& a, const fw::Point& b, const fw::Point& c, Visit visit) const
+bool TrianglePointTree::anyInTriangle(const fw::Point& a, const fw::Point& b, const fw::Point& c, int turn, Visit visit) const
 {
-    if (positions_.empty())
+    if (boxes_.empty())
         return false;
-    const int r0 = cellY(std::min({a.y, b.y, c.y})), r1 = cellY(std::max({a.y, b.y, c.y}));
-    for (int r = r0; r <= r1; ++r) {
-        const auto [c0, c1] = columnsInRow(a, b, c, r);
-        for (int col = c0; col <= c1; ++col) {
-            const size_t cell = size_t(r) * size_t(columns_) + size_t(col);
-            for (uint32_t i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i) {
+    const double minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+    const double minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+    uint32_t pending[80];  // one sibling per level at most
+    int count = 0;
+    pending[count++] = 0;
+    while (count > 0) {
+        const Box& box = boxes_[pending[--count]];
+        if (box.maxX < minX || box.minX > maxX || box.maxY < minY || box.minY > maxY)
+            continue;
+        if (turn != 0 && (outside(box, a, b, turn) || outside(box, b, c, turn) || outside(box, c, a, turn)))
+            continue;
+        if (box.children == 0) {
+            for (uint32_t i = box.begin; i < box.end; ++i) {
                 if (visit(positions_[i]))
                     return true;
             }
+            continue;
         }
+        pending[count++] = box.children + 1;
+        pending[count++] = box.children;
     }
     return false;
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
+
 namespace {
 
 // Sample points: a grid across the bounds, every corner, every edge's midpoint.
@@ -49,28 +52,74 @@ TEST(TriangulationIndex, OutlineAnswersAsThePlainPolygonWhileCornersGo)
     }
 }
 
-TEST(TriangulationIndex, GridVisitsEveryPointInsideATriangle)
+TEST(TriangulationIndex, TreeVisitsEveryPointInOrOnATriangle)
 {
-    const Points points = spiral(3, 3);
-    const TrianglePointGrid grid(points);
-    int inside = 0;
-    // Long thin triangles and small ones, across the whole spread of points.
+    // A spiral's points and a lattice, whose points often lie exactly on the triangles' sides.
+    Points points = spiral(3, 3);
+    const size_t spiralCount = points.size();
+    for (int x = 0; x <= 60; ++x)
+        for (int y = 0; y <= 40; ++y)
+            points.push_back({10.0 * x - 300, 10.0 * y - 200});
+    std::vector<uint32_t> all(points.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i] = uint32_t(i);
+    const TrianglePointTree tree(points, all);
+    int inside = 0, onSide = 0;
+    // Long thin triangles and small ones, across the whole spread of points, on lattice corners
+    // and on spiral corners.
     for (size_t i = 0; i + 2 < points.size(); i += 5) {
         const fw::Point& a = points[i];
-        const fw::Point& b = points[(i * 31 + 7) % points.size()];
+        const fw::Point& b = points[spiralCount + (i * 31 + 7) % (points.size() - spiralCount)];
         const fw::Point& c = points[(i * 17 + 3) % points.size()];
-        const PlanPolygon triangle({a, b, c});
+        const int turn = triangulation::orientation(a, b, c);
         std::vector<bool> visited(points.size(), false);
-        grid.anyInTriangle(a, b, c, [&](uint32_t j) {
+        tree.anyInTriangle(a, b, c, turn, [&](uint32_t j) {
             visited[j] = true;
             return false;
         });
+        const PlanPolygon open({a, b, c});
         for (size_t j = 0; j < points.size(); ++j) {
-            if (triangle.containsPoint(points[j])) {
-                ++inside;
+            if (turn != 0 && triangulation::inClosedTriangle(a, b, c, turn, points[j])) {
+                const bool strictly = open.containsPoint(points[j]);
+                inside += strictly;
+                onSide += !strictly;
                 ASSERT_TRUE(visited[j]) << "triangle " << i << " point " << j;
             }
         }
     }
     EXPECT_GT(inside, 1000);
+    EXPECT_GT(onSide, 1000);
+}
+
+TEST(TriangulationIndex, CornerSetAnswersTheNextMemberRoundTheEnd)
+{
+    // Against an ordered set, over several words of the summary.
+    const size_t n = 10000;
+    CornerSet corners(n);
+    std::set<uint32_t> reference;
+    std::mt19937_64 rng(5);
+    std::uniform_int_distribution<uint32_t> position(0, uint32_t(n - 1));
+    for (int step = 0; step < 20000; ++step) {
+        const uint32_t p = position(rng);
+        if (step % 3 == 0 || reference.size() > 300) {
+            corners.erase(p);
+            reference.erase(p);
+        } else {
+            corners.insert(p);
+            reference.insert(p);
+        }
+        const uint32_t from = position(rng);
+        std::optional<uint32_t> expected;
+        if (auto it = reference.lower_bound(from); it != reference.end())
+            expected = *it;
+        else if (!reference.empty())
+            expected = *reference.begin();
+        ASSERT_EQ(corners.nextFrom(from), expected) << "step " << step << " from " << from;
+    }
+    for (uint32_t p : std::set<uint32_t>(reference))
+        corners.erase(p);
+    EXPECT_EQ(corners.nextFrom(0), std::nullopt);
+    corners.insert(uint32_t(n - 1));
+    EXPECT_EQ(corners.nextFrom(0), n - 1);
+    EXPECT_EQ(corners.nextFrom(uint32_t(n - 1)), n - 1);
 }

@@ -52,6 +52,10 @@ std::vector<Shape> shapes()
     Points touching{{0, 0}, {100, 0}, {100, 100}, {200, 100}, {200, 200}, {100, 200}, {100, 100}, {0, 100}};
     // A duplicated corner: refused by the pre-validation, clipped without it.
     Points duplicate{{0, 0}, {0, 0}, {300, 0}, {300, 200}, {0, 200}};
+    // The first ear's new side runs exactly through the inner corner (100, 200).
+    Points lThroughCorner{{0, 0}, {300, 0}, {300, 200}, {100, 200}, {100, 300}, {0, 300}};
+    // Less than a tenth of a millimetre high in the middle.
+    Points sliver{{0, 0}, {1000, 0.004}, {2000, 0}, {2000, 0.009}, {0, 0.009}};
     return {
         {"square", rectangle(300, 300), true},
         {"convex 12-gon", regularPolygon(12, 500), true},
@@ -66,6 +70,8 @@ std::vector<Shape> shapes()
         {"collinear points", collinear, true},
         {"touches itself", touching, true},
         {"duplicate point", duplicate, false},
+        {"L with a corner on the first diagonal", lThroughCorner, true},
+        {"sliver", sliver, false},
     };
 }
 

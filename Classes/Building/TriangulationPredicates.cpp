@@ -1,0 +1,131 @@
+#include "Building/TriangulationPredicates.h"
+
+#include <cmath>
+#include <vector>
+
+namespace triangulation {
+
+namespace {
+
+// Error-free transformations: x + y equals the exact result (round to nearest, no fused
+// contraction, which the build switches off).
+void twoSum(double a, double b, double& x, double& y)
+{
+    x = a + b;
+    const double bv = x - a, av = x - bv;
+    y = (a - av) + (b - bv);
+}
+
+void twoDiff(double a, double b, double& x, double& y)
+{
+    x = a - b;
+    const double bv = a - x, av = x + bv;
+    y = (a - av) + (bv - b);
+}
+
+void twoProduct(double a, double b, double& x, double& y)
+{
+    x = a * b;
+    y = std::fma(a, b, -x);
+}
+
+// Adds b to the expansion e (non-overlapping terms by increasing magnitude, no zeros); the
+// result keeps that form.
+void grow(std::vector<double>& e, double b)
+{
+    double q = b;
+    size_t out = 0;
+    for (size_t i = 0; i < e.size(); ++i) {
+        double h;
+        twoSum(q, e[i], q, h);
+        if (h != 0)
+            e[out++] = h;
+    }
+    e.resize(out);
+    if (q != 0)
+        e.push_back(q);
+}
+
+int sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+
+// (ax - cx)(by - cy) - (ay - cy)(bx - cx) without rounding: each difference as two terms,
+// the sixteen partial products summed exactly; the largest term carries the sign.
+int exactOrientation(const fw::Point& a, const fw::Point& b, const fw::Point& c)
+{
+    double acx[2], bcy[2], acy[2], bcx[2];
+    twoDiff(a.x, c.x, acx[1], acx[0]);
+    twoDiff(b.y, c.y, bcy[1], bcy[0]);
+    twoDiff(a.y, c.y, acy[1], acy[0]);
+    twoDiff(b.x, c.x, bcx[1], bcx[0]);
+    std::vector<double> e;
+    e.reserve(17);
+    for (int i = 0; i < 2; ++i) {
+        for (int j = 0; j < 2; ++j) {
+            double x, y;
+            twoProduct(acx[i], bcy[j], x, y);
+            grow(e, y);
+            grow(e, x);
+            twoProduct(acy[i], bcx[j], x, y);
+            grow(e, -y);
+            grow(e, -x);
+        }
+    }
+    return e.empty() ? 0 : sign(e.back());
+}
+
+}  // namespace
+
+int orientation(const fw::Point& a, const fw::Point& b, const fw::Point& c)
+{
+    const double left = (a.x - c.x) * (b.y - c.y);
+    const double right = (a.y - c.y) * (b.x - c.x);
+    const double det = left - right;
+    double sum;
+    if (left > 0) {
+        if (right <= 0)
+            return sign(det);
+        sum = left + right;
+    } else if (left < 0) {
+        if (right >= 0)
+            return sign(det);
+        sum = -left - right;
+    } else {
+        return sign(det);
+    }
+    // The rounding error of det stays below this bound (three roundings of the differences
+    // and products, and one of the subtraction).
+    static constexpr double epsilon = 0x1p-53;
+    static constexpr double bound = (3.0 + 16.0 * epsilon) * epsilon;
+    if (det >= bound * sum || -det >= bound * sum)
+        return sign(det);
+    return exactOrientation(a, b, c);
+}
+
+int outlineOrientation(const std::vector<fw::Point>& points)
+{
+    // The lowest corner (leftmost among the lowest) is convex in every simple outline, so its
+    // turn is the outline's; corners on top of it are passed over to reach real neighbours.
+    const size_t n = points.size();
+    if (n < 3)
+        return 0;
+    size_t low = 0;
+    for (size_t i = 1; i < n; ++i) {
+        if (points[i].y < points[low].y || (points[i].y == points[low].y && points[i].x < points[low].x))
+            low = i;
+    }
+    size_t before = (low + n - 1) % n, after = (low + 1) % n;
+    for (size_t k = 0; k < n && points[before] == points[low]; ++k)
+        before = (before + n - 1) % n;
+    for (size_t k = 0; k < n && points[after] == points[low]; ++k)
+        after = (after + 1) % n;
+    const int turn = orientation(points[before], points[low], points[after]);
+    if (turn != 0)
+        return turn;
+    // Not a simple outline (it doubles back at its lowest corner): the sign of the area.
+    double twice = 0;
+    for (size_t i = 1; i + 1 < n; ++i)
+        twice += (points[i].x - points[0].x) * (points[i + 1].y - points[0].y) - (points[i + 1].x - points[0].x) * (points[i].y - points[0].y);
+    return sign(twice);
+}
+
+}  // namespace triangulation

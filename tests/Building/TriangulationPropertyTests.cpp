@@ -1,0 +1,221 @@
+// Thousands of seeded room outlines, each triangulated and checked for an exact cover.
+#include "OutlineGenerators.h"
+#include "Platform/Core/Log.h"
+#include "TriangulationFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+namespace {
+
+using outlines::Outline;
+
+long double cross(const fw::Point& a, const fw::Point& b, const fw::Point& c)
+{
+    return (static_cast<long double>(b.x) - a.x) * (static_cast<long double>(c.y) - a.y)
+        - (static_cast<long double>(b.y) - a.y) * (static_cast<long double>(c.x) - a.x);
+}
+
+long double twiceSignedArea(const Outline& p)
+{
+    long double a = 0;
+    for (size_t i = 1; i + 1 < p.size(); ++i)
+        a += cross(p[0], p[i], p[i + 1]);
+    return a;
+}
+
+// What is wrong with the triangles of a simple outline, or an empty text. Checks that every
+// triangle turns as the outline does, that no triangle lies outside, that the areas add up
+// (relative error under 1e-9), and that the triangles' edges make up the outline: every edge
+// that is not the outline's is shared by two triangles from both sides, up to chains left on
+// one line, which enclose nothing. Triangles turning one way whose edges sum to the outline
+// cover every point inside it exactly once and none outside.
+std::string coverFault(const Outline& p, const Triangulation& t)
+{
+    std::ostringstream out;
+    const size_t n = p.size();
+    const long double area = twiceSignedArea(p);
+    const long double sign = area < 0 ? -1 : 1;
+    if (t.triangleCount() == 0 || t.triangleCount() > n - 2)
+        out << t.triangleCount() << " triangles for " << n << " corners; ";
+    const PlanPolygon outline(p);
+    // Edges as chains: (a, b) counts +1 for a -> b and -1 for b -> a.
+    std::map<std::pair<uint64_t, uint64_t>, int> chain;
+    auto add = [&](uint64_t a, uint64_t b, int k) {
+        if (a > b) {
+            std::swap(a, b);
+            k = -k;
+        }
+        if ((chain[{a, b}] += k) == 0)
+            chain.erase({a, b});
+    };
+    for (size_t i = 0; i < n; ++i)
+        add(i, (i + 1) % n, 1);
+    long double sum = 0;
+    for (size_t k = 0; k < t.triangleCount(); ++k) {
+        const Poly& tri = *t.triangles()[k];
+        const uint64_t v[3] = {tri.index1(), tri.index2(), tri.index3()};
+        if (v[0] >= n || v[1] >= n || v[2] >= n) {
+            out << "triangle " << k << " has a corner out of bounds; ";
+            continue;
+        }
+        const long double a = cross(p[v[0]], p[v[1]], p[v[2]]) * sign;
+        sum += a;
+        if (a < -1e-12L * std::fabs(area))
+            out << "triangle " << k << " is flipped; ";
+        const fw::Point centroid((p[v[0]].x + p[v[1]].x + p[v[2]].x) / 3, (p[v[0]].y + p[v[1]].y + p[v[2]].y) / 3);
+        if (a > 1e-6L * std::fabs(area) && !outline.containsPoint(centroid))
+            out << "triangle " << k << " (" << v[0] << ", " << v[1] << ", " << v[2] << ") lies outside; ";
+        // The corners come in the outline's order: an inner edge meets itself reversed.
+        add(v[0], v[1], -1);
+        add(v[1], v[2], -1);
+        add(v[2], v[0], -1);
+    }
+    if (std::fabs(sum - std::fabs(area)) > 1e-9L * std::fabs(area))
+        out << "areas add up to " << double(sum / 2) << " for " << double(std::fabs(area) / 2) << "; ";
+    // What is left must lie on lines: every corner of a leftover chain on the line of its
+    // neighbours in the chain.
+    std::map<uint64_t, std::vector<uint64_t>> neighbours;
+    for (const auto& [e, k] : chain) {
+        neighbours[e.first].push_back(e.second);
+        neighbours[e.second].push_back(e.first);
+    }
+    for (const auto& [c, around] : neighbours) {
+        for (uint64_t a : around) {
+            for (uint64_t b : around) {
+                const long double length2 = (static_cast<long double>(p[a].x) - p[b].x) * (p[a].x - p[b].x)
+                    + (static_cast<long double>(p[a].y) - p[b].y) * (p[a].y - p[b].y);
+                if (std::fabs(cross(p[a], p[c], p[b])) > 1e-9L * std::max(length2, 1.0L)) {
+                    out << "edges " << a << "-" << c << "-" << b << " are covered wrongly; ";
+                    return out.str();
+                }
+            }
+        }
+    }
+    return out.str();
+}
+
+struct Tally {
+    const char* family;
+    int outlines = 0;
+    int faulty = 0;
+    std::string first;
+};
+
+void check(Tally& tally, const Outline& points, const std::string& what)
+{
+    ++tally.outlines;
+    for (bool reverse : {false, true}) {
+        const Outline p = reverse ? reversed(points) : points;
+        TestSource source(p);
+        fw::LogCapture log;
+        auto t = TriangleFacade::trianglesForTriangulationSource(&source, false);
+        std::string fault = coverFault(p, *t);
+        if (!log.lines().isEmpty())
+            fault += "logged " + log.lines().join(" | ").toStdString();
+        if (!fault.empty()) {
+            ++tally.faulty;
+            if (tally.first.empty())
+                tally.first = what + (reverse ? " reversed" : "") + ": " + fault;
+            return;
+        }
+    }
+}
+
+void expectNoFaults(const Tally& t)
+{
+    EXPECT_GT(t.outlines, 0);
+    EXPECT_EQ(t.faulty, 0) << t.family << ": " << t.faulty << " of " << t.outlines << " outlines wrong, first " << t.first;
+}
+
+// Moved far from the origin, scaled, and for some turned by an angle that puts points that
+// were on one line just off it.
+Outline place(std::mt19937_64& rng, const Outline& p, bool turn)
+{
+    std::uniform_real_distribution<double> scale(0.5, 4), offset(-2e5, 2e5), degrees(0, 360);
+    return outlines::placed(p, scale(rng), turn ? degrees(rng) : 0, fw::Point(offset(rng), offset(rng)));
+}
+
+}  // namespace
+
+TEST(TriangulationProperty, RoomsOfGridCellsWithAndWithoutInLinePoints)
+{
+    std::mt19937_64 rng(16);
+    Tally inLine{"cells with in-line points"}, corners{"cells, corners only"};
+    std::uniform_int_distribution<int> count(4, 30);
+    std::uniform_real_distribution<double> cell(10, 500);
+    int made = 0;
+    while (made < 2500) {
+        const auto cells = outlines::randomCells(rng, count(rng));
+        const double size = cell(rng);
+        const Outline a = outlines::cellOutline(cells, size, true);
+        if (a.empty())
+            continue;  // a hole or cells meeting at a corner
+        const Outline b = outlines::cellOutline(cells, size, false);
+        const bool turn = made % 3 == 0;
+        const std::string what = "cells #" + std::to_string(made) + (turn ? " turned" : "");
+        check(inLine, place(rng, a, turn), what);
+        check(corners, place(rng, b, turn), what);
+        ++made;
+    }
+    expectNoFaults(inLine);
+    expectNoFaults(corners);
+}
+
+TEST(TriangulationProperty, StarsCombsSpiralsAndRandomOutlines)
+{
+    std::mt19937_64 rng(1616);
+    Tally stars{"stars"}, combs{"combs"}, spirals{"spirals"}, shaped{"random outlines"};
+    for (int i = 0; i < 400; ++i) {
+        const int spikes = std::uniform_int_distribution<int>(3, 60)(rng);
+        const double outer = std::uniform_real_distribution<double>(200, 3000)(rng);
+        const double inner = outer * std::uniform_real_distribution<double>(0.05, 0.98)(rng);
+        check(stars, place(rng, outlines::starOutline(rng, spikes, outer, inner, 0.3), i % 2), "star #" + std::to_string(i));
+    }
+    for (int i = 0; i < 300; ++i) {
+        std::uniform_real_distribution<double> size(5, 80);
+        const int teeth = std::uniform_int_distribution<int>(1, 80)(rng);
+        const Outline c = outlines::combOutline(teeth, size(rng), size(rng), 4 * size(rng), size(rng), i % 2);
+        check(combs, place(rng, c, i % 3 == 0), "comb #" + std::to_string(i));
+    }
+    for (int i = 0; i < 150; ++i) {
+        const double width = std::uniform_real_distribution<double>(20, 90)(rng);
+        const double pitch = width + std::uniform_real_distribution<double>(5, 80)(rng);
+        const int corners = std::uniform_int_distribution<int>(8, 600)(rng);
+        const double chord = std::uniform_real_distribution<double>(2, 60)(rng);
+        check(spirals, place(rng, outlines::spiralOutline(corners, width, pitch, chord), i % 2), "spiral #" + std::to_string(i));
+    }
+    for (int i = 0; i < 1000; ++i) {
+        const int n = std::uniform_int_distribution<int>(3, 40)(rng);
+        check(shaped, place(rng, outlines::randomStarShaped(rng, n, 1000), false), "random outline #" + std::to_string(i));
+    }
+    for (const Tally* t : {&stars, &combs, &spirals, &shaped})
+        expectNoFaults(*t);
+}
+
+TEST(TriangulationProperty, OutlinesOfThousandsOfCornersAreCoveredWithValidation)
+{
+    std::mt19937_64 rng(10000);
+    struct Case {
+        const char* name;
+        Outline points;
+    } cases[] = {
+        {"spiral of 10,000 corners", outlines::spiralOutline(10000, 100, 150, 20)},
+        {"comb of 10,000 corners", outlines::combOutline(2500, 20, 20, 300, 50, false)},
+        {"comb with 3,332 in-line corners", outlines::combOutline(1666, 20, 20, 300, 50, true)},
+        {"round room of 5,000 corners", outlines::convexOutline(5000, 20)},
+    };
+    for (const Case& k : cases) {
+        for (bool turn : {false, true}) {
+            SCOPED_TRACE(std::string(k.name) + (turn ? " turned" : ""));
+            const Outline p = place(rng, k.points, turn);
+            TestSource source(p);
+            fw::LogCapture log;
+            auto t = TriangleFacade::trianglesForTriangulationSource(&source);
+            EXPECT_EQ(coverFault(p, *t), "");
+            EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join("\n").toStdString();
+        }
+    }
+}
