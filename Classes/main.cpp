@@ -1,5 +1,7 @@
+#include "3D/Resources/OpenGL.h"
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/ProcessorCheck.h"
+#include "Platform/GL/GLContext.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Window.h"
 
@@ -11,6 +13,10 @@ int main(int argc, char** argv)
     fw::Application* app = fw::Application::initWithArguments(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Domovia"));
     fw::Bundle::mainBundle();
+    // GL: the shared context and its locks exist before any GL work.
+    OpenGL::InitializeMutexes();
+    OpenGL::InitializeStateCacheMutex();
+    OpenGL::MakeCurrentContext(fw::GLContext::globalGLContext());
 
     auto window = fw::Window::create(fw::Rect(100, 100, 1100, 720),
                                      fw::WindowStyleTitled | fw::WindowStyleClosable | fw::WindowStyleMiniaturizable |

@@ -1,0 +1,3 @@
+#include "3D/Resources/GapLightConfigWrap.h"
+
+FW_DEFINE_CLASS(GapLightConfigWrap, fw::Object, fw::NotArchivable)

@@ -1,0 +1,263 @@
+#include "3D/Resources/OpenGL.h"
+
+#include "3D/Resources/GLStateCache.h"
+#include "Platform/Core/Bundle.h"
+#include "Platform/Core/Log.h"
+#include "Platform/GL/GLContext.h"
+
+#include <atomic>
+#include <cstring>
+#include <vector>
+
+namespace OpenGL {
+
+namespace {
+
+std::mutex& contextMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::mutex& stateCacheListMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+// Written only by the thread that holds the context lock.
+fw::GLContext* gEnteredContext = nullptr;
+int gEnteredTag = 0;
+
+std::atomic<GLStateCache*> gCurrentCache{nullptr};
+
+// Grown one slot per new cache, never shrunk; the caches live for the process.
+std::vector<GLStateCache*>& stateCaches()
+{
+    static auto* list = new std::vector<GLStateCache*>();
+    return *list;
+}
+
+std::atomic<int> gFramebufferObjectProbe{-1};
+std::atomic<int> gMultisampleProbe{-1};
+
+bool probe(std::atomic<int>& answer, const char* word)
+{
+    int a = answer.load();
+    if (a == -1) {
+        a = 0;
+        const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        if (extensions && ExtensionStringContains(extensions, word))
+            a = 1;
+        answer.store(a);
+    }
+    return a == 1;
+}
+
+}  // namespace
+
+void InitializeMutexes()
+{
+    contextMutex();
+    BufferObjectMutex();
+}
+
+void InitializeStateCacheMutex()
+{
+    stateCacheListMutex();
+    stateCaches();
+}
+
+std::mutex& BufferObjectMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+void EnterContext(fw::GLContext* context, int callerTag)
+{
+    contextMutex().lock();
+    gEnteredContext = context;
+    gEnteredTag = callerTag;
+    MakeCurrentContext(context);
+}
+
+void ExitContext(fw::GLContext* context, int callerTag)
+{
+    (void)callerTag;
+    if (context != gEnteredContext)
+        fw::logf("%s - %@", "ExitContext", QStringLiteral("ExitContext doesn't match previous OpenGL::EnterContext"));
+    gEnteredContext = nullptr;
+    gEnteredTag = 0;
+    contextMutex().unlock();
+}
+
+fw::GLContext* EnteredContext()
+{
+    return gEnteredContext;
+}
+
+int EnteredCallerTag()
+{
+    return gEnteredTag;
+}
+
+void MakeCurrentContext(fw::GLContext* context)
+{
+    if (!context || !context->makeCurrent())
+        return;
+    std::lock_guard<std::mutex> lock(stateCacheListMutex());
+    for (GLStateCache* cache : stateCaches()) {
+        if (cache->context == context) {
+            gCurrentCache = cache;
+            return;
+        }
+    }
+    auto* cache = new GLStateCache();
+    cache->context = context;
+    EnableNormalize();
+    cache->ReadState();
+    stateCaches().push_back(cache);
+    gCurrentCache = cache;
+}
+
+GLStateCache* CurrentStateCache()
+{
+    return gCurrentCache.load();
+}
+
+int StateCacheCount()
+{
+    std::lock_guard<std::mutex> lock(stateCacheListMutex());
+    return int(stateCaches().size());
+}
+
+void LogCurrentState()
+{
+    if (GLStateCache* cache = CurrentStateCache())
+        cache->Log();
+}
+
+void GetLimits(int limits[2])
+{
+    GLint lights = 0;
+    GLint textureSize = 0;
+    glGetIntegerv(GL_MAX_LIGHTS, &lights);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureSize);
+    limits[0] = lights;
+    limits[1] = std::min<int>(textureSize, kMaxTextureSizeCap);
+}
+
+const int* SharedLimits()
+{
+    // Read the first time a context is current, then kept.
+    static std::mutex m;
+    static int values[2] = {0, 0};
+    static bool read = false;
+    std::lock_guard<std::mutex> lock(m);
+    if (!read && fw::GLContext::anyContextIsCurrent()) {
+        GetLimits(values);
+        read = true;
+    }
+    return values;
+}
+
+bool ExtensionStringContains(const char* extensions, const char* word)
+{
+    const size_t n = std::strlen(word);
+    const char* p = extensions;
+    while (true) {
+        const char* end = std::strchr(p, ' ');
+        const size_t len = end ? size_t(end - p) : std::strlen(p);
+        if (len == n && std::strncmp(p, word, n) == 0)
+            return true;
+        if (!end)
+            return false;
+        p = end + 1;
+    }
+}
+
+bool SupportsFramebufferObject()
+{
+    return probe(gFramebufferObjectProbe, "GL_EXT_framebuffer_object");
+}
+
+bool SupportsMultisample()
+{
+    return probe(gMultisampleProbe, "GL_ARB_multisample");
+}
+
+void EnableNormalize()
+{
+    glEnable(GL_NORMALIZE);
+}
+
+void GenTextures(GLsizei count, GLuint* names, const char* label)
+{
+    (void)label;
+    glGenTextures(count, names);
+}
+
+void DeleteTextures(GLsizei count, const GLuint* names)
+{
+    glDeleteTextures(count, names);
+}
+
+void SetClientArrays(const ClientArrays& arrays)
+{
+    GLStateCache* cache = CurrentStateCache();
+    if (!cache) {
+        fw::logf("%s - %@ == NULL", "SetClientArrays", QStringLiteral("stateCache"));
+        return;
+    }
+    std::lock_guard<std::mutex> lock(BufferObjectMutex());
+    auto toggle = [](bool& cached, GLenum array, bool on) {
+        if (cached != on) {
+            if (on)
+                glEnableClientState(array);
+            else
+                glDisableClientState(array);
+            cached = on;
+        }
+    };
+    toggle(cache->vertexArrayEnabled, GL_VERTEX_ARRAY, arrays.vertex);
+    if (arrays.vertex)
+        glVertexPointer(3, GL_FLOAT, 0, arrays.vertices);
+    toggle(cache->normalArrayEnabled, GL_NORMAL_ARRAY, arrays.normal);
+    if (arrays.normal)
+        glNormalPointer(GL_FLOAT, 0, arrays.normals);
+    toggle(cache->colorArrayEnabled, GL_COLOR_ARRAY, arrays.color);
+    if (arrays.color)
+        glColorPointer(3, GL_UNSIGNED_BYTE, 0, arrays.colors);
+    for (int u = 0; u < GLStateCache::kTextureUnits; ++u) {
+        if (arrays.texCoord[u]) {
+            cache->SetClientActiveTexture(u);
+            toggle(cache->texCoordArrayEnabled[u], GL_TEXTURE_COORD_ARRAY, true);
+            glTexCoordPointer(2, GL_FLOAT, 0, arrays.texCoords[u]);
+        } else if (cache->texCoordArrayEnabled[u]) {
+            cache->SetClientActiveTexture(u);
+            toggle(cache->texCoordArrayEnabled[u], GL_TEXTURE_COORD_ARRAY, false);
+        }
+    }
+}
+
+void DrawArrays(const ClientArrays& arrays, GLenum mode, GLint first, GLsizei count)
+{
+    SetClientArrays(arrays);
+    glDrawArrays(mode, first, count);
+}
+
+void DrawElements(const ClientArrays& arrays, GLenum mode, GLsizei count, GLenum type, const void* indices)
+{
+    SetClientArrays(arrays);
+    glDrawElements(mode, count, type, indices);
+}
+
+double PrefWindowExtraWidth()
+{
+    return fw::Bundle::mainBundle()
+        .localizedString(QStringLiteral("prefWindowExtraWidth"), QStringLiteral("0"), QStringLiteral("GUIConfig"))
+        .toDouble();
+}
+
+}  // namespace OpenGL

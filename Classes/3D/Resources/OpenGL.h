@@ -1,0 +1,65 @@
+#pragma once
+// The GL context lock, the per-context state caches, the GL limits and extension probes, client-array
+// set-up and a few GL utilities.
+//
+// Qt makes a context current on its own thread only, and every context here belongs to the main thread:
+// GL runs there. The context lock still serialises everyone who brackets GL work with Enter/Exit.
+
+#include "3D/Resources/ClientArrays.h"
+#include "Platform/GL/GL.h"
+
+#include <QtCore/QString>
+#include <mutex>
+
+namespace fw {
+class GLContext;
+}
+class GLStateCache;
+
+namespace OpenGL {
+
+// Caller tags of EnterContext (diagnostics only).
+constexpr int kTagGlobalContext = 20;
+constexpr int kTagFallbackFramebuffer = 55;
+
+void InitializeMutexes();
+void InitializeStateCacheMutex();
+std::mutex& BufferObjectMutex();  // the buffer objects' counters and SetClientArrays
+
+// Takes the GL context lock (waits), remembers the context and tag, makes the context current.
+void EnterContext(fw::GLContext* context, int callerTag);
+// Logs a context other than the entered one; unlocks in any case.
+void ExitContext(fw::GLContext* context, int callerTag);
+fw::GLContext* EnteredContext();
+int EnteredCallerTag();
+
+// Makes the context current and its state cache (made on first use) the current cache.
+void MakeCurrentContext(fw::GLContext* context);
+GLStateCache* CurrentStateCache();
+int StateCacheCount();
+
+void LogCurrentState();
+
+// GL_MAX_LIGHTS, and GL_MAX_TEXTURE_SIZE capped at 1024.
+void GetLimits(int limits[2]);
+// The limits read once per process (a context must be current the first time).
+const int* SharedLimits();
+constexpr int kMaxTextureSizeCap = 1024;
+
+bool SupportsFramebufferObject();
+bool SupportsMultisample();
+// Whether the extension string holds the word (split at single blanks).
+bool ExtensionStringContains(const char* extensions, const char* word);
+
+void EnableNormalize();
+void GenTextures(GLsizei count, GLuint* names, const char* label);
+void DeleteTextures(GLsizei count, const GLuint* names);
+
+void SetClientArrays(const ClientArrays& arrays);
+void DrawArrays(const ClientArrays& arrays, GLenum mode, GLint first, GLsizei count);
+void DrawElements(const ClientArrays& arrays, GLenum mode, GLsizei count, GLenum type, const void* indices);
+
+// The preferences window's extra width ("prefWindowExtraWidth" of the "GUIConfig" table, default 0).
+double PrefWindowExtraWidth();
+
+}  // namespace OpenGL

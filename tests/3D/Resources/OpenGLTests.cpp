@@ -1,0 +1,190 @@
+// The context lock, one state cache per context, limits, extension probes and client-array drawing.
+#include "3D/Resources/FramebufferObject_OpenGL.h"
+#include "3D/Resources/OpenGL.h"
+#include "GLFixture.h"
+#include "Platform/Core/Log.h"
+
+#include <future>
+#include <thread>
+
+namespace {
+
+class OpenGLTest : public GLFixture {};
+
+}  // namespace
+
+TEST_F(OpenGLTest, EachContextHasOneCacheReusedWhenMadeCurrentAgain)
+{
+    GLStateCache* first = OpenGL::CurrentStateCache();
+    const int count = OpenGL::StateCacheCount();
+    OpenGL::MakeCurrentContext(global);
+    EXPECT_EQ(OpenGL::CurrentStateCache(), first);
+    EXPECT_EQ(OpenGL::StateCacheCount(), count);
+
+    fw::Ref<fw::GLContext> second = fw::GLContext::create();
+    ASSERT_TRUE(second);
+    OpenGL::MakeCurrentContext(second.get());
+    GLStateCache* secondCache = OpenGL::CurrentStateCache();
+    EXPECT_NE(secondCache, first);
+    EXPECT_EQ(secondCache->context, second.get());
+    EXPECT_EQ(OpenGL::StateCacheCount(), count + 1);
+    EXPECT_TRUE(glIsEnabled(GL_NORMALIZE));  // a new cache's context gets normalisation on
+    OpenGL::MakeCurrentContext(second.get());
+    EXPECT_EQ(OpenGL::StateCacheCount(), count + 1);
+    OpenGL::MakeCurrentContext(global);
+    EXPECT_EQ(OpenGL::CurrentStateCache(), first);
+}
+
+TEST_F(OpenGLTest, SharedContextsSeeTheSameTextures)
+{
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    fw::Ref<fw::GLContext> other = fw::GLContext::create();
+    OpenGL::MakeCurrentContext(other.get());
+    EXPECT_TRUE(glIsTexture(t));
+    OpenGL::MakeCurrentContext(global);
+    glDeleteTextures(1, &t);
+}
+
+TEST_F(OpenGLTest, LimitsCapTheTextureSizeAt1024)
+{
+    GLint realMax = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &realMax);
+    ASSERT_GT(realMax, 1024);  // llvmpipe's limit is far above the cap
+    int limits[2] = {0, 0};
+    OpenGL::GetLimits(limits);
+    GLint lights = 0;
+    glGetIntegerv(GL_MAX_LIGHTS, &lights);
+    EXPECT_EQ(limits[0], lights);
+    EXPECT_GE(limits[0], 8);
+    EXPECT_EQ(limits[1], 1024);
+    EXPECT_EQ(OpenGL::SharedLimits()[1], 1024);
+}
+
+TEST(OpenGLExtensionTest, WordsAreMatchedWholeAtSingleBlanks)
+{
+    struct Case {
+        const char* extensions;
+        bool expect;
+    } cases[] = {
+        {"GL_EXT_framebuffer_object", true},
+        {"GL_ARB_a GL_EXT_framebuffer_object GL_ARB_b", true},
+        {"GL_ARB_a GL_EXT_framebuffer_object", true},
+        {"GL_EXT_framebuffer_object_x GL_ARB_b", false},
+        {"GL_EXT_framebuffer_objec", false},
+        {"XGL_EXT_framebuffer_object", false},
+        {"", false},
+        {"GL_ARB_a  GL_EXT_framebuffer_object ", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OpenGL::ExtensionStringContains(c.extensions, "GL_EXT_framebuffer_object"), c.expect) << c.extensions;
+}
+
+TEST_F(OpenGLTest, ProbesFindTheExtensionsMesaHas)
+{
+    EXPECT_TRUE(OpenGL::SupportsFramebufferObject());
+    EXPECT_TRUE(OpenGL::SupportsMultisample());
+}
+
+TEST_F(OpenGLTest, ExitingWithAnotherContextLogsAndStillUnlocks)
+{
+    fw::Ref<fw::GLContext> other = fw::GLContext::create();
+    fw::LogCapture log;
+    OpenGL::EnterContext(global, 20);
+    EXPECT_EQ(OpenGL::EnteredContext(), global);
+    EXPECT_EQ(OpenGL::EnteredCallerTag(), 20);
+    OpenGL::ExitContext(other.get(), 20);
+    EXPECT_TRUE(log.contains(QStringLiteral("ExitContext - ExitContext doesn't match previous OpenGL::EnterContext")));
+    // Another thread can take the lock now (it never makes a context current there).
+    auto entered = std::async(std::launch::async, [] {
+        OpenGL::EnterContext(nullptr, 3);
+        OpenGL::ExitContext(nullptr, 3);
+        return true;
+    });
+    ASSERT_EQ(entered.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_TRUE(entered.get());
+    OpenGL::MakeCurrentContext(global);
+}
+
+TEST_F(OpenGLTest, TheContextLockKeepsThreadsApart)
+{
+    std::atomic<int> inside{0};
+    std::atomic<int> overlaps{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back([&] {
+            for (int k = 0; k < 200; ++k) {
+                OpenGL::EnterContext(nullptr, 1);
+                if (inside.fetch_add(1) != 0)
+                    ++overlaps;
+                inside.fetch_sub(1);
+                OpenGL::ExitContext(nullptr, 1);
+            }
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(overlaps.load(), 0);
+}
+
+TEST_F(OpenGLTest, ClientArraysDrawAndTheCacheRecordsTheirState)
+{
+    FramebufferObject_OpenGL fbo(16, 16, false);
+    fbo.Lock();
+    fbo.Begin();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    pixelProjection(16, 16);
+    cache().SetLightingEnabled(false);
+    cache().SetTexture2DEnabled(0, false);
+    glDisable(GL_DEPTH_TEST);
+    const float vertices[] = {0, 0, 0, 16, 0, 0, 16, 16, 0, 0, 0, 0, 16, 16, 0, 0, 16, 0};
+    const uint8_t colors[] = {255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0};
+    const float texCoords[12] = {};
+    ClientArrays arrays;
+    arrays.vertex = true;
+    arrays.vertices = vertices;
+    arrays.color = true;
+    arrays.colors = colors;
+    arrays.texCoord[2] = true;
+    arrays.texCoords[2] = texCoords;
+    glShadeModel(GL_FLAT);
+    OpenGL::DrawArrays(arrays, GL_TRIANGLES, 0, 6);
+    EXPECT_TRUE(cache().vertexArrayEnabled);
+    EXPECT_TRUE(cache().colorArrayEnabled);
+    EXPECT_FALSE(cache().normalArrayEnabled);
+    EXPECT_TRUE(cache().texCoordArrayEnabled[2]);
+    EXPECT_EQ(cache().clientActiveTexture, 2);
+    EXPECT_TRUE(glIsEnabled(GL_COLOR_ARRAY));
+    glClientActiveTexture(GL_TEXTURE2);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+
+    // Indexed: the upper-left triangle again in blue through the same arrays, colours off.
+    arrays.color = false;
+    arrays.texCoord[2] = false;
+    glColor3f(0, 0, 1);
+    const GLuint indices[] = {3, 4, 5};
+    OpenGL::DrawElements(arrays, GL_TRIANGLES, 3, GL_UNSIGNED_INT, indices);
+    EXPECT_FALSE(cache().colorArrayEnabled);
+    EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
+    EXPECT_FALSE(cache().texCoordArrayEnabled[2]);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+    fbo.End(0);
+    std::vector<uint8_t> pixels(16 * 16 * 4);
+    fbo.ReadRGBA(pixels.data(), 16, 16);
+    fbo.Unlock();
+    glShadeModel(GL_SMOOTH);
+
+    EXPECT_EQ(rgbaAt(pixels, 16, 12, 2), 0xFF0000FFu);  // lower-right triangle, red
+    EXPECT_EQ(rgbaAt(pixels, 16, 2, 12), 0x0000FFFFu);  // upper-left, drawn blue over green
+    arrays.vertex = false;
+    OpenGL::SetClientArrays(arrays);
+    EXPECT_FALSE(cache().vertexArrayEnabled);
+}
+
+TEST_F(OpenGLTest, PreferencesWindowExtraWidthDefaultsToZero)
+{
+    EXPECT_EQ(OpenGL::PrefWindowExtraWidth(), 0.0);
+}
