@@ -39,8 +39,8 @@ build() {
 
 # Test folders whose threaded code also runs under ThreadSanitizer, and the suites of threaded
 # code repeated there (TSAN_REPEAT times) so that a race cannot hide behind one lucky run.
-TSAN_TESTS="Core 3D_Scene"
-TSAN_THREADED="WorkManager.*:ReadWriteLock.*:SceneThreads.*:SceneContexts.*:MemoryPool.*:RunLoop.*"
+TSAN_TESTS="Core 3D_Scene 3D_Resources"
+TSAN_THREADED="GLDispatch*:WorkManager.*:ReadWriteLock.*:SceneThreads.*:SceneContexts.*:MemoryPool.*:RunLoop.*"
 
 # Runs a command on the display, or on a private Xvfb when there is none.
 on_display() {
@@ -125,11 +125,15 @@ tsan)
     configure build-tsan -DDOMOVIA_TSAN=ON -DDOMOVIA_BENCH=OFF "$SANITIZER_OPT"
     for t in $TSAN_TESTS; do
         timed "tsan build $t" cmake --build build-tsan --target "test_$t"
+        # A folder may suppress reports from libraries built without the sanitizer (Mesa, Qt's pools).
+        supp="$(pwd)/tests/$(echo "$t" | tr _ /)/tsan.supp"
+        tsan_options="halt_on_error=1 second_deadlock_stack=1"
+        [ -f "$supp" ] && tsan_options="$tsan_options suppressions=$supp"
         # Offscreen: the X connection's own thread inside Qt is not instrumented.
         timed "tsan tests $t" env QT_QPA_PLATFORM=offscreen \
-            TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ./build-tsan/tests/"test_$t"
+            TSAN_OPTIONS="$tsan_options" ./build-tsan/tests/"test_$t"
         timed "tsan threaded tests $t x${TSAN_REPEAT:-50}" env QT_QPA_PLATFORM=offscreen \
-            TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ./build-tsan/tests/"test_$t" \
+            TSAN_OPTIONS="$tsan_options" ./build-tsan/tests/"test_$t" \
             --gtest_filter="$TSAN_THREADED" --gtest_repeat="${TSAN_REPEAT:-50}" --gtest_brief=1
     done
     ;;
