@@ -482,7 +482,7 @@ void MConfig::setUIPropertiesForKey(const QString& key)
 
 void MConfig::removeUIPropertiesForKey(const QString& key)
 {
-    if (!userInterfaceProperties_->containsKey(key)) {
+    if (!userInterfaceProperties()->containsKey(key)) {
         fw::logf("%s - %@ : %@, %@", "-[MConfig removeUIPropertiesForKey:]", QString("doesn't contain"), key,
                  QString(objectClass().name()));
         return;
@@ -490,16 +490,22 @@ void MConfig::removeUIPropertiesForKey(const QString& key)
     userInterfaceProperties_->removeObjectForKey(key);
 }
 
-void MConfig::_addUIProperties()
+fw::Dictionary* MConfig::userInterfaceProperties()
 {
-    const QStringList order = uiPropertiesSortOrder();
-    for (const QString& key : order)
-        setUIPropertiesForKey(key);
-    // Numbered in the sort order (Selectable::resortUIProperties:).
-    for (int i = 0; i < order.size(); ++i)
-        if (fw::Dictionary* d = userInterfaceProperties_->objectForKey(order[i]).toDictionary())
-            d->setObject(fw::Value(i), "order");
+    if (!uiPropertiesMade_) {
+        uiPropertiesMade_ = true;
+        const QStringList order = uiPropertiesSortOrder();
+        for (const QString& key : order)
+            setUIPropertiesForKey(key);
+        // Numbered in the sort order (Selectable::resortUIProperties:).
+        for (int i = 0; i < order.size(); ++i)
+            if (fw::Dictionary* d = userInterfaceProperties_->objectForKey(order[i]).toDictionary())
+                d->setObject(fw::Value(i), "order");
+    }
+    return userInterfaceProperties_.get();
 }
+
+void MConfig::_addUIProperties() { uiPropertiesMade_ = false; }
 
 void MConfig::setFloatPropertyForKey(const QString& key, float value, float min, float max)
 {
@@ -520,7 +526,7 @@ void MConfig::editDidBeginForKey(const QString& key, AccessorDoc* accessor)
     QString title;
     if (key == QLatin1String("hasColor"))
         title = MaterialStrings::localizedOrEmpty("STR_MCONFIG_TINT");
-    else if (fw::Dictionary* d = userInterfaceProperties_->objectForKey(key).toDictionary())
+    else if (fw::Dictionary* d = userInterfaceProperties()->objectForKey(key).toDictionary())
         title = d->objectForKey("editorTitle").toString();
     if (title.isEmpty()) {
         fw::logf("%s - %@ : %@", "-[MConfig editDidBeginForKey:accessor:]", QString("no editor title found for key"),
@@ -546,7 +552,7 @@ fw::Value MConfig::valueForKey(const QString& key)
     if (key == QLatin1String("properties"))
         return fw::Value(properties_.get());
     if (key == QLatin1String("userInterfaceProperties"))
-        return fw::Value(userInterfaceProperties_.get());
+        return fw::Value(userInterfaceProperties());
     return fw::Object::valueForKey(key);
 }
 

@@ -92,7 +92,9 @@ public:
 
     // Inspector.
     fw::Dictionary* properties() const { return properties_.get(); }
-    fw::Dictionary* userInterfaceProperties() const { return userInterfaceProperties_.get(); }
+    // The inspector's descriptions, made when first asked for (tables hold thousands of
+    // configurations the inspector never shows).
+    fw::Dictionary* userInterfaceProperties();
     fw::Ref<fw::Dictionary> uiPropertiesForKey(const QString& key);
     static QStringList uiPropertiesSortOrder();
     void setUIPropertiesForKey(const QString& key);
@@ -123,6 +125,7 @@ public:
 
 protected:
     void _addUIProperties();
+    bool uiPropertiesMade_ = false;
     void _makeMaterial();
     void _applyTextureToMaterial();
     void _applyColorToMaterial();

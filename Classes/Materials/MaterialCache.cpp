@@ -98,7 +98,16 @@ void MaterialCache::initWithDocument(IMaterialDocument* document) { document_ = 
 
 QString MaterialCache::_complete(const QString& incompletePath) const
 {
-    return MaterialPaths::completePath(document_, incompletePath);
+    {
+        std::lock_guard<std::mutex> l(completionsLock_);
+        auto it = completions_.constFind(incompletePath);
+        if (it != completions_.constEnd())
+            return *it;
+    }
+    const QString complete = MaterialPaths::completePath(document_, incompletePath);
+    std::lock_guard<std::mutex> l(completionsLock_);
+    completions_.insert(incompletePath, complete);
+    return complete;
 }
 
 void MaterialCache::beginDelayRelease() { delayCounter_.fetch_add(1); }
@@ -189,6 +198,10 @@ unsigned MaterialCache::textureIdForIncompletePath(const QString& incompletePath
 void MaterialCache::changeBundlePathOld(const QString& oldBundlePath, const QString& newBundlePath)
 {
     std::lock_guard<std::recursive_mutex> l(lock_);
+    {
+        std::lock_guard<std::mutex> c(completionsLock_);
+        completions_.clear();
+    }
     const QStringList keys = keyOrder_;
     for (const QString& key : keys) {
         if (key.size() <= oldBundlePath.size() || !key.startsWith(oldBundlePath, Qt::CaseSensitive))

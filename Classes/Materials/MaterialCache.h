@@ -80,6 +80,10 @@ private:
     mutable std::recursive_mutex lock_;
     QHash<QString, fw::Ref<MaterialPrototype>> prototypesForCompletePathes_;
     QStringList keyOrder_;
+    // Completion checks the file system (links resolved); a path completes the same until the
+    // package moves.
+    mutable std::mutex completionsLock_;
+    mutable QHash<QString, QString> completions_;
     std::atomic<int> delayCounter_{0};
     QStringList delayedPathCalls_;
 };

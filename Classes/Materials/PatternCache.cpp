@@ -58,6 +58,13 @@ bool PatternEntry::initWithConfig(MConfig* config)
     return !imageTIFFData_.isEmpty();
 }
 
+fw::Ref<fw::Image> PatternEntry::tileImage()
+{
+    if (!decoded_ && !imageTIFFData_.isEmpty())
+        decoded_ = fw::Image::imageWithData(imageTIFFData_);
+    return decoded_;
+}
+
 void PatternCache::init()
 {
     fw::logf("%s - invalid initializer! ('%@')", "-[PatternCache init]", QString(objectClass().name()));
@@ -101,7 +108,7 @@ void PatternCache::_tile(const fw::BezierPath* path, const QString& configID, co
     fw::GraphicsContext* ctx = fw::GraphicsContext::currentContextOrLog("-[PatternCache tilePath:…]");
     if (!entry || !ctx)
         return;
-    fw::Ref<fw::Image> tile = fw::Image::imageWithData(entry->imageTIFFData());
+    fw::Ref<fw::Image> tile = entry->tileImage();
     if (!tile)
         return;
     // One tile pixel covers scale × zoom units of the base space; the image's point size is in user space.

@@ -7,6 +7,7 @@
 #include "Platform/Graphics/AffineTransform.h"
 #include "Platform/Graphics/BezierPath.h"
 #include "Platform/Graphics/Geometry.h"
+#include "Platform/Graphics/Image.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
@@ -43,9 +44,12 @@ public:
     const QByteArray& imageTIFFData() const { return imageTIFFData_; }
     double scaleX() const { return scaleX_; }
     double scaleY() const { return scaleY_; }
+    // The tile decoded from the TIFF data, once; a fill changes only its point size.
+    fw::Ref<fw::Image> tileImage();
 
 private:
     QByteArray imageTIFFData_;
+    fw::Ref<fw::Image> decoded_;
     double scaleX_ = 0, scaleY_ = 0;
 };
 
