@@ -1,0 +1,68 @@
+#include "Classes/Materials/MaterialDocument.h"
+
+#include "Classes/Materials/LMDependencyList.h"
+#include "Classes/Materials/MConfigUpdater.h"
+#include "Classes/Materials/MConfigWriter.h"
+#include "Classes/Materials/MaterialCache.h"
+#include "Classes/Materials/MaterialConfig.h"
+#include "Classes/Materials/ModelIDMap.h"
+#include "Classes/Materials/PatternCache.h"
+#include "Classes/Materials/RemoveBlacklist.h"
+
+DocumentMaterials::DocumentMaterials(IMaterialDocument* document)
+{
+    materialCache_ = fw::make<MaterialCache>();
+    materialCache_->initWithDocument(document);
+    materialConfig_ = fw::make<MaterialConfig>();
+    materialConfig_->initWithDocument(document);
+    modelIDMap_ = fw::make<ModelIDMap>();
+    modelIDMap_->initWithDocument(document);
+    removeBlacklist_ = fw::make<RemoveBlacklist>();
+    removeBlacklist_->initWithDocument(document);
+    lmDependencyList_ = fw::make<LMDependencyList>();
+    lmDependencyList_->initWithDocument(document);
+    patternCache_ = fw::make<PatternCache>();
+    patternCache_->initWithDocument(document);
+    mconfigUpdater_ = fw::make<MConfigUpdater>();
+    mconfigUpdater_->initWithDocument(document);
+}
+
+DocumentMaterials::~DocumentMaterials()
+{
+    mconfigUpdater_ = nullptr;
+    patternCache_ = nullptr;
+    lmDependencyList_ = nullptr;
+    removeBlacklist_ = nullptr;
+    modelIDMap_ = nullptr;
+    materialConfig_ = nullptr;
+    materialCache_ = nullptr;
+}
+
+void DocumentMaterials::documentDidLoad(bool openedFromFile)
+{
+    materialConfig_->initiallySyncWithFile();
+    modelIDMap_->documentDidLoad();
+    lmDependencyList_->documentDidLoad();
+    if (openedFromFile)
+        removeBlacklist_->documentDidLoad();
+}
+
+bool DocumentMaterials::saveToBundle()
+{
+    const bool table = MConfigWriter::writeXMLDocumentToDocumentBundle(materialConfig_->document());
+    const bool map = modelIDMap_->saveToDisk();
+    const bool dependencies = lmDependencyList_->saveToDisk();
+    return table && map && dependencies;
+}
+
+void DocumentMaterials::bundlePathDidChange(const QString& oldPath, const QString& newPath)
+{
+    materialCache_->changeBundlePathOld(oldPath, newPath);
+}
+
+void DocumentMaterials::documentWillClose()
+{
+    modelIDMap_->documentWillClose();
+    removeBlacklist_->documentWillClose();
+    materialConfig_->documentWillClose();
+}

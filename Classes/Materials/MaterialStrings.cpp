@@ -1,0 +1,35 @@
+#include "Classes/Materials/MaterialStrings.h"
+
+#include "Platform/Core/Bundle.h"
+#include "Platform/Core/Format.h"
+
+#include <atomic>
+
+namespace {
+// A value no table holds: tells "missing" from any text.
+const QString kMissing = QStringLiteral("\x01missing\x01");
+std::atomic<bool> gDisplayMaterialRefs{false};
+
+QString lookup(const QString& key, const QString& table)
+{
+    const QString s = fw::Bundle::mainBundle().localizedString(key, kMissing, table);
+    return s == kMissing ? QString() : s;
+}
+
+QString namedTable(const QString& key, const char* table)
+{
+    const QString s = lookup(key, QString::fromLatin1(table));
+    return s.isNull() ? fw::format("NOT LOCALIZED >> %@ <<", key) : s;
+}
+}  // namespace
+
+QString MaterialStrings::localizedOrEmpty(const QString& key)
+{
+    const QString s = lookup(key, QString());
+    return s.isNull() ? QString("") : s;
+}
+
+QString MaterialStrings::materialName(const QString& ref) { return namedTable(ref, "MNames"); }
+QString MaterialStrings::categoryName(const QString& name) { return namedTable(name, "MCategories"); }
+bool MaterialStrings::displayMaterialRefs() { return gDisplayMaterialRefs.load(); }
+void MaterialStrings::setDisplayMaterialRefs(bool on) { gDisplayMaterialRefs.store(on); }
