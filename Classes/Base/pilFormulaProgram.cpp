@@ -32,7 +32,7 @@ using Op = pilFormulaProgram::Op;
 // resolution made under another value is not used. Starts at 1: 0 marks "never resolved".
 std::atomic<std::uint64_t> gResolutionEpoch{1};
 
-const QString kSeed = QStringLiteral("seed");
+const QString kSeedVariable = QStringLiteral("seed");
 
 const pilFormula* formulaNamed(const fw::Dictionary* variables, const QString& name)
 {
@@ -154,7 +154,7 @@ pilFormulaProgram::Operand pilFormulaProgram::compileNode(const pilFormulaNode* 
         if (op == Op::Noise) {
             bring(x);
             if (seedSlot_ < 0)
-                seedSlot_ = slotOf(kSeed);
+                seedSlot_ = slotOf(kSeedVariable);
             push(Op::Noise, seedSlot_, 0.0f, depth, 0);
             return {Operand::Stacked};
         }
