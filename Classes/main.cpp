@@ -1,3 +1,4 @@
+#include "Classes/Application/Services.h"
 #include "Platform/Core/Bundle.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Window.h"
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
     fw::Application* app = fw::Application::initWithArguments(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Domovia"));
     fw::Bundle::mainBundle();
+    connectServices();
 
     auto window = fw::Window::create(fw::Rect(100, 100, 1100, 720),
                                      fw::WindowStyleTitled | fw::WindowStyleClosable | fw::WindowStyleMiniaturizable |

@@ -1,12 +1,12 @@
 // The multi-item move that the plan view runs on the building.
-#include "Building/Building.h"
+#include "Classes/Building/Building.h"
 
-#include "Transactions/AccessorDoc.h"
-#include "Transactions/IModelDocument.h"
-#include "Transactions/PlanItem.h"
-#include "Transactions/SFMarker.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Transactions/PlanItem.h"
+#include "Classes/Transactions/SFMarker.h"
 
-#include "Model/GraphicsBaseObject.h"
+#include "Classes/Model/GraphicsBaseObject.h"
 
 #include "Platform/Core/Log.h"
 

@@ -1,14 +1,14 @@
-#include "Building/Floor.h"
+#include "Classes/Building/Floor.h"
 
-#include "Building/Building.h"
-#include "Building/FloorItemFactory.h"
-#include "Building/ModelQuery.h"
-#include "Building/StoreyList.h"
+#include "Classes/Building/Building.h"
+#include "Classes/Building/FloorItemFactory.h"
+#include "Classes/Building/ModelQuery.h"
+#include "Classes/Building/StoreyList.h"
 
-#include "Transactions/AccessorFloor.h"
-#include "Transactions/IACBehaviour.h"
-#include "Transactions/IModelDocument.h"
-#include "Transactions/PlanItem.h"
+#include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/IACBehaviour.h"
+#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Transactions/PlanItem.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/UserDefaults.h"

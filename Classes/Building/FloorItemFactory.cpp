@@ -1,13 +1,13 @@
-#include "Building/FloorItemFactory.h"
+#include "Classes/Building/FloorItemFactory.h"
 
-#include "Building/Building.h"
-#include "Building/Floor.h"
+#include "Classes/Building/Building.h"
+#include "Classes/Building/Floor.h"
 
-#include "Transactions/AccessorFloor.h"
-#include "Transactions/IACBehaviour.h"
-#include "Transactions/IModelDocument.h"
-#include "Transactions/PlanItem.h"
-#include "Transactions/SFMarker.h"
+#include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/IACBehaviour.h"
+#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Transactions/PlanItem.h"
+#include "Classes/Transactions/SFMarker.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"

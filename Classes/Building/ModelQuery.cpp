@@ -1,12 +1,12 @@
-#include "Building/ModelQuery.h"
+#include "Classes/Building/ModelQuery.h"
 
-#include "Building/Building.h"
-#include "Building/FCondition.h"
-#include "Building/Floor.h"
+#include "Classes/Building/Building.h"
+#include "Classes/Building/FCondition.h"
+#include "Classes/Building/Floor.h"
 
-#include "Transactions/AccessorDoc.h"
-#include "Transactions/IACBehaviour.h"
-#include "Transactions/PlanItem.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/IACBehaviour.h"
+#include "Classes/Transactions/PlanItem.h"
 
 #include "Platform/Core/Log.h"
 
@@ -532,7 +532,7 @@ fw::Ref<fw::Array> StairCGIDsDescsForCGID(int cgid, AccessorDoc& a)
 namespace {
 const fw::Class* itemClassOf(fw::Object* identifier)
 {
-    return static_cast<const fw::Class*>(PlanItem::send(identifier, "itemClass").toPointer());
+    return PlanItem::send(identifier, "itemClass").pointerAs<const fw::Class>();
 }
 
 Floor* floorOfIdentifier(fw::Object* identifier, AccessorDoc& a, const char* function)

@@ -1,8 +1,8 @@
-#include "Building/TrianglePreValidate.h"
+#include "Classes/Building/TrianglePreValidate.h"
 
-#include "Building/LineGeometry.h"
-#include "Building/RoomGraph.h"
-#include "Model/Wall.h"
+#include "Classes/Base/LineGeometry.h"
+#include "Classes/Model/RoomGraph.h"
+#include "Classes/Model/Wall.h"
 
 
 bool TrianglePreValidate::triangulationMightFail(const NodeStubList& stubs)

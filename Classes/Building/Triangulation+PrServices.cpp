@@ -1,7 +1,7 @@
 // The ear test, the polygon paths and the rebuild test.
-#include "Building/Triangulation.h"
+#include "Classes/Building/Triangulation.h"
 
-#include "Building/LineGeometry.h"
+#include "Classes/Base/LineGeometry.h"
 #include "Platform/Core/Log.h"
 
 #include <QtCore/QHash>

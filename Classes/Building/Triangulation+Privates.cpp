@@ -1,5 +1,5 @@
 // The clipping loop.
-#include "Building/Triangulation.h"
+#include "Classes/Building/Triangulation.h"
 
 #include "Platform/Core/Log.h"
 
