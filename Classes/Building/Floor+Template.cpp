@@ -1,5 +1,7 @@
 // Dragging, room helpers and copying a template floor.
 #include "Classes/Building/Floor.h"
+#include "Classes/Model/Wall.h"
+#include "Classes/Model/Node.h"
 
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/IACBehaviour.h"
@@ -80,7 +82,7 @@ fw::Ref<fw::Array> Floor::ceilingPlaneDescs(const fw::Array& surfaces, AccessorD
 
 bool Floor::ftDoCopyItem(fw::Object* item)
 {
-    if (PlanItem::isKindOfClassNamed(item, "Wall") || PlanItem::isKindOfClassNamed(item, "Node"))
+    if (dynamic_cast<Wall*>(item) || dynamic_cast<Node*>(item))
         return true;
     if (PlanItem::isKindOfClassNamed(item, "CSelectable") || PlanItem::isKindOfClassNamed(item, "CameraRep"))
         return false;

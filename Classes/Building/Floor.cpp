@@ -1,4 +1,6 @@
 #include "Classes/Building/Floor.h"
+#include "Classes/Model/Node.h"
+#include "Classes/Model/SFItem.h"
 
 #include "Classes/Building/Building.h"
 #include "Classes/Building/FloorItemFactory.h"
@@ -275,7 +277,7 @@ void Floor::translateObjects(const fw::Array& items, const fw::Point& v, Accesso
     const auto snapshot = items.values();
     for (const fw::Value& iv : snapshot) {
         fw::Object* item = iv.toObject();
-        const bool isNode = PlanItem::isMemberOfClassNamed(item, "Node");
+        const bool isNode = item && &item->objectClass() == &Node::staticClass();
         if (!isNode && !PlanItem::isKindOfClassNamed(item, "XMLSelectable"))
             continue;
         const fw::Point o = PlanItem::send(item, "origin").toPoint();
@@ -489,5 +491,6 @@ void Floor::stackHeightWillChange(AccessorDoc& accessor)
     for (const auto list = accessor.behaviour->StairsInFloor(this); const fw::Value& v : *list)
         PlanItem::send(v.toObject(), "slUpdateAutomaticalStairCount");
     for (const auto list = accessor.behaviour->XMLSelectablesInFloor(this); const fw::Value& v : *list)
-        PlanItem::send(v.toObject(), "flushLastBaseHeight");
+        if (auto* item = dynamic_cast<ISFItem_XMLSelectable*>(v.toObject()))
+            item->flushLastBaseHeight();
 }

@@ -1,4 +1,6 @@
 #include "Classes/Building/FloorItemFactory.h"
+#include "Classes/Model/Wall.h"
+#include "Classes/Model/Node.h"
 
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
@@ -543,10 +545,10 @@ void FloorItemFactory::deleteItems(const fw::Array& items, AccessorFloor& access
     auto valid = [](fw::Object* o) { return PlanItem::flag(o, "isValid"); };
     for (const fw::Value& v : copy) {
         fw::Object* item = v.toObject();
-        if (PlanItem::isKindOfClassNamed(item, "Wall")) {
+        if (dynamic_cast<Wall*>(item)) {
             if (valid(item))
                 deleteWall(item, accessor);
-        } else if (PlanItem::isKindOfClassNamed(item, "Node")) {
+        } else if (dynamic_cast<Node*>(item)) {
             if (valid(item))
                 deleteNode(item, accessor);
         } else if (PlanItem::isKindOfClassNamed(item, "Furniture")) {

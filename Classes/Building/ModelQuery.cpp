@@ -3,6 +3,7 @@
 #include "Classes/Building/Building.h"
 #include "Classes/Building/FCondition.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Model/Wall.h"
 
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IACBehaviour.h"
@@ -312,12 +313,7 @@ fw::Object* GapDockableWallForPoint(AccessorDoc& a, Floor* f, fw::Object* object
         const fw::Point o = PlanItem::send(object, "origin").toPoint();
         const float dx = float(x - o.x), dy = float(y - o.y);
         const float length2 = dx * dx + dy * dy;
-        const fw::Class* wallClass = fw::Class::classNamed("Wall");
-        if (!wallClass) {
-            PlanItem::logAbsentOnce(function, "Wall");
-            return nullptr;
-        }
-        if (!wallClass->performClassSelector("length2LongEnough:", {fw::Value(length2)}).toBool())
+        if (!Wall::length2LongEnough(length2))
             return nullptr;
     }
     fw::Array* walls = listOf(f, &Floor::getWalls, a);

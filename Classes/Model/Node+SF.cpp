@@ -77,7 +77,7 @@ void Node::sf_updateExtWallForcedOpacity(SFContext*)
 void Node::collectInspectorObjects(const fw::Value& set)
 {
     for (const auto& w : WallList(_walls))
-        PlanItem::send(w.get(), "collectInspectorObjects:", {set});
+        w->collectInspectorObjects(set);
     if (!hasIntersectionPath())
         return;
     if (!_nodeRefs->nodeContainer)
