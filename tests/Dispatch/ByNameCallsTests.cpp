@@ -1,7 +1,8 @@
 // Every operation and class the code still names in a string (sends by name, class lookups by
 // name, respondsToSelector tests) is answered by a class that is built, or is listed as waiting
 // for its class in ByNameWaiting.inc. A misspelt or vanished name fails here instead of being a
-// silent no-op at run time.
+// silent no-op at run time. This folder defines no classes of its own, so only the program's
+// classes can answer.
 #include "Classes/Transactions/PlanItem.h"
 
 #include "Platform/Core/Object.h"
