@@ -1,4 +1,5 @@
-#include "3D/Resources/OpenGL.h"
+#include "Classes/3D/Resources/OpenGL.h"
+#include "Classes/Application/Services.h"
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/ProcessorCheck.h"
 #include "Platform/GL/GLContext.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     OpenGL::InitializeMutexes();
     OpenGL::InitializeStateCacheMutex();
     OpenGL::MakeCurrentContext(fw::GLContext::globalGLContext());
+    connectServices();
 
     auto window = fw::Window::create(fw::Rect(100, 100, 1100, 720),
                                      fw::WindowStyleTitled | fw::WindowStyleClosable | fw::WindowStyleMiniaturizable |

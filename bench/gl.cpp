@@ -3,11 +3,11 @@
 // asked for by another thread (the hand-over's price), and GL text drawn as one batch per page against
 // one batch per character. Compare the ratios within one run.
 
-#include "3D/Resources/GLDispatch.h"
-#include "3D/Resources/GLStateCache.h"
-#include "3D/Resources/GLText.h"
-#include "3D/Resources/GLTexture.h"
-#include "3D/Resources/OpenGL.h"
+#include "Classes/3D/Resources/GLDispatch.h"
+#include "Classes/3D/Resources/GLStateCache.h"
+#include "Classes/3D/Resources/GLText.h"
+#include "Classes/3D/Resources/GLTexture.h"
+#include "Classes/3D/Resources/OpenGL.h"
 #include "Platform/Core/RunLoop.h"
 #include "Platform/GL/GL.h"
 #include "Platform/GL/GLContext.h"

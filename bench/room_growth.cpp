@@ -1,8 +1,8 @@
 // How room geometry grows with the plan: triangulation of convex, comb and spiral outlines of
 // 10 to 10,000 corners, and room finding on N x N blocks of rooms up to about 50,000 walls.
 // Compare the figures of one run with each other (growth exponents between sizes).
-#include "Building/RoomFacade.h"
-#include "Building/TriangleFacade.h"
+#include "Classes/Building/RoomFacade.h"
+#include "Classes/Building/TriangleFacade.h"
 #include "tests/Building/OutlineGenerators.h"
 #include "tests/Building/RoomFixtures.h"
 #include "tests/Building/TriangulationFixtures.h"

@@ -1,10 +1,10 @@
 // Room geometry: room finding on blocks of rooms, triangulation of polygons by size and shape,
 // convex pieces. Figures are compared as ratios within one run.
-#include "Building/ConvexListGrow.h"
-#include "Building/ITriangulationSource.h"
-#include "Building/TriangleFacade.h"
-#include "Building/RoomFacade.h"
-#include "Building/VirtualNode.h"
+#include "Classes/Building/ConvexListGrow.h"
+#include "Classes/Model/ITriangulationSource.h"
+#include "Classes/Building/TriangleFacade.h"
+#include "Classes/Building/RoomFacade.h"
+#include "Classes/Building/VirtualNode.h"
 #include "Platform/Core/Log.h"
 #include "tests/Building/RoomFixtures.h"
 #include "tests/Building/TriangulationFixtures.h"

@@ -2,8 +2,8 @@
 // read and write throughput with 1, 2 and 8 threads (compare items_per_second across thread
 // counts of one run).
 
-#include "3D/Scene/ReadWriteLock.h"
-#include "3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/ReadWriteLock.h"
+#include "Classes/3D/Scene/SceneNode.h"
 
 #include <benchmark/benchmark.h>
 #include <thread>

@@ -1,92 +1,12 @@
 // Wall outlines of a plan of about 2,000 walls (a grid of rooms): every outline computed from a
 // cold cache (all derived geometry dropped first) against the same pass over a warm cache, and
 // against dropping the caches alone. Figures are compared as ratios within one run.
-#include "Building/Building.h"
-#include "Building/Floor.h"
-#include "Building/FloorItemFactory.h"
-#include "Model/Node.h"
-#include "Model/Wall.h"
-#include "Transactions/AccessorDoc.h"
-#include "Transactions/AccessorFloor.h"
-#include "Transactions/IModelDocument.h"
-#include "tests/Walls/WallTestDocument.h"
-
-#include "Platform/Core/Log.h"
-#include "Platform/Core/UserDefaults.h"
-#include "Platform/Graphics/BezierPath.h"
+#include "bench/WallPlan.h"
 
 #include <QtGui/QGuiApplication>
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 namespace {
-
-
-// A grid of rows x columns rooms of 300 x 250: (rows + 1) * columns + rows * (columns + 1) walls.
-struct Plan {
-    explicit Plan(int rows, int columns)
-    {
-        fw::UserDefaults::useIsolatedStore();
-        {
-            AccessorDoc a(&document, AccessorReason::DocumentInit, true);
-            building = Building::buildingWithAccessor(a);
-        }
-        {
-            AccessorDoc a(&document, AccessorReason::EditCommand, true);
-            floor = building->createFloorAndDontSetupUndo(a, nullptr, nullptr, QString(), false, true);
-        }
-        accessor = std::make_unique<AccessorFloor>(floor, AccessorReason::EditCommand, true);
-        std::vector<Node*> grid;
-        for (int r = 0; r <= rows; ++r)
-            for (int c = 0; c <= columns; ++c)
-                grid.push_back(static_cast<Node*>(
-                    FloorItemFactory::createNode(fw::Point(300.0 * c, 250.0 * r), nullptr, 250, false, *accessor)));
-        auto at = [&](int r, int c) { return grid[size_t(r * (columns + 1) + c)]; };
-        for (int r = 0; r <= rows; ++r)
-            for (int c = 0; c <= columns; ++c) {
-                if (c < columns)
-                    walls.push_back(static_cast<Wall*>(FloorItemFactory::createWall(at(r, c), at(r, c + 1), nullptr, false, *accessor)));
-                if (r < rows)
-                    walls.push_back(static_cast<Wall*>(FloorItemFactory::createWall(at(r, c), at(r + 1, c), nullptr, false, *accessor)));
-            }
-        nodes = grid;
-    }
-    ~Plan()
-    {
-        accessor.reset();
-        document.building_ = nullptr;
-    }
-    void dropAll()
-    {
-        for (Node* n : nodes)
-            n->_handleWNCChangeWithoutSceneUpdates();
-        for (Wall* w : walls)
-            w->_handleWNCChangeWithoutSceneUpdates();
-    }
-    size_t outlineAll()
-    {
-        size_t elements = 0;
-        for (Wall* w : walls)
-            if (fw::BezierPath* p = w->intersectionPath())
-                elements += size_t(p->elementCount());
-        return elements;
-    }
-
-    fw::LogCapture quiet;
-    WallTestDocument document;
-    fw::Ref<Building> building;
-    Floor* floor = nullptr;
-    std::unique_ptr<AccessorFloor> accessor;
-    std::vector<Node*> nodes;
-    std::vector<Wall*> walls;
-};
-
-Plan& plan2000()
-{
-    static Plan* plan = new Plan(31, 31);  // 2,048 walls
-    return *plan;
-}
 
 void BM_OutlinesColdCache(benchmark::State& state)
 {

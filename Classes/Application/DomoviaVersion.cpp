@@ -1,3 +1,3 @@
-#include "Application/DomoviaVersion.h"
+#include "Classes/Application/DomoviaVersion.h"
 
 QString DomoviaVersionString() { return QStringLiteral("0.1.0"); }

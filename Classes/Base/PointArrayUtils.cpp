@@ -1,6 +1,6 @@
 #include "Classes/Base/PointArrayUtils.h"
 
-#include "Classes/Building/LineGeometry.h"
+#include "Classes/Base/LineGeometry.h"
 #include "Platform/Core/Log.h"
 
 #include <limits>

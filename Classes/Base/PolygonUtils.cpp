@@ -1,8 +1,8 @@
 #include "Classes/Base/PolygonUtils.h"
 
 #include "Classes/Base/RectUtils.h"
-#include "Classes/Building/LineGeometry.h"
-#include "Classes/Building/PlanPolygon.h"
+#include "Classes/Base/LineGeometry.h"
+#include "Classes/Base/PlanPolygon.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 // Creating and deleting floors.
-#include "Building/Building.h"
+#include "Classes/Building/Building.h"
 
-#include "Building/Floor.h"
-#include "Building/FloorSortOrder.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorSortOrder.h"
 
-#include "Transactions/AccessorDoc.h"
-#include "Transactions/IModelDocument.h"
-#include "Transactions/PlanItem.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Transactions/PlanItem.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"

@@ -1,14 +1,14 @@
 // The archived form of the building.
-#include "Building/Building.h"
+#include "Classes/Building/Building.h"
 
-#include "Building/Floor.h"
-#include "Building/PropertiesArchive.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Building/PropertiesArchive.h"
 
-#include "Transactions/AccessorDoc.h"
-#include "Transactions/IModelDocument.h"
-#include "Transactions/PlanItem.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Transactions/PlanItem.h"
 
-#include "Model/GraphicsView.h"
+#include "Classes/Model/GraphicsView.h"
 
 #include "Platform/Archive/KeyedArchiver.h"
 #include "Platform/Archive/KeyedUnarchiver.h"
@@ -31,7 +31,7 @@ bool Building::initWithCoder(fw::KeyedUnarchiver& coder)
     // The document's coder hands out the document being read ("modelDocument", a pointer).
     IModelDocument* doc = nullptr;
     if (coder.respondsToSelector("modelDocument"))
-        doc = static_cast<IModelDocument*>(coder.performSelector("modelDocument").toPointer());
+        doc = coder.performSelector("modelDocument").pointerAs<IModelDocument>();
     if (doc)
         doc->setBuilding(this);
     if (coder.respondsToSelector("setBuilding:"))

@@ -1,12 +1,14 @@
 // The multi-item move that the plan view runs on the building.
-#include "Building/Building.h"
+#include "Classes/Building/Building.h"
+#include "Classes/Model/Wall.h"
+#include "Classes/Model/Node.h"
 
-#include "Transactions/AccessorDoc.h"
-#include "Transactions/IModelDocument.h"
-#include "Transactions/PlanItem.h"
-#include "Transactions/SFMarker.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Transactions/PlanItem.h"
+#include "Classes/Transactions/SFMarker.h"
 
-#include "Model/GraphicsBaseObject.h"
+#include "Classes/Model/GraphicsBaseObject.h"
 
 #include "Platform/Core/Log.h"
 
@@ -71,7 +73,7 @@ fw::Ref<fw::Array> Building::_initiallyFilteredSelection(const fw::Array& select
     // Of several nodes only the one nearest to the click moves.
     std::vector<fw::Object*> nodes;
     for (const fw::Value& v : result->values())
-        if (PlanItem::isKindOfClassNamed(v.toObject(), "Node"))
+        if (dynamic_cast<Node*>(v.toObject()))
             nodes.push_back(v.toObject());
     if (nodes.size() >= 2) {
         fw::Object* nearest = nullptr;
@@ -116,7 +118,7 @@ void Building::beginMoveObjects(const Items& objects, fw::Point atLocation, fw::
     drag.firstItem = first;
     drag.firstItemOriginAtBegin = first ? PlanItem::send(first, "origin").toPoint() : fw::Point();
     drag.keptRoomPlaneDescs = pkKeptRoomPlaneDescsFromObjects(*dependencies, *accessor);
-    if (first && (PlanItem::isKindOfClassNamed(first, "Wall") || PlanItem::isKindOfClassNamed(first, "CSelectable")))
+    if (first && (dynamic_cast<Wall*>(first) || PlanItem::isKindOfClassNamed(first, "CSelectable")))
         fw::logf("%s - %@ : %@", function, "invalid class for '_firstObject'", first->className());
 }
 

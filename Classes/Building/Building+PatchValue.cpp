@@ -1,13 +1,13 @@
 // Key-path writes and the change notices of the floor list and the selected floor.
-#include "Building/Building.h"
+#include "Classes/Building/Building.h"
 
-#include "Building/Floor.h"
+#include "Classes/Building/Floor.h"
 
-#include "Transactions/AccessorDoc.h"
-#include "Transactions/IACBehaviour.h"
-#include "Transactions/IModelDocument.h"
-#include "Transactions/PlanItem.h"
-#include "Transactions/SFMarker.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/IACBehaviour.h"
+#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Transactions/PlanItem.h"
+#include "Classes/Transactions/SFMarker.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/UserDefaults.h"

@@ -1,13 +1,13 @@
 // Room planes kept through a move (a room that moves as a whole takes its sloped floor and ceiling
 // along), and what of a selection may be deleted.
-#include "Building/Building.h"
+#include "Classes/Building/Building.h"
 
-#include "Building/ModelQuery.h"
+#include "Classes/Building/ModelQuery.h"
 
-#include "Transactions/AccessorDoc.h"
-#include "Transactions/IACBehaviour.h"
-#include "Transactions/PlanItem.h"
-#include "Transactions/SFMarker.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/IACBehaviour.h"
+#include "Classes/Transactions/PlanItem.h"
+#include "Classes/Transactions/SFMarker.h"
 
 #include "Platform/Core/Log.h"
 

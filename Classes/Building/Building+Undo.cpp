@@ -1,10 +1,10 @@
 // Undo support of the building's properties.
-#include "Building/Building.h"
+#include "Classes/Building/Building.h"
 
-#include "Base/ObjectExt.h"
-#include "Transactions/AccessorDoc.h"
-#include "Transactions/IModelDocument.h"
-#include "Transactions/PlanItem.h"
+#include "Classes/Base/ObjectExt.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Transactions/PlanItem.h"
 
 #include "Platform/Core/Log.h"
 

@@ -1,13 +1,13 @@
-#include "Building/Building.h"
+#include "Classes/Building/Building.h"
 
-#include "Building/Floor.h"
-#include "Building/FloorSortOrder.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorSortOrder.h"
 
-#include "Transactions/AccessorDoc.h"
-#include "Transactions/IACBehaviour.h"
-#include "Transactions/IModelDocument.h"
-#include "Transactions/PlanItem.h"
-#include "Transactions/SFMarker.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/IACBehaviour.h"
+#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Transactions/PlanItem.h"
+#include "Classes/Transactions/SFMarker.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/UserDefaults.h"

@@ -3,11 +3,11 @@
 // the building-wide properties, the camera representation and the multi-selection
 // representative.
 
-#include "Building/BuildingRefs.h"
+#include "Classes/Building/BuildingRefs.h"
 
-#include "Model/SelectableProtocols.h"
+#include "Classes/Model/SelectableProtocols.h"
 
-#include "Model/GraphicsLayer.h"
+#include "Classes/Model/GraphicsLayer.h"
 
 #include "Platform/Archive/Coding.h"
 

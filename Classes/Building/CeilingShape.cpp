@@ -1,6 +1,6 @@
-#include "Building/CeilingShape.h"
+#include "Classes/Building/CeilingShape.h"
 
-#include "Building/Triangulation.h"
+#include "Classes/Building/Triangulation.h"
 #include "Platform/Core/Log.h"
 
 #include <cmath>

@@ -2,8 +2,8 @@
 // A ceiling's area as integer rectangles (one per triangle, inset by about 1 cm), so that
 // ceilings of different floors can be compared for identical or overlapping outlines.
 
-#include "Base/pilRectangle.h"
-#include "Building/ITriangulationSource.h"
+#include "Classes/Base/pilRectangle.h"
+#include "Classes/Model/ITriangulationSource.h"
 #include "Platform/Core/Object.h"
 
 #include <cstdint>

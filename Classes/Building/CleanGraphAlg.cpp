@@ -1,4 +1,4 @@
-#include "Building/CleanGraphAlg.h"
+#include "Classes/Building/CleanGraphAlg.h"
 
 #include <QtCore/QSet>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 // Strips a component of its dangling chains of walls.
 
-#include "Building/RoomGraph.h"
+#include "Classes/Model/RoomGraph.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // Fusing neighbouring pieces.
-#include "Building/ConvexListGrow.h"
+#include "Classes/Building/ConvexListGrow.h"
 
-#include "Building/ConvexUtils.h"
+#include "Classes/Building/ConvexUtils.h"
 #include "Platform/Core/Log.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // Growing pieces from the triangles.
-#include "Building/ConvexListGrow.h"
+#include "Classes/Building/ConvexListGrow.h"
 
-#include "Building/ConvexUtils.h"
-#include "Building/Triangulation.h"
+#include "Classes/Building/ConvexUtils.h"
+#include "Classes/Building/Triangulation.h"
 #include "Platform/Core/Log.h"
 
 void ConvexListGrow::_reprocess()

@@ -1,4 +1,4 @@
-#include "Building/ConvexListGrow.h"
+#include "Classes/Building/ConvexListGrow.h"
 
 #include "Platform/Core/Log.h"
 

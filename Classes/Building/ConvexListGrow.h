@@ -2,8 +2,8 @@
 // Cuts a triangulated polygon into convex pieces: pieces grow triangle by triangle up to
 // 20 square metres, then neighbouring pieces fuse while their union stays convex.
 
-#include "Building/ConvexQueue.h"
-#include "Building/IConvexList.h"
+#include "Classes/Building/ConvexQueue.h"
+#include "Classes/Building/IConvexList.h"
 #include "Platform/Core/Object.h"
 
 class ConvexListGrow : public fw::Object, public IConvexList {

@@ -1,6 +1,6 @@
-#include "Building/ConvexQueue.h"
+#include "Classes/Building/ConvexQueue.h"
 
-#include "Building/ConvexUtils.h"
+#include "Classes/Building/ConvexUtils.h"
 #include "Platform/Core/Log.h"
 
 #include <cmath>

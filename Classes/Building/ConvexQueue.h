@@ -1,8 +1,8 @@
 #pragma once
 // One convex piece: its outline (positions in the source's points) and its triangles.
 
-#include "Building/IConvex.h"
-#include "Building/Poly.h"
+#include "Classes/Building/IConvex.h"
+#include "Classes/Building/Poly.h"
 #include "Platform/Core/Object.h"
 
 class ConvexQueue : public fw::Object, public IConvex {

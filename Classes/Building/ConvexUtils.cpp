@@ -1,8 +1,8 @@
-#include "Building/ConvexUtils.h"
+#include "Classes/Building/ConvexUtils.h"
 
-#include "Building/ConvexQueue.h"
-#include "Building/LineGeometry.h"
-#include "FloorPlan/GeometryFunctions.h"
+#include "Classes/Building/ConvexQueue.h"
+#include "Classes/Base/LineGeometry.h"
+#include "Classes/Base/GeometryFunctions.h"
 #include "Platform/Core/Log.h"
 
 void ConvexUtils::_turnClasses(const NodeStubList& points, size_t i, bool* first, bool* second)

@@ -1,7 +1,7 @@
 #pragma once
 // The convexity test and the area and centre of convex pieces.
 
-#include "Building/INodeStub.h"
+#include "Classes/Model/INodeStub.h"
 #include "Platform/Graphics/Geometry.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Building/DropNodesAlg.h"
+#include "Classes/Building/DropNodesAlg.h"
 
 #include <QtCore/QSet>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 // A one-pass variant of the cleaning step; the room finder does not use it.
 
-#include "Building/RoomGraph.h"
+#include "Classes/Model/RoomGraph.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "Building/FCondition.h"
+#include "Classes/Building/FCondition.h"
 
-#include "Transactions/PlanItem.h"
+#include "Classes/Transactions/PlanItem.h"
 
 AcceptEverythingFCondition* AcceptEverythingFCondition::Instance()
 {

@@ -1,4 +1,4 @@
-#include "Building/FindCirclesAlg.h"
+#include "Classes/Building/FindCirclesAlg.h"
 
 FW_DEFINE_CLASS(FindCirclesAlg, fw::Object, fw::NotArchivable)
 

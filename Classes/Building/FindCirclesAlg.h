@@ -2,7 +2,7 @@
 // Walks the accepted walls of a cleaned component and answers its minimal cycles: rooms
 // (non-negative turning sum) by unique, and container cycles (the outer boundaries).
 
-#include "Building/Room.h"
+#include "Classes/Building/Room.h"
 #include "Platform/Core/Object.h"
 
 #include <QtCore/QSet>

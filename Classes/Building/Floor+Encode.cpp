@@ -1,10 +1,10 @@
 // The archived form of a floor.
-#include "Building/Floor.h"
+#include "Classes/Building/Floor.h"
 
-#include "Building/Building.h"
-#include "Building/PropertiesArchive.h"
+#include "Classes/Building/Building.h"
+#include "Classes/Building/PropertiesArchive.h"
 
-#include "Model/Selectable.h"
+#include "Classes/Model/Selectable.h"
 
 #include "Platform/Archive/KeyedArchiver.h"
 #include "Platform/Archive/KeyedUnarchiver.h"

@@ -1,11 +1,11 @@
 // The storey's node in the document's scene: its room surfaces hang under it, at the floor's
 // base height.
-#include "Building/Floor.h"
+#include "Classes/Building/Floor.h"
 
-#include "3D/Scene/ObjectNodeWriteContext.h"
-#include "3D/Scene/SceneNode.h"
-#include "Transactions/IModelDocument.h"
-#include "Transactions/PlanItem.h"
+#include "Classes/3D/Scene/ObjectNodeWriteContext.h"
+#include "Classes/3D/Scene/SceneNode.h"
+#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Transactions/PlanItem.h"
 
 #include "Platform/Core/Log.h"
 
@@ -16,7 +16,7 @@ fw::Object* sceneOf(const Floor* floor) { return floor->document() ? floor->docu
 
 SceneNode* sceneNodeOf(fw::Object* scene)
 {
-    return scene ? static_cast<SceneNode*>(PlanItem::send(scene, "sceneNode").toPointer()) : nullptr;
+    return scene ? PlanItem::send(scene, "sceneNode").pointerAs<SceneNode>() : nullptr;
 }
 
 pilTransform3D<float> toTransform(const std::array<float, 16>& m)

@@ -1,10 +1,12 @@
 // Dragging, room helpers and copying a template floor.
-#include "Building/Floor.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Model/Wall.h"
+#include "Classes/Model/Node.h"
 
-#include "Transactions/AccessorFloor.h"
-#include "Transactions/IACBehaviour.h"
-#include "Transactions/IModelDocument.h"
-#include "Transactions/PlanItem.h"
+#include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/IACBehaviour.h"
+#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Transactions/PlanItem.h"
 
 #include "Platform/Core/Log.h"
 
@@ -80,7 +82,7 @@ fw::Ref<fw::Array> Floor::ceilingPlaneDescs(const fw::Array& surfaces, AccessorD
 
 bool Floor::ftDoCopyItem(fw::Object* item)
 {
-    if (PlanItem::isKindOfClassNamed(item, "Wall") || PlanItem::isKindOfClassNamed(item, "Node"))
+    if (dynamic_cast<Wall*>(item) || dynamic_cast<Node*>(item))
         return true;
     if (PlanItem::isKindOfClassNamed(item, "CSelectable") || PlanItem::isKindOfClassNamed(item, "CameraRep"))
         return false;

@@ -1,14 +1,16 @@
-#include "Building/Floor.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Model/Node.h"
+#include "Classes/Model/SFItem.h"
 
-#include "Building/Building.h"
-#include "Building/FloorItemFactory.h"
-#include "Building/ModelQuery.h"
-#include "Building/StoreyList.h"
+#include "Classes/Building/Building.h"
+#include "Classes/Building/FloorItemFactory.h"
+#include "Classes/Building/ModelQuery.h"
+#include "Classes/Building/StoreyList.h"
 
-#include "Transactions/AccessorFloor.h"
-#include "Transactions/IACBehaviour.h"
-#include "Transactions/IModelDocument.h"
-#include "Transactions/PlanItem.h"
+#include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/IACBehaviour.h"
+#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Transactions/PlanItem.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/UserDefaults.h"
@@ -275,7 +277,7 @@ void Floor::translateObjects(const fw::Array& items, const fw::Point& v, Accesso
     const auto snapshot = items.values();
     for (const fw::Value& iv : snapshot) {
         fw::Object* item = iv.toObject();
-        const bool isNode = PlanItem::isMemberOfClassNamed(item, "Node");
+        const bool isNode = item && &item->objectClass() == &Node::staticClass();
         if (!isNode && !PlanItem::isKindOfClassNamed(item, "XMLSelectable"))
             continue;
         const fw::Point o = PlanItem::send(item, "origin").toPoint();
@@ -489,5 +491,6 @@ void Floor::stackHeightWillChange(AccessorDoc& accessor)
     for (const auto list = accessor.behaviour->StairsInFloor(this); const fw::Value& v : *list)
         PlanItem::send(v.toObject(), "slUpdateAutomaticalStairCount");
     for (const auto list = accessor.behaviour->XMLSelectablesInFloor(this); const fw::Value& v : *list)
-        PlanItem::send(v.toObject(), "flushLastBaseHeight");
+        if (auto* item = dynamic_cast<ISFItem_XMLSelectable*>(v.toObject()))
+            item->flushLastBaseHeight();
 }

@@ -2,10 +2,10 @@
 // One storey of the building: its plan objects (walls, nodes, gaps, furniture and stairs),
 // its derived room surfaces and maps, its properties, its place and heights in the stack.
 
-#include "Building/FloorInternals.h"
-#include "Building/FloorRefs.h"
+#include "Classes/Building/FloorInternals.h"
+#include "Classes/Building/FloorRefs.h"
 
-#include "Model/SelectableProtocols.h"
+#include "Classes/Model/SelectableProtocols.h"
 
 #include "Platform/Archive/Coding.h"
 #include "Platform/Core/Dictionary.h"

@@ -1,13 +1,15 @@
-#include "Building/FloorItemFactory.h"
+#include "Classes/Building/FloorItemFactory.h"
+#include "Classes/Model/Wall.h"
+#include "Classes/Model/Node.h"
 
-#include "Building/Building.h"
-#include "Building/Floor.h"
+#include "Classes/Building/Building.h"
+#include "Classes/Building/Floor.h"
 
-#include "Transactions/AccessorFloor.h"
-#include "Transactions/IACBehaviour.h"
-#include "Transactions/IModelDocument.h"
-#include "Transactions/PlanItem.h"
-#include "Transactions/SFMarker.h"
+#include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/IACBehaviour.h"
+#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Transactions/PlanItem.h"
+#include "Classes/Transactions/SFMarker.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"
@@ -543,10 +545,10 @@ void FloorItemFactory::deleteItems(const fw::Array& items, AccessorFloor& access
     auto valid = [](fw::Object* o) { return PlanItem::flag(o, "isValid"); };
     for (const fw::Value& v : copy) {
         fw::Object* item = v.toObject();
-        if (PlanItem::isKindOfClassNamed(item, "Wall")) {
+        if (dynamic_cast<Wall*>(item)) {
             if (valid(item))
                 deleteWall(item, accessor);
-        } else if (PlanItem::isKindOfClassNamed(item, "Node")) {
+        } else if (dynamic_cast<Node*>(item)) {
             if (valid(item))
                 deleteNode(item, accessor);
         } else if (PlanItem::isKindOfClassNamed(item, "Furniture")) {

@@ -1,4 +1,4 @@
-#include "Building/FloorSortOrder.h"
+#include "Classes/Building/FloorSortOrder.h"
 
 #include "Platform/Core/Log.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // One convex piece of a room's floor as its users (the default lights) see it.
 
-#include "Building/ITriangulationSource.h"
+#include "Classes/Model/ITriangulationSource.h"
 #include "Platform/Graphics/Geometry.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // The convex pieces of one triangulated polygon.
 
-#include "Building/ITriangulationSource.h"
+#include "Classes/Model/ITriangulationSource.h"
 
 #include <vector>
 

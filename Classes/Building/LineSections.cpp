@@ -1,6 +1,6 @@
-#include "Building/LineSections.h"
+#include "Classes/Building/LineSections.h"
 
-#include "Building/LineGeometry.h"
+#include "Classes/Base/LineGeometry.h"
 #include "Platform/Core/Log.h"
 
 bool LineSection::addIndex(uint64_t index)

@@ -2,7 +2,7 @@
 // The straight sides of a polygon: runs of consecutive points that lie on one line, as
 // positions in the source's point list.
 
-#include "Building/INodeStub.h"
+#include "Classes/Model/INodeStub.h"
 
 #include <array>
 #include <cstdint>

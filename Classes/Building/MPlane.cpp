@@ -1,4 +1,4 @@
-#include "Building/MPlane.h"
+#include "Classes/Building/MPlane.h"
 
 MPlane::MPlane(double x1, double y1, double h1, double x2, double y2, double h2, double x3, double y3, double h3)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // A plane normal · P = d over the plan, with P = (x, height, y). The normal is not normalised.
 
-#include "Base/pilVector3D.h"
+#include "Classes/Base/pilVector3D.h"
 
 struct MPlane {
     pilVector3D<float> normal;

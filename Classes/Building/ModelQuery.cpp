@@ -1,12 +1,13 @@
-#include "Building/ModelQuery.h"
+#include "Classes/Building/ModelQuery.h"
 
-#include "Building/Building.h"
-#include "Building/FCondition.h"
-#include "Building/Floor.h"
+#include "Classes/Building/Building.h"
+#include "Classes/Building/FCondition.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Model/Wall.h"
 
-#include "Transactions/AccessorDoc.h"
-#include "Transactions/IACBehaviour.h"
-#include "Transactions/PlanItem.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/IACBehaviour.h"
+#include "Classes/Transactions/PlanItem.h"
 
 #include "Platform/Core/Log.h"
 
@@ -312,12 +313,7 @@ fw::Object* GapDockableWallForPoint(AccessorDoc& a, Floor* f, fw::Object* object
         const fw::Point o = PlanItem::send(object, "origin").toPoint();
         const float dx = float(x - o.x), dy = float(y - o.y);
         const float length2 = dx * dx + dy * dy;
-        const fw::Class* wallClass = fw::Class::classNamed("Wall");
-        if (!wallClass) {
-            PlanItem::logAbsentOnce(function, "Wall");
-            return nullptr;
-        }
-        if (!wallClass->performClassSelector("length2LongEnough:", {fw::Value(length2)}).toBool())
+        if (!Wall::length2LongEnough(length2))
             return nullptr;
     }
     fw::Array* walls = listOf(f, &Floor::getWalls, a);
@@ -532,7 +528,7 @@ fw::Ref<fw::Array> StairCGIDsDescsForCGID(int cgid, AccessorDoc& a)
 namespace {
 const fw::Class* itemClassOf(fw::Object* identifier)
 {
-    return static_cast<const fw::Class*>(PlanItem::send(identifier, "itemClass").toPointer());
+    return PlanItem::send(identifier, "itemClass").pointerAs<const fw::Class>();
 }
 
 Floor* floorOfIdentifier(fw::Object* identifier, AccessorDoc& a, const char* function)

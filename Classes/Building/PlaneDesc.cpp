@@ -1,4 +1,4 @@
-#include "Building/PlaneDesc.h"
+#include "Classes/Building/PlaneDesc.h"
 
 #include "Platform/Core/Log.h"
 

@@ -2,7 +2,7 @@
 // The plane of a room's floor or ceiling surface (possibly sloped), with its text form
 // "n.x;n.y;n.z;d" in which room characteristics keep it.
 
-#include "Building/MPlane.h"
+#include "Classes/Building/MPlane.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Graphics/Geometry.h"
 

@@ -1,6 +1,6 @@
-#include "Building/Poly.h"
+#include "Classes/Building/Poly.h"
 
-#include "Building/LineGeometry.h"
+#include "Classes/Base/LineGeometry.h"
 #include "Platform/Core/Log.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 // One triangle of a triangulation: three positions in its source's point list, so that the
 // triangle follows the points when they move.
 
-#include "Building/ITriangulationSource.h"
+#include "Classes/Model/ITriangulationSource.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Graphics/Geometry.h"
 

@@ -1,4 +1,4 @@
-#include "Building/PropertiesArchive.h"
+#include "Classes/Building/PropertiesArchive.h"
 
 #include "Platform/Archive/Archiver.h"
 #include "Platform/Archive/Unarchiver.h"

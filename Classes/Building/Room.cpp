@@ -1,6 +1,6 @@
-#include "Building/Room.h"
+#include "Classes/Building/Room.h"
 
-#include "FloorPlan/GeometryFunctions.h"
+#include "Classes/Base/GeometryFunctions.h"
 #include "Platform/Core/Log.h"
 
 #include <algorithm>
@@ -79,6 +79,12 @@ void Room::_buildWalls()
     }
     if (_walls.size() != n)
         fw::logf("%s - %@ : %i, %i", "-[Room(Privates) _buildWalls]", QStringLiteral("wall count != node count"), int(_walls.size()), int(n));
+}
+
+void Room::buildUnique()
+{
+    _repeatsNodeUnique = false;
+    _unique = uniqueOfUniques(uniquesOf(nodeList()), &_repeatsNodeUnique);
 }
 
 void Room::_nodesDidChange()

@@ -3,8 +3,9 @@
 // from the walls after every change and never stored; the unique (the node uniques sorted
 // as strings, each followed by ";") matches them across updates.
 
-#include "Building/PlanPolygon.h"
-#include "Building/RoomGraph.h"
+#include "Classes/Base/PlanPolygon.h"
+#include "Classes/Model/IPlanRoom.h"
+#include "Classes/Model/RoomGraph.h"
 #include "Platform/Graphics/BezierPath.h"
 #include "Platform/Archive/Coding.h"
 #include "Platform/Core/Object.h"
@@ -24,7 +25,7 @@ protected:
     ~RoomChangeListener() = default;
 };
 
-class Room : public fw::Object, public fw::Coding {
+class Room : public fw::Object, public fw::Coding, public IPlanRoom {
     FW_OBJECT(Room, fw::Object)
 public:
     static fw::Ref<Room> roomWithNodes(const std::vector<IRoomNode*>& nodes);
@@ -49,7 +50,9 @@ public:
     bool containsNode(const IRoomNode* node) const;
     bool containsNodeUnique(const QString& unique) const;
     bool containsNodeUniques(const QStringList& uniques) const;
-    bool containsWall(const IRoomWall* wall) const;
+    bool containsWall(const IRoomWall* wall) const override;
+    size_t nodeCount() const override { return _nodes.size(); }
+    void buildUnique() override;
     bool containsWallUnique(const QString& unique);
     bool containsVirtualWalls();
     bool roomCompare(Room* room);

@@ -1,10 +1,10 @@
-#include "Building/RoomBalanceFacade.h"
+#include "Classes/Building/RoomBalanceFacade.h"
 
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Log.h"
-#include "Transactions/AccessorDoc.h"
-#include "Transactions/IACBehaviour.h"
-#include "Transactions/PlanItem.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/IACBehaviour.h"
+#include "Classes/Transactions/PlanItem.h"
 
 #include <QtCore/QSet>
 

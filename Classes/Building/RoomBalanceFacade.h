@@ -2,7 +2,7 @@
 // Differences between old and new rooms, and the balance that puts every ceiling room into
 // some ceiling-group room.
 
-#include "Building/Room.h"
+#include "Classes/Building/Room.h"
 
 class AccessorDoc;
 

@@ -1,10 +1,10 @@
-#include "Building/RoomFacade.h"
+#include "Classes/Building/RoomFacade.h"
 
-#include "Building/CleanGraphAlg.h"
-#include "Building/FindCirclesAlg.h"
-#include "Building/RoomValidate.h"
-#include "Building/SplitGraphAlg.h"
-#include "Model/Wall.h"
+#include "Classes/Building/CleanGraphAlg.h"
+#include "Classes/Building/FindCirclesAlg.h"
+#include "Classes/Building/RoomValidate.h"
+#include "Classes/Building/SplitGraphAlg.h"
+#include "Classes/Model/Wall.h"
 #include "Platform/Core/Log.h"
 
 #include <QtCore/QSet>

@@ -2,7 +2,7 @@
 // Finds the rooms of a floor: components, cleaned of dangling walls, searched for cycles,
 // and only cycles whose walls do not cross.
 
-#include "Building/Room.h"
+#include "Classes/Building/Room.h"
 
 class RoomFacade {
 public:

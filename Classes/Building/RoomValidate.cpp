@@ -1,7 +1,7 @@
-#include "Building/RoomValidate.h"
+#include "Classes/Building/RoomValidate.h"
 
-#include "Building/LineGeometry.h"
-#include "Building/Room.h"
+#include "Classes/Base/LineGeometry.h"
+#include "Classes/Building/Room.h"
 
 bool RoomValidate::roomIsValid(Room* room)
 {

@@ -1,4 +1,4 @@
-#include "Building/SplitGraphAlg.h"
+#include "Classes/Building/SplitGraphAlg.h"
 
 FW_DEFINE_CLASS(SplitGraphAlg, fw::Object, fw::NotArchivable)
 

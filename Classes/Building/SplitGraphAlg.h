@@ -1,7 +1,7 @@
 #pragma once
 // Splits a floor's nodes into connected components along every wall, virtual walls included.
 
-#include "Building/RoomGraph.h"
+#include "Classes/Model/RoomGraph.h"
 #include "Platform/Core/Object.h"
 
 #include <QtCore/QSet>

@@ -1,4 +1,4 @@
-#include "Building/StoreyList.h"
+#include "Classes/Building/StoreyList.h"
 
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Format.h"

@@ -1,6 +1,6 @@
-#include "Building/StoreyListView.h"
+#include "Classes/Building/StoreyListView.h"
 
-#include "Building/StoreyList.h"
+#include "Classes/Building/StoreyList.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Graphics/BezierPath.h"

@@ -1,6 +1,6 @@
-#include "Building/TriangleFacade.h"
+#include "Classes/Building/TriangleFacade.h"
 
-#include "FloorPlan/GeometryFunctions.h"
+#include "Classes/Base/GeometryFunctions.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/StringDrawing.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Entry point of the triangulation.
 
-#include "Building/Triangulation.h"
+#include "Classes/Building/Triangulation.h"
 
 class TriangleFacade {
 public:

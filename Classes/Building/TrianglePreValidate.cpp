@@ -1,7 +1,9 @@
-#include "Building/TrianglePreValidate.h"
+#include "Classes/Building/TrianglePreValidate.h"
 
-#include "Building/MLine.h"
-#include "Model/Wall.h"
+#include "Classes/Base/LineGeometry.h"
+#include "Classes/Base/MLine.h"
+#include "Classes/Model/RoomGraph.h"
+#include "Classes/Model/Wall.h"
 
 #include <cmath>
 #include <numbers>

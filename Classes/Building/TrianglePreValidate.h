@@ -1,7 +1,7 @@
 #pragma once
 // Refuses polygons on which ear clipping is known to go wrong.
 
-#include "Building/INodeStub.h"
+#include "Classes/Model/INodeStub.h"
 
 class TrianglePreValidate {
 public:

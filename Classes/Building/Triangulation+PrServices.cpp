@@ -1,7 +1,8 @@
 // The ear test, the polygon lookups and the rebuild test.
-#include "Building/Triangulation.h"
+#include "Classes/Building/Triangulation.h"
 
-#include "Building/TriangulationPredicates.h"
+#include "Classes/Base/LineGeometry.h"
+#include "Classes/Building/TriangulationPredicates.h"
 #include "Platform/Core/Log.h"
 
 #include <QtCore/QHash>

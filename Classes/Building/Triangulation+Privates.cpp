@@ -1,7 +1,7 @@
 // The clipping loop.
-#include "Building/Triangulation.h"
+#include "Classes/Building/Triangulation.h"
 
-#include "Building/TriangulationPredicates.h"
+#include "Classes/Building/TriangulationPredicates.h"
 #include "Platform/Core/Log.h"
 
 #include <cmath>

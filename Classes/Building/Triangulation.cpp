@@ -1,6 +1,6 @@
-#include "Building/Triangulation.h"
+#include "Classes/Building/Triangulation.h"
 
-#include "Building/TrianglePreValidate.h"
+#include "Classes/Building/TrianglePreValidate.h"
 #include "Platform/Core/Log.h"
 
 #include <cmath>

@@ -2,10 +2,10 @@
 // Ear clipping of a simple polygon (either orientation) into triangles that index the
 // source's point list.
 
-#include "Building/ITriangulationSource.h"
-#include "Building/PlanPolygon.h"
-#include "Building/Poly.h"
-#include "Building/TriangulationIndex.h"
+#include "Classes/Model/ITriangulationSource.h"
+#include "Classes/Base/PlanPolygon.h"
+#include "Classes/Building/Poly.h"
+#include "Classes/Building/TriangulationIndex.h"
 #include "Platform/Core/Object.h"
 
 #include <vector>

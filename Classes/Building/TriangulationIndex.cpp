@@ -1,6 +1,6 @@
-#include "Building/TriangulationIndex.h"
+#include "Classes/Building/TriangulationIndex.h"
 
-#include "Building/PlanPolygon.h"
+#include "Classes/Base/PlanPolygon.h"
 
 #include <algorithm>
 #include <bit>

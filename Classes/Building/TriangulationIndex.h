@@ -3,7 +3,7 @@
 // answer; they only skip points, edges and corners that cannot matter, so that clipping a
 // polygon of thousands of corners does not test every point for every corner.
 
-#include "Building/TriangulationPredicates.h"
+#include "Classes/Building/TriangulationPredicates.h"
 #include "Platform/Graphics/Geometry.h"
 
 #include <algorithm>

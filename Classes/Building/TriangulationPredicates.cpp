@@ -1,4 +1,4 @@
-#include "Building/TriangulationPredicates.h"
+#include "Classes/Building/TriangulationPredicates.h"
 
 #include <cmath>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "Building/VirtualNode.h"
+#include "Classes/Building/VirtualNode.h"
 
-#include "FloorPlan/GeometryFunctions.h"
+#include "Classes/Base/GeometryFunctions.h"
 #include "Platform/Core/Log.h"
 
 FW_DEFINE_CLASS(VirtualNode, fw::Object, fw::NotArchivable)

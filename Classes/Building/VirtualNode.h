@@ -2,7 +2,7 @@
 // The node stub of a room surface: a copy of one room node taken when the surface rebuilt
 // its corners, which the triangulation uses as the polygon's points.
 
-#include "Building/INodeStub.h"
+#include "Classes/Model/INodeStub.h"
 #include "Platform/Core/Object.h"
 
 class Node;

@@ -1,13 +1,30 @@
 #include "Classes/Model/AccessorServices.h"
 
-#include "Classes/Model/ModelSeams.h"
 #include "Platform/Core/Value.h"
 
-static AccessorServices::Registry& registry()
+namespace {
+struct AbsentAccessorRegistry final : IAccessorRegistry {
+    AccessorServices* currentAccessor() override { fw::logMissing("GetCurrentAccessor"); return nullptr; }
+    AccessorServices* currentAccessorFloor() override { fw::logMissing("GetCurrentAccessorFloor"); return nullptr; }
+    std::unique_ptr<AccessorServices> makeDocumentAccessor(MyDocument*, int, bool) override
+    {
+        fw::logMissing("AccessorDoc::AccessorDoc");
+        return nullptr;
+    }
+    std::unique_ptr<AccessorServices> makeFloorAccessor(Floor*, int, bool) override
+    {
+        fw::logMissing("AccessorFloor::AccessorFloor");
+        return nullptr;
+    }
+};
+}  // namespace
+
+IAccessorRegistry& IAccessorRegistry::absent()
 {
-    static AccessorServices::Registry r;
-    return r;
+    static AbsentAccessorRegistry a;
+    return a;
 }
+FW_SEAM_NAME(IAccessorRegistry);
 
 fw::Value AccessorServices::wrapped()
 {
@@ -16,46 +33,22 @@ fw::Value AccessorServices::wrapped()
 
 AccessorServices* AccessorServices::unwrap(const fw::Value& wrappedAccessor)
 {
-    return static_cast<AccessorServices*>(wrappedAccessor.toPointer());
+    return wrappedAccessor.pointerAs<AccessorServices>();
 }
 
-void AccessorServices::installRegistry(Registry r)
-{
-    registry() = std::move(r);
-}
-
-AccessorServices* AccessorServices::GetCurrentAccessor()
-{
-    if (!registry().currentAccessor) {
-        ModelSeams::logMissing("GetCurrentAccessor");
-        return nullptr;
-    }
-    return registry().currentAccessor();
-}
+AccessorServices* AccessorServices::GetCurrentAccessor() { return fw::Seam<IAccessorRegistry>::get().currentAccessor(); }
 
 AccessorServices* AccessorServices::GetCurrentAccessorFloor()
 {
-    if (!registry().currentAccessorFloor) {
-        ModelSeams::logMissing("GetCurrentAccessorFloor");
-        return nullptr;
-    }
-    return registry().currentAccessorFloor();
+    return fw::Seam<IAccessorRegistry>::get().currentAccessorFloor();
 }
 
 std::unique_ptr<AccessorServices> AccessorServices::makeDocumentAccessor(MyDocument* document, int reason, bool withUpdates)
 {
-    if (!registry().makeDocumentAccessor) {
-        ModelSeams::logMissing("AccessorDoc::AccessorDoc");
-        return nullptr;
-    }
-    return registry().makeDocumentAccessor(document, reason, withUpdates);
+    return fw::Seam<IAccessorRegistry>::get().makeDocumentAccessor(document, reason, withUpdates);
 }
 
 std::unique_ptr<AccessorServices> AccessorServices::makeFloorAccessor(Floor* floor, int reason, bool withUpdates)
 {
-    if (!registry().makeFloorAccessor) {
-        ModelSeams::logMissing("AccessorFloor::AccessorFloor");
-        return nullptr;
-    }
-    return registry().makeFloorAccessor(floor, reason, withUpdates);
+    return fw::Seam<IAccessorRegistry>::get().makeFloorAccessor(floor, reason, withUpdates);
 }

@@ -1,13 +1,15 @@
 #pragma once
 // What the plan objects and the 2D views need of the editing transaction (the accessor).
-// The transaction layer derives its accessor from this class and installs the registry of
-// live and temporary accessors; the model never includes the transaction layer's headers.
-// Until a registry is installed the registry calls log once and answer nil.
+// The transaction layer derives its accessor's view from this class and provides the registry
+// of live and temporary accessors (IAccessorRegistry, installed at the composition root).
+// Until it is installed the registry calls log once and answer nil.
 
 #include "Platform/Core/Object.h"
 #include "Platform/Graphics/Geometry.h"
 
 #include <QtCore/QString>
+#include "Platform/Core/Seam.h"
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -16,6 +18,7 @@ class GraphicsBaseObject;
 class MyDocument;
 class Building;
 class Floor;
+class AccessorDoc;
 
 class AccessorServices {
 public:
@@ -45,21 +48,28 @@ public:
     virtual void BeginUpdateItems(const std::vector<fw::Ref<GraphicsBaseObject>>& items, const QString& label) = 0;
     virtual void EndUpdateItems(const std::vector<fw::Ref<GraphicsBaseObject>>& items, const QString& label) = 0;
 
-    // Wrapping for the gesture operations, which take the accessor as a pointer value.
+    // The transaction behind this view of it (the accessor the wall and node code runs under);
+    // null for a view with none behind it.
+    virtual AccessorDoc* transaction() const { return nullptr; }
+
+    // Wrapping for the gesture operations, which take the accessor as a boxed pointer value.
     fw::Value wrapped();
     static AccessorServices* unwrap(const fw::Value& wrappedAccessor);
 
-    // The registry of live accessors and the factory of temporary ones (reason codes as the
+    // The live accessors and temporary ones, through IAccessorRegistry (reason codes as the
     // transaction layer defines them: 24 view changes, 37 ad-hoc changes).
-    struct Registry {
-        std::function<AccessorServices*()> currentAccessor;
-        std::function<AccessorServices*()> currentAccessorFloor;
-        std::function<std::unique_ptr<AccessorServices>(MyDocument*, int reason, bool withUpdates)> makeDocumentAccessor;
-        std::function<std::unique_ptr<AccessorServices>(Floor*, int reason, bool withUpdates)> makeFloorAccessor;
-    };
-    static void installRegistry(Registry registry);
     static AccessorServices* GetCurrentAccessor();
     static AccessorServices* GetCurrentAccessorFloor();
     static std::unique_ptr<AccessorServices> makeDocumentAccessor(MyDocument* document, int reason, bool withUpdates);
     static std::unique_ptr<AccessorServices> makeFloorAccessor(Floor* floor, int reason, bool withUpdates);
+};
+
+// The registry of live accessors and the factory of temporary ones (provided by Classes/Transactions).
+struct IAccessorRegistry {
+    virtual ~IAccessorRegistry() = default;
+    virtual AccessorServices* currentAccessor() = 0;
+    virtual AccessorServices* currentAccessorFloor() = 0;
+    virtual std::unique_ptr<AccessorServices> makeDocumentAccessor(MyDocument* document, int reason, bool withUpdates) = 0;
+    virtual std::unique_ptr<AccessorServices> makeFloorAccessor(Floor* floor, int reason, bool withUpdates) = 0;
+    static IAccessorRegistry& absent();
 };

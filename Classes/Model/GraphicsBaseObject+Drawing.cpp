@@ -21,14 +21,14 @@ void GraphicsBaseObject::drawSelectionHandlesInView(GraphicsView* view, bool)
         for (const fw::Point& p : resizeHandlePositions(float(z)))
             handle->drawInRect(fw::Rect(p.x - c, p.y - c, d, d), fw::Rect(), fw::CompositingOperation::SourceOver, 1.0);
     } else {
-        ModelSeams::logMissing("image \"Handle\"");
+        fw::logMissing("image \"Handle\"");
     }
     const auto rotateHandles = rotateHandlePositions(float(z));
     if (rotateHandles.empty())
         return;
     fw::Ref<fw::Image> rotate = fw::Image::imageNamed("RotateHandle");
     if (!rotate) {
-        ModelSeams::logMissing("image \"RotateHandle\"");
+        fw::logMissing("image \"RotateHandle\"");
         return;
     }
     for (size_t j = 0; j < rotateHandles.size(); ++j) {

@@ -290,12 +290,11 @@ void GraphicsView::focusItem(GraphicsBaseObject* item, bool preserve)
 
 void GraphicsView::focusItems(const std::vector<fw::Ref<GraphicsBaseObject>>& items, bool preserve)
 {
-    auto& seams = ModelSeams::shared();
-    if (!seams.closeBoundsCenterForItems) {
-        ModelSeams::logMissing("+[Floor closeBoundsCenterForItems:]");
+    if (!fw::Seam<IPlanFloors>::connected()) {
+        fw::Seam<IPlanFloors>::get().closeBoundsCenterForItems(items);
         return;
     }
-    focusModelPoint(seams.closeBoundsCenterForItems(items), preserve);
+    focusModelPoint(fw::Seam<IPlanFloors>::get().closeBoundsCenterForItems(items), preserve);
 }
 
 fw::AffineTransform GraphicsView::makeFVTransform() const
@@ -504,12 +503,7 @@ void GraphicsView::_markFVDidResize(AccessorServices* accessor, int reason)
         accessor->invalidateTrigger(kFVDidResize);
         return;
     }
-    auto& seams = ModelSeams::shared();
-    if (!seams.selectedFloor) {
-        ModelSeams::logMissing("-[Building selectedFloor]");
-        return;
-    }
-    Floor* floor = seams.selectedFloor(_hostGraphicsLayer);
+    Floor* floor = fw::Seam<IPlanFloors>::get().selectedFloor(_hostGraphicsLayer);
     if (!floor || !_document)
         return;
     if (auto temp = AccessorServices::makeFloorAccessor(floor, reason, true))
@@ -543,11 +537,7 @@ void GraphicsView::appDidResignActive()
     AccessorServices* a = AccessorServices::GetCurrentAccessorFloor();
     std::unique_ptr<AccessorServices> temp;
     if (!a) {
-        auto& seams = ModelSeams::shared();
-        Floor* floor = seams.selectedFloor ? seams.selectedFloor(_hostGraphicsLayer) : nullptr;
-        if (!seams.selectedFloor)
-            ModelSeams::logMissing("-[Building selectedFloor]");
-        if (floor)
+        if (Floor* floor = fw::Seam<IPlanFloors>::get().selectedFloor(_hostGraphicsLayer))
             temp = AccessorServices::makeFloorAccessor(floor, 24, true);
         a = temp.get();
     }

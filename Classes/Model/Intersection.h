@@ -2,7 +2,7 @@
 // One outline corner where walls meet at a node: its point, its node, and for each wall it
 // belongs to whether it lies on that wall's left side.
 
-#include "Classes/Building/INodeStub.h"
+#include "Classes/Model/INodeStub.h"
 #include "Classes/Model/WNCTypes.h"
 
 #include <QtCore/QStringList>

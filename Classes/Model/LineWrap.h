@@ -2,7 +2,7 @@
 // One plan line owned by a reference-counted object, so that a wall can keep its computed
 // lines until its geometry changes.
 
-#include "Classes/Building/MLine.h"
+#include "Classes/Base/MLine.h"
 #include "Platform/Core/Object.h"
 
 class LineWrap : public fw::Object {

@@ -1,26 +1,85 @@
 #include "Classes/Model/ModelSeams.h"
 
-#include "Platform/Core/Log.h"
-
-#include <QtCore/QSet>
-#include <mutex>
-
-ModelSeams& ModelSeams::shared()
-{
-    static ModelSeams s;
-    return s;
-}
-
-void ModelSeams::logMissing(const char* operation)
-{
-    static QSet<QString> logged;
-    static std::mutex mutex;
-    const QString name = QString::fromUtf8(operation);
+namespace {
+struct AbsentPlanFloors final : IPlanFloors {
+    QString floorUnique(Floor*) override { fw::logMissing("-[Floor unique]"); return {}; }
+    FloorRefs* floorRefs(Floor*) override { fw::logMissing("-[Floor floorRefs]"); return nullptr; }
+    Floor* selectedFloor(GraphicsLayer*) override { fw::logMissing("-[Building selectedFloor]"); return nullptr; }
+    fw::Point closeBoundsCenterForItems(const std::vector<fw::Ref<GraphicsBaseObject>>&) override
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (logged.contains(name))
-            return;
-        logged.insert(name);
+        fw::logMissing("+[Floor closeBoundsCenterForItems:]");
+        return {};
     }
-    fw::logf("%s - %@", operation, "not connected");
-}
+};
+struct AbsentDocumentServices final : IDocumentServices {
+    UndoFacade* undoFacade(MyDocument*) override { fw::logMissing("-[MyDocument undoFacade]"); return nullptr; }
+    fw::UndoManager* undoManager(MyDocument*) override { fw::logMissing("-[MyDocument undoManager]"); return nullptr; }
+    void beginDelayRelease(MyDocument*) override { fw::logMissing("-[MaterialCache beginDelayRelease]"); }
+    void endDelayRelease(MyDocument*) override { fw::logMissing("-[MaterialCache endDelayRelease]"); }
+    void deleteSelection(MyDocument*, AccessorServices*) override { fw::logMissing("-[CopyPasteManager deleteSelection:]"); }
+    void showInspectorContainer(MyDocument*, Selectable*) override
+    {
+        fw::logMissing("-[SwitchController showInspectorContainer:]");
+    }
+};
+struct AbsentFieldEditorBlock final : IFieldEditorBlock {
+    void beginBlockFieldEditor() override { fw::logMissing("-[MenuController beginBlockFieldEditor]"); }
+    void endBlockFieldEditor() override { fw::logMissing("-[MenuController endBlockFieldEditor]"); }
+};
+struct AbsentPropertyUndoRecords final : IPropertyUndoRecords {
+    fw::Ref<fw::Object> makeSelectablePropertiesDesc(Selectable*, const QString&) override
+    {
+        fw::logMissing("-[SelectablePropertiesDesc initWithSelectable:key:]");
+        return {};
+    }
+};
+struct AbsentWallConfigCollector final : IWallConfigCollector {
+    QStringList collectWallConfigIDs(Selectable*) override
+    {
+        fw::logMissing("+[FieMultiMConfigEditor collectWallConfigIDs:]");
+        return {};
+    }
+};
+struct AbsentMultiSelectionRep final : IMultiSelectionRep {
+    void didMoveAboutVector(MultiSelectionRep*, fw::Point, SelectableBox*) override
+    {
+        fw::logMissing("-[MultiSelectionRep didMoveAboutVector:selectableBox:]");
+    }
+    void didRotateAboutAngle(MultiSelectionRep*, float, SelectableBox*) override
+    {
+        fw::logMissing("-[MultiSelectionRep didRotateAboutAngle:selectableBox:]");
+    }
+    void didResize(MultiSelectionRep*, SelectableBox*) override { fw::logMissing("-[MultiSelectionRep didResize:]"); }
+};
+struct AbsentLabelBoxRenderer final : ILabelBoxRenderer {
+    void renderRotatedRoundedRect(const QString&, const fw::Color&, const fw::Color&, const fw::Color&, float, float,
+                                  const fw::Rect&) override
+    {
+        fw::logMissing("RenderRotatedRoundedRect");
+    }
+};
+struct AbsentCameraActions final : ICameraActions {
+    void focusSelectable(Selectable*, AccessorServices*) override { fw::logMissing("-[CameraRep focusSelectable:accessor:]"); }
+    void flyAroundSelectable(Selectable*, AccessorServices*) override
+    {
+        fw::logMissing("-[CameraRep flyAroundSelectable:accessor:]");
+    }
+};
+}  // namespace
+
+#define ABSENT(I, Impl)       \
+    I& I::absent()            \
+    {                         \
+        static Impl a;        \
+        return a;             \
+    }                         \
+    FW_SEAM_NAME(I)
+
+ABSENT(IPlanFloors, AbsentPlanFloors);
+ABSENT(IDocumentServices, AbsentDocumentServices);
+ABSENT(IFieldEditorBlock, AbsentFieldEditorBlock);
+ABSENT(IPropertyUndoRecords, AbsentPropertyUndoRecords);
+ABSENT(IWallConfigCollector, AbsentWallConfigCollector);
+ABSENT(IMultiSelectionRep, AbsentMultiSelectionRep);
+ABSENT(ILabelBoxRenderer, AbsentLabelBoxRenderer);
+ABSENT(ICameraActions, AbsentCameraActions);

@@ -1,16 +1,16 @@
 #pragma once
-// The services of higher subsystems that the plan objects and the 2D views call: the
-// building and its floors, the document and its managers, the inspector, the camera.
-// Each subsystem installs its entries when it starts; until then a call through an empty
-// entry does nothing visible and logs once, naming the operation that is not connected.
+// What the plan objects and the 2D views need of higher subsystems, one typed interface per
+// provider. Each is reached with fw::Seam<I>::get() and installed at the composition root
+// (Classes/Application/Services.cpp); until then its absent() default does nothing visible and
+// logs once, naming the operation that is not connected.
 
 #include "Platform/Core/Object.h"
+#include "Platform/Core/Seam.h"
 #include "Platform/Graphics/Color.h"
 #include "Platform/Graphics/Geometry.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
-#include <functional>
 #include <vector>
 
 class GraphicsBaseObject;
@@ -19,54 +19,82 @@ class Selectable;
 class SelectableBox;
 class MultiSelectionRep;
 class MyDocument;
-class Building;
 class Floor;
 class UndoFacade;
 struct FloorRefs;
 class AccessorServices;
 namespace fw {
+class Array;
 class UndoManager;
 }
 
-struct ModelSeams {
-    // Building and floors.
-    std::function<QString(Floor*)> floorUnique;                       // Floor::unique
-    std::function<Floor*(GraphicsLayer*)> selectedFloor;              // Building::selectedFloor of the view's layer
-    std::function<fw::Point(const std::vector<fw::Ref<GraphicsBaseObject>>&)> closeBoundsCenterForItems;  // Floor::closeBoundsCenterForItems:
+// The floors and the building (provided by Classes/Building).
+struct IPlanFloors {
+    virtual ~IPlanFloors() = default;
+    virtual QString floorUnique(Floor* floor) = 0;
+    virtual FloorRefs* floorRefs(Floor* floor) = 0;
+    // The selected floor of the building shown by the view's layer.
+    virtual Floor* selectedFloor(GraphicsLayer* layer) = 0;
+    // The centre of the items' close bounds (Floor::closeBoundsCenterForItems:).
+    virtual fw::Point closeBoundsCenterForItems(const std::vector<fw::Ref<GraphicsBaseObject>>& items) = 0;
+    static IPlanFloors& absent();
+};
 
-    // The document and its managers.
-    std::function<UndoFacade*(MyDocument*)> undoFacade;               // MyDocument::undoFacade
-    std::function<fw::UndoManager*(MyDocument*)> undoManager;         // the document's undo manager
-    std::function<void(MyDocument*)> beginDelayRelease;               // MaterialCache::beginDelayRelease
-    std::function<void(MyDocument*)> endDelayRelease;                 // MaterialCache::endDelayRelease
-    std::function<void()> beginBlockFieldEditor;                      // MenuController::beginBlockFieldEditor
-    std::function<void()> endBlockFieldEditor;                        // MenuController::endBlockFieldEditor
-    std::function<void(MyDocument*, Selectable*)> showInspectorContainer;  // SwitchController::showInspectorContainer:
-    std::function<void(MyDocument*, AccessorServices*)> deleteSelection;   // CopyPasteManager::deleteSelection:
+// The document and its managers (the document shell).
+struct IDocumentServices {
+    virtual ~IDocumentServices() = default;
+    virtual UndoFacade* undoFacade(MyDocument* document) = 0;
+    virtual fw::UndoManager* undoManager(MyDocument* document) = 0;
+    virtual void beginDelayRelease(MyDocument* document) = 0;  // MaterialCache
+    virtual void endDelayRelease(MyDocument* document) = 0;
+    virtual void deleteSelection(MyDocument* document, AccessorServices* accessor) = 0;  // CopyPasteManager
+    virtual void showInspectorContainer(MyDocument* document, Selectable* item) = 0;    // SwitchController
+    static IDocumentServices& absent();
+};
 
-    // Undo: the rollback record of one key of one object (SelectablePropertiesDesc::initWithSelectable:key:).
-    std::function<fw::Ref<fw::Object>(Selectable*, const QString& key)> makeSelectablePropertiesDesc;
-    // The ids of the wall materials around a ceiling's room (FieMultiMConfigEditor::collectWallConfigIDs:).
-    std::function<QStringList(Selectable*)> collectWallConfigIDs;
+// The menu controller's field-editor block.
+struct IFieldEditorBlock {
+    virtual ~IFieldEditorBlock() = default;
+    virtual void beginBlockFieldEditor() = 0;
+    virtual void endBlockFieldEditor() = 0;
+    static IFieldEditorBlock& absent();
+};
 
-    // The multi-selection representation of the plan editor, told of its boxes' changes.
-    std::function<void(MultiSelectionRep*, fw::Point vector, SelectableBox*)> didMoveAboutVector;
-    std::function<void(MultiSelectionRep*, float angle, SelectableBox*)> didRotateAboutAngle;
-    std::function<void(MultiSelectionRep*, SelectableBox*)> didResize;
+// The undo commands' rollback record of one key of one object (SelectablePropertiesDesc).
+struct IPropertyUndoRecords {
+    virtual ~IPropertyUndoRecords() = default;
+    virtual fw::Ref<fw::Object> makeSelectablePropertiesDesc(Selectable* item, const QString& key) = 0;
+    static IPropertyUndoRecords& absent();
+};
 
-    // The plan editor's label box: a rounded, gradient-filled box with a centred text
-    // (RenderRotatedRoundedRect: text, border colour, two gradient colours, zoom factor, angle, rectangle).
-    std::function<void(const QString& text, const fw::Color& border, const fw::Color& from, const fw::Color& to,
-                       float zoomFactor, float angle, const fw::Rect& rect)> renderRotatedRoundedRect;
+// The material editors: the ids of the wall materials around a ceiling's room.
+struct IWallConfigCollector {
+    virtual ~IWallConfigCollector() = default;
+    virtual QStringList collectWallConfigIDs(Selectable* item) = 0;
+    static IWallConfigCollector& absent();
+};
 
-    // The camera representation of the 3D view.
-    std::function<void(Selectable*, AccessorServices*)> focusSelectable;     // CameraRep::focusSelectable:accessor:
-    std::function<void(Selectable*, AccessorServices*)> flyAroundSelectable; // CameraRep::flyAroundSelectable:accessor:
+// The plan editor's multi-selection representation, told of its boxes' changes.
+struct IMultiSelectionRep {
+    virtual ~IMultiSelectionRep() = default;
+    virtual void didMoveAboutVector(MultiSelectionRep* rep, fw::Point vector, SelectableBox* box) = 0;
+    virtual void didRotateAboutAngle(MultiSelectionRep* rep, float angle, SelectableBox* box) = 0;
+    virtual void didResize(MultiSelectionRep* rep, SelectableBox* box) = 0;
+    static IMultiSelectionRep& absent();
+};
 
-    // The floor's references record (Floor::floorRefs).
-    std::function<FloorRefs*(Floor*)> floorRefs;
+// The plan editor's label box: a rounded, gradient-filled box with a centred text.
+struct ILabelBoxRenderer {
+    virtual ~ILabelBoxRenderer() = default;
+    virtual void renderRotatedRoundedRect(const QString& text, const fw::Color& border, const fw::Color& from,
+                                          const fw::Color& to, float zoomFactor, float angle, const fw::Rect& rect) = 0;
+    static ILabelBoxRenderer& absent();
+};
 
-    static ModelSeams& shared();
-    // Logs "%s - %@" with the operation and "not connected" the first time it is asked for.
-    static void logMissing(const char* operation);
+// The camera representation of the 3D view.
+struct ICameraActions {
+    virtual ~ICameraActions() = default;
+    virtual void focusSelectable(Selectable* item, AccessorServices* accessor) = 0;
+    virtual void flyAroundSelectable(Selectable* item, AccessorServices* accessor) = 0;
+    static ICameraActions& absent();
 };

@@ -2,7 +2,7 @@
 #include "Classes/Model/Intersection.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/Wall.h"
-#include "Classes/FloorPlan/GeometryFunctions.h"
+#include "Classes/Base/GeometryFunctions.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Graphics/BezierPath.h"
 

@@ -77,7 +77,7 @@ void Node::sf_updateExtWallForcedOpacity(SFContext*)
 void Node::collectInspectorObjects(const fw::Value& set)
 {
     for (const auto& w : WallList(_walls))
-        PlanItem::send(w.get(), "collectInspectorObjects:", {set});
+        w->collectInspectorObjects(set);
     if (!hasIntersectionPath())
         return;
     if (!_nodeRefs->nodeContainer)
@@ -130,19 +130,19 @@ void registerNodeOperations(fw::Class& c)
     });
     c.addMethod("_handleWNCChange", [=](fw::Object* o, const A&) { self(o)->_handleWNCChange(); return fw::Value(); });
     c.addMethod("rq_invokeAllSceneUpdates:", [=](fw::Object* o, const A& a) {
-        self(o)->rq_invokeAllSceneUpdates(static_cast<SFMarker*>(arg(a, 0).toPointer()));
+        self(o)->rq_invokeAllSceneUpdates(arg(a, 0).pointerAs<SFMarker>());
         return fw::Value();
     });
     c.addMethod("sf_updateVertices:", [=](fw::Object* o, const A& a) {
-        self(o)->sf_updateVertices(static_cast<SFContext*>(arg(a, 0).toPointer()));
+        self(o)->sf_updateVertices(arg(a, 0).pointerAs<SFContext>());
         return fw::Value();
     });
     c.addMethod("sf_floorStructureDidChange:", [=](fw::Object* o, const A& a) {
-        self(o)->sf_floorStructureDidChange(static_cast<SFContext*>(arg(a, 0).toPointer()));
+        self(o)->sf_floorStructureDidChange(arg(a, 0).pointerAs<SFContext>());
         return fw::Value();
     });
     c.addMethod("sf_updateExtWallForcedOpacity:", [=](fw::Object* o, const A& a) {
-        self(o)->sf_updateExtWallForcedOpacity(static_cast<SFContext*>(arg(a, 0).toPointer()));
+        self(o)->sf_updateExtWallForcedOpacity(arg(a, 0).pointerAs<SFContext>());
         return fw::Value();
     });
     c.addMethod("dependenciesForDragging", [=](fw::Object* o, const A&) {

@@ -2,11 +2,13 @@
 // change, locking and moving. Corners are in Node+Intersections.cpp, the scene in Node+SF.cpp.
 #include "Classes/Model/Node.h"
 
+#include "Classes/Model/IPlanRoom.h"
+
 #include "Classes/Base/ObjectExt.h"
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorItemFactory.h"
-#include "Classes/Building/LineGeometry.h"
+#include "Classes/Base/LineGeometry.h"
 #include "Classes/Building/ModelQuery.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Model/WNCAccessorScope.h"
@@ -146,7 +148,8 @@ void Node::setUnique(const QString& unique, AccessorServices* services)
     if (accessor && floor())
         if (fw::Ref<fw::Array> rooms = RoomsForNode(this, *accessor, floor()))
             for (const fw::Value& r : *rooms)
-                PlanItem::send(r.toObject(), "_buildUnique");
+                if (auto* room = dynamic_cast<IPlanRoom*>(r.toObject()))
+                    room->buildUnique();
 }
 
 void Node::generateNewUnique(AccessorServices* services)
@@ -200,9 +203,10 @@ WallList Node::nonVirtualWalls() const
 
 WallList Node::nonVirtualWallsInRoom(fw::Object* room) const
 {
+    auto* planRoom = dynamic_cast<IPlanRoom*>(room);
     WallList list;
     for (const auto& w : _walls)
-        if (!w->isVirtualWall() && PlanItem::send(room, "containsWall:", {fw::Value(static_cast<fw::Object*>(w.get()))}).toBool())
+        if (!w->isVirtualWall() && planRoom && planRoom->containsWall(w.get()))
             list.push_back(w);
     return list;
 }
@@ -474,7 +478,7 @@ bool Node::canMerge(bool twoWallsSelected, AccessorServices* services)
     if (accessor && floor())
         if (fw::Ref<fw::Array> rooms = RoomsForNode(this, *accessor, floor()))
             for (const fw::Value& r : *rooms)
-                if (const fw::Value nodes = PlanItem::send(r.toObject(), "nodes"); nodes.toArray() && nodes.toArray()->count() <= 3)
+                if (auto* room = dynamic_cast<IPlanRoom*>(r.toObject()); room && room->nodeCount() <= 3)
                     can = false;
     return can;
 }

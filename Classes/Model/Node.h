@@ -4,10 +4,11 @@
 // hands out the outline corners of its walls, spreads wall/node/ceiling ("WNC") changes to
 // its neighbours and feeds its column to the 3D scene.
 
-#include "Classes/Building/INodeStub.h"
-#include "Classes/Building/ITriangulationSource.h"
-#include "Classes/Building/RoomGraph.h"
+#include "Classes/Model/INodeStub.h"
+#include "Classes/Model/ITriangulationSource.h"
+#include "Classes/Model/RoomGraph.h"
 #include "Classes/Model/IntersectionCache.h"
+#include "Classes/Model/SFItem.h"
 #include "Classes/Model/Selectable.h"
 #include "Platform/Graphics/BezierPath.h"
 
@@ -37,7 +38,8 @@ struct NodeForcedOpacityDesc {
     float exterior = 1;
 };
 
-class Node : public Selectable, public IRoomNode, public INodeStub, public ITriangulationSource {
+class Node : public Selectable, public IRoomNode, public INodeStub, public ITriangulationSource, public ISFItem,
+             public IRQItem {
     FW_OBJECT(Node, Selectable)
 public:
     Node();
@@ -156,7 +158,7 @@ public:
     void triggerWNCChange() override;
     void _handleWNCChange();
     void _handleWNCChangeWithoutSceneUpdates();
-    void rq_invokeAllSceneUpdates(SFMarker* marker);
+    void rq_invokeAllSceneUpdates(SFMarker* marker) override;
 
     // 3D objects and scene feed.
     void constructObjects3D(fw::Object* scene, AccessorServices* accessor) override;
@@ -166,9 +168,9 @@ public:
     bool hasObjects3D() override { return _nodeRefs->nodeContainer != nullptr; }
     std::vector<void*> allObjects3D() override;
     bool selectableHasMeshes() override { return hasIntersectionPath(); }
-    void sf_updateVertices(SFContext* context);
-    void sf_floorStructureDidChange(SFContext* context);
-    void sf_updateExtWallForcedOpacity(SFContext* context);
+    void sf_updateVertices(SFContext* context) override;
+    void sf_floorStructureDidChange(SFContext* context) override;
+    void sf_updateExtWallForcedOpacity(SFContext* context) override;
     void collectInspectorObjects(const fw::Value& objectNodeSet);
 
     // Inspector.

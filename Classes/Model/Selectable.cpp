@@ -127,22 +127,18 @@ void Selectable::resetSelectableRefsWithDocument(MyDocument* document, Building*
 
 QString Selectable::floorUnique()
 {
-    auto& seams = ModelSeams::shared();
-    if (!seams.floorUnique) {
-        ModelSeams::logMissing("-[Floor unique]");
-        return QString();
-    }
-    return floor() ? seams.floorUnique(floor()) : QString();
+    auto& floors = fw::Seam<IPlanFloors>::get();
+    if (!fw::Seam<IPlanFloors>::connected())
+        return floors.floorUnique(floor());
+    return floor() ? floors.floorUnique(floor()) : QString();
 }
 
 FloorRefs* Selectable::floorRefs() const
 {
-    auto& seams = ModelSeams::shared();
-    if (!seams.floorRefs) {
-        ModelSeams::logMissing("-[Floor floorRefs]");
-        return nullptr;
-    }
-    return floor() ? seams.floorRefs(floor()) : nullptr;
+    auto& floors = fw::Seam<IPlanFloors>::get();
+    if (!fw::Seam<IPlanFloors>::connected())
+        return floors.floorRefs(floor());
+    return floor() ? floors.floorRefs(floor()) : nullptr;
 }
 
 std::vector<Floor*> Selectable::relevantFloors() const
@@ -262,12 +258,7 @@ void Selectable::prepareDelete() { _logHasToBeOverwritten("-[Selectable prepareD
 
 fw::UndoManager* Selectable::undoManagerOfUndoable()
 {
-    auto& seams = ModelSeams::shared();
-    if (!seams.undoManager) {
-        ModelSeams::logMissing("-[MyDocument undoManager]");
-        return nullptr;
-    }
-    return seams.undoManager(document());
+    return fw::Seam<IDocumentServices>::get().undoManager(document());
 }
 void Selectable::calculateSortLevel(AccessorServices*) { _logHasToBeOverwritten("-[Selectable calculateSortLevel:]"); }
 
@@ -350,12 +341,7 @@ bool Selectable::popHasObjects3D()
 
 void Selectable::_remove(AccessorServices* accessor)
 {
-    auto& seams = ModelSeams::shared();
-    if (!seams.deleteSelection) {
-        ModelSeams::logMissing("-[CopyPasteManager deleteSelection:]");
-        return;
-    }
-    seams.deleteSelection(document(), accessor);
+    fw::Seam<IDocumentServices>::get().deleteSelection(document(), accessor);
 }
 
 void Selectable::remove()
@@ -370,12 +356,7 @@ void Selectable::remove()
 
 void Selectable::editInInspector()
 {
-    auto& seams = ModelSeams::shared();
-    if (!seams.showInspectorContainer) {
-        ModelSeams::logMissing("-[SwitchController showInspectorContainer:]");
-        return;
-    }
-    seams.showInspectorContainer(document(), this);
+    fw::Seam<IDocumentServices>::get().showInspectorContainer(document(), this);
 }
 
 static void withCurrentOrTemporaryAccessor(MyDocument* document, const std::function<void(AccessorServices*)>& work)
@@ -390,22 +371,20 @@ static void withCurrentOrTemporaryAccessor(MyDocument* document, const std::func
 
 void Selectable::focusIn3DView()
 {
-    auto& seams = ModelSeams::shared();
-    if (!seams.focusSelectable) {
-        ModelSeams::logMissing("-[CameraRep focusSelectable:accessor:]");
+    if (!fw::Seam<ICameraActions>::connected()) {
+        fw::Seam<ICameraActions>::get().focusSelectable(this, nullptr);
         return;
     }
-    withCurrentOrTemporaryAccessor(document(), [&](AccessorServices* a) { seams.focusSelectable(this, a); });
+    withCurrentOrTemporaryAccessor(document(), [&](AccessorServices* a) { fw::Seam<ICameraActions>::get().focusSelectable(this, a); });
 }
 
 void Selectable::cameraFlyAround()
 {
-    auto& seams = ModelSeams::shared();
-    if (!seams.flyAroundSelectable) {
-        ModelSeams::logMissing("-[CameraRep flyAroundSelectable:accessor:]");
+    if (!fw::Seam<ICameraActions>::connected()) {
+        fw::Seam<ICameraActions>::get().flyAroundSelectable(this, nullptr);
         return;
     }
-    withCurrentOrTemporaryAccessor(document(), [&](AccessorServices* a) { seams.flyAroundSelectable(this, a); });
+    withCurrentOrTemporaryAccessor(document(), [&](AccessorServices* a) { fw::Seam<ICameraActions>::get().flyAroundSelectable(this, a); });
 }
 
 // ---------------------------------------------------------------------------
@@ -521,38 +500,19 @@ std::vector<fw::Ref<GraphicsBaseObject>> Selectable::_editItems(AccessorServices
 
 static UndoFacade* undoFacadeOf(MyDocument* document)
 {
-    auto& seams = ModelSeams::shared();
-    if (!seams.undoFacade) {
-        ModelSeams::logMissing("-[MyDocument undoFacade]");
-        return nullptr;
-    }
-    return seams.undoFacade(document);
+    return fw::Seam<IDocumentServices>::get().undoFacade(document);
 }
 
 static void beginEditServices(MyDocument* document)
 {
-    auto& seams = ModelSeams::shared();
-    if (seams.beginDelayRelease)
-        seams.beginDelayRelease(document);
-    else
-        ModelSeams::logMissing("-[MaterialCache beginDelayRelease]");
-    if (seams.beginBlockFieldEditor)
-        seams.beginBlockFieldEditor();
-    else
-        ModelSeams::logMissing("-[MenuController beginBlockFieldEditor]");
+    fw::Seam<IDocumentServices>::get().beginDelayRelease(document);
+    fw::Seam<IFieldEditorBlock>::get().beginBlockFieldEditor();
 }
 
 static void endEditServices(MyDocument* document)
 {
-    auto& seams = ModelSeams::shared();
-    if (seams.endBlockFieldEditor)
-        seams.endBlockFieldEditor();
-    else
-        ModelSeams::logMissing("-[MenuController endBlockFieldEditor]");
-    if (seams.endDelayRelease)
-        seams.endDelayRelease(document);
-    else
-        ModelSeams::logMissing("-[MaterialCache endDelayRelease]");
+    fw::Seam<IFieldEditorBlock>::get().endBlockFieldEditor();
+    fw::Seam<IDocumentServices>::get().endDelayRelease(document);
 }
 
 static std::vector<fw::Ref<Selectable>> selectablesOf(const std::vector<fw::Ref<GraphicsBaseObject>>& items)
@@ -593,14 +553,14 @@ void Selectable::editDidBeginForKeys(const QStringList& keys, AccessorServices* 
         fw::logf("%s - %@ : %@", name, "no editor title found! keys", keys.join(", "));
         return;
     }
-    auto& seams = ModelSeams::shared();
     auto descs = fw::make<fw::Array>();
-    if (!seams.makeSelectablePropertiesDesc) {
-        ModelSeams::logMissing("-[SelectablePropertiesDesc initWithSelectable:key:]");
+    auto& records = fw::Seam<IPropertyUndoRecords>::get();
+    if (!fw::Seam<IPropertyUndoRecords>::connected()) {
+        records.makeSelectablePropertiesDesc(this, keys.value(0));
     } else {
         for (const QString& k : keys)
             for (const auto& item : selectablesOf(items))
-                if (auto d = seams.makeSelectablePropertiesDesc(item.get(), k))
+                if (auto d = records.makeSelectablePropertiesDesc(item.get(), k))
                     descs->addObject(fw::Value(d));
     }
     if (UndoFacade* facade = undoFacadeOf(document()))
@@ -638,13 +598,13 @@ QStringList Selectable::undoPropertyKeysForKey(const QString& key)
 fw::Ref<fw::Array> Selectable::undoPropertiesDescsForKey(const QString& key, AccessorServices*)
 {
     auto descs = fw::make<fw::Array>();
-    auto& seams = ModelSeams::shared();
-    if (!seams.makeSelectablePropertiesDesc) {
-        ModelSeams::logMissing("-[SelectablePropertiesDesc initWithSelectable:key:]");
+    auto& records = fw::Seam<IPropertyUndoRecords>::get();
+    if (!fw::Seam<IPropertyUndoRecords>::connected()) {
+        records.makeSelectablePropertiesDesc(this, key);
         return descs;
     }
     for (const QString& k : undoPropertyKeysForKey(key))
-        if (auto d = seams.makeSelectablePropertiesDesc(this, k))
+        if (auto d = records.makeSelectablePropertiesDesc(this, k))
             descs->addObject(fw::Value(d));
     return descs;
 }
@@ -680,12 +640,7 @@ void Selectable::fieAdjustToChangeForKeyPath(const QString&, const fw::Value&, f
 QStringList Selectable::_oldConfigIDs(const QString& key)
 {
     if (propertyKeyPath(key) == "properties.mconfig_id_wallTexture") {
-        auto& seams = ModelSeams::shared();
-        if (!seams.collectWallConfigIDs) {
-            ModelSeams::logMissing("+[FieMultiMConfigEditor collectWallConfigIDs:]");
-            return {};
-        }
-        QStringList ids = seams.collectWallConfigIDs(this);
+        QStringList ids = fw::Seam<IWallConfigCollector>::get().collectWallConfigIDs(this);
         ids.removeDuplicates();
         return ids;
     }

@@ -44,7 +44,6 @@ Rect boundingRect(const Point* pts, int n)
     return Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
-ModelSeams& seams() { return ModelSeams::shared(); }
 }  // namespace
 
 SelectableBox::SelectableBox() = default;
@@ -382,10 +381,7 @@ void SelectableBox::setValueForKeyPath(const fw::Value& value, const QString& ke
         const Point old = rep ? origin() : Point();
         Selectable::setValueForKeyPath(value, keyPath);
         if (rep) {
-            if (seams().didMoveAboutVector)
-                seams().didMoveAboutVector(rep, sub(origin(), old), this);
-            else
-                ModelSeams::logMissing("-[MultiSelectionRep didMoveAboutVector:selectableBox:]");
+            fw::Seam<IMultiSelectionRep>::get().didMoveAboutVector(rep, sub(origin(), old), this);
         }
         return;
     }
@@ -400,10 +396,7 @@ void SelectableBox::setValueForKeyPath(const fw::Value& value, const QString& ke
         if (rep) {
             const float now = rotation();
             const float angle = now >= old ? now - old : now + 360.0f - old;
-            if (seams().didRotateAboutAngle)
-                seams().didRotateAboutAngle(rep, angle, this);
-            else
-                ModelSeams::logMissing("-[MultiSelectionRep didRotateAboutAngle:selectableBox:]");
+            fw::Seam<IMultiSelectionRep>::get().didRotateAboutAngle(rep, angle, this);
         }
         return;
     }
@@ -414,10 +407,7 @@ void SelectableBox::setValueForKeyPath(const fw::Value& value, const QString& ke
         _properties->didChangeValueForKey("virtualHeightForHeightSlider");
         _properties->didChangeValueForKey("virtualWidthForWidthSlider");
         if (rep) {
-            if (seams().didResize)
-                seams().didResize(rep, this);
-            else
-                ModelSeams::logMissing("-[MultiSelectionRep didResize:]");
+            fw::Seam<IMultiSelectionRep>::get().didResize(rep, this);
         }
         return;
     }

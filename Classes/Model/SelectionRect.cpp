@@ -2,7 +2,7 @@
 
 #include "Classes/Base/CursorFactory.h"
 #include "Classes/Base/Metrics.h"
-#include "Classes/FloorPlan/GeometryFunctions.h"
+#include "Classes/Base/GeometryFunctions.h"
 #include "Classes/FloorPlan/SelectionRectItemMap.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/ModelSeams.h"
@@ -224,13 +224,13 @@ void SelectionRect::drawSelectionRect(fw::Rect)
     fw::Rect boxes[3];
     if (!labelBoxes(boxes[0], boxes[1], boxes[2]))
         return;
-    auto& seams = ModelSeams::shared();
-    if (!seams.renderRotatedRoundedRect) {
-        ModelSeams::logMissing("RenderRotatedRoundedRect");
+    if (!fw::Seam<ILabelBoxRenderer>::connected()) {
+        fw::Seam<ILabelBoxRenderer>::get().renderRotatedRoundedRect({}, {}, {}, {}, _zoomFactor, 0, {});
         return;
     }
+    auto& renderer = fw::Seam<ILabelBoxRenderer>::get();
     const QStringList texts = labelTexts();
     for (int i = 0; i < 3; ++i)
-        seams.renderRotatedRoundedRect(texts[i], fw::Color::deviceRGB(0, 0, 0.1, 1), fw::Color::deviceRGB(0.92, 0.92, 0.93, 0.9),
+        renderer.renderRotatedRoundedRect(texts[i], fw::Color::deviceRGB(0, 0, 0.1, 1), fw::Color::deviceRGB(0.92, 0.92, 0.93, 0.9),
                                        fw::Color::deviceRGB(0.96, 0.96, 0.97, 0.9), _zoomFactor, 0, boxes[i]);
 }

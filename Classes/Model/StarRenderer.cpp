@@ -1,6 +1,6 @@
 #include "Classes/Model/StarRenderer.h"
 
-#include "Classes/Building/LineGeometry.h"
+#include "Classes/Base/LineGeometry.h"
 #include "Classes/Model/IntersectionCache.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/Wall.h"

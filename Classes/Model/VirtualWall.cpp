@@ -2,7 +2,7 @@
 
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
-#include "Classes/Building/LineGeometry.h"
+#include "Classes/Base/LineGeometry.h"
 #include "Classes/Building/PlaneDesc.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/Node.h"

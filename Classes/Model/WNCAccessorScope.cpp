@@ -2,7 +2,7 @@
 
 #include "Classes/Building/Floor.h"
 #include "Classes/Transactions/AccessorFloor.h"
-#include "Classes/Transactions/AccessorServicesBridge.h"
+#include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/PlanItem.h"
 
 WNCAccessorScope::WNCAccessorScope(Floor* floor, int reason, bool withUpdates)
@@ -23,8 +23,7 @@ WNCAccessorScope::~WNCAccessorScope() = default;
 
 AccessorDoc* WNCAccessorScope::docOf(AccessorServices* services)
 {
-    auto* bridge = dynamic_cast<AccessorServicesBridge*>(services);
-    return bridge ? bridge->accessor : nullptr;
+    return services ? services->transaction() : nullptr;
 }
 
 AccessorFloor* WNCAccessorScope::floorOf(AccessorServices* services)

@@ -3,7 +3,7 @@
 
 #include "Classes/Base/ObjectExt.h"
 #include "Classes/Building/Floor.h"
-#include "Classes/Building/LineGeometry.h"
+#include "Classes/Base/LineGeometry.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/Transactions/AccessorDoc.h"

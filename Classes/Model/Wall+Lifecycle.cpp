@@ -411,7 +411,7 @@ void registerWallOperations(fw::Class& c)
     using A = fw::Arguments;
     auto self = [](fw::Object* o) { return static_cast<Wall*>(o); };
     auto arg = [](const A& a, size_t i) { return i < a.size() ? a[i] : fw::Value(); };
-    auto ctx = [arg](const A& a) { return static_cast<SFContext*>(arg(a, 0).toPointer()); };
+    auto ctx = [arg](const A& a) { return arg(a, 0).pointerAs<SFContext>(); };
     auto obj = [](fw::Object* o) { return fw::Value(o); };
     c.addMethod("initWithAccessor:properties:originNode:destinationNode:", [=](fw::Object* o, const A& a) {
         Wall* w = self(o)->initWithAccessor(AccessorServices::unwrap(arg(a, 0)), arg(a, 1).toDictionary(),
@@ -485,7 +485,7 @@ void registerWallOperations(fw::Class& c)
         return fw::Value();
     });
     c.addMethod("rq_invokeAllSceneUpdates:", [=](fw::Object* o, const A& a) {
-        self(o)->rq_invokeAllSceneUpdates(static_cast<SFMarker*>(arg(a, 0).toPointer()));
+        self(o)->rq_invokeAllSceneUpdates(arg(a, 0).pointerAs<SFMarker>());
         return fw::Value();
     });
     c.addMethod("sf_updateVertices:", [=](fw::Object* o, const A& a) { self(o)->sf_updateVertices(ctx(a)); return fw::Value(); });

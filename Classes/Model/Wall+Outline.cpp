@@ -3,9 +3,9 @@
 
 #include "Classes/Base/PolygonUtils.h"
 #include "Classes/Building/Floor.h"
-#include "Classes/Building/LineGeometry.h"
+#include "Classes/Base/LineGeometry.h"
 #include "Classes/Building/ModelQuery.h"
-#include "Classes/FloorPlan/GeometryFunctions.h"
+#include "Classes/Base/GeometryFunctions.h"
 #include "Classes/Model/Intersection.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/WNCAccessorScope.h"

@@ -5,7 +5,7 @@
 #include "Classes/Base/ObjectExt.h"
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
-#include "Classes/Building/LineGeometry.h"
+#include "Classes/Base/LineGeometry.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/Transactions/AccessorDoc.h"
@@ -388,7 +388,8 @@ void Wall::_setValue_forKeyPath_accessor(const fw::Value& value, const QString& 
             SFMarker* marker = accessor->GetSFMarker();
             marker->AddToList(left ? SFMarker::cmdsUpdateLeftMaterial : SFMarker::cmdsUpdateRightMaterial, this);
             for (const fw::Value& g : *_gaps)
-                PlanItem::send(g.toObject(), "sf_updateWallMaterials:", {fw::Value::pointer(marker)});
+                if (auto* gap = dynamic_cast<ISFItem_Gap*>(g.toObject()))
+                    gap->sf_updateWallMaterials(marker);
         }
         invalidateBounds();
         PlanItem::logAbsentOnce("-[Wall _setValue:forKeyPath:accessor:]", "MConfigUpdater");

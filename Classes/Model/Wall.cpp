@@ -3,12 +3,12 @@
 #include "Classes/Model/Wall.h"
 
 #include "Classes/Building/Floor.h"
-#include "Classes/Building/LineGeometry.h"
+#include "Classes/Base/LineGeometry.h"
 #include "Classes/Model/Intersection.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Base/ObjectExt.h"
-#include "Classes/FloorPlan/GeometryFunctions.h"
+#include "Classes/Base/GeometryFunctions.h"
 #include "Platform/Core/Log.h"
 
 #include <algorithm>

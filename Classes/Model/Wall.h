@@ -5,10 +5,11 @@
 // The operations are grouped by concern over Wall.cpp (record, lines), Wall+Groups.cpp,
 // Wall+Outline.cpp, Wall+Sides.cpp and Wall+Lifecycle.cpp.
 
-#include "Classes/Building/MLine.h"
-#include "Classes/Building/RoomGraph.h"
+#include "Classes/Base/MLine.h"
+#include "Classes/Model/RoomGraph.h"
 #include "Classes/Model/IntersectionCache.h"
 #include "Classes/Model/LineWrap.h"
+#include "Classes/Model/SFItem.h"
 #include "Classes/Model/Selectable.h"
 #include "Platform/Graphics/BezierPath.h"
 
@@ -45,7 +46,7 @@ struct WallRefs {
     bool isCursorWall = false;
 };
 
-class Wall : public Selectable, public IRoomWall {
+class Wall : public Selectable, public IRoomWall, public ISFItem, public IRQItem {
     FW_OBJECT(Wall, Selectable)
 public:
     static constexpr float WALL_MINIMUM_LENGTH = 1.0f;
@@ -273,14 +274,14 @@ public:
     bool hasObjects3D() override { return _wallRefs->lineContainer != nullptr; }
     void* firstObject3D() override { return _wallRefs->lineContainer; }
     std::vector<void*> allObjects3D() override;
-    virtual void rq_invokeAllSceneUpdates(SFMarker* marker);
-    virtual void sf_updateVertices(SFContext* context);
-    virtual void sf_floorStructureDidChange(SFContext* context);
-    virtual void sf_updateExtWallForcedOpacity(SFContext* context);
-    virtual void sf_changeCGIDsOnLeftSide(SFContext* context);
-    virtual void sf_changeCGIDsOnRightSide(SFContext* context);
-    virtual void sf_updateLeftMaterial(SFContext* context);
-    virtual void sf_updateRightMaterial(SFContext* context);
+    void rq_invokeAllSceneUpdates(SFMarker* marker) override;
+    void sf_updateVertices(SFContext* context) override;
+    void sf_floorStructureDidChange(SFContext* context) override;
+    void sf_updateExtWallForcedOpacity(SFContext* context) override;
+    void sf_changeCGIDsOnLeftSide(SFContext* context) override;
+    void sf_changeCGIDsOnRightSide(SFContext* context) override;
+    void sf_updateLeftMaterial(SFContext* context) override;
+    void sf_updateRightMaterial(SFContext* context) override;
     // The inspector's highlight handles: all parts, or only the face towards a ceiling.
     virtual void collectInspectorObjects(const fw::Value& objectNodeSet);
     virtual void collectInspectorSubNodes(const fw::Value& objectNodeSet, fw::Object* ceiling);

@@ -1,7 +1,7 @@
 #pragma once
 // Behaviour of a background accessor: the document's answers, its own resort.
 
-#include "Transactions/ACBehaviour_Doc.h"
+#include "Classes/Transactions/ACBehaviour_Doc.h"
 
 class ACBehaviour_BG : public ACBehaviour_Doc {
 public:

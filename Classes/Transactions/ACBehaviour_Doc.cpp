@@ -1,13 +1,13 @@
-#include "Transactions/ACBehaviour_Doc.h"
+#include "Classes/Transactions/ACBehaviour_Doc.h"
 
-#include "Transactions/ACBehaviour_BG.h"
-#include "Transactions/ACBehaviour_Floor.h"
-#include "Transactions/AccessorDoc.h"
-#include "Transactions/IModelDocument.h"
-#include "Transactions/PlanItem.h"
+#include "Classes/Transactions/ACBehaviour_BG.h"
+#include "Classes/Transactions/ACBehaviour_Floor.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Transactions/PlanItem.h"
 
-#include "Building/Building.h"
-#include "Building/Floor.h"
+#include "Classes/Building/Building.h"
+#include "Classes/Building/Floor.h"
 
 #include "Platform/Core/Log.h"
 

@@ -3,7 +3,7 @@
 // questions (which floor is current, which list stands for a floor's kind); the document,
 // floor and background behaviours answer them differently.
 
-#include "Transactions/IACBehaviour.h"
+#include "Classes/Transactions/IACBehaviour.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
-#include "Transactions/ACBehaviour_Floor.h"
+#include "Classes/Transactions/ACBehaviour_Floor.h"
 
-#include "Transactions/AccessorFloor.h"
+#include "Classes/Transactions/AccessorFloor.h"
 
-#include "Building/Floor.h"
+#include "Classes/Building/Floor.h"
 
 AccessorFloor* ACBehaviour_Floor::floorAccessor() const { return static_cast<AccessorFloor*>(accessor); }
 

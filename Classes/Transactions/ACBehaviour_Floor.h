@@ -1,7 +1,7 @@
 #pragma once
 // Behaviour of a floor accessor: its own floor answers from the staged lists.
 
-#include "Transactions/ACBehaviour_Doc.h"
+#include "Classes/Transactions/ACBehaviour_Doc.h"
 
 class AccessorFloor;
 

@@ -1,14 +1,14 @@
-#include "Transactions/AccessorDoc.h"
+#include "Classes/Transactions/AccessorDoc.h"
 
-#include "Transactions/AccessorFloor.h"
-#include "Transactions/IACBehaviour.h"
-#include "Transactions/IModelDocument.h"
-#include "Transactions/PlanItem.h"
-#include "Transactions/SFMarker.h"
+#include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/IACBehaviour.h"
+#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Transactions/PlanItem.h"
+#include "Classes/Transactions/SFMarker.h"
 
-#include "Building/Building.h"
-#include "Building/BuildingRefs.h"
-#include "Building/Floor.h"
+#include "Classes/Building/Building.h"
+#include "Classes/Building/BuildingRefs.h"
+#include "Classes/Building/Floor.h"
 
 #include "Platform/Core/Log.h"
 

@@ -4,8 +4,8 @@
 // committed when it goes out of scope: the update graph runs once and the outermost holder
 // of the scene-feed marker flushes it.
 
-#include "Transactions/AccessorServicesBridge.h"
-#include "Transactions/UpdateMap.h"
+#include "Classes/Transactions/AccessorServicesBridge.h"
+#include "Classes/Transactions/UpdateMap.h"
 
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Set.h"

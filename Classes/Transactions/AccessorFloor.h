@@ -3,7 +3,7 @@
 // factory adds to and removes from the copies, every query of the action sees them, and the
 // commit writes them back into the floor in one step.
 
-#include "Transactions/AccessorDoc.h"
+#include "Classes/Transactions/AccessorDoc.h"
 
 struct FloorRefs;
 

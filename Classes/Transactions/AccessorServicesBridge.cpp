@@ -1,10 +1,10 @@
-#include "Transactions/AccessorServicesBridge.h"
+#include "Classes/Transactions/AccessorServicesBridge.h"
 
-#include "Transactions/AccessorFloor.h"
-#include "Transactions/IModelDocument.h"
-#include "Transactions/SFMarker.h"
+#include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Transactions/SFMarker.h"
 
-#include "Model/GraphicsBaseObject.h"
+#include "Classes/Model/GraphicsBaseObject.h"
 
 #include "Platform/Core/Log.h"
 
@@ -80,9 +80,8 @@ void AccessorServicesBridge::EndUpdateItems(const std::vector<fw::Ref<GraphicsBa
 
 AccessorDoc* AccessorServicesBridge::accessorFromWrapped(const fw::Value& wrapped)
 {
-    auto* services = AccessorServices::unwrap(wrapped);
-    auto* bridge = dynamic_cast<AccessorServicesBridge*>(services);
-    return bridge ? bridge->accessor : nullptr;
+    AccessorServices* services = AccessorServices::unwrap(wrapped);
+    return services ? services->transaction() : nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -108,27 +107,32 @@ IModelDocument* documentFor(MyDocument* document)
     return nullptr;
 }
 
-struct RegistryInstaller {
-    RegistryInstaller()
+class Registry final : public IAccessorRegistry {
+public:
+    AccessorServices* currentAccessor() override
     {
-        AccessorServices::Registry r;
-        r.currentAccessor = [] {
-            AccessorDoc* a = GetCurrentAccessor();
-            return a ? static_cast<AccessorServices*>(a->services.get()) : nullptr;
-        };
-        r.currentAccessorFloor = [] {
-            AccessorFloor* a = GetCurrentAccessorFloor();
-            return a ? static_cast<AccessorServices*>(a->services.get()) : nullptr;
-        };
-        r.makeDocumentAccessor = [](MyDocument* document, int reason, bool withUpdates) -> std::unique_ptr<AccessorServices> {
-            return std::make_unique<TemporaryAccessor>(
-                std::make_unique<AccessorDoc>(documentFor(document), reason, withUpdates, AccessorDoc::KindDoc));
-        };
-        r.makeFloorAccessor = [](Floor* floor, int reason, bool withUpdates) -> std::unique_ptr<AccessorServices> {
-            return std::make_unique<TemporaryAccessor>(std::make_unique<AccessorFloor>(floor, reason, withUpdates));
-        };
-        AccessorServices::installRegistry(std::move(r));
+        AccessorDoc* a = GetCurrentAccessor();
+        return a ? static_cast<AccessorServices*>(a->services.get()) : nullptr;
+    }
+    AccessorServices* currentAccessorFloor() override
+    {
+        AccessorFloor* a = GetCurrentAccessorFloor();
+        return a ? static_cast<AccessorServices*>(a->services.get()) : nullptr;
+    }
+    std::unique_ptr<AccessorServices> makeDocumentAccessor(MyDocument* document, int reason, bool withUpdates) override
+    {
+        return std::make_unique<TemporaryAccessor>(
+            std::make_unique<AccessorDoc>(documentFor(document), reason, withUpdates, AccessorDoc::KindDoc));
+    }
+    std::unique_ptr<AccessorServices> makeFloorAccessor(Floor* floor, int reason, bool withUpdates) override
+    {
+        return std::make_unique<TemporaryAccessor>(std::make_unique<AccessorFloor>(floor, reason, withUpdates));
     }
 };
-RegistryInstaller installer;
 }  // namespace
+
+IAccessorRegistry& transactionsAccessorRegistry()
+{
+    static Registry r;
+    return r;
+}

@@ -1,9 +1,9 @@
 #pragma once
 // The accessor as the plan objects and views see it: every accessor carries one bridge that
-// answers their questions from the accessor's fields. The bridge's static set-up installs the
-// registry of live and temporary accessors for the plan objects.
+// answers their questions from the accessor's fields. transactionsAccessorRegistry() is the
+// registry of live and temporary accessors the composition root installs for the plan objects.
 
-#include "Model/AccessorServices.h"
+#include "Classes/Model/AccessorServices.h"
 
 #include <memory>
 
@@ -29,9 +29,13 @@ public:
     void RebuildFieldEditors() override;
     void BeginUpdateItems(const std::vector<fw::Ref<GraphicsBaseObject>>& items, const QString& label) override;
     void EndUpdateItems(const std::vector<fw::Ref<GraphicsBaseObject>>& items, const QString& label) override;
+    AccessorDoc* transaction() const override { return accessor; }
 
     // The accessor behind a wrapped accessor value the plan objects hand back.
     static AccessorDoc* accessorFromWrapped(const fw::Value& wrapped);
 
     AccessorDoc* accessor;  // the owner (not owned)
 };
+
+// The live accessors and temporary ones, as the plan objects reach them.
+IAccessorRegistry& transactionsAccessorRegistry();

@@ -1,10 +1,10 @@
-#include "Transactions/PlanItem.h"
+#include "Classes/Transactions/PlanItem.h"
 
-#include "Transactions/AccessorServicesBridge.h"
+#include "Classes/Transactions/AccessorServicesBridge.h"
 
-#include "Building/Floor.h"
-#include "Building/Room.h"
-#include "Model/Selectable.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Building/Room.h"
+#include "Classes/Model/Selectable.h"
 
 #include "Platform/Core/Log.h"
 
@@ -97,6 +97,15 @@ bool sendToPlanObject(fw::Object* item, const QByteArray& sel, const fw::Argumen
     return false;
 }
 }  // namespace
+
+QStringList answeredByPlanObjects()
+{
+    return {"unique", "containsNodeUnique:", "containsNode:", "containsWall:", "nodes", "walls", "roomCompare:",
+            "isAbbreviationOfRoom:", "isFusionOfRoom:andRoom:", "invalidateBounds", "markAsSelected", "markAsDeselected",
+            "disconnectFromGraphicsLayer", "isConnectedToGraphicsLayer", "isValid", "checkPointInObject:", "origin",
+            "floor", "closeBounds", "isWNCSelectable", "isXMLSelectable", "isContainedInFloor:", "relevantFloors",
+            "calculateSortLevel:", "compare:"};
+}
 
 bool answers(fw::Object* item, const char* selector)
 {

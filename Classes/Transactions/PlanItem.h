@@ -9,6 +9,7 @@
 #include "Platform/Core/Object.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 namespace PlanItem {
 
@@ -16,6 +17,8 @@ namespace PlanItem {
 // arguments); otherwise logs once per class and operation and answers null.
 fw::Value send(fw::Object* item, const char* selector, const fw::Arguments& args = {});
 bool answers(fw::Object* item, const char* selector);
+// The operations send answers through the plan objects' and rooms' own C++ operations.
+QStringList answeredByPlanObjects();
 
 // Whether the object's class, or one of its superclasses, is named so.
 bool isKindOfClassNamed(const fw::Object* item, const QString& className);

@@ -1,10 +1,15 @@
-#include "Transactions/SFMarker.h"
+#include "Classes/Transactions/SFMarker.h"
 
-#include "Transactions/AccessorDoc.h"
-#include "Transactions/IACBehaviour.h"
-#include "Transactions/PlanItem.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/IACBehaviour.h"
+#include "Classes/Transactions/PlanItem.h"
+
+#include "Classes/Model/Node.h"
+#include "Classes/Model/SFItem.h"
+#include "Classes/Model/Wall.h"
 
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Seam.h"
 #include "Platform/Core/Set.h"
 
 #include <QtCore/QStringList>
@@ -12,6 +17,34 @@
 
 namespace {
 int gRetainCount = 0;
+
+// Calls the operation when the item is of the kind; false when it is not.
+template <class Kind, class Op>
+bool call(fw::Object* item, Op op)
+{
+    auto* k = dynamic_cast<Kind*>(item);
+    if (!k)
+        return false;
+    op(*k);
+    return true;
+}
+
+void notAnItemOf(fw::Object* item, const char* operation)
+{
+    if (!item)
+        return;
+    fw::logOnce(item->className() + QLatin1Char(' ') + QLatin1String(operation),
+                fw::format("%s - %@ : %@", "SFMarker", "operation not available", fw::format("-[%@ %s]", item->className(), operation)));
+}
+
+void flushLastBaseHeights(const fw::Set& items)
+{
+    for (const fw::Value& v : items)
+        if (auto* xml = dynamic_cast<ISFItem_XMLSelectable*>(v.toObject()))
+            xml->flushLastBaseHeight();
+        else
+            notAnItemOf(v.toObject(), "flushLastBaseHeight");
+}
 }  // namespace
 
 SFMarker* SFMarker::currentInstance = nullptr;
@@ -138,6 +171,11 @@ int SFMarkerRetainCount() { return gRetainCount; }
 // The accessor the whole-model requests run under: the live one. A marker can outlive the
 // accessor it was made for when a holder never released it.
 static AccessorDoc* liveAccessor() { return GetCurrentAccessor(); }
+static AccessorServices* liveServices()
+{
+    AccessorDoc* a = liveAccessor();
+    return a ? a->services.get() : nullptr;
+}
 
 // ---------------------------------------------------------------------------
 // Queueing
@@ -148,17 +186,19 @@ bool SFMarker::isQueued(ListId list, fw::Object* item) const { return data->allL
 
 void SFMarker::AddChangeCGIDsOnLeftSide(fw::Object* wall)
 {
-    const fw::Value ceiling = PlanItem::send(wall, "leftSideCeiling:", {(liveAccessor() ? liveAccessor()->wrapped() : fw::Value())});
-    PlanItem::send(wall, "fieAdjustToChangeForKeyPath:value:target:accessor:",
-                   {fw::Value("leftSideCeiling"), ceiling, fw::Value(wall), (liveAccessor() ? liveAccessor()->wrapped() : fw::Value())});
+    if (auto* w = dynamic_cast<Wall*>(wall)) {
+        AccessorServices* services = liveServices();
+        w->fieAdjustToChangeForKeyPath("leftSideCeiling", fw::Value(w->leftSideCeiling(services)), w, services);
+    }
     AddToList(cmdsChangeCGIDsOnLeftSide, wall);
 }
 
 void SFMarker::AddChangeCGIDsOnRightSide(fw::Object* wall)
 {
-    const fw::Value ceiling = PlanItem::send(wall, "rightSideCeiling:", {(liveAccessor() ? liveAccessor()->wrapped() : fw::Value())});
-    PlanItem::send(wall, "fieAdjustToChangeForKeyPath:value:target:accessor:",
-                   {fw::Value("rightSideCeiling"), ceiling, fw::Value(wall), (liveAccessor() ? liveAccessor()->wrapped() : fw::Value())});
+    if (auto* w = dynamic_cast<Wall*>(wall)) {
+        AccessorServices* services = liveServices();
+        w->fieAdjustToChangeForKeyPath("rightSideCeiling", fw::Value(w->rightSideCeiling(services)), w, services);
+    }
     AddToList(cmdsChangeCGIDsOnRightSide, wall);
 }
 
@@ -179,14 +219,16 @@ void SFMarker::AddVanishingItem(fw::Object* item)
 void SFMarker::InsertWallContainer(fw::Object* wall)
 {
     // Posting the container under the scene root waits for the scene runtime's containers.
-    if (sceneNode && PlanItem::send(wall, "lineContainer").toPointer())
+    auto* w = dynamic_cast<Wall*>(wall);
+    if (sceneNode && w && w->lineContainer())
         return;
     PlanItem::logAbsentOnce("SFMarker::InsertWallContainer", "sceneNode");
 }
 
 void SFMarker::InsertNodeContainer(fw::Object* node)
 {
-    if (sceneNode && PlanItem::send(node, "nodeContainer").toPointer())
+    auto* n = dynamic_cast<Node*>(node);
+    if (sceneNode && n && n->nodeContainer())
         return;
     PlanItem::logAbsentOnce("SFMarker::InsertNodeContainer", "sceneNode");
 }
@@ -206,8 +248,7 @@ void SFMarker::SetFloorStructureDidChange()
     AccessorDoc* a = liveAccessor();
     if (IACBehaviour* b = a ? a->behaviour : nullptr) {
         const fw::Ref<fw::Set> xml = b->XMLSelectablesInBuilding();
-        for (const fw::Value& v : *xml)
-            PlanItem::send(v.toObject(), "flushLastBaseHeight");
+        flushLastBaseHeights(*xml);
         if (b->GetFloor())
             a->SyncStairsWithFloors();
     }
@@ -223,8 +264,7 @@ void SFMarker::UpdateAllGeometry()
     if (!b)
         return;
     const fw::Ref<fw::Set> xml = b->XMLSelectablesInBuilding();
-    for (const fw::Value& v : *xml)
-        PlanItem::send(v.toObject(), "flushLastBaseHeight");
+    flushLastBaseHeights(*xml);
     const fw::Ref<fw::Set> wnc = b->WNCSelectablesInBuilding();
     for (const fw::Value& v : *wnc)
         AddToList(cmdsUpdateVertices, v.toObject());
@@ -253,26 +293,21 @@ fw::Ref<fw::Array> SFMarker::affectedSetOfItems(const fw::Array& items)
         if (o && seen.insert(o).second)
             result->addObject(fw::Value(o));
     };
-    auto expandNode = [&](fw::Object* node) {
-        const fw::Value heldWalls = PlanItem::send(node, "walls");
-        fw::Array* walls = heldWalls.toArray();
-        if (!walls)
+    AccessorServices* services = liveServices();
+    auto expandNode = [&](Node* node) {
+        if (!node)
             return;
-        for (const fw::Value& w : *walls) {
-            fw::Object* other = PlanItem::send(w.toObject(), "counterPart:", {fw::Value(node)}).toObject();
-            const fw::Value heldOther = PlanItem::send(other, "walls");
-            fw::Array* otherWalls = heldOther.toArray();
-            if (!otherWalls)
+        for (const auto& w : node->walls()) {
+            Node* other = w->counterPart(node);
+            if (!other)
                 continue;
-            for (const fw::Value& v : *otherWalls) {
-                fw::Object* wall = v.toObject();
-                add(wall);
-                add(PlanItem::send(wall, "originNode").toObject());
-                add(PlanItem::send(wall, "destinationNode").toObject());
-                add(PlanItem::send(wall, "leftSideCeiling:", {(liveAccessor() ? liveAccessor()->wrapped() : fw::Value())}).toObject());
-                add(PlanItem::send(wall, "rightSideCeiling:", {(liveAccessor() ? liveAccessor()->wrapped() : fw::Value())}).toObject());
-                const fw::Value heldGaps = PlanItem::send(wall, "gaps");
-                if (fw::Array* gaps = heldGaps.toArray())
+            for (const auto& wall : other->walls()) {
+                add(wall.get());
+                add(wall->originNode());
+                add(wall->destinationNode());
+                add(wall->leftSideCeiling(services));
+                add(wall->rightSideCeiling(services));
+                if (fw::Array* gaps = wall->gaps())
                     for (const fw::Value& g : *gaps)
                         add(g.toObject());
             }
@@ -280,17 +315,15 @@ fw::Ref<fw::Array> SFMarker::affectedSetOfItems(const fw::Array& items)
     };
     for (const fw::Value& v : items) {
         fw::Object* item = v.toObject();
-        if (PlanItem::isKindOfClassNamed(item, "Node")) {
-            expandNode(item);
-        } else if (PlanItem::isKindOfClassNamed(item, "Wall")) {
-            expandNode(PlanItem::send(item, "originNode").toObject());
-            expandNode(PlanItem::send(item, "destinationNode").toObject());
-        } else if (PlanItem::isKindOfClassNamed(item, "Ceiling")) {
-            const fw::Value nodesValue = PlanItem::send(PlanItem::send(item, "room").toObject(), "nodes");
-            if (fw::Array* nodes = nodesValue.toArray())
-                for (const fw::Value& n : *nodes)
-                    expandNode(n.toObject());
-        } else if (PlanItem::flag(item, "isXMLSelectable")) {
+        if (auto* node = dynamic_cast<Node*>(item)) {
+            expandNode(node);
+        } else if (auto* wall = dynamic_cast<Wall*>(item)) {
+            expandNode(wall->originNode());
+            expandNode(wall->destinationNode());
+        } else if (auto* surface = dynamic_cast<IRoomSurfaceItem*>(item)) {
+            for (fw::Object* n : surface->roomNodesInOrder())
+                expandNode(dynamic_cast<Node*>(n));
+        } else if (auto* selectable = dynamic_cast<Selectable*>(item); selectable && selectable->isXMLSelectable()) {
             add(item);
         }
     }
@@ -319,21 +352,20 @@ void SFMarker::InvokeAllSceneUpdates()
     AccessorDoc* a = liveAccessor();
     if (!data->wncGeometryDidChangeFully || !a || !a->behaviour)
         return;
-    const fw::Value self = fw::Value::pointer(static_cast<SFMarker*>(this));
     const fw::Ref<fw::Set> wnc = a->behaviour->WNCSelectablesInBuilding();
     for (const fw::Value& v : *wnc)
-        if (PlanItem::answers(v.toObject(), "rq_invokeAllSceneUpdates:"))
-            PlanItem::send(v.toObject(), "rq_invokeAllSceneUpdates:", {self});
+        if (auto* item = dynamic_cast<IRQItem*>(v.toObject()))
+            item->rq_invokeAllSceneUpdates(this);
     data->wncGeometryDidChangeFully = false;
 }
 
-void SFMarker::_send(ListId id, const char* selector)
+void SFMarker::_send(ListId id, const char* operation, bool (*deliver)(fw::Object* item, SFMarker* marker))
 {
     SFMarkerList& l = data->allLists[size_t(id)];
-    const fw::Value context = fw::Value::pointer(static_cast<SFContext*>(this));
     const auto items = l.items();
     for (const auto& item : items)
-        PlanItem::send(item.get(), selector, {context});
+        if (!deliver(item.get(), this))
+            notAnItemOf(item.get(), operation);
     l.clear();
 }
 
@@ -348,31 +380,33 @@ void SFMarker::_flush()
     data->vanishingKeep.clear();
     AccessorDoc* a = liveAccessor();
     if (data->floorStructureDidChange && a && a->behaviour) {
-        const fw::Value context = fw::Value::pointer(static_cast<SFContext*>(this));
         const fw::Ref<fw::Set> items = a->behaviour->ItemsInBuilding();
         for (const fw::Value& v : *items)
-            PlanItem::send(v.toObject(), "sf_floorStructureDidChange:", {context});
+            if (auto* item = dynamic_cast<ISFItem*>(v.toObject()))
+                item->sf_floorStructureDidChange(this);
+            else
+                notAnItemOf(v.toObject(), "sf_floorStructureDidChange:");
         data->floorStructureDidChange = false;
     }
-    _send(cmdsUpdateVertices, "sf_updateVertices:");
-    _send(cmdsChangeBaseHeight, "sf_changeBaseHeight:");
-    _send(cmdsRemoveWindowLightSourceNodes, "sf_removeWindowLightSourceNode:");
-    _send(cmdsRebuildWindowLightSourceNodes, "sf_rebuildWindowLightSourceNode:");
-    _send(cmdsUndockModelFromWalls, "sf_undockModelFromWall:sfMarker:");
-    _send(cmdsDockModelToWalls, "sf_dockModelToWall:sfMarker:");
-    _send(cmdsReloadXMLModels, "sf_reload3DModel:");
-    _send(cmdsChange3DTransform, "sf_change3DTransform:");
-    _send(cmdsChangeCGIDs, "sf_changeCGIDs:");
-    _send(cmdsChangeCGIDsOnLeftSide, "sf_changeCGIDsOnLeftSide:");
-    _send(cmdsChangeCGIDsOnRightSide, "sf_changeCGIDsOnRightSide:");
-    _send(cmdsUpdateLeftMaterial, "sf_updateLeftMaterial:");
-    _send(cmdsUpdateRightMaterial, "sf_updateRightMaterial:");
-    _send(cmdsUpdateFloorMaterial, "sf_updateFloorMaterial:");
-    _send(cmdsUpdateCeilingMaterial, "sf_updateCeilingMaterial:");
-    _send(cmdsUpdateWindowLights, "sf_updateWindowLight:");
+    _send(cmdsUpdateVertices, "sf_updateVertices:", [](fw::Object* o, SFMarker* m) { return call<ISFItem>(o, [m](ISFItem& i) { i.sf_updateVertices(m); }); });
+    _send(cmdsChangeBaseHeight, "sf_changeBaseHeight:", [](fw::Object* o, SFMarker* m) { return call<ISFItem_XMLSelectable>(o, [m](ISFItem_XMLSelectable& i) { i.sf_changeBaseHeight(m); }); });
+    _send(cmdsRemoveWindowLightSourceNodes, "sf_removeWindowLightSourceNode:", [](fw::Object* o, SFMarker* m) { return call<ISFItem_Gap>(o, [m](ISFItem_Gap& i) { i.sf_removeWindowLightSourceNode(m); }); });
+    _send(cmdsRebuildWindowLightSourceNodes, "sf_rebuildWindowLightSourceNode:", [](fw::Object* o, SFMarker* m) { return call<ISFItem_Gap>(o, [m](ISFItem_Gap& i) { i.sf_rebuildWindowLightSourceNode(m); }); });
+    _send(cmdsUndockModelFromWalls, "sf_undockModelFromWall:sfMarker:", [](fw::Object* o, SFMarker* m) { return call<ISFItem_Gap>(o, [m](ISFItem_Gap& i) { i.sf_undockModelFromWall(m, m); }); });
+    _send(cmdsDockModelToWalls, "sf_dockModelToWall:sfMarker:", [](fw::Object* o, SFMarker* m) { return call<ISFItem_Gap>(o, [m](ISFItem_Gap& i) { i.sf_dockModelToWall(m, m); }); });
+    _send(cmdsReloadXMLModels, "sf_reload3DModel:", [](fw::Object* o, SFMarker* m) { return call<ISFItem_XMLSelectable>(o, [m](ISFItem_XMLSelectable& i) { i.sf_reload3DModel(m); }); });
+    _send(cmdsChange3DTransform, "sf_change3DTransform:", [](fw::Object* o, SFMarker* m) { return call<ISFItem_XMLSelectable>(o, [m](ISFItem_XMLSelectable& i) { i.sf_change3DTransform(m); }); });
+    _send(cmdsChangeCGIDs, "sf_changeCGIDs:", [](fw::Object* o, SFMarker* m) { return call<ISFItem>(o, [m](ISFItem& i) { i.sf_changeCGIDs(m); }); });
+    _send(cmdsChangeCGIDsOnLeftSide, "sf_changeCGIDsOnLeftSide:", [](fw::Object* o, SFMarker* m) { return call<ISFItem>(o, [m](ISFItem& i) { i.sf_changeCGIDsOnLeftSide(m); }); });
+    _send(cmdsChangeCGIDsOnRightSide, "sf_changeCGIDsOnRightSide:", [](fw::Object* o, SFMarker* m) { return call<ISFItem>(o, [m](ISFItem& i) { i.sf_changeCGIDsOnRightSide(m); }); });
+    _send(cmdsUpdateLeftMaterial, "sf_updateLeftMaterial:", [](fw::Object* o, SFMarker* m) { return call<ISFItem>(o, [m](ISFItem& i) { i.sf_updateLeftMaterial(m); }); });
+    _send(cmdsUpdateRightMaterial, "sf_updateRightMaterial:", [](fw::Object* o, SFMarker* m) { return call<ISFItem>(o, [m](ISFItem& i) { i.sf_updateRightMaterial(m); }); });
+    _send(cmdsUpdateFloorMaterial, "sf_updateFloorMaterial:", [](fw::Object* o, SFMarker* m) { return call<ISFItem>(o, [m](ISFItem& i) { i.sf_updateFloorMaterial(m); }); });
+    _send(cmdsUpdateCeilingMaterial, "sf_updateCeilingMaterial:", [](fw::Object* o, SFMarker* m) { return call<ISFItem>(o, [m](ISFItem& i) { i.sf_updateCeilingMaterial(m); }); });
+    _send(cmdsUpdateWindowLights, "sf_updateWindowLight:", [](fw::Object* o, SFMarker* m) { return call<ISFItem_Gap>(o, [m](ISFItem_Gap& i) { i.sf_updateWindowLight(m); }); });
     data->exteriorWallMaterialDidChange = false;
     data->sunlightModeDidChange = false;
-    _send(cmdsUpdateWallMaterials, "sf_updateWallMaterials:");
+    _send(cmdsUpdateWallMaterials, "sf_updateWallMaterials:", [](fw::Object* o, SFMarker* m) { return call<ISFItem_Gap>(o, [m](ISFItem_Gap& i) { i.sf_updateWallMaterials(m); }); });
     data->allLists[cmdsEndUpdateObjects].clear();
     data->allLists[needsInspectorUpdate].clear();
     SceneFeed::EndGroupMessages(this);

@@ -131,7 +131,7 @@ public:
 
 private:
     void _flush();
-    void _send(ListId list, const char* selector);
+    void _send(ListId list, const char* operation, bool (*deliver)(fw::Object* item, SFMarker* marker));
 };
 
 SFMarker* RetainSFMarker(AccessorDoc* accessor);

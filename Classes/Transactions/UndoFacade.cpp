@@ -1,7 +1,6 @@
 #include "Classes/Transactions/UndoFacade.h"
 
 #include "Classes/Model/Selectable.h"
-#include "Classes/Model/ModelSeams.h"
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/NotificationCenter.h"
@@ -11,12 +10,22 @@ FW_DEFINE_CLASS(UndoManagerStackElement, fw::Object, fw::NotArchivable)
 FW_DEFINE_CLASS(UndoFacade, fw::Object, fw::NotArchivable)
 
 namespace {
-UndoFacade::CommandFactory& commandFactory()
-{
-    static UndoFacade::CommandFactory f;
-    return f;
-}
+struct AbsentUndoCommands final : IUndoCommands {
+    fw::Ref<fw::Object> makeChangePropertiesCommand(UndoFacade*, const QString&, AccessorServices*,
+                                                    const fw::Ref<fw::Array>&, bool, int, int) override
+    {
+        fw::logMissing("-[UndoChangeProperties initWithName:accessor:descs:updateCopies:mode:desiredACClass:]");
+        return {};
+    }
+};
 }  // namespace
+
+IUndoCommands& IUndoCommands::absent()
+{
+    static AbsentUndoCommands a;
+    return a;
+}
+FW_SEAM_NAME(IUndoCommands);
 
 // ---------------------------------------------------------------------------
 
@@ -66,11 +75,6 @@ UndoFacade* UndoFacade::initWithDocument(MyDocument* document, fw::UndoManager* 
     _documentUndoManager = fw::Ref<fw::UndoManager>(documentUndoManager);
     _undoManagerStack.reserve(2);
     return this;
-}
-
-void UndoFacade::setCommandFactory(CommandFactory factory)
-{
-    commandFactory() = std::move(factory);
 }
 
 fw::UndoManager* UndoFacade::currentUndoManager() const
@@ -150,9 +154,8 @@ void UndoFacade::prepareUndoChangeProperties_actionName(const fw::Ref<fw::Array>
 {
     if (!descs || descs->isEmpty())
         return;
-    if (!commandFactory()) {
-        ModelSeams::logMissing("-[UndoChangeProperties initWithName:accessor:descs:updateCopies:mode:desiredACClass:]");
-        return;
-    }
-    _registerRetainedCommand(commandFactory()(this, actionName, accessor, descs, updateCopies, mode, desiredACClass));
+    auto command = fw::Seam<IUndoCommands>::get().makeChangePropertiesCommand(this, actionName, accessor, descs,
+                                                                              updateCopies, mode, desiredACClass);
+    if (command)
+        _registerRetainedCommand(command);
 }

@@ -5,11 +5,12 @@
 // sheet panels.
 //
 // Only the property-change registrations are here so far. The commands themselves and the
-// rollback records belong to the undo commands; until those are installed (setCommandFactory,
-// ModelSeams::makeSelectablePropertiesDesc) a registration logs once and registers nothing.
+// rollback records belong to the undo commands; until those are installed (IUndoCommands,
+// IPropertyUndoRecords) a registration logs once and registers nothing.
 
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Object.h"
+#include "Platform/Core/Seam.h"
 
 #include <QtCore/QString>
 #include <functional>
@@ -59,17 +60,21 @@ public:
                                                 const QString& actionName, int mode, int desiredACClass,
                                                 AccessorServices* accessor);
 
-    // Makes the property-change command (name, accessor, descriptions, update-copies, mode, class);
-    // the command answers "execute:" and sets its action name on the current undo manager.
-    using CommandFactory = std::function<fw::Ref<fw::Object>(UndoFacade*, const QString& name, AccessorServices*,
-                                                              const fw::Ref<fw::Array>& descs, bool updateCopies,
-                                                              int mode, int desiredACClass)>;
-    static void setCommandFactory(CommandFactory factory);
-
     void _registerRetainedCommand(const fw::Ref<fw::Object>& command);
 
 private:
     MyDocument* _document = nullptr;  // not retained: the document owns the facade
     fw::Ref<fw::UndoManager> _documentUndoManager;
     std::vector<fw::Ref<UndoManagerStackElement>> _undoManagerStack;
+};
+
+// The undo commands (provided by the undo subsystem): the property-change command (name,
+// accessor, descriptions, update-copies, mode, class), which answers "execute:" and sets its
+// action name on the current undo manager.
+struct IUndoCommands {
+    virtual ~IUndoCommands() = default;
+    virtual fw::Ref<fw::Object> makeChangePropertiesCommand(UndoFacade* facade, const QString& name,
+                                                            AccessorServices* accessor, const fw::Ref<fw::Array>& descs,
+                                                            bool updateCopies, int mode, int desiredACClass) = 0;
+    static IUndoCommands& absent();
 };

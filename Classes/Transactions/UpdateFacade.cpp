@@ -1,9 +1,9 @@
-#include "Transactions/UpdateFacade.h"
+#include "Classes/Transactions/UpdateFacade.h"
 
-#include "Transactions/AccessorFloor.h"
-#include "Transactions/IACBehaviour.h"
-#include "Transactions/PlanItem.h"
-#include "Transactions/ViewUpdaters.h"
+#include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/IACBehaviour.h"
+#include "Classes/Transactions/PlanItem.h"
+#include "Classes/Transactions/ViewUpdaters.h"
 
 #include "Platform/Core/Log.h"
 

@@ -3,7 +3,7 @@
 // Updaters that are not built yet answer null: their node is invalidated and propagates like
 // every other, and is marked executed without a call.
 
-#include "Transactions/UpdateMap.h"
+#include "Classes/Transactions/UpdateMap.h"
 
 class IMapUpdater;
 

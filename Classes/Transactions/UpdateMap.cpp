@@ -1,9 +1,9 @@
-#include "Transactions/UpdateMap.h"
+#include "Classes/Transactions/UpdateMap.h"
 
-#include "Transactions/AccessorDoc.h"
-#include "Transactions/IMapUpdater.h"
-#include "Transactions/SFMarker.h"
-#include "Transactions/UpdateFacade.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/IMapUpdater.h"
+#include "Classes/Transactions/SFMarker.h"
+#include "Classes/Transactions/UpdateFacade.h"
 
 QString Update::GetKey() const { return updater ? updater->trackingKey() : nodeName; }
 

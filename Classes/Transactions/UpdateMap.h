@@ -2,8 +2,8 @@
 // The update graph of one accessor: setters mark triggers while an action runs; the commit
 // propagates the marks along fixed edges and runs every marked updater once, in a fixed order.
 
-#include "Transactions/QueueContext.h"
-#include "Transactions/Update.h"
+#include "Classes/Transactions/QueueContext.h"
+#include "Classes/Transactions/Update.h"
 
 #include <array>
 #include <memory>

@@ -2,7 +2,7 @@
 // The updaters that carry an action's staged items, selection and drawing order into the model
 // and the views at the end of the update graph.
 
-#include "Transactions/IMapUpdater.h"
+#include "Classes/Transactions/IMapUpdater.h"
 
 class ApplyItemsUpdater : public IMapUpdater {
 public:

@@ -5,7 +5,11 @@
 #include "Platform/Core/Set.h"
 
 #include <QtCore/QSet>
+#include "Platform/Core/Log.h"
+
 #include <QtCore/QTimeZone>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -116,6 +120,18 @@ Range Value::toRange() const { return type() == Type::Range ? std::get<Range>(v_
 Color Value::toColor() const { return type() == Type::Color ? std::get<Color>(v_) : Color(); }
 QByteArray Value::toData() const { return type() == Type::Data ? std::get<QByteArray>(v_) : QByteArray(); }
 Date Value::toDate() const { return type() == Type::Date ? std::get<Date>(v_) : Date(); }
+void logPointerTypeMismatch(const std::type_info& boxed, const std::type_info& asked)
+{
+    auto readable = [](const std::type_info& t) {
+        int status = 0;
+        char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+        const QString name = QString::fromLatin1(status == 0 && d ? d : t.name());
+        std::free(d);
+        return name;
+    };
+    fw::logf("%s - %@ : %@ read as %@", "Value::pointerAs", "pointer of another type", readable(boxed), readable(asked));
+}
+
 void* Value::toPointer() const { return type() == Type::Pointer ? std::get<Pointer>(v_).p : nullptr; }
 Object* Value::toObject() const { return type() == Type::Object ? std::get<Ref<Object>>(v_).get() : nullptr; }
 Ref<Object> Value::objectRef() const { return type() == Type::Object ? std::get<Ref<Object>>(v_) : Ref<Object>(); }

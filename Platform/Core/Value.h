@@ -10,6 +10,8 @@
 #include <QtCore/QString>
 #include <functional>
 #include <limits>
+#include <cstddef>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
@@ -18,11 +20,15 @@ namespace fw {
 class Array;
 class Dictionary;
 
-// A boxed raw pointer (accessors and scene nodes are passed this way); never owned.
+// A boxed raw pointer (accessors and scene nodes are passed this way); never owned. It keeps
+// the pointer type it was boxed as, so that reading it as another type is caught.
 struct Pointer {
     void* p = nullptr;
+    const std::type_info* type = nullptr;  // typeid(T*) of the boxed pointer; null for a null box
     bool operator==(const Pointer& o) const { return p == o.p; }
 };
+// Logs a pointer box read as another type than it was boxed as.
+void logPointerTypeMismatch(const std::type_info& boxed, const std::type_info& asked);
 
 // A point in time, seconds since 2001-01-01 00:00:00 UTC (the reference date of property lists).
 struct Date {
@@ -69,7 +75,12 @@ public:
     // Raw pointers box only through Value::pointer, never silently as a bool.
     Value(void*) = delete;
     Value(const void*) = delete;
-    static Value pointer(void* p) { return Value(fw::Pointer{p}); }
+    template <class T>
+    static Value pointer(T* p)
+    {
+        return Value(fw::Pointer{const_cast<void*>(static_cast<const void*>(p)), &typeid(T*)});
+    }
+    static Value pointer(std::nullptr_t) { return Value(fw::Pointer{}); }
 
     Type type() const { return Type(v_.index()); }
     bool isNull() const { return type() == Type::Null; }
@@ -96,7 +107,22 @@ public:
     fw::Color toColor() const;
     QByteArray toData() const;
     fw::Date toDate() const;
-    void* toPointer() const;
+    void* toPointer() const;  // the address only (identity, printing); read a pointer with pointerAs
+    // The boxed pointer when it was boxed as a T*; a box of another type logs one line and
+    // answers null, as does a value that is not a pointer.
+    template <class T>
+    T* pointerAs() const
+    {
+        if (type() != Type::Pointer)
+            return nullptr;
+        const fw::Pointer& b = std::get<fw::Pointer>(v_);
+        if (!b.p)
+            return nullptr;
+        if (b.type && *b.type == typeid(T*))
+            return static_cast<T*>(b.p);
+        logPointerTypeMismatch(b.type ? *b.type : typeid(void*), typeid(T*));
+        return nullptr;
+    }
     fw::Object* toObject() const;  // not retained
     Ref<fw::Object> objectRef() const;
     template <class T> T* as() const { return dynamic_cast<T*>(toObject()); }

@@ -1,8 +1,8 @@
 // The accessor: registry of live accessors, update control, staged selection, floor staging.
 #include "BuildingFixture.h"
 
-#include "Transactions/IACBehaviour.h"
-#include "Transactions/SFMarker.h"
+#include "Classes/Transactions/IACBehaviour.h"
+#include "Classes/Transactions/SFMarker.h"
 
 using AccessorTest = BuildingFixture;
 

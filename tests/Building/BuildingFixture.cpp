@@ -1,6 +1,6 @@
 #include "BuildingFixture.h"
 
-#include "Building/FloorItemFactory.h"
+#include "Classes/Building/FloorItemFactory.h"
 
 #include <map>
 

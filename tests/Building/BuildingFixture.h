@@ -2,13 +2,13 @@
 // A document and plan items for the tests of the building and the transactions. The items
 // answer the plan operations the model calls by name, with values the test sets.
 
-#include "Building/Building.h"
-#include "Building/Floor.h"
-#include "Model/Node.h"
-#include "Model/Wall.h"
-#include "Transactions/AccessorDoc.h"
-#include "Transactions/AccessorFloor.h"
-#include "Transactions/IModelDocument.h"
+#include "Classes/Building/Building.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Model/Node.h"
+#include "Classes/Model/Wall.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/IModelDocument.h"
 
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Dictionary.h"

@@ -1,7 +1,7 @@
 // The multi-item move of the plan view on the building.
 #include "BuildingFixture.h"
 
-#include "Model/GraphicsBaseObject.h"
+#include "Classes/Model/GraphicsBaseObject.h"
 
 using BuildingMoveTest = BuildingFixture;
 

@@ -1,7 +1,7 @@
 // The building: floors, their order and selection, the change notices, key-path writes, defaults.
 #include "BuildingFixture.h"
 
-#include "Building/FloorSortOrder.h"
+#include "Classes/Building/FloorSortOrder.h"
 
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Core/RunLoop.h"

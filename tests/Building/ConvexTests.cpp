@@ -1,6 +1,6 @@
-#include "Building/ConvexListGrow.h"
-#include "Building/ConvexUtils.h"
-#include "Building/TriangleFacade.h"
+#include "Classes/Building/ConvexListGrow.h"
+#include "Classes/Building/ConvexUtils.h"
+#include "Classes/Building/TriangleFacade.h"
 #include "Platform/Core/Log.h"
 #include "TriangulationFixtures.h"
 

@@ -1,8 +1,8 @@
 // The floor item factory: deletions and what they take with them, inside floor accessors.
 #include "BuildingFixture.h"
 
-#include "Building/FloorItemFactory.h"
-#include "Transactions/IACBehaviour.h"
+#include "Classes/Building/FloorItemFactory.h"
+#include "Classes/Transactions/IACBehaviour.h"
 
 #include <algorithm>
 

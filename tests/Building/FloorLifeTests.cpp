@@ -2,9 +2,9 @@
 // closing, the scene node of the storey and copying a template floor.
 #include "BuildingFixture.h"
 
-#include "3D/Scene/ObjectNode.h"
-#include "Transactions/IACBehaviour.h"
-#include "Transactions/PlanItem.h"
+#include "Classes/3D/Scene/ObjectNode.h"
+#include "Classes/Transactions/IACBehaviour.h"
+#include "Classes/Transactions/PlanItem.h"
 
 namespace {
 fw::Value recordAndAnswerSelf(fw::Object* o, const fw::Arguments& a)

@@ -1,7 +1,7 @@
-#include "Building/LineGeometry.h"
-#include "Building/MPlane.h"
-#include "Building/PlanPolygon.h"
-#include "FloorPlan/GeometryFunctions.h"
+#include "Classes/Base/LineGeometry.h"
+#include "Classes/Building/MPlane.h"
+#include "Classes/Base/PlanPolygon.h"
+#include "Classes/Base/GeometryFunctions.h"
 #include "Platform/Core/Log.h"
 
 #include <gtest/gtest.h>

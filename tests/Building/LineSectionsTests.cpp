@@ -1,4 +1,4 @@
-#include "Building/LineSections.h"
+#include "Classes/Building/LineSections.h"
 #include "Platform/Core/Log.h"
 #include "TriangulationFixtures.h"
 

@@ -1,6 +1,6 @@
-#include "Building/CeilingShape.h"
-#include "Building/PlaneDesc.h"
-#include "Building/TriangleFacade.h"
+#include "Classes/Building/CeilingShape.h"
+#include "Classes/Building/PlaneDesc.h"
+#include "Classes/Building/TriangleFacade.h"
 #include "Platform/Core/Log.h"
 #include "TriangulationFixtures.h"
 

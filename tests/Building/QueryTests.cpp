@@ -1,10 +1,10 @@
 // Model queries by unique, point, topology, across floor scopes; the filter conditions.
 #include "BuildingFixture.h"
 
-#include "Building/FCondition.h"
-#include "Building/ModelQuery.h"
-#include "Transactions/IACBehaviour.h"
-#include "Transactions/PlanItem.h"
+#include "Classes/Building/FCondition.h"
+#include "Classes/Building/ModelQuery.h"
+#include "Classes/Transactions/IACBehaviour.h"
+#include "Classes/Transactions/PlanItem.h"
 
 namespace {
 fw::Ref<TestItem> placed(const QString& unique, Floor* floor, fw::Array& list, fw::Rect bounds = {})
@@ -188,7 +188,7 @@ TEST_F(QueryTest, ResortOrdersTheItemsByLevel)
     EXPECT_EQ(ground->floorRefs().items->objectAtIndex(0).toObject(), low.get());
 }
 
-#include "Building/Room.h"
+#include "Classes/Building/Room.h"
 
 TEST(PlanItemTest, RoomsAndPlanObjectsAnswerThroughTheirOwnOperations)
 {

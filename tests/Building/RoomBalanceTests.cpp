@@ -1,6 +1,6 @@
 #include "BuildingFixture.h"
-#include "Building/RoomBalanceFacade.h"
-#include "Building/RoomFacade.h"
+#include "Classes/Building/RoomBalanceFacade.h"
+#include "Classes/Building/RoomFacade.h"
 #include "RoomFixtures.h"
 
 namespace {

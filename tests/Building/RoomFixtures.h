@@ -1,9 +1,9 @@
 #pragma once
 // Plans of nodes and walls built in code for the room finder tests.
 
-#include "Building/Room.h"
-#include "Building/RoomGraph.h"
-#include "FloorPlan/GeometryFunctions.h"
+#include "Classes/Building/Room.h"
+#include "Classes/Model/RoomGraph.h"
+#include "Classes/Base/GeometryFunctions.h"
 #include "Platform/Core/Object.h"
 
 #include <cmath>

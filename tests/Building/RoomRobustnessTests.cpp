@@ -1,7 +1,7 @@
 // Room finding on plans as they come out of real drawing: points on one line, points on top
 // of each other, walls that only touch, rooms in rooms, outlines that touch themselves, and
 // very large rooms.
-#include "Building/RoomFacade.h"
+#include "Classes/Building/RoomFacade.h"
 #include "Platform/Core/Log.h"
 #include "RoomFixtures.h"
 

@@ -1,7 +1,7 @@
 // Storey names in the two conventions, and a floor's level description.
 #include "BuildingFixture.h"
 
-#include "Building/StoreyList.h"
+#include "Classes/Building/StoreyList.h"
 
 #include "Platform/Core/Bundle.h"
 
@@ -52,7 +52,7 @@ TEST_F(StoreyTest, FloorNamesCombineLevelAndCustomName)
     EXPECT_TRUE(log.contains("-[Floor levelDescription] - level == NSNotFound"));
 }
 
-#include "Building/StoreyListView.h"
+#include "Classes/Building/StoreyListView.h"
 
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"

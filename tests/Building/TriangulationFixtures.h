@@ -1,11 +1,11 @@
 #pragma once
 // Polygons and a triangulation source for the triangulation and convex decomposition tests.
 
-#include "Building/ITriangulationSource.h"
-#include "Building/PlanPolygon.h"
-#include "Building/TriangleFacade.h"
-#include "Building/Triangulation.h"
-#include "Building/VirtualNode.h"
+#include "Classes/Model/ITriangulationSource.h"
+#include "Classes/Base/PlanPolygon.h"
+#include "Classes/Building/TriangleFacade.h"
+#include "Classes/Building/Triangulation.h"
+#include "Classes/Building/VirtualNode.h"
 
 #include <cmath>
 #include <numbers>

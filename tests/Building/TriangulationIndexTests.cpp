@@ -1,4 +1,4 @@
-#include "Building/TriangulationIndex.h"
+#include "Classes/Building/TriangulationIndex.h"
 #include "TriangulationFixtures.h"
 
 #include <gtest/gtest.h>

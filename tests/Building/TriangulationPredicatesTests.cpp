@@ -1,4 +1,4 @@
-#include "Building/TriangulationPredicates.h"
+#include "Classes/Building/TriangulationPredicates.h"
 #include "OutlineGenerators.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "Building/TriangleFacade.h"
-#include "Building/TrianglePreValidate.h"
+#include "Classes/Building/TriangleFacade.h"
+#include "Classes/Building/TrianglePreValidate.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"

@@ -1,17 +1,29 @@
-// The platform layer never reaches up into the system's code, and the framework never
-// into the application: every quoted include is checked against the layer it sits in.
+// The platform layer never reaches up into the system's code, the framework never into the
+// application, and the folders of Classes/ keep the order of docs/ARCHITECTURE.md: every
+// include (quoted and angle) is checked against the layer it sits in.
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
+#include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 #include <gtest/gtest.h>
 
 namespace {
-QStringList offendingIncludes(const QString& folder, const QStringList& allowedPrefixes)
+QString sourceRoot() { return QDir(QStringLiteral(DOMOVIA_TEST_SOURCE_DIR "/..")).absolutePath(); }
+
+struct Include {
+    QString file;  // relative to the source root
+    int line = 0;
+    QString target;
+    QString where() const { return QStringLiteral("%1:%2: %3").arg(file).arg(line).arg(target); }
+};
+
+QList<Include> includesUnder(const QString& folder)
 {
-    QStringList bad;
-    const QString root = QDir(QStringLiteral(DOMOVIA_TEST_SOURCE_DIR "/..")).absolutePath();
-    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""));
+    QList<Include> found;
+    const QString root = sourceRoot();
+    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*[\"<]([^\">]+)[\">]"));
     QDirIterator it(root + QLatin1Char('/') + folder, {"*.h", "*.cpp", "*.hpp"}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -23,19 +35,62 @@ QStringList offendingIncludes(const QString& folder, const QStringList& allowedP
         while (!f.atEnd()) {
             ++line;
             const auto m = include.match(QString::fromUtf8(f.readLine()));
-            if (!m.hasMatch())
-                continue;
-            const QString inc = m.captured(1);
-            const bool ok = std::any_of(allowedPrefixes.begin(), allowedPrefixes.end(),
-                                        [&](const QString& p) { return inc.startsWith(p); });
-            // A header beside the file (moc output, a private header) is fine too.
-            const bool local = !inc.contains(QLatin1Char('/')) || inc.endsWith(QLatin1String(".moc"));
-            if (!ok && !local)
-                bad << QStringLiteral("%1:%2: %3").arg(QDir(root).relativeFilePath(path)).arg(line).arg(inc);
+            if (m.hasMatch())
+                found.push_back({QDir(root).relativeFilePath(path), line, m.captured(1)});
         }
+    }
+    return found;
+}
+
+QStringList offendingIncludes(const QString& folder, const QStringList& allowedPrefixes)
+{
+    QStringList bad;
+    for (const Include& inc : includesUnder(folder)) {
+        // Only the project's own headers are checked; system and library headers pass.
+        const bool ours = inc.target.startsWith(QLatin1String("Platform/")) || inc.target.startsWith(QLatin1String("OrvaneKit/")) ||
+                          inc.target.startsWith(QLatin1String("Classes/"));
+        const bool ok = std::any_of(allowedPrefixes.begin(), allowedPrefixes.end(),
+                                    [&](const QString& p) { return inc.target.startsWith(p); });
+        if (ours && !ok)
+            bad << inc.where();
     }
     return bad;
 }
+
+// The folders of Classes/, lowest first, and what each may include besides itself, Platform/
+// and system headers. Kept in step with the table in docs/ARCHITECTURE.md ("Layers of Classes/").
+const QHash<QString, QStringList>& allowedBelow()
+{
+    static const QHash<QString, QStringList> table = {
+        {"Base", {}},
+        {"3D", {"Base"}},
+        {"Model", {"Base"}},
+        {"Transactions", {"Base", "Model"}},
+        {"Building", {"Base", "Model", "Transactions", "3D"}},
+        {"FloorPlan", {"Base", "Model", "Transactions", "Building"}},
+        {"GUIUtilities", {"Base", "Model", "Transactions", "Building", "FloorPlan"}},
+        {"Application", {"Base", "3D", "Model", "Transactions", "Building", "FloorPlan", "GUIUtilities"}},
+    };
+    return table;
+}
+
+// Upward includes that stand today, each waiting for the interface its lower folder is to
+// declare. Nothing may be added here; a line that no longer occurs must go.
+const QSet<QString>& standingBends()
+{
+    static const QSet<QString> bends = {
+#include "LayeringBends.inc"
+    };
+    return bends;
+}
+
+QString folderOf(const QString& path)  // "Classes/Model/Wall.h" -> "Model"
+{
+    const QStringList parts = path.split(QLatin1Char('/'));
+    return parts.size() > 2 && parts[0] == QLatin1String("Classes") ? parts[1] : QString();
+}
+
+bool isClassesFolder(const QString& first) { return allowedBelow().contains(first); }
 }  // namespace
 
 TEST(Layering, PlatformIncludesOnlyPlatform)
@@ -47,5 +102,57 @@ TEST(Layering, PlatformIncludesOnlyPlatform)
 TEST(Layering, OrvaneKitIncludesOnlyPlatformAndItself)
 {
     const QStringList bad = offendingIncludes("OrvaneKit", {"Platform/", "OrvaneKit/"});
+    EXPECT_TRUE(bad.isEmpty()) << bad.join('\n').toStdString();
+}
+
+TEST(Layering, EveryFolderOfClassesHasALayer)
+{
+    const QStringList folders = QDir(sourceRoot() + QStringLiteral("/Classes")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& f : folders)
+        EXPECT_TRUE(allowedBelow().contains(f)) << f.toStdString() << " has no place in the layer table";
+}
+
+TEST(Layering, ClassesIncludeOnlyLowerFolders)
+{
+    QStringList bad;
+    QSet<QString> seenBends;
+    for (const Include& inc : includesUnder("Classes")) {
+        const QString from = folderOf(inc.file);
+        if (from.isEmpty())
+            continue;  // the program's entry (Classes/main.cpp) sits above every folder
+        if (inc.target.startsWith(QLatin1String("OrvaneKit/"))) {
+            bad << inc.where() + QStringLiteral(" (the application reaches the framework only through Platform)");
+            continue;
+        }
+        const QString to = folderOf(inc.target);
+        if (to.isEmpty() || to == from)
+            continue;
+        const QString key = inc.file + QStringLiteral(" -> ") + inc.target;
+        if (allowedBelow().value(from).contains(to))
+            continue;
+        if (standingBends().contains(key)) {
+            seenBends.insert(key);
+            continue;
+        }
+        bad << inc.where() + QStringLiteral(" (%1 may not include %2)").arg(from, to);
+    }
+    EXPECT_TRUE(bad.isEmpty()) << bad.join('\n').toStdString();
+    QStringList gone;
+    for (const QString& b : standingBends())
+        if (!seenBends.contains(b))
+            gone << b;
+    gone.sort();
+    EXPECT_TRUE(gone.isEmpty()) << "no longer occurs, remove from LayeringBends.inc:\n" << gone.join('\n').toStdString();
+}
+
+TEST(Layering, OneIncludeSpellingForTheSystemsHeaders)
+{
+    QStringList bad;
+    for (const QString& folder : {QStringLiteral("Classes"), QStringLiteral("tests"), QStringLiteral("bench"), QStringLiteral("fuzz")})
+        for (const Include& inc : includesUnder(folder)) {
+            const QString first = inc.target.section(QLatin1Char('/'), 0, 0);
+            if (inc.target.contains(QLatin1Char('/')) && isClassesFolder(first))
+                bad << inc.where() + QStringLiteral(" (spell it \"Classes/%1\")").arg(inc.target);
+        }
     EXPECT_TRUE(bad.isEmpty()) << bad.join('\n').toStdString();
 }

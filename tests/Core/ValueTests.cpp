@@ -218,6 +218,25 @@ TEST(Collections, EqualityOfSharedNestingIsLinear)
     auto a = fw::make<fw::Set>(std::initializer_list<Value>{chain(1, false), 5});
     auto b = fw::make<fw::Set>(std::initializer_list<Value>{5, chain(1, false)});
     EXPECT_TRUE(a->isEqual(b.get()));
+TEST(Values, PointerBoxesKeepTheirType)
+{
+    struct Marker {};
+    struct Context {};
+    Marker m;
+    int x = 0;
+    const Value boxed = Value::pointer(&m);
+    EXPECT_EQ(boxed.pointerAs<Marker>(), &m);
+    EXPECT_EQ(Value::pointer(&x).pointerAs<int>(), &x);
+    EXPECT_EQ(Value::pointer(nullptr).pointerAs<Marker>(), nullptr);
+    EXPECT_EQ(Value(3).pointerAs<Marker>(), nullptr);  // not a pointer: null, nothing logged
+    // Read as another type: a logged error and a null answer, never a reinterpretation.
+    fw::LogCapture log;
+    EXPECT_EQ(boxed.pointerAs<Context>(), nullptr);
+    EXPECT_EQ(Value::pointer(&x).pointerAs<double>(), nullptr);
+    ASSERT_EQ(log.lines().size(), 2);
+    EXPECT_TRUE(log.lines()[0].contains("Value::pointerAs - pointer of another type")) << log.lines()[0].toStdString();
+    EXPECT_TRUE(log.lines()[1].contains("int*")) << log.lines()[1].toStdString();
+    EXPECT_TRUE(log.lines()[1].contains("double*")) << log.lines()[1].toStdString();
 }
 
 TEST(Collections, ArrayOperationsAndBounds)

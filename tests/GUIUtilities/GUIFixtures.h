@@ -41,24 +41,27 @@ private:
 };
 
 // Document accessors are made as RecordingAccessors; "current" answers what the test sets.
-class AccessorRegistryScope {
+class AccessorRegistryScope : public IAccessorRegistry {
 public:
     AccessorServices* current = nullptr;
     QStringList events;
     RecordingAccessor* lastMade = nullptr;
 
-    AccessorRegistryScope()
+    AccessorServices* currentAccessor() override { return current; }
+    AccessorServices* currentAccessorFloor() override { return IAccessorRegistry::absent().currentAccessorFloor(); }
+    std::unique_ptr<AccessorServices> makeDocumentAccessor(MyDocument* doc, int reason, bool) override
     {
-        AccessorServices::Registry r;
-        r.currentAccessor = [this]() { return current; };
-        r.makeDocumentAccessor = [this](MyDocument* doc, int reason, bool) -> std::unique_ptr<AccessorServices> {
-            auto a = std::make_unique<RecordingAccessor>(doc, reason, &events);
-            lastMade = a.get();
-            return a;
-        };
-        AccessorServices::installRegistry(r);
+        auto a = std::make_unique<RecordingAccessor>(doc, reason, &events);
+        lastMade = a.get();
+        return a;
     }
-    ~AccessorRegistryScope() { AccessorServices::installRegistry({}); }
+    std::unique_ptr<AccessorServices> makeFloorAccessor(Floor* floor, int reason, bool withUpdates) override
+    {
+        return IAccessorRegistry::absent().makeFloorAccessor(floor, reason, withUpdates);
+    }
+
+private:
+    fw::Seam<IAccessorRegistry>::Scope installed_{this};
 };
 
 // A document pointer the toolkit only passes on.

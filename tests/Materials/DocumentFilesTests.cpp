@@ -3,10 +3,10 @@
 
 #include "MaterialsFixture.h"
 
-#include "Materials/LMDependencyList.h"
-#include "Materials/MaterialPaths.h"
-#include "Materials/ModelIDMap.h"
-#include "Materials/RemoveBlacklist.h"
+#include "Classes/Materials/LMDependencyList.h"
+#include "Classes/Materials/MaterialPaths.h"
+#include "Classes/Materials/ModelIDMap.h"
+#include "Classes/Materials/RemoveBlacklist.h"
 
 #include "Platform/Archive/PropertyList.h"
 #include "Platform/Core/Array.h"

@@ -3,9 +3,9 @@
 
 #include "MaterialsFixture.h"
 
-#include "Materials/MaterialStrings.h"
+#include "Classes/Materials/MaterialStrings.h"
 
-#include "Base/ObjectExt.h"
+#include "Classes/Base/ObjectExt.h"
 
 #include <thread>
 

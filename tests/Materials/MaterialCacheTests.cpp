@@ -3,7 +3,7 @@
 
 #include "MaterialsFixture.h"
 
-#include "Materials/MaterialPaths.h"
+#include "Classes/Materials/MaterialPaths.h"
 
 using MaterialCacheTest = MaterialsFixture;
 

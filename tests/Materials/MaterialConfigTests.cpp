@@ -4,11 +4,11 @@
 
 #include "MaterialsFixture.h"
 
-#include "Materials/MConfigWriter.h"
-#include "Materials/MaterialStrings.h"
+#include "Classes/Materials/MConfigWriter.h"
+#include "Classes/Materials/MaterialStrings.h"
 
-#include "Building/Building.h"
-#include "Transactions/AccessorDoc.h"
+#include "Classes/Building/Building.h"
+#include "Classes/Transactions/AccessorDoc.h"
 #include "../Walls/WallTestDocument.h"
 
 using MaterialConfigTest = MaterialsFixture;

@@ -3,9 +3,9 @@
 
 #include "MaterialsFixture.h"
 
-#include "Materials/MConfigReader.h"
-#include "Materials/MConfigWriter.h"
-#include "Materials/MaterialPaths.h"
+#include "Classes/Materials/MConfigReader.h"
+#include "Classes/Materials/MConfigWriter.h"
+#include "Classes/Materials/MaterialPaths.h"
 
 using MaterialFileTest = MaterialsFixture;
 

@@ -2,7 +2,7 @@
 
 #include "MaterialsFixture.h"
 
-#include "Materials/MaterialRenderer.h"
+#include "Classes/Materials/MaterialRenderer.h"
 
 #include "Platform/Graphics/GraphicsContext.h"
 

@@ -3,16 +3,16 @@
 // model library (or one of the test's own), a GL that counts the textures it makes and deletes,
 // and document services that record what the materials asked of them.
 
-#include "Materials/LMDependencyList.h"
-#include "Materials/MConfig.h"
-#include "Materials/MConfigUpdater.h"
-#include "Materials/MaterialCache.h"
-#include "Materials/MaterialConfig.h"
-#include "Materials/MaterialDocument.h"
-#include "Materials/MaterialSeams.h"
-#include "Materials/PatternCache.h"
+#include "Classes/Materials/LMDependencyList.h"
+#include "Classes/Materials/MConfig.h"
+#include "Classes/Materials/MConfigUpdater.h"
+#include "Classes/Materials/MaterialCache.h"
+#include "Classes/Materials/MaterialConfig.h"
+#include "Classes/Materials/MaterialDocument.h"
+#include "Classes/Materials/MaterialSeams.h"
+#include "Classes/Materials/PatternCache.h"
 
-#include "Base/FilePathFolders.h"
+#include "Classes/Base/FilePathFolders.h"
 
 #include "../OrvaneKit/TestFiles.h"
 

@@ -2,7 +2,7 @@
 
 #include "MaterialsFixture.h"
 
-#include "Materials/PatternCache.h"
+#include "Classes/Materials/PatternCache.h"
 
 #include "../Walls/WallFixture.h"
 

@@ -67,9 +67,16 @@ TEST(Drawing, HandlesKeepTheirScreenSizeAtEveryZoom)
 TEST(Drawing, RubberBandIsDrawnOnlyFromOnePointOnAndNamesItsSizes)
 {
     Plan plan;
-    QStringList labels;
-    ModelSeams::shared().renderRotatedRoundedRect = [&](const QString& text, const fw::Color&, const fw::Color&,
-                                                        const fw::Color&, float, float, const Rect&) { labels << text; };
+    struct Labels final : ILabelBoxRenderer {
+        QStringList texts;
+        void renderRotatedRoundedRect(const QString& text, const fw::Color&, const fw::Color&, const fw::Color&, float,
+                                      float, const Rect&) override
+        {
+            texts << text;
+        }
+    } renderer;
+    fw::Seam<ILabelBoxRenderer>::Scope installed(&renderer);
+    const QStringList& labels = renderer.texts;
     auto rect = fw::make<SelectionRect>();
     rect->initWithGraphicsView(plan.view.get(), Point(10, 10), 1, nullptr, &plan.accessor);
     rect->setEndPointInViewCors(Point(10.4, 60), nullptr, &plan.accessor);
@@ -83,7 +90,6 @@ TEST(Drawing, RubberBandIsDrawnOnlyFromOnePointOnAndNamesItsSizes)
     EXPECT_NE(labels[0], labels[1]);
     EXPECT_TRUE(drawn.inked(10, 30));   // the left edge
     EXPECT_FALSE(drawn.inked(60, 30));  // the fill is almost clear
-    ModelSeams::shared().renderRotatedRoundedRect = nullptr;
 }
 
 TEST(Drawing, AViewOfSelectedBoxesShowsHandlesOnlyAroundTheSelection)

@@ -382,9 +382,7 @@ TEST(GraphicsViewScroll, AGestureZoomsAtAMeasuredPaceAndEndsAtItsEndOrWhenQuiet)
     auto savedClock = ScrollProgressDispatch::clock();
     ScrollProgressDispatch::clock() = [&] { return now; };
     Plan plan;
-    AccessorServices::Registry registry;
-    registry.currentAccessor = [&]() -> AccessorServices* { return &plan.accessor; };
-    AccessorServices::installRegistry(registry);
+    CurrentAccessorScope registry(&plan.accessor);
     auto zoom = [&](unsigned phase) {
         plan.view->scrollWheel(
             fw::Event::scrollEvent(Point(10, 10), fw::CommandKeyMask, nullptr, 0, 1, true, phase).get());
@@ -430,7 +428,6 @@ TEST(GraphicsViewScroll, AGestureZoomsAtAMeasuredPaceAndEndsAtItsEndOrWhenQuiet)
     EXPECT_EQ(plan.view->zoomEventCountInCurrentScrollProgress(), 1);
     EXPECT_TRUE(dispatch->progresses().empty());
 
-    AccessorServices::installRegistry({});
     ScrollProgressDispatch::clock() = savedClock;
 }
 

@@ -14,6 +14,26 @@
 #include <algorithm>
 #include <cmath>
 
+// A registry whose current accessor the test sets, installed while it lives; the rest is absent.
+class CurrentAccessorScope : public IAccessorRegistry {
+public:
+    explicit CurrentAccessorScope(AccessorServices* current) : current(current) {}
+    AccessorServices* current;
+    AccessorServices* currentAccessor() override { return current; }
+    AccessorServices* currentAccessorFloor() override { return IAccessorRegistry::absent().currentAccessorFloor(); }
+    std::unique_ptr<AccessorServices> makeDocumentAccessor(MyDocument* d, int reason, bool withUpdates) override
+    {
+        return IAccessorRegistry::absent().makeDocumentAccessor(d, reason, withUpdates);
+    }
+    std::unique_ptr<AccessorServices> makeFloorAccessor(Floor* f, int reason, bool withUpdates) override
+    {
+        return IAccessorRegistry::absent().makeFloorAccessor(f, reason, withUpdates);
+    }
+
+private:
+    fw::Seam<IAccessorRegistry>::Scope installed_{this};
+};
+
 // An accessor that stages the selection and records what it is told; commit() applies the
 // staged selection to the objects as the transaction layer does.
 class TestAccessor : public AccessorServices {

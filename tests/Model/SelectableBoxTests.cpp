@@ -50,13 +50,18 @@ TEST_F(BoxFixture, RotationWritesAreBroughtIntoOneTurn)
 
 TEST_F(BoxFixture, MultiSelectionMemberReportsItsChanges)
 {
-    float angle = -1;
-    Point moved;
-    int resized = 0;
-    auto& seams = ModelSeams::shared();
-    seams.didRotateAboutAngle = [&](MultiSelectionRep*, float a, SelectableBox*) { angle = a; };
-    seams.didMoveAboutVector = [&](MultiSelectionRep*, Point v, SelectableBox*) { moved = v; };
-    seams.didResize = [&](MultiSelectionRep*, SelectableBox*) { ++resized; };
+    struct Rep final : IMultiSelectionRep {
+        float angle = -1;
+        Point moved;
+        int resized = 0;
+        void didMoveAboutVector(MultiSelectionRep*, Point v, SelectableBox*) override { moved = v; }
+        void didRotateAboutAngle(MultiSelectionRep*, float a, SelectableBox*) override { angle = a; }
+        void didResize(MultiSelectionRep*, SelectableBox*) override { ++resized; }
+    } rep;
+    fw::Seam<IMultiSelectionRep>::Scope installed(&rep);
+    const float& angle = rep.angle;
+    const Point& moved = rep.moved;
+    const int& resized = rep.resized;
     int token;
     box->setAttachedMultiSelectionRep(reinterpret_cast<MultiSelectionRep*>(&token));
     box->properties()->setObject(350.0f, "rotation");
@@ -67,9 +72,6 @@ TEST_F(BoxFixture, MultiSelectionMemberReportsItsChanges)
     ObjectExt::bcPutSize(box.get(), Size(10, 10), "properties.size");
     EXPECT_EQ(resized, 1);
     box->setAttachedMultiSelectionRep(nullptr);
-    seams.didRotateAboutAngle = nullptr;
-    seams.didMoveAboutVector = nullptr;
-    seams.didResize = nullptr;
 }
 
 TEST_F(BoxFixture, SizeWritesNotifyTheSliderKeysAndSliderWritesKeepTheRotatedCorner)

@@ -18,16 +18,14 @@ public:
 };
 
 // Records the keys of the rollback records the objects make.
-struct DescRecorder {
+struct DescRecorder final : IPropertyUndoRecords {
     QStringList keys;
-    DescRecorder()
+    fw::Ref<fw::Object> makeSelectablePropertiesDesc(Selectable* s, const QString& key) override
     {
-        ModelSeams::shared().makeSelectablePropertiesDesc = [this](Selectable* s, const QString& key) {
-            keys << key;
-            return fw::Ref<fw::Object>(fw::Dictionary::create({{"key", key}, {"value", s->valueForKeyPath("properties." + key)}}));
-        };
+        keys << key;
+        return fw::Ref<fw::Object>(fw::Dictionary::create({{"key", key}, {"value", s->valueForKeyPath("properties." + key)}}));
     }
-    ~DescRecorder() { ModelSeams::shared().makeSelectablePropertiesDesc = nullptr; }
+    fw::Seam<IPropertyUndoRecords>::Scope installed{this};
 };
 }  // namespace
 
@@ -86,19 +84,36 @@ TEST(Selectable, FloorRefsComeFromTheFloorOnlyWhenConnected)
     auto* floor = reinterpret_cast<Floor*>(0x10);  // only compared, never used
     auto* refs = reinterpret_cast<FloorRefs*>(0x20);
     {
+        fw::Seam<IPlanFloors>::Scope none(nullptr);
+        fw::resetLogOnce();
         fw::LogCapture log;
         EXPECT_EQ(plan.a->floorRefs(), nullptr);
         plan.a->floorRefs();
-        EXPECT_LE(log.count("-[Floor floorRefs] - not connected"), 1);
+        EXPECT_EQ(log.count("-[Floor floorRefs] - not connected"), 1);
     }
-    std::vector<Floor*> asked;
-    ModelSeams::shared().floorRefs = [&](Floor* f) { asked.push_back(f); return refs; };
+    struct Floors final : IPlanFloors {
+        FloorRefs* refs = nullptr;
+        std::vector<Floor*> asked;
+        QString floorUnique(Floor* f) override { return absent().floorUnique(f); }
+        FloorRefs* floorRefs(Floor* f) override
+        {
+            asked.push_back(f);
+            return refs;
+        }
+        Floor* selectedFloor(GraphicsLayer* l) override { return absent().selectedFloor(l); }
+        fw::Point closeBoundsCenterForItems(const std::vector<fw::Ref<GraphicsBaseObject>>& i) override
+        {
+            return absent().closeBoundsCenterForItems(i);
+        }
+    } floors;
+    floors.refs = refs;
+    fw::Seam<IPlanFloors>::Scope installed(&floors);
+    const std::vector<Floor*>& asked = floors.asked;
     EXPECT_EQ(plan.a->floorRefs(), nullptr);  // no floor: the floor is not asked
     fw::LogCapture quiet;
     plan.a->resetSelectableRefsWithDocument(nullptr, nullptr, floor, plan.layer.get());
     EXPECT_EQ(plan.a->floorRefs(), refs);
     EXPECT_EQ(asked, std::vector<Floor*>{floor});
-    ModelSeams::shared().floorRefs = nullptr;
 }
 
 TEST(Selectable, InspectorDescriptionsAndTheirOrder)

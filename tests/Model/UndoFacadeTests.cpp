@@ -57,24 +57,39 @@ struct UndoFixture : ::testing::Test {
     void SetUp() override
     {
         facade->initWithDocument(nullptr, documentUndo.get());
-        auto& seams = ModelSeams::shared();
-        seams.undoFacade = [this](MyDocument*) { return facade.get(); };
-        seams.makeSelectablePropertiesDesc = [](Selectable* s, const QString& key) {
+        documentServices.facade = facade.get();
+    }
+
+    // The document answers this facade; records and commands are the restoring kind above.
+    struct Document final : IDocumentServices {
+        UndoFacade* facade = nullptr;
+        UndoFacade* undoFacade(MyDocument*) override { return facade; }
+        fw::UndoManager* undoManager(MyDocument* d) override { return absent().undoManager(d); }
+        void beginDelayRelease(MyDocument*) override {}
+        void endDelayRelease(MyDocument*) override {}
+        void deleteSelection(MyDocument* d, AccessorServices* a) override { absent().deleteSelection(d, a); }
+        void showInspectorContainer(MyDocument* d, Selectable* s) override { absent().showInspectorContainer(d, s); }
+    };
+    struct Records final : IPropertyUndoRecords {
+        fw::Ref<fw::Object> makeSelectablePropertiesDesc(Selectable* s, const QString& key) override
+        {
             return fw::Ref<fw::Object>(fw::Dictionary::create(
                 {{"object", fw::Value(s)}, {"key", key}, {"value", s->properties()->objectForKey(key)}}));
-        };
-        UndoFacade::setCommandFactory([](UndoFacade* f, const QString& name, AccessorServices*,
-                                         const fw::Ref<fw::Array>& descs, bool, int, int) {
+        }
+    };
+    struct Commands final : IUndoCommands {
+        fw::Ref<fw::Object> makeChangePropertiesCommand(UndoFacade* f, const QString& name, AccessorServices*,
+                                                        const fw::Ref<fw::Array>& descs, bool, int, int) override
+        {
             return RestoreCommand::make(f, name, descs);
-        });
-    }
-    void TearDown() override
-    {
-        auto& seams = ModelSeams::shared();
-        seams.undoFacade = nullptr;
-        seams.makeSelectablePropertiesDesc = nullptr;
-        UndoFacade::setCommandFactory(nullptr);
-    }
+        }
+    };
+    Document documentServices;
+    Records records;
+    Commands commands;
+    fw::Seam<IDocumentServices>::Scope documentInstalled{&documentServices};
+    fw::Seam<IPropertyUndoRecords>::Scope recordsInstalled{&records};
+    fw::Seam<IUndoCommands>::Scope commandsInstalled{&commands};
 };
 }  // namespace
 

@@ -2,7 +2,7 @@
 // and walls handed to the room finder.
 #include "WallFixture.h"
 
-#include "Building/RoomFacade.h"
+#include "Classes/Building/RoomFacade.h"
 #include "Platform/Archive/KeyedArchiver.h"
 #include "Platform/Archive/KeyedUnarchiver.h"
 

@@ -2,7 +2,7 @@
 // undoable side-material write.
 #include "WallFixture.h"
 
-#include "Transactions/PlanItem.h"
+#include "Classes/Transactions/PlanItem.h"
 #include "Platform/Core/Bundle.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Outline corners where 2, 3, 4 and 6 walls meet, checked against points worked out by hand.
 #include "WallFixture.h"
 
-#include "Model/StarRenderer.h"
+#include "Classes/Model/StarRenderer.h"
 #include "Platform/Graphics/BezierPath.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // What the walls and nodes queue in the scene-feed marker, and what a flush does without a scene.
 #include "WallFixture.h"
 
-#include "Transactions/SFMarker.h"
+#include "Classes/Transactions/SFMarker.h"
 
 using MarkerTest = WallFixture;
 

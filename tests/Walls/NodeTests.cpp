@@ -1,7 +1,7 @@
 // Nodes: walls, heights, radii, locking, merging and the spread of a change to the neighbours.
 #include "WallFixture.h"
 
-#include "Transactions/SFMarker.h"
+#include "Classes/Transactions/SFMarker.h"
 
 #include <set>
 

@@ -2,15 +2,15 @@
 // A building with one floor whose nodes and walls are made through a floor accessor and the
 // item factory, as the plan editor makes them. The floor accessor stays open for the test.
 
-#include "Building/Building.h"
-#include "Building/Floor.h"
-#include "Building/FloorItemFactory.h"
-#include "Model/Intersection.h"
-#include "Model/Node.h"
-#include "Model/VirtualWall.h"
-#include "Model/Wall.h"
-#include "Transactions/AccessorDoc.h"
-#include "Transactions/AccessorFloor.h"
+#include "Classes/Building/Building.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorItemFactory.h"
+#include "Classes/Model/Intersection.h"
+#include "Classes/Model/Node.h"
+#include "Classes/Model/VirtualWall.h"
+#include "Classes/Model/Wall.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/AccessorFloor.h"
 #include "WallTestDocument.h"
 
 #include "Platform/Core/Log.h"

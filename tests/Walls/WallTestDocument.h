@@ -1,7 +1,7 @@
 #pragma once
 // The document of a plan built in code: zoom settable, uniques counted, no view, no scene.
 
-#include "Transactions/IModelDocument.h"
+#include "Classes/Transactions/IModelDocument.h"
 
 #include "Platform/Core/Format.h"
 

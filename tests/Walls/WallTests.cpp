@@ -1,9 +1,9 @@
 // The wall record, its groups and alignment, sides and properties, hit areas and rectangles.
 #include "WallFixture.h"
 
-#include "Model/LineWrap.h"
-#include "Model/FloorUniqueCGIDPair.h"
-#include "Transactions/SFMarker.h"
+#include "Classes/Model/LineWrap.h"
+#include "Classes/Model/FloorUniqueCGIDPair.h"
+#include "Classes/Transactions/SFMarker.h"
 #include "Platform/Graphics/BezierPath.h"
 
 #include <cmath>

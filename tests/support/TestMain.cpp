@@ -1,4 +1,5 @@
-// Test entry: one Qt application for the whole run, then GoogleTest.
+// Test entry: one Qt application for the whole run with the program's services connected, then GoogleTest.
+#include "Classes/Application/Services.h"
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/RunLoop.h"
 #include "Platform/Core/UserDefaults.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Domovia"));
     fw::RunLoop::attachToQtEventLoop();
     fw::UserDefaults::useIsolatedStore();
+    connectServices();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,4 +1,4 @@
-#include "3D/Resources/AcceptedRoomSet.h"
+#include "Classes/3D/Resources/AcceptedRoomSet.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Set.h"

@@ -1,8 +1,8 @@
-#include "3D/Resources/FramebufferObject.h"
+#include "Classes/3D/Resources/FramebufferObject.h"
 
-#include "3D/Resources/FramebufferObject_Fallback.h"
-#include "3D/Resources/FramebufferObject_OpenGL.h"
-#include "3D/Resources/OpenGL.h"
+#include "Classes/3D/Resources/FramebufferObject_Fallback.h"
+#include "Classes/3D/Resources/FramebufferObject_OpenGL.h"
+#include "Classes/3D/Resources/OpenGL.h"
 
 FramebufferObject* FramebufferObject::Create(uint32_t width, uint32_t height, bool twoColorTextures, bool allowFallback,
                                              bool contextLocked)

@@ -1,6 +1,6 @@
-#include "3D/Resources/FramebufferObjectHandle.h"
+#include "Classes/3D/Resources/FramebufferObjectHandle.h"
 
-#include "3D/Resources/FramebufferObject.h"
+#include "Classes/3D/Resources/FramebufferObject.h"
 #include "Platform/Core/Log.h"
 
 FramebufferObjectHandle::FramebufferObjectHandle(const FramebufferObjectHandle& other) : object(other.object)

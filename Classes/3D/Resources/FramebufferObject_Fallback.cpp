@@ -1,6 +1,6 @@
-#include "3D/Resources/FramebufferObject_Fallback.h"
+#include "Classes/3D/Resources/FramebufferObject_Fallback.h"
 
-#include "3D/Resources/OpenGL.h"
+#include "Classes/3D/Resources/OpenGL.h"
 #include "Platform/Core/Log.h"
 #include "Platform/GL/GLContext.h"
 

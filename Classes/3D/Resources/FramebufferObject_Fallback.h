@@ -2,7 +2,7 @@
 // The render target for GL without framebuffer objects: a hidden window whose context shares the global
 // one; drawing goes into its back buffer, which is read back. It never shrinks.
 
-#include "3D/Resources/FramebufferObject.h"
+#include "Classes/3D/Resources/FramebufferObject.h"
 #include "Platform/Core/Object.h"
 
 namespace fw {

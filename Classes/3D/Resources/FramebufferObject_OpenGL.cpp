@@ -1,8 +1,8 @@
-#include "3D/Resources/FramebufferObject_OpenGL.h"
+#include "Classes/3D/Resources/FramebufferObject_OpenGL.h"
 
-#include "3D/Resources/GLDispatch.h"
-#include "3D/Resources/GLStateCache.h"
-#include "3D/Resources/OpenGL.h"
+#include "Classes/3D/Resources/GLDispatch.h"
+#include "Classes/3D/Resources/GLStateCache.h"
+#include "Classes/3D/Resources/OpenGL.h"
 #include "Platform/Core/Log.h"
 #include "Platform/GL/GLContext.h"
 

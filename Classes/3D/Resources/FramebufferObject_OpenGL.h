@@ -3,7 +3,7 @@
 // Its GL names are made, resized and deleted on the main thread (GLDispatch); drawing and reading run on
 // the thread that holds the GL context (Lock).
 
-#include "3D/Resources/FramebufferObject.h"
+#include "Classes/3D/Resources/FramebufferObject.h"
 
 namespace fw {
 class GLContext;

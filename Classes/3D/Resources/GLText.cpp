@@ -1,8 +1,8 @@
-#include "3D/Resources/GLText.h"
+#include "Classes/3D/Resources/GLText.h"
 
-#include "3D/Resources/GLStateCache.h"
-#include "3D/Resources/GLTexture.h"
-#include "3D/Resources/OpenGL.h"
+#include "Classes/3D/Resources/GLStateCache.h"
+#include "Classes/3D/Resources/GLTexture.h"
+#include "Classes/3D/Resources/OpenGL.h"
 #include "Platform/Graphics/Color.h"
 #include "Platform/Graphics/Font.h"
 #include "Platform/Graphics/GraphicsContext.h"

@@ -1,7 +1,7 @@
-#include "3D/Resources/GLTexture.h"
+#include "Classes/3D/Resources/GLTexture.h"
 
-#include "3D/Resources/GLDispatch.h"
-#include "3D/Resources/IBMBehaviour.h"
+#include "Classes/3D/Resources/GLDispatch.h"
+#include "Classes/3D/Resources/IBMBehaviour.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Graphics/BitmapImageRep.h"
 #include "Platform/Graphics/Image.h"

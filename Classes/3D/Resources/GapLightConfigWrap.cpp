@@ -1,3 +1,3 @@
-#include "3D/Resources/GapLightConfigWrap.h"
+#include "Classes/3D/Resources/GapLightConfigWrap.h"
 
 FW_DEFINE_CLASS(GapLightConfigWrap, fw::Object, fw::NotArchivable)

@@ -1,7 +1,7 @@
 #pragma once
 // Lets a window light's configuration travel in platform collections; owns the configuration.
 
-#include "Base/pilVector3D.h"
+#include "Classes/Base/pilVector3D.h"
 #include "Platform/Core/Object.h"
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "3D/Resources/IBMBehaviour.h"
+#include "Classes/3D/Resources/IBMBehaviour.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Graphics/BitmapImageRep.h"

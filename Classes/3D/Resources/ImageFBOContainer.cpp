@@ -1,7 +1,7 @@
-#include "3D/Resources/ImageFBOContainer.h"
+#include "Classes/3D/Resources/ImageFBOContainer.h"
 
-#include "3D/Resources/FramebufferObject.h"
-#include "3D/Resources/OpenGL.h"
+#include "Classes/3D/Resources/FramebufferObject.h"
+#include "Classes/3D/Resources/OpenGL.h"
 #include "Platform/GL/GLContext.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "3D/Resources/OpenGL.h"
+#include "Classes/3D/Resources/OpenGL.h"
 
-#include "3D/Resources/GLStateCache.h"
+#include "Classes/3D/Resources/GLStateCache.h"
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Log.h"
 #include "Platform/GL/GLContext.h"

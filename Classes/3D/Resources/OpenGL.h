@@ -5,7 +5,7 @@
 // Qt makes a context current on its own thread only, and every context here belongs to the main thread:
 // GL runs there. The context lock still serialises everyone who brackets GL work with Enter/Exit.
 
-#include "3D/Resources/ClientArrays.h"
+#include "Classes/3D/Resources/ClientArrays.h"
 #include "Platform/GL/GL.h"
 
 #include <QtCore/QString>

@@ -1,6 +1,6 @@
-#include "3D/Resources/ReflectionBehaviour.h"
+#include "Classes/3D/Resources/ReflectionBehaviour.h"
 
-#include "3D/Scene/ObjectNodeReadContext.h"
+#include "Classes/3D/Scene/ObjectNodeReadContext.h"
 #include "Platform/Core/Log.h"
 
 ReflectionBehaviour* ReflectionBehaviour::CreateBehaviour(int type, ObjectNode* planeNode, fw::Object* object)

@@ -1,6 +1,6 @@
-#include "3D/Resources/SharedTextureContainer.h"
+#include "Classes/3D/Resources/SharedTextureContainer.h"
 
-#include "3D/Resources/GLTexture.h"
+#include "Classes/3D/Resources/GLTexture.h"
 #include "Platform/Core/Log.h"
 
 #include <mutex>

@@ -1,6 +1,6 @@
-#include "3D/Resources/SkyboxBlendTimer.h"
+#include "Classes/3D/Resources/SkyboxBlendTimer.h"
 
-#include "3D/Resources/SharedTextureContainer.h"
+#include "Classes/3D/Resources/SharedTextureContainer.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"
 #include "Platform/Core/Seam.h"

@@ -1,6 +1,6 @@
-#include "3D/Resources/SkyboxData.h"
+#include "Classes/3D/Resources/SkyboxData.h"
 
-#include "3D/Resources/SharedTextureContainer.h"
+#include "Classes/3D/Resources/SharedTextureContainer.h"
 
 namespace {
 

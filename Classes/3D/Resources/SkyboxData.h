@@ -2,7 +2,7 @@
 // One sky of a scene (day or night): its light intensity while active, its colour and its six faces in
 // the shared texture container.
 
-#include "Base/pilColorRGBA.h"
+#include "Classes/Base/pilColorRGBA.h"
 #include "Platform/GL/GL.h"
 
 struct SkyboxData {

@@ -1,4 +1,4 @@
-#include "3D/Scene/AbsentService.h"
+#include "Classes/3D/Scene/AbsentService.h"
 
 #include "Platform/Core/Log.h"
 

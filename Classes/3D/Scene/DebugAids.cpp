@@ -1,6 +1,6 @@
-#include "3D/Scene/DebugAids.h"
+#include "Classes/3D/Scene/DebugAids.h"
 
-#include "3D/Scene/AbsentService.h"
+#include "Classes/3D/Scene/AbsentService.h"
 #include "Platform/Core/Log.h"
 
 #include <QtGui/QOpenGLContext>

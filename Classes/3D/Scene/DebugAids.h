@@ -2,7 +2,7 @@
 // Small aids shared by the scene graph: the debugger hook, prints of vectors, transforms and
 // boxes, the processor count, and box drawing for the views.
 
-#include "3D/Scene/AABB.h"
+#include "Classes/3D/Scene/AABB.h"
 #include "Classes/Base/pilTransform3D.h"
 #include "Classes/Base/pilVector3D.h"
 

@@ -1,6 +1,6 @@
-#include "3D/Scene/GetObjectPropertyMessage.h"
+#include "Classes/3D/Scene/GetObjectPropertyMessage.h"
 
-#include "3D/Scene/ObjectNode.h"
+#include "Classes/3D/Scene/ObjectNode.h"
 
 void GetObjectPropertyMessage::Apply(SceneNode*)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // Answers the target's pointer property of the given name ("this" answers the node itself).
 
-#include "3D/Scene/GetPropertyMessage.h"
+#include "Classes/3D/Scene/GetPropertyMessage.h"
 
 class GetObjectPropertyMessage : public GetPropertyMessage {
 public:

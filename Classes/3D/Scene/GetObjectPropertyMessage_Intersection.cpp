@@ -1,6 +1,6 @@
-#include "3D/Scene/GetObjectPropertyMessage_Intersection.h"
+#include "Classes/3D/Scene/GetObjectPropertyMessage_Intersection.h"
 
-#include "3D/Scene/ObjectNode.h"
+#include "Classes/3D/Scene/ObjectNode.h"
 
 void GetObjectPropertyMessage_Intersection::Apply(SceneNode*)
 {

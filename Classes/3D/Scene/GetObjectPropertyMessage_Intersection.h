@@ -3,8 +3,8 @@
 // of one type above the node hit (the hit node first); with an extra pointer the answer is a new
 // array {value, extra}, owned by the receiver. A miss, or no node of the type, answers nothing.
 
-#include "3D/Scene/GetPropertyMessage.h"
-#include "3D/Scene/Ray.h"
+#include "Classes/3D/Scene/GetPropertyMessage.h"
+#include "Classes/3D/Scene/Ray.h"
 
 class GetObjectPropertyMessage_Intersection : public GetPropertyMessage {
 public:

@@ -2,7 +2,7 @@
 // Answers a new array (owned by the receiver) of the non-null pointer properties of every node
 // of one type in the target's subtree.
 
-#include "3D/Scene/GetPropertyMessage.h"
+#include "Classes/3D/Scene/GetPropertyMessage.h"
 
 class GetObjectPropertyMessage_Recursive : public GetPropertyMessage {
 public:

@@ -1,6 +1,6 @@
-#include "3D/Scene/GetPropertyMessage.h"
+#include "Classes/3D/Scene/GetPropertyMessage.h"
 
-#include "3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/SceneNode.h"
 #include "Platform/Core/RunLoop.h"
 #include "Platform/Core/Value.h"
 

@@ -2,7 +2,7 @@
 // An asynchronous read of a node's property: applied by the property-query worker, answered
 // to a delegate on the main thread with the value boxed as a pointer.
 
-#include "3D/Scene/SceneMessage.h"
+#include "Classes/3D/Scene/SceneMessage.h"
 #include "Platform/Core/Object.h"
 
 class GetPropertyMessage : public SceneMessage {

@@ -1,7 +1,7 @@
 #pragma once
 // The function calls on nodes collected while a message group is open.
 
-#include "3D/Scene/GroupCommandList.h"
+#include "Classes/3D/Scene/GroupCommandList.h"
 #include "Platform/Core/Object.h"
 
 #include <QtCore/QString>

@@ -2,7 +2,7 @@
 // Per-class pools: objects of the scene graph are made in slots of 256-slot blocks instead of
 // one heap call each, and are given back by their own delete operation.
 
-#include "3D/Scene/DebugAids.h"
+#include "Classes/3D/Scene/DebugAids.h"
 
 #include <cstddef>
 #include <cstdint>

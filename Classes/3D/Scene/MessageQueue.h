@@ -2,8 +2,8 @@
 // A first-in, first-out list of messages served by a worker thread of its own. While the hold
 // count is above 0 the worker takes no message and posting does not wake it.
 
-#include "3D/Scene/MemberDelegate.h"
-#include "3D/Scene/ThreadPriority.h"
+#include "Classes/3D/Scene/MemberDelegate.h"
+#include "Classes/3D/Scene/ThreadPriority.h"
 #include "Classes/Base/pilLinkedList.h"
 
 #include <condition_variable>

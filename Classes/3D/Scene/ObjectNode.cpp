@@ -1,9 +1,9 @@
-#include "3D/Scene/ObjectNode.h"
+#include "Classes/3D/Scene/ObjectNode.h"
 
-#include "3D/Scene/AbsentService.h"
-#include "3D/Scene/ObjectNodeResource.h"
-#include "3D/Scene/ObjectNodeResourceInstanceData.h"
-#include "3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/AbsentService.h"
+#include "Classes/3D/Scene/ObjectNodeResource.h"
+#include "Classes/3D/Scene/ObjectNodeResourceInstanceData.h"
+#include "Classes/3D/Scene/SceneNode.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Value.h"
 

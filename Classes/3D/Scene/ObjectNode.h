@@ -4,10 +4,10 @@
 // plan-side owner and the instance data of the resource it shows. Nodes are made in their
 // class's pool and destroyed through Delete.
 
-#include "3D/Scene/AABB.h"
-#include "3D/Scene/MemoryPool.h"
-#include "3D/Scene/ObjectNodeVisitor.h"
-#include "3D/Scene/Set.h"
+#include "Classes/3D/Scene/AABB.h"
+#include "Classes/3D/Scene/MemoryPool.h"
+#include "Classes/3D/Scene/ObjectNodeVisitor.h"
+#include "Classes/3D/Scene/Set.h"
 #include "Classes/Base/IntComparer.h"
 #include "Classes/Base/pilColorRGB.h"
 #include "Classes/Base/pilLinkedList.h"

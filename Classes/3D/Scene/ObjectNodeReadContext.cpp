@@ -1,10 +1,10 @@
-#include "3D/Scene/ObjectNodeReadContext.h"
+#include "Classes/3D/Scene/ObjectNodeReadContext.h"
 
-#include "3D/Scene/AbsentService.h"
-#include "3D/Scene/ObjectNode.h"
-#include "3D/Scene/Ray.h"
-#include "3D/Scene/SceneNode.h"
-#include "3D/Scene/Set.h"
+#include "Classes/3D/Scene/AbsentService.h"
+#include "Classes/3D/Scene/ObjectNode.h"
+#include "Classes/3D/Scene/Ray.h"
+#include "Classes/3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/Set.h"
 #include "Classes/Base/PointerComparer.h"
 #include "Platform/Core/Log.h"
 

@@ -2,7 +2,7 @@
 // Scoped reading of a scene graph from outside the scene's threads. A thread holds at most
 // one read context at a time: a second read lock taken behind a waiting writer would deadlock.
 
-#include "3D/Scene/AABB.h"
+#include "Classes/3D/Scene/AABB.h"
 #include "Classes/Base/pilMutableArray.h"
 #include "Classes/Base/pilTransform3D.h"
 

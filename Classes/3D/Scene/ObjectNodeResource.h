@@ -2,7 +2,7 @@
 // What a scene node needs of the resource it shows. The resource kinds (meshes, materials,
 // imported models) live with the 3D resources and derive from this.
 
-#include "3D/Scene/AABB.h"
+#include "Classes/3D/Scene/AABB.h"
 #include "Classes/Base/pilTransform3D.h"
 
 class ObjectNode;

@@ -1,8 +1,8 @@
-#include "3D/Scene/ObjectNodeWriteContext.h"
+#include "Classes/3D/Scene/ObjectNodeWriteContext.h"
 
-#include "3D/Scene/AbsentService.h"
-#include "3D/Scene/ObjectNode.h"
-#include "3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/AbsentService.h"
+#include "Classes/3D/Scene/ObjectNode.h"
+#include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/Base/pilException.h"
 #include "Platform/Core/Log.h"
 

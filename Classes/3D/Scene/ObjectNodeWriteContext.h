@@ -3,7 +3,7 @@
 // a read context and a write context, or two write contexts, on one scene (the lock would wait
 // for itself). Made without a scene it locks nothing and works on nodes of no scene.
 
-#include "3D/Scene/ObjectNodeReadContext.h"
+#include "Classes/3D/Scene/ObjectNodeReadContext.h"
 #include "Classes/Base/pilColorRGB.h"
 
 class ObjectNodeResource;

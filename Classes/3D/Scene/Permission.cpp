@@ -1,4 +1,4 @@
-#include "3D/Scene/Permission.h"
+#include "Classes/3D/Scene/Permission.h"
 
 #include "Platform/Core/Log.h"
 

@@ -1,6 +1,6 @@
-#include "3D/Scene/ReadWriteLock.h"
+#include "Classes/3D/Scene/ReadWriteLock.h"
 
-#include "3D/Scene/DebugAids.h"
+#include "Classes/3D/Scene/DebugAids.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"
 

@@ -1,7 +1,7 @@
-#include "3D/Scene/SceneModificationMessage.h"
+#include "Classes/3D/Scene/SceneModificationMessage.h"
 
-#include "3D/Scene/ObjectNode.h"
-#include "3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/ObjectNode.h"
+#include "Classes/3D/Scene/SceneNode.h"
 
 QString SceneModificationMessage::GetTypeString() const
 {

@@ -2,7 +2,7 @@
 // A change of the scene graph, applied by the scene's modification worker under a write
 // reservation and the read lock; the kinds upgrade to the write lock only around the change.
 
-#include "3D/Scene/SceneMessage.h"
+#include "Classes/3D/Scene/SceneMessage.h"
 
 class SceneModificationMessage : public SceneMessage {
 public:

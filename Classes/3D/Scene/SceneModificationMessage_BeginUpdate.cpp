@@ -1,5 +1,5 @@
-#include "3D/Scene/SceneModificationMessage_BeginUpdate.h"
+#include "Classes/3D/Scene/SceneModificationMessage_BeginUpdate.h"
 
-#include "3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/SceneNode.h"
 
 void SceneModificationMessage_BeginUpdate::Apply(SceneNode* s) { s->BeginObjectUpdate_Internal(target); }

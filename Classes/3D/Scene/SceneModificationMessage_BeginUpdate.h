@@ -1,7 +1,7 @@
 #pragma once
 // Opens an update bracket of one node: its lighting is redone from its old and new boxes at the end.
 
-#include "3D/Scene/SceneModificationMessage.h"
+#include "Classes/3D/Scene/SceneModificationMessage.h"
 
 class SceneModificationMessage_BeginUpdate : public SceneModificationMessage {
 public:

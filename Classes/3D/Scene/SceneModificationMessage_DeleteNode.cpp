@@ -1,7 +1,7 @@
-#include "3D/Scene/SceneModificationMessage_DeleteNode.h"
+#include "Classes/3D/Scene/SceneModificationMessage_DeleteNode.h"
 
-#include "3D/Scene/ObjectNode.h"
-#include "3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/ObjectNode.h"
+#include "Classes/3D/Scene/SceneNode.h"
 #include "Platform/Core/Value.h"
 
 SceneModificationMessage_DeleteNode::SceneModificationMessage_DeleteNode(SceneNode* s, ObjectNode* node)

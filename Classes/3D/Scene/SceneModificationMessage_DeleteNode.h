@@ -1,7 +1,7 @@
 #pragma once
 // Detaches a node and deletes it with its ordinary subtree.
 
-#include "3D/Scene/SceneModificationMessage.h"
+#include "Classes/3D/Scene/SceneModificationMessage.h"
 #include "Platform/Core/Object.h"
 class SceneModificationMessage_DeleteNode : public SceneModificationMessage {
 public:

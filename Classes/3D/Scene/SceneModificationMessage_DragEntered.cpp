@@ -1,6 +1,6 @@
-#include "3D/Scene/SceneModificationMessage_DragEntered.h"
+#include "Classes/3D/Scene/SceneModificationMessage_DragEntered.h"
 
-#include "3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/SceneNode.h"
 
 void SceneModificationMessage_DragEntered::Apply(SceneNode* s)
 {

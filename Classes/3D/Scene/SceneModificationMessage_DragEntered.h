@@ -1,7 +1,7 @@
 #pragma once
 // A library item entered the view: hover the node under it.
 
-#include "3D/Scene/SceneModificationMessage_DragMessage.h"
+#include "Classes/3D/Scene/SceneModificationMessage_DragMessage.h"
 
 class SceneModificationMessage_DragEntered : public SceneModificationMessage_DragMessage {
 public:

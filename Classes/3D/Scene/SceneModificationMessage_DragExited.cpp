@@ -1,6 +1,6 @@
-#include "3D/Scene/SceneModificationMessage_DragExited.h"
+#include "Classes/3D/Scene/SceneModificationMessage_DragExited.h"
 
-#include "3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/SceneNode.h"
 
 void SceneModificationMessage_DragExited::Apply(SceneNode* s)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // A library item left the view: the hover is cleared.
 
-#include "3D/Scene/SceneModificationMessage_DragMessage.h"
+#include "Classes/3D/Scene/SceneModificationMessage_DragMessage.h"
 
 class SceneModificationMessage_DragExited : public SceneModificationMessage_DragMessage {
 public:

@@ -1,8 +1,8 @@
-#include "3D/Scene/SceneModificationMessage_DragMessage.h"
+#include "Classes/3D/Scene/SceneModificationMessage_DragMessage.h"
 
-#include "3D/Scene/ObjectNode.h"
-#include "3D/Scene/SceneMouseEvent.h"
-#include "3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/ObjectNode.h"
+#include "Classes/3D/Scene/SceneMouseEvent.h"
+#include "Classes/3D/Scene/SceneNode.h"
 
 SceneModificationMessage_DragMessage::SceneModificationMessage_DragMessage(SceneNode* s, float px, float py,
                                                                            fw::Object* dragged,

@@ -1,7 +1,7 @@
 #pragma once
 // A drag from the library over the view, applied with the camera as it was when it happened.
 
-#include "3D/Scene/SceneModificationMessage.h"
+#include "Classes/3D/Scene/SceneModificationMessage.h"
 #include "Classes/Base/pilRectangle.h"
 #include "Platform/Core/Object.h"
 

@@ -1,8 +1,8 @@
-#include "3D/Scene/SceneModificationMessage_DragPerformed.h"
+#include "Classes/3D/Scene/SceneModificationMessage_DragPerformed.h"
 
-#include "3D/Scene/AbsentService.h"
-#include "3D/Scene/ObjectNode.h"
-#include "3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/AbsentService.h"
+#include "Classes/3D/Scene/ObjectNode.h"
+#include "Classes/3D/Scene/SceneNode.h"
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A library item was dropped: furniture is created at the drop point, a material goes to the material node hit.
 
-#include "3D/Scene/SceneModificationMessage_DragMessage.h"
+#include "Classes/3D/Scene/SceneModificationMessage_DragMessage.h"
 #include "Classes/Base/pilVector3D.h"
 
 class SceneModificationMessage_DragPerformed : public SceneModificationMessage_DragMessage {

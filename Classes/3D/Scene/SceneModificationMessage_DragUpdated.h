@@ -1,7 +1,7 @@
 #pragma once
 // A library item moved over the view: hover the node and, for a material, its material node.
 
-#include "3D/Scene/SceneModificationMessage_DragMessage.h"
+#include "Classes/3D/Scene/SceneModificationMessage_DragMessage.h"
 
 class SceneModificationMessage_DragUpdated : public SceneModificationMessage_DragMessage {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // Closes an update bracket of one node.
 
-#include "3D/Scene/SceneModificationMessage.h"
+#include "Classes/3D/Scene/SceneModificationMessage.h"
 
 class SceneModificationMessage_EndUpdate : public SceneModificationMessage {
 public:

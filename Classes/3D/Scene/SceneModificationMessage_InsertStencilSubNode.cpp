@@ -1,7 +1,7 @@
-#include "3D/Scene/SceneModificationMessage_InsertStencilSubNode.h"
+#include "Classes/3D/Scene/SceneModificationMessage_InsertStencilSubNode.h"
 
-#include "3D/Scene/ObjectNode.h"
-#include "3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/ObjectNode.h"
+#include "Classes/3D/Scene/SceneNode.h"
 
 void SceneModificationMessage_InsertStencilSubNode::Apply(SceneNode* s)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // Inserts stencil sub-nodes: each pair under its own lock upgrade.
 
-#include "3D/Scene/SceneModificationMessage_InsertSubNode.h"
+#include "Classes/3D/Scene/SceneModificationMessage_InsertSubNode.h"
 
 class SceneModificationMessage_InsertStencilSubNode : public SceneModificationMessage_InsertSubNode {
 public:

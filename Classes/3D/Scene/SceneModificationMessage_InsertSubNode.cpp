@@ -1,7 +1,7 @@
-#include "3D/Scene/SceneModificationMessage_InsertSubNode.h"
+#include "Classes/3D/Scene/SceneModificationMessage_InsertSubNode.h"
 
-#include "3D/Scene/ObjectNode.h"
-#include "3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/ObjectNode.h"
+#include "Classes/3D/Scene/SceneNode.h"
 
 SceneModificationMessage_InsertSubNode::SceneModificationMessage_InsertSubNode(SceneNode* s, ObjectNode* parent,
                                                                                ObjectNode* child)

@@ -1,7 +1,7 @@
 #pragma once
 // Inserts nodes into the graph: pairs of parent and child, applied in order.
 
-#include "3D/Scene/SceneModificationMessage.h"
+#include "Classes/3D/Scene/SceneModificationMessage.h"
 #include <vector>
 #include <utility>
 class SceneModificationMessage_InsertSubNode : public SceneModificationMessage {

@@ -1,7 +1,7 @@
 #pragma once
 // The rooms' connections changed: recompute them and relight everything.
 
-#include "3D/Scene/SceneModificationMessage.h"
+#include "Classes/3D/Scene/SceneModificationMessage.h"
 
 class SceneModificationMessage_InvalidateRoomConnections : public SceneModificationMessage {
 public:

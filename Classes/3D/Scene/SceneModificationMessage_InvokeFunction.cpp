@@ -1,7 +1,7 @@
-#include "3D/Scene/SceneModificationMessage_InvokeFunction.h"
+#include "Classes/3D/Scene/SceneModificationMessage_InvokeFunction.h"
 
-#include "3D/Scene/ObjectNode.h"
-#include "3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/ObjectNode.h"
+#include "Classes/3D/Scene/SceneNode.h"
 
 SceneModificationMessage_InvokeFunction::SceneModificationMessage_InvokeFunction(SceneNode* s,
                                                                                  InvokeFunctionCmdList* l)

@@ -1,8 +1,8 @@
 #pragma once
 // A group's function calls on nodes, applied as one batch.
 
-#include "3D/Scene/SceneModificationMessage.h"
-#include "3D/Scene/InvokeFunctionCmdList.h"
+#include "Classes/3D/Scene/SceneModificationMessage.h"
+#include "Classes/3D/Scene/InvokeFunctionCmdList.h"
 class SceneModificationMessage_InvokeFunction : public SceneModificationMessage {
 public:
     SceneModificationMessage_InvokeFunction(SceneNode* scene, InvokeFunctionCmdList* list);

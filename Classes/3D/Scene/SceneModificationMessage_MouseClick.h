@@ -1,7 +1,7 @@
 #pragma once
 // A click in the view, resolved into the node hit.
 
-#include "3D/Scene/SceneModificationMessage_MouseMessage.h"
+#include "Classes/3D/Scene/SceneModificationMessage_MouseMessage.h"
 
 class SceneModificationMessage_MouseClick : public SceneModificationMessage_MouseMessage {
 public:

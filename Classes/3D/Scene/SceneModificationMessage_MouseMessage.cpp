@@ -1,7 +1,7 @@
-#include "3D/Scene/SceneModificationMessage_MouseMessage.h"
+#include "Classes/3D/Scene/SceneModificationMessage_MouseMessage.h"
 
-#include "3D/Scene/ObjectNode.h"
-#include "3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/ObjectNode.h"
+#include "Classes/3D/Scene/SceneNode.h"
 
 SceneModificationMessage_MouseMessage::SceneModificationMessage_MouseMessage(SceneNode* s, const SceneMouseEvent& e,
                                                                              const pilRectangle<int>& v,

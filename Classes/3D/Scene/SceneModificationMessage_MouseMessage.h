@@ -1,8 +1,8 @@
 #pragma once
 // A mouse event for the scene, applied with the camera as it was when the event happened.
 
-#include "3D/Scene/SceneModificationMessage.h"
-#include "3D/Scene/SceneMouseEvent.h"
+#include "Classes/3D/Scene/SceneModificationMessage.h"
+#include "Classes/3D/Scene/SceneMouseEvent.h"
 #include "Classes/Base/pilRectangle.h"
 
 class SceneModificationMessage_MouseMessage : public SceneModificationMessage {

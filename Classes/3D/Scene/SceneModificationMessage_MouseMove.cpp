@@ -1,5 +1,5 @@
-#include "3D/Scene/SceneModificationMessage_MouseMove.h"
+#include "Classes/3D/Scene/SceneModificationMessage_MouseMove.h"
 
-#include "3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/SceneNode.h"
 
 void SceneModificationMessage_MouseMove::Apply(SceneNode* s) { s->ApplyMouseMove(resolve(s, true), cameraCopy, viewport); }

@@ -1,7 +1,7 @@
 #pragma once
 // The mouse moved over the view: the hover follows the node under it.
 
-#include "3D/Scene/SceneModificationMessage_MouseMessage.h"
+#include "Classes/3D/Scene/SceneModificationMessage_MouseMessage.h"
 
 class SceneModificationMessage_MouseMove : public SceneModificationMessage_MouseMessage {
 public:

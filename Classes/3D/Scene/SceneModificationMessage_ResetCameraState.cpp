@@ -1,6 +1,6 @@
-#include "3D/Scene/SceneModificationMessage_ResetCameraState.h"
+#include "Classes/3D/Scene/SceneModificationMessage_ResetCameraState.h"
 
-#include "3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/SceneNode.h"
 
 void SceneModificationMessage_ResetCameraState::Apply(SceneNode*)
 {

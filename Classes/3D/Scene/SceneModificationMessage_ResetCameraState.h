@@ -1,7 +1,7 @@
 #pragma once
 // Asks the scene object to reset its camera state once the changes before it are applied.
 
-#include "3D/Scene/SceneModificationMessage.h"
+#include "Classes/3D/Scene/SceneModificationMessage.h"
 #include "Platform/Core/Object.h"
 class SceneModificationMessage_ResetCameraState : public SceneModificationMessage {
 public:

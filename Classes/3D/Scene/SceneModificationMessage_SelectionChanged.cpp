@@ -1,6 +1,6 @@
-#include "3D/Scene/SceneModificationMessage_SelectionChanged.h"
+#include "Classes/3D/Scene/SceneModificationMessage_SelectionChanged.h"
 
-#include "3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/SceneNode.h"
 
 SceneModificationMessage_SelectionChanged::~SceneModificationMessage_SelectionChanged()
 {

@@ -1,7 +1,7 @@
 #pragma once
 // Hands the scene a new selection set; the scene owns it once the message is applied.
 
-#include "3D/Scene/SceneModificationMessage.h"
+#include "Classes/3D/Scene/SceneModificationMessage.h"
 
 class InspectorObjectNodeSet;
 

@@ -1,7 +1,7 @@
-#include "3D/Scene/SceneModificationMessage_SetMaterial.h"
+#include "Classes/3D/Scene/SceneModificationMessage_SetMaterial.h"
 
-#include "3D/Scene/AbsentService.h"
-#include "3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/AbsentService.h"
+#include "Classes/3D/Scene/SceneNode.h"
 #include "Platform/Core/Log.h"
 
 SceneModificationMessage_SetMaterial::SceneModificationMessage_SetMaterial(SceneNode* s, ObjectNode* materialNode,

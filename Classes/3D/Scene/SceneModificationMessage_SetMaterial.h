@@ -1,7 +1,7 @@
 #pragma once
 // Gives one material node a material configuration.
 
-#include "3D/Scene/SceneModificationMessage.h"
+#include "Classes/3D/Scene/SceneModificationMessage.h"
 
 class MaterialConfig;
 

@@ -1,8 +1,8 @@
-#include "3D/Scene/SceneModificationMessage_SetMaterial_Recursive.h"
+#include "Classes/3D/Scene/SceneModificationMessage_SetMaterial_Recursive.h"
 
-#include "3D/Scene/AbsentService.h"
-#include "3D/Scene/ObjectNode.h"
-#include "3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/AbsentService.h"
+#include "Classes/3D/Scene/ObjectNode.h"
+#include "Classes/3D/Scene/SceneNode.h"
 
 SceneModificationMessage_SetMaterial_Recursive::SceneModificationMessage_SetMaterial_Recursive(
     SceneNode* s, ObjectNode* node, const QString& materialNodeName, MaterialConfig* c, void* a)

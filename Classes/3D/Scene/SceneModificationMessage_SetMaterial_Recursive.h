@@ -1,7 +1,7 @@
 #pragma once
 // Gives the material nodes of a name below a node (or the whole scene) a material configuration.
 
-#include "3D/Scene/SceneModificationMessage.h"
+#include "Classes/3D/Scene/SceneModificationMessage.h"
 
 class MaterialConfig;
 

@@ -1,7 +1,7 @@
-#include "3D/Scene/SceneModificationMessage_SetNodeTransform.h"
+#include "Classes/3D/Scene/SceneModificationMessage_SetNodeTransform.h"
 
-#include "3D/Scene/ObjectNode.h"
-#include "3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/ObjectNode.h"
+#include "Classes/3D/Scene/SceneNode.h"
 #include "Platform/Core/Log.h"
 
 SceneModificationMessage_SetNodeTransform::SceneModificationMessage_SetNodeTransform(

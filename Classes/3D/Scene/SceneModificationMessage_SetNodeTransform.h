@@ -1,7 +1,7 @@
 #pragma once
 // Gives a node a new local transform.
 
-#include "3D/Scene/SceneModificationMessage.h"
+#include "Classes/3D/Scene/SceneModificationMessage.h"
 #include "Classes/Base/pilTransform3D.h"
 class SceneModificationMessage_SetNodeTransform : public SceneModificationMessage {
 public:

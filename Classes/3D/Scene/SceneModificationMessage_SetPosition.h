@@ -1,7 +1,7 @@
 #pragma once
 // Moves a node to a new translation.
 
-#include "3D/Scene/SceneModificationMessage.h"
+#include "Classes/3D/Scene/SceneModificationMessage.h"
 #include "Classes/Base/pilVector3D.h"
 class SceneModificationMessage_SetPosition : public SceneModificationMessage {
 public:

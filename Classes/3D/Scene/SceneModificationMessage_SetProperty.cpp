@@ -1,7 +1,7 @@
-#include "3D/Scene/SceneModificationMessage_SetProperty.h"
+#include "Classes/3D/Scene/SceneModificationMessage_SetProperty.h"
 
-#include "3D/Scene/ObjectNode.h"
-#include "3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/ObjectNode.h"
+#include "Classes/3D/Scene/SceneNode.h"
 #include "Platform/Core/Log.h"
 
 SceneModificationMessage_SetProperty::SceneModificationMessage_SetProperty(SceneNode* s, SetPropertyCmdList* l)

@@ -1,8 +1,8 @@
 #pragma once
 // A group's property commands, applied as one batch under one lock upgrade.
 
-#include "3D/Scene/SceneModificationMessage.h"
-#include "3D/Scene/SetPropertyCmdList.h"
+#include "Classes/3D/Scene/SceneModificationMessage.h"
+#include "Classes/3D/Scene/SetPropertyCmdList.h"
 class SceneModificationMessage_SetProperty : public SceneModificationMessage {
 public:
     SceneModificationMessage_SetProperty(SceneNode* scene, SetPropertyCmdList* list);

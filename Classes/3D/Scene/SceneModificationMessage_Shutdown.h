@@ -1,7 +1,7 @@
 #pragma once
 // Stops the modification queue from inside its own worker.
 
-#include "3D/Scene/SceneModificationMessage.h"
+#include "Classes/3D/Scene/SceneModificationMessage.h"
 
 class SceneModificationMessage_Shutdown : public SceneModificationMessage {
 public:

@@ -3,9 +3,9 @@
 // computation belong to the lighting subsystem; until it exists, invalidations are logged
 // once and have no further effect.
 
-#include "3D/Scene/AbsentService.h"
-#include "3D/Scene/Permission.h"
-#include "3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/AbsentService.h"
+#include "Classes/3D/Scene/Permission.h"
+#include "Classes/3D/Scene/SceneNode.h"
 #include "Platform/Core/Log.h"
 
 #include <mutex>

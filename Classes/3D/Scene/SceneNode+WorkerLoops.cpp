@@ -1,7 +1,7 @@
-#include "3D/Scene/Permission.h"
-#include "3D/Scene/SceneModificationMessage.h"
-#include "3D/Scene/SceneNode.h"
-#include "3D/Scene/ViewModificationMessage.h"
+#include "Classes/3D/Scene/Permission.h"
+#include "Classes/3D/Scene/SceneModificationMessage.h"
+#include "Classes/3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/ViewModificationMessage.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"
 

@@ -4,11 +4,11 @@
 // messages and the lighting thread. Other threads change the graph only by posting messages;
 // message groups collect property and function commands into one batch.
 
-#include "3D/Scene/MessageQueue.h"
-#include "3D/Scene/ObjectNode.h"
-#include "3D/Scene/ReadWriteLock.h"
-#include "3D/Scene/SceneMessage.h"
-#include "3D/Scene/SceneMouseEvent.h"
+#include "Classes/3D/Scene/MessageQueue.h"
+#include "Classes/3D/Scene/ObjectNode.h"
+#include "Classes/3D/Scene/ReadWriteLock.h"
+#include "Classes/3D/Scene/SceneMessage.h"
+#include "Classes/3D/Scene/SceneMouseEvent.h"
 #include "Classes/Base/pilRectangle.h"
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Object.h"

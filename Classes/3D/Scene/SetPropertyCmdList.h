@@ -2,11 +2,11 @@
 // The property commands collected while a message group is open; sent as one batch when the
 // outermost group closes.
 
-#include "3D/Scene/GroupCommandList.h"
+#include "Classes/3D/Scene/GroupCommandList.h"
 #include "Classes/Base/pilColorRGB.h"
 #include "Classes/Base/pilVector3D.h"
 
-#include "3D/Scene/StairModelCGIDDesc.h"
+#include "Classes/3D/Scene/StairModelCGIDDesc.h"
 
 #include <QtCore/QString>
 #include <memory>

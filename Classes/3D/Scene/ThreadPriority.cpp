@@ -1,4 +1,4 @@
-#include "3D/Scene/ThreadPriority.h"
+#include "Classes/3D/Scene/ThreadPriority.h"
 
 #include "Platform/Core/Log.h"
 

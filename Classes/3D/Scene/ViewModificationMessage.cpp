@@ -1,6 +1,6 @@
-#include "3D/Scene/ViewModificationMessage.h"
+#include "Classes/3D/Scene/ViewModificationMessage.h"
 
-#include "3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/SceneNode.h"
 
 ObjectNode* ViewModificationMessage::cameraFor(SceneNode* scene) const
 {

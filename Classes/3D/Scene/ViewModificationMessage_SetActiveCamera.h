@@ -1,7 +1,7 @@
 #pragma once
 // Nothing posts it; applying it does nothing but the redraw that follows every view message.
 
-#include "3D/Scene/ViewModificationMessage.h"
+#include "Classes/3D/Scene/ViewModificationMessage.h"
 
 class ViewModificationMessage_SetActiveCamera : public ViewModificationMessage {
 public:

@@ -1,6 +1,6 @@
-#include "3D/Scene/ViewModificationMessage_SetCameraTarget.h"
+#include "Classes/3D/Scene/ViewModificationMessage_SetCameraTarget.h"
 
-#include "3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/SceneNode.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Points the camera by pitch and yaw from a position; the third angle is not used.
 
-#include "3D/Scene/ViewModificationMessage.h"
+#include "Classes/3D/Scene/ViewModificationMessage.h"
 #include "Classes/Base/pilTransform3D.h"
 
 class ViewModificationMessage_SetCameraTarget : public ViewModificationMessage {

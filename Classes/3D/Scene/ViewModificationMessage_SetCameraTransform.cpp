@@ -1,6 +1,6 @@
-#include "3D/Scene/ViewModificationMessage_SetCameraTransform.h"
+#include "Classes/3D/Scene/ViewModificationMessage_SetCameraTransform.h"
 
-#include "3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/SceneNode.h"
 
 void ViewModificationMessage_SetCameraTransform::Apply(SceneNode* scene)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // Replaces the camera's local transform as a whole.
 
-#include "3D/Scene/ViewModificationMessage.h"
+#include "Classes/3D/Scene/ViewModificationMessage.h"
 #include "Classes/Base/pilTransform3D.h"
 
 class ViewModificationMessage_SetCameraTransform : public ViewModificationMessage {

@@ -1,7 +1,7 @@
-#include "3D/Scene/WorkManager.h"
+#include "Classes/3D/Scene/WorkManager.h"
 
-#include "3D/Scene/DebugAids.h"
-#include "3D/Scene/ThreadPriority.h"
+#include "Classes/3D/Scene/DebugAids.h"
+#include "Classes/3D/Scene/ThreadPriority.h"
 #include "Platform/Core/Log.h"
 
 #include <chrono>

@@ -2,8 +2,8 @@
 // The process-wide pool that runs work items (light-map baking): one worker thread per
 // processor, a queue of pending items, and a progress event telling how many are outstanding.
 
-#include "3D/Scene/MemberDelegate.h"
-#include "3D/Scene/Work.h"
+#include "Classes/3D/Scene/MemberDelegate.h"
+#include "Classes/3D/Scene/Work.h"
 #include "Classes/Base/pilLinkedList.h"
 
 #include <condition_variable>

@@ -1,10 +1,10 @@
 // Render targets: the framebuffer object, its size policy, the fallback window, handles and the shared
 // image targets.
-#include "3D/Resources/FramebufferObject.h"
-#include "3D/Resources/FramebufferObjectHandle.h"
-#include "3D/Resources/FramebufferObject_Fallback.h"
-#include "3D/Resources/FramebufferObject_OpenGL.h"
-#include "3D/Resources/ImageFBOContainer.h"
+#include "Classes/3D/Resources/FramebufferObject.h"
+#include "Classes/3D/Resources/FramebufferObjectHandle.h"
+#include "Classes/3D/Resources/FramebufferObject_Fallback.h"
+#include "Classes/3D/Resources/FramebufferObject_OpenGL.h"
+#include "Classes/3D/Resources/ImageFBOContainer.h"
 #include "GLFixture.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"

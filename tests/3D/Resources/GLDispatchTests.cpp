@@ -1,7 +1,7 @@
 // Work handed to the main thread: framebuffer objects, uploads and read-backs asked for by other threads.
-#include "3D/Resources/FramebufferObject_OpenGL.h"
-#include "3D/Resources/GLDispatch.h"
-#include "3D/Resources/GLTexture.h"
+#include "Classes/3D/Resources/FramebufferObject_OpenGL.h"
+#include "Classes/3D/Resources/GLDispatch.h"
+#include "Classes/3D/Resources/GLTexture.h"
 #include "GLFixture.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"

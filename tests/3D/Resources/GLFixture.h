@@ -1,8 +1,8 @@
 #pragma once
 // Real GL for the tests: the global context current on the main thread, and small drawing helpers.
 
-#include "3D/Resources/GLStateCache.h"
-#include "3D/Resources/OpenGL.h"
+#include "Classes/3D/Resources/GLStateCache.h"
+#include "Classes/3D/Resources/OpenGL.h"
 #include "Platform/GL/GL.h"
 #include "Platform/GL/GLContext.h"
 #include "Platform/Graphics/BitmapImageRep.h"

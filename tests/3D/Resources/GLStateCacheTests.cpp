@@ -1,5 +1,5 @@
 // The state cache of a context: reading GL, saving and restoring, the cache idiom, logging.
-#include "3D/Resources/GLStateCache.h"
+#include "Classes/3D/Resources/GLStateCache.h"
 #include "GLFixture.h"
 #include "Platform/Core/Log.h"
 

@@ -1,6 +1,6 @@
 // GL text: glyph pages by size and block, widths, drawing with the pen at the measured widths.
-#include "3D/Resources/FramebufferObject_OpenGL.h"
-#include "3D/Resources/GLText.h"
+#include "Classes/3D/Resources/FramebufferObject_OpenGL.h"
+#include "Classes/3D/Resources/GLText.h"
 #include "GLFixture.h"
 #include "Platform/Graphics/Color.h"
 

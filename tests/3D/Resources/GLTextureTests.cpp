@@ -1,6 +1,6 @@
 // Texture uploads: power-of-two stretching, the size cap, row order, the format table, mipmaps, re-uploads.
-#include "3D/Resources/GLDispatch.h"
-#include "3D/Resources/GLTexture.h"
+#include "Classes/3D/Resources/GLDispatch.h"
+#include "Classes/3D/Resources/GLTexture.h"
 #include "GLFixture.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"

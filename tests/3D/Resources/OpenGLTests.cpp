@@ -1,6 +1,6 @@
 // The context lock, one state cache per context, limits, extension probes and client-array drawing.
-#include "3D/Resources/FramebufferObject_OpenGL.h"
-#include "3D/Resources/OpenGL.h"
+#include "Classes/3D/Resources/FramebufferObject_OpenGL.h"
+#include "Classes/3D/Resources/OpenGL.h"
 #include "GLFixture.h"
 #include "Platform/Core/Log.h"
 

@@ -1,5 +1,5 @@
-#include "3D/Scene/DebugAids.h"
-#include "3D/Scene/Octrees/TriangleOctree.h"
+#include "Classes/3D/Scene/DebugAids.h"
+#include "Classes/3D/Scene/Octrees/TriangleOctree.h"
 #include "Platform/Core/Log.h"
 #include "SceneTestSupport.h"
 

@@ -1,6 +1,6 @@
-#include "3D/Scene/SceneModificationMessage_DragExited.h"
-#include "3D/Scene/SceneModificationMessage_DragPerformed.h"
-#include "3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/SceneModificationMessage_DragExited.h"
+#include "Classes/3D/Scene/SceneModificationMessage_DragPerformed.h"
+#include "Classes/3D/Scene/SceneNode.h"
 #include "SceneTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "3D/Scene/SceneMessage.h"
-#include "3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/SceneMessage.h"
+#include "Classes/3D/Scene/SceneNode.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"
 #include "SceneTestSupport.h"

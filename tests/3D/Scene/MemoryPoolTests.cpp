@@ -1,4 +1,4 @@
-#include "3D/Scene/MemoryPool.h"
+#include "Classes/3D/Scene/MemoryPool.h"
 #include "Platform/Core/Log.h"
 #include "SceneTestSupport.h"
 

@@ -1,7 +1,7 @@
-#include "3D/Scene/ObjectNode.h"
-#include "3D/Scene/ObjectNodeReadContext.h"
-#include "3D/Scene/ObjectNodeResource.h"
-#include "3D/Scene/ObjectNodeResourceInstanceData.h"
+#include "Classes/3D/Scene/ObjectNode.h"
+#include "Classes/3D/Scene/ObjectNodeReadContext.h"
+#include "Classes/3D/Scene/ObjectNodeResource.h"
+#include "Classes/3D/Scene/ObjectNodeResourceInstanceData.h"
 #include "SceneTestSupport.h"
 
 #include <gtest/gtest.h>

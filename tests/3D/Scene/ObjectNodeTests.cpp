@@ -1,5 +1,5 @@
-#include "3D/Scene/ObjectNode.h"
-#include "3D/Scene/ObjectNodeReadContext.h"
+#include "Classes/3D/Scene/ObjectNode.h"
+#include "Classes/3D/Scene/ObjectNodeReadContext.h"
 #include "Platform/Core/Log.h"
 #include "SceneTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "3D/Scene/Ray.h"
+#include "Classes/3D/Scene/Ray.h"
 
 #include <gtest/gtest.h>
 #include <cmath>

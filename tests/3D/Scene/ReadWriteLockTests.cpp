@@ -1,4 +1,4 @@
-#include "3D/Scene/ReadWriteLock.h"
+#include "Classes/3D/Scene/ReadWriteLock.h"
 #include "Platform/Core/Log.h"
 
 #include <gtest/gtest.h>

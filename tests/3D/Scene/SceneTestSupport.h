@@ -1,9 +1,9 @@
 #pragma once
 // Nodes and objects the scene tests build graphs from.
 
-#include "3D/Scene/ObjectNode.h"
-#include "3D/Scene/Ray.h"
-#include "3D/Scene/StairModelCGIDDesc.h"
+#include "Classes/3D/Scene/ObjectNode.h"
+#include "Classes/3D/Scene/Ray.h"
+#include "Classes/3D/Scene/StairModelCGIDDesc.h"
 #include "Platform/Core/Object.h"
 
 #include <atomic>

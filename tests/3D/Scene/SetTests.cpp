@@ -1,4 +1,4 @@
-#include "3D/Scene/Set.h"
+#include "Classes/3D/Scene/Set.h"
 
 #include <gtest/gtest.h>
 

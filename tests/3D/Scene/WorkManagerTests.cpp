@@ -1,5 +1,5 @@
-#include "3D/Scene/WorkManager.h"
-#include "3D/Scene/DebugAids.h"
+#include "Classes/3D/Scene/WorkManager.h"
+#include "Classes/3D/Scene/DebugAids.h"
 
 #include <gtest/gtest.h>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "3D/Scene/Octrees/GenericOctree.h"
+#include "Classes/3D/Scene/Octrees/GenericOctree.h"
 
 MemoryPoolBase* GenericOctree::GetOctantPool() const
 {

@@ -2,7 +2,7 @@
 // The common base of the octrees: an octant's box and its eight child slots. Child octants
 // come from the pool of their tree's root and go back to it.
 
-#include "3D/Scene/MemoryPool.h"
+#include "Classes/3D/Scene/MemoryPool.h"
 
 class GenericOctree {
 public:

@@ -1,4 +1,4 @@
-#include "3D/Scene/Octrees/TriangleOctree.h"
+#include "Classes/3D/Scene/Octrees/TriangleOctree.h"
 
 #include "Platform/Core/Log.h"
 

@@ -2,7 +2,7 @@
 // An octant of the triangles of one mesh resource; the ray tests of picking and lighting try
 // only the triangles near a ray.
 
-#include "3D/Scene/Octrees/GenericOctree.h"
+#include "Classes/3D/Scene/Octrees/GenericOctree.h"
 #include "Classes/Base/pilMutableArray.h"
 #include "Classes/Base/pilVector3D.h"
 

@@ -2,7 +2,7 @@
 // What a polygon owner hands to its triangulation. The source owns the triangulation and
 // outlives it and its triangles.
 
-#include "Building/INodeStub.h"
+#include "Classes/Model/INodeStub.h"
 
 class Triangulation;
 

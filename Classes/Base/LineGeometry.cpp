@@ -1,6 +1,6 @@
-#include "Building/LineGeometry.h"
+#include "Classes/Base/LineGeometry.h"
 
-#include "FloorPlan/GeometryFunctions.h"
+#include "Classes/Base/GeometryFunctions.h"
 #include "Platform/Core/Log.h"
 
 #include <cfloat>

@@ -1,4 +1,4 @@
-#include "FloorPlan/GeometryFunctions.h"
+#include "Classes/Base/GeometryFunctions.h"
 
 #include "Platform/Core/Log.h"
 

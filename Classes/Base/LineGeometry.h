@@ -3,7 +3,7 @@
 // the editing tools. Coordinates are centimetres (doubles), angles degrees in [0, 360).
 // 0.1 (degree or centimetre) is the default tolerance.
 
-#include "Building/MLine.h"
+#include "Classes/Base/MLine.h"
 #include "Platform/Graphics/Geometry.h"
 
 #include <QtCore/QString>

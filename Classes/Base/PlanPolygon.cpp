@@ -1,6 +1,6 @@
-#include "Building/PlanPolygon.h"
+#include "Classes/Base/PlanPolygon.h"
 
-#include "FloorPlan/GeometryFunctions.h"
+#include "Classes/Base/GeometryFunctions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,7 @@
+#pragma once
+// What the building supplies to the plan objects and the 2D views below it (installed at the
+// composition root).
+
+#include "Classes/Model/ModelSeams.h"
+
+IPlanFloors& buildingPlanFloors();

@@ -1,0 +1,77 @@
+#pragma once
+// The operations through which the scene-feed marker talks to the plan items (walls, nodes,
+// gaps, furniture, stairs, ceilings, ceiling groups). Every operation receives the marker's
+// context; an item that has nothing to do for an operation keeps the default, which does nothing.
+
+#include "Platform/Core/Object.h"
+
+#include <vector>
+
+class SFContext;
+class SFMarker;
+
+class ISFItem {
+public:
+    virtual void sf_floorStructureDidChange(SFContext*) {}
+    virtual void sf_changeCGIDs(SFContext*) {}
+    virtual void sf_updateExtWallForcedOpacity(SFContext*) {}
+    // Walls, nodes, ceilings and ceiling groups.
+    virtual void sf_updateVertices(SFContext*) {}
+    // Walls: one side's room ids and texture.
+    virtual void sf_changeCGIDsOnLeftSide(SFContext*) {}
+    virtual void sf_changeCGIDsOnRightSide(SFContext*) {}
+    virtual void sf_updateLeftMaterial(SFContext*) {}
+    virtual void sf_updateRightMaterial(SFContext*) {}
+    // Ceilings: the floor and ceiling textures.
+    virtual void sf_updateFloorMaterial(SFContext*) {}
+    virtual void sf_updateCeilingMaterial(SFContext*) {}
+
+protected:
+    ~ISFItem() = default;
+};
+
+// Furniture, stairs and gaps.
+class ISFItem_XMLSelectable : public ISFItem {
+public:
+    virtual void sf_reload3DModel(SFContext*) {}
+    virtual void sf_change3DTransform(SFContext*) {}
+    // Whether the base height changed and the model was reloaded.
+    virtual bool sf_changeBaseHeight(SFContext*) { return false; }
+    // Forgets the base height last posted, so that the next change posts it again.
+    virtual void flushLastBaseHeight() {}
+
+protected:
+    ~ISFItem_XMLSelectable() = default;
+};
+
+// Doors and windows.
+class ISFItem_Gap : public ISFItem_XMLSelectable {
+public:
+    virtual void sf_updateWallMaterials(SFContext*) {}
+    virtual void sf_updateWindowLight(SFContext*) {}
+    virtual void sf_removeWindowLightSourceNode(SFContext*) {}
+    virtual void sf_rebuildWindowLightSourceNode(SFContext*) {}
+    virtual void sf_dockModelToWall(SFContext*, SFMarker*) {}
+    virtual void sf_undockModelFromWall(SFContext*, SFMarker*) {}
+
+protected:
+    ~ISFItem_Gap() = default;
+};
+
+// Queues every scene update the item has.
+class IRQItem {
+public:
+    virtual void rq_invokeAllSceneUpdates(SFMarker* marker) = 0;
+
+protected:
+    ~IRQItem() = default;
+};
+
+// A ceiling: the nodes of its room, in room order (the marker's affected set expands them).
+class IRoomSurfaceItem {
+public:
+    virtual std::vector<fw::Object*> roomNodesInOrder() = 0;
+
+protected:
+    ~IRoomSurfaceItem() = default;
+};

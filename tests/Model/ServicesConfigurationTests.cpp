@@ -1,0 +1,80 @@
+// The program's configuration: after the composition root ran, every seam whose provider is
+// built is connected, and every seam still open is listed, with what will fill it, in the
+// architecture document.
+#include "Classes/Application/Services.h"
+#include "Classes/Model/AccessorServices.h"
+#include "Classes/Model/ModelSeams.h"
+
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Seam.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
+#include <gtest/gtest.h>
+
+namespace {
+// The seams listed in the "Open seams" table of docs/ARCHITECTURE.md.
+QSet<QString> documentedOpenSeams()
+{
+    QFile f(QStringLiteral(DOMOVIA_TEST_SOURCE_DIR "/../docs/ARCHITECTURE.md"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromUtf8(f.readAll());
+    const qsizetype start = text.indexOf(QLatin1String("#### Open seams"));
+    if (start < 0)
+        return {};
+    const qsizetype end = text.indexOf(QLatin1String("\n#"), start + 1);
+    const QString section = text.mid(start, end < 0 ? -1 : end - start);
+    static const QRegularExpression row(QStringLiteral("^\\|\\s*`(\\w+)`\\s*\\|"), QRegularExpression::MultilineOption);
+    QSet<QString> names;
+    for (auto it = row.globalMatch(section); it.hasNext();)
+        names.insert(it.next().captured(1));
+    return names;
+}
+}  // namespace
+
+TEST(ServicesConfiguration, EverySeamIsConnectedOrDocumentedAsOpen)
+{
+    connectServices();
+    const QSet<QString> open = documentedOpenSeams();
+    ASSERT_FALSE(open.isEmpty()) << "no \"Open seams\" table in docs/ARCHITECTURE.md";
+    QSet<QString> seen;
+    for (const fw::SeamInfo& s : fw::seams()) {
+        seen.insert(s.name);
+        if (s.connected)
+            EXPECT_FALSE(open.contains(s.name)) << s.name.toStdString() << " is connected but listed as open";
+        else
+            EXPECT_TRUE(open.contains(s.name)) << s.name.toStdString() << " is neither connected nor listed as open";
+    }
+    for (const QString& name : open)
+        EXPECT_TRUE(seen.contains(name)) << name.toStdString() << " is listed as open but no such seam exists";
+}
+
+TEST(ServicesConfiguration, TheBuiltProvidersAnswerWithoutNotConnectedLines)
+{
+    connectServices();
+    ASSERT_TRUE(fw::Seam<IAccessorRegistry>::connected());
+    ASSERT_TRUE(fw::Seam<IPlanFloors>::connected());
+    fw::resetLogOnce();
+    fw::LogCapture log;
+    EXPECT_EQ(AccessorServices::GetCurrentAccessor(), nullptr);  // no accessor is live
+    EXPECT_EQ(AccessorServices::GetCurrentAccessorFloor(), nullptr);
+    EXPECT_EQ(fw::Seam<IPlanFloors>::get().floorRefs(nullptr), nullptr);
+    EXPECT_EQ(fw::Seam<IPlanFloors>::get().selectedFloor(nullptr), nullptr);
+    EXPECT_EQ(log.count("not connected"), 0) << log.lines().join('\n').toStdString();
+}
+
+TEST(ServicesConfiguration, AnOpenSeamLogsOnceAndAScopeRestoresTheProvider)
+{
+    IPlanFloors* installed = &fw::Seam<IPlanFloors>::get();
+    {
+        fw::Seam<IPlanFloors>::Scope none(nullptr);
+        fw::resetLogOnce();
+        fw::LogCapture log;
+        EXPECT_EQ(fw::Seam<IPlanFloors>::get().selectedFloor(nullptr), nullptr);
+        EXPECT_EQ(fw::Seam<IPlanFloors>::get().selectedFloor(nullptr), nullptr);
+        EXPECT_EQ(log.lines(), QStringList{"-[Building selectedFloor] - not connected"});
+    }
+    EXPECT_EQ(&fw::Seam<IPlanFloors>::get(), installed);
+}
