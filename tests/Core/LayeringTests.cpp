@@ -69,7 +69,8 @@ const QHash<QString, QStringList>& allowedBelow()
         {"Building", {"Base", "Model", "Transactions", "3D"}},
         {"FloorPlan", {"Base", "Model", "Transactions", "Building"}},
         {"GUIUtilities", {"Base", "Model", "Transactions", "Building", "FloorPlan"}},
-        {"Application", {"Base", "3D", "Model", "Transactions", "Building", "FloorPlan", "GUIUtilities"}},
+        {"Materials", {"Base", "3D", "Model", "Transactions", "Building"}},
+        {"Application", {"Base", "3D", "Model", "Transactions", "Building", "FloorPlan", "GUIUtilities", "Materials"}},
     };
     return table;
 }

@@ -9,6 +9,8 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
+static fw::Ref<fw::Image> GLTexture_pow2ExpandedImageNamed(const QString& name);
+
 namespace GLTexture {
 
 GLuint GetTextureFromFile(const QString& path, bool clampToEdge, bool grayScale, bool filtering, int logFlag)
@@ -41,7 +43,7 @@ GLuint GetTextureFromImageNamed(const QString& name, bool clampToEdge, bool gray
 
 GLuint GetTextureForImageName(const QString& name, double* size)
 {
-    fw::Ref<fw::Image> image = imagePow2ExpandedForName(name);
+    fw::Ref<fw::Image> image = GLTexture_pow2ExpandedImageNamed(name);
     if (size) {
         size[0] = image ? image->size().width : 0;
         size[1] = image ? image->size().height : 0;
@@ -73,7 +75,9 @@ void DeleteTexture(GLuint* texture, const QString& label)
 
 }  // namespace GLTexture
 
-fw::Ref<fw::Image> imagePow2ExpandedForName(const QString& name)
+// The canvas of a named image grown to powers of two (the materials keep the full family of these;
+// this folder sits below them).
+static fw::Ref<fw::Image> GLTexture_pow2ExpandedImageNamed(const QString& name)
 {
     fw::Ref<fw::Image> source = fw::Image::imageNamed(name);
     if (!source) {

@@ -35,6 +35,3 @@ void DeleteTexture(GLuint* texture, const QString& label);
 
 }  // namespace GLTexture
 
-// The named image with its canvas grown to power-of-two dimensions (the picture at the top left); null
-// after a log line when there is no such image.
-fw::Ref<fw::Image> imagePow2ExpandedForName(const QString& name);
