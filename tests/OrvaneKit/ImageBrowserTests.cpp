@@ -355,19 +355,19 @@ TEST(OVImageBrowserSelection, DelegateHearsDoubleClicksKeysAndGivesTheMenu)
 }
 
 namespace {
-struct Counter : fw::Object {
-    FW_OBJECT(Counter, fw::Object)
+struct NoticeCounter : fw::Object {
+    FW_OBJECT(NoticeCounter, fw::Object)
 public:
     void observeValueForKeyPath(const QString&, fw::Object*, const fw::Dictionary&, void*) override { ++changes; }
     int changes = 0;
 };
-FW_DEFINE_CLASS(Counter, fw::Object, fw::NotArchivable)
+FW_DEFINE_CLASS(NoticeCounter, fw::Object, fw::NotArchivable)
 }  // namespace
 
 TEST(OVImageBrowserSelection, ChangeNoticesAndTheBinding)
 {
     BrowserFixture f(8);
-    auto notices = fw::make<Counter>();
+    auto notices = fw::make<NoticeCounter>();
     f.browser->addObserver(notices.get(), OVImageBrowser::SelectedIndexesBinding);
     auto two = fw::IndexSet::indexSetWithIndexesInRange(2, 2);
     f.browser->setSelectedIndexes(two.get());
@@ -381,7 +381,7 @@ TEST(OVImageBrowserSelection, ChangeNoticesAndTheBinding)
 
     // Bound to a model: user changes reach it, and its changes reach the browser.
     auto model = fw::Dictionary::create();
-    auto writes = fw::make<Counter>();
+    auto writes = fw::make<NoticeCounter>();
     model->addObserver(writes.get(), QStringLiteral("picked"));
     f.browser->bind(OVImageBrowser::SelectedIndexesBinding, model.get(), QStringLiteral("picked"));
     ASSERT_TRUE(f.browser->infoForBinding(OVImageBrowser::SelectedIndexesBinding));

@@ -395,6 +395,13 @@ TEST(OVMTokenFieldShot, FieldInAWindow)
     f.delegate.menus = true;
     f.field->setStringValue("jd\tkitchen\tliving room");
     f.editor()->fw::TextView::setSelectedRanges({fw::Range(1, 1)}, false);
+    // A second, larger field with text still being typed after its tokens.
+    auto big = OVMTokenField::tokenField(fw::Rect(20, 6, 380, 40));
+    f.window->contentView()->addSubview(big);
+    big->setFont(fw::Font::systemFontOfSize(20));
+    big->setDelegate(&f.delegate);
+    big->setStringValue("garden\tgarage");
+    big->currentEditor()->replaceCharactersInRange(fw::Range(2, 0), fw::AttachmentText(QStringLiteral(" attic")));
     f.window->makeKeyAndOrderFront(nullptr);
     fw::RunLoop::main().runFor(0.2);
     const QImage shot = f.window->widget()->grab().toImage();
