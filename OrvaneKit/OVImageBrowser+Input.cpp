@@ -226,7 +226,6 @@ fw::Menu* OVImageBrowser::menuForEvent(fw::Event* e)
         indexOfItemForMenu_ = i;
         if (selectItemWhenShowingMenu_ && !selectedIndexes_->containsIndex(i)) {
             auto only = fw::IndexSet::indexSetWithIndex(i);
-            lastAddedIndex_ = qint32(i);
             setSelectedIndexes(only.get());
         }
     } else {
