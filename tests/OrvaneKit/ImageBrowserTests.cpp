@@ -375,6 +375,14 @@ TEST(OVImageBrowserSelection, ChangeNoticesAndTheBinding)
     f.browser->setSelectedIndexes(two.get());  // the same set again: no notice
     EXPECT_EQ(notices->changes, 1);
     f.browser->informSelectedIndexesBinding();  // no binding: nothing happens
+    // Inserting items before some selected ones moves those up.
+    auto spread = fw::IndexSet::indexSet();
+    for (qint64 i : {1, 4, 6})
+        spread->addIndex(i);
+    f.browser->setSelectedIndexes(spread.get());
+    f.browser->shiftSelectedIndexesHigherThan(4, 2);
+    EXPECT_EQ(f.selection(), "[1, 6, 8]");
+    EXPECT_EQ(notices->changes, 3);
     auto far = fw::IndexSet::indexSetWithIndex(40);
     f.browser->setSelectedIndexes(far.get());  // beyond N is kept
     EXPECT_EQ(f.selection(), "[40]");
