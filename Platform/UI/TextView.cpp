@@ -546,6 +546,11 @@ void TextView::_endCompletion(TextMovement movement, bool accept)
     completionPartial_ = QString();
 }
 
+QWidget* TextView::completionListWidget() const
+{
+    return completionList_ && completionList_->isVisible() ? completionList_ : nullptr;
+}
+
 void TextView::_showCompletionList()
 {
     if (!widget() || !widget()->isVisible())

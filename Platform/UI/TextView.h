@@ -175,6 +175,8 @@ public:
     bool isShowingCompletions() const { return !completions_.isEmpty(); }
     const QStringList& shownCompletions() const { return completions_; }
     qint64 shownCompletionIndex() const { return completionIndex_; }
+    // The list's window while it is shown on screen (null otherwise).
+    QWidget* completionListWidget() const;
     // The partial word as typed, while a completion is shown or ending.
     QString shownCompletionPartial() const { return completionPartial_; }
 

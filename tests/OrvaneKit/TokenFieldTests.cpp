@@ -42,7 +42,7 @@ struct Delegate : OVMTokenFieldDelegate {
         *index = 0;
         QStringList out;
         for (const QString& w : words)
-            if (w.startsWith(s, Qt::CaseInsensitive))
+            if (w.startsWith(s.trimmed(), Qt::CaseInsensitive))
                 out << w;
         return out;
     }
@@ -409,5 +409,22 @@ TEST(OVMTokenFieldShot, FieldInAWindow)
     const QByteArray dir = qgetenv("ORVANE_SHOTS_DIR");
     if (!dir.isEmpty())
         shot.save(QString::fromLocal8Bit(dir) + "/token-field.png");
+    // The completion list opens under the partial word of a field on screen.
+    f.delegate.words = {"Attic", "Attic room", "Basement"};
+    ASSERT_TRUE(big->focus());
+    big->ajustSelection();
+    big->currentEditor()->complete(nullptr);
+    ASSERT_TRUE(big->currentEditor()->isShowingCompletions());
+    fw::RunLoop::main().runFor(0.2);
+    QWidget* list = big->currentEditor()->completionListWidget();
+    ASSERT_TRUE(list);
+    EXPECT_GE(list->mapToGlobal(QPoint(0, 0)).y(), big->currentEditor()->widget()->mapToGlobal(QPoint(0, 0)).y());
+    if (!dir.isEmpty()) {
+        f.window->widget()->grab().toImage().save(QString::fromLocal8Bit(dir) + "/token-field-typing.png");
+        list->grab().toImage().save(QString::fromLocal8Bit(dir) + "/token-completion.png");
+    }
+    big->currentEditor()->complete(nullptr);  // a second complete cancels
+    EXPECT_FALSE(big->currentEditor()->isShowingCompletions());
+    EXPECT_FALSE(big->currentEditor()->completionListWidget());
     f.window->orderOut(nullptr);
 }
