@@ -2,6 +2,7 @@
 
 #include "Platform/Core/RunLoop.h"
 #include "Platform/UI/Application.h"
+#include "Platform/Graphics/Image.h"
 #include "Platform/UI/Pasteboard.h"
 #include "Platform/UI/Window.h"
 
@@ -110,7 +111,10 @@ void DraggingSession::cancel()
 void DraggingSession::_ended(unsigned op)
 {
     finished_ = true;
+    Ref<View> last = std::move(destination_);
     destination_ = nullptr;
+    if (auto* end = dynamic_cast<DraggingDestinationEnd*>(last.get()))
+        end->draggingEnded(info_.get());
     Point screen = info_->location_;
     if (info_->window_)
         screen = info_->window_->convertPointToScreen(info_->location_);
@@ -165,6 +169,33 @@ unsigned DraggingSession::runDrag(Pasteboard* pasteboard, Object* source, View* 
         session->cancel();
     g_qtLocal = nullptr;
     return result == Qt::IgnoreAction ? DragOperationNone : op;
+}
+
+static DraggingSession::DragStarter& dragStarter()
+{
+    static DraggingSession::DragStarter starter;
+    return starter;
+}
+
+void DraggingSession::setDragStarter(DragStarter starter) { dragStarter() = std::move(starter); }
+
+void DraggingSession::dragImage(View* sourceView, const Ref<Image>& image, const Point& imageOrigin, Event* event,
+                                Pasteboard* pasteboard, Object* source, bool slideBack)
+{
+    if (dragStarter()) {
+        dragStarter()(sourceView, image, imageOrigin, event, pasteboard, source, slideBack);
+        return;
+    }
+    if (!sourceView)
+        return;
+    // Qt places the pixmap by the hot spot: the pointer's offset from the image's top-left corner.
+    Point hot;
+    if (image && event) {
+        const Point p = sourceView->convertPointFromView(event->locationInWindow(), nullptr);
+        const double top = imageOrigin.y + (sourceView->isFlipped() ? 0 : image->size().height);
+        hot = Point(p.x - imageOrigin.x, sourceView->isFlipped() ? p.y - top : top - p.y);
+    }
+    runDrag(pasteboard, source, sourceView, image ? image->qimage() : QImage(), hot);
 }
 
 void DraggingSession::_qtDragEvent(View* view, QDropEvent* e)

@@ -6,6 +6,8 @@
 #include "Platform/Graphics/Geometry.h"
 #include "Platform/UI/View.h"
 
+#include <functional>
+
 class QDropEvent;
 
 namespace fw {
@@ -20,6 +22,15 @@ public:
     virtual ~DraggingSource() = default;
     virtual unsigned draggingSourceOperationMaskForLocal(bool isLocal) { return DragOperationEvery; }
     virtual void draggingSessionEnded(const Point& screenPoint, unsigned operation) {}
+};
+
+// What a destination view may answer beyond View's own drag operations; optional.
+class DraggingDestinationEnd {
+public:
+    virtual ~DraggingDestinationEnd() = default;
+    // The drag that last reached the view ended (dropped, refused or cancelled).
+    virtual void draggingEnded(DraggingInfo* info) = 0;
+    virtual bool wantsPeriodicDraggingUpdates() { return true; }
 };
 
 // What a destination learns about the drag.
@@ -70,6 +81,16 @@ public:
     // A real drag with the pointer, through Qt; blocks until it ends and answers the operation.
     static unsigned runDrag(Pasteboard* pasteboard, Object* source, View* sourceView, const QImage& image,
                             const Point& hotSpot);
+
+    // Starts the drag a mouse-dragged event asks for: the image's bottom-left corner at imageOrigin
+    // (the source view's coordinates), the pasteboard's contents, the source answering the drag's
+    // end. slideBack: a refused drag's image slides back (Qt's drag does by itself).
+    using DragStarter = std::function<void(View* sourceView, const Ref<Image>& image, const Point& imageOrigin,
+                                           Event* event, Pasteboard* pasteboard, Object* source, bool slideBack)>;
+    static void dragImage(View* sourceView, const Ref<Image>& image, const Point& imageOrigin, Event* event,
+                          Pasteboard* pasteboard, Object* source, bool slideBack);
+    // Tests run drags as synthetic sessions instead of Qt's blocking drag; empty restores it.
+    static void setDragStarter(DragStarter starter);
 
     // Qt's drag events for a view host.
     static void _qtDragEvent(View* view, QDropEvent* e);
