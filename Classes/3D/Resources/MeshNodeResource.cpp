@@ -156,6 +156,7 @@ void MeshNodeResource::FillTriangleOctree(const float* positions, uint32_t n)
     triangleOctree->SetBounds(box);
     if (n <= 2 || !positions)
         return;
+    triangleOctree->ReserveTriangles(int(n / 3));
     for (uint32_t t = 0; 3 * t + 2 < n; ++t) {
         const float* p = positions + 9 * t;
         TriangleOctreeEntry e;
