@@ -235,8 +235,12 @@ void Material::applyWith(RenderContextAccess& context, const float* colour, floa
         state.SetTexture2D(0, false);
     } else {
         unsigned int id = GetTextureID(context.Document());
-        if (id == kNoTexture)
+        if (id == kNoTexture) {
+            // Drawn untextured rather than with whatever texture the previous drawing left bound.
+            state.ActiveTexture(0);
+            state.SetTexture2D(0, false);
             return;
+        }
         if (glass)
             id = context.SharedOpaqueGlassTexture();
         state.ActiveTexture(0);

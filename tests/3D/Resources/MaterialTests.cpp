@@ -146,6 +146,13 @@ TEST(MaterialGL, ApplyColourPassAndTexture)
     EXPECT_FLOAT_EQ(matrix[0], 0.5f);
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
 
+    // A texture the cache cannot make draws untextured, not with the texture left bound.
+    t.answer = 1281;
+    Material missing(Material(nullptr), "Textures:missing.jpg");
+    missing.Apply(ctx, nullptr);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    t.answer = tex;
+
     // Out-of-view glass draws the shared opaque glass texture, in the blended pass.
     ctx.outOfViewGap = true;
     Material glass(Material(nullptr), "Textures:glass.jpg");
