@@ -164,6 +164,9 @@ public:
     TemplateObjectNode* GetTemplateNode() const { return templateNode; }
     void SetTemplateNode(TemplateObjectNode* t) { templateNode = t; }
 
+    // Drops the node's own cached box (its geometry changed).
+    void InvalidateOwnAABB() { clearFlag(OwnAABBValid); }
+
     // Transforms.
     const pilTransform3D<float>& GetTransform() const { return localTransform; }
     pilTransform3D<float> GetWorldTransform();

@@ -61,3 +61,10 @@ GenericOctree::~GenericOctree()
         octantPool = nullptr;
     }
 }
+
+void GenericOctree::SetBounds(const AABB& b)
+{
+    box[0] = -b.maxY, box[1] = b.minY, box[2] = b.minX, box[3] = -b.maxX, box[4] = b.minZ, box[5] = -b.maxZ;
+    size[0] = b.maxX - b.minX, size[1] = b.maxY - b.minY, size[2] = b.maxZ - b.minZ;
+    centre[0] = (b.minX + b.maxX) / 2, centre[1] = (b.minY + b.maxY) / 2, centre[2] = (b.minZ + b.maxZ) / 2;
+}

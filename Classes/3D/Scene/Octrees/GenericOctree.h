@@ -2,6 +2,7 @@
 // The common base of the octrees: an octant's box and its eight child slots. Child octants
 // come from the pool of their tree's root and go back to it.
 
+#include "Classes/3D/Scene/AABB.h"
 #include "Classes/3D/Scene/MemoryPool.h"
 
 class GenericOctree {
@@ -28,6 +29,9 @@ public:
     GenericOctree* GetChild(int index) const { return children[index]; }
     bool HasChildren() const { return hasChildren; }
     GenericOctree* GetParent() const { return parent; }
+    // The octant's box (with its size and centre), as a root is given it before it is filled.
+    void SetBounds(const AABB& b);
+    AABB GetBounds() const { return {box[2], box[1], box[4], -box[3], -box[0], -box[5]}; }
     int GetDepth() const { return depth; }
 
 protected:

@@ -27,6 +27,12 @@ public:
     void Describe(int depth) const;
     void ClearTriangles();
     void AddTriangle(const TriangleOctreeEntry& entry) { triangles.Add(entry); }
+    // Room for n triangles in an empty octant, so that filling it is linear.
+    void ReserveTriangles(int n)
+    {
+        if (triangles.IsEmpty())
+            triangles.Reallocate(n, 1);
+    }
 
 private:
     pilMutableArray<TriangleOctreeEntry> triangles;

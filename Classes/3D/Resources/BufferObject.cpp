@@ -1,0 +1,278 @@
+#include "Classes/3D/Resources/BufferObject.h"
+
+#include "Platform/Core/Log.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
+
+namespace {
+
+void printBLIC()
+{
+    std::fputs("BLIC", stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+std::mutex& BufferObject::Mutex()
+{
+    static std::mutex* m = new std::mutex;
+    return *m;
+}
+
+std::condition_variable& BufferObject::Released()
+{
+    static std::condition_variable* c = new std::condition_variable;
+    return *c;
+}
+
+BufferObject::BufferObject() : sharedCount(new int(1)), offsetTable(new std::vector<uint32_t>) {}
+
+BufferObject::BufferObject(const BufferObject& other)
+{
+    std::lock_guard<std::mutex> g(Mutex());
+    sharedCount = other.sharedCount;
+    ++*sharedCount;
+    offsetTable = new std::vector<uint32_t>(*other.offsetTable);
+    storage = other.storage;
+    size = other.size;
+}
+
+BufferObject::~BufferObject()
+{
+    giveUpShare(true);
+    delete offsetTable;
+    offsetTable = nullptr;
+}
+
+void BufferObject::giveUpShare(bool destroying)
+{
+    int* counter;
+    {
+        std::lock_guard<std::mutex> g(Mutex());
+        counter = sharedCount;
+        if (counter)
+            --*counter;
+    }
+    if (!counter) {
+        if (destroying)
+            fw::logf("%s - %@ == NULL", "~BufferObject", "this->retainCount");
+        std::free(storage);
+    } else if (*counter <= 0) {
+        delete counter;
+        FreeStorage();
+    } else if (destroying) {
+        // The other sharers keep the storage; only this buffer's hold on it goes.
+        fw::logf("%s - %@ : %i", "~BufferObject", "invalid retainCount", *counter);
+    }
+    storage = nullptr;
+    size = 0;
+    sharedCount = nullptr;
+}
+
+BufferObject* BufferObject::Share(BufferObject* other)
+{
+    if (!other || other == this)
+        return this;
+    {
+        std::lock_guard<std::mutex> g(Mutex());
+        if (readers || writer)
+            printBLIC();
+    }
+    // FreeStorage frees the offset table record; a buffer always keeps one.
+    std::vector<uint32_t> table = *offsetTable;
+    giveUpShare(false);
+    if (!offsetTable)
+        offsetTable = new std::vector<uint32_t>(std::move(table));
+    std::lock_guard<std::mutex> g(Mutex());
+    sharedCount = other->sharedCount;
+    ++*sharedCount;
+    storage = other->storage;
+    size = other->size;
+    modified = true;
+    return this;
+}
+
+void BufferObject::Resize(uint32_t byteSize)
+{
+    {
+        std::lock_guard<std::mutex> g(Mutex());
+        if (byteSize == size)
+            return;
+        if (readers + writer + binds != 0)
+            printBLIC();
+        std::free(storage);
+        storage = byteSize ? static_cast<uint8_t*>(std::malloc(byteSize)) : nullptr;
+        size = storage ? byteSize : 0;
+    }
+    MarkModified();
+}
+
+void* BufferObject::LockRead()
+{
+    std::unique_lock<std::mutex> l(Mutex());
+    if (!storage)
+        return nullptr;
+    Released().wait(l, [this] { return writer == 0; });
+    if (readers++ == 0)
+        mappedData = storage;
+    return mappedData;
+}
+
+void* BufferObject::LockWrite()
+{
+    std::unique_lock<std::mutex> l(Mutex());
+    if (!storage)
+        return nullptr;
+    Released().wait(l, [this] { return readers == 0 && writer == 0; });
+    writer = 1;
+    mappedData = storage;
+    return mappedData;
+}
+
+void* BufferObject::TryLockReadWrite()
+{
+    std::lock_guard<std::mutex> g(Mutex());
+    if (readers != 0 || writer != 0)
+        return nullptr;
+    readers = 1;
+    writer = 1;
+    mappedData = storage;
+    return mappedData;
+}
+
+void BufferObject::UnlockRead()
+{
+    {
+        std::lock_guard<std::mutex> g(Mutex());
+        if (!storage)
+            return;
+        if (readers == 0) {
+            fw::logf("%s - %@ : %i", "UnlockRead", "readers", readers);
+            return;
+        }
+        if (--readers == 0)
+            mappedData = nullptr;
+    }
+    Released().notify_all();
+}
+
+void BufferObject::UnlockWrite(bool changed)
+{
+    {
+        std::lock_guard<std::mutex> g(Mutex());
+        if (!storage && writer == 0)
+            return;
+        if (writer == 0 || readers != 0) {
+            fw::logf("%s - %@ : %i", "UnlockWrite", "writer", writer);
+            return;
+        }
+        writer = 0;
+        if (changed)
+            modified = true;
+        mappedData = nullptr;
+    }
+    Released().notify_all();
+}
+
+void BufferObject::UnlockReadWrite(bool changed)
+{
+    {
+        std::lock_guard<std::mutex> g(Mutex());
+        if (writer != 1 || readers != 1) {
+            fw::logf("%s - %@ : %i", "UnlockReadWrite", "readers", readers);
+            return;
+        }
+        writer = 0;
+        readers = 0;
+        if (changed)
+            modified = true;
+        mappedData = nullptr;
+    }
+    Released().notify_all();
+}
+
+bool BufferObject::Bind()
+{
+    std::lock_guard<std::mutex> g(Mutex());
+    if (writer)
+        return false;
+    ++binds;
+    if (modified) {
+        if (binds >= 2)
+            printBLIC();
+        modified = false;
+    }
+    return true;
+}
+
+void BufferObject::Unbind()
+{
+    std::lock_guard<std::mutex> g(Mutex());
+    --binds;
+}
+
+bool BufferObject::Rebind()
+{
+    std::lock_guard<std::mutex> g(Mutex());
+    if (writer)
+        return false;
+    modified = false;
+    return true;
+}
+
+void BufferObject::FreeStorage()
+{
+    std::lock_guard<std::mutex> g(Mutex());
+    if (readers + writer + binds != 0)
+        printBLIC();
+    delete offsetTable;
+    offsetTable = nullptr;
+    std::free(storage);
+    storage = nullptr;
+    size = 0;
+}
+
+void BufferObject::MarkModified()
+{
+    std::lock_guard<std::mutex> g(Mutex());
+    modified = true;
+}
+
+bool BufferObject::IsModified() const
+{
+    std::lock_guard<std::mutex> g(Mutex());
+    return modified;
+}
+
+int BufferObject::GetReaders() const
+{
+    std::lock_guard<std::mutex> g(Mutex());
+    return readers;
+}
+
+int BufferObject::GetWriter() const
+{
+    std::lock_guard<std::mutex> g(Mutex());
+    return writer;
+}
+
+int BufferObject::GetBinds() const
+{
+    std::lock_guard<std::mutex> g(Mutex());
+    return binds;
+}
+
+BufferObject* BufferObject_Fallback::Create() { return new BufferObject_Fallback; }
+
+void* BufferObject_Fallback::GetArrayPointer(int index, void* data) const
+{
+    const std::vector<uint32_t>& t = OffsetTable();
+    if (index < 0 || index >= int(t.size()) || !data)
+        return data;
+    return static_cast<uint8_t*>(data) + t[index];
+}
+
+void* BufferObject_Fallback::GetArray(int index) const { return GetArrayPointer(index, Storage()); }

@@ -1,0 +1,77 @@
+#pragma once
+// The vertex attribute blocks of one render buffer, guarded between the threads that use them:
+// the main thread binds to draw, the scene's modification worker and the light-map workers
+// lock to read or write. One process-wide mutex guards the counters of every buffer; waiters
+// sleep on a condition instead of polling.
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+class BufferObject {
+public:
+    BufferObject();
+    BufferObject(const BufferObject& other);
+    BufferObject& operator=(const BufferObject&) = delete;
+    virtual ~BufferObject();
+
+    // Gives up this buffer's own storage and shares the other's (not its offset table).
+    virtual BufferObject* Share(BufferObject* other);
+    // Discards the contents when the size changes; nothing happens at the same size.
+    virtual void Resize(uint32_t byteSize);
+    // Null (and no lock) without storage; the matching unlock then does nothing.
+    virtual void* LockRead();
+    virtual void* LockWrite();
+    // Null when the buffer is busy: a light-map worker then skips or retries.
+    virtual void* TryLockReadWrite();
+    virtual void UnlockRead();
+    virtual void UnlockWrite(bool changed);
+    virtual void UnlockReadWrite(bool changed);
+    // Block `index` inside data handed out by a lock; data itself beyond the offset table.
+    virtual void* GetArrayPointer(int index, void* data) const = 0;
+    // Block `index` of the storage, to hand to GL.
+    virtual void* GetArray(int index) const = 0;
+    // False while a writer holds the buffer.
+    virtual bool Bind();
+    virtual void Unbind();
+    virtual bool Rebind();
+    virtual void FreeStorage();
+    virtual void MarkModified();
+
+    std::vector<uint32_t>& OffsetTable() { return *offsetTable; }
+    const std::vector<uint32_t>& OffsetTable() const { return *offsetTable; }
+    uint32_t GetSize() const { return size; }
+    bool IsModified() const;
+    int GetReaders() const;
+    int GetWriter() const;
+    int GetBinds() const;
+
+    // The buffer-object mutex: also taken while block pointers are handed to GL.
+    static std::mutex& Mutex();
+
+protected:
+    uint8_t* Storage() const { return storage; }
+
+private:
+    void giveUpShare(bool destroying);
+    static std::condition_variable& Released();
+
+    bool modified = true;
+    int* sharedCount;
+    std::vector<uint32_t>* offsetTable;
+    void* mappedData = nullptr;
+    int readers = 0;
+    int writer = 0;
+    int binds = 0;
+    uint8_t* storage = nullptr;
+    uint32_t size = 0;
+};
+
+// Blocks in client memory, handed to GL as client arrays: the kind every render buffer uses.
+class BufferObject_Fallback : public BufferObject {
+public:
+    static BufferObject* Create();
+    void* GetArrayPointer(int index, void* data) const override;
+    void* GetArray(int index) const override;
+};

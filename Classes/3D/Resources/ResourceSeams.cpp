@@ -1,0 +1,190 @@
+#include "Classes/3D/Resources/ResourceSeams.h"
+
+#include "Classes/3D/Resources/Material.h"
+
+namespace {
+
+class AbsentSceneNodeKinds : public ISceneNodeKinds {
+public:
+    ObjectNode* CreateMeshNode(int, MeshNodeResource*, uint32_t) override
+    {
+        fw::logMissing("MeshNodeResource::UpdateSceneObject_Internal");
+        return nullptr;
+    }
+    uint32_t GetMeshRenderFlags(ObjectNode*) override
+    {
+        fw::logMissing("MeshNode::GetRenderFlags");
+        return 0;
+    }
+    void SetMeshRenderFlags(ObjectNode*, uint32_t) override { fw::logMissing("MeshNode::SetRenderFlags"); }
+    ObjectNode* CreateMaterialNode(int, LibDataMaterialMappings*, MaterialNodeResource*) override
+    {
+        fw::logMissing("MaterialNode::CreateInstance");
+        return nullptr;
+    }
+    void SetMaterialNodeMaterial(ObjectNode*, const SmartPointer<Material>&) override
+    {
+        fw::logMissing("MaterialNode::SetMaterial");
+    }
+    QString GetMaterialNodeName(ObjectNode*) override
+    {
+        fw::logMissing("MaterialNode::GetMaterialNodeName");
+        return {};
+    }
+    ObjectNode* CreateObjectRootNode(ObjectRootResource*) override
+    {
+        fw::logMissing("ObjectNodeWriteContext::CreateObjectRootNode");
+        return nullptr;
+    }
+    void SetObjectRootResource(ObjectNode*, ModelResource*) override
+    {
+        fw::logMissing("ObjectRootNode::SetResource");
+    }
+};
+
+class AbsentMeshRayTests : public IMeshRayTests {
+public:
+    bool TraceInverseRay(TriangleOctree&, const Ray&, int, RayQuery*, float) override
+    {
+        fw::logMissing("MeshNodeResource::TraceInverseRay");
+        return false;
+    }
+    bool TraceClosest(TriangleOctree&, const Ray&, int, RayHitRecord&, float) override
+    {
+        fw::logMissing("MeshNodeResource::TraceClosest");
+        return false;
+    }
+    bool TraceSecondaryRay(TriangleOctree&, const Vertex3f&, const Vertex3f&, int, float) override
+    {
+        fw::logMissing("MeshNodeResource::TraceSecondaryRay");
+        return false;
+    }
+};
+
+class AbsentMaterialTable : public IMaterialTable {
+public:
+    void Retain(MConfig*) override {}
+    void Release(MConfig*) override {}
+    QString ConfigID(MConfig*) override { return missing("MConfig::configID"); }
+    QString Ref(MConfig*) override { return missing("MConfig::ref"); }
+    QString DisplayName(MConfig*) override { return missing("MConfig::displayName"); }
+    void RetainIn3DUse(MConfig*) override { fw::logMissing("MConfig::retainIn3DUse"); }
+    void ReleaseIn3DUse(MConfig*) override { fw::logMissing("MConfig::releaseIn3DUse"); }
+    SmartPointer<Material> MaterialOf(MConfig*) override
+    {
+        fw::logMissing("MConfig::material");
+        return {};
+    }
+    MaterialConfig* MaterialConfigOf(MyDocument*) override
+    {
+        fw::logMissing("MyDocument::materialConfig");
+        return nullptr;
+    }
+    MConfig* ConfigForID(MaterialConfig*, const QString&) override
+    {
+        fw::logMissing("MaterialConfig::configForID");
+        return nullptr;
+    }
+    MConfig* ConfigForRef(MaterialConfig*, const QString&) override
+    {
+        fw::logMissing("MaterialConfig::configForRef");
+        return nullptr;
+    }
+    void FlushColladaTemporaryConfigs(MaterialConfig*, const std::map<QString, MConfig*>&) override
+    {
+        fw::logMissing("MaterialConfig::flushColladaTemporaryConfigs");
+    }
+    bool HasMaterialCache(MyDocument*) override
+    {
+        fw::logMissing("MyDocument::materialCache");
+        return false;
+    }
+    unsigned int TextureIdForIncompletePath(MyDocument*, const QString&, bool) override { return 1281; }
+    QString MConfigIDMapping(LibDataMaterialMappings*, const QString&) override
+    {
+        return missing("LibDataMaterialMappings::GetMConfigIDMapping_");
+    }
+    bool MappingsContain(LibDataMaterialMappings*, const QString&) override
+    {
+        fw::logMissing("LibDataMaterialMappings::Contains");
+        return false;
+    }
+    QString TranslateName(LibDataMaterialMappings*, const QString& name) override
+    {
+        fw::logMissing("LibDataMaterialMappings::Translate");
+        return name;
+    }
+    int RefForTranslatedName(LibDataMaterialMappings*, const QString&) override
+    {
+        fw::logMissing("LibDataMaterialMappings::GetRefForTranslatedMNN");
+        return -9999;
+    }
+    bool HasMConfigIDMappings(LibDataMaterialMappings*) override { return false; }
+
+private:
+    static QString missing(const char* op)
+    {
+        fw::logMissing(op);
+        return {};
+    }
+};
+
+class AbsentModelReaders : public IModelReaders {
+public:
+    ObjectRootResource* ReadCollada(const QString&, const UpdateSceneObjectParams*, std::map<QString, MConfig*>&,
+                                    bool& noDocument) override
+    {
+        fw::logMissing("ModelResource_Collada::Load");
+        noDocument = true;
+        return nullptr;
+    }
+    ObjectRootResource* Import3DS(const QString&, MyDocument*, uint32_t*) override
+    {
+        fw::logMissing("ModelResource_3DS::Load");
+        return nullptr;
+    }
+    TemplateObjectRootNode* ReadDVT(const QString&) override
+    {
+        fw::logMissing("ModelResource_DVT::Load");
+        return nullptr;
+    }
+    void DeleteTemplateRoot(TemplateObjectRootNode*) override { fw::logMissing("TemplateObjectNode::Delete"); }
+    ObjectNode* TemplateRootSceneObject(TemplateObjectRootNode*, const UpdateSceneObjectParams*) override
+    {
+        return nullptr;
+    }
+    QString CompletePath(const FilePath& path, MyDocument* document) override
+    {
+        if (document)
+            fw::logMissing("MyDocument::completePath");
+        return path.GetCompletePath(nullptr);
+    }
+};
+
+}  // namespace
+
+ISceneNodeKinds& ISceneNodeKinds::absent()
+{
+    static AbsentSceneNodeKinds a;
+    return a;
+}
+IMeshRayTests& IMeshRayTests::absent()
+{
+    static AbsentMeshRayTests a;
+    return a;
+}
+IMaterialTable& IMaterialTable::absent()
+{
+    static AbsentMaterialTable a;
+    return a;
+}
+IModelReaders& IModelReaders::absent()
+{
+    static AbsentModelReaders a;
+    return a;
+}
+
+FW_SEAM_NAME(ISceneNodeKinds);
+FW_SEAM_NAME(IMeshRayTests);
+FW_SEAM_NAME(IMaterialTable);
+FW_SEAM_NAME(IModelReaders);

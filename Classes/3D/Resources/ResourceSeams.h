@@ -1,0 +1,116 @@
+#pragma once
+// The parts of the system the 3D resources call but that are not built yet: scene node kinds
+// (mesh, material and object root nodes), the triangle ray visitors, the material table and
+// the model readers. Each is reached with fw::Seam<I>::get(); the defaults log once and answer
+// nothing.
+
+#include "Classes/3D/Resources/MeshMath.h"
+#include "Classes/Base/FilePath.h"
+#include "Platform/Core/Seam.h"
+
+#include <QtCore/QString>
+
+#include <cstdint>
+#include <map>
+
+class ObjectNode;
+class ObjectNodeResource;
+class ObjectRootResource;
+class MeshNodeResource;
+class MaterialNodeResource;
+class ModelResource;
+class MyDocument;
+class MConfig;
+class MaterialConfig;
+class LibDataMaterialMappings;
+class TriangleOctree;
+class TemplateObjectRootNode;
+class Material;
+struct Ray;
+struct RayQuery;
+struct RayHitRecord;
+struct UpdateSceneObjectParams;
+template <class T>
+class SmartPointer;
+
+// The node kinds of the scene graph that the resources make and fill.
+class ISceneNodeKinds {
+public:
+    virtual ~ISceneNodeKinds() = default;
+    // A mesh node (its flags get 32) whose instance data the resource makes.
+    virtual ObjectNode* CreateMeshNode(int meshKind, MeshNodeResource* resource, uint32_t renderFlags) = 0;
+    virtual uint32_t GetMeshRenderFlags(ObjectNode* meshNode) = 0;
+    virtual void SetMeshRenderFlags(ObjectNode* meshNode, uint32_t flags) = 0;
+    virtual ObjectNode* CreateMaterialNode(int sourceType, LibDataMaterialMappings* mappings,
+                                           MaterialNodeResource* resource) = 0;
+    virtual void SetMaterialNodeMaterial(ObjectNode* materialNode, const SmartPointer<Material>& material) = 0;
+    virtual QString GetMaterialNodeName(ObjectNode* materialNode) = 0;
+    // An object root node bound to the root resource.
+    virtual ObjectNode* CreateObjectRootNode(ObjectRootResource* resource) = 0;
+    // The root node holds the model (one retain) instead of the root resource.
+    virtual void SetObjectRootResource(ObjectNode* rootNode, ModelResource* model) = 0;
+    static ISceneNodeKinds& absent();
+};
+
+// The triangle visitors that walk a mesh's triangle octree along a ray.
+class IMeshRayTests {
+public:
+    virtual ~IMeshRayTests() = default;
+    virtual bool TraceInverseRay(TriangleOctree& octree, const Ray& ray, int mode, RayQuery* query,
+                                 float maxDistance) = 0;
+    virtual bool TraceClosest(TriangleOctree& octree, const Ray& ray, int mode, RayHitRecord& hit,
+                              float maxDistance) = 0;
+    virtual bool TraceSecondaryRay(TriangleOctree& octree, const Vertex3f& from, const Vertex3f& to, int mode,
+                                   float limit) = 0;
+    static IMeshRayTests& absent();
+};
+
+// Material configurations, the document's material table and its texture cache.
+class IMaterialTable {
+public:
+    virtual ~IMaterialTable() = default;
+    virtual void Retain(MConfig* config) = 0;
+    virtual void Release(MConfig* config) = 0;
+    virtual QString ConfigID(MConfig* config) = 0;  // empty: none
+    virtual QString Ref(MConfig* config) = 0;
+    virtual QString DisplayName(MConfig* config) = 0;
+    virtual void RetainIn3DUse(MConfig* config) = 0;
+    virtual void ReleaseIn3DUse(MConfig* config) = 0;
+    // The configuration's material; holds none without one.
+    virtual SmartPointer<Material> MaterialOf(MConfig* config) = 0;
+    virtual MaterialConfig* MaterialConfigOf(MyDocument* document) = 0;
+    virtual MConfig* ConfigForID(MaterialConfig* table, const QString& id) = 0;
+    virtual MConfig* ConfigForRef(MaterialConfig* table, const QString& ref) = 0;
+    virtual void FlushColladaTemporaryConfigs(MaterialConfig* table, const std::map<QString, MConfig*>& configs) = 0;
+    // The document's texture cache; false when the document has none.
+    virtual bool HasMaterialCache(MyDocument* document) = 0;
+    // A GL texture id, 0 or 1281 when the texture cannot be made.
+    virtual unsigned int TextureIdForIncompletePath(MyDocument* document, const QString& path, bool grayscale) = 0;
+    // The material mappings of a template.
+    virtual QString MConfigIDMapping(LibDataMaterialMappings* mappings, const QString& name) = 0;  // empty: none
+    virtual bool MappingsContain(LibDataMaterialMappings* mappings, const QString& name) = 0;
+    virtual QString TranslateName(LibDataMaterialMappings* mappings, const QString& name) = 0;
+    virtual int RefForTranslatedName(LibDataMaterialMappings* mappings, const QString& translated) = 0;
+    virtual bool HasMConfigIDMappings(LibDataMaterialMappings* mappings) = 0;
+    static IMaterialTable& absent();
+};
+
+// The readers of model files, each into a tree of node resources or a template root.
+class IModelReaders {
+public:
+    virtual ~IModelReaders() = default;
+    // Null when there is no document to read. Throws pilException when the walk fails; fills the
+    // temporary configurations the reader made.
+    virtual ObjectRootResource* ReadCollada(const QString& completePath, const UpdateSceneObjectParams* params,
+                                            std::map<QString, MConfig*>& temporaryConfigs, bool& noDocument) = 0;
+    // Null when the file does not open.
+    virtual ObjectRootResource* Import3DS(const QString& completePath, MyDocument* document, uint32_t* options) = 0;
+    // Null when the file does not parse (the reader logs why).
+    virtual TemplateObjectRootNode* ReadDVT(const QString& completePath) = 0;
+    virtual void DeleteTemplateRoot(TemplateObjectRootNode* root) = 0;
+    // The template root's scene object; model templates are instanced by the model manager.
+    virtual ObjectNode* TemplateRootSceneObject(TemplateObjectRootNode* root, const UpdateSceneObjectParams* params) = 0;
+    // The path completed against the document (its package bases); the library bases need none.
+    virtual QString CompletePath(const FilePath& path, MyDocument* document) = 0;
+    static IModelReaders& absent();
+};

@@ -1,0 +1,22 @@
+#pragma once
+// What a model's user hands through the build of its scene nodes: the document, its material
+// table, how material nodes look their configuration up, whether the Collada reader makes
+// temporary configurations, and the template's material mappings.
+
+#include <cstdint>
+
+class MyDocument;
+class MaterialConfig;
+class LibDataMaterialMappings;
+
+struct UpdateSceneObjectParams {
+    UpdateSceneObjectParams(int32_t mode, MyDocument* document, bool createTemporaryConfigs,
+                            LibDataMaterialMappings* materialMappings, int32_t reserved = 0);
+
+    MyDocument* document;
+    MaterialConfig* materialConfig;  // taken from the document when the record is made
+    int32_t mode;                    // 0: by the mapping's configuration id, 1: by its reference
+    bool createTemporaryConfigs;
+    LibDataMaterialMappings* materialMappings;
+    int32_t reserved;
+};
