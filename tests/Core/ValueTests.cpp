@@ -218,6 +218,8 @@ TEST(Collections, EqualityOfSharedNestingIsLinear)
     auto a = fw::make<fw::Set>(std::initializer_list<Value>{chain(1, false), 5});
     auto b = fw::make<fw::Set>(std::initializer_list<Value>{5, chain(1, false)});
     EXPECT_TRUE(a->isEqual(b.get()));
+}
+
 TEST(Values, PointerBoxesKeepTheirType)
 {
     struct Marker {};
