@@ -91,7 +91,9 @@ test)
 sanitize)
     timed "install" install_missing
     timed "sanitizer build" sanitizer_build
-    export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
+    # OrvaneKit (a shared library) holds its own copies of the platform objects it uses beside the
+    # executable's: the globals are registered twice, on purpose, so the ODR check stays off.
+    export ASAN_OPTIONS=detect_leaks=0:detect_odr_violation=0 UBSAN_OPTIONS=print_stacktrace=1
     timed "sanitizer tests" on_display ctest --test-dir build-san -j "$(jobs)" --output-on-failure
     ;;
 fuzz)
@@ -108,7 +110,7 @@ fuzz)
         seeds=""
         [ -d "fuzz/corpus/$name" ] && seeds="fuzz/corpus/$name"
         echo "== fuzzing $name"
-        if ! ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$t" -max_total_time="${FUZZ_SECONDS:-20}" \
+        if ! ASAN_OPTIONS=detect_leaks=0:detect_odr_violation=0 QT_QPA_PLATFORM=offscreen "$t" -max_total_time="${FUZZ_SECONDS:-20}" \
                 -rss_limit_mb=4096 -artifact_prefix=build-san/ "$corpus" $seeds; then
             echo "== FUZZ FINDING in $name (artifact in build-san/)"
             findings="$findings $name"
