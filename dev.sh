@@ -40,6 +40,7 @@ build() {
 # Test folders whose threaded code also runs under ThreadSanitizer, and the suites of threaded
 # code repeated there (TSAN_REPEAT times) so that a race cannot hide behind one lucky run.
 TSAN_TESTS="Core 3D_Scene 3D_Resources"
+TSAN_GL_TESTS="3D_Resources"
 TSAN_THREADED="GLDispatch*:WorkManager.*:ReadWriteLock.*:SceneThreads.*:SceneContexts.*:MemoryPool.*:RunLoop.*"
 
 # Runs a command on the display, or on a private Xvfb when there is none.
@@ -131,12 +132,14 @@ tsan)
         supp="$(pwd)/tests/$(echo "$t" | tr _ /)/tsan.supp"
         tsan_options="halt_on_error=1 second_deadlock_stack=1"
         [ -f "$supp" ] && tsan_options="$tsan_options suppressions=$supp"
-        # Offscreen: the X connection's own thread inside Qt is not instrumented.
-        timed "tsan tests $t" env QT_QPA_PLATFORM=offscreen \
-            TSAN_OPTIONS="$tsan_options" ./build-tsan/tests/"test_$t"
-        timed "tsan threaded tests $t x${TSAN_REPEAT:-50}" env QT_QPA_PLATFORM=offscreen \
-            TSAN_OPTIONS="$tsan_options" ./build-tsan/tests/"test_$t" \
-            --gtest_filter="$TSAN_THREADED" --gtest_repeat="${TSAN_REPEAT:-50}" --gtest_brief=1
+        # Offscreen: the X connection's own thread inside Qt is not instrumented. GL tests need
+        # the display (the offscreen platform makes no GL context); their suppressions cover it.
+        runner="env QT_QPA_PLATFORM=offscreen"
+        case " $TSAN_GL_TESTS " in *" $t "*) runner="on_display env" ;; esac
+        timed "tsan tests $t" $runner TSAN_OPTIONS="$tsan_options" ./build-tsan/tests/"test_$t"
+        timed "tsan threaded tests $t x${TSAN_REPEAT:-50}" $runner TSAN_OPTIONS="$tsan_options" \
+            ./build-tsan/tests/"test_$t" --gtest_filter="$TSAN_THREADED" --gtest_repeat="${TSAN_REPEAT:-50}" \
+            --gtest_brief=1
     done
     ;;
 build)
