@@ -86,7 +86,12 @@ run)
     ;;
 test)
     timed "install" install_missing
-    timed "build" build build
+    # CI (DOMOVIA_CI set) builds without debug information: a third less compile time.
+    if [ -n "$DOMOVIA_CI" ]; then
+        timed "build" build build "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g0 -DNDEBUG"
+    else
+        timed "build" build build
+    fi
     timed "tests" on_display ctest --test-dir build -j "$(jobs)" --output-on-failure
     ;;
 sanitize)
