@@ -253,7 +253,9 @@ private:
             if (!readCount(pos, marker, count) || !fits(pos, count, 2 * quint64(refSize_), offset)
                 || !readRefs(pos, 2 * count, refs))
                 return false;
-            auto dict = make<Dictionary>();
+            std::vector<Dictionary::Entry> entries;
+            // Keys may repeat in a crafted file: reserve no more than a plausible dictionary needs.
+            entries.reserve(size_t(std::min<quint64>(count, 1 << 16)));
             for (quint64 i = 0; i < count; ++i) {
                 Value key, value;
                 if (!readObject(refs[size_t(i)], key, depth + 1))
@@ -262,8 +264,10 @@ private:
                     return fail(QStringLiteral("binary property list dictionary at offset %1 has a key that is not a string").arg(offset));
                 if (!readObject(refs[size_t(count + i)], value, depth + 1))
                     return false;
-                dict->setObject(value, key.toString());
+                entries.emplace_back(key.toString(), std::move(value));
             }
+            auto dict = make<Dictionary>();
+            dict->setEntries(std::move(entries));
             out = dict;
             return true;
         }
@@ -320,7 +324,7 @@ private:
     std::vector<char> inProgress_;  // by entry: a collection whose elements are being assigned
     QHash<QPair<int, quint64>, quint64> numbers_;  // (kind, bits)
     QHash<QString, quint64> strings_;
-    QHash<QByteArray, quint64> data_;
+    QHash<quint64, std::vector<quint64>> data_;  // sampled hash -> entries with that hash
     QHash<const Object*, quint64> collections_;
     int refSize_ = 1;
     qsizetype payload_ = 0;  // bytes of the strings and data written
@@ -371,6 +375,39 @@ private:
         return true;
     }
 
+    // Equal data is written once too, but hashing every byte of large blobs costs more than
+    // writing them: the hash samples the length and a few runs, equality is checked in full.
+    static quint64 sampledHash(const QByteArray& d)
+    {
+        constexpr qsizetype Run = 64;
+        const qsizetype n = d.size();
+        if (n <= 4 * Run)
+            return qHash(d);
+        const QByteArrayView all(d);
+        size_t h = qHash(n);
+        for (qsizetype at : {qsizetype(0), n / 3, 2 * n / 3, n - Run})
+            h = qHashMulti(h, qHash(all.sliced(at, Run)));
+        return quint64(h);
+    }
+
+    bool dataScalar(const Value& v, quint64& index)
+    {
+        const QByteArray d = v.toData();
+        std::vector<quint64>& same = data_[sampledHash(d)];
+        for (quint64 candidate : same) {
+            const QByteArray other = entries_[size_t(candidate)].value.toData();
+            if (other.size() == d.size()
+                && (other.constData() == d.constData() || std::memcmp(other.constData(), d.constData(), size_t(d.size())) == 0)) {
+                index = candidate;
+                return true;
+            }
+        }
+        index = add(v);
+        same.push_back(index);
+        payload_ += d.size();
+        return true;
+    }
+
     template <class T>
     static QPair<int, quint64> keyOf(int kind, const T& payload)
     {
@@ -390,7 +427,7 @@ private:
         case Value::Type::Double: return scalar(numbers_, keyOf(v.isFloat() ? 'f' : 'r', v.toDouble()), v, index);
         case Value::Type::Date: return scalar(numbers_, keyOf('d', v.toDate().secondsSinceReferenceDate), v, index);
         case Value::Type::String: return scalar(strings_, v.toString(), v, index, 2 * v.toString().size());
-        case Value::Type::Data: return scalar(data_, v.toData(), v, index, v.toData().size());
+        case Value::Type::Data: return dataScalar(v, index);
         case Value::Type::Object: break;
         default:
             return fail(QStringLiteral("a property list cannot hold a %1 value").arg(QString::fromLatin1(Value::typeName(v.type()))));

@@ -369,7 +369,7 @@ private:
 
     bool readDictionary(const pugi::xml_node& n, Value& out, int depth)
     {
-        auto dict = make<Dictionary>();
+        std::vector<Dictionary::Entry> entries;
         QString key;
         bool haveKey = false;
         for (auto c : n.children()) {
@@ -390,11 +390,13 @@ private:
             Value v;
             if (!readValue(c, v, depth + 1))
                 return false;
-            dict->setObject(v, key);
+            entries.emplace_back(key, std::move(v));
             haveKey = false;
         }
         if (haveKey)
             return fail(QStringLiteral("XML property list key '%1' has no value").arg(key));
+        auto dict = make<Dictionary>();
+        dict->setEntries(std::move(entries));
         if (dict->count() == 1 && dict->containsKey(QLatin1String(UIDKey))) {
             const Value u = dict->objectForKey(QLatin1String(UIDKey));
             if (u.is(Value::Type::Integer) && (u.isUnsigned() || u.toInt() >= 0)) {

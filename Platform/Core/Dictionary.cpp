@@ -24,6 +24,15 @@ namespace {
 quint32 keyHash(const QString& key) { return quint32(qHash(key)); }
 }  // namespace
 
+size_t Dictionary::indexCapacity(size_t count)
+{
+    // At most half full, so that probes stay short.
+    size_t capacity = 32;
+    while (capacity < count * 2)
+        capacity *= 2;
+    return capacity;
+}
+
 qint64 Dictionary::find(const QString& key) const
 {
     if (index_.empty()) {
@@ -32,7 +41,11 @@ qint64 Dictionary::find(const QString& key) const
                 return qint64(i);
         return -1;
     }
-    const quint32 h = keyHash(key);
+    return findHashed(key, keyHash(key));
+}
+
+qint64 Dictionary::findHashed(const QString& key, quint32 h) const
+{
     const size_t mask = index_.size() - 1;
     for (size_t s = h & mask;; s = (s + 1) & mask) {
         const Slot& slot = index_[s];
@@ -60,16 +73,50 @@ void Dictionary::reindex()
         index_.shrink_to_fit();
         return;
     }
-    // At most half full, so that probes stay short.
-    size_t capacity = 32;
-    while (capacity < entries_.size() * 2)
-        capacity *= 2;
-    index_.assign(capacity, Slot());
+    index_.assign(indexCapacity(entries_.size()), Slot());
     for (size_t i = 0; i < entries_.size(); ++i)
         insertIntoIndex(quint32(i), keyHash(entries_[i].first));
 }
 
-void Dictionary::append(const QString& key, const Value& v)
+void Dictionary::setEntries(std::vector<Entry>&& entries)
+{
+    touch();
+    entries_ = std::move(entries);
+    index_.clear();
+    const bool indexed = entries_.size() > IndexedCount;
+    if (indexed)
+        index_.assign(indexCapacity(entries_.size()), Slot());
+    // One pass: each entry is kept, or folded into the first entry of its key.
+    size_t kept = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (e.second.isNull())
+            continue;
+        const quint32 h = indexed ? keyHash(e.first) : 0;
+        qint64 at = -1;
+        if (indexed) {
+            at = findHashed(e.first, h);
+        } else {
+            for (size_t k = 0; k < kept && at < 0; ++k)
+                if (entries_[k].first == e.first)
+                    at = qint64(k);
+        }
+        if (at >= 0) {
+            entries_[size_t(at)].second = std::move(e.second);
+            continue;
+        }
+        if (kept != i)
+            entries_[kept] = std::move(e);
+        if (indexed)
+            insertIntoIndex(quint32(kept), h);
+        ++kept;
+    }
+    entries_.resize(kept);
+    if (indexed && kept <= IndexedCount)
+        reindex();
+}
+
+void Dictionary::append(const QString& key, const Value& v, quint32 hash)
 {
     entries_.emplace_back(key, v);
     if (entries_.size() <= IndexedCount)
@@ -86,7 +133,7 @@ void Dictionary::append(const QString& key, const Value& v)
             if (slot.position != 0)
                 insertIntoIndex(slot.position - 1, slot.hash);
     }
-    insertIntoIndex(quint32(entries_.size() - 1), keyHash(key));
+    insertIntoIndex(quint32(entries_.size() - 1), hash);
 }
 
 Value Dictionary::objectForKey(const QString& key) const
@@ -120,12 +167,15 @@ void Dictionary::setObject(const Value& v, const QString& key)
         return;
     }
     touch();
-    const qint64 at = find(key);
+    // The key is hashed once, for the search and the insert, and only when an index is used.
+    const bool indexed = !index_.empty();
+    const quint32 h = indexed || entries_.size() >= IndexedCount ? keyHash(key) : 0;
+    const qint64 at = indexed ? findHashed(key, h) : find(key);
     if (at >= 0) {
         entries_[size_t(at)].second = v;
         return;
     }
-    append(key, v);
+    append(key, v, h);
 }
 
 void Dictionary::removeObjectForKey(const QString& key)

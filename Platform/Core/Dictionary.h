@@ -32,6 +32,10 @@ public:
     void removeAllObjects();
     void addEntriesFromDictionary(const Dictionary& other);
     void setDictionary(const Dictionary& other);
+    // Replaces the contents by these entries, as setObject of each in turn on an empty dictionary
+    // would (a repeated key keeps its first place and its last value), except that entries with
+    // null values are skipped.
+    void setEntries(std::vector<Entry>&& entries);
 
     const std::vector<Entry>& entries() const { return entries_; }
     // Changes with every write; no two states of any dictionaries of the process share one, so
@@ -65,10 +69,12 @@ private:
     std::vector<Slot> index_;  // empty while the dictionary is small
 
     qint64 find(const QString& key) const;  // position or -1
-    void append(const QString& key, const Value& v);
+    qint64 findHashed(const QString& key, quint32 hash) const;
+    void append(const QString& key, const Value& v, quint32 hash);
     void insertIntoIndex(quint32 position, quint32 hash);
     quint64 stamp_ = nextStamp();
     void reindex();
+    static size_t indexCapacity(size_t count);
     void touch() { stamp_ = nextStamp(); }
     static quint64 nextStamp();
 };

@@ -1,5 +1,7 @@
 #include "Platform/Graphics/Geometry.h"
 
+#include <charconv>
+
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 #include <algorithm>
@@ -16,11 +18,14 @@ QString numberText(double v)
     if (std::isinf(v))
         return v > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
     // %.15g keeps values such as 0.1 short while staying exact for typical plan coordinates.
+    // The same text as printf's %.15g / %.17g, without the cost of printf and strtod.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    if (std::strtod(buf, nullptr) != v)
-        std::snprintf(buf, sizeof buf, "%.17g", v);
-    return QString::fromLatin1(buf);
+    auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15).ptr;
+    double back = 0;
+    std::from_chars(buf, end, back);
+    if (back != v)
+        end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 17).ptr;
+    return QString::fromLatin1(buf, qsizetype(end - buf));
 }
 
 QString stringFromPoint(const Point& p)

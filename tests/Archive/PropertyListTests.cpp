@@ -124,6 +124,30 @@ TEST(BinaryPropertyList, SharedCollectionsAreWrittenOnceAndReadBackShared)
     EXPECT_EQ((*back.toArray())[0].toObject(), (*back.toArray())[1].toObject());
 }
 
+TEST(BinaryPropertyList, EqualDataIsWrittenOnceAndDifferentDataApart)
+{
+    // Large blobs are told apart by a sampled hash and then compared in full: blobs that differ
+    // only where the hash does not look must still be written apart.
+    QByteArray big(100000, 'a');
+    QByteArray sameCopy = big;
+    sameCopy.detach();
+    QByteArray nearlySame = big;
+    nearlySame[12345] = 'b';
+    QByteArray shorter = big.left(big.size() - 1);
+    const Value list = Array::create({big, sameCopy, nearlySame, shorter, QByteArray("x"), QByteArray("x")});
+    const QByteArray once = PropertyList::writeBinary(list, nullptr);
+    const QByteArray distinct = PropertyList::writeBinary(Array::create({big, nearlySame, shorter, QByteArray("x")}), nullptr);
+    // The duplicates add two references, no payload.
+    EXPECT_LT(once.size(), distinct.size() + 64);
+    EXPECT_GT(once.size(), 3 * big.size());
+    const Value back = PropertyList::readBinary(once, nullptr);
+    ASSERT_TRUE(back.toArray());
+    ASSERT_EQ(back.toArray()->count(), 6);
+    const std::vector<QByteArray> expected{big, sameCopy, nearlySame, shorter, "x", "x"};
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ((*back.toArray())[qint64(i)].toData(), expected[i]) << i;
+}
+
 // Assembles a binary list from object bytes with one-byte offsets.
 QByteArray assemble(const std::vector<QByteArray>& objects, int refSize = 1, quint64 top = 0)
 {

@@ -263,6 +263,40 @@ TEST(Collections, ArrayOperationsAndBounds)
     EXPECT_EQ(log.count("beyond bounds"), 3);
 }
 
+TEST(Collections, DictionaryFilledAtOnceEqualsOneKeyAtATime)
+{
+    // Readers hand a whole list of entries over; it must give what setting them one by one gives,
+    // repeated keys and all, on both sides of the index threshold.
+    const int at = int(fw::Dictionary::IndexedCount);
+    for (int size : {0, 3, at, at + 1, at + 4, 500}) {
+        for (int repeatEvery : {0, 2, 7}) {
+            std::vector<fw::Dictionary::Entry> entries;
+            auto oneByOne = fw::Dictionary::create();
+            for (int i = 0; i < size; ++i) {
+                // Every repeatEvery-th entry reuses an earlier key with a new value.
+                const int k = repeatEvery && i % repeatEvery == repeatEvery - 1 ? i / 2 : i;
+                const QString key = QStringLiteral("k%1").arg(k);
+                entries.emplace_back(key, fw::Value(qint64(i)));
+                oneByOne->setObject(qint64(i), key);
+            }
+            entries.emplace_back(QStringLiteral("skipped"), fw::Value());
+            auto atOnce = fw::Dictionary::create();
+            atOnce->setObject(QStringLiteral("old"), QStringLiteral("replaced"));
+            atOnce->setEntries(std::move(entries));
+            ASSERT_EQ(atOnce->allKeys(), oneByOne->allKeys()) << size << " " << repeatEvery;
+            for (const auto& [k, v] : *oneByOne)
+                EXPECT_EQ(atOnce->objectForKey(k).toInt(), v.toInt()) << size << " " << repeatEvery;
+            EXPECT_FALSE(atOnce->containsKey(QStringLiteral("old")));
+            EXPECT_FALSE(atOnce->containsKey(QStringLiteral("skipped")));
+            // Still a working dictionary afterwards.
+            atOnce->setObject(qint64(-1), QStringLiteral("k0"));
+            atOnce->setObject(qint64(-2), QStringLiteral("new"));
+            EXPECT_EQ(atOnce->objectForKey(QStringLiteral("k0")).toInt(), -1);
+            EXPECT_EQ(atOnce->objectForKey(QStringLiteral("new")).toInt(), -2);
+        }
+    }
+}
+
 TEST(Collections, DictionaryKeepsInsertionOrder)
 {
     auto d = fw::Dictionary::create({{"z", 1}, {"a", 2}, {"m", 3}});

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+#include <random>
 
 using namespace fw;
 
@@ -76,6 +80,34 @@ TEST(Geometry, TextFormsAndRanges)
     EXPECT_EQ(intersectionRange(Range(2, 3), Range(10, 1)), Range(0, 0));
     EXPECT_TRUE(locationInRange(4, Range(2, 3)));
     EXPECT_FALSE(locationInRange(5, Range(2, 3)));
+}
+
+TEST(Geometry, NumberTextIsTheShortPrintfFormThatReadsBack)
+{
+    // Files hold these texts: they must stay what %.15g (or %.17g where that is not exact) writes.
+    auto reference = [](double v) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.15g", v);
+        if (std::strtod(buf, nullptr) != v)
+            std::snprintf(buf, sizeof buf, "%.17g", v);
+        return QString::fromLatin1(buf);
+    };
+    std::vector<double> values{0.0, -0.0, 1.0, 0.1, 1e-4, 1e-5, 123456789012345.0, 1234567890123456.0, 1e21, 1e300,
+                               5e-324, 2.5, -17.25, 1.0 / 3.0, 299.99999999999994, 4503599627370497.0};
+    std::mt19937_64 random(42);
+    for (int i = 0; i < 2000; ++i) {
+        const quint64 bits = random();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        if (std::isfinite(d))
+            values.push_back(d);
+        values.push_back(double(qint64(random() % 2000001) - 1000000) / 100.0);
+    }
+    for (double v : values) {
+        const QString text = fw::numberText(v);
+        EXPECT_EQ(text, reference(v)) << v;
+        EXPECT_EQ(std::strtod(text.toLatin1().constData(), nullptr), v) << text.toStdString();
+    }
 }
 
 TEST(AffineTransformTest, StepsApplyBeforeTheHeldTransform)
