@@ -14,6 +14,8 @@
 #include "Platform/Archive/KeyedUnarchiver.h"
 #include "Platform/Core/Log.h"
 
+#include <QtCore/QScopeGuard>
+
 void Building::encodeWithCoder(fw::KeyedArchiver& coder)
 {
     coder.encodeData(PropertiesArchive::dataOfProperties(*properties_), "properties");
@@ -28,6 +30,15 @@ void Building::encodeWithCoder(fw::KeyedArchiver& coder)
 bool Building::initWithCoder(fw::KeyedUnarchiver& coder)
 {
     static const char* const function = "-[Building(Encode) initWithCoder:]";
+    // A building inside a building's archive would make itself the document's building and be
+    // freed when reading ends, leaving the document with a dangling building.
+    static thread_local int buildingsBeingRead = 0;
+    if (buildingsBeingRead > 0) {
+        coder.failWithError(QStringLiteral("a building archive holds another building"));
+        return false;
+    }
+    ++buildingsBeingRead;
+    const auto done = qScopeGuard([] { --buildingsBeingRead; });
     // The document's coder hands out the document being read ("modelDocument", a pointer).
     IModelDocument* doc = nullptr;
     if (coder.respondsToSelector("modelDocument"))

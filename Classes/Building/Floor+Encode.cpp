@@ -4,11 +4,15 @@
 #include "Classes/Building/Building.h"
 #include "Classes/Building/PropertiesArchive.h"
 
+#include "Classes/Model/Node.h"
 #include "Classes/Model/Selectable.h"
+#include "Classes/Model/Wall.h"
 
 #include "Platform/Archive/KeyedArchiver.h"
 #include "Platform/Archive/KeyedUnarchiver.h"
 #include "Platform/Core/Log.h"
+
+#include <QtCore/QSet>
 
 void Floor::encodeWithCoder(fw::KeyedArchiver& coder)
 {
@@ -48,5 +52,44 @@ bool Floor::initWithCoder(fw::KeyedUnarchiver& coder)
             _floorRefs->items->addObjectsFromArray(*decoded);
         }
     }
+    const QString wrong = decodedLinksProblem();
+    if (!wrong.isEmpty()) {
+        coder.failWithError(QStringLiteral("floor %1: %2").arg(_unique, wrong));
+        return false;
+    }
     return true;
+}
+
+QString Floor::decodedLinksProblem() const
+{
+    // Items hold their floor and their neighbours without retaining them: a link to anything
+    // outside this floor would be left dangling once reading ends.
+    QSet<const fw::Object*> nodes, walls;
+    for (const fw::Value& v : *_floorInternals->nodes) {
+        const Node* n = v.as<Node>();
+        if (!n)
+            return QStringLiteral("the node list holds something that is not a node");
+        nodes.insert(n);
+    }
+    for (const fw::Value& v : *_floorInternals->walls) {
+        const Wall* w = v.as<Wall>();
+        if (!w)
+            return QStringLiteral("the wall list holds something that is not a wall");
+        walls.insert(w);
+    }
+    for (const fw::Value& v : *_floorRefs->items) {
+        const auto* item = v.as<Selectable>();
+        if (item && item->floor() != this)
+            return QStringLiteral("an item names another floor");
+    }
+    for (const fw::Value& v : *_floorInternals->walls) {
+        const Wall* w = v.as<Wall>();
+        if (!nodes.contains(w->originNode()) || !nodes.contains(w->destinationNode()))
+            return QStringLiteral("a wall ends at a node that is not on the floor");
+    }
+    for (const fw::Value& v : *_floorInternals->nodes)
+        for (const auto& w : v.as<Node>()->walls())
+            if (!walls.contains(w.get()))
+                return QStringLiteral("a node joins a wall that is not on the floor");
+    return {};
 }

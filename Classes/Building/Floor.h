@@ -157,6 +157,8 @@ public:
     // Archiving: the properties as one data object, the unique and the four item lists.
     void encodeWithCoder(fw::KeyedArchiver& coder) override;
     bool initWithCoder(fw::KeyedUnarchiver& coder) override;
+    // Why the items read into this floor link outside it; empty when they do not.
+    QString decodedLinksProblem() const;
 
     // Pre-initialisation shared by the initialisers.
     void _floorPreInit(Building* building, const fw::Dictionary* properties, const QString& unique);

@@ -5,6 +5,10 @@
 #include "Classes/Building/RoomFacade.h"
 #include "Platform/Archive/KeyedArchiver.h"
 #include "Platform/Archive/KeyedUnarchiver.h"
+#include "Platform/Archive/PropertyList.h"
+#include "Platform/Archive/PropertyListUID.h"
+
+#include <functional>
 
 using WallArchiveTest = WallFixture;
 
@@ -126,4 +130,102 @@ TEST_F(WallArchiveTest, AFlatOfRealWallsHasItsRoomsFound)
         sizes.push_back(room->nodes().size());
     std::sort(sizes.begin(), sizes.end());
     EXPECT_EQ(sizes, (std::vector<size_t>{4, 4, 5}));
+}
+
+namespace {
+// An archive taken apart: its object table, and the objects of a class in it.
+struct ArchiveSurgery {
+    fw::Ref<fw::Dictionary> top;
+    fw::Ref<fw::Array> objects;
+
+    explicit ArchiveSurgery(const QByteArray& data)
+    {
+        top = fw::Ref<fw::Dictionary>(fw::PropertyList::readBinary(data, nullptr).toDictionary());
+        objects = fw::Ref<fw::Array>(top->objectForKey("$objects").toArray());
+    }
+    static quint64 uidOf(const fw::Value& v) { return v.as<fw::PropertyListUID>()->value(); }
+    fw::Dictionary* object(quint64 i) const { return (*objects)[qint64(i)].as<fw::Dictionary>(); }
+    std::vector<quint64> ofClass(const QString& name) const
+    {
+        std::vector<quint64> out;
+        for (qint64 i = 0; i < objects->count(); ++i)
+            if (auto* o = (*objects)[i].as<fw::Dictionary>(); o && o->containsKey("$class")
+                && object(uidOf(o->objectForKey("$class")))->objectForKey("$classname").toString() == name)
+                out.push_back(quint64(i));
+        return out;
+    }
+    // A copy of object i appended to the table, without the given keys; answers its UID.
+    fw::Value appendCopy(quint64 i, const QStringList& without)
+    {
+        auto copy = object(i)->copy();
+        for (const QString& k : without)
+            copy->removeObjectForKey(k);
+        objects->addObject(fw::Value(static_cast<fw::Object*>(copy.get())));
+        return fw::PropertyListUID::create(quint64(objects->count() - 1));
+    }
+    QByteArray data() const { return fw::PropertyList::writeBinary(fw::Value(static_cast<fw::Object*>(top.get())), nullptr); }
+};
+}  // namespace
+
+TEST_F(WallArchiveTest, LinksOutOfTheirFloorOrANestedBuildingAreRefused)
+{
+    // Items hold their floor and neighbours without retaining them: an archive whose links lead
+    // out of the floor that lists the item would leave them dangling once reading ends.
+    Node* a = node(0, 0);
+    Node* b = node(400, 0);
+    Node* c = node(400, 300);
+    wall(a, b);
+    wall(b, c);
+    commit();
+    const QByteArray good = fw::KeyedArchiver::archivedDataWithRootObject(fw::Value(static_cast<fw::Object*>(building.get())));
+    const QStringList floorLists{"_walls", "_nodes", "_gaps", "_furnitures"};
+    struct Case {
+        const char* name;
+        std::function<void(ArchiveSurgery&)> change;
+        const char* error;  // empty: reads back
+    };
+    const std::vector<Case> cases{
+        {"unchanged", [](ArchiveSurgery&) {}, ""},
+        {"node names a floor outside the building",
+         [&](ArchiveSurgery& s) {
+             const quint64 floor = s.ofClass("Floor").front();
+             s.object(s.ofClass("Node").front())->setObject(s.appendCopy(floor, floorLists), "_floor");
+         },
+         "an item names another floor"},
+        {"wall names a floor outside the building",
+         [&](ArchiveSurgery& s) {
+             const quint64 floor = s.ofClass("Floor").front();
+             s.object(s.ofClass("Wall").front())->setObject(s.appendCopy(floor, floorLists), "_floor");
+         },
+         "an item names another floor"},
+        {"wall ends at a node that no floor lists",
+         [&](ArchiveSurgery& s) {
+             const quint64 node = s.ofClass("Node").front();
+             s.object(s.ofClass("Wall").front())->setObject(s.appendCopy(node, {"_walls"}), "_originNode");
+         },
+         "a wall ends at a node that is not on the floor"},
+        {"building nested in the building",
+         [&](ArchiveSurgery& s) {
+             const quint64 root = ArchiveSurgery::uidOf(s.top->objectForKey("$top").as<fw::Dictionary>()->objectForKey("root"));
+             // The root's "objects" list holds a second building made of the same floors.
+             const fw::Value nested = s.appendCopy(root, {"objects"});
+             const quint64 list = ArchiveSurgery::uidOf(s.object(root)->objectForKey("objects"));
+             s.object(list)->setObject(fw::make<fw::Array>(std::vector<fw::Value>{nested}), "fw.objects");
+         },
+         "a building archive holds another building"},
+    };
+    for (const Case& c : cases) {
+        ArchiveSurgery s(good);
+        ASSERT_TRUE(s.objects) << c.name;
+        c.change(s);
+        QString error;
+        fw::LogCapture quiet;
+        fw::Ref<Building> read = fw::ref_cast<Building>(fw::KeyedUnarchiver::unarchivedObjectOfClass(Building::staticClass(), s.data(), &error));
+        if (!*c.error) {
+            EXPECT_TRUE(read) << c.name << ": " << error.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(read) << c.name;
+        EXPECT_TRUE(error.contains(QString::fromLatin1(c.error))) << c.name << ": " << error.toStdString();
+    }
 }
