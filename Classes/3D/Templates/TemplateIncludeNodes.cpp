@@ -34,23 +34,6 @@ void forEachMeshNode(ObjectNode* node, const std::function<void(ObjectNode*)>& f
         forEachMeshNode(c, fn);
 }
 
-pilTransform3D<float> rotationAbout(char axis, float a)
-{
-    const float c = std::cos(a), s = std::sin(a);
-    pilTransform3D<float> r;
-    if (axis == 'x') {
-        r.yAxis = {0, c, s};
-        r.zAxis = {0, -s, c};
-    } else if (axis == 'y') {
-        r.xAxis = {c, 0, -s};
-        r.zAxis = {s, 0, c};
-    } else {
-        r.xAxis = {c, s, 0};
-        r.yAxis = {-s, c, 0};
-    }
-    return r;
-}
-
 }  // namespace
 
 // ---- include
@@ -150,7 +133,7 @@ void TemplateImportNode::InstantiateChildren(ObjectNode* target, ObjectNode*, Te
     const Vertex3f r = GetTransform().rot.Evaluate(vars);
     auto rad = [](float d) { return float(double(d) * 0.017453292519943295); };
     const pilTransform3D<float> R =
-        rotationAbout('x', rad(r.x)) * rotationAbout('y', rad(r.y)) * rotationAbout('z', rad(r.z));
+        TemplateValues::RotationAbout('x', rad(r.x)) * TemplateValues::RotationAbout('y', rad(r.y)) * TemplateValues::RotationAbout('z', rad(r.z));
     ObjectNode* loaded = format == 1 ? UpdateInstance_Internal_Collada(nullptr, visitor)
                                      : UpdateInstance_Internal_3DS(nullptr, visitor);
     if (!loaded)

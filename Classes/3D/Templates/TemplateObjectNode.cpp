@@ -46,18 +46,7 @@ void TemplateValues::StoreNumber(fw::Dictionary& variables, const QString& name,
     variables.setObject(c, name);
 }
 
-int32_t TemplateValues::ToInt32(float value)
-{
-    if (std::isnan(value) || value >= 2147483648.0f || value < -2147483648.0f)
-        return std::numeric_limits<int32_t>::min();
-    return int32_t(value);
-}
-
-// ---- transform
-
-namespace {
-
-void rotateTemplateMatrix(pilTransform3D<float>& m, char axis, float angle)
+pilTransform3D<float> TemplateValues::RotationAbout(char axis, float angle)
 {
     const float c = std::cos(angle), s = std::sin(angle);
     pilTransform3D<float> r;
@@ -71,8 +60,19 @@ void rotateTemplateMatrix(pilTransform3D<float>& m, char axis, float angle)
         r.xAxis = {c, s, 0};
         r.yAxis = {-s, c, 0};
     }
-    m = m * r;
+    return r;
 }
+
+int32_t TemplateValues::ToInt32(float value)
+{
+    if (std::isnan(value) || value >= 2147483648.0f || value < -2147483648.0f)
+        return std::numeric_limits<int32_t>::min();
+    return int32_t(value);
+}
+
+// ---- transform
+
+namespace {
 
 float templateRadians(float degrees) { return float(double(degrees) * 0.017453292519943295); }
 
@@ -92,11 +92,11 @@ pilTransform3D<float> TemplateTransform::ComputeMatrix(const fw::Dictionary* var
     }
     for (QChar ch : rotOrder) {
         if (ch == 'x')
-            rotateTemplateMatrix(m, 'x', rx);
+            m = m * TemplateValues::RotationAbout('x', rx);
         else if (ch == 'y')
-            rotateTemplateMatrix(m, 'y', ry);
+            m = m * TemplateValues::RotationAbout('y', ry);
         else if (ch == 'z')
-            rotateTemplateMatrix(m, 'z', rz);
+            m = m * TemplateValues::RotationAbout('z', rz);
     }
     if (rotCenterSet)
         m.translation = m.translation - m.TransformVector(offset);

@@ -43,6 +43,8 @@ pilFormula Constant(float value);
 void StoreNumber(fw::Dictionary& variables, const QString& name, float value);
 // Truncation toward zero; NaN and values outside the int32 range give INT32_MIN.
 int32_t ToInt32(float value);
+// The right-handed rotation about 'x', 'y' or 'z' by radians.
+pilTransform3D<float> RotationAbout(char axis, float radians);
 }  // namespace TemplateValues
 
 struct TemplateTransform {
