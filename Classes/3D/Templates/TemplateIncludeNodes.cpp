@@ -144,6 +144,15 @@ void TemplateImportNode::InstantiateChildren(ObjectNode* target, ObjectNode*, Te
         visitor.writeContext.InsertSubNode(target, loaded);
     const Vertex3f p = GetTransform().pos.Evaluate(vars);
     const Vertex3f s = size.Evaluate(vars);
+    const pilTransform3D<float> placed = FitIntoBox(loaded, R, p, s);
+    visitor.writeContext.SetTransform(loaded, placed);
+    loaded->UpdateTexCoordProjection(pilTransform3D<float>::Identity());
+    visitor.transformAlreadySet = true;
+}
+
+pilTransform3D<float> TemplateImportNode::FitIntoBox(ObjectNode* loaded, const pilTransform3D<float>& R, const Vertex3f& p,
+                                                     const Vertex3f& s)
+{
     AABB box;
     pilTransform3D<float> turned;
     Matrix4Multiply(turned, R, inverseRigid(loaded->GetTransform()));
@@ -162,7 +171,5 @@ void TemplateImportNode::InstantiateChildren(ObjectNode* target, ObjectNode*, Te
     S.translation = {offset[0], offset[1], offset[2]};
     pilTransform3D<float> placed;
     Matrix4Multiply(placed, S, R);
-    visitor.writeContext.SetTransform(loaded, placed);
-    loaded->UpdateTexCoordProjection(pilTransform3D<float>::Identity());
-    visitor.transformAlreadySet = true;
+    return placed;
 }

@@ -41,6 +41,10 @@ public:
     void InstantiateChildren(ObjectNode* target, ObjectNode* instanced, TemplateVisitor& visitor) override;
     ObjectNode* UpdateInstance_Internal_Collada(ObjectNode* node, TemplateVisitor& visitor);
     ObjectNode* UpdateInstance_Internal_3DS(ObjectNode* node, TemplateVisitor& visitor);
+    // The transform that turns the loaded model by the rotation and scales and moves it so that
+    // its turned box starts at the position with the extents of the size (a flat axis counts 1).
+    static pilTransform3D<float> FitIntoBox(ObjectNode* loaded, const pilTransform3D<float>& rotation,
+                                            const Vertex3f& position, const Vertex3f& size);
 
     TemplateVector size{0, 0, 0};
     TemplateVector scaleVector{1, 1, 1};

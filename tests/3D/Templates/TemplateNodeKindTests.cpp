@@ -1,6 +1,7 @@
 #include "TemplateTestSupport.h"
 
 #include "Classes/3D/Templates/TemplateGeometryNodes.h"
+#include "Classes/3D/Templates/TemplateIncludeNodes.h"
 #include "Classes/3D/Templates/TemplateMeshBuilderNodes.h"
 #include "Platform/Core/Log.h"
 
@@ -170,4 +171,35 @@ TEST(TemplateSceneObjects, PropertiesSetOnTheirNodes)
         EXPECT_EQ(stencil.node()->kind, 3);
         EXPECT_EQ(countNodes(stencil.node()), 2);
     }
+}
+
+TEST(TemplateImport, TheTurnedModelFillsItsBox)
+{
+    Installed kinds;
+    // A model whose box is 2 × 1 × 4 with its minimum at (−1, 0, −2).
+    KindNode model(0, 0);
+    MeshCreator m;
+    m.AddCube({0, 0.5f, 0}, {2, 1, 4}, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(m.WriteToMeshNode(&model, 1));
+    const pilTransform3D<float> none;
+    pilTransform3D<float> t = TemplateImportNode::FitIntoBox(&model, none, {10, 0, 0}, {100, 50, 200});
+    EXPECT_FLOAT_EQ(t.xAxis.x, 50);
+    EXPECT_FLOAT_EQ(t.yAxis.y, 50);
+    EXPECT_FLOAT_EQ(t.zAxis.z, 50);
+    EXPECT_FLOAT_EQ(t.translation.x, 60);
+    EXPECT_FLOAT_EQ(t.translation.y, 0);
+    EXPECT_FLOAT_EQ(t.translation.z, 100);
+    // Turned a quarter about y, the size's x applies to the model's former z extent.
+    const pilTransform3D<float> quarter = TemplateValues::RotationAbout('y', float(M_PI / 2));
+    t = TemplateImportNode::FitIntoBox(&model, quarter, {0, 0, 0}, {100, 50, 200});
+    // The quarter turn takes (x, z) to (z, −x): the corner (1, 1, −2) goes to the box's low x.
+    const Vertex3f low = t.TransformPoint({1, 1, -2});
+    EXPECT_NEAR(low.x, 0, 1e-3);
+    EXPECT_NEAR(low.y, 50, 1e-3);
+    EXPECT_NEAR(t.TransformPoint({-1, 0, 2}).x, 100, 1e-3);
+    EXPECT_NEAR(t.TransformPoint({-1, 0, 2}).z, 200, 1e-3);
+    // Without a size it collapses, with no division by a flat extent.
+    t = TemplateImportNode::FitIntoBox(&model, none, {0, 0, 0}, {0, 0, 0});
+    EXPECT_EQ(t.xAxis.x, 0);
+    EXPECT_TRUE(std::isfinite(t.translation.x));
 }
