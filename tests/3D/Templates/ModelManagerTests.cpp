@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace templates_test;
 
 TEST(ModelManager, ReadsAPathOnceAndCachesOnlySuccess)
@@ -61,6 +63,39 @@ TEST(ModelManager, IncludeWithArgumentsReturnsAndAnchor)
     req.objectNode = node;
     EXPECT_EQ(ODPUtils::objFromIncompletePath("Models:table.xml", req), node);
     EXPECT_EQ(subNodesOf(node)[0], leg);
+    node->Delete();
+}
+
+TEST(ModelManager, IncludeThatCastsNoShadowsTurnsThemOffOnItsMeshes)
+{
+    Installed kinds;
+    Library lib;
+    lib.Write("part.xml", R"(<m><data><cube/><anchor><sphere/></anchor></data></m>)");
+    lib.Write("off.xml", R"(<m><data><object path="Models:part.xml" canCastShadows="false"/>
+        <object path="Models:part.xml"/></data></m>)");
+    ModelManager manager;
+    ODPInstanceRequest req;
+    req.manager = &manager;
+    ObjectNode* node = ODPUtils::objFromIncompletePath("Models:off.xml", req);
+    ASSERT_TRUE(node);
+    std::vector<ObjectNode*> parts = subNodesOf(node);
+    ASSERT_EQ(parts.size(), 2u);
+    int off = 0, untouched = 0;
+    std::function<void(ObjectNode*, bool)> walk = [&](ObjectNode* n, bool first) {
+        if (n->GetType() == 5) {
+            auto* k = static_cast<KindNode*>(n);
+            if (first && k->properties.contains("canCastShadows") && !k->Property("canCastShadows").toBool())
+                ++off;
+            if (!first && !k->properties.contains("canCastShadows"))
+                ++untouched;
+        }
+        for (ObjectNode* c : subNodesOf(n))
+            walk(c, first);
+    };
+    walk(parts[0], true);
+    walk(parts[1], false);
+    EXPECT_EQ(off, 2);
+    EXPECT_EQ(untouched, 2);
     node->Delete();
 }
 

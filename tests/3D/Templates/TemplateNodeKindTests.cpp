@@ -1,5 +1,6 @@
 #include "TemplateTestSupport.h"
 
+#include "Classes/3D/Resources/Material.h"
 #include "Classes/3D/Templates/TemplateGeometryNodes.h"
 #include "Classes/3D/Templates/TemplateIncludeNodes.h"
 #include "Classes/3D/Templates/TemplateMeshBuilderNodes.h"
@@ -202,4 +203,77 @@ TEST(TemplateImport, TheTurnedModelFillsItsBox)
     t = TemplateImportNode::FitIntoBox(&model, none, {0, 0, 0}, {0, 0, 0});
     EXPECT_EQ(t.xAxis.x, 0);
     EXPECT_TRUE(std::isfinite(t.translation.x));
+}
+
+namespace {
+
+// A material table that records the references it is asked for and answers one configuration.
+struct RecordingMaterials : IMaterialTable {
+    void Retain(MConfig*) override {}
+    void Release(MConfig*) override {}
+    QString ConfigID(MConfig* c) override { return c ? QStringLiteral("cfg-7") : QString(); }
+    QString Ref(MConfig*) override { return {}; }
+    QString DisplayName(MConfig*) override { return {}; }
+    void RetainIn3DUse(MConfig*) override {}
+    void ReleaseIn3DUse(MConfig*) override {}
+    SmartPointer<Material> MaterialOf(MConfig*) override { return {}; }
+    MaterialConfig* MaterialConfigOf(MyDocument*) override { return nullptr; }
+    MConfig* ConfigForID(MaterialConfig*, const QString& id) override
+    {
+        ids.append(id);
+        return config();
+    }
+    MConfig* ConfigForRef(MaterialConfig*, const QString& ref) override
+    {
+        refs.append(ref.isNull() ? QStringLiteral("<none>") : ref);
+        return ref == "12" ? config() : nullptr;
+    }
+    void FlushColladaTemporaryConfigs(MaterialConfig*, const std::map<QString, MConfig*>&) override {}
+    bool HasMaterialCache(MyDocument*) override { return false; }
+    unsigned int TextureIdForIncompletePath(MyDocument*, const QString&, bool) override { return 1281; }
+    QString MConfigIDMapping(LibDataMaterialMappings*, const QString& name) override
+    {
+        return name == "Seat" ? QStringLiteral("mapped-3") : QString();
+    }
+    bool MappingsContain(LibDataMaterialMappings*, const QString&) override { return false; }
+    QString TranslateName(LibDataMaterialMappings*, const QString& n) override { return n; }
+    int RefForTranslatedName(LibDataMaterialMappings*, const QString&) override { return 0; }
+    bool HasMConfigIDMappings(LibDataMaterialMappings* m) override { return m != nullptr; }
+    static MConfig* config() { return reinterpret_cast<MConfig*>(0x10); }
+    QStringList refs, ids;
+};
+
+}  // namespace
+
+TEST(TemplateSceneObjects, MaterialAndDetailMapReferences)
+{
+    RecordingMaterials table;
+    fw::Seam<IMaterialTable>::Scope scope(&table);
+    fw::LogCapture log;
+    {
+        One plain("<material/><detailmap ref=\"12.9\"/><material name=\"Top\" ref=\"12\" forcedOpacity=\"0.5\"/>");
+        ASSERT_TRUE(plain.root);
+        EXPECT_EQ(table.refs, QStringList({"<none>", "12", "12"}));
+        EXPECT_TRUE(log.contains("configID == NULL"));
+        std::vector<ObjectNode*> nodes = subNodesOf(plain.root);
+        ASSERT_EQ(nodes.size(), 3u);
+        auto* top = dynamic_cast<KindNode*>(nodes[2]);
+        EXPECT_EQ(top->GetType(), 3);
+        EXPECT_EQ(top->Property("name").toString(), "Top");
+        EXPECT_FLOAT_EQ(top->Property("forcedOpacity").toFloat(), 0.5f);
+        EXPECT_FALSE(dynamic_cast<KindNode*>(nodes[0])->properties.contains("forcedOpacity"));
+    }
+    // A name the instance's mappings know takes its configuration from them, not from its ref.
+    table.refs.clear();
+    table.ids.clear();
+    Installed kinds;
+    auto tree = readTemplate(inData(R"(<material name="Seat" ref="12"/>)"));
+    ModelManager manager;
+    TemplateObjectNodeVisitor_UpdateInstance visitor(nullptr, nullptr, &manager, nullptr, nullptr, false, 0);
+    visitor.materialMappings = reinterpret_cast<LibDataMaterialMappings*>(0x20);
+    ObjectNode* n = tree->Instantiate(nullptr, nullptr, visitor);
+    ASSERT_TRUE(n);
+    EXPECT_TRUE(table.refs.isEmpty());
+    EXPECT_EQ(table.ids, QStringList({"mapped-3"}));
+    n->Delete();
 }
