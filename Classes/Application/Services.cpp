@@ -1,5 +1,7 @@
 #include "Classes/Application/Services.h"
 
+#include "Classes/3D/Resources/ResourceSeams.h"
+#include "Classes/3D/Templates/TemplateFiles.h"
 #include "Classes/Building/BuildingServices.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/ModelSeams.h"
@@ -10,4 +12,5 @@ void connectServices()
 {
     fw::Seam<IAccessorRegistry>::install(&transactionsAccessorRegistry());
     fw::Seam<IPlanFloors>::install(&buildingPlanFloors());
+    fw::Seam<ITemplateFiles>::install(&templateFiles());
 }

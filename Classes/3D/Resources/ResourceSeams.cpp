@@ -143,6 +143,25 @@ public:
         fw::logMissing("ModelResource_3DS::Load");
         return nullptr;
     }
+    TemplateObjectRootNode* ReadDVT(const QString& path) override { return fw::Seam<ITemplateFiles>::get().ReadDVT(path); }
+    void DeleteTemplateRoot(TemplateObjectRootNode* root) override
+    {
+        fw::Seam<ITemplateFiles>::get().DeleteTemplateRoot(root);
+    }
+    ObjectNode* TemplateRootSceneObject(TemplateObjectRootNode* root, const UpdateSceneObjectParams* params) override
+    {
+        return fw::Seam<ITemplateFiles>::get().TemplateRootSceneObject(root, params);
+    }
+    QString CompletePath(const FilePath& path, MyDocument* document) override
+    {
+        if (document)
+            fw::logMissing("MyDocument::completePath");
+        return path.GetCompletePath(nullptr);
+    }
+};
+
+class AbsentTemplateFiles : public ITemplateFiles {
+public:
     TemplateObjectRootNode* ReadDVT(const QString&) override
     {
         fw::logMissing("ModelResource_DVT::Load");
@@ -153,15 +172,15 @@ public:
     {
         return nullptr;
     }
-    QString CompletePath(const FilePath& path, MyDocument* document) override
-    {
-        if (document)
-            fw::logMissing("MyDocument::completePath");
-        return path.GetCompletePath(nullptr);
-    }
 };
 
 }  // namespace
+
+ITemplateFiles& ITemplateFiles::absent()
+{
+    static AbsentTemplateFiles a;
+    return a;
+}
 
 ISceneNodeKinds& ISceneNodeKinds::absent()
 {
@@ -188,3 +207,4 @@ FW_SEAM_NAME(ISceneNodeKinds);
 FW_SEAM_NAME(IMeshRayTests);
 FW_SEAM_NAME(IMaterialTable);
 FW_SEAM_NAME(IModelReaders);
+FW_SEAM_NAME(ITemplateFiles);

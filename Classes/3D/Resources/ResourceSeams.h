@@ -105,12 +105,23 @@ public:
                                             std::map<QString, MConfig*>& temporaryConfigs, bool& noDocument) = 0;
     // Null when the file does not open.
     virtual ObjectRootResource* Import3DS(const QString& completePath, MyDocument* document, uint32_t* options) = 0;
+    // The template part; the default hands it to ITemplateFiles.
+    virtual TemplateObjectRootNode* ReadDVT(const QString& completePath) = 0;
+    virtual void DeleteTemplateRoot(TemplateObjectRootNode* root) = 0;
+    virtual ObjectNode* TemplateRootSceneObject(TemplateObjectRootNode* root, const UpdateSceneObjectParams* params) = 0;
+    // The path completed against the document (its package bases); the library bases need none.
+    virtual QString CompletePath(const FilePath& path, MyDocument* document) = 0;
+    static IModelReaders& absent();
+};
+
+// The model-template files of the model cache (the template reader).
+class ITemplateFiles {
+public:
+    virtual ~ITemplateFiles() = default;
     // Null when the file does not parse (the reader logs why).
     virtual TemplateObjectRootNode* ReadDVT(const QString& completePath) = 0;
     virtual void DeleteTemplateRoot(TemplateObjectRootNode* root) = 0;
     // The template root's scene object; model templates are instanced by the model manager.
     virtual ObjectNode* TemplateRootSceneObject(TemplateObjectRootNode* root, const UpdateSceneObjectParams* params) = 0;
-    // The path completed against the document (its package bases); the library bases need none.
-    virtual QString CompletePath(const FilePath& path, MyDocument* document) = 0;
-    static IModelReaders& absent();
+    static ITemplateFiles& absent();
 };
