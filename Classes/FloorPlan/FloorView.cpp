@@ -229,6 +229,11 @@ FloorView* FloorView::initWithAccessor(AccessorDoc& accessor, IFloorViewDocument
 
     if (fw::Window* w = window())
         w->makeFirstResponder(this);
+    // The plan options' factory values, until the preferences write them.
+    auto factory = fw::make<fw::Dictionary>();
+    factory->setObject(fw::Value(1), "showUnderlayingFootprint");
+    factory->setObject(fw::Value(0), "showUnderlayingInterior");
+    fw::UserDefaults::standardUserDefaults().registerDefaults(*factory);
     registerForDraggedTypes({"DMV_LibGallery_PboardType", "DMV_MatGallery_PboardType", "NSFilenamesPboardType"});
     discardCursorRects();
     setGridColor(fw::Color::calibratedWhite(0.94, 1));
