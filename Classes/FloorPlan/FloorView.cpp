@@ -145,6 +145,9 @@ FloorView::FloorView() = default;
 FloorView::~FloorView()
 {
     fw::NotificationCenter::defaultCenter().removeObserver(this);
+    // A view that goes before its document closed stops observing it (the document outlives its view).
+    if (_observing)
+        _unregisterObservations();
     if (_cursorRectUtils)
         _cursorRectUtils->clearCursorRects();
 }

@@ -3,6 +3,8 @@
 #include "FloorViewFixture.h"
 
 #include "Platform/Core/NotificationCenter.h"
+#include "Platform/UI/DragAndDrop.h"
+#include "Platform/UI/Pasteboard.h"
 #include "Platform/UI/Menu.h"
 
 #include <functional>
@@ -307,4 +309,70 @@ TEST_F(FloorViewEvents, SelectingAnotherFloorResetsTheToolAndHidesTheAlignHandle
     EXPECT_NE(std::find(fvTrace().begin(), fvTrace().end(), "AlignManager.hide"), fvTrace().end());
     EXPECT_FALSE(fvTraceOf("DragTool.deselect").empty());
     EXPECT_FALSE(fvTraceOf("DragTool.select").empty());
+}
+
+TEST_F(FloorViewEvents, TheFirstAcceptingDropManagerTakesEveryPhaseOfTheDrag)
+{
+    auto& lib = *static_cast<RecDrop<LibDragAndDropManager>*>(view->libDragAndDropManager());
+    auto& mat = *static_cast<RecDrop<MatDragAndDropManager>*>(view->matDragAndDropManager());
+    auto& bg = *static_cast<RecDrop<BgDragAndDropManager>*>(view->bgDragAndDropManager());
+    auto info = fw::make<fw::DraggingInfo>();
+
+    // Nobody accepts: refused silently, in the order library, material, background.
+    EXPECT_EQ(view->draggingEntered(info.get()), 0u);
+    EXPECT_EQ(fvTraceOf("KeyMove"), (Trace{"KeyMoveCamManager.resign@18D", "KeyMoveItemsManager.resign@18D"}));
+    EXPECT_EQ(fvTraceOf("LibDragAndDropManager.accepts?").size(), 1u);
+    EXPECT_EQ(fvTrace().back(), "BgDragAndDropManager.accepts?");
+    EXPECT_FALSE(view->performDragOperation(info.get()));
+    EXPECT_FALSE(view->inDragAndDropOperation());
+
+    mat.accepts = bg.accepts = true;
+    fvTrace().clear();
+    EXPECT_EQ(view->draggingEntered(info.get()), 1u);
+    EXPECT_TRUE(view->inDragAndDropOperation());
+    EXPECT_EQ(view->draggingUpdated(info.get()), 1u);
+    view->draggingExited(info.get());
+    EXPECT_FALSE(view->inDragAndDropOperation());
+    EXPECT_EQ(view->draggingEntered(info.get()), 1u);
+    mat.performs = false;
+    EXPECT_FALSE(view->performDragOperation(info.get()));
+    EXPECT_FALSE(view->inDragAndDropOperation());
+    Trace phases;
+    for (const auto& s : fvTrace())
+        if (s.find("accepts?") == std::string::npos && s.rfind("KeyMove", 0) != 0)
+            phases.push_back(s);
+    EXPECT_EQ(phases, (Trace{"MatDragAndDropManager.entered@10F", "MatDragAndDropManager.updated@12F",
+                             "MatDragAndDropManager.exited@11F", "MatDragAndDropManager.entered@10F",
+                             "MatDragAndDropManager.perform@13F"}));
+    EXPECT_TRUE(fvTraceOf("BgDragAndDropManager.entered").empty());
+    (void)lib;
+}
+
+TEST_F(FloorViewEvents, TheManagerBaseRefusesWhatEveryKindMustAnswer)
+{
+    auto bare = fw::make<Manager>();
+    fw::LogCapture log;
+    bare->init();
+    EXPECT_TRUE(log.contains("-[Manager init] - invalid initializer! ('Manager')"));
+    // Made under an accessor of a document without a floor view, the manager says so.
+    document.floorView_ = nullptr;
+    AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+    document.floorView_ = view.get();
+    {
+        fw::LogCapture made;
+        bare->initWithAccessor(a);
+        EXPECT_TRUE(made.contains("_floorView == NULL"));
+        EXPECT_EQ(view->managers().size(), size_t(FloorView::ManagerCount));
+    }
+    for (const char* operation : {"drawRect:accessor:", "bounds", "itemWillBeDeleted:accessor:"}) {
+        fw::LogCapture each;
+        if (QString(operation) == "bounds")
+            EXPECT_EQ(bare->bounds(), fw::Rect());
+        else if (QString(operation) == "drawRect:accessor:")
+            bare->drawRect(fw::Rect(), a);
+        else
+            bare->itemWillBeDeleted(nullptr, a);
+        EXPECT_TRUE(each.contains(QString("-[Manager %1] - has to be overwritten by subclasses! ('Manager')").arg(operation)))
+            << operation;
+    }
 }

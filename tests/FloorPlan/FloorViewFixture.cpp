@@ -56,8 +56,8 @@ fw::Ref<Manager> makeRecordingManager(int slot)
     static const Maker makers[FloorView::ManagerCount] = {
         rec<Rec<ModifierManager>>,           rec<Rec<SyncManager>>,
         rec<Rec<SettingsManager>>,           rec<RecAlign>,
-        rec<Rec<AutoscrollManager>>,         rec<RecDraw<BgDragAndDropManager>>,
-        rec<RecDraw<LibDragAndDropManager>>, rec<RecDraw<MatDragAndDropManager>>,
+        rec<Rec<AutoscrollManager>>,         rec<RecDrop<BgDragAndDropManager>>,
+        rec<RecDrop<LibDragAndDropManager>>, rec<RecDrop<MatDragAndDropManager>>,
         rec<RecSnap<CameraSnapManager>>,     rec<Rec<CursorManager>>,
         rec<RecKeyMove<KeyMoveCamManager>>,  rec<RecKeyMove<KeyMoveItemsManager>>,
         rec<RecMessage>,                     rec<Rec<MergeManager>>,

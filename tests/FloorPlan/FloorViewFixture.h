@@ -125,6 +125,18 @@ struct RecKeyMove : Rec<T> {
     bool blocksSelectionChange() override { return blocks; }
 };
 
+// A drop manager that accepts when told to and answers the copy operation.
+template <class T>
+struct RecDrop : RecDraw<T> {
+    bool accepts = false;
+    bool performs = true;
+    bool fvdAcceptsDraggingInfo(fw::DraggingInfo*) override { fvNote(this, "accepts?"); return accepts; }
+    unsigned fvdDraggingEntered(fw::DraggingInfo*, AccessorFloor& a) override { fvNote(this, "entered", a); return 1; }
+    void fvdDraggingExited(fw::DraggingInfo*, AccessorFloor& a) override { fvNote(this, "exited", a); }
+    unsigned fvdDraggingUpdated(fw::DraggingInfo*, AccessorFloor& a) override { fvNote(this, "updated", a); return 1; }
+    bool fvdPerformDragOperation(fw::DraggingInfo*, AccessorFloor& a) override { fvNote(this, "perform", a); return performs; }
+};
+
 struct RecContextMenu : Rec<ContextMenuManager> {
     void handleControlClick(fw::Point, fw::Event*, fw::View*, AccessorDoc& a) override { fvNote(this, "controlClick", a); }
 };
