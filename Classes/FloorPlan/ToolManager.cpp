@@ -69,10 +69,17 @@ void ToolManager::documentDidLoad(AccessorDoc&)
 
 void ToolManager::documentWillClose(AccessorDoc& accessor)
 {
-    if (AccessorFloor* floor = AsAccessorFloor(&accessor)) {
+    // The tools close under a floor accessor: the one handed in, else one on the selected floor.
+    AccessorFloor* floor = IsAccessorFloor(&accessor) ? static_cast<AccessorFloor*>(&accessor) : nullptr;
+    std::unique_ptr<AccessorFloor> own;
+    if (!floor)
+        if (Floor* selected = _floorView ? _floorView->selectedFloor() : nullptr) {
+            own = std::make_unique<AccessorFloor>(selected, AccessorReason::DocumentClose, false);
+            floor = own.get();
+        }
+    if (floor)
         for (const auto& tool : std::vector<fw::Ref<ToolBase>>(_tools))
             tool->documentWillClose(*floor);
-    }
     fw::Object* owner = _document ? _document->propertiesOwner() : nullptr;
     if (!owner) {
         fw::logf("%s - %@ == NULL", "-[ToolManager documentWillClose:]", "_document");
