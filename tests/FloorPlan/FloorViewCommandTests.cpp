@@ -28,11 +28,18 @@ public:
     void duplicateSelection(AccessorDoc& a) override { done.push_back("duplicate" + fvAccessorTag(a)); }
 };
 
-// The document state with a clipboard.
+// The document state with a clipboard, walking keys and a double-click behaviour that write what they get.
 class ClipboardDocument : public FloorViewDocument {
 public:
     IFVCopyPaste* copyPasteManager() override { return &clipboard; }
+    bool navigationKeyDown(fw::Event* e, AccessorDoc& a) override
+    {
+        walked.push_back(std::to_string(e->keyCode()) + fvAccessorTag(a));
+        return true;
+    }
+    void reactToDoubleClick(AccessorDoc& a) override { walked.push_back("doubleClick" + fvAccessorTag(a)); }
     TestClipboard clipboard;
+    std::vector<std::string> walked;
 };
 
 struct FloorViewCommands : FloorViewFixture {
@@ -224,4 +231,44 @@ TEST_F(FloorViewCommands, WithoutARenderStyleNothingIsDrawn)
     }
     image->unlockFocus();
     EXPECT_TRUE(fvTraceOf("WallSnapManager.draw").empty());
+}
+
+TEST_F(FloorViewCommands, LetterKeysWalkDeleteKeysDeleteThroughTheClipboard)
+{
+    auto key = [this](unsigned short code) {
+        auto e = fw::Event::keyEvent(fw::EventType::KeyDown, windowPoint(Point(0, 0)), 0, 0, window.get(), "x", "x",
+                                     false, code);
+        fw::Application::sharedApplication()->sendEvent(e.get());
+    };
+    for (unsigned short code : {fw::KeyCode::A, fw::KeyCode::S, fw::KeyCode::D, fw::KeyCode::W, fw::KeyCode::K})
+        key(code);
+    EXPECT_EQ(clipboardDocument->walked, (Trace{"0@7F", "1@7F", "2@7F", "13@7F"}));
+    key(fw::KeyCode::Delete);
+    key(fw::KeyCode::ForwardDelete);
+    EXPECT_EQ(clipboardDocument->clipboard.done, (Trace{"delete@7F", "delete@7F"}));
+    clipboardDocument->clipboard.answer = false;
+    key(fw::KeyCode::Delete);
+    EXPECT_EQ(clipboardDocument->clipboard.done.size(), 2u);
+    // A double click tells the document's switch behaviour.
+    clipboardDocument->walked.clear();
+    auto click = fw::Event::mouseEvent(fw::EventType::LeftMouseDown, windowPoint(Point(50, 50)), 0, 0, window.get(), 2);
+    fw::Application::sharedApplication()->sendEvent(click.get());
+    EXPECT_EQ(clipboardDocument->walked, (Trace{"doubleClick@0F"}));
+}
+
+TEST_F(FloorViewCommands, ResigningActiveEndsAPressAndResetsTheTool)
+{
+    auto down = fw::Event::mouseEvent(fw::EventType::LeftMouseDown, windowPoint(Point(50, 50)), 0, 0, window.get(), 1);
+    fw::Application::sharedApplication()->sendEvent(down.get());
+    ASSERT_TRUE(view->inMouseDown_());
+    fvTrace().clear();
+    {
+        AccessorDoc a(&document, AccessorReason::ResignActive, true);
+        view->appWillResignActive(a);
+    }
+    EXPECT_FALSE(view->inMouseDown_());
+    EXPECT_EQ(view->localCorAtMouseDown(), Point(0, 0));
+    EXPECT_EQ(fvTraceOf("DragTool"), (Trace{"DragTool.deselect@37F", "DragTool.select@37F"}));
+    auto up = fw::Event::mouseEvent(fw::EventType::LeftMouseUp, windowPoint(Point(50, 50)), 0, 0, window.get(), 1);
+    fw::Application::sharedApplication()->sendEvent(up.get());
 }
