@@ -105,6 +105,22 @@ TEST_F(FloorViewEvents, EachEventOpensOneAccessorWithItsReason)
         {"resign first responder", [](auto& f) { f.view->resignFirstResponder(); }, "KeyMoveItemsManager.resign@18F"},
         {"stop running timers", [](auto& f) { f.view->stopRunningTimers(); }, "KeyMoveCamManager.resign@18D"},
         {"clean managers", [](auto& f) { f.view->cleanManagers(); }, "DragTool.deselect@37F"},
+        {"mouse entered (Option held)",
+         [](auto& f) {
+             f.view->mouseEntered(fw::Event::enterExitEvent(EventType::MouseEntered, f.windowPoint(Point(60, 60)),
+                                                            fw::OptionKeyMask, f.window.get(), nullptr, fw::Value())
+                                      .get());
+             EXPECT_TRUE(f.view->cursorInView());
+         },
+         "WallSnapManager.flagsWithEvent@4D"},
+        {"mouse exited",
+         [](auto& f) {
+             f.view->mouseExited(
+                 fw::Event::enterExitEvent(EventType::MouseExited, Point(-5, -5), 0, f.window.get(), nullptr, fw::Value())
+                     .get());
+             EXPECT_FALSE(f.view->cursorInView());
+         },
+         "DragTool.flags@4D"},
         {"right button press", [](auto& f) { f.send(EventType::RightMouseDown, Point(50, 50)); }, "ContextMenuManager.controlClick@24D"},
     };
     for (const auto& c : cases) {
