@@ -3,9 +3,18 @@
 #include "Classes/3D/Resources/ResourceSeams.h"
 #include "Classes/3D/Templates/TemplateFiles.h"
 #include "Classes/Building/BuildingServices.h"
+#include "Classes/FloorPlan/FloorPlanSeams.h"
+#include "Classes/GUIUtilities/ACContainer.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/ModelSeams.h"
 #include "Classes/Transactions/AccessorServicesBridge.h"
+
+namespace {
+// The plan's instruction messages are drawn by the overlay layer.
+struct PlanInstructionDrawing : IPlanInstructionDrawing {
+    void drawInstructionsInRect(fw::View* view, const fw::Rect& rect) override { ViewACAnimate::drawACInstructionsInRect(view, rect); }
+};
+}  // namespace
 
 // The seams still open, and the subsystem each waits for, are listed in docs/ARCHITECTURE.md.
 void connectServices()
@@ -13,4 +22,6 @@ void connectServices()
     fw::Seam<IAccessorRegistry>::install(&transactionsAccessorRegistry());
     fw::Seam<IPlanFloors>::install(&buildingPlanFloors());
     fw::Seam<ITemplateFiles>::install(&templateFiles());
+    static PlanInstructionDrawing planInstructionDrawing;
+    fw::Seam<IPlanInstructionDrawing>::install(&planInstructionDrawing);
 }

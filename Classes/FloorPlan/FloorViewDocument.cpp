@@ -1,0 +1,42 @@
+#include "Classes/FloorPlan/FloorViewDocument.h"
+
+#include "Classes/FloorPlan/IPerspective.h"
+
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Seam.h"
+
+static void setupFloorViewDocument(fw::Class& c)
+{
+    c.addProperty("properties", [](fw::Object* o) { return fw::Value(static_cast<FloorViewDocument*>(o)->properties()); });
+}
+FW_DEFINE_CLASS_WITH(FloorViewDocument, fw::Object, fw::NotArchivable, setupFloorViewDocument)
+
+void IFloorViewDocument::showBackgroundEditorPanel(AccessorDoc&)
+{
+    fw::logMissing("IFloorViewDocument::showBackgroundEditorPanel");
+}
+
+void IFloorViewDocument::openPreferencePanelShowingFloorViewPrefs()
+{
+    fw::logMissing("IFloorViewDocument::openPreferencePanelShowingFloorViewPrefs");
+}
+
+FloorViewDocument::FloorViewDocument()
+{
+    _properties->setObject(fw::Value(3), "zoomIndex");
+    _properties->setObject(fw::Value(0), "toolIndex");
+    _perspective = std::make_unique<ModelPerspective>();
+}
+
+FloorViewDocument::~FloorViewDocument() = default;
+
+FloorViewDocument* FloorViewDocument::initWithModelDocument(IModelDocument* document)
+{
+    _modelDocument = document;
+    return this;
+}
+
+void FloorViewDocument::setPerspective(std::unique_ptr<IPerspective> perspective)
+{
+    _perspective = std::move(perspective);
+}

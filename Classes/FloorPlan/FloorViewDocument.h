@@ -1,0 +1,78 @@
+#pragma once
+// What the floor view needs of the document it edits. The document class implements it (or keeps
+// a FloorViewDocument, the plain state below); the view keeps it unretained.
+
+#include "Platform/Core/Dictionary.h"
+#include "Platform/Core/Object.h"
+
+#include <QtCore/QString>
+#include <memory>
+
+class AccessorDoc;
+class IModelDocument;
+class IPerspective;
+namespace fw {
+class Event;
+}
+
+// The clipboard and delete commands of the document (the copy-paste manager).
+class IFVCopyPaste {
+public:
+    virtual ~IFVCopyPaste() = default;
+    virtual bool canCut(AccessorDoc& accessor) = 0;
+    virtual bool canCopy(AccessorDoc& accessor) = 0;
+    virtual bool canPaste(AccessorDoc& accessor) = 0;
+    virtual bool canDelete(AccessorDoc& accessor) = 0;
+    virtual bool canDuplicate(AccessorDoc& accessor) = 0;
+    virtual void cutSelection(AccessorDoc& accessor) = 0;
+    virtual void copySelection(AccessorDoc& accessor) = 0;
+    virtual void pasteSelection(AccessorDoc& accessor) = 0;
+    virtual void deleteSelection(AccessorDoc& accessor) = 0;
+    virtual void duplicateSelection(AccessorDoc& accessor) = 0;
+};
+
+class IFloorViewDocument {
+public:
+    virtual ~IFloorViewDocument() = default;
+
+    // The model's document: accessors are made on it.
+    virtual IModelDocument* modelDocument() = 0;
+    // The object whose "properties" hold the zoom step ("zoomIndex") and the tool index; the view
+    // observes them by key path.
+    virtual fw::Object* propertiesOwner() = 0;
+    virtual QString keyPathForToolIndex() const { return QStringLiteral("properties.toolIndex"); }
+    // The current 2D render style; null draws nothing.
+    virtual IPerspective* perspective() = 0;
+
+    // Collaborators that come with their own subsystems; each default does nothing visible.
+    virtual IFVCopyPaste* copyPasteManager() { return nullptr; }
+    virtual bool mainWindowShowsSheet() { return false; }
+    virtual void reactToDoubleClick(AccessorDoc&) {}
+    // Walking in the 3D view with the letter keys; answers whether the key was taken.
+    virtual bool navigationKeyDown(fw::Event*, AccessorDoc&) { return false; }
+    virtual void showBackgroundEditorPanel(AccessorDoc& accessor);
+    virtual void openPreferencePanelShowingFloorViewPrefs();
+    virtual void inspectorItemWillBeDeleted(fw::Object*) {}
+};
+
+// The plain document state of a floor view: the properties with the zoom step and the tool index,
+// and the render style, over a model document. A document class may use it as it stands.
+class FloorViewDocument : public fw::Object, public IFloorViewDocument {
+    FW_OBJECT(FloorViewDocument, fw::Object)
+public:
+    FloorViewDocument();
+    ~FloorViewDocument() override;
+    FloorViewDocument* initWithModelDocument(IModelDocument* document);
+
+    IModelDocument* modelDocument() override { return _modelDocument; }
+    fw::Object* propertiesOwner() override { return this; }
+    IPerspective* perspective() override { return _perspective.get(); }
+    void setPerspective(std::unique_ptr<IPerspective> perspective);
+
+    fw::Dictionary* properties() const { return _properties.get(); }
+
+private:
+    IModelDocument* _modelDocument = nullptr;  // not retained
+    fw::Ref<fw::Dictionary> _properties = fw::make<fw::Dictionary>();
+    std::unique_ptr<IPerspective> _perspective;
+};

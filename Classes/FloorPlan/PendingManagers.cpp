@@ -1,0 +1,46 @@
+#include "Classes/FloorPlan/PendingManagers.h"
+
+#include "Platform/Core/Log.h"
+
+// The update graph's selection updater tells these by name; they keep nothing of the selection yet.
+static void setupPendingManager(fw::Class& c)
+{
+    c.addMethod("selectionDidChange:", [](fw::Object*, const fw::Arguments&) { return fw::Value(); });
+}
+FW_DEFINE_CLASS_WITH(PendingManager, Manager, fw::NotArchivable, setupPendingManager)
+FW_DEFINE_CLASS(PendingMouseManager, PendingManager, fw::NotArchivable)
+FW_DEFINE_CLASS(AlignManager, PendingMouseManager, fw::NotArchivable)
+FW_DEFINE_CLASS(MessageManager, PendingMouseManager, fw::NotArchivable)
+FW_DEFINE_CLASS(HighlightManager, PendingMouseManager, fw::NotArchivable)
+FW_DEFINE_CLASS(HintManager, PendingMouseManager, fw::NotArchivable)
+FW_DEFINE_CLASS(GapHintManager, PendingMouseManager, fw::NotArchivable)
+FW_DEFINE_CLASS(StairHintManager, PendingMouseManager, fw::NotArchivable)
+FW_DEFINE_CLASS(NodeMergeDragManager, PendingMouseManager, fw::NotArchivable)
+FW_DEFINE_CLASS(NodeDragHighlightManager, PendingManager, fw::NotArchivable)
+FW_DEFINE_CLASS(PendingSnapManager, PendingManager, fw::NotArchivable)
+FW_DEFINE_CLASS(WallSnapManager, PendingSnapManager, fw::NotArchivable)
+FW_DEFINE_CLASS(WallDragSnapManager, PendingSnapManager, fw::NotArchivable)
+FW_DEFINE_CLASS(NodeSnapManager, PendingSnapManager, fw::NotArchivable)
+FW_DEFINE_CLASS(FurnitureSnapManager, PendingSnapManager, fw::NotArchivable)
+FW_DEFINE_CLASS(GapSnapManager, PendingSnapManager, fw::NotArchivable)
+FW_DEFINE_CLASS(CameraSnapManager, PendingSnapManager, fw::NotArchivable)
+FW_DEFINE_CLASS(MultiSelectionSnapManager, PendingSnapManager, fw::NotArchivable)
+FW_DEFINE_CLASS(FurnitureRotateManager, PendingSnapManager, fw::NotArchivable)
+FW_DEFINE_CLASS(MultiSelectionRotateManager, PendingManager, fw::NotArchivable)
+FW_DEFINE_CLASS(PendingDropManager, PendingManager, fw::NotArchivable)
+FW_DEFINE_CLASS(LibDragAndDropManager, PendingDropManager, fw::NotArchivable)
+FW_DEFINE_CLASS(MatDragAndDropManager, PendingDropManager, fw::NotArchivable)
+FW_DEFINE_CLASS(BgDragAndDropManager, PendingDropManager, fw::NotArchivable)
+FW_DEFINE_CLASS(PendingKeyMoveManager, PendingManager, fw::NotArchivable)
+FW_DEFINE_CLASS(KeyMoveCamManager, PendingKeyMoveManager, fw::NotArchivable)
+FW_DEFINE_CLASS(KeyMoveItemsManager, PendingKeyMoveManager, fw::NotArchivable)
+FW_DEFINE_CLASS(ContextMenuManager, PendingManager, fw::NotArchivable)
+FW_DEFINE_CLASS(ShiftManager, PendingManager, fw::NotArchivable)
+FW_DEFINE_CLASS(GLViewSelectionManager, PendingManager, fw::NotArchivable)
+FW_DEFINE_CLASS(MergeManager, PendingManager, fw::NotArchivable)
+FW_DEFINE_CLASS(SplitManager, PendingManager, fw::NotArchivable)
+
+void ShiftManager::moveItems(const fw::Array&, int, AccessorDoc&)
+{
+    fw::logf("%s - unimplemented! ('%@')", "-[ShiftManager moveItems:shiftMode:accessor:]", className());
+}

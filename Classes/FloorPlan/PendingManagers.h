@@ -1,0 +1,181 @@
+#pragma once
+// The managers of the floor view whose editing comes with later work (align handles, messages,
+// highlights and hints, snapping, drops, key moves, context menus, storey moves, split and
+// merge). Each holds its slot in the view's order and answers the calls the view makes of it with
+// the neutral answer: it claims no point, draws nothing, accepts no drop, blocks nothing.
+
+#include "Classes/FloorPlan/Manager.h"
+#include "Classes/Model/GraphicsBaseObject.h"
+
+#include "Platform/Core/Array.h"
+
+struct GVEvent;
+namespace fw {
+class DraggingInfo;
+class Event;
+class View;
+}
+
+// A manager that answers the broadcasts and draws nothing.
+class PendingManager : public Manager {
+    FW_OBJECT(PendingManager, Manager)
+public:
+    void drawRect(fw::Rect, AccessorDoc&) override {}
+    fw::Rect bounds() override { return fw::Rect(); }
+    void itemWillBeDeleted(fw::Object*, AccessorDoc&) override {}
+};
+
+// A manager that follows the mouse.
+class PendingMouseManager : public PendingManager {
+    FW_OBJECT(PendingMouseManager, PendingManager)
+public:
+    virtual void mouseDownWithLocalCor(fw::Point, AccessorFloor&) {}
+    virtual void mouseDraggedWithLocalCor(fw::Point, AccessorFloor&) {}
+    virtual void mouseUpWithLocalCor(fw::Point, AccessorFloor&) {}
+    virtual void mouseMovedWithLocalCor(fw::Point, AccessorDoc&) {}
+    virtual void itemMustStopBeingHighlighted() {}
+};
+
+class AlignManager : public PendingMouseManager {
+    FW_OBJECT(AlignManager, PendingMouseManager)
+public:
+    // Whether the align handle claims a plan point (then the view's own handling and the tool skip it).
+    virtual bool blockMouseAt(fw::Point) { return false; }
+    virtual void hideAlignHandle() {}
+};
+
+class MessageManager : public PendingMouseManager {
+    FW_OBJECT(MessageManager, PendingMouseManager)
+public:
+    virtual bool blockMouseAt(fw::Point) { return false; }
+    virtual ViewRegion optimalRectForMessages() { return ViewRegion(); }
+};
+
+class HighlightManager : public PendingMouseManager {
+    FW_OBJECT(HighlightManager, PendingMouseManager)
+};
+class HintManager : public PendingMouseManager {
+    FW_OBJECT(HintManager, PendingMouseManager)
+};
+class GapHintManager : public PendingMouseManager {
+    FW_OBJECT(GapHintManager, PendingMouseManager)
+};
+class StairHintManager : public PendingMouseManager {
+    FW_OBJECT(StairHintManager, PendingMouseManager)
+};
+class NodeMergeDragManager : public PendingMouseManager {
+    FW_OBJECT(NodeMergeDragManager, PendingMouseManager)
+};
+class NodeDragHighlightManager : public PendingManager {
+    FW_OBJECT(NodeDragHighlightManager, PendingManager)
+};
+
+// The drag snapping managers: they hear of modifier changes and stop their hints at mouse-up.
+class PendingSnapManager : public PendingManager {
+    FW_OBJECT(PendingSnapManager, PendingManager)
+public:
+    virtual void flagsChanged(AccessorDoc&) {}
+    virtual void stopShowingHints() {}
+};
+
+class WallSnapManager : public PendingSnapManager {
+    FW_OBJECT(WallSnapManager, PendingSnapManager)
+public:
+    // The wall snap manager hears the event itself.
+    virtual void flagsChangedWithEvent(const GVEvent&, AccessorDoc&) {}
+};
+class WallDragSnapManager : public PendingSnapManager {
+    FW_OBJECT(WallDragSnapManager, PendingSnapManager)
+};
+class NodeSnapManager : public PendingSnapManager {
+    FW_OBJECT(NodeSnapManager, PendingSnapManager)
+};
+class FurnitureSnapManager : public PendingSnapManager {
+    FW_OBJECT(FurnitureSnapManager, PendingSnapManager)
+};
+class GapSnapManager : public PendingSnapManager {
+    FW_OBJECT(GapSnapManager, PendingSnapManager)
+};
+class CameraSnapManager : public PendingSnapManager {
+    FW_OBJECT(CameraSnapManager, PendingSnapManager)
+};
+class MultiSelectionSnapManager : public PendingSnapManager {
+    FW_OBJECT(MultiSelectionSnapManager, PendingSnapManager)
+};
+class FurnitureRotateManager : public PendingSnapManager {
+    FW_OBJECT(FurnitureRotateManager, PendingSnapManager)
+};
+class MultiSelectionRotateManager : public PendingManager {
+    FW_OBJECT(MultiSelectionRotateManager, PendingManager)
+};
+
+// The three drop managers of the plan.
+class IFVDragAndDropManager {
+public:
+    virtual ~IFVDragAndDropManager() = default;
+    virtual bool fvdAcceptsDraggingInfo(fw::DraggingInfo* info) = 0;
+    virtual unsigned fvdDraggingEntered(fw::DraggingInfo* info, AccessorFloor& accessor) = 0;
+    virtual void fvdDraggingExited(fw::DraggingInfo* info, AccessorFloor& accessor) = 0;
+    virtual unsigned fvdDraggingUpdated(fw::DraggingInfo* info, AccessorFloor& accessor) = 0;
+    virtual bool fvdPerformDragOperation(fw::DraggingInfo* info, AccessorFloor& accessor) = 0;
+};
+
+class PendingDropManager : public PendingManager, public IFVDragAndDropManager {
+    FW_OBJECT(PendingDropManager, PendingManager)
+public:
+    bool fvdAcceptsDraggingInfo(fw::DraggingInfo*) override { return false; }
+    unsigned fvdDraggingEntered(fw::DraggingInfo*, AccessorFloor&) override { return 0; }
+    void fvdDraggingExited(fw::DraggingInfo*, AccessorFloor&) override {}
+    unsigned fvdDraggingUpdated(fw::DraggingInfo*, AccessorFloor&) override { return 0; }
+    bool fvdPerformDragOperation(fw::DraggingInfo*, AccessorFloor&) override { return false; }
+};
+class LibDragAndDropManager : public PendingDropManager {
+    FW_OBJECT(LibDragAndDropManager, PendingDropManager)
+};
+class MatDragAndDropManager : public PendingDropManager {
+    FW_OBJECT(MatDragAndDropManager, PendingDropManager)
+};
+class BgDragAndDropManager : public PendingDropManager {
+    FW_OBJECT(BgDragAndDropManager, PendingDropManager)
+};
+
+// The key moves of the camera and of the selected items.
+class PendingKeyMoveManager : public PendingManager {
+    FW_OBJECT(PendingKeyMoveManager, PendingManager)
+public:
+    virtual bool keyDown(fw::Event*, AccessorFloor&) { return false; }
+    virtual bool keyUp(fw::Event*, AccessorFloor&) { return false; }
+    virtual void flagsChanged(fw::Event*, AccessorDoc&) {}
+    virtual void floorViewWillResignFirstResponder(AccessorDoc&) {}
+    virtual bool blocksSelectionChange() { return false; }
+};
+class KeyMoveCamManager : public PendingKeyMoveManager {
+    FW_OBJECT(KeyMoveCamManager, PendingKeyMoveManager)
+};
+class KeyMoveItemsManager : public PendingKeyMoveManager {
+    FW_OBJECT(KeyMoveItemsManager, PendingKeyMoveManager)
+};
+
+class ContextMenuManager : public PendingManager {
+    FW_OBJECT(ContextMenuManager, PendingManager)
+public:
+    virtual void handleControlClick(fw::Point, fw::Event*, fw::View*, AccessorDoc&) {}
+};
+
+// Moving the selection to the storey above (mode 1) or below (mode 2).
+class ShiftManager : public PendingManager {
+    FW_OBJECT(ShiftManager, PendingManager)
+public:
+    virtual bool canMoveItems(const fw::Array&, int, AccessorDoc&) { return false; }
+    virtual void moveItems(const fw::Array& items, int shiftMode, AccessorDoc& accessor);
+};
+
+class GLViewSelectionManager : public PendingManager {
+    FW_OBJECT(GLViewSelectionManager, PendingManager)
+};
+class MergeManager : public PendingManager {
+    FW_OBJECT(MergeManager, PendingManager)
+};
+class SplitManager : public PendingManager {
+    FW_OBJECT(SplitManager, PendingManager)
+};
