@@ -171,6 +171,7 @@ void MeshNodeResource::FillTriangleOctree(const float* positions, uint32_t n)
         e.areaSquared = cross.Dot(cross);
         triangleOctree->AddTriangle(e);
     }
+    TriangleOctree::Build(triangleOctree);
 }
 
 void MeshNodeResource::writePositions(uint32_t n, const Vertex3f* corners, bool reverse)
