@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 TriangleOctreeEntry TriangleOctreeEntry::Make(const pilVector3D<float>& a, const pilVector3D<float>& b,
                                               const pilVector3D<float>& c, int index, int flags)
@@ -114,17 +115,26 @@ void TriangleOctree::Build(TriangleOctree* o, const std::atomic<bool>* stop)
         if (!kids[i])
             return;  // no memory for an octant: the octant stays a leaf with its triangles
         boxes[i] = kids[i]->GetBounds();
-        kids[i]->triangles.Reallocate(kids[i]->triangles.GetCount() + n, 1);
     }
-    for (const TriangleOctreeEntry& e : o->triangles)
+    // Which children each triangle reaches, counted first so that every child's list is
+    // allocated once at its final size.
+    std::vector<unsigned char> reach(size_t(n), 0);
+    int counts[8] = {};
+    for (int t = 0; t < n; ++t)
         for (int i = 0; i < 8; ++i)
-            if (!triangleOutside(e, boxes[i])) {
-                TriangleOctreeEntry copy = e;
+            if (!triangleOutside(o->triangles[t], boxes[i])) {
+                reach[size_t(t)] |= (unsigned char)(1u << i);
+                ++counts[i];
+            }
+    for (int i = 0; i < 8; ++i)
+        kids[i]->triangles.Reallocate(kids[i]->triangles.GetCount() + counts[i], 1);
+    for (int t = 0; t < n; ++t)
+        for (int i = 0; i < 8; ++i)
+            if (reach[size_t(t)] & (1u << i)) {
+                TriangleOctreeEntry copy = o->triangles[t];
                 copy.areaSquared = copy.ComputeAreaSquared();
                 kids[i]->triangles.Add(copy);
             }
-    for (TriangleOctree* k : kids)
-        k->triangles.Reallocate(k->triangles.GetCount(), 1);
     o->ClearTriangles();
     if (stop && stop->load())
         return;
