@@ -265,9 +265,9 @@ TEST(TriangleRayWalks, AgreeWithAScanOverEveryTriangle)
         }
         SCOPED_TRACE(i);
         RayHitRecord rec = RayHitRecord::Unlimited();
-        const bool found = tests.TraceClosest(tree.root, ray, 0, rec, limit);
+        const bool found = tests.TraceClosest(tree.root, ray, 0, rec, nullptr, limit);
         ASSERT_EQ(found, bestIndex >= 0);
-        EXPECT_EQ(tests.TraceInverseRay(tree.root, ray, 1, nullptr, limit), bestIndex >= 0);
+        EXPECT_EQ(tests.TraceInverseRay(tree.root, ray, 1, nullptr, nullptr, limit), bestIndex >= 0);
         if (found) {
             ++hits;
             EXPECT_NEAR(rec.distance, best, 1e-4f);
@@ -336,8 +336,8 @@ TEST(TriangleRayWalks, FlagsSkipTrianglesByMode)
         t[0].flags = c.flags;
         BuiltOctree tree(t);
         SCOPED_TRACE(testing::Message() << "flags " << c.flags << " mode " << c.mode);
-        EXPECT_EQ(octreeMeshRayTests().TraceInverseRay(tree.root, ray, c.mode, nullptr, 100), c.blocks);
-        EXPECT_EQ(octreeMeshRayTests().TraceSecondaryRay(tree.root, ray.origin, {1, 1, -2}, c.mode, 100), c.blocks);
+        EXPECT_EQ(octreeMeshRayTests().TraceInverseRay(tree.root, ray, c.mode, nullptr, nullptr, 100), c.blocks);
+        EXPECT_EQ(octreeMeshRayTests().TraceSecondaryRay(tree.root, ray.origin, {1, 1, -2}, c.mode, nullptr, 100), c.blocks);
     }
 }
 
@@ -349,4 +349,48 @@ TEST(TriangleRayWalks, TheMeshResourceAnswersThroughTheConnectedService)
     ASSERT_TRUE(node.Resource().TraceClosest(Ray({1, 1, 3}, {0, 0, -1}), 0, rec, nullptr, 100));
     EXPECT_FLOAT_EQ(rec.distance, 3);
     EXPECT_FALSE(node.Resource().TraceInverseRay(Ray({1, 1, 3}, {0, 0, 1}), 0, nullptr, nullptr, 100));
+}
+
+namespace {
+// Stencil references as a mesh node keeps them: collected per host triangle, read back by
+// the ray tests.
+class CollectedStencils : public StencilTriangleCollector {
+public:
+    std::mutex mutex;
+    std::map<int, pilMutableArray<StencilTriangle>> byHost;
+    std::mutex& Mutex() override { return mutex; }
+    bool AddTriangle(int host, const Vertex3f& a, const Vertex3f& b, const Vertex3f& c) override
+    {
+        return byHost[host].Add(StencilTriangle{a, b, c});
+    }
+    const pilMutableArray<StencilTriangle>* StencilTrianglesOf(int host) override
+    {
+        auto it = byHost.find(host);
+        return it == byHost.end() ? nullptr : &it->second;
+    }
+};
+}  // namespace
+
+TEST(TriangleRayWalks, TheMeshResourceLetsRaysThroughTheOpeningsItsStencilsCut)
+{
+    octree_fixtures::RayMeshNode wall({0, 0, 0, 10, 0, 0, 0, 10, 0});
+    octree_fixtures::RayMeshNode hole({1, 1, 0, 2, 1, 0, 1, 2, 0});
+    CollectedStencils refs;
+    wall.Resource().UpdateStencilReferences(&hole.Resource(), pilTransform3D<float>::Identity(), &refs);
+    ASSERT_EQ(refs.byHost.size(), 1u);
+    const Ray throughHole({1.2f, 1.2f, 5}, {0, 0, -1});
+    const Ray beside({5, 3, 5}, {0, 0, -1});
+    RayQuery q = RayQuery::Unlimited(throughHole);
+    EXPECT_FALSE(wall.Resource().TraceInverseRay(throughHole, 0, &q, &refs, 100));
+    EXPECT_TRUE(q.passedStencil);
+    RayQuery q2 = RayQuery::Unlimited(beside);
+    EXPECT_TRUE(wall.Resource().TraceInverseRay(beside, 0, &q2, &refs, 100));
+    EXPECT_FALSE(q2.passedStencil);
+    RayHitRecord hit = RayHitRecord::Unlimited();
+    EXPECT_FALSE(wall.Resource().TraceClosest(throughHole, 0, hit, &refs, 100));
+    EXPECT_FALSE(wall.Resource().TraceSecondaryRay(throughHole.origin, {1.2f, 1.2f, -5}, 0, &refs, 100));
+    EXPECT_TRUE(wall.Resource().TraceSecondaryRay(beside.origin, {5, 3, -5}, 0, &refs, 100));
+    // Without the references (or in the mode that ignores them) the wall is whole.
+    EXPECT_TRUE(wall.Resource().TraceInverseRay(throughHole, 0, nullptr, nullptr, 100));
+    EXPECT_TRUE(wall.Resource().TraceInverseRay(throughHole, 1, nullptr, &refs, 100));
 }

@@ -4,26 +4,10 @@
 // triangles seen from their front side stop a ray, and a hit counts only in the octant that
 // holds its point, so the front-to-back walk can stop at the first octant that accepts one.
 
+#include "Classes/3D/Scene/Octrees/StencilTriangleSource.h"
 #include "Classes/3D/Scene/Octrees/TriangleOctree.h"
 
-#include <mutex>
-
 struct RayHitRecord;
-
-// Three corners of a stencil triangle in the mesh's space.
-struct StencilTriangle {
-    pilVector3D<float> a, b, c;
-};
-
-// What the visitors read of a mesh's stencil references: per host triangle, the stencil
-// triangles lying on it. The mutex is held for a whole visit.
-class StencilTriangleSource {
-public:
-    virtual ~StencilTriangleSource() = default;
-    virtual std::mutex& Mutex() = 0;
-    // Null when the host triangle has none.
-    virtual const pilMutableArray<StencilTriangle>* StencilTrianglesOf(int hostTriangle) = 0;
-};
 
 // Triangle flag bits the walks skip.
 enum TriangleOctreeFlags : int {
