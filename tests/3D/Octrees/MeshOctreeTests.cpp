@@ -8,6 +8,7 @@
 #include <limits>
 #include <random>
 #include <set>
+#include <thread>
 
 using octree_fixtures::RandomScene;
 using octree_fixtures::RayMeshNode;
@@ -225,4 +226,46 @@ TEST(MeshOctree, MeshesThatLeftTheSceneAreNotEnteredAndInvalidationRebuilds)
     hit = RayHitRecord::Unlimited();
     EXPECT_EQ(c.CastRayClosest(query, hit), gone);
     root->Delete();
+}
+
+// Rebuilds and walks of one container from several threads never see a half-built tree.
+TEST(MeshOctree, RebuildsAndWalksFromSeveralThreadsAgree)
+{
+    RandomScene scene(31, 40, 20, 40, 6);
+    MeshOctreeContainer container;
+    container.SetScene(scene.root);
+    std::mt19937 rng(8);
+    std::vector<Ray> rays;
+    std::vector<ObjectNode*> expected;
+    container.Build(scene.meshes, scene.stencilMeshes);
+    for (int i = 0; i < 200; ++i) {
+        rays.push_back(scene.randomRay(rng));
+        RayQuery q = RayQuery::Unlimited(rays.back());
+        RayHitRecord hit = RayHitRecord::Unlimited();
+        expected.push_back(container.CastRayClosest(q, hit));
+    }
+    std::atomic<int> disagreements{0}, walks{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 30; ++round) {
+                if (t == 0)
+                    container.Invalidate();
+                container.Build(scene.meshes, scene.stencilMeshes);
+                for (size_t i = size_t(t); i < rays.size(); i += 4) {
+                    RayQuery q = RayQuery::Unlimited(rays[i]);
+                    RayHitRecord hit = RayHitRecord::Unlimited();
+                    ObjectNode* got = container.CastRayClosest(q, hit);
+                    if (!got && expected[i])
+                        continue;  // perhaps invalidated in between: no answer is then the right one
+                    ++walks;
+                    if (got != expected[i])
+                        ++disagreements;
+                }
+            }
+        });
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(disagreements.load(), 0);
+    EXPECT_GT(walks.load(), 0);
 }
