@@ -2,6 +2,7 @@
 
 #include "Classes/3D/Resources/ResourceSeams.h"
 #include "Classes/3D/Templates/TemplateFiles.h"
+#include "Classes/3D/Scene/Octrees/MeshRayTests.h"
 #include "Classes/Building/BuildingServices.h"
 #include "Classes/FloorPlan/FloorPlanSeams.h"
 #include "Classes/GUIUtilities/ACContainer.h"
@@ -24,4 +25,5 @@ void connectServices()
     fw::Seam<ITemplateFiles>::install(&templateFiles());
     static PlanInstructionDrawing planInstructionDrawing;
     fw::Seam<IPlanInstructionDrawing>::install(&planInstructionDrawing);
+    fw::Seam<IMeshRayTests>::install(&octreeMeshRayTests());
 }

@@ -171,6 +171,7 @@ void MeshNodeResource::FillTriangleOctree(const float* positions, uint32_t n)
         e.areaSquared = cross.Dot(cross);
         triangleOctree->AddTriangle(e);
     }
+    TriangleOctree::Build(triangleOctree);
 }
 
 void MeshNodeResource::writePositions(uint32_t n, const Vertex3f* corners, bool reverse)
@@ -262,7 +263,7 @@ bool MeshNodeResource::TraceInverseRay(const Ray& ray, int mode, RayQuery* query
     if (!triangleOctree)
         return false;
     waitForStencilWriter(stencils);
-    return fw::Seam<IMeshRayTests>::get().TraceInverseRay(*triangleOctree, ray, mode, query, maxDistance);
+    return fw::Seam<IMeshRayTests>::get().TraceInverseRay(*triangleOctree, ray, mode, query, stencils, maxDistance);
 }
 
 bool MeshNodeResource::TraceClosest(const Ray& ray, int mode, RayHitRecord& hit, StencilTriangleCollector* stencils,
@@ -271,7 +272,7 @@ bool MeshNodeResource::TraceClosest(const Ray& ray, int mode, RayHitRecord& hit,
     if (!triangleOctree)
         return false;
     waitForStencilWriter(stencils);
-    return fw::Seam<IMeshRayTests>::get().TraceClosest(*triangleOctree, ray, mode, hit, maxDistance);
+    return fw::Seam<IMeshRayTests>::get().TraceClosest(*triangleOctree, ray, mode, hit, stencils, maxDistance);
 }
 
 bool MeshNodeResource::TraceSecondaryRay(const Vertex3f& from, const Vertex3f& to, int mode,
@@ -280,7 +281,7 @@ bool MeshNodeResource::TraceSecondaryRay(const Vertex3f& from, const Vertex3f& t
     if (!triangleOctree)
         return false;
     waitForStencilWriter(stencils);
-    return fw::Seam<IMeshRayTests>::get().TraceSecondaryRay(*triangleOctree, from, to, mode, limit);
+    return fw::Seam<IMeshRayTests>::get().TraceSecondaryRay(*triangleOctree, from, to, mode, stencils, limit);
 }
 
 void MeshNodeResource::UpdateStencilReferences(MeshNodeResource* stencil, const pilTransform3D<float>& t,

@@ -7,6 +7,7 @@
 
 #include "Classes/3D/Resources/MeshMath.h"
 #include "Classes/3D/Resources/RenderBufferDescriptor.h"
+#include "Classes/3D/Scene/Octrees/StencilTriangleSource.h"
 #include "Classes/3D/Scene/ObjectNodeResource.h"
 #include "Classes/3D/Scene/ObjectNodeResourceInstanceData.h"
 
@@ -25,11 +26,9 @@ struct RayHitRecord;
 class MeshNodeResourceInstanceData;
 
 // What the stencil references of a mesh node take: per host triangle, the stencil triangles
-// that lie on it.
-class StencilTriangleCollector {
+// that lie on it; the ray tests read them back.
+class StencilTriangleCollector : public StencilTriangleSource {
 public:
-    virtual ~StencilTriangleCollector() = default;
-    virtual std::mutex& Mutex() = 0;
     // False when the entry of the host triangle cannot be read.
     virtual bool AddTriangle(int hostTriangle, const Vertex3f& a, const Vertex3f& b, const Vertex3f& c) = 0;
 };

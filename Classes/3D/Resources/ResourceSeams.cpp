@@ -44,17 +44,17 @@ public:
 
 class AbsentMeshRayTests : public IMeshRayTests {
 public:
-    bool TraceInverseRay(TriangleOctree&, const Ray&, int, RayQuery*, float) override
+    bool TraceInverseRay(TriangleOctree&, const Ray&, int, RayQuery*, StencilTriangleSource*, float) override
     {
         fw::logMissing("MeshNodeResource::TraceInverseRay");
         return false;
     }
-    bool TraceClosest(TriangleOctree&, const Ray&, int, RayHitRecord&, float) override
+    bool TraceClosest(TriangleOctree&, const Ray&, int, RayHitRecord&, StencilTriangleSource*, float) override
     {
         fw::logMissing("MeshNodeResource::TraceClosest");
         return false;
     }
-    bool TraceSecondaryRay(TriangleOctree&, const Vertex3f&, const Vertex3f&, int, float) override
+    bool TraceSecondaryRay(TriangleOctree&, const Vertex3f&, const Vertex3f&, int, StencilTriangleSource*, float) override
     {
         fw::logMissing("MeshNodeResource::TraceSecondaryRay");
         return false;

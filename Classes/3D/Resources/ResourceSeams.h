@@ -24,6 +24,7 @@ class MConfig;
 class MaterialConfig;
 class LibDataMaterialMappings;
 class TriangleOctree;
+class StencilTriangleSource;
 class TemplateObjectRootNode;
 class Material;
 struct Ray;
@@ -56,12 +57,13 @@ public:
 class IMeshRayTests {
 public:
     virtual ~IMeshRayTests() = default;
+    // The stencil triangles, when given, let rays through the openings in mode 0.
     virtual bool TraceInverseRay(TriangleOctree& octree, const Ray& ray, int mode, RayQuery* query,
-                                 float maxDistance) = 0;
+                                 StencilTriangleSource* stencils, float maxDistance) = 0;
     virtual bool TraceClosest(TriangleOctree& octree, const Ray& ray, int mode, RayHitRecord& hit,
-                              float maxDistance) = 0;
+                              StencilTriangleSource* stencils, float maxDistance) = 0;
     virtual bool TraceSecondaryRay(TriangleOctree& octree, const Vertex3f& from, const Vertex3f& to, int mode,
-                                   float limit) = 0;
+                                   StencilTriangleSource* stencils, float limit) = 0;
     static IMeshRayTests& absent();
 };
 

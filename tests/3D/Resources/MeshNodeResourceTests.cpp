@@ -207,6 +207,7 @@ TEST(MeshNodeResource, PositionsOctreeModesAndStencils)
             hosts.push_back(host);
             return true;
         }
+        const pilMutableArray<StencilTriangle>* StencilTrianglesOf(int) override { return nullptr; }
     } refs;
     MeshNodeResource plain(RenderBufferDescriptor::With(0, RenderBufferDescriptor::Vertices), 2, 0);
     const float wall[9] = {0, 0, 0, 10, 0, 0, 0, 10, 0};

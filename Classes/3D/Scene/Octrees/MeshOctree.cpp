@@ -1,0 +1,281 @@
+#include "Classes/3D/Scene/Octrees/MeshOctree.h"
+
+#include "Classes/3D/Scene/ObjectNode.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Seam.h"
+
+#include <QtGui/QOpenGLContext>
+#include <GL/gl.h>
+#include <mutex>
+
+MeshOctree::MeshOctree()
+{
+    SetBounds(AABB::Empty());
+    splitThreshold = RootSplitThreshold;
+    maxDepth = DepthLimit;
+}
+
+MeshOctree::~MeshOctree() { ClearContent(); }
+
+void MeshOctree::LogRender2D(int d) const
+{
+    const QString line = QString("    ") + QString("   ").repeated(d) + fw::format("%i meshes", meshes.GetCount());
+    fw::logf("%@", line);
+}
+
+void MeshOctree::ClearContent()
+{
+    meshes = pilMutableArray<MeshOctreeEntry>();
+    stencilMeshes = pilMutableArray<MeshOctreeEntry>();
+}
+
+void MeshOctree::CopyContent(GenericOctree& other) const
+{
+    GenericOctree::CopyContent(other);
+    if (auto* o = dynamic_cast<MeshOctree*>(&other))
+        o->meshes = meshes;
+}
+
+GenericOctree* MeshOctree::CreateChild(const AABB& b, int childDepth, int childIndex, GenericOctree* root)
+{
+    MemoryPoolBase* pool = root ? root->GetOctantPool() : nullptr;
+    void* slot = pool ? pool->Alloc() : ::operator new(sizeof(MeshOctree), std::nothrow);
+    if (!slot)
+        return nullptr;
+    auto* child = new (slot) MeshOctree;
+    child->InitChild(this, b, childDepth, childIndex, 2 * splitThreshold, DepthLimit);
+    return child;
+}
+
+void MeshOctree::RenderMeshBoxes() const
+{
+    if (!QOpenGLContext::currentContext()) {
+        fw::logOnce("MeshOctree::RenderMeshBoxes", "MeshOctree::RenderMeshBoxes - no current GL context");
+        return;
+    }
+    glColor3f(0, 0, 1);
+    for (const MeshOctreeEntry& e : meshes)
+        RenderBox(e.box.minX, e.box.minY, e.box.minZ, e.box.maxX, e.box.maxY, e.box.maxZ);
+    RenderDebug();
+}
+
+AABB MeshOctree::MeshBox(ObjectNode* mesh)
+{
+    AABB b;
+    if (!mesh)
+        return b;
+    const pilTransform3D<float> t =
+        mesh->GetParent() ? mesh->GetParent()->GetWorldTransform() : pilTransform3D<float>::Identity();
+    mesh->AddToAABB_Recursive(b, t);
+    return b;
+}
+
+namespace {
+MeshOctreeEntry meshEntry(ObjectNode* mesh)
+{
+    MeshOctreeEntry e;
+    e.mesh = mesh;
+    e.box = MeshOctree::MeshBox(mesh);
+    e.height = e.box.maxY - e.box.minY;
+    return e;
+}
+
+bool overlapsStrictly(const AABB& child, const AABB& entry)
+{
+    return child.minX < entry.maxX && entry.minX < child.maxX && child.minY < entry.maxY && entry.minY < child.maxY &&
+           child.minZ < entry.maxZ && entry.minZ < child.maxZ;
+}
+
+}  // namespace
+
+void MeshOctree::distribute(MeshOctree* octant, const pilMutableArray<MeshOctreeEntry>& entries,
+                            const AABB (&boxes)[8], bool stencil)
+{
+    for (const MeshOctreeEntry& e : entries)
+        for (int i = 0; i < 8; ++i) {
+            if (!overlapsStrictly(boxes[i], e.box))
+                continue;
+            auto* child = static_cast<MeshOctree*>(octant->EnsureChild(i));
+            if (!child)
+                continue;
+            // The entry's box is the mesh's box under the same transform: copied, not measured again.
+            (stencil ? child->stencilMeshes : child->meshes).Add(e);
+        }
+}
+
+void MeshOctree::AddMeshNode(ObjectNode* mesh) { meshes.Add(meshEntry(mesh)); }
+
+void MeshOctree::AddStencilMeshNode(ObjectNode* mesh) { stencilMeshes.Add(meshEntry(mesh)); }
+
+void MeshOctree::Subdivide(MeshOctree* o)
+{
+    if (!o || o->meshes.GetCount() <= o->splitThreshold || o->depth >= o->maxDepth)
+        return;
+    AABB boxes[8];
+    for (int i = 0; i < 8; ++i)
+        boxes[i] = o->children[i] ? o->children[i]->GetBounds() : o->ChildBounds(i);
+    distribute(o, o->meshes, boxes, false);
+    o->meshes = pilMutableArray<MeshOctreeEntry>();
+    distribute(o, o->stencilMeshes, boxes, true);
+    o->stencilMeshes = pilMutableArray<MeshOctreeEntry>();
+    for (GenericOctree* child : o->children)
+        if (child)
+            Subdivide(static_cast<MeshOctree*>(child));
+}
+
+// ---- the container ----
+
+MeshOctreeContainer::MeshOctreeContainer() : octree(new MeshOctree)
+{
+    octree->SetOctantPool(new MemoryPool<MeshOctree>);
+}
+
+MeshOctreeContainer::~MeshOctreeContainer()
+{
+    GenericOctree::FreeSubtree(octree);
+    delete octree;
+}
+
+void MeshOctreeContainer::Build(const pilMutableArray<ObjectNode*>& meshList,
+                                const pilMutableArray<ObjectNode*>& stencilMeshList)
+{
+    if (built.load())
+        return;
+    std::unique_lock<std::shared_mutex> exclusive(guard);
+    if (built.load())
+        return;  // another thread rebuilt it meanwhile
+    GenericOctree::FreeSubtree(octree);
+    AABB running;
+    for (ObjectNode* mesh : meshList)
+        if (mesh && scene && ObjectNode::ContainsSubNode(scene, mesh, true)) {
+            octree->AddMeshNode(mesh);
+            running.Merge(octree->GetMeshes()[octree->GetMeshes().GetCount() - 1].box);
+        }
+    for (ObjectNode* mesh : stencilMeshList)
+        if (mesh && scene && ObjectNode::ContainsSubNode(scene, mesh, true)) {
+            octree->AddStencilMeshNode(mesh);
+            running.Merge(octree->GetStencilMeshes()[octree->GetStencilMeshes().GetCount() - 1].box);
+        }
+    running.minX -= 2, running.minY -= 2, running.minZ -= 2;
+    running.maxX += 2, running.maxY += 2, running.maxZ += 2;
+    octree->SetBounds(running);
+    MeshOctree::Subdivide(octree);
+    built.store(true);
+}
+
+ObjectNode* MeshOctreeContainer::CastRay(RayQuery& query)
+{
+    std::shared_lock<std::shared_mutex> shared(guard);
+    if (!built.load() || !query.ray)
+        return nullptr;
+    MeshOctreeNodeVisitor_RayTracing visitor(query, shadowCasterTest);
+    GenericOctree::Traverse(octree, *query.ray, visitor);
+    return visitor.GetHitMesh();
+}
+
+ObjectNode* MeshOctreeContainer::CastRayClosest(RayQuery& query, RayHitRecord& hit)
+{
+    std::shared_lock<std::shared_mutex> shared(guard);
+    if (!built.load() || !query.ray)
+        return nullptr;
+    RayHitRecord seed = hit;
+    if (query.maxDistance < seed.distance) {
+        seed.distance = query.maxDistance;
+        seed.distanceSquared = query.maxDistanceSquared;
+    }
+    MeshOctreeNodeVisitor_RayTracing_Closest visitor(query, seed);
+    GenericOctree::Traverse(octree, *query.ray, visitor);
+    if (visitor.GetHitMesh())
+        hit = visitor.GetBestHit();
+    return visitor.GetHitMesh();
+}
+
+ObjectNode* MeshOctreeContainer::CastSecondaryRay(RayQuery& query)
+{
+    std::shared_lock<std::shared_mutex> shared(guard);
+    if (!built.load() || !query.ray)
+        return nullptr;
+    MeshOctreeNodeVisitor_RayTracing_SecondaryRay visitor(query, shadowCasterTest);
+    GenericOctree::Traverse(octree, *query.ray, visitor);
+    return visitor.GetHitMesh();
+}
+
+// ---- the visitors ----
+
+namespace {
+// The ray meets the entry's box nearer than the query's limit.
+bool boxWithinReach(const MeshOctreeEntry& e, const Ray& ray, const RayQuery& query)
+{
+    pilVector3D<float> at;
+    if (!IntersectRayAABB(ray, e.box, at))
+        return false;
+    const pilVector3D<float> d = at - ray.origin;
+    return d.Dot(d) < query.maxDistanceSquared;
+}
+}  // namespace
+
+MeshOctreeNodeVisitor_RayTracing::MeshOctreeNodeVisitor_RayTracing(RayQuery& q,
+                                                                   MeshOctreeContainer::ShadowCasterTest s)
+    : query(q), shadowCasterTest(s)
+{
+}
+
+bool MeshOctreeNodeVisitor_RayTracing::Visit(GenericOctree& octant, const Ray& ray)
+{
+    for (const MeshOctreeEntry& e : static_cast<MeshOctree&>(octant).GetMeshes()) {
+        if (shadowCasterTest && !shadowCasterTest(e.mesh))
+            continue;
+        if (!boxWithinReach(e, ray, query))
+            continue;
+        if (e.mesh->GetAnyRayIntersectedObjectNode(query)) {
+            hitMesh = e.mesh;
+            return true;
+        }
+    }
+    return false;
+}
+
+MeshOctreeNodeVisitor_RayTracing_Closest::MeshOctreeNodeVisitor_RayTracing_Closest(RayQuery& q,
+                                                                                   const RayHitRecord& seed)
+    : query(q), best(seed)
+{
+}
+
+bool MeshOctreeNodeVisitor_RayTracing_Closest::Visit(GenericOctree& octant, const Ray& ray)
+{
+    bool accepted = false;
+    for (const MeshOctreeEntry& e : static_cast<MeshOctree&>(octant).GetMeshes()) {
+        if (!boxWithinReach(e, ray, query))
+            continue;
+        RayHitRecord record = RayHitRecord::Unlimited();
+        record.distance = best.distance;
+        record.distanceSquared = best.distanceSquared;
+        if (e.mesh->GetFirstRayIntersectedObjectNode(query, record) && octant.Contains(record.point)) {
+            best = record;
+            hitMesh = e.mesh;
+            accepted = true;
+        }
+    }
+    return accepted;
+}
+
+MeshOctreeNodeVisitor_RayTracing_SecondaryRay::MeshOctreeNodeVisitor_RayTracing_SecondaryRay(
+    RayQuery& q, MeshOctreeContainer::ShadowCasterTest s)
+    : query(q), shadowCasterTest(s)
+{
+}
+
+bool MeshOctreeNodeVisitor_RayTracing_SecondaryRay::Visit(GenericOctree& octant, const Ray& ray)
+{
+    for (const MeshOctreeEntry& e : static_cast<MeshOctree&>(octant).GetMeshes()) {
+        if (shadowCasterTest && !shadowCasterTest(e.mesh))
+            continue;
+        if (!boxWithinReach(e, ray, query))
+            continue;
+        if (e.mesh->IsAnyPrimitiveIntersectedByRays(query)) {
+            hitMesh = e.mesh;
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,271 @@
+#include "Classes/3D/Scene/Octrees/MeshOctree.h"
+#include "OctreeFixtures.h"
+#include "Platform/Core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <set>
+#include <thread>
+
+using octree_fixtures::RandomScene;
+using octree_fixtures::RayMeshNode;
+
+namespace {
+
+using V = pilVector3D<float>;
+
+// A mesh of one upward-facing square (two triangles) of side s at height y around (x, z).
+RayMeshNode* square(ObjectNode* root, float x, float y, float z, float s)
+{
+    const float h = s / 2;
+    auto* n = new RayMeshNode({-h, 0, -h, -h, 0, h, h, 0, h, -h, 0, -h, h, 0, h, h, 0, -h});
+    n->SetTransform(pilTransform3D<float>::Translation({x, y, z}));
+    root->AddSubNode(n, false);
+    return n;
+}
+
+int leafCount(const GenericOctree* o)
+{
+    if (!o->HasChildren())
+        return 1;
+    int n = 0;
+    for (int i = 0; i < 8; ++i)
+        if (o->GetChild(i))
+            n += leafCount(o->GetChild(i));
+    return n;
+}
+
+bool holdsMesh(const GenericOctree* o, const ObjectNode* mesh)
+{
+    for (const MeshOctreeEntry& e : static_cast<const MeshOctree*>(o)->GetMeshes())
+        if (e.mesh == mesh)
+            return true;
+    return false;
+}
+
+ObjectNode* gShadowless = nullptr;
+bool castsShadow(ObjectNode* mesh) { return mesh != gShadowless; }
+
+}  // namespace
+
+TEST(MeshOctree, ClosestHitsEqualAScanOverEveryTriangle)
+{
+    RandomScene scene(2024, 60, 10, 110, 8);
+    ASSERT_GT(scene.triangles.size(), 3000u);
+    MeshOctreeContainer container;
+    container.SetScene(scene.root);
+    container.Build(scene.meshes, scene.stencilMeshes);
+    ASSERT_NE(container.GetOctree(), nullptr);
+    ASSERT_TRUE(container.GetOctree()->HasChildren());  // 60 meshes: split
+    std::mt19937 rng(5);
+    int hits = 0, meshMismatches = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const Ray ray = scene.randomRay(rng);
+        // Real hits lie within 120 of the origin; near-parallel planes farther out are noise.
+        const float limit = i % 5 == 0 ? 8.0f : 120.0f;
+        ObjectNode* scanMesh = nullptr;
+        const float scan = scene.nearestByScan(ray, &scanMesh, limit);
+        RayQuery query = RayQuery::Unlimited(ray);
+        query.maxDistance = limit, query.maxDistanceSquared = limit * limit;
+        RayHitRecord hit = RayHitRecord::Unlimited();
+        ObjectNode* mesh = container.CastRayClosest(query, hit);
+        SCOPED_TRACE(i);
+        ASSERT_EQ(mesh != nullptr, scanMesh != nullptr);
+        EXPECT_EQ(container.CastRay(query) != nullptr, scanMesh != nullptr);  // any hit agrees too
+        if (!mesh)
+            continue;
+        ++hits;
+        EXPECT_NEAR(hit.distance, scan, 1e-3f);
+        const V expected = ray.origin + ray.direction * scan;
+        EXPECT_NEAR(hit.point.x, expected.x, 1e-2f);
+        EXPECT_NEAR(hit.point.z, expected.z, 1e-2f);
+        if (mesh != scanMesh) {
+            // Two meshes at the same distance (within rounding) may go either way.
+            ++meshMismatches;
+            EXPECT_NEAR(scene.nearestByScan(ray, nullptr, limit), hit.distance, 1e-3f);
+        }
+    }
+    EXPECT_GT(hits, 800);
+    EXPECT_LT(meshMismatches, 5);
+}
+
+TEST(MeshOctree, FewMeshesMakeOneLeafAndManySplitWithStraddlersInEveryChildTheyOverlap)
+{
+    ObjectNode* root = ObjectNode::Create();
+    std::vector<RayMeshNode*> meshes;
+    for (int i = 0; i < 25; ++i)
+        meshes.push_back(square(root, float(i % 5) * 4 - 8, 0, float(i / 5) * 4 - 8, 1));
+    pilMutableArray<ObjectNode*> list, stencils;
+    for (auto* m : meshes)
+        list.Add(m);
+    {
+        MeshOctreeContainer c;
+        c.SetScene(root);
+        c.Build(list, stencils);
+        EXPECT_FALSE(c.GetOctree()->HasChildren());
+        EXPECT_EQ(c.GetOctree()->GetItemCount(), 25);
+        // The root's box is the meshes' box grown by 2.
+        EXPECT_FLOAT_EQ(c.GetOctree()->GetBounds().minX, -8.5f - 2);
+        EXPECT_FLOAT_EQ(c.GetOctree()->GetBounds().maxY, 2);
+    }
+    // One more, straddling the centre plane x = 0 but only touching z = 0 from below.
+    RayMeshNode* straddler = square(root, 0, 1, -0.5f, 1);
+    list.Add(straddler);
+    MeshOctreeContainer c;
+    c.SetScene(root);
+    c.Build(list, stencils);
+    MeshOctree* tree = c.GetOctree();
+    ASSERT_TRUE(tree->HasChildren());
+    EXPECT_EQ(tree->GetItemCount(), 0);  // only leaves keep entries
+    ASSERT_FLOAT_EQ(tree->GetCentre()[0], 0);
+    ASSERT_FLOAT_EQ(tree->GetCentre()[2], 0);
+    // The straddler (x from -0.5 to 0.5, z from -1 to 0) goes into both x halves, and only
+    // touches the upper z half.
+    std::set<int> holders;
+    for (int i = 0; i < 8; ++i)
+        if (tree->GetChild(i) && holdsMesh(tree->GetChild(i), straddler))
+            holders.insert(i);
+    EXPECT_EQ(holders, (std::set<int>{2, 6}));  // y upper, both x halves, lower z
+    EXPECT_EQ(tree->GetChild(7), nullptr);  // no mesh reaches it
+    EXPECT_GE(leafCount(tree), 2);
+    fw::LogCapture log;
+    tree->GetChild(2)->LogRender2D(1);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0], QString("       %1 meshes").arg(tree->GetChild(2)->GetItemCount()));
+    root->Delete();
+}
+
+TEST(MeshOctree, TouchingFacesDoNotCount)
+{
+    ObjectNode* root = ObjectNode::Create();
+    pilMutableArray<ObjectNode*> list, stencils;
+    // 26 squares at y = 0 over x in [-10, 10]; one square's box ends exactly on the centre x.
+    for (int i = 0; i < 26; ++i)
+        list.Add(square(root, float(i) * 0.8f - 10, 0, 0, 0.5f));
+    MeshOctreeContainer c;
+    c.SetScene(root);
+    c.Build(list, stencils);
+    const float cx = c.GetOctree()->GetCentre()[0];
+    RayMeshNode* touching = square(root, cx - 0.5f, 3, 0, 1.0f);  // x from cx - 1 to cx
+    list.Add(touching);
+    c.Invalidate();
+    c.Build(list, stencils);
+    MeshOctree* tree = c.GetOctree();
+    ASSERT_TRUE(tree->HasChildren());
+    ASSERT_FLOAT_EQ(tree->GetCentre()[0], cx + 0.0f) << "the touching square must not move the box";
+    for (int i = 0; i < 8; ++i)
+        if (tree->GetChild(i) && (i & 4)) {
+            EXPECT_FALSE(holdsMesh(tree->GetChild(i), touching)) << "child " << i;
+        }
+    root->Delete();
+}
+
+TEST(MeshOctree, ClosestAnswersTheNearerOfOverlappingMeshesAndAnyHitHonoursShadows)
+{
+    ObjectNode* root = ObjectNode::Create();
+    pilMutableArray<ObjectNode*> list, stencils;
+    RayMeshNode* far = square(root, 0, 0, 0, 4);  // listed first
+    RayMeshNode* near = square(root, 0, 1, 0, 4);
+    list.Add(far), list.Add(near);
+    MeshOctreeContainer c;
+    c.SetScene(root);
+    const Ray down({0.3f, 5, 0.2f}, {0, -1, 0});
+    RayQuery query = RayQuery::Unlimited(down);
+    RayHitRecord hit = RayHitRecord::Unlimited();
+    EXPECT_EQ(c.CastRayClosest(query, hit), nullptr);  // not built yet: no hit
+    EXPECT_EQ(c.CastRay(query), nullptr);
+    c.Build(list, stencils);
+    EXPECT_EQ(c.CastRayClosest(query, hit), near);
+    EXPECT_FLOAT_EQ(hit.distance, 4);
+    EXPECT_EQ(c.CastRay(query), far);  // any hit: the first in the octant's list will do
+    // Meshes that cast no shadow are skipped by the any-hit walk only.
+    gShadowless = far;
+    c.SetShadowCasterTest(castsShadow);
+    EXPECT_EQ(c.CastRay(query), near);
+    // The maximum distance stops both.
+    RayQuery shortQuery = query;
+    shortQuery.maxDistance = 3.5f, shortQuery.maxDistanceSquared = 3.5f * 3.5f;
+    hit = RayHitRecord::Unlimited();
+    EXPECT_EQ(c.CastRayClosest(shortQuery, hit), nullptr);
+    EXPECT_EQ(c.CastRay(shortQuery), nullptr);
+    root->Delete();
+}
+
+TEST(MeshOctree, MeshesThatLeftTheSceneAreNotEnteredAndInvalidationRebuilds)
+{
+    ObjectNode* root = ObjectNode::Create();
+    pilMutableArray<ObjectNode*> list, stencils;
+    RayMeshNode* kept = square(root, 0, 0, 0, 2);
+    RayMeshNode* gone = square(root, 0, 1, 0, 2);
+    RayMeshNode* stencil = square(root, 5, 0, 0, 2);
+    list.Add(kept), list.Add(gone);
+    stencils.Add(stencil);
+    ObjectNode::DetachFromParent(gone, false);
+    MeshOctreeContainer c;
+    c.SetScene(root);
+    c.Build(list, stencils);
+    EXPECT_EQ(c.GetOctree()->GetItemCount(), 1);
+    EXPECT_EQ(c.GetOctree()->GetStencilMeshes().GetCount(), 1);
+    EXPECT_FLOAT_EQ(c.GetOctree()->GetBounds().maxX, 8);  // the stencil mesh widens the box
+    const Ray down({0, 5, 0}, {0, -1, 0});
+    RayQuery query = RayQuery::Unlimited(down);
+    RayHitRecord hit = RayHitRecord::Unlimited();
+    EXPECT_EQ(c.CastRayClosest(query, hit), kept);
+
+    // Built stays built until invalidated; then the next Build sees the change.
+    root->AddSubNode(gone, false);
+    c.Build(list, stencils);
+    EXPECT_EQ(c.GetOctree()->GetItemCount(), 1);
+    c.Invalidate();
+    EXPECT_EQ(c.GetOctree(), nullptr);
+    c.Build(list, stencils);
+    EXPECT_EQ(c.GetOctree()->GetItemCount(), 2);
+    hit = RayHitRecord::Unlimited();
+    EXPECT_EQ(c.CastRayClosest(query, hit), gone);
+    root->Delete();
+}
+
+// Rebuilds and walks of one container from several threads never see a half-built tree.
+TEST(MeshOctree, RebuildsAndWalksFromSeveralThreadsAgree)
+{
+    RandomScene scene(31, 40, 20, 40, 6);
+    MeshOctreeContainer container;
+    container.SetScene(scene.root);
+    std::mt19937 rng(8);
+    std::vector<Ray> rays;
+    std::vector<ObjectNode*> expected;
+    container.Build(scene.meshes, scene.stencilMeshes);
+    for (int i = 0; i < 200; ++i) {
+        rays.push_back(scene.randomRay(rng));
+        RayQuery q = RayQuery::Unlimited(rays.back());
+        RayHitRecord hit = RayHitRecord::Unlimited();
+        expected.push_back(container.CastRayClosest(q, hit));
+    }
+    std::atomic<int> disagreements{0}, walks{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 30; ++round) {
+                if (t == 0)
+                    container.Invalidate();
+                container.Build(scene.meshes, scene.stencilMeshes);
+                for (size_t i = size_t(t); i < rays.size(); i += 4) {
+                    RayQuery q = RayQuery::Unlimited(rays[i]);
+                    RayHitRecord hit = RayHitRecord::Unlimited();
+                    ObjectNode* got = container.CastRayClosest(q, hit);
+                    if (!got && expected[i])
+                        continue;  // perhaps invalidated in between: no answer is then the right one
+                    ++walks;
+                    if (got != expected[i])
+                        ++disagreements;
+                }
+            }
+        });
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(disagreements.load(), 0);
+    EXPECT_GT(walks.load(), 0);
+}
