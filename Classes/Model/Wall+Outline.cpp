@@ -22,7 +22,7 @@
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
-fw::Rect unite(const fw::Rect& a, const fw::Rect& b)
+fw::Rect uniteOutlineRects(const fw::Rect& a, const fw::Rect& b)
 {
     const double x0 = std::min(a.origin.x, b.origin.x), y0 = std::min(a.origin.y, b.origin.y);
     const double x1 = std::max(a.origin.x + a.size.width, b.origin.x + b.size.width);
@@ -219,7 +219,7 @@ void Wall::_rebuildBounds()
         const fw::Value messages =
             PlanItem::send(PlanItem::send(view, "messageManager").toObject(), "invalRectForWall:", {fw::Value(this)});
         if (messages.is(fw::Value::Type::Rect))
-            r = unite(r, messages.toRect());
+            r = uniteOutlineRects(r, messages.toRect());
     }
     _wallRefs->bounds = integralOutwards(r);
 }
@@ -245,7 +245,7 @@ fw::Rect Wall::wncInvalRect_IncludingNeighbours()
             if (Node* far = w->counterPart(n))
                 for (const auto& v : WallList(far->walls()))
                     if (seen.insert(v.get()).second)
-                        r = unite(r, v->wncInvalRect_ExcludingNeighbours());
+                        r = uniteOutlineRects(r, v->wncInvalRect_ExcludingNeighbours());
     }
     return r;
 }
