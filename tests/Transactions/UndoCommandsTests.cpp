@@ -2,6 +2,7 @@
 // levels, action names and menu titles.
 #include "UndoFixture.h"
 
+#include "Classes/Building/FloorItemFactory.h"
 #include "Classes/Building/FloorSortOrder.h"
 #include "Classes/Transactions/PropertiesDesc.h"
 #include "Classes/Transactions/UndoChangeProperties.h"
@@ -315,4 +316,61 @@ TEST_F(UndoCommands, KeyModeChangesUndoAndRedo)
     EXPECT_EQ(defaults.integerForKey("scEditorKeyMode"), 1);
     redo();
     EXPECT_EQ(defaults.integerForKey("scEditorKeyMode"), 3);
+}
+
+namespace {
+// Nodes made on a floor as the plan editor makes them.
+std::vector<fw::Ref<Node>> nodesOn(Floor* floor, int count)
+{
+    std::vector<fw::Ref<Node>> nodes;
+    AccessorFloor a(floor, AccessorReason::EditCommand, true);
+    for (int i = 0; i < count; ++i)
+        nodes.emplace_back(
+            static_cast<Node*>(FloorItemFactory::createNode(fw::Point(100.0 * i, 50.0 * i), nullptr, 250, false, a)));
+    return nodes;
+}
+}  // namespace
+
+TEST_F(UndoCommands, PlanItemChangesSelectTheirFloorAndItems)
+{
+    Floor* lower = floorAt(0);
+    Floor* upper = addFloorWithoutUndo();
+    const auto onLower = nodesOn(lower, 2);
+    const auto onUpper = nodesOn(upper, 1);
+    struct Case {
+        const char* what;
+        std::vector<fw::Ref<Selectable>> items;
+        Floor* selectedBefore;
+        Floor* selectedAfter;
+        size_t selectedCount;
+    };
+    const Case cases[] = {
+        {"one floor", {onLower[0], onLower[1]}, upper, lower, 2},
+        {"two floors", {onLower[0], onUpper[0]}, upper, upper, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        building->selectFloor(c.selectedBefore);
+        std::vector<float> before;
+        for (const auto& item : c.items)
+            before.push_back(item->valueForKeyPath("properties.height").toFloat());
+        act([&](AccessorDoc& a) {
+            facade->prepareUndoChangeProperties(c.items, "height", "Height", 0, 0, a.services.get());
+            for (const auto& item : c.items)
+                item->setValueForKeyPath(fw::Value(310.5f), "properties.height");
+        });
+        const QString uniqueBefore = c.items[0]->unique();
+        {
+            AccessorDoc a(&doc, AccessorReason::MenuCommand, true);
+            undo();
+            EXPECT_EQ(building->selectedFloor(), c.selectedAfter);
+            EXPECT_EQ(a.newSelection ? size_t(a.newSelection->count()) : 0u, c.selectedCount);
+        }
+        for (size_t i = 0; i < c.items.size(); ++i)
+            EXPECT_FLOAT_EQ(c.items[i]->valueForKeyPath("properties.height").toFloat(), before[i]);
+        redo();
+        for (const auto& item : c.items)
+            EXPECT_FLOAT_EQ(item->valueForKeyPath("properties.height").toFloat(), 310.5f);
+        EXPECT_EQ(c.items[0]->unique(), uniqueBefore);
+    }
 }
