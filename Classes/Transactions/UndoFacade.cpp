@@ -5,6 +5,7 @@
 #include "Classes/Transactions/UndoChangeProperties.h"
 #include "Classes/Transactions/UndoFloorCommands.h"
 #include "Classes/Transactions/UndoMaterialCommands.h"
+#include "Classes/Transactions/UndoSCCommands.h"
 #include "Classes/Transactions/UndoSeams.h"
 
 #include "Classes/Model/AccessorServices.h"
@@ -448,6 +449,49 @@ void UndoFacade::prepareUndoSCKeyModeChange(int keyMode, AccessorDoc& accessor)
     auto c = fw::make<UndoSCKeyModeChange>();
     c->initWithActionName(localizedActionName("STR_UNDO_SC_KEY_MODE_CHANGE"), accessor, keyMode);
     _registerRetainedCommand(c);
+}
+
+void UndoFacade::prepareUndoEditingStubSelectionChange(ISCEditorController* controller, AccessorDoc& accessor)
+{
+    ISCEditingStub* stub = controller ? controller->selectedEditingStub() : nullptr;
+    auto c = fw::make<UndoSelectSCEditingStub>();
+    c->initWithActionName(stub ? stub->nameForUndoSelectSCEditingStubCmd(accessor) : QString(), controller, accessor);
+    _registerRetainedCommand(c);
+}
+
+void UndoFacade::prepareUndoSCModifyTriangleSelection(ISCSelection* selection, ISCEditorController* controller,
+                                                      AccessorDoc& accessor)
+{
+    if (!selection || !selection->isTriangleSelection()) {
+        fw::logf("%s - %@ : %@", "-[UndoFacade prepareUndoSCModifyTriangleSelection:scEditorController:accessor:]",
+                 "unsupported", selection ? "selection" : "(null)");
+        return;
+    }
+    ISCEditingStub* stub = selection->editingStub();
+    _registerRetainedCommand(undoCommand<UndoSCModifyTriangleSelection>(
+        stub ? stub->nameForUndoModifyTriangleSelectionCmd(accessor) : QString(), accessor, controller, selection));
+}
+
+void UndoFacade::prepareUndoSCModifyPlane(ISCPlaneHandle* handle, AccessorDoc& accessor)
+{
+    if (!handle)
+        return;
+    ISCEditingStub* stub = handle->editingStub();
+    _registerRetainedCommand(undoCommand<UndoSCModifyPlane>(stub ? stub->nameForUndoChangeHeightCmd(accessor) : QString(),
+                                                            accessor, handle, handle->copyOfPlaneDesc()));
+}
+
+void UndoFacade::prepareUndoChangeSCHeight(ISCHeightHandle* handle, const QString&, AccessorDoc& accessor)
+{
+    if (!handle)
+        return;
+    std::vector<ISCHeightHandle*> handles{handle};
+    for (ISCHeightHandle* shared : handle->cinfosForSharedDrag())
+        if (shared && std::find(handles.begin(), handles.end(), shared) == handles.end())
+            handles.push_back(shared);
+    ISCEditingStub* stub = handle->editingStub();
+    _registerRetainedCommand(undoCommand<UndoSCHeightChange>(stub ? stub->nameForUndoChangeHeightCmd(accessor) : QString(),
+                                                             accessor, handle->scEditorController(), handles));
 }
 
 // ---------------------------------------------------------------------------

@@ -22,6 +22,10 @@ class Selectable;
 class AccessorServices;
 class AccessorDoc;
 class IFloorPropertiesController;
+class ISCEditorController;
+class ISCHeightHandle;
+class ISCPlaneHandle;
+class ISCSelection;
 namespace fw {
 class UndoManager;
 }
@@ -98,6 +102,11 @@ public:
     // The sloped-ceiling editor.
     void prepareUndoSCConfirmInScene(const fw::Ref<fw::Array>& propertiesDescs, AccessorDoc& accessor);
     void prepareUndoSCKeyModeChange(int keyMode, AccessorDoc& accessor);
+    void prepareUndoEditingStubSelectionChange(ISCEditorController* controller, AccessorDoc& accessor);
+    void prepareUndoSCModifyTriangleSelection(ISCSelection* selection, ISCEditorController* controller,
+                                              AccessorDoc& accessor);
+    void prepareUndoSCModifyPlane(ISCPlaneHandle* handle, AccessorDoc& accessor);
+    void prepareUndoChangeSCHeight(ISCHeightHandle* handle, const QString& editorTitle, AccessorDoc& accessor);
 
     void _registerRetainedCommand(const fw::Ref<fw::Object>& command);
 
