@@ -66,6 +66,14 @@ fw::Ref<PropertiesDesc> ValuePropertiesDesc::updatedCopy(AccessorDoc& accessor)
     return copy;
 }
 
+fw::Ref<fw::Array> ValuePropertiesDesc::_objectOrNothing(AccessorDoc& accessor)
+{
+    auto items = fw::make<fw::Array>();
+    if (fw::Object* object = undoChangeable(accessor))
+        items->addObject(object);
+    return items;
+}
+
 void ValuePropertiesDesc::rollbackProperty(AccessorDoc& accessor)
 {
     if (fw::Object* object = undoChangeable(accessor))
@@ -107,13 +115,7 @@ void SelectablePropertiesDesc::rollbackProperty(AccessorDoc& accessor)
         s->triggerWNCChange();
 }
 
-fw::Ref<fw::Array> SelectablePropertiesDesc::touchedItems(AccessorDoc& accessor)
-{
-    auto items = fw::make<fw::Array>();
-    if (fw::Object* object = undoChangeable(accessor))
-        items->addObject(object);
-    return items;
-}
+fw::Ref<fw::Array> SelectablePropertiesDesc::touchedItems(AccessorDoc& accessor) { return _objectOrNothing(accessor); }
 
 QString SelectablePropertiesDesc::floorUnique(AccessorDoc& accessor)
 {

@@ -49,6 +49,8 @@ protected:
     void _recordKey(fw::Object* object, const QString& key);
     // The same object, no value yet.
     virtual fw::Ref<ValuePropertiesDesc> _emptyClone() const = 0;
+    // A one-item array of the object, or an empty array when it is gone.
+    fw::Ref<fw::Array> _objectOrNothing(AccessorDoc& accessor);
     QString _key;
     fw::Value _value;
 };

@@ -1,6 +1,7 @@
 #include "Classes/Transactions/UndoChangeProperties.h"
 
 #include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/UndoBgCommands.h"
 #include "Classes/Transactions/PropertiesDesc.h"
 #include "Classes/Transactions/UndoFloorCommands.h"
 #include "Classes/Transactions/UndoSeams.h"
@@ -86,9 +87,11 @@ fw::Ref<fw::Array> UndoChangePropertiesBase::doGetDesiredFloorUniques()
 
 fw::Object* UndoChangePropertiesBase::doGetBgLayerForAccessorBgConvert()
 {
-    // Background layers come with the background editor; until then there is none to convert to.
-    fw::logf("%s - %@", "-[UndoChangeProperties doGetBgLayerForAccessorBgConvert]", "no bg layer found");
-    return nullptr;
+    // One rule for both directions: the editor's current layer, else the selected floor's.
+    fw::Object* layer = fw::Seam<IUndoBackground>::get().bgLayerForUndo(document(), executingAccessor());
+    if (!layer)
+        fw::logf("%s - %@", "-[UndoChangeProperties doGetBgLayerForAccessorBgConvert]", "no bg layer found");
+    return layer;
 }
 
 fw::Ref<UndoChangePropertiesBase> UndoChangeProperties::_makeOpposite() const

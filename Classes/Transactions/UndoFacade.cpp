@@ -1,6 +1,7 @@
 #include "Classes/Transactions/UndoFacade.h"
 
 #include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/UndoBgCommands.h"
 #include "Classes/Transactions/PropertiesDesc.h"
 #include "Classes/Transactions/UndoChangeProperties.h"
 #include "Classes/Transactions/UndoFloorCommands.h"
@@ -449,6 +450,72 @@ void UndoFacade::prepareUndoSCKeyModeChange(int keyMode, AccessorDoc& accessor)
     auto c = fw::make<UndoSCKeyModeChange>();
     c->initWithActionName(localizedActionName("STR_UNDO_SC_KEY_MODE_CHANGE"), accessor, keyMode);
     _registerRetainedCommand(c);
+}
+
+QString UndoFacade::bgItemsName(qint64 count)
+{
+    return localizedActionName(count == 1 ? "STR_CLASSNAME_BACKGROUND_IMAGE" : "STR_CLASSNAME_OBJECTS");
+}
+
+namespace {
+bool hasBgItems(const fw::Array& items, const char* function, const char* message)
+{
+    if (!items.isEmpty())
+        return true;
+    fw::logf("%s - %@", function, message);
+    return false;
+}
+}  // namespace
+
+void UndoFacade::prepareUndoCreateBgItems(const fw::Array& bgItems, fw::Object* bgLayer, AccessorDoc& accessor)
+{
+    AssertIsAccessorBG(&accessor);
+    if (hasBgItems(bgItems, "-[UndoFacade prepareUndoCreateBgItems:bgLayer:accessor:]", "bg item count is zero!"))
+        _registerRetainedCommand(undoCommand<UndoCreateBgItems>(
+            localizedActionName("STR_UNDO_CREATE", bgItemsName(bgItems.count())), accessor, bgItems, bgLayer));
+}
+
+void UndoFacade::prepareUndoDeleteBgItems(const fw::Array& bgItems, fw::Object* bgLayer, AccessorDoc& accessor)
+{
+    AssertIsAccessorBG(&accessor);
+    if (hasBgItems(bgItems, "-[UndoFacade prepareUndoDeleteBgItems:bgLayer:accessor:]", "bg item count is zero!"))
+        _registerRetainedCommand(undoCommand<UndoDeleteBgItems>(
+            localizedActionName("STR_UNDO_DELETE", bgItemsName(bgItems.count())), accessor, bgItems, bgLayer));
+}
+
+void UndoFacade::prepareUndoCutBgItems(const fw::Array& bgItems, fw::Object* bgLayer, AccessorDoc& accessor)
+{
+    AssertIsAccessorBG(&accessor);
+    if (hasBgItems(bgItems, "-[UndoFacade prepareUndoCutBgItems:bgLayer:accessor:]", "bg item count is zero!"))
+        _registerRetainedCommand(undoCommand<UndoDeleteBgItems>(
+            localizedActionName("STR_UNDO_CUT", bgItemsName(bgItems.count())), accessor, bgItems, bgLayer));
+}
+
+void UndoFacade::prepareUndoMoveBgItems(const fw::Array& bgItems, fw::Object* bgLayer, fw::Object* firstItem,
+                                        fw::Point firstItemOriginAtBegin, AccessorDoc& accessor)
+{
+    AssertIsAccessorBG(&accessor);
+    if (!hasBgItems(bgItems, "-[UndoFacade prepareUndoMoveBgItems:bgLayer:firstItem:firstItemOriginAtBegin:accessor:]",
+                    "[pBgItems count] == 0"))
+        return;
+    const fw::Point now = fw::Seam<IUndoBackground>::get().originOf(firstItem);
+    const fw::Point back(firstItemOriginAtBegin.x - now.x, firstItemOriginAtBegin.y - now.y);
+    _registerRetainedCommand(undoCommand<UndoMoveBgItems>(
+        localizedActionName("STR_UNDO_MOVE", bgItemsName(bgItems.count())), accessor, bgItems, bgLayer, back));
+}
+
+void UndoFacade::prepareUndoResizeBgItem(fw::Object* bgItem, fw::Object* bgLayer, AccessorDoc& accessor)
+{
+    AssertIsAccessorBG(&accessor);
+    _registerRetainedCommand(
+        undoCommand<UndoResizeBgItem>(localizedActionName("STR_UNDO_RESIZE", bgItemsName(1)), accessor, bgLayer, bgItem));
+}
+
+void UndoFacade::prepareUndoRotateBgItem(fw::Object* bgItem, fw::Object* bgLayer, AccessorDoc& accessor)
+{
+    AssertIsAccessorBG(&accessor);
+    _registerRetainedCommand(
+        undoCommand<UndoRotateBgItem>(localizedActionName("STR_UNDO_ROTATE", bgItemsName(1)), accessor, bgLayer, bgItem));
 }
 
 void UndoFacade::prepareUndoEditingStubSelectionChange(ISCEditorController* controller, AccessorDoc& accessor)

@@ -10,6 +10,7 @@
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Core/Seam.h"
+#include "Platform/Graphics/Geometry.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -98,6 +99,17 @@ public:
                                  IFloorPropertiesController* controller, AccessorDoc& accessor);
     void prepareUndoSwapFPStubs(const QString& unique1, const QString& unique2, IFloorPropertiesController* controller,
                                 AccessorDoc& accessor);
+
+    // The background editor's images.
+    void prepareUndoCreateBgItems(const fw::Array& bgItems, fw::Object* bgLayer, AccessorDoc& accessor);
+    void prepareUndoDeleteBgItems(const fw::Array& bgItems, fw::Object* bgLayer, AccessorDoc& accessor);
+    void prepareUndoCutBgItems(const fw::Array& bgItems, fw::Object* bgLayer, AccessorDoc& accessor);
+    void prepareUndoMoveBgItems(const fw::Array& bgItems, fw::Object* bgLayer, fw::Object* firstItem,
+                                fw::Point firstItemOriginAtBegin, AccessorDoc& accessor);
+    void prepareUndoResizeBgItem(fw::Object* bgItem, fw::Object* bgLayer, AccessorDoc& accessor);
+    void prepareUndoRotateBgItem(fw::Object* bgItem, fw::Object* bgLayer, AccessorDoc& accessor);
+    // "STR_CLASSNAME_BACKGROUND_IMAGE" for one image, else "STR_CLASSNAME_OBJECTS".
+    static QString bgItemsName(qint64 count);
 
     // The sloped-ceiling editor.
     void prepareUndoSCConfirmInScene(const fw::Ref<fw::Array>& propertiesDescs, AccessorDoc& accessor);
