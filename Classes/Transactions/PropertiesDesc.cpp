@@ -15,6 +15,7 @@
 FW_DEFINE_CLASS(PropertiesDesc, fw::Object, fw::Abstract)
 FW_DEFINE_CLASS(ValuePropertiesDesc, PropertiesDesc, fw::Abstract)
 FW_DEFINE_CLASS(SelectablePropertiesDesc, ValuePropertiesDesc, fw::NotArchivable)
+FW_DEFINE_CLASS(CompositePropertiesDesc, ValuePropertiesDesc, fw::NotArchivable)
 
 // The building and the floors make their descriptions by these initialisers.
 static void setupContainerPropertiesDesc(fw::Class& c)
@@ -83,6 +84,23 @@ void ValuePropertiesDesc::rollbackProperty(AccessorDoc& accessor)
 // ---------------------------------------------------------------------------
 // SelectablePropertiesDesc
 
+namespace {
+// The identifier's floor, while it stands.
+QString standingFloorUnique(const SelectableIdentifier* identifier, AccessorDoc& accessor)
+{
+    if (!identifier)
+        return {};
+    return fw::Seam<IUndoBuilding>::get().floorForUnique(accessor, identifier->floorUnique()) ? identifier->floorUnique()
+                                                                                             : QString();
+}
+
+QString describeIdentified(const QString& descClass, const SelectableIdentifier* identifier, const QString& key)
+{
+    const fw::Class* cls = identifier ? identifier->itemClass() : nullptr;
+    return fw::format("%@, %@, %@", descClass, cls ? cls->name() : QString("(null)"), key);
+}
+}  // namespace
+
 SelectablePropertiesDesc* SelectablePropertiesDesc::initWithSelectable(fw::Object* item, const QString& key)
 {
     if (auto* s = dynamic_cast<Selectable*>(item))
@@ -119,17 +137,72 @@ fw::Ref<fw::Array> SelectablePropertiesDesc::touchedItems(AccessorDoc& accessor)
 
 QString SelectablePropertiesDesc::floorUnique(AccessorDoc& accessor)
 {
-    if (!_identifier)
-        return {};
-    // The floor only counts while it stands.
-    return fw::Seam<IUndoBuilding>::get().floorForUnique(accessor, _identifier->floorUnique()) ? _identifier->floorUnique()
-                                                                                              : QString();
+    return standingFloorUnique(_identifier.get(), accessor);
 }
 
 QString SelectablePropertiesDesc::debugDescription() const
 {
-    const fw::Class* cls = _identifier ? _identifier->itemClass() : nullptr;
-    return fw::format("%@, %@, %@", className(), cls ? cls->name() : QString("(null)"), _key);
+    return describeIdentified(className(), _identifier.get(), _key);
+}
+
+// ---------------------------------------------------------------------------
+// CompositePropertiesDesc
+
+CompositePropertiesDesc* CompositePropertiesDesc::initWithCompositeElement(fw::Object* element, const QString& key)
+{
+    auto& composites = fw::Seam<IUndoComposites>::get();
+    _identifier = SelectableIdentifier::selectableIdentifier(element ? composites.furnitureOfElement(element) : nullptr);
+    _compositeElementUnique = element ? composites.uniqueOfElement(element) : QString();
+    _recordKey(element, key);
+    return this;
+}
+
+fw::Ref<ValuePropertiesDesc> CompositePropertiesDesc::_emptyClone() const
+{
+    auto c = fw::make<CompositePropertiesDesc>();
+    c->_identifier = _identifier;
+    c->_compositeElementUnique = _compositeElementUnique;
+    return c;
+}
+
+fw::Object* CompositePropertiesDesc::_furniture(AccessorDoc& accessor) const
+{
+    fw::Object* furniture = _identifier ? _identifier->selectable(accessor) : nullptr;
+    if (!furniture)
+        fw::logf("%s - %@ == NULL", "-[CompositePropertiesDesc undoChangeable:]", "furniture");
+    return furniture;
+}
+
+fw::Object* CompositePropertiesDesc::undoChangeable(AccessorDoc& accessor)
+{
+    fw::Object* furniture = _furniture(accessor);
+    if (!furniture)
+        return nullptr;
+    bool noComposite = false;
+    fw::Object* element =
+        fw::Seam<IUndoComposites>::get().compositeElement(furniture, _compositeElementUnique, &noComposite);
+    if (!element)
+        fw::logf("%s - %@ == NULL", "-[CompositePropertiesDesc undoChangeable:]",
+                 noComposite ? "composite" : "compositeElement");
+    return element;
+}
+
+fw::Ref<fw::Array> CompositePropertiesDesc::touchedItems(AccessorDoc& accessor)
+{
+    auto items = fw::make<fw::Array>();
+    if (fw::Object* furniture = _furniture(accessor))
+        items->addObject(furniture);
+    return items;
+}
+
+QString CompositePropertiesDesc::floorUnique(AccessorDoc& accessor)
+{
+    return standingFloorUnique(_identifier.get(), accessor);
+}
+
+QString CompositePropertiesDesc::debugDescription() const
+{
+    return describeIdentified(className(), _identifier.get(), _key);
 }
 
 // ---------------------------------------------------------------------------

@@ -74,6 +74,25 @@ private:
     fw::Ref<SelectableIdentifier> _identifier;
 };
 
+// An element of a composite furniture: the furniture by identifier, then the element by unique.
+class CompositePropertiesDesc : public ValuePropertiesDesc {
+    FW_OBJECT(CompositePropertiesDesc, ValuePropertiesDesc)
+public:
+    CompositePropertiesDesc* initWithCompositeElement(fw::Object* element, const QString& key);
+    fw::Object* undoChangeable(AccessorDoc& accessor) override;
+    fw::Ref<fw::Array> touchedItems(AccessorDoc& accessor) override;
+    QString floorUnique(AccessorDoc& accessor) override;
+    QString debugDescription() const override;
+
+protected:
+    fw::Ref<ValuePropertiesDesc> _emptyClone() const override;
+
+private:
+    fw::Object* _furniture(AccessorDoc& accessor) const;
+    fw::Ref<SelectableIdentifier> _identifier;
+    QString _compositeElementUnique;
+};
+
 // Any object held by plain reference: the building, panel stubs, editor handles.
 class ContainerPropertiesDesc : public ValuePropertiesDesc {
     FW_OBJECT(ContainerPropertiesDesc, ValuePropertiesDesc)

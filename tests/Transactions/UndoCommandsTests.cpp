@@ -8,6 +8,7 @@
 #include "Classes/Transactions/UndoChangeProperties.h"
 #include "Classes/Transactions/UndoFloorCommands.h"
 #include "Classes/Transactions/UndoMaterialCommands.h"
+#include "Classes/Transactions/UndoSeams.h"
 
 using UndoCommands = UndoWorld;
 
@@ -373,4 +374,46 @@ TEST_F(UndoCommands, PlanItemChangesSelectTheirFloorAndItems)
             EXPECT_FLOAT_EQ(item->valueForKeyPath("properties.height").toFloat(), 310.5f);
         EXPECT_EQ(c.items[0]->unique(), uniqueBefore);
     }
+}
+
+namespace {
+// A composite furniture stood in for by a node holding one element (a dictionary with properties).
+struct OneElementComposites final : IUndoComposites {
+    fw::Object* holder = nullptr;
+    fw::Ref<fw::Dictionary> element;
+    fw::Object* furnitureOfElement(fw::Object*) override { return holder; }
+    QString uniqueOfElement(fw::Object*) override { return "leaf 1"; }
+    fw::Object* compositeElement(fw::Object* furniture, const QString& unique, bool* noComposite) override
+    {
+        *noComposite = furniture != holder;
+        return furniture == holder && unique == "leaf 1" ? element.get() : nullptr;
+    }
+};
+}  // namespace
+
+TEST_F(UndoCommands, CompositeElementsAreFoundThroughTheirFurniture)
+{
+    const auto holder = nodesOn(floorAt(0), 1);
+    OneElementComposites composites;
+    composites.holder = holder[0].get();
+    composites.element = fw::Dictionary::create(
+        {{"properties", fw::Value(fw::Dictionary::create({{"frontMaterial", QString("-4")}}))}});
+    fw::Seam<IUndoComposites>::Scope installed(&composites);
+    auto desc = fw::make<CompositePropertiesDesc>();
+    desc->initWithCompositeElement(composites.element.get(), "frontMaterial");
+    act([&](AccessorDoc& a) {
+        facade->prepareUndoChangeProperties_actionName(fw::Array::create({fw::Value(desc)}), true, "front", 3, 0,
+                                                       a.services.get());
+        composites.element->setValueForKeyPath(QString("-9"), "properties.frontMaterial");
+    });
+    undo();
+    EXPECT_EQ(composites.element->valueForKeyPath("properties.frontMaterial").toString(), QString("-4"));
+    redo();
+    EXPECT_EQ(composites.element->valueForKeyPath("properties.frontMaterial").toString(), QString("-9"));
+
+    AccessorDoc a(&doc, AccessorReason::AdHocRead, false);
+    EXPECT_EQ(desc->touchedItems(a)->firstObject().toObject(), holder[0].get());
+    composites.element = nullptr;
+    EXPECT_EQ(desc->undoChangeable(a), nullptr);
+    EXPECT_TRUE(log.contains("-[CompositePropertiesDesc undoChangeable:] - compositeElement == NULL"));
 }
