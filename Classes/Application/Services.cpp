@@ -1,14 +1,19 @@
 #include "Classes/Application/Services.h"
 
 #include "Classes/3D/Resources/ResourceSeams.h"
-#include "Classes/3D/Templates/TemplateFiles.h"
 #include "Classes/3D/Scene/Octrees/MeshRayTests.h"
+#include "Classes/3D/Templates/TemplateFiles.h"
+#include "Classes/Application/UndoBuildingSupport.h"
 #include "Classes/Building/BuildingServices.h"
 #include "Classes/FloorPlan/FloorPlanSeams.h"
 #include "Classes/GUIUtilities/ACContainer.h"
+#include "Classes/Materials/MaterialUndoSupport.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/ModelSeams.h"
 #include "Classes/Transactions/AccessorServicesBridge.h"
+#include "Classes/Transactions/PropertiesDesc.h"
+#include "Classes/Transactions/UndoFacade.h"
+#include "Classes/Transactions/UndoSeams.h"
 
 namespace {
 // The plan's instruction messages are drawn by the overlay layer.
@@ -26,4 +31,8 @@ void connectServices()
     static PlanInstructionDrawing planInstructionDrawing;
     fw::Seam<IPlanInstructionDrawing>::install(&planInstructionDrawing);
     fw::Seam<IMeshRayTests>::install(&octreeMeshRayTests());
+    fw::Seam<IPropertyUndoRecords>::install(&transactionsPropertyUndoRecords());
+    fw::Seam<IUndoCommands>::install(&transactionsUndoCommands());
+    fw::Seam<IUndoBuilding>::install(&applicationUndoBuilding());
+    fw::Seam<IUndoMaterials>::install(&materialsUndoSupport());
 }

@@ -4,21 +4,29 @@
 // the action, and registers it on the current undo manager. Levels nest undo managers for
 // sheet panels.
 //
-// Only the property-change registrations are here so far. The commands themselves and the
-// rollback records belong to the undo commands; until those are installed (IUndoCommands,
-// IPropertyUndoRecords) a registration logs once and registers nothing.
+// The registrations of commands that wait for their subsystems (copy descriptions, editor
+// commands, background items, the sloped-ceiling editor's handles) are not here yet.
 
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Core/Seam.h"
+#include "Platform/Graphics/Geometry.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <tuple>
 #include <functional>
 #include <vector>
 
 class MyDocument;
 class Selectable;
 class AccessorServices;
+class AccessorDoc;
+class IFloorPropertiesController;
+class ISCEditorController;
+class ISCHeightHandle;
+class ISCPlaneHandle;
+class ISCSelection;
 namespace fw {
 class UndoManager;
 }
@@ -42,8 +50,18 @@ private:
 class UndoFacade : public fw::Object {
     FW_OBJECT(UndoFacade, fw::Object)
 public:
+    ~UndoFacade() override;
     UndoFacade* init();  // not to be used
     UndoFacade* initWithDocument(MyDocument* document, fw::UndoManager* documentUndoManager);
+
+    // The Edit menu's titles for the current undo manager's next steps.
+    QString undoMenuItemTitle() const;
+    QString redoMenuItemTitle() const;
+    static QString undoMenuTitleForActionName(const QString& name);
+    static QString redoMenuTitleForActionName(const QString& name);
+    // The localized text of a key used as a format with one argument.
+    static QString localizedActionName(const char* key, const QString& argument);
+    static QString localizedActionName(const char* key);
 
     fw::UndoManager* currentUndoManager() const;
     void incrementUndoLevel(fw::Object* target);
@@ -60,12 +78,66 @@ public:
                                                 const QString& actionName, int mode, int desiredACClass,
                                                 AccessorServices* accessor);
 
+    void prepareUndoFlipWallOrientation(Selectable* wall, AccessorServices* accessor);
+
+    // Material configurations and imported models.
+    void prepareUndoCreateMConfigId(const QString& configID, AccessorDoc& accessor);
+    void prepareUndoDeleteMConfigId(const QString& configID, AccessorDoc& accessor);
+    void prepareUndoCreateImport3DS(const QString& incompletePath, const QString& localizedName,
+                                    const QStringList& allConfigIDs, AccessorDoc& accessor);
+    void prepareUndoDeleteImport3DS(const QString& incompletePath, const QString& localizedName,
+                                    const QStringList& allConfigIDs, AccessorDoc& accessor);
+
+    // Floors and the floor panel.
+    void prepareUndoCreateFloor(fw::Object* floor, AccessorDoc& accessor);
+    void prepareUndoDeleteFloor(fw::Object* floor, AccessorDoc& accessor);
+    void prepareUndoFPConfirmInScene(const fw::Ref<fw::Array>& fcpdescs, const fw::Ref<fw::Array>& fpdescs,
+                                     AccessorDoc& accessor);
+    void prepareUndoCreateFPStub(const QString& stubUnique, const QString& stubName,
+                                 IFloorPropertiesController* controller, AccessorDoc& accessor);
+    void prepareUndoDeleteFPStub(const QString& stubUnique, const QString& stubName,
+                                 IFloorPropertiesController* controller, AccessorDoc& accessor);
+    void prepareUndoSwapFPStubs(const QString& unique1, const QString& unique2, IFloorPropertiesController* controller,
+                                AccessorDoc& accessor);
+
+    // The background editor's images.
+    void prepareUndoCreateBgItems(const fw::Array& bgItems, fw::Object* bgLayer, AccessorDoc& accessor);
+    void prepareUndoDeleteBgItems(const fw::Array& bgItems, fw::Object* bgLayer, AccessorDoc& accessor);
+    void prepareUndoCutBgItems(const fw::Array& bgItems, fw::Object* bgLayer, AccessorDoc& accessor);
+    void prepareUndoMoveBgItems(const fw::Array& bgItems, fw::Object* bgLayer, fw::Object* firstItem,
+                                fw::Point firstItemOriginAtBegin, AccessorDoc& accessor);
+    void prepareUndoResizeBgItem(fw::Object* bgItem, fw::Object* bgLayer, AccessorDoc& accessor);
+    void prepareUndoRotateBgItem(fw::Object* bgItem, fw::Object* bgLayer, AccessorDoc& accessor);
+    // "STR_CLASSNAME_BACKGROUND_IMAGE" for one image, else "STR_CLASSNAME_OBJECTS".
+    static QString bgItemsName(qint64 count);
+
+    // The sloped-ceiling editor.
+    void prepareUndoSCConfirmInScene(const fw::Ref<fw::Array>& propertiesDescs, AccessorDoc& accessor);
+    void prepareUndoSCKeyModeChange(int keyMode, AccessorDoc& accessor);
+    void prepareUndoEditingStubSelectionChange(ISCEditorController* controller, AccessorDoc& accessor);
+    void prepareUndoSCModifyTriangleSelection(ISCSelection* selection, ISCEditorController* controller,
+                                              AccessorDoc& accessor);
+    void prepareUndoSCModifyPlane(ISCPlaneHandle* handle, AccessorDoc& accessor);
+    void prepareUndoChangeSCHeight(ISCHeightHandle* handle, const QString& editorTitle, AccessorDoc& accessor);
+
     void _registerRetainedCommand(const fw::Ref<fw::Object>& command);
 
 private:
+    // A property step whose values all stand unchanged when its event ends recorded no change:
+    // it leaves the history again.
+    struct PendingChange {
+        fw::WeakRef<fw::UndoManager> undoManager;
+        fw::WeakRef<fw::Object> command;
+        std::vector<std::tuple<fw::WeakRef<fw::Object>, QString, fw::Value>> values;
+    };
+    void _watchForChange(const fw::Ref<fw::Object>& command, const fw::Ref<fw::Array>& descs, AccessorDoc& accessor);
+    void _observeGroupClose(fw::UndoManager* undoManager);
+    void _undoGroupWillClose(fw::UndoManager* undoManager);
+
     MyDocument* _document = nullptr;  // not retained: the document owns the facade
     fw::Ref<fw::UndoManager> _documentUndoManager;
     std::vector<fw::Ref<UndoManagerStackElement>> _undoManagerStack;
+    std::vector<PendingChange> _pending;
 };
 
 // The undo commands (provided by the undo subsystem): the property-change command (name,
@@ -78,3 +150,6 @@ struct IUndoCommands {
                                                             bool updateCopies, int mode, int desiredACClass) = 0;
     static IUndoCommands& absent();
 };
+
+// The undo commands of this layer (installed at start-up).
+IUndoCommands& transactionsUndoCommands();

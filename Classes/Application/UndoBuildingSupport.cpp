@@ -1,0 +1,196 @@
+#include "Classes/Application/UndoBuildingSupport.h"
+
+#include "Classes/Building/Building.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Building/ModelQuery.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/SFMarker.h"
+#include "Classes/Transactions/UndoSeams.h"
+
+#include "Classes/Model/Selectable.h"
+
+#include "Platform/Archive/KeyedArchiver.h"
+#include "Platform/Archive/KeyedUnarchiver.h"
+#include "Platform/Core/Log.h"
+
+namespace {
+fw::Ref<fw::Array> arrayOfStrings(const QStringList& strings)
+{
+    auto a = fw::make<fw::Array>();
+    for (const QString& s : strings)
+        a->addObject(s);
+    return a;
+}
+
+Floor* floorIn(AccessorDoc& accessor, const QString& unique)
+{
+    Floor* floor = nullptr;
+    if (accessor.building && !unique.isNull())
+        accessor.building->hasFloorForUnique(unique, &floor);
+    return floor;
+}
+
+struct ApplicationUndoBuilding final : IUndoBuilding {
+    fw::Object* selectableForUnique(const QString& floorUnique, const QString& itemUnique, const fw::Class* itemClass,
+                                    AccessorDoc& accessor) override
+    {
+        Floor* floor = floorIn(accessor, floorUnique);
+        if (!floor) {
+            fw::logf("%s - %@ == NULL ( %@ )", "SelectableForIdentifier", "floor", floorUnique);
+            return nullptr;
+        }
+        return SelectableForUnique(itemUnique, itemClass, accessor, floor);
+    }
+    QString floorUniqueOfItem(fw::Object* item) override
+    {
+        auto* s = dynamic_cast<Selectable*>(item);
+        Floor* floor = s ? s->floor() : nullptr;
+        return floor ? floor->sourceFloorUnique() : QString();
+    }
+    bool isFloor(fw::Object* object) override { return dynamic_cast<Floor*>(object) != nullptr; }
+    fw::Object* floorForUnique(AccessorDoc& accessor, const QString& unique) override
+    {
+        return floorIn(accessor, unique);
+    }
+    QString uniqueOfFloor(fw::Object* floor) override
+    {
+        auto* f = dynamic_cast<Floor*>(floor);
+        return f ? f->sourceFloorUnique() : QString();
+    }
+    QString levelDescriptionAndName(fw::Object* floor) override
+    {
+        auto* f = dynamic_cast<Floor*>(floor);
+        return f ? f->levelDescriptionAndName() : QString();
+    }
+    QStringList floorUniques(AccessorDoc& accessor) override
+    {
+        QStringList out;
+        if (!accessor.building)
+            return out;
+        const fw::Ref<fw::Array> uniques = accessor.building->floorUniques();
+        for (const fw::Value& v : *uniques)
+            out.append(v.toString());
+        return out;
+    }
+    QString selectedFloorUnique(AccessorDoc& accessor) override
+    {
+        Floor* f = accessor.building ? accessor.building->selectedFloor() : nullptr;
+        return f ? f->sourceFloorUnique() : QString();
+    }
+    void selectFloorWithUnique(AccessorDoc& accessor, const QString& unique) override
+    {
+        if (accessor.building)
+            accessor.building->selectFloorWithUnique(unique);
+    }
+    void selectItemsOnSelectedFloor(AccessorDoc& accessor, const fw::Array& items) override
+    {
+        accessor.SetSelection(&items);
+        if (accessor.building)
+            accessor.RestrictSelectionToFloor(accessor.building->selectedFloor());
+    }
+    QByteArray archiveOfFloor(fw::Object* floor) override
+    {
+        QString error;
+        const QByteArray data = fw::KeyedArchiver::archivedDataWithRootObject(fw::Value(floor), &error);
+        if (data.isEmpty())
+            fw::logf("%s - %@ : %@", "-[FCPDesc fcpdescWithFloor:floorSortOrder:accessor:]", "archive failed", error);
+        return data;
+    }
+    bool restoreFloor(AccessorDoc& accessor, const QByteArray& archive, const QStringList& sortOrder,
+                      bool doUpdateScene, bool doSelectNewFloor) override
+    {
+        static const char* const op = "-[FCPDesc restoreWithAccessor:doUpdateScene:doSelectNewFloor:]";
+        Building* building = accessor.building;
+        QString error;
+        const fw::Ref<Floor> floor =
+            fw::ref_cast<Floor>(fw::KeyedUnarchiver::unarchivedObjectOfClass(Floor::staticClass(), archive, &error));
+        if (!building || !floor) {
+            fw::logf("%s - %@ : %@", op, "restore failed", error);
+            return false;
+        }
+        if (building->hasFloorForUnique(floor->sourceFloorUnique())) {
+            fw::logf("%s - %@ : %@", op, "floor exists already", floor->sourceFloorUnique());
+            return false;
+        }
+        floor->floorRefs().building = building;
+        floor->floorRefs().document = accessor.document;
+        auto floors = building->floors()->copy();
+        floors->addObject(fw::Value(static_cast<fw::Object*>(floor.get())));
+        Building::resortFloors(*floors, *arrayOfStrings(sortOrder));
+        building->_willChangeFloorsKey();
+        building->_willChangeSelectedFloorKey();
+        building->_setValue_forKeyPath_accessor(fw::Value(floors), "_floors", accessor);
+        if (doSelectNewFloor)
+            building->_setValue_forKeyPath_accessor(fw::Value(static_cast<fw::Object*>(floor.get())), "_selectedFloor",
+                                                    accessor);
+        building->_didChangeFloorsKey(accessor);
+        building->_didChangeSelectedFloorKey();
+        floor->documentDidLoad();
+        if (doUpdateScene)
+            floorStackDidChange(accessor, true);
+        return true;
+    }
+    void deleteFloorByUnique(AccessorDoc& accessor, const QString& unique, bool doUpdateScene) override
+    {
+        if (accessor.building)
+            accessor.building->deleteFloorByUniqueAndDontSetupUndo(unique, accessor, doUpdateScene);
+    }
+    void resortFloors(AccessorDoc& accessor, const QStringList& uniques) override
+    {
+        Building* building = accessor.building;
+        if (!building)
+            return;
+        auto floors = building->floors()->copy();
+        Building::resortFloors(*floors, *arrayOfStrings(uniques));
+        building->_willChangeFloorsKey();
+        building->_setValue_forKeyPath_accessor(fw::Value(floors), "_floors", accessor);
+        building->_didChangeFloorsKey(accessor);
+    }
+    fw::Ref<fw::Array> ceilingsOfFloor(fw::Object* floor, AccessorDoc& accessor) override
+    {
+        auto* f = dynamic_cast<Floor*>(floor);
+        fw::Array* ceilings = f ? f->getCeilings(accessor) : nullptr;
+        return ceilings ? ceilings->copy() : fw::make<fw::Array>();
+    }
+    fw::Ref<fw::Array> freeWallsOfFloor(fw::Object* floor, AccessorDoc& accessor) override
+    {
+        auto* f = dynamic_cast<Floor*>(floor);
+        return f ? f->getFreeWalls(accessor) : fw::make<fw::Array>();
+    }
+    void floorStackDidChange(AccessorDoc& accessor, bool fullUpdate) override
+    {
+        Building* building = accessor.building;
+        if (!building)
+            return;
+        building->stackHeightWillChange(accessor);
+        if (SFMarker* marker = accessor.GetSFMarker())
+            marker->SetFloorStructureDidChange();
+        if (!fullUpdate)
+            return;
+        const auto floors = building->floors()->values();
+        for (const fw::Value& v : floors) {
+            AccessorFloor floorAccessor(v.as<Floor>(), AccessorReason::AdHocChange, true);
+            floorAccessor.fullUpdateRequested = true;
+            if (floorAccessor.updateMap)
+                floorAccessor.updateMap->InvalidateAll();
+        }
+    }
+    void floorNamesWillChange(AccessorDoc& accessor) override
+    {
+        if (accessor.building)
+            accessor.building->willChangeValueForKey("_floorNamesForFloorsControl");
+    }
+    void floorNamesDidChange(AccessorDoc& accessor) override
+    {
+        if (accessor.building)
+            accessor.building->didChangeValueForKey("_floorNamesForFloorsControl");
+    }
+};
+}  // namespace
+
+IUndoBuilding& applicationUndoBuilding()
+{
+    static ApplicationUndoBuilding provider;
+    return provider;
+}

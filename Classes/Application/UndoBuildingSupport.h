@@ -1,0 +1,5 @@
+#pragma once
+// The building and its floors as the undo commands see them (IUndoBuilding).
+
+struct IUndoBuilding;
+IUndoBuilding& applicationUndoBuilding();

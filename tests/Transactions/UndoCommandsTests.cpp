@@ -1,0 +1,419 @@
+// The undo command pairs: do, undo and redo restore exact values and keep uniques; the facade's
+// levels, action names and menu titles.
+#include "UndoFixture.h"
+
+#include "Classes/Building/FloorItemFactory.h"
+#include "Classes/Building/FloorSortOrder.h"
+#include "Classes/Transactions/PropertiesDesc.h"
+#include "Classes/Transactions/UndoChangeProperties.h"
+#include "Classes/Transactions/UndoFloorCommands.h"
+#include "Classes/Transactions/UndoMaterialCommands.h"
+#include "Classes/Transactions/UndoSeams.h"
+
+using UndoCommands = UndoWorld;
+
+namespace {
+class PanelTarget : public fw::Object {
+    FW_OBJECT(PanelTarget, fw::Object)
+public:
+    int told = 0;
+};
+}  // namespace
+static void setupPanelTarget(fw::Class& c)
+{
+    c.addMethod("undoCommandCountChanged:", [](fw::Object* o, const fw::Arguments&) {
+        ++static_cast<PanelTarget*>(o)->told;
+        return fw::Value();
+    });
+}
+FW_DEFINE_CLASS_WITH(PanelTarget, fw::Object, fw::NotArchivable, setupPanelTarget)
+
+TEST_F(UndoCommands, PropertyChangesUndoAndRedoToTheExactValues)
+{
+    Floor* top = addFloorWithoutUndo();
+    MConfig* config = addConfig("Oak", "Textures:Woods/WoodenCeiling1.png");
+    struct Case {
+        const char* what;
+        IUndoChangeable* object;
+        fw::Object* target;
+        QString key;
+        fw::Value value;
+        int mode;
+    };
+    const Case cases[] = {
+        {"floor name", top, top, "name", QString("Attic"), 2},
+        {"floor wall height", top, top, "defaultWallHeight", fw::Value(247.25f), 2},
+        {"building wall width", building.get(), building.get(), "defaultWallWidth", fw::Value(17.5f), 2},
+    };
+    const QStringList uniques = floorUniques();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fw::Value before = c.target->valueForKeyPath("properties." + c.key);
+        changeProperty(c.object, c.target, c.key, c.value, c.mode);
+        ASSERT_TRUE(documentUndo->canUndo());
+        undo();
+        EXPECT_EQ(c.target->valueForKeyPath("properties." + c.key), before);
+        redo();
+        EXPECT_EQ(c.target->valueForKeyPath("properties." + c.key), c.value);
+        EXPECT_EQ(floorUniques(), uniques);
+    }
+
+    // A material's property, found again by its id.
+    const QString id = config->configID();
+    act([&](AccessorDoc& a) {
+        auto desc = fw::make<MConfigPropertiesDesc>();
+        desc->initWithMConfig(config, "name", &doc);
+        facade->prepareUndoChangeProperties_actionName(fw::Array::create({fw::Value(desc)}), true, "rename", 4, 0,
+                                                       a.services.get());
+        config->setValueForKeyPath(QString("Walnut"), "properties.name");
+    });
+    undo();
+    EXPECT_EQ(table()->configForID(id)->valueForKeyPath("properties.name").toString(), QString("Oak"));
+    redo();
+    EXPECT_EQ(table()->configForID(id)->valueForKeyPath("properties.name").toString(), QString("Walnut"));
+}
+
+TEST_F(UndoCommands, AnEditThatChangesNothingLeavesNoStep)
+{
+    Floor* floor = floorAt(0);
+    const fw::Value name = floor->valueForKeyPath("properties.name");
+    changeProperty(floor, floor, "name", name, 2);
+    EXPECT_FALSE(documentUndo->canUndo());
+    changeProperty(floor, floor, "name", QString("Cellar"), 2);
+    EXPECT_EQ(documentUndo->undoCount(), 1);
+}
+
+TEST_F(UndoCommands, CreatingAFloorUndoesAndRedoesWithItsUnique)
+{
+    fw::Ref<FloorSortOrder_Add> order;
+    Floor* created = nullptr;
+    act([&](AccessorDoc& a) {
+        order = FloorSortOrderFactory::order(*building->floorUniques(), floorAt(0)->sourceFloorUnique());
+        created = building->createFloorAndSetupUndo(a, order.get(), false, true);
+    });
+    ASSERT_TRUE(created);
+    const QString unique = created->sourceFloorUnique();
+    const QStringList withFloor = floorUniques();
+    ASSERT_EQ(withFloor.size(), 2);
+
+    undo();
+    EXPECT_EQ(floorUniques(), QStringList{withFloor.at(0)});
+    redo();
+    EXPECT_EQ(floorUniques(), withFloor);
+    ASSERT_TRUE(building->selectedFloor());
+    EXPECT_EQ(building->selectedFloor()->sourceFloorUnique(), unique);
+    undo();
+    EXPECT_FALSE(building->hasFloorForUnique(unique));
+}
+
+TEST_F(UndoCommands, DeletingAFloorComesBackWithItsPropertiesAndPlace)
+{
+    addFloorWithoutUndo();
+    addFloorWithoutUndo();
+    Floor* middle = floorAt(1);
+    middle->properties()->setObject(QString("Gallery"), "name");
+    middle->properties()->setObject(fw::Value(233.5f), "defaultWallHeight");
+    building->selectFloor(middle);
+    const QStringList uniques = floorUniques();
+    const QByteArray before = archive();
+
+    act([&](AccessorDoc& a) { building->deleteFloorAndSetupUndo(middle, a); });
+    EXPECT_EQ(floorUniques(), (QStringList{uniques.at(0), uniques.at(2)}));
+    undo();
+    EXPECT_EQ(floorUniques(), uniques);
+    Floor* back = floorAt(1);
+    EXPECT_EQ(back->name(), QString("Gallery"));
+    EXPECT_FLOAT_EQ(back->defaultWallHeight(), 233.5f);
+    EXPECT_EQ(building->selectedFloor(), back);
+    EXPECT_EQ(archive(), before);
+    redo();
+    EXPECT_EQ(floorUniques(), (QStringList{uniques.at(0), uniques.at(2)}));
+}
+
+TEST_F(UndoCommands, TheFloorPanelsResultIsOneStepOverAllFloors)
+{
+    addFloorWithoutUndo();
+    addFloorWithoutUndo();
+    const QStringList uniques = floorUniques();
+    const QByteArray before = archive();
+    act([&](AccessorDoc& a) {
+        fw::Ref<fw::Array> fcpdescs = MakeFCPDescsForAllFloors(a);
+        fw::Ref<fw::Array> fpdescs = MakeFPDescsForAllFloors(a);
+        // The panel's result: a floor removed, the others swapped and renamed.
+        building->deleteFloorByUniqueAndDontSetupUndo(uniques.at(1), a, false);
+        building->resortFloorsUsingFloorUniqueArray(*fw::Array::create({uniques.at(2), uniques.at(0)}));
+        floorAt(0)->setValueForKeyPath(QString("Top"), "properties.name");
+        facade->prepareUndoFPConfirmInScene(fcpdescs, fpdescs, a);
+    });
+    const QByteArray after = archive();
+    EXPECT_EQ(documentUndo->undoCount(), 1);
+    undo();
+    EXPECT_EQ(floorUniques(), uniques);
+    EXPECT_EQ(archive(), before);
+    redo();
+    EXPECT_EQ(floorUniques(), (QStringList{uniques.at(2), uniques.at(0)}));
+    EXPECT_EQ(archive(), after);
+}
+
+TEST_F(UndoCommands, MaterialsComeBackWithTheirIdsAndNames)
+{
+    MConfig* config = addConfig("Slate", "Textures:Woods/WoodenCeiling1.png");
+    const QString id = config->configID();
+    act([&](AccessorDoc& a) { facade->prepareUndoCreateMConfigId(id, a); });
+    undo();
+    EXPECT_FALSE(table()->containsConfigID(id));
+    redo();
+    ASSERT_TRUE(table()->containsConfigID(id));
+    EXPECT_EQ(table()->configForID(id)->valueForKeyPath("properties.name").toString(), QString("Slate"));
+
+    act([&](AccessorDoc& a) {
+        facade->prepareUndoDeleteMConfigId(id, a);
+        table()->deleteMConfigIgnoringUndo(id, false);
+    });
+    EXPECT_FALSE(table()->containsConfigID(id));
+    undo();
+    ASSERT_TRUE(table()->containsConfigID(id));
+    EXPECT_EQ(table()->configForID(id)->valueForKeyPath("properties.name").toString(), QString("Slate"));
+}
+
+TEST_F(UndoCommands, UndoingTheCreationOfAMaterialInUseKeepsTheStep)
+{
+    MConfig* config = addConfig("Brick", "Textures:Woods/WoodenCeiling1.png");
+    const QString id = config->configID();
+    act([&](AccessorDoc& a) { facade->prepareUndoCreateMConfigId(id, a); });
+    document->defaults.append(id);  // now a default of the building
+    undo();
+    EXPECT_TRUE(log.contains("config in use (skip delete)"));
+    ASSERT_TRUE(table()->containsConfigID(id));
+    EXPECT_EQ(table()->count(), 1);
+    // The redo puts nothing twice and hands the step back to be undone.
+    redo();
+    EXPECT_EQ(table()->count(), 1);
+    ASSERT_TRUE(documentUndo->canUndo());
+    document->defaults.removeAll(id);
+    undo();
+    EXPECT_FALSE(table()->containsConfigID(id));
+}
+
+TEST_F(UndoCommands, APanelLevelFoldsIntoOneStepOnConfirmAndLeavesNoneOnCancel)
+{
+    Floor* floor = floorAt(0);
+    const QString original = floor->name();
+    for (const bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm ? "confirm" : "cancel");
+        documentUndo->removeAllActions();
+        auto panel = fw::make<PanelTarget>();
+        fw::Ref<fw::Array> kept;
+        act([&](AccessorDoc& a) {
+            kept = floor->undoPropertiesDescsForKey("name", a.services.get());
+            kept = PropertiesDescFacade::updatedCopiesOfPropertiesDescs(*kept, a);
+            facade->incrementUndoLevel(panel.get());
+        });
+        changeProperty(floor, floor, "name", QString("One"), 2);
+        changeProperty(floor, floor, "name", QString("Two"), 2);
+        fw::UndoManager* inner = facade->currentUndoManager();
+        EXPECT_EQ(inner->undoCount(), 2);
+        EXPECT_EQ(panel->told, 2);
+        undo();
+        EXPECT_EQ(floor->name(), QString("One"));
+        EXPECT_EQ(panel->told, 3);  // the undo is told too
+        redo();
+        EXPECT_EQ(floor->name(), QString("Two"));
+        const bool changed = inner->canUndo();
+        act([&](AccessorDoc& a) {
+            facade->decrementUndoLevel();
+            if (confirm && changed)
+                facade->prepareUndoChangeProperties_actionName(kept, false, "panel", 2, 0, a.services.get());
+            else
+                PropertiesDescFacade::rollbackPropertiesDescs(*kept, a);
+        });
+        EXPECT_EQ(facade->undoLevel(), 0);
+        if (confirm) {
+            EXPECT_EQ(documentUndo->undoCount(), 1);
+            undo();
+            EXPECT_EQ(floor->name(), original);
+            redo();
+            EXPECT_EQ(floor->name(), QString("Two"));
+            undo();
+        } else {
+            EXPECT_FALSE(documentUndo->canUndo());
+            EXPECT_EQ(floor->name(), original);
+        }
+    }
+}
+
+TEST_F(UndoCommands, MenuTitlesComeFromTheStringTable)
+{
+    EXPECT_EQ(facade->undoMenuItemTitle(), QString("Undo"));
+    EXPECT_EQ(facade->redoMenuItemTitle(), QString("Redo"));
+    Floor* floor = floorAt(0);
+    act([&](AccessorDoc& a) {
+        facade->prepareUndoChangeProperties(floor->undoPropertiesDescsForKey("name", a.services.get()), true, "Name", 2,
+                                            0, a.services.get());
+        floor->setValueForKeyPath(QString("Basement"), "properties.name");
+    });
+    EXPECT_EQ(facade->undoMenuItemTitle(), QString("Undo Change Name"));
+    undo();
+    EXPECT_EQ(facade->undoMenuItemTitle(), QString("Undo"));
+    EXPECT_EQ(facade->redoMenuItemTitle(), QString("Redo Change Name"));
+
+    MConfig* config = addConfig("Granite", "Textures:Woods/WoodenCeiling1.png");
+    act([&](AccessorDoc& a) { facade->prepareUndoCreateMConfigId(config->configID(), a); });
+    EXPECT_EQ(facade->undoMenuItemTitle(), QString("Undo New Material “Granite”"));
+}
+
+TEST(UndoFloorHelpers, ClosestNeighbourOfAFloor)
+{
+    const QStringList three{"a", "b", "c"};
+    struct Case {
+        QString unique;
+        QStringList uniques;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"a", three, "b"}, {"b", three, "a"}, {"c", three, "b"}, {"x", three, QString()}, {"a", {"a"}, QString()},
+    };
+    fw::LogCapture log;
+    for (const Case& c : cases)
+        EXPECT_EQ(FindClosestNeighbourOfFloorUnique(c.unique, c.uniques), c.expected) << c.unique.toStdString();
+    EXPECT_TRUE(log.contains("FindClosestNeighbourOfFloorUnique - invalid count : 1"));
+    EXPECT_TRUE(log.contains("FindClosestNeighbourOfFloorUnique - curIndex == NSNotFound"));
+}
+
+TEST_F(UndoCommands, IdentifiersFollowFloorsUpAndStopAtTheEnds)
+{
+    addFloorWithoutUndo();
+    const QStringList uniques = floorUniques();
+    AccessorDoc a(&doc, AccessorReason::AdHocRead, false);
+    auto id = SelectableIdentifier::selectableIdentifierWithItemClass(&Floor::staticClass(), "n1", uniques.at(0));
+    id->moveFloorUniqueToHigherFloor(a);
+    EXPECT_EQ(id->floorUnique(), uniques.at(1));
+    id->moveFloorUniqueToHigherFloor(a);
+    EXPECT_EQ(id->floorUnique(), uniques.at(1));
+    id->moveFloorUniqueToLowerFloor(a);
+    id->moveFloorUniqueToLowerFloor(a);
+    EXPECT_EQ(id->floorUnique(), uniques.at(0));
+}
+
+TEST_F(UndoCommands, ACommandWithoutANameHasTheEmptyName)
+{
+    AccessorDoc a(&doc, AccessorReason::EditCommand, true);
+    auto c = fw::make<UndoSCKeyModeChange>();
+    c->initWithActionName(QString(), a, 2);
+    EXPECT_TRUE(log.contains("-[UndoCommandBase initWithActionName:accessor:] - pActionName == NULL ( UndoSCKeyModeChange )"));
+    EXPECT_TRUE(c->actionName().isEmpty());
+    EXPECT_FALSE(c->actionName().isNull());
+}
+
+TEST_F(UndoCommands, KeyModeChangesUndoAndRedo)
+{
+    auto& defaults = fw::UserDefaults::standardUserDefaults();
+    defaults.setInteger(1, "scEditorKeyMode");
+    act([&](AccessorDoc& a) {
+        facade->prepareUndoSCKeyModeChange(1, a);
+        defaults.setInteger(3, "scEditorKeyMode");
+    });
+    undo();
+    EXPECT_EQ(defaults.integerForKey("scEditorKeyMode"), 1);
+    redo();
+    EXPECT_EQ(defaults.integerForKey("scEditorKeyMode"), 3);
+}
+
+namespace {
+// Nodes made on a floor as the plan editor makes them.
+std::vector<fw::Ref<Node>> nodesOn(Floor* floor, int count)
+{
+    std::vector<fw::Ref<Node>> nodes;
+    AccessorFloor a(floor, AccessorReason::EditCommand, true);
+    for (int i = 0; i < count; ++i)
+        nodes.emplace_back(
+            static_cast<Node*>(FloorItemFactory::createNode(fw::Point(100.0 * i, 50.0 * i), nullptr, 250, false, a)));
+    return nodes;
+}
+}  // namespace
+
+TEST_F(UndoCommands, PlanItemChangesSelectTheirFloorAndItems)
+{
+    Floor* lower = floorAt(0);
+    Floor* upper = addFloorWithoutUndo();
+    const auto onLower = nodesOn(lower, 2);
+    const auto onUpper = nodesOn(upper, 1);
+    struct Case {
+        const char* what;
+        std::vector<fw::Ref<Selectable>> items;
+        Floor* selectedBefore;
+        Floor* selectedAfter;
+        size_t selectedCount;
+    };
+    const Case cases[] = {
+        {"one floor", {onLower[0], onLower[1]}, upper, lower, 2},
+        {"two floors", {onLower[0], onUpper[0]}, upper, upper, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        building->selectFloor(c.selectedBefore);
+        std::vector<float> before;
+        for (const auto& item : c.items)
+            before.push_back(item->valueForKeyPath("properties.height").toFloat());
+        act([&](AccessorDoc& a) {
+            facade->prepareUndoChangeProperties(c.items, "height", "Height", 0, 0, a.services.get());
+            for (const auto& item : c.items)
+                item->setValueForKeyPath(fw::Value(310.5f), "properties.height");
+        });
+        const QString uniqueBefore = c.items[0]->unique();
+        {
+            AccessorDoc a(&doc, AccessorReason::MenuCommand, true);
+            undo();
+            EXPECT_EQ(building->selectedFloor(), c.selectedAfter);
+            EXPECT_EQ(a.newSelection ? size_t(a.newSelection->count()) : 0u, c.selectedCount);
+        }
+        for (size_t i = 0; i < c.items.size(); ++i)
+            EXPECT_FLOAT_EQ(c.items[i]->valueForKeyPath("properties.height").toFloat(), before[i]);
+        redo();
+        for (const auto& item : c.items)
+            EXPECT_FLOAT_EQ(item->valueForKeyPath("properties.height").toFloat(), 310.5f);
+        EXPECT_EQ(c.items[0]->unique(), uniqueBefore);
+    }
+}
+
+namespace {
+// A composite furniture stood in for by a node holding one element (a dictionary with properties).
+struct OneElementComposites final : IUndoComposites {
+    fw::Object* holder = nullptr;
+    fw::Ref<fw::Dictionary> element;
+    fw::Object* furnitureOfElement(fw::Object*) override { return holder; }
+    QString uniqueOfElement(fw::Object*) override { return "leaf 1"; }
+    fw::Object* compositeElement(fw::Object* furniture, const QString& unique, bool* noComposite) override
+    {
+        *noComposite = furniture != holder;
+        return furniture == holder && unique == "leaf 1" ? element.get() : nullptr;
+    }
+};
+}  // namespace
+
+TEST_F(UndoCommands, CompositeElementsAreFoundThroughTheirFurniture)
+{
+    const auto holder = nodesOn(floorAt(0), 1);
+    OneElementComposites composites;
+    composites.holder = holder[0].get();
+    composites.element = fw::Dictionary::create(
+        {{"properties", fw::Value(fw::Dictionary::create({{"frontMaterial", QString("-4")}}))}});
+    fw::Seam<IUndoComposites>::Scope installed(&composites);
+    auto desc = fw::make<CompositePropertiesDesc>();
+    desc->initWithCompositeElement(composites.element.get(), "frontMaterial");
+    act([&](AccessorDoc& a) {
+        facade->prepareUndoChangeProperties_actionName(fw::Array::create({fw::Value(desc)}), true, "front", 3, 0,
+                                                       a.services.get());
+        composites.element->setValueForKeyPath(QString("-9"), "properties.frontMaterial");
+    });
+    undo();
+    EXPECT_EQ(composites.element->valueForKeyPath("properties.frontMaterial").toString(), QString("-4"));
+    redo();
+    EXPECT_EQ(composites.element->valueForKeyPath("properties.frontMaterial").toString(), QString("-9"));
+
+    AccessorDoc a(&doc, AccessorReason::AdHocRead, false);
+    EXPECT_EQ(desc->touchedItems(a)->firstObject().toObject(), holder[0].get());
+    composites.element = nullptr;
+    EXPECT_EQ(desc->undoChangeable(a), nullptr);
+    EXPECT_TRUE(log.contains("-[CompositePropertiesDesc undoChangeable:] - compositeElement == NULL"));
+}
