@@ -1,5 +1,6 @@
 #include "Classes/Application/Services.h"
 
+#include "Classes/Application/DocumentServices.h"
 #include "Classes/Building/BuildingServices.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/ModelSeams.h"
@@ -10,4 +11,5 @@ void connectServices()
 {
     fw::Seam<IAccessorRegistry>::install(&transactionsAccessorRegistry());
     fw::Seam<IPlanFloors>::install(&buildingPlanFloors());
+    connectDocumentServices();
 }
