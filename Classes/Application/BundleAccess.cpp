@@ -47,7 +47,7 @@ QByteArray BundleAccess::objectsDataFromBundlePath(const QString& bundle)
 
 bool BundleAccess::cacheRefIsWellFormed(const QString& cacheRef)
 {
-    static const QRegularExpression form(QStringLiteral("^[0-9]{1,20}\\.[0-9]{1,20}\\.[0-9]{1,40}$"));
+    static const QRegularExpression form(QStringLiteral("\\A[0-9]{1,20}\\.[0-9]{1,20}\\.[0-9]{1,40}\\z"));
     return form.match(cacheRef).hasMatch();
 }
 

@@ -193,6 +193,12 @@ bool MyDocument::readFromData(const QByteArray& data, const QString&, QString* e
         if (floorAccessor.updateMap)
             floorAccessor.updateMap->InvalidateAll();
     }
+    // The floor counter never stays below a floor the building has, whatever the archive stored.
+    qint64 highestFloor = 0;
+    for (const fw::Value& v : *building->floors())
+        highestFloor = std::max(highestFloor, v.as<Floor>()->unique().toLongLong());
+    if (_properties->objectForKey(QStringLiteral("floorUnique")).toInt() < highestFloor)
+        _properties->setObject(fw::Value(highestFloor), QStringLiteral("floorUnique"));
     resetZoomFactorCache();
     return true;
 }

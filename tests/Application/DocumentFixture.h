@@ -20,6 +20,7 @@
 #include "Platform/Core/UserDefaults.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
@@ -39,6 +40,19 @@ inline QByteArray fileBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every entry under the folder with its size: what a test compares to see that nothing changed.
+inline QStringList treeListing(const QString& root)
+{
+    QStringList lines;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString entry = it.next();
+        lines << entry + " " + QString::number(QFileInfo(entry).size());
+    }
+    lines.sort();
+    return lines;
 }
 
 // A rectangle w × h at (x, y) split by an inner wall at x + split; a virtual wall across the right part.
