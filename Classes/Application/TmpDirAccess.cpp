@@ -174,6 +174,13 @@ bool TmpDirAccess::copyTree(const QString& source, const QString& destination)
 
 QString TmpDirAccess::stageCopyOfBundle(const QString& source, const QString& destination)
 {
+    // What an interrupted save of this package left beside it goes first.
+    const QFileInfo target(destination);
+    const QString stalePrefix = QLatin1Char('.') + target.fileName() + QLatin1Char('.');
+    for (const QFileInfo& e : target.dir().entryInfoList({stalePrefix + QStringLiteral("*")},
+                                                           QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (!e.isSymLink())
+            QDir(e.filePath()).removeRecursively();
     const QString staged = siblingName(destination, "saving");
     tmpStep("copy");
     if (!copyTree(source, staged)) {
