@@ -69,6 +69,9 @@ MyDocument* MyDocument::init()
     AccessorDoc accessor(this, AccessorReason::DocumentInit, true);
     _blInitDataAndProperties();
     _blInitObjects();
+    // The accessor asked for the zoom before the properties existed.
+    _zoomFactor = -1;
+    _zoomFactorCached = false;
     return this;
 }
 
@@ -299,7 +302,7 @@ float MyDocument::zoomFactor()
 {
     if (!_zoomFactorCached) {
         _zoomFactor = uncachedZoomFactor();
-        _zoomFactorCached = true;
+        _zoomFactorCached = _properties != nullptr;
     }
     return _zoomFactor;
 }
