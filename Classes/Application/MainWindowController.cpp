@@ -23,11 +23,11 @@ MainWindowController* MainWindowController::initWithDocument(MyDocument* documen
                                                                     fw::WindowStyleMiniaturizable |
                                                                     fw::WindowStyleResizable);
     _window->setMinSize(fw::Size(400, 300));
-    _planArea = fw::make<PlanAreaView>();
+    _planArea = fw::View::create<PlanAreaView>(fw::Rect(0, 0, 1100, 720));
     _planArea->setDocument(document);
-    _planArea->setFrame(_window->contentView()->bounds());
     _planArea->setAutoresizingMask(fw::ViewWidthSizable | fw::ViewHeightSizable);
-    _window->contentView()->addSubview(_planArea);
+    // Until the container set of the window's layouts exists, the plan area fills the window.
+    _window->setContentView(_planArea);
     _window->setDelegate(this);
     synchronizeWindowTitleWithDocumentName();
     return this;

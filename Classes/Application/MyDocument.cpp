@@ -288,7 +288,9 @@ const std::vector<double>& MyDocument::zoomSteps()
 
 float MyDocument::uncachedZoomFactor() const
 {
-    const fw::Value index = _properties ? _properties->objectForKey(QStringLiteral("zoomIndex")) : fw::Value();
+    if (!_properties)
+        return 1.0f;  // asked by the first accessor, before the properties exist
+    const fw::Value index = _properties->objectForKey(QStringLiteral("zoomIndex"));
     if (!index.isNumber()) {
         fw::logf("%s - %@ == NULL", "-[MyDocument uncachedZoomFactor]", "zoomIndexWrap");
         return 1.0f;

@@ -185,6 +185,14 @@ struct DocumentTest : ::testing::Test {
         fw::UserDefaults::useIsolatedStore();
         ASSERT_TRUE(folder.isValid());
     }
+    void TearDown() override
+    {
+        // A developer's look at what a test wrote: DOMOVIA_KEEP_TEST_PACKAGES names where it goes.
+        const QString keep = qEnvironmentVariable("DOMOVIA_KEEP_TEST_PACKAGES");
+        if (!keep.isEmpty())
+            TmpDirAccess::copyTree(folder.path(),
+                                   keep + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
     QString path(const QString& name) const { return QDir(folder.path()).filePath(name); }
 
     QTemporaryDir folder;
