@@ -114,6 +114,12 @@ public:
     void docWillCloseUnsaved();
     bool didLoadDocumentFromFile() const { return _didLoadDocumentFromFile; }
 
+    // Texture import: copies a readable picture into "ImportTextures" under the first free name and
+    // makes its material; null (logged) when the picture cannot be read or copied.
+    MConfig* importTextureFromFilePath(const QString& path, QString* importedName = nullptr);
+    // "%@/%@.%@", then "%@/%@ (%i).%@" with 1, 2, … while the name is taken.
+    static QString uniqueFilePath(const QString& folder, const QString& baseName, const QString& extension);
+
     // Missing models while loading.
     void beginMissingModelsMessages();
     void modelIsMissingForFilePath(const QString& path);

@@ -239,3 +239,48 @@ TEST_F(DocumentTest, ThePlanAreaDrawsTheSelectedFloorsWalls)
     EXPECT_LT(dark, 400 * 300 / 2);
     doc->close();
 }
+
+TEST_F(DocumentTest, ImportingATextureTwiceKeepsBothUnderTheirOwnNames)
+{
+    fw::Ref<MyDocument> doc = makeNewDocument();
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(path("oak.png")));
+    QFile text(path("notes.png"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+
+    QString first, second;
+    MConfig* a = doc->importTextureFromFilePath(path("oak.png"), &first);
+    MConfig* b = doc->importTextureFromFilePath(path("oak.png"), &second);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(first, "oak");
+    EXPECT_EQ(second, "oak (1)");
+    QStringList files = QDir(doc->importTexturesPath()).entryList(QDir::Files);
+    files.sort();
+    EXPECT_EQ(files, QStringList({"oak (1).png", "oak.png"}));
+    EXPECT_TRUE(doc->isDocumentEdited());
+
+    EXPECT_EQ(doc->importTextureFromFilePath(path("notes.png")), nullptr);
+    EXPECT_EQ(doc->importTextureFromFilePath(path("missing.png")), nullptr);
+    EXPECT_EQ(QDir(doc->importTexturesPath()).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(MyDocument::uniqueFilePath(doc->importTexturesPath(), "oak", "png"),
+              doc->importTexturesPath() + "/oak (2).png");
+    doc->close();
+}
+
+TEST_F(DocumentTest, MissingModelsAreCollectedAndReportedOnce)
+{
+    fw::Ref<MyDocument> doc = makeNewDocument();
+    doc->beginMissingModelsMessages();
+    doc->modelIsMissingForFilePath("/models/a.dvt");
+    doc->modelIsMissingForFilePath("/models/b.dvt");
+    EXPECT_EQ(doc->missingModelsPathes(), QStringList({"/models/a.dvt", "/models/b.dvt"}));
+    doc->endMissingModelsMessages();
+    EXPECT_TRUE(quiet.contains("path is missing : /models/b.dvt"));
+    EXPECT_TRUE(doc->missingModelsPathes().isEmpty());
+    doc->close();
+}
