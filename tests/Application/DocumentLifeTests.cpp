@@ -284,3 +284,23 @@ TEST_F(DocumentTest, MissingModelsAreCollectedAndReportedOnce)
     EXPECT_TRUE(doc->missingModelsPathes().isEmpty());
     doc->close();
 }
+
+TEST_F(DocumentTest, ADocumentLetGoIsFreedWithItsBuilding)
+{
+    fw::WeakRef<MyDocument> gone;
+    fw::WeakRef<Building> building;
+    {
+        fw::Ref<MyDocument> doc = makePlannedDocument();
+        QString error;
+        ASSERT_TRUE(doc->saveToURL(path("Freed.domovia"), &error));
+        fw::Ref<MyDocument> read = fw::make<MyDocument>();
+        read->init();
+        ASSERT_TRUE(read->readFromURL(path("Freed.domovia"), MyDocument::DocumentType, &error));
+        gone = fw::WeakRef<MyDocument>(read.get());
+        building = fw::WeakRef<Building>(read->building());
+        read->close();
+        doc->close();
+    }
+    EXPECT_FALSE(gone.lock());
+    EXPECT_FALSE(building.lock());
+}
