@@ -3,6 +3,7 @@
 #include "Classes/3D/Resources/ResourceSeams.h"
 #include "Classes/3D/Scene/Octrees/MeshRayTests.h"
 #include "Classes/3D/Templates/TemplateFiles.h"
+#include "Classes/Application/DocumentServices.h"
 #include "Classes/Application/UndoBuildingSupport.h"
 #include "Classes/Building/BuildingServices.h"
 #include "Classes/FloorPlan/FloorPlanSeams.h"
@@ -35,4 +36,5 @@ void connectServices()
     fw::Seam<IUndoCommands>::install(&transactionsUndoCommands());
     fw::Seam<IUndoBuilding>::install(&applicationUndoBuilding());
     fw::Seam<IUndoMaterials>::install(&materialsUndoSupport());
+    connectDocumentServices();
 }

@@ -45,6 +45,21 @@ Application* Application::initWithArguments(int& argc, char** argv)
     return sharedApplication();
 }
 
+Application* Application::initWithArguments(int& argc, char** argv, const Ref<Application>& application)
+{
+    if (!qApp)
+        new QApplication(argc, argv);
+    if (!g_app && application) {
+        g_app = Ref<Application>(application).leak();
+        if (QThread::currentThread() == qApp->thread()) {
+            if (!RunLoop::isAttachedToQt())
+                RunLoop::attachToQtEventLoop();
+            g_app->_hookEventLoop();
+        }
+    }
+    return sharedApplication();
+}
+
 void Application::_hookEventLoop()
 {
     if (hooked_)

@@ -40,10 +40,13 @@ public:
     // argv must outlive it) and attaches the run loop to the Qt event loop.
     static Application* sharedApplication();
     static Application* initWithArguments(int& argc, char** argv);
+    // The same with an application object of the program's own subclass; it becomes the shared
+    // application unless one exists already (that one is answered).
+    static Application* initWithArguments(int& argc, char** argv, const Ref<Application>& application);
 
     // Runs the event loop until terminate; answers the exit code.
     int run();
-    void terminate(int code = 0);
+    virtual void terminate(int code = 0);
 
     Object* delegate() const { return delegate_; }
     void setDelegate(Object* d) { delegate_ = d; }
@@ -63,7 +66,7 @@ public:
     Object* targetForAction(Selector action, Object* to = nullptr, Object* from = nullptr) const;
 
     // Events: routed to their window; the end of the event follows.
-    void sendEvent(Event* e);
+    virtual void sendEvent(Event* e);
     Event* currentEvent() const { return current_.get(); }
 
     // Work for the end of the current event, once per key (a later call with the same key

@@ -1,0 +1,60 @@
+#include "Classes/Application/DocumentServices.h"
+
+#include "Classes/Application/MyDocument.h"
+#include "Classes/GUIUtilities/AVControl.h"
+#include "Classes/GUIUtilities/IDocumentPropertyStore.h"
+#include "Classes/Materials/MaterialCache.h"
+#include "Classes/Model/ModelSeams.h"
+#include "Classes/Transactions/UndoFacade.h"
+
+#include "Platform/Core/Seam.h"
+
+namespace {
+// The parts the document owns today; the clipboard and the library/inspector switch are still absent
+// and keep their logging defaults.
+struct MyDocumentServices final : IDocumentServices {
+    UndoFacade* undoFacade(MyDocument* document) override { return document ? document->undoFacadeObject() : nullptr; }
+    fw::UndoManager* undoManager(MyDocument* document) override { return document ? document->undoManager() : nullptr; }
+    void beginDelayRelease(MyDocument* document) override
+    {
+        if (document && document->materialCache())
+            document->materialCache()->beginDelayRelease();
+    }
+    void endDelayRelease(MyDocument* document) override
+    {
+        if (document && document->materialCache())
+            document->materialCache()->endDelayRelease();
+    }
+    void deleteSelection(MyDocument* document, AccessorServices* accessor) override
+    {
+        IDocumentServices::absent().deleteSelection(document, accessor);
+    }
+    void showInspectorContainer(MyDocument* document, Selectable* item) override
+    {
+        IDocumentServices::absent().showInspectorContainer(document, item);
+    }
+};
+
+struct MyDocumentPropertyStore final : IDocumentPropertyStore {
+    void storeDocumentProperty(MyDocument* document, const QString& property, const fw::Value& value) override
+    {
+        if (document)
+            document->storeDocumentProperty(property, value);
+    }
+};
+
+struct MyDocumentAnimator final : IDocumentAnimator {
+    AUAnimator* auAnimator(MyDocument* document) override { return document ? document->auAnimator() : nullptr; }
+};
+}  // namespace
+
+void connectDocumentServices()
+{
+    static MyDocumentServices services;
+    static MyDocumentPropertyStore propertyStore;
+    static MyDocumentAnimator animator;
+    fw::Seam<IDocumentServices>::install(&services);
+    fw::Seam<IDocumentPropertyStore>::install(&propertyStore);
+    fw::Seam<IDocumentAnimator>::install(&animator);
+    MyDocument::installDocumentFolders();
+}

@@ -1,0 +1,21 @@
+#pragma once
+// See KeyedArchiverWithAccessors.h: the reading side.
+
+#include "Platform/Archive/KeyedUnarchiver.h"
+
+class Building;
+class MyDocument;
+
+class KeyedUnarchiverWithAccessors : public fw::KeyedUnarchiver {
+    FW_OBJECT(KeyedUnarchiverWithAccessors, fw::KeyedUnarchiver)
+public:
+    // False (and error()) when the bytes are not a keyed archive.
+    bool initForReadingWithData(const QByteArray& data, MyDocument* document);
+    MyDocument* document() const;
+    Building* building() const;
+    void setBuilding(Building* building) { _building = building; }
+
+private:
+    MyDocument* _document = nullptr;  // not retained
+    Building* _building = nullptr;    // not retained
+};

@@ -1,0 +1,18 @@
+#pragma once
+// The application object: every key-up event first goes to all open documents (through the document
+// controller), and the termination request is remembered.
+
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Menu.h"
+
+class MyApplication : public fw::Application {
+    FW_OBJECT(MyApplication, fw::Application)
+public:
+    void finishLaunching() { _myAppIsTerminating = false; }
+    void sendEvent(fw::Event* event) override;
+    void terminate(int code = 0) override;
+    bool myAppIsTerminating() const { return _myAppIsTerminating; }
+
+private:
+    bool _myAppIsTerminating = false;
+};

@@ -1,0 +1,309 @@
+// The document's package: its paths, the archive "Objects", and the flows that save and open.
+#include "Classes/Application/BundleAccess.h"
+#include "Classes/Application/KeyedArchiverWithAccessors.h"
+#include "Classes/Application/KeyedUnarchiverWithAccessors.h"
+#include "Classes/Application/MyDocument.h"
+#include "Classes/Application/TmpDirAccess.h"
+#include "Classes/Building/Building.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorInternals.h"
+#include "Classes/Materials/MaterialCache.h"
+#include "Classes/Model/Selectable.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/UpdateMap.h"
+
+#include "Platform/Core/Format.h"
+#include "Platform/Core/Log.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+void saveStep(const char* step)
+{
+    if (TmpDirAccess::stepHook)
+        TmpDirAccess::stepHook(step);
+}
+
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+// The plan items of one floor in the order the reading tells them of it: nodes, walls, then gaps and
+// furniture.
+std::vector<Selectable*> structuralItems(Floor* floor)
+{
+    std::vector<Selectable*> items;
+    FloorInternals& lists = floor->floorInternals();
+    for (fw::Array* list : {lists.nodes.get(), lists.walls.get()})
+        for (const fw::Value& v : *list)
+            if (auto* s = v.as<Selectable>())
+                items.push_back(s);
+    return items;
+}
+std::vector<Selectable*> placedItems(Floor* floor)
+{
+    std::vector<Selectable*> items;
+    FloorInternals& lists = floor->floorInternals();
+    for (fw::Array* list : {lists.furnitures.get(), lists.gaps.get()})
+        for (const fw::Value& v : *list)
+            if (auto* s = v.as<Selectable>())
+                items.push_back(s);
+    return items;
+}
+}  // namespace
+
+QString MyDocument::currentBundlePath()
+{
+    if (!_savingBundlePath.isEmpty())
+        return _savingBundlePath;
+    if (!_tmpBundlePath.isEmpty())
+        return _tmpBundlePath;
+    if (!_myFileURL.isEmpty())
+        return _myFileURL;
+    fw::logf("%s - %@ == NULL", "-[MyDocument currentBundlePath]", "result");
+    return {};
+}
+
+QString MyDocument::importModelsPath() { return BundleAccess::importModelsPathFromBundlePath(currentBundlePath()); }
+QString MyDocument::importTexturesPath() { return BundleAccess::importTexturesPathFromBundlePath(currentBundlePath()); }
+QString MyDocument::bgLayersPath() { return BundleAccess::backgroundPathFromBundlePath(currentBundlePath()); }
+
+QString MyDocument::displayName() const
+{
+    if (_myFileURL.isEmpty())
+        return QStringLiteral("Untitled");
+    return QFileInfo(_myFileURL).completeBaseName();
+}
+
+void MyDocument::becomeTemporaryAgain(const QString& path)
+{
+    updateChangeCount(2);
+    _tmpBundlePath = path;
+    _myFileURL.clear();
+}
+
+// ---------------------------------------------------------------------------
+// The archive
+
+QByteArray MyDocument::dataOfType(const QString&, QString* error)
+{
+    auto archiver = fw::make<KeyedArchiverWithAccessors>();
+    archiver->initForWritingWithDocument(this);
+    fw::Ref<fw::Dictionary> properties = _properties->copy();
+    properties->removeObjectForKey(QStringLiteral("guiprefs"));
+    archiver->encodeObject(QStringLiteral("1.1"), QStringLiteral("mlrVersion"));
+    archiver->encodeObject(fw::Value(static_cast<fw::Object*>(properties.get())), QStringLiteral("properties"));
+    archiver->encodeObject(fw::Value(characteristicCache()), QStringLiteral("characteristicCache"));
+    archiver->encodeObject(fw::Value(static_cast<fw::Object*>(_building.get())), QStringLiteral("building"));
+    archiver->encodeObject(fw::Value(bgContainer()), QStringLiteral("bgContainer"));
+    archiver->finishEncoding();
+    if (archiver->hasFailed())
+        setError(error, archiver->error());
+    return archiver->encodedData();
+}
+
+void MyDocument::_applyStoredProperties(fw::Dictionary* stored)
+{
+    // Only the known keys, as entries of the dictionary: a stored key never becomes a key path.
+    for (const QString& key : storedPropertyKeys()) {
+        const fw::Value value = stored->objectForKey(key);
+        if (!value.isNumber())
+            continue;
+        if (key == QLatin1String("floorUnique") &&
+            value.toInt() < _properties->objectForKey(key).toInt())
+            continue;
+        if (_properties->objectForKey(key) != value)
+            _properties->setObject(fw::Value(value.toInt()), key);
+    }
+    for (const QString& key : stored->allKeys())
+        if (!storedPropertyKeys().contains(key))
+            fw::logf("%s - %@ : %@", "-[MyDocument readFromData:ofType:error:]", "unknown property", key);
+}
+
+bool MyDocument::readFromData(const QByteArray& data, const QString&, QString* error)
+{
+    static const char* const function = "-[MyDocument readFromData:ofType:error:]";
+    AccessorDoc accessor(this, AccessorReason::Load, true);
+    auto unarchiver = fw::make<KeyedUnarchiverWithAccessors>();
+    if (!unarchiver->initForReadingWithData(data, this)) {
+        setError(error, unarchiver->error());
+        fw::logf("%s - %@ : %@", function, "not a document archive", unarchiver->error());
+        return false;
+    }
+    const fw::Ref<Building> building = unarchiver->decodeObjectOfClass<Building>(QStringLiteral("building"));
+    const fw::Ref<fw::Dictionary> stored = unarchiver->decodeDictionaryForKey(QStringLiteral("properties"));
+    if (unarchiver->containsValueForKey(QStringLiteral("characteristicCache")) ||
+        unarchiver->containsValueForKey(QStringLiteral("bgContainer")))
+        fw::logMissing("-[MyDocument readFromData:ofType:error:] (CharacteristicCache, BgContainer)");
+    unarchiver->finishDecoding();
+    if (unarchiver->hasFailed() || !building || building->floors()->isEmpty()) {
+        const QString why = unarchiver->hasFailed() ? unarchiver->error() : QStringLiteral("no building in the archive");
+        setError(error, why);
+        fw::logf("%s - %@ : %@", function, "unreadable archive", why);
+        // The decoded building is dropped; the document's own one stays.
+        return false;
+    }
+    _didLoadDocumentFromFile = true;
+
+    // The new building takes the place of the one the document was made with.
+    if (_building && _building != building)
+        _building->documentWillClose();
+    _building = building;
+    accessor.SetBuilding(building.get());
+    for (const fw::Value& v : *building->floors())
+        v.as<Floor>()->ensureUniqueExists(this);
+
+    resetZoomFactorCache();
+    for (const fw::Value& v : *building->floors())
+        v.as<Floor>()->afterDecodingSetDocumentAndBuildingFromDocument(this);
+    building->afterDecodingSetDocument(this);
+    building->documentDidLoadFromDisk();
+
+    for (const fw::Value& v : *building->floors()) {
+        Floor* floor = v.as<Floor>();
+        AccessorFloor floorAccessor(floor, AccessorReason::Load, true);
+        AccessorServices* services = floorAccessor.services.get();
+        for (Selectable* item : structuralItems(floor))
+            item->ensureUniqueExists();
+        for (Selectable* item : placedItems(floor))
+            item->ensureUniqueExists();
+        for (Selectable* item : structuralItems(floor)) {
+            item->documentDidLoadFromDisk(services);
+            item->afterDecodingSetDocumentAndBuildingFromDocument(services);
+            item->afterDecodingAddToScene(nullptr, services);
+        }
+        for (Selectable* item : placedItems(floor)) {
+            item->afterDecodingSetDocumentAndBuildingFromDocument(services);
+            item->afterDecodingAddToScene(nullptr, services);
+            item->documentDidLoadFromDisk(services);
+        }
+        if (stored)
+            _applyStoredProperties(stored.get());
+        updateChangeCount(2);
+        if (floorAccessor.updateMap)
+            floorAccessor.updateMap->InvalidateAll();
+    }
+    // The floor counter never stays below a floor the building has, whatever the archive stored.
+    qint64 highestFloor = 0;
+    for (const fw::Value& v : *building->floors())
+        highestFloor = std::max(highestFloor, v.as<Floor>()->unique().toLongLong());
+    if (_properties->objectForKey(QStringLiteral("floorUnique")).toInt() < highestFloor)
+        _properties->setObject(fw::Value(highestFloor), QStringLiteral("floorUnique"));
+    resetZoomFactorCache();
+    return true;
+}
+
+bool MyDocument::readFromURL(const QString& path, const QString& type, QString* error)
+{
+    static const char* const function = "-[MyDocument readFromURL:ofType:error:]";
+    if (_materials)
+        _materials->materialCache()->beginDelayRelease();
+    bool ok = false;
+    const QFileInfo info(path);
+    if (!info.isDir()) {
+        setError(error, fw::format("\"%@\" is not a document package.", path));
+    } else {
+        const QByteArray data = BundleAccess::objectsDataFromBundlePath(path);
+        if (data.isEmpty()) {
+            fw::logf("%s - %@ == NULL", function, "objectsData");
+            setError(error, fw::format("The document \"%@\" has no readable contents.", info.fileName()));
+        } else {
+            QString why;
+            ok = readFromData(data, type, &why);
+            if (!ok)
+                setError(error, fw::format("The document \"%@\" is damaged and cannot be opened (%@).",
+                                           info.fileName(), why));
+        }
+    }
+    if (ok)
+        _myFileURL = info.absoluteFilePath();
+    if (_materials)
+        _materials->materialCache()->endDelayRelease();
+    return ok;
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+
+bool MyDocument::writeSafelyToURL(const QString& path, const QString& type, QString* error)
+{
+    static const char* const function = "-[MyDocument writeSafelyToURL:ofType:forSaveOperation:error:]";
+    const QString destination = QFileInfo(path).absoluteFilePath();
+    const QString source = _tmpBundlePath.isEmpty() ? _myFileURL : _tmpBundlePath;
+    if (source.isEmpty() || !QFileInfo(source).isDir()) {
+        fw::logf("%s - %@ : %@", function, "file was deleted!", source);
+        setError(error, fw::format("The document's package \"%@\" no longer exists.", source));
+        return false;
+    }
+    const QByteArray archive = dataOfType(type, error);
+    if (archive.isEmpty()) {
+        fw::logf("%s - %@", function, "no archive");
+        return false;
+    }
+    // The new package: a copy of the current one beside the destination, then the new entries.
+    const QString staged = TmpDirAccess::stageCopyOfBundle(source, destination);
+    if (staged.isEmpty()) {
+        setError(error, fw::format("The document could not be copied to \"%@\".", destination));
+        return false;
+    }
+    bool ok = TmpDirAccess::createBundleStructureAt(staged);
+    saveStep("objects");
+    QSaveFile objects(BundleAccess::objectsPathFromBundlePath(staged));
+    ok = ok && objects.open(QIODevice::WriteOnly) && objects.write(archive) == archive.size() && objects.commit();
+    saveStep("materials");
+    if (ok) {
+        _savingBundlePath = staged;
+        ok = _materials->saveToBundle();
+        _savingBundlePath.clear();
+    }
+    if (ok)
+        ok = TmpDirAccess::commitStagedBundle(staged, destination);
+    if (!ok) {
+        TmpDirAccess::removeBundleStructureAt(staged);
+        setError(error, fw::format("The document could not be saved to \"%@\".", destination));
+        return false;
+    }
+    saveStep("done");
+    // The package is in place: only now does the document move there.
+    if (!_tmpBundlePath.isEmpty()) {
+        TmpDirAccess::removeBundleStructureAt(_tmpBundlePath);
+        _tmpBundlePath.clear();
+    }
+    if (source != destination)
+        _materials->bundlePathDidChange(source, destination);
+    _myFileURL = destination;
+    ::utimensat(AT_FDCWD, QFile::encodeName(destination).constData(), nullptr, 0);
+    return true;
+}
+
+bool MyDocument::saveToURL(const QString& path, QString* error)
+{
+    const bool ok = writeSafelyToURL(path, DocumentType, error);
+    if (ok)
+        updateChangeCount(2);
+    return ok;
+}
+
+bool MyDocument::revertToContentsOfURL(const QString&, const QString&)
+{
+    fw::logf("%s - unimplemented! ('%@')", "-[MyDocument revertToContentsOfURL:ofType:error:]", className());
+    return false;
+}
+
+void MyDocument::docWillCloseUnsaved()
+{
+    // The thumbnail caches are not built yet; their folders named by the cache reference do not exist.
+    const QString cacheRef = BundleAccess::cacheRefFromBundlePath(currentBundlePath());
+    if (!cacheRef.isEmpty())
+        fw::logMissing("-[MyDocument docWillCloseUnsaved] (thumbnail caches)");
+}

@@ -1,0 +1,412 @@
+// The document's life: its objects in their fixed order, its properties and counters, its zoom.
+#include "Classes/Application/MyDocument.h"
+
+#include "Classes/Application/BundleAccess.h"
+#include "Classes/Application/MainWindowController.h"
+#include "Classes/Application/PathCompleter.h"
+#include "Classes/Application/TmpDirAccess.h"
+#include "Classes/Base/FilePathFolders.h"
+#include "Classes/Base/ObjectExt.h"
+#include "Classes/Building/Building.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorInternals.h"
+#include "Classes/Building/FloorRefs.h"
+#include "Classes/GUIUtilities/AUAnimator.h"
+#include "Classes/Materials/MaterialCache.h"
+#include "Classes/Model/Selectable.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/UndoFacade.h"
+
+#include "Platform/Core/Bundle.h"
+#include "Platform/Core/Format.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Seam.h"
+#include "Platform/Core/Set.h"
+#include "Platform/Core/UserDefaults.h"
+#include "Platform/UI/UndoManager.h"
+
+#include <QtCore/QFileInfo>
+
+namespace {
+void setupMyDocument(fw::Class& c)
+{
+    c.addProperty("properties", [](fw::Object* o) {
+        return fw::Value(static_cast<fw::Object*>(static_cast<MyDocument*>(o)->properties()));
+    });
+}
+}  // namespace
+
+FW_DEFINE_CLASS_WITH(MyDocument, fw::Object, fw::NotArchivable, setupMyDocument)
+
+const QString MyDocument::DocumentType = QStringLiteral("DocumentType");
+const QString MyDocument::FileExtension = QStringLiteral("domovia");
+
+MyDocument::MyDocument() = default;
+
+MyDocument::~MyDocument()
+{
+    if (!_isClosed && _didLoad)
+        close();
+    AccessorDoc accessor(this, AccessorReason::DocumentDealloc, true);
+    _auAnimator = nullptr;
+    _mainWindowController = nullptr;
+    // The objects go in their order of creation, the building first.
+    if (_building)
+        _building->documentWillClose();
+    _building = nullptr;
+    _undoFacade = nullptr;
+    _pathCompleter = nullptr;
+    _materials.reset();
+    _undoManager = nullptr;
+    _properties = nullptr;
+    accessor.SetBuilding(nullptr);
+    accessor.document = nullptr;
+}
+
+MyDocument* MyDocument::init()
+{
+    AccessorDoc accessor(this, AccessorReason::DocumentInit, true);
+    _blInitDataAndProperties();
+    _blInitObjects();
+    // The accessor asked for the zoom before the properties existed.
+    _zoomFactor = -1;
+    _zoomFactorCached = false;
+    return this;
+}
+
+void MyDocument::_blInitDataAndProperties()
+{
+    fw::UserDefaults& defaults = fw::UserDefaults::standardUserDefaults();
+    const auto stored = [&](const char* key, int fallback) {
+        const fw::Value v = defaults.objectForKey(QLatin1String(key));
+        return v.isNumber() ? int(v.toInt()) : fallback;
+    };
+    _properties = fw::Dictionary::create({
+        {"zoomIndex", fw::Value(3)},
+        {"navMode", fw::Value(stored("navMode", 0))},
+        {"sunlightIntensityMode", fw::Value(stored("sunlightIntensityMode", 0))},
+        {"extWallForcedOpacity", fw::Value(stored("extWallForcedOpacity", 1))},
+        {"nodeUnique", fw::Value(100)},
+        {"furnitureUnique", fw::Value(100)},
+        {"gapUnique", fw::Value(100)},
+        {"floorUnique", fw::Value(100)},
+        {"roomUnique", fw::Value(0)},
+        {"roomGroupUnique", fw::Value(0)},
+        {"bgItemUnique", fw::Value(0)},
+        {"mconfigImporterRefUnique", fw::Value(-300000)},
+    });
+}
+
+void MyDocument::_blInitObjects()
+{
+    static const char* const function = "-[MyDocument _blInitObjects:]";
+    if (!_properties)
+        fw::logf("%s - %@ == NULL", function, "properties");
+    AccessorDoc* accessor = GetCurrentAccessorDoc();
+    // The undo manager is the framework document's; the facade stacks the panels' levels on it.
+    _undoManager = fw::UndoManager::undoManager();
+    if (accessor)
+        _building = Building::buildingWithAccessor(*accessor);
+    _undoFacade = fw::make<UndoFacade>();
+    _undoFacade->initWithDocument(this, _undoManager.get());
+    _pathCompleter = fw::make<PathCompleter>();
+    _pathCompleter->initWithDocument(this);
+    _materials = std::make_unique<DocumentMaterials>(this);
+    _auAnimator = fw::make<AUAnimator>();
+    _auAnimator->initWithDocument(this);
+    _missingModelsPathes.clear();
+    if (!_building)
+        fw::logf("%s - %@", "-[MyDocument _init:]", "_building == NULL || _floorView == NULL");
+}
+
+void MyDocument::setBuilding(Building* building)
+{
+    // Not retained while the building is being decoded; the reader keeps the decoded one.
+    if (_building.get() != building)
+        _building = fw::Ref<Building>(building);
+}
+
+void MyDocument::documentDidLoad()
+{
+    if (_didLoad)
+        return;
+    _didLoad = true;
+    AccessorDoc accessor(this, AccessorReason::WindowDidLoad, true);
+    _materials->materialCache()->beginDelayRelease();
+    if (!_didLoadDocumentFromFile) {
+        const QString path = TmpDirAccess::findTmpPath();
+        if (!path.isEmpty() && TmpDirAccess::createBundleStructureAt(path))
+            _tmpBundlePath = path;
+        else
+            fw::logf("%s - %@ : %@", "-[MyDocument _documentDidLoad:]", "no temporary package", path);
+    }
+    _materials->documentDidLoad(_didLoadDocumentFromFile);
+    if (!_didLoadDocumentFromFile && _building) {
+        _building->documentDidLoadFirstTime();
+        for (const fw::Value& v : *_building->floors()) {
+            Floor* floor = v.as<Floor>();
+            AccessorFloor floorAccessor(floor, AccessorReason::AdHocChange, true);
+            for (const fw::Value& item : *floor->getItems(floorAccessor))
+                if (auto* s = item.as<Selectable>())
+                    s->documentDidLoadFirstTime(floorAccessor.services.get());
+        }
+    }
+    _materials->materialCache()->endDelayRelease();
+}
+
+void MyDocument::close()
+{
+    if (_isClosed)
+        return;
+    _isClosed = true;
+    AccessorDoc accessor(this, AccessorReason::DocumentClose, true);
+    if (_mainWindowController)
+        _mainWindowController->documentWillClose();
+    if (_materials)
+        _materials->documentWillClose();
+    if (!_tmpBundlePath.isEmpty()) {
+        docWillCloseUnsaved();
+        TmpDirAccess::removeBundleStructureAt(_tmpBundlePath);
+        _tmpBundlePath.clear();
+    }
+}
+
+void MyDocument::makeWindowControllers()
+{
+    if (_mainWindowController)
+        return;
+    _mainWindowController = fw::make<MainWindowController>();
+    _mainWindowController->initWithDocument(this);
+}
+
+// ---------------------------------------------------------------------------
+// Properties and counters
+
+int MyDocument::_modeProperty(const char* key, int fallback) const
+{
+    const fw::Value v = _properties ? _properties->objectForKey(QLatin1String(key)) : fw::Value();
+    if (!v.isNumber()) {
+        fw::logf("%s - %@ == NULL", fw::format("-[MyDocument %s]", key).toUtf8().constData(), "wrap");
+        return fallback;
+    }
+    return int(v.toInt());
+}
+
+int MyDocument::navMode() const { return _modeProperty("navMode", 0); }
+int MyDocument::sunlightIntensityMode() const { return _modeProperty("sunlightIntensityMode", 0); }
+int MyDocument::extWallForcedOpacity() { return _modeProperty("extWallForcedOpacity", 1); }
+
+void MyDocument::_writeModeProperty(const char* key, int value)
+{
+    const QString keyPath = QStringLiteral("properties.") + QLatin1String(key);
+    if (valueForKeyPath(keyPath) != fw::Value(value))
+        setValueForKeyPath(fw::Value(value), keyPath);
+}
+
+void MyDocument::setNavMode(int mode) { _writeModeProperty("navMode", mode); }
+void MyDocument::setSunlightIntensityMode(int mode) { _writeModeProperty("sunlightIntensityMode", mode); }
+void MyDocument::setExtWallForcedOpacity(int value) { _writeModeProperty("extWallForcedOpacity", value); }
+
+QString MyDocument::_nextUnique(const char* key, int step)
+{
+    const QString name = QLatin1String(key);
+    const qint64 next = _properties->objectForKey(name).toInt() + step;
+    _properties->setObject(fw::Value(next), name);
+    return fw::format("%i", next);
+}
+
+QString MyDocument::nextNodeUnique() { return _nextUnique("nodeUnique", 1); }
+QString MyDocument::nextFurnitureUnique() { return _nextUnique("furnitureUnique", 1); }
+QString MyDocument::nextGapUnique() { return _nextUnique("gapUnique", 1); }
+QString MyDocument::nextFloorUnique() { return _nextUnique("floorUnique", 1); }
+QString MyDocument::nextRoomUniqueForGUI() { return _nextUnique("roomUnique", 1); }
+QString MyDocument::nextRoomGroupUniqueForGUI() { return _nextUnique("roomGroupUnique", 1); }
+QString MyDocument::nextBgItemUnique() { return _nextUnique("bgItemUnique", 1); }
+QString MyDocument::nextMConfigImporterRefUnique() { return _nextUnique("mconfigImporterRefUnique", -1); }
+
+const QStringList& MyDocument::storedPropertyKeys()
+{
+    static const QStringList keys = {"zoomIndex", "navMode", "sunlightIntensityMode", "extWallForcedOpacity",
+                                     "nodeUnique", "furnitureUnique", "gapUnique", "floorUnique",
+                                     "roomUnique", "roomGroupUnique", "bgItemUnique", "mconfigImporterRefUnique"};
+    return keys;
+}
+
+void MyDocument::storeDocumentProperty(const QString& keyPath, const fw::Value& value)
+{
+    static const char* const function = "-[MyDocument storeDocumentProperty:value:]";
+    if (keyPath == QLatin1String("properties.guiprefs.properties.toolIndex"))
+        return;
+    if (keyPath != QLatin1String("properties.navMode") && keyPath != QLatin1String("properties.sunlightIntensityMode") &&
+        keyPath != QLatin1String("properties.extWallForcedOpacity")) {
+        fw::logf("%s - %@ : %@", function, "unsupported key path", keyPath);
+        return;
+    }
+    const QStringList parts = keyPath.split(QLatin1Char('.'));
+    if (parts.size() != 2) {
+        fw::logf("%s - %@", function, "key path is supposed to have 2 components");
+        return;
+    }
+    fw::UserDefaults::standardUserDefaults().setInteger(value.toInt(), parts[1]);
+    updateChangeCount(0);
+}
+
+void MyDocument::setValueForKeyPath(const fw::Value& value, const QString& keyPath)
+{
+    static const QString prefix = QStringLiteral("properties.");
+    if (!keyPath.startsWith(prefix)) {
+        fw::Object::setValueForKeyPath(value, keyPath);
+        return;
+    }
+    const QString key = keyPath.mid(prefix.size());
+    // Keys of the known table are set as entries; a key path reaching further is the GUI
+    // preferences' (not built yet) and is not written.
+    if (key.contains(QLatin1Char('.'))) {
+        fw::logMissing("-[MyDocument setValue:forKeyPath:] (GUIPrefs)");
+        return;
+    }
+    _properties->setObject(value, key);
+    if (key == QLatin1String("zoomIndex")) {
+        resetZoomFactorCache();
+        updateChangeCount(0);
+    } else if (key == QLatin1String("navMode")) {
+        fw::logMissing("-[MyDocument _updateForNavMode:] (CameraRep, NavController)");
+    } else if (key == QLatin1String("extWallForcedOpacity") || key == QLatin1String("sunlightIntensityMode")) {
+        fw::logMissing("-[MyDocument setValue:forKeyPath:] (SFMarker scene feed)");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Zoom
+
+const std::vector<double>& MyDocument::zoomSteps()
+{
+    static const std::vector<double> steps = {12.5, 25, 37.5, 50, 75, 100, 150, 200, 300, 400, 600, 800};
+    return steps;
+}
+
+float MyDocument::uncachedZoomFactor() const
+{
+    if (!_properties)
+        return 1.0f;  // asked by the first accessor, before the properties exist
+    const fw::Value index = _properties->objectForKey(QStringLiteral("zoomIndex"));
+    if (!index.isNumber()) {
+        fw::logf("%s - %@ == NULL", "-[MyDocument uncachedZoomFactor]", "zoomIndexWrap");
+        return 1.0f;
+    }
+    const std::vector<double>& steps = zoomSteps();
+    const qint64 i = std::clamp<qint64>(index.toInt(), 0, qint64(steps.size()) - 1);
+    return float(steps[size_t(i)] / 100.0);
+}
+
+float MyDocument::zoomFactor()
+{
+    if (!_zoomFactorCached) {
+        _zoomFactor = uncachedZoomFactor();
+        _zoomFactorCached = _properties != nullptr;
+    }
+    return _zoomFactor;
+}
+
+void MyDocument::resetZoomFactorCache()
+{
+    _zoomFactor = -1;
+    _zoomFactorCached = false;
+    if (_mainWindowController)
+        _mainWindowController->planNeedsDisplay();
+}
+
+void MyDocument::updateChangeCount(int change)
+{
+    if (change == 2)
+        _changeCount = 0;
+    else if (change == 1)
+        _changeCount = std::max(0, _changeCount - 1);
+    else
+        ++_changeCount;
+    if (_mainWindowController)
+        _mainWindowController->documentEditedDidChange();
+}
+
+// ---------------------------------------------------------------------------
+// Missing models, events
+
+void MyDocument::beginMissingModelsMessages() { _missingModelsPathes.clear(); }
+void MyDocument::modelIsMissingForFilePath(const QString& path) { _missingModelsPathes.append(path); }
+void MyDocument::endMissingModelsMessages()
+{
+    for (const QString& path : _missingModelsPathes)
+        fw::logf("%s - %@ : %@", "-[MyDocument endMissingModelsMessages]", "path is missing", path);
+    _missingModelsPathes.clear();
+}
+
+void MyDocument::myBroadcastKeyUp(fw::Object*)
+{
+    fw::logMissing("-[MyDocument myBroadcastKeyUp:] (GLView keyUp:)");
+}
+
+void MyDocument::appWillResignActive()
+{
+    fw::logMissing("-[MyDocument _appWillResignActive:] (FloorView, CameraRep, SwitchController, GLController)");
+}
+
+// ---------------------------------------------------------------------------
+// What the model and the materials ask
+
+fw::Object* MyDocument::undoFacade() { return _undoFacade.get(); }
+MaterialConfig* MyDocument::materialConfig() { return _materials ? _materials->materialConfig() : nullptr; }
+MaterialCache* MyDocument::materialCache() { return _materials ? _materials->materialCache() : nullptr; }
+PatternCache* MyDocument::patternCache() { return _materials ? _materials->patternCache() : nullptr; }
+MConfigUpdater* MyDocument::mconfigUpdater() { return _materials ? _materials->mconfigUpdater() : nullptr; }
+LMDependencyList* MyDocument::lmDependencyList() { return _materials ? _materials->lmDependencyList() : nullptr; }
+
+QStringList MyDocument::configIDsUsedByDefaults()
+{
+    QStringList ids;
+    if (_building)
+        if (const fw::Ref<fw::Set> set = _building->configIDsUsedByDefaults())
+            for (const fw::Value& v : *set)
+                ids.append(v.toString());
+    return ids;
+}
+
+int MyDocument::configIDUseCountInItems(const QString& configID)
+{
+    int count = 0;
+    if (!_building)
+        return 0;
+    for (const fw::Value& f : *_building->floors()) {
+        FloorInternals& lists = f.as<Floor>()->floorInternals();
+        for (fw::Array* list : {lists.walls.get(), lists.nodes.get(), lists.gaps.get(), lists.furnitures.get()})
+            for (const fw::Value& v : *list)
+                if (auto* s = v.as<Selectable>())
+                    count += s->configIDUseCount(configID);
+    }
+    return count;
+}
+
+void MyDocument::installDocumentFolders()
+{
+    // The library's path factory is not built: its folders are the resources' model library.
+    FilePathFolders::setModelPath([] { return fw::Bundle::mainBundle().resourcePath() + QStringLiteral("/Models"); });
+    FilePathFolders::setTexturePath(
+        [] { return fw::Bundle::mainBundle().resourcePath() + QStringLiteral("/Models/Textures"); });
+    FilePathFolders::setCurrentBundlePath([](fw::Object* d) {
+        auto* doc = dynamic_cast<MyDocument*>(d);
+        return doc ? doc->currentBundlePath() : QString();
+    });
+    FilePathFolders::setImportModelsPath([](fw::Object* d) {
+        auto* doc = dynamic_cast<MyDocument*>(d);
+        return doc ? doc->importModelsPath() : QString();
+    });
+    FilePathFolders::setImportTexturesPath([](fw::Object* d) {
+        auto* doc = dynamic_cast<MyDocument*>(d);
+        return doc ? doc->importTexturesPath() : QString();
+    });
+}
+
+IContainerSet* MyDocument::containerSet() const
+{
+    return _mainWindowController.get();
+}

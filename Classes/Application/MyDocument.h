@@ -1,0 +1,182 @@
+#pragma once
+// One open building with everything it owns: the model, the undo facade, the material objects, the
+// path completer and the animator, its property dictionary with the unique counters, its zoom factor,
+// and its package (a temporary one in the user's private folder until the first save, then the file
+// it was saved to or opened from, edited in place).
+//
+// Objects of subsystems not built yet (the plan view, the scene, the panel and layout facades, the
+// GUI preferences, the characteristic cache, the clipboard, the background container, the library
+// factory, the thumbnail caches) are absent: their steps are skipped and the archive keeps their keys
+// empty. See docs/architecture/documents.md.
+
+#include "Classes/Materials/MaterialConfig.h"
+#include "Classes/Materials/MaterialDocument.h"
+#include "Classes/Transactions/IModelDocument.h"
+
+#include "Platform/Core/Dictionary.h"
+#include "Platform/Core/Object.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <memory>
+
+class AUAnimator;
+class Building;
+class IContainerSet;
+class MainWindowController;
+class PathCompleter;
+class UndoFacade;
+namespace fw {
+class UndoManager;
+}
+
+class MyDocument : public fw::Object, public IModelDocument, public IMaterialDocument {
+    FW_OBJECT(MyDocument, fw::Object)
+public:
+    static const QString DocumentType;   // "DocumentType"
+    static const QString FileExtension;  // "domovia"
+
+    MyDocument();
+    ~MyDocument() override;
+    // Builds the document's objects in their fixed order (a new building has one floor).
+    MyDocument* init();
+
+    // Life: a new document gets its temporary package here; a read one was read before.
+    void documentDidLoad();
+    void close();
+    bool isClosed() const { return _isClosed; }
+    void makeWindowControllers();
+    MainWindowController* mainWindowController() const { return _mainWindowController.get(); }
+    IContainerSet* containerSet() const;  // the window's containers; null without a window
+
+    // What the document owns.
+    Building* building() override { return _building.get(); }
+    void setBuilding(Building* building) override;
+    UndoFacade* undoFacadeObject() const { return _undoFacade.get(); }
+    fw::UndoManager* undoManager() override { return _undoManager.get(); }
+    PathCompleter* pathCompleter() const { return _pathCompleter.get(); }
+    AUAnimator* auAnimator() const { return _auAnimator.get(); }
+    DocumentMaterials* materials() const { return _materials.get(); }
+    fw::Dictionary* properties() const { return _properties.get(); }
+
+    // Properties and counters.
+    int navMode() const;
+    int sunlightIntensityMode() const;
+    int extWallForcedOpacity() override;
+    void setNavMode(int mode);
+    void setSunlightIntensityMode(int mode);
+    void setExtWallForcedOpacity(int value);
+    QString nextNodeUnique() override;
+    QString nextFurnitureUnique();
+    QString nextGapUnique();
+    QString nextFloorUnique() override;
+    QString nextRoomUniqueForGUI();
+    QString nextRoomGroupUniqueForGUI();
+    QString nextBgItemUnique();
+    QString nextMConfigImporterRefUnique() override;
+    // Remembers a mode property as the user's default for new documents.
+    void storeDocumentProperty(const QString& keyPath, const fw::Value& value);
+    // The document's key-path write: "properties.<known key>" with its side effects.
+    void setValueForKeyPath(const fw::Value& value, const QString& keyPath) override;
+    static const QStringList& storedPropertyKeys();
+
+    // Zoom.
+    float zoomFactor() override;
+    float uncachedZoomFactor() const;
+    void resetZoomFactorCache();
+    static const std::vector<double>& zoomSteps();  // percentages
+
+    // Change count.
+    void updateChangeCount(int change) override;  // 0 done, 2 cleared
+    bool isDocumentEdited() const { return _changeCount != 0; }
+
+    // The package.
+    bool hasTmpBundlePath() const { return !_tmpBundlePath.isEmpty(); }
+    QString tmpBundlePath() const { return _tmpBundlePath; }
+    QString fileURL() const { return _myFileURL; }
+    void setFileURL(const QString& path) { _myFileURL = path; }
+    QString currentBundlePath() override;
+    QString importModelsPath();
+    QString importTexturesPath();
+    QString bgLayersPath();
+    void becomeTemporaryAgain(const QString& path);
+    QString displayName() const;
+
+    // The archive and the flows that save and open.
+    QByteArray dataOfType(const QString& type, QString* error = nullptr);
+    bool readFromData(const QByteArray& data, const QString& type, QString* error = nullptr);
+    bool readFromURL(const QString& path, const QString& type, QString* error = nullptr);
+    // The whole save: the new package is built beside the destination and takes its place only when
+    // complete; on failure nothing on disk and nothing of the document's location changes.
+    bool writeSafelyToURL(const QString& path, const QString& type, QString* error = nullptr);
+    bool saveToURL(const QString& path, QString* error = nullptr);
+    bool revertToContentsOfURL(const QString& path, const QString& type);
+    void docWillCloseUnsaved();
+    bool didLoadDocumentFromFile() const { return _didLoadDocumentFromFile; }
+
+    // Texture import: copies a readable picture into "ImportTextures" under the first free name and
+    // makes its material; null (logged) when the picture cannot be read or copied.
+    MConfig* importTextureFromFilePath(const QString& path, QString* importedName = nullptr);
+    // "%@/%@.%@", then "%@/%@ (%i).%@" with 1, 2, … while the name is taken.
+    static QString uniqueFilePath(const QString& folder, const QString& baseName, const QString& extension);
+
+    // Missing models while loading.
+    void beginMissingModelsMessages();
+    void modelIsMissingForFilePath(const QString& path);
+    void endMissingModelsMessages();
+    const QStringList& missingModelsPathes() const { return _missingModelsPathes; }
+
+    // Key-up events reach the 3D view (not built yet); the document only hears them.
+    void myBroadcastKeyUp(fw::Object* event);
+    void appWillResignActive();
+
+    // IModelDocument.
+    MyDocument* myDocument() override { return this; }
+    fw::Object* floorView() override { return nullptr; }
+    fw::Object* characteristicCache() override { return nullptr; }
+    fw::Object* bgContainer() override { return nullptr; }
+    fw::Object* undoFacade() override;
+
+    // IMaterialDocument.
+    fw::Object* pathDocument() override { return this; }
+    MaterialConfig* materialConfig() override;  // both sides: the material table
+    MaterialCache* materialCache() override;
+    PatternCache* patternCache() override;
+    MConfigUpdater* mconfigUpdater() override;
+    LMDependencyList* lmDependencyList() override;
+    QStringList configIDsUsedByDefaults() override;
+    int configIDUseCountInItems(const QString& configID) override;
+    QString matSelectedCategory() override { return {}; }
+    IModelDocument* modelDocument() override { return this; }
+
+    // The folders of incomplete paths answered for documents (installed once at start-up).
+    static void installDocumentFolders();
+
+private:
+    void _blInitDataAndProperties();
+    void _blInitObjects();
+    QString _nextUnique(const char* key, int step);
+    int _modeProperty(const char* key, int fallback) const;
+    void _writeModeProperty(const char* key, int value);
+    void _applyStoredProperties(fw::Dictionary* stored);
+
+    fw::Ref<fw::Dictionary> _properties;
+    fw::Ref<Building> _building;
+    fw::Ref<fw::UndoManager> _undoManager;
+    fw::Ref<UndoFacade> _undoFacade;
+    fw::Ref<PathCompleter> _pathCompleter;
+    std::unique_ptr<DocumentMaterials> _materials;
+    fw::Ref<AUAnimator> _auAnimator;
+    fw::Ref<MainWindowController> _mainWindowController;
+    QStringList _missingModelsPathes;
+
+    float _zoomFactor = -1;
+    bool _zoomFactorCached = false;
+    bool _didLoadDocumentFromFile = false;
+    bool _isClosed = false;
+    bool _didLoad = false;
+    int _changeCount = 0;
+    QString _tmpBundlePath;
+    QString _myFileURL;
+    QString _savingBundlePath;  // while a save writes into its staged package
+};

@@ -1,0 +1,339 @@
+#include "Classes/Application/MyDocumentController.h"
+
+#include "Classes/Application/MainWindowController.h"
+#include "Classes/Application/MyDocument.h"
+
+#include "Platform/Core/Format.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/UserDefaults.h"
+#include "Platform/UI/Alert.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Panel.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Event.h"
+#include "Platform/UI/Menu.h"
+#include "Platform/UI/MenuItem.h"
+#include "Platform/UI/SavePanel.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+
+namespace {
+MyDocumentController* g_sharedController = nullptr;
+
+void setupMyDocumentController(fw::Class& c)
+{
+    // Menu actions are sent by name along the responder chain.
+    c.addMethod("newDocument:", [](fw::Object* o, const fw::Arguments&) {
+        static_cast<MyDocumentController*>(o)->newDocument();
+        return fw::Value();
+    });
+    c.addMethod("openDocument:", [](fw::Object* o, const fw::Arguments&) {
+        static_cast<MyDocumentController*>(o)->openDocument();
+        return fw::Value();
+    });
+    c.addMethod("saveDocument:", [](fw::Object* o, const fw::Arguments&) {
+        auto* self = static_cast<MyDocumentController*>(o);
+        self->saveDocument(self->currentDocument());
+        return fw::Value();
+    });
+    c.addMethod("saveDocumentAs:", [](fw::Object* o, const fw::Arguments&) {
+        auto* self = static_cast<MyDocumentController*>(o);
+        self->saveDocumentAs(self->currentDocument());
+        return fw::Value();
+    });
+    c.addMethod("performClose:", [](fw::Object* o, const fw::Arguments&) {
+        auto* self = static_cast<MyDocumentController*>(o);
+        if (MyDocument* d = self->currentDocument())
+            self->closeDocumentAskingToSave(d);
+        return fw::Value();
+    });
+    c.addMethod("terminate:", [](fw::Object*, const fw::Arguments&) {
+        fw::Application::sharedApplication()->terminate(0);
+        return fw::Value();
+    });
+}
+}  // namespace
+
+FW_DEFINE_CLASS_WITH(MyDocumentController, fw::Object, fw::NotArchivable, setupMyDocumentController)
+
+const QString MyDocumentController::DocumentFolderDefaultsKey = QStringLiteral("DMV_DocumentFolder");
+
+MyDocumentController::MyDocumentController()
+{
+    if (!g_sharedController)
+        g_sharedController = this;
+}
+
+MyDocumentController::~MyDocumentController()
+{
+    for (const auto& d : _documents)
+        d->close();
+    _documents.clear();
+    if (g_sharedController == this)
+        g_sharedController = nullptr;
+}
+
+MyDocumentController* MyDocumentController::sharedDocumentController()
+{
+    return g_sharedController;
+}
+
+void MyDocumentController::_setStandardUserDefaults()
+{
+    // Reset on every launch, whatever the user stored before.
+    fw::UserDefaults& defaults = fw::UserDefaults::standardUserDefaults();
+    defaults.setBool(false, QStringLiteral("sendAnonymousSystemProfile"));
+    defaults.setFloat(230.0f, QStringLiteral("defaultWallHeight"));
+    defaults.setFloat(28.0f, QStringLiteral("ceilingPanelThickness"));
+}
+
+void MyDocumentController::applicationDidFinishLaunching(const QStringList& paths)
+{
+    _setStandardUserDefaults();
+    if (_interactive)
+        _buildMainMenu();
+    for (const QString& path : paths)
+        applicationOpenFile(path);
+    // The start-up sheet is not built: a new document stands in for it.
+    if (requiresNewDocument())
+        newDocument();
+}
+
+void MyDocumentController::applicationWillTerminate()
+{
+    for (const auto& d : std::vector<fw::Ref<MyDocument>>(_documents))
+        d->close();
+    _documents.clear();
+}
+
+void MyDocumentController::applicationWillResignActive()
+{
+    for (const auto& d : _documents)
+        d->appWillResignActive();
+}
+
+void MyDocumentController::myBroadcastKeyUp(fw::Object* event)
+{
+    for (const auto& d : _documents)
+        d->myBroadcastKeyUp(event);
+}
+
+MyDocument* MyDocumentController::documentForPath(const QString& path) const
+{
+    const QString wanted = QFileInfo(path).absoluteFilePath();
+    for (const auto& d : _documents)
+        if (!d->fileURL().isEmpty() && d->fileURL() == wanted)
+            return d.get();
+    return nullptr;
+}
+
+MyDocument* MyDocumentController::currentDocument() const
+{
+    fw::Window* main = fw::Application::sharedApplication()->mainWindow();
+    for (const auto& d : _documents)
+        if (d->mainWindowController() && d->mainWindowController()->window() == main)
+            return d.get();
+    return _documents.empty() ? nullptr : _documents.back().get();
+}
+
+MyDocument* MyDocumentController::newDocument()
+{
+    auto document = fw::make<MyDocument>();
+    document->init();
+    if (_interactive)
+        document->makeWindowControllers();
+    document->documentDidLoad();
+    _documents.push_back(document);
+    if (document->mainWindowController())
+        document->mainWindowController()->showWindow();
+    return document.get();
+}
+
+bool MyDocumentController::isDocumentPath(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(MyDocument::FileExtension, Qt::CaseInsensitive) == 0;
+}
+
+MyDocument* MyDocumentController::openDocumentWithContentsOfURL(const QString& path, bool display, QString* error)
+{
+    if (!isDocumentPath(path)) {
+        if (error)
+            *error = fw::format("\"%@\" is not a Domovia document.", QFileInfo(path).fileName());
+        return nullptr;
+    }
+    if (MyDocument* open = documentForPath(path)) {
+        if (open->mainWindowController())
+            open->mainWindowController()->showWindow();
+        return open;
+    }
+    auto document = fw::make<MyDocument>();
+    document->init();
+    if (!document->readFromURL(path, MyDocument::DocumentType, error)) {
+        document->close();
+        return nullptr;
+    }
+    if (display && _interactive)
+        document->makeWindowControllers();
+    document->documentDidLoad();
+    _documents.push_back(document);
+    rememberDocumentFolder(document->fileURL());
+    if (document->mainWindowController())
+        document->mainWindowController()->showWindow();
+    return document.get();
+}
+
+bool MyDocumentController::applicationOpenFile(const QString& path)
+{
+    QString error;
+    if (openDocumentWithContentsOfURL(path, true, &error))
+        return true;
+    _presentError(error);
+    return false;
+}
+
+QString MyDocumentController::documentFolder() const
+{
+    const QString stored = fw::UserDefaults::standardUserDefaults().stringForKey(DocumentFolderDefaultsKey);
+    if (!stored.isEmpty() && QFileInfo(stored).isDir())
+        return stored;
+    return QDir::homePath();
+}
+
+void MyDocumentController::rememberDocumentFolder(const QString& packagePath)
+{
+    if (!packagePath.isEmpty())
+        fw::UserDefaults::standardUserDefaults().setObject(QFileInfo(packagePath).absolutePath(),
+                                                         DocumentFolderDefaultsKey);
+}
+
+QString MyDocumentController::packagePathWithExtension(const QString& path)
+{
+    if (isDocumentPath(path))
+        return path;
+    return path + QLatin1Char('.') + MyDocument::FileExtension;
+}
+
+void MyDocumentController::openDocument()
+{
+    fw::Ref<fw::OpenPanel> panel = fw::OpenPanel::openPanel();
+    // Packages are folders: the panel chooses them as single documents.
+    panel->setCanChooseFiles(false);
+    panel->setCanChooseDirectories(true);
+    panel->setAllowedFileTypes({MyDocument::FileExtension});
+    panel->setDirectoryURL(documentFolder());
+    if (panel->runModal() != fw::ModalResponseOK)
+        return;
+    for (const QString& path : panel->URLs())
+        applicationOpenFile(path);
+}
+
+bool MyDocumentController::saveDocumentToPath(MyDocument* document, const QString& path, QString* error)
+{
+    if (!document)
+        return false;
+    const QString destination = packagePathWithExtension(path);
+    if (MyDocument* other = documentForPath(destination); other && other != document) {
+        if (error)
+            *error = fw::format("\"%@\" is open in another window.", QFileInfo(destination).fileName());
+        return false;
+    }
+    if (!document->saveToURL(destination, error))
+        return false;
+    rememberDocumentFolder(destination);
+    if (document->mainWindowController())
+        document->mainWindowController()->synchronizeWindowTitleWithDocumentName();
+    return true;
+}
+
+bool MyDocumentController::saveDocument(MyDocument* document)
+{
+    if (!document)
+        return false;
+    if (document->hasTmpBundlePath() || document->fileURL().isEmpty())
+        return saveDocumentAs(document);
+    QString error;
+    const bool ok = saveDocumentToPath(document, document->fileURL(), &error);
+    if (!ok)
+        _presentError(error);
+    return ok;
+}
+
+bool MyDocumentController::saveDocumentAs(MyDocument* document)
+{
+    if (!document || !_interactive)
+        return false;
+    fw::Ref<fw::SavePanel> panel = fw::SavePanel::savePanel();
+    panel->setAllowedFileTypes({MyDocument::FileExtension});
+    panel->setDirectoryURL(document->fileURL().isEmpty() ? documentFolder() : QFileInfo(document->fileURL()).absolutePath());
+    panel->setNameFieldStringValue(document->displayName());
+    if (panel->runModal() != fw::ModalResponseOK || panel->URL().isEmpty())
+        return false;
+    QString error;
+    const bool ok = saveDocumentToPath(document, panel->URL(), &error);
+    if (!ok)
+        _presentError(error);
+    return ok;
+}
+
+void MyDocumentController::closeDocumentAskingToSave(MyDocument* document)
+{
+    if (!document)
+        return;
+    if (document->isDocumentEdited() && _interactive) {
+        fw::Ref<fw::Alert> alert = fw::Alert::alert();
+        alert->setMessageText(fw::format("Do you want to save the changes made to \"%@\"?", document->displayName()));
+        alert->setInformativeText(QStringLiteral("Your changes will be lost if you don't save them."));
+        alert->addButtonWithTitle(QStringLiteral("Save"));
+        alert->addButtonWithTitle(QStringLiteral("Cancel"));
+        alert->addButtonWithTitle(QStringLiteral("Don't Save"));
+        const int answer = alert->runModal();
+        if (answer == fw::AlertFirstButtonReturn && !saveDocument(document))
+            return;
+        if (answer == fw::AlertSecondButtonReturn)
+            return;
+    }
+    removeDocument(document);
+}
+
+void MyDocumentController::removeDocument(MyDocument* document)
+{
+    fw::Ref<MyDocument> keep(document);
+    document->close();
+    std::erase_if(_documents, [&](const fw::Ref<MyDocument>& d) { return d.get() == document; });
+    if (_documents.empty() && _interactive)
+        fw::Application::sharedApplication()->terminate(0);
+}
+
+void MyDocumentController::_presentError(const QString& message)
+{
+    fw::logf("%s - %@", "-[MyDocumentController presentError:]", message);
+    if (!_interactive || message.isEmpty())
+        return;
+    fw::Ref<fw::Alert> alert = fw::Alert::alert();
+    alert->setMessageText(message);
+    alert->addButtonWithTitle(QStringLiteral("OK"));
+    alert->runModal();
+}
+
+void MyDocumentController::_buildMainMenu()
+{
+    _mainMenu = fw::Menu::menuWithTitle(QStringLiteral("Domovia"));
+    fw::Ref<fw::Menu> file = fw::Menu::menuWithTitle(QStringLiteral("File"));
+    const auto add = [&](const QString& title, const char* action, const QString& key, unsigned mask) {
+        fw::Ref<fw::MenuItem> item = file->addItemWithTitle(title, fw::Selector(action), key);
+        item->setTarget(this);
+        item->setKeyEquivalentModifierMask(mask);
+    };
+    add(QStringLiteral("New"), "newDocument:", QStringLiteral("n"), fw::CommandKeyMask);
+    add(QStringLiteral("Open…"), "openDocument:", QStringLiteral("o"), fw::CommandKeyMask);
+    file->addItem(fw::MenuItem::separatorItem());
+    add(QStringLiteral("Close"), "performClose:", QStringLiteral("w"), fw::CommandKeyMask);
+    add(QStringLiteral("Save"), "saveDocument:", QStringLiteral("s"), fw::CommandKeyMask);
+    add(QStringLiteral("Save As…"), "saveDocumentAs:", QStringLiteral("s"), fw::CommandKeyMask | fw::ShiftKeyMask);
+    file->addItem(fw::MenuItem::separatorItem());
+    add(QStringLiteral("Quit"), "terminate:", QStringLiteral("q"), fw::CommandKeyMask);
+    fw::Ref<fw::MenuItem> fileItem = _mainMenu->addItemWithTitle(QStringLiteral("File"), fw::Selector(), QString());
+    _mainMenu->setSubmenu(file, fileItem.get());
+    fw::Application::sharedApplication()->setMainMenu(_mainMenu);
+}

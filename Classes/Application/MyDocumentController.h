@@ -1,0 +1,70 @@
+#pragma once
+// The application's document controller and delegate: the launch sequence, new documents, opening
+// packages (from the Open command, the command line and the file manager), saving with real file
+// dialogs, the document folder remembered between runs, closing with the question about unsaved
+// changes, and passing key-up and activation changes on to every open document.
+
+#include "Platform/Core/Object.h"
+
+#include <QtCore/QStringList>
+#include <vector>
+
+class MyDocument;
+namespace fw {
+class Menu;
+}
+
+class MyDocumentController : public fw::Object {
+    FW_OBJECT(MyDocumentController, fw::Object)
+public:
+    static const QString DocumentFolderDefaultsKey;  // "DMV_DocumentFolder"
+
+    MyDocumentController();
+    ~MyDocumentController() override;
+    // The first controller made; logs "INVALID TYPE" when none was made.
+    static MyDocumentController* sharedDocumentController();
+
+    // Dialogs and alerts are shown only by the running program; otherwise errors are logged.
+    void setInteractive(bool on) { _interactive = on; }
+    bool isInteractive() const { return _interactive; }
+
+    void applicationDidFinishLaunching(const QStringList& paths);
+    void applicationWillTerminate();
+    void applicationWillResignActive();
+    void myBroadcastKeyUp(fw::Object* event);
+
+    const std::vector<fw::Ref<MyDocument>>& documents() const { return _documents; }
+    MyDocument* documentForPath(const QString& path) const;
+    MyDocument* currentDocument() const;
+
+    // A new untitled document with its window (when interactive) and temporary package.
+    MyDocument* newDocument();
+    // Opens a ".domovia" package (any case); null and an error when it is not one or cannot be read.
+    MyDocument* openDocumentWithContentsOfURL(const QString& path, bool display, QString* error = nullptr);
+    bool applicationOpenFile(const QString& path);
+    // The Open command: a file dialog in the remembered folder.
+    void openDocument();
+    bool saveDocument(MyDocument* document);
+    bool saveDocumentAs(MyDocument* document);
+    bool saveDocumentToPath(MyDocument* document, const QString& path, QString* error = nullptr);
+    void closeDocumentAskingToSave(MyDocument* document);
+    void removeDocument(MyDocument* document);
+    bool requiresNewDocument() const { return _documents.empty(); }
+
+    QString documentFolder() const;
+    void rememberDocumentFolder(const QString& packagePath);
+    fw::Menu* mainMenu() const { return _mainMenu.get(); }
+
+    // A package path with the document extension (added when missing).
+    static QString packagePathWithExtension(const QString& path);
+    static bool isDocumentPath(const QString& path);
+
+private:
+    void _buildMainMenu();
+    void _presentError(const QString& message);
+    void _setStandardUserDefaults();
+
+    std::vector<fw::Ref<MyDocument>> _documents;
+    fw::Ref<fw::Menu> _mainMenu;
+    bool _interactive = false;
+};

@@ -1,0 +1,306 @@
+// The document's counters, properties and zoom; the application's key-up broadcast; view controllers.
+#include "DocumentFixture.h"
+
+#include "Classes/Application/IContainerSet.h"
+#include "Classes/Application/MainWindowController.h"
+#include "Classes/Application/MyApplication.h"
+#include "Classes/Application/MyDocumentController.h"
+#include "Classes/Application/PlanAreaView.h"
+#include "Classes/Application/ViewController.h"
+#include "Classes/Application/VKViewController.h"
+#include "Classes/GUIUtilities/AVControl.h"
+#include "Classes/GUIUtilities/IDocumentPropertyStore.h"
+#include "Classes/Model/ModelSeams.h"
+#include "Classes/Transactions/UndoFacade.h"
+
+#include "Platform/Core/Seam.h"
+#include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Graphics/Image.h"
+#include "Platform/UI/Event.h"
+#include "Platform/UI/SplitView.h"
+
+TEST_F(DocumentTest, ANewDocumentsCountersStartWhereTheyShould)
+{
+    fw::Ref<MyDocument> doc = fw::make<MyDocument>();
+    doc->init();
+    // The new building's one floor took the first floor number.
+    EXPECT_EQ(doc->building()->floors()->count(), 1);
+    EXPECT_EQ(doc->building()->selectedFloor()->unique(), "101");
+    struct Counter {
+        QString (MyDocument::*next)();
+        const char* first;
+        const char* second;
+    };
+    const std::vector<Counter> counters = {
+        {&MyDocument::nextNodeUnique, "101", "102"},
+        {&MyDocument::nextFurnitureUnique, "101", "102"},
+        {&MyDocument::nextGapUnique, "101", "102"},
+        {&MyDocument::nextFloorUnique, "102", "103"},
+        {&MyDocument::nextRoomUniqueForGUI, "1", "2"},
+        {&MyDocument::nextRoomGroupUniqueForGUI, "1", "2"},
+        {&MyDocument::nextBgItemUnique, "1", "2"},
+        {&MyDocument::nextMConfigImporterRefUnique, "-300001", "-300002"},
+    };
+    for (const Counter& c : counters) {
+        EXPECT_EQ((doc.get()->*c.next)(), c.first);
+        EXPECT_EQ((doc.get()->*c.next)(), c.second);
+    }
+    EXPECT_EQ(doc->properties()->objectForKey("nodeUnique").toInt(), 102);
+    EXPECT_FALSE(doc->properties()->containsKey("guiprefs"));
+}
+
+TEST_F(DocumentTest, ZoomFollowsTheZoomIndexAndIsCachedUntilItChanges)
+{
+    fw::Ref<MyDocument> doc = makeNewDocument();
+    EXPECT_FLOAT_EQ(doc->zoomFactor(), 0.5f);  // step 3 of 12.5, 25, 37.5, 50, …
+    doc->setValueForKeyPath(fw::Value(5), "properties.zoomIndex");
+    EXPECT_FLOAT_EQ(doc->zoomFactor(), 1.0f);
+    EXPECT_TRUE(doc->isDocumentEdited());
+    // A write past the document's key path is not seen until the cache is reset.
+    doc->properties()->setObject(fw::Value(6), "zoomIndex");
+    EXPECT_FLOAT_EQ(doc->zoomFactor(), 1.0f);
+    EXPECT_FLOAT_EQ(doc->uncachedZoomFactor(), 1.5f);
+    doc->resetZoomFactorCache();
+    EXPECT_FLOAT_EQ(doc->zoomFactor(), 1.5f);
+    doc->properties()->removeObjectForKey("zoomIndex");
+    EXPECT_FLOAT_EQ(doc->uncachedZoomFactor(), 1.0f);
+    EXPECT_TRUE(quiet.contains("zoomIndexWrap"));
+}
+
+TEST_F(DocumentTest, ModesAreRememberedForNewDocumentsOnlyForTheirKeys)
+{
+    fw::Ref<MyDocument> doc = makeNewDocument();
+    EXPECT_EQ(doc->navMode(), 0);
+    EXPECT_EQ(doc->extWallForcedOpacity(), 1);
+    doc->setNavMode(2);
+    EXPECT_EQ(doc->navMode(), 2);
+    fw::Seam<IDocumentPropertyStore>::get().storeDocumentProperty(doc.get(), "properties.navMode", fw::Value(2));
+    doc->storeDocumentProperty("properties.guiprefs.properties.toolIndex", fw::Value(4));
+    doc->storeDocumentProperty("properties.zoomIndex", fw::Value(4));
+    EXPECT_TRUE(quiet.contains("unsupported key path"));
+    EXPECT_FALSE(fw::UserDefaults::standardUserDefaults().hasUserValueForKey("zoomIndex"));
+    EXPECT_FALSE(fw::UserDefaults::standardUserDefaults().hasUserValueForKey("toolIndex"));
+    fw::Ref<MyDocument> later = makeNewDocument();
+    EXPECT_EQ(later->navMode(), 2);
+    // A key path reaching past the known entries writes nothing.
+    doc->setValueForKeyPath(fw::Value(7), "properties.guiprefs.properties.toolIndex");
+    EXPECT_FALSE(doc->properties()->containsKey("guiprefs.properties.toolIndex"));
+    EXPECT_FALSE(doc->properties()->containsKey("guiprefs"));
+}
+
+TEST_F(DocumentTest, TheDocumentAnswersTheSeamsWaitingForIt)
+{
+    fw::Ref<MyDocument> doc = makeNewDocument();
+    IDocumentServices& services = fw::Seam<IDocumentServices>::get();
+    ASSERT_NE(&services, &IDocumentServices::absent());
+    EXPECT_EQ(services.undoFacade(doc.get()), doc->undoFacadeObject());
+    EXPECT_EQ(services.undoManager(doc.get()), doc->undoManager());
+    EXPECT_EQ(doc->undoFacadeObject()->currentUndoManager(), doc->undoManager());
+    EXPECT_EQ(fw::Seam<IDocumentAnimator>::get().auAnimator(doc.get()), doc->auAnimator());
+    EXPECT_NE(doc->auAnimator(), nullptr);
+    EXPECT_NE(doc->materialConfig(), nullptr);
+    EXPECT_EQ(doc->modelDocument(), doc.get());
+}
+
+TEST_F(DocumentTest, KeyUpEventsReachEveryDocumentFirst)
+{
+    MyDocumentController controller;
+    ASSERT_EQ(MyDocumentController::sharedDocumentController(), &controller);
+    controller.newDocument();
+    controller.newDocument();
+    fw::resetLogOnce();
+    auto app = fw::make<MyApplication>();
+    fw::Application* asApplication = app.get();
+    fw::Ref<fw::Event> up = fw::Event::keyEvent(fw::EventType::KeyUp, {}, 0, 0, nullptr, "a", "a", false, 0);
+    fw::Ref<fw::Event> down = fw::Event::keyEvent(fw::EventType::KeyDown, {}, 0, 0, nullptr, "a", "a", false, 0);
+    asApplication->sendEvent(down.get());
+    EXPECT_FALSE(quiet.contains("myBroadcastKeyUp:"));
+    asApplication->sendEvent(up.get());
+    EXPECT_TRUE(quiet.contains("myBroadcastKeyUp:"));
+    EXPECT_FALSE(app->myAppIsTerminating());
+    controller.applicationWillTerminate();
+    EXPECT_TRUE(controller.documents().empty());
+}
+
+namespace {
+// A controller whose interface file is registered by the test.
+class TestViewController : public ViewController {
+    FW_OBJECT(TestViewController, ViewController)
+public:
+    QString nib;
+    int containerIndex = IContainerSet::PlanContainer;
+    bool replace = false;
+    int loaded = 0, embedded = 0;
+    QString doGetNibName() override { return nib; }
+    fw::View* doGetOuterContainer(IContainerSet* set) override { return set ? set->containerAtIndex(containerIndex) : nullptr; }
+    bool doReplaceWhenEmbedd() override { return replace; }
+    void doDocumentDidLoad(AccessorDoc&) override { ++loaded; }
+    void doEmbeddDidFinish() override { ++embedded; }
+};
+class TestPanelController : public PanelController {
+    FW_OBJECT(TestPanelController, PanelController)
+public:
+    int embedded = 0;
+    void doEmbeddDidFinish() override { ++embedded; }
+};
+FW_DEFINE_CLASS(TestViewController, ViewController, fw::NotArchivable)
+FW_DEFINE_CLASS(TestPanelController, PanelController, fw::NotArchivable)
+}  // namespace
+
+TEST_F(DocumentTest, ViewControllersLoadTheirInterfaceAndEmbedIntoTheirContainer)
+{
+    fw::Ref<MyDocument> doc = makeNewDocument();
+    doc->makeWindowControllers();
+    fw::Nib::registerNib("TestPane", [](fw::Object* owner, fw::Nib::TopLevelObjects& objects) {
+        auto view = fw::make<fw::View>();
+        view->setFrame(fw::Rect(0, 0, 10, 10));
+        static_cast<ViewController*>(owner)->setContainer(view);
+        objects.push_back(view);
+        return true;
+    });
+    auto controller = fw::make<TestViewController>();
+    controller->initWithDocument(doc.get());
+    controller->nib = "TestPane";
+    controller->loadViewControllerNibContents();
+    ASSERT_TRUE(controller->holdsTopLevelObjects());
+    controller->loadViewControllerNibContents();  // a second load replaces the first objects
+    EXPECT_TRUE(quiet.contains("_topLevelObjectsFromNib"));
+    EXPECT_EQ(controller->topLevelObjects().size(), 1u);
+    {
+        AccessorDoc accessor(doc.get(), AccessorReason::WindowDidLoad, true);
+        controller->documentDidLoad(accessor);
+    }
+    EXPECT_EQ(controller->loaded, 1);
+    controller->embedd();
+    fw::View* plan = doc->containerSet()->containerAtIndex(IContainerSet::PlanContainer);
+    ASSERT_EQ(controller->container()->superview(), plan);
+    EXPECT_EQ(controller->container()->frame(), plan->bounds());
+    EXPECT_EQ(controller->embedded, 1);
+    controller->removeFromDocument();
+    controller->setDocumentToNull();
+    EXPECT_FALSE(controller->holdsTopLevelObjects());
+
+    // A missing interface file leaves the controller without container; embedding then does nothing.
+    auto missing = fw::make<TestViewController>();
+    missing->initWithDocument(doc.get());
+    missing->nib = "NoSuchPane";
+    missing->loadViewControllerNibContents();
+    missing->embedd();
+    EXPECT_TRUE(quiet.contains("_container"));
+    EXPECT_EQ(missing->embedded, 1);
+
+    // A panel is never embedded.
+    auto panel = fw::make<TestPanelController>();
+    panel->initWithDocument(doc.get());
+    panel->setContainer(fw::make<fw::View>());
+    panel->embedd();
+    EXPECT_EQ(panel->container()->superview(), nullptr);
+    EXPECT_EQ(panel->embedded, 1);
+
+    // Into a plain split view the container keeps its own frame.
+    auto split = fw::make<fw::SplitView>();
+    split->setFrame(fw::Rect(0, 0, 300, 200));
+    auto vk = fw::make<VKViewController>();
+    vk->initWithDocument(doc.get());
+    vk->setRootView(split.get());
+    auto pane = fw::make<fw::View>();
+    pane->setFrame(fw::Rect(0, 0, 40, 30));
+    vk->setContainer(pane);
+    vk->embedd();
+    EXPECT_EQ(pane->superview(), split.get());
+    EXPECT_EQ(pane->frame(), fw::Rect(0, 0, 40, 30));
+    fw::Nib::unregisterNib("TestPane");
+
+    EXPECT_EQ(ViewController::clampFrameToVisible(fw::Rect(5, 5, 3000, 2000), fw::Size(1920, 1200)),
+              fw::Rect(5, 5, 1820, 1120));
+    doc->close();
+}
+
+TEST_F(DocumentTest, ThePlanAreaDrawsTheSelectedFloorsWalls)
+{
+    fw::Ref<MyDocument> doc = makePlannedDocument();
+    doc->makeWindowControllers();
+    PlanAreaView* area = doc->mainWindowController()->planArea();
+    area->setFrame(fw::Rect(0, 0, 400, 300));
+    const fw::Rect model = area->modelBounds();
+    EXPECT_GT(model.size.width, 600);
+    fw::Ref<fw::Image> image = fw::Image::imageWithSize(fw::Size(400, 300));
+    image->setFlipped(true);
+    image->lockFocus();
+    area->drawRect(area->bounds());
+    image->unlockFocus();
+    // Wall pixels are dark, the background light.
+    const QImage pixels = image->qimage();
+    int dark = 0;
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            dark += qGray(pixels.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 500);
+    EXPECT_LT(dark, 400 * 300 / 2);
+    doc->close();
+}
+
+TEST_F(DocumentTest, ImportingATextureTwiceKeepsBothUnderTheirOwnNames)
+{
+    fw::Ref<MyDocument> doc = makeNewDocument();
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(path("oak.png")));
+    QFile text(path("notes.png"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+
+    QString first, second;
+    MConfig* a = doc->importTextureFromFilePath(path("oak.png"), &first);
+    MConfig* b = doc->importTextureFromFilePath(path("oak.png"), &second);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(first, "oak");
+    EXPECT_EQ(second, "oak (1)");
+    QStringList files = QDir(doc->importTexturesPath()).entryList(QDir::Files);
+    files.sort();
+    EXPECT_EQ(files, QStringList({"oak (1).png", "oak.png"}));
+    EXPECT_TRUE(doc->isDocumentEdited());
+
+    EXPECT_EQ(doc->importTextureFromFilePath(path("notes.png")), nullptr);
+    EXPECT_EQ(doc->importTextureFromFilePath(path("missing.png")), nullptr);
+    EXPECT_EQ(QDir(doc->importTexturesPath()).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(MyDocument::uniqueFilePath(doc->importTexturesPath(), "oak", "png"),
+              doc->importTexturesPath() + "/oak (2).png");
+    doc->close();
+}
+
+TEST_F(DocumentTest, MissingModelsAreCollectedAndReportedOnce)
+{
+    fw::Ref<MyDocument> doc = makeNewDocument();
+    doc->beginMissingModelsMessages();
+    doc->modelIsMissingForFilePath("/models/a.dvt");
+    doc->modelIsMissingForFilePath("/models/b.dvt");
+    EXPECT_EQ(doc->missingModelsPathes(), QStringList({"/models/a.dvt", "/models/b.dvt"}));
+    doc->endMissingModelsMessages();
+    EXPECT_TRUE(quiet.contains("path is missing : /models/b.dvt"));
+    EXPECT_TRUE(doc->missingModelsPathes().isEmpty());
+    doc->close();
+}
+
+TEST_F(DocumentTest, ADocumentLetGoIsFreedWithItsBuilding)
+{
+    fw::WeakRef<MyDocument> gone;
+    fw::WeakRef<Building> building;
+    {
+        fw::Ref<MyDocument> doc = makePlannedDocument();
+        QString error;
+        ASSERT_TRUE(doc->saveToURL(path("Freed.domovia"), &error));
+        fw::Ref<MyDocument> read = fw::make<MyDocument>();
+        read->init();
+        ASSERT_TRUE(read->readFromURL(path("Freed.domovia"), MyDocument::DocumentType, &error));
+        gone = fw::WeakRef<MyDocument>(read.get());
+        building = fw::WeakRef<Building>(read->building());
+        read->close();
+        doc->close();
+    }
+    EXPECT_FALSE(gone.lock());
+    EXPECT_FALSE(building.lock());
+}

@@ -1,0 +1,166 @@
+// A plan saved as a package, closed, and opened again: everything the model has comes back.
+#include "DocumentFixture.h"
+
+#include "Classes/Application/MyDocumentController.h"
+
+TEST_F(DocumentTest, APlanOfTwoFloorsComesBackWhole)
+{
+    fw::Ref<MyDocument> doc = makePlannedDocument();
+    const PlanSnapshot before = snapshot(*doc);
+    const qint64 nodeCounter = doc->properties()->objectForKey("nodeUnique").toInt();
+    ASSERT_GT(nodeCounter, 100);
+    ASSERT_EQ(doc->building()->floors()->count(), 2);
+    // Both floors' flats bound three rooms each (the virtual wall divides the right part).
+    ASSERT_EQ(roomsOf(doc->building()->floors()->objectAtIndex(0).as<Floor>()).size(), 3u);
+    ASSERT_EQ(roomsOf(doc->building()->floors()->objectAtIndex(1).as<Floor>()).size(), 3u);
+
+    const QString package = path("Flat.domovia");
+    QString error;
+    ASSERT_TRUE(doc->saveToURL(package, &error)) << error.toStdString();
+    const QString tmp = doc->tmpBundlePath();
+    EXPECT_TRUE(tmp.isEmpty());
+    EXPECT_EQ(doc->fileURL(), package);
+    EXPECT_FALSE(doc->isDocumentEdited());
+    doc->close();
+    doc = nullptr;
+
+    fw::Ref<MyDocument> read = fw::make<MyDocument>();
+    read->init();
+    ASSERT_TRUE(read->readFromURL(package, MyDocument::DocumentType, &error)) << error.toStdString();
+    read->documentDidLoad();
+    EXPECT_TRUE(read->didLoadDocumentFromFile());
+    EXPECT_FALSE(read->hasTmpBundlePath());
+    EXPECT_EQ(read->currentBundlePath(), package);
+    const PlanSnapshot after = snapshot(*read);
+    EXPECT_EQ(after.lines, before.lines);
+    // Floors, walls and nodes read back belong to the new building.
+    for (const fw::Value& fv : *read->building()->floors()) {
+        Floor* f = fv.as<Floor>();
+        EXPECT_EQ(f->building(), read->building());
+        for (const fw::Value& w : *f->floorInternals().walls)
+            EXPECT_EQ(w.as<Wall>()->floor(), f);
+    }
+    // New uniques continue after the stored counters.
+    EXPECT_EQ(read->nextNodeUnique(), QString::number(nodeCounter + 1));
+}
+
+TEST_F(DocumentTest, SavingAgainGivesTheSameArchive)
+{
+    fw::Ref<MyDocument> doc = makePlannedDocument();
+    QString error;
+    ASSERT_TRUE(doc->saveToURL(path("A.domovia"), &error)) << error.toStdString();
+    const QByteArray first = fileBytes(BundleAccess::objectsPathFromBundlePath(path("A.domovia")));
+    ASSERT_FALSE(first.isEmpty());
+    // In place, and from a document that read it.
+    ASSERT_TRUE(doc->saveToURL(path("A.domovia"), &error)) << error.toStdString();
+    EXPECT_EQ(fileBytes(BundleAccess::objectsPathFromBundlePath(path("A.domovia"))), first);
+
+    fw::Ref<MyDocument> read = fw::make<MyDocument>();
+    read->init();
+    ASSERT_TRUE(read->readFromURL(path("A.domovia"), MyDocument::DocumentType, &error));
+    read->documentDidLoad();
+    ASSERT_TRUE(read->saveToURL(path("B.domovia"), &error)) << error.toStdString();
+    EXPECT_EQ(fileBytes(BundleAccess::objectsPathFromBundlePath(path("B.domovia"))), first);
+    EXPECT_EQ(fileBytes(BundleAccess::materialConfigPathFromBundlePath(path("B.domovia"))),
+              fileBytes(BundleAccess::materialConfigPathFromBundlePath(path("A.domovia"))));
+}
+
+TEST_F(DocumentTest, SaveAsLeavesTheOpenedPackageAndGoesOnInTheCopy)
+{
+    fw::Ref<MyDocument> doc = makePlannedDocument();
+    QString error;
+    ASSERT_TRUE(doc->saveToURL(path("First.domovia"), &error));
+    const QByteArray firstObjects = fileBytes(BundleAccess::objectsPathFromBundlePath(path("First.domovia")));
+    doc->nextNodeUnique();  // a change that reaches the archive
+    ASSERT_TRUE(doc->saveToURL(path("Second.domovia"), &error));
+    EXPECT_EQ(fileBytes(BundleAccess::objectsPathFromBundlePath(path("First.domovia"))), firstObjects);
+    EXPECT_NE(fileBytes(BundleAccess::objectsPathFromBundlePath(path("Second.domovia"))), firstObjects);
+    EXPECT_EQ(doc->currentBundlePath(), path("Second.domovia"));
+    // Nothing of the staging is left beside the packages.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"First.domovia", "Second.domovia"}));
+}
+
+TEST_F(DocumentTest, SavingANewDocumentOverAPackageReplacesItAndRemovesTheTemporaryOne)
+{
+    const QString package = path("Old.domovia");
+    ASSERT_TRUE(TmpDirAccess::createBundleStructureAt(package));
+    QFile stray(BundleAccess::contentPathFromBundlePath(package) + "/Stray");
+    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    stray.close();
+
+    fw::Ref<MyDocument> doc = makePlannedDocument();
+    const QString tmp = doc->tmpBundlePath();
+    ASSERT_TRUE(QFileInfo(tmp).isDir());
+    QString error;
+    ASSERT_TRUE(doc->saveToURL(package, &error)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(tmp));
+    EXPECT_FALSE(QFileInfo::exists(BundleAccess::contentPathFromBundlePath(package) + "/Stray"));
+    EXPECT_TRUE(QFileInfo(BundleAccess::objectsPathFromBundlePath(package)).isFile());
+}
+
+TEST_F(DocumentTest, AFailedSaveKeepsTheTemporaryPackageAndTheOldLocation)
+{
+    fw::Ref<MyDocument> doc = makePlannedDocument();
+    const QString tmp = doc->tmpBundlePath();
+    // The destination's folder is a plain file: nothing can be made there.
+    const QString blocked = path("blocked");
+    QFile file(blocked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    QString error;
+    EXPECT_FALSE(doc->saveToURL(blocked + "/Plan.domovia", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(doc->tmpBundlePath(), tmp);
+    EXPECT_TRUE(QFileInfo(tmp).isDir());
+    EXPECT_TRUE(doc->fileURL().isEmpty());
+    EXPECT_TRUE(doc->isDocumentEdited());
+
+    // An opened document whose save fails stays where it was.
+    ASSERT_TRUE(doc->saveToURL(path("Plan.domovia"), &error));
+    EXPECT_FALSE(doc->saveToURL(blocked + "/Other.domovia", &error));
+    EXPECT_EQ(doc->fileURL(), path("Plan.domovia"));
+    EXPECT_TRUE(QFileInfo(BundleAccess::objectsPathFromBundlePath(path("Plan.domovia"))).isFile());
+}
+
+TEST_F(DocumentTest, SavingWhenThePackageVanishedSavesNothing)
+{
+    fw::Ref<MyDocument> doc = makePlannedDocument();
+    QString error;
+    ASSERT_TRUE(doc->saveToURL(path("Gone.domovia"), &error));
+    ASSERT_TRUE(QDir(path("Gone.domovia")).removeRecursively());
+    EXPECT_FALSE(doc->saveToURL(path("Gone.domovia"), &error));
+    EXPECT_FALSE(QFileInfo::exists(path("Gone.domovia")));
+    EXPECT_TRUE(quiet.contains("file was deleted!"));
+}
+
+TEST_F(DocumentTest, ANewDocumentClosedUnsavedLosesItsTemporaryPackage)
+{
+    fw::Ref<MyDocument> doc = makeNewDocument();
+    const QString tmp = doc->tmpBundlePath();
+    ASSERT_TRUE(QFileInfo(tmp).isDir());
+    doc->close();
+    doc->close();  // a second close does nothing more
+    EXPECT_FALSE(QFileInfo::exists(tmp));
+    EXPECT_TRUE(doc->isClosed());
+}
+
+TEST_F(DocumentTest, TheControllerOpensPackagesOnlyOnceAndRefusesOtherFiles)
+{
+    fw::Ref<MyDocument> doc = makePlannedDocument();
+    QString error;
+    ASSERT_TRUE(doc->saveToURL(path("Plan.domovia"), &error));
+    ASSERT_TRUE(QDir().rename(path("Plan.domovia"), path("PLAN.DOMOVIA")));
+    QFile text(path("notes.txt"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("hello");
+    text.close();
+
+    MyDocumentController controller;
+    EXPECT_TRUE(controller.applicationOpenFile(path("PLAN.DOMOVIA")));
+    EXPECT_FALSE(controller.applicationOpenFile(path("notes.txt")));
+    EXPECT_TRUE(controller.applicationOpenFile(path("PLAN.DOMOVIA")));
+    EXPECT_EQ(controller.documents().size(), 1u);
+    EXPECT_EQ(controller.documentFolder(), folder.path());
+    EXPECT_EQ(MyDocumentController::packagePathWithExtension(path("x")), path("x.domovia"));
+}
