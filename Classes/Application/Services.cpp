@@ -1,5 +1,6 @@
 #include "Classes/Application/Services.h"
 
+#include "Classes/3D/Scene/SceneNodeKinds.h"
 #include "Classes/Building/BuildingServices.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/ModelSeams.h"
@@ -10,4 +11,6 @@ void connectServices()
 {
     fw::Seam<IAccessorRegistry>::install(&transactionsAccessorRegistry());
     fw::Seam<IPlanFloors>::install(&buildingPlanFloors());
+    fw::Seam<ISceneNodeKinds>::install(&SceneNodeKinds::Shared());
+    fw::Seam<ISkyboxBlending>::install(&SceneNodeKinds::Shared());
 }
