@@ -255,6 +255,11 @@ void EnvironmentNode::RenderSky(RenderContext& context, const pilVector3D<float>
             glDisable(GL_CLIP_PLANE0);
         context.ValidateMaterialStack();
         context.PushMaterial(Material::GetDefaultMaterial());
+        // Seen from inside, the faces turn their backs to the camera.
+        if (cache)
+            cache->SetCullFaceEnabled(false);
+        else
+            glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
         glDisable(GL_DEPTH_TEST);
         glPushMatrix();

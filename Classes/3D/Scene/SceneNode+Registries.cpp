@@ -254,10 +254,11 @@ void SceneNode::RenderForOwner(RenderContext& context, ObjectNodeReadContext&)
     glEnable(GL_DEPTH_TEST);
     if (GLStateCache* cache = OpenGL::CurrentStateCache())
         cache->SetDepthFunc(GL_LEQUAL);
+    SetupLightingMode(context);
+    // Light 0 is written once, for the whole frame (its colour setters leave the GL colour).
+    context.BeginGLAccess();
     if (context.backgroundMode == -1 && environmentNode && !IsGroundPlaneEnabled())
         environmentNode->RenderSky(context, context.cameraTransform.translation);
-    SetupLightingMode(context);
-    context.BeginGLAccess();
     // Opaque geometry first, then what is see-through, blended over it.
     const uint32_t pass = context.renderPass;
     context.renderPass = pass & ~uint32_t(RenderContext::TransparentPass);
@@ -284,8 +285,10 @@ void SceneNode::RenderScene(RenderContext& context, CameraNode* camera, int widt
         readContext.Clear();
         return;
     }
-    if (GLStateCache* cache = OpenGL::CurrentStateCache())
+    if (GLStateCache* cache = OpenGL::CurrentStateCache()) {
         cache->SetCullFace(GL_BACK);
+        cache->SetCullFaceEnabled(true);
+    }
     context.SetViewportSize(width, height);
     context.camera = camera;
     context.renderPassFunction = RenderContext::PassFunction::Default;
