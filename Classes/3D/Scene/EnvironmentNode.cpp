@@ -153,9 +153,15 @@ bool EnvironmentNode::SetProperty(const QString& name, int value)
         const SkyboxData* sky = scene ? scene->GetSkyboxData(scene->GetActiveSkyBoxId()) : nullptr;
         const float intensity = sky ? sky->globalLightIntensity : 0;
         SetProperty(QString("globalLightIntensity"), intensity);
-        if (scene)
-            if (auto* owner = dynamic_cast<SceneEnvironmentOwner*>(scene->GetOwner()))
-                owner->SetGlobalLightIntensity(intensity, true);
+        // The owner is a main-thread object: it hears of the change there, when this worker no
+        // longer holds the scene.
+        if (fw::Object* owner = scene ? scene->GetOwner() : nullptr) {
+            fw::Ref<fw::Object> held(owner);
+            fw::RunLoop::main().performOnMainThread([held, intensity] {
+                if (auto* o = dynamic_cast<SceneEnvironmentOwner*>(held.get()))
+                    o->SetGlobalLightIntensity(intensity, false);
+            });
+        }
         fw::Ref<SkyboxBlendTimer> timer = skyboxBlendTimer;
         if (timer)
             fw::RunLoop::main().performOnMainThread([timer] { timer->startTimer(); });

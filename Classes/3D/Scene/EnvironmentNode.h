@@ -18,7 +18,7 @@ public:
     virtual ~SceneEnvironmentOwner() = default;
     // The building's terrain rectangles in plan coordinates (plan y is 3D z).
     virtual std::vector<pilRectangle<float>> BoundsForTerrain() = 0;
-    // Called on the modification worker with the scene locked.
+    // Called on the main thread; sceneIsLocked says whether the caller holds the scene's lock.
     virtual void SetGlobalLightIntensity(float intensity, bool sceneIsLocked) = 0;
 };
 

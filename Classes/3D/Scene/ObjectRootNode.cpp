@@ -86,16 +86,16 @@ void* ObjectRootNode::GetProperty(const QString& name, void* defaultValue) const
 {
     if (rootFlag) {
         // A new copy with one reference the caller owns.
-        fw::Object* copy = nullptr;
+        fw::Ref<fw::Object> copy;
         if (name == "editorDictionary")
-            copy = editorDictionary->copy().get();
+            copy = editorDictionary->copy();
         else if (name == "attributeDictionary")
-            copy = attributeDictionary->copy().get();
+            copy = attributeDictionary->copy();
         else if (name == "sortedAttributeKeys")
-            copy = sortedAttributeKeys->copy().get();
+            copy = sortedAttributeKeys->copy();
         if (copy) {
             copy->retain();
-            return copy;
+            return copy.get();
         }
     }
     return ObjectNode::GetProperty(name, defaultValue);

@@ -338,6 +338,19 @@ void SceneNode::OnNodeRemoved(ObjectNode* node)
     expected = node;
     hoveredMaterialNode.compare_exchange_strong(expected, nullptr);
     RemoveVisibleObject(node);
+    // An update bracket whose node leaves the scene can never be closed: its lighting locks go
+    // with it, or lighting would stay locked for good.
+    int openBrackets = 0;
+    {
+        std::lock_guard<std::mutex> g(objectUpdateMutex);
+        auto it = objectUpdateTable.find(node);
+        if (it != objectUpdateTable.end()) {
+            openBrackets = it->second.nestingCount;
+            objectUpdateTable.erase(it);
+        }
+    }
+    for (int i = 0; i < openBrackets; ++i)
+        UnlockLightingUpdates();
 }
 
 void SceneNode::SetHover(ObjectNode* node, ObjectNode* objectRoot)
