@@ -7,6 +7,13 @@
 #include "Classes/3D/Scene/Ray.h"
 #include "Classes/Base/pilRectangle.h"
 
+// What the scene's owner hears when the active camera changes (on the main thread).
+class SceneCameraOwner {
+public:
+    virtual ~SceneCameraOwner() = default;
+    virtual void OnActiveCameraChanged() = 0;
+};
+
 class IFOVConfig {
 public:
     virtual ~IFOVConfig() = default;

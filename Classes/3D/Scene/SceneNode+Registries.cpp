@@ -29,8 +29,8 @@ void notifyActiveCameraChanged(fw::Object* owner)
     if (!held)
         return;
     fw::RunLoop::main().performOnMainThread([held] {
-        if (held->respondsToSelector("onActiveCameraChanged"))
-            held->performSelector("onActiveCameraChanged");
+        if (auto* o = dynamic_cast<SceneCameraOwner*>(held.get()))
+            o->OnActiveCameraChanged();
     });
 }
 }  // namespace
