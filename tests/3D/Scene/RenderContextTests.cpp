@@ -233,6 +233,14 @@ TEST_F(RenderContextGL, ReflectionPlaneAddedDuringAFrameAsksForAnotherFrame)
 
 TEST_F(RenderContextGL, RemovingTheActiveCameraHandsOverToTheFirstRemaining)
 {
+    // A scene whose owner hears of its active camera.
+    fw::Ref<SceneTestReceiver> owner = fw::make<SceneTestReceiver>();
+    scene->Delete();
+    scene = SceneNode::CreateInstance(owner.get(), false, nullptr);
+    scene->SetRedrawDelegate(nullptr, fw::Selector());
+    settle();
+    fw::RunLoop::main().runFor(2, [&] { return owner->cameraChanges.load() > 0; });
+    EXPECT_EQ(owner->cameraChanges.load(), 1) << "the default camera became active";
     CameraNode* first = activeCamera();
     CameraNode* second = CameraNode::CreateInstance(new FOVConfig_3D(-1, 1, 10000), false);
     insert(second);
@@ -241,6 +249,9 @@ TEST_F(RenderContextGL, RemovingTheActiveCameraHandsOverToTheFirstRemaining)
     scene->DeleteNode(first);
     settle();
     EXPECT_EQ(activeCamera(), second);
+    fw::RunLoop::main().runFor(2, [&] { return owner->cameraChanges.load() > 1; });
+    fw::RunLoop::main().runFor(0.1);
+    EXPECT_EQ(owner->cameraChanges.load(), 2) << "told once of the hand-over";
     scene->DeleteNode(second);
     settle();
     EXPECT_EQ(scene->GetActiveCamera(), nullptr);
