@@ -2,6 +2,7 @@
 
 #include "Classes/3D/Resources/ResourceSeams.h"
 #include "Classes/3D/Scene/Octrees/MeshRayTests.h"
+#include "Classes/3D/Scene/SceneNodeKinds.h"
 #include "Classes/3D/Templates/TemplateFiles.h"
 #include "Classes/Application/DocumentServices.h"
 #include "Classes/Application/UndoBuildingSupport.h"
@@ -37,4 +38,6 @@ void connectServices()
     fw::Seam<IUndoBuilding>::install(&applicationUndoBuilding());
     fw::Seam<IUndoMaterials>::install(&materialsUndoSupport());
     connectDocumentServices();
+    fw::Seam<ISceneNodeKinds>::install(&SceneNodeKinds::Shared());
+    fw::Seam<ISkyboxBlending>::install(&SceneNodeKinds::Shared());
 }

@@ -262,33 +262,8 @@ bool ObjectNode::IsInAcceptedRooms(const RoomIdSet& acceptedRooms) const
     return acceptedRooms.GetCount() == 0 || acceptedRooms.IndexOf(roomIdForRendering1) >= 0;
 }
 
-// Drawing, ray tests and lighting work need the render context, the octree ray walk and the
-// lighting computation of the 3D resources; until they exist these answer what a node without
-// geometry answers.
-void ObjectNode::Render(RenderContext&)
-{
-    LogAbsentOnce("ObjectNode::Render", "render context");
-}
-void ObjectNode::RenderPass_Default(RenderContext&) {}
-void ObjectNode::RenderPass_NoHighlight(RenderContext&) {}
-void ObjectNode::RenderPass_GeometryOnly(RenderContext&) {}
-void ObjectNode::RenderPass_Flare(RenderContext&) {}
-
-ObjectNode* ObjectNode::GetAnyRayIntersectedObjectNode(const RayQuery&)
-{
-    LogAbsentOnce("ObjectNode::GetAnyRayIntersectedObjectNode", "ray walk");
-    return nullptr;
-}
-ObjectNode* ObjectNode::GetFirstRayIntersectedObjectNode(const RayQuery&, RayHitRecord&)
-{
-    LogAbsentOnce("ObjectNode::GetFirstRayIntersectedObjectNode", "ray walk");
-    return nullptr;
-}
-bool ObjectNode::IsAnyPrimitiveIntersectedByRays(const RayQuery&)
-{
-    LogAbsentOnce("ObjectNode::IsAnyPrimitiveIntersectedByRays", "ray walk");
-    return false;
-}
+// Drawing and the ray tests are in ObjectNode+Render.cpp. The lighting work needs the light-map
+// computation of the 3D resources; until it exists no work item is made.
 UpdateLightingWork* ObjectNode::CreateUpdateLightingWork(UpdateLightingWork*, ObjectNode*, ObjectNode*, int,
                                                          LightingUpdateContext*)
 {

@@ -34,6 +34,9 @@ struct StairModelCGIDDesc;
 struct RayQuery;
 struct RayHitRecord;
 class SilhouetteTree;
+class FramebufferObject;
+struct NodeImageRequest;
+class QImage;
 
 using RoomIdSet = Set<int, IntComparer>;
 
@@ -188,6 +191,10 @@ public:
     unsigned int GetLitModificationCount() const { return litModificationCount; }
     void SetLitModificationCount(unsigned int c) { litModificationCount = c; }
     int GetUpdateSuspensionCount() const { return updateSuspensionCount; }
+
+    // The node drawn offscreen into the target (top view or perspective) and read back, rows as
+    // GL gives them (bottom first); a null image when there is nothing to draw or no target.
+    static QImage GetImage(ObjectNode* node, const NodeImageRequest& request, FramebufferObject& target);
 
     // The 4x4 inverse (affine or not); the identity when singular.
     static pilTransform3D<float> Invert(const pilTransform3D<float>& m);

@@ -1,5 +1,8 @@
 #include "Classes/3D/Scene/ObjectNodeReadContext.h"
 
+#include "Classes/3D/Scene/MaterialNode.h"
+#include "Classes/3D/Scene/ObjectRootNode.h"
+
 #include "Classes/3D/Scene/AbsentService.h"
 #include "Classes/3D/Scene/ObjectNode.h"
 #include "Classes/3D/Scene/Ray.h"
@@ -255,25 +258,25 @@ void ObjectNodeReadContext::Render(ObjectNode* node, RenderContext& context) con
         node->Render(context);
 }
 
-Material* ObjectNodeReadContext::GetMaterial(ObjectNode*) const
+Material* ObjectNodeReadContext::GetMaterial(ObjectNode* materialNode) const
 {
-    LogAbsentOnce("ObjectNodeReadContext::GetMaterial", "material resources");
-    return nullptr;
+    auto* m = dynamic_cast<MaterialNode*>(materialNode);
+    return m ? m->GetMaterial().Get() : nullptr;
 }
-fw::Dictionary* ObjectNodeReadContext::GetAttributeDictionary(ObjectNode*) const
+fw::Dictionary* ObjectNodeReadContext::GetAttributeDictionary(ObjectNode* node) const
 {
-    LogAbsentOnce("ObjectNodeReadContext::GetAttributeDictionary", "object root nodes");
-    return nullptr;
+    auto* root = dynamic_cast<ObjectRootNode*>(node);
+    return root ? root->GetAttributeDictionary() : nullptr;
 }
-fw::Dictionary* ObjectNodeReadContext::GetEditorDictionary(ObjectNode*) const
+fw::Dictionary* ObjectNodeReadContext::GetEditorDictionary(ObjectNode* node) const
 {
-    LogAbsentOnce("ObjectNodeReadContext::GetEditorDictionary", "object root nodes");
-    return nullptr;
+    auto* root = dynamic_cast<ObjectRootNode*>(node);
+    return root ? root->GetEditorDictionary() : nullptr;
 }
-fw::Array* ObjectNodeReadContext::GetSortedAttributeKeys(ObjectNode*) const
+fw::Array* ObjectNodeReadContext::GetSortedAttributeKeys(ObjectNode* node) const
 {
-    LogAbsentOnce("ObjectNodeReadContext::GetSortedAttributeKeys", "object root nodes");
-    return nullptr;
+    auto* root = dynamic_cast<ObjectRootNode*>(node);
+    return root ? root->GetSortedAttributeKeys() : nullptr;
 }
 fw::Image* ObjectNodeReadContext::GetImage(ObjectNode*) const
 {

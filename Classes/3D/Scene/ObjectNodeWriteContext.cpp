@@ -1,5 +1,12 @@
 #include "Classes/3D/Scene/ObjectNodeWriteContext.h"
 
+#include "Classes/3D/Resources/MeshCreator.h"
+#include "Classes/3D/Scene/MaterialNode.h"
+#include "Classes/3D/Scene/MeshNode.h"
+#include "Classes/3D/Scene/ObjectRootNode.h"
+
+#include <algorithm>
+
 #include "Classes/3D/Scene/AbsentService.h"
 #include "Classes/3D/Scene/ObjectNode.h"
 #include "Classes/3D/Scene/SceneNode.h"
@@ -160,10 +167,12 @@ void ObjectNodeWriteContext::SetProperty(ObjectNode* node, const QString& name, 
         node->SetProperty(name, value);
 }
 
-void ObjectNodeWriteContext::SetMaterial(ObjectNode* materialNode, MaterialConfig*, MConfig*)
+void ObjectNodeWriteContext::SetMaterial(ObjectNode* materialNode, MaterialConfig*, MConfig* config)
 {
-    if (!nullNode(materialNode, "SetMaterial"))
-        LogAbsentOnce("ObjectNodeWriteContext::SetMaterial", "material nodes");
+    if (nullNode(materialNode, "SetMaterial"))
+        return;
+    if (auto* m = dynamic_cast<MaterialNode*>(materialNode))
+        m->SetMaterial(config);
 }
 
 void ObjectNodeWriteContext::SetDetailMaterial(ObjectNode* detailMapNode, MaterialConfig* materialKey, MConfig* config)
@@ -174,32 +183,30 @@ void ObjectNodeWriteContext::SetDetailMaterial(ObjectNode* detailMapNode, Materi
     detailMapNode->SetProperty("mconfig", config);
 }
 
-void ObjectNodeWriteContext::SetVertexPositions(ObjectNode* meshNode, int, const float*, int)
+void ObjectNodeWriteContext::SetVertexPositions(ObjectNode* meshNode, int count, const float* positions, int option)
 {
-    if (meshNode)
-        LogAbsentOnce("ObjectNodeWriteContext::SetVertexPositions", "mesh nodes");
+    if (auto* mesh = dynamic_cast<MeshNode*>(meshNode))
+        mesh->SetVertexPositions(uint32_t(std::max(count, 0)), positions, option);
 }
 
-void ObjectNodeWriteContext::SetVertexPositionsAndNormals(ObjectNode* meshNode, int, const float*, const float*, int)
+void ObjectNodeWriteContext::SetVertexPositionsAndNormals(ObjectNode* meshNode, int count, const float* positions,
+                                                          const float* normals, int option)
 {
-    if (meshNode)
-        LogAbsentOnce("ObjectNodeWriteContext::SetVertexPositionsAndNormals", "mesh nodes");
+    if (auto* mesh = dynamic_cast<MeshNode*>(meshNode))
+        mesh->SetVertexPositionsAndNormals(uint32_t(std::max(count, 0)), positions, normals, option);
 }
 
-void ObjectNodeWriteContext::UpdateMesh(ObjectNode* meshNode, void*, unsigned int)
+void ObjectNodeWriteContext::UpdateMesh(ObjectNode* meshNode, void* meshBuilder, unsigned int flags)
 {
-    if (!nullNode(meshNode, "UpdateMesh", "fpMeshNode"))
-        LogAbsentOnce("ObjectNodeWriteContext::UpdateMesh", "mesh nodes");
+    if (nullNode(meshNode, "UpdateMesh", "fpMeshNode") || !meshBuilder)
+        return;
+    if (auto* mesh = dynamic_cast<MeshNode*>(meshNode))
+        mesh->UpdateMesh(*static_cast<MeshCreator*>(meshBuilder), flags);
 }
 
-ObjectNode* ObjectNodeWriteContext::CreateObjectRootNode()
-{
-    LogAbsentOnce("ObjectNodeWriteContext::CreateObjectRootNode", "object root nodes");
-    return nullptr;
-}
+ObjectNode* ObjectNodeWriteContext::CreateObjectRootNode() { return ObjectRootNode::Create(); }
 
-ObjectNode* ObjectNodeWriteContext::CreateObjectRootNode(ObjectNodeResource*)
+ObjectNode* ObjectNodeWriteContext::CreateObjectRootNode(ObjectNodeResource* resource)
 {
-    LogAbsentOnce("ObjectNodeWriteContext::CreateObjectRootNode", "object root nodes");
-    return nullptr;
+    return ObjectRootNode::Create(resource);
 }

@@ -1,5 +1,7 @@
 #include "Classes/3D/Scene/Ray.h"
 
+#include "Classes/3D/Scene/AABB.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -58,4 +60,33 @@ RayHitRecord RayHitRecord::Unlimited()
     hit.distance = std::numeric_limits<float>::infinity();
     hit.distanceSquared = hit.distance;
     return hit;
+}
+
+bool IntersectRayBox(const Ray& ray, const AABB& box, float& entryDistance)
+{
+    if (box.IsEmpty())
+        return false;
+    const float lo[3] = {box.minX, box.minY, box.minZ};
+    const float hi[3] = {box.maxX, box.maxY, box.maxZ};
+    const float o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
+    const float d[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+    const float inv[3] = {ray.inverseDirection.x, ray.inverseDirection.y, ray.inverseDirection.z};
+    float tNear = 0, tFar = std::numeric_limits<float>::infinity();
+    for (int axis = 0; axis < 3; ++axis) {
+        if (d[axis] == 0) {
+            if (o[axis] < lo[axis] || o[axis] > hi[axis])
+                return false;
+            continue;
+        }
+        float t0 = (lo[axis] - o[axis]) * inv[axis];
+        float t1 = (hi[axis] - o[axis]) * inv[axis];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        tNear = std::max(tNear, t0);
+        tFar = std::min(tFar, t1);
+        if (tNear > tFar)
+            return false;
+    }
+    entryDistance = tNear;
+    return true;
 }

@@ -22,10 +22,16 @@ struct Ray {
     static int Azimuth(float x, float z);
 };
 
+struct AABB;
+// Slab test of a ray against a closed box: the distance along the ray to where it enters (0 when
+// the origin lies inside); false when it misses or the box is empty.
+bool IntersectRayBox(const Ray& ray, const AABB& box, float& entryDistance);
+
 // What a ray test is asked: the ray, how far to look, and how meshes are filtered.
 struct RayQuery {
     pilMutableArray<int>* excludedPickIds = nullptr;
     const Ray* ray = nullptr;
+    const Ray* secondRay = nullptr;   // the blocking test's second ray
     float maxDistance = 0;
     float maxDistanceSquared = 0;
     bool meshTestMode = false;        // 0 honours stencil triangles
@@ -43,6 +49,7 @@ struct RayHitRecord {
     float distanceSquared = 0;
     pilVector3D<float> point;
     int pickId = -1;
+    int roomId = -1;
 
     // Nothing found yet, at any distance.
     static RayHitRecord Unlimited();

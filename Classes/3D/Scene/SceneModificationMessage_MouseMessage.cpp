@@ -18,7 +18,11 @@ SceneModificationMessage_MouseMessage::SceneModificationMessage_MouseMessage(Sce
 {
 }
 
-SceneModificationMessage_MouseMessage::~SceneModificationMessage_MouseMessage() { delete cameraCopy; }
+SceneModificationMessage_MouseMessage::~SceneModificationMessage_MouseMessage()
+{
+    if (cameraCopy)
+        cameraCopy->Delete();
+}
 
 SceneMouseHit SceneModificationMessage_MouseMessage::resolve(SceneNode* s, bool groundPlane) const
 {

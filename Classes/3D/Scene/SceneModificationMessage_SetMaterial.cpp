@@ -1,6 +1,7 @@
 #include "Classes/3D/Scene/SceneModificationMessage_SetMaterial.h"
 
 #include "Classes/3D/Scene/AbsentService.h"
+#include "Classes/3D/Scene/MaterialNode.h"
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Platform/Core/Log.h"
 
@@ -19,8 +20,9 @@ void SceneModificationMessage_SetMaterial::Apply(SceneNode* s)
     if (!target)
         return;
     s->GetLock().RelockWrite();
-    // The material node kind takes the configuration's material.
-    LogAbsentOnce("SceneModificationMessage_SetMaterial::Apply", "material nodes");
+    // The configuration travels as the message's argument.
+    if (auto* m = dynamic_cast<MaterialNode*>(target); m && argument)
+        m->SetMaterial(static_cast<MConfig*>(argument));
     s->GetLock().RelockRead();
     s->RequestRedraw();
 }

@@ -1,8 +1,9 @@
-// Pointer input, drags and the selection of the scene's view. Making rays and casting them need
-// the camera nodes and the mesh octrees, which are not part of this runtime yet: those log once
-// and find nothing.
+// Pointer input, drags and the selection of the scene's view: rays through the camera, picking
+// against the graph.
 
 #include "Classes/3D/Scene/AbsentService.h"
+#include "Classes/3D/Scene/CameraNode.h"
+#include "Classes/3D/Scene/Ray.h"
 #include "Classes/3D/Scene/ObjectNodeReadContext.h"
 #include "Classes/3D/Scene/SceneModificationMessage_DragEntered.h"
 #include "Classes/3D/Scene/SceneModificationMessage_DragExited.h"
@@ -18,38 +19,75 @@
 #include "Platform/Core/Value.h"
 
 namespace {
-void inputAbsent(const char* operation) { LogAbsentOnce(operation, "picking and input handling"); }
-
-// Messages are applied with the camera as it was when the event happened; copying a camera
-// needs the camera node kind.
-ObjectNode* copyCamera(const char* operation, ObjectNode* camera)
+// Messages are applied with the camera as it was when the event happened.
+ObjectNode* copyCamera(ObjectNode* camera)
 {
-    if (camera)
-        LogAbsentOnce(operation, "camera copies (camera nodes)");
-    return nullptr;
+    auto* c = dynamic_cast<CameraNode*>(camera);
+    if (!c)
+        return nullptr;
+    CameraNode* copy = CameraNode::CreateCopy(*c);
+    if (copy)
+        copy->SetTransform(c->GetWorldTransform());
+    return copy;
 }
 }  // namespace
 
-bool SceneNode::MakeMouseRay(float, float, ObjectNode*, const pilRectangle<int>&, pilVector3D<float>&,
-                             pilVector3D<float>&)
+bool SceneNode::MakeMouseRay(float x, float y, ObjectNode* camera, const pilRectangle<int>& viewport,
+                             pilVector3D<float>& origin, pilVector3D<float>& direction)
 {
-    inputAbsent("MakeMouseRay");
-    return false;
+    auto* c = dynamic_cast<CameraNode*>(camera ? camera : GetActiveCamera());
+    if (!GetActiveCamera() || !c) {
+        origin = {};
+        direction = {};
+        return false;
+    }
+    const Ray ray = CameraNode::CreatePickRay(*c, x, y, viewport);
+    origin = ray.origin;
+    direction = ray.direction;
+    return true;
 }
 
-void SceneNode::UpdateMeshOctree(int) { inputAbsent("UpdateMeshOctree"); }
+// Without the mesh octrees the graph itself is walked: every subtree is pruned by its box.
+void SceneNode::UpdateMeshOctree(int) {}
 
-bool SceneNode::CastRay(const pilVector3D<float>&, const pilVector3D<float>&, bool, float&, ObjectNode*&, int&)
+bool SceneNode::CastRay(const pilVector3D<float>& origin, const pilVector3D<float>& direction, bool, float& distance,
+                        ObjectNode*& node, int& pickId)
 {
-    inputAbsent("CastRay");
-    return false;
+    const Ray ray(origin, direction);
+    const RayQuery query = RayQuery::Unlimited(ray);
+    RayHitRecord hit = RayHitRecord::Unlimited();
+    node = ObjectNode::GetFirstRayIntersectedObjectNode(query, hit);
+    if (!node)
+        return false;
+    distance = hit.distance;
+    pickId = hit.pickId;
+    return true;
 }
 
-bool SceneNode::PickPoint(float, float, ObjectNode*, const pilRectangle<int>&, bool, SceneMouseHit& hit)
+bool SceneNode::PickPoint(float x, float y, ObjectNode* camera, const pilRectangle<int>& viewport, bool ground,
+                          SceneMouseHit& hit)
 {
-    inputAbsent("PickPoint");
     hit.node = nullptr;
     hit.pickId = -1;
+    pilVector3D<float> origin, direction;
+    if (!MakeMouseRay(x, y, camera, viewport, origin, direction))
+        return false;
+    float distance = 0;
+    ObjectNode* node = nullptr;
+    int pickId = -1;
+    if (CastRay(origin, direction, false, distance, node, pickId)) {
+        hit.point = origin + direction * distance;
+        hit.node = node;
+        hit.pickId = pickId;
+        return true;
+    }
+    if (ground && !(direction.y > 0) && direction.y != 0) {
+        const float t = -origin.y / direction.y;
+        if (t >= 0) {
+            hit.point = origin + direction * t;
+            return true;
+        }
+    }
     return false;
 }
 
@@ -62,14 +100,14 @@ bool SceneNode::ignoresFE0Meshes() const
 void SceneNode::OnMouseMove(const SceneMouseEvent& event, ObjectNode* camera, const pilRectangle<int>& viewport)
 {
     PostModificationMessage(new SceneModificationMessage_MouseMove(this, event, viewport,
-                                                                   copyCamera("OnMouseMove", camera),
+                                                                   copyCamera(camera),
                                                                    ignoresFE0Meshes()));
 }
 
 void SceneNode::OnMouseClick(const SceneMouseEvent& event, ObjectNode* camera, const pilRectangle<int>& viewport)
 {
     PostModificationMessage(new SceneModificationMessage_MouseClick(this, event, viewport,
-                                                                    copyCamera("OnMouseClick", camera),
+                                                                    copyCamera(camera),
                                                                     ignoresFE0Meshes()));
 }
 
@@ -184,9 +222,4 @@ void SceneNode::Render(RenderContext& context)
     ObjectNodeReadContext readContext(this, true);
     RenderForOwner(context, readContext);
     readContext.Clear();
-}
-
-void SceneNode::RenderForOwner(RenderContext&, ObjectNodeReadContext&)
-{
-    LogAbsentOnce("SceneNode::RenderForOwner", "scene rendering");
 }

@@ -49,7 +49,11 @@ void SceneNode::InvalidateAllLighting() { lightingAbsent("InvalidateAllLighting"
 void SceneNode::InvalidateLightingForAABB(const AABB&, int) { lightingAbsent("InvalidateLightingForAABB"); }
 void SceneNode::InvalidateLightingForNodeSubtree(ObjectNode*) { lightingAbsent("InvalidateLightingForNodeSubtree"); }
 void SceneNode::InvalidateLightingForNode(const AABB&, ObjectNode*) { lightingAbsent("InvalidateLightingForNode"); }
-void SceneNode::OnRoomConnectionsInvalidated() { lightingAbsent("OnRoomConnectionsInvalidated"); }
+void SceneNode::OnRoomConnectionsInvalidated()
+{
+    rebuildRoomConnections();
+    InvalidateAllLighting();
+}
 void SceneNode::InvalidateMeshOctrees()
 {
     LogAbsentOnce("InvalidateMeshOctrees", "mesh octrees");

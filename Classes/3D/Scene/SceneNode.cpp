@@ -1,5 +1,8 @@
 #include "Classes/3D/Scene/SceneNode.h"
 
+#include "Classes/3D/Scene/CameraNode.h"
+#include "Classes/3D/Scene/EnvironmentNode.h"
+
 #include "Classes/3D/Scene/AbsentService.h"
 #include "Classes/3D/Scene/InvokeFunctionCmdList.h"
 #include "Classes/3D/Scene/Permission.h"
@@ -36,10 +39,16 @@ SceneNode* SceneNode::CreateInstance(fw::Object* owner, bool importScene, fw::Ob
 SceneNode::SceneNode(fw::Object* ownerObject, bool import) : owner(ownerObject), importScene(import)
 {
     setSceneNode(this);
+    environmentNode = EnvironmentNode::Create(this);
+    skyboxes[0].InitDay();
+    skyboxes[1].InitNight();
     startThreads();
     BeginGroupMessages();
-    // The default camera belongs to the camera nodes, which are not part of this runtime yet.
-    LogAbsentOnce("SceneNode::SceneNode", "default camera (camera nodes)");
+    const QString ownerClass = owner ? owner->className() : QString();
+    const bool buildingLike = ownerClass == "BuildingScene" || ownerClass == "InspectorScene";
+    InsertSubNode(this, CameraNode::CreateInstance(buildingLike ? new FOVConfig_3D(-1, 1, 10000)
+                                                                : new FOVConfig_3D(-1, 0.1f, 100000),
+                                                   import));
     SetProperty(QString("roomId"), 0);
     EndGroupMessages();
 }
@@ -120,11 +129,8 @@ bool SceneNode::SetProperty(const QString& name, float value)
 
 bool SceneNode::SetProperty(const QString& name, const pilVector3D<float>& value)
 {
-    if (name == "globalLightDirection") {
-        // The environment node takes the direction.
-        LogAbsentOnce("SceneNode::SetProperty(globalLightDirection)", "environment node");
-        return true;
-    }
+    if (name == "globalLightDirection")
+        return environmentNode ? environmentNode->SetProperty(name, value) : true;
     return ObjectNode::SetProperty(name, value);
 }
 
@@ -237,6 +243,9 @@ SceneNode::~SceneNode()
         DetachFromParent(child, false);
         child->Delete();
     }
+    if (environmentNode)
+        environmentNode->Delete();
+    environmentNode = nullptr;
     delete setPropertyCmdList;
     setPropertyCmdList = nullptr;
     delete invokeFunctionCmdList;
@@ -329,6 +338,19 @@ void SceneNode::OnNodeRemoved(ObjectNode* node)
     expected = node;
     hoveredMaterialNode.compare_exchange_strong(expected, nullptr);
     RemoveVisibleObject(node);
+    // An update bracket whose node leaves the scene can never be closed: its lighting locks go
+    // with it, or lighting would stay locked for good.
+    int openBrackets = 0;
+    {
+        std::lock_guard<std::mutex> g(objectUpdateMutex);
+        auto it = objectUpdateTable.find(node);
+        if (it != objectUpdateTable.end()) {
+            openBrackets = it->second.nestingCount;
+            objectUpdateTable.erase(it);
+        }
+    }
+    for (int i = 0; i < openBrackets; ++i)
+        UnlockLightingUpdates();
 }
 
 void SceneNode::SetHover(ObjectNode* node, ObjectNode* objectRoot)

@@ -4,6 +4,7 @@
 // messages and the lighting thread. Other threads change the graph only by posting messages;
 // message groups collect property and function commands into one batch.
 
+#include "Classes/3D/Resources/SkyboxData.h"
 #include "Classes/3D/Scene/MessageQueue.h"
 #include "Classes/3D/Scene/ObjectNode.h"
 #include "Classes/3D/Scene/ReadWriteLock.h"
@@ -32,6 +33,11 @@ class Permission;
 class InspectorObjectNodeSet;
 class ObjectNodeReadContext;
 struct StairModelCGIDDesc;
+class CameraNode;
+class MeshNode;
+class EnvironmentNode;
+class ReflectionPlaneNode;
+class RenderContext;
 
 class SceneNode : public ObjectNode {
 public:
@@ -218,7 +224,41 @@ public:
 
     MessageQueue<SceneMessage>& GetModificationQueue() { return modificationQueue; }
 
+    // Registries the node kinds join when they enter the scene and leave when they go.
+    void RegisterCamera(CameraNode* camera);
+    void UnregisterCamera(CameraNode* camera);
+    std::vector<CameraNode*> GetCameras();
+    void RegisterMeshNode(MeshNode* mesh);
+    void UnregisterMeshNode(MeshNode* mesh);
+    void RegisterStencilMeshNode(MeshNode* mesh);
+    void UnregisterStencilMeshNode(MeshNode* mesh);
+    std::vector<MeshNode*> GetMeshNodes();
+    std::vector<MeshNode*> GetStencilMeshNodes();
+    void AddReflectionPlane(ReflectionPlaneNode* plane);
+    void RemoveReflectionPlane(ReflectionPlaneNode* plane);
+    std::vector<ReflectionPlaneNode*> GetReflectionPlanes();
+    // Per reflection plane: its capture was used since it was last captured.
+    std::vector<bool> GetReflectionPlaneUseStates();
+    void AddRoomConnector(ObjectNode* connector, bool rebuildNow);
+    void RemoveRoomConnector(ObjectNode* connector, bool rebuildNow);
+    std::vector<ObjectNode*> GetRoomConnectors();
+    // Room id -> the rooms it connects to through a connector; rebuilt by OnRoomConnectionsInvalidated.
+    std::map<int, std::vector<int>> GetRoomConnections();
+
+    // The surroundings and the two skies (0 day, 1 night); -1 is none.
+    EnvironmentNode* GetEnvironmentNode() const { return environmentNode; }
+    const SkyboxData* GetSkyboxData(int id) const { return id == 0 || id == 1 ? &skyboxes[id] : nullptr; }
+    int GetActiveSkyBoxId() const { return activeSkyBoxId.load(); }
+    int GetPreviousSkyBoxId() const { return previousSkyBoxId.load(); }
+    // Stores the new and previous id and posts the change to the environment node.
+    void SetActiveSkyBoxId(int id);
+
+    // Rendering: the frame of the owner's view (camera null: the active camera).
+    void RenderScene(RenderContext& context, CameraNode* camera, int width, int height, float worldToScreen[16]);
+    void SetupLightingMode(RenderContext& context);
+
 private:
+    void rebuildRoomConnections();
     void addFunctionCall(ObjectNode* node, const QString& functionName, void* argument, fw::Object* object);
     void addPointerProperty(ObjectNode* node, const QString& name, int type, void* value);
     bool ignoresFE0Meshes() const;
@@ -277,4 +317,16 @@ private:
     int messageGroupDepth = 0;
     bool importScene = false;
     bool threadsStopped = false;
+    // Registries (written by the modification worker, read by drawing and picking).
+    std::mutex registryMutex;
+    std::vector<CameraNode*> cameras;
+    std::vector<MeshNode*> meshNodes;
+    std::vector<MeshNode*> stencilMeshNodes;
+    std::vector<ReflectionPlaneNode*> reflectionPlanes;
+    std::vector<ObjectNode*> roomConnectors;
+    std::map<int, std::vector<int>> roomConnections;
+    EnvironmentNode* environmentNode = nullptr;
+    SkyboxData skyboxes[2];
+    std::atomic<int> activeSkyBoxId{0};
+    std::atomic<int> previousSkyBoxId{-1};
 };

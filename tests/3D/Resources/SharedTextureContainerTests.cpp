@@ -163,6 +163,8 @@ TEST_F(SharedTextureContainerTest, WithoutTheEnvironmentNodeTheBlendEndsAtOnce)
     SharedTextureContainer::Retain();
     fw::resetLogOnce();
     fw::LogCapture log;
+    // The start-up connects the scene's environment node; this is the timer without one.
+    fw::Seam<ISkyboxBlending>::Scope absent(&ISkyboxBlending::absent());
     auto timer = fw::make<SkyboxBlendTimer>();
     timer->initWithSceneNode(nullptr, nullptr);
     timer->startTimer();

@@ -451,3 +451,18 @@ TEST(SceneRootLifetime, AThousandScenesLeaveNoThreadOrSlotBehind)
     EXPECT_EQ(TestNode::Pool().BlockCount(), 0);
     EXPECT_EQ(TestNode::alive, 0);
 }
+
+TEST_F(SceneRoot, DeletingANodeInAnOpenUpdateBracketUnlocksLighting)
+{
+    TestNode* n = TestNode::Create();
+    scene->InsertSubNode(scene, n);
+    settle();
+    scene->BeginUpdate(n);
+    scene->BeginUpdate(n);  // nested, never ended
+    settleWithLightingLocks(2);
+    ASSERT_TRUE(scene->IsInObjectUpdate(n));
+    scene->DeleteNode(n);
+    settle();
+    EXPECT_EQ(scene->GetLightingLockCount(), 0u);
+    EXPECT_FALSE(scene->IsInObjectUpdate(n));
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Nodes and objects the scene tests build graphs from.
 
+#include "Classes/3D/Scene/CameraNode.h"
 #include "Classes/3D/Scene/ObjectNode.h"
 #include "Classes/3D/Scene/Ray.h"
 #include "Classes/3D/Scene/StairModelCGIDDesc.h"
@@ -48,9 +49,11 @@ public:
 };
 
 // Receives the scene's redraw requests and answers on the main thread.
-class SceneTestReceiver : public fw::Object {
+class SceneTestReceiver : public fw::Object, public SceneCameraOwner {
     FW_OBJECT(SceneTestReceiver, fw::Object)
 public:
+    void OnActiveCameraChanged() override { ++cameraChanges; }
+    std::atomic<int> cameraChanges{0};
     void onSceneNeedsRedraw();
     void answer(void* value);
     std::atomic<int> redraws{0};

@@ -1,0 +1,215 @@
+#include "Classes/3D/Scene/ModelMarkerNodes.h"
+
+#include "Classes/3D/Resources/GLStateCache.h"
+#include "Classes/3D/Resources/OpenGL.h"
+#include "Classes/3D/Resources/ResourceSeams.h"
+#include "Classes/3D/Scene/RenderContext.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/RunLoop.h"
+#include "Platform/GL/GL.h"
+
+#include <cmath>
+
+namespace {
+template <class T>
+T* createIn(MemoryPool<T>& pool)
+{
+    void* slot = pool.Alloc();
+    return slot ? new (slot) T() : nullptr;
+}
+
+IMaterialTable& markerMaterialTable() { return fw::Seam<IMaterialTable>::get(); }
+
+QString roundedVector(const pilVector3D<float>& v)
+{
+    return QString::asprintf("%i;%i;%i", int(std::lround(v.x)), int(std::lround(v.y)), int(std::lround(v.z)));
+}
+}  // namespace
+
+#define DOMOVIA_MARKER_POOL(Kind)                    \
+    MemoryPool<Kind>& Kind::Pool()                   \
+    {                                                \
+        static auto* pool = new MemoryPool<Kind>;    \
+        return *pool;                                \
+    }                                                \
+    Kind* Kind::Create() { return createIn(Pool()); } \
+    void Kind::Delete() { DeleteInto(this, Pool()); }
+DOMOVIA_MARKER_POOL(AnchorNode)
+DOMOVIA_MARKER_POOL(FlapNode)
+DOMOVIA_MARKER_POOL(DetailMapNode)
+DOMOVIA_MARKER_POOL(DayLightTagNode)
+#undef DOMOVIA_MARKER_POOL
+
+// --- AnchorNode ----------------------------------------------------------------------------
+
+ObjectNode* AnchorNode::GetAnchorNode(const QString& n)
+{
+    if (name == n)
+        return this;
+    return ObjectNode::GetAnchorNode(n);
+}
+
+bool AnchorNode::SetProperty(const QString& key, const QString& value)
+{
+    if (key == "name") {
+        name = value;
+        return false;
+    }
+    return ObjectNode::SetProperty(key, value);
+}
+
+QString AnchorNode::GetProperty(const QString& key) const
+{
+    if (key == "name")
+        return name;
+    return ObjectNode::GetProperty(key);
+}
+
+// --- FlapNode ------------------------------------------------------------------------------
+
+QString FlapNodeProperties::Describe() const
+{
+    return QStringLiteral("\rpos=%1\rsize=%2\rdirection=%3\r").arg(roundedVector(pos), roundedVector(size)).arg(direction) +
+           QString::asprintf("maxAngle=%f", double(maxAngle));
+}
+
+bool FlapNode::SetProperty(const QString& key, const pilVector3D<float>& value)
+{
+    if (key == "pos") {
+        properties.pos = value;
+        return false;
+    }
+    if (key == "size") {
+        properties.size = value;
+        return false;
+    }
+    return ObjectNode::SetProperty(key, value);
+}
+
+bool FlapNode::SetProperty(const QString& key, int value)
+{
+    if (key == "direction") {
+        properties.direction = value;
+        return false;
+    }
+    return ObjectNode::SetProperty(key, value);
+}
+
+bool FlapNode::SetProperty(const QString& key, float value)
+{
+    if (key == "maxAngle") {
+        properties.maxAngle = value;
+        return false;
+    }
+    return ObjectNode::SetProperty(key, value);
+}
+
+pilVector3D<float> FlapNode::GetProperty(const QString& key, const pilVector3D<float>& defaultValue) const
+{
+    if (key == "pos")
+        return properties.pos;
+    if (key == "size")
+        return properties.size;
+    return ObjectNode::GetProperty(key, defaultValue);
+}
+
+int FlapNode::GetProperty(const QString& key, int defaultValue) const
+{
+    if (key == "direction")
+        return properties.direction;
+    return ObjectNode::GetProperty(key, defaultValue);
+}
+
+float FlapNode::GetProperty(const QString& key, float defaultValue) const
+{
+    if (key == "maxAngle")
+        return properties.maxAngle;
+    return ObjectNode::GetProperty(key, defaultValue);
+}
+
+void* FlapNode::GetProperty(const QString& key, void* defaultValue) const
+{
+    if (key == "properties")
+        return new FlapNodeProperties(properties);
+    return ObjectNode::GetProperty(key, defaultValue);
+}
+
+// --- DetailMapNode -------------------------------------------------------------------------
+
+DetailMapNode::~DetailMapNode()
+{
+    if (materialConfig) {
+        const QString id = material ? material->GetConfigID() : QString();
+        if (MConfig* config = id.isEmpty() ? nullptr : markerMaterialTable().ConfigForID(materialConfig, id)) {
+            // The configuration belongs to the document: let go of it on the main thread.
+            markerMaterialTable().Retain(config);
+            fw::RunLoop::main().performOnMainThread([config] {
+                markerMaterialTable().ReleaseIn3DUse(config);
+                markerMaterialTable().Release(config);
+            });
+        }
+        materialConfig = nullptr;
+    } else {
+        fw::logf("%s - %@", "~DetailMapNode", QString("missing material config"));
+    }
+    if (material && !material.HasCounter())
+        fw::logf("%s - %@", "Release", QString("no retain count but data"));
+    material.Release();
+}
+
+bool DetailMapNode::SetProperty(const QString& key, MaterialConfig* value)
+{
+    if (key == "materialConfig") {
+        materialConfig = value;
+        return false;
+    }
+    return ObjectNode::SetProperty(key, value);
+}
+
+bool DetailMapNode::SetProperty(const QString& key, MConfig* config)
+{
+    if (key != "mconfig")
+        return ObjectNode::SetProperty(key, config);
+    if (config)
+        markerMaterialTable().RetainIn3DUse(config);
+    if (material && materialConfig) {
+        const QString id = material->GetConfigID();
+        if (MConfig* old = id.isEmpty() ? nullptr : markerMaterialTable().ConfigForID(materialConfig, id))
+            markerMaterialTable().ReleaseIn3DUse(old);
+    }
+    if (!config) {
+        fw::logf("%s - %@ == NULL", "SetProperty", QString("mconfig"));
+        return false;
+    }
+    material = markerMaterialTable().MaterialOf(config);
+    return false;
+}
+
+void DetailMapNode::Render(RenderContext& context)
+{
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    std::unique_ptr<GLStateCache> saved = OpenGL::CurrentStateCache() ? GLStateCache::Save() : nullptr;
+    GLStateAccess& state = context.StateCache();
+    if (context.skipMaterialNodes || !material || !material->HasTexture()) {
+        ObjectNode::Render(context);
+    } else {
+        const SmartPointer<Material> outer = context.detailMaterial;
+        context.detailMaterial = material;
+        state.SetTexture2D(1, true);
+        state.BindTexture2D(1, material->GetTextureID(context.document));
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
+        ObjectNode::Render(context);
+        state.ActiveTexture(1);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        context.detailMaterial = outer;
+        if (outer && outer->HasTexture()) {
+            state.SetTexture2D(1, true);
+            state.BindTexture2D(1, outer->GetTextureID(context.document));
+        } else {
+            state.SetTexture2D(1, false);
+        }
+    }
+    if (saved)
+        GLStateCache::Restore(std::move(saved));
+    glPopAttrib();
+}

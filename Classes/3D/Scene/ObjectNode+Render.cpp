@@ -1,0 +1,155 @@
+// What every node inherits for drawing and ray tests: the room filter, the frustum cull, the
+// local transform on the GL matrix, the four-step stencil cut-out of its stencil sub-nodes, and
+// the box-pruned descent of the ray tests.
+
+#include "Classes/3D/Resources/GLStateCache.h"
+#include "Classes/3D/Resources/OpenGL.h"
+#include "Classes/3D/Scene/ObjectNode.h"
+#include "Classes/3D/Scene/Ray.h"
+#include "Classes/3D/Scene/RenderContext.h"
+#include "Platform/GL/GL.h"
+
+namespace {
+bool acceptedByRoomSet(const ObjectNode& node, const AcceptedRoomSet& rooms)
+{
+    return node.GetRoomIdForRendering1() == -2 || rooms.IsAccepted(node.GetRoomIdForRendering1());
+}
+
+void renderList(const pilLinkedList<ObjectNode>& list, RenderContext& context)
+{
+    for (ObjectNode* n = list.GetFirst(); n; n = n->GetNext())
+        n->Render(context);
+}
+
+void setStencilStep(RenderContext& context, uint32_t step)
+{
+    context.renderPass = (context.renderPass & ~uint32_t(RenderContext::StencilStepMask)) | step;
+}
+
+void stencilTest(bool on)
+{
+    if (GLStateCache* c = OpenGL::CurrentStateCache())
+        c->SetStencilTestEnabled(on);
+    else if (on)
+        glEnable(GL_STENCIL_TEST);
+    else
+        glDisable(GL_STENCIL_TEST);
+}
+
+// The box entry is nearer than the query's limit.
+bool rayEntersWithin(const RayQuery& q, const Ray& ray, const AABB& box)
+{
+    float t = 0;
+    return IntersectRayBox(ray, box, t) && t * t <= q.maxDistanceSquared;
+}
+}  // namespace
+
+void ObjectNode::Render(RenderContext& context)
+{
+    if (!acceptedByRoomSet(*this, context.acceptedRoomSet))
+        return;
+    if (context.frustumValid && context.IsCulled(GetAABB_Recursive()))
+        return;
+    const pilTransform3D<float> savedTransform = context.transform;
+    const bool pushed = !hasFlag(IdentityTransform);
+    if (pushed) {
+        glPushMatrix();
+        glMultMatrixf(localTransform.Data());
+    }
+    context.transform = GetWorldTransform();
+
+    const bool stencils = !stencilSubNodes.IsEmpty();
+    const uint32_t savedPass = context.renderPass;
+    if (stencils) {
+        // Count the stencil volumes into the stencil buffer without touching colour or depth:
+        // front faces raise it, back faces lower it, so what lies inside a volume ends non-zero.
+        stencilTest(false);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        stencilTest(true);
+        glStencilFunc(GL_ALWAYS, 1, 0xffff);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDepthMask(GL_FALSE);
+        setStencilStep(context, 2);
+        renderList(stencilSubNodes, context);
+        glStencilFunc(GL_ALWAYS, 0, 0xffff);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
+        RenderContext::ToggleCullFace();
+        setStencilStep(context, 1);
+        renderList(stencilSubNodes, context);
+        RenderContext::ToggleCullFace();
+        glDepthMask(GL_TRUE);
+        stencilTest(false);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        renderList(stencilSubNodes, context);
+        stencilTest(true);
+        glStencilFunc(GL_EQUAL, 0, 0xffffffff);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        context.renderPass = savedPass;
+    }
+
+    context.CallRenderPass(*this);
+    renderList(subNodes, context);
+
+    if (stencils) {
+        stencilTest(false);
+        setStencilStep(context, 3);
+        renderList(stencilSubNodes, context);
+        context.renderPass = savedPass;
+    }
+    if (pushed)
+        glPopMatrix();
+    context.transform = savedTransform;
+}
+
+void ObjectNode::RenderPass_Default(RenderContext&) {}
+void ObjectNode::RenderPass_NoHighlight(RenderContext&) {}
+void ObjectNode::RenderPass_GeometryOnly(RenderContext&) {}
+void ObjectNode::RenderPass_Flare(RenderContext&) {}
+
+ObjectNode* ObjectNode::GetAnyRayIntersectedObjectNode(const RayQuery& q)
+{
+    if (subNodes.IsEmpty() || !q.ray)
+        return nullptr;
+    const AABB box = GetAABB_Recursive();
+    if (box.IsEmpty() || !rayEntersWithin(q, *q.ray, box))
+        return nullptr;
+    for (ObjectNode* n = subNodes.GetFirst(); n; n = n->GetNext())
+        if (ObjectNode* hit = n->GetAnyRayIntersectedObjectNode(q))
+            return hit;
+    return nullptr;
+}
+
+ObjectNode* ObjectNode::GetFirstRayIntersectedObjectNode(const RayQuery& q, RayHitRecord& hit)
+{
+    if (!q.ray)
+        return nullptr;
+    const AABB box = GetAABB_Recursive();
+    const bool boxPasses = !box.IsEmpty() && rayEntersWithin(q, *q.ray, box);
+    if (!boxPasses)
+        return nullptr;
+    const pilLinkedList<ObjectNode>* list = !subNodes.IsEmpty() ? &subNodes
+                                            : (!stencilSubNodes.IsEmpty() ? &stencilSubNodes : nullptr);
+    if (!list)
+        return nullptr;
+    // Each answer is nearer than the record was, so the last one is the nearest.
+    ObjectNode* nearest = nullptr;
+    for (ObjectNode* n = list->GetFirst(); n; n = n->GetNext())
+        if (ObjectNode* found = n->GetFirstRayIntersectedObjectNode(q, hit))
+            nearest = found;
+    return nearest;
+}
+
+bool ObjectNode::IsAnyPrimitiveIntersectedByRays(const RayQuery& q)
+{
+    if (subNodes.IsEmpty() || !q.ray || !q.secondRay)
+        return false;
+    const AABB box = GetAABB_Recursive();
+    float t = 0;
+    if (box.IsEmpty() || !rayEntersWithin(q, *q.ray, box) || !IntersectRayBox(*q.secondRay, box, t))
+        return false;
+    for (ObjectNode* n = subNodes.GetFirst(); n; n = n->GetNext())
+        if (n->IsAnyPrimitiveIntersectedByRays(q))
+            return true;
+    return false;
+}

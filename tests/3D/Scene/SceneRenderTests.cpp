@@ -1,0 +1,148 @@
+// Scenes drawn on real GL: lit boxes before the sky, stencil cut-outs, forced opacities, and
+// the frame written as a picture.
+#include "Classes/3D/Resources/MeshCreator.h"
+#include "Classes/3D/Scene/EnvironmentNode.h"
+#include "Platform/GL/GL.h"
+#include "SceneGLSupport.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+
+namespace {
+
+int red(QRgb c) { return qRed(c); }
+int green(QRgb c) { return qGreen(c); }
+int blue(QRgb c) { return qBlue(c); }
+
+// Draws its volume only into the stencil buffer: nothing while colour writes are on.
+class WindowStencil : public MeshNode {
+public:
+    static MemoryPool<WindowStencil>& Pool()
+    {
+        static auto* pool = new MemoryPool<WindowStencil>;
+        return *pool;
+    }
+    static WindowStencil* Create(MeshCreator& builder)
+    {
+        auto* node = new (Pool().Alloc()) WindowStencil;
+        builder.WriteToMeshNode(node, 0);
+        node->InvalidateOwnAABB();
+        node->InvalidateAABB();
+        return node;
+    }
+    WindowStencil() : MeshNode(2, 0, Visible | CanCastShadows) {}
+    void Delete() override { DeleteInto(this, Pool()); }
+    void RenderPass_Default(RenderContext& context) override
+    {
+        GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+        glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+        const uint32_t step = context.renderPass & RenderContext::StencilStepMask;
+        if (!mask[0] && (step == 1 || step == 2))
+            RenderPass_GeometryOnly(context);
+        steps.push_back(int(step));
+    }
+    std::vector<int> steps;
+};
+
+class SceneRender : public SceneGL {};
+
+}  // namespace
+
+TEST_F(SceneRender, LitCubeStandsInFrontOfTheSky)
+{
+    insert(MakeBox({0, 100, 0}, {200, 200, 200}, 0.9f, 0.1f, 0.1f));
+    placeCamera({0, 150, 700}, {0, 100, 0});
+    const QImage image = render();
+    const QRgb cube = at(image, kWidth / 2, kHeight / 2);
+    EXPECT_GT(red(cube), 120) << std::hex << cube;
+    EXPECT_LT(green(cube), 60) << std::hex << cube;
+    // Above the cube: the day sky.
+    const QRgb sky = at(image, kWidth / 2, 4);
+    EXPECT_GT(blue(sky), red(sky)) << std::hex << sky;
+    EXPECT_GT(blue(sky), 100) << std::hex << sky;
+    // The face toward the light is brighter than the same cube lit from behind.
+    sunDirection = {0, 0.2f, -1};
+    const QRgb unlit = at(render(), kWidth / 2, kHeight / 2);
+    EXPECT_GT(red(cube), red(unlit) + 60) << std::hex << cube << " " << unlit;
+}
+
+TEST_F(SceneRender, StencilSubNodeCutsAWindowOutOfTheWall)
+{
+    struct Case {
+        const char* name;
+        bool withStencil;
+        bool holeShowsBackground;
+    };
+    const Case cases[] = {{"plain wall", false, false}, {"wall with window", true, true}};
+    placeCamera({0, 0, 600}, {0, 0, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeshNode* wallMesh = nullptr;
+        ObjectRootNode* wall = MakeBox({0, 0, 0}, {400, 300, 20}, 0.1f, 0.8f, 0.1f, 0, &wallMesh);
+        WindowStencil* window = nullptr;
+        if (c.withStencil) {
+            // The window's opening as the face the camera sees, in front of the wall.
+            MeshCreator builder;
+            const uint32_t a = builder.AddVertex3f(-50, -50, 30), b = builder.AddVertex3f(50, -50, 30);
+            const uint32_t d = builder.AddVertex3f(50, 50, 30), e = builder.AddVertex3f(-50, 50, 30);
+            builder.AddQuad(a, b, d, e);
+            window = WindowStencil::Create(builder);
+            wall->AddStencilSubNode(window, false);
+        }
+        insert(wall);
+        const QImage image = render(nullptr, 2);
+        const QRgb hole = at(image, kWidth / 2, kHeight / 2);
+        const QRgb solid = at(image, kWidth / 2 + 35, kHeight / 2);
+        EXPECT_GT(green(solid), 100) << std::hex << solid;
+        EXPECT_LT(red(solid), 80) << std::hex << solid;
+        if (c.holeShowsBackground) {
+            EXPECT_EQ(hole, qRgba(255, 255, 255, 255)) << std::hex << hole;
+            // Counted in, counted out, drawn with colour, then after the wall: in the opaque and
+            // in the blended pass.
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->steps, (std::vector<int>{2, 1, 1, 3, 2, 1, 1, 3}));
+        } else {
+            EXPECT_GT(green(hole), 100) << std::hex << hole;
+        }
+        scene->DeleteNode(wall);
+        settle();
+    }
+}
+
+TEST_F(SceneRender, ForcedOpacityAppliesOnlyToTheOwnersView)
+{
+    MaterialNode* material = nullptr;
+    insert(MakeBox({0, 0, 0}, {300, 300, 300}, 1, 0, 0, 0, nullptr, &material));
+    scene->BeginGroupMessages();
+    scene->SetProperty(material, QString("forcedOpacity"), 0.3f);
+    scene->EndGroupMessages();
+    settle();
+    scene->SetProperty(QString("lightingMode"), 0);
+    placeCamera({0, 0, 700}, {0, 0, 0});
+    struct Case {
+        bool owner;
+        int minGreen, maxGreen;
+    };
+    // Over white: 30 % red leaves about 70 % of green; opaque red leaves none.
+    for (const Case& c : {Case{true, 150, 200}, Case{false, 0, 10}}) {
+        SCOPED_TRACE(c.owner ? "owner" : "other");
+        const QRgb p = at(render(nullptr, 2, c.owner), kWidth / 2, kHeight / 2);
+        EXPECT_EQ(red(p), 255) << std::hex << p;
+        EXPECT_GE(green(p), c.minGreen) << std::hex << p;
+        EXPECT_LE(green(p), c.maxGreen) << std::hex << p;
+    }
+}
+
+TEST_F(SceneRender, BoxesWithCameraSkyAndGroundAreWrittenAsAPicture)
+{
+    insert(MakeBox({0, 100, 0}, {200, 200, 200}, 0.85f, 0.2f, 0.15f));
+    insert(MakeBox({-320, 60, -150}, {120, 120, 300}, 0.2f, 0.4f, 0.85f));
+    insert(MakeBox({300, 40, 120}, {160, 80, 160}, 0.9f, 0.8f, 0.2f));
+    placeCamera({250, 320, 900}, {0, 60, 0});
+    const QImage image = render();
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath("scene_boxes.png");
+    // As a window shows it: the colour without the framebuffer alpha.
+    ASSERT_TRUE(image.convertToFormat(QImage::Format_RGB888).save(path)) << path.toStdString();
+    // The ground below the boxes is not the sky above them.
+    EXPECT_NE(at(image, 4, kHeight - 4), at(image, 4, 4));
+}
