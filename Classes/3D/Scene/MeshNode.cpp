@@ -20,8 +20,13 @@
 bool StencilReferences::AddTriangle(int host, const Vertex3f& a, const Vertex3f& b, const Vertex3f& c)
 {
     // The caller holds the mutex (the resource locks it around its writes).
-    triangles[host].push_back({a, b, c});
-    return true;
+    return triangles[host].Add({a, b, c});
+}
+
+const pilMutableArray<StencilTriangle>* StencilReferences::StencilTrianglesOf(int host)
+{
+    const auto it = triangles.find(host);
+    return it == triangles.end() ? nullptr : &it->second;
 }
 
 void StencilReferences::Clear()
@@ -35,7 +40,7 @@ size_t StencilReferences::GetCount()
     std::lock_guard<std::mutex> g(mutex);
     size_t n = 0;
     for (const auto& [host, list] : triangles)
-        n += list.size();
+        n += size_t(list.GetCount());
     return n;
 }
 

@@ -16,18 +16,17 @@ class MaterialNode;
 // The stencil triangles that cut into one mesh, per host triangle, under their own mutex.
 class StencilReferences : public StencilTriangleCollector {
 public:
-    struct Triangle {
-        Vertex3f a, b, c;
-    };
     std::mutex& Mutex() override { return mutex; }
     bool AddTriangle(int hostTriangle, const Vertex3f& a, const Vertex3f& b, const Vertex3f& c) override;
+    // The caller holds the mutex.
+    const pilMutableArray<StencilTriangle>* StencilTrianglesOf(int hostTriangle) override;
     void Clear();
     // The number of stencil triangles (locks).
     size_t GetCount();
 
 private:
     std::mutex mutex;
-    std::map<int, std::vector<Triangle>> triangles;
+    std::map<int, pilMutableArray<StencilTriangle>> triangles;
 };
 
 class MeshNode : public ObjectNode {

@@ -9,27 +9,15 @@
 
 namespace {
 
+// The mesh nodes' ray tests go through the octree walks connected at start-up.
 class Picking : public SceneGL {
 public:
-    void SetUp() override
-    {
-        SceneGL::SetUp();
-        rays.emplace(&tracer);
-    }
-    void TearDown() override
-    {
-        rays.reset();
-        SceneGL::TearDown();
-    }
     MeshNode* addBox(const pilVector3D<float>& centre, const pilVector3D<float>& size, int pickId = 0)
     {
         MeshNode* mesh = nullptr;
         insert(MakeBox(centre, size, 1, 1, 1, pickId, &mesh));
-        tracer.resources.push_back(mesh->GetMeshInstanceData()->GetMeshResource());
         return mesh;
     }
-    BruteForceMeshRays tracer;
-    std::optional<fw::Seam<IMeshRayTests>::Scope> rays;
 };
 
 // The eye-space direction through a view point of a camera looking along -z.

@@ -47,58 +47,6 @@ ObjectRootNode* MakeBox(const pilVector3D<float>& centre, const pilVector3D<floa
     return root;
 }
 
-// --- brute-force ray tests -------------------------------------------------------------------
-
-float BruteForceMeshRays::nearest(TriangleOctree& octree, const Vertex3f& o, const Vertex3f& d)
-{
-    float best = std::numeric_limits<float>::infinity();
-    for (MeshNodeResource* r : resources) {
-        if (r->GetTriangleOctree() != &octree)
-            continue;
-        const auto* p = static_cast<const float*>(r->GetRenderBuffer()->GetArray(r->GetDescriptor().verticesIndex));
-        for (uint32_t t = 0; 3 * t + 2 < r->GetDescriptor().vertexCount; ++t) {
-            const Vertex3f a{p[9 * t], p[9 * t + 1], p[9 * t + 2]};
-            const Vertex3f e1 = Vertex3f{p[9 * t + 3], p[9 * t + 4], p[9 * t + 5]} - a;
-            const Vertex3f e2 = Vertex3f{p[9 * t + 6], p[9 * t + 7], p[9 * t + 8]} - a;
-            const Vertex3f h = d.Cross(e2);
-            const float det = e1.Dot(h);
-            if (std::fabs(det) < 1e-9f)
-                continue;
-            const Vertex3f s = o - a;
-            const float u = s.Dot(h) / det;
-            const Vertex3f q = s.Cross(e1);
-            const float v = d.Dot(q) / det;
-            const float dist = e2.Dot(q) / det;
-            if (u >= 0 && v >= 0 && u + v <= 1 && dist > 0)
-                best = std::min(best, dist);
-        }
-    }
-    return best;
-}
-
-bool BruteForceMeshRays::TraceInverseRay(TriangleOctree& octree, const Ray& ray, int, RayQuery*, float maxDistance)
-{
-    return nearest(octree, ray.origin, ray.direction) < maxDistance;
-}
-
-bool BruteForceMeshRays::TraceClosest(TriangleOctree& octree, const Ray& ray, int, RayHitRecord& hit, float maxDistance)
-{
-    const float t = nearest(octree, ray.origin, ray.direction);
-    if (!(t < maxDistance) || !(t < hit.distance))
-        return false;
-    hit.distance = t;
-    hit.distanceSquared = t * t;
-    return true;
-}
-
-bool BruteForceMeshRays::TraceSecondaryRay(TriangleOctree& octree, const Vertex3f& from, const Vertex3f& to, int,
-                                           float)
-{
-    const Vertex3f d = to - from;
-    const float length = d.Length();
-    return length > 0 && nearest(octree, from, d * (1 / length)) < length;
-}
-
 // --- fixture -------------------------------------------------------------------------------
 
 void SceneGL::SetUp()

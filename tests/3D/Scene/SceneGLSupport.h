@@ -29,22 +29,6 @@ pilTransform3D<float> LookAt(const pilVector3D<float>& eye, const pilVector3D<fl
 ObjectRootNode* MakeBox(const pilVector3D<float>& centre, const pilVector3D<float>& size, float r, float g, float b,
                         int pickId = 0, MeshNode** meshOut = nullptr, MaterialNode** materialOut = nullptr);
 
-// Closest-hit tests by brute force over a mesh resource's triangles: stands in for the octree
-// walk, which is another part of the system.
-class BruteForceMeshRays : public IMeshRayTests {
-public:
-    bool TraceInverseRay(TriangleOctree& octree, const Ray& ray, int mode, RayQuery* query, float maxDistance) override;
-    bool TraceClosest(TriangleOctree& octree, const Ray& ray, int mode, RayHitRecord& hit, float maxDistance) override;
-    bool TraceSecondaryRay(TriangleOctree& octree, const Vertex3f& from, const Vertex3f& to, int mode,
-                           float limit) override;
-    // The resources whose octrees the tests may be handed.
-    std::vector<MeshNodeResource*> resources;
-
-private:
-    // Nearest t along the ray, infinity when none.
-    float nearest(TriangleOctree& octree, const Vertex3f& origin, const Vertex3f& direction);
-};
-
 class SceneGL : public ::testing::Test {
 public:
     static constexpr int kWidth = 240;
