@@ -3,6 +3,7 @@
 
 #include "Classes/Application/BundleAccess.h"
 #include "Classes/Application/MainWindowController.h"
+#include "Classes/FloorPlan/FloorView.h"
 #include "Classes/Application/PathCompleter.h"
 #include "Classes/Application/TmpDirAccess.h"
 #include "Classes/Base/FilePathFolders.h"
@@ -170,6 +171,11 @@ void MyDocument::close()
         TmpDirAccess::removeBundleStructureAt(_tmpBundlePath);
         _tmpBundlePath.clear();
     }
+}
+
+fw::Object* MyDocument::floorView()
+{
+    return _mainWindowController ? static_cast<fw::Object*>(_mainWindowController->floorView()) : nullptr;
 }
 
 void MyDocument::makeWindowControllers()

@@ -132,7 +132,7 @@ public:
 
     // IModelDocument.
     MyDocument* myDocument() override { return this; }
-    fw::Object* floorView() override { return nullptr; }
+    fw::Object* floorView() override;
     fw::Object* characteristicCache() override { return nullptr; }
     fw::Object* bgContainer() override { return nullptr; }
     fw::Object* undoFacade() override;

@@ -5,7 +5,9 @@
 #include "Classes/Application/MainWindowController.h"
 #include "Classes/Application/MyApplication.h"
 #include "Classes/Application/MyDocumentController.h"
-#include "Classes/Application/PlanAreaView.h"
+#include "Classes/FloorPlan/FloorView.h"
+#include <QtGui/QImage>
+#include <QtCore/QDir>
 #include "Classes/Application/ViewController.h"
 #include "Classes/Application/VKViewController.h"
 #include "Classes/GUIUtilities/AVControl.h"
@@ -216,27 +218,27 @@ TEST_F(DocumentTest, ViewControllersLoadTheirInterfaceAndEmbedIntoTheirContainer
     doc->close();
 }
 
-TEST_F(DocumentTest, ThePlanAreaDrawsTheSelectedFloorsWalls)
+TEST_F(DocumentTest, TheWindowShowsTheDocumentsPlanInItsFloorView)
 {
     fw::Ref<MyDocument> doc = makePlannedDocument();
     doc->makeWindowControllers();
-    PlanAreaView* area = doc->mainWindowController()->planArea();
-    area->setFrame(fw::Rect(0, 0, 400, 300));
-    const fw::Rect model = area->modelBounds();
-    EXPECT_GT(model.size.width, 600);
-    fw::Ref<fw::Image> image = fw::Image::imageWithSize(fw::Size(400, 300));
-    image->setFlipped(true);
-    image->lockFocus();
-    area->drawRect(area->bounds());
-    image->unlockFocus();
+    MainWindowController* controller = doc->mainWindowController();
+    // The document answers its window's floor view; the view shows the document's building.
+    ASSERT_TRUE(controller->floorView());
+    EXPECT_EQ(doc->floorView(), controller->floorView());
+    EXPECT_EQ(controller->containerAtIndex(0), controller->planArea());
+    controller->showWindow();
+    const QImage shot = controller->window()->grabContents().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(shot.isNull());
+    if (const QByteArray dir = qgetenv("DOMOVIA_SCREENSHOT_DIR"); !dir.isEmpty())
+        shot.save(QDir(QString::fromLocal8Bit(dir)).filePath("document-window.png"));
     // Wall pixels are dark, the background light.
-    const QImage pixels = image->qimage();
     int dark = 0;
-    for (int y = 0; y < pixels.height(); ++y)
-        for (int x = 0; x < pixels.width(); ++x)
-            dark += qGray(pixels.pixel(x, y)) < 100;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            dark += qGray(shot.pixel(x, y)) < 100;
     EXPECT_GT(dark, 500);
-    EXPECT_LT(dark, 400 * 300 / 2);
+    EXPECT_LT(dark, shot.width() * shot.height() / 2);
     doc->close();
 }
 
