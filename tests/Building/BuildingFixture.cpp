@@ -156,26 +156,17 @@ PlanGraph::PlanGraph(Floor* f, int nodeCount, std::initializer_list<std::pair<in
             FloorItemFactory::createWall(nodes.at(from).get(), nodes.at(to).get(), nullptr, false, a)));
 }
 
-SideCeilings::SideCeilings(Floor* f) : floor(f)
+SideCeilings::SideCeilings(Floor* f) : floor(f), map(fw::make<WallToCeilingMap>())
 {
-    fw::Class* kind = standInClass("TestWallToCeilingMap");
-    auto side = [](const char* prefix) {
-        return [prefix](fw::Object* o, const fw::Arguments& a) {
-            return static_cast<KindItem*>(o)->properties->objectForKey(prefix + a.at(0).toString());
-        };
-    };
-    kind->addMethod("leftSideCeilingUniqueForWallUnique:", side("left "));
-    kind->addMethod("rightSideCeilingUniqueForWallUnique:", side("right "));
-    map = KindItem::make(kind, "wallToCeilingMap");
     floor->floorRefs().wallToCeilingMap = map;
 }
 
-SideCeilings::~SideCeilings() { floor->floorRefs().wallToCeilingMap = nullptr; }
+SideCeilings::~SideCeilings() { floor->floorRefs().wallToCeilingMap = fw::make<WallToCeilingMap>(); }
 
 void SideCeilings::set(const Wall* wall, const QString& left, const QString& right)
 {
     if (!left.isEmpty())
-        map->properties->setObject(fw::Value(left), "left " + wall->unique());
+        map->setLeftSideCeilingUnique(left, wall->unique());
     if (!right.isEmpty())
-        map->properties->setObject(fw::Value(right), "right " + wall->unique());
+        map->setRightSideCeilingUnique(right, wall->unique());
 }

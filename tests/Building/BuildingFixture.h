@@ -4,6 +4,7 @@
 
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/RoomMaps.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorDoc.h"
@@ -131,15 +132,15 @@ struct PlanGraph {
     std::vector<fw::Ref<Wall>> walls;
 };
 
-// The floor's wall-to-ceiling map, which the room detection builds, stood in for: the ceilings on
-// each side of a wall as the test sets them. Installed on the floor while it lives.
+// The floor's wall-to-ceiling map with the ceilings on each side of a wall as the test sets them,
+// in place of the one the room updater fills. Installed on the floor while it lives.
 struct SideCeilings {
     explicit SideCeilings(Floor* floor);
     ~SideCeilings();
     void set(const Wall* wall, const QString& left, const QString& right);
 
     Floor* floor;
-    fw::Ref<KindItem> map;
+    fw::Ref<WallToCeilingMap> map;
 };
 
 // A building of floors made through the accessor, as a document makes it.

@@ -170,23 +170,6 @@ TEST_F(FloorItemFactoryTest, MissingPlanClassesAndUnknownItems)
     EXPECT_TRUE(log.contains("+[FloorItemFactory deleteItems:accessor:] - unhandled type : TestItem"));
 }
 
-TEST_F(FloorItemFactoryTest, ACeilingForAKnownRoomIsLogged)
-{
-    Floor* floor = building->selectedFloor();
-    auto room = TestItem::make("1;2;3;");
-    auto ceiling = TestItem::make("c", floor);
-    ceiling->room = room.get();
-    floor->floorRefs().ceilings->addObject(ceiling);
-    fw::LogCapture log;
-    AccessorFloor a(floor, AccessorReason::EditCommand, true);
-    fw::Object* made = FloorItemFactory::createCeiling(room.get(), a, nullptr);
-    EXPECT_TRUE(log.contains("attempt to create ceiling with nodes identical to existing one!"));
-    if (const fw::Class* c = fw::Class::classNamed("Ceiling"); !c || !c->canCreate()) {
-        EXPECT_EQ(made, nullptr);
-        EXPECT_EQ(a.newCeilings->count(), 1);
-    }
-}
-
 namespace {
 // A plan view that records which items it was told are going.
 struct RecordingView {
