@@ -130,8 +130,14 @@ bool CSelectable::hasTriangles()
 
 bool CSelectable::roomIsValid()
 {
-    if (_roomValidity < 0)
-        _roomValidity = _room && RoomValidate::roomIsValid(_room.get()) ? 1 : 0;
+    if (_roomValidity < 0) {
+        // A wall deleted since the room was found leaves the room broken until it is found again.
+        bool intact = _room != nullptr;
+        for (const RoomWallRef& w : _room ? _room->walls() : std::vector<RoomWallRef>())
+            if (auto* wall = dynamic_cast<Wall*>(w.get()); !wall || !wall->isValid() || !wall->originNode() || !wall->destinationNode())
+                intact = false;
+        _roomValidity = intact && RoomValidate::roomIsValid(_room.get()) ? 1 : 0;
+    }
     return _roomValidity == 1;
 }
 
@@ -260,6 +266,8 @@ std::optional<PlanPolygon> CSelectable::_buildSeparationPath()
     for (size_t i = 0; i < n; ++i) {
         Wall* w = walls[i];
         Wall* next = walls[(i + 1) % n];
+        if (!w->isValid() || !next->isValid())
+            continue;
         Node* k = _sharedNode(w, next, function);
         if (!k)
             continue;

@@ -64,7 +64,7 @@ fw::Ref<fw::Array> arrayOf(const std::vector<fw::Ref<Ceiling>>& list)
 }
 }  // namespace
 
-RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor)
+RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::vector<fw::Object*>* movedNodes)
 {
     RoomUpdateCounts counts;
     Floor* floor = accessor.floor;
@@ -86,6 +86,20 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor)
         }
     const RoomDictionary cRooms = RoomFacade::roomsForNodes(nodes, allWalls);
     const RoomDictionary gRooms = RoomBalanceFacade::balancedCGRooms(RoomFacade::roomsForNodes(nodes, realWalls), cRooms, nodes);
+
+    // Surfaces whose rooms stay may still have moved.
+    auto touched = [&](CSelectable* s) {
+        if (!movedNodes)
+            return true;
+        for (fw::Object* n : *movedNodes)
+            if (auto* rn = dynamic_cast<IRoomNode*>(n); rn && s->room() && s->room()->containsNode(rn))
+                return true;
+        return false;
+    };
+    for (fw::Array* list : {accessor.newCeilings.get(), accessor.newCeilingGroups.get()})
+        for (const fw::Value& v : *list)
+            if (auto* s = v.as<CSelectable>(); s && s->room() && cRooms.count(s->unique()) + gRooms.count(s->unique()) && touched(s))
+                s->_handleWNCChange();
 
     // Ceilings.
     const auto ceilings = surfacesOfKind<Ceiling>(accessor.newCeilings.get());

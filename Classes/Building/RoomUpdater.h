@@ -5,7 +5,10 @@
 // ceiling-to-group, wall-to-ceiling and item-to-room maps are rebuilt. The update graph's room
 // updater runs this; until it exists, callers that change the wall graph run it themselves.
 
+#include "Platform/Core/Object.h"
 #include "Platform/Graphics/Geometry.h"
+
+#include <vector>
 
 class AccessorFloor;
 class Floor;
@@ -18,7 +21,9 @@ class RoomUpdater {
 public:
     // The floor's room maps, made when missing.
     static void ensureMaps(Floor* floor);
-    static RoomUpdateCounts updateRooms(AccessorFloor& accessor);
+    // The surfaces that stay drop their derived geometry: those around the moved nodes when they
+    // are given, else all of them.
+    static RoomUpdateCounts updateRooms(AccessorFloor& accessor, const std::vector<fw::Object*>* movedNodes = nullptr);
     // Only the maps, for the surfaces the floor has.
     static void updateMaps(AccessorFloor& accessor);
     // The room id of the ceiling group whose room holds the point; 0 outside every room.
