@@ -85,7 +85,14 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
                 realWalls.push_back(w);
         }
     const RoomDictionary cRooms = RoomFacade::roomsForNodes(nodes, allWalls);
-    const RoomDictionary gRooms = RoomBalanceFacade::balancedCGRooms(RoomFacade::roomsForNodes(nodes, realWalls), cRooms, nodes);
+    // Without virtual walls the named rooms are the rooms themselves (copies: a room tells one
+    // surface of its changes).
+    RoomDictionary gRooms;
+    if (realWalls.size() == allWalls.size())
+        for (const auto& [key, room] : cRooms)
+            gRooms[key] = Room::roomWithRoom(room.get());
+    else
+        gRooms = RoomBalanceFacade::balancedCGRooms(RoomFacade::roomsForNodes(nodes, realWalls), cRooms, nodes);
 
     // Surfaces whose rooms stay may still have moved.
     auto touched = [&](CSelectable* s) {
