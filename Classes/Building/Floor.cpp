@@ -459,7 +459,13 @@ void Floor::afterDecodingSetDocumentAndBuildingFromDocument(IModelDocument* docu
     _floorRefs->document = document;
 }
 
-void Floor::documentDidLoad() { _createReflectionPlane(); }
+void Floor::documentDidLoad()
+{
+    _createReflectionPlane();
+    // Rooms are not stored: they are found again from the walls, with what the cache kept of them.
+    AccessorFloor accessor(this, AccessorReason::Load, false);
+    RoomUpdater::updateRooms(accessor);
+}
 
 void Floor::documentWillClose()
 {
