@@ -295,3 +295,53 @@ TEST_F(CharacteristicTest, ADocumentWithoutGroupTableGivesGroupsTheCeilingsChara
     ASSERT_TRUE(back->ceilingGroupCharacteristicForRoomUnique("1;2;3;"));
     EXPECT_EQ(back->ceilingGroupCharacteristicForRoomUnique("1;2;3;")->name(), "Hall");
 }
+
+TEST_F(CharacteristicTest, ARoomMovingAsAWholeTakesItsSlopedPlanesAlong)
+{
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        grid(a, 2, 1);
+    }
+    update();
+    Ceiling* left = at(ceilings(), {150, 200});
+    setUpRoom(left, "oak");
+    const QString slope = left->valueForKeyPath("properties.ceilingPlaneDescStr").toString();
+    const fw::Point oldCentre = left->centerPoint();
+    const float oldHeight = left->ceilingHeightAt(oldCentre);
+    // The left room's four nodes move; the right room keeps two of its nodes where they are.
+    auto moving = fw::make<fw::Array>();
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {300.0, 0.0}, {300.0, 400.0}, {0.0, 400.0}})
+        moving->addObject(fw::Value(static_cast<fw::Object*>(nodes[{x, y}])));
+    AccessorDoc a(&document, AccessorReason::MouseDragged, true);
+    const fw::Ref<fw::Dictionary> kept = Building::pkKeptRoomPlaneDescsFromObjects(*moving, a);
+    ASSERT_EQ(kept->allKeys(), QStringList{left->unique()});
+    for (const fw::Value& v : *moving) {
+        Node* n = v.as<Node>();
+        n->setOrigin(fw::Point(n->origin().x + 100, n->origin().y));
+    }
+    Building::pkApplyRoomPlaneDescs_Translated(*kept, a);
+    EXPECT_NEAR(left->ceilingHeightAt(left->centerPoint()), oldHeight, 0.01);
+    EXPECT_NE(left->valueForKeyPath("properties.ceilingPlaneDescStr").toString(), slope);
+    EXPECT_TRUE(a.updateMap->trigger(UpdateMap::ROOM_PLANES).IsInvalidated());
+    // The move's undo writes the planes back as they were.
+    Building::pkApplyRoomPlaneDescs_Original(*kept, a);
+    EXPECT_EQ(left->valueForKeyPath("properties.ceilingPlaneDescStr").toString(), slope);
+    EXPECT_NE(left->centerPoint(), oldCentre);
+}
+
+TEST_F(CharacteristicTest, DeletingKeepsRoomsThatOthersSurroundOutOfTheSelection)
+{
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        grid(a, 3, 3);
+    }
+    update();
+    // The middle room has a room on every side; a corner room has outer walls.
+    Ceiling* middle = at(ceilings(), {450, 600});
+    Ceiling* corner = at(ceilings(), {150, 200});
+    ASSERT_TRUE(middle && corner);
+    const fw::Ref<fw::Array> kept = Building::filteredForDeleting(
+        *fw::Array::create({fw::Value(static_cast<fw::Object*>(middle)), fw::Value(static_cast<fw::Object*>(corner))}));
+    ASSERT_EQ(kept->count(), 1);
+    EXPECT_EQ(kept->objectAtIndex(0).toObject(), corner);
+}
