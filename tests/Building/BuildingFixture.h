@@ -111,14 +111,14 @@ public:
 // makes KindItems of itself.
 fw::Class* standInClass(const char* name, bool creatable = false, const fw::Class* superclass = nullptr);
 
-// Stand-ins of the plan classes the building code dispatches on, in their hierarchy. Nodes and
-// walls are the real ones (PlanGraph).
+// Stand-ins of the plan classes the building code dispatches on, in their hierarchy. Nodes, walls
+// and room surfaces are the real ones (PlanGraph, RoomPlanFixture).
 struct PlanKinds {
     PlanKinds();
     // False when one of them is built: the tests that use them are skipped then.
     bool available() const;
 
-    const fw::Class *gap, *door, *furniture, *stair, *cselectable, *ceiling, *camera;
+    const fw::Class *gap, *door, *furniture, *stair, *camera;
 };
 
 // Real nodes of a floor and walls between them, made through a floor accessor and the item factory
@@ -131,6 +131,10 @@ struct PlanGraph {
     std::vector<fw::Ref<Node>> nodes;
     std::vector<fw::Ref<Wall>> walls;
 };
+
+// A grid of columns x rows rooms of w x h made through a floor accessor, with its rooms found.
+// Answers the ceiling of each room, row by row.
+std::vector<fw::Object*> buildRoomGrid(Floor* floor, int columns, int rows, double w = 300, double h = 400);
 
 // The floor's wall-to-ceiling map with the ceilings on each side of a wall as the test sets them,
 // in place of the one the room updater fills. Installed on the floor while it lives.
