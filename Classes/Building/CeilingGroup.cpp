@@ -5,6 +5,7 @@
 #include "Classes/Building/Characteristic.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/RoomMaps.h"
+#include "Classes/Building/StandardLightMap.h"
 #include "Classes/Building/VirtualNode.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/Wall.h"
@@ -33,9 +34,11 @@ bool CeilingGroup::initWithAccessor(AccessorFloor& accessor, Room* room, Charact
 {
     if (!CSelectable::initWithAccessor(accessor, room))
         return false;
-    if (ItemToCGIDMap_Floor* map = accessor.floorRefs ? itemMapOf(floor()) : nullptr)
+    if (ItemToCGIDMap_Floor* map = accessor.floorRefs ? itemMapOf(floor()) : nullptr) {
         map->addCeilingGroupUnique(unique());
-    else
+        if (auto* lights = dynamic_cast<StandardLightMap*>(floor()->floorRefs().standardLightMap.get()))
+            lights->addCeilingGroupUnique(unique());
+    } else
         fw::logf("%s - %@ == NULL", "-[CeilingGroup _ceilingGroupPreInit:accessor:]", "pAccessor.floorRefs");
     if (!c) {
         fw::logf("%s - %@ == NULL", "-[CeilingGroup addStandardProperties:]", "pCharacteristic");
@@ -107,6 +110,8 @@ void CeilingGroup::removeFromDocument(AccessorServices*)
 {
     if (ItemToCGIDMap_Floor* map = itemMapOf(floor()))
         map->removeCeilingGroupUnique(unique());
+    if (auto* lights = floor() ? dynamic_cast<StandardLightMap*>(floor()->floorRefs().standardLightMap.get()) : nullptr)
+        lights->removeCeilingGroupUnique(unique());
 }
 
 void CeilingGroup::setValueForKeyPath(const fw::Value& value, const QString& keyPath)

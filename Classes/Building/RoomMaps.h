@@ -129,6 +129,7 @@ public:
     QString cgUniqueForCGID(int cgid) const;
 
     int lightEmitterCountForCGUnique(const QString& unique) const;
+    bool hasLightEmitterCount(const QString& unique) const { return _lightEmitters.count(unique) > 0; }
     void flushLightEmitterCountForCGUnique(const QString& unique) { _lightEmitters[unique] = 0; }
     void increaseLightEmitterCountForCGUnique(const QString& unique);
 

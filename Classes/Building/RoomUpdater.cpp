@@ -7,6 +7,7 @@
 #include "Classes/Building/RoomBalanceFacade.h"
 #include "Classes/Building/RoomFacade.h"
 #include "Classes/Building/RoomMaps.h"
+#include "Classes/Building/StandardLightMap.h"
 #include "Classes/Model/Selectable.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/Wall.h"
@@ -26,6 +27,8 @@ void RoomUpdater::ensureMaps(Floor* floor)
         refs.wallToCeilingMap = fw::make<WallToCeilingMap>();
     if (!refs.gapToDaylightMap)
         refs.gapToDaylightMap = fw::make<GapToDaylightMap>();
+    if (!refs.standardLightMap)
+        refs.standardLightMap = fw::make<StandardLightMap>();
     if (!refs.itemToCGIDMap) {
         auto map = fw::make<ItemToCGIDMap_Floor>();
         map->setFloor(floor);
@@ -240,9 +243,12 @@ void RoomUpdater::updateMaps(AccessorFloor& accessor)
         desc->set(cgidForPoint(origin, accessor), touched.size() > 1);
     }
 
-    // Light emitters are counted afresh per group.
+    // Light emitters are counted afresh per group (the lamps, windows and doors that emit light
+    // come with their classes); then the default bulbs follow the rooms.
     for (const auto& g : groups)
         ids->flushLightEmitterCountForCGUnique(g->unique());
+    if (auto* lights = dynamic_cast<StandardLightMap*>(refs.standardLightMap.get()))
+        lights->updateMap(floor, accessor);
 }
 
 int RoomUpdater::cgidForPoint(const fw::Point& p, AccessorFloor& accessor)

@@ -5,10 +5,12 @@
 #include "Classes/Base/Metrics.h"
 #include "Classes/Building/PlaneDesc.h"
 #include "Classes/Building/StackDesc.h"
+#include "Classes/Building/StandardLightMap.h"
 #include "Classes/Building/VirtualNode.h"
 #include "Platform/Core/Bundle.h"
 
 #include <QtCore/QLocale>
+#include <cmath>
 #include <set>
 
 namespace {
@@ -280,4 +282,76 @@ TEST_F(CeilingTest, ACeilingMadeTwiceForOneRoomIsLogged)
     AccessorFloor a(floor, AccessorReason::EditCommand, true);
     FloorItemFactory::createCeiling(ceilings().at(0)->room(), a, nullptr);
     EXPECT_TRUE(log.contains("attempt to create ceiling with nodes identical to existing one!"));
+}
+
+TEST_F(CeilingTest, DefaultBulbsHangUnderTheCeilingOfEachRoomWithoutVirtualWalls)
+{
+    // Inside the 18 cm walls: 200 x 400 (8 m²) and 500 x 600 (30 m²).
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        wall(a, {0, 0}, {218, 0});
+        wall(a, {218, 0}, {218, 418});
+        wall(a, {218, 418}, {0, 418});
+        wall(a, {0, 418}, {0, 0});
+        wall(a, {1000, 0}, {1518, 0});
+        wall(a, {1518, 0}, {1518, 618});
+        wall(a, {1518, 618}, {1000, 618});
+        wall(a, {1000, 618}, {1000, 0});
+    }
+    for (const fw::Value& v : *floor->floorInternals().walls)
+        v.as<Wall>()->setDelta(0);
+    update();
+    auto* lights = dynamic_cast<StandardLightMap*>(floor->floorRefs().standardLightMap.get());
+    ASSERT_TRUE(lights);
+    struct Case {
+        fw::Point inside;
+        float squareMetres, share, luminance;
+    };
+    const Case cases[] = {{{109, 209}, 8, 2, 0.288f}, {{1259, 309}, 30, 1, 0.54f}};
+    for (const Case& c : cases) {
+        CeilingGroup* g = at(groups(), c.inside);
+        ASSERT_TRUE(g);
+        ASSERT_NEAR(g->area(), c.squareMetres * 10000, 1);
+        const std::vector<StandardLightDesc>* bulbs = lights->lightsForCeilingGroupUnique(g->unique());
+        ASSERT_TRUE(bulbs);
+        ASSERT_FALSE(bulbs->empty()) << c.squareMetres;
+        // One bulb per convex piece; the pieces' shares make up the room (doubled for one small piece).
+        float shares = 0, luminance = 0;
+        for (const StandardLightDesc& b : *bulbs) {
+            shares += b.weight;
+            luminance += b.luminance;
+            EXPECT_NEAR(b.height, floor->stackHeightStart() + 250 - 60, 1e-3);
+            EXPECT_TRUE(g->containsPoint(fw::Point(b.x, b.y)));
+            EXPECT_EQ(b.roomId, g->cgid());
+        }
+        EXPECT_NEAR(shares, c.share, 1e-4) << c.squareMetres;
+        EXPECT_NEAR(luminance, c.luminance, 1e-4) << c.squareMetres;
+    }
+    // Placing again changes no bulb.
+    AccessorDoc read(&document, AccessorReason::AdHocRead, false);
+    EXPECT_EQ(lights->updateMap(floor, read), 0);
+    // Large rooms gain luminance only logarithmically beyond 60 m².
+    EXPECT_NEAR(StandardLightMap::luminanceFor(100, 1), (60 + std::log2(41.0)) * 0.018, 1e-4);
+    EXPECT_NEAR(StandardLightMap::luminanceFor(60, 0.5f), 60 * 0.5 * 0.018, 1e-4);
+}
+
+TEST_F(CeilingTest, ARoomWithAVirtualWallOrALampGetsNoDefaultBulbs)
+{
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        grid(a, 1, 1);
+    }
+    update();
+    CeilingGroup* g = groups().at(0);
+    AccessorDoc read(&document, AccessorReason::AdHocRead, false);
+    EXPECT_EQ(StandardLightMap::placeLights(g, 0, read).size(), 1u);
+    EXPECT_TRUE(StandardLightMap::placeLights(g, 1, read).empty());
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        wall(a, {0, 0}, {300, 400}, true);
+    }
+    update();
+    for (CeilingGroup* group : groups())
+        if (group->room()->containsVirtualWalls())
+            EXPECT_TRUE(StandardLightMap::placeLights(group, 0, read).empty());
 }
