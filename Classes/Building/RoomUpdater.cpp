@@ -106,10 +106,14 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
                 return true;
         return false;
     };
+    std::set<QString> changedGroups;
     for (fw::Array* list : {accessor.newCeilings.get(), accessor.newCeilingGroups.get()})
         for (const fw::Value& v : *list)
-            if (auto* s = v.as<CSelectable>(); s && s->room() && cRooms.count(s->unique()) + gRooms.count(s->unique()) && touched(s))
+            if (auto* s = v.as<CSelectable>(); s && s->room() && cRooms.count(s->unique()) + gRooms.count(s->unique()) && touched(s)) {
                 s->_handleWNCChange();
+                if (v.as<CeilingGroup>())
+                    changedGroups.insert(s->unique());
+            }
 
     // Ceilings.
     const auto ceilings = surfacesOfKind<Ceiling>(accessor.newCeilings.get());
@@ -141,20 +145,23 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
     for (const auto& g : groups)
         existingGroups.insert(g->unique());
     for (const auto& [key, room] : gRooms)
-        if (!existingGroups.count(key) && FloorItemFactory::createCeilingGroup(room.get(), accessor))
+        if (!existingGroups.count(key) && FloorItemFactory::createCeilingGroup(room.get(), accessor)) {
+            changedGroups.insert(key);
             ++counts.groupsCreated;
+        }
     for (const auto& g : vanishingGroups) {
         FloorItemFactory::deleteCeilingGroup(g.get(), accessor);
         ++counts.groupsDeleted;
     }
-    updateMaps(accessor);
+    // Bulbs follow the groups that are new or moved (all of them when no moved nodes are given).
+    updateMaps(accessor, &changedGroups);
     // A new ceiling's corners were placed before the map said which side of each wall it is on.
     for (Ceiling* c : created)
         c->_handleWNCChange();
     return counts;
 }
 
-void RoomUpdater::updateMaps(AccessorFloor& accessor)
+void RoomUpdater::updateMaps(AccessorFloor& accessor, const std::set<QString>* changedGroups)
 {
     Floor* floor = accessor.floor;
     ensureMaps(floor);
@@ -248,7 +255,7 @@ void RoomUpdater::updateMaps(AccessorFloor& accessor)
     for (const auto& g : groups)
         ids->flushLightEmitterCountForCGUnique(g->unique());
     if (auto* lights = dynamic_cast<StandardLightMap*>(refs.standardLightMap.get()))
-        lights->updateMap(floor, accessor);
+        lights->updateMap(floor, accessor, changedGroups);
 }
 
 int RoomUpdater::cgidForPoint(const fw::Point& p, AccessorFloor& accessor)

@@ -8,6 +8,8 @@
 #include "Platform/Core/Object.h"
 #include "Platform/Graphics/Geometry.h"
 
+#include <QtCore/QString>
+#include <set>
 #include <vector>
 
 class AccessorFloor;
@@ -24,8 +26,9 @@ public:
     // The surfaces that stay drop their derived geometry: those around the moved nodes when they
     // are given, else all of them.
     static RoomUpdateCounts updateRooms(AccessorFloor& accessor, const std::vector<fw::Object*>* movedNodes = nullptr);
-    // Only the maps, for the surfaces the floor has.
-    static void updateMaps(AccessorFloor& accessor);
+    // Only the maps, for the surfaces the floor has; the default bulbs of the given groups only
+    // when a list is given.
+    static void updateMaps(AccessorFloor& accessor, const std::set<QString>* changedGroups = nullptr);
     // The room id of the ceiling group whose room holds the point; 0 outside every room.
     static int cgidForPoint(const fw::Point& point, AccessorFloor& accessor);
 };

@@ -86,7 +86,7 @@ std::vector<StandardLightDesc> StandardLightMap::placeLights(CeilingGroup* group
     return lights;
 }
 
-int StandardLightMap::updateMap(Floor* floor, AccessorDoc& accessor)
+int StandardLightMap::updateMap(Floor* floor, AccessorDoc& accessor, const std::set<QString>* onlyGroups)
 {
     auto* ids = floor ? dynamic_cast<ItemToCGIDMap_Floor*>(floor->floorRefs().itemToCGIDMap.get()) : nullptr;
     fw::Array* groups = floor ? floor->getCeilingGroups(accessor) : nullptr;
@@ -98,7 +98,7 @@ int StandardLightMap::updateMap(Floor* floor, AccessorDoc& accessor)
         if (!g)
             continue;
         auto it = _lights.find(g->unique());
-        if (it == _lights.end())
+        if (it == _lights.end() || (onlyGroups && !onlyGroups->count(g->unique())))
             continue;
         const QString u = g->unique();
         const int emitters = ids && ids->hasLightEmitterCount(u) ? ids->lightEmitterCountForCGUnique(u) : 0;

@@ -7,6 +7,7 @@
 #include "Platform/Core/Object.h"
 
 #include <map>
+#include <set>
 #include <vector>
 
 class AccessorDoc;
@@ -33,7 +34,8 @@ public:
     const std::vector<StandardLightDesc>* lightsForCeilingGroupUnique(const QString& unique) const;
     // Places the bulbs of every group of the floor; answers how many bulbs were added, changed or
     // removed (an unchanged room changes none).
-    int updateMap(Floor* floor, AccessorDoc& accessor);
+    // Only the given groups when a list is given (the others did not change).
+    int updateMap(Floor* floor, AccessorDoc& accessor, const std::set<QString>* onlyGroups = nullptr);
 
     // The bulbs a group gets (none while it holds light emitters or virtual walls).
     static std::vector<StandardLightDesc> placeLights(CeilingGroup* group, int lightEmitterCount, AccessorDoc& accessor);
