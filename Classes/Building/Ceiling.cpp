@@ -14,6 +14,7 @@
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Transactions/IModelDocument.h"
+#include "Platform/Core/Bundle.h"
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
 
@@ -151,6 +152,55 @@ bool Ceiling::isAloneInGroup() const
         return false;
     }
     return list->size() == 1;
+}
+
+int Ceiling::indexInCeilingGroup(AccessorDoc& accessor) const
+{
+    CeilingGroup* g = ceilingGroup(accessor);
+    if (!g) {
+        fw::logf("%s - %@ == NULL", "-[Ceiling indexInCeilingGroup:]", "cg");
+        return 1;
+    }
+    const qsizetype i = g->ceilingUniques().indexOf(const_cast<Ceiling*>(this)->unique());
+    if (i < 0) {
+        fw::logf("%s - %@", "-[Ceiling indexInCeilingGroup:]", "i == NSNotFound");
+        return 1;
+    }
+    return int(i) + 1;
+}
+
+QString Ceiling::nameForSCUndo(AccessorDoc& accessor) const
+{
+    CeilingGroup* g = ceilingGroup(accessor);
+    const QString groupName = g ? g->name() : QString("");
+    if (g && isAloneInGroup())
+        return groupName;
+    const QString own = name();
+    if (!groupName.isEmpty() && !own.isEmpty())
+        return fw::format("%@ (%@)", groupName, own);
+    if (!groupName.isEmpty())
+        return fw::format("%@ (%i)", groupName, indexInCeilingGroup(accessor));
+    if (!own.isEmpty())
+        return own;
+    return fw::Bundle::mainBundle().localizedString("STR_UNNAMED_ROOM", QString(""), QString());
+}
+
+QStringList Ceiling::uiPropertiesSortOrder()
+{
+    return {"className",
+            "propertiesTopic",
+            "ceilingGroupName",
+            "ceilingGroupArea",
+            "ceilingTopic",
+            "ceilingName",
+            "ceilingArea",
+            "showSCEditorPanel",
+            "height",
+            "mconfig_id_floorTexture",
+            "mconfig_id_ceilingTexture",
+            "mconfig_id_wallTexture",
+            "ceilingPartIsVisibleInScene",
+            "floorPartIsVisibleInScene"};
 }
 
 bool Ceiling::isVirtualCeiling() const

@@ -36,6 +36,11 @@ public:
     QString ceilingGroupUnique() const;
     CeilingGroup* ceilingGroup(AccessorDoc& accessor) const;
     bool isAloneInGroup() const;
+    // 1 + the ceiling's place among its group's ceilings (1 when it is not found).
+    int indexInCeilingGroup(AccessorDoc& accessor) const;
+    // The name under which the sloped-ceiling editor's undo entries show the room.
+    QString nameForSCUndo(AccessorDoc& accessor) const;
+    QStringList uiPropertiesSortOrder() override;
     bool isVirtualCeiling() const;
     QString ceilingHashString() const;
     // The ceiling of the floor whose inner-point path holds the point; of nested ones the later.

@@ -355,3 +355,52 @@ TEST_F(CeilingTest, ARoomWithAVirtualWallOrALampGetsNoDefaultBulbs)
         if (group->room()->containsVirtualWalls())
             EXPECT_TRUE(StandardLightMap::placeLights(group, 0, read).empty());
 }
+
+TEST_F(CeilingTest, SlopedCeilingUndoNamesTheRoomByGroupAndCeiling)
+{
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        // A room split by a virtual wall (two ceilings in one group) and a room alone in its group.
+        for (double y : {0.0, 400.0}) {
+            wall(a, {0, y}, {300, y});
+            wall(a, {300, y}, {600, y});
+        }
+        for (double x : {0.0, 300.0}) {
+            wall(a, {x, 0}, {x, 200});
+            wall(a, {x, 200}, {x, 400});
+        }
+        wall(a, {600, 0}, {600, 400});
+        wall(a, {0, 200}, {300, 200}, true);
+    }
+    update();
+    Ceiling* top = at(ceilings(), {150, 100});
+    Ceiling* alone = at(ceilings(), {450, 200});
+    CeilingGroup* split = at(groups(), {150, 100});
+    ASSERT_TRUE(top && alone && split);
+    const int index = split->ceilingUniques().indexOf(top->unique()) + 1;
+    const QString unnamed = fw::Bundle::mainBundle().localizedString("STR_UNNAMED_ROOM", QString(""), QString());
+    struct Case {
+        const char* group;
+        const char* ceiling;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"Hall", "Stairs", "Hall (Stairs)"},
+        {"Hall", "", fw::format("Hall (%i)", index)},
+        {"", "Stairs", "Stairs"},
+        {"", "", unnamed},
+    };
+    AccessorDoc read(&document, AccessorReason::AdHocRead, false);
+    for (const Case& c : cases) {
+        split->setValueForKeyPath(QString(c.group), "properties.name");
+        top->setValueForKeyPath(QString(c.ceiling), "properties.ceilingName");
+        EXPECT_EQ(top->nameForSCUndo(read), c.expected) << c.group << "/" << c.ceiling;
+    }
+    at(groups(), {450, 200})->setValueForKeyPath(QString("Kitchen"), "properties.name");
+    alone->setValueForKeyPath(QString("ignored"), "properties.ceilingName");
+    EXPECT_EQ(alone->nameForSCUndo(read), "Kitchen");
+    // The ceiling name is the item's name, not a property of its own.
+    EXPECT_EQ(alone->name(), "ignored");
+    EXPECT_FALSE(alone->properties()->containsKey("ceilingName"));
+    EXPECT_EQ(alone->uiPropertiesSortOrder().size(), 14);
+}
