@@ -34,7 +34,24 @@ private:
     fw::Rect _box;
 };
 
-using CeilingTest = RoomPlanFixture;
+struct CeilingTest : RoomPlanFixture {
+    // Two rooms side by side, the left one split by a virtual wall from (0, 200) to (300, 200)
+    // (its side walls pass through the virtual wall's ends): two ceilings in one group, and a
+    // ceiling alone in its group.
+    void splitPlan(AccessorFloor& a)
+    {
+        for (double y : {0.0, 400.0}) {
+            wall(a, {0, y}, {300, y});
+            wall(a, {300, y}, {600, y});
+        }
+        for (double x : {0.0, 300.0}) {
+            wall(a, {x, 0}, {x, 200});
+            wall(a, {x, 200}, {x, 400});
+        }
+        wall(a, {600, 0}, {600, 400});
+        wall(a, {0, 200}, {300, 200}, true);
+    }
+};
 
 }  // namespace
 
@@ -87,17 +104,7 @@ TEST_F(CeilingTest, AVirtualWallSplitsACeilingButNotItsGroup)
 {
     {
         AccessorFloor a(floor, AccessorReason::EditCommand, true);
-        // Two rooms side by side; the left one's side walls pass through the virtual wall's ends.
-        for (double y : {0.0, 400.0}) {
-            wall(a, {0, y}, {300, y});
-            wall(a, {300, y}, {600, y});
-        }
-        for (double x : {0.0, 300.0}) {
-            wall(a, {x, 0}, {x, 200});
-            wall(a, {x, 200}, {x, 400});
-        }
-        wall(a, {600, 0}, {600, 400});
-        wall(a, {0, 200}, {300, 200}, true);
+        splitPlan(a);
     }
     update();
     ASSERT_EQ(ceilings().size(), 3u);
@@ -360,17 +367,7 @@ TEST_F(CeilingTest, SlopedCeilingUndoNamesTheRoomByGroupAndCeiling)
 {
     {
         AccessorFloor a(floor, AccessorReason::EditCommand, true);
-        // A room split by a virtual wall (two ceilings in one group) and a room alone in its group.
-        for (double y : {0.0, 400.0}) {
-            wall(a, {0, y}, {300, y});
-            wall(a, {300, y}, {600, y});
-        }
-        for (double x : {0.0, 300.0}) {
-            wall(a, {x, 0}, {x, 200});
-            wall(a, {x, 200}, {x, 400});
-        }
-        wall(a, {600, 0}, {600, 400});
-        wall(a, {0, 200}, {300, 200}, true);
+        splitPlan(a);
     }
     update();
     Ceiling* top = at(ceilings(), {150, 100});
