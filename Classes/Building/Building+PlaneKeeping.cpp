@@ -2,7 +2,10 @@
 // along), and what of a selection may be deleted.
 #include "Classes/Building/Building.h"
 
+#include "Classes/Building/Ceiling.h"
+#include "Classes/Building/Characteristic.h"
 #include "Classes/Building/ModelQuery.h"
+#include "Classes/Model/Wall.h"
 
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IACBehaviour.h"
@@ -23,12 +26,17 @@ fw::Ref<fw::Set> Building::_ceilingsTouchedByObjects(const fw::Array& objects, A
 {
     auto result = fw::make<fw::Set>();
     for (const fw::Value& v : objects.values())
-        if (PlanItem::isKindOfClassNamed(v.toObject(), "Ceiling"))
+        if (v.as<Ceiling>())
             result->addObject(v);
     if (fw::Array* ceilings = accessor.behaviour ? accessor.behaviour->CeilingsInFloor() : nullptr)
         for (const fw::Value& c : ceilings->values()) {
-            fw::Object* room = PlanItem::send(c.toObject(), "room").toObject();
-            if (fw::Array* nodes = PlanItem::send(room, "nodes").toArray(); nodes && _allNodes(*nodes, objects))
+            Ceiling* ceiling = c.as<Ceiling>();
+            if (!ceiling || !ceiling->room())
+                continue;
+            auto nodes = fw::make<fw::Array>();
+            for (const RoomNodeRef& n : ceiling->room()->nodes())
+                nodes->addObject(fw::Value(dynamic_cast<fw::Object*>(n.get())));
+            if (_allNodes(*nodes, objects))
                 result->addObject(c);
         }
     return result;
@@ -39,11 +47,11 @@ fw::Ref<fw::Dictionary> Building::pkKeptRoomPlaneDescsFromObjects(const fw::Arra
     auto descs = fw::make<fw::Dictionary>();
     const fw::Ref<fw::Set> touched = _ceilingsTouchedByObjects(objects, accessor);
     for (const fw::Value& c : touched->values())
-        if (fw::Ref<fw::Object> kept = PlanItem::makeObject(
-                "+[Building(PlaneKeeping) pkKeptRoomPlaneDescsFromObjects:accessor:]", "Characteristic",
-                "initWithPriority:translatableMode:cselectable:doCopyName:",
-                {fw::Value(0), fw::Value(0), c, fw::Value(false)}))
-            descs->setObject(kept, PlanItem::unique(c.toObject()));
+        if (Ceiling* ceiling = c.as<Ceiling>()) {
+            fw::Ref<Characteristic> kept =
+                Characteristic::characteristicOf(Characteristic::Plain, Characteristic::Translated, ceiling, false);
+            descs->setObject(fw::Value(static_cast<fw::Object*>(kept.get())), ceiling->unique());
+        }
     return descs;
 }
 
@@ -64,22 +72,20 @@ void Building::_applyRoomPlaneDescs(const fw::Dictionary& descs, AccessorDoc& ac
         return;
     Floor* floor = accessor.behaviour ? accessor.behaviour->GetFloor() : nullptr;
     for (const QString& key : descs.allKeys()) {
-        fw::Object* ceiling = CeilingForUnique(key, accessor, floor);
+        auto* ceiling = dynamic_cast<Ceiling*>(CeilingForUnique(key, accessor, floor));
         if (!ceiling) {
             fw::logf("%s - %@ == NULL ( %@ )", function, "c", key);
             continue;
         }
-        fw::Object* kept = descs.objectForKey(key).toObject();
+        Characteristic* kept = descs.objectForKey(key).as<Characteristic>();
         if (!kept) {
             fw::logf("%s - %@ == NULL", function, "pd");
             continue;
         }
-        PlanItem::send(kept, "resetTranslatableMode:", {fw::Value(translatableMode)});
-        const fw::Value center = PlanItem::send(ceiling, "centerPoint");
-        ceiling->setValueForKeyPath(PlanItem::send(kept, "ceilingPlaneDescStrAtPoint:", {center}),
-                                    "properties.ceilingPlaneDescStr");
-        ceiling->setValueForKeyPath(PlanItem::send(kept, "floorPlaneDescStrAtPoint:", {center}),
-                                    "properties.floorPlaneDescStr");
+        kept->resetTranslatableMode(translatableMode);
+        const fw::Point center = ceiling->centerPoint();
+        ceiling->setValueForKeyPath(kept->ceilingPlaneDescStrAtPoint(center), "properties.ceilingPlaneDescStr");
+        ceiling->setValueForKeyPath(kept->floorPlaneDescStrAtPoint(center), "properties.floorPlaneDescStr");
     }
     accessor.MarkTrigger(UpdateMap::ROOM_PLANES);
     accessor.fullUpdateRequested = true;
@@ -89,16 +95,15 @@ void Building::_applyRoomPlaneDescs(const fw::Dictionary& descs, AccessorDoc& ac
 
 bool Building::_selectableIsInnerCeiling(fw::Object* item)
 {
-    if (!PlanItem::isKindOfClassNamed(item, "Ceiling"))
+    auto* ceiling = dynamic_cast<Ceiling*>(item);
+    if (!ceiling || !ceiling->room() || ceiling->room()->walls().empty())
         return false;
-    fw::Object* room = PlanItem::send(item, "room").toObject();
-    fw::Array* walls = PlanItem::send(room, "walls").toArray();
-    if (!walls || walls->isEmpty())
-        return false;
-    const fw::Value unique(PlanItem::unique(item));
-    for (const fw::Value& w : walls->values())
-        if (PlanItem::send(w.toObject(), "counterPartCeilingUnique:", {unique}).isNull())
+    const QString unique = ceiling->unique();
+    for (const RoomWallRef& rw : ceiling->room()->walls()) {
+        auto* w = dynamic_cast<Wall*>(rw.get());
+        if (!w || w->counterPartCeilingUnique(unique).isNull())
             return false;
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 // The building's references and transient state.
 
 #include "Platform/Core/Array.h"
+#include "Classes/Building/RoomMaps.h"
 #include "Platform/Core/Dictionary.h"
 
 class IModelDocument;
@@ -22,11 +23,12 @@ struct BuildingRefs {
     BuildingRefs& operator=(const BuildingRefs&) = delete;
 
     IModelDocument* document = nullptr;  // not retained
-    // The building-wide room maps are made by the room code; empty until then.
-    fw::Ref<fw::Object> itemToCGIDMap;
+    // The building-wide room maps (the stair-to-group map comes with the stairs).
+    fw::Ref<fw::Object> itemToCGIDMap = fw::make<ItemToCGIDMap_Building>();
     fw::Ref<fw::Object> stairToCGMap;
     fw::Ref<fw::Array> boundsForTerrain = fw::make<fw::Array>();
     BuildingDragInfo dragInfo;
+    int roomGroupCounter = 0;  // the last room id (CGID) handed to a ceiling group
     int floorsChangeDepth = 0;
     int selectedFloorChangeDepth = 0;
     fw::Ref<fw::Object> cameraRep;

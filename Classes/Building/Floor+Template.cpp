@@ -1,4 +1,5 @@
 // Dragging, room helpers and copying a template floor.
+#include "Classes/Building/CSelectable.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Model/Node.h"
@@ -54,18 +55,20 @@ void Floor::translateCPDescs(const fw::Array& descs, const fw::Point& vector)
 
 void Floor::addNode(fw::Object* node, const fw::Array& toCeilings, const fw::Array& toCeilingGroups, fw::Object*, fw::Object*)
 {
-    const fw::Value unique(PlanItem::unique(node));
+    const QString unique = PlanItem::unique(node);
     for (const fw::Array* list : {&toCeilings, &toCeilingGroups})
         for (const fw::Value& s : list->values())
-            PlanItem::send(s.toObject(), "storeForecastedCharacteristicBeforeAddingNodeUnique:", {unique});
+            if (CSelectable* surface = s.as<CSelectable>())
+                surface->storeForecastedCharacteristicBeforeAddingNodeUnique(unique);
 }
 
 void Floor::deleteNode(fw::Object* node, const fw::Array& fromCeilings, const fw::Array& fromCeilingGroups)
 {
-    const fw::Value unique(PlanItem::unique(node));
+    const QString unique = PlanItem::unique(node);
     for (const fw::Array* list : {&fromCeilings, &fromCeilingGroups})
         for (const fw::Value& s : list->values())
-            PlanItem::send(s.toObject(), "storeForecastedCharacteristicBeforeRemovingNodeUnique:", {unique});
+            if (CSelectable* surface = s.as<CSelectable>())
+                surface->storeForecastedCharacteristicBeforeRemovingNodeUnique(unique);
 }
 
 fw::Ref<fw::Array> Floor::ceilingPlaneDescs(const fw::Array& surfaces, AccessorDoc& accessor)
@@ -84,7 +87,7 @@ bool Floor::ftDoCopyItem(fw::Object* item)
 {
     if (dynamic_cast<Wall*>(item) || dynamic_cast<Node*>(item))
         return true;
-    if (PlanItem::isKindOfClassNamed(item, "CSelectable") || PlanItem::isKindOfClassNamed(item, "CameraRep"))
+    if (dynamic_cast<CSelectable*>(item) || PlanItem::isKindOfClassNamed(item, "CameraRep"))
         return false;
     if (PlanItem::isKindOfClassNamed(item, "Furniture"))
         return PlanItem::flag(item, "isPartOfRoomStructure") && !PlanItem::flag(item, "isStair");

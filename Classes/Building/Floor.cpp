@@ -1,4 +1,6 @@
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/RoomMaps.h"
+#include "Classes/Building/RoomUpdater.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/SFItem.h"
 
@@ -40,6 +42,7 @@ Floor::Floor()
       _floorRefs(std::make_unique<FloorRefs>()),
       _floorInternals(std::make_unique<FloorInternals>())
 {
+    RoomUpdater::ensureMaps(this);
 }
 Floor::~Floor() = default;
 
@@ -81,6 +84,7 @@ void Floor::_floorPreInit(Building* building, const fw::Dictionary* properties, 
         properties_->addEntriesFromDictionary(*properties);
     _unique = unique;
     _floorRefs = std::make_unique<FloorRefs>(building);
+    RoomUpdater::ensureMaps(this);
     _floorInternals = std::make_unique<FloorInternals>();
 }
 
@@ -455,16 +459,20 @@ void Floor::afterDecodingSetDocumentAndBuildingFromDocument(IModelDocument* docu
     _floorRefs->document = document;
 }
 
-void Floor::documentDidLoad() { _createReflectionPlane(); }
+void Floor::documentDidLoad()
+{
+    _createReflectionPlane();
+    // Rooms are not stored: they are found again from the walls, with what the cache kept of them.
+    AccessorFloor accessor(this, AccessorReason::Load, false);
+    RoomUpdater::updateRooms(accessor);
+}
 
 void Floor::documentWillClose()
 {
     AccessorFloor accessor(this, AccessorReason::AdHocChange, true);
     if (Building* b = building()) {
-        if (fw::Object* map = b->buildingRefs().itemToCGIDMap.get())
-            PlanItem::send(map, "removeFloor:", {fw::Value(this)});
-        else
-            PlanItem::logAbsentOnce("-[Floor documentWillClose]", "ItemToCGIDMap_Building");
+        if (auto* map = dynamic_cast<ItemToCGIDMap_Building*>(b->buildingRefs().itemToCGIDMap.get()))
+            map->removeFloor(this);
     }
     // A stair of another floor that reaches this one stays with its own floor.
     const fw::Ref<fw::Array> items = fw::make<fw::Array>();

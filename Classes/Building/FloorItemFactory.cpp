@@ -3,6 +3,9 @@
 #include "Classes/Model/Node.h"
 
 #include "Classes/Building/Building.h"
+#include "Classes/Building/Ceiling.h"
+#include "Classes/Building/CeilingGroup.h"
+#include "Classes/Building/Characteristic.h"
 #include "Classes/Building/Floor.h"
 
 #include "Classes/Transactions/AccessorFloor.h"
@@ -164,44 +167,45 @@ fw::Object* FloorItemFactory::createWindow(const fw::Point& pos, bool resetFlipp
 // Ceilings and ceiling groups
 
 namespace {
-fw::Ref<fw::Object> newCharacteristic(const fw::Arguments& args)
+CharacteristicCache* cacheOf(AccessorFloor& accessor)
 {
-    const fw::Class* cls = fw::Class::classNamed("Characteristic");
-    if (!cls || !cls->canCreate()) {
-        PlanItem::logAbsentOnce("+[FloorItemFactory createCeiling:accessor:]", "Characteristic");
-        return {};
-    }
-    fw::Ref<fw::Object> c = cls->createInstance();
-    if (!args.empty())
-        PlanItem::send(c.get(), "initWithPriority:translatableMode:cselectable:doCopyName:", args);
-    return c;
+    return dynamic_cast<CharacteristicCache*>(accessor.GetCharacteristicCache());
 }
-
-fw::Object* roomOf(fw::Object* surface) { return PlanItem::send(surface, "room").toObject(); }
 }  // namespace
 
 fw::Object* FloorItemFactory::createSurface(const char* className, const char* function, const char* duplicateLog,
-                                            fw::Object* room, AccessorFloor& accessor, fw::Object* characteristic)
+                                            fw::Object* roomObject, AccessorFloor& accessor, fw::Object* characteristic)
 {
     const bool isCeiling = qstrcmp(className, "Ceiling") == 0;
+    auto* room = dynamic_cast<Room*>(roomObject);
+    if (!room) {
+        fw::logf("%s - %@ == NULL", function, "pRoom");
+        return nullptr;
+    }
     fw::Array* existing = isCeiling ? accessor.behaviour->CeilingsInFloor() : accessor.behaviour->CeilingGroupsInFloor();
-    const QString roomUnique = PlanItem::unique(room);
     if (existing)
         for (const fw::Value& v : existing->values())
-            if (PlanItem::unique(roomOf(v.toObject())) == roomUnique)
+            if (auto* s = v.as<CSelectable>(); s && s->unique() == room->unique())
                 fw::logf("%s - %@", function, duplicateLog);
-    fw::Ref<fw::Object> surface = PlanItem::makeObject(function, className, "initWithAccessor:room:characteristic:",
-                                                 {accessorValue(accessor), fw::Value(room), fw::Value(characteristic)});
+    auto* c = dynamic_cast<Characteristic*>(characteristic);
+    fw::Ref<CSelectable> surface;
+    if (isCeiling) {
+        auto ceiling = fw::make<Ceiling>();
+        if (ceiling->initWithAccessor(accessor, room, c))
+            surface = ceiling;
+    } else {
+        auto group = fw::make<CeilingGroup>();
+        if (group->initWithAccessor(accessor, room, c))
+            surface = group;
+    }
     if (!surface)
         return nullptr;
-    PlanItem::send(surface.get(), "documentDidLoadFirstTime:", {accessorValue(accessor)});
-    PlanItem::send(surface.get(), "registerItemKVO");
-    if (isCeiling) {
-        PlanItem::send(surface.get(), "rq_reloadDependantGaps:", {fw::Value::pointer(accessor.GetSFMarker())});
+    surface->documentDidLoadFirstTime(accessor.services.get());
+    surface->registerItemKVO();
+    if (isCeiling)
         accessor.AddCeiling(surface.get());
-    } else {
+    else
         accessor.AddCeilingGroup(surface.get());
-    }
     return kept(surface);
 }
 
@@ -220,19 +224,21 @@ fw::Object* FloorItemFactory::createCeilingGroup(fw::Object* room, AccessorFloor
 
 fw::Object* FloorItemFactory::createCeiling(fw::Object* room, AccessorFloor& accessor)
 {
-    fw::Ref<fw::Object> c(PlanItem::send(accessor.GetCharacteristicCache(), "ceilingCharacteristicForRoom:", {fw::Value(room)})
-                              .toObject());
+    CharacteristicCache* cache = cacheOf(accessor);
+    auto* r = dynamic_cast<Room*>(room);
+    fw::Ref<Characteristic> c(cache && r ? cache->ceilingCharacteristicForRoomUnique(r->unique()) : nullptr);
     if (!c)
-        c = newCharacteristic({});
+        c = fw::make<Characteristic>();
     return createCeiling(room, accessor, c.get());
 }
 
 fw::Object* FloorItemFactory::createCeilingGroup(fw::Object* room, AccessorFloor& accessor)
 {
-    fw::Ref<fw::Object> c(
-        PlanItem::send(accessor.GetCharacteristicCache(), "ceilingGroupCharacteristicForRoom:", {fw::Value(room)}).toObject());
+    CharacteristicCache* cache = cacheOf(accessor);
+    auto* r = dynamic_cast<Room*>(room);
+    fw::Ref<Characteristic> c(cache && r ? cache->ceilingGroupCharacteristicForRoomUnique(r->unique()) : nullptr);
     if (!c)
-        c = newCharacteristic({});
+        c = fw::make<Characteristic>();
     return createCeilingGroup(room, accessor, c.get());
 }
 
@@ -242,27 +248,31 @@ fw::Object* FloorItemFactory::createCeilingGroupWithKey(const QString& key, cons
     return createCeilingGroup(newRooms.objectForKey(key).toObject(), accessor);
 }
 
-fw::Ref<fw::Object> FloorItemFactory::inheritedCharacteristic(fw::Object* room, const fw::Array& vanishing,
+fw::Ref<fw::Object> FloorItemFactory::inheritedCharacteristic(fw::Object* roomObject, const fw::Array& vanishing,
                                                               AccessorFloor& accessor)
 {
-    fw::Ref<fw::Object> c(
-        PlanItem::send(accessor.GetCharacteristicCache(), "ceilingCharacteristicForRoom:", {fw::Value(room)}).toObject());
-    if (c)
-        return c;
+    auto* room = dynamic_cast<Room*>(roomObject);
+    if (!room)
+        return {};
+    CharacteristicCache* cache = cacheOf(accessor);
+    if (Characteristic* c = cache ? cache->ceilingCharacteristicForRoomUnique(room->unique()) : nullptr)
+        return fw::Ref<fw::Object>(c);
+    auto ceilingOf = [](const fw::Value& v) { return v.as<Ceiling>(); };
     // A room that shrank takes over from the ceiling whose room it abbreviates.
     for (const fw::Value& v : vanishing.values())
-        if (PlanItem::send(room, "isAbbreviationOfRoom:", {fw::Value(roomOf(v.toObject()))}).toBool())
-            return newCharacteristic({fw::Value(3), fw::Value(1), v, fw::Value(false)});
+        if (Ceiling* old = ceilingOf(v); old && old->room() && room->isAbbreviationOfRoom(old->room()))
+            return Characteristic::characteristicOf(Characteristic::Abbreviated, Characteristic::Unchanged, old, false);
     // A room made of two takes over from one of them; the last matching first ceiling wins.
+    fw::Ref<fw::Object> c;
     const auto list = vanishing.values();
     for (const fw::Value& j : list)
         for (const fw::Value& k : list) {
-            fw::Object* roomJ = roomOf(j.toObject());
-            fw::Object* roomK = roomOf(k.toObject());
-            if (!PlanItem::send(room, "isFusionOfRoom:andRoom:", {fw::Value(roomJ), fw::Value(roomK)}).toBool())
+            Ceiling* cj = ceilingOf(j);
+            Ceiling* ck = ceilingOf(k);
+            if (!cj || !ck || !cj->room() || !ck->room() || !room->isFusionOfRoom(cj->room(), ck->room()))
                 continue;
-            const bool takeJ = PlanItem::send(roomJ, "roomCompare:", {fw::Value(roomK)}).toBool();
-            c = newCharacteristic({fw::Value(4), fw::Value(1), takeJ ? j : k, fw::Value(false)});
+            const bool takeJ = cj->room()->roomCompare(ck->room());
+            c = Characteristic::characteristicOf(Characteristic::Fused, Characteristic::Unchanged, takeJ ? cj : ck, false);
             break;
         }
     return c;
@@ -274,7 +284,7 @@ fw::Object* FloorItemFactory::createCeilingWithKey(const QString& key, const fw:
     fw::Object* room = newRooms.objectForKey(key).toObject();
     fw::Ref<fw::Object> c = inheritedCharacteristic(room, vanishingCeilings, accessor);
     if (!c)
-        c = newCharacteristic({});
+        c = fw::make<Characteristic>();
     return createCeiling(room, accessor, c.get());
 }
 
@@ -461,15 +471,17 @@ void FloorItemFactory::deleteCeiling(fw::Object* ceiling, AccessorFloor& accesso
     const fw::Ref<fw::Object> keep(ceiling);
     if (!inList(accessor.behaviour->CeilingsInFloor(), ceiling))
         return;
-    if (fw::Object* cache = accessor.document ? accessor.document->characteristicCache() : nullptr)
-        PlanItem::send(cache, "ceilingWillBeDeleted:", {fw::Value(ceiling)});
-    PlanItem::send(ceiling, "unregisterItemKVO");
+    auto* surface = dynamic_cast<CSelectable*>(ceiling);
+    if (CharacteristicCache* cache = cacheOf(accessor); cache && surface)
+        cache->ceilingWillBeDeleted(surface);
+    if (surface)
+        surface->unregisterItemKVO();
     accessor.RemoveCeiling(ceiling);
-    PlanItem::send(ceiling, "disconnectFromCeilingGroupContainers");
     deconstruct(ceiling, accessor);
-    PlanItem::send(ceiling, "rq_reloadDependantGaps:", {fw::Value::pointer(accessor.GetSFMarker())});
-    PlanItem::send(ceiling, "removeFromDocument:", {accessorValue(accessor)});
-    PlanItem::send(ceiling, "prepareDelete");
+    if (surface) {
+        surface->removeFromDocument(accessor.services.get());
+        surface->prepareDelete();
+    }
 }
 
 void FloorItemFactory::deleteCeilingGroup(fw::Object* group, AccessorFloor& accessor)
@@ -480,12 +492,11 @@ void FloorItemFactory::deleteCeilingGroup(fw::Object* group, AccessorFloor& acce
     const fw::Ref<fw::Object> keep(group);
     if (!inList(accessor.behaviour->CeilingGroupsInFloor(), group))
         return;
-    if (fw::Array* ceilings = PlanItem::send(group, "ceilings:", {accessorValue(accessor)}).toArray())
-        for (const fw::Value& c : ceilings->values())
-            PlanItem::send(c.toObject(), "disconnectFromCeilingGroupContainers");
-    if (fw::Object* cache = accessor.document ? accessor.document->characteristicCache() : nullptr)
-        PlanItem::send(cache, "ceilingGroupWillBeDeleted:", {fw::Value(group)});
-    PlanItem::send(group, "unregisterItemKVO");
+    auto* surface = dynamic_cast<CSelectable*>(group);
+    if (CharacteristicCache* cache = cacheOf(accessor); cache && surface)
+        cache->ceilingGroupWillBeDeleted(surface);
+    if (surface)
+        surface->unregisterItemKVO();
     accessor.RemoveCeilingGroup(group);
     leaveDocument(group, accessor);
 }

@@ -1,8 +1,10 @@
 #include "Classes/Building/ModelQuery.h"
 
 #include "Classes/Building/Building.h"
+#include "Classes/Building/CSelectable.h"
 #include "Classes/Building/FCondition.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/RoomMaps.h"
 #include "Classes/Model/Wall.h"
 
 #include "Classes/Transactions/AccessorDoc.h"
@@ -193,7 +195,7 @@ fw::Object* firstContaining(fw::Array* list, double x, double y)
     if (!list)
         return nullptr;
     for (const fw::Value& v : *list)
-        if (PlanItem::send(v.toObject(), "containsPoint:", {fw::Value(fw::Point(x, y))}).toBool())
+        if (auto* s = dynamic_cast<CSelectable*>(v.toObject()); s && s->containsPoint(fw::Point(x, y)))
             return v.toObject();
     return nullptr;
 }
@@ -372,9 +374,13 @@ bool WallIsPerpendicular(fw::Object* wall, fw::Object* object, double x, double 
 // Topology
 
 namespace {
-fw::Object* roomOf(fw::Object* surface) { return PlanItem::send(surface, "room").toObject(); }
+Room* roomOf(fw::Object* surface)
+{
+    auto* s = dynamic_cast<CSelectable*>(surface);
+    return s ? s->room() : nullptr;
+}
 
-fw::Ref<fw::Array> surfacesWhoseRoom(fw::Array* list, bool lastToFirst, const std::function<bool(fw::Object*)>& test)
+fw::Ref<fw::Array> surfacesWhoseRoom(fw::Array* list, bool lastToFirst, const std::function<bool(Room*)>& test)
 {
     auto result = fw::make<fw::Array>();
     if (!list)
@@ -393,25 +399,29 @@ fw::Ref<fw::Array> surfacesWhoseRoom(fw::Array* list, bool lastToFirst, const st
     return result;
 }
 
-std::function<bool(fw::Object*)> containsBothUniques(const QString& u1, const QString& u2)
+std::function<bool(Room*)> containsBothUniques(const QString& u1, const QString& u2)
 {
-    return [u1, u2](fw::Object* room) {
-        return PlanItem::send(room, "containsNodeUnique:", {fw::Value(u1)}).toBool() &&
-               PlanItem::send(room, "containsNodeUnique:", {fw::Value(u2)}).toBool();
-    };
+    return [u1, u2](Room* room) { return room && room->containsNodeUnique(u1) && room->containsNodeUnique(u2); };
 }
 
-std::function<bool(fw::Object*)> containsObject(const char* selector, fw::Object* object)
+std::function<bool(Room*)> containsWall(fw::Object* wall)
 {
-    return [selector, object](fw::Object* room) { return PlanItem::send(room, selector, {fw::Value(object)}).toBool(); };
+    auto* w = dynamic_cast<IRoomWall*>(wall);
+    return [w](Room* room) { return room && w && room->containsWall(w); };
+}
+
+std::function<bool(Room*)> containsNode(fw::Object* node)
+{
+    auto* n = dynamic_cast<IRoomNode*>(node);
+    return [n](Room* room) { return room && n && room->containsNode(n); };
 }
 
 fw::Ref<fw::Array> roomsOf(const fw::Array& surfaces)
 {
     auto result = fw::make<fw::Array>();
     for (const fw::Value& v : surfaces)
-        if (fw::Object* r = roomOf(v.toObject()))
-            result->addObject(r);
+        if (Room* r = roomOf(v.toObject()))
+            result->addObject(fw::Value(static_cast<fw::Object*>(r)));
     return result;
 }
 
@@ -420,8 +430,8 @@ fw::Ref<fw::Dictionary> roomsByUnique(fw::Array* surfaces)
     auto result = fw::make<fw::Dictionary>();
     if (surfaces)
         for (const fw::Value& v : *surfaces)
-            if (fw::Object* r = roomOf(v.toObject()))
-                result->setObject(r, PlanItem::unique(r));
+            if (Room* r = roomOf(v.toObject()))
+                result->setObject(fw::Value(static_cast<fw::Object*>(r)), r->unique());
     return result;
 }
 }  // namespace
@@ -432,11 +442,11 @@ fw::Ref<fw::Array> CeilingsForNodeUniques(const QString& u1, const QString& u2, 
 }
 fw::Ref<fw::Array> CeilingsForWall(fw::Object* wall, AccessorDoc& a, Floor* f)
 {
-    return surfacesWhoseRoom(listOf(f, &Floor::getCeilings, a), false, containsObject("containsWall:", wall));
+    return surfacesWhoseRoom(listOf(f, &Floor::getCeilings, a), false, containsWall(wall));
 }
 fw::Ref<fw::Array> CeilingsForNode(fw::Object* node, AccessorDoc& a, Floor* f)
 {
-    return surfacesWhoseRoom(listOf(f, &Floor::getCeilings, a), false, containsObject("containsNode:", node));
+    return surfacesWhoseRoom(listOf(f, &Floor::getCeilings, a), false, containsNode(node));
 }
 fw::Ref<fw::Array> CeilingGroupsForNodeUniques(const QString& u1, const QString& u2, AccessorDoc& a, Floor* f)
 {
@@ -444,11 +454,11 @@ fw::Ref<fw::Array> CeilingGroupsForNodeUniques(const QString& u1, const QString&
 }
 fw::Ref<fw::Array> CeilingGroupsForWall(fw::Object* wall, AccessorDoc& a, Floor* f)
 {
-    return surfacesWhoseRoom(listOf(f, &Floor::getCeilingGroups, a), false, containsObject("containsWall:", wall));
+    return surfacesWhoseRoom(listOf(f, &Floor::getCeilingGroups, a), false, containsWall(wall));
 }
 fw::Ref<fw::Array> CeilingGroupsForNode(fw::Object* node, AccessorDoc& a, Floor* f)
 {
-    return surfacesWhoseRoom(listOf(f, &Floor::getCeilingGroups, a), false, containsObject("containsNode:", node));
+    return surfacesWhoseRoom(listOf(f, &Floor::getCeilingGroups, a), false, containsNode(node));
 }
 fw::Ref<fw::Array> RoomsForWall(fw::Object* wall, AccessorDoc& a, Floor* f) { return roomsOf(*CeilingsForWall(wall, a, f)); }
 fw::Ref<fw::Array> RoomsForNode(fw::Object* node, AccessorDoc& a, Floor* f) { return roomsOf(*CeilingsForNode(node, a, f)); }
@@ -457,13 +467,13 @@ fw::Ref<fw::Array> CeilingsTouchingCeiling(fw::Object* ceiling, AccessorDoc& a, 
 {
     auto result = fw::make<fw::Array>();
     fw::Array* ceilings = listOf(f, &Floor::getCeilings, a);
-    fw::Array* nodes = PlanItem::send(roomOf(ceiling), "nodes").toArray();
-    if (!ceilings || !nodes)
+    Room* room = roomOf(ceiling);
+    if (!ceilings || !room)
         return result;
-    for (const fw::Value& n : *nodes)
+    for (const RoomNodeRef& n : room->nodes())
         for (const fw::Value& c : *ceilings)
-            if (result->indexOfObjectIdenticalTo(c) == fw::Array::NotFound &&
-                PlanItem::send(roomOf(c.toObject()), "containsNode:", {n}).toBool())
+            if (result->indexOfObjectIdenticalTo(c) == fw::Array::NotFound && roomOf(c.toObject()) &&
+                roomOf(c.toObject())->containsNode(n.get()))
                 result->addObject(c);
     return result;
 }
@@ -478,15 +488,22 @@ fw::Ref<fw::Dictionary> CeilingGroupRoomsByUnique(AccessorDoc& a, Floor* f)
 // Room ids
 
 namespace {
-fw::Object* surfaceForCGID(const char* function, const char* mapSelector, int cgid, fw::Array* list, Floor* f)
+fw::Object* surfaceForCGID(const char* function, bool groups, int cgid, fw::Array* list, Floor* f)
 {
-    fw::Object* map = f ? f->floorRefs().itemToCGIDMap.get() : nullptr;
+    auto* map = f ? dynamic_cast<ItemToCGIDMap_Floor*>(f->floorRefs().itemToCGIDMap.get()) : nullptr;
     if (!map)
         PlanItem::logAbsentOnce(function, "itemToCGIDMap");
     if (list && map)
-        for (const fw::Value& v : *list)
-            if (PlanItem::send(map, mapSelector, {fw::Value(PlanItem::unique(v.toObject()))}).toInt() == cgid)
+        for (const fw::Value& v : *list) {
+            auto* s = dynamic_cast<CSelectable*>(v.toObject());
+            if (!s)
+                continue;
+            const std::optional<int> id = groups ? (map->cgUniqueForCGID(cgid) == s->unique() ? std::optional<int>(cgid)
+                                                                                                : std::nullopt)
+                                                 : map->ceilingCGID(s->unique());
+            if (id == cgid)
                 return v.toObject();
+        }
     fw::logf("%s - %@ : %i", function, "no ceiling with cgid", cgid);
     return nullptr;
 }
@@ -494,30 +511,31 @@ fw::Object* surfaceForCGID(const char* function, const char* mapSelector, int cg
 
 fw::Object* CeilingForCGID(int cgid, AccessorDoc& a, Floor* f)
 {
-    return surfaceForCGID("CeilingForCGID", "cgidForCeilingUnique:", cgid, listOf(f, &Floor::getCeilings, a), f);
+    return surfaceForCGID("CeilingForCGID", false, cgid, listOf(f, &Floor::getCeilings, a), f);
 }
 
 fw::Object* CeilingGroupForCGID(int cgid, AccessorDoc& a, Floor* f)
 {
-    return surfaceForCGID("CeilingGroupForCGID", "cgidForCGUnique:", cgid, listOf(f, &Floor::getCeilingGroups, a), f);
+    return surfaceForCGID("CeilingGroupForCGID", true, cgid, listOf(f, &Floor::getCeilingGroups, a), f);
 }
 
 fw::Ref<fw::Array> StairCGIDsDescsForCGID(int cgid, AccessorDoc& a)
 {
     auto result = fw::make<fw::Array>();
-    fw::Object* map = a.building ? a.building->buildingRefs().itemToCGIDMap.get() : nullptr;
+    auto* map = a.building ? dynamic_cast<ItemToCGIDMap_Building*>(a.building->buildingRefs().itemToCGIDMap.get()) : nullptr;
     if (!map) {
         PlanItem::logAbsentOnce("StairCGIDsDescsForCGID", "itemToCGIDMap");
         return result;
     }
     for (const auto stairs = a.behaviour->StairsInBuilding(); const fw::Value& v : *stairs) {
-        const fw::Value desc = PlanItem::send(map, "cgidsDescForStairNFUnique:", {fw::Value(PlanItem::unique(v.toObject()))});
-        if (desc.isNull()) {
+        const QString stair = PlanItem::unique(v.toObject());
+        CGIDsDescFurnitureNF* desc = map->cgidsDescForStairNFUnique(stair);
+        if (!desc) {
             fw::logf("%s - %@ == NULL", "StairCGIDsDescsForCGID", "cgidsDesc");
             continue;
         }
-        if (PlanItem::send(desc.toObject(), "containsCGID:", {fw::Value(cgid)}).toBool())
-            result->addObject(desc);
+        if (desc->containsCGID(cgid))
+            result->addObject(fw::Value(stair));
     }
     return result;
 }

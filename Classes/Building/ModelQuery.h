@@ -74,4 +74,5 @@ fw::Ref<fw::Dictionary> CeilingGroupRoomsByUnique(AccessorDoc& accessor, Floor* 
 // By room id.
 fw::Object* CeilingForCGID(int cgid, AccessorDoc& accessor, Floor* floor);
 fw::Object* CeilingGroupForCGID(int cgid, AccessorDoc& accessor, Floor* floor);
+// The uniques of the stairs that stand in the room with that id on some floor.
 fw::Ref<fw::Array> StairCGIDsDescsForCGID(int cgid, AccessorDoc& accessor);

@@ -1,6 +1,7 @@
 // The node: creation, archive, walls, heights, drawing radii, hit tests, key-path writes, WNC
 // change, locking and moving. Corners are in Node+Intersections.cpp, the scene in Node+SF.cpp.
 #include "Classes/Model/Node.h"
+#include "Classes/Model/IRoomMaps.h"
 
 #include "Classes/Model/IPlanRoom.h"
 
@@ -661,7 +662,8 @@ void Node::triggerWNCChange()
                                                                               : CeilingGroupsForNode(this, *accessor, floor());
             if (surfaces)
                 for (const fw::Value& s : *surfaces)
-                    PlanItem::send(s.toObject(), "_handleWNCChange");
+                    if (auto* surface = dynamic_cast<IRoomSurfaceChange*>(s.toObject()))
+                        surface->_handleWNCChange();
         }
     }
 }

@@ -1,3 +1,4 @@
+#include "Classes/Model/IRoomMaps.h"
 #include "Classes/Model/VirtualWall.h"
 
 #include "Classes/Building/Building.h"
@@ -8,6 +9,8 @@
 #include "Classes/Model/Node.h"
 #include "Classes/Transactions/PlanItem.h"
 #include "Platform/Core/Log.h"
+
+#include <cmath>
 
 #include <cmath>
 
@@ -146,9 +149,9 @@ QString VirtualWall::bottomConfigID() { return forbidden("-[VirtualWall bottomCo
 
 QString VirtualWall::_sideConfig(bool left, const char* key, AccessorServices* accessor)
 {
-    fw::Object* ceiling = left ? leftSideCeiling(accessor) : rightSideCeiling(accessor);
+    auto* ceiling = dynamic_cast<IWallSideRoom*>(left ? leftSideCeiling(accessor) : rightSideCeiling(accessor));
     if (ceiling)
-        return PlanItem::send(ceiling, key).toString();
+        return QByteArray(key) == "floorConfigID" ? ceiling->floorConfigIDForWalls() : ceiling->ceilingConfigIDForWalls();
     return building() ? building()->brickConfigID() : QString();
 }
 
@@ -166,15 +169,14 @@ std::array<bool, 4> VirtualWall::_faceVisibility(VirtualWall* wall, AccessorServ
     const fw::Point c = wall->centralPoint();
     // The height of a side room's floor or ceiling plane at the centre, relative to the floor.
     auto height = [&c](fw::Object* ceiling, const char* which) {
-        auto* desc = PlanItem::send(ceiling, which).as<PlaneDesc>();
-        if (!desc) {
+        auto* side = dynamic_cast<IWallSideRoom*>(ceiling);
+        if (!side) {
             fw::logf("%s - %@ == NULL", "-[VirtualWall faceVisibility]", "plane");
             return 0.0f;
         }
-        const MPlane& p = desc->plane();
-        if (p.normal.y == 0)
-            return 0.0f;
-        return (p.normal.x * float(c.x) + p.normal.z * float(c.y) - p.d) / -p.normal.y;
+        // A vertical plane has no height.
+        const float h = side->planeHeightForWalls(QByteArray(which) == "floorPlaneDesc", c);
+        return std::isfinite(h) ? h : 0.0f;
     };
     const float fl = height(left, "floorPlaneDesc"), fr = height(right, "floorPlaneDesc");
     const float cl = height(left, "ceilingPlaneDesc"), cr = height(right, "ceilingPlaneDesc");

@@ -1,6 +1,7 @@
 // How a wall comes into being and leaves the document, follows a drag, feeds the scene, is
 // copied and archived; and the operations other subsystems send to walls by name.
 #include "Classes/Model/Wall.h"
+#include "Classes/Model/IRoomMaps.h"
 
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
@@ -109,8 +110,8 @@ void registerWithFloor(Wall* wall, AccessorServices* services, const char* funct
     if (!wall->floor()) {
         fw::logf("%s - %@ == NULL", function, "_selectableRefs->floor");
     } else if (accessor && accessor->floorRefs) {
-        if (fw::Object* map = accessor->floorRefs->itemToCGIDMap.get())
-            PlanItem::send(map, "addWall:", {fw::Value(static_cast<fw::Object*>(wall))});
+        if (auto* map = dynamic_cast<IWallRoomIds*>(accessor->floorRefs->itemToCGIDMap.get()))
+            map->addWall(wall);
         else
             PlanItem::logAbsentOnce(function, "itemToCGIDMap");
     }
@@ -127,8 +128,8 @@ void Wall::documentDidLoadFromDisk(AccessorServices* a) { registerWithFloor(this
 
 void Wall::removeFromDocument(AccessorServices*)
 {
-    if (fw::Object* map = floor() ? floor()->floorRefs().itemToCGIDMap.get() : nullptr)
-        PlanItem::send(map, "removeWall:", {fw::Value(static_cast<fw::Object*>(this))});
+    if (auto* map = floor() ? dynamic_cast<IWallRoomIds*>(floor()->floorRefs().itemToCGIDMap.get()) : nullptr)
+        map->removeWall(this);
 }
 
 void Wall::prepareDelete()

@@ -1,5 +1,6 @@
 // The wall's 2D side: outline, hit areas, gap-dock band, rectangles and cache invalidation.
 #include "Classes/Model/Wall.h"
+#include "Classes/Model/IRoomMaps.h"
 
 #include "Classes/Base/PolygonUtils.h"
 #include "Classes/Building/Floor.h"
@@ -316,6 +317,7 @@ void Wall::triggerWNCChange()
              {CeilingsForNode(n, *accessor, floor()), CeilingGroupsForNode(n, *accessor, floor())})
             if (surfaces)
                 for (const fw::Value& s : *surfaces)
-                    PlanItem::send(s.toObject(), "_handleWNCChange");
+                    if (auto* surface = dynamic_cast<IRoomSurfaceChange*>(s.toObject()))
+                        surface->_handleWNCChange();
     }
 }

@@ -6,6 +6,7 @@
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Base/LineGeometry.h"
+#include "Classes/Model/IRoomMaps.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/Transactions/AccessorDoc.h"
@@ -40,20 +41,14 @@ fw::Object* Wall::_floorMap(const char* which) const
 
 QString Wall::leftSideCeilingUnique() const
 {
-    fw::Object* map = _floorMap("wallToCeilingMap");
-    if (!map)
-        return QString();
-    const fw::Value v = PlanItem::send(map, "leftSideCeilingUniqueForWallUnique:", {fw::Value(_wallRefs->unique)});
-    return v.isString() ? v.toString() : QString();
+    const IWallCeilingSides* map = dynamic_cast<const IWallCeilingSides*>(_floorMap("wallToCeilingMap"));
+    return map ? map->leftSideCeilingUniqueForWallUnique(_wallRefs->unique) : QString();
 }
 
 QString Wall::rightSideCeilingUnique() const
 {
-    fw::Object* map = _floorMap("wallToCeilingMap");
-    if (!map)
-        return QString();
-    const fw::Value v = PlanItem::send(map, "rightSideCeilingUniqueForWallUnique:", {fw::Value(_wallRefs->unique)});
-    return v.isString() ? v.toString() : QString();
+    const IWallCeilingSides* map = dynamic_cast<const IWallCeilingSides*>(_floorMap("wallToCeilingMap"));
+    return map ? map->rightSideCeilingUniqueForWallUnique(_wallRefs->unique) : QString();
 }
 
 namespace {
@@ -74,16 +69,16 @@ fw::Object* Wall::rightSideCeiling(AccessorServices* a) { return ceilingWithUniq
 
 qint32 Wall::leftMeshNodeRoomId() const
 {
-    fw::Object* desc = PlanItem::send(_floorMap("itemToCGIDMap"), "cgidsDescForWallUnique:", {fw::Value(_wallRefs->unique)})
-                           .toObject();
-    return desc ? qint32(PlanItem::send(desc, "leftMeshNode_roomId").toInt()) : 0;
+    int left = 0, right = 0;
+    const IWallRoomIds* map = dynamic_cast<const IWallRoomIds*>(_floorMap("itemToCGIDMap"));
+    return map && map->wallRoomIds(_wallRefs->unique, &left, &right) ? left : 0;
 }
 
 qint32 Wall::rightMeshNodeRoomId() const
 {
-    fw::Object* desc = PlanItem::send(_floorMap("itemToCGIDMap"), "cgidsDescForWallUnique:", {fw::Value(_wallRefs->unique)})
-                           .toObject();
-    return desc ? qint32(PlanItem::send(desc, "rightMeshNode_roomId").toInt()) : 0;
+    int left = 0, right = 0;
+    const IWallRoomIds* map = dynamic_cast<const IWallRoomIds*>(_floorMap("itemToCGIDMap"));
+    return map && map->wallRoomIds(_wallRefs->unique, &left, &right) ? right : 0;
 }
 
 bool Wall::isBrickWall() const { return leftMeshNodeRoomId() <= 0 || rightMeshNodeRoomId() <= 0; }
@@ -110,7 +105,8 @@ fw::Object* groupOfCeiling(fw::Object* ceiling, AccessorServices* accessor)
 {
     if (!ceiling)
         return nullptr;
-    return PlanItem::send(ceiling, "ceilingGroup:", {accessor ? accessor->wrapped() : fw::Value()}).toObject();
+    auto* side = dynamic_cast<IWallSideRoom*>(ceiling);
+    return side ? side->ceilingGroupForWalls(accessor) : nullptr;
 }
 }  // namespace
 
@@ -163,24 +159,22 @@ void Wall::getLineForCeiling(fw::Object* ceiling, MLineNullable* out)
 int Wall::belongsToCeilingsSeparationPath(fw::Object* ceiling)
 {
     static const char* const function = "-[Wall(BelongsToCeiling) belongsToCeilingsSeparationPath:]";
-    fw::Object* triangulation = PlanItem::send(ceiling, "triangulation").toObject();
-    if (!triangulation) {
+    auto* side = dynamic_cast<IWallSideRoom*>(ceiling);
+    if (!side) {
         fw::logf("%s - %@ == NULL", function, "triangulation");
         return 0;
     }
-    fw::Object* triangle = PlanItem::send(triangulation, "triangleForNodeUnique1:andNodeUnique2:",
-                                          {fw::Value(_originNode ? _originNode->unique() : QString()),
-                                           fw::Value(_destinationNode ? _destinationNode->unique() : QString())})
-                               .toObject();
-    if (!triangle) {
+    double area = 0;
+    fw::Point centre;
+    if (!side->triangleForWallNodeUniques(_originNode ? _originNode->unique() : QString(),
+                                          _destinationNode ? _destinationNode->unique() : QString(), &area, &centre)) {
         fw::logf("%s - %@ == NULL", function, "triangle");
         return 0;
     }
-    if (!(PlanItem::send(triangle, "areaSQCM").toDouble() > 0)) {
+    if (!(area > 0)) {
         fw::logf("%s - %@", function, "doesn't work for zero triangles");
         return 0;
     }
-    const fw::Point centre = PlanItem::send(triangle, "center").toPoint();
     const float alpha = directionAngle(originNodeOrigin(), centre), beta = directionAngle(originNodeOrigin(), destinationNodeOrigin());
     return ReducedAngle(alpha - beta) > 180 ? 2 : 1;
 }
@@ -410,8 +404,8 @@ QString materialNameFor(fw::Object* ceiling, AccessorServices* accessor)
 {
     if (!ceiling)
         return QString();
-    fw::Object* group = groupOfCeiling(ceiling, accessor);
-    const QString name = PlanItem::send(group, "validatedName").toString();
+    auto* group = dynamic_cast<IWallSideRoom*>(groupOfCeiling(ceiling, accessor));
+    const QString name = group ? group->validatedNameForWalls() : QString();
     return fw::format("%@ %@", localized("STR_MATERIAL_IN"), name);
 }
 }  // namespace

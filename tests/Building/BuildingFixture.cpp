@@ -1,4 +1,6 @@
 #include "BuildingFixture.h"
+#include "Classes/Building/ModelQuery.h"
+#include "Classes/Building/RoomUpdater.h"
 
 #include "Classes/Building/FloorItemFactory.h"
 
@@ -137,13 +139,11 @@ PlanKinds::PlanKinds()
       door(gap ? standInClass("Door", false, gap) : nullptr),
       furniture(standInClass("Furniture")),
       stair(furniture ? standInClass("Stair", false, furniture) : nullptr),
-      cselectable(standInClass("CSelectable")),
-      ceiling(cselectable ? standInClass("Ceiling", false, cselectable) : nullptr),
       camera(standInClass("CameraRep"))
 {
 }
 
-bool PlanKinds::available() const { return gap && door && furniture && stair && cselectable && ceiling && camera; }
+bool PlanKinds::available() const { return gap && door && furniture && stair && camera; }
 
 PlanGraph::PlanGraph(Floor* f, int nodeCount, std::initializer_list<std::pair<int, int>> connections) : floor(f)
 {
@@ -156,26 +156,40 @@ PlanGraph::PlanGraph(Floor* f, int nodeCount, std::initializer_list<std::pair<in
             FloorItemFactory::createWall(nodes.at(from).get(), nodes.at(to).get(), nullptr, false, a)));
 }
 
-SideCeilings::SideCeilings(Floor* f) : floor(f)
+std::vector<fw::Object*> buildRoomGrid(Floor* floor, int columns, int rows, double w, double h)
 {
-    fw::Class* kind = standInClass("TestWallToCeilingMap");
-    auto side = [](const char* prefix) {
-        return [prefix](fw::Object* o, const fw::Arguments& a) {
-            return static_cast<KindItem*>(o)->properties->objectForKey(prefix + a.at(0).toString());
-        };
-    };
-    kind->addMethod("leftSideCeilingUniqueForWallUnique:", side("left "));
-    kind->addMethod("rightSideCeilingUniqueForWallUnique:", side("right "));
-    map = KindItem::make(kind, "wallToCeilingMap");
+    AccessorFloor a(floor, AccessorReason::EditCommand, true);
+    std::vector<Node*> grid;
+    for (int r = 0; r <= rows; ++r)
+        for (int c = 0; c <= columns; ++c)
+            grid.push_back(static_cast<Node*>(FloorItemFactory::createNode(fw::Point(c * w, r * h), nullptr, 250, false, a)));
+    auto at = [&](int r, int c) { return grid[size_t(r * (columns + 1) + c)]; };
+    for (int r = 0; r <= rows; ++r)
+        for (int c = 0; c <= columns; ++c) {
+            if (c < columns)
+                FloorItemFactory::createWall(at(r, c), at(r, c + 1), nullptr, false, a);
+            if (r < rows)
+                FloorItemFactory::createWall(at(r, c), at(r + 1, c), nullptr, false, a);
+        }
+    RoomUpdater::updateRooms(a);
+    std::vector<fw::Object*> rooms;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            rooms.push_back(CeilingForPoint(a, floor, (c + 0.5) * w, (r + 0.5) * h));
+    return rooms;
+}
+
+SideCeilings::SideCeilings(Floor* f) : floor(f), map(fw::make<WallToCeilingMap>())
+{
     floor->floorRefs().wallToCeilingMap = map;
 }
 
-SideCeilings::~SideCeilings() { floor->floorRefs().wallToCeilingMap = nullptr; }
+SideCeilings::~SideCeilings() { floor->floorRefs().wallToCeilingMap = fw::make<WallToCeilingMap>(); }
 
 void SideCeilings::set(const Wall* wall, const QString& left, const QString& right)
 {
     if (!left.isEmpty())
-        map->properties->setObject(fw::Value(left), "left " + wall->unique());
+        map->setLeftSideCeilingUnique(left, wall->unique());
     if (!right.isEmpty())
-        map->properties->setObject(fw::Value(right), "right " + wall->unique());
+        map->setRightSideCeilingUnique(right, wall->unique());
 }

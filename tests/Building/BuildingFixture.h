@@ -4,6 +4,7 @@
 
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/RoomMaps.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorDoc.h"
@@ -110,14 +111,14 @@ public:
 // makes KindItems of itself.
 fw::Class* standInClass(const char* name, bool creatable = false, const fw::Class* superclass = nullptr);
 
-// Stand-ins of the plan classes the building code dispatches on, in their hierarchy. Nodes and
-// walls are the real ones (PlanGraph).
+// Stand-ins of the plan classes the building code dispatches on, in their hierarchy. Nodes, walls
+// and room surfaces are the real ones (PlanGraph, RoomPlanFixture).
 struct PlanKinds {
     PlanKinds();
     // False when one of them is built: the tests that use them are skipped then.
     bool available() const;
 
-    const fw::Class *gap, *door, *furniture, *stair, *cselectable, *ceiling, *camera;
+    const fw::Class *gap, *door, *furniture, *stair, *camera;
 };
 
 // Real nodes of a floor and walls between them, made through a floor accessor and the item factory
@@ -131,15 +132,19 @@ struct PlanGraph {
     std::vector<fw::Ref<Wall>> walls;
 };
 
-// The floor's wall-to-ceiling map, which the room detection builds, stood in for: the ceilings on
-// each side of a wall as the test sets them. Installed on the floor while it lives.
+// A grid of columns x rows rooms of w x h made through a floor accessor, with its rooms found.
+// Answers the ceiling of each room, row by row.
+std::vector<fw::Object*> buildRoomGrid(Floor* floor, int columns, int rows, double w = 300, double h = 400);
+
+// The floor's wall-to-ceiling map with the ceilings on each side of a wall as the test sets them,
+// in place of the one the room updater fills. Installed on the floor while it lives.
 struct SideCeilings {
     explicit SideCeilings(Floor* floor);
     ~SideCeilings();
     void set(const Wall* wall, const QString& left, const QString& right);
 
     Floor* floor;
-    fw::Ref<KindItem> map;
+    fw::Ref<WallToCeilingMap> map;
 };
 
 // A building of floors made through the accessor, as a document makes it.

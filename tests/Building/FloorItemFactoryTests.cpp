@@ -170,23 +170,6 @@ TEST_F(FloorItemFactoryTest, MissingPlanClassesAndUnknownItems)
     EXPECT_TRUE(log.contains("+[FloorItemFactory deleteItems:accessor:] - unhandled type : TestItem"));
 }
 
-TEST_F(FloorItemFactoryTest, ACeilingForAKnownRoomIsLogged)
-{
-    Floor* floor = building->selectedFloor();
-    auto room = TestItem::make("1;2;3;");
-    auto ceiling = TestItem::make("c", floor);
-    ceiling->room = room.get();
-    floor->floorRefs().ceilings->addObject(ceiling);
-    fw::LogCapture log;
-    AccessorFloor a(floor, AccessorReason::EditCommand, true);
-    fw::Object* made = FloorItemFactory::createCeiling(room.get(), a, nullptr);
-    EXPECT_TRUE(log.contains("attempt to create ceiling with nodes identical to existing one!"));
-    if (const fw::Class* c = fw::Class::classNamed("Ceiling"); !c || !c->canCreate()) {
-        EXPECT_EQ(made, nullptr);
-        EXPECT_EQ(a.newCeilings->count(), 1);
-    }
-}
-
 namespace {
 // A plan view that records which items it was told are going.
 struct RecordingView {
@@ -241,23 +224,19 @@ TEST_F(FloorItemFactoryTest, DeletingTheSelectionAsksTheClipboardAndSparesCamera
     if (!kinds.available())
         GTEST_SKIP() << "the plan classes are built";
     Floor* floor = building->selectedFloor();
-    PlanGraph g(floor, 2, {{0, 1}});
-    Wall* wall = g.walls[0].get();
-    auto room = TestItem::make("1;2;");
-    room->walls->addObject(wall);
-    auto inner = KindItem::make(kinds.ceiling, "inner", floor);
-    inner->room = room.get();
-    SideCeilings sides(floor);
-    sides.set(wall, "inner", "other");  // the room's only wall has a room on its other side
-    floor->floorRefs().ceilings->addObject(inner);
-    floor->floorRefs().items->addObject(inner);
+    // The middle room of three by three: a room others surround.
+    const std::vector<fw::Object*> rooms = buildRoomGrid(floor, 3, 3);
+    fw::Object* inner = rooms.at(4);
+    ASSERT_TRUE(inner);
+    Wall* wall = floor->floorInternals().walls->objectAtIndex(0).as<Wall>();
+    const qint64 wallCount = floor->floorInternals().walls->count();
     auto camera = KindItem::make(kinds.camera, "camera");
 
     static bool allowed = false;
     fw::Class* clipboardKind = standInClass("TestClipboard");
     clipboardKind->addMethod("canDelete:", [](fw::Object*, const fw::Arguments&) { return fw::Value(allowed); });
     auto clipboard = KindItem::make(clipboardKind, "clipboard");
-    const auto selection = fw::Array::create({wall, camera.get(), inner.get()});
+    const auto selection = fw::Array::create({wall, camera.get(), inner});
 
     fw::LogCapture log;
     for (fw::Object* manager : {static_cast<fw::Object*>(nullptr), static_cast<fw::Object*>(clipboard.get())}) {
@@ -268,7 +247,7 @@ TEST_F(FloorItemFactoryTest, DeletingTheSelectionAsksTheClipboardAndSparesCamera
         EXPECT_EQ(a.newSelection->count(), 3);
     }
     EXPECT_TRUE(log.contains("+[FloorItemFactory deleteSelectedItems:] - copyPasteManager == NULL"));
-    EXPECT_EQ(countOf(floor->floorInternals().walls), 1);
+    EXPECT_EQ(countOf(floor->floorInternals().walls), wallCount);
 
     allowed = true;
     {
@@ -279,9 +258,10 @@ TEST_F(FloorItemFactoryTest, DeletingTheSelectionAsksTheClipboardAndSparesCamera
     }
     document.copyPasteManager_ = nullptr;
     allowed = false;
-    EXPECT_EQ(countOf(floor->floorInternals().walls), 0);
-    EXPECT_EQ(countOf(floor->floorInternals().nodes), 0);
-    EXPECT_EQ(countOf(floor->floorRefs().ceilings), 1);
+    // The wall goes; its nodes keep other walls; the surrounded room is not deleted.
+    EXPECT_EQ(countOf(floor->floorInternals().walls), wallCount - 1);
+    EXPECT_EQ(countOf(floor->floorInternals().nodes), 16);
+    EXPECT_EQ(floor->floorRefs().ceilings->indexOfObjectIdenticalTo(fw::Value(inner)) != fw::Array::NotFound, true);
 }
 
 TEST_F(FloorItemFactoryTest, DoorsAndWindowsByPathOrDefaultModelGoThroughTheLibrary)

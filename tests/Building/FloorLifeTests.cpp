@@ -3,6 +3,8 @@
 #include "BuildingFixture.h"
 
 #include "Classes/3D/Scene/ObjectNode.h"
+#include "Classes/Building/Ceiling.h"
+#include "Classes/Building/RoomMaps.h"
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Transactions/PlanItem.h"
 
@@ -86,26 +88,18 @@ TEST_F(FloorLifeTest, FilteredForDeletingDropsTheCameraAndRoomsOthersSurround)
     if (!kinds.available())
         GTEST_SKIP() << "the plan classes are built";
     Floor* floor = building->selectedFloor();
-    PlanGraph g(floor, 3, {{0, 1}, {1, 2}});
-    Wall *shared = g.walls[0].get(), *outside = g.walls[1].get();
-    SideCeilings sides(floor);
-    sides.set(shared, "c1", "c2");
-    sides.set(outside, QString(), "c3");
-    auto innerRoom = TestItem::make("1;2;");
-    innerRoom->walls->addObject(shared);
-    auto outerRoom = TestItem::make("2;3;");
-    outerRoom->walls = fw::Array::create({shared, outside});
-    auto inner = KindItem::make(kinds.ceiling, "c1", floor);
-    inner->room = innerRoom.get();
-    auto outer = KindItem::make(kinds.ceiling, "c3", floor);
-    outer->room = outerRoom.get();
+    // The middle room of three by three has rooms on every side; the first has outer walls.
+    const std::vector<fw::Object*> rooms = buildRoomGrid(floor, 3, 3);
+    fw::Object* inner = rooms.at(4);
+    fw::Object* outer = rooms.at(0);
+    ASSERT_TRUE(inner && outer);
     auto camera = KindItem::make(kinds.camera, "camera");
-    Node* node = g.nodes[0].get();
+    fw::Object* node = floor->floorInternals().nodes->objectAtIndex(0).toObject();
 
-    const auto kept = Building::filteredForDeleting(*fw::Array::create({node, camera.get(), inner.get(), outer.get()}));
+    const auto kept = Building::filteredForDeleting(*fw::Array::create({node, camera.get(), inner, outer}));
     ASSERT_EQ(kept->count(), 2);
     EXPECT_EQ(kept->objectAtIndex(0).toObject(), node);
-    EXPECT_EQ(kept->objectAtIndex(1).toObject(), outer.get());
+    EXPECT_EQ(kept->objectAtIndex(1).toObject(), outer);
 }
 
 TEST_F(FloorLifeTest, InspectorCallsOnAFloorOnlyLog)
@@ -136,15 +130,16 @@ TEST_F(FloorLifeTest, ClosingAFloorLeavesTheRoomMapAndDeletesOnlyItsOwnItems)
     upper->floorInternals().furnitures->addObject(stair);
     upper->floorRefs().items->addObject(stair);
 
-    fw::Class* mapKind = standInClass("TestItemToCGIDMap_Building");
-    mapKind->addMethod("removeFloor:", record);
-    auto map = KindItem::make(mapKind, "map");
-    building->buildingRefs().itemToCGIDMap = map;
+    // The stair stands in a room on both floors; closing the upper one leaves it the lower room.
+    auto* map = dynamic_cast<ItemToCGIDMap_Building*>(building->buildingRefs().itemToCGIDMap.get());
+    ASSERT_TRUE(map);
+    map->addStairUnique("s");
+    map->cgidsDescForStairNFUnique("s")->setRoomId(3, ground->unique());
+    map->cgidsDescForStairNFUnique("s")->setRoomId(7, upper->unique());
 
     upper->documentWillClose();
-    building->buildingRefs().itemToCGIDMap = nullptr;
-    ASSERT_EQ(map->received.size(), 1u);
-    EXPECT_EQ(map->received.at(0).at(0).toObject(), upper);
+    EXPECT_EQ(map->cgidsDescForStairNFUnique("s")->roomIdForFloorUnique(upper->unique()), 0);
+    EXPECT_EQ(map->cgidsDescForStairNFUnique("s")->roomIdForFloorUnique(ground->unique()), 3);
     EXPECT_TRUE(upper->floorInternals().nodes->isEmpty());
     EXPECT_TRUE(upper->floorInternals().walls->isEmpty());
     EXPECT_FALSE(g.nodes[0]->isValid());
@@ -242,7 +237,8 @@ TEST_F(FloorLifeTest, ATemplateFloorsStructureIsDescribedAndPastedOntoTheNewFloo
     auto loose = item(kinds.gap, "loose");
     auto frontDoor = item(kinds.door, "front");
     frontDoor->isDockedToWall = frontDoor->isExteriorGap = true;
-    auto ceiling = item(kinds.ceiling, "c");
+    auto ceiling = fw::make<Ceiling>();
+    source->floorRefs().items->addObject(fw::Value(static_cast<fw::Object*>(ceiling.get())));
     auto camera = item(kinds.camera, "camera");
     auto odd = TestItem::make("odd", source);
     source->floorRefs().items->addObject(odd);

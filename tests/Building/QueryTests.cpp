@@ -1,6 +1,14 @@
 // Model queries by unique, point, topology, across floor scopes; the filter conditions.
 #include "BuildingFixture.h"
 
+#include "Classes/Building/Ceiling.h"
+#include "Classes/Building/CeilingGroup.h"
+#include "Classes/Building/FloorItemFactory.h"
+#include "Classes/Building/RoomUpdater.h"
+
+#include <map>
+#include <set>
+
 #include "Classes/Building/FCondition.h"
 #include "Classes/Building/ModelQuery.h"
 #include "Classes/Transactions/IACBehaviour.h"
@@ -112,35 +120,62 @@ TEST_F(QueryTest, NodeAndWallPointQueriesSkipCursorItemsAndGaps)
 
 TEST_F(QueryTest, CeilingTopology)
 {
+    // Two rooms sharing the wall x = 300 and one room apart from them.
     Floor* ground = building->selectedFloor();
-    auto n1 = TestItem::make("1"), n2 = TestItem::make("2"), n3 = TestItem::make("3"), n9 = TestItem::make("9");
-    auto roomA = TestItem::make("1;2;3;");
-    roomA->roomNodes = fw::Array::create({n1, n2, n3});
-    auto roomB = TestItem::make("2;3;9;");
-    roomB->roomNodes = fw::Array::create({n2, n3});
-    auto roomC = TestItem::make("9;");
-    roomC->roomNodes = fw::Array::create({n9});
-    auto& ceilings = *ground->floorRefs().ceilings;
-    auto cA = placed("cA", ground, ceilings), cB = placed("cB", ground, ceilings), cC = placed("cC", ground, ceilings);
-    cA->room = roomA.get();
-    cB->room = roomB.get();
-    cC->room = roomC.get();
+    std::map<std::pair<int, int>, Node*> at;
+    {
+        AccessorFloor a(ground, AccessorReason::EditCommand, true);
+        auto node = [&](int x, int y) {
+            Node*& n = at[{x, y}];
+            if (!n)
+                n = static_cast<Node*>(FloorItemFactory::createNode(fw::Point(x, y), nullptr, 250, false, a));
+            return n;
+        };
+        auto ring = [&](std::vector<std::pair<int, int>> corners) {
+            for (size_t i = 0; i < corners.size(); ++i) {
+                const auto [x1, y1] = corners[i];
+                const auto [x2, y2] = corners[(i + 1) % corners.size()];
+                FloorItemFactory::createWall(node(x1, y1), node(x2, y2), nullptr, false, a);
+            }
+        };
+        ring({{0, 0}, {300, 0}, {300, 400}, {0, 400}});
+        FloorItemFactory::createWall(at[{300, 0}], node(600, 0), nullptr, false, a);
+        FloorItemFactory::createWall(at[{600, 0}], node(600, 400), nullptr, false, a);
+        FloorItemFactory::createWall(at[{600, 400}], at[{300, 400}], nullptr, false, a);
+        ring({{1000, 0}, {1300, 0}, {1300, 300}});
+        RoomUpdater::updateRooms(a);
+    }
     AccessorDoc a(&document, AccessorReason::AdHocRead, false);
-    auto uniques = [](const fw::Ref<fw::Array>& l) {
-        QStringList s;
+    auto ceilingAt = [&](double x, double y) { return CeilingForPoint(a, ground, x, y); };
+    fw::Object* left = ceilingAt(150, 200);
+    fw::Object* right = ceilingAt(450, 200);
+    fw::Object* apart = ceilingAt(1250, 100);
+    ASSERT_TRUE(left && right && apart);
+    auto objects = [](const fw::Ref<fw::Array>& l) {
+        std::vector<fw::Object*> s;
         for (const fw::Value& v : *l)
-            s << PlanItem::unique(v.toObject());
+            s.push_back(v.toObject());
         return s;
     };
-    EXPECT_EQ(uniques(CeilingsForNodeUniques("2", "3", a, ground)), QStringList({"cB", "cA"}));
-    EXPECT_EQ(uniques(CeilingsForNode(n1.get(), a, ground)), QStringList({"cA"}));
-    EXPECT_EQ(uniques(CeilingsTouchingCeiling(cA.get(), a, ground)), QStringList({"cA", "cB"}));
-    EXPECT_EQ(uniques(CeilingsTouchingCeiling(cC.get(), a, ground)), QStringList({"cC"}));
-    EXPECT_EQ(RoomsForNode(n2.get(), a, ground)->count(), 2);
-    EXPECT_EQ(CeilingRoomsByUnique(a, ground)->allKeys(), QStringList({"1;2;3;", "2;3;9;", "9;"}));
+    const QString u1 = at[{300, 0}]->unique(), u2 = at[{300, 400}]->unique();
+    // Both rooms along the shared wall, the later in the floor's list first.
+    const std::vector<fw::Object*> shared = objects(CeilingsForNodeUniques(u1, u2, a, ground));
+    ASSERT_EQ(shared.size(), 2u);
+    EXPECT_EQ(std::set<fw::Object*>(shared.begin(), shared.end()), (std::set<fw::Object*>{left, right}));
+    fw::Array* list = ground->floorRefs().ceilings.get();
+    EXPECT_GT(list->indexOfObjectIdenticalTo(fw::Value(shared.front())), list->indexOfObjectIdenticalTo(fw::Value(shared.back())));
+    EXPECT_EQ(objects(CeilingsForNode(at[{0, 0}], a, ground)), std::vector<fw::Object*>{left});
+    EXPECT_EQ(CeilingsTouchingCeiling(left, a, ground)->count(), 2);
+    EXPECT_EQ(objects(CeilingsTouchingCeiling(apart, a, ground)), std::vector<fw::Object*>{apart});
+    EXPECT_EQ(RoomsForNode(at[{300, 0}], a, ground)->count(), 2);
+    EXPECT_EQ(CeilingRoomsByUnique(a, ground)->count(), 3);
     fw::LogCapture log;
-    EXPECT_EQ(CeilingForCGID(4, a, ground), nullptr);
-    EXPECT_TRUE(log.contains("CeilingForCGID - no ceiling with cgid : 4"));
+    EXPECT_EQ(CeilingForCGID(99, a, ground), nullptr);
+    EXPECT_TRUE(log.contains("CeilingForCGID - no ceiling with cgid : 99"));
+    auto* group = dynamic_cast<CeilingGroup*>(CeilingGroupForCGID(dynamic_cast<CeilingGroup*>(
+        ground->getCeilingGroupForUnique(static_cast<Ceiling*>(right)->unique(), a))->cgid(), a, ground));
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->unique(), static_cast<Ceiling*>(right)->unique());
 }
 
 TEST_F(QueryTest, BehavioursAnswerEveryFloorScope)

@@ -4,6 +4,8 @@
 
 #include "Classes/Building/FloorItemFactory.h"
 #include "Classes/Building/Room.h"
+#include "Classes/Building/Ceiling.h"
+#include "Classes/Building/RoomUpdater.h"
 
 using RoomUniqueTest = BuildingFixture;
 
@@ -19,22 +21,27 @@ TEST_F(RoomUniqueTest, ARenamedNodeRebuildsTheUniquesOfTheRoomsThatHoldIt)
     for (Node* node : n)
         ASSERT_NE(node, nullptr);
     // Two rooms: one holds the renamed node, the other does not.
-    auto holding = Room::roomWithNodes({n[0], n[1], n[2]});
-    auto other = Room::roomWithNodes({n[1], n[2], n[3]});
-    const QString otherBefore = other->unique();
-    auto& ceilings = *floor->floorRefs().ceilings;
-    for (const auto& room : {holding, other}) {
-        auto ceiling = TestItem::make("c" + room->unique(), floor);
-        ceiling->room = room.get();
-        ceilings.addObject(ceiling);
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        for (auto [from, to] : {std::pair{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 1}})
+            FloorItemFactory::createWall(n[from], n[to], nullptr, false, a);
+        RoomUpdater::updateRooms(a);
     }
+    Room* holding = nullptr;
+    Room* other = nullptr;
+    for (const fw::Value& v : *floor->floorRefs().ceilings) {
+        Room* room = v.as<Ceiling>()->room();
+        (room->containsNode(n[0]) ? holding : other) = room;
+    }
+    ASSERT_TRUE(holding && other);
+    const QString otherBefore = other->unique();
     const QString holdingBefore = holding->unique();
     {
         AccessorFloor a(floor, AccessorReason::EditCommand, true);
         n[0]->setUnique("z9", a.services.get());
     }
     EXPECT_NE(holding->unique(), holdingBefore);
-    EXPECT_EQ(holding->unique(), Room::buildUniqueWithNodes({n[0], n[1], n[2]}));
+    EXPECT_EQ(holding->unique(), Room::buildUniqueWithNodes(holding->nodeList()));
     EXPECT_TRUE(holding->unique().contains("z9;")) << holding->unique().toStdString();
     EXPECT_EQ(other->unique(), otherBefore);
 }

@@ -2,13 +2,13 @@
 // undoable side-material write.
 #include "WallFixture.h"
 
+#include "Classes/Model/IRoomMaps.h"
 #include "Classes/Transactions/PlanItem.h"
 #include "Platform/Core/Bundle.h"
 
 namespace {
-// Stands for a room on one side: its triangulation and triangle, and the floor's room-id map
-// with the wall's descriptor.
-class RoomSide : public fw::Object {
+// A room on a wall's left side, its group, and the floor's maps that name it, in one object.
+class RoomSide : public fw::Object, public IWallSideRoom, public IWallCeilingSides, public IWallRoomIds {
     FW_OBJECT(RoomSide, fw::Object)
 public:
     bool hasTriangulation = true;
@@ -16,29 +16,35 @@ public:
     fw::Point centre;
     int leftRoomId = 0, rightRoomId = 0;
     QStringList askedUniques;
+
+    fw::Object* ceilingGroupForWalls(AccessorServices*) override { return this; }
+    QString validatedNameForWalls() const override { return "Kitchen"; }
+    QString floorConfigIDForWalls() const override { return QString(); }
+    QString ceilingConfigIDForWalls() const override { return QString(); }
+    float planeHeightForWalls(bool, const fw::Point&) const override { return 0; }
+    bool triangleForWallNodeUniques(const QString& u1, const QString& u2, double* a, fw::Point* c) override
+    {
+        askedUniques = {u1, u2};
+        *a = area;
+        *c = centre;
+        return hasTriangulation;
+    }
+    QString leftSideCeilingUniqueForWallUnique(const QString&) const override { return "room-1"; }
+    QString rightSideCeilingUniqueForWallUnique(const QString&) const override { return QString(); }
+    void addWall(Wall*) override {}
+    void removeWall(Wall*) override {}
+    bool wallRoomIds(const QString&, int* left, int* right) const override
+    {
+        *left = leftRoomId;
+        *right = rightRoomId;
+        return true;
+    }
 };
 }  // namespace
 
 static void setupRoomSide(fw::Class& c)
 {
-    auto self = [](fw::Object* o) { return static_cast<RoomSide*>(o); };
-    c.addMethod("triangulation", [=](fw::Object* o, const fw::Arguments&) {
-        return self(o)->hasTriangulation ? fw::Value(o) : fw::Value();
-    });
-    c.addMethod("triangleForNodeUnique1:andNodeUnique2:", [=](fw::Object* o, const fw::Arguments& a) {
-        self(o)->askedUniques = {a[0].toString(), a[1].toString()};
-        return fw::Value(o);
-    });
-    c.addMethod("areaSQCM", [=](fw::Object* o, const fw::Arguments&) { return fw::Value(self(o)->area); });
-    c.addMethod("center", [=](fw::Object* o, const fw::Arguments&) { return fw::Value(self(o)->centre); });
     c.addMethod("unique", [](fw::Object*, const fw::Arguments&) { return fw::Value(QString("room-1")); });
-    c.addMethod("ceilingGroup:", [](fw::Object* o, const fw::Arguments&) { return fw::Value(o); });
-    c.addMethod("validatedName", [](fw::Object*, const fw::Arguments&) { return fw::Value(QString("Kitchen")); });
-    c.addMethod("leftSideCeilingUniqueForWallUnique:", [](fw::Object*, const fw::Arguments&) { return fw::Value(QString("room-1")); });
-    c.addMethod("rightSideCeilingUniqueForWallUnique:", [](fw::Object*, const fw::Arguments&) { return fw::Value(); });
-    c.addMethod("cgidsDescForWallUnique:", [](fw::Object* o, const fw::Arguments&) { return fw::Value(o); });
-    c.addMethod("leftMeshNode_roomId", [=](fw::Object* o, const fw::Arguments&) { return fw::Value(self(o)->leftRoomId); });
-    c.addMethod("rightMeshNode_roomId", [=](fw::Object* o, const fw::Arguments&) { return fw::Value(self(o)->rightRoomId); });
 }
 FW_DEFINE_CLASS_WITH(RoomSide, fw::Object, fw::NotArchivable, setupRoomSide)
 
@@ -82,7 +88,7 @@ TEST_F(InspectorHandleTest, SubNodesFollowTheSideOfTheCeilingsRoom)
         {true, 100, fw::Point(50, 50), 1, nullptr},
         {true, 100, fw::Point(50, -50), 2, nullptr},
         {true, 0, fw::Point(50, 50), 0, "doesn't work for zero triangles"},
-        {false, 100, fw::Point(50, 50), 0, "triangulation == NULL"},
+        {false, 100, fw::Point(50, 50), 0, "triangle == NULL"},
     };
     for (const Case& c : cases) {
         room->hasTriangulation = c.triangulation;

@@ -1,0 +1,379 @@
+#include "Classes/Building/Ceiling.h"
+
+#include "Classes/Base/LineGeometry.h"
+#include "Classes/Building/Building.h"
+#include "Classes/Building/CeilingGroup.h"
+#include "Classes/Building/Characteristic.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Building/RoomMaps.h"
+#include "Classes/Building/StackDesc.h"
+#include "Classes/Building/VirtualNode.h"
+#include "Classes/Model/Node.h"
+#include "Classes/Model/WNCAccessorScope.h"
+#include "Classes/Model/Wall.h"
+#include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/IACBehaviour.h"
+#include "Classes/Transactions/IModelDocument.h"
+#include "Platform/Core/Bundle.h"
+#include "Platform/Core/Format.h"
+#include "Platform/Core/Log.h"
+
+#include <cmath>
+#include <limits>
+
+FW_DEFINE_CLASS(Ceiling, CSelectable, fw::NotArchivable)
+
+Ceiling::Ceiling() = default;
+
+CharacteristicCache* CharacteristicCacheOf(Floor* floor)
+{
+    IModelDocument* doc = floor ? floor->document() : nullptr;
+    return doc ? dynamic_cast<CharacteristicCache*>(doc->characteristicCache()) : nullptr;
+}
+
+bool Ceiling::initWithAccessor(AccessorFloor& accessor, Room* room, Characteristic* c)
+{
+    if (!CSelectable::initWithAccessor(accessor, room))
+        return false;
+    _addStandardProperties(c);
+    QString fs, cs;
+    if (c) {
+        const fw::Point m = centerPoint();
+        fs = c->floorPlaneDescStrAtPoint(m);
+        cs = c->ceilingPlaneDescStrAtPoint(m);
+        if (c->isVersionBeforeIntroducingSCSupport()) {
+            const std::vector<IRoomNode*> nodes = room ? room->nodeList() : std::vector<IRoomNode*>();
+            if (!fs.isNull())
+                fw::logf("%s - %@", "-[Ceiling initWithAccessor:room:characteristic:]", "old characteristic shouldn't have a floor plane");
+            else
+                fs = Characteristic::tryToConvertFloorPlaneDescStrFromRoomNodes(nodes);
+            if (!cs.isNull())
+                fw::logf("%s - %@", "-[Ceiling initWithAccessor:room:characteristic:]", "old characteristic shouldn't have a ceiling plane");
+            else
+                cs = Characteristic::tryToConvertCeilingPlaneDescStrFromRoomNodes(nodes);
+        }
+    }
+    _floorPlane = fs.isNull() ? PlaneDesc::planeDescWithHeight(0) : PlaneDesc::planeDescWithEncodeString(fs);
+    _ceilingPlane = cs.isNull() ? PlaneDesc::planeDescWithHeight(accessor.floor ? accessor.floor->defaultWallHeight() : 0)
+                                : PlaneDesc::planeDescWithEncodeString(cs);
+    return true;
+}
+
+void Ceiling::_addStandardProperties(Characteristic* c)
+{
+    if (!c)
+        fw::logf("%s - %@ == NULL", "-[Ceiling addStandardProperties:]", "pCharacteristic");
+    if (c)
+        _triangleNodeUniques.append(c->nodeUniquesForSCTriangle());
+    _properties->setObject(c && !c->name().isNull() ? c->name() : QString(""), "name");
+    Building* b = building();
+    if (!b)
+        fw::logf("%s - %@ == NULL", "-[Ceiling addStandardProperties:]", "_selectableRefs->building");
+    const QString floorID = c && !c->floorConfigID().isNull() ? c->floorConfigID() : (b ? b->defaultCeilingTextureConfigIDForFloor() : QString());
+    const QString ceilingID =
+        c && !c->ceilingConfigID().isNull() ? c->ceilingConfigID() : (b ? b->defaultCeilingTextureConfigIDForCeiling() : QString());
+    _properties->setObject(floorID, "mconfig_id_floorTexture");
+    _properties->setObject(ceilingID, "mconfig_id_ceilingTexture");
+    const float ceilingVisible = c && c->ceilingPartIsVisibleInScene() ? (*c->ceilingPartIsVisibleInScene() ? 1.0f : 0.0f) : 1.0f;
+    const float floorVisible = c && c->floorPartIsVisibleInScene() ? (*c->floorPartIsVisibleInScene() ? 1.0f : 0.0f) : 1.0f;
+    setFloatPropertyForKey("ceilingPartIsVisibleInScene", ceilingVisible, 0, 1);
+    setFloatPropertyForKey("floorPartIsVisibleInScene", floorVisible, 0, 1);
+}
+
+QString Ceiling::floorConfigID() const { return _properties->objectForKey("mconfig_id_floorTexture").toString(); }
+QString Ceiling::ceilingConfigID() const { return _properties->objectForKey("mconfig_id_ceilingTexture").toString(); }
+bool Ceiling::ceilingPartIsVisibleInScene() const { return _properties->objectForKey("ceilingPartIsVisibleInScene").toDouble() == 1; }
+bool Ceiling::floorPartIsVisibleInScene() const { return _properties->objectForKey("floorPartIsVisibleInScene").toDouble() == 1; }
+
+QStringList Ceiling::nodeUniquesForSCTriangle() const
+{
+    return room() && room()->containsNodeUniques(_triangleNodeUniques) ? _triangleNodeUniques : QStringList();
+}
+
+RoomSurfaceSettings Ceiling::roomSurfaceSettings() const
+{
+    RoomSurfaceSettings s;
+    s.floorConfigID = floorConfigID();
+    s.ceilingConfigID = ceilingConfigID();
+    s.floorPlaneDescStr = _floorPlane ? _floorPlane->encodeString() : QString();
+    s.ceilingPlaneDescStr = _ceilingPlane ? _ceilingPlane->encodeString() : QString();
+    s.nodeUniquesForSCTriangle = nodeUniquesForSCTriangle();
+    s.ceilingPartIsVisibleInScene = ceilingPartIsVisibleInScene();
+    s.floorPartIsVisibleInScene = floorPartIsVisibleInScene();
+    return s;
+}
+
+int Ceiling::configIDUseCount(const QString& id) { return id == floorConfigID() || id == ceilingConfigID() ? 1 : 0; }
+
+float Ceiling::ceilingHeightAt(const fw::Point& p) const { return _ceilingPlane ? PlaneHeightAt(_ceilingPlane->plane(), p.x, p.y) : 0; }
+
+float Ceiling::planeHeightForWalls(bool floorPlane, const fw::Point& p) const
+{
+    PlaneDesc* plane = floorPlane ? _floorPlane.get() : _ceilingPlane.get();
+    return plane ? PlaneHeightAt(plane->plane(), p.x, p.y) : std::numeric_limits<float>::quiet_NaN();
+}
+
+fw::Object* Ceiling::ceilingGroupForWalls(AccessorServices* services)
+{
+    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
+    WNCAccessorScope scope(floor(), AccessorReason::AdHocRead, false);
+    if (!accessor)
+        accessor = scope.get();
+    return accessor ? ceilingGroup(*accessor) : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Group relations
+
+QString Ceiling::ceilingGroupUnique() const
+{
+    Floor* f = floor();
+    auto* map = f ? dynamic_cast<CToCGMap*>(f->floorRefs().cToCGMap.get()) : nullptr;
+    return map ? map->ceilingGroupUniqueForCeilingUnique(const_cast<Ceiling*>(this)->unique()) : QString();
+}
+
+CeilingGroup* Ceiling::ceilingGroup(AccessorDoc& accessor) const
+{
+    Floor* f = floor();
+    const QString u = ceilingGroupUnique();
+    CeilingGroup* g = f && !u.isNull() ? dynamic_cast<CeilingGroup*>(f->getCeilingGroupForUnique(u, accessor)) : nullptr;
+    if (!g)
+        fw::logf("%s - %@ == NULL", "-[Ceiling ceilingGroup:]", "result");
+    return g;
+}
+
+bool Ceiling::isAloneInGroup() const
+{
+    Floor* f = floor();
+    auto* map = f ? dynamic_cast<CToCGMap*>(f->floorRefs().cToCGMap.get()) : nullptr;
+    const QStringList* list = map ? map->fetchCeilingUniquesForCeilingUnique(const_cast<Ceiling*>(this)->unique()) : nullptr;
+    if (!list) {
+        fw::logf("%s - %@ == NULL", "-[Ceiling isAloneInGroup:]", "ceilingUniques");
+        return false;
+    }
+    return list->size() == 1;
+}
+
+int Ceiling::indexInCeilingGroup(AccessorDoc& accessor) const
+{
+    CeilingGroup* g = ceilingGroup(accessor);
+    if (!g) {
+        fw::logf("%s - %@ == NULL", "-[Ceiling indexInCeilingGroup:]", "cg");
+        return 1;
+    }
+    const qsizetype i = g->ceilingUniques().indexOf(const_cast<Ceiling*>(this)->unique());
+    if (i < 0) {
+        fw::logf("%s - %@", "-[Ceiling indexInCeilingGroup:]", "i == NSNotFound");
+        return 1;
+    }
+    return int(i) + 1;
+}
+
+QString Ceiling::nameForSCUndo(AccessorDoc& accessor) const
+{
+    CeilingGroup* g = ceilingGroup(accessor);
+    const QString groupName = g ? g->name() : QString("");
+    if (g && isAloneInGroup())
+        return groupName;
+    const QString own = name();
+    if (!groupName.isEmpty() && !own.isEmpty())
+        return fw::format("%@ (%@)", groupName, own);
+    if (!groupName.isEmpty())
+        return fw::format("%@ (%i)", groupName, indexInCeilingGroup(accessor));
+    if (!own.isEmpty())
+        return own;
+    return fw::Bundle::mainBundle().localizedString("STR_UNNAMED_ROOM", QString(""), QString());
+}
+
+QStringList Ceiling::uiPropertiesSortOrder()
+{
+    return {"className",
+            "propertiesTopic",
+            "ceilingGroupName",
+            "ceilingGroupArea",
+            "ceilingTopic",
+            "ceilingName",
+            "ceilingArea",
+            "showSCEditorPanel",
+            "height",
+            "mconfig_id_floorTexture",
+            "mconfig_id_ceilingTexture",
+            "mconfig_id_wallTexture",
+            "ceilingPartIsVisibleInScene",
+            "floorPartIsVisibleInScene"};
+}
+
+bool Ceiling::isVirtualCeiling() const
+{
+    for (Wall* w : _roomWalls())
+        if (!w->isVirtualWall())
+            return false;
+    return true;
+}
+
+QString Ceiling::ceilingHashString() const
+{
+    quint32 sum = 0;
+    quint32 i = 0;
+    if (room())
+        for (const RoomNodeRef& n : room()->nodes())
+            sum += i++ * quint32(n->unique().toInt());
+    return fw::format("%i", int(sum));
+}
+
+Ceiling* Ceiling::ceilingForPoint(const fw::Point& p, Floor* floor, AccessorDoc& accessor)
+{
+    fw::Array* list = floor ? floor->getCeilings(accessor) : nullptr;
+    if (!list)
+        return nullptr;
+    Ceiling* found = nullptr;
+    for (const fw::Value& v : *list)
+        if (auto* c = v.as<Ceiling>(); c && c->containsPoint(p))
+            found = c;
+    return found;
+}
+
+// ---------------------------------------------------------------------------
+// As a plan item
+
+bool Ceiling::checkPointInObject(fw::Point p)
+{
+    if (!containsPoint(p))
+        return false;
+    if (room()) {
+        for (const RoomNodeRef& n : room()->nodes())
+            if (auto* node = dynamic_cast<Node*>(n.get()); node && node->checkPointInObject(p))
+                return false;
+        for (Wall* w : _roomWalls())
+            if (w->checkPointInObject(p))
+                return false;
+    }
+    return true;
+}
+
+void Ceiling::calculateSortLevel(AccessorServices*) { setSortLevel(0.1f / std::max(0.1f, area()) * 10000 + 300000); }
+
+void Ceiling::documentDidLoadFirstTime(AccessorServices*)
+{
+    Floor* f = floor();
+    if (auto* map = f ? dynamic_cast<ItemToCGIDMap_Floor*>(f->floorRefs().itemToCGIDMap.get()) : nullptr)
+        map->addCeilingUnique(unique());
+    else
+        fw::logf("%s - %@ == NULL", "-[Ceiling documentDidLoadFirstTime:]", "pAccessor.floorRefs");
+}
+
+void Ceiling::removeFromDocument(AccessorServices*)
+{
+    Floor* f = floor();
+    if (auto* map = f ? dynamic_cast<ItemToCGIDMap_Floor*>(f->floorRefs().itemToCGIDMap.get()) : nullptr)
+        map->removeCeilingUnique(unique());
+}
+
+// ---------------------------------------------------------------------------
+// Inner points: on the wall side lines that face the room
+
+MLine Ceiling::_sideLine(Wall* w) const
+{
+    Floor* f = floor();
+    auto* map = f ? dynamic_cast<WallToCeilingMap*>(f->floorRefs().wallToCeilingMap.get()) : nullptr;
+    const QString me = const_cast<Ceiling*>(this)->unique();
+    if (map && map->leftSideCeilingUniqueForWallUnique(w->unique()) == me)
+        return w->leftLine();
+    if (map && map->rightSideCeilingUniqueForWallUnique(w->unique()) == me)
+        return w->rightLine();
+    return w->centralLine();
+}
+
+NodeStubList Ceiling::_tryToBuildInnerPoints()
+{
+    static const char* const function = "-[Ceiling _tryToBuildInnerPoints]";
+    NodeStubList list;
+    if (!roomIsValid())
+        return list;
+    const std::vector<Wall*> walls = _roomWalls();
+    if (walls.empty())
+        return list;
+    Wall* prev = walls.back();
+    MLine prevLine = _sideLine(prev);
+    for (Wall* w : walls) {
+        const MLine line = _sideLine(w);
+        Node* n = _sharedNode(prev, w, function);
+        if (!n)
+            return list;
+        fw::Point p;
+        if (LinesAreParallelWithTolerance(prevLine, line, 1) || LinesAreInverseParallelWithTolerance(prevLine, line, 1)) {
+            p = PointProjectedOntoLine(n->origin(), prevLine);
+        } else if (!endlessesDoIntersect(prevLine, line, &p)) {
+            p = n->origin();
+            fw::logf("%s - %@ : %@, %@, %@, %@", function, "no intersection found", prev->unique(), w->unique(),
+                     fw::format("%1.3f", double(prev->angle())), fw::format("%1.3f", double(w->angle())));
+        }
+        list.push_back(VirtualNode::virtualNodeWithPoint(p, n->height(), n->offsetToFloor(), n->unique(), n));
+        prev = w;
+        prevLine = line;
+    }
+    return list;
+}
+
+// ---------------------------------------------------------------------------
+// Key paths
+
+fw::Value Ceiling::valueForKeyPath(const QString& keyPath)
+{
+    if (keyPath == "properties.ceilingName")
+        return name();
+    if (keyPath == "properties.ceilingArea")
+        return areaString();
+    if (keyPath == "properties.floorPlaneDescStr")
+        return _floorPlane ? _floorPlane->encodeString() : QString();
+    if (keyPath == "properties.ceilingPlaneDescStr")
+        return _ceilingPlane ? _ceilingPlane->encodeString() : QString();
+    if (keyPath == "properties.height") {
+        if (!room() || room()->nodes().empty()) {
+            fw::logf("%s - %@", "-[Ceiling valueForKeyPath:]", "room node count is 0!");
+            return {};
+        }
+        auto* n = dynamic_cast<Node*>(room()->nodes().front().get());
+        return n ? fw::Value(double(n->height())) : fw::Value();
+    }
+    return CSelectable::valueForKeyPath(keyPath);
+}
+
+void Ceiling::setValueForKeyPath(const fw::Value& value, const QString& keyPath)
+{
+    if (keyPath == "properties.ceilingName") {
+        CSelectable::setValueForKeyPath(value, "properties.name");
+        return;
+    }
+    if (keyPath == "properties.floorPlaneDescStr" && _floorPlane)
+        _floorPlane->updateWithEncodeString(value.toString());
+    else if (keyPath == "properties.ceilingPlaneDescStr" && _ceilingPlane)
+        _ceilingPlane->updateWithEncodeString(value.toString());
+    else if (keyPath == "properties.height" && room())
+        for (const RoomNodeRef& n : room()->nodes())
+            if (auto* node = dynamic_cast<Node*>(n.get()))
+                node->setValueForKeyPath(value, "properties.height");
+    CSelectable::setValueForKeyPath(value, keyPath);
+}
+
+// ---------------------------------------------------------------------------
+// Characteristics
+
+void Ceiling::storeForecastedCharacteristicBeforeAddingNodeUnique(const QString& nodeUnique)
+{
+    if (CharacteristicCache* cache = CharacteristicCacheOf(floor()); cache && room())
+        cache->forecastCharacteristicForCeiling(this, Room::buildUniqueWithNodes(room()->nodeList(), nodeUnique));
+}
+
+void Ceiling::storeForecastedCharacteristicBeforeRemovingNodeUnique(const QString& nodeUnique)
+{
+    if (CharacteristicCache* cache = CharacteristicCacheOf(floor()); cache && room())
+        cache->forecastCharacteristicForCeiling(this, Room::buildUniqueWithNodes_excludingNodeUnique(room()->nodeList(), nodeUnique));
+}
+
+fw::Ref<fw::Object> Ceiling::cpdesc()
+{
+    if (CharacteristicCache* cache = CharacteristicCacheOf(floor()))
+        cache->forecastCharacteristicForCeiling(this, unique());
+    return {};
+}

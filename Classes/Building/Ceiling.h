@@ -1,0 +1,72 @@
+#pragma once
+// One room of a floor as found over all walls, virtual ones included: its name, floor and
+// ceiling planes (possibly sloped), floor and ceiling materials, the parts shown in 3D and the
+// sloped-ceiling triangle. A new ceiling starts from the characteristic it is made with.
+
+#include "Classes/Building/CSelectable.h"
+#include "Classes/Building/PlaneDesc.h"
+
+class AccessorDoc;
+class Characteristic;
+class CeilingGroup;
+
+class Ceiling : public CSelectable {
+    FW_OBJECT(Ceiling, CSelectable)
+public:
+    Ceiling();
+    bool initWithAccessor(AccessorFloor& accessor, Room* room, Characteristic* characteristic);
+
+    PlaneDesc* floorPlaneDesc() const { return _floorPlane.get(); }
+    PlaneDesc* ceilingPlaneDesc() const { return _ceilingPlane.get(); }
+    QString floorConfigID() const;
+    QString ceilingConfigID() const;
+    bool ceilingPartIsVisibleInScene() const;
+    bool floorPartIsVisibleInScene() const;
+    QStringList nodeUniquesForSCTriangle() const;
+    void setNodeUniquesForSCTriangle(const QStringList& uniques) { _triangleNodeUniques = uniques; }
+    RoomSurfaceSettings roomSurfaceSettings() const override;
+    int configIDUseCount(const QString& configID) override;
+    // Height of the ceiling plane relative to the floor's base at a plan point.
+    float ceilingHeightAt(const fw::Point& point) const;
+    float planeHeightForWalls(bool floorPlane, const fw::Point& at) const override;
+    fw::Object* ceilingGroupForWalls(AccessorServices* accessor) override;
+    QString validatedNameForWalls() const override { return name(); }
+
+    // The ceiling's group through the floor's ceiling-to-group map.
+    QString ceilingGroupUnique() const;
+    CeilingGroup* ceilingGroup(AccessorDoc& accessor) const;
+    bool isAloneInGroup() const;
+    // 1 + the ceiling's place among its group's ceilings (1 when it is not found).
+    int indexInCeilingGroup(AccessorDoc& accessor) const;
+    // The name under which the sloped-ceiling editor's undo entries show the room.
+    QString nameForSCUndo(AccessorDoc& accessor) const;
+    QStringList uiPropertiesSortOrder() override;
+    bool isVirtualCeiling() const;
+    QString ceilingHashString() const;
+    // The ceiling of the floor whose inner-point path holds the point; of nested ones the later.
+    static Ceiling* ceilingForPoint(const fw::Point& point, Floor* floor, AccessorDoc& accessor);
+
+    bool checkPointInObject(fw::Point point) override;
+    void calculateSortLevel(AccessorServices* accessor) override;
+    void documentDidLoadFirstTime(AccessorServices* accessor) override;
+    void documentDidLoadFromDisk(AccessorServices* accessor) override { documentDidLoadFirstTime(accessor); }
+    void removeFromDocument(AccessorServices* accessor) override;
+
+    // The virtual key paths of the inspector ("properties.ceilingName", plane texts, ...).
+    fw::Value valueForKeyPath(const QString& keyPath) override;
+    void setValueForKeyPath(const fw::Value& value, const QString& keyPath) override;
+
+    void storeForecastedCharacteristicBeforeAddingNodeUnique(const QString& nodeUnique) override;
+    void storeForecastedCharacteristicBeforeRemovingNodeUnique(const QString& nodeUnique) override;
+    fw::Ref<fw::Object> cpdesc() override;
+
+protected:
+    NodeStubList _tryToBuildInnerPoints() override;
+
+private:
+    void _addStandardProperties(Characteristic* characteristic);
+    MLine _sideLine(Wall* wall) const;
+
+    fw::Ref<PlaneDesc> _floorPlane, _ceilingPlane;
+    QStringList _triangleNodeUniques;
+};

@@ -1,0 +1,45 @@
+#pragma once
+// The named room of a floor: a room over the real walls only, filled with the ceilings of the
+// smaller rooms inside it. It carries the name the user sees and the room id (CGID) with which
+// scene meshes and lights are tagged by room.
+
+#include "Classes/Building/CSelectable.h"
+
+class AccessorDoc;
+class Ceiling;
+class Characteristic;
+
+class CeilingGroup : public CSelectable {
+    FW_OBJECT(CeilingGroup, CSelectable)
+public:
+    CeilingGroup();
+    bool initWithAccessor(AccessorFloor& accessor, Room* room, Characteristic* characteristic);
+    static QString nameForNewRoomWithNumber(int number);
+
+    int cgid() const;
+    // The name, or the localized "unnamed room" for an empty or blank one.
+    QString validatedName() const;
+    QStringList ceilingUniques() const;
+    std::vector<Ceiling*> ceilings(AccessorDoc& accessor) const;
+    Ceiling* ceilingAtPoint(const fw::Point& point, AccessorDoc& accessor) const;
+    // The absolute height of the room's ceiling at the point.
+    float heightAtPoint(const fw::Point& point, AccessorDoc& accessor) const;
+    RoomSurfaceSettings roomSurfaceSettings() const override { return {}; }
+    int configIDUseCount(const QString&) override { return 0; }
+    fw::Object* ceilingGroupForWalls(AccessorServices*) override { return this; }
+    QString validatedNameForWalls() const override { return validatedName(); }
+
+    void calculateSortLevel(AccessorServices*) override { setSortLevel(200000); }
+    // The group's scene nodes come with the scene's room containers.
+    void documentDidLoadFirstTime(AccessorServices*) override {}
+    void documentDidLoadFromDisk(AccessorServices*) override {}
+    void removeFromDocument(AccessorServices* accessor) override;
+    void setValueForKeyPath(const fw::Value& value, const QString& keyPath) override;
+
+    void storeForecastedCharacteristicBeforeAddingNodeUnique(const QString& nodeUnique) override;
+    void storeForecastedCharacteristicBeforeRemovingNodeUnique(const QString& nodeUnique) override;
+    fw::Ref<fw::Object> cpdesc() override;
+
+protected:
+    NodeStubList _tryToBuildInnerPoints() override;
+};

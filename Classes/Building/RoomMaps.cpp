@@ -1,0 +1,394 @@
+#include "Classes/Building/RoomMaps.h"
+
+#include "Classes/Building/Building.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Model/Wall.h"
+#include "Platform/Core/Format.h"
+#include "Platform/Core/Log.h"
+
+FW_DEFINE_CLASS(CToCGMap, fw::Object, fw::NotArchivable)
+FW_DEFINE_CLASS(WallToCeilingMap, fw::Object, fw::NotArchivable)
+FW_DEFINE_CLASS(GapToDaylightMap, fw::Object, fw::NotArchivable)
+FW_DEFINE_CLASS(ItemToCGIDMap_Floor, fw::Object, fw::NotArchivable)
+FW_DEFINE_CLASS(ItemToCGIDMap_Building, fw::Object, fw::NotArchivable)
+
+// ---------------------------------------------------------------------------
+// Ceilings to ceiling groups
+
+void CToCGMap::flushMapWithCeilingGroupUniques(const QStringList& groupUniques)
+{
+    _groupForCeiling.clear();
+    _ceilingsForGroup.clear();
+    for (const QString& g : groupUniques)
+        _ceilingsForGroup[g];
+}
+
+void CToCGMap::combineCeilingUnique(const QString& ceiling, const QString& group)
+{
+    static const char* const function = "-[CToCGMap combineCeiling:andCeilingGroup:]";
+    if (_groupForCeiling.count(ceiling))
+        fw::logf("%s - %@ != NULL", function, "[_ceilingGroupForCeilingUniqueMap objectForKey:ceilingUnique]");
+    else
+        _groupForCeiling[ceiling] = group;
+    auto it = _ceilingsForGroup.find(group);
+    if (it == _ceilingsForGroup.end()) {
+        fw::logf("%s - %@ == NULL", function, "ceilingUniques");
+        return;
+    }
+    it->second.append(ceiling);
+}
+
+QString CToCGMap::ceilingGroupUniqueForCeilingUnique(const QString& ceiling, bool logMissing) const
+{
+    auto it = _groupForCeiling.find(ceiling);
+    if (it != _groupForCeiling.end())
+        return it->second;
+    if (logMissing)
+        fw::logf("%s - %@ == NULL ( %@ )", "-[CToCGMap ceilingGroupUniqueForCeilingUnique:]", "result", ceiling);
+    return QString();
+}
+
+const QStringList* CToCGMap::ceilingUniquesForCeilingGroupUnique(const QString& group) const
+{
+    auto it = _ceilingsForGroup.find(group);
+    if (it != _ceilingsForGroup.end())
+        return &it->second;
+    fw::logf("%s - %@ == NULL ( %@ )", "-[CToCGMap ceilingUniquesForCeilingGroupUnique:]", "result", group);
+    return nullptr;
+}
+
+const QStringList* CToCGMap::fetchCeilingUniquesForCeilingUnique(const QString& ceiling) const
+{
+    for (const auto& [group, ceilings] : _ceilingsForGroup)
+        if (ceilings.contains(ceiling))
+            return &ceilings;
+    fw::logf("%s - %@ : %@", "-[CToCGMap fetchCeilingUniquesForCeilingUnique:]", "not found", ceiling);
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Walls to ceilings, gaps to daylight
+
+void WallToCeilingMap::flushMap()
+{
+    _left.clear();
+    _right.clear();
+}
+
+void WallToCeilingMap::setLeftSideCeilingUnique(const QString& c, const QString& w) { _left[w] = c; }
+void WallToCeilingMap::setRightSideCeilingUnique(const QString& c, const QString& w) { _right[w] = c; }
+
+namespace {
+QString roomMapLookup(const std::map<QString, QString>& map, const QString& key)
+{
+    auto it = map.find(key);
+    return it == map.end() ? QString() : it->second;
+}
+}  // namespace
+
+QString WallToCeilingMap::leftSideCeilingUniqueForWallUnique(const QString& w) const { return roomMapLookup(_left, w); }
+QString WallToCeilingMap::rightSideCeilingUniqueForWallUnique(const QString& w) const { return roomMapLookup(_right, w); }
+QString WallToCeilingMap::getDebugString() const
+{
+    return fw::format("left %i; right %i", int(_left.size()), int(_right.size()));
+}
+
+std::optional<int> GapToDaylightMap::daylightDirectionForGapUnique(const QString& gap) const
+{
+    auto it = _directions.find(gap);
+    if (it == _directions.end())
+        return std::nullopt;
+    return it->second;
+}
+
+void GapToDaylightMap::setDaylightDirection(int direction, const QString& gap) { _directions[gap] = direction; }
+void GapToDaylightMap::removeGapUnique(const QString& gap) { _directions.erase(gap); }
+
+// ---------------------------------------------------------------------------
+// Stairs over several floors
+
+int CGIDsDescFurnitureNF::roomIdForFloorUnique(const QString& floor) const
+{
+    for (const auto& [f, id] : _pairs)
+        if (f == floor)
+            return id;
+    return 0;
+}
+
+bool CGIDsDescFurnitureNF::setRoomId(int id, const QString& floor)
+{
+    if (id == roomIdForFloorUnique(floor))
+        return false;
+    removeFloorUnique(floor);
+    _pairs.emplace_back(floor, id);
+    return true;
+}
+
+void CGIDsDescFurnitureNF::removeFloorUnique(const QString& floor)
+{
+    std::erase_if(_pairs, [&](const auto& p) { return p.first == floor; });
+}
+
+bool CGIDsDescFurnitureNF::containsCGID(int cgid) const
+{
+    return std::any_of(_pairs.begin(), _pairs.end(), [&](const auto& p) { return p.second == cgid; });
+}
+
+// ---------------------------------------------------------------------------
+// Items of one floor
+
+namespace {
+template <class M>
+bool addRoomMapEntry(M& map, const QString& unique, const char* function, const char* keyText)
+{
+    if (unique.isNull()) {
+        fw::logf("%s - %@ == NULL", function, "pUnique");
+        return false;
+    }
+    if (map.count(unique)) {
+        fw::logf("%s - %@ != NULL", function, keyText);
+        return false;
+    }
+    map[unique];
+    return true;
+}
+
+template <class M>
+void removeRoomMapEntry(M& map, const QString& unique, const char* function, const char* keyText)
+{
+    if (!map.erase(unique))
+        fw::logf("%s - %@ == NULL", function, keyText);
+}
+}  // namespace
+
+int ItemToCGIDMap_Floor::addCeilingGroupUnique(const QString& unique)
+{
+    if (!addRoomMapEntry(_cg, unique, "-[ItemToCGIDMap_Floor addCeilingGroup:]", "[_descForCGUniqueMap objectForKey:unique]"))
+        return cgidForCGUnique(unique);
+    Building* b = _floor ? _floor->building() : nullptr;
+    int& counter = b ? b->buildingRefs().roomGroupCounter : _fallbackCounter;
+    _cg[unique] = ++counter;
+    return counter;
+}
+
+void ItemToCGIDMap_Floor::removeCeilingGroupUnique(const QString& unique)
+{
+    removeRoomMapEntry(_cg, unique, "-[ItemToCGIDMap_Floor removeCeilingGroup:]", "[_descForCGUniqueMap objectForKey:unique]");
+    _lightEmitters.erase(unique);
+}
+
+void ItemToCGIDMap_Floor::addCeilingUnique(const QString& unique)
+{
+    if (addRoomMapEntry(_ceilings, unique, "-[ItemToCGIDMap_Floor addCeiling:]", "[_descForCeilingUniqueMap objectForKey:unique]"))
+        _ceilings[unique] = -1;
+}
+
+void ItemToCGIDMap_Floor::removeCeilingUnique(const QString& unique)
+{
+    removeRoomMapEntry(_ceilings, unique, "-[ItemToCGIDMap_Floor removeCeiling:]", "[_descForCeilingUniqueMap objectForKey:unique]");
+}
+
+void ItemToCGIDMap_Floor::addWall(Wall* wall)
+{
+    if (!wall) {
+        fw::logf("%s - %@ == NULL", "-[ItemToCGIDMap_Floor addWall:]", "pItem");
+        return;
+    }
+    addWallUnique(wall->unique());
+}
+
+void ItemToCGIDMap_Floor::removeWall(Wall* wall)
+{
+    if (!wall) {
+        fw::logf("%s - %@ == NULL", "-[ItemToCGIDMap_Floor removeWall:]", "pItem");
+        return;
+    }
+    removeWallUnique(wall->unique());
+}
+
+void ItemToCGIDMap_Floor::addWallUnique(const QString& u)
+{
+    addRoomMapEntry(_walls, u, "-[ItemToCGIDMap_Floor addWall:]", "[_descForWallUniqueMap objectForKey:unique]");
+}
+void ItemToCGIDMap_Floor::removeWallUnique(const QString& u)
+{
+    removeRoomMapEntry(_walls, u, "-[ItemToCGIDMap_Floor removeWall:]", "[_descForWallUniqueMap objectForKey:unique]");
+}
+void ItemToCGIDMap_Floor::addFurnitureUnique(const QString& u)
+{
+    addRoomMapEntry(_furniture, u, "-[ItemToCGIDMap_Floor _addFurnitureUnique:]", "[_descForFurniture1FUniqueMap objectForKey:pUnique]");
+}
+void ItemToCGIDMap_Floor::removeFurnitureUnique(const QString& u)
+{
+    removeRoomMapEntry(_furniture, u, "-[ItemToCGIDMap_Floor _removeFurnitureUnique:]",
+                       "[_descForFurniture1FUniqueMap objectForKey:pUnique]");
+}
+void ItemToCGIDMap_Floor::addGapUnique(const QString& u)
+{
+    addRoomMapEntry(_gaps, u, "-[ItemToCGIDMap_Floor _addGapUnique:]", "[_descForGapUniqueMap objectForKey:pUnique]");
+}
+void ItemToCGIDMap_Floor::removeGapUnique(const QString& u)
+{
+    removeRoomMapEntry(_gaps, u, "-[ItemToCGIDMap_Floor _removeGapUnique:]", "[_descForGapUniqueMap objectForKey:pUnique]");
+}
+
+void ItemToCGIDMap_Floor::furnitureWillChangeUniqueFrom(const QString& from, const QString& to)
+{
+    if (to.isNull()) {
+        fw::logf("%s - %@ == NULL", "-[ItemToCGIDMap_Floor furnitureWillChangeUniqueFrom:to:]", "pNewUnique");
+        return;
+    }
+    if (!from.isNull())
+        _furniture.erase(from);
+    _furniture[to] = CGIDsDescFurniture1F();
+}
+
+void ItemToCGIDMap_Floor::gapWillChangeUniqueFrom(const QString& from, const QString& to)
+{
+    if (to.isNull()) {
+        fw::logf("%s - %@ == NULL", "-[ItemToCGIDMap_Floor gapWillChangeUniqueFrom:to:]", "pNewUnique");
+        return;
+    }
+    if (!from.isNull())
+        _gaps.erase(from);
+    _gaps[to] = CGIDsDescGap();
+}
+
+int ItemToCGIDMap_Floor::cgidForCGUnique(const QString& unique) const
+{
+    auto it = _cg.find(unique);
+    if (it != _cg.end())
+        return it->second;
+    fw::logf("%s - %@ == NULL ( %@ )", "-[ItemToCGIDMap_Floor cgidsDescForCGUnique:]", "result", unique);
+    return 0;
+}
+
+int ItemToCGIDMap_Floor::cgidForCeilingUnique(const QString& unique) const
+{
+    auto it = _ceilings.find(unique);
+    if (it != _ceilings.end())
+        return it->second;
+    fw::logf("%s - %@ == NULL ( %@ )", "-[ItemToCGIDMap_Floor cgidsDescForCeilingUnique:]", "result", unique);
+    return 0;
+}
+
+bool ItemToCGIDMap_Floor::setCGIDForCeilingUnique(int cgid, const QString& unique)
+{
+    auto it = _ceilings.find(unique);
+    if (it == _ceilings.end() || it->second == cgid)
+        return false;
+    it->second = cgid;
+    return true;
+}
+
+std::optional<int> ItemToCGIDMap_Floor::ceilingCGID(const QString& unique) const
+{
+    auto it = _ceilings.find(unique);
+    if (it == _ceilings.end())
+        return std::nullopt;
+    return it->second;
+}
+
+QString ItemToCGIDMap_Floor::cgUniqueForCGID(int cgid) const
+{
+    for (const auto& [unique, id] : _cg)
+        if (id == cgid)
+            return unique;
+    return QString();
+}
+
+CGIDsDescWall* ItemToCGIDMap_Floor::cgidsDescForWallUnique(const QString& u)
+{
+    auto it = _walls.find(u);
+    return it == _walls.end() ? nullptr : &it->second;
+}
+
+CGIDsDescGap* ItemToCGIDMap_Floor::cgidsDescForGapUnique(const QString& u)
+{
+    auto it = _gaps.find(u);
+    return it == _gaps.end() ? nullptr : &it->second;
+}
+
+CGIDsDescFurniture1F* ItemToCGIDMap_Floor::cgidsDescForFurniture1FUnique(const QString& u)
+{
+    auto it = _furniture.find(u);
+    if (it != _furniture.end())
+        return &it->second;
+    fw::logf("%s - %@ == NULL ( %@ )", "-[ItemToCGIDMap_Floor cgidsDescForFurniture1FUnique:]", "result", u);
+    return nullptr;
+}
+
+bool ItemToCGIDMap_Floor::wallRoomIds(const QString& wallUnique, int* left, int* right) const
+{
+    auto it = _walls.find(wallUnique);
+    if (it == _walls.end())
+        return false;
+    *left = it->second.left;
+    *right = it->second.right;
+    return true;
+}
+
+int ItemToCGIDMap_Floor::lightEmitterCountForCGUnique(const QString& u) const
+{
+    auto it = _lightEmitters.find(u);
+    if (it != _lightEmitters.end())
+        return it->second;
+    fw::logf("%s - %@ == NULL ( %@ )", "-[ItemToCGIDMap_Floor lightEmitterCountForCGUnique:]", "wrap", u);
+    return 0;
+}
+
+void ItemToCGIDMap_Floor::increaseLightEmitterCountForCGUnique(const QString& u)
+{
+    auto it = _lightEmitters.find(u);
+    if (it == _lightEmitters.end()) {
+        fw::logf("%s - %@ == NULL", "-[ItemToCGIDMap_Floor increaseLightEmitterCountForCGUnique:]", "wrap");
+        return;
+    }
+    ++it->second;
+}
+
+// ---------------------------------------------------------------------------
+// Stairs of the building
+
+void ItemToCGIDMap_Building::addStairUnique(const QString& u)
+{
+    if (u.isNull()) {
+        fw::logf("%s - %@ == NULL", "-[ItemToCGIDMap_Building _addStairUnique:]", "pUnique");
+        return;
+    }
+    _stairs[u];  // an existing descriptor is kept
+}
+
+void ItemToCGIDMap_Building::removeStairUnique(const QString& u)
+{
+    removeRoomMapEntry(_stairs, u, "-[ItemToCGIDMap_Building _removeStairUnique:]", "[_descForStairNFUniqueMap objectForKey:pUnique]");
+}
+
+void ItemToCGIDMap_Building::stairWillChangeUniqueFrom(const QString& from, const QString& to)
+{
+    if (to.isNull()) {
+        fw::logf("%s - %@ == NULL", "-[ItemToCGIDMap_Building stairWillChangeUniqueFrom:to:]", "pNewUnique");
+        return;
+    }
+    if (!from.isNull())
+        _stairs.erase(from);
+    _stairs[to] = CGIDsDescFurnitureNF();
+}
+
+void ItemToCGIDMap_Building::removeFloor(Floor* floor)
+{
+    if (!floor)
+        return;
+    const QString u = floor->unique();
+    for (auto& [stair, desc] : _stairs)
+        desc.removeFloorUnique(u);
+}
+
+CGIDsDescFurnitureNF* ItemToCGIDMap_Building::cgidsDescForStairNFUnique(const QString& u)
+{
+    auto it = _stairs.find(u);
+    if (it != _stairs.end())
+        return &it->second;
+    fw::logf("%s - %@ == NULL ( %@ )", "-[ItemToCGIDMap_Building cgidsDescForStairNFUnique:]", "result", u);
+    return nullptr;
+}

@@ -1,0 +1,158 @@
+#pragma once
+// The floor's and building's maps between rooms and items, all keyed by unique: which ceiling
+// group each ceiling is in, which ceiling lies on each side of a wall, from which side a gap
+// lets daylight in, and the room ids (CGIDs) of ceilings, groups, walls, gaps, furniture and
+// stairs. The room updater fills them; items read them instead of recomputing geometry.
+
+#include "Classes/Model/IRoomMaps.h"
+#include "Platform/Core/Object.h"
+
+#include <QtCore/QStringList>
+#include <map>
+#include <optional>
+
+class Floor;
+class Building;
+
+class CToCGMap : public fw::Object {
+    FW_OBJECT(CToCGMap, fw::Object)
+public:
+    void flushMapWithCeilingGroupUniques(const QStringList& groupUniques);
+    void combineCeilingUnique(const QString& ceiling, const QString& andCeilingGroupUnique);
+    QString ceilingGroupUniqueForCeilingUnique(const QString& ceiling, bool logMissing = false) const;
+    // Null when the group was not in the last flush (logged).
+    const QStringList* ceilingUniquesForCeilingGroupUnique(const QString& group) const;
+    // The uniques of every ceiling sharing the ceiling's group; null (logged) when none.
+    const QStringList* fetchCeilingUniquesForCeilingUnique(const QString& ceiling) const;
+
+private:
+    std::map<QString, QString> _groupForCeiling;
+    std::map<QString, QStringList> _ceilingsForGroup;
+};
+
+class WallToCeilingMap : public fw::Object, public IWallCeilingSides {
+    FW_OBJECT(WallToCeilingMap, fw::Object)
+public:
+    void flushMap();
+    void setLeftSideCeilingUnique(const QString& ceiling, const QString& forWallUnique);
+    void setRightSideCeilingUnique(const QString& ceiling, const QString& forWallUnique);
+    QString leftSideCeilingUniqueForWallUnique(const QString& wall) const override;
+    QString rightSideCeilingUniqueForWallUnique(const QString& wall) const override;
+    QString getDebugString() const;
+
+private:
+    std::map<QString, QString> _left, _right;
+};
+
+class GapToDaylightMap : public fw::Object {
+    FW_OBJECT(GapToDaylightMap, fw::Object)
+public:
+    std::optional<int> daylightDirectionForGapUnique(const QString& gap) const;
+    void setDaylightDirection(int direction, const QString& forGapUnique);
+    void removeGapUnique(const QString& gap);
+
+private:
+    std::map<QString, int> _directions;
+};
+
+// Room ids: a positive number is a ceiling group's id, 0 no room, -1 never set. Every setter
+// answers whether the stored value changed.
+struct CGIDsDescWall {
+    int left = -1, right = -1;
+    bool set(int l, int r)
+    {
+        const bool changed = l != left || r != right;
+        left = l;
+        right = r;
+        return changed;
+    }
+};
+struct CGIDsDescGap {
+    int positiveZ = -1, negativeZ = -1;
+};
+struct CGIDsDescFurniture1F {
+    int roomId = -1;
+    bool containedInMultipleCeilings = false;
+    bool set(int id, bool multiple)
+    {
+        const bool changed = id != roomId || multiple != containedInMultipleCeilings;
+        roomId = id;
+        containedInMultipleCeilings = multiple;
+        return changed;
+    }
+};
+// A stair's room on every floor it reaches, in the order the floors were set.
+class CGIDsDescFurnitureNF {
+public:
+    int roomIdForFloorUnique(const QString& floor) const;
+    bool setRoomId(int id, const QString& forFloorUnique);
+    void removeFloorUnique(const QString& floor);
+    bool containsCGID(int cgid) const;
+    const std::vector<std::pair<QString, int>>& floorUniqueCGIDPairs() const { return _pairs; }
+
+private:
+    std::vector<std::pair<QString, int>> _pairs;
+};
+
+class ItemToCGIDMap_Floor : public fw::Object, public IWallRoomIds {
+    FW_OBJECT(ItemToCGIDMap_Floor, fw::Object)
+public:
+    void setFloor(Floor* floor) { _floor = floor; }
+
+    // A new group draws its id from the building's room-group counter (1, 2, ...), so ids are
+    // unique over all floors.
+    int addCeilingGroupUnique(const QString& unique);
+    void removeCeilingGroupUnique(const QString& unique);
+    void addCeilingUnique(const QString& unique);
+    void removeCeilingUnique(const QString& unique);
+    void addWall(Wall* wall) override;
+    void removeWall(Wall* wall) override;
+    void addWallUnique(const QString& unique);
+    void removeWallUnique(const QString& unique);
+    void addFurnitureUnique(const QString& unique);
+    void removeFurnitureUnique(const QString& unique);
+    void addGapUnique(const QString& unique);
+    void removeGapUnique(const QString& unique);
+    void furnitureWillChangeUniqueFrom(const QString& from, const QString& to);
+    void gapWillChangeUniqueFrom(const QString& from, const QString& to);
+
+    int cgidForCGUnique(const QString& unique) const;            // 0 (logged) when missing
+    int cgidForCeilingUnique(const QString& unique) const;       // 0 (logged) when missing
+    bool setCGIDForCeilingUnique(int cgid, const QString& unique);
+    std::optional<int> ceilingCGID(const QString& unique) const;  // silent
+    bool hasFurnitureUnique(const QString& unique) const { return _furniture.count(unique) > 0; }
+    CGIDsDescWall* cgidsDescForWallUnique(const QString& unique);
+    CGIDsDescGap* cgidsDescForGapUnique(const QString& unique);
+    CGIDsDescFurniture1F* cgidsDescForFurniture1FUnique(const QString& unique);  // logged when missing
+    bool wallRoomIds(const QString& wallUnique, int* left, int* right) const override;
+    // The group unique whose id is cgid; null when none.
+    QString cgUniqueForCGID(int cgid) const;
+
+    int lightEmitterCountForCGUnique(const QString& unique) const;
+    bool hasLightEmitterCount(const QString& unique) const { return _lightEmitters.count(unique) > 0; }
+    void flushLightEmitterCountForCGUnique(const QString& unique) { _lightEmitters[unique] = 0; }
+    void increaseLightEmitterCountForCGUnique(const QString& unique);
+
+private:
+    Floor* _floor = nullptr;   // not retained
+    int _fallbackCounter = 0;  // without a building
+    std::map<QString, int> _lightEmitters;
+    std::map<QString, int> _cg, _ceilings;
+    std::map<QString, CGIDsDescWall> _walls;
+    std::map<QString, CGIDsDescFurniture1F> _furniture;
+    std::map<QString, CGIDsDescGap> _gaps;
+};
+
+class ItemToCGIDMap_Building : public fw::Object {
+    FW_OBJECT(ItemToCGIDMap_Building, fw::Object)
+public:
+    void addStairUnique(const QString& unique);
+    void removeStairUnique(const QString& unique);
+    void stairWillChangeUniqueFrom(const QString& from, const QString& to);
+    // Drops the floor's room from every stair (the floor closes).
+    void removeFloor(Floor* floor);
+    CGIDsDescFurnitureNF* cgidsDescForStairNFUnique(const QString& unique);  // logged when missing
+
+private:
+    std::map<QString, CGIDsDescFurnitureNF> _stairs;
+};

@@ -1,0 +1,273 @@
+#include "Classes/Building/RoomUpdater.h"
+
+#include "Classes/Building/Ceiling.h"
+#include "Classes/Building/CeilingGroup.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorItemFactory.h"
+#include "Classes/Building/RoomBalanceFacade.h"
+#include "Classes/Building/RoomFacade.h"
+#include "Classes/Building/RoomMaps.h"
+#include "Classes/Building/StandardLightMap.h"
+#include "Classes/Model/Selectable.h"
+#include "Classes/Model/Node.h"
+#include "Classes/Model/Wall.h"
+#include "Classes/Transactions/AccessorFloor.h"
+#include "Platform/Core/Log.h"
+
+#include <set>
+
+void RoomUpdater::ensureMaps(Floor* floor)
+{
+    if (!floor)
+        return;
+    FloorRefs& refs = floor->floorRefs();
+    if (!refs.cToCGMap)
+        refs.cToCGMap = fw::make<CToCGMap>();
+    if (!refs.wallToCeilingMap)
+        refs.wallToCeilingMap = fw::make<WallToCeilingMap>();
+    if (!refs.gapToDaylightMap)
+        refs.gapToDaylightMap = fw::make<GapToDaylightMap>();
+    if (!refs.standardLightMap)
+        refs.standardLightMap = fw::make<StandardLightMap>();
+    if (!refs.itemToCGIDMap) {
+        auto map = fw::make<ItemToCGIDMap_Floor>();
+        map->setFloor(floor);
+        refs.itemToCGIDMap = map;
+    }
+}
+
+namespace {
+template <class T>
+std::vector<fw::Ref<T>> surfacesOfKind(fw::Array* list)
+{
+    std::vector<fw::Ref<T>> result;
+    if (list)
+        for (const fw::Value& v : *list)
+            if (T* s = v.as<T>())
+                result.emplace_back(s);
+    return result;
+}
+
+// A point inside the room (the centre of its first triangle), for containment between rooms.
+std::optional<fw::Point> interiorPoint(CSelectable* s)
+{
+    Triangulation* t = s->triangulation();
+    if (!t || t->triangleCount() == 0)
+        return std::nullopt;
+    const Poly& p = *t->triangles().front();
+    return fw::Point((p.pt1().x + p.pt2().x + p.pt3().x) / 3, (p.pt1().y + p.pt2().y + p.pt3().y) / 3);
+}
+
+fw::Ref<fw::Array> arrayOf(const std::vector<fw::Ref<Ceiling>>& list)
+{
+    auto a = fw::make<fw::Array>();
+    for (const auto& c : list)
+        a->addObject(fw::Value(static_cast<fw::Object*>(c.get())));
+    return a;
+}
+}  // namespace
+
+RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::vector<fw::Object*>* movedNodes)
+{
+    RoomUpdateCounts counts;
+    Floor* floor = accessor.floor;
+    if (!floor) {
+        fw::logf("%s - %@ == NULL", "RoomUpdater::updateRooms", "pAccessor.floor");
+        return counts;
+    }
+    ensureMaps(floor);
+    std::vector<IRoomNode*> nodes;
+    for (const fw::Value& v : *accessor.newNodes)
+        if (Node* n = v.as<Node>())
+            nodes.push_back(n);
+    std::vector<IRoomWall*> allWalls, realWalls;
+    for (const fw::Value& v : *accessor.newWalls)
+        if (Wall* w = v.as<Wall>()) {
+            allWalls.push_back(w);
+            if (!w->isVirtualWall())
+                realWalls.push_back(w);
+        }
+    const RoomDictionary cRooms = RoomFacade::roomsForNodes(nodes, allWalls);
+    // Without virtual walls the named rooms are the rooms themselves (copies: a room tells one
+    // surface of its changes).
+    RoomDictionary gRooms;
+    if (realWalls.size() == allWalls.size())
+        for (const auto& [key, room] : cRooms)
+            gRooms[key] = Room::roomWithRoom(room.get());
+    else
+        gRooms = RoomBalanceFacade::balancedCGRooms(RoomFacade::roomsForNodes(nodes, realWalls), cRooms, nodes);
+
+    // Surfaces whose rooms stay may still have moved.
+    auto touched = [&](CSelectable* s) {
+        if (!movedNodes)
+            return true;
+        for (fw::Object* n : *movedNodes)
+            if (auto* rn = dynamic_cast<IRoomNode*>(n); rn && s->room() && s->room()->containsNode(rn))
+                return true;
+        return false;
+    };
+    std::set<QString> changedGroups;
+    for (fw::Array* list : {accessor.newCeilings.get(), accessor.newCeilingGroups.get()})
+        for (const fw::Value& v : *list)
+            if (auto* s = v.as<CSelectable>(); s && s->room() && cRooms.count(s->unique()) + gRooms.count(s->unique()) && touched(s)) {
+                s->_handleWNCChange();
+                if (v.as<CeilingGroup>())
+                    changedGroups.insert(s->unique());
+            }
+
+    // Ceilings.
+    const auto ceilings = surfacesOfKind<Ceiling>(accessor.newCeilings.get());
+    const auto vanishing = RoomBalanceFacade::vanishingCSelectables(cRooms, ceilings);
+    std::set<QString> existing;
+    for (const auto& c : ceilings)
+        existing.insert(c->unique());
+    const fw::Ref<fw::Array> vanishingList = arrayOf(vanishing);
+    fw::Dictionary newRooms;
+    for (const auto& [key, room] : cRooms)
+        if (!existing.count(key))
+            newRooms.setObject(fw::Value(static_cast<fw::Object*>(room.get())), key);
+    std::vector<Ceiling*> created;
+    for (const auto& [key, room] : cRooms)
+        if (!existing.count(key))
+            if (auto* c = dynamic_cast<Ceiling*>(FloorItemFactory::createCeilingWithKey(key, newRooms, *vanishingList, accessor))) {
+                created.push_back(c);
+                ++counts.ceilingsCreated;
+            }
+    for (const auto& c : vanishing) {
+        FloorItemFactory::deleteCeiling(c.get(), accessor);
+        ++counts.ceilingsDeleted;
+    }
+
+    // Ceiling groups.
+    const auto groups = surfacesOfKind<CeilingGroup>(accessor.newCeilingGroups.get());
+    const auto vanishingGroups = RoomBalanceFacade::vanishingCSelectables(gRooms, groups);
+    std::set<QString> existingGroups;
+    for (const auto& g : groups)
+        existingGroups.insert(g->unique());
+    for (const auto& [key, room] : gRooms)
+        if (!existingGroups.count(key) && FloorItemFactory::createCeilingGroup(room.get(), accessor)) {
+            changedGroups.insert(key);
+            ++counts.groupsCreated;
+        }
+    for (const auto& g : vanishingGroups) {
+        FloorItemFactory::deleteCeilingGroup(g.get(), accessor);
+        ++counts.groupsDeleted;
+    }
+    // Bulbs follow the groups that are new or moved (all of them when no moved nodes are given).
+    updateMaps(accessor, &changedGroups);
+    // A new ceiling's corners were placed before the map said which side of each wall it is on.
+    for (Ceiling* c : created)
+        c->_handleWNCChange();
+    return counts;
+}
+
+void RoomUpdater::updateMaps(AccessorFloor& accessor, const std::set<QString>* changedGroups)
+{
+    Floor* floor = accessor.floor;
+    ensureMaps(floor);
+    FloorRefs& refs = floor->floorRefs();
+    auto* cToCG = dynamic_cast<CToCGMap*>(refs.cToCGMap.get());
+    auto* sides = dynamic_cast<WallToCeilingMap*>(refs.wallToCeilingMap.get());
+    auto* ids = dynamic_cast<ItemToCGIDMap_Floor*>(refs.itemToCGIDMap.get());
+    if (!cToCG || !sides || !ids) {
+        fw::logf("%s - %@", "RoomUpdater::updateMaps", "the floor's room maps are of another kind");
+        return;
+    }
+    const auto ceilings = surfacesOfKind<Ceiling>(accessor.newCeilings.get());
+    const auto groups = surfacesOfKind<CeilingGroup>(accessor.newCeilingGroups.get());
+
+    // Each ceiling joins the group of its own room, else the smallest group whose room holds it.
+    QStringList groupUniques;
+    for (const auto& g : groups)
+        groupUniques.append(g->unique());
+    cToCG->flushMapWithCeilingGroupUniques(groupUniques);
+    for (const auto& c : ceilings) {
+        CeilingGroup* best = nullptr;
+        for (const auto& g : groups)
+            if (g->unique() == c->unique()) {
+                best = g.get();
+                break;
+            }
+        if (!best)
+            if (const std::optional<fw::Point> p = interiorPoint(c.get()))
+                for (const auto& g : groups)
+                    if (g->room() && g->room()->outline().containsPoint(*p) && (!best || g->area() < best->area()))
+                        best = g.get();
+        if (best) {
+            cToCG->combineCeilingUnique(c->unique(), best->unique());
+            ids->setCGIDForCeilingUnique(best->cgid(), c->unique());
+        } else {
+            ids->setCGIDForCeilingUnique(0, c->unique());
+        }
+    }
+
+    // The ceiling on each side of each wall: the one whose room holds a point just off the
+    // wall's middle on that side.
+    sides->flushMap();
+    std::map<QString, int> cgidOfCeiling;
+    for (const auto& c : ceilings)
+        cgidOfCeiling[c->unique()] = ids->cgidForCeilingUnique(c->unique());
+    for (const auto& c : ceilings) {
+        const PlanPolygon outline = c->room() ? c->room()->outline() : PlanPolygon();
+        for (const RoomWallRef& rw : c->room()->walls()) {
+            auto* w = dynamic_cast<Wall*>(rw.get());
+            if (!w || !w->originNode() || !w->destinationNode())
+                continue;
+            const fw::Point a = w->originNode()->origin(), b = w->destinationNode()->origin();
+            const fw::Point mid((a.x + b.x) / 2, (a.y + b.y) / 2), n = w->leftLineNormal();
+            if (outline.containsPoint(fw::Point(mid.x + n.x, mid.y + n.y)))
+                sides->setLeftSideCeilingUnique(c->unique(), w->unique());
+            else if (outline.containsPoint(fw::Point(mid.x - n.x, mid.y - n.y)))
+                sides->setRightSideCeilingUnique(c->unique(), w->unique());
+        }
+    }
+    for (const fw::Value& v : *accessor.newWalls)
+        if (Wall* w = v.as<Wall>()) {
+            if (!ids->cgidsDescForWallUnique(w->unique()))
+                ids->addWallUnique(w->unique());
+            auto idOf = [&](const QString& c) { return c.isNull() ? 0 : cgidOfCeiling[c]; };
+            ids->cgidsDescForWallUnique(w->unique())
+                ->set(idOf(sides->leftSideCeilingUniqueForWallUnique(w->unique())),
+                      idOf(sides->rightSideCeilingUniqueForWallUnique(w->unique())));
+        }
+
+    // Furniture stands in the room of its origin; it is flagged when its corners reach others.
+    for (const fw::Value& v : *accessor.newFurnitures) {
+        auto* item = dynamic_cast<Selectable*>(v.toObject());
+        const QString u = item ? item->unique() : QString();
+        if (u.isNull())
+            continue;
+        if (!ids->hasFurnitureUnique(u))
+            ids->addFurnitureUnique(u);
+        CGIDsDescFurniture1F* desc = ids->cgidsDescForFurniture1FUnique(u);
+        const fw::Point origin = item->properties()->objectForKey("origin").toPoint();
+        const fw::Rect box = item->closeBounds();
+        std::set<int> touched;
+        for (const fw::Point& corner : {box.origin, fw::Point(box.maxX(), box.origin.y), fw::Point(box.origin.x, box.maxY()),
+                                        fw::Point(box.maxX(), box.maxY())})
+            if (box.size.width > 0 || box.size.height > 0)
+                touched.insert(cgidForPoint(corner, accessor));
+        desc->set(cgidForPoint(origin, accessor), touched.size() > 1);
+    }
+
+    // Light emitters are counted afresh per group (the lamps, windows and doors that emit light
+    // come with their classes); then the default bulbs follow the rooms.
+    for (const auto& g : groups)
+        ids->flushLightEmitterCountForCGUnique(g->unique());
+    if (auto* lights = dynamic_cast<StandardLightMap*>(refs.standardLightMap.get()))
+        lights->updateMap(floor, accessor, changedGroups);
+}
+
+int RoomUpdater::cgidForPoint(const fw::Point& p, AccessorFloor& accessor)
+{
+    auto* ids = accessor.floor ? dynamic_cast<ItemToCGIDMap_Floor*>(accessor.floor->floorRefs().itemToCGIDMap.get()) : nullptr;
+    if (!ids)
+        return 0;
+    Ceiling* found = nullptr;
+    for (const auto& c : surfacesOfKind<Ceiling>(accessor.newCeilings.get()))
+        if (c->containsPoint(p))
+            found = c.get();
+    if (!found)
+        return 0;
+    return ids->ceilingCGID(found->unique()).value_or(0);
+}

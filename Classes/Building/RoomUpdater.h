@@ -1,0 +1,34 @@
+#pragma once
+// Finds a floor's rooms again from its walls and brings its room surfaces and maps in line:
+// ceilings and ceiling groups of rooms that vanished are deleted (their characteristics kept),
+// new rooms get theirs (taking over the characteristics of the rooms they came from), and the
+// ceiling-to-group, wall-to-ceiling and item-to-room maps are rebuilt. The update graph's room
+// updater runs this; until it exists, callers that change the wall graph run it themselves.
+
+#include "Platform/Core/Object.h"
+#include "Platform/Graphics/Geometry.h"
+
+#include <QtCore/QString>
+#include <set>
+#include <vector>
+
+class AccessorFloor;
+class Floor;
+
+struct RoomUpdateCounts {
+    int ceilingsCreated = 0, ceilingsDeleted = 0, groupsCreated = 0, groupsDeleted = 0;
+};
+
+class RoomUpdater {
+public:
+    // The floor's room maps, made when missing.
+    static void ensureMaps(Floor* floor);
+    // The surfaces that stay drop their derived geometry: those around the moved nodes when they
+    // are given, else all of them.
+    static RoomUpdateCounts updateRooms(AccessorFloor& accessor, const std::vector<fw::Object*>* movedNodes = nullptr);
+    // Only the maps, for the surfaces the floor has; the default bulbs of the given groups only
+    // when a list is given.
+    static void updateMaps(AccessorFloor& accessor, const std::set<QString>* changedGroups = nullptr);
+    // The room id of the ceiling group whose room holds the point; 0 outside every room.
+    static int cgidForPoint(const fw::Point& point, AccessorFloor& accessor);
+};

@@ -1,0 +1,115 @@
+#include "Classes/Building/StandardLightMap.h"
+
+#include "Classes/Building/Ceiling.h"
+#include "Classes/Building/CeilingGroup.h"
+#include "Classes/Building/ConvexListGrow.h"
+#include "Classes/Building/ConvexQueue.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Building/RoomMaps.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Platform/Core/Log.h"
+
+#include <cmath>
+
+FW_DEFINE_CLASS(StandardLightMap, fw::Object, fw::NotArchivable)
+
+void StandardLightMap::addCeilingGroupUnique(const QString& unique)
+{
+    static const char* const function = "-[StandardLightMap addCeilingGroup:]";
+    if (unique.isNull()) {
+        fw::logf("%s - %@ == NULL", function, "unique");
+        return;
+    }
+    if (_lights.count(unique)) {
+        fw::logf("%s - %@ != NULL", function, "[_standardLightSetForCGUnique objectForKey:unique]");
+        return;
+    }
+    _lights[unique];
+}
+
+void StandardLightMap::removeCeilingGroupUnique(const QString& unique)
+{
+    if (!_lights.erase(unique))
+        fw::logf("%s - %@ == NULL", "-[StandardLightMap removeCeilingGroup:]", "lightSet");
+}
+
+const std::vector<StandardLightDesc>* StandardLightMap::lightsForCeilingGroupUnique(const QString& unique) const
+{
+    auto it = _lights.find(unique);
+    return it == _lights.end() ? nullptr : &it->second;
+}
+
+float StandardLightMap::luminanceFor(float m, float share)
+{
+    if (m > 60)
+        m = 60 + std::log2(m - 60 + 1);
+    return m * share * 0.018f;
+}
+
+std::vector<StandardLightDesc> StandardLightMap::placeLights(CeilingGroup* group, int lightEmitterCount, AccessorDoc& accessor)
+{
+    static const char* const function = "-[StandardLightSet updateCountAndConfiguration:]";
+    std::vector<StandardLightDesc> lights;
+    if (!group || !group->room()) {
+        fw::logf("%s - %@", function, "skip");
+        return lights;
+    }
+    if (lightEmitterCount != 0 || group->room()->containsVirtualWalls())
+        return lights;
+    Triangulation* t = group->triangulation();
+    const float total = t ? t->areaSQCM() : 0;
+    if (!(total > 0))
+        return lights;
+    const fw::Ref<ConvexListGrow> pieces = ConvexFacade::convexListForTriangulationSource(group);
+    if (!pieces)
+        return lights;
+    Floor* floor = group->floor();
+    auto* ids = floor ? dynamic_cast<ItemToCGIDMap_Floor*>(floor->floorRefs().itemToCGIDMap.get()) : nullptr;
+    const size_t n = pieces->convexes().size();
+    for (const fw::Ref<ConvexQueue>& piece : pieces->convexes()) {
+        const fw::Point c = piece->center();
+        if (std::isnan(c.x) || std::isnan(c.y))
+            fw::logf("%s - %@", function, "pos contains nan-values");
+        Ceiling* under = Ceiling::ceilingForPoint(c, floor, accessor);
+        float share = piece->areaSQM() * 10000 / total;
+        if (n == 1 && total < 100000)
+            share *= 2;  // a small room with one piece gets a brighter bulb
+        StandardLightDesc d;
+        d.x = float(c.x);
+        d.y = float(c.y);
+        d.height = group->heightAtPoint(c, accessor) - 60;
+        d.weight = share;
+        d.luminance = luminanceFor(total / 10000, share);
+        d.roomId = under && ids ? ids->ceilingCGID(under->unique()).value_or(0) : 0;
+        lights.push_back(d);
+    }
+    return lights;
+}
+
+int StandardLightMap::updateMap(Floor* floor, AccessorDoc& accessor, const std::set<QString>* onlyGroups)
+{
+    auto* ids = floor ? dynamic_cast<ItemToCGIDMap_Floor*>(floor->floorRefs().itemToCGIDMap.get()) : nullptr;
+    fw::Array* groups = floor ? floor->getCeilingGroups(accessor) : nullptr;
+    if (!groups)
+        return 0;
+    int changes = 0;
+    for (const fw::Value& v : *groups) {
+        auto* g = v.as<CeilingGroup>();
+        if (!g)
+            continue;
+        auto it = _lights.find(g->unique());
+        if (it == _lights.end() || (onlyGroups && !onlyGroups->count(g->unique())))
+            continue;
+        const QString u = g->unique();
+        const int emitters = ids && ids->hasLightEmitterCount(u) ? ids->lightEmitterCountForCGUnique(u) : 0;
+        std::vector<StandardLightDesc> placed = placeLights(g, emitters, accessor);
+        std::vector<StandardLightDesc>& bulbs = it->second;
+        // Bulbs are reused in order; only the difference is added or removed.
+        const size_t common = std::min(bulbs.size(), placed.size());
+        for (size_t i = 0; i < common; ++i)
+            changes += bulbs[i] == placed[i] ? 0 : 1;
+        changes += int(std::max(bulbs.size(), placed.size()) - common);
+        bulbs = std::move(placed);
+    }
+    return changes;
+}

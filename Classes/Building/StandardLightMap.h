@@ -1,0 +1,47 @@
+#pragma once
+// The default light bulbs of a floor's named rooms: while a room holds no light-emitting item and
+// no virtual wall, one bulb per convex piece of its floor, 60 below the ceiling at the piece's
+// centre, with a luminance that grows with the room's area. The map keeps the bulbs' descriptions
+// per room and, on each update, reuses the bulbs in order and tells which ones changed.
+
+#include "Platform/Core/Object.h"
+
+#include <map>
+#include <set>
+#include <vector>
+
+class AccessorDoc;
+class CeilingGroup;
+class Floor;
+
+struct StandardLightDesc {
+    float x = 0, height = 0, y = 0;  // scene coordinates: plan x, height, plan y
+    float weight = 0;               // the piece's share of the room
+    float luminance = 0;
+    int roomId = 0;
+    bool operator==(const StandardLightDesc& o) const
+    {
+        return x == o.x && height == o.height && y == o.y && weight == o.weight && luminance == o.luminance && roomId == o.roomId;
+    }
+};
+
+class StandardLightMap : public fw::Object {
+    FW_OBJECT(StandardLightMap, fw::Object)
+public:
+    void addCeilingGroupUnique(const QString& unique);
+    void removeCeilingGroupUnique(const QString& unique);
+    // Null when the group has no set.
+    const std::vector<StandardLightDesc>* lightsForCeilingGroupUnique(const QString& unique) const;
+    // Places the bulbs of every group of the floor; answers how many bulbs were added, changed or
+    // removed (an unchanged room changes none).
+    // Only the given groups when a list is given (the others did not change).
+    int updateMap(Floor* floor, AccessorDoc& accessor, const std::set<QString>* onlyGroups = nullptr);
+
+    // The bulbs a group gets (none while it holds light emitters or virtual walls).
+    static std::vector<StandardLightDesc> placeLights(CeilingGroup* group, int lightEmitterCount, AccessorDoc& accessor);
+    // The luminance of a piece of share s in a room of m square metres (compressed beyond 60).
+    static float luminanceFor(float squareMetres, float share);
+
+private:
+    std::map<QString, std::vector<StandardLightDesc>> _lights;
+};

@@ -1,0 +1,403 @@
+// Rooms of real plans become ceilings and ceiling groups with their room ids, maps, areas and
+// name lines.
+#include "RoomPlanFixture.h"
+
+#include "Classes/Base/Metrics.h"
+#include "Classes/Building/PlaneDesc.h"
+#include "Classes/Building/StackDesc.h"
+#include "Classes/Building/StandardLightMap.h"
+#include "Classes/Building/VirtualNode.h"
+#include "Platform/Core/Bundle.h"
+
+#include <QtCore/QLocale>
+#include <cmath>
+#include <set>
+
+namespace {
+
+// A piece of furniture as the room maps see it: a plan item with a unique and a footprint.
+class PlacedItem : public Selectable {
+    FW_OBJECT(PlacedItem, Selectable)
+public:
+    QString unique() override { return _itemUnique; }
+    fw::Rect closeBounds() override { return _box; }
+    void place(const QString& unique, fw::Rect box)
+    {
+        _itemUnique = unique;
+        _box = box;
+        properties()->setObject(fw::Value(fw::Point(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2)),
+                                "origin");
+    }
+
+private:
+    QString _itemUnique;
+    fw::Rect _box;
+};
+
+struct CeilingTest : RoomPlanFixture {
+    // Two rooms side by side, the left one split by a virtual wall from (0, 200) to (300, 200)
+    // (its side walls pass through the virtual wall's ends): two ceilings in one group, and a
+    // ceiling alone in its group.
+    void splitPlan(AccessorFloor& a)
+    {
+        for (double y : {0.0, 400.0}) {
+            wall(a, {0, y}, {300, y});
+            wall(a, {300, y}, {600, y});
+        }
+        for (double x : {0.0, 300.0}) {
+            wall(a, {x, 0}, {x, 200});
+            wall(a, {x, 200}, {x, 400});
+        }
+        wall(a, {600, 0}, {600, 400});
+        wall(a, {0, 200}, {300, 200}, true);
+    }
+};
+
+}  // namespace
+
+FW_DEFINE_CLASS(PlacedItem, Selectable, fw::NotArchivable)
+
+TEST_F(CeilingTest, AFlatOfSixRoomsGetsSixCeilingsAndGroupsWithRoomIds)
+{
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        grid(a, 3, 2);
+    }
+    const RoomUpdateCounts counts = update();
+    EXPECT_EQ(counts.ceilingsCreated, 6);
+    EXPECT_EQ(counts.groupsCreated, 6);
+    ASSERT_EQ(ceilings().size(), 6u);
+    ASSERT_EQ(groups().size(), 6u);
+
+    // Every ceiling is alone in the group of its own room; every group has its own id.
+    std::set<int> cgids;
+    for (Ceiling* c : ceilings()) {
+        EXPECT_EQ(c->ceilingGroupUnique(), c->unique());
+        EXPECT_TRUE(c->isAloneInGroup());
+        AccessorDoc read(&document, AccessorReason::AdHocRead, false);
+        CeilingGroup* g = c->ceilingGroup(read);
+        ASSERT_TRUE(g);
+        EXPECT_EQ(ids()->ceilingCGID(c->unique()), g->cgid());
+        cgids.insert(g->cgid());
+    }
+    EXPECT_EQ(cgids, (std::set<int>{1, 2, 3, 4, 5, 6}));
+
+    // Groups are named from their ids; the wall between two rooms faces both, an outer wall one.
+    for (CeilingGroup* g : groups())
+        EXPECT_EQ(g->name(), CeilingGroup::nameForNewRoomWithNumber(g->cgid()));
+    for (const fw::Value& v : *floor->floorInternals().walls) {
+        Wall* w = v.as<Wall>();
+        const fw::Point a = w->originNode()->origin(), b = w->destinationNode()->origin();
+        const bool outer = (a.y == b.y && (a.y == 0 || a.y == 800)) || (a.x == b.x && (a.x == 0 || a.x == 900));
+        EXPECT_EQ(w->isBrickWall(), outer) << w->unique().toStdString();
+        EXPECT_EQ(w->hasLeftSideCeiling() + w->hasRightSideCeiling(), outer ? 1 : 2) << w->unique().toStdString();
+        if (!outer)
+            EXPECT_NE(w->leftMeshNodeRoomId(), w->rightMeshNodeRoomId());
+    }
+
+    // Running again changes nothing.
+    const RoomUpdateCounts again = update();
+    EXPECT_EQ(again.ceilingsCreated + again.ceilingsDeleted + again.groupsCreated + again.groupsDeleted, 0);
+}
+
+TEST_F(CeilingTest, AVirtualWallSplitsACeilingButNotItsGroup)
+{
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        splitPlan(a);
+    }
+    update();
+    ASSERT_EQ(ceilings().size(), 3u);
+    ASSERT_EQ(groups().size(), 2u);
+    CeilingGroup* left = at(groups(), {150, 100});
+    ASSERT_TRUE(left);
+    const QStringList inLeft = left->ceilingUniques();
+    EXPECT_EQ(inLeft.size(), 2);
+    Ceiling* top = at(ceilings(), {150, 100});
+    Ceiling* bottom = at(ceilings(), {150, 300});
+    ASSERT_TRUE(top && bottom && top != bottom);
+    EXPECT_TRUE(inLeft.contains(top->unique()) && inLeft.contains(bottom->unique()));
+    EXPECT_FALSE(top->isAloneInGroup());
+    EXPECT_EQ(ids()->ceilingCGID(top->unique()), left->cgid());
+    EXPECT_EQ(ids()->ceilingCGID(bottom->unique()), left->cgid());
+    EXPECT_EQ(ids()->ceilingCGID(at(ceilings(), {450, 200})->unique()), at(groups(), {450, 200})->cgid());
+    // The height of the group's ceiling is that of the ceiling under the point.
+    AccessorDoc read(&document, AccessorReason::AdHocRead, false);
+    EXPECT_EQ(left->ceilingAtPoint({150, 300}, read), bottom);
+}
+
+TEST_F(CeilingTest, ItemsAreMappedToTheRoomTheyStandIn)
+{
+    struct Case {
+        const char* unique;
+        fw::Rect box;
+        fw::Point room;  // a point of the expected room, or outside every room
+        bool multiple;
+    };
+    const Case cases[] = {
+        {"chair", fw::Rect(100, 100, 50, 50), {150, 200}, false},
+        {"bed", fw::Rect(700, 500, 100, 150), {750, 600}, false},
+        {"sofa", fw::Rect(250, 150, 100, 40), {150, 200}, true},  // centre west of the wall at 300
+        {"bench", fw::Rect(-200, 100, 50, 50), {-1000, -1000}, false},
+    };
+    std::vector<fw::Ref<PlacedItem>> items;
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        grid(a, 3, 2);
+        for (const Case& c : cases) {
+            auto item = fw::make<PlacedItem>();
+            item->initWithGraphicsLayer(building.get());
+            item->place(c.unique, c.box);
+            a.AddFurniture(item.get());
+            items.push_back(item);
+        }
+    }
+    update();
+    for (const Case& c : cases) {
+        CGIDsDescFurniture1F* desc = ids()->cgidsDescForFurniture1FUnique(c.unique);
+        ASSERT_TRUE(desc) << c.unique;
+        CeilingGroup* g = at(groups(), c.room);
+        EXPECT_EQ(desc->roomId, g ? g->cgid() : 0) << c.unique;
+        EXPECT_EQ(desc->containedInMultipleCeilings, c.multiple) << c.unique;
+    }
+}
+
+TEST_F(CeilingTest, AreasAndAreaTextsFollowTheAreaUnit)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale::c());
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        grid(a, 1, 1);
+    }
+    update();
+    Ceiling* c = ceilings().at(0);
+    // The floor inside the walls: half a wall's width off each node line.
+    const float w = building->defaultWallWidth();
+    const float inside = (300 - w) * (400 - w);
+    EXPECT_NEAR(c->area(), inside, 0.5f);
+    EXPECT_NEAR(groups().at(0)->area(), inside, 0.5f);
+    fw::UserDefaults& defaults = fw::UserDefaults::standardUserDefaults();
+    for (int index = 0; index < Metrics::UnitCount; ++index) {
+        IMUnit* unit = Metrics::shared()->unitAtIndex(index);
+        if (!unit || index == 3 || index == 7)
+            continue;  // separators
+        defaults.setInteger(index, Metrics::SquareMetricsIndexKey);
+        // The cached text is dropped when the unit changes.
+        EXPECT_EQ(c->areaString(), unit->areaStringFromValue(c->area())) << index;
+    }
+    struct Case {
+        int index;
+        const char* text;
+    };
+    ASSERT_EQ(w, 18.0f);
+    for (const Case& k : {Case{0, "10.77 m²"}, Case{1, "107724 cm²"}}) {
+        defaults.setInteger(k.index, Metrics::SquareMetricsIndexKey);
+        EXPECT_EQ(c->areaString(), QString::fromUtf8(k.text)) << k.index;
+    }
+    defaults.removeObjectForKey(Metrics::SquareMetricsIndexKey);
+    QLocale::setDefault(saved);
+}
+
+TEST_F(CeilingTest, InnerPointsLieOnTheRoomSideOfTheWallsWithNormalsIntoTheRoom)
+{
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        wall(a, {0, 0}, {400, 0});
+        wall(a, {400, 0}, {400, 300});
+        wall(a, {400, 300}, {0, 300});
+        wall(a, {0, 300}, {0, 0});
+    }
+    // Walls centred on their node lines.
+    for (const fw::Value& v : *floor->floorInternals().walls)
+        v.as<Wall>()->setDelta(0);
+    update();
+    const float half = building->defaultWallWidth() / 2;
+    for (CSelectable* s : std::vector<CSelectable*>{ceilings().at(0), groups().at(0)}) {
+        const NodeStubList& points = s->innerPoints();
+        ASSERT_EQ(points.size(), 4u) << s->className().toStdString();
+        const PlanPolygon outline = s->room()->outline();
+        for (const NodeStubRef& p : points) {
+            const fw::Point o = p->origin();
+            auto* v = dynamic_cast<VirtualNode*>(p.object());
+            ASSERT_TRUE(v);
+            EXPECT_TRUE(outline.containsPoint(o)) << fw::stringFromPoint(o).toStdString();
+            const fw::Point n = v->normalIntoRoom();
+            EXPECT_TRUE(outline.containsPoint(fw::Point(o.x + n.x, o.y + n.y)));
+        }
+        // Half the walls' thickness lies between the node outline and the inner outline.
+        const fw::Rect inner = s->closeBounds();
+        EXPECT_NEAR(inner.origin.x, half, 1e-3);
+        EXPECT_NEAR(inner.origin.y, half, 1e-3);
+        EXPECT_NEAR(inner.size.width, 400 - 2 * half, 1e-3);
+        EXPECT_NEAR(inner.size.height, 300 - 2 * half, 1e-3);
+        EXPECT_TRUE(s->containsPoint({200, 150}));
+        EXPECT_FALSE(s->containsPoint({-10, 150}));
+        EXPECT_FALSE(s->containsPoint({NAN, 150}));
+    }
+}
+
+TEST_F(CeilingTest, TheNameLineCrossesTheRoomWhereTheNameFits)
+{
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        grid(a, 1, 1, 600, 300);
+    }
+    update();
+    CeilingGroup* g = groups().at(0);
+    g->setValueForKeyPath(QString("Hall"), "properties.name");
+    g->triangulationDidChange(g->triangulation());
+    ASSERT_FALSE(g->ceilingDetails().isEmpty());
+    const MLine line = g->ceilingDetails().line();
+    // A west-east line from wall to wall through the best triangle.
+    EXPECT_EQ(line.start.y, line.end.y);
+    EXPECT_DOUBLE_EQ(line.start.x, 0);
+    EXPECT_DOUBLE_EQ(line.end.x, 600);
+    // A name wider than the room at the document's zoom finds no line.
+    g->setValueForKeyPath(QString(2000, QChar('W')), "properties.name");
+    g->triangulationDidChange(g->triangulation());
+    EXPECT_TRUE(g->ceilingDetails().isEmpty());
+    EXPECT_EQ(g->ceilingDetails().ceilingDetailsDescription(), "EMPTY");
+}
+
+TEST_F(CeilingTest, GroupNamesFallBackForEmptyOrBlankNames)
+{
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        grid(a, 1, 1);
+    }
+    update();
+    CeilingGroup* g = groups().at(0);
+    const QString unnamed = fw::Bundle::mainBundle().localizedString("STR_UNNAMED_ROOM", QString(""), QString());
+    for (const char* name : {"", "   "}) {
+        g->setValueForKeyPath(QString(name), "properties.name");
+        EXPECT_EQ(g->validatedName(), unnamed) << '"' << name << '"';
+    }
+    g->setValueForKeyPath(QString("Kitchen"), "properties.name");
+    EXPECT_EQ(g->validatedName(), "Kitchen");
+    EXPECT_EQ(g->bounds(1), fw::Rect(0, 0, 300, 400));
+}
+
+TEST_F(CeilingTest, ACeilingMadeTwiceForOneRoomIsLogged)
+{
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        grid(a, 1, 1);
+    }
+    update();
+    fw::LogCapture log;
+    AccessorFloor a(floor, AccessorReason::EditCommand, true);
+    FloorItemFactory::createCeiling(ceilings().at(0)->room(), a, nullptr);
+    EXPECT_TRUE(log.contains("attempt to create ceiling with nodes identical to existing one!"));
+}
+
+TEST_F(CeilingTest, DefaultBulbsHangUnderTheCeilingOfEachRoomWithoutVirtualWalls)
+{
+    // Inside the 18 cm walls: 200 x 400 (8 m²) and 500 x 600 (30 m²).
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        wall(a, {0, 0}, {218, 0});
+        wall(a, {218, 0}, {218, 418});
+        wall(a, {218, 418}, {0, 418});
+        wall(a, {0, 418}, {0, 0});
+        wall(a, {1000, 0}, {1518, 0});
+        wall(a, {1518, 0}, {1518, 618});
+        wall(a, {1518, 618}, {1000, 618});
+        wall(a, {1000, 618}, {1000, 0});
+    }
+    for (const fw::Value& v : *floor->floorInternals().walls)
+        v.as<Wall>()->setDelta(0);
+    update();
+    auto* lights = dynamic_cast<StandardLightMap*>(floor->floorRefs().standardLightMap.get());
+    ASSERT_TRUE(lights);
+    struct Case {
+        fw::Point inside;
+        float squareMetres, share, luminance;
+    };
+    const Case cases[] = {{{109, 209}, 8, 2, 0.288f}, {{1259, 309}, 30, 1, 0.54f}};
+    for (const Case& c : cases) {
+        CeilingGroup* g = at(groups(), c.inside);
+        ASSERT_TRUE(g);
+        ASSERT_NEAR(g->area(), c.squareMetres * 10000, 1);
+        const std::vector<StandardLightDesc>* bulbs = lights->lightsForCeilingGroupUnique(g->unique());
+        ASSERT_TRUE(bulbs);
+        ASSERT_FALSE(bulbs->empty()) << c.squareMetres;
+        // One bulb per convex piece; the pieces' shares make up the room (doubled for one small piece).
+        float shares = 0, luminance = 0;
+        for (const StandardLightDesc& b : *bulbs) {
+            shares += b.weight;
+            luminance += b.luminance;
+            EXPECT_NEAR(b.height, floor->stackHeightStart() + 250 - 60, 1e-3);
+            EXPECT_TRUE(g->containsPoint(fw::Point(b.x, b.y)));
+            EXPECT_EQ(b.roomId, g->cgid());
+        }
+        EXPECT_NEAR(shares, c.share, 1e-4) << c.squareMetres;
+        EXPECT_NEAR(luminance, c.luminance, 1e-4) << c.squareMetres;
+    }
+    // Placing again changes no bulb.
+    AccessorDoc read(&document, AccessorReason::AdHocRead, false);
+    EXPECT_EQ(lights->updateMap(floor, read), 0);
+    // Large rooms gain luminance only logarithmically beyond 60 m².
+    EXPECT_NEAR(StandardLightMap::luminanceFor(100, 1), (60 + std::log2(41.0)) * 0.018, 1e-4);
+    EXPECT_NEAR(StandardLightMap::luminanceFor(60, 0.5f), 60 * 0.5 * 0.018, 1e-4);
+}
+
+TEST_F(CeilingTest, ARoomWithAVirtualWallOrALampGetsNoDefaultBulbs)
+{
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        grid(a, 1, 1);
+    }
+    update();
+    CeilingGroup* g = groups().at(0);
+    AccessorDoc read(&document, AccessorReason::AdHocRead, false);
+    EXPECT_EQ(StandardLightMap::placeLights(g, 0, read).size(), 1u);
+    EXPECT_TRUE(StandardLightMap::placeLights(g, 1, read).empty());
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        wall(a, {0, 0}, {300, 400}, true);
+    }
+    update();
+    for (CeilingGroup* group : groups())
+        if (group->room()->containsVirtualWalls())
+            EXPECT_TRUE(StandardLightMap::placeLights(group, 0, read).empty());
+}
+
+TEST_F(CeilingTest, SlopedCeilingUndoNamesTheRoomByGroupAndCeiling)
+{
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        splitPlan(a);
+    }
+    update();
+    Ceiling* top = at(ceilings(), {150, 100});
+    Ceiling* alone = at(ceilings(), {450, 200});
+    CeilingGroup* split = at(groups(), {150, 100});
+    ASSERT_TRUE(top && alone && split);
+    const int index = split->ceilingUniques().indexOf(top->unique()) + 1;
+    const QString unnamed = fw::Bundle::mainBundle().localizedString("STR_UNNAMED_ROOM", QString(""), QString());
+    struct Case {
+        const char* group;
+        const char* ceiling;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"Hall", "Stairs", "Hall (Stairs)"},
+        {"Hall", "", fw::format("Hall (%i)", index)},
+        {"", "Stairs", "Stairs"},
+        {"", "", unnamed},
+    };
+    AccessorDoc read(&document, AccessorReason::AdHocRead, false);
+    for (const Case& c : cases) {
+        split->setValueForKeyPath(QString(c.group), "properties.name");
+        top->setValueForKeyPath(QString(c.ceiling), "properties.ceilingName");
+        EXPECT_EQ(top->nameForSCUndo(read), c.expected) << c.group << "/" << c.ceiling;
+    }
+    at(groups(), {450, 200})->setValueForKeyPath(QString("Kitchen"), "properties.name");
+    alone->setValueForKeyPath(QString("ignored"), "properties.ceilingName");
+    EXPECT_EQ(alone->nameForSCUndo(read), "Kitchen");
+    // The ceiling name is the item's name, not a property of its own.
+    EXPECT_EQ(alone->name(), "ignored");
+    EXPECT_FALSE(alone->properties()->containsKey("ceilingName"));
+    EXPECT_EQ(alone->uiPropertiesSortOrder().size(), 14);
+}

@@ -1,0 +1,93 @@
+#pragma once
+// Real plans of rooms built through a floor accessor and the item factory, with the document's
+// characteristic cache, and the room updater run over them as the update graph will run it.
+
+#include "BuildingFixture.h"
+
+#include "Classes/Building/Ceiling.h"
+#include "Classes/Building/CeilingGroup.h"
+#include "Classes/Building/Characteristic.h"
+#include "Classes/Building/FloorItemFactory.h"
+#include "Classes/Building/RoomMaps.h"
+#include "Classes/Building/RoomUpdater.h"
+
+#include <map>
+
+struct RoomPlanFixture : BuildingFixture {
+    void SetUp() override
+    {
+        BuildingFixture::SetUp();
+        cache = fw::make<CharacteristicCache>();
+        cache->setBuilding(building.get());
+        document.characteristicCache_ = cache.get();
+        floor = addFloor(true);
+    }
+    // The room surfaces may outlive the test's document; they stop watching the area unit.
+    void TearDown() override
+    {
+        for (const fw::Value& f : *building->floors())
+            for (fw::Array* list : {f.as<Floor>()->floorRefs().ceilings.get(), f.as<Floor>()->floorRefs().ceilingGroups.get()})
+                for (const fw::Value& s : *list)
+                    if (CSelectable* surface = s.as<CSelectable>())
+                        surface->unregisterItemKVO();
+        BuildingFixture::TearDown();
+    }
+
+    // A node at the point, made once per point.
+    Node* node(AccessorFloor& a, double x, double y)
+    {
+        const auto key = std::make_pair(x, y);
+        if (auto it = nodes.find(key); it != nodes.end())
+            return it->second;
+        auto* n = static_cast<Node*>(FloorItemFactory::createNode(fw::Point(x, y), nullptr, 250, false, a));
+        nodes[key] = n;
+        return n;
+    }
+    Wall* wall(AccessorFloor& a, fw::Point from, fw::Point to, bool isVirtual = false)
+    {
+        return static_cast<Wall*>(FloorItemFactory::createWall(node(a, from.x, from.y), node(a, to.x, to.y), nullptr, isVirtual, a));
+    }
+    // Columns x rows rooms of w x h, walls along the grid lines.
+    void grid(AccessorFloor& a, int columns, int rows, double w = 300, double h = 400)
+    {
+        for (int r = 0; r <= rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                wall(a, {c * w, r * h}, {(c + 1) * w, r * h});
+        for (int c = 0; c <= columns; ++c)
+            for (int r = 0; r < rows; ++r)
+                wall(a, {c * w, r * h}, {c * w, (r + 1) * h});
+    }
+    RoomUpdateCounts update()
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        return RoomUpdater::updateRooms(a);
+    }
+    std::vector<Ceiling*> ceilings() const
+    {
+        std::vector<Ceiling*> list;
+        for (const fw::Value& v : *floor->floorRefs().ceilings)
+            list.push_back(v.as<Ceiling>());
+        return list;
+    }
+    std::vector<CeilingGroup*> groups() const
+    {
+        std::vector<CeilingGroup*> list;
+        for (const fw::Value& v : *floor->floorRefs().ceilingGroups)
+            list.push_back(v.as<CeilingGroup>());
+        return list;
+    }
+    template <class S>
+    static S* at(const std::vector<S*>& list, fw::Point p)
+    {
+        for (S* s : list)
+            if (s->containsPoint(p))
+                return s;
+        return nullptr;
+    }
+    ItemToCGIDMap_Floor* ids() const { return dynamic_cast<ItemToCGIDMap_Floor*>(floor->floorRefs().itemToCGIDMap.get()); }
+    CToCGMap* cToCG() const { return dynamic_cast<CToCGMap*>(floor->floorRefs().cToCGMap.get()); }
+
+    fw::Ref<CharacteristicCache> cache;
+    Floor* floor = nullptr;
+    std::map<std::pair<double, double>, Node*> nodes;
+};
