@@ -167,7 +167,6 @@ bool MyDocument::readFromData(const QByteArray& data, const QString&, QString* e
     for (const fw::Value& v : *building->floors())
         v.as<Floor>()->afterDecodingSetDocumentAndBuildingFromDocument(this);
     building->afterDecodingSetDocument(this);
-    building->documentDidLoadFromDisk();
 
     for (const fw::Value& v : *building->floors()) {
         Floor* floor = v.as<Floor>();
@@ -193,6 +192,9 @@ bool MyDocument::readFromData(const QByteArray& data, const QString&, QString* e
         if (floorAccessor.updateMap)
             floorAccessor.updateMap->InvalidateAll();
     }
+    // Rooms are found again only once every item has its unique and its document: found earlier,
+    // the walls' junctions would be worked out from half-restored nodes.
+    building->documentDidLoadFromDisk();
     // The floor counter never stays below a floor the building has, whatever the archive stored.
     qint64 highestFloor = 0;
     for (const fw::Value& v : *building->floors())

@@ -208,7 +208,9 @@ void RoomUpdater::updateMaps(AccessorFloor& accessor, const std::set<QString>* c
     for (const auto& c : ceilings)
         cgidOfCeiling[c->unique()] = ids->cgidForCeilingUnique(c->unique());
     for (const auto& c : ceilings) {
-        const PlanPolygon outline = c->room() ? c->room()->outline() : PlanPolygon();
+        if (!c->room())
+            continue;
+        const PlanPolygon outline = c->room()->outline();
         for (const RoomWallRef& rw : c->room()->walls()) {
             auto* w = dynamic_cast<Wall*>(rw.get());
             if (!w || !w->originNode() || !w->destinationNode())
@@ -225,9 +227,12 @@ void RoomUpdater::updateMaps(AccessorFloor& accessor, const std::set<QString>* c
         if (Wall* w = v.as<Wall>()) {
             if (!ids->cgidsDescForWallUnique(w->unique()))
                 ids->addWallUnique(w->unique());
+            // A wall the map will not take (no unique yet) gets its ids on the next update.
+            auto* desc = ids->cgidsDescForWallUnique(w->unique());
+            if (!desc)
+                continue;
             auto idOf = [&](const QString& c) { return c.isNull() ? 0 : cgidOfCeiling[c]; };
-            ids->cgidsDescForWallUnique(w->unique())
-                ->set(idOf(sides->leftSideCeilingUniqueForWallUnique(w->unique())),
+            desc->set(idOf(sides->leftSideCeilingUniqueForWallUnique(w->unique())),
                       idOf(sides->rightSideCeilingUniqueForWallUnique(w->unique())));
         }
 
