@@ -3,6 +3,7 @@
 #include "Classes/3D/Resources/ResourceSeams.h"
 #include "Classes/3D/Scene/Octrees/MeshRayTests.h"
 #include "Classes/3D/Scene/SceneNodeKinds.h"
+#include "Classes/3D/Scene/TemplateSceneNodes.h"
 #include "Classes/3D/Templates/TemplateFiles.h"
 #include "Classes/Application/DocumentServices.h"
 #include "Classes/Application/UndoBuildingSupport.h"
@@ -40,4 +41,5 @@ void connectServices()
     connectDocumentServices();
     fw::Seam<ISceneNodeKinds>::install(&SceneNodeKinds::Shared());
     fw::Seam<ISkyboxBlending>::install(&SceneNodeKinds::Shared());
+    fw::Seam<ITemplateSceneNodes>::install(&TemplateSceneNodes::Shared());
 }
