@@ -1,8 +1,9 @@
 // Pointer input, drags and the selection of the scene's view: rays through the camera, picking
-// against the graph.
+// through the mesh octrees.
 
 #include "Classes/3D/Scene/AbsentService.h"
 #include "Classes/3D/Scene/CameraNode.h"
+#include "Classes/3D/Scene/MeshNode.h"
 #include "Classes/3D/Scene/Ray.h"
 #include "Classes/3D/Scene/ObjectNodeReadContext.h"
 #include "Classes/3D/Scene/SceneModificationMessage_DragEntered.h"
@@ -47,16 +48,46 @@ bool SceneNode::MakeMouseRay(float x, float y, ObjectNode* camera, const pilRect
     return true;
 }
 
-// Without the mesh octrees the graph itself is walked: every subtree is pruned by its box.
-void SceneNode::UpdateMeshOctree(int) {}
+MeshOctreeContainer* SceneNode::GetMeshOctreeContainer(int which)
+{
+    return which == 0 || which == 1 ? &meshOctrees[which] : nullptr;
+}
+
+void SceneNode::UpdateMeshOctree(int which)
+{
+    MeshOctreeContainer* octree = GetMeshOctreeContainer(which);
+    if (!octree || octree->IsBuilt())
+        return;
+    pilMutableArray<ObjectNode*> meshList, stencilMeshList;
+    {
+        std::lock_guard<std::mutex> g(registryMutex);
+        for (MeshNode* mesh : meshNodes)
+            meshList.Add(mesh);
+        for (MeshNode* mesh : stencilMeshNodes)
+            stencilMeshList.Add(mesh);
+    }
+    octree->Build(meshList, stencilMeshList);
+}
+
+ObjectNode* SceneNode::CastRay(RayQuery& query, int which)
+{
+    MeshOctreeContainer* octree = GetMeshOctreeContainer(which);
+    return octree ? octree->CastRay(query) : nullptr;
+}
+
+ObjectNode* SceneNode::CastRayClosest(RayQuery& query, int which, RayHitRecord& hit)
+{
+    MeshOctreeContainer* octree = GetMeshOctreeContainer(which);
+    return octree ? octree->CastRayClosest(query, hit) : nullptr;
+}
 
 bool SceneNode::CastRay(const pilVector3D<float>& origin, const pilVector3D<float>& direction, bool, float& distance,
                         ObjectNode*& node, int& pickId)
 {
     const Ray ray(origin, direction);
-    const RayQuery query = RayQuery::Unlimited(ray);
+    RayQuery query = RayQuery::Unlimited(ray);
     RayHitRecord hit = RayHitRecord::Unlimited();
-    node = ObjectNode::GetFirstRayIntersectedObjectNode(query, hit);
+    node = CastRayClosest(query, 1, hit);
     if (!node)
         return false;
     distance = hit.distance;
@@ -72,6 +103,8 @@ bool SceneNode::PickPoint(float x, float y, ObjectNode* camera, const pilRectang
     pilVector3D<float> origin, direction;
     if (!MakeMouseRay(x, y, camera, viewport, origin, direction))
         return false;
+    // A pick after a change of the graph sees the change.
+    UpdateMeshOctree(1);
     float distance = 0;
     ObjectNode* node = nullptr;
     int pickId = -1;

@@ -56,7 +56,8 @@ void SceneNode::OnRoomConnectionsInvalidated()
 }
 void SceneNode::InvalidateMeshOctrees()
 {
-    LogAbsentOnce("InvalidateMeshOctrees", "mesh octrees");
+    for (MeshOctreeContainer& octree : meshOctrees)
+        octree.Invalidate();
 }
 void SceneNode::UpdateLighting() { lightingAbsent("UpdateLighting"); }
 void SceneNode::CompactLightingMessages() {}

@@ -73,6 +73,7 @@ void SceneNode::RegisterMeshNode(MeshNode* mesh)
 {
     std::lock_guard<std::mutex> g(registryMutex);
     meshNodes.push_back(mesh);
+    InvalidateMeshOctrees();
 }
 
 void SceneNode::UnregisterMeshNode(MeshNode* mesh)
@@ -84,18 +85,21 @@ void SceneNode::UnregisterMeshNode(MeshNode* mesh)
     }
     std::lock_guard<std::mutex> g(registryMutex);
     eraseAll(meshNodes, mesh);
+    InvalidateMeshOctrees();
 }
 
 void SceneNode::RegisterStencilMeshNode(MeshNode* mesh)
 {
     std::lock_guard<std::mutex> g(registryMutex);
     stencilMeshNodes.push_back(mesh);
+    InvalidateMeshOctrees();
 }
 
 void SceneNode::UnregisterStencilMeshNode(MeshNode* mesh)
 {
     std::lock_guard<std::mutex> g(registryMutex);
     eraseAll(stencilMeshNodes, mesh);
+    InvalidateMeshOctrees();
 }
 
 std::vector<MeshNode*> SceneNode::GetMeshNodes()

@@ -5,6 +5,7 @@
 
 #include "Classes/3D/Scene/AbsentService.h"
 #include "Classes/3D/Scene/InvokeFunctionCmdList.h"
+#include "Classes/3D/Scene/MeshNode.h"
 #include "Classes/3D/Scene/Permission.h"
 #include "Classes/3D/Scene/SceneModificationMessage.h"
 #include "Classes/3D/Scene/SetPropertyCmdList.h"
@@ -36,8 +37,22 @@ SceneNode* SceneNode::CreateInstance(fw::Object* owner, bool importScene, fw::Ob
     return scene;
 }
 
+namespace {
+// The octrees' any-hit walks skip meshes whose flags say they cast no shadow.
+bool sceneMeshCastsShadows(ObjectNode* node)
+{
+    auto* mesh = dynamic_cast<MeshNode*>(node);
+    return mesh && (mesh->GetMeshFlags() & MeshNode::CanCastShadows) != 0;
+}
+}  // namespace
+
 SceneNode::SceneNode(fw::Object* ownerObject, bool import) : owner(ownerObject), importScene(import)
 {
+    // Before the threads start: they read the containers' settings without a lock.
+    for (MeshOctreeContainer& octree : meshOctrees) {
+        octree.SetScene(this);
+        octree.SetShadowCasterTest(sceneMeshCastsShadows);
+    }
     setSceneNode(this);
     environmentNode = EnvironmentNode::Create(this);
     skyboxes[0].InitDay();

@@ -7,6 +7,7 @@
 #include "Classes/3D/Resources/SkyboxData.h"
 #include "Classes/3D/Scene/MessageQueue.h"
 #include "Classes/3D/Scene/ObjectNode.h"
+#include "Classes/3D/Scene/Octrees/MeshOctree.h"
 #include "Classes/3D/Scene/ReadWriteLock.h"
 #include "Classes/3D/Scene/SceneMessage.h"
 #include "Classes/3D/Scene/SceneMouseEvent.h"
@@ -204,9 +205,18 @@ public:
     // Picking and pointer input of the scene's view.
     bool MakeMouseRay(float x, float y, ObjectNode* camera, const pilRectangle<int>& viewport,
                       pilVector3D<float>& origin, pilVector3D<float>& direction);
+    // Mesh octrees 0 (drawing, lighting) and 1 (picking): rebuilt from the mesh lists when out of
+    // date. Callers hold the scene's read lock.
     void UpdateMeshOctree(int which);
+    // The nearest mesh hit in octree 1 along the ray (nothing while that octree is out of date).
     bool CastRay(const pilVector3D<float>& origin, const pilVector3D<float>& direction, bool ignoreFE0,
                  float& distance, ObjectNode*& node, int& pickId);
+    // The first shadow-casting mesh blocking the query's ray in octree 0 or 1, or null (also
+    // while that octree is out of date).
+    ObjectNode* CastRay(RayQuery& query, int octree);
+    // The mesh with the nearest hit within the query's distance, its hit in hit, or null.
+    ObjectNode* CastRayClosest(RayQuery& query, int octree, RayHitRecord& hit);
+    MeshOctreeContainer* GetMeshOctreeContainer(int which);
     bool PickPoint(float x, float y, ObjectNode* camera, const pilRectangle<int>& viewport, bool ignoreFE0,
                    SceneMouseHit& hit);
 
@@ -329,4 +339,5 @@ private:
     SkyboxData skyboxes[2];
     std::atomic<int> activeSkyBoxId{0};
     std::atomic<int> previousSkyBoxId{-1};
+    MeshOctreeContainer meshOctrees[2];
 };
