@@ -44,7 +44,14 @@ Floor::Floor()
 {
     RoomUpdater::ensureMaps(this);
 }
-Floor::~Floor() = default;
+Floor::~Floor()
+{
+    // The plan's nodes and walls retain each other; without this a closed plan is never freed.
+    for (fw::Array* list : {_floorInternals->walls.get(), _floorInternals->nodes.get()})
+        for (const fw::Value& v : *list)
+            if (auto* item = v.as<Selectable>())
+                item->prepareDelete();
+}
 
 QString Floor::description() const { return fw::format("<Floor %@>", _unique); }
 

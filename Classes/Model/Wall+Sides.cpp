@@ -3,6 +3,7 @@
 #include "Classes/Model/Wall.h"
 
 #include "Classes/Base/ObjectExt.h"
+#include "Classes/Base/SelectorWrap.h"
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Base/LineGeometry.h"
@@ -302,8 +303,8 @@ fw::Ref<fw::Dictionary> Wall::uiPropertiesForKey(const QString& key)
     } else if (key == "editBrickMaterial") {
         d->setObject(QString("ActionButton"), "editorClass");
         d->setObject(localized("STR_ITEM_EDIT_BRICK_MATERIAL"), "editorTitle");
-        d->setObject(fw::Value(fw::Dictionary::create({{"selector", QString("showBrickMaterialPanel:")},
-                                                       {"target", fw::Value(static_cast<fw::Object*>(this))}})),
+        // The wrap does not retain the wall: the wall keeps this description itself.
+        d->setObject(fw::Value(fw::Ref<fw::Object>(SelectorWrap::wrapWithSelector("showBrickMaterialPanel:", this))),
                      "selectorWrap");
         d->setObject(0.0, "extraHeight");
     } else {

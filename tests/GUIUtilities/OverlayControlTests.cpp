@@ -41,6 +41,9 @@ MyDocument* someDocument()
 }
 
 struct Overlay {
+    // The controls ask the document for its animator; the document here is only a token.
+    Animators animators;
+    fw::Seam<IDocumentAnimator>::Scope animatorSeam{&animators};
     fw::Ref<fw::View> view = fw::make<fw::View>();
     RecordingTechnique technique;
     fw::Ref<AVContainer> container = fw::make<AVContainer>();
@@ -146,9 +149,8 @@ TEST(OverlayControls, AFadeRemovesItsControlAtTheEndUnlessWithdrawn)
     double now = 50;
     auto savedClock = AUAnimator::clock();
     AUAnimator::clock() = [&] { return now; };
-    Animators animators;
-    fw::Seam<IDocumentAnimator>::Scope installed(&animators);
     Overlay o;
+    Animators& animators = o.animators;
     AVControl* c = o.container->makeControl(0, QStringLiteral("f"));
     c->fadeoutAndRemoveFromView();
     EXPECT_EQ(c->getBgAlpha(), 1.0f);

@@ -229,3 +229,28 @@ TEST_F(WallArchiveTest, LinksOutOfTheirFloorOrANestedBuildingAreRefused)
         EXPECT_TRUE(error.contains(QString::fromLatin1(c.error))) << c.name << ": " << error.toStdString();
     }
 }
+
+TEST_F(WallArchiveTest, AReleasedPlanFreesItsNodesAndWalls)
+{
+    // Nodes and walls retain each other, and a wall's inspector descriptions name the wall: a
+    // building read and dropped must still free them all.
+    Node* a = node(0, 0);
+    Node* b = node(400, 0);
+    Node* c = node(400, 300);
+    wall(a, b);
+    wall(b, c);
+    wall(c, a, 0, 1, true);
+    accessor.reset();
+    QString error;
+    fw::Ref<Building> read = roundTrip(*building, &error);
+    ASSERT_TRUE(read) << error.toStdString();
+    std::vector<fw::WeakRef<fw::Object>> items;
+    for (const fw::Value& f : *read->floors())
+        for (fw::Array* list : {f.as<Floor>()->floorInternals().walls.get(), f.as<Floor>()->floorInternals().nodes.get()})
+            for (const fw::Value& v : *list)
+                items.emplace_back(v.toObject());
+    ASSERT_EQ(items.size(), 6u);
+    read = nullptr;
+    for (size_t i = 0; i < items.size(); ++i)
+        EXPECT_TRUE(items[i].expired()) << i;
+}
