@@ -95,6 +95,11 @@ void StandardPerspective::pushRenderContext(AccessorDoc& accessor, Floor* floor,
     c->zoomFactor = view ? view->zoomFactor() : accessor.zoomFactor;
     c->textScale = 1;
     c->opacity = opacity;
+    // The patterns are made at one zoom: a pass at another one would lay them too thin or thick.
+    if (c->zoomFactor != _patternZoom) {
+        _wallPatternCache->flushCache();
+        _patternZoom = c->zoomFactor;
+    }
     _renderContext = std::move(c);
 }
 

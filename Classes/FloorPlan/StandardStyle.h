@@ -97,14 +97,14 @@ protected:
     virtual bool _getTypeFillsWNC() const { return false; }
     virtual bool _getTypeTilesWNC() const { return false; }
 
-    void _fillWallItem(Wall* wall, bool isSelected);
-    void _fillNodeItem(Node* node);
-    void _fillCeiling(Ceiling* ceiling);
-    void _fillCeilingGroupItem(CeilingGroup* group, bool isSelected);
-    void _renderWallMetrics(Wall* wall);
+    virtual void _fillWallItem(Wall* wall, bool isSelected);
+    virtual void _fillNodeItem(Node* node);
+    virtual void _fillCeiling(Ceiling* ceiling);
+    virtual void _fillCeilingGroupItem(CeilingGroup* group, bool isSelected);
+    virtual void _renderWallMetrics(Wall* wall);
     void _showCeilingDetails(CSelectable* room, fw::TextAttributes* nameAttributes, fw::TextAttributes* areaAttributes,
                              bool skipEmptyName);
-    void _drawLabel(const QString& text, fw::TextAttributes* attributes, const MLine& line, fw::Point origin, bool above);
+    virtual void _drawLabel(const QString& text, fw::TextAttributes* attributes, const MLine& line, fw::Point origin, bool above);
     void _renderSelection(const fw::Rect& r);
     fw::Array* _items() const;
 
@@ -115,6 +115,7 @@ protected:
     fw::Ref<PerspectiveSettingsManager> _settingsManager;
     const PerspectiveSettings* _settings = nullptr;
     std::unique_ptr<PerspectiveRenderContext> _renderContext;
+    float _patternZoom = 0;  // the zoom the cached patterns were made at
     bool _typeDrawsShadows = false;
     bool _typeSimpleFill = false;
     bool _typeDrawsBricks = false;

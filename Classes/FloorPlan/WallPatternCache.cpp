@@ -38,9 +38,16 @@ double squaredLength(const MLine& l)
     return dx * dx + dy * dy;
 }
 
-// Scale by 1/zoom (flipped across the wall when asked), rotate by the wall, move to the start.
+// Scale by 1/zoom (mirrored across the wall when asked), rotate by the wall, move to the start.
+// The band covers the frame's y from 0 to the wall's thickness: it starts on whichever side of
+// the wall lies towards the frame's negative y, so that it covers the wall whichever way it runs.
 fw::AffineTransform wallImageFrame(Wall* wall, fw::Point start, bool flip, float zoomFactor)
 {
+    const MLine left = wall->leftLine(), right = wall->rightLine();
+    const double a = wall->angle() * M_PI / 180.0;
+    const fw::Point towardsLeft = vectorFromPointToLine(right.start, left);
+    if (-std::sin(a) * towardsLeft.x + std::cos(a) * towardsLeft.y < 0)
+        start = PointProjectedOntoLine(start, left);
     const double s = 1.0 / zoomFactor;
     fw::AffineTransform t = fw::AffineTransform::scaling(s, flip ? -s : s);
     if (flip)
@@ -156,7 +163,7 @@ void DesignUtils::loopImage(fw::Image* image, Wall* wall, bool flip, float opaci
     const MLine pq = wall->lengthIncludingLine();
     fw::GraphicsContext::saveGraphicsState();
     outline->addClip();
-    wallImageFrame(wall, pq.start, flip, zoomFactor).concat();
+    wallImageFrame(wall, PointProjectedOntoLine(pq.start, wall->rightLine()), flip, zoomFactor).concat();
     const float length = float(std::hypot(pq.end.x - pq.start.x, pq.end.y - pq.start.y));
     const int n = int(std::ceil(double(length) / is.width / (1.0 / zoomFactor)));
     // Each copy one unit wider than the image: neighbours overlap and leave no seam.
