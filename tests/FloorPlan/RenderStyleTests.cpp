@@ -397,3 +397,30 @@ TEST_F(RenderStyleFixture, TheFlatInThreeStylesAtThreeZooms)
             EXPECT_GT(at(150, 120).lightness(), 150) << s.name << " " << zoom;
         }
 }
+
+TEST(SelectionOutlineTest, TheOutlineKeepsItsScreenWidthAtEveryZoom)
+{
+    for (float zoom : {0.5f, 1.0f, 2.0f}) {
+        fw::Ref<fw::Image> image = fw::Image::imageWithSize(fw::Size(100, 100));
+        image->setFlipped(true);
+        image->lockFocus();
+        fw::Color::whiteColor().setFill();
+        fw::BezierPath::fillRect(Rect(0, 0, 100, 100));
+        fw::AffineTransform::scaling(zoom, zoom).concat();
+        // A square of 60 screen points from (20, 20).
+        StandardPerspective::RenderSelectionOutline(*fw::BezierPath::bezierPathWithRect(Rect(20 / zoom, 20 / zoom, 60 / zoom, 60 / zoom)), zoom);
+        image->unlockFocus();
+        const QImage q = image->qimage().convertToFormat(QImage::Format_RGB32);
+        const fw::Color sel = fw::Color::selectedControlColor();
+        const QColor inside(q.pixel(50, 50));
+        EXPECT_NEAR(inside.blueF(), 1.0, 0.02) << zoom;
+        EXPECT_NEAR(inside.redF(), (1 + sel.redComponent()) / 2, 0.03) << zoom << " half the selected colour over white";
+        // The stroke: dark on the edge, two points wide, dashed 4 on 1 off along it.
+        int dark = 0;
+        for (int x = 22; x < 78; ++x)
+            dark += QColor(q.pixel(x, 20)).lightness() < 100;
+        EXPECT_GT(dark, 56 * 3 / 5 - 4) << zoom;
+        EXPECT_LT(dark, 56) << zoom << " gaps of the dash";
+        EXPECT_GT(QColor(q.pixel(50, 22)).lightness(), 150) << zoom << " not wider than two points";
+    }
+}
