@@ -1,6 +1,6 @@
 #include "Classes/FloorPlan/FloorViewDocument.h"
 
-#include "Classes/FloorPlan/IPerspective.h"
+#include "Classes/FloorPlan/Perspective.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Seam.h"
@@ -25,7 +25,6 @@ FloorViewDocument::FloorViewDocument()
 {
     _properties->setObject(fw::Value(3), "zoomIndex");
     _properties->setObject(fw::Value(0), "toolIndex");
-    _perspective = std::make_unique<ModelPerspective>();
 }
 
 FloorViewDocument::~FloorViewDocument() = default;
@@ -33,10 +32,20 @@ FloorViewDocument::~FloorViewDocument() = default;
 FloorViewDocument* FloorViewDocument::initWithModelDocument(IModelDocument* document)
 {
     _modelDocument = document;
+    // Made last, once the document's other parts are there.
+    _switch = fw::make<Perspective>();
+    _switch->initWithDocument(document);
+    _switch->documentDidLoad();
     return this;
+}
+
+IPerspective* FloorViewDocument::perspective()
+{
+    return _overridden ? _perspective.get() : _switch.get();
 }
 
 void FloorViewDocument::setPerspective(std::unique_ptr<IPerspective> perspective)
 {
     _perspective = std::move(perspective);
+    _overridden = true;
 }

@@ -11,6 +11,7 @@
 class AccessorDoc;
 class IModelDocument;
 class IPerspective;
+class Perspective;
 namespace fw {
 class Event;
 }
@@ -66,8 +67,10 @@ public:
 
     IModelDocument* modelDocument() override { return _modelDocument; }
     fw::Object* propertiesOwner() override { return this; }
-    IPerspective* perspective() override { return _perspective.get(); }
+    // The style set in place of the document's switch (null: none), else the switch.
+    IPerspective* perspective() override;
     void setPerspective(std::unique_ptr<IPerspective> perspective);
+    Perspective* perspectiveSwitch() const { return _switch.get(); }
 
     fw::Dictionary* properties() const { return _properties.get(); }
 
@@ -75,4 +78,6 @@ private:
     IModelDocument* _modelDocument = nullptr;  // not retained
     fw::Ref<fw::Dictionary> _properties = fw::make<fw::Dictionary>();
     std::unique_ptr<IPerspective> _perspective;
+    fw::Ref<Perspective> _switch;
+    bool _overridden = false;
 };

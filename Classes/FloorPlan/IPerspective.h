@@ -5,10 +5,15 @@
 
 #include "Platform/Graphics/AffineTransform.h"
 #include "Platform/Graphics/Geometry.h"
+#include "Platform/Graphics/StringDrawing.h"
+
+#include <QtCore/QString>
 
 class AccessorDoc;
 class Floor;
 class FloorView;
+struct PerspectiveRenderContext;
+struct PerspectiveSettings;
 
 class IPerspective {
 public:
@@ -17,6 +22,20 @@ public:
     virtual void pushRenderContext(AccessorDoc& accessor, Floor* floor, FloorView* view, float opacity) = 0;
     virtual void popRenderContext() = 0;
     virtual bool showShadows() = 0;
+
+    // What a style is and reads; the stand-in style answers the neutral values.
+    virtual const PerspectiveRenderContext* currentRenderContext() const { return nullptr; }
+    virtual QString perspectiveIdentifier() const { return QString(); }
+    virtual QString prefix() const { return QString(); }
+    virtual const PerspectiveSettings* settings() const { return nullptr; }
+    virtual void flushWallCache() {}
+    // The preview type furniture sketch images are asked for in.
+    virtual unsigned previewType() const { return 1; }
+    virtual float bgItemMaxOpacity() const { return 1.0f; }
+    virtual fw::TextAttributes* nameAttributesCeiling() { return nullptr; }
+    virtual fw::TextAttributes* areaAttributesCeiling() { return nullptr; }
+    virtual fw::TextAttributes* nameAttributesCeilingGroup() { return nullptr; }
+    virtual fw::TextAttributes* areaAttributesCeilingGroup() { return nullptr; }
 
     virtual void renderBgLayerBeneathItems(fw::Rect r, fw::Object* bgLayer, bool itemsAreEditable) = 0;
     virtual void renderCeilingItemsLayer(fw::Rect r, const fw::AffineTransform& t) = 0;
@@ -38,43 +57,4 @@ public:
     virtual void renderSelectionLayer(fw::Rect r) = 0;
     virtual void renderCameraRepLayer(fw::Rect r) = 0;
     virtual void renderHighlightLayer(fw::Rect r) = 0;
-};
-
-// The style that stands until the render styles are built: walls as their outlines, nodes as
-// dots, the selection as the objects' own handles; the other layers are empty.
-class ModelPerspective : public IPerspective {
-public:
-    void pushRenderContext(AccessorDoc& accessor, Floor* floor, FloorView* view, float opacity) override;
-    void popRenderContext() override;
-    bool showShadows() override { return false; }
-
-    void renderBgLayerBeneathItems(fw::Rect, fw::Object*, bool) override {}
-    void renderCeilingItemsLayer(fw::Rect, const fw::AffineTransform&) override {}
-    void renderCeilingGroupItemsLayer(fw::Rect, const fw::AffineTransform&) override {}
-    void renderMDragCeilingItemsLayer(fw::Rect, const fw::AffineTransform&) override {}
-    void renderGapFlapsLayer(fw::Rect) override {}
-    void renderFurnitureFlapsLayer(fw::Rect) override {}
-    void renderWNCMetricsLayer(fw::Rect) override {}
-    void renderWNCItemsLayer(fw::Rect r, const fw::AffineTransform& t) override;
-    void renderUnselectedGapItemsLayer(fw::Rect) override {}
-    void renderUnselectedFurnitureItemsLayer(fw::Rect) override {}
-    void renderSelectedGapItemsLayer(fw::Rect) override {}
-    void renderSelectedFurnitureItemsLayer(fw::Rect) override {}
-    void renderCameraRepShadowLayer(fw::Rect) override {}
-    void renderMultiSelectionRepMetricsLayer(fw::Rect) override {}
-    void renderFurnitureMetricsLayer(fw::Rect) override {}
-    void renderWNCMetricsUnderCursorLayer(fw::Rect) override {}
-    void renderBgLayerOverItems(fw::Rect, fw::Object*, bool) override {}
-    void renderSelectionLayer(fw::Rect r) override;
-    void renderCameraRepLayer(fw::Rect) override {}
-    void renderHighlightLayer(fw::Rect) override {}
-
-private:
-    struct Context {
-        AccessorDoc* accessor;
-        Floor* floor;
-        FloorView* view;
-        float opacity;
-    };
-    std::vector<Context> _contexts;
 };

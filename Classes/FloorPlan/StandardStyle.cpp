@@ -1,0 +1,398 @@
+#include "Classes/FloorPlan/StandardStyle.h"
+
+#include "Classes/Base/FontUtils.h"
+#include "Classes/Building/Ceiling.h"
+#include "Classes/Building/CeilingGroup.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/FloorPlan/FloorView.h"
+#include "Classes/Model/Node.h"
+#include "Classes/Model/VirtualWall.h"
+#include "Classes/Model/Wall.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/IACBehaviour.h"
+
+#include "Platform/Core/Log.h"
+#include "Platform/Graphics/BezierPath.h"
+#include "Platform/Graphics/Color.h"
+#include "Platform/Graphics/GraphicsContext.h"
+
+#include <cmath>
+#include <typeinfo>
+
+FW_DEFINE_CLASS(StandardPerspective, fw::Object, fw::NotArchivable)
+FW_DEFINE_CLASS(CADPerspective, StandardPerspective, fw::NotArchivable)
+FW_DEFINE_CLASS(DetailPerspective, StandardPerspective, fw::NotArchivable)
+
+namespace {
+bool itemIsSelected(GraphicsBaseObject* item)
+{
+    return item->gboRefs() && item->gboRefs()->isSelected;
+}
+
+// Room labels: made once per process and shared by every style object.
+fw::TextAttributes& sharedLabelAttributes(int which)
+{
+    static fw::TextAttributes attributes[4] = {
+        fw::TextAttributes::withFont(FontUtils::editorFont(), fw::Color::lightGrayColor()),
+        fw::TextAttributes::withFont(FontUtils::editorFont(), fw::Color::lightGrayColor()),
+        fw::TextAttributes::withFont(FontUtils::editorFontLarge(), fw::Color::darkGrayColor()),
+        fw::TextAttributes::withFont(FontUtils::editorFont(), fw::Color::darkGrayColor()),
+    };
+    return attributes[which];
+}
+
+double nearestWhole(double x)
+{
+    return std::round(x);  // halves away from zero
+}
+}  // namespace
+
+StandardPerspective::~StandardPerspective()
+{
+    if (_renderContext)
+        fw::logf("%s - %@", "-[StandardPerspective dealloc]", "render context should be null!");
+    if (_settingsManager && !_settingsManager->prefix().isEmpty())
+        _settingsManager->documentWillClose();
+}
+
+StandardPerspective* StandardPerspective::initWithDocument(IModelDocument* document, const QString& prefix,
+                                                           bool useInvalRects)
+{
+    _document = document;
+    _prefix = prefix;
+    _useInvalRects = useInvalRects;
+    _wallPatternCache = fw::make<WallPatternCache>();
+    _settingsManager = fw::make<PerspectiveSettingsManager>();
+    _settingsManager->initWithPrefix(prefix);
+    _settings = _settingsManager->settings();
+    _renderContext.reset();
+    _typeDrawsShadows = _getTypeDrawsShadows();
+    _typeSimpleFill = _getTypeSimpleFill();
+    _typeDrawsBricks = _getTypeDrawsBricks();
+    _typeFillsWNC = _getTypeFillsWNC();
+    _typeTilesWNC = _getTypeTilesWNC();
+    return this;
+}
+
+void StandardPerspective::documentWillClose()
+{
+    _settingsManager->documentWillClose();
+}
+
+fw::TextAttributes* StandardPerspective::nameAttributesCeiling() { return &sharedLabelAttributes(0); }
+fw::TextAttributes* StandardPerspective::areaAttributesCeiling() { return &sharedLabelAttributes(1); }
+fw::TextAttributes* StandardPerspective::nameAttributesCeilingGroup() { return &sharedLabelAttributes(2); }
+fw::TextAttributes* StandardPerspective::areaAttributesCeilingGroup() { return &sharedLabelAttributes(3); }
+
+void StandardPerspective::pushRenderContext(AccessorDoc& accessor, Floor* floor, FloorView* view, float opacity)
+{
+    // One slot: a push while a pass is open replaces it.
+    auto c = std::make_unique<PerspectiveRenderContext>();
+    c->accessor = &accessor;
+    c->floor = floor;
+    c->view = view;
+    c->isDrawingToScreen = view != nullptr;
+    c->zoomFactor = view ? view->zoomFactor() : accessor.zoomFactor;
+    c->textScale = 1;
+    c->opacity = opacity;
+    // The patterns are made at one zoom: a pass at another one would lay them too thin or thick.
+    if (c->zoomFactor != _patternZoom) {
+        _wallPatternCache->flushCache();
+        _patternZoom = c->zoomFactor;
+    }
+    _renderContext = std::move(c);
+}
+
+void StandardPerspective::popRenderContext()
+{
+    if (!_renderContext) {
+        fw::logf("%s - %@ == NULL", "-[StandardPerspective popRenderContext]", "_renderContext");
+        return;
+    }
+    _renderContext.reset();
+}
+
+fw::Array* StandardPerspective::_items() const
+{
+    if (!_renderContext || !_renderContext->accessor || !_renderContext->accessor->behaviour || !_renderContext->floor)
+        return nullptr;
+    return _renderContext->accessor->behaviour->ItemsInFloor(_renderContext->floor);
+}
+
+bool StandardPerspective::itemPassesCulling(GraphicsBaseObject* item, const fw::Rect& r, bool always) const
+{
+    if (!_useInvalRects && !always)
+        return true;
+    const fw::Rect b = fw::insetRect(item->bounds(_renderContext->zoomFactor), -10, -10);
+    return fw::intersectsRect(b, r);
+}
+
+void StandardPerspective::renderCeilingItemsLayer(fw::Rect r, const fw::AffineTransform&)
+{
+    if (fw::Array* items = _items())
+        for (const fw::Value& v : *items) {
+            fw::Object* o = v.toObject();
+            if (o && typeid(*o) == typeid(Ceiling) && itemPassesCulling(static_cast<Ceiling*>(o), r, false))
+                _fillCeiling(static_cast<Ceiling*>(o));
+        }
+}
+
+void StandardPerspective::renderCeilingGroupItemsLayer(fw::Rect r, const fw::AffineTransform&)
+{
+    if (fw::Array* items = _items())
+        for (const fw::Value& v : *items) {
+            fw::Object* o = v.toObject();
+            if (o && typeid(*o) == typeid(CeilingGroup) && itemPassesCulling(static_cast<CeilingGroup*>(o), r, false))
+                _fillCeilingGroupItem(static_cast<CeilingGroup*>(o), itemIsSelected(static_cast<CeilingGroup*>(o)));
+        }
+}
+
+void StandardPerspective::renderWNCMetricsLayer(fw::Rect r)
+{
+    fw::Array* items = _items();
+    if (!items)
+        return;
+    for (const fw::Value& v : *items) {
+        fw::Object* o = v.toObject();
+        if (!o)
+            continue;
+        if (typeid(*o) == typeid(VirtualWall)) {
+            _renderWallMetrics(static_cast<Wall*>(o));  // no culling, whatever the setting
+        } else if (typeid(*o) == typeid(Wall)) {
+            auto* wall = static_cast<Wall*>(o);
+            if (itemPassesCulling(wall, r, false)
+                && PerspectiveSettings::shows(_settings->showWallDetails, itemIsSelected(wall)))
+                _renderWallMetrics(wall);
+        }
+    }
+}
+
+void StandardPerspective::renderWNCItemsLayer(fw::Rect r, const fw::AffineTransform&)
+{
+    fw::Array* items = _items();
+    if (!items)
+        return;
+    // One walk: overlapping walls and nodes stack in the floor's order.
+    for (const fw::Value& v : *items) {
+        fw::Object* o = v.toObject();
+        if (!o)
+            continue;
+        if (typeid(*o) == typeid(Node)) {
+            if (itemPassesCulling(static_cast<Node*>(o), r, false))
+                _fillNodeItem(static_cast<Node*>(o));
+        } else if (typeid(*o) == typeid(Wall)) {
+            auto* wall = static_cast<Wall*>(o);
+            if (itemPassesCulling(wall, r, false))
+                _fillWallItem(wall, itemIsSelected(wall));
+        }
+    }
+}
+
+void StandardPerspective::renderWNCMetricsUnderCursorLayer(fw::Rect r)
+{
+    if (fw::Array* items = _items())
+        for (const fw::Value& v : *items)
+            if (auto* wall = dynamic_cast<Wall*>(v.toObject()); wall && wall->isUnderCursor() && itemPassesCulling(wall, r, false))
+                _renderWallMetrics(wall);
+}
+
+void StandardPerspective::renderSelectionLayer(fw::Rect r)
+{
+    if (_renderContext && _renderContext->isDrawingToScreen)
+        _renderSelection(r);
+}
+
+void StandardPerspective::_fillWallItem(Wall* wall, bool isSelected)
+{
+    if (!wall->isDisplayable())
+        return;
+    fw::BezierPath* outline = wall->intersectionPath();
+    if (!outline)
+        return;
+    const float opacity = _renderContext->opacity, zoom = _renderContext->zoomFactor;
+    fw::GraphicsContext::saveGraphicsState();
+    if (_typeFillsWNC) {
+        fw::Color::calibratedWhite(0.667, opacity).setFill();
+        outline->fill();
+    }
+    if (_typeDrawsBricks && PerspectiveSettings::shows(_settings->showBricks, isSelected))
+        DesignUtils::fillWallWithPattern(wall, zoom, _wallPatternCache.get(), opacity);
+    // Material tiling (_typeTilesWNC) joins through the document's pattern cache.
+    fw::Color::calibratedWhite(0, opacity).setStroke();
+    outline->setLineWidth(1.0 / zoom);
+    outline->stroke();
+    fw::GraphicsContext::restoreGraphicsState();
+}
+
+void StandardPerspective::_fillNodeItem(Node* node)
+{
+    fw::BezierPath* path = node->intersectionPath();
+    if (!path)
+        return;
+    const float opacity = _renderContext->opacity;
+    if (_typeFillsWNC) {
+        fw::Color::calibratedWhite(0.667, opacity).setFill();
+        path->fill();
+    }
+    if (_typeSimpleFill) {
+        fw::Color::calibratedRGB(0.6, 0.6, 0.6, opacity).setFill();
+        path->fill();
+    }
+    fw::Color::calibratedWhite(0, opacity).setStroke();
+    path->setLineWidth(1.0 / _renderContext->zoomFactor);
+    path->stroke();
+}
+
+void StandardPerspective::_fillCeiling(Ceiling* ceiling)
+{
+    const float opacity = _renderContext->opacity;
+    const PlanPolygon inner = ceiling->innerPointPath();
+    if (!inner.isEmpty()) {
+        auto path = fw::BezierPath::bezierPathWithPolygon(inner.points());
+        fw::Color::calibratedRGB(0.7, 0.7, 0.7, 0.4 * opacity).setFill();
+        path->fill();
+        fw::Color::calibratedWhite(0, opacity).setStroke();
+        path->stroke();
+    }
+    // A room of one ceiling has its label drawn by its group.
+    if (ceiling->isAloneInGroup())
+        return;
+    if (PerspectiveSettings::shows(_settings->showCeilingName, itemIsSelected(ceiling)))
+        _showCeilingDetails(ceiling, nameAttributesCeiling(), areaAttributesCeiling(), true);
+}
+
+void StandardPerspective::_fillCeilingGroupItem(CeilingGroup* group, bool isSelected)
+{
+    if (PerspectiveSettings::shows(_settings->showCeilingName, isSelected))
+        _showCeilingDetails(group, nameAttributesCeilingGroup(), areaAttributesCeilingGroup(), false);
+}
+
+// Dimension lines come with the plan rendering functions; until then a virtual wall shows as its
+// centre line so that it can be seen and picked.
+void StandardPerspective::_renderWallMetrics(Wall* wall)
+{
+    if (typeid(*wall) != typeid(VirtualWall) || !wall->originNode() || !wall->destinationNode())
+        return;
+    auto line = fw::BezierPath::bezierPath();
+    line->moveToPoint(wall->originNode()->origin());
+    line->lineToPoint(wall->destinationNode()->origin());
+    const float zoom = _renderContext->zoomFactor;
+    line->setLineWidth(1.0 / zoom);
+    line->setLineDash({4.0 / zoom, 2.0 / zoom}, 0);
+    fw::Color::calibratedWhite(0.35, _renderContext->opacity).setStroke();
+    line->stroke();
+}
+
+double StandardPerspective::labelAngle(const MLine& line)
+{
+    double dx = line.end.x - line.start.x;
+    if (std::fabs(dx) < 1e-5)
+        dx = dx > 0 ? 1e-5 : -1e-5;
+    double a = std::atan2(line.end.y - line.start.y, dx) * 180.0 / M_PI;
+    if (a < 0)
+        a += 360;
+    if (a >= 360)
+        a -= 360;
+    return a;
+}
+
+fw::AffineTransform StandardPerspective::labelFrame(const MLine& line, fw::Point origin, fw::Size textSize, float scale,
+                                                    bool above)
+{
+    const fw::Point m((line.start.x + line.end.x) / 2, (line.start.y + line.end.y) / 2);
+    const double s = scale > 0 ? scale : 1;
+    fw::AffineTransform t = fw::AffineTransform::scaling(1 / s, 1 / s);
+    t.appendTransform(fw::AffineTransform::translation(-textSize.width / s / 2, above ? -textSize.height / s : 0));
+    t.appendTransform(fw::AffineTransform::rotationByDegrees(labelAngle(line)));
+    t.appendTransform(fw::AffineTransform::translation(m.x, m.y));
+    t.appendTransform(fw::AffineTransform::translation(-origin.x, -origin.y));
+    return t;
+}
+
+void StandardPerspective::_drawLabel(const QString& text, fw::TextAttributes* attributes, const MLine& line,
+                                     fw::Point origin, bool above)
+{
+    const fw::Color base = attributes->foregroundColor.value_or(fw::Color::calibratedWhite(0));
+    attributes->foregroundColor = base.colorWithAlphaComponent(_renderContext->opacity);
+    const fw::Size size = fw::StringDrawing::sizeWithAttributes(text, *attributes);
+    const fw::AffineTransform frame =
+        labelFrame(line, origin, size, _renderContext->textScale * _renderContext->zoomFactor, above);
+    fw::GraphicsContext::saveGraphicsState();
+    frame.concat();
+    fw::StringDrawing::drawAtPoint(text, fw::Point(), *attributes);
+    fw::GraphicsContext::restoreGraphicsState();
+}
+
+void StandardPerspective::_showCeilingDetails(CSelectable* room, fw::TextAttributes* nameAttributes,
+                                              fw::TextAttributes* areaAttributes, bool skipEmptyName)
+{
+    const CeilingDetails& details = room->ceilingDetails();
+    if (details.isEmpty())
+        return;
+    const MLine line = details.line();
+    const QString name = room->name();
+    if (!(skipEmptyName && name.isEmpty()))
+        _drawLabel(name, nameAttributes, line, room->origin(), true);
+    _drawLabel(room->areaString(), areaAttributes, line, room->origin(), false);
+}
+
+void StandardPerspective::RenderSelectionOutline(const fw::BezierPath& path, float zoom)
+{
+    fw::Ref<fw::BezierPath> copy = path.copy();
+    copy->setLineWidth(2.0 / zoom);
+    copy->setLineDash({4.0 / zoom, 1.0 / zoom}, 0);
+    const fw::Color c = fw::Color::selectedControlColor();
+    fw::Color::deviceRGB(c.redComponent(), c.greenComponent(), c.blueComponent(), 0.5).setFill();
+    copy->fill();
+    fw::Color::deviceRGB(c.redComponent() * 0.25, c.greenComponent() * 0.25, c.blueComponent() * 0.25, 1).setStroke();
+    copy->stroke();
+}
+
+void StandardPerspective::_renderSelection(const fw::Rect& r)
+{
+    AccessorDoc* accessor = _renderContext->accessor;
+    if (!accessor || !accessor->newSelection)
+        return;
+    const float zoom = _renderContext->zoomFactor;
+    auto near = [&](GraphicsBaseObject* item) {
+        return fw::intersectsRect(fw::insetRect(item->bounds(zoom), -10, -10), r);
+    };
+    fw::Array& selection = *accessor->newSelection;
+    for (const fw::Value& v : selection)
+        if (auto* ceiling = dynamic_cast<Ceiling*>(v.toObject())) {
+            if (!ceiling->isValid())
+                fw::logf("%s - %@", "-[StandardPerspective _renderSelection:]",
+                         "![(Ceiling*)item gboRefs].isMemberOfGraphicsLayer");
+            if (!near(ceiling))
+                continue;
+            const PlanPolygon inner = ceiling->innerPointPath();
+            if (!inner.isEmpty())
+                RenderSelectionOutline(*fw::BezierPath::bezierPathWithPolygon(inner.points()), zoom);
+        }
+    for (const fw::Value& v : selection)
+        if (auto* wall = dynamic_cast<Wall*>(v.toObject()); wall && near(wall)) {
+            if (dynamic_cast<VirtualWall*>(wall)) {
+                if (!wall->originNode() || !wall->destinationNode())
+                    continue;
+                auto line = fw::BezierPath::bezierPath();
+                line->moveToPoint(wall->originNode()->origin());
+                line->lineToPoint(wall->destinationNode()->origin());
+                line->closePath();
+                RenderSelectionOutline(*line, zoom);
+            } else if (fw::BezierPath* outline = wall->intersectionPath()) {
+                RenderSelectionOutline(*outline, zoom);
+            }
+        }
+    for (const fw::Value& v : selection)
+        if (auto* node = dynamic_cast<Node*>(v.toObject()); node && near(node)) {
+            const double rad = node->zoomedNodeRadius(zoom);
+            const fw::Point o = node->virtualOrigin();
+            const double side = nearestWhole(2 * rad * zoom) / zoom;
+            const fw::Rect disc(nearestWhole((o.x - rad) * zoom) / zoom, nearestWhole((o.y - rad) * zoom) / zoom, side, side);
+            fw::Color::lightGrayColor().setFill();
+            fw::BezierPath::bezierPathWithOvalInRect(disc)->fill();
+            const fw::Point c(nearestWhole(o.x) + 0.5, nearestWhole(o.y) + 0.5);
+            RenderSelectionOutline(*fw::BezierPath::bezierPathWithOvalInRect(fw::Rect(c.x - rad, c.y - rad, 2 * rad, 2 * rad)),
+                                   zoom);
+        }
+}

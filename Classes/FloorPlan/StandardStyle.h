@@ -1,0 +1,155 @@
+#pragma once
+// The standard 2D render style and the two that vary it (black-and-white CAD, material detail):
+// the plan of one floor as a stack of layers, each walking the floor's items once, drawing only
+// those near the rectangle being redrawn unless the owner draws everything (printing).
+
+#include "Classes/FloorPlan/IPerspective.h"
+#include "Classes/FloorPlan/PerspectiveSettings.h"
+#include "Classes/FloorPlan/WallPatternCache.h"
+
+class CeilingGroup;
+class CSelectable;
+class Ceiling;
+class GraphicsBaseObject;
+class IModelDocument;
+class Node;
+class Wall;
+
+// One drawing pass.
+struct PerspectiveRenderContext {
+    AccessorDoc* accessor = nullptr;
+    Floor* floor = nullptr;
+    FloorView* view = nullptr;
+    bool isDrawingToScreen = false;
+    float zoomFactor = 1;
+    float textScale = 1;
+    float opacity = 1;
+};
+
+class StandardPerspective : public fw::Object, public IPerspective {
+    FW_OBJECT(StandardPerspective, fw::Object)
+public:
+    static QString factoryPrefix() { return QStringLiteral("standardPerspectiveConfig"); }
+    static fw::Ref<fw::Dictionary> factorySettings() { return PerspectiveSettingsManager::factorySettings(); }
+
+    StandardPerspective() = default;
+    ~StandardPerspective() override;
+    virtual StandardPerspective* initWithDocument(IModelDocument* document, const QString& prefix, bool useInvalRects);
+    void documentWillClose();
+
+    // The culling rule: the item's bounds at the pass's zoom, grown by 10, meet the rectangle.
+    bool itemPassesCulling(GraphicsBaseObject* item, const fw::Rect& r, bool always) const;
+    bool useInvalRects() const { return _useInvalRects; }
+    WallPatternCache* wallPatternCache() const { return _wallPatternCache.get(); }
+    bool typeSimpleFill() const { return _typeSimpleFill; }
+    bool typeDrawsBricks() const { return _typeDrawsBricks; }
+    bool typeFillsWNC() const { return _typeFillsWNC; }
+    bool typeTilesWNC() const { return _typeTilesWNC; }
+
+    void pushRenderContext(AccessorDoc& accessor, Floor* floor, FloorView* view, float opacity) override;
+    void popRenderContext() override;
+    bool showShadows() override { return _settings && _settings->showShadows == 0; }
+    const PerspectiveRenderContext* currentRenderContext() const override { return _renderContext.get(); }
+    QString perspectiveIdentifier() const override { return QStringLiteral("standard"); }
+    QString prefix() const override { return _prefix; }
+    const PerspectiveSettings* settings() const override { return _settings; }
+    void flushWallCache() override { _wallPatternCache->flushCache(); }
+    unsigned previewType() const override { return 1; }
+    float bgItemMaxOpacity() const override { return 1.0f; }
+    fw::TextAttributes* nameAttributesCeiling() override;
+    fw::TextAttributes* areaAttributesCeiling() override;
+    fw::TextAttributes* nameAttributesCeilingGroup() override;
+    fw::TextAttributes* areaAttributesCeilingGroup() override;
+
+    void renderBgLayerBeneathItems(fw::Rect, fw::Object*, bool) override {}
+    void renderCeilingItemsLayer(fw::Rect r, const fw::AffineTransform& t) override;
+    void renderCeilingGroupItemsLayer(fw::Rect r, const fw::AffineTransform& t) override;
+    void renderMDragCeilingItemsLayer(fw::Rect, const fw::AffineTransform&) override {}
+    void renderGapFlapsLayer(fw::Rect) override {}
+    void renderFurnitureFlapsLayer(fw::Rect) override {}
+    void renderWNCMetricsLayer(fw::Rect r) override;
+    void renderWNCItemsLayer(fw::Rect r, const fw::AffineTransform& t) override;
+    void renderUnselectedGapItemsLayer(fw::Rect) override {}
+    void renderUnselectedFurnitureItemsLayer(fw::Rect) override {}
+    void renderSelectedGapItemsLayer(fw::Rect) override {}
+    void renderSelectedFurnitureItemsLayer(fw::Rect) override {}
+    void renderCameraRepShadowLayer(fw::Rect) override {}
+    void renderMultiSelectionRepMetricsLayer(fw::Rect) override {}
+    void renderFurnitureMetricsLayer(fw::Rect) override {}
+    void renderWNCMetricsUnderCursorLayer(fw::Rect r) override;
+    void renderBgLayerOverItems(fw::Rect, fw::Object*, bool) override {}
+    void renderSelectionLayer(fw::Rect r) override;
+    void renderCameraRepLayer(fw::Rect) override {}
+    void renderHighlightLayer(fw::Rect) override {}
+
+    // Where a label's text goes: the frame that takes the text's own coordinates (its box from
+    // the origin) into plan coordinates along the room's name line.
+    static fw::AffineTransform labelFrame(const MLine& line, fw::Point origin, fw::Size textSize, float scale,
+                                          bool above);
+    static double labelAngle(const MLine& line);
+    // The shared dashed outline of selected items.
+    static void RenderSelectionOutline(const fw::BezierPath& path, float zoom);
+
+protected:
+    virtual bool _getTypeDrawsShadows() const { return true; }
+    virtual bool _getTypeSimpleFill() const { return true; }
+    virtual bool _getTypeDrawsBricks() const { return true; }
+    virtual bool _getTypeFillsWNC() const { return false; }
+    virtual bool _getTypeTilesWNC() const { return false; }
+
+    virtual void _fillWallItem(Wall* wall, bool isSelected);
+    virtual void _fillNodeItem(Node* node);
+    virtual void _fillCeiling(Ceiling* ceiling);
+    virtual void _fillCeilingGroupItem(CeilingGroup* group, bool isSelected);
+    virtual void _renderWallMetrics(Wall* wall);
+    void _showCeilingDetails(CSelectable* room, fw::TextAttributes* nameAttributes, fw::TextAttributes* areaAttributes,
+                             bool skipEmptyName);
+    virtual void _drawLabel(const QString& text, fw::TextAttributes* attributes, const MLine& line, fw::Point origin, bool above);
+    void _renderSelection(const fw::Rect& r);
+    fw::Array* _items() const;
+
+    IModelDocument* _document = nullptr;
+    QString _prefix;
+    bool _useInvalRects = true;
+    fw::Ref<WallPatternCache> _wallPatternCache;
+    fw::Ref<PerspectiveSettingsManager> _settingsManager;
+    const PerspectiveSettings* _settings = nullptr;
+    std::unique_ptr<PerspectiveRenderContext> _renderContext;
+    float _patternZoom = 0;  // the zoom the cached patterns were made at
+    bool _typeDrawsShadows = false;
+    bool _typeSimpleFill = false;
+    bool _typeDrawsBricks = false;
+    bool _typeFillsWNC = false;
+    bool _typeTilesWNC = false;
+};
+
+// Black and white: walls and nodes filled solid, no patterns.
+class CADPerspective : public StandardPerspective {
+    FW_OBJECT(CADPerspective, StandardPerspective)
+public:
+    static QString factoryPrefix() { return QStringLiteral("cadPerspectiveConfig"); }
+    QString perspectiveIdentifier() const override { return QStringLiteral("cad"); }
+    unsigned previewType() const override { return 2; }
+
+protected:
+    bool _getTypeDrawsShadows() const override { return false; }
+    bool _getTypeSimpleFill() const override { return false; }
+    bool _getTypeDrawsBricks() const override { return false; }
+    bool _getTypeFillsWNC() const override { return true; }
+    bool _getTypeTilesWNC() const override { return false; }
+};
+
+// Walls, nodes and room floors tiled with their materials' plan patterns.
+class DetailPerspective : public StandardPerspective {
+    FW_OBJECT(DetailPerspective, StandardPerspective)
+public:
+    static QString factoryPrefix() { return QStringLiteral("detailPerspectiveConfig"); }
+    QString perspectiveIdentifier() const override { return QStringLiteral("detail"); }
+
+protected:
+    bool _getTypeDrawsShadows() const override { return true; }
+    bool _getTypeSimpleFill() const override { return false; }
+    bool _getTypeDrawsBricks() const override { return false; }
+    bool _getTypeFillsWNC() const override { return false; }
+    bool _getTypeTilesWNC() const override { return true; }
+};

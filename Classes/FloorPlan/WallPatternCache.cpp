@@ -1,0 +1,209 @@
+#include "Classes/FloorPlan/WallPatternCache.h"
+
+#include "Classes/Base/LineGeometry.h"
+#include "Classes/Model/Wall.h"
+
+#include "Platform/Core/Log.h"
+#include "Platform/Graphics/AffineTransform.h"
+#include "Platform/Graphics/BezierPath.h"
+#include "Platform/Graphics/Color.h"
+#include "Platform/Graphics/GraphicsContext.h"
+
+#include <cmath>
+
+FW_DEFINE_CLASS(WallPatternCache, fw::Object, fw::NotArchivable)
+
+namespace {
+constexpr double PatternImageWidth = 200;
+
+int patternImageHeight(float width, float zoomFactor)
+{
+    const long h = std::lround(double(width) * double(zoomFactor));
+    if (h < 1) {
+        fw::logf("%s - %@", "-[WallPatternCache _buildPatternWithWidth:zoomFactor:]", "imgWidth < 1.0f");
+        return 1;
+    }
+    return int(h);
+}
+
+void drawOverlay(const char* name, const fw::Size& size)
+{
+    if (fw::Ref<fw::Image> overlay = fw::Image::imageNamed(name))
+        overlay->drawInRect(fw::Rect(fw::Point(), size), fw::Rect(), fw::CompositingOperation::SourceOver, 1.0);
+}
+
+double squaredLength(const MLine& l)
+{
+    const double dx = l.end.x - l.start.x, dy = l.end.y - l.start.y;
+    return dx * dx + dy * dy;
+}
+
+// Scale by 1/zoom (mirrored across the wall when asked), rotate by the wall, move to the start.
+// The band covers the frame's y from 0 to the wall's thickness: it starts on whichever side of
+// the wall lies towards the frame's negative y, so that it covers the wall whichever way it runs.
+fw::AffineTransform wallImageFrame(Wall* wall, fw::Point start, bool flip, float zoomFactor)
+{
+    const MLine left = wall->leftLine(), right = wall->rightLine();
+    const double a = wall->angle() * M_PI / 180.0;
+    const fw::Point towardsLeft = vectorFromPointToLine(right.start, left);
+    if (-std::sin(a) * towardsLeft.x + std::cos(a) * towardsLeft.y < 0)
+        start = PointProjectedOntoLine(start, left);
+    const double s = 1.0 / zoomFactor;
+    fw::AffineTransform t = fw::AffineTransform::scaling(s, flip ? -s : s);
+    if (flip)
+        t.appendTransform(fw::AffineTransform::translation(0, wall->lineWidth()));
+    t.appendTransform(fw::AffineTransform::rotationByDegrees(wall->angle()));
+    t.appendTransform(fw::AffineTransform::translation(start.x, start.y));
+    return t;
+}
+}  // namespace
+
+int WallPatternCache::slotForLineWidth(float width)
+{
+    if (!std::isfinite(width))
+        return -1;
+    const long n = std::lround(width);
+    return n >= 0 && n < SlotCount ? int(n) : -1;
+}
+
+fw::Image* WallPatternCache::_lookup(Slots& data, float width, float zoomFactor,
+                                     fw::Ref<fw::Image> (*build)(float, float))
+{
+    const int n = slotForLineWidth(width);
+    if (n < 0) {
+        fw::logf("%s - %@ : %f", "-[WallPatternCache patternForLineWidth:zoomFactor:]", "invalid line width", double(width));
+        return nullptr;
+    }
+    if (!data[size_t(n)])
+        data[size_t(n)] = build(float(n), zoomFactor);
+    return data[size_t(n)].get();
+}
+
+fw::Image* WallPatternCache::grayPatternForLineWidth(float width, float zoomFactor)
+{
+    return _lookup(_grayData, width, zoomFactor, &_buildGrayPatternWithWidth);
+}
+
+fw::Image* WallPatternCache::redPatternForLineWidth(float width, float zoomFactor)
+{
+    return _lookup(_redData, width, zoomFactor, &_buildRedPatternWithWidth);
+}
+
+void WallPatternCache::flushCache()
+{
+    for (auto& slot : _grayData)
+        slot = nullptr;
+    for (auto& slot : _redData)
+        slot = nullptr;
+}
+
+int WallPatternCache::filledSlotCount() const
+{
+    int n = 0;
+    for (const Slots* data : {&_grayData, &_redData})
+        for (const auto& slot : *data)
+            n += slot ? 1 : 0;
+    return n;
+}
+
+fw::Ref<fw::Image> WallPatternCache::_buildGrayPatternWithWidth(float width, float zoomFactor)
+{
+    const fw::Size size(PatternImageWidth, patternImageHeight(width, zoomFactor));
+    fw::Ref<fw::Image> image = fw::Image::imageWithSize(size);
+    image->lockFocus();
+    fw::Color::lightGrayColor().setFill();
+    fw::BezierPath::fillRect(fw::Rect(fw::Point(), size));
+    drawOverlay("WallOverlayGray", size);
+    image->unlockFocus();
+    return image;
+}
+
+fw::Ref<fw::Image> WallPatternCache::_buildRedPatternWithWidth(float width, float zoomFactor)
+{
+    const fw::Size size(PatternImageWidth, patternImageHeight(width, zoomFactor));
+    fw::Ref<fw::Image> image = fw::Image::imageWithSize(size);
+    image->lockFocus();
+    fw::Color::lightGrayColor().setFill();
+    fw::BezierPath::fillRect(fw::Rect(fw::Point(), size));
+    if (fw::Ref<fw::Image> brick = fw::Image::imageNamed("BrickPattern")) {
+        const fw::Size b = brick->size();
+        if (b.width > 0 && b.height > 0) {
+            const int columns = int(std::ceil(size.width / b.width)), rows = int(std::ceil(size.height / b.height));
+            for (int c = 0; c < columns; ++c)
+                for (int r = 0; r < rows; ++r)
+                    brick->drawInRect(fw::Rect(c * b.width, r * b.height, b.width, b.height), fw::Rect(),
+                                      fw::CompositingOperation::SourceOver, 1.0);
+        }
+    }
+    drawOverlay("WallOverlay", size);
+    image->unlockFocus();
+    return image;
+}
+
+void DesignUtils::fillWallWithPattern(Wall* wall, float zoomFactor, WallPatternCache* cache, float opacity)
+{
+    if (!wall || !cache)
+        return;
+    if (wall->isBrickWall()) {
+        if (fw::Image* image = cache->redPatternForLineWidth(wall->lineWidth(), zoomFactor))
+            loopImage(image, wall, wall->isAlignedLeft(), opacity, zoomFactor);
+    } else if (fw::Image* image = cache->grayPatternForLineWidth(wall->lineWidth(), zoomFactor)) {
+        stretchImage(image, wall, wall->isAlignedLeft(), opacity, zoomFactor);
+    }
+}
+
+void DesignUtils::loopImage(fw::Image* image, Wall* wall, bool flip, float opacity, float zoomFactor)
+{
+    if (squaredLength(wall->leftLine()) < 1 || squaredLength(wall->rightLine()) < 1)
+        return;
+    fw::BezierPath* outline = wall->intersectionPath();
+    if (!outline)
+        return;
+    const fw::Size is = image->size();
+    const MLine pq = wall->lengthIncludingLine();
+    fw::GraphicsContext::saveGraphicsState();
+    outline->addClip();
+    wallImageFrame(wall, PointProjectedOntoLine(pq.start, wall->rightLine()), flip, zoomFactor).concat();
+    const float length = float(std::hypot(pq.end.x - pq.start.x, pq.end.y - pq.start.y));
+    const int n = int(std::ceil(double(length) / is.width / (1.0 / zoomFactor)));
+    // Each copy one unit wider than the image: neighbours overlap and leave no seam.
+    for (int i = 0; i < n; ++i)
+        image->drawInRect(fw::Rect(i * is.width, 0, is.width + 1, is.height), fw::Rect(fw::Point(), is),
+                          fw::CompositingOperation::SourceOver, opacity);
+    fw::GraphicsContext::restoreGraphicsState();
+}
+
+void DesignUtils::stretchImage(fw::Image* image, Wall* wall, bool flip, float opacity, float zoomFactor)
+{
+    fw::BezierPath* outline = wall->intersectionPath();
+    if (!outline)
+        return;
+    const fw::Size is = image->size();
+    const MLine left = wall->leftLine(), right = wall->rightLine();
+    const fw::Point va = vectorFromPointToLine(left.start, right), vb = vectorFromPointToLine(left.end, right);
+    const fw::Point a(left.start.x + va.x, left.start.y + va.y), b(left.end.x + vb.x, left.end.y + vb.y);
+    const MLine span = WallImageSpan(right, a, b);
+    fw::GraphicsContext::saveGraphicsState();
+    outline->addClip();
+    wallImageFrame(wall, span.start, flip, zoomFactor).concat();
+    const float length = float(std::hypot(span.end.x - span.start.x, span.end.y - span.start.y));
+    const int n = int(std::ceil(double(length) / is.width / (1.0 / zoomFactor)));
+    image->drawInRect(fw::Rect(0, 0, n * is.width, is.height), fw::Rect(fw::Point(), is),
+                      fw::CompositingOperation::SourceOver, opacity);
+    fw::GraphicsContext::restoreGraphicsState();
+}
+
+MLine WallImageSpan(const MLine& line, fw::Point a, fw::Point b)
+{
+    const double xs[4] = {a.x, b.x, line.start.x, line.end.x}, ys[4] = {a.y, b.y, line.start.y, line.end.y};
+    double minX = xs[0], maxX = xs[0], minY = ys[0], maxY = ys[0];
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, xs[i]), maxX = std::max(maxX, xs[i]);
+        minY = std::min(minY, ys[i]), maxY = std::max(maxY, ys[i]);
+    }
+    const fw::Point c((minX + maxX) / 2, (minY + maxY) / 2);
+    const double h = double(float(std::hypot(maxX - minX, maxY - minY))) / 2;
+    const double theta = LineAngle(line) * M_PI / 180.0;
+    const fw::Point d(h * std::cos(theta), h * std::sin(theta));
+    return MLine(fw::Point(c.x - d.x, c.y - d.y), fw::Point(c.x + d.x, c.y + d.y));
+}

@@ -1,0 +1,101 @@
+#include "RenderStyleFixture.h"
+
+#include "Classes/Transactions/AccessorDoc.h"
+
+#include "Platform/Graphics/AffineTransform.h"
+#include "Platform/Graphics/BezierPath.h"
+#include "Platform/Graphics/Color.h"
+#include "Platform/Graphics/Image.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+
+void RenderStyleFixture::SetUp()
+{
+    RoomPlanFixture::SetUp();
+}
+
+void RenderStyleFixture::TearDown()
+{
+    for (auto& s : made)
+        s->documentWillClose();
+    made.clear();
+    RoomPlanFixture::TearDown();
+}
+
+void RenderStyleFixture::buildFlat()
+{
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        // Living, kitchen, bath along the top; a hall of two parts below.
+        for (double x : {0.0, 400.0, 700.0})
+            wall(a, {x, 0}, {x + (x == 0 ? 400.0 : 300.0), 0});
+        wall(a, {0, 500}, {400, 500});
+        wall(a, {400, 500}, {700, 500});
+        wall(a, {700, 500}, {1000, 500});
+        for (double x : {0.0, 400.0, 700.0, 1000.0})
+            wall(a, {x, 0}, {x, 500});
+        wall(a, {0, 500}, {0, 800});
+        wall(a, {1000, 500}, {1000, 800});
+        wall(a, {0, 800}, {500, 800});
+        wall(a, {500, 800}, {1000, 800});
+        virtualWall = wall(a, {500, 500}, {500, 800}, true);
+    }
+    update();
+    const char* names[] = {"Living room", "Kitchen", "Bath", "Hall"};
+    int i = 0;
+    for (CeilingGroup* g : groups())
+        g->properties()->setObject(fw::Value(names[std::min(i++, 3)]), "name");
+}
+
+void RenderStyleFixture::drawLayers(IPerspective& style, fw::Rect r, float zoom, float opacity)
+{
+    AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+    a.zoomFactor = zoom;
+    const fw::AffineTransform t;
+    style.pushRenderContext(a, floor, nullptr, opacity);
+    style.renderBgLayerBeneathItems(r, nullptr, false);
+    style.renderCeilingItemsLayer(r, t);
+    style.renderCeilingGroupItemsLayer(r, t);
+    style.renderMDragCeilingItemsLayer(r, t);
+    style.renderGapFlapsLayer(r);
+    style.renderFurnitureFlapsLayer(r);
+    style.renderWNCMetricsLayer(r);
+    style.renderWNCItemsLayer(r, t);
+    style.renderUnselectedGapItemsLayer(r);
+    style.renderUnselectedFurnitureItemsLayer(r);
+    style.renderSelectedGapItemsLayer(r);
+    style.renderSelectedFurnitureItemsLayer(r);
+    style.renderCameraRepShadowLayer(r);
+    style.renderMultiSelectionRepMetricsLayer(r);
+    style.renderFurnitureMetricsLayer(r);
+    style.renderWNCMetricsUnderCursorLayer(r);
+    style.renderBgLayerOverItems(r, nullptr, false);
+    style.renderSelectionLayer(r);
+    style.renderCameraRepLayer(r);
+    style.renderHighlightLayer(r);
+    style.popRenderContext();
+}
+
+QImage RenderStyleFixture::drawImage(IPerspective& style, fw::Rect plan, float zoom)
+{
+    const fw::Size px(std::ceil(plan.size.width * zoom), std::ceil(plan.size.height * zoom));
+    fw::Ref<fw::Image> image = fw::Image::imageWithSize(px);
+    image->setFlipped(true);
+    image->lockFocus();
+    fw::Color::whiteColor().setFill();
+    fw::BezierPath::fillRect(fw::Rect(fw::Point(), px));
+    fw::AffineTransform t = fw::AffineTransform::translation(-plan.origin.x, -plan.origin.y);
+    t.appendTransform(fw::AffineTransform::scaling(zoom, zoom));
+    t.concat();
+    drawLayers(style, plan, zoom);
+    image->unlockFocus();
+    return image->qimage().convertToFormat(QImage::Format_RGB32);
+}
+
+void RenderStyleFixture::savePicture(const QImage& image, const QString& name)
+{
+    const QString dir = QDir(QCoreApplication::applicationDirPath()).filePath("renderstyles");
+    QDir().mkpath(dir);
+    image.save(QDir(dir).filePath(name));
+}

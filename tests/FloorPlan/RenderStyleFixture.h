@@ -1,0 +1,86 @@
+#pragma once
+// A flat of named rooms on one floor, found by the room updater, and the plan styles drawn over
+// it into off-screen images the way the floor view calls their layers.
+
+#include "tests/Building/RoomPlanFixture.h"
+
+#include "Classes/FloorPlan/Perspective.h"
+
+#include <QtGui/QImage>
+
+#include <string>
+#include <vector>
+
+// A standard style that writes which items its layers hand to the drawing operations.
+template <class Base>
+struct RecordingStyle : Base {
+    std::vector<std::string> calls;
+    static std::string at(GraphicsBaseObject* item)
+    {
+        const fw::Rect b = item->bounds(1);
+        return fw::format("%.0f,%.0f", b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2).toStdString();
+    }
+    void _fillWallItem(Wall* wall, bool selected) override
+    {
+        calls.push_back("wall " + at(wall));
+        Base::_fillWallItem(wall, selected);
+    }
+    void _fillNodeItem(Node* node) override
+    {
+        calls.push_back("node " + at(node));
+        Base::_fillNodeItem(node);
+    }
+    void _fillCeiling(Ceiling* c) override
+    {
+        calls.push_back("ceiling");
+        Base::_fillCeiling(c);
+    }
+    void _fillCeilingGroupItem(CeilingGroup* g, bool selected) override
+    {
+        calls.push_back("group");
+        Base::_fillCeilingGroupItem(g, selected);
+    }
+    void _renderWallMetrics(Wall* wall) override
+    {
+        calls.push_back("metrics " + at(wall));
+        Base::_renderWallMetrics(wall);
+    }
+    void _drawLabel(const QString& text, fw::TextAttributes* a, const MLine& line, fw::Point o, bool above) override
+    {
+        calls.push_back((above ? "name " : "area ") + text.toStdString());
+        Base::_drawLabel(text, a, line, o, above);
+    }
+    std::vector<std::string> callsStartingWith(const std::string& prefix) const
+    {
+        std::vector<std::string> out;
+        for (const std::string& c : calls)
+            if (c.rfind(prefix, 0) == 0)
+                out.push_back(c);
+        return out;
+    }
+};
+
+struct RenderStyleFixture : RoomPlanFixture {
+    void SetUp() override;
+    void TearDown() override;
+
+    // Three rooms in a row over a hall, the hall split by a virtual wall; groups named.
+    void buildFlat();
+    // Every layer of one pass, in the floor view's order, over the rectangle r (plan units).
+    void drawLayers(IPerspective& style, fw::Rect r, float zoom = 1, float opacity = 1);
+    // The floor drawn into an image of the plan rectangle at a zoom, flipped as the floor view is.
+    QImage drawImage(IPerspective& style, fw::Rect plan, float zoom);
+    void savePicture(const QImage& image, const QString& name);
+
+    template <class S>
+    fw::Ref<S> makeStyle(const QString& prefix, bool useInvalRects = true)
+    {
+        auto s = fw::make<S>();
+        s->initWithDocument(&document, prefix, useInvalRects);
+        made.push_back(s);
+        return s;
+    }
+
+    Wall* virtualWall = nullptr;
+    std::vector<fw::Ref<StandardPerspective>> made;
+};

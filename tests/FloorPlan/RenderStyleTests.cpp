@@ -1,0 +1,426 @@
+#include "RenderStyleFixture.h"
+
+#include "Classes/Base/LineGeometry.h"
+#include "Classes/Model/VirtualWall.h"
+
+#include "Platform/Core/UserDefaults.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+
+#include <cmath>
+#include <limits>
+#include <set>
+
+using fw::Point;
+using fw::Rect;
+
+namespace {
+fw::UserDefaults& defaults() { return fw::UserDefaults::standardUserDefaults(); }
+
+// A manager that counts the reloads its change notices cause.
+struct CountingManager : PerspectiveSettingsManager {
+    int notices = 0;
+    void observeValueForKeyPath(const QString& k, fw::Object* of, const fw::Dictionary& c, void* x) override
+    {
+        ++notices;
+        PerspectiveSettingsManager::observeValueForKeyPath(k, of, c, x);
+    }
+};
+
+const QString Std = StandardPerspective::factoryPrefix();
+}  // namespace
+
+TEST(PerspectiveSettingsTest, FortyTwoDistinctKeysWithTheFactoryValues)
+{
+    std::set<QString> keys;
+    for (const QString& prefix : {StandardPerspective::factoryPrefix(), CADPerspective::factoryPrefix(),
+                                  DetailPerspective::factoryPrefix()})
+        for (const QString& p : {prefix, PerspectiveSettingsManager::printingPrefix(prefix)})
+            for (const QString& suffix : PerspectiveSettingsManager::settingKeySuffixes())
+                keys.insert(PerspectiveSettingsManager::keyForSetting(p, suffix));
+    EXPECT_EQ(keys.size(), 42u);
+    EXPECT_TRUE(keys.count("cadPerspectiveConfigForPrinting_showShadows"));
+    EXPECT_TRUE(keys.count("standardPerspectiveConfig_showWallDetails"));
+    const fw::Ref<fw::Dictionary> f = StandardPerspective::factorySettings();
+    const std::pair<const char*, int> expected[] = {{"showWallDetails", 0}, {"showGapRuler", 2}, {"showFlaps", 0},
+                                                    {"showBricks", 0},      {"showXMLItemSize", 2}, {"showCeilingName", 0},
+                                                    {"showShadows", 0}};
+    EXPECT_EQ(f->count(), 7);
+    for (const auto& [key, value] : expected)
+        EXPECT_EQ(f->objectForKey(key).toInt(), value) << key;
+}
+
+TEST(PerspectiveSettingsTest, AManagerReadsItsKeysOnceEachAndFollowsThem)
+{
+    fw::UserDefaults::useIsolatedStore();
+    defaults().setInteger(2, Std + "_showFlaps");
+    defaults().setInteger(1, "cadPerspectiveConfig_showFlaps");
+    auto m = fw::make<CountingManager>();
+    m->initWithPrefix(Std);
+    EXPECT_EQ(m->settings()->showFlaps, 2);
+    EXPECT_EQ(m->settings()->showGapRuler, 0) << "a missing key reads as 0";
+    EXPECT_EQ(m->settings()->showLights, 0);
+
+    defaults().setInteger(1, Std + "_showCeilingName");
+    EXPECT_EQ(m->settings()->showCeilingName, 1);
+    EXPECT_EQ(m->notices, 1) << "one reload per change, not one per style class";
+    defaults().setInteger(2, "cadPerspectiveConfig_showCeilingName");
+    EXPECT_EQ(m->notices, 1) << "another style's key is not observed";
+
+    m->documentWillClose();
+    defaults().setInteger(0, Std + "_showCeilingName");
+    EXPECT_EQ(m->notices, 1);
+    EXPECT_EQ(m->settings()->showCeilingName, 1);
+}
+
+TEST(PerspectiveSettingsTest, ReleasingAManagerStillOpenLogsAndStopsObserving)
+{
+    fw::UserDefaults::useIsolatedStore();
+    fw::LogCapture log;
+    {
+        auto m = fw::make<PerspectiveSettingsManager>();
+        m->initWithPrefix(Std);
+    }
+    EXPECT_TRUE(log.contains("was documentWillClose: called?"));
+    defaults().setInteger(1, Std + "_showFlaps");  // must not reach the freed manager
+}
+
+TEST(PerspectiveSettingsTest, ThreeValuedSettings)
+{
+    const struct { int value; bool selected; bool shows; } cases[] = {
+        {0, false, true}, {0, true, true}, {1, false, false}, {1, true, false},
+        {2, false, false}, {2, true, true}, {7, true, false}, {-1, true, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PerspectiveSettings::shows(c.value, c.selected), c.shows) << c.value << " " << c.selected;
+}
+
+TEST(WallPatternCacheTest, WidthsOutsideTheSlotsNeverIndexThem)
+{
+    fw::LogCapture log;
+    auto cache = fw::make<WallPatternCache>();
+    const float bad[] = {-1.0f, -0.6f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         299.5f, 300.0f, 1e9f};
+    for (float w : bad) {
+        EXPECT_EQ(WallPatternCache::slotForLineWidth(w), -1) << w;
+        EXPECT_EQ(cache->grayPatternForLineWidth(w, 1), nullptr) << w;
+        EXPECT_EQ(cache->redPatternForLineWidth(w, 1), nullptr) << w;
+    }
+    EXPECT_EQ(cache->filledSlotCount(), 0);
+    const struct { float width; int slot; } good[] = {{-0.4f, 0}, {0.4f, 0}, {24.6f, 25}, {299.4f, 299}};
+    for (const auto& g : good)
+        EXPECT_EQ(WallPatternCache::slotForLineWidth(g.width), g.slot) << g.width;
+}
+
+TEST(WallPatternCacheTest, OneImagePerWholeWidthAtTheZoomUntilFlushed)
+{
+    fw::LogCapture log;
+    auto cache = fw::make<WallPatternCache>();
+    fw::Image* a = cache->grayPatternForLineWidth(24.6f, 0.5f);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->size(), fw::Size(200, 13)) << "25 cm at zoom 0.5";
+    EXPECT_EQ(cache->grayPatternForLineWidth(25.2f, 2.0f), a) << "the slot is chosen by the width alone";
+    fw::Image* brick = cache->redPatternForLineWidth(0.2f, 1);
+    ASSERT_NE(brick, nullptr);
+    EXPECT_EQ(brick->size().height, 1) << "never less than one unit high";
+    EXPECT_TRUE(log.contains("imgWidth < 1.0f"));
+    EXPECT_EQ(cache->filledSlotCount(), 2);
+    cache->flushCache();
+    EXPECT_EQ(cache->filledSlotCount(), 0);
+    EXPECT_EQ(cache->grayPatternForLineWidth(25, 2)->size().height, 50);
+}
+
+TEST(WallPatternCacheTest, TheStretchedImageSpansTheBoxAlongTheLine)
+{
+    // A horizontal line and two points above it: the box is 0..100 x 0..30.
+    const MLine span = WallImageSpan(MLine(0, 0, 100, 0), Point(10, 30), Point(90, 30));
+    const double h = std::hypot(100.0, 30.0) / 2;
+    EXPECT_NEAR(span.start.x, 50 - h, 1e-4);
+    EXPECT_NEAR(span.end.x, 50 + h, 1e-4);
+    EXPECT_NEAR(span.start.y, 15, 1e-4);
+    EXPECT_NEAR(span.end.y, 15, 1e-4);
+}
+
+TEST(LabelPlacementTest, TheAngleFollowsTheLineAndIsNotFoldedBack)
+{
+    const struct { MLine line; double angle; } cases[] = {
+        {MLine(0, 0, 100, 0), 0}, {MLine(100, 0, 0, 0), 180}, {MLine(0, 0, 0, 100), 90},
+        {MLine(0, 100, 0, 0), 270}, {MLine(0, 0, 0, 0), 180}, {MLine(0, 0, 100, 100), 45},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(StandardPerspective::labelAngle(c.line), c.angle, 1e-3)
+            << c.line.start.x << "," << c.line.start.y << " -> " << c.line.end.x << "," << c.line.end.y;
+}
+
+TEST(LabelPlacementTest, NamesSitOnTheLineAreasHangBelowCentredAtAnyZoom)
+{
+    const fw::Size text(40, 10);
+    const MLine line(100, 200, 300, 200);
+    const struct { float scale; } zooms[] = {{0.5f}, {1}, {2}};
+    for (const auto& z : zooms) {
+        const fw::AffineTransform name = StandardPerspective::labelFrame(line, Point(), text, z.scale, true);
+        const fw::AffineTransform area = StandardPerspective::labelFrame(line, Point(), text, z.scale, false);
+        const double w = 40 / z.scale, h = 10 / z.scale;
+        // The box's corners in plan units: centred on (200, 200), of the text's size / scale.
+        const Point n0 = name.transformPoint(Point(0, 0)), n1 = name.transformPoint(Point(40, 10));
+        EXPECT_NEAR(n0.x, 200 - w / 2, 1e-3);
+        EXPECT_NEAR(n1.x, 200 + w / 2, 1e-3);
+        EXPECT_NEAR(n0.y, 200 - h, 1e-3);
+        EXPECT_NEAR(n1.y, 200, 1e-3);
+        const Point a0 = area.transformPoint(Point(0, 0)), a1 = area.transformPoint(Point(40, 10));
+        EXPECT_NEAR(a0.y, 200, 1e-3);
+        EXPECT_NEAR(a1.y, 200 + h, 1e-3);
+        EXPECT_NEAR(a0.x, n0.x, 1e-3);
+    }
+    // A line drawn right to left turns the text upside down about the same anchor.
+    const fw::AffineTransform back = StandardPerspective::labelFrame(MLine(300, 200, 100, 200), Point(), text, 1, true);
+    const Point b0 = back.transformPoint(Point(0, 0));
+    EXPECT_NEAR(b0.x, 220, 1e-3);
+    EXPECT_NEAR(b0.y, 210, 1e-3);
+}
+
+TEST_F(RenderStyleFixture, LayersHandTheFloorsItemsToTheirDrawingInFloorOrder)
+{
+    buildFlat();
+    auto style = makeStyle<RecordingStyle<StandardPerspective>>(Std);
+    drawLayers(*style, Rect(-100, -100, 1200, 1000));
+    const auto walls = style->callsStartingWith("wall ");
+    const auto nodes = style->callsStartingWith("node ");
+    EXPECT_EQ(walls.size(), 14u) << "every real wall, not the virtual one";
+    EXPECT_EQ(nodes.size(), 12u) << "every node";
+    EXPECT_EQ(style->callsStartingWith("metrics ").size(), 15u) << "dimension lines of every wall by default";
+    // Walls and nodes come in one walk, in the floor's order.
+    std::vector<std::string> expected;
+    for (const fw::Value& v : *floor->floorRefs().items) {
+        fw::Object* o = v.toObject();
+        if (typeid(*o) == typeid(Wall))
+            expected.push_back("wall " + RecordingStyle<StandardPerspective>::at(static_cast<Wall*>(o)));
+        else if (typeid(*o) == typeid(Node))
+            expected.push_back("node " + RecordingStyle<StandardPerspective>::at(static_cast<Node*>(o)));
+    }
+    std::vector<std::string> walked;
+    for (const std::string& c : style->calls)
+        if (c.rfind("wall ", 0) == 0 || c.rfind("node ", 0) == 0)
+            walked.push_back(c);
+    EXPECT_EQ(walked, expected);
+    // The ceilings come first, then the groups with the four labels.
+    const auto first = std::find(style->calls.begin(), style->calls.end(), "ceiling");
+    const auto group = std::find(style->calls.begin(), style->calls.end(), "group");
+    const auto wall = std::find_if(style->calls.begin(), style->calls.end(), [](const std::string& c) { return c.rfind("wall", 0) == 0; });
+    EXPECT_LT(first, group);
+    EXPECT_LT(group, wall);
+    EXPECT_EQ(style->callsStartingWith("name ").size(), 4u);
+    EXPECT_EQ(style->callsStartingWith("area ").size(), 4u);
+}
+
+TEST_F(RenderStyleFixture, ItemsFarFromTheRedrawnRectangleAreSkippedUnlessAllAreDrawn)
+{
+    buildFlat();
+    using Rec = RecordingStyle<StandardPerspective>;
+    const struct { Rect r; size_t drawn; } cases[] = {
+        {Rect(725, 5, 270, 470), 0}, {Rect(840, 200, 20, 20), 0}, {Rect(5000, 5000, 10, 10), 0}, {Rect(-100, -100, 1200, 1000), 14},
+    };
+    for (const auto& c : cases) {
+        auto culled = makeStyle<Rec>(Std);
+        drawLayers(*culled, c.r);
+        std::set<std::string> drawn;
+        for (const std::string& w : culled->callsStartingWith("wall "))
+            drawn.insert(w.substr(5));
+        // Drawn exactly when the bounds grown by 10 meet the rectangle.
+        size_t meeting = 0;
+        for (const fw::Value& v : *floor->floorRefs().items)
+            if (auto* w = dynamic_cast<Wall*>(v.toObject()); w && typeid(*w) == typeid(Wall)) {
+                const bool meets = fw::intersectsRect(fw::insetRect(w->bounds(1), -10, -10), c.r);
+                meeting += meets;
+                EXPECT_EQ(drawn.count(Rec::at(w)), meets ? 1u : 0u) << Rec::at(w);
+            }
+        EXPECT_EQ(drawn.size(), meeting);
+        if (c.drawn)
+            EXPECT_EQ(drawn.size(), c.drawn);
+        EXPECT_EQ(culled->callsStartingWith("metrics 500,650").size(), 1u) << "virtual walls are drawn without culling";
+    }
+    // A rectangle in the middle of one room meets some walls, not all; far away none.
+    auto mid = makeStyle<Rec>(Std);
+    drawLayers(*mid, Rect(725, 5, 270, 470));
+    EXPECT_GT(mid->callsStartingWith("wall ").size(), 3u);
+    EXPECT_LT(mid->callsStartingWith("wall ").size(), 14u);
+    auto far = makeStyle<Rec>(Std);
+    drawLayers(*far, Rect(5000, 5000, 10, 10));
+    EXPECT_TRUE(far->callsStartingWith("wall ").empty());
+    EXPECT_TRUE(far->callsStartingWith("node ").empty());
+    EXPECT_TRUE(far->callsStartingWith("name ").empty());
+
+    auto all = makeStyle<Rec>(PerspectiveSettingsManager::printingPrefix(Std), false);
+    drawLayers(*all, Rect(5000, 5000, 10, 10));
+    EXPECT_EQ(all->callsStartingWith("wall ").size(), 14u) << "printing draws every item";
+    EXPECT_EQ(all->callsStartingWith("node ").size(), 12u);
+}
+
+TEST_F(RenderStyleFixture, WallDimensionsFollowTheirSettingButVirtualWallsAlwaysShow)
+{
+    buildFlat();
+    auto style = makeStyle<RecordingStyle<StandardPerspective>>(Std);
+    Wall* selected = nullptr;
+    for (const fw::Value& v : *floor->floorRefs().items)
+        if (auto* w = dynamic_cast<Wall*>(v.toObject()); w && typeid(*w) == typeid(Wall) && !selected)
+            selected = w;
+    ASSERT_NE(selected, nullptr);
+    selected->gboRefs()->isSelected = true;
+    const struct { int value; size_t metrics; } cases[] = {{0, 15}, {1, 1}, {2, 2}};
+    for (const auto& c : cases) {
+        defaults().setInteger(c.value, Std + "_showWallDetails");
+        style->calls.clear();
+        drawLayers(*style, Rect(-100, -100, 1200, 1000));
+        EXPECT_EQ(style->callsStartingWith("metrics ").size(), c.metrics) << c.value;
+        EXPECT_EQ(style->callsStartingWith("metrics ")[0], "metrics 500,650") << c.value;
+    }
+    selected->gboRefs()->isSelected = false;
+}
+
+TEST_F(RenderStyleFixture, RoomLabelsFollowTheirSetting)
+{
+    buildFlat();
+    auto style = makeStyle<RecordingStyle<StandardPerspective>>(Std);
+    CeilingGroup* kitchen = nullptr;
+    for (CeilingGroup* g : groups())
+        if (g->name() == "Kitchen")
+            kitchen = g;
+    ASSERT_NE(kitchen, nullptr);
+    kitchen->gboRefs()->isSelected = true;
+    const struct { int value; size_t names; } cases[] = {{0, 4}, {1, 0}, {2, 1}};
+    for (const auto& c : cases) {
+        defaults().setInteger(c.value, Std + "_showCeilingName");
+        style->calls.clear();
+        drawLayers(*style, Rect(-100, -100, 1200, 1000));
+        EXPECT_EQ(style->callsStartingWith("name ").size(), c.names) << c.value;
+        EXPECT_EQ(style->callsStartingWith("area ").size(), c.names) << c.value;
+    }
+    EXPECT_EQ(style->callsStartingWith("name "), std::vector<std::string>{"name Kitchen"});
+    kitchen->gboRefs()->isSelected = false;
+}
+
+TEST_F(RenderStyleFixture, ThePassContextAndItsFailures)
+{
+    auto style = makeStyle<StandardPerspective>(Std);
+    EXPECT_EQ(style->currentRenderContext(), nullptr);
+    {
+        AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+        a.zoomFactor = 2;
+        style->pushRenderContext(a, floor, nullptr, 0.2f);
+        const PerspectiveRenderContext* c = style->currentRenderContext();
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->zoomFactor, 2);
+        EXPECT_EQ(c->opacity, 0.2f);
+        EXPECT_EQ(c->floor, floor);
+        EXPECT_FALSE(c->isDrawingToScreen) << "no view: printing and other off-screen passes";
+        style->popRenderContext();
+    }
+    EXPECT_EQ(style->currentRenderContext(), nullptr);
+    style->popRenderContext();
+    EXPECT_TRUE(quiet.contains("_renderContext == NULL"));
+}
+
+TEST_F(RenderStyleFixture, TheSwitchFollowsThePreferenceAndFlushesEveryStyle)
+{
+    fw::UserDefaults::useIsolatedStore();
+    defaults().setInteger(1, "perspectiveIndex");
+    auto sw = fw::make<Perspective>();
+    sw->initWithDocument(&document);
+    sw->documentDidLoad();
+    EXPECT_EQ(sw->perspectiveIdentifier(), "cad");
+    EXPECT_TRUE(sw->currentIsCadPerspective());
+    EXPECT_EQ(sw->previewType(), 2u);
+    const struct { int index; const char* id; } cases[] = {{2, "detail"}, {0, "standard"}, {1, "cad"}, {7, "standard"}, {-1, "standard"}};
+    for (const auto& c : cases) {
+        defaults().setInteger(c.index, "perspectiveIndex");
+        EXPECT_EQ(sw->perspectiveIdentifier(), c.id) << c.index;
+    }
+    EXPECT_EQ(sw->perspectiveForKey("detail")->typeTilesWNC(), true);
+    EXPECT_EQ(sw->perspectiveForKey("cad")->typeFillsWNC(), true);
+    EXPECT_EQ(sw->perspectiveForKey("standard")->typeDrawsBricks(), true);
+
+    // A setting of the standard style reaches it while another style is current.
+    defaults().setInteger(1, "perspectiveIndex");
+    defaults().setInteger(2, Std + "_showFlaps");
+    EXPECT_EQ(sw->perspectiveForKey("standard")->settings()->showFlaps, 2);
+    EXPECT_EQ(sw->perspectiveForKey("cad")->settings()->showFlaps, 0);
+
+    for (const char* key : {"standard", "cad", "detail"})
+        EXPECT_NE(sw->perspectiveForKey(key)->wallPatternCache()->grayPatternForLineWidth(20, 1), nullptr);
+    sw->flushWallCache();
+    for (const char* key : {"standard", "cad", "detail"})
+        EXPECT_EQ(sw->perspectiveForKey(key)->wallPatternCache()->filledSlotCount(), 0) << key;
+    sw->documentWillClose();
+    defaults().setInteger(2, "perspectiveIndex");
+    EXPECT_EQ(sw->perspectiveIdentifier(), "cad") << "a closed document no longer follows";
+}
+
+TEST_F(RenderStyleFixture, TheStandardStyleMatchesItsGoldenImage)
+{
+    buildFlat();
+    auto style = makeStyle<StandardPerspective>(Std);
+    const QImage shot = drawImage(*style, Rect(-50, -50, 1100, 900), 0.5f);
+    savePicture(shot, "golden-standard.png");
+    const QString golden = QStringLiteral(DOMOVIA_TEST_SOURCE_DIR "/FloorPlan/golden/standard.png");
+    QImage expected(golden);
+    ASSERT_FALSE(expected.isNull()) << golden.toStdString();
+    expected = expected.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(expected.size(), shot.size());
+    // Text and anti-aliasing may differ by a few levels between machines; shapes may not.
+    int off = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor a(shot.pixel(x, y)), b(expected.pixel(x, y));
+            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 60)
+                ++off;
+        }
+    EXPECT_LT(off, shot.width() * shot.height() / 200) << off << " pixels differ";
+}
+
+TEST_F(RenderStyleFixture, TheFlatInThreeStylesAtThreeZooms)
+{
+    buildFlat();
+    const struct { const char* name; fw::Ref<StandardPerspective> style; } styles[] = {
+        {"standard", makeStyle<StandardPerspective>(Std)},
+        {"cad", makeStyle<CADPerspective>(CADPerspective::factoryPrefix())},
+        {"detail", makeStyle<DetailPerspective>(DetailPerspective::factoryPrefix())},
+    };
+    for (const auto& s : styles)
+        for (float zoom : {0.25f, 0.5f, 1.0f}) {
+            const QImage shot = drawImage(*s.style, Rect(-50, -50, 1100, 900), zoom);
+            savePicture(shot, QString("%1-%2.png").arg(s.name).arg(int(zoom * 100)));
+            // A wall's middle is drawn, a room's middle is not black.
+            const auto at = [&](double x, double y) { return QColor(shot.pixel(int((x + 50) * zoom), int((y + 50) * zoom))); };
+            EXPECT_LT(at(200, 0).lightness(), 230) << s.name << " " << zoom;
+            EXPECT_GT(at(150, 120).lightness(), 150) << s.name << " " << zoom;
+        }
+}
+
+TEST(SelectionOutlineTest, TheOutlineKeepsItsScreenWidthAtEveryZoom)
+{
+    for (float zoom : {0.5f, 1.0f, 2.0f}) {
+        fw::Ref<fw::Image> image = fw::Image::imageWithSize(fw::Size(100, 100));
+        image->setFlipped(true);
+        image->lockFocus();
+        fw::Color::whiteColor().setFill();
+        fw::BezierPath::fillRect(Rect(0, 0, 100, 100));
+        fw::AffineTransform::scaling(zoom, zoom).concat();
+        // A square of 60 screen points from (20, 20).
+        StandardPerspective::RenderSelectionOutline(*fw::BezierPath::bezierPathWithRect(Rect(20 / zoom, 20 / zoom, 60 / zoom, 60 / zoom)), zoom);
+        image->unlockFocus();
+        const QImage q = image->qimage().convertToFormat(QImage::Format_RGB32);
+        const fw::Color sel = fw::Color::selectedControlColor();
+        const QColor inside(q.pixel(50, 50));
+        EXPECT_NEAR(inside.blueF(), 1.0, 0.02) << zoom;
+        EXPECT_NEAR(inside.redF(), (1 + sel.redComponent()) / 2, 0.03) << zoom << " half the selected colour over white";
+        // The stroke: dark on the edge, two points wide, dashed 4 on 1 off along it.
+        int dark = 0;
+        for (int x = 22; x < 78; ++x)
+            dark += QColor(q.pixel(x, 20)).lightness() < 100;
+        EXPECT_GT(dark, 56 * 3 / 5 - 4) << zoom;
+        EXPECT_LT(dark, 56) << zoom << " gaps of the dash";
+        EXPECT_GT(QColor(q.pixel(50, 22)).lightness(), 150) << zoom << " not wider than two points";
+    }
+}
