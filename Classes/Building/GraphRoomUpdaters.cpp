@@ -2,6 +2,10 @@
 
 #include "Classes/Building/RoomUpdater.h"
 #include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/IACBehaviour.h"
+#include "Classes/Transactions/QueueContext.h"
+
+#include "Platform/Core/Log.h"
 
 namespace {
 // The maps are rebuilt in one pass (ceilings to groups, walls to ceilings, items to room ids,
@@ -30,10 +34,22 @@ void rebuildMapsOnce(AccessorDoc& accessor, UpdateMap::NodeId self)
 }
 
 struct BuildingRoomUpdaters final : IRoomUpdaters {
-    void rebuildRooms(AccessorDoc& accessor, QueueContext*) override
+    void rebuildRooms(AccessorDoc& accessor, QueueContext* queueContext) override
     {
-        if (IsAccessorFloor(&accessor))
-            RoomUpdater::updateRooms(static_cast<AccessorFloor&>(accessor));
+        if (!IsAccessorFloor(&accessor))
+            return;
+        // Rooms that change may change which side of every gap gets daylight.
+        if (queueContext) {
+            if (fw::Array* gaps = accessor.behaviour ? accessor.behaviour->GapsInFloor() : nullptr) {
+                if (!queueContext->daylightGaps)
+                    queueContext->daylightGaps = fw::make<fw::Set>();
+                for (const fw::Value& gap : *gaps)
+                    queueContext->daylightGaps->addObject(gap);
+            } else {
+                fw::logf("%s - %@ == NULL", "AddDaylightUpdates", "fpGaps");
+            }
+        }
+        RoomUpdater::updateRooms(static_cast<AccessorFloor&>(accessor));
     }
     void mapCeilingsToGroups(AccessorDoc& a, QueueContext*) override { rebuildMapsOnce(a, UpdateMap::cToCG); }
     void mapWallsToCeilings(AccessorDoc& a, QueueContext*) override { rebuildMapsOnce(a, UpdateMap::wallToCeiling); }

@@ -30,9 +30,9 @@ public:
     RecordingUpdater(QString name, QStringList* log) : name_(std::move(name)), log_(log) {}
     QString trackingKey() const override { return name_; }
     bool wantsTracking() const override { return true; }
-    void fullChange(AccessorDoc& a, QueueContext*) override { log_->append(name_); if (onRun) onRun(a); }
-    void minorChange(AccessorDoc& a, QueueContext*) override { log_->append(name_ + "~"); if (onRun) onRun(a); }
-    std::function<void(AccessorDoc&)> onRun;
+    void fullChange(AccessorDoc& a, QueueContext* q) override { log_->append(name_); if (onRun) onRun(a, q); }
+    void minorChange(AccessorDoc& a, QueueContext* q) override { log_->append(name_ + "~"); if (onRun) onRun(a, q); }
+    std::function<void(AccessorDoc&, QueueContext*)> onRun;
 
 private:
     QString name_;
@@ -214,7 +214,7 @@ TEST_F(UpdateGraphFixture, WorkSkippedByAMinorRunIsDoneByTheNextFullRun)
 TEST_F(UpdateGraphFixture, MarksMadeWhileRunningReachOnlyLaterUpdaters)
 {
     action(AccessorReason::MouseUp, [&](AccessorDoc& a) {
-        recorders[UpdateMap::wallMsgs]->onRun = [](AccessorDoc& running) {
+        recorders[UpdateMap::wallMsgs]->onRun = [](AccessorDoc& running, QueueContext*) {
             running.MarkNode(UpdateMap::room);        // already past
             running.MarkNode(UpdateMap::applyItems);  // still to come
             running.MarkTrigger(UpdateMap::CURSOR);   // no propagation during the run
@@ -460,4 +460,27 @@ TEST_F(UpdateGraphFixture, ANestedAccessorRunsItsOwnGraphAndLeavesTheOuterOneCur
     log.clear();
     outer.reset();
     EXPECT_EQ(log, words("cursor"));
+}
+
+TEST_F(UpdateGraphFixture, TheRoomUpdaterQueuesEveryGapOfTheFloorForDaylight)
+{
+    Floor* floor = addFloor(true);
+    // Any two objects stand for the floor's gaps: only their being queued is looked at.
+    auto gapA = fw::make<fw::Dictionary>(), gapB = fw::make<fw::Dictionary>();
+    gapA->setObject(fw::Value(QString("a")), "unique");
+    gapB->setObject(fw::Value(QString("b")), "unique");
+    qint64 queued = -1;
+    recorders[UpdateMap::gapToDaylight]->onRun = [&](AccessorDoc&, QueueContext* q) {
+        queued = q && q->daylightGaps ? q->daylightGaps->count() : 0;
+    };
+    {
+        AccessorFloor a(floor, AccessorReason::MouseUp, true);
+        record(a);
+        a.updateMap->node(UpdateMap::room).updater = UpdateFacade::roomUpdater();
+        a.newGaps->addObject(gapA.get());
+        a.newGaps->addObject(gapB.get());
+        a.MarkTrigger(UpdateMap::WNC_2D_GEOMETRY);
+    }
+    EXPECT_EQ(queued, 2);
+    EXPECT_TRUE(log.contains("gapToDaylight"));
 }
