@@ -17,6 +17,7 @@
 
 #include "Platform/Core/Seam.h"
 
+#include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 
 #include <algorithm>
@@ -390,6 +391,18 @@ QStringList rebuiltState(Floor* floor)
     return derivedState(floor);
 }
 
+// The state without the uniques and room ids (counted building-wide): areas and bulbs, for plans
+// drawn apart.
+QStringList shapeOf(const QStringList& state)
+{
+    QStringList out;
+    for (const QString& line : state)
+        if (!line.startsWith("wall "))
+            out << line.section(' ', 0, 0) + ' ' + line.section(' ', 2).remove(QRegularExpression("group \\S+ |cgid \\d+ ?"));
+    out.sort();
+    return out;
+}
+
 int ceilingCount(const QStringList& state)
 {
     return int(std::count_if(state.begin(), state.end(), [](const QString& l) { return l.startsWith("ceiling "); }));
@@ -407,10 +420,26 @@ TEST_F(UpdateGraphFixture, WallEditsInsideAccessorsLeaveTheRoomsAFullRebuildFind
     auto wall = [&](AccessorFloor& a, int from, int to) {
         w.push_back(static_cast<Wall*>(FloorItemFactory::createWall(n[size_t(from)], n[size_t(to)], nullptr, false, a)));
     };
+    // The same walls drawn afresh on a floor of their own, in one action.
+    auto drawnAfresh = [&] {
+        Floor* fresh = addFloor(false);
+        {
+            AccessorFloor a(fresh, AccessorReason::MouseUp, true);
+            std::map<Node*, Node*> copies;
+            for (Node* original : n)
+                copies[original] = static_cast<Node*>(FloorItemFactory::createNode(original->origin(), nullptr, 250, false, a));
+            AccessorFloor read(floor, AccessorReason::AdHocRead, false);
+            for (const fw::Value& v : *read.newWalls)
+                if (auto* original = v.as<Wall>())
+                    FloorItemFactory::createWall(copies[original->originNode()], copies[original->destinationNode()], nullptr, false, a);
+        }
+        return shapeOf(derivedState(fresh));
+    };
     auto check = [&](const char* step, int rooms) {
         SCOPED_TRACE(step);
         const QStringList afterAction = derivedState(floor);
         EXPECT_EQ(ceilingCount(afterAction), rooms);
+        EXPECT_EQ(shapeOf(afterAction), drawnAfresh());
         EXPECT_EQ(afterAction, rebuiltState(floor));
     };
 
@@ -429,8 +458,11 @@ TEST_F(UpdateGraphFixture, WallEditsInsideAccessorsLeaveTheRoomsAFullRebuildFind
     // The shared wall dragged to the right: minor steps, then the mouse-up.
     for (double x : {450.0, 500.0, 550.0}) {
         AccessorFloor a(floor, AccessorReason::MouseDragged, true);
-        n[1]->setValueForKeyPath(fw::Value(fw::Point(x, 0)), "properties.origin");
-        n[2]->setValueForKeyPath(fw::Value(fw::Point(x, 300)), "properties.origin");
+        // As a drag step moves nodes: the new origin, then the change told to the walls around.
+        for (auto [node, y] : {std::pair(n[1], 0.0), std::pair(n[2], 300.0)}) {
+            node->setValueForKeyPath(fw::Value(fw::Point(x, y)), "properties.origin");
+            node->triggerWNCChange();
+        }
     }
     {
         AccessorFloor a(floor, AccessorReason::MouseUp, true);
