@@ -8,6 +8,7 @@
 #include "Classes/Application/DocumentServices.h"
 #include "Classes/Application/UndoBuildingSupport.h"
 #include "Classes/Building/BuildingServices.h"
+#include "Classes/Building/GraphRoomUpdaters.h"
 #include "Classes/FloorPlan/FloorPlanSeams.h"
 #include "Classes/GUIUtilities/ACContainer.h"
 #include "Classes/Materials/MaterialUndoSupport.h"
@@ -30,6 +31,7 @@ void connectServices()
 {
     fw::Seam<IAccessorRegistry>::install(&transactionsAccessorRegistry());
     fw::Seam<IPlanFloors>::install(&buildingPlanFloors());
+    fw::Seam<IRoomUpdaters>::install(&buildingRoomUpdaters());
     fw::Seam<ITemplateFiles>::install(&templateFiles());
     static PlanInstructionDrawing planInstructionDrawing;
     fw::Seam<IPlanInstructionDrawing>::install(&planInstructionDrawing);

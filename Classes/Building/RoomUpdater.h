@@ -2,8 +2,9 @@
 // Finds a floor's rooms again from its walls and brings its room surfaces and maps in line:
 // ceilings and ceiling groups of rooms that vanished are deleted (their characteristics kept),
 // new rooms get theirs (taking over the characteristics of the rooms they came from), and the
-// ceiling-to-group, wall-to-ceiling and item-to-room maps are rebuilt. The update graph's room
-// updater runs this; until it exists, callers that change the wall graph run it themselves.
+// ceiling-to-group, wall-to-ceiling and item-to-room maps are rebuilt. The update graph's room and
+// map updaters run this at the end of an action (GraphRoomUpdaters.cpp); reading a document runs
+// it directly.
 
 #include "Platform/Core/Object.h"
 #include "Platform/Graphics/Geometry.h"

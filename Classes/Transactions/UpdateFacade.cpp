@@ -50,19 +50,3 @@ IMapUpdater* UpdateFacade::sortLevelUpdater()
     static SortLevelUpdater* u = new SortLevelUpdater;
     return u;
 }
-
-IMapUpdater* UpdateFacade::updaterForNode(UpdateMap::NodeId node)
-{
-    switch (node) {
-    case UpdateMap::applyItems: return applyItemsUpdater();
-    case UpdateMap::applySelection: return applySelectionUpdater();
-    case UpdateMap::sortLevel: return sortLevelUpdater();
-    default: break;
-    }
-    static bool logged[UpdateMap::NodeCount] = {};
-    if (!logged[node]) {
-        logged[node] = true;
-        fw::logf("%s - %@ : %s", "UpdateFacade", "updater not available yet", UpdateMap::nodeName(node));
-    }
-    return nullptr;
-}

@@ -1,6 +1,7 @@
 #pragma once
 // Real plans of rooms built through a floor accessor and the item factory, with the document's
-// characteristic cache, and the room updater run over them as the update graph will run it.
+// characteristic cache, and the room updater run over them by hand (the update graph's room work
+// is held off, so that each test sees what one run changes).
 
 #include "BuildingFixture.h"
 
@@ -10,10 +11,14 @@
 #include "Classes/Building/FloorItemFactory.h"
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Building/RoomUpdater.h"
+#include "Classes/Transactions/UpdateGraphSeams.h"
+
+#include "Platform/Core/Seam.h"
 
 #include <map>
 
 struct RoomPlanFixture : BuildingFixture {
+    fw::Seam<IRoomUpdaters>::Scope roomsByHand{&IRoomUpdaters::absent()};
     void SetUp() override
     {
         BuildingFixture::SetUp();

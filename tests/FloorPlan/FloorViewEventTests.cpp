@@ -2,6 +2,8 @@
 // their order, blocking managers stop the rest and the tool gets what is left.
 #include "FloorViewFixture.h"
 
+#include "Classes/Building/CSelectable.h"
+
 #include "Platform/Core/NotificationCenter.h"
 #include "Platform/UI/DragAndDrop.h"
 #include "Platform/UI/Pasteboard.h"
@@ -178,8 +180,10 @@ TEST_F(FloorViewEvents, ADoubleClickGoesToTheToolAloneWithoutTheManagers)
 
 TEST_F(FloorViewEvents, AControlClickSelectsWhatIsUnderThePointerAndOpensTheContextMenu)
 {
-    // A corner node of the room is under (0, 0); nothing is in the middle of the room.
-    for (const auto& [where, selects] : std::vector<std::pair<Point, bool>>{{Point(0, 0), true}, {Point(200, 150), false}}) {
+    // A corner node of the room is under (0, 0), its ceiling in the middle; nothing lies beyond it.
+    enum Under { NodeUnder, SurfaceUnder, NothingUnder };
+    for (const auto& [where, under] : std::vector<std::pair<Point, Under>>{
+             {Point(0, 0), NodeUnder}, {Point(200, 150), SurfaceUnder}, {Point(600, 150), NothingUnder}}) {
         fvTrace().clear();
         send(EventType::LeftMouseDown, where, fw::ControlKeyMask);
         EXPECT_EQ(fvTrace(), (Trace{"AlignManager.hide", "ContextMenuManager.controlClick@0F"}));
@@ -188,9 +192,11 @@ TEST_F(FloorViewEvents, AControlClickSelectsWhatIsUnderThePointerAndOpensTheCont
         {
             AccessorDoc a(&document, AccessorReason::AdHocRead, false);
             ASSERT_TRUE(a.newSelection);
-            EXPECT_EQ(a.newSelection->count(), selects ? 1 : 0);
-            if (selects)
+            ASSERT_EQ(a.newSelection->count(), under == NothingUnder ? 0 : 1);
+            if (under == NodeUnder)
                 EXPECT_NE(dynamic_cast<Node*>(a.newSelection->objectAtIndex(0).toObject()), nullptr);
+            if (under == SurfaceUnder)
+                EXPECT_NE(dynamic_cast<CSelectable*>(a.newSelection->objectAtIndex(0).toObject()), nullptr);
         }
         send(EventType::LeftMouseUp, where, fw::ControlKeyMask);
     }

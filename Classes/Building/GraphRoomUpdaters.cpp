@@ -1,0 +1,65 @@
+#include "Classes/Building/GraphRoomUpdaters.h"
+
+#include "Classes/Building/RoomUpdater.h"
+#include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/IACBehaviour.h"
+#include "Classes/Transactions/QueueContext.h"
+
+#include "Platform/Core/Log.h"
+
+namespace {
+// The maps are rebuilt in one pass (ceilings to groups, walls to ceilings, items to room ids,
+// default bulbs): the room updater ends with it, and otherwise the first map updater that runs
+// in an action does it for the later ones.
+bool mapsDoneEarlierInRun(AccessorDoc& accessor, UpdateMap::NodeId self)
+{
+    if (!accessor.updateMap)
+        return false;
+    for (UpdateMap::NodeId earlier : UpdateMap::runOrder()) {
+        if (earlier == self)
+            return false;
+        const bool mapPass = earlier == UpdateMap::room || earlier == UpdateMap::cToCG ||
+                             earlier == UpdateMap::wallToCeiling || earlier == UpdateMap::itemToCGID;
+        if (mapPass && accessor.updateMap->node(earlier).state == Update::Executed &&
+            accessor.updateMap->node(earlier).updater)
+            return true;
+    }
+    return false;
+}
+
+void rebuildMapsOnce(AccessorDoc& accessor, UpdateMap::NodeId self)
+{
+    if (IsAccessorFloor(&accessor) && !mapsDoneEarlierInRun(accessor, self))
+        RoomUpdater::updateMaps(static_cast<AccessorFloor&>(accessor));
+}
+
+struct BuildingRoomUpdaters final : IRoomUpdaters {
+    void rebuildRooms(AccessorDoc& accessor, QueueContext* queueContext) override
+    {
+        if (!IsAccessorFloor(&accessor))
+            return;
+        // Rooms that change may change which side of every gap gets daylight.
+        if (queueContext) {
+            if (fw::Array* gaps = accessor.behaviour ? accessor.behaviour->GapsInFloor() : nullptr) {
+                if (!queueContext->daylightGaps)
+                    queueContext->daylightGaps = fw::make<fw::Set>();
+                for (const fw::Value& gap : *gaps)
+                    queueContext->daylightGaps->addObject(gap);
+            } else {
+                fw::logf("%s - %@ == NULL", "AddDaylightUpdates", "fpGaps");
+            }
+        }
+        RoomUpdater::updateRooms(static_cast<AccessorFloor&>(accessor));
+    }
+    void mapCeilingsToGroups(AccessorDoc& a, QueueContext*) override { rebuildMapsOnce(a, UpdateMap::cToCG); }
+    void mapWallsToCeilings(AccessorDoc& a, QueueContext*) override { rebuildMapsOnce(a, UpdateMap::wallToCeiling); }
+    void mapItemsToRooms(AccessorDoc& a, QueueContext*) override { rebuildMapsOnce(a, UpdateMap::itemToCGID); }
+    void rebuildDefaultLights(AccessorDoc& a, QueueContext*) override { rebuildMapsOnce(a, UpdateMap::standardLight); }
+};
+}  // namespace
+
+IRoomUpdaters& buildingRoomUpdaters()
+{
+    static BuildingRoomUpdaters updaters;
+    return updaters;
+}

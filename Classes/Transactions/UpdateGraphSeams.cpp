@@ -1,0 +1,72 @@
+#include "Classes/Transactions/UpdateGraphSeams.h"
+
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Seam.h"
+
+namespace {
+struct AbsentRoomUpdaters final : IRoomUpdaters {
+    void rebuildRooms(AccessorDoc&, QueueContext*) override { fw::logMissing("RoomUpdater::fullChange"); }
+    void mapCeilingsToGroups(AccessorDoc&, QueueContext*) override { fw::logMissing("CToCGUpdater::fullChange"); }
+    void mapWallsToCeilings(AccessorDoc&, QueueContext*) override { fw::logMissing("WallToCeilingUpdater::fullChange"); }
+    void mapItemsToRooms(AccessorDoc&, QueueContext*) override { fw::logMissing("ItemToCGIDUpdater::fullChange"); }
+    void rebuildDefaultLights(AccessorDoc&, QueueContext*) override
+    {
+        fw::logMissing("StandardLightUpdater::fullChange");
+    }
+};
+
+struct AbsentModelUpdaters final : IModelUpdaters {
+    void mapGapsToDaylight(AccessorDoc&, QueueContext*) override { fw::logMissing("GapToDaylightUpdater::fullChange"); }
+    void mapStairsToGroups(AccessorDoc&, QueueContext*) override { fw::logMissing("StairToCGUpdater::fullChange"); }
+    void linkMeshPickIds(AccessorDoc&, QueueContext*) override { fw::logMissing("MeshPIDUpdater::fullChange"); }
+    void rebuildWallMessages(AccessorDoc&, QueueContext*) override { fw::logMissing("WallMsgsUpdater::fullChange"); }
+    void updateBaseHeights(AccessorDoc&, QueueContext*, bool) override { fw::logMissing("BaseHeightUpdater::fullChange"); }
+    void updateWindowLights(AccessorDoc&, QueueContext*) override { fw::logMissing("WindowLightUpdater::fullChange"); }
+    void updateStacking(AccessorDoc&, QueueContext*) override { fw::logMissing("StackBuildingUpdater::fullChange"); }
+    void rebuildTerrainBounds(AccessorDoc&, QueueContext*) override
+    {
+        fw::logMissing("TerrainBoundsUpdater::fullChange");
+    }
+};
+
+struct AbsentViewUpdaters final : IViewUpdaters {
+    bool updateOptimalFloorViewSize(AccessorDoc&, QueueContext*, bool, bool) override
+    {
+        fw::logMissing("OptimalFloorViewSizeUpdater::fullChange");
+        return true;
+    }
+    void updateCursor(AccessorDoc&, QueueContext*, bool) override { fw::logMissing("CursorUpdater::fullChange"); }
+    void updateFieldsView(AccessorDoc&, QueueContext*, bool) override { fw::logMissing("FieldsViewUpdater::fullChange"); }
+};
+
+struct AbsentBackgroundUpdaters final : IBackgroundUpdaters {
+    void applyItems(AccessorDoc&, QueueContext*) override { fw::logMissing("BgApplyItemsUpdater::fullChange"); }
+    void applySelection(AccessorDoc&, QueueContext*) override { fw::logMissing("BgApplySelectionUpdater::fullChange"); }
+    void sortLevel(AccessorDoc&, QueueContext*) override { fw::logMissing("BgSortLevelUpdater::fullChange"); }
+};
+}  // namespace
+
+IRoomUpdaters& IRoomUpdaters::absent()
+{
+    static AbsentRoomUpdaters a;
+    return a;
+}
+IModelUpdaters& IModelUpdaters::absent()
+{
+    static AbsentModelUpdaters a;
+    return a;
+}
+IViewUpdaters& IViewUpdaters::absent()
+{
+    static AbsentViewUpdaters a;
+    return a;
+}
+IBackgroundUpdaters& IBackgroundUpdaters::absent()
+{
+    static AbsentBackgroundUpdaters a;
+    return a;
+}
+FW_SEAM_NAME(IRoomUpdaters);
+FW_SEAM_NAME(IModelUpdaters);
+FW_SEAM_NAME(IViewUpdaters);
+FW_SEAM_NAME(IBackgroundUpdaters);

@@ -1,0 +1,58 @@
+#pragma once
+// The work of the update graph's updaters that lives above the transactions layer. The graph's
+// updater objects (UpdateFacade, BgUpdateFacade) decide when and in which mode they run; these
+// interfaces do the full recomputation. Each is reached with fw::Seam<I>::get().
+
+class AccessorDoc;
+struct QueueContext;
+
+// Rooms, ceilings, ceiling groups and the maps that follow them (the building supplies it).
+class IRoomUpdaters {
+public:
+    virtual ~IRoomUpdaters() = default;
+    virtual void rebuildRooms(AccessorDoc& accessor, QueueContext* queueContext) = 0;
+    virtual void mapCeilingsToGroups(AccessorDoc& accessor, QueueContext* queueContext) = 0;
+    virtual void mapWallsToCeilings(AccessorDoc& accessor, QueueContext* queueContext) = 0;
+    virtual void mapItemsToRooms(AccessorDoc& accessor, QueueContext* queueContext) = 0;
+    virtual void rebuildDefaultLights(AccessorDoc& accessor, QueueContext* queueContext) = 0;
+    static IRoomUpdaters& absent();
+};
+
+// The remaining model updaters.
+class IModelUpdaters {
+public:
+    virtual ~IModelUpdaters() = default;
+    virtual void mapGapsToDaylight(AccessorDoc& accessor, QueueContext* queueContext) = 0;
+    virtual void mapStairsToGroups(AccessorDoc& accessor, QueueContext* queueContext) = 0;
+    virtual void linkMeshPickIds(AccessorDoc& accessor, QueueContext* queueContext) = 0;
+    virtual void rebuildWallMessages(AccessorDoc& accessor, QueueContext* queueContext) = 0;
+    // Full: every XML item of the floor; minor: only the moved ones of the queue context.
+    virtual void updateBaseHeights(AccessorDoc& accessor, QueueContext* queueContext, bool full) = 0;
+    virtual void updateWindowLights(AccessorDoc& accessor, QueueContext* queueContext) = 0;
+    virtual void updateStacking(AccessorDoc& accessor, QueueContext* queueContext) = 0;
+    virtual void rebuildTerrainBounds(AccessorDoc& accessor, QueueContext* queueContext) = 0;
+    static IModelUpdaters& absent();
+};
+
+// The updaters of the plan view and the inspector, for document and background accessors.
+class IViewUpdaters {
+public:
+    virtual ~IViewUpdaters() = default;
+    // Answers whether the view's optimal rectangle changed; a minor run that did not change it
+    // leaves the work for the next full run.
+    virtual bool updateOptimalFloorViewSize(AccessorDoc& accessor, QueueContext* queueContext, bool full,
+                                            bool background) = 0;
+    virtual void updateCursor(AccessorDoc& accessor, QueueContext* queueContext, bool background) = 0;
+    virtual void updateFieldsView(AccessorDoc& accessor, QueueContext* queueContext, bool background) = 0;
+    static IViewUpdaters& absent();
+};
+
+// The background editor's own updaters of its items, selection and drawing order.
+class IBackgroundUpdaters {
+public:
+    virtual ~IBackgroundUpdaters() = default;
+    virtual void applyItems(AccessorDoc& accessor, QueueContext* queueContext) = 0;
+    virtual void applySelection(AccessorDoc& accessor, QueueContext* queueContext) = 0;
+    virtual void sortLevel(AccessorDoc& accessor, QueueContext* queueContext) = 0;
+    static IBackgroundUpdaters& absent();
+};
