@@ -47,9 +47,10 @@ TEST_F(FloorViewScreen, APlanOfAFewRoomsIsDrawnInTheWindow)
         const Point w = windowPoint(model);
         return QColor(shot.pixel(int(w.x), shot.height() - 1 - int(w.y)));
     };
-    // A wall of the selected floor is dark, the middle of a room white, the floor below's wall faint.
+    // A wall of the selected floor is dark, the middle of a room lightly tinted, the floor below's
+    // wall faint.
     EXPECT_LT(at(Point(225, 0)).lightness(), 140);
-    EXPECT_GT(at(Point(225, 250)).lightness(), 240);
+    EXPECT_GT(at(Point(225, 250)).lightness(), 200);
     const int faint = at(Point(-150, 300)).lightness();
     EXPECT_LT(faint, 250);
     EXPECT_GT(faint, 140);
