@@ -99,7 +99,9 @@ sanitize)
     timed "sanitizer build" sanitizer_build
     # OrvaneKit (a shared library) holds its own copies of the platform objects it uses beside the
     # executable's: the globals are registered twice, on purpose, so the ODR check stays off.
-    export ASAN_OPTIONS=detect_leaks=0:detect_odr_violation=0 UBSAN_OPTIONS=print_stacktrace=1
+    # Leaks are checked; tests/lsan.supp names the system libraries' own.
+    export ASAN_OPTIONS=detect_leaks=1:detect_odr_violation=0 UBSAN_OPTIONS=print_stacktrace=1 \
+        LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
     timed "sanitizer tests" on_display ctest --test-dir build-san -j "$(jobs)" --output-on-failure
     ;;
 fuzz)
