@@ -2,6 +2,8 @@
 // The render targets that material, library and sketch images are drawn into: a shared 192-pixel
 // thumbnail target and a shared image target that grows with its requests.
 
+#include "Classes/3D/Resources/Material.h"
+
 #include <cstdint>
 
 class FramebufferObject;
@@ -23,4 +25,21 @@ public:
 
 private:
     FramebufferObject* framebufferObject = nullptr;  // owned
+};
+
+// A material preview drawn into a container's target at its allocated size. The preview sets GL state
+// directly: the current state cache reads it back at the end, so that the cache stays trusted.
+class ImageFBOPreviewTarget : public MaterialPreviewTarget {
+public:
+    explicit ImageFBOPreviewTarget(ImageFBOContainer& container) : container(container) {}
+    int Width() const override;
+    int Height() const override;
+    void Lock() override;
+    void Begin() override;
+    void End() override;
+    void ReadRGBA(uint8_t* buffer, int w, int h) override;
+    void Unlock() override;
+
+private:
+    ImageFBOContainer& container;
 };

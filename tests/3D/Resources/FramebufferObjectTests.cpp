@@ -232,3 +232,30 @@ TEST(FramebufferObjectPolicyTest, EnsuredSidePerAxis)
         EXPECT_EQ(FramebufferObject_OpenGL::EnsuredSide(c.request, c.allocated), c.expect)
             << c.request << " of " << c.allocated;
 }
+
+TEST_F(FramebufferObjectTest, AMaterialPreviewIsDrawnIntoTheSharedThumbnailAndTheCacheKeepsUp)
+{
+    ImageFBOPreviewTarget target(*ImageFBOContainer::GetSharedThumbnail());
+    ASSERT_EQ(target.Width(), 192);
+    cache().SetLightingEnabled(false);
+    cache().SetCullFaceEnabled(false);
+    Material material(nullptr, 0.8f, 0.3f, 0.1f);
+    const QImage image = material.GetImage(nullptr, 1, target, 0, 0);
+    ASSERT_EQ(image.size(), QSize(192, 192));
+    const QColor middle = image.pixelColor(96, 96);
+    EXPECT_EQ(middle.alpha(), 255);
+    EXPECT_GT(middle.red(), middle.blue());
+    EXPECT_EQ(image.pixelColor(2, 2).alpha(), 0);
+
+    // The preview turned lighting and culling on directly; the cache says so too.
+    GLStateCache fromGL(global);
+    EXPECT_TRUE(cache().enableLighting);
+    EXPECT_EQ(cache().enableLighting, fromGL.enableLighting);
+    EXPECT_EQ(cache().enableCullFace, fromGL.enableCullFace);
+    EXPECT_EQ(cache().depthFunc, fromGL.depthFunc);
+    EXPECT_EQ(cache().activeTexture, fromGL.activeTexture);
+    EXPECT_EQ(cache().texture2DEnabled[0], fromGL.texture2DEnabled[0]);
+    cache().SetLightingEnabled(false);
+    cache().SetCullFaceEnabled(false);
+    glDisable(GL_DEPTH_TEST);
+}
