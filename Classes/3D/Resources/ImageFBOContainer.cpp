@@ -1,12 +1,13 @@
 #include "Classes/3D/Resources/ImageFBOContainer.h"
 
 #include "Classes/3D/Resources/FramebufferObject.h"
-#include "Classes/3D/Resources/GLStateCache.h"
 #include "Classes/3D/Resources/OpenGL.h"
 #include "Platform/GL/GLContext.h"
 
 #include <algorithm>
 #include <cmath>
+
+FW_DEFINE_CLASS(ImageFBOContainer, fw::Object, fw::NotArchivable)
 
 ImageFBOContainer::ImageFBOContainer(uint32_t width, uint32_t height)
 {
@@ -57,40 +58,3 @@ void ImageFBOContainer::EnsureSize(uint32_t width, uint32_t height)
     framebufferObject->Unlock();
 }
 
-int ImageFBOPreviewTarget::Width() const
-{
-    return int(container.GetFramebufferObject()->GetWidth());
-}
-
-int ImageFBOPreviewTarget::Height() const
-{
-    return int(container.GetFramebufferObject()->GetHeight());
-}
-
-void ImageFBOPreviewTarget::Lock()
-{
-    container.GetFramebufferObject()->Lock();
-}
-
-void ImageFBOPreviewTarget::Begin()
-{
-    container.GetFramebufferObject()->Begin();
-}
-
-void ImageFBOPreviewTarget::End()
-{
-    container.GetFramebufferObject()->End(0);
-    if (GLStateCache* cache = OpenGL::CurrentStateCache())
-        cache->ReadState();
-}
-
-void ImageFBOPreviewTarget::ReadRGBA(uint8_t* buffer, int w, int h)
-{
-    if (w > 0 && h > 0)
-        container.GetFramebufferObject()->ReadRGBA(buffer, uint32_t(w), uint32_t(h));
-}
-
-void ImageFBOPreviewTarget::Unlock()
-{
-    container.GetFramebufferObject()->Unlock();
-}

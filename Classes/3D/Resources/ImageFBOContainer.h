@@ -2,17 +2,19 @@
 // The render targets that material, library and sketch images are drawn into: a shared 192-pixel
 // thumbnail target and a shared image target that grows with its requests.
 
-#include "Classes/3D/Resources/Material.h"
+#include "Platform/Core/Object.h"
 
 #include <cstdint>
 
 class FramebufferObject;
 
-class ImageFBOContainer {
+// An object, so that the materials can hand a container through their interfaces.
+class ImageFBOContainer : public fw::Object {
+    FW_OBJECT(ImageFBOContainer, fw::Object)
 public:
     // Made under the global context lock; sizes capped at the GL texture limit.
     ImageFBOContainer(uint32_t width, uint32_t height);
-    ~ImageFBOContainer();  // the shared containers are never destroyed
+    ~ImageFBOContainer() override;  // the shared containers are never destroyed
     ImageFBOContainer(const ImageFBOContainer&) = delete;
     ImageFBOContainer& operator=(const ImageFBOContainer&) = delete;
 
@@ -27,19 +29,3 @@ private:
     FramebufferObject* framebufferObject = nullptr;  // owned
 };
 
-// A material preview drawn into a container's target at its allocated size. The preview sets GL state
-// directly: the current state cache reads it back at the end, so that the cache stays trusted.
-class ImageFBOPreviewTarget : public MaterialPreviewTarget {
-public:
-    explicit ImageFBOPreviewTarget(ImageFBOContainer& container) : container(container) {}
-    int Width() const override;
-    int Height() const override;
-    void Lock() override;
-    void Begin() override;
-    void End() override;
-    void ReadRGBA(uint8_t* buffer, int w, int h) override;
-    void Unlock() override;
-
-private:
-    ImageFBOContainer& container;
-};
