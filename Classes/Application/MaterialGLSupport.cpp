@@ -7,6 +7,7 @@
 #include "Classes/Materials/MaterialDocument.h"
 #include "Classes/Materials/MaterialSeams.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/RunLoop.h"
 #include "Platform/Graphics/Image.h"
 
 namespace {
@@ -29,6 +30,14 @@ struct MaterialGLSupport final : IMaterialGL {
     fw::Ref<fw::Image> materialImage(MConfigMaterial* material, IMaterialDocument* document, int displayMode,
                                      fw::Object* imageFBOContainer, float angleX, float angleY) override
     {
+        if (!fw::RunLoop::isMainThread()) {
+            // Every context belongs to the main thread: the picture is drawn there, and the caller waits.
+            fw::Ref<fw::Image> picture;
+            fw::RunLoop::main().performOnMainThread(
+                [&] { picture = materialImage(material, document, displayMode, imageFBOContainer, angleX, angleY); },
+                true);
+            return picture;
+        }
         auto* container = dynamic_cast<ImageFBOContainer*>(imageFBOContainer);
         if (!material || !container) {
             fw::logf("%s - %@ == NULL", "Material::GetImage", QString(material ? "container" : "material"));

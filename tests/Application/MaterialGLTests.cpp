@@ -15,6 +15,8 @@
 #include <QtCore/QDir>
 #include <QtGui/QImage>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -68,6 +70,28 @@ TEST_F(MaterialGLTest, AMaterialPictureIsDrawnInItsColourIntoTheGivenContainer)
     EXPECT_GT(middle.blue(), middle.red() + 30);
     EXPECT_EQ(image->qimage().pixelColor(1, 1).alpha(), 0);
     image->qimage().save(QDir::temp().filePath("material_gl_picture.png"));
+}
+
+TEST_F(MaterialGLTest, AnotherThreadGetsItsPictureDrawnOnTheMainThread)
+{
+    auto material = fw::make<MConfigMaterial>();
+    material->setDiffuseColor({0.9f, 0.1f, 0.1f});
+    std::atomic<bool> done{false};
+    fw::Ref<fw::Image> image;
+    std::thread worker([&] {
+        image = gl().materialImage(material.get(), nullptr, 2, ImageFBOContainer::GetSharedThumbnail(), 0, 0);
+        done = true;
+    });
+    EXPECT_TRUE(fw::RunLoop::main().runFor(20, [&] { return done.load(); }));
+    worker.join();
+    ASSERT_TRUE(image);
+    int reddish = 0;
+    for (int y = 0; y < 192; y += 4)
+        for (int x = 0; x < 192; x += 4) {
+            const QColor c = image->qimage().pixelColor(x, y);
+            reddish += c.alpha() == 255 && c.red() > c.blue() + 30;
+        }
+    EXPECT_GT(reddish, 48 * 48 / 10);
 }
 
 TEST_F(MaterialGLTest, APictureWithoutAContainerIsRefused)
