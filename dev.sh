@@ -43,12 +43,13 @@ TSAN_TESTS="Core 3D_Scene 3D_Resources 3D_Octrees Application"
 TSAN_GL_TESTS="3D_Scene 3D_Resources Application"
 TSAN_THREADED="GLDispatch*:MaterialGLTest.*:WorkManager.*:ReadWriteLock.*:SceneThreads.*:SceneContexts.*:MemoryPool.*:RunLoop.*:MeshOctree.RebuildsAndWalksFromSeveralThreadsAgree:SceneRayCasts.ReadersRebuildAndCastFromSeveralThreadsAtOnce"
 
-# Runs a command on the display, or on a private Xvfb when there is none.
+# Runs a command on the display, or on a private Xvfb when there is none. The server must not
+# reset when its last client leaves: a test connecting during the reset would fail.
 on_display() {
     if [ -n "$DISPLAY" ]; then
         "$@"
     else
-        xvfb-run -a -s "-screen 0 1920x1200x24" "$@"
+        xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" "$@"
     fi
 }
 
