@@ -122,6 +122,7 @@ fw::Ref<ISnapSuggestion> ModifierDragManager::snapOrigin(fw::Point proposed, Acc
     if (!_selectionIsDraggable) {
         auto keep = fw::make<MultiSelectionSnapSuggestion>();
         keep->initWithOriginWrap(_dragOriginAtBegin);
+        _lastAnswer = keep;
         return keep;
     }
     if (!_betweenBeginAndEnd)
@@ -131,6 +132,7 @@ fw::Ref<ISnapSuggestion> ModifierDragManager::snapOrigin(fw::Point proposed, Acc
     invalidateInView(accessor);
     fw::Ref<ISnapSuggestion> answer = _snapOrigin(proposed, accessor);
     invalidateInView(accessor);
+    _lastAnswer = answer;
     return answer;
 }
 
