@@ -267,13 +267,28 @@ void NodeDragHighlightManager::itemWillBeDeleted(fw::Object* item, AccessorDoc&)
 QString NodeDragHighlightManager::angleText(float degrees)
 {
     const QString sign = fw::Bundle::mainBundle().localizedString(QStringLiteral("STR_CHAR_DEGR"), QString(""), QString());
-    const QString untranslated = QStringLiteral("%1.1f %@");
-    QString format = fw::Bundle::mainBundle().localizedString(untranslated, QString(""), QString());
+    const QString format = fw::Bundle::mainBundle().localizedString(QStringLiteral("%1.1f %@"), QString(""), QString());
+    return fillAngleFormat(format, degrees, sign);
+}
+
+QString NodeDragHighlightManager::fillAngleFormat(QString format, float degrees, const QString& sign)
+{
     // The translation's placeholders are only replaced, never handed to a formatting function.
     if (format.count(QStringLiteral("%1.1f")) != 1 || format.count(QStringLiteral("%@")) != 1 ||
         format.count(QLatin1Char('%')) != 2)
-        format = untranslated;
-    return format.replace(QStringLiteral("%1.1f"), QString::number(double(degrees), 'f', 1)).replace(QStringLiteral("%@"), sign);
+        format = QStringLiteral("%1.1f %@");
+    const qsizetype number = format.indexOf(QStringLiteral("%1.1f"));
+    const qsizetype text = format.indexOf(QStringLiteral("%@"));
+    QString out = format;
+    // Replace the later placeholder first so the earlier one's position stays valid.
+    if (number > text) {
+        out.replace(number, 5, QString::number(double(degrees), 'f', 1));
+        out.replace(text, 2, sign);
+    } else {
+        out.replace(text, 2, sign);
+        out.replace(number, 5, QString::number(double(degrees), 'f', 1));
+    }
+    return out;
 }
 
 std::vector<NodeDragHighlightManager::Bubble> NodeDragHighlightManager::bubblesForNode(Node* node, float z)

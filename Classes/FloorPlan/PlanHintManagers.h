@@ -66,6 +66,7 @@ public:
     // The localized "%1.1f %@" filled with an angle and the degree sign; a translation without
     // exactly those two placeholders is not used.
     static QString angleText(float degrees);
+    static QString fillAngleFormat(QString format, float degrees, const QString& sign);
 
 private:
     Node* _dragNode1 = nullptr;  // not retained
