@@ -48,15 +48,6 @@ FW_DEFINE_CLASS_WITH(NodeDragHighlightManager, PendingManager, fw::NotArchivable
 namespace {
 const fw::Color kHintLilac = fw::Color::calibratedRGB(0.5, 0.5, 1.0, 1.0);
 
-double hmNormalized(double a)
-{
-    while (a >= 360.0)
-        a -= 360.0;
-    while (a < 0.0)
-        a += 360.0;
-    return a;
-}
-
 float hmDistance(fw::Point p, fw::Point q) { return float(std::hypot(p.x - q.x, p.y - q.y)); }
 
 IWallToolDrawing* hmWallToolAt(FloorView* view, int index)
@@ -165,7 +156,7 @@ HintManager::WallMeasure HintManager::_measureWall(Wall* wall, float z) const
     out.leftPoint = PointProjectedOntoLine(_cursor, left);
     out.rightPoint = PointProjectedOntoLine(_cursor, right);
     const fw::Point mid((out.leftPoint.x + out.rightPoint.x) / 2, (out.leftPoint.y + out.rightPoint.y) / 2);
-    out.theta = wall->isVirtualWall() ? wall->angle() : float(hmNormalized(AngleFromPointToPoint(out.leftPoint, out.rightPoint) + 90.0));
+    out.theta = wall->isVirtualWall() ? wall->angle() : ReducedAngle(float(AngleFromPointToPoint(out.leftPoint, out.rightPoint)) + 90.0f);
     const float dR0 = hmDistance(out.rightPoint, right.start), dR1 = hmDistance(out.rightPoint, right.end);
     const float dL0 = hmDistance(out.leftPoint, left.start), dL1 = hmDistance(out.leftPoint, left.end);
     bool showRight = true, showLeft = true;
@@ -316,7 +307,7 @@ std::vector<NodeDragHighlightManager::Bubble> NodeDragHighlightManager::bubblesF
         Bubble bubble;
         bubble.degrees = b >= a ? b - a : b + 360.0f - a;
         bubble.text = angleText(bubble.degrees);
-        const double f = hmNormalized(double(a) + double(bubble.degrees) / 2) * M_PI / 180.0;
+        const double f = double(ReducedAngle(a + bubble.degrees / 2)) * M_PI / 180.0;
         bubble.center = fw::Point(n.x + 50.0 / z * std::cos(f), n.y + 50.0 / z * std::sin(f));
         // A right angle to a tenth of a degree (90, 180, 270): 900 tenths.
         bubble.rightAngle = int(std::lround(bubble.degrees * 10.0f)) % 900 == 0;

@@ -1,6 +1,7 @@
 #include "Classes/FloorPlan/SnapHintDrawing.h"
 
 #include "Classes/Base/GeometryFunctions.h"
+#include "Classes/Base/LineGeometry.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorDoc.h"
@@ -17,15 +18,6 @@ double suPixelAligned(double v, double z) { return std::round(v * z) / z; }
 double suDirectionAngle(fw::Point v) { return AngleFromPointToPoint(fw::Point(), v); }
 
 namespace {
-double suNormalizedDegrees(double a)
-{
-    while (a >= 360.0)
-        a -= 360.0;
-    while (a < 0.0)
-        a += 360.0;
-    return a;
-}
-
 fw::Rect suAlignedRect(fw::Rect r, double z)
 {
     return fw::Rect(suPixelAligned(r.origin.x, z), suPixelAligned(r.origin.y, z), suPixelAligned(r.size.width, z),
@@ -77,8 +69,8 @@ void _suRenderWallMoveArrows(Wall* wall, AccessorDoc& accessor)
         suHintBlue(0.9).setStroke();
         path->stroke();
     }
-    const double theta = suNormalizedDegrees(wall->angle());
-    const double n = suNormalizedDegrees(theta + 90.0);
+    const double theta = ReducedAngle(wall->angle());
+    const double n = ReducedAngle(float(theta) + 90.0f);
     const double rad = M_PI / 180.0;
     const fw::Point u(std::cos(n * rad), std::sin(n * rad));
     const fw::Point a(20.0 / z * std::cos(theta * rad), 20.0 / z * std::sin(theta * rad));

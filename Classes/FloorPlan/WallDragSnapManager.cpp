@@ -41,10 +41,7 @@ fw::Point WallParallelDragRule::_translateOrigin(fw::Point p, Wall* wall)
 {
     const fw::Point o = wall->origin();
     const fw::Point a = wall->originNodeOrigin(), b = wall->destinationNodeOrigin();
-    double n = double(wall->angle()) + 90.0;
-    while (n >= 360.0)
-        n -= 360.0;
-    const double rad = n * M_PI / 180.0;
+    const double rad = double(ReducedAngle(wall->angle() + 90.0f)) * M_PI / 180.0;
     const fw::Point d(p.x - o.x, p.y - o.y);
     const MLine l1(a, b), l2(fw::Point(a.x + d.x, a.y + d.y), fw::Point(b.x + d.x, b.y + d.y));
     const MLine normal(fw::Point(0, 0), fw::Point(std::cos(rad), std::sin(rad)));

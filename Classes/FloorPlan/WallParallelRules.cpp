@@ -18,12 +18,6 @@
 #include <tuple>
 
 namespace {
-float wppMod360(float a)
-{
-    a = std::fmod(a, 360.0f);
-    return a < 0 ? a + 360.0f : a;
-}
-
 bool wppContains(const std::vector<Wall*>& walls, const Wall* w) { return std::find(walls.begin(), walls.end(), w) != walls.end(); }
 
 std::vector<Wall*> wppWallsOf(fw::Array* list)
@@ -57,7 +51,7 @@ std::tuple<double, double, double, double> wppWallKey(Wall* w)
 }
 }  // namespace
 
-float wppAngleDistance(float x, float y) { return std::min(wppMod360(x - y), wppMod360(y - x)); }
+float wppAngleDistance(float x, float y) { return std::min(ReducedAngle(x - y), ReducedAngle(y - x)); }
 
 WPFit::WPFit(int k, fw::Point m, fw::Point a, Wall* partner, Wall* drawn)
     : isEmpty(false), kind(k), anchor(a), cursor(m), newWall(drawn), partnerWall(partner), fittedPoint(m)
@@ -134,7 +128,7 @@ fw::Ref<WallSnapSuggestion> WallParallelRule::suggestion(AccessorDoc& accessor, 
         return {};
     const fw::Point s = drawn->originNodeOrigin();
     const float alpha = float(AngleFromPointToPoint(s, m));
-    const float beta = wppMod360(alpha + 180.0f);
+    const float beta = ReducedAngle(alpha + 180.0f);
     const std::vector<Wall*> excluded = wppWallsOfNode(drawn->originNode());
     const std::vector<Wall*> candidates = wppWallsOf(accessor.behaviour ? accessor.behaviour->WallsInFloor() : nullptr);
     if (candidates.empty())
@@ -206,13 +200,13 @@ fw::Ref<WallSnapSuggestion> WallPerpendicularRule::suggestion(AccessorDoc& acces
         if (d == drawn || !d->longEnough())
             continue;
         bool took = false;
-        const float h = wppMod360(d->angle() + 90.0f);
+        const float h = ReducedAngle(d->angle() + 90.0f);
         if (const float u = wppAngleDistance(h, alpha); u < bestDifference && u <= 5.0f) {
             bestDifference = u;
             bestAngle = h;
             took = true;
         }
-        const float w = wppMod360(d->angle() - 90.0f);
+        const float w = ReducedAngle(d->angle() - 90.0f);
         if (const float u = wppAngleDistance(w, alpha); u < bestDifference && u <= 5.0f) {
             bestDifference = u;
             bestAngle = w;

@@ -130,3 +130,22 @@ TEST_F(SnapScreen, DraggingAWallAlongItsNormal)
     }
     setModifiers(0);
 }
+
+TEST_F(SnapScreen, BeforeTheFirstClickTheWallUnderTheMouseIsMeasured)
+{
+    wallTool().wall = nullptr;
+    wallTool().node = nullptr;
+    floor->setDockingNode(nullptr);
+    Wall* right = walls.at("right");
+    const Point p = right->checkPointInObject(Point(491, 150), 0) ? Point(491, 150) : Point(509, 150);
+    ASSERT_TRUE(right->checkPointInObject(p, 0));
+    {
+        AccessorDoc a(&document, AccessorReason::MouseMoved, true);
+        view->hintManager()->mouseMovedWithLocalCor(p, a);
+    }
+    ASSERT_TRUE(view->hintManager()->isActive());
+    const QImage shot = grab("snap-measuring-wall.png");
+    // The line across the wall in the system blue, and the labels' tinted boxes beside it.
+    const QColor across = at(shot, Point(500, 150.5));
+    EXPECT_TRUE(bluish(across)) << across.name().toStdString();
+}
