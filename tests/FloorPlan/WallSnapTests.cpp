@@ -16,6 +16,8 @@ namespace {
 const Point kS(1000, 1000);
 const Point kU30(std::cos(M_PI / 6), std::sin(M_PI / 6));
 const Point kN30(-std::sin(M_PI / 6), std::cos(M_PI / 6));
+// Where A's line (30 degrees through the origin) meets the wall P, perpendicular to it and apart from it.
+const Point kX(2000 * std::cos(M_PI / 6), 2000 * std::sin(M_PI / 6));
 
 double dot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
 Point plus(Point a, Point b, double k = 1) { return Point(a.x + k * b.x, a.y + k * b.y); }
@@ -57,9 +59,12 @@ struct WallSnapPlan : SnapFixture {
                   {"N", Point(1500, 1200)},
                   {"F1", polar(Point(1500, 1200), 300, 160)},
                   {"K", Point(1400, 1000)},
-                  {"L", polar(Point(1400, 1000), 300, 250)}};
+                  {"L", polar(Point(1400, 1000), 300, 250)},
+                  {"P0", polar(kX, 60, 120)},
+                  {"P1", polar(kX, 260, 120)}};
         specs = {{"drawn", "S", "E"}, {"D", "S", "Q"},   {"A", "A0", "A1"}, {"A2", "A2a", "A2b"},
-                 {"C", "C0", "C1"},   {"F", "N", "F1"}, {"KL", "K", "L"}};
+                 {"C", "C0", "C1"},   {"F", "N", "F1"}, {"KL", "K", "L"},
+                 {"P", "P0", "P1"}};
     }
 
     void build(unsigned seed)
@@ -106,10 +111,15 @@ std::vector<Case> cases()
 {
     const Point m1 = polar(kS, 300, 33);
     const Point m3 = levelMouse();
+    const Point mp = plus(kS, polar(Point(), 1, 32), (1990 - dot(kS, kU30)) / std::cos(2 * M_PI / 180));
     const Point onC = plus(polar(Point(2000, 0), 200, 75), polar(Point(), 8, 345));  // in its body, 8 off the centre line
     return {
+        // Not level with anything: the fits through P (perpendicular to A and A2) count as level kind
+        // all the same, and the nearer of them, on A2's line, wins.
         {"3 degrees off A: parallel through S", m1, 0, "WallParallelRule", plus(kS, kU30, dot(plus(m1, kS, -1), kU30)), "",
          "", "A2"},
+        {"within 40 of where A's line meets P: level with that point", mp, 0, "WallParallelRule",
+         plus(kS, kU30, 2000 - dot(kS, kU30)), "", "", "drawn"},
         {"6 degrees off A: nothing but the mouse", polar(kS, 300, 36), 0, "WallDefaultRule", polar(kS, 300, 36), "", "", ""},
         {"within 40 of the line through A's end: level with it", m3, 0, "WallParallelRule",
          plus(kS, kU30, 400 - dot(kS, kU30)), "", "", "drawn"},
@@ -231,4 +241,40 @@ TEST_F(WallSnapPlan, AModifierChangeSnapsTheEndAgainWhereTheMouseLastWas)
     const Point before = end->origin();
     setModifiers(0);
     EXPECT_EQ(end->origin(), before);
+}
+
+// Walls perpendicular to a partner are found turned either way, within 5 degrees, long enough, apart
+// from the partner and not excluded.
+TEST_F(SnapFixture, PerpendicularPartnersInBothOrientations)
+{
+    const Point o(0, 0);
+    buildPlan({{"W0", o},
+               {"W1", polar(o, 400, 30)},
+               {"a0", Point(0, 500)},
+               {"a1", polar(Point(0, 500), 200, 120)},
+               {"b0", Point(500, 500)},
+               {"b1", polar(Point(500, 500), 200, 300)},
+               {"c0", Point(1000, 500)},
+               {"c1", polar(Point(1000, 500), 200, 124)},
+               {"d0", Point(1500, 500)},
+               {"d1", polar(Point(1500, 500), 200, 126)},
+               {"e1", polar(o, 200, 120)},
+               {"f0", Point(2000, 500)},
+               {"f1", polar(Point(2000, 500), 0.5, 120)},
+               {"g0", Point(2500, 500)},
+               {"g1", polar(Point(2500, 500), 200, 300)}},
+              {{"W", "W0", "W1"}, {"a", "a0", "a1"}, {"b", "b0", "b1"}, {"c", "c0", "c1"}, {"d", "d0", "d1"},
+               {"e", "W0", "e1"}, {"f", "f0", "f1"}, {"g", "g0", "g1"}},
+              {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, {0, 1, 2, 3, 4, 5, 6, 7});
+    std::vector<Wall*> candidates;
+    for (const char* n : {"W", "a", "b", "c", "d", "e", "f", "g"})
+        candidates.push_back(walls.at(n));
+    std::vector<std::string> found;
+    for (Wall* w : wppPerpendicularWalls(walls.at("W"), candidates, {walls.at("g")}))
+        found.push_back(nameOf(w));
+    // a: +90, b: -90 (the turned way), c: 4 off; d is 6 off, e shares W's node, f is too short,
+    // g is excluded.
+    EXPECT_EQ(found, (std::vector<std::string>{"a", "b", "c"}));
+    const Point x = wppIntersection(walls.at("W"), walls.at("b"));
+    EXPECT_NEAR(x.x * std::sin(M_PI / 6) - x.y * std::cos(M_PI / 6), 0, 1e-6);  // on W's line
 }
