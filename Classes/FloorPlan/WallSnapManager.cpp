@@ -330,6 +330,8 @@ IWallToolDrawing* WallSnapManager::_currentWallTool() const
 
 void WallSnapManager::documentDidLoad(AccessorDoc&)
 {
+    // A reload makes the rules anew: nothing may point at the old ones.
+    stopShowingHints();
     IModifierManager* modifiers = _floorView ? _floorView->modifierManager() : nullptr;
     SettingsManager* settings = _floorView ? _floorView->settingsManager() : nullptr;
     if (!modifiers) {
