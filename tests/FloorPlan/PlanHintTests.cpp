@@ -6,7 +6,12 @@
 #include "Classes/FloorPlan/PlanHintManagers.h"
 #include "Classes/FloorPlan/SnapHintDrawing.h"
 
+#include "Platform/Graphics/Image.h"
+
+#include <QtGui/QImage>
+
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 using fw::Point;
@@ -195,4 +200,65 @@ TEST(SnapHintDrawing, AnArrowsTipLies40PixelsAgainstItsDirection)
         EXPECT_NEAR((p[0].x + p[6].x) / 2, 100, 1.0);
         EXPECT_NEAR((p[0].y + p[6].y) / 2, 50, 1.0);
     }
+}
+
+// What the highlight functions put on the page: nothing for a wall too short to show, a centre line
+// for a virtual wall, the outline for a wall, a frame with outward arrows for an axis lock.
+TEST_F(Hints, HighlightsDrawWhatTheirItemShows)
+{
+    buildPlan({{"A", Point(20, 50)}, {"B", Point(180, 50)}, {"S0", Point(100, 150)}, {"S1", Point(100.3, 150)}},
+              {{"wall", "A", "B"}, {"short", "S0", "S1"}}, {0, 1, 2, 3}, {0, 1});
+    Wall* virtualWall = nullptr;
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        fw::Object* v0 = FloorItemFactory::createNode(Point(20, 100), nullptr, 250, false, a);
+        fw::Object* v1 = FloorItemFactory::createNode(Point(180, 100), nullptr, 250, false, a);
+        virtualWall = static_cast<Wall*>(FloorItemFactory::createWall(v0, v1, nullptr, true, a));
+    }
+    ASSERT_FALSE(walls.at("short")->longEnough());
+    auto render = [&](const std::function<void(AccessorDoc&)>& draw) {
+        auto image = fw::Image::imageWithPixelSize(200, 200, fw::Size(200, 200));
+        image->lockFocus();
+        {
+            AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+            a.zoomFactor = 1;
+            draw(a);
+        }
+        image->unlockFocus();
+        return image->qimage().convertToFormat(QImage::Format_ARGB32);
+    };
+    auto at = [](const QImage& img, int x, int y) { return QColor::fromRgba(img.pixel(x, img.height() - 1 - y)); };
+    auto blue = [](const QColor& c) { return c.alpha() > 40 && c.blue() > c.red() + 30; };
+    auto blank = [](const QImage& img) {
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qAlpha(img.pixel(x, y)) != 0)
+                    return false;
+        return true;
+    };
+
+    EXPECT_TRUE(blank(render([&](AccessorDoc& a) { _suRenderWallHighlight(walls.at("short"), a); })));
+
+    const QImage line = render([&](AccessorDoc& a) { _suRenderWallHighlight(virtualWall, a); });
+    EXPECT_TRUE(blue(at(line, 100, 100)));
+    EXPECT_FALSE(blue(at(line, 100, 104)));
+    EXPECT_FALSE(blue(at(line, 100, 96)));
+
+    const QImage outline = render([&](AccessorDoc& a) { _suRenderWallHighlight(walls.at("wall"), a); });
+    EXPECT_TRUE(blue(at(outline, 100, 46)) || blue(at(outline, 100, 54)));
+    EXPECT_FALSE(blue(at(outline, 100, 75)));
+
+    const QImage lock = render([&](AccessorDoc& a) { _suRenderAxisLockHint(fw::Rect(60, 120, 80, 40), true, false, a); });
+    EXPECT_TRUE(blue(at(lock, 60, 140)));    // the frame
+    EXPECT_FALSE(blue(at(lock, 100, 140)));  // its inside
+    EXPECT_TRUE(blue(at(lock, 40, 140)));    // the left arrow, pointing out
+    EXPECT_TRUE(blue(at(lock, 160, 140)));   // the right arrow
+    EXPECT_FALSE(blue(at(lock, 100, 175)));  // no vertical arrows
+    // The drawing state is given back: a later fill lands where it is told.
+    const QImage after = render([&](AccessorDoc& a) {
+        _suRenderAxisLockHint(fw::Rect(60, 120, 80, 40), true, true, a);
+        suHintBlue(1.0).setFill();
+        fw::BezierPath::fillRect(fw::Rect(0, 0, 10, 10));
+    });
+    EXPECT_TRUE(blue(at(after, 5, 5)));
 }
