@@ -302,3 +302,130 @@ TEST_F(NodeDrag, TheManagerAsksMergeFloorBelowAndGridInOrder)
     EXPECT_EQ(view->nodeSnapManager()->currentSuggestion(), nullptr);
     setModifiers(0);
 }
+
+// ---------------------------------------------------------------------------
+// The base of the drag snap managers, with a kind that handles the staged selection as it is.
+
+namespace {
+struct AxisDragManager : ModifierDragManager {
+    bool draggable = true;
+    bool _canSnapBack() override { return true; }
+    fw::Ref<fw::Array> _selectItems(const fw::Array& staged) override { return staged.copy(); }
+    IDragRule* _selectRule_outSuggestion(const fw::Array&, fw::Ref<ISnapSuggestion>*, AccessorDoc&) override { return nullptr; }
+    IDragRule* _selectRule_origin_outSuggestion(const fw::Array&, fw::Point, fw::Ref<ISnapSuggestion>*, AccessorDoc&) override
+    {
+        return nullptr;
+    }
+    fw::Ref<ISnapSuggestion> _snapOrigin(fw::Point, AccessorDoc&) override { return {}; }
+    bool _selectionIsDraggableFor(AccessorDoc&) override { return draggable; }
+};
+
+struct AxisDrag : SnapFixture {
+    fw::Ref<AxisDragManager> manager;
+    Node* node = nullptr;
+
+    void SetUp() override
+    {
+        SnapFixture::SetUp();
+        buildPlan({{"N", Point(100, 100)}}, {}, {0}, {});
+        makeView(makeSnapTestManager);
+        node = nodes.at("N");
+        manager = fw::make<AxisDragManager>();
+        AccessorDoc a(&document, AccessorReason::DocumentInit, true);
+        manager->initWithAccessor(a);
+        a.SetSelection(node);
+    }
+    void TearDown() override
+    {
+        setOption("snapByModifiers", true);
+        SnapFixture::TearDown();
+    }
+    void begin()
+    {
+        AccessorFloor a(floor, AccessorReason::MouseDown, true);
+        a.SetSelection(node);
+        manager->beginDragOrigin(node->origin(), node, a);
+    }
+    // A drag step: the node goes where it was proposed.
+    void step(Point v)
+    {
+        AccessorFloor a(floor, AccessorReason::MouseDragged, true);
+        a.SetSelection(node);
+        const Point p(node->origin().x + v.x, node->origin().y + v.y);
+        if (auto s = manager->snapOrigin(p, a))
+            node->setOrigin(s->origin());
+        else
+            node->setOrigin(p);
+    }
+    void press(unsigned flags)
+    {
+        setModifiers(flags);
+        AccessorFloor a(floor, AccessorReason::FlagsChanged, true);
+        a.SetSelection(node);
+        manager->flagsChanged(a);
+    }
+};
+}  // namespace
+
+TEST_F(AxisDrag, CommandLocksToTheHorizontalOptionToTheVerticalBothToNeither)
+{
+    begin();
+    step(Point(60, 40));
+    ASSERT_EQ(node->origin(), Point(160, 140));
+    const struct {
+        unsigned flags;
+        Point expected;
+    } presses[] = {{fw::CommandKeyMask, {160, 100}},
+                   {fw::CommandKeyMask | fw::OptionKeyMask, {160, 140}},
+                   {fw::OptionKeyMask, {100, 140}},
+                   {0, {160, 140}},
+                   {fw::CommandKeyMask, {160, 100}},
+                   {0, {160, 140}}};
+    for (const auto& p : presses) {
+        press(p.flags);
+        EXPECT_NEAR(node->origin().x, p.expected.x, 1e-9) << p.flags;
+        EXPECT_NEAR(node->origin().y, p.expected.y, 1e-9) << p.flags;
+    }
+    manager->endDragOrigin(node->origin(), node);
+    // Outside a drag a key changes nothing.
+    press(fw::CommandKeyMask);
+    EXPECT_EQ(node->origin(), Point(160, 140));
+    press(0);
+}
+
+TEST_F(AxisDrag, WithModifierSnappingOffTheItemsStayPut)
+{
+    setOption("snapByModifiers", false);
+    begin();
+    step(Point(60, 40));
+    press(fw::CommandKeyMask);
+    EXPECT_EQ(node->origin(), Point(160, 140));
+    press(0);
+    manager->endDragOrigin(node->origin(), node);
+}
+
+TEST_F(AxisDrag, ASelectionThatMayNotBeDraggedStaysAtTheStart)
+{
+    manager->draggable = false;
+    begin();
+    step(Point(60, 40));
+    EXPECT_EQ(node->origin(), Point(100, 100));
+    step(Point(-30, 10));
+    EXPECT_EQ(node->origin(), Point(100, 100));
+    manager->endDragOrigin(node->origin(), node);
+    EXPECT_TRUE(manager->selectionIsDraggable());
+}
+
+TEST_F(AxisDrag, ABeginDuringADragIsRefusedAndADeletedItemLeavesTheHandledOnes)
+{
+    begin();
+    EXPECT_EQ(manager->items().count(), 1);
+    fw::LogCapture log;
+    begin();
+    EXPECT_TRUE(log.contains("begin / ends mustn't intersect"));
+    AccessorDoc a(&document, AccessorReason::EditCommand, true);
+    manager->itemWillBeDeleted(node, a);
+    EXPECT_TRUE(manager->items().isEmpty());
+    manager->endDragOrigin(node->origin(), node);
+    EXPECT_FALSE(manager->betweenBeginAndEnd());
+}
