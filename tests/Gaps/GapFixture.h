@@ -1,0 +1,105 @@
+#pragma once
+// A floor with walls made as the plan editor makes them, a small library of door and window
+// templates written for the tests, and doors and windows made through the item factory.
+
+#include "../Walls/WallFixture.h"
+
+#include "Classes/Base/FilePathFolders.h"
+#include "Classes/Model/DoorWindow.h"
+#include "Classes/Model/FlapUtils.h"
+#include "Classes/Model/XMLSelectable.h"
+#include "Classes/Transactions/SFMarker.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+namespace gaps_test {
+
+// A door: six attributes and more, a swing leaf between the frames, daylight declared.
+inline const char* const kDoorTemplate = R"(<model>
+  <editor><isPartOfRoomStructure/><daylight value="Yes"/></editor>
+  <attributes>
+    <attribute name="width" defaultvalue="90" min="60" max="200" editor="ExactSlider"/>
+    <attribute name="depth" defaultvalue="24" min="1" max="100" editor="ExactSlider"/>
+    <attribute name="height" defaultvalue="210" min="100" max="300" editor="ExactSlider"/>
+    <attribute name="door_style" defaultvalue="3" min="0" max="5" editor="EnumPopup" enumgroup="door_styles"/>
+    <attribute name="flap_maxangle" defaultvalue="90" min="0" max="180" editor="ExactSlider"/>
+    <attribute name="door_double" defaultvalue="0" min="0" max="1" editor="CheckBox"/>
+    <attribute name="frame_thickness" defaultvalue="5" min="1" max="20"/>
+    <attribute name="bad.name" defaultvalue="1" min="0" max="2"/>
+  </attributes>
+  <data>
+    <flap pos="frame_thickness;0;0" size="width-2*frame_thickness;height;depth" direction="1" maxangle="flap_maxangle"/>
+  </data>
+</model>)";
+
+// A window: sill, base-height offset and a sliding pair of sashes.
+inline const char* const kWindowTemplate = R"(<model>
+  <editor><isPartOfRoomStructure/><daylight value="yes"/></editor>
+  <attributes>
+    <attribute name="width" defaultvalue="120" min="40" max="300" editor="ExactSlider"/>
+    <attribute name="depth" defaultvalue="20" min="1" max="100" editor="ExactSlider"/>
+    <attribute name="height" defaultvalue="120" min="20" max="250" editor="ExactSlider"/>
+    <attribute name="window_style" defaultvalue="1" min="0" max="4" editor="EnumPopup"/>
+    <attribute name="offset_unten" defaultvalue="90" min="0" max="200" editor="ExactSlider"/>
+    <attribute name="$baseheightoffset" defaultvalue="0" min="0" max="100"/>
+  </attributes>
+  <data>
+    <flap pos="0;0;0" size="width/2;height;depth/2" direction="101" maxangle="90"/>
+    <flap pos="width/2;0;depth/2" size="width/2;height;depth/2" direction="102" maxangle="90"/>
+  </data>
+</model>)";
+
+struct Library {
+    Library()
+    {
+        const QString path = dir().path() + "/";
+        FilePathFolders::setModelPath([path] { return path; });
+        write("TestDoor.xml", kDoorTemplate);
+        write("TestWindow.xml", kWindowTemplate);
+    }
+    ~Library() { FilePathFolders::reset(); }
+    static QTemporaryDir& dir()
+    {
+        static QTemporaryDir d;  // one folder for the run: the template cache keeps trees by path
+        return d;
+    }
+    static void write(const QString& name, const char* xml)
+    {
+        QFile f(dir().path() + "/" + name);
+        if (f.exists())
+            return;
+        f.open(QIODevice::WriteOnly);
+        f.write(xml);
+    }
+};
+
+struct GapFixture : WallFixture {
+    Door* door(Wall* w, fw::Point at, bool reset = true)
+    {
+        return static_cast<Door*>(FloorItemFactory::createDoor(at, reset, nullptr, "Door", "Models:TestDoor.xml", nullptr,
+                                                               w, *accessor));
+    }
+    Window* window(Wall* w, fw::Point at, bool reset = true)
+    {
+        return static_cast<Window*>(FloorItemFactory::createWindow(at, reset, nullptr, "Window", "Models:TestWindow.xml",
+                                                                   nullptr, w, *accessor));
+    }
+    AccessorServices* services() { return accessor->services.get(); }
+    // A closed room of four walls (0, 0) to (w, h); answers the walls in order: top, right,
+    // bottom, left (the top runs in +x).
+    std::vector<Wall*> room(double w, double h, float width = 20)
+    {
+        Node* a = node(0, 0);
+        Node* b = node(w, 0);
+        Node* c = node(w, h);
+        Node* d = node(0, h);
+        return {wall(a, b, width), wall(b, c, width), wall(c, d, width), wall(d, a, width)};
+    }
+
+    Library library;
+};
+
+inline double distance(fw::Point a, fw::Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+}  // namespace gaps_test
