@@ -10,7 +10,9 @@
 #include "Classes/Model/XMLSelectable.h"
 #include "Classes/Transactions/SFMarker.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
 namespace gaps_test {
@@ -50,6 +52,17 @@ inline const char* const kWindowTemplate = R"(<model>
   </data>
 </model>)";
 
+// A door template that declares no daylight.
+inline const char* const kPassageTemplate = R"(<model>
+  <editor><isPartOfRoomStructure/></editor>
+  <attributes>
+    <attribute name="width" defaultvalue="80" min="60" max="200"/>
+    <attribute name="depth" defaultvalue="24" min="1" max="100"/>
+    <attribute name="height" defaultvalue="200" min="100" max="300"/>
+    <attribute name="door_style" defaultvalue="0" min="0" max="5"/>
+  </attributes>
+</model>)";
+
 struct Library {
     Library()
     {
@@ -57,6 +70,8 @@ struct Library {
         FilePathFolders::setModelPath([path] { return path; });
         write("TestDoor.xml", kDoorTemplate);
         write("TestWindow.xml", kWindowTemplate);
+        write("Doors/OldDoor.xml", kDoorTemplate);  // a door of the old library's folder
+        write("TestPassage.xml", kPassageTemplate);
     }
     ~Library() { FilePathFolders::reset(); }
     static QTemporaryDir& dir()
@@ -69,16 +84,16 @@ struct Library {
         QFile f(dir().path() + "/" + name);
         if (f.exists())
             return;
+        QDir().mkpath(QFileInfo(f).path());
         f.open(QIODevice::WriteOnly);
         f.write(xml);
     }
 };
 
 struct GapFixture : WallFixture {
-    Door* door(Wall* w, fw::Point at, bool reset = true)
+    Door* door(Wall* w, fw::Point at, bool reset = true, const QString& path = "Models:TestDoor.xml")
     {
-        return static_cast<Door*>(FloorItemFactory::createDoor(at, reset, nullptr, "Door", "Models:TestDoor.xml", nullptr,
-                                                               w, *accessor));
+        return static_cast<Door*>(FloorItemFactory::createDoor(at, reset, nullptr, "Door", path, nullptr, w, *accessor));
     }
     Window* window(Wall* w, fw::Point at, bool reset = true)
     {
