@@ -253,7 +253,9 @@ void Gap::setValueForKeyPath(const fw::Value& value, const QString& keyPath)
 
 void Gap::_gapSetValue(const fw::Value& v, const QString& k, AccessorServices* a)
 {
-    const fw::Value old = valueForKeyPath(k);
+    // The value before the write matters to the two daylight keys only.
+    const bool daylightKey = k == "properties.flap_maxangle" || k == "properties.door_style";
+    const fw::Value old = daylightKey ? valueForKeyPath(k) : fw::Value();
     _xmlSelectableSetValue(v, k, a);
     if (k == "properties.flipped") {
         _addDaylightUpdate(a);
