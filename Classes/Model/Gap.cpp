@@ -241,16 +241,6 @@ void Gap::endResizeObject(AccessorServices* a) { _addDaylightUpdate(a); }
 // ---------------------------------------------------------------------------
 // Key paths
 
-void Gap::setValueForKeyPath(const fw::Value& value, const QString& keyPath)
-{
-    if (AccessorServices* a = AccessorServices::GetCurrentAccessor()) {
-        _gapSetValue(value, keyPath, a);
-        return;
-    }
-    std::unique_ptr<AccessorServices> own = AccessorServices::makeDocumentAccessor(document(), 37, true);
-    _gapSetValue(value, keyPath, own.get());
-}
-
 void Gap::_gapSetValue(const fw::Value& v, const QString& k, AccessorServices* a)
 {
     // The value before the write matters to the two daylight keys only.

@@ -163,7 +163,10 @@ public:
     void endMoveObject(AccessorServices* accessor) override;
     void beginResizeObject(AccessorServices* accessor) override;
     void endResizeObject(AccessorServices* accessor) override;
-    void setValueForKeyPath(const fw::Value& value, const QString& keyPath) override;
+    void _writeWithAccessor(const fw::Value& value, const QString& keyPath, AccessorServices* accessor) override
+    {
+        _gapSetValue(value, keyPath, accessor);
+    }
     virtual void _gapSetValue(const fw::Value& value, const QString& keyPath, AccessorServices* accessor);
 
     // Scene feed (Gap+SF.cpp).

@@ -84,8 +84,9 @@ public:
     // The room's triangle with both corners, with its area and centre; false when there is none.
     virtual bool triangleForWallNodeUniques(const QString& unique1, const QString& unique2, double* area,
                                             fw::Point* centre) = 0;
-    // Whether the room's outline holds the plan point (gaps find the side that faces a room).
-    virtual bool roomContainsPointForGaps(const fw::Point& point) = 0;
+    // Whether the room's outline holds the plan point (gaps find the side that faces a room);
+    // a side without an outline holds none.
+    virtual bool roomContainsPointForGaps(const fw::Point&) { return false; }
 
 protected:
     ~IWallSideRoom() = default;

@@ -69,11 +69,11 @@ void XMLSelectable::_baseSetValue(const fw::Value& value, const QString& keyPath
 void XMLSelectable::setValueForKeyPath(const fw::Value& value, const QString& keyPath)
 {
     if (AccessorServices* a = AccessorServices::GetCurrentAccessor()) {
-        _xmlSelectableSetValue(value, keyPath, a);
+        _writeWithAccessor(value, keyPath, a);
         return;
     }
     std::unique_ptr<AccessorServices> own = AccessorServices::makeDocumentAccessor(document(), 37, true);
-    _xmlSelectableSetValue(value, keyPath, own.get());
+    _writeWithAccessor(value, keyPath, own.get());
 }
 
 void XMLSelectable::_xmlSelectableSetValue(const fw::Value& v, const QString& k, AccessorServices* a)

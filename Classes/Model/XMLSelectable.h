@@ -152,7 +152,12 @@ public:
 
     // Key paths (XMLSelectable+KeyPaths.cpp). A key after "properties." is one dictionary key.
     fw::Value valueForKeyPath(const QString& keyPath) override;
+    // Runs the write of the kind with the accessor in effect, or one made for the call.
     void setValueForKeyPath(const fw::Value& value, const QString& keyPath) override;
+    virtual void _writeWithAccessor(const fw::Value& value, const QString& keyPath, AccessorServices* accessor)
+    {
+        _xmlSelectableSetValue(value, keyPath, accessor);
+    }
     void _xmlSelectableSetValue(const fw::Value& value, const QString& keyPath, AccessorServices* accessor);
     void xmlReload(const QString& keyPath, AccessorServices* accessor);
     void mconfigIDMappingReload(const QString& keyPath, AccessorServices* accessor);

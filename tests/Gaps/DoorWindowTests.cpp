@@ -3,6 +3,9 @@
 // height, and the archive name the window claims.
 #include "GapFixture.h"
 
+#include "Classes/Building/Ceiling.h"
+#include "Classes/Building/PlaneDesc.h"
+
 #include "Platform/UI/Window.h"
 
 using namespace gaps_test;
@@ -184,4 +187,35 @@ TEST_F(DoorWindowTest, TheArchiveNameWindowIsTheModelsWindow)
     EXPECT_EQ(fw::Class::classNamed("UIWindow"), &fw::Window::staticClass());
     fw::Ref<fw::Object> made = fw::Class::classNamed("Window")->createInstance();
     EXPECT_TRUE(dynamic_cast<Window*>(made.get()));
+}
+
+TEST_F(DoorWindowTest, ADoorStandsOnTheHigherOfTheRoomFloorsBesideIt)
+{
+    // Two rooms side by side sharing the wall from (300, 0) to (300, 250).
+    Node* a = node(0, 0);
+    Node* b = node(300, 0);
+    Node* c = node(600, 0);
+    Node* d = node(0, 250);
+    Node* e = node(300, 250);
+    Node* f = node(600, 250);
+    wall(a, b);
+    wall(b, c);
+    wall(c, f);
+    wall(f, e);
+    wall(e, d);
+    wall(d, a);
+    Wall* between = wall(b, e);
+    commit();
+    ASSERT_TRUE(between->hasLeftSideCeiling() && between->hasRightSideCeiling());
+    Door* door1 = door(between, {300, 125});
+    ASSERT_TRUE(door1 && door1->isDockedToWall());
+    EXPECT_FLOAT_EQ(door1->makeNewBaseHeight(floor, services()), 0);
+    auto* right = dynamic_cast<Ceiling*>(between->rightSideCeiling(services()));
+    ASSERT_TRUE(right && right->floorPlaneDesc());
+    right->floorPlaneDesc()->moveHeightAboutDelta(10);
+    EXPECT_FLOAT_EQ(door1->makeNewBaseHeight(floor, services()), 10);
+    auto* left = dynamic_cast<Ceiling*>(between->leftSideCeiling(services()));
+    ASSERT_TRUE(left);
+    left->floorPlaneDesc()->moveHeightAboutDelta(25);
+    EXPECT_FLOAT_EQ(door1->makeNewBaseHeight(floor, services()), 25);
 }
