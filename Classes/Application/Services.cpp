@@ -7,6 +7,7 @@
 #include "Classes/3D/Templates/TemplateFiles.h"
 #include "Classes/Application/DocumentServices.h"
 #include "Classes/Application/MaterialGLSupport.h"
+#include "Classes/Application/TemplateMaterialsSupport.h"
 #include "Classes/Application/UndoBuildingSupport.h"
 #include "Classes/Building/BuildingServices.h"
 #include "Classes/Building/XMLTemplatesProvider.h"
@@ -50,4 +51,5 @@ void connectServices()
     fw::Seam<ITemplateSceneNodes>::install(&TemplateSceneNodes::Shared());
     fw::Seam<IXMLTemplates>::install(&buildingXMLTemplates());
     fw::Seam<ITemplateObjectFloors>::install(&buildingTemplateObjectFloors());
+    fw::Seam<ITemplateMaterials>::install(&applicationTemplateMaterials());
 }

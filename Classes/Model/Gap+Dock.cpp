@@ -94,7 +94,9 @@ void Gap::logDockingSucceeded(const QString& message, AccessorServices* a)
     if (_wall && _wall->gaps()->indexOfObjectIdenticalTo(fw::Value(this)) != fw::Array::NotFound)
         return;
     fw::logf("%s - %@ : %@, %@", "logDockingSucceeded", "DOCKING FAILED FOR GAP, msg", _unique, message);
-    if (!a)
+    // A wall found by the search that refuses the gap as well ends the search: searching again
+    // from inside it would find the same wall without end.
+    if (!a || !_gapRefs || _gapRefs->searchingWallToDock)
         return;
     for (fw::Object* o : a->wallsOfSelectedFloor()) {
         auto* w = dynamic_cast<Wall*>(o);
@@ -104,7 +106,9 @@ void Gap::logDockingSucceeded(const QString& message, AccessorServices* a)
         if (band && vbpBezierPathContainsPoint(*band, origin())) {
             fw::logf("%s - %@ : %@", "logDockingSucceeded", fw::format("                       - wall '%@' found", w->unique()),
                      w->unique());
+            _gapRefs->searchingWallToDock = true;
             dockToWall(w, true, a);
+            _gapRefs->searchingWallToDock = false;
             return;
         }
     }

@@ -247,6 +247,12 @@ void Gap::_gapSetValue(const fw::Value& v, const QString& k, AccessorServices* a
     const bool daylightKey = k == "properties.flap_maxangle" || k == "properties.door_style";
     const fw::Value old = daylightKey ? valueForKeyPath(k) : fw::Value();
     _xmlSelectableSetValue(v, k, a);
+    // The flaps are the template evaluated with the properties: the plan symbol follows every
+    // write that changes the model, with or without a scene to reload it.
+    if (_gapRefs && _gapRefs->flapProperties && keyPathHasEffectOnModel3D(k)) {
+        invalidateFlapProperties();
+        dropCachedBounds();
+    }
     if (k == "properties.flipped") {
         _addDaylightUpdate(a);
         if (a) {

@@ -32,6 +32,7 @@ struct GapRefs {
     Wall* wallSetBySF = nullptr;  // not retained
     int cachedIsPortal = -1;
     bool canCreateWarnings = true;
+    bool searchingWallToDock = false;  // the repair search of a failed docking is under way
     std::unique_ptr<std::vector<FlapNodeProperties>> flapProperties;
 };
 

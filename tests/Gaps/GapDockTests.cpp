@@ -63,6 +63,43 @@ TEST_F(GapDockTest, AVirtualWallRefusesAGap)
     EXPECT_TRUE(log.contains("DOCKING FAILED FOR GAP, msg"));
 }
 
+TEST_F(GapDockTest, AFailedDockingSearchesTheWallUnderTheGapOnce)
+{
+    struct Case {
+        const char* what;
+        bool virtualOnTop;  // a virtual wall over the real one takes the request
+        bool realIsValid;
+        bool docks;
+    };
+    const Case cases[] = {
+        {"refused by a virtual wall, found the real one", true, true, true},
+        {"the wall under it refuses it too", false, false, false},
+        {"both refuse", true, false, false},
+    };
+    double y = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        y += 200;
+        Wall* real = wall(node(0, y), node(400, y), 20);
+        Wall* asked = c.virtualOnTop ? wall(node(0, y + 2), node(400, y + 2), 0, 1, true) : real;
+        commit();
+        if (!c.realIsValid)
+            real->disconnectFromGraphicsLayer();
+        fw::LogCapture log;
+        Door* d = door(asked, {200, y});
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->wall(), c.docks ? real : nullptr);
+        if (c.docks)
+            EXPECT_FLOAT_EQ(d->angle(), real->angle());
+        // The search finds the real wall once; a refusal there ends it.
+        EXPECT_EQ(log.count(fw::format("                       - wall '%@' found", real->unique())), 1);
+        EXPECT_EQ(log.count("DOCKING FAILED FOR GAP, msg"), c.docks ? 1 : 2);
+        EXPECT_EQ(log.contains("invalid input"), !c.realIsValid);
+        if (!c.realIsValid)
+            real->setHostGraphicsLayer(building.get());
+    }
+}
+
 TEST_F(GapDockTest, NodeMovesKeepTheGapsInOrderWithinTheWall)
 {
     Node* a = node(0, 0);

@@ -46,6 +46,24 @@ inline const char* const kWindowTemplate = R"(<model>
   </data>
 </model>)";
 
+// A door whose leaf (80 wide between 5-wide frames, hinged at the right frame) swings out of the
+// wall's first face, or out of the other face when the door is flipped.
+inline const char* const kSwingDoorTemplate = R"xml(<model>
+  <editor><isPartOfRoomStructure/><daylight value="yes"/></editor>
+  <attributes>
+    <attribute name="width" defaultvalue="90" min="60" max="200"/>
+    <attribute name="depth" defaultvalue="20" min="1" max="100"/>
+    <attribute name="height" defaultvalue="210" min="100" max="300"/>
+    <attribute name="door_style" defaultvalue="3" min="0" max="5"/>
+    <attribute name="flap_maxangle" defaultvalue="90" min="0" max="180"/>
+    <attribute name="frame_thickness" defaultvalue="5" min="1" max="20"/>
+  </attributes>
+  <data>
+    <flap pos="frame_thickness;0;flipped*(width-2*frame_thickness+depth)-(width-2*frame_thickness)"
+          size="2*(width-2*frame_thickness);height;width-2*frame_thickness" direction="1+2*flipped" maxangle="flap_maxangle"/>
+  </data>
+</model>)xml";
+
 // A door template that declares no daylight.
 inline const char* const kPassageTemplate = R"(<model>
   <editor><isPartOfRoomStructure/></editor>
@@ -66,6 +84,7 @@ struct Library {
         write("TestWindow.xml", kWindowTemplate);
         write("Doors/OldDoor.xml", kDoorTemplate);  // a door of the old library's folder
         write("TestPassage.xml", kPassageTemplate);
+        write("TestSwingDoor.xml", kSwingDoorTemplate);
     }
     ~Library() { FilePathFolders::reset(); }
     static QTemporaryDir& dir()

@@ -170,7 +170,53 @@ TEST_F(GapSymbolTest, EveryKindIsDrawnOnThePlan)
     const Cell cells[] = {{1, 90, 0, false},   {2, 90, 0, false},   {3, 90, 0, false},   {4, 90, 0, false},
                           {1, 45, 30, false},  {4, 60, 90, false},  {2, 30, 180, false}, {3, 120, 270, false},
                           {101, 90, 0, true},  {102, 90, 0, true},  {101, 0, 45, true},  {102, 180, 90, true}};
-    const int columns = 4, rows = 3, cell = 200;
+    const int columns = 4, rows = 4, cell = 200;
+    // Row four: doors and windows of the library docked into the top wall of a room below it,
+    // with the flaps their templates give them, facing the room (flipped) and turned back.
+    const double top = 3 * cell + 60;
+    Node* n1 = node(20, top);
+    Node* n2 = node(columns * cell - 20, top);
+    Node* n3 = node(columns * cell - 20, top + 100);
+    Node* n4 = node(20, top + 100);
+    Wall* along = wall(n1, n2, 20);
+    wall(n2, n3, 20);
+    wall(n3, n4, 20);
+    wall(n4, n1, 20);
+    commit();
+    Gap* const docked[] = {door(along, {110, top}, true, "Models:TestSwingDoor.xml"),
+                           door(along, {310, top}, true, "Models:TestSwingDoor.xml"), window(along, {510, top}),
+                           window(along, {690, top})};
+    for (Gap* g : docked) {
+        ASSERT_TRUE(g && g->isDockedToWall());
+        EXPECT_FLOAT_EQ(g->floatForPropertyKey("flipped"), 1) << "the room lies below the wall";
+        ASSERT_FALSE(g->flapProperties().empty());
+    }
+    EXPECT_EQ(docked[1]->flapProperties()[0].direction, 3);
+    // Turning an opening back gives it the other leaf at once, scene or not.
+    docked[1]->setValueForKeyPath(fw::Value(0.0f), "properties.flipped");
+    docked[3]->setValueForKeyPath(fw::Value(0.0f), "properties.flipped");
+    ASSERT_EQ(docked[1]->flapProperties().size(), 1u);
+    EXPECT_EQ(docked[1]->flapProperties()[0].direction, 1);
+    // The leaves by hand: 80 wide, hinged at the right frame (local x 85), on the face the door
+    // swings out of (local y 20 flipped, 0 not); the gap's local centre (45, 10) is its origin.
+    struct Leaf {
+        Gap* gap;
+        fw::Point centre, arcFirst, arcLast;  // relative to the origin
+    };
+    const Leaf leaves[] = {{docked[0], {40, 10}, {40, 90}, {-40, 10}}, {docked[1], {40, -10}, {-40, -10}, {40, -90}}};
+    for (const Leaf& l : leaves) {
+        SCOPED_TRACE(l.gap->floatForPropertyKey("flipped") ? "flipped" : "not flipped");
+        const fw::Point o = l.gap->origin();
+        // The wall's alignment puts its middle 10 above the node line.
+        expectPoint(o, l.gap == docked[0] ? 110 : 310, top - 10, "on the wall's central line");
+        const fw::Ref<fw::BezierPath> p = FlapUtils::createAbsolutePath(l.gap->flapProperties()[0], l.gap);
+        ASSERT_TRUE(p);
+        const Wedge w = wedgeOf(*p);
+        expectPoint(w.start, o.x + l.centre.x, o.y + l.centre.y, "hinge");
+        expectPoint(w.arcFirst, o.x + l.arcFirst.x, o.y + l.arcFirst.y, "closed leaf");
+        expectPoint(w.arcLast, o.x + l.arcLast.x, o.y + l.arcLast.y, "opened leaf");
+        EXPECT_TRUE(w.closed);
+    }
     fw::Ref<fw::Image> image = fw::Image::imageWithPixelSize(columns * cell, rows * cell, fw::Size(columns * cell, rows * cell));
     image->setFlipped(true);
     image->lockFocus();
@@ -210,6 +256,23 @@ TEST_F(GapSymbolTest, EveryKindIsDrawnOnThePlan)
         if (i == 8)  // the right-sliding panel at 90° covers local x 25…75; the gap's fill shows left of it
             fillProbes.push_back(gap->affineTransform(1).transformPoint(fw::Point(12, 10)));
     }
+    for (Gap* gap : docked) {
+        context->saveState();
+        gap->affineTransform(1).concat();
+        Gap::renderGapOfType(gap, 1, float(gap->size().width), float(gap->size().height), gap->angle(), QString(), false, 1);
+        context->restoreState();
+        for (const FlapNodeProperties& f : gap->flapProperties()) {
+            const fw::Ref<fw::BezierPath> open = FlapUtils::createAbsolutePath_180(f, gap);
+            const fw::Ref<fw::BezierPath> now = FlapUtils::createAbsolutePath(f, gap);
+            ASSERT_TRUE(open && now);
+            context->setStrokeColor(fw::Color::calibratedWhite(0.5, 1));
+            context->strokePath(*open);
+            context->setFillColor(leaf);
+            context->fillPath(*now);
+            context->setStrokeColor(fw::Color::calibratedWhite(0, 1));
+            context->strokePath(*now);
+        }
+    }
     image->unlockFocus();
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath("gap_symbols.png");
     ASSERT_TRUE(image->writeToFile(path, image->PNGRepresentation()));
@@ -218,6 +281,17 @@ TEST_F(GapSymbolTest, EveryKindIsDrawnOnThePlan)
         const fw::Color c = image->colorAtPixel(int(p.x), int(p.y));
         EXPECT_NEAR(c.blueComponent(), 0.9, 0.02) << p.x << "," << p.y;
         EXPECT_NEAR(c.redComponent(), 0.2, 0.02);
+    }
+    // Half-way along each leaf, 50 from its hinge: the flipped door's leaf is in the room below
+    // the wall, the other door's above it, and nothing of either on the other side.
+    for (int i = 0; i < 2; ++i) {
+        const fw::Point o = docked[i]->origin();
+        const double below = i == 0 ? 1 : -1;
+        const fw::Color in = image->colorAtPixel(int(o.x + 4.6), int(o.y + below * 45.4));
+        const fw::Color out = image->colorAtPixel(int(o.x + 4.6), int(o.y - below * 45.4));
+        EXPECT_NEAR(in.blueComponent(), 0.9, 0.02) << i;
+        EXPECT_NEAR(in.redComponent(), 0.2, 0.02) << i;
+        EXPECT_NEAR(out.redComponent(), 1, 0.02) << i;
     }
     for (fw::Point p : fillProbes) {
         const fw::Color c = image->colorAtPixel(int(p.x), int(p.y));

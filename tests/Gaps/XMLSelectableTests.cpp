@@ -3,6 +3,8 @@
 // "properties." one dictionary key.
 #include "GapFixture.h"
 
+#include "Classes/Model/MaterialEditableUtils.h"
+
 #include "Platform/Archive/KeyedArchiver.h"
 #include "Platform/Archive/KeyedUnarchiver.h"
 
@@ -171,4 +173,48 @@ TEST_F(XMLSelectableTest, SortLevelAndBaseHeightOfTemplateObjects)
     EXPECT_FLOAT_EQ(w->doGetNewBaseHeight(services()), 0);
     w->properties()->setObject(12.0f, "$baseheightoffset");
     EXPECT_FLOAT_EQ(w->doGetNewBaseHeight(services()), 12);
+}
+
+TEST_F(XMLSelectableTest, MaterialNodesBecomePropertiesAndVisibleOnesInspectorFields)
+{
+    struct Case {
+        const char* node;
+        const char* id;
+        bool field;  // ordinary nodes get a material editor, internal ones only the property
+    };
+    const Case cases[] = {{"frame", "9", true}, {".$texture", "7", false}, {"*innerframe_back_sides", "3", false}};
+    for (bool reset : {true, false}) {
+        SCOPED_TRACE(reset ? "reset" : "kept");
+        Door* d = door(nullptr, {0, 0});
+        ASSERT_TRUE(d);
+        auto mapping = fw::make<fw::Dictionary>();
+        for (const Case& c : cases) {
+            mapping->setObject(QString(c.id), c.node);
+            d->properties()->setObject(QString("stored"), QString("mconfig_id_") + c.node);
+        }
+        const QStringList before = d->attributeSortOrder();
+        fw::LogCapture log;
+        mapping->setObject(QString("1"), "bad.node");
+        MaterialEditableUtils::initMaterialPropertiesInMaterialEditable(d, mapping.get(), reset);
+        EXPECT_TRUE(log.contains("material node name refused"));
+        EXPECT_FALSE(d->properties()->containsKey("mconfig_id_bad.node"));
+        fw::Dictionary* ui = d->userInterfaceProperties();
+        EXPECT_EQ(ui->objectForKey("materialTopic").toDictionary()->objectForKey("editorClass").toString(), "Topic");
+        const QStringList added = d->attributeSortOrder().mid(before.size());
+        ASSERT_FALSE(added.isEmpty());
+        EXPECT_EQ(added.first(), "materialTopic");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.node);
+            const QString key = QString("mconfig_id_") + c.node;
+            EXPECT_EQ(d->properties()->objectForKey(key).toString(), reset ? c.id : "stored");
+            EXPECT_TRUE(added.contains(key));  // internal nodes keep their place in the order too
+            ASSERT_EQ(ui->containsKey(key), c.field);
+            if (c.field) {
+                fw::Dictionary* f = ui->objectForKey(key).toDictionary();
+                EXPECT_EQ(f->objectForKey("editorClass").toString(), "MConfigEditor");
+                EXPECT_EQ(f->objectForKey("editorTitle").toString(), c.node);
+                EXPECT_EQ(f->objectForKey("materialNodeKey").toString(), key);
+            }
+        }
+    }
 }
