@@ -68,7 +68,7 @@ public:
     void setExtWallForcedOpacity(int value);
     QString nextNodeUnique() override;
     QString nextFurnitureUnique();
-    QString nextGapUnique();
+    QString nextGapUnique() override;
     QString nextFloorUnique() override;
     QString nextRoomUniqueForGUI();
     QString nextRoomGroupUniqueForGUI();
