@@ -2,6 +2,7 @@
 // skies, and the frame of its owner's view.
 
 #include "Classes/3D/Resources/GLStateCache.h"
+#include "Classes/3D/Resources/LightMapManager.h"
 #include "Classes/3D/Resources/OpenGL.h"
 #include "Classes/3D/Scene/CameraNode.h"
 #include "Classes/3D/Scene/EnvironmentNode.h"
@@ -10,6 +11,8 @@
 #include "Classes/3D/Scene/ObjectRootNode.h"
 #include "Classes/3D/Scene/RenderContext.h"
 #include "Classes/3D/Scene/SceneNode.h"
+
+#include "Classes/3D/Resources/LightMapManager.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"
 #include "Platform/GL/GL.h"
@@ -239,6 +242,10 @@ void SceneNode::SetupLightingMode(RenderContext& context)
 void SceneNode::RenderForOwner(RenderContext& context, ObjectNodeReadContext&)
 {
     context.sceneNode = this;
+    // New tiles get their textures before anything binds them.
+    context.lightMapManager = lightMapManager;
+    if (lightMapManager)
+        lightMapManager->GLInitContainers();
     context.ApplyCamera();
     switch (context.backgroundMode) {
     case 0:
