@@ -50,6 +50,30 @@ inline MeshNode* Box(const pilVector3D<float>& centre, const pilVector3D<float>&
     return MeshNode::Create(1, builder, 0);
 }
 
+// A chair: seat, back and four legs in one mesh, standing at base.
+inline MeshNode* Chair(const pilVector3D<float>& base)
+{
+    MeshCreator builder;
+    builder.AddCube(base + pilVector3D<float>{0, 45, 0}, {42, 4, 42}, nullptr, nullptr, nullptr);
+    builder.AddCube(base + pilVector3D<float>{0, 70, 19}, {42, 50, 4}, nullptr, nullptr, nullptr);
+    for (int leg = 0; leg < 4; ++leg)
+        builder.AddCube(base + pilVector3D<float>{leg % 2 ? 18.0f : -18.0f, 21.5f, leg < 2 ? 18.0f : -18.0f},
+                        {4, 43, 4}, nullptr, nullptr, nullptr);
+    return MeshNode::Create(1, builder, 0);
+}
+
+// A shelf of five boards on two sides, standing at base.
+inline MeshNode* Shelf(const pilVector3D<float>& base)
+{
+    MeshCreator builder;
+    for (int board = 0; board < 5; ++board)
+        builder.AddCube(base + pilVector3D<float>{0, 10.0f + 45.0f * float(board), 0}, {40, 3, 100}, nullptr, nullptr,
+                        nullptr);
+    for (float side : {-48.5f, 48.5f})
+        builder.AddCube(base + pilVector3D<float>{0, 100, side}, {40, 200, 3}, nullptr, nullptr, nullptr);
+    return MeshNode::Create(1, builder, 0);
+}
+
 struct Flat {
     std::vector<ObjectNode*> nodes;       // roots to insert under the scene
     std::vector<MeshNode*> meshes;        // every lit mesh
@@ -76,9 +100,14 @@ inline Flat Build(int columns = 5, int rows = 2, float width = 400, float depth 
             add(Box({cx, 125, z1 - 5}, {width, 250, 10}), 0.9f, 0.9f, 0.85f);
             add(Box({x0 + 5, 125, cz}, {10, 250, depth}), 0.9f, 0.9f, 0.85f);
             add(Box({x1 - 5, 125, cz}, {10, 250, depth}), 0.9f, 0.9f, 0.85f);
-            // A table and a cupboard throw shadows.
+            // A table with four chairs and a shelf throw shadows.
             add(Box({cx - 60, 37, cz + 30}, {120, 74, 80}), 0.5f, 0.35f, 0.2f);
             add(Box({x0 + 40, 100, z1 - 40}, {60, 200, 60}), 0.4f, 0.4f, 0.5f);
+            for (int k = 0; k < 4; ++k) {
+                const float sx = cx - 60 + (k % 2 ? 80.0f : -80.0f), sz = cz + 30 + (k < 2 ? -25.0f : 25.0f);
+                add(Chair({sx, 0, sz}), 0.6f, 0.3f, 0.2f);
+            }
+            add(Shelf({x1 - 25, 0, z0 + 120}), 0.7f, 0.6f, 0.4f);
             OmniLightSourceNode* light = OmniLightSourceNode::Create({1, 0.95f, 0.85f}, 1.0f);
             light->SetTransform(pilTransform3D<float>::Translation({cx, 220, cz}));
             light->SetProperty("roomId", room);

@@ -69,9 +69,17 @@ void LightSourceNode::updateScaledColor()
     scaledColor = {color.r * s, color.g * s, color.b * s};
 }
 
-pilVector3D<float> LightSourceNode::GetLightPosition() const
+pilTransform3D<float> LightSourceNode::GetLightFrame() const
 {
-    return const_cast<LightSourceNode*>(this)->GetWorldTransform().translation;
+    if (frameValid.load(std::memory_order_acquire))
+        return preparedFrame;
+    return const_cast<LightSourceNode*>(this)->GetWorldTransform();
+}
+
+void LightSourceNode::prepareFrame()
+{
+    preparedFrame = GetWorldTransform();
+    frameValid.store(true, std::memory_order_release);
 }
 
 AABB LightSourceNode::ComputeAABB_Recursive()
@@ -155,6 +163,7 @@ void LightSourceNode::Render(RenderContext& context)
 
 void LightSourceNode::InvalidateTransform()
 {
+    frameValid.store(false);
     if (SceneNode* scene = GetSceneNode())
         scene->InvalidateAllLighting();
     ObjectNode::InvalidateTransform();
@@ -259,6 +268,7 @@ RTTree* OmniLightSourceNode::GetRTTree() const { return rayTree; }
 
 void OmniLightSourceNode::PrepareLighting(ObjectNode* scene)
 {
+    prepareFrame();
     RTOmniTree::Build(rayTree, scene, GetLightRoomId(), GetLightPosition());
 }
 
@@ -356,6 +366,7 @@ RTTree* SpotLightSourceNode::GetRTTree() const { return rayTree; }
 
 void SpotLightSourceNode::PrepareLighting(ObjectNode* scene)
 {
+    prepareFrame();
     if (rayTree)
         RTOmniTree::Build(rayTree, scene, GetLightRoomId(), GetLightPosition());
 }
@@ -372,7 +383,7 @@ bool SpotLightSourceNode::SetProperty(const QString& name, float value)
 
 void SpotLightSourceNode::axes(pilVector3D<float>& x, pilVector3D<float>& y, pilVector3D<float>& z) const
 {
-    const pilTransform3D<float> t = const_cast<SpotLightSourceNode*>(this)->GetWorldTransform();
+    const pilTransform3D<float> t = GetLightFrame();
     x = t.xAxis, y = t.yAxis, z = t.zAxis;
 }
 
@@ -585,6 +596,7 @@ RTTree* DirectionalLightSourceNode::GetRTTree() const { return rayTree; }
 
 void DirectionalLightSourceNode::PrepareLighting(ObjectNode* scene)
 {
+    prepareFrame();
     RTDirectionalTree::Build(rayTree, scene, GetLightRoomId());
 }
 

@@ -8,6 +8,7 @@
 #include "Classes/Base/pilColorRGB.h"
 #include "Classes/Base/pilVector3D.h"
 
+#include <atomic>
 #include <cstdint>
 
 class LightingUpdateContext;
@@ -81,7 +82,9 @@ public:
     void DrawFlareQuad(const pilVector3D<float>& screenPoint, float size, float scale) const;
 
     // The position (world translation) and the room id (own or nearest ancestor's, -1 none).
-    pilVector3D<float> GetLightPosition() const;
+    pilVector3D<float> GetLightPosition() const { return GetLightFrame().translation; }
+    // The world transform: the one a run prepared, else computed now.
+    pilTransform3D<float> GetLightFrame() const;
     int GetLightRoomId() const { return GetEffectiveRoom(); }
     float GetLuminance() const { return luminance; }
     const pilColorRGB<float>& GetColor() const { return color; }
@@ -89,6 +92,8 @@ public:
     bool GetHasFlare() const { return hasFlare; }
 
 protected:
+    // Stores the world transform for a run's workers (called before any item starts).
+    void prepareFrame();
     void updateScaledColor();
     // The shadow test toward p from the light, r the ray's reach.
     bool isShadowed(UpdateLightingWork* item, const pilVector3D<float>& from, const pilVector3D<float>& direction,
@@ -101,6 +106,10 @@ protected:
     pilColorRGB<float> color{1, 1, 1};
     pilColorRGB<float> scaledColor{0.1f, 0.1f, 0.1f};
     bool hasFlare = true;
+
+private:
+    pilTransform3D<float> preparedFrame;
+    std::atomic<bool> frameValid{false};
 };
 
 class OmniLightSourceNode : public LightSourceNode {

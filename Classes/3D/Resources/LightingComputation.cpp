@@ -1,13 +1,18 @@
 #include "Classes/3D/Resources/LightingComputation.h"
 
 #include "Classes/3D/Resources/LightSourceNode.h"
+#include "Classes/3D/Resources/MeshNodeResource.h"
+#include "Classes/3D/Resources/ResourceSeams.h"
+#include "Classes/3D/Scene/MaterialNode.h"
 #include "Classes/3D/Scene/MeshNode.h"
 #include "Classes/3D/Scene/Permission.h"
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/3D/Scene/WorkManager.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Seam.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -29,23 +34,28 @@ QString LightingConfig::Describe() const
                       QString(useIntersectionTests ? "YES" : "NO"));
 }
 
-LumelBuffer::LumelBuffer(int n) : capacity(n * n)
+LumelBuffer::LumelBuffer(int n) : capacity(n * n) {}
+
+void LumelBuffer::Ensure()
 {
-    direct = new float[size_t(capacity) * 3]();
-    soft = new float[size_t(capacity) * 3]();
+    // Not cleared here: the mesh lighting clears each region's rectangle before lighting it.
+    if (!direct)
+        direct = static_cast<float*>(std::malloc(size_t(capacity) * 3 * sizeof(float)));
+    if (!soft)
+        soft = static_cast<float*>(std::malloc(size_t(capacity) * 3 * sizeof(float)));
 }
 
 LumelBuffer::~LumelBuffer()
 {
-    delete[] direct;
-    delete[] soft;
+    std::free(direct);
+    std::free(soft);
 }
 
 namespace {
+// The run's octree is built from the scene's mesh registries only: every entry is a mesh.
 bool lightingMeshCastsShadows(ObjectNode* node)
 {
-    auto* mesh = dynamic_cast<MeshNode*>(node);
-    return mesh && (mesh->GetMeshFlags() & MeshNode::CanCastShadows) != 0;
+    return node && (static_cast<MeshNode*>(node)->GetMeshFlags() & MeshNode::CanCastShadows) != 0;
 }
 }  // namespace
 
@@ -66,6 +76,22 @@ LightingUpdateContext::LightingUpdateContext(const LightingConfig& config, const
         for (MeshNode* m : scene->GetStencilMeshNodes())
             stencilMeshes.Add(m);
         meshOctree.Build(meshes, stencilMeshes);
+        for (MeshNode* m : scene->GetMeshNodes()) {
+            ShadowCaster c;
+            c.mesh = m;
+            MeshNodeResourceInstanceData* data = m->GetMeshInstanceData();
+            c.resource = data ? data->GetMeshResource() : nullptr;
+            c.triangles = c.resource ? c.resource->GetTriangleOctree() : nullptr;
+            c.inverseWorld = m->GetInverseWorldTransform();
+            c.box = m->GetAABB_Recursive();
+            StencilReferences* refs = m->GetStencilReferences();
+            c.stencils = refs && refs->GetCount() > 0 ? refs : nullptr;
+            c.pickId = m->GetPickId();
+            c.flags = m->GetMeshFlags();
+            MaterialNode* material = m->GetMaterialNode();
+            c.seeThrough = material && material->GetForcedOpacity() && *material->GetForcedOpacity() < 0.5f;
+            shadowCasters.emplace(m, c);
+        }
     }
     if (permission)
         permission->Retain();
@@ -79,11 +105,73 @@ LightingUpdateContext::~LightingUpdateContext()
 
 bool LightingUpdateContext::IsRevoked() const { return permission && permission->IsRevoked(); }
 
+const LightingUpdateContext::ShadowCaster* LightingUpdateContext::FindShadowCaster(ObjectNode* mesh) const
+{
+    auto it = shadowCasters.find(mesh);
+    return it == shadowCasters.end() ? nullptr : &it->second;
+}
+
+namespace {
+// The any-hit walk of a shadow ray over the run's snapshot of the meshes: the filters of the
+// meshes' own ray test, then their triangle walk with the stencil triangles they have.
+class ShadowRayVisitor : public GenericOctree::Visitor {
+public:
+    ShadowRayVisitor(const LightingUpdateContext& c, RayQuery& q) : context(c), query(q) {}
+    bool Visit(GenericOctree& octant, const Ray& ray) override
+    {
+        for (const MeshOctreeEntry& e : static_cast<MeshOctree&>(octant).GetMeshes()) {
+            const LightingUpdateContext::ShadowCaster* c = context.FindShadowCaster(e.mesh);
+            if (!c || !(c->flags & MeshNode::CanCastShadows) || !c->resource)
+                continue;
+            pilVector3D<float> at;
+            if (!IntersectRayAABB(ray, e.box, at) || (at - ray.origin).Dot(at - ray.origin) >= query.maxDistanceSquared)
+                continue;
+            if (!passes(*c, ray))
+                continue;
+            const Ray local(c->inverseWorld.TransformPoint(ray.origin), c->inverseWorld.TransformVector(ray.direction));
+            if (c->flags & MeshNode::PickByBounds) {
+                AABB own;
+                c->resource->AddToAABB(own, pilTransform3D<float>::Identity());
+                float t = 0;
+                if (IntersectRayBox(local, own, t) && t * t < query.maxDistanceSquared)
+                    return true;
+                continue;
+            }
+            if (c->triangles && fw::Seam<IMeshRayTests>::get().TraceInverseRay(*c->triangles, local, query.meshTestMode ? 1 : 0, &query,
+                                                              c->stencils, query.maxDistance))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    bool passes(const LightingUpdateContext::ShadowCaster& c, const Ray& ray) const
+    {
+        if (query.skipSeeThrough && c.seeThrough)
+            return false;
+        if (c.pickId != 0 && query.excludedPickIds)
+            for (int i = 0; i < query.excludedPickIds->GetCount(); ++i)
+                if ((*query.excludedPickIds)[i] == c.pickId)
+                    return false;
+        if ((c.flags & (MeshNode::Visible | MeshNode::CanCastShadows)) == 0 || c.box.IsEmpty())
+            return false;
+        float t = 0;
+        return IntersectRayBox(ray, c.box, t) && t * t < query.maxDistanceSquared;
+    }
+
+    const LightingUpdateContext& context;
+    RayQuery& query;
+};
+}  // namespace
+
 bool LightingUpdateContext::IsOccluded(RayQuery& query, float) const
 {
-    if (!useIntersectionTests || !meshOctree.IsBuilt())
+    MeshOctree* root = meshOctree.GetOctree();
+    if (!useIntersectionTests || !root || !query.ray)
         return false;
-    return const_cast<MeshOctreeContainer&>(meshOctree).CastRay(query) != nullptr;
+    // The run's own octree is never rebuilt while the run lasts: its rays need no lock.
+    ShadowRayVisitor visitor(*this, query);
+    return !GenericOctree::Traverse(root, *query.ray, visitor);
 }
 
 bool LightingUpdateContext::IsAnyPrimitiveIntersectedByRays(const RayQuery& query) const
@@ -102,11 +190,18 @@ void LightingUpdateContext::BeginWriteAccess()
 
 void LightingUpdateContext::EndWriteAccess()
 {
-    std::lock_guard<std::mutex> g(writeAccessMutex);
-    if (--writeAccessCount == 0 && scene) {
-        scene->GetLock().RelockRead();
-        std::this_thread::sleep_for(std::chrono::microseconds(1));
+    bool downgraded = false;
+    {
+        std::lock_guard<std::mutex> g(writeAccessMutex);
+        if (--writeAccessCount == 0 && scene) {
+            scene->GetLock().RelockRead();
+            downgraded = true;
+        }
     }
+    // The pause lets waiting readers in; taken outside the mutex, so that it does not hold up
+    // the other workers' writes (a sleep of 1 us lasts some 50 us).
+    if (downgraded)
+        std::this_thread::yield();
 }
 
 const std::vector<int>* LightingUpdateContext::JoinedRooms(int roomId) const
@@ -126,7 +221,11 @@ UpdateLightingWork::UpdateLightingWork(ObjectNode* n, ObjectNode* root, int room
 LumelBuffer* UpdateLightingWork::GetLumelBuffer() const
 {
     const int i = GetWorkerIndex();
-    return context && i >= 0 && i < context->lumelBufferCount ? context->lumelBuffers[i] : nullptr;
+    if (!context || i < 0 || i >= context->lumelBufferCount)
+        return nullptr;
+    LumelBuffer* b = context->lumelBuffers[i];
+    b->Ensure();
+    return b->direct && b->soft ? b : nullptr;
 }
 
 bool UpdateLightingWork::ShouldStop() const { return IsCancelled() || (context && context->IsRevoked()); }

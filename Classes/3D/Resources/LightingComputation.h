@@ -4,18 +4,24 @@
 // lumel buffers and the work items that walk the graph on the work manager's pool.
 
 #include "Classes/3D/Scene/Octrees/MeshOctree.h"
+#include "Classes/Base/pilTransform3D.h"
 #include "Classes/3D/Scene/Work.h"
 
 #include <QtCore/QString>
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <mutex>
 #include <vector>
 
 class LightMapManager;
 class LightSourceNode;
 class MaterialNode;
+class MeshNode;
+class MeshNodeResource;
+class TriangleOctree;
+class StencilTriangleSource;
 class ObjectNode;
 class Permission;
 class SceneNode;
@@ -37,6 +43,9 @@ LightingConfig ConfigForMode(int mode);
 struct LumelBuffer {
     explicit LumelBuffer(int n);
     ~LumelBuffer();
+    // Allocates the arrays on first use, on the worker that owns the buffer, so that the run's
+    // start does not touch every worker's 6 MiB one after another.
+    void Ensure();
     LumelBuffer(const LumelBuffer&) = delete;
     LumelBuffer& operator=(const LumelBuffer&) = delete;
 
@@ -90,10 +99,26 @@ public:
     std::map<int, std::vector<int>> roomConnections;
     WorkManager* pool;
 
+    // What a shadow ray needs of one mesh, taken when the run starts: the workers then read no
+    // node state (transforms, boxes, materials) that would make them queue for its locks.
+    struct ShadowCaster {
+        MeshNode* mesh = nullptr;
+        TriangleOctree* triangles = nullptr;
+        MeshNodeResource* resource = nullptr;
+        pilTransform3D<float> inverseWorld;
+        AABB box;
+        StencilTriangleSource* stencils = nullptr;  // null when the mesh has no stencil triangles
+        int pickId = 0;
+        uint32_t flags = 0;
+        bool seeThrough = false;
+    };
+    const ShadowCaster* FindShadowCaster(ObjectNode* mesh) const;
+
 private:
     std::mutex writeAccessMutex;
     int writeAccessCount = 0;
     MeshOctreeContainer meshOctree;
+    std::unordered_map<ObjectNode*, ShadowCaster> shadowCasters;
 };
 
 class UpdateLightingWork : public Work {

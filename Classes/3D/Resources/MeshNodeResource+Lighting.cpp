@@ -298,6 +298,10 @@ bool MeshNodeResourceInstanceData::UpdateLighting_LightMapping(UpdateLightingWor
         TriangleEdges2D edges;
         edges.Set({q[0][0], q[0][1]}, {q[1][0], q[1][1]}, {q[2][0], q[2][1]}, 2);
         const uint32_t rw = region.width, rh = region.height;
+        // The whole rectangle starts dark: lumels beside the rows are not left from the last
+        // triangle this worker lit.
+        std::fill(lumels->direct, lumels->direct + 3 * size_t(rw) * rh, 0.0f);
+        std::fill(lumels->soft, lumels->soft + 3 * size_t(rw) * rh, 0.0f);
         for (uint32_t j = 0; j < rh && int(j) < height; ++j) {
             int first = -1, last = -1;
             for (uint32_t i = 0; i < rw; ++i) {
