@@ -237,6 +237,21 @@ void SceneNode::SetupLightingMode(RenderContext& context)
     }
     setLighting(false);
     context.SetLightEnabled(false);
+    if (mode == 2) {
+        // Light maps: the surface times the light map (unit 2), plus the light above full
+        // brightness that the specular map holds (unit 3).
+        for (auto [unit, env] : {std::pair{2, GL_MODULATE}, std::pair{3, GL_ADD}}) {
+            if (cache)
+                cache->SetActiveTexture(unit);
+            else
+                glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, env);
+        }
+        if (cache)
+            cache->SetActiveTexture(0);
+        else
+            glActiveTexture(GL_TEXTURE0);
+    }
 }
 
 void SceneNode::RenderForOwner(RenderContext& context, ObjectNodeReadContext&)

@@ -8,6 +8,7 @@
 #include "Classes/3D/Scene/WorkManager.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"
+#include "LightingTestSupport.h"
 #include "bench/LightFlat.h"
 
 #include <gtest/gtest.h>
@@ -51,17 +52,7 @@ public:
         scene->InsertSubNode(scene, node);
         settle();
     }
-    void settle()
-    {
-        fw::RunLoop::main().runFor(5, [&] {
-            MessageQueue<SceneMessage>& q = scene->GetModificationQueue();
-            std::lock_guard<std::mutex> g(q.mutex);
-            return q.messages.IsEmpty() && scene->GetLightingLockCount() == 0 &&
-                   scene->GetLightingMessageCount() == 0;
-        });
-        scene->GetLock().ReserveWriteLock();
-        scene->GetLock().ReleaseWriteLockReservation();
-    }
+    void settle() { SettleLightingScene(scene); }
     bool bake(int workers = 3)
     {
         scene->MakePermission();
@@ -210,8 +201,9 @@ TEST_F(LightingBake, CancellingMidRunLeavesTheSceneConsistent)
         if (!m->IsLightingValid())
             ++unlit;
         for (const LightMapRegion& r : m->GetMeshInstanceData()->GetRegions())
-            if (r.container)
+            if (r.container) {
                 EXPECT_TRUE(manager->IsValidContainer(r.container));
+            }
         for (auto& [tile, indices] : m->GetMeshInstanceData()->DrawGroups())
             EXPECT_TRUE(manager->IsValidContainer(tile));
     }
