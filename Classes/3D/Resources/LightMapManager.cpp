@@ -471,7 +471,7 @@ void LightMapRegion::SetLightMapTextureData(const float* direct, const float* so
         return;
     }
     LightMapContainer& c = *container;
-    std::lock_guard<std::mutex> g(c.mutex);
+    // A tile's size never changes; the checks and their log lines stay outside the tile's mutex.
     if (x + width > c.width) {
         fw::logf("%s - %@ : %i, %i", "SetLightMapTextureData", QString("index out of bounds(x)"), int(x + width),
                  int(c.width));
@@ -482,10 +482,13 @@ void LightMapRegion::SetLightMapTextureData(const float* direct, const float* so
                  int(c.height));
         return;
     }
+    std::unique_lock<std::mutex> g(c.mutex);
     if (!c.diffuseBuffer || !c.specularBuffer) {
-        if (!c.diffuseBuffer)
+        const bool noDiffuse = !c.diffuseBuffer, noSpecular = !c.specularBuffer;
+        g.unlock();
+        if (noDiffuse)
             fw::logf("%s - %@ == NULL", "SetLightMapTextureData", QString("diffuseBuffer"));
-        if (!c.specularBuffer)
+        if (noSpecular)
             fw::logf("%s - %@ == NULL", "SetLightMapTextureData", QString("specularBuffer"));
         return;
     }

@@ -19,6 +19,7 @@ public:
             list.push_back(new Silhouette(b, key));
     }
     void BuildSilhouettes_Directional(SilhouetteList& list, int room) override { BuildSilhouettes_Omni(list, room); }
+    void Delete() override { delete this; }
 };
 
 std::vector<int> filledDegrees(const RTOmniTree& tree, const Silhouette* s)
