@@ -294,12 +294,14 @@ TEST_F(LightingBake, PostedMessagesCompactAndRaiseTheInvalidationCount)
     scene->InvalidateLightingForAABB({2, 2, 2, 5, 5, 5}, 3);     // covered by the first
     scene->InvalidateLightingForAABB({-5, -5, -5, 20, 20, 20}, 4);  // another room
     EXPECT_EQ(scene->GetInvalidationCount(), before + 3);
-    EXPECT_EQ(scene->GetLightingMessageCount(), 3);  // posting compacts only when unlocked
-    // The lighting thread compacts whenever it wakes, and applies nothing while locked.
+    // The lighting thread compacts whenever it wakes (a post may already have woken it), and
+    // applies nothing while locked.
     EXPECT_TRUE(fw::RunLoop::main().runFor(5, [&] {
         scene->SetLightingState(0);  // wakes it
         return scene->GetLightingMessageCount() == 2;
     }));
+    fw::RunLoop::main().runFor(0.05);
+    EXPECT_EQ(scene->GetLightingMessageCount(), 2);
     scene->UnlockLightingUpdates();
     EXPECT_TRUE(fw::RunLoop::main().runFor(5, [&] { return scene->GetLightingMessageCount() == 0; }));
 }
