@@ -1,5 +1,7 @@
 #include "Classes/3D/Scene/MaterialNode.h"
 
+#include "Classes/3D/Resources/LightingComputation.h"
+
 #include "Classes/3D/Resources/ResourceSeams.h"
 #include "Classes/3D/Scene/RenderContext.h"
 #include "Platform/Core/Log.h"
@@ -285,4 +287,13 @@ void MaterialNode::Render(RenderContext& context)
     ObjectNode::Render(context);
     context.ValidateMaterialStack();
     context.PopMaterial();
+}
+
+UpdateLightingWork* MaterialNode::CreateUpdateLightingWork(UpdateLightingWork* parentWork, ObjectNode* child,
+                                                           ObjectNode* objectRoot, int room,
+                                                           LightingUpdateContext* context)
+{
+    UpdateLightingWork* work = ObjectNode::CreateUpdateLightingWork(parentWork, child, objectRoot, room, context);
+    work->materialNode = this;
+    return work;
 }

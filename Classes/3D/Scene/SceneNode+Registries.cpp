@@ -2,6 +2,7 @@
 // skies, and the frame of its owner's view.
 
 #include "Classes/3D/Resources/GLStateCache.h"
+#include "Classes/3D/Resources/LightMapManager.h"
 #include "Classes/3D/Resources/OpenGL.h"
 #include "Classes/3D/Scene/CameraNode.h"
 #include "Classes/3D/Scene/EnvironmentNode.h"
@@ -10,6 +11,8 @@
 #include "Classes/3D/Scene/ObjectRootNode.h"
 #include "Classes/3D/Scene/RenderContext.h"
 #include "Classes/3D/Scene/SceneNode.h"
+
+#include "Classes/3D/Resources/LightMapManager.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"
 #include "Platform/GL/GL.h"
@@ -234,11 +237,30 @@ void SceneNode::SetupLightingMode(RenderContext& context)
     }
     setLighting(false);
     context.SetLightEnabled(false);
+    if (mode == 2) {
+        // Light maps: the surface times the light map (unit 2), plus the light above full
+        // brightness that the specular map holds (unit 3).
+        for (auto [unit, env] : {std::pair{2, GL_MODULATE}, std::pair{3, GL_ADD}}) {
+            if (cache)
+                cache->SetActiveTexture(unit);
+            else
+                glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, env);
+        }
+        if (cache)
+            cache->SetActiveTexture(0);
+        else
+            glActiveTexture(GL_TEXTURE0);
+    }
 }
 
 void SceneNode::RenderForOwner(RenderContext& context, ObjectNodeReadContext&)
 {
     context.sceneNode = this;
+    // New tiles get their textures before anything binds them.
+    context.lightMapManager = lightMapManager;
+    if (lightMapManager)
+        lightMapManager->GLInitContainers();
     context.ApplyCamera();
     switch (context.backgroundMode) {
     case 0:

@@ -1,5 +1,7 @@
 #include "Classes/3D/Scene/SceneNode.h"
 
+#include "Classes/3D/Resources/LightMapManager.h"
+
 #include "Classes/3D/Scene/CameraNode.h"
 #include "Classes/3D/Scene/EnvironmentNode.h"
 
@@ -54,6 +56,7 @@ SceneNode::SceneNode(fw::Object* ownerObject, bool import) : owner(ownerObject),
         octree.SetShadowCasterTest(sceneMeshCastsShadows);
     }
     setSceneNode(this);
+    lightMapManager = new LightMapManager;
     environmentNode = EnvironmentNode::Create(this);
     skyboxes[0].InitDay();
     skyboxes[1].InitNight();
@@ -288,6 +291,13 @@ SceneNode::~SceneNode()
             delete m;
         }
     }
+    {
+        std::lock_guard<std::mutex> g(lightSourceMutex);
+        lightSources.clear();
+    }
+    // After every node: the regions of the meshes hold its tiles.
+    delete lightMapManager;
+    lightMapManager = nullptr;
     setSceneNode(nullptr);
 }
 

@@ -31,6 +31,9 @@ class GetPropertyMessage;
 class SetPropertyCmdList;
 class InvokeFunctionCmdList;
 class Permission;
+class LightMapManager;
+class LightSourceNode;
+struct OcclusionPlane;
 class InspectorObjectNodeSet;
 class ObjectNodeReadContext;
 struct StairModelCGIDDesc;
@@ -182,6 +185,24 @@ public:
     void UpdateLighting();
     void CompactLightingMessages();
     void PostLightingMessage(SceneMessage* message);
+    // What the light-map run and the lighting messages use.
+    void AddLightSource(LightSourceNode* light);
+    void RemoveLightSource(LightSourceNode* light);
+    std::vector<const LightSourceNode*> GetLightSources();
+    LightMapManager* GetLightMapManager() const { return lightMapManager; }
+    // The newest permission, retained for the caller, or null.
+    Permission* RetainNewestPermission();
+    unsigned int GetInvalidationCount();
+    unsigned int GetProcessedInvalidationCount();
+    void SetProcessedInvalidationCount(unsigned int count);
+    void InvalidateLighting();
+    void InvalidateLightingByFrustum(const std::vector<OcclusionPlane>& planes);
+    void InvalidateLightingByRoomId(int roomId);
+    void OnLightingInvalidated(const AABB& box, int roomId);
+    void InvalidateLightingForBox(const AABB& box);
+    void InvalidateLightingForObject(ObjectNode* object);
+    // The queued lighting messages (for tests and dumps).
+    int GetLightingMessageCount();
 
     // Hover references (written by the worker, read by the renderer) the graph forgets when
     // nodes leave.
@@ -340,4 +361,7 @@ private:
     std::atomic<int> activeSkyBoxId{0};
     std::atomic<int> previousSkyBoxId{-1};
     MeshOctreeContainer meshOctrees[2];
+    std::mutex lightSourceMutex;  // the list changes on the modification worker, a run copies it
+    std::vector<LightSourceNode*> lightSources;
+    LightMapManager* lightMapManager = nullptr;
 };
