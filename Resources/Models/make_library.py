@@ -115,17 +115,17 @@ def legs4(h, inset, t, ref=WALNUT, name="Legs", round_legs=False):
 def sofa(path, w, d, h, seats, fabric=BLUE_LINEN):
     model(path, size_attrs(w, d, h) + [attr("seats", seats, 1, 4, "SliderInt")],
           setv("arm", "width*0.09"), setv("seat", "height*0.5"), setv("back", "depth*0.22"),
-          setv("cw", "(width-2*arm)/seats"),
+          setv("cw", "(width-2*arm)/seats"), setv("frame", "back*0.4"),
           legs4("height*0.12", 4, 5),
           mat("Frame", fabric,
               cube("0-hw", "height*0.12", "0-hd", "width", "seat-height*0.12-height*0.14", "depth"),
-              cube("0-hw", "height*0.12", "0-hd", "width", "height-height*0.12", "back"),
+              cube("0-hw", "height*0.12", "0-hd", "width", "height-height*0.12", "frame"),
               cube("0-hw", "height*0.12", "0-hd", "arm", "height*0.72-height*0.12", "depth"),
               cube("hw-arm", "height*0.12", "0-hd", "arm", "height*0.72-height*0.12", "depth")),
           mat("Cushions", LINEN,
               repeat("i", 0, "seats-1",
                      cube("0-hw+arm+i*cw+0.5", "seat-height*0.14", "0-hd+back", "cw-1", "height*0.14", "depth-back"),
-                     cube("0-hw+arm+i*cw+0.5", "seat", "0-hd+back*0.35", "cw-1", "height*0.38", "back*0.65"))))
+                     cube("0-hw+arm+i*cw+0.5", "seat", "0-hd+frame", "cw-1", "height*0.38", "back-frame"))))
 
 
 sofa("Living/Sofa_2Seat.xml", (170, 130, 240), (90, 70, 120), (85, 65, 110), 2)
@@ -194,10 +194,10 @@ model("Living/TVUnit.xml", size_attrs((160, 100, 240), (42, 30, 55), (50, 35, 70
       legs4(12, 3, 4, METAL),
       mat("Carcass", WALNUT, cube("0-hw", 12, "0-hd", "width", "height-12", "depth-2")),
       mat("Fronts", WHITE,
-          cube("0-hw+1", 13, "hd-2", "width/2-1.5", "height-14", 2),
-          cube("0.5", 13, "hd-2", "width/2-1.5", "height-14", 2)),
+          cube("0-hw+1", 13, "hd-2", "width/2-1.5", "height-14", 1.2),
+          cube("0.5", 13, "hd-2", "width/2-1.5", "height-14", 1.2)),
       mat("Handles", METAL,
-          cube("0-6", "height*0.6", "hd-2", 4, 2, 2), cube(2, "height*0.6", "hd-2", 4, 2, 2)))
+          cube("0-6", "height*0.6", "hd-0.8", 4, 2, 0.8), cube(2, "height*0.6", "hd-0.8", 4, 2, 0.8)))
 
 # ---- dining, office -------------------------------------------------------------------------
 
@@ -260,9 +260,9 @@ def drawers(rows, height_expr, bottom, front_ref=WHITE):
     """Drawer fronts and handles of a chest, rows high, between bottom and height_expr."""
     return [setv("dh", f"({height_expr}-{bottom})/{rows}"),
             mat("Fronts", front_ref, repeat("i", 0, f"{rows}-1",
-                                            cube("0-hw+1", f"{bottom}+i*dh+0.5", "hd-2", "width-2", "dh-1", 2))),
+                                            cube("0-hw+1", f"{bottom}+i*dh+0.5", "hd-2", "width-2", "dh-1", 1.2))),
             mat("Handles", METAL, repeat("i", 0, f"{rows}-1",
-                                         cube("0-width*0.15", f"{bottom}+i*dh+dh*0.6", "hd-1", "width*0.3", 2, 1)))]
+                                         cube("0-width*0.15", f"{bottom}+i*dh+dh*0.6", "hd-0.8", "width*0.3", 2, 0.8)))]
 
 
 model("Bedroom/Nightstand.xml", size_attrs((50, 35, 70), (40, 30, 55), (55, 40, 70)),
@@ -282,8 +282,8 @@ def wardrobe_carcass(ref=WHITE):
 
 model("Bedroom/Wardrobe_2Door.xml", size_attrs((100, 80, 140), (60, 50, 65), (210, 180, 240)),
       wardrobe_carcass(),
-      mat("Doors", OAK, cube("0-hw+0.5", 8.5, "hd-2", "hw-1", "height-9", 2),
-          cube("0.5", 8.5, "hd-2", "hw-1", "height-9", 2)),
+      mat("Doors", OAK, cube("0-hw+0.5", 8.5, "hd-2", "hw-1", "height-9", 1.5),
+          cube("0.5", 8.5, "hd-2", "hw-1", "height-9", 1.5)),
       mat("Handles", METAL, cube(-5, "height*0.45", "hd-0.5", 2, 25, 0.5), cube(3, "height*0.45", "hd-0.5", 2, 25, 0.5)))
 
 model("Bedroom/Wardrobe_Sliding.xml", size_attrs((200, 150, 300), (65, 60, 70), (220, 180, 250)),
@@ -308,18 +308,19 @@ def front(path, *data, w=(60, 20, 120), d=(2, 1, 4), h=(72, 10, 220)):
 
 
 front("Bedroom/Components/WardrobeFront_Panel.xml",
-      mat("Front", OAK, cube("0-hw", 0, "0-hd", "width", "height", "depth")),
-      mat("Handle", METAL, cube("hw-6", "height*0.45", "0-hd", 2, 25, "depth")), h=(210, 60, 250))
+      mat("Front", OAK, cube("0-hw", 0, "0-hd", "width", "height", "depth*0.6")),
+      mat("Handle", METAL, cube("hw-6", "height*0.45", "0-hd+depth*0.6", 2, 25, "depth*0.4")), h=(210, 60, 250))
 front("Bedroom/Components/WardrobeFront_Mirror.xml",
       mat("Front", WHITE, cube("0-hw", 0, "0-hd", "width", "height", "depth*0.5")),
       mat("Mirror", GLASS, cube("0-hw+4", 4, 0, "width-8", "height-8", "depth*0.5")), h=(210, 60, 250))
 front("Kitchen/Components/Front_Door.xml",
-      mat("Front", WHITE, cube("0-hw", 0, "0-hd", "width", "height", "depth")),
-      mat("Handle", METAL, cube("hw-5", "height*0.6", "0-hd", 2, "height*0.3", "depth")))
+      mat("Front", WHITE, cube("0-hw", 0, "0-hd", "width", "height", "depth*0.6")),
+      mat("Handle", METAL, cube("hw-5", "height*0.6", "0-hd+depth*0.6", 2, "height*0.3", "depth*0.4")))
 front("Kitchen/Components/Front_Drawers.xml",
       setv("dh", "height/3"),
-      mat("Front", WHITE, repeat("i", 0, 2, cube("0-hw", "i*dh+0.5", "0-hd", "width", "dh-1", "depth"))),
-      mat("Handle", METAL, repeat("i", 0, 2, cube("0-width*0.2", "i*dh+dh*0.7", "0-hd", "width*0.4", "dh*0.12", "depth"))))
+      mat("Front", WHITE, repeat("i", 0, 2, cube("0-hw", "i*dh+0.5", "0-hd", "width", "dh-1", "depth*0.6"))),
+      mat("Handle", METAL, repeat("i", 0, 2, cube("0-width*0.2", "i*dh+dh*0.7", "0-hd+depth*0.6", "width*0.4",
+                                                  "dh*0.12", "depth*0.4"))))
 front("Kitchen/Components/Front_Glass.xml",
       mat("Front", WHITE,
           cube("0-hw", 0, "0-hd", 5, "height", "depth"), cube("hw-5", 0, "0-hd", 5, "height", "depth"),
@@ -331,9 +332,20 @@ front("Kitchen/Components/Front_Open.xml",
 
 # ---- kitchen (composites of a carcass and its fronts) ---------------------------------------
 
-def kitchen_unit(path, w, d, h, front_path, plinth=10, worktop=4, extra=()):
+def worktop_around(t, x0, z0, sx, sz):
+    """A worktop t thick with an opening (x0, z0, sx, sz) cut out of it."""
+    y = f"height-{t}"
+    return mat("Worktop", WALNUT, cube("0-hw", y, "0-hd", "width", t, z0 + "+hd"),
+               cube("0-hw", y, f"{z0}+{sz}", "width", t, f"hd-({z0}+{sz})"),
+               cube("0-hw", y, z0, f"{x0}+hw", t, sz),
+               cube(f"{x0}+{sx}", y, z0, f"hw-({x0}+{sx})", t, sz))
+
+
+def kitchen_unit(path, w, d, h, front_path, plinth=10, worktop=4, extra=(), cutout=None):
     body = [mat("Plinth", BLACK, cube("0-hw+2", 0, "0-hd", "width-4", plinth, "depth-6"))] if plinth else []
     top = [mat("Worktop", WALNUT, cube("0-hw", f"height-{worktop}", "0-hd", "width", worktop, "depth"))] if worktop else []
+    if cutout:
+        top = [worktop_around(worktop, *cutout)]
     model(path, size_attrs(w, d, h) + [attr("fronts", 1, 1, 3, "SliderInt")],
           setv("fw", "width/fronts"),
           *body,
@@ -351,15 +363,20 @@ kitchen_unit("Kitchen/Kitchen_DrawerUnit.xml", (60, 30, 120), (60, 50, 65), (90,
              "Models:Kitchen/Components/Front_Drawers.xml")
 kitchen_unit("Kitchen/Kitchen_SinkUnit.xml", (80, 60, 120), (60, 50, 65), (90, 80, 95),
              "Models:Kitchen/Components/Front_Door.xml",
-             extra=(mat("Sink", METAL, cube("0-width*0.3", "height-3.5", "0-hd+8", "width*0.6", 0.5, "depth*0.55"),
-                        cyl(-2, "height-4", "0-hd+2", 4, 4, 4, 12)),))
+             cutout=("0-width*0.3", "0-hd+10", "width*0.6", "depth*0.5"),
+             extra=(mat("Sink", METAL, cube("0-width*0.3", "height-18", "0-hd+10", "width*0.6", 1, "depth*0.5"),
+                        cube("0-width*0.3", "height-18", "0-hd+10", 1, 18, "depth*0.5"),
+                        cube("width*0.3-1", "height-18", "0-hd+10", 1, 18, "depth*0.5"),
+                        cyl(-2, "height-4", "0-hd+3", 4, 4, 4, 12)),))
 kitchen_unit("Kitchen/Kitchen_HobUnit.xml", (60, 60, 90), (60, 50, 65), (90, 80, 95),
              "Models:Kitchen/Components/Front_Drawers.xml",
-             extra=(mat("Hob", BLACK, cube("0-hw+4", "height-3.6", "0-hd+5", "width-8", 0.6, "depth-12"),
-                        cyl("0-width*0.32", "height-3.2", "0-depth*0.25", "width*0.26", 0.2, "width*0.26", 24),
-                        cyl("width*0.06", "height-3.2", "0-depth*0.25", "width*0.26", 0.2, "width*0.26", 24),
-                        cyl("0-width*0.32", "height-3.2", "depth*0.02", "width*0.26", 0.2, "width*0.26", 24),
-                        cyl("width*0.06", "height-3.2", "depth*0.02", "width*0.26", 0.2, "width*0.26", 24)),))
+             cutout=("0-hw+4", "0-hd+5", "width-8", "depth-12"),
+             extra=(mat("Hob", BLACK, cube("0-hw+4", "height-1", "0-hd+5", "width-8", 0.6, "depth-12")),
+                    mat("Rings", METAL,
+                        cyl("0-width*0.32", "height-0.4", "0-depth*0.3", "width*0.26", 0.4, "width*0.26", 24),
+                        cyl("width*0.06", "height-0.4", "0-depth*0.3", "width*0.26", 0.4, "width*0.26", 24),
+                        cyl("0-width*0.32", "height-0.4", "0", "width*0.26", 0.4, "width*0.26", 24),
+                        cyl("width*0.06", "height-0.4", "0", "width*0.26", 0.4, "width*0.26", 24)),))
 kitchen_unit("Kitchen/Kitchen_WallUnit.xml", (60, 30, 120), (35, 25, 40), (70, 30, 100),
              "Models:Kitchen/Components/Front_Glass.xml", plinth=0, worktop=0)
 kitchen_unit("Kitchen/Kitchen_TallUnit.xml", (60, 45, 90), (60, 50, 65), (210, 150, 240),
