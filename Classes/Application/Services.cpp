@@ -11,6 +11,7 @@
 #include "Classes/Building/GraphRoomUpdaters.h"
 #include "Classes/FloorPlan/FloorPlanSeams.h"
 #include "Classes/GUIUtilities/ACContainer.h"
+#include "Classes/Materials/DevConfigReader.h"
 #include "Classes/Materials/MaterialUndoSupport.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/ModelSeams.h"
@@ -44,4 +45,6 @@ void connectServices()
     fw::Seam<ISceneNodeKinds>::install(&SceneNodeKinds::Shared());
     fw::Seam<ISkyboxBlending>::install(&SceneNodeKinds::Shared());
     fw::Seam<ITemplateSceneNodes>::install(&TemplateSceneNodes::Shared());
+    // The developer switches are read once, before any document exists.
+    DevConfigReader::setup();
 }

@@ -15,6 +15,7 @@
 
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Seam.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -47,6 +48,8 @@ ILibraryThumbnails& ILibraryThumbnails::absent()
     static AbsentLibraryThumbnails a;
     return a;
 }
+
+FW_SEAM_NAME(ILibraryThumbnails);
 
 // ---- LibData
 
