@@ -768,6 +768,26 @@ def main():
             components["Models:" + p] = NAMES[os.path.basename(p)[:-4]]
     write(os.path.join(lproj, "CompositeComponents.strings"), strings(components))
 
+    # Material ref -> file names of the models whose instances use it (their included parts too).
+    import plistlib
+    import re
+
+    def refs_of(path, seen=()):
+        text = "".join(MODELS[path][1])
+        # Material nodes named with a leading "." are the model's own, not the library's.
+        refs = set(re.findall(r'<material name="[^."][^"]*" ref="(-?\d+)"', text))
+        for inc in re.findall(r'<object path="Models:([^"]+)"', text):
+            if inc not in seen:
+                refs |= refs_of(inc, seen + (path,))
+        return refs
+
+    uses = {}
+    for path in sorted(set(listed)):
+        for ref in refs_of(path):
+            uses.setdefault(ref, []).append(os.path.basename(path))
+    with open(os.path.join(HERE, "LMDependencyListGlobal.plist"), "wb") as f:
+        plistlib.dump({k: sorted(set(v)) for k, v in sorted(uses.items())}, f, sort_keys=True)
+
 
 if __name__ == "__main__":
     main()

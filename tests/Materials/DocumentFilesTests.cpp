@@ -15,6 +15,11 @@ using DocumentFilesTest = MaterialsFixture;
 
 TEST_F(DocumentFilesTest, DependencyListsCountBuiltInAndImportedModels)
 {
+    // A library without its shipped list.
+    useLibrary(temp.path() + "/Library");
+    QDir().mkpath(library + "/XMLGlobal");
+    QFile::copy(fw::Bundle::mainBundle().resourcePath() + "/Models/XMLGlobal/MaterialsTemplate.xml",
+                library + "/XMLGlobal/MaterialsTemplate.xml");
     table()->initiallySyncWithFile();
     const QString oak = table()->configIDForRef("-80"), linen = table()->configIDForRef("-83");
     // No shipped list: it is worked out from the library, once per model and material.

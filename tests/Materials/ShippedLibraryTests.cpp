@@ -10,6 +10,8 @@
 #include "Classes/3D/Templates/ModelManager.h"
 #include "Classes/3D/Templates/TemplateControlNodes.h"
 #include "Classes/Base/FilePathFolders.h"
+#include "Classes/Materials/LMDependencyList.h"
+#include "Classes/Materials/LibData.h"
 #include "Classes/Materials/LibraryDefinitions.h"
 #include "Classes/Materials/PathFactory.h"
 #include "Classes/Materials/XMLParseUtils.h"
@@ -237,4 +239,38 @@ TEST_F(ShippedLibrary, EveryNameIsInTheStringTables)
     for (const QStringList& keys : EnumGroup::shared().allEnumGroupKeys())
         for (const QString& k : keys)
             EXPECT_NE(bundle.localizedString(k, missing, "EnumGroups"), missing) << k.toStdString();
+}
+
+TEST_F(ShippedLibrary, TheShippedDependencyListMatchesTheModelsMaterials)
+{
+    LMDependencyList* list = document->lmDependencyList();
+    list->documentDidLoad();
+    EXPECT_FALSE(log.contains("has not been generated"));
+    auto factory = fw::make<LibDataFactory>();
+    factory->initWithDocument(document.get());
+    factory->documentDidLoad();
+    ASSERT_GE(factory->libDataList().size(), 50u);
+    QSet<QString> used;
+    for (const auto& d : factory->libDataList()) {
+        SCOPED_TRACE(d->incompletePath().toStdString());
+        EXPECT_FALSE(d->representsImportedModel());
+        EXPECT_FALSE(d->localizedName().startsWith("NOT LOCALIZED"));
+        EXPECT_GT(d->sizeInEditor().width, 0);
+        EXPECT_GT(d->sizeInEditor().height, 0);
+        // A stair's one material node is its own (".root").
+        EXPECT_EQ(d->allConfigIDs().isEmpty(), d->representsStairModel());
+        for (const QString& id : d->allConfigIDs()) {
+            EXPECT_TRUE(list->configIDLastPathComponents(id).contains(d->lastPathComponent())) << id.toStdString();
+            used.insert(id);
+        }
+    }
+    // And every name the list gives a material is a model that uses it.
+    ASSERT_TRUE(list->builtInDependencies().has_value());
+    for (auto it = list->builtInDependencies()->begin(); it != list->builtInDependencies()->end(); ++it)
+        for (const QString& name : it.value()) {
+            LibData* d = factory->libDataForLastPathComponent(name);
+            ASSERT_NE(d, nullptr) << name.toStdString();
+            EXPECT_TRUE(d->allConfigIDs().contains(it.key())) << name.toStdString() << " " << it.key().toStdString();
+        }
+    EXPECT_TRUE(faults(log).isEmpty()) << faults(log).join("\n").toStdString();
 }
