@@ -9,9 +9,11 @@
 #include "Classes/Application/UndoBuildingSupport.h"
 #include "Classes/Building/BuildingServices.h"
 #include "Classes/Building/GraphRoomUpdaters.h"
+#include "Classes/Building/LibraryModels.h"
 #include "Classes/FloorPlan/FloorPlanSeams.h"
 #include "Classes/GUIUtilities/ACContainer.h"
 #include "Classes/Materials/DevConfigReader.h"
+#include "Classes/Materials/LibData.h"
 #include "Classes/Materials/MaterialUndoSupport.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/ModelSeams.h"
@@ -45,6 +47,7 @@ void connectServices()
     fw::Seam<ISceneNodeKinds>::install(&SceneNodeKinds::Shared());
     fw::Seam<ISkyboxBlending>::install(&SceneNodeKinds::Shared());
     fw::Seam<ITemplateSceneNodes>::install(&TemplateSceneNodes::Shared());
+    fw::Seam<ILibraryModels>::install(&libraryModelsOfMaterials());
     // The developer switches are read once, before any document exists.
     DevConfigReader::setup();
 }

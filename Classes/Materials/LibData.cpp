@@ -12,6 +12,7 @@
 #include "Classes/3D/Templates/ModelManager.h"
 #include "Classes/3D/Templates/TemplateSeams.h"
 #include "Classes/Base/DevSwitches.h"
+#include "Classes/Building/LibraryModels.h"
 
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Log.h"
@@ -401,6 +402,42 @@ void LibDataFactory::removeImportPathInLibData(LibData* libData)
     _libDataByIncompletePathMap.remove(keep->incompletePath());
     if (_libDataByLastPathComponentMap.value(keep->lastPathComponent()) == keep)
         _libDataByLastPathComponentMap.remove(keep->lastPathComponent());
+}
+
+// ---- the plan's view
+
+namespace {
+struct MaterialsLibraryModels final : ILibraryModels {
+    LibraryModelFacts factsOf(fw::Object* object) override
+    {
+        LibraryModelFacts facts;
+        auto* d = dynamic_cast<LibData*>(object);
+        if (!d) {
+            fw::logf("%s - %@ == NULL", "ILibraryModels::factsOf", QStringLiteral("libData"));
+            return facts;
+        }
+        facts.incompletePath = d->incompletePath();
+        facts.localizedName = d->localizedName();
+        facts.mconfigIDMapping = fw::Dictionary::create();
+        const MConfigIDMapping& mapping = d->mconfigIDMapping();
+        for (auto it = mapping.begin(); it != mapping.end(); ++it)
+            facts.mconfigIDMapping->setObject(it.value(), it.key());
+        facts.representsImportedModel = d->representsImportedModel();
+        facts.representsStairModel = d->representsStairModel();
+        return facts;
+    }
+    fw::Object* libDataForIncompletePath(fw::Object* factory, const QString& path) override
+    {
+        auto* f = dynamic_cast<LibDataFactory*>(factory);
+        return f ? f->libDataForIncompletePath(path) : nullptr;
+    }
+};
+}  // namespace
+
+ILibraryModels& libraryModelsOfMaterials()
+{
+    static MaterialsLibraryModels models;
+    return models;
 }
 
 // ---- MConfigIDMappingUtils

@@ -128,6 +128,11 @@ private:
     QStringList _importedIncompletePathes;
 };
 
+// The plan's view of the library models (ILibraryModels, Classes/Building), answered from these
+// classes; installed at start-up.
+class ILibraryModels;
+ILibraryModels& libraryModelsOfMaterials();
+
 class MConfigIDMappingUtils {
 public:
     // "name = display name" lines of the mapping, ids replaced by their configuration's name.

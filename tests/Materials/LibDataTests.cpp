@@ -7,6 +7,7 @@
 #include "Classes/3D/Scene/MaterialNode.h"
 #include "Classes/3D/Scene/ModelMarkerNodes.h"
 #include "Classes/Base/DevSwitches.h"
+#include "Classes/Building/LibraryModels.h"
 #include "Classes/Materials/LibData.h"
 #include "Classes/Materials/LibraryDefinitions.h"
 
@@ -302,4 +303,31 @@ TEST_F(LibDataTest, RefusedInitialiser)
     auto f = fw::make<LibDataFactory>();
     f->init();
     EXPECT_TRUE(log.contains("invalid initializer! ('LibDataFactory')"));
+}
+
+TEST_F(LibDataTest, ThePlanReadsModelsThroughItsSeam)
+{
+    writeFile(library + "/LibTest/Stair.xml", R"(<model><attributes><attribute name="width" defaultvalue="90"/>
+        </attributes><data><material name="Tread"><cube size="width;10;10"/></material></data></model>)");
+    factory->documentDidLoad();
+    ILibraryModels& models = fw::Seam<ILibraryModels>::get();
+    EXPECT_EQ(&models, &libraryModelsOfMaterials());
+    fw::Object* stair = models.libDataForIncompletePath(factory.get(), "Models:LibTest/Stair.xml");
+    ASSERT_EQ(stair, factory->libDataForIncompletePath("Models:LibTest/Stair.xml"));
+    const LibraryModelFacts facts = models.factsOf(stair);
+    EXPECT_EQ(facts.incompletePath, "Models:LibTest/Stair.xml");
+    EXPECT_EQ(facts.localizedName, "NOT LOCALIZED >> Stair <<");
+    EXPECT_TRUE(facts.representsStairModel);
+    EXPECT_FALSE(facts.representsImportedModel);
+    ASSERT_TRUE(facts.mconfigIDMapping);
+    EXPECT_TRUE(facts.mconfigIDMapping->isEmpty());  // no material table for the templates here
+    const LibraryModelFacts chair =
+        models.factsOf(models.libDataForIncompletePath(factory.get(), "DocImportModels:Chair[a1b2]/Chair[a1b2].xml"));
+    EXPECT_TRUE(chair.representsImportedModel);
+    EXPECT_EQ(chair.localizedName, "Chair");
+    // Anything else answers nothing.
+    log.clear();
+    EXPECT_EQ(models.libDataForIncompletePath(document.get(), "Models:LibTest/Stair.xml"), nullptr);
+    EXPECT_TRUE(models.factsOf(factory.get()).incompletePath.isEmpty());
+    EXPECT_TRUE(log.contains("libData == NULL"));
 }
