@@ -6,6 +6,7 @@
 #include "Classes/3D/Scene/TemplateSceneNodes.h"
 #include "Classes/3D/Templates/TemplateFiles.h"
 #include "Classes/Application/DocumentServices.h"
+#include "Classes/Application/MaterialGLSupport.h"
 #include "Classes/Application/UndoBuildingSupport.h"
 #include "Classes/Building/BuildingServices.h"
 #include "Classes/Building/GraphRoomUpdaters.h"
@@ -14,6 +15,7 @@
 #include "Classes/GUIUtilities/ACContainer.h"
 #include "Classes/Materials/DevConfigReader.h"
 #include "Classes/Materials/LibData.h"
+#include "Classes/Materials/MaterialSeams.h"
 #include "Classes/Materials/MaterialUndoSupport.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/ModelSeams.h"
@@ -43,6 +45,7 @@ void connectServices()
     fw::Seam<IUndoCommands>::install(&transactionsUndoCommands());
     fw::Seam<IUndoBuilding>::install(&applicationUndoBuilding());
     fw::Seam<IUndoMaterials>::install(&materialsUndoSupport());
+    fw::Seam<IMaterialGL>::install(&applicationMaterialGL());
     connectDocumentServices();
     fw::Seam<ISceneNodeKinds>::install(&SceneNodeKinds::Shared());
     fw::Seam<ISkyboxBlending>::install(&SceneNodeKinds::Shared());
