@@ -62,9 +62,9 @@ void LibData::initWithIncompletePath(const QString& path, IMaterialDocument* doc
     _incompletePath = QString(path.constData(), path.size());
     _categories = def.categoriesForIncompletePath(_incompletePath);
     _sideViewType = def.sideViewTypeForIncompletePath(_incompletePath);
-    _localizedName = localizedNameFromCompletePath(makeCompletePath(), representsImportedModel());
-    if (_localizedName.isEmpty())
-        _localizedName = localizedNameFromIncompletePath(_incompletePath, representsImportedModel());
+    // The complete path ends in the same file name; completing it costs a walk of the file system
+    // per model, and the library lists every model when a document loads.
+    _localizedName = localizedNameFromIncompletePath(_incompletePath, representsImportedModel());
 }
 
 QString LibData::makeCompletePath() const { return MaterialPaths::completePath(_document, _incompletePath); }
