@@ -137,11 +137,7 @@ void LibData::_initializeLibData()
     if (DevSwitches::logParsedModelName.load())
         fw::logf("%s - %@", op, _incompletePath);
     _initialized = true;
-    ODPInstanceRequest request;
-    request.rootNodeType = 4;
-    request.document = _document ? _document->templateDocument() : nullptr;
-    request.cacheType = representsImportedModel() ? 1 : 0;
-    ObjectNode* instance = ODPUtils::objFromIncompletePath(_incompletePath, request);
+    ObjectNode* instance = _makeInstance(_document);
     if (!instance)
         return;
     {
@@ -160,6 +156,30 @@ void LibData::_initializeLibData()
         _sizeInEditor.height = defaultOf("depth", "rufDepth");
     }
     instance->Delete();
+}
+
+ObjectNode* LibData::_makeInstance(IMaterialDocument* document) const
+{
+    ODPInstanceRequest request;
+    request.rootNodeType = 4;
+    request.document = document ? document->templateDocument() : nullptr;
+    request.cacheType = representsImportedModel() ? 1 : 0;
+    return ODPUtils::objFromIncompletePath(_incompletePath, request);
+}
+
+TemplateInstanceAttributes LibData::propertiesForLibData(LibData* libData, IMaterialDocument* document)
+{
+    TemplateInstanceAttributes attributes;
+    ObjectNode* instance = libData ? libData->_makeInstance(document) : nullptr;
+    if (!instance)
+        return attributes;
+    {
+        ObjectNodeReadContext read(instance->GetSceneNode());
+        if (const TemplateInstanceAttributes* record = fw::Seam<ITemplateSceneNodes>::get().InstanceAttributes(instance))
+            attributes = *record;
+    }
+    instance->Delete();
+    return attributes;
 }
 
 MConfigIDMapping LibData::mconfigIDMappingForObjectNode(ObjectNode* node)

@@ -15,6 +15,7 @@
 
 class CategoryDefinition;
 class IMaterialDocument;
+class TemplateInstanceAttributes;
 class LibData;
 class ObjectNode;
 
@@ -64,9 +65,14 @@ public:
     // The text before the last "[" of an imported model's name.
     static QString stringByRemovingHashcode(const QString& name);
     static MConfigIDMapping mconfigIDMappingForObjectNode(ObjectNode* node);
+    // The attributes of the model's root as an instance of its template has them (defaults and
+    // limits by name); empty when no instance can be made.
+    static TemplateInstanceAttributes propertiesForLibData(LibData* libData, IMaterialDocument* document);
 
 private:
     void _initializeLibData();
+    // An instance of the template as the library reads it: no arguments, root node type 4.
+    ObjectNode* _makeInstance(IMaterialDocument* document) const;
 
     IMaterialDocument* _document = nullptr;
     QString _incompletePath;

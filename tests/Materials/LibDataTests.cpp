@@ -6,6 +6,7 @@
 
 #include "Classes/3D/Scene/MaterialNode.h"
 #include "Classes/3D/Scene/ModelMarkerNodes.h"
+#include "Classes/3D/Templates/TemplateSeams.h"
 #include "Classes/Base/DevSwitches.h"
 #include "Classes/Building/LibraryModels.h"
 #include "Classes/Materials/LibData.h"
@@ -261,6 +262,32 @@ TEST_F(LibDataTest, FootprintComesFromTheTemplateOnce)
     missing->sizeInEditor();
     EXPECT_FALSE(log.contains("no template!"));
     DevSwitches::logParsedModelName = saved;
+}
+
+TEST_F(LibDataTest, PropertiesAreTheAttributesOfAnInstance)
+{
+    // A path no other test gives a template: the model cache keeps templates by path.
+    writeFile(library + "/LibTest/Lamp.xml", R"(<model><attributes>
+        <attribute name="width" defaultvalue="160" min="80" max="300"/><attribute name="legs" defaultvalue="1" max="1"
+        editor="EnumN" enumgroup="TableLegs"/></attributes><data><cube size="width;75;90"/></data></model>)");
+    factory->documentDidLoad();
+    const TemplateInstanceAttributes lamp =
+        LibData::propertiesForLibData(factory->libDataForIncompletePath("Models:LibTest/Lamp.xml"), document.get());
+    ASSERT_NE(lamp.Find("width"), nullptr);
+    EXPECT_EQ(lamp.Find("width")->defaultValue, 160);
+    EXPECT_EQ(lamp.Find("width")->min, 80);
+    EXPECT_EQ(lamp.Find("width")->max, 300);
+    ASSERT_NE(lamp.Find("legs"), nullptr);
+    EXPECT_EQ(lamp.Find("legs")->enumGroup, "TableLegs");
+    EXPECT_EQ(lamp.Find("depth"), nullptr);
+    // Asking again makes a new instance: the record's own footprint is not touched.
+    EXPECT_EQ(LibData::propertiesForLibData(factory->libDataForIncompletePath("Models:LibTest/Lamp.xml"),
+                                            document.get()).Attributes().size(), lamp.Attributes().size());
+    // No template, no record: nothing.
+    EXPECT_TRUE(LibData::propertiesForLibData(factory->libDataForIncompletePath("Models:LibTest/Door.xml"), document.get())
+                    .Attributes()
+                    .empty());
+    EXPECT_TRUE(LibData::propertiesForLibData(nullptr, document.get()).Attributes().empty());
 }
 
 TEST_F(LibDataTest, MaterialMappingOfAnInstance)
