@@ -75,8 +75,5 @@ struct IMaterialDocumentServices {
     virtual void invalidateThumbnailsForMConfig(IMaterialDocument* document, MConfig* config) = 0;
     virtual void requestSceneRedraw(IMaterialDocument* document) = 0;
 
-    // LibDataFactory::libDataList, in list order.
-    virtual std::vector<LibModelMaterials> libraryModels(IMaterialDocument* document) = 0;
-
     static IMaterialDocumentServices& absent();
 };
