@@ -13,6 +13,7 @@
 
 #include "Platform/Archive/PropertyList.h"
 #include "Platform/Core/Array.h"
+#include "Platform/Core/RunLoop.h"
 
 using DocumentFilesTest = MaterialsFixture;
 
@@ -42,8 +43,13 @@ TEST_F(DocumentFilesTest, DependencyListsCountBuiltInAndImportedModels)
     fw::Seam<IMaterialTable>::Scope materialsScope(&materials);
     document->libDataFactory()->initWithDocument(document.get(), &definition);
     document->libDataFactory()->documentDidLoad();
+    const int oakRetains = table()->configForID(oak)->retainCount();
     LMDependencyList* list = document->lmDependencyList();
     list->documentDidLoad();
+    // The instances made for the list let go of their materials on the main thread, and of nothing
+    // else: the stand-in table must still answer then.
+    fw::RunLoop::main().runDue();
+    EXPECT_EQ(table()->configForID(oak)->retainCount(), oakRetains);
     EXPECT_TRUE(log.contains("has not been generated"));
     EXPECT_EQ(list->configIDLastPathComponents(oak), (QStringList{"Chair.xml", "Table.xml"}));
     EXPECT_EQ(list->configIDLastPathComponents(linen), QStringList{"Chair.xml"});
@@ -68,6 +74,7 @@ TEST_F(DocumentFilesTest, DependencyListsCountBuiltInAndImportedModels)
     EXPECT_EQ(reopened->lmDependencyList()->configIDLibUseCount(linen), 1);
     ASSERT_TRUE(reopened->lmDependencyList()->importDependencies()->contains(linen));
     EXPECT_TRUE(reopened->lmDependencyList()->importDependencies()->value(linen).isEmpty());
+    fw::RunLoop::main().runDue();
 }
 
 TEST_F(DocumentFilesTest, ShippedListIsTranslatedToTheDocumentsIds)

@@ -10,6 +10,8 @@
 #include "Classes/3D/Templates/ModelManager.h"
 #include "Classes/Materials/LibraryDefinitions.h"
 
+#include "Platform/Core/RunLoop.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtGui/QPainter>
 
@@ -32,6 +34,8 @@ protected:
     }
     void TearDown() override
     {
+        // Instances let go of their materials on the main thread: while the stand-in still answers.
+        fw::RunLoop::main().runDue();
         scope.reset();
         document = nullptr;
         FilePathFolders::reset();

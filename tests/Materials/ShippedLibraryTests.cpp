@@ -19,6 +19,7 @@
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/RunLoop.h"
 
 #include <QtCore/QDirIterator>
 #include <QtCore/QSet>
@@ -74,6 +75,8 @@ protected:
     }
     void TearDown() override
     {
+        // Instances let go of their materials on the main thread: while the stand-in still answers.
+        fw::RunLoop::main().runDue();
         scope.reset();
         MaterialsFixture::TearDown();
     }
