@@ -14,12 +14,12 @@
 #include "Classes/Building/FloorRefs.h"
 #include "Classes/GUIUtilities/AUAnimator.h"
 #include "Classes/Materials/MaterialCache.h"
+#include "Classes/Materials/PathFactory.h"
 #include "Classes/Model/Selectable.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/UndoFacade.h"
 
-#include "Platform/Core/Bundle.h"
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Seam.h"
@@ -394,10 +394,8 @@ int MyDocument::configIDUseCountInItems(const QString& configID)
 
 void MyDocument::installDocumentFolders()
 {
-    // The library's path factory is not built: its folders are the resources' model library.
-    FilePathFolders::setModelPath([] { return fw::Bundle::mainBundle().resourcePath() + QStringLiteral("/Models"); });
-    FilePathFolders::setTexturePath(
-        [] { return fw::Bundle::mainBundle().resourcePath() + QStringLiteral("/Models/Textures"); });
+    FilePathFolders::setModelPath([] { return PathFactory::shared().modelPath(); });
+    FilePathFolders::setTexturePath([] { return PathFactory::shared().texturePath(); });
     FilePathFolders::setCurrentBundlePath([](fw::Object* d) {
         auto* doc = dynamic_cast<MyDocument*>(d);
         return doc ? doc->currentBundlePath() : QString();

@@ -5,10 +5,11 @@
 // it was saved to or opened from, edited in place).
 //
 // Objects of subsystems not built yet (the plan view, the scene, the panel and layout facades, the
-// GUI preferences, the characteristic cache, the clipboard, the background container, the library
-// factory, the thumbnail caches) are absent: their steps are skipped and the archive keeps their keys
+// GUI preferences, the characteristic cache, the clipboard, the background container, the thumbnail
+// caches) are absent: their steps are skipped and the archive keeps their keys
 // empty. See docs/architecture/documents.md.
 
+#include "Classes/Materials/LibData.h"
 #include "Classes/Materials/MaterialConfig.h"
 #include "Classes/Materials/MaterialDocument.h"
 #include "Classes/Transactions/IModelDocument.h"
@@ -148,6 +149,9 @@ public:
     int configIDUseCountInItems(const QString& configID) override;
     QString matSelectedCategory() override { return {}; }
     IModelDocument* modelDocument() override { return this; }
+    // Both sides ask for the library models: one override answers the model's and the materials'.
+    LibDataFactory* libDataFactory() override { return _materials ? _materials->libDataFactory() : nullptr; }
+    MyDocument* templateDocument() override { return this; }
 
     // The folders of incomplete paths answered for documents (installed once at start-up).
     static void installDocumentFolders();

@@ -12,8 +12,11 @@
 #include "Classes/Building/BuildingServices.h"
 #include "Classes/Building/XMLTemplatesProvider.h"
 #include "Classes/Building/GraphRoomUpdaters.h"
+#include "Classes/Building/LibraryModels.h"
 #include "Classes/FloorPlan/FloorPlanSeams.h"
 #include "Classes/GUIUtilities/ACContainer.h"
+#include "Classes/Materials/DevConfigReader.h"
+#include "Classes/Materials/LibData.h"
 #include "Classes/Materials/MaterialSeams.h"
 #include "Classes/Materials/MaterialUndoSupport.h"
 #include "Classes/Model/AccessorServices.h"
@@ -52,4 +55,7 @@ void connectServices()
     fw::Seam<IXMLTemplates>::install(&buildingXMLTemplates());
     fw::Seam<ITemplateObjectFloors>::install(&buildingTemplateObjectFloors());
     fw::Seam<ITemplateMaterials>::install(&applicationTemplateMaterials());
+    fw::Seam<ILibraryModels>::install(&libraryModelsOfMaterials());
+    // The developer switches are read once, before any document exists.
+    DevConfigReader::setup();
 }

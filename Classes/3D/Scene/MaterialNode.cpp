@@ -150,7 +150,9 @@ MaterialNode* MaterialNode::CreateInstance(int sourceType, LibDataMaterialMappin
         return nullptr;
     auto* node = new (slot) MaterialNode();
     node->name = FindInstance(sourceType).Translate(n, mappings);
-    node->SetMaterial(config);
+    // A template makes its material nodes empty and fills them when it instances them.
+    if (config)
+        node->SetMaterial(config);
     return node;
 }
 
