@@ -141,6 +141,8 @@ public:
     virtual bool InvokeFunction(const QString& functionName, void* argument);
     virtual void BuildSilhouettes_Omni(SilhouetteTree* tree, bool flag);
     virtual void BuildSilhouettes_Directional(SilhouetteTree* tree, bool flag);
+    // A proxy that an item made only for a preview's visible-object set (which owns it).
+    virtual bool IsVisibleObjectHandle() const { return false; }
 
     // Tree.
     ObjectNode* GetParent() const { return parent; }
