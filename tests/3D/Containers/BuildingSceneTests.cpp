@@ -7,13 +7,16 @@
 #include "Classes/3D/Resources/OpenGL.h"
 #include "Classes/3D/Scene/CameraNode.h"
 #include "Classes/3D/Scene/DirectionalLightSourceNode.h"
+#include "Classes/3D/Scene/InspectorObjectNodeSet.h"
 #include "Classes/3D/Scene/MaterialNode.h"
 #include "Classes/3D/Scene/MeshNode.h"
 #include "Classes/3D/Scene/ObjectRootNode.h"
 #include "Classes/3D/Scene/RenderContext.h"
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/Application/MyDocument.h"
+#include "Classes/Building/Building.h"
 #include "Classes/Model/SFItem.h"
+#include "Classes/Model/Selectable.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/SFMarker.h"
 #include "ContainerTestSupport.h"
@@ -74,6 +77,15 @@ public:
     }
     TestLineContainer* container = nullptr;
     int calls = 0;
+};
+
+// A plan item whose scene nodes the test chooses.
+class SceneItem : public Selectable {
+    FW_OBJECT(SceneItem, Selectable)
+public:
+    bool hasObjects3D() override { return !nodes.empty(); }
+    std::vector<void*> allObjects3D() override { return nodes; }
+    std::vector<void*> nodes;
 };
 
 class NoticeRecorder : public fw::Object {
@@ -220,6 +232,17 @@ protected:
 
 FW_DEFINE_CLASS(FeedItem, fw::Object, fw::NotArchivable)
 FW_DEFINE_CLASS(NoticeRecorder, fw::Object, fw::NotArchivable)
+FW_DEFINE_CLASS(SceneItem, Selectable, fw::NotArchivable)
+
+namespace {
+fw::Ref<SceneItem> sceneItem(MyDocument* doc, std::vector<void*> nodes)
+{
+    auto item = fw::make<SceneItem>();
+    item->resetSelectableRefsWithDocument(doc, doc->building(), doc->building()->selectedFloor(), nullptr);
+    item->nodes = std::move(nodes);
+    return item;
+}
+}  // namespace
 
 TEST_F(BuildingSceneTest, TheDocumentsSceneRendersAFrameLitByItsSun)
 {
@@ -409,4 +432,64 @@ TEST_F(BuildingSceneTest, ASceneLetGoOfOnAnotherThreadDeletesItsGraphOnTheMainTh
     fw::RunLoop::main().runFor(2, [&] { return WatchedNode::ended.load() > ended; });
     EXPECT_EQ(WatchedNode::ended.load(), ended + 1);
     EXPECT_TRUE(WatchedNode::endedOnMainThread.load());
+}
+
+TEST_F(BuildingSceneTest, AnItemIsEndedExactlyWhenItWasBegun)
+{
+    WatchedNode* kept = WatchedNode::Create();
+    WatchedNode* gained = WatchedNode::Create();
+    graph->InsertSubNode(graph, kept);
+    graph->InsertSubNode(graph, gained);
+    settle(graph);
+    auto had = sceneItem(doc.get(), {kept});
+    auto hadNone = sceneItem(doc.get(), {});
+    scene->__beginUpdateItems(*fw::Array::create({fw::Value(had.get()), fw::Value(hadNone.get())}));
+    graph->BeginUpdate(gained);  // someone else's bracket
+    settle(graph);
+    EXPECT_TRUE(graph->IsInObjectUpdate(kept));
+    hadNone->nodes = {gained};  // it gained a node in between: no end for it
+    scene->__endUpdateItems(*fw::Array::create({fw::Value(had.get()), fw::Value(hadNone.get())}));
+    settle(graph);
+    EXPECT_FALSE(graph->IsInObjectUpdate(kept));
+    EXPECT_TRUE(graph->IsInObjectUpdate(gained));
+    graph->EndUpdate(gained);
+    settle(graph);
+    EXPECT_FALSE(graph->IsInObjectUpdate(gained));
+}
+
+TEST_F(BuildingSceneTest, TheSelectionReachesTheGraphWithEachNodeOnceAndOnlyWhenItChanged)
+{
+    WatchedNode* shared = WatchedNode::Create();
+    WatchedNode* own = WatchedNode::Create();
+    graph->InsertSubNode(graph, shared);
+    graph->InsertSubNode(graph, own);
+    settle(graph);
+    auto a = sceneItem(doc.get(), {shared, own});
+    auto b = sceneItem(doc.get(), {shared});
+    {
+        AccessorDoc accessor(doc.get(), AccessorReason::AdHocRead, false);
+        accessor.newSelection = fw::Array::create({fw::Value(a.get()), fw::Value(b.get())});
+        scene->selectionDidChange(accessor);
+    }
+    settle(graph);
+    InspectorObjectNodeSet* applied = graph->GetSelection();
+    ASSERT_NE(applied, nullptr);
+    EXPECT_EQ(applied->GetCount(), 2);
+    EXPECT_TRUE(applied->Contains(shared));
+    EXPECT_TRUE(applied->Contains(own));
+    {
+        AccessorDoc accessor(doc.get(), AccessorReason::AdHocRead, false);
+        accessor.newSelection = fw::Array::create({fw::Value(b.get()), fw::Value(a.get())});
+        scene->selectionDidChange(accessor);  // the same nodes: nothing is posted
+    }
+    settle(graph);
+    EXPECT_EQ(graph->GetSelection(), applied);
+    {
+        AccessorDoc accessor(doc.get(), AccessorReason::AdHocRead, false);
+        accessor.newSelection = fw::Array::create({fw::Value(b.get())});
+        scene->selectionDidChange(accessor);
+    }
+    settle(graph);
+    ASSERT_NE(graph->GetSelection(), nullptr);
+    EXPECT_EQ(graph->GetSelection()->GetCount(), 1);
 }
