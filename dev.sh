@@ -39,8 +39,8 @@ build() {
 
 # Test folders whose threaded code also runs under ThreadSanitizer, and the suites of threaded
 # code repeated there (TSAN_REPEAT times) so that a race cannot hide behind one lucky run.
-TSAN_TESTS="Core 3D_Scene 3D_Resources 3D_Octrees"
-TSAN_GL_TESTS="3D_Scene 3D_Resources"
+TSAN_TESTS="Core 3D_Scene 3D_Resources 3D_Octrees 3D_Containers"
+TSAN_GL_TESTS="3D_Scene 3D_Resources 3D_Containers"
 TSAN_THREADED="MeshPIDRegistry.*:GLDispatch*:WorkManager.*:ReadWriteLock.*:SceneThreads.*:SceneContexts.*:MemoryPool.*:RunLoop.*:MeshOctree.RebuildsAndWalksFromSeveralThreadsAgree:SceneRayCasts.ReadersRebuildAndCastFromSeveralThreadsAtOnce"
 
 # Runs a command on the display, or on a private Xvfb when there is none.

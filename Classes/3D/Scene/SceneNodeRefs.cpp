@@ -32,16 +32,20 @@ bool SceneNodeRefs::HasVisibleObjectSet()
 
 void SceneNodeRefs::FetchVisibleObjects(ObjectNode** out, int count)
 {
-    std::lock_guard<std::mutex> g(mutex);
-    if (!visibleObjects) {
-        fw::logf("%s - %@ == NULL", "FetchVisibleObjects", QStringLiteral("this->visibleObjects"));
-        return;
+    int real = -1;
+    {
+        std::lock_guard<std::mutex> g(mutex);
+        if (visibleObjects) {
+            real = visibleObjects->GetCount();
+            for (int i = 0; i < count; ++i)
+                out[i] = i < real ? (*visibleObjects)[i] : nullptr;
+        }
     }
-    const int real = visibleObjects->GetCount();
-    if (count != real)
+    // Logged outside the mutex: the log has a lock of its own.
+    if (real < 0)
+        fw::logf("%s - %@ == NULL", "FetchVisibleObjects", QStringLiteral("this->visibleObjects"));
+    else if (count != real)
         fw::logf("%s - %@ : %i, %i", "FetchVisibleObjects", QStringLiteral("invalid fpObjectCount"), count, real);
-    for (int i = 0; i < count; ++i)
-        out[i] = i < real ? (*visibleObjects)[i] : nullptr;
 }
 
 std::vector<ObjectNode*> SceneNodeRefs::FetchVisibleObjects()

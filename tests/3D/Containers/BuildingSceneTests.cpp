@@ -17,7 +17,10 @@
 #include "Classes/Building/Building.h"
 #include "Classes/Model/SFItem.h"
 #include "Classes/Model/Selectable.h"
+#include "Classes/Base/ObjectExt.h"
+#include "Classes/Building/Floor.h"
 #include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/SFMarker.h"
 #include "ContainerTestSupport.h"
 #include "Platform/Core/Log.h"
@@ -492,4 +495,55 @@ TEST_F(BuildingSceneTest, TheSelectionReachesTheGraphWithEachNodeOnceAndOnlyWhen
     settle(graph);
     ASSERT_NE(graph->GetSelection(), nullptr);
     EXPECT_EQ(graph->GetSelection()->GetCount(), 1);
+}
+
+namespace {
+// The plan's library drop: answers the item the test made, remembering where it was put.
+struct FakeLibraryDrop : ILibraryDrop {
+    fw::Object* createFromLibData(fw::Object*, MyDocument* document, double x, double y, AccessorFloor&) override
+    {
+        droppedInto = document;
+        at = fw::Point{x, y};
+        return item.get();
+    }
+    fw::Ref<fw::Dictionary> item;
+    MyDocument* droppedInto = nullptr;
+    fw::Point at;
+};
+}  // namespace
+
+TEST_F(BuildingSceneTest, ADroppedItemStandsWhereThePointerMetTheGeometryFacingAQuarterTurn)
+{
+    struct Case {
+        int mode;
+        int expectedMode;
+        double cameraRotation, expectedRotation;
+    } cases[] = {{2, 3, 350, 0}, {3, 3, -50, 270}, {0, 0, 50, 90}};
+    Floor* floor = doc->building()->selectedFloor();
+    ASSERT_NE(floor, nullptr);
+    for (const Case& c : cases) {
+        FakeLibraryDrop drop;
+        drop.item = fw::Dictionary::create({{"properties", fw::Value(fw::Dictionary::create({
+                                                               {"$baseheightmode", fw::Value(c.mode)},
+                                                               {"$baseheightoffset", fw::Value(0.0)},
+                                                               {"rotation", fw::Value(45.0)},
+                                                           }).get())}});
+        fw::Seam<ILibraryDrop>::Scope scope(&drop);
+        auto camera = fw::Dictionary::create({{"rotation", fw::Value(c.cameraRotation)}});
+        AccessorFloor accessor(floor, AccessorReason::SceneClick, true);
+        accessor.newCameraRep = camera.get();
+        const double hit = floor->stackHeightStart() + 75.0;
+        scene->createObjectNode(*fw::Array::create({fw::Value(), fw::Value(static_cast<fw::Object*>(doc.get())),
+                                                    fw::Value(fw::Point{120, 80}), fw::Value(hit)}));
+        EXPECT_EQ(drop.droppedInto, doc.get());
+        EXPECT_DOUBLE_EQ(drop.at.x, 120);
+        EXPECT_DOUBLE_EQ(drop.at.y, 80);
+        fw::Object* item = drop.item.get();
+        EXPECT_EQ(ObjectExt::intForKeyPath(item, "properties.$baseheightmode"), c.expectedMode) << c.mode;
+        EXPECT_FLOAT_EQ(ObjectExt::floatForKeyPath(item, "properties.$baseheightoffset"), c.mode == 0 ? 0.0f : 75.0f)
+            << c.mode;
+        EXPECT_FLOAT_EQ(ObjectExt::floatForKeyPath(item, "properties.rotation"), float(c.expectedRotation))
+            << c.cameraRotation;
+        accessor.newCameraRep = nullptr;
+    }
 }
