@@ -16,6 +16,7 @@
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Transactions/IModelDocument.h"
 #include "Platform/Core/Array.h"
+#include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"
 #include "Platform/GL/GL.h"
@@ -347,6 +348,31 @@ void Scene::_createObjectNode_accessor(const fw::Array& details, AccessorFloor& 
     const double cameraRotation =
         accessor.newCameraRep ? ObjectExt::floatForKeyPath(accessor.newCameraRep, QStringLiteral("rotation")) : 0.0;
     ObjectExt::bcPutFloat(item, float(dropRotationForCameraRotation(cameraRotation)), QStringLiteral("properties.rotation"));
+}
+
+void Scene::onMaterialDroppedOnObjectNode(IMaterialDragInfo& info)
+{
+    if (AccessorDoc* live = GetCurrentAccessor()) {
+        _onMaterialDroppedOnObjectNode_accessor(info, *live);
+        return;
+    }
+    if (!_document)
+        return;
+    AccessorDoc accessor(_document, AccessorReason::SceneClick, true);
+    _onMaterialDroppedOnObjectNode_accessor(info, accessor);
+}
+
+void Scene::_onMaterialDroppedOnObjectNode_accessor(IMaterialDragInfo& info, AccessorDoc& accessor)
+{
+    auto* selectable = dynamic_cast<Selectable*>(info.representedSelectable());
+    if (!selectable)
+        return;
+    const QString slot = info.intersectedMaterialNodeName();
+    // Names starting with "." or "*" are internal material slots.
+    if (slot.startsWith(QLatin1Char('.')) || slot.startsWith(QLatin1Char('*')))
+        return;
+    selectable->dropMaterial(info.materialConfigId(), fw::format("mconfig_id_%@", slot), info.intersectedContainerNode(),
+                             accessor.services.get());
 }
 
 // --- update brackets -----------------------------------------------------------------------

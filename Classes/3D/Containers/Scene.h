@@ -94,6 +94,8 @@ public:
     void onObjectRootNodeClicked(const fw::Array& details);
     void createObjectNode(const fw::Array& details);
     void _createObjectNode_accessor(const fw::Array& details, AccessorFloor& accessor, double height);
+    void onMaterialDroppedOnObjectNode(IMaterialDragInfo& info);
+    void _onMaterialDroppedOnObjectNode_accessor(IMaterialDragInfo& info, AccessorDoc& accessor);
     // The camera's heading as a dropped item's rotation: a multiple of 90 in [0, 360).
     static double dropRotationForCameraRotation(double rotation);
 

@@ -5,6 +5,8 @@
 
 #include "Platform/Core/Seam.h"
 
+#include <QtCore/QString>
+
 #include <cstdint>
 
 namespace fw {
@@ -46,6 +48,19 @@ public:
 
 protected:
     ~ILightMapProgressDisplay() = default;
+};
+
+// A material dropped on an object of the view: the item under the pointer, the container node
+// and the material slot that the ray met, and the material's configuration.
+class IMaterialDragInfo {
+public:
+    virtual fw::Object* representedSelectable() = 0;
+    virtual ObjectNode* intersectedContainerNode() = 0;
+    virtual QString materialConfigId() = 0;
+    virtual QString intersectedMaterialNodeName() = 0;
+
+protected:
+    ~IMaterialDragInfo() = default;
 };
 
 // The plan's drop of a library item: a door or window on the nearest wall, else furniture

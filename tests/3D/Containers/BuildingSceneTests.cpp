@@ -87,6 +87,15 @@ class SceneItem : public Selectable {
     FW_OBJECT(SceneItem, Selectable)
 public:
     bool hasObjects3D() override { return !nodes.empty(); }
+    void dropMaterial(const QString& configID, const QString& key, void* node, AccessorServices* accessor) override
+    {
+        drops.push_back((configID + QLatin1Char(' ') + key).toStdString());
+        droppedOn = node;
+        droppedWithAccessor = accessor != nullptr;
+    }
+    std::vector<std::string> drops;
+    void* droppedOn = nullptr;
+    bool droppedWithAccessor = false;
     std::vector<void*> allObjects3D() override { return nodes; }
     std::vector<void*> nodes;
 };
@@ -546,4 +555,34 @@ TEST_F(BuildingSceneTest, ADroppedItemStandsWhereThePointerMetTheGeometryFacingA
             << c.cameraRotation;
         accessor.newCameraRep = nullptr;
     }
+}
+
+namespace {
+struct FakeMaterialDrag : IMaterialDragInfo {
+    fw::Object* representedSelectable() override { return selectable; }
+    ObjectNode* intersectedContainerNode() override { return node; }
+    QString materialConfigId() override { return QStringLiteral("4711"); }
+    QString intersectedMaterialNodeName() override { return slot; }
+    fw::Object* selectable = nullptr;
+    ObjectNode* node = nullptr;
+    QString slot;
+};
+}  // namespace
+
+TEST_F(BuildingSceneTest, AMaterialDroppedOnASlotGoesToTheItemUnlessTheSlotIsInternal)
+{
+    auto item = sceneItem(doc.get(), {});
+    WatchedNode* container = WatchedNode::Create();
+    FakeMaterialDrag drag;
+    drag.node = container;
+    scene->onMaterialDroppedOnObjectNode(drag);  // no item under the pointer: nothing
+    drag.selectable = item.get();
+    for (const char* slot : {".root", "*glass", "leftTexture", ""}) {
+        drag.slot = QString::fromLatin1(slot);
+        scene->onMaterialDroppedOnObjectNode(drag);
+    }
+    EXPECT_EQ(item->drops, (std::vector<std::string>{"4711 mconfig_id_leftTexture", "4711 mconfig_id_"}));
+    EXPECT_EQ(item->droppedOn, container);
+    EXPECT_TRUE(item->droppedWithAccessor);
+    container->Delete();
 }
