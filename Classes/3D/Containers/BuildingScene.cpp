@@ -1,5 +1,6 @@
 #include "Classes/3D/Containers/BuildingScene.h"
 
+#include "Classes/3D/Containers/InspectorScene.h"
 #include "Classes/3D/Scene/DirectionalLightSourceNode.h"
 #include "Classes/3D/Scene/InspectorObjectNodeSet.h"
 #include "Classes/3D/Scene/ObjectNodeWriteContext.h"
@@ -79,10 +80,43 @@ void BuildingScene::setGlobalLightIntensity_sceneIsLocked(float intensity, bool 
     _sceneNode->EndGroupMessages();
 }
 
+void BuildingScene::setInspectorScene(InspectorScene* scene)
+{
+    std::lock_guard<std::mutex> g(_inspectorSceneMutex);
+    _inspectorScene = fw::WeakRef<InspectorScene>(scene);
+}
+
+fw::Ref<InspectorScene> BuildingScene::inspectorScene() const
+{
+    std::lock_guard<std::mutex> g(_inspectorSceneMutex);
+    return _inspectorScene.lock();
+}
+
+void BuildingScene::onSceneNeedsRedraw()
+{
+    Scene::onSceneNeedsRedraw();
+    if (const fw::Ref<InspectorScene> inspector = inspectorScene())
+        if (ISceneView* view = inspector->glView())
+            view->setNeedsDisplay(true);
+}
+
 void BuildingScene::onObjectNodeModified(ObjectNode* node)
 {
-    // Modification worker, under the graph's write lock: only the box's own mutex is taken.
+    // Modification worker, under the graph's write lock: only the boxes' own locks are taken.
     Scene::onObjectNodeModified(node);
+    const fw::Ref<InspectorScene> inspector = inspectorScene();
+    if (!inspector)
+        return;
+    if (PreviewCameraState* state = inspector->cameraState())
+        state->invalidateAABB();
+    fw::WeakRef<InspectorScene> weak(inspector);
+    fw::RunLoop::main().performOnMainThread(
+        [weak] {
+            if (const fw::Ref<InspectorScene> scene = weak.lock())
+                if (ISceneView* view = scene->glView())
+                    view->setNeedsDisplay(true);
+        },
+        false);
 }
 
 // --- light-map progress (lighting thread) --------------------------------------------------

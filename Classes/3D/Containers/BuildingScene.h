@@ -10,6 +10,7 @@
 #include <mutex>
 
 class DirectionalLightSourceNode;
+class InspectorScene;
 
 class BuildingScene : public Scene {
     FW_OBJECT(BuildingScene, Scene)
@@ -35,6 +36,11 @@ public:
 
     DirectionalLightSourceNode* dayLightSource() const { return _dayLightSource; }
     void setGlobalLightIntensity_sceneIsLocked(float intensity, bool sceneIsLocked) override;
+    // The inspector's preview of this graph (main thread; held weakly): it is redrawn with the
+    // building and re-measures its objects when they change.
+    void setInspectorScene(InspectorScene* scene);
+    fw::Ref<InspectorScene> inspectorScene() const;
+    void onSceneNeedsRedraw() override;
     void onObjectNodeModified(ObjectNode* node) override;
 
     // Lighting thread.
@@ -65,4 +71,6 @@ private:
     bool _progressIndicatorExists = false;
     ILightMapProgressDisplay* _progressDisplay = nullptr;
     std::atomic<bool> _inLightmapCalculations{false};
+    mutable std::mutex _inspectorSceneMutex;  // the modification worker reads it too
+    fw::WeakRef<InspectorScene> _inspectorScene;
 };

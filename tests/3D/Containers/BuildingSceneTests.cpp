@@ -162,18 +162,6 @@ public:
 std::atomic<int> WatchedNode::ended{0};
 std::atomic<bool> WatchedNode::endedOnMainThread{false};
 
-void settle(SceneNode* graph)
-{
-    fw::RunLoop::main().runFor(5, [&] {
-        MessageQueue<SceneMessage>& q = graph->GetModificationQueue();
-        std::lock_guard<std::mutex> g(q.mutex);
-        return q.messages.IsEmpty() && graph->GetLightingLockCount() == 0;
-    });
-    graph->GetLock().ReserveWriteLock();
-    graph->GetLock().ReleaseWriteLockReservation();
-    fw::RunLoop::main().runFor(0.01);
-}
-
 class BuildingSceneTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -195,7 +183,7 @@ protected:
         ASSERT_NE(scene, nullptr);
         graph = scene->sceneNode();
         ASSERT_NE(graph, nullptr);
-        settle(graph);
+        settleGraph(graph);
     }
     void TearDown() override
     {
@@ -268,23 +256,26 @@ TEST_F(BuildingSceneTest, TheDocumentsSceneRendersAFrameLitByItsSun)
     EXPECT_TRUE(scene->isSceneNodeOwner());
 
     graph->InsertSubNode(graph, redBox());
-    graph->SetNodeTransform(graph->GetActiveCamera(), lookAt({-500, 450, -600}, {0, 100, 0}));
-    settle(graph);
+    graph->SetNodeTransform(graph->GetActiveCamera(), lookAt({600, 450, -500}, {0, 100, 0}));
+    settleGraph(graph);
     fw::LogCapture log;
     const QImage lit = render();
     EXPECT_FALSE(log.contains("no light sources defined!"));
-    const QRgb cube = lit.pixel(kWidth / 2, kHeight / 2);
+    // Seen from the sun's far side on x: the face towards -z takes the sun, the +x face is in shade.
+    const QRgb cube = lit.pixel(kWidth * 135 / 240, kHeight * 100 / 180);
+    const QRgb shade = lit.pixel(kWidth * 105 / 240, kHeight * 100 / 180);
     EXPECT_GT(qRed(cube), 150) << std::hex << cube;
     EXPECT_LT(qGreen(cube), 80) << std::hex << cube;
+    EXPECT_GT(qRed(cube), qRed(shade) + 80) << std::hex << cube << " " << shade;
     EXPECT_EQ(lit.pixel(2, 2), qRgba(0, 0, 0, 255));  // the black background around it
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath("building_scene.png");
     lit.save(path);
 
     // Night: the sun's strength goes to the graph in one group with the lighting's invalidation.
     scene->setGlobalLightIntensity_sceneIsLocked(0.0f, false);
-    settle(graph);
+    settleGraph(graph);
     EXPECT_FLOAT_EQ(sun->GetLuminance(), 0.0f);
-    const QRgb dark = render().pixel(kWidth / 2, kHeight / 2);
+    const QRgb dark = render().pixel(kWidth * 135 / 240, kHeight * 100 / 180);
     EXPECT_GT(qRed(cube), qRed(dark) + 80) << std::hex << cube << " " << dark;
     // With the scene locked by the caller the strength is set at once.
     scene->setGlobalLightIntensity_sceneIsLocked(0.5f, true);
@@ -296,24 +287,24 @@ TEST_F(BuildingSceneTest, FreezingHoldsBackTheSceneFeedAndThawingLetsItThrough)
     auto wall = fw::make<fw::Object>();
     TestLineContainer* container = TestLineContainer::Create(wall.get());
     graph->InsertSubNode(graph, container);
-    settle(graph);
+    settleGraph(graph);
     auto item = fw::make<FeedItem>();
     item->container = container;
 
     feed(item.get());
-    settle(graph);
+    settleGraph(graph);
     EXPECT_EQ(item->calls, 1);
     EXPECT_EQ(container->applied.load(), 1);
 
     BuildingScene::setFrozen(true);
     feed(item.get());
-    settle(graph);
+    settleGraph(graph);
     EXPECT_EQ(item->calls, 1);  // not sent, and discarded
     EXPECT_EQ(container->applied.load(), 1);
 
     BuildingScene::setFrozen(false);
     feed(item.get());
-    settle(graph);
+    settleGraph(graph);
     EXPECT_EQ(item->calls, 2);
     EXPECT_EQ(container->applied.load(), 2);
 }
@@ -396,7 +387,7 @@ TEST_F(BuildingSceneTest, APreviewBorrowingTheGraphShowsBlackUntilItHasObjectsAn
     EXPECT_EQ(preview->sceneNode(), graph);
     WatchedNode* watched = WatchedNode::Create();
     graph->InsertSubNode(graph, watched);
-    settle(graph);
+    settleGraph(graph);
     const int ended = WatchedNode::ended;
 
     fbo->bind();
@@ -437,7 +428,7 @@ TEST_F(BuildingSceneTest, ASceneLetGoOfOnAnotherThreadDeletesItsGraphOnTheMainTh
     ASSERT_NE(other->initWithDocument(doc.get()), nullptr);
     SceneNode* own = other->sceneNode();
     own->InsertSubNode(own, WatchedNode::Create());
-    settle(own);
+    settleGraph(own);
     const int ended = WatchedNode::ended;
     std::thread([held = std::move(other)]() mutable { held = nullptr; }).join();
     EXPECT_EQ(WatchedNode::ended.load(), ended);  // not yet: it waits for the main thread
@@ -452,20 +443,20 @@ TEST_F(BuildingSceneTest, AnItemIsEndedExactlyWhenItWasBegun)
     WatchedNode* gained = WatchedNode::Create();
     graph->InsertSubNode(graph, kept);
     graph->InsertSubNode(graph, gained);
-    settle(graph);
+    settleGraph(graph);
     auto had = sceneItem(doc.get(), {kept});
     auto hadNone = sceneItem(doc.get(), {});
     scene->__beginUpdateItems(*fw::Array::create({fw::Value(had.get()), fw::Value(hadNone.get())}));
     graph->BeginUpdate(gained);  // someone else's bracket
-    settle(graph);
+    settleGraph(graph);
     EXPECT_TRUE(graph->IsInObjectUpdate(kept));
     hadNone->nodes = {gained};  // it gained a node in between: no end for it
     scene->__endUpdateItems(*fw::Array::create({fw::Value(had.get()), fw::Value(hadNone.get())}));
-    settle(graph);
+    settleGraph(graph);
     EXPECT_FALSE(graph->IsInObjectUpdate(kept));
     EXPECT_TRUE(graph->IsInObjectUpdate(gained));
     graph->EndUpdate(gained);
-    settle(graph);
+    settleGraph(graph);
     EXPECT_FALSE(graph->IsInObjectUpdate(gained));
 }
 
@@ -475,7 +466,7 @@ TEST_F(BuildingSceneTest, TheSelectionReachesTheGraphWithEachNodeOnceAndOnlyWhen
     WatchedNode* own = WatchedNode::Create();
     graph->InsertSubNode(graph, shared);
     graph->InsertSubNode(graph, own);
-    settle(graph);
+    settleGraph(graph);
     auto a = sceneItem(doc.get(), {shared, own});
     auto b = sceneItem(doc.get(), {shared});
     {
@@ -483,7 +474,7 @@ TEST_F(BuildingSceneTest, TheSelectionReachesTheGraphWithEachNodeOnceAndOnlyWhen
         accessor.newSelection = fw::Array::create({fw::Value(a.get()), fw::Value(b.get())});
         scene->selectionDidChange(accessor);
     }
-    settle(graph);
+    settleGraph(graph);
     InspectorObjectNodeSet* applied = graph->GetSelection();
     ASSERT_NE(applied, nullptr);
     EXPECT_EQ(applied->GetCount(), 2);
@@ -494,14 +485,14 @@ TEST_F(BuildingSceneTest, TheSelectionReachesTheGraphWithEachNodeOnceAndOnlyWhen
         accessor.newSelection = fw::Array::create({fw::Value(b.get()), fw::Value(a.get())});
         scene->selectionDidChange(accessor);  // the same nodes: nothing is posted
     }
-    settle(graph);
+    settleGraph(graph);
     EXPECT_EQ(graph->GetSelection(), applied);
     {
         AccessorDoc accessor(doc.get(), AccessorReason::AdHocRead, false);
         accessor.newSelection = fw::Array::create({fw::Value(b.get())});
         scene->selectionDidChange(accessor);
     }
-    settle(graph);
+    settleGraph(graph);
     ASSERT_NE(graph->GetSelection(), nullptr);
     EXPECT_EQ(graph->GetSelection()->GetCount(), 1);
 }

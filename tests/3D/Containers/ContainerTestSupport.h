@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+class SceneNode;
+
+// Waits until the graph has applied what was posted to it and the main thread ran its callbacks.
+void settleGraph(SceneNode* graph);
+
 class TestLineContainer : public LineContainer {
 public:
     static MemoryPool<TestLineContainer>& Pool();
