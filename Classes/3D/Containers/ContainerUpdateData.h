@@ -4,7 +4,10 @@
 // scene's modification worker. One owner at a time: the object that made it, then the queued
 // call, then the container that applies and deletes it.
 
+#include <QtCore/QString>
+
 class SceneNode;
+class ObjectNode;
 class LineContainer;
 
 class IContainerUpdateData {
@@ -17,3 +20,9 @@ class LineContainerUpdateData : public IContainerUpdateData {
 public:
     virtual void Apply(SceneNode* sceneNode, LineContainer* container) const = 0;
 };
+
+// Queues the named call ("UpdateVertices", "ChangeFloorOrder") with the data on the container in
+// the graph's open message group; a call that does not run (the container deleted meanwhile, the
+// message discarded) frees the data instead of applying it.
+void queueLineContainerUpdate(SceneNode* graph, ObjectNode* container, const QString& functionName,
+                              LineContainerUpdateData* data);

@@ -1,6 +1,7 @@
 #include "Classes/3D/Containers/SelectableContainer.h"
 
 #include "Classes/3D/Containers/ContainerUpdateData.h"
+#include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/Model/Selectable.h"
 
 namespace {
@@ -49,4 +50,15 @@ bool LineContainer::InvokeFunction(const QString& functionName, void* argument)
         return false;
     }
     return ObjectRootNode::InvokeFunction(functionName, argument);
+}
+
+void queueLineContainerUpdate(SceneNode* graph, ObjectNode* container, const QString& functionName,
+                              LineContainerUpdateData* data)
+{
+    if (!graph) {
+        delete data;
+        return;
+    }
+    graph->InvokeFunction(container, functionName, static_cast<void*>(data),
+                          [](void* p) { delete static_cast<LineContainerUpdateData*>(p); });
 }

@@ -120,6 +120,8 @@ public:
     void SetProperty(ObjectNode* node, const QString& name, std::unique_ptr<StairModelCGIDDesc> value);
     using ObjectNode::InvokeFunction;
     void InvokeFunction(ObjectNode* node, const QString& functionName, void* argument);
+    // The argument is the node's once its call runs; a call that does not run frees it with drop.
+    void InvokeFunction(ObjectNode* node, const QString& functionName, void* argument, void (*drop)(void*));
     void InvokeFunction(ObjectNode* node, const QString& functionName, fw::Object* argument);
 
     // Posting to the modification queue.
@@ -278,7 +280,8 @@ public:
 
 private:
     void rebuildRoomConnections();
-    void addFunctionCall(ObjectNode* node, const QString& functionName, void* argument, fw::Object* object);
+    void addFunctionCall(ObjectNode* node, const QString& functionName, void* argument, fw::Object* object,
+                         void (*drop)(void*));
     void addPointerProperty(ObjectNode* node, const QString& name, int type, void* value);
     bool ignoresFE0Meshes() const;
     template <class DragKind>

@@ -76,7 +76,7 @@ public:
     {
         ++calls;
         if (auto* graph = static_cast<SceneNode*>(context->sceneNode))
-            graph->InvokeFunction(container, QStringLiteral("UpdateVertices"), static_cast<void*>(new CountingUpdateData));
+            queueLineContainerUpdate(graph, container, QStringLiteral("UpdateVertices"), new CountingUpdateData);
     }
     TestLineContainer* container = nullptr;
     int calls = 0;
@@ -307,6 +307,33 @@ TEST_F(BuildingSceneTest, FreezingHoldsBackTheSceneFeedAndThawingLetsItThrough)
     settleGraph(graph);
     EXPECT_EQ(item->calls, 2);
     EXPECT_EQ(container->applied.load(), 2);
+}
+
+TEST_F(BuildingSceneTest, UpdateDataForAContainerGoneBeforeItsCallRunsIsFreedNotApplied)
+{
+    auto wall = fw::make<fw::Object>();
+    TestLineContainer* kept = TestLineContainer::Create(wall.get());
+    TestLineContainer* gone = TestLineContainer::Create(wall.get());
+    graph->InsertSubNode(graph, kept);
+    graph->InsertSubNode(graph, gone);
+    settleGraph(graph);
+    const int deleted = CountingUpdateData::deleted;
+
+    graph->BeginGroupMessages();
+    queueLineContainerUpdate(graph, kept, QStringLiteral("UpdateVertices"), new CountingUpdateData);
+    queueLineContainerUpdate(graph, gone, QStringLiteral("ChangeFloorOrder"), new CountingUpdateData);
+    graph->DeleteNode(gone);
+    graph->EndGroupMessages();
+    settleGraph(graph);
+    EXPECT_EQ(kept->applied.load(), 1);
+    EXPECT_EQ(CountingUpdateData::deleted - deleted, 2);  // one by its container, one by the graph
+
+    // Outside a message group the call is refused and its data freed.
+    fw::LogCapture log;
+    queueLineContainerUpdate(graph, kept, QStringLiteral("UpdateVertices"), new CountingUpdateData);
+    EXPECT_TRUE(log.contains("call begin/end"));
+    EXPECT_EQ(CountingUpdateData::deleted - deleted, 3);
+    EXPECT_EQ(kept->applied.load(), 1);
 }
 
 TEST_F(BuildingSceneTest, SettingTheFrozenFlagTwiceLogsOnce)
