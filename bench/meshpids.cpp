@@ -55,6 +55,10 @@ public:
         remove(entry(a), b);
         remove(entry(b), a);
     }
+    static bool isNeighbour(const Entry* e, int32_t id)
+    {
+        return std::find(e->neighbours.begin(), e->neighbours.end(), id) != e->neighbours.end();
+    }
     Entry* entry(int32_t id) const
     {
         return id > 0 && size_t(id) < slots.size() ? slots[size_t(id)].get() : nullptr;
@@ -99,6 +103,8 @@ struct RegistryTable {
     int32_t Reserve() { return r.Reserve(); }
     void Unreserve(int32_t id) { r.Unreserve(id); }
     void Link(int32_t a, int32_t b) { r.LinkIds(a, b); }
+    std::shared_ptr<const MeshPIDEntry> entry(int32_t id) const { return r.Entry(id); }
+    static bool isNeighbour(const std::shared_ptr<const MeshPIDEntry>& e, int32_t id) { return e->HasNeighbour(id); }
 };
 
 template <class Table>
@@ -119,10 +125,11 @@ void BM_ReserveLinkRelease(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
-void BM_Registry_Bake(benchmark::State& state)
+template <class Table>
+void BM_Bake(benchmark::State& state)
 {
     const int n = int(state.range(0));
-    RegistryTable t;
+    Table t;
     std::vector<int32_t> ids;
     for (int i = 0; i < n; ++i)
         ids.push_back(t.Reserve());
@@ -130,29 +137,9 @@ void BM_Registry_Bake(benchmark::State& state)
     for (auto _ : state) {
         long sum = 0;
         for (int32_t id : ids) {
-            const std::shared_ptr<const MeshPIDEntry> e = t.r.Entry(id);
+            const auto e = t.entry(id);  // once per mesh
             for (int32_t hit : {id - 1, id + 1, id + 5})
-                sum += e->HasNeighbour(hit);
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * n);
-}
-
-void BM_Plain_Bake(benchmark::State& state)
-{
-    const int n = int(state.range(0));
-    PlainPIDTable t;
-    std::vector<int32_t> ids;
-    for (int i = 0; i < n; ++i)
-        ids.push_back(t.Reserve());
-    linkRooms(t, ids);
-    for (auto _ : state) {
-        long sum = 0;
-        for (int32_t id : ids) {
-            const PlainPIDTable::Entry* e = t.entry(id);
-            for (int32_t hit : {id - 1, id + 1, id + 5})
-                sum += std::find(e->neighbours.begin(), e->neighbours.end(), hit) != e->neighbours.end();
+                sum += Table::isNeighbour(e, hit);
         }
         benchmark::DoNotOptimize(sum);
     }
@@ -166,8 +153,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("BM_Registry_Cycle", BM_ReserveLinkRelease<RegistryTable>)->Arg(120)->Arg(1200);
     benchmark::RegisterBenchmark("BM_Plain_Cycle", BM_ReserveLinkRelease<PlainPIDTable>)->Arg(120)->Arg(1200);
-    benchmark::RegisterBenchmark("BM_Registry_Bake", BM_Registry_Bake)->Arg(120)->Arg(1200);
-    benchmark::RegisterBenchmark("BM_Plain_Bake", BM_Plain_Bake)->Arg(120)->Arg(1200);
+    benchmark::RegisterBenchmark("BM_Registry_Bake", BM_Bake<RegistryTable>)->Arg(120)->Arg(1200);
+    benchmark::RegisterBenchmark("BM_Plain_Bake", BM_Bake<PlainPIDTable>)->Arg(120)->Arg(1200);
     bench::RatioReporter reporter({{"BM_Registry_Cycle", "BM_Plain_Cycle"}, {"BM_Registry_Bake", "BM_Plain_Bake"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
