@@ -1,6 +1,8 @@
 // The document's life: its objects in their fixed order, its properties and counters, its zoom.
 #include "Classes/Application/MyDocument.h"
 
+#include "Classes/3D/Containers/BuildingScene.h"
+
 #include "Classes/Application/BundleAccess.h"
 #include "Classes/Application/MainWindowController.h"
 #include "Classes/FloorPlan/FloorView.h"
@@ -164,6 +166,8 @@ void MyDocument::close()
     AccessorDoc accessor(this, AccessorReason::DocumentClose, true);
     if (_mainWindowController)
         _mainWindowController->documentWillClose();
+    if (_scene)
+        _scene->documentWillClose(&accessor);
     if (_materials)
         _materials->documentWillClose();
     if (!_tmpBundlePath.isEmpty()) {
@@ -184,7 +188,13 @@ void MyDocument::makeWindowControllers()
         return;
     _mainWindowController = fw::make<MainWindowController>();
     _mainWindowController->initWithDocument(this);
+    // The building's scene follows the floor view.
+    _scene = fw::make<BuildingScene>();
+    if (!_scene->initWithDocument(this))
+        _scene = nullptr;
 }
+
+fw::Object* MyDocument::scene() { return _scene.get(); }
 
 // ---------------------------------------------------------------------------
 // Properties and counters

@@ -23,6 +23,7 @@
 
 class AUAnimator;
 class Building;
+class BuildingScene;
 class IContainerSet;
 class MainWindowController;
 class PathCompleter;
@@ -137,6 +138,8 @@ public:
     fw::Object* characteristicCache() override { return nullptr; }
     fw::Object* bgContainer() override { return nullptr; }
     fw::Object* undoFacade() override;
+    fw::Object* scene() override;  // the building's scene, made with the window
+    BuildingScene* buildingScene() const { return _scene.get(); }
 
     // IMaterialDocument.
     fw::Object* pathDocument() override { return this; }
@@ -172,6 +175,7 @@ private:
     std::unique_ptr<DocumentMaterials> _materials;
     fw::Ref<AUAnimator> _auAnimator;
     fw::Ref<MainWindowController> _mainWindowController;
+    fw::Ref<BuildingScene> _scene;
     QStringList _missingModelsPathes;
 
     float _zoomFactor = -1;

@@ -579,8 +579,49 @@ DirectionalLightSourceNode::DirectionalLightSourceNode() : rayTree(new RTDirecti
 
 DirectionalLightSourceNode::DirectionalLightSourceNode(const pilColorRGB<float>& c, const pilVector3D<float>& dir,
                                                        float l)
-    : LightSourceNode(c, l), direction(dir), rayTree(new RTDirectionalTree)
+    : LightSourceNode(c, l), direction(dir), rayTree(new RTDirectionalTree), drawnLuminance(l)
 {
+}
+
+bool DirectionalLightSourceNode::SetProperty(const QString& name, float value)
+{
+    if (!LightSourceNode::SetProperty(name, value))
+        return false;
+    if (name == QLatin1String("luminance")) {
+        drawnLuminance.store(value);
+        if (SceneNode* scene = GetSceneNode())
+            scene->RequestRedraw();
+    }
+    return true;
+}
+
+void DirectionalLightSourceNode::OnAddedToScene(SceneNode* scene, bool notify)
+{
+    LightSourceNode::OnAddedToScene(scene, notify);
+    if (scene)
+        scene->SetSunLight(this);
+}
+
+void DirectionalLightSourceNode::OnRemovedFromScene(SceneNode* scene, bool notify)
+{
+    LightSourceNode::OnRemovedFromScene(scene, notify);
+    if (scene)
+        scene->ClearSunLight(this);
+}
+
+void DirectionalLightSourceNode::ApplyToContext(RenderContext& context) const
+{
+    const float l = drawnLuminance.load();
+    const float position[4] = {-direction.x, -direction.y, -direction.z, 0};
+    const float diffuse[4] = {color.r * l, color.g * l, color.b * l, 1};
+    // Faces turned away from the sun keep a share of its colour.
+    const float ambient[4] = {0.3f * color.r * l, 0.3f * color.g * l, 0.3f * color.b * l, 1};
+    const float specular[4] = {0, 0, 0, 1};
+    context.SetLightEnabled(true);
+    context.SetLightPosition(position, 0);
+    context.SetLightDiffuse(diffuse);
+    context.SetLightAmbient(ambient);
+    context.SetLightSpecular(specular);
 }
 
 DirectionalLightSourceNode::~DirectionalLightSourceNode() { delete rayTree; }

@@ -257,11 +257,21 @@ public:
     void GetLightVertex(UpdateLightingWork* item, const pilVector3D<float>& normal, const pilVector3D<float>& point,
                         float direct[3], float soft[3]) const override;
     void Render(RenderContext&) override {}
+    using LightSourceNode::SetProperty;
+    bool SetProperty(const QString& name, float value) override;
+    // In a scene it is also the sun: the light of every frame whose caller set no light of its own.
+    void OnAddedToScene(SceneNode* scene, bool notify) override;
+    void OnRemovedFromScene(SceneNode* scene, bool notify) override;
+    const pilColorRGB<float>& GetColour() const { return color; }
+    const pilVector3D<float>& GetDirection() const { return direction; }
+    // Light 0 of the drawing: directional, towards the sun, scaled by the luminance.
+    void ApplyToContext(RenderContext& context) const;
 
-    pilVector3D<float> direction;
+    pilVector3D<float> direction;  // the way the light travels
 
 private:
     RTDirectionalTree* rayTree;
+    std::atomic<float> drawnLuminance{1};  // read by frames on the main thread while the worker writes
 };
 
 class RoomConnectorLightSourceNode : public LightSourceNode {

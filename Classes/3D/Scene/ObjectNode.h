@@ -142,6 +142,8 @@ public:
     // The containers append the silhouettes of their occluders in the room.
     virtual void BuildSilhouettes_Omni(SilhouetteList& list, int roomId);
     virtual void BuildSilhouettes_Directional(SilhouetteList& list, int roomId);
+    // A proxy that an item made only for a preview's visible-object set (which owns it).
+    virtual bool IsVisibleObjectHandle() const { return false; }
 
     // Tree.
     ObjectNode* GetParent() const { return parent; }

@@ -5,6 +5,7 @@
 #include "Classes/3D/Resources/LightMapManager.h"
 #include "Classes/3D/Resources/OpenGL.h"
 #include "Classes/3D/Scene/CameraNode.h"
+#include "Classes/3D/Resources/LightSourceNode.h"
 #include "Classes/3D/Scene/EnvironmentNode.h"
 #include "Classes/3D/Scene/MeshNode.h"
 #include "Classes/3D/Scene/ObjectNodeReadContext.h"
@@ -26,9 +27,8 @@ void eraseAll(std::vector<T*>& list, T* item)
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
-void notifyActiveCameraChanged(fw::Object* owner)
+void notifyActiveCameraChanged(fw::Ref<fw::Object> held)
 {
-    fw::Ref<fw::Object> held(owner);
     if (!held)
         return;
     fw::RunLoop::main().performOnMainThread([held] {
@@ -48,7 +48,7 @@ void SceneNode::RegisterCamera(CameraNode* camera)
         becameActive = activeCamera.compare_exchange_strong(expected, camera);
     }
     if (becameActive)
-        notifyActiveCameraChanged(owner);
+        notifyActiveCameraChanged(LockOwner());
 }
 
 void SceneNode::UnregisterCamera(CameraNode* camera)
@@ -63,7 +63,7 @@ void SceneNode::UnregisterCamera(CameraNode* camera)
         }
     }
     if (changed)
-        notifyActiveCameraChanged(owner);
+        notifyActiveCameraChanged(LockOwner());
 }
 
 std::vector<CameraNode*> SceneNode::GetCameras()
@@ -280,6 +280,8 @@ void SceneNode::RenderForOwner(RenderContext& context, ObjectNodeReadContext&)
     glEnable(GL_DEPTH_TEST);
     if (GLStateCache* cache = OpenGL::CurrentStateCache())
         cache->SetDepthFunc(GL_LEQUAL);
+    if (DirectionalLightSourceNode* sun = sunLight.load(); sun && !context.GetRequestedLightState().enabled)
+        sun->ApplyToContext(context);
     SetupLightingMode(context);
     // Light 0 is written once, for the whole frame (its colour setters leave the GL colour).
     context.BeginGLAccess();
