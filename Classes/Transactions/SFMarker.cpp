@@ -568,6 +568,9 @@ void SFMarker::Validate()
 namespace SceneFeed {
 bool BeginGroupMessages(SFMarker* marker)
 {
+    // The document's scene as it is now: the one bound earlier may have gone since.
+    if (marker)
+        marker->bindScene();
     IDocumentScene* s = marker && marker->sceneNode ? IDocumentScene::of(marker->scene) : nullptr;
     if (!s)
         return false;
