@@ -68,9 +68,12 @@ void TrianglePointTree::build(uint32_t at, uint32_t begin, uint32_t end, bool al
 
 bool TrianglePointTree::outside(const Box& box, const fw::Point& a, const fw::Point& b, int turn)
 {
-    using triangulation::orientation;
-    return orientation(a, b, {box.minX, box.minY}) * turn < 0 && orientation(a, b, {box.maxX, box.minY}) * turn < 0
-        && orientation(a, b, {box.minX, box.maxY}) * turn < 0 && orientation(a, b, {box.maxX, box.maxY}) * turn < 0;
+    // The side's line function is linear, so the box corner farthest to the inside tells for
+    // all four; the signs of the differences are exact, so it is the corner the exact test
+    // of all four would answer by.
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const fw::Point corner(dy * turn < 0 ? box.maxX : box.minX, dx * turn > 0 ? box.maxY : box.minY);
+    return triangulation::orientation(a, b, corner) * turn < 0;
 }
 
 CornerSet::CornerSet(size_t n) : size_(n), words_((n + 63) / 64, 0), summary_((words_.size() + 63) / 64, 0) {}
