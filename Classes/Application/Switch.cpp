@@ -105,6 +105,7 @@ void SwitchController::_registerInterfaceFiles()
         area->setAction(fw::Selector("doUpdateTabView:"));
         auto tabs = fw::View::create<fw::TabView>(fw::Rect(0, 0, frame.size.width, frame.size.height - 40));
         tabs->setAutoresizingMask(fw::ViewWidthSizable | fw::ViewHeightSizable);
+        tabs->setDrawsTabs(false);  // the switch area above chooses the tab
         const fw::Rect inner(0, 0, frame.size.width, frame.size.height - 40);
         for (const char* name : {"LibraryPane", "InspectorPane"}) {
             auto item = fw::TabViewItem::itemWithIdentifier(fw::Value(QLatin1String(name)));
