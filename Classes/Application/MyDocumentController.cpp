@@ -1,6 +1,7 @@
 #include "Classes/Application/MyDocumentController.h"
 
 #include "Classes/Application/MainWindowController.h"
+#include "Classes/Application/MenuController.h"
 #include "Classes/Application/MyDocument.h"
 
 #include "Platform/Core/Format.h"
@@ -318,22 +319,7 @@ void MyDocumentController::_presentError(const QString& message)
 
 void MyDocumentController::_buildMainMenu()
 {
-    _mainMenu = fw::Menu::menuWithTitle(QStringLiteral("Domovia"));
-    fw::Ref<fw::Menu> file = fw::Menu::menuWithTitle(QStringLiteral("File"));
-    const auto add = [&](const QString& title, const char* action, const QString& key, unsigned mask) {
-        fw::Ref<fw::MenuItem> item = file->addItemWithTitle(title, fw::Selector(action), key);
-        item->setTarget(this);
-        item->setKeyEquivalentModifierMask(mask);
-    };
-    add(QStringLiteral("New"), "newDocument:", QStringLiteral("n"), fw::CommandKeyMask);
-    add(QStringLiteral("Open…"), "openDocument:", QStringLiteral("o"), fw::CommandKeyMask);
-    file->addItem(fw::MenuItem::separatorItem());
-    add(QStringLiteral("Close"), "performClose:", QStringLiteral("w"), fw::CommandKeyMask);
-    add(QStringLiteral("Save"), "saveDocument:", QStringLiteral("s"), fw::CommandKeyMask);
-    add(QStringLiteral("Save As…"), "saveDocumentAs:", QStringLiteral("s"), fw::CommandKeyMask | fw::ShiftKeyMask);
-    file->addItem(fw::MenuItem::separatorItem());
-    add(QStringLiteral("Quit"), "terminate:", QStringLiteral("q"), fw::CommandKeyMask);
-    fw::Ref<fw::MenuItem> fileItem = _mainMenu->addItemWithTitle(QStringLiteral("File"), fw::Selector(), QString());
-    _mainMenu->setSubmenu(file, fileItem.get());
+    _mainMenu = MenuController::shared().buildMainMenu(this);
     fw::Application::sharedApplication()->setMainMenu(_mainMenu);
+    MenuController::shared().applicationDidFinishLaunching();
 }

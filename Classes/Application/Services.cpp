@@ -6,6 +6,7 @@
 #include "Classes/3D/Scene/TemplateSceneNodes.h"
 #include "Classes/3D/Templates/TemplateFiles.h"
 #include "Classes/Application/DocumentServices.h"
+#include "Classes/Application/MenuController.h"
 #include "Classes/Application/UndoBuildingSupport.h"
 #include "Classes/Building/BuildingServices.h"
 #include "Classes/Building/GraphRoomUpdaters.h"
@@ -41,6 +42,7 @@ void connectServices()
     fw::Seam<IUndoBuilding>::install(&applicationUndoBuilding());
     fw::Seam<IUndoMaterials>::install(&materialsUndoSupport());
     connectDocumentServices();
+    fw::Seam<IFieldEditorBlock>::install(&MenuController::shared());
     fw::Seam<ISceneNodeKinds>::install(&SceneNodeKinds::Shared());
     fw::Seam<ISkyboxBlending>::install(&SceneNodeKinds::Shared());
     fw::Seam<ITemplateSceneNodes>::install(&TemplateSceneNodes::Shared());
