@@ -2,10 +2,12 @@
 
 #include "Classes/Application/MainWindowController.h"
 #include "Classes/Application/MenuController.h"
+#include "Classes/Application/StartupSheet.h"
 #include "Classes/Application/MyDocument.h"
 
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/RunLoop.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/UI/Alert.h"
 #include "Platform/UI/Button.h"
@@ -68,6 +70,10 @@ MyDocumentController::MyDocumentController()
 
 MyDocumentController::~MyDocumentController()
 {
+    fw::RunLoop::main().cancelPerforms(this);
+    if (_startupSheet)
+        _startupSheet->removeFromDocument();
+    _startupSheet = nullptr;
     for (const auto& d : _documents)
         d->close();
     _documents.clear();
@@ -96,9 +102,12 @@ void MyDocumentController::applicationDidFinishLaunching(const QStringList& path
         _buildMainMenu();
     for (const QString& path : paths)
         applicationOpenFile(path);
-    // The start-up sheet is not built: a new document stands in for it.
-    if (requiresNewDocument())
-        newDocument();
+    if (requiresNewDocument()) {
+        if (_interactive && wantsStartupSheet())
+            showStartupSheet();
+        else
+            newDocument();
+    }
 }
 
 void MyDocumentController::applicationWillTerminate()
@@ -178,7 +187,8 @@ MyDocument* MyDocumentController::openDocumentWithContentsOfURL(const QString& p
         document->makeWindowControllers();
     document->documentDidLoad();
     _documents.push_back(document);
-    rememberDocumentFolder(document->fileURL());
+    if (!_wasCreatedFromSample)
+        rememberDocumentFolder(document->fileURL());
     if (document->mainWindowController())
         document->mainWindowController()->showWindow();
     return document.get();
@@ -302,8 +312,45 @@ void MyDocumentController::removeDocument(MyDocument* document)
     fw::Ref<MyDocument> keep(document);
     document->close();
     std::erase_if(_documents, [&](const fw::Ref<MyDocument>& d) { return d.get() == document; });
-    if (_documents.empty() && _interactive)
-        fw::Application::sharedApplication()->terminate(0);
+    if (_documents.empty() && _interactive) {
+        if (wantsStartupSheet())
+            showStartupSheet();
+        else
+            fw::Application::sharedApplication()->terminate(0);
+    }
+}
+
+bool MyDocumentController::wantsStartupSheet()
+{
+    // Shown unless the user turned it off.
+    const fw::Value v = fw::UserDefaults::standardUserDefaults().objectForKey(QStringLiteral("showStartupSheet"));
+    return !v.isNumber() || v.toInt() != 0;
+}
+
+void MyDocumentController::showStartupSheet()
+{
+    if (_startupSheet)
+        return;
+    _startupSheet = fw::make<StartupSheetController>();
+    _startupSheet->initWithDocument(nullptr);
+    _startupSheet->loadViewControllerNibContents();
+    _startupSheet->embedd();
+}
+
+void MyDocumentController::closeStartupSheet(StartupSheetController* sheet)
+{
+    if (!sheet || sheet != _startupSheet.get())
+        return;
+    fw::Ref<StartupSheetController> keep = _startupSheet;
+    _startupSheet = nullptr;
+    keep->removeFromDocument();
+    // A start-up sheet closed without a document leaves nothing to work in: the program ends, as
+    // when the last window closes. A document opened from it comes right after this call.
+    if (_interactive && _documents.empty())
+        fw::RunLoop::main().performAfterDelay(0.0, [this] {
+            if (_documents.empty() && !_startupSheet)
+                fw::Application::sharedApplication()->terminate(0);
+        }, this);
 }
 
 void MyDocumentController::_presentError(const QString& message)
