@@ -1,5 +1,6 @@
 #include "Classes/Application/MyDocumentController.h"
 
+#include "Classes/Application/FirstLaunchNotification.h"
 #include "Classes/Application/MainWindowController.h"
 #include "Classes/Application/MenuController.h"
 #include "Classes/Application/StartupSheet.h"
@@ -108,6 +109,8 @@ void MyDocumentController::applicationDidFinishLaunching(const QStringList& path
         else
             newDocument();
     }
+    if (_interactive)
+        _sendFirstLaunchNotice();
 }
 
 void MyDocumentController::applicationWillTerminate()
@@ -318,6 +321,23 @@ void MyDocumentController::removeDocument(MyDocument* document)
         else
             fw::Application::sharedApplication()->terminate(0);
     }
+}
+
+void MyDocumentController::_sendFirstLaunchNotice()
+{
+    OrvaneFirstLaunchNotification::setIdentifierForFirstLaunchCheck(fw::format("%@ %@", QStringLiteral("Domovia"), "WebStore"));
+    OrvaneFirstLaunchNotification::setPreferenceKeyForFirstLaunchCheck(QStringLiteral("OrvaneFirstLaunchNotificationCheckKeyWebStore"));
+    OrvaneFirstLaunchNotification* notice = OrvaneFirstLaunchNotification::sharedFirstLaunch();
+    notice->askUser = [] {
+        fw::Ref<fw::Alert> alert = fw::Alert::alert();
+        alert->setMessageText(QStringLiteral("Tell the makers of Domovia that it was installed?"));
+        alert->setInformativeText(QStringLiteral("Once, Domovia would send its name and version, the version of your "
+                                                 "system and your language. Nothing else is sent."));
+        alert->addButtonWithTitle(QStringLiteral("Send"));
+        alert->addButtonWithTitle(QStringLiteral("Don't Send"));
+        return alert->runModal() == 1000;
+    };
+    notice->checkFirstLaunch();
 }
 
 bool MyDocumentController::wantsStartupSheet()

@@ -71,6 +71,7 @@ public:
 
 private:
     void _buildMainMenu();
+    void _sendFirstLaunchNotice();
     void _presentError(const QString& message);
     void _setStandardUserDefaults();
 
