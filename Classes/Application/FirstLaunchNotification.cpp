@@ -18,7 +18,8 @@ FW_DEFINE_CLASS(OrvaneFirstLaunchNotification, fw::Object, fw::NotArchivable)
 
 const QString OrvaneFirstLaunchNotification::ServerKey = QStringLiteral("firstLaunchNotificationServer");
 const QString OrvaneFirstLaunchNotification::ConsentKey = QStringLiteral("firstLaunchNotificationConsent");
-const QString OrvaneFirstLaunchNotification::DefaultServer = QStringLiteral("https://notify.domovia.app");
+// No server is built in: the notice goes only where a packager's or the user's setting names one.
+const QString OrvaneFirstLaunchNotification::DefaultServer;
 
 namespace {
 struct FirstLaunchState {
@@ -84,6 +85,8 @@ QUrl OrvaneFirstLaunchNotification::noticeURL() const
     QString server = fw::UserDefaults::standardUserDefaults().stringForKey(ServerKey);
     if (server.isEmpty())
         server = DefaultServer;
+    if (server.isEmpty())
+        return {};
     QUrl url(server);
     if (!url.isValid() || url.host().isEmpty() || !fw::URLConnection::isAllowedURL(url)) {
         fw::logf("%s - %@ : %@", "-[OrvaneFirstLaunchNotification checkFirstLaunch]", "refused server", server);
@@ -118,6 +121,9 @@ bool OrvaneFirstLaunchNotification::checkFirstLaunch()
     const QString key = completeKeyForFirstLaunch();
     if (key.isEmpty() || defaults.boolForKey(key) || isRunning())
         return false;
+    const QUrl url = noticeURL();
+    if (url.isEmpty())
+        return false;  // no server to tell: nothing to ask either
     // Nothing leaves the computer before the user agreed.
     const fw::Value consent = defaults.objectForKey(ConsentKey);
     if (!consent.isNumber()) {
@@ -130,9 +136,6 @@ bool OrvaneFirstLaunchNotification::checkFirstLaunch()
     } else if (consent.toInt() != 1) {
         return false;
     }
-    const QUrl url = noticeURL();
-    if (url.isEmpty())
-        return false;
     fw::Ref<OrvaneFirstLaunchNotification> keep(this);
     _connection = fw::make<fw::URLConnection>();
     _connection->onFinished = [this] { connectionDidFinishLoading(); };

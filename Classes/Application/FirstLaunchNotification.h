@@ -1,8 +1,8 @@
 #pragma once
 // Tells the maker's notification server once per product and version that the program started
 // (product, version, operating system version and language), after the user agreed. The request
-// goes over HTTPS to the server named by the setting "firstLaunchNotificationServer"; every query
-// value is percent-encoded. A flag in the user defaults remembers delivery; a failed notice is
+// goes over HTTPS to the server named by the setting "firstLaunchNotificationServer" (none is built
+// in: without the setting nothing is asked or sent); every query value is percent-encoded. A flag in the user defaults remembers delivery; a failed notice is
 // tried again at the next launch.
 
 #include "Platform/Core/Object.h"

@@ -80,7 +80,12 @@ TEST_F(FirstLaunchTest, EveryValueIsEncodedAndTheServerMustBeSafe)
     EXPECT_EQ(query.allQueryItemValues("locale").size(), 1);
     EXPECT_TRUE(url.fragment().isEmpty());
 
-    // Plain HTTP to another host is refused.
+    // Without a configured server nothing is asked or sent; plain HTTP to another host is refused.
+    fw::UserDefaults::standardUserDefaults().removeObjectForKey(OrvaneFirstLaunchNotification::ServerKey);
+    bool asked = false;
+    notice->askUser = [&] { return asked = true; };
+    EXPECT_FALSE(notice->checkFirstLaunch());
+    EXPECT_FALSE(asked);
     fw::UserDefaults::standardUserDefaults().setObject(fw::Value("http://notify.example.org"), OrvaneFirstLaunchNotification::ServerKey);
     EXPECT_TRUE(notice->noticeURL().isEmpty());
     fw::UserDefaults::standardUserDefaults().setObject(fw::Value("https://notify.example.org"), OrvaneFirstLaunchNotification::ServerKey);

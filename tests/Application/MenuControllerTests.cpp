@@ -279,5 +279,20 @@ TEST_F(MenuTest, CommandsReachTheDocumentAndItsPanes)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].toString(), "https://models.example.org/3dwarehouse/");
     EXPECT_TRUE(quiet.contains("warehouseURL"));
+
+    // The quick-start guide opens from the resources themselves, copied nowhere.
+    QList<QUrl> guides;
+    MenuController::shared().setOpenURLHandler([&](const QUrl& url) {
+        guides << url;
+        return true;
+    });
+    EXPECT_TRUE(MenuController::openQuickstartGuide());
+    MenuController::shared().setOpenURLHandler({});
+    ASSERT_EQ(guides.size(), 1);
+    const QString guide = guides[0].toLocalFile();
+    EXPECT_EQ(QFileInfo(guide).fileName(), "UserGuide_Domovia.pdf");
+    EXPECT_TRUE(QFileInfo(guide).isFile());
+    EXPECT_EQ(fileBytes(guide).left(5), "%PDF-");
+    EXPECT_FALSE(guide.startsWith(QDir::tempPath()));
     doc->close();
 }
