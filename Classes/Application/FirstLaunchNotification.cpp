@@ -28,7 +28,7 @@ struct FirstLaunchState {
     int version = 0;
     fw::Ref<OrvaneFirstLaunchNotification> shared;
 };
-FirstLaunchState& state()
+FirstLaunchState& firstLaunchState()
 {
     static FirstLaunchState* s = new FirstLaunchState;  // lives to the end of the process
     return *s;
@@ -43,23 +43,23 @@ OrvaneFirstLaunchNotification::~OrvaneFirstLaunchNotification()
 
 OrvaneFirstLaunchNotification* OrvaneFirstLaunchNotification::sharedFirstLaunch()
 {
-    if (!state().shared)
-        state().shared = fw::make<OrvaneFirstLaunchNotification>();
-    return state().shared.get();
+    if (!firstLaunchState().shared)
+        firstLaunchState().shared = fw::make<OrvaneFirstLaunchNotification>();
+    return firstLaunchState().shared.get();
 }
 
-void OrvaneFirstLaunchNotification::setIdentifierForFirstLaunchCheck(const QString& identifier) { state().identifier = identifier; }
-void OrvaneFirstLaunchNotification::setPreferenceKeyForFirstLaunchCheck(const QString& key) { state().preferenceKey = key; }
-void OrvaneFirstLaunchNotification::setFirstLaunchVersion(int version) { state().version = version; }
+void OrvaneFirstLaunchNotification::setIdentifierForFirstLaunchCheck(const QString& identifier) { firstLaunchState().identifier = identifier; }
+void OrvaneFirstLaunchNotification::setPreferenceKeyForFirstLaunchCheck(const QString& key) { firstLaunchState().preferenceKey = key; }
+void OrvaneFirstLaunchNotification::setFirstLaunchVersion(int version) { firstLaunchState().version = version; }
 
 QString OrvaneFirstLaunchNotification::completeKeyForFirstLaunch()
 {
-    return state().version != 0 ? state().preferenceKey + fw::format("%d", state().version) : state().preferenceKey;
+    return firstLaunchState().version != 0 ? firstLaunchState().preferenceKey + fw::format("%d", firstLaunchState().version) : firstLaunchState().preferenceKey;
 }
 
 QString OrvaneFirstLaunchNotification::product() const
 {
-    return state().identifier.isEmpty() ? QCoreApplication::applicationName() : state().identifier;
+    return firstLaunchState().identifier.isEmpty() ? QCoreApplication::applicationName() : firstLaunchState().identifier;
 }
 
 QString OrvaneFirstLaunchNotification::version() { return DomoviaVersionString(); }
@@ -108,7 +108,7 @@ QUrl OrvaneFirstLaunchNotification::noticeURL() const
 bool OrvaneFirstLaunchNotification::_didFirstLaunchInPriorVersion() const
 {
     for (const QString& key : fw::UserDefaults::standardUserDefaults().userKeys())
-        if (!state().preferenceKey.isEmpty() && key.startsWith(state().preferenceKey))
+        if (!firstLaunchState().preferenceKey.isEmpty() && key.startsWith(firstLaunchState().preferenceKey))
             fw::logf("%s - %@", "-[OrvaneFirstLaunchNotification _didFirstLaunchInPriorVersion]", key);
     return false;
 }

@@ -106,7 +106,7 @@ bool ContainerTemplate::canRequestUnSeparateWindow()
 // ---------------------------------------------------------------------------
 // ContainerSet
 
-static void logEmptyField(const char* field)
+static void logEmptyContainerSetField(const char* field)
 {
     fw::logf("%s - %@ == NULL", "-[ContainerSet getter]", field);
 }
@@ -114,35 +114,35 @@ static void logEmptyField(const char* field)
 ThickSplitView* ContainerSet::thickSplitview() const
 {
     if (!_thickSplitview)
-        logEmptyField("_thickSplitview");
+        logEmptyContainerSetField("_thickSplitview");
     return _thickSplitview.get();
 }
 
 fw::View* ContainerSet::editorContainer() const
 {
     if (!_editorContainer)
-        logEmptyField("_editorContainer");
+        logEmptyContainerSetField("_editorContainer");
     return _editorContainer.get();
 }
 
 fw::View* ContainerSet::glContainer() const
 {
     if (!_glContainer)
-        logEmptyField("_glContainer");
+        logEmptyContainerSetField("_glContainer");
     return _glContainer.get();
 }
 
 fw::View* ContainerSet::switchContainer() const
 {
     if (!_switchContainer)
-        logEmptyField("_switchContainer");
+        logEmptyContainerSetField("_switchContainer");
     return _switchContainer.get();
 }
 
 fw::View* ContainerSet::libraryContainer() const
 {
     if (!_libraryContainer)
-        logEmptyField("_libraryContainer");
+        logEmptyContainerSetField("_libraryContainer");
     return _libraryContainer.get();
 }
 
@@ -157,14 +157,14 @@ fw::View* GUILayout_Base::_makePanelForComponent()
     return nullptr;
 }
 
-static fw::Ref<ContainerTemplate> makePlaceholder(const fw::Rect& frame, const char* name, MyDocument* document)
+static fw::Ref<ContainerTemplate> makeLayoutPlaceholder(const fw::Rect& frame, const char* name, MyDocument* document)
 {
     auto p = fw::make<ContainerTemplate>();
     p->initWithFrame_svName(frame, QLatin1String(name), document);
     return p;
 }
 
-static fw::Rect thinBounds(ThinSplitView* thin)
+static fw::Rect layoutThinBounds(ThinSplitView* thin)
 {
     if (!thin) {
         fw::logf("%s - %@ == NULL", "-[GUILayout makeContainerSetInThinSplitView:guiPrefs:]", "pThinSplitView");
@@ -175,18 +175,18 @@ static fw::Rect thinBounds(ThinSplitView* thin)
 
 fw::Ref<ContainerSet> GUILayoutLibLeft::makeContainerSetInThinSplitView(ThinSplitView* thin, fw::Object*)
 {
-    const fw::Rect b = thinBounds(thin);
+    const fw::Rect b = layoutThinBounds(thin);
     const double w = b.size.width, h = b.size.height;
     auto thick = fw::make<ThickSplitView>();
     thick->initWithFrame_document(fw::Rect(0, 0, w - 2, h), _document);
     if (thin)
         thin->addSubview(thick);
-    auto editor = makePlaceholder(fw::Rect(0, 4, w - 2, h - 1), "FVScrollView", _document);
-    auto gl = makePlaceholder(fw::Rect(0, 0, w - 2, 0), "GLContainer", _document);
+    auto editor = makeLayoutPlaceholder(fw::Rect(0, 4, w - 2, h - 1), "FVScrollView", _document);
+    auto gl = makeLayoutPlaceholder(fw::Rect(0, 0, w - 2, 0), "GLContainer", _document);
     thick->addSubview(editor);
     thick->addSubview(gl);
-    auto inspector = makePlaceholder(fw::Rect(0, 0, 0, h), "InspectorBackground", _document);
-    auto library = makePlaceholder(fw::Rect(0, 0, 0, h), "LibraryBackground", _document);
+    auto inspector = makeLayoutPlaceholder(fw::Rect(0, 0, 0, h), "InspectorBackground", _document);
+    auto library = makeLayoutPlaceholder(fw::Rect(0, 0, 0, h), "LibraryBackground", _document);
     library->setAutoresizingMask(fw::ViewWidthSizable | fw::ViewHeightSizable);
     if (thin) {
         thin->addSubviewSorted(inspector);
@@ -214,18 +214,18 @@ fw::View* GUILayoutLibLeft::getInspectorControllerOuterContainer(ContainerSet*)
 
 fw::Ref<ContainerSet> GUILayoutLibRight::makeContainerSetInThinSplitView(ThinSplitView* thin, fw::Object*)
 {
-    const fw::Rect b = thinBounds(thin);
+    const fw::Rect b = layoutThinBounds(thin);
     const double w = b.size.width, h = b.size.height;
     const double t = thin ? thin->dividerThickness() : 0;
     auto thick = fw::make<ThickSplitView>();
     thick->initWithFrame_document(fw::Rect(0, 0, w - t, h), _document);
     if (thin)
         thin->addSubview(thick);
-    auto editor = makePlaceholder(fw::Rect(0, 4, w - t, h - 4), "FVScrollView", _document);
-    auto gl = makePlaceholder(fw::Rect(0, 0, w - t, 0), "GLContainer", _document);
+    auto editor = makeLayoutPlaceholder(fw::Rect(0, 4, w - t, h - 4), "FVScrollView", _document);
+    auto gl = makeLayoutPlaceholder(fw::Rect(0, 0, w - t, 0), "GLContainer", _document);
     thick->addSubview(editor);
     thick->addSubview(gl);
-    auto pane = makePlaceholder(fw::Rect(w, 0, 0, h), "SwitchContainer", _document);
+    auto pane = makeLayoutPlaceholder(fw::Rect(w, 0, 0, h), "SwitchContainer", _document);
     if (thin)
         thin->addSubviewSorted(pane);
     auto set = fw::make<ContainerSet>();

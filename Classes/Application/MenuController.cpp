@@ -53,12 +53,12 @@ struct AbsentWindowCommands final : IWindowCommands {
 };
 
 // The actions of the controller's items, by name as the menus send them.
-using Command = void (MenuController::*)();
-struct ActionEntry {
+using MenuCommand = void (MenuController::*)();
+struct MenuActionEntry {
     const char* action;
-    Command command;
+    MenuCommand command;
 };
-const ActionEntry kMenuActions[] = {
+const MenuActionEntry kMenuActions[] = {
     {"showPreferences:", &MenuController::showPreferences},
     {"customUndo:", &MenuController::customUndo},
     {"customRedo:", &MenuController::customRedo},
@@ -96,8 +96,8 @@ const ActionEntry kMenuActions[] = {
 
 void setupMenuController(fw::Class& c)
 {
-    for (const ActionEntry& e : kMenuActions) {
-        const Command command = e.command;
+    for (const MenuActionEntry& e : kMenuActions) {
+        const MenuCommand command = e.command;
         c.addMethod(e.action, [command](fw::Object* o, const fw::Arguments&) {
             (static_cast<MenuController*>(o)->*command)();
             return fw::Value();
@@ -288,14 +288,14 @@ fw::Ref<fw::Menu> MenuController::buildMainMenu(MyDocumentController* documentCo
     return _mainMenu;
 }
 
-static fw::MenuItem* findItem(fw::Menu* menu, const QString& action)
+static fw::MenuItem* findMenuItemForAction(fw::Menu* menu, const QString& action)
 {
     if (!menu)
         return nullptr;
     for (const auto& item : menu->itemArray()) {
         if (item->action().name() == action)
             return item.get();
-        if (fw::MenuItem* inner = findItem(item->submenu(), action))
+        if (fw::MenuItem* inner = findMenuItemForAction(item->submenu(), action))
             return inner;
     }
     return nullptr;
@@ -303,7 +303,7 @@ static fw::MenuItem* findItem(fw::Menu* menu, const QString& action)
 
 fw::MenuItem* MenuController::itemForAction(const char* action) const
 {
-    return findItem(_mainMenu.get(), QLatin1String(action));
+    return findMenuItemForAction(_mainMenu.get(), QLatin1String(action));
 }
 
 // ---------------------------------------------------------------------------
@@ -335,9 +335,9 @@ void MenuController::_withAccessor(const char* function, const std::function<voi
     work(document, accessor);
 }
 
-static IWindowCommands& commands() { return fw::Seam<IWindowCommands>::get(); }
+static IWindowCommands& windowCommands() { return fw::Seam<IWindowCommands>::get(); }
 
-static FloorView* planOf(MyDocument* document)
+static FloorView* planViewOf(MyDocument* document)
 {
     return document ? dynamic_cast<FloorView*>(document->floorView()) : nullptr;
 }
@@ -378,17 +378,17 @@ void MenuController::showLibrary()
 
 void MenuController::resetCameraPosition()
 {
-    _withAccessor("-[MenuController resetCameraPosition:]", [](MyDocument* d, AccessorDoc& a) { commands().resetCameraPosition(d, a); });
+    _withAccessor("-[MenuController resetCameraPosition:]", [](MyDocument* d, AccessorDoc& a) { windowCommands().resetCameraPosition(d, a); });
 }
 
 void MenuController::flyAroundSelectedObject()
 {
-    _withAccessor("-[MenuController flyAroundSelectedObject:]", [](MyDocument* d, AccessorDoc& a) { commands().flyAroundSelection(d, a); });
+    _withAccessor("-[MenuController flyAroundSelectedObject:]", [](MyDocument* d, AccessorDoc& a) { windowCommands().flyAroundSelection(d, a); });
 }
 
 void MenuController::focusSelectedObject()
 {
-    _withAccessor("-[MenuController focusSelectedObject:]", [](MyDocument* d, AccessorDoc& a) { commands().focusSingleSelection(d, a); });
+    _withAccessor("-[MenuController focusSelectedObject:]", [](MyDocument* d, AccessorDoc& a) { windowCommands().focusSingleSelection(d, a); });
 }
 
 void MenuController::_setPerspective(int index)
@@ -401,7 +401,7 @@ void MenuController::_setToggle(int state)
     MyDocument* d = _documentOrLog("-[MenuController show2DAnd3D:]");
     if (!d)
         return;
-    FloorView* plan = planOf(d);
+    FloorView* plan = planViewOf(d);
     if (plan && plan->toolManager() && plan->toolManager()->blocks2D3DSwitches()) {
         fw::logf("%s - %@", "-[MenuController show2DAnd3D:]", "2d / 3d switches blocked by current tool!");
         return;
@@ -411,25 +411,25 @@ void MenuController::_setToggle(int state)
 
 void MenuController::zoomIn()
 {
-    if (FloorView* plan = planOf(_documentOrLog("-[MenuController zoomIn:]")))
+    if (FloorView* plan = planViewOf(_documentOrLog("-[MenuController zoomIn:]")))
         plan->zoomIn();
 }
 
 void MenuController::zoomOut()
 {
-    if (FloorView* plan = planOf(_documentOrLog("-[MenuController zoomOut:]")))
+    if (FloorView* plan = planViewOf(_documentOrLog("-[MenuController zoomOut:]")))
         plan->zoomOut();
 }
 
 void MenuController::zoomDefault()
 {
-    if (FloorView* plan = planOf(_documentOrLog("-[MenuController zoomDefault:]")))
+    if (FloorView* plan = planViewOf(_documentOrLog("-[MenuController zoomDefault:]")))
         plan->zoomDefault();
 }
 
 void MenuController::import3DS()
 {
-    _withAccessor("-[MenuController import3DS:]", [](MyDocument* d, AccessorDoc&) { commands().showImportOpenPanel(d); });
+    _withAccessor("-[MenuController import3DS:]", [](MyDocument* d, AccessorDoc&) { windowCommands().showImportOpenPanel(d); });
 }
 
 void MenuController::openWarehouseLink()
@@ -447,46 +447,46 @@ void MenuController::openWarehouseLink()
 
 void MenuController::exportImage()
 {
-    _withAccessor("-[MenuController exportImage:]", [](MyDocument* d, AccessorDoc&) { commands().showImageExportPanel(d); });
+    _withAccessor("-[MenuController exportImage:]", [](MyDocument* d, AccessorDoc&) { windowCommands().showImageExportPanel(d); });
 }
 
 void MenuController::printDocument()
 {
-    _withAccessor("-[MenuController printDocument:]", [](MyDocument* d, AccessorDoc&) { commands().showPrintPanel(d); });
+    _withAccessor("-[MenuController printDocument:]", [](MyDocument* d, AccessorDoc&) { windowCommands().showPrintPanel(d); });
 }
 
 void MenuController::pageLayout()
 {
     if (MyDocument* d = _documentOrLog("-[MenuController pageLayout:]"))
-        commands().showPageLayoutPanel(d);
+        windowCommands().showPageLayoutPanel(d);
 }
 
 void MenuController::showFloorProperties()
 {
-    _withAccessor("-[MenuController showFloorProperties:]", [](MyDocument* d, AccessorDoc&) { commands().showFloorPropertiesPanel(d); });
+    _withAccessor("-[MenuController showFloorProperties:]", [](MyDocument* d, AccessorDoc&) { windowCommands().showFloorPropertiesPanel(d); });
 }
 
 void MenuController::showSCProperties()
 {
-    _withAccessor("-[MenuController showSCProperties:]", [](MyDocument* d, AccessorDoc&) { commands().showSCEditorPanel(d); });
+    _withAccessor("-[MenuController showSCProperties:]", [](MyDocument* d, AccessorDoc&) { windowCommands().showSCEditorPanel(d); });
 }
 
 void MenuController::showBuildingProperties()
 {
-    _withAccessor("-[MenuController showBuildingProperties:]", [](MyDocument* d, AccessorDoc&) { commands().showBuildingPropertiesPanel(d); });
+    _withAccessor("-[MenuController showBuildingProperties:]", [](MyDocument* d, AccessorDoc&) { windowCommands().showBuildingPropertiesPanel(d); });
 }
 
 void MenuController::showBackgroundEditor()
 {
-    _withAccessor("-[MenuController showBackgroundEditor:]", [](MyDocument* d, AccessorDoc&) { commands().showBackgroundEditorPanel(d); });
+    _withAccessor("-[MenuController showBackgroundEditor:]", [](MyDocument* d, AccessorDoc&) { windowCommands().showBackgroundEditorPanel(d); });
 }
 
 void MenuController::showMaterialGallery()
 {
-    _withAccessor("-[MenuController showMaterialGallery:]", [](MyDocument* d, AccessorDoc& a) { commands().ensureMaterialGalleryIsOpen(d, a); });
+    _withAccessor("-[MenuController showMaterialGallery:]", [](MyDocument* d, AccessorDoc& a) { windowCommands().ensureMaterialGalleryIsOpen(d, a); });
 }
 
-static void withFloorAccessor(MyDocument* d, const std::function<void(AccessorDoc&)>& work)
+static void withSelectedFloorAccessor(MyDocument* d, const std::function<void(AccessorDoc&)>& work)
 {
     Floor* floor = d && d->building() ? d->building()->selectedFloor() : nullptr;
     if (!floor)
@@ -497,18 +497,18 @@ static void withFloorAccessor(MyDocument* d, const std::function<void(AccessorDo
 
 void MenuController::mergeSelectedObjects()
 {
-    withFloorAccessor(_documentOrLog("-[MenuController mergeSelectedObjects:]"), [](AccessorDoc& a) { commands().merge(a); });
+    withSelectedFloorAccessor(_documentOrLog("-[MenuController mergeSelectedObjects:]"), [](AccessorDoc& a) { windowCommands().merge(a); });
 }
 
 void MenuController::splitSelectedWall()
 {
-    withFloorAccessor(_documentOrLog("-[MenuController splitSelectedWall:]"), [](AccessorDoc& a) { commands().split(a); });
+    withSelectedFloorAccessor(_documentOrLog("-[MenuController splitSelectedWall:]"), [](AccessorDoc& a) { windowCommands().split(a); });
 }
 
 void MenuController::flipSelectedObjects()
 {
     _withAccessor("-[MenuController flipSelectedObjects:]", [](MyDocument* d, AccessorDoc& a) {
-        if (FloorView* plan = planOf(d); plan && plan->flipManager())
+        if (FloorView* plan = planViewOf(d); plan && plan->flipManager())
             plan->flipManager()->flip(a);
     });
 }
@@ -595,7 +595,7 @@ bool MenuController::validateUserInterfaceItem(fw::Object* object)
             "openQuickstartGuide:", "openWarehouseLink:", "showAbout:"}))
         return true;
     MyDocument* d = currentDocument();
-    FloorView* plan = planOf(d);
+    FloorView* plan = planViewOf(d);
     const auto withReadAccessor = [&](const std::function<bool(AccessorDoc&)>& question) {
         AccessorDoc accessor(d, AccessorReason::AdHocRead, false);
         return question(accessor);
@@ -619,7 +619,7 @@ bool MenuController::validateUserInterfaceItem(fw::Object* object)
             const qint64 n = a.newSelection ? a.newSelection->count() : 0;
             if (n == 0)
                 return false;
-            fw::Object* camera = commands().cameraRep(a);
+            fw::Object* camera = windowCommands().cameraRep(a);
             return !(n == 1 && camera && a.newSelection->objectAtIndex(0).toObject() == camera);
         });
     }
@@ -628,9 +628,9 @@ bool MenuController::validateUserInterfaceItem(fw::Object* object)
             "toggleFullScreen:"}))
         return _isFree(d);
     if (is({"mergeSelectedObjects:"}))
-        return _isFree(d) && withReadAccessor([&](AccessorDoc& a) { return commands().canMerge(a); });
+        return _isFree(d) && withReadAccessor([&](AccessorDoc& a) { return windowCommands().canMerge(a); });
     if (is({"splitSelectedWall:"}))
-        return _isFree(d) && withReadAccessor([&](AccessorDoc& a) { return commands().canSplit(a); });
+        return _isFree(d) && withReadAccessor([&](AccessorDoc& a) { return windowCommands().canSplit(a); });
     if (is({"flipSelectedObjects:"}))
         return _isFree(d) && plan && plan->flipManager() &&
                withReadAccessor([&](AccessorDoc& a) { return plan->flipManager()->canFlip(a); });

@@ -20,7 +20,7 @@ FW_DEFINE_CLASS(SeparateWindowRef, fw::Object, fw::NotArchivable)
 
 namespace SeparationWindow {
 
-static ISeparableView* nearest(fw::View* view)
+static ISeparableView* nearestSeparable(fw::View* view)
 {
     for (fw::View* v = view; v; v = v->superview())
         if (auto* s = dynamic_cast<ISeparableView*>(v))
@@ -30,7 +30,7 @@ static ISeparableView* nearest(fw::View* view)
 
 QString getTitleForSeparationWindow(fw::View* view)
 {
-    ISeparableView* s = nearest(view);
+    ISeparableView* s = nearestSeparable(view);
     return s ? s->getTitleForSeparationWindow() : QString();
 }
 
@@ -45,13 +45,13 @@ IForwardedMouseMovedEventListener* getForwardedMouseMovedEventListener(fw::View*
 
 bool canRequestSeparateWindow(fw::View* view)
 {
-    ISeparableView* s = nearest(view);
+    ISeparableView* s = nearestSeparable(view);
     return s && s->canRequestSeparateWindow();
 }
 
 bool canRequestUnSeparateWindow(fw::View* view)
 {
-    ISeparableView* s = nearest(view);
+    ISeparableView* s = nearestSeparable(view);
     return s && s->canRequestUnSeparateWindow();
 }
 
@@ -111,7 +111,7 @@ IForwardedMouseMovedEventListener* SeparableContainer::getForwardedMouseMovedEve
     return nullptr;
 }
 
-static DelSplitView* owningSplitView(SeparableContainer* c)
+static DelSplitView* owningSeparationSplitView(SeparableContainer* c)
 {
     const int mode = c->separableContainerMode();
     DelSplitView* split = SeparableContainer::splitViewForContainer(c->separableDocument(), mode);
@@ -123,19 +123,19 @@ static DelSplitView* owningSplitView(SeparableContainer* c)
 
 bool SeparableContainer::canRequestSeparateWindow()
 {
-    DelSplitView* split = owningSplitView(this);
+    DelSplitView* split = owningSeparationSplitView(this);
     return split && split->containerCanBeSeparated(separableContainerMode());
 }
 
 bool SeparableContainer::canRequestUnSeparateWindow()
 {
-    DelSplitView* split = owningSplitView(this);
+    DelSplitView* split = owningSeparationSplitView(this);
     return split && split->containerCanBeUnSeparated(separableContainerMode());
 }
 
 void SeparableContainer::doSeparateWindowWasRequested()
 {
-    if (DelSplitView* split = owningSplitView(this)) {
+    if (DelSplitView* split = owningSeparationSplitView(this)) {
         fw::Ref<fw::View> keep(split);
         split->ensureContainer_isInMode(separableContainerMode(), DelSplitViewEntry::InSeparateWindow);
         split->resortSubviews();
@@ -144,7 +144,7 @@ void SeparableContainer::doSeparateWindowWasRequested()
 
 void SeparableContainer::doUnSeparateWindowWasRequested()
 {
-    if (DelSplitView* split = owningSplitView(this)) {
+    if (DelSplitView* split = owningSeparationSplitView(this)) {
         fw::Ref<fw::View> keep(split);
         split->ensureContainer_isInMode(separableContainerMode(), DelSplitViewEntry::InMainWindow);
         split->resortSubviews();

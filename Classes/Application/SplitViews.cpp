@@ -204,18 +204,18 @@ void DelSplitView::documentWillClose()
     _entries.clear();
 }
 
-static void logOverwrite(const char* function, const fw::Object* o)
+static void logSplitViewOverwrite(const char* function, const fw::Object* o)
 {
     fw::logf("%s - has to be overwritten by subclasses! ('%@')", function, o->className());
 }
 
 fw::View* DelSplitView::doGetContainer(int)
 {
-    logOverwrite("-[DelSplitView doGetContainer:]", this);
+    logSplitViewOverwrite("-[DelSplitView doGetContainer:]", this);
     return nullptr;
 }
 
-void DelSplitView::resortSubviews() { logOverwrite("-[DelSplitView resortSubviews]", this); }
+void DelSplitView::resortSubviews() { logSplitViewOverwrite("-[DelSplitView resortSubviews]", this); }
 
 fw::View* DelSplitView::doGetGrowingView()
 {
@@ -231,13 +231,13 @@ double DelSplitView::doGetMinElemSize()
 
 std::optional<DelSplitViewDesc> DelSplitView::doGetDefaultSplitViewDesc()
 {
-    logOverwrite("-[DelSplitView doGetDefaultSplitViewDesc]", this);
+    logSplitViewOverwrite("-[DelSplitView doGetDefaultSplitViewDesc]", this);
     return std::nullopt;
 }
 
 std::optional<DelSubviewDesc> DelSplitView::doGetSubviewDescForSVName(const QString&)
 {
-    logOverwrite("-[DelSplitView doGetSubviewDescForSVName:]", this);
+    logSplitViewOverwrite("-[DelSplitView doGetSubviewDescForSVName:]", this);
     return std::nullopt;
 }
 
@@ -668,7 +668,7 @@ SplitViewDelegate& SplitViewDelegate::shared()
     return delegate;
 }
 
-static double farEdge(const fw::View* v, bool vertical)
+static double splitFarEdge(const fw::View* v, bool vertical)
 {
     const fw::Rect f = v->frame();
     return vertical ? f.origin.x + f.size.width : f.origin.y + f.size.height;
@@ -677,7 +677,7 @@ static double farEdge(const fw::View* v, bool vertical)
 double SplitViewDelegate::constrainMinCoordinate(DelSplitView* splitView, double proposed, qint64 dividerIndex) const
 {
     const fw::View* before = splitView->subviewLeftOf(dividerIndex);
-    const double edge = before ? farEdge(before, splitView->isVertical()) : 0;
+    const double edge = before ? splitFarEdge(before, splitView->isVertical()) : 0;
     const double limit = std::ceil(edge + splitView->dividerThickness() + splitView->doGetMinElemSize());
     return std::max(limit, proposed);
 }
@@ -688,7 +688,7 @@ double SplitViewDelegate::constrainMaxCoordinate(DelSplitView* splitView, double
     if (!after)
         return proposed;
     const double limit =
-        std::floor(farEdge(after, splitView->isVertical()) - splitView->dividerThickness() - splitView->doGetMinElemSize());
+        std::floor(splitFarEdge(after, splitView->isVertical()) - splitView->dividerThickness() - splitView->doGetMinElemSize());
     return std::min(limit, proposed);
 }
 

@@ -42,12 +42,12 @@ FW_DEFINE_CLASS_WITH(SwitchController, ViewController, fw::NotArchivable, setupS
 FW_DEFINE_CLASS(SwitchController_InspAndLib, SwitchController, fw::NotArchivable)
 FW_DEFINE_CLASS(SwitchController_InspOnly, SwitchController, fw::NotArchivable)
 
-static void logUnconnected(const char* function, const char* outlet, const fw::Object* o)
+static void logSwitchUnconnected(const char* function, const char* outlet, const fw::Object* o)
 {
     fw::logf("%s - unconnected outlet '%@' ( %@ )", function, outlet, o->className());
 }
 
-static fw::Ref<ContainerTemplate> paneCaption(const fw::Rect& frame, const char* name)
+static fw::Ref<ContainerTemplate> switchPaneCaption(const fw::Rect& frame, const char* name)
 {
     auto p = fw::make<ContainerTemplate>();
     p->initWithFrame_svName(frame, QLatin1String(name));
@@ -109,7 +109,7 @@ void SwitchController::_registerInterfaceFiles()
         const fw::Rect inner(0, 0, frame.size.width, frame.size.height - 40);
         for (const char* name : {"LibraryPane", "InspectorPane"}) {
             auto item = fw::TabViewItem::itemWithIdentifier(fw::Value(QLatin1String(name)));
-            item->setView(paneCaption(inner, name));
+            item->setView(switchPaneCaption(inner, name));
             tabs->addTabViewItem(item);
         }
         root->addSubview(area);
@@ -126,7 +126,7 @@ void SwitchController::_registerInterfaceFiles()
         const fw::Rect frame(0, 0, 300, 600);
         auto root = fw::View::create<InspectorBackground>(frame);
         root->setAutoresizingMask(fw::ViewWidthSizable | fw::ViewHeightSizable);
-        auto inspector = paneCaption(frame, "InspectorPane");
+        auto inspector = switchPaneCaption(frame, "InspectorPane");
         root->addSubview(inspector);
         controller->setContainer(root);
         controller->setInspectorContainer(inspector);
@@ -204,7 +204,7 @@ void SwitchController_InspAndLib::doDocumentDidLoad(AccessorDoc& accessor)
 {
     static const char* const function = "-[SwitchController_InspAndLib documentDidLoad:]";
     if (!_container)
-        logUnconnected(function, "_container", this);
+        logSwitchUnconnected(function, "_container", this);
     else if (auto* root = dynamic_cast<SwitchContainer*>(_container.get()))
         root->documentDidLoad(accessor);
     else
@@ -212,11 +212,11 @@ void SwitchController_InspAndLib::doDocumentDidLoad(AccessorDoc& accessor)
     if (_switchArea)
         _switchArea->documentDidLoad_switchController(accessor, this);
     else
-        logUnconnected(function, "_switchArea", this);
+        logSwitchUnconnected(function, "_switchArea", this);
     if (_tabView)
         _tabView->selectTabViewItemAtIndex(switchIndex());
     else
-        logUnconnected(function, "_tabView", this);
+        logSwitchUnconnected(function, "_tabView", this);
     if (_document) {
         _document->addObserver(this, GUIPrefs::keyPathForSwitchTabName(), fw::KVONew | fw::KVOOld);
         _observed = _document;
@@ -232,7 +232,7 @@ void SwitchController_InspAndLib::documentWillClose(AccessorDoc& accessor)
     if (_switchArea)
         _switchArea->documentWillClose();
     else
-        logUnconnected("-[SwitchController_InspAndLib documentWillClose:]", "_switchArea", this);
+        logSwitchUnconnected("-[SwitchController_InspAndLib documentWillClose:]", "_switchArea", this);
     if (auto* root = dynamic_cast<SwitchContainer*>(_container.get()))
         root->documentWillClose();
     if (_observed)
@@ -394,7 +394,7 @@ void SwitchController_InspOnly::doDocumentDidLoad(AccessorDoc&)
 fw::View* SwitchController_InspOnly::firstContainer()
 {
     if (!_inspectorContainer)
-        logUnconnected("-[SwitchController_InspOnly firstContainer]", "_inspectorContainer", this);
+        logSwitchUnconnected("-[SwitchController_InspOnly firstContainer]", "_inspectorContainer", this);
     return _inspectorContainer.get();
 }
 
