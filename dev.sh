@@ -39,16 +39,17 @@ build() {
 
 # Test folders whose threaded code also runs under ThreadSanitizer, and the suites of threaded
 # code repeated there (TSAN_REPEAT times) so that a race cannot hide behind one lucky run.
-TSAN_TESTS="Core 3D_Scene 3D_Resources 3D_Octrees"
-TSAN_GL_TESTS="3D_Scene 3D_Resources"
-TSAN_THREADED="GLDispatch*:WorkManager.*:ReadWriteLock.*:SceneThreads.*:SceneContexts.*:MemoryPool.*:RunLoop.*:MeshOctree.RebuildsAndWalksFromSeveralThreadsAgree:SceneRayCasts.ReadersRebuildAndCastFromSeveralThreadsAtOnce"
+TSAN_TESTS="Core 3D_Scene 3D_Resources 3D_Octrees Application"
+TSAN_GL_TESTS="3D_Scene 3D_Resources Application"
+TSAN_THREADED="GLDispatch*:MaterialGLTest.*:WorkManager.*:ReadWriteLock.*:SceneThreads.*:SceneContexts.*:MemoryPool.*:RunLoop.*:MeshOctree.RebuildsAndWalksFromSeveralThreadsAgree:SceneRayCasts.ReadersRebuildAndCastFromSeveralThreadsAtOnce"
 
-# Runs a command on the display, or on a private Xvfb when there is none.
+# Runs a command on the display, or on a private Xvfb when there is none. The server must not
+# reset when its last client leaves: a test connecting during the reset would fail.
 on_display() {
     if [ -n "$DISPLAY" ]; then
         "$@"
     else
-        xvfb-run -a -s "-screen 0 1920x1200x24" "$@"
+        xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" "$@"
     fi
 }
 
@@ -99,7 +100,9 @@ sanitize)
     timed "sanitizer build" sanitizer_build
     # OrvaneKit (a shared library) holds its own copies of the platform objects it uses beside the
     # executable's: the globals are registered twice, on purpose, so the ODR check stays off.
-    export ASAN_OPTIONS=detect_leaks=0:detect_odr_violation=0 UBSAN_OPTIONS=print_stacktrace=1
+    # Leaks are checked; tests/lsan.supp names the system libraries' own.
+    export ASAN_OPTIONS=detect_leaks=1:detect_odr_violation=0 UBSAN_OPTIONS=print_stacktrace=1 \
+        LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
     timed "sanitizer tests" on_display ctest --test-dir build-san -j "$(jobs)" --output-on-failure
     ;;
 fuzz)

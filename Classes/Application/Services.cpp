@@ -6,12 +6,14 @@
 #include "Classes/3D/Scene/TemplateSceneNodes.h"
 #include "Classes/3D/Templates/TemplateFiles.h"
 #include "Classes/Application/DocumentServices.h"
+#include "Classes/Application/MaterialGLSupport.h"
 #include "Classes/Application/MenuController.h"
 #include "Classes/Application/UndoBuildingSupport.h"
 #include "Classes/Building/BuildingServices.h"
 #include "Classes/Building/GraphRoomUpdaters.h"
 #include "Classes/FloorPlan/FloorPlanSeams.h"
 #include "Classes/GUIUtilities/ACContainer.h"
+#include "Classes/Materials/MaterialSeams.h"
 #include "Classes/Materials/MaterialUndoSupport.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/ModelSeams.h"
@@ -41,6 +43,7 @@ void connectServices()
     fw::Seam<IUndoCommands>::install(&transactionsUndoCommands());
     fw::Seam<IUndoBuilding>::install(&applicationUndoBuilding());
     fw::Seam<IUndoMaterials>::install(&materialsUndoSupport());
+    fw::Seam<IMaterialGL>::install(&applicationMaterialGL());
     connectDocumentServices();
     fw::Seam<IFieldEditorBlock>::install(&MenuController::shared());
     fw::Seam<ISceneNodeKinds>::install(&SceneNodeKinds::Shared());

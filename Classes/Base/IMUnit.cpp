@@ -1,5 +1,8 @@
 #include "Classes/Base/IMUnit.h"
 
+#include <cmath>
+#include <limits>
+
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
 
@@ -50,4 +53,25 @@ std::vector<double> IMUnit::numbersInText(const QString& text, fw::FormatLocale 
     for (auto it = number.globalMatch(t); it.hasNext();)
         out.push_back(QLocale::c().toDouble(it.next().captured(0)));
     return out;
+}
+
+namespace {
+bool storeTypedValue(double value, double limit, float* out)
+{
+    if (!std::isfinite(value) || std::fabs(value) > limit)
+        return false;
+    if (out)
+        *out = float(value);
+    return true;
+}
+}  // namespace
+
+bool IMUnit::storeTypedLength(double centimetres, float* out)
+{
+    return storeTypedValue(centimetres, double(std::numeric_limits<float>::max()) / 10, out);
+}
+
+bool IMUnit::storeTypedArea(double squareCentimetres, float* out)
+{
+    return storeTypedValue(squareCentimetres, double(std::numeric_limits<float>::max()) / 100, out);
 }

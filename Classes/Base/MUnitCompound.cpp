@@ -48,9 +48,7 @@ bool MUnitCompound::lineValueFromString(const QString& text, float* centimetres,
     std::vector<double> n = numbersInText(text, locale);
     if (n.empty())
         return false;
-    if (centimetres)
-        *centimetres = float(n[0] * _largerScale + (n.size() > 1 ? n[1] * _smallerScale : 0.0));
-    return true;
+    return storeTypedLength(n[0] * _largerScale + (n.size() > 1 ? n[1] * _smallerScale : 0.0), centimetres);
 }
 
 bool MUnitCompound::areaValueFromString(const QString& text, float* squareCentimetres, fw::FormatLocale locale) const
@@ -59,7 +57,5 @@ bool MUnitCompound::areaValueFromString(const QString& text, float* squareCentim
     if (n.empty())
         return false;
     double L2 = double(_largerScale) * _largerScale, S2 = double(_smallerScale) * _smallerScale;
-    if (squareCentimetres)
-        *squareCentimetres = float(n[0] * L2 + (n.size() > 1 ? n[1] * S2 : 0.0));
-    return true;
+    return storeTypedArea(n[0] * L2 + (n.size() > 1 ? n[1] * S2 : 0.0), squareCentimetres);
 }

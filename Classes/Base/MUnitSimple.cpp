@@ -41,9 +41,7 @@ bool MUnitSimple::lineValueFromString(const QString& text, float* centimetres, f
     std::vector<double> n = numbersInText(text, locale);
     if (n.empty())
         return false;
-    if (centimetres)
-        *centimetres = float(n.front() * _scale);
-    return true;
+    return storeTypedLength(n.front() * _scale, centimetres);
 }
 
 bool MUnitSimple::areaValueFromString(const QString& text, float* squareCentimetres, fw::FormatLocale locale) const
@@ -51,7 +49,5 @@ bool MUnitSimple::areaValueFromString(const QString& text, float* squareCentimet
     std::vector<double> n = numbersInText(text, locale);
     if (n.empty())
         return false;
-    if (squareCentimetres)
-        *squareCentimetres = float(n.front() * _scale * _scale);
-    return true;
+    return storeTypedArea(n.front() * _scale * _scale, squareCentimetres);
 }

@@ -66,8 +66,19 @@ QString SpecialFilePathDescriptor::GetPath(fw::Object*) const
 
 void RegisterSpecialFilePathDescriptor(SpecialFilePathDescriptorBase* descriptor)
 {
-    if (descriptor)
-        registry().Add(descriptor->GetId(), descriptor);
+    if (!descriptor)
+        return;
+    // The registry owns its descriptors: registering an id again replaces (and frees) the old one.
+    Registry& r = registry();
+    int i = r.IndexOfKey(descriptor->GetId());
+    if (i >= 0) {
+        SpecialFilePathDescriptorBase*& slot = r.GetValueByIndex(i);
+        if (slot != descriptor)
+            delete slot;
+        slot = descriptor;
+        return;
+    }
+    r.Add(descriptor->GetId(), descriptor);
 }
 
 QString GetSpecialPath(int id)
@@ -112,5 +123,8 @@ void RegisterApplicationSpecialFilePaths()
 
 void ClearSpecialFilePathRegistryForTesting()
 {
-    registry().RemoveAll();
+    Registry& r = registry();
+    for (int i = 0; i < r.GetCount(); ++i)
+        delete r.GetValueByIndex(i);
+    r.RemoveAll();
 }

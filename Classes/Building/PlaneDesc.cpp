@@ -123,6 +123,15 @@ bool PlaneDesc::_isFinite(const MPlane& p)
     return std::isfinite(p.normal.x) && std::isfinite(p.normal.y) && std::isfinite(p.normal.z) && std::isfinite(p.d);
 }
 
+bool PlaneDesc::_movedPlaneIsFinite(const MPlane& moved, const char* operation) const
+{
+    // Far from the plan's heights the float arithmetic overflows; such a move keeps the plane.
+    if (_isFinite(moved))
+        return true;
+    fw::logf("%s - %@ : %@", operation, QStringLiteral("moved plane would not be finite"), encodeString());
+    return false;
+}
+
 bool PlaneDesc::_hasHeights(const char* operation) const
 {
     const MPlane& p = plane();
@@ -147,6 +156,8 @@ void PlaneDesc::moveAboutDelta(float delta, const std::vector<fw::Point>& innerP
     const float h1 = float(_heightAt(0, 0)) + delta;
     const float h2 = float(_heightAt(1, 0)) + delta;
     const float h3 = float(_heightAt(0, 1)) + delta;
+    if (!_movedPlaneIsFinite(MPlane(0, 0, h1, 1, 0, h2, 0, 1, h3), "-[PlaneDesc moveAboutDelta:innerPoints:]"))
+        return;
     updateWithPt1(fw::Point(0, 0), h1, fw::Point(1, 0), h2, fw::Point(0, 1), h3);
 }
 
@@ -172,6 +183,8 @@ void PlaneDesc::setPt(const fw::Point& pt, float toHeight)
         return;
     const fw::Point a(pt.x + 10, pt.y), b(pt.x, pt.y + 10);
     const float ha = float(_heightAt(a.x, a.y)), hb = float(_heightAt(b.x, b.y));
+    if (!_movedPlaneIsFinite(MPlane(a.x, a.y, ha, b.x, b.y, hb, pt.x, pt.y, toHeight), "-[PlaneDesc setPt:toHeight:]"))
+        return;
     updateWithPt1(a, ha, b, hb, pt, toHeight);
 }
 

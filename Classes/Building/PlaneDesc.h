@@ -49,6 +49,7 @@ private:
     static bool _isFinite(const MPlane& plane);
     // Whether heights can be taken from the plane; logs for the operation when not.
     bool _hasHeights(const char* operation) const;
+    bool _movedPlaneIsFinite(const MPlane& moved, const char* operation) const;
 
     std::optional<MPlane> _plane;
 };

@@ -7,7 +7,11 @@
 #include "Classes/FloorPlan/FloorPlanSeams.h"
 #include "Classes/FloorPlan/FloorViewDocument.h"
 #include "Classes/FloorPlan/IPerspective.h"
+#include "Classes/FloorPlan/NodeSnapManager.h"
 #include "Classes/FloorPlan/PendingManagers.h"
+#include "Classes/FloorPlan/PlanHintManagers.h"
+#include "Classes/FloorPlan/WallDragSnapManager.h"
+#include "Classes/FloorPlan/WallSnapManager.h"
 #include "Classes/Model/SelectionRect.h"
 #include "Classes/Transactions/AccessorDoc.h"
 

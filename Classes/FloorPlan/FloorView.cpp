@@ -7,7 +7,11 @@
 #include "Classes/FloorPlan/AutoscrollManager.h"
 #include "Classes/FloorPlan/FloorViewDocument.h"
 #include "Classes/FloorPlan/ModifierManager.h"
+#include "Classes/FloorPlan/NodeSnapManager.h"
 #include "Classes/FloorPlan/PendingManagers.h"
+#include "Classes/FloorPlan/PlanHintManagers.h"
+#include "Classes/FloorPlan/WallDragSnapManager.h"
+#include "Classes/FloorPlan/WallSnapManager.h"
 #include "Classes/FloorPlan/SelectionManagers.h"
 #include "Classes/FloorPlan/SnapSettings.h"
 #include "Classes/FloorPlan/ToolManager.h"
@@ -59,6 +63,11 @@ static void setupFloorView(fw::Class& c)
     manager("glViewSelectionManager", &FloorView::glViewSelectionManager);
     manager("keyMoveCamManager", &FloorView::keyMoveCamManager);
     manager("multiSelectionRotateManager", &FloorView::multiSelectionRotateManager);
+    // Dragged walls and nodes, and the floor's docking node, reach their snapping and hints.
+    manager("modifierManager", &FloorView::modifierManager);
+    manager("wallDragSnapManager", &FloorView::wallDragSnapManager);
+    manager("nodeSnapManager", &FloorView::nodeSnapManager);
+    manager("nodeDragHighlightManager", &FloorView::nodeDragHighlightManager);
 }
 FW_DEFINE_CLASS_WITH(FloorView, GraphicsView, fw::NotArchivable, setupFloorView)
 

@@ -3,14 +3,25 @@
 #include "Classes/Base/CursorDesc.h"
 #include "Classes/Base/CursorFactory.h"
 #include "Classes/FloorPlan/FloorView.h"
+#include "Classes/FloorPlan/NodeSnapManager.h"
 #include "Classes/FloorPlan/PendingManagers.h"
+#include "Classes/FloorPlan/PlanHintManagers.h"
+#include "Classes/FloorPlan/WallDragSnapManager.h"
+#include "Classes/FloorPlan/WallSnapManager.h"
 #include "Classes/FloorPlan/ToolManager.h"
 #include "Classes/Model/GraphicsView.h"
 
 #include "Platform/UI/Event.h"
 #include "Platform/UI/ScrollView.h"
 
-FW_DEFINE_CLASS(ModifierManager, Manager, fw::NotArchivable)
+// A dragged wall asks by name whether snapping is on (walls lie below the floor view).
+static void setupModifierManager(fw::Class& c)
+{
+    c.addMethod("snappingIsActive", [](fw::Object* o, const fw::Arguments&) {
+        return fw::Value(static_cast<ModifierManager*>(o)->snappingIsActive());
+    });
+}
+FW_DEFINE_CLASS_WITH(ModifierManager, Manager, fw::NotArchivable, setupModifierManager)
 FW_DEFINE_CLASS(CursorManager, Manager, fw::NotArchivable)
 
 bool ModifierManager::modifierIsActive(unsigned mask) const

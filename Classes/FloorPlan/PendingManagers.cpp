@@ -1,5 +1,7 @@
 #include "Classes/FloorPlan/PendingManagers.h"
 
+#include "Classes/FloorPlan/NodeSnapManager.h"
+
 #include "Platform/Core/Log.h"
 
 // The update graph's selection updater tells these by name; they keep nothing of the selection yet.
@@ -12,15 +14,10 @@ FW_DEFINE_CLASS(PendingMouseManager, PendingManager, fw::NotArchivable)
 FW_DEFINE_CLASS(AlignManager, PendingMouseManager, fw::NotArchivable)
 FW_DEFINE_CLASS(MessageManager, PendingMouseManager, fw::NotArchivable)
 FW_DEFINE_CLASS(HighlightManager, PendingMouseManager, fw::NotArchivable)
-FW_DEFINE_CLASS(HintManager, PendingMouseManager, fw::NotArchivable)
 FW_DEFINE_CLASS(GapHintManager, PendingMouseManager, fw::NotArchivable)
 FW_DEFINE_CLASS(StairHintManager, PendingMouseManager, fw::NotArchivable)
 FW_DEFINE_CLASS(NodeMergeDragManager, PendingMouseManager, fw::NotArchivable)
-FW_DEFINE_CLASS(NodeDragHighlightManager, PendingManager, fw::NotArchivable)
 FW_DEFINE_CLASS(PendingSnapManager, PendingManager, fw::NotArchivable)
-FW_DEFINE_CLASS(WallSnapManager, PendingSnapManager, fw::NotArchivable)
-FW_DEFINE_CLASS(WallDragSnapManager, PendingSnapManager, fw::NotArchivable)
-FW_DEFINE_CLASS(NodeSnapManager, PendingSnapManager, fw::NotArchivable)
 FW_DEFINE_CLASS(FurnitureSnapManager, PendingSnapManager, fw::NotArchivable)
 FW_DEFINE_CLASS(GapSnapManager, PendingSnapManager, fw::NotArchivable)
 FW_DEFINE_CLASS(CameraSnapManager, PendingSnapManager, fw::NotArchivable)
@@ -44,3 +41,5 @@ void ShiftManager::moveItems(const fw::Array&, int, AccessorDoc&)
 {
     fw::logf("%s - unimplemented! ('%@')", "-[ShiftManager moveItems:shiftMode:accessor:]", className());
 }
+
+fw::Ref<NodeSnapSuggestion> NodeMergeDragManager::suggestionForNode(Node*, fw::Point, AccessorDoc&) { return {}; }

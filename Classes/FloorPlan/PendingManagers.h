@@ -10,6 +10,8 @@
 #include "Platform/Core/Array.h"
 
 struct GVEvent;
+class Node;
+class NodeSnapSuggestion;
 namespace fw {
 class DraggingInfo;
 class Event;
@@ -54,9 +56,6 @@ public:
 class HighlightManager : public PendingMouseManager {
     FW_OBJECT(HighlightManager, PendingMouseManager)
 };
-class HintManager : public PendingMouseManager {
-    FW_OBJECT(HintManager, PendingMouseManager)
-};
 class GapHintManager : public PendingMouseManager {
     FW_OBJECT(GapHintManager, PendingMouseManager)
 };
@@ -65,12 +64,13 @@ class StairHintManager : public PendingMouseManager {
 };
 class NodeMergeDragManager : public PendingMouseManager {
     FW_OBJECT(NodeMergeDragManager, PendingMouseManager)
-};
-class NodeDragHighlightManager : public PendingManager {
-    FW_OBJECT(NodeDragHighlightManager, PendingManager)
+public:
+    // Where a dragged node would merge onto another node; none yet.
+    virtual fw::Ref<NodeSnapSuggestion> suggestionForNode(Node* node, fw::Point localCor, AccessorDoc& accessor);
 };
 
 // The drag snapping managers: they hear of modifier changes and stop their hints at mouse-up.
+// The built ones derive from ModifierDragManager, which stands on this.
 class PendingSnapManager : public PendingManager {
     FW_OBJECT(PendingSnapManager, PendingManager)
 public:
@@ -78,18 +78,6 @@ public:
     virtual void stopShowingHints() {}
 };
 
-class WallSnapManager : public PendingSnapManager {
-    FW_OBJECT(WallSnapManager, PendingSnapManager)
-public:
-    // The wall snap manager hears the event itself.
-    virtual void flagsChangedWithEvent(const GVEvent&, AccessorDoc&) {}
-};
-class WallDragSnapManager : public PendingSnapManager {
-    FW_OBJECT(WallDragSnapManager, PendingSnapManager)
-};
-class NodeSnapManager : public PendingSnapManager {
-    FW_OBJECT(NodeSnapManager, PendingSnapManager)
-};
 class FurnitureSnapManager : public PendingSnapManager {
     FW_OBJECT(FurnitureSnapManager, PendingSnapManager)
 };

@@ -6,6 +6,7 @@
 #include "Classes/FloorPlan/IPerspective.h"
 #include "Classes/FloorPlan/PerspectiveSettings.h"
 #include "Classes/FloorPlan/WallPatternCache.h"
+#include "Platform/Core/Array.h"
 
 class CeilingGroup;
 class CSelectable;

@@ -88,15 +88,11 @@ unsigned MConfigMaterial::textureIDForDrawing(MaterialCache* cache)
 fw::Ref<MConfig> MConfigMaterial::configRef() const
 {
     std::lock_guard<std::mutex> l(lock_);
-    return configRef_;
+    return configRef_.lock();
 }
 
 void MConfigMaterial::setConfigRef(MConfig* config)
 {
-    fw::Ref<MConfig> old;
-    {
-        std::lock_guard<std::mutex> l(lock_);
-        old = std::move(configRef_);
-        configRef_ = fw::Ref<MConfig>(config);
-    }
+    std::lock_guard<std::mutex> l(lock_);
+    configRef_ = fw::WeakRef<MConfig>(config);
 }

@@ -55,7 +55,9 @@ public:
     // time it is asked for; kNoTexture without a texture or a cache.
     unsigned textureIDForDrawing(MaterialCache* cache);
 
-    // The configuration the material belongs to (retained); cleared to break the cycle.
+    // The configuration the material belongs to. Not retained: the configuration owns its material,
+    // and a retained link back kept both alive whenever nobody called disconnectConfigAndMaterial
+    // (a removed configuration held by an undo step, a table dropped without closing).
     fw::Ref<MConfig> configRef() const;
     void setConfigRef(MConfig* config);
 
@@ -63,5 +65,5 @@ private:
     mutable std::mutex lock_;
     Values values_;
     Texture texture_;
-    fw::Ref<MConfig> configRef_;
+    fw::WeakRef<MConfig> configRef_;
 };

@@ -81,6 +81,22 @@ bool KeyedUnarchiver::initForReadingWithData(const QByteArray& data)
     return true;
 }
 
+void KeyedUnarchiver::finishDecoding()
+{
+    finished_ = true;
+    if (!hasFailed())
+        return;
+    for (const Value& v : decoded_) {
+        Object* o = v.toObject();
+        if (auto* a = dynamic_cast<Array*>(o))
+            a->removeAllObjects();
+        else if (auto* d = dynamic_cast<Dictionary*>(o))
+            d->removeAllObjects();
+        else if (auto* s = dynamic_cast<Set*>(o))
+            s->removeAllObjects();
+    }
+}
+
 Value KeyedUnarchiver::unarchiveObjectWithData(const QByteArray& data, QString* error)
 {
     auto coder = make<KeyedUnarchiver>();

@@ -68,7 +68,9 @@ public:
     Size decodeSizeForKey(const QString& key);
     Rect decodeRectForKey(const QString& key);
 
-    void finishDecoding() { finished_ = true; }
+    // After a failed read, also empties the collections the read made: an archive can make a
+    // collection hold an object that holds the collection, and nothing of a failed read is used.
+    void finishDecoding();
 
     // An object's initWithCoder may reject what it read; decoding then fails as a whole.
     void failWithError(const QString& message);

@@ -44,6 +44,8 @@ public:
     Ref<Array> walls = fw::make<Array>();
     Ref<Array> nodes = fw::make<Array>();
 
+    ~TestFloor() override;  // breaks the links of its walls and nodes, which hold each other
+
     void encodeWithCoder(KeyedArchiver& coder) override
     {
         if (!unique.isEmpty())
@@ -209,6 +211,22 @@ bool TestItem::initWithCoder(KeyedUnarchiver& coder)
     if (Dictionary* d = stored.toDictionary())
         properties->addEntriesFromDictionary(*d);
     return !coder.hasFailed();
+}
+
+TestFloor::~TestFloor()
+{
+    for (Array* list : {walls.get(), nodes.get()}) {
+        if (!list)
+            continue;
+        for (int i = 0; i < list->count(); ++i) {
+            if (auto* wall = dynamic_cast<TestWall*>(list->objectAtIndex(i).toObject())) {
+                wall->originNode = nullptr;
+                wall->destinationNode = nullptr;
+            } else if (auto* node = dynamic_cast<TestNode*>(list->objectAtIndex(i).toObject())) {
+                node->walls = fw::make<Array>();
+            }
+        }
+    }
 }
 
 bool TestFloor::initWithCoder(KeyedUnarchiver& coder)

@@ -179,5 +179,9 @@ TEST(SpecialFilePaths, RegistryFollowsParents)
     RegisterSpecialFilePathDescriptor(new SpecialFilePathDescriptor(30, "a", 31));
     RegisterSpecialFilePathDescriptor(new SpecialFilePathDescriptor(31, "b", 30));
     EXPECT_EQ(GetSpecialPath(30), "");
+
+    // Registering an id again replaces its descriptor instead of adding a second entry.
+    RegisterSpecialFilePathDescriptor(new SpecialFilePathDescriptor(8, "Examples", 6));
+    EXPECT_EQ(GetSpecialPath(8), resources + "/Examples");
     ClearSpecialFilePathRegistryForTesting();
 }

@@ -4,6 +4,7 @@
 #include "Platform/Core/UserDefaults.h"
 
 #include <QtCore/QLocale>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,6 +88,33 @@ TEST_F(MetricsTest, UserLocaleAndReadingBack)
     }
     float none;
     EXPECT_FALSE(Metrics::shared()->lineValueFromString("ft", &none));
+}
+
+TEST_F(MetricsTest, TypedValuesTooLargeToShowAreRefused)
+{
+    // Each was taken as infinity (or shown as "inf"), and could not be read back.
+    const char* texts[] = {"11e38", "1e300", "3.5e37 mm", "-2e38", "1e19 1e19", "3e36"};
+    for (int index : {0, 1, 2, 4, 5, 6, 8, 9}) {
+        use(index);
+        for (const char* text : texts) {
+            float length = 7, area = 7;
+            EXPECT_FALSE(Metrics::shared()->lineValueFromString(text, &length) && !std::isfinite(length)) << index << " " << text;
+            if (Metrics::shared()->lineValueFromString(text, &length)) {
+                float back = 0;
+                EXPECT_TRUE(Metrics::shared()->lineValueFromString(Metrics::shared()->lineStringFromValue(length), &back))
+                    << index << " " << text;
+            }
+        }
+        for (const char* text : {"11e38", "1e300", "-1e300"}) {
+            float length = 7, area = 7;
+            EXPECT_FALSE(Metrics::shared()->lineValueFromString(text, &length)) << index << " " << text;
+            EXPECT_FALSE(Metrics::shared()->areaValueFromString(text, &area)) << index << " " << text;
+            EXPECT_EQ(length, 7) << "a refused text stores nothing";
+            EXPECT_EQ(area, 7);
+        }
+        float big = 0;
+        EXPECT_TRUE(Metrics::shared()->lineValueFromString("1e6", &big)) << index;
+    }
 }
 
 TEST_F(MetricsTest, SmallestUnitAndOutOfRangeIndexes)

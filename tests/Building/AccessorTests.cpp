@@ -230,6 +230,7 @@ TEST_F(AccessorTest, SyncStairsWithFloorsFollowsRelevantFloors)
     EXPECT_EQ(first->floorInternals().furnitures->count(), 0);
     EXPECT_EQ(ground->floorInternals().furnitures->count(), 1);
     EXPECT_TRUE(a.updateMap->node(UpdateMap::applyItems).IsInvalidated());
+    stair->relevantFloors = nullptr;  // the stair and its floors hold each other
 }
 
 TEST_F(AccessorTest, FloorAccessorHandsItsSelectionToTheLiveDocumentAccessor)

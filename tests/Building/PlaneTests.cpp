@@ -88,6 +88,14 @@ TEST(PlaneDesc, BadTextsKeepThePlaneAndLog)
     EXPECT_EQ(log.lines(), QStringList({"-[PlaneDesc moveAboutDelta:innerPoints:] - plane has no heights : 1.000000;0.000000;0.000000;100.000000",
                                         "-[PlaneDesc setPt:toHeight:] - plane has no heights : 1.000000;0.000000;0.000000;100.000000"}));
     log.clear();
+    // Near the float range a move would overflow into a plane of infinities: it keeps the plane.
+    auto far = PlaneDesc::planeDescWithEncodeString("0;1;0.05;2e38");
+    const QString farText = far->encodeString();
+    far->setPt({100, 50}, 240);
+    far->moveHeightAboutDelta(3e38f);
+    EXPECT_EQ(far->encodeString(), farText);
+    EXPECT_EQ(log.count("moved plane would not be finite"), 2);
+    log.clear();
     EXPECT_FALSE(PlaneDesc::encodeString("1;2", "0;0;0;1"));
     EXPECT_TRUE(PlaneDesc::encodeString("1;2", "0;0;0;0;"));  // both invalid: both zeros
     EXPECT_EQ(log.count("invalid encode string"), 3);

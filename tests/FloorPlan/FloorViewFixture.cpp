@@ -69,7 +69,7 @@ fw::Ref<Manager> makeRecordingManager(int slot)
         rec<Rec<GLViewSelectionManager>>,    rec<RecMouse<HighlightManager>>,
         rec<RecMouse<HintManager>>,          rec<RecToolManager>,
         rec<RecWallSnap>,                    rec<RecSnap<WallDragSnapManager>>,
-        rec<RecMouse<NodeMergeDragManager>>, rec<RecSnap<NodeSnapManager>>,
+        rec<RecMouse<NodeMergeDragManager>>, rec<RecDraw<NodeSnapManager>>,
         rec<Rec<ZoomManager>>,               rec<Rec<ShiftManager>>,
         rec<Rec<SplitManager>>,              rec<RecMouse<StairHintManager>>,
     };

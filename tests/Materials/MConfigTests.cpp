@@ -265,3 +265,20 @@ TEST_F(MConfigTest, RetainsAndReleasesFromManyThreadsBalance)
     c->releaseIn3DUse();
     EXPECT_TRUE(cache()->prototypes().empty());
 }
+
+TEST_F(MConfigTest, ConfigurationAndMaterialAreFreedWithTheirLastHolder)
+{
+    // Nobody disconnects them here, as when a removed configuration dies with its undo step.
+    fw::WeakRef<MConfig> config;
+    fw::WeakRef<MConfigMaterial> material;
+    {
+        auto c = fw::make<MConfig>();
+        c->initWithConfigID("78", QString(), "Oak", false, kNoMConfigIncompletePath, 1, 1, 1, false, 1, 0, fw::Point(),
+                            0, 0, 1, 0, {"Walls"}, 0, document.get());
+        config = fw::WeakRef<MConfig>(c.get());
+        material = fw::WeakRef<MConfigMaterial>(c->material());
+        EXPECT_EQ(c->material()->configRef().get(), c.get());
+    }
+    EXPECT_TRUE(config.expired());
+    EXPECT_TRUE(material.expired());
+}

@@ -85,15 +85,17 @@ private:
         socket->write(head);
         const int chunks = std::max(1, a.chunks);
         const qsizetype piece = (a.body.size() + chunks - 1) / chunks;
+        // Only the pending timer holds the sender, so a socket that goes away early frees it too.
         auto sendPiece = std::make_shared<std::function<void(int)>>();
-        *sendPiece = [socket, a, piece, chunks, sendPiece](int i) {
+        std::weak_ptr<std::function<void(int)>> weakSend = sendPiece;
+        *sendPiece = [socket, a, piece, chunks, weakSend](int i) {
             if (i < chunks) {
                 socket->write(a.body.mid(i * piece, piece));
                 socket->flush();
-                QTimer::singleShot(5, socket, [sendPiece, i] { (*sendPiece)(i + 1); });
+                if (auto self = weakSend.lock())
+                    QTimer::singleShot(5, socket, [self, i] { (*self)(i + 1); });
             } else {
                 socket->disconnectFromHost();
-                *sendPiece = nullptr;
             }
         };
         (*sendPiece)(0);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+FW_DEFINE_CLASS(ImageFBOContainer, fw::Object, fw::NotArchivable)
+
 ImageFBOContainer::ImageFBOContainer(uint32_t width, uint32_t height)
 {
     fw::GLContext* context = fw::GLContext::lockGlobalContext();
@@ -55,3 +57,4 @@ void ImageFBOContainer::EnsureSize(uint32_t width, uint32_t height)
     framebufferObject->EnsureSize(width, height, width, height);
     framebufferObject->Unlock();
 }
+

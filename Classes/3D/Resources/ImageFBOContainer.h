@@ -2,15 +2,19 @@
 // The render targets that material, library and sketch images are drawn into: a shared 192-pixel
 // thumbnail target and a shared image target that grows with its requests.
 
+#include "Platform/Core/Object.h"
+
 #include <cstdint>
 
 class FramebufferObject;
 
-class ImageFBOContainer {
+// An object, so that the materials can hand a container through their interfaces.
+class ImageFBOContainer : public fw::Object {
+    FW_OBJECT(ImageFBOContainer, fw::Object)
 public:
     // Made under the global context lock; sizes capped at the GL texture limit.
     ImageFBOContainer(uint32_t width, uint32_t height);
-    ~ImageFBOContainer();  // the shared containers are never destroyed
+    ~ImageFBOContainer() override;  // the shared containers are never destroyed
     ImageFBOContainer(const ImageFBOContainer&) = delete;
     ImageFBOContainer& operator=(const ImageFBOContainer&) = delete;
 
@@ -24,3 +28,4 @@ public:
 private:
     FramebufferObject* framebufferObject = nullptr;  // owned
 };
+

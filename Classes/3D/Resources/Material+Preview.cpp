@@ -215,9 +215,11 @@ QImage Material::GetImage(MyDocument* document, int displayMode, MaterialPreview
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glActiveTexture(GL_TEXTURE0);
-    if (HasTexture()) {
+    // Without a texture the shape is drawn untextured: binding 1281 would make a texture of that name.
+    const unsigned int textureID = HasTexture() ? GetTextureID(document) : kNoTexture;
+    if (textureID != kNoTexture) {
         glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, GetTextureID(document));
+        glBindTexture(GL_TEXTURE_2D, textureID);
     } else {
         glDisable(GL_TEXTURE_2D);
     }

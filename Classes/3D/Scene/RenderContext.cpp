@@ -107,9 +107,7 @@ RenderContext::RenderContext(int roomSetMode, MyDocument* doc, AccessorDoc* acc,
         if (!accessor) {
             fw::logf("%s - %@ == NULL", "RenderContext", QString("this->accessor"));
         } else {
-            // The rooms seen from the camera need the building's ceiling groups; until they can be
-            // computed every room is accepted.
-            acceptedRoomSet.PushState();
+            acceptedRoomSet.PushState_RenderScene(accessor);
             pushedRoomState = true;
         }
     } else {

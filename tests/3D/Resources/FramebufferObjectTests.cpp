@@ -5,6 +5,9 @@
 #include "Classes/3D/Resources/FramebufferObject_Fallback.h"
 #include "Classes/3D/Resources/FramebufferObject_OpenGL.h"
 #include "Classes/3D/Resources/ImageFBOContainer.h"
+#include "Classes/3D/Resources/ImageFBOPreviewTarget.h"
+#include "Classes/3D/Resources/GLTexture.h"
+#include "Classes/3D/Resources/MaterialPreviewImage.h"
 #include "GLFixture.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"
@@ -231,4 +234,61 @@ TEST(FramebufferObjectPolicyTest, EnsuredSidePerAxis)
     for (const Case& c : cases)
         EXPECT_EQ(FramebufferObject_OpenGL::EnsuredSide(c.request, c.allocated), c.expect)
             << c.request << " of " << c.allocated;
+}
+
+TEST_F(FramebufferObjectTest, AMaterialPreviewIsDrawnIntoTheSharedThumbnailAndTheCacheKeepsUp)
+{
+    ImageFBOPreviewTarget target(*ImageFBOContainer::GetSharedThumbnail());
+    ASSERT_EQ(target.Width(), 192);
+    cache().SetLightingEnabled(false);
+    cache().SetCullFaceEnabled(false);
+    Material material(nullptr, 0.8f, 0.3f, 0.1f);
+    const QImage image = material.GetImage(nullptr, 1, target, 0, 0);
+    ASSERT_EQ(image.size(), QSize(192, 192));
+    const QColor middle = image.pixelColor(96, 96);
+    EXPECT_EQ(middle.alpha(), 255);
+    EXPECT_GT(middle.red(), middle.blue());
+    EXPECT_EQ(image.pixelColor(2, 2).alpha(), 0);
+
+    // The preview turned lighting and culling on directly; the cache says so too.
+    GLStateCache fromGL(global);
+    EXPECT_TRUE(cache().enableLighting);
+    EXPECT_EQ(cache().enableLighting, fromGL.enableLighting);
+    EXPECT_EQ(cache().enableCullFace, fromGL.enableCullFace);
+    EXPECT_EQ(cache().depthFunc, fromGL.depthFunc);
+    EXPECT_EQ(cache().activeTexture, fromGL.activeTexture);
+    EXPECT_EQ(cache().texture2DEnabled[0], fromGL.texture2DEnabled[0]);
+    cache().SetLightingEnabled(false);
+    cache().SetCullFaceEnabled(false);
+    glDisable(GL_DEPTH_TEST);
+}
+
+TEST_F(FramebufferObjectTest, APreviewFromValuesWearsTheTextureItIsGiven)
+{
+    auto green = rgbaBitmap(4, 4, [](int, int) { return 0x00FF00FFu; });
+    GLuint texture = GLTexture::GetTextureFromBitmapImageRep(green.get(), QStringLiteral("green"), false, false, false, 0);
+    ASSERT_NE(texture, GLTexture::kNoTexture);
+    MaterialPreviewValues values;
+    values.textureIncompletePath = QStringLiteral("/textures/green.png");
+    values.textureID = texture;
+    values.specular = 0;
+    struct Case {
+        GLuint id;
+        bool greenWins;
+    } cases[] = {{texture, true}, {GLTexture::kNoTexture, false}};
+    for (const Case& c : cases) {
+        values.textureID = c.id;
+        const QImage image = MaterialPreviewImage(values, 0, *ImageFBOContainer::GetSharedThumbnail(), 0, 0);
+        ASSERT_EQ(image.size(), QSize(192, 192));
+        const QColor middle = image.pixelColor(96, 96);
+        EXPECT_EQ(middle.alpha(), 255);
+        EXPECT_EQ(middle.green() > 2 * middle.red() + 10, c.greenWins) << middle.name().toStdString();
+    }
+    // No texture is made for the name that stands for none.
+    EXPECT_FALSE(glIsTexture(GLTexture::kNoTexture));
+    GLTexture::DeleteTexture(&texture, QStringLiteral("test"));
+    fw::RunLoop::main().runFor(0.05);
+    cache().SetLightingEnabled(false);
+    cache().SetCullFaceEnabled(false);
+    glDisable(GL_DEPTH_TEST);
 }

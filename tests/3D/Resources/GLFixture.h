@@ -1,6 +1,7 @@
 #pragma once
 // Real GL for the tests: the global context current on the main thread, and small drawing helpers.
 
+#include "Classes/3D/Resources/FramebufferObject.h"
 #include "Classes/3D/Resources/GLStateCache.h"
 #include "Classes/3D/Resources/OpenGL.h"
 #include "Platform/GL/GL.h"
@@ -10,6 +11,7 @@
 #include <QtGui/QImage>
 #include <gtest/gtest.h>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class GLFixture : public ::testing::Test {
@@ -37,6 +39,25 @@ public:
         glOrtho(0, w, 0, h, -1, 1);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
+    }
+
+    // Runs the drawing on black in pixel coordinates of the w x h target, without lighting and depth
+    // test, and answers the target's pixels, bottom row first.
+    std::vector<uint8_t> drawOnBlack(FramebufferObject& target, int w, int h, const std::function<void()>& drawing)
+    {
+        target.Lock();
+        target.Begin();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        pixelProjection(w, h);
+        cache().SetLightingEnabled(false);
+        glDisable(GL_DEPTH_TEST);
+        drawing();
+        target.End(0);
+        std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
+        target.ReadRGBA(pixels.data(), uint32_t(w), uint32_t(h));
+        target.Unlock();
+        return pixels;
     }
 
     // A w x h RGBA bitmap whose pixel (x, y from the top) is colour(x, y).

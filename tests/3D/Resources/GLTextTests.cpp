@@ -18,20 +18,10 @@ public:
     {
         if (!fbo)
             fbo = std::make_unique<FramebufferObject_OpenGL>(kW, kH, false);
-        fbo->Lock();
-        fbo->Begin();
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        pixelProjection(kW, kH);
-        cache().SetLightingEnabled(false);
-        glDisable(GL_DEPTH_TEST);
-        for (const auto& [text, x] : strings)
-            GLText::Shared()->DrawString(nullptr, text, size, x, y);
-        fbo->End(0);
-        std::vector<uint8_t> pixels(size_t(kW) * kH * 4);
-        fbo->ReadRGBA(pixels.data(), kW, kH);
-        fbo->Unlock();
-        return pixels;
+        return drawOnBlack(*fbo, kW, kH, [&] {
+            for (const auto& [text, x] : strings)
+                GLText::Shared()->DrawString(nullptr, text, size, x, y);
+        });
     }
     static int litColumns(const std::vector<uint8_t>& px, int* first, int* last)
     {

@@ -1,0 +1,110 @@
+#pragma once
+// The common base of the drag snap managers. A dragged plan object reports the begin of its move,
+// asks on every step where it shall go, and reports the end; the manager lets its rules replace
+// the proposal by a suggestion, shows the hint of the rule that answered, and when a drag-direction
+// modifier key (Command: horizontal, Option: vertical) changes during the drag, moves the dragged
+// items at once onto or off the locked line.
+
+#include "Classes/FloorPlan/PendingManagers.h"
+
+#include "Platform/Core/Array.h"
+
+class IModifierManager;
+struct SnappingSettings;
+
+// Where the driving item of a drag shall go. Short-lived: the caller reads origin at once.
+class ISnapSuggestion : public fw::Object {
+    FW_OBJECT(ISnapSuggestion, fw::Object)
+public:
+    virtual fw::Point origin() const = 0;
+};
+
+// The answer that keeps the items where the drag started (a selection that may not be dragged).
+class MultiSelectionSnapSuggestion : public ISnapSuggestion {
+    FW_OBJECT(MultiSelectionSnapSuggestion, ISnapSuggestion)
+public:
+    MultiSelectionSnapSuggestion* initWithOriginWrap(fw::Point origin);
+    fw::Point origin() const override { return _origin; }
+
+private:
+    fw::Point _origin;
+};
+
+// A rule of a drag snap manager: where its hint lies and how it is drawn. Each manager kind adds
+// its own suggestion operation.
+class IDragRule {
+public:
+    virtual ~IDragRule() = default;
+    virtual void initWithModifierManager(IModifierManager* modifierManager) { _modifierManager = modifierManager; }
+    // The plan area the hint covers, or false.
+    virtual bool invalRectForItems(const fw::Array& items, AccessorDoc& accessor, fw::Rect* outRect) = 0;
+    virtual void drawHintForItems(const fw::Array& items, AccessorDoc& accessor) = 0;
+
+protected:
+    IModifierManager* _modifierManager = nullptr;  // not retained
+};
+
+class ModifierDragManager : public PendingSnapManager {
+    FW_OBJECT(ModifierDragManager, PendingSnapManager)
+public:
+    Manager* initWithAccessor(AccessorDoc& accessor) override;
+
+    bool selectionIsDraggable() const { return _selectionIsDraggable; }
+    bool isHighlighting() const;
+    void drawRect(fw::Rect rect, AccessorDoc& accessor) override;
+    void stopShowingHints() override;
+    void beginDragOrigin(fw::Point origin, fw::Object* sender, AccessorDoc& accessor);
+    fw::Ref<ISnapSuggestion> snapOrigin(fw::Point proposed, AccessorDoc& accessor);
+    void endDragOrigin(fw::Point origin, fw::Object* sender);
+    void flagsChanged(AccessorDoc& accessor) override;
+    void changeCurrentRule(IDragRule* rule, AccessorDoc& accessor);
+    bool invalRectWrap(AccessorDoc& accessor, fw::Rect* outRect);
+    void invalidateInView(AccessorDoc& accessor);
+    void itemWillBeDeleted(fw::Object* item, AccessorDoc& accessor) override;
+
+    const fw::Array& items() const { return *_items; }
+    IDragRule* currentRule() const { return _currentRule; }
+    bool betweenBeginAndEnd() const { return _betweenBeginAndEnd; }
+
+    // What the kinds supply; the base logs "has to be overwritten" where every kind must answer.
+    virtual fw::Ref<ISnapSuggestion> _snapOrigin(fw::Point proposed, AccessorDoc& accessor);
+    virtual bool _canSnapBack();
+    virtual fw::Ref<fw::Array> _selectItems(const fw::Array& staged);
+    virtual IDragRule* _selectRule_outSuggestion(const fw::Array& items, fw::Ref<ISnapSuggestion>* outSuggestion,
+                                                 AccessorDoc& accessor);
+    virtual IDragRule* _selectRule_origin_outSuggestion(const fw::Array& items, fw::Point origin,
+                                                        fw::Ref<ISnapSuggestion>* outSuggestion, AccessorDoc& accessor);
+    IDragRule* _selectRule(const fw::Array& items, AccessorDoc& accessor);
+    IDragRule* _selectRule_origin(const fw::Array& items, fw::Point origin, AccessorDoc& accessor);
+    virtual bool _selectionIsDraggableFor(AccessorDoc&) { return true; }
+    virtual fw::Ref<fw::Array> _findInitialItems(AccessorDoc& accessor);
+    virtual void _beginDragOrigin(fw::Point, fw::Object*, AccessorDoc&) {}
+    virtual void _endDragOrigin(fw::Point, fw::Object*) {}
+    virtual void _snapBackWithOldH(bool oldH, bool oldV, AccessorDoc& accessor);
+    virtual fw::Point _snapBackVectorWithOldH(bool oldH, bool oldV);
+    fw::Point _getDragOriginAtBegin() const { return _dragOriginAtBegin; }
+    fw::Point _getDragOriginCurrent() const { return _dragOriginCurrent; }
+    fw::Point _unsnapped() const;
+    fw::Point _snappedH() const;
+    fw::Point _snappedV() const;
+
+protected:
+    IModifierManager* _modifierManager() const;
+    // The dragging dependencies of the items, moved by a vector.
+    void _translateDraggingDependencies(const fw::Point& vector, AccessorDoc& accessor);
+
+    const SnappingSettings* _settings = nullptr;
+    fw::Ref<fw::Array> _items = fw::make<fw::Array>();
+    bool _selectionIsDraggable = true;
+    bool _betweenBeginAndEnd = false;
+    IDragRule* _currentRule = nullptr;  // not owned
+    bool _inSnapH = false;
+    bool _inSnapV = false;
+    fw::Point _dragOriginAtBegin;
+    fw::Point _dragOriginCurrent;
+    // The last answer stays alive until the next step: callers by name keep only a plain pointer.
+    fw::Ref<ISnapSuggestion> _lastAnswer;
+};
+
+// The staged selection of an accessor (empty without one).
+const fw::Array& SnapStagedSelection(AccessorDoc& accessor);
