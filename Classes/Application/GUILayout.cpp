@@ -274,7 +274,12 @@ void GUILayoutFacade::_newGUILayout()
 {
     _layout = nullptr;
     _layoutInterface = nullptr;
-    const qint64 index = fw::UserDefaults::standardUserDefaults().integerForKey(LayoutIndexKey);
+    qint64 index = fw::UserDefaults::standardUserDefaults().integerForKey(LayoutIndexKey);
+    if (index != 0 && index != 1) {
+        // A window without panes shows no plan at all: an unknown index gets the first layout.
+        fw::logf("%s - %@ : %i", "-[GUILayoutFacade _newGUILayout]", "unknown gui layout index", index);
+        index = 0;
+    }
     if (index == 0) {
         auto l = fw::make<GUILayoutLibLeft>();
         l->initWithDocument(_document);
@@ -285,8 +290,6 @@ void GUILayoutFacade::_newGUILayout()
         l->initWithDocument(_document);
         _layoutInterface = l.get();
         _layout = l;
-    } else {
-        fw::logf("%s - %@ : %i", "-[GUILayoutFacade _newGUILayout]", "unknown gui layout index", index);
     }
 }
 

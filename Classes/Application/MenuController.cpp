@@ -609,7 +609,8 @@ bool MenuController::validateUserInterfaceItem(fw::Object* object)
     if (is({"zoomDefault:"}))
         return plan != nullptr;
     if (is({"showLibrary:", "showInspector:"}))
-        return _isFree(d) && fw::UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("guiLayoutIndex_new")) != 0;
+        // Only layout 1 has the combined pane; an unknown index shows layout 0.
+        return _isFree(d) && fw::UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("guiLayoutIndex_new")) == 1;
     if (is({"resetCameraPosition:"}))
         return _isFree(d) && d->navMode() != 2;
     if (is({"flyAroundSelectedObject:", "focusSelectedObject:"})) {

@@ -90,13 +90,15 @@ TEST_F(DocumentTest, ChangingTheLayoutRebuildsTheWindowAndKeepsEachLayoutsSizes)
     EXPECT_EQ(subviewNames(thin), QStringList({"LibraryBackground", "ThickSplitView", "InspectorBackground"}));
     EXPECT_EQ(thin->subviews()[0]->frame().size.width, 340);
 
-    // An unknown index leaves the document without a layout.
+    // An unknown index (a later version's, a damaged file) gets the first layout, not an empty window.
+    defaults.setInteger(1, "guiLayoutIndex_new");
     defaults.setInteger(7, "guiLayoutIndex_new");
     EXPECT_TRUE(quiet.contains("unknown gui layout index"));
-    EXPECT_EQ(doc->guiLayoutFacade()->layout(), nullptr);
-    EXPECT_TRUE(thin->subviews().empty());
-    defaults.setInteger(0, "guiLayoutIndex_new");
-    EXPECT_EQ(thin->subviews().size(), 3u);
+    EXPECT_TRUE(dynamic_cast<GUILayoutLibLeft*>(doc->guiLayoutFacade()->layout()));
+    EXPECT_EQ(subviewNames(thin), QStringList({"LibraryBackground", "ThickSplitView", "InspectorBackground"}));
+    EXPECT_EQ(doc->guiContainerSet()->thickSplitview()->subviews()[0].get(), doc->mainWindowController()->planArea());
+    defaults.setInteger(1, "guiLayoutIndex_new");
+    EXPECT_EQ(thin->subviews().size(), 2u);
     doc->close();
 }
 

@@ -135,10 +135,12 @@ TEST_F(MenuTest, EveryItemAnswersTheValidationTable)
     window->endSheet(sheet.get());
     EXPECT_EQ(beeps, 0);
 
-    // Layout 0 has no combined pane: the switch items are disabled even with a document.
-    fw::UserDefaults::standardUserDefaults().setInteger(0, "guiLayoutIndex_new");
-    EXPECT_FALSE(valid("showLibrary:"));
-    EXPECT_FALSE(valid("showInspector:"));
+    // Layout 0 (also shown for an unknown index) has no combined pane: the switch items are disabled.
+    for (int layout : {0, 7}) {
+        fw::UserDefaults::standardUserDefaults().setInteger(layout, "guiLayoutIndex_new");
+        EXPECT_FALSE(valid("showLibrary:")) << layout;
+        EXPECT_FALSE(valid("showInspector:")) << layout;
+    }
 
     // The camera alone is no selection to fly around; the camera and one more item is.
     auto camera = fw::make<fw::Object>();
