@@ -6,6 +6,7 @@
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Application/MyDocumentController.h"
 #include "Classes/Application/TmpDirAccess.h"
+#include "Classes/Base/Metrics.h"
 
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Format.h"
@@ -296,6 +297,11 @@ QString StartupSheetList::sampleName(int index)
 
 int StartupSheetList::sampleAreaQM(int index) { return index >= 0 && index < 6 ? kSampleAreas[index] : 0; }
 
+QString StartupSheetList::sampleAreaText(int index)
+{
+    return Metrics::shared()->areaStringFromValue(float(sampleAreaQM(index)) * 10000.0f);
+}
+
 void StartupSheetList::setStartupSheetData(StartupSheetData* data)
 {
     if (!data)
@@ -361,8 +367,9 @@ void StartupSheetList::_render(int sample, const fw::Point& at, int frameType)
     name.paragraphStyle = style;
     fw::TextAttributes area = fw::TextAttributes::withFont(fw::Font::fontWithNameOrSystemFont("Helvetica-Bold", 12), text);
     area.paragraphStyle = style;
-    fw::StringDrawing::drawInRect(sampleName(sample), fw::Rect(std::round(at.x), std::round(at.y + 28) - 24, 253, 22), name);
-    fw::StringDrawing::drawInRect(fw::format("%i m²", sampleAreaQM(sample)), fw::Rect(std::round(at.x), at.y + 36, 253, 18), area);
+    // The name above the area, both in the frame's band below the sketch.
+    fw::StringDrawing::drawInRect(sampleName(sample), fw::Rect(std::round(at.x), std::round(at.y + 28), 253, 22), name);
+    fw::StringDrawing::drawInRect(sampleAreaText(sample), fw::Rect(std::round(at.x), at.y + 10, 253, 18), area);
 }
 
 void StartupSheetList::drawRect(const fw::Rect&)

@@ -116,6 +116,7 @@ public:
     // The names and areas of the samples ("sample_%i" of the string table "SampleNames").
     static QString sampleName(int index);
     static int sampleAreaQM(int index);
+    static QString sampleAreaText(int index);  // in the user's area unit
 
 private:
     void _track(fw::Event* e);

@@ -49,6 +49,7 @@ TEST_F(DocumentTest, TheTwoLayoutsFillTheWindowWithTheirPanes)
     EXPECT_EQ(thin->subviews()[2]->frame().origin.x, thin->bounds().size.width - 300);
     EXPECT_TRUE(thin->subviews()[2]->isKindOf<InspectorBackground>());
     EXPECT_EQ(thick->subviews()[1]->frame().size.height, 400);
+    drawFlat(*left, left->building()->selectedFloor(), 0, 0, 800, 500, 360);
     left->mainWindowController()->showWindow();
     saveShot(left->mainWindowController()->window(), "main-window-layout0.png");
     left->close();
@@ -58,6 +59,7 @@ TEST_F(DocumentTest, TheTwoLayoutsFillTheWindowWithTheirPanes)
     EXPECT_TRUE(right->switchController()->isKindOf<SwitchController_InspAndLib>());
     EXPECT_EQ(right->thinSplitView()->subviews()[1]->frame().size.width, 300);
     EXPECT_EQ(right->guiContainerSet()->libraryContainerIfAny(), nullptr);
+    drawFlat(*right, right->building()->selectedFloor(), 0, 0, 800, 500, 360);
     right->mainWindowController()->showWindow();
     saveShot(right->mainWindowController()->window(), "main-window-layout1.png");
     right->close();

@@ -61,6 +61,21 @@ TEST_F(DocumentTest, TheSamplesAreSmallRealPlans)
     }
 }
 
+TEST_F(DocumentTest, SampleAreasAreShownInTheUsersAreaUnit)
+{
+    fw::UserDefaults& defaults = fw::UserDefaults::standardUserDefaults();
+    const struct {
+        int unit;
+        int sample;
+        const char* text;
+    } cases[] = {{0, 0, "82.00 m²"}, {0, 5, "106.00 m²"}, {5, 1, "398.26 sq ft"}};
+    for (const auto& c : cases) {
+        defaults.setInteger(c.unit, "squareMetricsIndex");
+        EXPECT_EQ(StartupSheetList::sampleAreaText(c.sample), QString::fromUtf8(c.text)) << c.unit << " " << c.sample;
+    }
+    defaults.removeObjectForKey("squareMetricsIndex");
+}
+
 TEST_F(DocumentTest, TheStripMovesOneSampleAtATimeAndStaysInsideItsEnds)
 {
     FakeClock clock;
