@@ -30,7 +30,30 @@
 FW_DEFINE_CLASS(StartupSheetData, fw::Object, fw::NotArchivable)
 FW_DEFINE_CLASS(StartupSheetList, fw::View, fw::NotArchivable)
 FW_DEFINE_CLASS(StartupSheetWindow, fw::Window, fw::NotArchivable)
-FW_DEFINE_CLASS(StartupSheetController, ViewController, fw::NotArchivable)
+namespace {
+// The sheet's buttons send their actions by name to the controller.
+void setupStartupSheetController(fw::Class& c)
+{
+    using Command = void (StartupSheetController::*)();
+    const struct {
+        const char* action;
+        Command command;
+    } actions[] = {
+        {"doBlankDocument:", &StartupSheetController::doBlankDocument},
+        {"doOpenQuickstartGuide:", &StartupSheetController::doOpenQuickstartGuide},
+        {"doCancel:", &StartupSheetController::doCancel},
+    };
+    for (const auto& a : actions) {
+        const Command command = a.command;
+        c.addMethod(a.action, [command](fw::Object* o, const fw::Arguments&) {
+            (static_cast<StartupSheetController*>(o)->*command)();
+            return fw::Value();
+        });
+    }
+}
+}  // namespace
+
+FW_DEFINE_CLASS_WITH(StartupSheetController, ViewController, fw::NotArchivable, setupStartupSheetController)
 
 namespace {
 // Held arrow: one step at the press and one more every 0.6 seconds.

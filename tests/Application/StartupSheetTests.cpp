@@ -6,6 +6,7 @@
 #include "Classes/Application/StartupSheet.h"
 
 #include "Platform/Core/Bundle.h"
+#include "Platform/UI/Button.h"
 
 namespace {
 // Sample i: a flat of the table's area (square metres), 5 × 4 proportions, split by an inner wall.
@@ -178,6 +179,39 @@ TEST_F(DocumentTest, TheStartUpSheetOpensASampleAsAnUntitledCopy)
     EXPECT_FALSE(controller.wasCreatedFromSample());
     // The sample itself is untouched.
     EXPECT_EQ(fileBytes(BundleAccess::cacheRefPathFromBundlePath(sample)), sampleCacheRef);
+    controller.applicationWillTerminate();
+}
+
+TEST_F(DocumentTest, TheSheetsButtonsReachItsController)
+{
+    const auto buttonTitled = [](StartupSheetController* sheet, const QString& title) -> fw::Button* {
+        std::vector<fw::View*> open{sheet->window()->contentView()};
+        while (!open.empty()) {
+            fw::View* v = open.back();
+            open.pop_back();
+            if (auto* b = dynamic_cast<fw::Button*>(v); b && b->title() == title)
+                return b;
+            for (const auto& sub : v->subviews())
+                open.push_back(sub.get());
+        }
+        return nullptr;
+    };
+    MyDocumentController controller;
+    controller.showStartupSheet();
+    fw::Button* cancel = buttonTitled(controller.startupSheet(), "Cancel");
+    ASSERT_TRUE(cancel);
+    cancel->performClick(nullptr);
+    EXPECT_EQ(controller.startupSheet(), nullptr);
+    EXPECT_TRUE(controller.documents().empty());
+
+    controller.showStartupSheet();
+    StartupSheetController* sheet = controller.startupSheet();
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(buttonTitled(sheet, "Blank Document"), sheet->blankDocumentButton());
+    sheet->blankDocumentButton()->performClick(nullptr);
+    EXPECT_EQ(controller.startupSheet(), nullptr);
+    ASSERT_EQ(controller.documents().size(), 1u);
+    EXPECT_TRUE(controller.documents()[0]->fileURL().isEmpty());
     controller.applicationWillTerminate();
 }
 
