@@ -118,9 +118,11 @@ fuzz)
         mkdir -p "$corpus"
         seeds=""
         [ -d "fuzz/corpus/$name" ] && seeds="fuzz/corpus/$name"
+        dict=""
+        [ -f "fuzz/dict/$name.dict" ] && dict="-dict=fuzz/dict/$name.dict"
         echo "== fuzzing $name"
         if ! ASAN_OPTIONS=detect_leaks=0:detect_odr_violation=0 QT_QPA_PLATFORM=offscreen "$t" -max_total_time="${FUZZ_SECONDS:-20}" \
-                -rss_limit_mb=4096 -artifact_prefix=build-san/ "$corpus" $seeds; then
+                -rss_limit_mb=4096 -artifact_prefix=build-san/ $dict "$corpus" $seeds; then
             echo "== FUZZ FINDING in $name (artifact in build-san/)"
             findings="$findings $name"
         fi

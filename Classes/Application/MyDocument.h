@@ -94,7 +94,7 @@ public:
     void setExtWallForcedOpacity(int value);
     QString nextNodeUnique() override;
     QString nextFurnitureUnique();
-    QString nextGapUnique();
+    QString nextGapUnique() override;
     QString nextFloorUnique() override;
     QString nextRoomUniqueForGUI();
     QString nextRoomGroupUniqueForGUI();

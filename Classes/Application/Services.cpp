@@ -8,8 +8,10 @@
 #include "Classes/Application/DocumentServices.h"
 #include "Classes/Application/MaterialGLSupport.h"
 #include "Classes/Application/MenuController.h"
+#include "Classes/Application/TemplateMaterialsSupport.h"
 #include "Classes/Application/UndoBuildingSupport.h"
 #include "Classes/Building/BuildingServices.h"
+#include "Classes/Building/XMLTemplatesProvider.h"
 #include "Classes/Building/GraphRoomUpdaters.h"
 #include "Classes/FloorPlan/FloorPlanSeams.h"
 #include "Classes/GUIUtilities/ACContainer.h"
@@ -49,4 +51,7 @@ void connectServices()
     fw::Seam<ISceneNodeKinds>::install(&SceneNodeKinds::Shared());
     fw::Seam<ISkyboxBlending>::install(&SceneNodeKinds::Shared());
     fw::Seam<ITemplateSceneNodes>::install(&TemplateSceneNodes::Shared());
+    fw::Seam<IXMLTemplates>::install(&buildingXMLTemplates());
+    fw::Seam<ITemplateObjectFloors>::install(&buildingTemplateObjectFloors());
+    fw::Seam<ITemplateMaterials>::install(&applicationTemplateMaterials());
 }

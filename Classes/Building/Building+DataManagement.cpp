@@ -7,24 +7,18 @@
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
+#include "Classes/Transactions/UndoFloorCommands.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"
 
 namespace {
-// The floor stack changed: every floor is brought up to date by the floor commands.
-void FloorStackDidChange(AccessorDoc&)
+QStringList uniqueStrings(const fw::Array& uniques)
 {
-    PlanItem::logAbsentOnce("FloorStackDidChange", "floor stack update");
-}
-
-// The unique of the floor directly below, or directly above when the floor is the lowest.
-QString FindClosestNeighbourOfFloorUnique(const QString& unique, const fw::Array& uniques)
-{
-    const qint64 i = uniques.indexOfObject(unique);
-    if (i == fw::Array::NotFound || uniques.count() < 2)
-        return QString();
-    return (i > 0 ? uniques.objectAtIndex(i - 1) : uniques.objectAtIndex(i + 1)).toString();
+    QStringList out;
+    for (const fw::Value& v : uniques.values())
+        out.append(v.toString());
+    return out;
 }
 }  // namespace
 
@@ -49,7 +43,7 @@ Floor* Building::createFloorAndDontSetupUndo(AccessorDoc& accessor, IFloorSortOr
     _didChangeFloorsKey(accessor);
     _didChangeSelectedFloorKey();
     if (doUpdateScene)
-        FloorStackDidChange(accessor);
+        FloorStackDidChange(accessor, true);
     return floor.get();
 }
 
@@ -65,7 +59,7 @@ void Building::deleteFloorAndDontSetupUndo(Floor* floor, AccessorDoc& accessor, 
                  "pFloor not contained in _floors", floor ? floor->name() : QString());
         return;
     }
-    const QString neighbourUnique = FindClosestNeighbourOfFloorUnique(floor->sourceFloorUnique(), *floorUniques());
+    const QString neighbourUnique = FindClosestNeighbourOfFloorUnique(floor->sourceFloorUnique(), uniqueStrings(*floorUniques()));
     Floor* neighbour = floorForUnique(neighbourUnique);
     accessor.ClearSelection();
     const fw::Ref<Floor> keep(floor);
@@ -82,7 +76,7 @@ void Building::deleteFloorAndDontSetupUndo(Floor* floor, AccessorDoc& accessor, 
     // Code of this event may still hold the floor: it goes when the event is over.
     fw::RunLoop::main().performOnMainThread([keep] {});
     if (doUpdateScene)
-        FloorStackDidChange(accessor);
+        FloorStackDidChange(accessor, true);
 }
 
 void Building::deleteFloorByUniqueAndDontSetupUndo(const QString& unique, AccessorDoc& accessor, bool doUpdateScene)

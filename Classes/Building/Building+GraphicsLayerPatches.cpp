@@ -1,5 +1,6 @@
 // The multi-item move that the plan view runs on the building.
 #include "Classes/Building/Building.h"
+#include "Classes/Model/Gap.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Model/Node.h"
 
@@ -68,7 +69,7 @@ fw::Ref<fw::Array> Building::_initiallyFilteredSelection(const fw::Array& select
         if (PlanItem::isKindOfClassNamed(v.toObject(), "CSelectable"))
             onlyWhenHit(v.toObject());
     for (const fw::Value& v : selection.values())
-        if (PlanItem::isKindOfClassNamed(v.toObject(), "Gap") && PlanItem::flag(v.toObject(), "isDockedToWall"))
+        if (auto* gap = dynamic_cast<Gap*>(v.toObject()); gap && gap->isDockedToWall())
             onlyWhenHit(v.toObject());
     // Of several nodes only the one nearest to the click moves.
     std::vector<fw::Object*> nodes;
@@ -156,7 +157,8 @@ void Building::moveObjects(const Items& objects, fw::Point start, fw::Point newL
     if (fw::Object* manager = dependencyManagerOf(*accessor, function))
         if (fw::Array* gaps = PlanItem::send(manager, "dependentGaps").toArray())
             for (const fw::Value& g : gaps->values())
-                PlanItem::send(g.toObject(), "dragToWall:", {accessor->wrapped()});
+                if (Gap* gap = g.as<Gap>())
+                    gap->dragToWall(services);
 }
 
 void Building::endMoveObjects(const Items& objects, fw::Point, AccessorServices* services)

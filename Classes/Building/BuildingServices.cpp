@@ -2,7 +2,14 @@
 
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorRefs.h"
+#include "Classes/Building/StackDesc.h"
+#include "Classes/Model/WNCAccessorScope.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Model/GraphicsBaseObject.h"
+#include "Classes/Model/Node.h"
+#include "Platform/Archive/KeyedUnarchiver.h"
 
 namespace {
 class PlanFloors final : public IPlanFloors {
@@ -22,7 +29,62 @@ public:
         return Floor::closeBoundsCenterForItems(*array);
     }
 };
+
+class TemplateObjectFloors final : public ITemplateObjectFloors {
+public:
+    fw::Object* roomMap(Floor* floor, RoomMap which) override
+    {
+        if (!floor)
+            return nullptr;
+        FloorRefs& refs = floor->floorRefs();
+        return which == RoomMap::itemToCGID ? refs.itemToCGIDMap.get() : refs.gapToDaylightMap.get();
+    }
+    float documentZoomFactor(Floor* floor) override
+    {
+        IModelDocument* d = floor ? floor->document() : nullptr;
+        const float z = d ? d->zoomFactor() : 1.0f;
+        return z > 0 ? z : 1.0f;
+    }
+    GraphicsLayer* buildingLayer(Building* building) override { return building; }
+    Floor* decodeFloor(fw::KeyedUnarchiver& coder, const QString& key) override
+    {
+        // The floor object is kept by the building's list; the reference here is not retained.
+        return coder.decodeObjectOfClass<Floor>(key).get();
+    }
+    Building* buildingWhileDecoding(fw::KeyedUnarchiver& coder, Floor* floor) override
+    {
+        return Node::buildingWhileDecoding(coder, floor);
+    }
+    QString nextGapUnique(Floor* floor) override
+    {
+        IModelDocument* d = floor ? floor->document() : nullptr;
+        return d ? d->nextGapUnique() : QString();
+    }
+    float stackHeightStart(Floor* floor) override { return floor ? floor->stackHeightStart() : 0; }
+    float baseHeightAtPoint(fw::Point p, const fw::Dictionary* properties, Floor* floor, AccessorServices* services) override
+    {
+        AccessorDoc* accessor = WNCAccessorScope::docOf(services);
+        WNCAccessorScope scope(floor, AccessorReason::AdHocRead, false);
+        if (!accessor)
+            accessor = scope.get();
+        return accessor && floor ? BaseHeightAtPoint_Relative(p, properties, floor, *accessor) : 0;
+    }
+    float floorPlaneHeightAtPoint(fw::Point p, Floor* floor, AccessorServices* services) override
+    {
+        AccessorDoc* accessor = WNCAccessorScope::docOf(services);
+        WNCAccessorScope scope(floor, AccessorReason::AdHocRead, false);
+        if (!accessor)
+            accessor = scope.get();
+        return accessor && floor ? HeightOnFloorPlaneForPoint_Relative(p, floor, *accessor) : 0;
+    }
+};
 }  // namespace
+
+ITemplateObjectFloors& buildingTemplateObjectFloors()
+{
+    static TemplateObjectFloors floors;
+    return floors;
+}
 
 IPlanFloors& buildingPlanFloors()
 {

@@ -3,5 +3,7 @@
 // composition root).
 
 #include "Classes/Model/ModelSeams.h"
+#include "Classes/Model/TemplateObjectSeams.h"
 
 IPlanFloors& buildingPlanFloors();
+ITemplateObjectFloors& buildingTemplateObjectFloors();

@@ -148,6 +148,12 @@ const NodeStubList& CSelectable::innerPoints()
     return *_innerPoints;
 }
 
+bool CSelectable::roomContainsPointForGaps(const fw::Point& point)
+{
+    const PlanPolygon* sp = separationPath();
+    return sp && sp->containsPoint(point);
+}
+
 const PlanPolygon* CSelectable::separationPath()
 {
     if (!_separationPath)

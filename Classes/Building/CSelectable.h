@@ -57,6 +57,7 @@ public:
     QString floorConfigIDForWalls() const override { return roomSurfaceSettings().floorConfigID; }
     QString ceilingConfigIDForWalls() const override { return roomSurfaceSettings().ceilingConfigID; }
     float planeHeightForWalls(bool, const fw::Point&) const override;
+    bool roomContainsPointForGaps(const fw::Point& point) override;
     bool triangleForWallNodeUniques(const QString& unique1, const QString& unique2, double* area, fw::Point* centre) override;
 
     // Cached derivations.

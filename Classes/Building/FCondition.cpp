@@ -1,4 +1,5 @@
 #include "Classes/Building/FCondition.h"
+#include "Classes/Model/XMLSelectable.h"
 
 #include "Classes/Transactions/PlanItem.h"
 
@@ -17,5 +18,6 @@ ExcludeFCondition* ExcludeFCondition::Instance(fw::Object* item)
 
 bool FConditionIsStackUnderlay::AcceptSelectable(fw::Object* item)
 {
-    return PlanItem::flag(item, "doGetCanBeStackUnderlay") && !PlanItem::send(item, "rootContainer").isNull();
+    auto* xml = dynamic_cast<XMLSelectable*>(item);
+    return xml && xml->doGetCanBeStackUnderlay() && xml->rootContainer() != nullptr;
 }

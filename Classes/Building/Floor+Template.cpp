@@ -1,5 +1,6 @@
 // Dragging, room helpers and copying a template floor.
 #include "Classes/Building/CSelectable.h"
+#include "Classes/Model/DoorWindow.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Model/Node.h"
@@ -91,10 +92,10 @@ bool Floor::ftDoCopyItem(fw::Object* item)
         return false;
     if (PlanItem::isKindOfClassNamed(item, "Furniture"))
         return PlanItem::flag(item, "isPartOfRoomStructure") && !PlanItem::flag(item, "isStair");
-    if (PlanItem::isKindOfClassNamed(item, "Gap")) {
-        if (!PlanItem::flag(item, "isDockedToWall"))
+    if (auto* gap = dynamic_cast<Gap*>(item)) {
+        if (!gap->isDockedToWall())
             return false;
-        return !(PlanItem::isKindOfClassNamed(item, "Door") && PlanItem::flag(item, "isExteriorGap"));
+        return !(dynamic_cast<Door*>(gap) && gap->isExteriorGap());
     }
     fw::logf("%s - %@ : %@", "ftDoCopyItem", "item type not supported", item ? item->className() : QString());
     return false;

@@ -1,4 +1,5 @@
 #include "Classes/Building/Floor.h"
+#include "Classes/Model/XMLSelectable.h"
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Building/RoomUpdater.h"
 #include "Classes/Model/Node.h"
@@ -289,7 +290,12 @@ void Floor::translateObjects(const fw::Array& items, const fw::Point& v, Accesso
     for (const fw::Value& iv : snapshot) {
         fw::Object* item = iv.toObject();
         const bool isNode = item && &item->objectClass() == &Node::staticClass();
-        if (!isNode && !PlanItem::isKindOfClassNamed(item, "XMLSelectable"))
+        if (auto* xml = dynamic_cast<XMLSelectable*>(item)) {
+            const fw::Point o = xml->origin();
+            xml->setOrigin(fw::Point(o.x + v.x, o.y + v.y));
+            continue;
+        }
+        if (!isNode)
             continue;
         const fw::Point o = PlanItem::send(item, "origin").toPoint();
         PlanItem::send(item, "setOrigin:", {fw::Value(fw::Point(o.x + v.x, o.y + v.y))});

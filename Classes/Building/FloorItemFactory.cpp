@@ -1,4 +1,5 @@
 #include "Classes/Building/FloorItemFactory.h"
+#include "Classes/Model/DoorWindow.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Model/Node.h"
 
@@ -130,22 +131,20 @@ fw::Object* FloorItemFactory::createGap(const char* className, const fw::Point& 
                                         const QString& incompletePath, const fw::Dictionary* mconfigIDMapping,
                                         fw::Object* wall, AccessorFloor& accessor)
 {
-    fw::Ref<fw::Object> gap =
-        PlanItem::makeObject("+[FloorItemFactory createGap]", className,
-                       "initWithAccessor:properties:origin:name:incompletePath:mconfigIDMapping:",
-                       {accessorValue(accessor), value(properties), fw::Value(pos), fw::Value(name),
-                        fw::Value(incompletePath), value(mconfigIDMapping)});
-    if (!gap)
+    AccessorServices* services = accessor.services.get();
+    fw::Ref<Gap> gap;
+    if (qstrcmp(className, "Door") == 0)
+        gap = fw::make<Door>();
+    else
+        gap = fw::make<Window>();
+    if (!gap->initWithAccessor(services, properties, pos, name, incompletePath, mconfigIDMapping))
         return nullptr;
-    PlanItem::send(gap.get(), "documentDidLoadFirstTime:", {accessorValue(accessor)});
+    gap->documentDidLoadFirstTime(services);
     accessor.AddGap(gap.get());
-    if (wall) {
-        PlanItem::send(gap.get(), "dockToWall:resetFlipped_:accessor:",
-                       {fw::Value(wall), fw::Value(resetFlipped_), accessorValue(accessor)});
-    } else if (accessor.floorView) {
-        fw::Object* messages = PlanItem::send(accessor.floorView, "messageManager").toObject();
-        PlanItem::send(messages, qstrcmp(className, "Door") == 0 ? "addDoorMsg:" : "addWindowMsg:", {fw::Value(gap.get())});
-    }
+    if (auto* w = dynamic_cast<Wall*>(wall))
+        gap->dockToWall(w, resetFlipped_, services);
+    else
+        gap->createUndockedWarning(services);
     return kept(gap);
 }
 
@@ -522,8 +521,10 @@ void FloorItemFactory::deleteGap(fw::Object* gap, AccessorFloor& accessor)
     if (!inList(accessor.behaviour->GapsInFloor(), gap))
         return;
     accessor.RemoveGap(gap);
-    PlanItem::send(gap, "stopCreatingWarnings");
-    PlanItem::send(gap, "undockFromWall:", {accessorValue(accessor)});
+    if (auto* g = dynamic_cast<Gap*>(gap)) {
+        g->stopCreatingWarnings();
+        g->undockFromWall(accessor.services.get());
+    }
     leaveDocument(gap, accessor);
 }
 
@@ -565,7 +566,7 @@ void FloorItemFactory::deleteItems(const fw::Array& items, AccessorFloor& access
         } else if (PlanItem::isKindOfClassNamed(item, "Furniture")) {
             if (valid(item))
                 deleteFurniture(item, accessor);
-        } else if (PlanItem::isKindOfClassNamed(item, "Gap")) {
+        } else if (dynamic_cast<Gap*>(item)) {
             if (valid(item))
                 deleteGap(item, accessor);
         } else if (PlanItem::isKindOfClassNamed(item, "Ceiling")) {

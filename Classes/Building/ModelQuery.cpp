@@ -1,4 +1,5 @@
 #include "Classes/Building/ModelQuery.h"
+#include "Classes/Transactions/UndoCommandBase.h"
 
 #include "Classes/Building/Building.h"
 #include "Classes/Building/CSelectable.h"
@@ -544,29 +545,29 @@ fw::Ref<fw::Array> StairCGIDsDescsForCGID(int cgid, AccessorDoc& a)
 // Identity records
 
 namespace {
-const fw::Class* itemClassOf(fw::Object* identifier)
+Floor* floorOfIdentifier(const SelectableIdentifier& identifier, AccessorDoc& a, const char* function)
 {
-    return PlanItem::send(identifier, "itemClass").pointerAs<const fw::Class>();
-}
-
-Floor* floorOfIdentifier(fw::Object* identifier, AccessorDoc& a, const char* function)
-{
-    const QString floorUnique = PlanItem::send(identifier, "floorUnique").toString();
     Floor* floor = nullptr;
     if (a.building)
-        a.building->hasFloorForUnique(floorUnique, &floor);
+        a.building->hasFloorForUnique(identifier.floorUnique(), &floor);
     if (!floor)
-        fw::logf("%s - %@ == NULL ( %@ )", function, "floor", floorUnique);
+        fw::logf("%s - %@ == NULL ( %@ )", function, "floor", identifier.floorUnique());
     return floor;
 }
 }  // namespace
 
-fw::Object* SelectableForIdentifier(fw::Object* identifier, AccessorDoc& a)
+fw::Object* SelectableForIdentifier(fw::Object* object, AccessorDoc& a)
 {
-    Floor* floor = floorOfIdentifier(identifier, a, "SelectableForIdentifier");
+    auto* identifier = dynamic_cast<SelectableIdentifier*>(object);
+    if (!identifier) {
+        fw::logf("%s - %@ : %@", "SelectableForIdentifier", "[identifier class] != 'SelectableIdentifier'",
+                 object ? object->className() : QString());
+        return nullptr;
+    }
+    Floor* floor = floorOfIdentifier(*identifier, a, "SelectableForIdentifier");
     if (!floor)
         return nullptr;
-    return SelectableForUnique(PlanItem::send(identifier, "itemUnique").toString(), itemClassOf(identifier), a, floor);
+    return SelectableForUnique(identifier->itemUnique(), identifier->itemClass(), a, floor);
 }
 
 fw::Ref<fw::Array> SelectablesForIdentifiers(const fw::Array& identifiers, AccessorDoc& a)
@@ -574,20 +575,20 @@ fw::Ref<fw::Array> SelectablesForIdentifiers(const fw::Array& identifiers, Acces
     static const char* const function = "SelectablesForIdentifiers";
     auto result = fw::make<fw::Array>();
     for (const fw::Value& v : identifiers.values()) {
-        fw::Object* identifier = v.toObject();
-        Floor* floor = floorOfIdentifier(identifier, a, function);
-        if (!floor)
-            continue;
-        if (!PlanItem::isMemberOfClassNamed(identifier, "SelectableIdentifier")) {
+        fw::Object* object = v.toObject();
+        auto* identifier = dynamic_cast<SelectableIdentifier*>(object);
+        if (!identifier) {
             fw::logf("%s - %@ : %@", function, "[identifier class] != 'SelectableIdentifier'",
-                     identifier ? identifier->className() : QString());
+                     object ? object->className() : QString());
             continue;
         }
-        const fw::Class* cls = itemClassOf(identifier);
-        const QString unique = PlanItem::send(identifier, "itemUnique").toString();
-        fw::Object* item = SelectableForUnique(unique, cls, a, floor);
+        Floor* floor = floorOfIdentifier(*identifier, a, function);
+        if (!floor)
+            continue;
+        const fw::Class* cls = identifier->itemClass();
+        fw::Object* item = SelectableForUnique(identifier->itemUnique(), cls, a, floor);
         if (!item) {
-            fw::logf("%s - %@ : %@, %@", function, "item == NULL", cls ? cls->name() : QString(), unique);
+            fw::logf("%s - %@ : %@, %@", function, "item == NULL", cls ? cls->name() : QString(), identifier->itemUnique());
             continue;
         }
         result->addObject(item);

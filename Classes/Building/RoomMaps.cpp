@@ -303,6 +303,18 @@ CGIDsDescWall* ItemToCGIDMap_Floor::cgidsDescForWallUnique(const QString& u)
     return it == _walls.end() ? nullptr : &it->second;
 }
 
+bool ItemToCGIDMap_Floor::gapRoomIds(const QString& u, int* positiveZ, int* negativeZ) const
+{
+    auto it = _gaps.find(u);
+    if (it == _gaps.end())
+        return false;
+    if (positiveZ)
+        *positiveZ = it->second.positiveZ;
+    if (negativeZ)
+        *negativeZ = it->second.negativeZ;
+    return true;
+}
+
 CGIDsDescGap* ItemToCGIDMap_Floor::cgidsDescForGapUnique(const QString& u)
 {
     auto it = _gaps.find(u);

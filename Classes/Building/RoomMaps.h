@@ -44,12 +44,12 @@ private:
     std::map<QString, QString> _left, _right;
 };
 
-class GapToDaylightMap : public fw::Object {
+class GapToDaylightMap : public fw::Object, public IGapDaylight {
     FW_OBJECT(GapToDaylightMap, fw::Object)
 public:
-    std::optional<int> daylightDirectionForGapUnique(const QString& gap) const;
+    std::optional<int> daylightDirectionForGapUnique(const QString& gap) const override;
     void setDaylightDirection(int direction, const QString& forGapUnique);
-    void removeGapUnique(const QString& gap);
+    void removeGapUnique(const QString& gap) override;
 
 private:
     std::map<QString, int> _directions;
@@ -94,7 +94,7 @@ private:
     std::vector<std::pair<QString, int>> _pairs;
 };
 
-class ItemToCGIDMap_Floor : public fw::Object, public IWallRoomIds {
+class ItemToCGIDMap_Floor : public fw::Object, public IWallRoomIds, public IGapRoomIds {
     FW_OBJECT(ItemToCGIDMap_Floor, fw::Object)
 public:
     void setFloor(Floor* floor) { _floor = floor; }
@@ -111,10 +111,11 @@ public:
     void removeWallUnique(const QString& unique);
     void addFurnitureUnique(const QString& unique);
     void removeFurnitureUnique(const QString& unique);
-    void addGapUnique(const QString& unique);
-    void removeGapUnique(const QString& unique);
+    void addGapUnique(const QString& unique) override;
+    void removeGapUnique(const QString& unique) override;
     void furnitureWillChangeUniqueFrom(const QString& from, const QString& to);
-    void gapWillChangeUniqueFrom(const QString& from, const QString& to);
+    void gapWillChangeUniqueFrom(const QString& from, const QString& to) override;
+    bool gapRoomIds(const QString& unique, int* positiveZ, int* negativeZ) const override;
 
     int cgidForCGUnique(const QString& unique) const;            // 0 (logged) when missing
     int cgidForCeilingUnique(const QString& unique) const;       // 0 (logged) when missing

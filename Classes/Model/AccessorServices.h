@@ -48,6 +48,26 @@ public:
     virtual void BeginUpdateItems(const std::vector<fw::Ref<GraphicsBaseObject>>& items, const QString& label) = 0;
     virtual void EndUpdateItems(const std::vector<fw::Ref<GraphicsBaseObject>>& items, const QString& label) = 0;
 
+    // Template objects and gaps: the floor of a floor accessor, their scene-feed requests (the
+    // marker's lists), the gaps whose daylight is computed again, the room-id updater, and the
+    // walls and gaps of the selected floor. A view with no transaction behind it does nothing.
+    enum class SceneFeedList {
+        change3DTransform, changeBaseHeight, updateWallMaterials, removeWindowLight, rebuildWindowLight, changeCGIDs,
+        needsInspectorUpdate
+    };
+    virtual Floor* floor() const { return nullptr; }
+    virtual void queueSceneFeed(SceneFeedList, fw::Object*) {}
+    virtual void queueReloadModel(fw::Object*, bool /*needsInspectorUpdate*/) {}
+    // A dock (true) or undock request of the gap's model into or out of the wall's container.
+    virtual void queueDockModel(fw::Object* /*gap*/, fw::Object* /*wall*/, bool /*dock*/) {}
+    virtual void queueVanishing(fw::Object*) {}
+    virtual void addDaylightGap(fw::Object*) {}
+    virtual void invalidateItemToCGIDUpdater() {}
+    virtual std::vector<fw::Object*> wallsOfSelectedFloor() const { return {}; }
+    virtual std::vector<fw::Object*> gapsOfSelectedFloor() const { return {}; }
+    // Whether the marker has the item in a list (tests and the flush's callers).
+    virtual bool isQueuedForSceneFeed(SceneFeedList, fw::Object*) const { return false; }
+
     // The transaction behind this view of it (the accessor the wall and node code runs under);
     // null for a view with none behind it.
     virtual AccessorDoc* transaction() const { return nullptr; }

@@ -7,6 +7,8 @@
 
 #include <QtCore/QString>
 
+#include <optional>
+
 class AccessorServices;
 class Wall;
 namespace fw {
@@ -34,6 +36,30 @@ protected:
     ~IWallRoomIds() = default;
 };
 
+// What gaps keep in and read of the floor's room-id map: the room ids of the rooms on the two
+// sides of the opening (positive z: the wall's right side).
+class IGapRoomIds {
+public:
+    virtual void addGapUnique(const QString& unique) = 0;
+    virtual void removeGapUnique(const QString& unique) = 0;
+    virtual void gapWillChangeUniqueFrom(const QString& from, const QString& to) = 0;
+    // False when the gap has no descriptor.
+    virtual bool gapRoomIds(const QString& unique, int* positiveZ, int* negativeZ) const = 0;
+
+protected:
+    ~IGapRoomIds() = default;
+};
+
+// The side from which a gap lets daylight in (0: none).
+class IGapDaylight {
+public:
+    virtual std::optional<int> daylightDirectionForGapUnique(const QString& gap) const = 0;
+    virtual void removeGapUnique(const QString& gap) = 0;
+
+protected:
+    ~IGapDaylight() = default;
+};
+
 // A room surface around a node whose walls changed drops its derived geometry.
 class IRoomSurfaceChange {
 public:
@@ -58,6 +84,9 @@ public:
     // The room's triangle with both corners, with its area and centre; false when there is none.
     virtual bool triangleForWallNodeUniques(const QString& unique1, const QString& unique2, double* area,
                                             fw::Point* centre) = 0;
+    // Whether the room's outline holds the plan point (gaps find the side that faces a room);
+    // a side without an outline holds none.
+    virtual bool roomContainsPointForGaps(const fw::Point&) { return false; }
 
 protected:
     ~IWallSideRoom() = default;

@@ -7,8 +7,14 @@
 
 #include <vector>
 
+class AccessorServices;
 class SFContext;
 class SFMarker;
+
+// The plan objects' view of the accessor a scene-feed context runs under (null for none).
+AccessorServices* servicesOfSFContext(SFContext* context);
+// The marker as the context its operations receive.
+SFContext* contextOfSFMarker(SFMarker* marker);
 
 class ISFItem {
 public:
@@ -51,8 +57,9 @@ public:
     virtual void sf_updateWindowLight(SFContext*) {}
     virtual void sf_removeWindowLightSourceNode(SFContext*) {}
     virtual void sf_rebuildWindowLightSourceNode(SFContext*) {}
-    virtual void sf_dockModelToWall(SFContext*, SFMarker*) {}
-    virtual void sf_undockModelFromWall(SFContext*, SFMarker*) {}
+    // The gap's model goes into (or out of) the wall's scene container.
+    virtual void sf_dockModelToWall(fw::Object* wall, SFMarker* marker) {}
+    virtual void sf_undockModelFromWall(fw::Object* wall, SFMarker* marker) {}
 
 protected:
     ~ISFItem_Gap() = default;

@@ -1,6 +1,7 @@
 // The wall's two faces, the rooms and materials they face, its property keys and inspector fields,
 // its key-path reading and writing, and its docked gaps.
 #include "Classes/Model/Wall.h"
+#include "Classes/Model/Gap.h"
 
 #include "Classes/Base/ObjectExt.h"
 #include "Classes/Base/SelectorWrap.h"
@@ -501,7 +502,8 @@ float Wall::gapLengthSum() const
 {
     float sum = 0;
     for (const fw::Value& g : *_gaps)
-        sum += float(PlanItem::send(g.toObject(), "size").toSize().width);
+        if (Gap* gap = g.as<Gap>())
+            sum += float(gap->size().width);
     return sum;
 }
 
@@ -509,7 +511,8 @@ void Wall::undockGaps(AccessorServices* accessor)
 {
     const std::vector<fw::Value> gaps = _gaps->values();
     for (const fw::Value& g : gaps)
-        PlanItem::send(g.toObject(), "undockFromWall:", {accessor ? accessor->wrapped() : fw::Value()});
+        if (Gap* gap = g.as<Gap>())
+            gap->undockFromWall(accessor);
 }
 
 void Wall::cutDeltasAllowed(fw::Point point, const Node* fromNode, double* dx, double* dy)

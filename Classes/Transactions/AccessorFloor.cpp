@@ -1,4 +1,5 @@
 #include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Model/XMLSelectable.h"
 
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Transactions/IModelDocument.h"
@@ -99,7 +100,8 @@ void AccessorFloor::unstage(fw::Array& kindList, fw::Object* item)
 
 void AccessorFloor::markDaylight(fw::Object* item)
 {
-    if (PlanItem::flag(item, "emitsDayLight")) {
+    auto* xml = dynamic_cast<XMLSelectable*>(item);
+    if (xml && xml->emitsDayLight()) {
         MarkTrigger(UpdateMap::LIGHT_COUNT);
         fullUpdateRequested = true;
     }

@@ -1,6 +1,8 @@
 #include "Classes/Transactions/AccessorServicesBridge.h"
 
 #include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/IACBehaviour.h"
+#include "Classes/Transactions/UpdateMap.h"
 #include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/SFMarker.h"
 
@@ -135,4 +137,102 @@ IAccessorRegistry& transactionsAccessorRegistry()
 {
     static Registry r;
     return r;
+}
+
+// ---------------------------------------------------------------------------
+// Template objects and gaps
+
+Floor* AccessorServicesBridge::floor() const
+{
+    auto* f = dynamic_cast<AccessorFloor*>(accessor);
+    return f ? f->floor : nullptr;
+}
+
+namespace {
+SFMarker::ListId markerList(AccessorServices::SceneFeedList list)
+{
+    using L = AccessorServices::SceneFeedList;
+    switch (list) {
+    case L::change3DTransform: return SFMarker::cmdsChange3DTransform;
+    case L::changeBaseHeight: return SFMarker::cmdsChangeBaseHeight;
+    case L::updateWallMaterials: return SFMarker::cmdsUpdateWallMaterials;
+    case L::removeWindowLight: return SFMarker::cmdsRemoveWindowLightSourceNodes;
+    case L::rebuildWindowLight: return SFMarker::cmdsRebuildWindowLightSourceNodes;
+    case L::changeCGIDs: return SFMarker::cmdsChangeCGIDs;
+    case L::needsInspectorUpdate: return SFMarker::needsInspectorUpdate;
+    }
+    return SFMarker::cmdsChange3DTransform;
+}
+
+std::vector<fw::Object*> objectsOf(fw::Array* list)
+{
+    std::vector<fw::Object*> out;
+    if (list)
+        for (const fw::Value& v : *list)
+            if (fw::Object* o = v.toObject())
+                out.push_back(o);
+    return out;
+}
+}  // namespace
+
+void AccessorServicesBridge::queueSceneFeed(SceneFeedList list, fw::Object* item)
+{
+    if (SFMarker* m = accessor->GetSFMarker())
+        m->AddToList(markerList(list), item);
+}
+
+bool AccessorServicesBridge::isQueuedForSceneFeed(SceneFeedList list, fw::Object* item) const
+{
+    SFMarker* m = accessor->GetSFMarker();
+    return m && m->isQueued(markerList(list), item);
+}
+
+void AccessorServicesBridge::queueReloadModel(fw::Object* item, bool needsInspectorUpdate)
+{
+    if (SFMarker* m = accessor->GetSFMarker())
+        m->AddReloadModel(item, needsInspectorUpdate);
+}
+
+void AccessorServicesBridge::queueDockModel(fw::Object* gap, fw::Object* wall, bool dock)
+{
+    if (SFMarker* m = accessor->GetSFMarker()) {
+        if (dock)
+            m->AddDockModelToWall(gap, wall);
+        else
+            m->AddUndockModelFromWall(gap, wall);
+    }
+}
+
+void AccessorServicesBridge::queueVanishing(fw::Object* item)
+{
+    if (SFMarker* m = accessor->GetSFMarker())
+        m->AddVanishingItem(item);
+}
+
+void AccessorServicesBridge::addDaylightGap(fw::Object* gap)
+{
+    if (!accessor->updateMap || !gap)
+        return;
+    accessor->updateMap->trigger(UpdateMap::GAP_DAYLIGHT).Invalidate();
+    QueueContext& q = accessor->updateMap->queueContext;
+    if (!q.daylightGaps)
+        q.daylightGaps = fw::make<fw::Set>();
+    q.daylightGaps->addObject(fw::Value(gap));
+}
+
+void AccessorServicesBridge::invalidateItemToCGIDUpdater()
+{
+    if (accessor->updateMap)
+        accessor->updateMap->node(UpdateMap::itemToCGID).Invalidate();
+    accessor->fullUpdateRequested = true;
+}
+
+std::vector<fw::Object*> AccessorServicesBridge::wallsOfSelectedFloor() const
+{
+    return objectsOf(accessor->behaviour ? accessor->behaviour->WallsInFloor() : nullptr);
+}
+
+std::vector<fw::Object*> AccessorServicesBridge::gapsOfSelectedFloor() const
+{
+    return objectsOf(accessor->behaviour ? accessor->behaviour->GapsInFloor() : nullptr);
 }

@@ -30,6 +30,16 @@ public:
     void BeginUpdateItems(const std::vector<fw::Ref<GraphicsBaseObject>>& items, const QString& label) override;
     void EndUpdateItems(const std::vector<fw::Ref<GraphicsBaseObject>>& items, const QString& label) override;
     AccessorDoc* transaction() const override { return accessor; }
+    Floor* floor() const override;
+    void queueSceneFeed(SceneFeedList list, fw::Object* item) override;
+    void queueReloadModel(fw::Object* item, bool needsInspectorUpdate) override;
+    void queueDockModel(fw::Object* gap, fw::Object* wall, bool dock) override;
+    void queueVanishing(fw::Object* item) override;
+    void addDaylightGap(fw::Object* gap) override;
+    void invalidateItemToCGIDUpdater() override;
+    std::vector<fw::Object*> wallsOfSelectedFloor() const override;
+    std::vector<fw::Object*> gapsOfSelectedFloor() const override;
+    bool isQueuedForSceneFeed(SceneFeedList list, fw::Object* item) const override;
 
     // The accessor behind a wrapped accessor value the plan objects hand back.
     static AccessorDoc* accessorFromWrapped(const fw::Value& wrapped);

@@ -3,7 +3,10 @@
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Transactions/PlanItem.h"
+#include "Classes/Transactions/UpdateMap.h"
+#include "Classes/Transactions/IModelDocument.h"
 
+#include "Classes/Model/Gap.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/SFItem.h"
 #include "Classes/Model/Wall.h"
@@ -48,6 +51,38 @@ void flushLastBaseHeights(const fw::Set& items)
 }  // namespace
 
 SFMarker* SFMarker::currentInstance = nullptr;
+
+AccessorServices* servicesOfSFContext(SFContext* context)
+{
+    return context && context->accessor ? context->accessor->services.get() : nullptr;
+}
+
+SFContext* contextOfSFMarker(SFMarker* marker) { return marker; }
+
+// ---------------------------------------------------------------------------
+// Dock and undock requests
+
+FW_DEFINE_CLASS(GapWallPair, fw::Object, fw::NotArchivable)
+
+GapWallPair* GapWallPair::initWithGap(fw::Object* gap, fw::Object* wall)
+{
+    _gap = fw::Ref<fw::Object>(gap);
+    _wall = fw::Ref<fw::Object>(wall);
+    return this;
+}
+
+GapWallPair* GapWallPair::equivalentInPairs(const std::vector<fw::Ref<fw::Object>>& pairs) const
+{
+    for (const auto& p : pairs)
+        if (auto* pair = dynamic_cast<GapWallPair*>(p.get()); pair && isEqualToGapWallPair(*pair))
+            return pair;
+    return nullptr;
+}
+
+QString GapWallPair::description() const
+{
+    return fw::format("(%@, %@)", _gap ? _gap->description() : QString("nil"), _wall ? _wall->description() : QString("nil"));
+}
 
 // ---------------------------------------------------------------------------
 // Context and lists
@@ -208,6 +243,36 @@ void SFMarker::AddReloadModel(fw::Object* item, bool needsInspector)
     AddToList(cmdsChange3DTransform, item);
     if (needsInspector)
         AddToList(needsInspectorUpdate, item);
+}
+
+void SFMarker::_addGapWallPair(ListId own, ListId opposite, fw::Object* gap, fw::Object* wall)
+{
+    if (!gap || !wall)
+        return;
+    auto pair = fw::make<GapWallPair>();
+    pair->initWithGap(gap, wall);
+    SFMarkerList& mine = data->allLists[size_t(own)];
+    if (!pair->equivalentInPairs(mine.items())) {
+        if (AccessorDoc* a = liveAccessor()) {
+            if (a->updateMap)
+                a->updateMap->trigger(UpdateMap::WNC_2D_GEOMETRY).Invalidate();
+            a->fullUpdateRequested = true;
+        }
+        mine.add(pair.get());
+    }
+    SFMarkerList& theirs = data->allLists[size_t(opposite)];
+    while (GapWallPair* equal = pair->equivalentInPairs(theirs.items()))
+        theirs.remove(equal);
+}
+
+void SFMarker::AddDockModelToWall(fw::Object* gap, fw::Object* wall)
+{
+    _addGapWallPair(cmdsDockModelToWalls, cmdsUndockModelFromWalls, gap, wall);
+}
+
+void SFMarker::AddUndockModelFromWall(fw::Object* gap, fw::Object* wall)
+{
+    _addGapWallPair(cmdsUndockModelFromWalls, cmdsDockModelToWalls, gap, wall);
 }
 
 void SFMarker::AddVanishingItem(fw::Object* item)
@@ -376,6 +441,15 @@ void SFMarker::_flush()
         for (int i = 0; i < ListCount; ++i)
             if (i != cmdsEndUpdateObjects)
                 data->allLists[size_t(i)].remove(v);
+    // A dock request of a vanishing gap (or into a vanishing wall) goes with it.
+    for (ListId id : {cmdsDockModelToWalls, cmdsUndockModelFromWalls}) {
+        SFMarkerList& l = data->allLists[size_t(id)];
+        const auto pairs = l.items();
+        for (const auto& p : pairs)
+            if (auto* pair = dynamic_cast<GapWallPair*>(p.get()))
+                if (data->vanishingItems.count(pair->gap()) || data->vanishingItems.count(pair->wall()))
+                    l.remove(pair);
+    }
     data->vanishingItems.clear();
     data->vanishingKeep.clear();
     AccessorDoc* a = liveAccessor();
@@ -392,8 +466,14 @@ void SFMarker::_flush()
     _send(cmdsChangeBaseHeight, "sf_changeBaseHeight:", [](fw::Object* o, SFMarker* m) { return call<ISFItem_XMLSelectable>(o, [m](ISFItem_XMLSelectable& i) { i.sf_changeBaseHeight(m); }); });
     _send(cmdsRemoveWindowLightSourceNodes, "sf_removeWindowLightSourceNode:", [](fw::Object* o, SFMarker* m) { return call<ISFItem_Gap>(o, [m](ISFItem_Gap& i) { i.sf_removeWindowLightSourceNode(m); }); });
     _send(cmdsRebuildWindowLightSourceNodes, "sf_rebuildWindowLightSourceNode:", [](fw::Object* o, SFMarker* m) { return call<ISFItem_Gap>(o, [m](ISFItem_Gap& i) { i.sf_rebuildWindowLightSourceNode(m); }); });
-    _send(cmdsUndockModelFromWalls, "sf_undockModelFromWall:sfMarker:", [](fw::Object* o, SFMarker* m) { return call<ISFItem_Gap>(o, [m](ISFItem_Gap& i) { i.sf_undockModelFromWall(m, m); }); });
-    _send(cmdsDockModelToWalls, "sf_dockModelToWall:sfMarker:", [](fw::Object* o, SFMarker* m) { return call<ISFItem_Gap>(o, [m](ISFItem_Gap& i) { i.sf_dockModelToWall(m, m); }); });
+    _send(cmdsUndockModelFromWalls, "sf_undockModelFromWall:sfMarker:", [](fw::Object* o, SFMarker* m) {
+        auto* p = dynamic_cast<GapWallPair*>(o);
+        return p && call<ISFItem_Gap>(p->gap(), [m, p](ISFItem_Gap& i) { i.sf_undockModelFromWall(p->wall(), m); });
+    });
+    _send(cmdsDockModelToWalls, "sf_dockModelToWall:sfMarker:", [](fw::Object* o, SFMarker* m) {
+        auto* p = dynamic_cast<GapWallPair*>(o);
+        return p && call<ISFItem_Gap>(p->gap(), [m, p](ISFItem_Gap& i) { i.sf_dockModelToWall(p->wall(), m); });
+    });
     _send(cmdsReloadXMLModels, "sf_reload3DModel:", [](fw::Object* o, SFMarker* m) { return call<ISFItem_XMLSelectable>(o, [m](ISFItem_XMLSelectable& i) { i.sf_reload3DModel(m); }); });
     _send(cmdsChange3DTransform, "sf_change3DTransform:", [](fw::Object* o, SFMarker* m) { return call<ISFItem_XMLSelectable>(o, [m](ISFItem_XMLSelectable& i) { i.sf_change3DTransform(m); }); });
     _send(cmdsChangeCGIDs, "sf_changeCGIDs:", [](fw::Object* o, SFMarker* m) { return call<ISFItem>(o, [m](ISFItem& i) { i.sf_changeCGIDs(m); }); });
@@ -404,12 +484,56 @@ void SFMarker::_flush()
     _send(cmdsUpdateFloorMaterial, "sf_updateFloorMaterial:", [](fw::Object* o, SFMarker* m) { return call<ISFItem>(o, [m](ISFItem& i) { i.sf_updateFloorMaterial(m); }); });
     _send(cmdsUpdateCeilingMaterial, "sf_updateCeilingMaterial:", [](fw::Object* o, SFMarker* m) { return call<ISFItem>(o, [m](ISFItem& i) { i.sf_updateCeilingMaterial(m); }); });
     _send(cmdsUpdateWindowLights, "sf_updateWindowLight:", [](fw::Object* o, SFMarker* m) { return call<ISFItem_Gap>(o, [m](ISFItem_Gap& i) { i.sf_updateWindowLight(m); }); });
+    if (data->exteriorWallMaterialDidChange)
+        _updateExteriorMaterials();
     data->exteriorWallMaterialDidChange = false;
+    if (data->sunlightModeDidChange)
+        _updateSunlightMode();
     data->sunlightModeDidChange = false;
     _send(cmdsUpdateWallMaterials, "sf_updateWallMaterials:", [](fw::Object* o, SFMarker* m) { return call<ISFItem_Gap>(o, [m](ISFItem_Gap& i) { i.sf_updateWallMaterials(m); }); });
     data->allLists[cmdsEndUpdateObjects].clear();
     data->allLists[needsInspectorUpdate].clear();
     SceneFeed::EndGroupMessages(this);
+}
+
+namespace {
+std::vector<Gap*> gapsOfBuilding(AccessorDoc* a)
+{
+    std::vector<Gap*> gaps;
+    if (!a || !a->behaviour)
+        return gaps;
+    const fw::Ref<fw::Set> list = a->behaviour->GapsInBuilding();
+    for (const fw::Value& v : *list)
+        if (Gap* g = v.as<Gap>())
+            gaps.push_back(g);
+    return gaps;
+}
+}  // namespace
+
+void SFMarker::_updateExteriorMaterials()
+{
+    AccessorDoc* a = liveAccessor();
+    if (a && a->behaviour) {
+        SFContext_ExteriorWallUpdate context(a, this, float(a->document ? a->document->extWallForcedOpacity() : 1));
+        context.sceneNode = sceneNode;
+        context.scene = scene;
+        const fw::Ref<fw::Set> items = a->behaviour->ItemsInBuilding();
+        for (const fw::Value& v : *items)
+            if (auto* item = dynamic_cast<ISFItem*>(v.toObject()))
+                item->sf_updateExtWallForcedOpacity(&context);
+    }
+    // The containers' own exterior faces take the brick material when the scene's containers
+    // can be called; the openings' reveals are written again below in any case.
+    PlanItem::logAbsentOnce("SFMarker::UpdateExteriorMaterials", "UpdateExteriorMaterials");
+    for (Gap* g : gapsOfBuilding(a))
+        if (g->isDockedToWall())
+            AddToList(cmdsUpdateWallMaterials, g);
+}
+
+void SFMarker::_updateSunlightMode()
+{
+    for (Gap* g : gapsOfBuilding(liveAccessor()))
+        g->sf_updateSunlightMode(this);
 }
 
 void SFMarker::Validate()

@@ -76,6 +76,25 @@ struct SFMarkerData {
     void discard();
 };
 
+// A dock or undock request: the gap and the wall its model goes into or comes out of. Two
+// requests are the same when both objects are.
+class GapWallPair : public fw::Object {
+    FW_OBJECT(GapWallPair, fw::Object)
+public:
+    GapWallPair() = default;
+    GapWallPair* initWithGap(fw::Object* gap, fw::Object* wall);
+    fw::Object* gap() const { return _gap.get(); }
+    fw::Object* wall() const { return _wall.get(); }
+    bool isEqualToGapWallPair(const GapWallPair& other) const { return _gap == other._gap && _wall == other._wall; }
+    // The first element of the list equal to the pair; null when none.
+    GapWallPair* equivalentInPairs(const std::vector<fw::Ref<fw::Object>>& pairs) const;
+    QString description() const override;
+
+private:
+    fw::Ref<fw::Object> _gap;
+    fw::Ref<fw::Object> _wall;
+};
+
 class SFMarker : public SFContext {
 public:
     // The lists, in the order of allLists.
@@ -103,6 +122,10 @@ public:
     void AddChangeCGIDsOnLeftSide(fw::Object* wall);
     void AddChangeCGIDsOnRightSide(fw::Object* wall);
     void AddReloadModel(fw::Object* item, bool needsInspectorUpdate);
+    // Queue the pair once (the first time marks WNC 2D GEOMETRY and a full update) and cancel an
+    // equal request of the opposite kind.
+    void AddDockModelToWall(fw::Object* gap, fw::Object* wall);
+    void AddUndockModelFromWall(fw::Object* gap, fw::Object* wall);
     void AddVanishingItem(fw::Object* item);
     void AddVanishingWall(fw::Object* wall) { AddVanishingItem(wall); }
     void AddVanishingNode(fw::Object* node) { AddVanishingItem(node); }
@@ -131,6 +154,9 @@ public:
 
 private:
     void _flush();
+    void _addGapWallPair(ListId own, ListId opposite, fw::Object* gap, fw::Object* wall);
+    void _updateExteriorMaterials();
+    void _updateSunlightMode();
     void _send(ListId list, const char* operation, bool (*deliver)(fw::Object* item, SFMarker* marker));
 };
 

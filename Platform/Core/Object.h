@@ -306,3 +306,14 @@ struct ClassRegistrar {
     static ::fw::ClassRegistrar fw_registrar_##Cls(Cls::staticClass());
 
 #define FW_DEFINE_CLASS(Cls, Super, Flags) FW_DEFINE_CLASS_WITH(Cls, Super, Flags, [](::fw::Class&) {})
+
+// A class registered under another name than its C++ one (a name an archive class claims).
+#define FW_DEFINE_CLASS_NAMED(Cls, Name, Super, Flags)                                         \
+    const ::fw::Class& Cls::staticClass()                                                      \
+    {                                                                                          \
+        static ::fw::Class* c = new ::fw::Class(Name, &Super::staticClass(),                   \
+                                                ::fw::factoryFor<Cls, (Flags)>(),             \
+                                                ((Flags) & ::fw::Archivable) != 0);           \
+        return *c;                                                                             \
+    }                                                                                          \
+    static ::fw::ClassRegistrar fw_registrar_##Cls(Cls::staticClass());

@@ -32,7 +32,8 @@ const QString WindowDidResignKeyNotification = QStringLiteral("WindowDidResignKe
 const QString WindowDidMiniaturizeNotification = QStringLiteral("WindowDidMiniaturizeNotification");
 const QString WindowDidDeminiaturizeNotification = QStringLiteral("WindowDidDeminiaturizeNotification");
 
-FW_DEFINE_CLASS(Window, Responder, fw::NotArchivable)
+// Registered as "UIWindow": "Window" is the archive class name of the plan's window openings.
+FW_DEFINE_CLASS_NAMED(Window, "UIWindow", Responder, fw::NotArchivable)
 
 static int g_nextWindowNumber = 1;
 

@@ -1,6 +1,8 @@
 // The accessor: registry of live accessors, update control, staged selection, floor staging.
 #include "BuildingFixture.h"
 
+#include "Classes/Model/DoorWindow.h"
+
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Transactions/SFMarker.h"
 
@@ -174,14 +176,33 @@ TEST_F(AccessorTest, AddingTwiceStagesOnce)
 
 TEST_F(AccessorTest, DaylightGapForcesAFullRun)
 {
-    auto window = TestItem::make("w");
-    window->emitsDayLight = true;
-    AccessorFloor a(building->selectedFloor(), AccessorReason::MouseDragged, true);
-    EXPECT_FALSE(a.IsFullUpdate());
-    a.AddGap(window.get());
-    EXPECT_TRUE(a.IsFullUpdate());
-    EXPECT_TRUE(a.updateMap->trigger(UpdateMap::LIGHT_COUNT).IsInvalidated());
-    EXPECT_TRUE(a.updateMap->trigger(UpdateMap::XML_COUNT).IsInvalidated());
+    struct Case {
+        const char* what;
+        bool isWindow, templateDeclaresDaylight;
+        bool full;
+    };
+    const Case cases[] = {
+        {"a window whose template lets daylight in", true, true, true},
+        {"a window whose template declares no daylight", true, false, false},
+        {"a door of a closed style that does not open", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Floor* floor = building->selectedFloor();
+        fw::Ref<Gap> gap = c.isWindow ? fw::Ref<Gap>(fw::make<Window>()) : fw::Ref<Gap>(fw::make<Door>());
+        gap->initWithGraphicsLayer(building.get());
+        gap->_xmlSelectablePreInit(floor, building.get(), nullptr);
+        gap->xmlSelectableRefs()->templateEmitsDaylight = c.templateDeclaresDaylight;
+        gap->properties()->setObject(3.0f, "door_style");
+        gap->properties()->setObject(0.0f, "flap_maxangle");
+        AccessorFloor a(floor, AccessorReason::MouseDragged, true);
+        EXPECT_FALSE(a.IsFullUpdate());
+        a.AddGap(gap.get());
+        EXPECT_EQ(a.IsFullUpdate(), c.full);
+        EXPECT_EQ(a.updateMap->trigger(UpdateMap::LIGHT_COUNT).IsInvalidated(), c.full);
+        EXPECT_TRUE(a.updateMap->trigger(UpdateMap::XML_COUNT).IsInvalidated());
+        a.RemoveGap(gap.get());
+    }
 }
 
 TEST_F(AccessorTest, StairIsPutOnTheFloorsItReachesAtOnce)

@@ -13,6 +13,8 @@
 #include "Classes/Building/ModelQuery.h"
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Transactions/PlanItem.h"
+#include "Classes/Transactions/UndoCommandBase.h"
+#include "Classes/Model/Node.h"
 
 namespace {
 fw::Ref<TestItem> placed(const QString& unique, Floor* floor, fw::Array& list, fw::Rect bounds = {})
@@ -62,6 +64,33 @@ TEST_F(QueryTest, SelectableForUniqueDispatchesOnTheClass)
     EXPECT_EQ(SelectableForUnique("f1", &fw::Array::staticClass(), a, ground), nullptr);
     EXPECT_TRUE(log.contains("SelectableForUnique - pItemClass not found : Array"));
     EXPECT_TRUE(log.contains("no result found for unique and type : f1, Array"));
+}
+
+TEST_F(QueryTest, IdentifiersFindTheirItemsAgainOrSayWhyNot)
+{
+    Floor* ground = building->selectedFloor();
+    auto node = placed("n1", ground, *ground->floorInternals().nodes);
+    const fw::Class* nodeClass = &Node::staticClass();
+    auto found = SelectableIdentifier::selectableIdentifierWithItemClass(nodeClass, "n1", ground->sourceFloorUnique());
+    auto noFloor = SelectableIdentifier::selectableIdentifierWithItemClass(nodeClass, "n1", "77");
+    auto noItem = SelectableIdentifier::selectableIdentifierWithItemClass(nodeClass, "n8", ground->sourceFloorUnique());
+    auto stranger = fw::make<fw::Array>();
+    AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+    fw::LogCapture log;
+    EXPECT_EQ(SelectableForIdentifier(found.get(), a), node.get());
+    EXPECT_EQ(SelectableForIdentifier(noFloor.get(), a), nullptr);
+    EXPECT_TRUE(log.contains("SelectableForIdentifier - floor == NULL ( 77 )"));
+    EXPECT_EQ(SelectableForIdentifier(stranger.get(), a), nullptr);
+    EXPECT_TRUE(log.contains("SelectableForIdentifier - [identifier class] != 'SelectableIdentifier' : Array"));
+    EXPECT_EQ(SelectableForIdentifier(nullptr, a), nullptr);
+
+    const auto items = SelectablesForIdentifiers(
+        *fw::Array::create({fw::Value(noFloor), fw::Value(stranger), fw::Value(noItem), fw::Value(found)}), a);
+    ASSERT_EQ(items->count(), 1);
+    EXPECT_EQ(items->objectAtIndex(0).toObject(), node.get());
+    EXPECT_TRUE(log.contains("SelectablesForIdentifiers - floor == NULL ( 77 )"));
+    EXPECT_TRUE(log.contains("SelectablesForIdentifiers - [identifier class] != 'SelectableIdentifier' : Array"));
+    EXPECT_TRUE(log.contains("SelectablesForIdentifiers - item == NULL : Node, n8"));
 }
 
 TEST_F(QueryTest, CollectionsByUniquesComeInReverseListOrder)

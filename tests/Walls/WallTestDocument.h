@@ -14,6 +14,7 @@ public:
     float zoomFactor() override { return zoom; }
     QString nextFloorUnique() override { return fw::format("%i", ++floorCounter); }
     QString nextNodeUnique() override { return fw::format("%i", ++nodeCounter); }
+    QString nextGapUnique() override { return fw::format("%i", ++gapCounter); }
     void updateChangeCount(int) override {}
     fw::Object* characteristicCache() override { return nullptr; }
     fw::Object* bgContainer() override { return nullptr; }
@@ -25,4 +26,5 @@ public:
     float zoom = 1;
     int floorCounter = 0;
     int nodeCounter = 100;
+    int gapCounter = 100;
 };

@@ -1,0 +1,164 @@
+// The inspector side of template objects: the template's attributes as properties with their
+// limits and as fields in template order, the fixed prefix of fields, and the material fields.
+
+#include "Classes/Model/MaterialEditableUtils.h"
+#include "Classes/Model/XMLSelectable.h"
+
+#include "Platform/Core/Bundle.h"
+#include "Platform/Core/Log.h"
+
+namespace {
+QString localizedXMLTitle(const char* key) { return fw::Bundle::mainBundle().localizedString(QString::fromUtf8(key), QString()); }
+
+fw::Ref<fw::Dictionary> xmlTopic(const char* title)
+{
+    return fw::Dictionary::create({{"editorClass", QString("Topic")}, {"title", localizedXMLTitle(title)}});
+}
+
+// The field of one attribute: its editor, titled by its name, with its enumeration group; none
+// for an attribute that names no editor.
+fw::Ref<fw::Dictionary> attributeField(const fw::Dictionary& attribute)
+{
+    const QString editor = attribute.objectForKey("editor").toString();
+    if (editor.isEmpty())
+        return {};
+    auto d = fw::Dictionary::create({{"editorClass", editor}, {"editorTitle", attribute.objectForKey("name").toString()}});
+    const QString group = attribute.objectForKey("enumgroup").toString();
+    if (!group.isEmpty())
+        d->setObject(group, "enumGroup");
+    return d;
+}
+
+bool isGeometryOrStackingKey(const QString& n)
+{
+    for (const char* k : {"width", "height", "depth", "$baseheightmode", "$baseheightoffset", "$proportionalMode"})
+        if (n == QLatin1String(k))
+            return true;
+    return false;
+}
+}  // namespace
+
+void XMLSelectable::appendToAttributeSortOrder(const QString& key) { _xmlSelectableRefs->attributeSortOrder.append(key); }
+
+void XMLSelectable::_addAttributesFromXMLAttributeDictionary(fw::Dictionary* attributes, const QStringList& sortedKeys,
+                                                             bool p, bool u, AccessorServices* accessor)
+{
+    _xmlSelectableRefs->attributeSortOrder.clear();
+    for (const QString& name : sortedKeys)
+        _addAttribute(attributes ? attributes->objectForKey(name).toDictionary() : nullptr, p, u, accessor);
+    _xmlSelectableRefs->attributeSortOrder.removeAll("BaseheightAttributes");
+    _xmlSelectableRefs->attributeSortOrder.removeAll("offset_unten");
+}
+
+void XMLSelectable::_addAttribute(fw::Dictionary* a, bool p, bool u, AccessorServices*)
+{
+    if (!a)
+        return;
+    const QString n = a->objectForKey("name").toString();
+    if (n.isEmpty() || !isSafePropertyName(n, false)) {
+        fw::logf("%s - %@ : %@", "-[XMLSelectable _addAttribute:doChangeProperties:doChangeUIProperties:accessor:]",
+                 "attribute name refused", n);
+        return;
+    }
+    _properties->setObject(rufElemMin(a), "min" + n);
+    _properties->setObject(rufElemMax(a), "max" + n);
+    if (p || !_properties->containsKey(n))
+        _properties->setObject(rufElemDefaultvalue(a), n);
+    if (u) {
+        if (fw::Ref<fw::Dictionary> d = attributeField(*a)) {
+            if (n == "width")
+                setUIPropertiesForKey("virtualWidthForWidthSlider");
+            else if (n == "depth")
+                setUIPropertiesForKey("virtualHeightForHeightSlider");
+            else
+                _userInterfaceProperties->setObject(fw::Value(d), n);
+        }
+    }
+    if (!isGeometryOrStackingKey(n))
+        _xmlSelectableRefs->attributeSortOrder.append(n);
+}
+
+void XMLSelectable::_initInspectorProperties(bool reset, AccessorServices* accessor)
+{
+    static const char* const function = "-[XMLSelectable(InspectorProperties) _initInspectorProperties:accessor:]";
+    XMLSelectableRefs& r = *_xmlSelectableRefs;
+    if (r.xmlAttributeDictionary->count() == 0)
+        fw::logf("%s - %@ == NULL", function, "[_xmlAttributeDictionary count] == 0");
+    if (r.sortedXMLAttributeKeys.isEmpty())
+        fw::logf("%s - %@ == NULL", function, "[_sortedXMLAttributeKeys count] == 0");
+    setUIPropertiesForKey("catalogTopic");
+    setUIPropertiesForKey("name");
+    setUIPropertiesForKey("geometryTopic");
+    _initBaseHeightInspectorProperties(reset, r.xmlAttributeDictionary.get(), accessor);
+    setVirtualFloatPropertyForKey("rotation", 0, 360);
+    if (r.sortedXMLAttributeKeys.size() >= 6)
+        setUIPropertiesForKey("attributesTopic");
+}
+
+fw::Ref<fw::Dictionary> XMLSelectable::uiPropertiesForKey(const QString& key)
+{
+    if (key == "flapsTopic")
+        return xmlTopic("STR_FLAPS_TOPIC");
+    if (key == "lightsTopic")
+        return xmlTopic("STR_LIGHTS_TOPIC");
+    if (key == "compositeString")
+        return fw::Dictionary::create({{"editorClass", QString("CompositeField")}, {"editorTitle", QString("   ")}});
+    if (fw::Ref<fw::Dictionary> d = SelectableBox::uiPropertiesForKey(key))
+        return d;
+    fw::logf("%s - %@ : %@", "-[XMLSelectable(UIProperties) uiPropertiesForKey:]", "no ui properties defined for key", key);
+    return fw::make<fw::Dictionary>();
+}
+
+QStringList XMLSelectable::xmlSelectablePrefixUIPropertiesSortOrder()
+{
+    return {"catalogTopic", "name", "geometryTopic", "virtualWidthForWidthSlider", "virtualHeightForHeightSlider",
+            "height", "rotation", "$proportionalMode", "baseHeightTopic", "BaseheightAttributes", "$baseheightmode",
+            "$baseheightoffset", "offset_unten", "Attributes", "attributesTopic"};
+}
+
+QStringList XMLSelectable::uiPropertiesSortOrder()
+{
+    QStringList order = xmlSelectablePrefixUIPropertiesSortOrder();
+    order.append(attributeSortOrder());
+    order.append("compositeString");
+    return order;
+}
+
+// ---------------------------------------------------------------------------
+// Material fields
+
+void MaterialEditableUtils::initMaterialPropertiesInMaterialEditable(XMLSelectable* item, const fw::Dictionary* m,
+                                                                     bool reset)
+{
+    if (!item || !m || m->count() == 0)
+        return;
+    if (!item->isCompositeRoot())
+        _addMaterialsTopicToMaterialEditable(item);
+    for (const auto& [n, id] : *m) {
+        if (!XMLSelectable::isSafePropertyName(n, true)) {
+            fw::logf("%s - %@ : %@", "+[MaterialEditableUtils initMaterialPropertiesInMaterialEditable:mconfigIDMapping:resetProperties:]",
+                     "material node name refused", n);
+            continue;
+        }
+        const bool visible = n.isEmpty() || (!n.startsWith(QLatin1Char('.')) && !n.startsWith(QLatin1Char('*')));
+        _addMConfigEditorToMaterialEditable(item, n, id.toString(), reset, visible);
+    }
+}
+
+void MaterialEditableUtils::_addMaterialsTopicToMaterialEditable(XMLSelectable* item)
+{
+    item->userInterfaceProperties()->setObject(fw::Value(xmlTopic("STR_MATERIALS_TOPIC")), "materialTopic");
+    item->appendToAttributeSortOrder("materialTopic");
+}
+
+void MaterialEditableUtils::_addMConfigEditorToMaterialEditable(XMLSelectable* item, const QString& n, const QString& id,
+                                                                bool p, bool u)
+{
+    const QString k = "mconfig_id_" + n;
+    auto d = fw::Dictionary::create({{"editorClass", QString("MConfigEditor")}, {"editorTitle", n}, {"materialNodeKey", k}});
+    if (p)
+        item->setStringPropertyForKey(k, id);
+    if (u)
+        item->userInterfaceProperties()->setObject(fw::Value(d), k);
+    item->appendToAttributeSortOrder(k);
+}
