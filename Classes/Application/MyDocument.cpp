@@ -164,6 +164,7 @@ void MyDocument::close()
         return;
     _isClosed = true;
     AccessorDoc accessor(this, AccessorReason::DocumentClose, true);
+    _windowWillClose(accessor);
     if (_mainWindowController)
         _mainWindowController->documentWillClose();
     if (_scene)
@@ -186,12 +187,14 @@ void MyDocument::makeWindowControllers()
 {
     if (_mainWindowController)
         return;
+    guiPrefs();
     _mainWindowController = fw::make<MainWindowController>();
     _mainWindowController->initWithDocument(this);
     // The building's scene follows the floor view.
     _scene = fw::make<BuildingScene>();
     if (!_scene->initWithDocument(this))
         _scene = nullptr;
+    _windowDidLoad();
 }
 
 fw::Object* MyDocument::scene() { return _scene.get(); }
@@ -276,10 +279,11 @@ void MyDocument::setValueForKeyPath(const fw::Value& value, const QString& keyPa
         return;
     }
     const QString key = keyPath.mid(prefix.size());
-    // Keys of the known table are set as entries; a key path reaching further is the GUI
-    // preferences' (not built yet) and is not written.
+    // Keys of the known table are set as entries; a key path reaching further is written only into
+    // the GUI preferences, and only for their keys.
     if (key.contains(QLatin1Char('.'))) {
-        fw::logMissing("-[MyDocument setValue:forKeyPath:] (GUIPrefs)");
+        if (!_setGUIPrefsValue(value, key))
+            fw::logf("%s - %@ : %@", "-[MyDocument setValue:forKeyPath:]", "unsupported key path", keyPath);
         return;
     }
     _properties->setObject(value, key);

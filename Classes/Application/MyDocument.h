@@ -21,11 +21,19 @@
 #include <QtCore/QStringList>
 #include <memory>
 
+class AccessorDoc;
 class AUAnimator;
 class Building;
 class BuildingScene;
+class ContainerSet;
+class GUILayoutFacade;
+class GUIPrefs;
 class IContainerSet;
+class ILSwitchBehaviour;
 class MainWindowController;
+class SwitchController;
+class ThinSplitView;
+class ViewController;
 class PathCompleter;
 class UndoFacade;
 namespace fw {
@@ -50,6 +58,24 @@ public:
     void makeWindowControllers();
     MainWindowController* mainWindowController() const { return _mainWindowController.get(); }
     IContainerSet* containerSet() const;  // the window's containers; null without a window
+
+    // The window's interface (MyDocument+Window.cpp). The GUI preferences are made on first use, once
+    // the document knows its file, so that an opened document gets the set stored for its file.
+    GUIPrefs* guiPrefs();
+    GUILayoutFacade* guiLayoutFacade() const { return _guiLayoutFacade.get(); }
+    ILSwitchBehaviour* ilSwitchBehaviour() const { return _ilSwitchBehaviour.get(); }
+    SwitchController* switchController() const { return _switchController.get(); }
+    ContainerSet* guiContainerSet() const { return _containerSet.get(); }
+    ThinSplitView* thinSplitView() const;
+    std::vector<fw::Ref<ViewController>> persistentViewControllers() const;
+    bool inGLNavigationDragging() const { return _inGLNavigationDragging; }
+    void setInGLNavigationDragging(bool on) { _inGLNavigationDragging = on; }
+    bool mainWindowIsBlockedBySheet() const;
+    bool mainWindowIsAllowingUndo() const { return !mainWindowIsBlockedBySheet(); }
+    void _blInitContainerSet();
+    void _blReleaseContainerSet();
+    void _blInitFacades(AccessorDoc& accessor);
+    void _blReleaseFacades();
 
     // What the document owns.
     Building* building() override { return _building.get(); }
@@ -176,6 +202,15 @@ private:
     fw::Ref<AUAnimator> _auAnimator;
     fw::Ref<MainWindowController> _mainWindowController;
     fw::Ref<BuildingScene> _scene;
+    fw::Ref<GUIPrefs> _guiPrefs;
+    fw::Ref<GUILayoutFacade> _guiLayoutFacade;
+    fw::Ref<ILSwitchBehaviour> _ilSwitchBehaviour;
+    fw::Ref<SwitchController> _switchController;
+    fw::Ref<ContainerSet> _containerSet;
+    bool _inGLNavigationDragging = false;
+    void _windowDidLoad();
+    bool _setGUIPrefsValue(const fw::Value& value, const QString& key);
+    void _windowWillClose(AccessorDoc& accessor);
     QStringList _missingModelsPathes;
 
     float _zoomFactor = -1;

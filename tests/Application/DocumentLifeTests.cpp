@@ -1,6 +1,7 @@
 // The document's counters, properties and zoom; the application's key-up broadcast; view controllers.
 #include "DocumentFixture.h"
 
+#include "Classes/Application/GUIPrefs.h"
 #include "Classes/Application/IContainerSet.h"
 #include "Classes/Application/MainWindowController.h"
 #include "Classes/Application/MyApplication.h"
@@ -88,10 +89,14 @@ TEST_F(DocumentTest, ModesAreRememberedForNewDocumentsOnlyForTheirKeys)
     EXPECT_FALSE(fw::UserDefaults::standardUserDefaults().hasUserValueForKey("toolIndex"));
     fw::Ref<MyDocument> later = makeNewDocument();
     EXPECT_EQ(later->navMode(), 2);
-    // A key path reaching past the known entries writes nothing.
+    // A key path reaching past the known entries writes only into the GUI preferences, for their keys.
     doc->setValueForKeyPath(fw::Value(7), "properties.guiprefs.properties.toolIndex");
     EXPECT_FALSE(doc->properties()->containsKey("guiprefs.properties.toolIndex"));
-    EXPECT_FALSE(doc->properties()->containsKey("guiprefs"));
+    EXPECT_EQ(doc->guiPrefs()->toolIndex(), 7);
+    doc->setValueForKeyPath(fw::Value(7), "properties.guiprefs.properties.notAPreference");
+    doc->setValueForKeyPath(fw::Value(7), "properties.zoomIndex.extra");
+    EXPECT_FALSE(doc->guiPrefs()->properties()->containsKey("notAPreference"));
+    EXPECT_EQ(doc->properties()->objectForKey("zoomIndex"), fw::Value(3));
 }
 
 TEST_F(DocumentTest, TheDocumentAnswersTheSeamsWaitingForIt)
