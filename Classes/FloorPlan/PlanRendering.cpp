@@ -101,7 +101,18 @@ fw::Color HighlightColor()
 
 fw::TextAttributes LabelAttributes(int colorMode, float zoom, float textScale, float opacity)
 {
-    return FontUtils::editorAttributesWithZoomFactor(zoom * textScale, MetricsColor(colorMode, opacity));
+    // A pass asks for the same attributes for every dimension: keep the last ones (main thread).
+    static struct {
+        int mode = -1;
+        float size = 0, opacity = 0;
+        fw::TextAttributes attributes;
+    } last;
+    const float size = zoom * textScale;
+    if (last.mode != colorMode || last.size != size || last.opacity != opacity) {
+        last.attributes = FontUtils::editorAttributesWithZoomFactor(size, MetricsColor(colorMode, opacity));
+        last.mode = colorMode, last.size = size, last.opacity = opacity;
+    }
+    return last.attributes;
 }
 
 int ResolveArrowKind(int kind, double length, double labelWidth, float zoom)
