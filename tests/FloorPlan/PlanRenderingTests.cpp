@@ -2,6 +2,7 @@
 
 #include "Classes/FloorPlan/PlanRendering.h"
 #include "Classes/Model/Gap.h"
+#include "Classes/Model/Node.h"
 #include "Classes/Model/Wall.h"
 
 #include "Platform/Graphics/BezierPath.h"
@@ -172,7 +173,8 @@ TEST_F(PlanMetricsFixture, WallSidesShowOneOrTwoDimensionsAndRoomSidesTheLabelOn
         }
     }
     EXPECT_GT(both, 0);
-    EXPECT_GT(arrows, 0);
+    EXPECT_GT(arrows, 0) << "outer sides";
+    EXPECT_GT(labelOnly, 0) << "sides facing a room";
 }
 
 TEST_F(PlanMetricsFixture, AWallWithTwoGapsHasThreeStretchesPerSideAndAStubAddsABreak)
@@ -197,6 +199,39 @@ TEST_F(PlanMetricsFixture, AWallWithTwoGapsHasThreeStretchesPerSideAndAStubAddsA
     entries.push_back(GapRulerEntry::of(*stub));
     p = GapRulerPointsForWall(wall, entries);
     EXPECT_EQ(p.left.size() / 2, 4u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlanMetricsFixture, HighlightsMarkWallsNodesAndOpeningsButNotVirtualWalls)
+{
+    buildFlat();
+    Wall* real = windows[2]->wall();
+    // The plan drawn from (380, -40): the wall from 400 to 700 along the top and its first node.
+    const auto drawn = [&](const std::function<void()>& draw) {
+        return darkPixelsOf(
+            [&] {
+                fw::AffineTransform::translation(-380, 40).concat();
+                draw();
+            },
+            fw::Size(400, 120));
+    };
+    Node* firstNode = real->originNode();
+    ASSERT_TRUE(firstNode);
+    const struct {
+        const char* what;
+        std::function<void()> draw;
+        bool marks;
+    } cases[] = {
+        {"wall", [&] { RenderWall(real, 1); }, true},
+        {"virtual wall", [&] { RenderWall(virtualWall, 1); }, false},
+        {"node", [&] { RenderNodeHighlight(firstNode, 1); }, true},
+        {"window", [&] { RenderItemHighlight(windows[2], 1); }, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(drawn(c.draw) > 0, c.marks) << c.what;
 }
 
 }  // namespace

@@ -455,6 +455,10 @@ TEST_F(RenderStyleFixture, EachStyleMatchesItsGoldenImage)
 TEST_F(RenderStyleFixture, TheFlatInThreeStylesAtThreeZooms)
 {
     buildFlat();
+    // As a user sees it by default: rulers only on the wall of the selected window.
+    for (const QString& prefix : {Std, CADPerspective::factoryPrefix(), DetailPerspective::factoryPrefix()})
+        defaults().setInteger(2, prefix + "_showGapRuler");
+    windows[2]->gboRefs()->isSelected = true;
     const struct { const char* name; fw::Ref<StandardPerspective> style; } styles[] = {
         {"standard", makeStyle<StandardPerspective>(Std)},
         {"cad", makeStyle<CADPerspective>(CADPerspective::factoryPrefix())},
@@ -468,7 +472,16 @@ TEST_F(RenderStyleFixture, TheFlatInThreeStylesAtThreeZooms)
             const auto at = [&](double x, double y) { return QColor(shot.pixel(int((x + 50) * zoom), int((y + 50) * zoom))); };
             EXPECT_LT(at(200, 0).lightness(), 230) << s.name << " " << zoom;
             EXPECT_GT(at(150, 120).lightness(), 150) << s.name << " " << zoom;
+            // A window cuts its wall with its own colour: blue-grey, plain grey in the CAD style.
+            const QColor window = at(windows[0]->origin().x, windows[0]->origin().y);
+            EXPECT_LT(window.lightness(), 150) << s.name << " " << zoom;
+            if (std::string(s.name) == "cad")
+                EXPECT_LE(std::abs(window.blue() - window.red()), 3) << zoom;
+            else
+                EXPECT_GT(window.blue(), window.red() + 15) << s.name << " " << zoom;
         }
+    for (const QString& prefix : {Std, CADPerspective::factoryPrefix(), DetailPerspective::factoryPrefix()})
+        defaults().removeObjectForKey(prefix + "_showGapRuler");
 }
 
 TEST(SelectionOutlineTest, TheOutlineKeepsItsScreenWidthAtEveryZoom)
