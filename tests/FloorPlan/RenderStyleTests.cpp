@@ -53,6 +53,21 @@ TEST(PerspectiveSettingsTest, FortyTwoDistinctKeysWithTheFactoryValues)
         EXPECT_EQ(f->objectForKey(key).toInt(), value) << key;
 }
 
+TEST(PerspectiveSettingsTest, FactoryValuesStandUntilTheUserSetsAKey)
+{
+    auto& defaults = fw::UserDefaults::standardUserDefaults();
+    const QString ruler = PerspectiveSettingsManager::keyForSetting("factoryTest", "showGapRuler");
+    const QString printedSize = PerspectiveSettingsManager::keyForSetting("factoryTestForPrinting", "showXMLItemSize");
+    const QString flaps = PerspectiveSettingsManager::keyForSetting("factoryTest", "showFlaps");
+    defaults.setInteger(1, flaps);
+    PerspectiveSettingsManager::registerFactoryDefaults({"factoryTest"});
+    EXPECT_EQ(defaults.integerForKey(ruler), 2);
+    EXPECT_EQ(defaults.integerForKey(printedSize), 2);
+    EXPECT_EQ(defaults.integerForKey(flaps), 1);  // the user's value wins
+    defaults.removeObjectForKey(flaps);
+    EXPECT_EQ(defaults.integerForKey(flaps), 0);
+}
+
 TEST(PerspectiveSettingsTest, AManagerReadsItsKeysOnceEachAndFollowsThem)
 {
     fw::UserDefaults::useIsolatedStore();
