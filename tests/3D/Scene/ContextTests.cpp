@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -68,7 +69,15 @@ TEST_F(SceneContexts, ForgottenClearAndNullScenes)
         ObjectNodeReadContext forgotten(scene, true);
     }
     EXPECT_TRUE(log.contains("~ObjectNodeReadContext - call forbidden! ''Clear()' not called explicitly'"));
-    EXPECT_TRUE(scene->GetLock().Describe().contains("readLockCount                : 0 "));
+    // The scene's own lighting thread may hold a read lock for a moment: the forgotten one must
+    // be gone once that thread lets go.
+    bool released = false;
+    for (int i = 0; i < 2000 && !released; ++i) {
+        released = scene->GetLock().Describe().contains("readLockCount                : 0 ");
+        if (!released)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(released);
     EXPECT_FALSE(ObjectNodeReadContext::IsThreadRegistered());
     ObjectNodeReadContext ctx(nullptr);
     ctx.Lock(scene);
