@@ -15,6 +15,7 @@ public:
     QString nextFloorUnique() override { return fw::format("%i", ++floorCounter); }
     QString nextNodeUnique() override { return fw::format("%i", ++nodeCounter); }
     QString nextGapUnique() override { return fw::format("%i", ++gapCounter); }
+    QString nextFurnitureUnique() override { return fw::format("%i", ++furnitureCounter); }
     void updateChangeCount(int) override {}
     fw::Object* characteristicCache() override { return nullptr; }
     fw::Object* bgContainer() override { return nullptr; }
@@ -27,4 +28,5 @@ public:
     int floorCounter = 0;
     int nodeCounter = 100;
     int gapCounter = 100;
+    int furnitureCounter = 100;
 };
