@@ -379,7 +379,8 @@ CompositeHierarchyBuilder::CompositeHierarchyBuilder(const QString& hierarchy,
 
     QString firstParent;
     bool haveFirstParent = false;
-    QSet<MutableCompositeHierarchy*> hasParent, hasChildren;
+    QSet<MutableCompositeHierarchy*> hasChildren;
+    QHash<MutableCompositeHierarchy*, MutableCompositeHierarchy*> parentOf;
     for (const QString& entry : hierarchy.split(QLatin1Char(';'))) {
         const QStringList parts = entry.split(QLatin1Char('#'));
         if (parts.size() != 2) {
@@ -408,15 +409,15 @@ CompositeHierarchyBuilder::CompositeHierarchyBuilder(const QString& hierarchy,
         }
         // A node split twice, a child with two parents or a node inside itself is no tree.
         if (first == second || first == parent || second == parent || hasChildren.contains(parent) ||
-            hasParent.contains(first) || hasParent.contains(second)) {
+            parentOf.contains(first) || parentOf.contains(second)) {
             fw::logf("%s - %@ : %@", function, "refused: a node with two parents or two splits", entry);
             dropAll();
             return;
         }
         parent->setFirstChild(first, second);
         hasChildren.insert(parent);
-        hasParent.insert(first);
-        hasParent.insert(second);
+        parentOf.insert(first, parent);
+        parentOf.insert(second, parent);
     }
     if (!haveFirstParent) {
         fw::logf("%s - %@ == NULL", function, "firstParentUnique");
@@ -429,11 +430,15 @@ CompositeHierarchyBuilder::CompositeHierarchyBuilder(const QString& hierarchy,
         dropAll();
         return;
     }
-    // Every node has at most one parent, so a root with a parent lies on a cycle.
-    if (hasParent.contains(root)) {
-        fw::logf("%s - %@ : %@", function, "refused: the hierarchy is a cycle", firstParent);
-        dropAll();
-        return;
+    // Every node has at most one parent: going up from the root ends at a top node, or comes
+    // back to the root on a cycle.
+    qsizetype steps = 0;
+    for (MutableCompositeHierarchy* up = parentOf.value(root); up; up = parentOf.value(up)) {
+        if (up == root || ++steps > parentOf.size()) {
+            fw::logf("%s - %@ : %@", function, "refused: the hierarchy is a cycle", firstParent);
+            dropAll();
+            return;
+        }
     }
     // Depth check and the nodes that the root reaches.
     QSet<MutableCompositeHierarchy*> reached;

@@ -88,6 +88,7 @@ TEST(CompositeString, HostileStringsAreRefusedWithALogLine)
     };
     const Case cases[] = {
         {"1#2,3;2#1,4", "cycle"},          // the root becomes a child
+        {"1#2,3;4#5,1;5#4,2", "two parents"},
         {"1#2,3;4#3,5", "two parents"},    // 3 under 1 and under 4
         {"1#2,2", "two parents"},          // one node twice
         {"1#1,2", "two parents"},          // a node inside itself
@@ -103,6 +104,22 @@ TEST(CompositeString, HostileStringsAreRefusedWithALogLine)
     fw::LogCapture log;
     EXPECT_FALSE(read("type=t * " + cells)->rootHierarchy());
     EXPECT_TRUE(log.contains("invalid component count"));
+}
+
+TEST(CompositeString, TheFirstEntryNamesTheRootAndUnreachedNodesAreDropped)
+{
+    const QString cells = "unique=1+splitMode=1+pos={0, 0}+size={1, 1} # unique=2+pos={0, 0}+size={0.5, 1} # "
+                          "unique=3+splitMode=2+pos={0.5, 0}+size={0.5, 1} # unique=4+pos={0.5, 0}+size={0.5, 0.5} # "
+                          "unique=5+pos={0.5, 0.5}+size={0.5, 0.5}";
+    fw::LogCapture log;
+    auto c = read("type=t * " + cells + " *  * 3#4,5;1#2,3");
+    ASSERT_TRUE(c->rootHierarchy());
+    EXPECT_EQ(c->rootHierarchy()->allUniques(), QStringList({"3", "4", "5"}));
+    EXPECT_FALSE(log.contains("refused"));
+    // A cycle above the named root (4 and 5 inside each other) is still refused.
+    auto cyclic = read("type=t * " + cells + " # unique=6+pos={0, 0}+size={1, 1} *  * 1#2,3;4#5,1;5#4,6");
+    EXPECT_FALSE(cyclic->rootHierarchy());
+    EXPECT_TRUE(log.contains("cycle"));
 }
 
 TEST(CompositeString, ADeepChainIsRefusedWithoutExhaustingTheStack)
