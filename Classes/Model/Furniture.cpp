@@ -617,6 +617,17 @@ void Furniture::_restoreRotationBeforeDocking()
 }
 
 // ---------------------------------------------------------------------------
+// Scene box
+
+PlanAABB Furniture::calculateAABB(AccessorServices*)
+{
+    const fw::Point o = origin();
+    const fw::Size s = size();
+    const float b = fw::Seam<ITemplateObjectFloors>::get().stackHeightStart(floor()) + baseheight();
+    return PlanAABB{float(o.x), b, float(o.y), float(o.x + s.width), b + height(), float(o.y + s.height)};
+}
+
+// ---------------------------------------------------------------------------
 // Archive
 
 void Furniture::encodeWithCoder(fw::KeyedArchiver& coder)

@@ -11,6 +11,11 @@
 class Wall;
 class MutableComposite;
 
+// A box in scene space (y up): minimum x, y, z, then maximum x, y, z.
+struct PlanAABB {
+    float minX, minY, minZ, maxX, maxY, maxZ;
+};
+
 struct FurnitureRefs {
     fw::Ref<fw::Object> sketchImageGray;
     fw::Ref<fw::Object> sketchImageBlue;
@@ -166,6 +171,9 @@ public:
     void dockToSlideWall(Wall* wall, int cardinal);
     void undockFromSlideWall();
     void wallWillBeDeleted(fw::Object* wall);
+
+    // The box in scene space (y up) over the unrotated plan box, from the base height up.
+    virtual PlanAABB calculateAABB(AccessorServices* accessor);
 
     // Archive.
     void encodeWithCoder(fw::KeyedArchiver& coder) override;

@@ -320,6 +320,15 @@ void Stair::_furnitureSetValue(const fw::Value& value, const QString& k, Accesso
     }
 }
 
+PlanAABB Stair::calculateAABB(AccessorServices*)
+{
+    Floor* shown = stairFloors().selectedFloor(floor());
+    const fw::Point o = origin();
+    const fw::Size s = size();
+    const float b = fw::Seam<ITemplateObjectFloors>::get().stackHeightStart(shown) + baseheight();
+    return PlanAABB{float(o.x), b, float(o.y), float(o.x + s.width), b + stairFloors().stackHeightSize(shown), float(o.y + s.height)};
+}
+
 void Stair::calculateSortLevel(AccessorServices*)
 {
     Floor* selected = stairFloors().selectedFloor(floor());

@@ -262,3 +262,20 @@ TEST_F(FurnitureTests, ArchiveKeepsUniqueKindAndProperties)
     }
     document.building_ = nullptr;
 }
+
+TEST_F(FurnitureTests, SceneBoxStandsOnTheBaseHeightAndIgnoresTheRotation)
+{
+    Furniture* f = box(10, 20, 80, 60);
+    f->properties()->setObject(fw::Value(15.0f), "$baseheight");
+    f->properties()->setObject(fw::Value(90.0f), "height");
+    const float base = floor->stackHeightStart() + 15;
+    const PlanAABB a = f->calculateAABB(services());
+    const float expected[6] = {10, base, 20, 90, base + 90, 80};
+    const float actual[6] = {a.minX, a.minY, a.minZ, a.maxX, a.maxY, a.maxZ};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FLOAT_EQ(actual[i], expected[i]) << i;
+    f->setRotation(45);
+    const PlanAABB turned = f->calculateAABB(services());
+    EXPECT_FLOAT_EQ(turned.minX, a.minX);
+    EXPECT_FLOAT_EQ(turned.maxZ, a.maxZ);
+}

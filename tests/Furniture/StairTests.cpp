@@ -149,3 +149,17 @@ TEST_F(StairTests, SortLevelOnItsFlightsAndAboveThem)
     s->calculateSortLevel(services());
     EXPECT_FLOAT_EQ(s->sortLevel(), 400000);
 }
+
+TEST_F(StairTests, SceneBoxSpansTheStoreyShown)
+{
+    for (Floor* f : {floor, upper1}) {
+        f->properties()->setObject(fw::Value(240.0f), "defaultWallHeight");
+        f->properties()->setObject(fw::Value(20.0f), "ceilingPanelThickness");
+    }
+    Stair* s = stairWithSpan(1);
+    building->selectFloor(upper1);
+    const PlanAABB a = s->calculateAABB(services());
+    EXPECT_FLOAT_EQ(a.minY, upper1->stackHeightStart() + s->baseheight());
+    EXPECT_FLOAT_EQ(a.maxY - a.minY, 260);
+    EXPECT_FLOAT_EQ(a.maxX - a.minX, float(s->size().width));
+}
