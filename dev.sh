@@ -39,9 +39,9 @@ build() {
 
 # Test folders whose threaded code also runs under ThreadSanitizer, and the suites of threaded
 # code repeated there (TSAN_REPEAT times) so that a race cannot hide behind one lucky run.
-TSAN_TESTS="Core 3D_Scene 3D_Resources 3D_Octrees Application"
-TSAN_GL_TESTS="3D_Scene 3D_Resources Application"
-TSAN_THREADED="GLDispatch*:MaterialGLTest.*:WorkManager.*:ReadWriteLock.*:SceneThreads.*:SceneContexts.*:MemoryPool.*:RunLoop.*:MeshOctree.RebuildsAndWalksFromSeveralThreadsAgree:SceneRayCasts.ReadersRebuildAndCastFromSeveralThreadsAtOnce"
+TSAN_TESTS="Core 3D_Scene 3D_Resources 3D_Octrees 3D_Containers Application"
+TSAN_GL_TESTS="3D_Scene 3D_Resources 3D_Containers Application"
+TSAN_THREADED="MeshPIDRegistry.*:GLDispatch*:MaterialGLTest.*:WorkManager.*:ReadWriteLock.*:SceneThreads.*:SceneContexts.*:MemoryPool.*:RunLoop.*:MeshOctree.RebuildsAndWalksFromSeveralThreadsAgree:SceneRayCasts.ReadersRebuildAndCastFromSeveralThreadsAtOnce:LightingBake.ABoxCastsItsShadowOnTheFloor"
 
 # Runs a command on the display, or on a private Xvfb when there is none. The server must not
 # reset when its last client leaves: a test connecting during the reset would fail.

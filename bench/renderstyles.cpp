@@ -1,11 +1,17 @@
-// One frame of a plan of about 2,000 walls with its rooms, named, drawn by the standard style
+// One frame of a plan of about 2,000 walls with its rooms, named, and doors and windows in every
+// fourth wall, drawn by the standard style
 // into an off-screen image of a large window at the default zoom (50 %): the part in view, with
 // items away from it skipped, and the whole floor drawn without skipping (as printing does).
 // The baseline fills and strokes every wall's outline in one colour, the least a plan needs.
+// "RoomBoundsEachLayer" draws the same frame with the rooms' bounds computed again in every layer,
+// as before they were kept for the pass.
 #include "bench/RatioReport.h"
 #include "bench/WallPlan.h"
+#include "tests/Gaps/GapLibrary.h"
 
 #include "Classes/Building/CeilingGroup.h"
+#include "Classes/Building/FloorItemFactory.h"
+#include "Classes/Model/Gap.h"
 #include "Classes/Building/RoomUpdater.h"
 #include "Classes/FloorPlan/StandardStyle.h"
 
@@ -25,11 +31,21 @@ const fw::Size Window(1920, 1200);
 Plan& roomPlan()
 {
     static Plan* plan = [] {
+        static gaps_test::Library library;  // the door and window templates, for the run
         auto* p = new Plan(31, 31);
         RoomUpdater::updateRooms(*p->accessor);
         int n = 0;
         for (const fw::Value& g : *p->accessor->newCeilingGroups)
             g.as<CeilingGroup>()->properties()->setObject(fw::Value(fw::format("Room %i", ++n)), "name");
+        for (size_t i = 0; i < p->walls.size(); i += 4) {
+            Wall* w = p->walls[i];
+            const MLine l = w->centralLine();
+            const fw::Point mid((l.start.x + l.end.x) / 2, (l.start.y + l.end.y) / 2);
+            if (i % 8)
+                FloorItemFactory::createWindow(mid, true, nullptr, "Window", "Models:TestWindow.xml", nullptr, w, *p->accessor);
+            else
+                FloorItemFactory::createDoor(mid, true, nullptr, "Door", "Models:TestDoor.xml", nullptr, w, *p->accessor);
+        }
         return p;
     }();
     return *plan;
@@ -41,19 +57,27 @@ fw::Rect visibleRect()
     return fw::Rect(3000, 2500, Window.width / DefaultZoom, Window.height / DefaultZoom);
 }
 
-void drawFrame(StandardPerspective& style, Plan& p, const fw::Rect& r)
+void drawFrame(StandardPerspective& style, Plan& p, const fw::Rect& r, bool roomBoundsEachLayer = false)
 {
     // The plan's own open accessor: its staged lists are the floor's items.
     AccessorDoc& a = *p.accessor;
     a.zoomFactor = DefaultZoom;
     const fw::AffineTransform t;
     style.pushRenderContext(a, p.floor, nullptr, 1);
-    style.renderCeilingItemsLayer(r, t);
-    style.renderCeilingGroupItemsLayer(r, t);
-    style.renderWNCMetricsLayer(r);
-    style.renderWNCItemsLayer(r, t);
-    style.renderWNCMetricsUnderCursorLayer(r);
-    style.renderSelectionLayer(r);
+    auto layer = [&](auto draw) {
+        if (roomBoundsEachLayer)
+            style.currentRenderContext()->roomBounds.clear();
+        draw();
+    };
+    layer([&] { style.renderCeilingItemsLayer(r, t); });
+    layer([&] { style.renderCeilingGroupItemsLayer(r, t); });
+    layer([&] { style.renderGapFlapsLayer(r); });
+    layer([&] { style.renderWNCMetricsLayer(r); });
+    layer([&] { style.renderWNCItemsLayer(r, t); });
+    layer([&] { style.renderUnselectedGapItemsLayer(r); });
+    layer([&] { style.renderSelectedGapItemsLayer(r); });
+    layer([&] { style.renderWNCMetricsUnderCursorLayer(r); });
+    layer([&] { style.renderSelectionLayer(r); });
     style.popRenderContext();
 }
 
@@ -76,6 +100,10 @@ void frames(benchmark::State& state, Draw draw)
     }
     state.counters["walls"] = double(p.walls.size());
     state.counters["rooms"] = double(p.accessor->newCeilingGroups->count());
+    int openings = 0;
+    for (Wall* w : p.walls)
+        openings += w->gaps() ? int(w->gaps()->count()) : 0;
+    state.counters["openings"] = openings;
 }
 
 fw::Ref<StandardPerspective> makeStyle(Plan& p, bool useInvalRects)
@@ -89,6 +117,13 @@ void BM_StandardStyle_InView(benchmark::State& state)
 {
     auto style = makeStyle(roomPlan(), true);
     frames(state, [&](Plan& p, const fw::Rect& r) { drawFrame(*style, p, r); });
+    style->documentWillClose();
+}
+
+void BM_RoomBoundsEachLayer_InView(benchmark::State& state)
+{
+    auto style = makeStyle(roomPlan(), true);
+    frames(state, [&](Plan& p, const fw::Rect& r) { drawFrame(*style, p, r, true); });
     style->documentWillClose();
 }
 
@@ -120,6 +155,7 @@ void BM_PlainWalls_baseline(benchmark::State& state)
 
 BENCHMARK(BM_StandardStyle_InView)->Name("StandardStyle/InView")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWalls_baseline)->Name("PlainWalls/InView")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomBoundsEachLayer_InView)->Name("RoomBoundsEachLayer/InView")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StandardStyle_WholeFloor)->Name("StandardStyle/WholeFloor")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWalls_baseline)->Name("PlainWalls/WholeFloor")->Unit(benchmark::kMillisecond);
 
@@ -129,7 +165,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    bench::RatioReporter reporter(std::vector<bench::RatioReporter::Pair>{{"StandardStyle", "PlainWalls"}});
+    bench::RatioReporter reporter(std::vector<bench::RatioReporter::Pair>{{"StandardStyle", "PlainWalls"}, {"RoomBoundsEachLayer", "StandardStyle"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

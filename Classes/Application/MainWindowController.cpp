@@ -1,12 +1,17 @@
 #include "Classes/Application/MainWindowController.h"
 
+#include "Classes/Application/ForwardingWindow.h"
+#include "Classes/Application/GUILayout.h"
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Application/MyDocumentController.h"
+#include "Classes/Application/SplitViews.h"
 #include "Classes/FloorPlan/FloorView.h"
 #include "Classes/FloorPlan/FloorViewDocument.h"
 #include "Classes/Transactions/AccessorDoc.h"
 
+#include "Platform/Core/Log.h"
 #include "Platform/Core/NotificationCenter.h"
+#include "Platform/UI/Screen.h"
 #include "Platform/UI/ScrollView.h"
 
 FW_DEFINE_CLASS(MainWindowController, fw::Object, fw::NotArchivable)
@@ -22,11 +27,14 @@ MainWindowController::~MainWindowController()
 MainWindowController* MainWindowController::initWithDocument(MyDocument* document)
 {
     _document = document;
-    _window = fw::Window::create(fw::Rect(100, 100, 1100, 720), fw::WindowStyleTitled | fw::WindowStyleClosable |
-                                                                    fw::WindowStyleMiniaturizable |
-                                                                    fw::WindowStyleResizable);
-    _window->setMinSize(fw::Size(400, 300));
-    _planArea = fw::View::create<fw::ScrollView>(fw::Rect(0, 0, 1100, 720));
+    _window = fw::Window::create<MainWindow>(fw::Rect(100, 100, 1100, 720),
+                                             fw::WindowStyleTitled | fw::WindowStyleClosable |
+                                                 fw::WindowStyleMiniaturizable | fw::WindowStyleResizable);
+    _window->setDocument(document);
+    _window->setMinSize(fw::Size(640, 400));
+    _thinSplitView = fw::View::create<ThinSplitView>(fw::Rect(0, 0, 1100, 720));
+    _window->setContentView(_thinSplitView);
+    _planArea = fw::View::create<FVScrollView>(fw::Rect(0, 0, 1100, 720));
     _planArea->setAutoresizingMask(fw::ViewWidthSizable | fw::ViewHeightSizable);
     _floorViewDocument = fw::make<FloorViewDocument>();
     _floorViewDocument->initWithModelDocument(document);
@@ -36,24 +44,64 @@ MainWindowController* MainWindowController::initWithDocument(MyDocument* documen
         _floorView->initWithAccessor(accessor, _floorViewDocument.get());
     }
     _planArea->setDocumentView(_floorView);
-    // Until the container set of the window's layouts exists, the plan area fills the window.
-    _window->setContentView(_planArea);
-    _window->setAcceptsMouseMovedEvents(true);
+    _window->registerForForwardedMouseMovedEvents(_floorView.get());
     _window->setDelegate(this);
+    fw::NotificationCenter::defaultCenter().addObserver(this, fw::WindowDidMiniaturizeNotification, _window.get(),
+                                                        [this](const fw::Notification&) { windowWillMiniaturize(); });
+    windowDidLoad();
     synchronizeWindowTitleWithDocumentName();
     return this;
 }
 
+fw::Window* MainWindowController::window() const { return _window.get(); }
+
+void MainWindowController::windowDidLoad()
+{
+    // A saved frame wins over the screen-filling one; nothing is saved while the first frame is set.
+    _window->setFrameAutosaveName(QString());
+    if (fw::Ref<fw::Screen> screen = fw::Screen::mainScreen()) {
+        const fw::Rect v = screen->visibleFrame();
+        _window->setFrame(fw::Rect(v.origin.x + 2, v.origin.y + 2, v.size.width - 4, v.size.height - 4), false);
+    } else {
+        fw::logf("%s - %@ == NULL", "-[MainWindowController windowDidLoad]", "screen");
+    }
+    _window->setCollectionBehavior(128);
+    _window->setFrameUsingName(MainWindow::FrameAutosaveName);
+    _window->setFrameAutosaveName(MainWindow::FrameAutosaveName);
+}
+
+void MainWindowController::windowWillMiniaturize()
+{
+    if (_window)
+        _window->mainWindowWillMiniaturize();
+}
+
 fw::View* MainWindowController::containerAtIndex(int index)
 {
-    return index == PlanContainer ? planArea() : nullptr;
+    if (index == PlanContainer)
+        return planArea();
+    ContainerSet* set = _document ? _document->guiContainerSet() : nullptr;
+    if (index == GLContainer)
+        return set && set->thickSplitviewIfAny() ? set->thickSplitviewIfAny()->doGetContainer(index) : nullptr;
+    if (index >= LibraryContainer && index <= CombinedContainer && _thinSplitView)
+        return _thinSplitView->doGetContainer(index);
+    return nullptr;
+}
+
+void MainWindowController::embedPlanArea(ContainerSet* set)
+{
+    fw::View* placeholder = set ? set->editorContainer() : nullptr;
+    if (!placeholder || !placeholder->superview())
+        return;
+    _planArea->setFrame(placeholder->frame());
+    _planArea->setAutoresizingMask(placeholder->autoresizingMask() | fw::ViewWidthSizable | fw::ViewHeightSizable);
+    placeholder->superview()->replaceSubview(placeholder, _planArea);
 }
 
 fw::View* MainWindowController::planArea() const { return _planArea.get(); }
 
 void MainWindowController::showWindow()
 {
-    _window->center();
     _window->makeKeyAndOrderFront(nullptr);
     // The floor view starts once its window stands.
     if (!_floorViewLoaded && _document) {
@@ -82,8 +130,10 @@ void MainWindowController::documentWillClose()
     if (_floorView && _floorViewLoaded)
         if (AccessorDoc* accessor = GetCurrentAccessorDoc())
             _floorView->documentWillClose(*accessor);
+    fw::NotificationCenter::defaultCenter().removeObserver(this);
     if (_window) {
         _window->setDelegate(nullptr);
+        _window->setFrameAutosaveName(QString());
         _window->orderOut(nullptr);
     }
 }

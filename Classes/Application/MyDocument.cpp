@@ -1,6 +1,8 @@
 // The document's life: its objects in their fixed order, its properties and counters, its zoom.
 #include "Classes/Application/MyDocument.h"
 
+#include "Classes/3D/Containers/BuildingScene.h"
+
 #include "Classes/Application/BundleAccess.h"
 #include "Classes/Application/MainWindowController.h"
 #include "Classes/FloorPlan/FloorView.h"
@@ -14,12 +16,12 @@
 #include "Classes/Building/FloorRefs.h"
 #include "Classes/GUIUtilities/AUAnimator.h"
 #include "Classes/Materials/MaterialCache.h"
+#include "Classes/Materials/PathFactory.h"
 #include "Classes/Model/Selectable.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/UndoFacade.h"
 
-#include "Platform/Core/Bundle.h"
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Seam.h"
@@ -162,8 +164,11 @@ void MyDocument::close()
         return;
     _isClosed = true;
     AccessorDoc accessor(this, AccessorReason::DocumentClose, true);
+    _windowWillClose(accessor);
     if (_mainWindowController)
         _mainWindowController->documentWillClose();
+    if (_scene)
+        _scene->documentWillClose(&accessor);
     if (_materials)
         _materials->documentWillClose();
     if (!_tmpBundlePath.isEmpty()) {
@@ -182,9 +187,17 @@ void MyDocument::makeWindowControllers()
 {
     if (_mainWindowController)
         return;
+    guiPrefs();
     _mainWindowController = fw::make<MainWindowController>();
     _mainWindowController->initWithDocument(this);
+    // The building's scene follows the floor view.
+    _scene = fw::make<BuildingScene>();
+    if (!_scene->initWithDocument(this))
+        _scene = nullptr;
+    _windowDidLoad();
 }
+
+fw::Object* MyDocument::scene() { return _scene.get(); }
 
 // ---------------------------------------------------------------------------
 // Properties and counters
@@ -266,10 +279,11 @@ void MyDocument::setValueForKeyPath(const fw::Value& value, const QString& keyPa
         return;
     }
     const QString key = keyPath.mid(prefix.size());
-    // Keys of the known table are set as entries; a key path reaching further is the GUI
-    // preferences' (not built yet) and is not written.
+    // Keys of the known table are set as entries; a key path reaching further is written only into
+    // the GUI preferences, and only for their keys.
     if (key.contains(QLatin1Char('.'))) {
-        fw::logMissing("-[MyDocument setValue:forKeyPath:] (GUIPrefs)");
+        if (!_setGUIPrefsValue(value, key))
+            fw::logf("%s - %@ : %@", "-[MyDocument setValue:forKeyPath:]", "unsupported key path", keyPath);
         return;
     }
     _properties->setObject(value, key);
@@ -394,10 +408,8 @@ int MyDocument::configIDUseCountInItems(const QString& configID)
 
 void MyDocument::installDocumentFolders()
 {
-    // The library's path factory is not built: its folders are the resources' model library.
-    FilePathFolders::setModelPath([] { return fw::Bundle::mainBundle().resourcePath() + QStringLiteral("/Models"); });
-    FilePathFolders::setTexturePath(
-        [] { return fw::Bundle::mainBundle().resourcePath() + QStringLiteral("/Models/Textures"); });
+    FilePathFolders::setModelPath([] { return PathFactory::shared().modelPath(); });
+    FilePathFolders::setTexturePath([] { return PathFactory::shared().texturePath(); });
     FilePathFolders::setCurrentBundlePath([](fw::Object* d) {
         auto* doc = dynamic_cast<MyDocument*>(d);
         return doc ? doc->currentBundlePath() : QString();

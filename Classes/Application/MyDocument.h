@@ -5,10 +5,11 @@
 // it was saved to or opened from, edited in place).
 //
 // Objects of subsystems not built yet (the plan view, the scene, the panel and layout facades, the
-// GUI preferences, the characteristic cache, the clipboard, the background container, the library
-// factory, the thumbnail caches) are absent: their steps are skipped and the archive keeps their keys
+// GUI preferences, the characteristic cache, the clipboard, the background container, the thumbnail
+// caches) are absent: their steps are skipped and the archive keeps their keys
 // empty. See docs/architecture/documents.md.
 
+#include "Classes/Materials/LibData.h"
 #include "Classes/Materials/MaterialConfig.h"
 #include "Classes/Materials/MaterialDocument.h"
 #include "Classes/Transactions/IModelDocument.h"
@@ -20,10 +21,19 @@
 #include <QtCore/QStringList>
 #include <memory>
 
+class AccessorDoc;
 class AUAnimator;
 class Building;
+class BuildingScene;
+class ContainerSet;
+class GUILayoutFacade;
+class GUIPrefs;
 class IContainerSet;
+class ILSwitchBehaviour;
 class MainWindowController;
+class SwitchController;
+class ThinSplitView;
+class ViewController;
 class PathCompleter;
 class UndoFacade;
 namespace fw {
@@ -48,6 +58,24 @@ public:
     void makeWindowControllers();
     MainWindowController* mainWindowController() const { return _mainWindowController.get(); }
     IContainerSet* containerSet() const;  // the window's containers; null without a window
+
+    // The window's interface (MyDocument+Window.cpp). The GUI preferences are made on first use, once
+    // the document knows its file, so that an opened document gets the set stored for its file.
+    GUIPrefs* guiPrefs();
+    GUILayoutFacade* guiLayoutFacade() const { return _guiLayoutFacade.get(); }
+    ILSwitchBehaviour* ilSwitchBehaviour() const { return _ilSwitchBehaviour.get(); }
+    SwitchController* switchController() const { return _switchController.get(); }
+    ContainerSet* guiContainerSet() const { return _containerSet.get(); }
+    ThinSplitView* thinSplitView() const;
+    std::vector<fw::Ref<ViewController>> persistentViewControllers() const;
+    bool inGLNavigationDragging() const { return _inGLNavigationDragging; }
+    void setInGLNavigationDragging(bool on) { _inGLNavigationDragging = on; }
+    bool mainWindowIsBlockedBySheet() const;
+    bool mainWindowIsAllowingUndo() const { return !mainWindowIsBlockedBySheet(); }
+    void _blInitContainerSet();
+    void _blReleaseContainerSet();
+    void _blInitFacades(AccessorDoc& accessor);
+    void _blReleaseFacades();
 
     // What the document owns.
     Building* building() override { return _building.get(); }
@@ -136,6 +164,8 @@ public:
     fw::Object* characteristicCache() override { return nullptr; }
     fw::Object* bgContainer() override { return nullptr; }
     fw::Object* undoFacade() override;
+    fw::Object* scene() override;  // the building's scene, made with the window
+    BuildingScene* buildingScene() const { return _scene.get(); }
 
     // IMaterialDocument.
     fw::Object* pathDocument() override { return this; }
@@ -148,6 +178,9 @@ public:
     int configIDUseCountInItems(const QString& configID) override;
     QString matSelectedCategory() override { return {}; }
     IModelDocument* modelDocument() override { return this; }
+    // Both sides ask for the library models: one override answers the model's and the materials'.
+    LibDataFactory* libDataFactory() override { return _materials ? _materials->libDataFactory() : nullptr; }
+    MyDocument* templateDocument() override { return this; }
 
     // The folders of incomplete paths answered for documents (installed once at start-up).
     static void installDocumentFolders();
@@ -168,6 +201,16 @@ private:
     std::unique_ptr<DocumentMaterials> _materials;
     fw::Ref<AUAnimator> _auAnimator;
     fw::Ref<MainWindowController> _mainWindowController;
+    fw::Ref<BuildingScene> _scene;
+    fw::Ref<GUIPrefs> _guiPrefs;
+    fw::Ref<GUILayoutFacade> _guiLayoutFacade;
+    fw::Ref<ILSwitchBehaviour> _ilSwitchBehaviour;
+    fw::Ref<SwitchController> _switchController;
+    fw::Ref<ContainerSet> _containerSet;
+    bool _inGLNavigationDragging = false;
+    void _windowDidLoad();
+    bool _setGUIPrefsValue(const fw::Value& value, const QString& key);
+    void _windowWillClose(AccessorDoc& accessor);
     QStringList _missingModelsPathes;
 
     float _zoomFactor = -1;

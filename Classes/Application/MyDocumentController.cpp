@@ -1,10 +1,14 @@
 #include "Classes/Application/MyDocumentController.h"
 
+#include "Classes/Application/FirstLaunchNotification.h"
 #include "Classes/Application/MainWindowController.h"
+#include "Classes/Application/MenuController.h"
+#include "Classes/Application/StartupSheet.h"
 #include "Classes/Application/MyDocument.h"
 
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/RunLoop.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/UI/Alert.h"
 #include "Platform/UI/Button.h"
@@ -67,6 +71,10 @@ MyDocumentController::MyDocumentController()
 
 MyDocumentController::~MyDocumentController()
 {
+    fw::RunLoop::main().cancelPerforms(this);
+    if (_startupSheet)
+        _startupSheet->removeFromDocument();
+    _startupSheet = nullptr;
     for (const auto& d : _documents)
         d->close();
     _documents.clear();
@@ -95,9 +103,14 @@ void MyDocumentController::applicationDidFinishLaunching(const QStringList& path
         _buildMainMenu();
     for (const QString& path : paths)
         applicationOpenFile(path);
-    // The start-up sheet is not built: a new document stands in for it.
-    if (requiresNewDocument())
-        newDocument();
+    if (requiresNewDocument()) {
+        if (_interactive && wantsStartupSheet())
+            showStartupSheet();
+        else
+            newDocument();
+    }
+    if (_interactive)
+        _sendFirstLaunchNotice();
 }
 
 void MyDocumentController::applicationWillTerminate()
@@ -177,7 +190,8 @@ MyDocument* MyDocumentController::openDocumentWithContentsOfURL(const QString& p
         document->makeWindowControllers();
     document->documentDidLoad();
     _documents.push_back(document);
-    rememberDocumentFolder(document->fileURL());
+    if (!_wasCreatedFromSample)
+        rememberDocumentFolder(document->fileURL());
     if (document->mainWindowController())
         document->mainWindowController()->showWindow();
     return document.get();
@@ -301,8 +315,62 @@ void MyDocumentController::removeDocument(MyDocument* document)
     fw::Ref<MyDocument> keep(document);
     document->close();
     std::erase_if(_documents, [&](const fw::Ref<MyDocument>& d) { return d.get() == document; });
-    if (_documents.empty() && _interactive)
-        fw::Application::sharedApplication()->terminate(0);
+    if (_documents.empty() && _interactive) {
+        if (wantsStartupSheet())
+            showStartupSheet();
+        else
+            fw::Application::sharedApplication()->terminate(0);
+    }
+}
+
+void MyDocumentController::_sendFirstLaunchNotice()
+{
+    OrvaneFirstLaunchNotification::setIdentifierForFirstLaunchCheck(fw::format("%@ %@", QStringLiteral("Domovia"), "WebStore"));
+    OrvaneFirstLaunchNotification::setPreferenceKeyForFirstLaunchCheck(QStringLiteral("OrvaneFirstLaunchNotificationCheckKeyWebStore"));
+    OrvaneFirstLaunchNotification* notice = OrvaneFirstLaunchNotification::sharedFirstLaunch();
+    notice->askUser = [] {
+        fw::Ref<fw::Alert> alert = fw::Alert::alert();
+        alert->setMessageText(QStringLiteral("Tell the makers of Domovia that it was installed?"));
+        alert->setInformativeText(QStringLiteral("Once, Domovia would send its name and version, the version of your "
+                                                 "system and your language. Nothing else is sent."));
+        alert->addButtonWithTitle(QStringLiteral("Send"));
+        alert->addButtonWithTitle(QStringLiteral("Don't Send"));
+        return alert->runModal() == 1000;
+    };
+    notice->checkFirstLaunch();
+}
+
+bool MyDocumentController::wantsStartupSheet()
+{
+    // Shown unless the user turned it off.
+    const fw::Value v = fw::UserDefaults::standardUserDefaults().objectForKey(QStringLiteral("showStartupSheet"));
+    return !v.isNumber() || v.toInt() != 0;
+}
+
+void MyDocumentController::showStartupSheet()
+{
+    if (_startupSheet)
+        return;
+    _startupSheet = fw::make<StartupSheetController>();
+    _startupSheet->initWithDocument(nullptr);
+    _startupSheet->loadViewControllerNibContents();
+    _startupSheet->embedd();
+}
+
+void MyDocumentController::closeStartupSheet(StartupSheetController* sheet)
+{
+    if (!sheet || sheet != _startupSheet.get())
+        return;
+    fw::Ref<StartupSheetController> keep = _startupSheet;
+    _startupSheet = nullptr;
+    keep->removeFromDocument();
+    // A start-up sheet closed without a document leaves nothing to work in: the program ends, as
+    // when the last window closes. A document opened from it comes right after this call.
+    if (_interactive && _documents.empty())
+        fw::RunLoop::main().performAfterDelay(0.0, [this] {
+            if (_documents.empty() && !_startupSheet)
+                fw::Application::sharedApplication()->terminate(0);
+        }, this);
 }
 
 void MyDocumentController::_presentError(const QString& message)
@@ -318,22 +386,7 @@ void MyDocumentController::_presentError(const QString& message)
 
 void MyDocumentController::_buildMainMenu()
 {
-    _mainMenu = fw::Menu::menuWithTitle(QStringLiteral("Domovia"));
-    fw::Ref<fw::Menu> file = fw::Menu::menuWithTitle(QStringLiteral("File"));
-    const auto add = [&](const QString& title, const char* action, const QString& key, unsigned mask) {
-        fw::Ref<fw::MenuItem> item = file->addItemWithTitle(title, fw::Selector(action), key);
-        item->setTarget(this);
-        item->setKeyEquivalentModifierMask(mask);
-    };
-    add(QStringLiteral("New"), "newDocument:", QStringLiteral("n"), fw::CommandKeyMask);
-    add(QStringLiteral("Open…"), "openDocument:", QStringLiteral("o"), fw::CommandKeyMask);
-    file->addItem(fw::MenuItem::separatorItem());
-    add(QStringLiteral("Close"), "performClose:", QStringLiteral("w"), fw::CommandKeyMask);
-    add(QStringLiteral("Save"), "saveDocument:", QStringLiteral("s"), fw::CommandKeyMask);
-    add(QStringLiteral("Save As…"), "saveDocumentAs:", QStringLiteral("s"), fw::CommandKeyMask | fw::ShiftKeyMask);
-    file->addItem(fw::MenuItem::separatorItem());
-    add(QStringLiteral("Quit"), "terminate:", QStringLiteral("q"), fw::CommandKeyMask);
-    fw::Ref<fw::MenuItem> fileItem = _mainMenu->addItemWithTitle(QStringLiteral("File"), fw::Selector(), QString());
-    _mainMenu->setSubmenu(file, fileItem.get());
+    _mainMenu = MenuController::shared().buildMainMenu(this);
     fw::Application::sharedApplication()->setMainMenu(_mainMenu);
+    MenuController::shared().applicationDidFinishLaunching();
 }

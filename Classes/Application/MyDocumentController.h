@@ -10,6 +10,7 @@
 #include <vector>
 
 class MyDocument;
+class StartupSheetController;
 namespace fw {
 class Menu;
 }
@@ -51,6 +52,15 @@ public:
     void removeDocument(MyDocument* document);
     bool requiresNewDocument() const { return _documents.empty(); }
 
+    // The start-up sheet, shown in place of a new document when "showStartupSheet" is not 0.
+    void showStartupSheet();
+    void closeStartupSheet(StartupSheetController* sheet);
+    StartupSheetController* startupSheet() const { return _startupSheet.get(); }
+    static bool wantsStartupSheet();
+    // While a sample opens: it is neither remembered as a document folder nor a recent document.
+    void setWasCreatedFromSample(bool on) { _wasCreatedFromSample = on; }
+    bool wasCreatedFromSample() const { return _wasCreatedFromSample; }
+
     QString documentFolder() const;
     void rememberDocumentFolder(const QString& packagePath);
     fw::Menu* mainMenu() const { return _mainMenu.get(); }
@@ -61,10 +71,13 @@ public:
 
 private:
     void _buildMainMenu();
+    void _sendFirstLaunchNotice();
     void _presentError(const QString& message);
     void _setStandardUserDefaults();
 
     std::vector<fw::Ref<MyDocument>> _documents;
     fw::Ref<fw::Menu> _mainMenu;
+    fw::Ref<StartupSheetController> _startupSheet;
     bool _interactive = false;
+    bool _wasCreatedFromSample = false;
 };

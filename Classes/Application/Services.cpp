@@ -7,13 +7,17 @@
 #include "Classes/3D/Templates/TemplateFiles.h"
 #include "Classes/Application/DocumentServices.h"
 #include "Classes/Application/MaterialGLSupport.h"
+#include "Classes/Application/MenuController.h"
 #include "Classes/Application/TemplateMaterialsSupport.h"
 #include "Classes/Application/UndoBuildingSupport.h"
 #include "Classes/Building/BuildingServices.h"
 #include "Classes/Building/XMLTemplatesProvider.h"
 #include "Classes/Building/GraphRoomUpdaters.h"
+#include "Classes/Building/LibraryModels.h"
 #include "Classes/FloorPlan/FloorPlanSeams.h"
 #include "Classes/GUIUtilities/ACContainer.h"
+#include "Classes/Materials/DevConfigReader.h"
+#include "Classes/Materials/LibData.h"
 #include "Classes/Materials/MaterialSeams.h"
 #include "Classes/Materials/MaterialUndoSupport.h"
 #include "Classes/Model/AccessorServices.h"
@@ -47,6 +51,7 @@ void connectServices()
     fw::Seam<IUndoMaterials>::install(&materialsUndoSupport());
     fw::Seam<IMaterialGL>::install(&applicationMaterialGL());
     connectDocumentServices();
+    fw::Seam<IFieldEditorBlock>::install(&MenuController::shared());
     fw::Seam<ISceneNodeKinds>::install(&SceneNodeKinds::Shared());
     fw::Seam<ISkyboxBlending>::install(&SceneNodeKinds::Shared());
     fw::Seam<ITemplateSceneNodes>::install(&TemplateSceneNodes::Shared());
@@ -54,4 +59,7 @@ void connectServices()
     fw::Seam<ITemplateObjectFloors>::install(&buildingTemplateObjectFloors());
     fw::Seam<IFurnitureFloors>::install(&buildingFurnitureFloors());
     fw::Seam<ITemplateMaterials>::install(&applicationTemplateMaterials());
+    fw::Seam<ILibraryModels>::install(&libraryModelsOfMaterials());
+    // The developer switches are read once, before any document exists.
+    DevConfigReader::setup();
 }

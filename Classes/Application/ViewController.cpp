@@ -92,7 +92,8 @@ void ViewController::embedd()
     } else if (!_container) {
         fw::logf("%s - %@ == NULL", function, "_container");
     } else if (doReplaceWhenEmbedd()) {
-        _container->setFrame(outer->bounds());
+        // The container takes the outer container's place: its frame in the superview, not its bounds.
+        _container->setFrame(outer->frame());
         _container->setAutoresizingMask(outer->autoresizingMask());
         if (fw::View* parent = outer->superview())
             parent->replaceSubview(outer, _container);

@@ -9,6 +9,7 @@
 #include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Model/GraphicsBaseObject.h"
 #include "Classes/Model/Node.h"
+#include "Platform/Archive/KeyedArchiver.h"
 #include "Platform/Archive/KeyedUnarchiver.h"
 
 namespace {
@@ -46,6 +47,10 @@ public:
         return z > 0 ? z : 1.0f;
     }
     GraphicsLayer* buildingLayer(Building* building) override { return building; }
+    void encodeFloor(fw::KeyedArchiver& coder, Floor* floor, const QString& key) override
+    {
+        coder.encodeObject(fw::Value(static_cast<fw::Object*>(floor)), key);
+    }
     Floor* decodeFloor(fw::KeyedUnarchiver& coder, const QString& key) override
     {
         // The floor object is kept by the building's list; the reference here is not retained.

@@ -1,29 +1,112 @@
 #include "Classes/Building/CleanGraphAlg.h"
 
-#include <QtCore/QSet>
+#include <QtCore/QHash>
 #include <algorithm>
 
 std::vector<IRoomWall*> CleanGraphAlg::cleanNodesInConnectedNodes(std::vector<IRoomNode*>& nodes, const std::vector<IRoomWall*>& floorWalls)
 {
-    const QSet<const IRoomWall*> floor(floorWalls.begin(), floorWalls.end());
+    return cleanNodesInConnectedNodes(nodes, QSet<const IRoomWall*>(floorWalls.begin(), floorWalls.end()));
+}
+
+std::vector<IRoomWall*> CleanGraphAlg::cleanNodesInConnectedNodes(std::vector<IRoomNode*>& nodes, const QSet<const IRoomWall*>& floorWalls)
+{
     std::vector<IRoomWall*> accepted;
-    QSet<const IRoomWall*> collected;
+    QHash<const IRoomWall*, int> collected;  // wall -> position in accepted
+    collected.reserve(qsizetype(nodes.size()) * 2);
     for (IRoomNode* node : nodes) {
         for (size_t i = 0; i < node->roomWallCount(); ++i) {
             IRoomWall* w = node->roomWallAt(i);
-            if (floor.contains(w) && !collected.contains(w)) {
-                collected.insert(w);
+            if (floorWalls.contains(w) && !collected.contains(w)) {
+                collected.insert(w, int(accepted.size()));
                 accepted.push_back(w);
             }
         }
     }
-    while (removeIsolatedNodes(nodes, accepted)) {
-    }
+    _removeIsolatedNodesUntilStable(nodes, accepted, collected);
     if (nodes.size() == 1) {
         nodes.clear();
         accepted.clear();
     }
     return accepted;
+}
+
+void CleanGraphAlg::_removeIsolatedNodesUntilStable(std::vector<IRoomNode*>& nodes, std::vector<IRoomWall*>& walls,
+                                                    const QHash<const IRoomWall*, int>& wallPositions)
+{
+    // Each node's entries of the wall list (as often as its own list names them) and, back,
+    // the nodes that name each wall: a removal then touches only its own nodes.
+    std::vector<size_t> entryStart(nodes.size() + 1, 0);
+    std::vector<int> entries;
+    for (size_t n = 0; n < nodes.size(); ++n) {
+        entryStart[n] = entries.size();
+        for (size_t i = 0; i < nodes[n]->roomWallCount(); ++i) {
+            const auto found = wallPositions.constFind(nodes[n]->roomWallAt(i));
+            if (found != wallPositions.cend())
+                entries.push_back(*found);
+        }
+    }
+    entryStart[nodes.size()] = entries.size();
+    std::vector<size_t> namedStart(walls.size() + 1, 0);
+    for (int w : entries)
+        ++namedStart[size_t(w) + 1];
+    for (size_t w = 0; w < walls.size(); ++w)
+        namedStart[w + 1] += namedStart[w];
+    std::vector<int> namedBy(entries.size());
+    std::vector<size_t> fill(namedStart.begin(), namedStart.end() - 1);
+    for (size_t n = 0; n < nodes.size(); ++n)
+        for (size_t e = entryStart[n]; e < entryStart[n + 1]; ++e)
+            namedBy[fill[size_t(entries[e])]++] = int(n);
+
+    std::vector<int> count(nodes.size());
+    for (size_t n = 0; n < nodes.size(); ++n)
+        count[n] = int(entryStart[n + 1] - entryStart[n]);
+    std::vector<bool> wallGone(walls.size(), false), nodeGone(nodes.size(), false);
+    std::vector<uint64_t> queuedIn(nodes.size(), 0);
+    // The first scan looks at every node, each later one only at nodes that lost a wall.
+    std::vector<int> scan;
+    for (size_t n = 0; n < nodes.size(); ++n)
+        scan.push_back(int(n));
+    std::vector<int> marked, next;
+    for (uint64_t round = 1; !scan.empty(); ++round) {
+        marked.clear();
+        for (int n : scan) {
+            if (!nodeGone[size_t(n)] && count[size_t(n)] == 1)
+                marked.push_back(n);
+        }
+        next.clear();
+        for (int n : marked) {
+            nodeGone[size_t(n)] = true;
+            for (size_t e = entryStart[size_t(n)]; e < entryStart[size_t(n) + 1]; ++e) {
+                const int w = entries[e];
+                if (wallGone[size_t(w)])
+                    continue;  // the one wall it had went with another node of this scan
+                wallGone[size_t(w)] = true;
+                for (size_t b = namedStart[size_t(w)]; b < namedStart[size_t(w) + 1]; ++b) {
+                    const int other = namedBy[b];
+                    --count[size_t(other)];
+                    if (queuedIn[size_t(other)] != round) {
+                        queuedIn[size_t(other)] = round;
+                        next.push_back(other);
+                    }
+                }
+                break;
+            }
+        }
+        std::sort(next.begin(), next.end());
+        scan.swap(next);
+    }
+    size_t keptWalls = 0;
+    for (size_t w = 0; w < walls.size(); ++w) {
+        if (!wallGone[w])
+            walls[keptWalls++] = walls[w];
+    }
+    walls.resize(keptWalls);
+    size_t keptNodes = 0;
+    for (size_t n = 0; n < nodes.size(); ++n) {
+        if (!nodeGone[n])
+            nodes[keptNodes++] = nodes[n];
+    }
+    nodes.resize(keptNodes);
 }
 
 bool CleanGraphAlg::removeIsolatedNodes(std::vector<IRoomNode*>& nodes, std::vector<IRoomWall*>& wallOutput)

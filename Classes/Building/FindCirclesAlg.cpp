@@ -1,115 +1,198 @@
 #include "Classes/Building/FindCirclesAlg.h"
 
+#include <QtCore/QHash>
+#include <algorithm>
+
 FW_DEFINE_CLASS(FindCirclesAlg, fw::Object, fw::NotArchivable)
 
 const RoomDictionary& FindCirclesAlg::roomsForNodes(const std::vector<IRoomNode*>& nodes, const std::vector<IRoomWall*>& floorWalls,
                                                     const std::vector<IRoomWall*>& remainingWalls, std::vector<fw::Ref<Room>>& containerRooms)
 {
+    return roomsForNodes(nodes, floorWalls, remainingWalls, &containerRooms);
+}
+
+const RoomDictionary& FindCirclesAlg::roomsForNodes(const std::vector<IRoomNode*>& nodes, const std::vector<IRoomWall*>& floorWalls,
+                                                    const std::vector<IRoomWall*>& remainingWalls, std::vector<fw::Ref<Room>>* containerRooms)
+{
     (void)nodes;  // the walls say everything
     _rooms.clear();
-    _acceptedWalls = remainingWalls;
-    _accepted = QSet<const IRoomWall*>(remainingWalls.begin(), remainingWalls.end());
-    _removedO2D.clear();
-    _removedD2O.clear();
+    _index(remainingWalls);
+    _removedO2D.assign(_walls.size(), false);
+    _removedD2O.assign(_walls.size(), false);
+    _candidates.clear();
+    _keys.clear();
+    _paths.clear();
+    _slots.assign(64, -1);
+    _walk = 0;
     _maxRecursiveCalls = float(floorWalls.size() + 2);
     // Each pass takes its snapshot when it starts: pass 1 sees the removals of pass 0.
-    _iterateThroughWalls(_pending(_acceptedWalls, _removedO2D), containerRooms, false);
-    _iterateThroughWalls(_pending(_acceptedWalls, _removedD2O), containerRooms, true);
+    _iterateThroughWalls(_pending(_removedO2D), containerRooms, false);
+    _iterateThroughWalls(_pending(_removedD2O), containerRooms, true);
+    // A later walk's room replaced an earlier one under the same unique: make them in walk order.
+    std::vector<size_t> order(_candidates.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return _candidates[a].lastWalk < _candidates[b].lastWalk; });
+    for (size_t i : order) {
+        const Candidate& c = _candidates[i];
+        fw::Ref<Room> room = c.made ? c.made : _makeRoom(&_paths[c.pathOffset], c.size);
+        _rooms.insert_or_assign(_rooms.end(), room->unique(), room);  // walls come in plan order, rooms mostly too
+    }
     return _rooms;
 }
 
-std::vector<IRoomWall*> FindCirclesAlg::_pending(const std::vector<IRoomWall*>& walls, const QSet<const IRoomWall*>& removed)
+void FindCirclesAlg::_index(const std::vector<IRoomWall*>& remainingWalls)
 {
-    std::vector<IRoomWall*> r;
-    r.reserve(walls.size());
-    for (IRoomWall* w : walls) {
-        if (!removed.contains(w))
+    _acceptedWalls.clear();
+    _nodes.clear();
+    _uniqueIds.clear();
+    _walls.clear();
+    QHash<const IRoomWall*, int> wallPositions;
+    QHash<const IRoomNode*, int> nodePositions;
+    QHash<QString, int> uniqueIds;
+    wallPositions.reserve(qsizetype(remainingWalls.size()));
+    nodePositions.reserve(qsizetype(remainingWalls.size()) + 1);
+    uniqueIds.reserve(qsizetype(remainingWalls.size()) + 1);
+    auto position = [&](IRoomNode* node) {
+        if (!node)
+            return -1;
+        const auto found = nodePositions.constFind(node);
+        if (found != nodePositions.cend())
+            return *found;
+        const int at = int(_nodes.size());
+        nodePositions.insert(node, at);
+        _nodes.push_back(node);
+        const QString unique = node->unique();
+        const auto id = uniqueIds.constFind(unique);
+        if (id != uniqueIds.cend()) {
+            _uniqueIds.push_back(*id);
+        } else {
+            _uniqueIds.push_back(int(uniqueIds.size()));
+            uniqueIds.insert(unique, int(uniqueIds.size()));
+        }
+        return at;
+    };
+    for (IRoomWall* w : remainingWalls) {
+        if (!w)
+            continue;
+        const auto found = wallPositions.constFind(w);
+        if (found != wallPositions.cend()) {
+            _acceptedWalls.push_back(*found);
+            continue;
+        }
+        const int at = int(_walls.size());
+        wallPositions.insert(w, at);
+        const int origin = position(w->roomOriginNode());
+        const int destination = position(w->roomDestinationNode());
+        const float angle = w->angle();
+        // A direction turned round by 180 degrees, reduced in double precision.
+        double reversed = double(angle) + 180.0;
+        while (reversed >= 360.0)
+            reversed -= 360.0;
+        while (reversed < 0.0)
+            reversed += 360.0;
+        _walls.push_back({origin, destination, angle, float(reversed)});
+        _acceptedWalls.push_back(at);
+    }
+    _linkStart.assign(_nodes.size() + 1, 0);
+    _links.clear();
+    _links.reserve(_walls.size() * 2);
+    for (size_t n = 0; n < _nodes.size(); ++n) {
+        _linkStart[n] = _links.size();
+        const IRoomNode* node = _nodes[n];
+        for (size_t k = 0; k < node->roomWallCount(); ++k) {
+            const auto found = wallPositions.constFind(node->roomWallAt(k));
+            if (found == wallPositions.cend())
+                continue;
+            const WallEnds& e = _walls[size_t(*found)];
+            const int here = int(n);
+            _links.push_back({*found, e.origin == here ? e.destination : e.destination == here ? e.origin : -1});
+        }
+    }
+    _linkStart[_nodes.size()] = _links.size();
+    _seenInWalk.assign(size_t(uniqueIds.size()), 0);
+}
+
+std::vector<int> FindCirclesAlg::_pending(const std::vector<bool>& removed) const
+{
+    std::vector<int> r;
+    r.reserve(_acceptedWalls.size());
+    for (int w : _acceptedWalls) {
+        if (!removed[size_t(w)])
             r.push_back(w);
     }
     return r;
 }
 
-void FindCirclesAlg::_iterateThroughWalls(const std::vector<IRoomWall*>& walls, std::vector<fw::Ref<Room>>& containerRooms, bool right)
+void FindCirclesAlg::_iterateThroughWalls(const std::vector<int>& walls, std::vector<fw::Ref<Room>>* containerRooms, bool right)
 {
-    std::vector<IRoomNode*> nodePath;
-    for (IRoomWall* w : walls) {
+    std::vector<int> nodePath;
+    for (int w : walls) {
         nodePath.clear();
         float turning = 0;
-        fw::Ref<Room> room = _tryToFindRoomForWall(w, w->roomOriginNode(), w->roomDestinationNode(), nodePath, &turning, right, 0);
-        if (!room)
+        ++_walk;
+        if (!_tryToFindRoomForWall(w, _walls[size_t(w)].origin, _walls[size_t(w)].destination, nodePath, &turning, right, 0))
             continue;
-        if (turning >= 0)
-            _rooms[room->unique()] = room;
-        else
-            containerRooms.push_back(room);
+        if (turning >= 0) {
+            _remember(nodePath, _walk);
+        } else if (containerRooms || nodePath.size() < 3) {
+            // Made even when dropped if it is too small: the room says so in the log.
+            fw::Ref<Room> room = _makeRoom(nodePath.data(), nodePath.size());
+            if (containerRooms)
+                containerRooms->push_back(room);
+        }
         // Each wall of the cycle has now been searched on the side this walk ran along.
-        const auto& nodes = room->nodes();
-        for (size_t i = 0; i < nodes.size(); ++i) {
-            IRoomNode* n = nodes[i].get();
-            IRoomNode* m = nodes[i + 1 == nodes.size() ? 0 : i + 1].get();
-            for (size_t k = 0; k < n->roomWallCount(); ++k) {
-                IRoomWall* x = n->roomWallAt(k);
-                if (!_accepted.contains(x) || x->roomCounterPart(n) != m)
+        for (size_t i = 0; i < nodePath.size(); ++i) {
+            const int n = nodePath[i];
+            const int m = nodePath[i + 1 == nodePath.size() ? 0 : i + 1];
+            for (size_t l = _linkStart[size_t(n)]; l < _linkStart[size_t(n) + 1]; ++l) {
+                if (_links[l].counterPart != m)
                     continue;
-                const bool fromOrigin = x->roomOriginNode() == n;
+                const int x = _links[l].wall;
+                const bool fromOrigin = _walls[size_t(x)].origin == n;
                 if (fromOrigin != right)
-                    _removedO2D.insert(x);
+                    _removedO2D[size_t(x)] = true;
                 else
-                    _removedD2O.insert(x);
+                    _removedD2O[size_t(x)] = true;
                 break;
             }
         }
     }
 }
 
-// A direction turned round by 180 degrees, reduced in double precision.
-static float reversedDirection(float angle)
-{
-    double a = double(angle) + 180.0;
-    while (a >= 360.0)
-        a -= 360.0;
-    while (a < 0.0)
-        a += 360.0;
-    return float(a);
-}
-
-fw::Ref<Room> FindCirclesAlg::_tryToFindRoomForWall(IRoomWall* wall, IRoomNode* firstNode, IRoomNode* secondNode,
-                                                    std::vector<IRoomNode*>& nodePath, float* outAngle, bool right, uint64_t limitCounter)
+bool FindCirclesAlg::_tryToFindRoomForWall(int wall, int firstNode, int secondNode, std::vector<int>& nodePath, float* outAngle, bool right,
+                                           uint64_t limitCounter)
 {
     // Tail recursion written as a loop: P the incoming wall, A the node left, B the node reached.
-    IRoomWall* p = wall;
-    IRoomNode* a = firstNode;
-    IRoomNode* b = secondNode;
+    int p = wall;
+    int a = firstNode;
+    int b = secondNode;
     for (uint64_t k = limitCounter;; ++k) {
-        if (!a || !b || !p)
-            return {};
+        if (a < 0 || b < 0 || p < 0)
+            return false;
         nodePath.push_back(a);
-        if (b == nodePath.front()) {
-            // Equal uniques fail the walk; the room sorts them for its own unique anyway. A
-            // pair is compared here, so that a failing walk never makes a room that logs.
-            if (nodePath.size() == 2 && nodePath[0]->unique() == nodePath[1]->unique())
-                return {};
-            fw::Ref<Room> room = Room::roomWithNodes(nodePath);
-            return room->repeatsNodeUnique() ? fw::Ref<Room>() : room;
-        }
-        IRoomWall* best = nullptr;
+        if (b == nodePath.front())
+            return !_repeatsNodeUnique(nodePath);
+        const WallEnds& in = _walls[size_t(p)];
+        int best = -1;
         float bestTurn = right ? -180.0f : 180.0f;
-        for (size_t i = 0; i < b->roomWallCount(); ++i) {
-            IRoomWall* f = b->roomWallAt(i);
-            if (f == p || !_accepted.contains(f))
+        for (size_t l = _linkStart[size_t(b)]; l < _linkStart[size_t(b) + 1]; ++l) {
+            const int f = _links[l].wall;
+            if (f == p)
                 continue;
-            IRoomNode* t = nullptr;
-            if (f->roomOriginNode() == p->roomOriginNode())
-                t = p->roomOriginNode();
-            else if (f->roomDestinationNode() == p->roomDestinationNode())
-                t = p->roomDestinationNode();
-            else if (f->roomOriginNode() == p->roomDestinationNode())
-                t = p->roomDestinationNode();
-            else if (f->roomDestinationNode() == p->roomOriginNode())
-                t = p->roomOriginNode();
-            const float in = t && t == p->roomDestinationNode() ? p->angle() : reversedDirection(p->angle());
-            const float out = t && t == f->roomOriginNode() ? f->angle() : reversedDirection(f->angle());
-            float turn = out - in;
+            const WallEnds& out = _walls[size_t(f)];
+            int t = -1;
+            if (out.origin == in.origin)
+                t = in.origin;
+            else if (out.destination == in.destination)
+                t = in.destination;
+            else if (out.origin == in.destination)
+                t = in.destination;
+            else if (out.destination == in.origin)
+                t = in.origin;
+            const float inAngle = t >= 0 && t == in.destination ? in.angle : in.reversed;
+            const float outAngleOfF = t >= 0 && t == out.origin ? out.angle : out.reversed;
+            float turn = outAngleOfF - inAngle;
             if (turn > 180.0f)
                 turn -= 360.0f;
             if (turn < -180.0f)
@@ -121,10 +204,81 @@ fw::Ref<Room> FindCirclesAlg::_tryToFindRoomForWall(IRoomWall* wall, IRoomNode* 
         }
         *outAngle += right ? bestTurn : -bestTurn;
         if (float(k) > _maxRecursiveCalls)
-            return {};
-        IRoomNode* next = best ? best->roomCounterPart(b) : nullptr;
+            return false;
+        int next = -1;
+        if (best >= 0) {
+            const WallEnds& e = _walls[size_t(best)];
+            next = e.origin == b ? e.destination : e.destination == b ? e.origin : -1;
+        }
         p = best;
         a = b;
         b = next;
     }
+}
+
+bool FindCirclesAlg::_repeatsNodeUnique(const std::vector<int>& nodePath)
+{
+    // Two nodes of equal unique (one node twice among them) fail the walk.
+    for (int n : nodePath) {
+        uint64_t& seen = _seenInWalk[size_t(_uniqueIds[size_t(n)])];
+        if (seen == _walk)
+            return true;
+        seen = _walk;
+    }
+    return false;
+}
+
+static uint64_t hashOfIds(const int* ids, size_t size)
+{
+    uint64_t h = 1469598103934665603ull ^ size;
+    for (size_t i = 0; i < size; ++i)
+        h = (h ^ uint64_t(uint32_t(ids[i]))) * 1099511628211ull;
+    return h ^ (h >> 29);
+}
+
+void FindCirclesAlg::_remember(const std::vector<int>& nodePath, uint64_t walk)
+{
+    // The key: the sorted ids of the node uniques, which the room unique spells out.
+    _scratch.clear();
+    for (int n : nodePath)
+        _scratch.push_back(_uniqueIds[size_t(n)]);
+    std::sort(_scratch.begin(), _scratch.end());
+    const uint64_t hash = hashOfIds(_scratch.data(), _scratch.size());
+    const size_t mask = _slots.size() - 1;
+    size_t slot = size_t(hash) & mask;
+    for (; _slots[slot] >= 0; slot = (slot + 1) & mask) {
+        Candidate& c = _candidates[size_t(_slots[slot])];
+        if (c.hash == hash && c.size == _scratch.size() && std::equal(_scratch.begin(), _scratch.end(), _keys.begin() + ptrdiff_t(c.keyOffset))) {
+            c.pathOffset = _paths.size();
+            _paths.insert(_paths.end(), nodePath.begin(), nodePath.end());
+            c.lastWalk = walk;
+            c.made = nodePath.size() < 3 ? _makeRoom(nodePath.data(), nodePath.size()) : fw::Ref<Room>();
+            return;
+        }
+    }
+    Candidate c{_keys.size(), _paths.size(), uint32_t(nodePath.size()), hash, walk, {}};
+    _keys.insert(_keys.end(), _scratch.begin(), _scratch.end());
+    _paths.insert(_paths.end(), nodePath.begin(), nodePath.end());
+    if (nodePath.size() < 3)
+        c.made = _makeRoom(nodePath.data(), nodePath.size());  // logs, as each walk's room did
+    _slots[slot] = int(_candidates.size());
+    _candidates.push_back(std::move(c));
+    if (_candidates.size() * 2 > _slots.size()) {
+        _slots.assign(_slots.size() * 2, -1);
+        const size_t grown = _slots.size() - 1;
+        for (size_t i = 0; i < _candidates.size(); ++i) {
+            size_t s = size_t(_candidates[i].hash) & grown;
+            while (_slots[s] >= 0)
+                s = (s + 1) & grown;
+            _slots[s] = int(i);
+        }
+    }
+}
+
+fw::Ref<Room> FindCirclesAlg::_makeRoom(const int* path, size_t size) const
+{
+    std::vector<IRoomNode*> nodes(size);
+    for (size_t i = 0; i < size; ++i)
+        nodes[i] = _nodes[size_t(path[i])];
+    return Room::roomWithNodes(nodes);
 }

@@ -5,7 +5,7 @@
 #include "Classes/Building/Room.h"
 #include "Platform/Core/Object.h"
 
-#include <QtCore/QSet>
+#include <cstdint>
 #include <vector>
 
 class FindCirclesAlg : public fw::Object {
@@ -14,19 +14,62 @@ public:
     // The answer belongs to this object. Call once.
     const RoomDictionary& roomsForNodes(const std::vector<IRoomNode*>& nodes, const std::vector<IRoomWall*>& floorWalls,
                                         const std::vector<IRoomWall*>& remainingWalls, std::vector<fw::Ref<Room>>& containerRooms);
+    // The same for a caller that drops the container cycles (null): they are walked, not made.
+    const RoomDictionary& roomsForNodes(const std::vector<IRoomNode*>& nodes, const std::vector<IRoomWall*>& floorWalls,
+                                        const std::vector<IRoomWall*>& remainingWalls, std::vector<fw::Ref<Room>>* containerRooms);
+    // Hands the answer over instead of copying it.
+    RoomDictionary takeRooms() { return std::move(_rooms); }
 
 private:
-    void _iterateThroughWalls(const std::vector<IRoomWall*>& walls, std::vector<fw::Ref<Room>>& containerRooms, bool right);
-    fw::Ref<Room> _tryToFindRoomForWall(IRoomWall* wall, IRoomNode* firstNode, IRoomNode* secondNode, std::vector<IRoomNode*>& nodePath,
-                                        float* outAngle, bool right, uint64_t limitCounter);
-    // The walls still to be searched on one side, in their order.
-    static std::vector<IRoomWall*> _pending(const std::vector<IRoomWall*>& walls, const QSet<const IRoomWall*>& removed);
+    // The component as flat arrays, built once: walks then never hash or call through the
+    // node and wall interfaces, which made large plans slow.
+    struct WallEnds {
+        int origin;       // node position, -1 for none
+        int destination;  // node position, -1 for none
+        float angle;
+        float reversed;   // angle + 180, reduced
+    };
+    struct Link {
+        int wall;         // an accepted wall of the node, in the node's own order
+        int counterPart;  // its other end seen from the node, -1 for none
+    };
+    // A room found, under the sorted ids of its node uniques; a later walk replaces the path.
+    struct Candidate {
+        size_t keyOffset;
+        size_t pathOffset;
+        uint32_t size;
+        uint64_t hash;
+        uint64_t lastWalk;
+        fw::Ref<Room> made;  // a room of fewer than 3 nodes is made (and logs) at once
+    };
+
+    void _index(const std::vector<IRoomWall*>& remainingWalls);
+    void _iterateThroughWalls(const std::vector<int>& walls, std::vector<fw::Ref<Room>>* containerRooms, bool right);
+    // The closed path of one walk from a wall, or false when the walk fails.
+    bool _tryToFindRoomForWall(int wall, int firstNode, int secondNode, std::vector<int>& nodePath, float* outAngle, bool right,
+                               uint64_t limitCounter);
+    bool _repeatsNodeUnique(const std::vector<int>& nodePath);
+    void _remember(const std::vector<int>& nodePath, uint64_t walk);
+    fw::Ref<Room> _makeRoom(const int* path, size_t size) const;
+    // The accepted walls still to be searched on one side, in their order.
+    std::vector<int> _pending(const std::vector<bool>& removed) const;
 
     RoomDictionary _rooms;
-    std::vector<IRoomWall*> _acceptedWalls;
-    QSet<const IRoomWall*> _accepted;
+    std::vector<int> _acceptedWalls;  // positions, in the order handed in
+    std::vector<IRoomNode*> _nodes;
+    std::vector<int> _uniqueIds;  // equal uniques, equal ids
+    std::vector<WallEnds> _walls;
+    std::vector<size_t> _linkStart;  // node position -> first link; one more at the end
+    std::vector<Link> _links;
     // _wallsO2D and _wallsD2O: the accepted walls minus those removed from each side.
-    QSet<const IRoomWall*> _removedO2D;
-    QSet<const IRoomWall*> _removedD2O;
+    std::vector<bool> _removedO2D;
+    std::vector<bool> _removedD2O;
+    std::vector<uint64_t> _seenInWalk;  // unique id -> last walk that met it
+    uint64_t _walk = 0;
+    std::vector<Candidate> _candidates;
+    std::vector<int> _slots;  // open addressing over _candidates by key
+    std::vector<int> _keys;
+    std::vector<int> _paths;
+    std::vector<int> _scratch;
     float _maxRecursiveCalls = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "Classes/3D/Scene/ObjectNodeWriteContext.h"
 #include "Classes/3D/Scene/SceneNode.h"
+#include "Classes/Transactions/IDocumentScene.h"
 #include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
 
@@ -16,7 +17,8 @@ fw::Object* sceneOf(const Floor* floor) { return floor->document() ? floor->docu
 
 SceneNode* sceneNodeOf(fw::Object* scene)
 {
-    return scene ? PlanItem::send(scene, "sceneNode").pointerAs<SceneNode>() : nullptr;
+    IDocumentScene* s = IDocumentScene::of(scene);
+    return s ? s->sceneNode() : nullptr;
 }
 
 pilTransform3D<float> toTransform(const std::array<float, 16>& m)
@@ -79,7 +81,8 @@ void Floor::_destroyReflectionPlane()
         fw::logf("%s - %@ == NULL", "-[Floor(ReflectionPlane) _destroyReflectionPlane]", "scene");
         return;
     }
-    PlanItem::send(scene, "onObjectDeleted:", {fw::Value::pointer(_floorRefs->reflectionPlaneForCeilingFloors)});
+    if (IDocumentScene* s = IDocumentScene::of(scene))
+        s->onObjectDeleted(_floorRefs->reflectionPlaneForCeilingFloors);
     _floorRefs->reflectionPlaneForCeilingFloors = nullptr;
 }
 

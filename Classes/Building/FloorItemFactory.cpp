@@ -9,6 +9,7 @@
 #include "Classes/Building/CeilingGroup.h"
 #include "Classes/Building/Characteristic.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/LibraryModels.h"
 
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/IACBehaviour.h"
@@ -298,26 +299,26 @@ fw::Object* FloorItemFactory::createFurnitureWithLibData(fw::Object* libData, co
                                                          fw::Object* sketchImageGray, fw::Object* sketchImageBlue,
                                                          AccessorFloor& accessor)
 {
-    return createFurnitureWithIncompletePath(
-        PlanItem::send(libData, "incompletePath").toString(), nullptr, PlanItem::send(libData, "localizedName").toString(),
-        pos, PlanItem::send(libData, "mconfigIDMapping").toDictionary(), PlanItem::flag(libData, "representsImportedModel"),
-        PlanItem::flag(libData, "representsStairModel"), sketchImageGray, sketchImageBlue, accessor);
+    const LibraryModelFacts model = fw::Seam<ILibraryModels>::get().factsOf(libData);
+    return createFurnitureWithIncompletePath(model.incompletePath, nullptr, model.localizedName, pos,
+                                             model.mconfigIDMapping.get(), model.representsImportedModel,
+                                             model.representsStairModel, sketchImageGray, sketchImageBlue, accessor);
 }
 
 fw::Object* FloorItemFactory::createDoor(const fw::Point& pos, bool resetFlipped_, fw::Object* libData, fw::Object* wall,
                                          AccessorFloor& accessor)
 {
-    return createDoor(pos, resetFlipped_, nullptr, PlanItem::send(libData, "localizedName").toString(),
-                      PlanItem::send(libData, "incompletePath").toString(),
-                      PlanItem::send(libData, "mconfigIDMapping").toDictionary(), wall, accessor);
+    const LibraryModelFacts model = fw::Seam<ILibraryModels>::get().factsOf(libData);
+    return createDoor(pos, resetFlipped_, nullptr, model.localizedName, model.incompletePath,
+                      model.mconfigIDMapping.get(), wall, accessor);
 }
 
 fw::Object* FloorItemFactory::createWindow(const fw::Point& pos, bool resetFlipped_, fw::Object* libData, fw::Object* wall,
                                            AccessorFloor& accessor)
 {
-    return createWindow(pos, resetFlipped_, nullptr, PlanItem::send(libData, "localizedName").toString(),
-                        PlanItem::send(libData, "incompletePath").toString(),
-                        PlanItem::send(libData, "mconfigIDMapping").toDictionary(), wall, accessor);
+    const LibraryModelFacts model = fw::Seam<ILibraryModels>::get().factsOf(libData);
+    return createWindow(pos, resetFlipped_, nullptr, model.localizedName, model.incompletePath,
+                        model.mconfigIDMapping.get(), wall, accessor);
 }
 
 namespace {
@@ -329,8 +330,7 @@ fw::Object* libDataForPath(const char* function, const QString& incompletePath, 
         PlanItem::logAbsentOnce(function, "libDataFactory");
         return nullptr;
     }
-    fw::Object* libData =
-        PlanItem::send(factory, "libDataForIncompletePath:", {fw::Value(incompletePath)}).toObject();
+    fw::Object* libData = fw::Seam<ILibraryModels>::get().libDataForIncompletePath(factory, incompletePath);
     // A gap without its model would be an empty shell in the plan: nothing is made.
     if (!libData)
         fw::logf("%s - %@ == NULL ( %@ )", function, "libData", incompletePath);

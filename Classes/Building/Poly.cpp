@@ -1,6 +1,5 @@
 #include "Classes/Building/Poly.h"
 
-#include "Classes/Base/LineGeometry.h"
 #include "Platform/Core/Log.h"
 
 #include <cmath>
@@ -63,13 +62,13 @@ bool Poly::containsNodeUnique(const QString& unique) const
     return unique1() == unique || unique2() == unique || unique3() == unique;
 }
 
-float Poly::areaSQCM() const
+double Poly::areaSQCMDouble() const
 {
     const fw::Point a = pt1(), b = pt2(), c = pt3();
-    const double side = std::hypot(b.x - a.x, b.y - a.y);
-    const fw::Point v = vectorFromPointToLine(c, MLine(a, b));
-    return float(0.5 * side * std::hypot(v.x, v.y));
+    return std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2.0;
 }
+
+float Poly::areaSQCM() const { return float(areaSQCMDouble()); }
 
 fw::Point Poly::center() const
 {

@@ -32,7 +32,9 @@ public:
     NodeStubRef nodeStub3() const;
 
     bool containsNodeUnique(const QString& unique) const;
+    // Half the cross product of two sides: exact for slivers, whatever the triangle's direction.
     float areaSQCM() const;
+    double areaSQCMDouble() const;
     fw::Point center() const;
     fw::Rect rect() const;
 

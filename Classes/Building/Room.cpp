@@ -68,6 +68,7 @@ void Room::_buildWalls()
     _walls.clear();
     _wallsBuilt = true;
     const size_t n = _nodes.size();
+    _walls.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         IRoomNode* node = _nodes[i].get();
         IRoomNode* next = _nodes[i + 1 == n ? 0 : i + 1].get();

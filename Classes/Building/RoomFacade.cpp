@@ -22,12 +22,17 @@ bool RoomFacade::_hasTooShortWall(Room* room)
 
 RoomDictionary RoomFacade::roomsForNodes(const std::vector<IRoomNode*>& nodes, const std::vector<IRoomWall*>& floorWalls)
 {
-    std::vector<fw::Ref<Room>> containers;
-    return roomsForNodes(nodes, floorWalls, containers);
+    return _roomsForNodes(nodes, floorWalls, nullptr);
 }
 
 RoomDictionary RoomFacade::roomsForNodes(const std::vector<IRoomNode*>& nodes, const std::vector<IRoomWall*>& floorWalls,
                                          std::vector<fw::Ref<Room>>& containerRooms)
+{
+    return _roomsForNodes(nodes, floorWalls, &containerRooms);
+}
+
+RoomDictionary RoomFacade::_roomsForNodes(const std::vector<IRoomNode*>& nodes, const std::vector<IRoomWall*>& floorWalls,
+                                          std::vector<fw::Ref<Room>>* containerRooms)
 {
     static constexpr const char* name = "+[RoomFacade roomsForNodes:floorWalls:containerRooms:]";
     // No walk passes a node without a position, so it bounds no room; say so once per node.
@@ -37,31 +42,32 @@ RoomDictionary RoomFacade::roomsForNodes(const std::vector<IRoomNode*>& nodes, c
             fw::logf("%s - %@ : %@", name, QStringLiteral("node contains nan-values"), n->unique());
     }
     RoomDictionary result;
-    std::vector<fw::Ref<Room>> found;  // in the order found, for the consistency check
+    // One set for all components: a set per component made plans of many small rooms quadratic.
+    const QSet<const IRoomWall*> floor(floorWalls.begin(), floorWalls.end());
     auto split = fw::make<SplitGraphAlg>();
     for (const std::vector<IRoomNode*>& graph : split->connectedGraphsFromNodes(nodes)) {
         std::vector<IRoomNode*> component = graph;
-        const std::vector<IRoomWall*> accepted = CleanGraphAlg::cleanNodesInConnectedNodes(component, floorWalls);
+        const std::vector<IRoomWall*> accepted = CleanGraphAlg::cleanNodesInConnectedNodes(component, floor);
         auto search = fw::make<FindCirclesAlg>();
-        for (const auto& [unique, room] : search->roomsForNodes(component, floorWalls, accepted, containerRooms)) {
-            if (!RoomValidate::roomIsValid(room.get()))
-                continue;
-            if (_hasTooShortWall(room.get())) {
-                fw::logf("%s - %@ : %@", name, QStringLiteral("wall shorter than the minimum wall length in room"), unique);
-                continue;
+        search->roomsForNodes(component, floorWalls, accepted, containerRooms);
+        RoomDictionary rooms = search->takeRooms();
+        for (auto it = rooms.begin(); it != rooms.end();) {
+            bool keep = RoomValidate::roomIsValid(it->second.get());
+            if (keep && _hasTooShortWall(it->second.get())) {
+                fw::logf("%s - %@ : %@", name, QStringLiteral("wall shorter than the minimum wall length in room"), it->first);
+                keep = false;
             }
-            result[unique] = room;
-            found.push_back(room);
+            it = keep ? std::next(it) : rooms.erase(it);
         }
-    }
-    // By a hash of the uniques seen: comparing pairs made large plans quadratic.
-    QSet<QString> seen;
-    seen.reserve(qsizetype(found.size()));
-    for (const fw::Ref<Room>& room : found) {
-        if (seen.contains(room->unique()))
-            fw::logf("%s - %@ : %@", name, QStringLiteral("room exists more than one time! unique"), room->unique());
+        // Moved over, not copied; what stays behind has a unique an earlier component found.
+        if (result.empty())
+            result.swap(rooms);
         else
-            seen.insert(room->unique());
+            result.merge(rooms);
+        for (auto& [unique, room] : rooms) {
+            fw::logf("%s - %@ : %@", name, QStringLiteral("room exists more than one time! unique"), unique);
+            result[unique] = room;
+        }
     }
     return result;
 }

@@ -12,6 +12,9 @@ public:
                                         std::vector<fw::Ref<Room>>& containerRooms);
 
 private:
+    // Container cycles are made only for a caller that keeps them (not null).
+    static RoomDictionary _roomsForNodes(const std::vector<IRoomNode*>& nodes, const std::vector<IRoomWall*>& floorWalls,
+                                         std::vector<fw::Ref<Room>>* containerRooms);
     // A zero-length wall (two nodes on one point) comes only from a broken plan.
     static bool _hasTooShortWall(Room* room);
 };

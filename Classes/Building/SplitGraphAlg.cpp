@@ -5,6 +5,7 @@ FW_DEFINE_CLASS(SplitGraphAlg, fw::Object, fw::NotArchivable)
 const std::vector<std::vector<IRoomNode*>>& SplitGraphAlg::connectedGraphsFromNodes(const std::vector<IRoomNode*>& nodes)
 {
     _remaining = nodes;
+    _placed.reserve(qsizetype(nodes.size()));
     for (size_t next = 0; next < _remaining.size(); ++next) {
         IRoomNode* first = _remaining[next];
         if (!first || _placed.contains(first))

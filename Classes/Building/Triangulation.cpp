@@ -70,13 +70,10 @@ void Triangulation::invalidateByFlushingTriangles()
 
 float Triangulation::areaSQCM() const
 {
-    // Half the cross product of two sides per triangle: a triangle's own area measure drops
-    // slivers whose third corner lies within a millimetre of the first side's line.
+    // Added in double: thousands of triangles in single precision lose square centimetres.
     double sum = 0;
-    for (const auto& t : _triangles) {
-        const fw::Point a = t->pt1(), b = t->pt2(), c = t->pt3();
-        sum += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2.0;
-    }
+    for (const auto& t : _triangles)
+        sum += t->areaSQCMDouble();
     return float(sum);
 }
 

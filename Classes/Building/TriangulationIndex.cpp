@@ -26,7 +26,11 @@ TrianglePointTree::TrianglePointTree(const std::vector<fw::Point>& points, std::
 {
     if (positions_.empty())
         return;
-    boxes_.reserve(4 * positions_.size() / kLeafSize + 1);
+    double scale = 1;
+    for (uint32_t p : positions_)
+        scale = std::max({scale, std::fabs(points_[p].x), std::fabs(points_[p].y)});
+    margin_ = scale * 1e-9;
+    boxes_.reserve(2 * positions_.size() / kLeafSize + 2);
     boxes_.push_back({});
     build(0, 0, uint32_t(positions_.size()), true);
 }
@@ -39,16 +43,44 @@ void TrianglePointTree::build(uint32_t at, uint32_t begin, uint32_t end, bool al
     const fw::Point& first = points_[positions_[begin]];
     box.minX = box.maxX = first.x;
     box.minY = box.maxY = first.y;
+    // The turned box runs from the first point toward the one farthest from it.
+    double far = 0, ux = 1, uy = 0;
     for (uint32_t i = begin; i < end; ++i) {
         const fw::Point& p = points_[positions_[i]];
         box.minX = std::min(box.minX, p.x);
         box.maxX = std::max(box.maxX, p.x);
         box.minY = std::min(box.minY, p.y);
         box.maxY = std::max(box.maxY, p.y);
+        const double dx = p.x - first.x, dy = p.y - first.y, d = dx * dx + dy * dy;
+        if (d > far) {
+            far = d;
+            ux = dx;
+            uy = dy;
+        }
     }
+    const double length = std::hypot(ux, uy);
+    box.ox = first.x;
+    box.oy = first.y;
+    box.ux = ux / length;
+    box.uy = uy / length;
+    box.sMin = box.tMin = 0;
+    box.sMax = box.tMax = 0;
+    for (uint32_t i = begin; i < end; ++i) {
+        const fw::Point& p = points_[positions_[i]];
+        const double s = (p.x - box.ox) * box.ux + (p.y - box.oy) * box.uy;
+        const double t = (p.y - box.oy) * box.ux - (p.x - box.ox) * box.uy;
+        box.sMin = std::min(box.sMin, s);
+        box.sMax = std::max(box.sMax, s);
+        box.tMin = std::min(box.tMin, t);
+        box.tMax = std::max(box.tMax, t);
+    }
+    box.sMin -= margin_;
+    box.tMin -= margin_;
+    box.sMax += margin_;
+    box.tMax += margin_;
     if (end - begin > kLeafSize) {
         // x and y in turn, so that rows of points on one line (the walls of a comb) end up in
-        // boxes of their own, which thin triangles along them pass without entering.
+        // boxes of their own.
         if (box.maxY == box.minY)
             alongX = true;
         else if (box.maxX == box.minX)
@@ -66,11 +98,34 @@ void TrianglePointTree::build(uint32_t at, uint32_t begin, uint32_t end, bool al
     boxes_[at] = box;
 }
 
-bool TrianglePointTree::outside(const Box& box, const fw::Point& a, const fw::Point& b, int turn)
+bool TrianglePointTree::separated(const Box& box, const fw::Point (&corner)[3], int turn) const
 {
-    using triangulation::orientation;
-    return orientation(a, b, {box.minX, box.minY}) * turn < 0 && orientation(a, b, {box.maxX, box.minY}) * turn < 0
-        && orientation(a, b, {box.minX, box.maxY}) * turn < 0 && orientation(a, b, {box.maxX, box.maxY}) * turn < 0;
+    // Along the box's own axes: the triangle's corners all beyond one end.
+    double sLow = 0, sHigh = 0, tLow = 0, tHigh = 0;
+    for (int k = 0; k < 3; ++k) {
+        const double dx = corner[k].x - box.ox, dy = corner[k].y - box.oy;
+        const double s = dx * box.ux + dy * box.uy, t = dy * box.ux - dx * box.uy;
+        sLow = k == 0 ? s : std::min(sLow, s);
+        sHigh = k == 0 ? s : std::max(sHigh, s);
+        tLow = k == 0 ? t : std::min(tLow, t);
+        tHigh = k == 0 ? t : std::max(tHigh, t);
+    }
+    if (sHigh < box.sMin - margin_ || sLow > box.sMax + margin_ || tHigh < box.tMin - margin_ || tLow > box.tMax + margin_)
+        return true;
+    // Along each side's normal: the box corner farthest inside still outside. The side's line
+    // function at o + s u + t v is linear in s and t.
+    for (int k = 0; k < 3; ++k) {
+        const fw::Point& a = corner[k];
+        const fw::Point& b = corner[k == 2 ? 0 : k + 1];
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double atOrigin = turn * (dx * (box.oy - a.y) - dy * (box.ox - a.x));
+        const double alongU = turn * (dx * box.uy - dy * box.ux);
+        const double alongV = turn * (dx * box.ux + dy * box.uy);
+        const double farthest = atOrigin + std::max(box.sMin * alongU, box.sMax * alongU) + std::max(box.tMin * alongV, box.tMax * alongV);
+        if (farthest < -margin_ * (std::fabs(dx) + std::fabs(dy)))
+            return true;
+    }
+    return false;
 }
 
 CornerSet::CornerSet(size_t n) : size_(n), words_((n + 63) / 64, 0), summary_((words_.size() + 63) / 64, 0) {}

@@ -14,7 +14,9 @@
 #include <vector>
 
 // Some of the source's points in a tree of boxes (split at the median, x and y in turn), for
-// the question whether one lies in a triangle.
+// the question whether one lies in a triangle. Each box is bounded twice: upright, and turned
+// along its points. A stretch of a curved or slanted wall makes a thin turned box, which the
+// long thin ear triangles running beside it (fans along a corridor) pass without entering.
 class TrianglePointTree {
 public:
     // positions: the points to file, as positions in points (which must outlive the tree).
@@ -28,17 +30,20 @@ public:
 
 private:
     struct Box {
-        double minX, minY, maxX, maxY;
-        uint32_t begin, end;  // positions_[begin .. end)
-        uint32_t children;    // index of the first of two children; 0 for a leaf
+        double minX, minY, maxX, maxY;  // upright, exact
+        double ox, oy, ux, uy;          // the turned box's origin and axis u; v is u turned left
+        double sMin, sMax, tMin, tMax;  // its extent along u and v, widened by margin_
+        uint32_t begin, end;            // positions_[begin .. end)
+        uint32_t children;              // index of the first of two children; 0 for a leaf
     };
     void build(uint32_t box, uint32_t begin, uint32_t end, bool alongX);
-    // Whether the whole box lies strictly outside the side a -> b.
-    static bool outside(const Box& box, const fw::Point& a, const fw::Point& b, int turn);
+    // Whether the turned box lies wholly outside the triangle, by more than rounding could blur.
+    bool separated(const Box& box, const fw::Point (&corner)[3], int turn) const;
 
     const std::vector<fw::Point>& points_;
     std::vector<uint32_t> positions_;
     std::vector<Box> boxes_;
+    double margin_ = 0;  // far above the rounding of the projections, far below any plan distance
 };
 
 // A set of positions 0 .. n - 1 that answers the first member at or after a position, going
@@ -90,6 +95,7 @@ bool TrianglePointTree::anyInTriangle(const fw::Point& a, const fw::Point& b, co
         return false;
     const double minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
     const double minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+    const fw::Point corner[3] = {a, b, c};
     uint32_t pending[80];  // one sibling per level at most
     int count = 0;
     pending[count++] = 0;
@@ -97,7 +103,7 @@ bool TrianglePointTree::anyInTriangle(const fw::Point& a, const fw::Point& b, co
         const Box& box = boxes_[pending[--count]];
         if (box.maxX < minX || box.minX > maxX || box.maxY < minY || box.minY > maxY)
             continue;
-        if (turn != 0 && (outside(box, a, b, turn) || outside(box, b, c, turn) || outside(box, c, a, turn)))
+        if (turn != 0 && separated(box, corner, turn))
             continue;
         if (box.children == 0) {
             for (uint32_t i = box.begin; i < box.end; ++i) {

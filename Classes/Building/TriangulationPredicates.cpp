@@ -48,6 +48,8 @@ void grow(std::vector<double>& e, double b)
 
 int sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
+}  // namespace
+
 // (ax - cx)(by - cy) - (ay - cy)(bx - cx) without rounding: each difference as two terms,
 // the sixteen partial products summed exactly; the largest term carries the sign.
 int exactOrientation(const fw::Point& a, const fw::Point& b, const fw::Point& c)
@@ -71,34 +73,6 @@ int exactOrientation(const fw::Point& a, const fw::Point& b, const fw::Point& c)
         }
     }
     return e.empty() ? 0 : sign(e.back());
-}
-
-}  // namespace
-
-int orientation(const fw::Point& a, const fw::Point& b, const fw::Point& c)
-{
-    const double left = (a.x - c.x) * (b.y - c.y);
-    const double right = (a.y - c.y) * (b.x - c.x);
-    const double det = left - right;
-    double sum;
-    if (left > 0) {
-        if (right <= 0)
-            return sign(det);
-        sum = left + right;
-    } else if (left < 0) {
-        if (right >= 0)
-            return sign(det);
-        sum = -left - right;
-    } else {
-        return sign(det);
-    }
-    // The rounding error of det stays below this bound (three roundings of the differences
-    // and products, and one of the subtraction).
-    static constexpr double epsilon = 0x1p-53;
-    static constexpr double bound = (3.0 + 16.0 * epsilon) * epsilon;
-    if (det >= bound * sum || -det >= bound * sum)
-        return sign(det);
-    return exactOrientation(a, b, c);
 }
 
 int outlineOrientation(const std::vector<fw::Point>& points)

@@ -9,9 +9,37 @@
 
 namespace triangulation {
 
+// The sign of (a - c) x (b - c) evaluated without rounding; the slow path of orientation.
+int exactOrientation(const fw::Point& a, const fw::Point& b, const fw::Point& c);
+
 // +1 when a, b, c turn counter-clockwise (left), -1 clockwise, 0 when they lie on one line
-// (or two of them coincide). Exact for all finite coordinates.
-int orientation(const fw::Point& a, const fw::Point& b, const fw::Point& c);
+// (or two of them coincide). Exact for all finite coordinates. Inline: the ear tests of large
+// outlines spend most of their time here, nearly always on the fast path.
+inline int orientation(const fw::Point& a, const fw::Point& b, const fw::Point& c)
+{
+    const double left = (a.x - c.x) * (b.y - c.y);
+    const double right = (a.y - c.y) * (b.x - c.x);
+    const double det = left - right;
+    double sum;
+    if (left > 0) {
+        if (right <= 0)
+            return (det > 0) - (det < 0);
+        sum = left + right;
+    } else if (left < 0) {
+        if (right >= 0)
+            return (det > 0) - (det < 0);
+        sum = -left - right;
+    } else {
+        return (det > 0) - (det < 0);
+    }
+    // The rounding error of det stays below this bound (three roundings of the differences
+    // and products, and one of the subtraction).
+    constexpr double epsilon = 0x1p-53;
+    constexpr double bound = (3.0 + 16.0 * epsilon) * epsilon;
+    if (det >= bound * sum || -det >= bound * sum)
+        return (det > 0) - (det < 0);
+    return exactOrientation(a, b, c);
+}
 
 // Whether p lies in the closed triangle a, b, c of the given orientation (+1 or -1): inside
 // or on one of its sides.

@@ -1,4 +1,6 @@
 #include "Classes/FloorPlan/FloorView.h"
+#include "Classes/FloorPlan/PerspectiveSettings.h"
+#include "Classes/FloorPlan/StandardStyle.h"
 
 #include "Classes/Base/CursorRectUtils.h"
 #include "Classes/Building/Building.h"
@@ -246,6 +248,8 @@ FloorView* FloorView::initWithAccessor(AccessorDoc& accessor, IFloorViewDocument
     factory->setObject(fw::Value(1), "showUnderlayingFootprint");
     factory->setObject(fw::Value(0), "showUnderlayingInterior");
     fw::UserDefaults::standardUserDefaults().registerDefaults(*factory);
+    PerspectiveSettingsManager::registerFactoryDefaults(
+        {StandardPerspective::factoryPrefix(), CADPerspective::factoryPrefix(), DetailPerspective::factoryPrefix()});
     registerForDraggedTypes({"DMV_LibGallery_PboardType", "DMV_MatGallery_PboardType", "NSFilenamesPboardType"});
     discardCursorRects();
     setGridColor(fw::Color::calibratedWhite(0.94, 1));

@@ -55,9 +55,16 @@ public:
 
 class HighlightManager : public PendingMouseManager {
     FW_OBJECT(HighlightManager, PendingMouseManager)
+public:
+    // The item under the pointer that the plan marks; none until the manager is built.
+    virtual bool highlightsItem(fw::Object*) const { return false; }
 };
 class GapHintManager : public PendingMouseManager {
     FW_OBJECT(GapHintManager, PendingMouseManager)
+public:
+    // A door or window being placed over the wall, and where it would sit; none until built.
+    virtual bool isMovingOverWall(fw::Object*) const { return false; }
+    virtual fw::Ref<fw::Object> makeGapStub() const { return nullptr; }
 };
 class StairHintManager : public PendingMouseManager {
     FW_OBJECT(StairHintManager, PendingMouseManager)

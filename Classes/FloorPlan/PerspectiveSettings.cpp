@@ -24,6 +24,17 @@ fw::Ref<fw::Dictionary> PerspectiveSettingsManager::factorySettings()
     return d;
 }
 
+void PerspectiveSettingsManager::registerFactoryDefaults(const QStringList& prefixes)
+{
+    const fw::Ref<fw::Dictionary> factory = factorySettings();
+    auto defaults = fw::make<fw::Dictionary>();
+    for (const QString& prefix : prefixes)
+        for (const QString& p : {prefix, printingPrefix(prefix)})
+            for (const QString& suffix : settingKeySuffixes())
+                defaults->setObject(factory->objectForKey(suffix), keyForSetting(p, suffix));
+    fw::UserDefaults::standardUserDefaults().registerDefaults(*defaults);
+}
+
 QString PerspectiveSettingsManager::keyForSetting(const QString& prefix, const QString& suffix)
 {
     return fw::format("%@_%@", prefix, suffix);

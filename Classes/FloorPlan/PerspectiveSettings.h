@@ -28,6 +28,9 @@ public:
     static const QStringList& settingKeySuffixes();
     // Factory values of the suffixes (0, 2, 0, 0, 2, 0, 0).
     static fw::Ref<fw::Dictionary> factorySettings();
+    // Registers the factory values under every key of the styles' prefixes, for screen and
+    // printing, until the preferences write them.
+    static void registerFactoryDefaults(const QStringList& prefixes);
     // "<prefix>_<suffix>".
     static QString keyForSetting(const QString& prefix, const QString& suffix);
     // The printing prefix of a style prefix.

@@ -5,6 +5,11 @@
 #include "Classes/Building/CeilingGroup.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/FloorPlan/FloorView.h"
+#include "Classes/FloorPlan/PendingManagers.h"
+#include "Classes/FloorPlan/PlanRendering.h"
+#include "Classes/FloorPlan/ToolManager.h"
+#include "Classes/Model/FlapUtils.h"
+#include "Classes/Model/Gap.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/VirtualWall.h"
 #include "Classes/Model/Wall.h"
@@ -15,7 +20,9 @@
 #include "Platform/Graphics/BezierPath.h"
 #include "Platform/Graphics/Color.h"
 #include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Graphics/Shadow.h"
 
+#include <array>
 #include <cmath>
 #include <typeinfo>
 
@@ -123,8 +130,20 @@ bool StandardPerspective::itemPassesCulling(GraphicsBaseObject* item, const fw::
 {
     if (!_useInvalRects && !always)
         return true;
-    const fw::Rect b = fw::insetRect(item->bounds(_renderContext->zoomFactor), -10, -10);
+    const fw::Rect b = fw::insetRect(_cachedBounds(item), -10, -10);
     return fw::intersectsRect(b, r);
+}
+
+fw::Rect StandardPerspective::_cachedBounds(GraphicsBaseObject* item) const
+{
+    // Room bounds walk the room's nodes; every layer asks them again, so keep them for the pass.
+    const std::type_info& type = typeid(*item);
+    if (type != typeid(Ceiling) && type != typeid(CeilingGroup))
+        return item->bounds(_renderContext->zoomFactor);
+    auto [it, isNew] = _renderContext->roomBounds.try_emplace(item);
+    if (isNew)
+        it->second = item->bounds(_renderContext->zoomFactor);
+    return it->second;
 }
 
 void StandardPerspective::renderCeilingItemsLayer(fw::Rect r, const fw::AffineTransform&)
@@ -267,21 +286,148 @@ void StandardPerspective::_fillCeilingGroupItem(CeilingGroup* group, bool isSele
         _showCeilingDetails(group, nameAttributesCeilingGroup(), areaAttributesCeilingGroup(), false);
 }
 
-// Dimension lines come with the plan rendering functions; until then a virtual wall shows as its
-// centre line so that it can be seen and picked.
 void StandardPerspective::_renderWallMetrics(Wall* wall)
 {
-    if (typeid(*wall) != typeid(VirtualWall) || !wall->originNode() || !wall->destinationNode())
-        return;
-    auto line = fw::BezierPath::bezierPath();
-    line->moveToPoint(wall->originNode()->origin());
-    line->lineToPoint(wall->destinationNode()->origin());
-    const float zoom = _renderContext->zoomFactor;
-    line->setLineWidth(1.0 / zoom);
-    line->setLineDash({4.0 / zoom, 2.0 / zoom}, 0);
-    fw::Color::calibratedWhite(0.35, _renderContext->opacity).setStroke();
-    line->stroke();
+    fw::Ref<fw::Object> stub;
+    const bool visible = _rulersAreVisibleForWall(wall, &stub);
+    // The rulers of a wall that a door or window is moved over are drawn in blue.
+    RenderWallMetrics(wall, visible, stub ? 1 : 0, dynamic_cast<GapStub*>(stub.get()), _renderContext->zoomFactor,
+                      _renderContext->textScale, _renderContext->opacity);
 }
+
+bool StandardPerspective::_rulersAreVisibleForWall(Wall* wall, fw::Ref<fw::Object>* outGapStub)
+{
+    FloorView* view = _renderContext->view;
+    if (GapHintManager* hints = view ? view->gapHintManager() : nullptr; hints && hints->isMovingOverWall(wall)) {
+        *outGapStub = hints->makeGapStub();
+        return true;
+    }
+    if (_settings->showGapRuler == 0)
+        return true;
+    if (_settings->showGapRuler != 2 || !wall->gaps())
+        return false;
+    for (const fw::Value& v : *wall->gaps())
+        if (auto* gap = dynamic_cast<Gap*>(v.toObject()); gap && itemIsSelected(gap))
+            return true;
+    return false;
+}
+
+void StandardPerspective::renderGapFlapsLayer(fw::Rect r)
+{
+    fw::Array* items = _items();
+    if (!items)
+        return;
+    for (const fw::Value& v : *items) {
+        auto* gap = dynamic_cast<Gap*>(v.toObject());
+        if (!gap || !itemPassesCulling(gap, r, false) || !PerspectiveSettings::shows(_settings->showFlaps, itemIsSelected(gap)))
+            continue;
+        fw::GraphicsContext::saveGraphicsState();
+        gap->affineTransform(_renderContext->zoomFactor).concat();
+        _renderFlaps(gap);
+        fw::GraphicsContext::restoreGraphicsState();
+    }
+}
+
+void StandardPerspective::_renderFlaps(Gap* gap)
+{
+    const float zoom = _renderContext->zoomFactor, opacity = _renderContext->opacity;
+    const fw::Rect frame(0, 0, gap->size().width, gap->size().height);
+    for (const FlapNodeProperties& flap : gap->flapProperties()) {
+        if (flap.direction == 0)
+            continue;  // an empty entry
+        if (fw::Ref<fw::BezierPath> open = FlapUtils::createRelativePath_180(flap, frame)) {
+            open->setLineWidth(std::round(2.0 / zoom));
+            fw::Color::calibratedWhite(0.33, 0.33 * opacity).setStroke();
+            open->stroke();
+        }
+        if (fw::Ref<fw::BezierPath> leaf = FlapUtils::createRelativePath(flap, frame)) {
+            leaf->setLineWidth(std::round(1.0 / zoom));
+            fw::Color::calibratedWhite(0.33, 0.33 * opacity).setFill();
+            leaf->fill();
+            fw::Color::calibratedWhite(0, opacity).setStroke();
+            leaf->stroke();
+        }
+    }
+}
+
+void StandardPerspective::_renderGapItems(const fw::Rect& r, bool selected)
+{
+    fw::Array* items = _items();
+    if (!items)
+        return;
+    // The material drag's gap is drawn by its preview (not built): every gap draws itself here.
+    for (const fw::Value& v : *items)
+        if (auto* gap = dynamic_cast<Gap*>(v.toObject());
+            gap && itemIsSelected(gap) == selected && itemPassesCulling(gap, r, false))
+            _fillXMLSelectable(gap);
+}
+
+void StandardPerspective::renderUnselectedGapItemsLayer(fw::Rect r) { _renderGapItems(r, false); }
+void StandardPerspective::renderSelectedGapItemsLayer(fw::Rect r) { _renderGapItems(r, true); }
+
+void StandardPerspective::_fillXMLSelectable(XMLSelectable* item)
+{
+    // Symbols off screen (printing) are drawn at their own scale.
+    const float zoom = _renderContext->isDrawingToScreen ? _renderContext->zoomFactor : 1.0f;
+    auto* gap = dynamic_cast<Gap*>(item);
+    if (!gap)
+        return;  // furniture symbols come with furniture
+    fw::GraphicsContext::saveGraphicsState();
+    gap->affineTransform(zoom).concat();
+    gap->renderGapWithOpacity(_renderContext->opacity, zoom, _drawsCadGapColours());
+    fw::GraphicsContext::restoreGraphicsState();
+}
+
+void StandardPerspective::renderHighlightLayer(fw::Rect r)
+{
+    FloorView* view = _renderContext->view;
+    if (view && view->toolManager() && view->toolManager()->inMouseDown())
+        return;
+    if (!_renderContext->isDrawingToScreen)
+        fw::logf("%s - %@", "-[StandardPerspective renderHighlightLayer:]", "!_renderContext->isDrawingToScreen");
+    HighlightManager* highlights = view ? view->highlightManager() : nullptr;
+    fw::Array* items = _items();
+    if (!highlights || !items)
+        return;
+    const float zoom = _renderContext->zoomFactor;
+    // At most one item is highlighted per pass.
+    for (const fw::Value& v : *items) {
+        auto* item = dynamic_cast<GraphicsBaseObject*>(v.toObject());
+        if (!item || item->isBeingDragged() || !itemPassesCulling(item, r, false) || !highlights->highlightsItem(item))
+            continue;
+        if (auto* gap = dynamic_cast<Gap*>(item)) {
+            RenderItemHighlight(gap, zoom);
+            return;
+        }
+        if (typeid(*item) == typeid(Node)) {
+            RenderNodeHighlight(static_cast<Node*>(item), zoom);
+            return;
+        }
+        if (typeid(*item) == typeid(Wall)) {
+            RenderWall(static_cast<Wall*>(item), zoom);
+            return;
+        }
+    }
+}
+
+namespace {
+// The detail style's labels: their own dictionaries, each with a soft white halo.
+fw::TextAttributes& detailLabelAttributes(int which)
+{
+    static std::array<fw::TextAttributes, 4> attributes = [] {
+        std::array<fw::TextAttributes, 4> a = {
+            fw::TextAttributes::withFont(FontUtils::editorFont(), fw::Color::lightGrayColor()),
+            fw::TextAttributes::withFont(FontUtils::editorFont(), fw::Color::lightGrayColor()),
+            fw::TextAttributes::withFont(FontUtils::editorFontLarge(), fw::Color::darkGrayColor()),
+            fw::TextAttributes::withFont(FontUtils::editorFont(), fw::Color::darkGrayColor()),
+        };
+        for (fw::TextAttributes& t : a)
+            t.shadow = fw::Shadow::shadowWithOffset(fw::Size(0, 0), 2, fw::Color::whiteColor());
+        return a;
+    }();
+    return attributes[size_t(which)];
+}
+}  // namespace
 
 double StandardPerspective::labelAngle(const MLine& line)
 {
@@ -354,9 +500,7 @@ void StandardPerspective::_renderSelection(const fw::Rect& r)
     if (!accessor || !accessor->newSelection)
         return;
     const float zoom = _renderContext->zoomFactor;
-    auto near = [&](GraphicsBaseObject* item) {
-        return fw::intersectsRect(fw::insetRect(item->bounds(zoom), -10, -10), r);
-    };
+    auto near = [&](GraphicsBaseObject* item) { return itemPassesCulling(item, r, true); };
     fw::Array& selection = *accessor->newSelection;
     for (const fw::Value& v : selection)
         if (auto* ceiling = dynamic_cast<Ceiling*>(v.toObject())) {
@@ -395,4 +539,36 @@ void StandardPerspective::_renderSelection(const fw::Rect& r)
             RenderSelectionOutline(*fw::BezierPath::bezierPathWithOvalInRect(fw::Rect(c.x - rad, c.y - rad, 2 * rad, 2 * rad)),
                                    zoom);
         }
+    for (const fw::Value& v : selection)
+        if (auto* gap = dynamic_cast<Gap*>(v.toObject()); gap && near(gap))
+            _renderGapSelection(gap, zoom);
 }
+
+void StandardPerspective::_renderGapSelection(Gap* gap, float zoom)
+{
+    const float w = float(gap->size().width), d = float(gap->size().height);
+    const std::vector<fw::Point> corners = {{-w / 2, -d / 2}, {w / 2, -d / 2}, {w / 2, d / 2}, {-w / 2, d / 2}};
+    fw::Ref<fw::BezierPath> box = fw::BezierPath::bezierPath();
+    if (std::isnan(w) || std::isnan(d)) {
+        fw::logf("%s - %@ : %@, %@", "vbpAlloc", "invalid input!", "srRenderGap", "nan-values");
+        for (const fw::Point& c : corners)
+            fw::logf("%s - %@ : %f, %f", "vbpAlloc", "corner", c.x, c.y);
+        fw::logf("");
+    } else {
+        box = fw::BezierPath::bezierPathWithPolygon(corners);
+        fw::AffineTransform t = fw::AffineTransform::translation(gap->origin().x, gap->origin().y);
+        t.rotateByDegrees(gap->rotationOrAngle());
+        box->transformUsingAffineTransform(t);
+    }
+    const fw::Color c = fw::Color::selectedControlColor();
+    fw::Color::deviceRGB(c.redComponent(), c.greenComponent(), c.blueComponent(), 0.5).setFill();
+    box->fill();
+    fw::Color::blackColor().setStroke();
+    box->setLineWidth(1.0 / zoom);
+    box->stroke();
+}
+
+fw::TextAttributes* DetailPerspective::nameAttributesCeiling() { return &detailLabelAttributes(0); }
+fw::TextAttributes* DetailPerspective::areaAttributesCeiling() { return &detailLabelAttributes(1); }
+fw::TextAttributes* DetailPerspective::nameAttributesCeilingGroup() { return &detailLabelAttributes(2); }
+fw::TextAttributes* DetailPerspective::areaAttributesCeilingGroup() { return &detailLabelAttributes(3); }

@@ -8,9 +8,14 @@
 #include "Classes/FloorPlan/WallPatternCache.h"
 #include "Platform/Core/Array.h"
 
+#include <unordered_map>
+
 class CeilingGroup;
 class CSelectable;
 class Ceiling;
+class Gap;
+class IGapStub;
+class XMLSelectable;
 class GraphicsBaseObject;
 class IModelDocument;
 class Node;
@@ -25,6 +30,8 @@ struct PerspectiveRenderContext {
     float zoomFactor = 1;
     float textScale = 1;
     float opacity = 1;
+    // Room geometry the layers of one pass share: bounds at the pass's zoom, by item.
+    mutable std::unordered_map<const GraphicsBaseObject*, fw::Rect> roomBounds;
 };
 
 class StandardPerspective : public fw::Object, public IPerspective {
@@ -66,13 +73,13 @@ public:
     void renderCeilingItemsLayer(fw::Rect r, const fw::AffineTransform& t) override;
     void renderCeilingGroupItemsLayer(fw::Rect r, const fw::AffineTransform& t) override;
     void renderMDragCeilingItemsLayer(fw::Rect, const fw::AffineTransform&) override {}
-    void renderGapFlapsLayer(fw::Rect) override {}
+    void renderGapFlapsLayer(fw::Rect r) override;
     void renderFurnitureFlapsLayer(fw::Rect) override {}
     void renderWNCMetricsLayer(fw::Rect r) override;
     void renderWNCItemsLayer(fw::Rect r, const fw::AffineTransform& t) override;
-    void renderUnselectedGapItemsLayer(fw::Rect) override {}
+    void renderUnselectedGapItemsLayer(fw::Rect r) override;
     void renderUnselectedFurnitureItemsLayer(fw::Rect) override {}
-    void renderSelectedGapItemsLayer(fw::Rect) override {}
+    void renderSelectedGapItemsLayer(fw::Rect r) override;
     void renderSelectedFurnitureItemsLayer(fw::Rect) override {}
     void renderCameraRepShadowLayer(fw::Rect) override {}
     void renderMultiSelectionRepMetricsLayer(fw::Rect) override {}
@@ -81,7 +88,7 @@ public:
     void renderBgLayerOverItems(fw::Rect, fw::Object*, bool) override {}
     void renderSelectionLayer(fw::Rect r) override;
     void renderCameraRepLayer(fw::Rect) override {}
-    void renderHighlightLayer(fw::Rect) override {}
+    void renderHighlightLayer(fw::Rect r) override;
 
     // Where a label's text goes: the frame that takes the text's own coordinates (its box from
     // the origin) into plan coordinates along the room's name line.
@@ -103,10 +110,19 @@ protected:
     virtual void _fillCeiling(Ceiling* ceiling);
     virtual void _fillCeilingGroupItem(CeilingGroup* group, bool isSelected);
     virtual void _renderWallMetrics(Wall* wall);
+    // Whether a wall shows its gap rulers; a gap being moved over it hands its stub out.
+    virtual bool _rulersAreVisibleForWall(Wall* wall, fw::Ref<fw::Object>* outGapStub);
+    virtual void _renderFlaps(Gap* gap);
+    virtual void _fillXMLSelectable(XMLSelectable* item);
+    // Doors and windows fill with their kind's CAD colour in the CAD style.
+    virtual bool _drawsCadGapColours() const { return false; }
+    void _renderGapItems(const fw::Rect& r, bool selected);
+    fw::Rect _cachedBounds(GraphicsBaseObject* item) const;
     void _showCeilingDetails(CSelectable* room, fw::TextAttributes* nameAttributes, fw::TextAttributes* areaAttributes,
                              bool skipEmptyName);
     virtual void _drawLabel(const QString& text, fw::TextAttributes* attributes, const MLine& line, fw::Point origin, bool above);
     void _renderSelection(const fw::Rect& r);
+    void _renderGapSelection(Gap* gap, float zoom);
     fw::Array* _items() const;
 
     IModelDocument* _document = nullptr;
@@ -133,6 +149,7 @@ public:
     unsigned previewType() const override { return 2; }
 
 protected:
+    bool _drawsCadGapColours() const override { return true; }
     bool _getTypeDrawsShadows() const override { return false; }
     bool _getTypeSimpleFill() const override { return false; }
     bool _getTypeDrawsBricks() const override { return false; }
@@ -146,6 +163,12 @@ class DetailPerspective : public StandardPerspective {
 public:
     static QString factoryPrefix() { return QStringLiteral("detailPerspectiveConfig"); }
     QString perspectiveIdentifier() const override { return QStringLiteral("detail"); }
+    float bgItemMaxOpacity() const override { return 0.66f; }
+    // Room labels with a soft white halo, kept apart from the other styles' attributes.
+    fw::TextAttributes* nameAttributesCeiling() override;
+    fw::TextAttributes* areaAttributesCeiling() override;
+    fw::TextAttributes* nameAttributesCeilingGroup() override;
+    fw::TextAttributes* areaAttributesCeilingGroup() override;
 
 protected:
     bool _getTypeDrawsShadows() const override { return true; }

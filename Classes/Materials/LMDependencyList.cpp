@@ -1,4 +1,5 @@
 #include "Classes/Materials/LMDependencyList.h"
+#include "Classes/Materials/LibData.h"
 
 #include "Classes/Materials/MConfig.h"
 #include "Classes/Materials/MaterialConfig.h"
@@ -74,8 +75,11 @@ DependencyTable GlobalLMDependencyList::_generateLMDependencyWithDocument(IMater
 {
     DependencyTable table;
     MaterialConfig* materials = document ? document->materialConfig() : nullptr;
-    for (const LibModelMaterials& model : fw::Seam<IMaterialDocumentServices>::get().libraryModels(document))
-        addLibData(model, table, Key::Ref, materials);
+    LibDataFactory* factory = document ? document->libDataFactory() : nullptr;
+    if (!factory)
+        return table;
+    for (const fw::Ref<LibData>& d : factory->libDataList())
+        addLibData({d->incompletePath(), d->allConfigIDs()}, table, Key::Ref, materials);
     return table;
 }
 

@@ -1,5 +1,7 @@
 #include "Classes/Materials/MaterialDocument.h"
 
+#include "Classes/Materials/LibData.h"
+
 #include "Classes/Materials/LMDependencyList.h"
 #include "Classes/Materials/MConfigUpdater.h"
 #include "Classes/Materials/MConfigWriter.h"
@@ -21,6 +23,8 @@ DocumentMaterials::DocumentMaterials(IMaterialDocument* document)
     removeBlacklist_->initWithDocument(document);
     lmDependencyList_ = fw::make<LMDependencyList>();
     lmDependencyList_->initWithDocument(document);
+    libDataFactory_ = fw::make<LibDataFactory>();
+    libDataFactory_->initWithDocument(document);
     patternCache_ = fw::make<PatternCache>();
     patternCache_->initWithDocument(document);
     mconfigUpdater_ = fw::make<MConfigUpdater>();
@@ -31,6 +35,7 @@ DocumentMaterials::~DocumentMaterials()
 {
     mconfigUpdater_ = nullptr;
     patternCache_ = nullptr;
+    libDataFactory_ = nullptr;
     lmDependencyList_ = nullptr;
     removeBlacklist_ = nullptr;
     modelIDMap_ = nullptr;
@@ -42,6 +47,7 @@ void DocumentMaterials::documentDidLoad(bool openedFromFile)
 {
     materialConfig_->initiallySyncWithFile();
     modelIDMap_->documentDidLoad();
+    libDataFactory_->documentDidLoad();
     lmDependencyList_->documentDidLoad();
     if (openedFromFile)
         removeBlacklist_->documentDidLoad();

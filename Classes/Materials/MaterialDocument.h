@@ -18,6 +18,8 @@ class LMDependencyList;
 class ModelIDMap;
 class RemoveBlacklist;
 class IModelDocument;
+class LibDataFactory;
+class MyDocument;
 
 class IMaterialDocument {
 public:
@@ -44,6 +46,10 @@ public:
     virtual QString nextMConfigImporterRefUnique() = 0;
     // The model side of the document, for the accessors the refresh opens; null while there is none.
     virtual IModelDocument* modelDocument() { return nullptr; }
+    // The document's library models; null for a document without materials of its own.
+    virtual LibDataFactory* libDataFactory() { return nullptr; }
+    // The document as the model templates take it (imported models complete in its package).
+    virtual MyDocument* templateDocument() { return nullptr; }
 };
 
 // The document's material objects.
@@ -63,6 +69,7 @@ public:
     LMDependencyList* lmDependencyList() const { return lmDependencyList_.get(); }
     PatternCache* patternCache() const { return patternCache_.get(); }
     MConfigUpdater* mconfigUpdater() const { return mconfigUpdater_.get(); }
+    LibDataFactory* libDataFactory() const { return libDataFactory_.get(); }
 
     // When the package has been read or the new document set up: the table fills itself from the
     // document's file and the template, then the id map and the dependency list load.
@@ -81,6 +88,7 @@ private:
     fw::Ref<LMDependencyList> lmDependencyList_;
     fw::Ref<PatternCache> patternCache_;
     fw::Ref<MConfigUpdater> mconfigUpdater_;
+    fw::Ref<LibDataFactory> libDataFactory_;
 };
 
 // A document side that owns its DocumentMaterials and answers the material objects from it; the
@@ -94,6 +102,7 @@ public:
     PatternCache* patternCache() override { return materials->patternCache(); }
     MConfigUpdater* mconfigUpdater() override { return materials->mconfigUpdater(); }
     LMDependencyList* lmDependencyList() override { return materials->lmDependencyList(); }
+    LibDataFactory* libDataFactory() override { return materials->libDataFactory(); }
 
     std::unique_ptr<DocumentMaterials> materials;
 };

@@ -61,11 +61,6 @@ struct AbsentMaterialDocumentServices final : IMaterialDocumentServices {
         fw::logMissing("ThumbnailCache::invalidateForMConfig:");
     }
     void requestSceneRedraw(IMaterialDocument*) override { fw::logMissing("SceneNode::RequestRedraw"); }
-    std::vector<LibModelMaterials> libraryModels(IMaterialDocument*) override
-    {
-        fw::logMissing("LibDataFactory::libDataList");
-        return {};
-    }
 };
 }  // namespace
 

@@ -4,6 +4,8 @@
 // other parts (material gallery, undo facade, library, thumbnail caches, plan view, scene).
 // Each absent() default does nothing visible, answers the neutral value and logs once.
 
+#include "Classes/3D/Resources/Material.h"
+
 #include "Platform/Core/Object.h"
 #include "Platform/Core/Seam.h"
 #include "Platform/Graphics/Image.h"
@@ -17,8 +19,7 @@ class MConfig;
 class MConfigMaterial;
 class AccessorDoc;
 
-// The GL value that is never a texture name: "no texture" throughout the materials.
-constexpr unsigned kNoTexture = 1281;
+// kNoTexture (1281), the GL value that is never a texture name, is the 3D resources' own.
 
 // GLTexture / GLDispatch of the GL plumbing.
 struct IMaterialGL {
@@ -73,9 +74,6 @@ struct IMaterialDocumentServices {
     virtual void reloadLibraryThumbnails(IMaterialDocument* document) = 0;
     virtual void invalidateThumbnailsForMConfig(IMaterialDocument* document, MConfig* config) = 0;
     virtual void requestSceneRedraw(IMaterialDocument* document) = 0;
-
-    // LibDataFactory::libDataList, in list order.
-    virtual std::vector<LibModelMaterials> libraryModels(IMaterialDocument* document) = 0;
 
     static IMaterialDocumentServices& absent();
 };

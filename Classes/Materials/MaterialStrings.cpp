@@ -3,12 +3,11 @@
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Format.h"
 
-#include <atomic>
+#include "Classes/Base/DevSwitches.h"
 
 namespace {
 // A value no table holds: tells "missing" from any text.
 const QString kMissing = QStringLiteral("\x01missing\x01");
-std::atomic<bool> gDisplayMaterialRefs{false};
 
 QString lookup(const QString& key, const QString& table)
 {
@@ -31,5 +30,5 @@ QString MaterialStrings::localizedOrEmpty(const QString& key)
 
 QString MaterialStrings::materialName(const QString& ref) { return namedTable(ref, "MNames"); }
 QString MaterialStrings::categoryName(const QString& name) { return namedTable(name, "MCategories"); }
-bool MaterialStrings::displayMaterialRefs() { return gDisplayMaterialRefs.load(); }
-void MaterialStrings::setDisplayMaterialRefs(bool on) { gDisplayMaterialRefs.store(on); }
+bool MaterialStrings::displayMaterialRefs() { return DevSwitches::displayMaterialRefs.load(); }
+void MaterialStrings::setDisplayMaterialRefs(bool on) { DevSwitches::displayMaterialRefs.store(on); }

@@ -19,6 +19,7 @@ struct AbsentTemplateObjectFloors final : ITemplateObjectFloors {
         return 0;
     }
     GraphicsLayer* buildingLayer(Building*) override { fw::logMissing("-[Building graphicsLayer]"); return nullptr; }
+    void encodeFloor(fw::KeyedArchiver&, Floor*, const QString&) override { fw::logMissing("-[Floor encodeWithCoder:]"); }
     Floor* decodeFloor(fw::KeyedUnarchiver&, const QString&) override { fw::logMissing("-[Floor initWithCoder:]"); return nullptr; }
     Building* buildingWhileDecoding(fw::KeyedUnarchiver&, Floor*) override
     {

@@ -11,6 +11,7 @@
 #include "Platform/Graphics/Geometry.h"
 
 namespace fw {
+class KeyedArchiver;
 class KeyedUnarchiver;
 }
 
@@ -44,6 +45,7 @@ struct ITemplateObjectFloors {
     virtual float floorPlaneHeightAtPoint(fw::Point point, Floor* floor, AccessorServices* accessor) = 0;
     // The building as the graphics layer of its plan objects.
     virtual GraphicsLayer* buildingLayer(Building* building) = 0;
+    virtual void encodeFloor(fw::KeyedArchiver& coder, Floor* floor, const QString& key) = 0;
     virtual Floor* decodeFloor(fw::KeyedUnarchiver& coder, const QString& key) = 0;
     virtual Building* buildingWhileDecoding(fw::KeyedUnarchiver& coder, Floor* floor) = 0;
     static ITemplateObjectFloors& absent();

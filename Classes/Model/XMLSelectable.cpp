@@ -4,6 +4,7 @@
 #include "Classes/Model/XMLSelectable.h"
 
 #include "Classes/Model/AccessorServices.h"
+#include "Classes/Model/MaterialEditableUtils.h"
 #include "Classes/Model/ModelSeams.h"
 #include "Classes/Model/SBClip_Fie.h"
 #include "Classes/Model/SBClip_Handle.h"
@@ -525,7 +526,7 @@ fw::Ref<fw::Dictionary> XMLSelectable::_propertiesFilteredForEncoding() const
 void XMLSelectable::encodeWithCoder(fw::KeyedArchiver& coder)
 {
     coder.encodeData(fw::Archiver::archivedDataWithRootObject(fw::Value(_propertiesFilteredForEncoding())), "propertiesData");
-    coder.encodeObject(fw::Value(static_cast<fw::Object*>(floor())), "_floor");
+    fw::Seam<ITemplateObjectFloors>::get().encodeFloor(coder, floor(), "_floor");
     coder.encodeObject(fw::Value(_incompletePath), "_incompletePath");
     coder.encodeData(fw::Archiver::archivedDataWithRootObject(fw::Value(_mconfigIDMapping)), "_mconfigIDMapping");
     coder.encodeBool(_isImported, "_isImported");

@@ -2,6 +2,8 @@
 
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IACBehaviour.h"
+#include "Classes/Transactions/IDocumentScene.h"
+#include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
 #include "Classes/Transactions/UpdateMap.h"
 #include "Classes/Transactions/IModelDocument.h"
@@ -87,10 +89,16 @@ QString GapWallPair::description() const
 // ---------------------------------------------------------------------------
 // Context and lists
 
-SFContext::SFContext(AccessorDoc* accessor, SFMarker* marker) : accessor(accessor), marker(marker)
+IDocumentScene* IDocumentScene::of(fw::Object* scene) { return dynamic_cast<IDocumentScene*>(scene); }
+
+SFContext::SFContext(AccessorDoc* accessor, SFMarker* marker) : accessor(accessor), marker(marker) { bindScene(); }
+
+void SFContext::bindScene()
 {
-    // The document's scene object and its scene node come with the scene runtime; until then
-    // a context has neither and the flush sends nothing.
+    // A document without a scene (no window yet) has neither, and the flush sends nothing.
+    scene = accessor && accessor->document ? accessor->document->scene() : nullptr;
+    IDocumentScene* s = IDocumentScene::of(scene);
+    sceneNode = s ? s->sceneNode() : nullptr;
 }
 
 bool SFMarkerList::add(fw::Object* item)
@@ -397,9 +405,10 @@ fw::Ref<fw::Array> SFMarker::affectedSetOfItems(const fw::Array& items)
 
 void SFMarker::BeginUpdateItems(const fw::Array& items, const QString&)
 {
-    // The scene suspends its own updates of the affected items; that call waits for the scene.
-    affectedSetOfItems(items);
-    PlanItem::logAbsentOnce("SFMarker::BeginUpdateItems", "Scene::__beginUpdateItems:");
+    // The scene holds back its own updates of the affected items until the flush ends them.
+    const fw::Ref<fw::Array> affected = affectedSetOfItems(items);
+    if (IDocumentScene* s = IDocumentScene::of(scene))
+        s->beginUpdateItems(*affected);
 }
 
 void SFMarker::EndUpdateItems(const fw::Array& items, const QString&)
@@ -491,9 +500,15 @@ void SFMarker::_flush()
         _updateSunlightMode();
     data->sunlightModeDidChange = false;
     _send(cmdsUpdateWallMaterials, "sf_updateWallMaterials:", [](fw::Object* o, SFMarker* m) { return call<ISFItem_Gap>(o, [m](ISFItem_Gap& i) { i.sf_updateWallMaterials(m); }); });
+    // The brackets close after the group, so that the updates they held back apply first.
+    auto ended = fw::make<fw::Array>();
+    for (const auto& item : data->allLists[cmdsEndUpdateObjects].items())
+        ended->addObject(fw::Value(item.get()));
     data->allLists[cmdsEndUpdateObjects].clear();
     data->allLists[needsInspectorUpdate].clear();
     SceneFeed::EndGroupMessages(this);
+    if (IDocumentScene* s = IDocumentScene::of(scene); s && ended->count() > 0)
+        s->endUpdateItems(*ended);
 }
 
 namespace {
@@ -538,7 +553,10 @@ void SFMarker::_updateSunlightMode()
 
 void SFMarker::Validate()
 {
-    if (!sceneNode || suppress3DUpdates || !data->hasPendingWork())
+    bindScene();
+    const IDocumentScene* s = IDocumentScene::of(scene);
+    const bool frozen = s && const_cast<IDocumentScene*>(s)->sceneFeedIsFrozen();
+    if (!sceneNode || suppress3DUpdates || frozen || !data->hasPendingWork())
         data->discard();
     else
         _flush();
@@ -550,8 +568,19 @@ void SFMarker::Validate()
 namespace SceneFeed {
 bool BeginGroupMessages(SFMarker* marker)
 {
-    // SceneNode::BeginGroupMessages once the marker's context carries a scene node.
-    return marker && marker->sceneNode;
+    // The document's scene as it is now: the one bound earlier may have gone since.
+    if (marker)
+        marker->bindScene();
+    IDocumentScene* s = marker && marker->sceneNode ? IDocumentScene::of(marker->scene) : nullptr;
+    if (!s)
+        return false;
+    s->beginSceneFeed();
+    return true;
 }
-void EndGroupMessages(SFMarker*) {}
+
+void EndGroupMessages(SFMarker* marker)
+{
+    if (IDocumentScene* s = marker && marker->sceneNode ? IDocumentScene::of(marker->scene) : nullptr)
+        s->endSceneFeed();
+}
 }  // namespace SceneFeed

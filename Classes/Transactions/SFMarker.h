@@ -21,6 +21,8 @@ class SFContext {
 public:
     SFContext(AccessorDoc* accessor, SFMarker* marker);
     virtual ~SFContext() = default;
+    // Takes the document's scene object and its graph (none without a scene).
+    void bindScene();
 
     AccessorDoc* accessor = nullptr;
     fw::Object* scene = nullptr;  // the document's scene object (not retained)

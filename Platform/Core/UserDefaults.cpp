@@ -49,6 +49,16 @@ void UserDefaults::useIsolatedStore()
     static QTemporaryDir* dir = new QTemporaryDir;
     static int n = 0;
     auto& d = standardUserDefaults();
+    // The folder goes with the process; the store is written first, so that the final write at
+    // exit finds nothing left to write and does not make the folder again.
+    static const bool removedAtExit = [] {
+        std::atexit([] {
+            standardUserDefaults().synchronize();
+            delete dir;
+        });
+        return true;
+    }();
+    (void)removedAtExit;
     d.registered_.removeAllObjects();
     d.setStorePath(dir->filePath(QStringLiteral("defaults-%1.plist").arg(++n)));
 }

@@ -19,6 +19,7 @@ public:
     void registerDefaults(const Dictionary& defaults);
     Value objectForKey(const QString& key) const;
     bool hasUserValueForKey(const QString& key) const;  // set by the user, not only registered
+    QStringList userKeys() const { return values_.allKeys(); }  // the keys set by the user
     QString stringForKey(const QString& key) const;
     qint64 integerForKey(const QString& key) const;
     bool boolForKey(const QString& key) const;

@@ -2,14 +2,13 @@
 // Alerts: a message, an informative text and buttons, run modally or as a sheet. The first
 // button answers AlertFirstButtonReturn, the next ones count up.
 
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Panel.h"
 #include "Platform/UI/Window.h"
 
 #include <functional>
 
 namespace fw {
-
-class Button;
-class Panel;
 
 enum : int {
     AlertFirstButtonReturn = 1000,

@@ -267,7 +267,10 @@ static QString functionKeyCharacters(int key, const QString& text)
     case Qt::Key_Return: case Qt::Key_Enter: return QString(QChar('\r'));
     case Qt::Key_Escape: return QString(QChar(0x1b));
     case Qt::Key_Tab: return QString(QChar('\t'));
-    default: return text;
+    default:
+        if (key >= Qt::Key_F1 && key <= Qt::Key_F35)
+            return QString(QChar(ushort(FunctionKey::F1 + (key - Qt::Key_F1))));
+        return text;
     }
 }
 

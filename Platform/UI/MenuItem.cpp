@@ -117,6 +117,23 @@ bool MenuItem::matchesKeyEquivalent(Event* e) const
     return e->charactersIgnoringModifiers().toLower() == key || e->characters() == keyEquivalent_;
 }
 
+// The Qt key of a function-key character other than F1 to F35; 0 for none.
+static int namedFunctionKey(ushort c)
+{
+    switch (c) {
+    case FunctionKey::UpArrow: return Qt::Key_Up;
+    case FunctionKey::DownArrow: return Qt::Key_Down;
+    case FunctionKey::LeftArrow: return Qt::Key_Left;
+    case FunctionKey::RightArrow: return Qt::Key_Right;
+    case FunctionKey::Delete: return Qt::Key_Delete;
+    case FunctionKey::Home: return Qt::Key_Home;
+    case FunctionKey::End: return Qt::Key_End;
+    case FunctionKey::PageUp: return Qt::Key_PageUp;
+    case FunctionKey::PageDown: return Qt::Key_PageDown;
+    default: return 0;
+    }
+}
+
 static QKeySequence sequenceFor(const QString& eq, unsigned mask)
 {
     if (eq.isEmpty())
@@ -132,6 +149,10 @@ static QKeySequence sequenceFor(const QString& eq, unsigned mask)
         k = Qt::Key_Escape;
     else if (c == QChar(0x7f) || c == QChar(0x08))
         k = Qt::Key_Backspace;
+    else if (c.unicode() >= FunctionKey::F1 && c.unicode() < FunctionKey::F1 + 35)
+        k = Qt::Key_F1 + (c.unicode() - FunctionKey::F1);
+    else if (const int named = namedFunctionKey(c.unicode()))
+        k = named;
     else
         k = QKeySequence(QString(c.toUpper()))[0].key();
     return QKeySequence(QKeyCombination(Qt::KeyboardModifiers(Event::qtModifiersFromFlags(need)), Qt::Key(k)));

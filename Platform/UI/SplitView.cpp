@@ -1,5 +1,7 @@
 #include "Platform/UI/SplitView.h"
 
+#include "Platform/Graphics/Color.h"
+#include "Platform/Graphics/BezierPath.h"
 #include "Platform/UI/Cursor.h"
 #include "Platform/UI/Window.h"
 
@@ -137,6 +139,21 @@ void SplitView::mouseUp(Event* e)
     if (dragging_ < 0)
         View::mouseUp(e);
     dragging_ = -1;
+}
+
+void SplitView::drawDividerInRect(const Rect& rect)
+{
+    Color::deviceWhite(0.6, 1.0).set();
+    BezierPath::fillRect(rect);
+}
+
+void SplitView::drawRect(const Rect& dirtyRect)
+{
+    for (qint64 i = 0; i + 1 < qint64(subviews().size()); ++i) {
+        const Rect r = dividerRect(i);
+        if (intersectsRect(r, dirtyRect))
+            drawDividerInRect(r);
+    }
 }
 
 void SplitView::resetCursorRects()

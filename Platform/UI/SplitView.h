@@ -20,7 +20,10 @@ public:
     void setVertical(bool on);
     SplitViewDividerStyle dividerStyle() const { return style_; }
     void setDividerStyle(SplitViewDividerStyle s);
-    double dividerThickness() const { return style_ == SplitViewDividerStyle::Thin ? 1 : 9; }
+    virtual double dividerThickness() const { return style_ == SplitViewDividerStyle::Thin ? 1 : 9; }
+    // Draws one divider; the default fills it in a mid grey.
+    virtual void drawDividerInRect(const Rect& rect);
+    void drawRect(const Rect& dirtyRect) override;
     // Moves the divider after subview i to a position along the split axis.
     void setPosition(double position, qint64 ofDividerAtIndex);
     double positionOfDividerAtIndex(qint64 i) const;

@@ -50,9 +50,17 @@ void TabView::initWithFrame(const Rect& frame)
 
 Rect TabView::contentRect() const
 {
-    const double barH = bar_ ? bar_->sizeHint().height() : 24;
+    const double barH = !drawsTabs_ ? 0 : bar_ ? bar_->sizeHint().height() : 24;
     const Rect b = bounds();
     return Rect(b.origin.x, b.origin.y + barH, b.size.width, std::max(0.0, b.size.height - barH));
+}
+
+void TabView::setDrawsTabs(bool on)
+{
+    drawsTabs_ = on;
+    if (bar_)
+        bar_->setVisible(on);
+    _layout();
 }
 
 void TabView::setFrame(const Rect& frame)

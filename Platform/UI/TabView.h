@@ -54,8 +54,10 @@ public:
     void selectTabViewItemAtIndex(qint64 i);
     void selectTabViewItemWithIdentifier(const Value& identifier);
     TabViewItem* selectedTabViewItem() const { return selected_; }
-    // The area the items' views fill.
+    // The area the items' views fill: all of the bounds when the tabs are not drawn.
     Rect contentRect() const;
+    bool drawsTabs() const { return drawsTabs_; }
+    void setDrawsTabs(bool on);
     void setFrame(const Rect& frame) override;
 
     // Delegate hooks.
@@ -72,6 +74,7 @@ private:
     TabViewItem* selected_ = nullptr;
     QTabBar* bar_ = nullptr;
     bool syncing_ = false;
+    bool drawsTabs_ = true;
 };
 
 }  // namespace fw

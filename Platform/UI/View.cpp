@@ -1,6 +1,8 @@
 #include "Platform/UI/View.h"
 
 #include "Platform/Core/Log.h"
+
+#include <algorithm>
 #include "Platform/Core/NotificationCenter.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/ClipView.h"
@@ -225,6 +227,16 @@ void View::addSubview(const Ref<View>& view, WindowOrderingMode place, View* rel
     didAddSubview(view.get());
     if (window_)
         window_->invalidateCursorRectsForView(view.get());
+}
+
+void View::sortSubviewsUsing(const std::function<bool(View* a, View* b)>& before)
+{
+    std::stable_sort(subviews_.begin(), subviews_.end(),
+                     [&](const Ref<View>& a, const Ref<View>& b) { return before(a.get(), b.get()); });
+    for (auto& sub : subviews_)
+        if (sub->host_)
+            sub->host_->raise();
+    setNeedsDisplay(true);
 }
 
 void View::removeFromSuperview()

@@ -100,6 +100,8 @@ public:
     void addSubview(const Ref<View>& view, WindowOrderingMode place, View* relativeTo);
     void removeFromSuperview();
     void replaceSubview(View* oldView, const Ref<View>& newView);
+    // Puts the subviews in the order of a comparison (true when a goes before b); stable.
+    void sortSubviewsUsing(const std::function<bool(View* a, View* b)>& before);
     Window* window() const { return window_; }
     bool isDescendantOf(const View* view) const;
     View* viewWithTag(qint64 tag);

@@ -1,6 +1,7 @@
 // The document's counters, properties and zoom; the application's key-up broadcast; view controllers.
 #include "DocumentFixture.h"
 
+#include "Classes/Application/GUIPrefs.h"
 #include "Classes/Application/IContainerSet.h"
 #include "Classes/Application/MainWindowController.h"
 #include "Classes/Application/MyApplication.h"
@@ -10,11 +11,15 @@
 #include <QtCore/QDir>
 #include "Classes/Application/ViewController.h"
 #include "Classes/Application/VKViewController.h"
+#include "Classes/Building/LibraryModels.h"
+#include "Classes/Materials/LibraryDefinitions.h"
 #include "Classes/GUIUtilities/AVControl.h"
 #include "Classes/GUIUtilities/IDocumentPropertyStore.h"
 #include "Classes/Model/ModelSeams.h"
+#include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/UndoFacade.h"
 
+#include "Platform/Core/Bundle.h"
 #include "Platform/Core/Seam.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
@@ -84,10 +89,14 @@ TEST_F(DocumentTest, ModesAreRememberedForNewDocumentsOnlyForTheirKeys)
     EXPECT_FALSE(fw::UserDefaults::standardUserDefaults().hasUserValueForKey("toolIndex"));
     fw::Ref<MyDocument> later = makeNewDocument();
     EXPECT_EQ(later->navMode(), 2);
-    // A key path reaching past the known entries writes nothing.
+    // A key path reaching past the known entries writes only into the GUI preferences, for their keys.
     doc->setValueForKeyPath(fw::Value(7), "properties.guiprefs.properties.toolIndex");
     EXPECT_FALSE(doc->properties()->containsKey("guiprefs.properties.toolIndex"));
-    EXPECT_FALSE(doc->properties()->containsKey("guiprefs"));
+    EXPECT_EQ(doc->guiPrefs()->toolIndex(), 7);
+    doc->setValueForKeyPath(fw::Value(7), "properties.guiprefs.properties.notAPreference");
+    doc->setValueForKeyPath(fw::Value(7), "properties.zoomIndex.extra");
+    EXPECT_FALSE(doc->guiPrefs()->properties()->containsKey("notAPreference"));
+    EXPECT_EQ(doc->properties()->objectForKey("zoomIndex"), fw::Value(3));
 }
 
 TEST_F(DocumentTest, TheDocumentAnswersTheSeamsWaitingForIt)
@@ -305,4 +314,54 @@ TEST_F(DocumentTest, ADocumentLetGoIsFreedWithItsBuilding)
     }
     EXPECT_FALSE(gone.lock());
     EXPECT_FALSE(building.lock());
+}
+
+TEST_F(DocumentTest, TheDocumentListsTheShippedModelsThenThoseImportedIntoItsPackage)
+{
+    QString error;
+    {
+        fw::Ref<MyDocument> doc = makeNewDocument();
+        LibDataFactory* factory = doc->libDataFactory();
+        ASSERT_NE(factory, nullptr);
+        // The plan asks through the model side and gets the same factory.
+        EXPECT_EQ(static_cast<IModelDocument*>(doc.get())->libDataFactory(), factory);
+        const QStringList builtIn = CategoryDefinition::shared().incompletePathes();
+        ASSERT_EQ(factory->libDataList().size(), size_t(builtIn.size()));
+        EXPECT_TRUE(factory->importedIncompletePathes().isEmpty());
+
+        ILibraryModels& models = fw::Seam<ILibraryModels>::get();
+        fw::Object* door = models.libDataForIncompletePath(factory, "Models:Doors/Door_Single.xml");
+        ASSERT_NE(door, nullptr);
+        const LibraryModelFacts facts = models.factsOf(door);
+        EXPECT_EQ(facts.localizedName, "Door");
+        EXPECT_FALSE(facts.representsImportedModel);
+        EXPECT_FALSE(facts.representsStairModel);
+        EXPECT_TRUE(models.factsOf(models.libDataForIncompletePath(factory, "Models:Stairs/Stair_U.xml")).representsStairModel);
+        // Its template is found in the library folder and instanced for its footprint.
+        auto* record = static_cast<LibData*>(door);
+        EXPECT_TRUE(QFileInfo(record->makeCompletePath()).isFile()) << record->makeCompletePath().toStdString();
+        EXPECT_GT(record->sizeInEditor().width, 0);
+        EXPECT_GT(record->sizeInEditor().height, 0);
+        ASSERT_TRUE(doc->saveToURL(path("Imports.domovia"), &error)) << error.toStdString();
+        doc->close();
+    }
+    // A model imported into the package (and its textures folder, which holds no models).
+    const QString imports = path("Imports.domovia") + "/Contents/ImportModels/Lamp[ab12]";
+    ASSERT_TRUE(QDir().mkpath(imports + "/Textures"));
+    QFile::copy(fw::Bundle::mainBundle().resourcePath() + "/Models/Lights/TableLamp.xml", imports + "/Lamp[ab12].xml");
+    QFile::copy(fw::Bundle::mainBundle().resourcePath() + "/Models/Lights/TableLamp.xml", imports + "/Textures/x.xml");
+    fw::Ref<MyDocument> read = fw::make<MyDocument>();
+    read->init();
+    ASSERT_TRUE(read->readFromURL(path("Imports.domovia"), MyDocument::DocumentType, &error)) << error.toStdString();
+    read->documentDidLoad();
+    LibDataFactory* factory = read->libDataFactory();
+    ASSERT_NE(factory, nullptr);
+    EXPECT_EQ(factory->importedIncompletePathes(), QStringList{"DocImportModels:Lamp[ab12]/Lamp[ab12].xml"});
+    ASSERT_EQ(factory->libDataList().size(), size_t(CategoryDefinition::shared().incompletePathes().size() + 1));
+    LibData* lamp = factory->libDataList().back().get();
+    EXPECT_TRUE(lamp->representsImportedModel());
+    EXPECT_EQ(lamp->localizedName(), "Lamp");
+    EXPECT_TRUE(QFileInfo(lamp->makeCompletePath()).isFile()) << lamp->makeCompletePath().toStdString();
+    EXPECT_EQ(factory->libDataSetForCategory("Import")->allLibDataItems().size(), 1u);
+    read->close();
 }

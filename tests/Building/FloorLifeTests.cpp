@@ -6,6 +6,7 @@
 #include "Classes/Building/Ceiling.h"
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Transactions/IACBehaviour.h"
+#include "Classes/Transactions/IDocumentScene.h"
 #include "Classes/Transactions/PlanItem.h"
 
 namespace {
@@ -15,12 +16,28 @@ fw::Value recordAndAnswerSelf(fw::Object* o, const fw::Arguments& a)
     return fw::Value(o);
 }
 
+// The document's scene as the floor sees it: without a graph, recording the nodes it deletes.
+class TestDocumentScene : public fw::Object, public IDocumentScene {
+    FW_OBJECT(TestDocumentScene, fw::Object)
+public:
+    SceneNode* sceneNode() override { return nullptr; }
+    void onObjectDeleted(ObjectNode* node) override { deleted.push_back(node); }
+    void beginUpdateItems(const fw::Array&) override {}
+    void endUpdateItems(const fw::Array&) override {}
+    bool sceneFeedIsFrozen() override { return false; }
+    void beginSceneFeed() override {}
+    void endSceneFeed() override {}
+    std::vector<ObjectNode*> deleted;
+};
+
 fw::Value record(fw::Object* o, const fw::Arguments& a)
 {
     static_cast<KindItem*>(o)->received.push_back(a);
     return fw::Value();
 }
 }  // namespace
+
+FW_DEFINE_CLASS(TestDocumentScene, fw::Object, fw::NotArchivable)
 
 using FloorLifeTest = BuildingFixture;
 
@@ -154,10 +171,7 @@ TEST_F(FloorLifeTest, TheStoreysSceneNodeNeedsTheDocumentsScene)
     floor->documentDidLoad();
     EXPECT_TRUE(log.contains("-[Floor(ReflectionPlane) _createReflectionPlane] - scene == NULL"));
 
-    fw::Class* sceneKind = standInClass("TestBuildingScene");
-    sceneKind->addMethod("onObjectDeleted:", record);
-    sceneKind->addProperty("sceneNode", [](fw::Object*) { return fw::Value::pointer(nullptr); });
-    auto scene = KindItem::make(sceneKind, "scene");
+    auto scene = fw::make<TestDocumentScene>();
     document.scene_ = scene.get();
     floor->documentDidLoad();
     EXPECT_TRUE(log.contains("-[Floor(ReflectionPlane) _createReflectionPlane] - sceneNode == NULL"));
@@ -176,8 +190,8 @@ TEST_F(FloorLifeTest, TheStoreysSceneNodeNeedsTheDocumentsScene)
     document.scene_ = scene.get();
     floor->documentWillClose();
     document.scene_ = nullptr;
-    ASSERT_EQ(scene->received.size(), 1u);
-    EXPECT_EQ(scene->received.at(0).at(0).toPointer(), plane);
+    ASSERT_EQ(scene->deleted.size(), 1u);
+    EXPECT_EQ(scene->deleted.at(0), plane);
     EXPECT_EQ(floor->floorRefs().reflectionPlaneForCeilingFloors, nullptr);
     plane->Delete();
 

@@ -91,6 +91,53 @@ TEST(TriangulationIndex, TreeVisitsEveryPointInOrOnATriangle)
     EXPECT_GT(onSide, 1000);
 }
 
+// Points in slanted rows make thin turned boxes; triangles whose sides run along a row, or end
+// on it, or pass a hair beside it far from the origin, must still reach every point in or on them.
+TEST(TriangulationIndex, TurnedBoxesKeepPointsOnAndBesideTheSides)
+{
+    struct Row {
+        fw::Point start, step;
+    };
+    const Row rows[] = {{{0, 0}, {3, 7}}, {{100000.25, -50000.5}, {-0.1, 0.3}}, {{-20, 5}, {1e-3, 25}}};
+    for (const Row& row : rows) {
+        Points points;
+        for (int i = 0; i < 300; ++i)
+            points.push_back({row.start.x + row.step.x * i, row.start.y + row.step.y * i});
+        std::vector<uint32_t> all(points.size());
+        for (size_t i = 0; i < all.size(); ++i)
+            all[i] = uint32_t(i);
+        const TrianglePointTree tree(points, all);
+        const fw::Point normal(-row.step.y, row.step.x);
+        int reached = 0;
+        for (int from = 0; from + 40 < 300; from += 37) {
+            const fw::Point& a = points[size_t(from)];
+            const fw::Point& b = points[size_t(from + 40)];
+            // A third corner off the row on either side, a little or far, and on the row itself.
+            for (const double off : {1e-6, -1e-6, 0.5, -0.5, 40.0, 0.0}) {
+                const fw::Point c(b.x + normal.x * off, b.y + normal.y * off);
+                const int turn = triangulation::orientation(a, b, c);
+                std::vector<bool> visited(points.size(), false);
+                tree.anyInTriangle(a, b, c, turn, [&](uint32_t j) {
+                    visited[j] = true;
+                    return false;
+                });
+                for (size_t j = 0; j < points.size(); ++j) {
+                    const fw::Point& q = points[j];
+                    // No turn: the triangle is the stretch of the row from a to b.
+                    const bool in = turn == 0 ? triangulation::orientation(a, b, q) == 0 && q.x >= std::min(a.x, b.x) && q.x <= std::max(a.x, b.x)
+                                                    && q.y >= std::min(a.y, b.y) && q.y <= std::max(a.y, b.y)
+                                              : triangulation::inClosedTriangle(a, b, c, turn, q);
+                    if (in) {
+                        ++reached;
+                        ASSERT_TRUE(visited[j]) << "row at " << row.start.x << " from " << from << " off " << off << " point " << j;
+                    }
+                }
+            }
+        }
+        EXPECT_GT(reached, 200);
+    }
+}
+
 TEST(TriangulationIndex, CornerSetAnswersTheNextMemberRoundTheEnd)
 {
     // Against an ordered set, over several words of the summary.

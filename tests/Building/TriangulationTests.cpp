@@ -236,6 +236,32 @@ TEST(Poly, ReadsCornersThroughItsSourceAndLogsOutOfBounds)
                                         "-[Poly nodeStub3] - index out of bounds!", "-[Poly rect] - _index3 out of bounds!"}));
 }
 
+// The area comes from the cross product of two sides: a third corner a hair off a slanted
+// first side still counts, and corners far from the origin keep their full precision.
+TEST(Poly, AreaIsHalfTheCrossProductOfTwoSides)
+{
+    struct Case {
+        const char* what;
+        Points corners;
+        double area;
+    };
+    const double off = 0.05 / std::sqrt(1.25);  // 0.05 cm from the line through (0,0), (1000,500)
+    const Case cases[] = {
+        {"right triangle", {{0, 0}, {400, 0}, {0, 300}}, 60000},
+        {"clockwise", {{0, 0}, {0, 300}, {400, 0}}, 60000},
+        {"sliver off a slanted side", {{0, 0}, {1000, 500}, {500 - 0.5 * off, 250 + off}}, 0.5 * std::hypot(1000, 500) * 0.05},
+        {"sliver the other side", {{0, 0}, {1000, 500}, {2000 + 0.5 * off, 1000 - off}}, 0.5 * std::hypot(1000, 500) * 0.05},
+        {"far from the origin", {{0, 100000.3}, {1000, 100000.3}, {0, 100001.3}}, 500},
+        {"third corner on the side", {{0, 0}, {1000, 500}, {500, 250}}, 0},
+        {"two corners on top of each other", {{10, 10}, {10, 10}, {300, 40}}, 0},
+    };
+    for (const Case& c : cases) {
+        TestSource source(c.corners);
+        auto p = Poly::polyWithTriangulationSource(&source, 0, 1, 2);
+        EXPECT_NEAR(p->areaSQCM(), c.area, c.area * 1e-6) << c.what;
+    }
+}
+
 TEST(TriangleFacade, RendersTrianglesIntoTheCurrentContext)
 {
     TestSource source(rectangle(100, 100));

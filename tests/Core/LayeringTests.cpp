@@ -64,13 +64,14 @@ const QHash<QString, QStringList>& allowedBelow()
     static const QHash<QString, QStringList> table = {
         {"Base", {}},
         {"3D", {"Base"}},
+        {"3D/Containers", {"Base", "3D", "Model", "Transactions", "Building"}},
         {"Model", {"Base"}},
         {"Transactions", {"Base", "Model"}},
         {"Building", {"Base", "Model", "Transactions", "3D"}},
         {"FloorPlan", {"Base", "Model", "Transactions", "Building"}},
         {"GUIUtilities", {"Base", "Model", "Transactions", "Building", "FloorPlan"}},
         {"Materials", {"Base", "3D", "Model", "Transactions", "Building"}},
-        {"Application", {"Base", "3D", "Model", "Transactions", "Building", "FloorPlan", "GUIUtilities", "Materials"}},
+        {"Application", {"Base", "3D", "3D/Containers", "Model", "Transactions", "Building", "FloorPlan", "GUIUtilities", "Materials"}},
     };
     return table;
 }
@@ -88,7 +89,12 @@ const QSet<QString>& standingBends()
 QString folderOf(const QString& path)  // "Classes/Model/Wall.h" -> "Model"
 {
     const QStringList parts = path.split(QLatin1Char('/'));
-    return parts.size() > 2 && parts[0] == QLatin1String("Classes") ? parts[1] : QString();
+    if (parts.size() < 3 || parts[0] != QLatin1String("Classes"))
+        return QString();
+    // The scene owners and containers sit above the model, inside the 3D folder.
+    if (parts.size() > 3 && parts[1] == QLatin1String("3D") && parts[2] == QLatin1String("Containers"))
+        return QStringLiteral("3D/Containers");
+    return parts[1];
 }
 
 bool isClassesFolder(const QString& first) { return allowedBelow().contains(first); }

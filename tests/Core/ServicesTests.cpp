@@ -69,6 +69,8 @@ TEST(UserDefaults, FactoryValuesTypedGettersAndPersistence)
     EXPECT_TRUE(d.boolForKey("flag"));
     EXPECT_TRUE(d.boolForKey("autoNavigateAfterFloorChange"));
     EXPECT_EQ(d.integerForKey("missing"), 0);
+    // Only what the user set, not the factory values.
+    EXPECT_EQ(d.userKeys(), QStringList({"defaultWallHeight", "printTextScale", "flag", "list"}));
     d.removeObjectForKey("defaultWallHeight");
     EXPECT_EQ(d.integerForKey("defaultWallHeight"), 230);  // back to the factory value
     d.setInteger(260, "defaultWallHeight");

@@ -1,5 +1,7 @@
 #include "RenderStyleFixture.h"
 
+#include "Classes/Building/FloorItemFactory.h"
+#include "Classes/Model/Gap.h"
 #include "Classes/Transactions/AccessorDoc.h"
 
 #include "Platform/Graphics/AffineTransform.h"
@@ -25,6 +27,7 @@ void RenderStyleFixture::TearDown()
 
 void RenderStyleFixture::buildFlat()
 {
+    std::vector<Wall*> w;
     {
         AccessorFloor a(floor, AccessorReason::EditCommand, true);
         // Living, kitchen, bath along the top; a hall of two parts below.
@@ -42,6 +45,34 @@ void RenderStyleFixture::buildFlat()
         virtualWall = wall(a, {500, 500}, {500, 800}, true);
     }
     update();
+    for (const fw::Value& v : *floor->floorRefs().items)
+        if (auto* x = dynamic_cast<Wall*>(v.toObject()))
+            w.push_back(x);
+    {
+        // Doors from the hall into the rooms, windows in the outer walls.
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        auto onWall = [&](fw::Point from, fw::Point to) -> Wall* {
+            for (Wall* x : w)
+                if (x->originNodeOrigin() == from && x->destinationNodeOrigin() == to)
+                    return x;
+            return nullptr;
+        };
+        auto door = [&](Wall* on, fw::Point at) {
+            doors.push_back(static_cast<Gap*>(FloorItemFactory::createDoor(at, true, nullptr, "Door", "Models:TestSwingDoor.xml",
+                                                                           nullptr, on, a)));
+        };
+        auto window = [&](Wall* on, fw::Point at) {
+            windows.push_back(static_cast<Gap*>(FloorItemFactory::createWindow(at, true, nullptr, "Window",
+                                                                               "Models:TestWindow.xml", nullptr, on, a)));
+        };
+        door(onWall({0, 500}, {400, 500}), {200, 500});
+        door(onWall({400, 500}, {700, 500}), {550, 500});
+        door(onWall({700, 500}, {1000, 500}), {850, 500});
+        window(onWall({0, 0}, {400, 0}), {120, 0});
+        window(onWall({0, 0}, {400, 0}), {290, 0});
+        window(onWall({400, 0}, {700, 0}), {550, 0});
+        window(onWall({0, 800}, {500, 800}), {250, 800});
+    }
     const char* names[] = {"Living room", "Kitchen", "Bath", "Hall"};
     int i = 0;
     for (CeilingGroup* g : groups())

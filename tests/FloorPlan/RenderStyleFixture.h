@@ -3,8 +3,10 @@
 // it into off-screen images the way the floor view calls their layers.
 
 #include "tests/Building/RoomPlanFixture.h"
+#include "tests/Gaps/GapLibrary.h"
 
 #include "Classes/FloorPlan/Perspective.h"
+#include "Classes/Model/Gap.h"
 
 #include <QtGui/QImage>
 
@@ -15,8 +17,13 @@
 template <class Base>
 struct RecordingStyle : Base {
     std::vector<std::string> calls;
+    using Base::_rulersAreVisibleForWall;
+    // Doors and windows by their centre: their boxes grow once their flaps are read.
+    static std::string at(Gap* gap) { return fw::format("%.0f,%.0f", gap->origin().x, gap->origin().y).toStdString(); }
     static std::string at(GraphicsBaseObject* item)
     {
+        if (auto* gap = dynamic_cast<Gap*>(item))
+            return at(gap);
         const fw::Rect b = item->bounds(1);
         return fw::format("%.0f,%.0f", b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2).toStdString();
     }
@@ -45,6 +52,16 @@ struct RecordingStyle : Base {
         calls.push_back("metrics " + at(wall));
         Base::_renderWallMetrics(wall);
     }
+    void _renderFlaps(Gap* gap) override
+    {
+        calls.push_back("flaps " + at(gap));
+        Base::_renderFlaps(gap);
+    }
+    void _fillXMLSelectable(XMLSelectable* item) override
+    {
+        calls.push_back("symbol " + at(item));
+        Base::_fillXMLSelectable(item);
+    }
     void _drawLabel(const QString& text, fw::TextAttributes* a, const MLine& line, fw::Point o, bool above) override
     {
         calls.push_back((above ? "name " : "area ") + text.toStdString());
@@ -64,7 +81,8 @@ struct RenderStyleFixture : RoomPlanFixture {
     void SetUp() override;
     void TearDown() override;
 
-    // Three rooms in a row over a hall, the hall split by a virtual wall; groups named.
+    // Three rooms in a row over a hall, the hall split by a virtual wall; groups named; a door
+    // from the hall into each room, windows in the outer walls (two in one wall).
     void buildFlat();
     // Every layer of one pass, in the floor view's order, over the rectangle r (plan units).
     void drawLayers(IPerspective& style, fw::Rect r, float zoom = 1, float opacity = 1);
@@ -81,6 +99,8 @@ struct RenderStyleFixture : RoomPlanFixture {
         return s;
     }
 
+    gaps_test::Library library;
     Wall* virtualWall = nullptr;
+    std::vector<Gap*> doors, windows;
     std::vector<fw::Ref<StandardPerspective>> made;
 };

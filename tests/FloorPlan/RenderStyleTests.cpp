@@ -1,6 +1,7 @@
 #include "RenderStyleFixture.h"
 
 #include "Classes/Base/LineGeometry.h"
+#include "Classes/Model/Gap.h"
 #include "Classes/Model/VirtualWall.h"
 
 #include "Platform/Core/UserDefaults.h"
@@ -50,6 +51,21 @@ TEST(PerspectiveSettingsTest, FortyTwoDistinctKeysWithTheFactoryValues)
     EXPECT_EQ(f->count(), 7);
     for (const auto& [key, value] : expected)
         EXPECT_EQ(f->objectForKey(key).toInt(), value) << key;
+}
+
+TEST(PerspectiveSettingsTest, FactoryValuesStandUntilTheUserSetsAKey)
+{
+    auto& defaults = fw::UserDefaults::standardUserDefaults();
+    const QString ruler = PerspectiveSettingsManager::keyForSetting("factoryTest", "showGapRuler");
+    const QString printedSize = PerspectiveSettingsManager::keyForSetting("factoryTestForPrinting", "showXMLItemSize");
+    const QString flaps = PerspectiveSettingsManager::keyForSetting("factoryTest", "showFlaps");
+    defaults.setInteger(1, flaps);
+    PerspectiveSettingsManager::registerFactoryDefaults({"factoryTest"});
+    EXPECT_EQ(defaults.integerForKey(ruler), 2);
+    EXPECT_EQ(defaults.integerForKey(printedSize), 2);
+    EXPECT_EQ(defaults.integerForKey(flaps), 1);  // the user's value wins
+    defaults.removeObjectForKey(flaps);
+    EXPECT_EQ(defaults.integerForKey(flaps), 0);
 }
 
 TEST(PerspectiveSettingsTest, AManagerReadsItsKeysOnceEachAndFollowsThem)
@@ -213,6 +229,67 @@ TEST_F(RenderStyleFixture, LayersHandTheFloorsItemsToTheirDrawingInFloorOrder)
     EXPECT_LT(group, wall);
     EXPECT_EQ(style->callsStartingWith("name ").size(), 4u);
     EXPECT_EQ(style->callsStartingWith("area ").size(), 4u);
+    // Flaps under the walls, door and window symbols over them (cutting them), in floor order.
+    const auto flaps = style->callsStartingWith("flaps ");
+    const auto symbols = style->callsStartingWith("symbol ");
+    EXPECT_EQ(flaps.size(), 7u);
+    EXPECT_EQ(symbols.size(), 7u);
+    EXPECT_EQ(flaps, [&] {
+        std::vector<std::string> gapsInOrder;
+        for (const fw::Value& v : *floor->floorRefs().items)
+            if (auto* g = dynamic_cast<Gap*>(v.toObject()))
+                gapsInOrder.push_back("flaps " + RecordingStyle<StandardPerspective>::at(g));
+        return gapsInOrder;
+    }());
+    const auto firstFlap = std::find(style->calls.begin(), style->calls.end(), flaps.front());
+    const auto firstSymbol = std::find(style->calls.begin(), style->calls.end(), symbols.front());
+    const auto lastWall = std::find(style->calls.rbegin(), style->calls.rend(), walls.back()).base();
+    EXPECT_LT(firstFlap, wall);
+    EXPECT_LT(lastWall, firstSymbol);
+}
+
+TEST_F(RenderStyleFixture, FlapsAndSelectedGapsFollowTheirSettingAndSelection)
+{
+    buildFlat();
+    doors[0]->gboRefs()->isSelected = true;
+    const struct {
+        int showFlaps;
+        size_t flaps;
+    } cases[] = {{0, 7}, {2, 1}, {1, 0}};
+    for (const auto& c : cases) {
+        defaults().setInteger(c.showFlaps, Std + "_showFlaps");
+        auto style = makeStyle<RecordingStyle<StandardPerspective>>(Std);
+        drawLayers(*style, Rect(-100, -100, 1200, 1000));
+        EXPECT_EQ(style->callsStartingWith("flaps ").size(), c.flaps) << c.showFlaps;
+        // The selected door is drawn last, over the others.
+        const auto symbols = style->callsStartingWith("symbol ");
+        ASSERT_EQ(symbols.size(), 7u);
+        EXPECT_EQ(symbols.back(), "symbol " + RecordingStyle<StandardPerspective>::at(doors[0]));
+    }
+    defaults().removeObjectForKey(Std + "_showFlaps");
+}
+
+TEST_F(RenderStyleFixture, RulersReplaceTheSideDimensionsOfWallsWithASelectedGap)
+{
+    buildFlat();
+    Wall* withWindows = windows[0]->wall();
+    defaults().setInteger(2, Std + "_showGapRuler");
+    auto style = makeStyle<RecordingStyle<StandardPerspective>>(Std);
+    AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+    style->pushRenderContext(a, floor, nullptr, 1);
+    fw::Ref<fw::Object> stub;
+    EXPECT_FALSE(style->_rulersAreVisibleForWall(withWindows, &stub)) << "showGapRuler 2 and nothing selected";
+    windows[1]->gboRefs()->isSelected = true;
+    EXPECT_TRUE(style->_rulersAreVisibleForWall(withWindows, &stub));
+    EXPECT_FALSE(style->_rulersAreVisibleForWall(doors[0]->wall(), &stub)) << "another wall's gap";
+    EXPECT_FALSE(stub) << "no gap is being placed";
+    style->popRenderContext();
+    defaults().setInteger(0, Std + "_showGapRuler");
+    auto always = makeStyle<RecordingStyle<StandardPerspective>>(Std);
+    always->pushRenderContext(a, floor, nullptr, 1);
+    EXPECT_TRUE(always->_rulersAreVisibleForWall(doors[0]->wall(), &stub));
+    always->popRenderContext();
+    defaults().removeObjectForKey(Std + "_showGapRuler");
 }
 
 TEST_F(RenderStyleFixture, ItemsFarFromTheRedrawnRectangleAreSkippedUnlessAllAreDrawn)
@@ -357,31 +434,46 @@ TEST_F(RenderStyleFixture, TheSwitchFollowsThePreferenceAndFlushesEveryStyle)
     EXPECT_EQ(sw->perspectiveIdentifier(), "cad") << "a closed document no longer follows";
 }
 
-TEST_F(RenderStyleFixture, TheStandardStyleMatchesItsGoldenImage)
+TEST_F(RenderStyleFixture, EachStyleMatchesItsGoldenImage)
 {
     buildFlat();
-    auto style = makeStyle<StandardPerspective>(Std);
-    const QImage shot = drawImage(*style, Rect(-50, -50, 1100, 900), 0.5f);
-    savePicture(shot, "golden-standard.png");
-    const QString golden = QStringLiteral(DOMOVIA_TEST_SOURCE_DIR "/FloorPlan/golden/standard.png");
-    QImage expected(golden);
-    ASSERT_FALSE(expected.isNull()) << golden.toStdString();
-    expected = expected.convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(expected.size(), shot.size());
-    // Text and anti-aliasing may differ by a few levels between machines; shapes may not.
-    int off = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x) {
-            const QColor a(shot.pixel(x, y)), b(expected.pixel(x, y));
-            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 60)
-                ++off;
-        }
-    EXPECT_LT(off, shot.width() * shot.height() / 200) << off << " pixels differ";
+    // Rulers on every wall with an opening, whatever the preferences of the machine.
+    for (const QString& prefix : {Std, CADPerspective::factoryPrefix(), DetailPerspective::factoryPrefix()})
+        defaults().setInteger(0, prefix + "_showGapRuler");
+    const struct { const char* name; fw::Ref<StandardPerspective> style; } styles[] = {
+        {"standard", makeStyle<StandardPerspective>(Std)},
+        {"cad", makeStyle<CADPerspective>(CADPerspective::factoryPrefix())},
+        {"detail", makeStyle<DetailPerspective>(DetailPerspective::factoryPrefix())},
+    };
+    for (const auto& s : styles) {
+        const QImage shot = drawImage(*s.style, Rect(-50, -50, 1100, 900), 0.5f);
+        savePicture(shot, QString("golden-%1.png").arg(s.name));
+        const QString golden = QString(DOMOVIA_TEST_SOURCE_DIR "/FloorPlan/golden/%1.png").arg(s.name);
+        QImage expected(golden);
+        ASSERT_FALSE(expected.isNull()) << golden.toStdString();
+        expected = expected.convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(expected.size(), shot.size());
+        // Text and anti-aliasing may differ by a few levels between machines; shapes may not.
+        int off = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor a(shot.pixel(x, y)), b(expected.pixel(x, y));
+                if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 60)
+                    ++off;
+            }
+        EXPECT_LT(off, shot.width() * shot.height() / 200) << s.name << ": " << off << " pixels differ";
+    }
+    for (const QString& prefix : {Std, CADPerspective::factoryPrefix(), DetailPerspective::factoryPrefix()})
+        defaults().removeObjectForKey(prefix + "_showGapRuler");
 }
 
 TEST_F(RenderStyleFixture, TheFlatInThreeStylesAtThreeZooms)
 {
     buildFlat();
+    // As a user sees it by default: rulers only on the wall of the selected window.
+    for (const QString& prefix : {Std, CADPerspective::factoryPrefix(), DetailPerspective::factoryPrefix()})
+        defaults().setInteger(2, prefix + "_showGapRuler");
+    windows[2]->gboRefs()->isSelected = true;
     const struct { const char* name; fw::Ref<StandardPerspective> style; } styles[] = {
         {"standard", makeStyle<StandardPerspective>(Std)},
         {"cad", makeStyle<CADPerspective>(CADPerspective::factoryPrefix())},
@@ -395,7 +487,16 @@ TEST_F(RenderStyleFixture, TheFlatInThreeStylesAtThreeZooms)
             const auto at = [&](double x, double y) { return QColor(shot.pixel(int((x + 50) * zoom), int((y + 50) * zoom))); };
             EXPECT_LT(at(200, 0).lightness(), 230) << s.name << " " << zoom;
             EXPECT_GT(at(150, 120).lightness(), 150) << s.name << " " << zoom;
+            // A window cuts its wall with its own colour: blue-grey, plain grey in the CAD style.
+            const QColor window = at(windows[0]->origin().x, windows[0]->origin().y);
+            EXPECT_LT(window.lightness(), 150) << s.name << " " << zoom;
+            if (std::string(s.name) == "cad")
+                EXPECT_LE(std::abs(window.blue() - window.red()), 3) << zoom;
+            else
+                EXPECT_GT(window.blue(), window.red() + 15) << s.name << " " << zoom;
         }
+    for (const QString& prefix : {Std, CADPerspective::factoryPrefix(), DetailPerspective::factoryPrefix()})
+        defaults().removeObjectForKey(prefix + "_showGapRuler");
 }
 
 TEST(SelectionOutlineTest, TheOutlineKeepsItsScreenWidthAtEveryZoom)

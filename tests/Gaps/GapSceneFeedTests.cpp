@@ -6,6 +6,7 @@
 #include "Classes/Building/Ceiling.h"
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Model/TemplateObjectSeams.h"
+#include "Classes/Transactions/IDocumentScene.h"
 
 #include "Platform/Core/Seam.h"
 
@@ -14,6 +15,20 @@
 using namespace gaps_test;
 
 namespace {
+// The document's scene as the marker sees it: a graph to send to (never touched here, the scene
+// side below records what is sent) and the brackets of a flush.
+struct FlushedScene : fw::Object, IDocumentScene {
+    SceneNode* sceneNode() override { return reinterpret_cast<SceneNode*>(&graph); }
+    void onObjectDeleted(ObjectNode*) override {}
+    void beginUpdateItems(const fw::Array&) override {}
+    void endUpdateItems(const fw::Array&) override {}
+    bool sceneFeedIsFrozen() override { return false; }
+    void beginSceneFeed() override { ++feeds; }
+    void endSceneFeed() override {}
+    int graph = 0;
+    int feeds = 0;
+};
+
 // The scene side, recording what it is asked to do.
 struct RecordingScene : ITemplateObjectScene {
     std::vector<std::unique_ptr<int>> made;
@@ -122,19 +137,19 @@ TEST_F(GapSceneFeedTest, ARequestOfAVanishingGapIsDropped)
     Door* d = door(w, {200, 0});
     d->constructObjects3D(nullptr, services());
     commit();
-    int sceneNode = 0;
-    marker()->sceneNode = &sceneNode;
+    // The document has a scene while the marker flushes.
+    auto documentScene = fw::make<FlushedScene>();
+    document.scene_ = documentScene.get();
     marker()->AddDockModelToWall(d, w);
     marker()->AddVanishingItem(d);
     marker()->Validate();
-    marker()->sceneNode = nullptr;
     EXPECT_TRUE(scene.stencils.empty());
     EXPECT_TRUE(marker()->list(SFMarker::cmdsDockModelToWalls).isEmpty());
     // Without the vanishing the flush docks the model.
-    marker()->sceneNode = &sceneNode;
     marker()->AddDockModelToWall(d, w);
     marker()->Validate();
-    marker()->sceneNode = nullptr;
+    document.scene_ = nullptr;
+    EXPECT_EQ(documentScene->feeds, 2);  // each validation with work pending is one flush
     ASSERT_EQ(scene.stencils.size(), 1u);
     EXPECT_EQ(scene.stencils[0].first, d->rootContainer());
 }

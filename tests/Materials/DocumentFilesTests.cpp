@@ -1,28 +1,55 @@
 // The per-document files beside the material table: the library-material dependency lists, the
 // model id map and the remove blacklist.
 
+#include "LibraryTestTable.h"
 #include "MaterialsFixture.h"
 
 #include "Classes/Materials/LMDependencyList.h"
+#include "Classes/Materials/LibData.h"
+#include "Classes/Materials/LibraryDefinitions.h"
 #include "Classes/Materials/MaterialPaths.h"
 #include "Classes/Materials/ModelIDMap.h"
 #include "Classes/Materials/RemoveBlacklist.h"
 
 #include "Platform/Archive/PropertyList.h"
 #include "Platform/Core/Array.h"
+#include "Platform/Core/RunLoop.h"
 
 using DocumentFilesTest = MaterialsFixture;
 
 TEST_F(DocumentFilesTest, DependencyListsCountBuiltInAndImportedModels)
 {
+    // A library without its shipped list.
+    useLibrary(temp.path() + "/Library");
+    QDir().mkpath(library + "/XMLGlobal");
+    QFile::copy(fw::Bundle::mainBundle().resourcePath() + "/Models/XMLGlobal/MaterialsTemplate.xml",
+                library + "/XMLGlobal/MaterialsTemplate.xml");
     table()->initiallySyncWithFile();
     const QString oak = table()->configIDForRef("-80"), linen = table()->configIDForRef("-83");
-    // No shipped list: it is worked out from the library, once per model and material.
-    services.library = {{"Models:Furniture/Chair.xml", {oak, oak, oak, linen}},
-                        {"Models:Furniture/Table.xml", {oak, "123"}},
-                        {"DocImportModels:Sofa/Sofa.xml", {}}};
+    // No shipped list: it is worked out from the document's library models, once per model and
+    // material ("."-named material nodes are the model's own).
+    writeFile(library + "/Furniture/Chair.xml", R"(<model><data>
+        <material name="Frame" ref="-80"><cube size="40;45;40"/></material>
+        <material name="Legs" ref="-80"><cube size="4;45;4"/></material>
+        <material name="Seat" ref="-83"><cube size="40;5;40"/></material></data></model>)");
+    writeFile(library + "/Furniture/Table.xml", R"(<model><data>
+        <material name="Top" ref="-80"><cube size="90;4;60"/></material>
+        <material name=".spc" ref="-83"><cube size="4;70;4"/></material></data></model>)");
+    writeFile(bundle + "/Contents/ImportModels/Sofa/Sofa.xml", "<model><data><cube size=\"200;80;90\"/></data></model>");
+    writeFile(temp.path() + "/CategoryDefinition.xml", R"(<library><category name="Living"><subcat name="All">
+        <entry path="Models:Furniture/Chair.xml"/><entry path="Models:Furniture/Table.xml"/></subcat></category></library>)");
+    const CategoryDefinition definition(temp.path() + "/CategoryDefinition.xml");
+    LibraryTestTable materials(table());
+    fw::Seam<IMaterialTable>::Scope materialsScope(&materials);
+    document->libDataFactory()->initWithDocument(document.get(), &definition);
+    document->libDataFactory()->documentDidLoad();
+    const int oakRetains = table()->configForID(oak)->retainCount();
     LMDependencyList* list = document->lmDependencyList();
     list->documentDidLoad();
+    // The instances made for the list let go of their materials on the main thread, and of nothing
+    // else: the stand-in table must still answer then.
+    fw::RunLoop::main().runDue();
+    EXPECT_EQ(table()->configForID(oak)->retainCount(), oakRetains);
     EXPECT_TRUE(log.contains("has not been generated"));
     EXPECT_EQ(list->configIDLastPathComponents(oak), (QStringList{"Chair.xml", "Table.xml"}));
     EXPECT_EQ(list->configIDLastPathComponents(linen), QStringList{"Chair.xml"});
@@ -39,12 +66,15 @@ TEST_F(DocumentFilesTest, DependencyListsCountBuiltInAndImportedModels)
     ASSERT_TRUE(list->saveToDisk());
     auto reopened = fw::make<TestMaterialDocument>(bundle);
     reopened->materialConfig()->initiallySyncWithFile();
+    reopened->libDataFactory()->initWithDocument(reopened.get(), &definition);
+    reopened->libDataFactory()->documentDidLoad();
     reopened->lmDependencyList()->documentDidLoad();
     EXPECT_EQ(reopened->lmDependencyList()->configIDLibUseCount(oak), 3);
     reopened->lmDependencyList()->removeImportFurniture({"DocImportModels:Sofa/Sofa.xml", {}});
     EXPECT_EQ(reopened->lmDependencyList()->configIDLibUseCount(linen), 1);
     ASSERT_TRUE(reopened->lmDependencyList()->importDependencies()->contains(linen));
     EXPECT_TRUE(reopened->lmDependencyList()->importDependencies()->value(linen).isEmpty());
+    fw::RunLoop::main().runDue();
 }
 
 TEST_F(DocumentFilesTest, ShippedListIsTranslatedToTheDocumentsIds)

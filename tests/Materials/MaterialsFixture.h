@@ -102,11 +102,9 @@ struct RecordingServices final : IMaterialDocumentServices {
     void reloadLibraryThumbnails(IMaterialDocument*) override { calls << "libraryThumbnails"; }
     void invalidateThumbnailsForMConfig(IMaterialDocument*, MConfig* c) override { calls << "forget " + c->configID(); }
     void requestSceneRedraw(IMaterialDocument*) override { calls << "sceneRedraw"; }
-    std::vector<LibModelMaterials> libraryModels(IMaterialDocument*) override { return library; }
 
     bool galleryOpen = false;
     QStringList calls;
-    std::vector<LibModelMaterials> library;
 };
 
 class TestMaterialDocument : public fw::Object, public MaterialDocumentHolder {

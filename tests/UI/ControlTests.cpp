@@ -2,6 +2,8 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"
 #include "Platform/Core/Timer.h"
+#include "Platform/Graphics/BezierPath.h"
+#include "Platform/Graphics/Color.h"
 #include "Platform/UI/Alert.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
@@ -21,6 +23,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
@@ -324,6 +327,54 @@ TEST(Views, TabViewShowsTheSelectedItemsView)
     EXPECT_TRUE(a->view()->isHidden());
     tabs->removeTabViewItem(b.get());
     EXPECT_EQ(tabs->selectedTabViewItem(), a.get());
+}
+
+TEST(Views, TabViewWithoutTabsGivesItsWholeBoundsToTheItems)
+{
+    auto tabs = View::create<TabView>(Rect(0, 0, 300, 200));
+    auto a = TabViewItem::itemWithIdentifier(Value("a"));
+    a->setView(View::create(Rect()));
+    tabs->addTabViewItem(a);
+    EXPECT_LT(a->view()->frame().size.height, 200);
+    tabs->setDrawsTabs(false);
+    EXPECT_EQ(a->view()->frame(), Rect(0, 0, 300, 200));
+}
+
+namespace {
+// A split view with its own divider: thickness 4, drawn in red.
+class RedDividerSplitView : public SplitView {
+    FW_OBJECT(RedDividerSplitView, SplitView)
+public:
+    double dividerThickness() const override { return 4; }
+    void drawDividerInRect(const Rect& rect) override
+    {
+        Color::deviceRGB(1, 0, 0).set();
+        BezierPath::fillRect(rect);
+    }
+};
+FW_DEFINE_CLASS(RedDividerSplitView, SplitView, fw::NotArchivable)
+}  // namespace
+
+TEST(Views, SplitViewSubclassesChooseTheirDividerAndSubviewsSortInPlace)
+{
+    auto w = Window::create(Rect(0, 0, 304, 100), WindowStyleTitled);
+    auto split = View::create<RedDividerSplitView>(Rect(0, 0, 304, 100));
+    auto a = View::create(Rect(0, 0, 100, 100));
+    auto b = View::create(Rect(0, 0, 200, 100));
+    a->setTag(2);
+    b->setTag(1);
+    split->addSubview(a);
+    split->addSubview(b);
+    w->contentView()->addSubview(split);
+    split->adjustSubviews();
+    EXPECT_DOUBLE_EQ(split->subviews()[1]->frame().origin.x, 104);
+    const QImage shot = w->grabContents().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(QColor(shot.pixel(101, 50)), QColor(255, 0, 0));
+
+    split->sortSubviewsUsing([](View* x, View* y) { return x->tag() < y->tag(); });
+    EXPECT_EQ(split->subviews()[0].get(), b.get());
+    EXPECT_EQ(split->subviews()[1].get(), a.get());
+    w->close();
 }
 
 TEST(Views, SplitViewDividerDragsWithinLimits)

@@ -1,5 +1,6 @@
 #pragma once
-// The document of a plan built in code: zoom settable, uniques counted, no view, no scene.
+// The document of a plan built in code: zoom settable, uniques counted, no view; a scene only
+// where a test gives one.
 
 #include "Classes/Transactions/IModelDocument.h"
 
@@ -22,8 +23,10 @@ public:
     fw::Object* undoFacade() override { return nullptr; }
     fw::Object* materialConfig() override { return nullptr; }
     int extWallForcedOpacity() override { return 1; }
+    fw::Object* scene() override { return scene_; }
 
     Building* building_ = nullptr;
+    fw::Object* scene_ = nullptr;
     float zoom = 1;
     int floorCounter = 0;
     int nodeCounter = 100;

@@ -340,6 +340,8 @@ ObjectNodeResourceInstanceData* MeshNodeResourceInstanceData::Clone() const
 {
     auto* copy = new MeshNodeResourceInstanceData(GetMeshResource(), owner);
     copy->drawGroups = drawGroups;
+    // The copy's draw groups name the tiles its own regions hold.
+    copy->regions = regions;
     copy->renderBufferDescriptor = renderBufferDescriptor;
     if (renderBuffer) {
         RenderBufferDescriptor laid;

@@ -5,6 +5,7 @@
 // instance: its own buffer (vertex colours, light-map and world-projected coordinates) and the
 // draw groups per light-map tile.
 
+#include "Classes/3D/Resources/LightMapManager.h"
 #include "Classes/3D/Resources/MeshMath.h"
 #include "Classes/3D/Resources/RenderBufferDescriptor.h"
 #include "Classes/3D/Scene/Octrees/StencilTriangleSource.h"
@@ -20,6 +21,9 @@ class MeshCreator;
 class TriangleOctree;
 class RenderContextAccess;
 class LightMapContainer;
+class UpdateLightingWork;
+class MeshNode;
+class LightSourceNode;
 struct Ray;
 struct RayQuery;
 struct RayHitRecord;
@@ -116,7 +120,18 @@ public:
     std::map<LightMapContainer*, std::vector<int>>& DrawGroups() { return drawGroups; }
     ObjectNode* GetOwner() const { return owner; }
 
+    // Lights the instance in a light-map run (on a pool worker): vertex colours or light-map
+    // regions. False when it could not be lit now (its buffer busy) and must be tried again.
+    bool UpdateLighting(UpdateLightingWork* item, MeshNode* node);
+    const std::vector<LightMapRegion>& GetRegions() const { return regions; }
+
 private:
+    bool UpdateLighting_VertexLighting(UpdateLightingWork* item, MeshNode* node);
+    bool UpdateLighting_LightMapping(UpdateLightingWork* item, MeshNode* node);
+    // Adds an attribute block to the instance buffer, keeping the others.
+    void addInstanceAttribute(uint32_t flag);
+
+    std::vector<LightMapRegion> regions;  // one per triangle of the resource
     void pushBoundBufferObject(RenderContextAccess& context, bool ownDiffuse, bool ownDetail);
     void afterPositionsChanged();
 

@@ -155,8 +155,7 @@ bool EnvironmentNode::SetProperty(const QString& name, int value)
         SetProperty(QString("globalLightIntensity"), intensity);
         // The owner is a main-thread object: it hears of the change there, when this worker no
         // longer holds the scene.
-        if (fw::Object* owner = scene ? scene->GetOwner() : nullptr) {
-            fw::Ref<fw::Object> held(owner);
+        if (fw::Ref<fw::Object> held = scene ? scene->LockOwner() : fw::Ref<fw::Object>()) {
             fw::RunLoop::main().performOnMainThread([held, intensity] {
                 if (auto* o = dynamic_cast<SceneEnvironmentOwner*>(held.get()))
                     o->SetGlobalLightIntensity(intensity, false);

@@ -1,5 +1,7 @@
 #include "Classes/3D/Scene/MaterialNode.h"
 
+#include "Classes/3D/Resources/LightingComputation.h"
+
 #include "Classes/3D/Resources/ResourceSeams.h"
 #include "Classes/3D/Scene/RenderContext.h"
 #include "Platform/Core/Log.h"
@@ -148,7 +150,9 @@ MaterialNode* MaterialNode::CreateInstance(int sourceType, LibDataMaterialMappin
         return nullptr;
     auto* node = new (slot) MaterialNode();
     node->name = FindInstance(sourceType).Translate(n, mappings);
-    node->SetMaterial(config);
+    // A template makes its material nodes empty and fills them when it instances them.
+    if (config)
+        node->SetMaterial(config);
     return node;
 }
 
@@ -285,4 +289,13 @@ void MaterialNode::Render(RenderContext& context)
     ObjectNode::Render(context);
     context.ValidateMaterialStack();
     context.PopMaterial();
+}
+
+UpdateLightingWork* MaterialNode::CreateUpdateLightingWork(UpdateLightingWork* parentWork, ObjectNode* child,
+                                                           ObjectNode* objectRoot, int room,
+                                                           LightingUpdateContext* context)
+{
+    UpdateLightingWork* work = ObjectNode::CreateUpdateLightingWork(parentWork, child, objectRoot, room, context);
+    work->materialNode = this;
+    return work;
 }

@@ -76,6 +76,10 @@ public:
     void Delete() override;
     int GetType() const override { return kType; }
     void Render(RenderContext& context) override;
+    // The sub-tree's items light with this node's material.
+    UpdateLightingWork* CreateUpdateLightingWork(UpdateLightingWork* parentWork, ObjectNode* child,
+                                                 ObjectNode* objectRoot, int room,
+                                                 LightingUpdateContext* context) override;
     using ObjectNode::SetProperty;
     bool SetProperty(const QString& name, float value) override;
     bool SetProperty(const QString& name, int value) override;

@@ -1,5 +1,7 @@
 #include "Classes/3D/Scene/MeshNode.h"
 
+#include "Classes/3D/Resources/LightingComputation.h"
+
 #include "Classes/3D/Resources/BufferObject.h"
 #include "Classes/3D/Resources/GLStateCache.h"
 #include "Classes/3D/Resources/MeshCreator.h"
@@ -242,11 +244,16 @@ void MeshNode::IncrementModificationCount(bool recursive)
     isLightingValid.store(false);
 }
 
-bool MeshNode::ComputeLighting(UpdateLightingWork*)
+bool MeshNode::ComputeLighting(UpdateLightingWork* work)
 {
-    // Light maps and vertex colours come from the light-map computation, which is not part of
-    // this runtime: nothing is computed, so the node's lighting does not become valid.
-    return true;
+    MeshNodeResourceInstanceData* data = GetMeshInstanceData();
+    if (!data || !work)
+        return true;
+    // A busy buffer leaves the node unlit, so that the next run lights it.
+    const bool lit = data->UpdateLighting(work, this);
+    if (lit && !work->ShouldStop())
+        isLightingValid.store(true);
+    return lit;
 }
 
 // --- properties ------------------------------------------------------------------------------

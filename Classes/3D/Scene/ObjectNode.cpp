@@ -262,14 +262,7 @@ bool ObjectNode::IsInAcceptedRooms(const RoomIdSet& acceptedRooms) const
     return acceptedRooms.GetCount() == 0 || acceptedRooms.IndexOf(roomIdForRendering1) >= 0;
 }
 
-// Drawing and the ray tests are in ObjectNode+Render.cpp. The lighting work needs the light-map
-// computation of the 3D resources; until it exists no work item is made.
-UpdateLightingWork* ObjectNode::CreateUpdateLightingWork(UpdateLightingWork*, ObjectNode*, ObjectNode*, int,
-                                                         LightingUpdateContext*)
-{
-    LogAbsentOnce("ObjectNode::CreateUpdateLightingWork", "lighting computation");
-    return nullptr;
-}
+// Drawing and the ray tests are in ObjectNode+Render.cpp, the lighting walk in ObjectNode+Lighting.cpp.
 bool ObjectNode::ComputeLighting(UpdateLightingWork*) { return true; }
 
 // Visitors.
@@ -868,16 +861,16 @@ bool ObjectNode::InvokeFunction(const QString& functionName, void*)
     return false;
 }
 
-void ObjectNode::BuildSilhouettes_Omni(SilhouetteTree* tree, bool flag)
+void ObjectNode::BuildSilhouettes_Omni(SilhouetteList& list, int roomId)
 {
     for (ObjectNode* n = subNodes.GetFirst(); n; n = n->GetNext())
-        n->BuildSilhouettes_Omni(tree, flag);
+        n->BuildSilhouettes_Omni(list, roomId);
 }
 
-void ObjectNode::BuildSilhouettes_Directional(SilhouetteTree* tree, bool flag)
+void ObjectNode::BuildSilhouettes_Directional(SilhouetteList& list, int roomId)
 {
     for (ObjectNode* n = subNodes.GetFirst(); n; n = n->GetNext())
-        n->BuildSilhouettes_Directional(tree, flag);
+        n->BuildSilhouettes_Directional(list, roomId);
 }
 
 // Owner and instance data.

@@ -8,6 +8,7 @@
 #include "Classes/3D/Scene/MemoryPool.h"
 #include "Classes/3D/Scene/ObjectNodeVisitor.h"
 #include "Classes/3D/Scene/Set.h"
+#include "Classes/3D/Scene/Silhouette.h"
 #include "Classes/Base/IntComparer.h"
 #include "Classes/Base/pilColorRGB.h"
 #include "Classes/Base/pilLinkedList.h"
@@ -33,7 +34,6 @@ class LightingUpdateContext;
 struct StairModelCGIDDesc;
 struct RayQuery;
 struct RayHitRecord;
-class SilhouetteTree;
 class FramebufferObject;
 struct NodeImageRequest;
 class QImage;
@@ -139,8 +139,11 @@ public:
     virtual bool IsObjectRoot() const;
     virtual bool ComputeLighting(UpdateLightingWork* work);
     virtual bool InvokeFunction(const QString& functionName, void* argument);
-    virtual void BuildSilhouettes_Omni(SilhouetteTree* tree, bool flag);
-    virtual void BuildSilhouettes_Directional(SilhouetteTree* tree, bool flag);
+    // The containers append the silhouettes of their occluders in the room.
+    virtual void BuildSilhouettes_Omni(SilhouetteList& list, int roomId);
+    virtual void BuildSilhouettes_Directional(SilhouetteList& list, int roomId);
+    // A proxy that an item made only for a preview's visible-object set (which owns it).
+    virtual bool IsVisibleObjectHandle() const { return false; }
 
     // Tree.
     ObjectNode* GetParent() const { return parent; }
@@ -153,6 +156,9 @@ public:
     static bool ContainsSubNode(const ObjectNode* node, const ObjectNode* candidate, bool recursive);
     static bool ContainsMeshNode(const ObjectNode* node);
     static ObjectNode* GetObjectRootNode(ObjectNode* node);
+    // One light-map item's walk: queues the sub-nodes' items, then lights the node unless it is
+    // current for its modification count.
+    static void UpdateLighting(ObjectNode* node, UpdateLightingWork* item);
     static unsigned int GetPolygonCount(const ObjectNode* node, bool recursive);
     static void ForEachNode(ObjectNode* node, ObjectNodeVisitor& visitor);
     static QString GetTypeString(const ObjectNode* node);

@@ -1,5 +1,7 @@
 #include "Classes/3D/Scene/RenderContext.h"
 
+#include "Classes/3D/Resources/LightMapManager.h"
+
 #include "Classes/3D/Resources/BufferObject.h"
 #include "Classes/3D/Resources/GLStateCache.h"
 #include "Classes/3D/Resources/OpenGL.h"
@@ -539,4 +541,16 @@ QString RenderContext::Describe() const
     line("isCameraTransformApplied = " + rcYesNo(isCameraTransformApplied));
     line(QString::asprintf("lightingMode = %i", int(lightingMode)));
     return s;
+}
+
+bool RenderContext::IsValidLightMapContainer(LightMapContainer* tile)
+{
+    return tile && lightMapManager && lightMapManager->IsValidContainer(tile);
+}
+
+unsigned int RenderContext::LightMapID(LightMapContainer* tile) { return tile ? tile->GetLightMapID() : kNoTexture; }
+
+unsigned int RenderContext::SpecularMapID(LightMapContainer* tile)
+{
+    return tile ? tile->GetSpecularMapID() : kNoTexture;
 }

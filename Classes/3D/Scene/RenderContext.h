@@ -130,9 +130,10 @@ public:
     void BeginGLAccess(int, int) override { BeginGLAccess(); }
     void DrawArrays(uint32_t vertexCount) override;
     void DrawElements(const std::vector<int>& indices) override;
-    bool IsValidLightMapContainer(LightMapContainer*) override { return false; }
-    unsigned int LightMapID(LightMapContainer*) override { return kNoTexture; }
-    unsigned int SpecularMapID(LightMapContainer*) override { return kNoTexture; }
+    // Through the scene's light-map manager; without one no tile is valid.
+    bool IsValidLightMapContainer(LightMapContainer* tile) override;
+    unsigned int LightMapID(LightMapContainer* tile) override;
+    unsigned int SpecularMapID(LightMapContainer* tile) override;
 
     // Fields, public as the nodes read and restore them.
     AcceptedRoomSet acceptedRoomSet;

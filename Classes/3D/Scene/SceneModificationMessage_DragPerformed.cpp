@@ -50,10 +50,10 @@ void SceneModificationMessage_DragPerformed::Apply(SceneNode* s)
         int pickId = -1;
         const bool hit = s->CastRay(origin, direction, ignoreFE0, distance, node, pickId);
         const pilVector3D<float> p = FurnitureDropPoint(origin, direction, hit, distance);
-        fw::Object* owner = s->GetOwner();
-        if (!owner)
+        fw::Ref<fw::Object> held = s->LockOwner();
+        if (!held)
             return;
-        fw::Ref<fw::Object> held(owner);
+        fw::Object* owner = held.get();
         const fw::Value libData = draggedObject->valueForKey("libData");
         const fw::Value document = owner->valueForKey("document");
         fw::RunLoop::main().performOnMainThread([held, libData, document, p] {

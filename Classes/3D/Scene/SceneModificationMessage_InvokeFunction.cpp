@@ -19,8 +19,10 @@ void SceneModificationMessage_InvokeFunction::Apply(SceneNode* s)
     s->GetLock().RelockWrite();
     for (int i = 0; i < list->GetCount(); ++i) {
         InvokeFunctionCmdList::Entry& e = list->At(i);
-        if (e.node)
-            relight = e.node->InvokeFunction(e.functionName, e.argument) || relight;
+        if (!e.node)
+            continue;  // a dropped argument is freed with the list
+        e.dropArgument = nullptr;
+        relight = e.node->InvokeFunction(e.functionName, e.argument) || relight;
     }
     s->GetLock().RelockRead();
     if (relight)

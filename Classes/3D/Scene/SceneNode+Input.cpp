@@ -1,8 +1,8 @@
 // Pointer input, drags and the selection of the scene's view: rays through the camera, picking
 // through the mesh octrees.
 
-#include "Classes/3D/Scene/AbsentService.h"
 #include "Classes/3D/Scene/CameraNode.h"
+#include "Classes/3D/Scene/InspectorObjectNodeSet.h"
 #include "Classes/3D/Scene/MeshNode.h"
 #include "Classes/3D/Scene/Ray.h"
 #include "Classes/3D/Scene/ObjectNodeReadContext.h"
@@ -174,7 +174,7 @@ void SceneNode::ApplyMouseClick(const SceneMouseHit& hit)
         details = fw::Array::create({fw::Value::pointer(root), fw::Value::pointer(hit.node), fw::Value(hit.pickId),
                                      fw::Value(unsigned(hit.event.kind))});
     }
-    fw::Ref<fw::Object> held(owner);
+    fw::Ref<fw::Object> held = LockOwner();
     if (!held)
         return;
     fw::RunLoop::main().performOnMainThread([held, details] {
@@ -212,23 +212,16 @@ void SceneNode::OnDraggingPerformed(float x, float y, fw::Object* dragged, const
     postDrag<SceneModificationMessage_DragPerformed>(x, y, dragged, bounds);
 }
 
-// The selection set is the inspector's class; until it exists no set can be made, so only the
-// absent case is handled here.
 namespace {
 bool sameSelection(InspectorObjectNodeSet* a, InspectorObjectNodeSet* b)
 {
     if (!a || !b)
         return a == b;
-    LogAbsentOnce("SceneNode::OnSelectionChanged", "inspector node sets");
-    return a == b;
+    return a == b || *a == *b;
 }
 }  // namespace
 
-void SceneNode::DeleteSelection(InspectorObjectNodeSet* set)
-{
-    if (set)
-        LogAbsentOnce("SceneNode::DeleteSelection", "inspector node sets");
-}
+void SceneNode::DeleteSelection(InspectorObjectNodeSet* set) { delete set; }
 
 void SceneNode::OnSelectionChanged(InspectorObjectNodeSet* set)
 {

@@ -1,18 +1,18 @@
-// The parts of lighting control that the messages and loops rely on: the lighting lock count,
-// permissions and the update brackets. The lighting messages themselves and the light-map
-// computation belong to the lighting subsystem; until it exists, invalidations are logged
-// once and have no further effect.
+// Lighting control of the scene root: the lighting lock count, permissions, the update
+// brackets, the lighting messages and their effects, the light list and the light-map run.
 
-#include "Classes/3D/Scene/AbsentService.h"
+#include "Classes/3D/Resources/LightSourceNode.h"
+#include "Classes/3D/Resources/LightingComputation.h"
+#include "Classes/3D/Resources/LightingMessage.h"
+#include "Classes/3D/Resources/RTTree.h"
 #include "Classes/3D/Scene/Permission.h"
 #include "Classes/3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/WorkManager.h"
 #include "Platform/Core/Log.h"
 
+#include <algorithm>
 #include <mutex>
-
-namespace {
-void lightingAbsent(const char* operation) { LogAbsentOnce(operation, "lighting messages"); }
-}  // namespace
+#include <set>
 
 void SceneNode::LockLightingUpdates()
 {
@@ -45,10 +45,21 @@ unsigned int SceneNode::GetLightingLockCount()
     return lightingLockCount;
 }
 
-void SceneNode::InvalidateAllLighting() { lightingAbsent("InvalidateAllLighting"); }
-void SceneNode::InvalidateLightingForAABB(const AABB&, int) { lightingAbsent("InvalidateLightingForAABB"); }
-void SceneNode::InvalidateLightingForNodeSubtree(ObjectNode*) { lightingAbsent("InvalidateLightingForNodeSubtree"); }
-void SceneNode::InvalidateLightingForNode(const AABB&, ObjectNode*) { lightingAbsent("InvalidateLightingForNode"); }
+void SceneNode::InvalidateAllLighting() { PostLightingMessage(new LightingMessage_InvalidateAll); }
+void SceneNode::InvalidateLightingForAABB(const AABB& box, int room)
+{
+    PostLightingMessage(new LightingMessage_InvalidateAABB(box, room));
+}
+void SceneNode::InvalidateLightingForBox(const AABB& box) { PostLightingMessage(new LightingMessage_InvalidateAABB(box)); }
+void SceneNode::InvalidateLightingForObject(ObjectNode* object)
+{
+    PostLightingMessage(new LightingMessage_InvalidateLighting(object));
+}
+void SceneNode::InvalidateLightingForNodeSubtree(ObjectNode* node) { InvalidateLightingForObject(node); }
+void SceneNode::InvalidateLightingForNode(const AABB& box, ObjectNode* node)
+{
+    InvalidateLightingForAABB(box, node ? node->GetEffectiveRoom() : -1);
+}
 void SceneNode::OnRoomConnectionsInvalidated()
 {
     rebuildRoomConnections();
@@ -59,18 +70,223 @@ void SceneNode::InvalidateMeshOctrees()
     for (MeshOctreeContainer& octree : meshOctrees)
         octree.Invalidate();
 }
-void SceneNode::UpdateLighting() { lightingAbsent("UpdateLighting"); }
-void SceneNode::CompactLightingMessages() {}
+
+void SceneNode::UpdateLighting() { RunLightMapComputation(this, WorkManager::Shared()); }
+
+void SceneNode::CompactLightingMessages()
+{
+    for (SceneMessage* a = lightingMessages.GetFirst(); a;) {
+        auto* earlier = dynamic_cast<LightingMessage*>(a);
+        bool earlierGone = false;
+        for (SceneMessage* b = a->GetNext(); b && earlier;) {
+            SceneMessage* nextB = b->GetNext();
+            const int merged = earlier->Merge(dynamic_cast<LightingMessage*>(b));
+            if (merged < 0) {
+                earlierGone = true;
+                break;
+            }
+            if (merged > 0) {
+                lightingMessages.Remove(b);
+                delete b;
+            }
+            b = nextB;
+        }
+        SceneMessage* nextA = a->GetNext();
+        if (earlierGone) {
+            lightingMessages.Remove(a);
+            delete a;
+        }
+        a = nextA;
+    }
+}
 
 void SceneNode::PostLightingMessage(SceneMessage* message)
 {
     if (!message)
         return;
+    bool wake;
     {
         std::lock_guard<std::mutex> g(lightingMutex);
         lightingMessages.Append(message);
+        wake = lightingLockCount == 0;
+        if (wake)
+            CompactLightingMessages();
+        ++invalidationCount;
+    }
+    if (wake)
+        lightingCondition.notify_all();
+}
+
+int SceneNode::GetLightingMessageCount()
+{
+    std::lock_guard<std::mutex> g(lightingMutex);
+    int n = 0;
+    for (SceneMessage* m = lightingMessages.GetFirst(); m; m = m->GetNext())
+        ++n;
+    return n;
+}
+
+void SceneNode::InvalidateLighting()
+{
+    {
+        std::lock_guard<std::mutex> g(lightingMutex);
+        int one = 1;
+        lightingState.compare_exchange_strong(one, 2);
+        ++invalidationCount;
     }
     lightingCondition.notify_all();
+}
+
+namespace {
+bool lightingPlaneOutside(const AABB& b, const OcclusionPlane& p)
+{
+    for (int i = 0; i < 8; ++i) {
+        const float x = i & 1 ? b.maxX : b.minX, y = i & 2 ? b.maxY : b.minY, z = i & 4 ? b.maxZ : b.minZ;
+        if (p.nx * x + p.ny * y + p.nz * z + p.d >= 0)
+            return false;
+    }
+    return true;
+}
+
+void lightingFrustumVisit(ObjectNode* node, const pilTransform3D<float>& parentWorld,
+                          const std::vector<OcclusionPlane>& planes)
+{
+    AABB box;
+    node->AddToAABB_Recursive(box, parentWorld);
+    for (const OcclusionPlane& p : planes)
+        if (!box.IsEmpty() && lightingPlaneOutside(box, p))
+            return;
+    if (!box.IsEmpty())
+        node->IncrementModificationCount(false);
+    const pilTransform3D<float> world = parentWorld * node->GetTransform();
+    for (ObjectNode* n = node->GetSubNodes().GetFirst(); n; n = n->GetNext())
+        lightingFrustumVisit(n, world, planes);
+    for (ObjectNode* n = node->GetStencilSubNodes().GetFirst(); n; n = n->GetNext())
+        lightingFrustumVisit(n, world, planes);
+}
+
+void lightingRoomVisit(ObjectNode* node, const std::set<int>& rooms)
+{
+    bool inRooms = false;
+    if (node->ConnectsRooms()) {
+        RoomIdSet ids = node->GetRoomIds();
+        for (int i = 0; i < ids.GetCount() && !inRooms; ++i)
+            inRooms = rooms.count(ids.GetAt(i)) != 0;
+    } else {
+        inRooms = rooms.count(node->GetEffectiveRoom()) != 0;
+    }
+    if (inRooms)
+        node->IncrementModificationCount(false);
+    for (ObjectNode* n = node->GetSubNodes().GetFirst(); n; n = n->GetNext())
+        lightingRoomVisit(n, rooms);
+    for (ObjectNode* n = node->GetStencilSubNodes().GetFirst(); n; n = n->GetNext())
+        lightingRoomVisit(n, rooms);
+}
+}  // namespace
+
+void SceneNode::InvalidateLightingByFrustum(const std::vector<OcclusionPlane>& planes)
+{
+    {
+        std::lock_guard<std::mutex> g(lightingMutex);
+        lightingFrustumVisit(this, pilTransform3D<float>::Identity(), planes);
+        ++invalidationCount;
+    }
+    lightingCondition.notify_all();
+}
+
+void SceneNode::InvalidateLightingByRoomId(int room)
+{
+    const std::map<int, std::vector<int>> connections = GetRoomConnections();
+    {
+        std::lock_guard<std::mutex> g(lightingMutex);
+        std::set<int> rooms{room};
+        auto it = connections.find(room);
+        if (it != connections.end())
+            rooms.insert(it->second.begin(), it->second.end());
+        lightingRoomVisit(this, rooms);
+        ++invalidationCount;
+    }
+    lightingCondition.notify_all();
+}
+
+void SceneNode::OnLightingInvalidated(const AABB& box, int room)
+{
+    const std::map<int, std::vector<int>> connections = GetRoomConnections();
+    auto joined = [&](int a, int b) {
+        auto it = connections.find(a);
+        return it != connections.end() && std::find(it->second.begin(), it->second.end(), b) != it->second.end();
+    };
+    const std::vector<const LightSourceNode*> lights = GetLightSources();
+    bool lightInside = false;
+    {
+        std::lock_guard<std::mutex> g(lightingMutex);
+        for (const LightSourceNode* light : lights) {
+            const int lightRoom = light->GetLightRoomId();
+            if (room >= 0 && lightRoom >= 0 && room != lightRoom && !joined(room, lightRoom) && !joined(lightRoom, room))
+                continue;
+            std::vector<OcclusionPlane> planes;
+            bool edges;
+            if (auto* sun = dynamic_cast<const DirectionalLightSourceNode*>(light))
+                edges = GetOcclusionPlanesFromDirection(box, sun->direction, planes);
+            else
+                edges = GetOcclusionPlanesFromPoint(box, light->GetLightPosition(), planes);
+            if (!edges) {
+                lightInside = true;
+                break;
+            }
+            lightingMessages.Append(new LightingMessage_InvalidateFrustum(planes, box));
+        }
+        ++invalidationCount;
+    }
+    if (lightInside)
+        InvalidateLighting();
+    lightingCondition.notify_all();
+}
+
+void SceneNode::AddLightSource(LightSourceNode* light)
+{
+    std::lock_guard<std::mutex> g(lightSourceMutex);
+    if (std::find(lightSources.begin(), lightSources.end(), light) == lightSources.end())
+        lightSources.push_back(light);
+}
+
+void SceneNode::RemoveLightSource(LightSourceNode* light)
+{
+    std::lock_guard<std::mutex> g(lightSourceMutex);
+    lightSources.erase(std::remove(lightSources.begin(), lightSources.end(), light), lightSources.end());
+}
+
+std::vector<const LightSourceNode*> SceneNode::GetLightSources()
+{
+    std::lock_guard<std::mutex> g(lightSourceMutex);
+    return {lightSources.begin(), lightSources.end()};
+}
+
+Permission* SceneNode::RetainNewestPermission()
+{
+    std::lock_guard<std::mutex> g(lightingMutex);
+    if (permissions.empty() || !permissions.back())
+        return nullptr;
+    permissions.back()->Retain();
+    return permissions.back();
+}
+
+unsigned int SceneNode::GetInvalidationCount()
+{
+    std::lock_guard<std::mutex> g(lightingMutex);
+    return invalidationCount;
+}
+
+unsigned int SceneNode::GetProcessedInvalidationCount()
+{
+    std::lock_guard<std::mutex> g(lightingMutex);
+    return processedInvalidationCount;
+}
+
+void SceneNode::SetProcessedInvalidationCount(unsigned int count)
+{
+    std::lock_guard<std::mutex> g(lightingMutex);
+    processedInvalidationCount = count;
 }
 
 void SceneNode::SetLightingState(int state)

@@ -172,18 +172,22 @@ void SceneNode::SetProperty(ObjectNode* node, const QString& name, std::unique_p
     setPropertyCmdList->Add(e);
 }
 
-void SceneNode::addFunctionCall(ObjectNode* node, const QString& functionName, void* argument, fw::Object* object)
+void SceneNode::addFunctionCall(ObjectNode* node, const QString& functionName, void* argument, fw::Object* object,
+                                void (*drop)(void*))
 {
     if (!invokeFunctionCmdList) {
         fw::logf("%s - %@ : %@", "InvokeFunction", QString("this->invokeFunctionCmdList == NULL (call begin/end)"),
                  functionName);
         fw::log(" ");
+        if (drop && argument)
+            drop(argument);
         return;
     }
     InvokeFunctionCmdList::Entry e;
     e.node = node;
     e.functionName = functionName;
     e.argument = argument;
+    e.dropArgument = drop;
     e.argumentIsObject = object != nullptr;
     e.object = fw::Ref<fw::Object>(object);
     invokeFunctionCmdList->Add(e);
@@ -191,12 +195,17 @@ void SceneNode::addFunctionCall(ObjectNode* node, const QString& functionName, v
 
 void SceneNode::InvokeFunction(ObjectNode* node, const QString& functionName, void* argument)
 {
-    addFunctionCall(node, functionName, argument, nullptr);
+    addFunctionCall(node, functionName, argument, nullptr, nullptr);
+}
+
+void SceneNode::InvokeFunction(ObjectNode* node, const QString& functionName, void* argument, void (*drop)(void*))
+{
+    addFunctionCall(node, functionName, argument, nullptr, drop);
 }
 
 void SceneNode::InvokeFunction(ObjectNode* node, const QString& functionName, fw::Object* argument)
 {
-    addFunctionCall(node, functionName, argument, argument);
+    addFunctionCall(node, functionName, argument, argument, nullptr);
 }
 
 // The modification queue.

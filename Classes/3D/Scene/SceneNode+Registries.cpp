@@ -2,14 +2,18 @@
 // skies, and the frame of its owner's view.
 
 #include "Classes/3D/Resources/GLStateCache.h"
+#include "Classes/3D/Resources/LightMapManager.h"
 #include "Classes/3D/Resources/OpenGL.h"
 #include "Classes/3D/Scene/CameraNode.h"
+#include "Classes/3D/Resources/LightSourceNode.h"
 #include "Classes/3D/Scene/EnvironmentNode.h"
 #include "Classes/3D/Scene/MeshNode.h"
 #include "Classes/3D/Scene/ObjectNodeReadContext.h"
 #include "Classes/3D/Scene/ObjectRootNode.h"
 #include "Classes/3D/Scene/RenderContext.h"
 #include "Classes/3D/Scene/SceneNode.h"
+
+#include "Classes/3D/Resources/LightMapManager.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"
 #include "Platform/GL/GL.h"
@@ -23,9 +27,8 @@ void eraseAll(std::vector<T*>& list, T* item)
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
-void notifyActiveCameraChanged(fw::Object* owner)
+void notifyActiveCameraChanged(fw::Ref<fw::Object> held)
 {
-    fw::Ref<fw::Object> held(owner);
     if (!held)
         return;
     fw::RunLoop::main().performOnMainThread([held] {
@@ -45,7 +48,7 @@ void SceneNode::RegisterCamera(CameraNode* camera)
         becameActive = activeCamera.compare_exchange_strong(expected, camera);
     }
     if (becameActive)
-        notifyActiveCameraChanged(owner);
+        notifyActiveCameraChanged(LockOwner());
 }
 
 void SceneNode::UnregisterCamera(CameraNode* camera)
@@ -60,7 +63,7 @@ void SceneNode::UnregisterCamera(CameraNode* camera)
         }
     }
     if (changed)
-        notifyActiveCameraChanged(owner);
+        notifyActiveCameraChanged(LockOwner());
 }
 
 std::vector<CameraNode*> SceneNode::GetCameras()
@@ -234,11 +237,30 @@ void SceneNode::SetupLightingMode(RenderContext& context)
     }
     setLighting(false);
     context.SetLightEnabled(false);
+    if (mode == 2) {
+        // Light maps: the surface times the light map (unit 2), plus the light above full
+        // brightness that the specular map holds (unit 3).
+        for (auto [unit, env] : {std::pair{2, GL_MODULATE}, std::pair{3, GL_ADD}}) {
+            if (cache)
+                cache->SetActiveTexture(unit);
+            else
+                glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, env);
+        }
+        if (cache)
+            cache->SetActiveTexture(0);
+        else
+            glActiveTexture(GL_TEXTURE0);
+    }
 }
 
 void SceneNode::RenderForOwner(RenderContext& context, ObjectNodeReadContext&)
 {
     context.sceneNode = this;
+    // New tiles get their textures before anything binds them.
+    context.lightMapManager = lightMapManager;
+    if (lightMapManager)
+        lightMapManager->GLInitContainers();
     context.ApplyCamera();
     switch (context.backgroundMode) {
     case 0:
@@ -258,6 +280,8 @@ void SceneNode::RenderForOwner(RenderContext& context, ObjectNodeReadContext&)
     glEnable(GL_DEPTH_TEST);
     if (GLStateCache* cache = OpenGL::CurrentStateCache())
         cache->SetDepthFunc(GL_LEQUAL);
+    if (DirectionalLightSourceNode* sun = sunLight.load(); sun && !context.GetRequestedLightState().enabled)
+        sun->ApplyToContext(context);
     SetupLightingMode(context);
     // Light 0 is written once, for the whole frame (its colour setters leave the GL colour).
     context.BeginGLAccess();

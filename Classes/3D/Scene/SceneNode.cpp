@@ -1,5 +1,7 @@
 #include "Classes/3D/Scene/SceneNode.h"
 
+#include "Classes/3D/Resources/LightMapManager.h"
+
 #include "Classes/3D/Scene/CameraNode.h"
 #include "Classes/3D/Scene/EnvironmentNode.h"
 
@@ -46,7 +48,7 @@ bool sceneMeshCastsShadows(ObjectNode* node)
 }
 }  // namespace
 
-SceneNode::SceneNode(fw::Object* ownerObject, bool import) : owner(ownerObject), importScene(import)
+SceneNode::SceneNode(fw::Object* ownerObject, bool import) : owner(ownerObject), ownerWeak(ownerObject), importScene(import)
 {
     // Before the threads start: they read the containers' settings without a lock.
     for (MeshOctreeContainer& octree : meshOctrees) {
@@ -54,6 +56,7 @@ SceneNode::SceneNode(fw::Object* ownerObject, bool import) : owner(ownerObject),
         octree.SetShadowCasterTest(sceneMeshCastsShadows);
     }
     setSceneNode(this);
+    lightMapManager = new LightMapManager;
     environmentNode = EnvironmentNode::Create(this);
     skyboxes[0].InitDay();
     skyboxes[1].InitNight();
@@ -288,6 +291,13 @@ SceneNode::~SceneNode()
             delete m;
         }
     }
+    {
+        std::lock_guard<std::mutex> g(lightSourceMutex);
+        lightSources.clear();
+    }
+    // After every node: the regions of the meshes hold its tiles.
+    delete lightMapManager;
+    lightMapManager = nullptr;
     setSceneNode(nullptr);
 }
 
@@ -319,29 +329,6 @@ void SceneNode::forwardRedrawRequest()
         if (held->respondsToSelector(selector))
             held->performSelector(selector);
     });
-}
-
-// Visible objects.
-void SceneNode::AddVisibleObject(ObjectNode* node)
-{
-    std::lock_guard<std::mutex> g(visibleMutex);
-    if (std::find(visibleObjects.begin(), visibleObjects.end(), node) == visibleObjects.end())
-        visibleObjects.push_back(node);
-}
-void SceneNode::RemoveVisibleObject(ObjectNode* node)
-{
-    std::lock_guard<std::mutex> g(visibleMutex);
-    visibleObjects.erase(std::remove(visibleObjects.begin(), visibleObjects.end(), node), visibleObjects.end());
-}
-bool SceneNode::ContainsVisibleObject(ObjectNode* node)
-{
-    std::lock_guard<std::mutex> g(visibleMutex);
-    return std::find(visibleObjects.begin(), visibleObjects.end(), node) != visibleObjects.end();
-}
-bool SceneNode::HasVisibleObjects()
-{
-    std::lock_guard<std::mutex> g(visibleMutex);
-    return !visibleObjects.empty();
 }
 
 void SceneNode::OnNodeRemoved(ObjectNode* node)

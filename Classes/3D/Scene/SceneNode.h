@@ -11,6 +11,7 @@
 #include "Classes/3D/Scene/ReadWriteLock.h"
 #include "Classes/3D/Scene/SceneMessage.h"
 #include "Classes/3D/Scene/SceneMouseEvent.h"
+#include "Classes/3D/Scene/SceneNodeRefs.h"
 #include "Classes/Base/pilRectangle.h"
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Object.h"
@@ -31,6 +32,9 @@ class GetPropertyMessage;
 class SetPropertyCmdList;
 class InvokeFunctionCmdList;
 class Permission;
+class LightMapManager;
+class LightSourceNode;
+struct OcclusionPlane;
 class InspectorObjectNodeSet;
 class ObjectNodeReadContext;
 struct StairModelCGIDDesc;
@@ -39,6 +43,7 @@ class MeshNode;
 class EnvironmentNode;
 class ReflectionPlaneNode;
 class RenderContext;
+class DirectionalLightSourceNode;
 
 class SceneNode : public ObjectNode {
 public:
@@ -98,6 +103,8 @@ public:
     void ReleaseModificationQueue();
     ReadWriteLock& GetLock() { return lock; }
     fw::Object* GetOwner() const { return owner; }
+    // The owner while it lives: callbacks queued for later hold it this way, never a dying one.
+    fw::Ref<fw::Object> LockOwner() const { return ownerWeak.lock(); }
     void SetRedrawDelegate(fw::Object* delegate, const fw::Selector& selector);
 
     // Message groups and the commands they collect (main thread only).
@@ -116,6 +123,8 @@ public:
     void SetProperty(ObjectNode* node, const QString& name, std::unique_ptr<StairModelCGIDDesc> value);
     using ObjectNode::InvokeFunction;
     void InvokeFunction(ObjectNode* node, const QString& functionName, void* argument);
+    // The argument is the node's once its call runs; a call that does not run frees it with drop.
+    void InvokeFunction(ObjectNode* node, const QString& functionName, void* argument, void (*drop)(void*));
     void InvokeFunction(ObjectNode* node, const QString& functionName, fw::Object* argument);
 
     // Posting to the modification queue.
@@ -182,6 +191,24 @@ public:
     void UpdateLighting();
     void CompactLightingMessages();
     void PostLightingMessage(SceneMessage* message);
+    // What the light-map run and the lighting messages use.
+    void AddLightSource(LightSourceNode* light);
+    void RemoveLightSource(LightSourceNode* light);
+    std::vector<const LightSourceNode*> GetLightSources();
+    LightMapManager* GetLightMapManager() const { return lightMapManager; }
+    // The newest permission, retained for the caller, or null.
+    Permission* RetainNewestPermission();
+    unsigned int GetInvalidationCount();
+    unsigned int GetProcessedInvalidationCount();
+    void SetProcessedInvalidationCount(unsigned int count);
+    void InvalidateLighting();
+    void InvalidateLightingByFrustum(const std::vector<OcclusionPlane>& planes);
+    void InvalidateLightingByRoomId(int roomId);
+    void OnLightingInvalidated(const AABB& box, int roomId);
+    void InvalidateLightingForBox(const AABB& box);
+    void InvalidateLightingForObject(ObjectNode* object);
+    // The queued lighting messages (for tests and dumps).
+    int GetLightingMessageCount();
 
     // Hover references (written by the worker, read by the renderer) the graph forgets when
     // nodes leave.
@@ -226,11 +253,11 @@ public:
     void ViewThreadLoop();
     void LightingThreadLoop();
 
-    // Registry of visible objects shown by an inspector-style view.
-    void AddVisibleObject(ObjectNode* node);
-    void RemoveVisibleObject(ObjectNode* node);
-    bool ContainsVisibleObject(ObjectNode* node);
-    bool HasVisibleObjects();
+    // The visible objects a preview sharing this graph shows.
+    SceneNodeRefs& GetSceneNodeRefs() { return sceneNodeRefs; }
+    void RemoveVisibleObject(ObjectNode* node) { sceneNodeRefs.RemoveVisibleObject(node); }
+    bool ContainsVisibleObject(ObjectNode* node) { return sceneNodeRefs.ContainsVisibleObject(node); }
+    bool HasVisibleObjects() { return sceneNodeRefs.GetVisibleObjectCount() > 0; }
 
     MessageQueue<SceneMessage>& GetModificationQueue() { return modificationQueue; }
 
@@ -263,13 +290,19 @@ public:
     // Stores the new and previous id and posts the change to the environment node.
     void SetActiveSkyBoxId(int id);
 
+    // The sun of the graph: the light of frames whose caller set none.
+    void SetSunLight(DirectionalLightSourceNode* sun) { sunLight.store(sun); }
+    void ClearSunLight(DirectionalLightSourceNode* sun) { sunLight.compare_exchange_strong(sun, nullptr); }
+    DirectionalLightSourceNode* GetSunLight() const { return sunLight.load(); }
+
     // Rendering: the frame of the owner's view (camera null: the active camera).
     void RenderScene(RenderContext& context, CameraNode* camera, int width, int height, float worldToScreen[16]);
     void SetupLightingMode(RenderContext& context);
 
 private:
     void rebuildRoomConnections();
-    void addFunctionCall(ObjectNode* node, const QString& functionName, void* argument, fw::Object* object);
+    void addFunctionCall(ObjectNode* node, const QString& functionName, void* argument, fw::Object* object,
+                         void (*drop)(void*));
     void addPointerProperty(ObjectNode* node, const QString& name, int type, void* value);
     bool ignoresFE0Meshes() const;
     template <class DragKind>
@@ -285,8 +318,7 @@ private:
     std::mutex redrawMutex;  // guards the delegate and selector, read by two loops
     fw::Object* redrawDelegate = nullptr;
     fw::Selector redrawSelector;
-    std::mutex visibleMutex;
-    std::vector<ObjectNode*> visibleObjects;
+    SceneNodeRefs sceneNodeRefs;
     std::mutex objectUpdateMutex;
     std::map<ObjectNode*, ObjectNodeUpdateInfo> objectUpdateTable;
     MessageQueue<SceneMessage> modificationQueue;
@@ -313,6 +345,7 @@ private:
     std::atomic<int> lightingState{0};
     int lightingModeValue = 1;  // the scene's own "lightingMode"
     fw::Object* owner = nullptr;
+    fw::WeakRef<fw::Object> ownerWeak;
     std::atomic<bool> redrawRequested{true};
     std::atomic<ObjectNode*> hoveredNode{nullptr};
     std::atomic<ObjectNode*> hoveredObjectRootNode{nullptr};
@@ -340,4 +373,8 @@ private:
     std::atomic<int> activeSkyBoxId{0};
     std::atomic<int> previousSkyBoxId{-1};
     MeshOctreeContainer meshOctrees[2];
+    std::mutex lightSourceMutex;  // the list changes on the modification worker, a run copies it
+    std::vector<LightSourceNode*> lightSources;
+    LightMapManager* lightMapManager = nullptr;
+    std::atomic<DirectionalLightSourceNode*> sunLight{nullptr};
 };

@@ -16,6 +16,8 @@ public:
     virtual void Run() = 0;
 
     void Cancel() { cancelled.store(true); }
+    // The index 0 .. n-1 of the pool worker running the item, -1 while it does not run.
+    int GetWorkerIndex() const;
     bool IsCancelled() const { return cancelled.load(); }
 
 private:

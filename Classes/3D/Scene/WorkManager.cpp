@@ -33,6 +33,8 @@ void WorkManager::ProgressEvent::RemoveDelegate(const ProgressDelegate& d)
             delegates.erase(delegates.begin() + long(i));
 }
 
+int Work::GetWorkerIndex() const { return worker ? worker->index : -1; }
+
 WorkManager& WorkManager::Shared()
 {
     // Never destroyed: workers may still be parked when the process ends.

@@ -2,6 +2,7 @@
 
 #include "Classes/3D/Scene/ObjectNode.h"
 #include "Classes/3D/Templates/TemplateSeams.h"
+#include "Classes/Base/DevSwitches.h"
 #include "Platform/Core/Log.h"
 
 #include <algorithm>
@@ -67,6 +68,8 @@ uint32_t TemplateGeometryNode::RenderFlags(const TemplateVisitor& visitor) const
 
 ObjectNode* TemplateGeometryNode::UpdateInstance_Internal(ObjectNode* node, TemplateVisitor& visitor)
 {
+    if (DevSwitches::logCanCastShadows.load())
+        fw::logf("%s - %@ : %i", "UpdateInstance_Internal", QStringLiteral("canCastShadows"), int(canCastShadows));
     MeshCreator builder(visitor.instancingFlag);
     Generate(builder, visitor.variables.get());
     if (node)

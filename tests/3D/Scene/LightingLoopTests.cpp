@@ -1,3 +1,4 @@
+#include "Classes/3D/Scene/InspectorObjectNodeSet.h"
 #include "Classes/3D/Scene/SceneMessage.h"
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Platform/Core/Log.h"
@@ -98,7 +99,8 @@ TEST_F(SceneThreads, VisibleObjectsReportTheirChangesToTheOwner)
     TestNode* hidden = TestNode::Create();
     scene->InsertSubNode(scene, shown);
     scene->InsertSubNode(scene, hidden);
-    scene->AddVisibleObject(shown);
+    InspectorObjectNodeSet set(shown);
+    scene->GetSceneNodeRefs().SetVisibleObjects(set);
     scene->SetNodeTransform(hidden, pilTransform3D<float>::Translation({1, 0, 0}));
     scene->SetNodeTransform(shown, pilTransform3D<float>::Translation({1, 0, 0}));
     EXPECT_TRUE(fw::RunLoop::main().runFor(5, [&] { return receiver->modified == 1; }));

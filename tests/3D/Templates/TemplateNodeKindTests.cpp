@@ -4,6 +4,7 @@
 #include "Classes/3D/Templates/TemplateGeometryNodes.h"
 #include "Classes/3D/Templates/TemplateIncludeNodes.h"
 #include "Classes/3D/Templates/TemplateMeshBuilderNodes.h"
+#include "Classes/Base/DevSwitches.h"
 #include "Platform/Core/Log.h"
 
 #include <gtest/gtest.h>
@@ -276,4 +277,18 @@ TEST(TemplateSceneObjects, MaterialAndDetailMapReferences)
     EXPECT_TRUE(table.refs.isEmpty());
     EXPECT_EQ(table.ids, QStringList({"mapped-3"}));
     n->Delete();
+}
+
+TEST(TemplateGeometry, CastShadowsLoggedWhileTheDeveloperSwitchIsOn)
+{
+    const bool saved = DevSwitches::logCanCastShadows.load();
+    for (bool on : {false, true}) {
+        DevSwitches::logCanCastShadows = on;
+        fw::LogCapture log;
+        One one(R"(<cube/><sphere canCastShadows="no"/>)");
+        ASSERT_TRUE(one.node());
+        EXPECT_EQ(log.count("canCastShadows : 1"), on ? 1 : 0);
+        EXPECT_EQ(log.count("canCastShadows : 0"), on ? 1 : 0);
+    }
+    DevSwitches::logCanCastShadows = saved;
 }

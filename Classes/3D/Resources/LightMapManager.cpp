@@ -1,0 +1,620 @@
+#include "Classes/3D/Resources/LightMapManager.h"
+
+#include "Classes/3D/Resources/GLStateCache.h"
+#include "Classes/3D/Resources/GLTexture.h"
+#include "Classes/3D/Resources/OpenGL.h"
+#include "Platform/Core/Log.h"
+#include "Platform/GL/GL.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+// --- tone map ---------------------------------------------------------------------------------
+
+namespace {
+float lmFloatBits(uint32_t bits)
+{
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+const float kTone06 = lmFloatBits(0x3F19999A);
+const float kTone4 = lmFloatBits(0x40800000);
+const float kTone1666 = lmFloatBits(0x3FD55555);
+const float kTone17 = lmFloatBits(0x3FD9999A);
+const float kTone0588 = lmFloatBits(0x3F169696);
+const float kTone255 = lmFloatBits(0x437F0000);
+
+std::mutex& lightMapRegionMutex()
+{
+    static auto* m = new std::mutex;
+    return *m;
+}
+}  // namespace
+
+void LightMapToneMap(float a, float b, uint8_t& diffuse, uint8_t& specular)
+{
+    const float t = kTone06 - 1.0f / (kTone4 * b + kTone1666);
+    const float u = std::max(t, a);
+    const float v = kTone17 - 1.0f / (u + kTone0588);
+    if (v > 1.0f) {
+        specular = uint8_t(int((v - 1.0f) * kTone255));
+        diffuse = 255;
+    } else {
+        specular = 0;
+        diffuse = v > 0 ? uint8_t(int(v * kTone255)) : 0;
+    }
+}
+
+// --- atlas ------------------------------------------------------------------------------------
+
+PackedTexture::PackedTexture(uint32_t w, uint32_t h) : areaWidth(w), areaHeight(h) {}
+
+PackedTexture::~PackedTexture()
+{
+    std::lock_guard<std::mutex> g(mutex);
+    if (root) {
+        clear(root);
+        freeNode(root);
+        root = nullptr;
+    }
+}
+
+PackedTextureSeparator* PackedTexture::newNode(int32_t split)
+{
+    void* slot = pool.Alloc();
+    if (!slot)
+        return nullptr;
+    auto* n = new (slot) PackedTextureSeparator;
+    n->split = split;
+    return n;
+}
+
+void PackedTexture::freeNode(PackedTextureSeparator* node)
+{
+    node->~PackedTextureSeparator();
+    pool.Free(node);
+}
+
+bool PackedTexture::Allocate(uint32_t width, uint32_t height, PackedRect& placed)
+{
+    std::lock_guard<std::mutex> g(mutex);
+    const uint32_t w = std::min(width, areaWidth);
+    const uint32_t h = std::min(height, areaHeight);
+    if (!root && !(root = newNode(int32_t(w))))
+        return false;
+    PackedRect area{0, 0, areaWidth, areaHeight};
+    if (!allocate(root, true, w, h, area))
+        return false;
+    placed = {area.x, area.y, w, h};
+    return true;
+}
+
+// One routine for both axes: `along` is the extent the node cuts, `across` the other one.
+bool PackedTexture::allocate(PackedTextureSeparator* node, bool alongX, uint32_t w, uint32_t h, PackedRect& area)
+{
+    if (!node) {
+        fw::logf("%s - %@ == NULL", alongX ? "Allocate_X" : "Allocate_Y", QString("this"));
+        return false;
+    }
+    if (node->split == -1)
+        return false;
+    if (area.width == w && area.height == h) {
+        if (node->first || node->second)
+            return false;
+        node->split = -1;
+        return true;
+    }
+    uint32_t& pos = alongX ? area.x : area.y;
+    uint32_t& extent = alongX ? area.width : area.height;
+    const uint32_t need = alongX ? w : h;         // the size along this node's cut
+    const int32_t childSplit = int32_t(alongX ? h : w);  // the child's own axis
+    const uint32_t split = uint32_t(node->split);
+    if (split >= need) {
+        if (!node->first)
+            node->first = newNode(childSplit);
+        const uint32_t saved = extent;
+        extent = split;
+        if (node->first && allocate(node->first, !alongX, w, h, area))
+            return true;
+        extent = saved;
+    }
+    if (extent - split >= need && extent >= split) {
+        if (!node->second)
+            node->second = newNode(childSplit);
+        const uint32_t savedPos = pos, savedExtent = extent;
+        pos += split;
+        extent -= split;
+        if (node->second && allocate(node->second, !alongX, w, h, area))
+            return true;
+        pos = savedPos;
+        extent = savedExtent;
+    }
+    return false;
+}
+
+bool PackedTexture::Free(const PackedRect& rect)
+{
+    std::lock_guard<std::mutex> g(mutex);
+    if (!root)
+        return false;
+    const bool found = free(root, true, rect, {0, 0, areaWidth, areaHeight});
+    if (root && !root->first && !root->second && root->split != -1) {
+        freeNode(root);
+        root = nullptr;
+    }
+    return found;
+}
+
+bool PackedTexture::free(PackedTextureSeparator* node, bool alongX, const PackedRect& rect, PackedRect area)
+{
+    if (node->split == -1)
+        return area == rect;
+    if (!(area.x <= rect.x && area.y <= rect.y && area.x + area.width >= rect.x + rect.width &&
+          area.y + area.height >= rect.y + rect.height))
+        return false;
+    const uint32_t split = uint32_t(node->split);
+    PackedRect firstArea = area, secondArea = area;
+    (alongX ? firstArea.width : firstArea.height) = split;
+    (alongX ? secondArea.x : secondArea.y) += split;
+    (alongX ? secondArea.width : secondArea.height) -= split;
+    for (auto [child, childArea] : {std::pair{&node->first, firstArea}, std::pair{&node->second, secondArea}}) {
+        if (*child && free(*child, !alongX, rect, childArea)) {
+            if (!(*child)->first && !(*child)->second) {
+                freeNode(*child);
+                *child = nullptr;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+void PackedTexture::clear(PackedTextureSeparator* node)
+{
+    for (PackedTextureSeparator** child : {&node->first, &node->second}) {
+        if (*child) {
+            clear(*child);
+            freeNode(*child);
+            *child = nullptr;
+        }
+    }
+    node->split = 0;
+}
+
+bool PackedTexture::Clear()
+{
+    std::lock_guard<std::mutex> g(mutex);
+    if (root) {
+        clear(root);
+        freeNode(root);
+        root = nullptr;
+    }
+    return true;
+}
+
+// --- tiles ------------------------------------------------------------------------------------
+
+LightMapContainer::LightMapContainer(LightMapManager* manager, uint32_t w, uint32_t h)
+    : lightMapManager(manager), width(w), height(h)
+{
+    std::lock_guard<std::mutex> g(mutex);
+    const size_t bytes = size_t(w) * h * 3;
+    diffuseBuffer = static_cast<uint8_t*>(std::malloc(bytes));
+    specularBuffer = static_cast<uint8_t*>(std::malloc(bytes));
+    if (!diffuseBuffer || !specularBuffer)
+        return;
+    for (size_t i = 0; i < size_t(w) * h; ++i) {
+        for (uint8_t* b : {diffuseBuffer, specularBuffer}) {
+            b[3 * i] = 128;
+            b[3 * i + 1] = uint8_t(i % 256);
+            b[3 * i + 2] = uint8_t(i % 128);
+        }
+    }
+}
+
+LightMapContainer::LightMapContainer(const LightMapContainer& o)
+    : lightMapManager(o.lightMapManager), width(o.width), height(o.height), lightMapID(o.lightMapID),
+      specularMapID(o.specularMapID), retainCount(0)
+{
+    fw::logf("%s - call forbidden! '%@'", "LightMapContainer", QString("no copy constructor"));
+}
+
+LightMapContainer& LightMapContainer::operator=(const LightMapContainer&)
+{
+    fw::logf("%s - call forbidden! '%@'", "operator=", QString("can't copy"));
+    return *this;
+}
+
+LightMapContainer::~LightMapContainer()
+{
+    std::lock_guard<std::mutex> g(mutex);
+    if (retainCount != 0) {
+        fw::logf("%s - %@ : %i", "~LightMapContainer", QString("this->retainCount"), retainCount);
+        fw::log(" ");
+    }
+    std::free(diffuseBuffer);
+    std::free(specularBuffer);
+    diffuseBuffer = specularBuffer = nullptr;
+    for (unsigned int* name : {&lightMapID, &specularMapID}) {
+        if (*name != kNoTexture) {
+            GLuint n = *name;
+            GLTexture::DeleteTexture(&n, "~LightMapContainer");
+            *name = kNoTexture;
+        }
+    }
+}
+
+LightMapContainer* LightMapContainer::Retain()
+{
+    std::lock_guard<std::mutex> g(mutex);
+    ++retainCount;
+    return this;
+}
+
+int LightMapContainer::GetRetainCount()
+{
+    std::lock_guard<std::mutex> g(mutex);
+    return retainCount;
+}
+
+void LightMapContainer::Release__()
+{
+    // With a manager the count drops under the manager's mutex, so that an allocation handing
+    // out this tile cannot retain it between the last release and its removal.
+    std::unique_lock<std::recursive_mutex> managerLock;
+    if (lightMapManager)
+        managerLock = std::unique_lock<std::recursive_mutex>(lightMapManager->mutex);
+    int count;
+    {
+        std::lock_guard<std::mutex> g(mutex);
+        count = --retainCount;
+    }
+    if (count < 0) {
+        fw::logf("%s - %@ : %i", "Release__", QString("LightMapContainer - invalid retain count"), count);
+        return;
+    }
+    if (count > 0)
+        return;
+    if (!lightMapManager) {
+        fw::logf("%s - %@ == NULL", "Release__", QString("this->lightMapManager"));
+        delete this;
+        return;
+    }
+    const bool removed = lightMapManager->RemoveContainer(this);
+    managerLock.unlock();
+    if (removed)
+        delete this;
+    else
+        fw::logf("%s - %@", "Release__", QString("light map can't be deallocated - leaking!"));
+}
+
+void LightMapContainer::GLInit()
+{
+    if (!didInitGLStuff) {
+        GLInit_GenerateTexture();
+        didInitGLStuff = true;
+    }
+}
+
+bool LightMapContainer::upload(unsigned int name, const uint8_t* buffer, const char* functionName,
+                               const char* bufferName)
+{
+    if (!buffer)
+        fw::logf("%s - %@ == NULL", functionName, QString(bufferName));
+    GLStateCache* cache = OpenGL::CurrentStateCache();
+    if (cache)
+        cache->BindTexture(0, name);
+    else {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, name);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, GLsizei(width), GLsizei(height), 0, GL_RGB, GL_UNSIGNED_BYTE, buffer);
+    return buffer != nullptr;
+}
+
+void LightMapContainer::GLInit_GenerateTexture()
+{
+    if (didInitGLStuff) {
+        fw::logf("%s - %@", "GLInit_GenerateTexture", QString("init 2nd time ( didInitGLStuff==true )"));
+        return;
+    }
+    std::lock_guard<std::mutex> g(mutex);
+    GLStateCache* cache = OpenGL::CurrentStateCache();
+    const GLuint previous = cache ? cache->boundTexture[0] : 0;
+    const GLenum previousTarget = cache ? cache->boundTarget[0] : GLenum(GL_TEXTURE_2D);
+    for (unsigned int* name : {&lightMapID, &specularMapID}) {
+        GLuint n = 0;
+        glGenTextures(1, &n);
+        *name = n;
+        const bool diffuse = name == &lightMapID;
+        upload(n, diffuse ? diffuseBuffer : specularBuffer, "GLInit_GenerateTexture",
+               diffuse ? "this->diffuseBuffer" : "this->specularBuffer");
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+    if (cache && previous)
+        cache->BindTexture(0, previous, previousTarget);
+    didInitGLStuff = true;
+    valid.store(false);
+}
+
+unsigned int LightMapContainer::GetLightMapID()
+{
+    if (valid.load())
+        return lightMapID;
+    std::lock_guard<std::mutex> g(mutex);
+    if (diffuseBuffer && specularBuffer && didInitGLStuff) {
+        GLStateCache* cache = OpenGL::CurrentStateCache();
+        const GLuint previous = cache ? cache->boundTexture[0] : 0;
+        const GLenum previousTarget = cache ? cache->boundTarget[0] : GLenum(GL_TEXTURE_2D);
+        upload(lightMapID, diffuseBuffer, "GetLightMapID", "this->diffuseBuffer");
+        upload(specularMapID, specularBuffer, "GetLightMapID", "this->specularBuffer");
+        if (cache && previous != specularMapID)
+            cache->BindTexture(0, previous, previousTarget);
+        valid.store(true);
+    } else {
+        if (!diffuseBuffer)
+            fw::logf("%s - %@ == NULL", "GetLightMapID", QString("this->diffuseBuffer"));
+        if (!specularBuffer)
+            fw::logf("%s - %@ == NULL", "GetLightMapID", QString("this->specularBuffer"));
+        valid.store(false);
+    }
+    return lightMapID;
+}
+
+unsigned int LightMapContainer::GetSpecularMapID()
+{
+    // One upload refreshes both textures.
+    GetLightMapID();
+    return specularMapID;
+}
+
+std::vector<uint8_t> LightMapContainer::CopyDiffuseBuffer()
+{
+    std::lock_guard<std::mutex> g(mutex);
+    return diffuseBuffer ? std::vector<uint8_t>(diffuseBuffer, diffuseBuffer + size_t(width) * height * 3)
+                         : std::vector<uint8_t>();
+}
+
+std::vector<uint8_t> LightMapContainer::CopySpecularBuffer()
+{
+    std::lock_guard<std::mutex> g(mutex);
+    return specularBuffer ? std::vector<uint8_t>(specularBuffer, specularBuffer + size_t(width) * height * 3)
+                          : std::vector<uint8_t>();
+}
+
+QString LightMapContainer::Description()
+{
+    std::lock_guard<std::mutex> g(mutex);
+    QString s;
+    s += fw::format("valid = %@\n", QString(valid.load() ? "YES" : "NO"));
+    s += fw::format("diffuseBuffer = %p\n", static_cast<const void*>(diffuseBuffer));
+    s += fw::format("specularBuffer = %p\n", static_cast<const void*>(specularBuffer));
+    s += fw::format("lightMapID = %i\n", int(lightMapID));
+    s += fw::format("specularMapID = %i\n", int(specularMapID));
+    s += fw::format("retainCount = %i\n", retainCount);
+    s += fw::format("lightMapManager = %p\n", static_cast<const void*>(lightMapManager));
+    s += fw::format("width = %i\n", int(width));
+    s += fw::format("height = %i\n", int(height));
+    s += fw::format("mutex = %p\n", static_cast<const void*>(&mutex));
+    return s;
+}
+
+// --- regions ----------------------------------------------------------------------------------
+
+LightMapRegion::LightMapRegion(LightMapContainer* c, LightMapManager* m, uint32_t px, uint32_t py, uint32_t w,
+                               uint32_t h)
+    : container(c), manager(m), x(px), y(py), width(w), height(h)
+{
+    if (container)
+        container->Retain();
+}
+
+bool LightMapRegion::holdsContainer() const { return !manager || manager->IsValidContainer(container); }
+
+LightMapRegion::LightMapRegion(const LightMapRegion& o) : LightMapRegion(o, o.manager) {}
+
+LightMapRegion::LightMapRegion(const LightMapRegion& o, LightMapManager* m)
+    : manager(m), x(o.x), y(o.y), width(o.width), height(o.height)
+{
+    std::memcpy(corners, o.corners, sizeof corners);
+    if (o.container) {
+        container = o.container;
+        if (holdsContainer())
+            container->Retain();
+        else
+            container = nullptr;
+    }
+}
+
+LightMapRegion& LightMapRegion::operator=(const LightMapRegion& o)
+{
+    if (this == &o)
+        return *this;
+    LightMapContainer* old = container;
+    LightMapManager* oldManager = manager;
+    std::memcpy(corners, o.corners, sizeof corners);
+    container = o.container;
+    manager = o.manager;
+    x = o.x, y = o.y, width = o.width, height = o.height;
+    if (container && holdsContainer())
+        container->Retain();
+    if (old && (!oldManager || oldManager->IsValidContainer(old))) {
+        std::lock_guard<std::mutex> g(lightMapRegionMutex());
+        old->Release__();
+    }
+    return *this;
+}
+
+LightMapRegion::~LightMapRegion()
+{
+    std::lock_guard<std::mutex> g(lightMapRegionMutex());
+    if (container && holdsContainer())
+        container->Release__();
+}
+
+void LightMapRegion::LockAll() { lightMapRegionMutex().lock(); }
+void LightMapRegion::UnlockAll() { lightMapRegionMutex().unlock(); }
+
+void LightMapRegion::SetLightMapTextureData(const float* direct, const float* soft)
+{
+    if (!container)
+        return;
+    if (manager && !manager->IsValidContainer(container)) {
+        fw::logf("%s - %@", "SetLightMapTextureData", QString("attempt to access deallocated lightmap!"));
+        return;
+    }
+    LightMapContainer& c = *container;
+    // A tile's size never changes; the checks and their log lines stay outside the tile's mutex.
+    if (x + width > c.width) {
+        fw::logf("%s - %@ : %i, %i", "SetLightMapTextureData", QString("index out of bounds(x)"), int(x + width),
+                 int(c.width));
+        return;
+    }
+    if (y + height > c.height) {
+        fw::logf("%s - %@ : %i, %i", "SetLightMapTextureData", QString("index out of bounds(y)"), int(y + height),
+                 int(c.height));
+        return;
+    }
+    std::unique_lock<std::mutex> g(c.mutex);
+    if (!c.diffuseBuffer || !c.specularBuffer) {
+        const bool noDiffuse = !c.diffuseBuffer, noSpecular = !c.specularBuffer;
+        g.unlock();
+        if (noDiffuse)
+            fw::logf("%s - %@ == NULL", "SetLightMapTextureData", QString("diffuseBuffer"));
+        if (noSpecular)
+            fw::logf("%s - %@ == NULL", "SetLightMapTextureData", QString("specularBuffer"));
+        return;
+    }
+    for (uint32_t r = 0; r < height; ++r) {
+        for (uint32_t col = 0; col < width; ++col) {
+            const size_t m = size_t(r) * width + col;
+            const size_t p = (size_t(y + r) * c.width + x + col) * 3;
+            for (int ch = 0; ch < 3; ++ch)
+                LightMapToneMap(direct[3 * m + ch], soft[3 * m + ch], c.diffuseBuffer[p + ch], c.specularBuffer[p + ch]);
+        }
+    }
+    c.valid.store(false);
+}
+
+// --- manager ----------------------------------------------------------------------------------
+
+LightMapManager::LightMapManager() = default;
+
+LightMapManager::~LightMapManager() { RemoveAll(); }
+
+int LightMapManager::AllocateTexture(uint32_t width, uint32_t height, PackedRect& placed)
+{
+    const uint32_t w = std::min(width, tileWidth);
+    const uint32_t h = std::min(height, tileHeight);
+    for (size_t i = 0; i < atlases.size(); ++i)
+        if (atlases[i]->Allocate(w, h, placed))
+            return int(i);
+    auto* atlas = new PackedTexture(tileWidth, tileHeight);
+    atlases.push_back(atlas);
+    if (atlas->Allocate(w, h, placed))
+        return int(atlases.size() - 1);
+    fw::logf("%s - %@", "AllocateTexture", QString("texture not found"));
+    throw 1;
+}
+
+LightMapRegion LightMapManager::AllocateRegion(uint32_t width, uint32_t height)
+{
+    std::unique_lock<std::recursive_mutex> g(mutex);
+    PackedRect placed;
+    const int index = AllocateTexture(width, height, placed);
+    LightMapContainer* container;
+    bool fresh = false;
+    if (size_t(index) < containers.size()) {
+        container = containers[size_t(index)];
+    } else {
+        container = nullptr;
+        while (containers.size() <= size_t(index)) {
+            container = new LightMapContainer(this, tileWidth, tileHeight);
+            containers.push_back(container);
+        }
+        fresh = true;
+    }
+    // A new tile's construction retain goes to the answer; an old one is retained before the
+    // mutex goes, so that its last release cannot remove it in between.
+    if (!fresh)
+        container->Retain();
+    g.unlock();
+    LightMapRegion region(nullptr, this, placed.x, placed.y, placed.width, placed.height);
+    region.container = container;
+    return region;
+}
+
+bool LightMapManager::RemoveContainer(LightMapContainer* container)
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    auto it = std::find(containers.begin(), containers.end(), container);
+    if (it == containers.end())
+        return false;
+    RemoveAt(int(it - containers.begin()));
+    return true;
+}
+
+void LightMapManager::RemoveAt(int index)
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    if (index < 0 || size_t(index) >= containers.size())
+        return;
+    if (size_t(index) < atlases.size()) {
+        atlases[size_t(index)]->Clear();
+        delete atlases[size_t(index)];
+        atlases.erase(atlases.begin() + index);
+    }
+    containers.erase(containers.begin() + index);
+}
+
+void LightMapManager::RemoveAll()
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    for (int i = int(containers.size()) - 1; i >= 0; --i)
+        RemoveAt(i);
+    for (PackedTexture* a : atlases)
+        delete a;
+    atlases.clear();
+}
+
+bool LightMapManager::IsValidContainer(LightMapContainer* container)
+{
+    if (allocationCount.load() > 0)
+        return true;
+    // Guarded: the workers append tiles while others test theirs.
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    return std::find(containers.begin(), containers.end(), container) != containers.end();
+}
+
+void LightMapManager::GLInitContainers()
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    for (LightMapContainer* c : containers)
+        c->GLInit();
+}
+
+int LightMapManager::GetContainerCount()
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    return int(containers.size());
+}
+
+LightMapContainer* LightMapManager::GetContainer(int index)
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    return index >= 0 && size_t(index) < containers.size() ? containers[size_t(index)] : nullptr;
+}
+
+int LightMapManager::IndexOfContainer(LightMapContainer* container)
+{
+    std::lock_guard<std::recursive_mutex> g(mutex);
+    auto it = std::find(containers.begin(), containers.end(), container);
+    return it == containers.end() ? -1 : int(it - containers.begin());
+}

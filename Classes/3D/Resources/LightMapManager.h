@@ -1,0 +1,175 @@
+#pragma once
+// Light-map storage: 512 x 512 tiles (LightMapContainer) with a diffuse and a specular RGB8
+// buffer each, packed by a guillotine atlas (PackedTexture), handed out as rectangles
+// (LightMapRegion) by the scene's LightMapManager. Lumels are tone-mapped into the tile buffers
+// on the bake's workers; the GL textures follow lazily on the main thread at the next draw.
+
+#include "Classes/3D/Scene/MemoryPool.h"
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include <QtCore/QString>
+
+class LightMapManager;
+
+struct PackedTextureSeparator {
+    PackedTextureSeparator* first = nullptr;
+    PackedTextureSeparator* second = nullptr;
+    int32_t split = 0;  // -1: an occupied leaf exactly as large as its area
+};
+
+struct PackedRect {
+    uint32_t x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const PackedRect& o) const = default;
+};
+
+// The guillotine atlas of one tile: even depths cut along x, odd depths along y.
+class PackedTexture {
+public:
+    PackedTexture(uint32_t width, uint32_t height);
+    ~PackedTexture();
+    PackedTexture(const PackedTexture&) = delete;
+    PackedTexture& operator=(const PackedTexture&) = delete;
+
+    // Places width x height (clamped to the area); false when it does not fit.
+    bool Allocate(uint32_t width, uint32_t height, PackedRect& placed);
+    bool Free(const PackedRect& rect);
+    bool Clear();
+    uint32_t GetWidth() const { return areaWidth; }
+    uint32_t GetHeight() const { return areaHeight; }
+
+private:
+    PackedTextureSeparator* newNode(int32_t split);
+    void freeNode(PackedTextureSeparator* node);
+    bool allocate(PackedTextureSeparator* node, bool alongX, uint32_t w, uint32_t h, PackedRect& area);
+    bool free(PackedTextureSeparator* node, bool alongX, const PackedRect& rect, PackedRect area);
+    void clear(PackedTextureSeparator* node);
+
+    std::mutex mutex;
+    uint32_t areaWidth;
+    uint32_t areaHeight;
+    MemoryPool<PackedTextureSeparator> pool;  // one per atlas
+    PackedTextureSeparator* root = nullptr;
+};
+
+// One tile: two RGB8 buffers, their GL textures (made and uploaded on the main thread) and a
+// retain count held by the regions in it.
+class LightMapContainer {
+public:
+    static constexpr unsigned int kNoTexture = 1281;
+
+    LightMapContainer(LightMapManager* manager, uint32_t width, uint32_t height);
+    ~LightMapContainer();
+    LightMapContainer(const LightMapContainer& other);
+    LightMapContainer& operator=(const LightMapContainer& other);
+    bool operator==(const LightMapContainer& o) const
+    {
+        return lightMapID == o.lightMapID && specularMapID == o.specularMapID;
+    }
+
+    LightMapContainer* Retain();
+    void Release__();
+    int GetRetainCount();
+
+    // Main thread, GL context current.
+    void GLInit();
+    void GLInit_GenerateTexture();
+    unsigned int GetLightMapID();
+    unsigned int GetSpecularMapID();
+    QString Description();
+
+    uint32_t GetWidth() const { return width; }
+    uint32_t GetHeight() const { return height; }
+    LightMapManager* GetManager() const { return lightMapManager; }
+    bool IsValid() const { return valid.load(); }
+    // Copies of the buffers (locks): for tests and pictures.
+    std::vector<uint8_t> CopyDiffuseBuffer();
+    std::vector<uint8_t> CopySpecularBuffer();
+
+private:
+    friend class LightMapRegion;
+    bool upload(unsigned int name, const uint8_t* buffer, const char* functionName, const char* bufferName);
+
+    LightMapManager* lightMapManager;
+    uint8_t* diffuseBuffer = nullptr;
+    uint8_t* specularBuffer = nullptr;
+    uint32_t width;
+    uint32_t height;
+    unsigned int lightMapID = kNoTexture;
+    unsigned int specularMapID = kNoTexture;
+    int32_t retainCount = 1;
+    std::atomic<bool> valid{false};  // read without the lock while drawing
+    std::mutex mutex;
+    bool didInitGLStuff = false;
+};
+
+// A rectangle inside a tile; copying retains the tile while the manager still holds it.
+class LightMapRegion {
+public:
+    LightMapRegion() = default;
+    LightMapRegion(LightMapContainer* container, LightMapManager* manager, uint32_t x, uint32_t y, uint32_t width,
+                   uint32_t height);
+    LightMapRegion(const LightMapRegion& o);
+    LightMapRegion(const LightMapRegion& o, LightMapManager* manager);
+    LightMapRegion& operator=(const LightMapRegion& o);
+    ~LightMapRegion();
+
+    // Tone-maps width x height lumels (row-major, RGB float triples) into the tile.
+    void SetLightMapTextureData(const float* direct, const float* soft);
+
+    static void LockAll();
+    static void UnlockAll();
+
+    float corners[3][2] = {{0, 0}, {0, 0}, {0, 0}};  // the lit triangle in lumels, region-relative
+    LightMapContainer* container = nullptr;
+    LightMapManager* manager = nullptr;
+    uint32_t x = 0, y = 0, width = 0, height = 0;
+
+private:
+    bool holdsContainer() const;
+};
+
+// One per scene: the tiles and their atlases, index-aligned.
+class LightMapManager {
+public:
+    LightMapManager();
+    ~LightMapManager();
+    LightMapManager(const LightMapManager&) = delete;
+    LightMapManager& operator=(const LightMapManager&) = delete;
+
+    LightMapRegion AllocateRegion(uint32_t width, uint32_t height);
+    // Mutex held: the tile index and the rectangle.
+    int AllocateTexture(uint32_t width, uint32_t height, PackedRect& placed);
+    bool RemoveContainer(LightMapContainer* container);
+    void RemoveAt(int index);
+    void RemoveAll();
+    bool IsValidContainer(LightMapContainer* container);
+    void BeginAllocation() { allocationCount.fetch_add(1); }
+    void EndAllocation() { allocationCount.fetch_sub(1); }
+    // Main thread, GL context current.
+    void GLInitContainers();
+
+    int GetContainerCount();
+    LightMapContainer* GetContainer(int index);
+    int IndexOfContainer(LightMapContainer* container);
+    uint32_t GetTileWidth() const { return tileWidth; }
+    uint32_t GetTileHeight() const { return tileHeight; }
+
+private:
+    friend class LightMapContainer;
+    // Guards both arrays. Recursive: a region released while allocating re-enters through the
+    // validity test of its copies.
+    std::recursive_mutex mutex;
+    uint32_t tileWidth = 512;
+    uint32_t tileHeight = 512;
+    std::vector<LightMapContainer*> containers;
+    std::vector<PackedTexture*> atlases;
+    std::atomic<int32_t> allocationCount{0};
+};
+
+// The tone map of one channel: direct light taken as it is, soft light through its curve;
+// diffuse and specular bytes.
+void LightMapToneMap(float direct, float soft, uint8_t& diffuse, uint8_t& specular);

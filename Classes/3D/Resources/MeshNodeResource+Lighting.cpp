@@ -1,0 +1,366 @@
+// How one mesh instance is lit in a light-map run: a colour per corner (vertex lighting) or a
+// light-map region per triangle filled row by row by the lights.
+
+#include "Classes/3D/Resources/BufferObject.h"
+#include "Classes/3D/Resources/LightSourceNode.h"
+#include "Classes/3D/Resources/LightingComputation.h"
+#include "Classes/3D/Resources/Material.h"
+#include "Classes/3D/Resources/MeshNodeResource.h"
+#include "Classes/3D/Resources/TriangleEdges2D.h"
+#include "Classes/3D/Scene/MaterialNode.h"
+#include "Classes/3D/Scene/MeshNode.h"
+#include "Platform/Core/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+const float* lightingBlock(BufferObject* buffer, void* data, int index)
+{
+    if (!data || index < 0 || size_t(index) >= buffer->OffsetTable().size())
+        return nullptr;
+    return reinterpret_cast<const float*>(static_cast<uint8_t*>(data) + buffer->OffsetTable()[size_t(index)]);
+}
+
+pilVector3D<float> lightingUnitNormal(const pilVector3D<float>& a, const pilVector3D<float>& b,
+                                      const pilVector3D<float>& c)
+{
+    const pilVector3D<float> n = (b - a).Cross(c - a);
+    const float l = std::sqrt(n.Dot(n));
+    return l > 0 ? n * (1.0f / l) : n;
+}
+
+// The lights acting on a surface of the item, by class (0 dropped).
+struct ClassifiedLights {
+    std::vector<const LightSourceNode*> byClass[4];
+};
+
+ClassifiedLights classifyLights(UpdateLightingWork* item, const LightPlane& plane)
+{
+    ClassifiedLights out;
+    LightingUpdateContext* ctx = item->context;
+    for (const LightSourceNode* light : ctx->lightSources) {
+        if (item->roomId == 0 && !light->LightsUnassignedSurfaces())
+            continue;
+        const int c = light->GetPotentialIlluminationClassification(plane, item->roomId, light->GetLightRoomId(), ctx);
+        if (c >= 1 && c <= 3)
+            out.byClass[c].push_back(light);
+    }
+    return out;
+}
+
+// Reads the resource's buffer under its read lock.
+class ResourceBufferRead {
+public:
+    explicit ResourceBufferRead(MeshNodeResource* r) : resource(r)
+    {
+        buffer = r->GetRenderBuffer();
+        if (!buffer) {
+            std::printf("WARNING! renderBuffer is NULL for MeshNodeResource %p\n", static_cast<void*>(r));
+            std::fflush(stdout);
+            return;
+        }
+        data = buffer->LockRead();
+    }
+    ~ResourceBufferRead()
+    {
+        if (buffer && data)
+            buffer->UnlockRead();
+    }
+    const float* Block(int index) const { return buffer ? lightingBlock(buffer, data, index) : nullptr; }
+    void* Data() const { return data; }
+
+private:
+    MeshNodeResource* resource;
+    BufferObject* buffer = nullptr;
+    void* data = nullptr;
+};
+}  // namespace
+
+void MeshNodeResourceInstanceData::addInstanceAttribute(uint32_t flag)
+{
+    const RenderBufferDescriptor& rd = GetMeshResource()->GetDescriptor();
+    RenderBufferDescriptor wanted = RenderBufferDescriptor::With(rd.vertexCount, renderBufferDescriptor.flags | flag);
+    renderBuffer = LayoutRenderBuffer(wanted, renderBuffer, renderBufferDescriptor, true);
+}
+
+bool MeshNodeResourceInstanceData::UpdateLighting(UpdateLightingWork* item, MeshNode* node)
+{
+    MeshNodeResource* r = GetMeshResource();
+    if (!r || !item || !item->context || !node)
+        return true;
+    LightingUpdateContext* ctx = item->context;
+    const uint32_t resourceTriangles = r->GetDescriptor().vertexCount / 3;
+    if (renderBufferDescriptor.vertexCount > 2 && renderBufferDescriptor.vertexCount / 3 != resourceTriangles)
+        fw::log("resourceTriangleCount != instanceTriangleCount");
+    if (regions.size() != resourceTriangles) {
+        ctx->BeginWriteAccess();
+        regions.resize(resourceTriangles);
+        ctx->EndWriteAccess();
+    }
+    if (ctx->lightingMode != 2)
+        return true;
+    if (node->GetMeshFlags() & MeshNode::UsesVertexLighting) {
+        if (renderBufferDescriptor.colorsIndex < 0) {
+            ctx->BeginWriteAccess();
+            addInstanceAttribute(RenderBufferDescriptor::Colors);
+            ctx->EndWriteAccess();
+        }
+        return UpdateLighting_VertexLighting(item, node);
+    }
+    if (renderBufferDescriptor.lightMapTexCoordsIndex < 0) {
+        ctx->BeginWriteAccess();
+        addInstanceAttribute(RenderBufferDescriptor::LightMapTexCoords);
+        ctx->EndWriteAccess();
+    }
+    return UpdateLighting_LightMapping(item, node);
+}
+
+bool MeshNodeResourceInstanceData::UpdateLighting_VertexLighting(UpdateLightingWork* item, MeshNode* node)
+{
+    MeshNodeResource* r = GetMeshResource();
+    ResourceBufferRead source(r);
+    if (!source.Data()) {
+        fw::logf("%s - %@ == NULL", "UpdateLighting_VertexLighting", QString("renderBufferData"));
+        return true;
+    }
+    void* own = renderBuffer ? renderBuffer->TryLockReadWrite() : nullptr;
+    if (!own)
+        return false;  // busy: the next run tries again
+    float material[3] = {1, 1, 1};
+    if (item->materialNode) {
+        SmartPointer<Material> m = item->materialNode->GetMaterial();
+        if (!m)
+            m = Material::GetDefaultMaterial();
+        if (m && m->GetDiffuseColor())
+            material[0] = m->GetDiffuseColor()->r, material[1] = m->GetDiffuseColor()->g,
+            material[2] = m->GetDiffuseColor()->b;
+    }
+    const RenderBufferDescriptor& rd = r->GetDescriptor();
+    const float* positions = source.Block(rd.verticesIndex);
+    const float* normals = source.Block(rd.normalsIndex);
+    if (!normals)
+        normals = lightingBlock(renderBuffer, own, renderBufferDescriptor.normalsIndex);
+    auto* colors = reinterpret_cast<uint8_t*>(
+        const_cast<float*>(lightingBlock(renderBuffer, own, renderBufferDescriptor.colorsIndex)));
+    const pilTransform3D<float> world = node->GetWorldTransform();
+    pilTransform3D<float> normalMatrix = ObjectNode::Invert(world);
+    normalMatrix.translation = {0, 0, 0};
+    const uint32_t n = std::min(rd.vertexCount, renderBufferDescriptor.vertexCount) / 3 * 3;
+    bool wrote = false;
+    for (uint32_t t = 0; positions && colors && t + 2 < n; t += 3) {
+        pilVector3D<float> w[3];
+        for (int k = 0; k < 3; ++k) {
+            const float* q = positions + 3 * (t + k);
+            w[k] = world.TransformPoint({q[0], q[1], q[2]});
+        }
+        const pilVector3D<float> tn = lightingUnitNormal(w[0], w[1], w[2]);
+        LightPlane planes[3];
+        for (int k = 0; k < 3; ++k) {
+            pilVector3D<float> cn = tn;
+            if (normals) {
+                const float* q = normals + 3 * (t + k);
+                // The inverse transpose: rows of the inverse as columns.
+                const pilVector3D<float> v{q[0], q[1], q[2]};
+                cn = {normalMatrix.xAxis.x * v.x + normalMatrix.xAxis.y * v.y + normalMatrix.xAxis.z * v.z,
+                      normalMatrix.yAxis.x * v.x + normalMatrix.yAxis.y * v.y + normalMatrix.yAxis.z * v.z,
+                      normalMatrix.zAxis.x * v.x + normalMatrix.zAxis.y * v.y + normalMatrix.zAxis.z * v.z};
+                const float l = std::sqrt(cn.Dot(cn));
+                if (l > 0)
+                    cn = cn * (1.0f / l);
+            }
+            planes[k] = {cn, -cn.Dot(normals ? w[k] : w[0])};
+        }
+        float direct[3][3] = {}, soft[3][3] = {};
+        for (int k = 0; k < 3; ++k) {
+            if (!normals && k > 0)
+                break;
+            const ClassifiedLights lights = classifyLights(item, planes[k]);
+            for (int c = 1; c <= 3; ++c)
+                for (const LightSourceNode* light : lights.byClass[c])
+                    for (int corner = normals ? k : 0; corner < (normals ? k + 1 : 3); ++corner) {
+                        if (c == 2)
+                            light->GetSoftLightVertex(item, planes[corner].normal, w[corner], direct[corner],
+                                                      soft[corner]);
+                        else
+                            light->GetLightVertex(item, planes[corner].normal, w[corner], direct[corner], soft[corner]);
+                    }
+        }
+        for (int k = 0; k < 3; ++k)
+            for (int ch = 0; ch < 3; ++ch) {
+                const float s = 0.6f - 1.0f / (4.0f * soft[k][ch] + 1.6666666f);
+                const float v = 1.7f - 1.0f / (std::max(s, direct[k][ch]) + 0.58823526f);
+                colors[3 * (t + k) + ch] = uint8_t(int(std::min(1.0f, std::max(0.0f, v)) * material[ch] * 255));
+            }
+        wrote = true;
+        if (item->context->IsRevoked())
+            break;
+    }
+    renderBuffer->UnlockReadWrite(wrote);
+    if (LumelBuffer* b = item->GetLumelBuffer())
+        b->touched = true;
+    return true;
+}
+
+bool MeshNodeResourceInstanceData::UpdateLighting_LightMapping(UpdateLightingWork* item, MeshNode* node)
+{
+    MeshNodeResource* r = GetMeshResource();
+    LightingUpdateContext* ctx = item->context;
+    LightMapManager* manager = ctx->lightMapManager;
+    LumelBuffer* lumels = item->GetLumelBuffer();
+    ResourceBufferRead source(r);
+    if (!source.Data() || !manager || !lumels)
+        return true;
+    void* own = renderBuffer ? renderBuffer->TryLockReadWrite() : nullptr;
+    if (!own)
+        return false;  // busy: the next run tries again
+    const RenderBufferDescriptor& rd = r->GetDescriptor();
+    const float* positions = source.Block(rd.verticesIndex);
+    auto* lightMapCoords =
+        const_cast<float*>(lightingBlock(renderBuffer, own, renderBufferDescriptor.lightMapTexCoordsIndex));
+    const pilTransform3D<float> world = node->GetWorldTransform();
+    const uint32_t triangles = std::min<uint32_t>(uint32_t(regions.size()),
+                                                  std::min(rd.vertexCount, renderBufferDescriptor.vertexCount) / 3);
+    const float density = ctx->lumelsPerCentimetre;
+    bool regionsChanged = false, stopped = false, wrote = false;
+    for (uint32_t t = 0; positions && lightMapCoords && t < triangles && !stopped; ++t) {
+        pilVector3D<float> m[3], w[3];
+        for (int k = 0; k < 3; ++k) {
+            const float* q = positions + 9 * t + 3 * k;
+            m[k] = {q[0], q[1], q[2]};
+            w[k] = world.TransformPoint(m[k]);
+        }
+        // Corners in lumels on the plane of the dominant axis.
+        const pilVector3D<float> mn = lightingUnitNormal(m[0], m[1], m[2]);
+        const float ax = std::fabs(mn.x), ay = std::fabs(mn.y), az = std::fabs(mn.z);
+        float u[3], v[3];
+        for (int k = 0; k < 3; ++k) {
+            if (az >= ay && az >= ax)
+                u[k] = m[k].x, v[k] = m[k].y;
+            else if (ay >= ax && ay >= az)
+                u[k] = m[k].x, v[k] = m[k].z;
+            else
+                u[k] = m[k].z, v[k] = m[k].y;
+            u[k] *= density, v[k] *= density;
+        }
+        float uMinF = std::floor(std::min({u[0], u[1], u[2]}) - 2);
+        float vMinF = std::floor(std::min({v[0], v[1], v[2]}) - 2);
+        int width = int(std::ceil(std::max({u[0], u[1], u[2]}) + 2) - uMinF) + 1;
+        int height = int(std::ceil(std::max({v[0], v[1], v[2]}) + 2) - vMinF) + 1;
+        if (width > 512) {
+            const float s = 512.0f / float(width);
+            for (float& x : u)
+                x *= s;
+            uMinF = float(int(uMinF * s));
+            width = 512;
+        }
+        if (height > 512) {
+            const float s = 512.0f / float(height);
+            for (float& x : v)
+                x *= s;
+            vMinF = float(int(vMinF * s));
+            height = 512;
+        }
+        // The region: reused when its tile is valid and its size matches.
+        LightMapRegion& entry = regions[t];
+        if (entry.container && !manager->IsValidContainer(entry.container))
+            continue;
+        LightMapRegion region(entry);
+        if (!region.container || region.width != uint32_t(width) || region.height != uint32_t(height)) {
+            manager->BeginAllocation();
+            region = manager->AllocateRegion(uint32_t(width), uint32_t(height));
+            entry = region;
+            manager->EndAllocation();
+            regionsChanged = true;
+        }
+        float q[3][2];
+        for (int k = 0; k < 3; ++k) {
+            q[k][0] = u[k] - uMinF, q[k][1] = v[k] - vMinF;
+            entry.corners[k][0] = q[k][0], entry.corners[k][1] = q[k][1];
+            lightMapCoords[2 * (3 * t + k)] = (q[k][0] + float(region.x)) / 512.0f;
+            lightMapCoords[2 * (3 * t + k) + 1] = (q[k][1] + float(region.y)) / 512.0f;
+        }
+        wrote = true;
+        // World plane and the lights by class.
+        const pilVector3D<float> wn = lightingUnitNormal(w[0], w[1], w[2]);
+        const ClassifiedLights lights = classifyLights(item, {wn, -wn.Dot(w[0])});
+        // Lumel space (region-relative) to world: W0 + a (s - q0s) + b (t - q0t).
+        const float e1s = q[1][0] - q[0][0], e1t = q[1][1] - q[0][1];
+        const float e2s = q[2][0] - q[0][0], e2t = q[2][1] - q[0][1];
+        const float det = e1s * e2t - e2s * e1t;
+        if (det == 0)
+            continue;
+        const pilVector3D<float> d1 = w[1] - w[0], d2 = w[2] - w[0];
+        const pilVector3D<float> a = (d1 * e2t - d2 * e1t) * (1.0f / det);
+        const pilVector3D<float> b = (d2 * e1s - d1 * e2s) * (1.0f / det);
+        auto toWorld = [&](float s, float tt) { return w[0] + a * (s - q[0][0]) + b * (tt - q[0][1]); };
+        TriangleEdges2D edges;
+        edges.Set({q[0][0], q[0][1]}, {q[1][0], q[1][1]}, {q[2][0], q[2][1]}, 2);
+        const uint32_t rw = region.width, rh = region.height;
+        // The whole rectangle starts dark: lumels beside the rows are not left from the last
+        // triangle this worker lit.
+        std::fill(lumels->direct, lumels->direct + 3 * size_t(rw) * rh, 0.0f);
+        std::fill(lumels->soft, lumels->soft + 3 * size_t(rw) * rh, 0.0f);
+        for (uint32_t j = 0; j < rh && int(j) < height; ++j) {
+            int first = -1, last = -1;
+            for (uint32_t i = 0; i < rw; ++i) {
+                if (edges.Contains({float(i) + 0.5f, float(j) + 0.5f})) {
+                    if (first < 0)
+                        first = int(i);
+                    last = int(i);
+                }
+            }
+            if (first >= 0) {
+                float* direct = lumels->direct + 3 * size_t(j) * rw;
+                float* soft = lumels->soft + 3 * size_t(j) * rw;
+                std::fill(direct + 3 * first, direct + 3 * (last + 1), 0.0f);
+                std::fill(soft + 3 * first, soft + 3 * (last + 1), 0.0f);
+                const pilVector3D<float> start = toWorld(float(first) + 0.5f, float(j) + 0.5f);
+                const pilVector3D<float> end = toWorld(float(last) + 0.5f, float(j) + 0.5f);
+                LumelRow row;
+                row.first = uint32_t(first);
+                row.last = uint32_t(last);
+                row.start = &start;
+                row.end = &end;
+                const float span = float(last - first);
+                row.inverseLength = span > 0 ? 1.0f / span : 0;
+                const pilVector3D<float> step = span > 0 ? (end - start) * (1.0f / span) : pilVector3D<float>{};
+                row.stepX = step.x, row.stepY = step.y, row.stepZ = step.z;
+                LumelRowTarget target;
+                target.item = item;
+                target.normalX = wn.x, target.normalY = wn.y, target.normalZ = wn.z;
+                target.direct = direct;
+                target.soft = soft;
+                for (const LightSourceNode* light : lights.byClass[1])
+                    light->GetLightRow(row, target);
+                for (const LightSourceNode* light : lights.byClass[2])
+                    light->GetSoftLightRow(row, target);
+                for (const LightSourceNode* light : lights.byClass[3])
+                    light->GetLightRow(row, target);
+                lumels->lumelCount += uint32_t(last - first + 1);
+            }
+            if (item->ShouldStop()) {
+                stopped = true;
+                break;
+            }
+        }
+        if (!stopped) {
+            ctx->BeginWriteAccess();
+            region.SetLightMapTextureData(lumels->direct, lumels->soft);
+            ctx->EndWriteAccess();
+        }
+    }
+    if (!stopped && !item->ShouldStop() && regionsChanged) {
+        ctx->BeginWriteAccess();
+        drawGroups.clear();
+        for (uint32_t t = 0; t < regions.size(); ++t)
+            if (regions[t].container)
+                for (int k = 0; k < 3; ++k)
+                    drawGroups[regions[t].container].push_back(int(3 * t + k));
+        ctx->EndWriteAccess();
+    }
+    renderBuffer->UnlockReadWrite(wrote);
+    lumels->touched = true;
+    return true;
+}

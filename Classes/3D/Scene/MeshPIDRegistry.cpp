@@ -1,0 +1,190 @@
+#include "Classes/3D/Scene/MeshPIDRegistry.h"
+
+#include "Platform/Core/Log.h"
+
+#include <algorithm>
+
+// --- entries -------------------------------------------------------------------------------
+
+std::vector<int32_t> MeshPIDEntry::GetNeighbours() const
+{
+    std::lock_guard<std::mutex> g(mutex);
+    return neighbours;
+}
+
+bool MeshPIDEntry::HasNeighbour(int32_t other) const
+{
+    std::lock_guard<std::mutex> g(mutex);
+    return std::find(neighbours.begin(), neighbours.end(), other) != neighbours.end();
+}
+
+int MeshPIDEntry::GetNeighbourCount() const
+{
+    std::lock_guard<std::mutex> g(mutex);
+    return int(neighbours.size());
+}
+
+bool MeshPIDEntry::add(int32_t other)
+{
+    std::lock_guard<std::mutex> g(mutex);
+    if (std::find(neighbours.begin(), neighbours.end(), other) != neighbours.end())
+        return false;
+    if (neighbours.size() == neighbours.capacity())
+        neighbours.reserve(neighbours.capacity() + MeshPIDRegistry::kGrowth);
+    neighbours.push_back(other);
+    return true;
+}
+
+bool MeshPIDEntry::remove(int32_t other)
+{
+    std::lock_guard<std::mutex> g(mutex);
+    const auto it = std::find(neighbours.begin(), neighbours.end(), other);
+    if (it == neighbours.end())
+        return false;
+    *it = neighbours.back();
+    neighbours.pop_back();
+    return true;
+}
+
+int32_t MeshPIDEntry::firstNeighbour() const
+{
+    std::lock_guard<std::mutex> g(mutex);
+    return neighbours.front();
+}
+
+// --- registry ------------------------------------------------------------------------------
+
+MeshPIDRegistry::MeshPIDRegistry() { entries.resize(kGrowth); }
+
+MeshPIDRegistry& MeshPIDRegistry::Shared()
+{
+    static auto* registry = new MeshPIDRegistry;  // lives for the process: meshes die late
+    return *registry;
+}
+
+MeshPIDEntry* MeshPIDRegistry::slot(int32_t id) const
+{
+    if (id <= 0 || size_t(id) >= entries.size())
+        return nullptr;
+    return entries[size_t(id)].get();
+}
+
+int32_t MeshPIDRegistry::Reserve()
+{
+    std::lock_guard<std::mutex> g(mutex);
+    if (size_t(used) >= entries.size())
+        entries.resize(entries.size() + kGrowth);
+    for (size_t id = 1; id < entries.size(); ++id) {
+        if (entries[id])
+            continue;
+        entries[id] = std::make_shared<MeshPIDEntry>(int32_t(id));
+        ++used;
+        return int32_t(id);
+    }
+    fw::logf("%s - %@", "ReserveMeshPID", QStringLiteral("fail"));
+    return 0;
+}
+
+void MeshPIDRegistry::Unreserve(int32_t id)
+{
+    std::lock_guard<std::mutex> g(mutex);
+    MeshPIDEntry* entry = slot(id);
+    if (!entry) {
+        fw::logf("%s - %@", "UnreserveMeshPID", QStringLiteral("this->data[fpMeshPID] == NULL"));
+        return;
+    }
+    while (entry->GetNeighbourCount() > 0)
+        unlinkLocked(id, entry->firstNeighbour());
+    --used;
+    // A baker holding the entry keeps it alive; the slot is free at once.
+    entries[size_t(id)].reset();
+}
+
+void MeshPIDRegistry::LinkIds(int32_t a, int32_t b)
+{
+    // 0 is "no pick id" and never a neighbour.
+    if (a <= 0 || b <= 0 || a == b)
+        return;
+    std::lock_guard<std::mutex> g(mutex);
+    if (MeshPIDEntry* ea = slot(a))
+        ea->add(b);
+    if (MeshPIDEntry* eb = slot(b))
+        eb->add(a);
+}
+
+void MeshPIDRegistry::LinkIdChain(const int32_t* ids, int count)
+{
+    if (!ids || count < 2)
+        return;
+    for (int i = 0; i + 1 < count; ++i)
+        LinkIds(ids[i], ids[i + 1]);
+}
+
+void MeshPIDRegistry::UnlinkIds(int32_t a, int32_t b)
+{
+    std::lock_guard<std::mutex> g(mutex);
+    unlinkLocked(a, b);
+}
+
+void MeshPIDRegistry::unlinkLocked(int32_t a, int32_t b)
+{
+    MeshPIDEntry* ea = slot(a);
+    MeshPIDEntry* eb = slot(b);
+    bool missing = false;
+    if (ea && !ea->remove(b))
+        missing = true;
+    if (eb && !eb->remove(a))
+        missing = true;
+    if (missing)
+        fw::logf("%s - %@", "Remove", QStringLiteral("removing from ExpandableSet failed"));
+}
+
+std::shared_ptr<const MeshPIDEntry> MeshPIDRegistry::Entry(int32_t id) const
+{
+    std::lock_guard<std::mutex> g(mutex);
+    if (id <= 0 || size_t(id) >= entries.size())
+        return nullptr;
+    return entries[size_t(id)];
+}
+
+int MeshPIDRegistry::GetCapacity() const
+{
+    std::lock_guard<std::mutex> g(mutex);
+    return int(entries.size());
+}
+
+int MeshPIDRegistry::GetUsed() const
+{
+    std::lock_guard<std::mutex> g(mutex);
+    return used;
+}
+
+// --- the sets of walls and ceilings --------------------------------------------------------
+
+CeilingMeshPIDSet::CeilingMeshPIDSet()
+    : ceilingId(MeshPIDRegistry::ReserveMeshPID()), floorId(MeshPIDRegistry::ReserveMeshPID())
+{
+}
+
+CeilingMeshPIDSet::~CeilingMeshPIDSet()
+{
+    MeshPIDRegistry::UnreserveMeshPID(ceilingId);
+    MeshPIDRegistry::UnreserveMeshPID(floorId);
+}
+
+WallMeshPIDSet::WallMeshPIDSet() : leftId(MeshPIDRegistry::ReserveMeshPID()), rightId(MeshPIDRegistry::ReserveMeshPID()) {}
+
+WallMeshPIDSet::~WallMeshPIDSet()
+{
+    MeshPIDRegistry::UnreserveMeshPID(leftId);
+    MeshPIDRegistry::UnreserveMeshPID(rightId);
+}
+
+int32_t WallMeshPIDSet::IdFacingRoom(int roomId, int leftRoomId, int rightRoomId) const
+{
+    if (roomId == leftRoomId)
+        return leftId;
+    if (roomId == rightRoomId)
+        return rightId;
+    return 0;
+}

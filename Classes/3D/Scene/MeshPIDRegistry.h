@@ -1,0 +1,95 @@
+#pragma once
+// Mesh pick ids: small positive integers, unique while reserved, that tag wall sides and floor
+// and ceiling surfaces, with the ids of the surfaces each one touches. One registry serves the
+// process; the lowest free id from 1 is handed out, 0 means "no pick id".
+//
+// The main thread reserves, links and gives back ids while light-map bakers read the entries
+// of the meshes they bake: the table sits under a mutex, and a baker holds its entry by a shared
+// reference, so an entry given back during a bake lives until the baker lets go of it.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class MeshPIDEntry {
+public:
+    explicit MeshPIDEntry(int32_t id) : id(id) { neighbours.reserve(20); }
+    int32_t GetId() const { return id; }
+    std::vector<int32_t> GetNeighbours() const;
+    bool HasNeighbour(int32_t other) const;
+    int GetNeighbourCount() const;
+
+private:
+    friend class MeshPIDRegistry;
+    bool add(int32_t other);
+    bool remove(int32_t other);
+    int32_t firstNeighbour() const;  // the list is not empty
+
+    const int32_t id;
+    mutable std::mutex mutex;
+    std::vector<int32_t> neighbours;  // each once; a removal moves the last into the gap
+};
+
+class MeshPIDRegistry {
+public:
+    static constexpr int kGrowth = 20;
+
+    MeshPIDRegistry();
+    MeshPIDRegistry(const MeshPIDRegistry&) = delete;
+    MeshPIDRegistry& operator=(const MeshPIDRegistry&) = delete;
+
+    // The process-wide registry, made on first use.
+    static MeshPIDRegistry& Shared();
+    static int32_t ReserveMeshPID() { return Shared().Reserve(); }
+    static void UnreserveMeshPID(int32_t id) { Shared().Unreserve(id); }
+    static void Link(int32_t a, int32_t b) { Shared().LinkIds(a, b); }
+    static void LinkChain(const int32_t* ids, int count) { Shared().LinkIdChain(ids, count); }
+    static void Unlink(int32_t a, int32_t b) { Shared().UnlinkIds(a, b); }
+    static std::shared_ptr<const MeshPIDEntry> AcquireEntry(int32_t id) { return Shared().Entry(id); }
+
+    int32_t Reserve();
+    // An id that is not reserved (0, negative, beyond the table or free) is logged and ignored.
+    void Unreserve(int32_t id);
+    // Ids of 0 or below, and an id with itself, link nothing.
+    void LinkIds(int32_t a, int32_t b);
+    void LinkIdChain(const int32_t* ids, int count);
+    void UnlinkIds(int32_t a, int32_t b);
+    // The entry of a reserved id, or null; it stays valid while held.
+    std::shared_ptr<const MeshPIDEntry> Entry(int32_t id) const;
+    int GetCapacity() const;
+    int GetUsed() const;  // reserved ids plus one (slot 0 is never handed out)
+
+private:
+    MeshPIDEntry* slot(int32_t id) const;  // mutex held
+    void unlinkLocked(int32_t a, int32_t b);
+
+    mutable std::mutex mutex;
+    std::vector<std::shared_ptr<MeshPIDEntry>> entries;
+    int used = 1;
+};
+
+// The two ids of one ceiling: its ceiling surface, then its floor surface.
+class CeilingMeshPIDSet {
+public:
+    CeilingMeshPIDSet();
+    ~CeilingMeshPIDSet();
+    CeilingMeshPIDSet(const CeilingMeshPIDSet&) = delete;
+    CeilingMeshPIDSet& operator=(const CeilingMeshPIDSet&) = delete;
+    int32_t ceilingId;
+    int32_t floorId;
+};
+
+// The two ids of one wall: its left side, then its right side.
+class WallMeshPIDSet {
+public:
+    WallMeshPIDSet();
+    ~WallMeshPIDSet();
+    WallMeshPIDSet(const WallMeshPIDSet&) = delete;
+    WallMeshPIDSet& operator=(const WallMeshPIDSet&) = delete;
+    // The id of the side facing the room: left when the room is the left mesh's, right when it
+    // is the right mesh's, else 0.
+    int32_t IdFacingRoom(int roomId, int leftRoomId, int rightRoomId) const;
+    int32_t leftId;
+    int32_t rightId;
+};

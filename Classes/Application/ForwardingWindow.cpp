@@ -1,0 +1,209 @@
+#include "Classes/Application/ForwardingWindow.h"
+
+#include "Classes/Application/MainWindowController.h"
+#include "Classes/Application/MyDocument.h"
+#include "Classes/Transactions/AccessorDoc.h"
+
+#include "Platform/Core/Format.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/NotificationCenter.h"
+#include "Platform/Core/UserDefaults.h"
+#include "Platform/Graphics/Geometry.h"
+#include "Platform/UI/Event.h"
+
+#include <algorithm>
+
+FW_DEFINE_CLASS(ForwardingWindow, fw::Window, fw::NotArchivable)
+FW_DEFINE_CLASS(BgForwardingWindow, ForwardingWindow, fw::NotArchivable)
+FW_DEFINE_CLASS(MainWindow, ForwardingWindow, fw::NotArchivable)
+
+const QString MainWindow::FrameAutosaveName = QStringLiteral("DMV_MainWindow");
+
+void ForwardingWindow::initWithContentRect(const fw::Rect& contentRect, unsigned styleMask)
+{
+    fw::Window::initWithContentRect(contentRect, styleMask);
+    _document = nullptr;
+    _listeners.clear();
+    setAcceptsMouseMovedEvents(true);
+}
+
+void ForwardingWindow::sendEvent(fw::Event* event)
+{
+    fw::Ref<ForwardingWindow> keep(this);
+    if (event) {
+        if (event->type() == fw::EventType::LeftMouseUp)
+            doHandleMouseUpEvent(event);
+        else if (event->type() == fw::EventType::MouseMoved)
+            doHandleMouseMovedEvent(event);
+    }
+    fw::Window::sendEvent(event);
+}
+
+void ForwardingWindow::_forwardWithAccessor(fw::Event* event, AccessorDoc& accessor)
+{
+    // A listener may unregister while it hears the event.
+    const std::vector<IForwardedMouseMovedEventListener*> listeners = _listeners;
+    for (IForwardedMouseMovedEventListener* l : listeners)
+        if (std::find(_listeners.begin(), _listeners.end(), l) != _listeners.end())
+            l->forwardMouseMovedInWindow(event, accessor);
+}
+
+void ForwardingWindow::doHandleMouseMovedEvent(fw::Event* event)
+{
+    if (!_document)
+        fw::logf("%s - %@ == NULL", "-[ForwardingWindow doHandleMouseMovedEvent:]", "_document");
+    if (_listeners.empty())
+        return;
+    if (AccessorDoc* current = GetCurrentAccessorDoc()) {
+        _forwardWithAccessor(event, *current);
+    } else if (_document) {
+        AccessorDoc accessor(_document, AccessorReason::MouseMoved, true);
+        _forwardWithAccessor(event, accessor);
+    }
+}
+
+void ForwardingWindow::registerForForwardedMouseMovedEvents(IForwardedMouseMovedEventListener* listener)
+{
+    static const char* const function = "-[ForwardingWindow registerForForwardedMouseMovedEvents:]";
+    if (!listener) {
+        fw::logf("%s - %@ == NULL", function, "pListener");
+        return;
+    }
+    if (isRegisteredForForwardedMouseMovedEvents(listener)) {
+        auto* o = dynamic_cast<fw::Object*>(listener);
+        fw::logf("%s - %@ : %@", function, "already contained", o ? o->className() : QStringLiteral("?"));
+        return;
+    }
+    _listeners.push_back(listener);
+}
+
+void ForwardingWindow::unregisterForForwardedMouseMovedEvents(IForwardedMouseMovedEventListener* listener)
+{
+    static const char* const function = "-[ForwardingWindow unregisterForForwardedMouseMovedEvents:]";
+    if (!listener) {
+        fw::logf("%s - %@ == NULL", function, "pListener");
+        return;
+    }
+    auto it = std::find(_listeners.begin(), _listeners.end(), listener);
+    if (it == _listeners.end()) {
+        auto* o = dynamic_cast<fw::Object*>(listener);
+        fw::logf("%s - %@ : %@", function, "not contained", o ? o->className() : QStringLiteral("?"));
+        return;
+    }
+    _listeners.erase(it);
+}
+
+void ForwardingWindow::flushForwardedMouseMovedEventListenersOfType(const fw::Class& cls)
+{
+    std::erase_if(_listeners, [&](IForwardedMouseMovedEventListener* l) {
+        auto* o = dynamic_cast<fw::Object*>(l);
+        return o && o->isKindOfClass(cls);
+    });
+}
+
+bool ForwardingWindow::isRegisteredForForwardedMouseMovedEvents(IForwardedMouseMovedEventListener* listener) const
+{
+    return std::find(_listeners.begin(), _listeners.end(), listener) != _listeners.end();
+}
+
+fw::Object* ForwardingWindow::bgContainer() const
+{
+    fw::logf("%s - has to be overwritten by subclasses! ('%@')", "-[ForwardingWindow bgContainer]", className());
+    return nullptr;
+}
+
+void BgForwardingWindow::doHandleMouseMovedEvent(fw::Event* event)
+{
+    if (!_bgContainer || _listeners.empty())
+        return;
+    // The background editor's own accessor comes with the editor.
+    fw::logMissing("-[BgForwardingWindow doHandleMouseMovedEvent:] (AccessorBG)");
+    (void)event;
+}
+
+// ---------------------------------------------------------------------------
+// MainWindow
+
+MainWindow::~MainWindow()
+{
+    fw::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void MainWindow::initWithContentRect(const fw::Rect& contentRect, unsigned styleMask)
+{
+    ForwardingWindow::initWithContentRect(contentRect, styleMask);
+    setFrameUsingName(FrameAutosaveName);
+    setFrameAutosaveName(FrameAutosaveName);
+}
+
+void MainWindow::becomeKeyWindow()
+{
+    ForwardingWindow::becomeKeyWindow();
+    if (contentView())
+        contentView()->setNeedsDisplay(true);
+}
+
+void MainWindow::resignKeyWindow()
+{
+    ForwardingWindow::resignKeyWindow();
+    if (contentView())
+        contentView()->setNeedsDisplay(true);
+}
+
+void MainWindow::mainWindowWillMiniaturize()
+{
+    // The camera and the key-driven moves stop with the 3D view's camera.
+    fw::logMissing("-[MainWindow mainWindowWillMiniaturize] (CameraRep stopMovingCamera:)");
+}
+
+void MainWindow::runToolbarCustomizationPalette(fw::Object* sender)
+{
+    fw::logf("%s - begin... %@", "-[MainWindow runToolbarCustomizationPalette:]",
+             sender ? sender->className() : QStringLiteral("(null)"));
+    fw::logMissing("-[MainWindow runToolbarCustomizationPalette:] (toolbar)");
+    fw::logf("%s - ...end", "-[MainWindow runToolbarCustomizationPalette:]");
+}
+
+void MainWindow::toggleFullScreen()
+{
+    if (QWidget* w = widget())
+        w->isFullScreen() ? w->showNormal() : w->showFullScreen();
+}
+
+bool MainWindow::isFullScreen() const
+{
+    QWidget* w = widget();
+    return w && w->isFullScreen();
+}
+
+bool MainWindow::setFrameUsingName(const QString& name)
+{
+    const QString text = fw::UserDefaults::standardUserDefaults().stringForKey(fw::format("NSWindow Frame %@", name));
+    if (text.isEmpty())
+        return false;
+    const fw::Rect frame = fw::rectFromString(text);
+    if (frame.size.width < 100 || frame.size.height < 100)
+        return false;
+    setFrame(frame, false);
+    return true;
+}
+
+void MainWindow::saveFrameUsingName(const QString& name) const
+{
+    if (name.isEmpty() || isFullScreen())
+        return;
+    fw::UserDefaults::standardUserDefaults().setObject(fw::Value(fw::stringFromRect(frame())),
+                                                       fw::format("NSWindow Frame %@", name));
+}
+
+void MainWindow::setFrameAutosaveName(const QString& name)
+{
+    fw::NotificationCenter& center = fw::NotificationCenter::defaultCenter();
+    center.removeObserver(this);
+    _autosaveName = name;
+    if (name.isEmpty())
+        return;
+    const auto save = [this](const fw::Notification&) { saveFrameUsingName(_autosaveName); };
+    center.addObserver(this, fw::WindowDidMoveNotification, this, save);
+    center.addObserver(this, fw::WindowDidResizeNotification, this, save);
+}

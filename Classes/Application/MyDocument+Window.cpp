@@ -1,0 +1,129 @@
+// The document's window interface: its GUI preferences, its layout and container set, the view
+// controllers embedded into them, and what they do when the window loads and when it closes.
+#include "Classes/Application/ForwardingWindow.h"
+#include "Classes/Application/GUILayout.h"
+#include "Classes/Application/GUIPrefs.h"
+#include "Classes/Application/MainWindowController.h"
+#include "Classes/Application/MyDocument.h"
+#include "Classes/Application/SplitViews.h"
+#include "Classes/Application/Switch.h"
+#include "Classes/Transactions/AccessorDoc.h"
+
+#include "Platform/Core/Log.h"
+
+GUIPrefs* MyDocument::guiPrefs()
+{
+    if (!_guiPrefs) {
+        _guiPrefs = fw::make<GUIPrefs>();
+        _guiPrefs->initWithDocument(this);
+        if (_properties)
+            _properties->setObject(fw::Value(static_cast<fw::Object*>(_guiPrefs.get())), QStringLiteral("guiprefs"));
+    }
+    return _guiPrefs.get();
+}
+
+bool MyDocument::_setGUIPrefsValue(const fw::Value& value, const QString& key)
+{
+    const QStringList parts = key.split(QLatin1Char('.'));
+    if (parts.size() != 3 || parts[0] != QLatin1String("guiprefs") || parts[1] != QLatin1String("properties") ||
+        !GUIPrefs::knownKeys().contains(parts[2]))
+        return false;
+    guiPrefs();
+    fw::Object::setValueForKeyPath(value, QStringLiteral("properties.") + key);
+    return true;
+}
+
+ThinSplitView* MyDocument::thinSplitView() const
+{
+    return _mainWindowController ? _mainWindowController->thinSplitView() : nullptr;
+}
+
+std::vector<fw::Ref<ViewController>> MyDocument::persistentViewControllers() const
+{
+    std::vector<fw::Ref<ViewController>> controllers;
+    if (_switchController)
+        controllers.push_back(_switchController);
+    return controllers;
+}
+
+bool MyDocument::mainWindowIsBlockedBySheet() const
+{
+    fw::Window* w = _mainWindowController ? _mainWindowController->window() : nullptr;
+    return w && w->attachedSheet();
+}
+
+void MyDocument::_windowDidLoad()
+{
+    AccessorDoc accessor(this, AccessorReason::WindowDidLoad, true);
+    if (!_guiLayoutFacade) {
+        _guiLayoutFacade = fw::make<GUILayoutFacade>();
+        _guiLayoutFacade->initWithDocument(this);
+    }
+    if (!_ilSwitchBehaviour) {
+        _ilSwitchBehaviour = fw::make<ILSwitchBehaviour>();
+        _ilSwitchBehaviour->initWithDocument(this);
+    }
+    _blInitContainerSet();
+    _blInitFacades(accessor);
+    _guiLayoutFacade->documentDidLoad();
+}
+
+void MyDocument::_blInitContainerSet()
+{
+    ThinSplitView* thin = thinSplitView();
+    IGUILayout* layout = _guiLayoutFacade ? _guiLayoutFacade->layout() : nullptr;
+    if (!layout || !thin)
+        return;
+    _containerSet = layout->makeContainerSetInThinSplitView(thin, guiPrefs());
+    _mainWindowController->embedPlanArea(_containerSet.get());
+    thin->documentDidLoad(this);
+    if (ThickSplitView* thick = _containerSet->thickSplitviewIfAny()) {
+        thick->documentDidLoad(this);
+        // A stored set may ask for 2D only or 3D only.
+        thick->applyToggleState(guiPrefs()->toggleState2D3D());
+    }
+}
+
+void MyDocument::_blReleaseContainerSet()
+{
+    if (ThinSplitView* thin = thinSplitView())
+        for (const fw::Ref<fw::View>& sub : std::vector<fw::Ref<fw::View>>(thin->subviews()))
+            sub->removeFromSuperview();
+    _containerSet = nullptr;
+}
+
+void MyDocument::_blInitFacades(AccessorDoc& accessor)
+{
+    if (!_containerSet)
+        return;
+    // The switch controller comes first: the library and inspector embed into its containers.
+    _switchController = SwitchController::makeFromPrefs();
+    _switchController->initWithDocument(this);
+    _switchController->loadViewControllerNibContents();
+    _switchController->documentDidLoad(accessor);
+    _switchController->embedd();
+}
+
+void MyDocument::_blReleaseFacades()
+{
+    _switchController = nullptr;
+}
+
+void MyDocument::_windowWillClose(AccessorDoc& accessor)
+{
+    const std::vector<fw::Ref<ViewController>> controllers = persistentViewControllers();
+    for (const auto& c : controllers)
+        c->documentWillClose(accessor);
+    for (const auto& c : controllers) {
+        c->removeFromDocument();
+        c->setDocumentToNull();
+    }
+    if (ThinSplitView* thin = thinSplitView())
+        thin->documentWillClose();
+    if (ThickSplitView* thick = _containerSet ? _containerSet->thickSplitviewIfAny() : nullptr)
+        thick->documentWillClose();
+    if (_guiLayoutFacade)
+        _guiLayoutFacade->documentWillClose();
+    if (_guiPrefs)
+        _guiPrefs->documentWillClose();
+}

@@ -1,0 +1,26 @@
+#include "Classes/Building/LibraryModels.h"
+
+#include "Platform/Core/Seam.h"
+
+namespace {
+struct AbsentLibraryModels final : ILibraryModels {
+    LibraryModelFacts factsOf(fw::Object*) override
+    {
+        fw::logMissing("LibData");
+        return {};
+    }
+    fw::Object* libDataForIncompletePath(fw::Object*, const QString&) override
+    {
+        fw::logMissing("LibDataFactory::libDataForIncompletePath");
+        return nullptr;
+    }
+};
+}  // namespace
+
+ILibraryModels& ILibraryModels::absent()
+{
+    static AbsentLibraryModels a;
+    return a;
+}
+
+FW_SEAM_NAME(ILibraryModels);

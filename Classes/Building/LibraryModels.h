@@ -1,0 +1,26 @@
+#pragma once
+// What the plan reads of a library model (LibData and the document's LibDataFactory, both in
+// Classes/Materials, above this folder), reached by type through one seam.
+
+#include "Platform/Core/Dictionary.h"
+#include "Platform/Core/Object.h"
+
+#include <QtCore/QString>
+
+struct LibraryModelFacts {
+    QString incompletePath, localizedName;
+    fw::Ref<fw::Dictionary> mconfigIDMapping;  // material node name → configuration id
+    bool representsImportedModel = false;
+    bool representsStairModel = false;
+};
+
+class ILibraryModels {
+public:
+    virtual ~ILibraryModels() = default;
+    // The model's facts; empty ones for an object that is no library model.
+    virtual LibraryModelFacts factsOf(fw::Object* libData) = 0;
+    // The model of the path in the document's factory (IModelDocument::libDataFactory); null
+    // when there is none.
+    virtual fw::Object* libDataForIncompletePath(fw::Object* libDataFactory, const QString& incompletePath) = 0;
+    static ILibraryModels& absent();
+};

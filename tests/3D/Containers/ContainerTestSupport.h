@@ -1,0 +1,39 @@
+#pragma once
+// A wall-like container of its own pool and update data that count what happens to them.
+
+#include "Classes/3D/Containers/ContainerUpdateData.h"
+#include "Classes/3D/Containers/SelectableContainer.h"
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+class SceneNode;
+
+// Waits until the graph has applied what was posted to it and the main thread ran its callbacks.
+void settleGraph(SceneNode* graph);
+
+class TestLineContainer : public LineContainer {
+public:
+    static MemoryPool<TestLineContainer>& Pool();
+    static TestLineContainer* Create(fw::Object* wall);
+    explicit TestLineContainer(fw::Object* wall) : LineContainer(wall) {}
+    void Delete() override { DeleteInto(this, Pool()); }
+    void ChangeFloorOrder(const LineContainerUpdateData* data) override;
+    void UpdateExteriorMaterials(fw::Object* modelObject) override;
+
+    std::atomic<int> applied{0};
+    std::atomic<int> floorOrders{0};
+    std::atomic<fw::Object*> exteriorArgument{nullptr};
+};
+
+class CountingUpdateData : public LineContainerUpdateData {
+public:
+    ~CountingUpdateData() override { ++deleted; }
+    void Apply(SceneNode*, LineContainer* container) const override
+    {
+        if (auto* c = dynamic_cast<TestLineContainer*>(container))
+            ++c->applied;
+    }
+    static std::atomic<int> deleted;
+};

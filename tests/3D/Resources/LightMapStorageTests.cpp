@@ -1,0 +1,223 @@
+// Light-map tiles, regions and the guillotine atlas: placements, clamping, tile life by retain
+// counts, and the tone map into the diffuse and specular bytes.
+#include "Classes/3D/Resources/LightMapManager.h"
+#include "Platform/Core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+struct Placement {
+    uint32_t w, h;
+    int tile;
+    uint32_t x, y;
+};
+
+}  // namespace
+
+TEST(LightMapAtlas, PlacesRequestsInColumnsAndOpensTilesWhenFull)
+{
+    const Placement table[] = {
+        {100, 50, 0, 0, 0},  {100, 50, 0, 0, 50}, {200, 30, 0, 100, 0}, {100, 500, 1, 0, 0},
+        {50, 50, 0, 0, 100}, {412, 10, 0, 100, 30}, {10, 10, 0, 0, 150},
+    };
+    LightMapManager manager;
+    std::vector<LightMapRegion> regions;
+    for (const Placement& p : table) {
+        regions.push_back(manager.AllocateRegion(p.w, p.h));
+        const LightMapRegion& r = regions.back();
+        SCOPED_TRACE(testing::Message() << p.w << " x " << p.h);
+        EXPECT_EQ(manager.IndexOfContainer(r.container), p.tile);
+        EXPECT_EQ(r.x, p.x);
+        EXPECT_EQ(r.y, p.y);
+        EXPECT_EQ(r.width, p.w);
+        EXPECT_EQ(r.height, p.h);
+    }
+    EXPECT_EQ(manager.GetContainerCount(), 2);
+    // Each region holds one retain on its tile.
+    EXPECT_EQ(manager.GetContainer(0)->GetRetainCount(), 6);
+    EXPECT_EQ(manager.GetContainer(1)->GetRetainCount(), 1);
+}
+
+TEST(LightMapAtlas, ClampsToTheTileAndAFullTileOpensTheNext)
+{
+    LightMapManager manager;
+    LightMapRegion wide = manager.AllocateRegion(600, 100);
+    EXPECT_EQ(wide.width, 512u);
+    EXPECT_EQ(wide.height, 100u);
+
+    LightMapManager second;
+    LightMapRegion full = second.AllocateRegion(512, 512);
+    EXPECT_EQ(second.IndexOfContainer(full.container), 0);
+    LightMapRegion next = second.AllocateRegion(1, 1);
+    EXPECT_EQ(second.IndexOfContainer(next.container), 1);
+    EXPECT_EQ(next.x, 0u);
+    EXPECT_EQ(next.y, 0u);
+}
+
+// Random sets of rectangles: every placement lies inside its tile and no two of one tile overlap.
+TEST(LightMapAtlas, RectangleSetsNeverOverlap)
+{
+    struct Set {
+        unsigned seed;
+        int count;
+        uint32_t maxSide;
+    };
+    const Set sets[] = {{1, 200, 40}, {2, 60, 200}, {3, 400, 12}, {4, 30, 512}, {5, 150, 90}};
+    for (const Set& s : sets) {
+        SCOPED_TRACE(testing::Message() << "seed " << s.seed);
+        std::mt19937 rng(s.seed);
+        std::uniform_int_distribution<uint32_t> side(1, s.maxSide);
+        LightMapManager manager;
+        std::vector<LightMapRegion> regions;
+        for (int i = 0; i < s.count; ++i)
+            regions.push_back(manager.AllocateRegion(side(rng), side(rng)));
+        long area = 0;
+        for (size_t i = 0; i < regions.size(); ++i) {
+            const LightMapRegion& a = regions[i];
+            ASSERT_NE(a.container, nullptr);
+            EXPECT_LE(a.x + a.width, 512u);
+            EXPECT_LE(a.y + a.height, 512u);
+            area += long(a.width) * a.height;
+            for (size_t k = i + 1; k < regions.size(); ++k) {
+                const LightMapRegion& b = regions[k];
+                if (a.container != b.container)
+                    continue;
+                const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+                                   b.y + b.height <= a.y;
+                EXPECT_TRUE(apart) << i << " and " << k;
+            }
+        }
+        // Tiles are not opened while the placed area is far from filling the ones there are.
+        EXPECT_LE(manager.GetContainerCount(), int(area / (512 * 512)) * 4 + 2);
+    }
+}
+
+TEST(LightMapAtlas, FreedRectanglesCanBePlacedAgain)
+{
+    PackedTexture atlas(512, 512);
+    PackedRect a, b, c;
+    ASSERT_TRUE(atlas.Allocate(512, 300, a));
+    ASSERT_TRUE(atlas.Allocate(512, 212, b));
+    EXPECT_FALSE(atlas.Allocate(10, 10, c));
+    EXPECT_TRUE(atlas.Free(b));
+    EXPECT_FALSE(atlas.Free(b));
+    ASSERT_TRUE(atlas.Allocate(512, 212, c));
+    EXPECT_EQ(c, b);
+    EXPECT_TRUE(atlas.Clear());
+    ASSERT_TRUE(atlas.Allocate(512, 512, c));
+    EXPECT_EQ(c, (PackedRect{0, 0, 512, 512}));
+}
+
+TEST(LightMapTiles, AFreshTileShowsItsPattern)
+{
+    LightMapManager manager;
+    LightMapRegion r = manager.AllocateRegion(4, 4);
+    const std::vector<uint8_t> diffuse = r.container->CopyDiffuseBuffer();
+    const std::vector<uint8_t> specular = r.container->CopySpecularBuffer();
+    ASSERT_EQ(diffuse.size(), 512u * 512u * 3u);
+    for (size_t i : {size_t(0), size_t(1), size_t(300), size_t(512 * 512 - 1)}) {
+        for (const std::vector<uint8_t>* b : {&diffuse, &specular}) {
+            EXPECT_EQ((*b)[3 * i], 128);
+            EXPECT_EQ((*b)[3 * i + 1], i % 256);
+            EXPECT_EQ((*b)[3 * i + 2], i % 128);
+        }
+    }
+}
+
+TEST(LightMapTiles, TheLastRegionOfATileRemovesItAndLaterTilesMoveDown)
+{
+    LightMapManager manager;
+    auto* first = new LightMapRegion(manager.AllocateRegion(512, 512));
+    LightMapRegion second = manager.AllocateRegion(512, 512);
+    LightMapRegion third = manager.AllocateRegion(512, 512);
+    ASSERT_EQ(manager.GetContainerCount(), 3);
+    LightMapContainer* secondTile = second.container;
+    {
+        // A copy holds a retain of its own.
+        LightMapRegion copy(*first);
+        EXPECT_EQ(copy.container->GetRetainCount(), 2);
+    }
+    delete first;
+    EXPECT_EQ(manager.GetContainerCount(), 2);
+    EXPECT_EQ(manager.IndexOfContainer(secondTile), 0);
+    EXPECT_EQ(manager.IndexOfContainer(third.container), 1);
+    // The freed tile's atlas went with it: a new request lands in a new tile at the end.
+    LightMapRegion fourth = manager.AllocateRegion(512, 512);
+    EXPECT_EQ(manager.IndexOfContainer(fourth.container), 2);
+}
+
+TEST(LightMapTiles, AssignmentMovesTheRetainFromTheOldTileToTheNew)
+{
+    LightMapManager manager;
+    LightMapRegion a = manager.AllocateRegion(512, 512);
+    LightMapRegion b = manager.AllocateRegion(512, 512);
+    LightMapContainer* tileB = b.container;
+    EXPECT_EQ(manager.GetContainerCount(), 2);
+    a = b;  // a's old tile loses its only region
+    EXPECT_EQ(manager.GetContainerCount(), 1);
+    EXPECT_EQ(tileB->GetRetainCount(), 2);
+    EXPECT_EQ(a.container, tileB);
+}
+
+TEST(LightMapTiles, RegionsOfAForeignOrRemovedTileWriteNothing)
+{
+    LightMapManager manager, other;
+    LightMapRegion region = manager.AllocateRegion(2, 1);
+    LightMapRegion foreign(region, &other);
+    EXPECT_EQ(foreign.container, nullptr);
+
+    LightMapRegion outside(region);
+    outside.x = 511;  // two lumels wide: reaches past the tile's edge
+    const float direct[6] = {1, 1, 1, 1, 1, 1}, soft[6] = {};
+    fw::LogCapture log;
+    const std::vector<uint8_t> before = region.container->CopyDiffuseBuffer();
+    outside.SetLightMapTextureData(direct, soft);
+    EXPECT_TRUE(log.contains("SetLightMapTextureData - index out of bounds(x) : 513, 512"));
+    EXPECT_EQ(region.container->CopyDiffuseBuffer(), before);
+}
+
+TEST(LightMapToneMap, ChannelsMapToDiffuseAndSpecularBytes)
+{
+    struct Case {
+        float direct, soft;
+        int diffuse, specular;
+    };
+    const Case cases[] = {{0, 0, 0, 0},       {1, 0, 255, 17},    {0, 1, 181, 0},
+                          {0.5f, 0, 199, 0},  {1000, 0, 255, 178}, {0, 1000, 218, 0}};
+    for (const Case& c : cases) {
+        uint8_t d = 1, s = 1;
+        LightMapToneMap(c.direct, c.soft, d, s);
+        EXPECT_EQ(d, c.diffuse) << c.direct << ", " << c.soft;
+        EXPECT_EQ(s, c.specular) << c.direct << ", " << c.soft;
+    }
+}
+
+TEST(LightMapToneMap, RegionsWriteTheirLumelsAtTheirPlaceInTheTile)
+{
+    LightMapManager manager;
+    LightMapRegion pad = manager.AllocateRegion(3, 2);
+    LightMapRegion region = manager.AllocateRegion(2, 2);
+    ASSERT_EQ(region.container, pad.container);
+    ASSERT_EQ(region.x, 0u);
+    ASSERT_EQ(region.y, 2u);
+    const float direct[12] = {1, 1, 1, 0, 0, 0, 0.5f, 0.5f, 0.5f, 1000, 0, 0};
+    const float soft[12] = {0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0};
+    region.SetLightMapTextureData(direct, soft);
+    const std::vector<uint8_t> d = region.container->CopyDiffuseBuffer();
+    const std::vector<uint8_t> s = region.container->CopySpecularBuffer();
+    auto pixel = [](uint32_t x, uint32_t y) { return (size_t(y) * 512 + x) * 3; };
+    EXPECT_EQ(d[pixel(0, 2)], 255);
+    EXPECT_EQ(s[pixel(0, 2)], 17);
+    EXPECT_EQ(d[pixel(1, 2)], 181);
+    EXPECT_EQ(d[pixel(0, 3)], 199);
+    EXPECT_EQ(d[pixel(1, 3)], 255);
+    EXPECT_EQ(s[pixel(1, 3)], 178);
+    EXPECT_EQ(d[pixel(1, 3) + 1], 0);  // green of the red lumel
+    // Neighbours keep the fresh pattern.
+    EXPECT_EQ(d[pixel(2, 2)], 128);
+    EXPECT_FALSE(region.container->IsValid());
+}

@@ -1,0 +1,327 @@
+// Whole light-map runs over live scenes: what the tiles hold under an omni light, the shadow a
+// box casts, cancellation in the middle of a run, and the lighting messages of the scene.
+#include "Classes/3D/Resources/LightMapManager.h"
+#include "Classes/3D/Resources/LightingComputation.h"
+#include "Classes/3D/Resources/LightingMessage.h"
+#include "Classes/3D/Scene/Permission.h"
+#include "Classes/3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/WorkManager.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/RunLoop.h"
+#include "LightingTestSupport.h"
+#include "bench/LightFlat.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+class BakeReceiver : public fw::Object, public LightMapProgressReceiver {
+    FW_OBJECT(BakeReceiver, fw::Object)
+public:
+    void lightMapCalculationsDidStart() override { ++started; }
+    void lightMapCalculationsDidProceed(float f) override
+    {
+        ++proceeded;
+        if (f < 0 || f > 1)
+            ++outOfRange;
+    }
+    void lightMapCalculationsDidFinish() override { ++finished; }
+    std::atomic<int> started{0}, proceeded{0}, finished{0}, outOfRange{0};
+};
+
+class LightingBake : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        receiver = fw::make<BakeReceiver>();
+        scene = SceneNode::CreateInstance(receiver.get(), false, nullptr);
+        scene->SetRedrawDelegate(nullptr, fw::Selector());
+        scene->SetProperty("lightingMode", 2);
+    }
+    void TearDown() override
+    {
+        scene->Delete();
+        fw::RunLoop::main().runFor(0.01);
+    }
+    void insert(ObjectNode* node)
+    {
+        scene->InsertSubNode(scene, node);
+        settle();
+    }
+    void settle() { SettleLightingScene(scene); }
+    bool bake(int workers = 3)
+    {
+        scene->MakePermission();
+        WorkManager pool(workers);
+        const bool done = RunLightMapComputation(scene, pool);
+        scene->RevokePermissions();
+        return done;
+    }
+    fw::Ref<BakeReceiver> receiver;
+    SceneNode* scene = nullptr;
+};
+
+// The diffuse byte of the lumel of a horizontal mesh's light map that covers world (x, z), or -1.
+// (x0, z0) is the mesh's minimum corner: every triangle of a rectangle spans the whole rectangle,
+// so its rectangle in lumels starts 2 to 3 lumels before x0 * 0.04 and z0 * 0.04.
+int lumelAt(MeshNode* mesh, float x0, float z0, float x, float z, int channel = 0)
+{
+    for (const LightMapRegion& r : mesh->GetMeshInstanceData()->GetRegions()) {
+        if (!r.container)
+            continue;
+        const auto& c = r.corners;
+        const float minS = std::min({c[0][0], c[1][0], c[2][0]}), minT = std::min({c[0][1], c[1][1], c[2][1]});
+        const float s = minS + (x - x0) * 0.04f, t = minT + (z - z0) * 0.04f;
+        auto side = [&](int i, int j) {
+            return (c[j][0] - c[i][0]) * (t - c[i][1]) - (c[j][1] - c[i][1]) * (s - c[i][0]);
+        };
+        const float d0 = side(0, 1), d1 = side(1, 2), d2 = side(2, 0);
+        const bool inside = (d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0);
+        if (!inside)
+            continue;
+        const std::vector<uint8_t> d = r.container->CopyDiffuseBuffer();
+        const size_t px = size_t(r.x) + size_t(s), py = size_t(r.y) + size_t(t);
+        return d[(py * 512 + px) * 3 + size_t(channel)];
+    }
+    return -1;
+}
+
+}  // namespace
+
+FW_DEFINE_CLASS(BakeReceiver, fw::Object, fw::NotArchivable)
+
+// An omni light 200 cm over a 600 x 600 floor: the lumels' bytes are the tone map of the light's
+// formula, brighter below the light than towards the corners.
+TEST_F(LightingBake, OmniLightOverAFloorFallsOffAtItsLumels)
+{
+    MeshNode* floor = nullptr;
+    insert(lightflat::Wrap(lightflat::Quad(-300, -300, 300, 300, 0, true), 1, 1, 1, 1, &floor));
+    // Dim enough that no lumel saturates.
+    const float luminance = 0.25f;
+    OmniLightSourceNode* light = OmniLightSourceNode::Create({1, 1, 1}, luminance);
+    light->SetTransform(pilTransform3D<float>::Translation({0, 200, 0}));
+    light->SetProperty("roomId", 1);
+    insert(light);
+    ASSERT_EQ(scene->GetLightSources().size(), 1u);
+
+    ASSERT_TRUE(bake());
+    EXPECT_EQ(receiver->started, 1);
+    EXPECT_EQ(receiver->finished, 1);
+    EXPECT_GT(receiver->proceeded, 0);
+    EXPECT_EQ(receiver->outOfRange, 0);
+    EXPECT_TRUE(floor->IsLightingValid());
+    ASSERT_EQ(floor->GetMeshInstanceData()->GetRegions().size(), 2u);
+
+    // The quad's first corner is (-300, 0, -300).
+    struct Sample {
+        float x, z;
+    };
+    const Sample samples[] = {{0, 0}, {100, 0}, {0, -200}, {-250, 250}};
+    int previous = 256;
+    for (const Sample& p : samples) {
+        // The lumel centre nearest the point.
+        const float s = std::floor((p.x + 300) * 0.04f) + 0.5f, t = std::floor((p.z + 300) * 0.04f) + 0.5f;
+        const float x = s / 0.04f - 300, z = t / 0.04f - 300;
+        const float d = std::sqrt(x * x + 200.0f * 200.0f + z * z);
+        const float direct = (200 / d) * luminance * 5 * 100 / (d + 100);
+        const float soft = luminance * 0.1f * (2.25f * std::pow(2.7182817f, -0.5f * d * d * 0.01f * 0.000625f) / 2.5066283f + 0.1f);
+        uint8_t diffuse, specular;
+        LightMapToneMap(direct, soft, diffuse, specular);
+        const int got = lumelAt(floor, -300, -300, p.x, p.z);
+        ASSERT_GE(got, 0) << p.x << ", " << p.z;
+        // The row's points come from the affine map: a float ulp may move a byte by one.
+        EXPECT_NEAR(got, int(diffuse), 1) << p.x << ", " << p.z;
+        EXPECT_LT(got, previous);
+        previous = got;
+    }
+}
+
+// A box between the light and the floor: the lumels below it get only the blocked term and the
+// soft light; those beside it are lit.
+TEST_F(LightingBake, ABoxCastsItsShadowOnTheFloor)
+{
+    MeshNode* floor = nullptr;
+    insert(lightflat::Wrap(lightflat::Quad(-300, -300, 300, 300, 0, true), 1, 1, 1, 1, &floor));
+    insert(lightflat::Wrap(lightflat::Box({0, 100, 0}, {100, 100, 100}), 1, 1, 1, 1));
+    OmniLightSourceNode* light = OmniLightSourceNode::Create({1, 1, 1}, 1.0f);
+    light->SetTransform(pilTransform3D<float>::Translation({0, 250, 0}));
+    light->SetProperty("roomId", 1);
+    insert(light);
+    ASSERT_TRUE(bake());
+
+    // The box's top edge throws the shadow out to x = 50 * 250 / 100 = 125 at y = 0.
+    const float blocked = 0.1f * 0.003921569f;
+    for (float x : {0.0f, 30.0f, -40.0f}) {
+        const float d = std::sqrt(x * x + 250.0f * 250.0f);
+        const float soft = 0.1f * (2.25f * std::pow(2.7182817f, -0.5f * d * d * 0.01f * 0.000625f) / 2.5066283f + 0.1f);
+        uint8_t diffuse, specular;
+        LightMapToneMap(blocked, soft, diffuse, specular);
+        EXPECT_NEAR(lumelAt(floor, -300, -300, x, 10), int(diffuse), 1) << x;
+    }
+    const int shadow = lumelAt(floor, -300, -300, 0, 10);
+    for (float x : {160.0f, -180.0f, 250.0f}) {
+        const int lit = lumelAt(floor, -300, -300, x, 10);
+        EXPECT_GT(lit, shadow + 60) << x;
+    }
+}
+
+// Revoking the permission while the run goes stops it early: the scene stays consistent (every
+// region in a live tile, processed count unchanged) and the next run lights what was left.
+TEST_F(LightingBake, CancellingMidRunLeavesTheSceneConsistent)
+{
+    lightflat::Flat flat = lightflat::Build(5, 2);
+    for (ObjectNode* n : flat.nodes)
+        scene->InsertSubNode(scene, n);
+    settle();
+    const unsigned int processedBefore = scene->GetProcessedInvalidationCount();
+
+    scene->MakePermission();
+    std::atomic<bool> done{false};
+    bool completed = true;
+    std::thread baker([&] {
+        WorkManager pool(4);
+        completed = RunLightMapComputation(scene, pool);
+        done = true;
+    });
+    // Revoke once some progress was reported.
+    while (receiver->proceeded.load() < 3 && !done.load())
+        std::this_thread::yield();
+    scene->RevokePermissions();
+    baker.join();
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(scene->GetProcessedInvalidationCount(), processedBefore);
+    EXPECT_EQ(receiver->finished, 1);
+    int unlit = 0;
+    LightMapManager* manager = scene->GetLightMapManager();
+    for (MeshNode* m : flat.meshes) {
+        if (!m->IsLightingValid())
+            ++unlit;
+        for (const LightMapRegion& r : m->GetMeshInstanceData()->GetRegions())
+            if (r.container) {
+                EXPECT_TRUE(manager->IsValidContainer(r.container));
+            }
+        for (auto& [tile, indices] : m->GetMeshInstanceData()->DrawGroups())
+            EXPECT_TRUE(manager->IsValidContainer(tile));
+    }
+    EXPECT_GT(unlit, 0) << "the run was not cut short";
+
+    // The next run completes and lights every mesh.
+    ASSERT_TRUE(bake(4));
+    EXPECT_EQ(scene->GetProcessedInvalidationCount(), scene->GetInvalidationCount() - 0u);
+    for (MeshNode* m : flat.meshes)
+        EXPECT_TRUE(m->IsLightingValid());
+}
+
+// A run over nodes already lit recomputes nothing; a raised modification count relights the node.
+TEST_F(LightingBake, CurrentNodesAreSkippedAndChangedOnesRelit)
+{
+    MeshNode* floor = nullptr;
+    insert(lightflat::Wrap(lightflat::Quad(-100, -100, 100, 100, 0, true), 1, 1, 1, 1, &floor));
+    OmniLightSourceNode* light = OmniLightSourceNode::Create({1, 1, 1}, 1.0f);
+    light->SetTransform(pilTransform3D<float>::Translation({0, 100, 0}));
+    light->SetProperty("roomId", 1);
+    insert(light);
+    ASSERT_TRUE(bake());
+    const LightMapContainer* tile = floor->GetMeshInstanceData()->GetRegions()[0].container;
+    ASSERT_NE(tile, nullptr);
+    const int bright = lumelAt(floor, -100, -100, 0, 0);
+    // Dim the light without telling the floor: nothing is relit.
+    light->SetProperty("luminance", 0.1f);
+    ASSERT_TRUE(bake());
+    EXPECT_EQ(lumelAt(floor, -100, -100, 0, 0), bright);
+    floor->IncrementModificationCount(false);
+    ASSERT_TRUE(bake());
+    EXPECT_LT(lumelAt(floor, -100, -100, 0, 0), bright);
+    // The regions keep their places in the tile.
+    EXPECT_EQ(floor->GetMeshInstanceData()->GetRegions()[0].container, tile);
+}
+
+TEST_F(LightingBake, ARunWithoutPermissionOrLightsStillEnds)
+{
+    fw::LogCapture log;
+    WorkManager pool(2);
+    EXPECT_FALSE(RunLightMapComputation(scene, pool));
+    EXPECT_TRUE(log.contains("UpdateLighting - permission == NULL"));
+    EXPECT_EQ(receiver->finished, 0);
+
+    MeshNode* floor = nullptr;
+    insert(lightflat::Wrap(lightflat::Quad(-100, -100, 100, 100, 0, true), 1, 1, 1, 1, &floor));
+    scene->InvalidateAllLighting();
+    settle();
+    ASSERT_TRUE(bake());
+    EXPECT_EQ(receiver->finished, 1);
+    // No light: the lumels hold the tone map of nothing.
+    EXPECT_EQ(lumelAt(floor, -100, -100, 0, 0), 0);
+}
+
+// Box messages merge with later box messages of the same room that cover them or that they
+// cover; other rooms and other kinds never merge.
+TEST(LightingMessages, BoxMessagesMergeByCoverAndRoom)
+{
+    const AABB small{0, 0, 0, 1, 1, 1}, big{-1, -1, -1, 2, 2, 2}, apart{5, 5, 5, 6, 6, 6};
+    struct Case {
+        AABB a;
+        int roomA;
+        AABB b;
+        int roomB;
+        int expected;
+    };
+    const Case cases[] = {
+        {small, 1, big, 1, -1}, {big, 1, small, 1, 1}, {small, 1, small, 1, -1},
+        {small, 1, big, 2, 0},  {small, -1, big, -1, -1}, {small, -1, big, 1, 0}, {small, 1, apart, 1, 0},
+    };
+    for (const Case& c : cases) {
+        LightingMessage_InvalidateAABB a(c.a, c.roomA), b(c.b, c.roomB);
+        EXPECT_EQ(a.Merge(&b), c.expected);
+    }
+    LightingMessage_InvalidateAABB box(small, 1);
+    LightingMessage_InvalidateAll all;
+    EXPECT_EQ(box.Merge(&all), 0);
+    EXPECT_EQ(all.Merge(&box), 0);
+    EXPECT_EQ(LightingMessage_InvalidateAABB({-0.5f, 0, 1.9f, 2.5f, 3, 4}).GetTypeString(),
+              "InvalidateAABB roomId=-1 aabb={0, 0, 1}, {2, 3, 4}");
+}
+
+TEST_F(LightingBake, PostedMessagesCompactAndRaiseTheInvalidationCount)
+{
+    scene->LockLightingUpdates();
+    const unsigned int before = scene->GetInvalidationCount();
+    scene->InvalidateLightingForAABB({0, 0, 0, 10, 10, 10}, 3);
+    scene->InvalidateLightingForAABB({2, 2, 2, 5, 5, 5}, 3);     // covered by the first
+    scene->InvalidateLightingForAABB({-5, -5, -5, 20, 20, 20}, 4);  // another room
+    EXPECT_EQ(scene->GetInvalidationCount(), before + 3);
+    // The lighting thread compacts whenever it wakes (a post may already have woken it), and
+    // applies nothing while locked.
+    EXPECT_TRUE(fw::RunLoop::main().runFor(5, [&] {
+        scene->SetLightingState(0);  // wakes it
+        return scene->GetLightingMessageCount() == 2;
+    }));
+    fw::RunLoop::main().runFor(0.05);
+    EXPECT_EQ(scene->GetLightingMessageCount(), 2);
+    scene->UnlockLightingUpdates();
+    EXPECT_TRUE(fw::RunLoop::main().runFor(5, [&] { return scene->GetLightingMessageCount() == 0; }));
+}
+
+// A box message reaches the meshes in the box's shadow from the light and leaves the rest.
+TEST_F(LightingBake, ABoxMessageRelightsWhatLiesInItsShadowVolume)
+{
+    MeshNode* under = nullptr;
+    MeshNode* beside = nullptr;
+    insert(lightflat::Wrap(lightflat::Quad(-50, -50, 50, 50, 0, true), 1, 1, 1, 1, &under));
+    insert(lightflat::Wrap(lightflat::Quad(400, 400, 500, 500, 0, true), 1, 1, 1, 1, &beside));
+    OmniLightSourceNode* light = OmniLightSourceNode::Create({1, 1, 1}, 1.0f);
+    light->SetTransform(pilTransform3D<float>::Translation({0, 300, 0}));
+    light->SetProperty("roomId", 1);
+    insert(light);
+    fw::RunLoop::main().runFor(5, [&] { return scene->GetLightingMessageCount() == 0; });
+    const unsigned int underCount = under->GetModificationCount(), besideCount = beside->GetModificationCount();
+    scene->InvalidateLightingForAABB({-10, 100, -10, 10, 120, 10}, 1);
+    EXPECT_TRUE(fw::RunLoop::main().runFor(5, [&] { return scene->GetLightingMessageCount() == 0; }));
+    settle();
+    EXPECT_GT(under->GetModificationCount(), underCount);
+    EXPECT_EQ(beside->GetModificationCount(), besideCount);
+}

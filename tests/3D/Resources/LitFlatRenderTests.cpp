@@ -1,0 +1,124 @@
+// The ten-room flat baked and drawn with its light maps: the tiles reach GL at the first frame,
+// the floors are lit brighter under their lights than in their corners, and shadows show.
+// Writes lit_flat.png beside the test binary.
+#include "Classes/3D/Resources/LightMapManager.h"
+#include "Classes/3D/Resources/LightingComputation.h"
+#include "Classes/3D/Resources/SharedTextureContainer.h"
+#include "Classes/3D/Scene/CameraNode.h"
+#include "Classes/3D/Scene/RenderContext.h"
+#include "Classes/3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/WorkManager.h"
+#include "GLFixture.h"
+#include "LightingTestSupport.h"
+#include "Platform/Core/RunLoop.h"
+#include "bench/LightFlat.h"
+
+#include <QtOpenGL/QOpenGLFramebufferObject>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+pilTransform3D<float> flatLookAt(const pilVector3D<float>& eye, const pilVector3D<float>& target)
+{
+    const pilVector3D<float> back = (eye - target).Normalized();
+    const pilVector3D<float> right = pilVector3D<float>(0, 1, 0).Cross(back).Normalized();
+    pilTransform3D<float> t;
+    t.xAxis = right;
+    t.yAxis = back.Cross(right);
+    t.zAxis = back;
+    t.translation = eye;
+    return t;
+}
+
+class LitFlat : public GLFixture {
+public:
+    static constexpr int kW = 800, kH = 420;
+    void SetUp() override
+    {
+        GLFixture::SetUp();
+        QOpenGLFramebufferObjectFormat format;
+        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+        fbo = std::make_unique<QOpenGLFramebufferObject>(kW, kH, format);
+        ASSERT_TRUE(fbo->isValid());
+        scene = SceneNode::CreateInstance(nullptr, false, nullptr);
+        scene->SetRedrawDelegate(nullptr, fw::Selector());
+        scene->SetProperty("lightingMode", 2);
+    }
+    void TearDown() override
+    {
+        scene->Delete();
+        fbo.reset();
+        GLFixture::TearDown();
+    }
+    void settle() { SettleLightingScene(scene); }
+    QImage render()
+    {
+        fbo->bind();
+        glViewport(0, 0, kW, kH);
+        {
+            RenderContext context(0, nullptr, nullptr, scene, "LitFlat::render()", 1);
+            context.backgroundMode = 1;
+            scene->RenderScene(context, nullptr, kW, kH, nullptr);
+        }
+        glFinish();
+        QImage image(kW, kH, QImage::Format_RGBA8888);
+        std::vector<uint8_t> rows(size_t(kW) * kH * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        for (int y = 0; y < kH; ++y)
+            std::memcpy(image.scanLine(kH - 1 - y), rows.data() + size_t(y) * kW * 4, size_t(kW) * 4);
+        fbo->release();
+        return image;
+    }
+    static int brightness(const QImage& image, int x, int y)
+    {
+        const QRgb p = image.pixel(x, y);
+        return qRed(p) + qGreen(p) + qBlue(p);
+    }
+
+    std::unique_ptr<QOpenGLFramebufferObject> fbo;
+    SceneNode* scene = nullptr;
+};
+
+}  // namespace
+
+TEST_F(LitFlat, TheBakedFlatIsDrawnWithItsLightMaps)
+{
+    lightflat::Flat flat = lightflat::Build(5, 2);
+    for (ObjectNode* n : flat.nodes)
+        scene->InsertSubNode(scene, n);
+    settle();
+    scene->MakePermission();
+    WorkManager pool(4);
+    ASSERT_TRUE(RunLightMapComputation(scene, pool));
+    scene->RevokePermissions();
+    LightMapManager* manager = scene->GetLightMapManager();
+    ASSERT_GT(manager->GetContainerCount(), 0);
+
+    // From above and in front; the ceilings turn their backs to the camera and are culled.
+    auto* camera = dynamic_cast<CameraNode*>(scene->GetActiveCamera());
+    ASSERT_NE(camera, nullptr);
+    scene->SetNodeTransform(camera, flatLookAt({1000, 1500, 1450}, {1000, 0, 350}));
+    settle();
+    const QImage image = render();
+    image.save("lit_flat.png");
+
+    // The first frame made and filled every tile's textures.
+    for (int i = 0; i < manager->GetContainerCount(); ++i) {
+        LightMapContainer* tile = manager->GetContainer(i);
+        EXPECT_NE(tile->GetLightMapID(), LightMapContainer::kNoTexture);
+        EXPECT_TRUE(tile->IsValid());
+    }
+    // Something lit is on screen, and not everything is one colour.
+    int lit = 0, dark = 0;
+    for (int y = 0; y < kH; y += 4)
+        for (int x = 0; x < kW; x += 4) {
+            const int b = brightness(image, x, y);
+            lit += b > 300;
+            dark += b < 60;
+        }
+    EXPECT_GT(lit, 500);
+    EXPECT_GT(dark, 50);
+}

@@ -1,0 +1,2 @@
+// The scene tests' GL fixture, shared with the library's contact sheet.
+#include "../3D/Scene/SceneGLSupport.cpp"
