@@ -95,7 +95,7 @@ public:
     void setSunlightIntensityMode(int mode);
     void setExtWallForcedOpacity(int value);
     QString nextNodeUnique() override;
-    QString nextFurnitureUnique();
+    QString nextFurnitureUnique() override;
     QString nextGapUnique() override;
     QString nextFloorUnique() override;
     QString nextRoomUniqueForGUI();

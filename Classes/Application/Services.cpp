@@ -21,6 +21,7 @@
 #include "Classes/Materials/MaterialSeams.h"
 #include "Classes/Materials/MaterialUndoSupport.h"
 #include "Classes/Model/AccessorServices.h"
+#include "Classes/Model/FurnitureSeams.h"
 #include "Classes/Model/ModelSeams.h"
 #include "Classes/Transactions/AccessorServicesBridge.h"
 #include "Classes/Transactions/PropertiesDesc.h"
@@ -56,6 +57,7 @@ void connectServices()
     fw::Seam<ITemplateSceneNodes>::install(&TemplateSceneNodes::Shared());
     fw::Seam<IXMLTemplates>::install(&buildingXMLTemplates());
     fw::Seam<ITemplateObjectFloors>::install(&buildingTemplateObjectFloors());
+    fw::Seam<IFurnitureFloors>::install(&buildingFurnitureFloors());
     fw::Seam<ITemplateMaterials>::install(&applicationTemplateMaterials());
     fw::Seam<ILibraryModels>::install(&libraryModelsOfMaterials());
     // The developer switches are read once, before any document exists.

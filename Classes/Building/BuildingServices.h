@@ -7,3 +7,6 @@
 
 IPlanFloors& buildingPlanFloors();
 ITemplateObjectFloors& buildingTemplateObjectFloors();
+
+struct IFurnitureFloors;
+IFurnitureFloors& buildingFurnitureFloors();

@@ -1,6 +1,7 @@
 // Dragging, room helpers and copying a template floor.
 #include "Classes/Building/CSelectable.h"
 #include "Classes/Model/DoorWindow.h"
+#include "Classes/Model/Furniture.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Model/Node.h"
@@ -90,8 +91,8 @@ bool Floor::ftDoCopyItem(fw::Object* item)
         return true;
     if (dynamic_cast<CSelectable*>(item) || PlanItem::isKindOfClassNamed(item, "CameraRep"))
         return false;
-    if (PlanItem::isKindOfClassNamed(item, "Furniture"))
-        return PlanItem::flag(item, "isPartOfRoomStructure") && !PlanItem::flag(item, "isStair");
+    if (auto* furniture = dynamic_cast<Furniture*>(item))
+        return furniture->isPartOfRoomStructure() && !furniture->isStair();
     if (auto* gap = dynamic_cast<Gap*>(item)) {
         if (!gap->isDockedToWall())
             return false;

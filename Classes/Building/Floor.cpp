@@ -1,4 +1,5 @@
 #include "Classes/Building/Floor.h"
+#include "Classes/Model/Furniture.h"
 #include "Classes/Model/XMLSelectable.h"
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Building/RoomUpdater.h"
@@ -510,7 +511,8 @@ void Floor::stackHeightWillChange(AccessorDoc& accessor)
     if (!accessor.behaviour)
         return;
     for (const auto list = accessor.behaviour->StairsInFloor(this); const fw::Value& v : *list)
-        PlanItem::send(v.toObject(), "slUpdateAutomaticalStairCount");
+        if (auto* stair = v.as<Furniture>())
+            stair->slUpdateAutomaticalStairCount();
     for (const auto list = accessor.behaviour->XMLSelectablesInFloor(this); const fw::Value& v : *list)
         if (auto* item = dynamic_cast<ISFItem_XMLSelectable*>(v.toObject()))
             item->flushLastBaseHeight();

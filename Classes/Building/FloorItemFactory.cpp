@@ -1,5 +1,6 @@
 #include "Classes/Building/FloorItemFactory.h"
 #include "Classes/Model/DoorWindow.h"
+#include "Classes/Model/Stair.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Model/Node.h"
 
@@ -112,18 +113,24 @@ fw::Object* FloorItemFactory::createFurnitureWithIncompletePath(const QString& i
                                                                 bool isImported, bool isStair, fw::Object* sketchImageGray,
                                                                 fw::Object* sketchImageBlue, AccessorFloor& accessor)
 {
-    fw::Ref<fw::Object> furniture = PlanItem::makeObject(
-        "+[FloorItemFactory createFurnitureWithIncompletePath:properties:name:pos:mconfigIDMapping:isImported:isStair:"
-        "sketchImageGray:sketchImageBlue:accessor:]",
-        isStair ? "Stair" : "Furniture",
-        "initWithAccessor:properties:origin:name:incompletePath:mconfigIDMapping:isImported:sketchImageGray:sketchImageBlue:",
-        {accessorValue(accessor), value(properties), fw::Value(pos), fw::Value(name), fw::Value(incompletePath),
-         value(mconfigIDMapping), fw::Value(isImported), fw::Value(sketchImageGray), fw::Value(sketchImageBlue)});
+    AccessorServices* services = accessor.services.get();
+    fw::Ref<Furniture> furniture;
+    if (isStair) {
+        auto stair = fw::make<Stair>();
+        if (stair->initWithAccessor(services, properties, pos, name, incompletePath, mconfigIDMapping, isImported,
+                                    sketchImageGray, sketchImageBlue))
+            furniture = stair;
+    } else {
+        auto f = fw::make<Furniture>();
+        if (f->initWithAccessor(services, properties, pos, name, incompletePath, mconfigIDMapping, isImported,
+                                sketchImageGray, sketchImageBlue))
+            furniture = f;
+    }
     if (!furniture)
         return nullptr;
-    PlanItem::send(furniture.get(), "documentDidLoadFirstTime:", {accessorValue(accessor)});
+    furniture->documentDidLoadFirstTime(services);
     accessor.AddFurniture(furniture.get());
-    PlanItem::send(furniture.get(), "furnitureWasCreated:", {accessorValue(accessor)});
+    furniture->furnitureWasCreated(services);
     return kept(furniture);
 }
 
@@ -443,7 +450,8 @@ void FloorItemFactory::deleteWall(fw::Object* wall, AccessorFloor& accessor)
     announce(wall, accessor);
     if (fw::Array* furniture = accessor.behaviour->FurnituresInFloor())
         for (const fw::Value& f : furniture->values())
-            PlanItem::send(f.toObject(), "wallWillBeDeleted:", {fw::Value(wall)});
+            if (auto* item = f.as<Furniture>())
+                item->wallWillBeDeleted(wall);
     const fw::Ref<fw::Object> keep(wall);
     if (!inList(accessor.behaviour->WallsInFloor(), wall))
         return;
@@ -563,7 +571,7 @@ void FloorItemFactory::deleteItems(const fw::Array& items, AccessorFloor& access
         } else if (dynamic_cast<Node*>(item)) {
             if (valid(item))
                 deleteNode(item, accessor);
-        } else if (PlanItem::isKindOfClassNamed(item, "Furniture")) {
+        } else if (dynamic_cast<Furniture*>(item)) {
             if (valid(item))
                 deleteFurniture(item, accessor);
         } else if (dynamic_cast<Gap*>(item)) {

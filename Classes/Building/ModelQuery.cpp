@@ -6,6 +6,7 @@
 #include "Classes/Building/FCondition.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/RoomMaps.h"
+#include "Classes/Model/Furniture.h"
 #include "Classes/Model/Wall.h"
 
 #include "Classes/Transactions/AccessorDoc.h"
@@ -230,7 +231,8 @@ fw::Object* GapForPoint(AccessorDoc& a, Floor* f, double x, double y)
 fw::Object* StairForPoint(AccessorDoc& a, Floor* f, FCondition* condition, double x, double y)
 {
     return topmostHit(a, f, x, y, [&](fw::Object* i) {
-        return PlanItem::flag(i, "isStair") && (!condition || condition->AcceptSelectable(i));
+        auto* furniture = dynamic_cast<Furniture*>(i);
+        return furniture && furniture->isStair() && (!condition || condition->AcceptSelectable(i));
     });
 }
 

@@ -51,8 +51,8 @@ public:
     QString floorUnique() override;
     // The floor's references record; null without a floor.
     FloorRefs* floorRefs() const;
-    std::vector<Floor*> relevantFloors() const;
-    bool isContainedInFloor(Floor* floor) const { return floor == this->floor(); }
+    virtual std::vector<Floor*> relevantFloors() const;
+    virtual bool isContainedInFloor(Floor* floor) const { return floor == this->floor(); }
     QString unique() override;
     virtual void setUnique(const QString& unique, AccessorServices* accessor);
     virtual void ensureUniqueExists() {}

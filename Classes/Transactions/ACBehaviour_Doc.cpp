@@ -1,4 +1,5 @@
 #include "Classes/Transactions/ACBehaviour_Doc.h"
+#include "Classes/Model/Furniture.h"
 
 #include "Classes/Transactions/ACBehaviour_BG.h"
 #include "Classes/Transactions/ACBehaviour_Floor.h"
@@ -99,7 +100,7 @@ fw::Ref<fw::Array> filtered(const fw::Array* from, const std::function<bool(fw::
 
 bool isFreeWall(fw::Object* w) { return PlanItem::flag(w, "isFreeWall"); }
 bool isVirtualWall(fw::Object* w) { return PlanItem::flag(w, "isVirtualWall"); }
-bool isStair(fw::Object* f) { return PlanItem::flag(f, "isStair"); }
+bool isStair(fw::Object* f) { return isStairItem(f); }
 }  // namespace
 
 fw::Ref<fw::Array> ACBehaviour_Lists::CSelectablesInFloor(Floor* floor)
@@ -211,7 +212,10 @@ fw::Ref<fw::Set> ACBehaviour_Lists::NonStairFurnituresInBuilding()
 fw::Ref<fw::Array> ACBehaviour_Lists::RoomStructureFurnituresInFloor(Floor* floor)
 {
     return filtered(list(FloorList::Furnitures, floor),
-                    [](fw::Object* f) { return !isStair(f) && PlanItem::flag(f, "isPartOfRoomStructure"); });
+                    [](fw::Object* f) {
+                        auto* furniture = dynamic_cast<Furniture*>(f);
+                        return furniture && !furniture->isStair() && furniture->isPartOfRoomStructure();
+                    });
 }
 
 fw::Ref<fw::Set> ACBehaviour_Lists::RoomStructureFurnituresInBuilding()

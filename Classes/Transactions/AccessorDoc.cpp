@@ -1,4 +1,5 @@
 #include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Model/Furniture.h"
 
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/IACBehaviour.h"
@@ -360,9 +361,9 @@ void AccessorDoc::RestrictSelectionToFloor(Floor* floor)
 
 void AccessorDoc::SelectFloorForItem(Floor* floor, fw::Object* item)
 {
-    if (item && PlanItem::flag(item, "isStair"))
-        if (fw::Array* relevant = PlanItem::send(item, "relevantFloors").toArray())
-            if (relevant->indexOfObjectIdenticalTo(floor) != fw::Array::NotFound)
+    if (item && isStairItem(item))
+        if (const fw::Value relevant = PlanItem::send(item, "relevantFloors"); relevant.toArray())
+            if (relevant.toArray()->indexOfObjectIdenticalTo(floor) != fw::Array::NotFound)
                 return;
     if (building && floor && floor != building->selectedFloor()) {
         building->selectFloor(floor);
@@ -484,7 +485,9 @@ void AccessorDoc::SyncStairsWithFloors()
     const auto floors = building->floors()->values();
     for (const fw::Value& s : *stairs) {
         fw::Object* stair = s.toObject();
-        fw::Array* relevant = PlanItem::send(stair, "relevantFloors").toArray();
+        // The answer may be a new array: kept while it is read.
+        const fw::Value relevantValue = PlanItem::send(stair, "relevantFloors");
+        fw::Array* relevant = relevantValue.toArray();
         for (const fw::Value& fv : floors) {
             Floor* f = fv.as<Floor>();
             if (!f)

@@ -1,4 +1,5 @@
 #include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Model/Furniture.h"
 #include "Classes/Model/XMLSelectable.h"
 
 #include "Classes/Transactions/IACBehaviour.h"
@@ -142,7 +143,7 @@ void AccessorFloor::AddFurniture(fw::Object* furniture)
 {
     MarkTrigger(UpdateMap::XML_COUNT);
     markDaylight(furniture);
-    if (stage(*newFurnitures, furniture) && PlanItem::flag(furniture, "isStair"))
+    if (stage(*newFurnitures, furniture) && isStairItem(furniture))
         stairToOtherFloors(furniture, true);
 }
 
@@ -203,13 +204,15 @@ void AccessorFloor::RemoveFurniture(fw::Object* furniture)
     markDaylight(furniture);
     const fw::Ref<fw::Object> keep(furniture);
     unstage(*newFurnitures, furniture);
-    if (furniture && PlanItem::flag(furniture, "isStair"))
+    if (furniture && isStairItem(furniture))
         stairToOtherFloors(furniture, false);
 }
 
 void AccessorFloor::stairToOtherFloors(fw::Object* stair, bool add)
 {
-    fw::Array* relevant = PlanItem::send(stair, "relevantFloors").toArray();
+    // The answer may be a new array: kept while it is read.
+    const fw::Value relevantValue = PlanItem::send(stair, "relevantFloors");
+    fw::Array* relevant = relevantValue.toArray();
     if (!relevant)
         return;
     const auto floors = relevant->values();

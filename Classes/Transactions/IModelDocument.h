@@ -23,6 +23,7 @@ public:
     virtual QString nextFloorUnique() = 0;
     virtual QString nextNodeUnique() = 0;
     virtual QString nextGapUnique() { return QString(); }
+    virtual QString nextFurnitureUnique() { return QString(); }
     virtual void updateChangeCount(int change) = 0;  // 0: change done (marks the document edited)
     virtual fw::Object* characteristicCache() = 0;
     virtual fw::Object* bgContainer() = 0;

@@ -210,9 +210,9 @@ TEST_F(AccessorTest, StairIsPutOnTheFloorsItReachesAtOnce)
     Floor* ground = building->selectedFloor();
     Floor* first = addFloor();
     Floor* second = addFloor();
-    auto stair = TestItem::make("s", ground);
-    stair->isStair = true;
-    stair->relevantFloors = fw::Array::create({ground, first, second});
+    ASSERT_EQ(building->indexOfFloor(ground), 0u);
+    (void)first;
+    auto stair = stairOn(ground, 2);
     {
         AccessorFloor a(ground, AccessorReason::EditCommand, true);
         a.AddFurniture(stair.get());
@@ -238,20 +238,21 @@ TEST_F(AccessorTest, SyncStairsWithFloorsFollowsRelevantFloors)
 {
     Floor* ground = building->selectedFloor();
     Floor* first = addFloor();
-    auto stair = TestItem::make("s", ground);
-    stair->isStair = true;
-    stair->relevantFloors = fw::Array::create({ground, first});
+    Floor* second = addFloor();
+    ASSERT_EQ(building->indexOfFloor(ground), 0u);
+    auto stair = stairOn(ground, 1);  // flights on ground and first, the opening up to second
     ground->floorInternals().furnitures->addObject(stair);
     ground->floorRefs().items->addObject(stair);
     AccessorDoc a(&document, AccessorReason::AdHocChange, true);
     a.SyncStairsWithFloors();
     EXPECT_EQ(first->floorInternals().furnitures->count(), 1);
-    stair->relevantFloors = fw::Array::create({ground});
+    EXPECT_EQ(second->floorInternals().furnitures->count(), 1);
+    stair->properties()->setObject(fw::Value(0.0f), "floorSpan");
     a.SyncStairsWithFloors();
-    EXPECT_EQ(first->floorInternals().furnitures->count(), 0);
+    EXPECT_EQ(first->floorInternals().furnitures->count(), 1);
+    EXPECT_EQ(second->floorInternals().furnitures->count(), 0);
     EXPECT_EQ(ground->floorInternals().furnitures->count(), 1);
     EXPECT_TRUE(a.updateMap->node(UpdateMap::applyItems).IsInvalidated());
-    stair->relevantFloors = nullptr;  // the stair and its floors hold each other
 }
 
 TEST_F(AccessorTest, FloorAccessorHandsItsSelectionToTheLiveDocumentAccessor)

@@ -2,6 +2,7 @@
 // A document and plan items for the tests of the building and the transactions. The items
 // answer the plan operations the model calls by name, with values the test sets.
 
+#include "Classes/Model/Stair.h"
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/RoomMaps.h"
@@ -163,6 +164,17 @@ struct BuildingFixture : ::testing::Test {
         return building->createFloorAndDontSetupUndo(accessor, nullptr, nullptr, QString(), false, select);
     }
     Floor* floorAt(int i) { return building->floors()->objectAtIndex(i).as<Floor>(); }
+    // A stair on the floor climbing span storeys more, its plan box given.
+    fw::Ref<Stair> stairOn(Floor* floor, float span, fw::Rect box = fw::Rect(0, 0, 100, 300))
+    {
+        auto stair = fw::make<Stair>();
+        stair->initWithGraphicsLayer(nullptr);
+        stair->_xmlSelectablePreInit(floor, building.get(), nullptr);
+        stair->properties()->setObject(fw::Value(span), "floorSpan");
+        stair->properties()->setObject(box.origin, "origin");
+        stair->properties()->setObject(box.size, "size");
+        return stair;
+    }
 
     TestDocument document;
     fw::Ref<Building> building;

@@ -140,9 +140,7 @@ TEST_F(FloorItemFactoryTest, FurnitureAndStairsLeaveTheirFloors)
 {
     Floor* ground = building->selectedFloor();
     Floor* upper = addFloor();
-    auto stair = TestItem::make("st", ground);
-    stair->isStair = true;
-    stair->relevantFloors = fw::Array::create({ground, upper});
+    auto stair = stairOn(ground, 0);
     {
         AccessorFloor a(ground, AccessorReason::EditCommand, true);
         a.AddFurniture(stair.get());

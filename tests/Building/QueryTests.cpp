@@ -120,8 +120,11 @@ TEST_F(QueryTest, PointQueriesTakeTheTopmostAcceptedItem)
     EXPECT_EQ(SelectableForPoint(a, ground, 5, 5), gap.get());
     EXPECT_EQ(GapForPoint(a, ground, 60, 60), nullptr);
     EXPECT_EQ(StairForPoint(a, ground, nullptr, 60, 60), nullptr);
-    upper->isStair = true;
-    EXPECT_EQ(StairForPoint(a, ground, AcceptEverythingFCondition::Instance(), 60, 60), upper.get());
+    auto stair = stairOn(ground, 0, fw::Rect(40, 40, 100, 100));
+    furnitures.addObject(stair);
+    ground->floorRefs().items->addObject(stair);
+    EXPECT_EQ(StairForPoint(a, ground, AcceptEverythingFCondition::Instance(), 60, 60), stair.get());
+    EXPECT_EQ(StairForPoint(a, ground, ExcludeFCondition::Instance(stair.get()), 60, 60), nullptr);
 }
 
 TEST_F(QueryTest, NodeAndWallPointQueriesSkipCursorItemsAndGaps)

@@ -16,6 +16,7 @@ public:
     QString nextFloorUnique() override { return fw::format("%i", ++floorCounter); }
     QString nextNodeUnique() override { return fw::format("%i", ++nodeCounter); }
     QString nextGapUnique() override { return fw::format("%i", ++gapCounter); }
+    QString nextFurnitureUnique() override { return fw::format("%i", ++furnitureCounter); }
     void updateChangeCount(int) override {}
     fw::Object* characteristicCache() override { return nullptr; }
     fw::Object* bgContainer() override { return nullptr; }
@@ -30,4 +31,5 @@ public:
     int floorCounter = 0;
     int nodeCounter = 100;
     int gapCounter = 100;
+    int furnitureCounter = 100;
 };

@@ -1,0 +1,203 @@
+#pragma once
+// A library model placed on one floor: its box (origin, size) turns about its centre, knob
+// extensions may grow it on each side, compass points place it, and a template gives its
+// parameters. Stairs are furniture too (Stair.h). Furniture.cpp holds life, identity,
+// geometry, edits, key-path effects, step counts, docking and the archive.
+
+#include "Classes/Model/XMLSelectable.h"
+
+#include "Platform/Core/Object.h"
+
+class Wall;
+class MutableComposite;
+
+// A box in scene space (y up): minimum x, y, z, then maximum x, y, z.
+struct PlanAABB {
+    float minX, minY, minZ, maxX, maxY, maxZ;
+};
+
+struct FurnitureRefs {
+    fw::Ref<fw::Object> sketchImageGray;
+    fw::Ref<fw::Object> sketchImageBlue;
+    fw::Ref<MutableComposite> composite;
+    FurnitureRefs();
+    ~FurnitureRefs();
+};
+
+// Margins the knob extensions add around the plain box, per side.
+struct KnobMargins {
+    float west = 0, east = 0, north = 0, south = 0;
+};
+
+class Furniture : public XMLSelectable {
+    FW_OBJECT(Furniture, XMLSelectable)
+public:
+    Furniture();
+    ~Furniture() override;
+
+    // Creation and life.
+    Furniture* initWithAccessor(AccessorServices* accessor, const fw::Dictionary* properties, fw::Point origin,
+                                const QString& name, const QString& incompletePath,
+                                const fw::Dictionary* mconfigIDMapping, bool isImported, fw::Object* sketchImageGray,
+                                fw::Object* sketchImageBlue);
+    void _xmlSelectablePreInit(Floor* floor, Building* building, MyDocument* document) override;
+    virtual void _furniturePreInit();
+    virtual void furnitureWasCreated(AccessorServices*) {}
+    void documentDidLoadFromDisk(AccessorServices* accessor) override;
+    void removeFromDocument(AccessorServices* accessor) override;
+    void addStandardProperties() override;
+    FurnitureRefs* furnitureRefs() const { return _furnitureRefs.get(); }
+    fw::Object* sketchImageGray() const { return _furnitureRefs->sketchImageGray.get(); }
+    fw::Object* sketchImageBlue() const { return _furnitureRefs->sketchImageBlue.get(); }
+
+    // Identity.
+    QString unique() override;
+    void setUnique(const QString& unique, AccessorServices* accessor) override;
+    virtual void generateNewUnique(AccessorServices* accessor);
+    virtual bool isStair() const { return false; }
+    bool emitsDayLight() override { return false; }
+    bool isLightEmitter() override;
+    float cost() { return floatForPropertyKey("cost"); }
+    void setCost(float cost);
+
+    // Rotation.
+    float rotationOrAngle() override { return floatForPropertyKey("rotation"); }
+    void setRotation(float degrees);
+    bool angleIsHorizontal(float angle);
+    float rotateHandleAtIndex(int index, float byDegree, AccessorServices* accessor) override;
+    static double normalizedAngle(double degrees);
+
+    // Compass points with the knob margins, turned by the rotation.
+    KnobMargins knobMargins();
+    fw::Point furnitureCenter();
+    fw::Point north() override;
+    fw::Point south() override;
+    fw::Point west() override;
+    fw::Point east() override;
+    fw::Point northwest() override;
+    fw::Point northeast() override;
+    fw::Point southwest() override;
+    fw::Point southeast() override;
+    fw::Point northForOrigin(fw::Point o) override { return northForOrigin(o, size()); }
+    fw::Point southForOrigin(fw::Point o) override { return southForOrigin(o, size()); }
+    fw::Point westForOrigin(fw::Point o) override { return westForOrigin(o, size()); }
+    fw::Point eastForOrigin(fw::Point o) override { return eastForOrigin(o, size()); }
+    fw::Point northwestForOrigin(fw::Point o) override { return northwestForOrigin(o, size()); }
+    fw::Point northeastForOrigin(fw::Point o) override { return northeastForOrigin(o, size()); }
+    fw::Point southwestForOrigin(fw::Point o) override { return southwestForOrigin(o, size()); }
+    fw::Point southeastForOrigin(fw::Point o) override { return southeastForOrigin(o, size()); }
+    fw::Point northForOrigin(fw::Point o, fw::Size s) override;
+    fw::Point southForOrigin(fw::Point o, fw::Size s) override;
+    fw::Point westForOrigin(fw::Point o, fw::Size s) override;
+    fw::Point eastForOrigin(fw::Point o, fw::Size s) override;
+    fw::Point northwestForOrigin(fw::Point o, fw::Size s) override;
+    fw::Point northeastForOrigin(fw::Point o, fw::Size s) override;
+    fw::Point southwestForOrigin(fw::Point o, fw::Size s) override;
+    fw::Point southeastForOrigin(fw::Point o, fw::Size s) override;
+    void setNorth(fw::Point p) override { moveCompassPoint(north(), p); }
+    void setSouth(fw::Point p) override { moveCompassPoint(south(), p); }
+    void setWest(fw::Point p) override { moveCompassPoint(west(), p); }
+    void setEast(fw::Point p) override { moveCompassPoint(east(), p); }
+    void setNorthwest(fw::Point p) override { moveCompassPoint(northwest(), p); }
+    void setNortheast(fw::Point p) override { moveCompassPoint(northeast(), p); }
+    void setSouthwest(fw::Point p) override { moveCompassPoint(southwest(), p); }
+    void setSoutheast(fw::Point p) override { moveCompassPoint(southeast(), p); }
+    // The setter the furniture snapping uses for an edge angle (0, 45, … 315).
+    void setCompassPointForSnapAngle(int edgeAngle, fw::Point p);
+    std::array<fw::Point, 4> getRotatedFrame();
+
+    // Bounds and hit tests.
+    fw::Rect doGetBoundsExcludingKnobs() override { return fw::Rect(origin(), size()); }
+    fw::Rect doGetBoundsIncludingKnobs() override;
+    bool doGetHasKnobsVisibleInEditor(const fw::Dictionary& properties) override;
+    bool doGetHasHandles() override { return true; }
+    fw::Rect _contentBounds();
+    fw::Rect _rebuildBounds() override;
+    fw::Rect checkPtRect() override;
+    fw::Ref<fw::BezierPath> checkPtPath() override;
+    bool checkPointInObject(fw::Point point) override;
+    // The plan symbol's mask at a plan point (no symbol: every point of the box hits).
+    virtual bool ptInSketchMask(fw::Point) { return true; }
+    bool checkObjectInRect(fw::Rect rect) override;
+    ViewRegion boundsForViewFrameCheck(float zoomFactor) override;
+    fw::Rect highlightBounds(float zoomFactor) override { return bounds(zoomFactor); }
+    fw::Ref<fw::BezierPath> simpleBounds();
+    static fw::Ref<fw::BezierPath> simpleBoundsWithOrigin(fw::Point origin, fw::Size size, float angle);
+    fw::Rect closeBounds() override;
+    fw::Rect doGetMoveHandleInvalRect(float zoomFactor) override;
+    std::vector<fw::Ref<Selectable>> dependenciesForDragging() override { return {fw::Ref<Selectable>(this)}; }
+    std::vector<fw::Ref<Selectable>> influencedGaps() override { return {}; }
+
+    // Interactive edits.
+    void beginMoveObject(AccessorServices* accessor) override;
+    void endMoveObject(AccessorServices* accessor) override;
+    bool moveObjectTo(fw::Point newOrigin, fw::Point localCor, AccessorServices* accessor) override;
+    void beginResizeObject(AccessorServices* accessor) override;
+    void endResizeObject(AccessorServices* accessor) override;
+    void beginRotateObject(AccessorServices* accessor) override;
+    void endRotateObject(AccessorServices* accessor) override;
+
+    // Key paths.
+    void _writeWithAccessor(const fw::Value& value, const QString& keyPath, AccessorServices* accessor) override
+    {
+        _furnitureSetValue(value, keyPath, accessor);
+    }
+    virtual void _furnitureSetValue(const fw::Value& value, const QString& keyPath, AccessorServices* accessor);
+    bool keyPathHasEffectOnTransform3D(const QString& keyPath) override;
+    bool keyPathHasEffectOnModel3D(const QString& keyPath) override;
+
+    // Step counts: the kind's rule (furniture: from its height; stairs: from the storey).
+    bool hasAutomaticalStairCount();
+    virtual int doCalculateAutomaticalStepCount(Floor* floor);
+    int calculateCurrentStairCount(Floor* floor);
+    virtual float doCalculateHeightPerStep();
+    void slUpdateAutomaticalStairCount();
+    void bcUpdateAutomaticalStairCount();
+
+    // Base height.
+    bool doGetCanBeStackUnderlay() override;
+    bool showManualOffsetField();
+
+    // Composite front.
+    MutableComposite* getComposite() const;
+    bool compositeMConfigMappingWasInitialized() { return boolForPropertyKey("compositeMConfigMappingWasInitialized"); }
+    void setCompositeMConfigMappingWasInitialized();
+    void ensureCompositePropertiesExist();
+
+    // Docking to a slide wall. The wall is held weakly: a wall that goes is never reached.
+    bool isDockedToWall() const { return slideWall() != nullptr; }
+    Wall* slideWall() const;
+    int cardinal() const { return _cardinal; }
+    void dockToSlideWall(Wall* wall, int cardinal);
+    void undockFromSlideWall();
+    void wallWillBeDeleted(fw::Object* wall);
+
+    // The box in scene space (y up) over the unrotated plan box, from the base height up.
+    virtual PlanAABB calculateAABB(AccessorServices* accessor);
+
+    // Archive.
+    void encodeWithCoder(fw::KeyedArchiver& coder) override;
+    bool initWithCoder(fw::KeyedUnarchiver& coder) override;
+    void afterDecodingAddToScene(fw::Object*, AccessorServices*) override {}
+
+protected:
+    void moveCompassPoint(fw::Point current, fw::Point target);
+    fw::Point turnedAboutCenter(fw::Point p, fw::Point centre);
+    void _storeRotationBeforeDocking();
+    void _unstoreRotationBeforeDocking();
+    void _restoreRotationBeforeDocking();
+
+    std::unique_ptr<FurnitureRefs> _furnitureRefs;
+    QString _unique;
+    fw::WeakRef<fw::Object> _slideWall;
+    int _cardinal = 0;
+    // The origin and rotation at the beginning of a single-item move, for its undo step.
+    std::optional<std::pair<fw::Point, float>> _moveStart;
+};
+
+// Whether the object is a stair.
+inline bool isStairItem(const fw::Object* object)
+{
+    const auto* furniture = dynamic_cast<const Furniture*>(object);
+    return furniture && furniture->isStair();
+}

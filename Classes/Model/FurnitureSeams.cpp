@@ -1,0 +1,65 @@
+#include "Classes/Model/FurnitureSeams.h"
+
+#include "Platform/Core/Log.h"
+
+namespace {
+struct AbsentFurnitureFloors final : IFurnitureFloors {
+    QString nextFurnitureUnique(Floor*) override { fw::logMissing("-[MyDocument nextFurnitureUnique]"); return {}; }
+    std::vector<Floor*> buildingLevels(Floor*) override { fw::logMissing("-[Building floors]"); return {}; }
+    QString floorUnique(Floor*) override { fw::logMissing("-[Floor unique]"); return {}; }
+    float stackHeightSize(Floor*) override { fw::logMissing("-[Floor stackHeightSize]"); return 0; }
+    float defaultWallHeight(Floor*) override { fw::logMissing("-[Floor defaultWallHeight]"); return 0; }
+    Floor* selectedFloor(Floor*) override { fw::logMissing("-[Building selectedFloor]"); return nullptr; }
+};
+
+struct AbsentFurnitureEditing final : IFurnitureEditing {
+    float snapRotation(float degrees, AccessorServices*) override
+    {
+        fw::logMissing("-[FurnitureRotateManager snapRotation:]");
+        return degrees;
+    }
+    bool isRotating(Furniture*, AccessorServices*) override { return false; }
+    void beginRotate(Furniture*, AccessorServices*) override { fw::logMissing("-[FurnitureRotateManager beginRotateFurniture:selectedItems:]"); }
+    void endRotate(Furniture*, AccessorServices*) override { fw::logMissing("-[FurnitureRotateManager endRotateFurniture:]"); }
+    void beginDragOrigin(fw::Point, Furniture*, bool, AccessorServices*) override
+    {
+        fw::logMissing("-[FurnitureSnapManager beginDragOrigin:sender:accessor:]");
+    }
+    void endDragOrigin(fw::Point, Furniture*, bool, AccessorServices*) override
+    {
+        fw::logMissing("-[FurnitureSnapManager endDragOrigin:sender:]");
+    }
+    bool snapOrigin(Furniture*, fw::Point, AccessorServices*) override
+    {
+        fw::logMissing("-[FurnitureSnapManager snapOrigin:accessor:]");
+        return false;
+    }
+    void prepareUndoMove(Furniture*, fw::Point, float, AccessorServices*) override
+    {
+        fw::logMissing("-[UndoFacade prepareUndoMoveFurniture:accessor:]");
+    }
+    void prepareUndoResize(XMLSelectable*, AccessorServices*) override
+    {
+        fw::logMissing("-[UndoFacade prepareUndoResizeXMLSelectable:accessor:]");
+    }
+    void prepareUndoRotate(XMLSelectable*, AccessorServices*) override
+    {
+        fw::logMissing("-[UndoFacade prepareUndoRotateSelectable:accessor:]");
+    }
+};
+}  // namespace
+
+IFurnitureFloors& IFurnitureFloors::absent()
+{
+    static AbsentFurnitureFloors a;
+    return a;
+}
+
+IFurnitureEditing& IFurnitureEditing::absent()
+{
+    static AbsentFurnitureEditing a;
+    return a;
+}
+
+FW_SEAM_NAME(IFurnitureFloors);
+FW_SEAM_NAME(IFurnitureEditing);

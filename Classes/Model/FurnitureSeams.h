@@ -1,0 +1,49 @@
+#pragma once
+// What furniture and stairs need of higher subsystems: the document's furniture counter and
+// the levels of the building (provided by the building), and the plan editor's furniture
+// assistants (snap and rotate managers, undo of moves, resizes and rotations). Each is a seam
+// installed at the composition root; the absent defaults log once.
+
+#include "Platform/Core/Seam.h"
+#include "Platform/Graphics/Geometry.h"
+
+#include <QtCore/QString>
+
+#include <vector>
+
+class AccessorServices;
+class Floor;
+class Furniture;
+class XMLSelectable;
+
+struct IFurnitureFloors {
+    virtual ~IFurnitureFloors() = default;
+    // The document's next furniture number as text (empty without a document).
+    virtual QString nextFurnitureUnique(Floor* floor) = 0;
+    // The floors of the floor's building from the lowest up (empty without a building).
+    virtual std::vector<Floor*> buildingLevels(Floor* floor) = 0;
+    virtual QString floorUnique(Floor* floor) = 0;
+    virtual float stackHeightSize(Floor* floor) = 0;
+    virtual float defaultWallHeight(Floor* floor) = 0;
+    // The floor the building shows (null without a building).
+    virtual Floor* selectedFloor(Floor* floor) = 0;
+    static IFurnitureFloors& absent();
+};
+
+struct IFurnitureEditing {
+    virtual ~IFurnitureEditing() = default;
+    // The rotate manager's snapping of an angle in degrees.
+    virtual float snapRotation(float degrees, AccessorServices* accessor) = 0;
+    virtual bool isRotating(Furniture* furniture, AccessorServices* accessor) = 0;
+    virtual void beginRotate(Furniture* furniture, AccessorServices* accessor) = 0;
+    virtual void endRotate(Furniture* furniture, AccessorServices* accessor) = 0;
+    // Single (false) or multi-selection (true) snap manager.
+    virtual void beginDragOrigin(fw::Point origin, Furniture* sender, bool multi, AccessorServices* accessor) = 0;
+    virtual void endDragOrigin(fw::Point origin, Furniture* sender, bool multi, AccessorServices* accessor) = 0;
+    // True when the snap manager placed the furniture itself.
+    virtual bool snapOrigin(Furniture* furniture, fw::Point to, AccessorServices* accessor) = 0;
+    virtual void prepareUndoMove(Furniture* furniture, fw::Point origin, float rotation, AccessorServices* accessor) = 0;
+    virtual void prepareUndoResize(XMLSelectable* item, AccessorServices* accessor) = 0;
+    virtual void prepareUndoRotate(XMLSelectable* item, AccessorServices* accessor) = 0;
+    static IFurnitureEditing& absent();
+};

@@ -1,0 +1,79 @@
+#pragma once
+// A stair: furniture that climbs from its floor through "floorSpan" more storeys (clipped to
+// the floors the building has), one flight per storey, with an opening in each ceiling it
+// passes whose material each floor chooses by its panel keys.
+
+#include "Classes/Model/Furniture.h"
+
+#include <utility>
+#include <vector>
+
+class Stair : public Furniture {
+    FW_OBJECT(Stair, Furniture)
+public:
+    Stair();
+    ~Stair() override;
+
+    Stair* initWithAccessor(AccessorServices* accessor, const fw::Dictionary* properties, fw::Point origin,
+                            const QString& name, const QString& incompletePath, const fw::Dictionary* mconfigIDMapping,
+                            bool isImported, fw::Object* sketchImageGray, fw::Object* sketchImageBlue);
+    void furnitureWasCreated(AccessorServices* accessor) override;
+    void addStandardProperties() override;
+
+    // Identity and kind.
+    static bool isStairUnique(const QString& unique);
+    void generateNewUnique(AccessorServices* accessor) override;
+    bool isStair() const override { return true; }
+    bool isPartOfRoomStructure() const override { return false; }
+    bool doGetCanBeStackUnderlay() override { return true; }
+    bool isSourceFloor(Floor* floor) const { return floor == this->floor(); }
+    bool isSourceFloorUnique(const QString& unique);
+    bool topBanisterIsVisible();
+
+    // Floors.
+    unsigned maxPossibleFloorSpan();
+    unsigned unclippedFloorSpan();
+    unsigned clippedFloorSpan();
+    std::vector<Floor*> getFloorsForStairModels();
+    // (lower, upper or null), one pair per flight.
+    std::vector<std::pair<Floor*, Floor*>> getFloorPairsForStairPanels();
+    std::vector<Floor*> stairPanelFloors();
+    QStringList stairPanelFloorUniques();
+    std::vector<Floor*> relevantFloors() const override;
+    bool isContainedInFloor(Floor* floor) const override;
+    bool canDecreaseFloorSpan() { return unclippedFloorSpan() != 0; }
+    bool canIncreaseFloorSpan() { return unclippedFloorSpan() < maxPossibleFloorSpan(); }
+    void doDecreaseFloorSpan(AccessorServices* accessor);
+    void doIncreaseFloorSpan(AccessorServices* accessor);
+
+    // Step count from the storey height.
+    int doCalculateAutomaticalStepCount(Floor* floor) override;
+    float doCalculateHeightPerStep() override;
+
+    // Bounds (the shape's extensions show on the floors above).
+    bool doGetHasKnobsVisibleInEditor(const fw::Dictionary&) override { return true; }
+    fw::Rect doGetBoundsIncludingKnobs() override;
+
+    // Panel material keys: "<prefix>+<floor unique>".
+    static QString stairPanelMaterialKeyForFloorUnique_Mode(const QString& floorUnique);
+    static QString stairPanelMaterialKeyForFloorUnique_CustomMat(const QString& floorUnique);
+    static bool isStairPanelMaterialKey_Mode(const QString& key);
+    static bool isStairPanelMaterialKey_CustomMat(const QString& key);
+    static bool isStairPanelMaterialKeyPath_Mode(const QString& keyPath);
+    static bool isStairPanelMaterialKeyPath_CustomMat(const QString& keyPath);
+    static QString extractFloorUniqueFromKey(const QString& key);
+    static QString extractFloorUniqueFromKeyPath(const QString& keyPath);
+    static QString _convertCustomMatKeyToModeKey(const QString& key);
+    static QString _convertModeKeyToCustomMatKey(const QString& key);
+    // Creates the missing panel keys of every floor of the building.
+    void ensureStairPanelMaterialsExist();
+    QStringList stairPanelMaterialCustomMats();
+
+    void _furnitureSetValue(const fw::Value& value, const QString& keyPath, AccessorServices* accessor) override;
+    void calculateSortLevel(AccessorServices* accessor) override;
+    // Over the storey shown: from its base to its top.
+    PlanAABB calculateAABB(AccessorServices* accessor) override;
+
+private:
+    void changeFloorSpan(int by, AccessorServices* accessor);
+};
