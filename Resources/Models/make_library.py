@@ -493,13 +493,13 @@ def handles(x_expr):
                cube(x_expr, 96, -2, 3, 10, 4))
 
 
-model("Doors/Door_Single.xml", DOOR_SIZE + HINGE, *door_frame(),
+model("Doors2/Config/C_Door_Simple_1.xml", DOOR_SIZE + HINGE, *door_frame(),
       mat("Leaf", WHITE, cube("0-hw+ft", 1, -2, "width-2*ft", "height-ft-1", 4),
           cube("0-hw+ft+10", "height*0.55", 2, "width-2*ft-20", "height*0.35", 0.5),
           cube("0-hw+ft+10", "height*0.08", 2, "width-2*ft-20", "height*0.4", 0.5)),
       ifequal("hinge", 0, handles("hw-ft-16")), ifequal("hinge", 1, handles("0-hw+ft+4")))
 
-model("Doors/Door_Glazed.xml", DOOR_SIZE + HINGE, *door_frame(),
+model("Doors2/Config/C_Door_Glazed_1.xml", DOOR_SIZE + HINGE, *door_frame(),
       mat("Leaf", OAK, cube("0-hw+ft", 1, -2, 12, "height-ft-1", 4), cube("hw-ft-12", 1, -2, 12, "height-ft-1", 4),
           cube("0-hw+ft+12", 1, -2, "width-2*ft-24", 20, 4),
           cube("0-hw+ft+12", "height-ft-12", -2, "width-2*ft-24", 12, 4),
@@ -507,14 +507,14 @@ model("Doors/Door_Glazed.xml", DOOR_SIZE + HINGE, *door_frame(),
       mat("Glass", GLASS, cube("0-hw+ft+12", 21, -0.5, "width-2*ft-24", "height-ft-33", 1)),
       ifequal("hinge", 0, handles("hw-ft-16")), ifequal("hinge", 1, handles("0-hw+ft+4")))
 
-model("Doors/Door_Double.xml", size_attrs((150, 110, 240), (24, 10, 50), (210, 180, 250)), *door_frame(),
+model("Doors2/Config/C_Door_Double_1.xml", size_attrs((150, 110, 240), (24, 10, 50), (210, 180, 250)), *door_frame(),
       setv("lw", "(width-2*ft)/2"),
       mat("Leaf", WHITE, cube("0-hw+ft", 1, -2, "lw-0.5", "height-ft-1", 4), cube(0.5, 1, -2, "lw-0.5", "height-ft-1", 4)),
       mat("Glass", FROSTED, cube("0-hw+ft+10", "height*0.3", 2, "lw-20", "height*0.55", 0.5),
           cube("10.5", "height*0.3", 2, "lw-20", "height*0.55", 0.5)),
       handles("0-14"), handles(2))
 
-model("Doors/Door_Sliding.xml", size_attrs((100, 70, 200), (24, 10, 50), (210, 180, 250)), *door_frame(4),
+model("Doors2/Config/C_Door_Sliding_1.xml", size_attrs((100, 70, 200), (24, 10, 50), (210, 180, 250)), *door_frame(4),
       mat("Leaf", OAK, cube("0-hw+ft", 1, "hd-5", "width*0.55", "height-ft-3", 3),
           cube("0-hw+ft+width*0.55", 1, "hd-9", "width-2*ft-width*0.55", "height-ft-3", 3)),
       mat("Rail", METAL, cube("0-hw+ft", "height-ft-2", "hd-9", "width-2*ft", 2, 7)),
@@ -540,18 +540,18 @@ def window(path, *data, sizes=WIN_SIZE, ft=7):
           mat("Sill", WHITE, cube("0-hw+ft", 1, "hd-4", "width-2*ft", 2, 4)), *data)
 
 
-window("Windows/Window_Casement.xml",
+window("Windows2/Config/C_Window_Simple_1.xml",
        setv("sw", "(width-2*ft)/2"),
        *sash("0-hw+ft", "ft", "sw", "height-2*ft", handle=False),
        *sash("0-hw+ft+sw", "ft", "sw", "height-2*ft"))
-window("Windows/Window_Tilt.xml", *sash("0-hw+ft", "ft", "width-2*ft", "height-2*ft"),
+window("Windows2/Config/C_Window_Tilt_1.xml", *sash("0-hw+ft", "ft", "width-2*ft", "height-2*ft"),
        sizes=size_attrs((80, 40, 160), (24, 10, 50), (120, 40, 220)))
-window("Windows/Window_Sliding.xml",
+window("Windows2/Config/C_Window_Sliding_1.xml",
        setv("sw", "(width-2*ft)*0.55"),
        *sash("0-hw+ft", "ft", "sw", "height-2*ft", z="-6", handle=False),
        *sash("hw-ft-sw", "ft", "sw", "height-2*ft", z="0"),
        sizes=size_attrs((180, 80, 300), (24, 16, 50), (130, 60, 250)))
-window("Windows/Window_Fixed.xml",
+window("Windows2/Config/C_Window_Fixed_1.xml",
        mat("Glass", GLASS, cube("0-hw+ft", "ft", -0.5, "width-2*ft", "height-2*ft", 1)),
        mat("Glazing", WHITE, cube("0-hw+ft", "ft", -2, "width-2*ft", 2, 4),
            cube("0-hw+ft", "height-ft-2", -2, "width-2*ft", 2, 4)))
@@ -624,11 +624,11 @@ CATEGORIES = [
     ("Lights", [("CeilingLights", ["Lights/CeilingLamp.xml"]),
                 ("StandingLights", ["Lights/FloorLamp.xml", "Lights/TableLamp.xml"]),
                 ("WallLights", ["Lights/WallLamp.xml"])]),
-    ("Doors", [("SingleDoors", ["Doors/Door_Single.xml", "Doors/Door_Glazed.xml"]),
-               ("DoubleDoors", ["Doors/Door_Double.xml"]),
-               ("SlidingDoors", ["Doors/Door_Sliding.xml"])]),
-    ("Windows", [("Casement", ["Windows/Window_Casement.xml"]), ("Tilt", ["Windows/Window_Tilt.xml"]),
-                 ("SlidingWindows", ["Windows/Window_Sliding.xml"]), ("Fixed", ["Windows/Window_Fixed.xml"])]),
+    ("Doors", [("SingleDoors", ["Doors2/Config/C_Door_Simple_1.xml", "Doors2/Config/C_Door_Glazed_1.xml"]),
+               ("DoubleDoors", ["Doors2/Config/C_Door_Double_1.xml"]),
+               ("SlidingDoors", ["Doors2/Config/C_Door_Sliding_1.xml"])]),
+    ("Windows", [("Casement", ["Windows2/Config/C_Window_Simple_1.xml"]), ("Tilt", ["Windows2/Config/C_Window_Tilt_1.xml"]),
+                 ("SlidingWindows", ["Windows2/Config/C_Window_Sliding_1.xml"]), ("Fixed", ["Windows2/Config/C_Window_Fixed_1.xml"])]),
     ("Stairs", [("StraightStairs", ["Stairs/Stair_Straight.xml"]),
                 ("TurningStairs", ["Stairs/Stair_L.xml", "Stairs/Stair_U.xml", "Stairs/Stair_Spiral.xml"])]),
 ]
@@ -658,9 +658,9 @@ NAMES = {
     "Kitchen_TallUnit": "Tall Unit", "Fridge": "Fridge", "Bathtub": "Bathtub", "ShowerTray": "Shower",
     "Washbasin": "Washbasin", "Toilet": "Toilet", "Desk": "Desk", "OfficeChair": "Office Chair",
     "Plant_Pot": "Potted Plant", "Plant_Tall": "Tall Plant", "CeilingLamp": "Pendant Lamp", "FloorLamp": "Floor Lamp",
-    "TableLamp": "Table Lamp", "WallLamp": "Wall Lamp", "Door_Single": "Door", "Door_Glazed": "Glazed Door",
-    "Door_Double": "Double Door", "Door_Sliding": "Sliding Door", "Window_Casement": "Casement Window",
-    "Window_Tilt": "Tilt-and-Turn Window", "Window_Sliding": "Sliding Window", "Window_Fixed": "Fixed Window",
+    "TableLamp": "Table Lamp", "WallLamp": "Wall Lamp", "C_Door_Simple_1": "Door", "C_Door_Glazed_1": "Glazed Door",
+    "C_Door_Double_1": "Double Door", "C_Door_Sliding_1": "Sliding Door", "C_Window_Simple_1": "Casement Window",
+    "C_Window_Tilt_1": "Tilt-and-Turn Window", "C_Window_Sliding_1": "Sliding Window", "C_Window_Fixed_1": "Fixed Window",
     "Stair_Straight": "Straight Stair", "Stair_L": "L-Shaped Stair", "Stair_U": "U-Shaped Stair",
     "Stair_Spiral": "Spiral Stair", "Front_Door": "Door Front", "Front_Drawers": "Drawer Fronts",
     "Front_Glass": "Glass Front", "Front_Open": "Open Shelf", "WardrobeFront_Panel": "Panel Door",

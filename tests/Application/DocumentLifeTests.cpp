@@ -330,7 +330,7 @@ TEST_F(DocumentTest, TheDocumentListsTheShippedModelsThenThoseImportedIntoItsPac
         EXPECT_TRUE(factory->importedIncompletePathes().isEmpty());
 
         ILibraryModels& models = fw::Seam<ILibraryModels>::get();
-        fw::Object* door = models.libDataForIncompletePath(factory, "Models:Doors/Door_Single.xml");
+        fw::Object* door = models.libDataForIncompletePath(factory, "Models:Doors2/Config/C_Door_Simple_1.xml");
         ASSERT_NE(door, nullptr);
         const LibraryModelFacts facts = models.factsOf(door);
         EXPECT_EQ(facts.localizedName, "Door");
