@@ -13,6 +13,7 @@
 #include "Platform/Core/RunLoop.h"
 #include "bench/LightFlat.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtOpenGL/QOpenGLFramebufferObject>
 
 #include <cstring>
@@ -103,7 +104,7 @@ TEST_F(LitFlat, TheBakedFlatIsDrawnWithItsLightMaps)
     scene->SetNodeTransform(camera, flatLookAt({1000, 1500, 1450}, {1000, 0, 350}));
     settle();
     const QImage image = render();
-    image.save("lit_flat.png");
+    image.save(QCoreApplication::applicationDirPath() + QStringLiteral("/lit_flat.png"));
 
     // The first frame made and filled every tile's textures.
     for (int i = 0; i < manager->GetContainerCount(); ++i) {
