@@ -1,5 +1,6 @@
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Model/Furniture.h"
+#include "Classes/Model/Selectable.h"
 
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/IACBehaviour.h"
@@ -362,9 +363,11 @@ void AccessorDoc::RestrictSelectionToFloor(Floor* floor)
 void AccessorDoc::SelectFloorForItem(Floor* floor, fw::Object* item)
 {
     if (item && isStairItem(item))
-        if (const fw::Value relevant = PlanItem::send(item, "relevantFloors"); relevant.toArray())
-            if (relevant.toArray()->indexOfObjectIdenticalTo(floor) != fw::Array::NotFound)
+        if (auto* stair = dynamic_cast<Selectable*>(item)) {
+            const std::vector<Floor*> relevant = stair->relevantFloors();
+            if (std::find(relevant.begin(), relevant.end(), floor) != relevant.end())
                 return;
+        }
     if (building && floor && floor != building->selectedFloor()) {
         building->selectFloor(floor);
         RestrictSelectionToFloor(floor);
@@ -485,16 +488,15 @@ void AccessorDoc::SyncStairsWithFloors()
     const auto floors = building->floors()->values();
     for (const fw::Value& s : *stairs) {
         fw::Object* stair = s.toObject();
-        // The answer may be a new array: kept while it is read.
-        const fw::Value relevantValue = PlanItem::send(stair, "relevantFloors");
-        fw::Array* relevant = relevantValue.toArray();
+        auto* selectable = dynamic_cast<Selectable*>(stair);
+        const std::vector<Floor*> relevant = selectable ? selectable->relevantFloors() : std::vector<Floor*>();
         for (const fw::Value& fv : floors) {
             Floor* f = fv.as<Floor>();
             if (!f)
                 continue;
             fw::Array& furnitures = *f->floorInternals().furnitures;
             fw::Array& items = *f->floorRefs().items;
-            const bool reaches = relevant && relevant->indexOfObjectIdenticalTo(f) != fw::Array::NotFound;
+            const bool reaches = std::find(relevant.begin(), relevant.end(), f) != relevant.end();
             if (reaches) {
                 if (furnitures.indexOfObjectIdenticalTo(stair) == fw::Array::NotFound)
                     furnitures.addObject(stair);

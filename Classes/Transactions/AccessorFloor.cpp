@@ -1,5 +1,6 @@
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Model/Furniture.h"
+#include "Classes/Model/Selectable.h"
 #include "Classes/Model/XMLSelectable.h"
 
 #include "Classes/Transactions/IACBehaviour.h"
@@ -210,14 +211,10 @@ void AccessorFloor::RemoveFurniture(fw::Object* furniture)
 
 void AccessorFloor::stairToOtherFloors(fw::Object* stair, bool add)
 {
-    // The answer may be a new array: kept while it is read.
-    const fw::Value relevantValue = PlanItem::send(stair, "relevantFloors");
-    fw::Array* relevant = relevantValue.toArray();
-    if (!relevant)
+    auto* selectable = dynamic_cast<Selectable*>(stair);
+    if (!selectable)
         return;
-    const auto floors = relevant->values();
-    for (const fw::Value& v : floors) {
-        Floor* other = v.as<Floor>();
+    for (Floor* other : selectable->relevantFloors()) {
         if (!other || other == floor)
             continue;
         fw::Array& furnitures = *other->floorInternals().furnitures;

@@ -81,14 +81,6 @@ bool sendToPlanObject(fw::Object* item, const QByteArray& sel, const fw::Argumen
     if (sel == "isWNCSelectable") { result = selectable->isWNCSelectable(); return true; }
     if (sel == "isXMLSelectable") { result = selectable->isXMLSelectable(); return true; }
     if (sel == "isContainedInFloor:") { result = selectable->isContainedInFloor(arg(0).as<Floor>()); return true; }
-    if (sel == "relevantFloors") {
-        auto floors = fw::make<fw::Array>();
-        for (Floor* f : selectable->relevantFloors())
-            if (f)
-                floors->addObject(static_cast<fw::Object*>(f));
-        result = floors;
-        return true;
-    }
     if (sel == "calculateSortLevel:") {
         selectable->calculateSortLevel(AccessorServices::unwrap(arg(0)));
         return true;
@@ -103,7 +95,7 @@ QStringList answeredByPlanObjects()
     return {"unique", "containsNodeUnique:", "containsNode:", "containsWall:", "nodes", "walls", "roomCompare:",
             "isAbbreviationOfRoom:", "isFusionOfRoom:andRoom:", "invalidateBounds", "markAsSelected", "markAsDeselected",
             "disconnectFromGraphicsLayer", "isConnectedToGraphicsLayer", "isValid", "checkPointInObject:", "origin",
-            "floor", "closeBounds", "isWNCSelectable", "isXMLSelectable", "isContainedInFloor:", "relevantFloors",
+            "floor", "closeBounds", "isWNCSelectable", "isXMLSelectable", "isContainedInFloor:",
             "calculateSortLevel:", "compare:"};
 }
 

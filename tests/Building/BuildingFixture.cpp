@@ -33,7 +33,6 @@ static void setupTestItem(fw::Class& c)
         self(o)->isValid = false;
         return fw::Value();
     });
-    c.addProperty("relevantFloors", [self](fw::Object* o) { return fw::Value(self(o)->relevantFloors); });
     c.addProperty("walls", [self](fw::Object* o) { return fw::Value(self(o)->walls); });
     c.addProperty("gaps", [self](fw::Object* o) { return fw::Value(self(o)->gaps); });
     c.addProperty("originNode", [self](fw::Object* o) { return fw::Value(self(o)->originNode); });

@@ -73,7 +73,6 @@ public:
     int invalidations = 0;
     fw::Rect bounds;
     fw::Ref<fw::Dictionary> properties = fw::make<fw::Dictionary>();
-    fw::Ref<fw::Array> relevantFloors;
     fw::Ref<fw::Array> walls = fw::make<fw::Array>();      // a node's walls, or a room's
     fw::Ref<fw::Array> roomNodes = fw::make<fw::Array>();  // a room's nodes
     fw::Ref<fw::Array> gaps = fw::make<fw::Array>();
