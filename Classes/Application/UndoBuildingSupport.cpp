@@ -35,12 +35,7 @@ struct ApplicationUndoBuilding final : IUndoBuilding {
     fw::Object* selectableForUnique(const QString& floorUnique, const QString& itemUnique, const fw::Class* itemClass,
                                     AccessorDoc& accessor) override
     {
-        Floor* floor = floorIn(accessor, floorUnique);
-        if (!floor) {
-            fw::logf("%s - %@ == NULL ( %@ )", "SelectableForIdentifier", "floor", floorUnique);
-            return nullptr;
-        }
-        return SelectableForUnique(itemUnique, itemClass, accessor, floor);
+        return SelectableOnFloorForUnique(floorUnique, itemUnique, itemClass, accessor, "SelectableForIdentifier");
     }
     QString floorUniqueOfItem(fw::Object* item) override
     {

@@ -547,16 +547,23 @@ fw::Ref<fw::Array> StairCGIDsDescsForCGID(int cgid, AccessorDoc& a)
 // Identity records
 
 namespace {
-Floor* floorOfIdentifier(const SelectableIdentifier& identifier, AccessorDoc& a, const char* function)
+Floor* floorOfUnique(const QString& floorUnique, AccessorDoc& a, const char* function)
 {
     Floor* floor = nullptr;
     if (a.building)
-        a.building->hasFloorForUnique(identifier.floorUnique(), &floor);
+        a.building->hasFloorForUnique(floorUnique, &floor);
     if (!floor)
-        fw::logf("%s - %@ == NULL ( %@ )", function, "floor", identifier.floorUnique());
+        fw::logf("%s - %@ == NULL ( %@ )", function, "floor", floorUnique);
     return floor;
 }
 }  // namespace
+
+fw::Object* SelectableOnFloorForUnique(const QString& floorUnique, const QString& itemUnique, const fw::Class* itemClass,
+                                       AccessorDoc& a, const char* function)
+{
+    Floor* floor = floorOfUnique(floorUnique, a, function);
+    return floor ? SelectableForUnique(itemUnique, itemClass, a, floor) : nullptr;
+}
 
 fw::Object* SelectableForIdentifier(fw::Object* object, AccessorDoc& a)
 {
@@ -566,10 +573,8 @@ fw::Object* SelectableForIdentifier(fw::Object* object, AccessorDoc& a)
                  object ? object->className() : QString());
         return nullptr;
     }
-    Floor* floor = floorOfIdentifier(*identifier, a, "SelectableForIdentifier");
-    if (!floor)
-        return nullptr;
-    return SelectableForUnique(identifier->itemUnique(), identifier->itemClass(), a, floor);
+    return SelectableOnFloorForUnique(identifier->floorUnique(), identifier->itemUnique(), identifier->itemClass(), a,
+                                      "SelectableForIdentifier");
 }
 
 fw::Ref<fw::Array> SelectablesForIdentifiers(const fw::Array& identifiers, AccessorDoc& a)
@@ -584,7 +589,7 @@ fw::Ref<fw::Array> SelectablesForIdentifiers(const fw::Array& identifiers, Acces
                      object ? object->className() : QString());
             continue;
         }
-        Floor* floor = floorOfIdentifier(*identifier, a, function);
+        Floor* floor = floorOfUnique(identifier->floorUnique(), a, function);
         if (!floor)
             continue;
         const fw::Class* cls = identifier->itemClass();

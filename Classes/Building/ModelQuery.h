@@ -30,6 +30,10 @@ fw::Object* SelectableForUnique(const QString& unique, const fw::Class* itemClas
 
 // By identity record (a SelectableIdentifier: "floorUnique", "itemUnique", "itemClass" as a class pointer).
 fw::Object* SelectableForIdentifier(fw::Object* identifier, AccessorDoc& accessor);
+// The item of that class and unique on the floor of that unique; null when the floor is gone
+// (logged under the caller's name) or the item is not there.
+fw::Object* SelectableOnFloorForUnique(const QString& floorUnique, const QString& itemUnique, const fw::Class* itemClass,
+                                       AccessorDoc& accessor, const char* function);
 fw::Ref<fw::Array> SelectablesForIdentifiers(const fw::Array& identifiers, AccessorDoc& accessor);
 
 // Collections by uniques (in reverse list order).
