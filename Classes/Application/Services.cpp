@@ -13,6 +13,7 @@
 #include "Classes/Building/BuildingServices.h"
 #include "Classes/Building/XMLTemplatesProvider.h"
 #include "Classes/Building/GraphRoomUpdaters.h"
+#include "Classes/Building/ModelUpdaters.h"
 #include "Classes/Building/LibraryModels.h"
 #include "Classes/FloorPlan/FloorPlanSeams.h"
 #include "Classes/GUIUtilities/ACContainer.h"
@@ -41,6 +42,7 @@ void connectServices()
     fw::Seam<IAccessorRegistry>::install(&transactionsAccessorRegistry());
     fw::Seam<IPlanFloors>::install(&buildingPlanFloors());
     fw::Seam<IRoomUpdaters>::install(&buildingRoomUpdaters());
+    fw::Seam<IModelUpdaters>::install(&buildingModelUpdaters());
     fw::Seam<ITemplateFiles>::install(&templateFiles());
     static PlanInstructionDrawing planInstructionDrawing;
     fw::Seam<IPlanInstructionDrawing>::install(&planInstructionDrawing);

@@ -7,6 +7,7 @@
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Building/StandardLightMap.h"
 #include "Classes/Building/VirtualNode.h"
+#include "Classes/Model/Gap.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorFloor.h"
@@ -183,4 +184,71 @@ fw::Ref<fw::Object> CeilingGroup::cpdesc()
     if (CharacteristicCache* cache = CharacteristicCacheOf(floor()))
         cache->forecastCharacteristicForCeilingGroup(this, unique());
     return {};
+}
+
+bool DaylightDirectionForGap(Gap* gap, float* outDirection)
+{
+    if (outDirection)
+        *outDirection = 0;
+    if (!gap || !gap->emitsDayLight())
+        return false;
+    Floor* f = gap->floor();
+    auto* map = f ? dynamic_cast<GapToDaylightMap*>(f->floorRefs().gapToDaylightMap.get()) : nullptr;
+    const int direction = map ? map->daylightDirectionForGapUnique(gap->unique()).value_or(0) : 0;
+    if (outDirection)
+        *outDirection = float(direction);
+    return direction != 0;
+}
+
+bool GapLightConfigsEqual(const GapLightConfig& a, const GapLightConfig& b)
+{
+    return a.object == b.object && a.position.x == b.position.x && a.position.y == b.position.y &&
+           a.position.z == b.position.z && a.roomId == b.roomId && a.value1 == b.value1 && a.value2 == b.value2;
+}
+
+void CeilingGroup::invalidateGapLightsDesc()
+{
+    auto desc = std::make_unique<GapLightsInCGDesc>();
+    std::vector<Gap*> daylit;
+    if (Room* r = room())
+        for (const RoomWallRef& rw : r->walls())
+            if (auto* w = dynamic_cast<Wall*>(rw.get()); w && w->gaps())
+                for (const fw::Value& v : *w->gaps())
+                    if (auto* g = dynamic_cast<Gap*>(v.toObject()); g && DaylightDirectionForGap(g, nullptr))
+                        daylit.push_back(g);
+    float total = 0;
+    for (Gap* g : daylit) {
+        const float w = g->floatForPropertyKey("width"), h = g->floatForPropertyKey("height");
+        const float sill = g->floatForPropertyKey("offset_unten");
+        const fw::Point o = g->properties()->objectForKey("origin").toPoint();
+        const float base = g->floor() ? g->floor()->stackHeightStart() : 0.0f;
+        float dir = 0;
+        if (!DaylightDirectionForGap(g, &dir))
+            fw::logf("%s - %@ : %@", "GapLightConfig", "doesn't emit daylight", g->unique());
+        const float l = 50.0f * dir;
+        // The direction from (0, 0) to (0, l): 90 for l > 0, 270 for l < 0, 180 for none.
+        float theta = g->rotationOrAngle() + (l > 0 ? 90.0f : l < 0 ? 270.0f : 180.0f);
+        while (theta >= 360)
+            theta -= 360;
+        while (theta < 0)
+            theta += 360;
+        const float radians = theta * float(M_PI) / 180.0f;
+        auto* config = new GapLightConfig;
+        config->object = g;
+        config->position = pilVector3D<float>(float(o.x) + std::fabs(l) * std::cos(radians), base + sill + h / 2,
+                                              float(o.y) + std::fabs(l) * std::sin(radians));
+        ItemToCGIDMap_Floor* ids = itemMapOf(g->floor());
+        CGIDsDescGap* gapIds = ids ? ids->cgidsDescForGapUnique(g->unique()) : nullptr;
+        config->roomId = gapIds ? gapIds->negativeZ : 0;
+        config->value1 = w * h;
+        config->value2 = 1;
+        total += config->value1;
+        auto wrap = fw::make<GapLightConfigWrap>();
+        wrap->initWithGapLightConfigWrap(config);
+        desc->wraps.push_back(wrap);
+    }
+    if (!desc->wraps.empty())
+        for (const auto& wrap : desc->wraps)
+            wrap->gapLightConfig()->value2 = std::pow(wrap->gapLightConfig()->value1 / total, 0.8f);
+    _gapLights = std::move(desc);
 }

@@ -5,9 +5,24 @@
 
 #include "Classes/Building/CSelectable.h"
 
+#include "Classes/3D/Resources/GapLightConfigWrap.h"
+
+#include <vector>
+
 class AccessorDoc;
 class Ceiling;
 class Characteristic;
+class Gap;
+
+// The window lights of one room: one configuration per opening that lets daylight in.
+struct GapLightsInCGDesc {
+    std::vector<fw::Ref<GapLightConfigWrap>> wraps;
+};
+
+// Whether the gap lets daylight in, and from which side (+1 or -1; 0 when it does not).
+bool DaylightDirectionForGap(Gap* gap, float* outDirection);
+// Equal in every field; floats compared as values, so a NaN is never equal.
+bool GapLightConfigsEqual(const GapLightConfig& a, const GapLightConfig& b);
 
 class CeilingGroup : public CSelectable {
     FW_OBJECT(CeilingGroup, CSelectable)
@@ -40,6 +55,13 @@ public:
     void storeForecastedCharacteristicBeforeRemovingNodeUnique(const QString& nodeUnique) override;
     fw::Ref<fw::Object> cpdesc() override;
 
+    const GapLightsInCGDesc* gapLightsDesc() const { return _gapLights.get(); }
+    // Builds the window lights afresh from the daylight openings of the room's walls.
+    void invalidateGapLightsDesc();
+
 protected:
     NodeStubList _tryToBuildInnerPoints() override;
+
+private:
+    std::unique_ptr<GapLightsInCGDesc> _gapLights;
 };

@@ -2,9 +2,14 @@
 
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Model/Selectable.h"
 #include "Classes/Model/Wall.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/IACBehaviour.h"
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
+
+#include <algorithm>
 
 FW_DEFINE_CLASS(CToCGMap, fw::Object, fw::NotArchivable)
 FW_DEFINE_CLASS(WallToCeilingMap, fw::Object, fw::NotArchivable)
@@ -403,4 +408,53 @@ CGIDsDescFurnitureNF* ItemToCGIDMap_Building::cgidsDescForStairNFUnique(const QS
         return &it->second;
     fw::logf("%s - %@ == NULL ( %@ )", "-[ItemToCGIDMap_Building cgidsDescForStairNFUnique:]", "result", u);
     return nullptr;
+}
+
+FW_DEFINE_CLASS(StairToCGMap_Building, fw::Object, fw::NotArchivable)
+
+void StairToCGMap_Building::connectStair(fw::Object* stair, fw::Object* ceilingGroup, const QString& floorUnique)
+{
+    auto* s = dynamic_cast<Selectable*>(stair);
+    auto* g = dynamic_cast<Selectable*>(ceilingGroup);
+    if (!s || !g) {
+        fw::logf("%s - %@ == NULL", "-[StairToCGMap_Building connectStair:toCeilingGroup:floorUnique:]", !s ? "pStair" : "pCeilingGroup");
+        return;
+    }
+    _groupsForFloor[floorUnique][s->unique()] = g->unique();
+}
+
+QString StairToCGMap_Building::ceilingGroupUniqueForStairUnique(const QString& stair, const QString& floorUnique) const
+{
+    const auto f = _groupsForFloor.find(floorUnique);
+    if (f == _groupsForFloor.end())
+        return QString();
+    const auto it = f->second.find(stair);
+    return it == f->second.end() ? QString() : it->second;
+}
+
+std::vector<fw::Object*> StairToCGMap_Building::updateToMap(const StairToCGMap_Building& newMap, AccessorDoc& accessor)
+{
+    std::vector<fw::Object*> changed;
+    Building* building = accessor.building;
+    if (building && accessor.behaviour)
+        for (const fw::Value& fv : *building->floors()) {
+            Floor* floor = fv.as<Floor>();
+            if (!floor)
+                continue;
+            const fw::Ref<fw::Array> stairs = accessor.behaviour->StairsInFloor(floor);
+            if (!stairs)
+                continue;
+            for (const fw::Value& sv : *stairs) {
+                auto* stair = dynamic_cast<Selectable*>(sv.toObject());
+                if (!stair)
+                    continue;
+                const QString before = ceilingGroupUniqueForStairUnique(stair->unique(), floor->unique());
+                const QString after = newMap.ceilingGroupUniqueForStairUnique(stair->unique(), floor->unique());
+                if (before.isNull() != after.isNull() || before != after)
+                    if (std::find(changed.begin(), changed.end(), stair) == changed.end())
+                        changed.push_back(stair);
+            }
+        }
+    _groupsForFloor = newMap._groupsForFloor;
+    return changed;
 }

@@ -10,6 +10,7 @@
 #include <QtCore/QStringList>
 #include <map>
 #include <optional>
+#include <vector>
 
 class Floor;
 class Building;
@@ -69,6 +70,13 @@ struct CGIDsDescWall {
 };
 struct CGIDsDescGap {
     int positiveZ = -1, negativeZ = -1;
+    bool set(int positive, int negative)
+    {
+        const bool changed = positive != positiveZ || negative != negativeZ;
+        positiveZ = positive;
+        negativeZ = negative;
+        return changed;
+    }
 };
 struct CGIDsDescFurniture1F {
     int roomId = -1;
@@ -156,4 +164,21 @@ public:
 
 private:
     std::map<QString, CGIDsDescFurnitureNF> _stairs;
+};
+
+class AccessorDoc;
+
+// The ceiling group each stair stands in on each floor it reaches: floor unique -> stair unique ->
+// group unique. Rebuilt from scratch by the stair updater and handed over with updateToMap.
+class StairToCGMap_Building : public fw::Object {
+    FW_OBJECT(StairToCGMap_Building, fw::Object)
+public:
+    // A later call for the same stair and floor replaces the group.
+    void connectStair(fw::Object* stair, fw::Object* ceilingGroup, const QString& floorUnique);
+    QString ceilingGroupUniqueForStairUnique(const QString& stair, const QString& floorUnique) const;
+    // The stairs whose group on some floor differs in the new map; then this map takes its contents.
+    std::vector<fw::Object*> updateToMap(const StairToCGMap_Building& newMap, AccessorDoc& accessor);
+
+private:
+    std::map<QString, std::map<QString, QString>> _groupsForFloor;
 };

@@ -9,9 +9,11 @@
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Building/StandardLightMap.h"
 #include "Classes/Model/Selectable.h"
+#include "Classes/Model/Gap.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/SFMarker.h"
 #include "Platform/Core/Log.h"
 
 #include <set>
@@ -259,6 +261,27 @@ void RoomUpdater::updateMaps(AccessorFloor& accessor, const std::set<QString>* c
     // come with their classes); then the default bulbs follow the rooms.
     for (const auto& g : groups)
         ids->flushLightEmitterCountForCGUnique(g->unique());
+    // An opening in a wall faces the rooms on the wall's two sides (the right side is its +z);
+    // one that emits light counts for both rooms' groups.
+    for (const fw::Value& v : *accessor.newGaps) {
+        auto* gap = dynamic_cast<Gap*>(v.toObject());
+        Wall* w = gap ? gap->wall() : nullptr;
+        if (!w || gap->unique().isEmpty())
+            continue;
+        const QString left = sides->leftSideCeilingUniqueForWallUnique(w->unique());
+        const QString right = sides->rightSideCeilingUniqueForWallUnique(w->unique());
+        auto idOf = [&](const QString& c) { return c.isNull() ? 0 : cgidOfCeiling[c]; };
+        if (!ids->cgidsDescForGapUnique(gap->unique()))
+            ids->addGapUnique(gap->unique());
+        if (CGIDsDescGap* desc = ids->cgidsDescForGapUnique(gap->unique()); desc && desc->set(idOf(right), idOf(left)))
+            if (SFMarker* marker = accessor.GetSFMarker())
+                marker->AddChangeCGIDs(gap);
+        if (gap->isLightEmitter())
+            for (const QString& side : {left, right})
+                if (!side.isNull())
+                    if (const QString group = cToCG->ceilingGroupUniqueForCeilingUnique(side); !group.isNull())
+                        ids->increaseLightEmitterCountForCGUnique(group);
+    }
     if (auto* lights = dynamic_cast<StandardLightMap*>(refs.standardLightMap.get()))
         lights->updateMap(floor, accessor, changedGroups);
 }

@@ -1,0 +1,286 @@
+#include "Classes/Building/ModelUpdaters.h"
+
+#include "Classes/Building/Building.h"
+#include "Classes/Building/Ceiling.h"
+#include "Classes/Building/CeilingGroup.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Building/ModelQuery.h"
+#include "Classes/Building/RoomMaps.h"
+#include "Classes/Building/StackBuilding.h"
+#include "Classes/Model/Gap.h"
+#include "Classes/Model/XMLSelectable.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/IACBehaviour.h"
+#include "Classes/Transactions/QueueContext.h"
+#include "Classes/Transactions/SFMarker.h"
+#include "Classes/Transactions/UndoFloorCommands.h"
+#include "Classes/Transactions/UpdateGraphSeams.h"
+
+#include "Platform/Core/Log.h"
+
+#include <cmath>
+
+namespace {
+bool hasNaN(const fw::Point& p) { return std::isnan(p.x) || std::isnan(p.y); }
+
+// A NaN point is never inside, and says so.
+bool pathContains(const PlanPolygon* path, const fw::Point& p)
+{
+    if (!path)
+        return false;
+    if (hasNaN(p)) {
+        fw::logf("%s - %@", "vbpBezierPathContainsPoint", "pPt contains nan-values");
+        return false;
+    }
+    return path->containsPoint(p);
+}
+
+bool separationContains(fw::Object* surface, const fw::Point& p)
+{
+    auto* s = dynamic_cast<CSelectable*>(surface);
+    return s && pathContains(s->separationPath(), p);
+}
+
+void logPath(const PlanPolygon* path)
+{
+    const auto& points = path ? path->points() : std::vector<fw::Point>();
+    fw::logf("%s - %@ : %@, %i", "gdfLogBezierPath", "BEZIER PATH", "[Ceiling separationPath]", int(points.size() + (points.empty() ? 0 : 1)));
+    for (size_t i = 0; i < points.size(); ++i)
+        fw::logf("%s - %@ : %f, %f", "gdfLogBezierPath", i == 0 ? "moveto" : "lineto", points[i].x, points[i].y);
+    if (!points.empty())
+        fw::logf("%s - %@", "gdfLogBezierPath", "closepath");
+}
+
+GapToDaylightMap* daylightMapOf(Floor* floor)
+{
+    if (!floor)
+        return nullptr;
+    FloorRefs& refs = floor->floorRefs();
+    if (!refs.gapToDaylightMap)
+        refs.gapToDaylightMap = fw::make<GapToDaylightMap>();
+    return dynamic_cast<GapToDaylightMap*>(refs.gapToDaylightMap.get());
+}
+
+struct BuildingModelUpdaters final : IModelUpdaters {
+    void mapGapsToDaylight(AccessorDoc& a, QueueContext* q) override { GapToDaylightUpdater::fullChange(a, q); }
+    void mapStairsToGroups(AccessorDoc& a, QueueContext* q) override { StairToCGUpdater::fullChange(a, q); }
+    // Pick ids belong to the scene containers of walls and ceilings.
+    void linkMeshPickIds(AccessorDoc&, QueueContext*) override { fw::logMissing("MeshPIDUpdater::fullChange"); }
+    void rebuildWallMessages(AccessorDoc&, QueueContext*) override { fw::logMissing("WallMsgsUpdater::fullChange"); }
+    void updateBaseHeights(AccessorDoc& a, QueueContext* q, bool minor) override
+    {
+        minor ? BaseHeightUpdater::minorChange(a, q) : BaseHeightUpdater::fullChange(a, q);
+    }
+    void updateWindowLights(AccessorDoc& a, QueueContext* q) override { WindowLightUpdater::fullChange(a, q); }
+    void updateStacking(AccessorDoc& a, QueueContext* q) override { StackBuildingUpdater::fullChange(a, q); }
+    void rebuildTerrainBounds(AccessorDoc& a, QueueContext* q) override { TerrainBoundsUpdater::fullChange(a, q); }
+};
+}  // namespace
+
+IModelUpdaters& buildingModelUpdaters()
+{
+    static BuildingModelUpdaters updaters;
+    return updaters;
+}
+
+// ---------------------------------------------------------------------------
+// Daylight
+
+int GapToDaylightUpdater::daylightDirection(Gap* gap, AccessorDoc& accessor)
+{
+    Floor* floor = accessor.behaviour ? accessor.behaviour->GetFloor() : nullptr;
+    if (!gap || !gap->wall() || !floor)
+        return 0;
+    const fw::Ref<fw::Array> sides = CeilingsForWall(gap->wall(), accessor, floor);
+    if (!sides || sides->count() != 1)
+        return 0;
+    fw::Object* room = sides->objectAtIndex(0).toObject();
+    if (fw::Array* all = accessor.behaviour->CeilingsInFloor())
+        for (const fw::Value& v : *all)
+            if (v.toObject() != room && separationContains(v.toObject(), gap->centerPoint()))
+                return 0;
+    auto* r = dynamic_cast<CSelectable*>(room);
+    const PlanPolygon* path = r ? r->separationPath() : nullptr;
+    if (pathContains(path, gap->south()))
+        return 1;
+    if (pathContains(path, gap->north()))
+        return -1;
+    fw::logf("%s - %@", "rebuildDaylightDirectionForGap", "no point in separation path!");
+    for (auto [label, p] : {std::pair{"origin", gap->origin()}, {"south", gap->south()}, {"north", gap->north()}})
+        fw::logf("%s - %@ : %f, %f", "rebuildDaylightDirectionForGap", label, p.x, p.y);
+    logPath(path);
+    return 0;
+}
+
+void GapToDaylightUpdater::fullChange(AccessorDoc& accessor, QueueContext* queueContext)
+{
+    if (!queueContext || !queueContext->daylightGaps || !accessor.behaviour)
+        return;
+    GapToDaylightMap* map = daylightMapOf(accessor.behaviour->GetFloor());
+    if (!map)
+        return;
+    const fw::Ref<fw::Array> gaps = queueContext->daylightGaps->allObjects();
+    for (const fw::Value& v : *gaps) {
+        auto* gap = dynamic_cast<Gap*>(v.toObject());
+        if (!gap || gap->unique().isEmpty())
+            continue;
+        const int d = daylightDirection(gap, accessor);
+        // The first computation always stores, even 0: a missing entry compares as 100.
+        if (d == map->daylightDirectionForGapUnique(gap->unique()).value_or(100))
+            continue;
+        map->setDaylightDirection(d, gap->unique());
+        if (SFMarker* marker = accessor.GetSFMarker())
+            marker->AddReloadModel(gap, false);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Stairs in rooms
+
+void StairToCGUpdater::fullChange(AccessorDoc& accessor, QueueContext*)
+{
+    Building* building = accessor.building;
+    if (!building || !accessor.behaviour)
+        return;
+    StairToCGMap_Building fresh;
+    const fw::Ref<fw::Set> stairs = accessor.behaviour->StairsInBuilding();
+    const fw::Ref<fw::Array> stairList = stairs ? stairs->allObjects() : fw::make<fw::Array>();
+    for (const fw::Value& v : *stairList) {
+        auto* stair = dynamic_cast<XMLSelectable*>(v.toObject());
+        if (!stair)
+            continue;
+        const fw::Point points[5] = {stair->centerPoint(), stair->northwest(), stair->northeast(), stair->southwest(),
+                                     stair->southeast()};
+        for (Floor* f : stair->relevantFloors()) {
+            fw::Array* groups = f ? accessor.behaviour->CeilingGroupsInFloor(f) : nullptr;
+            if (!groups)
+                continue;
+            for (const fw::Value& g : *groups)
+                for (const fw::Point& p : points)
+                    if (separationContains(g.toObject(), p)) {
+                        fresh.connectStair(stair, g.toObject(), f->unique());
+                        break;
+                    }
+        }
+    }
+    auto& refs = building->buildingRefs();
+    if (!dynamic_cast<StairToCGMap_Building*>(refs.stairToCGMap.get()))
+        refs.stairToCGMap = fw::make<StairToCGMap_Building>();
+    auto* map = static_cast<StairToCGMap_Building*>(refs.stairToCGMap.get());
+    SFMarker* marker = accessor.GetSFMarker();
+    for (fw::Object* stair : map->updateToMap(fresh, accessor))
+        if (marker)
+            marker->AddReloadModel(stair, false);
+}
+
+// ---------------------------------------------------------------------------
+// Base heights
+
+void BaseHeightUpdater::fullChange(AccessorDoc& accessor, QueueContext*)
+{
+    SFMarker* marker = accessor.GetSFMarker();
+    const fw::Ref<fw::Array> items = accessor.behaviour ? accessor.behaviour->XMLSelectablesInFloor() : fw::Ref<fw::Array>();
+    if (!marker || !items)
+        return;
+    for (const fw::Value& v : *items)
+        marker->AddToList(SFMarker::cmdsChangeBaseHeight, v.toObject());
+}
+
+void BaseHeightUpdater::minorChange(AccessorDoc& accessor, QueueContext* queueContext)
+{
+    SFMarker* marker = accessor.GetSFMarker();
+    if (!marker || !queueContext || !queueContext->movedObjects)
+        return;
+    for (const fw::Value& v : *queueContext->movedObjects)
+        if (dynamic_cast<XMLSelectable*>(v.toObject()))
+            marker->AddToList(SFMarker::cmdsChangeBaseHeight, v.toObject());
+}
+
+// ---------------------------------------------------------------------------
+// Window lights
+
+void WindowLightUpdater::fullChange(AccessorDoc& accessor, QueueContext*)
+{
+    fw::Array* groups = accessor.behaviour ? accessor.behaviour->CeilingGroupsInFloor() : nullptr;
+    if (!groups)
+        return;
+    SFMarker* marker = accessor.GetSFMarker();
+    for (const fw::Value& v : *groups) {
+        auto* group = dynamic_cast<CeilingGroup*>(v.toObject());
+        if (!group)
+            continue;
+        group->invalidateGapLightsDesc();
+        const GapLightsInCGDesc* desc = group->gapLightsDesc();
+        if (!desc) {
+            fw::logf("%s - %@ == NULL", "-[WindowLightUpdater fullChange:queueContext:]", "gapLightsDesc");
+            continue;
+        }
+        for (const fw::Ref<GapLightConfigWrap>& wrap : desc->wraps) {
+            GapLightConfig* config = wrap->gapLightConfig();
+            auto* gap = config ? dynamic_cast<Gap*>(config->object) : nullptr;
+            if (!gap)
+                continue;
+            auto* current = dynamic_cast<GapLightConfigWrap*>(gap->lightConfigWrap());
+            if (current && current->gapLightConfig() && GapLightConfigsEqual(*current->gapLightConfig(), *config))
+                continue;
+            gap->setLightConfigWrap(wrap.get());
+            if (marker)
+                marker->AddToList(SFMarker::cmdsUpdateWindowLights, gap);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Storeys
+
+void StackBuildingUpdater::fullChange(AccessorDoc& accessor, QueueContext*)
+{
+    Building* building = accessor.building;
+    if (!building || building->floors()->count() < 2)
+        return;
+    std::vector<Floor*> floors;
+    for (const fw::Value& v : *building->floors())
+        if (Floor* f = v.as<Floor>())
+            floors.push_back(f);
+    StackBuilding stack(floors, accessor);
+    bool changed = false;
+    for (Floor* f : floors) {
+        StackLayer* layer = stack.FindLayer(f);
+        if (!layer) {
+            fw::logf("%s - %@ == NULL", "-[StackBuildingUpdater fullChange:queueContext:]", "stackLayer");
+            continue;
+        }
+        const float stacked = layer->StackedDefaultWallHeight();
+        const float current = f->defaultWallHeight();
+        // A height that is not a number would spread to every storey above: it is never written.
+        if (std::isnan(stacked)) {
+            fw::logf("%s - %@", "-[StackBuildingUpdater fullChange:queueContext:]", "stacked height is not a number");
+            continue;
+        }
+        if (stacked == current && !std::isnan(current))
+            continue;
+        f->setValueForKeyPath(fw::Value(stacked), "properties.defaultWallHeight");
+        changed = true;
+    }
+    if (changed) {
+        building->stackHeightWillChange(accessor);
+        FloorStackDidChange(accessor, false);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Terrain
+
+void TerrainBoundsUpdater::fullChange(AccessorDoc& accessor, QueueContext*)
+{
+    Building* building = accessor.building;
+    Floor* floor = accessor.behaviour ? accessor.behaviour->GetFloor() : nullptr;
+    if (!building || !floor || building->groundFloor() != floor)
+        return;
+    auto bounds = fw::make<fw::Array>();
+    if (fw::Array* ceilings = accessor.behaviour->CeilingsInFloor())
+        for (const fw::Value& v : *ceilings)
+            if (auto* c = dynamic_cast<Selectable*>(v.toObject()))
+                bounds->addObject(fw::Value(c->closeBounds()));
+    building->setBoundsForTerrain(bounds);
+}

@@ -1,0 +1,151 @@
+#include "Classes/Building/StackBuilding.h"
+
+#include "Classes/Building/Ceiling.h"
+#include "Classes/Building/CeilingShape.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Building/StackDesc.h"
+
+#include "Platform/Core/Log.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+class FloorStackLevel final : public IStackLevel {
+public:
+    explicit FloorStackLevel(Floor* f) : _floor(f) {}
+    fw::Array* getCeilings(AccessorDoc& accessor) override { return _floor->getCeilings(accessor); }
+    float ceilingPanelThickness() override { return _floor->ceilingPanelThickness(); }
+    Floor* floor() override { return _floor; }
+
+private:
+    Floor* _floor;
+};
+
+void computeRoomBounds(StackItem& item)
+{
+    constexpr float big = std::numeric_limits<float>::max();
+    item.minX = item.minHeight = item.minY = big;
+    item.maxX = item.maxHeight = item.maxY = -big;
+    Ceiling* c = item.ceiling;
+    if (!c)
+        return;
+    for (const NodeStubRef& stub : c->innerPoints()) {
+        const fw::Point p = stub->origin();
+        const float x = float(p.x), y = float(p.y);
+        const float floorHeight = c->floorPlaneDesc() ? PlaneHeightAt(c->floorPlaneDesc()->plane(), p.x, p.y) : 0;
+        const float ceilingHeight = c->ceilingPlaneDesc() ? PlaneHeightAt(c->ceilingPlaneDesc()->plane(), p.x, p.y) : 0;
+        item.minX = std::min(item.minX, x), item.maxX = std::max(item.maxX, x);
+        item.minY = std::min(item.minY, y), item.maxY = std::max(item.maxY, y);
+        item.minHeight = std::min({item.minHeight, floorHeight, ceilingHeight});
+        item.maxHeight = std::max({item.maxHeight, floorHeight, ceilingHeight});
+    }
+}
+}  // namespace
+
+float StackLayer::StackedDefaultWallHeight() const
+{
+    if (!next)
+        return range.end - range.start;
+    return next->range.start - range.start - (level ? level->ceilingPanelThickness() : 0.0f);
+}
+
+StackBuilding::StackBuilding(const std::vector<IStackLevel*>& levels, AccessorDoc& accessor) { build(levels, accessor); }
+
+StackBuilding::StackBuilding(const std::vector<Floor*>& floors, AccessorDoc& accessor)
+{
+    std::vector<IStackLevel*> levels;
+    for (Floor* f : floors) {
+        _floorLevels.push_back(std::make_unique<FloorStackLevel>(f));
+        levels.push_back(_floorLevels.back().get());
+    }
+    build(levels, accessor);
+}
+
+StackBuilding::~StackBuilding() = default;
+
+void StackBuilding::build(const std::vector<IStackLevel*>& levels, AccessorDoc& accessor)
+{
+    StackLayer* previous = nullptr;
+    for (IStackLevel* level : levels) {
+        auto layer = std::make_unique<StackLayer>();
+        layer->level = level;
+        fw::Array* ceilings = level->getCeilings(accessor);
+        layer->ceilings = ceilings ? fw::Ref<fw::Array>(ceilings) : fw::make<fw::Array>();
+        layer->ceilingPanelThickness = level->ceilingPanelThickness();
+        for (const fw::Value& v : *layer->ceilings) {
+            StackItem item;
+            item.layer = layer.get();
+            item.ceiling = v.as<Ceiling>();
+            if (item.ceiling)
+                layer->items.push_back(item);
+        }
+        if (previous)
+            previous->next = layer.get();
+        previous = layer.get();
+        layers.push_back(std::move(layer));
+    }
+    UpdateHeights();
+}
+
+StackLayer* StackBuilding::FindLayer(const void* level) const
+{
+    for (const auto& layer : layers)
+        if (layer->level == level || (layer->level && layer->level->floor() == level))
+            return layer.get();
+    return nullptr;
+}
+
+float StackLayerHeight(const StackLayer& layer)
+{
+    if (layer.items.empty())
+        return layer.level && layer.level->floor() ? layer.level->floor()->defaultWallHeight() : 0.0f;
+    float h = 0;
+    for (const StackItem& item : layer.items)
+        h = std::max(h, item.maxHeight);
+    return h;
+}
+
+float StackOverlap(const StackLayer& layer, const StackLayer& above, float h)
+{
+    if (above.items.empty())
+        return 0;
+    std::vector<fw::Ref<Ceiling>> lower;
+    for (const StackItem& l : layer.items)
+        lower.emplace_back(l.ceiling);
+    float overlap = std::numeric_limits<float>::max();
+    for (const StackItem& u : above.items) {
+        float value = 0;
+        bool any = false;
+        for (const fw::Ref<Ceiling>& hit : CeilingShape::ceilingsWithIntersectingShapes(u.ceiling, lower)) {
+            const auto it = std::find_if(layer.items.begin(), layer.items.end(),
+                                         [&](const StackItem& l) { return l.ceiling == hit.get(); });
+            if (it == layer.items.end())
+                continue;
+            const float candidate = u.minHeight + h - it->maxHeight;
+            value = any ? std::min(value, candidate) : candidate;
+            any = true;
+        }
+        overlap = std::min(overlap, any ? value : 0.0f);
+    }
+    return overlap;
+}
+
+void StackBuilding::UpdateHeights()
+{
+    if (layers.empty()) {
+        fw::logf("%s - %@", "UpdateHeights", "no layers");
+        return;
+    }
+    for (auto& layer : layers)
+        for (StackItem& item : layer->items)
+            computeRoomBounds(item);
+    float s = 0;
+    for (auto& layer : layers) {
+        const float h = StackLayerHeight(*layer);
+        layer->range.start = s;
+        layer->range.end = s + h;
+        if (layer->next)
+            s = s + h - StackOverlap(*layer, *layer->next, h) + layer->ceilingPanelThickness;
+    }
+}

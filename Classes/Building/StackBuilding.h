@@ -1,0 +1,74 @@
+#pragma once
+// Where each storey starts and ends in absolute height: a storey rests on the ceilings of the
+// rooms beneath it, and may sink into the lower storey as far as its own rooms stand clear of
+// the ceilings under them. Built on the stack of its user, inside an accessor, main thread.
+
+#include "Platform/Core/Object.h"
+
+#include <memory>
+#include <vector>
+
+class AccessorDoc;
+class Ceiling;
+class Floor;
+
+// A level of the stack: a storey, or a stand-in for one (a preview's level).
+class IStackLevel {
+public:
+    virtual ~IStackLevel() = default;
+    virtual fw::Array* getCeilings(AccessorDoc& accessor) = 0;
+    virtual float ceilingPanelThickness() = 0;
+    virtual Floor* floor() = 0;  // whose default wall height a level without rooms takes
+};
+
+struct SLRange {
+    float start = 0, end = 0;
+};
+
+struct StackLayer;
+
+struct StackItem {
+    StackLayer* layer = nullptr;
+    Ceiling* ceiling = nullptr;  // not retained: the layer holds its ceilings
+    float minX = 0, minHeight = 0, minY = 0;
+    float maxX = 0, maxHeight = 0, maxY = 0;
+};
+
+struct StackLayer {
+    IStackLevel* level = nullptr;
+    fw::Ref<fw::Array> ceilings;
+    StackLayer* next = nullptr;
+    std::vector<StackItem> items;
+    SLRange range;
+    float ceilingPanelThickness = 0;
+
+    uint32_t itemCount() const { return uint32_t(items.size()); }
+    // The next layer's start less this one's and the level's panel; the top layer's own height.
+    float StackedDefaultWallHeight() const;
+};
+
+class StackBuilding {
+public:
+    StackBuilding(const std::vector<IStackLevel*>& levels, AccessorDoc& accessor);
+    // The building's floors as levels, lowest first.
+    StackBuilding(const std::vector<Floor*>& floors, AccessorDoc& accessor);
+    ~StackBuilding();
+    StackBuilding(const StackBuilding&) = delete;
+    StackBuilding& operator=(const StackBuilding&) = delete;
+
+    void UpdateHeights();
+    StackLayer* FindLayer(const void* level) const;  // by the level, or for floors by the floor
+
+    uint32_t layerCount() const { return uint32_t(layers.size()); }
+    std::vector<std::unique_ptr<StackLayer>> layers;
+
+private:
+    void build(const std::vector<IStackLevel*>& levels, AccessorDoc& accessor);
+    std::vector<std::unique_ptr<IStackLevel>> _floorLevels;  // adapters made for floors
+};
+
+// The largest height of the layer's rooms, at least 0; a layer without rooms its floor's default
+// wall height.
+float StackLayerHeight(const StackLayer& layer);
+// How far the layer above may sink into the layer, whose height is h.
+float StackOverlap(const StackLayer& layer, const StackLayer& above, float h);
