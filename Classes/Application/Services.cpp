@@ -14,6 +14,7 @@
 #include "Classes/Building/XMLTemplatesProvider.h"
 #include "Classes/Building/GraphRoomUpdaters.h"
 #include "Classes/Building/ModelUpdaters.h"
+#include "Classes/FloorPlan/FloorViewUpdaters.h"
 #include "Classes/Building/LibraryModels.h"
 #include "Classes/FloorPlan/FloorPlanSeams.h"
 #include "Classes/GUIUtilities/ACContainer.h"
@@ -43,6 +44,7 @@ void connectServices()
     fw::Seam<IPlanFloors>::install(&buildingPlanFloors());
     fw::Seam<IRoomUpdaters>::install(&buildingRoomUpdaters());
     fw::Seam<IModelUpdaters>::install(&buildingModelUpdaters());
+    fw::Seam<IViewUpdaters>::install(&floorViewUpdaters());
     fw::Seam<ITemplateFiles>::install(&templateFiles());
     static PlanInstructionDrawing planInstructionDrawing;
     fw::Seam<IPlanInstructionDrawing>::install(&planInstructionDrawing);

@@ -1,5 +1,6 @@
 #include "Classes/Transactions/UpdateMap.h"
 
+#include "Classes/Model/GraphicsView.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IMapUpdater.h"
 #include "Classes/Transactions/SFMarker.h"
@@ -170,4 +171,11 @@ void ApplyPendingMinorChanges(PendingMinorChanges& record, UpdateMap& target)
         map->node(UpdateMap::sortLevel).Invalidate();
         record.sortLevel = false;
     }
+}
+
+fw::Point MouseLocationForQueueContext(const QueueContext* queueContext, const GraphicsView* view)
+{
+    if (queueContext && queueContext->mouseLocation)
+        return *queueContext->mouseLocation;
+    return view ? view->localCor(view->pointerLocationInWindow()) : fw::Point();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class AccessorDoc;
+class GraphicsView;
 
 class UpdateMap {
 public:
@@ -60,3 +61,7 @@ struct PendingMinorChanges {
 PendingMinorChanges& GetPendingMinorChanges();
 void ApplyPendingMinorChanges(PendingMinorChanges& record, AccessorDoc& accessor);
 void ApplyPendingMinorChanges(PendingMinorChanges& record, UpdateMap& map);
+
+// The pointer in the view's plan coordinates: the location the action stored, else where the
+// pointer last was over the view's window.
+fw::Point MouseLocationForQueueContext(const QueueContext* queueContext, const GraphicsView* view);

@@ -1,0 +1,55 @@
+#include "Classes/FloorPlan/FloorViewUpdaters.h"
+
+#include "Classes/FloorPlan/FloorView.h"
+#include "Classes/FloorPlan/ModifierManager.h"
+#include "Classes/FloorPlan/ToolManager.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Transactions/UpdateGraphSeams.h"
+#include "Classes/Transactions/UpdateMap.h"
+
+#include "Platform/Core/Log.h"
+
+namespace {
+FloorView* floorViewOf(AccessorDoc& accessor)
+{
+    return accessor.document ? dynamic_cast<FloorView*>(accessor.document->floorView()) : nullptr;
+}
+
+struct FloorViewUpdaters final : IViewUpdaters {
+    bool updateOptimalFloorViewSize(AccessorDoc& accessor, QueueContext*, bool, bool background) override
+    {
+        // The background editor's preview sizes itself.
+        if (background) {
+            fw::logMissing("BgOptimalFloorViewSizeUpdater::fullChange");
+            return true;
+        }
+        FloorView* view = floorViewOf(accessor);
+        return view ? view->optimalRectDidChange(accessor.services.get()) : true;
+    }
+    void updateCursor(AccessorDoc& accessor, QueueContext* queueContext, bool background) override
+    {
+        if (background) {
+            fw::logMissing("BgCursorUpdater::fullChange");
+            return;
+        }
+        FloorView* view = floorViewOf(accessor);
+        if (!view || !view->toolManager() || !view->cursorManager())
+            return;
+        const fw::Point at = MouseLocationForQueueContext(queueContext, view);
+        view->cursorManager()->setCursorDesc(view->toolManager()->cursorDescForLocalCor(at, accessor));
+    }
+    // The inspector's field editors come with the inspector.
+    void updateFieldsView(AccessorDoc&, QueueContext* queueContext, bool background) override
+    {
+        if (queueContext && queueContext->rebuildFieldEditors)
+            fw::logMissing(background ? "BgFieldsViewUpdater::fullChange" : "FieldsViewUpdater::fullChange");
+    }
+};
+}  // namespace
+
+IViewUpdaters& floorViewUpdaters()
+{
+    static FloorViewUpdaters updaters;
+    return updaters;
+}
