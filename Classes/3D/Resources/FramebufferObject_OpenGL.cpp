@@ -89,6 +89,7 @@ bool FramebufferObject_OpenGL::BeginNoClear()
 void FramebufferObject_OpenGL::End(GLuint fb)
 {
     glPopAttrib();
+    OpenGL::ForgetColor();
     glBindFramebuffer(GL_FRAMEBUFFER_EXT, fb);
     --inUse;
 }

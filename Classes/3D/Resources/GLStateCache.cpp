@@ -25,6 +25,7 @@ GLStateCache::GLStateCache(fw::GLContext* ctx) : context(ctx)
 
 void GLStateCache::ReadState()
 {
+    colorKnown = false;
     enableCullFace = isOn(GL_CULL_FACE);
     enableClipPlane0 = isOn(GL_CLIP_PLANE0);
     enableLighting = isOn(GL_LIGHTING);
@@ -66,9 +67,11 @@ std::unique_ptr<GLStateCache> GLStateCache::Save()
         fw::logf("%s - %@ == NULL", "Save", QStringLiteral("currentStateCache"));
         return nullptr;
     }
-    auto copy = std::make_unique<GLStateCache>(*current);
-    glGetFloatv(GL_CURRENT_COLOR, copy->color);
-    return copy;
+    if (!current->colorKnown) {
+        glGetFloatv(GL_CURRENT_COLOR, current->color);
+        current->colorKnown = true;
+    }
+    return std::make_unique<GLStateCache>(*current);
 }
 
 void GLStateCache::Restore(std::unique_ptr<GLStateCache> copy)
@@ -91,7 +94,15 @@ void GLStateCache::Restore(std::unique_ptr<GLStateCache> copy)
         c->SetTexture2DEnabled(u, copy->texture2DEnabled[u]);
     }
     c->SetActiveTexture(copy->activeTexture);
-    glColor4fv(copy->color);
+    c->SetColor(copy->color);
+}
+
+void GLStateCache::SetColor(const GLfloat rgba[4])
+{
+    glColor4fv(rgba);
+    for (int i = 0; i < 4; ++i)
+        color[i] = rgba[i];
+    colorKnown = true;
 }
 
 QStringList GLStateCache::LogLines() const

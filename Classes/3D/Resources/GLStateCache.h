@@ -34,7 +34,10 @@ public:
     bool normalArrayEnabled = false;
     bool colorArrayEnabled = false;
     bool texCoordArrayEnabled[kTextureUnits] = {};
-    GLfloat color[4] = {0, 0, 0, 0};  // filled only in a saved copy
+    // The current GL colour while colorKnown; in a saved copy, the colour to restore. Colours set
+    // through SetColor are known without asking GL (a read waits for the driver's queue).
+    GLfloat color[4] = {0, 0, 0, 0};
+    bool colorKnown = false;
     fw::GLContext* context = nullptr;
 
     GLStateCache() = default;
@@ -66,6 +69,9 @@ public:
     void SetDepthFunc(GLint func);
     void SetCullFace(GLint face);
     void SetClientActiveTexture(int unit);
+    void SetColor(const GLfloat rgba[4]);
+    // After GL changed the colour behind the cache (an attribute pop, a colour array).
+    void ForgetColor() { colorKnown = false; }
 
 private:
     static void setCapability(bool& flag, GLenum cap, bool on);

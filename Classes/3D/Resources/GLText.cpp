@@ -136,7 +136,7 @@ void GLText::DrawStringWithColor(RenderContext*, const QString& string, unsigned
     const GLint previousBlend[2] = {cache->blendFunc[0], cache->blendFunc[1]};
     cache->SetBlendEnabled(true);
     cache->SetBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ONE);
-    glColor4f(red, green, blue, alpha);
+    OpenGL::Color4f(red, green, blue, alpha);
 
     for (int p = 0; p < GLFont::kPageCount; ++p) {
         const GLFontEntry* page = font->pages[p].get();

@@ -3,6 +3,7 @@
 #include "Classes/3D/Resources/GLStateCache.h"
 #include "Classes/3D/Resources/GLText.h"
 #include "Classes/3D/Scene/SceneNode.h"
+#include "Classes/3D/Resources/OpenGL.h"
 #include "Platform/Core/Log.h"
 
 #include <algorithm>
@@ -68,11 +69,12 @@ public:
         glDisable(GL_LIGHTING);
         glActiveTexture(GL_TEXTURE0);
         glDisable(GL_TEXTURE_2D);
-        glColor4f(color.r, color.g, color.b, color.a);
+        OpenGL::Color4f(color.r, color.g, color.b, color.a);
     }
     ~DebugDrawScope()
     {
         glPopAttrib();
+        OpenGL::ForgetColor();
         glActiveTexture(GLenum(activeUnit));  // not part of the pushed bits
     }
     DebugDrawScope(const DebugDrawScope&) = delete;
@@ -208,7 +210,7 @@ void DrawClassifiedTriangles(const std::vector<pilVector3D<float>>& corners, con
         DebugColor c;
         if (!ClassificationRGBA(classes[t], c))
             continue;
-        glColor4f(c.r, c.g, c.b, c.a);
+        OpenGL::Color4f(c.r, c.g, c.b, c.a);
         glBegin(GL_TRIANGLES);
         for (size_t k = 3 * t; k < 3 * t + 3; ++k)
             glVertex3f(corners[k].x, corners[k].y, corners[k].z);

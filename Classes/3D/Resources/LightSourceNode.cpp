@@ -6,6 +6,7 @@
 #include "Classes/3D/Scene/Ray.h"
 #include "Classes/3D/Scene/RenderContext.h"
 #include "Classes/3D/Scene/SceneNode.h"
+#include "Classes/3D/Resources/OpenGL.h"
 #include "Platform/Core/Log.h"
 #include "Platform/GL/GL.h"
 
@@ -230,17 +231,17 @@ void LightSourceNode::SetupGLLight(int n) const
     glEnable(light);
     glLightfv(light, GL_POSITION, position);
     glLightfv(light, GL_DIFFUSE, diffuse);
-    glColor4fv(diffuse);
+    OpenGL::Color4fv(diffuse);
     glLightfv(light, GL_AMBIENT, ambient);
-    glColor4fv(ambient);
+    OpenGL::Color4fv(ambient);
     glLightfv(light, GL_SPECULAR, specular);
-    glColor4fv(specular);
+    OpenGL::Color4fv(specular);
 }
 
 void LightSourceNode::DrawFlareQuad(const pilVector3D<float>& p, float size, float scale) const
 {
     const float a = size * scale;
-    glColor4f(color.r, color.g, color.b, 0.8f);
+    OpenGL::Color4f(color.r, color.g, color.b, 0.8f);
     glTexCoord2f(0, 0), glVertex2f(p.x - a, p.y - a);
     glTexCoord2f(1, 0), glVertex2f(p.x + a, p.y - a);
     glTexCoord2f(1, 1), glVertex2f(p.x + a, p.y + a);

@@ -1,4 +1,5 @@
 #include "Classes/3D/Resources/Material.h"
+#include "Classes/3D/Resources/OpenGL.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
@@ -181,11 +182,11 @@ QImage Material::GetImage(MyDocument* document, int displayMode, MaterialPreview
     glLightfv(GL_LIGHT0, GL_POSITION, position);
     const float white[4] = {1, 1, 1, 1}, half[4] = {0.5f, 0.5f, 0.5f, 1};
     glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
-    glColor4fv(white);
+    OpenGL::Color4fv(white);
     glLightfv(GL_LIGHT0, GL_AMBIENT, white);
-    glColor4fv(white);
+    OpenGL::Color4fv(white);
     glLightfv(GL_LIGHT0, GL_SPECULAR, half);
-    glColor4fv(half);
+    OpenGL::Color4fv(half);
 
     glTranslatef(0, 0, -6);
     glRotatef(float(NormalizedPreviewAngle(-45.0 - double(angleY))), 1, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "Classes/3D/Resources/RenderContextAccess.h"
 #include "Classes/3D/Resources/ResourceSeams.h"
+#include "Classes/3D/Resources/OpenGL.h"
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
 
@@ -221,7 +222,7 @@ void Material::applyWith(RenderContextAccess& context, const float* colour, floa
     else
         c[0] = c[1] = c[2] = 1;
     c[3] = alpha;
-    glColor4fv(c);
+    OpenGL::Color4fv(c);
     glMaterialfv(GL_FRONT, GL_DIFFUSE, c);
 
     if (glass || (context.RenderPass() & 0x8000))

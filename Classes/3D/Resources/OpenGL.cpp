@@ -126,6 +126,26 @@ GLStateCache* CurrentStateCache()
     return gCurrentCache.load();
 }
 
+void Color4fv(const float rgba[4])
+{
+    if (GLStateCache* cache = CurrentStateCache())
+        cache->SetColor(rgba);
+    else
+        OpenGL::Color4fv(rgba);
+}
+
+void Color4f(float r, float g, float b, float a)
+{
+    const float rgba[4] = {r, g, b, a};
+    Color4fv(rgba);
+}
+
+void ForgetColor()
+{
+    if (GLStateCache* cache = CurrentStateCache())
+        cache->ForgetColor();
+}
+
 int StateCacheCount()
 {
     std::lock_guard<std::mutex> lock(stateCacheListMutex());
@@ -227,8 +247,10 @@ void SetClientArrays(const ClientArrays& arrays)
     if (arrays.normal)
         glNormalPointer(GL_FLOAT, 0, arrays.normals);
     toggle(cache->colorArrayEnabled, GL_COLOR_ARRAY, arrays.color);
-    if (arrays.color)
+    if (arrays.color) {
         glColorPointer(3, GL_UNSIGNED_BYTE, 0, arrays.colors);
+        cache->ForgetColor();  // drawing with it leaves the current colour undefined
+    }
     for (int u = 0; u < GLStateCache::kTextureUnits; ++u) {
         if (arrays.texCoord[u]) {
             cache->SetClientActiveTexture(u);

@@ -36,6 +36,12 @@ int EnteredCallerTag();
 // Makes the context current and its state cache (made on first use) the current cache.
 void MakeCurrentContext(fw::GLContext* context);
 GLStateCache* CurrentStateCache();
+// glColor through the current cache, which then knows the colour without asking GL.
+void Color4f(float r, float g, float b, float a);
+void Color4fv(const float rgba[4]);
+inline void Color3f(float r, float g, float b) { Color4f(r, g, b, 1.0f); }
+// The colour changed behind the cache (an attribute pop, drawing with a colour array).
+void ForgetColor();
 int StateCacheCount();
 
 void LogCurrentState();

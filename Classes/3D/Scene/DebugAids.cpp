@@ -1,6 +1,7 @@
 #include "Classes/3D/Scene/DebugAids.h"
 
 #include "Classes/3D/Scene/AbsentService.h"
+#include "Classes/3D/Resources/OpenGL.h"
 #include "Platform/Core/Log.h"
 
 #include <QtGui/QOpenGLContext>
@@ -102,7 +103,7 @@ void DrawAABBQuads(const AABB& b, int red, int green, int blue)
     GLfloat saved[4];
     glGetFloatv(GL_CURRENT_COLOR, saved);
     // The components are 0-255: scaled to GL's 0-1 rather than clamped to 1.
-    glColor4f(float(red) / 255.0f, float(green) / 255.0f, float(blue) / 255.0f, 1.0f);
+    OpenGL::Color4f(float(red) / 255.0f, float(green) / 255.0f, float(blue) / 255.0f, 1.0f);
     const float x0 = b.minX, y0 = b.minY, z0 = b.minZ, x1 = b.maxX, y1 = b.maxY, z1 = b.maxZ;
     const float q[6][4][3] = {
         {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}}, {{x0, y0, z1}, {x0, y1, z1}, {x1, y1, z1}, {x1, y0, z1}},
@@ -114,5 +115,5 @@ void DrawAABBQuads(const AABB& b, int red, int green, int blue)
         for (const auto& p : face)
             glVertex3f(p[0], p[1], p[2]);
     glEnd();
-    glColor4fv(saved);
+    OpenGL::Color4fv(saved);
 }

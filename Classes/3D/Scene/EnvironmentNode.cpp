@@ -269,12 +269,12 @@ void EnvironmentNode::RenderSky(RenderContext& context, const pilVector3D<float>
         glDisable(GL_DEPTH_TEST);
         glPushMatrix();
         glTranslatef(c.x, c.y, c.z);
-        glColor4f(1, 1, 1, 1);
+        OpenGL::Color4f(1, 1, 1, 1);
         if (b < 1) {
             glClearColor(0, 0, 0, 0);
             glClear(GL_COLOR_BUFFER_BIT);
             setBlend(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glColor4f(1, 1, 1, b);
+            OpenGL::Color4f(1, 1, 1, b);
         }
         float fog[4] = {active->color.r, active->color.g, active->color.b, active->color.a};
         context.BeginGLAccess();
@@ -289,12 +289,12 @@ void EnvironmentNode::RenderSky(RenderContext& context, const pilVector3D<float>
             fog[3] = active->color.a * b + previous->color.a * (1 - b);
             const bool was = blendEnabled();
             setBlend(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glColor4f(1, 1, 1, 1 - b);
+            OpenGL::Color4f(1, 1, 1, 1 - b);
             drawSky(*previous);
             restoreBlend(was);
         }
         glPopMatrix();
-        glColor4f(1, 1, 1, 1);
+        OpenGL::Color4f(1, 1, 1, 1);
         float fogStart = 0, fogEnd = 0;
         FogRange(c.y, fogStart, fogEnd);
         glEnable(GL_FOG);
@@ -310,7 +310,7 @@ void EnvironmentNode::RenderSky(RenderContext& context, const pilVector3D<float>
         if (blendBoth) {
             const bool was = blendEnabled();
             setBlend(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glColor4f(1, 1, 1, 1 - b);
+            OpenGL::Color4f(1, 1, 1, 1 - b);
             drawGround(c, faceTexture(*previous, 5));
             restoreBlend(was);
         }
@@ -319,7 +319,7 @@ void EnvironmentNode::RenderSky(RenderContext& context, const pilVector3D<float>
 
         const std::vector<pilRectangle<float>> terrain = TerrainRectangles(scene);
         bindOn(2, sharedTexture(&SharedTextureContainer::pavingBorder));
-        glColor4fv(fog);
+        OpenGL::Color4fv(fog);
         glBegin(GL_QUADS);
         for (const pilRectangle<float>& r : terrain) {
             if (!(r.width > 0 && r.height > 0))

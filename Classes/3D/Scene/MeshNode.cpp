@@ -591,7 +591,7 @@ void MeshNode::drawReflectionOverlay(RenderContext& context, float reflectivenes
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_TEXTURE_RECTANGLE_ARB);
     glBindTexture(GL_TEXTURE_RECTANGLE_ARB, texture);
-    glColor4fv(tint);
+    OpenGL::Color4fv(tint);
     glDepthFunc(GL_LEQUAL);
     RenderPass_GeometryOnly(context);
     glBindTexture(GL_TEXTURE_RECTANGLE_ARB, 0);
@@ -600,6 +600,7 @@ void MeshNode::drawReflectionOverlay(RenderContext& context, float reflectivenes
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopAttrib();
+    OpenGL::ForgetColor();
     if (cache) {
         // GL state went back with the attributes; the cache follows.
         cache->SetBlendFunc(blendFunc[0], blendFunc[1]);

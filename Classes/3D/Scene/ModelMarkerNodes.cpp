@@ -212,4 +212,5 @@ void DetailMapNode::Render(RenderContext& context)
     if (saved)
         GLStateCache::Restore(std::move(saved));
     glPopAttrib();
+    OpenGL::ForgetColor();
 }

@@ -65,7 +65,7 @@ void drawTopView(ObjectNode& node, RenderContext& context, const NodeImageReques
     context.BeginGLAccess();
     imageCullFace(GL_FRONT);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    glColor4f(0, 0, 0, 1);
+    OpenGL::Color4f(0, 0, 0, 1);
     glLineWidth(2 * context.backingScaleFactor);
     node.Render(context);
     imageCullFace(GL_BACK);
@@ -150,7 +150,7 @@ void drawPerspective(ObjectNode& node, RenderContext& context, const NodeImageRe
     imageLighting(true);
     // The camera's vertical axis is the mirror of the usual one: its front faces wind the other way.
     imageCullFace(GL_FRONT);
-    glColor4f(1, 1, 1, 1);
+    OpenGL::Color4f(1, 1, 1, 1);
 
     context.ApplyCamera();
     context.BeginGLAccess();

@@ -198,6 +198,7 @@ void RenderContext::BindColorArray(BufferObject* buffer, int index)
 {
     glEnableClientState(GL_COLOR_ARRAY);
     glColorPointer(3, GL_UNSIGNED_BYTE, 0, arrayAddress(buffer, index));
+    OpenGL::ForgetColor();  // drawing with it leaves the current colour undefined
 }
 
 void RenderContext::BindTexCoordArray(int unit, BufferObject* buffer, int index)
@@ -303,7 +304,7 @@ void RenderContext::writeLightPosition()
         if (glAccessCount == 0 || sameColour(appliedLightState.field, colour)) \
             return;                                                           \
         glLightfv(GL_LIGHT0, pname, colour);                                  \
-        glColor4fv(colour);                                                   \
+        OpenGL::Color4fv(colour);                                                   \
         std::memcpy(appliedLightState.field, colour, 4 * sizeof(float));      \
     }
 DOMOVIA_LIGHT_COLOUR_SETTER(SetLightDiffuse, diffuse, GL_DIFFUSE)

@@ -1,7 +1,12 @@
 // The state cache of a context: reading GL, saving and restoring, the cache idiom, logging.
 #include "Classes/3D/Resources/GLStateCache.h"
+#include "Classes/3D/Resources/OpenGL.h"
 #include "GLFixture.h"
 #include "Platform/Core/Log.h"
+
+#include <QtCore/QDirIterator>
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
 
 namespace {
 
@@ -201,4 +206,61 @@ TEST_F(GLStateCacheTest, LogNamesEveryItem)
     fw::LogCapture log;
     OpenGL::LogCurrentState();
     EXPECT_EQ(log.lines(), lines);
+}
+
+TEST_F(GLStateCacheTest, AColourSetThroughTheCacheIsSavedWithoutAskingGL)
+{
+    auto current = [] {
+        GLfloat c[4];
+        glGetFloatv(GL_CURRENT_COLOR, c);
+        return std::vector<float>(c, c + 4);
+    };
+    auto savedColour = [] {
+        auto copy = GLStateCache::Save();
+        return std::vector<float>(copy->color, copy->color + 4);
+    };
+    // Unknown after reading the state: the save asks GL.
+    cache().ReadState();
+    glColor4f(0.9f, 0.8f, 0.7f, 1);
+    EXPECT_EQ(savedColour(), (std::vector<float>{0.9f, 0.8f, 0.7f, 1}));
+    // Set through the cache, the colour is known: a change behind its back is not seen, which is
+    // how it shows that GL was not asked.
+    OpenGL::Color4f(0.1f, 0.2f, 0.3f, 0.4f);
+    EXPECT_EQ(current(), (std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f}));
+    glColor4f(0.5f, 0.5f, 0.5f, 1);
+    EXPECT_EQ(savedColour(), (std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f}));
+    // Once forgotten (an attribute pop, a colour array), the save asks GL again.
+    OpenGL::ForgetColor();
+    EXPECT_EQ(savedColour(), (std::vector<float>{0.5f, 0.5f, 0.5f, 1}));
+    // Restoring puts the saved colour back in GL and in the cache.
+    auto copy = GLStateCache::Save();
+    OpenGL::Color3f(1, 0, 0);
+    GLStateCache::Restore(std::move(copy));
+    EXPECT_EQ(current(), (std::vector<float>{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_TRUE(cache().colorKnown);
+}
+
+// A colour set behind the cache would be restored wrongly by the next saved copy: the program sets
+// colours through it only.
+TEST(GLColourCalls, TheProgramSetsColoursThroughTheStateCache)
+{
+    const QString root = QDir(QStringLiteral(DOMOVIA_TEST_SOURCE_DIR "/..")).absolutePath();
+    const QRegularExpression raw(QStringLiteral("\\bglColor[34](f|fv|ub|ubv|d|dv)?\\s*\\("));
+    QStringList offenders;
+    QDirIterator it(root + QStringLiteral("/Classes"), {"*.h", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(QStringLiteral("/GLStateCache.cpp")))
+            continue;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        int line = 0;
+        for (const QByteArray& text : f.readAll().split('\n')) {
+            ++line;
+            if (raw.match(QString::fromUtf8(text)).hasMatch())
+                offenders << QStringLiteral("%1:%2").arg(path.mid(root.size() + 1)).arg(line);
+        }
+    }
+    EXPECT_TRUE(offenders.isEmpty()) << "set the colour with OpenGL::Color4f/Color4fv/Color3f:\n"
+                                     << offenders.join('\n').toStdString();
 }

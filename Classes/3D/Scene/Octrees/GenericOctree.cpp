@@ -1,4 +1,5 @@
 #include "Classes/3D/Scene/Octrees/GenericOctree.h"
+#include "Classes/3D/Resources/OpenGL.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Seam.h"
@@ -186,9 +187,9 @@ void GenericOctree::RenderBox(float x0, float y0, float z0, float x1, float y1, 
                                       {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
     glBegin(GL_LINES);
     for (const auto& e : kEdges) {
-        glColor3f(1, 0, 0);
+        OpenGL::Color3f(1, 0, 0);
         glVertex3fv(corner[e[0]]);
-        glColor3f(c[0], c[1], c[2]);
+        OpenGL::Color3f(c[0], c[1], c[2]);
         glVertex3fv(corner[e[1]]);
     }
     glEnd();
@@ -198,7 +199,7 @@ void GenericOctree::RenderDebug() const
 {
     if (!octreeHasGLContext())
         return;
-    glColor3f(0, 1, 0);
+    OpenGL::Color3f(0, 1, 0);
     const AABB b = GetBounds();
     RenderBox(b.minX, b.minY, b.minZ, b.maxX, b.maxY, b.maxZ);
     for (const GenericOctree* child : children)

@@ -1,6 +1,7 @@
 #include "Classes/3D/Scene/Octrees/MeshOctree.h"
 
 #include "Classes/3D/Scene/ObjectNode.h"
+#include "Classes/3D/Resources/OpenGL.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Seam.h"
 
@@ -53,7 +54,7 @@ void MeshOctree::RenderMeshBoxes() const
         fw::logOnce("MeshOctree::RenderMeshBoxes", "MeshOctree::RenderMeshBoxes - no current GL context");
         return;
     }
-    glColor3f(0, 0, 1);
+    OpenGL::Color3f(0, 0, 1);
     for (const MeshOctreeEntry& e : meshes)
         RenderBox(e.box.minX, e.box.minY, e.box.minZ, e.box.maxX, e.box.maxY, e.box.maxZ);
     RenderDebug();

@@ -1,4 +1,5 @@
 #include "Classes/3D/Scene/Octrees/TriangleOctree.h"
+#include "Classes/3D/Resources/OpenGL.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Seam.h"
@@ -78,7 +79,7 @@ void TriangleOctree::RenderDebug() const
         glDisable(GL_TEXTURE_2D);
     }
     glLineWidth(1);
-    glColor3f(0, 0, 0);
+    OpenGL::Color3f(0, 0, 0);
     glEnable(GL_DEPTH_TEST);
     GenericOctree::RenderDebug();
 }
