@@ -131,7 +131,7 @@ void Color4fv(const float rgba[4])
     if (GLStateCache* cache = CurrentStateCache())
         cache->SetColor(rgba);
     else
-        OpenGL::Color4fv(rgba);
+        glColor4fv(rgba);
 }
 
 void Color4f(float r, float g, float b, float a)

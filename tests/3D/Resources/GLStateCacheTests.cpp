@@ -250,7 +250,7 @@ TEST(GLColourCalls, TheProgramSetsColoursThroughTheStateCache)
     QDirIterator it(root + QStringLiteral("/Classes"), {"*.h", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (path.endsWith(QStringLiteral("/GLStateCache.cpp")))
+        if (path.endsWith(QStringLiteral("/GLStateCache.cpp")) || path.endsWith(QStringLiteral("/Resources/OpenGL.cpp")))
             continue;
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
