@@ -1,5 +1,6 @@
 #include "Classes/3D/Containers/VirtualWallContainer.h"
 
+#include "Classes/3D/Containers/ContainerVisibleObjectHandle.h"
 #include "Classes/3D/Containers/WallContainer.h"
 #include "Classes/3D/Containers/WallContainerUpdateData.h"
 #include "Classes/3D/Containers/WallGeometry.h"
@@ -35,8 +36,10 @@ VirtualWallContainer* VirtualWallContainer::Create(VirtualWall* wall)
     return slot ? new (slot) VirtualWallContainer(wall) : nullptr;
 }
 
-VirtualWallContainer::VirtualWallContainer(VirtualWall* wall) : LineContainer(wall)
+VirtualWallContainer::VirtualWallContainer(VirtualWall* wall)
+    : LineContainer(wall), handleLink(std::make_shared<ContainerHandleLink>())
 {
+    handleLink->container = this;
     MConfig* exterior = ExteriorConfigOf(wall);
     for (int s = 0; s < StripCount; ++s) {
         materials[size_t(s)] = CreateContainerMaterialNode(QString::fromLatin1(kMaterialKeys[s]), exterior);
@@ -51,6 +54,12 @@ VirtualWallContainer::VirtualWallContainer(VirtualWall* wall) : LineContainer(wa
         context.InsertSubNode(this, m);
     context.InsertSubNode(this, connector);
     SetRootFlag(true);
+}
+
+VirtualWallContainer::~VirtualWallContainer()
+{
+    std::lock_guard<std::mutex> g(handleLink->mutex);
+    handleLink->container = nullptr;
 }
 
 void VirtualWallContainer::Delete() { DeleteInto(this, Pool()); }

@@ -9,8 +9,10 @@
 #include "Platform/Graphics/Geometry.h"
 
 #include <array>
+#include <memory>
 
 class AccessorDoc;
+struct ContainerHandleLink;
 class Floor;
 class MaterialNode;
 class MConfig;
@@ -28,6 +30,9 @@ public:
     static MemoryPool<VirtualWallContainer>& Pool();
     static VirtualWallContainer* Create(VirtualWall* wall);
     explicit VirtualWallContainer(VirtualWall* wall);
+    // Its visible-object handles show nothing from here on.
+    ~VirtualWallContainer() override;
+    const std::shared_ptr<ContainerHandleLink>& GetHandleLink() const { return handleLink; }
 
     ObjectNode* GetMesh(Strip s) const { return meshes[size_t(s)]; }
     MaterialNode* GetMaterialNode(Strip s) const { return materials[size_t(s)]; }
@@ -53,6 +58,7 @@ private:
     ParentRoomConnectorNode* connector = nullptr;
     std::array<MaterialNode*, StripCount> materials{};
     std::array<ObjectNode*, StripCount> meshes{};
+    std::shared_ptr<ContainerHandleLink> handleLink;
 };
 
 class VirtualWallContainerUpdateData : public LineContainerUpdateData {

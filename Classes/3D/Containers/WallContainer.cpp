@@ -1,5 +1,6 @@
 #include "Classes/3D/Containers/WallContainer.h"
 
+#include "Classes/3D/Containers/ContainerVisibleObjectHandle.h"
 #include "Classes/3D/Containers/WallContainerUpdateData.h"
 #include "Classes/3D/Resources/Material.h"
 #include "Classes/3D/Resources/MaterialNodeResource.h"
@@ -111,8 +112,10 @@ WallContainer* WallContainer::Create(Wall* wall, Floor* floor, AccessorDoc* acce
     return slot ? new (slot) WallContainer(wall, floor, accessor) : nullptr;
 }
 
-WallContainer::WallContainer(Wall* wall, Floor* floor, AccessorDoc* accessor) : LineContainer(wall)
+WallContainer::WallContainer(Wall* wall, Floor* floor, AccessorDoc* accessor)
+    : LineContainer(wall), handleLink(std::make_shared<ContainerHandleLink>())
 {
+    handleLink->container = this;
     MConfig* exterior = ExteriorConfigOf(wall);
     // Pick ids come with the walls' pick-id sets; until then no face can be told apart by one.
     for (int f = 0; f < FaceCount; ++f)
@@ -145,6 +148,12 @@ WallContainer::WallContainer(Wall* wall, Floor* floor, AccessorDoc* accessor) : 
     hasFloorPanel = first.hasFloorPanel;
     hasCeilingPanel = first.hasCeilingPanel;
     first.Apply(nullptr, this);
+}
+
+WallContainer::~WallContainer()
+{
+    std::lock_guard<std::mutex> g(handleLink->mutex);
+    handleLink->container = nullptr;
 }
 
 void WallContainer::Delete() { DeleteInto(this, Pool()); }

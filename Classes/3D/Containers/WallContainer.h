@@ -8,8 +8,10 @@
 #include "Classes/3D/Containers/SelectableContainer.h"
 
 #include <array>
+#include <memory>
 
 class AccessorDoc;
+struct ContainerHandleLink;
 class AccessorServices;
 class Floor;
 class MaterialNode;
@@ -55,6 +57,9 @@ public:
     static WallContainer* Create(Wall* wall, Floor* floor, AccessorDoc* accessor);
 
     WallContainer(Wall* wall, Floor* floor, AccessorDoc* accessor);
+    // Its visible-object handles show nothing from here on.
+    ~WallContainer() override;
+    const std::shared_ptr<ContainerHandleLink>& GetHandleLink() const { return handleLink; }
 
     ObjectNode* const* Meshes() const { return meshes.data(); }
     MeshNode* GetMesh(Mesh m) const;
@@ -87,6 +92,7 @@ private:
     bool hasFloorPanel = false;
     std::array<MaterialNode*, FaceCount> materials{};
     std::array<ObjectNode*, MeshCount> meshes{};
+    std::shared_ptr<ContainerHandleLink> handleLink;
 };
 
 // A whole container in the ray trees of the omni and spot lights.

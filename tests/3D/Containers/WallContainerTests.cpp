@@ -3,7 +3,9 @@
 // raises the tops under it; openings cut through stencils; the flat drawn from above and inside.
 #include "WallSceneFixture.h"
 
+#include "Classes/3D/Containers/ContainerVisibleObjectHandle.h"
 #include "Classes/3D/Containers/WallContainerUpdateData.h"
+#include "Classes/3D/Scene/InspectorObjectNodeSet.h"
 #include "Classes/3D/Resources/MeshCreator.h"
 #include "Classes/3D/Scene/MaterialNode.h"
 #include "Classes/3D/Scene/ObjectRootNode.h"
@@ -523,4 +525,44 @@ TEST(WallMeshUpdate, OnlyAChangeOfTheFloorsStructureEmptiesAPanelThatWentAway)
     EXPECT_TRUE(c->SetProperty(QStringLiteral("_topMeshNode.roomId"), 7));
     EXPECT_EQ(c->Meshes()[W::TopMesh]->GetRoomId(), 7);
     c->Delete();
+}
+
+TEST_F(WallSceneFixture, AVisibleObjectHandleShowsChosenFacesAndOutlivesItsContainerSafely)
+{
+    buildFlat();
+    Wall* inner = walls().back();
+    WallContainer* c = containerOf(inner);
+    struct Case {
+        int mask;
+        std::vector<W::Face> faces;
+    };
+    for (const Case& k : {Case{1, {W::LeftFace}}, Case{2 | 16, {W::RightFace, W::TopFace}}, Case{63, {W::LeftFace, W::RightFace,
+                           W::OriginFace, W::DestinationFace, W::TopFace, W::BottomFace}}}) {
+        WallContainerVisibleObjectHandle handle(c, k.mask);
+        EXPECT_TRUE(handle.IsVisibleObjectHandle());
+        EXPECT_EQ(handle.GetOwnerNode(), c);
+        AABB expected = AABB::Empty();
+        for (W::Face f : k.faces)
+            expected.Merge(c->GetMaterialNode(f)->GetAABB_Recursive());
+        const AABB box = handle.GetAABB_Recursive();
+        EXPECT_FLOAT_EQ(box.minX, expected.minX) << k.mask;
+        EXPECT_FLOAT_EQ(box.maxX, expected.maxX) << k.mask;
+        EXPECT_FLOAT_EQ(box.maxY, expected.maxY) << k.mask;
+    }
+    // The preview's set owns the handle; the building scene deletes the container first.
+    auto* set = new InspectorObjectNodeSet;
+    auto* handle = new WallContainerVisibleObjectHandle(c, 63);
+    set->AddObject(handle);
+    EXPECT_EQ(set->GetOwnedHandleCount(), 1);
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        FloorItemFactory::deleteWall(inner, a);
+    }
+    settle();
+    EXPECT_FALSE(graph->ContainsNode(c));
+    EXPECT_EQ(handle->GetContainer(), nullptr);
+    EXPECT_EQ(handle->GetOwnerNode(), nullptr);
+    EXPECT_TRUE(handle->GetAABB_Recursive().IsEmpty());
+    render({300, 1400, 200}, {300, 0, 200});  // the graph draws on without the wall
+    delete set;
 }
