@@ -13,7 +13,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 
-#include <cstring>
 
 ColourMaterialTable::ColourMaterialTable() = default;
 
@@ -43,34 +42,12 @@ SmartPointer<Material> ColourMaterialTable::MaterialOf(MConfig* config)
 
 void WallSceneFixture::SetUp()
 {
-    OpenGL::InitializeMutexes();
-    OpenGL::InitializeStateCacheMutex();
-    fw::GLContext* global = fw::GLContext::globalGLContext();
-    ASSERT_NE(global, nullptr) << "no GL context from Qt";
-    OpenGL::MakeCurrentContext(global);
-    QOpenGLFramebufferObjectFormat format;
-    format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-    fbo = std::make_unique<QOpenGLFramebufferObject>(kWidth, kHeight, format);
-    ASSERT_TRUE(fbo->isValid());
-    doc = fw::make<MyDocument>();
-    doc->init();
-    doc->makeWindowControllers();
-    doc->documentDidLoad();
-    scene = doc->buildingScene();
-    ASSERT_NE(scene, nullptr);
-    graph = scene->sceneNode();
-    ASSERT_NE(graph, nullptr);
+    DocumentSceneTest::SetUp();
+    if (HasFatalFailure())
+        return;
     floor = doc->building()->selectedFloor();
     ASSERT_NE(floor, nullptr);
     settle();
-}
-
-void WallSceneFixture::TearDown()
-{
-    doc->close();
-    doc = nullptr;
-    fw::RunLoop::main().runFor(0.01);
-    fbo.reset();
 }
 
 Node* WallSceneFixture::node(AccessorFloor& a, double x, double y)
@@ -145,23 +122,7 @@ QImage WallSceneFixture::render(const pilVector3D<float>& eye, const pilVector3D
 {
     graph->SetNodeTransform(graph->GetActiveCamera(), lookAt(eye, target));
     settle();
-    fbo->bind();
-    glViewport(0, 0, kWidth, kHeight);
-    {
-        RenderContext context(0, nullptr, nullptr, graph, "WallSceneFixture", 1);
-        context.backgroundMode = 1;
-        const float viewport[4] = {0, 0, float(kWidth), float(kHeight)};
-        scene->renderWithViewport(viewport, context);
-    }
-    glFinish();
-    QImage image(kWidth, kHeight, QImage::Format_RGBA8888);
-    std::vector<uint8_t> rows(size_t(kWidth) * kHeight * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    for (int y = 0; y < kHeight; ++y)
-        std::memcpy(image.scanLine(kHeight - 1 - y), rows.data() + size_t(y) * kWidth * 4, size_t(kWidth) * 4);
-    fbo->release();
-    return image;
+    return renderFrame("WallSceneFixture");
 }
 
 void WallSceneFixture::save(const QImage& image, const char* name)

@@ -19,6 +19,7 @@
 #include "Classes/Model/Node.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorFloor.h"
+#include "ContainerTestSupport.h"
 
 #include <QtGui/QImage>
 #include <QtOpenGL/QOpenGLFramebufferObject>
@@ -63,13 +64,13 @@ private:
     std::map<QString, std::unique_ptr<Entry>> entries;
 };
 
-class WallSceneFixture : public ::testing::Test {
+class WallSceneFixture : public DocumentSceneTest {
 protected:
     static constexpr int kWidth = 480;
     static constexpr int kHeight = 360;
 
+    WallSceneFixture() : DocumentSceneTest(kWidth, kHeight) {}
     void SetUp() override;
-    void TearDown() override;
 
     // The flat: two rooms side by side, 600 x 400 outside, parted by a wall at x = 300.
     void buildFlat();
@@ -89,10 +90,6 @@ protected:
 
     ColourMaterialTable materials;
     fw::Seam<IMaterialTable>::Scope materialScope{&materials};
-    std::unique_ptr<QOpenGLFramebufferObject> fbo;
-    fw::Ref<MyDocument> doc;
-    BuildingScene* scene = nullptr;
-    SceneNode* graph = nullptr;
     Floor* floor = nullptr;
     std::map<std::pair<double, double>, Node*> nodeAt;
     std::vector<Wall*> made;
