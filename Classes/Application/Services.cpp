@@ -1,5 +1,6 @@
 #include "Classes/Application/Services.h"
 
+#include "Classes/3D/Containers/WallScene.h"
 #include "Classes/3D/Resources/ResourceSeams.h"
 #include "Classes/3D/Scene/Octrees/MeshRayTests.h"
 #include "Classes/3D/Scene/SceneNodeKinds.h"
@@ -25,6 +26,7 @@
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/FurnitureSeams.h"
 #include "Classes/Model/ModelSeams.h"
+#include "Classes/Model/WallSceneSeams.h"
 #include "Classes/Transactions/AccessorServicesBridge.h"
 #include "Classes/Transactions/PropertiesDesc.h"
 #include "Classes/Transactions/UndoFacade.h"
@@ -64,6 +66,7 @@ void connectServices()
     fw::Seam<IFurnitureFloors>::install(&buildingFurnitureFloors());
     fw::Seam<ITemplateMaterials>::install(&applicationTemplateMaterials());
     fw::Seam<ILibraryModels>::install(&libraryModelsOfMaterials());
+    fw::Seam<IWallScene>::install(&buildingWallScene());
     // The developer switches are read once, before any document exists.
     DevConfigReader::setup();
 }

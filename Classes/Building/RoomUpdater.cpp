@@ -1,4 +1,5 @@
 #include "Classes/Building/RoomUpdater.h"
+#include "Classes/Transactions/SFMarker.h"
 
 #include "Classes/Building/Ceiling.h"
 #include "Classes/Building/CeilingGroup.h"
@@ -205,6 +206,13 @@ void RoomUpdater::updateMaps(AccessorFloor& accessor, const std::set<QString>* c
 
     // The ceiling on each side of each wall: the one whose room holds a point just off the
     // wall's middle on that side.
+    // The junction corners carry the ceiling of their wall's side: they are worked out again
+    // where a side's ceiling changes.
+    std::map<Wall*, std::pair<QString, QString>> sidesBefore;
+    for (const fw::Value& v : *accessor.newWalls)
+        if (Wall* w = v.as<Wall>())
+            sidesBefore[w] = {sides->leftSideCeilingUniqueForWallUnique(w->unique()),
+                              sides->rightSideCeilingUniqueForWallUnique(w->unique())};
     sides->flushMap();
     std::map<QString, int> cgidOfCeiling;
     for (const auto& c : ceilings)
@@ -225,6 +233,14 @@ void RoomUpdater::updateMaps(AccessorFloor& accessor, const std::set<QString>* c
                 sides->setRightSideCeilingUnique(c->unique(), w->unique());
         }
     }
+    for (const auto& [w, before] : sidesBefore)
+        if (before != std::make_pair(sides->leftSideCeilingUniqueForWallUnique(w->unique()),
+                                     sides->rightSideCeilingUniqueForWallUnique(w->unique()))) {
+            w->_handleWNCChange();
+            for (Node* n : {w->originNode(), w->destinationNode()})
+                if (n)
+                    n->_handleWNCChange();
+        }
     for (const fw::Value& v : *accessor.newWalls)
         if (Wall* w = v.as<Wall>()) {
             if (!ids->cgidsDescForWallUnique(w->unique()))
@@ -234,8 +250,16 @@ void RoomUpdater::updateMaps(AccessorFloor& accessor, const std::set<QString>* c
             if (!desc)
                 continue;
             auto idOf = [&](const QString& c) { return c.isNull() ? 0 : cgidOfCeiling[c]; };
+            const int oldLeft = desc->left, oldRight = desc->right;
             desc->set(idOf(sides->leftSideCeilingUniqueForWallUnique(w->unique())),
                       idOf(sides->rightSideCeilingUniqueForWallUnique(w->unique())));
+            // The scene's faces of a side whose room changed take the new room's id.
+            if (accessor.updateMap) {
+                if (desc->left != oldLeft)
+                    accessor.GetSFMarker()->AddChangeCGIDsOnLeftSide(w);
+                if (desc->right != oldRight)
+                    accessor.GetSFMarker()->AddChangeCGIDsOnRightSide(w);
+            }
         }
 
     // Furniture stands in the room of its origin; it is flagged when its corners reach others.

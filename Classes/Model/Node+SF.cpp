@@ -4,6 +4,7 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Model/WNCAccessorScope.h"
+#include "Classes/Model/WallSceneSeams.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/PlanItem.h"
 #include "Classes/Transactions/SFMarker.h"
@@ -14,23 +15,20 @@ void Node::constructObjects3D(fw::Object*, AccessorServices* services)
     static const char* const function = "-[Node(Selectable) constructObjects3D:accessor:]";
     if (!floor() || !floor()->document())
         fw::logf("%s - %@ == NULL", function, "_document");
-    if (_nodeRefs->nodeContainer)
+    if (_nodeRefs->nodeContainer) {
         fw::logf("%s - %@ != NULL", function, "_nodeRefs->nodeContainer");
-    else
-        // NodeContainer::Create takes a slot of the node containers' pool; the containers come
-        // with the scene's building containers.
-        PlanItem::logAbsentOnce(function, "NodeContainer");
-    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
-    if (accessor && accessor->updateMap)
-        accessor->GetSFMarker()->InsertNodeContainer(this);
+        return;
+    }
+    _nodeRefs->nodeContainer = fw::Seam<IWallScene>::get().createContainer(this, services);
 }
 
 void Node::deconstructObjects3D(fw::Object*, AccessorServices* services)
 {
     if (_nodeRefs->nodeContainer)
-        _nodeRefs->nodeContainer = nullptr;  // Scene::onObjectDeleted: posts its deletion
+        fw::Seam<IWallScene>::get().deleteContainer(_nodeRefs->nodeContainer, services);
     else
         fw::logf("%s - %@ == NULL", "-[Node(Selectable) deconstructObjects3D:accessor:]", "_nodeRefs->nodeContainer");
+    _nodeRefs->nodeContainer = nullptr;
     AccessorDoc* accessor = WNCAccessorScope::docOf(services);
     if (accessor && accessor->updateMap)
         accessor->GetSFMarker()->AddVanishingNode(this);
@@ -53,25 +51,22 @@ bool hasContainer(const Node* n, const char* function)
 }
 }  // namespace
 
-void Node::sf_updateVertices(SFContext*)
+void Node::sf_updateVertices(SFContext* context)
 {
-    if (!hasContainer(this, "-[Node(SF) sf_updateVertices:]"))
-        return;
-    PlanItem::logAbsentOnce("-[Node(SF) sf_updateVertices:]", "NodeContainerUpdateData");
+    if (hasContainer(this, "-[Node(SF) sf_updateVertices:]"))
+        fw::Seam<IWallScene>::get().updateVertices(this, context, false);
 }
 
-void Node::sf_floorStructureDidChange(SFContext*)
+void Node::sf_floorStructureDidChange(SFContext* context)
 {
-    if (!hasContainer(this, "-[Node(SF) sf_floorStructureDidChange:]"))
-        return;
-    PlanItem::logAbsentOnce("-[Node(SF) sf_floorStructureDidChange:]", "NodeContainerUpdateData");
+    if (hasContainer(this, "-[Node(SF) sf_floorStructureDidChange:]"))
+        fw::Seam<IWallScene>::get().updateVertices(this, context, true);
 }
 
-void Node::sf_updateExtWallForcedOpacity(SFContext*)
+void Node::sf_updateExtWallForcedOpacity(SFContext* context)
 {
-    if (!hasContainer(this, "-[Node(SF) sf_updateExtWallForcedOpacity:]"))
-        return;
-    PlanItem::logAbsentOnce("-[Node(SF) sf_updateExtWallForcedOpacity:]", "SceneNode::SetProperty");
+    if (hasContainer(this, "-[Node(SF) sf_updateExtWallForcedOpacity:]"))
+        fw::Seam<IWallScene>::get().updateForcedOpacities(this, context);
 }
 
 void Node::collectInspectorObjects(const fw::Value& set)

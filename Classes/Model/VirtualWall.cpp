@@ -7,6 +7,7 @@
 #include "Classes/Building/PlaneDesc.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/Node.h"
+#include "Classes/Model/WallSceneSeams.h"
 #include "Classes/Transactions/PlanItem.h"
 #include "Platform/Core/Log.h"
 
@@ -202,10 +203,26 @@ void VirtualWall::wncGetMinHeight(float* minHeight, float* maxHeight, AccessorSe
 // Scene feed
 
 
-void VirtualWall::sf_updateLeftMaterial(SFContext*) { _feedHasContainer("-[VirtualWall(SF) sf_updateLeftMaterial:]"); }
-void VirtualWall::sf_updateRightMaterial(SFContext*) { _feedHasContainer("-[VirtualWall(SF) sf_updateRightMaterial:]"); }
-void VirtualWall::sf_changeCGIDsOnLeftSide(SFContext*) { _feedHasContainer("-[VirtualWall(SF) sf_changeCGIDsOnLeftSide:]"); }
-void VirtualWall::sf_changeCGIDsOnRightSide(SFContext*) { _feedHasContainer("-[VirtualWall(SF) sf_changeCGIDsOnRightSide:]"); }
+void VirtualWall::sf_updateLeftMaterial(SFContext* context)
+{
+    if (_feedHasContainer("-[VirtualWall(SF) sf_updateLeftMaterial:]"))
+        fw::Seam<IWallScene>::get().updateSideMaterial(this, true, context);
+}
+void VirtualWall::sf_updateRightMaterial(SFContext* context)
+{
+    if (_feedHasContainer("-[VirtualWall(SF) sf_updateRightMaterial:]"))
+        fw::Seam<IWallScene>::get().updateSideMaterial(this, false, context);
+}
+void VirtualWall::sf_changeCGIDsOnLeftSide(SFContext* context)
+{
+    if (_feedHasContainer("-[VirtualWall(SF) sf_changeCGIDsOnLeftSide:]"))
+        fw::Seam<IWallScene>::get().changeRoomIds(this, true, context);
+}
+void VirtualWall::sf_changeCGIDsOnRightSide(SFContext* context)
+{
+    if (_feedHasContainer("-[VirtualWall(SF) sf_changeCGIDsOnRightSide:]"))
+        fw::Seam<IWallScene>::get().changeRoomIds(this, false, context);
+}
 
 void VirtualWall::collectInspectorObjects(const fw::Value& set)
 {

@@ -8,6 +8,7 @@
 #include "Classes/Model/Intersection.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/WNCAccessorScope.h"
+#include "Classes/Model/WallSceneSeams.h"
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
@@ -147,16 +148,18 @@ void Wall::constructObjects3D(fw::Object*, AccessorServices* services)
     static const char* const function = "-[Wall(Selectable) constructObjects3D:accessor:]";
     if (!floor() || !floor()->document())
         fw::logf("%s - %@ == NULL", function, floor() ? "_selectableRefs->document" : "_selectableRefs->floor");
-    // WallContainer comes from its pool with the scene's building containers.
-    PlanItem::logAbsentOnce(function, "WallContainer");
-    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
-    if (accessor && accessor->updateMap)
-        accessor->GetSFMarker()->InsertWallContainer(this);
+    if (_wallRefs->lineContainer) {
+        fw::logf("%s - %@ != NULL", function, "_wallRefs->lineContainer");
+        return;
+    }
+    _wallRefs->lineContainer = fw::Seam<IWallScene>::get().createContainer(this, services);
 }
 
 void Wall::deconstructObjects3D(fw::Object*, AccessorServices* services)
 {
-    _wallRefs->lineContainer = nullptr;  // Scene::onObjectDeleted: posts its deletion
+    if (_wallRefs->lineContainer)
+        fw::Seam<IWallScene>::get().deleteContainer(_wallRefs->lineContainer, services);
+    _wallRefs->lineContainer = nullptr;
     AccessorDoc* accessor = WNCAccessorScope::docOf(services);
     if (accessor && accessor->updateMap)
         accessor->GetSFMarker()->AddVanishingWall(this);
@@ -186,18 +189,44 @@ bool Wall::_feedHasContainer(const char* function)
         fw::logf("%s - %@ == NULL", function, "_wallRefs->lineContainer");
         return false;
     }
-    // Posting to the scene node waits for the scene's building containers.
-    PlanItem::logAbsentOnce(function, "SceneNode");
     return true;
 }
 
-void Wall::sf_updateVertices(SFContext*) { _feedHasContainer("-[Wall(SF) sf_updateVertices:]"); }
-void Wall::sf_floorStructureDidChange(SFContext*) { _feedHasContainer("-[Wall(SF) sf_floorStructureDidChange:]"); }
-void Wall::sf_updateExtWallForcedOpacity(SFContext*) { _feedHasContainer("-[Wall(SF) sf_updateExtWallForcedOpacity:]"); }
-void Wall::sf_changeCGIDsOnLeftSide(SFContext*) { _feedHasContainer("-[Wall(SF) sf_changeCGIDsOnLeftSide:]"); }
-void Wall::sf_changeCGIDsOnRightSide(SFContext*) { _feedHasContainer("-[Wall(SF) sf_changeCGIDsOnRightSide:]"); }
-void Wall::sf_updateLeftMaterial(SFContext*) { _feedHasContainer("-[Wall(SF) sf_updateLeftMaterial:]"); }
-void Wall::sf_updateRightMaterial(SFContext*) { _feedHasContainer("-[Wall(SF) sf_updateRightMaterial:]"); }
+void Wall::sf_updateVertices(SFContext* context)
+{
+    if (_feedHasContainer("-[Wall(SF) sf_updateVertices:]"))
+        fw::Seam<IWallScene>::get().updateVertices(this, context, false);
+}
+void Wall::sf_floorStructureDidChange(SFContext* context)
+{
+    if (_feedHasContainer("-[Wall(SF) sf_floorStructureDidChange:]"))
+        fw::Seam<IWallScene>::get().updateVertices(this, context, true);
+}
+void Wall::sf_updateExtWallForcedOpacity(SFContext* context)
+{
+    if (_feedHasContainer("-[Wall(SF) sf_updateExtWallForcedOpacity:]"))
+        fw::Seam<IWallScene>::get().updateForcedOpacities(this, context);
+}
+void Wall::sf_changeCGIDsOnLeftSide(SFContext* context)
+{
+    if (_feedHasContainer("-[Wall(SF) sf_changeCGIDsOnLeftSide:]"))
+        fw::Seam<IWallScene>::get().changeRoomIds(this, true, context);
+}
+void Wall::sf_changeCGIDsOnRightSide(SFContext* context)
+{
+    if (_feedHasContainer("-[Wall(SF) sf_changeCGIDsOnRightSide:]"))
+        fw::Seam<IWallScene>::get().changeRoomIds(this, false, context);
+}
+void Wall::sf_updateLeftMaterial(SFContext* context)
+{
+    if (_feedHasContainer("-[Wall(SF) sf_updateLeftMaterial:]"))
+        fw::Seam<IWallScene>::get().updateSideMaterial(this, true, context);
+}
+void Wall::sf_updateRightMaterial(SFContext* context)
+{
+    if (_feedHasContainer("-[Wall(SF) sf_updateRightMaterial:]"))
+        fw::Seam<IWallScene>::get().updateSideMaterial(this, false, context);
+}
 
 // ---------------------------------------------------------------------------
 // Dragging

@@ -11,6 +11,7 @@
 #include "Classes/Model/Gap.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/SFItem.h"
+#include "Classes/Model/WallSceneSeams.h"
 #include "Classes/Model/Wall.h"
 
 #include "Platform/Core/Log.h"
@@ -289,23 +290,6 @@ void SFMarker::AddVanishingItem(fw::Object* item)
         data->vanishingKeep.emplace_back(item);
 }
 
-void SFMarker::InsertWallContainer(fw::Object* wall)
-{
-    // Posting the container under the scene root waits for the scene runtime's containers.
-    auto* w = dynamic_cast<Wall*>(wall);
-    if (sceneNode && w && w->lineContainer())
-        return;
-    PlanItem::logAbsentOnce("SFMarker::InsertWallContainer", "sceneNode");
-}
-
-void SFMarker::InsertNodeContainer(fw::Object* node)
-{
-    auto* n = dynamic_cast<Node*>(node);
-    if (sceneNode && n && n->nodeContainer())
-        return;
-    PlanItem::logAbsentOnce("SFMarker::InsertNodeContainer", "sceneNode");
-}
-
 // ---------------------------------------------------------------------------
 // Flags and whole-model requests
 
@@ -537,9 +521,17 @@ void SFMarker::_updateExteriorMaterials()
             if (auto* item = dynamic_cast<ISFItem*>(v.toObject()))
                 item->sf_updateExtWallForcedOpacity(&context);
     }
-    // The containers' own exterior faces take the brick material when the scene's containers
-    // can be called; the openings' reveals are written again below in any case.
-    PlanItem::logAbsentOnce("SFMarker::UpdateExteriorMaterials", "UpdateExteriorMaterials");
+    // The walls' and junctions' exterior faces take the brick material; the openings' reveals
+    // are written again below.
+    if (a && a->behaviour) {
+        SFContext context(a, this);
+        context.sceneNode = sceneNode;
+        context.scene = scene;
+        const fw::Ref<fw::Set> all = a->behaviour->ItemsInBuilding();
+        for (const fw::Value& v : *all)
+            if (auto* item = dynamic_cast<Selectable*>(v.toObject()); item && (dynamic_cast<Wall*>(item) || dynamic_cast<Node*>(item)))
+                fw::Seam<IWallScene>::get().updateExteriorMaterials(item, &context);
+    }
     for (Gap* g : gapsOfBuilding(a))
         if (g->isDockedToWall())
             AddToList(cmdsUpdateWallMaterials, g);

@@ -132,8 +132,6 @@ public:
     void AddVanishingWall(fw::Object* wall) { AddVanishingItem(wall); }
     void AddVanishingNode(fw::Object* node) { AddVanishingItem(node); }
     bool isVanishing(fw::Object* item) const { return data->vanishingItems.count(item) != 0; }
-    void InsertWallContainer(fw::Object* wall);
-    void InsertNodeContainer(fw::Object* node);
 
     // Flags and whole-model requests.
     void SetWNCGeometryDidChangeFully();

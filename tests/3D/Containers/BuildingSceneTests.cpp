@@ -162,59 +162,17 @@ public:
 std::atomic<int> WatchedNode::ended{0};
 std::atomic<bool> WatchedNode::endedOnMainThread{false};
 
-class BuildingSceneTest : public ::testing::Test {
+class BuildingSceneTest : public DocumentSceneTest {
 protected:
-    void SetUp() override
-    {
-        OpenGL::InitializeMutexes();
-        OpenGL::InitializeStateCacheMutex();
-        fw::GLContext* global = fw::GLContext::globalGLContext();
-        ASSERT_NE(global, nullptr) << "no GL context from Qt";
-        OpenGL::MakeCurrentContext(global);
-        QOpenGLFramebufferObjectFormat format;
-        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-        fbo = std::make_unique<QOpenGLFramebufferObject>(kWidth, kHeight, format);
-        ASSERT_TRUE(fbo->isValid());
-        doc = fw::make<MyDocument>();
-        doc->init();
-        doc->makeWindowControllers();
-        doc->documentDidLoad();
-        scene = doc->buildingScene();
-        ASSERT_NE(scene, nullptr);
-        graph = scene->sceneNode();
-        ASSERT_NE(graph, nullptr);
-        settleGraph(graph);
-    }
+    BuildingSceneTest() : DocumentSceneTest(kWidth, kHeight) {}
     void TearDown() override
     {
         if (BuildingScene::isFrozen())
             BuildingScene::setFrozen(false);
-        doc->close();
-        doc = nullptr;
-        fw::RunLoop::main().runFor(0.01);
-        fbo.reset();
+        DocumentSceneTest::TearDown();
     }
 
-    QImage render()
-    {
-        fbo->bind();
-        glViewport(0, 0, kWidth, kHeight);
-        {
-            RenderContext context(0, nullptr, nullptr, graph, "BuildingSceneTest", 1);
-            context.backgroundMode = 1;
-            const float viewport[4] = {0, 0, float(kWidth), float(kHeight)};
-            scene->renderWithViewport(viewport, context);
-        }
-        glFinish();
-        QImage image(kWidth, kHeight, QImage::Format_RGBA8888);
-        std::vector<uint8_t> rows(size_t(kWidth) * kHeight * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-        for (int y = 0; y < kHeight; ++y)
-            std::memcpy(image.scanLine(kHeight - 1 - y), rows.data() + size_t(y) * kWidth * 4, size_t(kWidth) * 4);
-        fbo->release();
-        return image;
-    }
+    QImage render() { return renderFrame("BuildingSceneTest"); }
 
     // Queues the item for its vertices in one action of the document.
     void feed(FeedItem* item)
@@ -222,11 +180,6 @@ protected:
         AccessorDoc accessor(doc.get(), AccessorReason::AdHocChange, true);
         accessor.GetSFMarker()->AddToList(SFMarker::cmdsUpdateVertices, item);
     }
-
-    std::unique_ptr<QOpenGLFramebufferObject> fbo;
-    fw::Ref<MyDocument> doc;
-    BuildingScene* scene = nullptr;
-    SceneNode* graph = nullptr;
 };
 }  // namespace
 

@@ -1,7 +1,13 @@
 #include "ContainerTestSupport.h"
 
+#include "Classes/3D/Containers/BuildingScene.h"
+#include "Classes/3D/Resources/OpenGL.h"
+#include "Classes/3D/Scene/RenderContext.h"
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Platform/Core/RunLoop.h"
+#include "Platform/GL/GL.h"
+#include "Platform/GL/GLContext.h"
+#include "tests/support/FramebufferImage.h"
 
 #include <mutex>
 #include <new>
@@ -30,4 +36,51 @@ void settleGraph(SceneNode* graph)
     graph->GetLock().ReserveWriteLock();
     graph->GetLock().ReleaseWriteLockReservation();
     fw::RunLoop::main().runFor(0.01);
+}
+
+void DocumentSceneTest::SetUp()
+{
+    OpenGL::InitializeMutexes();
+    OpenGL::InitializeStateCacheMutex();
+    fw::GLContext* global = fw::GLContext::globalGLContext();
+    ASSERT_NE(global, nullptr) << "no GL context from Qt";
+    OpenGL::MakeCurrentContext(global);
+    QOpenGLFramebufferObjectFormat format;
+    format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+    fbo = std::make_unique<QOpenGLFramebufferObject>(frameWidth, frameHeight, format);
+    ASSERT_TRUE(fbo->isValid());
+    doc = fw::make<MyDocument>();
+    doc->init();
+    doc->makeWindowControllers();
+    doc->documentDidLoad();
+    scene = doc->buildingScene();
+    ASSERT_NE(scene, nullptr);
+    graph = scene->sceneNode();
+    ASSERT_NE(graph, nullptr);
+    settleGraph(graph);
+}
+
+void DocumentSceneTest::TearDown()
+{
+    if (doc)
+        doc->close();
+    doc = nullptr;
+    fw::RunLoop::main().runFor(0.01);
+    fbo.reset();
+}
+
+QImage DocumentSceneTest::renderFrame(const char* contextName)
+{
+    fbo->bind();
+    glViewport(0, 0, frameWidth, frameHeight);
+    {
+        RenderContext context(0, nullptr, nullptr, graph, contextName, 1);
+        context.backgroundMode = 1;
+        const float viewport[4] = {0, 0, float(frameWidth), float(frameHeight)};
+        scene->renderWithViewport(viewport, context);
+    }
+    glFinish();
+    QImage image = readFramebufferImage(frameWidth, frameHeight);
+    fbo->release();
+    return image;
 }

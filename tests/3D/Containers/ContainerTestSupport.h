@@ -4,14 +4,40 @@
 #include "Classes/3D/Containers/ContainerUpdateData.h"
 #include "Classes/3D/Containers/SelectableContainer.h"
 
+#include "Classes/Application/MyDocument.h"
+
+#include <QtGui/QImage>
+#include <QtOpenGL/QOpenGLFramebufferObject>
+#include <gtest/gtest.h>
+
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
+class BuildingScene;
 class SceneNode;
 
 // Waits until the graph has applied what was posted to it and the main thread ran its callbacks.
 void settleGraph(SceneNode* graph);
+
+// A document with its building scene on the shared GL context, drawn into a framebuffer of
+// the given size with depth and stencil.
+class DocumentSceneTest : public ::testing::Test {
+protected:
+    DocumentSceneTest(int width, int height) : frameWidth(width), frameHeight(height) {}
+    void SetUp() override;
+    void TearDown() override;
+    // One frame of the scene as its camera stands, read back top row first.
+    QImage renderFrame(const char* contextName);
+
+    const int frameWidth;
+    const int frameHeight;
+    std::unique_ptr<QOpenGLFramebufferObject> fbo;
+    fw::Ref<MyDocument> doc;
+    BuildingScene* scene = nullptr;
+    SceneNode* graph = nullptr;
+};
 
 class TestLineContainer : public LineContainer {
 public:

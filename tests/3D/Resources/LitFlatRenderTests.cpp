@@ -12,6 +12,7 @@
 #include "LightingTestSupport.h"
 #include "Platform/Core/RunLoop.h"
 #include "bench/LightFlat.h"
+#include "tests/support/FramebufferImage.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtOpenGL/QOpenGLFramebufferObject>
@@ -64,12 +65,7 @@ public:
             scene->RenderScene(context, nullptr, kW, kH, nullptr);
         }
         glFinish();
-        QImage image(kW, kH, QImage::Format_RGBA8888);
-        std::vector<uint8_t> rows(size_t(kW) * kH * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-        for (int y = 0; y < kH; ++y)
-            std::memcpy(image.scanLine(kH - 1 - y), rows.data() + size_t(y) * kW * 4, size_t(kW) * 4);
+        QImage image = readFramebufferImage(kW, kH);
         fbo->release();
         return image;
     }

@@ -8,6 +8,7 @@
 #include "Platform/Core/RunLoop.h"
 #include "Platform/GL/GL.h"
 #include "Platform/GL/GLContext.h"
+#include "tests/support/FramebufferImage.h"
 
 #include <cmath>
 #include <cstring>
@@ -133,13 +134,7 @@ QImage SceneGL::render(CameraNode* camera, int backgroundMode, bool owner)
         scene->RenderScene(context, camera, kWidth, kHeight, nullptr);
     }
     glFinish();
-    // The bytes as GL wrote them (no alpha division), rows top first.
-    QImage image(kWidth, kHeight, QImage::Format_RGBA8888);
-    std::vector<uint8_t> rows(size_t(kWidth) * kHeight * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    for (int y = 0; y < kHeight; ++y)
-        std::memcpy(image.scanLine(kHeight - 1 - y), rows.data() + size_t(y) * kWidth * 4, size_t(kWidth) * 4);
+    QImage image = readFramebufferImage(kWidth, kHeight);
     fbo->release();
     return image;
 }

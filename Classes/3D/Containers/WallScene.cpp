@@ -1,0 +1,192 @@
+#include "Classes/3D/Containers/WallScene.h"
+
+#include "Classes/3D/Containers/NodeContainer.h"
+#include "Classes/3D/Containers/VirtualWallContainer.h"
+#include "Classes/3D/Containers/WallContainer.h"
+#include "Classes/3D/Containers/WallContainerUpdateData.h"
+#include "Classes/3D/Scene/SceneNode.h"
+#include "Classes/Building/Building.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Model/Node.h"
+#include "Classes/Model/VirtualWall.h"
+#include "Classes/Model/WNCAccessorScope.h"
+#include "Classes/Model/Wall.h"
+#include "Classes/Model/WallSceneSeams.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/IDocumentScene.h"
+#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Transactions/SFMarker.h"
+
+namespace {
+IDocumentScene* documentSceneOf(AccessorDoc* accessor)
+{
+    return accessor && accessor->document ? IDocumentScene::of(accessor->document->scene()) : nullptr;
+}
+
+SceneNode* graphOf(SFContext* context) { return context ? static_cast<SceneNode*>(context->sceneNode) : nullptr; }
+
+ObjectNode* containerOf(Selectable* item)
+{
+    if (auto* w = dynamic_cast<Wall*>(item))
+        return static_cast<ObjectNode*>(w->lineContainer());
+    if (auto* n = dynamic_cast<Node*>(item))
+        return static_cast<ObjectNode*>(n->nodeContainer());
+    return nullptr;
+}
+
+fw::Ref<ExteriorMaterialUpdate> exteriorUpdateFor(Selectable* item)
+{
+    auto update = fw::make<ExteriorMaterialUpdate>();
+    update->exteriorConfig = ExteriorConfigOf(item);
+    if (auto* w = dynamic_cast<Wall*>(item)) {
+        update->leftRoomId = w->leftMeshNodeRoomId();
+        update->rightRoomId = w->rightMeshNodeRoomId();
+        update->hasLeftSideCeiling = w->hasLeftSideCeiling();
+        update->hasRightSideCeiling = w->hasRightSideCeiling();
+    }
+    return update;
+}
+
+void setMaterial(SceneNode* graph, ObjectNode* container, const char* key, Selectable* item, const QString& configID)
+{
+    // A configuration the table does not know is not sent: the face keeps its material.
+    if (MConfig* config = ConfigForID(item, configID))
+        graph->SetProperty(container, QString::fromLatin1(key), config);
+}
+
+void setWallOpacities(SceneNode* graph, ObjectNode* container, Wall* wall, AccessorDoc* accessor)
+{
+    WallForcedOpacityDesc d;
+    wall->getForcedOpacityDesc(&d, nullptr, ServicesOf(accessor));
+    const float values[6] = {d.left, d.right, d.origin, d.destination, d.top, d.bottom};
+    for (int f = 0; f < 6; ++f)
+        graph->SetProperty(container, QString::fromLatin1(WallContainer::kForcedOpacityNames[f]), values[f]);
+}
+
+struct BuildingWallScene : IWallScene {
+    void* createContainer(Selectable* item, AccessorServices* services) override
+    {
+        AccessorDoc* accessor = WNCAccessorScope::docOf(services);
+        IDocumentScene* scene = documentSceneOf(accessor);
+        SceneNode* graph = scene ? scene->sceneNode() : nullptr;
+        if (!graph || !item)
+            return nullptr;
+        ObjectNode* container = nullptr;
+        if (auto* v = dynamic_cast<VirtualWall*>(item))
+            container = VirtualWallContainer::Create(v);
+        else if (auto* w = dynamic_cast<Wall*>(item))
+            container = WallContainer::Create(w, w->floor(), accessor);
+        else if (auto* n = dynamic_cast<Node*>(item))
+            container = NodeContainer::Create(n, n->floor(), accessor);
+        if (container)
+            graph->InsertSubNode(graph, container);
+        return container;
+    }
+
+    void deleteContainer(void* container, AccessorServices* services) override
+    {
+        if (IDocumentScene* scene = documentSceneOf(WNCAccessorScope::docOf(services)); scene && container)
+            scene->onObjectDeleted(static_cast<ObjectNode*>(container));
+    }
+
+    void updateVertices(Selectable* item, SFContext* context, bool floorStructureChanged) override
+    {
+        SceneNode* graph = graphOf(context);
+        ObjectNode* container = containerOf(item);
+        if (!graph || !container)
+            return;
+        const QString name = floorStructureChanged ? QStringLiteral("ChangeFloorOrder") : QStringLiteral("UpdateVertices");
+        AccessorDoc* accessor = context->accessor;
+        if (auto* v = dynamic_cast<VirtualWall*>(item))
+            queueLineContainerUpdate(graph, container, name, new VirtualWallContainerUpdateData(v, v->floor(), accessor));
+        else if (auto* w = dynamic_cast<Wall*>(item))
+            queueLineContainerUpdate(graph, container, name, new WallContainerUpdateData(w, w->floor(), accessor));
+        else if (auto* n = dynamic_cast<Node*>(item))
+            queueNodeContainerUpdate(graph, container, name, new NodeContainerUpdateData(n, n->floor(), accessor));
+    }
+
+    void changeRoomIds(Wall* wall, bool left, SFContext* context) override
+    {
+        SceneNode* graph = graphOf(context);
+        ObjectNode* container = containerOf(wall);
+        if (!graph || !container)
+            return;
+        const int id = left ? wall->leftMeshNodeRoomId() : wall->rightMeshNodeRoomId();
+        if (auto* v = dynamic_cast<VirtualWall*>(wall)) {
+            using S = VirtualWallContainer;
+            const S::Strip upper = left ? S::UpperLeft : S::UpperRight, lower = left ? S::LowerLeft : S::LowerRight;
+            setMaterial(graph, container, S::kMaterialKeys[lower], wall,
+                        left ? v->lowerLeftConfigID(ServicesOf(context->accessor)) : v->lowerRightConfigID(ServicesOf(context->accessor)));
+            setMaterial(graph, container, S::kMaterialKeys[upper], wall,
+                        left ? v->upperLeftConfigID(ServicesOf(context->accessor)) : v->upperRightConfigID(ServicesOf(context->accessor)));
+            graph->SetProperty(container, QString::fromLatin1(S::kRoomIdNames[upper]), id);
+            graph->SetProperty(container, QString::fromLatin1(S::kRoomIdNames[lower]), id);
+            return;
+        }
+        using W = WallContainer;
+        if (left)
+            for (W::Face f : {W::LeftFace, W::OriginFace, W::DestinationFace})
+                graph->SetProperty(container, QString::fromLatin1(W::kRoomIdNames[f]), id);
+        else
+            graph->SetProperty(container, QString::fromLatin1(W::kRoomIdNames[W::RightFace]), id);
+        updateSideMaterial(wall, left, context);
+        if (context->accessor && context->accessor->document && context->accessor->document->extWallForcedOpacity() == 1)
+            setWallOpacities(graph, container, wall, context->accessor);
+    }
+
+    void updateSideMaterial(Wall* wall, bool left, SFContext* context) override
+    {
+        SceneNode* graph = graphOf(context);
+        ObjectNode* container = containerOf(wall);
+        if (!graph || !container)
+            return;
+        if (auto* v = dynamic_cast<VirtualWall*>(wall)) {
+            using S = VirtualWallContainer;
+            setMaterial(graph, container, S::kMaterialKeys[left ? S::LowerLeft : S::LowerRight], wall,
+                        left ? v->lowerLeftConfigID(ServicesOf(context->accessor)) : v->lowerRightConfigID(ServicesOf(context->accessor)));
+            setMaterial(graph, container, S::kMaterialKeys[left ? S::UpperLeft : S::UpperRight], wall,
+                        left ? v->upperLeftConfigID(ServicesOf(context->accessor)) : v->upperRightConfigID(ServicesOf(context->accessor)));
+            return;
+        }
+        using W = WallContainer;
+        if (left)
+            for (W::Face f : {W::LeftFace, W::OriginFace, W::DestinationFace})
+                setMaterial(graph, container, W::kMaterialKeys[f], wall, wall->leftConfigID());
+        else
+            setMaterial(graph, container, W::kMaterialKeys[W::RightFace], wall, wall->rightConfigID());
+    }
+
+    void updateForcedOpacities(Selectable* item, SFContext* context) override
+    {
+        SceneNode* graph = graphOf(context);
+        ObjectNode* container = containerOf(item);
+        if (!graph || !container)
+            return;
+        if (auto* w = dynamic_cast<Wall*>(item)) {
+            if (!w->isVirtualWall())
+                setWallOpacities(graph, container, w, context->accessor);
+        } else if (auto* n = dynamic_cast<Node*>(item)) {
+            NodeForcedOpacityDesc d;
+            n->getForcedOpacityDesc(&d, nullptr, ServicesOf(context->accessor));
+            graph->SetProperty(container, QStringLiteral("_exteriorMaterialNode.forcedOpacity"), d.exterior);
+            graph->SetProperty(container, QStringLiteral("_interiorMaterialNode.forcedOpacity"), d.interior);
+        }
+    }
+
+    void updateExteriorMaterials(Selectable* item, SFContext* context) override
+    {
+        SceneNode* graph = graphOf(context);
+        ObjectNode* container = containerOf(item);
+        if (!graph || !container)
+            return;
+        const fw::Ref<ExteriorMaterialUpdate> update = exteriorUpdateFor(item);
+        graph->InvokeFunction(container, QStringLiteral("UpdateExteriorMaterials"), update.get());
+    }
+};
+}  // namespace
+
+IWallScene& buildingWallScene()
+{
+    static BuildingWallScene scene;
+    return scene;
+}
