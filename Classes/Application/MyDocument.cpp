@@ -1,6 +1,7 @@
 // The document's life: its objects in their fixed order, its properties and counters, its zoom.
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Application/PrintController.h"
+#include "Classes/Application/ToolbarController.h"
 
 #include "Classes/3D/Containers/BuildingScene.h"
 
