@@ -7,6 +7,7 @@
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Application/SplitViews.h"
 #include "Classes/Application/Switch.h"
+#include "Classes/Application/ToolbarController.h"
 #include "Classes/Transactions/AccessorDoc.h"
 
 #include "Platform/Core/Log.h"
@@ -66,6 +67,11 @@ void MyDocument::_windowDidLoad()
     _blInitContainerSet();
     _blInitFacades(accessor);
     _guiLayoutFacade->documentDidLoad();
+    if (!_toolbarController) {
+        _toolbarController = fw::make<ToolbarController>();
+        _toolbarController->initWithDocument(this);
+    }
+    _toolbarController->documentDidLoad(accessor);
 }
 
 void MyDocument::_blInitContainerSet()
@@ -126,4 +132,8 @@ void MyDocument::_windowWillClose(AccessorDoc& accessor)
         _guiLayoutFacade->documentWillClose();
     if (_guiPrefs)
         _guiPrefs->documentWillClose();
+    if (_toolbarController) {
+        _toolbarController->documentWillClose(accessor);
+        _toolbarController->setDocumentToNull();
+    }
 }

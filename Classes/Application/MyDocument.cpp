@@ -1,5 +1,7 @@
 // The document's life: its objects in their fixed order, its properties and counters, its zoom.
 #include "Classes/Application/MyDocument.h"
+#include "Classes/Application/PrintController.h"
+#include "Classes/Application/ToolbarController.h"
 
 #include "Classes/3D/Containers/BuildingScene.h"
 
@@ -164,6 +166,7 @@ void MyDocument::close()
         return;
     _isClosed = true;
     AccessorDoc accessor(this, AccessorReason::DocumentClose, true);
+    PrintController::documentIsClosing(this);
     _windowWillClose(accessor);
     if (_mainWindowController)
         _mainWindowController->documentWillClose();

@@ -33,6 +33,7 @@ class ILSwitchBehaviour;
 class MainWindowController;
 class SwitchController;
 class ThinSplitView;
+class ToolbarController;
 class ViewController;
 class PathCompleter;
 class UndoFacade;
@@ -65,6 +66,7 @@ public:
     GUILayoutFacade* guiLayoutFacade() const { return _guiLayoutFacade.get(); }
     ILSwitchBehaviour* ilSwitchBehaviour() const { return _ilSwitchBehaviour.get(); }
     SwitchController* switchController() const { return _switchController.get(); }
+    ToolbarController* toolbarController() const { return _toolbarController.get(); }
     ContainerSet* guiContainerSet() const { return _containerSet.get(); }
     ThinSplitView* thinSplitView() const;
     std::vector<fw::Ref<ViewController>> persistentViewControllers() const;
@@ -207,6 +209,7 @@ private:
     fw::Ref<ILSwitchBehaviour> _ilSwitchBehaviour;
     fw::Ref<SwitchController> _switchController;
     fw::Ref<ContainerSet> _containerSet;
+    fw::Ref<ToolbarController> _toolbarController;
     bool _inGLNavigationDragging = false;
     void _windowDidLoad();
     bool _setGUIPrefsValue(const fw::Value& value, const QString& key);

@@ -5,6 +5,8 @@
 #include "Classes/Application/MenuController.h"
 #include "Classes/Application/StartupSheet.h"
 #include "Classes/Application/MyDocument.h"
+#include "Classes/Application/PConfig.h"
+#include "Classes/Application/PrefGroups.h"
 
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
@@ -99,6 +101,9 @@ void MyDocumentController::_setStandardUserDefaults()
 void MyDocumentController::applicationDidFinishLaunching(const QStringList& paths)
 {
     _setStandardUserDefaults();
+    // Before anything reads a setting.
+    EnsureAllFactorySettingsExist();
+    PConfig::ensurePConfigsExistInUserDefaults();
     if (_interactive)
         _buildMainMenu();
     for (const QString& path : paths)

@@ -9,6 +9,7 @@
 #include "Classes/Application/DocumentServices.h"
 #include "Classes/Application/MaterialGLSupport.h"
 #include "Classes/Application/MenuController.h"
+#include "Classes/Application/PrintController.h"
 #include "Classes/Application/TemplateMaterialsSupport.h"
 #include "Classes/Application/UndoBuildingSupport.h"
 #include "Classes/Building/BuildingServices.h"
@@ -58,6 +59,7 @@ void connectServices()
     fw::Seam<IMaterialGL>::install(&applicationMaterialGL());
     connectDocumentServices();
     fw::Seam<IFieldEditorBlock>::install(&MenuController::shared());
+    fw::Seam<IWindowCommands>::install(&printingWindowCommands());
     fw::Seam<ISceneNodeKinds>::install(&SceneNodeKinds::Shared());
     fw::Seam<ISkyboxBlending>::install(&SceneNodeKinds::Shared());
     fw::Seam<ITemplateSceneNodes>::install(&TemplateSceneNodes::Shared());

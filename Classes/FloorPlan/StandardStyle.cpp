@@ -1,5 +1,7 @@
 #include "Classes/FloorPlan/StandardStyle.h"
 
+#include "Classes/Base/GradientUtils.h"
+
 #include "Classes/Base/FontUtils.h"
 #include "Classes/Building/Ceiling.h"
 #include "Classes/Building/CeilingGroup.h"
@@ -100,7 +102,8 @@ void StandardPerspective::pushRenderContext(AccessorDoc& accessor, Floor* floor,
     c->view = view;
     c->isDrawingToScreen = view != nullptr;
     c->zoomFactor = view ? view->zoomFactor() : accessor.zoomFactor;
-    c->textScale = 1;
+    // Off screen is printing: its text follows the print text scale.
+    c->textScale = view ? 1 : PrintTextScale();
     c->opacity = opacity;
     // The patterns are made at one zoom: a pass at another one would lay them too thin or thick.
     if (c->zoomFactor != _patternZoom) {

@@ -7,7 +7,11 @@
 #include <QtGui/QPixmap>
 #include <QtWidgets/QToolBar>
 
+#include <cmath>
+
 namespace fw {
+
+const QString ToolbarFlexibleSpaceItemIdentifier = QStringLiteral("ToolbarFlexibleSpaceItem");
 
 FW_DEFINE_CLASS(ToolbarItem, Object, fw::NotArchivable)
 FW_DEFINE_CLASS(Toolbar, Object, fw::NotArchivable)
@@ -75,8 +79,12 @@ void ToolbarItem::_sync()
 
 Toolbar::~Toolbar()
 {
-    for (auto& i : items_)
+    for (auto& i : items_) {
         i->_setToolbar(nullptr);
+        // An item's view may outlive the bar: its widget is not the bar's to delete.
+        if (View* v = i->view(); v && v->widget() && bar_ && bar_->isAncestorOf(v->widget()))
+            v->widget()->setParent(nullptr);
+    }
     delete bar_.data();
 }
 
@@ -140,11 +148,30 @@ void Toolbar::_rebuild()
 {
     if (!bar_)
         return;
+    // Clearing deletes the holders the toolbar owns; the views' own widgets leave them first.
+    for (auto& i : items_)
+        if (View* v = i->view(); v && v->widget() && v->widget()->parentWidget() &&
+                                 v->widget()->parentWidget()->property("fwToolbarHolder").toBool())
+            v->widget()->setParent(nullptr);
     bar_->clear();
     for (auto& i : items_) {
-        if (View* v = i->view()) {
-            if (v->widget())
-                bar_->addWidget(v->widget());
+        if (i->itemIdentifier() == ToolbarFlexibleSpaceItemIdentifier) {
+            auto* spacer = new QWidget;
+            spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            spacer->setProperty("fwToolbarFlexibleSpace", true);
+            bar_->addWidget(spacer);
+        } else if (View* v = i->view()) {
+            if (QWidget* w = v->widget()) {
+                auto* holder = new QWidget;
+                holder->setProperty("fwToolbarHolder", true);
+                const Size size = v->frame().size;
+                holder->setFixedSize(int(std::ceil(size.width)), int(std::ceil(size.height)));
+                w->setParent(holder);
+                w->move(0, 0);
+                w->show();
+                holder->setToolTip(i->toolTip());
+                bar_->addWidget(holder);
+            }
         } else {
             bar_->addAction(i->_action());
         }

@@ -14,6 +14,9 @@ class QAction;
 
 namespace fw {
 
+// The identifier of the item that takes the free width between its neighbours.
+extern const QString ToolbarFlexibleSpaceItemIdentifier;
+
 class Toolbar;
 class View;
 

@@ -4,7 +4,9 @@
 #include "Platform/UI/Toolbar.h"
 #include "Platform/UI/View.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QAction>
+#include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 
 TEST(Nib, LoadsByNameWithOrWithoutTheExtension)
@@ -47,4 +49,33 @@ TEST(Toolbar, SelectedItemIsShownChecked)
     bar->setSelectedItemIdentifier("a");
     EXPECT_TRUE(a->_action()->isChecked());
     EXPECT_FALSE(b->_action()->isChecked());
+}
+
+TEST(Toolbar, ItemViewsSurviveLaterInsertionsAndAFlexibleSpaceTakesTheWidth)
+{
+    auto bar = fw::Toolbar::toolbarWithIdentifier("T");
+    QWidget* barWidget = bar->_widget();
+    auto view = fw::View::create(fw::Rect(0, 0, 72, 25));
+    auto withView = fw::ToolbarItem::itemWithItemIdentifier("zoom");
+    withView->setView(view);
+    bar->insertItem(withView, 0);
+    QPointer<QWidget> widget = view->widget();
+    ASSERT_FALSE(widget.isNull());
+    for (const QString& id : {fw::ToolbarFlexibleSpaceItemIdentifier, QStringLiteral("share")})
+        bar->insertItem(fw::ToolbarItem::itemWithItemIdentifier(id), bar->items().size());
+    bar->removeItemAtIndex(2);
+    ASSERT_FALSE(widget.isNull()) << "rebuilding the bar deleted an item's view";
+    EXPECT_TRUE(barWidget->isAncestorOf(widget));
+    EXPECT_EQ(widget->size(), QSize(72, 25));
+    int spacers = 0;
+    for (QWidget* w : barWidget->findChildren<QWidget*>())
+        if (w->property("fwToolbarFlexibleSpace").toBool()) {
+            ++spacers;
+            EXPECT_EQ(w->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+        }
+    EXPECT_EQ(spacers, 1);
+    // Taken out, the view keeps its widget.
+    bar->removeItemAtIndex(0);
+    EXPECT_FALSE(widget.isNull());
+    EXPECT_FALSE(barWidget->isAncestorOf(widget));
 }

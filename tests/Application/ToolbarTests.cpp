@@ -1,0 +1,191 @@
+// The document window's toolbar and its item handlers.
+#include "PrintFixture.h"
+
+#include "Classes/Application/ToolbarController.h"
+
+#include "Platform/UI/Alert.h"
+#include "Platform/UI/Menu.h"
+#include "Platform/UI/MenuItem.h"
+#include "Platform/UI/PopUpButton.h"
+#include "Platform/UI/SegmentedControl.h"
+
+#include <QtCore/QUrl>
+#include <QtWidgets/QWidget>
+
+namespace {
+fw::UserDefaults& defaults() { return fw::UserDefaults::standardUserDefaults(); }
+
+class ToolbarTest : public PrintFixture {
+protected:
+    ToolbarController* controller() { return doc->toolbarController(); }
+    template <class H> H* handler(const QString& id) { return dynamic_cast<H*>(controller()->handlerForIdentifier(id)); }
+    fw::ToolbarItem* itemOnBar(const QString& id)
+    {
+        for (const auto& item : controller()->toolbar()->items())
+            if (item->itemIdentifier() == id)
+                return item.get();
+        return nullptr;
+    }
+    static QStringList titles(fw::Menu* menu)
+    {
+        QStringList t;
+        for (qint64 i = 0; i < menu->numberOfItems(); ++i)
+            t << (menu->itemAtIndex(i)->isSeparatorItem() ? QStringLiteral("-") : menu->itemAtIndex(i)->title());
+        return t;
+    }
+};
+}  // namespace
+
+TEST_F(ToolbarTest, TheWindowGetsTheDefaultItemsInOrder)
+{
+    ASSERT_NE(controller(), nullptr);
+    fw::Toolbar* bar = controller()->toolbar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(mainWindow()->toolbar(), bar);
+    EXPECT_EQ(bar->identifier(), "Domovia_Toolbar__");
+    const QString flex = fw::ToolbarFlexibleSpaceItemIdentifier;
+    const QStringList expected = {"2D/3D", "Zoom", "Plan Style", flex, "DragTool", "WallTool", "VirtualWallTool", "DoorTool",
+                                  "WindowTool", "StairTool", flex, "Share", "Floors", "Ceilings", "Building"};
+    QStringList onBar;
+    for (const auto& item : bar->items())
+        onBar << item->itemIdentifier();
+    EXPECT_EQ(onBar, expected);
+    EXPECT_EQ(controller()->toolbarDefaultItemIdentifiers(), expected);
+    const QStringList allowed = controller()->toolbarAllowedItemIdentifiers();
+    EXPECT_EQ(allowed.size(), 14);
+    EXPECT_EQ(allowed.back(), flex);
+    EXPECT_EQ(itemOnBar("WallTool")->label(), "Wall");
+    EXPECT_EQ(itemOnBar("Zoom")->toolTip(), "Zoom of the plan");
+
+    // Every request makes a new item; an identifier no handler knows makes none.
+    EXPECT_NE(controller()->itemForItemIdentifier("Zoom"), controller()->itemForItemIdentifier("Zoom"));
+    fw::LogCapture log;
+    EXPECT_EQ(controller()->itemForItemIdentifier("Zoomen"), nullptr);
+    EXPECT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.contains("unhandled itemIdentifier"));
+    QWidget* barWidget = controller()->toolbar()->_widget();
+    ASSERT_NE(barWidget, nullptr);
+    barWidget->grab().toImage().save(printArtefactPath("toolbar.png"));
+}
+
+TEST_F(ToolbarTest, OnlyTheCurrentToolIsBlue)
+{
+    const auto isBlue = [&](const char* tool) {
+        return itemOnBar(tool)->image() == fw::Image::imageNamed(QString(tool) + "_Blue")->qimage();
+    };
+    ASSERT_TRUE(fw::Image::imageNamed("WallTool_Blue"));
+    EXPECT_TRUE(isBlue("DragTool"));
+    EXPECT_FALSE(isBlue("WallTool"));
+    itemOnBar("WallTool")->performAction();
+    EXPECT_EQ(doc->guiPrefs()->toolIndex(), 1);
+    EXPECT_TRUE(isBlue("WallTool"));
+    EXPECT_FALSE(isBlue("DragTool"));
+    const QImage before = itemOnBar("WallTool")->image();
+    itemOnBar("WallTool")->performAction();  // the tool that is already chosen
+    EXPECT_EQ(itemOnBar("WallTool")->image(), before);
+    int blue = 0;
+    for (const char* t : {"DragTool", "WallTool", "VirtualWallTool", "DoorTool", "WindowTool", "StairTool"})
+        blue += isBlue(t);
+    EXPECT_EQ(blue, 1);
+}
+
+TEST_F(ToolbarTest, TheFloorsMenuListsTheTopFloorFirstAndDeletesOnlyOneOfMany)
+{
+    auto* floors = handler<TBIHandler_Floors>("Floors");
+    ASSERT_NE(floors, nullptr);
+    fw::Menu* menu = floors->control()->menu();
+    const QString ground = doc->building()->selectedFloor()->levelDescriptionAndName();
+    EXPECT_EQ(titles(menu), QStringList({ground, "-", "Duplicate Current Floor", "Delete Floor…", "-", "Edit Floor…", "-", "Options…"}));
+    fw::MenuItem* del = menu->itemAtIndex(titles(menu).indexOf("Delete Floor…"));
+    ASSERT_EQ(del->action(), fw::Selector("doDeleteFloor:"));
+    EXPECT_FALSE(floors->validateUserInterfaceItem(del));
+
+    // Duplicating: a new floor above, selected.
+    floors->doDuplicateCurrentFloor(nullptr);
+    ASSERT_EQ(doc->building()->floors()->count(), 2u);
+    Floor* upper = doc->building()->selectedFloor();
+    EXPECT_NE(upper->levelDescriptionAndName(), ground);
+    menu = floors->control()->menu();
+    EXPECT_EQ(menu->itemAtIndex(0)->title(), upper->levelDescriptionAndName());
+    EXPECT_EQ(menu->itemAtIndex(1)->title(), ground);
+    EXPECT_EQ(floors->control()->indexOfSelectedItem(), 0);
+    EXPECT_EQ(titles(menu).mid(2), QStringList({"-", "Duplicate Current Floor", "Delete Floor…", "-", "Edit Floor…", "-", "Options…"}));
+    EXPECT_TRUE(floors->validateUserInterfaceItem(menu->itemAtIndex(titles(menu).indexOf("Delete Floor…"))));
+
+    // Choosing the ground floor from the menu selects it.
+    floors->control()->userSelectedItemAtIndex(1);
+    EXPECT_EQ(doc->building()->selectedFloor()->levelDescriptionAndName(), ground);
+
+    // Deleting asks first; confirmed, the selected floor goes.
+    floors->control()->userSelectedItemAtIndex(0);
+    floors->doDeleteFloor(nullptr);
+    fw::Window* ask = mainWindow()->attachedSheet();
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(doc->building()->floors()->count(), 2u);
+    mainWindow()->endSheet(ask, fw::AlertFirstButtonReturn);
+    EXPECT_EQ(doc->building()->floors()->count(), 1u);
+    EXPECT_EQ(floors->control()->menu()->itemAtIndex(0)->title(), ground);
+}
+
+TEST_F(ToolbarTest, ThePlanStyleMenuFollowsTheDefault)
+{
+    auto* style = handler<TBIHandler_Perspective>("Plan Style");
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(titles(style->control()->menu()),
+              QStringList({"Standard", "Technical drawing", "Materials", "-", "Edit Blueprints…", "-", "Options…"}));
+    style->control()->userSelectedItemAtIndex(1);
+    EXPECT_EQ(defaults().integerForKey("perspectiveIndex"), 1);
+    defaults().setInteger(2, "perspectiveIndex");
+    EXPECT_EQ(style->control()->indexOfSelectedItem(), 2);
+    style->control()->userSelectedItemAtIndex(6);  // options: the style stays chosen
+    EXPECT_EQ(style->control()->indexOfSelectedItem(), 2);
+    EXPECT_EQ(defaults().integerForKey("perspectiveIndex"), 2);
+
+    // The 2D/3D switch and the zoom follow the document both ways.
+    auto* toggle = handler<TBIHandler_Toggle>("2D/3D");
+    doc->setValueForKeyPath(fw::Value(2), GUIPrefs::keyPathForToggleState2D3D());
+    EXPECT_EQ(toggle->control()->selectedSegment(), 2);
+    auto* zoom = handler<TBIHandler_Zoom>("Zoom");
+    EXPECT_EQ(zoom->control()->numberOfItems(), qint64(MyDocument::zoomSteps().size()));
+    zoom->control()->userSelectedItemAtIndex(5);
+    EXPECT_EQ(doc->properties()->objectForKey("zoomIndex").toInt(), 5);
+}
+
+TEST_F(ToolbarTest, TheShareMenuExportsPrintsAndOpensPicturesOnTheDesktop)
+{
+    auto* share = handler<TBIHandler_Share>("Share");
+    ASSERT_NE(share, nullptr);
+    fw::Menu* menu = share->control()->menu();
+    const QStringList t = titles(menu);
+    ASSERT_EQ(t.size(), 7);
+    EXPECT_EQ(t.mid(2), QStringList({"-", "Print", "-", "Picture of the Plan", "Picture of the 3D View"}));
+    EXPECT_EQ(menu->itemAtIndex(1)->action(), fw::Selector("doExport:"));
+
+    std::vector<QUrl> opened;
+    ShareHandler::setURLOpener([&](const QUrl& url) { return opened.push_back(url), true; });
+    defaults().setInteger(3, "pngResolutionMode");  // the export settings do not matter
+    defaults().setInteger(1, "exportImagesAsType");
+    fw::Menu* plan = menu->itemAtIndex(5)->submenu();
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(titles(plan), QStringList({"Open with Default Program", "Show in File Manager"}));
+    share->shareHandler()->sharePicture(plan->itemAtIndex(0));
+    share->shareHandler()->sharePicture(plan->itemAtIndex(1));
+    ShareHandler::setURLOpener({});
+    ASSERT_EQ(opened.size(), 2u);
+    const QString file = opened[0].toLocalFile();
+    EXPECT_EQ(QImage(file).size(), QSize(1280, 720));
+    EXPECT_GT(inkOf(QImage(file)).dark, 1000);
+    EXPECT_EQ(opened[1].toLocalFile(), QFileInfo(file).absolutePath());
+
+    // Print and export open the sheet in their mode.
+    menu->itemAtIndex(3)->performAction();
+    PrintController* sheet = PrintController::controllerForDocument(doc.get());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_FALSE(sheet->isInExportMode());
+    sheet->doCancel(nullptr);
+    menu->itemAtIndex(1)->performAction();
+    sheet = PrintController::controllerForDocument(doc.get());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isInExportMode());
+    sheet->doCancel(nullptr);
+}
