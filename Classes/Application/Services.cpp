@@ -10,6 +10,7 @@
 #include "Classes/Application/MenuController.h"
 #include "Classes/Application/TemplateMaterialsSupport.h"
 #include "Classes/Application/UndoBuildingSupport.h"
+#include "Classes/Application/UndoEditorSupport.h"
 #include "Classes/Building/BuildingServices.h"
 #include "Classes/Building/XMLTemplatesProvider.h"
 #include "Classes/Building/GraphRoomUpdaters.h"
@@ -25,6 +26,7 @@
 #include "Classes/Model/ModelSeams.h"
 #include "Classes/Transactions/AccessorServicesBridge.h"
 #include "Classes/Transactions/PropertiesDesc.h"
+#include "Classes/Transactions/UndoEditorSeams.h"
 #include "Classes/Transactions/UndoFacade.h"
 #include "Classes/Transactions/UndoSeams.h"
 
@@ -48,6 +50,7 @@ void connectServices()
     fw::Seam<IPropertyUndoRecords>::install(&transactionsPropertyUndoRecords());
     fw::Seam<IUndoCommands>::install(&transactionsUndoCommands());
     fw::Seam<IUndoBuilding>::install(&applicationUndoBuilding());
+    fw::Seam<IUndoEditorModel>::install(&applicationUndoEditorModel());
     fw::Seam<IUndoMaterials>::install(&materialsUndoSupport());
     fw::Seam<IMaterialGL>::install(&applicationMaterialGL());
     connectDocumentServices();

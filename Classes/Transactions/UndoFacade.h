@@ -8,6 +8,7 @@
 // commands, background items, the sloped-ceiling editor's handles) are not here yet.
 
 #include "Platform/Core/Array.h"
+#include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Core/Seam.h"
 #include "Platform/Graphics/Geometry.h"
@@ -110,6 +111,23 @@ public:
     void prepareUndoRotateBgItem(fw::Object* bgItem, fw::Object* bgLayer, AccessorDoc& accessor);
     // "STR_CLASSNAME_BACKGROUND_IMAGE" for one image, else "STR_CLASSNAME_OBJECTS".
     static QString bgItemsName(qint64 count);
+
+    // The floor-plan editor's moves, resizes and rotations (UndoFacade+Editor.cpp).
+    void prepareUndoMoveSelectedItems(const fw::Array& selectedItems, fw::Object* firstItem,
+                                      fw::Point firstItemOriginAtBegin,
+                                      const fw::Ref<fw::Dictionary>& influencedGapPositions,
+                                      const fw::Dictionary* keptRoomPlaneDescs, AccessorDoc& accessor);
+    void prepareUndoMoveSelectable(fw::Object* item, const fw::Ref<fw::Dictionary>& influencedGapPositions,
+                                   AccessorDoc& accessor);
+    void prepareUndoMoveNodeAndDontConnect(fw::Object* node, fw::Point vector,
+                                           const fw::Ref<fw::Dictionary>& influencedGapPositions,
+                                           AccessorDoc& accessor);
+    void prepareUndoMoveFurniture(fw::Object* furniture, AccessorDoc& accessor);
+    void prepareUndoMoveGap(fw::Object* gap, AccessorDoc& accessor);
+    void prepareUndoResizeXMLSelectable(fw::Object* item, AccessorDoc& accessor);
+    void prepareUndoRotateSelectable(fw::Object* item, AccessorDoc& accessor);
+    // The class name of the single item, else "STR_CLASSNAME_OBJECTS".
+    static QString itemsName(const fw::Array& items, fw::Object* single);
 
     // The sloped-ceiling editor.
     void prepareUndoSCConfirmInScene(const fw::Ref<fw::Array>& propertiesDescs, AccessorDoc& accessor);

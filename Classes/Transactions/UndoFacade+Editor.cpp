@@ -1,0 +1,90 @@
+#include "Classes/Transactions/UndoFacade.h"
+
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/UndoEditorCmd.h"
+#include "Classes/Transactions/UndoMoveCommands.h"
+#include "Classes/Transactions/UndoNodeCommands.h"
+#include "Classes/Transactions/UndoResizeRotateCommands.h"
+
+#include "Classes/Model/GraphicsBaseObject.h"
+#include "Classes/Model/Wall.h"
+
+#include "Platform/Core/Log.h"
+
+QString UndoFacade::itemsName(const fw::Array& items, fw::Object* single)
+{
+    if (items.count() == 1)
+        return ClassNames::classnameForObject(single ? single : items.firstObject().toObject());
+    return localizedActionName("STR_CLASSNAME_OBJECTS");
+}
+
+void UndoFacade::prepareUndoMoveSelectedItems(const fw::Array& selectedItems, fw::Object* firstItem,
+                                              fw::Point firstItemOriginAtBegin,
+                                              const fw::Ref<fw::Dictionary>& influencedGapPositions,
+                                              const fw::Dictionary* keptRoomPlaneDescs, AccessorDoc& accessor)
+{
+    static const char* const function =
+        "-[UndoFacade prepareUndoMoveSelectedItems:firstItem:firstItemOriginAtBegin:influencedGapPositions:keptRoomPlaneDescs:accessor:]";
+    if (selectedItems.isEmpty()) {
+        fw::logf("%s - %@", function, "[pSelectedItems count] == 0");
+        return;
+    }
+    const fw::Class* surface = fw::Class::classNamed("CSelectable");
+    if (firstItem && (firstItem->isKindOf<Wall>() || (surface && firstItem->isKindOfClass(*surface))))
+        fw::logf("%s - %@ : %@", function, "pFirstItem has invalid class, drag nodes instead", firstItem->className());
+    auto* g = dynamic_cast<GraphicsBaseObject*>(firstItem);
+    const fw::Point now = g ? g->origin() : fw::Point();
+    const fw::Point back(firstItemOriginAtBegin.x - now.x, firstItemOriginAtBegin.y - now.y);
+    auto c = fw::make<UndoMoveSelectedItems>();
+    c->initWithActionName(localizedActionName("STR_UNDO_MOVE", itemsName(selectedItems, firstItem)), selectedItems, back,
+                          influencedGapPositions, keptRoomPlaneDescs, accessor);
+    _registerRetainedCommand(c);
+}
+
+void UndoFacade::prepareUndoMoveSelectable(fw::Object* item, const fw::Ref<fw::Dictionary>& influencedGapPositions,
+                                           AccessorDoc& accessor)
+{
+    auto c = fw::make<UndoMoveSelectable>();
+    c->initWithActionName(localizedActionName("STR_UNDO_MOVE", ClassNames::classnameForObject(item)), item,
+                          influencedGapPositions, accessor);
+    _registerRetainedCommand(c);
+}
+
+void UndoFacade::prepareUndoMoveNodeAndDontConnect(fw::Object* node, fw::Point vector,
+                                                   const fw::Ref<fw::Dictionary>& influencedGapPositions,
+                                                   AccessorDoc& accessor)
+{
+    auto c = fw::make<UndoMoveNodeAndDontConnect>();
+    c->initWithActionName(localizedActionName("STR_UNDO_MOVE", ClassNames::classnameForObject(node)), node, vector,
+                          influencedGapPositions, accessor);
+    _registerRetainedCommand(c);
+}
+
+void UndoFacade::prepareUndoMoveFurniture(fw::Object* furniture, AccessorDoc& accessor)
+{
+    auto c = fw::make<UndoMoveFurniture>();
+    c->initWithActionName(localizedActionName("STR_UNDO_MOVE", ClassNames::classnameForObject(furniture)), furniture,
+                          accessor);
+    _registerRetainedCommand(c);
+}
+
+void UndoFacade::prepareUndoMoveGap(fw::Object* gap, AccessorDoc& accessor)
+{
+    auto c = fw::make<UndoMoveGap>();
+    c->initWithActionName(localizedActionName("STR_UNDO_MOVE", ClassNames::classnameForObject(gap)), gap, accessor);
+    _registerRetainedCommand(c);
+}
+
+void UndoFacade::prepareUndoResizeXMLSelectable(fw::Object* item, AccessorDoc& accessor)
+{
+    auto c = fw::make<UndoResizeSelectable>();
+    c->initWithActionName(localizedActionName("STR_UNDO_RESIZE", ClassNames::classnameForObject(item)), item, accessor);
+    _registerRetainedCommand(c);
+}
+
+void UndoFacade::prepareUndoRotateSelectable(fw::Object* item, AccessorDoc& accessor)
+{
+    auto c = fw::make<UndoRotateSelectable>();
+    c->initWithActionName(localizedActionName("STR_UNDO_ROTATE", ClassNames::classnameForObject(item)), item, accessor);
+    _registerRetainedCommand(c);
+}
