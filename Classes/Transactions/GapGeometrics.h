@@ -42,5 +42,23 @@ private:
     QString _gapUnique;
     fw::Point _origin;
     float _angle = 0;
+    bool _hasAngle = false;  // a gap never docked stores no angle: applying leaves none
     QString _wallUnique;
+};
+
+// Everything docking and undocking rewrite of a gap: its wall and place among the wall's gaps,
+// origin, angle, size and the free size and origin it keeps while docked. Put back after a
+// move's own steps, it makes the undo of a move into or out of a wall exact.
+class GapPlacement : public fw::Object {
+    FW_OBJECT(GapPlacement, fw::Object)
+public:
+    static fw::Ref<GapPlacement> placementOfGap(Gap* gap);
+    // Only on the recorded wall (or free when it was free); false when the gap stands elsewhere.
+    bool restoreToGap(Gap* gap, AccessorDoc& accessor) const;
+    const QString& wallUnique() const { return _wallUnique; }
+
+private:
+    QString _wallUnique;
+    qint64 _indexInWall = -1;
+    fw::Value _origin, _angle, _size, _independentOrigin, _independentSize;
 };

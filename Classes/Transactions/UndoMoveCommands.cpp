@@ -2,6 +2,7 @@
 
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/GapGeometrics.h"
 #include "Classes/Transactions/UndoEditorSeams.h"
 #include "Classes/Transactions/UndoGapUtils.h"
 #include "Classes/Transactions/UndoMoveUtils.h"
@@ -229,8 +230,12 @@ UndoMoveFurnitureBase* UndoMoveFurnitureBase::initWithActionName(const QString& 
 UndoMoveFurnitureBase* UndoMoveFurnitureBase::initWithActionName(const QString& actionName, fw::Object* furniture,
                                                                  AccessorDoc& accessor)
 {
-    return initWithActionName(actionName, furniture, UndoMoveUtils::vectorForSelectable(furniture),
-                              UndoMoveUtils::rotationAtBeginMoveObjectForSelectable(furniture), accessor);
+    initWithActionName(actionName, furniture, UndoMoveUtils::vectorForSelectable(furniture),
+                       UndoMoveUtils::rotationAtBeginMoveObjectForSelectable(furniture), accessor);
+    auto* g = dynamic_cast<GraphicsBaseObject*>(furniture);
+    if (g && !g->originAtBeginMoveObject().isNull())
+        _target = g->originAtBeginMoveObject().toPoint();
+    return this;
 }
 
 fw::Ref<fw::Array> UndoMoveFurnitureBase::doGetDesiredFloorUniques() { return mvSingle(_floorUnique); }
@@ -247,11 +252,12 @@ fw::Ref<UndoCmdSelection> UndoMoveFurnitureBase::doExecute(AccessorDoc& accessor
     }
     fw::Ref<UndoMoveFurnitureBase> twin = _makeOpposite();
     twin->initWithActionName(actionName(), furniture, mvNegated(_vector), furniture->rotation(), accessor);
+    twin->_target = furniture->origin();
     registerOpposite(twin);
 
     furniture->flushLastBaseHeight();
     const fw::Point o = furniture->origin();
-    UndoMoveUtils::applyOrigin(fw::Point(o.x + _vector.x, o.y + _vector.y), furniture);
+    UndoMoveUtils::applyOrigin(_target ? *_target : fw::Point(o.x + _vector.x, o.y + _vector.y), furniture);
     UndoMoveUtils::applyRotation(_rotation, furniture);
     return UndoCmdSelection::selectionWithItem(furniture, UndoCmdSelection::PlanItems);
 }
@@ -275,8 +281,10 @@ UndoMoveGapBase* UndoMoveGapBase::initWithActionName(const QString& actionName, 
 
 UndoMoveGapBase* UndoMoveGapBase::initWithActionName(const QString& actionName, fw::Object* gap, AccessorDoc& accessor)
 {
-    return initWithActionName(actionName, gap, UndoMoveUtils::wallUniqueAtBeginMoveObjectForGap(gap),
-                              UndoMoveUtils::vectorForSelectable(gap), accessor);
+    initWithActionName(actionName, gap, UndoMoveUtils::wallUniqueAtBeginMoveObjectForGap(gap),
+                       UndoMoveUtils::vectorForSelectable(gap), accessor);
+    _placement = fw::Ref<GapPlacement>(UndoMoveUtils::placementAtBeginMoveGap(gap));
+    return this;
 }
 
 bool UndoMoveGapBase::gapRequiresRedock(fw::Object* gap, const QString& wallUnique)
@@ -305,6 +313,7 @@ fw::Ref<UndoCmdSelection> UndoMoveGapBase::doExecute(AccessorDoc& accessor)
     fw::Ref<UndoMoveGapBase> twin = _makeOpposite();
     twin->initWithActionName(actionName(), gap, gap->isDockedToWall() ? gap->wall()->unique() : QString(),
                              mvNegated(_gapVector), accessor);
+    twin->_placement = GapPlacement::placementOfGap(gap);
     registerOpposite(twin);
 
     mvFlushLastBaseHeight(gap);
@@ -318,6 +327,8 @@ fw::Ref<UndoCmdSelection> UndoMoveGapBase::doExecute(AccessorDoc& accessor)
         else
             fw::logf("%s - %@ == NULL", _executeName(), "wall");
     }
+    if (_placement)
+        _placement->restoreToGap(gap, accessor);
     return UndoCmdSelection::selectionWithItem(gap, UndoCmdSelection::PlanItems);
 }
 

@@ -8,6 +8,10 @@
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Graphics/Geometry.h"
 
+#include <optional>
+
+class GapPlacement;
+
 class UndoMoveSelectedItemsBase : public UndoEditorCmd {
     FW_OBJECT(UndoMoveSelectedItemsBase, UndoEditorCmd)
 public:
@@ -103,6 +107,9 @@ private:
     QString _unique;
     fw::Point _vector;
     float _rotation = 0;
+    // Where the vector leads, when it is known exactly (the begin origin, or the origin the
+    // twin found): adding and subtracting a vector need not meet the same bits again.
+    std::optional<fw::Point> _target;
 };
 class UndoMoveFurniture : public UndoMoveFurnitureBase {
     FW_OBJECT(UndoMoveFurniture, UndoMoveFurnitureBase)
@@ -139,6 +146,9 @@ private:
     QString _gapUnique;
     fw::Point _gapVector;
     QString _wallUnique;
+    // The placement the move leads back to, when known: docking again appends the gap to its
+    // wall and rewrites its free origin; this puts both back.
+    fw::Ref<GapPlacement> _placement;
 };
 class UndoMoveGap : public UndoMoveGapBase {
     FW_OBJECT(UndoMoveGap, UndoMoveGapBase)

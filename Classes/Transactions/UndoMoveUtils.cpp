@@ -1,6 +1,7 @@
 #include "Classes/Transactions/UndoMoveUtils.h"
 
 #include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/GapGeometrics.h"
 #include "Classes/Transactions/UndoEditorSeams.h"
 
 #include "Classes/Base/ObjectExt.h"
@@ -11,6 +12,8 @@
 
 #include "Platform/Core/Log.h"
 
+#include <unordered_map>
+
 namespace {
 const char* const kOriginAtBegin = "originAtBeginMoveObject";
 const char* const kRotationAtBegin = "rotationAtBeginMoveObject";
@@ -20,6 +23,17 @@ fw::Dictionary* movePropertiesOf(fw::Object* item)
 {
     auto* g = dynamic_cast<GraphicsBaseObject*>(item);
     return g ? g->properties() : nullptr;
+}
+
+struct BeginPlacement {
+    fw::WeakRef<Gap> gap;
+    fw::Ref<GapPlacement> placement;
+};
+// Main thread only, like every drag.
+std::unordered_map<const fw::Object*, BeginPlacement>& beginPlacements()
+{
+    static std::unordered_map<const fw::Object*, BeginPlacement> table;
+    return table;
 }
 
 QString classNameOf(fw::Object* item) { return item ? item->className() : QString("(null)"); }
@@ -98,10 +112,20 @@ void UndoMoveUtils::storeWallUniqueAtBeginMoveGap(fw::Object* gap)
     if (!g)
         return;
     g->properties()->setObject(fw::Value(g->isDockedToWall() ? g->wall()->unique() : QString("")), kWallUniqueAtBegin);
+    beginPlacements()[g] = {fw::WeakRef<Gap>(g), GapPlacement::placementOfGap(g)};
+}
+
+GapPlacement* UndoMoveUtils::placementAtBeginMoveGap(fw::Object* gap)
+{
+    const auto it = beginPlacements().find(gap);
+    if (it == beginPlacements().end() || it->second.gap.lock().get() != gap)
+        return nullptr;
+    return it->second.placement.get();
 }
 
 void UndoMoveUtils::removeWallUniqueAtBeginMoveGap(fw::Object* gap)
 {
+    beginPlacements().erase(gap);
     removeBeginKey(gap, kWallUniqueAtBegin, "+[UndoMoveUtils removeWallUniqueAtBeginMoveGap:]",
                    "[properties objectForKey:@'wallUniqueAtBeginMoveObject']");
 }

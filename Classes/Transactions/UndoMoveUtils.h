@@ -10,6 +10,7 @@
 #include <QtCore/QString>
 
 class AccessorDoc;
+class GapPlacement;
 
 class UndoMoveUtils {
 public:
@@ -27,6 +28,10 @@ public:
     static float rotationAtBeginMoveObjectForSelectable(fw::Object* item);
     // "" for a gap that was not docked; null when nothing was stored.
     static QString wallUniqueAtBeginMoveObjectForGap(fw::Object* gap);
+
+    // The gap's whole placement when its drag began, kept beside the item (never in its
+    // properties) from storeWallUniqueAtBeginMoveGap to removeWallUniqueAtBeginMoveGap.
+    static GapPlacement* placementAtBeginMoveGap(fw::Object* gap);
 
     // Nodes and library items only; anything else is left alone.
     static void applyOrigin(fw::Point origin, fw::Object* item);

@@ -71,14 +71,18 @@ void UndoResizeSelectableBase::_record(fw::Object* item)
         return;
     _origin = g->origin();
     _size = g->size();
-    _height = g->floatForPropertyKey("height");
+    const fw::Value height = g->properties()->objectForKey("height");
+    _height = height.isNull() ? fw::Value() : fw::Value(height.toFloat());
 }
 
 void UndoResizeSelectableBase::_write(fw::Object* item) const
 {
     ObjectExt::bcPutPoint(item, _origin, "properties.origin");
     ObjectExt::bcPutSize(item, _size, "properties.size");
-    ObjectExt::bcPutFloat(item, _height, "properties.height");
+    if (!_height.isNull())
+        ObjectExt::bcPutFloat(item, _height.toFloat(), "properties.height");
+    else if (auto* g = dynamic_cast<GraphicsBaseObject*>(item); g && g->properties()->containsKey("height"))
+        item->setValueForKeyPath(fw::Value(), "properties.height");
 }
 
 fw::Ref<UndoTransformSelectableBase> UndoResizeSelectable::_makeOpposite() const

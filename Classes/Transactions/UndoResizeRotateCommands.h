@@ -33,7 +33,7 @@ public:
                                                  AccessorDoc& accessor);
     fw::Point origin() const { return _origin; }
     fw::Size size() const { return _size; }
-    float height() const { return _height; }
+    float height() const { return _height.toFloat(); }
 
 protected:
     void _record(fw::Object* item) override;
@@ -42,7 +42,7 @@ protected:
 private:
     fw::Point _origin;
     fw::Size _size;
-    float _height = 0;
+    fw::Value _height;  // null: the item stores no height, and writing it back leaves none
 };
 class UndoResizeSelectable : public UndoResizeSelectableBase {
     FW_OBJECT(UndoResizeSelectable, UndoResizeSelectableBase)

@@ -18,7 +18,10 @@
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/UndoEditorSeams.h"
 #include "Classes/Transactions/UndoFacade.h"
+#include "Classes/Transactions/UndoGapUtils.h"
+#include "Classes/Transactions/UndoMoveUtils.h"
 
 #include "Platform/Archive/KeyedArchiver.h"
 #include "Platform/Core/Format.h"
@@ -204,6 +207,122 @@ struct EditorWorld : ::testing::Test {
         for (const std::string& l : lines)
             out += l + "\n";
         return out;
+    }
+    // Every plan item's stored properties and links, each kind sorted by unique: where two
+    // archives differ, this says which item and key.
+    std::string storedState() const
+    {
+        std::vector<std::string> lines;
+        auto add = [&](const char* kind, Selectable* s, const std::string& links) {
+            lines.push_back(std::string(kind) + " " + s->unique().toStdString() + links + " " +
+                            s->properties()->description().toStdString());
+        };
+        for (Node* n : nodes())
+            add("node", n, "");
+        for (Wall* w : walls()) {
+            std::string links = " gaps";
+            for (const fw::Value& g : *w->gaps())
+                links += " " + g.as<Gap>()->unique().toStdString();
+            add("wall", w, links);
+        }
+        for (Gap* g : gaps())
+            add("gap", g, g->isDockedToWall() ? " on " + g->wall()->unique().toStdString() : std::string(" free"));
+        for (Furniture* f : furnitures())
+            add("furniture", f, "");
+        std::sort(lines.begin(), lines.end());
+        std::string out;
+        for (const std::string& l : lines)
+            out += l + "\n";
+        return out;
+    }
+    // What the drag code does while the mouse moves: the gaps of the moved walls follow them.
+    void followingGaps(std::initializer_list<fw::Object*> items, AccessorFloor& a)
+    {
+        auto list = fw::make<fw::Array>();
+        for (fw::Object* i : items)
+            list->addObject(fw::Value(i));
+        UndoMoveUtils::updateGapsForDraggingDependencies(*fw::Seam<IUndoEditorModel>::get().draggingDependencies(*list, a), a);
+    }
+    // The drag code's part: the begin values at mouse-down, the move, the command at mouse-up,
+    // the begin values removed.
+    void dragFurniture(Furniture* f, fw::Point by, float rotation)
+    {
+        act([&](AccessorFloor& a) {
+            UndoMoveUtils::storeOriginAtBeginMoveObject(f);
+            UndoMoveUtils::storeRotationAtBeginMoveObject(f);
+            const fw::Point o = f->origin();
+            f->setOrigin(fw::Point(o.x + by.x, o.y + by.y));
+            f->setValueForKeyPath(fw::Value(rotation), "properties.rotation");
+            facade->prepareUndoMoveFurniture(f, a);
+            UndoMoveUtils::removeOriginAtBeginMoveObject(f);
+            UndoMoveUtils::removeRotationAtBeginMoveObject(f);
+        });
+    }
+    // A gap dragged to a point, into the wall given (null: left free).
+    void dragGap(Gap* g, fw::Point to, Wall* into)
+    {
+        act([&](AccessorFloor& a) {
+            UndoMoveUtils::storeOriginAtBeginMoveObject(g);
+            UndoMoveUtils::storeWallUniqueAtBeginMoveGap(g);
+            if (g->isDockedToWall() && g->wall() != into)
+                g->undockFromWall(a.services.get());
+            g->setOrigin(to);
+            if (into && g->wall() != into)
+                g->dockToWall(into, false, a.services.get());
+            facade->prepareUndoMoveGap(g, a);
+            UndoMoveUtils::removeOriginAtBeginMoveObject(g);
+            UndoMoveUtils::removeWallUniqueAtBeginMoveGap(g);
+        });
+    }
+    void dragWall(Wall* w, fw::Point by)
+    {
+        act([&](AccessorFloor& a) {
+            UndoMoveUtils::storeOriginAtBeginMoveObject(w);
+            UndoGapUtils::keepInfluencedGapPositions(w);
+            for (Node* n : {w->originNode(), w->destinationNode()}) {
+                n->translateAbout(by);
+                n->triggerWNCChange();
+            }
+            followingGaps({w}, a);
+            facade->prepareUndoMoveSelectable(w, UndoGapUtils::keptInfluencedGapPositions(w), a);
+            UndoMoveUtils::removeOriginAtBeginMoveObject(w);
+            UndoGapUtils::unkeepInfluencedGapPositions(w);
+        });
+    }
+    void dragNode(Node* n, fw::Point by)
+    {
+        act([&](AccessorFloor& a) {
+            UndoMoveUtils::storeOriginAtBeginMoveObject(n);
+            UndoGapUtils::keepInfluencedGapPositions(n);
+            n->translateAbout(by);
+            n->triggerWNCChange();
+            followingGaps({n}, a);
+            facade->prepareUndoMoveNodeAndDontConnect(n, UndoMoveUtils::vectorForSelectable(n),
+                                                      UndoGapUtils::keptInfluencedGapPositions(n), a);
+            UndoMoveUtils::removeOriginAtBeginMoveObject(n);
+            UndoGapUtils::unkeepInfluencedGapPositions(n);
+        });
+    }
+    void dragSelection(const std::vector<fw::Object*>& items, fw::Point by)
+    {
+        act([&](AccessorFloor& a) {
+            auto selection = fw::make<fw::Array>();
+            for (fw::Object* i : items)
+                selection->addObject(fw::Value(i));
+            auto* first = static_cast<GraphicsBaseObject*>(items.front());
+            const fw::Point begin = first->origin();
+            UndoGapUtils::keepInfluencedGapPositionsForNSelectables(*selection, building.get());
+            auto& model = fw::Seam<IUndoEditorModel>::get();
+            const fw::Ref<fw::Dictionary> planes = model.keptRoomPlaneDescs(*selection, a);
+            model.dragObjects(floor, *selection, by, a);
+            const fw::Ref<fw::Array> dragged = model.draggingDependencies(*selection, a);
+            for (const fw::Value& v : *dragged)
+                v.as<Selectable>()->triggerWNCChange();
+            UndoMoveUtils::updateGapsForDraggingDependencies(*dragged, a);
+            facade->prepareUndoMoveSelectedItems(*selection, first, begin,
+                                                 UndoGapUtils::keptInfluencedGapPositions(building.get()), planes.get(), a);
+            UndoGapUtils::unkeepInfluencedGapPositions(building.get());
+        });
     }
     // The document as it would be saved.
     QByteArray archive() const
