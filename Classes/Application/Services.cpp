@@ -5,6 +5,7 @@
 #include "Classes/3D/Scene/SceneNodeKinds.h"
 #include "Classes/3D/Scene/TemplateSceneNodes.h"
 #include "Classes/3D/Templates/TemplateFiles.h"
+#include "Classes/Application/CopyPasteSupport.h"
 #include "Classes/Application/DocumentServices.h"
 #include "Classes/Application/MaterialGLSupport.h"
 #include "Classes/Application/MenuController.h"
@@ -25,6 +26,8 @@
 #include "Classes/Model/FurnitureSeams.h"
 #include "Classes/Model/ModelSeams.h"
 #include "Classes/Transactions/AccessorServicesBridge.h"
+#include "Classes/Transactions/CPDesc.h"
+#include "Classes/Transactions/CopyPasteManagerSeams.h"
 #include "Classes/Transactions/PropertiesDesc.h"
 #include "Classes/Transactions/UndoEditorSeams.h"
 #include "Classes/Transactions/UndoFacade.h"
@@ -51,6 +54,8 @@ void connectServices()
     fw::Seam<IUndoCommands>::install(&transactionsUndoCommands());
     fw::Seam<IUndoBuilding>::install(&applicationUndoBuilding());
     fw::Seam<IUndoEditorModel>::install(&applicationUndoEditorModel());
+    fw::Seam<ICPDescFactory>::install(&transactionsCPDescFactory());
+    fw::Seam<ICPBuilding>::install(&applicationCPBuilding());
     fw::Seam<IUndoMaterials>::install(&materialsUndoSupport());
     fw::Seam<IMaterialGL>::install(&applicationMaterialGL());
     connectDocumentServices();

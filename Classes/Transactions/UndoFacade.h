@@ -92,6 +92,8 @@ public:
     // Floors and the floor panel.
     void prepareUndoCreateFloor(fw::Object* floor, AccessorDoc& accessor);
     void prepareUndoDeleteFloor(fw::Object* floor, AccessorDoc& accessor);
+    // The undo of a paste or duplicate (the caller's name); nothing for no items.
+    void prepareUndoPaste(const fw::Array& items, const QString& actionName, AccessorDoc& accessor);
     void prepareUndoFPConfirmInScene(const fw::Ref<fw::Array>& fcpdescs, const fw::Ref<fw::Array>& fpdescs,
                                      AccessorDoc& accessor);
     void prepareUndoCreateFPStub(const QString& stubUnique, const QString& stubName,

@@ -181,7 +181,7 @@ TEST_F(EditorMove, FurnitureMoveUndoSetsTheBeginRotationAndRedoTheRotationOfWhen
     dragFurniture(f, {30, -10}, 90);
     const std::string after = snapshot();
     ASSERT_NE(before, after);
-    EXPECT_EQ(documentUndo->undoActionName(), QString("Move Object"));
+    EXPECT_EQ(documentUndo->undoActionName(), QString("Move Furniture"));
     undo();
     EXPECT_EQ(f->origin(), fw::Point(100, 200));
     EXPECT_FLOAT_EQ(f->rotation(), 0);

@@ -79,7 +79,7 @@ TEST_F(EditorResize, RotationUndoWritesTheBeginRotationAndRedoTheEnd)
         facade->prepareUndoRotateSelectable(f, a);
         f->setValueForKeyPath(fw::Value(90.0f), "properties.rotation");
     });
-    EXPECT_EQ(documentUndo->undoActionName(), QString("Rotate Object"));
+    EXPECT_EQ(documentUndo->undoActionName(), QString("Rotate Furniture"));
     undo();
     EXPECT_FLOAT_EQ(f->rotation(), 0);
     redo();
@@ -116,8 +116,8 @@ TEST(EditorClassNames, KindsAreNamedByTheirOwnClassNotTheirBase)
         QString expected;
     };
     const Case cases[] = {
-        {"Wall", "Wall"},   {"Node", "Wall Junction"}, {"Furniture", "Object"}, {"Stair", "Stairs"},
-        {"Door", "Door"},   {"Window", "Window"},      {"Ceiling", "Room"},     {"VirtualWall", "Room Divider"},
+        {"Wall", "Wall"},   {"Node", "Corner"}, {"Furniture", "Furniture"}, {"Stair", "Stairs"},
+        {"Door", "Door"},   {"Window", "Window"},      {"Ceiling", "Room"},     {"VirtualWall", "Virtual Wall"},
     };
     for (const Case& c : cases) {
         const fw::Class* cls = fw::Class::classNamed(c.className);
