@@ -54,6 +54,7 @@ void connectServices()
     fw::Seam<IUndoCommands>::install(&transactionsUndoCommands());
     fw::Seam<IUndoBuilding>::install(&applicationUndoBuilding());
     fw::Seam<IUndoEditorModel>::install(&applicationUndoEditorModel());
+    fw::Seam<ICPUndoDelete>::install(&transactionsCPUndoDelete());
     fw::Seam<ICPDescFactory>::install(&transactionsCPDescFactory());
     fw::Seam<ICPBuilding>::install(&applicationCPBuilding());
     fw::Seam<IUndoMaterials>::install(&materialsUndoSupport());

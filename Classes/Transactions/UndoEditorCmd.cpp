@@ -2,6 +2,8 @@
 
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/CPDesc.h"
+#include "Classes/Transactions/UndoPasteCommands.h"
 #include "Classes/Transactions/UndoEditorSeams.h"
 
 #include "Classes/Model/Selectable.h"
@@ -33,6 +35,24 @@ fw::Ref<fw::Array> UndoEditorCmd::floorUniquesForSelectableIdentifiers(const fw:
         if (auto* i = v.as<SelectableIdentifier>())
             uniques.addObject(fw::Value(i->floorUnique()));
     return uniques.allObjects();
+}
+
+fw::Ref<fw::Array> UndoEditorCmd::floorUniquesForCPDescs(const fw::Array& cpdescs)
+{
+    fw::Set uniques;
+    for (const fw::Value& v : cpdescs)
+        if (auto* d = v.as<CPDesc>())
+            uniques.addObject(fw::Value(d->floorUnique()));
+    return uniques.allObjects();
+}
+
+fw::Ref<fw::Array> UndoEditorCmd::pasteCPDescs(const fw::Array& cpdescs, AccessorDoc& accessor)
+{
+    if (cpdescs.isEmpty()) {
+        fw::logf("%s - %@", "+[UndoEditorCmd pasteCPDescs:accessor:]", "floorCount == 0");
+        return fw::make<fw::Array>();
+    }
+    return UndoPastePasteCPDescsFloorByFloor(cpdescs, accessor);
 }
 
 std::vector<FloorItems> UndoEditorCmd::fetchFloorsAndItems(const fw::Array& items)

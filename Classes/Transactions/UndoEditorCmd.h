@@ -27,6 +27,9 @@ public:
     Floor* floorForUnique(const QString& unique);
 
     static fw::Ref<fw::Array> floorUniquesForSelectableIdentifiers(const fw::Array& identifiers);
+    static fw::Ref<fw::Array> floorUniquesForCPDescs(const fw::Array& cpdescs);
+    // Re-creates the described items floor by floor, with their uniques, connected to what exists.
+    static fw::Ref<fw::Array> pasteCPDescs(const fw::Array& cpdescs, AccessorDoc& accessor);
     // Floors in the order of their first item, each floor's items in source order.
     static std::vector<FloorItems> fetchFloorsAndItems(const fw::Array& items);
     static void deleteItems(const fw::Array& items);

@@ -52,3 +52,7 @@ struct IUndoEditorModel {
 
     static IUndoEditorModel& absent();
 };
+
+// The editor's delete and cut steps as the copy-paste manager registers them, installed at start-up.
+struct ICPUndoDelete;
+ICPUndoDelete& transactionsCPUndoDelete();

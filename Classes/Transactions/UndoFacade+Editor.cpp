@@ -1,6 +1,9 @@
 #include "Classes/Transactions/UndoFacade.h"
 
 #include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/CopyPasteManagerSeams.h"
+#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Transactions/UndoCreateDeleteCommands.h"
 #include "Classes/Transactions/UndoEditorCmd.h"
 #include "Classes/Transactions/UndoMoveCommands.h"
 #include "Classes/Transactions/UndoNodeCommands.h"
@@ -87,4 +90,65 @@ void UndoFacade::prepareUndoRotateSelectable(fw::Object* item, AccessorDoc& acce
     auto c = fw::make<UndoRotateSelectable>();
     c->initWithActionName(localizedActionName("STR_UNDO_ROTATE", ClassNames::classnameForObject(item)), item, accessor);
     _registerRetainedCommand(c);
+}
+
+void UndoFacade::prepareUndoCreateXMLSelectable(fw::Object* item, AccessorDoc& accessor)
+{
+    if (!item) {
+        fw::logf("%s - %@ == NULL", "-[UndoFacade prepareUndoCreateXMLSelectable:accessor:]", "pItem");
+        return;
+    }
+    auto c = fw::make<UndoCreateXMLSelectable>();
+    c->initWithActionName(localizedActionName("STR_UNDO_CREATE", ClassNames::classnameForObject(item)), item, accessor);
+    _registerRetainedCommand(c);
+}
+
+namespace {
+void prepareUndoDeleteNamed(UndoFacade& facade, const char* key, const char* function, const fw::Array& items,
+                            AccessorDoc& accessor)
+{
+    if (items.isEmpty()) {
+        fw::logf("%s - %@", function, "[pItems count] == 0");
+        return;
+    }
+    auto c = fw::make<UndoDelete>();
+    c->initWithActionName(UndoFacade::localizedActionName(key, UndoFacade::itemsName(items, nullptr)), items, accessor);
+    facade._registerRetainedCommand(c);
+}
+}  // namespace
+
+void UndoFacade::prepareUndoDelete(const fw::Array& items, AccessorDoc& accessor)
+{
+    prepareUndoDeleteNamed(*this, "STR_UNDO_DELETE", "-[UndoFacade prepareUndoDelete:accessor:]", items, accessor);
+}
+
+void UndoFacade::prepareUndoCut(const fw::Array& items, AccessorDoc& accessor)
+{
+    prepareUndoDeleteNamed(*this, "STR_UNDO_CUT", "-[UndoFacade prepareUndoCut:accessor:]", items, accessor);
+}
+
+namespace {
+// The copy-paste manager's delete and cut register their steps on the document's facade.
+struct TransactionsCPUndoDelete final : ICPUndoDelete {
+    static UndoFacade* facadeOf(AccessorDoc& accessor)
+    {
+        return UndoCommandBase::facadeOfDocument(accessor.document);
+    }
+    void prepareUndoCut(const fw::Array& items, AccessorDoc& accessor) override
+    {
+        if (UndoFacade* f = facadeOf(accessor))
+            f->prepareUndoCut(items, accessor);
+    }
+    void prepareUndoDelete(const fw::Array& items, AccessorDoc& accessor) override
+    {
+        if (UndoFacade* f = facadeOf(accessor))
+            f->prepareUndoDelete(items, accessor);
+    }
+};
+}  // namespace
+
+ICPUndoDelete& transactionsCPUndoDelete()
+{
+    static TransactionsCPUndoDelete provider;
+    return provider;
 }

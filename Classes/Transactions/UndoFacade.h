@@ -128,6 +128,10 @@ public:
     void prepareUndoMoveGap(fw::Object* gap, AccessorDoc& accessor);
     void prepareUndoResizeXMLSelectable(fw::Object* item, AccessorDoc& accessor);
     void prepareUndoRotateSelectable(fw::Object* item, AccessorDoc& accessor);
+    // Creating a library item, and deleting or cutting items (nothing for no items).
+    void prepareUndoCreateXMLSelectable(fw::Object* item, AccessorDoc& accessor);
+    void prepareUndoDelete(const fw::Array& items, AccessorDoc& accessor);
+    void prepareUndoCut(const fw::Array& items, AccessorDoc& accessor);
     // The class name of the single item, else "STR_CLASSNAME_OBJECTS".
     static QString itemsName(const fw::Array& items, fw::Object* single);
 

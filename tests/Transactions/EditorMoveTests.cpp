@@ -13,17 +13,6 @@ using namespace editor_test;
 
 namespace {
 struct EditorMove : EditorWorld {
-    // Undo gives back the state of before, redo that of after, twice over.
-    void expectRoundTrip(const std::string& before, const std::string& after)
-    {
-        for (int round = 0; round < 2; ++round) {
-            SCOPED_TRACE(round);
-            undo();
-            EXPECT_EQ(snapshot(), before);
-            redo();
-            EXPECT_EQ(snapshot(), after);
-        }
-    }
 };
 }  // namespace
 
