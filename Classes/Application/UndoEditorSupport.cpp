@@ -1,6 +1,7 @@
 #include "Classes/Application/UndoEditorSupport.h"
 
 #include "Classes/Building/Building.h"
+#include "Classes/Building/CSelectable.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorItemFactory.h"
 #include "Classes/Building/ModelQuery.h"
@@ -91,6 +92,22 @@ struct ApplicationUndoEditorModel final : IUndoEditorModel {
     fw::Ref<fw::Array> filteredForDeleting(const fw::Array& items) override
     {
         return Building::filteredForDeleting(items);
+    }
+    void forecastCeilingsBeforeRemovingNode(const QString& nodeUnique1, const QString& nodeUnique2,
+                                            const QString& removedNodeUnique, AccessorDoc& accessor, Floor* floor) override
+    {
+        const fw::Ref<fw::Array> ceilings = CeilingsForNodeUniques(nodeUnique1, nodeUnique2, accessor, floor);
+        for (const fw::Value& v : *ceilings)
+            if (auto* c = v.as<CSelectable>())
+                c->storeForecastedCharacteristicBeforeRemovingNodeUnique(removedNodeUnique);
+    }
+    void forecastCeilingsBeforeAddingNode(fw::Object* wall, const QString& addedNodeUnique, AccessorDoc& accessor,
+                                          Floor* floor) override
+    {
+        const fw::Ref<fw::Array> ceilings = CeilingsForWall(wall, accessor, floor);
+        for (const fw::Value& v : *ceilings)
+            if (auto* c = v.as<CSelectable>())
+                c->storeForecastedCharacteristicBeforeAddingNodeUnique(addedNodeUnique);
     }
 };
 }  // namespace

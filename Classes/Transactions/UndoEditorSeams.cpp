@@ -71,6 +71,14 @@ struct AbsentUndoEditorModel final : IUndoEditorModel {
         fw::logMissing("+[Building filteredForDeleting:]");
         return fw::make<fw::Array>(items.values());
     }
+    void forecastCeilingsBeforeRemovingNode(const QString&, const QString&, const QString&, AccessorDoc&, Floor*) override
+    {
+        fw::logMissing("-[Ceiling storeForecastedCharacteristicBeforeRemovingNodeUnique:]");
+    }
+    void forecastCeilingsBeforeAddingNode(fw::Object*, const QString&, AccessorDoc&, Floor*) override
+    {
+        fw::logMissing("-[Ceiling storeForecastedCharacteristicBeforeAddingNodeUnique:]");
+    }
 };
 }  // namespace
 

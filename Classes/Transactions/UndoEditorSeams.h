@@ -50,6 +50,14 @@ struct IUndoEditorModel {
     // The items a delete may take: neither the camera nor an inner room.
     virtual fw::Ref<fw::Array> filteredForDeleting(const fw::Array& items) = 0;
 
+    // The ceilings at the two nodes (or along the wall) keep a forecast of what the user set on
+    // their rooms before a node leaves (or joins) them.
+    virtual void forecastCeilingsBeforeRemovingNode(const QString& nodeUnique1, const QString& nodeUnique2,
+                                                    const QString& removedNodeUnique, AccessorDoc& accessor,
+                                                    Floor* floor) = 0;
+    virtual void forecastCeilingsBeforeAddingNode(fw::Object* wall, const QString& addedNodeUnique,
+                                                  AccessorDoc& accessor, Floor* floor) = 0;
+
     static IUndoEditorModel& absent();
 };
 

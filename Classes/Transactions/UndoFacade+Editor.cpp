@@ -8,6 +8,8 @@
 #include "Classes/Transactions/UndoMoveCommands.h"
 #include "Classes/Transactions/UndoNodeCommands.h"
 #include "Classes/Transactions/UndoResizeRotateCommands.h"
+#include "Classes/Transactions/UndoWallCommands.h"
+#include "Classes/Transactions/CPDesc.h"
 
 #include "Classes/Model/GraphicsBaseObject.h"
 #include "Classes/Model/Wall.h"
@@ -100,6 +102,20 @@ void UndoFacade::prepareUndoCreateXMLSelectable(fw::Object* item, AccessorDoc& a
     }
     auto c = fw::make<UndoCreateXMLSelectable>();
     c->initWithActionName(localizedActionName("STR_UNDO_CREATE", ClassNames::classnameForObject(item)), item, accessor);
+    _registerRetainedCommand(c);
+}
+
+void UndoFacade::prepareUndoSplitWall(fw::Object* cpdesc, fw::Object* origin, fw::Object* destination,
+                                      fw::Object* split, AccessorDoc& accessor)
+{
+    auto* desc = dynamic_cast<CPDesc*>(cpdesc);
+    if (!desc) {
+        fw::logf("%s - %@ == NULL", "-[UndoFacade prepareUndoSplitWall:origin:destination:split:accessor:]", "pCPDesc");
+        return;
+    }
+    auto c = fw::make<UndoSplitWall>();
+    c->initWithActionName(localizedActionName("STR_UNDO_SPLIT_WALL"), fw::Ref<CPDesc>(desc), origin, destination, split,
+                          accessor);
     _registerRetainedCommand(c);
 }
 

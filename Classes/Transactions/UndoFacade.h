@@ -132,6 +132,9 @@ public:
     void prepareUndoCreateXMLSelectable(fw::Object* item, AccessorDoc& accessor);
     void prepareUndoDelete(const fw::Array& items, AccessorDoc& accessor);
     void prepareUndoCut(const fw::Array& items, AccessorDoc& accessor);
+    // A wall split at a new node: the wall's description taken before the split, its nodes, the new node.
+    void prepareUndoSplitWall(fw::Object* cpdesc, fw::Object* origin, fw::Object* destination, fw::Object* split,
+                              AccessorDoc& accessor);
     // The class name of the single item, else "STR_CLASSNAME_OBJECTS".
     static QString itemsName(const fw::Array& items, fw::Object* single);
 
