@@ -6,12 +6,14 @@
 #include "Classes/3D/Scene/SceneNodeKinds.h"
 #include "Classes/3D/Scene/TemplateSceneNodes.h"
 #include "Classes/3D/Templates/TemplateFiles.h"
+#include "Classes/Application/CopyPasteSupport.h"
 #include "Classes/Application/DocumentServices.h"
 #include "Classes/Application/MaterialGLSupport.h"
 #include "Classes/Application/MenuController.h"
 #include "Classes/Application/PrintController.h"
 #include "Classes/Application/TemplateMaterialsSupport.h"
 #include "Classes/Application/UndoBuildingSupport.h"
+#include "Classes/Application/UndoEditorSupport.h"
 #include "Classes/Building/BuildingServices.h"
 #include "Classes/Building/XMLTemplatesProvider.h"
 #include "Classes/Building/GraphRoomUpdaters.h"
@@ -29,7 +31,10 @@
 #include "Classes/Model/ModelSeams.h"
 #include "Classes/Model/WallSceneSeams.h"
 #include "Classes/Transactions/AccessorServicesBridge.h"
+#include "Classes/Transactions/CPDesc.h"
+#include "Classes/Transactions/CopyPasteManagerSeams.h"
 #include "Classes/Transactions/PropertiesDesc.h"
+#include "Classes/Transactions/UndoEditorSeams.h"
 #include "Classes/Transactions/UndoFacade.h"
 #include "Classes/Transactions/UndoSeams.h"
 
@@ -55,6 +60,10 @@ void connectServices()
     fw::Seam<IPropertyUndoRecords>::install(&transactionsPropertyUndoRecords());
     fw::Seam<IUndoCommands>::install(&transactionsUndoCommands());
     fw::Seam<IUndoBuilding>::install(&applicationUndoBuilding());
+    fw::Seam<IUndoEditorModel>::install(&applicationUndoEditorModel());
+    fw::Seam<ICPUndoDelete>::install(&transactionsCPUndoDelete());
+    fw::Seam<ICPDescFactory>::install(&transactionsCPDescFactory());
+    fw::Seam<ICPBuilding>::install(&applicationCPBuilding());
     fw::Seam<IUndoMaterials>::install(&materialsUndoSupport());
     fw::Seam<IMaterialGL>::install(&applicationMaterialGL());
     connectDocumentServices();

@@ -7,6 +7,9 @@
 #include "Classes/Model/Node.h"
 
 #include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/CPDesc.h"
+#include "Classes/Transactions/CPDescManager.h"
+#include "Classes/Transactions/CopyPasteManager.h"
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
@@ -51,8 +54,7 @@ void Floor::dragSelectionDependentObjectsAbout(const fw::Point& vector, Accessor
 
 void Floor::translateCPDescs(const fw::Array& descs, const fw::Point& vector)
 {
-    for (const fw::Value& d : descs.values())
-        PlanItem::send(d.toObject(), "translateAboutVector:", {fw::Value(vector)});
+    CPDesc::translateCPDescs(descs, vector);
 }
 
 void Floor::addNode(fw::Object* node, const fw::Array& toCeilings, const fw::Array& toCeilingGroups, fw::Object*, fw::Object*)
@@ -109,21 +111,9 @@ void Floor::copyItemsFromTemplateFloor(Floor* templateFloor, AccessorDoc& access
         for (const fw::Value& v : all->values())
             if (ftDoCopyItem(v.toObject()))
                 items->addObject(v);
-    // Describing the items with what they need and pasting them under a floor accessor of this
-    // floor belong to the copy descriptions and the copy-and-paste manager.
-    const char* function = "-[Floor(Template) copyItemsFromTemplateFloor:accessor:]";
-    if (!fw::Class::classNamed("CPDescManager") || !fw::Class::classNamed("CopyPasteManager")) {
-        PlanItem::logAbsentOnce(function, "CopyPasteManager");
-        return;
-    }
-    const fw::Value descs = PlanItem::sendToClass(function, "CPDescManager",
-                                                  "cpdescsForFullUndoDependenciesForItems:accessor:",
-                                                  {fw::Value(items), accessor.wrapped()});
+    const fw::Ref<fw::Array> descs = CPDescManager::cpdescsForFullUndoDependenciesForItems(*items, accessor);
     AccessorFloor floorAccessor(this, AccessorReason::AdHocChange, true);
     // New uniques, no connection to existing items; the copies keep the template's positions.
-    PlanItem::sendToClass(
-        function, "CopyPasteManager",
-        "pasteItems:identicalID:connectToExisting:outRetainedUniqueToNodeMapping:characteristicCache:accessor:",
-        {descs, fw::Value(false), fw::Value(false), fw::Value(), fw::Value(document() ? document()->characteristicCache() : nullptr),
-         floorAccessor.wrapped()});
+    CopyPasteManager::pasteItems(descs.get(), false, false, document() ? document()->characteristicCache() : nullptr,
+                                 floorAccessor);
 }

@@ -12,6 +12,7 @@
 #include "Classes/Building/StoreyList.h"
 
 #include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/CPDesc.h"
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
@@ -338,9 +339,9 @@ fw::Point centerOf(const fw::Rect& r) { return fw::Point(r.origin.x + r.size.wid
 }  // namespace
 
 fw::Rect Floor::closeBoundsForItems(const fw::Array& items) { return boundsOf(items, false); }
-fw::Rect Floor::closeBoundsForCPDescs(const fw::Array& descs) { return boundsOf(descs, false); }
+fw::Rect Floor::closeBoundsForCPDescs(const fw::Array& descs) { return CPDesc::closeBoundsOfCPDescs(descs, false); }
 fw::Rect Floor::closeBoundsForWNCItemsInItems(const fw::Array& items) { return boundsOf(items, true); }
-fw::Rect Floor::closeBoundsForWNCItemsInCPDescs(const fw::Array& descs) { return boundsOf(descs, true); }
+fw::Rect Floor::closeBoundsForWNCItemsInCPDescs(const fw::Array& descs) { return CPDesc::closeBoundsOfCPDescs(descs, true); }
 fw::Point Floor::closeBoundsCenterForItems(const fw::Array& items) { return centerOf(closeBoundsForItems(items)); }
 fw::Point Floor::closeBoundsCenterForCPDescs(const fw::Array& descs) { return centerOf(closeBoundsForCPDescs(descs)); }
 fw::Point Floor::closeBoundsCenterForWNCItemsInItems(const fw::Array& items)

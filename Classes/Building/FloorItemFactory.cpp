@@ -12,6 +12,7 @@
 #include "Classes/Building/LibraryModels.h"
 
 #include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/CopyPasteManager.h"
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
@@ -598,12 +599,12 @@ void FloorItemFactory::deleteItems(const fw::Array& items, AccessorFloor& access
 
 void FloorItemFactory::deleteSelectedItems(AccessorFloor& accessor)
 {
-    fw::Object* manager = accessor.document ? accessor.document->copyPasteManager() : nullptr;
+    auto* manager = dynamic_cast<CopyPasteManager*>(accessor.document ? accessor.document->copyPasteManager() : nullptr);
     if (!manager) {
         PlanItem::logAbsentOnce("+[FloorItemFactory deleteSelectedItems:]", "copyPasteManager");
         return;
     }
-    if (!PlanItem::send(manager, "canDelete:", {accessorValue(accessor)}).toBool() || !accessor.newSelection)
+    if (!manager->canDelete(accessor) || !accessor.newSelection)
         return;
     const fw::Ref<fw::Array> items = Building::filteredForDeleting(*accessor.newSelection);
     deleteItems(*items, accessor);

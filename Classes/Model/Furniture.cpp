@@ -96,6 +96,20 @@ void Furniture::setUnique(const QString& unique, AccessorServices*)
     _unique = unique;
 }
 
+fw::Ref<fw::Object> Furniture::cpdesc(AccessorServices*)
+{
+    fw::Dictionary* info = nullptr;
+    fw::Ref<fw::Object> desc = _cpdescWithModel(info);
+    if (info)
+        info->setObject(fw::Value(isImported()), "isImported");
+    // The sketch images are not described: a re-created item draws them anew.
+    if (!sketchImageGray())
+        fw::logf("%s - %@ == NULL", "-[Furniture(CPDesc) cpdesc:]", "sketchImageGray");
+    if (!sketchImageBlue())
+        fw::logf("%s - %@ == NULL", "-[Furniture(CPDesc) cpdesc:]", "sketchImageBlue");
+    return desc;
+}
+
 void Furniture::generateNewUnique(AccessorServices* accessor)
 {
     const QString next = fw::Seam<IFurnitureFloors>::get().nextFurnitureUnique(floor());

@@ -53,6 +53,7 @@ public:
     // Identity.
     QString unique() override;
     void setUnique(const QString& unique, AccessorServices* accessor) override;
+    fw::Ref<fw::Object> cpdesc(AccessorServices* accessor) override;
     virtual void generateNewUnique(AccessorServices* accessor);
     virtual bool isStair() const { return false; }
     bool emitsDayLight() override { return false; }

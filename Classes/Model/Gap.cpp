@@ -142,6 +142,15 @@ void Gap::setUnique(const QString& unique, AccessorServices* accessor)
         createUndockedWarning(accessor);
 }
 
+fw::Ref<fw::Object> Gap::cpdesc(AccessorServices*)
+{
+    fw::Dictionary* info = nullptr;
+    fw::Ref<fw::Object> desc = _cpdescWithModel(info);
+    if (info && _wall)
+        info->setObject(_wall->unique(), "wallUnique");
+    return desc;
+}
+
 void Gap::generateNewUnique(AccessorServices* accessor) { setUnique(fw::Seam<ITemplateObjectFloors>::get().nextGapUnique(floor()), accessor); }
 
 bool Gap::isExteriorGap() const { return _wall && (!_wall->hasLeftSideCeiling() || !_wall->hasRightSideCeiling()); }

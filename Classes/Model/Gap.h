@@ -56,6 +56,7 @@ public:
     // Identity.
     QString unique() override { return _unique; }
     void setUnique(const QString& unique, AccessorServices* accessor) override;
+    fw::Ref<fw::Object> cpdesc(AccessorServices* accessor) override;
     void generateNewUnique(AccessorServices* accessor);
     GapRefs* gapRefs() const { return _gapRefs.get(); }
     void* lightSourceNode() const { return _gapRefs->lightSourceNode; }

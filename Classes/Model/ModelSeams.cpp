@@ -58,6 +58,13 @@ struct AbsentLabelBoxRenderer final : ILabelBoxRenderer {
         fw::logMissing("RenderRotatedRoundedRect");
     }
 };
+struct AbsentCPDescFactory final : ICPDescFactory {
+    fw::Ref<fw::Object> cpdescWithSelectable(Selectable*, Floor*) override
+    {
+        fw::logMissing("+[CPDesc cpdescWithSelectable:floor:]");
+        return {};
+    }
+};
 struct AbsentCameraActions final : ICameraActions {
     void focusSelectable(Selectable*, AccessorServices*) override { fw::logMissing("-[CameraRep focusSelectable:accessor:]"); }
     void flyAroundSelectable(Selectable*, AccessorServices*) override
@@ -83,3 +90,4 @@ ABSENT(IWallConfigCollector, AbsentWallConfigCollector);
 ABSENT(IMultiSelectionRep, AbsentMultiSelectionRep);
 ABSENT(ILabelBoxRenderer, AbsentLabelBoxRenderer);
 ABSENT(ICameraActions, AbsentCameraActions);
+ABSENT(ICPDescFactory, AbsentCPDescFactory);

@@ -91,6 +91,13 @@ struct ILabelBoxRenderer {
     static ILabelBoxRenderer& absent();
 };
 
+// Makes the copy description of a plan item on its floor (CPDesc, made above the model).
+struct ICPDescFactory {
+    virtual ~ICPDescFactory() = default;
+    virtual fw::Ref<fw::Object> cpdescWithSelectable(Selectable* item, Floor* floor) = 0;
+    static ICPDescFactory& absent();
+};
+
 // The camera representation of the 3D view.
 struct ICameraActions {
     virtual ~ICameraActions() = default;

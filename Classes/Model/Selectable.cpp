@@ -288,17 +288,9 @@ std::vector<void*> Selectable::allObjects3D()
 
 void Selectable::objectNodeWillBeDeleted(void*) { _logHasToBeOverwritten("-[Selectable objectNodeWillBeDeleted:]"); }
 
-fw::Ref<fw::Object> Selectable::cpdesc()
-{
-    _logHasToBeOverwritten("-[Selectable(CPDesc) cpdesc]");
-    return {};
-}
+fw::Ref<fw::Object> Selectable::cpdesc() { return fw::Seam<ICPDescFactory>::get().cpdescWithSelectable(this, floor()); }
 
-fw::Ref<fw::Object> Selectable::cpdesc(AccessorServices*)
-{
-    _logHasToBeOverwritten("-[Selectable(CPDesc) cpdesc:]");
-    return {};
-}
+fw::Ref<fw::Object> Selectable::cpdesc(AccessorServices*) { return cpdesc(); }
 
 void Selectable::showSCEditorPanel() { _logHasToBeOverwritten("-[Selectable showSCEditorPanel]"); }
 

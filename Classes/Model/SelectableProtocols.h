@@ -63,6 +63,14 @@ public:
     virtual bool isSelected() const = 0;
 };
 
+// A copy description as the plan classes fill it (the description itself is made above the model).
+class ICPDesc {
+public:
+    virtual ~ICPDesc() = default;
+    // What the item's class adds to describe its links (node, wall and gap uniques, model paths).
+    virtual fw::Dictionary* customInfo() = 0;
+};
+
 // Copy descriptions for copy and paste and undo.
 class ICPDescribable {
 public:

@@ -356,8 +356,8 @@ void Wall::beginResizeObject(AccessorServices*)
 fw::Ref<fw::Object> Wall::cpdesc(AccessorServices* accessor)
 {
     fw::Ref<fw::Object> desc = Selectable::cpdesc(accessor);
-    const fw::Value held = PlanItem::send(desc.get(), "customInfo");
-    if (fw::Dictionary* info = held.toDictionary()) {
+    auto* described = dynamic_cast<ICPDesc*>(desc.get());
+    if (fw::Dictionary* info = described ? described->customInfo() : nullptr) {
         info->setObject(_originNode ? _originNode->unique() : QString(), "originNodeUnique");
         info->setObject(_destinationNode ? _destinationNode->unique() : QString(), "destinationNodeUnique");
         info->setObject(fw::Value(gapUniques()), "gapUniques");

@@ -272,6 +272,19 @@ float XMLSelectable::documentZoomFactor() const { return fw::Seam<ITemplateObjec
 // ---------------------------------------------------------------------------
 // Operations of the kinds
 
+fw::Ref<fw::Object> XMLSelectable::_cpdescWithModel(fw::Dictionary*& info)
+{
+    fw::Ref<fw::Object> desc = cpdesc();
+    auto* described = dynamic_cast<ICPDesc*>(desc.get());
+    info = described ? described->customInfo() : nullptr;
+    if (info) {
+        info->setObject(_incompletePath, "incompletePath");
+        // A copy: a later edit of the item's mapping must not reach the description.
+        info->setObject(_mconfigIDMapping ? fw::Value(_mconfigIDMapping->deepCopy()) : fw::Value(), "mconfigIDMapping");
+    }
+    return desc;
+}
+
 QString XMLSelectable::unique()
 {
     _logHasToBeOverwritten("-[XMLSelectable unique]");

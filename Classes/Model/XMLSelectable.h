@@ -180,6 +180,9 @@ public:
     void _convertOldColumns();
 
 protected:
+    // The item's copy description with the model's path and material mapping in its custom
+    // information; info is that dictionary (null without a description).
+    fw::Ref<fw::Object> _cpdescWithModel(fw::Dictionary*& info);
     // The accessor behind a scene-feed context (null without one).
     static AccessorServices* servicesOf(SFContext* context);
     // Writes through the box's key paths, one dictionary key after "properties.".

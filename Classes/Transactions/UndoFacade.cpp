@@ -6,6 +6,7 @@
 #include "Classes/Transactions/UndoChangeProperties.h"
 #include "Classes/Transactions/UndoFloorCommands.h"
 #include "Classes/Transactions/UndoMaterialCommands.h"
+#include "Classes/Transactions/UndoPasteCommands.h"
 #include "Classes/Transactions/UndoSCCommands.h"
 #include "Classes/Transactions/UndoSeams.h"
 
@@ -400,6 +401,17 @@ void UndoFacade::prepareUndoDeleteFloor(fw::Object* floor, AccessorDoc& accessor
     auto c = fw::make<UndoDeleteFloor>();
     c->initWithActionName(localizedActionName("STR_UNDO_DELETE_FLOOR", building.levelDescriptionAndName(floor)),
                           accessor, FCPDesc::fcpdescWithFloor(floor, building.floorUniques(accessor), accessor));
+    _registerRetainedCommand(c);
+}
+
+void UndoFacade::prepareUndoPaste(const fw::Array& items, const QString& actionName, AccessorDoc& accessor)
+{
+    if (items.isEmpty()) {
+        fw::logf("%s - %@", "-[UndoFacade prepareUndoPaste:actionName:accessor:]", "[pItems count] == 0");
+        return;
+    }
+    auto c = fw::make<UndoPaste>();
+    c->initWithActionName(actionName, items, accessor);
     _registerRetainedCommand(c);
 }
 

@@ -8,6 +8,7 @@
 // commands, background items, the sloped-ceiling editor's handles) are not here yet.
 
 #include "Platform/Core/Array.h"
+#include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Core/Seam.h"
 #include "Platform/Graphics/Geometry.h"
@@ -91,6 +92,8 @@ public:
     // Floors and the floor panel.
     void prepareUndoCreateFloor(fw::Object* floor, AccessorDoc& accessor);
     void prepareUndoDeleteFloor(fw::Object* floor, AccessorDoc& accessor);
+    // The undo of a paste or duplicate (the caller's name); nothing for no items.
+    void prepareUndoPaste(const fw::Array& items, const QString& actionName, AccessorDoc& accessor);
     void prepareUndoFPConfirmInScene(const fw::Ref<fw::Array>& fcpdescs, const fw::Ref<fw::Array>& fpdescs,
                                      AccessorDoc& accessor);
     void prepareUndoCreateFPStub(const QString& stubUnique, const QString& stubName,
@@ -110,6 +113,30 @@ public:
     void prepareUndoRotateBgItem(fw::Object* bgItem, fw::Object* bgLayer, AccessorDoc& accessor);
     // "STR_CLASSNAME_BACKGROUND_IMAGE" for one image, else "STR_CLASSNAME_OBJECTS".
     static QString bgItemsName(qint64 count);
+
+    // The floor-plan editor's moves, resizes and rotations (UndoFacade+Editor.cpp).
+    void prepareUndoMoveSelectedItems(const fw::Array& selectedItems, fw::Object* firstItem,
+                                      fw::Point firstItemOriginAtBegin,
+                                      const fw::Ref<fw::Dictionary>& influencedGapPositions,
+                                      const fw::Dictionary* keptRoomPlaneDescs, AccessorDoc& accessor);
+    void prepareUndoMoveSelectable(fw::Object* item, const fw::Ref<fw::Dictionary>& influencedGapPositions,
+                                   AccessorDoc& accessor);
+    void prepareUndoMoveNodeAndDontConnect(fw::Object* node, fw::Point vector,
+                                           const fw::Ref<fw::Dictionary>& influencedGapPositions,
+                                           AccessorDoc& accessor);
+    void prepareUndoMoveFurniture(fw::Object* furniture, AccessorDoc& accessor);
+    void prepareUndoMoveGap(fw::Object* gap, AccessorDoc& accessor);
+    void prepareUndoResizeXMLSelectable(fw::Object* item, AccessorDoc& accessor);
+    void prepareUndoRotateSelectable(fw::Object* item, AccessorDoc& accessor);
+    // Creating a library item, and deleting or cutting items (nothing for no items).
+    void prepareUndoCreateXMLSelectable(fw::Object* item, AccessorDoc& accessor);
+    void prepareUndoDelete(const fw::Array& items, AccessorDoc& accessor);
+    void prepareUndoCut(const fw::Array& items, AccessorDoc& accessor);
+    // A wall split at a new node: the wall's description taken before the split, its nodes, the new node.
+    void prepareUndoSplitWall(fw::Object* cpdesc, fw::Object* origin, fw::Object* destination, fw::Object* split,
+                              AccessorDoc& accessor);
+    // The class name of the single item, else "STR_CLASSNAME_OBJECTS".
+    static QString itemsName(const fw::Array& items, fw::Object* single);
 
     // The sloped-ceiling editor.
     void prepareUndoSCConfirmInScene(const fw::Ref<fw::Array>& propertiesDescs, AccessorDoc& accessor);

@@ -1,0 +1,140 @@
+#include "Classes/Transactions/GapGeometrics.h"
+
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/SFMarker.h"
+#include "Classes/Transactions/UndoEditorSeams.h"
+
+#include "Classes/Base/ObjectExt.h"
+#include "Classes/Model/Gap.h"
+#include "Classes/Model/Wall.h"
+
+#include "Platform/Core/Format.h"
+#include "Platform/Core/Log.h"
+
+FW_DEFINE_CLASS(GapGeometrics, fw::Object, fw::NotArchivable)
+
+fw::Ref<GapGeometrics> GapGeometrics::gapGeometricsForGap(Gap* gap)
+{
+    auto g = fw::make<GapGeometrics>();
+    g->_initWithGap(gap);
+    return g;
+}
+
+GapGeometrics* GapGeometrics::_initWithGap(Gap* gap)
+{
+    if (!gap) {
+        fw::logf("%s - %@ == NULL", "-[GapGeometrics _initWithGap:]", "pGap");
+        return this;
+    }
+    _building = gap->building();
+    _floorUnique = gap->floorUnique();
+    _gapUnique = gap->unique();
+    _origin = gap->origin();
+    _angle = gap->angle();
+    _hasAngle = gap->properties()->containsKey("angle");
+    _wallUnique = gap->isDockedToWall() ? gap->wall()->unique() : QString();
+    return this;
+}
+
+void GapGeometrics::applyToGap(Gap* gap, AccessorDoc& accessor, Floor* floor)
+{
+    if (!gap)
+        return;
+    const QString current = gap->isDockedToWall() ? gap->wall()->unique() : QString();
+    const bool same = (current.isNull() && _wallUnique.isNull()) ||
+                      (!current.isNull() && !_wallUnique.isNull() && current == _wallUnique);
+    if (!same && !_wallUnique.isNull()) {
+        auto* wall = dynamic_cast<Wall*>(fw::Seam<IUndoEditorModel>::get().wallForUnique(_wallUnique, accessor, floor));
+        if (wall)
+            gap->dockToWall(wall, false, accessor.services.get());
+        else
+            fw::logf("%s - %@ == NULL", "-[GapGeometrics applyToGap:accessor:floor:]", "wall");
+    }
+    gap->setOrigin(_origin);
+    if (_hasAngle)
+        gap->setAngle(_angle);
+    else if (gap->properties()->containsKey("angle"))
+        gap->setValueForKeyPath(fw::Value(), "properties.angle");
+    if (SFMarker* marker = accessor.GetSFMarker())
+        marker->AddReloadModel(gap, false);
+}
+
+void GapGeometrics::updateGapGeometrics(AccessorDoc& accessor, Floor* floor)
+{
+    auto* gap = dynamic_cast<Gap*>(fw::Seam<IUndoEditorModel>::get().gapForUnique(_gapUnique, accessor, floor));
+    if (!gap) {
+        fw::logf("%s - %@ == NULL", "-[GapGeometrics updateGapGeometrics:floor:]", "gap");
+        return;
+    }
+    _origin = gap->origin();
+    _angle = gap->angle();
+    _hasAngle = gap->properties()->containsKey("angle");
+}
+
+void GapGeometrics::replaceOldWallUnique(const QString& oldUnique, const QString& newUnique)
+{
+    if (!_wallUnique.isNull() && _wallUnique == oldUnique)
+        _wallUnique = newUnique;
+}
+
+QString GapGeometrics::logString() const
+{
+    return fw::format("'%@', %f, (%f, %f)", _wallUnique, _angle, _origin.x, _origin.y);
+}
+
+bool GapGeometrics::isEqual(const fw::Object* other) const
+{
+    auto* o = dynamic_cast<const GapGeometrics*>(other);
+    return o && o->_gapUnique == _gapUnique && o->_floorUnique == _floorUnique && o->_origin == _origin &&
+           o->_angle == _angle && o->_wallUnique == _wallUnique && o->_wallUnique.isNull() == _wallUnique.isNull();
+}
+
+// ---------------------------------------------------------------------------
+// GapPlacement
+
+FW_DEFINE_CLASS(GapPlacement, fw::Object, fw::NotArchivable)
+
+namespace {
+const char* const kPlacementKeys[] = {"origin", "angle", "size", "independentOrigin", "independentSize"};
+}
+
+fw::Ref<GapPlacement> GapPlacement::placementOfGap(Gap* gap)
+{
+    auto p = fw::make<GapPlacement>();
+    if (!gap)
+        return p;
+    if (Wall* wall = gap->wall()) {
+        p->_wallUnique = wall->unique();
+        p->_indexInWall = wall->gaps()->indexOfObjectIdenticalTo(fw::Value(gap));
+    }
+    fw::Dictionary* properties = gap->properties();
+    fw::Value* fields[] = {&p->_origin, &p->_angle, &p->_size, &p->_independentOrigin, &p->_independentSize};
+    for (size_t i = 0; i < std::size(kPlacementKeys); ++i)
+        *fields[i] = properties->objectForKey(kPlacementKeys[i]);
+    return p;
+}
+
+bool GapPlacement::restoreToGap(Gap* gap, AccessorDoc& accessor) const
+{
+    if (!gap)
+        return false;
+    Wall* wall = gap->wall();
+    if ((wall ? wall->unique() : QString()) != _wallUnique)
+        return false;
+    if (wall && _indexInWall >= 0) {
+        fw::Array* list = wall->gaps();
+        const qint64 at = list->indexOfObjectIdenticalTo(fw::Value(gap));
+        if (at != fw::Array::NotFound && at != _indexInWall && _indexInWall < list->count()) {
+            const fw::Ref<Gap> keep(gap);
+            list->removeObjectAtIndex(at);
+            list->insertObject(fw::Value(static_cast<fw::Object*>(gap)), _indexInWall);
+        }
+    }
+    const fw::Value* fields[] = {&_origin, &_angle, &_size, &_independentOrigin, &_independentSize};
+    for (size_t i = 0; i < std::size(kPlacementKeys); ++i)
+        if (!fields[i]->isNull())
+            ObjectExt::bcPutValue(gap, *fields[i], GraphicsBaseObject::propertyKeyPath(kPlacementKeys[i]));
+    if (SFMarker* marker = accessor.GetSFMarker())
+        marker->AddReloadModel(gap, false);
+    return true;
+}

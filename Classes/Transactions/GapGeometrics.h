@@ -1,0 +1,64 @@
+#pragma once
+// The position of one door or window as a drag found it: origin, angle and the wall it was
+// docked to. Applied, it puts the gap back exactly there, on the floor the caller names.
+
+#include "Platform/Core/Object.h"
+#include "Platform/Graphics/Geometry.h"
+
+#include <QtCore/QString>
+
+class AccessorDoc;
+class Building;
+class Floor;
+class Gap;
+
+class GapGeometrics : public fw::Object {
+    FW_OBJECT(GapGeometrics, fw::Object)
+public:
+    static fw::Ref<GapGeometrics> gapGeometricsForGap(Gap* gap);
+    GapGeometrics* _initWithGap(Gap* gap);
+
+    // Docks the gap again when the recorded wall differs, then sets origin and angle and queues
+    // the gap's model reload.
+    void applyToGap(Gap* gap, AccessorDoc& accessor, Floor* floor);
+    // Re-reads origin and angle from the gap of that unique on the floor.
+    void updateGapGeometrics(AccessorDoc& accessor, Floor* floor);
+    void replaceOldWallUnique(const QString& oldUnique, const QString& newUnique);
+    QString logString() const;
+
+    Building* building() const { return _building; }
+    const QString& floorUnique() const { return _floorUnique; }
+    const QString& gapUnique() const { return _gapUnique; }
+    fw::Point origin() const { return _origin; }
+    float angle() const { return _angle; }
+    const QString& wallUnique() const { return _wallUnique; }  // null when undocked
+
+    bool isEqual(const fw::Object* other) const override;
+    QString description() const override { return logString(); }
+
+private:
+    Building* _building = nullptr;  // not retained
+    QString _floorUnique;
+    QString _gapUnique;
+    fw::Point _origin;
+    float _angle = 0;
+    bool _hasAngle = false;  // a gap never docked stores no angle: applying leaves none
+    QString _wallUnique;
+};
+
+// Everything docking and undocking rewrite of a gap: its wall and place among the wall's gaps,
+// origin, angle, size and the free size and origin it keeps while docked. Put back after a
+// move's own steps, it makes the undo of a move into or out of a wall exact.
+class GapPlacement : public fw::Object {
+    FW_OBJECT(GapPlacement, fw::Object)
+public:
+    static fw::Ref<GapPlacement> placementOfGap(Gap* gap);
+    // Only on the recorded wall (or free when it was free); false when the gap stands elsewhere.
+    bool restoreToGap(Gap* gap, AccessorDoc& accessor) const;
+    const QString& wallUnique() const { return _wallUnique; }
+
+private:
+    QString _wallUnique;
+    qint64 _indexInWall = -1;
+    fw::Value _origin, _angle, _size, _independentOrigin, _independentSize;
+};

@@ -1,0 +1,358 @@
+#pragma once
+// A document with an undo facade and a floor of real walls, nodes, doors, windows and furniture
+// made through floor accessors and the item factory, with its rooms found at each commit, for
+// the editor's undo commands. Every edit runs as one event under its own accessor; a snapshot
+// of the floor (walls, nodes, openings, furniture, rooms) compares states across undo and redo.
+
+#include "../Furniture/FurnitureFixture.h"
+#include "../Walls/WallTestDocument.h"
+
+#include "Classes/Building/Building.h"
+#include "Classes/Building/Ceiling.h"
+#include "Classes/Building/Characteristic.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorItemFactory.h"
+#include "Classes/Model/DoorWindow.h"
+#include "Classes/Model/Furniture.h"
+#include "Classes/Model/Node.h"
+#include "Classes/Model/Wall.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/UndoEditorSeams.h"
+#include "Classes/Transactions/UndoFacade.h"
+#include "Classes/Transactions/UndoGapUtils.h"
+#include "Classes/Transactions/UndoMoveUtils.h"
+
+#include "Platform/Archive/KeyedArchiver.h"
+#include "Platform/Core/Format.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/UserDefaults.h"
+#include "Platform/UI/UndoManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace editor_test {
+
+class EditorDocument : public WallTestDocument {
+public:
+    fw::Object* undoFacade() override { return facade; }
+    fw::UndoManager* undoManager() override { return documentUndo; }
+    fw::Object* characteristicCache() override { return cache; }
+    fw::Object* facade = nullptr;
+    fw::UndoManager* documentUndo = nullptr;
+    fw::Object* cache = nullptr;
+};
+
+// Counts the change notices of the key paths it watches on one object while it lives.
+struct WriteCounter : fw::Object {
+    WriteCounter() = default;
+    static fw::Ref<WriteCounter> watch(fw::Object* object, std::initializer_list<const char*> keyPaths)
+    {
+        auto c = fw::make<WriteCounter>();
+        c->object = object;
+        for (const char* k : keyPaths) {
+            c->keyPaths.push_back(k);
+            object->addObserver(c.get(), k, 0, nullptr);
+        }
+        return c;
+    }
+    void stop()
+    {
+        for (const QString& k : keyPaths)
+            object->removeObserver(this, k);
+        keyPaths.clear();
+    }
+    void observeValueForKeyPath(const QString&, fw::Object*, const fw::Dictionary&, void*) override { ++count; }
+    fw::Object* object = nullptr;
+    std::vector<QString> keyPaths;
+    int count = 0;
+};
+
+struct EditorWorld : ::testing::Test {
+    void SetUp() override
+    {
+        fw::UserDefaults::useIsolatedStore();
+        facade->initWithDocument(nullptr, documentUndo.get());
+        document.facade = facade.get();
+        document.documentUndo = documentUndo.get();
+        {
+            AccessorDoc accessor(&document, AccessorReason::DocumentInit, true);
+            building = Building::buildingWithAccessor(accessor);
+        }
+        cache = fw::make<CharacteristicCache>();
+        cache->setBuilding(building.get());
+        document.cache = cache.get();
+        {
+            AccessorDoc accessor(&document, AccessorReason::EditCommand, true);
+            floor = building->createFloorAndDontSetupUndo(accessor, nullptr, nullptr, QString(), false, true);
+        }
+    }
+    void TearDown() override
+    {
+        documentUndo->removeAllActions();
+        for (const fw::Value& f : *building->floors())
+            for (fw::Array* list :
+                 {f.as<Floor>()->floorRefs().ceilings.get(), f.as<Floor>()->floorRefs().ceilingGroups.get()})
+                for (const fw::Value& s : *list)
+                    if (auto* surface = s.as<CSelectable>())
+                        surface->unregisterItemKVO();
+        document.building_ = nullptr;
+        building = nullptr;
+    }
+
+    // One user action on the floor: its own floor accessor, then the end of its event.
+    template <class Edit>
+    void act(Edit edit)
+    {
+        {
+            AccessorFloor accessor(floor, AccessorReason::EditCommand, true);
+            edit(accessor);
+        }
+        facade->currentUndoManager()->endEventGroup();
+    }
+    // Building the plan, without undo.
+    template <class Edit>
+    void build(Edit edit)
+    {
+        AccessorFloor accessor(floor, AccessorReason::EditCommand, true);
+        edit(accessor);
+    }
+    void undo() { facade->currentUndoManager()->undo(); }
+    void redo() { facade->currentUndoManager()->redo(); }
+
+    Node* node(AccessorFloor& a, double x, double y)
+    {
+        return static_cast<Node*>(FloorItemFactory::createNode(fw::Point(x, y), nullptr, 250, false, a));
+    }
+    Wall* wall(AccessorFloor& a, Node* from, Node* to)
+    {
+        return static_cast<Wall*>(FloorItemFactory::createWall(from, to, nullptr, false, a));
+    }
+    Window* window(AccessorFloor& a, Wall* w, fw::Point at)
+    {
+        return static_cast<Window*>(FloorItemFactory::createWindow(at, true, nullptr, "Window", "Models:TestWindow.xml",
+                                                                   nullptr, w, a));
+    }
+    Door* door(AccessorFloor& a, Wall* w, fw::Point at)
+    {
+        return static_cast<Door*>(
+            FloorItemFactory::createDoor(at, true, nullptr, "Door", "Models:TestDoor.xml", nullptr, w, a));
+    }
+    Furniture* cupboard(AccessorFloor& a, fw::Point at)
+    {
+        return static_cast<Furniture*>(FloorItemFactory::createFurnitureWithIncompletePath(
+            "Models:Cupboard.xml", nullptr, "Cupboard", at, nullptr, false, false, nullptr, nullptr, a));
+    }
+    // A closed room of four walls from (x, y), w by h; the walls in order: top, right, bottom, left.
+    std::vector<Wall*> room(AccessorFloor& a, double x, double y, double w, double h)
+    {
+        Node* p = node(a, x, y);
+        Node* q = node(a, x + w, y);
+        Node* r = node(a, x + w, y + h);
+        Node* s = node(a, x, y + h);
+        return {wall(a, p, q), wall(a, q, r), wall(a, r, s), wall(a, s, p)};
+    }
+
+    template <class T>
+    std::vector<T*> itemsOf(fw::Array* list) const
+    {
+        std::vector<T*> out;
+        for (const fw::Value& v : *list)
+            if (T* t = v.as<T>())
+                out.push_back(t);
+        return out;
+    }
+    std::vector<Wall*> walls() const { return itemsOf<Wall>(floor->floorInternals().walls.get()); }
+    std::vector<Node*> nodes() const { return itemsOf<Node>(floor->floorInternals().nodes.get()); }
+    std::vector<Gap*> gaps() const { return itemsOf<Gap>(floor->floorInternals().gaps.get()); }
+    std::vector<Furniture*> furnitures() const { return itemsOf<Furniture>(floor->floorInternals().furnitures.get()); }
+    std::vector<Ceiling*> ceilings() const { return itemsOf<Ceiling>(floor->floorRefs().ceilings.get()); }
+
+    static std::string num(double v) { return fw::format("%.3f", std::fabs(v) < 5e-4 ? 0.0 : v).toStdString(); }
+    static std::string pt(fw::Point p) { return "(" + num(p.x) + "," + num(p.y) + ")"; }
+
+    // The floor as the user sees it, each kind sorted by unique: what undo must give back.
+    std::string snapshot() const
+    {
+        std::vector<std::string> lines;
+        for (Node* n : nodes())
+            lines.push_back("node " + n->unique().toStdString() + " " + pt(n->origin()) + " walls " +
+                            std::to_string(n->walls().size()));
+        for (Wall* w : walls()) {
+            std::string line = "wall " + w->unique().toStdString() + " " + w->originNode()->unique().toStdString() +
+                               "->" + w->destinationNode()->unique().toStdString() + " gaps";
+            for (const fw::Value& g : *w->gaps())
+                line += " " + g.as<Gap>()->unique().toStdString();
+            lines.push_back(line);
+        }
+        for (Gap* g : gaps())
+            lines.push_back("gap " + g->unique().toStdString() + " " + g->className().toStdString() + " " +
+                            pt(g->origin()) + " " + num(g->angle()) + " on " +
+                            (g->isDockedToWall() ? g->wall()->unique().toStdString() : std::string("-")) + " size " +
+                            num(g->size().width));
+        for (Furniture* f : furnitures())
+            lines.push_back("furniture " + f->unique().toStdString() + " " + pt(f->origin()) + " " + num(f->rotation()) +
+                            " size " + num(f->size().width) + "x" + num(f->size().height) + " h " +
+                            num(f->floatForPropertyKey("height")));
+        for (Ceiling* c : ceilings())
+            lines.push_back("room " + c->room()->unique().toStdString() + " area " + num(c->area()));
+        std::sort(lines.begin(), lines.end());
+        std::string out;
+        for (const std::string& l : lines)
+            out += l + "\n";
+        return out;
+    }
+    // Every plan item's stored properties and links, each kind sorted by unique: where two
+    // archives differ, this says which item and key.
+    std::string storedState() const
+    {
+        std::vector<std::string> lines;
+        auto add = [&](const char* kind, Selectable* s, const std::string& links) {
+            lines.push_back(std::string(kind) + " " + s->unique().toStdString() + links + " " +
+                            s->properties()->description().toStdString());
+        };
+        for (Node* n : nodes())
+            add("node", n, "");
+        for (Wall* w : walls()) {
+            std::string links = " gaps";
+            for (const fw::Value& g : *w->gaps())
+                links += " " + g.as<Gap>()->unique().toStdString();
+            add("wall", w, links);
+        }
+        for (Gap* g : gaps())
+            add("gap", g, g->isDockedToWall() ? " on " + g->wall()->unique().toStdString() : std::string(" free"));
+        for (Furniture* f : furnitures())
+            add("furniture", f, "");
+        std::sort(lines.begin(), lines.end());
+        std::string out;
+        for (const std::string& l : lines)
+            out += l + "\n";
+        return out;
+    }
+    // What the drag code does while the mouse moves: the gaps of the moved walls follow them.
+    void followingGaps(std::initializer_list<fw::Object*> items, AccessorFloor& a)
+    {
+        auto list = fw::make<fw::Array>();
+        for (fw::Object* i : items)
+            list->addObject(fw::Value(i));
+        UndoMoveUtils::updateGapsForDraggingDependencies(*fw::Seam<IUndoEditorModel>::get().draggingDependencies(*list, a), a);
+    }
+    // The drag code's part: the begin values at mouse-down, the move, the command at mouse-up,
+    // the begin values removed.
+    void dragFurniture(Furniture* f, fw::Point by, float rotation)
+    {
+        act([&](AccessorFloor& a) {
+            UndoMoveUtils::storeOriginAtBeginMoveObject(f);
+            UndoMoveUtils::storeRotationAtBeginMoveObject(f);
+            const fw::Point o = f->origin();
+            f->setOrigin(fw::Point(o.x + by.x, o.y + by.y));
+            f->setValueForKeyPath(fw::Value(rotation), "properties.rotation");
+            facade->prepareUndoMoveFurniture(f, a);
+            UndoMoveUtils::removeOriginAtBeginMoveObject(f);
+            UndoMoveUtils::removeRotationAtBeginMoveObject(f);
+        });
+    }
+    // A gap dragged to a point, into the wall given (null: left free).
+    void dragGap(Gap* g, fw::Point to, Wall* into)
+    {
+        act([&](AccessorFloor& a) {
+            UndoMoveUtils::storeOriginAtBeginMoveObject(g);
+            UndoMoveUtils::storeWallUniqueAtBeginMoveGap(g);
+            if (g->isDockedToWall() && g->wall() != into)
+                g->undockFromWall(a.services.get());
+            g->setOrigin(to);
+            if (into && g->wall() != into)
+                g->dockToWall(into, false, a.services.get());
+            facade->prepareUndoMoveGap(g, a);
+            UndoMoveUtils::removeOriginAtBeginMoveObject(g);
+            UndoMoveUtils::removeWallUniqueAtBeginMoveGap(g);
+        });
+    }
+    void dragWall(Wall* w, fw::Point by)
+    {
+        act([&](AccessorFloor& a) {
+            UndoMoveUtils::storeOriginAtBeginMoveObject(w);
+            UndoGapUtils::keepInfluencedGapPositions(w);
+            for (Node* n : {w->originNode(), w->destinationNode()}) {
+                n->translateAbout(by);
+                n->triggerWNCChange();
+            }
+            followingGaps({w}, a);
+            facade->prepareUndoMoveSelectable(w, UndoGapUtils::keptInfluencedGapPositions(w), a);
+            UndoMoveUtils::removeOriginAtBeginMoveObject(w);
+            UndoGapUtils::unkeepInfluencedGapPositions(w);
+        });
+    }
+    void dragNode(Node* n, fw::Point by)
+    {
+        act([&](AccessorFloor& a) {
+            UndoMoveUtils::storeOriginAtBeginMoveObject(n);
+            UndoGapUtils::keepInfluencedGapPositions(n);
+            n->translateAbout(by);
+            n->triggerWNCChange();
+            followingGaps({n}, a);
+            facade->prepareUndoMoveNodeAndDontConnect(n, UndoMoveUtils::vectorForSelectable(n),
+                                                      UndoGapUtils::keptInfluencedGapPositions(n), a);
+            UndoMoveUtils::removeOriginAtBeginMoveObject(n);
+            UndoGapUtils::unkeepInfluencedGapPositions(n);
+        });
+    }
+    void dragSelection(const std::vector<fw::Object*>& items, fw::Point by)
+    {
+        act([&](AccessorFloor& a) {
+            auto selection = fw::make<fw::Array>();
+            for (fw::Object* i : items)
+                selection->addObject(fw::Value(i));
+            auto* first = static_cast<GraphicsBaseObject*>(items.front());
+            const fw::Point begin = first->origin();
+            UndoGapUtils::keepInfluencedGapPositionsForNSelectables(*selection, building.get());
+            auto& model = fw::Seam<IUndoEditorModel>::get();
+            const fw::Ref<fw::Dictionary> planes = model.keptRoomPlaneDescs(*selection, a);
+            model.dragObjects(floor, *selection, by, a);
+            const fw::Ref<fw::Array> dragged = model.draggingDependencies(*selection, a);
+            for (const fw::Value& v : *dragged)
+                v.as<Selectable>()->triggerWNCChange();
+            UndoMoveUtils::updateGapsForDraggingDependencies(*dragged, a);
+            facade->prepareUndoMoveSelectedItems(*selection, first, begin,
+                                                 UndoGapUtils::keptInfluencedGapPositions(building.get()), planes.get(), a);
+            UndoGapUtils::unkeepInfluencedGapPositions(building.get());
+        });
+    }
+    // Undo gives back the state of before, redo that of after, twice over.
+    void expectRoundTrip(const std::string& before, const std::string& after)
+    {
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            undo();
+            EXPECT_EQ(snapshot(), before);
+            redo();
+            EXPECT_EQ(snapshot(), after);
+        }
+    }
+    // The document as it would be saved.
+    QByteArray archive() const
+    {
+        QString error;
+        QByteArray bytes =
+            fw::KeyedArchiver::archivedDataWithRootObject(fw::Value(static_cast<fw::Object*>(building.get())), &error);
+        EXPECT_FALSE(bytes.isEmpty()) << error.toStdString();
+        return bytes;
+    }
+
+    furniture_test::Library library;
+    EditorDocument document;
+    fw::Ref<Building> building;
+    fw::Ref<CharacteristicCache> cache;
+    Floor* floor = nullptr;
+    fw::Ref<fw::UndoManager> documentUndo = fw::make<fw::UndoManager>();
+    fw::Ref<UndoFacade> facade = fw::make<UndoFacade>();
+    fw::LogCapture quiet;
+};
+
+}  // namespace editor_test
