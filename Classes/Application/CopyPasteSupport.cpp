@@ -97,12 +97,9 @@ struct ApplicationCPBuilding final : ICPBuilding {
         return CeilingsForNode(node, accessor, floor);
     }
 
-    fw::Ref<fw::Object> makeCharacteristicCache(IModelDocument* document) override
-    {
-        auto cache = fw::make<CharacteristicCache>();
-        cache->setBuilding(document ? document->building() : nullptr);
-        return cache;
-    }
+    // The clipboard's cache is never archived, so it keeps no building (a loaded document
+    // replaces its building, which would leave the pointer dangling).
+    fw::Ref<fw::Object> makeCharacteristicCache(IModelDocument*) override { return fw::make<CharacteristicCache>(); }
     void forecastCharacteristic(fw::Object* cache, fw::Object* surface, const QString& key) override
     {
         auto* c = dynamic_cast<CharacteristicCache*>(cache);

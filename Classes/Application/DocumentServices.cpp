@@ -5,13 +5,14 @@
 #include "Classes/GUIUtilities/IDocumentPropertyStore.h"
 #include "Classes/Materials/MaterialCache.h"
 #include "Classes/Model/ModelSeams.h"
+#include "Classes/Transactions/CopyPasteManager.h"
 #include "Classes/Transactions/UndoFacade.h"
 
 #include "Platform/Core/Seam.h"
 
 namespace {
-// The parts the document owns today; the clipboard and the library/inspector switch are still absent
-// and keep their logging defaults.
+// The parts the document owns today; the library/inspector switch is still absent and keeps its
+// logging default.
 struct MyDocumentServices final : IDocumentServices {
     UndoFacade* undoFacade(MyDocument* document) override { return document ? document->undoFacadeObject() : nullptr; }
     fw::UndoManager* undoManager(MyDocument* document) override { return document ? document->undoManager() : nullptr; }
@@ -27,7 +28,10 @@ struct MyDocumentServices final : IDocumentServices {
     }
     void deleteSelection(MyDocument* document, AccessorServices* accessor) override
     {
-        IDocumentServices::absent().deleteSelection(document, accessor);
+        auto* manager = document ? dynamic_cast<CopyPasteManager*>(document->copyPasteManager()) : nullptr;
+        AccessorDoc* transaction = accessor ? accessor->transaction() : nullptr;
+        if (manager && transaction)
+            manager->deleteSelection(*transaction);
     }
     void showInspectorContainer(MyDocument* document, Selectable* item) override
     {

@@ -22,6 +22,7 @@
 #include "Classes/Model/Selectable.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/CopyPasteManager.h"
 #include "Classes/Transactions/UndoFacade.h"
 
 #include "Platform/Core/Format.h"
@@ -115,6 +116,8 @@ void MyDocument::_blInitObjects()
         _building = Building::buildingWithAccessor(*accessor);
     _undoFacade = fw::make<UndoFacade>();
     _undoFacade->initWithDocument(this, _undoManager.get());
+    _copyPasteManager = fw::make<CopyPasteManager>();
+    _copyPasteManager->initWithDocument(this);
     _pathCompleter = fw::make<PathCompleter>();
     _pathCompleter->initWithDocument(this);
     _materials = std::make_unique<DocumentMaterials>(this);
@@ -378,6 +381,7 @@ void MyDocument::appWillResignActive()
 // What the model and the materials ask
 
 fw::Object* MyDocument::undoFacade() { return _undoFacade.get(); }
+fw::Object* MyDocument::copyPasteManager() { return _copyPasteManager.get(); }
 MaterialConfig* MyDocument::materialConfig() { return _materials ? _materials->materialConfig() : nullptr; }
 MaterialCache* MyDocument::materialCache() { return _materials ? _materials->materialCache() : nullptr; }
 PatternCache* MyDocument::patternCache() { return _materials ? _materials->patternCache() : nullptr; }

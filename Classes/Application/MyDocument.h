@@ -40,6 +40,7 @@ class UndoFacade;
 namespace fw {
 class UndoManager;
 }
+class CopyPasteManager;
 
 class MyDocument : public fw::Object, public IModelDocument, public IMaterialDocument {
     FW_OBJECT(MyDocument, fw::Object)
@@ -166,6 +167,7 @@ public:
     fw::Object* characteristicCache() override { return nullptr; }
     fw::Object* bgContainer() override { return nullptr; }
     fw::Object* undoFacade() override;
+    fw::Object* copyPasteManager() override;
     fw::Object* scene() override;  // the building's scene, made with the window
     BuildingScene* buildingScene() const { return _scene.get(); }
 
@@ -199,6 +201,7 @@ private:
     fw::Ref<Building> _building;
     fw::Ref<fw::UndoManager> _undoManager;
     fw::Ref<UndoFacade> _undoFacade;
+    fw::Ref<CopyPasteManager> _copyPasteManager;
     fw::Ref<PathCompleter> _pathCompleter;
     std::unique_ptr<DocumentMaterials> _materials;
     fw::Ref<AUAnimator> _auAnimator;

@@ -1,6 +1,8 @@
 #include "Classes/FloorPlan/FloorViewDocument.h"
 
 #include "Classes/FloorPlan/Perspective.h"
+#include "Classes/Transactions/CopyPasteManager.h"
+#include "Classes/Transactions/IModelDocument.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Seam.h"
@@ -48,4 +50,37 @@ void FloorViewDocument::setPerspective(std::unique_ptr<IPerspective> perspective
 {
     _perspective = std::move(perspective);
     _overridden = true;
+}
+
+namespace {
+// The view's commands on the document's copy-paste manager.
+class FVDocumentCopyPaste final : public IFVCopyPaste {
+public:
+    explicit FVDocumentCopyPaste(CopyPasteManager* manager) : _manager(manager) {}
+    bool canCut(AccessorDoc& a) override { return _manager->canCut(a); }
+    bool canCopy(AccessorDoc& a) override { return _manager->canCopy(a); }
+    bool canPaste(AccessorDoc& a) override { return _manager->canPaste(a); }
+    bool canDelete(AccessorDoc& a) override { return _manager->canDelete(a); }
+    bool canDuplicate(AccessorDoc& a) override { return _manager->canDuplicate(a); }
+    void cutSelection(AccessorDoc& a) override { _manager->cutSelection(a); }
+    void copySelection(AccessorDoc& a) override { _manager->copySelection(a); }
+    void pasteSelection(AccessorDoc& a) override { _manager->pasteSelection(a); }
+    void deleteSelection(AccessorDoc& a) override { _manager->deleteSelection(a); }
+    void duplicateSelection(AccessorDoc& a) override { _manager->duplicateSelection(a); }
+    CopyPasteManager* manager() const { return _manager.get(); }
+
+private:
+    fw::Ref<CopyPasteManager> _manager;
+};
+}  // namespace
+
+IFVCopyPaste* FloorViewDocument::copyPasteManager()
+{
+    auto* manager = _modelDocument ? dynamic_cast<CopyPasteManager*>(_modelDocument->copyPasteManager()) : nullptr;
+    auto* current = static_cast<FVDocumentCopyPaste*>(_copyPaste.get());
+    if (!manager)
+        return nullptr;
+    if (!current || current->manager() != manager)
+        _copyPaste = std::make_unique<FVDocumentCopyPaste>(manager);
+    return _copyPaste.get();
 }

@@ -73,9 +73,12 @@ public:
     Perspective* perspectiveSwitch() const { return _switch.get(); }
 
     fw::Dictionary* properties() const { return _properties.get(); }
+    // The model document's clipboard; null while it has none.
+    IFVCopyPaste* copyPasteManager() override;
 
 private:
     IModelDocument* _modelDocument = nullptr;  // not retained
+    std::unique_ptr<IFVCopyPaste> _copyPaste;
     fw::Ref<fw::Dictionary> _properties = fw::make<fw::Dictionary>();
     std::unique_ptr<IPerspective> _perspective;
     fw::Ref<Perspective> _switch;

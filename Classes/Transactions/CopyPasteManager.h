@@ -4,6 +4,8 @@
 // (fresh uniques, links only among the pasted items) and by undo, redo, merge and split (the
 // recorded uniques, links to the items that still exist).
 
+#include "Classes/Transactions/CPPasteboard.h"
+
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Object.h"
@@ -13,7 +15,6 @@
 class AccessorDoc;
 class AccessorFloor;
 class CPDesc;
-class CPPasteboard;
 class IModelDocument;
 class Node;
 

@@ -6,6 +6,7 @@
 #include "Classes/Transactions/UndoChangeProperties.h"
 #include "Classes/Transactions/UndoFloorCommands.h"
 #include "Classes/Transactions/UndoMaterialCommands.h"
+#include "Classes/Transactions/UndoAutoCorrectCommands.h"
 #include "Classes/Transactions/UndoPasteCommands.h"
 #include "Classes/Transactions/UndoSCCommands.h"
 #include "Classes/Transactions/UndoSeams.h"
@@ -412,6 +413,15 @@ void UndoFacade::prepareUndoPaste(const fw::Array& items, const QString& actionN
     }
     auto c = fw::make<UndoPaste>();
     c->initWithActionName(actionName, items, accessor);
+    _registerRetainedCommand(c);
+}
+
+void UndoFacade::prepareAutoCorrectIntersection(const fw::Array& cpdescsToRestore, const fw::Array& newWalls,
+                                                const QString& floorUnique, AccessorDoc& accessor)
+{
+    auto c = fw::make<UndoAutoCorrectIntersection>();
+    c->initWithActionName(localizedActionName("STR_UNDO_MERGE_1NODE"), cpdescsToRestore,
+                          *SelectableIdentifier::selectableIdentifiers(newWalls), floorUnique, accessor);
     _registerRetainedCommand(c);
 }
 

@@ -94,6 +94,10 @@ public:
     void prepareUndoDeleteFloor(fw::Object* floor, AccessorDoc& accessor);
     // The undo of a paste or duplicate (the caller's name); nothing for no items.
     void prepareUndoPaste(const fw::Array& items, const QString& actionName, AccessorDoc& accessor);
+    // The undo of an auto-corrected wall crossing: the crossing walls' descriptions and the walls
+    // the correction made.
+    void prepareAutoCorrectIntersection(const fw::Array& cpdescsToRestore, const fw::Array& newWalls,
+                                        const QString& floorUnique, AccessorDoc& accessor);
     void prepareUndoFPConfirmInScene(const fw::Ref<fw::Array>& fcpdescs, const fw::Ref<fw::Array>& fpdescs,
                                      AccessorDoc& accessor);
     void prepareUndoCreateFPStub(const QString& stubUnique, const QString& stubName,

@@ -7,6 +7,9 @@
 #include "Classes/Transactions/ConnectionUtils.h"
 #include "Classes/Transactions/CopyPasteManagerSeams.h"
 
+#include "Classes/FloorPlan/FloorViewDocument.h"
+#include "Classes/Model/GraphicsView.h"
+
 #include <QtCore/QSet>
 
 namespace {
@@ -429,6 +432,79 @@ TEST_F(CopyPasteManagerTest, ConnectionTestsFollowTheWallGraph)
     };
     for (const Case& k : cases)
         EXPECT_EQ(k.got, k.expected) << k.name;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CopyPasteManagerTest, LibraryItemsAlonePasteCentredInTheViewWhateverTheFloorHolds)
+{
+    CPRoom r = room(ground);
+    auto view = fw::View::create<GraphicsView>(fw::Rect(0, 0, 800, 600));
+    copy(ground, {r.cupboard});
+    const fw::Point centre = view->modelCenter();
+    std::vector<fw::Rect> landed;
+    for (int i = 0; i < 2; ++i) {
+        act(ground, [&](AccessorFloor& a) {
+            a.floorView = view.get();
+            manager->pasteSelection(a);
+            a.floorView = nullptr;
+            ASSERT_EQ(a.newSelection->count(), 1);
+            landed.push_back(a.newSelection->firstObject().as<Furniture>()->closeBounds());
+        });
+    }
+    ASSERT_EQ(landed.size(), 2u);
+    EXPECT_NEAR(landed[0].origin.x + landed[0].size.width / 2, centre.x, 1e-6);
+    EXPECT_NEAR(landed[0].origin.y + landed[0].size.height / 2, centre.y, 1e-6);
+    EXPECT_EQ(landed[1], landed[0]);  // a second paste lands on the first
+    EXPECT_EQ(furnitureOf(ground).size(), 3u);
+}
+
+TEST_F(CopyPasteManagerTest, ANewFloorTakesTheTemplateFloorsStructure)
+{
+    CPRoom r = room(ground);
+    Floor* copy = addFloor();
+    {
+        AccessorDoc a(&document, AccessorReason::Miscellaneous, true);
+        copy->copyItemsFromTemplateFloor(ground, a);
+    }
+    EXPECT_EQ(nodesOf(copy).size(), 4u);
+    EXPECT_EQ(wallsOf(copy).size(), 4u);
+    EXPECT_EQ(ceilingsOf(copy).size(), 1u);
+    // The window is copied in its wall; the exterior door and the cupboard are not structure.
+    ASSERT_EQ(gapsOf(copy).size(), 1u);
+    EXPECT_TRUE(gapsOf(copy)[0]->isKindOf<Window>());
+    ASSERT_NE(gapsOf(copy)[0]->wall(), nullptr);
+    EXPECT_EQ(gapsOf(copy)[0]->origin(), r.window->origin());
+    EXPECT_TRUE(furnitureOf(copy).empty());
+    EXPECT_EQ(nodesOf(ground).size(), 4u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CopyPasteManagerTest, ThePlanViewReachesTheDocumentsClipboard)
+{
+    CPRoom r = room(ground);
+    auto viewDocument = fw::make<FloorViewDocument>();
+    viewDocument->initWithModelDocument(&document);
+    IFVCopyPaste* commands = viewDocument->copyPasteManager();
+    ASSERT_NE(commands, nullptr);
+    command(ground, {r.cupboard}, [&](AccessorFloor& a) {
+        EXPECT_FALSE(commands->canPaste(a));
+        EXPECT_TRUE(commands->canCopy(a));
+        commands->copySelection(a);
+        EXPECT_TRUE(commands->canPaste(a));
+    });
+    EXPECT_EQ(manager->pasteboard()->cpdescCount(), 1);
+    command(ground, {}, [&](AccessorFloor& a) { commands->pasteSelection(a); });
+    EXPECT_EQ(furnitureOf(ground).size(), 2u);
+
+    // A document without a clipboard gives the view none.
+    document.manager = nullptr;
+    EXPECT_EQ(viewDocument->copyPasteManager(), nullptr);
 }
 
 }  // namespace
