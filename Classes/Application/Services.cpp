@@ -15,6 +15,7 @@
 #include "Classes/Building/GraphRoomUpdaters.h"
 #include "Classes/Building/LibraryModels.h"
 #include "Classes/FloorPlan/FloorPlanSeams.h"
+#include "Classes/FloorPlan/PlanDragSnapping.h"
 #include "Classes/GUIUtilities/ACContainer.h"
 #include "Classes/Materials/DevConfigReader.h"
 #include "Classes/Materials/LibData.h"
@@ -60,6 +61,9 @@ void connectServices()
     fw::Seam<IFurnitureFloors>::install(&buildingFurnitureFloors());
     fw::Seam<ITemplateMaterials>::install(&applicationTemplateMaterials());
     fw::Seam<ILibraryModels>::install(&libraryModelsOfMaterials());
+    fw::Seam<IFurnitureSnapping>::install(&planFurnitureSnapping());
+    fw::Seam<IGapSnapping>::install(&planGapSnapping());
+    fw::Seam<ISelectionDragSnapping>::install(&planSelectionDragSnapping());
     // The developer switches are read once, before any document exists.
     DevConfigReader::setup();
 }
