@@ -15,6 +15,7 @@
 #include "Classes/Building/GraphRoomUpdaters.h"
 #include "Classes/Building/LibraryModels.h"
 #include "Classes/FloorPlan/FloorPlanSeams.h"
+#include "Classes/FloorPlan/MultiSelectionRep.h"
 #include "Classes/FloorPlan/PlanDragSnapping.h"
 #include "Classes/GUIUtilities/ACContainer.h"
 #include "Classes/Materials/DevConfigReader.h"
@@ -64,6 +65,8 @@ void connectServices()
     fw::Seam<IFurnitureSnapping>::install(&planFurnitureSnapping());
     fw::Seam<IGapSnapping>::install(&planGapSnapping());
     fw::Seam<ISelectionDragSnapping>::install(&planSelectionDragSnapping());
+    fw::Seam<IMultiSelectionReps>::install(&planMultiSelectionReps());
+    fw::Seam<IMultiSelectionRep>::install(&planMultiSelectionRepFollowing());
     // The developer switches are read once, before any document exists.
     DevConfigReader::setup();
 }

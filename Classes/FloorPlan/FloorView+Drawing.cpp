@@ -13,6 +13,7 @@
 #include "Classes/FloorPlan/FurnitureRotateManager.h"
 #include "Classes/FloorPlan/FurnitureSnapManager.h"
 #include "Classes/FloorPlan/GapSnapManager.h"
+#include "Classes/FloorPlan/MultiSelectionRep.h"
 #include "Classes/FloorPlan/MultiSelectionSnapManager.h"
 #include "Classes/FloorPlan/WallDragSnapManager.h"
 #include "Classes/FloorPlan/WallSnapManager.h"

@@ -170,8 +170,10 @@ void GapSnapManager::tryMoveGap(Gap* gap, fw::Point t, AccessorDoc& accessor)
     static const char* const op = "-[GapSnapManager tryMoveGap:to:accessor:]";
     if (!gap)
         return;
-    if (GapSnapRefusesTarget(op, t))
+    if (GapSnapRefusesTarget(op, t)) {
+        gap->_setIndependentOrigin(gap->origin());  // the gap stored the target before asking
         return;
+    }
     if (!_betweenBeginAndEnd)
         fw::logf("%s - %@", op, QStringLiteral("!_betweenBeginAndEnd"));
     _dragOriginCurrent = t;

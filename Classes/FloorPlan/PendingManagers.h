@@ -85,9 +85,6 @@ public:
     virtual void stopShowingHints() {}
 };
 
-class MultiSelectionRotateManager : public PendingManager {
-    FW_OBJECT(MultiSelectionRotateManager, PendingManager)
-};
 
 // The three drop managers of the plan.
 class IFVDragAndDropManager {

@@ -116,15 +116,41 @@ bool SGLineSelector_Orientation::Accept(const MLine& line, float normalAngle) co
 
 // ---------------------------------------------------------------------------
 
+namespace {
+// The moving features placed by the transform, worked out once per query rather than once per
+// fixed line; grids larger than the buffer are placed pair by pair.
+constexpr int kSGPlacedMax = 16;
+
+struct SGPlacedLine {
+    MLine line;
+    float normal;  // the moving normal turned by the transform
+    float direction, reverse;
+};
+
+SGPlacedLine sgPlace(const SGLine& m, const SnapTransform& t)
+{
+    SGPlacedLine p;
+    p.normal = float(SGNormalizeAngle(m.normalAngle + t.rotation));
+    p.line = t.apply(m.line);
+    p.direction = float(AngleFromPointToPoint(p.line.start, p.line.end));
+    p.reverse = float(SGNormalizeAngle(p.direction + 180.0f));
+    return p;
+}
+}  // namespace
+
 bool SnapPointsToLineEnds(const SnapGrid& fixed, const SnapGrid& moving, const SnapTransform& transform,
                           const ISGLineSelector& selector, SnapResult* out)
 {
     if (!fixed.lines || fixed.lineCount <= 0)
         return false;
+    fw::Point placed[kSGPlacedMax];
+    const bool buffered = moving.pointCount <= kSGPlacedMax;
+    for (int j = 0; buffered && j < moving.pointCount; ++j)
+        placed[j] = transform.apply(moving.points[j].position);
     for (int i = 0; i < fixed.lineCount; ++i) {
         const SGLine& f = fixed.lines[i];
         for (int j = 0; j < moving.pointCount; ++j) {
-            const fw::Point q = transform.apply(moving.points[j].position);
+            const fw::Point q = buffered ? placed[j] : transform.apply(moving.points[j].position);
             auto within = [&q](fw::Point e) {
                 const double dx = e.x - q.x, dy = e.y - q.y;
                 return float(dx * dx + dy * dy) <= kSGRadius * kSGRadius;
@@ -150,27 +176,29 @@ bool SnapLinesToLines(const SnapGrid& fixed, const SnapGrid& moving, const SnapT
 {
     if (!fixed.lines || fixed.lineCount <= 0)
         return false;
+    SGPlacedLine placed[kSGPlacedMax];
+    const bool buffered = moving.lineCount <= kSGPlacedMax;
+    for (int j = 0; buffered && j < moving.lineCount; ++j)
+        placed[j] = sgPlace(moving.lines[j], transform);
     for (int i = 0; i < fixed.lineCount; ++i) {
         const SGLine& f = fixed.lines[i];
         const float a = f.normalAngle;
+        float fd = -1;  // the fixed line's direction, once a pair needs it
         for (int j = 0; j < moving.lineCount; ++j) {
-            const SGLine& m = moving.lines[j];
-            const float b = float(SGNormalizeAngle(m.normalAngle + transform.rotation));
-            if (SGAngleDistance(b, a) < kSGRightAngle)
+            const SGPlacedLine m = buffered ? placed[j] : sgPlace(moving.lines[j], transform);
+            if (SGAngleDistance(m.normal, a) < kSGRightAngle)
                 continue;
-            const MLine l = transform.apply(m.line);
             fw::Point offset;
-            if (!LineDockingOffset(f.line, l, &offset))
+            if (!LineDockingOffset(f.line, m.line, &offset))
                 continue;
             if (!selector.Accept(f.line, f.normalAngle))
                 continue;
-            const float fd = float(AngleFromPointToPoint(f.line.start, f.line.end));
-            const float ld = float(AngleFromPointToPoint(l.start, l.end));
-            const float lr = float(SGNormalizeAngle(ld + 180.0f));
-            if (std::min(SGAngleDistance(ld, fd), SGAngleDistance(lr, fd)) >= 45.0)
+            if (fd < 0)
+                fd = float(AngleFromPointToPoint(f.line.start, f.line.end));
+            if (std::min(SGAngleDistance(m.direction, fd), SGAngleDistance(m.reverse, fd)) >= 45.0)
                 continue;
-            const fw::Point mid = sgMidpoint(l);
-            *out = SnapResult{fw::Point(mid.x + offset.x, mid.y + offset.y), a, m.tag};
+            const fw::Point mid = sgMidpoint(m.line);
+            *out = SnapResult{fw::Point(mid.x + offset.x, mid.y + offset.y), a, moving.lines[j].tag};
             return true;
         }
     }

@@ -12,6 +12,7 @@
 #include "Classes/FloorPlan/GapSnapManager.h"
 #include "Classes/FloorPlan/IPerspective.h"
 #include "Classes/FloorPlan/ModifierManager.h"
+#include "Classes/FloorPlan/MultiSelectionRep.h"
 #include "Classes/FloorPlan/MultiSelectionSnapManager.h"
 #include "Classes/FloorPlan/NodeSnapManager.h"
 #include "Classes/FloorPlan/PendingManagers.h"

@@ -162,6 +162,7 @@ TEST_F(GapSnap, ATargetThatIsNotAFinitePointIsRefused)
         fw::LogCapture log;
         moveTo(bad);
         EXPECT_EQ(window->origin(), before);
+        EXPECT_EQ(window->independentOrigin(), before);
         EXPECT_EQ(window->wall(), w1);
         EXPECT_TRUE(log.contains("nan-value parameters!"));
     }
