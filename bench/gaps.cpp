@@ -16,12 +16,9 @@
 
 namespace {
 
-// The plan editor's side of openings (snapping, warnings, the view's redraw) is not what is
+// The plan editor's side of openings (warnings, the view's redraw) is not what is
 // measured here: a stand-in that does nothing.
 struct QuietGapEditing : IGapEditing {
-    void tryMoveGap(Gap*, fw::Point, AccessorServices*) override {}
-    void beginDragOrigin(fw::Point, Gap*, AccessorServices*) override {}
-    void endDragOrigin(fw::Point, Gap*, AccessorServices*) override {}
     void addUndockedWarning(Gap*, AccessorServices*) override {}
     void removeUndockedWarning(Gap*, AccessorServices*) override {}
     std::optional<fw::Rect> undockedWarningRect(Gap*, AccessorServices*) override { return std::nullopt; }

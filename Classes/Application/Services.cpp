@@ -21,6 +21,8 @@
 #include "Classes/FloorPlan/FloorViewUpdaters.h"
 #include "Classes/Building/LibraryModels.h"
 #include "Classes/FloorPlan/FloorPlanSeams.h"
+#include "Classes/FloorPlan/MultiSelectionRep.h"
+#include "Classes/FloorPlan/PlanDragSnapping.h"
 #include "Classes/GUIUtilities/ACContainer.h"
 #include "Classes/Materials/DevConfigReader.h"
 #include "Classes/Materials/LibData.h"
@@ -78,6 +80,11 @@ void connectServices()
     fw::Seam<ITemplateMaterials>::install(&applicationTemplateMaterials());
     fw::Seam<ILibraryModels>::install(&libraryModelsOfMaterials());
     fw::Seam<IWallScene>::install(&buildingWallScene());
+    fw::Seam<IFurnitureSnapping>::install(&planFurnitureSnapping());
+    fw::Seam<IGapSnapping>::install(&planGapSnapping());
+    fw::Seam<ISelectionDragSnapping>::install(&planSelectionDragSnapping());
+    fw::Seam<IMultiSelectionReps>::install(&planMultiSelectionReps());
+    fw::Seam<IMultiSelectionRep>::install(&planMultiSelectionRepFollowing());
     // The developer switches are read once, before any document exists.
     DevConfigReader::setup();
 }

@@ -379,6 +379,24 @@ fw::Object* FloorItemFactory::createWindow(const fw::Point& pos, bool resetFlipp
 // ---------------------------------------------------------------------------
 // Multi-selection representative
 
+namespace {
+struct AbsentMultiSelectionReps final : IMultiSelectionReps {
+    fw::Ref<fw::Object> makeAttachedRep(const fw::Array&, AccessorFloor&) override
+    {
+        fw::logMissing("-[MultiSelectionRep initWithAccessor:items:]");
+        return {};
+    }
+    void detachRep(fw::Object*) override { fw::logMissing("-[SelectableBox setAttachedMultiSelectionRep:]"); }
+};
+}  // namespace
+
+IMultiSelectionReps& IMultiSelectionReps::absent()
+{
+    static AbsentMultiSelectionReps a;
+    return a;
+}
+FW_SEAM_NAME(IMultiSelectionReps);
+
 fw::Object* FloorItemFactory::createMultiSelectionRep(const fw::Array& items, AccessorFloor& accessor)
 {
     if (!accessor.building) {
@@ -388,13 +406,9 @@ fw::Object* FloorItemFactory::createMultiSelectionRep(const fw::Array& items, Ac
     BuildingRefs& refs = accessor.building->buildingRefs();
     if (refs.multiSelectionRep)
         deleteMultiSelectionRep(refs.multiSelectionRep.get(), accessor);
-    fw::Ref<fw::Object> rep = PlanItem::makeObject("+[FloorItemFactory createMultiSelectionRep:accessor:]", "MultiSelectionRep",
-                                             "initWithAccessor:items:",
-                                             {accessorValue(accessor), fw::Value(const_cast<fw::Array*>(&items))});
+    fw::Ref<fw::Object> rep = fw::Seam<IMultiSelectionReps>::get().makeAttachedRep(items, accessor);
     if (!rep)
         return nullptr;
-    for (const fw::Value& v : items.values())
-        PlanItem::send(v.toObject(), "setAttachedMultiSelectionRep:", {fw::Value(rep.get())});
     PlanItem::invalidateBounds(rep.get());
     refs.multiSelectionRep = rep;
     return rep.get();
@@ -411,9 +425,7 @@ void FloorItemFactory::deleteMultiSelectionRep(fw::Object* rep, AccessorFloor& a
     BuildingRefs& refs = accessor.building->buildingRefs();
     if (refs.multiSelectionRep.get() != rep)
         return;
-    if (fw::Array* items = PlanItem::send(rep, "items").toArray())
-        for (const fw::Value& v : items->values())
-            PlanItem::send(v.toObject(), "setAttachedMultiSelectionRep:", {fw::Value()});
+    fw::Seam<IMultiSelectionReps>::get().detachRep(rep);
     PlanItem::invalidateBounds(rep);
     refs.multiSelectionRep = nullptr;
 }

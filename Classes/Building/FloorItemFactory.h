@@ -5,8 +5,19 @@
 
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Dictionary.h"
+#include "Platform/Core/Seam.h"
 
 class AccessorFloor;
+
+// The plan editor's multi-selection representative, made and dropped for the factory.
+struct IMultiSelectionReps {
+    virtual ~IMultiSelectionReps() = default;
+    // A representative of the items, attached to each of them; null when none is made.
+    virtual fw::Ref<fw::Object> makeAttachedRep(const fw::Array& items, AccessorFloor& accessor) = 0;
+    // Detaches the representative from its items.
+    virtual void detachRep(fw::Object* rep) = 0;
+    static IMultiSelectionReps& absent();
+};
 
 class FloorItemFactory {
 public:

@@ -54,10 +54,19 @@ static void setupModifierDragManager(fw::Class& c)
 }
 FW_DEFINE_CLASS_WITH(ModifierDragManager, PendingSnapManager, fw::NotArchivable, setupModifierDragManager)
 
-MultiSelectionSnapSuggestion* MultiSelectionSnapSuggestion::initWithOriginWrap(fw::Point origin)
+MultiSelectionSnapSuggestion* MultiSelectionSnapSuggestion::initWithOriginWrap(std::optional<fw::Point> origin)
 {
-    _origin = origin;
+    _originWrap = origin;
     return this;
+}
+
+fw::Point MultiSelectionSnapSuggestion::origin() const
+{
+    if (!_originWrap) {
+        fw::logf("%s - %@ == NULL", "-[MultiSelectionSnapSuggestion origin]", QStringLiteral("_originWrap"));
+        return fw::Point();
+    }
+    return *_originWrap;
 }
 
 const fw::Array& SnapStagedSelection(AccessorDoc& accessor)
@@ -230,6 +239,20 @@ IDragRule* ModifierDragManager::_selectRule(const fw::Array& items, AccessorDoc&
 {
     fw::Ref<ISnapSuggestion> scratch;
     return _selectRule_outSuggestion(items, &scratch, accessor);
+}
+
+fw::Ref<ISnapSuggestion> ModifierDragManager::_snapOriginWithCurrentRule(fw::Point proposed, AccessorDoc& accessor)
+{
+    fw::Ref<ISnapSuggestion> answer;
+    changeCurrentRule(_selectRule_origin_outSuggestion(*_items, proposed, &answer, accessor), accessor);
+    return answer;
+}
+
+IDragRule* ModifierDragManager::_selectRuleAtFirstOrigin(const fw::Array& items, fw::Ref<ISnapSuggestion>* out,
+                                                         AccessorDoc& accessor)
+{
+    auto* first = dynamic_cast<GraphicsBaseObject*>(items.firstObject().toObject());
+    return first ? _selectRule_origin_outSuggestion(items, first->origin(), out, accessor) : nullptr;
 }
 
 IDragRule* ModifierDragManager::_selectRule_origin(const fw::Array& items, fw::Point origin, AccessorDoc& accessor)

@@ -9,6 +9,8 @@
 
 #include "Platform/Core/Array.h"
 
+#include <optional>
+
 class IModifierManager;
 struct SnappingSettings;
 
@@ -19,15 +21,18 @@ public:
     virtual fw::Point origin() const = 0;
 };
 
-// The answer that keeps the items where the drag started (a selection that may not be dragged).
+// Where the first of several dragged items goes; also the answer that keeps the items where the
+// drag started (a selection that may not be dragged). It may carry no origin.
 class MultiSelectionSnapSuggestion : public ISnapSuggestion {
     FW_OBJECT(MultiSelectionSnapSuggestion, ISnapSuggestion)
 public:
-    MultiSelectionSnapSuggestion* initWithOriginWrap(fw::Point origin);
-    fw::Point origin() const override { return _origin; }
+    MultiSelectionSnapSuggestion* initWithOriginWrap(std::optional<fw::Point> origin);
+    bool hasOrigin() const { return _originWrap.has_value(); }
+    // Logs and answers (0, 0) without an origin.
+    fw::Point origin() const override;
 
 private:
-    fw::Point _origin;
+    std::optional<fw::Point> _originWrap;
 };
 
 // A rule of a drag snap manager: where its hint lies and how it is drawn. Each manager kind adds
@@ -75,6 +80,11 @@ public:
     virtual IDragRule* _selectRule_origin_outSuggestion(const fw::Array& items, fw::Point origin,
                                                         fw::Ref<ISnapSuggestion>* outSuggestion, AccessorDoc& accessor);
     IDragRule* _selectRule(const fw::Array& items, AccessorDoc& accessor);
+    // The rule and suggestion for the proposed origin of the held items, the rule made current.
+    fw::Ref<ISnapSuggestion> _snapOriginWithCurrentRule(fw::Point proposed, AccessorDoc& accessor);
+    // The rule and suggestion for the origin of the first of the given items (none without one).
+    IDragRule* _selectRuleAtFirstOrigin(const fw::Array& items, fw::Ref<ISnapSuggestion>* outSuggestion,
+                                        AccessorDoc& accessor);
     IDragRule* _selectRule_origin(const fw::Array& items, fw::Point origin, AccessorDoc& accessor);
     virtual bool _selectionIsDraggableFor(AccessorDoc&) { return true; }
     virtual fw::Ref<fw::Array> _findInitialItems(AccessorDoc& accessor);

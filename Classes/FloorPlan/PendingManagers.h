@@ -85,24 +85,6 @@ public:
     virtual void stopShowingHints() {}
 };
 
-class FurnitureSnapManager : public PendingSnapManager {
-    FW_OBJECT(FurnitureSnapManager, PendingSnapManager)
-};
-class GapSnapManager : public PendingSnapManager {
-    FW_OBJECT(GapSnapManager, PendingSnapManager)
-};
-class CameraSnapManager : public PendingSnapManager {
-    FW_OBJECT(CameraSnapManager, PendingSnapManager)
-};
-class MultiSelectionSnapManager : public PendingSnapManager {
-    FW_OBJECT(MultiSelectionSnapManager, PendingSnapManager)
-};
-class FurnitureRotateManager : public PendingSnapManager {
-    FW_OBJECT(FurnitureRotateManager, PendingSnapManager)
-};
-class MultiSelectionRotateManager : public PendingManager {
-    FW_OBJECT(MultiSelectionRotateManager, PendingManager)
-};
 
 // The three drop managers of the plan.
 class IFVDragAndDropManager {

@@ -7,6 +7,7 @@
 #include "Classes/Model/Composite.h"
 #include "Classes/Model/FurnitureSeams.h"
 #include "Classes/Model/GraphicsUtilities.h"
+#include "Classes/Model/ModelSeams.h"
 #include "Classes/Model/Wall.h"
 
 #include "Classes/Base/GeometryFunctions.h"
@@ -160,7 +161,7 @@ float Furniture::rotateHandleAtIndex(int, float delta, AccessorServices* accesso
 {
     const float r = rotationOrAngle();
     const float n = float(normalizedAngle(double(r) + delta));
-    const float s = fw::Seam<IFurnitureEditing>::get().snapRotation(n, accessor);
+    const float s = fw::Seam<IFurnitureSnapping>::get().snapRotation(n, accessor);
     rotateObjectBy(s, accessor);
     return s - r;
 }
@@ -376,8 +377,10 @@ void Furniture::beginMoveObject(AccessorServices* a)
     const auto s = stagedSelection(a);
     if (s.empty())
         return;
-    if (s.front().get() == this)
-        fw::Seam<IFurnitureEditing>::get().beginDragOrigin(origin(), this, s.size() > 1, a);
+    if (s.front().get() == this && s.size() > 1)
+        fw::Seam<ISelectionDragSnapping>::get().beginDragOrigin(origin(), this, a);
+    else if (s.front().get() == this)
+        fw::Seam<IFurnitureSnapping>::get().beginDragOrigin(origin(), this, a);
     if (s.size() == 1 && s.front().get() == this)
         _moveStart = std::make_pair(origin(), rotationOrAngle());
 }
@@ -387,11 +390,12 @@ void Furniture::endMoveObject(AccessorServices* a)
     const auto s = stagedSelection(a);
     if (s.empty())
         return;
-    IFurnitureEditing& editing = fw::Seam<IFurnitureEditing>::get();
-    if (s.front().get() == this)
-        editing.endDragOrigin(origin(), this, s.size() > 1, a);
+    if (s.front().get() == this && s.size() > 1)
+        fw::Seam<ISelectionDragSnapping>::get().endDragOrigin(origin(), this, a);
+    else if (s.front().get() == this)
+        fw::Seam<IFurnitureSnapping>::get().endDragOrigin(origin(), this, a);
     if (s.size() == 1 && s.front().get() == this && _moveStart) {
-        editing.prepareUndoMove(this, _moveStart->first, _moveStart->second, a);
+        fw::Seam<IFurnitureEditing>::get().prepareUndoMove(this, _moveStart->first, _moveStart->second, a);
         _moveStart.reset();
     }
 }
@@ -401,8 +405,10 @@ bool Furniture::moveObjectTo(fw::Point to, fw::Point localCor, AccessorServices*
     const auto s = stagedSelection(a);
     if (s.empty() || s.front().get() != this)
         return false;
-    if (s.size() == 1 && fw::Seam<IFurnitureEditing>::get().snapOrigin(this, to, a))
+    if (s.size() == 1 && fw::Seam<IFurnitureSnapping>::get().snapOrigin(this, to, a))
         return true;
+    if (s.size() > 1)
+        to = fw::Seam<ISelectionDragSnapping>::get().snapOrigin(to, a).value_or(to);
     return XMLSelectable::moveObjectTo(to, localCor, a);
 }
 
@@ -425,15 +431,14 @@ void Furniture::beginRotateObject(AccessorServices* a)
 {
     if (a)
         a->BeginUpdateItems({fw::Ref<GraphicsBaseObject>(this)}, "rotate");
-    IFurnitureEditing& editing = fw::Seam<IFurnitureEditing>::get();
-    editing.beginRotate(this, a);
-    editing.prepareUndoRotate(this, a);
+    fw::Seam<IFurnitureSnapping>::get().beginRotate(this, a);
+    fw::Seam<IFurnitureEditing>::get().prepareUndoRotate(this, a);
     invalidateBounds();
 }
 
 void Furniture::endRotateObject(AccessorServices* a)
 {
-    fw::Seam<IFurnitureEditing>::get().endRotate(this, a);
+    fw::Seam<IFurnitureSnapping>::get().endRotate(this, a);
     if (a)
         a->EndUpdateItems({fw::Ref<GraphicsBaseObject>(this)}, "rotate");
     invalidateBounds();
@@ -447,9 +452,9 @@ void Furniture::_furnitureSetValue(const fw::Value& value, const QString& k, Acc
     fw::Value v = value;
     if (k == "properties.rotation") {
         float r = value.toFloat();
-        IFurnitureEditing& editing = fw::Seam<IFurnitureEditing>::get();
-        if (editing.isRotating(this, a))
-            r = editing.snapRotation(r, a);
+        IFurnitureSnapping& snapping = fw::Seam<IFurnitureSnapping>::get();
+        if (snapping.isRotating(this, a))
+            r = snapping.snapRotation(r, a);
         v = fw::Value(r);
     }
     _xmlSelectableSetValue(v, k, a);

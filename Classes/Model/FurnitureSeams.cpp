@@ -12,7 +12,7 @@ struct AbsentFurnitureFloors final : IFurnitureFloors {
     Floor* selectedFloor(Floor*) override { fw::logMissing("-[Building selectedFloor]"); return nullptr; }
 };
 
-struct AbsentFurnitureEditing final : IFurnitureEditing {
+struct AbsentFurnitureSnapping final : IFurnitureSnapping {
     float snapRotation(float degrees, AccessorServices*) override
     {
         fw::logMissing("-[FurnitureRotateManager snapRotation:]");
@@ -21,11 +21,11 @@ struct AbsentFurnitureEditing final : IFurnitureEditing {
     bool isRotating(Furniture*, AccessorServices*) override { return false; }
     void beginRotate(Furniture*, AccessorServices*) override { fw::logMissing("-[FurnitureRotateManager beginRotateFurniture:selectedItems:]"); }
     void endRotate(Furniture*, AccessorServices*) override { fw::logMissing("-[FurnitureRotateManager endRotateFurniture:]"); }
-    void beginDragOrigin(fw::Point, Furniture*, bool, AccessorServices*) override
+    void beginDragOrigin(fw::Point, Furniture*, AccessorServices*) override
     {
         fw::logMissing("-[FurnitureSnapManager beginDragOrigin:sender:accessor:]");
     }
-    void endDragOrigin(fw::Point, Furniture*, bool, AccessorServices*) override
+    void endDragOrigin(fw::Point, Furniture*, AccessorServices*) override
     {
         fw::logMissing("-[FurnitureSnapManager endDragOrigin:sender:]");
     }
@@ -34,6 +34,9 @@ struct AbsentFurnitureEditing final : IFurnitureEditing {
         fw::logMissing("-[FurnitureSnapManager snapOrigin:accessor:]");
         return false;
     }
+};
+
+struct AbsentFurnitureEditing final : IFurnitureEditing {
     void prepareUndoMove(Furniture*, fw::Point, float, AccessorServices*) override
     {
         fw::logMissing("-[UndoFacade prepareUndoMoveFurniture:accessor:]");
@@ -55,6 +58,12 @@ IFurnitureFloors& IFurnitureFloors::absent()
     return a;
 }
 
+IFurnitureSnapping& IFurnitureSnapping::absent()
+{
+    static AbsentFurnitureSnapping a;
+    return a;
+}
+
 IFurnitureEditing& IFurnitureEditing::absent()
 {
     static AbsentFurnitureEditing a;
@@ -62,4 +71,5 @@ IFurnitureEditing& IFurnitureEditing::absent()
 }
 
 FW_SEAM_NAME(IFurnitureFloors);
+FW_SEAM_NAME(IFurnitureSnapping);
 FW_SEAM_NAME(IFurnitureEditing);

@@ -30,18 +30,24 @@ struct IFurnitureFloors {
     static IFurnitureFloors& absent();
 };
 
-struct IFurnitureEditing {
-    virtual ~IFurnitureEditing() = default;
+// The plan editor's snapping of a single furniture item: its rotation by the handle and its drag.
+struct IFurnitureSnapping {
+    virtual ~IFurnitureSnapping() = default;
     // The rotate manager's snapping of an angle in degrees.
     virtual float snapRotation(float degrees, AccessorServices* accessor) = 0;
     virtual bool isRotating(Furniture* furniture, AccessorServices* accessor) = 0;
     virtual void beginRotate(Furniture* furniture, AccessorServices* accessor) = 0;
     virtual void endRotate(Furniture* furniture, AccessorServices* accessor) = 0;
-    // Single (false) or multi-selection (true) snap manager.
-    virtual void beginDragOrigin(fw::Point origin, Furniture* sender, bool multi, AccessorServices* accessor) = 0;
-    virtual void endDragOrigin(fw::Point origin, Furniture* sender, bool multi, AccessorServices* accessor) = 0;
+    virtual void beginDragOrigin(fw::Point origin, Furniture* sender, AccessorServices* accessor) = 0;
+    virtual void endDragOrigin(fw::Point origin, Furniture* sender, AccessorServices* accessor) = 0;
     // True when the snap manager placed the furniture itself.
     virtual bool snapOrigin(Furniture* furniture, fw::Point to, AccessorServices* accessor) = 0;
+    static IFurnitureSnapping& absent();
+};
+
+// The undo of furniture moves, resizes and rotations.
+struct IFurnitureEditing {
+    virtual ~IFurnitureEditing() = default;
     virtual void prepareUndoMove(Furniture* furniture, fw::Point origin, float rotation, AccessorServices* accessor) = 0;
     virtual void prepareUndoResize(XMLSelectable* item, AccessorServices* accessor) = 0;
     virtual void prepareUndoRotate(XMLSelectable* item, AccessorServices* accessor) = 0;

@@ -212,7 +212,8 @@ void Gap::beginMoveObject(AccessorServices* a)
 {
     size_t count = 0;
     if (isFirstSelected(this, a, &count))
-        fw::Seam<IGapEditing>::get().beginDragOrigin(origin(), this, a);
+        count > 1 ? fw::Seam<ISelectionDragSnapping>::get().beginDragOrigin(origin(), this, a)
+                  : fw::Seam<IGapSnapping>::get().beginDragOrigin(origin(), this, a);
     _setIndependentOrigin(origin());
     if (count == 1)
         setOriginAtBeginMoveObject(fw::Value(origin()));
@@ -225,17 +226,18 @@ bool Gap::moveObjectTo(fw::Point p, fw::Point l, AccessorServices* a)
     if (!isFirstSelected(this, a, &count))
         return false;
     if (count == 1) {
-        fw::Seam<IGapEditing>::get().tryMoveGap(this, p, a);
+        fw::Seam<IGapSnapping>::get().tryMoveGap(this, p, a);
         return true;
     }
-    return XMLSelectable::moveObjectTo(p, l, a);
+    return XMLSelectable::moveObjectTo(fw::Seam<ISelectionDragSnapping>::get().snapOrigin(p, a).value_or(p), l, a);
 }
 
 void Gap::endMoveObject(AccessorServices* a)
 {
     size_t count = 0;
     if (isFirstSelected(this, a, &count))
-        fw::Seam<IGapEditing>::get().endDragOrigin(origin(), this, a);
+        count > 1 ? fw::Seam<ISelectionDragSnapping>::get().endDragOrigin(origin(), this, a)
+                  : fw::Seam<IGapSnapping>::get().endDragOrigin(origin(), this, a);
     _setIndependentOrigin(origin());
     _addDaylightUpdate(a);
     if (count == 1) {

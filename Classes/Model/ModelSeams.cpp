@@ -51,6 +51,21 @@ struct AbsentMultiSelectionRep final : IMultiSelectionRep {
     }
     void didResize(MultiSelectionRep*, SelectableBox*) override { fw::logMissing("-[MultiSelectionRep didResize:]"); }
 };
+struct AbsentSelectionDragSnapping final : ISelectionDragSnapping {
+    void beginDragOrigin(fw::Point, Selectable*, AccessorServices*) override
+    {
+        fw::logMissing("-[MultiSelectionSnapManager beginDragOrigin:sender:accessor:]");
+    }
+    std::optional<fw::Point> snapOrigin(fw::Point, AccessorServices*) override
+    {
+        fw::logMissing("-[MultiSelectionSnapManager snapOrigin:accessor:]");
+        return std::nullopt;
+    }
+    void endDragOrigin(fw::Point, Selectable*, AccessorServices*) override
+    {
+        fw::logMissing("-[MultiSelectionSnapManager endDragOrigin:sender:]");
+    }
+};
 struct AbsentLabelBoxRenderer final : ILabelBoxRenderer {
     void renderRotatedRoundedRect(const QString&, const fw::Color&, const fw::Color&, const fw::Color&, float, float,
                                   const fw::Rect&) override
@@ -88,6 +103,7 @@ ABSENT(IFieldEditorBlock, AbsentFieldEditorBlock);
 ABSENT(IPropertyUndoRecords, AbsentPropertyUndoRecords);
 ABSENT(IWallConfigCollector, AbsentWallConfigCollector);
 ABSENT(IMultiSelectionRep, AbsentMultiSelectionRep);
+ABSENT(ISelectionDragSnapping, AbsentSelectionDragSnapping);
 ABSENT(ILabelBoxRenderer, AbsentLabelBoxRenderer);
 ABSENT(ICameraActions, AbsentCameraActions);
 ABSENT(ICPDescFactory, AbsentCPDescFactory);

@@ -11,6 +11,7 @@
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <optional>
 #include <vector>
 
 class GraphicsBaseObject;
@@ -81,6 +82,16 @@ struct IMultiSelectionRep {
     virtual void didRotateAboutAngle(MultiSelectionRep* rep, float angle, SelectableBox* box) = 0;
     virtual void didResize(MultiSelectionRep* rep, SelectableBox* box) = 0;
     static IMultiSelectionRep& absent();
+};
+
+// The plan editor's snapping of a drag of several selected items, driven by the first of them.
+struct ISelectionDragSnapping {
+    virtual ~ISelectionDragSnapping() = default;
+    virtual void beginDragOrigin(fw::Point origin, Selectable* sender, AccessorServices* accessor) = 0;
+    // Where the first item goes instead of the proposed origin; nothing keeps the proposal.
+    virtual std::optional<fw::Point> snapOrigin(fw::Point proposed, AccessorServices* accessor) = 0;
+    virtual void endDragOrigin(fw::Point origin, Selectable* sender, AccessorServices* accessor) = 0;
+    static ISelectionDragSnapping& absent();
 };
 
 // The plan editor's label box: a rounded, gradient-filled box with a centred text.

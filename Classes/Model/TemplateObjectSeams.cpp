@@ -51,7 +51,7 @@ struct AbsentTemplateMaterials final : ITemplateMaterials {
     QString brickConfigID(MyDocument*) override { fw::logMissing("-[Building brickConfigID]"); return {}; }
 };
 
-struct AbsentGapEditing final : IGapEditing {
+struct AbsentGapSnapping final : IGapSnapping {
     void tryMoveGap(Gap* gap, fw::Point to, AccessorServices*) override
     {
         // Without the snap manager no rule answers: the gap goes where it was dragged.
@@ -61,6 +61,9 @@ struct AbsentGapEditing final : IGapEditing {
     }
     void beginDragOrigin(fw::Point, Gap*, AccessorServices*) override { fw::logMissing("-[GapSnapManager beginDragOrigin:sender:accessor:]"); }
     void endDragOrigin(fw::Point, Gap*, AccessorServices*) override { fw::logMissing("-[GapSnapManager endDragOrigin:sender:]"); }
+};
+
+struct AbsentGapEditing final : IGapEditing {
     void addUndockedWarning(Gap*, AccessorServices*) override { fw::logMissing("-[MessageManager addGapMsg:]"); }
     void removeUndockedWarning(Gap*, AccessorServices*) override { fw::logMissing("-[MessageManager removeGapMsg:]"); }
     std::optional<fw::Rect> undockedWarningRect(Gap*, AccessorServices*) override
@@ -124,6 +127,13 @@ ITemplateMaterials& ITemplateMaterials::absent()
     return a;
 }
 FW_SEAM_NAME(ITemplateMaterials);
+
+IGapSnapping& IGapSnapping::absent()
+{
+    static AbsentGapSnapping a;
+    return a;
+}
+FW_SEAM_NAME(IGapSnapping);
 
 IGapEditing& IGapEditing::absent()
 {

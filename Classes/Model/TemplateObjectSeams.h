@@ -85,12 +85,18 @@ struct ITemplateMaterials {
 
 // The plan editor's assistants of gaps: the gap snap manager, the message manager's undocked
 // warnings, the floor view's invalidation and the undo of moves and resizes.
-struct IGapEditing {
-    virtual ~IGapEditing() = default;
+// The plan editor's snapping of a single dragged gap.
+struct IGapSnapping {
+    virtual ~IGapSnapping() = default;
     // One drag step of a single selected gap (undock, slide, dock or grid rule).
     virtual void tryMoveGap(Gap* gap, fw::Point to, AccessorServices* accessor) = 0;
     virtual void beginDragOrigin(fw::Point origin, Gap* sender, AccessorServices* accessor) = 0;
     virtual void endDragOrigin(fw::Point origin, Gap* sender, AccessorServices* accessor) = 0;
+    static IGapSnapping& absent();
+};
+
+struct IGapEditing {
+    virtual ~IGapEditing() = default;
     virtual void addUndockedWarning(Gap* gap, AccessorServices* accessor) = 0;
     virtual void removeUndockedWarning(Gap* gap, AccessorServices* accessor) = 0;
     // The plan rectangle of the gap's warning; nothing when it has none.

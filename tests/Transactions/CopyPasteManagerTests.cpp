@@ -371,6 +371,34 @@ TEST_F(CopyPasteManagerTest, CutDescribesBeforeDeletingSoTheUndoRestoresExactly)
     EXPECT_EQ(ceilingsOf(ground).size(), 1u);
 }
 
+TEST_F(CopyPasteManagerTest, ACutIsOneUndoStepThatBringsEverythingBackAndRedoCutsAgain)
+{
+    CPRoom r = room(ground);
+    auto placement = [&]() {
+        std::map<QString, std::pair<fw::Point, QString>> out;
+        for (Selectable* s : everything(ground)) {
+            auto* g = dynamic_cast<Gap*>(s);
+            auto* box = dynamic_cast<GraphicsBaseObject*>(s);
+            out[s->unique()] = {box ? box->origin() : fw::Point(), g && g->wall() ? g->wall()->unique() : QString()};
+        }
+        return out;
+    };
+    const auto before = placement();
+    const size_t ceilings = ceilingsOf(ground).size();
+    command(ground, {r.walls[0], r.door}, [&](AccessorFloor& a) { manager->cutSelection(a); });
+    ASSERT_LT(everything(ground).size(), before.size());
+    ASSERT_TRUE(undo->canUndo());
+
+    undo->undo();
+    EXPECT_EQ(placement(), before);  // same uniques, places and walls
+    EXPECT_EQ(ceilingsOf(ground).size(), ceilings);
+    undo->redo();
+    EXPECT_LT(everything(ground).size(), before.size());
+    EXPECT_EQ(wallsOf(ground).size(), 3u);
+    undo->undo();
+    EXPECT_EQ(placement(), before);
+}
+
 TEST_F(CopyPasteManagerTest, ForbiddenCommandsLogAndChangeNothing)
 {
     CPRoom r = room(ground);
