@@ -181,6 +181,15 @@ public:
     // Both sides ask for the library models: one override answers the model's and the materials'.
     LibDataFactory* libDataFactory() override { return _materials ? _materials->libDataFactory() : nullptr; }
     MyDocument* templateDocument() override { return this; }
+    QString thumbnailCacheReference() override;
+    LibraryThumbnailCache* libraryThumbnailCache() override
+    {
+        return _materials ? _materials->libraryThumbnailCache() : nullptr;
+    }
+    MaterialsThumbnailCache* materialsThumbnailCache() override
+    {
+        return _materials ? _materials->materialsThumbnailCache() : nullptr;
+    }
 
     // The folders of incomplete paths answered for documents (installed once at start-up).
     static void installDocumentFolders();
