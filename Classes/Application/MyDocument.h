@@ -10,6 +10,7 @@
 // empty. See docs/architecture/documents.md.
 
 #include "Classes/Materials/LibData.h"
+#include "Classes/Materials/LibraryController.h"
 #include "Classes/Materials/MaterialConfig.h"
 #include "Classes/Materials/MaterialDocument.h"
 #include "Classes/Transactions/IModelDocument.h"
@@ -65,6 +66,7 @@ public:
     GUILayoutFacade* guiLayoutFacade() const { return _guiLayoutFacade.get(); }
     ILSwitchBehaviour* ilSwitchBehaviour() const { return _ilSwitchBehaviour.get(); }
     SwitchController* switchController() const { return _switchController.get(); }
+    LibraryController* libraryController() const { return _libraryController.get(); }
     ContainerSet* guiContainerSet() const { return _containerSet.get(); }
     ThinSplitView* thinSplitView() const;
     std::vector<fw::Ref<ViewController>> persistentViewControllers() const;
@@ -190,6 +192,7 @@ public:
     {
         return _materials ? _materials->materialsThumbnailCache() : nullptr;
     }
+    DocumentMaterials* documentMaterials() override { return _materials.get(); }
 
     // The folders of incomplete paths answered for documents (installed once at start-up).
     static void installDocumentFolders();
@@ -215,6 +218,7 @@ private:
     fw::Ref<GUILayoutFacade> _guiLayoutFacade;
     fw::Ref<ILSwitchBehaviour> _ilSwitchBehaviour;
     fw::Ref<SwitchController> _switchController;
+    fw::Ref<LibraryController> _libraryController;
     fw::Ref<ContainerSet> _containerSet;
     bool _inGLNavigationDragging = false;
     void _windowDidLoad();

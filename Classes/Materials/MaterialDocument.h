@@ -58,6 +58,7 @@ public:
     virtual QString thumbnailCacheReference() { return {}; }
     virtual LibraryThumbnailCache* libraryThumbnailCache() { return nullptr; }
     virtual MaterialsThumbnailCache* materialsThumbnailCache() { return nullptr; }
+    virtual class DocumentMaterials* documentMaterials() { return nullptr; }
 };
 
 // The document's material objects.
@@ -118,6 +119,7 @@ public:
     LibDataFactory* libDataFactory() override { return materials->libDataFactory(); }
     LibraryThumbnailCache* libraryThumbnailCache() override { return materials->libraryThumbnailCache(); }
     MaterialsThumbnailCache* materialsThumbnailCache() override { return materials->materialsThumbnailCache(); }
+    DocumentMaterials* documentMaterials() override { return materials.get(); }
 
     std::unique_ptr<DocumentMaterials> materials;
 };

@@ -29,12 +29,12 @@ float attributeDefault(const TemplateInstanceAttributes& attributes, const char*
     return a ? a->defaultValue : 0.0f;
 }
 
-// GL gives the rows bottom first.
+// The node's picture comes upright already (its camera's vertical axis is mirrored).
 fw::Ref<fw::Image> imageFromGL(const QImage& rows, double pointWidth, double pointHeight)
 {
     if (rows.isNull())
         return {};
-    return fw::Image::imageWithQImage(rows.mirrored(false, true), fw::Size(pointWidth, pointHeight));
+    return fw::Image::imageWithQImage(rows, fw::Size(pointWidth, pointHeight));
 }
 }  // namespace
 

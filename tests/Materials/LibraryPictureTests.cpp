@@ -2,10 +2,7 @@
 // the cache folder after, the cache folder's name, plan sketches and their fallback, flaps, the
 // view vector and the tooltips.
 
-#include "LibraryTestTable.h"
-#include "MaterialsFixture.h"
-
-#include "../3D/Scene/SceneGLSupport.h"
+#include "LibraryDocumentFixture.h"
 
 #include "Classes/3D/Templates/ModelManager.h"
 #include "Classes/3D/Templates/TemplateSeams.h"
@@ -21,68 +18,7 @@
 
 #include <QtCore/QFileInfo>
 
-namespace {
-
-class CacheRefDocument : public TestMaterialDocument {
-public:
-    using TestMaterialDocument::TestMaterialDocument;
-    QString thumbnailCacheReference() override { return cacheRef; }
-    QString cacheRef;
-};
-
-class LibraryPictures : public SceneGL {
-protected:
-    void SetUp() override
-    {
-        SceneGL::SetUp();
-        models = fw::Bundle::mainBundle().resourcePath() + "/Models";
-        FilePathFolders::setModelPath([this] { return models; });
-        FilePathFolders::setTexturePath([this] { return models + "/Textures"; });
-        FilePathFolders::setCurrentBundlePath([](fw::Object* d) {
-            auto* doc = dynamic_cast<TestMaterialDocument*>(d);
-            return doc ? doc->currentBundlePath() : QString();
-        });
-        document = fw::make<CacheRefDocument>(temp.path() + "/Plan.domovia");
-        document->cacheRef = "1734450000.123";
-        materials = std::make_unique<LibraryTestTable>(document->materialConfig());
-        scope = std::make_unique<fw::Seam<IMaterialTable>::Scope>(materials.get());
-        document->materials->documentDidLoad(false);
-        fw::resetLogOnce();
-    }
-    void TearDown() override
-    {
-        CacheFacade::waitForWrites();
-        fw::RunLoop::main().runDue();
-        scope.reset();
-        document = nullptr;
-        FilePathFolders::reset();
-        SceneGL::TearDown();
-    }
-    LibData* model(const QString& path) { return document->libDataFactory()->libDataForIncompletePath(path); }
-    static int opaquePixels(fw::Image* image)
-    {
-        int n = 0;
-        for (int y = 0; y < image->pixelsHigh(); y += 2)
-            for (int x = 0; x < image->pixelsWide(); x += 2)
-                n += image->colorAtPixel(x, y).alpha > 0.5;
-        return n;
-    }
-
-    QTemporaryDir temp;
-    QString models;
-    CountingGL gl;
-    RecordingServices services;
-    fw::Seam<IMaterialGL>::Scope glScope{&gl};
-    fw::Seam<IMaterialDocumentServices>::Scope servicesScope{&services};
-    fw::Ref<CacheRefDocument> document;
-    std::unique_ptr<LibraryTestTable> materials;
-    std::unique_ptr<fw::Seam<IMaterialTable>::Scope> scope;
-    fw::LogCapture log;
-};
-
-}  // namespace
-
-TEST_F(LibraryPictures, AThumbnailIsRenderedOnceAndReadFromTheCacheFolderAfter)
+TEST_F(LibraryDocument, AThumbnailIsRenderedOnceAndReadFromTheCacheFolderAfter)
 {
     LibData* sofa = model("Models:Living/Sofa_3Seat.xml");
     ASSERT_NE(sofa, nullptr);
@@ -120,7 +56,7 @@ TEST_F(LibraryPictures, AThumbnailIsRenderedOnceAndReadFromTheCacheFolderAfter)
     EXPECT_EQ(cache->renderCount(), 2);
 }
 
-TEST_F(LibraryPictures, TheQueueTableFormCarriesInputAndOutput)
+TEST_F(LibraryDocument, TheQueueTableFormCarriesInputAndOutput)
 {
     LibraryThumbnailCache* cache = document->libraryThumbnailCache();
     auto table = fw::make<fw::Dictionary>();
@@ -134,7 +70,7 @@ TEST_F(LibraryPictures, TheQueueTableFormCarriesInputAndOutput)
     EXPECT_TRUE(log.contains("input == NULL"));
 }
 
-TEST_F(LibraryPictures, CacheFolderNamesComeFromTheProgramWhateverTheCacheReferenceSays)
+TEST_F(LibraryDocument, CacheFolderNamesComeFromTheProgramWhateverTheCacheReferenceSays)
 {
     const QString root = PathFactory::shared().rootThumbnailCachePath();
     QStringList names;
@@ -155,7 +91,7 @@ TEST_F(LibraryPictures, CacheFolderNamesComeFromTheProgramWhateverTheCacheRefere
     }
 }
 
-TEST_F(LibraryPictures, SketchSizesFollowTheZoomWithTwelvePixelsAtLeast)
+TEST_F(LibraryDocument, SketchSizesFollowTheZoomWithTwelvePixelsAtLeast)
 {
     struct Case {
         double w, h;
@@ -173,7 +109,7 @@ TEST_F(LibraryPictures, SketchSizesFollowTheZoomWithTwelvePixelsAtLeast)
     }
 }
 
-TEST_F(LibraryPictures, ASketchShowsTheModelFromAboveAndAMissingModelTheRedCross)
+TEST_F(LibraryDocument, ASketchShowsTheModelFromAboveAndAMissingModelTheRedCross)
 {
     LibData* table = model("Models:Dining/DiningTable.xml");
     ASSERT_NE(table, nullptr);
@@ -218,7 +154,7 @@ TEST_F(LibraryPictures, ASketchShowsTheModelFromAboveAndAMissingModelTheRedCross
     EXPECT_LT(edge.green, 0.5) << "framed in red";
 }
 
-TEST_F(LibraryPictures, FlapsOfAModelInTreeOrder)
+TEST_F(LibraryDocument, FlapsOfAModelInTreeOrder)
 {
     QDir().mkpath(temp.path() + "/Lib/Doors");
     writeTestFile(temp.path() + "/Lib/Doors/TwoLeaves.xml", R"(<model>
@@ -249,7 +185,7 @@ TEST_F(LibraryPictures, FlapsOfAModelInTreeOrder)
     EXPECT_TRUE(log.contains("+[FlapLoader loadFlapProperties:] - obj == NULL"));
 }
 
-TEST_F(LibraryPictures, ViewVectorFromTheDefinitionOrTheFallback)
+TEST_F(LibraryDocument, ViewVectorFromTheDefinitionOrTheFallback)
 {
     struct Case {
         float extent;
@@ -271,7 +207,7 @@ TEST_F(LibraryPictures, ViewVectorFromTheDefinitionOrTheFallback)
     }
 }
 
-TEST_F(LibraryPictures, StairHeightFollowsItsFloorSpan)
+TEST_F(LibraryDocument, StairHeightFollowsItsFloorSpan)
 {
     SideViewRenderer_Default* stair = GetSideViewRenderer(2);
     SideViewRenderer_Default* plain = GetSideViewRenderer(1);
@@ -292,7 +228,7 @@ TEST_F(LibraryPictures, StairHeightFollowsItsFloorSpan)
     EXPECT_FLOAT_EQ(stair->ModelHeight(two), 746);
 }
 
-TEST_F(LibraryPictures, TooltipsFromTheFileOrMeasured)
+TEST_F(LibraryDocument, TooltipsFromTheFileOrMeasured)
 {
     writeTestFile(temp.path() + "/Tooltips.xml", R"(<tooltips>
   <tooltip incompletePath="Models:Living/Sofa_3Seat.xml" isImported="0" width="210.5" height="85" depth="95" polyCount="312"/>
