@@ -18,8 +18,11 @@
 #include "Classes/GUIUtilities/ACContainer.h"
 #include "Classes/Materials/DevConfigReader.h"
 #include "Classes/Materials/LibData.h"
+#include "Classes/Materials/LibraryThumbnailCache.h"
 #include "Classes/Materials/MaterialSeams.h"
 #include "Classes/Materials/MaterialUndoSupport.h"
+#include "Classes/Materials/SideViewRenderer.h"
+#include "Classes/Model/PlanSymbolSeams.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/FurnitureSeams.h"
 #include "Classes/Model/ModelSeams.h"
@@ -60,6 +63,8 @@ void connectServices()
     fw::Seam<IFurnitureFloors>::install(&buildingFurnitureFloors());
     fw::Seam<ITemplateMaterials>::install(&applicationTemplateMaterials());
     fw::Seam<ILibraryModels>::install(&libraryModelsOfMaterials());
+    fw::Seam<ILibraryThumbnails>::install(&libraryThumbnailsOfCaches());
+    fw::Seam<IPlanSymbols>::install(&planSymbolsOfRenderers());
     // The developer switches are read once, before any document exists.
     DevConfigReader::setup();
 }

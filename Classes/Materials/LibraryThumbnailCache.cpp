@@ -175,6 +175,22 @@ static QString documentCacheFolder(IMaterialDocument* document, const char* kind
 // ---------------------------------------------------------------------------
 // LibraryThumbnailCache
 
+namespace {
+struct CachesLibraryThumbnails final : ILibraryThumbnails {
+    void invalidateForLibData(IMaterialDocument* document, LibData* libData) override
+    {
+        if (LibraryThumbnailCache* cache = document ? document->libraryThumbnailCache() : nullptr)
+            cache->invalidateForLibData(libData);
+    }
+};
+}  // namespace
+
+ILibraryThumbnails& libraryThumbnailsOfCaches()
+{
+    static CachesLibraryThumbnails provider;
+    return provider;
+}
+
 void LibraryThumbnailCache::initWithDocument(IMaterialDocument* document, ModelIDMap* modelIDMap, CacheFacade* facade)
 {
     ThumbnailCache::initWithDocument(document);

@@ -73,6 +73,11 @@ private:
     fw::Ref<CacheFacade> _cacheFacade;
 };
 
+// The library's view of the thumbnail caches (ILibraryThumbnails, LibData.h): the document's
+// library thumbnail cache forgets a removed model's picture.
+class ILibraryThumbnails;
+ILibraryThumbnails& libraryThumbnailsOfCaches();
+
 // The document's cache folder name: made by the program from the package's cache reference (or,
 // without one, its path), so that no text of a document ever becomes a folder name.
 QString thumbnailCacheFolderName(IMaterialDocument* document);

@@ -2,6 +2,7 @@
 
 #include "Classes/Materials/LibraryDefinitions.h"
 #include "Classes/Materials/MaterialDocument.h"
+#include "Classes/Model/PlanSymbolSeams.h"
 
 #include "Classes/3D/Resources/FramebufferObject.h"
 #include "Classes/3D/Resources/ImageFBOContainer.h"
@@ -42,14 +43,14 @@ fw::Ref<fw::Image> imageFromGL(const QImage& rows, double pointWidth, double poi
 // Renderers
 
 ObjectNode* SideViewRenderer_Default::MakeObject3D(const QString& incompletePath, const fw::Dictionary* arguments,
-                                                   IMaterialDocument* document, int cacheType)
+                                                   MyDocument* templateDocument, int cacheType)
 {
     if (incompletePath.isEmpty())
         return nullptr;
     ODPInstanceRequest request;
     request.arguments = arguments;
     request.rootNodeType = 4;
-    request.document = document ? document->templateDocument() : nullptr;
+    request.document = templateDocument;
     request.cacheType = cacheType;
     return ODPUtils::objFromIncompletePath(incompletePath, request);
 }
@@ -124,7 +125,8 @@ fw::Ref<fw::Image> RenderLibraryThumbnail(SideViewRenderer_Default* renderer, IM
         return {};
     auto arguments = fw::make<fw::Dictionary>();
     arguments->setObject(fw::Value(230), QStringLiteral("$ceilingheight"));
-    ObjectNode* node = renderer->MakeObject3D(incompletePath, arguments.get(), document, cacheType);
+    ObjectNode* node = renderer->MakeObject3D(incompletePath, arguments.get(),
+                                              document ? document->templateDocument() : nullptr, cacheType);
     if (!node)
         return {};
     NodeImageRequest request;
@@ -195,9 +197,11 @@ fw::Ref<fw::Image> SketchLoader::loadSketch(const SketchRequest& request)
     const std::array<int, 2> size = sketchPixelSize(request);
     const int type = CategoryDefinition::shared().sideViewTypeForIncompletePath(request.incompletePath);
     SideViewRenderer_Default* renderer = GetSideViewRenderer(type);
-    ObjectNode* node = renderer ? renderer->MakeObject3D(request.incompletePath, request.properties.get(),
-                                                         request.document, 0)
-                                : nullptr;
+    MyDocument* templates = request.templateDocument ? request.templateDocument
+                            : request.document  ? request.document->templateDocument()
+                                                : nullptr;
+    ObjectNode* node =
+        renderer ? renderer->MakeObject3D(request.incompletePath, request.properties.get(), templates, 0) : nullptr;
     if (!node) {
         fw::logf("%s - %@ == NULL ( %@ )", "+[SketchLoader loadSketch:]", QStringLiteral("obj"), request.incompletePath);
         return _loadSketch_Fallback(request, size[0], size[1]);
@@ -244,8 +248,11 @@ std::vector<FlapNodeProperties> FlapLoader::loadFlapProperties(const FlapRequest
     std::vector<FlapNodeProperties> flaps;
     const int type = CategoryDefinition::shared().sideViewTypeForIncompletePath(request.incompletePath);
     SideViewRenderer_Default* renderer = GetSideViewRenderer(type);
+    MyDocument* templates = request.templateDocument ? request.templateDocument
+                            : request.document  ? request.document->templateDocument()
+                                                : nullptr;
     ObjectNode* node =
-        renderer ? renderer->MakeObject3D(request.incompletePath, request.properties.get(), request.document, 0) : nullptr;
+        renderer ? renderer->MakeObject3D(request.incompletePath, request.properties.get(), templates, 0) : nullptr;
     if (!node) {
         fw::logf("%s - %@ == NULL ( %@ )", "+[FlapLoader loadFlapProperties:]", QStringLiteral("obj"),
                  request.incompletePath);
@@ -274,4 +281,70 @@ std::vector<FlapNodeProperties> FlapLoader::loadFlapProperties(const FlapRequest
     }
     node->Delete();
     return flaps;
+}
+
+// ---------------------------------------------------------------------------
+// The plan's symbols
+
+namespace {
+class RendererPlanSymbols final : public IPlanSymbols {
+public:
+    fw::Ref<fw::Image> furnitureSketch(const PlanSketchRequest& r) override
+    {
+        const QString key = r.cacheKey + QStringLiteral("|%1|%2|%3|%4|%5|%6|%7")
+                                             .arg(quintptr(r.document))
+                                             .arg(r.width)
+                                             .arg(r.height)
+                                             .arg(double(r.zoomFactor))
+                                             .arg(double(r.backingScale))
+                                             .arg(r.previewType)
+                                             .arg(r.selected ? 2 : 1);
+        if (!r.cacheKey.isEmpty())
+            if (auto it = _sketches.constFind(key); it != _sketches.constEnd())
+                return it.value();
+        SketchRequest request;
+        request.incompletePath = r.incompletePath;
+        if (r.properties)
+            request.properties = fw::Ref<fw::Dictionary>(const_cast<fw::Dictionary*>(r.properties));
+        request.itemWidth = r.width;
+        request.itemHeight = r.height;
+        request.zoomFactor = r.zoomFactor;
+        request.backingScaleFactor = r.backingScale;
+        request.previewType = r.previewType;
+        request.requestType = r.selected ? 2 : 1;
+        request.templateDocument = r.document;
+        fw::Ref<fw::Image> image = SketchLoader::loadSketch(request);
+        if (!r.cacheKey.isEmpty()) {
+            if (_sketches.size() > 1024)  // zooming makes new sizes: the old ones go
+                _sketches.clear();
+            _sketches.insert(key, image);
+        }
+        return image;
+    }
+    std::vector<FlapNodeProperties> flaps(const QString& incompletePath, const fw::Dictionary& properties,
+                                          MyDocument* document) override
+    {
+        FlapRequest request;
+        request.incompletePath = incompletePath;
+        request.properties = fw::make<fw::Dictionary>();
+        for (const QString& k : properties.allKeys())
+            request.properties->setObject(properties.objectForKey(k), k);
+        request.templateDocument = document;
+        return FlapLoader::loadFlapProperties(request);
+    }
+    void forgetSketches(const QString& cacheKey) override
+    {
+        for (auto it = _sketches.begin(); it != _sketches.end();)
+            it = it.key().startsWith(cacheKey + QLatin1Char('|')) ? _sketches.erase(it) : std::next(it);
+    }
+
+private:
+    QHash<QString, fw::Ref<fw::Image>> _sketches;
+};
+}  // namespace
+
+IPlanSymbols& planSymbolsOfRenderers()
+{
+    static RendererPlanSymbols symbols;
+    return symbols;
 }

@@ -141,7 +141,7 @@ fw::Ref<fw::XMLElement> TooltipCache::_xmlElementForLibData(LibData* libData, fw
     const QString path = libData->incompletePath();
     SideViewRenderer_Default* renderer =
         GetSideViewRenderer(CategoryDefinition::shared().sideViewTypeForIncompletePath(path));
-    ObjectNode* node = renderer ? renderer->MakeObject3D(path, nullptr, libData->document(), 0) : nullptr;
+    ObjectNode* node = renderer ? renderer->MakeObject3D(path, nullptr, libData->document() ? libData->document()->templateDocument() : nullptr, 0) : nullptr;
     float width = 0, height = 0, depth = 0;
     unsigned polygons = 0;
     if (node) {

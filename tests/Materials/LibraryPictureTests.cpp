@@ -266,3 +266,32 @@ TEST_F(LibraryDocument, TooltipsFromTheFileOrMeasured)
     EXPECT_TRUE(cache.tooltipForIncompletePath("Models:Living/Unknown.xml", document.get()).isEmpty());
     EXPECT_TRUE(log.contains("libData == NULL"));
 }
+
+// The shipped file holds what measuring every model gives (DOMOVIA_WRITE_TOOLTIP_CACHE=1 writes it
+// again after the library changed).
+TEST_F(LibraryDocument, TheShippedTooltipsAreTheModelsMeasurements)
+{
+    std::vector<LibData*> list;
+    for (const auto& d : document->libDataFactory()->libDataList())
+        if (!d->representsImportedModel())
+            list.push_back(d.get());
+    ASSERT_GE(list.size(), 40u);
+    fw::Ref<fw::XMLDocument> measured = TooltipCache::xmldocForLibDataList(list);
+    const QString shipped = PathFactory::shared().tooltipCachePath();
+    if (qEnvironmentVariableIntValue("DOMOVIA_WRITE_TOOLTIP_CACHE") == 1)
+        ASSERT_TRUE(measured->writeToFile(shipped));
+    TooltipCache cache(shipped);
+    EXPECT_EQ(cache.count(), int(list.size()));
+    for (const auto& element : measured->rootElement()->childElements()) {
+        const Tooltip expected = Tooltip::fromXMLElement(*element);
+        SCOPED_TRACE(expected.incompletePath().toStdString());
+        const Tooltip* stored = cache.storedTooltip(expected.incompletePath());
+        ASSERT_NE(stored, nullptr);
+        EXPECT_FLOAT_EQ(stored->width(), expected.width());
+        EXPECT_FLOAT_EQ(stored->height(), expected.height());
+        EXPECT_FLOAT_EQ(stored->depth(), expected.depth());
+        EXPECT_EQ(stored->polyCount(), expected.polyCount());
+        EXPECT_GT(expected.polyCount(), 0);
+        EXPECT_GT(expected.width(), 0);
+    }
+}
