@@ -71,7 +71,7 @@ void listLibrary(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(thumbnailsCold)->Name("Thumbnails_Cold/shipped_library")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(thumbnailsCold)->Name("Thumbnails_Cold/shipped_library")->Unit(benchmark::kMillisecond);
 BENCHMARK(thumbnailsFromCache)->Name("Baseline_FromCache/shipped_library")->Unit(benchmark::kMillisecond);
 BENCHMARK(thumbnailsFromCache)->Name("Thumbnails_FromCache/shipped_library")->Unit(benchmark::kMillisecond);
 BENCHMARK(listLibrary)->Name("Baseline_ListLibrary/shipped_library")->Unit(benchmark::kMillisecond);

@@ -4,7 +4,7 @@
 
 #include "Classes/Base/AppKitExt.h"
 #include "Classes/Base/FontUtils.h"
-#include "Classes/GUIUtilities/DrawingFunctions.h"
+#include "Classes/Base/DrawingFunctions.h"
 
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Log.h"

@@ -6,6 +6,7 @@
 
 #include "Classes/3D/Resources/FramebufferObject.h"
 #include "Classes/3D/Resources/ImageFBOContainer.h"
+#include "Classes/3D/Resources/OpenGL.h"
 #include "Classes/3D/Scene/NodeImage.h"
 #include "Classes/3D/Scene/ObjectNode.h"
 #include "Classes/3D/Scene/ObjectNodeReadContext.h"
@@ -14,6 +15,7 @@
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Seam.h"
+#include "Platform/GL/GLContext.h"
 #include "Platform/Graphics/BezierPath.h"
 
 #include <QtGui/QImage>
@@ -28,6 +30,16 @@ float attributeDefault(const TemplateInstanceAttributes& attributes, const char*
 {
     const TemplateAttribute* a = attributes.Find(QString::fromLatin1(name));
     return a ? a->defaultValue : 0.0f;
+}
+
+// The pictures are drawn on the main thread into the shared targets; a caller that has no context
+// current (a cell drawn before any view made one) draws with the global one.
+void ensureDrawingContext()
+{
+    if (fw::GLContext::anyContextIsCurrent())
+        return;
+    if (fw::GLContext* global = fw::GLContext::globalGLContext())
+        OpenGL::MakeCurrentContext(global);
 }
 
 // The node's picture comes upright already (its camera's vertical axis is mirrored).
@@ -129,6 +141,7 @@ fw::Ref<fw::Image> RenderLibraryThumbnail(SideViewRenderer_Default* renderer, IM
                                               document ? document->templateDocument() : nullptr, cacheType);
     if (!node)
         return {};
+    ensureDrawingContext();
     NodeImageRequest request;
     const std::array<float, 3> v = MakeVectorForObject(node, incompletePath);
     request.viewDirection = pilVector3D<float>(v[0], v[1], v[2]);
@@ -217,6 +230,7 @@ fw::Ref<fw::Image> SketchLoader::loadSketch(const SketchRequest& request)
         tint[2] = float(c.blue);
         r.highlightColor = tint;
     }
+    ensureDrawingContext();
     ImageFBOContainer* container = ImageFBOContainer::GetShared(size[0], size[1], request.backingScaleFactor);
     FramebufferObject* target = container ? container->GetFramebufferObject() : nullptr;
     fw::Ref<fw::Image> image;

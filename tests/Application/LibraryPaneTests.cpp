@@ -8,12 +8,18 @@
 #include "Classes/Materials/FurnitureItem.h"
 #include "Classes/Materials/GalleryQueue.h"
 #include "Classes/Materials/LibraryController.h"
+#include "Classes/Materials/LibraryThumbnailCache.h"
 #include "Classes/Model/Furniture.h"
+#include "Classes/Model/PlanSymbolSeams.h"
 #include "Classes/Transactions/AccessorFloor.h"
 
 #include "Platform/Core/RunLoop.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+
+#include <cmath>
 
 TEST_F(DocumentTest, TheLibraryPaneShowsTheShippedModelsBesideThePlan)
 {
@@ -43,8 +49,32 @@ TEST_F(DocumentTest, TheLibraryPaneShowsTheShippedModelsBesideThePlan)
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->incompletePath(), sofa->incompletePath());
 
+    // The drop gives the item the model's default footprint.
+    const LibSize footprint = sofa->sizeInEditor();
+    placed->setSize(fw::Size(footprint.width > 0 ? footprint.width : 225, footprint.height > 0 ? footprint.height : 95));
+    placed->setOrigin(fw::Point(120, 120));
+    PlanSketchRequest r;
+    r.incompletePath = placed->incompletePath();
+    r.width = placed->size().width;
+    r.height = placed->size().height;
+    r.zoomFactor = 0.5f;
+    r.document = doc.get();
+    fw::Ref<fw::Image> sketch = fw::Seam<IPlanSymbols>::get().furnitureSketch(r);
+    ASSERT_TRUE(sketch);
+    EXPECT_EQ(int(std::lround(sketch->size().width)), int(std::lround(r.width * 0.5)));
+    EXPECT_GE(sketch->pixelsWide(), int(std::lround(r.width * 0.5)));
+    int drawn = 0, red = 0;
+    for (int y = 0; y < sketch->pixelsHigh(); ++y)
+        for (int x = 0; x < sketch->pixelsWide(); ++x) {
+            const fw::Color c = sketch->colorAtPixel(x, y);
+            drawn += c.alpha > 0.5;
+            red += c.alpha > 0.5 && c.red > 0.9 && c.green < 0.2 && c.blue < 0.2;
+        }
+    EXPECT_GT(drawn, sketch->pixelsWide() * sketch->pixelsHigh() / 3) << "the sofa seen from above";
+    EXPECT_EQ(red, 0) << "a drawn sofa, not the red-crossed stand-in of a model that could not be drawn";
     controller->showWindow();
     ASSERT_TRUE(fw::RunLoop::main().runFor(60, [] { return GalleryQueue::shared().isIdle(); }));
+    ASSERT_EQ(doc->libraryController(), library);
     for (const auto& item : library->gallery()->items())
         EXPECT_TRUE(dynamic_cast<FurnitureItem*>(item.get())->thumbnail());
     controller->window()->contentView()->display();
@@ -54,4 +84,36 @@ TEST_F(DocumentTest, TheLibraryPaneShowsTheShippedModelsBesideThePlan)
     saveShot(controller->window(), "library-window.png");
     doc->close();
     EXPECT_EQ(LibraryController::forDocument(doc.get()), nullptr) << "the panel leaves with its window";
+}
+
+TEST_F(DocumentTest, ANeverSavedDocumentTakesItsThumbnailFolderWithIt)
+{
+    fw::UserDefaults::standardUserDefaults().setInteger(0, "guiLayoutIndex_new");
+    fw::Ref<MyDocument> doc = makePlannedDocument();
+    doc->guiPrefs()->setLibrarySelectedCategory("Living");
+    doc->makeWindowControllers();
+    ASSERT_TRUE(doc->hasTmpBundlePath());
+    doc->mainWindowController()->showWindow();
+    // The cells ask for their pictures when they are drawn.
+    doc->mainWindowController()->window()->contentView()->display();
+    ASSERT_TRUE(fw::RunLoop::main().runFor(60, [] { return GalleryQueue::shared().isIdle(); }));
+    ASSERT_TRUE(CacheFacade::waitForWrites());
+
+    LibraryThumbnailCache* cache = doc->libraryThumbnailCache();
+    ASSERT_NE(cache, nullptr);
+    const QString libraryFolder = cache->folderPath();
+    const QString documentFolder = QFileInfo(libraryFolder).absolutePath();
+    ASSERT_FALSE(libraryFolder.isEmpty());
+    EXPECT_FALSE(QDir(libraryFolder).entryList({"*.png"}, QDir::Files).isEmpty()) << "the cells' pictures were written";
+    // Another document's folder beside it stays.
+    const QString neighbour = QFileInfo(documentFolder).absolutePath() + "/0123456789abcdef0123456789abcdef";
+    ASSERT_TRUE(QDir().mkpath(neighbour));
+
+    doc->close();
+    EXPECT_FALSE(QFileInfo::exists(documentFolder));
+    EXPECT_TRUE(cache->folderPath().isEmpty());
+    ASSERT_NE(doc->materialsThumbnailCache(), nullptr);
+    EXPECT_TRUE(doc->materialsThumbnailCache()->folderPath().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(neighbour));
+    QDir(neighbour).removeRecursively();
 }
