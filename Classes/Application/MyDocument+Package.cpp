@@ -7,7 +7,9 @@
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorInternals.h"
+#include "Classes/Materials/LibraryThumbnailCache.h"
 #include "Classes/Materials/MaterialCache.h"
+#include "Classes/Materials/PathFactory.h"
 #include "Classes/Model/Selectable.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"
@@ -304,8 +306,13 @@ bool MyDocument::revertToContentsOfURL(const QString&, const QString&)
 
 void MyDocument::docWillCloseUnsaved()
 {
-    // The thumbnail caches are not built yet; their folders named by the cache reference do not exist.
-    const QString cacheRef = BundleAccess::cacheRefFromBundlePath(currentBundlePath());
-    if (!cacheRef.isEmpty())
-        fw::logMissing("-[MyDocument docWillCloseUnsaved] (thumbnail caches)");
+    // A never-saved document's thumbnails can never be asked for again.
+    if (LibraryThumbnailCache* library = libraryThumbnailCache())
+        library->removeFolderPath();
+    if (MaterialsThumbnailCache* materials = materialsThumbnailCache())
+        materials->removeFolderPath();
+    const QString folder =
+        PathFactory::shared().rootThumbnailCachePath() + QLatin1Char('/') + thumbnailCacheFolderName(this);
+    if (QFileInfo::exists(folder) && !QDir(folder).removeRecursively())
+        fw::logf("%s - %@", "fmRemoveFileAtPath", QStringLiteral("could not remove ") + folder);
 }

@@ -8,6 +8,7 @@
 #include "Classes/Application/SplitViews.h"
 #include "Classes/Application/Switch.h"
 #include "Classes/Application/ToolbarController.h"
+#include "Classes/Materials/LibraryController.h"
 #include "Classes/Transactions/AccessorDoc.h"
 
 #include "Platform/Core/Log.h"
@@ -108,10 +109,21 @@ void MyDocument::_blInitFacades(AccessorDoc& accessor)
     _switchController->loadViewControllerNibContents();
     _switchController->documentDidLoad(accessor);
     _switchController->embedd();
+    // The furniture library fills its container (the left pane, or the library tab of the switch).
+    IGUILayout* layout = _guiLayoutFacade ? _guiLayoutFacade->layout() : nullptr;
+    if (fw::View* outer = layout ? layout->getLibraryControllerOuterContainer(_containerSet.get()) : nullptr) {
+        _libraryController = fw::make<LibraryController>();
+        _libraryController->initWithDocument(
+            this, {[this] { return guiPrefs()->librarySelectedCategory(); },
+                   [this](const QString& c) { guiPrefs()->setLibrarySelectedCategory(c); }});
+        _libraryController->documentDidLoad(outer->bounds());
+        outer->addSubview(fw::Ref<fw::View>(_libraryController->libraryBackground()));
+    }
 }
 
 void MyDocument::_blReleaseFacades()
 {
+    _libraryController = nullptr;
     _switchController = nullptr;
 }
 
@@ -120,6 +132,10 @@ void MyDocument::_windowWillClose(AccessorDoc& accessor)
     const std::vector<fw::Ref<ViewController>> controllers = persistentViewControllers();
     for (const auto& c : controllers)
         c->documentWillClose(accessor);
+    if (_libraryController) {
+        _libraryController->documentWillClose();
+        _libraryController->removeFromDocument();
+    }
     for (const auto& c : controllers) {
         c->removeFromDocument();
         c->setDocumentToNull();

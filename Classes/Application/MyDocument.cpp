@@ -435,3 +435,11 @@ IContainerSet* MyDocument::containerSet() const
 {
     return _mainWindowController.get();
 }
+
+QString MyDocument::thumbnailCacheReference()
+{
+    const QString bundle = currentBundlePath();
+    if (bundle.isEmpty() || !QFileInfo::exists(BundleAccess::cacheRefPathFromBundlePath(bundle)))
+        return {};
+    return BundleAccess::cacheRefFromBundlePath(bundle);
+}

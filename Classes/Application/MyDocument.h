@@ -10,6 +10,7 @@
 // empty. See docs/architecture/documents.md.
 
 #include "Classes/Materials/LibData.h"
+#include "Classes/Materials/LibraryController.h"
 #include "Classes/Materials/MaterialConfig.h"
 #include "Classes/Materials/MaterialDocument.h"
 #include "Classes/Transactions/IModelDocument.h"
@@ -68,6 +69,7 @@ public:
     ILSwitchBehaviour* ilSwitchBehaviour() const { return _ilSwitchBehaviour.get(); }
     SwitchController* switchController() const { return _switchController.get(); }
     ToolbarController* toolbarController() const { return _toolbarController.get(); }
+    LibraryController* libraryController() const { return _libraryController.get(); }
     ContainerSet* guiContainerSet() const { return _containerSet.get(); }
     ThinSplitView* thinSplitView() const;
     std::vector<fw::Ref<ViewController>> persistentViewControllers() const;
@@ -185,6 +187,16 @@ public:
     // Both sides ask for the library models: one override answers the model's and the materials'.
     LibDataFactory* libDataFactory() override { return _materials ? _materials->libDataFactory() : nullptr; }
     MyDocument* templateDocument() override { return this; }
+    QString thumbnailCacheReference() override;
+    LibraryThumbnailCache* libraryThumbnailCache() override
+    {
+        return _materials ? _materials->libraryThumbnailCache() : nullptr;
+    }
+    MaterialsThumbnailCache* materialsThumbnailCache() override
+    {
+        return _materials ? _materials->materialsThumbnailCache() : nullptr;
+    }
+    DocumentMaterials* documentMaterials() override { return _materials.get(); }
 
     // The folders of incomplete paths answered for documents (installed once at start-up).
     static void installDocumentFolders();
@@ -211,6 +223,7 @@ private:
     fw::Ref<GUILayoutFacade> _guiLayoutFacade;
     fw::Ref<ILSwitchBehaviour> _ilSwitchBehaviour;
     fw::Ref<SwitchController> _switchController;
+    fw::Ref<LibraryController> _libraryController;
     fw::Ref<ContainerSet> _containerSet;
     fw::Ref<ToolbarController> _toolbarController;
     bool _inGLNavigationDragging = false;

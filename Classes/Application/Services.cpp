@@ -26,8 +26,11 @@
 #include "Classes/GUIUtilities/ACContainer.h"
 #include "Classes/Materials/DevConfigReader.h"
 #include "Classes/Materials/LibData.h"
+#include "Classes/Materials/LibraryThumbnailCache.h"
 #include "Classes/Materials/MaterialSeams.h"
 #include "Classes/Materials/MaterialUndoSupport.h"
+#include "Classes/Materials/SideViewRenderer.h"
+#include "Classes/Model/PlanSymbolSeams.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/FurnitureSeams.h"
 #include "Classes/Model/ModelSeams.h"
@@ -85,6 +88,8 @@ void connectServices()
     fw::Seam<ISelectionDragSnapping>::install(&planSelectionDragSnapping());
     fw::Seam<IMultiSelectionReps>::install(&planMultiSelectionReps());
     fw::Seam<IMultiSelectionRep>::install(&planMultiSelectionRepFollowing());
+    fw::Seam<ILibraryThumbnails>::install(&libraryThumbnailsOfCaches());
+    fw::Seam<IPlanSymbols>::install(&planSymbolsOfRenderers());
     // The developer switches are read once, before any document exists.
     DevConfigReader::setup();
 }

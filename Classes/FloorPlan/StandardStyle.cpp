@@ -11,6 +11,8 @@
 #include "Classes/FloorPlan/PlanRendering.h"
 #include "Classes/FloorPlan/ToolManager.h"
 #include "Classes/Model/FlapUtils.h"
+#include "Classes/Model/Furniture.h"
+#include "Classes/Model/PlanSymbolSeams.h"
 #include "Classes/Model/Gap.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/VirtualWall.h"
@@ -127,6 +129,45 @@ fw::Array* StandardPerspective::_items() const
     if (!_renderContext || !_renderContext->accessor || !_renderContext->accessor->behaviour || !_renderContext->floor)
         return nullptr;
     return _renderContext->accessor->behaviour->ItemsInFloor(_renderContext->floor);
+}
+
+void StandardPerspective::_renderFurnitureSketches(const fw::Rect& r, bool selected)
+{
+    fw::Array* items = _items();
+    if (!items)
+        return;
+    const float zoom = _renderContext->zoomFactor;
+    fw::Window* window = _renderContext->view ? _renderContext->view->window() : nullptr;
+    const float scale = window ? float(window->backingScaleFactor()) : 1.0f;
+    for (const fw::Value& v : *items) {
+        auto* item = dynamic_cast<Furniture*>(v.toObject());
+        if (!item || itemIsSelected(item) != selected || !itemPassesCulling(item, r, false))
+            continue;
+        const fw::Size s = item->size();
+        PlanSketchRequest request;
+        request.incompletePath = item->incompletePath();
+        request.properties = item->properties();
+        request.width = s.width;
+        request.height = s.height;
+        request.zoomFactor = zoom;
+        request.backingScale = scale > 0 ? scale : 1;
+        request.previewType = previewType();
+        request.selected = selected;
+        request.document = item->document();
+        request.cacheKey = item->unique();
+        fw::Ref<fw::Image> sketch = fw::Seam<IPlanSymbols>::get().furnitureSketch(request);
+        if (!sketch)
+            continue;
+        const fw::Point o = item->origin();
+        fw::AffineTransform t = fw::AffineTransform::translation(float(o.x + s.width / 2), float(o.y + s.height / 2));
+        t.rotateByDegrees(item->rotationOrAngle());
+        t.translateXBy(-s.width / 2, -s.height / 2);
+        fw::GraphicsContext::saveGraphicsState();
+        t.concat();
+        sketch->drawInRect(fw::Rect(0, 0, s.width, s.height), fw::Rect(), fw::CompositingOperation::SourceOver,
+                           _renderContext->opacity);
+        fw::GraphicsContext::restoreGraphicsState();
+    }
 }
 
 bool StandardPerspective::itemPassesCulling(GraphicsBaseObject* item, const fw::Rect& r, bool always) const

@@ -78,9 +78,9 @@ public:
     void renderWNCMetricsLayer(fw::Rect r) override;
     void renderWNCItemsLayer(fw::Rect r, const fw::AffineTransform& t) override;
     void renderUnselectedGapItemsLayer(fw::Rect r) override;
-    void renderUnselectedFurnitureItemsLayer(fw::Rect) override {}
+    void renderUnselectedFurnitureItemsLayer(fw::Rect r) override { _renderFurnitureSketches(r, false); }
     void renderSelectedGapItemsLayer(fw::Rect r) override;
-    void renderSelectedFurnitureItemsLayer(fw::Rect) override {}
+    void renderSelectedFurnitureItemsLayer(fw::Rect r) override { _renderFurnitureSketches(r, true); }
     void renderCameraRepShadowLayer(fw::Rect) override {}
     void renderMultiSelectionRepMetricsLayer(fw::Rect) override {}
     void renderFurnitureMetricsLayer(fw::Rect) override {}
@@ -124,6 +124,8 @@ protected:
     void _renderSelection(const fw::Rect& r);
     void _renderGapSelection(Gap* gap, float zoom);
     fw::Array* _items() const;
+    // The furniture's plan symbols, the selected ones tinted.
+    void _renderFurnitureSketches(const fw::Rect& r, bool selected);
 
     IModelDocument* _document = nullptr;
     QString _prefix;

@@ -1,7 +1,7 @@
 #include "Classes/GUIUtilities/ExtPanelBackground.h"
 
 #include "Classes/GUIUtilities/AutosizedButton.h"
-#include "Classes/GUIUtilities/DrawingFunctions.h"
+#include "Classes/Base/DrawingFunctions.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Graphics/BezierPath.h"

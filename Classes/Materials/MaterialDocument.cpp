@@ -3,6 +3,7 @@
 #include "Classes/Materials/LibData.h"
 
 #include "Classes/Materials/LMDependencyList.h"
+#include "Classes/Materials/LibraryThumbnailCache.h"
 #include "Classes/Materials/MConfigUpdater.h"
 #include "Classes/Materials/MConfigWriter.h"
 #include "Classes/Materials/MaterialCache.h"
@@ -29,10 +30,19 @@ DocumentMaterials::DocumentMaterials(IMaterialDocument* document)
     patternCache_->initWithDocument(document);
     mconfigUpdater_ = fw::make<MConfigUpdater>();
     mconfigUpdater_->initWithDocument(document);
+    libraryThumbnailCache_ = fw::make<LibraryThumbnailCache>();
+    cacheFacade_ = fw::make<CacheFacade>();
+    cacheFacade_->initWithDocument(document);
+    libraryThumbnailCache_->initWithDocument(document, modelIDMap_.get(), cacheFacade_.get());
+    materialsThumbnailCache_ = fw::make<MaterialsThumbnailCache>();
+    materialsThumbnailCache_->initWithDocument(document, cacheFacade_.get());
 }
 
 DocumentMaterials::~DocumentMaterials()
 {
+    materialsThumbnailCache_ = nullptr;
+    libraryThumbnailCache_ = nullptr;
+    cacheFacade_ = nullptr;
     mconfigUpdater_ = nullptr;
     patternCache_ = nullptr;
     libDataFactory_ = nullptr;
@@ -49,6 +59,8 @@ void DocumentMaterials::documentDidLoad(bool openedFromFile)
     modelIDMap_->documentDidLoad();
     libDataFactory_->documentDidLoad();
     lmDependencyList_->documentDidLoad();
+    libraryThumbnailCache_->documentDidLoad(nullptr);
+    materialsThumbnailCache_->documentDidLoad(nullptr);
     if (openedFromFile)
         removeBlacklist_->documentDidLoad();
 }
@@ -68,6 +80,8 @@ void DocumentMaterials::bundlePathDidChange(const QString& oldPath, const QStrin
 
 void DocumentMaterials::documentWillClose()
 {
+    materialsThumbnailCache_->documentWillClose();
+    libraryThumbnailCache_->documentWillClose();
     modelIDMap_->documentWillClose();
     removeBlacklist_->documentWillClose();
     materialConfig_->documentWillClose();

@@ -20,6 +20,9 @@ class RemoveBlacklist;
 class IModelDocument;
 class LibDataFactory;
 class MyDocument;
+class LibraryThumbnailCache;
+class MaterialsThumbnailCache;
+class CacheFacade;
 
 class IMaterialDocument {
 public:
@@ -50,6 +53,12 @@ public:
     virtual LibDataFactory* libDataFactory() { return nullptr; }
     // The document as the model templates take it (imported models complete in its package).
     virtual MyDocument* templateDocument() { return nullptr; }
+    // The text of the package's cache reference (empty while there is none); the thumbnail
+    // caches derive their folder's name from it.
+    virtual QString thumbnailCacheReference() { return {}; }
+    virtual LibraryThumbnailCache* libraryThumbnailCache() { return nullptr; }
+    virtual MaterialsThumbnailCache* materialsThumbnailCache() { return nullptr; }
+    virtual class DocumentMaterials* documentMaterials() { return nullptr; }
 };
 
 // The document's material objects.
@@ -70,6 +79,8 @@ public:
     PatternCache* patternCache() const { return patternCache_.get(); }
     MConfigUpdater* mconfigUpdater() const { return mconfigUpdater_.get(); }
     LibDataFactory* libDataFactory() const { return libDataFactory_.get(); }
+    LibraryThumbnailCache* libraryThumbnailCache() const { return libraryThumbnailCache_.get(); }
+    MaterialsThumbnailCache* materialsThumbnailCache() const { return materialsThumbnailCache_.get(); }
 
     // When the package has been read or the new document set up: the table fills itself from the
     // document's file and the template, then the id map and the dependency list load.
@@ -89,6 +100,9 @@ private:
     fw::Ref<PatternCache> patternCache_;
     fw::Ref<MConfigUpdater> mconfigUpdater_;
     fw::Ref<LibDataFactory> libDataFactory_;
+    fw::Ref<CacheFacade> cacheFacade_;
+    fw::Ref<LibraryThumbnailCache> libraryThumbnailCache_;
+    fw::Ref<MaterialsThumbnailCache> materialsThumbnailCache_;
 };
 
 // A document side that owns its DocumentMaterials and answers the material objects from it; the
@@ -103,6 +117,9 @@ public:
     MConfigUpdater* mconfigUpdater() override { return materials->mconfigUpdater(); }
     LMDependencyList* lmDependencyList() override { return materials->lmDependencyList(); }
     LibDataFactory* libDataFactory() override { return materials->libDataFactory(); }
+    LibraryThumbnailCache* libraryThumbnailCache() override { return materials->libraryThumbnailCache(); }
+    MaterialsThumbnailCache* materialsThumbnailCache() override { return materials->materialsThumbnailCache(); }
+    DocumentMaterials* documentMaterials() override { return materials.get(); }
 
     std::unique_ptr<DocumentMaterials> materials;
 };

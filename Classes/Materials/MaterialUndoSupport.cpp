@@ -1,5 +1,7 @@
 #include "Classes/Materials/MaterialUndoSupport.h"
 
+#include "Classes/Materials/FurnitureItem.h"
+#include "Classes/Materials/LibraryController.h"
 #include "Classes/Materials/MConfig.h"
 #include "Classes/Materials/MConfigUpdater.h"
 #include "Classes/Materials/MaterialConfig.h"
@@ -114,19 +116,19 @@ struct MaterialsUndoSupport final : IUndoMaterials {
             if (MConfigUpdater* updater = doc->mconfigUpdater())
                 updater->endSuspend();
     }
-    // The library's delete controller comes with the furniture library.
-    void deleteImportedModel(IModelDocument*, const QString&) override
+    void deleteImportedModel(IModelDocument* document, const QString& incompletePath) override
     {
-        fw::logMissing("+[FurnitureItemDeleteController deleteImport3DSWithIncompletePath:document:]");
+        FurnitureItemDeleteController::deleteImport3DSWithIncompletePath(incompletePath, materialDocumentOf(document));
     }
-    void restoreImportedModel(IModelDocument*, const QString&) override
+    void restoreImportedModel(IModelDocument* document, const QString& incompletePath) override
     {
-        fw::logMissing("+[FurnitureItemDeleteController restoreImport3DSWithIncompletePath:document:]");
+        FurnitureItemDeleteController::restoreImport3DSWithIncompletePath(incompletePath, materialDocumentOf(document));
     }
     void reloadBothGalleries(IModelDocument* document) override
     {
-        fw::logMissing("-[LibraryController gallery]");
         IMaterialDocument* doc = materialDocumentOf(document);
+        if (LibraryController* library = LibraryController::forDocument(doc))
+            library->reloadCurrentGallery();
         auto& services = fw::Seam<IMaterialDocumentServices>::get();
         if (doc && services.materialGalleryIsOpen(doc))
             services.reloadMaterialGallery(doc);

@@ -6,6 +6,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
+#include <QtCore/QStandardPaths>
 
 namespace {
 QString pfJoin(const QString& folder, const QString& name) { return folder + QLatin1Char('/') + name; }
@@ -90,6 +91,13 @@ QString PathFactory::applicationSupportPath() const
                  QStringLiteral("couldn't find 'NSApplicationSupportDirectory'"));
     return path;
 }
-QString PathFactory::rootThumbnailCachePath() const { return pfJoin(applicationSupportPath(), "ThumbnailCache"); }
+QString PathFactory::rootThumbnailCachePath() const
+{
+    // Thumbnails can always be made again: they belong in the user's cache folder, not with the data.
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.cache");
+    return pfJoin(pfJoin(base, "Domovia"), "ThumbnailCache");
+}
 QString PathFactory::rootThumbnailCachePathVersionFile() const { return pfJoin(rootThumbnailCachePath(), "version"); }
 QString PathFactory::tmpDirPath() const { return QDir::tempPath(); }

@@ -4,6 +4,7 @@
 #include "Classes/Model/Gap.h"
 
 #include "Classes/Model/FlapUtils.h"
+#include "Classes/Model/PlanSymbolSeams.h"
 #include "Classes/Model/GraphicsUtilities.h"
 #include "Classes/Model/Wall.h"
 
@@ -182,7 +183,7 @@ const std::vector<FlapNodeProperties>& Gap::flapProperties()
 {
     if (!_gapRefs->flapProperties) {
         _gapRefs->flapProperties = std::make_unique<std::vector<FlapNodeProperties>>(
-            fw::Seam<IXMLTemplates>::get().flapsForPath(_incompletePath, *_properties, document()));
+            fw::Seam<IPlanSymbols>::get().flaps(_incompletePath, *_properties, document()));
         dropCachedBounds();
         invalidateBounds();
     }

@@ -750,10 +750,8 @@ def main():
     enum += ["</enumgroups>", ""]
     write(os.path.join(HERE, "XMLGlobal/EnumGroup.xml"), "\n".join(enum))
 
-    tips = ['<?xml version="1.0" encoding="UTF-8"?>', "<tooltips>"]
-    tips += [f'  <tooltip path="Models:{p}" text="{xml_escape(t)}"/>' for p, t in TOOLTIPS.items()]
-    tips += ["</tooltips>", ""]
-    write(os.path.join(HERE, "TooltipCache.xml"), "\n".join(tips))
+    # TooltipCache.xml holds every model's measured size and polygons: the library tests write it
+    # (DOMOVIA_WRITE_TOOLTIP_CACHE=1 test_Materials --gtest_filter=*ShippedTooltips*).
 
     lproj = os.path.join(RES, "en.lproj")
     write(os.path.join(lproj, "Names.strings"), strings(NAMES))

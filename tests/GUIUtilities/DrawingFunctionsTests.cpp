@@ -1,5 +1,5 @@
 // The panels' drawing functions, checked pixel by pixel in images.
-#include "Classes/GUIUtilities/DrawingFunctions.h"
+#include "Classes/Base/DrawingFunctions.h"
 
 #include "Platform/Graphics/Image.h"
 

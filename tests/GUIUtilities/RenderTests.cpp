@@ -1,7 +1,7 @@
 // Draws the drawing functions, the kit's gradients, embossed text, text on an arc and the controls into
 // PNGs under the build tree (GUIUtilities-renders/) for looking at, and checks that each drew.
 #include "Classes/GUIUtilities/AlertTextFieldSnapRoundPrefs.h"
-#include "Classes/GUIUtilities/DrawingFunctions.h"
+#include "Classes/Base/DrawingFunctions.h"
 #include "Classes/GUIUtilities/FloorSwitchControl.h"
 #include "Classes/GUIUtilities/MetricsLabel.h"
 #include "Classes/GUIUtilities/OVDrawing_CGContextCreationHelper.h"

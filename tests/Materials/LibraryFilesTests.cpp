@@ -37,18 +37,21 @@ protected:
     void SetUp() override
     {
         savedData = qgetenv("XDG_DATA_HOME");
+        savedCache = qgetenv("XDG_CACHE_HOME");
         savedResources = fw::Bundle::mainBundle().resourcePath();
         qputenv("XDG_DATA_HOME", (temp.path() + "/data").toUtf8());
+        qputenv("XDG_CACHE_HOME", (temp.path() + "/cache").toUtf8());
         fw::Bundle::mainBundle().setResourcePath(temp.path() + "/Resources");
-        root = temp.path() + "/data/Domovia/ThumbnailCache";
+        root = temp.path() + "/cache/Domovia/ThumbnailCache";
     }
     void TearDown() override
     {
         qputenv("XDG_DATA_HOME", savedData);
+        qputenv("XDG_CACHE_HOME", savedCache);
         fw::Bundle::mainBundle().setResourcePath(savedResources);
     }
     QTemporaryDir temp;
-    QByteArray savedData;
+    QByteArray savedData, savedCache;
     QString savedResources, root;
     fw::LogCapture log;
 };

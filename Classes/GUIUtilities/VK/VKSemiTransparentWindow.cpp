@@ -1,6 +1,6 @@
 #include "Classes/GUIUtilities/VK/VKSemiTransparentWindow.h"
 
-#include "Classes/GUIUtilities/DrawingFunctions.h"
+#include "Classes/Base/DrawingFunctions.h"
 
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/UI/Event.h"

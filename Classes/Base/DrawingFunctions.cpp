@@ -1,4 +1,4 @@
-#include "Classes/GUIUtilities/DrawingFunctions.h"
+#include "Classes/Base/DrawingFunctions.h"
 
 #include "Classes/Base/GradientUtils.h"
 
