@@ -5,6 +5,7 @@
 #include "Classes/3D/Scene/SceneNodeKinds.h"
 #include "Classes/3D/Scene/TemplateSceneNodes.h"
 #include "Classes/3D/Templates/TemplateFiles.h"
+#include "Classes/3D/View/CameraServices.h"
 #include "Classes/Application/DocumentServices.h"
 #include "Classes/Application/MaterialGLSupport.h"
 #include "Classes/Application/MenuController.h"
@@ -51,6 +52,7 @@ void connectServices()
     fw::Seam<IUndoMaterials>::install(&materialsUndoSupport());
     fw::Seam<IMaterialGL>::install(&applicationMaterialGL());
     connectDocumentServices();
+    connectCameraServices();
     fw::Seam<IFieldEditorBlock>::install(&MenuController::shared());
     fw::Seam<ISceneNodeKinds>::install(&SceneNodeKinds::Shared());
     fw::Seam<ISkyboxBlending>::install(&SceneNodeKinds::Shared());
