@@ -34,6 +34,7 @@ class MainWindowController;
 class SwitchController;
 class ThinSplitView;
 class ViewController;
+class GLController;
 class PathCompleter;
 class UndoFacade;
 namespace fw {
@@ -206,11 +207,13 @@ private:
     fw::Ref<GUILayoutFacade> _guiLayoutFacade;
     fw::Ref<ILSwitchBehaviour> _ilSwitchBehaviour;
     fw::Ref<SwitchController> _switchController;
+    fw::Ref<GLController> _glController;  // the 3D pane
     fw::Ref<ContainerSet> _containerSet;
     bool _inGLNavigationDragging = false;
     void _windowDidLoad();
     bool _setGUIPrefsValue(const fw::Value& value, const QString& key);
     void _windowWillClose(AccessorDoc& accessor);
+    void _closeGLController(AccessorDoc& accessor);
     QStringList _missingModelsPathes;
 
     float _zoomFactor = -1;
