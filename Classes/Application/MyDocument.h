@@ -66,6 +66,7 @@ public:
     GUILayoutFacade* guiLayoutFacade() const { return _guiLayoutFacade.get(); }
     ILSwitchBehaviour* ilSwitchBehaviour() const { return _ilSwitchBehaviour.get(); }
     SwitchController* switchController() const { return _switchController.get(); }
+    GLController* glController() const { return _glController.get(); }
     ContainerSet* guiContainerSet() const { return _containerSet.get(); }
     ThinSplitView* thinSplitView() const;
     std::vector<fw::Ref<ViewController>> persistentViewControllers() const;
