@@ -116,16 +116,17 @@ void MyDocument::_blInitFacades(AccessorDoc& accessor)
 void MyDocument::_blReleaseFacades()
 {
     _switchController = nullptr;
+    _closeGLController();
     _glController = nullptr;
 }
 
-void MyDocument::_closeGLController(AccessorDoc& accessor)
+void MyDocument::_closeGLController()
 {
-    if (!_glController)
-        return;
+    if (!_glController || !_glController->glView() || !_glController->glView()->superview())
+        return;  // closed already
     if (MainWindow* window = _mainWindowController ? _mainWindowController->mainWindow() : nullptr)
         window->unregisterForForwardedMouseMovedEvents(_glController->glView());
-    _glController->documentWillClose(accessor);
+    _glController->documentWillClose();
 }
 
 void MyDocument::_windowWillClose(AccessorDoc& accessor)
@@ -137,7 +138,7 @@ void MyDocument::_windowWillClose(AccessorDoc& accessor)
         c->removeFromDocument();
         c->setDocumentToNull();
     }
-    _closeGLController(accessor);
+    _closeGLController();
     if (ThinSplitView* thin = thinSplitView())
         thin->documentWillClose();
     if (ThickSplitView* thick = _containerSet ? _containerSet->thickSplitviewIfAny() : nullptr)

@@ -214,7 +214,7 @@ private:
     void _windowDidLoad();
     bool _setGUIPrefsValue(const fw::Value& value, const QString& key);
     void _windowWillClose(AccessorDoc& accessor);
-    void _closeGLController(AccessorDoc& accessor);
+    void _closeGLController();
     QStringList _missingModelsPathes;
 
     float _zoomFactor = -1;

@@ -238,7 +238,7 @@ void GLController::doDocumentDidLoad(AccessorDoc& accessor, fw::View* glViewCont
     _glView->setNeedsDisplay(true);
 }
 
-void GLController::documentWillClose(AccessorDoc&)
+void GLController::documentWillClose()
 {
     if (!_glView) {
         fw::logf("%s - %@ == NULL", "-[GLController documentWillClose:]", "_glView");
@@ -247,5 +247,12 @@ void GLController::documentWillClose(AccessorDoc&)
     }
     _glView->documentWillClose();
     _glView->removeFromSuperview();
+    // The scene keeps redrawing something until a new view takes its place: never the old view.
+    static struct : ISceneView {
+        void setNeedsDisplay(bool) override {}
+    } closedView;
+    if (auto* scene = _document ? dynamic_cast<BuildingScene*>(_document->scene()) : nullptr)
+        if (scene->glView() == _glView.get())
+            scene->setGLView_document(&closedView, _document);
     _document = nullptr;
 }

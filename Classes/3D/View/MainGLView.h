@@ -68,7 +68,7 @@ public:
     GLController* initWithDocument(IModelDocument* document);
     // Makes the view in the container for the document's building scene.
     void doDocumentDidLoad(AccessorDoc& accessor, fw::View* glViewContainer);
-    void documentWillClose(AccessorDoc& accessor);
+    void documentWillClose();
     void setDocumentToNull() { _document = nullptr; }
     MainGLView* glView() const { return _glView.get(); }
     INavController* navController() const { return _navController; }
