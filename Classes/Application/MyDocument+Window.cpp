@@ -1,5 +1,6 @@
 // The document's window interface: its GUI preferences, its layout and container set, the view
 // controllers embedded into them, and what they do when the window loads and when it closes.
+#include "Classes/3D/View/MainGLView.h"
 #include "Classes/Application/ForwardingWindow.h"
 #include "Classes/Application/GUILayout.h"
 #include "Classes/Application/GUIPrefs.h"
@@ -119,12 +120,31 @@ void MyDocument::_blInitFacades(AccessorDoc& accessor)
         _libraryController->documentDidLoad(outer->bounds());
         outer->addSubview(fw::Ref<fw::View>(_libraryController->libraryBackground()));
     }
+    // The 3D pane shows the building's scene in the container set's 3D container.
+    if (fw::View* glContainer = _containerSet->glContainer()) {
+        _glController = fw::make<GLController>();
+        _glController->initWithDocument(this);
+        _glController->doDocumentDidLoad(accessor, glContainer);
+        if (MainWindow* window = _mainWindowController ? _mainWindowController->mainWindow() : nullptr)
+            window->registerForForwardedMouseMovedEvents(_glController->glView());
+    }
 }
 
 void MyDocument::_blReleaseFacades()
 {
     _libraryController = nullptr;
     _switchController = nullptr;
+    _closeGLController();
+    _glController = nullptr;
+}
+
+void MyDocument::_closeGLController()
+{
+    if (!_glController || !_glController->glView() || !_glController->glView()->superview())
+        return;  // closed already
+    if (MainWindow* window = _mainWindowController ? _mainWindowController->mainWindow() : nullptr)
+        window->unregisterForForwardedMouseMovedEvents(_glController->glView());
+    _glController->documentWillClose();
 }
 
 void MyDocument::_windowWillClose(AccessorDoc& accessor)
@@ -140,6 +160,7 @@ void MyDocument::_windowWillClose(AccessorDoc& accessor)
         c->removeFromDocument();
         c->setDocumentToNull();
     }
+    _closeGLController();
     if (ThinSplitView* thin = thinSplitView())
         thin->documentWillClose();
     if (ThickSplitView* thick = _containerSet ? _containerSet->thickSplitviewIfAny() : nullptr)

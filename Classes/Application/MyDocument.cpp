@@ -8,6 +8,7 @@
 #include "Classes/Application/BundleAccess.h"
 #include "Classes/Application/MainWindowController.h"
 #include "Classes/FloorPlan/FloorView.h"
+#include "Classes/Model/CameraRep.h"
 #include "Classes/Application/PathCompleter.h"
 #include "Classes/Application/TmpDirAccess.h"
 #include "Classes/Base/FilePathFolders.h"
@@ -160,6 +161,17 @@ void MyDocument::documentDidLoad()
                     s->documentDidLoadFirstTime(floorAccessor.services.get());
         }
     }
+    // The camera reaches the scene at once while the document settles, gliding afterwards.
+    if (auto* camera = dynamic_cast<CameraRep*>(accessor.newCameraRep)) {
+        camera->beginSyncWithTargetImmediately();
+        if (!_didLoadDocumentFromFile)
+            camera->animateToCenterOnScreen();
+        else
+            camera->applyCameraRepToScene();
+        if (ICameraTargetManager* target = camera->targetManager())
+            target->syncWithCameraRepImmediately();
+        camera->endSyncWithTargetImmediately();
+    }
     _materials->materialCache()->endDelayRelease();
 }
 
@@ -170,6 +182,8 @@ void MyDocument::close()
     _isClosed = true;
     AccessorDoc accessor(this, AccessorReason::DocumentClose, true);
     PrintController::documentIsClosing(this);
+    if (auto* camera = dynamic_cast<CameraRep*>(accessor.newCameraRep))
+        camera->documentWillClose(accessor.services.get());
     _windowWillClose(accessor);
     if (_mainWindowController)
         _mainWindowController->documentWillClose();

@@ -36,6 +36,7 @@ class SwitchController;
 class ThinSplitView;
 class ToolbarController;
 class ViewController;
+class GLController;
 class PathCompleter;
 class UndoFacade;
 namespace fw {
@@ -70,6 +71,7 @@ public:
     SwitchController* switchController() const { return _switchController.get(); }
     ToolbarController* toolbarController() const { return _toolbarController.get(); }
     LibraryController* libraryController() const { return _libraryController.get(); }
+    GLController* glController() const { return _glController.get(); }
     ContainerSet* guiContainerSet() const { return _containerSet.get(); }
     ThinSplitView* thinSplitView() const;
     std::vector<fw::Ref<ViewController>> persistentViewControllers() const;
@@ -224,12 +226,14 @@ private:
     fw::Ref<ILSwitchBehaviour> _ilSwitchBehaviour;
     fw::Ref<SwitchController> _switchController;
     fw::Ref<LibraryController> _libraryController;
+    fw::Ref<GLController> _glController;  // the 3D pane
     fw::Ref<ContainerSet> _containerSet;
     fw::Ref<ToolbarController> _toolbarController;
     bool _inGLNavigationDragging = false;
     void _windowDidLoad();
     bool _setGUIPrefsValue(const fw::Value& value, const QString& key);
     void _windowWillClose(AccessorDoc& accessor);
+    void _closeGLController();
     QStringList _missingModelsPathes;
 
     float _zoomFactor = -1;

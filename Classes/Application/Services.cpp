@@ -7,6 +7,7 @@
 #include "Classes/3D/Scene/TemplateSceneNodes.h"
 #include "Classes/3D/Templates/TemplateFiles.h"
 #include "Classes/Application/CopyPasteSupport.h"
+#include "Classes/3D/View/CameraServices.h"
 #include "Classes/Application/DocumentServices.h"
 #include "Classes/Application/MaterialGLSupport.h"
 #include "Classes/Application/MenuController.h"
@@ -72,6 +73,7 @@ void connectServices()
     fw::Seam<IUndoMaterials>::install(&materialsUndoSupport());
     fw::Seam<IMaterialGL>::install(&applicationMaterialGL());
     connectDocumentServices();
+    connectCameraServices();
     fw::Seam<IFieldEditorBlock>::install(&MenuController::shared());
     fw::Seam<IWindowCommands>::install(&printingWindowCommands());
     fw::Seam<ISceneNodeKinds>::install(&SceneNodeKinds::Shared());

@@ -8,6 +8,7 @@
 #include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
 
+#include "Classes/Model/CameraRep.h"
 #include "Classes/Model/GraphicsView.h"
 
 #include "Platform/Archive/KeyedArchiver.h"
@@ -79,7 +80,7 @@ bool Building::initWithCoder(fw::KeyedUnarchiver& coder)
     fw::Object* camera = nullptr;
     if (const fw::Ref<fw::Array> objects = coder.decodeArrayForKey("objects"))
         for (const fw::Value& v : *objects)
-            if (PlanItem::isMemberOfClassNamed(v.toObject(), "CameraRep")) {
+            if (dynamic_cast<CameraRep*>(v.toObject())) {
                 camera = v.toObject();
                 break;
             }

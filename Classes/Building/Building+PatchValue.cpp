@@ -1,5 +1,6 @@
 // Key-path writes and the change notices of the floor list and the selected floor.
 #include "Classes/Building/Building.h"
+#include "Classes/Model/CameraRep.h"
 
 #include "Classes/Building/Floor.h"
 
@@ -108,6 +109,7 @@ void Building::_updateForSelectedFloorDidChange(Floor* floor, AccessorDoc& acces
     if (accessor.floorView)
         PlanItem::send(PlanItem::send(accessor.floorView, "messageManager").toObject(), "selectedFloorDidChange:",
                        {accessor.wrapped()});
-    if (fw::UserDefaults::standardUserDefaults().integerForKey("autoNavigateAfterFloorChange") != 0 && accessor.newCameraRep)
-        PlanItem::send(accessor.newCameraRep, "animateToHumanPerspective_HeightOnly");
+    if (fw::UserDefaults::standardUserDefaults().integerForKey("autoNavigateAfterFloorChange") != 0)
+        if (auto* camera = dynamic_cast<CameraRep*>(accessor.newCameraRep))
+            camera->animateToHumanPerspective_HeightOnly();
 }

@@ -5,6 +5,7 @@
 #include "Classes/Building/Ceiling.h"
 #include "Classes/Building/Characteristic.h"
 #include "Classes/Building/ModelQuery.h"
+#include "Classes/Model/CameraRep.h"
 #include "Classes/Model/Wall.h"
 
 #include "Classes/Transactions/AccessorDoc.h"
@@ -112,7 +113,7 @@ fw::Ref<fw::Array> Building::filteredForDeleting(const fw::Array& items)
     auto result = fw::make<fw::Array>();
     for (const fw::Value& v : items.values()) {
         fw::Object* item = v.toObject();
-        if (!PlanItem::isKindOfClassNamed(item, "CameraRep") && !_selectableIsInnerCeiling(item))
+        if (!dynamic_cast<CameraRep*>(item) && !_selectableIsInnerCeiling(item))
             result->addObject(v);
     }
     return result;

@@ -1,4 +1,5 @@
 #include "Classes/Building/Building.h"
+#include "Classes/Model/CameraRep.h"
 
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorSortOrder.h"
@@ -67,10 +68,10 @@ Building* Building::initWithAccessor(AccessorDoc& accessor)
         doc->setBuilding(this);
     accessor.SetBuilding(this);
     _buildingPreInit(doc);
-    // The camera representation is made by the camera code when the document sets up its views.
-    if (!_buildingRefs->cameraRep)
-        PlanItem::logAbsentOnce("-[Building initWithAccessor:]", "CameraRep");
     createFloorAndDontSetupUndo(accessor, nullptr, nullptr, QString(), false, true);
+    // The camera comes after the ground floor, whose heights its eye height is checked against.
+    if (!_buildingRefs->cameraRep)
+        fw::make<CameraRep>()->initWithAccessor(accessor.services.get());
     return this;
 }
 
@@ -425,8 +426,8 @@ void Building::moveToZero(AccessorDoc& accessor)
         for (const auto list = accessor.behaviour->WNCSelectablesInBuilding(); const fw::Value& v : *list)
             PlanItem::send(v.toObject(), "triggerWNCChange");
     }
-    if (fw::Object* camera = accessor.newCameraRep) {
-        const fw::Point c = PlanItem::send(camera, "origin").toPoint();
+    if (auto* camera = dynamic_cast<CameraRep*>(accessor.newCameraRep)) {
+        const fw::Point c = camera->origin();
         const fw::Value moved(fw::Point(c.x - o.x, c.y - o.y));
         if (!(camera->valueForKeyPath("properties.origin") == moved))
             camera->setValueForKeyPath(moved, "properties.origin");
@@ -442,5 +443,6 @@ float Building::getCurrentExtWallForcedOpacity(AccessorDoc& accessor) const
 {
     if (document() && document()->extWallForcedOpacity() == 1)
         return 0.15f;
-    return PlanItem::flag(accessor.newCameraRep, "isAnimating") ? 0.15f : 1.0f;
+    auto* camera = dynamic_cast<CameraRep*>(accessor.newCameraRep);
+    return camera && camera->isAnimating() ? 0.15f : 1.0f;
 }

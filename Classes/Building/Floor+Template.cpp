@@ -1,5 +1,6 @@
 // Dragging, room helpers and copying a template floor.
 #include "Classes/Building/CSelectable.h"
+#include "Classes/Model/CameraRep.h"
 #include "Classes/Model/DoorWindow.h"
 #include "Classes/Model/Furniture.h"
 #include "Classes/Building/Floor.h"
@@ -91,7 +92,7 @@ bool Floor::ftDoCopyItem(fw::Object* item)
 {
     if (dynamic_cast<Wall*>(item) || dynamic_cast<Node*>(item))
         return true;
-    if (dynamic_cast<CSelectable*>(item) || PlanItem::isKindOfClassNamed(item, "CameraRep"))
+    if (dynamic_cast<CSelectable*>(item) || dynamic_cast<CameraRep*>(item))
         return false;
     if (auto* furniture = dynamic_cast<Furniture*>(item))
         return furniture->isPartOfRoomStructure() && !furniture->isStair();

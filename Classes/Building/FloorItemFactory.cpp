@@ -1,4 +1,5 @@
 #include "Classes/Building/FloorItemFactory.h"
+#include "Classes/Model/CameraRep.h"
 #include "Classes/Model/DoorWindow.h"
 #include "Classes/Model/Stair.h"
 #include "Classes/Model/Wall.h"
@@ -597,7 +598,7 @@ void FloorItemFactory::deleteItems(const fw::Array& items, AccessorFloor& access
         } else if (PlanItem::isKindOfClassNamed(item, "CeilingGroup")) {
             const fw::Ref<fw::Object> keep(item);
             deleteCeilingGroup(item, accessor);
-        } else if (PlanItem::isKindOfClassNamed(item, "CameraRep")) {
+        } else if (dynamic_cast<CameraRep*>(item)) {
         } else {
             fw::logf("%s - %@ : %@", "+[FloorItemFactory deleteItems:accessor:]", "unhandled type",
                      item ? item->className() : QString());

@@ -1,6 +1,7 @@
 #include "Classes/FloorPlan/SelectionRectItemMap.h"
 
 #include "Classes/Model/AccessorServices.h"
+#include "Classes/Model/CameraRep.h"
 #include "Classes/Model/GraphicsView.h"
 #include "Platform/Core/Log.h"
 
@@ -9,14 +10,16 @@
 FW_DEFINE_CLASS(SelectionRectItemMap, fw::Object, fw::NotArchivable)
 
 namespace {
-// Kinds of the plan editor and the 3D view that stand for other items; they are looked up by
-// name so that the map needs none of their headers, and answer nothing while not registered.
+// The camera and the plan editor's multi-selection stand for other items. The multi-selection
+// kind is looked up by name so that the map needs no header of it, and answers nothing while it
+// is not registered.
 bool isRepresentation(const GraphicsBaseObject* item)
 {
-    for (const char* name : {"CameraRep", "MultiSelectionRep"})
-        if (const fw::Class* cls = fw::Class::classNamed(QString::fromLatin1(name)))
-            if (item->isKindOfClass(*cls))
-                return true;
+    if (dynamic_cast<const CameraRep*>(item))
+        return true;
+    if (const fw::Class* cls = fw::Class::classNamed(QStringLiteral("MultiSelectionRep")))
+        if (item->isKindOfClass(*cls))
+            return true;
     return false;
 }
 }  // namespace

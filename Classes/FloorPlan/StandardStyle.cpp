@@ -3,6 +3,8 @@
 #include "Classes/Base/GradientUtils.h"
 
 #include "Classes/Base/FontUtils.h"
+#include "Classes/Building/Building.h"
+#include "Classes/Building/BuildingRefs.h"
 #include "Classes/Building/Ceiling.h"
 #include "Classes/Building/CeilingGroup.h"
 #include "Classes/Building/Floor.h"
@@ -10,6 +12,7 @@
 #include "Classes/FloorPlan/PendingManagers.h"
 #include "Classes/FloorPlan/PlanRendering.h"
 #include "Classes/FloorPlan/ToolManager.h"
+#include "Classes/Model/CameraRep.h"
 #include "Classes/Model/FlapUtils.h"
 #include "Classes/Model/Furniture.h"
 #include "Classes/Model/PlanSymbolSeams.h"
@@ -19,6 +22,7 @@
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IACBehaviour.h"
+#include "Classes/Transactions/IModelDocument.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Graphics/BezierPath.h"
@@ -257,6 +261,28 @@ void StandardPerspective::renderWNCMetricsUnderCursorLayer(fw::Rect r)
         for (const fw::Value& v : *items)
             if (auto* wall = dynamic_cast<Wall*>(v.toObject()); wall && wall->isUnderCursor() && itemPassesCulling(wall, r, false))
                 _renderWallMetrics(wall);
+}
+
+void StandardPerspective::renderCameraRepLayer(fw::Rect r)
+{
+    Building* building = _document ? _document->building() : nullptr;
+    auto* camera = building ? dynamic_cast<CameraRep*>(building->buildingRefs().cameraRep.get()) : nullptr;
+    if (!camera || !_renderContext || !_renderContext->isDrawingToScreen || !fw::intersectsRect(r, camera->bounds(1)))
+        return;
+    // The icon in its own box, turned with the heading: a body with the lens towards -y, the way
+    // the eye looks at heading 0.
+    const fw::Size s = camera->cameraSize();
+    fw::GraphicsContext::saveGraphicsState();
+    camera->affineTransform(1).concat();
+    const double w = s.width, h = s.height;
+    const bool active = camera->isActive();
+    fw::Color::calibratedRGB(active ? 0.15 : 0.6, active ? 0.35 : 0.6, active ? 0.75 : 0.6, 0.9).set();
+    fw::BezierPath::bezierPathWithRoundedRect(fw::Rect(w * 0.2, h * 0.35, w * 0.6, h * 0.55), w * 0.08, h * 0.08)->fill();
+    auto lens = fw::BezierPath::bezierPathWithPolygon(
+        {fw::Point(w * 0.35, h * 0.38), fw::Point(w * 0.65, h * 0.38), fw::Point(w * 0.9, 0), fw::Point(w * 0.1, 0)});
+    fw::Color::calibratedRGB(0.15, 0.35, 0.75, 0.45).set();
+    lens->fill();
+    fw::GraphicsContext::restoreGraphicsState();
 }
 
 void StandardPerspective::renderSelectionLayer(fw::Rect r)

@@ -87,7 +87,7 @@ public:
     void renderWNCMetricsUnderCursorLayer(fw::Rect r) override;
     void renderBgLayerOverItems(fw::Rect, fw::Object*, bool) override {}
     void renderSelectionLayer(fw::Rect r) override;
-    void renderCameraRepLayer(fw::Rect) override {}
+    void renderCameraRepLayer(fw::Rect r) override;
     void renderHighlightLayer(fw::Rect r) override;
 
     // Where a label's text goes: the frame that takes the text's own coordinates (its box from

@@ -15,6 +15,7 @@
 #include <vector>
 
 class GraphicsBaseObject;
+class GraphicsLayer;
 class MyDocument;
 class Building;
 class Floor;
@@ -71,6 +72,10 @@ public:
     // The transaction behind this view of it (the accessor the wall and node code runs under);
     // null for a view with none behind it.
     virtual AccessorDoc* transaction() const { return nullptr; }
+    // The building as the plan objects' layer, and the hand-over of a new camera to the
+    // transaction (it becomes the building's camera and is told of its first load).
+    virtual GraphicsLayer* buildingLayer() const { return nullptr; }
+    virtual void CameraRepWasRecreated(GraphicsBaseObject* cameraRep) { (void)cameraRep; }
 
     // Wrapping for the gesture operations, which take the accessor as a boxed pointer value.
     fw::Value wrapped();

@@ -1,8 +1,10 @@
 #include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Model/CameraRep.h"
 #include "Classes/Model/Furniture.h"
 #include "Classes/Model/Selectable.h"
 
 #include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/AccessorServicesBridge.h"
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
@@ -469,9 +471,16 @@ void AccessorDoc::CameraRepWasRecreated(fw::Object* cameraRep)
         return;
     }
     building->buildingRefs().cameraRep = fw::Ref<fw::Object>(cameraRep);
-    PlanItem::send(cameraRep, "setHostGraphicsLayer:", {fw::Value(static_cast<fw::Object*>(building))});
-    PlanItem::send(cameraRep, "documentDidLoadFirstTime_AccessorDoc:", {wrapped()});
+    if (auto* camera = dynamic_cast<CameraRep*>(cameraRep)) {
+        camera->setHostGraphicsLayer(building);
+        camera->documentDidLoadFirstTime_AccessorDoc(services.get());
+    }
 }
+
+// The bridge's answers that need the building's class.
+GraphicsLayer* AccessorServicesBridge::buildingLayer() const { return accessor->building; }
+
+void AccessorServicesBridge::CameraRepWasRecreated(GraphicsBaseObject* cameraRep) { accessor->CameraRepWasRecreated(cameraRep); }
 
 void AccessorDoc::SceneWasRecreated()
 {

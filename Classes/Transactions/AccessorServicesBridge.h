@@ -30,6 +30,8 @@ public:
     void BeginUpdateItems(const std::vector<fw::Ref<GraphicsBaseObject>>& items, const QString& label) override;
     void EndUpdateItems(const std::vector<fw::Ref<GraphicsBaseObject>>& items, const QString& label) override;
     AccessorDoc* transaction() const override { return accessor; }
+    GraphicsLayer* buildingLayer() const override;
+    void CameraRepWasRecreated(GraphicsBaseObject* cameraRep) override;
     Floor* floor() const override;
     void queueSceneFeed(SceneFeedList list, fw::Object* item) override;
     void queueReloadModel(fw::Object* item, bool needsInspectorUpdate) override;

@@ -71,7 +71,8 @@ const QHash<QString, QStringList>& allowedBelow()
         {"FloorPlan", {"Base", "Model", "Transactions", "Building"}},
         {"GUIUtilities", {"Base", "Model", "Transactions", "Building", "FloorPlan"}},
         {"Materials", {"Base", "3D", "Model", "Transactions", "Building"}},
-        {"Application", {"Base", "3D", "3D/Containers", "Model", "Transactions", "Building", "FloorPlan", "GUIUtilities", "Materials"}},
+        {"3D/View", {"Base", "3D", "3D/Containers", "Model", "Transactions", "Building", "FloorPlan", "GUIUtilities", "Materials"}},
+        {"Application", {"Base", "3D", "3D/Containers", "3D/View", "Model", "Transactions", "Building", "FloorPlan", "GUIUtilities", "Materials"}},
     };
     return table;
 }
@@ -94,6 +95,9 @@ QString folderOf(const QString& path)  // "Classes/Model/Wall.h" -> "Model"
     // The scene owners and containers sit above the model, inside the 3D folder.
     if (parts.size() > 3 && parts[1] == QLatin1String("3D") && parts[2] == QLatin1String("Containers"))
         return QStringLiteral("3D/Containers");
+    // The 3D views join the scene to the plan and the window, above both.
+    if (parts.size() > 3 && parts[1] == QLatin1String("3D") && parts[2] == QLatin1String("View"))
+        return QStringLiteral("3D/View");
     return parts[1];
 }
 

@@ -3,6 +3,7 @@
 
 #include "Classes/Base/CursorFactory.h"
 #include "Classes/FloorPlan/SelectionRectItemMap.h"
+#include "Classes/Model/CameraRep.h"
 #include "Classes/Model/SelectionRect.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Graphics/Image.h"
@@ -78,14 +79,6 @@ TEST(SelectionRect, SnapsToWholeNumbersAndPlacesItsLabels)
     EXPECT_EQ(plain->currentRect(), Rect());
 }
 
-namespace {
-// Stands in for the 3D view's camera representation, which the map recognises by class name.
-class CameraRep : public TestBox {
-    FW_OBJECT(CameraRep, TestBox)
-};
-FW_DEFINE_CLASS(CameraRep, TestBox, fw::NotArchivable)
-}  // namespace
-
 TEST(SelectionRectItemMap, RemembersTheStatesAtTheStartAndNeverCountsRepresentations)
 {
     Plan plan;
@@ -100,9 +93,7 @@ TEST(SelectionRectItemMap, RemembersTheStatesAtTheStartAndNeverCountsRepresentat
     plan.accessor.ClearSelection();  // later changes do not count
     EXPECT_TRUE(map->itemIsSelected(plan.a.get()));
     EXPECT_FALSE(map->itemIsSelected(plan.b.get()));
-    if (fw::Class::classNamed("CameraRep") == &CameraRep::staticClass()) {
-        EXPECT_FALSE(map->itemIsSelected(camera.get()));
-    }
+    EXPECT_FALSE(map->itemIsSelected(camera.get()));  // the camera stands for the view, never counts
 
     fw::LogCapture log;
     auto stranger = TestBox::boxIn(plan.layer.get(), Point(0, 0), fw::Size(10, 10));

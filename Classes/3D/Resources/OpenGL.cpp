@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace OpenGL {
@@ -74,9 +75,34 @@ std::mutex& BufferObjectMutex()
     return m;
 }
 
+// The lock is not recursive, but the thread that holds it (a frame being drawn) may enter again:
+// textures and framebuffers made while drawing bracket their work too, and waiting for ourselves
+// would never end. A nested entry switches the context and the exit switches it back.
+namespace {
+std::atomic<std::thread::id> gContextOwner{};
+int gContextDepth = 0;  // touched by the owner only
+struct EnteredFrame {
+    fw::GLContext* context;
+    int tag;
+};
+std::vector<EnteredFrame>& enteredStack()
+{
+    static std::vector<EnteredFrame> stack;  // the owner's
+    return stack;
+}
+}  // namespace
+
 void EnterContext(fw::GLContext* context, int callerTag)
 {
-    contextMutex().lock();
+    const std::thread::id self = std::this_thread::get_id();
+    if (gContextOwner.load() == self) {
+        enteredStack().push_back({gEnteredContext, gEnteredTag});
+        ++gContextDepth;
+    } else {
+        contextMutex().lock();
+        gContextOwner.store(self);
+        gContextDepth = 1;
+    }
     gEnteredContext = context;
     gEnteredTag = callerTag;
     MakeCurrentContext(context);
@@ -87,8 +113,22 @@ void ExitContext(fw::GLContext* context, int callerTag)
     (void)callerTag;
     if (context != gEnteredContext)
         fw::logf("%s - %@", "ExitContext", QStringLiteral("ExitContext doesn't match previous OpenGL::EnterContext"));
+    if (gContextOwner.load() != std::this_thread::get_id()) {
+        fw::logf("%s - %@", "ExitContext", QStringLiteral("the context lock is not held by this thread"));
+        return;
+    }
+    if (--gContextDepth > 0) {
+        const EnteredFrame outer = enteredStack().back();
+        enteredStack().pop_back();
+        gEnteredContext = outer.context;
+        gEnteredTag = outer.tag;
+        if (outer.context)
+            MakeCurrentContext(outer.context);
+        return;
+    }
     gEnteredContext = nullptr;
     gEnteredTag = 0;
+    gContextOwner.store(std::thread::id());
     contextMutex().unlock();
 }
 

@@ -208,6 +208,8 @@ TEST_F(BuildingSceneTest, TheDocumentsSceneRendersAFrameLitByItsSun)
     EXPECT_FLOAT_EQ(sun->GetDirection().y, -0.57735f);
     EXPECT_TRUE(scene->isSceneNodeOwner());
 
+    // The document's main 3D view asks for light mapping; this frame is about the sun's direct light.
+    graph->SetProperty(QStringLiteral("lightingMode"), 1);
     graph->InsertSubNode(graph, redBox());
     graph->SetNodeTransform(graph->GetActiveCamera(), lookAt({600, 450, -500}, {0, 100, 0}));
     settleGraph(graph);

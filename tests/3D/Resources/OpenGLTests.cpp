@@ -4,6 +4,7 @@
 #include "GLFixture.h"
 #include "Platform/Core/Log.h"
 
+#include <atomic>
 #include <future>
 #include <thread>
 
@@ -106,6 +107,37 @@ TEST_F(OpenGLTest, ExitingWithAnotherContextLogsAndStillUnlocks)
     });
     ASSERT_EQ(entered.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_TRUE(entered.get());
+    OpenGL::MakeCurrentContext(global);
+}
+
+TEST_F(OpenGLTest, TheThreadHoldingTheLockMayEnterAgainAndGetsItsContextBack)
+{
+    // A frame holds the lock while a texture or framebuffer made during drawing brackets its
+    // own work: that must not wait for itself.
+    fw::Ref<fw::GLContext> frameContext = fw::GLContext::create();
+    ASSERT_NE(frameContext, nullptr);
+    fw::LogCapture log;
+    OpenGL::EnterContext(frameContext.get(), 2);
+    OpenGL::EnterContext(global, 20);
+    EXPECT_EQ(OpenGL::EnteredContext(), global);
+    EXPECT_EQ(fw::GLContext::currentContext(), global);
+    OpenGL::ExitContext(global, 20);
+    EXPECT_EQ(OpenGL::EnteredContext(), frameContext.get());
+    EXPECT_EQ(OpenGL::EnteredCallerTag(), 2);
+    EXPECT_EQ(fw::GLContext::currentContext(), frameContext.get());
+    // Still held: another thread waits until the outer exit.
+    std::atomic<bool> otherEntered{false};
+    std::thread other([&] {
+        OpenGL::EnterContext(nullptr, 3);
+        otherEntered = true;
+        OpenGL::ExitContext(nullptr, 3);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(otherEntered.load());
+    OpenGL::ExitContext(frameContext.get(), 2);
+    other.join();
+    EXPECT_TRUE(otherEntered.load());
+    EXPECT_FALSE(log.contains(QStringLiteral("ExitContext doesn't match")));
     OpenGL::MakeCurrentContext(global);
 }
 

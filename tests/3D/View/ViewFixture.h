@@ -1,0 +1,98 @@
+#pragma once
+// A document with its window, building scene and camera on a real GL context, a clock the test
+// moves by hand, and small scene content (coloured boxes) built in the test.
+
+#include "Classes/3D/Containers/BuildingScene.h"
+#include "Classes/3D/Resources/Material.h"
+#include "Classes/3D/Resources/MeshCreator.h"
+#include "Classes/3D/Resources/OpenGL.h"
+#include "Classes/3D/Scene/MaterialNode.h"
+#include "Classes/3D/Scene/MeshNode.h"
+#include "Classes/3D/Scene/ObjectRootNode.h"
+#include "Classes/3D/Scene/SceneNode.h"
+#include "Classes/3D/View/CameraClock.h"
+#include "Classes/Application/MyDocument.h"
+#include "Classes/Model/CameraRep.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Platform/Core/RunLoop.h"
+#include "Platform/GL/GLContext.h"
+
+#include <gtest/gtest.h>
+
+namespace viewtest {
+
+// The clock of the camera's timers, moved by the test.
+struct FakeClock {
+    double now = 1000;
+    FakeClock() { CameraClock::setForTesting([this] { return now; }); }
+    ~FakeClock() { CameraClock::setForTesting(nullptr); }
+    FakeClock(const FakeClock&) = delete;
+    FakeClock& operator=(const FakeClock&) = delete;
+};
+
+// A box of the colour under an object root, centred at the point.
+inline ObjectRootNode* colouredBox(const pilVector3D<float>& centre, const pilVector3D<float>& size, float r, float g, float b)
+{
+    MeshCreator builder;
+    builder.AddCube({0, 0, 0}, size, nullptr, nullptr, nullptr);
+    MeshNode* mesh = MeshNode::Create(1, builder, 0, 0);
+    auto* material = MaterialNode::CreateInstance(MaterialNodeResource::DVT);
+    material->SetMaterial(SmartPointer<Material>(new Material(nullptr, r, g, b)));
+    material->AddSubNode(mesh, false);
+    ObjectRootNode* root = ObjectRootNode::Create();
+    root->SetRootFlag(true);
+    root->SetTransform(pilTransform3D<float>::Translation(centre));
+    root->AddSubNode(material, false);
+    return root;
+}
+
+// Waits until the graph's queues are empty.
+inline void settle(SceneNode* graph)
+{
+    fw::RunLoop::main().runFor(5, [&] {
+        MessageQueue<SceneMessage>& q = graph->GetModificationQueue();
+        std::lock_guard<std::mutex> g(q.mutex);
+        return q.messages.IsEmpty() && graph->GetLightingLockCount() == 0;
+    });
+    graph->GetLock().ReserveWriteLock();
+    graph->GetLock().ReleaseWriteLockReservation();
+    fw::RunLoop::main().runFor(0.02);
+}
+
+class DocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        OpenGL::InitializeMutexes();
+        OpenGL::InitializeStateCacheMutex();
+        fw::GLContext* global = fw::GLContext::globalGLContext();
+        ASSERT_NE(global, nullptr) << "no GL context from Qt";
+        OpenGL::MakeCurrentContext(global);
+        doc = fw::make<MyDocument>();
+        doc->init();
+        doc->makeWindowControllers();
+        doc->documentDidLoad();
+        scene = doc->buildingScene();
+        ASSERT_NE(scene, nullptr);
+        graph = scene->sceneNode();
+        ASSERT_NE(graph, nullptr);
+        AccessorDoc a(doc.get(), AccessorReason::AdHocRead, false);
+        camera = dynamic_cast<CameraRep*>(a.newCameraRep);
+        ASSERT_NE(camera, nullptr);
+        settle(graph);
+    }
+    void TearDown() override
+    {
+        camera = nullptr;
+        doc->close();
+        doc = nullptr;
+        fw::RunLoop::main().runFor(0.01);
+    }
+
+    fw::Ref<MyDocument> doc;
+    BuildingScene* scene = nullptr;
+    SceneNode* graph = nullptr;
+    CameraRep* camera = nullptr;
+};
+
+}  // namespace viewtest
