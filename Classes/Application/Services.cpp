@@ -15,6 +15,7 @@
 #include "Classes/Building/GraphRoomUpdaters.h"
 #include "Classes/Building/LibraryModels.h"
 #include "Classes/FloorPlan/FloorPlanSeams.h"
+#include "Classes/FloorPlan/MessageManager.h"
 #include "Classes/GUIUtilities/ACContainer.h"
 #include "Classes/Materials/DevConfigReader.h"
 #include "Classes/Materials/LibData.h"
@@ -27,6 +28,7 @@
 #include "Classes/Transactions/PropertiesDesc.h"
 #include "Classes/Transactions/UndoFacade.h"
 #include "Classes/Transactions/UndoSeams.h"
+#include "Classes/Transactions/UpdateGraphSeams.h"
 
 namespace {
 // The plan's instruction messages are drawn by the overlay layer.
@@ -60,6 +62,7 @@ void connectServices()
     fw::Seam<IFurnitureFloors>::install(&buildingFurnitureFloors());
     fw::Seam<ITemplateMaterials>::install(&applicationTemplateMaterials());
     fw::Seam<ILibraryModels>::install(&libraryModelsOfMaterials());
+    fw::Seam<IWallMessagesUpdater>::install(&planWallMessagesUpdater());
     // The developer switches are read once, before any document exists.
     DevConfigReader::setup();
 }

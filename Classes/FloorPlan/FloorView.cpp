@@ -8,6 +8,7 @@
 #include "Classes/Building/FloorItemFactory.h"
 #include "Classes/FloorPlan/AutoscrollManager.h"
 #include "Classes/FloorPlan/FloorViewDocument.h"
+#include "Classes/FloorPlan/MessageManager.h"
 #include "Classes/FloorPlan/ModifierManager.h"
 #include "Classes/FloorPlan/NodeSnapManager.h"
 #include "Classes/FloorPlan/PendingManagers.h"
@@ -64,6 +65,7 @@ static void setupFloorView(fw::Class& c)
     manager("dependencyManager", &FloorView::dependencyManager);
     manager("glViewSelectionManager", &FloorView::glViewSelectionManager);
     manager("keyMoveCamManager", &FloorView::keyMoveCamManager);
+    manager("messageManager", &FloorView::messageManager);
     manager("multiSelectionRotateManager", &FloorView::multiSelectionRotateManager);
     // Dragged walls and nodes, and the floor's docking node, reach their snapping and hints.
     manager("modifierManager", &FloorView::modifierManager);

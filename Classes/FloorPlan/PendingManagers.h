@@ -46,13 +46,6 @@ public:
     virtual void hideAlignHandle() {}
 };
 
-class MessageManager : public PendingMouseManager {
-    FW_OBJECT(MessageManager, PendingMouseManager)
-public:
-    virtual bool blockMouseAt(fw::Point) { return false; }
-    virtual ViewRegion optimalRectForMessages() { return ViewRegion(); }
-};
-
 class HighlightManager : public PendingMouseManager {
     FW_OBJECT(HighlightManager, PendingMouseManager)
 public:
