@@ -8,6 +8,7 @@
 #include "Classes/Building/FloorItemFactory.h"
 #include "Classes/FloorPlan/AutoscrollManager.h"
 #include "Classes/FloorPlan/FloorViewDocument.h"
+#include "Classes/FloorPlan/KeyMoveManagers.h"
 #include "Classes/FloorPlan/MessageManager.h"
 #include "Classes/FloorPlan/ModifierManager.h"
 #include "Classes/FloorPlan/NodeSnapManager.h"

@@ -137,12 +137,6 @@ public:
     virtual void floorViewWillResignFirstResponder(AccessorDoc&) {}
     virtual bool blocksSelectionChange() { return false; }
 };
-class KeyMoveCamManager : public PendingKeyMoveManager {
-    FW_OBJECT(KeyMoveCamManager, PendingKeyMoveManager)
-};
-class KeyMoveItemsManager : public PendingKeyMoveManager {
-    FW_OBJECT(KeyMoveItemsManager, PendingKeyMoveManager)
-};
 
 class ContextMenuManager : public PendingManager {
     FW_OBJECT(ContextMenuManager, PendingManager)

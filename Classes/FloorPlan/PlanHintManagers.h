@@ -4,6 +4,7 @@
 // walls at the floor's docking node while a wall is drawn or a node dragged.
 
 #include "Classes/FloorPlan/PendingManagers.h"
+#include "Platform/Graphics/BezierPath.h"
 
 #include <vector>
 
