@@ -1,5 +1,6 @@
 #include "Classes/Application/Services.h"
 
+#include "Classes/3D/Containers/SceneInterfaces.h"
 #include "Classes/3D/Resources/ResourceSeams.h"
 #include "Classes/3D/Scene/Octrees/MeshRayTests.h"
 #include "Classes/3D/Scene/SceneNodeKinds.h"
@@ -8,6 +9,7 @@
 #include "Classes/Application/DocumentServices.h"
 #include "Classes/Application/MaterialGLSupport.h"
 #include "Classes/Application/MenuController.h"
+#include "Classes/Application/PlanSceneSelectionSupport.h"
 #include "Classes/Application/TemplateMaterialsSupport.h"
 #include "Classes/Application/UndoBuildingSupport.h"
 #include "Classes/Building/BuildingServices.h"
@@ -15,6 +17,8 @@
 #include "Classes/Building/GraphRoomUpdaters.h"
 #include "Classes/Building/LibraryModels.h"
 #include "Classes/FloorPlan/FloorPlanSeams.h"
+#include "Classes/FloorPlan/HighlightManagers.h"
+#include "Classes/FloorPlan/LibDragAndDropManager.h"
 #include "Classes/FloorPlan/MessageManager.h"
 #include "Classes/GUIUtilities/ACContainer.h"
 #include "Classes/Materials/DevConfigReader.h"
@@ -34,6 +38,14 @@ namespace {
 // The plan's instruction messages are drawn by the overlay layer.
 struct PlanInstructionDrawing : IPlanInstructionDrawing {
     void drawInstructionsInRect(fw::View* view, const fw::Rect& rect) override { ViewACAnimate::drawACInstructionsInRect(view, rect); }
+};
+
+// Library models dropped onto the 3D view are created as the plan creates them.
+struct PlanLibraryDrop : ILibraryDrop {
+    fw::Object* createFromLibData(fw::Object* libData, MyDocument* document, double x, double y, AccessorFloor& accessor) override
+    {
+        return LibDragAndDropManager::createFromLibData(libData, document, fw::Point(x, y), accessor);
+    }
 };
 }  // namespace
 
@@ -63,6 +75,9 @@ void connectServices()
     fw::Seam<ITemplateMaterials>::install(&applicationTemplateMaterials());
     fw::Seam<ILibraryModels>::install(&libraryModelsOfMaterials());
     fw::Seam<IWallMessagesUpdater>::install(&planWallMessagesUpdater());
+    static PlanLibraryDrop planLibraryDrop;
+    fw::Seam<ILibraryDrop>::install(&planLibraryDrop);
+    fw::Seam<IPlanSceneSelection>::install(&applicationPlanSceneSelection());
     // The developer switches are read once, before any document exists.
     DevConfigReader::setup();
 }

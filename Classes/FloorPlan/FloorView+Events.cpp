@@ -9,6 +9,7 @@
 #include "Classes/FloorPlan/AutoscrollManager.h"
 #include "Classes/FloorPlan/EditorInputUtils.h"
 #include "Classes/FloorPlan/FloorViewDocument.h"
+#include "Classes/FloorPlan/HighlightManagers.h"
 #include "Classes/FloorPlan/KeyMoveManagers.h"
 #include "Classes/FloorPlan/MessageManager.h"
 #include "Classes/FloorPlan/ModifierManager.h"

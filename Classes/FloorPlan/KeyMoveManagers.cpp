@@ -45,20 +45,6 @@ static void setupKeyMoveCamManager(fw::Class& c)
 FW_DEFINE_CLASS_WITH(KeyMoveCamManager, PendingKeyMoveManager, fw::NotArchivable, setupKeyMoveCamManager)
 
 namespace {
-struct AbsentKeyMoveUndo final : IKeyMoveUndo {
-    fw::Ref<fw::Dictionary> influencedGapPositions(const fw::Array&, AccessorDoc&) override
-    {
-        fw::logMissing("+[UndoGapUtils unkeptInfluencedGapPositionsForNSelectables:]");
-        return fw::Dictionary::create();
-    }
-    void prepareUndoMoveSelectedItems(const fw::Array&, fw::Object*, fw::Point, const fw::Ref<fw::Dictionary>&,
-                                      const fw::Dictionary*, AccessorDoc&) override
-    {
-        fw::logMissing("-[UndoFacade prepareUndoMoveSelectedItems:firstItem:firstItemOriginAtBegin:influencedGapPositions:"
-                       "keptRoomPlaneDescs:accessor:]");
-    }
-};
-
 constexpr int kKeyMoveRate = 20;
 const QString kKeyMoveTimerName = QStringLiteral("KeyMoveItemsManager");
 
@@ -88,13 +74,6 @@ bool kmSelectionIsImmovable(const fw::Array* selection)
 
 ICameraRepKeyMoves* kmCamera(AccessorDoc& a) { return dynamic_cast<ICameraRepKeyMoves*>(a.newCameraRep); }
 }  // namespace
-
-IKeyMoveUndo& IKeyMoveUndo::absent()
-{
-    static AbsentKeyMoveUndo a;
-    return a;
-}
-FW_SEAM_NAME(IKeyMoveUndo);
 
 bool* KeyDownCounterFlagForKeyCode(KeyDownCounterSet& keys, unsigned short keyCode)
 {
@@ -186,7 +165,7 @@ void KeyMoveItemsManager::_beginMoving(AccessorDoc& a)
     _firstItem = dragging ? dragging->anyObject().toObject() : nullptr;
     auto* first = dynamic_cast<GraphicsBaseObject*>(_firstItem);
     _firstItemOriginAtBegin = first ? first->origin() : fw::Point();
-    _influencedGapPositions = fw::Seam<IKeyMoveUndo>::get().influencedGapPositions(*_movingItems, a);
+    _influencedGapPositions = fw::Seam<IPlanEditUndo>::get().influencedGapPositions(*_movingItems, a);
     _keptRoomPlaneDescs =
         Building::pkKeptRoomPlaneDescsFromObjects(dragging ? *dragging->allObjects() : fw::Array(), a);
     if (SFMarker* marker = a.GetSFMarker())
@@ -228,7 +207,7 @@ void KeyMoveItemsManager::_endMoving(AccessorDoc& a)
             sync->setAllowDragSnapping(true);
         if (SFMarker* marker = a.GetSFMarker())
             marker->EndUpdateItems(*_dependantItems, kKeyMoveTimerName);
-        fw::Seam<IKeyMoveUndo>::get().prepareUndoMoveSelectedItems(*_movingItems, _firstItem, _firstItemOriginAtBegin,
+        fw::Seam<IPlanEditUndo>::get().prepareUndoMoveSelectedItems(*_movingItems, _firstItem, _firstItemOriginAtBegin,
                                                                    _influencedGapPositions, _keptRoomPlaneDescs.get(), a);
         _firstItem = nullptr;
         _firstItemOriginAtBegin = fw::Point();

@@ -5,6 +5,7 @@
 // camera representation's own axis moves while arrows are held.
 
 #include "Classes/FloorPlan/PendingManagers.h"
+#include "Classes/FloorPlan/PlanEditUndo.h"
 
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Seam.h"
@@ -26,20 +27,6 @@ fw::Point KeyMoveVectorForKeys(const KeyDownCounterSet& keys, float s);
 // One key press's step in centimetres: the preferences' "kmStepIndex" (0.1, 0.5, 1, 2, 20 cm;
 // factory 2), by 1.27 when the display units are not metric.
 float KeyMoveStepSideLength();
-
-// What a key move registers for undo and keeps of the doors and windows it influences
-// (the document's undo facade and the editor's undo commands answer it).
-class IKeyMoveUndo {
-public:
-    virtual ~IKeyMoveUndo() = default;
-    // The positions of the doors and windows that moving the items influences.
-    virtual fw::Ref<fw::Dictionary> influencedGapPositions(const fw::Array& items, AccessorDoc& accessor) = 0;
-    // One undo step for the whole move.
-    virtual void prepareUndoMoveSelectedItems(const fw::Array& items, fw::Object* firstItem, fw::Point firstItemOriginAtBegin,
-                                              const fw::Ref<fw::Dictionary>& influencedGapPositions,
-                                              const fw::Dictionary* keptRoomPlaneDescs, AccessorDoc& accessor) = 0;
-    static IKeyMoveUndo& absent();
-};
 
 class KeyMoveItemsManager : public PendingKeyMoveManager {
     FW_OBJECT(KeyMoveItemsManager, PendingKeyMoveManager)

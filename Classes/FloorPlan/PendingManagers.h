@@ -46,12 +46,6 @@ public:
     virtual void hideAlignHandle() {}
 };
 
-class HighlightManager : public PendingMouseManager {
-    FW_OBJECT(HighlightManager, PendingMouseManager)
-public:
-    // The item under the pointer that the plan marks; none until the manager is built.
-    virtual bool highlightsItem(fw::Object*) const { return false; }
-};
 class GapHintManager : public PendingMouseManager {
     FW_OBJECT(GapHintManager, PendingMouseManager)
 public:
@@ -117,9 +111,6 @@ public:
     unsigned fvdDraggingUpdated(fw::DraggingInfo*, AccessorFloor&) override { return 0; }
     bool fvdPerformDragOperation(fw::DraggingInfo*, AccessorFloor&) override { return false; }
 };
-class LibDragAndDropManager : public PendingDropManager {
-    FW_OBJECT(LibDragAndDropManager, PendingDropManager)
-};
 class MatDragAndDropManager : public PendingDropManager {
     FW_OBJECT(MatDragAndDropManager, PendingDropManager)
 };
@@ -152,9 +143,6 @@ public:
     virtual void moveItems(const fw::Array& items, int shiftMode, AccessorDoc& accessor);
 };
 
-class GLViewSelectionManager : public PendingManager {
-    FW_OBJECT(GLViewSelectionManager, PendingManager)
-};
 class MergeManager : public PendingManager {
     FW_OBJECT(MergeManager, PendingManager)
 };

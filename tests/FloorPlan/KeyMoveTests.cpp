@@ -1,6 +1,7 @@
 // The arrow keys on the plan: one step per press in the chosen unit, continuous moves from the
 // first key repeat at the speed of the time that passed, one undo step per move, what ends a
 // move, immovable selections, and the camera's axis moves.
+#include "PlanEditUndoRecorder.h"
 #include "SnapFixture.h"
 
 #include "Classes/FloorPlan/KeyMoveManagers.h"
@@ -12,22 +13,6 @@ using fw::EventType;
 using fw::Point;
 
 namespace {
-// The undo registrations of the moves, with what each was handed.
-struct RecordingKeyMoveUndo : IKeyMoveUndo {
-    struct Step {
-        size_t items;
-        fw::Object* firstItem;
-        Point originAtBegin;
-    };
-    std::vector<Step> steps;
-    fw::Ref<fw::Dictionary> influencedGapPositions(const fw::Array&, AccessorDoc&) override { return fw::Dictionary::create(); }
-    void prepareUndoMoveSelectedItems(const fw::Array& items, fw::Object* firstItem, Point origin,
-                                      const fw::Ref<fw::Dictionary>&, const fw::Dictionary*, AccessorDoc&) override
-    {
-        steps.push_back({size_t(items.count()), firstItem, origin});
-    }
-};
-
 double gFakeNow = 1000;
 double fakeClock() { return gFakeNow; }
 
@@ -64,8 +49,8 @@ struct KeyMoves : SnapFixture {
     Point a() const { return nodes.at("A")->origin(); }
     KeyMoveItemsManager& items() { return *view->keyMoveItemsManager(); }
 
-    RecordingKeyMoveUndo undo;
-    fw::Seam<IKeyMoveUndo>::Scope undoScope{&undo};
+    RecordingPlanEditUndo undo;
+    fw::Seam<IPlanEditUndo>::Scope undoScope{&undo};
 };
 
 void expectNear(Point got, Point want)
