@@ -13,6 +13,11 @@
 
 #include "Platform/UI/DragAndDrop.h"
 #include "Platform/UI/Pasteboard.h"
+#include "Platform/Graphics/BezierPath.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtGui/QImage>
 
 using fw::Point;
 
@@ -192,4 +197,24 @@ TEST_F(LibDrops, ADragThatIsNotTheGallerysIsRefused)
     EXPECT_FALSE(session->drop());
     EXPECT_TRUE(itemsOfKind(&Furniture::staticClass()).empty());
     EXPECT_TRUE(undo.created.empty());
+}
+
+TEST_F(LibDrops, TheReceivingWallIsFilledLightBlueWhileAWindowHovers)
+{
+    auto cell = fw::make<GalleryCell>();
+    cell->model = model("Models:TestWindow.xml", {"Windows"});
+    auto session = dragTo(cell.get(), Point(310, 0));
+    session->moveTo(window.get(), windowPoint(Point(300, 0)));
+    ASSERT_EQ(manager().wall(), walls.at("w"));
+    view->setNeedsDisplay(true);
+    const QImage shot = window->grabContents().convertToFormat(QImage::Format_RGB32);
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/snapshots");
+    QDir().mkpath(dir);
+    shot.save(QDir(dir).filePath("plan-library-drop-wall.png"));
+    const fw::Rect r = walls.at("w")->intersectionPath()->bounds();
+    const Point w = windowPoint(Point(150, r.origin.y + r.size.height / 2));
+    const QColor c(shot.pixel(int(w.x), shot.height() - 1 - int(w.y)));
+    EXPECT_GT(c.blue(), c.red() + 10);
+    EXPECT_GT(c.blue(), 150);
+    session->cancel();
 }
