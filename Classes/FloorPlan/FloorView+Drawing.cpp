@@ -7,6 +7,7 @@
 #include "Classes/FloorPlan/FloorPlanSeams.h"
 #include "Classes/FloorPlan/FloorViewDocument.h"
 #include "Classes/FloorPlan/IPerspective.h"
+#include "Classes/FloorPlan/BgDragAndDropManager.h"
 #include "Classes/FloorPlan/LibDragAndDropManager.h"
 #include "Classes/FloorPlan/MessageManager.h"
 #include "Classes/FloorPlan/NodeSnapManager.h"

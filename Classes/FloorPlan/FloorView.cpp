@@ -10,8 +10,10 @@
 #include "Classes/FloorPlan/FloorViewDocument.h"
 #include "Classes/FloorPlan/HighlightManagers.h"
 #include "Classes/FloorPlan/KeyMoveManagers.h"
+#include "Classes/FloorPlan/BgDragAndDropManager.h"
 #include "Classes/FloorPlan/LibDragAndDropManager.h"
 #include "Classes/FloorPlan/MessageManager.h"
+#include "Classes/FloorPlan/PlanDragTypes.h"
 #include "Classes/FloorPlan/ModifierManager.h"
 #include "Classes/FloorPlan/NodeSnapManager.h"
 #include "Classes/FloorPlan/PendingManagers.h"
@@ -32,6 +34,7 @@
 #include "Platform/Core/NotificationCenter.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/UI/ClipView.h"
+#include "Platform/UI/Pasteboard.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/Window.h"
 
@@ -255,7 +258,7 @@ FloorView* FloorView::initWithAccessor(AccessorDoc& accessor, IFloorViewDocument
     fw::UserDefaults::standardUserDefaults().registerDefaults(*factory);
     PerspectiveSettingsManager::registerFactoryDefaults(
         {StandardPerspective::factoryPrefix(), CADPerspective::factoryPrefix(), DetailPerspective::factoryPrefix()});
-    registerForDraggedTypes({"DMV_LibGallery_PboardType", "DMV_MatGallery_PboardType", "NSFilenamesPboardType"});
+    registerForDraggedTypes({LibGalleryPboardType, MatGalleryPboardType, fw::FilenamesPboardType});
     discardCursorRects();
     setGridColor(fw::Color::calibratedWhite(0.94, 1));
     return this;

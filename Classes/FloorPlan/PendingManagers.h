@@ -114,9 +114,6 @@ public:
 class MatDragAndDropManager : public PendingDropManager {
     FW_OBJECT(MatDragAndDropManager, PendingDropManager)
 };
-class BgDragAndDropManager : public PendingDropManager {
-    FW_OBJECT(BgDragAndDropManager, PendingDropManager)
-};
 
 // The key moves of the camera and of the selected items.
 class PendingKeyMoveManager : public PendingManager {

@@ -12,6 +12,7 @@
 #include "Classes/FloorPlan/NodeSnapManager.h"
 #include "Classes/FloorPlan/HighlightManagers.h"
 #include "Classes/FloorPlan/KeyMoveManagers.h"
+#include "Classes/FloorPlan/BgDragAndDropManager.h"
 #include "Classes/FloorPlan/LibDragAndDropManager.h"
 #include "Classes/FloorPlan/MessageManager.h"
 #include "Classes/FloorPlan/PendingManagers.h"
