@@ -1,6 +1,7 @@
 #include "Classes/Application/Services.h"
 
 #include "Classes/3D/Containers/WallScene.h"
+#include "Classes/3D/Containers/SceneInterfaces.h"
 #include "Classes/3D/Resources/ResourceSeams.h"
 #include "Classes/3D/Scene/Octrees/MeshRayTests.h"
 #include "Classes/3D/Scene/SceneNodeKinds.h"
@@ -12,6 +13,7 @@
 #include "Classes/Application/MaterialGLSupport.h"
 #include "Classes/Application/MenuController.h"
 #include "Classes/Application/PrintController.h"
+#include "Classes/Application/PlanSceneSelectionSupport.h"
 #include "Classes/Application/TemplateMaterialsSupport.h"
 #include "Classes/Application/UndoBuildingSupport.h"
 #include "Classes/Application/UndoEditorSupport.h"
@@ -24,6 +26,9 @@
 #include "Classes/FloorPlan/FloorPlanSeams.h"
 #include "Classes/FloorPlan/MultiSelectionRep.h"
 #include "Classes/FloorPlan/PlanDragSnapping.h"
+#include "Classes/FloorPlan/HighlightManagers.h"
+#include "Classes/FloorPlan/LibDragAndDropManager.h"
+#include "Classes/FloorPlan/MessageManager.h"
 #include "Classes/GUIUtilities/ACContainer.h"
 #include "Classes/Materials/DevConfigReader.h"
 #include "Classes/Materials/LibData.h"
@@ -43,11 +48,20 @@
 #include "Classes/Transactions/UndoEditorSeams.h"
 #include "Classes/Transactions/UndoFacade.h"
 #include "Classes/Transactions/UndoSeams.h"
+#include "Classes/Transactions/UpdateGraphSeams.h"
 
 namespace {
 // The plan's instruction messages are drawn by the overlay layer.
 struct PlanInstructionDrawing : IPlanInstructionDrawing {
     void drawInstructionsInRect(fw::View* view, const fw::Rect& rect) override { ViewACAnimate::drawACInstructionsInRect(view, rect); }
+};
+
+// Library models dropped onto the 3D view are created as the plan creates them.
+struct PlanLibraryDrop : ILibraryDrop {
+    fw::Object* createFromLibData(fw::Object* libData, MyDocument* document, double x, double y, AccessorFloor& accessor) override
+    {
+        return LibDragAndDropManager::createFromLibData(libData, document, fw::Point(x, y), accessor);
+    }
 };
 }  // namespace
 
@@ -92,6 +106,10 @@ void connectServices()
     fw::Seam<IMultiSelectionRep>::install(&planMultiSelectionRepFollowing());
     fw::Seam<ILibraryThumbnails>::install(&libraryThumbnailsOfCaches());
     fw::Seam<IPlanSymbols>::install(&planSymbolsOfRenderers());
+    fw::Seam<IWallMessagesUpdater>::install(&planWallMessagesUpdater());
+    static PlanLibraryDrop planLibraryDrop;
+    fw::Seam<ILibraryDrop>::install(&planLibraryDrop);
+    fw::Seam<IPlanSceneSelection>::install(&applicationPlanSceneSelection());
     // The developer switches are read once, before any document exists.
     DevConfigReader::setup();
 }

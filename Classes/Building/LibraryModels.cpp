@@ -14,6 +14,16 @@ struct AbsentLibraryModels final : ILibraryModels {
         fw::logMissing("LibDataFactory::libDataForIncompletePath");
         return nullptr;
     }
+    QStringList categoriesOf(fw::Object*) override
+    {
+        fw::logMissing("LibData::categories");
+        return {};
+    }
+    fw::Size sizeInEditorOf(fw::Object*) override
+    {
+        fw::logMissing("LibData::sizeInEditor");
+        return {};
+    }
 };
 }  // namespace
 

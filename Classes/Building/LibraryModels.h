@@ -4,6 +4,9 @@
 
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Object.h"
+#include "Platform/Graphics/Geometry.h"
+
+#include <QtCore/QStringList>
 
 #include <QtCore/QString>
 
@@ -22,5 +25,9 @@ public:
     // The model of the path in the document's factory (IModelDocument::libDataFactory); null
     // when there is none.
     virtual fw::Object* libDataForIncompletePath(fw::Object* libDataFactory, const QString& incompletePath) = 0;
+    // The model's library categories ("Doors", "Windows", ...) and its default width and depth
+    // in the editor, in centimetres; empty for an object that is no library model.
+    virtual QStringList categoriesOf(fw::Object* libData) = 0;
+    virtual fw::Size sizeInEditorOf(fw::Object* libData) = 0;
     static ILibraryModels& absent();
 };

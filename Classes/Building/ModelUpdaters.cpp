@@ -66,10 +66,9 @@ struct BuildingModelUpdaters final : IModelUpdaters {
     void mapStairsToGroups(AccessorDoc& a, QueueContext* q) override { StairToCGUpdater::fullChange(a, q); }
     // Pick ids belong to the scene containers of walls and ceilings.
     void linkMeshPickIds(AccessorDoc&, QueueContext*) override { fw::logMissing("MeshPIDUpdater::fullChange"); }
-    void rebuildWallMessages(AccessorDoc&, QueueContext*) override { fw::logMissing("WallMsgsUpdater::fullChange"); }
-    void updateBaseHeights(AccessorDoc& a, QueueContext* q, bool minor) override
+    void updateBaseHeights(AccessorDoc& a, QueueContext* q, bool full) override
     {
-        minor ? BaseHeightUpdater::minorChange(a, q) : BaseHeightUpdater::fullChange(a, q);
+        full ? BaseHeightUpdater::fullChange(a, q) : BaseHeightUpdater::minorChange(a, q);
     }
     void updateWindowLights(AccessorDoc& a, QueueContext* q) override { WindowLightUpdater::fullChange(a, q); }
     void updateStacking(AccessorDoc& a, QueueContext* q) override { StackBuildingUpdater::fullChange(a, q); }

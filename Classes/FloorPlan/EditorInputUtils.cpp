@@ -2,6 +2,7 @@
 
 #include "Classes/FloorPlan/FloorView.h"
 #include "Classes/FloorPlan/FloorViewDocument.h"
+#include "Classes/FloorPlan/KeyMoveManagers.h"
 #include "Classes/FloorPlan/PendingManagers.h"
 #include "Classes/FloorPlan/ToolManager.h"
 #include "Classes/Transactions/AccessorDoc.h"

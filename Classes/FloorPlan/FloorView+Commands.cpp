@@ -6,6 +6,8 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/FloorPlan/EditorInputUtils.h"
 #include "Classes/FloorPlan/FloorViewDocument.h"
+#include "Classes/FloorPlan/BgDragAndDropManager.h"
+#include "Classes/FloorPlan/LibDragAndDropManager.h"
 #include "Classes/FloorPlan/PendingManagers.h"
 #include "Classes/FloorPlan/ZoomManager.h"
 #include "Classes/Transactions/AccessorDoc.h"

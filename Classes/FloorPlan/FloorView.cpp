@@ -8,6 +8,12 @@
 #include "Classes/Building/FloorItemFactory.h"
 #include "Classes/FloorPlan/AutoscrollManager.h"
 #include "Classes/FloorPlan/FloorViewDocument.h"
+#include "Classes/FloorPlan/HighlightManagers.h"
+#include "Classes/FloorPlan/KeyMoveManagers.h"
+#include "Classes/FloorPlan/BgDragAndDropManager.h"
+#include "Classes/FloorPlan/LibDragAndDropManager.h"
+#include "Classes/FloorPlan/MessageManager.h"
+#include "Classes/FloorPlan/PlanDragTypes.h"
 #include "Classes/FloorPlan/ModifierManager.h"
 #include "Classes/FloorPlan/NodeSnapManager.h"
 #include "Classes/FloorPlan/PendingManagers.h"
@@ -33,6 +39,7 @@
 #include "Platform/Core/NotificationCenter.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/UI/ClipView.h"
+#include "Platform/UI/Pasteboard.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/Window.h"
 
@@ -69,6 +76,7 @@ static void setupFloorView(fw::Class& c)
     manager("dependencyManager", &FloorView::dependencyManager);
     manager("glViewSelectionManager", &FloorView::glViewSelectionManager);
     manager("keyMoveCamManager", &FloorView::keyMoveCamManager);
+    manager("messageManager", &FloorView::messageManager);
     manager("multiSelectionRotateManager", &FloorView::multiSelectionRotateManager);
     // Dragged walls and nodes, and the floor's docking node, reach their snapping and hints.
     manager("modifierManager", &FloorView::modifierManager);
@@ -255,7 +263,7 @@ FloorView* FloorView::initWithAccessor(AccessorDoc& accessor, IFloorViewDocument
     fw::UserDefaults::standardUserDefaults().registerDefaults(*factory);
     PerspectiveSettingsManager::registerFactoryDefaults(
         {StandardPerspective::factoryPrefix(), CADPerspective::factoryPrefix(), DetailPerspective::factoryPrefix()});
-    registerForDraggedTypes({"DMV_LibGallery_PboardType", "DMV_MatGallery_PboardType", "NSFilenamesPboardType"});
+    registerForDraggedTypes({LibGalleryPboardType, MatGalleryPboardType, fw::FilenamesPboardType});
     discardCursorRects();
     setGridColor(fw::Color::calibratedWhite(0.94, 1));
     return this;

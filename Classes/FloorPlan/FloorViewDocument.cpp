@@ -18,6 +18,11 @@ void IFloorViewDocument::showBackgroundEditorPanel(AccessorDoc&)
     fw::logMissing("IFloorViewDocument::showBackgroundEditorPanel");
 }
 
+void IFloorViewDocument::showBackgroundEditorPanel(const QStringList&, fw::Point, AccessorDoc&)
+{
+    fw::logMissing("IFloorViewDocument::showBackgroundEditorPanel:origin:accessor:");
+}
+
 void IFloorViewDocument::openPreferencePanelShowingFloorViewPrefs()
 {
     fw::logMissing("IFloorViewDocument::openPreferencePanelShowingFloorViewPrefs");

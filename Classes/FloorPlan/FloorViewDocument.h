@@ -4,8 +4,10 @@
 
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Object.h"
+#include "Platform/Graphics/Geometry.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <memory>
 
 class AccessorDoc;
@@ -52,6 +54,9 @@ public:
     // Walking in the 3D view with the letter keys; answers whether the key was taken.
     virtual bool navigationKeyDown(fw::Event*, AccessorDoc&) { return false; }
     virtual void showBackgroundEditorPanel(AccessorDoc& accessor);
+    // The background editor with image files placed at a plan point (checked image files; the
+    // editor copies them into the document under names of its own).
+    virtual void showBackgroundEditorPanel(const QStringList& imagePaths, fw::Point origin, AccessorDoc& accessor);
     virtual void openPreferencePanelShowingFloorViewPrefs();
     virtual void inspectorItemWillBeDeleted(fw::Object*) {}
 };

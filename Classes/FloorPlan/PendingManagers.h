@@ -46,19 +46,6 @@ public:
     virtual void hideAlignHandle() {}
 };
 
-class MessageManager : public PendingMouseManager {
-    FW_OBJECT(MessageManager, PendingMouseManager)
-public:
-    virtual bool blockMouseAt(fw::Point) { return false; }
-    virtual ViewRegion optimalRectForMessages() { return ViewRegion(); }
-};
-
-class HighlightManager : public PendingMouseManager {
-    FW_OBJECT(HighlightManager, PendingMouseManager)
-public:
-    // The item under the pointer that the plan marks; none until the manager is built.
-    virtual bool highlightsItem(fw::Object*) const { return false; }
-};
 class GapHintManager : public PendingMouseManager {
     FW_OBJECT(GapHintManager, PendingMouseManager)
 public:
@@ -106,14 +93,8 @@ public:
     unsigned fvdDraggingUpdated(fw::DraggingInfo*, AccessorFloor&) override { return 0; }
     bool fvdPerformDragOperation(fw::DraggingInfo*, AccessorFloor&) override { return false; }
 };
-class LibDragAndDropManager : public PendingDropManager {
-    FW_OBJECT(LibDragAndDropManager, PendingDropManager)
-};
 class MatDragAndDropManager : public PendingDropManager {
     FW_OBJECT(MatDragAndDropManager, PendingDropManager)
-};
-class BgDragAndDropManager : public PendingDropManager {
-    FW_OBJECT(BgDragAndDropManager, PendingDropManager)
 };
 
 // The key moves of the camera and of the selected items.
@@ -125,12 +106,6 @@ public:
     virtual void flagsChanged(fw::Event*, AccessorDoc&) {}
     virtual void floorViewWillResignFirstResponder(AccessorDoc&) {}
     virtual bool blocksSelectionChange() { return false; }
-};
-class KeyMoveCamManager : public PendingKeyMoveManager {
-    FW_OBJECT(KeyMoveCamManager, PendingKeyMoveManager)
-};
-class KeyMoveItemsManager : public PendingKeyMoveManager {
-    FW_OBJECT(KeyMoveItemsManager, PendingKeyMoveManager)
 };
 
 class ContextMenuManager : public PendingManager {
@@ -147,9 +122,6 @@ public:
     virtual void moveItems(const fw::Array& items, int shiftMode, AccessorDoc& accessor);
 };
 
-class GLViewSelectionManager : public PendingManager {
-    FW_OBJECT(GLViewSelectionManager, PendingManager)
-};
 class MergeManager : public PendingManager {
     FW_OBJECT(MergeManager, PendingManager)
 };

@@ -9,6 +9,7 @@
 #include "Classes/Building/CeilingGroup.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/FloorPlan/FloorView.h"
+#include "Classes/FloorPlan/HighlightManagers.h"
 #include "Classes/FloorPlan/PendingManagers.h"
 #include "Classes/FloorPlan/PlanRendering.h"
 #include "Classes/FloorPlan/ToolManager.h"

@@ -446,6 +446,19 @@ struct MaterialsLibraryModels final : ILibraryModels {
         facts.representsStairModel = d->representsStairModel();
         return facts;
     }
+    QStringList categoriesOf(fw::Object* object) override
+    {
+        auto* d = dynamic_cast<LibData*>(object);
+        return d ? d->categories() : QStringList();
+    }
+    fw::Size sizeInEditorOf(fw::Object* object) override
+    {
+        auto* d = dynamic_cast<LibData*>(object);
+        if (!d)
+            return fw::Size();
+        const LibSize s = d->sizeInEditor();
+        return fw::Size(s.width, s.height);
+    }
     fw::Object* libDataForIncompletePath(fw::Object* factory, const QString& path) override
     {
         auto* f = dynamic_cast<LibDataFactory*>(factory);

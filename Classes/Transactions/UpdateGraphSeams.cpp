@@ -19,7 +19,6 @@ struct AbsentModelUpdaters final : IModelUpdaters {
     void mapGapsToDaylight(AccessorDoc&, QueueContext*) override { fw::logMissing("GapToDaylightUpdater::fullChange"); }
     void mapStairsToGroups(AccessorDoc&, QueueContext*) override { fw::logMissing("StairToCGUpdater::fullChange"); }
     void linkMeshPickIds(AccessorDoc&, QueueContext*) override { fw::logMissing("MeshPIDUpdater::fullChange"); }
-    void rebuildWallMessages(AccessorDoc&, QueueContext*) override { fw::logMissing("WallMsgsUpdater::fullChange"); }
     void updateBaseHeights(AccessorDoc&, QueueContext*, bool) override { fw::logMissing("BaseHeightUpdater::fullChange"); }
     void updateWindowLights(AccessorDoc&, QueueContext*) override { fw::logMissing("WindowLightUpdater::fullChange"); }
     void updateStacking(AccessorDoc&, QueueContext*) override { fw::logMissing("StackBuildingUpdater::fullChange"); }
@@ -27,6 +26,10 @@ struct AbsentModelUpdaters final : IModelUpdaters {
     {
         fw::logMissing("TerrainBoundsUpdater::fullChange");
     }
+};
+
+struct AbsentWallMessagesUpdater final : IWallMessagesUpdater {
+    void rebuildWallMessages(AccessorDoc&, QueueContext*) override { fw::logMissing("WallMsgsUpdater::fullChange"); }
 };
 
 struct AbsentViewUpdaters final : IViewUpdaters {
@@ -56,6 +59,11 @@ IModelUpdaters& IModelUpdaters::absent()
     static AbsentModelUpdaters a;
     return a;
 }
+IWallMessagesUpdater& IWallMessagesUpdater::absent()
+{
+    static AbsentWallMessagesUpdater a;
+    return a;
+}
 IViewUpdaters& IViewUpdaters::absent()
 {
     static AbsentViewUpdaters a;
@@ -68,5 +76,6 @@ IBackgroundUpdaters& IBackgroundUpdaters::absent()
 }
 FW_SEAM_NAME(IRoomUpdaters);
 FW_SEAM_NAME(IModelUpdaters);
+FW_SEAM_NAME(IWallMessagesUpdater);
 FW_SEAM_NAME(IViewUpdaters);
 FW_SEAM_NAME(IBackgroundUpdaters);

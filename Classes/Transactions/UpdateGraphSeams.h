@@ -25,13 +25,20 @@ public:
     virtual void mapGapsToDaylight(AccessorDoc& accessor, QueueContext* queueContext) = 0;
     virtual void mapStairsToGroups(AccessorDoc& accessor, QueueContext* queueContext) = 0;
     virtual void linkMeshPickIds(AccessorDoc& accessor, QueueContext* queueContext) = 0;
-    virtual void rebuildWallMessages(AccessorDoc& accessor, QueueContext* queueContext) = 0;
     // Full: every XML item of the floor; minor: only the moved ones of the queue context.
     virtual void updateBaseHeights(AccessorDoc& accessor, QueueContext* queueContext, bool full) = 0;
     virtual void updateWindowLights(AccessorDoc& accessor, QueueContext* queueContext) = 0;
     virtual void updateStacking(AccessorDoc& accessor, QueueContext* queueContext) = 0;
     virtual void rebuildTerrainBounds(AccessorDoc& accessor, QueueContext* queueContext) = 0;
     static IModelUpdaters& absent();
+};
+
+// The plan view's warnings about the walls, rebuilt after the walls changed (the plan editor).
+class IWallMessagesUpdater {
+public:
+    virtual ~IWallMessagesUpdater() = default;
+    virtual void rebuildWallMessages(AccessorDoc& accessor, QueueContext* queueContext) = 0;
+    static IWallMessagesUpdater& absent();
 };
 
 // The updaters of the plan view and the inspector, for document and background accessors.

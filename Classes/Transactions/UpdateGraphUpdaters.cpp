@@ -100,7 +100,7 @@ IMapUpdater* UpdateFacade::stackBuildingUpdater()
 IMapUpdater* UpdateFacade::wallMsgsUpdater()
 {
     static IMapUpdater* u = keep(new GraphUpdater("rebuild wall msgs", [](AccessorDoc& a, QueueContext* q, bool) {
-        return modelWork().rebuildWallMessages(a, q), true;
+        return fw::Seam<IWallMessagesUpdater>::get().rebuildWallMessages(a, q), true;
     }));
     return u;
 }

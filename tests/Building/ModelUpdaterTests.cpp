@@ -4,7 +4,9 @@
 
 #include "Classes/Building/ModelUpdaters.h"
 #include "Classes/Building/RoomMaps.h"
+#include "Classes/Transactions/QueueContext.h"
 #include "Classes/Transactions/SFMarker.h"
+#include "Classes/Transactions/UpdateGraphSeams.h"
 
 using ModelUpdaterTest = StackTest;
 
@@ -77,5 +79,37 @@ TEST_F(ModelUpdaterTest, AStairKnowsItsRoomOnEveryFloorItReaches)
     {
         AccessorFloor a(ground, AccessorReason::EditCommand, true);
         a.RemoveFurniture(stair.get());
+    }
+}
+
+TEST_F(ModelUpdaterTest, AFullRunRebasesEveryItemOfTheFloorAMinorOneOnlyTheDraggedOnes)
+{
+    Floor* ground = storey(floor, 0, {250});
+    auto dragged = stairOn(ground, 0, fw::Rect(50, 50, 100, 100));
+    auto still = stairOn(ground, 0, fw::Rect(200, 50, 100, 100));
+    {
+        AccessorFloor a(ground, AccessorReason::EditCommand, true);
+        a.AddFurniture(dragged.get());
+        a.AddFurniture(still.get());
+    }
+    IModelUpdaters& updaters = buildingModelUpdaters();
+    QueueContext q;
+    q.movedObjects = fw::make<fw::Array>();
+    q.movedObjects->addObject(fw::Value(static_cast<fw::Object*>(dragged.get())));
+    {
+        AccessorFloor a(ground, AccessorReason::EditCommand, true);
+        updaters.updateBaseHeights(a, &q, false);
+        EXPECT_TRUE(a.GetSFMarker()->isQueued(SFMarker::cmdsChangeBaseHeight, dragged.get()));
+        EXPECT_FALSE(a.GetSFMarker()->isQueued(SFMarker::cmdsChangeBaseHeight, still.get()));
+    }
+    {
+        AccessorFloor a(ground, AccessorReason::EditCommand, true);
+        updaters.updateBaseHeights(a, &q, true);
+        EXPECT_TRUE(a.GetSFMarker()->isQueued(SFMarker::cmdsChangeBaseHeight, dragged.get()));
+        EXPECT_TRUE(a.GetSFMarker()->isQueued(SFMarker::cmdsChangeBaseHeight, still.get()));
+    }
+    for (auto* s : {dragged.get(), still.get()}) {
+        AccessorFloor a(ground, AccessorReason::EditCommand, true);
+        a.RemoveFurniture(s);
     }
 }

@@ -243,7 +243,7 @@ TEST_F(UpdateGraphFixture, FullUpdatesInvalidateEveryTrigger)
 
 namespace {
 // Each updater seam, noting what it is asked, with "bg " for the background editor's calls.
-struct RecordingSeams : IRoomUpdaters, IModelUpdaters, IViewUpdaters, IBackgroundUpdaters {
+struct RecordingSeams : IRoomUpdaters, IModelUpdaters, IWallMessagesUpdater, IViewUpdaters, IBackgroundUpdaters {
     explicit RecordingSeams(QStringList* log) : log(log) {}
     QStringList* log;
     void note(const char* what) { log->append(what); }
@@ -271,9 +271,10 @@ struct RecordingSeams : IRoomUpdaters, IModelUpdaters, IViewUpdaters, IBackgroun
 };
 
 struct SeamScopes {
-    explicit SeamScopes(RecordingSeams* s) : room(s), model(s), view(s), bg(s) {}
+    explicit SeamScopes(RecordingSeams* s) : room(s), model(s), wallMessages(s), view(s), bg(s) {}
     fw::Seam<IRoomUpdaters>::Scope room;
     fw::Seam<IModelUpdaters>::Scope model;
+    fw::Seam<IWallMessagesUpdater>::Scope wallMessages;
     fw::Seam<IViewUpdaters>::Scope view;
     fw::Seam<IBackgroundUpdaters>::Scope bg;
 };

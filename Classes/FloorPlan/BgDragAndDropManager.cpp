@@ -1,0 +1,141 @@
+#include "Classes/FloorPlan/BgDragAndDropManager.h"
+
+#include "Classes/FloorPlan/FloorView.h"
+#include "Classes/FloorPlan/FloorViewDocument.h"
+#include "Classes/Transactions/AccessorFloor.h"
+
+#include "Platform/Core/Log.h"
+#include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/UI/DragAndDrop.h"
+#include "Platform/UI/Pasteboard.h"
+
+#include <QtCore/QFileInfo>
+#include <QtGui/QImage>
+#include <QtGui/QImageReader>
+
+FW_DEFINE_CLASS(BgDragAndDropManager, PendingManager, fw::NotArchivable)
+
+namespace {
+// What a capped decode may allocate, in megabytes.
+constexpr int kBgDecodeLimitMB = 512;
+}  // namespace
+
+QStringList BgDragAndDropManager::_fileNames(fw::DraggingInfo* info)
+{
+    fw::Pasteboard* pb = info ? info->draggingPasteboard() : nullptr;
+    QStringList names;
+    if (!pb || !pb->types().contains(fw::FilenamesPboardType))
+        return names;
+    if (fw::Array* list = pb->propertyListForType(fw::FilenamesPboardType).toArray())
+        for (const fw::Value& v : *list)
+            if (!v.toString().isEmpty())
+                names.append(v.toString());
+    return names;
+}
+
+bool BgDragAndDropManager::acceptsDraggingInfo(fw::DraggingInfo* info)
+{
+    static const char* const function = "+[BgDragAndDropManager acceptsDraggingInfo:]";
+    if (!info) {
+        fw::logf("%s - %@ == NULL", function, QStringLiteral("pDraggingInfo"));
+        return false;
+    }
+    fw::Pasteboard* pb = info->draggingPasteboard();
+    if (!pb) {
+        fw::logf("%s - %@ == NULL", function, QStringLiteral("pasteboard"));
+        return false;
+    }
+    return !_fileNames(info).isEmpty() && pb->canReadImage();
+}
+
+fw::Ref<fw::Image> BgDragAndDropManager::loadCappedImage(const QString& path)
+{
+    // Regular files only: no folders, devices or pipes, followed links included.
+    const QFileInfo file(path);
+    if (!file.exists() || !file.isFile() || !file.isReadable())
+        return nullptr;
+    QImageReader reader(file.absoluteFilePath());
+    reader.setAllocationLimit(kBgDecodeLimitMB);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() <= 0 || size.height() <= 0 || qint64(size.width()) * size.height() > MaxImagePixels)
+        return nullptr;
+    const QImage image = reader.read();
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+        return nullptr;
+    return fw::Image::imageWithQImage(image);
+}
+
+bool BgDragAndDropManager::loadImageWillSucceed(const QString& path) { return bool(loadCappedImage(path)); }
+
+void BgDragAndDropManager::loadImageDidFail(const QString& path)
+{
+    fw::logf("%s - %@ : %@", "+[BgDragAndDropManager loadImageDidFail:]", QStringLiteral("invalid image file"), path);
+}
+
+bool BgDragAndDropManager::fvdAcceptsDraggingInfo(fw::DraggingInfo* info)
+{
+    return acceptsDraggingInfo(info) && !(_document && _document->mainWindowShowsSheet());
+}
+
+unsigned BgDragAndDropManager::fvdDraggingEntered(fw::DraggingInfo* info, AccessorFloor&)
+{
+    if (acceptsDraggingInfo(info)) {
+        _entries.clear();
+        const fw::Point at = _floorView ? _floorView->localCor(info->draggingLocation()) : fw::Point();
+        for (const QString& path : _fileNames(info))
+            if (fw::Ref<fw::Image> image = loadCappedImage(path)) {
+                image->setFlipped(true);
+                _entries.push_back(BgDragAndDropEntry{image, image->size(), at});
+            }
+    }
+    return fw::DragOperationCopy;
+}
+
+unsigned BgDragAndDropManager::fvdDraggingUpdated(fw::DraggingInfo* info, AccessorFloor&)
+{
+    const fw::Point at = _floorView && info ? _floorView->localCor(info->draggingLocation()) : fw::Point();
+    for (BgDragAndDropEntry& e : _entries) {
+        const fw::Rect before(e.origin, e.size);
+        e.origin = at;
+        if (_floorView)
+            _floorView->invalidateModelBounds(fw::unionRect(before, fw::Rect(e.origin, e.size)));
+    }
+    return fw::DragOperationCopy;
+}
+
+void BgDragAndDropManager::fvdDraggingExited(fw::DraggingInfo*, AccessorFloor&)
+{
+    for (const BgDragAndDropEntry& e : _entries)
+        if (_floorView)
+            _floorView->invalidateModelBounds(fw::Rect(e.origin, e.size));
+    _entries.clear();
+}
+
+void BgDragAndDropManager::drawRect(fw::Rect, AccessorDoc&)
+{
+    fw::GraphicsContext* context = fw::GraphicsContext::currentContext();
+    if (!context)
+        return;
+    for (const BgDragAndDropEntry& e : _entries)
+        if (e.image)
+            context->drawImage(*e.image, fw::Rect(e.origin, e.size), fw::Rect(), fw::CompositingOperation::SourceOver, 0.25);
+}
+
+bool BgDragAndDropManager::fvdPerformDragOperation(fw::DraggingInfo* info, AccessorFloor& a)
+{
+    QStringList taken;
+    if (acceptsDraggingInfo(info)) {
+        for (const QString& path : _fileNames(info)) {
+            if (loadImageWillSucceed(path))
+                taken.append(path);
+            else
+                loadImageDidFail(path);
+        }
+        if (!taken.isEmpty() && _document) {
+            const fw::Point at = _floorView ? _floorView->localCor(info->draggingLocation()) : fw::Point();
+            _document->showBackgroundEditorPanel(taken, at, a);
+        }
+    }
+    fvdDraggingExited(info, a);
+    return !taken.isEmpty();
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Image files dragged from the file manager onto the plan: previewed a quarter opaque under the
+// pointer, and on the drop handed to the background editor as plan underlays. Only regular files
+// whose image decodes within a pixel cap are taken.
+
+#include "Classes/FloorPlan/PendingManagers.h"
+
+#include "Platform/Graphics/Image.h"
+
+#include <QtCore/QStringList>
+
+#include <vector>
+
+// One dragged image: the image, its size in its own units, and where it lies on the plan.
+struct BgDragAndDropEntry {
+    fw::Ref<fw::Image> image;
+    fw::Size size;
+    fw::Point origin;
+};
+
+class BgDragAndDropManager : public PendingManager, public IFVDragAndDropManager {
+    FW_OBJECT(BgDragAndDropManager, PendingManager)
+public:
+    // The most pixels a dropped image may have (a larger one is refused before it is decoded).
+    static constexpr qint64 MaxImagePixels = 8192LL * 8192LL;
+
+    bool fvdAcceptsDraggingInfo(fw::DraggingInfo* info) override;
+    unsigned fvdDraggingEntered(fw::DraggingInfo* info, AccessorFloor& accessor) override;
+    void fvdDraggingExited(fw::DraggingInfo* info, AccessorFloor& accessor) override;
+    unsigned fvdDraggingUpdated(fw::DraggingInfo* info, AccessorFloor& accessor) override;
+    bool fvdPerformDragOperation(fw::DraggingInfo* info, AccessorFloor& accessor) override;
+    void drawRect(fw::Rect rect, AccessorDoc& accessor) override;
+    void itemWillBeDeleted(fw::Object*, AccessorDoc&) override {}
+
+    static bool acceptsDraggingInfo(fw::DraggingInfo* info);
+    // A regular file whose image has a positive size within the pixel cap.
+    static bool loadImageWillSucceed(const QString& path);
+    static void loadImageDidFail(const QString& path);
+    // The file's image, decoded within the cap; null for anything else.
+    static fw::Ref<fw::Image> loadCappedImage(const QString& path);
+
+    const std::vector<BgDragAndDropEntry>& entries() const { return _entries; }
+
+private:
+    static QStringList _fileNames(fw::DraggingInfo* info);
+    std::vector<BgDragAndDropEntry> _entries;
+};

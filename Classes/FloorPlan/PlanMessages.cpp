@@ -1,0 +1,430 @@
+#include "Classes/FloorPlan/PlanMessages.h"
+
+#include "Classes/Base/FontUtils.h"
+#include "Classes/Base/LineGeometry.h"
+#include "Classes/Building/Building.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Building/ModelQuery.h"
+#include "Classes/FloorPlan/FloorView.h"
+#include "Classes/FloorPlan/FloorViewDocument.h"
+#include "Classes/Model/Gap.h"
+#include "Classes/Model/Node.h"
+#include "Classes/Model/Wall.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/IModelDocument.h"
+
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Seam.h"
+#include "Platform/Graphics/AffineTransform.h"
+#include "Platform/Graphics/GraphicsContext.h"
+
+#include <QtCore/QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+FW_DEFINE_CLASS(MessageBase, fw::Object, fw::NotArchivable)
+FW_DEFINE_CLASS(GapWarning, MessageBase, fw::NotArchivable)
+FW_DEFINE_CLASS(ZeroLengthWarning, MessageBase, fw::NotArchivable)
+FW_DEFINE_CLASS(WallIntersectionWarning, MessageBase, fw::NotArchivable)
+FW_DEFINE_CLASS(InverseParallelWarning, MessageBase, fw::NotArchivable)
+
+MessageEvt* MessageEvt::initWithLocalCor(const fw::Point* localCor, AccessorDoc* accessor)
+{
+    _accessor = accessor;
+    _localCor = localCor ? *localCor : fw::Point();
+    return this;
+}
+
+// ---- MessageBase
+
+void MessageBase::_logInvalidInitializer() const
+{
+    fw::logf("%s - invalid initializer! ('%@')", "-[MessageBase init]", className());
+}
+
+MessageBase* MessageBase::init()
+{
+    _logInvalidInitializer();
+    return nullptr;
+}
+
+MessageBase* MessageBase::initWithText(const QString& text, const QString& floorUnique, FloorView* floorView)
+{
+    _floorView = floorView;
+    _document = floorView ? floorView->floorViewDocument() : nullptr;
+    _floorUnique = floorUnique;
+    _text = text;
+    _textAttributes = fw::TextAttributes::withFont(FontUtils::editorFont());
+    _icon = fw::Image::imageNamed(QStringLiteral("Warning"));
+    if (_icon) {
+        _icon->setFlipped(true);
+        _iconSize = _icon->size();
+    } else {
+        fw::logOnce("PlanMessages.Warning", QStringLiteral("-[MessageBase initWithText:floorUnique:floorView:] - image \"Warning\" == NULL"));
+        _iconSize = fw::Size(120, 35);
+    }
+    _widthTextDepending = float(fw::StringDrawing::sizeWithAttributes(_text, _textAttributes).width + 70.0);
+    return this;
+}
+
+std::optional<fw::Point> MessageBase::hasPos(AccessorDoc&)
+{
+    fw::logf("%s - has to be overwritten by subclasses! ('%@')", "-[MessageBase hasPos:accessor:]", className());
+    return std::nullopt;
+}
+
+float MessageBase::_zoomFactor(AccessorDoc* accessor) const
+{
+    if (_floorView)
+        return _floorView->zoomFactor();
+    return accessor && accessor->zoomFactor > 0 ? accessor->zoomFactor : 1.0f;
+}
+
+ViewRegion MessageBase::_bounds(AccessorDoc& accessor)
+{
+    const std::optional<fw::Point> p = hasPos(accessor);
+    if (!p)
+        return ViewRegion();
+    const double z = _zoomFactor(&accessor);
+    return ViewRegion{false, fw::Rect(p->x, p->y - 35.0 / z, _widthTextDepending / z, 35.0 / z)};
+}
+
+ViewRegion MessageBase::bounds()
+{
+    if (AccessorDoc* live = GetCurrentAccessor())
+        return _bounds(*live);
+    IModelDocument* document = _document ? _document->modelDocument() : nullptr;
+    if (!document)
+        return ViewRegion();
+    AccessorDoc a(document, AccessorReason::AdHocRead, false);
+    return _bounds(a);
+}
+
+ViewRegion MessageBase::boundsForViewFrameCheck()
+{
+    ViewRegion r = bounds();
+    if (!r.isEmpty)
+        r.rect = fw::insetRect(r.rect, -15, -15);
+    return r;
+}
+
+void MessageBase::invalidateInView()
+{
+    const ViewRegion r = bounds();
+    if (r.isEmpty) {
+        fw::logf("%s - %@", "-[MessageBase invalidateInView]", QStringLiteral("!bounds.IsEmpty()"));
+        return;
+    }
+    if (_floorView)
+        _floorView->invalidateModelBounds(r.rect);
+}
+
+void MessageBase::draw(AccessorDoc& accessor)
+{
+    const std::optional<fw::Point> p = hasPos(accessor);
+    fw::GraphicsContext* context = fw::GraphicsContext::currentContext();
+    if (!p || !context)
+        return;
+    const float z = _zoomFactor(&accessor);
+    const float iw = float(_iconSize.width), ih = float(_iconSize.height);
+    const fw::Size textSize = fw::StringDrawing::sizeWithAttributes(_text, _textAttributes);
+    const float tw = float(textSize.width), th = float(textSize.height);
+    // Snapped to whole pixels; the anchor first to whole plan units.
+    const float px = std::round(float(p->x)), py = std::round(float(p->y));
+    const float X = std::round(px * z) / z;
+    const float Y = std::round((py - ih / z) * z) / z - 0.5f;
+    const float H = std::round(ih) / z;
+    if (_icon) {
+        const float bodyX = X + 50.0f / z, bodyW = tw / z - 4.0f / z;
+        context->drawImage(*_icon, fw::Rect(X, Y, 50.0f / z, H), fw::Rect(0, 0, 50, ih), fw::CompositingOperation::SourceOver, 1.0);
+        context->drawImage(*_icon, fw::Rect(bodyX, Y, bodyW, H), fw::Rect(50, 0, iw - 54.0f, ih),
+                           fw::CompositingOperation::SourceOver, 1.0);
+        context->drawImage(*_icon, fw::Rect(bodyX + bodyW, Y, 4.0f / z, H), fw::Rect(iw - 4.0f, 0, 4, ih),
+                           fw::CompositingOperation::SourceOver, 1.0);
+    }
+    // The text at screen size: ih + 9 pixels right of the bubble's edge, centred, raised by 3.
+    const float textX = X + ih / z + 9.0f / z;
+    const float textY = Y + (ih / z - th / z) / 2.0f - 3.0f / z;
+    context->saveState();
+    context->translateCTM(textX, textY);
+    context->scaleCTM(1.0 / z, 1.0 / z);
+    fw::StringDrawing::drawAtPoint(_text, fw::Point(0, 0), _textAttributes);
+    context->restoreState();
+}
+
+// ---- the kinds
+
+namespace {
+Floor* pmSelectedFloor(AccessorDoc& accessor)
+{
+    return accessor.building ? accessor.building->selectedFloor() : nullptr;
+}
+
+const QHash<QString, Wall*>* pmCurrentWallIndex = nullptr;
+
+Wall* pmWallOnSelectedFloor(const QString& unique, AccessorDoc& accessor)
+{
+    if (pmCurrentWallIndex)
+        return pmCurrentWallIndex->value(unique, nullptr);
+    Floor* floor = pmSelectedFloor(accessor);
+    return floor ? dynamic_cast<Wall*>(WallForUnique(unique, accessor, floor)) : nullptr;
+}
+}  // namespace
+
+GapWarning* GapWarning::initWithGap(Gap* gap, const QString& text, const QString& floorUnique, FloorView* floorView)
+{
+    MessageBase::initWithText(text, floorUnique, floorView);
+    _source = gap;
+    invalidateInView();
+    return this;
+}
+
+GapWarning* GapWarning::initWithText(const QString&, const QString&, FloorView*)
+{
+    _logInvalidInitializer();
+    return nullptr;
+}
+
+std::optional<fw::Point> GapWarning::hasPos(AccessorDoc&)
+{
+    if (!_source)
+        return std::nullopt;
+    return _source->north();
+}
+
+ZeroLengthWarning* ZeroLengthWarning::initWithText(const QString& text, const QString& floorUnique, FloorView* floorView,
+                                                   const QString& wallUnique)
+{
+    MessageBase::initWithText(text, floorUnique, floorView);
+    _wallUnique = wallUnique;
+    invalidateInView();
+    return this;
+}
+
+std::optional<fw::Point> ZeroLengthWarning::hasPos(AccessorDoc& accessor)
+{
+    Wall* wall = pmWallOnSelectedFloor(_wallUnique, accessor);
+    if (!wall) {
+        fw::logf("%s - %@ == NULL ( %@ )", "-[ZeroLengthWarning hasPos:accessor:]", QStringLiteral("w"), _wallUnique);
+        return std::nullopt;
+    }
+    return wall->centralPoint();
+}
+
+WallIntersectionWarning* WallIntersectionWarning::initWithText(const QString& text, fw::Point, const QString& floorUnique,
+                                                               FloorView* floorView, const QString& u1, const QString& u2)
+{
+    MessageBase::initWithText(text, floorUnique, floorView);
+    _u1 = u1;
+    _u2 = u2;
+    invalidateInView();
+    return this;
+}
+
+WallIntersectionWarning* WallIntersectionWarning::initWithText(const QString&, const QString&, FloorView*)
+{
+    _logInvalidInitializer();
+    return nullptr;
+}
+
+std::optional<fw::Point> WallIntersectionWarning::hasPos(AccessorDoc& accessor)
+{
+    static const char* const function = "-[WallIntersectionWarning hasPos:accessor:]";
+    Wall* w1 = pmWallOnSelectedFloor(_u1, accessor);
+    if (!w1) {
+        fw::logf("%s - %@ == NULL ( %@ )", function, QStringLiteral("w1"), _u1);
+        return std::nullopt;
+    }
+    Wall* w2 = pmWallOnSelectedFloor(_u2, accessor);
+    if (!w2) {
+        fw::logf("%s - %@ == NULL ( %@ )", function, QStringLiteral("w2"), _u2);
+        return std::nullopt;
+    }
+    fw::Point at;
+    if (!LineSectionsDoIntersect(w1->originNodeOrigin(), w1->destinationNodeOrigin(), w2->originNodeOrigin(),
+                                 w2->destinationNodeOrigin(), &at))
+        return std::nullopt;
+    return at;
+}
+
+bool WallIntersectionWarning::isAffectedByWallUnique(const QString& wallUnique) const
+{
+    return wallUnique == _u1 || wallUnique == _u2;
+}
+
+bool WallIntersectionWarning::isAffectedByDeletion(fw::Object* item) const
+{
+    auto* wall = dynamic_cast<Wall*>(item);
+    return wall && isAffectedByWallUnique(wall->unique());
+}
+
+void WallIntersectionWarning::affectedWalls(AccessorDoc& accessor, std::vector<Wall*>& into)
+{
+    for (const QString& u : {_u1, _u2})
+        if (Wall* w = pmWallOnSelectedFloor(u, accessor))
+            into.push_back(w);
+}
+
+InverseParallelWarning* InverseParallelWarning::initWithText(const QString& text, const QString& floorUnique,
+                                                             FloorView* floorView, const QString& nodeUnique)
+{
+    MessageBase::initWithText(text, floorUnique, floorView);
+    _nodeUnique = nodeUnique;
+    invalidateInView();
+    return this;
+}
+
+std::optional<fw::Point> InverseParallelWarning::hasPos(AccessorDoc& accessor)
+{
+    Floor* floor = pmSelectedFloor(accessor);
+    auto* node = floor ? dynamic_cast<Node*>(NodeForUnique(_nodeUnique, accessor, floor)) : nullptr;
+    if (!node) {
+        fw::logf("%s - %@ == NULL", "-[InverseParallelWarning hasPos:accessor:]", QStringLiteral("node"));
+        return std::nullopt;
+    }
+    return node->origin();
+}
+
+// ---- the finders
+
+PlanWarnings::WallIndexScope::WallIndexScope(const std::vector<Wall*>& walls) : _previous(pmCurrentWallIndex)
+{
+    _index.reserve(qsizetype(walls.size()));
+    // Later walls win, as in the floor's own lookup.
+    for (Wall* w : walls)
+        _index.insert(w->unique(), w);
+    pmCurrentWallIndex = &_index;
+}
+
+PlanWarnings::WallIndexScope::~WallIndexScope() { pmCurrentWallIndex = _previous; }
+
+const QHash<QString, Wall*>* PlanWarnings::WallIndexScope::current() { return pmCurrentWallIndex; }
+
+float PlanWarnings::directionFromNode(fw::Point node, fw::Point otherEnd)
+{
+    double dx = otherEnd.x - node.x;
+    const double dy = otherEnd.y - node.y;
+    if (dx > 0 && dx < 1e-5)
+        dx = 1e-5;
+    else if (dx <= 0 && dx > -1e-5)
+        dx = -1e-5;
+    double degrees = std::atan2(dy, dx) * 180.0 / M_PI;
+    if (degrees < 0)
+        degrees += 360.0;
+    if (degrees >= 360.0)
+        degrees -= 360.0;
+    return float(degrees);
+}
+
+bool PlanWarnings::directionsFoldBack(float a, float b)
+{
+    const float d = std::fabs(a - b);
+    return d < 0.5f || d > 359.5f;
+}
+
+namespace {
+struct PMCell {
+    qint64 x, y;
+    bool operator==(const PMCell& o) const { return x == o.x && y == o.y; }
+};
+struct PMCellHash {
+    size_t operator()(const PMCell& c) const { return std::hash<qint64>()(c.x * 73856093LL ^ c.y * 19349663LL); }
+};
+struct PMPairHash {
+    size_t operator()(const std::pair<size_t, size_t>& p) const { return std::hash<size_t>()(p.first * 1000003u ^ p.second); }
+};
+}  // namespace
+
+std::vector<PlanWarnings::Crossing> PlanWarnings::crossingPairs(const std::vector<Wall*>& walls)
+{
+    std::vector<Crossing> out;
+    const size_t n = walls.size();
+    if (n < 2)
+        return out;
+    std::vector<fw::Point> a(n), b(n);
+    double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL, extentSum = 0;
+    for (size_t i = 0; i < n; ++i) {
+        a[i] = walls[i]->originNodeOrigin();
+        b[i] = walls[i]->destinationNodeOrigin();
+        minX = std::min({minX, a[i].x, b[i].x});
+        minY = std::min({minY, a[i].y, b[i].y});
+        maxX = std::max({maxX, a[i].x, b[i].x});
+        maxY = std::max({maxY, a[i].y, b[i].y});
+        extentSum += std::max(std::fabs(a[i].x - b[i].x), std::fabs(a[i].y - b[i].y));
+    }
+    // Cells about as large as a wall, at most 256 along the plan's longer side.
+    const double planExtent = std::max(maxX - minX, maxY - minY);
+    const double cell = std::max({extentSum / double(n), planExtent / 256.0, 1.0});
+    std::unordered_map<PMCell, std::vector<size_t>, PMCellHash> grid;
+    const double margin = 0.2;  // end points within 0.1 count as shared
+    for (size_t i = 0; i < n; ++i) {
+        const qint64 x0 = qint64(std::floor((std::min(a[i].x, b[i].x) - margin - minX) / cell));
+        const qint64 x1 = qint64(std::floor((std::max(a[i].x, b[i].x) + margin - minX) / cell));
+        const qint64 y0 = qint64(std::floor((std::min(a[i].y, b[i].y) - margin - minY) / cell));
+        const qint64 y1 = qint64(std::floor((std::max(a[i].y, b[i].y) + margin - minY) / cell));
+        for (qint64 x = x0; x <= x1; ++x)
+            for (qint64 y = y0; y <= y1; ++y)
+                grid[PMCell{x, y}].push_back(i);
+    }
+    std::unordered_set<std::pair<size_t, size_t>, PMPairHash> tested;
+    for (const auto& [key, members] : grid)
+        for (size_t p = 0; p < members.size(); ++p)
+            for (size_t q = p + 1; q < members.size(); ++q) {
+                const size_t i = std::min(members[p], members[q]), j = std::max(members[p], members[q]);
+                if (!tested.insert({i, j}).second)
+                    continue;
+                fw::Point at;
+                if (LineSectionsDoIntersect(a[i], b[i], a[j], b[j], &at))
+                    out.push_back(Crossing{i, j, at});
+            }
+    std::sort(out.begin(), out.end(), [](const Crossing& l, const Crossing& r) { return l.i != r.i ? l.i < r.i : l.j < r.j; });
+    return out;
+}
+
+std::vector<PlanWarnings::FoldBack> PlanWarnings::foldBackPairs(const std::vector<Wall*>& walls)
+{
+    std::vector<FoldBack> out;
+    QHash<const Wall*, size_t> index;
+    index.reserve(qsizetype(walls.size()));
+    for (size_t i = 0; i < walls.size(); ++i)
+        index.insert(walls[i], i);
+    std::unordered_set<std::pair<size_t, size_t>, PMPairHash> seen;
+    for (size_t i = 0; i < walls.size(); ++i) {
+        Wall* wi = walls[i];
+        if (wi->isCursorWall())
+            continue;
+        for (Node* end : {wi->originNode(), wi->destinationNode()}) {
+            if (!end)
+                continue;
+            for (const fw::Ref<Wall>& ref : end->walls()) {
+                Wall* wj = ref.get();
+                const auto found = index.constFind(wj);
+                if (found == index.constEnd() || *found <= i || wj->isCursorWall())
+                    continue;
+                const size_t j = *found;
+                if (!seen.insert({i, j}).second)
+                    continue;
+                // The origin of wall i when it is an end of wall j, else its destination.
+                Node* shared = nullptr;
+                if (wi->originNode() == wj->originNode() || wi->originNode() == wj->destinationNode())
+                    shared = wi->originNode();
+                else if (wi->destinationNode() == wj->originNode() || wi->destinationNode() == wj->destinationNode())
+                    shared = wi->destinationNode();
+                if (!shared || !wi->longEnough() || !wj->longEnough())
+                    continue;
+                const fw::Point at = shared->origin();
+                const Node* otherI = wi->counterPart(shared);
+                const Node* otherJ = wj->counterPart(shared);
+                if (!otherI || !otherJ)
+                    continue;
+                if (directionsFoldBack(directionFromNode(at, otherI->origin()), directionFromNode(at, otherJ->origin())))
+                    out.push_back(FoldBack{i, j, shared});
+            }
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const FoldBack& l, const FoldBack& r) { return l.i != r.i ? l.i < r.i : l.j < r.j; });
+    return out;
+}

@@ -1,0 +1,198 @@
+#pragma once
+// The warnings the plan shows where the drawn plan has a problem: a door or window free of any
+// wall, a wall of (almost) no length, two walls whose axes cross without a junction, and two
+// walls that leave one node in the same direction. Each is drawn as a speech bubble with a
+// warning sign and one line of text. Messages name the model by uniques (the gap message
+// excepted, whose gap tells the manager when it goes), so they never keep model objects alive;
+// positions are worked out anew whenever they are needed.
+
+#include "Classes/Model/GraphicsBaseObject.h"
+
+#include "Platform/Core/Object.h"
+#include "Platform/Graphics/Geometry.h"
+#include "Platform/Graphics/Image.h"
+#include "Platform/Graphics/StringDrawing.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QString>
+
+#include <optional>
+#include <vector>
+
+class AccessorDoc;
+class AccessorFloor;
+class FloorView;
+class Gap;
+class IFloorViewDocument;
+class Wall;
+
+// What a message is handed with a mouse event.
+class MessageEvt {
+public:
+    MessageEvt* initWithLocalCor(const fw::Point* localCor, AccessorDoc* accessor);
+    AccessorDoc* accessor() const { return _accessor; }
+    const fw::Point* localCor() const { return &_localCor; }
+
+private:
+    AccessorDoc* _accessor = nullptr;
+    fw::Point _localCor;
+};
+
+class IMessage {
+public:
+    virtual QString text() const = 0;
+    // The anchor point: where the bubble's bottom-left corner sits; none when it cannot be found.
+    virtual std::optional<fw::Point> hasPos(AccessorDoc& accessor) = 0;
+    virtual bool isAffectedByWallUnique(const QString& wallUnique) const = 0;
+    virtual bool isAffectedByDeletion(fw::Object* item) const = 0;
+    // The walls the message concerns, found on the accessor's selected floor.
+    virtual void affectedWalls(AccessorDoc& accessor, std::vector<Wall*>& into) = 0;
+    virtual ViewRegion bounds() = 0;
+    virtual ViewRegion boundsForViewFrameCheck() = 0;
+    virtual void draw(AccessorDoc& accessor) = 0;
+    virtual void invalidateInView() = 0;
+    virtual bool belongsToFloorWithUnique(const QString& floorUnique) const = 0;
+
+protected:
+    ~IMessage() = default;
+};
+
+class MessageBase : public fw::Object, public IMessage {
+    FW_OBJECT(MessageBase, fw::Object)
+public:
+    // Refused: every kind has its own initialiser.
+    MessageBase* init();
+    MessageBase* initWithText(const QString& text, const QString& floorUnique, FloorView* floorView);
+
+    QString text() const override { return _text; }
+    std::optional<fw::Point> hasPos(AccessorDoc& accessor) override;
+    bool isAffectedByWallUnique(const QString&) const override { return false; }
+    bool isAffectedByDeletion(fw::Object*) const override { return false; }
+    void affectedWalls(AccessorDoc&, std::vector<Wall*>&) override {}
+    ViewRegion bounds() override;
+    ViewRegion boundsForViewFrameCheck() override;
+    void draw(AccessorDoc& accessor) override;
+    void invalidateInView() override;
+    bool belongsToFloorWithUnique(const QString& floorUnique) const override { return _floorUnique == floorUnique; }
+
+    bool hitByPoint(fw::Point) const { return _isHighlighted; }
+    virtual void doMouseDown(MessageEvt*) {}
+    virtual void doMouseUp(MessageEvt*) {}
+    virtual void doMouseDragged(MessageEvt*) {}
+    virtual void doMouseMoved(MessageEvt*) {}
+
+    ViewRegion _bounds(AccessorDoc& accessor);
+    const QString& floorUnique() const { return _floorUnique; }
+    // The bubble's size in pixels: the text's width plus 70 by the icon's height.
+    double widthTextDepending() const { return _widthTextDepending; }
+    fw::Size iconSize() const { return _iconSize; }
+
+protected:
+    void _logInvalidInitializer() const;
+    float _zoomFactor(AccessorDoc* accessor) const;
+
+    IFloorViewDocument* _document = nullptr;  // not retained
+    FloorView* _floorView = nullptr;          // not retained
+    QString _floorUnique;
+    QString _text;
+    fw::TextAttributes _textAttributes;
+    fw::Ref<fw::Image> _icon;
+    fw::Size _iconSize;
+    float _widthTextDepending = 0;
+    bool _isHighlighted = false;
+    bool _isPressed = false;
+};
+
+class GapWarning : public MessageBase {
+    FW_OBJECT(GapWarning, MessageBase)
+public:
+    GapWarning* initWithGap(Gap* gap, const QString& text, const QString& floorUnique, FloorView* floorView);
+    // Refused for this kind.
+    GapWarning* initWithText(const QString& text, const QString& floorUnique, FloorView* floorView);
+    std::optional<fw::Point> hasPos(AccessorDoc& accessor) override;
+    Gap* source() const { return _source; }
+
+private:
+    Gap* _source = nullptr;  // not retained: the gap removes its message before it goes
+};
+
+class ZeroLengthWarning : public MessageBase {
+    FW_OBJECT(ZeroLengthWarning, MessageBase)
+public:
+    ZeroLengthWarning* initWithText(const QString& text, const QString& floorUnique, FloorView* floorView,
+                                    const QString& wallUnique);
+    std::optional<fw::Point> hasPos(AccessorDoc& accessor) override;
+    const QString& wallUnique() const { return _wallUnique; }
+
+private:
+    QString _wallUnique;
+};
+
+class WallIntersectionWarning : public MessageBase {
+    FW_OBJECT(WallIntersectionWarning, MessageBase)
+public:
+    // The position is not kept: it is worked out anew from the two walls.
+    WallIntersectionWarning* initWithText(const QString& text, fw::Point position, const QString& floorUnique,
+                                          FloorView* floorView, const QString& u1, const QString& u2);
+    // Refused for this kind.
+    WallIntersectionWarning* initWithText(const QString& text, const QString& floorUnique, FloorView* floorView);
+    std::optional<fw::Point> hasPos(AccessorDoc& accessor) override;
+    bool isAffectedByWallUnique(const QString& wallUnique) const override;
+    bool isAffectedByDeletion(fw::Object* item) const override;
+    void affectedWalls(AccessorDoc& accessor, std::vector<Wall*>& into) override;
+    const QString& u1() const { return _u1; }
+    const QString& u2() const { return _u2; }
+
+private:
+    QString _u1, _u2;
+};
+
+class InverseParallelWarning : public MessageBase {
+    FW_OBJECT(InverseParallelWarning, MessageBase)
+public:
+    InverseParallelWarning* initWithText(const QString& text, const QString& floorUnique, FloorView* floorView,
+                                         const QString& nodeUnique);
+    std::optional<fw::Point> hasPos(AccessorDoc& accessor) override;
+    const QString& nodeUnique() const { return _nodeUnique; }
+
+private:
+    QString _nodeUnique;
+};
+
+// The plan's warning finders, shared by the manager's rebuild and its benchmark.
+namespace PlanWarnings {
+// The direction of the vector from a node to a wall's other end, in degrees in [0, 360).
+float directionFromNode(fw::Point node, fw::Point otherEnd);
+// Whether two directions differ by less than half a degree either way round the circle.
+bool directionsFoldBack(float a, float b);
+
+struct Crossing {
+    size_t i, j;  // indexes into the wall list, i < j
+    fw::Point at;
+};
+struct FoldBack {
+    size_t i, j;
+    fw::Object* node;  // the shared node
+};
+// While one lives, the messages find the walls of the selected floor by unique in this index
+// instead of searching the floor's list (a rebuild looks up every message's walls several times).
+class WallIndexScope {
+public:
+    explicit WallIndexScope(const std::vector<Wall*>& walls);
+    ~WallIndexScope();
+    WallIndexScope(const WallIndexScope&) = delete;
+    WallIndexScope& operator=(const WallIndexScope&) = delete;
+    static const QHash<QString, Wall*>* current();
+
+private:
+    QHash<QString, Wall*> _index;
+    const QHash<QString, Wall*>* _previous;
+};
+
+// Every pair of walls whose axis sections cross, in the order of the pairs (i, j); a grid of
+// cells keeps the search near the number of walls instead of its square.
+std::vector<Crossing> crossingPairs(const std::vector<Wall*>& walls);
+// Every pair that leaves a shared node in the same direction, cursor walls and short walls left
+// out, in the order of the pairs (i, j).
+std::vector<FoldBack> foldBackPairs(const std::vector<Wall*>& walls);
+}  // namespace PlanWarnings
