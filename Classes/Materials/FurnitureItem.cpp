@@ -140,6 +140,8 @@ void FurnitureItem::drawRect(const fw::Rect&)
 
 QString FurnitureItem::doGetPboardType() { return LibraryPasteboard::type(); }
 
+fw::Object* FurnitureItem::draggedLibData() { return libData(); }
+
 void FurnitureItem::doWritePasteboard(fw::Pasteboard* pb)
 {
     if (LibData* model = libData())

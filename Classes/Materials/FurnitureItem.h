@@ -5,18 +5,21 @@
 
 #include "Classes/Materials/Gallery.h"
 #include "Classes/Materials/GalleryQueue.h"
+#include "Classes/FloorPlan/PlanDragTypes.h"
 
 class LibData;
 class CursorRectUtils;
 class FurnitureItemDeleteButton;
 
-class FurnitureItem : public GalleryItem, public IReqTarget {
+class FurnitureItem : public GalleryItem, public IReqTarget, public ILibraryDragSource {
     FW_OBJECT(FurnitureItem, GalleryItem)
 public:
     ~FurnitureItem() override;
     void initWithCustomData(LibData* libData, IMaterialDocument* document);
 
     LibData* libData() const;
+    // The plan and the 3D view find the dragged model through the drag's source.
+    fw::Object* draggedLibData() override;
     IMaterialDocument* document() const override { return _document; }
     const QString& name() const { return _name; }
     fw::Image* thumbnail() const { return _thumbnail.get(); }

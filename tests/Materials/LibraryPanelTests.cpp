@@ -1,6 +1,7 @@
 // The furniture library panel in a window: the category's models in groups with their thumbnails,
 // search, categories, the item size, file drops, drags of a model and tooltips.
 
+#include "Classes/FloorPlan/PlanDragTypes.h"
 #include "LibraryDocumentFixture.h"
 
 #include "Classes/Base/Metrics.h"
@@ -234,6 +235,10 @@ TEST_F(LibraryPanel, DraggingACellCarriesTheModelAndAHalfTransparentSketch)
         sawDrag = true;
         EXPECT_EQ(view, cell);
         EXPECT_EQ(source, cell) << "the plan and the 3D view know the model by the drag's source";
+        // What the plan's drop managers ask the source for.
+        ILibraryDragSource* asSource = libraryDragSource(source);
+        ASSERT_TRUE(asSource);
+        EXPECT_EQ(asSource->draggedLibData(), static_cast<fw::Object*>(cell->libData()));
         EXPECT_TRUE(slideBack);
         EXPECT_EQ(pb->types(), QStringList{LibraryPasteboard::type()});
         EXPECT_EQ(LibraryPasteboard::read(pb), cell->libData()->incompletePath());
