@@ -8,6 +8,7 @@
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Building/StackBuilding.h"
 #include "Classes/Model/Gap.h"
+#include "Classes/Model/Wall.h"
 #include "Classes/Model/XMLSelectable.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IACBehaviour.h"

@@ -3,6 +3,7 @@
 // rooms beneath it, and may sink into the lower storey as far as its own rooms stand clear of
 // the ceilings under them. Built on the stack of its user, inside an accessor, main thread.
 
+#include "Platform/Core/Array.h"
 #include "Platform/Core/Object.h"
 
 #include <memory>
