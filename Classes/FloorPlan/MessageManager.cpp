@@ -9,6 +9,7 @@
 #include "Classes/Model/Node.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/UpdateGraphSeams.h"
 

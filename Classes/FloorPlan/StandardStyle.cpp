@@ -30,6 +30,7 @@
 #include "Platform/Graphics/Color.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Shadow.h"
+#include "Platform/UI/Window.h"
 
 #include <array>
 #include <cmath>
