@@ -13,7 +13,7 @@
 #include "Classes/FloorPlan/BgDragAndDropManager.h"
 #include "Classes/FloorPlan/LibDragAndDropManager.h"
 #include "Classes/FloorPlan/MessageManager.h"
-#include "Classes/FloorPlan/PlanDragTypes.h"
+#include "Classes/Base/PlanDragTypes.h"
 #include "Classes/FloorPlan/ModifierManager.h"
 #include "Classes/FloorPlan/NodeSnapManager.h"
 #include "Classes/FloorPlan/PendingManagers.h"

@@ -11,6 +11,7 @@
 #include "Classes/FloorPlan/SelectionManagers.h"
 #include "Classes/FloorPlan/SnapSettings.h"
 #include "Classes/Model/AccessorServices.h"
+#include "Classes/Model/CameraRep.h"
 #include "Classes/Model/Gap.h"
 #include "Classes/Model/Selectable.h"
 #include "Classes/Transactions/AccessorDoc.h"
@@ -22,6 +23,8 @@
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/Core/Value.h"
 #include "Platform/UI/Event.h"
+
+#include <optional>
 
 // The repeat timer performs its tick by name; the selection updater tells the camera manager.
 static void setupKeyMoveItemsManager(fw::Class& c)
@@ -72,7 +75,47 @@ bool kmSelectionIsImmovable(const fw::Array* selection)
     return false;
 }
 
-ICameraRepKeyMoves* kmCamera(AccessorDoc& a) { return dynamic_cast<ICameraRepKeyMoves*>(a.newCameraRep); }
+// The document's camera as the arrow keys move it; a mouse drag in the plan holds the keys off.
+class CameraRepKeyMoves final : public ICameraRepKeyMoves {
+public:
+    CameraRepKeyMoves(CameraRep* camera, FloorView* view) : _camera(camera), _view(view) {}
+    bool isBeingDragged() const override { return _view && _view->startMouseDragging(); }
+    void beginMoveAlongZAxis_neg(fw::Object* o, AccessorDoc& a) override { _camera->beginMoveAlongZAxis_neg(1, o, a.services.get()); }
+    void beginMoveAlongZAxis_pos(fw::Object* o, AccessorDoc& a) override { _camera->beginMoveAlongZAxis_pos(1, o, a.services.get()); }
+    void beginMoveAlongXAxis_neg(fw::Object* o, AccessorDoc& a) override { _camera->beginMoveAlongXAxis_neg(1, o, a.services.get()); }
+    void beginMoveAlongXAxis_pos(fw::Object* o, AccessorDoc& a) override { _camera->beginMoveAlongXAxis_pos(1, o, a.services.get()); }
+    void endMoveAlongZAxis_neg(AccessorDoc& a) override { _camera->endMoveAlongZAxis_neg(_owner(), a.services.get()); }
+    void endMoveAlongZAxis_pos(AccessorDoc& a) override { _camera->endMoveAlongZAxis_pos(_owner(), a.services.get()); }
+    void endMoveAlongXAxis_neg(AccessorDoc& a) override { _camera->endMoveAlongXAxis_neg(_owner(), a.services.get()); }
+    void endMoveAlongXAxis_pos(AccessorDoc& a) override { _camera->endMoveAlongXAxis_pos(_owner(), a.services.get()); }
+
+private:
+    fw::Object* _owner() const { return _view ? _view->keyMoveCamManager() : nullptr; }
+    CameraRep* _camera;
+    FloorView* _view;
+};
+
+// The camera the keys move: one that takes the key moves itself, or the document's camera
+// representation through the adapter above.
+class KmCamera {
+public:
+    KmCamera(AccessorDoc& a, FloorView* view)
+    {
+        if ((_camera = dynamic_cast<ICameraRepKeyMoves*>(a.newCameraRep)))
+            return;
+        if (auto* rep = dynamic_cast<CameraRep*>(a.newCameraRep))
+            _camera = &_adapter.emplace(rep, view);
+    }
+    KmCamera(const KmCamera&) = delete;
+    KmCamera& operator=(const KmCamera&) = delete;
+    explicit operator bool() const { return _camera != nullptr; }
+    ICameraRepKeyMoves* operator->() const { return _camera; }
+    ICameraRepKeyMoves& operator*() const { return *_camera; }
+
+private:
+    std::optional<CameraRepKeyMoves> _adapter;
+    ICameraRepKeyMoves* _camera = nullptr;
+};
 }  // namespace
 
 bool* KeyDownCounterFlagForKeyCode(KeyDownCounterSet& keys, unsigned short keyCode)
@@ -279,7 +322,7 @@ void KeyMoveItemsManager::documentWillClose(AccessorDoc& a)
 
 bool KeyMoveCamManager::keyDown(fw::Event* e, AccessorFloor& a)
 {
-    ICameraRepKeyMoves* camera = kmCamera(a);
+    KmCamera camera(a, floorView());
     if (camera && camera->isBeingDragged())
         return false;
     if (!kmIsArrow(e))
@@ -331,7 +374,7 @@ bool KeyMoveCamManager::keyUp(fw::Event* e, AccessorFloor& a)
     case fw::KeyCode::LeftArrow: _left = false; break;
     default: _right = false; break;
     }
-    if (ICameraRepKeyMoves* camera = kmCamera(a))
+    if (KmCamera camera(a, floorView()); camera)
         _endReleasedDirections(*camera, a);
     return true;
 }
@@ -339,7 +382,7 @@ bool KeyMoveCamManager::keyUp(fw::Event* e, AccessorFloor& a)
 void KeyMoveCamManager::stopMovingCamera(AccessorDoc& a)
 {
     _up = _down = _left = _right = false;
-    if (ICameraRepKeyMoves* camera = kmCamera(a))
+    if (KmCamera camera(a, floorView()); camera)
         _endReleasedDirections(*camera, a);
 }
 

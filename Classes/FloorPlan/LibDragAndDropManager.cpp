@@ -6,7 +6,7 @@
 #include "Classes/Building/LibraryModels.h"
 #include "Classes/Building/ModelQuery.h"
 #include "Classes/FloorPlan/FloorView.h"
-#include "Classes/FloorPlan/PlanDragTypes.h"
+#include "Classes/Base/PlanDragTypes.h"
 #include "Classes/FloorPlan/PlanEditUndo.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/GraphicsBaseObject.h"

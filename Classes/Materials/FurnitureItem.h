@@ -5,7 +5,7 @@
 
 #include "Classes/Materials/Gallery.h"
 #include "Classes/Materials/GalleryQueue.h"
-#include "Classes/FloorPlan/PlanDragTypes.h"
+#include "Classes/Base/PlanDragTypes.h"
 
 class LibData;
 class CursorRectUtils;

@@ -436,7 +436,13 @@ fw::Ref<fw::Set> AccessorDoc::ItemsInBuildingIncludingCameraRep()
 // ---------------------------------------------------------------------------
 // Life-cycle hooks
 
-void AccessorDoc::SetBuilding(Building* b) { building = b; }
+void AccessorDoc::SetBuilding(Building* b)
+{
+    building = b;
+    // The camera representation belongs to the building; without one it is gone too.
+    if (!b)
+        newCameraRep = nullptr;
+}
 
 void AccessorDoc::SetFloorView(fw::Object* view)
 {

@@ -6,6 +6,8 @@
 #include "Classes/Application/ImageExport.h"
 #include "Classes/Application/PConfig.h"
 #include "Classes/Application/PrintPreview.h"
+#include "Classes/Building/Building.h"
+#include "Classes/Model/CameraRep.h"
 #include "Classes/Model/Selectable.h"
 
 #include "Platform/UI/Alert.h"
@@ -237,6 +239,13 @@ TEST_F(PrintFixture, The3DPictureShowsTheChosenBackgroundAndTheFirstIsRenderedTw
     ASSERT_NE(doc->buildingScene(), nullptr);
     GLPrint::resetFirstRenderForTesting();
     defaults().setInteger(0, "drawSkyAndTerrainAsBackground");
+    // High above the flat the upper corners look past the walls into the background.
+    auto* camera = dynamic_cast<CameraRep*>(doc->building()->buildingRefs().cameraRep.get());
+    ASSERT_NE(camera, nullptr);
+    camera->beginSyncWithTargetImmediately();
+    camera->setHeight(5000);
+    camera->setRotationX(0);
+    camera->endSyncWithTargetImmediately();
     struct Case {
         qint64 background;
         int alpha, grey;

@@ -6,7 +6,7 @@
 
 #include "Classes/Building/LibraryModels.h"
 #include "Classes/FloorPlan/LibDragAndDropManager.h"
-#include "Classes/FloorPlan/PlanDragTypes.h"
+#include "Classes/Base/PlanDragTypes.h"
 #include "Classes/Model/DoorWindow.h"
 #include "Classes/Model/Furniture.h"
 #include "tests/Furniture/FurnitureFixture.h"

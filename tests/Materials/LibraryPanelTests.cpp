@@ -1,7 +1,7 @@
 // The furniture library panel in a window: the category's models in groups with their thumbnails,
 // search, categories, the item size, file drops, drags of a model and tooltips.
 
-#include "Classes/FloorPlan/PlanDragTypes.h"
+#include "Classes/Base/PlanDragTypes.h"
 #include "LibraryDocumentFixture.h"
 
 #include "Classes/Base/Metrics.h"

@@ -340,7 +340,8 @@ TEST_F(CopyPasteManagerTest, CutDescribesBeforeDeletingSoTheUndoRestoresExactly)
         for (Selectable* s : everything(ground)) {
             auto* g = dynamic_cast<Gap*>(s);
             auto* box = dynamic_cast<GraphicsBaseObject*>(s);
-            out[s->unique()] = {s->unique(), box ? box->origin() : fw::Point(), g && g->wall() ? g->wall()->unique() : QString()};
+            // Uniques are numbered per class.
+            out[s->className() + QLatin1Char(':') + s->unique()] = {s->unique(), box ? box->origin() : fw::Point(), g && g->wall() ? g->wall()->unique() : QString()};
         }
         return out;
     };
@@ -379,7 +380,8 @@ TEST_F(CopyPasteManagerTest, ACutIsOneUndoStepThatBringsEverythingBackAndRedoCut
         for (Selectable* s : everything(ground)) {
             auto* g = dynamic_cast<Gap*>(s);
             auto* box = dynamic_cast<GraphicsBaseObject*>(s);
-            out[s->unique()] = {box ? box->origin() : fw::Point(), g && g->wall() ? g->wall()->unique() : QString()};
+            // Uniques are numbered per class.
+            out[s->className() + QLatin1Char(':') + s->unique()] = {box ? box->origin() : fw::Point(), g && g->wall() ? g->wall()->unique() : QString()};
         }
         return out;
     };

@@ -2,6 +2,7 @@
 
 #include "Classes/3D/Containers/BuildingScene.h"
 #include "Classes/3D/Scene/SceneNode.h"
+#include "Classes/FloorPlan/KeyMoveManagers.h"
 #include "Classes/FloorPlan/PendingManagers.h"
 #include "Classes/Model/CameraRep.h"
 #include "Classes/Transactions/AccessorDoc.h"

@@ -51,8 +51,7 @@ TEST_F(DocumentTest, ThePlanAndThe3DViewSideBySideFollowTheCameraSymbol)
 
     // Where the plan shows the model until it sizes itself to the building.
     const float ox = 1000, oy = 800;
-    // A room of four walls on the plan; in the scene a furnished stand-in (boxes) for what the
-    // walls will become.
+    // A room of four walls on the plan (the scene builds them) and boxes for furniture.
     {
         Floor* floor = doc->building()->selectedFloor();
         AccessorFloor a(floor, AccessorReason::EditCommand, true);
@@ -63,9 +62,6 @@ TEST_F(DocumentTest, ThePlanAndThe3DViewSideBySideFollowTheCameraSymbol)
         for (int i = 0; i < 4; ++i)
             FloorItemFactory::createWall(nodes[size_t(i)], nodes[size_t((i + 1) % 4)], nullptr, false, a);
     }
-    graph->InsertSubNode(graph, viewtest::colouredBox({ox + 300, 125, oy + -5}, {620, 250, 10}, 0.85f, 0.85f, 0.8f));
-    graph->InsertSubNode(graph, viewtest::colouredBox({ox + -5, 125, oy + 225}, {10, 250, 460}, 0.8f, 0.8f, 0.75f));
-    graph->InsertSubNode(graph, viewtest::colouredBox({ox + 605, 125, oy + 225}, {10, 250, 460}, 0.8f, 0.8f, 0.75f));
     graph->InsertSubNode(graph, viewtest::colouredBox({ox + 200, 37, oy + 150}, {140, 74, 90}, 0.55f, 0.35f, 0.2f));
     graph->InsertSubNode(graph, viewtest::colouredBox({ox + 450, 45, oy + 120}, {80, 90, 80}, 0.2f, 0.45f, 0.7f));
     graph->InsertSubNode(graph, viewtest::colouredBox({ox + 520, 100, oy + 380}, {60, 200, 40}, 0.7f, 0.2f, 0.2f));
@@ -87,6 +83,8 @@ TEST_F(DocumentTest, ThePlanAndThe3DViewSideBySideFollowTheCameraSymbol)
     QWidget* top = view->widget()->window();
     const double scale = top->devicePixelRatioF();
     const QString dir = QCoreApplication::applicationDirPath();
+    // The plan's pane may be shorter than the room: bring the room's camera end into sight.
+    plan->scrollRectToVisible(fw::Rect(ox - 20, oy + 100, 640, 380));
     view->setNeedsDisplay(true);
     plan->setNeedsDisplay(true);
     const QImage before = top->grab().toImage();

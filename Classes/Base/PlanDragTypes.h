@@ -1,6 +1,6 @@
 #pragma once
-// What the galleries put into a drag onto the plan (and the 3D view), shared by the drag sources
-// above this folder and the plan's drop managers.
+// What the galleries put into a drag onto the plan (and the 3D view), shared by the galleries
+// (the drag sources) and the plan's drop managers, which sit in different folders.
 //
 // A gallery drag declares its type on the drag pasteboard with the model's incomplete library
 // path (library) or the material's configuration id (materials) as the type's string, and starts
