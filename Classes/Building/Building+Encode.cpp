@@ -87,6 +87,22 @@ bool Building::initWithCoder(fw::KeyedUnarchiver& coder)
     if (!camera) {
         fw::logf("%s - %@ == NULL", "findCameraRepInItems", "result");
         fw::logf("%s - %@ == NULL", function, "newCameraRep");
+        // A file without a camera would leave the 3D view without an eye: it gets a new one.
+        auto make = [this](AccessorDoc& a) {
+            a.SetBuilding(this);
+            auto camera = fw::make<CameraRep>();
+            camera->initWithAccessor(a.services.get());
+            // Standing in the middle of the plan, it sees the building.
+            const fw::Rect bounds = closeBoundsForBuilding(a);
+            if (bounds.size.width > 0 && bounds.size.height > 0)
+                camera->setCenter(fw::Point(bounds.origin.x + bounds.size.width / 2, bounds.origin.y + bounds.size.height / 2));
+        };
+        if (AccessorDoc* current = GetCurrentAccessor()) {
+            make(*current);
+        } else {
+            AccessorDoc loading(doc, AccessorReason::Load, true);
+            make(loading);
+        }
         return true;
     }
     if (AccessorDoc* current = GetCurrentAccessor()) {
