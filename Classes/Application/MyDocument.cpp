@@ -18,6 +18,7 @@
 #include "Classes/Building/FloorInternals.h"
 #include "Classes/Building/FloorRefs.h"
 #include "Classes/GUIUtilities/AUAnimator.h"
+#include "Classes/Materials/LibraryController.h"
 #include "Classes/Materials/MaterialCache.h"
 #include "Classes/Materials/PathFactory.h"
 #include "Classes/Model/Selectable.h"
@@ -69,6 +70,9 @@ MyDocument::~MyDocument()
     _properties = nullptr;
     accessor.SetBuilding(nullptr);
     accessor.document = nullptr;
+    // What the updates would reach (floor view, managers, building) is gone.
+    accessor.DetachDocument();
+    accessor.updatesEnabled = false;
 }
 
 MyDocument* MyDocument::init()
@@ -151,6 +155,9 @@ void MyDocument::documentDidLoad()
             fw::logf("%s - %@ : %@", "-[MyDocument _documentDidLoad:]", "no temporary package", path);
     }
     _materials->documentDidLoad(_didLoadDocumentFromFile);
+    // The library panel stood before the library's models were read.
+    if (_libraryController)
+        _libraryController->reloadCurrentGallery();
     if (!_didLoadDocumentFromFile && _building) {
         _building->documentDidLoadFirstTime();
         for (const fw::Value& v : *_building->floors()) {

@@ -3,6 +3,7 @@
 #include "WindowFixture.h"
 
 #include "Classes/Application/Separation.h"
+#include "Classes/Materials/LibraryController.h"
 
 #include "Platform/UI/Event.h"
 #include "Platform/UI/Menu.h"
@@ -49,6 +50,9 @@ TEST_F(DocumentTest, TheTwoLayoutsFillTheWindowWithTheirPanes)
     EXPECT_EQ(thin->subviews()[2]->frame().origin.x, thin->bounds().size.width - 300);
     EXPECT_TRUE(thin->subviews()[2]->isKindOf<InspectorBackground>());
     EXPECT_EQ(thick->subviews()[1]->frame().size.height, 400);
+    // The library pane stands before the document's models are read; it shows them once they are.
+    ASSERT_NE(left->libraryController(), nullptr);
+    EXPECT_FALSE(left->libraryController()->gallery()->items().empty());
     drawFlat(*left, left->building()->selectedFloor(), 0, 0, 800, 500, 360);
     left->mainWindowController()->showWindow();
     saveShot(left->mainWindowController()->window(), "main-window-layout0.png");

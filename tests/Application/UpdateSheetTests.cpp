@@ -157,7 +157,7 @@ TEST_F(UpdateSheetTest, AFailedSaveKeepsTheChangesTellsTheUserAndStopsTheInstall
 TEST_F(UpdateSheetTest, DiscardClosesWithoutSavingAndCancelStopsTheInstall)
 {
     UpdateController* c = showPanel();
-    fw::Window* window = c->window();
+    const fw::Ref<fw::Window> window(c->window());  // the panel lets its window go on close
     c->cancelButton()->performClick(nullptr);
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(cancelled, 1);

@@ -195,6 +195,9 @@ QImage ObjectNode::GetImage(ObjectNode* node, const NodeImageRequest& request, F
         if (!box.IsEmpty() && target.Begin()) {
             glClearColor(0, 0, 0, 0);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            // The picture's camera must not stay behind in the context it borrows.
+            glMatrixMode(GL_MODELVIEW);
+            glPushMatrix();
             glMatrixMode(GL_PROJECTION);
             glPushMatrix();
             glLoadIdentity();
@@ -212,6 +215,7 @@ QImage ObjectNode::GetImage(ObjectNode* node, const NodeImageRequest& request, F
             glMatrixMode(GL_PROJECTION);
             glPopMatrix();
             glMatrixMode(GL_MODELVIEW);
+            glPopMatrix();
             target.End(GLuint(previous));
         }
         target.ReadRGBA(rgba.data(), uint32_t(w), uint32_t(h));
