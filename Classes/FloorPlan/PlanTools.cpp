@@ -15,13 +15,6 @@
 FW_DEFINE_CLASS(GVTool_Default, fw::Object, fw::NotArchivable)
 FW_DEFINE_CLASS(ToolBase, GVTool_Default, fw::NotArchivable)
 FW_DEFINE_CLASS(PlanToolBase, ToolBase, fw::NotArchivable)
-FW_DEFINE_CLASS(DragTool, PlanToolBase, fw::NotArchivable)
-FW_DEFINE_CLASS(WallTool, PlanToolBase, fw::NotArchivable)
-FW_DEFINE_CLASS(VirtualWallTool, WallTool, fw::NotArchivable)
-FW_DEFINE_CLASS(GapTool, PlanToolBase, fw::NotArchivable)
-FW_DEFINE_CLASS(DoorTool, GapTool, fw::NotArchivable)
-FW_DEFINE_CLASS(WindowTool, GapTool, fw::NotArchivable)
-FW_DEFINE_CLASS(StairTool, PlanToolBase, fw::NotArchivable)
 
 namespace {
 int gShared_GVTool_Default_suspendCounter = 0;
@@ -151,21 +144,4 @@ void ToolBase::itemWillBeDeleted(fw::Object*, AccessorDoc&)
 fw::Ref<ICursorDesc> PlanToolBase::cursorDescForLocalCor(fw::Point, AccessorDoc&)
 {
     return CursorFactory::cursorDescCrosshair();
-}
-
-void DragTool::prepareSelection(AccessorFloor&)
-{
-    if (_floorView)
-        _floorView->setFrozen(false);
-}
-
-void DragTool::prepareDeselection(AccessorFloor&)
-{
-    if (_floorView)
-        _floorView->setFrozen(true);
-}
-
-fw::Ref<ICursorDesc> DragTool::cursorDescForLocalCor(fw::Point, AccessorDoc&)
-{
-    return CursorFactory::cursorDescArrow();
 }

@@ -1,9 +1,7 @@
 #pragma once
 // The plan tools: the default answers of the graphics view's size questions (GVTool_Default, with
 // the process-wide suspension while a document is read), the base of every tool (ToolBase), and the
-// six tools of the toolbar in the order of the tool index. The tools' own editing (drawing walls,
-// placing doors, windows and stairs, dragging) comes with their own work; here each answers the
-// base's questions for its kind.
+// stand-in base of the toolbar's tools. The tools themselves live in DragTool.h, WallTool.h and GapTools.h.
 
 #include "Classes/FloorPlan/ITool.h"
 
@@ -84,40 +82,4 @@ public:
     bool doAutoscrollByMouseDragged(fw::Point) override { return false; }
     bool doAutoscrollByMouseMoved(fw::Point) override { return false; }
     void itemWillBeDeleted(fw::Object*, AccessorDoc&) override {}
-};
-
-// Select and move: the graphics view's own click selection, handles and rubber band work only
-// while this tool is selected (it unfreezes the view).
-class DragTool : public PlanToolBase {
-    FW_OBJECT(DragTool, PlanToolBase)
-public:
-    void prepareSelection(AccessorFloor& accessor) override;
-    void prepareDeselection(AccessorFloor& accessor) override;
-    fw::Ref<ICursorDesc> cursorDescForLocalCor(fw::Point p, AccessorDoc& accessor) override;
-    // Dragging items or a rubber band past the edge scrolls the plan.
-    bool doAutoscrollByMouseDragged(fw::Point) override { return true; }
-};
-
-class WallTool : public PlanToolBase {
-    FW_OBJECT(WallTool, PlanToolBase)
-};
-
-class VirtualWallTool : public WallTool {
-    FW_OBJECT(VirtualWallTool, WallTool)
-};
-
-class GapTool : public PlanToolBase {
-    FW_OBJECT(GapTool, PlanToolBase)
-};
-
-class DoorTool : public GapTool {
-    FW_OBJECT(DoorTool, GapTool)
-};
-
-class WindowTool : public GapTool {
-    FW_OBJECT(WindowTool, GapTool)
-};
-
-class StairTool : public PlanToolBase {
-    FW_OBJECT(StairTool, PlanToolBase)
 };

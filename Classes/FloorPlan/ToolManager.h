@@ -4,7 +4,10 @@
 // tool that took its mouse-down, and cancels the current tool when one of our menus opens.
 
 #include "Classes/FloorPlan/Manager.h"
+#include "Classes/FloorPlan/DragTool.h"
+#include "Classes/FloorPlan/GapTools.h"
 #include "Classes/FloorPlan/PlanTools.h"
+#include "Classes/FloorPlan/WallTool.h"
 
 #include <vector>
 
