@@ -140,7 +140,9 @@ tsan)
         timed "tsan build $t" cmake --build build-tsan --target "test_$t"
         # A folder may suppress reports from libraries built without the sanitizer (Mesa, Qt's pools).
         supp="$(pwd)/tests/$(echo "$t" | tr _ /)/tsan.supp"
-        tsan_options="halt_on_error=1 second_deadlock_stack=1"
+        # A process that started a helper program (pdftoppm through QProcess) is taken for the child
+        # of a fork and would die at its next thread; the fork-and-kill save test skips itself here.
+        tsan_options="halt_on_error=1 second_deadlock_stack=1 die_after_fork=0"
         [ -f "$supp" ] && tsan_options="$tsan_options suppressions=$supp"
         # Offscreen: the X connection's own thread inside Qt is not instrumented. GL tests need
         # the display (the offscreen platform makes no GL context); their suppressions cover it.

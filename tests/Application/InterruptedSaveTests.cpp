@@ -66,6 +66,9 @@ PlanSnapshot readBack(const QString& package)
 
 TEST_F(DocumentTest, AKilledSaveLeavesTheOldOrTheNewDocument)
 {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer cannot follow threads started in a forked child";
+#endif
     fw::Ref<MyDocument> doc = makePlannedDocument();
     const QString package = path("Plan.domovia");
     QString error;
