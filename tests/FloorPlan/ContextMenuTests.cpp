@@ -228,3 +228,65 @@ TEST_F(ContextMenus, ARightClickOnThePlanReachesTheManagerThroughTheView)
                                                    kEditItems, {"-"}, kMoveItems}));
     EXPECT_EQ(staged(), std::vector<fw::Object*>{wallAt(0)});
 }
+
+namespace {
+// Answers yes and keeps what each move was handed.
+struct RecordingShift : ShiftManager {
+    bool canMoveItems(const fw::Array&, int, AccessorDoc&) override { return true; }
+    void moveItems(const fw::Array& items, int mode, AccessorDoc& accessor) override
+    {
+        moves.push_back({items.count() == 1 ? items.objectAtIndex(0).toObject() : nullptr, mode, accessor.type});
+    }
+    struct Move {
+        fw::Object* item;
+        int mode;
+        int accessorType;
+    };
+    std::vector<Move> moves;
+};
+
+struct ContextMenuMoves : GapToolFixture {
+    void SetUp() override
+    {
+        GapToolFixture::SetUp();
+        makeView([this](int slot) -> fw::Ref<Manager> {
+            if (slot == 17) {
+                auto m = fw::make<CapturingContextMenus>();
+                menus = m.get();
+                return m;
+            }
+            if (slot == 33) {
+                auto m = fw::make<RecordingShift>();
+                shift = m.get();
+                return m;
+            }
+            return {};
+        });
+    }
+    CapturingContextMenus* menus = nullptr;
+    RecordingShift* shift = nullptr;
+};
+}  // namespace
+
+TEST_F(ContextMenuMoves, TheStoreyItemsMoveTheClickedItemWhetherTheClicksAccessorIsStillOpenOrNot)
+{
+    send(fw::EventType::RightMouseDown, Point(200, -6));
+    ASSERT_TRUE(menus->shown);
+    const Items items = described(menus->shown.get());
+    ASSERT_EQ(Items(items.end() - 2, items.end()), (Items{"STR_MOVE_TO_HIGHER_FLOOR+", "STR_MOVE_TO_LOWER_FLOOR+"}));
+    const qint64 n = menus->shown->numberOfItems();
+    fw::MenuItem* higher = menus->shown->itemAtIndex(n - 2);
+    fw::MenuItem* lower = menus->shown->itemAtIndex(n - 1);
+
+    // Chosen after the click's event, and chosen while a floor accessor of the click is live.
+    EXPECT_TRUE(higher->performAction());
+    {
+        AccessorFloor live(floor, AccessorReason::MouseDown, true);
+        EXPECT_TRUE(lower->performAction());
+    }
+    ASSERT_EQ(shift->moves.size(), 2u);
+    EXPECT_EQ(shift->moves[0].item, wallAt(0));
+    EXPECT_EQ(shift->moves[0].mode, 1);
+    EXPECT_EQ(shift->moves[1].item, wallAt(0));
+    EXPECT_EQ(shift->moves[1].mode, 2);
+}
