@@ -92,3 +92,22 @@ TEST_F(GapToolScreen, ARightClickOnAWallPopsUpItsMenuOverThePlan)
     popup->close();
     spin(50);
 }
+
+TEST_F(GapToolScreen, TheStairToolsHintFollowsTheMouseAndLeavesWithTheTool)
+{
+    setToolIndex(ToolManager::StairToolIndex);
+    {
+        AccessorDoc a(&document, AccessorReason::MouseMoved, true);
+        view->stairHintManager()->mouseMovedWithLocalCor(Point(200, 150), a);
+    }
+    view->setNeedsDisplay(true);
+    const QImage withHint = window->grabContents().convertToFormat(QImage::Format_RGB32);
+    keep(withHint, "gaptools-stair-hint.png");
+    setToolIndex(ToolManager::DragToolIndex);
+    view->setNeedsDisplay(true);
+    const QImage without = window->grabContents().convertToFormat(QImage::Format_RGB32);
+    // A tread line of the hint 25 cm below its top edge, and the room's own fill once the tool is gone.
+    const QColor a = pixel(withHint, Point(180, 25)), b = pixel(without, Point(180, 25));
+    EXPECT_GT(std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()), 30);
+    EXPECT_EQ(pixel(without, Point(180, 25)), pixel(without, Point(180, 230)));
+}
