@@ -290,3 +290,55 @@ TEST_F(ContextMenuMoves, TheStoreyItemsMoveTheClickedItemWhetherTheClicksAccesso
     EXPECT_EQ(shift->moves[1].item, wallAt(0));
     EXPECT_EQ(shift->moves[1].mode, 2);
 }
+
+namespace {
+// A clipboard that answers yes to every question and counts the cuts.
+struct YesCopyPaste : IFVCopyPaste {
+    bool canCut(AccessorDoc&) override { return true; }
+    bool canCopy(AccessorDoc&) override { return true; }
+    bool canPaste(AccessorDoc&) override { return true; }
+    bool canDelete(AccessorDoc&) override { return true; }
+    bool canDuplicate(AccessorDoc&) override { return true; }
+    void cutSelection(AccessorDoc&) override { ++cuts; }
+    void copySelection(AccessorDoc&) override {}
+    void pasteSelection(AccessorDoc&) override {}
+    void deleteSelection(AccessorDoc&) override {}
+    void duplicateSelection(AccessorDoc&) override {}
+    int cuts = 0;
+};
+struct ClipboardDocument : FloorViewDocument {
+    IFVCopyPaste* copyPasteManager() override { return &clipboard; }
+    YesCopyPaste clipboard;
+};
+
+struct ContextMenusWithClipboard : ContextMenus {
+    void SetUp() override
+    {
+        GapToolFixture::SetUp();
+        auto d = fw::make<ClipboardDocument>();
+        d->initWithModelDocument(&document);
+        clipboard = &d->clipboard;
+        fvDocument = d;
+        makeStandardView(17, [this] {
+            auto m = fw::make<CapturingContextMenus>();
+            menus = m.get();
+            return fw::Ref<Manager>(m);
+        });
+    }
+    YesCopyPaste* clipboard = nullptr;
+};
+}  // namespace
+
+TEST_F(ContextMenusWithClipboard, TheEditItemsFollowTheViewsAnswersAndSendTheirActionsToIt)
+{
+    const Items edit = {"STR_CUT+", "STR_COPY+", "STR_PASTE+", "STR_DELETE+", "STR_DUPLICATE+"};
+    EXPECT_EQ(rightClick(Point(0, 0)), join({{"STR_MERGE+", "-", "STR_FOCUS_IN_3DVIEW+", "STR_CAMERA_FLY_AROUND+", "-"},
+                                            edit, {"-"}, kMoveItems}));
+    EXPECT_EQ(rightClick(Point(-150, -150)).at(3), "STR_PASTE+");
+    rightClick(Point(200, -6));
+    fw::MenuItem* cut = menus->shown->itemAtIndex(7);
+    ASSERT_EQ(cut->action().name(), QString("cut:"));
+    EXPECT_EQ(cut->target(), static_cast<fw::Object*>(view.get()));
+    EXPECT_TRUE(cut->performAction());
+    EXPECT_EQ(clipboard->cuts, 1);
+}
