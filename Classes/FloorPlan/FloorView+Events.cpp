@@ -15,6 +15,8 @@
 #include "Classes/FloorPlan/ModifierManager.h"
 #include "Classes/FloorPlan/NodeSnapManager.h"
 #include "Classes/FloorPlan/PendingManagers.h"
+#include "Classes/FloorPlan/ContextMenuManager.h"
+#include "Classes/FloorPlan/StairHintManager.h"
 #include "Classes/FloorPlan/PlanHintManagers.h"
 #include "Classes/FloorPlan/FurnitureRotateManager.h"
 #include "Classes/FloorPlan/FurnitureSnapManager.h"

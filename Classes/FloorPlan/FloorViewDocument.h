@@ -50,6 +50,8 @@ public:
     // Collaborators that come with their own subsystems; each default does nothing visible.
     virtual IFVCopyPaste* copyPasteManager() { return nullptr; }
     virtual bool mainWindowShowsSheet() { return false; }
+    // The document's navigation mode in the 3D view (2: focus mode, which locks the camera's moves).
+    virtual int navMode() { return 0; }
     virtual void reactToDoubleClick(AccessorDoc&) {}
     // Walking in the 3D view with the letter keys; answers whether the key was taken.
     virtual bool navigationKeyDown(fw::Event*, AccessorDoc&) { return false; }
@@ -74,6 +76,8 @@ public:
     fw::Object* propertiesOwner() override { return this; }
     // The style set in place of the document's switch (null: none), else the switch.
     IPerspective* perspective() override;
+    // The "navMode" of the properties (0 when not set).
+    int navMode() override { return int(_properties ? _properties->objectForKey("navMode").toInt() : 0); }
     void setPerspective(std::unique_ptr<IPerspective> perspective);
     Perspective* perspectiveSwitch() const { return _switch.get(); }
 

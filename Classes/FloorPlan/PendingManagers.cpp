@@ -13,16 +13,23 @@ FW_DEFINE_CLASS_WITH(PendingManager, Manager, fw::NotArchivable, setupPendingMan
 FW_DEFINE_CLASS(PendingMouseManager, PendingManager, fw::NotArchivable)
 FW_DEFINE_CLASS(AlignManager, PendingMouseManager, fw::NotArchivable)
 FW_DEFINE_CLASS(GapHintManager, PendingMouseManager, fw::NotArchivable)
-FW_DEFINE_CLASS(StairHintManager, PendingMouseManager, fw::NotArchivable)
 FW_DEFINE_CLASS(NodeMergeDragManager, PendingMouseManager, fw::NotArchivable)
 FW_DEFINE_CLASS(PendingSnapManager, PendingManager, fw::NotArchivable)
 FW_DEFINE_CLASS(PendingDropManager, PendingManager, fw::NotArchivable)
 FW_DEFINE_CLASS(MatDragAndDropManager, PendingDropManager, fw::NotArchivable)
 FW_DEFINE_CLASS(PendingKeyMoveManager, PendingManager, fw::NotArchivable)
-FW_DEFINE_CLASS(ContextMenuManager, PendingManager, fw::NotArchivable)
 FW_DEFINE_CLASS(ShiftManager, PendingManager, fw::NotArchivable)
-FW_DEFINE_CLASS(MergeManager, PendingManager, fw::NotArchivable)
-FW_DEFINE_CLASS(SplitManager, PendingManager, fw::NotArchivable)
+// The context menus send "merge" and "split" to these (target-action).
+static void setupMergeManager(fw::Class& c)
+{
+    c.addMethod("merge", [](fw::Object* o, const fw::Arguments&) { static_cast<MergeManager*>(o)->merge(); return fw::Value(); });
+}
+static void setupSplitManager(fw::Class& c)
+{
+    c.addMethod("split", [](fw::Object* o, const fw::Arguments&) { static_cast<SplitManager*>(o)->split(); return fw::Value(); });
+}
+FW_DEFINE_CLASS_WITH(MergeManager, PendingManager, fw::NotArchivable, setupMergeManager)
+FW_DEFINE_CLASS_WITH(SplitManager, PendingManager, fw::NotArchivable, setupSplitManager)
 
 void ShiftManager::moveItems(const fw::Array&, int, AccessorDoc&)
 {

@@ -52,9 +52,11 @@ public:
     // A door or window being placed over the wall, and where it would sit; none until built.
     virtual bool isMovingOverWall(fw::Object*) const { return false; }
     virtual fw::Ref<fw::Object> makeGapStub() const { return nullptr; }
-};
-class StairHintManager : public PendingMouseManager {
-    FW_OBJECT(StairHintManager, PendingMouseManager)
+    // The door and window tools switch the hint on and off.
+    virtual void doorToolWillSelect(AccessorDoc&) {}
+    virtual void doorToolWillDeselect(AccessorDoc&) {}
+    virtual void windowToolWillSelect(AccessorDoc&) {}
+    virtual void windowToolWillDeselect(AccessorDoc&) {}
 };
 class NodeMergeDragManager : public PendingMouseManager {
     FW_OBJECT(NodeMergeDragManager, PendingMouseManager)
@@ -108,12 +110,6 @@ public:
     virtual bool blocksSelectionChange() { return false; }
 };
 
-class ContextMenuManager : public PendingManager {
-    FW_OBJECT(ContextMenuManager, PendingManager)
-public:
-    virtual void handleControlClick(fw::Point, fw::Event*, fw::View*, AccessorDoc&) {}
-};
-
 // Moving the selection to the storey above (mode 1) or below (mode 2).
 class ShiftManager : public PendingManager {
     FW_OBJECT(ShiftManager, PendingManager)
@@ -124,7 +120,15 @@ public:
 
 class MergeManager : public PendingManager {
     FW_OBJECT(MergeManager, PendingManager)
+public:
+    // The context menus' merge of the staged selection.
+    virtual bool canMerge(AccessorDoc&) { return false; }
+    virtual void merge() {}
 };
 class SplitManager : public PendingManager {
     FW_OBJECT(SplitManager, PendingManager)
+public:
+    // The context menus' split of the staged wall.
+    virtual bool canSplit(AccessorDoc&) { return false; }
+    virtual void split() {}
 };

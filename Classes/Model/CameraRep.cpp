@@ -16,7 +16,20 @@
 FW_DEFINE_CLASS(ICameraMoveManager, fw::Object, fw::Abstract)
 FW_DEFINE_CLASS(ICameraAnimationManager, fw::Object, fw::Abstract)
 FW_DEFINE_CLASS(ICameraTargetManager, fw::Object, fw::Abstract)
-FW_DEFINE_CLASS(CameraRep, SelectableBox, fw::Archivable)
+// The context menu's camera animations (target-action).
+static void setupCameraRep(fw::Class& c)
+{
+    auto animation = [&c](const char* action, void (CameraRep::*member)()) {
+        c.addMethod(action, [member](fw::Object* o, const fw::Arguments&) {
+            (static_cast<CameraRep*>(o)->*member)();
+            return fw::Value();
+        });
+    };
+    animation("animateToCenterOnScreen", &CameraRep::animateToCenterOnScreen);
+    animation("animateToBirdPerspective", &CameraRep::animateToBirdPerspective);
+    animation("animateToHumanPerspective", &CameraRep::animateToHumanPerspective);
+}
+FW_DEFINE_CLASS_WITH(CameraRep, SelectableBox, fw::Archivable, setupCameraRep)
 
 namespace {
 const QString kCamOrigin = QStringLiteral("properties.origin");

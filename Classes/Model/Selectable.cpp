@@ -39,6 +39,9 @@ static void setupSelectable(fw::Class& c)
         self(o)->deconstructObjects3D(arg(a, 0).toObject(), AccessorServices::unwrap(arg(a, 1)));
         return fw::Value();
     });
+    // The context menus' camera items (target-action).
+    c.addMethod("focusIn3DView", [=](fw::Object* o, const A&) { self(o)->focusIn3DView(); return fw::Value(); });
+    c.addMethod("cameraFlyAround", [=](fw::Object* o, const A&) { self(o)->cameraFlyAround(); return fw::Value(); });
     c.addMethod("unregisterItemKVO", [=](fw::Object* o, const A&) { self(o)->unregisterItemKVO(); return fw::Value(); });
     c.addMethod("registerItemKVO", [=](fw::Object* o, const A&) { self(o)->registerItemKVO(); return fw::Value(); });
     c.addMethod("triggerWNCChange", [=](fw::Object* o, const A&) { self(o)->triggerWNCChange(); return fw::Value(); });

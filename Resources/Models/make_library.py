@@ -572,6 +572,11 @@ stair("Stairs/Stair_Straight.xml",
       setv("run", "depth/stairCount"),
       repeat("i", 0, "stairCount-1", cube("0-hw", 0, "hd-(i+1)*run", "width", "(i+1)*rise", "run")))
 
+# The stair tool's default: a straight flight.
+stair("Stairs/Config/C_Stair_Simple_1.xml",
+      setv("run", "depth/stairCount"),
+      repeat("i", 0, "stairCount-1", cube("0-hw", 0, "hd-(i+1)*run", "width", "(i+1)*rise", "run")))
+
 # Up the left side to a landing at the back left corner, then along the back to the right.
 stair("Stairs/Stair_L.xml",
       setv("fw", "runWidth"),
@@ -629,7 +634,7 @@ CATEGORIES = [
                ("SlidingDoors", ["Doors2/Config/C_Door_Sliding_1.xml"])]),
     ("Windows", [("Casement", ["Windows2/Config/C_Window_Simple_1.xml"]), ("Tilt", ["Windows2/Config/C_Window_Tilt_1.xml"]),
                  ("SlidingWindows", ["Windows2/Config/C_Window_Sliding_1.xml"]), ("Fixed", ["Windows2/Config/C_Window_Fixed_1.xml"])]),
-    ("Stairs", [("StraightStairs", ["Stairs/Stair_Straight.xml"]),
+    ("Stairs", [("StraightStairs", ["Stairs/Stair_Straight.xml", "Stairs/Config/C_Stair_Simple_1.xml"]),
                 ("TurningStairs", ["Stairs/Stair_L.xml", "Stairs/Stair_U.xml", "Stairs/Stair_Spiral.xml"])]),
 ]
 COMPOSITES = {"Bedroom/Wardrobe_Composite.xml", "Kitchen/Kitchen_BaseUnit.xml", "Kitchen/Kitchen_DrawerUnit.xml",
@@ -661,7 +666,7 @@ NAMES = {
     "TableLamp": "Table Lamp", "WallLamp": "Wall Lamp", "C_Door_Simple_1": "Door", "C_Door_Glazed_1": "Glazed Door",
     "C_Door_Double_1": "Double Door", "C_Door_Sliding_1": "Sliding Door", "C_Window_Simple_1": "Casement Window",
     "C_Window_Tilt_1": "Tilt-and-Turn Window", "C_Window_Sliding_1": "Sliding Window", "C_Window_Fixed_1": "Fixed Window",
-    "Stair_Straight": "Straight Stair", "Stair_L": "L-Shaped Stair", "Stair_U": "U-Shaped Stair",
+    "Stair_Straight": "Straight Stair", "C_Stair_Simple_1": "Stair", "Stair_L": "L-Shaped Stair", "Stair_U": "U-Shaped Stair",
     "Stair_Spiral": "Spiral Stair", "Front_Door": "Door Front", "Front_Drawers": "Drawer Fronts",
     "Front_Glass": "Glass Front", "Front_Open": "Open Shelf", "WardrobeFront_Panel": "Panel Door",
     "WardrobeFront_Mirror": "Mirror Door",

@@ -21,6 +21,8 @@
 #include "Classes/FloorPlan/LibDragAndDropManager.h"
 #include "Classes/FloorPlan/MessageManager.h"
 #include "Classes/FloorPlan/PendingManagers.h"
+#include "Classes/FloorPlan/ContextMenuManager.h"
+#include "Classes/FloorPlan/StairHintManager.h"
 #include "Classes/FloorPlan/PlanHintManagers.h"
 #include "Classes/FloorPlan/WallDragSnapManager.h"
 #include "Classes/FloorPlan/WallSnapManager.h"
@@ -70,9 +72,19 @@ public:
     void updateChangeCount(int) override {}
     fw::Object* characteristicCache() override { return nullptr; }
     fw::Object* bgContainer() override { return nullptr; }
-    fw::Object* undoFacade() override { return nullptr; }
+    fw::Object* undoFacade() override { return facade; }
     fw::Object* materialConfig() override { return nullptr; }
     int extWallForcedOpacity() override { return 1; }
+    // Undo and the library, for the tests that place items (null by default).
+    QString nextGapUnique() override { return fw::format("g%i", ++gapCounter); }
+    QString nextFurnitureUnique() override { return fw::format("f%i", ++furnitureCounter); }
+    fw::UndoManager* undoManager() override { return documentUndo; }
+    fw::Object* libDataFactory() override { return libFactory; }
+    fw::Object* facade = nullptr;
+    fw::UndoManager* documentUndo = nullptr;
+    fw::Object* libFactory = nullptr;
+    int gapCounter = 0;
+    int furnitureCounter = 0;
 
     Building* building_ = nullptr;
     fw::Object* floorView_ = nullptr;

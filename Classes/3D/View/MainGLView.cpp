@@ -4,6 +4,7 @@
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/FloorPlan/KeyMoveManagers.h"
 #include "Classes/FloorPlan/PendingManagers.h"
+#include "Classes/FloorPlan/ContextMenuManager.h"
 #include "Classes/Model/CameraRep.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"
