@@ -167,7 +167,7 @@ TEST(TriangulationProperty, RoomsOfGridCellsWithAndWithoutInLinePoints)
 TEST(TriangulationProperty, StarsCombsSpiralsAndRandomOutlines)
 {
     std::mt19937_64 rng(1616);
-    Tally stars{"stars"}, combs{"combs"}, spirals{"spirals"}, shaped{"random outlines"};
+    Tally stars{"stars"}, combs{"combs"}, spirals{"spirals"}, shaped{"random outlines"}, slivers{"slivers"};
     for (int i = 0; i < 400; ++i) {
         const int spikes = std::uniform_int_distribution<int>(3, 60)(rng);
         const double outer = std::uniform_real_distribution<double>(200, 3000)(rng);
@@ -191,7 +191,17 @@ TEST(TriangulationProperty, StarsCombsSpiralsAndRandomOutlines)
         const int n = std::uniform_int_distribution<int>(3, 40)(rng);
         check(shaped, place(rng, outlines::randomStarShaped(rng, n, 1000), false), "random outline #" + std::to_string(i));
     }
-    for (const Tally* t : {&stars, &combs, &spirals, &shaped})
+    // Squashed to a hundred-thousandth of their height or less: ears a hair high, corners a
+    // hair off the lines of their neighbours.
+    for (int i = 0; i < 300; ++i) {
+        const int n = std::uniform_int_distribution<int>(3, 40)(rng);
+        const double squash = std::pow(10.0, std::uniform_real_distribution<double>(-8, -5)(rng));
+        Outline p = outlines::randomStarShaped(rng, n, 1000);
+        for (fw::Point& q : p)
+            q.y *= squash;
+        check(slivers, place(rng, p, false), "sliver #" + std::to_string(i));
+    }
+    for (const Tally* t : {&stars, &combs, &spirals, &shaped, &slivers})
         expectNoFaults(*t);
 }
 
