@@ -104,14 +104,14 @@ struct Tally {
     std::string first;
 };
 
-void check(Tally& tally, const Outline& points, const std::string& what)
+void check(Tally& tally, const Outline& points, const std::string& what, bool validates = false)
 {
     ++tally.outlines;
     for (bool reverse : {false, true}) {
         const Outline p = reverse ? reversed(points) : points;
         TestSource source(p);
         fw::LogCapture log;
-        auto t = TriangleFacade::trianglesForTriangulationSource(&source, false);
+        auto t = TriangleFacade::trianglesForTriangulationSource(&source, validates);
         std::string fault = coverFault(p, *t);
         if (!log.lines().isEmpty())
             fault += "logged " + log.lines().join(" | ").toStdString();
@@ -156,8 +156,9 @@ TEST(TriangulationProperty, RoomsOfGridCellsWithAndWithoutInLinePoints)
         const Outline b = outlines::cellOutline(cells, size, false);
         const bool turn = made % 3 == 0;
         const std::string what = "cells #" + std::to_string(made) + (turn ? " turned" : "");
-        check(inLine, place(rng, a, turn), what);
-        check(corners, place(rng, b, turn), what);
+        // Sides of 5 cm or more and no spikes: the pre-validation lets every one through.
+        check(inLine, place(rng, a, turn), what, true);
+        check(corners, place(rng, b, turn), what, true);
         ++made;
     }
     expectNoFaults(inLine);
