@@ -1,10 +1,14 @@
 // Thousands of seeded room outlines, each triangulated and checked for an exact cover.
+#include "Classes/Base/LineGeometry.h"
+#include "Classes/Base/MLine.h"
+#include "Classes/Building/TriangulationPredicates.h"
 #include "OutlineGenerators.h"
 #include "Platform/Core/Log.h"
 #include "TriangulationFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <sstream>
 
@@ -32,14 +36,24 @@ long double twiceSignedArea(const Outline& p)
 // that is not the outline's is shared by two triangles from both sides, up to chains left on
 // one line, which enclose nothing. Triangles turning one way whose edges sum to the outline
 // cover every point inside it exactly once and none outside.
-std::string coverFault(const Outline& p, const Triangulation& t)
+using Triples = std::vector<std::array<uint64_t, 3>>;
+
+Triples triples(const Triangulation& t)
+{
+    Triples r;
+    for (const auto& tri : t.triangles())
+        r.push_back({tri->index1(), tri->index2(), tri->index3()});
+    return r;
+}
+
+std::string coverFault(const Outline& p, const Triples& t)
 {
     std::ostringstream out;
     const size_t n = p.size();
     const long double area = twiceSignedArea(p);
     const long double sign = area < 0 ? -1 : 1;
-    if (t.triangleCount() == 0 || t.triangleCount() > n - 2)
-        out << t.triangleCount() << " triangles for " << n << " corners; ";
+    if (t.empty() || t.size() > n - 2)
+        out << t.size() << " triangles for " << n << " corners; ";
     const PlanPolygon outline(p);
     // Edges as chains: (a, b) counts +1 for a -> b and -1 for b -> a.
     std::map<std::pair<uint64_t, uint64_t>, int> chain;
@@ -54,9 +68,8 @@ std::string coverFault(const Outline& p, const Triangulation& t)
     for (size_t i = 0; i < n; ++i)
         add(i, (i + 1) % n, 1);
     long double sum = 0;
-    for (size_t k = 0; k < t.triangleCount(); ++k) {
-        const Poly& tri = *t.triangles()[k];
-        const uint64_t v[3] = {tri.index1(), tri.index2(), tri.index3()};
+    for (size_t k = 0; k < t.size(); ++k) {
+        const uint64_t* v = t[k].data();
         if (v[0] >= n || v[1] >= n || v[2] >= n) {
             out << "triangle " << k << " has a corner out of bounds; ";
             continue;
@@ -98,21 +111,22 @@ std::string coverFault(const Outline& p, const Triangulation& t)
 }
 
 struct Tally {
+    explicit Tally(const char* name) : family(name) {}
     const char* family;
     int outlines = 0;
     int faulty = 0;
     std::string first;
 };
 
-void check(Tally& tally, const Outline& points, const std::string& what)
+void check(Tally& tally, const Outline& points, const std::string& what, bool validates = false)
 {
     ++tally.outlines;
     for (bool reverse : {false, true}) {
         const Outline p = reverse ? reversed(points) : points;
         TestSource source(p);
         fw::LogCapture log;
-        auto t = TriangleFacade::trianglesForTriangulationSource(&source, false);
-        std::string fault = coverFault(p, *t);
+        auto t = TriangleFacade::trianglesForTriangulationSource(&source, validates);
+        std::string fault = coverFault(p, triples(*t));
         if (!log.lines().isEmpty())
             fault += "logged " + log.lines().join(" | ").toStdString();
         if (!fault.empty()) {
@@ -156,8 +170,9 @@ TEST(TriangulationProperty, RoomsOfGridCellsWithAndWithoutInLinePoints)
         const Outline b = outlines::cellOutline(cells, size, false);
         const bool turn = made % 3 == 0;
         const std::string what = "cells #" + std::to_string(made) + (turn ? " turned" : "");
-        check(inLine, place(rng, a, turn), what);
-        check(corners, place(rng, b, turn), what);
+        // Sides of 5 cm or more and no spikes: the pre-validation lets every one through.
+        check(inLine, place(rng, a, turn), what, true);
+        check(corners, place(rng, b, turn), what, true);
         ++made;
     }
     expectNoFaults(inLine);
@@ -167,7 +182,7 @@ TEST(TriangulationProperty, RoomsOfGridCellsWithAndWithoutInLinePoints)
 TEST(TriangulationProperty, StarsCombsSpiralsAndRandomOutlines)
 {
     std::mt19937_64 rng(1616);
-    Tally stars{"stars"}, combs{"combs"}, spirals{"spirals"}, shaped{"random outlines"};
+    Tally stars{"stars"}, combs{"combs"}, spirals{"spirals"}, shaped{"random outlines"}, slivers{"slivers"};
     for (int i = 0; i < 400; ++i) {
         const int spikes = std::uniform_int_distribution<int>(3, 60)(rng);
         const double outer = std::uniform_real_distribution<double>(200, 3000)(rng);
@@ -191,7 +206,17 @@ TEST(TriangulationProperty, StarsCombsSpiralsAndRandomOutlines)
         const int n = std::uniform_int_distribution<int>(3, 40)(rng);
         check(shaped, place(rng, outlines::randomStarShaped(rng, n, 1000), false), "random outline #" + std::to_string(i));
     }
-    for (const Tally* t : {&stars, &combs, &spirals, &shaped})
+    // Squashed to a hundred-thousandth of their height or less: ears a hair high, corners a
+    // hair off the lines of their neighbours.
+    for (int i = 0; i < 300; ++i) {
+        const int n = std::uniform_int_distribution<int>(3, 40)(rng);
+        const double squash = std::pow(10.0, std::uniform_real_distribution<double>(-8, -5)(rng));
+        Outline p = outlines::randomStarShaped(rng, n, 1000);
+        for (fw::Point& q : p)
+            q.y *= squash;
+        check(slivers, place(rng, p, false), "sliver #" + std::to_string(i));
+    }
+    for (const Tally* t : {&stars, &combs, &spirals, &shaped, &slivers})
         expectNoFaults(*t);
 }
 
@@ -214,8 +239,134 @@ TEST(TriangulationProperty, OutlinesOfThousandsOfCornersAreCoveredWithValidation
             TestSource source(p);
             fw::LogCapture log;
             auto t = TriangleFacade::trianglesForTriangulationSource(&source);
-            EXPECT_EQ(coverFault(p, *t), "");
+            EXPECT_EQ(coverFault(p, triples(*t)), "");
             EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join("\n").toStdString();
         }
     }
+}
+
+namespace {
+
+// The clipping as it was before the exact ear test, plainly: centroid inside the remaining
+// outline, no other point strictly inside the triangle, centimetre tolerances for degenerate
+// ears and corners, a step budget of 10 n. Returns the corner triples in clipping order.
+Triples earlierClipping(const Outline& p)
+{
+    Triples out;
+    std::vector<uint64_t> r(p.size());
+    for (size_t i = 0; i < r.size(); ++i)
+        r[i] = i;
+    auto squared = [&](uint64_t a, uint64_t b) {
+        return float((p[b].x - p[a].x) * (p[b].x - p[a].x) + (p[b].y - p[a].y) * (p[b].y - p[a].y));
+    };
+    auto distance = [&](uint64_t c, uint64_t a, uint64_t b) {
+        const fw::Point v = vectorFromPointToLine(p[c], MLine(p[a], p[b]));
+        return std::hypot(v.x, v.y);
+    };
+    auto around = [&](size_t i) {
+        const size_t k = r.size();
+        return std::array<uint64_t, 3>{r[i == 0 ? k - 1 : i - 1], r[i], r[i + 1 == k ? 0 : i + 1]};
+    };
+    auto emptyCorner = [&](size_t i) {
+        const auto [a, c, b] = around(i);
+        return squared(a, c) < 1.0f || squared(c, b) < 1.0f || squared(a, b) < 1.0f || distance(c, a, b) < 0.1;
+    };
+    auto ear = [&](size_t i) {
+        const auto [a, b, c] = around(i);
+        if (std::sqrt(squared(a, b)) < 0.01f || distance(c, a, b) < 0.01)
+            return false;
+        Outline rest;
+        for (uint64_t q : r)
+            rest.push_back(p[q]);
+        const fw::Point centroid((p[a].x + p[b].x + p[c].x) / 3, (p[a].y + p[b].y + p[c].y) / 3);
+        if (!PlanPolygon(rest).containsPoint(centroid))
+            return false;
+        const PlanPolygon triangle(Outline{p[a], p[b], p[c]});
+        for (uint64_t j = 0; j < p.size(); ++j) {
+            if (j != a && j != b && j != c && triangle.containsPoint(p[j]))
+                return false;
+        }
+        return true;
+    };
+    size_t position = 0;
+    for (size_t step = 0; r.size() >= 3; ++step) {
+        if (r.size() == 3) {
+            out.push_back({r[0], r[1], r[2]});
+            break;
+        }
+        if (step >= 10 * p.size())
+            break;
+        if (ear(position)) {
+            out.push_back(around(position));
+            r.erase(r.begin() + ptrdiff_t(position));
+            if (position == r.size())
+                position = 0;
+        } else {
+            position = position + 1 == r.size() ? 0 : position + 1;
+            for (size_t k = 0; k < r.size() && emptyCorner(position); ++k)
+                position = position + 1 == r.size() ? 0 : position + 1;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// Where the earlier clipping covered an outline exactly, with triangles of some area, the
+// exact ear test gives the same triangles in the same order.
+TEST(TriangulationProperty, KeepsTheEarlierTrianglesWhereTheyWereRight)
+{
+    auto spelled = [](const Outline& p, const Triples& t) {
+        std::ostringstream o;
+        for (const fw::Point& q : p)
+            o << "(" << q.x << ", " << q.y << ") ";
+        o << "clipped";
+        for (const auto& [a, b, c] : t)
+            o << " " << a << "-" << b << "-" << c;
+        return o.str();
+    };
+    std::mt19937_64 rng(61);
+    int compared = 0, earlierWrong = 0, differ = 0;
+    std::string first;
+    auto compare = [&](const Outline& p, const std::string& what) {
+        const Triples earlier = earlierClipping(p);
+        // Right: an exact cover without triangles of no area (the last of which is dropped
+        // now) and without a point on a triangle's side (which now blocks the ear).
+        const long double area = std::fabs(twiceSignedArea(p));
+        bool right = coverFault(p, earlier).empty();
+        for (const auto& [a, b, c] : earlier) {
+            right = right && std::fabs(cross(p[a], p[b], p[c])) > 1e-9L * area;
+            const int turn = triangulation::orientation(p[a], p[b], p[c]);
+            for (const fw::Point& q : p)
+                right = right && (q == p[a] || q == p[b] || q == p[c] || !triangulation::inClosedTriangle(p[a], p[b], p[c], turn, q));
+        }
+        if (!right) {
+            ++earlierWrong;
+            return;
+        }
+        ++compared;
+        TestSource source(p);
+        const Triples now = triples(*TriangleFacade::trianglesForTriangulationSource(&source, false));
+        if (now != earlier && differ++ == 0)
+            first = what + ": " + spelled(p, earlier) + ", now" + spelled({}, now);
+    };
+    std::uniform_int_distribution<int> count(4, 14);
+    for (int made = 0; made < 600; ++made) {
+        const auto cells = outlines::randomCells(rng, count(rng));
+        for (bool inLine : {true, false}) {
+            const Outline a = outlines::cellOutline(cells, 100, inLine);
+            const std::string what = "cells #" + std::to_string(made) + (inLine ? " with in-line points" : "");
+            if (!a.empty()) {
+                compare(a, what);
+                compare(reversed(a), what + " reversed");
+            }
+        }
+    }
+    for (int i = 0; i < 200; ++i) {
+        compare(outlines::starOutline(rng, std::uniform_int_distribution<int>(3, 20)(rng), 1000, 400, 0.3), "star #" + std::to_string(i));
+        compare(outlines::randomStarShaped(rng, std::uniform_int_distribution<int>(3, 30)(rng), 1000), "random outline #" + std::to_string(i));
+    }
+    EXPECT_GT(compared, 1000);
+    EXPECT_EQ(differ, 0) << differ << " of " << compared << " outlines clipped differently (the earlier clipping was wrong for " << earlierWrong
+                         << " more), first " << first;
 }

@@ -17,10 +17,14 @@ void expectExactCover(const Points& polygon, const Triangulation& t)
     ASSERT_LE(t.triangleCount(), polygon.size() - 2);
     ASSERT_GT(t.triangleCount(), 0u);
     const double area = shoelaceArea(polygon);
-    EXPECT_NEAR(t.areaSQCM(), area, area * 1e-3);
+    EXPECT_NEAR(t.areaSQCM(), area, area * 1e-3);  // a single-precision sum
     std::vector<PlanPolygon> triangles;
-    for (const auto& tri : t.triangles())
+    double sum = 0;
+    for (const auto& tri : t.triangles()) {
         triangles.emplace_back(Points{tri->pt1(), tri->pt2(), tri->pt3()});
+        sum += shoelaceArea(Points{tri->pt1(), tri->pt2(), tri->pt3()});
+    }
+    EXPECT_NEAR(sum, area, area * 1e-9);
     const PlanPolygon outline(polygon);
     const fw::Rect b = outline.bounds();
     const int steps = 60;
