@@ -118,6 +118,29 @@ fw::Ref<BuildingNavVis> BuildingNavVis::navVis(INavVisDocument* document)
     return v;
 }
 
+FW_SEAM_NAME(INavVisDocuments);
+
+INavVisDocuments& INavVisDocuments::absent()
+{
+    struct Absent final : INavVisDocuments {
+        std::unique_ptr<INavVisDocument> navVisDocument(IModelDocument*) override
+        {
+            fw::logMissing("INavVisDocuments::navVisDocument");
+            return nullptr;
+        }
+    };
+    static Absent instance;
+    return instance;
+}
+
+fw::Ref<BuildingNavVis> BuildingNavVis::navVisForDocument(IModelDocument* document)
+{
+    std::unique_ptr<INavVisDocument> own = fw::Seam<INavVisDocuments>::get().navVisDocument(document);
+    fw::Ref<BuildingNavVis> v = navVis(own.get());
+    v->_ownDocument = std::move(own);
+    return v;
+}
+
 namespace {
 // Edges count as inside.
 bool inClosedRect(fw::Point p, const fw::Rect& r)

@@ -8,8 +8,11 @@
 #include "Classes/3D/Resources/SharedTextureContainer.h"
 #include "Classes/3D/View/GCControl.h"
 #include "Classes/Model/CameraManagers.h"
+#include "Platform/Core/Seam.h"
 
 #include <QtCore/QString>
+
+#include <memory>
 
 class AccessorDoc;
 class CameraRep;
@@ -67,16 +70,27 @@ public:
     virtual bool libraryGalleryIsInDragSession() = 0;
 };
 
+// The application's answer for a document (its window, bar and galleries live above this layer).
+class INavVisDocuments {
+public:
+    virtual ~INavVisDocuments() = default;
+    virtual std::unique_ptr<INavVisDocument> navVisDocument(IModelDocument* document) = 0;
+    static INavVisDocuments& absent();
+};
+
 // Over the main 3D view or its bar (or during a camera drag), unless the plan is shown alone,
 // a gallery drag runs or the view is being resized.
 class BuildingNavVis : public INavVis {
     FW_OBJECT(BuildingNavVis, INavVis)
 public:
     static fw::Ref<BuildingNavVis> navVis(INavVisDocument* document);
+    // The document's own, through the application.
+    static fw::Ref<BuildingNavVis> navVisForDocument(IModelDocument* document);
     bool visibleForViewPos(fw::Point p) override;
 
 private:
     INavVisDocument* _document = nullptr;  // not retained
+    std::unique_ptr<INavVisDocument> _ownDocument;
 };
 
 // A navigation picture of the shared container: texture name and pixel size.

@@ -814,3 +814,18 @@ TEST_F(DocumentTest, TheWalkPanelDrawsOverAFurnishedFlat)
     view->mouseUp_accessor(event(fw::EventType::LeftMouseUp, fw::Point(o.x + 45, o.y + 80)).get(), up);
     view->flushNavPanel();
 }
+
+TEST_F(DocumentTest, TheMainViewsPanelAsksTheDocumentThroughTheApplication)
+{
+    MainGLView* view = doc->glController()->glView();
+    ASSERT_NE(view, nullptr);
+    view->setFrameSize(fw::Size(300, 200));
+    fw::LogCapture capture;
+    fw::Ref<BuildingNavVis> vis = BuildingNavVis::navVisForDocument(doc.get());
+    EXPECT_TRUE(capture.contains("+[BuildingNavVis navVis:] - _barContainer == NULL"));  // no 3D bar yet
+    EXPECT_TRUE(vis->visibleForViewPos(fw::Point(150, 100)));
+    EXPECT_FALSE(vis->visibleForViewPos(fw::Point(150, 260)));
+    doc->setInGLNavigationDragging(true);
+    EXPECT_TRUE(vis->visibleForViewPos(fw::Point(150, 260)));  // a camera drag keeps it
+    doc->setInGLNavigationDragging(false);
+}
