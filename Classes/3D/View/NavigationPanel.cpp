@@ -11,7 +11,9 @@
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/NotificationCenter.h"
 #include "Platform/GL/GL.h"
+#include "Platform/UI/Application.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -565,11 +567,19 @@ void GCNavPanel::prepareWithGLView(GCGLView* view, AccessorDoc* accessor)
     // No global pointer position on every platform: the view's last known one.
     if (view && _navVis)
         setFractionRecursively(_navVis->visibleForViewPos(view->cursorPos()) ? 1.0f : 0.0f);
+    // The application becoming or stopping being active decides anew at the last pointer position.
+    fw::NotificationCenter& center = fw::NotificationCenter::defaultCenter();
+    for (const QString& name : {fw::ApplicationDidBecomeActiveNotification, fw::ApplicationDidResignActiveNotification})
+        center.addObserver(this, name, nullptr, [this](const fw::Notification&) {
+            if (_glView)
+                updateVisibilityWithCursorPosInView(_glView->cursorPos());
+        });
 }
 
 void GCNavPanel::unprepare()
 {
     fw::Ref<GCNavPanel> keep(this);
+    fw::NotificationCenter::defaultCenter().removeObserver(this);
     GCControl::unprepare();
     deconstructSubControls();
 }

@@ -15,7 +15,9 @@
 #include "Classes/3D/View/WalkPanelAreas.h"
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/NotificationCenter.h"
 #include "Platform/Core/Seam.h"
+#include "Platform/UI/Application.h"
 #include "bench/LightFlat.h"
 
 #include <QtCore/QCoreApplication>
@@ -438,6 +440,15 @@ TEST_F(PanelTest, ThePanelFadesOutWhenTheCursorLeavesTheViewAndInWhenItComesBack
     animator->handleTimer(nullptr);
     EXPECT_EQ(panel->fraction(), 1.0f);
     EXPECT_FALSE(animator->hasTimer());
+
+    // The application's activation asks again at the last pointer position (a press beside the
+    // panel moves it without telling the panel).
+    moveTo(fw::Point(300, 300), a);
+    view->mouseDown_accessor(mouseAt(fw::EventType::LeftMouseDown, fw::Point(-5, 100)).get(), a);
+    view->mouseUp_accessor(mouseAt(fw::EventType::LeftMouseUp, fw::Point(-5, 100)).get(), a);
+    EXPECT_TRUE(panel->underCursor());
+    fw::NotificationCenter::defaultCenter().postNotification(fw::ApplicationDidResignActiveNotification, nullptr);
+    EXPECT_FALSE(panel->underCursor());
 }
 
 TEST(NavVis, TheBuildingPanelShowsOverTheViewOrItsBarUnlessSomethingElseIsGoingOn)
