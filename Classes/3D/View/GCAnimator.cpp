@@ -26,6 +26,12 @@ double GCAnimator::now()
     return CameraClock::now();
 }
 
+GCAnimation* GCAnimation::init()
+{
+    fw::logf("%s - invalid initializer! ('%@')", "-[GCAnimation init]", className());
+    return this;
+}
+
 GCAnimation* GCAnimation::initWithTarget_action_duration(fw::Object* target, GCAnimationAction action, double duration)
 {
     _target = fw::Ref<fw::Object>(target);

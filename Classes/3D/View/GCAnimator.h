@@ -20,6 +20,7 @@ struct GCAnimationAction {
 class GCAnimation : public fw::Object {
     FW_OBJECT(GCAnimation, fw::Object)
 public:
+    GCAnimation* init();  // refused: an animation needs its target, action and duration
     // Starts now (the animator's clock) and ends after the duration in seconds.
     GCAnimation* initWithTarget_action_duration(fw::Object* target, GCAnimationAction action, double duration);
     fw::Object* target() const { return _target.get(); }

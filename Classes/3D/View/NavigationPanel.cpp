@@ -55,6 +55,19 @@ QString navHint(const char* key)
 // ---------------------------------------------------------------------------
 // Visibility
 
+namespace {
+void logInvalidInitializer(const char* operation, const fw::Object* o)
+{
+    fw::logf("%s - invalid initializer! ('%@')", operation, o->className());
+}
+}  // namespace
+
+INavVis* INavVis::init()
+{
+    logInvalidInitializer("-[INavVis init]", this);
+    return this;
+}
+
 fw::Ref<SimpleNavVis> SimpleNavVis::navVis(GCGLView* glView)
 {
     auto v = fw::make<SimpleNavVis>();
@@ -173,9 +186,15 @@ bool BuildingNavVis::visibleForViewPos(fw::Point p)
 // ---------------------------------------------------------------------------
 // GCNavArea
 
+GCNavArea* GCNavArea::init()
+{
+    logInvalidInitializer("-[GCNavArea init]", this);
+    return this;
+}
+
 GCNavArea* GCNavArea::initWithTextureId_size(GLuint textureId, fw::Size size)
 {
-    init();
+    GCControl::init();
     _bounds = doGetDesiredFrame();
     _bgTextureID = textureId;
     _bgImageSize = size;
@@ -530,9 +549,15 @@ void GCNavCircleArea::doDestructTooltips()
 // ---------------------------------------------------------------------------
 // GCNavPanel
 
+GCNavPanel* GCNavPanel::init()
+{
+    logInvalidInitializer("-[GCNavPanel init]", this);
+    return this;
+}
+
 GCNavPanel* GCNavPanel::initWithPositionMode_navVis(int positionMode, INavVis* navVis)
 {
-    init();
+    GCControl::init();
     _positionMode = positionMode;
     _navVis = fw::Ref<INavVis>(navVis);
     if (!navVis)

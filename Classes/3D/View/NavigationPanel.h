@@ -29,6 +29,7 @@ class View;
 class INavVis : public fw::Object {
     FW_OBJECT(INavVis, fw::Object)
 public:
+    INavVis* init();  // refused: the class operations make them
     virtual bool visibleForViewPos(fw::Point p) = 0;
 };
 
@@ -101,6 +102,7 @@ QString navHint(const char* key);
 class GCNavArea : public GCControl {
     FW_OBJECT(GCNavArea, GCControl)
 public:
+    GCNavArea* init();  // refused: an area needs its picture
     GCNavArea* initWithTextureId_size(GLuint textureId, fw::Size size);
     fw::Rect bounds() const { return _bounds; }
     void updateOffset(fw::Point offset);
@@ -231,6 +233,7 @@ private:
 class GCNavPanel : public GCControl {
     FW_OBJECT(GCNavPanel, GCControl)
 public:
+    GCNavPanel* init();  // refused: a panel needs its position and visibility
     GCNavPanel* initWithPositionMode_navVis(int positionMode, INavVis* navVis);
     virtual void constructSubControls(AccessorDoc* accessor);
     virtual void deconstructSubControls();

@@ -502,15 +502,36 @@ TEST(NavVis, TheBuildingPanelShowsOverTheViewOrItsBarUnlessSomethingElseIsGoingO
     EXPECT_TRUE(capture.contains("+[BuildingNavVis navVis:] - _barContainer == NULL"));
 }
 
+TEST(NavPanelInitialisers, PlainInitialisersAreRefused)
+{
+    fw::LogCapture capture;
+    auto panel = fw::make<GCNavPanelWalk>();
+    panel->init();
+    auto area = fw::make<GCWalkStraveArea>();
+    area->init();
+    auto vis = fw::make<SimpleNavVis>();
+    vis->init();
+    auto animation = fw::make<GCLinearAnimation>();
+    animation->init();
+    EXPECT_TRUE(capture.contains("-[GCNavPanel init] - invalid initializer! ('GCNavPanelWalk')"));
+    EXPECT_TRUE(capture.contains("-[GCNavArea init] - invalid initializer! ('GCWalkStraveArea')"));
+    EXPECT_TRUE(capture.contains("-[INavVis init] - invalid initializer! ('SimpleNavVis')"));
+    EXPECT_TRUE(capture.contains("-[GCAnimation init] - invalid initializer! ('GCLinearAnimation')"));
+    panel->unprepare();
+    area->unprepare();
+}
+
 TEST_F(PanelTest, TheInspectorPanelNeedsASelectionWithMeshesAndThePanelWithoutVisibilityLogs)
 {
     auto vis = InspectorNavVis::navVis_document(view.get(), doc.get());
     EXPECT_FALSE(vis->visibleForViewPos(fw::Point(10, 10)));  // nothing selected
     {
         AccessorDoc a(doc.get(), AccessorReason::MouseMoved, true);
+        const fw::Ref<fw::Array> kept = a.newSelection;
         a.newSelection = fw::make<fw::Array>();
         a.newSelection->addObject(fw::Value(camera));  // the camera has no meshes
         EXPECT_FALSE(InspectorNavVis::_selectionIsValid(a));
+        a.newSelection = kept;
     }
     auto panel = fw::make<GCNavPanelWalk>();
     fw::LogCapture capture;
@@ -582,6 +603,7 @@ TEST_F(PanelTest, TheRotateAndFocusButtonsNeedASelectionOtherThanTheCamera)
     EXPECT_FALSE(buttons->rotateEnabled());
     EXPECT_TRUE(buttons->centerEnabled());
     AccessorDoc a(doc.get(), AccessorReason::MouseDown, true);
+    const fw::Ref<fw::Array> kept = a.newSelection;
     a.newSelection = fw::make<fw::Array>();
     a.newSelection->addObject(fw::Value(camera));
     buttons->selectionDidChange(a);
@@ -604,7 +626,7 @@ TEST_F(PanelTest, TheRotateAndFocusButtonsNeedASelectionOtherThanTheCamera)
         release(fw::Point(o.x + c.up.x, o.y + c.up.y), a);
         EXPECT_EQ(log, c.expected);
     }
-    a.newSelection = nullptr;
+    a.newSelection = kept;
 }
 
 TEST_F(PanelTest, AFourWayDragBeyondTheEdgeSpeedsUpWhileTheHighlightStaysFull)
