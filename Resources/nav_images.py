@@ -67,7 +67,7 @@ def person(cx, cy, colour):
 
 
 def circle_area(glyph, lit):
-    body = circle(44, 45, 44)
+    body = circle(44, 45, 42.7)  # its rim stays inside the frame
     boxes = [("up", (32, 57, 26, 26)), ("down", (30, 6, 28, 26)), ("left", (5, 34, 30, 24)), ("right", (58, 34, 30, 24))]
     rings = [] if lit else [(ring(44, 45, 30, 1.0), (200, 210, 230, 90))]
     return panel(body, lit) + rings + glyph + arrows(boxes, lit)

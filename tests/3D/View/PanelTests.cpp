@@ -846,6 +846,36 @@ TEST_F(DocumentTest, TheWalkPanelDrawsOverAFurnishedFlat)
     AccessorDoc up(doc.get(), AccessorReason::MouseUp, true);
     view->mouseUp_accessor(event(fw::EventType::LeftMouseUp, fw::Point(o.x + 45, o.y + 80)).get(), up);
     view->flushNavPanel();
+
+    // The fly and focus panels change the picture where their areas are (their shapes), and nowhere
+    // outside their frames.
+    view->drawFrame(frame);
+    const QImage bare = view->lastFrame();
+    RecordingFocusController focus;
+    for (int kind : {1, 2}) {
+        AccessorDoc a(doc.get(), AccessorReason::MouseMoved, true);
+        GCNavPanel* panel = kind == 1 ? view->addNavPanelFly(&modes, 1, vis.get(), &a) : view->addNavPanelFocus(&focus, 1, vis.get(), &a);
+        view->drawFrame(frame);
+        const QImage shown = view->lastFrame();
+        shown.save(QCoreApplication::applicationDirPath() + (kind == 1 ? "/view3d_navpanel_fly.png" : "/view3d_navpanel_focus.png"));
+        int inside = 0, changedInside = 0, changedOutside = 0;
+        for (int y = 0; y < shown.height(); y += 2)
+            for (int x = 0; x < shown.width(); x += 2) {
+                const fw::Point p(x / s, view->bounds().size.height - y / s);
+                bool inShape = false, inFrame = false;
+                for (GCNavArea* area : panel->areas()) {
+                    inShape = inShape || area->doGetHitByCursor(p);
+                    inFrame = inFrame || fw::pointInRect(p, area->bounds());
+                }
+                const bool changed = shown.pixel(x, y) != bare.pixel(x, y);
+                inside += inShape;
+                changedInside += inShape && changed;
+                changedOutside += !inFrame && changed;
+            }
+        EXPECT_GT(changedInside, inside * 8 / 10) << kind;
+        EXPECT_EQ(changedOutside, 0) << kind << ": changed beside the areas";
+    }
+    view->flushNavPanel();
 }
 
 TEST_F(DocumentTest, TheMainViewsPanelAsksTheDocumentThroughTheApplication)
