@@ -186,6 +186,15 @@ FW_DEFINE_CLASS(RecordingAnimationManager, ICameraAnimationManager, fw::NotArchi
 FW_DEFINE_CLASS(TreeControl, GCControl, fw::NotArchivable)
 
 namespace {
+class MeshedItem : public Selectable {
+    FW_OBJECT(MeshedItem, Selectable)
+public:
+    bool selectableHasMeshes() override { return true; }
+};
+}  // namespace
+FW_DEFINE_CLASS(MeshedItem, Selectable, fw::NotArchivable)
+
+namespace {
 
 class PanelTest : public DocumentTest {
 protected:
@@ -531,6 +540,10 @@ TEST_F(PanelTest, TheInspectorPanelNeedsASelectionWithMeshesAndThePanelWithoutVi
         a.newSelection = fw::make<fw::Array>();
         a.newSelection->addObject(fw::Value(camera));  // the camera has no meshes
         EXPECT_FALSE(InspectorNavVis::_selectionIsValid(a));
+        auto item = fw::make<MeshedItem>();
+        a.newSelection->addObject(fw::Value(item.get()));
+        EXPECT_TRUE(vis->visibleForViewPos(fw::Point(10, 10)));  // asks the accessor in effect
+        EXPECT_FALSE(vis->visibleForViewPos(fw::Point(10, 600)));  // beside the view
         a.newSelection = kept;
     }
     auto panel = fw::make<GCNavPanelWalk>();
