@@ -134,6 +134,8 @@ void GCGLView::removeControl(GCControl* control)
         control->doResignFocusedGCControl();
         _focus = nullptr;
     }
+    if (control == _navPanel)
+        _navPanel = nullptr;
     const auto it = std::find_if(_controls.begin(), _controls.end(), [&](const auto& c) { return c.get() == control; });
     if (it == _controls.end()) {
         fw::logf("%s - %@ : %@", "-[GCGLView removeControl:]", "control already removed", control->className());

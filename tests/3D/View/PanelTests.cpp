@@ -710,8 +710,11 @@ TEST_F(PanelTest, PanelsConnectTheirAreasAndLetThemGoWhenFlushed)
     view->addNavPanelFly(&modes, 2, navVis.get(), &a);
     EXPECT_EQ(log, (std::vector<std::string>{"connectFly", "didConnect"}));
     log.clear();
-    view->addNavPanelFocus(&focus, 1, navVis.get(), &a);  // one panel at a time
+    GCNavPanel* panel = view->addNavPanelFocus(&focus, 1, navVis.get(), &a);  // one panel at a time
     EXPECT_EQ(log, (std::vector<std::string>{"willDisconnect", "connectFocus", "didConnect"}));
+    view->removeControl(panel);  // taken away behind the view's back: the view forgets it
+    EXPECT_EQ(view->navPanel(), nullptr);
+    view->flushNavPanel();
 }
 
 // ---------------------------------------------------------------------------
