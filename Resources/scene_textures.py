@@ -94,15 +94,7 @@ def main():
     for kind in ("Day", "Night"):
         for face in ("Top", "Left", "Right", "Front", "Back", "Bottom"):
             sky(kind, face)
-    sizes = {"FlyEyeArea": (64, 64), "FlyHeight": (24, 64), "FlyMoveArea": (64, 64), "FocusAutoRotate": (32, 32),
-             "FocusMove": (64, 64), "WalkButtons": (64, 64), "WalkEyeArea": (64, 64), "WalkMoveArea": (64, 64),
-             "WalkStrave": (64, 24)}
-    for name in ("FlyEyeArea", "FlyEyeArea_Highlight", "FlyHeight", "FlyHeight_Highlight", "FlyMoveArea",
-                 "FlyMoveArea_Highlight", "FocusAutoRotate", "FocusAutoRotate_Highlight", "FocusAutoRotate_Pressed",
-                 "FocusMove_Highlight", "FocusMove_Disabled", "FocusMove", "WalkButtons_Highlight",
-                 "WalkButtons_Disabled", "WalkButtons", "WalkEyeArea_Highlight", "WalkEyeArea",
-                 "WalkMoveArea_Highlight", "WalkMoveArea", "WalkStrave_Highlight", "WalkStrave"):
-        overlay(name, *sizes[name.split("_")[0]])
+    # The navigation pictures are drawn by nav_images.py.
     for name in ("SCUpDownL1", "SCUpDownL2", "SCWarningFramed", "SCMark", "SCMark_Highlighted", "SCTriSelection",
                  "SCSnapBox", "SCSnapBox_Highlighted", "SCTriHint"):
         overlay(name, 16, 16)

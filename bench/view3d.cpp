@@ -1,13 +1,15 @@
 // Frames of the main 3D view over a furnished flat (ten rooms with walls, tables, chairs and
 // shelves) drawn from the document's camera, against the bare frame bracket of the same view (the
-// lock, clearing, and reading the picture back) at the same size. Frames per second are reported
-// as a counter; compare the ratios within one run.
+// lock, clearing, and reading the picture back) at the same size; and the same frames with the walk
+// panel drawn over them, against the frames without it. Frames per second are reported as a
+// counter; compare the ratios within one run.
 
 #include "Classes/3D/Containers/BuildingScene.h"
 #include "Classes/3D/Resources/OpenGL.h"
 #include "Classes/3D/Scene/RenderContext.h"
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/3D/View/MainGLView.h"
+#include "Classes/3D/View/NavigationPanel.h"
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Application/Services.h"
 #include "Classes/Model/CameraRep.h"
@@ -93,12 +95,34 @@ void BM_Bracket(benchmark::State& state)
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+void BM_MainGLViewWithNavPanel(benchmark::State& state)
+{
+    FlatDocument& f = flat();
+    if (!f.view) {
+        state.SkipWithError("no 3D view");
+        return;
+    }
+    setSize(state);
+    fw::Ref<INavVis> vis = SimpleNavVis::navVis(f.view);
+    {
+        AccessorDoc a(f.doc.get(), AccessorReason::AdHocRead, false);
+        f.view->addNavPanelWalk(nullptr, 2, vis.get(), &a);
+    }
+    for (auto _ : state) {
+        AccessorDoc a(f.doc.get(), AccessorReason::AdHocRead, false);
+        f.view->drawFrame(a);
+    }
+    f.view->flushNavPanel();
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 void sizes(benchmark::internal::Benchmark* b)
 {
     b->Args({320, 240})->Args({960, 600})->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 }
 BENCHMARK(BM_MainGLView)->Apply(sizes);
 BENCHMARK(BM_Bracket)->Apply(sizes);
+BENCHMARK(BM_MainGLViewWithNavPanel)->Apply(sizes);
 }  // namespace
 
 int main(int argc, char** argv)
@@ -115,7 +139,7 @@ int main(int argc, char** argv)
     OpenGL::MakeCurrentContext(fw::GLContext::globalGLContext());
     connectServices();
     benchmark::Initialize(&argc, argv);
-    bench::RatioReporter reporter(std::vector<bench::RatioReporter::Pair>{{"BM_MainGLView", "BM_Bracket"}});
+    bench::RatioReporter reporter(std::vector<bench::RatioReporter::Pair>{{"BM_MainGLView", "BM_Bracket"}, {"BM_MainGLViewWithNavPanel", "BM_MainGLView"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

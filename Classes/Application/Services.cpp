@@ -9,9 +9,11 @@
 #include "Classes/3D/Templates/TemplateFiles.h"
 #include "Classes/Application/CopyPasteSupport.h"
 #include "Classes/3D/View/CameraServices.h"
+#include "Classes/3D/View/NavigationPanel.h"
 #include "Classes/Application/DocumentServices.h"
 #include "Classes/Application/MaterialGLSupport.h"
 #include "Classes/Application/MenuController.h"
+#include "Classes/Application/NavVisDocumentSupport.h"
 #include "Classes/Application/PrintController.h"
 #include "Classes/Application/PlanSceneSelectionSupport.h"
 #include "Classes/Application/TemplateMaterialsSupport.h"
@@ -110,6 +112,7 @@ void connectServices()
     static PlanLibraryDrop planLibraryDrop;
     fw::Seam<ILibraryDrop>::install(&planLibraryDrop);
     fw::Seam<IPlanSceneSelection>::install(&applicationPlanSceneSelection());
+    fw::Seam<INavVisDocuments>::install(&applicationNavVisDocuments());
     // The developer switches are read once, before any document exists.
     DevConfigReader::setup();
 }

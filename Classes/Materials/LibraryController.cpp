@@ -6,6 +6,7 @@
 #include "Classes/Materials/MaterialDocument.h"
 
 #include "Classes/Base/AppKitExt.h"
+#include "Classes/Base/CursorRectUtils.h"
 #include "Classes/Base/FontUtils.h"
 #include "Classes/Base/DrawingFunctions.h"
 

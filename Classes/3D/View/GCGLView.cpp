@@ -4,6 +4,8 @@
 #include "Classes/3D/Scene/ObjectNodeReadContext.h"
 #include "Classes/3D/Scene/RenderContext.h"
 #include "Classes/3D/Scene/SceneNode.h"
+#include "Classes/3D/View/GCAnimator.h"
+#include "Classes/3D/View/NavigationPanel.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IModelDocument.h"
 #include "Platform/Core/Log.h"
@@ -12,23 +14,7 @@
 
 #include <algorithm>
 
-FW_DEFINE_CLASS(GCControl, fw::Object, fw::NotArchivable)
 FW_DEFINE_CLASS(GCGLView, GLView, fw::NotArchivable)
-
-std::vector<GCControl*> GCControl::parentsIncludingSelf()
-{
-    std::vector<GCControl*> chain;
-    for (GCControl* c = this; c; c = c->parent())
-        chain.push_back(c);
-    return chain;
-}
-
-bool GCControl::drawsBefore(const GCControl* a, const GCControl* b)
-{
-    if (a->sortOffset() != b->sortOffset())
-        return a->sortOffset() < b->sortOffset();
-    return a->zOffset() > b->zOffset();
-}
 
 GCGLView::GCGLView() = default;
 
@@ -56,7 +42,68 @@ void GCGLView::documentDidLoad(AccessorDoc& accessor)
 void GCGLView::documentWillClose()
 {
     GLView::documentWillClose();
+    _navPanel = nullptr;
     removeControls(std::vector<fw::Ref<GCControl>>(_controls));
+    if (_gcAnimator)
+        _gcAnimator->shutDownAnimator();
+}
+
+GCAnimator* GCGLView::gcAnimator()
+{
+    if (!_gcAnimator)
+        _gcAnimator = fw::make<GCAnimator>();
+    return _gcAnimator.get();
+}
+
+void GCGLView::setFrame(const fw::Rect& frame)
+{
+    GLView::setFrame(frame);
+    for (const auto& c : std::vector<fw::Ref<GCControl>>(_controls))
+        c->recursiveCallViewSizeDidChange(bounds().size);
+}
+
+qint64 GCGLView::addControlToolTipRect(const fw::Rect& rect, const QString& text)
+{
+    return addToolTipRect(rect, [](fw::View*, qint64, const fw::Point&, const fw::Value& userData) { return userData.toString(); },
+                          fw::Value(text));
+}
+
+namespace {
+template <class Panel, class Controller>
+GCNavPanel* addPanel(GCGLView* view, GCNavPanel*& slot, Controller* controller, int positionMode, INavVis* navVis,
+                     AccessorDoc* accessor)
+{
+    view->flushNavPanel();
+    auto panel = fw::make<Panel>();
+    panel->initWithPositionMode_navVis_controller(positionMode, navVis, controller);
+    slot = panel.get();
+    view->addControl(panel.get(), accessor);
+    return slot;
+}
+}  // namespace
+
+GCNavPanel* GCGLView::addNavPanelWalk(INavPanelModeController* controller, int positionMode, INavVis* navVis, AccessorDoc* accessor)
+{
+    return addPanel<GCNavPanelWalk>(this, _navPanel, controller, positionMode, navVis, accessor);
+}
+
+GCNavPanel* GCGLView::addNavPanelFly(INavPanelModeController* controller, int positionMode, INavVis* navVis, AccessorDoc* accessor)
+{
+    return addPanel<GCNavPanelFly>(this, _navPanel, controller, positionMode, navVis, accessor);
+}
+
+GCNavPanel* GCGLView::addNavPanelFocus(INavPanelFocusController* controller, int positionMode, INavVis* navVis, AccessorDoc* accessor)
+{
+    return addPanel<GCNavPanelFocus>(this, _navPanel, controller, positionMode, navVis, accessor);
+}
+
+void GCGLView::flushNavPanel()
+{
+    if (GCNavPanel* panel = _navPanel) {
+        _navPanel = nullptr;
+        removeControl(panel);
+    }
+    removeAllToolTips();
 }
 
 void GCGLView::addControl(GCControl* control, AccessorDoc* accessor)
@@ -87,6 +134,8 @@ void GCGLView::removeControl(GCControl* control)
         control->doResignFocusedGCControl();
         _focus = nullptr;
     }
+    if (control == _navPanel)
+        _navPanel = nullptr;
     const auto it = std::find_if(_controls.begin(), _controls.end(), [&](const auto& c) { return c.get() == control; });
     if (it == _controls.end()) {
         fw::logf("%s - %@ : %@", "-[GCGLView removeControl:]", "control already removed", control->className());

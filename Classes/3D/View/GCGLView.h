@@ -4,57 +4,18 @@
 // before the navigation controller does, shows every top-level control the keys, and keeps the
 // focused control from the mouse-moved events its window forwards.
 
+#include "Classes/3D/View/GCControl.h"
 #include "Classes/3D/View/GLView.h"
 #include "Classes/Base/pilTransform3D.h"
 
 #include <vector>
 
-class GCGLView;
+class GCAnimator;
+class GCNavPanel;
 class GLText;
-
-// An overlay control as its host sees it; the controls themselves extend it.
-class GCControl : public fw::Object {
-    FW_OBJECT(GCControl, fw::Object)
-public:
-    GCControl* parent() const { return _parent; }
-    void setParent(GCControl* parent) { _parent = parent; }
-    std::vector<GCControl*> parentsIncludingSelf();
-    // Frame in the view's points, y up.
-    fw::Rect frame() const { return _frame; }
-    void setFrame(const fw::Rect& frame) { _frame = frame; }
-    int sortOffset() const { return _sortOffset; }
-    void setSortOffset(int offset) { _sortOffset = offset; }
-    float zOffset() const { return _zOffset; }
-    void setZOffset(float z) { _zOffset = z; }
-    // Ascending sort offset, then descending z offset.
-    static bool drawsBefore(const GCControl* a, const GCControl* b);
-
-    virtual void prepareWithGLView(GCGLView* view, AccessorDoc*) { _host = view; }
-    virtual void unprepare() { _host = nullptr; }
-    virtual bool doGetWantsMouseMovedEvents() { return false; }
-    virtual bool doGetHitByCursor(fw::Point p) { return fw::pointInRect(p, _frame); }
-    virtual void doBecomeFocusedGCControl(AccessorDoc&) {}
-    virtual void doResignFocusedGCControl() {}
-    virtual void mouseDown(fw::Point, AccessorDoc&) {}
-    virtual void mouseDragged(fw::Point, AccessorDoc&) {}
-    virtual void mouseUp(fw::Point, AccessorDoc&) {}
-    virtual void outerKeyDown(unsigned short, AccessorDoc&) {}
-    virtual void outerKeyUp(unsigned short, AccessorDoc&) {}
-    virtual void outerFlagsChanged(unsigned, AccessorDoc&) {}
-    virtual void forwardMouseMoved(fw::Point, AccessorDoc&) {}
-    virtual void doPrepareForDrawing(RenderContext&) {}
-    virtual void doDraw(RenderContext&) {}
-    virtual void recursiveCallViewSizeDidChange(fw::Size) {}
-    virtual void backingScaleFactorDidChange(double) {}
-    GCGLView* host() const { return _host; }
-
-private:
-    GCControl* _parent = nullptr;  // not retained
-    GCGLView* _host = nullptr;     // not retained
-    fw::Rect _frame;
-    int _sortOffset = 0;
-    float _zOffset = 0;
-};
+class INavPanelFocusController;
+class INavPanelModeController;
+class INavVis;
 
 class GCGLView : public GLView {
     FW_OBJECT(GCGLView, GLView)
@@ -79,6 +40,19 @@ public:
     const std::vector<fw::Ref<GCControl>>& controls() const { return _controls; }
     const std::vector<GCControl*>& controlsFlatInDrawOrder() const { return _controlsFlatInDrawOrder; }
     fw::Point cursorPos() const { return _cursorPos; }
+
+    // The animator of the controls' fades and flashes; shut down when the document closes.
+    GCAnimator* gcAnimator();
+    // The navigation panel (one at a time): made, prepared and added; flushNavPanel removes it
+    // with every tooltip of the view.
+    GCNavPanel* addNavPanelWalk(INavPanelModeController* controller, int positionMode, INavVis* navVis, AccessorDoc* accessor);
+    GCNavPanel* addNavPanelFly(INavPanelModeController* controller, int positionMode, INavVis* navVis, AccessorDoc* accessor);
+    GCNavPanel* addNavPanelFocus(INavPanelFocusController* controller, int positionMode, INavVis* navVis, AccessorDoc* accessor);
+    void flushNavPanel();
+    GCNavPanel* navPanel() const { return _navPanel; }
+    // A tooltip rectangle whose text is the user data itself.
+    qint64 addControlToolTipRect(const fw::Rect& rect, const QString& text);
+    void setFrame(const fw::Rect& frame) override;
 
     // Geometry: world to clip space, and a world point to view coordinates.
     pilTransform3D<float> get3DTo2DTransform(SceneNode* graph);
@@ -116,4 +90,6 @@ protected:
     std::vector<GCControl*> _mouseMovedListeners;
     GCControl* _focus = nullptr;  // not retained
     fw::Point _cursorPos;
+    fw::Ref<GCAnimator> _gcAnimator;
+    GCNavPanel* _navPanel = nullptr;  // held in _controls
 };

@@ -63,7 +63,7 @@ TEST_F(SharedTextureContainerTest, OverlaysKeepTheSizesOfTheirPowerOfTwoImages)
     struct Case {
         int index;
         double w, h;
-    } cases[] = {{0, 64, 64}, {2, 32, 64}, {6, 32, 32}, {20, 64, 32}};
+    } cases[] = {{0, 128, 128}, {2, 64, 128}, {6, 64, 128}, {20, 128, 64}};
     for (const Case& k : cases) {
         SCOPED_TRACE(SharedTextureContainer::kOverlayNames[k.index]);
         EXPECT_TRUE(glIsTexture(c->overlays[k.index].texture));

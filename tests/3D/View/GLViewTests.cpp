@@ -37,10 +37,22 @@ class CountingControl : public GCControl {
     FW_OBJECT(CountingControl, GCControl)
 public:
     int downs = 0, focused = 0, resigned = 0, outerKeys = 0;
+    fw::Rect frame;
+    int sortOffset = 0;
+    void setFrame(const fw::Rect& f) { frame = f; }
+    void setSortOffset(int offset) { sortOffset = offset; }
+    bool doGetHitByCursor(fw::Point p) override { return fw::pointInRect(p, frame); }
+    int doGetSortOffset() override { return sortOffset; }
+    void doPrepareForDrawing(RenderContext&) override {}
+    void doDraw(RenderContext&) override {}
     void mouseDown(fw::Point, AccessorDoc&) override { ++downs; }
     void doBecomeFocusedGCControl(AccessorDoc&) override { ++focused; }
     void doResignFocusedGCControl() override { ++resigned; }
-    void outerKeyDown(unsigned short, AccessorDoc&) override { ++outerKeys; }
+    bool keyDown(unsigned short, AccessorDoc&) override
+    {
+        ++outerKeys;
+        return false;
+    }
 };
 
 fw::Ref<fw::Event> mouseAt(fw::EventType type, fw::Point inWindow, int clicks = 1)
