@@ -320,10 +320,14 @@ void WallTool::mouseDownWithLocalCor(fw::Point p, AccessorFloor& accessor)
                 if (connected)
                     _dntype = WTDockingNodeTypeIsNull;
                 _proceed = connected ? WTProceedEnd : WTProceedCancel;
-            } else {
-                _addSplitInWall(hitWall.get(), q, &shouldCancel, accessor);
+            } else if (_addSplitInWall(hitWall.get(), q, &shouldCancel, accessor)) {
                 _dntype = WTDockingNodeTypeCreatedBySplit;
                 _proceed = WTProceedContinue;
+            } else {
+                // No split, no chain: a wall drawn from here would claim a split its undo cannot join.
+                _dntype = WTDockingNodeTypeIsNull;
+                _proceed = WTProceedCancel;
+                shouldCancel = true;
             }
             if (docking)
                 docking->unlockNode(services);
@@ -531,7 +535,7 @@ bool WallTool::_connectToWall(Wall* wall, fw::Point p, bool* shouldCancel, Acces
     return true;
 }
 
-void WallTool::_addSplitInWall(Wall* wall, fw::Point p, bool*, AccessorFloor& accessor)
+bool WallTool::_addSplitInWall(Wall* wall, fw::Point p, bool*, AccessorFloor& accessor)
 {
     _splitDesc = fw::make<WTSplitDesc>();
     _splitDesc->initWithWall(wall, accessor);
@@ -539,12 +543,13 @@ void WallTool::_addSplitInWall(Wall* wall, fw::Point p, bool*, AccessorFloor& ac
     if (!split) {
         fw::logf("%s - %@ == NULL", "-[WallTool _addSplitInWall:atPoint:shouldCancelWallTool:accessor:]", "splitNode");
         _splitDesc = nullptr;
-        return;
+        return false;
     }
     accessor.SetSelection(split);
     accessor.floor->setDockingNode(split);
     _splitDesc->setSplitNode(split);
     _createCursorNode(split, p, accessor);
+    return true;
 }
 
 // ---------------------------------------------------------------------------

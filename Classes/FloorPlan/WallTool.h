@@ -136,7 +136,7 @@ private:
     void _endCursorWallUpdate(AccessorDoc& accessor);
     bool _connectToNode(Node* node, bool* shouldCancel, AccessorFloor& accessor);
     bool _connectToWall(Wall* wall, fw::Point p, bool* shouldCancel, AccessorFloor& accessor);
-    void _addSplitInWall(Wall* wall, fw::Point p, bool* shouldCancel, AccessorFloor& accessor);
+    bool _addSplitInWall(Wall* wall, fw::Point p, bool* shouldCancel, AccessorFloor& accessor);
     void _cleanSingleNode(Node* node, AccessorFloor& accessor);
     bool _newWallsFormNewRoom() const;
     void _showAlignHandle(Node* latestNode, Wall* preWall, bool ignoreMouseUpOnce);
