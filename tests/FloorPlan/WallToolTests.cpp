@@ -338,3 +338,47 @@ TEST(WallToolRecords, NameTheirHitsAndRefuseThePlainInitialiser)
     EXPECT_EQ(d->beginSplitWallCPDesc(), nullptr);
     EXPECT_TRUE(log.contains("_beginSplitWallCPDesc"));
 }
+
+TEST_F(WallToolTest, AWallSplittingWallsAtBothEndsUndoesAndRedoesWithTheSameUniquesTwice)
+{
+    Wall* top = addWall(addNode(at(0, 0)), addNode(at(400, 0)));
+    Wall* bottom = addWall(addNode(at(0, 300)), addNode(at(400, 300)));
+    const QString topUnique = top->unique(), bottomUnique = bottom->unique();
+    const std::string before = snapshot();
+    selectTool(ToolManager::WallToolIndex);
+    click(onBody(top, at(200, 0)));
+    click(onBody(bottom, at(200, 300)));
+    EXPECT_EQ(toolIndex(), ToolManager::DragToolIndex);
+    EXPECT_EQ(splitting.calls, 2);
+    EXPECT_EQ(walls().size(), 5u);
+    const std::string drawn = snapshot();
+
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        SCOPED_TRACE(cycle);
+        undo();
+        EXPECT_EQ(snapshot(), before);
+        std::vector<QString> uniques;
+        for (Wall* w : walls())
+            uniques.push_back(w->unique());
+        EXPECT_NE(std::find(uniques.begin(), uniques.end(), topUnique), uniques.end());
+        EXPECT_NE(std::find(uniques.begin(), uniques.end(), bottomUnique), uniques.end());
+        EXPECT_FALSE(canUndo());
+        redo();
+        EXPECT_EQ(snapshot(), drawn);
+    }
+    EXPECT_FALSE(log.contains("no splitWall for unique"));
+}
+
+TEST_F(WallToolTest, WithoutAWallSplitAClickOnAWallStartsNothing)
+{
+    splittingScope.reset();
+    fw::Seam<IWallToolSplitting>::Scope none(&IWallToolSplitting::absent());
+    Wall* w = addWall(addNode(at(0, 0)), addNode(at(400, 0)));
+    const std::string before = snapshot();
+    selectTool(ToolManager::WallToolIndex);
+    click(onBody(w, at(200, 0)));
+    EXPECT_EQ(toolIndex(), ToolManager::DragToolIndex);
+    EXPECT_FALSE(wallTool().cursorNode());
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(canUndo());
+}
