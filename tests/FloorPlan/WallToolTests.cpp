@@ -3,6 +3,8 @@
 // nodes deleted under the tool.
 #include "WallToolFixture.h"
 
+#include "Classes/Transactions/UndoNewWallCommands.h"
+
 using fw::Point;
 
 namespace {
@@ -381,4 +383,30 @@ TEST_F(WallToolTest, WithoutAWallSplitAClickOnAWallStartsNothing)
     EXPECT_FALSE(wallTool().cursorNode());
     EXPECT_EQ(snapshot(), before);
     EXPECT_FALSE(canUndo());
+}
+
+TEST_F(WallToolTest, ARedoWithoutTheWallsDescriptionMakesNoWallAndItsUndoFindsNothing)
+{
+    Node* a = addNode(at(0, 0));
+    Node* b = addNode(at(300, 0));
+    fw::Ref<CPDesc> da, db;
+    {
+        AccessorDoc acc(&document, AccessorReason::AdHocRead, false);
+        da = fw::ref_cast<CPDesc>(a->cpdesc(acc.services.get()));
+        db = fw::ref_cast<CPDesc>(b->cpdesc(acc.services.get()));
+    }
+    const std::string before = snapshot();
+    {
+        AccessorDoc acc(&document, AccessorReason::EditCommand, true);
+        auto redo = fw::make<RedoWTNewWall>();
+        redo->initWithActionName("STR_UNDO_CREATE", nullptr, da, db, false, false, QString(), QString(), nullptr, nullptr,
+                                 acc);
+        EXPECT_FALSE(redo->doExecute(acc));
+    }
+    EXPECT_EQ(snapshot(), before);
+    undoManager->endEventGroup();
+    ASSERT_TRUE(canUndo());
+    undo();  // the registered undo finds no wall
+    EXPECT_TRUE(log.contains("-[UndoWTNewWall doExecute:] - wall == NULL"));
+    EXPECT_EQ(snapshot(), before);
 }
