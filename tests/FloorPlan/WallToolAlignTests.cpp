@@ -69,6 +69,7 @@ TEST_F(AlignTest, HoveringPreviewsASideAndLeavingTheHandleTakesThePreviewBack)
 {
     drawOpenChain();
     const std::vector<float> shown = deltas();
+    const int steps = undoManager->undoCount();
     EXPECT_EQ(align().highlight(), AlignManager::HighlightNone);
 
     move(leftButton());
@@ -85,6 +86,8 @@ TEST_F(AlignTest, HoveringPreviewsASideAndLeavingTheHandleTakesThePreviewBack)
     EXPECT_FALSE(align().alignHandle());
     EXPECT_EQ(deltas(), shown);
     EXPECT_EQ(align().highlight(), AlignManager::HighlightNone);
+    // Nor did the hovering leave steps of its own for undo.
+    EXPECT_EQ(undoManager->undoCount(), steps);
 }
 
 TEST_F(AlignTest, ANewHandleStartsWithNoSideHovered)
