@@ -34,6 +34,7 @@
 #include "Classes/Model/SelectionRect.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/AccessorServicesBridge.h"
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Transactions/IModelDocument.h"
 
@@ -85,6 +86,13 @@ static void setupFloorView(fw::Class& c)
     manager("wallDragSnapManager", &FloorView::wallDragSnapManager);
     manager("nodeSnapManager", &FloorView::nodeSnapManager);
     manager("nodeDragHighlightManager", &FloorView::nodeDragHighlightManager);
+    // The item factory tells the view of a deletion by name: its managers and tools hear it too.
+    c.addMethod("itemWillBeDeleted:accessor:", [](fw::Object* o, const fw::Arguments& a) {
+        AccessorDoc* accessor = a.size() >= 2 ? AccessorServicesBridge::accessorFromWrapped(a[1]) : nullptr;
+        if (accessor && a[0].toObject())
+            static_cast<FloorView*>(o)->itemWillBeDeleted(a[0].toObject(), *accessor);
+        return fw::Value();
+    });
 }
 FW_DEFINE_CLASS_WITH(FloorView, GraphicsView, fw::NotArchivable, setupFloorView)
 

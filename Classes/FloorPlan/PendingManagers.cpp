@@ -11,7 +11,6 @@ static void setupPendingManager(fw::Class& c)
 }
 FW_DEFINE_CLASS_WITH(PendingManager, Manager, fw::NotArchivable, setupPendingManager)
 FW_DEFINE_CLASS(PendingMouseManager, PendingManager, fw::NotArchivable)
-FW_DEFINE_CLASS(AlignManager, PendingMouseManager, fw::NotArchivable)
 FW_DEFINE_CLASS(GapHintManager, PendingMouseManager, fw::NotArchivable)
 FW_DEFINE_CLASS(NodeMergeDragManager, PendingMouseManager, fw::NotArchivable)
 FW_DEFINE_CLASS(PendingSnapManager, PendingManager, fw::NotArchivable)

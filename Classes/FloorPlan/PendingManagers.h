@@ -5,6 +5,7 @@
 // the neutral answer: it claims no point, draws nothing, accepts no drop, blocks nothing.
 
 #include "Classes/FloorPlan/Manager.h"
+#include "Classes/FloorPlan/AlignManager.h"
 #include "Classes/Model/GraphicsBaseObject.h"
 
 #include "Platform/Core/Array.h"
@@ -36,14 +37,6 @@ public:
     virtual void mouseUpWithLocalCor(fw::Point, AccessorFloor&) {}
     virtual void mouseMovedWithLocalCor(fw::Point, AccessorDoc&) {}
     virtual void itemMustStopBeingHighlighted() {}
-};
-
-class AlignManager : public PendingMouseManager {
-    FW_OBJECT(AlignManager, PendingMouseManager)
-public:
-    // Whether the align handle claims a plan point (then the view's own handling and the tool skip it).
-    virtual bool blockMouseAt(fw::Point) { return false; }
-    virtual void hideAlignHandle() {}
 };
 
 class GapHintManager : public PendingMouseManager {

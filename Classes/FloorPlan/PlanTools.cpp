@@ -65,6 +65,11 @@ int GVTool_Default::suspendCounter()
     return gShared_GVTool_Default_suspendCounter;
 }
 
+void GVTool_Default::uniteIntegralRect(ViewRegion& region, const fw::Rect& r)
+{
+    uniteIntegralFVRect(region, r);
+}
+
 ViewRegion GVTool_Default::optimalRectForAllViews(AccessorDoc& accessor, GraphicsView* view)
 {
     if (auto* floorView = dynamic_cast<FloorView*>(view))

@@ -18,6 +18,8 @@ public:
     static void beginSuspend(bool on);
     static void endSuspend(bool on);
     static int suspendCounter();
+    // An empty region takes the rectangle; else the union, with whole-number edges outward.
+    static void uniteIntegralRect(ViewRegion& region, const fw::Rect& r);
 
     ViewRegion optimalRectForAllViews(AccessorDoc& accessor, GraphicsView* view) override;
     void reFocusAfterOptimalRectDidChange(fw::Point modelCenter, GraphicsView* view) override;

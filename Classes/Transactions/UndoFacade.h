@@ -139,6 +139,10 @@ public:
     // A wall split at a new node: the wall's description taken before the split, its nodes, the new node.
     void prepareUndoSplitWall(fw::Object* cpdesc, fw::Object* origin, fw::Object* destination, fw::Object* split,
                               AccessorDoc& accessor);
+    // A wall drawn with the wall tool; at an end that split a wall, that wall's description (UndoNewWallCommands.cpp).
+    void prepareUndoWTNewWall(fw::Object* wall, bool mergeAtOrigin, bool mergeAtDestination,
+                              fw::Object* oldWallAtOriginCPDesc, fw::Object* oldWallAtDestinationCPDesc,
+                              AccessorDoc& accessor);
     // The class name of the single item, else "STR_CLASSNAME_OBJECTS".
     static QString itemsName(const fw::Array& items, fw::Object* single);
 

@@ -10,7 +10,7 @@
 #include <string>
 
 template <class T>
-struct SnapTestWallTool : T, IWallToolDrawing {
+struct SnapTestWallTool : T {
     Wall* cursorWall() const override { return wall; }
     Node* cursorNode() const override { return node; }
     Wall* wall = nullptr;
