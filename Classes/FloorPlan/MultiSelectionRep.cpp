@@ -8,6 +8,7 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/FloorPlan/FloorView.h"
 #include "Classes/FloorPlan/FurnitureRotateManager.h"
+#include "Classes/FloorPlan/ModifierDragManager.h"
 #include "Classes/FloorPlan/PlanRendering.h"
 #include "Classes/FloorPlan/SnapGrid.h"
 #include "Classes/Model/AccessorServices.h"

@@ -6,7 +6,9 @@
 
 #include "Classes/FloorPlan/PlanTools.h"
 #include "Classes/FloorPlan/WallSnapManager.h"
+#include "Classes/Model/Node.h"
 #include "Classes/Model/WNCTypes.h"
+#include "Classes/Model/Wall.h"
 #include "Classes/Transactions/CPDesc.h"
 
 #include "Platform/Core/Array.h"

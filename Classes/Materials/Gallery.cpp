@@ -6,6 +6,7 @@
 #include "Classes/Base/FontUtils.h"
 #include "Classes/Base/DrawingFunctions.h"
 
+#include "Platform/Core/Array.h"
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/NotificationCenter.h"
