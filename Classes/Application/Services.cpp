@@ -10,6 +10,7 @@
 #include "Classes/Application/CopyPasteSupport.h"
 #include "Classes/3D/View/CameraServices.h"
 #include "Classes/Application/DocumentServices.h"
+#include "Classes/Application/EditUndoSupport.h"
 #include "Classes/Application/MaterialGLSupport.h"
 #include "Classes/Application/MenuController.h"
 #include "Classes/Application/PrintController.h"
@@ -25,6 +26,7 @@
 #include "Classes/Building/LibraryModels.h"
 #include "Classes/FloorPlan/FloorPlanSeams.h"
 #include "Classes/FloorPlan/MultiSelectionRep.h"
+#include "Classes/FloorPlan/PlanEditUndo.h"
 #include "Classes/FloorPlan/PlanDragSnapping.h"
 #include "Classes/FloorPlan/HighlightManagers.h"
 #include "Classes/FloorPlan/LibDragAndDropManager.h"
@@ -110,6 +112,9 @@ void connectServices()
     static PlanLibraryDrop planLibraryDrop;
     fw::Seam<ILibraryDrop>::install(&planLibraryDrop);
     fw::Seam<IPlanSceneSelection>::install(&applicationPlanSceneSelection());
+    fw::Seam<IPlanEditUndo>::install(&applicationPlanEditUndo());
+    fw::Seam<IFurnitureEditing>::install(&applicationFurnitureEditing());
+    fw::Seam<IGapEditing>::install(&applicationGapEditing());
     // The developer switches are read once, before any document exists.
     DevConfigReader::setup();
 }

@@ -215,8 +215,10 @@ void Gap::beginMoveObject(AccessorServices* a)
         count > 1 ? fw::Seam<ISelectionDragSnapping>::get().beginDragOrigin(origin(), this, a)
                   : fw::Seam<IGapSnapping>::get().beginDragOrigin(origin(), this, a);
     _setIndependentOrigin(origin());
-    if (count == 1)
+    if (count == 1) {
         setOriginAtBeginMoveObject(fw::Value(origin()));
+        fw::Seam<IGapEditing>::get().keepWallAtBeginMoveGap(this, a);
+    }
 }
 
 bool Gap::moveObjectTo(fw::Point p, fw::Point l, AccessorServices* a)
