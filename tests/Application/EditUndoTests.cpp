@@ -225,26 +225,48 @@ TEST_F(EditUndo, TurningAndResizingBySofaHandlesAreUndoneExactly)
     }
 }
 
-TEST_F(EditUndo, AnArrowKeyMoveOfTwoSofasIsOneStep)
+TEST_F(EditUndo, ASelectionOfTwoMovedByAnArrowKeyOrADragIsOneStep)
 {
-    Furniture* a = sofa(Point(150, 150));
-    Furniture* b = sofa(Point(150, 350));
-    ASSERT_TRUE(a && b);
-    select({a, b});
-    const ItemState beforeA = stateOf(a), beforeB = stateOf(b);
-    key(EventType::KeyDown, fw::KeyCode::RightArrow);
-    key(EventType::KeyUp, fw::KeyCode::RightArrow);
-    ASSERT_GT(a->origin().x, beforeA.origin.x);
-    EXPECT_EQ(a->origin().x - beforeA.origin.x, b->origin().x - beforeB.origin.x);
-    const ItemState movedA = stateOf(a), movedB = stateOf(b);
-    EXPECT_EQ(undoTitle(), "Undo Move Objects");
-    menu->customUndo();
-    EXPECT_EQ(stateOf(a), beforeA);
-    EXPECT_EQ(stateOf(b), beforeB);
-    EXPECT_FALSE(canUndo());
-    menu->customRedo();
-    EXPECT_EQ(stateOf(a), movedA);
-    EXPECT_EQ(stateOf(b), movedB);
+    struct Case {
+        const char* name;
+        bool byKey;
+    };
+    const Case cases[] = {{"arrow key", true}, {"mouse drag", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Furniture* a = sofa(Point(150, 150));
+        Furniture* b = sofa(Point(150, 350));
+        ASSERT_TRUE(a && b);
+        select({a, b});
+        const ItemState beforeA = stateOf(a), beforeB = stateOf(b);
+        if (c.byKey) {
+            key(EventType::KeyDown, fw::KeyCode::RightArrow);
+            key(EventType::KeyUp, fw::KeyCode::RightArrow);
+        } else {
+            drag(centreOf(a), Point(centreOf(a).x + 50, centreOf(a).y + 20));
+        }
+        ASSERT_NE(a->origin(), beforeA.origin);
+        EXPECT_EQ(b->origin().x - beforeB.origin.x, a->origin().x - beforeA.origin.x) << "both moved alike";
+        EXPECT_EQ(b->origin().y - beforeB.origin.y, a->origin().y - beforeA.origin.y);
+        const ItemState movedA = stateOf(a), movedB = stateOf(b);
+        EXPECT_EQ(undoTitle(), "Undo Move Objects");
+        menu->customUndo();
+        EXPECT_EQ(stateOf(a), beforeA);
+        EXPECT_EQ(stateOf(b), beforeB);
+        EXPECT_FALSE(canUndo()) << "one move, one step";
+        menu->customRedo();
+        EXPECT_EQ(stateOf(a), movedA);
+        EXPECT_EQ(stateOf(b), movedB);
+        // The next case starts from an empty plan and no steps.
+        {
+            AccessorFloor remove(floor, AccessorReason::EditCommand, true);
+            auto both = fw::make<fw::Array>();
+            both->addObject(fw::Value(a));
+            both->addObject(fw::Value(b));
+            FloorItemFactory::deleteItems(*both, remove);
+        }
+        doc->undoFacadeObject()->currentUndoManager()->removeAllActions();
+    }
 }
 
 TEST_F(EditUndo, UndoRemovesADroppedSofaAndRedoBringsItBack)
