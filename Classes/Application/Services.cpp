@@ -11,6 +11,7 @@
 #include "Classes/3D/View/CameraServices.h"
 #include "Classes/3D/View/NavigationPanel.h"
 #include "Classes/Application/DocumentServices.h"
+#include "Classes/Application/EditUndoSupport.h"
 #include "Classes/Application/MaterialGLSupport.h"
 #include "Classes/Application/MenuController.h"
 #include "Classes/Application/NavVisDocumentSupport.h"
@@ -27,6 +28,7 @@
 #include "Classes/Building/LibraryModels.h"
 #include "Classes/FloorPlan/FloorPlanSeams.h"
 #include "Classes/FloorPlan/MultiSelectionRep.h"
+#include "Classes/FloorPlan/PlanEditUndo.h"
 #include "Classes/FloorPlan/PlanDragSnapping.h"
 #include "Classes/FloorPlan/HighlightManagers.h"
 #include "Classes/FloorPlan/LibDragAndDropManager.h"
@@ -113,6 +115,9 @@ void connectServices()
     fw::Seam<ILibraryDrop>::install(&planLibraryDrop);
     fw::Seam<IPlanSceneSelection>::install(&applicationPlanSceneSelection());
     fw::Seam<INavVisDocuments>::install(&applicationNavVisDocuments());
+    fw::Seam<IPlanEditUndo>::install(&applicationPlanEditUndo());
+    fw::Seam<IFurnitureEditing>::install(&applicationFurnitureEditing());
+    fw::Seam<IGapEditing>::install(&applicationGapEditing());
     // The developer switches are read once, before any document exists.
     DevConfigReader::setup();
 }

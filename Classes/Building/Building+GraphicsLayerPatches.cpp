@@ -8,6 +8,8 @@
 #include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
 #include "Classes/Transactions/SFMarker.h"
+#include "Classes/Transactions/UndoFacade.h"
+#include "Classes/Transactions/UndoGapUtils.h"
 
 #include "Classes/Model/GraphicsBaseObject.h"
 
@@ -143,7 +145,7 @@ void Building::moveObjects(const Items& objects, fw::Point start, fw::Point newL
     BuildingDragInfo& drag = _buildingRefs->dragInfo;
     if (!drag.pendingBeginObjects->isEmpty()) {
         if (items->count() >= 2)
-            PlanItem::logAbsentOnce(function, "UndoGapUtils");
+            UndoGapUtils::keepInfluencedGapPositionsForNSelectables(*items, this);
         if (editedObjectsRequireSceneUpdate(*items))
             if (SFMarker* marker = accessor->GetSFMarker())
                 marker->BeginUpdateItems(*items, QString::fromLatin1(function));
@@ -171,15 +173,13 @@ void Building::endMoveObjects(const Items& objects, fw::Point, AccessorServices*
         accessor->MarkTrigger(UpdateMap::FV_DID_RESIZE);
         accessor->MarkTrigger(UpdateMap::DRAGGING_ENDED);
         if (items->count() >= 2) {
-            fw::Object* facade = document() ? document()->undoFacade() : nullptr;
-            if (facade)
-                PlanItem::send(facade,
-                               "prepareUndoMoveSelectedItems:firstItem:firstItemOriginAtBegin:influencedGapPositions:"
-                               "keptRoomPlaneDescs:accessor:",
-                               {fw::Value(items), fw::Value(drag.firstItem), fw::Value(drag.firstItemOriginAtBegin),
-                                fw::Value(), fw::Value(drag.keptRoomPlaneDescs), accessor->wrapped()});
+            if (auto* facade = dynamic_cast<UndoFacade*>(document() ? document()->undoFacade() : nullptr))
+                facade->prepareUndoMoveSelectedItems(*items, drag.firstItem, drag.firstItemOriginAtBegin,
+                                                     UndoGapUtils::keptInfluencedGapPositions(this),
+                                                     drag.keptRoomPlaneDescs.get(), *accessor);
             else
                 PlanItem::logAbsentOnce(function, "undoFacade");
+            UndoGapUtils::unkeepInfluencedGapPositions(this);
         }
         for (const auto& o : objects)
             o->performEndMoveObject(accessor->wrapped());

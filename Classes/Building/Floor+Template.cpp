@@ -4,6 +4,7 @@
 #include "Classes/Model/DoorWindow.h"
 #include "Classes/Model/Furniture.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Model/Selectable.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Model/Node.h"
 
@@ -18,15 +19,24 @@
 #include "Platform/Core/Log.h"
 
 namespace {
+// Plan items translate by type (furniture and gaps answer no operation of that name); anything
+// else still by name.
+void translateOne(fw::Object* item, const fw::Point& vector)
+{
+    if (auto* selectable = dynamic_cast<Selectable*>(item))
+        selectable->translateAbout(vector);
+    else
+        PlanItem::send(item, "translateAbout:", {fw::Value(vector)});
+}
+
 void translateEach(const fw::Value& dependencies, const fw::Point& vector)
 {
-    const fw::Value v(vector);
     if (fw::Array* a = dependencies.toArray())
         for (const fw::Value& d : a->values())
-            PlanItem::send(d.toObject(), "translateAbout:", {v});
+            translateOne(d.toObject(), vector);
     else if (auto* set = dependencies.as<fw::Set>())
         for (const fw::Value& d : set->values())
-            PlanItem::send(d.toObject(), "translateAbout:", {v});
+            translateOne(d.toObject(), vector);
 }
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "Classes/FloorPlan/PlanDragSnapping.h"
 
+#include "Classes/Building/Building.h"
+#include "Classes/Building/Floor.h"
 #include "Classes/FloorPlan/FloorView.h"
 #include "Classes/FloorPlan/FurnitureRotateManager.h"
 #include "Classes/FloorPlan/FurnitureSnapManager.h"
@@ -114,6 +116,12 @@ struct PlanDragSnapping final : IFurnitureSnapping, IGapSnapping, ISelectionDrag
         FloorView* view = pdsFloorView(pdsAccessor(services));
         if (view && view->multiSelectionSnapManager())
             view->multiSelectionSnapManager()->endDragOrigin(origin, sender);
+    }
+    void dragDependentObjectsAbout(fw::Point vector, AccessorServices* services) override
+    {
+        AccessorDoc* accessor = pdsAccessor(services);
+        if (Floor* floor = accessor && accessor->building ? accessor->building->selectedFloor() : nullptr)
+            floor->dragSelectionDependentObjectsAbout(vector, *accessor);
     }
 };
 

@@ -407,8 +407,11 @@ bool Furniture::moveObjectTo(fw::Point to, fw::Point localCor, AccessorServices*
         return false;
     if (s.size() == 1 && fw::Seam<IFurnitureSnapping>::get().snapOrigin(this, to, a))
         return true;
-    if (s.size() > 1)
-        to = fw::Seam<ISelectionDragSnapping>::get().snapOrigin(to, a).value_or(to);
+    if (s.size() > 1) {
+        ISelectionDragSnapping& selection = fw::Seam<ISelectionDragSnapping>::get();
+        to = selection.snapOrigin(to, a).value_or(to);
+        selection.dragDependentObjectsAbout(fw::Point(to.x - origin().x, to.y - origin().y), a);
+    }
     return XMLSelectable::moveObjectTo(to, localCor, a);
 }
 

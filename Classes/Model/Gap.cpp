@@ -215,8 +215,10 @@ void Gap::beginMoveObject(AccessorServices* a)
         count > 1 ? fw::Seam<ISelectionDragSnapping>::get().beginDragOrigin(origin(), this, a)
                   : fw::Seam<IGapSnapping>::get().beginDragOrigin(origin(), this, a);
     _setIndependentOrigin(origin());
-    if (count == 1)
+    if (count == 1) {
         setOriginAtBeginMoveObject(fw::Value(origin()));
+        fw::Seam<IGapEditing>::get().keepWallAtBeginMoveGap(this, a);
+    }
 }
 
 bool Gap::moveObjectTo(fw::Point p, fw::Point l, AccessorServices* a)
@@ -229,7 +231,10 @@ bool Gap::moveObjectTo(fw::Point p, fw::Point l, AccessorServices* a)
         fw::Seam<IGapSnapping>::get().tryMoveGap(this, p, a);
         return true;
     }
-    return XMLSelectable::moveObjectTo(fw::Seam<ISelectionDragSnapping>::get().snapOrigin(p, a).value_or(p), l, a);
+    ISelectionDragSnapping& selection = fw::Seam<ISelectionDragSnapping>::get();
+    p = selection.snapOrigin(p, a).value_or(p);
+    selection.dragDependentObjectsAbout(fw::Point(p.x - origin().x, p.y - origin().y), a);
+    return XMLSelectable::moveObjectTo(p, l, a);
 }
 
 void Gap::endMoveObject(AccessorServices* a)

@@ -65,6 +65,10 @@ struct AbsentSelectionDragSnapping final : ISelectionDragSnapping {
     {
         fw::logMissing("-[MultiSelectionSnapManager endDragOrigin:sender:]");
     }
+    void dragDependentObjectsAbout(fw::Point, AccessorServices*) override
+    {
+        fw::logMissing("-[Floor(Drag) dragSelectionDependentObjectsAbout:accessor:]");
+    }
 };
 struct AbsentLabelBoxRenderer final : ILabelBoxRenderer {
     void renderRotatedRoundedRect(const QString&, const fw::Color&, const fw::Color&, const fw::Color&, float, float,

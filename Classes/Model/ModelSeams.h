@@ -91,6 +91,8 @@ struct ISelectionDragSnapping {
     // Where the first item goes instead of the proposed origin; nothing keeps the proposal.
     virtual std::optional<fw::Point> snapOrigin(fw::Point proposed, AccessorServices* accessor) = 0;
     virtual void endDragOrigin(fw::Point origin, Selectable* sender, AccessorServices* accessor) = 0;
+    // The selected floor moves the selection's dependent objects (the other dragged items too).
+    virtual void dragDependentObjectsAbout(fw::Point vector, AccessorServices* accessor) = 0;
     static ISelectionDragSnapping& absent();
 };
 

@@ -72,6 +72,7 @@ struct AbsentGapEditing final : IGapEditing {
         return std::nullopt;
     }
     void invalidateModelBounds(fw::Rect, AccessorServices*) override { fw::logMissing("-[FloorView invalidateModelBounds:]"); }
+    void keepWallAtBeginMoveGap(Gap*, AccessorServices*) override { fw::logMissing("+[UndoMoveUtils storeWallUniqueAtBeginMoveGap:]"); }
     void prepareUndoMoveGap(Gap*, AccessorServices*) override { fw::logMissing("-[UndoFacade prepareUndoMoveGap:accessor:]"); }
     void prepareUndoResize(XMLSelectable*, AccessorServices*) override
     {

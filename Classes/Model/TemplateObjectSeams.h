@@ -102,6 +102,9 @@ struct IGapEditing {
     // The plan rectangle of the gap's warning; nothing when it has none.
     virtual std::optional<fw::Rect> undockedWarningRect(Gap* gap, AccessorServices* accessor) = 0;
     virtual void invalidateModelBounds(fw::Rect bounds, AccessorServices* accessor) = 0;
+    // Keeps the wall the gap stands in when its drag begins, for the undo of the move.
+    virtual void keepWallAtBeginMoveGap(Gap* gap, AccessorServices* accessor) = 0;
+    // Registers the undo of the move and forgets the kept wall.
     virtual void prepareUndoMoveGap(Gap* gap, AccessorServices* accessor) = 0;
     virtual void prepareUndoResize(XMLSelectable* item, AccessorServices* accessor) = 0;
     static IGapEditing& absent();

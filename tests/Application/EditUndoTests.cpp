@@ -1,0 +1,353 @@
+// Plan edits in the document window become undo steps: furniture dragged, turned and resized by
+// its handles, a selection of two moved by the arrow keys, a library drop, a door slid along its
+// wall and into another; Undo puts each back exactly, Redo does it again, and the Edit menu names
+// the step. A door pulled off its wall gets its warning in the plan's message manager.
+
+#include "WindowFixture.h"
+
+#include "Classes/Application/MenuController.h"
+#include "Classes/Base/PlanDragTypes.h"
+#include "Classes/Building/FloorItemFactory.h"
+#include "Classes/FloorPlan/FloorView.h"
+#include "Classes/FloorPlan/KeyMoveManagers.h"
+#include "Classes/FloorPlan/MessageManager.h"
+#include "Classes/Materials/LibData.h"
+#include "Classes/Model/DoorWindow.h"
+#include "Classes/Model/Furniture.h"
+#include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/UndoFacade.h"
+
+#include "Platform/UI/Application.h"
+#include "Platform/UI/DragAndDrop.h"
+#include "Platform/UI/Event.h"
+#include "Platform/UI/MenuItem.h"
+#include "Platform/UI/Pasteboard.h"
+#include "Platform/UI/UndoManager.h"
+
+using fw::EventType;
+using fw::Point;
+
+namespace {
+// What Undo must give back of a plan item.
+struct ItemState {
+    QString unique;
+    Point origin;
+    fw::Size size;
+    float angle = 0;
+    bool operator==(const ItemState&) const = default;
+};
+
+ItemState stateOf(XMLSelectable* item)
+{
+    return {item->unique(), item->origin(), item->size(), item->rotationOrAngle()};
+}
+
+void PrintTo(const ItemState& s, std::ostream* os)
+{
+    *os << s.unique.toStdString() << " " << pointText(s.origin) << " " << s.size.width << "x" << s.size.height << " "
+        << s.angle;
+}
+
+// The gallery's cell as the drag's source.
+struct GalleryCell : fw::Object, ILibraryDragSource {
+    fw::Object* libData = nullptr;
+    fw::Object* draggedLibData() override { return libData; }
+};
+
+struct EditUndo : DocumentTest {
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        doc = makePlannedDocument();
+        doc->makeWindowControllers();
+        doc->mainWindowController()->showWindow();
+        view = dynamic_cast<FloorView*>(doc->floorView());
+        ASSERT_TRUE(view);
+        window = view->window();
+        window->makeFirstResponder(view);
+        floor = doc->building()->selectedFloor();
+        menu = fw::make<MenuController>();
+        menu->init();
+        menu->buildMainMenu(nullptr);
+        menu->setDocumentSource([this] { return doc.get(); });
+    }
+    void TearDown() override
+    {
+        if (doc)
+            doc->close();
+        DocumentTest::TearDown();
+    }
+
+    // On the floor the window shows (the upper one, its flat at (100, 50), 700 × 500, inner wall at x 400).
+    Furniture* sofa(Point at, const char* model = "Models:Living/Sofa_3Seat.xml")
+    {
+        LibData* data = doc->libDataFactory()->libDataForIncompletePath(QString::fromLatin1(model));
+        EXPECT_TRUE(data);
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        auto* f = dynamic_cast<Furniture*>(FloorItemFactory::createFurnitureWithLibData(data, at, nullptr, nullptr, a));
+        if (f)
+            f->setSize(fw::Size(200, 90));
+        return f;
+    }
+    Wall* wallBetween(Point p, Point q)
+    {
+        AccessorFloor a(floor, AccessorReason::AdHocRead, false);
+        for (const fw::Value& v : *floor->getWalls(a)) {
+            auto* w = v.as<Wall>();
+            const Point o = w->originNodeOrigin(), d = w->destinationNodeOrigin();
+            if ((o == p && d == q) || (o == q && d == p))
+                return w;
+        }
+        return nullptr;
+    }
+    void select(std::initializer_list<fw::Object*> items)
+    {
+        AccessorFloor a(floor, AccessorReason::MouseUp, true);
+        auto list = fw::make<fw::Array>();
+        for (fw::Object* o : items)
+            list->addObject(fw::Value(o));
+        a.SetSelection(list.get());
+    }
+
+    Point windowPoint(Point model) const
+    {
+        return view->convertPointToView(view->modelPointToViewPoint(model), nullptr);
+    }
+    void mouse(EventType type, Point model)
+    {
+        auto e = fw::Event::mouseEvent(type, windowPoint(model), 0, 0, window, 1);
+        fw::Application::sharedApplication()->sendEvent(e.get());
+    }
+    // A press, a few drag steps, a release: one gesture of the drag tool.
+    void drag(Point from, Point to)
+    {
+        mouse(EventType::LeftMouseDown, from);
+        for (int i = 1; i <= 4; ++i)
+            mouse(EventType::LeftMouseDragged,
+                  Point(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4));
+        mouse(EventType::LeftMouseUp, to);
+    }
+    void key(EventType type, unsigned short code)
+    {
+        auto e = fw::Event::keyEvent(type, windowPoint(Point(0, 0)), 0, 0, window, "", "", false, code);
+        fw::Application::sharedApplication()->sendEvent(e.get());
+    }
+
+    QString undoTitle()
+    {
+        fw::MenuItem* item = menu->itemForAction("customUndo:");
+        menu->validateUserInterfaceItem(item);
+        return item->title();
+    }
+    bool canUndo() { return menu->validateUserInterfaceItem(menu->itemForAction("customUndo:")); }
+    bool canRedo() { return menu->validateUserInterfaceItem(menu->itemForAction("customRedo:")); }
+
+    std::vector<Furniture*> furniture()
+    {
+        std::vector<Furniture*> out;
+        AccessorFloor a(floor, AccessorReason::AdHocRead, false);
+        for (const fw::Value& v : *floor->getFurnitures(a))
+            out.push_back(v.as<Furniture>());
+        return out;
+    }
+
+    fw::Ref<MyDocument> doc;
+    FloorView* view = nullptr;
+    fw::Window* window = nullptr;
+    Floor* floor = nullptr;
+    fw::Ref<MenuController> menu;
+};
+
+// The centre of a furniture item with no rotation, in plan coordinates.
+Point centreOf(Furniture* f)
+{
+    return Point(f->origin().x + f->size().width / 2, f->origin().y + f->size().height / 2);
+}
+}  // namespace
+
+TEST_F(EditUndo, ADraggedSofaGoesBackOnUndoAndMovesAgainOnRedo)
+{
+    Furniture* f = sofa(Point(150, 250));
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(canUndo());
+    const ItemState before = stateOf(f);
+    drag(centreOf(f), Point(centreOf(f).x + 60, centreOf(f).y + 40));
+    const ItemState moved = stateOf(f);
+    ASSERT_NE(moved.origin, before.origin) << "the drag moved the sofa";
+    EXPECT_EQ(moved.unique, before.unique);
+    ASSERT_TRUE(canUndo());
+    EXPECT_EQ(undoTitle(), "Undo Move Furniture");
+
+    menu->customUndo();
+    EXPECT_EQ(stateOf(furniture().at(0)), before);
+    EXPECT_FALSE(canUndo()) << "one drag, one step";
+    ASSERT_TRUE(canRedo());
+    menu->customRedo();
+    EXPECT_EQ(stateOf(furniture().at(0)), moved);
+    EXPECT_EQ(undoTitle(), "Undo Move Furniture");
+}
+
+TEST_F(EditUndo, TurningAndResizingBySofaHandlesAreUndoneExactly)
+{
+    const float zoom = view->zoomFactor();
+    struct Case {
+        const char* name;
+        bool rotate;
+        const char* model;
+        const char* title;
+    };
+    const Case cases[] = {{"rotate", true, "Models:Living/Sofa_3Seat.xml", "Undo Rotate Furniture"},
+                          {"resize", false, "Models:Dining/DiningTable.xml", "Undo Resize Furniture"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Furniture* f = sofa(Point(150, 250), c.model);
+        ASSERT_TRUE(f);
+        // No shipped model gives its editor size limits; these make the table's handles appear.
+        for (const auto& [key, value] : {std::pair{"minwidth", 80.0f}, {"maxwidth", 300.0f}, {"mindepth", 70.0f},
+                                         {"maxdepth", 120.0f}})
+            f->properties()->setObject(fw::Value(value), QString::fromLatin1(key));
+        select({f});
+        const ItemState before = stateOf(f);
+        const std::vector<Point> handles = c.rotate ? f->rotateHandlePositions(zoom) : f->resizeHandlePositions(zoom);
+        ASSERT_FALSE(handles.empty());
+        ASSERT_EQ(f->rotationOrAngle(), 0.0f) << "handle positions below are unrotated";
+        const Point handle(f->origin().x + handles.back().x, f->origin().y + handles.back().y);
+        drag(handle, Point(handle.x + 40, handle.y + 55));
+        const ItemState edited = stateOf(f);
+        ASSERT_NE(edited, before) << "the handle changed the sofa";
+        EXPECT_EQ(undoTitle(), c.title);
+        menu->customUndo();
+        EXPECT_EQ(stateOf(f), before);
+        menu->customRedo();
+        EXPECT_EQ(stateOf(f), edited);
+        menu->customUndo();
+        EXPECT_EQ(stateOf(f), before);
+    }
+}
+
+TEST_F(EditUndo, ASelectionOfTwoMovedByAnArrowKeyOrADragIsOneStep)
+{
+    struct Case {
+        const char* name;
+        bool byKey;
+    };
+    const Case cases[] = {{"arrow key", true}, {"mouse drag", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Furniture* a = sofa(Point(150, 150));
+        Furniture* b = sofa(Point(150, 350));
+        ASSERT_TRUE(a && b);
+        select({a, b});
+        const ItemState beforeA = stateOf(a), beforeB = stateOf(b);
+        if (c.byKey) {
+            key(EventType::KeyDown, fw::KeyCode::RightArrow);
+            key(EventType::KeyUp, fw::KeyCode::RightArrow);
+        } else {
+            drag(centreOf(a), Point(centreOf(a).x + 50, centreOf(a).y + 20));
+        }
+        ASSERT_NE(a->origin(), beforeA.origin);
+        EXPECT_EQ(b->origin().x - beforeB.origin.x, a->origin().x - beforeA.origin.x) << "both moved alike";
+        EXPECT_EQ(b->origin().y - beforeB.origin.y, a->origin().y - beforeA.origin.y);
+        const ItemState movedA = stateOf(a), movedB = stateOf(b);
+        EXPECT_EQ(undoTitle(), "Undo Move Objects");
+        menu->customUndo();
+        EXPECT_EQ(stateOf(a), beforeA);
+        EXPECT_EQ(stateOf(b), beforeB);
+        EXPECT_FALSE(canUndo()) << "one move, one step";
+        menu->customRedo();
+        EXPECT_EQ(stateOf(a), movedA);
+        EXPECT_EQ(stateOf(b), movedB);
+        // The next case starts from an empty plan and no steps.
+        {
+            AccessorFloor remove(floor, AccessorReason::EditCommand, true);
+            auto both = fw::make<fw::Array>();
+            both->addObject(fw::Value(a));
+            both->addObject(fw::Value(b));
+            FloorItemFactory::deleteItems(*both, remove);
+        }
+        doc->undoFacadeObject()->currentUndoManager()->removeAllActions();
+    }
+}
+
+TEST_F(EditUndo, UndoRemovesADroppedSofaAndRedoBringsItBack)
+{
+    auto cell = fw::make<GalleryCell>();
+    cell->libData = doc->libDataFactory()->libDataForIncompletePath("Models:Living/Sofa_3Seat.xml");
+    ASSERT_TRUE(cell->libData);
+    auto pb = fw::Pasteboard::pasteboardWithUniqueName();
+    pb->declareTypes({LibGalleryPboardType}, nullptr);
+    pb->setString(QStringLiteral("Models:Living/Sofa_3Seat.xml"), LibGalleryPboardType);
+    auto session = fw::DraggingSession::beginDraggingSession(pb.get(), cell.get());
+    session->moveTo(window, windowPoint(Point(200, 300)));
+    ASSERT_TRUE(session->drop());
+    ASSERT_EQ(furniture().size(), 1u);
+    const ItemState dropped = stateOf(furniture()[0]);
+    EXPECT_EQ(undoTitle(), "Undo New Furniture");
+    menu->customUndo();
+    EXPECT_TRUE(furniture().empty());
+    menu->customRedo();
+    ASSERT_EQ(furniture().size(), 1u);
+    EXPECT_EQ(stateOf(furniture()[0]), dropped);
+}
+
+TEST_F(EditUndo, ADoorSlidAlongItsWallOrIntoAnotherGoesBackToItsPlace)
+{
+    Wall* top = wallBetween(Point(100, 50), Point(400, 50));
+    Wall* left = wallBetween(Point(100, 550), Point(100, 50));
+    ASSERT_TRUE(top && left);
+    Door* door = nullptr;
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        door = dynamic_cast<Door*>(FloorItemFactory::createDoor(Point(250, 50), false, QStringLiteral("Models:Doors2/Config/C_Door_Simple_1.xml"), top, a));
+    }
+    ASSERT_TRUE(door);
+    ASSERT_EQ(door->wall(), top);
+    struct Case {
+        const char* name;
+        Point to;
+        Wall* wall;
+    };
+    const Case cases[] = {{"along its wall", Point(330, 50), top}, {"into another wall", Point(100, 300), left}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        select({door});
+        const ItemState before = stateOf(door);
+        drag(door->centerPoint(), c.to);
+        ASSERT_EQ(door->wall(), c.wall);
+        ASSERT_NE(door->origin(), before.origin);
+        const ItemState moved = stateOf(door);
+        EXPECT_EQ(undoTitle(), "Undo Move Door");
+        menu->customUndo();
+        EXPECT_EQ(door->wall(), top);
+        EXPECT_EQ(stateOf(door), before);
+        menu->customRedo();
+        EXPECT_EQ(door->wall(), c.wall);
+        EXPECT_EQ(stateOf(door), moved);
+        menu->customUndo();
+        EXPECT_EQ(door->wall(), top);
+    }
+}
+
+TEST_F(EditUndo, ADoorOffItsWallIsWarnedAboutInThePlan)
+{
+    Wall* top = wallBetween(Point(100, 50), Point(400, 50));
+    ASSERT_TRUE(top);
+    Door* door = nullptr;
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        door = dynamic_cast<Door*>(FloorItemFactory::createDoor(Point(250, 50), false, QStringLiteral("Models:Doors2/Config/C_Door_Simple_1.xml"), top, a));
+    }
+    ASSERT_TRUE(door);
+    MessageManager* messages = view->messageManager();
+    ASSERT_TRUE(messages);
+    EXPECT_FALSE(messages->gapMsgs().contains(door->unique()));
+    select({door});
+    drag(door->centerPoint(), Point(250, 300));
+    ASSERT_FALSE(door->isDockedToWall());
+    EXPECT_TRUE(messages->gapMsgs().contains(door->unique()));
+    EXPECT_TRUE(planUndockedWarningRect(door).has_value());
+    menu->customUndo();
+    EXPECT_EQ(door->wall(), top);
+    EXPECT_FALSE(messages->gapMsgs().contains(door->unique())) << "docked again, no warning";
+}
+
