@@ -13,6 +13,9 @@
 #include "Classes/FloorPlan/BgDragAndDropManager.h"
 #include "Classes/FloorPlan/LibDragAndDropManager.h"
 #include "Classes/FloorPlan/MessageManager.h"
+#include "Classes/FloorPlan/MergeManager.h"
+#include "Classes/FloorPlan/NodeConnectors.h"
+#include "Classes/FloorPlan/SplitManager.h"
 #include "Classes/Base/PlanDragTypes.h"
 #include "Classes/FloorPlan/ModifierManager.h"
 #include "Classes/FloorPlan/NodeSnapManager.h"
@@ -83,6 +86,7 @@ static void setupFloorView(fw::Class& c)
     manager("wallDragSnapManager", &FloorView::wallDragSnapManager);
     manager("nodeSnapManager", &FloorView::nodeSnapManager);
     manager("nodeDragHighlightManager", &FloorView::nodeDragHighlightManager);
+    manager("nodeMergeDragManager", &FloorView::nodeMergeDragManager);
 }
 FW_DEFINE_CLASS_WITH(FloorView, GraphicsView, fw::NotArchivable, setupFloorView)
 

@@ -14,19 +14,14 @@ FW_DEFINE_CLASS(PendingMouseManager, PendingManager, fw::NotArchivable)
 FW_DEFINE_CLASS(AlignManager, PendingMouseManager, fw::NotArchivable)
 FW_DEFINE_CLASS(GapHintManager, PendingMouseManager, fw::NotArchivable)
 FW_DEFINE_CLASS(StairHintManager, PendingMouseManager, fw::NotArchivable)
-FW_DEFINE_CLASS(NodeMergeDragManager, PendingMouseManager, fw::NotArchivable)
 FW_DEFINE_CLASS(PendingSnapManager, PendingManager, fw::NotArchivable)
 FW_DEFINE_CLASS(PendingDropManager, PendingManager, fw::NotArchivable)
 FW_DEFINE_CLASS(MatDragAndDropManager, PendingDropManager, fw::NotArchivable)
 FW_DEFINE_CLASS(PendingKeyMoveManager, PendingManager, fw::NotArchivable)
 FW_DEFINE_CLASS(ContextMenuManager, PendingManager, fw::NotArchivable)
 FW_DEFINE_CLASS(ShiftManager, PendingManager, fw::NotArchivable)
-FW_DEFINE_CLASS(MergeManager, PendingManager, fw::NotArchivable)
-FW_DEFINE_CLASS(SplitManager, PendingManager, fw::NotArchivable)
 
 void ShiftManager::moveItems(const fw::Array&, int, AccessorDoc&)
 {
     fw::logf("%s - unimplemented! ('%@')", "-[ShiftManager moveItems:shiftMode:accessor:]", className());
 }
-
-fw::Ref<NodeSnapSuggestion> NodeMergeDragManager::suggestionForNode(Node*, fw::Point, AccessorDoc&) { return {}; }

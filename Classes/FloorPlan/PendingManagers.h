@@ -56,12 +56,6 @@ public:
 class StairHintManager : public PendingMouseManager {
     FW_OBJECT(StairHintManager, PendingMouseManager)
 };
-class NodeMergeDragManager : public PendingMouseManager {
-    FW_OBJECT(NodeMergeDragManager, PendingMouseManager)
-public:
-    // Where a dragged node would merge onto another node; none yet.
-    virtual fw::Ref<NodeSnapSuggestion> suggestionForNode(Node* node, fw::Point localCor, AccessorDoc& accessor);
-};
 
 // The drag snapping managers: they hear of modifier changes and stop their hints at mouse-up.
 // The built ones derive from ModifierDragManager, which stands on this.
@@ -122,9 +116,3 @@ public:
     virtual void moveItems(const fw::Array& items, int shiftMode, AccessorDoc& accessor);
 };
 
-class MergeManager : public PendingManager {
-    FW_OBJECT(MergeManager, PendingManager)
-};
-class SplitManager : public PendingManager {
-    FW_OBJECT(SplitManager, PendingManager)
-};

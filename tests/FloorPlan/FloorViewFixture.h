@@ -20,6 +20,9 @@
 #include "Classes/FloorPlan/BgDragAndDropManager.h"
 #include "Classes/FloorPlan/LibDragAndDropManager.h"
 #include "Classes/FloorPlan/MessageManager.h"
+#include "Classes/FloorPlan/MergeManager.h"
+#include "Classes/FloorPlan/NodeConnectors.h"
+#include "Classes/FloorPlan/SplitManager.h"
 #include "Classes/FloorPlan/PendingManagers.h"
 #include "Classes/FloorPlan/PlanHintManagers.h"
 #include "Classes/FloorPlan/WallDragSnapManager.h"
@@ -70,12 +73,13 @@ public:
     void updateChangeCount(int) override {}
     fw::Object* characteristicCache() override { return nullptr; }
     fw::Object* bgContainer() override { return nullptr; }
-    fw::Object* undoFacade() override { return nullptr; }
+    fw::Object* undoFacade() override { return undoFacade_; }
     fw::Object* materialConfig() override { return nullptr; }
     int extWallForcedOpacity() override { return 1; }
 
     Building* building_ = nullptr;
     fw::Object* floorView_ = nullptr;
+    fw::Object* undoFacade_ = nullptr;  // none unless a test gives one
     int floorCounter = 0;
     int nodeCounter = 100;
 };
