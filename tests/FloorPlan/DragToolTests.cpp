@@ -217,3 +217,31 @@ TEST_F(DragToolFixture, TheCursorIsAnOpenHandOverAnItemAClosedOneWhilePressedAnd
     EXPECT_EQ(name(Point(2000, 2000), false), arrow);
     EXPECT_EQ(name(Point(2000, 2000), true), arrow);
 }
+
+TEST_F(DragToolFixture, AConnectorThatCannotConnectRegistersNoUndoStepAndAnswersFailure)
+{
+    Node* end = nullptr;
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        end = node(a, 200, -200);
+        wall(a, node(a, 200, -500), end);
+        wall(a, node(a, 0, 0), node(a, 600, 0));
+    }
+    makeView({});
+    // Lying on the wall, but no drag has left a snap suggestion naming it.
+    const Point onWall(200, -8);
+    bool connected = true;
+    fw::LogCapture log;
+    {
+        AccessorFloor a(floor, AccessorReason::MouseUp, true);
+        a.SetSelection(end);
+        end->setOrigin(onWall);
+        connected = view->nodeMergeDragManager()->tryToFinalizeDrag(end, onWall, a);
+    }
+    undoManager->endEventGroup();
+    EXPECT_FALSE(connected);
+    EXPECT_FALSE(undoManager->canUndo());
+    EXPECT_EQ(walls().size(), 2u);
+    EXPECT_EQ(end->walls().size(), 1u);
+    EXPECT_TRUE(log.contains("currentSuggestion"));
+}
