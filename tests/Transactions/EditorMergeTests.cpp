@@ -355,3 +355,42 @@ TEST_F(EditorMerge, AConnectRedoWhoseAnchorIsGoneLeavesTheDraggedNodeWhereItIs)
     EXPECT_EQ(snapshot(), without);
     EXPECT_FALSE(kUnique.isEmpty());
 }
+
+TEST_F(EditorMerge, ASplitAMergeAndAConnectUndoOneByOneToThePlanOfBeforeAndRedoInOrder)
+{
+    std::vector<Wall*> w;
+    Node *f = nullptr, *x = nullptr;
+    build([&](AccessorFloor& a) {
+        w = room(a, 0, 0, 600, 400);
+        window(a, w[0], {150, 0});
+        window(a, w[0], {450, 0});
+        f = node(a, 900, 0);
+        x = node(a, 900, 300);
+        wall(a, f, x);
+    });
+    std::vector<std::string> states{snapshot()};
+    Node* s = splitSelected(w[0], {300, 0});
+    ASSERT_TRUE(s);
+    states.push_back(snapshot());
+    act([&](AccessorFloor& a) { ASSERT_TRUE(MergeManager::performMergeNode(s, a)); });
+    states.push_back(snapshot());
+    Node* corner = nodeAt({600, 400});
+    ASSERT_TRUE(corner);
+    build([&](AccessorFloor&) { x->setOrigin({600, 400}); });
+    states.push_back(snapshot());  // the drag itself is not a step of its own here
+    dropOnNode(x, corner, {900, 300});
+    states.push_back(snapshot());
+    // The drop's undo also takes the node back where its drag began.
+    undo();
+    EXPECT_EQ(snapshot(), states[2]);
+    undo();
+    EXPECT_EQ(snapshot(), states[1]);
+    undo();
+    EXPECT_EQ(snapshot(), states[0]);
+    redo();
+    EXPECT_EQ(snapshot(), states[1]);
+    redo();
+    EXPECT_EQ(snapshot(), states[2]);
+    redo();
+    EXPECT_EQ(snapshot(), states[4]);
+}
