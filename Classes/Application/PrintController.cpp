@@ -12,6 +12,8 @@
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/FloorPlan/FloorView.h"
+#include "Classes/FloorPlan/MergeManager.h"
+#include "Classes/FloorPlan/SplitManager.h"
 #include "Classes/FloorPlan/PerspectiveSettings.h"
 #include "Classes/FloorPlan/StandardStyle.h"
 #include "Classes/GUIUtilities/FloorSwitchControl.h"
@@ -717,10 +719,20 @@ struct PrintingWindowCommands final : IWindowCommands {
     void showBuildingPropertiesPanel(MyDocument* d) override { rest().showBuildingPropertiesPanel(d); }
     void showBackgroundEditorPanel(MyDocument* d) override { rest().showBackgroundEditorPanel(d); }
     void ensureMaterialGalleryIsOpen(MyDocument* d, AccessorDoc& a) override { rest().ensureMaterialGalleryIsOpen(d, a); }
-    bool canMerge(AccessorDoc& a) override { return rest().canMerge(a); }
-    void merge(AccessorDoc& a) override { rest().merge(a); }
-    bool canSplit(AccessorDoc& a) override { return rest().canSplit(a); }
-    void split(AccessorDoc& a) override { rest().split(a); }
+    // Merge and split are the plan view's managers' work, under the menu's floor accessor.
+    static FloorView* planOf(AccessorDoc& a) { return dynamic_cast<FloorView*>(a.floorView); }
+    bool canMerge(AccessorDoc& a) override { return planOf(a) && planOf(a)->mergeManager()->canMerge(a); }
+    void merge(AccessorDoc& a) override
+    {
+        if (AccessorFloor* f = planOf(a) ? ManagerAccessorFloor(a) : nullptr)
+            planOf(a)->mergeManager()->merge(*f);
+    }
+    bool canSplit(AccessorDoc& a) override { return planOf(a) && planOf(a)->splitManager()->canSplit(a); }
+    void split(AccessorDoc& a) override
+    {
+        if (AccessorFloor* f = planOf(a) ? ManagerAccessorFloor(a) : nullptr)
+            planOf(a)->splitManager()->split(*f);
+    }
 };
 }  // namespace
 

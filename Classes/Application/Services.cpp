@@ -30,6 +30,7 @@
 #include "Classes/FloorPlan/MultiSelectionRep.h"
 #include "Classes/FloorPlan/PlanEditUndo.h"
 #include "Classes/FloorPlan/PlanDragSnapping.h"
+#include "Classes/FloorPlan/SplitManager.h"
 #include "Classes/FloorPlan/HighlightManagers.h"
 #include "Classes/FloorPlan/LibDragAndDropManager.h"
 #include "Classes/FloorPlan/MessageManager.h"
@@ -116,6 +117,7 @@ void connectServices()
     fw::Seam<IPlanSceneSelection>::install(&applicationPlanSceneSelection());
     fw::Seam<INavVisDocuments>::install(&applicationNavVisDocuments());
     fw::Seam<IPlanEditUndo>::install(&applicationPlanEditUndo());
+    fw::Seam<IWallToolSplitting>::install(&SplitManager::wallToolSplitting());
     fw::Seam<IFurnitureEditing>::install(&applicationFurnitureEditing());
     fw::Seam<IGapEditing>::install(&applicationGapEditing());
     // The developer switches are read once, before any document exists.

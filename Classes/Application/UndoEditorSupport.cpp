@@ -35,6 +35,10 @@ struct ApplicationUndoEditorModel final : IUndoEditorModel {
     {
         return WallForUnique(unique, accessor, floor);
     }
+    fw::Object* wallForPoint(int hitMode, fw::Point point, AccessorDoc& accessor, Floor* floor) override
+    {
+        return floor ? WallForPoint(hitMode, accessor, floor, point.x, point.y) : nullptr;
+    }
     fw::Object* gapForUnique(const QString& unique, AccessorDoc& accessor, Floor* floor) override
     {
         return GapForUnique(unique, accessor, floor);

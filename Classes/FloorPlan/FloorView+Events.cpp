@@ -14,6 +14,7 @@
 #include "Classes/FloorPlan/MessageManager.h"
 #include "Classes/FloorPlan/ModifierManager.h"
 #include "Classes/FloorPlan/NodeSnapManager.h"
+#include "Classes/FloorPlan/NodeConnectors.h"
 #include "Classes/FloorPlan/PendingManagers.h"
 #include "Classes/FloorPlan/ContextMenuManager.h"
 #include "Classes/FloorPlan/StairHintManager.h"

@@ -13,6 +13,9 @@
 #include "Classes/FloorPlan/BgDragAndDropManager.h"
 #include "Classes/FloorPlan/LibDragAndDropManager.h"
 #include "Classes/FloorPlan/MessageManager.h"
+#include "Classes/FloorPlan/MergeManager.h"
+#include "Classes/FloorPlan/NodeConnectors.h"
+#include "Classes/FloorPlan/SplitManager.h"
 #include "Classes/Base/PlanDragTypes.h"
 #include "Classes/FloorPlan/ModifierManager.h"
 #include "Classes/FloorPlan/NodeSnapManager.h"
@@ -93,6 +96,7 @@ static void setupFloorView(fw::Class& c)
             static_cast<FloorView*>(o)->itemWillBeDeleted(a[0].toObject(), *accessor);
         return fw::Value();
     });
+    manager("nodeMergeDragManager", &FloorView::nodeMergeDragManager);
 }
 FW_DEFINE_CLASS_WITH(FloorView, GraphicsView, fw::NotArchivable, setupFloorView)
 

@@ -1,4 +1,5 @@
 #include "Classes/FloorPlan/NodeSnapManager.h"
+#include "Classes/FloorPlan/NodeConnectors.h"
 
 #include "Classes/Building/Building.h"
 #include "Classes/Building/FCondition.h"

@@ -12,27 +12,13 @@ static void setupPendingManager(fw::Class& c)
 FW_DEFINE_CLASS_WITH(PendingManager, Manager, fw::NotArchivable, setupPendingManager)
 FW_DEFINE_CLASS(PendingMouseManager, PendingManager, fw::NotArchivable)
 FW_DEFINE_CLASS(GapHintManager, PendingMouseManager, fw::NotArchivable)
-FW_DEFINE_CLASS(NodeMergeDragManager, PendingMouseManager, fw::NotArchivable)
 FW_DEFINE_CLASS(PendingSnapManager, PendingManager, fw::NotArchivable)
 FW_DEFINE_CLASS(PendingDropManager, PendingManager, fw::NotArchivable)
 FW_DEFINE_CLASS(MatDragAndDropManager, PendingDropManager, fw::NotArchivable)
 FW_DEFINE_CLASS(PendingKeyMoveManager, PendingManager, fw::NotArchivable)
 FW_DEFINE_CLASS(ShiftManager, PendingManager, fw::NotArchivable)
-// The context menus send "merge" and "split" to these (target-action).
-static void setupMergeManager(fw::Class& c)
-{
-    c.addMethod("merge", [](fw::Object* o, const fw::Arguments&) { static_cast<MergeManager*>(o)->merge(); return fw::Value(); });
-}
-static void setupSplitManager(fw::Class& c)
-{
-    c.addMethod("split", [](fw::Object* o, const fw::Arguments&) { static_cast<SplitManager*>(o)->split(); return fw::Value(); });
-}
-FW_DEFINE_CLASS_WITH(MergeManager, PendingManager, fw::NotArchivable, setupMergeManager)
-FW_DEFINE_CLASS_WITH(SplitManager, PendingManager, fw::NotArchivable, setupSplitManager)
 
 void ShiftManager::moveItems(const fw::Array&, int, AccessorDoc&)
 {
     fw::logf("%s - unimplemented! ('%@')", "-[ShiftManager moveItems:shiftMode:accessor:]", className());
 }
-
-fw::Ref<NodeSnapSuggestion> NodeMergeDragManager::suggestionForNode(Node*, fw::Point, AccessorDoc&) { return {}; }

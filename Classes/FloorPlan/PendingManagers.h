@@ -51,12 +51,6 @@ public:
     virtual void windowToolWillSelect(AccessorDoc&) {}
     virtual void windowToolWillDeselect(AccessorDoc&) {}
 };
-class NodeMergeDragManager : public PendingMouseManager {
-    FW_OBJECT(NodeMergeDragManager, PendingMouseManager)
-public:
-    // Where a dragged node would merge onto another node; none yet.
-    virtual fw::Ref<NodeSnapSuggestion> suggestionForNode(Node* node, fw::Point localCor, AccessorDoc& accessor);
-};
 
 // The drag snapping managers: they hear of modifier changes and stop their hints at mouse-up.
 // The built ones derive from ModifierDragManager, which stands on this.
@@ -111,17 +105,3 @@ public:
     virtual void moveItems(const fw::Array& items, int shiftMode, AccessorDoc& accessor);
 };
 
-class MergeManager : public PendingManager {
-    FW_OBJECT(MergeManager, PendingManager)
-public:
-    // The context menus' merge of the staged selection.
-    virtual bool canMerge(AccessorDoc&) { return false; }
-    virtual void merge() {}
-};
-class SplitManager : public PendingManager {
-    FW_OBJECT(SplitManager, PendingManager)
-public:
-    // The context menus' split of the staged wall.
-    virtual bool canSplit(AccessorDoc&) { return false; }
-    virtual void split() {}
-};

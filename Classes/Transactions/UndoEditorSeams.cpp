@@ -35,6 +35,11 @@ struct AbsentUndoEditorModel final : IUndoEditorModel {
         fw::logMissing("SelectableForUnique");
         return nullptr;
     }
+    fw::Object* wallForPoint(int, fw::Point, AccessorDoc&, Floor*) override
+    {
+        fw::logMissing("WallForPoint");
+        return nullptr;
+    }
     void deleteItems(const fw::Array&, AccessorFloor&) override { fw::logMissing("+[FloorItemFactory deleteItems:accessor:]"); }
     void deleteNode(fw::Object*, AccessorFloor&) override { fw::logMissing("+[FloorItemFactory deleteNode:accessor:]"); }
     void deleteWall(fw::Object*, AccessorFloor&) override { fw::logMissing("+[FloorItemFactory deleteWall:accessor:]"); }

@@ -30,6 +30,8 @@ struct IUndoEditorModel {
     virtual fw::Object* furnitureForUnique(const QString& unique, AccessorDoc& accessor, Floor* floor) = 0;
     virtual fw::Object* selectableForUnique(const QString& unique, const fw::Class* itemClass, AccessorDoc& accessor,
                                             Floor* floor) = 0;
+    // The wall under a plan point on one floor (WallForPoint with that hit mode); null when none.
+    virtual fw::Object* wallForPoint(int hitMode, fw::Point point, AccessorDoc& accessor, Floor* floor) = 0;
 
     // The item factory's deletions.
     virtual void deleteItems(const fw::Array& items, AccessorFloor& accessor) = 0;

@@ -5,6 +5,7 @@
 #include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/UndoCreateDeleteCommands.h"
 #include "Classes/Transactions/UndoEditorCmd.h"
+#include "Classes/Transactions/UndoMergeCommands.h"
 #include "Classes/Transactions/UndoMoveCommands.h"
 #include "Classes/Transactions/UndoNodeCommands.h"
 #include "Classes/Transactions/UndoResizeRotateCommands.h"
@@ -61,6 +62,50 @@ void UndoFacade::prepareUndoMoveNodeAndDontConnect(fw::Object* node, fw::Point v
 {
     auto c = fw::make<UndoMoveNodeAndDontConnect>();
     c->initWithActionName(localizedActionName("STR_UNDO_MOVE", ClassNames::classnameForObject(node)), node, vector,
+                          influencedGapPositions, accessor);
+    _registerRetainedCommand(c);
+}
+
+void UndoFacade::prepareUndoMoveNodeAndConnectToNode(fw::Object* node, fw::Point vector, fw::Object* anchorNode,
+                                                     const QString& influenceCenterUnique,
+                                                     const fw::Ref<fw::Dictionary>& influencedGapPositions,
+                                                     AccessorDoc& accessor)
+{
+    auto c = fw::make<UndoMoveNodeAndConnect>();
+    c->initWithActionName(localizedActionName("STR_UNDO_MOVE", ClassNames::classnameForObject(node)), node, vector,
+                          anchorNode, influenceCenterUnique, influencedGapPositions, accessor);
+    _registerRetainedCommand(c);
+}
+
+void UndoFacade::prepareUndoMoveNodeAndConnectToWall(fw::Object* node, fw::Point nodeOrigin,
+                                                     fw::Object* anchorWallCPDesc, const QString& movingWallUnique,
+                                                     const QString& influenceCenterUnique,
+                                                     const fw::Ref<fw::Dictionary>& influencedGapPositions,
+                                                     AccessorDoc& accessor)
+{
+    auto c = fw::make<UndoMoveNodeAndConnectToWall>();
+    c->initWithActionName(localizedActionName("STR_UNDO_MOVE", ClassNames::classnameForObject(node)), node, nodeOrigin,
+                          fw::Ref<CPDesc>(dynamic_cast<CPDesc*>(anchorWallCPDesc)), movingWallUnique,
+                          influenceCenterUnique, influencedGapPositions, accessor);
+    _registerRetainedCommand(c);
+}
+
+void UndoFacade::prepareUndoMerge1Node(const QString& abbrWallUnique, const QString& floorUnique,
+                                       const QString& mergedNodeUnique, const fw::Ref<fw::Array>& cpdescs,
+                                       const fw::Ref<fw::Dictionary>& originsForGapUniques, AccessorDoc& accessor)
+{
+    auto c = fw::make<UndoMerge1Node>();
+    c->initWithActionName(localizedActionName("STR_UNDO_MERGE_1NODE"), floorUnique, abbrWallUnique, mergedNodeUnique,
+                          cpdescs, originsForGapUniques, accessor);
+    _registerRetainedCommand(c);
+}
+
+void UndoFacade::prepareUndoMerge2Nodes(fw::Object* newWall, fw::Object* oldWall, fw::Object* mergable,
+                                        fw::Object* anchor, const fw::Ref<fw::Dictionary>& influencedGapPositions,
+                                        AccessorDoc& accessor)
+{
+    auto c = fw::make<UndoMerge2Nodes>();
+    c->initWithActionName(localizedActionName("STR_UNDO_MERGE_2NODES"), newWall, oldWall, mergable, anchor,
                           influencedGapPositions, accessor);
     _registerRetainedCommand(c);
 }

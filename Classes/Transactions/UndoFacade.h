@@ -128,6 +128,22 @@ public:
     void prepareUndoMoveNodeAndDontConnect(fw::Object* node, fw::Point vector,
                                            const fw::Ref<fw::Dictionary>& influencedGapPositions,
                                            AccessorDoc& accessor);
+    // A free wall end dropped on a node (the anchor) or on a wall (described before it was cut);
+    // the influence centre is the node at the far end of the dragged node's wall.
+    void prepareUndoMoveNodeAndConnectToNode(fw::Object* node, fw::Point vector, fw::Object* anchorNode,
+                                             const QString& influenceCenterUnique,
+                                             const fw::Ref<fw::Dictionary>& influencedGapPositions,
+                                             AccessorDoc& accessor);
+    void prepareUndoMoveNodeAndConnectToWall(fw::Object* node, fw::Point nodeOrigin, fw::Object* anchorWallCPDesc,
+                                             const QString& movingWallUnique, const QString& influenceCenterUnique,
+                                             const fw::Ref<fw::Dictionary>& influencedGapPositions,
+                                             AccessorDoc& accessor);
+    // A node of two walls merged into one wall, and a free wall end merged into another node.
+    void prepareUndoMerge1Node(const QString& abbrWallUnique, const QString& floorUnique,
+                               const QString& mergedNodeUnique, const fw::Ref<fw::Array>& cpdescs,
+                               const fw::Ref<fw::Dictionary>& originsForGapUniques, AccessorDoc& accessor);
+    void prepareUndoMerge2Nodes(fw::Object* newWall, fw::Object* oldWall, fw::Object* mergable, fw::Object* anchor,
+                                const fw::Ref<fw::Dictionary>& influencedGapPositions, AccessorDoc& accessor);
     void prepareUndoMoveFurniture(fw::Object* furniture, AccessorDoc& accessor);
     void prepareUndoMoveGap(fw::Object* gap, AccessorDoc& accessor);
     void prepareUndoResizeXMLSelectable(fw::Object* item, AccessorDoc& accessor);

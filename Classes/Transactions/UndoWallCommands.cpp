@@ -6,6 +6,7 @@
 #include "Classes/Transactions/CopyPasteManager.h"
 #include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/UndoEditorSeams.h"
+#include "Classes/Transactions/UndoGraphEditing.h"
 
 #include "Classes/Model/Node.h"
 #include "Classes/Model/Wall.h"
@@ -15,24 +16,6 @@
 FW_DEFINE_CLASS(UndoSplitWall, UndoEditorCmd, fw::NotArchivable)
 FW_DEFINE_CLASS(RedoSplitWall, UndoEditorCmd, fw::NotArchivable)
 
-namespace {
-QString swUniqueOf(fw::Object* item)
-{
-    auto* s = dynamic_cast<Selectable*>(item);
-    return s ? s->unique() : QString();
-}
-
-fw::Ref<CPDesc> swDescOf(fw::Object* item, AccessorDoc& accessor)
-{
-    auto* s = dynamic_cast<Selectable*>(item);
-    return s ? fw::ref_cast<CPDesc>(s->cpdesc(accessor.services.get())) : fw::Ref<CPDesc>();
-}
-
-fw::Object* swCharacteristicCache(AccessorDoc& accessor)
-{
-    return accessor.document ? accessor.document->characteristicCache() : nullptr;
-}
-}  // namespace
 
 UndoSplitWall* UndoSplitWall::initWithActionName(const QString& actionName, const fw::Ref<CPDesc>& cpdesc,
                                                  fw::Object* origin, fw::Object* destination, fw::Object* split,
@@ -40,9 +23,9 @@ UndoSplitWall* UndoSplitWall::initWithActionName(const QString& actionName, cons
 {
     UndoCommandBase::initWithActionName(actionName, accessor);
     _cpdesc = cpdesc;
-    _originUnique = swUniqueOf(origin);
-    _destinationUnique = swUniqueOf(destination);
-    _splitUnique = swUniqueOf(split);
+    _originUnique = UndoGraphEditing::uniqueOf(origin);
+    _destinationUnique = UndoGraphEditing::uniqueOf(destination);
+    _splitUnique = UndoGraphEditing::uniqueOf(split);
     return this;
 }
 
@@ -68,14 +51,14 @@ fw::Ref<UndoCmdSelection> UndoSplitWall::doExecute(AccessorDoc& accessor)
     }
     // What the redo makes again: the split node, then each of its walls.
     auto descs = fw::make<fw::Array>();
-    descs->addObject(fw::Value(swDescOf(split, accessor)));
+    descs->addObject(fw::Value(UndoGraphEditing::descOf(split, accessor)));
     for (const fw::Ref<Wall>& w : split->walls())
-        descs->addObject(fw::Value(swDescOf(w.get(), accessor)));
+        descs->addObject(fw::Value(UndoGraphEditing::descOf(w.get(), accessor)));
 
     fw::Object* wall = nullptr;
     {
         AccessorFloor floorAccessor(floor, AccessorReason::UndoRedo, true);
-        fw::Object* cache = swCharacteristicCache(accessor);
+        fw::Object* cache = UndoGraphEditing::characteristicCache(accessor);
         floorAccessor.SetCharacteristicCache(cache);
         model.forecastCeilingsBeforeRemovingNode(_originUnique, _destinationUnique, _splitUnique, floorAccessor, floor);
         wall = CopyPasteManager::pasteSingleWall(CPDesc::cpdescWithTemplate(_cpdesc.get()).get(), origin, destination,
@@ -97,7 +80,7 @@ RedoSplitWall* RedoSplitWall::initWithActionName(const QString& actionName, fw::
     UndoCommandBase::initWithActionName(actionName, accessor);
     auto* s = dynamic_cast<Selectable*>(wall);
     _floorUnique = s ? s->floorUnique() : QString();
-    _wallUnique = swUniqueOf(wall);
+    _wallUnique = UndoGraphEditing::uniqueOf(wall);
     _cpdescs = cpdescs ? cpdescs : fw::make<fw::Array>();
     _splitNodeUnique = splitNodeUnique;
     return this;
@@ -120,10 +103,10 @@ fw::Ref<UndoCmdSelection> RedoSplitWall::doExecute(AccessorDoc& accessor)
         return {};
     }
     const fw::Ref<Node> origin(wall->originNode()), destination(wall->destinationNode());
-    const fw::Ref<CPDesc> wallDesc = swDescOf(wall, accessor);
+    const fw::Ref<CPDesc> wallDesc = UndoGraphEditing::descOf(wall, accessor);
     {
         AccessorFloor floorAccessor(floor, AccessorReason::UndoRedo, true);
-        fw::Object* cache = swCharacteristicCache(accessor);
+        fw::Object* cache = UndoGraphEditing::characteristicCache(accessor);
         floorAccessor.SetCharacteristicCache(cache);
         model.forecastCeilingsBeforeAddingNode(wall, _splitNodeUnique, floorAccessor, floor);
         // Deleting the wall must not take its nodes before the halves hold them again.

@@ -1,5 +1,7 @@
 #include "WallToolFixture.h"
 
+#include "Classes/FloorPlan/SplitManager.h"
+
 #include "Classes/Base/LineGeometry.h"
 #include "Classes/Transactions/CPDesc.h"
 #include "Classes/Transactions/CopyPasteManager.h"
@@ -7,22 +9,11 @@
 #include <algorithm>
 #include <cmath>
 
+// Counts the splits and makes them with the split manager, as the running program does.
 Node* WTTestSplitting::performSplitWall(Wall* wall, fw::Point point, AccessorFloor& accessor)
 {
     ++calls;
-    const fw::Ref<Node> origin(wall->originNode()), destination(wall->destinationNode());
-    const fw::Point at = PointProjectedOntoLine(point, MLine(origin->origin(), destination->origin()));
-    const fw::Ref<CPDesc> desc = fw::ref_cast<CPDesc>(wall->cpdesc(accessor.services.get()));
-    fw::Object* cache = accessor.document->characteristicCache();
-    auto* split = static_cast<Node*>(FloorItemFactory::createNode(at, nullptr, origin->height(), true, accessor,
-                                                                  accessor.document->nextNodeUnique()));
-    CopyPasteManager::pasteSingleWall(CPDesc::cpdescWithTemplate(desc.get()).get(), origin.get(), split, false, true,
-                                      cache, accessor);
-    CopyPasteManager::pasteSingleWall(CPDesc::cpdescWithTemplate(desc.get()).get(), split, destination.get(), false,
-                                      true, cache, accessor);
-    FloorItemFactory::deleteWall(wall, accessor);
-    accessor.floor->setDockingNode(nullptr);
-    return split;
+    return SplitManager::wallToolSplitting().performSplitWall(wall, point, accessor);
 }
 
 void WallToolFixture::SetUp()
