@@ -243,6 +243,10 @@ TEST_F(FurnishedFlatFixture, DoorsAndWindowsAreGapContainersWithFramesAndGlassCu
         EXPECT_EQ(c->GetParent(), static_cast<ObjectNode*>(g->wall()->lineContainer()));
         EXPECT_TRUE(c->GetFlags() & ObjectNode::StencilSubNodeFlag);
         EXPECT_GT(meshCount(c), 0);
+        const AABB box = c->GetAABB_Recursive();
+        // The model's centre stands on the opening's origin.
+        EXPECT_NEAR((box.minX + box.maxX) / 2, g->origin().x, 2.0);
+        EXPECT_NEAR((box.minZ + box.maxZ) / 2, g->origin().y, 2.0);
         pilMutableArray<ObjectNode*> frames, glass;
         c->GetMaterialNodesByName("*innerframe_front_sides", frames);
         c->GetMaterialNodesByName("Glass", glass);
