@@ -288,7 +288,7 @@ TEST_F(FurnishedFlatFixture, TheFlatDrawnFromAboveAndInsideShowsItsFurnitureInCo
         EXPECT_EQ(floorSide(c)->GetFirstMaterialNode(), nullptr);
     const QImage above = render({300, 1100, 420}, {300, 0, 200});
     save(above, "furnished_flat_from_above.png");
-    const QImage inside = render({150, 170, 395}, {140, 40, 150});
+    const QImage inside = render({40, 170, 395}, {300, 90, 180});
     save(inside, "furnished_flat_from_inside.png");
     // The sofa's red cushions and blue frame are seen, lit, not black.
     const QColor cushions = QColor::fromRgbF(0.8f, 0.15f, 0.1f);
