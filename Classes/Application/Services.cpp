@@ -1,5 +1,7 @@
 #include "Classes/Application/Services.h"
 
+#include "Classes/3D/Containers/CeilingScene.h"
+#include "Classes/3D/Containers/TemplateObjectScene.h"
 #include "Classes/3D/Containers/WallScene.h"
 #include "Classes/3D/Containers/SceneInterfaces.h"
 #include "Classes/3D/Resources/ResourceSeams.h"
@@ -97,13 +99,15 @@ void connectServices()
     fw::Seam<IWindowCommands>::install(&printingWindowCommands());
     fw::Seam<ISceneNodeKinds>::install(&SceneNodeKinds::Shared());
     fw::Seam<ISkyboxBlending>::install(&SceneNodeKinds::Shared());
-    fw::Seam<ITemplateSceneNodes>::install(&TemplateSceneNodes::Shared());
+    fw::Seam<ITemplateSceneNodes>::install(&ContainerTemplateSceneNodes::Shared());
     fw::Seam<IXMLTemplates>::install(&buildingXMLTemplates());
     fw::Seam<ITemplateObjectFloors>::install(&buildingTemplateObjectFloors());
     fw::Seam<IFurnitureFloors>::install(&buildingFurnitureFloors());
     fw::Seam<ITemplateMaterials>::install(&applicationTemplateMaterials());
     fw::Seam<ILibraryModels>::install(&libraryModelsOfMaterials());
     fw::Seam<IWallScene>::install(&buildingWallScene());
+    fw::Seam<ICeilingScene>::install(&buildingCeilingScene());
+    fw::Seam<ITemplateObjectScene>::install(&buildingTemplateObjectScene());
     fw::Seam<IFurnitureSnapping>::install(&planFurnitureSnapping());
     fw::Seam<IGapSnapping>::install(&planGapSnapping());
     fw::Seam<ISelectionDragSnapping>::install(&planSelectionDragSnapping());

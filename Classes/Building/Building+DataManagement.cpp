@@ -42,9 +42,22 @@ Floor* Building::createFloorAndDontSetupUndo(AccessorDoc& accessor, IFloorSortOr
         PlanItem::logAbsentOnce("-[Building createFloorAndDontSetupUndo:]", "bgContainer");
     _didChangeFloorsKey(accessor);
     _didChangeSelectedFloorKey();
+    // The new storey's room surfaces hang under a mirror plane of its own.
+    if (document() && document()->scene()) {
+        floor->_createReflectionPlane();
+        _moveReflectionPlanes(floor.get());
+    }
     if (doUpdateScene)
         FloorStackDidChange(accessor, true);
     return floor.get();
+}
+
+void Building::_moveReflectionPlanes(Floor* except)
+{
+    // The storeys above a new or removed one change their base height.
+    for (const fw::Value& v : *_floors)
+        if (auto* f = v.as<Floor>(); f && f != except)
+            f->changeReflectionPlaneTransform();
 }
 
 void Building::deleteFloorAndDontSetupUndo(Floor* floor, AccessorDoc& accessor, bool doUpdateScene)
@@ -75,6 +88,8 @@ void Building::deleteFloorAndDontSetupUndo(Floor* floor, AccessorDoc& accessor, 
         _setValue_forKeyPath_accessor(fw::Value(static_cast<fw::Object*>(neighbour)), "_selectedFloor", accessor);
     // Code of this event may still hold the floor: it goes when the event is over.
     fw::RunLoop::main().performOnMainThread([keep] {});
+    if (document() && document()->scene())
+        _moveReflectionPlanes(nullptr);
     if (doUpdateScene)
         FloorStackDidChange(accessor, true);
 }

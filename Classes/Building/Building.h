@@ -82,6 +82,8 @@ public:
                                        const fw::Dictionary* properties, const QString& unique, bool doUpdateScene,
                                        bool doSelectNewFloor);
     void deleteFloorAndDontSetupUndo(Floor* floor, AccessorDoc& accessor, bool doUpdateScene);
+    // Every storey's mirror plane (but the one given) takes its storey's base height again.
+    void _moveReflectionPlanes(Floor* except);
     void deleteFloorByUniqueAndDontSetupUndo(const QString& unique, AccessorDoc& accessor, bool doUpdateScene);
 
     // Defaults.

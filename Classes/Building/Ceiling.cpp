@@ -253,13 +253,14 @@ bool Ceiling::checkPointInObject(fw::Point p)
 
 void Ceiling::calculateSortLevel(AccessorServices*) { setSortLevel(0.1f / std::max(0.1f, area()) * 10000 + 300000); }
 
-void Ceiling::documentDidLoadFirstTime(AccessorServices*)
+void Ceiling::documentDidLoadFirstTime(AccessorServices* accessor)
 {
     Floor* f = floor();
     if (auto* map = f ? dynamic_cast<ItemToCGIDMap_Floor*>(f->floorRefs().itemToCGIDMap.get()) : nullptr)
         map->addCeilingUnique(unique());
     else
         fw::logf("%s - %@ == NULL", "-[Ceiling documentDidLoadFirstTime:]", "pAccessor.floorRefs");
+    constructObjects3D(nullptr, accessor);
 }
 
 void Ceiling::removeFromDocument(AccessorServices*)
@@ -354,6 +355,7 @@ void Ceiling::setValueForKeyPath(const fw::Value& value, const QString& keyPath)
             if (auto* node = dynamic_cast<Node*>(n.get()))
                 node->setValueForKeyPath(value, "properties.height");
     CSelectable::setValueForKeyPath(value, keyPath);
+    _queueSceneUpdateForKeyPath(keyPath);
 }
 
 // ---------------------------------------------------------------------------

@@ -4,13 +4,15 @@
 // sloped-ceiling triangle. A new ceiling starts from the characteristic it is made with.
 
 #include "Classes/Building/CSelectable.h"
+#include "Classes/Building/CeilingSceneSeams.h"
 #include "Classes/Building/PlaneDesc.h"
+#include "Classes/Model/SFItem.h"
 
 class AccessorDoc;
 class Characteristic;
 class CeilingGroup;
 
-class Ceiling : public CSelectable {
+class Ceiling : public CSelectable, public ISFItem, public IRQItem {
     FW_OBJECT(Ceiling, CSelectable)
 public:
     Ceiling();
@@ -60,13 +62,32 @@ public:
     void storeForecastedCharacteristicBeforeRemovingNodeUnique(const QString& nodeUnique) override;
     fw::Ref<fw::Object> cpdesc() override;
 
+    // The floor and ceiling surfaces in the scene.
+    const RoomSurfaceSceneRefs& sceneRefs() const { return _sceneRefs; }
+    // The scene side forgets containers that went with their group's nodes.
+    RoomSurfaceSceneRefs& sceneRefsForScene() { return _sceneRefs; }
+    void constructObjects3D(fw::Object* scene, AccessorServices* accessor) override;
+    void deconstructObjects3D(fw::Object* scene, AccessorServices* accessor) override;
+    bool hasObjects3D() override { return _sceneRefs.floorContainer || _sceneRefs.ceilingContainer; }
+    std::vector<void*> allObjects3D() override;
+    void sf_updateVertices(SFContext* context) override;
+    void sf_updateFloorMaterial(SFContext* context) override;
+    void sf_updateCeilingMaterial(SFContext* context) override;
+    void sf_floorStructureDidChange(SFContext* context) override;
+    // The exterior pass: the underside of an upper floor takes the building's exterior material.
+    void sf_updateExtWallForcedOpacity(SFContext* context) override;
+    void rq_invokeAllSceneUpdates(SFMarker* marker) override;
+
 protected:
     NodeStubList _tryToBuildInnerPoints() override;
 
 private:
     void _addStandardProperties(Characteristic* characteristic);
+    // A written key that the scene shows (materials, planes, visible parts) queues its update.
+    void _queueSceneUpdateForKeyPath(const QString& keyPath);
     MLine _sideLine(Wall* wall) const;
 
     fw::Ref<PlaneDesc> _floorPlane, _ceilingPlane;
     QStringList _triangleNodeUniques;
+    RoomSurfaceSceneRefs _sceneRefs;
 };

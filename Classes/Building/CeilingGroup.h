@@ -4,6 +4,7 @@
 // scene meshes and lights are tagged by room.
 
 #include "Classes/Building/CSelectable.h"
+#include "Classes/Building/CeilingSceneSeams.h"
 
 #include "Classes/3D/Resources/GapLightConfigWrap.h"
 
@@ -45,9 +46,14 @@ public:
     QString validatedNameForWalls() const override { return validatedName(); }
 
     void calculateSortLevel(AccessorServices*) override { setSortLevel(200000); }
-    // The group's scene nodes come with the scene's room containers.
-    void documentDidLoadFirstTime(AccessorServices*) override {}
-    void documentDidLoadFromDisk(AccessorServices*) override {}
+    void documentDidLoadFirstTime(AccessorServices* accessor) override { constructObjects3D(nullptr, accessor); }
+    void documentDidLoadFromDisk(AccessorServices* accessor) override { constructObjects3D(nullptr, accessor); }
+    // The group's two nodes, holding the floor and ceiling sides of its ceilings.
+    const RoomSurfaceSceneRefs& sceneRefs() const { return _sceneRefs; }
+    void constructObjects3D(fw::Object* scene, AccessorServices* accessor) override;
+    void deconstructObjects3D(fw::Object* scene, AccessorServices* accessor) override;
+    bool hasObjects3D() override { return _sceneRefs.floorContainer || _sceneRefs.ceilingContainer; }
+    std::vector<void*> allObjects3D() override;
     void removeFromDocument(AccessorServices* accessor) override;
     void setValueForKeyPath(const fw::Value& value, const QString& keyPath) override;
 
@@ -64,4 +70,5 @@ protected:
 
 private:
     std::unique_ptr<GapLightsInCGDesc> _gapLights;
+    RoomSurfaceSceneRefs _sceneRefs;
 };

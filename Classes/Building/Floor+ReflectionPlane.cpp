@@ -2,11 +2,10 @@
 // base height.
 #include "Classes/Building/Floor.h"
 
-#include "Classes/3D/Scene/ObjectNodeWriteContext.h"
+#include "Classes/3D/Scene/ObjectRootNode.h"
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/Transactions/IDocumentScene.h"
 #include "Classes/Transactions/IModelDocument.h"
-#include "Classes/Transactions/PlanItem.h"
 
 #include "Platform/Core/Log.h"
 
@@ -46,10 +45,8 @@ ObjectNode* Floor::createReflectionPlane(Floor* floor)
 {
     if (!floor)
         fw::logf("%s - %@ == NULL", "+[Floor(ReflectionPlane) createReflectionPlane:]", "pFloor");
-    // The plane node (behaviour 0, the floor's unique as owner, normal (0, 1, 0), distance -1)
-    // comes with the scene's node classes.
-    PlanItem::logAbsentOnce("+[Floor(ReflectionPlane) createReflectionPlane:]", "ReflectionPlaneNode::Create");
-    return nullptr;
+    constexpr int floorReflection = 0;
+    return ReflectionPlaneNode::Create(floorReflection, floor, pilPlane<float>(pilVector3D<float>(0, 1, 0), -1));
 }
 
 void Floor::_createReflectionPlane()
@@ -67,9 +64,9 @@ void Floor::_createReflectionPlane()
         _floorRefs->reflectionPlaneForCeilingFloors = createReflectionPlane(this);
     if (!_floorRefs->reflectionPlaneForCeilingFloors)
         return;
-    ObjectNodeWriteContext context(sceneNode);
-    context.InsertSubNode(sceneNode, _floorRefs->reflectionPlaneForCeilingFloors);
-    context.Clear();
+    // Posted, so that the room surfaces' nodes posted after it find their parent in the graph.
+    sceneNode->InsertSubNode(sceneNode, _floorRefs->reflectionPlaneForCeilingFloors);
+    changeReflectionPlaneTransform();
 }
 
 void Floor::_destroyReflectionPlane()

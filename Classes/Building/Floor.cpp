@@ -517,4 +517,7 @@ void Floor::stackHeightWillChange(AccessorDoc& accessor)
     for (const auto list = accessor.behaviour->XMLSelectablesInFloor(this); const fw::Value& v : *list)
         if (auto* item = dynamic_cast<ISFItem_XMLSelectable*>(v.toObject()))
             item->flushLastBaseHeight();
+    // Its room surfaces follow the storey's base (callers change the heights first).
+    if (_floorRefs->reflectionPlaneForCeilingFloors)
+        changeReflectionPlaneTransform();
 }

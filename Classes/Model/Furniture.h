@@ -46,6 +46,17 @@ public:
     void documentDidLoadFromDisk(AccessorServices* accessor) override;
     void removeFromDocument(AccessorServices* accessor) override;
     void addStandardProperties() override;
+
+    // The scene (Furniture+SF.cpp).
+    void constructObjects3D(fw::Object* scene, AccessorServices* accessor) override;
+    void deconstructObjects3D(fw::Object* scene, AccessorServices* accessor) override;
+    void* sf_updateObjects3D(SFContext* context, bool needsInspectorUpdate) override;
+    Transform3D sf_makeTransform3D() override;
+    // The model's centre on the box's centre, turned by the rotation, on the item's base.
+    static Transform3D makeTransform3DWithFurniture(Furniture* furniture, float stackHeightStart);
+    void sf_floorStructureDidChange(SFContext* context) override;
+    void sf_changeCGIDs(SFContext* context) override;
+    void sf_updateExtWallForcedOpacity(SFContext*) override {}
     FurnitureRefs* furnitureRefs() const { return _furnitureRefs.get(); }
     fw::Object* sketchImageGray() const { return _furnitureRefs->sketchImageGray.get(); }
     fw::Object* sketchImageBlue() const { return _furnitureRefs->sketchImageBlue.get(); }

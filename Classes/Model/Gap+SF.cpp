@@ -62,12 +62,9 @@ Transform3D Gap::makeTransform3DWithGap(Gap* g, float b)
 {
     const double theta = double(g->angle()) * 3.14159265358979323846 / 180.0;
     const float c = float(std::cos(theta)), s = float(std::sin(theta));
+    // Door and window models stand centred in x and z: their centre goes onto the gap's origin.
     const fw::Point o = g->origin();
-    const fw::Size size = g->size();
-    const float w = float(size.width), d = float(size.height);
-    const float tx = float(o.x) - c * w / 2 + s * d / 2;
-    const float tz = float(o.y) - s * w / 2 - c * d / 2;
-    return {c, 0, s, 0, 0, 1, 0, 0, -s, 0, c, 0, tx, b, tz, 1};
+    return {c, 0, s, 0, 0, 1, 0, 0, -s, 0, c, 0, float(o.x), b, float(o.y), 1};
 }
 
 Transform3D Gap::sf_makeTransform3D()

@@ -117,6 +117,8 @@ struct ITemplateObjectScene {
     // Makes or updates the item's model container; null when the model cannot be instanced.
     virtual void* updateContainer(void* container, XMLSelectable* item, AccessorServices* accessor) = 0;
     virtual void deleteContainer(void* container, AccessorServices* accessor) = 0;
+    // The container's room id as the item-to-room-id map forecasts it for the item.
+    virtual void updateRoomId(void* /*container*/, XMLSelectable* /*item*/, AccessorServices* /*accessor*/) {}
     // Column-major 4 × 4.
     virtual void setTransform(void* container, const float transform[16], AccessorServices* accessor) = 0;
     virtual void insertUnderRoot(void* container, AccessorServices* accessor) = 0;

@@ -190,17 +190,18 @@ TEST_F(GapSceneFeedTest, TheTransformPutsTheModelsCentreOnTheGap)
     d->setOrigin(fw::Point(200, 100));
     d->setSize(fw::Size(90, 24));
     Transform3D t = Gap::makeTransform3DWithGap(d, 30);
-    const Transform3D straight = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 155, 30, 88, 1};
+    // The shipped models stand centred in x and z: their centre (0, y, 0) goes onto the origin.
+    const Transform3D straight = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 200, 30, 100, 1};
     for (int i = 0; i < 16; ++i)
         EXPECT_NEAR(t[i], straight[i], 1e-4) << i;
     d->setAngle(90);
     t = Gap::makeTransform3DWithGap(d, 0);
-    // x axis (0, 0, 1), z axis (−1, 0, 0); the model's centre (45, y, 12) stays on (200, y, 100).
-    const Transform3D turned = {0, 0, 1, 0, 0, 1, 0, 0, -1, 0, 0, 0, 212, 0, 55, 1};
+    // x axis (0, 0, 1), z axis (−1, 0, 0); the model's corner (45, y, 12) turns about the origin.
+    const Transform3D turned = {0, 0, 1, 0, 0, 1, 0, 0, -1, 0, 0, 0, 200, 0, 100, 1};
     for (int i = 0; i < 16; ++i)
         EXPECT_NEAR(t[i], turned[i], 1e-4) << i;
-    EXPECT_NEAR(t[0] * 45 + t[8] * 12 + t[12], 200, 1e-4);
-    EXPECT_NEAR(t[2] * 45 + t[10] * 12 + t[14], 100, 1e-4);
+    EXPECT_NEAR(t[0] * 45 + t[8] * 12 + t[12], 188, 1e-4);
+    EXPECT_NEAR(t[2] * 45 + t[10] * 12 + t[14], 145, 1e-4);
 }
 
 TEST_F(GapSceneFeedTest, TheRevealTakesTheMaterialsOfTheRoomsBesideTheWall)

@@ -11,7 +11,10 @@
 #include "Classes/Building/Building.h"
 #include "Classes/Model/Selectable.h"
 #include "Classes/Model/Wall.h"
+#include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/IDocumentScene.h"
+#include "Classes/Transactions/IModelDocument.h"
 #include "Platform/Core/Log.h"
 
 FW_DEFINE_CLASS(ExteriorMaterialUpdate, fw::Object, fw::NotArchivable)
@@ -90,6 +93,18 @@ MConfig* ConfigForID(fw::Object* selectable, const QString& configID)
 }
 
 AccessorServices* ServicesOf(AccessorDoc* accessor) { return accessor ? accessor->services.get() : nullptr; }
+
+IDocumentScene* DocumentSceneOf(AccessorServices* services)
+{
+    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
+    return accessor && accessor->document ? IDocumentScene::of(accessor->document->scene()) : nullptr;
+}
+
+SceneNode* DocumentGraphOf(AccessorServices* services)
+{
+    IDocumentScene* scene = DocumentSceneOf(services);
+    return scene ? scene->sceneNode() : nullptr;
+}
 
 MConfig* ExteriorConfigOf(fw::Object* selectable)
 {

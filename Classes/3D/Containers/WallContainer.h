@@ -103,11 +103,12 @@ public:
     ObjectNode* container;
 };
 
-// One mesh (a wall's side facing no room) in the sun's ray tree.
+// One mesh in the sun's ray tree: a wall's side facing no room (kind 2), the flipped ceiling (1),
+// the meshes of a door, window (3) or piece of furniture (5).
 class SilhouetteLeaf_MeshNode : public Silhouette {
 public:
     static constexpr int kKind = 2;
-    SilhouetteLeaf_MeshNode(const AABB& box, ObjectNode* mesh) : Silhouette(box, kKind), mesh(mesh) {}
+    SilhouetteLeaf_MeshNode(const AABB& box, ObjectNode* mesh, int kind = kKind) : Silhouette(box, kind), mesh(mesh) {}
     ObjectNode* mesh;
 };
 
@@ -125,3 +126,8 @@ MConfig* ExteriorConfigOf(fw::Object* selectable);
 MConfig* ConfigForID(fw::Object* selectable, const QString& configID);
 // The model's view of an accessor.
 AccessorServices* ServicesOf(AccessorDoc* accessor);
+// The document's scene object and its graph as an accessor reaches them (null without).
+class IDocumentScene;
+class SceneNode;
+IDocumentScene* DocumentSceneOf(AccessorServices* services);
+SceneNode* DocumentGraphOf(AccessorServices* services);

@@ -18,11 +18,6 @@
 #include "Classes/Transactions/SFMarker.h"
 
 namespace {
-IDocumentScene* documentSceneOf(AccessorDoc* accessor)
-{
-    return accessor && accessor->document ? IDocumentScene::of(accessor->document->scene()) : nullptr;
-}
-
 SceneNode* graphOf(SFContext* context) { return context ? static_cast<SceneNode*>(context->sceneNode) : nullptr; }
 
 ObjectNode* containerOf(Selectable* item)
@@ -67,8 +62,7 @@ struct BuildingWallScene : IWallScene {
     void* createContainer(Selectable* item, AccessorServices* services) override
     {
         AccessorDoc* accessor = WNCAccessorScope::docOf(services);
-        IDocumentScene* scene = documentSceneOf(accessor);
-        SceneNode* graph = scene ? scene->sceneNode() : nullptr;
+        SceneNode* graph = DocumentGraphOf(services);
         if (!graph || !item)
             return nullptr;
         ObjectNode* container = nullptr;
@@ -85,7 +79,7 @@ struct BuildingWallScene : IWallScene {
 
     void deleteContainer(void* container, AccessorServices* services) override
     {
-        if (IDocumentScene* scene = documentSceneOf(WNCAccessorScope::docOf(services)); scene && container)
+        if (IDocumentScene* scene = DocumentSceneOf(services); scene && container)
             scene->onObjectDeleted(static_cast<ObjectNode*>(container));
     }
 

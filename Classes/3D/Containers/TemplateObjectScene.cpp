@@ -1,0 +1,257 @@
+#include "Classes/3D/Containers/TemplateObjectScene.h"
+
+#include "Classes/3D/Containers/FloorHeightsAtPoint.h"
+#include "Classes/3D/Containers/FurnitureContainer.h"
+#include "Classes/3D/Containers/GapContainer.h"
+#include "Classes/3D/Resources/ResourceSeams.h"
+#include "Classes/3D/Scene/ObjectNodeWriteContext.h"
+#include "Classes/3D/Scene/SceneNode.h"
+#include "Classes/3D/Templates/ModelManager.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Building/RoomMaps.h"
+#include "Classes/Model/Furniture.h"
+#include "Classes/Model/Gap.h"
+#include "Classes/Model/WNCAccessorScope.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/IDocumentScene.h"
+#include "Platform/Core/Log.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int kFurnitureRoot = 16;
+constexpr int kGapRoot = 18;
+
+// A property write reaches a node in the graph as a scene message (inside the feed's group, or
+// a group of its own); a node no graph holds yet is written at once.
+template <class T>
+void writeProperty(SceneNode* graph, ObjectNode* node, const QString& name, T value)
+{
+    if (!graph || !node->GetSceneNode()) {
+        ObjectNodeWriteContext context(nullptr);
+        context.SetProperty(node, name, value);
+        return;
+    }
+    const bool ownGroup = graph->GetGroupDepth() == 0;
+    if (ownGroup)
+        graph->BeginGroupMessages();
+    graph->SetProperty(node, name, value);
+    if (ownGroup)
+        graph->EndGroupMessages();
+}
+
+// The furniture's room as the item-to-room-id map forecasts it (-1 outside every room).
+int furnitureRoomId(Furniture* f)
+{
+    Floor* floor = f ? f->floor() : nullptr;
+    auto* map = floor ? dynamic_cast<ItemToCGIDMap_Floor*>(floor->floorRefs().itemToCGIDMap.get()) : nullptr;
+    if (!map || !map->hasFurnitureUnique(f->unique()))
+        return -1;
+    const CGIDsDescFurniture1F* d = map->cgidsDescForFurniture1FUnique(f->unique());
+    return d ? d->roomId : -1;
+}
+
+// The configuration for the material nodes of that name below the node: a scene message while a
+// graph holds it, at once before.
+void setMaterialOfNodesNamed(ObjectNode* node, const QString& name, MaterialConfig* config, MConfig* m)
+{
+    if (SceneNode* graph = node->GetSceneNode()) {
+        graph->SetMaterial_Recursive(node, name, config, m);
+        return;
+    }
+    pilMutableArray<ObjectNode*> nodes;
+    node->GetMaterialNodesByName(name, nodes);
+    ObjectNodeWriteContext context(nullptr);
+    for (ObjectNode* n : nodes)
+        context.SetMaterial(n, config, m);
+}
+
+// The item's own material for each material node it names.
+void applyMaterialMapping(ObjectNode* container, XMLSelectable* item)
+{
+    fw::Dictionary* mapping = item->mconfigIDMapping();
+    if (!mapping)
+        return;
+    IMaterialTable& table = fw::Seam<IMaterialTable>::get();
+    MaterialConfig* config = table.MaterialConfigOf(item->document());
+    if (!config)
+        return;
+    for (const auto& [name, id] : *mapping) {
+        if (MConfig* m = table.ConfigForID(config, id.toString()))
+            setMaterialOfNodesNamed(container, name, config, m);
+    }
+}
+
+struct BuildingTemplateObjectScene : ITemplateObjectScene {
+    void* updateContainer(void* existing, XMLSelectable* item, AccessorServices* services) override
+    {
+        if (!item)
+            return nullptr;
+        auto* gap = dynamic_cast<Gap*>(item);
+        auto* furniture = dynamic_cast<Furniture*>(item);
+        ObjectNode* container = static_cast<ObjectNode*>(existing);
+        const bool made = !container;
+        if (made)
+            container = gap ? static_cast<ObjectNode*>(GapContainer::Create(item)) : FurnitureContainer::Create(item);
+        if (!container)
+            return nullptr;
+        ODPInstanceRequest request;
+        request.arguments = item->properties();
+        request.objectNode = container;
+        request.rootNodeType = gap ? kGapRoot : kFurnitureRoot;
+        request.document = item->document();
+        request.cacheType = item->isImported() ? 1 : 0;
+        if (AccessorDoc* accessor = WNCAccessorScope::docOf(services); accessor && furniture) {
+            const FloorHeightsAtPoint heights(item, *accessor, item->floor());
+            request.baseHeight = heights.GetFloorHeight();
+            request.ceilingHeight = heights.GetCeilingHeight();
+        }
+        if (!ODPUtils::objFromIncompletePath(item->incompletePath(), request)) {
+            if (made)
+                container->Delete();
+            return nullptr;
+        }
+        SceneNode* graph = container->GetSceneNode();
+        applyMaterialMapping(container, item);
+        if (auto* g = dynamic_cast<GapContainer*>(container)) {
+            ObjectNodeWriteContext context(graph);
+            g->SetDrawingState(gap->unique(), gap->isDockedToWall());
+        }
+        if (furniture)
+            writeProperty(graph, container, QStringLiteral("roomId"), furnitureRoomId(furniture));
+        return container;
+    }
+
+    void updateRoomId(void* container, XMLSelectable* item, AccessorServices* services) override
+    {
+        if (auto* f = dynamic_cast<Furniture*>(item); f && container)
+            writeProperty(DocumentGraphOf(services), static_cast<ObjectNode*>(container), QStringLiteral("roomId"),
+                          furnitureRoomId(f));
+    }
+
+    void deleteContainer(void* container, AccessorServices* services) override
+    {
+        auto* node = static_cast<ObjectNode*>(container);
+        if (!node)
+            return;
+        IDocumentScene* scene = DocumentSceneOf(services);
+        SceneNode* graph = node->GetSceneNode();
+        {
+            // The item goes now; the node follows when the scene applies the deletion.
+            ObjectNodeWriteContext context(graph);
+            if (auto* f = dynamic_cast<FurnitureContainer*>(node))
+                f->ReleaseSelectable();
+            else if (auto* g = dynamic_cast<GapContainer*>(node))
+                g->ReleaseSelectable();
+        }
+        if (scene)
+            scene->onObjectDeleted(node);
+        else if (!graph)
+            node->Delete();
+    }
+
+    void setTransform(void* container, const float m[16], AccessorServices* services) override
+    {
+        SceneNode* graph = DocumentGraphOf(services);
+        if (!container)
+            return;
+        pilTransform3D<float> t;
+        std::copy(m, m + 16, t.Data());
+        if (graph)
+            graph->SetNodeTransform(static_cast<ObjectNode*>(container), t);
+        else
+            static_cast<ObjectNode*>(container)->SetTransform(t);
+    }
+
+    void insertUnderRoot(void* container, AccessorServices* services) override
+    {
+        if (SceneNode* graph = DocumentGraphOf(services); graph && container)
+            graph->InsertSubNode(graph, static_cast<ObjectNode*>(container));
+    }
+
+    void insertAsStencil(void* container, void* wallContainer, AccessorServices* services) override
+    {
+        SceneNode* graph = DocumentGraphOf(services);
+        if (!graph || !container || !wallContainer)
+            return;
+        graph->InsertStencilSubNode(static_cast<ObjectNode*>(wallContainer), static_cast<ObjectNode*>(container));
+    }
+
+    void setIntProperty(void* node, const QString& name, int value, AccessorServices* services) override
+    {
+        if (node)
+            writeProperty(DocumentGraphOf(services), static_cast<ObjectNode*>(node), name, value);
+    }
+
+    void setMaterial(void* container, const QString& nodeName, const QString& configID, AccessorServices*) override
+    {
+        auto* node = static_cast<ObjectNode*>(container);
+        auto* item = node ? dynamic_cast<Selectable*>(node->GetSelectable()) : nullptr;
+        if (!item)
+            return;
+        IMaterialTable& table = fw::Seam<IMaterialTable>::get();
+        MaterialConfig* config = table.MaterialConfigOf(item->document());
+        MConfig* m = config ? table.ConfigForID(config, configID) : nullptr;
+        if (m)
+            setMaterialOfNodesNamed(node, nodeName, config, m);
+    }
+
+    void invalidateMeshOctrees(AccessorServices* services) override
+    {
+        if (SceneNode* graph = DocumentGraphOf(services))
+            graph->InvalidateMeshOctrees();
+    }
+
+    void invalidateAllLighting(AccessorServices* services) override
+    {
+        if (SceneNode* graph = DocumentGraphOf(services))
+            graph->InvalidateAllLighting();
+    }
+
+    // Window lights are light sources of the lighting side, not built here.
+    void* makeWindowLight(int windowId, float width, float height, AccessorServices* services) override
+    {
+        return ITemplateObjectScene::absent().makeWindowLight(windowId, width, height, services);
+    }
+    void insertWindowLight(void* light, AccessorServices* services) override
+    {
+        ITemplateObjectScene::absent().insertWindowLight(light, services);
+    }
+    void deleteWindowLight(void* light, bool inScene, AccessorServices* services) override
+    {
+        ITemplateObjectScene::absent().deleteWindowLight(light, inScene, services);
+    }
+    int sunlightIntensityMode(AccessorServices* services) override
+    {
+        return ITemplateObjectScene::absent().sunlightIntensityMode(services);
+    }
+};
+}  // namespace
+
+ITemplateObjectScene& buildingTemplateObjectScene()
+{
+    static BuildingTemplateObjectScene scene;
+    return scene;
+}
+
+ContainerTemplateSceneNodes& ContainerTemplateSceneNodes::Shared()
+{
+    static ContainerTemplateSceneNodes nodes;
+    return nodes;
+}
+
+ObjectNode* ContainerTemplateSceneNodes::CreateRootNode(int rootNodeType)
+{
+    switch (rootNodeType) {
+    case FurnitureContainer::kType: return FurnitureContainer::Create(nullptr);
+    case CompositeContainer::kType: return CompositeContainer::Create(nullptr, QString());
+    default: return TemplateSceneNodes::CreateRootNode(rootNodeType);
+    }
+}
+
+TemplateInstanceAttributes* ContainerTemplateSceneNodes::InstanceAttributes(ObjectNode* root)
+{
+    if (auto* c = dynamic_cast<TemplateInstanceContainer*>(root))
+        return &c->instanceAttributes;
+    return TemplateSceneNodes::InstanceAttributes(root);
+}
