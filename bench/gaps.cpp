@@ -24,6 +24,7 @@ struct QuietGapEditing : IGapEditing {
     std::optional<fw::Rect> undockedWarningRect(Gap*, AccessorServices*) override { return std::nullopt; }
     void invalidateModelBounds(fw::Rect, AccessorServices*) override {}
     void prepareUndoMoveGap(Gap*, AccessorServices*) override {}
+    void keepWallAtBeginMoveGap(Gap*, AccessorServices*) override {}
     void prepareUndoResize(XMLSelectable*, AccessorServices*) override {}
 };
 
