@@ -25,6 +25,7 @@
 #include "Platform/Core/Seam.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/UI/Alert.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Menu.h"
 #include "Platform/UI/MenuItem.h"
