@@ -157,6 +157,7 @@ void MyDocument::_closeGLController()
             AccessorDoc own(this, AccessorReason::DocumentClose, false);
             _barGLController->documentWillClose(own);
         }
+        _barGLController->removeFromDocument();
         _barGLController->setDocumentToNull();
     }
     if (MainWindow* window = _mainWindowController ? _mainWindowController->mainWindow() : nullptr)

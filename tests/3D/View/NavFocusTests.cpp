@@ -221,8 +221,10 @@ TEST_F(FocusTest, TheFetchReferenceAnswersTheFocusControllerOnlyInFocusMode)
     std::unique_ptr<IFetchRef<IFocusController>> ref = focus->createFetchRef();
     EXPECT_EQ(ref->Fetch(), static_cast<IFocusController*>(focus));
     EXPECT_FLOAT_EQ(focus->getAutorotateSpeedFactor(), 3.0f);
+    EXPECT_FALSE(camera->isActive());  // drawn disabled, not to be dragged on the plan
     setNavMode(0);
     EXPECT_EQ(ref->Fetch(), nullptr);
+    EXPECT_TRUE(camera->isActive());
 }
 
 TEST_F(FocusTest, ThePanelsPressIsANavigationBracket)
