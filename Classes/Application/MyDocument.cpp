@@ -441,7 +441,12 @@ void MyDocument::myBroadcastKeyUp(fw::Object*)
 
 void MyDocument::appWillResignActive()
 {
-    fw::logMissing("-[MyDocument _appWillResignActive:] (FloorView, CameraRep, SwitchController, GLController)");
+    // The 3D view's panel areas end the moves they started.
+    if (NavController* nav = navController()) {
+        AccessorDoc own(this, AccessorReason::ResignActive, true);
+        nav->appWillResignActive(own);
+    }
+    fw::logMissing("-[MyDocument _appWillResignActive:] (FloorView, CameraRep, SwitchController)");
 }
 
 // ---------------------------------------------------------------------------

@@ -203,6 +203,23 @@ INSTANTIATE_TEST_SUITE_P(Keys, NavWalkKeys,
                                            KeyMove{fw::KeyCode::D, CameraMotion::StraveX_pos, 12},
                                            KeyMove{fw::KeyCode::RightArrow, CameraMotion::StraveX_pos, 12}));
 
+TEST_F(NavDocumentTest, LeavingTheApplicationEndsTheMovesOfThePanelAreasAndTellsTheButtonsOfSelections)
+{
+    auto eye = fw::make<FakeNavControl>(), move = fw::make<FakeNavControl>(), strave = fw::make<FakeNavControl>(),
+         buttons = fw::make<FakeNavControl>();
+    auto* walk = dynamic_cast<ModeControllerWalk*>(doc->navController()->modeController());
+    ASSERT_NE(walk, nullptr);
+    walk->connectWithEyeArea_moveArea_straveArea_buttons(eye.get(), move.get(), strave.get(), buttons.get());
+    doc->appWillResignActive();
+    EXPECT_EQ(eye->resigns + move->resigns + strave->resigns, 3);
+    EXPECT_EQ(buttons->resigns, 0);
+    {
+        AccessorDoc a(doc.get(), AccessorReason::MouseDown, false);
+        doc->navController()->selectionDidChange(a);
+    }
+    EXPECT_EQ(buttons->selectionChanges, 1);
+}
+
 TEST_F(NavDocumentTest, TheZoomKeysHoldABracketAndMoveNothingInWalkMode)
 {
     NavController* nav = doc->navController();
