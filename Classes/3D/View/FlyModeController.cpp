@@ -1,5 +1,7 @@
 #include "Classes/3D/View/FlyModeController.h"
 
+#include "Classes/3D/View/FlyPanelAreas.h"
+#include "Classes/3D/View/WalkPanelAreas.h"
 #include "Classes/Model/CameraRep.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Platform/UI/Event.h"
@@ -10,6 +12,12 @@ void ModeControllerFly::connectWithEyeArea_moveArea_heightArea_buttons(GCControl
                                                                        GCControl* heightArea, GCControl* buttons)
 {
     _controls.connect(eyeArea, moveArea, heightArea, buttons);
+}
+
+void ModeControllerFly::connectWithEyeArea_moveArea_heightArea_buttons(GCFlyEyeArea* eye, GCFlyMoveArea* move,
+                                                                       GCFlyHeightArea* height, GCWalkButtons* buttons)
+{
+    _controls.connect(eye, move, height, buttons);
 }
 
 void ModeControllerFly::didConnectToControls()

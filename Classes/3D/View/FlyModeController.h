@@ -9,6 +9,8 @@ class ModeControllerFly : public ModeControllerBase {
 public:
     void connectWithEyeArea_moveArea_heightArea_buttons(GCControl* eyeArea, GCControl* moveArea, GCControl* heightArea,
                                                         GCControl* buttons);
+    void connectWithEyeArea_moveArea_heightArea_buttons(GCFlyEyeArea* eye, GCFlyMoveArea* move,
+                                                        GCFlyHeightArea* height, GCWalkButtons* buttons) override;
     void didConnectToControls() override;
     void willDisconnectFromControls() override {}
     void selectionDidChange(AccessorDoc& accessor) override;

@@ -4,6 +4,7 @@
 #include "Classes/3D/Containers/Scene.h"
 #include "Classes/3D/View/CameraAnimationManager.h"
 #include "Classes/3D/View/CameraStates.h"
+#include "Classes/3D/View/FocusPanelAreas.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Model/CameraRep.h"
 #include "Classes/Model/GraphicsBaseObject.h"
@@ -68,6 +69,35 @@ ModeControllerBase* ModeControllerFocus::initWithDocument_navController(IModelDo
     _autoRotateControl = NavControlRef();
     _selectedItems = fw::Array::create();
     return this;
+}
+
+namespace {
+class FocusPanelControllerRef final : public INavPanelFocusControllerRef {
+public:
+    explicit FocusPanelControllerRef(std::unique_ptr<IFetchRef<IFocusController>> ref) : _ref(std::move(ref)) {}
+    INavPanelFocusController* Fetch() override
+    {
+        IFocusController* current = _ref ? _ref->Fetch() : nullptr;
+        if (!current)
+            return nullptr;
+        _current.setTarget(current);
+        return &_current;
+    }
+
+private:
+    std::unique_ptr<IFetchRef<IFocusController>> _ref;
+    FocusPanelController _current;
+};
+}  // namespace
+
+void FocusPanelController::connectWithMoveControl_autoRotateControl(GCFocusMove* move, GCFocusAutoRotate* autoRotate)
+{
+    _target->connectWithMoveControl_autoRotateControl(move, autoRotate);
+}
+
+std::unique_ptr<INavPanelFocusControllerRef> FocusPanelController::createFetchRef()
+{
+    return std::make_unique<FocusPanelControllerRef>(_target->createFetchRef());
 }
 
 void ModeControllerFocus::connectWithMoveControl_autoRotateControl(GCControl* moveControl, GCControl* autoRotateControl)

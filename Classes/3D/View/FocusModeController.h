@@ -39,6 +39,29 @@ public:
     virtual std::unique_ptr<IFetchRef<IFocusController>> createFetchRef() = 0;
 };
 
+// A focus controller as the focus panel's controls reach it; their fetch references answer the
+// controller current for the reference they wrap.
+class FocusPanelController final : public INavPanelFocusController {
+public:
+    explicit FocusPanelController(IFocusController* target = nullptr) : _target(target) {}
+    void setTarget(IFocusController* target) { _target = target; }
+    IFocusController* target() const { return _target; }
+
+    void connectWithMoveControl_autoRotateControl(GCFocusMove* move, GCFocusAutoRotate* autoRotate) override;
+    void didConnectToControls() override { _target->didConnectToControls(); }
+    void willDisconnectFromControls() override { _target->willDisconnectFromControls(); }
+    std::unique_ptr<INavPanelFocusControllerRef> createFetchRef() override;
+    void prepareMouseDown(AccessorDoc& accessor) override { _target->prepareMouseDown(accessor); }
+    void prepareMouseUp(AccessorDoc& accessor) override { _target->prepareMouseUp(accessor); }
+    void rotateHorizontal(float step, AccessorDoc& accessor) override { _target->rotateHorizontal(step, accessor); }
+    void rotateVertical(float step, AccessorDoc& accessor) override { _target->rotateVertical(step, accessor); }
+    void zoom(float step, AccessorDoc& accessor) override { _target->zoom(step, accessor); }
+    float getAutorotateSpeedFactor() override { return _target->getAutorotateSpeedFactor(); }
+
+private:
+    IFocusController* _target;  // not retained: it holds this
+};
+
 // The document's focus mode controller while the document is in focus mode.
 class FetchRef_BuildingFocusController final : public IFetchRef<IFocusController> {
 public:
@@ -72,6 +95,8 @@ public:
     void prepareMouseUp(AccessorDoc& accessor) override { endGLNavigationDragging(accessor); }
     float getAutorotateSpeedFactor() override { return 3.0f; }
     std::unique_ptr<IFetchRef<IFocusController>> createFetchRef() override;
+    // What the focus panel is given.
+    FocusPanelController& panelController() { return _panelController; }
 
     // Events (only while items are focused).
     void doMouseDown(fw::Event*, AccessorDoc&) override {}
@@ -110,6 +135,7 @@ private:
     void _stopObserving();
     void _setControlsActive(bool active);
     NavControlRef _moveControl, _autoRotateControl;
+    FocusPanelController _panelController{this};
     fw::Ref<fw::Array> _selectedItems;
     bool _observing = false;
 };

@@ -2,6 +2,7 @@
 
 #include "Classes/3D/View/FlyModeController.h"
 #include "Classes/3D/View/FocusModeController.h"
+#include "Classes/3D/View/NavigationPanel.h"
 #include "Classes/3D/View/WalkModeController.h"
 #include "Classes/Model/CameraRep.h"
 #include "Classes/Model/GraphicsView.h"
@@ -30,13 +31,6 @@ struct AbsentNavDocument final : INavDocument {
     NavController* navController(IModelDocument*) override { return nullptr; }
 };
 
-struct AbsentNavPanels final : INavPanels {
-    void addNavPanel(GCGLView*, int, ModeControllerBase*, int, IModelDocument*, AccessorDoc&) override
-    {
-        fw::logMissing("GCGLView::addNavPanel (GCNavPanelWalk, GCNavPanelFly, GCNavPanelFocus)");
-    }
-    void flushNavPanel(GCGLView*) override { fw::logMissing("GCGLView::flushNavPanel"); }
-};
 }  // namespace
 
 INavDocument& INavDocument::absent()
@@ -46,12 +40,6 @@ INavDocument& INavDocument::absent()
 }
 FW_SEAM_NAME(INavDocument);
 
-INavPanels& INavPanels::absent()
-{
-    static AbsentNavPanels p;
-    return p;
-}
-FW_SEAM_NAME(INavPanels);
 
 NavKeyGroup navKeyGroupForKeyCode(unsigned short keyCode)
 {
@@ -105,6 +93,16 @@ void ModeControllerBase::_mustOverride(const char* operation)
     fw::logf("%s - has to be overwritten by subclasses! ('%@')", operation, className());
 }
 
+void ModeControllerBase::connectWithEyeArea_moveArea_straveArea_buttons(GCWalkEyeArea*, GCWalkMoveArea*,
+                                                                        GCWalkStraveArea*, GCWalkButtons*)
+{
+    _mustOverride("-[ModeControllerBase connectWithEyeArea:moveArea:straveArea:buttons:]");
+}
+void ModeControllerBase::connectWithEyeArea_moveArea_heightArea_buttons(GCFlyEyeArea*, GCFlyMoveArea*,
+                                                                        GCFlyHeightArea*, GCWalkButtons*)
+{
+    _mustOverride("-[ModeControllerBase connectWithEyeArea:moveArea:heightArea:buttons:]");
+}
 void ModeControllerBase::didConnectToControls() { _mustOverride("-[ModeControllerBase didConnectToControls]"); }
 void ModeControllerBase::willDisconnectFromControls() { _mustOverride("-[ModeControllerBase willDisconnectFromControls]"); }
 void ModeControllerBase::selectionDidChange(AccessorDoc&) { _mustOverride("-[ModeControllerBase selectionDidChange:]"); }
@@ -183,8 +181,7 @@ void NavController::_buildModeController(AccessorDoc& accessor)
     if (controller) {
         controller->initWithDocument_navController(_document, this);
         _modeController = controller;
-        GCGLView* view = _document ? fw::Seam<INavDocument>::get().glView(_document) : nullptr;
-        fw::Seam<INavPanels>::get().addNavPanel(view, _mode, controller.get(), 2, _document, accessor);
+        _addNavPanel(controller.get(), accessor);
     }
     if (_modeController)
         _modeController->validateCameraPosition(accessor);
@@ -192,10 +189,26 @@ void NavController::_buildModeController(AccessorDoc& accessor)
         camera->invalidateBounds();
 }
 
-void NavController::_releaseModeController()
+void NavController::_addNavPanel(ModeControllerBase* controller, AccessorDoc& accessor)
 {
     GCGLView* view = _document ? fw::Seam<INavDocument>::get().glView(_document) : nullptr;
-    fw::Seam<INavPanels>::get().flushNavPanel(view);
+    if (!view)
+        return;
+    fw::Ref<BuildingNavVis> navVis = BuildingNavVis::navVisForDocument(_document);
+    if (_mode == 2) {
+        if (auto* focus = dynamic_cast<ModeControllerFocus*>(controller))
+            view->addNavPanelFocus(&focus->panelController(), 2, navVis.get(), &accessor);
+    } else if (_mode == 1) {
+        view->addNavPanelFly(controller, 2, navVis.get(), &accessor);
+    } else {
+        view->addNavPanelWalk(controller, 2, navVis.get(), &accessor);
+    }
+}
+
+void NavController::_releaseModeController()
+{
+    if (GCGLView* view = _document ? fw::Seam<INavDocument>::get().glView(_document) : nullptr)
+        view->flushNavPanel();
     _modeController = nullptr;
 }
 

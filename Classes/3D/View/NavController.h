@@ -7,6 +7,7 @@
 
 #include "Classes/3D/View/GCGLView.h"
 #include "Classes/3D/View/GLView.h"
+#include "Classes/3D/View/INavPanelControllers.h"
 #include "Classes/3D/View/NavControllerSeams.h"
 #include "Platform/Core/Object.h"
 
@@ -37,7 +38,7 @@ struct NavControlRef {
     explicit operator bool() const { return control != nullptr; }
 };
 
-class ModeControllerBase : public fw::Object, public IModeController {
+class ModeControllerBase : public fw::Object, public IModeController, public INavPanelModeController {
     FW_OBJECT(ModeControllerBase, fw::Object)
 public:
     ModeControllerBase* init();  // refused: the controller needs its document
@@ -47,12 +48,16 @@ public:
     virtual void setDocumentToNull() { _document = nullptr; }
 
     // The navigation bracket on the document, for the controls and the subclasses.
-    void beginGLNavigationDragging(AccessorDoc& accessor);
-    void endGLNavigationDragging(AccessorDoc& accessor);
+    void beginGLNavigationDragging(AccessorDoc& accessor) override;
+    void endGLNavigationDragging(AccessorDoc& accessor) override;
 
     // To be overridden; the base logs.
-    virtual void didConnectToControls();
-    virtual void willDisconnectFromControls();
+    void connectWithEyeArea_moveArea_straveArea_buttons(GCWalkEyeArea* eye, GCWalkMoveArea* move,
+                                                        GCWalkStraveArea* strave, GCWalkButtons* buttons) override;
+    void connectWithEyeArea_moveArea_heightArea_buttons(GCFlyEyeArea* eye, GCFlyMoveArea* move,
+                                                        GCFlyHeightArea* height, GCWalkButtons* buttons) override;
+    void didConnectToControls() override;
+    void willDisconnectFromControls() override;
     virtual void selectionDidChange(AccessorDoc& accessor);
     virtual void appWillResignActive(AccessorDoc& accessor);
     virtual void validateCameraPosition(AccessorDoc& accessor);
@@ -118,6 +123,8 @@ public:
 
 private:
     void _buildModeController(AccessorDoc& accessor);
+    // The mode's panel on the main 3D view, at the bottom right.
+    void _addNavPanel(ModeControllerBase* controller, AccessorDoc& accessor);
     void _releaseModeController();
     void _releaseHeldKeys(AccessorDoc& accessor);
     void _beginBracket(AccessorDoc& accessor);

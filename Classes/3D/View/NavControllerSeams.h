@@ -1,14 +1,12 @@
 #pragma once
-// What the navigation controllers need from above and beside them: the document's navigation
-// state and objects (the document class provides it), and the navigation panels of the main 3D
-// view with their controls (they come with the overlay panels).
+// What the navigation controllers need from above them: the document's navigation state and
+// objects (the document class provides it).
 
 #include "Platform/Core/Seam.h"
 
 class AccessorDoc;
 class GCGLView;
 class IModelDocument;
-class ModeControllerBase;
 class NavController;
 
 namespace fw {
@@ -28,28 +26,4 @@ struct INavDocument {
     virtual GCGLView* glView(IModelDocument* document) = 0;
     virtual NavController* navController(IModelDocument* document) = 0;
     static INavDocument& absent();
-};
-
-// The navigation panel of a mode, shown at the view's corner while its mode controller lives.
-// The panel builds its controls and connects them to the controller.
-struct INavPanels {
-    virtual ~INavPanels() = default;
-    // mode 0 walk, 1 fly, 2 focus; position mode 2 is the bottom right.
-    virtual void addNavPanel(GCGLView* view, int mode, ModeControllerBase* controller, int positionMode,
-                             IModelDocument* document, AccessorDoc& accessor) = 0;
-    virtual void flushNavPanel(GCGLView* view) = 0;
-    static INavPanels& absent();
-};
-
-// What a mode controller asks of its panel's controls (areas, buttons, the focus controls).
-class INavPanelControl {
-public:
-    virtual void setActive(bool active) = 0;
-    // Areas and the focus move control end the moves they started.
-    virtual void doResign(AccessorDoc& accessor) = 0;
-    // The walk buttons enable themselves by the selection.
-    virtual void selectionDidChange(AccessorDoc& accessor) = 0;
-
-protected:
-    ~INavPanelControl() = default;
 };

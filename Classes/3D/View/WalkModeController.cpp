@@ -1,5 +1,6 @@
 #include "Classes/3D/View/WalkModeController.h"
 
+#include "Classes/3D/View/WalkPanelAreas.h"
 #include "Classes/Model/CameraRep.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Platform/Core/Log.h"
@@ -98,6 +99,12 @@ void ModeControllerWalk::connectWithEyeArea_moveArea_straveArea_buttons(GCContro
                                                                         GCControl* straveArea, GCControl* buttons)
 {
     _controls.connect(eyeArea, moveArea, straveArea, buttons);
+}
+
+void ModeControllerWalk::connectWithEyeArea_moveArea_straveArea_buttons(GCWalkEyeArea* eye, GCWalkMoveArea* move,
+                                                                        GCWalkStraveArea* strave, GCWalkButtons* buttons)
+{
+    _controls.connect(eye, move, strave, buttons);
 }
 
 void ModeControllerWalk::didConnectToControls()

@@ -38,6 +38,8 @@ class ModeControllerWalk : public ModeControllerBase {
 public:
     void connectWithEyeArea_moveArea_straveArea_buttons(GCControl* eyeArea, GCControl* moveArea, GCControl* straveArea,
                                                         GCControl* buttons);
+    void connectWithEyeArea_moveArea_straveArea_buttons(GCWalkEyeArea* eye, GCWalkMoveArea* move,
+                                                        GCWalkStraveArea* strave, GCWalkButtons* buttons) override;
     void didConnectToControls() override;
     void willDisconnectFromControls() override {}
     void selectionDidChange(AccessorDoc& accessor) override;

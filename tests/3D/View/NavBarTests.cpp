@@ -4,6 +4,7 @@
 #include "NavFixture.h"
 
 #include "Classes/3D/View/BarGL.h"
+#include "Classes/3D/View/NavigationPanel.h"
 #include "Classes/Application/BarGLController.h"
 #include "Classes/GUIUtilities/IDocumentPropertyStore.h"
 #include "Platform/Core/Log.h"
@@ -149,8 +150,8 @@ protected:
 
 TEST_F(BarTest, ClickingFlyWritesTheModeOnceStoresTheDefaultAndBuildsTheFlyControls)
 {
-    RecordingNavPanels panels;
-    fw::Seam<INavPanels>::Scope scope(&panels);
+    GCGLView* view = fw::Seam<INavDocument>::get().glView(doc.get());
+    ASSERT_NE(view, nullptr);
     fw::Ref<NavSegments> nav = segments<NavSegments>();
     EXPECT_EQ(nav->segmentCount(), 3);
     EXPECT_EQ(nav->selectedSegment(), 0);
@@ -159,13 +160,12 @@ TEST_F(BarTest, ClickingFlyWritesTheModeOnceStoresTheDefaultAndBuildsTheFlyContr
     EXPECT_EQ(fw::UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("navMode")), 1);
     EXPECT_EQ(store.stores, 1);
     EXPECT_EQ(doc->navController()->mode(), 1);
-    ASSERT_FALSE(panels.added.empty());
-    EXPECT_EQ(panels.added.back(), 1);
-    EXPECT_EQ(panels.lastPositionMode, 2);
-    EXPECT_EQ(panels.lastController, doc->navController()->modeController());
+    GCNavPanel* flyPanel = view->navPanel();
+    EXPECT_NE(dynamic_cast<GCNavPanelFly*>(flyPanel), nullptr);
+    EXPECT_EQ(flyPanel->positionMode(), 2);
     nav->performClickOnSegment(1);
     EXPECT_EQ(store.stores, 1);
-    EXPECT_EQ(panels.added.size(), 1u);
+    EXPECT_EQ(view->navPanel(), flyPanel);
     nav->removeFromDocument();
 }
 

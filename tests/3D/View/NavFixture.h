@@ -53,22 +53,6 @@ struct CountingNavDocument : INavDocument {
     int open = 0, begins = 0, ends = 0;
 };
 
-// Panels that record what was added and flushed.
-struct RecordingNavPanels : INavPanels {
-    void addNavPanel(GCGLView*, int mode, ModeControllerBase* controller, int positionMode, IModelDocument*,
-                     AccessorDoc&) override
-    {
-        added.push_back(mode);
-        lastController = controller;
-        lastPositionMode = positionMode;
-    }
-    void flushNavPanel(GCGLView*) override { ++flushed; }
-    std::vector<int> added;
-    ModeControllerBase* lastController = nullptr;
-    int lastPositionMode = -1;
-    int flushed = 0;
-};
-
 class NavDocumentTest : public viewtest::DocumentTest {
 protected:
     // New documents take their modes from the defaults the bar stores: start from the factory ones.
@@ -110,8 +94,6 @@ protected:
     }
     CountingNavDocument brackets;
     fw::Seam<INavDocument>::Scope bracketScope{&brackets};
-    RecordingNavPanels panels;
-    fw::Seam<INavPanels>::Scope panelScope{&panels};
     fw::Ref<NavController> nav;
 };
 
