@@ -1,6 +1,10 @@
 #include "Classes/Application/DocumentServices.h"
 
 #include "Classes/Application/MyDocument.h"
+#include "Classes/3D/View/MainGLView.h"
+#include "Classes/3D/View/NavController.h"
+#include "Classes/3D/View/NavControllerSeams.h"
+#include "Classes/Transactions/UpdateGraphSeams.h"
 #include "Classes/GUIUtilities/AVControl.h"
 #include "Classes/GUIUtilities/IDocumentPropertyStore.h"
 #include "Classes/Materials/MaterialCache.h"
@@ -47,6 +51,45 @@ struct MyDocumentPropertyStore final : IDocumentPropertyStore {
     }
 };
 
+struct MyNavDocument final : INavDocument {
+    static MyDocument* of(IModelDocument* document) { return document ? document->myDocument() : nullptr; }
+    fw::Object* documentObject(IModelDocument* document) override { return of(document); }
+    int navMode(IModelDocument* document) override { return of(document) ? of(document)->navMode() : 0; }
+    void beginGLNavigationDragging(IModelDocument* document, AccessorDoc& accessor) override
+    {
+        if (MyDocument* d = of(document))
+            d->beginGLNavigationDragging(accessor);
+    }
+    void endGLNavigationDragging(IModelDocument* document, AccessorDoc& accessor) override
+    {
+        if (MyDocument* d = of(document))
+            d->endGLNavigationDragging(accessor);
+    }
+    bool inGLNavigationDragging(IModelDocument* document) override
+    {
+        return of(document) && of(document)->inGLNavigationDragging();
+    }
+    GCGLView* glView(IModelDocument* document) override
+    {
+        GLController* gl = of(document) ? of(document)->glController() : nullptr;
+        return gl ? gl->glView() : nullptr;
+    }
+    NavController* navController(IModelDocument* document) override
+    {
+        return of(document) ? of(document)->navController() : nullptr;
+    }
+};
+
+// The 3D view's navigation follows the selection (focus mode re-aims the camera).
+struct MyDocumentSelectionListeners final : IDocumentSelectionListeners {
+    void documentSelectionDidChange(AccessorDoc& accessor) override
+    {
+        MyDocument* d = accessor.document ? accessor.document->myDocument() : nullptr;
+        if (NavController* nav = d ? d->navController() : nullptr)
+            nav->selectionDidChange(accessor);
+    }
+};
+
 struct MyDocumentAnimator final : IDocumentAnimator {
     AUAnimator* auAnimator(MyDocument* document) override { return document ? document->auAnimator() : nullptr; }
 };
@@ -57,6 +100,10 @@ void connectDocumentServices()
     static MyDocumentServices services;
     static MyDocumentPropertyStore propertyStore;
     static MyDocumentAnimator animator;
+    static MyNavDocument navDocument;
+    fw::Seam<INavDocument>::install(&navDocument);
+    static MyDocumentSelectionListeners selectionListeners;
+    fw::Seam<IDocumentSelectionListeners>::install(&selectionListeners);
     fw::Seam<IDocumentServices>::install(&services);
     fw::Seam<IDocumentPropertyStore>::install(&propertyStore);
     fw::Seam<IDocumentAnimator>::install(&animator);

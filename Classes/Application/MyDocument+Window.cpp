@@ -1,6 +1,7 @@
 // The document's window interface: its GUI preferences, its layout and container set, the view
 // controllers embedded into them, and what they do when the window loads and when it closes.
 #include "Classes/3D/View/MainGLView.h"
+#include "Classes/Application/BarGLController.h"
 #include "Classes/Application/ForwardingWindow.h"
 #include "Classes/Application/GUILayout.h"
 #include "Classes/Application/GUIPrefs.h"
@@ -127,6 +128,12 @@ void MyDocument::_blInitFacades(AccessorDoc& accessor)
         _glController->doDocumentDidLoad(accessor, glContainer);
         if (MainWindow* window = _mainWindowController ? _mainWindowController->mainWindow() : nullptr)
             window->registerForForwardedMouseMovedEvents(_glController->glView());
+        BarGLController::registerInterfaceFile();
+        _barGLController = fw::make<BarGLController>();
+        _barGLController->initWithDocument(this);
+        _barGLController->loadViewControllerNibContents();
+        _barGLController->documentDidLoad(accessor);
+        _barGLController->embedd();
     }
 }
 
@@ -135,6 +142,7 @@ void MyDocument::_blReleaseFacades()
     _libraryController = nullptr;
     _switchController = nullptr;
     _closeGLController();
+    _barGLController = nullptr;
     _glController = nullptr;
 }
 
@@ -142,6 +150,16 @@ void MyDocument::_closeGLController()
 {
     if (!_glController || !_glController->glView() || !_glController->glView()->superview())
         return;  // closed already
+    if (_barGLController) {
+        if (AccessorDoc* live = GetCurrentAccessor()) {
+            _barGLController->documentWillClose(*live);
+        } else {
+            AccessorDoc own(this, AccessorReason::DocumentClose, false);
+            _barGLController->documentWillClose(own);
+        }
+        _barGLController->removeFromDocument();
+        _barGLController->setDocumentToNull();
+    }
     if (MainWindow* window = _mainWindowController ? _mainWindowController->mainWindow() : nullptr)
         window->unregisterForForwardedMouseMovedEvents(_glController->glView());
     _glController->documentWillClose();

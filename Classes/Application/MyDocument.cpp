@@ -1,5 +1,8 @@
 // The document's life: its objects in their fixed order, its properties and counters, its zoom.
 #include "Classes/Application/MyDocument.h"
+#include "Classes/Application/BarGLController.h"
+#include "Classes/3D/View/MainGLView.h"
+#include "Classes/3D/View/NavController.h"
 #include "Classes/Application/PrintController.h"
 #include "Classes/Application/ToolbarController.h"
 
@@ -313,15 +316,58 @@ void MyDocument::setValueForKeyPath(const fw::Value& value, const QString& keyPa
             fw::logf("%s - %@ : %@", "-[MyDocument setValue:forKeyPath:]", "unsupported key path", keyPath);
         return;
     }
-    _properties->setObject(value, key);
+    _properties->setValueForKey(value, key);  // observers of the key (the 3D bar) hear it
     if (key == QLatin1String("zoomIndex")) {
         resetZoomFactorCache();
         updateChangeCount(0);
     } else if (key == QLatin1String("navMode")) {
-        fw::logMissing("-[MyDocument _updateForNavMode:] (CameraRep, NavController)");
+        _updateForNavMode(int(value.toInt()));
     } else if (key == QLatin1String("extWallForcedOpacity") || key == QLatin1String("sunlightIntensityMode")) {
         fw::logMissing("-[MyDocument setValue:forKeyPath:] (SFMarker scene feed)");
     }
+}
+
+// ---------------------------------------------------------------------------
+// Navigation
+
+NavController* MyDocument::navController() const { return _glController ? _glController->ownNavController() : nullptr; }
+
+void MyDocument::_updateForNavMode(int mode)
+{
+    auto update = [&](AccessorDoc& accessor) {
+        auto* camera = dynamic_cast<CameraRep*>(accessor.newCameraRep);
+        if (camera)
+            camera->fieAdjustToChangeForKeyPath(QStringLiteral("properties.navMode"), fw::Value(mode), nullptr,
+                                                accessor.services.get());
+        if (NavController* nav = navController())
+            nav->navModeDidChange_accessor(mode, accessor);
+        // Focus mode turns around the other items: the camera leaves the selection.
+        if (mode == 2 && camera)
+            accessor.RemoveFromSelection(camera);
+    };
+    if (AccessorDoc* live = GetCurrentAccessor()) {
+        update(*live);
+        return;
+    }
+    AccessorDoc own(this, AccessorReason::AdHocChange, true);
+    update(own);
+}
+
+void MyDocument::beginGLNavigationDragging(AccessorDoc& accessor)
+{
+    if (_glNavigationDraggingCount++ == 0)
+        if (auto* camera = dynamic_cast<CameraRep*>(accessor.newCameraRep))
+            camera->cancelActiveAnimations_endSuspend(accessor.services.get(), true);
+    if (auto* plan = dynamic_cast<GraphicsView*>(floorView()))
+        plan->beginFreezeResizeFlag_Everything();
+}
+
+void MyDocument::endGLNavigationDragging(AccessorDoc& accessor)
+{
+    if (_glNavigationDraggingCount > 0)
+        --_glNavigationDraggingCount;
+    if (auto* plan = dynamic_cast<GraphicsView*>(floorView()))
+        plan->endFreezeResizeFlag(accessor.services.get(), false);
 }
 
 // ---------------------------------------------------------------------------
@@ -395,7 +441,12 @@ void MyDocument::myBroadcastKeyUp(fw::Object*)
 
 void MyDocument::appWillResignActive()
 {
-    fw::logMissing("-[MyDocument _appWillResignActive:] (FloorView, CameraRep, SwitchController, GLController)");
+    // The 3D view's panel areas end the moves they started.
+    if (NavController* nav = navController()) {
+        AccessorDoc own(this, AccessorReason::ResignActive, true);
+        nav->appWillResignActive(own);
+    }
+    fw::logMissing("-[MyDocument _appWillResignActive:] (FloorView, CameraRep, SwitchController)");
 }
 
 // ---------------------------------------------------------------------------

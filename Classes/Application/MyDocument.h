@@ -36,7 +36,9 @@ class SwitchController;
 class ThinSplitView;
 class ToolbarController;
 class ViewController;
+class BarGLController;
 class GLController;
+class NavController;
 class PathCompleter;
 class UndoFacade;
 namespace fw {
@@ -75,8 +77,13 @@ public:
     ContainerSet* guiContainerSet() const { return _containerSet.get(); }
     ThinSplitView* thinSplitView() const;
     std::vector<fw::Ref<ViewController>> persistentViewControllers() const;
-    bool inGLNavigationDragging() const { return _inGLNavigationDragging; }
-    void setInGLNavigationDragging(bool on) { _inGLNavigationDragging = on; }
+    // The navigation bracket of the 3D view: counted, so that gestures may overlap.
+    bool inGLNavigationDragging() const { return _glNavigationDraggingCount > 0; }
+    void setInGLNavigationDragging(bool on) { _glNavigationDraggingCount = on ? 1 : 0; }
+    void beginGLNavigationDragging(AccessorDoc& accessor);
+    void endGLNavigationDragging(AccessorDoc& accessor);
+    NavController* navController() const;
+    BarGLController* barGLController() const { return _barGLController.get(); }
     bool mainWindowIsBlockedBySheet() const;
     bool mainWindowIsAllowingUndo() const { return !mainWindowIsBlockedBySheet(); }
     void _blInitContainerSet();
@@ -229,7 +236,9 @@ private:
     fw::Ref<GLController> _glController;  // the 3D pane
     fw::Ref<ContainerSet> _containerSet;
     fw::Ref<ToolbarController> _toolbarController;
-    bool _inGLNavigationDragging = false;
+    int _glNavigationDraggingCount = 0;
+    fw::Ref<BarGLController> _barGLController;  // the 3D view's bar
+    void _updateForNavMode(int mode);
     void _windowDidLoad();
     bool _setGUIPrefsValue(const fw::Value& value, const QString& key);
     void _windowWillClose(AccessorDoc& accessor);

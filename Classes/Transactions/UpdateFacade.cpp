@@ -3,9 +3,11 @@
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Transactions/PlanItem.h"
+#include "Classes/Transactions/UpdateGraphSeams.h"
 #include "Classes/Transactions/ViewUpdaters.h"
 
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Seam.h"
 
 void ApplyItemsUpdater::fullChange(AccessorDoc& accessor, QueueContext*)
 {
@@ -23,6 +25,7 @@ void ApplySelectionUpdater::fullChange(AccessorDoc& accessor, QueueContext*)
     for (const char* manager : {"dependencyManager", "glViewSelectionManager", "keyMoveCamManager", "multiSelectionRotateManager"})
         PlanItem::send(PlanItem::send(view, manager).toObject(), "selectionDidChange:", {accessor.wrapped()});
     PlanItem::send(view, "setNeedsDisplay:", {fw::Value(true)});
+    fw::Seam<IDocumentSelectionListeners>::get().documentSelectionDidChange(accessor);
 }
 
 void SortLevelUpdater::fullChange(AccessorDoc& accessor, QueueContext*)

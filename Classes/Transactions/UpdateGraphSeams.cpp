@@ -49,6 +49,21 @@ struct AbsentBackgroundUpdaters final : IBackgroundUpdaters {
 };
 }  // namespace
 
+namespace {
+struct AbsentDocumentSelectionListeners final : IDocumentSelectionListeners {
+    void documentSelectionDidChange(AccessorDoc&) override
+    {
+        fw::logMissing("MyDocument::selectionDidChange (NavController)");
+    }
+};
+}  // namespace
+
+IDocumentSelectionListeners& IDocumentSelectionListeners::absent()
+{
+    static AbsentDocumentSelectionListeners a;
+    return a;
+}
+
 IRoomUpdaters& IRoomUpdaters::absent()
 {
     static AbsentRoomUpdaters a;
@@ -75,6 +90,7 @@ IBackgroundUpdaters& IBackgroundUpdaters::absent()
     return a;
 }
 FW_SEAM_NAME(IRoomUpdaters);
+FW_SEAM_NAME(IDocumentSelectionListeners);
 FW_SEAM_NAME(IModelUpdaters);
 FW_SEAM_NAME(IWallMessagesUpdater);
 FW_SEAM_NAME(IViewUpdaters);

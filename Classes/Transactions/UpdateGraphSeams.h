@@ -33,6 +33,15 @@ public:
     static IModelUpdaters& absent();
 };
 
+// The document's controllers that follow the selection (the 3D view's navigation), told after
+// the plan view's managers (the document supplies it).
+class IDocumentSelectionListeners {
+public:
+    virtual ~IDocumentSelectionListeners() = default;
+    virtual void documentSelectionDidChange(AccessorDoc& accessor) = 0;
+    static IDocumentSelectionListeners& absent();
+};
+
 // The plan view's warnings about the walls, rebuilt after the walls changed (the plan editor).
 class IWallMessagesUpdater {
 public:

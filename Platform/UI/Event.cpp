@@ -88,6 +88,15 @@ Ref<Event> Event::magnifyEvent(Point locationInWindow, unsigned modifierFlags, W
     return e;
 }
 
+Ref<Event> Event::rotateEvent(Point locationInWindow, unsigned modifierFlags, Window* window, double rotation,
+                              unsigned phase)
+{
+    auto e = baseEvent(EventType::Rotate, locationInWindow, modifierFlags, monotonicSeconds(), window);
+    e->rotation_ = rotation;
+    e->phase_ = phase;
+    return e;
+}
+
 Ref<Event> Event::enterExitEvent(EventType type, Point locationInWindow, unsigned modifierFlags, Window* window,
                                  TrackingArea* area, const Value& userData)
 {
@@ -345,6 +354,8 @@ Ref<Event> Event::fromQt(const QNativeGestureEvent& q, Window* window, Point loc
         phase = EventPhaseBegan;
     else if (q.gestureType() == Qt::EndNativeGesture)
         phase = EventPhaseEnded;
+    if (q.gestureType() == Qt::RotateNativeGesture)
+        return rotateEvent(locationInWindow, modifierFlagsFromQt(q.modifiers()), window, q.value(), phase);
     return magnifyEvent(locationInWindow, modifierFlagsFromQt(q.modifiers()), window, q.value(), phase);
 }
 

@@ -38,6 +38,7 @@ enum class EventType : int {
     OtherMouseUp = 26,
     OtherMouseDragged = 27,
     Magnify = 30,
+    Rotate = 18,
 };
 
 // Modifier flag masks.
@@ -107,6 +108,9 @@ public:
                                   unsigned momentumPhase = EventPhaseNone);
     static Ref<Event> magnifyEvent(Point locationInWindow, unsigned modifierFlags, Window* window, double magnification,
                                    unsigned phase = EventPhaseChanged);
+    // Degrees, counter-clockwise positive.
+    static Ref<Event> rotateEvent(Point locationInWindow, unsigned modifierFlags, Window* window, double rotation,
+                                  unsigned phase = EventPhaseChanged);
     static Ref<Event> enterExitEvent(EventType type, Point locationInWindow, unsigned modifierFlags, Window* window,
                                      TrackingArea* area, const Value& userData);
 
@@ -149,6 +153,7 @@ public:
     unsigned phase() const { return phase_; }
     unsigned momentumPhase() const { return momentumPhase_; }
     double magnification() const { return magnification_; }
+    double rotation() const { return rotation_; }
 
     TrackingArea* trackingArea() const { return trackingArea_; }
     Value userData() const { return userData_; }
@@ -183,6 +188,7 @@ private:
     unsigned phase_ = EventPhaseNone;
     unsigned momentumPhase_ = EventPhaseNone;
     double magnification_ = 0;
+    double rotation_ = 0;
     TrackingArea* trackingArea_ = nullptr;
     Value userData_;
 };

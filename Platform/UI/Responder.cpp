@@ -27,6 +27,7 @@ FW_PASS_ON(mouseExited)
 FW_PASS_ON(cursorUpdate)
 FW_PASS_ON(scrollWheel)
 FW_PASS_ON(magnifyWithEvent)
+FW_PASS_ON(rotateWithEvent)
 FW_PASS_ON(keyUp)
 FW_PASS_ON(flagsChanged)
 #undef FW_PASS_ON
@@ -77,6 +78,7 @@ void Responder::dispatchEvent(Event* e)
     case EventType::CursorUpdate: cursorUpdate(e); break;
     case EventType::ScrollWheel: scrollWheel(e); break;
     case EventType::Magnify: magnifyWithEvent(e); break;
+    case EventType::Rotate: rotateWithEvent(e); break;
     case EventType::KeyDown: keyDown(e); break;
     case EventType::KeyUp: keyUp(e); break;
     case EventType::FlagsChanged: flagsChanged(e); break;

@@ -46,6 +46,7 @@ public:
     virtual void cursorUpdate(Event* e);
     virtual void scrollWheel(Event* e);
     virtual void magnifyWithEvent(Event* e);
+    virtual void rotateWithEvent(Event* e);
     virtual void keyDown(Event* e);
     virtual void keyUp(Event* e);
     virtual void flagsChanged(Event* e);

@@ -67,7 +67,8 @@ bool ViewHost::event(QEvent* e)
 {
     if (e->type() == QEvent::NativeGesture && view_ && view_->window()) {
         auto* g = static_cast<QNativeGestureEvent*>(e);
-        if (g->gestureType() == Qt::ZoomNativeGesture || g->gestureType() == Qt::BeginNativeGesture ||
+        if (g->gestureType() == Qt::ZoomNativeGesture || g->gestureType() == Qt::RotateNativeGesture ||
+            g->gestureType() == Qt::BeginNativeGesture ||
             g->gestureType() == Qt::EndNativeGesture) {
             Window* w = view_->window();
             auto ev = Event::fromQt(*g, w, w->_locationFromWidget(this, g->position()));

@@ -646,6 +646,7 @@ void Window::sendEvent(Event* e)
         return;
     case EventType::ScrollWheel:
     case EventType::Magnify:
+    case EventType::Rotate:
         if (View* hit = content_->hitTest(e->locationInWindow()))
             hit->dispatchEvent(e);
         return;

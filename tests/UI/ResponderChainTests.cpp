@@ -2,6 +2,9 @@
 #include "Platform/UI/UndoManager.h"
 #include "Platform/UI/Window.h"
 
+#include <QtGui/QNativeGestureEvent>
+#include <QtGui/QPointingDevice>
+
 #include <gtest/gtest.h>
 
 using namespace fw;
@@ -18,10 +21,12 @@ public:
     void viewDidChangeBackingProperties() override { hooks << QStringLiteral("backing"); }
     void scrollWheel(Event* e) override { lastScroll = Ref<Event>(e); }
     void magnifyWithEvent(Event* e) override { magnification += e->magnification(); }
+    void rotateWithEvent(Event* e) override { rotation += e->rotation(); }
     QStringList hooks;
     QStringList actions;
     Ref<Event> lastScroll;
     double magnification = 0;
+    double rotation = 0;
 };
 
 class Controller : public Object, public WindowDelegate {
@@ -81,6 +86,14 @@ TEST(ResponderChain, ActionsGoUpFromTheFirstResponderToTheWindowsDelegate)
     EXPECT_EQ(canvas->lastScroll->phase(), unsigned(EventPhaseEnded));
     app->sendEvent(Event::magnifyEvent(Point(100, 100), 0, w.get(), 0.25).get());
     EXPECT_DOUBLE_EQ(canvas->magnification, 0.25);
+    // The touchpad's rotate gesture, from Qt and made by hand, turns into rotate events.
+    QNativeGestureEvent q(Qt::RotateNativeGesture, QPointingDevice::primaryPointingDevice(), 2, QPointF(1, 1),
+                          QPointF(1, 1), QPointF(1, 1), 12.5, QPointF());
+    Ref<Event> fromQt = Event::fromQt(q, w.get(), Point(100, 100));
+    EXPECT_EQ(fromQt->type(), EventType::Rotate);
+    app->sendEvent(fromQt.get());
+    app->sendEvent(Event::rotateEvent(Point(100, 100), 0, w.get(), -2.5).get());
+    EXPECT_DOUBLE_EQ(canvas->rotation, 10);
     // Backing changes reach every view below.
     canvas->hooks.clear();
     w->contentView()->_backingChanged();

@@ -38,17 +38,6 @@ float animWrap360(float a)
     return a;
 }
 
-// The direction angle of (x, z) in degrees, in [0, 360).
-float directionAngle(float x, float z)
-{
-    double a;
-    if (x > 0)
-        a = std::atan(z / std::max(x, 0.00001f)) * kAnimDeg;
-    else
-        a = std::atan(z / std::min(x, -0.00001f)) * kAnimDeg + (z >= 0 ? 180.0 : -180.0);
-    return animWrap360(float(a));
-}
-
 float pitchAngleOfVector(float x, float y, float z)
 {
     const float l = std::sqrt(x * x + z * z);
@@ -274,6 +263,16 @@ void CameraAnimationManager::_flyAroundPt(fw::Point center, AccessorServices* ac
     _beginAnimationSuspend();
     if (!_timer)
         _setupTimer(accessor);
+}
+
+float CameraAnimationManager::directionAngle(float x, float z)
+{
+    double a;
+    if (x > 0)
+        a = std::atan(z / std::max(x, 0.00001f)) * kAnimDeg;
+    else
+        a = std::atan(z / std::min(x, -0.00001f)) * kAnimDeg + (z >= 0 ? 180.0 : -180.0);
+    return animWrap360(float(a));
 }
 
 void CameraAnimationManager::getCameraRepCenter(fw::Point* center, float* heading, fw::Point startCenter,

@@ -43,6 +43,8 @@ public:
     void documentWillClose(AccessorServices* accessor) override;
     void handleTimer(fw::Timer* timer);
 
+    // The direction angle of (x, z) in degrees, in [0, 360), x kept 0.00001 away from 0.
+    static float directionAngle(float x, float z);
     // The point at the angle start + delta (degrees, into [0, 360)) and distance from the centre,
     // and the heading that looks back at the centre.
     static void getCameraRepCenter(fw::Point* center, float* heading, fw::Point startCenter, float startAngle,

@@ -5,6 +5,7 @@
 #include "Classes/3D/View/CameraMoveManager.h"
 #include "Classes/3D/View/CameraStates.h"
 #include "Classes/3D/View/CameraTargetManager.h"
+#include "Classes/3D/View/FocusModeController.h"
 #include "Classes/Building/Building.h"
 #include "Classes/Building/BuildingRefs.h"
 #include "Classes/Building/Floor.h"
@@ -101,7 +102,13 @@ struct CameraServicesProvider final : ICameraServices {
     {
         withCameraAccessor(camera, [](AccessorDoc& a) { a.MarkTrigger(UpdateMap::CAMERA_2D_GEOMETRY); });
     }
-    bool cameraIsActive(CameraRep*) override { return true; }  // the focus mode comes with the navigation
+    // Inactive while the document's navigation turns around the selection.
+    bool cameraIsActive(CameraRep* camera) override
+    {
+        IModelDocument* d = cameraDocumentOf(camera, nullptr);
+        NavController* nav = d ? fw::Seam<INavDocument>::get().navController(d) : nullptr;
+        return !(nav && dynamic_cast<ModeControllerFocus*>(nav->modeController()));
+    }
     void stopKeyMovingCamera(CameraRep*, AccessorServices*) override {}
     void markDocumentChanged(CameraRep* camera) override
     {

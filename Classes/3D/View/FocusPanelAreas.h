@@ -30,7 +30,7 @@ public:
     void mouseDown(fw::Point p, AccessorDoc& accessor) override;
     void mouseDragged(fw::Point p, AccessorDoc& accessor) override;
     void mouseUp(fw::Point p, AccessorDoc& accessor) override;
-    void doResign(AccessorDoc& accessor);
+    void doResign(AccessorDoc& accessor) override;
     void unprepare() override;
     fw::Rect doGetDesiredFrame() override { return fw::Rect(12, 13, 93, 101); }
     void doDraw(RenderContext& context) override;

@@ -33,7 +33,7 @@ public:
     virtual void doMouseDown(fw::Event* event, AccessorDoc& accessor) = 0;
     virtual void doMouseDragged(fw::Event* event, AccessorDoc& accessor) = 0;
     virtual void doMouseUp(fw::Event* event, AccessorDoc& accessor) = 0;
-    virtual void doKeyDown(fw::Event* event, AccessorDoc& accessor) = 0;
+    virtual bool doKeyDown(fw::Event* event, AccessorDoc& accessor) = 0;  // the key was consumed
     virtual void doKeyUp(fw::Event* event, AccessorDoc& accessor) = 0;
     virtual void doFlagsChanged(fw::Event* event, AccessorDoc& accessor) = 0;
     virtual void doRotate(fw::Event* event, AccessorDoc& accessor) = 0;
@@ -106,7 +106,7 @@ public:
     void flagsChanged(fw::Event* e) override;
     void scrollWheel(fw::Event* e) override;
     void magnifyWithEvent(fw::Event* e) override;
-    void rotateWithEvent(fw::Event* e);  // no rotate gesture reaches the view on this platform yet
+    void rotateWithEvent(fw::Event* e) override;  // the touchpad's rotate gesture
 
     virtual void mouseDown_accessor(fw::Event* e, AccessorDoc& accessor);
     virtual void mouseDragged_accessor(fw::Event* e, AccessorDoc& accessor);

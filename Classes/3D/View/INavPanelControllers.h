@@ -17,6 +17,20 @@ class GCWalkEyeArea;
 class GCWalkMoveArea;
 class GCWalkStraveArea;
 
+// What a mode controller asks of its panel's controls (areas, buttons, the focus controls); the
+// areas answer what they do not need with nothing.
+class INavPanelControl {
+public:
+    virtual void setActive(bool active) = 0;
+    // Areas and the focus move control end the moves they started.
+    virtual void doResign(AccessorDoc& accessor) = 0;
+    // The walk buttons enable themselves by the selection.
+    virtual void selectionDidChange(AccessorDoc& accessor) = 0;
+
+protected:
+    ~INavPanelControl() = default;
+};
+
 class INavPanelModeController {
 public:
     virtual ~INavPanelModeController() = default;

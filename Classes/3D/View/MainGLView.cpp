@@ -1,4 +1,5 @@
 #include "Classes/3D/View/MainGLView.h"
+#include "Classes/3D/View/NavController.h"
 
 #include "Classes/3D/Containers/BuildingScene.h"
 #include "Classes/3D/Scene/SceneNode.h"
@@ -223,7 +224,20 @@ GLController* GLController::initWithDocument(IModelDocument* document)
 void GLController::doDocumentDidLoad(AccessorDoc& accessor, fw::View* glViewContainer)
 {
     _glViewContainer = glViewContainer;
-    const fw::Rect frame = glViewContainer ? glViewContainer->bounds() : fw::Rect();
+    fw::Rect frame = glViewContainer ? glViewContainer->bounds() : fw::Rect();
+    if (!_navController) {
+        _ownNavController = fw::make<NavController>();
+        _ownNavController->initWithDocument(_document);
+        _navController = _ownNavController.get();
+    }
+    if (glViewContainer) {
+        // The bar takes a strip at the container's origin; the view the rest.
+        const double bar = std::min(kBarHeight, frame.size.height);
+        _barContainer = fw::View::create<fw::View>(fw::Rect(frame.origin.x, frame.origin.y, frame.size.width, bar));
+        _barContainer->setAutoresizingMask(fw::ViewWidthSizable | fw::ViewMaxYMargin);
+        glViewContainer->addSubview(_barContainer);
+        frame = fw::Rect(frame.origin.x, frame.origin.y + bar, frame.size.width, frame.size.height - bar);
+    }
     _glView = fw::make<MainGLView>();
     _glView->initWithFrame_navController_glText(frame, _navController, nullptr);
     _glView->setAutoresizingMask(fw::ViewWidthSizable | fw::ViewHeightSizable);
@@ -237,6 +251,8 @@ void GLController::doDocumentDidLoad(AccessorDoc& accessor, fw::View* glViewCont
     _glView->documentDidLoad(accessor);
     if (scene)
         scene->setGLView_document(_glView.get(), _document);
+    if (_ownNavController)
+        _ownNavController->documentDidLoad(accessor);
     _glView->setNeedsDisplay(true);
 }
 
@@ -246,6 +262,11 @@ void GLController::documentWillClose()
         fw::logf("%s - %@ == NULL", "-[GLController documentWillClose:]", "_glView");
         _document = nullptr;
         return;
+    }
+    if (_ownNavController) {
+        if (AccessorDoc* live = GetCurrentAccessor())
+            _ownNavController->documentWillClose(*live);
+        _ownNavController->setDocumentToNull();
     }
     _glView->documentWillClose();
     _glView->removeFromSuperview();

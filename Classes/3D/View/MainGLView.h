@@ -11,6 +11,7 @@
 
 class BuildingScene;
 class GLController;
+class NavController;
 
 class MainGLView : public GCGLView, public IForwardedMouseMovedEventListener, public ISceneView {
     FW_OBJECT(MainGLView, GCGLView)
@@ -73,10 +74,18 @@ public:
     MainGLView* glView() const { return _glView.get(); }
     INavController* navController() const { return _navController; }
     void setNavController(INavController* navController) { _navController = navController; }
+    // The walk, fly and focus navigation the controller makes for its document (unless a
+    // navigation controller was set before the document loaded).
+    NavController* ownNavController() const { return _ownNavController.get(); }
+    // Where the 3D bar embeds itself: a strip along the edge of the 3D pane.
+    fw::View* barContainer() const { return _barContainer.get(); }
+    static constexpr double kBarHeight = 24;
 
 private:
     IModelDocument* _document = nullptr;  // not retained
     fw::View* _glViewContainer = nullptr;  // not retained
+    fw::Ref<NavController> _ownNavController;
+    fw::Ref<fw::View> _barContainer;
     INavController* _navController = nullptr;
     fw::Ref<MainGLView> _glView;
 };

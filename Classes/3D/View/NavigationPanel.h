@@ -7,6 +7,7 @@
 
 #include "Classes/3D/Resources/SharedTextureContainer.h"
 #include "Classes/3D/View/GCControl.h"
+#include "Classes/3D/View/INavPanelControllers.h"
 #include "Classes/Model/CameraManagers.h"
 #include "Platform/Core/Seam.h"
 
@@ -99,9 +100,14 @@ SharedOverlayImage navImage(const char* name);
 // A tooltip text of the main string table.
 QString navHint(const char* key);
 
-class GCNavArea : public GCControl {
+class GCNavArea : public GCControl, public INavPanelControl {
     FW_OBJECT(GCNavArea, GCControl)
 public:
+    // As its mode controller sees it.
+    void setActive(bool active) override { GCControl::setActive(active); }
+    void doResign(AccessorDoc&) override {}
+    void selectionDidChange(AccessorDoc&) override {}
+
     GCNavArea* init();  // refused: an area needs its picture
     GCNavArea* initWithTextureId_size(GLuint textureId, fw::Size size);
     fw::Rect bounds() const { return _bounds; }
@@ -161,7 +167,7 @@ public:
     GCNavSlidingArea* initWithModeController_picture(INavPanelModeController* controller, const char* picture);
     void resetSlidingParameters();
     // Ends whatever the area has begun (mouse-up, or the controller when the application resigns).
-    virtual void doResign(AccessorDoc& accessor);
+    void doResign(AccessorDoc& accessor) override;
 
     // Camera motions, sent to the accessor's camera with the area as owner.
     void beginMotion(CameraMotion motion, float intensity, AccessorDoc& accessor);

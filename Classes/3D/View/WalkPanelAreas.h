@@ -69,7 +69,7 @@ public:
     static constexpr fw::Rect kFocus{68, 0, 34, 35};
 
     // The rotate and focus buttons need a selection other than the camera alone.
-    void selectionDidChange(AccessorDoc& accessor);
+    void selectionDidChange(AccessorDoc& accessor) override;
 
     void prepareWithGLView(GCGLView* view, AccessorDoc* accessor) override;
     void mouseDown(fw::Point p, AccessorDoc& accessor) override;

@@ -23,7 +23,7 @@ struct RecordingNav final : INavController {
     void doMouseDown(fw::Event*, AccessorDoc&) override { ++downs; }
     void doMouseDragged(fw::Event*, AccessorDoc&) override { ++drags; }
     void doMouseUp(fw::Event*, AccessorDoc&) override { ++ups; }
-    void doKeyDown(fw::Event*, AccessorDoc&) override { ++keys; }
+    bool doKeyDown(fw::Event*, AccessorDoc&) override { ++keys; return false; }
     void doKeyUp(fw::Event*, AccessorDoc&) override {}
     void doFlagsChanged(fw::Event*, AccessorDoc&) override {}
     void doRotate(fw::Event*, AccessorDoc&) override {}

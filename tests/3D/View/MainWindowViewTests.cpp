@@ -18,6 +18,7 @@
 #include <QtWidgets/QWidget>
 
 using viewtest::DocumentTest;
+using viewtest::differingPixels;
 
 namespace {
 // The part of a window picture a view covers.
@@ -30,15 +31,6 @@ QImage viewPart(const QImage& shot, fw::View* view, double scale)
                            int(r.size.height * scale)));
 }
 
-int differingPixels(const QImage& a, const QImage& b)
-{
-    int n = 0;
-    for (int y = 0; y < std::min(a.height(), b.height()); y += 2)
-        for (int x = 0; x < std::min(a.width(), b.width()); x += 2)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                ++n;
-    return n;
-}
 }  // namespace
 
 TEST_F(DocumentTest, ThePlanAndThe3DViewSideBySideFollowTheCameraSymbol)

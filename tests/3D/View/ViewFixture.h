@@ -17,6 +17,8 @@
 #include "Platform/Core/RunLoop.h"
 #include "Platform/GL/GLContext.h"
 
+#include <QtGui/QImage>
+
 #include <gtest/gtest.h>
 
 namespace viewtest {
@@ -44,6 +46,17 @@ inline ObjectRootNode* colouredBox(const pilVector3D<float>& centre, const pilVe
     root->SetTransform(pilTransform3D<float>::Translation(centre));
     root->AddSubNode(material, false);
     return root;
+}
+
+// Pixels that differ between two pictures, every second row and column.
+inline int differingPixels(const QImage& a, const QImage& b)
+{
+    int n = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); y += 2)
+        for (int x = 0; x < std::min(a.width(), b.width()); x += 2)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                ++n;
+    return n;
 }
 
 // Waits until the graph's queues are empty.
