@@ -11,8 +11,6 @@
 #include "Classes/FloorPlan/FloorView.h"
 #include "Classes/FloorPlan/SelectionManagers.h"
 #include "Classes/FloorPlan/ToolManager.h"
-#include "Classes/Model/Node.h"  // the wall tool's undo records retain nodes and walls
-#include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Building/Building.h"
