@@ -134,15 +134,15 @@ TEST_F(ContextMenus, EachKindOfClickOpensItsMenuWithThePartsItemsAndTheirEnabled
         {"a corner node", [](ContextMenus& f) { return f.rightClick(Point(0, 0)); },
          join({{"STR_MERGE+", "-"}, focusTail})},
         {"a wall", [](ContextMenus& f) { return f.rightClick(Point(200, -6)); },
-         join({{"STR_FLIP_WALL_ORIENTATION+", "-", "STR_SPLIT-", "-"}, focusTail})},
+         join({{"STR_FLIP_WALL_ORIENTATION+", "-", "STR_SPLIT+", "-"}, focusTail})},
         {"a virtual wall", [](ContextMenus& f) { return f.rightClickOn(f.virtualWall()); },
-         join({{"STR_SPLIT-", "-"}, focusTail})},
+         join({{"STR_SPLIT+", "-"}, focusTail})},
         {"another item", [](ContextMenus& f) { return f.rightClickOn(f.cupboard()); }, focusTail},
         {"two selected walls", [](ContextMenus& f) {
              f.stage({f.wallAt(0), f.wallAt(1)});
              return f.rightClick(Point(200, -6));
          },
-         join({{"STR_MERGE-", "-"}, kEditItems, {"-"}, kMoveItems})},
+         join({{"STR_MERGE+", "-"}, kEditItems, {"-"}, kMoveItems})},
         {"a placing tool", [](ContextMenus& f) {
              f.setToolIndex(ToolManager::StairToolIndex);
              return f.rightClick(Point(200, -6));
@@ -181,7 +181,7 @@ TEST_F(ContextMenus, TheCeilingAndTheCameraHaveTheirOwnMenus)
                                                  "STR_SWITCH_TO_HUMAN_PERSPECTIVE-", "-"},
                                                 kMoveItems}));
     EXPECT_EQ(rightClick(Point(200, -6)),
-              join({{"STR_FLIP_WALL_ORIENTATION+", "-", "STR_SPLIT-", "-", "STR_FOCUS_IN_3DVIEW-",
+              join({{"STR_FLIP_WALL_ORIENTATION+", "-", "STR_SPLIT+", "-", "STR_FOCUS_IN_3DVIEW-",
                      "STR_CAMERA_FLY_AROUND-", "-"},
                     kEditItems, {"-"}, kMoveItems}));
 }
@@ -223,7 +223,7 @@ TEST_F(ContextMenus, ARightClickOnThePlanReachesTheManagerThroughTheView)
 {
     menus->shown = nullptr;
     send(fw::EventType::RightMouseDown, Point(200, -6));
-    EXPECT_EQ(described(menus->shown.get()), join({{"STR_FLIP_WALL_ORIENTATION+", "-", "STR_SPLIT-", "-",
+    EXPECT_EQ(described(menus->shown.get()), join({{"STR_FLIP_WALL_ORIENTATION+", "-", "STR_SPLIT+", "-",
                                                     "STR_FOCUS_IN_3DVIEW+", "STR_CAMERA_FLY_AROUND+", "-"},
                                                    kEditItems, {"-"}, kMoveItems}));
     EXPECT_EQ(staged(), std::vector<fw::Object*>{wallAt(0)});

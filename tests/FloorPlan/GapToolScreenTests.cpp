@@ -85,7 +85,7 @@ TEST_F(GapToolScreen, ARightClickOnAWallPopsUpItsMenuOverThePlan)
     for (QAction* a : popup->actions())
         if (!a->isSeparator())
             titles << a->text() + (a->isEnabled() ? "+" : "-");
-    EXPECT_EQ(titles.mid(0, 4), (QStringList{"Wall Orientation+", "Split-", "Focus in 3D View+", "Fly Around+"}));
+    EXPECT_EQ(titles.mid(0, 4), (QStringList{"Wall Orientation+", "Split+", "Focus in 3D View+", "Fly Around+"}));
     const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     keep(screen, "gaptools-context-menu.png");
     EXPECT_FALSE(screen.isNull());

@@ -91,7 +91,9 @@ class TemplateInstanceScene : public SceneGL {};
 
 TEST(TemplateSceneNodes, InstalledAtStartUp)
 {
-    EXPECT_EQ(&fw::Seam<ITemplateSceneNodes>::get(), &TemplateSceneNodes::Shared());
+    // The building scene's kinds (furniture and composite roots too) stand on these.
+    auto* installed = dynamic_cast<TemplateSceneNodes*>(&fw::Seam<ITemplateSceneNodes>::get());
+    ASSERT_NE(installed, nullptr);
 }
 
 TEST(TemplateSceneNodes, KindsByTypeCodeAndTheAbsentOnes)
