@@ -156,11 +156,13 @@ void Building::moveObjects(const Items& objects, fw::Point start, fw::Point newL
     GraphicsLayer::moveObjects(objects, start, newLocation, services);
     ++drag.moveCmdCounter;
     pkApplyRoomPlaneDescs_Translated(*drag.keptRoomPlaneDescs, *accessor);
-    if (fw::Object* manager = dependencyManagerOf(*accessor, function))
-        if (fw::Array* gaps = PlanItem::send(manager, "dependentGaps").toArray())
-            for (const fw::Value& g : gaps->values())
-                if (Gap* gap = g.as<Gap>())
-                    gap->dragToWall(services);
+    if (fw::Object* manager = dependencyManagerOf(*accessor, function)) {
+        // The manager answers a fresh array: hold it while the gaps follow.
+        const fw::Ref<fw::Array> gaps = arrayOf(PlanItem::send(manager, "dependentGaps"));
+        for (const fw::Value& g : gaps->values())
+            if (Gap* gap = g.as<Gap>())
+                gap->dragToWall(services);
+    }
 }
 
 void Building::endMoveObjects(const Items& objects, fw::Point, AccessorServices* services)
