@@ -85,12 +85,12 @@ void FurnitureContainer::RemoveAllCompositePairs()
     compositePairs.clear();
 }
 
-fw::Ref<fw::Array> FurnitureContainer::CompositeContainerValues() const
+std::vector<ObjectNode*> FurnitureContainer::CompositeContainers() const
 {
-    auto values = fw::make<fw::Array>();
+    std::vector<ObjectNode*> containers;
     for (const CCPair* p : compositePairs)
-        values->addObject(fw::Value::pointer(p->compositeContainer));
-    return values;
+        containers.push_back(p->compositeContainer);
+    return containers;
 }
 
 fw::Object* FurnitureContainer::FetchCompositeElement(ObjectNode* node) const

@@ -55,8 +55,8 @@ public:
 
     void AddCompositePair(ObjectNode* compositeContainer, fw::Object* compositeElement);
     void RemoveAllCompositePairs();
-    // The composite containers, in element order, each boxed as a pointer value.
-    fw::Ref<fw::Array> CompositeContainerValues() const;
+    // The composite containers, in element order.
+    std::vector<ObjectNode*> CompositeContainers() const;
     const std::vector<const CCPair*>& CompositePairs() const { return compositePairs; }
     fw::Object* FetchCompositeElement(ObjectNode* objectNode) const;
     ObjectNode* FetchCompositeContainer(fw::Object* compositeElement) const;

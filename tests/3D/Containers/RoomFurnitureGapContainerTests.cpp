@@ -163,10 +163,10 @@ TEST(FurnitureContainer, PairsTieEachCompositeContainerToItsElementInOrder)
         parts.push_back(CompositeContainer::Create(owner.get(), QString::number(i)));
         f->AddCompositePair(parts.back(), elements.back().get());
     }
-    const fw::Ref<fw::Array> values = f->CompositeContainerValues();
-    ASSERT_EQ(values->count(), 3u);
+    const std::vector<ObjectNode*> containers = f->CompositeContainers();
+    ASSERT_EQ(containers.size(), 3u);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(values->objectAtIndex(i).pointerAs<ObjectNode>(), parts[i]);
+        EXPECT_EQ(containers[i], parts[i]);
         EXPECT_EQ(f->FetchCompositeElement(parts[i]), elements[i].get());
         EXPECT_EQ(f->FetchCompositeContainer(elements[i].get()), parts[i]);
         EXPECT_EQ(parts[i]->GetSelectable(), owner.get());
@@ -179,7 +179,7 @@ TEST(FurnitureContainer, PairsTieEachCompositeContainerToItsElementInOrder)
         EXPECT_TRUE(log.contains("FetchCompositeElement - fpObjectNode == NULL"));
     }
     f->RemoveAllCompositePairs();
-    EXPECT_EQ(f->CompositeContainerValues()->count(), 0u);
+    EXPECT_TRUE(f->CompositeContainers().empty());
     for (CompositeContainer* c : parts)
         c->Delete();
     f->ReleaseSelectable();
