@@ -1,5 +1,6 @@
 // The multi-item move that the plan view runs on the building.
 #include "Classes/Building/Building.h"
+#include "Classes/Model/ModelSeams.h"
 #include "Classes/Model/Gap.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Model/Node.h"
@@ -156,13 +157,10 @@ void Building::moveObjects(const Items& objects, fw::Point start, fw::Point newL
     GraphicsLayer::moveObjects(objects, start, newLocation, services);
     ++drag.moveCmdCounter;
     pkApplyRoomPlaneDescs_Translated(*drag.keptRoomPlaneDescs, *accessor);
-    if (fw::Object* manager = dependencyManagerOf(*accessor, function)) {
-        // The manager answers a fresh array: hold it while the gaps follow.
-        const fw::Ref<fw::Array> gaps = arrayOf(PlanItem::send(manager, "dependentGaps"));
-        for (const fw::Value& g : gaps->values())
-            if (Gap* gap = g.as<Gap>())
-                gap->dragToWall(services);
-    }
+    // The list is held while the gaps follow: docking may change what the plan keeps.
+    for (const fw::Ref<fw::Object>& g : fw::Seam<ISelectionDragSnapping>::get().dependentGaps(services))
+        if (auto* gap = dynamic_cast<Gap*>(g.get()))
+            gap->dragToWall(services);
 }
 
 void Building::endMoveObjects(const Items& objects, fw::Point, AccessorServices* services)

@@ -1,4 +1,5 @@
 #include "Classes/Building/Building.h"
+#include "Classes/Model/Selectable.h"
 #include "Classes/Model/CameraRep.h"
 
 #include "Classes/Building/Floor.h"
@@ -422,7 +423,8 @@ void Building::moveToZero(AccessorDoc& accessor)
     const fw::Value vector(fw::Point(-o.x, -o.y));
     if (accessor.behaviour) {
         for (const auto list = accessor.behaviour->ItemsInBuilding(); const fw::Value& v : *list)
-            PlanItem::send(v.toObject(), "translateAbout:", {vector});
+            if (auto* selectable = dynamic_cast<Selectable*>(v.toObject()))
+                selectable->translateAbout(vector.toPoint());
         for (const auto list = accessor.behaviour->WNCSelectablesInBuilding(); const fw::Value& v : *list)
             PlanItem::send(v.toObject(), "triggerWNCChange");
     }

@@ -19,14 +19,14 @@
 #include "Platform/Core/Log.h"
 
 namespace {
-// Plan items translate by type (furniture and gaps answer no operation of that name); anything
-// else still by name.
+// Every plan item is a selectable and translates by type (furniture and gaps answer no
+// operation of that name).
 void translateOne(fw::Object* item, const fw::Point& vector)
 {
     if (auto* selectable = dynamic_cast<Selectable*>(item))
         selectable->translateAbout(vector);
-    else
-        PlanItem::send(item, "translateAbout:", {fw::Value(vector)});
+    else if (item)
+        fw::logf("%s - %@ : %@", "translateEach", "not a plan item", item->className());
 }
 
 void translateEach(const fw::Value& dependencies, const fw::Point& vector)

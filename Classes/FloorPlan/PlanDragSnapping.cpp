@@ -7,6 +7,7 @@
 #include "Classes/FloorPlan/FurnitureSnapManager.h"
 #include "Classes/FloorPlan/GapSnapManager.h"
 #include "Classes/FloorPlan/MultiSelectionSnapManager.h"
+#include "Classes/FloorPlan/SelectionManagers.h"
 #include "Classes/FloorPlan/SnapGrid.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/Furniture.h"
@@ -122,6 +123,16 @@ struct PlanDragSnapping final : IFurnitureSnapping, IGapSnapping, ISelectionDrag
         AccessorDoc* accessor = pdsAccessor(services);
         if (Floor* floor = accessor && accessor->building ? accessor->building->selectedFloor() : nullptr)
             floor->dragSelectionDependentObjectsAbout(vector, *accessor);
+    }
+    std::vector<fw::Ref<fw::Object>> dependentGaps(AccessorServices* services) override
+    {
+        std::vector<fw::Ref<fw::Object>> gaps;
+        FloorView* view = pdsFloorView(pdsAccessor(services));
+        if (DependencyManager* manager = view ? view->dependencyManager() : nullptr)
+            for (const fw::Value& g : manager->dependentGaps()->values())
+                if (fw::Object* gap = g.toObject())
+                    gaps.emplace_back(gap);
+        return gaps;
     }
 };
 

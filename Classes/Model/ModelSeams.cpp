@@ -69,6 +69,11 @@ struct AbsentSelectionDragSnapping final : ISelectionDragSnapping {
     {
         fw::logMissing("-[Floor(Drag) dragSelectionDependentObjectsAbout:accessor:]");
     }
+    std::vector<fw::Ref<fw::Object>> dependentGaps(AccessorServices*) override
+    {
+        fw::logMissing("-[DependencyManager dependentGaps]");
+        return {};
+    }
 };
 struct AbsentLabelBoxRenderer final : ILabelBoxRenderer {
     void renderRotatedRoundedRect(const QString&, const fw::Color&, const fw::Color&, const fw::Color&, float, float,

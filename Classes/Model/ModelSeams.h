@@ -93,6 +93,8 @@ struct ISelectionDragSnapping {
     virtual void endDragOrigin(fw::Point origin, Selectable* sender, AccessorServices* accessor) = 0;
     // The selected floor moves the selection's dependent objects (the other dragged items too).
     virtual void dragDependentObjectsAbout(fw::Point vector, AccessorServices* accessor) = 0;
+    // The doors and windows that follow the dragged items (kept by the plan when the drag began).
+    virtual std::vector<fw::Ref<fw::Object>> dependentGaps(AccessorServices* accessor) = 0;
     static ISelectionDragSnapping& absent();
 };
 
