@@ -10,6 +10,7 @@
 #include "Classes/Building/ModelQuery.h"
 #include "Classes/Building/Room.h"
 #include "Classes/FloorPlan/FloorView.h"
+#include "Classes/FloorPlan/KeyMoveManagers.h"
 #include "Classes/FloorPlan/PendingManagers.h"
 #include "Classes/FloorPlan/ToolManager.h"
 #include "Classes/Model/Node.h"
@@ -157,14 +158,30 @@ struct ApplicationCPBuilding final : ICPBuilding {
     bool viewBlocksDeleting(fw::Object* floorView) override
     {
         auto* view = dynamic_cast<FloorView*>(floorView);
-        return view && view->toolManager() && view->toolManager()->blocksDeleting();
+        if (!view)
+            return false;
+        // A held arrow key is moving the selection: deleting it under the move would leave the move nothing.
+        if (view->keyMoveItemsManager() && view->keyMoveItemsManager()->blocksDeleting())
+            return true;
+        return view->toolManager() && view->toolManager()->blocksDeleting();
     }
     void hideAlignHandle(fw::Object* floorView) override
     {
         if (auto* view = dynamic_cast<FloorView*>(floorView); view && view->alignManager())
             view->alignManager()->hideAlignHandle();
     }
-    void focusItems(fw::Object*, const fw::Array&, bool) override {}
+    void focusItems(fw::Object* floorView, const fw::Array& items, bool preserve) override
+    {
+        auto* view = dynamic_cast<FloorView*>(floorView);
+        if (!view)
+            return;
+        std::vector<fw::Ref<GraphicsBaseObject>> shown;
+        for (const fw::Value& v : items)
+            if (auto* item = v.as<GraphicsBaseObject>())
+                shown.emplace_back(item);
+        if (!shown.empty())
+            view->focusItems(shown, preserve);
+    }
 };
 }  // namespace
 

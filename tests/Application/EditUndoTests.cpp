@@ -351,3 +351,43 @@ TEST_F(EditUndo, ADoorOffItsWallIsWarnedAboutInThePlan)
     EXPECT_FALSE(messages->gapMsgs().contains(door->unique())) << "docked again, no warning";
 }
 
+
+TEST_F(EditUndo, AHeldArrowKeyBlocksDeletingAndAPastedWallIsBroughtIntoView)
+{
+    Furniture* a = sofa(Point(150, 150));
+    ASSERT_TRUE(a);
+    select({a});
+    auto validates = [&](const char* action) {
+        auto item = fw::MenuItem::itemWithTitle(action, fw::Selector(action), "");
+        return view->validateUserInterfaceItem(item.get());
+    };
+    EXPECT_TRUE(validates("delete:"));
+    key(EventType::KeyDown, fw::KeyCode::RightArrow);
+    EXPECT_FALSE(validates("delete:")) << "the selection is moving under the held key";
+    EXPECT_FALSE(validates("cut:"));
+    key(EventType::KeyUp, fw::KeyCode::RightArrow);
+    EXPECT_TRUE(validates("delete:"));
+
+    // Look far away from the flat, then paste a wall: the plan scrolls to it.
+    Wall* left = wallBetween(Point(100, 50), Point(100, 550));
+    ASSERT_TRUE(left);
+    select({left});
+    view->copy();
+    view->focusModelPoint(Point(6000, 6000), false);
+    const Point away = view->modelCenter();
+    ASSERT_GT(std::hypot(away.x - 400, away.y - 300), 2000);
+    view->paste();
+    // It lands to the right of everything built on the floor.
+    Wall* pasted = nullptr;
+    {
+        AccessorFloor r(floor, AccessorReason::AdHocRead, false);
+        for (const fw::Value& v : *floor->getWalls(r))
+            if (v.as<Wall>()->originNodeOrigin().x > 800)
+                pasted = v.as<Wall>();
+    }
+    ASSERT_TRUE(pasted);
+    const Point mid((pasted->originNodeOrigin().x + pasted->destinationNodeOrigin().x) / 2,
+                    (pasted->originNodeOrigin().y + pasted->destinationNodeOrigin().y) / 2);
+    const Point centre = view->modelCenter();
+    EXPECT_LT(std::hypot(centre.x - mid.x, centre.y - mid.y), 50) << pointText(centre) << " vs " << pointText(mid);
+}
