@@ -2,6 +2,7 @@
 
 #include "Classes/3D/View/MainGLView.h"
 #include "Classes/3D/View/NavigationPanel.h"
+#include "Classes/Application/BarGLController.h"
 #include "Classes/Application/GUIPrefs.h"
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Materials/LibraryController.h"
@@ -12,8 +13,11 @@ class DocumentNavVis final : public INavVisDocument {
 public:
     explicit DocumentNavVis(MyDocument* document) : _document(document) {}
     fw::View* mainGLView() override { return _document->glController() ? _document->glController()->glView() : nullptr; }
-    // The 3D bar is not built yet: the panel counts the view alone.
-    fw::View* barContainer() override { return nullptr; }
+    // The bar's own view: it replaced the 3D view controller's placeholder when it was embedded.
+    fw::View* barContainer() override
+    {
+        return _document->barGLController() ? _document->barGLController()->container() : nullptr;
+    }
     bool inGLNavigationDragging() override { return _document->inGLNavigationDragging(); }
     int toggleState2D3D() override { return _document->guiPrefs() ? _document->guiPrefs()->toggleState2D3D() : 0; }
     // The material gallery comes with the panel facade.

@@ -1,6 +1,9 @@
 // The document's counters, properties and zoom; the application's key-up broadcast; view controllers.
 #include "DocumentFixture.h"
 
+#include "Classes/3D/View/MainGLView.h"
+#include "Classes/3D/View/NavigationPanel.h"
+#include "Classes/Application/BarGLController.h"
 #include "Classes/Application/GUIPrefs.h"
 #include "Classes/Application/IContainerSet.h"
 #include "Classes/Application/MainWindowController.h"
@@ -364,4 +367,25 @@ TEST_F(DocumentTest, TheDocumentListsTheShippedModelsThenThoseImportedIntoItsPac
     EXPECT_TRUE(QFileInfo(lamp->makeCompletePath()).isFile()) << lamp->makeCompletePath().toStdString();
     EXPECT_EQ(factory->libDataSetForCategory("Import")->allLibDataItems().size(), 1u);
     read->close();
+}
+
+TEST_F(DocumentTest, TheNavigationPanelCountsThePointerOverThe3DBar)
+{
+    fw::Ref<MyDocument> doc = makePlannedDocument();
+    doc->makeWindowControllers();
+    doc->mainWindowController()->showWindow();
+    ASSERT_TRUE(doc->glController() && doc->glController()->glView());
+    ASSERT_TRUE(doc->barGLController() && doc->barGLController()->container());
+    fw::View* view = doc->glController()->glView();
+    fw::View* bar = doc->barGLController()->container();
+    fw::LogCapture log;
+    fw::Ref<BuildingNavVis> vis = BuildingNavVis::navVisForDocument(doc.get());
+    EXPECT_FALSE(log.contains("_barContainer == NULL")) << log.lines().join("\n").toStdString();
+    // The bar lies beside the 3D view: a pointer on it keeps the panel, one beyond both does not.
+    const fw::Rect barInView = view->convertRectFromView(bar->bounds(), bar);
+    ASSERT_GT(barInView.size.height, 0);
+    ASSERT_FALSE(fw::pointInRect(fw::Point(barInView.midX(), barInView.midY()), view->bounds()));
+    EXPECT_TRUE(vis->visibleForViewPos(fw::Point(barInView.midX(), barInView.midY())));
+    EXPECT_FALSE(vis->visibleForViewPos(fw::Point(barInView.midX(), barInView.maxY() + view->bounds().size.height + 50)));
+    doc->close();
 }
