@@ -21,6 +21,8 @@ class ThinSplitView;
 // The plan's scroll view (container 0).
 class FVScrollView : public fw::ScrollView {
     FW_OBJECT(FVScrollView, fw::ScrollView)
+public:
+    void documentDidLoad(AccessorDoc&) {}
 };
 
 // A placeholder that carries the name of the view that will take its place, and says what that is.

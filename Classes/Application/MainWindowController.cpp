@@ -1,5 +1,6 @@
 #include "Classes/Application/MainWindowController.h"
 
+#include "Classes/Application/FloorViewController.h"
 #include "Classes/Application/ForwardingWindow.h"
 #include "Classes/Application/GUILayout.h"
 #include "Classes/Application/MyDocument.h"
@@ -34,8 +35,6 @@ MainWindowController* MainWindowController::initWithDocument(MyDocument* documen
     _window->setMinSize(fw::Size(640, 400));
     _thinSplitView = fw::View::create<ThinSplitView>(fw::Rect(0, 0, 1100, 720));
     _window->setContentView(_thinSplitView);
-    _planArea = fw::View::create<FVScrollView>(fw::Rect(0, 0, 1100, 720));
-    _planArea->setAutoresizingMask(fw::ViewWidthSizable | fw::ViewHeightSizable);
     _floorViewDocument = fw::make<FloorViewDocument>();
     _floorViewDocument->initWithModelDocument(document);
     {
@@ -43,7 +42,6 @@ MainWindowController* MainWindowController::initWithDocument(MyDocument* documen
         _floorView = fw::make<FloorView>();
         _floorView->initWithAccessor(accessor, _floorViewDocument.get());
     }
-    _planArea->setDocumentView(_floorView);
     _window->registerForForwardedMouseMovedEvents(_floorView.get());
     _window->setDelegate(this);
     fw::NotificationCenter::defaultCenter().addObserver(this, fw::WindowDidMiniaturizeNotification, _window.get(),
@@ -88,17 +86,11 @@ fw::View* MainWindowController::containerAtIndex(int index)
     return nullptr;
 }
 
-void MainWindowController::embedPlanArea(ContainerSet* set)
+fw::View* MainWindowController::planArea() const
 {
-    fw::View* placeholder = set ? set->editorContainer() : nullptr;
-    if (!placeholder || !placeholder->superview())
-        return;
-    _planArea->setFrame(placeholder->frame());
-    _planArea->setAutoresizingMask(placeholder->autoresizingMask() | fw::ViewWidthSizable | fw::ViewHeightSizable);
-    placeholder->superview()->replaceSubview(placeholder, _planArea);
+    FloorViewController* controller = _document ? _document->floorViewController() : nullptr;
+    return controller ? controller->container() : nullptr;
 }
-
-fw::View* MainWindowController::planArea() const { return _planArea.get(); }
 
 void MainWindowController::showWindow()
 {

@@ -29,7 +29,6 @@ public:
     FloorView* floorView() const { return _floorView.get(); }
     fw::View* containerAtIndex(int index) override;
     // Puts the plan area where the layout's plan placeholder stands.
-    void embedPlanArea(ContainerSet* set);
 
     // The first frame: the screen's visible frame less 2 pixels a side, unless a frame was saved.
     void windowDidLoad();
@@ -47,7 +46,6 @@ private:
     MyDocument* _document = nullptr;  // not retained: the document owns its window controller
     fw::Ref<MainWindow> _window;
     fw::Ref<ThinSplitView> _thinSplitView;
-    fw::Ref<FVScrollView> _planArea;
     fw::Ref<FloorViewDocument> _floorViewDocument;
     fw::Ref<FloorView> _floorView;
     bool _floorViewLoaded = false;

@@ -2,6 +2,7 @@
 // controllers embedded into them, and what they do when the window loads and when it closes.
 #include "Classes/3D/View/MainGLView.h"
 #include "Classes/Application/BarGLController.h"
+#include "Classes/Application/FloorViewController.h"
 #include "Classes/Application/ForwardingWindow.h"
 #include "Classes/Application/GUILayout.h"
 #include "Classes/Application/GUIPrefs.h"
@@ -45,6 +46,8 @@ ThinSplitView* MyDocument::thinSplitView() const
 std::vector<fw::Ref<ViewController>> MyDocument::persistentViewControllers() const
 {
     std::vector<fw::Ref<ViewController>> controllers;
+    if (_floorViewController)
+        controllers.push_back(_floorViewController);
     if (_switchController)
         controllers.push_back(_switchController);
     return controllers;
@@ -84,7 +87,6 @@ void MyDocument::_blInitContainerSet()
     if (!layout || !thin)
         return;
     _containerSet = layout->makeContainerSetInThinSplitView(thin, guiPrefs());
-    _mainWindowController->embedPlanArea(_containerSet.get());
     thin->documentDidLoad(this);
     if (ThickSplitView* thick = _containerSet->thickSplitviewIfAny()) {
         thick->documentDidLoad(this);
@@ -105,6 +107,13 @@ void MyDocument::_blInitFacades(AccessorDoc& accessor)
 {
     if (!_containerSet)
         return;
+    // The plan pane takes the editor placeholder and shows the document's floor view.
+    FloorViewController::registerInterfaceFile();
+    _floorViewController = fw::make<FloorViewController>();
+    _floorViewController->initWithDocument(this);
+    _floorViewController->loadViewControllerNibContents();
+    _floorViewController->documentDidLoad(accessor);
+    _floorViewController->embedd();
     // The switch controller comes first: the library and inspector embed into its containers.
     _switchController = SwitchController::makeFromPrefs();
     _switchController->initWithDocument(this);
@@ -141,6 +150,7 @@ void MyDocument::_blReleaseFacades()
 {
     _libraryController = nullptr;
     _switchController = nullptr;
+    _floorViewController = nullptr;
     _closeGLController();
     _barGLController = nullptr;
     _glController = nullptr;

@@ -33,6 +33,7 @@ class IContainerSet;
 class ILSwitchBehaviour;
 class MainWindowController;
 class SwitchController;
+class FloorViewController;
 class ThinSplitView;
 class ToolbarController;
 class ViewController;
@@ -71,6 +72,7 @@ public:
     GUILayoutFacade* guiLayoutFacade() const { return _guiLayoutFacade.get(); }
     ILSwitchBehaviour* ilSwitchBehaviour() const { return _ilSwitchBehaviour.get(); }
     SwitchController* switchController() const { return _switchController.get(); }
+    FloorViewController* floorViewController() const { return _floorViewController.get(); }
     ToolbarController* toolbarController() const { return _toolbarController.get(); }
     LibraryController* libraryController() const { return _libraryController.get(); }
     GLController* glController() const { return _glController.get(); }
@@ -232,6 +234,7 @@ private:
     fw::Ref<GUILayoutFacade> _guiLayoutFacade;
     fw::Ref<ILSwitchBehaviour> _ilSwitchBehaviour;
     fw::Ref<SwitchController> _switchController;
+    fw::Ref<FloorViewController> _floorViewController;  // the plan pane
     fw::Ref<LibraryController> _libraryController;
     fw::Ref<GLController> _glController;  // the 3D pane
     fw::Ref<ContainerSet> _containerSet;

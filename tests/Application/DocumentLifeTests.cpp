@@ -4,6 +4,8 @@
 #include "Classes/3D/View/MainGLView.h"
 #include "Classes/3D/View/NavigationPanel.h"
 #include "Classes/Application/BarGLController.h"
+#include "Classes/Application/FloorViewController.h"
+#include "Classes/Application/GUILayout.h"
 #include "Classes/Application/GUIPrefs.h"
 #include "Classes/Application/IContainerSet.h"
 #include "Classes/Application/MainWindowController.h"
@@ -388,4 +390,49 @@ TEST_F(DocumentTest, TheNavigationPanelCountsThePointerOverThe3DBar)
     EXPECT_TRUE(vis->visibleForViewPos(fw::Point(barInView.midX(), barInView.midY())));
     EXPECT_FALSE(vis->visibleForViewPos(fw::Point(barInView.midX(), barInView.maxY() + view->bounds().size.height + 50)));
     doc->close();
+}
+
+TEST_F(DocumentTest, ThePlanPaneShowsTheDocumentsFloorViewInItsScrollView)
+{
+    // In the window: the pane's scroll view took the editor placeholder's place and holds the floor view.
+    fw::Ref<MyDocument> doc = makePlannedDocument();
+    doc->makeWindowControllers();
+    FloorViewController* pane = doc->floorViewController();
+    ASSERT_TRUE(pane);
+    auto* scroll = dynamic_cast<FVScrollView*>(pane->container());
+    ASSERT_TRUE(scroll);
+    EXPECT_EQ(scroll->documentView(), dynamic_cast<fw::View*>(doc->floorView()));
+    EXPECT_EQ(doc->mainWindowController()->planArea(), scroll);
+    EXPECT_TRUE(scroll->superview()) << "embedded in the window";
+
+    // A scroll view of another class still gets the floor view, with a log line.
+    {
+        fw::LogCapture log;
+        auto other = fw::make<FloorViewController>();
+        other->initWithDocument(doc.get());
+        auto plain = fw::View::create<fw::ScrollView>(fw::Rect(0, 0, 100, 100));
+        other->setContainer(plain);
+        AccessorDoc accessor(doc.get(), AccessorReason::WindowDidLoad, false);
+        other->documentDidLoad(accessor);
+        EXPECT_EQ(plain->documentView(), dynamic_cast<fw::View*>(doc->floorView()));
+        EXPECT_TRUE(log.contains("-[FloorViewController doDocumentDidLoad:] - unexpected class : ScrollView"))
+            << log.lines().join("\n").toStdString();
+    }
+    doc->close();
+
+    // A document without a window has no floor view: the pane stays empty.
+    fw::Ref<MyDocument> bare = makePlannedDocument();
+    fw::LogCapture log;
+    auto controller = fw::make<FloorViewController>();
+    controller->initWithDocument(bare.get());
+    FloorViewController::registerInterfaceFile();
+    controller->loadViewControllerNibContents();
+    AccessorDoc accessor(bare.get(), AccessorReason::WindowDidLoad, false);
+    controller->documentDidLoad(accessor);
+    auto* empty = dynamic_cast<FVScrollView*>(controller->container());
+    ASSERT_TRUE(empty);
+    EXPECT_FALSE(empty->documentView());
+    EXPECT_TRUE(log.contains("creation of graphicsView failed!"));
+    controller->removeFromDocument();
+    bare->close();
 }
