@@ -2,6 +2,9 @@
 
 #include "Classes/Application/MainWindowController.h"
 #include "Classes/Application/MyDocument.h"
+#include "Classes/FloorPlan/FloorView.h"
+#include "Classes/FloorPlan/KeyMoveManagers.h"
+#include "Classes/Model/CameraRep.h"
 #include "Classes/Transactions/AccessorDoc.h"
 
 #include "Platform/Core/Format.h"
@@ -152,8 +155,22 @@ void MainWindow::resignKeyWindow()
 
 void MainWindow::mainWindowWillMiniaturize()
 {
-    // The camera and the key-driven moves stop with the 3D view's camera.
-    fw::logMissing("-[MainWindow mainWindowWillMiniaturize] (CameraRep stopMovingCamera:)");
+    // The camera's moves and the plan's key-driven item moves end while the window is down.
+    if (!_document)
+        return;
+    auto stop = [this](AccessorDoc& accessor) {
+        if (auto* camera = dynamic_cast<CameraRep*>(accessor.newCameraRep))
+            camera->stopMovingCamera(accessor.services.get());
+        auto* plan = dynamic_cast<FloorView*>(_document->floorView());
+        if (KeyMoveItemsManager* keys = plan ? plan->keyMoveItemsManager() : nullptr)
+            keys->mainWindowWillMiniaturize(accessor);
+    };
+    if (AccessorDoc* live = GetCurrentAccessor()) {
+        stop(*live);
+        return;
+    }
+    AccessorDoc own(_document, AccessorReason::AdHocChange, true);
+    stop(own);
 }
 
 void MainWindow::runToolbarCustomizationPalette(fw::Object* sender)

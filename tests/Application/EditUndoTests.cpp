@@ -5,7 +5,10 @@
 
 #include "WindowFixture.h"
 
+#include "Classes/Application/ForwardingWindow.h"
+#include "Classes/Application/MainWindowController.h"
 #include "Classes/Application/MenuController.h"
+#include "Classes/Model/CameraRep.h"
 #include "Classes/Base/PlanDragTypes.h"
 #include "Classes/Building/FloorItemFactory.h"
 #include "Classes/FloorPlan/FloorView.h"
@@ -390,4 +393,44 @@ TEST_F(EditUndo, AHeldArrowKeyBlocksDeletingAndAPastedWallIsBroughtIntoView)
                     (pasted->originNodeOrigin().y + pasted->destinationNodeOrigin().y) / 2);
     const Point centre = view->modelCenter();
     EXPECT_LT(std::hypot(centre.x - mid.x, centre.y - mid.y), 50) << pointText(centre) << " vs " << pointText(mid);
+}
+
+TEST_F(EditUndo, EditingTheCameraOrMinimisingTheWindowEndsTheArrowKeyMoves)
+{
+    fw::Object* camera = nullptr;
+    {
+        AccessorFloor a(floor, AccessorReason::AdHocRead, false);
+        camera = a.newCameraRep;
+    }
+    auto* rep = dynamic_cast<CameraRep*>(camera);
+    ASSERT_TRUE(rep);
+    Furniture* s = sofa(Point(150, 150));
+    ASSERT_TRUE(s);
+    KeyMoveCamManager* camKeys = view->keyMoveCamManager();
+    KeyMoveItemsManager* itemKeys = view->keyMoveItemsManager();
+    ASSERT_TRUE(camKeys && itemKeys);
+
+    // An arrow held on the camera alone drives it; an edit of its origin stops the keys' moves.
+    select({camera});
+    key(EventType::KeyDown, fw::KeyCode::UpArrow);
+    ASSERT_TRUE(camKeys->blocksSelectionChange()) << "the held key drives the camera";
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        rep->editDidBeginForKey("origin", a.services.get());
+    }
+    EXPECT_FALSE(camKeys->blocksSelectionChange());
+    key(EventType::KeyUp, fw::KeyCode::UpArrow);
+
+    // Minimising the window ends both the camera's and the items' key moves.
+    key(EventType::KeyDown, fw::KeyCode::LeftArrow);
+    ASSERT_TRUE(camKeys->blocksSelectionChange());
+    doc->mainWindowController()->mainWindow()->mainWindowWillMiniaturize();
+    EXPECT_FALSE(camKeys->blocksSelectionChange());
+    key(EventType::KeyUp, fw::KeyCode::LeftArrow);
+    select({s});
+    key(EventType::KeyDown, fw::KeyCode::RightArrow);
+    ASSERT_TRUE(itemKeys->blocksDeleting()) << "the held key moves the sofa";
+    doc->mainWindowController()->mainWindow()->mainWindowWillMiniaturize();
+    EXPECT_FALSE(itemKeys->blocksDeleting());
+    key(EventType::KeyUp, fw::KeyCode::RightArrow);
 }

@@ -10,6 +10,7 @@
 #include "Classes/Building/BuildingRefs.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/FloorPlan/FloorView.h"
+#include "Classes/FloorPlan/KeyMoveManagers.h"
 #include "Classes/FloorPlan/ModifierManager.h"
 #include "Classes/Model/CameraRep.h"
 #include "Classes/Model/ModelSeams.h"
@@ -109,7 +110,19 @@ struct CameraServicesProvider final : ICameraServices {
         NavController* nav = d ? fw::Seam<INavDocument>::get().navController(d) : nullptr;
         return !(nav && dynamic_cast<ModeControllerFocus*>(nav->modeController()));
     }
-    void stopKeyMovingCamera(CameraRep*, AccessorServices*) override {}
+    // The plan's arrow keys stop driving the camera (their flags clear, their axis moves end).
+    void stopKeyMovingCamera(CameraRep* camera, AccessorServices* accessor) override
+    {
+        FloorView* v = cameraPlanView(camera);
+        KeyMoveCamManager* keys = v ? v->keyMoveCamManager() : nullptr;
+        if (!keys)
+            return;
+        if (AccessorDoc* a = accessor ? accessor->transaction() : nullptr) {
+            keys->stopMovingCamera(*a);
+            return;
+        }
+        withCameraAccessor(camera, [&](AccessorDoc& a) { keys->stopMovingCamera(a); });
+    }
     void markDocumentChanged(CameraRep* camera) override
     {
         if (IModelDocument* d = cameraDocumentOf(camera, nullptr))
