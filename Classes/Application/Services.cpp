@@ -4,6 +4,7 @@
 #include "Classes/3D/Containers/TemplateObjectScene.h"
 #include "Classes/3D/Containers/WallScene.h"
 #include "Classes/3D/Containers/SceneInterfaces.h"
+#include "Classes/3D/Resources/AcceptedRoomSet.h"
 #include "Classes/3D/Resources/ResourceSeams.h"
 #include "Classes/3D/Scene/Octrees/MeshRayTests.h"
 #include "Classes/3D/Scene/SceneNodeKinds.h"
@@ -23,6 +24,7 @@
 #include "Classes/Application/UndoBuildingSupport.h"
 #include "Classes/Application/UndoEditorSupport.h"
 #include "Classes/Building/BuildingServices.h"
+#include "Classes/Building/RenderSceneBuilding.h"
 #include "Classes/Building/XMLTemplatesProvider.h"
 #include "Classes/Building/GraphRoomUpdaters.h"
 #include "Classes/Building/ModelUpdaters.h"
@@ -77,6 +79,7 @@ void connectServices()
 {
     fw::Seam<IAccessorRegistry>::install(&transactionsAccessorRegistry());
     fw::Seam<IPlanFloors>::install(&buildingPlanFloors());
+    fw::Seam<IRenderSceneBuilding>::install(&buildingRenderScene());
     fw::Seam<IRoomUpdaters>::install(&buildingRoomUpdaters());
     fw::Seam<IModelUpdaters>::install(&buildingModelUpdaters());
     fw::Seam<IViewUpdaters>::install(&floorViewUpdaters());

@@ -230,6 +230,7 @@ TEST_F(RenderStateTest, TheAcceptedRoomsDecideWhatIsDrawn)
 
 TEST(RenderStateAbsentTest, WithoutTheBuildingEveryRoomIsAccepted)
 {
+    fw::Seam<IRenderSceneBuilding>::Scope absent(nullptr);
     fw::resetLogOnce();
     fw::LogCapture log;
     AcceptedRoomSet set;

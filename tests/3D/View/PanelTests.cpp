@@ -901,7 +901,7 @@ TEST_F(DocumentTest, TheMainViewsPanelAsksTheDocumentThroughTheApplication)
     view->setFrameSize(fw::Size(300, 200));
     fw::LogCapture capture;
     fw::Ref<BuildingNavVis> vis = BuildingNavVis::navVisForDocument(doc.get());
-    EXPECT_TRUE(capture.contains("+[BuildingNavVis navVis:] - _barContainer == NULL"));  // no 3D bar yet
+    EXPECT_FALSE(capture.contains("_barContainer == NULL")) << "the document answers its 3D bar";
     EXPECT_TRUE(vis->visibleForViewPos(fw::Point(150, 100)));
     EXPECT_FALSE(vis->visibleForViewPos(fw::Point(150, 260)));
     doc->setInGLNavigationDragging(true);

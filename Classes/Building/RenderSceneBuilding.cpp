@@ -1,0 +1,178 @@
+#include "Classes/Building/RenderSceneBuilding.h"
+
+#include "Classes/3D/Resources/AcceptedRoomSet.h"
+#include "Classes/Building/Building.h"
+#include "Classes/Building/BuildingRefs.h"
+#include "Classes/Building/Ceiling.h"
+#include "Classes/Building/CeilingGroup.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Building/ModelQuery.h"
+#include "Classes/Building/Room.h"
+#include "Classes/Building/RoomMaps.h"
+#include "Classes/Model/CameraRep.h"
+#include "Classes/Model/Gap.h"
+#include "Classes/Model/Wall.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/IACBehaviour.h"
+
+#include "Platform/Core/Set.h"
+
+#include <algorithm>
+
+namespace {
+
+void copyPlane(const PlaneDesc* desc, float out[4])
+{
+    if (!desc)
+        return;
+    // The room plane works on (x, height, y); the scene's y is the height.
+    const MPlane& p = desc->plane();
+    out[0] = p.normal.x;
+    out[1] = p.normal.y;
+    out[2] = p.normal.z;
+    out[3] = p.d;
+}
+
+std::vector<Wall*> roomWallsOf(fw::Object* group)
+{
+    std::vector<Wall*> walls;
+    auto* g = dynamic_cast<CeilingGroup*>(group);
+    if (Room* room = g ? g->room() : nullptr)
+        for (const RoomWallRef& w : room->walls())
+            if (auto* wall = dynamic_cast<Wall*>(w.get()))
+                walls.push_back(wall);
+    return walls;
+}
+
+struct BuildingRenderScene final : IRenderSceneBuilding {
+    bool cameraPosition(AccessorDoc* accessor, double& x, double& y, double& height) override
+    {
+        auto* camera = accessor ? dynamic_cast<CameraRep*>(accessor->newCameraRep) : nullptr;
+        if (!camera)
+            return false;
+        const fw::Point c = camera->centerPoint();
+        x = c.x;
+        y = c.y;
+        height = camera->height();
+        return true;
+    }
+
+    std::vector<FloorCeilings> ceilingsAt(AccessorDoc* accessor, double x, double y) override
+    {
+        std::vector<FloorCeilings> floors;
+        if (!accessor || !accessor->building || !accessor->behaviour)
+            return floors;
+        const fw::Point at(x, y);
+        for (const fw::Value& fv : *accessor->building->floors()) {
+            auto* floor = fv.as<Floor>();
+            if (!floor)
+                continue;
+            FloorCeilings entry;
+            entry.stackHeightStart = floor->stackHeightStart();
+            if (fw::Array* ceilings = accessor->behaviour->CeilingsInFloor(floor))
+                for (const fw::Value& v : *ceilings) {
+                    auto* ceiling = v.as<::Ceiling>();
+                    if (!ceiling || !ceiling->containsPoint(at))
+                        continue;
+                    IRenderSceneBuilding::Ceiling room;
+                    room.group = ceiling->ceilingGroup(*accessor);
+                    copyPlane(ceiling->floorPlaneDesc(), room.floorPlane);
+                    copyPlane(ceiling->ceilingPlaneDesc(), room.ceilingPlane);
+                    entry.ceilings.push_back(room);
+                }
+            floors.push_back(std::move(entry));
+        }
+        return floors;
+    }
+
+    bool roomHasVirtualWall(fw::Object* group) override
+    {
+        auto* g = dynamic_cast<CeilingGroup*>(group);
+        Room* room = g ? g->room() : nullptr;
+        if (!room)
+            return false;
+        const auto& walls = room->walls();
+        return std::any_of(walls.begin(), walls.end(), [](const RoomWallRef& w) { return w && w->isVirtualWall(); });
+    }
+
+    std::vector<fw::Object*> groupsBehindPortals(fw::Object* group, AccessorDoc* accessor) override
+    {
+        std::vector<fw::Object*> behind;
+        if (!accessor)
+            return behind;
+        for (Wall* wall : roomWallsOf(group)) {
+            fw::Array* gaps = wall->gaps();
+            if (!gaps)
+                continue;
+            for (const fw::Value& g : *gaps) {
+                auto* gap = g.as<Gap>();
+                if (!gap || !gap->doGetIsPortal())
+                    continue;
+                if (fw::Object* other = wall->counterPartCeilingGroup(group, accessor->services.get()))
+                    behind.push_back(other);
+            }
+        }
+        return behind;
+    }
+
+    std::vector<fw::Object*> groupsAcrossStairs(fw::Object* group, AccessorDoc* accessor) override
+    {
+        std::vector<fw::Object*> across;
+        auto* g = dynamic_cast<CeilingGroup*>(group);
+        if (!g || !accessor || !accessor->building)
+            return across;
+        auto* map = dynamic_cast<ItemToCGIDMap_Building*>(accessor->building->buildingRefs().itemToCGIDMap.get());
+        if (!map)
+            return across;
+        const int cgid = g->cgid();
+        for (const fw::Ref<fw::Array> stairs = StairCGIDsDescsForCGID(cgid, *accessor); const fw::Value& s : *stairs) {
+            CGIDsDescFurnitureNF* desc = map->cgidsDescForStairNFUnique(s.toString());
+            if (!desc)
+                continue;
+            for (const auto& [floorUnique, id] : desc->floorUniqueCGIDPairs()) {
+                Floor* floor = nullptr;
+                if (id == cgid || !accessor->building->hasFloorForUnique(floorUnique, &floor))
+                    continue;
+                if (fw::Object* other = CeilingGroupForCGID(id, *accessor, floor))
+                    across.push_back(other);
+            }
+        }
+        return across;
+    }
+
+    int32_t groupID(fw::Object* group) override
+    {
+        auto* g = dynamic_cast<CeilingGroup*>(group);
+        return g ? g->cgid() : 0;
+    }
+
+    fw::Ref<fw::Set> gapsOutside(const std::vector<fw::Object*>& groups, AccessorDoc* accessor) override
+    {
+        auto uniques = fw::make<fw::Set>();
+        if (!accessor || !accessor->behaviour)
+            return uniques;
+        std::vector<fw::Object*> inside;
+        for (fw::Object* group : groups)
+            if (auto* g = dynamic_cast<CeilingGroup*>(group)) {
+                const std::vector<fw::Object*> attached = g->gapsAttachedToRoomWalls();
+                inside.insert(inside.end(), attached.begin(), attached.end());
+            }
+        for (const fw::Ref<fw::Set> gaps = accessor->behaviour->GapsInBuilding(); const fw::Value& v : *gaps) {
+            auto* gap = v.as<Gap>();
+            if (!gap || std::find(inside.begin(), inside.end(), gap) != inside.end())
+                continue;
+            if (gap->wall() && gap->wall()->isFreeWall())
+                continue;
+            uniques->addObject(fw::Value(gap->unique()));
+        }
+        return uniques;
+    }
+};
+
+}  // namespace
+
+IRenderSceneBuilding& buildingRenderScene()
+{
+    static BuildingRenderScene building;
+    return building;
+}
