@@ -140,10 +140,12 @@ struct ApplicationPlanMaterialHits final : IPlanMaterialHits {
         if (!graph || !root)
             return std::nullopt;
         ObjectNodeReadContext context(graph);
-        if (!context.ContainsNode(root))
-            return std::nullopt;
-        ObjectNode* material = pmMaterialNodeHit(root, ray);
-        return material ? std::optional<PlanMaterialHit>(pmHitOf(material)) : std::nullopt;
+        std::optional<PlanMaterialHit> hit;
+        if (context.ContainsNode(root))
+            if (ObjectNode* material = pmMaterialNodeHit(root, ray))
+                hit = pmHitOf(material);
+        context.Clear();
+        return hit;
     }
 
     bool postMaterialHitQuery(IFloorViewDocument* document, Selectable* item, const PlanMaterialRay& ray,
@@ -175,6 +177,7 @@ struct ApplicationPlanMaterialHits final : IPlanMaterialHits {
                     if (context.ContainsNode(current))
                         if (ObjectNode* n = pmNodeAt(current, *path); n && n->GetType() == MaterialNode::kType)
                             hit = pmHitOf(n);
+                    context.Clear();
                 }
                 answer(hit);
             }));

@@ -321,7 +321,9 @@ void MatDragAndDropManager::_furnitureWasHit(Selectable* furniture, const QStrin
                  QStringLiteral("ce"));
         return;
     }
-    furniture->gboUndoSupportSetPropertyValue(fw::Value(configID), key, accessor.services.get(), false);
+    // Always one undo step: a model whose materials the editor does not list (no material table
+    // yet) would otherwise take the change without one. The title is the slot's, as the editor's.
+    furniture->gboUndoSupportSetPropertyValue(fw::Value(configID), key, hit.nodeName, accessor.services.get(), false);
 }
 
 void MatDragAndDropManager::itemWillBeDeleted(fw::Object* item, AccessorDoc&)
