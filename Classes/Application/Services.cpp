@@ -20,6 +20,7 @@
 #include "Classes/Application/NavVisDocumentSupport.h"
 #include "Classes/Application/PrintController.h"
 #include "Classes/Application/PlanSceneSelectionSupport.h"
+#include "Classes/Application/PlanMaterialHitsSupport.h"
 #include "Classes/Application/TemplateMaterialsSupport.h"
 #include "Classes/Application/UndoBuildingSupport.h"
 #include "Classes/Application/UndoEditorSupport.h"
@@ -36,6 +37,7 @@
 #include "Classes/FloorPlan/PlanDragSnapping.h"
 #include "Classes/FloorPlan/SplitManager.h"
 #include "Classes/FloorPlan/HighlightManagers.h"
+#include "Classes/FloorPlan/MatDragAndDropManager.h"
 #include "Classes/FloorPlan/LibDragAndDropManager.h"
 #include "Classes/FloorPlan/MessageManager.h"
 #include "Classes/GUIUtilities/ACContainer.h"
@@ -122,6 +124,7 @@ void connectServices()
     static PlanLibraryDrop planLibraryDrop;
     fw::Seam<ILibraryDrop>::install(&planLibraryDrop);
     fw::Seam<IPlanSceneSelection>::install(&applicationPlanSceneSelection());
+    fw::Seam<IPlanMaterialHits>::install(&applicationPlanMaterialHits());
     fw::Seam<INavVisDocuments>::install(&applicationNavVisDocuments());
     fw::Seam<IPlanEditUndo>::install(&applicationPlanEditUndo());
     fw::Seam<IWallToolSplitting>::install(&SplitManager::wallToolSplitting());

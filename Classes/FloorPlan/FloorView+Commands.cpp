@@ -8,6 +8,7 @@
 #include "Classes/FloorPlan/FloorViewDocument.h"
 #include "Classes/FloorPlan/BgDragAndDropManager.h"
 #include "Classes/FloorPlan/LibDragAndDropManager.h"
+#include "Classes/FloorPlan/MatDragAndDropManager.h"
 #include "Classes/FloorPlan/PendingManagers.h"
 #include "Classes/FloorPlan/ZoomManager.h"
 #include "Classes/Transactions/AccessorDoc.h"

@@ -16,6 +16,7 @@
 #include "Classes/FloorPlan/NodeSnapManager.h"
 #include "Classes/FloorPlan/NodeConnectors.h"
 #include "Classes/FloorPlan/PendingManagers.h"
+#include "Classes/FloorPlan/PlacementHints.h"
 #include "Classes/FloorPlan/ContextMenuManager.h"
 #include "Classes/FloorPlan/StairHintManager.h"
 #include "Classes/FloorPlan/PlanHintManagers.h"

@@ -11,10 +11,8 @@ static void setupPendingManager(fw::Class& c)
 }
 FW_DEFINE_CLASS_WITH(PendingManager, Manager, fw::NotArchivable, setupPendingManager)
 FW_DEFINE_CLASS(PendingMouseManager, PendingManager, fw::NotArchivable)
-FW_DEFINE_CLASS(GapHintManager, PendingMouseManager, fw::NotArchivable)
 FW_DEFINE_CLASS(PendingSnapManager, PendingManager, fw::NotArchivable)
 FW_DEFINE_CLASS(PendingDropManager, PendingManager, fw::NotArchivable)
-FW_DEFINE_CLASS(MatDragAndDropManager, PendingDropManager, fw::NotArchivable)
 FW_DEFINE_CLASS(PendingKeyMoveManager, PendingManager, fw::NotArchivable)
 FW_DEFINE_CLASS(ShiftManager, PendingManager, fw::NotArchivable)
 

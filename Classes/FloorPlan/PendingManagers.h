@@ -39,19 +39,6 @@ public:
     virtual void itemMustStopBeingHighlighted() {}
 };
 
-class GapHintManager : public PendingMouseManager {
-    FW_OBJECT(GapHintManager, PendingMouseManager)
-public:
-    // A door or window being placed over the wall, and where it would sit; none until built.
-    virtual bool isMovingOverWall(fw::Object*) const { return false; }
-    virtual fw::Ref<fw::Object> makeGapStub() const { return nullptr; }
-    // The door and window tools switch the hint on and off.
-    virtual void doorToolWillSelect(AccessorDoc&) {}
-    virtual void doorToolWillDeselect(AccessorDoc&) {}
-    virtual void windowToolWillSelect(AccessorDoc&) {}
-    virtual void windowToolWillDeselect(AccessorDoc&) {}
-};
-
 // The drag snapping managers: they hear of modifier changes and stop their hints at mouse-up.
 // The built ones derive from ModifierDragManager, which stands on this.
 class PendingSnapManager : public PendingManager {
@@ -81,9 +68,6 @@ public:
     void fvdDraggingExited(fw::DraggingInfo*, AccessorFloor&) override {}
     unsigned fvdDraggingUpdated(fw::DraggingInfo*, AccessorFloor&) override { return 0; }
     bool fvdPerformDragOperation(fw::DraggingInfo*, AccessorFloor&) override { return false; }
-};
-class MatDragAndDropManager : public PendingDropManager {
-    FW_OBJECT(MatDragAndDropManager, PendingDropManager)
 };
 
 // The key moves of the camera and of the selected items.

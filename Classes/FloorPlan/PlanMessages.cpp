@@ -5,6 +5,7 @@
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/ModelQuery.h"
+#include "Classes/FloorPlan/AutoCorrectHandler.h"
 #include "Classes/FloorPlan/FloorView.h"
 #include "Classes/FloorPlan/FloorViewDocument.h"
 #include "Classes/Model/Gap.h"
@@ -74,6 +75,51 @@ std::optional<fw::Point> MessageBase::hasPos(AccessorDoc&)
 {
     fw::logf("%s - has to be overwritten by subclasses! ('%@')", "-[MessageBase hasPos:accessor:]", className());
     return std::nullopt;
+}
+
+QString MessageBase::doGetTitleForAutoCorrectButton(AccessorDoc&)
+{
+    fw::logf("%s - has to be overwritten by subclasses! ('%@')", "-[MessageBase doGetTitleForAutoCorrectButton:]",
+             className());
+    return QString();
+}
+
+void MessageBase::doAutoCorrect(AccessorFloor&)
+{
+    fw::logf("%s - has to be overwritten by subclasses! ('%@')", "-[MessageBase doAutoCorrect:]", className());
+}
+
+void GapWarning::doAutoCorrect(AccessorFloor&)
+{
+    fw::logf("%s - call forbidden! '%@'", "-[GapWarning doAutoCorrect:]", QStringLiteral("not supported"));
+}
+
+void InverseParallelWarning::doAutoCorrect(AccessorFloor&)
+{
+    fw::logf("%s - call forbidden! '%@'", "-[InverseParallelWarning doAutoCorrect:]", QStringLiteral("not supported"));
+}
+
+QString ZeroLengthWarning::doGetTitleForAutoCorrectButton(AccessorDoc& accessor)
+{
+    return AutoCorrectHandler::canAutoCorrectZeroLengthWall(accessor, _wallUnique) ? QStringLiteral("DELETE WALL")
+                                                                                   : QString();
+}
+
+void ZeroLengthWarning::doAutoCorrect(AccessorFloor& accessor)
+{
+    AutoCorrectHandler::autoCorrectZeroLengthWall(accessor, _wallUnique);
+}
+
+QString WallIntersectionWarning::doGetTitleForAutoCorrectButton(AccessorDoc& accessor)
+{
+    return AutoCorrectHandler::canAutoCorrectIntersection(accessor, _u1, _u2)
+               ? QStringLiteral("SPLIT INTO SEPARATE WALLS")
+               : QString();
+}
+
+void WallIntersectionWarning::doAutoCorrect(AccessorFloor& accessor)
+{
+    AutoCorrectHandler::autoCorrectIntersection(accessor, _u1, _u2);
 }
 
 float MessageBase::_zoomFactor(AccessorDoc* accessor) const

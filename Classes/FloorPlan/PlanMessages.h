@@ -80,6 +80,10 @@ public:
     virtual void doMouseUp(MessageEvt*) {}
     virtual void doMouseDragged(MessageEvt*) {}
     virtual void doMouseMoved(MessageEvt*) {}
+    // The title of the correction the message offers, empty when it offers none, and the
+    // correction itself (one undo step).
+    virtual QString doGetTitleForAutoCorrectButton(AccessorDoc& accessor);
+    virtual void doAutoCorrect(AccessorFloor& accessor);
 
     ViewRegion _bounds(AccessorDoc& accessor);
     const QString& floorUnique() const { return _floorUnique; }
@@ -110,6 +114,8 @@ public:
     // Refused for this kind.
     GapWarning* initWithText(const QString& text, const QString& floorUnique, FloorView* floorView);
     std::optional<fw::Point> hasPos(AccessorDoc& accessor) override;
+    QString doGetTitleForAutoCorrectButton(AccessorDoc&) override { return QString(); }
+    void doAutoCorrect(AccessorFloor& accessor) override;
     Gap* source() const { return _source; }
 
 private:
@@ -122,6 +128,8 @@ public:
     ZeroLengthWarning* initWithText(const QString& text, const QString& floorUnique, FloorView* floorView,
                                     const QString& wallUnique);
     std::optional<fw::Point> hasPos(AccessorDoc& accessor) override;
+    QString doGetTitleForAutoCorrectButton(AccessorDoc& accessor) override;
+    void doAutoCorrect(AccessorFloor& accessor) override;
     const QString& wallUnique() const { return _wallUnique; }
 
 private:
@@ -140,6 +148,8 @@ public:
     bool isAffectedByWallUnique(const QString& wallUnique) const override;
     bool isAffectedByDeletion(fw::Object* item) const override;
     void affectedWalls(AccessorDoc& accessor, std::vector<Wall*>& into) override;
+    QString doGetTitleForAutoCorrectButton(AccessorDoc& accessor) override;
+    void doAutoCorrect(AccessorFloor& accessor) override;
     const QString& u1() const { return _u1; }
     const QString& u2() const { return _u2; }
 
@@ -153,6 +163,8 @@ public:
     InverseParallelWarning* initWithText(const QString& text, const QString& floorUnique, FloorView* floorView,
                                          const QString& nodeUnique);
     std::optional<fw::Point> hasPos(AccessorDoc& accessor) override;
+    QString doGetTitleForAutoCorrectButton(AccessorDoc&) override { return QString(); }
+    void doAutoCorrect(AccessorFloor& accessor) override;
     const QString& nodeUnique() const { return _nodeUnique; }
 
 private:

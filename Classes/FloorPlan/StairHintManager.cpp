@@ -2,6 +2,7 @@
 
 #include "Classes/Building/LibraryModels.h"
 #include "Classes/FloorPlan/FloorView.h"
+#include "Classes/FloorPlan/FloorViewDocument.h"
 #include "Classes/FloorPlan/GapTools.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IModelDocument.h"
@@ -11,8 +12,9 @@
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include <algorithm>
+#include <cmath>
 
-FW_DEFINE_CLASS(StairHintManager, PendingMouseManager, fw::NotArchivable)
+FW_DEFINE_CLASS(StairHintManager, XMLSelectableHintManager, fw::NotArchivable)
 
 void StairHintManager::stairToolWillSelect(AccessorDoc& accessor)
 {
@@ -25,25 +27,17 @@ void StairHintManager::stairToolWillDeselect(AccessorDoc&)
     setActive(false);
 }
 
-void StairHintManager::setActive(bool active)
-{
-    if (_active == active)
-        return;
-    invalidateBounds();
-    _active = active;
-    invalidateBounds();
-}
-
-QString StairHintManager::doGetIncompletePath() const
+QString StairHintManager::doGetIncompletePath()
 {
     return StairTool::defaultStairModelIncompletePath();
 }
 
-fw::Size StairHintManager::itemSize(AccessorDoc& accessor)
+fw::Size StairHintManager::_modelSize()
 {
     if (_sizeKnown)
         return _size;
-    fw::Object* factory = accessor.document ? accessor.document->libDataFactory() : nullptr;
+    IModelDocument* model = _document ? _document->modelDocument() : nullptr;
+    fw::Object* factory = model ? model->libDataFactory() : nullptr;
     ILibraryModels& models = fw::Seam<ILibraryModels>::get();
     fw::Object* libData = factory ? models.libDataForIncompletePath(factory, doGetIncompletePath()) : nullptr;
     if (!libData)
@@ -54,52 +48,35 @@ fw::Size StairHintManager::itemSize(AccessorDoc& accessor)
     return _size;
 }
 
-void StairHintManager::_updateCursorFromGlobalPos(AccessorDoc& accessor)
+fw::Size StairHintManager::itemSize(AccessorDoc&)
 {
-    if (!_floorView)
-        return;
-    mouseMovedWithLocalCor(_floorView->localCor(_floorView->pointerLocationInWindow()), accessor);
+    return _modelSize();
 }
 
-void StairHintManager::mouseMovedWithLocalCor(fw::Point p, AccessorDoc& accessor)
+void StairHintManager::_buildImage()
 {
-    if (!_active)
+    const fw::Size size = _modelSize();
+    if (size.width <= 0 || size.height <= 0)
         return;
-    itemSize(accessor);
-    invalidateBounds();
-    _cursor = p;
-    _hasCursor = true;
-    invalidateBounds();
-}
-
-fw::Rect StairHintManager::bounds()
-{
-    if (!_active || !_hasCursor || !_sizeKnown)
-        return fw::Rect();
-    // Room for the outline's stroke.
-    return fw::Rect(_cursor.x - _size.width / 2.0 - 2, _cursor.y - _size.height / 2.0 - 2, _size.width + 4,
-                    _size.height + 4);
-}
-
-void StairHintManager::drawRect(fw::Rect, AccessorDoc&)
-{
-    if (!_active || !_hasCursor || !_sizeKnown || _size.width <= 0 || _size.height <= 0)
-        return;
-    const fw::Rect r(_cursor.x - _size.width / 2.0, _cursor.y - _size.height / 2.0, _size.width, _size.height);
-    const double z = _floorView ? std::max(0.01, double(_floorView->zoomFactor())) : 1.0;
-    fw::GraphicsContext::saveGraphicsState();
-    fw::Ref<fw::BezierPath> outline = fw::BezierPath::bezierPathWithRect(r);
-    fw::Color::calibratedRGB(0.85, 0.85, 1.0, 0.66).setFill();
+    const float z = _zoom();
+    const int wide = std::max(1, int(std::ceil(size.width * z))), high = std::max(1, int(std::ceil(size.height * z)));
+    fw::Ref<fw::Image> image = fw::Image::imageWithPixelSize(wide, high, fw::Size(wide, high));
+    image->lockFocus();
+    const fw::Rect r(0, 0, size.width * z, size.height * z);
+    fw::Ref<fw::BezierPath> outline = fw::BezierPath::bezierPathWithRect(fw::insetRect(r, 0.5, 0.5));
+    fw::Color::calibratedRGB(0.85, 0.85, 1.0, 1.0).setFill();
     outline->fill();
     // The treads, one every 25 cm along the depth.
     fw::Ref<fw::BezierPath> lines = fw::BezierPath::bezierPath();
-    for (double y = r.origin.y + 25; y < r.origin.y + r.size.height; y += 25) {
-        lines->moveToPoint(fw::Point(r.origin.x, y));
-        lines->lineToPoint(fw::Point(r.origin.x + r.size.width, y));
+    for (double y = 25 * z; y < r.size.height; y += 25 * z) {
+        lines->moveToPoint(fw::Point(0, std::floor(y) + 0.5));
+        lines->lineToPoint(fw::Point(r.size.width, std::floor(y) + 0.5));
     }
     lines->appendBezierPath(*outline);
-    lines->setLineWidth(1.0 / z);
-    fw::Color::calibratedRGB(0.2, 0.2, 0.4, 0.66).setStroke();
+    lines->setLineWidth(1.0);
+    fw::Color::calibratedRGB(0.2, 0.2, 0.4, 1.0).setStroke();
     lines->stroke();
-    fw::GraphicsContext::restoreGraphicsState();
+    image->unlockFocus();
+    _image = image;
+    _itemSize = fw::Size(wide / z, high / z);
 }

@@ -1,35 +1,31 @@
 #pragma once
-// The stair tool's placement hint: while the tool is selected, a faint outline of the default
-// stair, centred under the mouse, shows where a click would put it.
+// The stair tool's placement hint: while the tool is selected, a faint picture of the default
+// stair (its outline with a tread every 25 cm), centred under the mouse, shows where a click would
+// put it.
 
-#include "Classes/FloorPlan/PendingManagers.h"
+#include "Classes/FloorPlan/PlacementHints.h"
 
 #include <QtCore/QString>
 
-class StairHintManager : public PendingMouseManager {
-    FW_OBJECT(StairHintManager, PendingMouseManager)
+class StairHintManager : public XMLSelectableHintManager {
+    FW_OBJECT(StairHintManager, XMLSelectableHintManager)
 public:
     void stairToolWillSelect(AccessorDoc& accessor);
     void stairToolWillDeselect(AccessorDoc& accessor);
-    void setActive(bool active);
-    bool isActive() const { return _active; }
-    double doGetAngle() const { return 0; }
-    QString doGetIncompletePath() const;
-    // Width and depth of the default stair in the editor; empty when the library has no such model.
+    double doGetAngle() override { return 0; }
+    QString doGetIncompletePath() override;
+    // Width and depth of the default stair in the editor, exactly (the picture's size is rounded
+    // to whole pixels); empty when the library has no such model.
+    using XMLSelectableHintManager::itemSize;
     fw::Size itemSize(AccessorDoc& accessor);
-    fw::Point cursor() const { return _cursor; }
-
-    void mouseMovedWithLocalCor(fw::Point p, AccessorDoc& accessor) override;
-    void drawRect(fw::Rect rect, AccessorDoc& accessor) override;
-    fw::Rect bounds() override;
     void itemWillBeDeleted(fw::Object*, AccessorDoc&) override {}
 
-private:
-    void _updateCursorFromGlobalPos(AccessorDoc& accessor);
+protected:
+    void _buildImage() override;
 
-    bool _active = false;
-    bool _hasCursor = false;
-    fw::Point _cursor;
+private:
+    fw::Size _modelSize();
+
     bool _sizeKnown = false;
     fw::Size _size;
 };

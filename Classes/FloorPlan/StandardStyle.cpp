@@ -11,6 +11,7 @@
 #include "Classes/FloorPlan/FloorView.h"
 #include "Classes/FloorPlan/HighlightManagers.h"
 #include "Classes/FloorPlan/PendingManagers.h"
+#include "Classes/FloorPlan/PlacementHints.h"
 #include "Classes/FloorPlan/PlanRendering.h"
 #include "Classes/FloorPlan/ToolManager.h"
 #include "Classes/Model/CameraRep.h"

@@ -122,7 +122,13 @@ TEST_F(GapTools, AStairIsCentredOnTheClickWithTheHintsSizeSelectedAndOneUndoStep
     EXPECT_EQ(undoSteps(), 1);
     // The hint follows the click.
     EXPECT_EQ(view->stairHintManager()->cursor(), Point(200, 150));
-    EXPECT_EQ(view->stairHintManager()->bounds(), fw::Rect(148, -2, 104, 304));
+    // Its picture, 100 × 300 to whole pixels, and 20 pixels round it to repaint.
+    const fw::Size picture = view->stairHintManager()->itemSize();
+    const double z = view->zoomFactor(), grow = 20 / z;
+    EXPECT_NEAR(picture.width, 100, 1 / z);
+    EXPECT_NEAR(picture.height, 300, 1 / z);
+    EXPECT_EQ(view->stairHintManager()->bounds(), fw::Rect(200 - picture.width / 2 - grow, 150 - picture.height / 2 - grow,
+                                                          picture.width + 2 * grow, picture.height + 2 * grow));
 
     // A click onto the stair ends the tool. (The test's document reads no templates: the stair
     // takes the size its model would give it.)

@@ -1,0 +1,232 @@
+// Materials dropped from the material gallery onto the plan: a door's frame, a room's floor, a
+// furniture part found by the scene's ray (previewed while hovering); a wall takes nothing; hidden
+// slots take nothing; a piece deleted before the scene answers is left alone; drags that are not
+// the gallery's are refused. (The test's items belong to no document with an undo facade; the
+// undo step of a drop is shown in the running program, tests/Application/PlanMaterialDropTests.)
+#include "GapToolFixture.h"
+
+#include "Classes/Base/PlanDragTypes.h"
+#include "Classes/Building/Ceiling.h"
+#include "Classes/FloorPlan/MatDragAndDropManager.h"
+
+#include "Platform/UI/DragAndDrop.h"
+#include "Platform/UI/Pasteboard.h"
+
+using namespace gaptool_test;
+using fw::Point;
+
+namespace {
+// The material gallery's cell as the drag's source.
+struct MaterialCell : fw::Object, IMaterialDragSource {
+    QString configID;
+    QString draggedConfigID() override { return configID; }
+};
+
+// The scene as the manager sees it: one slot name for every ray over the piece; the queries are
+// held until the test lets the worker answer.
+struct TestMaterialHits : IPlanMaterialHits {
+    std::optional<PlanMaterialHit> materialHitNow(IFloorViewDocument*, Selectable* item, const PlanMaterialRay& ray) override
+    {
+        rays.push_back(ray);
+        if (!slot || item != over)
+            return std::nullopt;
+        return PlanMaterialHit{*slot, QString()};
+    }
+    bool postMaterialHitQuery(IFloorViewDocument*, Selectable* item, const PlanMaterialRay& ray,
+                              std::function<void(std::optional<PlanMaterialHit>)> answer) override
+    {
+        rays.push_back(ray);
+        std::optional<PlanMaterialHit> hit;
+        if (slot && item == over)
+            hit = PlanMaterialHit{*slot, QString()};
+        pending.emplace_back([answer, hit] { answer(hit); });
+        return true;
+    }
+    void answerAll()
+    {
+        auto all = std::move(pending);
+        pending.clear();
+        for (auto& a : all)
+            a();
+    }
+    Selectable* over = nullptr;
+    std::optional<QString> slot;
+    std::vector<PlanMaterialRay> rays;
+    std::vector<std::function<void()>> pending;
+};
+
+struct MatDrops : GapToolFixture {
+    void SetUp() override
+    {
+        GapToolFixture::SetUp();
+        makeStandardView();
+        window->makeKeyAndOrderFront(nullptr);
+        cell->configID = QStringLiteral("oak");
+    }
+    fw::Ref<fw::DraggingSession> dragTo(fw::Object* source, Point to)
+    {
+        auto pb = fw::Pasteboard::pasteboardWithUniqueName();
+        pb->declareTypes({MatGalleryPboardType}, nullptr);
+        pb->setString(QStringLiteral("oak"), MatGalleryPboardType);
+        auto session = fw::DraggingSession::beginDraggingSession(pb.get(), source);
+        // The first move enters the view, the second updates the hover.
+        session->moveTo(window.get(), windowPoint(Point(to.x + 1, to.y)));
+        session->moveTo(window.get(), windowPoint(to));
+        return session;
+    }
+    MatDragAndDropManager& manager() { return *view->matDragAndDropManager(); }
+    // A piece 100 × 60 at (150, 120) whose model has the slots "Seat" and ".inner".
+    Furniture* chair()
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        auto mapping = fw::Dictionary::create({{"Seat", QString("white")}, {".inner", QString("white")}});
+        auto* f = static_cast<Furniture*>(FloorItemFactory::createFurnitureWithIncompletePath(
+            "Models:Cupboard.xml", nullptr, "Chair", Point(150, 120), mapping.get(), false, false, nullptr, nullptr, a));
+        f->setSize(fw::Size(100, 60));
+        return f;
+    }
+    Gap* door()
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        auto mapping = fw::Dictionary::create({{"frame", QString("white")}});
+        return static_cast<Gap*>(
+            FloorItemFactory::createDoor(Point(200, 0), true, nullptr, "Door", "Models:TestDoor.xml", mapping.get(), wallAt(0), a));
+    }
+    static QString value(GraphicsBaseObject* item, const char* key)
+    {
+        return item->properties()->objectForKey(QString::fromLatin1(key)).toString();
+    }
+
+    fw::Ref<MaterialCell> cell = fw::make<MaterialCell>();
+    TestMaterialHits hits;
+    fw::Seam<IPlanMaterialHits>::Scope hitsScope{&hits};
+};
+}  // namespace
+
+TEST_F(MatDrops, AMaterialDroppedOnADoorGoesToItsFrame)
+{
+    Gap* d = door();
+    d->setSize(fw::Size(90, 24));
+    auto session = dragTo(cell.get(), Point(200, 0));
+    EXPECT_EQ(session->operation(), unsigned(fw::DragOperationLink));
+    EXPECT_EQ(manager().gap(), d);
+    EXPECT_EQ(manager().materialNodeName(), QStringLiteral("frame"));
+    ASSERT_TRUE(session->drop());
+    EXPECT_EQ(value(d, "mconfig_id_frame"), QStringLiteral("oak"));
+    EXPECT_EQ(manager().item(), nullptr);
+}
+
+TEST_F(MatDrops, AMaterialOnTheRoomsFloorGoesToItsFloorTextureAndOnAWallNowhere)
+{
+    Ceiling* room = nullptr;
+    {
+        AccessorFloor a(floor, AccessorReason::AdHocRead, false);
+        ASSERT_GT(floor->getCeilings(a)->count(), 0);
+        room = dynamic_cast<Ceiling*>(floor->getCeilings(a)->objectAtIndex(0).toObject());
+    }
+    ASSERT_TRUE(room);
+    auto session = dragTo(cell.get(), Point(200, 150));
+    EXPECT_EQ(manager().ceiling(), room);
+    ASSERT_TRUE(session->drop());
+    EXPECT_EQ(value(room, "mconfig_id_floorTexture"), QStringLiteral("oak"));
+
+    // Outside the room, on the outer half of a wall: no item takes it.
+    cell->configID = QStringLiteral("slate");
+    auto onWall = dragTo(cell.get(), Point(200, -8));
+    EXPECT_EQ(manager().item(), nullptr);
+    EXPECT_FALSE(onWall->drop());
+    EXPECT_EQ(value(room, "mconfig_id_floorTexture"), QStringLiteral("oak"));
+}
+
+TEST_F(MatDrops, AFurniturePartUnderThePointerIsPreviewedAndTakesTheMaterialWhenTheSceneAnswers)
+{
+    Furniture* f = chair();
+    hits.over = f;
+    hits.slot = QStringLiteral("Seat");
+    auto session = dragTo(cell.get(), Point(200, 150));
+    EXPECT_EQ(manager().furniture(), f);
+    EXPECT_EQ(manager().materialNodeName(), QStringLiteral("Seat"));
+    ASSERT_FALSE(hits.rays.empty());
+    // Straight down from above the piece's top, at the pointer.
+    EXPECT_EQ(hits.rays.back().x, 200);
+    EXPECT_EQ(hits.rays.back().y, 150);
+    EXPECT_GE(hits.rays.back().top, f->height());
+
+    ASSERT_TRUE(session->drop());
+    // Nothing is assigned until the scene answers.
+    EXPECT_EQ(value(f, "mconfig_id_Seat"), QStringLiteral("white"));
+    ASSERT_EQ(hits.pending.size(), 1u);
+    hits.answerAll();
+    EXPECT_EQ(value(f, "mconfig_id_Seat"), QStringLiteral("oak"));
+}
+
+TEST_F(MatDrops, AHiddenSlotShowsNoPreviewAndTakesNothing)
+{
+    Furniture* f = chair();
+    hits.over = f;
+    hits.slot = QStringLiteral(".inner");
+    auto session = dragTo(cell.get(), Point(200, 150));
+    EXPECT_EQ(manager().item(), f);
+    EXPECT_EQ(manager().furniture(), nullptr);
+    ASSERT_TRUE(session->drop());
+    hits.answerAll();
+    EXPECT_EQ(value(f, "mconfig_id_.inner"), QStringLiteral("white"));
+    EXPECT_FALSE(MatDragAndDropManager::materialNodeNameIsVisible(QStringLiteral("*glass")));
+    EXPECT_TRUE(MatDragAndDropManager::materialNodeNameIsVisible(QString("")));
+    EXPECT_FALSE(MatDragAndDropManager::materialNodeNameIsVisible(QString()));
+}
+
+TEST_F(MatDrops, APieceDeletedBeforeTheSceneAnswersIsLeftAlone)
+{
+    struct Case {
+        const char* name;
+        bool stillReferenced;  // something (an undo history) still holds the deleted piece
+    };
+    for (const Case& c : {Case{"deleted and released", false}, Case{"deleted, still referenced", true}}) {
+        SCOPED_TRACE(c.name);
+        fw::Ref<Furniture> f(chair());
+        hits.over = f.get();
+        hits.slot = QStringLiteral("Seat");
+        auto session = dragTo(cell.get(), Point(200, 150));
+        ASSERT_TRUE(session->drop());
+        ASSERT_EQ(hits.pending.size(), 1u);
+        {
+            AccessorFloor a(floor, AccessorReason::EditCommand, true);
+            FloorItemFactory::deleteFurniture(f.get(), a);
+        }
+        if (!c.stillReferenced)
+            f = nullptr;  // the last reference goes
+        hits.answerAll();
+        if (f)
+            EXPECT_EQ(value(f.get(), "mconfig_id_Seat"), QStringLiteral("white"));
+        EXPECT_TRUE(itemsOf<Furniture>(false).empty());
+    }
+}
+
+TEST_F(MatDrops, AHoveredItemDeletedDuringTheDragIsForgotten)
+{
+    Furniture* f = chair();
+    hits.over = f;
+    hits.slot = QStringLiteral("Seat");
+    auto session = dragTo(cell.get(), Point(200, 150));
+    ASSERT_EQ(manager().item(), f);
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        FloorItemFactory::deleteFurniture(f, a);
+    }
+    EXPECT_EQ(manager().item(), nullptr);
+    EXPECT_EQ(manager().sketchImage(), nullptr);
+}
+
+TEST_F(MatDrops, ADragThatIsNotTheGallerysIsRefused)
+{
+    auto stranger = fw::make<fw::Object>();
+    EXPECT_FALSE(manager().fvdAcceptsDraggingInfo(nullptr));
+    auto session = dragTo(stranger.get(), Point(200, 150));
+    EXPECT_NE(session->operation(), unsigned(fw::DragOperationLink));
+    EXPECT_FALSE(session->drop());
+    // A cell without a material is refused at the drop.
+    auto empty = fw::make<MaterialCell>();
+    auto none = dragTo(empty.get(), Point(200, 150));
+    EXPECT_FALSE(none->drop());
+}
