@@ -12,6 +12,8 @@
 #include "Platform/GL/GL.h"
 #include "tests/support/FramebufferImage.h"
 #include "Classes/Application/MaterialGLSupport.h"
+#include "Classes/Application/StartupSheet.h"
+#include "Classes/Application/TmpDirAccess.h"
 #include "Classes/Base/FilePathFolders.h"
 #include "Classes/Base/ObjectExt.h"
 #include "Classes/Building/Ceiling.h"
@@ -22,11 +24,14 @@
 #include "Classes/Materials/MaterialConfig.h"
 #include "Classes/Materials/MaterialSeams.h"
 #include "Classes/Model/Furniture.h"
+#include "Classes/Model/VirtualWall.h"
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Transactions/SFMarker.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"
+
+#include <QtCore/QTemporaryDir>
 
 #include <cmath>
 
@@ -295,4 +300,50 @@ TEST_F(DocumentMaterials3D, ALibraryThumbnailIsInColour)
     EXPECT_GT(lit, opaque / 2) << "lit, not a dark silhouette";
     EXPECT_EQ(log.count("fpDocument == NULL"), 0) << "textures load from the document's cache";
     CacheFacade::waitForWrites();
+}
+
+TEST_F(DocumentMaterials3D, ASampleReadFromItsFileStandsInItsSceneInItsOwnMaterials)
+{
+    // Read as the start window opens it: the package first, the window and its scene after.
+    // From a copy, as the start window does: a document writes into its own package.
+    QTemporaryDir copy;
+    const QString package = copy.path() + "/Sample.domovia";
+    ASSERT_TRUE(TmpDirAccess::copyTree(StartupSheetController::samplePath(0), package));
+    auto read = fw::make<MyDocument>();
+    read->init();
+    ASSERT_TRUE(read->readFromURL(package, MyDocument::DocumentType));
+    read->makeWindowControllers();
+    read->documentDidLoad();
+    ASSERT_NE(read->buildingScene(), nullptr);
+    settleGraph(read->buildingScene()->sceneNode());
+    Floor* f = read->building()->selectedFloor();
+    int walls = 0;
+    for (const fw::Value& v : *f->floorInternals().walls) {
+        auto* w = v.as<Wall>();
+        if (!w || dynamic_cast<VirtualWall*>(w))
+            continue;
+        ++walls;
+        auto* c = dynamic_cast<WallContainer*>(static_cast<ObjectNode*>(w->lineContainer()));
+        ASSERT_NE(c, nullptr) << "every wall stands in the scene";
+        Material* m = drawn(c->GetMaterialNode(W::LeftFace));
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->GetConfig(), read->materialConfig()->configForID(w->leftConfigID()));
+        EXPECT_TRUE(m->HasTexture());
+    }
+    EXPECT_GE(walls, 6);
+    int floors = 0;
+    {
+        AccessorFloor a(f, AccessorReason::AdHocChange, false);
+        for (const fw::Value& v : *a.behaviour->CeilingsInFloor())
+            if (auto* room = v.as<Ceiling>()) {
+                auto* side = static_cast<CeilingContainer_Floor*>(room->sceneRefs().floorContainer);
+                ASSERT_NE(side, nullptr) << "every room's floor stands in the scene";
+                Material* m = drawn(side->GetFirstMaterialNode());
+                ASSERT_NE(m, nullptr);
+                EXPECT_TRUE(m->HasTexture());
+                ++floors;
+            }
+    }
+    EXPECT_EQ(floors, 3);
+    read->close();
 }
