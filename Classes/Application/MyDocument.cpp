@@ -24,9 +24,11 @@
 #include "Classes/Materials/LibraryController.h"
 #include "Classes/Materials/MaterialCache.h"
 #include "Classes/Materials/PathFactory.h"
+#include "Classes/Model/SFItem.h"
 #include "Classes/Model/Selectable.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Transactions/CopyPasteManager.h"
 #include "Classes/Transactions/UndoFacade.h"
 
@@ -171,6 +173,8 @@ void MyDocument::documentDidLoad()
                     s->documentDidLoadFirstTime(floorAccessor.services.get());
         }
     }
+    if (_didLoadDocumentFromFile && _building && _scene)
+        _constructObjects3DOfReadItems();
     // The camera reaches the scene at once while the document settles, gliding afterwards.
     if (auto* camera = dynamic_cast<CameraRep*>(accessor.newCameraRep)) {
         camera->beginSyncWithTargetImmediately();
@@ -183,6 +187,42 @@ void MyDocument::documentDidLoad()
         camera->endSyncWithTargetImmediately();
     }
     _materials->materialCache()->endDelayRelease();
+}
+
+// A document is read before its window and scene exist, so its items made no 3D objects then: they
+// make them now, structure first, then the rooms' groups and surfaces, then what stands in them.
+void MyDocument::_constructObjects3DOfReadItems()
+{
+    for (const fw::Value& v : *_building->floors()) {
+        Floor* floor = v.as<Floor>();
+        AccessorFloor a(floor, AccessorReason::Load, true);
+        AccessorServices* services = a.services.get();
+        std::vector<Selectable*> items;
+        FloorInternals& lists = floor->floorInternals();
+        for (fw::Array* list : {lists.nodes.get(), lists.walls.get()})
+            for (const fw::Value& item : *list)
+                if (auto* s = item.as<Selectable>())
+                    items.push_back(s);
+        for (fw::Array* list : {a.behaviour->CeilingGroupsInFloor(), a.behaviour->CeilingsInFloor()}) {
+            if (!list)
+                continue;
+            for (const fw::Value& item : *list)
+                if (auto* s = item.as<Selectable>())
+                    items.push_back(s);
+        }
+        for (fw::Array* list : {lists.furnitures.get(), lists.gaps.get()})
+            for (const fw::Value& item : *list)
+                if (auto* s = item.as<Selectable>())
+                    items.push_back(s);
+        for (Selectable* s : items) {
+            if (s->hasObjects3D())
+                continue;
+            s->constructObjects3D(nullptr, services);
+            // Geometry, room ids and materials follow as after any change of the item.
+            if (auto* updates = dynamic_cast<IRQItem*>(s); updates && a.updateMap)
+                updates->rq_invokeAllSceneUpdates(a.GetSFMarker());
+        }
+    }
 }
 
 void MyDocument::close()

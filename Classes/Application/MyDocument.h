@@ -213,6 +213,11 @@ public:
     static void installDocumentFolders();
 
 private:
+    void _constructObjects3DOfReadItems();
+
+public:
+
+private:
     void _blInitDataAndProperties();
     void _blInitObjects();
     QString _nextUnique(const char* key, int step);

@@ -17,6 +17,7 @@
 #include "Classes/Application/EditUndoSupport.h"
 #include "Classes/Application/MaterialGLSupport.h"
 #include "Classes/Application/MenuController.h"
+#include "Classes/Application/MyDocument.h"
 #include "Classes/Application/NavVisDocumentSupport.h"
 #include "Classes/Application/PrintController.h"
 #include "Classes/Application/PlanSceneSelectionSupport.h"
@@ -42,6 +43,7 @@
 #include "Classes/FloorPlan/MessageManager.h"
 #include "Classes/GUIUtilities/ACContainer.h"
 #include "Classes/Materials/DevConfigReader.h"
+#include "Classes/Materials/DocumentMaterialTable.h"
 #include "Classes/Materials/LibData.h"
 #include "Classes/Materials/LibraryThumbnailCache.h"
 #include "Classes/Materials/MaterialSeams.h"
@@ -130,6 +132,8 @@ void connectServices()
     fw::Seam<IWallToolSplitting>::install(&SplitManager::wallToolSplitting());
     fw::Seam<IFurnitureEditing>::install(&applicationFurnitureEditing());
     fw::Seam<IGapEditing>::install(&applicationGapEditing());
+    static DocumentMaterialTable materialTable([](MyDocument* d) -> IMaterialDocument* { return d; });
+    fw::Seam<IMaterialTable>::install(&materialTable);
     // The developer switches are read once, before any document exists.
     DevConfigReader::setup();
 }

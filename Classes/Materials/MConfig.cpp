@@ -317,8 +317,18 @@ void MConfig::retainIn3DUse()
         _applyTextureToMaterial();
 }
 
+SmartPointer<Material> MConfig::sceneMaterial()
+{
+    std::lock_guard<std::recursive_mutex> l(useLock_);
+    return material_->sceneMaterial();
+}
+
 void MConfig::releaseIn3DUse()
 {
+    // Declared before the lock: the scene material let go of below is dropped after the lock is
+    // given back, and its last release may be this configuration's last one.
+    fw::Ref<MConfig> keep(this);
+    SmartPointer<Material> dropped;
     std::lock_guard<std::recursive_mutex> l(useLock_);
     if (useCount3D_ - 1 < 0) {
         fw::logf("%s - %@", "-[MConfig releaseIn3DUse]", QString(objectClass().name()));
@@ -331,6 +341,7 @@ void MConfig::releaseIn3DUse()
     if (useCount3D_ == 0) {
         _applyTextureToMaterial();
         _invalidatePattern();
+        dropped = material_->takeSceneMaterial();
     }
     if (document_ && hasIncompletePath())
         if (MaterialCache* cache = cacheOf(document_))
@@ -376,8 +387,11 @@ void MConfig::revertUseCount3D(int)
 
 void MConfig::disconnectConfigAndMaterial()
 {
-    if (material_)
-        material_->setConfigRef(nullptr);
+    if (!material_)
+        return;
+    fw::Ref<MConfig> keep(this);
+    SmartPointer<Material> dropped = material_->takeSceneMaterial();
+    material_->setConfigRef(nullptr);
 }
 
 bool MConfig::propertiesAreEqual(MConfig* o)

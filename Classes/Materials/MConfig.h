@@ -70,6 +70,10 @@ public:
     bool belongsToImportCategory() const { return belongsToCategory(QStringLiteral("Import")); }
     bool belongsToHiddenCategory() const { return belongsToCategory(QStringLiteral(".")); }
     MConfigMaterial* material() const { return material_.get(); }
+    // The material the scene draws the configuration with. The configuration holds it while it is in
+    // 3D use (and from this call on until then); when the last 3D use ends it lets go, so the
+    // material's hold on the configuration makes no cycle, and the next use gets a fresh one.
+    SmartPointer<Material> sceneMaterial();
     int useCount3D() const;
     virtual bool isTemporaryAdded() const { return false; }
     QString unique() const;

@@ -16,12 +16,14 @@ void MConfigMaterial::setDiffuseColor(const RGB& c)
 {
     std::lock_guard<std::mutex> l(lock_);
     values_.diffuseColor = c;
+    _mirrorToScene();
 }
 
 void MConfigMaterial::removeDiffuseColor()
 {
     std::lock_guard<std::mutex> l(lock_);
     values_.diffuseColor.reset();
+    _mirrorToScene();
 }
 
 #define MCM_SETTER(name, field)                 \
@@ -29,6 +31,7 @@ void MConfigMaterial::removeDiffuseColor()
     {                                           \
         std::lock_guard<std::mutex> l(lock_);   \
         values_.field = v;                      \
+        _mirrorToScene();                       \
     }
 MCM_SETTER(setTextureScaleFactor, textureScaleFactor)
 MCM_SETTER(setTextureRotation, textureRotation)
@@ -43,12 +46,14 @@ void MConfigMaterial::setTranslation(float x, float y)
     std::lock_guard<std::mutex> l(lock_);
     values_.translationX = x;
     values_.translationY = y;
+    _mirrorToScene();
 }
 
 void MConfigMaterial::setColorMode(int v)
 {
     std::lock_guard<std::mutex> l(lock_);
     values_.colorMode = v;
+    _mirrorToScene();
 }
 
 void MConfigMaterial::setTexture(const QString& incompletePath)
@@ -56,6 +61,54 @@ void MConfigMaterial::setTexture(const QString& incompletePath)
     std::lock_guard<std::mutex> l(lock_);
     texture_ = Texture{incompletePath, std::nullopt, std::nullopt};
     values_.textureIncompletePath = incompletePath;
+    _mirrorToScene();
+}
+
+SmartPointer<Material> MConfigMaterial::sceneMaterial()
+{
+    std::lock_guard<std::mutex> l(lock_);
+    if (!scene_) {
+        // The material holds its configuration (through the material table), as the scene's nodes expect.
+        scene_ = SmartPointer<Material>(new Material(configRef_.lock().get()));
+        _mirrorToScene();
+    }
+    return scene_;
+}
+
+SmartPointer<Material> MConfigMaterial::takeSceneMaterial()
+{
+    std::lock_guard<std::mutex> l(lock_);
+    return std::move(scene_);
+}
+
+bool MConfigMaterial::hasSceneMaterial() const
+{
+    std::lock_guard<std::mutex> l(lock_);
+    return bool(scene_);
+}
+
+void MConfigMaterial::_mirrorToScene()
+{
+    if (!scene_)
+        return;
+    Material& m = *scene_;
+    const RGB tint = values_.diffuseColor.value_or(RGB{});
+    m.SetDiffuseColor(tint.r, tint.g, tint.b);
+    m.colorMode = values_.diffuseColor ? values_.colorMode : 1;
+    m.textureScaleFactor = values_.textureScaleFactor;
+    m.textureRotation = values_.textureRotation;
+    m.translation[0] = values_.translationX;
+    m.translation[1] = values_.translationY;
+    m.reflectiveness = values_.reflectiveness;
+    m.diffusion = values_.diffusion;
+    m.opacity = values_.opacity;
+    m.specular = values_.specular;
+    // A new texture only when the path changes: its GL ids load again on the next draw, so ids the
+    // cache deleted when the last 3D use ended are never drawn with.
+    const QString path = values_.textureIncompletePath;
+    const bool had = m.HasTexture();
+    if (path.isEmpty() ? had : (!had || m.texture.path.GetIncompletePath() != path))
+        m.texture = path.isEmpty() ? MaterialTexture() : MaterialTexture(path);
 }
 
 bool MConfigMaterial::drawsGrayscaleTexture() const

@@ -4,6 +4,7 @@
 // scene's material nodes share it and read it while drawing on their own threads, so every access
 // is under its lock.
 
+#include "Classes/3D/Resources/Material.h"
 #include "Platform/Core/Object.h"
 
 #include <QtCore/QString>
@@ -12,6 +13,7 @@
 
 class MConfig;
 class MaterialCache;
+class Material;
 
 class MConfigMaterial : public fw::Object {
     FW_OBJECT(MConfigMaterial, fw::Object)
@@ -55,6 +57,15 @@ public:
     // time it is asked for; kNoTexture without a texture or a cache.
     unsigned textureIDForDrawing(MaterialCache* cache);
 
+    // The 3D resources' material the scene's nodes draw with: made on first demand from the current
+    // values and then kept in step with every change. Without a tint it is white and draws the
+    // texture's coloured form, which is what a material without diffuse colour draws.
+    SmartPointer<Material> sceneMaterial();
+    // Lets go of the scene material (holders keep theirs, frozen); the caller drops the answer
+    // outside its own locks, since the material's last release may release the configuration.
+    SmartPointer<Material> takeSceneMaterial();
+    bool hasSceneMaterial() const;
+
     // The configuration the material belongs to. Not retained: the configuration owns its material,
     // and a retained link back kept both alive whenever nobody called disconnectConfigAndMaterial
     // (a removed configuration held by an undo step, a table dropped without closing).
@@ -62,8 +73,11 @@ public:
     void setConfigRef(MConfig* config);
 
 private:
+    void _mirrorToScene();
+
     mutable std::mutex lock_;
     Values values_;
     Texture texture_;
     fw::WeakRef<MConfig> configRef_;
+    SmartPointer<Material> scene_;
 };

@@ -137,12 +137,13 @@ fw::Ref<fw::Image> RenderLibraryThumbnail(SideViewRenderer_Default* renderer, IM
         return {};
     auto arguments = fw::make<fw::Dictionary>();
     arguments->setObject(fw::Value(230), QStringLiteral("$ceilingheight"));
-    ObjectNode* node = renderer->MakeObject3D(incompletePath, arguments.get(),
-                                              document ? document->templateDocument() : nullptr, cacheType);
+    MyDocument* templates = document ? document->templateDocument() : nullptr;
+    ObjectNode* node = renderer->MakeObject3D(incompletePath, arguments.get(), templates, cacheType);
     if (!node)
         return {};
     ensureDrawingContext();
     NodeImageRequest request;
+    request.document = templates;
     const std::array<float, 3> v = MakeVectorForObject(node, incompletePath);
     request.viewDirection = pilVector3D<float>(v[0], v[1], v[2]);
     ImageFBOContainer* container = ImageFBOContainer::GetSharedThumbnail();

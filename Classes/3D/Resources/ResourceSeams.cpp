@@ -192,6 +192,22 @@ IMeshRayTests& IMeshRayTests::absent()
     static AbsentMeshRayTests a;
     return a;
 }
+MConfigIn3DUse::MConfigIn3DUse(MConfig* c) : config(c)
+{
+    if (config) {
+        fw::Seam<IMaterialTable>::get().Retain(config);
+        fw::Seam<IMaterialTable>::get().RetainIn3DUse(config);
+    }
+}
+
+MConfigIn3DUse::~MConfigIn3DUse()
+{
+    if (config) {
+        fw::Seam<IMaterialTable>::get().ReleaseIn3DUse(config);
+        fw::Seam<IMaterialTable>::get().Release(config);
+    }
+}
+
 IMaterialTable& IMaterialTable::absent()
 {
     static AbsentMaterialTable a;

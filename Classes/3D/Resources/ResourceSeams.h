@@ -1,8 +1,8 @@
 #pragma once
-// The parts of the system the 3D resources call but that are not built yet: scene node kinds
-// (mesh, material and object root nodes), the triangle ray visitors, the material table and
-// the model readers. Each is reached with fw::Seam<I>::get(); the defaults log once and answer
-// nothing.
+// The parts of the system the 3D resources call but may not include: scene node kinds (mesh,
+// material and object root nodes), the triangle ray visitors, the material table (provided by the
+// materials) and the model readers. Each is reached with fw::Seam<I>::get(); the defaults log once
+// and answer nothing.
 
 #include "Classes/3D/Resources/MeshMath.h"
 #include "Classes/Base/FilePath.h"
@@ -95,6 +95,20 @@ public:
     virtual int RefForTranslatedName(LibDataMaterialMappings* mappings, const QString& translated) = 0;
     virtual bool HasMConfigIDMappings(LibDataMaterialMappings* mappings) = 0;
     static IMaterialTable& absent();
+};
+
+// Holds a configuration, in 3D use, for as long as it lives: what a scene message carries from its
+// posting to its destruction, so the texture stays loaded for the node that takes it.
+class MConfigIn3DUse {
+public:
+    explicit MConfigIn3DUse(MConfig* config);
+    ~MConfigIn3DUse();
+    MConfigIn3DUse(const MConfigIn3DUse&) = delete;
+    MConfigIn3DUse& operator=(const MConfigIn3DUse&) = delete;
+    MConfig* get() const { return config; }
+
+private:
+    MConfig* config;
 };
 
 // The readers of model files, each into a tree of node resources or a template root.

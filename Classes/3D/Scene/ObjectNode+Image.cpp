@@ -184,7 +184,7 @@ QImage ObjectNode::GetImage(ObjectNode* node, const NodeImageRequest& request, F
     target.Lock();
     std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4, 0);
     {
-        RenderContext context(0, nullptr, nullptr, nullptr, "ObjectNode::GetImage()", 1);
+        RenderContext context(0, request.document, nullptr, nullptr, "ObjectNode::GetImage()", 1);
         context.renderPassFunction = RenderContext::PassFunction::Default;
         context.highlightInfos = request.highlightInfos;
         context.highlightColor = request.highlightColor;

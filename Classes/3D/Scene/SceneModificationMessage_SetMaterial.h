@@ -1,6 +1,7 @@
 #pragma once
 // Gives one material node a material configuration.
 
+#include "Classes/3D/Resources/ResourceSeams.h"
 #include "Classes/3D/Scene/SceneModificationMessage.h"
 
 class MaterialConfig;
@@ -17,4 +18,5 @@ public:
 private:
     MaterialConfig* config;
     void* argument;
+    MConfigIn3DUse held;  // the argument is the configuration
 };

@@ -1,15 +1,12 @@
 #include "Classes/3D/Scene/SceneModificationMessage_SetMaterial_Recursive.h"
 
-#include "Classes/3D/Scene/AbsentService.h"
 #include "Classes/3D/Scene/ObjectNode.h"
 #include "Classes/3D/Scene/SceneNode.h"
 
 SceneModificationMessage_SetMaterial_Recursive::SceneModificationMessage_SetMaterial_Recursive(
     SceneNode* s, ObjectNode* node, const QString& materialNodeName, MaterialConfig* c, void* a)
-    : SceneModificationMessage(s, node), name(materialNodeName), config(c), argument(a)
+    : SceneModificationMessage(s, node), name(materialNodeName), config(c), argument(a), held(static_cast<MConfig*>(a))
 {
-    if (config)
-        LogAbsentOnce("SceneModificationMessage_SetMaterial_Recursive", "3D use of material configurations");
 }
 
 void SceneModificationMessage_SetMaterial_Recursive::Apply(SceneNode* s)

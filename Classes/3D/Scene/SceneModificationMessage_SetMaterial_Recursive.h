@@ -1,6 +1,7 @@
 #pragma once
 // Gives the material nodes of a name below a node (or the whole scene) a material configuration.
 
+#include "Classes/3D/Resources/ResourceSeams.h"
 #include "Classes/3D/Scene/SceneModificationMessage.h"
 
 class MaterialConfig;
@@ -18,4 +19,5 @@ private:
     QString name;
     MaterialConfig* config;
     void* argument;
+    MConfigIn3DUse held;  // the argument is the configuration
 };

@@ -1,0 +1,39 @@
+#pragma once
+// The material table as the 3D side reaches it: configurations, their scene materials, the
+// document's table and texture cache. Documents reach the 3D side as MyDocument, which this folder
+// does not see; the program hands in how to get a document's material side.
+
+#include "Classes/3D/Resources/ResourceSeams.h"
+
+#include <functional>
+
+class IMaterialDocument;
+
+class DocumentMaterialTable final : public IMaterialTable {
+public:
+    using DocumentOf = std::function<IMaterialDocument*(MyDocument*)>;
+    explicit DocumentMaterialTable(DocumentOf documentOf);
+
+    void Retain(MConfig* config) override;
+    void Release(MConfig* config) override;
+    QString ConfigID(MConfig* config) override;
+    QString Ref(MConfig* config) override;
+    QString DisplayName(MConfig* config) override;
+    void RetainIn3DUse(MConfig* config) override;
+    void ReleaseIn3DUse(MConfig* config) override;
+    SmartPointer<Material> MaterialOf(MConfig* config) override;
+    MaterialConfig* MaterialConfigOf(MyDocument* document) override;
+    MConfig* ConfigForID(MaterialConfig* table, const QString& id) override;
+    MConfig* ConfigForRef(MaterialConfig* table, const QString& ref) override;
+    void FlushColladaTemporaryConfigs(MaterialConfig* table, const std::map<QString, MConfig*>& configs) override;
+    bool HasMaterialCache(MyDocument* document) override;
+    unsigned int TextureIdForIncompletePath(MyDocument* document, const QString& path, bool grayscale) override;
+    QString MConfigIDMapping(LibDataMaterialMappings* mappings, const QString& name) override;
+    bool MappingsContain(LibDataMaterialMappings* mappings, const QString& name) override;
+    QString TranslateName(LibDataMaterialMappings* mappings, const QString& name) override;
+    int RefForTranslatedName(LibDataMaterialMappings* mappings, const QString& translated) override;
+    bool HasMConfigIDMappings(LibDataMaterialMappings* mappings) override;
+
+private:
+    DocumentOf documentOf_;
+};
