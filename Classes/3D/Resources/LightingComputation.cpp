@@ -11,6 +11,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Seam.h"
 
+#include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -171,7 +172,25 @@ bool LightingUpdateContext::IsOccluded(RayQuery& query, float) const
         return false;
     // The run's own octree is never rebuilt while the run lasts: its rays need no lock.
     ShadowRayVisitor visitor(*this, query);
-    return !GenericOctree::Traverse(root, *query.ray, visitor);
+    if (!GenericOctree::Traverse(root, *query.ray, visitor))
+        return true;
+    // The triangle walk stops rays at front faces only; a face turned away from the light is met
+    // from its front by the same segment run backwards, so single-sided walls and lids shadow too.
+    const float reach = query.maxDistance;
+    if (!(reach > 0) || !std::isfinite(reach))
+        return false;
+    const Ray& forward = *query.ray;
+    const Ray backward(forward.origin + forward.direction * reach, forward.direction * -1.0f);
+    RayQuery reverse = query;
+    reverse.ray = &backward;
+    // Stopping short of the light: a surface the light sits on is not met at its very start.
+    reverse.maxDistance = reach * 0.9999f;
+    reverse.maxDistanceSquared = reverse.maxDistance * reverse.maxDistance;
+    reverse.passedStencil = false;
+    ShadowRayVisitor backVisitor(*this, reverse);
+    const bool blocked = !GenericOctree::Traverse(root, backward, backVisitor);
+    query.passedStencil = query.passedStencil || reverse.passedStencil;
+    return blocked;
 }
 
 bool LightingUpdateContext::IsAnyPrimitiveIntersectedByRays(const RayQuery& query) const
