@@ -63,7 +63,7 @@ bool lightingMeshCastsShadows(ObjectNode* node)
 LightingUpdateContext::LightingUpdateContext(const LightingConfig& config, const LightingRunInputs& in,
                                              LumelBuffer** buffers, int bufferCount, Permission* p, WorkManager* work)
     : lumelsPerMeter(config.lumelsPerMeter), lumelsPerCentimetre(config.lumelsPerCentimetre),
-      useIntersectionTests(config.useIntersectionTests), permission(p), scene(in.scene), lumelBuffers(buffers),
+      useIntersectionTests(config.useIntersectionTests), backFacesBlock(config.backFacesBlock), permission(p), scene(in.scene), lumelBuffers(buffers),
       lumelBufferCount(bufferCount), invalidationCount(in.invalidationCount), lightingMode(in.lightingMode),
       lightMapManager(in.lightMapManager), lightSources(in.lightSources), roomConnections(in.roomConnections),
       pool(work)
@@ -177,7 +177,7 @@ bool LightingUpdateContext::IsOccluded(RayQuery& query, float) const
     // The triangle walk stops rays at front faces only; a face turned away from the light is met
     // from its front by the same segment run backwards, so single-sided walls and lids shadow too.
     const float reach = query.maxDistance;
-    if (!(reach > 0) || !std::isfinite(reach))
+    if (!backFacesBlock || !(reach > 0) || !std::isfinite(reach))
         return false;
     const Ray& forward = *query.ray;
     const Ray backward(forward.origin + forward.direction * reach, forward.direction * -1.0f);
@@ -270,7 +270,7 @@ private:
 };
 }  // namespace
 
-bool RunLightMapComputation(SceneNode* scene, WorkManager& pool)
+bool RunLightMapComputation(SceneNode* scene, WorkManager& pool, const LightingConfig* config)
 {
     Permission* permission = scene->RetainNewestPermission();
     if (!permission) {
@@ -291,7 +291,7 @@ bool RunLightMapComputation(SceneNode* scene, WorkManager& pool)
     in.lightSources = scene->GetLightSources();
     in.roomConnections = scene->GetRoomConnections();
     in.lightingMode = scene->GetProperty("lightingMode", 0);
-    auto* context = new LightingUpdateContext(ConfigForMode(1), in, buffers.data(), n, permission, &pool);
+    auto* context = new LightingUpdateContext(config ? *config : ConfigForMode(1), in, buffers.data(), n, permission, &pool);
     for (const LightSourceNode* light : in.lightSources)
         const_cast<LightSourceNode*>(light)->PrepareLighting(scene);
 
