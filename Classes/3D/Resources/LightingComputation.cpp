@@ -117,7 +117,11 @@ namespace {
 // meshes' own ray test, then their triangle walk with the stencil triangles they have.
 class ShadowRayVisitor : public GenericOctree::Visitor {
 public:
-    ShadowRayVisitor(const LightingUpdateContext& c, RayQuery& q) : context(c), query(q) {}
+    ShadowRayVisitor(const LightingUpdateContext& c, RayQuery& q,
+                     std::vector<const LightingUpdateContext::ShadowCaster*>* walked = nullptr)
+        : context(c), query(q), walkedMeshes(walked)
+    {
+    }
     bool Visit(GenericOctree& octant, const Ray& ray) override
     {
         for (const MeshOctreeEntry& e : static_cast<MeshOctree&>(octant).GetMeshes()) {
@@ -141,6 +145,8 @@ public:
             if (c->triangles && fw::Seam<IMeshRayTests>::get().TraceInverseRay(*c->triangles, local, query.meshTestMode ? 1 : 0, &query,
                                                               c->stencils, query.maxDistance))
                 return true;
+            if (c->triangles && walkedMeshes)
+                walkedMeshes->push_back(c);
         }
         return false;
     }
@@ -162,6 +168,7 @@ private:
 
     const LightingUpdateContext& context;
     RayQuery& query;
+    std::vector<const LightingUpdateContext::ShadowCaster*>* walkedMeshes;
 };
 }  // namespace
 
@@ -171,14 +178,19 @@ bool LightingUpdateContext::IsOccluded(RayQuery& query, float) const
     if (!useIntersectionTests || !root || !query.ray)
         return false;
     // The run's own octree is never rebuilt while the run lasts: its rays need no lock.
-    ShadowRayVisitor visitor(*this, query);
+    const float reach = query.maxDistance;
+    const bool backFaces = backFacesBlock && reach > 0 && std::isfinite(reach);
+    // The meshes whose triangles the ray was walked through, per worker thread.
+    thread_local std::vector<const ShadowCaster*> walked;
+    walked.clear();
+    ShadowRayVisitor visitor(*this, query, backFaces ? &walked : nullptr);
     if (!GenericOctree::Traverse(root, *query.ray, visitor))
         return true;
+    if (!backFaces)
+        return false;
     // The triangle walk stops rays at front faces only; a face turned away from the light is met
     // from its front by the same segment run backwards, so single-sided walls and lids shadow too.
-    const float reach = query.maxDistance;
-    if (!backFacesBlock || !(reach > 0) || !std::isfinite(reach))
-        return false;
+    // Only the meshes the ray went through can hold such a face.
     const Ray& forward = *query.ray;
     const Ray backward(forward.origin + forward.direction * reach, forward.direction * -1.0f);
     RayQuery reverse = query;
@@ -187,8 +199,15 @@ bool LightingUpdateContext::IsOccluded(RayQuery& query, float) const
     reverse.maxDistance = reach * 0.9999f;
     reverse.maxDistanceSquared = reverse.maxDistance * reverse.maxDistance;
     reverse.passedStencil = false;
-    ShadowRayVisitor backVisitor(*this, reverse);
-    const bool blocked = !GenericOctree::Traverse(root, backward, backVisitor);
+    bool blocked = false;
+    for (const ShadowCaster* c : walked) {
+        const Ray local(c->inverseWorld.TransformPoint(backward.origin), c->inverseWorld.TransformVector(backward.direction));
+        if (fw::Seam<IMeshRayTests>::get().TraceInverseRay(*c->triangles, local, reverse.meshTestMode ? 1 : 0, &reverse,
+                                                          c->stencils, reverse.maxDistance)) {
+            blocked = true;
+            break;
+        }
+    }
     query.passedStencil = query.passedStencil || reverse.passedStencil;
     return blocked;
 }
