@@ -72,13 +72,13 @@ SceneNode* flatScene()
 }
 
 // One whole bake: every node stale, a fresh permission, the run on the pool.
-void bakeOnce(SceneNode* scene, WorkManager& pool)
+void bakeOnce(SceneNode* scene, WorkManager& pool, const LightingConfig* config = nullptr)
 {
     scene->GetLock().LockWrite();
     scene->IncrementModificationCount(true);
     scene->GetLock().UnlockWrite();
     scene->MakePermission();
-    if (!RunLightMapComputation(scene, pool))
+    if (!RunLightMapComputation(scene, pool, config))
         std::fputs("bake revoked\n", stderr);
     scene->RevokePermissions();
 }
@@ -112,6 +112,21 @@ void BM_Bake(benchmark::State& state)
     state.counters["mainMs"] = 1000.0 * double(mainTicks) / double(sysconf(_SC_CLK_TCK)) / double(state.iterations());
 }
 
+// The baseline of the back-face rule: one worker, shadow rays stopped by front faces only.
+void BM_BakeFrontFacesOnly(benchmark::State& state)
+{
+    SceneNode* scene = flatScene();
+    WorkManager pool(1);
+    LightingConfig config = ConfigForMode(1);
+    config.backFacesBlock = false;
+    bakeOnce(scene, pool, &config);
+    for (auto _ : state)
+        bakeOnce(scene, pool, &config);
+    state.counters["workers"] = 0;  // not a pool size: the reporter's baseline row
+    state.counters["balance"] = 1;
+    state.counters["mainMs"] = 0;
+}
+
 // Collects the median real time per worker count and prints the speed-ups at the end.
 class SpeedupReporter : public benchmark::ConsoleReporter {
 public:
@@ -133,6 +148,12 @@ public:
         if (!medians.count(1))
             return;
         const double base = medians[1];
+        if (medians.count(0)) {
+            std::printf("\nfaces seen from behind block light: one worker %.2f ms against %.2f ms with front faces "
+                        "only, %.2fx\n",
+                        base, medians[0], base / medians[0]);
+            medians.erase(0);
+        }
         // Process CPU time per bake: when it stays flat as workers are added, the split costs
         // nothing and a shortfall of the speed-up is the machine's other load.
         std::printf("\n%-8s %12s %10s %12s %14s %16s %14s\n", "workers", "median ms", "speed-up", "of linear",
@@ -170,6 +191,13 @@ int main(int argc, char** argv)
             b->Arg(n);
     b->Arg(all);
     b->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(0.5);
+    benchmark::RegisterBenchmark("Bake/flat/frontFacesOnly", BM_BakeFrontFacesOnly)
+        ->UseRealTime()
+        ->MeasureProcessCPUTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true)
+        ->MinTime(0.5);
     benchmark::Initialize(&argc, argv);
     std::printf("processors: %d, load average before: %s\n", all, loadAverage().c_str());
     SpeedupReporter reporter;

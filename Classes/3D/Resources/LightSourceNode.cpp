@@ -220,22 +220,39 @@ void LightSourceNode::OnRemovedFromScene(SceneNode* scene, bool notify)
     ObjectNode::OnRemovedFromScene(scene, notify);
 }
 
+RCLightState LightSourceNode::GLLightState() const
+{
+    RCLightState state;
+    state.enabled = true;
+    if (IsPositional()) {
+        const pilVector3D<float> l = GetLightPosition();
+        state.position[0] = l.x, state.position[1] = l.y, state.position[2] = l.z, state.position[3] = 1;
+    } else {
+        // A light at infinity: a positional GL light at the node's origin would light the scene
+        // from the wrong place.
+        const pilVector3D<float> d = lightNormalized(static_cast<const DirectionalLightSourceNode*>(this)->direction);
+        state.position[0] = -d.x, state.position[1] = -d.y, state.position[2] = -d.z, state.position[3] = 0;
+    }
+    const float diffuse[4] = {color.r, color.g, color.b, 1};
+    const float ambient[4] = {color.r * 0.1f, color.g * 0.1f, color.b * 0.1f, 1};
+    std::copy(diffuse, diffuse + 4, state.diffuse);
+    std::copy(ambient, ambient + 4, state.ambient);
+    std::fill(state.specular, state.specular + 4, 0.0f);
+    return state;
+}
+
 void LightSourceNode::SetupGLLight(int n) const
 {
     const GLenum light = GLenum(GL_LIGHT0 + n);
-    const pilVector3D<float> l = GetLightPosition();
-    const float position[4] = {l.x, l.y, l.z, 1};
-    const float diffuse[4] = {color.r, color.g, color.b, 1};
-    const float ambient[4] = {color.r * 0.1f, color.g * 0.1f, color.b * 0.1f, 1};
-    const float specular[4] = {0, 0, 0, 0};
+    const RCLightState state = GLLightState();
     glEnable(light);
-    glLightfv(light, GL_POSITION, position);
-    glLightfv(light, GL_DIFFUSE, diffuse);
-    OpenGL::Color4fv(diffuse);
-    glLightfv(light, GL_AMBIENT, ambient);
-    OpenGL::Color4fv(ambient);
-    glLightfv(light, GL_SPECULAR, specular);
-    OpenGL::Color4fv(specular);
+    glLightfv(light, GL_POSITION, state.position);
+    glLightfv(light, GL_DIFFUSE, state.diffuse);
+    OpenGL::Color4fv(state.diffuse);
+    glLightfv(light, GL_AMBIENT, state.ambient);
+    OpenGL::Color4fv(state.ambient);
+    glLightfv(light, GL_SPECULAR, state.specular);
+    OpenGL::Color4fv(state.specular);
 }
 
 void LightSourceNode::DrawFlareQuad(const pilVector3D<float>& p, float size, float scale) const

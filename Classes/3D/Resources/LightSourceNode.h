@@ -16,6 +16,7 @@ class RTTree;
 class RTOmniTree;
 class RTDirectionalTree;
 class UpdateLightingWork;
+struct RCLightState;
 
 struct LumelRow {
     uint32_t first = 0;
@@ -79,6 +80,9 @@ public:
     void OnRemovedFromScene(SceneNode* scene, bool notify) override;
 
     void SetupGLLight(int n) const;
+    // What SetupGLLight writes: position (w 0 for the sun, its light coming from -direction),
+    // diffuse colour, a tenth of it as ambient, no specular.
+    RCLightState GLLightState() const;
     void DrawFlareQuad(const pilVector3D<float>& screenPoint, float size, float scale) const;
 
     // The position (world translation) and the room id (own or nearest ancestor's, -1 none).

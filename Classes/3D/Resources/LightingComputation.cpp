@@ -11,6 +11,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Seam.h"
 
+#include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -62,7 +63,7 @@ bool lightingMeshCastsShadows(ObjectNode* node)
 LightingUpdateContext::LightingUpdateContext(const LightingConfig& config, const LightingRunInputs& in,
                                              LumelBuffer** buffers, int bufferCount, Permission* p, WorkManager* work)
     : lumelsPerMeter(config.lumelsPerMeter), lumelsPerCentimetre(config.lumelsPerCentimetre),
-      useIntersectionTests(config.useIntersectionTests), permission(p), scene(in.scene), lumelBuffers(buffers),
+      useIntersectionTests(config.useIntersectionTests), backFacesBlock(config.backFacesBlock), permission(p), scene(in.scene), lumelBuffers(buffers),
       lumelBufferCount(bufferCount), invalidationCount(in.invalidationCount), lightingMode(in.lightingMode),
       lightMapManager(in.lightMapManager), lightSources(in.lightSources), roomConnections(in.roomConnections),
       pool(work)
@@ -116,7 +117,11 @@ namespace {
 // meshes' own ray test, then their triangle walk with the stencil triangles they have.
 class ShadowRayVisitor : public GenericOctree::Visitor {
 public:
-    ShadowRayVisitor(const LightingUpdateContext& c, RayQuery& q) : context(c), query(q) {}
+    ShadowRayVisitor(const LightingUpdateContext& c, RayQuery& q,
+                     std::vector<const LightingUpdateContext::ShadowCaster*>* walked = nullptr)
+        : context(c), query(q), walkedMeshes(walked)
+    {
+    }
     bool Visit(GenericOctree& octant, const Ray& ray) override
     {
         for (const MeshOctreeEntry& e : static_cast<MeshOctree&>(octant).GetMeshes()) {
@@ -140,6 +145,8 @@ public:
             if (c->triangles && fw::Seam<IMeshRayTests>::get().TraceInverseRay(*c->triangles, local, query.meshTestMode ? 1 : 0, &query,
                                                               c->stencils, query.maxDistance))
                 return true;
+            if (c->triangles && walkedMeshes)
+                walkedMeshes->push_back(c);
         }
         return false;
     }
@@ -161,6 +168,7 @@ private:
 
     const LightingUpdateContext& context;
     RayQuery& query;
+    std::vector<const LightingUpdateContext::ShadowCaster*>* walkedMeshes;
 };
 }  // namespace
 
@@ -170,8 +178,38 @@ bool LightingUpdateContext::IsOccluded(RayQuery& query, float) const
     if (!useIntersectionTests || !root || !query.ray)
         return false;
     // The run's own octree is never rebuilt while the run lasts: its rays need no lock.
-    ShadowRayVisitor visitor(*this, query);
-    return !GenericOctree::Traverse(root, *query.ray, visitor);
+    const float reach = query.maxDistance;
+    const bool backFaces = backFacesBlock && reach > 0 && std::isfinite(reach);
+    // The meshes whose triangles the ray was walked through, per worker thread.
+    thread_local std::vector<const ShadowCaster*> walked;
+    walked.clear();
+    ShadowRayVisitor visitor(*this, query, backFaces ? &walked : nullptr);
+    if (!GenericOctree::Traverse(root, *query.ray, visitor))
+        return true;
+    if (!backFaces)
+        return false;
+    // The triangle walk stops rays at front faces only; a face turned away from the light is met
+    // from its front by the same segment run backwards, so single-sided walls and lids shadow too.
+    // Only the meshes the ray went through can hold such a face.
+    const Ray& forward = *query.ray;
+    const Ray backward(forward.origin + forward.direction * reach, forward.direction * -1.0f);
+    RayQuery reverse = query;
+    reverse.ray = &backward;
+    // Stopping short of the light: a surface the light sits on is not met at its very start.
+    reverse.maxDistance = reach * 0.9999f;
+    reverse.maxDistanceSquared = reverse.maxDistance * reverse.maxDistance;
+    reverse.passedStencil = false;
+    bool blocked = false;
+    for (const ShadowCaster* c : walked) {
+        const Ray local(c->inverseWorld.TransformPoint(backward.origin), c->inverseWorld.TransformVector(backward.direction));
+        if (fw::Seam<IMeshRayTests>::get().TraceInverseRay(*c->triangles, local, reverse.meshTestMode ? 1 : 0, &reverse,
+                                                          c->stencils, reverse.maxDistance)) {
+            blocked = true;
+            break;
+        }
+    }
+    query.passedStencil = query.passedStencil || reverse.passedStencil;
+    return blocked;
 }
 
 bool LightingUpdateContext::IsAnyPrimitiveIntersectedByRays(const RayQuery& query) const
@@ -251,7 +289,7 @@ private:
 };
 }  // namespace
 
-bool RunLightMapComputation(SceneNode* scene, WorkManager& pool)
+bool RunLightMapComputation(SceneNode* scene, WorkManager& pool, const LightingConfig* config)
 {
     Permission* permission = scene->RetainNewestPermission();
     if (!permission) {
@@ -272,7 +310,7 @@ bool RunLightMapComputation(SceneNode* scene, WorkManager& pool)
     in.lightSources = scene->GetLightSources();
     in.roomConnections = scene->GetRoomConnections();
     in.lightingMode = scene->GetProperty("lightingMode", 0);
-    auto* context = new LightingUpdateContext(ConfigForMode(1), in, buffers.data(), n, permission, &pool);
+    auto* context = new LightingUpdateContext(config ? *config : ConfigForMode(1), in, buffers.data(), n, permission, &pool);
     for (const LightSourceNode* light : in.lightSources)
         const_cast<LightSourceNode*>(light)->PrepareLighting(scene);
 

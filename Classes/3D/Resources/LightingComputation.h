@@ -34,6 +34,9 @@ struct LightingConfig {
     int32_t lumelsPerMeter = 4;
     float lumelsPerCentimetre = 0.04f;
     bool useIntersectionTests = true;
+    // Faces seen from behind stop shadow rays too (off: the front faces only, as the triangle walk
+    // meets them; kept for the benchmark's baseline).
+    bool backFacesBlock = true;
     QString Describe() const;
 };
 
@@ -88,6 +91,7 @@ public:
     int32_t lumelsPerMeter;
     float lumelsPerCentimetre;
     bool useIntersectionTests;
+    bool backFacesBlock = true;
     Permission* permission;
     SceneNode* scene;
     LumelBuffer** lumelBuffers;
@@ -155,4 +159,4 @@ public:
 
 // The run of SceneNode::UpdateLighting on the given pool; answers whether it completed
 // (the permission was not revoked).
-bool RunLightMapComputation(SceneNode* scene, WorkManager& pool);
+bool RunLightMapComputation(SceneNode* scene, WorkManager& pool, const LightingConfig* config = nullptr);

@@ -1,6 +1,7 @@
 #include "Classes/3D/Scene/CameraNode.h"
 
-#include "Classes/3D/Scene/AbsentService.h"
+#include "Classes/3D/Resources/LightSourceNode.h"
+#include "Classes/3D/Scene/ObjectNodeWriteContext.h"
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Platform/GL/GL.h"
 
@@ -106,8 +107,9 @@ CameraNode::CameraNode(const CameraNode& other)
 
 void CameraNode::makeLight()
 {
-    // The camera's own omni light is a light-source node kind, which this runtime does not have yet.
-    LogAbsentOnce("CameraNode::CameraNode", "omni light source nodes");
+    // A white omni light that moves with the eye; a copied camera gets one of its own.
+    if (OmniLightSourceNode* light = OmniLightSourceNode::Create(pilColorRGB<float>{1, 1, 1}, 50))
+        ObjectNodeWriteContext(nullptr).InsertSubNode(this, light);
 }
 
 CameraNode::~CameraNode()

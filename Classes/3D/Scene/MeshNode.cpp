@@ -433,8 +433,10 @@ ObjectNode* MeshNode::GetAnyRayIntersectedObjectNode(const RayQuery& q)
         fw::logf("%s - %@ == NULL", "GetAnyRayIntersectedObjectNode", QString("this->stencilReferences"));
         return nullptr;
     }
+    // The walk writes the passed-stencil flag into the query it gets; the caller reads it in its own.
     RayQuery copy = q;
     const bool hit = resource->TraceInverseRay(local, q.meshTestMode ? 1 : 0, &copy, stencilReferences, q.maxDistance);
+    q.passedStencil = q.passedStencil || copy.passedStencil;
     return hit ? this : nullptr;
 }
 

@@ -37,7 +37,8 @@ struct RayQuery {
     bool meshTestMode = false;        // 0 honours stencil triangles
     bool skipTransparent = false;     // nearest material's opacity below 1
     bool skipSeeThrough = false;      // nearest material node's value below 0.5
-    bool passedStencil = false;       // out: the ray passed through a stencil triangle
+    // out: the ray passed through a stencil triangle (written back through a const query too)
+    mutable bool passedStencil = false;
 
     // The ray, with no distance limit and no filter.
     static RayQuery Unlimited(const Ray& ray);

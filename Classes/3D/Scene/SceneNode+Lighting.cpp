@@ -235,6 +235,7 @@ void SceneNode::OnLightingInvalidated(const AABB& box, int room)
                 break;
             }
             lightingMessages.Append(new LightingMessage_InvalidateFrustum(planes, box));
+            lightingInvalidations.push_back({box, room, light});
         }
         ++invalidationCount;
     }
@@ -252,8 +253,21 @@ void SceneNode::AddLightSource(LightSourceNode* light)
 
 void SceneNode::RemoveLightSource(LightSourceNode* light)
 {
-    std::lock_guard<std::mutex> g(lightSourceMutex);
-    lightSources.erase(std::remove(lightSources.begin(), lightSources.end(), light), lightSources.end());
+    {
+        std::lock_guard<std::mutex> g(lightSourceMutex);
+        lightSources.erase(std::remove(lightSources.begin(), lightSources.end(), light), lightSources.end());
+    }
+    // The record names lights only while they are in the scene.
+    std::lock_guard<std::mutex> g(lightingMutex);
+    lightingInvalidations.erase(std::remove_if(lightingInvalidations.begin(), lightingInvalidations.end(),
+                                               [&](const LightingInvalidatingAABBEntry& e) { return e.light == light; }),
+                                lightingInvalidations.end());
+}
+
+std::vector<SceneNode::LightingInvalidatingAABBEntry> SceneNode::GetLightingInvalidations()
+{
+    std::lock_guard<std::mutex> g(lightingMutex);
+    return lightingInvalidations;
 }
 
 std::vector<const LightSourceNode*> SceneNode::GetLightSources()

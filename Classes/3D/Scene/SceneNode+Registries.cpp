@@ -4,6 +4,9 @@
 #include "Classes/3D/Resources/GLStateCache.h"
 #include "Classes/3D/Resources/LightMapManager.h"
 #include "Classes/3D/Resources/OpenGL.h"
+#include "Classes/3D/Resources/SharedTextureContainer.h"
+#include "Classes/3D/Resources/Material.h"
+#include "Classes/3D/Scene/Ray.h"
 #include "Classes/3D/Scene/CameraNode.h"
 #include "Classes/3D/Resources/LightSourceNode.h"
 #include "Classes/3D/Scene/EnvironmentNode.h"
@@ -19,6 +22,7 @@
 #include "Platform/GL/GL.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 template <class T>
@@ -209,6 +213,51 @@ void SceneNode::SetActiveSkyBoxId(int id)
 
 // --- the owner's frame ------------------------------------------------------------------------
 
+namespace {
+int maximumGLLights()
+{
+    static const int count = [] {
+        GLint n = 8;
+        glGetIntegerv(GL_MAX_LIGHTS, &n);
+        return std::max(1, int(n));
+    }();
+    return count;
+}
+}  // namespace
+
+// GL light 0 belongs to the render context (the caller's light, or the sun): its cache is
+// written at the outermost GL access. The scene's other lights follow it in registry order; when
+// the frame has no light 0 of its own, the first of them is handed to the context as light 0.
+void SceneNode::setupSceneLights(RenderContext& context)
+{
+    std::vector<const LightSourceNode*> lights = GetLightSources();
+    const DirectionalLightSourceNode* sun = sunLight.load();
+    lights.erase(std::remove(lights.begin(), lights.end(), static_cast<const LightSourceNode*>(sun)), lights.end());
+    if (lights.empty() && !context.GetRequestedLightState().enabled)
+        fw::logf("%s - %@", "SetupLightingMode", QString("no light sources defined!"));
+    const int maximum = maximumGLLights();
+    size_t next = 0;
+    if (!context.GetRequestedLightState().enabled && !lights.empty()) {
+        RCLightState state = lights[0]->GLLightState();
+        context.SetLightEnabled(true);
+        context.SetLightPosition(state.position, 0);
+        context.SetLightDiffuse(state.diffuse);
+        context.SetLightAmbient(state.ambient);
+        context.SetLightSpecular(state.specular);
+        next = 1;
+    }
+    // Positions are given in world space: the camera's view is the model-view matrix here.
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadMatrixf(context.cameraViewTransform.Data());
+    int n = 1;
+    for (; n < maximum && next < lights.size(); ++n, ++next)
+        lights[next]->SetupGLLight(n);
+    glPopMatrix();
+    for (; n < maximum; ++n)
+        glDisable(GLenum(GL_LIGHT0 + n));
+}
+
 void SceneNode::SetupLightingMode(RenderContext& context)
 {
     int mode = 0;
@@ -227,10 +276,7 @@ void SceneNode::SetupLightingMode(RenderContext& context)
             glDisable(GL_LIGHTING);
     };
     if (mode == 1) {
-        // The light-source nodes are not part of this runtime: light 0 of the context is the
-        // scene's only light.
-        if (!context.GetRequestedLightState().enabled)
-            fw::logf("%s - %@", "SetupLightingMode", QString("no light sources defined!"));
+        setupSceneLights(context);
         setLighting(true);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         return;
@@ -252,6 +298,194 @@ void SceneNode::SetupLightingMode(RenderContext& context)
         else
             glActiveTexture(GL_TEXTURE0);
     }
+}
+
+// --- ground plane and lens flares --------------------------------------------------------------
+
+namespace {
+void passBlend(GLStateCache* cache, bool on)
+{
+    if (cache) {
+        cache->SetBlendEnabled(on);
+        cache->SetBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        on ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+}
+
+void passTexture(GLStateCache* cache, GLuint texture)
+{
+    if (cache) {
+        cache->SetTexture2DEnabled(0, texture != 0);
+        if (texture)
+            cache->BindTexture(0, texture);
+    } else {
+        glActiveTexture(GL_TEXTURE0);
+        if (texture) {
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, texture);
+        } else {
+            glDisable(GL_TEXTURE_2D);
+        }
+    }
+}
+
+void passLighting(GLStateCache* cache, bool on)
+{
+    if (cache)
+        cache->SetLightingEnabled(on);
+    else
+        on ? glEnable(GL_LIGHTING) : glDisable(GL_LIGHTING);
+}
+
+void passCulling(GLStateCache* cache, bool on)
+{
+    if (cache)
+        cache->SetCullFaceEnabled(on);
+    else
+        on ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+}
+}  // namespace
+
+void SceneNode::RenderGroundPlane(RenderContext& context, int pass)
+{
+    SmartPointer<Material> material = Material::GetDefaultMaterial();
+    if (!material)
+        fw::logf("%s - %@ == NULL", "SmartPointer", QString("fpPointer"));
+    context.PushMaterial(material);
+    // Seen from above it is opaque and drawn first; from below, translucent and drawn last.
+    const bool above = context.cameraTransform.translation.y > 0;
+    if (pass != (above ? 0 : 1)) {
+        context.PopMaterial();
+        return;
+    }
+    GLStateCache* cache = OpenGL::CurrentStateCache();
+    const GLboolean lightingWas = glIsEnabled(GL_LIGHTING);
+    const float alpha = above ? 1.0f : 0.45f;
+    passBlend(cache, !above);
+    if (above) {
+        if (cache)
+            cache->SetDepthFunc(GL_LESS);
+        else
+            glDepthFunc(GL_LESS);
+    }
+    glDepthMask(GL_FALSE);
+    passCulling(cache, false);
+    passLighting(cache, false);
+    // The plan's units per centimetre; the building's scene draws at scale 1.
+    const float g = 1;
+    const float side = 12500 / g, repeat = 0.0125f * g, half = side / 2, st = side * repeat;
+    SharedTextureContainer* shared = SharedTextureContainer::Shared();
+    passTexture(cache, shared ? shared->groundPlane : 0);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    OpenGL::Color4f(1, 1, 1, alpha);
+    const float black[4] = {0, 0, 0, 1};
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogi(GL_FOG_COORD_SRC, GL_FRAGMENT_DEPTH);
+    glFogf(GL_FOG_START, 0.125f * side);
+    glFogf(GL_FOG_END, half);
+    glFogfv(GL_FOG_COLOR, black);
+    glEnable(GL_FOG);
+    // Fixed-function fog is worked out at the vertices: one quad of this size would take the
+    // fog of its far corners everywhere, so it is drawn as a grid of the same texture mapping.
+    constexpr int kCells = 48;
+    const float cell = side / kCells;
+    glNormal3f(0, above ? 1.0f : -1.0f, 0);
+    glBegin(GL_QUADS);
+    for (int i = 0; i < kCells; ++i)
+        for (int j = 0; j < kCells; ++j) {
+            const float x0 = -half + float(i) * cell, x1 = x0 + cell;
+            const float z0 = -half + float(j) * cell, z1 = z0 + cell;
+            auto corner = [&](float x, float z) {
+                glTexCoord2f((x + half) / side * st, (z + half) / side * st);
+                glVertex3f(x, -0.1f, z);
+            };
+            corner(x0, z1), corner(x1, z1), corner(x1, z0), corner(x0, z0);
+        }
+    glEnd();
+    passLighting(cache, lightingWas == GL_TRUE);
+    glDisable(GL_FOG);
+    passCulling(cache, true);
+    glDepthMask(GL_TRUE);
+    if (above) {
+        if (cache)
+            cache->SetDepthFunc(GL_LEQUAL);
+        else
+            glDepthFunc(GL_LEQUAL);
+    } else {
+        glEnable(GL_DEPTH_TEST);
+    }
+    passTexture(cache, 0);
+    passBlend(cache, false);
+    context.PopMaterial();
+}
+
+void SceneNode::RenderLensFlares(RenderContext& context)
+{
+    if (!context.drawFlares)
+        return;
+    std::vector<const LightSourceNode*> flared;
+    for (const LightSourceNode* light : GetLightSources())
+        if (light->HasFlare())
+            flared.push_back(light);
+    if (flared.empty())
+        return;
+    UpdateMeshOctree(0);
+    GLStateCache* cache = OpenGL::CurrentStateCache();
+    const float scale = context.backingScaleFactor;
+    const pilRectangle<int>& v = context.viewport;
+    const float halfWidth = float(v.width) / 2, halfHeight = float(v.height) / 2;
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, double(v.width) * scale, 0, double(v.height) * scale, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glTranslatef(0, 0, 0.5f);
+    const GLboolean lightingWas = glIsEnabled(GL_LIGHTING);
+    passLighting(cache, false);
+    glDisable(GL_DEPTH_TEST);
+    SharedTextureContainer* shared = SharedTextureContainer::Shared();
+    passTexture(cache, shared ? shared->flare : 0);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    passBlend(cache, true);
+    const pilVector3D<float> eye = context.cameraTransform.translation;
+    const float* m = context.worldToScreenTransform.Data();
+    for (const LightSourceNode* light : flared) {
+        const pilVector3D<float> l = light->GetLightPosition();
+        const pilVector3D<float> toLight = l - eye;
+        const float d = std::sqrt(toLight.Dot(toLight));
+        const float clipW = m[3] * l.x + m[7] * l.y + m[11] * l.z + m[15];
+        if (!(clipW > 0) || !(d > 0))
+            continue;  // behind the eye
+        const float x = (m[0] * l.x + m[4] * l.y + m[8] * l.z + m[12]) / clipW;
+        const float y = (m[1] * l.x + m[5] * l.y + m[9] * l.z + m[13]) / clipW;
+        const float z = (m[2] * l.x + m[6] * l.y + m[10] * l.z + m[14]) / clipW;
+        if (z > 1)
+            continue;
+        const Ray ray(eye, toLight);
+        RayQuery query;
+        query.ray = &ray;
+        query.maxDistance = d;
+        query.maxDistanceSquared = d * d;
+        query.skipSeeThrough = true;
+        if (CastRay(query, 0))
+            continue;  // hidden behind a mesh
+        const pilVector3D<float> at{((x + 1) * halfWidth + float(v.x)) * scale, ((y + 1) * halfHeight + float(v.y)) * scale, 0};
+        glBegin(GL_QUADS);
+        light->DrawFlareQuad(at, 25, scale);
+        glEnd();
+    }
+    glEnable(GL_DEPTH_TEST);
+    passTexture(cache, 0);
+    passBlend(cache, false);
+    passLighting(cache, lightingWas == GL_TRUE);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
 }
 
 void SceneNode::RenderForOwner(RenderContext& context, ObjectNodeReadContext&)
@@ -285,7 +519,9 @@ void SceneNode::RenderForOwner(RenderContext& context, ObjectNodeReadContext&)
     SetupLightingMode(context);
     // Light 0 is written once, for the whole frame (its colour setters leave the GL colour).
     context.BeginGLAccess();
-    if (context.backgroundMode == -1 && environmentNode && !IsGroundPlaneEnabled())
+    if (IsGroundPlaneEnabled())
+        RenderGroundPlane(context, 0);
+    else if (context.backgroundMode == -1 && environmentNode)
         environmentNode->RenderSky(context, context.cameraTransform.translation);
     // Opaque geometry first, then what is see-through, blended over it.
     const uint32_t pass = context.renderPass;
@@ -300,6 +536,9 @@ void SceneNode::RenderForOwner(RenderContext& context, ObjectNodeReadContext&)
     if (GLStateCache* cache = OpenGL::CurrentStateCache())
         cache->SetBlendEnabled(false);
     context.renderPass = pass;
+    if (IsGroundPlaneEnabled())
+        RenderGroundPlane(context, 1);
+    RenderLensFlares(context);
     context.EndGLAccess();
 }
 

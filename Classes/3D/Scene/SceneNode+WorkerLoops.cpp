@@ -170,6 +170,8 @@ void SceneNode::LightingThreadLoop()
                         p->Release();
                         return;
                     }
+                    if (!p->IsRevoked())
+                        lightingInvalidations.clear();
                 }
                 p->Release();
             }

@@ -209,6 +209,14 @@ public:
     void InvalidateLightingForObject(ObjectNode* object);
     // The queued lighting messages (for tests and dumps).
     int GetLightingMessageCount();
+    // The boxes already turned into shadow-volume invalidations since the last bake that ran
+    // to its end, with the light whose volume each one gave.
+    struct LightingInvalidatingAABBEntry {
+        AABB box;
+        int roomId = -1;
+        const LightSourceNode* light = nullptr;
+    };
+    std::vector<LightingInvalidatingAABBEntry> GetLightingInvalidations();
 
     // Hover references (written by the worker, read by the renderer) the graph forgets when
     // nodes leave.
@@ -298,8 +306,13 @@ public:
     // Rendering: the frame of the owner's view (camera null: the active camera).
     void RenderScene(RenderContext& context, CameraNode* camera, int width, int height, float worldToScreen[16]);
     void SetupLightingMode(RenderContext& context);
+    // Pass 0 (camera above the ground: opaque, before the scene) or 1 (below: translucent, last).
+    void RenderGroundPlane(RenderContext& context, int pass);
+    // The flares of lights in view whose line to the eye no mesh blocks, in screen space.
+    void RenderLensFlares(RenderContext& context);
 
 private:
+    void setupSceneLights(RenderContext& context);
     void rebuildRoomConnections();
     void addFunctionCall(ObjectNode* node, const QString& functionName, void* argument, fw::Object* object,
                          void (*drop)(void*));
@@ -339,6 +352,7 @@ private:
     unsigned int invalidationCount = 1;
     unsigned int processedInvalidationCount = 0;
     std::vector<Permission*> permissions;
+    std::vector<LightingInvalidatingAABBEntry> lightingInvalidations;  // under lightingMutex
     std::atomic<ObjectNode*> activeCamera{nullptr};
     ReadWriteLock lock;
     unsigned int lightingLockCount = 0;

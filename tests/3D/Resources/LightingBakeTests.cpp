@@ -1,6 +1,8 @@
 // Whole light-map runs over live scenes: what the tiles hold under an omni light, the shadow a
 // box casts, cancellation in the middle of a run, and the lighting messages of the scene.
+#include "Classes/3D/Resources/BufferObject.h"
 #include "Classes/3D/Resources/LightMapManager.h"
+#include "Classes/3D/Resources/MeshNodeResource.h"
 #include "Classes/3D/Resources/LightingComputation.h"
 #include "Classes/3D/Resources/LightingMessage.h"
 #include "Classes/3D/Scene/Permission.h"
@@ -324,4 +326,154 @@ TEST_F(LightingBake, ABoxMessageRelightsWhatLiesInItsShadowVolume)
     settle();
     EXPECT_GT(under->GetModificationCount(), underCount);
     EXPECT_EQ(beside->GetModificationCount(), besideCount);
+}
+
+// A lid turned away from the light (its front faces the floor) still shadows the floor: a face
+// seen from behind blocks light as well as one seen from the front.
+TEST_F(LightingBake, AFaceTurnedAwayFromTheLightCastsAShadow)
+{
+    MeshNode* floor = nullptr;
+    insert(lightflat::Wrap(lightflat::Quad(-300, -300, 300, 300, 0, true), 1, 1, 1, 1, &floor));
+    MeshNode* lid = nullptr;
+    insert(lightflat::Wrap(lightflat::Quad(-50, -50, 50, 50, 150, false), 1, 1, 1, 1, &lid));
+    lid->SetMeshFlags(lid->GetMeshFlags() | MeshNode::CanCastShadows);
+    OmniLightSourceNode* light = OmniLightSourceNode::Create({1, 1, 1}, 1.0f);
+    light->SetTransform(pilTransform3D<float>::Translation({0, 250, 0}));
+    light->SetProperty("roomId", 1);
+    insert(light);
+    ASSERT_TRUE(bake());
+    // The lid's edge at 50 throws the shadow out to 50 * 250 / 100 = 125.
+    const int shadow = lumelAt(floor, -300, -300, 0, 10);
+    for (float x : {30.0f, -60.0f, 100.0f})
+        EXPECT_NEAR(lumelAt(floor, -300, -300, x, 10), shadow, 3) << x;
+    for (float x : {160.0f, -180.0f, 250.0f})
+        EXPECT_GT(lumelAt(floor, -300, -300, x, 10), shadow + 60) << x;
+}
+
+namespace {
+// The colour bytes a vertex-lit mesh holds, with the world position of each vertex.
+struct LitVertex {
+    pilVector3D<float> at;
+    int rgb[3];
+};
+std::vector<LitVertex> vertexColours(MeshNode* mesh)
+{
+    std::vector<LitVertex> out;
+    MeshNodeResourceInstanceData* data = mesh->GetMeshInstanceData();
+    MeshNodeResource* resource = data->GetMeshResource();
+    BufferObject* source = resource->GetRenderBuffer();
+    BufferObject* own = data->GetRenderBuffer();
+    const int colours = data->GetDescriptor().colorsIndex;
+    if (!source || !own || colours < 0)
+        return out;
+    const auto* positions = reinterpret_cast<const float*>(
+        static_cast<const uint8_t*>(source->LockRead()) + source->OffsetTable()[size_t(resource->GetDescriptor().verticesIndex)]);
+    const auto* bytes = static_cast<const uint8_t*>(own->LockRead()) + own->OffsetTable()[size_t(colours)];
+    for (uint32_t i = 0; i < resource->GetDescriptor().vertexCount; ++i)
+        out.push_back({{positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]},
+                       {int(bytes[3 * i]), int(bytes[3 * i + 1]), int(bytes[3 * i + 2])}});
+    own->UnlockRead();
+    source->UnlockRead();
+    return out;
+}
+
+// The byte an omni light (white, luminance l at p) gives a white vertex facing up at v,
+// shadowed or not.
+int omniVertexByte(const pilVector3D<float>& light, float l, const pilVector3D<float>& v, bool shadowed)
+{
+    const pilVector3D<float> dv = v - light;
+    const float d = std::sqrt(dv.Dot(dv));
+    const float cosTheta = -(dv.y / d);
+    const float direct = shadowed ? l * 0.1f * 0.003921569f : cosTheta * l * 5 * 100 / (d + 100);
+    const float soft = l * 0.1f * (2.25f * std::pow(2.7182817f, -0.5f * d * d * 0.01f * 0.000625f) / 2.5066283f + 0.1f);
+    const float s = 0.6f - 1.0f / (4.0f * soft + 1.6666666f);
+    const float value = 1.7f - 1.0f / (std::max(s, direct) + 0.58823526f);
+    return int(std::min(1.0f, std::max(0.0f, value)) * 255);
+}
+}  // namespace
+
+// A floor lit per vertex: each corner's colour is the tone map of the omni formula at that
+// corner; a box on the way to one corner leaves it the blocked term.
+TEST_F(LightingBake, VertexLightingWritesTheLightOfEachCorner)
+{
+    MeshNode* floor = lightflat::Quad(-300, -300, 300, 300, 0, true);
+    floor->SetMeshFlags(floor->GetMeshFlags() | MeshNode::UsesVertexLighting);
+    insert(lightflat::Wrap(floor, 1, 1, 1, 1));
+    // Halfway from the light to the corner (300, 0, 300), well clear of the other corners' rays.
+    insert(lightflat::Wrap(lightflat::Box({0, 100, 0}, {60, 60, 60}), 1, 1, 1, 1));
+    const pilVector3D<float> at{-300, 200, -300};
+    const float luminance = 0.25f;
+    OmniLightSourceNode* light = OmniLightSourceNode::Create({1, 1, 1}, luminance);
+    light->SetTransform(pilTransform3D<float>::Translation(at));
+    light->SetProperty("roomId", 1);
+    insert(light);
+    ASSERT_TRUE(bake());
+    EXPECT_TRUE(floor->IsLightingValid());
+    // No light map for a vertex-lit mesh.
+    for (const LightMapRegion& r : floor->GetMeshInstanceData()->GetRegions())
+        EXPECT_EQ(r.container, nullptr);
+    const std::vector<LitVertex> vertices = vertexColours(floor);
+    ASSERT_EQ(vertices.size(), 6u);
+    int below = -1, far = -1;
+    for (const LitVertex& v : vertices) {
+        const bool shadowed = v.at.x > 0 && v.at.z > 0;
+        const int expected = omniVertexByte(at, luminance, v.at, shadowed);
+        for (int ch = 0; ch < 3; ++ch)
+            EXPECT_NEAR(v.rgb[ch], expected, 1) << v.at.x << ", " << v.at.z << " channel " << ch;
+        if (v.at.x < 0 && v.at.z < 0)
+            below = v.rgb[0];
+        if (shadowed)
+            far = v.rgb[0];
+    }
+    // The corner under the light is bright; the shadowed one nearly black.
+    EXPECT_GT(below, 150);
+    EXPECT_LT(far, 15);
+    EXPECT_LT(far, omniVertexByte(at, luminance, {300, 0, 300}, false));
+}
+
+// A box message records, per light whose shadow volume it reached, the box; a bake that runs to
+// its end empties the record, and a light leaving the scene takes its entries along.
+TEST_F(LightingBake, TheBoxesTurnedIntoShadowVolumesAreRecordedUntilTheNextBake)
+{
+    MeshNode* floor = nullptr;
+    insert(lightflat::Wrap(lightflat::Quad(-50, -50, 50, 50, 0, true), 1, 1, 1, 1, &floor));
+    OmniLightSourceNode* inRoom = OmniLightSourceNode::Create({1, 1, 1}, 1.0f);
+    inRoom->SetTransform(pilTransform3D<float>::Translation({0, 300, 0}));
+    inRoom->SetProperty("roomId", 1);
+    insert(inRoom);
+    OmniLightSourceNode* elsewhere = OmniLightSourceNode::Create({1, 1, 1}, 1.0f);
+    elsewhere->SetTransform(pilTransform3D<float>::Translation({900, 300, 0}));
+    elsewhere->SetProperty("roomId", 7);
+    insert(elsewhere);
+    fw::RunLoop::main().runFor(5, [&] { return scene->GetLightingMessageCount() == 0; });
+    ASSERT_TRUE(scene->GetLightingInvalidations().empty());
+
+    const AABB box{-10, 100, -10, 10, 120, 10};
+    scene->InvalidateLightingForAABB(box, 1);
+    EXPECT_TRUE(fw::RunLoop::main().runFor(5, [&] { return scene->GetLightingMessageCount() == 0; }));
+    settle();
+    std::vector<SceneNode::LightingInvalidatingAABBEntry> record = scene->GetLightingInvalidations();
+    ASSERT_EQ(record.size(), 1u);  // room 7 is not joined to room 1
+    EXPECT_EQ(record[0].light, inRoom);
+    EXPECT_EQ(record[0].roomId, 1);
+    EXPECT_TRUE(record[0].box == box);
+
+    // The lighting thread bakes once the document is ready; the finished bake empties it.
+    scene->InvalidateLightingForAABB({-20, 100, -20, 0, 110, 0}, 1);
+    scene->MakePermission();
+    scene->SetLightingState(1);
+    scene->InvalidateAllLighting();
+    EXPECT_TRUE(fw::RunLoop::main().runFor(10, [&] {
+        return receiver->finished.load() > 0 && scene->GetLightingInvalidations().empty() &&
+               scene->GetProcessedInvalidationCount() == scene->GetInvalidationCount();
+    })) << scene->GetLightingInvalidations().size();
+    EXPECT_TRUE(floor->IsLightingValid());
+
+    // A light that leaves the scene leaves the record too.
+    scene->SetProperty("lightingMode", 1);
+    scene->InvalidateLightingForAABB(box, 1);
+    EXPECT_TRUE(fw::RunLoop::main().runFor(5, [&] { return scene->GetLightingInvalidations().size() == 1; }));
+    scene->DeleteNode(inRoom);
+    settle();
+    EXPECT_TRUE(scene->GetLightingInvalidations().empty());
 }

@@ -130,7 +130,8 @@ QImage SceneGL::render(CameraNode* camera, int backgroundMode, bool owner)
         RenderContext context(0, nullptr, nullptr, scene, "SceneGL::render()", 1);
         context.backgroundMode = backgroundMode;
         context.isSceneNodeOwner = owner;
-        setSun(context);
+        if (callerLight)
+            setSun(context);
         scene->RenderScene(context, camera, kWidth, kHeight, nullptr);
     }
     glFinish();

@@ -54,4 +54,6 @@ public:
     std::unique_ptr<QOpenGLFramebufferObject> fbo;
     SceneNode* scene = nullptr;
     pilVector3D<float> sunDirection{0.4f, 0.7f, 1.0f};
+    // Off: the frame has no light 0 of its caller, so only the scene's own lights light it.
+    bool callerLight = true;
 };
