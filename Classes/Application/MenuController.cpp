@@ -344,8 +344,11 @@ static FloorView* planViewOf(MyDocument* document)
 
 void MenuController::showPreferences()
 {
-    // The preferences window belongs to the start-up part of the program.
-    fw::logMissing("-[MyDocumentController openPreferencePanel]");
+    // No document needed.
+    if (MyDocumentController* controller = MyDocumentController::sharedDocumentController())
+        controller->openPreferencePanel();
+    else
+        fw::logf("%s - %@ == NULL", "-[MenuController showPreferences:]", "documentController");
 }
 
 void MenuController::customUndo()

@@ -5,8 +5,10 @@
 #include "Classes/Application/ImageExport.h"
 #include "Classes/Application/MainWindowController.h"
 #include "Classes/Application/MenuController.h"
+#include "Classes/Application/MyDocumentController.h"
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Application/PrintController.h"
+#include "Classes/Application/ToolbarFloorDeleteSheet.h"
 #include "Classes/Application/PrintResolution.h"
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
@@ -274,7 +276,8 @@ void TBIHandler_Perspective::editBlueprints(fw::Object*)
 void TBIHandler_Perspective::showOptions(fw::Object*)
 {
     _reselect();
-    MenuController::shared().showPreferences();
+    if (MyDocumentController* controller = MyDocumentController::sharedDocumentController())
+        controller->openPreferencePanelShowingPerspectivePrefs();
 }
 
 // --- floors ---------------------------------------------------------------------------------
@@ -440,38 +443,19 @@ void TBIHandler_Floors::doDuplicateCurrentFloor(fw::Object*)
 void TBIHandler_Floors::doDeleteFloor(fw::Object*)
 {
     Building* building = _document ? _document->building() : nullptr;
-    Floor* floor = building ? building->selectedFloor() : nullptr;
-    if (!floor || building->floors()->count() < 2)
+    if (!building) {
+        fw::logf("%s - %@ == NULL", "-[TBIHandler_Floors doDeleteFloor:]", "building");
         return;
+    }
     // The floor goes only when the user says so.
-    auto alert = fw::Alert::alert();
-    alert->setMessageText(fw::format("%@ “%@”", tbText("STR_TB_ACTION_DELETE_FLOOR"), floor->levelDescriptionAndName()));
-    alert->addButtonWithTitle(tbText("STR_TB_ACTION_DELETE_FLOOR"));
-    alert->addButtonWithTitle(tbText("STR_CANCEL"));
-    fw::WeakRef<TBIHandler_Floors> weak(this);
-    const QString unique = floor->unique();
-    const auto answer = [weak, unique](int code) {
-        const fw::Ref<TBIHandler_Floors> self = weak.lock();
-        Building* b = self && self->_document ? self->_document->building() : nullptr;
-        Floor* f = b ? b->floorForUnique(unique) : nullptr;
-        if (code != fw::AlertFirstButtonReturn || !f || b->floors()->count() < 2)
-            return;
-        {
-            AccessorDoc accessor(self->_document, AccessorReason::Miscellaneous, true);
-            b->deleteFloorAndSetupUndo(f, accessor);
-        }
-        self->_finish();
-    };
-    fw::Window* window = _document->mainWindowController() ? _document->mainWindowController()->window() : nullptr;
-    if (window)
-        alert->beginSheetModalForWindow(window, answer);
-    else
-        answer(alert->runModal());
+    FPDeleteSheetController::askDeleteFloor(building->selectedFloor(), building, _document);
+    _finish();
 }
 
 void TBIHandler_Floors::doShowOptions(fw::Object*)
 {
-    MenuController::shared().showPreferences();
+    if (MyDocumentController* controller = MyDocumentController::sharedDocumentController())
+        controller->openPreferencePanelShowingFloorPrefs();
     _finish();
 }
 
@@ -691,6 +675,8 @@ fw::Ref<fw::ToolbarItem> TBIHandler_ToolBase::makeItem()
     item->setLabel(tbText(labelKey()));
     item->setPaletteLabel(tbText(labelKey()));
     item->setToolTip(tbText(toolTipKey()));
+    item->setMinSize(fw::Size(80, 32));
+    item->setMaxSize(fw::Size(80, 32));
     const qint64 current = _document && _document->guiPrefs() ? _document->guiPrefs()->toolIndex() : 0;
     item->setImage(toolImage(current == toolIndex() ? blueImageName() : grayImageName()));
     item->setTarget(this);
@@ -807,8 +793,12 @@ fw::Ref<fw::ToolbarItem> ToolbarController::itemForItemIdentifier(const QString&
                  "unhandled itemIdentifier", identifier);
         return nullptr;
     }
-    // The overflow menu form has no place in this toolbar; handlers still offer it.
-    return handler->makeItem();
+    fw::Ref<fw::ToolbarItem> item = handler->makeItem();
+    // What the overflow menu shows when the item does not fit.
+    if (item)
+        if (fw::Ref<fw::MenuItem> form = handler->makeMenuFormRepresentation())
+            item->setMenuFormRepresentation(form);
+    return item;
 }
 
 void ToolbarController::documentDidLoad(AccessorDoc& accessor)

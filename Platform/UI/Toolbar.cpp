@@ -1,11 +1,18 @@
 #include "Platform/UI/Toolbar.h"
 
 #include "Platform/UI/Application.h"
+#include "Platform/UI/Menu.h"
+#include "Platform/UI/MenuItem.h"
 #include "Platform/UI/View.h"
 
+#include <QtCore/QEvent>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QAction>
 #include <QtGui/QPixmap>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
 
 #include <cmath>
 
@@ -32,6 +39,21 @@ void ToolbarItem::setLabel(const QString& s) { label_ = s; _sync(); }
 void ToolbarItem::setToolTip(const QString& s) { toolTip_ = s; _sync(); }
 void ToolbarItem::setImage(const QImage& img) { image_ = img; _sync(); }
 void ToolbarItem::setEnabled(bool on) { enabled_ = on; _sync(); }
+
+void ToolbarItem::setMenuFormRepresentation(const Ref<MenuItem>& item) { menuForm_ = item; }
+
+double ToolbarItem::widthInToolbar() const
+{
+    if (identifier_ == ToolbarFlexibleSpaceItemIdentifier)
+        return 0;
+    if (view_)
+        return std::ceil(view_->frame().size.width);
+    if (minSize_.width > 0)
+        return minSize_.width;
+    // A plain button: its label or image, whichever is wider.
+    const QFontMetrics metrics(QApplication::font());
+    return std::max<double>({48.0, double(metrics.horizontalAdvance(label_)) + 12, double(image_.width()) + 12});
+}
 
 void ToolbarItem::validate()
 {
@@ -134,14 +156,93 @@ void Toolbar::validateVisibleItems()
         i->validate();
 }
 
+namespace {
+// Lays the bar out again whenever its width changes.
+class OverflowWatcher : public QObject {
+public:
+    OverflowWatcher(Toolbar* toolbar, QObject* parent) : QObject(parent), toolbar_(toolbar) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            toolbar_->_layoutOverflow();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    Toolbar* toolbar_;
+};
+}  // namespace
+
 QWidget* Toolbar::_widget()
 {
     if (!bar_) {
         bar_ = new QToolBar();
         bar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        bar_->installEventFilter(new OverflowWatcher(this, bar_));
         _rebuild();
     }
     return bar_;
+}
+
+std::vector<ToolbarItem*> Toolbar::overflowItems(double width) const
+{
+    const auto fits = [&](double room) {
+        size_t n = 0;
+        double used = 0;
+        for (const auto& i : items_) {
+            const double w = i->widthInToolbar();
+            if (used + w > room)
+                break;
+            used += w + (w > 0 ? ItemSpacing : 0);
+            ++n;
+        }
+        return n;
+    };
+    size_t shown = fits(width);
+    if (shown < items_.size())
+        shown = fits(width - OverflowButtonWidth);
+    std::vector<ToolbarItem*> rest;
+    for (size_t k = shown; k < items_.size(); ++k)
+        if (items_[k]->itemIdentifier() != ToolbarFlexibleSpaceItemIdentifier)
+            rest.push_back(items_[k].get());
+    return rest;
+}
+
+std::vector<ToolbarItem*> Toolbar::overflowItems() const
+{
+    return bar_ && bar_->width() > 0 ? overflowItems(double(bar_->width())) : std::vector<ToolbarItem*>();
+}
+
+Ref<Menu> Toolbar::overflowMenu(double width) const
+{
+    Ref<Menu> menu = Menu::menuWithTitle(QString());
+    for (ToolbarItem* item : overflowItems(width)) {
+        if (MenuItem* form = item->menuFormRepresentation()) {
+            menu->addItem(Ref<MenuItem>(form));
+            continue;
+        }
+        Ref<MenuItem> entry = MenuItem::itemWithTitle(item->label(), item->action());
+        entry->setTarget(item->target());
+        entry->setEnabled(item->view() != nullptr || item->isEnabled());
+        menu->addItem(entry);
+    }
+    return menu;
+}
+
+Ref<Menu> Toolbar::overflowMenu() const { return overflowMenu(bar_ ? double(bar_->width()) : 0); }
+
+void Toolbar::_layoutOverflow()
+{
+    if (!bar_ || barActions_.size() != items_.size())
+        return;
+    const std::vector<ToolbarItem*> rest = overflowItems(double(bar_->width()));
+    for (size_t k = 0; k < items_.size(); ++k) {
+        const bool hidden = std::find(rest.begin(), rest.end(), items_[k].get()) != rest.end();
+        if (barActions_[k])
+            barActions_[k]->setVisible(!hidden);
+    }
+    if (overflowAction_)
+        overflowAction_->setVisible(!rest.empty());
 }
 
 void Toolbar::_rebuild()
@@ -154,7 +255,10 @@ void Toolbar::_rebuild()
                                  v->widget()->parentWidget()->property("fwToolbarHolder").toBool())
             v->widget()->setParent(nullptr);
     bar_->clear();
+    barActions_.clear();
+    overflowAction_ = nullptr;
     for (auto& i : items_) {
+        const size_t before = bar_->actions().size();
         if (i->itemIdentifier() == ToolbarFlexibleSpaceItemIdentifier) {
             auto* spacer = new QWidget;
             spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -174,8 +278,33 @@ void Toolbar::_rebuild()
             }
         } else {
             bar_->addAction(i->_action());
+            // The bar gives the item the width the overflow reckons with.
+            if (QWidget* button = bar_->widgetForAction(i->_action()); button && i->minSize().width > 0)
+                button->setFixedWidth(int(i->minSize().width));
         }
+        barActions_.push_back(size_t(bar_->actions().size()) > before ? bar_->actions().back() : nullptr);
     }
+    // The overflow button: the items that do not fit, as a menu made when it opens.
+    auto* button = new QToolButton;
+    button->setText(QStringLiteral("»"));
+    button->setProperty("fwToolbarOverflow", true);
+    button->setPopupMode(QToolButton::InstantPopup);
+    auto* popup = new QMenu(button);
+    button->setMenu(popup);
+    QObject::connect(popup, &QMenu::aboutToShow, popup, [this, popup] {
+        popup->clear();
+        Ref<Menu> menu = overflowMenu();
+        for (qint64 k = 0; k < menu->numberOfItems(); ++k) {
+            Ref<MenuItem> entry(menu->itemAtIndex(k));
+            QAction* action = popup->addAction(entry->title());
+            action->setEnabled(entry->isEnabled());
+            QObject::connect(action, &QAction::triggered, action, [entry] {
+                Application::sharedApplication()->sendAction(entry->action(), entry->target(), entry.get());
+            });
+        }
+    });
+    overflowAction_ = bar_->addWidget(button);
+    _layoutOverflow();
 }
 
 }  // namespace fw

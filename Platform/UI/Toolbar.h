@@ -2,6 +2,7 @@
 // A window's toolbar: items with a label, image, action and target or a view, validated like
 // menu items.
 
+#include "Platform/Graphics/Geometry.h"
 #include "Platform/UI/Responder.h"
 
 #include <QtCore/QPointer>
@@ -19,6 +20,8 @@ extern const QString ToolbarFlexibleSpaceItemIdentifier;
 
 class Toolbar;
 class View;
+class Menu;
+class MenuItem;
 
 class ToolbarItem : public Object, public UserInterfaceItem {
     FW_OBJECT(ToolbarItem, Object)
@@ -49,6 +52,15 @@ public:
     View* view() const { return view_.get(); }
     void setView(const Ref<View>& v) { view_ = v; }
     Toolbar* toolbar() const { return toolbar_; }
+    // What the overflow menu shows for this item (none: an entry with its label and action).
+    MenuItem* menuFormRepresentation() const { return menuForm_.get(); }
+    void setMenuFormRepresentation(const Ref<MenuItem>& item);
+    Size minSize() const { return minSize_; }
+    void setMinSize(const Size& s) { minSize_ = s; }
+    Size maxSize() const { return maxSize_; }
+    void setMaxSize(const Size& s) { maxSize_ = s; }
+    // The width the item takes in the bar (flexible spaces: none).
+    double widthInToolbar() const;
 
     // Validation as for menu items; items with a view are left alone.
     virtual void validate();
@@ -67,6 +79,8 @@ private:
     bool enabled_ = true;
     bool autovalidates_ = true;
     Ref<View> view_;
+    Ref<MenuItem> menuForm_;
+    Size minSize_, maxSize_;
     Toolbar* toolbar_ = nullptr;
     QAction* qaction_ = nullptr;
 };
@@ -92,7 +106,18 @@ public:
     void setSelectedItemIdentifier(const QString& identifier);
     Window* window() const { return window_; }
 
+    // The items that do not fit into a bar of that width: items stay from the first while they fit
+    // (with room for the overflow button once one does not), the rest go to the overflow menu.
+    static constexpr double ItemSpacing = 8, OverflowButtonWidth = 28;
+    std::vector<ToolbarItem*> overflowItems(double width) const;
+    // As shown now, in the bar's own width.
+    std::vector<ToolbarItem*> overflowItems() const;
+    // One entry per item that does not fit: its menu form, or its label with its action.
+    Ref<Menu> overflowMenu(double width) const;
+    Ref<Menu> overflowMenu() const;
+
     QWidget* _widget();
+    void _layoutOverflow();
     void _attach(Window* w) { window_ = w; }
 
 private:
@@ -103,6 +128,8 @@ private:
     QString selected_;
     Window* window_ = nullptr;
     QPointer<QToolBar> bar_;
+    std::vector<QAction*> barActions_;  // one per item, in item order
+    QAction* overflowAction_ = nullptr;
 };
 
 }  // namespace fw
