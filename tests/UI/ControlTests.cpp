@@ -24,6 +24,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
@@ -525,4 +526,21 @@ TEST(Controls, ColorWellTakesThePanelsColour)
     panel->userPickedColor(Color::calibratedRGB(0, 0, 1));
     EXPECT_EQ(well->color(), Color::calibratedRGB(0, 1, 0));
     panel->orderOut(nullptr);
+}
+
+TEST(Controls, ACheckBoxShowsItsStateOnScreen)
+{
+    auto w = Window::create(Rect(0, 0, 200, 100), WindowStyleTitled);
+    auto check = Button::buttonWithTitle(QStringLiteral("Sky"), Rect(10, 10, 120, 22), ButtonType::Switch);
+    w->contentView()->addSubview(check);
+    auto* box = qobject_cast<QCheckBox*>(check->controlWidget());
+    ASSERT_NE(box, nullptr);
+    for (int state : {OnState, OffState, OnState}) {
+        check->setState(state);
+        EXPECT_EQ(box->isChecked(), state == OnState) << state;
+    }
+    // A click on the box itself toggles once.
+    box->click();
+    EXPECT_EQ(check->state(), OffState);
+    EXPECT_FALSE(box->isChecked());
 }
