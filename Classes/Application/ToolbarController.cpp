@@ -810,6 +810,7 @@ void ToolbarController::documentDidLoad(AccessorDoc& accessor)
     if (_toolbar)
         return;
     _toolbar = fw::Toolbar::toolbarWithIdentifier(ToolbarIdentifier);
+    _toolbar->setDelegate(this);
     for (const QString& id : toolbarDefaultItemIdentifiers())
         if (fw::Ref<fw::ToolbarItem> item = itemForItemIdentifier(id))
             _toolbar->insertItem(item, qint64(_toolbar->items().size()));
@@ -819,6 +820,9 @@ void ToolbarController::documentDidLoad(AccessorDoc& accessor)
 
 void ToolbarController::documentWillClose(AccessorDoc&)
 {
+    // The window keeps the toolbar; it no longer asks this controller for items.
+    if (_toolbar)
+        _toolbar->setDelegate(nullptr);
     for (const auto& [id, h] : _handlers)
         h->documentWillClose();
 }

@@ -1,6 +1,8 @@
 #include "Platform/UI/Toolbar.h"
 
 #include "Platform/UI/Application.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Window.h"
 #include "Platform/UI/Menu.h"
 #include "Platform/UI/MenuItem.h"
 #include "Platform/UI/View.h"
@@ -14,7 +16,9 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace fw {
 
@@ -101,6 +105,11 @@ void ToolbarItem::_sync()
 
 Toolbar::~Toolbar()
 {
+    if (palette_) {
+        if (Window* parent = palette_->sheetParent())
+            parent->endSheet(palette_.get(), 0);
+        palette_->orderOut(nullptr);
+    }
     for (auto& i : items_) {
         i->_setToolbar(nullptr);
         // An item's view may outlive the bar: its widget is not the bar's to delete.
@@ -305,6 +314,151 @@ void Toolbar::_rebuild()
     });
     overflowAction_ = bar_->addWidget(button);
     _layoutOverflow();
+}
+
+}  // namespace fw
+
+namespace fw {
+
+// The palette's buttons send their action here; it runs what the palette gave it.
+class ToolbarPaletteTarget : public Object {
+    FW_OBJECT(ToolbarPaletteTarget, Object)
+public:
+    std::function<void(Object* sender)> run;
+};
+
+namespace {
+void setupPaletteTarget(Class& c)
+{
+    c.addMethod("paletteAction:", [](Object* o, const Arguments& a) {
+        auto* self = static_cast<ToolbarPaletteTarget*>(o);
+        if (self->run)
+            self->run(a.empty() ? nullptr : a[0].toObject());
+        return Value();
+    });
+}
+
+Ref<ToolbarPaletteTarget> paletteTarget(Button* button, std::function<void(Object*)> run)
+{
+    auto target = make<ToolbarPaletteTarget>();
+    target->run = std::move(run);
+    button->setTarget(target.get());
+    button->setAction(Selector("paletteAction:"));
+    return target;
+}
+}  // namespace
+
+FW_DEFINE_CLASS_WITH(ToolbarPaletteTarget, Object, fw::NotArchivable, setupPaletteTarget)
+
+bool Toolbar::isItemShown(const QString& identifier) const
+{
+    return std::any_of(items_.begin(), items_.end(), [&](const Ref<ToolbarItem>& i) { return i->itemIdentifier() == identifier; });
+}
+
+void Toolbar::setItemShown(const QString& identifier, bool shown)
+{
+    if (!delegate_ || shown == isItemShown(identifier))
+        return;
+    if (!shown) {
+        for (size_t k = 0; k < items_.size(); ++k)
+            if (items_[k]->itemIdentifier() == identifier) {
+                removeItemAtIndex(qint64(k));
+                break;
+            }
+        _syncPalette();
+        return;
+    }
+    Ref<ToolbarItem> item = delegate_->toolbarItemForItemIdentifier(this, identifier);
+    if (!item)
+        return;
+    // After the last shown item that comes before it in the allowed order.
+    const QStringList allowed = delegate_->toolbarAllowedItemIdentifiers(this);
+    const qsizetype rank = allowed.indexOf(identifier);
+    qint64 at = 0;
+    for (size_t k = 0; k < items_.size(); ++k) {
+        const qsizetype r = allowed.indexOf(items_[k]->itemIdentifier());
+        if (items_[k]->itemIdentifier() == ToolbarFlexibleSpaceItemIdentifier || (r >= 0 && r < rank))
+            at = qint64(k) + 1;
+        else if (r > rank)
+            break;
+    }
+    insertItem(item, at);
+    _syncPalette();
+}
+
+void Toolbar::useDefaultItems()
+{
+    if (!delegate_)
+        return;
+    for (auto& i : items_)
+        i->_setToolbar(nullptr);
+    items_.clear();
+    for (const QString& identifier : delegate_->toolbarDefaultItemIdentifiers(this))
+        if (Ref<ToolbarItem> item = delegate_->toolbarItemForItemIdentifier(this, identifier)) {
+            items_.push_back(item);
+            item->_setToolbar(this);
+        }
+    _rebuild();
+    _syncPalette();
+}
+
+void Toolbar::_syncPalette()
+{
+    for (auto& [identifier, box] : paletteBoxes_)
+        box->setState(isItemShown(identifier) ? OnState : OffState);
+}
+
+void Toolbar::runCustomizationPalette(Window* window)
+{
+    if (!delegate_ || !window || palette_)
+        return;
+    QStringList identifiers = delegate_->toolbarAllowedItemIdentifiers(this);
+    identifiers.removeAll(ToolbarFlexibleSpaceItemIdentifier);
+    const double rowHeight = 26, width = 320;
+    const double height = 70 + rowHeight * double(identifiers.size());
+    palette_ = Window::create(Rect(0, 0, width, height), WindowStyleTitled);
+    paletteBoxes_.clear();
+    paletteTargets_.clear();
+    WeakRef<Toolbar> weak(this);
+    double y = height - 20 - rowHeight;
+    for (const QString& identifier : identifiers) {
+        Ref<ToolbarItem> sample = delegate_->toolbarItemForItemIdentifier(this, identifier);
+        const QString title = sample && !sample->paletteLabel().isEmpty() ? sample->paletteLabel() : identifier;
+        Ref<Button> box = Button::buttonWithTitle(title, Rect(20, y, width - 40, 22), ButtonType::Switch);
+        paletteTargets_.push_back(paletteTarget(box.get(), [weak, identifier](Object* sender) {
+            auto* b = dynamic_cast<Button*>(sender);
+            if (const Ref<Toolbar> self = weak.lock(); self && b)
+                self->setItemShown(identifier, b->state() == OnState);
+        }));
+        palette_->contentView()->addSubview(box);
+        paletteBoxes_.emplace_back(identifier, box);
+        y -= rowHeight;
+    }
+    Ref<Button> defaults = Button::buttonWithTitle(QStringLiteral("Use Default Set"), Rect(20, 15, 150, 30));
+    paletteTargets_.push_back(paletteTarget(defaults.get(), [weak](Object*) {
+        if (const Ref<Toolbar> self = weak.lock())
+            self->useDefaultItems();
+    }));
+    palette_->contentView()->addSubview(defaults);
+    Ref<Button> done = Button::buttonWithTitle(QStringLiteral("Done"), Rect(width - 120, 15, 100, 30));
+    WeakRef<Window> weakWindow(window);
+    paletteTargets_.push_back(paletteTarget(done.get(), [weak, weakWindow](Object*) {
+        const Ref<Toolbar> self = weak.lock();
+        if (const Ref<Window> w = weakWindow.lock(); self && w && self->palette_)
+            w->endSheet(self->palette_.get(), 1);
+    }));
+    palette_->contentView()->addSubview(done);
+    palette_->setDefaultButton(done.get());
+    _syncPalette();
+    window->beginSheet(palette_.get(), [weak](int) {
+        if (const Ref<Toolbar> self = weak.lock()) {
+            if (self->palette_)
+                self->palette_->orderOut(nullptr);
+            self->palette_ = nullptr;
+            self->paletteBoxes_.clear();
+            self->paletteTargets_.clear();
+        }
+    });
 }
 
 }  // namespace fw

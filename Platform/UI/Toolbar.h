@@ -6,6 +6,7 @@
 #include "Platform/UI/Responder.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
 #include <QtGui/QImage>
 #include <vector>
@@ -20,6 +21,7 @@ extern const QString ToolbarFlexibleSpaceItemIdentifier;
 
 class Toolbar;
 class View;
+class Button;
 class Menu;
 class MenuItem;
 
@@ -87,6 +89,15 @@ private:
 
 class Window;
 
+// Who makes the toolbar's items: the identifiers it allows and starts with, and a fresh item for one.
+class ToolbarDelegate {
+public:
+    virtual ~ToolbarDelegate() = default;
+    virtual QStringList toolbarAllowedItemIdentifiers(Toolbar* toolbar) = 0;
+    virtual QStringList toolbarDefaultItemIdentifiers(Toolbar* toolbar) = 0;
+    virtual Ref<ToolbarItem> toolbarItemForItemIdentifier(Toolbar* toolbar, const QString& identifier) = 0;
+};
+
 class Toolbar : public Object {
     FW_OBJECT(Toolbar, Object)
 public:
@@ -116,6 +127,17 @@ public:
     Ref<Menu> overflowMenu(double width) const;
     Ref<Menu> overflowMenu() const;
 
+    void setDelegate(ToolbarDelegate* d) { delegate_ = d; }  // not owned
+    ToolbarDelegate* delegate() const { return delegate_; }
+    // The customization palette, as a sheet on the window: one check box per allowed item (by its
+    // palette label), on while the item is in the bar; turning one on puts a fresh item from the
+    // delegate where the allowed order places it. "Use Default Set" and "Done" under them.
+    void runCustomizationPalette(Window* window);
+    Window* customizationPalette() const { return palette_.get(); }
+    void setItemShown(const QString& identifier, bool shown);
+    void useDefaultItems();
+    bool isItemShown(const QString& identifier) const;
+
     QWidget* _widget();
     void _layoutOverflow();
     void _attach(Window* w) { window_ = w; }
@@ -128,6 +150,11 @@ private:
     QString selected_;
     Window* window_ = nullptr;
     QPointer<QToolBar> bar_;
+    void _syncPalette();
+    ToolbarDelegate* delegate_ = nullptr;
+    Ref<Window> palette_;
+    std::vector<std::pair<QString, Ref<Button>>> paletteBoxes_;
+    std::vector<Ref<Object>> paletteTargets_;
     std::vector<QAction*> barActions_;  // one per item, in item order
     QAction* overflowAction_ = nullptr;
 };

@@ -2,12 +2,14 @@
 #include "PrintFixture.h"
 
 #include "Classes/Application/GUIPrefs.h"
+#include "Classes/Application/MenuController.h"
 #include "Classes/Application/ToolbarController.h"
 
 #include "Platform/UI/Alert.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Menu.h"
 #include "Platform/UI/MenuItem.h"
+#include "Platform/UI/Button.h"
 #include "Platform/UI/PopUpButton.h"
 #include "Platform/UI/SegmentedControl.h"
 
@@ -253,4 +255,49 @@ TEST_F(ToolbarTest, TheItemsThatDoNotFitGoToTheOverflowMenu)
     EXPECT_TRUE(bar->overflowItems().empty());
     EXPECT_TRUE(floorsControl->widget()->isVisibleTo(barWidget));
     EXPECT_FALSE(chevron->isVisibleTo(barWidget));
+}
+
+TEST_F(ToolbarTest, ThePaletteShowsAndHidesItemsAndPutsTheDefaultSetBack)
+{
+    fw::Toolbar* bar = controller()->toolbar();
+    ASSERT_NE(bar, nullptr);
+    const auto onBar = [&] {
+        QStringList ids;
+        for (const auto& item : bar->items())
+            ids << item->itemIdentifier();
+        return ids;
+    };
+    const QStringList defaults = onBar();
+    MenuController::shared().setDocumentSource([this] { return doc.get(); });
+    MenuController::shared().customizeToolbar();
+    fw::Window* palette = bar->customizationPalette();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(mainWindow()->attachedSheet(), palette);
+    // One check box per allowed item but the flexible space, by palette label, all on.
+    QStringList boxes;
+    fw::Button* wallBox = nullptr;
+    for (const auto& v : palette->contentView()->subviews())
+        if (auto* b = dynamic_cast<fw::Button*>(v.get()); b && b->buttonType() == fw::ButtonType::Switch) {
+            boxes << b->title();
+            EXPECT_EQ(b->state(), fw::OnState) << b->title().toStdString();
+            if (b->title() == "Wall")
+                wallBox = b;
+        }
+    EXPECT_EQ(boxes.size(), 13);
+    ASSERT_NE(wallBox, nullptr);
+    palette->widget()->grab().toImage().save(printArtefactPath("toolbar_palette.png"));
+    // Off takes the item out; on puts a fresh one back at its place.
+    wallBox->performClick(nullptr);
+    EXPECT_FALSE(onBar().contains("WallTool"));
+    wallBox->performClick(nullptr);
+    EXPECT_EQ(onBar(), defaults);
+    bar->setItemShown("Zoom", false);
+    bar->setItemShown("Share", false);
+    EXPECT_EQ(onBar().size(), defaults.size() - 2);
+    bar->useDefaultItems();
+    EXPECT_EQ(onBar(), defaults);
+    // Done ends the sheet.
+    mainWindow()->endSheet(palette, 1);
+    EXPECT_EQ(bar->customizationPalette(), nullptr);
+    MenuController::shared().setDocumentSource({});
 }
