@@ -284,6 +284,7 @@ fw::Ref<fw::Menu> MenuController::buildMainMenu(MyDocumentController* documentCo
     submenu(QStringLiteral("Help"));
     add(QStringLiteral("Quick-Start Guide"), "openQuickstartGuide:", QString());
     separator();
+    add(QStringLiteral("Check for Updates…"), "checkForUpdate:", QString(), fw::CommandKeyMask, dc);
     add(QStringLiteral("About Domovia"), "showAbout:", QString());
     return _mainMenu;
 }

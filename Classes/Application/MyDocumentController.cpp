@@ -60,6 +60,11 @@ void setupMyDocumentController(fw::Class& c)
             self->closeDocumentAskingToSave(d);
         return fw::Value();
     });
+    // The update client's check with a dialog (its answer shows even when nothing is newer).
+    c.addMethod("checkForUpdate:", [](fw::Object*, const fw::Arguments&) {
+        fw::Seam<IMakerFramework>::get().checkForUpdates(true);
+        return fw::Value();
+    });
     c.addMethod("terminate:", [](fw::Object*, const fw::Arguments&) {
         fw::Application::sharedApplication()->terminate(0);
         return fw::Value();

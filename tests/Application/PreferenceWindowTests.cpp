@@ -7,11 +7,14 @@
 #include "Classes/Application/PrefGroups.h"
 #include "Classes/Application/PrefPanes.h"
 #include "Classes/FrameworkServices.h"
+#include "UpdateSheetFramework.h"
 
 #include "Platform/Core/RunLoop.h"
 #include "Platform/Core/Seam.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Menu.h"
+#include "Platform/UI/MenuItem.h"
 #include "Platform/UI/PopUpButton.h"
 #include "Platform/UI/Slider.h"
 #include "Platform/UI/TabView.h"
@@ -215,4 +218,21 @@ TEST_F(PreferenceWindowTest, PicturesOfEveryPane)
         ASSERT_NE(showPane(QLatin1String(pane.nibName)), nullptr) << pane.nibName;
         snapshot(QString("prefs_%1.png").arg(QString(pane.nibName).remove(".nib")));
     }
+}
+
+TEST_F(PreferenceWindowTest, TheHelpMenuChecksForUpdatesWithADialog)
+{
+    CountingFramework counting;
+    fw::Seam<IMakerFramework>::Scope scope(&counting);
+    fw::Ref<fw::Menu> menu = MenuController::shared().buildMainMenu(controller);
+    fw::MenuItem* check = nullptr;
+    for (qint64 i = 0; i < menu->numberOfItems(); ++i)
+        if (fw::Menu* sub = menu->itemAtIndex(i)->submenu())
+            for (qint64 k = 0; k < sub->numberOfItems(); ++k)
+                if (sub->itemAtIndex(k)->action() == fw::Selector("checkForUpdate:"))
+                    check = sub->itemAtIndex(k);
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->target(), controller);
+    ASSERT_TRUE(check->performAction());
+    EXPECT_EQ(counting.checks, std::vector<bool>({true}));
 }

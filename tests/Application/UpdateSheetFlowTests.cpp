@@ -7,6 +7,7 @@
 #include "Classes/Application/PrefFramework.h"
 #include "Classes/Application/PrefGroups.h"
 #include "Classes/Application/UpdateController.h"
+#include "UpdateSheetFramework.h"
 
 #include "Platform/Core/RunLoop.h"
 #include "Platform/Core/Seam.h"
@@ -20,23 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-// The update client as the controller sees it: only the cancel is counted.
-struct CountingFramework final : IMakerFramework {
-    void addPreferencePane(const QString&, const QString&, const fw::Ref<fw::Image>&) override {}
-    bool addAutoUpdatePrefPane() override { return true; }
-    void openPreferences() override {}
-    bool selectPreferencePane(const QString&) override { return true; }
-    fw::Window* preferencesWindow() override { return nullptr; }
-    QString shownPreferencePane() override { return QString(); }
-    void startUpdateClient(std::function<void()>, std::function<void()>) override {}
-    void checkForUpdates(bool) override {}
-    void cancelInstallByClient() override { ++cancels; }
-    bool hasSubscribedToNewsletter() override { return false; }
-    void openNewsletterSheet(fw::Window*, std::function<void()>) override {}
-    void releaseAll() override {}
-    int cancels = 0;
-};
-
 class UpdateFlowTest : public ::testing::Test {
 protected:
     void SetUp() override
