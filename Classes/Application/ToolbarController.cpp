@@ -192,12 +192,24 @@ QStringList TBIHandler_Zoom::zoomNames()
     return names;
 }
 
+void TBIHandlerBase::_stopTimersWhenMenuOpens(fw::PopUpButton* popUp)
+{
+    fw::WeakRef<TBIHandlerBase> weak(this);
+    popUp->setMenuWillOpenHandler([weak] {
+        const fw::Ref<TBIHandlerBase> self = weak.lock();
+        MyDocument* d = self ? self->_document : nullptr;
+        if (FloorView* plan = d && d->mainWindowController() ? d->mainWindowController()->floorView() : nullptr)
+            plan->stopRunningTimers();
+    });
+}
+
 void TBIHandler_Zoom::initWithDocument(MyDocument* document)
 {
     TBIHandlerBase::initWithDocument(document);
     _popUpButton = fw::PopUpButton::popUpButton(fw::Rect(0, 0, 90, 10));
     _popUpButton->addItemsWithTitles(zoomNames());
     toolbarControlLook(_popUpButton.get(), 72);
+    _stopTimersWhenMenuOpens(_popUpButton.get());
 }
 
 void TBIHandler_Zoom::documentDidLoad(MyDocument* document)
@@ -229,6 +241,7 @@ void TBIHandler_Perspective::initWithDocument(MyDocument* document)
     _popUpButton->setMenu(menu);
     _reselect();
     toolbarControlLook(_popUpButton.get(), 90);
+    _stopTimersWhenMenuOpens(_popUpButton.get());
 }
 
 void TBIHandler_Perspective::_reselect()
@@ -287,6 +300,7 @@ void TBIHandler_Floors::initWithDocument(MyDocument* document)
     TBIHandlerBase::initWithDocument(document);
     _popUpButton = fw::PopUpButton::popUpButton(fw::Rect(0, 0, 160, 10));
     toolbarControlLook(_popUpButton.get(), 128);
+    _stopTimersWhenMenuOpens(_popUpButton.get());
 }
 
 void TBIHandler_Floors::documentDidLoad(MyDocument* document)

@@ -25,6 +25,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
@@ -543,4 +544,23 @@ TEST(Controls, ACheckBoxShowsItsStateOnScreen)
     box->click();
     EXPECT_EQ(check->state(), OffState);
     EXPECT_FALSE(box->isChecked());
+}
+
+TEST(Controls, APopUpTellsBeforeItsMenuOpens)
+{
+    auto w = Window::create(Rect(0, 0, 200, 100), WindowStyleTitled);
+    auto popUp = PopUpButton::popUpButton(Rect(10, 10, 120, 24));
+    popUp->addItemsWithTitles({QStringLiteral("One"), QStringLiteral("Two")});
+    w->contentView()->addSubview(popUp);
+    int opened = 0;
+    popUp->setMenuWillOpenHandler([&] { ++opened; });
+    auto* combo = qobject_cast<QComboBox*>(popUp->controlWidget());
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    combo->hidePopup();
+    EXPECT_EQ(opened, 1);
+    popUp->setMenuWillOpenHandler({});
+    combo->showPopup();
+    combo->hidePopup();
+    EXPECT_EQ(opened, 1);
 }
