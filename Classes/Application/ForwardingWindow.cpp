@@ -13,6 +13,7 @@
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/Graphics/Geometry.h"
 #include "Platform/UI/Event.h"
+#include "Platform/UI/Toolbar.h"
 
 #include <algorithm>
 
@@ -177,7 +178,8 @@ void MainWindow::runToolbarCustomizationPalette(fw::Object* sender)
 {
     fw::logf("%s - begin... %@", "-[MainWindow runToolbarCustomizationPalette:]",
              sender ? sender->className() : QStringLiteral("(null)"));
-    fw::logMissing("-[MainWindow runToolbarCustomizationPalette:] (toolbar)");
+    if (fw::Toolbar* bar = toolbar())
+        bar->runCustomizationPalette(this);
     fw::logf("%s - ...end", "-[MainWindow runToolbarCustomizationPalette:]");
 }
 

@@ -284,6 +284,7 @@ fw::Ref<fw::Menu> MenuController::buildMainMenu(MyDocumentController* documentCo
     submenu(QStringLiteral("Help"));
     add(QStringLiteral("Quick-Start Guide"), "openQuickstartGuide:", QString());
     separator();
+    add(QStringLiteral("Check for Updates…"), "checkForUpdate:", QString(), fw::CommandKeyMask, dc);
     add(QStringLiteral("About Domovia"), "showAbout:", QString());
     return _mainMenu;
 }
@@ -344,8 +345,11 @@ static FloorView* planViewOf(MyDocument* document)
 
 void MenuController::showPreferences()
 {
-    // The preferences window belongs to the start-up part of the program.
-    fw::logMissing("-[MyDocumentController openPreferencePanel]");
+    // No document needed.
+    if (MyDocumentController* controller = MyDocumentController::sharedDocumentController())
+        controller->openPreferencePanel();
+    else
+        fw::logf("%s - %@ == NULL", "-[MenuController showPreferences:]", "documentController");
 }
 
 void MenuController::customUndo()

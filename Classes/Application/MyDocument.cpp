@@ -13,6 +13,7 @@
 #include "Classes/FloorPlan/FloorView.h"
 #include "Classes/Model/CameraRep.h"
 #include "Classes/Application/PathCompleter.h"
+#include "Classes/Application/Switch.h"
 #include "Classes/Application/TmpDirAccess.h"
 #include "Classes/Base/FilePathFolders.h"
 #include "Classes/Base/ObjectExt.h"

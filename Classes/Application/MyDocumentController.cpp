@@ -6,12 +6,18 @@
 #include "Classes/Application/StartupSheet.h"
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Application/PConfig.h"
+#include "Classes/Application/PrefFramework.h"
 #include "Classes/Application/PrefGroups.h"
+#include "Classes/Application/PrefPanes.h"
+#include "Classes/Application/UpdateController.h"
 
+#include "Platform/Core/Bundle.h"
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"
+#include "Platform/Core/Seam.h"
 #include "Platform/Core/UserDefaults.h"
+#include "Platform/Graphics/Image.h"
 #include "Platform/UI/Alert.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Panel.h"
@@ -52,6 +58,11 @@ void setupMyDocumentController(fw::Class& c)
         auto* self = static_cast<MyDocumentController*>(o);
         if (MyDocument* d = self->currentDocument())
             self->closeDocumentAskingToSave(d);
+        return fw::Value();
+    });
+    // The update client's check with a dialog (its answer shows even when nothing is newer).
+    c.addMethod("checkForUpdate:", [](fw::Object*, const fw::Arguments&) {
+        fw::Seam<IMakerFramework>::get().checkForUpdates(true);
         return fw::Value();
     });
     c.addMethod("terminate:", [](fw::Object*, const fw::Arguments&) {
@@ -104,6 +115,7 @@ void MyDocumentController::applicationDidFinishLaunching(const QStringList& path
     // Before anything reads a setting.
     EnsureAllFactorySettingsExist();
     PConfig::ensurePConfigsExistInUserDefaults();
+    _addPreferencePanes();
     if (_interactive)
         _buildMainMenu();
     for (const QString& path : paths)
@@ -114,8 +126,12 @@ void MyDocumentController::applicationDidFinishLaunching(const QStringList& path
         else
             newDocument();
     }
-    if (_interactive)
+    if (_interactive) {
+        IMakerFramework& framework = fw::Seam<IMakerFramework>::get();
+        framework.startUpdateClient([this] { prepareForUpdateInstall(); }, [this] { updateInstallFailed(); });
+        framework.checkForUpdates(false);
         _sendFirstLaunchNotice();
+    }
 }
 
 void MyDocumentController::applicationWillTerminate()
@@ -123,6 +139,98 @@ void MyDocumentController::applicationWillTerminate()
     for (const auto& d : std::vector<fw::Ref<MyDocument>>(_documents))
         d->close();
     _documents.clear();
+    fw::Seam<IMakerFramework>::get().releaseAll();
+}
+
+// --- the preferences window ------------------------------------------------------------------
+
+void MyDocumentController::_addPreferencePanes()
+{
+    PrefPanes::registerInterfaceFiles();
+    IMakerFramework& framework = fw::Seam<IMakerFramework>::get();
+    for (const PrefPanes::Pane& pane : PrefPanes::panes())
+        framework.addPreferencePane(QLatin1String(pane.nibName),
+                                    fw::Bundle::mainBundle().localizedString(QLatin1String(pane.nameKey)),
+                                    fw::Image::imageNamed(QLatin1String(pane.icon)));
+    if (!framework.addAutoUpdatePrefPane())
+        fw::log(QStringLiteral("_preferenceWindowController doesn't respond to 'addAutoUpdatePrefPane'"));
+}
+
+void MyDocumentController::openPreferencePanel() { fw::Seam<IMakerFramework>::get().openPreferences(); }
+
+void MyDocumentController::_selectPrefTab(const QString& identifier)
+{
+    _itemIdentifier = identifier;
+    fw::Seam<IMakerFramework>::get().selectPreferencePane(identifier);
+}
+
+// --- closing the documents before an update is installed ---------------------------------------
+
+void MyDocumentController::_forgetClosedDocuments()
+{
+    std::erase_if(_documents, [](const fw::Ref<MyDocument>& d) { return d->isClosed(); });
+}
+
+void MyDocumentController::prepareForUpdateInstall()
+{
+    _cancelAutoUpdateProcess = false;
+    if (_documents.empty())
+        return;
+    // The install quits the program: no start-up sheet when the last document goes.
+    _installingUpdate = true;
+    while (!_documents.empty() && !_cancelAutoUpdateProcess) {
+        for (const fw::Ref<MyDocument>& document : std::vector<fw::Ref<MyDocument>>(_documents)) {
+            if (_cancelAutoUpdateProcess)
+                break;
+            if (document->isClosed())
+                continue;
+            if (!document->isDocumentEdited()) {
+                document->close();
+                continue;
+            }
+            _showUpdatePanelForDocument(document.get());
+            // The user answers on the panel; everything else keeps running meanwhile.
+            while (_updateController)
+                fw::RunLoop::main().runFor(0.05, [this] { return !_updateController; });
+            if (!document->isClosed() && !_cancelAutoUpdateProcess) {
+                // The answer left the document open and edited (a failed save cancels as well).
+                doCancelInstallByClient();
+            }
+        }
+        _forgetClosedDocuments();
+    }
+    _forgetClosedDocuments();
+    _installingUpdate = false;
+}
+
+void MyDocumentController::doCancelInstallByClient()
+{
+    _cancelAutoUpdateProcess = true;
+    fw::Seam<IMakerFramework>::get().cancelInstallByClient();
+}
+
+void MyDocumentController::updateInstallFailed() { fw::logf("%s - ...", "-[MyDocumentController updateInstallFailed]"); }
+
+void MyDocumentController::_showUpdatePanelForDocument(MyDocument* document)
+{
+    _updateController = fw::make<UpdateController>();
+    _updateController->initWithDocument(document);
+    _updateController->setCloseHandler([this](UpdateController* c) {
+        if (c == _updateController.get())
+            _closeUpdatePanel();
+    });
+    _updateController->setCancelInstallHandler([this] { doCancelInstallByClient(); });
+    _updateController->loadViewControllerNibContents();
+    _updateController->embedd();
+    if (_updatePanelShown)
+        _updatePanelShown(_updateController.get());
+}
+
+void MyDocumentController::_closeUpdatePanel()
+{
+    fw::Ref<UpdateController> panel = std::move(_updateController);
+    if (panel)
+        panel->removeFromDocument();
 }
 
 void MyDocumentController::applicationWillResignActive()
@@ -320,7 +428,7 @@ void MyDocumentController::removeDocument(MyDocument* document)
     fw::Ref<MyDocument> keep(document);
     document->close();
     std::erase_if(_documents, [&](const fw::Ref<MyDocument>& d) { return d.get() == document; });
-    if (_documents.empty() && _interactive) {
+    if (_documents.empty() && _interactive && !_installingUpdate) {
         if (wantsStartupSheet())
             showStartupSheet();
         else

@@ -7,10 +7,12 @@
 #include "Platform/Core/Object.h"
 
 #include <QtCore/QStringList>
+#include <functional>
 #include <vector>
 
 class MyDocument;
 class StartupSheetController;
+class UpdateController;
 namespace fw {
 class Menu;
 }
@@ -61,6 +63,24 @@ public:
     void setWasCreatedFromSample(bool on) { _wasCreatedFromSample = on; }
     bool wasCreatedFromSample() const { return _wasCreatedFromSample; }
 
+    // The preferences window, optionally on one pane (its interface file's name).
+    void openPreferencePanel();
+    void openPreferencePanelShowingFloorPrefs() { _selectPrefTab(QStringLiteral("PreferencePaneFloors.nib")); }
+    void openPreferencePanelShowingPerspectivePrefs() { _selectPrefTab(QStringLiteral("PreferencePanePerspectives.nib")); }
+    void openPreferencePanelShowingFloorViewPrefs() { _selectPrefTab(QStringLiteral("PreferencePane2DEditor.nib")); }
+    void openPreferencePanelShowingGLPrefs() { _selectPrefTab(QStringLiteral("PreferencePaneGL.nib")); }
+    QString itemIdentifier() const { return _itemIdentifier; }
+
+    // The update client's side: before an update is installed every document closes, each with
+    // unsaved changes after its panel's answer. Returns when none is left or the user cancelled.
+    void prepareForUpdateInstall();
+    void doCancelInstallByClient();
+    void updateInstallFailed();
+    bool installWasCancelled() const { return _cancelAutoUpdateProcess; }
+    UpdateController* updatePanel() const { return _updateController.get(); }
+    // Runs when an update panel is up (tests answer it; the running program waits for the user).
+    void setUpdatePanelShownHandler(std::function<void(UpdateController*)> handler) { _updatePanelShown = std::move(handler); }
+
     QString documentFolder() const;
     void rememberDocumentFolder(const QString& packagePath);
     fw::Menu* mainMenu() const { return _mainMenu.get(); }
@@ -74,10 +94,20 @@ private:
     void _sendFirstLaunchNotice();
     void _presentError(const QString& message);
     void _setStandardUserDefaults();
+    void _selectPrefTab(const QString& identifier);
+    void _addPreferencePanes();
+    void _showUpdatePanelForDocument(MyDocument* document);
+    void _closeUpdatePanel();
+    void _forgetClosedDocuments();
 
     std::vector<fw::Ref<MyDocument>> _documents;
     fw::Ref<fw::Menu> _mainMenu;
     fw::Ref<StartupSheetController> _startupSheet;
+    fw::Ref<UpdateController> _updateController;
+    std::function<void(UpdateController*)> _updatePanelShown;
+    QString _itemIdentifier = QStringLiteral("PreferencePaneGUI.nib");
+    bool _cancelAutoUpdateProcess = false;
+    bool _installingUpdate = false;
     bool _interactive = false;
     bool _wasCreatedFromSample = false;
 };

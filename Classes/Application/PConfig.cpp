@@ -408,3 +408,28 @@ void PerspectiveTabView::restoreFactorySettings(fw::Object* sender)
     }
     panel->restoreFactorySettings(sender);
 }
+
+fw::Ref<PerspectiveTabView> PerspectiveTabView::tabViewWithStylePanels(const fw::Rect& frame, bool forPrinting)
+{
+    auto tabs = fw::View::create<PerspectiveTabView>(frame);
+    const fw::Rect inner(0, 0, frame.size.width, frame.size.height - 30);
+    const auto add = [&](const char* key, fw::Ref<PConfigView> panel) {
+        auto item = fw::TabViewItem::itemWithIdentifier(fw::Value(QLatin1String(key)));
+        item->setLabel(fw::Bundle::mainBundle().localizedString(QLatin1String(key)));
+        auto holder = fw::View::create(inner);
+        holder->addSubview(panel);
+        panel->awakeFromNib();
+        item->setView(holder);
+        tabs->addTabViewItem(item);
+    };
+    if (forPrinting) {
+        add("STR_PERSPECTIVE_STANDARD", fw::View::create<StandardPerspectiveConfigViewForPrinting>(inner));
+        add("STR_PERSPECTIVE_CAD", fw::View::create<CADPerspectiveConfigViewForPrinting>(inner));
+        add("STR_PERSPECTIVE_DETAILS", fw::View::create<DetailPerspectiveConfigViewForPrinting>(inner));
+    } else {
+        add("STR_PERSPECTIVE_STANDARD", fw::View::create<StandardPerspectiveConfigView>(inner));
+        add("STR_PERSPECTIVE_CAD", fw::View::create<CADPerspectiveConfigView>(inner));
+        add("STR_PERSPECTIVE_DETAILS", fw::View::create<DetailPerspectiveConfigView>(inner));
+    }
+    return tabs;
+}

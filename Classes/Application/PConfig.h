@@ -193,5 +193,8 @@ public:
 class PerspectiveTabView : public fw::TabView {
     FW_OBJECT(PerspectiveTabView, fw::TabView)
 public:
+    // Tabs for the standard, CAD and detail styles, each holding its built panel (the screen
+    // panels, or the printing ones).
+    static fw::Ref<PerspectiveTabView> tabViewWithStylePanels(const fw::Rect& frame, bool forPrinting);
     void restoreFactorySettings(fw::Object* sender);
 };

@@ -43,6 +43,7 @@
 #include <QtPrintSupport/QPrinter>
 
 #include <map>
+#include <vector>
 
 // The floor switch's view of a document.
 class DocumentFloorSwitch : public IFloorSwitchDocument {
@@ -103,6 +104,14 @@ const QStringList& observedDefaultsKeys()
                 k << PConfig::prefixedKey(PConfig::prefixForPrinting(style), key);
         return k;
     }();
+    return keys;
+}
+
+// The camera's place, height and both turns change the 3D picture.
+const std::vector<const char*>& cameraKeys()
+{
+    static const std::vector<const char*> keys = {"properties.origin", "properties.height", "properties.rotation",
+                                                  "properties.rotationX"};
     return keys;
 }
 
@@ -502,8 +511,8 @@ void PrintController::_registerObservers(AccessorDoc& accessor)
     fw::Object* cameraRep = _document ? fw::Seam<IWindowCommands>::get().cameraRep(accessor) : nullptr;
     if (cameraRep) {
         _observedCameraRep = fw::Ref<fw::Object>(cameraRep);
-        cameraRep->addObserver(this, "properties.origin", 0);
-        cameraRep->addObserver(this, "properties.height", 0);
+        for (const char* key : cameraKeys())
+            cameraRep->addObserver(this, key, 0);
     } else {
         fw::logf("%s - %@ == NULL", "-[PrintController _registerKVO:]", "cameraRep");
     }
@@ -522,8 +531,8 @@ void PrintController::_removeObservers()
     if (_document)
         _document->removeObserver(this, "lightMapCalculationsDidFinish");
     if (_observedCameraRep) {
-        _observedCameraRep->removeObserver(this, "properties.origin");
-        _observedCameraRep->removeObserver(this, "properties.height");
+        for (const char* key : cameraKeys())
+            _observedCameraRep->removeObserver(this, key);
         _observedCameraRep = nullptr;
     }
 }
@@ -552,7 +561,7 @@ void PrintController::observeValueForKeyPath(const QString& k, fw::Object*, cons
         _announce("skyboxModeForPrinting");
         _glPrintCache->flushImage();
     } else if (k == QLatin1String("pngResolutionCustomX") || k == QLatin1String("pngResolutionCustomY") ||
-               k == QLatin1String("properties.origin") || k == QLatin1String("properties.height")) {
+               k.startsWith(QLatin1String("properties."))) {
         _glPrintCache->flushImage();
     }
     if (k == QLatin1String("exportImagesAsType")) {
@@ -702,7 +711,11 @@ struct PrintingWindowCommands final : IWindowCommands {
     void resetCameraPosition(MyDocument* d, AccessorDoc& a) override { rest().resetCameraPosition(d, a); }
     void flyAroundSelection(MyDocument* d, AccessorDoc& a) override { rest().flyAroundSelection(d, a); }
     void focusSingleSelection(MyDocument* d, AccessorDoc& a) override { rest().focusSingleSelection(d, a); }
-    fw::Object* cameraRep(AccessorDoc& a) override { return rest().cameraRep(a); }
+    // The document's camera, which the plan and the 3D view move.
+    fw::Object* cameraRep(AccessorDoc& a) override
+    {
+        return a.building ? a.building->buildingRefs().cameraRep.get() : rest().cameraRep(a);
+    }
     void showImportOpenPanel(MyDocument* d) override { rest().showImportOpenPanel(d); }
     void showImageExportPanel(MyDocument* d) override { PrintController::showPanel(d, 2); }
     void showPrintPanel(MyDocument* d) override { PrintController::showPanel(d, 1); }

@@ -47,24 +47,6 @@ template <class T> fw::Ref<T> rightColumn(fw::View* parent, fw::Ref<T> control)
     return control;
 }
 
-fw::Ref<fw::View> printStyleTabs(const fw::Rect& frame)
-{
-    auto tabs = fw::View::create<PerspectiveTabView>(frame);
-    const fw::Rect inner(0, 0, frame.size.width, frame.size.height - 30);
-    const auto add = [&](const char* key, fw::Ref<PConfigView> panel) {
-        auto item = fw::TabViewItem::itemWithIdentifier(fw::Value(QLatin1String(key)));
-        item->setLabel(sheetText(key));
-        auto holder = fw::View::create(inner);
-        holder->addSubview(panel);
-        panel->awakeFromNib();
-        item->setView(holder);
-        tabs->addTabViewItem(item);
-    };
-    add("STR_PERSPECTIVE_STANDARD", fw::View::create<StandardPerspectiveConfigViewForPrinting>(inner));
-    add("STR_PERSPECTIVE_CAD", fw::View::create<CADPerspectiveConfigViewForPrinting>(inner));
-    add("STR_PERSPECTIVE_DETAILS", fw::View::create<DetailPerspectiveConfigViewForPrinting>(inner));
-    return tabs;
-}
 }  // namespace
 
 FW_DEFINE_CLASS(PreviewScrollView, fw::ScrollView, fw::NotArchivable)
@@ -148,7 +130,7 @@ void PrintController::_registerInterfaceFile()
         tabs->addTabViewItem(pngTab);
         auto paperTab = fw::TabViewItem::itemWithIdentifier(fw::Value(QStringLiteral("paper")));
         auto paper = fw::View::create(fw::Rect(0, 0, w + 10, 280));
-        paper->addSubview(printStyleTabs(fw::Rect(0, 0, w + 10, 280)));
+        paper->addSubview(PerspectiveTabView::tabViewWithStylePanels(fw::Rect(0, 0, w + 10, 280), true));
         paperTab->setView(paper);
         tabs->addTabViewItem(paperTab);
         root->addSubview(tabs);

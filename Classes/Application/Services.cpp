@@ -1,4 +1,5 @@
 #include "Classes/Application/Services.h"
+#include "Classes/FrameworkServices.h"
 
 #include "Classes/3D/Containers/CeilingScene.h"
 #include "Classes/3D/Containers/TemplateObjectScene.h"
@@ -14,6 +15,7 @@
 #include "Classes/3D/View/CameraServices.h"
 #include "Classes/3D/View/NavigationPanel.h"
 #include "Classes/Application/DocumentServices.h"
+#include "Classes/Application/PrefFramework.h"
 #include "Classes/Application/EditUndoSupport.h"
 #include "Classes/Application/MaterialGLSupport.h"
 #include "Classes/Application/MenuController.h"
@@ -104,6 +106,7 @@ void connectServices()
     connectCameraServices();
     fw::Seam<IFieldEditorBlock>::install(&MenuController::shared());
     fw::Seam<IWindowCommands>::install(&printingWindowCommands());
+    fw::Seam<IMakerFramework>::install(&orvaneKitFramework());
     fw::Seam<ISceneNodeKinds>::install(&SceneNodeKinds::Shared());
     fw::Seam<ISkyboxBlending>::install(&SceneNodeKinds::Shared());
     fw::Seam<ITemplateSceneNodes>::install(&ContainerTemplateSceneNodes::Shared());

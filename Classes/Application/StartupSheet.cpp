@@ -5,6 +5,7 @@
 #include "Classes/Application/MenuController.h"
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Application/MyDocumentController.h"
+#include "Classes/Application/PrefFramework.h"
 #include "Classes/Application/TmpDirAccess.h"
 #include "Classes/Base/Metrics.h"
 
@@ -13,6 +14,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/NotificationCenter.h"
 #include "Platform/Core/RunLoop.h"
+#include "Platform/Core/Seam.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/Graphics/BezierPath.h"
 #include "Platform/Graphics/Color.h"
@@ -614,9 +616,18 @@ bool StartupSheetController::considerNewsletter()
         return false;
     if (n != 5 && n % 50 != 0)
         return false;
-    // The sign-up sheet belongs to the maker's framework, which this layer does not reach.
-    fw::logMissing("-[StartupSheetController openNewsletterSubscription:] (OVNewsletterSubscription)");
+    openNewsletterSubscription(nullptr);
     return true;
+}
+
+void StartupSheetController::openNewsletterSubscription(fw::Object*)
+{
+    // The maker's sign-up form, as a sheet on this window.
+    if (!_window) {
+        fw::logf("%s - %@ == NULL", "-[StartupSheetController openNewsletterSubscription:]", "_window");
+        return;
+    }
+    fw::Seam<IMakerFramework>::get().openNewsletterSheet(_window.get(), {});
 }
 
 void StartupSheetController::doBlankDocument()

@@ -158,6 +158,7 @@ public:
     void removeFromDocument();
     // The newsletter question on the 5th showing and every 50th; answers whether it was asked.
     bool considerNewsletter();
+    void openNewsletterSubscription(fw::Object* sender);
 
     StartupSheetWindow* window() const { return _window.get(); }
     StartupSheetList* list() const { return _startupSheetList.get(); }

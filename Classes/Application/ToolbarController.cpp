@@ -5,8 +5,10 @@
 #include "Classes/Application/ImageExport.h"
 #include "Classes/Application/MainWindowController.h"
 #include "Classes/Application/MenuController.h"
+#include "Classes/Application/MyDocumentController.h"
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Application/PrintController.h"
+#include "Classes/Application/ToolbarFloorDeleteSheet.h"
 #include "Classes/Application/PrintResolution.h"
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
@@ -190,12 +192,24 @@ QStringList TBIHandler_Zoom::zoomNames()
     return names;
 }
 
+void TBIHandlerBase::_stopTimersWhenMenuOpens(fw::PopUpButton* popUp)
+{
+    fw::WeakRef<TBIHandlerBase> weak(this);
+    popUp->setMenuWillOpenHandler([weak] {
+        const fw::Ref<TBIHandlerBase> self = weak.lock();
+        MyDocument* d = self ? self->_document : nullptr;
+        if (FloorView* plan = d && d->mainWindowController() ? d->mainWindowController()->floorView() : nullptr)
+            plan->stopRunningTimers();
+    });
+}
+
 void TBIHandler_Zoom::initWithDocument(MyDocument* document)
 {
     TBIHandlerBase::initWithDocument(document);
     _popUpButton = fw::PopUpButton::popUpButton(fw::Rect(0, 0, 90, 10));
     _popUpButton->addItemsWithTitles(zoomNames());
     toolbarControlLook(_popUpButton.get(), 72);
+    _stopTimersWhenMenuOpens(_popUpButton.get());
 }
 
 void TBIHandler_Zoom::documentDidLoad(MyDocument* document)
@@ -227,6 +241,7 @@ void TBIHandler_Perspective::initWithDocument(MyDocument* document)
     _popUpButton->setMenu(menu);
     _reselect();
     toolbarControlLook(_popUpButton.get(), 90);
+    _stopTimersWhenMenuOpens(_popUpButton.get());
 }
 
 void TBIHandler_Perspective::_reselect()
@@ -274,7 +289,8 @@ void TBIHandler_Perspective::editBlueprints(fw::Object*)
 void TBIHandler_Perspective::showOptions(fw::Object*)
 {
     _reselect();
-    MenuController::shared().showPreferences();
+    if (MyDocumentController* controller = MyDocumentController::sharedDocumentController())
+        controller->openPreferencePanelShowingPerspectivePrefs();
 }
 
 // --- floors ---------------------------------------------------------------------------------
@@ -284,6 +300,7 @@ void TBIHandler_Floors::initWithDocument(MyDocument* document)
     TBIHandlerBase::initWithDocument(document);
     _popUpButton = fw::PopUpButton::popUpButton(fw::Rect(0, 0, 160, 10));
     toolbarControlLook(_popUpButton.get(), 128);
+    _stopTimersWhenMenuOpens(_popUpButton.get());
 }
 
 void TBIHandler_Floors::documentDidLoad(MyDocument* document)
@@ -440,38 +457,19 @@ void TBIHandler_Floors::doDuplicateCurrentFloor(fw::Object*)
 void TBIHandler_Floors::doDeleteFloor(fw::Object*)
 {
     Building* building = _document ? _document->building() : nullptr;
-    Floor* floor = building ? building->selectedFloor() : nullptr;
-    if (!floor || building->floors()->count() < 2)
+    if (!building) {
+        fw::logf("%s - %@ == NULL", "-[TBIHandler_Floors doDeleteFloor:]", "building");
         return;
+    }
     // The floor goes only when the user says so.
-    auto alert = fw::Alert::alert();
-    alert->setMessageText(fw::format("%@ “%@”", tbText("STR_TB_ACTION_DELETE_FLOOR"), floor->levelDescriptionAndName()));
-    alert->addButtonWithTitle(tbText("STR_TB_ACTION_DELETE_FLOOR"));
-    alert->addButtonWithTitle(tbText("STR_CANCEL"));
-    fw::WeakRef<TBIHandler_Floors> weak(this);
-    const QString unique = floor->unique();
-    const auto answer = [weak, unique](int code) {
-        const fw::Ref<TBIHandler_Floors> self = weak.lock();
-        Building* b = self && self->_document ? self->_document->building() : nullptr;
-        Floor* f = b ? b->floorForUnique(unique) : nullptr;
-        if (code != fw::AlertFirstButtonReturn || !f || b->floors()->count() < 2)
-            return;
-        {
-            AccessorDoc accessor(self->_document, AccessorReason::Miscellaneous, true);
-            b->deleteFloorAndSetupUndo(f, accessor);
-        }
-        self->_finish();
-    };
-    fw::Window* window = _document->mainWindowController() ? _document->mainWindowController()->window() : nullptr;
-    if (window)
-        alert->beginSheetModalForWindow(window, answer);
-    else
-        answer(alert->runModal());
+    FPDeleteSheetController::askDeleteFloor(building->selectedFloor(), building, _document);
+    _finish();
 }
 
 void TBIHandler_Floors::doShowOptions(fw::Object*)
 {
-    MenuController::shared().showPreferences();
+    if (MyDocumentController* controller = MyDocumentController::sharedDocumentController())
+        controller->openPreferencePanelShowingFloorPrefs();
     _finish();
 }
 
@@ -691,6 +689,8 @@ fw::Ref<fw::ToolbarItem> TBIHandler_ToolBase::makeItem()
     item->setLabel(tbText(labelKey()));
     item->setPaletteLabel(tbText(labelKey()));
     item->setToolTip(tbText(toolTipKey()));
+    item->setMinSize(fw::Size(80, 32));
+    item->setMaxSize(fw::Size(80, 32));
     const qint64 current = _document && _document->guiPrefs() ? _document->guiPrefs()->toolIndex() : 0;
     item->setImage(toolImage(current == toolIndex() ? blueImageName() : grayImageName()));
     item->setTarget(this);
@@ -807,8 +807,12 @@ fw::Ref<fw::ToolbarItem> ToolbarController::itemForItemIdentifier(const QString&
                  "unhandled itemIdentifier", identifier);
         return nullptr;
     }
-    // The overflow menu form has no place in this toolbar; handlers still offer it.
-    return handler->makeItem();
+    fw::Ref<fw::ToolbarItem> item = handler->makeItem();
+    // What the overflow menu shows when the item does not fit.
+    if (item)
+        if (fw::Ref<fw::MenuItem> form = handler->makeMenuFormRepresentation())
+            item->setMenuFormRepresentation(form);
+    return item;
 }
 
 void ToolbarController::documentDidLoad(AccessorDoc& accessor)
@@ -820,6 +824,7 @@ void ToolbarController::documentDidLoad(AccessorDoc& accessor)
     if (_toolbar)
         return;
     _toolbar = fw::Toolbar::toolbarWithIdentifier(ToolbarIdentifier);
+    _toolbar->setDelegate(this);
     for (const QString& id : toolbarDefaultItemIdentifiers())
         if (fw::Ref<fw::ToolbarItem> item = itemForItemIdentifier(id))
             _toolbar->insertItem(item, qint64(_toolbar->items().size()));
@@ -829,6 +834,9 @@ void ToolbarController::documentDidLoad(AccessorDoc& accessor)
 
 void ToolbarController::documentWillClose(AccessorDoc&)
 {
+    // The window keeps the toolbar; it no longer asks this controller for items.
+    if (_toolbar)
+        _toolbar->setDelegate(nullptr);
     for (const auto& [id, h] : _handlers)
         h->documentWillClose();
 }

@@ -44,6 +44,8 @@ public:
 
 protected:
     fw::Ref<fw::ToolbarItem> _commonItem(const fw::Ref<fw::View>& view);
+    // While the pop-up's menu is open the plan's timers (key moves, scrolling) stay stopped.
+    void _stopTimersWhenMenuOpens(fw::PopUpButton* popUp);
     fw::Ref<fw::MenuItem> _overflowItem(const QString& label, const char* action);
     MyDocument* _document = nullptr;  // not retained
 };
@@ -225,7 +227,7 @@ DOMOVIA_TOOL_HANDLER(TBIHandler_WindowTool, "WindowTool", "WINDOW", 4)
 DOMOVIA_TOOL_HANDLER(TBIHandler_StairTool, "StairTool", "STAIR", 5)
 #undef DOMOVIA_TOOL_HANDLER
 
-class ToolbarController : public fw::Object {
+class ToolbarController : public fw::Object, public fw::ToolbarDelegate {
     FW_OBJECT(ToolbarController, fw::Object)
 public:
     static const QString ToolbarIdentifier;  // "Domovia_Toolbar__"
@@ -238,6 +240,13 @@ public:
     fw::Ref<fw::ToolbarItem> itemForItemIdentifier(const QString& identifier);
     QStringList toolbarDefaultItemIdentifiers() const;
     QStringList toolbarAllowedItemIdentifiers() const;
+    // The toolbar's delegate (its customization palette asks).
+    QStringList toolbarAllowedItemIdentifiers(fw::Toolbar*) override { return toolbarAllowedItemIdentifiers(); }
+    QStringList toolbarDefaultItemIdentifiers(fw::Toolbar*) override { return toolbarDefaultItemIdentifiers(); }
+    fw::Ref<fw::ToolbarItem> toolbarItemForItemIdentifier(fw::Toolbar*, const QString& identifier) override
+    {
+        return itemForItemIdentifier(identifier);
+    }
     fw::Toolbar* toolbar() const { return _toolbar.get(); }
     MyDocument* document() const { return _document; }
     ITBIHandler* handlerForIdentifier(const QString& identifier) const;

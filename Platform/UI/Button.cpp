@@ -96,6 +96,8 @@ void Button::updateControlFromValue()
         b->setIconSize(image_.size());
     }
     if (auto* c = qobject_cast<QCheckBox*>(b)) {
+        // A box that cannot be checked never shows its state; a click still goes through performClick.
+        c->setCheckable(true);
         c->setTristate(allowsMixed_);
         c->setCheckState(state_ == OnState ? Qt::Checked : state_ == MixedState ? Qt::PartiallyChecked : Qt::Unchecked);
     } else if (_isStateful()) {

@@ -22,9 +22,25 @@ QComboBox* PopUpButton::_combo() const
     return qobject_cast<QComboBox*>(controlWidget());
 }
 
+namespace {
+// Tells its pop-up button before the list opens.
+class PopUpComboBox : public QComboBox {
+public:
+    PopUpComboBox(PopUpButton* owner, QWidget* host) : QComboBox(host), owner_(owner) {}
+    void showPopup() override
+    {
+        owner_->menuWillOpen();
+        QComboBox::showPopup();
+    }
+
+private:
+    PopUpButton* owner_;
+};
+}  // namespace
+
 QWidget* PopUpButton::makeControlWidget(QWidget* host)
 {
-    auto* c = new QComboBox(host);
+    auto* c = new PopUpComboBox(this, host);
     QObject::connect(c, &QComboBox::activated, c, [this](int i) {
         if (!syncing_)
             userSelectedItemAtIndex(i);

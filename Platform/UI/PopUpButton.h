@@ -4,6 +4,8 @@
 #include "Platform/UI/Control.h"
 #include "Platform/UI/Menu.h"
 
+#include <functional>
+
 class QComboBox;
 
 namespace fw {
@@ -50,6 +52,14 @@ public:
     // Re-reads the menu's items into the pop-up.
     void synchronizeTitleAndSelectedItem();
 
+    // Runs right before the menu opens (the menu delegate's will-open).
+    void setMenuWillOpenHandler(std::function<void()> handler) { menuWillOpen_ = std::move(handler); }
+    void menuWillOpen()
+    {
+        if (menuWillOpen_)
+            menuWillOpen_();
+    }
+
 protected:
     QWidget* makeControlWidget(QWidget* host) override;
     void updateControlFromValue() override;
@@ -62,6 +72,7 @@ private:
     bool pullsDown_ = false;
     qint64 selected_ = -1;
     bool syncing_ = false;
+    std::function<void()> menuWillOpen_;
 };
 
 }  // namespace fw

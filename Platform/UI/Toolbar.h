@@ -2,9 +2,11 @@
 // A window's toolbar: items with a label, image, action and target or a view, validated like
 // menu items.
 
+#include "Platform/Graphics/Geometry.h"
 #include "Platform/UI/Responder.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
 #include <QtGui/QImage>
 #include <vector>
@@ -19,6 +21,9 @@ extern const QString ToolbarFlexibleSpaceItemIdentifier;
 
 class Toolbar;
 class View;
+class Button;
+class Menu;
+class MenuItem;
 
 class ToolbarItem : public Object, public UserInterfaceItem {
     FW_OBJECT(ToolbarItem, Object)
@@ -49,6 +54,15 @@ public:
     View* view() const { return view_.get(); }
     void setView(const Ref<View>& v) { view_ = v; }
     Toolbar* toolbar() const { return toolbar_; }
+    // What the overflow menu shows for this item (none: an entry with its label and action).
+    MenuItem* menuFormRepresentation() const { return menuForm_.get(); }
+    void setMenuFormRepresentation(const Ref<MenuItem>& item);
+    Size minSize() const { return minSize_; }
+    void setMinSize(const Size& s) { minSize_ = s; }
+    Size maxSize() const { return maxSize_; }
+    void setMaxSize(const Size& s) { maxSize_ = s; }
+    // The width the item takes in the bar (flexible spaces: none).
+    double widthInToolbar() const;
 
     // Validation as for menu items; items with a view are left alone.
     virtual void validate();
@@ -67,11 +81,22 @@ private:
     bool enabled_ = true;
     bool autovalidates_ = true;
     Ref<View> view_;
+    Ref<MenuItem> menuForm_;
+    Size minSize_, maxSize_;
     Toolbar* toolbar_ = nullptr;
     QAction* qaction_ = nullptr;
 };
 
 class Window;
+
+// Who makes the toolbar's items: the identifiers it allows and starts with, and a fresh item for one.
+class ToolbarDelegate {
+public:
+    virtual ~ToolbarDelegate() = default;
+    virtual QStringList toolbarAllowedItemIdentifiers(Toolbar* toolbar) = 0;
+    virtual QStringList toolbarDefaultItemIdentifiers(Toolbar* toolbar) = 0;
+    virtual Ref<ToolbarItem> toolbarItemForItemIdentifier(Toolbar* toolbar, const QString& identifier) = 0;
+};
 
 class Toolbar : public Object {
     FW_OBJECT(Toolbar, Object)
@@ -92,7 +117,29 @@ public:
     void setSelectedItemIdentifier(const QString& identifier);
     Window* window() const { return window_; }
 
+    // The items that do not fit into a bar of that width: items stay from the first while they fit
+    // (with room for the overflow button once one does not), the rest go to the overflow menu.
+    static constexpr double ItemSpacing = 8, OverflowButtonWidth = 28;
+    std::vector<ToolbarItem*> overflowItems(double width) const;
+    // As shown now, in the bar's own width.
+    std::vector<ToolbarItem*> overflowItems() const;
+    // One entry per item that does not fit: its menu form, or its label with its action.
+    Ref<Menu> overflowMenu(double width) const;
+    Ref<Menu> overflowMenu() const;
+
+    void setDelegate(ToolbarDelegate* d) { delegate_ = d; }  // not owned
+    ToolbarDelegate* delegate() const { return delegate_; }
+    // The customization palette, as a sheet on the window: one check box per allowed item (by its
+    // palette label), on while the item is in the bar; turning one on puts a fresh item from the
+    // delegate where the allowed order places it. "Use Default Set" and "Done" under them.
+    void runCustomizationPalette(Window* window);
+    Window* customizationPalette() const { return palette_.get(); }
+    void setItemShown(const QString& identifier, bool shown);
+    void useDefaultItems();
+    bool isItemShown(const QString& identifier) const;
+
     QWidget* _widget();
+    void _layoutOverflow();
     void _attach(Window* w) { window_ = w; }
 
 private:
@@ -103,6 +150,13 @@ private:
     QString selected_;
     Window* window_ = nullptr;
     QPointer<QToolBar> bar_;
+    void _syncPalette();
+    ToolbarDelegate* delegate_ = nullptr;
+    Ref<Window> palette_;
+    std::vector<std::pair<QString, Ref<Button>>> paletteBoxes_;
+    std::vector<Ref<Object>> paletteTargets_;
+    std::vector<QAction*> barActions_;  // one per item, in item order
+    QAction* overflowAction_ = nullptr;
 };
 
 }  // namespace fw

@@ -537,3 +537,49 @@ TEST_F(PrintFixture, ClosingTheDocumentTakesAnOpenSheetDown)
     EXPECT_EQ(PrintController::controllerForDocument(doc.get()), nullptr);
     EXPECT_EQ(mainWindow()->attachedSheet(), nullptr);
 }
+
+TEST_F(PrintFixture, TheSheetsPictureFollowsTheDocumentsCamera)
+{
+    PrintController* sheet = PrintController::showPanel(doc.get(), 2);
+    ASSERT_NE(sheet, nullptr);
+    auto* camera = dynamic_cast<CameraRep*>(doc->building()->buildingRefs().cameraRep.get());
+    ASSERT_NE(camera, nullptr);
+    GLPrintCache* cache = sheet->glPrintCache();
+    const auto picture = [&] { return cache->image(GLPrintResolution::resolution(160, 120).get())->qimage().copy(); };
+    const auto move = [&](const std::function<void()>& change) {
+        camera->beginSyncWithTargetImmediately();
+        change();
+        camera->endSyncWithTargetImmediately();
+    };
+    move([&] {
+        camera->setHeight(5000);
+        camera->setRotationX(0);
+    });
+    QImage last = picture();
+    last.save(printArtefactPath("camera_before.png"));
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    for (const Case& c : {Case{"height", [&] { camera->setHeight(300); }},
+                          Case{"turn", [&] { camera->setRotation(camera->cameraRotation() + 90); }},
+                          Case{"tilt", [&] { camera->setRotationX(-30); }},
+                          Case{"origin", [&] { camera->straveX(400); }}}) {
+        ASSERT_TRUE(cache->hasImage()) << c.what;
+        move(c.change);
+        EXPECT_FALSE(cache->hasImage()) << c.what;
+        // The scene takes the camera on its modification thread: give it a moment to arrive.
+        QImage now = picture();
+        for (int tries = 0; now == last && tries < 40; ++tries) {
+            fw::RunLoop::main().runFor(0.05);
+            cache->flushImage();
+            now = picture();
+        }
+        EXPECT_NE(now, last) << c.what;
+        now.save(printArtefactPath(QString("camera_after_%1.png").arg(c.what)));
+        last = now;
+    }
+    sheet->cancelButton()->performClick(nullptr);
+    // Once the sheet is gone the camera is no longer watched.
+    move([&] { camera->setHeight(800); });
+}

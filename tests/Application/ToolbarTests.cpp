@@ -1,11 +1,15 @@
 // The document window's toolbar and its item handlers.
 #include "PrintFixture.h"
 
+#include "Classes/Application/GUIPrefs.h"
+#include "Classes/Application/MenuController.h"
 #include "Classes/Application/ToolbarController.h"
 
 #include "Platform/UI/Alert.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/Menu.h"
 #include "Platform/UI/MenuItem.h"
+#include "Platform/UI/Button.h"
 #include "Platform/UI/PopUpButton.h"
 #include "Platform/UI/SegmentedControl.h"
 
@@ -188,4 +192,112 @@ TEST_F(ToolbarTest, TheShareMenuExportsPrintsAndOpensPicturesOnTheDesktop)
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->isInExportMode());
     sheet->doCancel(nullptr);
+}
+
+TEST_F(ToolbarTest, TheItemsThatDoNotFitGoToTheOverflowMenu)
+{
+    fw::Toolbar* bar = controller()->toolbar();
+    ASSERT_NE(bar, nullptr);
+    double all = 0;
+    for (const auto& item : bar->items())
+        all += item->widthInToolbar() > 0 ? item->widthInToolbar() + fw::Toolbar::ItemSpacing : 0;
+    EXPECT_TRUE(bar->overflowItems(all).empty());
+    const auto ids = [](const std::vector<fw::ToolbarItem*>& items) {
+        QStringList out;
+        for (fw::ToolbarItem* i : items)
+            out << i->itemIdentifier();
+        return out;
+    };
+    // Narrower: the trailing items go first, flexible spaces never appear.
+    const double shareOnwards = all - (itemOnBar("Share")->widthInToolbar() + itemOnBar("Floors")->widthInToolbar() +
+                                       itemOnBar("Ceilings")->widthInToolbar() + itemOnBar("Building")->widthInToolbar() +
+                                       4 * fw::Toolbar::ItemSpacing);
+    EXPECT_EQ(ids(bar->overflowItems(shareOnwards + fw::Toolbar::OverflowButtonWidth)),
+              QStringList({"Share", "Floors", "Ceilings", "Building"}));
+    // The stair tool goes too once it no longer fits before the overflow button (its gap need not).
+    const double stairOnwards = shareOnwards + fw::Toolbar::OverflowButtonWidth - fw::Toolbar::ItemSpacing - 1;
+    EXPECT_EQ(ids(bar->overflowItems(stairOnwards + 1)), QStringList({"Share", "Floors", "Ceilings", "Building"}));
+    EXPECT_EQ(ids(bar->overflowItems(stairOnwards)), QStringList({"StairTool", "Share", "Floors", "Ceilings", "Building"}));
+    // The menu shows each item's menu form, or its label with its action.
+    fw::Ref<fw::Menu> menu = bar->overflowMenu(stairOnwards);
+    EXPECT_EQ(titles(menu.get()), QStringList({"Stairs", "Share", "Floors…", "Ceilings…", "Building…"}));
+    EXPECT_EQ(menu->itemAtIndex(0)->action(), fw::Selector("_selectTool:"));
+    EXPECT_EQ(menu->itemAtIndex(2)->action(), fw::Selector("doEditFloor:"));
+    EXPECT_EQ(menu->itemAtIndex(2)->target(), static_cast<fw::Object*>(handler<TBIHandler_Floors>("Floors")));
+    EXPECT_EQ(menu->itemAtIndex(4)->action(), fw::Selector("doShowBuildingPropertiesPanel:"));
+    // Choosing the stair tool from the menu selects it.
+    ASSERT_TRUE(fw::Application::sharedApplication()->sendAction(menu->itemAtIndex(0)->action(), menu->itemAtIndex(0)->target(),
+                                                                  menu->itemAtIndex(0)));
+    EXPECT_EQ(doc->guiPrefs()->toolIndex(), 5);
+
+    // A narrow window hides what does not fit and shows the overflow button.
+    QWidget* barWidget = bar->_widget();
+    mainWindow()->makeKeyAndOrderFront(nullptr);
+    QWidget* window = barWidget->window();
+    window->resize(int(stairOnwards), window->height());
+    fw::RunLoop::main().runFor(0.1);
+    const QStringList hidden = ids(bar->overflowItems());
+    EXPECT_EQ(hidden, ids(bar->overflowItems(barWidget->width())));
+    EXPECT_TRUE(hidden.contains("StairTool")) << hidden.join(", ").toStdString();
+    EXPECT_TRUE(hidden.contains("Building"));
+    QWidget* chevron = nullptr;
+    for (QWidget* w : barWidget->findChildren<QWidget*>())
+        if (w->property("fwToolbarOverflow").toBool())
+            chevron = w;
+    ASSERT_NE(chevron, nullptr);
+    EXPECT_TRUE(chevron->isVisibleTo(barWidget));
+    fw::View* floorsControl = itemOnBar("Floors")->view();
+    ASSERT_NE(floorsControl, nullptr);
+    EXPECT_FALSE(floorsControl->widget()->isVisibleTo(barWidget));
+    barWidget->grab().toImage().save(printArtefactPath("toolbar_overflow.png"));
+    window->resize(int(all + 80), window->height());
+    fw::RunLoop::main().runFor(0.1);
+    EXPECT_TRUE(bar->overflowItems().empty());
+    EXPECT_TRUE(floorsControl->widget()->isVisibleTo(barWidget));
+    EXPECT_FALSE(chevron->isVisibleTo(barWidget));
+}
+
+TEST_F(ToolbarTest, ThePaletteShowsAndHidesItemsAndPutsTheDefaultSetBack)
+{
+    fw::Toolbar* bar = controller()->toolbar();
+    ASSERT_NE(bar, nullptr);
+    const auto onBar = [&] {
+        QStringList ids;
+        for (const auto& item : bar->items())
+            ids << item->itemIdentifier();
+        return ids;
+    };
+    const QStringList defaults = onBar();
+    MenuController::shared().setDocumentSource([this] { return doc.get(); });
+    MenuController::shared().customizeToolbar();
+    fw::Window* palette = bar->customizationPalette();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(mainWindow()->attachedSheet(), palette);
+    // One check box per allowed item but the flexible space, by palette label, all on.
+    QStringList boxes;
+    fw::Button* wallBox = nullptr;
+    for (const auto& v : palette->contentView()->subviews())
+        if (auto* b = dynamic_cast<fw::Button*>(v.get()); b && b->buttonType() == fw::ButtonType::Switch) {
+            boxes << b->title();
+            EXPECT_EQ(b->state(), fw::OnState) << b->title().toStdString();
+            if (b->title() == "Wall")
+                wallBox = b;
+        }
+    EXPECT_EQ(boxes.size(), 13);
+    ASSERT_NE(wallBox, nullptr);
+    palette->widget()->grab().toImage().save(printArtefactPath("toolbar_palette.png"));
+    // Off takes the item out; on puts a fresh one back at its place.
+    wallBox->performClick(nullptr);
+    EXPECT_FALSE(onBar().contains("WallTool"));
+    wallBox->performClick(nullptr);
+    EXPECT_EQ(onBar(), defaults);
+    bar->setItemShown("Zoom", false);
+    bar->setItemShown("Share", false);
+    EXPECT_EQ(onBar().size(), defaults.size() - 2);
+    bar->useDefaultItems();
+    EXPECT_EQ(onBar(), defaults);
+    // Done ends the sheet.
+    mainWindow()->endSheet(palette, 1);
+    EXPECT_EQ(bar->customizationPalette(), nullptr);
+    MenuController::shared().setDocumentSource({});
 }

@@ -24,6 +24,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
@@ -525,4 +527,40 @@ TEST(Controls, ColorWellTakesThePanelsColour)
     panel->userPickedColor(Color::calibratedRGB(0, 0, 1));
     EXPECT_EQ(well->color(), Color::calibratedRGB(0, 1, 0));
     panel->orderOut(nullptr);
+}
+
+TEST(Controls, ACheckBoxShowsItsStateOnScreen)
+{
+    auto w = Window::create(Rect(0, 0, 200, 100), WindowStyleTitled);
+    auto check = Button::buttonWithTitle(QStringLiteral("Sky"), Rect(10, 10, 120, 22), ButtonType::Switch);
+    w->contentView()->addSubview(check);
+    auto* box = qobject_cast<QCheckBox*>(check->controlWidget());
+    ASSERT_NE(box, nullptr);
+    for (int state : {OnState, OffState, OnState}) {
+        check->setState(state);
+        EXPECT_EQ(box->isChecked(), state == OnState) << state;
+    }
+    // A click on the box itself toggles once.
+    box->click();
+    EXPECT_EQ(check->state(), OffState);
+    EXPECT_FALSE(box->isChecked());
+}
+
+TEST(Controls, APopUpTellsBeforeItsMenuOpens)
+{
+    auto w = Window::create(Rect(0, 0, 200, 100), WindowStyleTitled);
+    auto popUp = PopUpButton::popUpButton(Rect(10, 10, 120, 24));
+    popUp->addItemsWithTitles({QStringLiteral("One"), QStringLiteral("Two")});
+    w->contentView()->addSubview(popUp);
+    int opened = 0;
+    popUp->setMenuWillOpenHandler([&] { ++opened; });
+    auto* combo = qobject_cast<QComboBox*>(popUp->controlWidget());
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    combo->hidePopup();
+    EXPECT_EQ(opened, 1);
+    popUp->setMenuWillOpenHandler({});
+    combo->showPopup();
+    combo->hidePopup();
+    EXPECT_EQ(opened, 1);
 }

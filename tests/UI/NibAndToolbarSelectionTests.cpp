@@ -1,5 +1,7 @@
 // Interface files by name, and the toolbar's selected item.
 #include "Platform/Core/Log.h"
+#include "Platform/UI/Menu.h"
+#include "Platform/UI/MenuItem.h"
 #include "Platform/UI/Nib.h"
 #include "Platform/UI/Toolbar.h"
 #include "Platform/UI/View.h"
@@ -78,4 +80,44 @@ TEST(Toolbar, ItemViewsSurviveLaterInsertionsAndAFlexibleSpaceTakesTheWidth)
     bar->removeItemAtIndex(0);
     EXPECT_FALSE(widget.isNull());
     EXPECT_FALSE(barWidget->isAncestorOf(widget));
+}
+
+TEST(Toolbar, ItemsThatDoNotFitAreListedInTheOverflowMenu)
+{
+    auto bar = fw::Toolbar::toolbarWithIdentifier("Overflow");
+    const auto withView = [&](const char* id, double width) {
+        auto item = fw::ToolbarItem::itemWithItemIdentifier(id);
+        item->setLabel(id);
+        item->setView(fw::View::create(fw::Rect(0, 0, width, 20)));
+        bar->insertItem(item, qint64(bar->items().size()));
+        return item;
+    };
+    withView("a", 100);
+    bar->insertItem(fw::ToolbarItem::itemWithItemIdentifier(fw::ToolbarFlexibleSpaceItemIdentifier), 1);
+    auto b = withView("b", 100);
+    auto c = fw::ToolbarItem::itemWithItemIdentifier("c");
+    c->setLabel("c");
+    c->setMinSize(fw::Size(80, 32));
+    c->setAction(fw::Selector("doC:"));
+    bar->insertItem(c, 3);
+    auto form = fw::MenuItem::itemWithTitle("Bee…", fw::Selector("doB:"));
+    b->setMenuFormRepresentation(form);
+    const double gap = fw::Toolbar::ItemSpacing;
+    struct Case {
+        double width;
+        QStringList overflow;
+    };
+    // a, b and c take 100, 100 and 80 with a gap after each; the flexible space takes nothing.
+    for (const Case& k : {Case{300, {}}, Case{100 + gap + 100 + gap + 80, {}}, Case{279, {"c"}},
+                          Case{100 + gap + 100 + fw::Toolbar::OverflowButtonWidth - 1, {"b", "c"}}, Case{50, {"a", "b", "c"}}}) {
+        QStringList ids;
+        for (fw::ToolbarItem* i : bar->overflowItems(k.width))
+            ids << i->itemIdentifier();
+        EXPECT_EQ(ids, k.overflow) << k.width;
+    }
+    fw::Ref<fw::Menu> menu = bar->overflowMenu(100 + gap + 100 + fw::Toolbar::OverflowButtonWidth - 1);
+    ASSERT_EQ(menu->numberOfItems(), 2);
+    EXPECT_EQ(menu->itemAtIndex(0), form.get());  // the item's own menu form
+    EXPECT_EQ(menu->itemAtIndex(1)->title(), "c");
+    EXPECT_EQ(menu->itemAtIndex(1)->action(), fw::Selector("doC:"));
 }
