@@ -1,6 +1,7 @@
 #include "Classes/FloorPlan/GapTools.h"
 
 #include "Classes/Base/CursorFactory.h"
+#include "Classes/Building/Building.h"
 #include "Classes/Building/FCondition.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorItemFactory.h"
