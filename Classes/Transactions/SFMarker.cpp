@@ -501,7 +501,11 @@ void SFMarker::_changeBaseHeights()
 
 void SFMarker::_flush()
 {
-    SceneFeed::BeginGroupMessages(this);
+    // The flush's own group: a light-map run that started before it throws its result away, and
+    // the lighting starts again once the group is closed.
+    IDocumentScene* feed = IDocumentScene::of(scene);
+    if (feed)
+        feed->beginSceneFeed();
     for (fw::Object* v : data->vanishingItems)
         for (int i = 0; i < ListCount; ++i)
             if (i != cmdsEndUpdateObjects)
@@ -566,7 +570,8 @@ void SFMarker::_flush()
         ended->addObject(fw::Value(item.get()));
     data->allLists[cmdsEndUpdateObjects].clear();
     data->allLists[needsInspectorUpdate].clear();
-    SceneFeed::EndGroupMessages(this);
+    if (feed)
+        feed->endSceneFeed();
     if (IDocumentScene* s = IDocumentScene::of(scene); s && ended->count() > 0)
         s->endUpdateItems(*ended);
 }
@@ -660,21 +665,28 @@ void SFMarker::Validate()
 }
 
 namespace SceneFeed {
+namespace {
+IDocumentScene* sceneWithGraph(SFMarker* marker)
+{
+    return marker && marker->sceneNode ? IDocumentScene::of(marker->scene) : nullptr;
+}
+}  // namespace
+
 bool BeginGroupMessages(SFMarker* marker)
 {
     // The document's scene as it is now: the one bound earlier may have gone since.
     if (marker)
         marker->bindScene();
-    IDocumentScene* s = marker && marker->sceneNode ? IDocumentScene::of(marker->scene) : nullptr;
+    IDocumentScene* s = sceneWithGraph(marker);
     if (!s)
         return false;
-    s->beginSceneFeed();
+    s->beginMessageGroup();
     return true;
 }
 
 void EndGroupMessages(SFMarker* marker)
 {
-    if (IDocumentScene* s = marker && marker->sceneNode ? IDocumentScene::of(marker->scene) : nullptr)
-        s->endSceneFeed();
+    if (IDocumentScene* s = sceneWithGraph(marker))
+        s->endMessageGroup();
 }
 }  // namespace SceneFeed

@@ -201,7 +201,8 @@ void ReleaseSFMarker();
 int SFMarkerRetainCount();
 
 namespace SceneFeed {
-// Opens a message group on the marker's scene node; false when there is none.
+// Opens a plain message group on the marker's scene node (the lighting keeps its permission);
+// false when there is none.
 bool BeginGroupMessages(SFMarker* marker);
 void EndGroupMessages(SFMarker* marker);
 }  // namespace SceneFeed

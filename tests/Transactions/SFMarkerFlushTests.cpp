@@ -6,6 +6,7 @@
 
 #include "Classes/3D/Containers/BuildingScene.h"
 #include "Classes/3D/Scene/ObjectNode.h"
+#include "Classes/3D/Scene/Permission.h"
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/Model/SFItem.h"
 #include "Classes/Model/XMLSelectable.h"
@@ -262,6 +263,33 @@ TEST_F(SFMarkerFlushTest, OneActionsFlushArrivesAsOneGroupInTheFixedOrder)
     log.clear();
     action([](SFMarker&) {});
     EXPECT_EQ(flushes(), QStringList());
+}
+
+TEST_F(SFMarkerFlushTest, OnlyAFlushThrowsAwayTheLightingsWork)
+{
+    SceneNode* graph = scene->sceneNode();
+    auto a = item("a");
+    action([&](SFMarker& m) { m.AddToList(SFMarker::cmdsUpdateVertices, a.get()); });
+    Permission* before = graph->RetainNewestPermission();
+    ASSERT_NE(before, nullptr);
+
+    // Actions whose updaters run but queue nothing for the scene (the pointer moving over the
+    // window) leave a light-map run alone.
+    for (int i = 0; i < 3; ++i) {
+        AccessorDoc moved(&document, AccessorReason::MouseMoved, true);
+        moved.MarkTrigger(UpdateMap::CURSOR);
+    }
+    EXPECT_FALSE(before->IsRevoked());
+    Permission* still = graph->RetainNewestPermission();
+    EXPECT_EQ(still, before);
+
+    action([&](SFMarker& m) { m.AddToList(SFMarker::cmdsUpdateVertices, a.get()); });
+    EXPECT_TRUE(before->IsRevoked());
+    Permission* after = graph->RetainNewestPermission();
+    EXPECT_NE(after, before);
+    for (Permission* p : {before, still, after})
+        if (p)
+            p->Release();
 }
 
 TEST_F(SFMarkerFlushTest, AVanishingItemGetsOnlyTheEndOfItsUpdate)
