@@ -24,6 +24,11 @@ public:
     // new permission and the views are redrawn.
     virtual void beginSceneFeed() = 0;
     virtual void endSceneFeed() = 0;
+    // A plain message group (the update graph's run, a tool's posts): the lighting keeps its
+    // permission, so a light-map run is not thrown away by every action. A scene without plain
+    // groups brackets them as a flush.
+    virtual void beginMessageGroup() { beginSceneFeed(); }
+    virtual void endMessageGroup() { endSceneFeed(); }
 
     // The document's scene object as the model sees it: null when there is none or it is not a
     // scene.

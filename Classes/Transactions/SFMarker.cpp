@@ -6,10 +6,11 @@
 #include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
 #include "Classes/Transactions/UpdateMap.h"
-#include "Classes/Transactions/IModelDocument.h"
 
 #include "Classes/Model/Gap.h"
 #include "Classes/Model/Node.h"
+#include "Classes/Model/TemplateObjectSeams.h"
+#include "Classes/Model/XMLSelectable.h"
 #include "Classes/Model/SFItem.h"
 #include "Classes/Model/WallSceneSeams.h"
 #include "Classes/Model/Wall.h"
@@ -67,6 +68,12 @@ SFContext* contextOfSFMarker(SFMarker* marker) { return marker; }
 
 FW_DEFINE_CLASS(GapWallPair, fw::Object, fw::NotArchivable)
 
+GapWallPair* GapWallPair::init()
+{
+    fw::logf("%s - invalid initializer! ('%@')", "-[GapWallPair init]", className());
+    return this;
+}
+
 GapWallPair* GapWallPair::initWithGap(fw::Object* gap, fw::Object* wall)
 {
     _gap = fw::Ref<fw::Object>(gap);
@@ -102,36 +109,65 @@ void SFContext::bindScene()
     sceneNode = s ? s->sceneNode() : nullptr;
 }
 
-bool SFMarkerList::add(fw::Object* item)
+FW_DEFINE_CLASS(SFMarkerArray, fw::Object, fw::NotArchivable)
+
+void SFMarkerArray::append(fw::Object* item)
 {
-    if (!item || (!duplicates_ && contains(item)))
-        return false;
     items_.emplace_back(item);
     members_.insert(item);
+}
+
+bool SFMarkerArray::addObject(fw::Object* item)
+{
+    if (!item || containsObject(item))
+        return false;
+    append(item);
     return true;
 }
 
-void SFMarkerList::remove(fw::Object* item)
+void SFMarkerArray::addObjectsFromArray(const fw::Array& items)
 {
-    if (!contains(item))
+    for (const fw::Value& v : items)
+        addObject(v.toObject());
+}
+
+void SFMarkerArray::addObjectsFromSet(const fw::Set& items)
+{
+    for (const fw::Value& v : items)
+        addObject(v.toObject());
+}
+
+void SFMarkerArray::removeObject(fw::Object* item)
+{
+    if (!containsObject(item))
         return;
     items_.erase(std::remove_if(items_.begin(), items_.end(), [item](const auto& r) { return r.get() == item; }),
                  items_.end());
     members_.erase(item);
 }
 
-void SFMarkerList::clear()
+void SFMarkerArray::removeAllObjects()
 {
     items_.clear();
     members_.clear();
 }
 
-QString SFMarkerList::description() const
+QString SFMarkerArray::description() const
 {
     QStringList parts;
     for (const auto& i : items_)
         parts.append(i->description());
     return "(" + parts.join(", ") + ")";
+}
+
+bool SFMarkerList::add(fw::Object* item)
+{
+    if (!duplicates_)
+        return addObject(item);
+    if (!item)
+        return false;
+    append(item);
+    return true;
 }
 
 SFMarkerData::SFMarkerData()
@@ -153,6 +189,8 @@ SFMarkerData& SFMarkerData::shared()
     return *data;
 }
 
+SFMarkerData& GetSFMarkerData() { return SFMarkerData::shared(); }
+
 bool SFMarkerData::hasPendingWork() const
 {
     for (const auto& l : allLists)
@@ -169,16 +207,23 @@ void SFMarkerData::discard()
     vanishingItems.clear();
     vanishingKeep.clear();
     wncGeometryDidChangeFully = floorStructureDidChange = exteriorWallMaterialDidChange = sunlightModeDidChange = false;
+    heldForScene = fw::WeakRef<fw::Object>();
+    isHeld = false;
 }
 
 // ---------------------------------------------------------------------------
 // Life of the marker
 
-SFMarker::SFMarker(AccessorDoc* bound) : SFContext(bound, this), boundAccessor(bound), data(&SFMarkerData::shared())
+SFMarker::SFMarker(AccessorDoc* bound) : SFContext(bound, this), boundAccessor(bound), data(&GetSFMarkerData())
 {
     if (currentInstance)
         fw::logf("%s - %@ != NULL", "SFMarker", "SFMarker::currentInstance");
     currentInstance = this;
+    // Work held back for another document's scene (or one gone since) must not reach this one.
+    if (data->isHeld && data->heldForScene.lock().get() != scene) {
+        fw::logf("%s - %@", "SFMarker", "held scene commands of another scene discarded");
+        data->discard();
+    }
 }
 
 SFMarker::~SFMarker()
@@ -408,7 +453,7 @@ void SFMarker::EndUpdateItems(const fw::Array& items, const QString&)
 void SFMarker::InvokeAllSceneUpdates()
 {
     AccessorDoc* a = liveAccessor();
-    if (!data->wncGeometryDidChangeFully || !a || !a->behaviour)
+    if (!data->wncGeometryDidChangeFully || !a || !a->behaviour || isFrozen())
         return;
     const fw::Ref<fw::Set> wnc = a->behaviour->WNCSelectablesInBuilding();
     for (const fw::Value& v : *wnc)
@@ -427,9 +472,40 @@ void SFMarker::_send(ListId id, const char* operation, bool (*deliver)(fw::Objec
     l.clear();
 }
 
+void SFMarker::_changeBaseHeights()
+{
+    // What others stand on is re-based before what stands on it; an item whose base height
+    // changed has reloaded its model already.
+    SFMarkerList& l = data->allLists[cmdsChangeBaseHeight];
+    const auto items = l.items();
+    auto underlay = [](fw::Object* o) {
+        auto* xml = dynamic_cast<XMLSelectable*>(o);
+        return xml && xml->doGetCanBeStackUnderlay();
+    };
+    std::vector<fw::Object*> ordered;
+    for (const auto& i : items)
+        if (underlay(i.get()))
+            ordered.push_back(i.get());
+    for (const auto& i : items)
+        if (!underlay(i.get()))
+            ordered.push_back(i.get());
+    for (fw::Object* o : ordered) {
+        auto* xml = dynamic_cast<ISFItem_XMLSelectable*>(o);
+        if (!xml)
+            notAnItemOf(o, "sf_changeBaseHeight:");
+        else if (xml->sf_changeBaseHeight(this))
+            data->allLists[cmdsReloadXMLModels].remove(o);
+    }
+    l.clear();
+}
+
 void SFMarker::_flush()
 {
-    SceneFeed::BeginGroupMessages(this);
+    // The flush's own group: a light-map run that started before it throws its result away, and
+    // the lighting starts again once the group is closed.
+    IDocumentScene* feed = IDocumentScene::of(scene);
+    if (feed)
+        feed->beginSceneFeed();
     for (fw::Object* v : data->vanishingItems)
         for (int i = 0; i < ListCount; ++i)
             if (i != cmdsEndUpdateObjects)
@@ -456,7 +532,7 @@ void SFMarker::_flush()
         data->floorStructureDidChange = false;
     }
     _send(cmdsUpdateVertices, "sf_updateVertices:", [](fw::Object* o, SFMarker* m) { return call<ISFItem>(o, [m](ISFItem& i) { i.sf_updateVertices(m); }); });
-    _send(cmdsChangeBaseHeight, "sf_changeBaseHeight:", [](fw::Object* o, SFMarker* m) { return call<ISFItem_XMLSelectable>(o, [m](ISFItem_XMLSelectable& i) { i.sf_changeBaseHeight(m); }); });
+    _changeBaseHeights();
     _send(cmdsRemoveWindowLightSourceNodes, "sf_removeWindowLightSourceNode:", [](fw::Object* o, SFMarker* m) { return call<ISFItem_Gap>(o, [m](ISFItem_Gap& i) { i.sf_removeWindowLightSourceNode(m); }); });
     _send(cmdsRebuildWindowLightSourceNodes, "sf_rebuildWindowLightSourceNode:", [](fw::Object* o, SFMarker* m) { return call<ISFItem_Gap>(o, [m](ISFItem_Gap& i) { i.sf_rebuildWindowLightSourceNode(m); }); });
     _send(cmdsUndockModelFromWalls, "sf_undockModelFromWall:sfMarker:", [](fw::Object* o, SFMarker* m) {
@@ -468,6 +544,7 @@ void SFMarker::_flush()
         return p && call<ISFItem_Gap>(p->gap(), [m, p](ISFItem_Gap& i) { i.sf_dockModelToWall(p->wall(), m); });
     });
     _send(cmdsReloadXMLModels, "sf_reload3DModel:", [](fw::Object* o, SFMarker* m) { return call<ISFItem_XMLSelectable>(o, [m](ISFItem_XMLSelectable& i) { i.sf_reload3DModel(m); }); });
+    const bool transformed = !data->allLists[cmdsChange3DTransform].isEmpty();
     _send(cmdsChange3DTransform, "sf_change3DTransform:", [](fw::Object* o, SFMarker* m) { return call<ISFItem_XMLSelectable>(o, [m](ISFItem_XMLSelectable& i) { i.sf_change3DTransform(m); }); });
     _send(cmdsChangeCGIDs, "sf_changeCGIDs:", [](fw::Object* o, SFMarker* m) { return call<ISFItem>(o, [m](ISFItem& i) { i.sf_changeCGIDs(m); }); });
     _send(cmdsChangeCGIDsOnLeftSide, "sf_changeCGIDsOnLeftSide:", [](fw::Object* o, SFMarker* m) { return call<ISFItem>(o, [m](ISFItem& i) { i.sf_changeCGIDsOnLeftSide(m); }); });
@@ -484,13 +561,17 @@ void SFMarker::_flush()
         _updateSunlightMode();
     data->sunlightModeDidChange = false;
     _send(cmdsUpdateWallMaterials, "sf_updateWallMaterials:", [](fw::Object* o, SFMarker* m) { return call<ISFItem_Gap>(o, [m](ISFItem_Gap& i) { i.sf_updateWallMaterials(m); }); });
+    // Moved models leave the graph's ray-test octrees stale.
+    if (transformed)
+        fw::Seam<ITemplateObjectScene>::get().invalidateMeshOctrees(a ? a->services.get() : nullptr);
     // The brackets close after the group, so that the updates they held back apply first.
     auto ended = fw::make<fw::Array>();
     for (const auto& item : data->allLists[cmdsEndUpdateObjects].items())
         ended->addObject(fw::Value(item.get()));
     data->allLists[cmdsEndUpdateObjects].clear();
     data->allLists[needsInspectorUpdate].clear();
-    SceneFeed::EndGroupMessages(this);
+    if (feed)
+        feed->endSceneFeed();
     if (IDocumentScene* s = IDocumentScene::of(scene); s && ended->count() > 0)
         s->endUpdateItems(*ended);
 }
@@ -543,36 +624,69 @@ void SFMarker::_updateSunlightMode()
         g->sf_updateSunlightMode(this);
 }
 
-void SFMarker::Validate()
+bool SFMarker::isFrozen() const
 {
-    bindScene();
-    const IDocumentScene* s = IDocumentScene::of(scene);
-    const bool frozen = s && const_cast<IDocumentScene*>(s)->sceneFeedIsFrozen();
-    if (!sceneNode || suppress3DUpdates || frozen || !data->hasPendingWork())
-        data->discard();
-    else
-        _flush();
+    IDocumentScene* s = IDocumentScene::of(scene);
+    return s && s->sceneFeedIsFrozen();
+}
+
+void SFMarker::_logUnprocessed() const
+{
     for (const auto& l : data->allLists)
         if (!l.isEmpty())
             fw::logf("%s - %@ : %@, %@", "Validate", "cmds not processed", l.description(), QString::fromLatin1(l.name()));
 }
 
+void SFMarker::Validate()
+{
+    bindScene();
+    if (!sceneNode) {
+        // Nothing may reach a document whose scene graph does not exist (yet).
+        data->discard();
+        return;
+    }
+    if (isFrozen() || suppress3DUpdates) {
+        // Kept, in order, for the first flush of this scene after it thaws: dropping them would
+        // leave the 3D view behind the plan.
+        if (data->hasPendingWork()) {
+            data->isHeld = true;
+            data->heldForScene = fw::WeakRef<fw::Object>(scene);
+        }
+        return;
+    }
+    if (!data->hasPendingWork()) {
+        data->discard();
+        return;
+    }
+    _flush();
+    data->isHeld = false;
+    data->heldForScene = fw::WeakRef<fw::Object>();
+    _logUnprocessed();
+}
+
 namespace SceneFeed {
+namespace {
+IDocumentScene* sceneWithGraph(SFMarker* marker)
+{
+    return marker && marker->sceneNode ? IDocumentScene::of(marker->scene) : nullptr;
+}
+}  // namespace
+
 bool BeginGroupMessages(SFMarker* marker)
 {
     // The document's scene as it is now: the one bound earlier may have gone since.
     if (marker)
         marker->bindScene();
-    IDocumentScene* s = marker && marker->sceneNode ? IDocumentScene::of(marker->scene) : nullptr;
+    IDocumentScene* s = sceneWithGraph(marker);
     if (!s)
         return false;
-    s->beginSceneFeed();
+    s->beginMessageGroup();
     return true;
 }
 
 void EndGroupMessages(SFMarker* marker)
 {
-    if (IDocumentScene* s = marker && marker->sceneNode ? IDocumentScene::of(marker->scene) : nullptr)
-        s->endSceneFeed();
+    if (IDocumentScene* s = sceneWithGraph(marker))
+        s->endMessageGroup();
 }
 }  // namespace SceneFeed

@@ -7,6 +7,7 @@
 
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Object.h"
+#include "Platform/Core/Set.h"
 
 #include <QtCore/QString>
 #include <array>
@@ -39,26 +40,46 @@ public:
     float extWallForcedOpacity;
 };
 
-// One command list: an ordered set of items (first insertion keeps the position), or for
-// "cmdsEndUpdateObjects" an ordered array that may repeat items.
-class SFMarkerList {
+// An ordered set: an object is added once, at the position of its first insertion.
+class SFMarkerArray : public fw::Object {
+    FW_OBJECT(SFMarkerArray, fw::Object)
+public:
+    size_t count() const { return items_.size(); }
+    // The elements in order (what the enumerator walks).
+    const std::vector<fw::Ref<fw::Object>>& objects() const { return items_; }
+    bool containsObject(fw::Object* item) const { return members_.count(item) != 0; }
+    // False when the object is null or contained already.
+    bool addObject(fw::Object* item);
+    void addObjectsFromArray(const fw::Array& items);
+    void addObjectsFromSet(const fw::Set& items);
+    void removeObject(fw::Object* item);
+    void removeAllObjects();
+    QString description() const override;
+
+protected:
+    void append(fw::Object* item);
+
+private:
+    std::vector<fw::Ref<fw::Object>> items_;
+    std::unordered_multiset<fw::Object*> members_;
+};
+
+// One command list: an ordered set of items, or for "cmdsEndUpdateObjects" an ordered array that
+// may repeat items.
+class SFMarkerList : public SFMarkerArray {
 public:
     explicit SFMarkerList(const char* name, bool allowsDuplicates = false) : name_(name), duplicates_(allowsDuplicates) {}
     const char* name() const { return name_; }
     bool add(fw::Object* item);
-    void remove(fw::Object* item);
-    bool contains(fw::Object* item) const { return members_.count(item) != 0; }
-    bool isEmpty() const { return items_.empty(); }
-    size_t count() const { return items_.size(); }
-    const std::vector<fw::Ref<fw::Object>>& items() const { return items_; }
-    void clear();
-    QString description() const;
+    void remove(fw::Object* item) { removeObject(item); }
+    bool contains(fw::Object* item) const { return containsObject(item); }
+    bool isEmpty() const { return count() == 0; }
+    const std::vector<fw::Ref<fw::Object>>& items() const { return objects(); }
+    void clear() { removeAllObjects(); }
 
 private:
     const char* name_;
     bool duplicates_;
-    std::vector<fw::Ref<fw::Object>> items_;
-    std::unordered_multiset<fw::Object*> members_;
 };
 
 // The shared lists and flags every marker fills and empties; made once, kept for the process.
@@ -74,9 +95,17 @@ struct SFMarkerData {
     bool exteriorWallMaterialDidChange = false;
     bool sunlightModeDidChange = false;
 
+    // The scene whose flush was held back (frozen or suppressed): the lists wait for that
+    // scene's next flush. Null when nothing is held.
+    fw::WeakRef<fw::Object> heldForScene;
+    bool isHeld = false;
+
     bool hasPendingWork() const;
     void discard();
 };
+
+// The shared lists, made on first use.
+SFMarkerData& GetSFMarkerData();
 
 // A dock or undock request: the gap and the wall its model goes into or comes out of. Two
 // requests are the same when both objects are.
@@ -84,6 +113,8 @@ class GapWallPair : public fw::Object {
     FW_OBJECT(GapWallPair, fw::Object)
 public:
     GapWallPair() = default;
+    // Refused: a pair needs its gap and wall.
+    GapWallPair* init();
     GapWallPair* initWithGap(fw::Object* gap, fw::Object* wall);
     fw::Object* gap() const { return _gap.get(); }
     fw::Object* wall() const { return _wall.get(); }
@@ -144,9 +175,12 @@ public:
     // The items whose scene updates the scene must bracket for the given items.
     fw::Ref<fw::Array> affectedSetOfItems(const fw::Array& items);
 
-    // The flush.
+    // The flush. While the building scene is frozen or the marker suppressed, Validate keeps
+    // the lists for the scene's next flush after the thaw; without a scene graph it discards them.
     void InvokeAllSceneUpdates();
     void Validate();
+    bool isFrozen() const;
+    void setSuppress3DUpdates(bool suppress) { suppress3DUpdates = suppress; }
 
     AccessorDoc* boundAccessor;  // the accessor the marker was made for (not owned)
     SFMarkerData* data;
@@ -158,6 +192,8 @@ private:
     void _updateExteriorMaterials();
     void _updateSunlightMode();
     void _send(ListId list, const char* operation, bool (*deliver)(fw::Object* item, SFMarker* marker));
+    void _changeBaseHeights();
+    void _logUnprocessed() const;
 };
 
 SFMarker* RetainSFMarker(AccessorDoc* accessor);
@@ -165,7 +201,8 @@ void ReleaseSFMarker();
 int SFMarkerRetainCount();
 
 namespace SceneFeed {
-// Opens a message group on the marker's scene node; false when there is none.
+// Opens a plain message group on the marker's scene node (the lighting keeps its permission);
+// false when there is none.
 bool BeginGroupMessages(SFMarker* marker);
 void EndGroupMessages(SFMarker* marker);
 }  // namespace SceneFeed

@@ -6,6 +6,8 @@
 #include "Classes/Transactions/SFMarker.h"
 #include "Classes/Transactions/UpdateFacade.h"
 
+#include "Platform/Core/Format.h"
+
 QString Update::GetKey() const { return updater ? updater->trackingKey() : nodeName; }
 
 void Update::Propagate()
@@ -115,6 +117,36 @@ void UpdateMap::InvalidateAll()
 {
     for (auto& t : triggers_)
         t->Invalidate();
+}
+
+void UpdateMap::Reset()
+{
+    for (auto& t : triggers_)
+        t->state = Update::Clean;
+    for (auto& n : nodes_)
+        n->state = Update::Clean;
+}
+
+bool UpdateMap::WantsTracking(bool full) const
+{
+    for (const auto& n : nodes_)
+        if (n->state == Update::Invalidated && n->updater && (full || !n->minorCapable) && n->updater->wantsTracking())
+            return true;
+    return false;
+}
+
+QString UpdateMap::DebugDescription() const
+{
+    QString out;
+    auto line = [&out](const Update& u) {
+        out += fw::format("   %@\r", fw::format("%@ : %@", u.GetKey(),
+                                                  QString(u.state != Update::Clean ? "invalidated = YES" : "invalidated = NO")));
+    };
+    for (const auto& t : triggers_)
+        line(*t);
+    for (const auto& n : nodes_)
+        line(*n);
+    return out;
 }
 
 void UpdateMap::Run(AccessorDoc& accessor)

@@ -42,6 +42,13 @@ public:
 
     virtual void InvalidateAll();
     virtual void Run(AccessorDoc& accessor);
+    // Every trigger and node back to clean.
+    void Reset();
+    // Whether a marked node that would do its full work (a full run, or a node without a minor
+    // mode) has an updater that wants tracking.
+    bool WantsTracking(bool full) const;
+    // One line per trigger and node: "   <key> : invalidated = YES" (any state but clean) or NO.
+    QString DebugDescription() const;
 
     QueueContext queueContext;
 

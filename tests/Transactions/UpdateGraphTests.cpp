@@ -2,6 +2,7 @@
 // map updaters reached through it leave the plan as a full rebuild does.
 
 #include "../Building/BuildingFixture.h"
+#include "DerivedState.h"
 
 #include "Classes/Building/Ceiling.h"
 #include "Classes/Building/CeilingGroup.h"
@@ -30,10 +31,11 @@ class RecordingUpdater : public IMapUpdater {
 public:
     RecordingUpdater(QString name, QStringList* log) : name_(std::move(name)), log_(log) {}
     QString trackingKey() const override { return name_; }
-    bool wantsTracking() const override { return true; }
+    bool wantsTracking() const override { return tracking; }
     void fullChange(AccessorDoc& a, QueueContext* q) override { log_->append(name_); if (onRun) onRun(a, q); }
     void minorChange(AccessorDoc& a, QueueContext* q) override { log_->append(name_ + "~"); if (onRun) onRun(a, q); }
     std::function<void(AccessorDoc&, QueueContext*)> onRun;
+    bool tracking = true;
 
 private:
     QString name_;
@@ -159,6 +161,54 @@ TEST_F(UpdateGraphFixture, MinorCapableUpdatersRunMinorUnlessTheActionIsFull)
         });
         EXPECT_EQ(log, words(c.runs));
     }
+}
+
+TEST_F(UpdateGraphFixture, TheMapAnswersTrackingDescribesItsMarksAndResets)
+{
+    struct Case {
+        const char* name;
+        UpdateMap::NodeId marked;
+        bool full, tracking, wants;
+    };
+    // room has a minor mode, applyItems has none.
+    const Case cases[] = {
+        {"a minor-capable node in a minor run", UpdateMap::room, false, true, false},
+        {"a minor-capable node in a full run", UpdateMap::room, true, true, true},
+        {"a node without minor mode in a minor run", UpdateMap::applyItems, false, true, true},
+        {"an updater that wants no tracking", UpdateMap::applyItems, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdateMap map;
+        for (int n = 0; n < UpdateMap::NodeCount; ++n)
+            map.node(UpdateMap::NodeId(n)).updater = recorders[size_t(n)].get();
+        recorders[c.marked]->tracking = c.tracking;
+        EXPECT_FALSE(map.WantsTracking(true));
+        map.node(c.marked).Invalidate();
+        EXPECT_EQ(map.WantsTracking(c.full), c.wants);
+        recorders[c.marked]->tracking = true;
+    }
+
+    UpdateMap map;
+    for (int n = 0; n < UpdateMap::NodeCount; ++n)
+        map.node(UpdateMap::NodeId(n)).updater = recorders[size_t(n)].get();
+    map.trigger(UpdateMap::CURSOR).Invalidate();
+    map.node(UpdateMap::room).state = Update::Executed;
+    const QString description = map.DebugDescription();
+    EXPECT_EQ(description.count('\r'), UpdateMap::TriggerCount + UpdateMap::NodeCount);
+    EXPECT_TRUE(description.startsWith("   SELECTION : invalidated = NO\r"));
+    EXPECT_TRUE(description.contains("   CURSOR : invalidated = YES\r"));
+    EXPECT_TRUE(description.contains("   room : invalidated = YES\r"));  // run already: not clean
+    EXPECT_TRUE(description.contains("   cursor : invalidated = NO\r"));  // the mark has not propagated
+    map.Reset();
+    EXPECT_FALSE(map.DebugDescription().contains("YES"));
+
+    // A reset map runs nothing.
+    action(AccessorReason::MouseUp, [](AccessorDoc& a) {
+        a.MarkTrigger(UpdateMap::WNC_COUNT);
+        a.updateMap->Reset();
+    });
+    EXPECT_TRUE(log.isEmpty()) << log.join(' ').toStdString();
 }
 
 namespace {
@@ -344,66 +394,9 @@ TEST_F(UpdateGraphFixture, ABackgroundMapKeepsOnlyTheEditorUpdaters)
     EXPECT_TRUE(capture.contains("ConvertUpdaterBG - unhandled"));
 }
 
+using namespace derived_state;
+
 namespace {
-// What the room and map updaters derive for a floor, in words that compare.
-QStringList derivedState(Floor* floor)
-{
-    AccessorFloor a(floor, AccessorReason::AdHocRead, false);
-    FloorRefs& refs = floor->floorRefs();
-    auto* groupsOf = dynamic_cast<CToCGMap*>(refs.cToCGMap.get());
-    auto* sides = dynamic_cast<WallToCeilingMap*>(refs.wallToCeilingMap.get());
-    auto* ids = dynamic_cast<ItemToCGIDMap_Floor*>(refs.itemToCGIDMap.get());
-    auto* lights = dynamic_cast<StandardLightMap*>(refs.standardLightMap.get());
-    QStringList out;
-    if (!groupsOf || !sides || !ids || !lights)
-        return {"maps missing"};
-    for (const fw::Value& v : *a.newCeilings)
-        if (auto* c = v.as<Ceiling>())
-            out << fw::format("ceiling %@ area %.0f group %@ cgid %i", c->unique(), double(c->area()),
-                              groupsOf->ceilingGroupUniqueForCeilingUnique(c->unique()),
-                              ids->cgidForCeilingUnique(c->unique()));
-    for (const fw::Value& v : *a.newCeilingGroups)
-        if (auto* g = v.as<CeilingGroup>()) {
-            QString bulbs;
-            if (const auto* list = lights->lightsForCeilingGroupUnique(g->unique()))
-                for (const StandardLightDesc& d : *list)
-                    bulbs += fw::format(" (%.1f %.1f %.2f)", double(d.x), double(d.y), double(d.luminance));
-            out << fw::format("group %@ area %.0f cgid %i bulbs%@", g->unique(), double(g->area()), g->cgid(), bulbs);
-        }
-    for (const fw::Value& v : *a.newWalls)
-        if (auto* w = v.as<Wall>()) {
-            int left = -1, right = -1;
-            ids->wallRoomIds(w->unique(), &left, &right);
-            out << fw::format("wall %@ sides %@ | %@ ids %i %i", w->unique(),
-                              sides->leftSideCeilingUniqueForWallUnique(w->unique()),
-                              sides->rightSideCeilingUniqueForWallUnique(w->unique()), left, right);
-        }
-    out.sort();
-    return out;
-}
-
-// The floor's rooms found again from its walls, as a document does when it is read.
-QStringList rebuiltState(Floor* floor)
-{
-    {
-        AccessorFloor a(floor, AccessorReason::Load, false);
-        RoomUpdater::updateRooms(a);
-    }
-    return derivedState(floor);
-}
-
-// The state without the uniques and room ids (counted building-wide): areas and bulbs, for plans
-// drawn apart.
-QStringList shapeOf(const QStringList& state)
-{
-    QStringList out;
-    for (const QString& line : state)
-        if (!line.startsWith("wall "))
-            out << line.section(' ', 0, 0) + ' ' + line.section(' ', 2).remove(QRegularExpression("group \\S+ |cgid \\d+ ?"));
-    out.sort();
-    return out;
-}
-
 int ceilingCount(const QStringList& state)
 {
     return int(std::count_if(state.begin(), state.end(), [](const QString& l) { return l.startsWith("ceiling "); }));

@@ -416,6 +416,20 @@ void Scene::endSceneFeed()
     _sceneNode->RequestRedraw();
 }
 
+void Scene::beginMessageGroup()
+{
+    if (_sceneNode)
+        _sceneNode->BeginGroupMessages();
+}
+
+void Scene::endMessageGroup()
+{
+    if (!_sceneNode)
+        return;
+    _sceneNode->EndGroupMessages();
+    _sceneNode->RequestRedraw();
+}
+
 // --- teardown ------------------------------------------------------------------------------
 
 void Scene::documentWillClose(AccessorDoc*)

@@ -117,6 +117,8 @@ public:
     bool sceneFeedIsFrozen() override { return false; }
     void beginSceneFeed() override;
     void endSceneFeed() override;
+    void beginMessageGroup() override;
+    void endMessageGroup() override;
 
     // SceneCameraOwner, SceneEnvironmentOwner.
     void OnActiveCameraChanged() override { onActiveCameraChanged(); }

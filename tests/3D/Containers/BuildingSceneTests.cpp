@@ -254,7 +254,7 @@ TEST_F(BuildingSceneTest, FreezingHoldsBackTheSceneFeedAndThawingLetsItThrough)
     BuildingScene::setFrozen(true);
     feed(item.get());
     settleGraph(graph);
-    EXPECT_EQ(item->calls, 1);  // not sent, and discarded
+    EXPECT_EQ(item->calls, 1);  // not sent: held back until the scene thaws
     EXPECT_EQ(container->applied.load(), 1);
 
     BuildingScene::setFrozen(false);

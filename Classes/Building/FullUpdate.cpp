@@ -1,0 +1,74 @@
+#include "Classes/Building/FullUpdate.h"
+
+#include "Classes/Building/Building.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Model/Gap.h"
+#include "Classes/Model/Wall.h"
+#include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/IACBehaviour.h"
+#include "Classes/Transactions/IModelDocument.h"
+
+#include "Platform/Core/RunLoop.h"
+
+#include <QtCore/QHash>
+
+namespace {
+const char* const kDelayedTag = "FullUpdate";
+
+std::vector<fw::Ref<Gap>> gapsOf(AccessorDoc& a)
+{
+    std::vector<fw::Ref<Gap>> gaps;
+    if (fw::Array* list = a.behaviour ? a.behaviour->GapsInFloor() : nullptr)
+        for (const fw::Value& v : *list)
+            if (Gap* g = v.as<Gap>())
+                gaps.emplace_back(g);
+    return gaps;
+}
+}  // namespace
+
+void FullUpdate::updateWithDocument(IModelDocument* document)
+{
+    Building* building = document ? document->building() : nullptr;
+    fw::Array* floors = building ? building->floors() : nullptr;
+    if (!floors)
+        return;
+    // A snapshot: the updates must not see floors added by what they trigger.
+    const auto list = floors->values();
+    for (const fw::Value& v : list)
+        if (Floor* f = v.as<Floor>())
+            _updateWithFloor(f);
+}
+
+void FullUpdate::delayedUpdateWithDocument(IModelDocument* document)
+{
+    fw::RunLoop::main().performAfterDelay(1.0, [document] { updateWithDocument(document); }, document,
+                                          QString::fromLatin1(kDelayedTag));
+}
+
+void FullUpdate::cancelDelayedUpdates(IModelDocument* document)
+{
+    fw::RunLoop::main().cancelPerforms(document, QString::fromLatin1(kDelayedTag));
+}
+
+void FullUpdate::_updateWithFloor(Floor* floor)
+{
+    QHash<QString, fw::Ref<Wall>> wallOfGap;
+    std::vector<fw::Ref<Gap>> gaps;
+    {
+        AccessorFloor a(floor, AccessorReason::AdHocChange, true);
+        gaps = gapsOf(a);
+        for (const auto& g : gaps)
+            if (Wall* w = g->wall())
+                wallOfGap.insert(g->unique(), fw::Ref<Wall>(w));
+        for (const auto& g : gaps)
+            g->undockFromWall(a.services.get());
+    }
+    AccessorFloor a(floor, AccessorReason::AdHocChange, true);
+    for (const auto& g : gapsOf(a))
+        if (const auto it = wallOfGap.constFind(g->unique()); it != wallOfGap.constEnd())
+            g->dockToWall(it->get(), false, a.services.get());
+    if (a.updateMap)
+        a.updateMap->InvalidateAll();
+    a.fullUpdateRequested = true;
+    floor->stackHeightWillChange(a);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Rebuilds everything derived from each floor of a document, as a load does: every door and
+// window leaves its wall and docks into it again, then the floor's whole update graph runs in
+// full mode. The document asks for it a second after its window has loaded from a file.
+
+class Floor;
+class IModelDocument;
+
+class FullUpdate {
+public:
+    // Each floor of the document's building, in the building's floor order.
+    static void updateWithDocument(IModelDocument* document);
+    // The same, one second from now on the main run loop. A document gone meanwhile is the
+    // caller's to cancel (cancelDelayedUpdates).
+    static void delayedUpdateWithDocument(IModelDocument* document);
+    static void cancelDelayedUpdates(IModelDocument* document);
+
+private:
+    static void _updateWithFloor(Floor* floor);
+};

@@ -1,0 +1,115 @@
+// A full update of a document: every floor's doors and windows leave their walls and dock into
+// them again, and every derived item (rooms, ceilings, groups, maps, lights) is found again as a
+// load finds it.
+
+#include "CopyPasteFixture.h"
+#include "DerivedState.h"
+
+#include "Classes/Building/FullUpdate.h"
+#include "Classes/Model/Gap.h"
+
+#include "Platform/Core/RunLoop.h"
+
+#include <map>
+
+using namespace derived_state;
+
+namespace {
+struct FullUpdateTest : CopyPasteFixture {
+    // Where each opening stands and what daylight it lets in.
+    QStringList openings(Floor* floor)
+    {
+        QStringList out;
+        auto* daylight = dynamic_cast<GapToDaylightMap*>(floor->floorRefs().gapToDaylightMap.get());
+        for (Gap* g : gapsOf(floor)) {
+            const std::optional<int> d = daylight ? daylight->daylightDirectionForGapUnique(g->unique()) : std::nullopt;
+            out << fw::format("%@ in %@ at %.1f %.1f angle %.1f daylight %i", g->className(),
+                              g->wall() ? g->wall()->unique() : QString("no wall"), g->origin().x, g->origin().y,
+                              double(g->angle()), d ? *d : 100);
+        }
+        out.sort();
+        return out;
+    }
+    // The floor's walls drawn again on a floor of their own, in one action with its updates: what
+    // the graph derives for them, without the uniques.
+    QStringList drawnAfresh(Floor* original)
+    {
+        Floor* fresh = addFloor();
+        const std::vector<Node*> nodes = nodesOf(original);
+        const std::vector<Wall*> walls = wallsOf(original);
+        {
+            AccessorFloor a(fresh, AccessorReason::MouseUp, true);
+            std::map<Node*, Node*> copies;
+            for (Node* n : nodes)
+                copies[n] = node(a, n->origin().x, n->origin().y);
+            for (Wall* w : walls)
+                wall(a, copies[w->originNode()], copies[w->destinationNode()]);
+        }
+        return shapeOf(derivedState(fresh));
+    }
+    // Moves a node with the updates off: the rooms and maps stay as they were.
+    void moveWithoutUpdates(Floor* floor, Node* node, fw::Point to)
+    {
+        AccessorFloor a(floor, AccessorReason::AdHocChange, false);
+        node->setValueForKeyPath(fw::Value(to), "properties.origin");
+        node->triggerWNCChange();
+    }
+};
+}  // namespace
+
+TEST_F(FullUpdateTest, AFullUpdateRebuildsEveryDerivedItemOfEachFloorAsALoadDoes)
+{
+    Floor* upper = addFloor();
+    const CPRoom downstairs = room(ground);
+    room(ground, 600, 0);
+    const CPRoom upstairs = room(upper, 0, 0);
+    const std::vector<Floor*> floors = {ground, upper};
+    std::vector<QStringList> openingsBefore;
+    for (Floor* f : floors)
+        openingsBefore.push_back(openings(f));
+
+    // The plan changes behind the graph's back: the rooms found earlier no longer fit the walls.
+    // (The corner away from the door and the window, whose walls stay as they are.)
+    moveWithoutUpdates(ground, downstairs.nodes[3], fw::Point(-100, 380));
+    moveWithoutUpdates(upper, upstairs.nodes[3], fw::Point(-60, 340));
+    std::vector<QStringList> stale;
+    for (Floor* f : floors)
+        stale.push_back(derivedState(f));
+
+    FullUpdate::updateWithDocument(&document);
+    for (size_t i = 0; i < floors.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QStringList updated = derivedState(floors[i]);
+        EXPECT_NE(updated, stale[i]);
+        // The default lights as the graph gives them to the same rooms drawn afresh; rooms,
+        // ceilings and maps also as a load finds them again from the walls (which leaves the
+        // lights to the graph).
+        EXPECT_EQ(shapeOf(updated), drawnAfresh(floors[i]));
+        auto withoutLights = [](QStringList state) { return state.replaceInStrings(QRegularExpression(" bulbs.*"), ""); };
+        EXPECT_EQ(withoutLights(updated), withoutLights(rebuiltState(floors[i])));
+        // The openings docked into the walls they were in, where they were.
+        EXPECT_EQ(openings(floors[i]), openingsBefore[i]);
+    }
+    EXPECT_TRUE(downstairs.door->isDockedToWall());
+    EXPECT_EQ(downstairs.window->wall(), downstairs.walls[1]);
+}
+
+TEST_F(FullUpdateTest, TheDelayedUpdateRunsASecondLaterUnlessCancelled)
+{
+    const CPRoom r = room(ground);
+    moveWithoutUpdates(ground, r.nodes[3], fw::Point(-100, 380));
+    const QStringList stale = derivedState(ground);
+
+    FullUpdate::delayedUpdateWithDocument(&document);
+    fw::RunLoop::main().runFor(0.5);
+    EXPECT_EQ(derivedState(ground), stale);
+    fw::RunLoop::main().runFor(2, [&] { return derivedState(ground) != stale; });
+    EXPECT_EQ(derivedState(ground), rebuiltState(ground));
+
+    moveWithoutUpdates(ground, r.nodes[3], fw::Point(0, 300));
+    const QStringList again = derivedState(ground);
+    FullUpdate::delayedUpdateWithDocument(&document);
+    FullUpdate::cancelDelayedUpdates(&document);
+    fw::RunLoop::main().runFor(1.3);
+    EXPECT_EQ(derivedState(ground), again);
+}
