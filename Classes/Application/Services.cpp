@@ -14,6 +14,7 @@
 #include "Classes/3D/View/NavigationPanel.h"
 #include "Classes/Application/DocumentServices.h"
 #include "Classes/Application/EditUndoSupport.h"
+#include "Classes/Application/NodeEditingSupport.h"
 #include "Classes/Application/MaterialGLSupport.h"
 #include "Classes/Application/MenuController.h"
 #include "Classes/Application/NavVisDocumentSupport.h"
@@ -124,6 +125,7 @@ void connectServices()
     fw::Seam<IWallToolSplitting>::install(&SplitManager::wallToolSplitting());
     fw::Seam<IFurnitureEditing>::install(&applicationFurnitureEditing());
     fw::Seam<IGapEditing>::install(&applicationGapEditing());
+    fw::Seam<INodeEditing>::install(&applicationNodeEditing());
     // The developer switches are read once, before any document exists.
     DevConfigReader::setup();
 }
