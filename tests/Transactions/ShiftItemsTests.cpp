@@ -241,3 +241,38 @@ TEST_F(ShiftItemsTest, TheStepsDescriptionsHoldUniquesAndDescriptionsOnly)
 }
 
 }  // namespace
+
+namespace {
+using FlipCeilingTest = ShiftItemsTest;
+
+// The flip of a room's walls records every wall's side as one step named like the wall flip.
+TEST_F(FlipCeilingTest, TheFlipOfARoomsWallsIsOneStepThatPutsEveryWallBackOnItsSide)
+{
+    CPRoom r = room(ground);
+    ASSERT_EQ(ceilingsOf(ground).size(), 1u);
+    CSelectable* ceiling = ceilingsOf(ground)[0];
+    std::vector<float> before;
+    for (Wall* w : r.walls)
+        before.push_back(w->delta());
+    act(ground, [&](AccessorFloor& a) {
+        facade->prepareUndoFlipCeilingOrientation(ceiling, a);
+        for (Wall* w : r.walls)
+            w->isAlignedLeft() ? w->alignRight() : w->alignLeft();
+    });
+    ASSERT_EQ(undo->undoCount(), 1);
+    EXPECT_TRUE(undo->undoActionName().endsWith("Wall Orientation")) << undo->undoActionName().toStdString();
+    for (size_t i = 0; i < r.walls.size(); ++i)
+        EXPECT_EQ(r.walls[i]->delta(), -before[i]);
+    undo->undo();
+    for (size_t i = 0; i < r.walls.size(); ++i)
+        EXPECT_EQ(r.walls[i]->delta(), before[i]) << i;
+    undo->redo();
+    for (size_t i = 0; i < r.walls.size(); ++i)
+        EXPECT_EQ(r.walls[i]->delta(), -before[i]) << i;
+
+    // Anything without walls of a room registers nothing.
+    act(ground, [&](AccessorFloor& a) { facade->prepareUndoFlipCeilingOrientation(r.cupboard, a); });
+    EXPECT_EQ(undo->undoCount(), 1);
+    EXPECT_TRUE(log.contains("[walls count] == 0"));
+}
+}  // namespace
