@@ -17,6 +17,7 @@
 #include "Classes/Application/DocumentServices.h"
 #include "Classes/Application/PrefFramework.h"
 #include "Classes/Application/EditUndoSupport.h"
+#include "Classes/Application/NodeEditingSupport.h"
 #include "Classes/Application/MaterialGLSupport.h"
 #include "Classes/Application/MenuController.h"
 #include "Classes/Application/MyDocument.h"
@@ -137,6 +138,7 @@ void connectServices()
     fw::Seam<IGapEditing>::install(&applicationGapEditing());
     static DocumentMaterialTable materialTable([](MyDocument* d) -> IMaterialDocument* { return d; });
     fw::Seam<IMaterialTable>::install(&materialTable);
+    fw::Seam<INodeEditing>::install(&applicationNodeEditing());
     // The developer switches are read once, before any document exists.
     DevConfigReader::setup();
 }

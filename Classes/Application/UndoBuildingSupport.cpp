@@ -1,6 +1,8 @@
 #include "Classes/Application/UndoBuildingSupport.h"
 
 #include "Classes/Building/Building.h"
+#include "Classes/Building/Ceiling.h"
+#include "Classes/Building/Room.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/ModelQuery.h"
 #include "Classes/Transactions/AccessorDoc.h"
@@ -152,6 +154,15 @@ struct ApplicationUndoBuilding final : IUndoBuilding {
     {
         auto* f = dynamic_cast<Floor*>(floor);
         return f ? f->getFreeWalls(accessor) : fw::make<fw::Array>();
+    }
+    fw::Ref<fw::Array> wallsOfCeilingRoom(fw::Object* ceiling) override
+    {
+        auto out = fw::make<fw::Array>();
+        if (auto* c = dynamic_cast<Ceiling*>(ceiling); c && c->room())
+            for (const RoomWallRef& w : c->room()->walls())
+                if (auto* o = dynamic_cast<fw::Object*>(w.get()))
+                    out->addObject(fw::Value(o));
+        return out;
     }
     void floorStackDidChange(AccessorDoc& accessor, bool fullUpdate) override
     {

@@ -10,6 +10,7 @@
 #include "Classes/FloorPlan/LibDragAndDropManager.h"
 #include "Classes/FloorPlan/MatDragAndDropManager.h"
 #include "Classes/FloorPlan/PendingManagers.h"
+#include "Classes/FloorPlan/ShiftManager.h"
 #include "Classes/FloorPlan/ZoomManager.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"
@@ -142,12 +143,18 @@ void FloorView::duplicate()
 
 void FloorView::moveToHigherFloor()
 {
-    _withEditAccessor([this](AccessorDoc& a) { _shiftManager->moveItems(*a.newSelection, 1, a); });
+    _withEditAccessor([this](AccessorDoc& a) {
+        if (_shiftManager && a.newSelection)
+            _shiftManager->moveItems(*a.newSelection, ShiftManager::ToHigherFloor, a);
+    });
 }
 
 void FloorView::moveToLowerFloor()
 {
-    _withEditAccessor([this](AccessorDoc& a) { _shiftManager->moveItems(*a.newSelection, 2, a); });
+    _withEditAccessor([this](AccessorDoc& a) {
+        if (_shiftManager && a.newSelection)
+            _shiftManager->moveItems(*a.newSelection, ShiftManager::ToLowerFloor, a);
+    });
 }
 
 void FloorView::zoomIn() { _zoomManager->incrementZoom(); }
@@ -180,8 +187,14 @@ bool FloorView::canCopy(AccessorDoc& a) { auto* cp = fvCopyPaste(_fvDocument); r
 bool FloorView::canPaste(AccessorDoc& a) { auto* cp = fvCopyPaste(_fvDocument); return cp && cp->canPaste(a); }
 bool FloorView::canDelete(AccessorDoc& a) { auto* cp = fvCopyPaste(_fvDocument); return cp && cp->canDelete(a); }
 bool FloorView::canDuplicate(AccessorDoc& a) { auto* cp = fvCopyPaste(_fvDocument); return cp && cp->canDuplicate(a); }
-bool FloorView::canMoveToHigherFloor(AccessorDoc& a) { return _shiftManager->canMoveItems(*a.newSelection, 1, a); }
-bool FloorView::canMoveToLowerFloor(AccessorDoc& a) { return _shiftManager->canMoveItems(*a.newSelection, 2, a); }
+bool FloorView::canMoveToHigherFloor(AccessorDoc& a)
+{
+    return _shiftManager && a.newSelection && _shiftManager->canMoveItems(*a.newSelection, ShiftManager::ToHigherFloor, a);
+}
+bool FloorView::canMoveToLowerFloor(AccessorDoc& a)
+{
+    return _shiftManager && a.newSelection && _shiftManager->canMoveItems(*a.newSelection, ShiftManager::ToLowerFloor, a);
+}
 bool FloorView::canZoomIn(AccessorDoc&) { return _zoomManager->canIncrementZoom(); }
 bool FloorView::canZoomOut(AccessorDoc&) { return _zoomManager->canDecrementZoom(); }
 

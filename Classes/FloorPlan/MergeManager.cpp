@@ -144,6 +144,14 @@ Wall* MergeManager::performMergeNode(Node* node, AccessorFloor& accessor)
         fw::logf("%s - %@", op, "works only for nodes with 2 walls");
         return nullptr;
     }
+    // Checked before anything is deleted: the joined wall could not be made where the far ends are
+    // one node or already joined, and the node and both walls would be gone with no undo step.
+    Node* p = node->walls()[0]->counterPart(node);
+    Node* q = node->walls()[1]->counterPart(node);
+    if (!p || !q || p == q || ConnectionUtils::directConnectionExistsBetweenNode1(p, q)) {
+        fw::logf("%s - %@", op, "far ends already joined");
+        return nullptr;
+    }
     const fw::Ref<Node> keptNode(node);
     const QString nodeUnique = node->unique();
     const QString floorUnique = node->floorUnique();

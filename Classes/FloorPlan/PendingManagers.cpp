@@ -14,9 +14,3 @@ FW_DEFINE_CLASS(PendingMouseManager, PendingManager, fw::NotArchivable)
 FW_DEFINE_CLASS(PendingSnapManager, PendingManager, fw::NotArchivable)
 FW_DEFINE_CLASS(PendingDropManager, PendingManager, fw::NotArchivable)
 FW_DEFINE_CLASS(PendingKeyMoveManager, PendingManager, fw::NotArchivable)
-FW_DEFINE_CLASS(ShiftManager, PendingManager, fw::NotArchivable)
-
-void ShiftManager::moveItems(const fw::Array&, int, AccessorDoc&)
-{
-    fw::logf("%s - unimplemented! ('%@')", "-[ShiftManager moveItems:shiftMode:accessor:]", className());
-}

@@ -1,8 +1,8 @@
 #pragma once
 // The managers of the floor view whose editing comes with later work (align handles, messages,
-// highlights and hints, snapping, drops, key moves, context menus, storey moves, split and
-// merge). Each holds its slot in the view's order and answers the calls the view makes of it with
-// the neutral answer: it claims no point, draws nothing, accepts no drop, blocks nothing.
+// highlights and hints, snapping, drops, key moves, context menus, split and merge). Each holds
+// its slot in the view's order and answers the calls the view makes of it with the neutral
+// answer: it claims no point, draws nothing, accepts no drop, blocks nothing.
 
 #include "Classes/FloorPlan/Manager.h"
 #include "Classes/FloorPlan/AlignManager.h"
@@ -80,12 +80,3 @@ public:
     virtual void floorViewWillResignFirstResponder(AccessorDoc&) {}
     virtual bool blocksSelectionChange() { return false; }
 };
-
-// Moving the selection to the storey above (mode 1) or below (mode 2).
-class ShiftManager : public PendingManager {
-    FW_OBJECT(ShiftManager, PendingManager)
-public:
-    virtual bool canMoveItems(const fw::Array&, int, AccessorDoc&) { return false; }
-    virtual void moveItems(const fw::Array& items, int shiftMode, AccessorDoc& accessor);
-};
-

@@ -51,6 +51,15 @@ struct AbsentMultiSelectionRep final : IMultiSelectionRep {
     }
     void didResize(MultiSelectionRep*, SelectableBox*) override { fw::logMissing("-[MultiSelectionRep didResize:]"); }
 };
+struct AbsentNodeEditing final : INodeEditing {
+    void keepInfluencedGapPositions(Node*) override { fw::logMissing("+[UndoGapUtils keepInfluencedGapPositions:]"); }
+    void unkeepInfluencedGapPositions(Node*) override {}
+    void prepareUndoMoveNodeAndDontConnect(Node*, fw::Point, AccessorServices*) override
+    {
+        fw::logMissing("-[UndoFacade prepareUndoMoveNodeAndDontConnect:vector:influencedGapPositions:accessor:]");
+    }
+    void mergeNode(Node*) override { fw::logMissing("+[MergeManager performMergeNode:accessor:]"); }
+};
 struct AbsentSelectionDragSnapping final : ISelectionDragSnapping {
     void beginDragOrigin(fw::Point, Selectable*, AccessorServices*) override
     {
@@ -113,6 +122,7 @@ ABSENT(IPropertyUndoRecords, AbsentPropertyUndoRecords);
 ABSENT(IWallConfigCollector, AbsentWallConfigCollector);
 ABSENT(IMultiSelectionRep, AbsentMultiSelectionRep);
 ABSENT(ISelectionDragSnapping, AbsentSelectionDragSnapping);
+ABSENT(INodeEditing, AbsentNodeEditing);
 ABSENT(ILabelBoxRenderer, AbsentLabelBoxRenderer);
 ABSENT(ICameraActions, AbsentCameraActions);
 ABSENT(ICPDescFactory, AbsentCPDescFactory);

@@ -16,6 +16,7 @@
 
 class GraphicsBaseObject;
 class GraphicsLayer;
+class Node;
 class Selectable;
 class SelectableBox;
 class MultiSelectionRep;
@@ -96,6 +97,20 @@ struct ISelectionDragSnapping {
     // The doors and windows that follow the dragged items (kept by the plan when the drag began).
     virtual std::vector<fw::Ref<fw::Object>> dependentGaps(AccessorServices* accessor) = 0;
     static ISelectionDragSnapping& absent();
+};
+
+// What a node asks of the plan editor and the undo framework, which stand above it.
+struct INodeEditing {
+    virtual ~INodeEditing() = default;
+    // When the drag begins: the door and window positions the node influences, so that undo puts
+    // them back exactly, whether the drop connects the node or not.
+    virtual void keepInfluencedGapPositions(Node* node) = 0;
+    virtual void unkeepInfluencedGapPositions(Node* node) = 0;
+    // A drop that connected nothing: one step moving the node back by the vector.
+    virtual void prepareUndoMoveNodeAndDontConnect(Node* node, fw::Point vector, AccessorServices* accessor) = 0;
+    // The node's two walls joined into one, as one undo step (the merge manager's).
+    virtual void mergeNode(Node* node) = 0;
+    static INodeEditing& absent();
 };
 
 // The plan editor's label box: a rounded, gradient-filled box with a centred text.

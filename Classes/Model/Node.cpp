@@ -4,6 +4,7 @@
 #include "Classes/Model/IRoomMaps.h"
 
 #include "Classes/Model/IPlanRoom.h"
+#include "Classes/Model/ModelSeams.h"
 
 #include "Classes/Base/ObjectExt.h"
 #include "Classes/Building/Building.h"
@@ -471,12 +472,30 @@ void Node::calculateSortLevel(AccessorServices*) { setSortLevel(700000); }
 // ---------------------------------------------------------------------------
 // Merging and locking
 
+namespace {
+// The far ends of a node's two walls are two nodes no wall joins yet: one wall can replace both.
+bool farEndsCanBeJoined(const Node* node)
+{
+    if (node->walls().size() != 2)
+        return false;
+    Node* p = node->walls()[0]->counterPart(node);
+    Node* q = node->walls()[1]->counterPart(node);
+    if (!p || !q || p == q)
+        return false;
+    // A wall between them already: the joined wall could not be made, and the two would be lost.
+    for (const fw::Ref<Wall>& w : p->walls())
+        if (w->counterPart(p) == q)
+            return false;
+    return true;
+}
+}  // namespace
+
 bool Node::canMerge(bool twoWallsSelected, AccessorServices* services)
 {
     AccessorDoc* accessor = WNCAccessorScope::docOf(services);
     const size_t n = accessor && accessor->newSelection ? size_t(accessor->newSelection->count()) : 0;
-    bool can = ((n == 2 && twoWallsSelected) || n == 1) && _walls.size() == 2;
-    if (accessor && floor())
+    bool can = ((n == 2 && twoWallsSelected) || n == 1) && _walls.size() == 2 && farEndsCanBeJoined(this);
+    if (can && accessor && floor())
         if (fw::Ref<fw::Array> rooms = RoomsForNode(this, *accessor, floor()))
             for (const fw::Value& r : *rooms)
                 if (auto* room = dynamic_cast<IPlanRoom*>(r.toObject()); room && room->nodeCount() <= 3)
@@ -484,10 +503,11 @@ bool Node::canMerge(bool twoWallsSelected, AccessorServices* services)
     return can;
 }
 
+
 void Node::merge()
 {
     // The plan editor's merge manager dissolves the node into one wall.
-    PlanItem::logAbsentOnce("-[Node merge]", "MergeManager");
+    fw::Seam<INodeEditing>::get().mergeNode(this);
 }
 
 void Node::lockNode(AccessorServices*) { ++_nodeRefs->lockCount; }
@@ -566,7 +586,7 @@ void Node::beginMoveObject(AccessorServices* services)
                        {fw::Value(origin()), fw::Value(this), accessor->wrapped()});
     if (n == 1 && firstSelectedIs(accessor, this)) {
         setOriginAtBeginMoveObject(fw::Value(origin()));
-        PlanItem::logAbsentOnce("-[Node beginMoveObject:]", "UndoGapUtils");
+        fw::Seam<INodeEditing>::get().keepInfluencedGapPositions(this);
     }
     PlanItem::send(floorViewManager(accessor, "nodeDragHighlightManager"), "beginDragNode:", {fw::Value(this)});
 }
@@ -589,15 +609,13 @@ void Node::finalizeNodeDragWithNodeMergeDragManager(fw::Object* manager, fw::Poi
     const bool connected = PlanItem::send(manager, "tryToFinalizeDrag:localCor:accessor:",
                                           {fw::Value(this), fw::Value(localCor), accessor->wrapped()})
                                .toBool();
+    INodeEditing& undo = fw::Seam<INodeEditing>::get();
     if (!connected) {
         const fw::Point start = originAtBeginMoveObject().toPoint(), now = origin();
-        if (fw::Object* facade = accessor->document ? accessor->document->undoFacade() : nullptr)
-            PlanItem::send(facade, "prepareUndoMoveNodeAndDontConnect:vector:influencedGapPositions:accessor:",
-                           {fw::Value(this), fw::Value(fw::Point(start.x - now.x, start.y - now.y)), fw::Value(),
-                            accessor->wrapped()});
-        else
-            PlanItem::logAbsentOnce("-[Node finalizeNodeDragWithNodeMergeDragManager:localCor:accessor:]", "undoFacade");
+        undo.prepareUndoMoveNodeAndDontConnect(this, fw::Point(start.x - now.x, start.y - now.y), services);
     }
+    // The kept positions never reach an archive or a copy description.
+    undo.unkeepInfluencedGapPositions(this);
     setOriginAtBeginMoveObject(fw::Value());
 }
 

@@ -21,6 +21,7 @@
 
 class MyDocument;
 class Selectable;
+class USIDesc;
 class AccessorServices;
 class AccessorDoc;
 class IFloorPropertiesController;
@@ -80,6 +81,12 @@ public:
                                                 AccessorServices* accessor);
 
     void prepareUndoFlipWallOrientation(Selectable* wall, AccessorServices* accessor);
+    // The flip of a room's walls to the other side: the "delta" of every wall of the ceiling's room.
+    void prepareUndoFlipCeilingOrientation(fw::Object* ceiling, AccessorDoc& accessor);
+    // A move of items to the storey above or below: the pasted items and the items of before
+    // (UndoFacade+Shift.cpp).
+    void prepareUndoShiftItemsWithDescToDelete(const fw::Ref<USIDesc>& toDelete, const fw::Ref<USIDesc>& toRestore,
+                                               AccessorDoc& accessor);
 
     // Material configurations and imported models.
     void prepareUndoCreateMConfigId(const QString& configID, AccessorDoc& accessor);

@@ -56,6 +56,11 @@ struct AbsentUndoBuilding final : IUndoBuilding {
         fw::logMissing("-[Floor getFreeWalls:]");
         return {};
     }
+    fw::Ref<fw::Array> wallsOfCeilingRoom(fw::Object*) override
+    {
+        fw::logMissing("-[Room walls]");
+        return fw::make<fw::Array>();
+    }
     void floorStackDidChange(AccessorDoc&, bool) override { fw::logMissing("FloorStackDidChange"); }
     void floorNamesWillChange(AccessorDoc&) override { fw::logMissing("-[Building willChangeValueForKey:]"); }
     void floorNamesDidChange(AccessorDoc&) override { fw::logMissing("-[Building didChangeValueForKey:]"); }

@@ -45,6 +45,8 @@ struct IUndoBuilding {
     // The ceilings and free walls of a floor (Floor::getCeilings:, getFreeWalls:).
     virtual fw::Ref<fw::Array> ceilingsOfFloor(fw::Object* floor, AccessorDoc& accessor) = 0;
     virtual fw::Ref<fw::Array> freeWallsOfFloor(fw::Object* floor, AccessorDoc& accessor) = 0;
+    // The walls of a ceiling's room, in room order; empty for anything else.
+    virtual fw::Ref<fw::Array> wallsOfCeilingRoom(fw::Object* ceiling) = 0;
     // The common refresh after floors were added, removed, reordered or changed in height.
     virtual void floorStackDidChange(AccessorDoc& accessor, bool fullUpdate) = 0;
     // Change notices of the floor-switch names ("_floorNamesForFloorsControl").

@@ -233,9 +233,10 @@ namespace {
 // Answers yes and keeps what each move was handed.
 struct RecordingShift : ShiftManager {
     bool canMoveItems(const fw::Array&, int, AccessorDoc&) override { return true; }
-    void moveItems(const fw::Array& items, int mode, AccessorDoc& accessor) override
+    fw::Ref<fw::Array> moveItems(const fw::Array& items, int mode, AccessorDoc& accessor) override
     {
         moves.push_back({items.count() == 1 ? items.objectAtIndex(0).toObject() : nullptr, mode, accessor.type});
+        return {};
     }
     struct Move {
         fw::Object* item;
@@ -332,8 +333,9 @@ struct ContextMenusWithClipboard : ContextMenus {
 TEST_F(ContextMenusWithClipboard, TheEditItemsFollowTheViewsAnswersAndSendTheirActionsToIt)
 {
     const Items edit = {"STR_CUT+", "STR_COPY+", "STR_PASTE+", "STR_DELETE+", "STR_DUPLICATE+"};
+    // The plan's floor stands on the building's first floor and has none above.
     EXPECT_EQ(rightClick(Point(0, 0)), join({{"STR_MERGE+", "-", "STR_FOCUS_IN_3DVIEW+", "STR_CAMERA_FLY_AROUND+", "-"},
-                                            edit, {"-"}, kMoveItems}));
+                                            edit, {"-"}, {"STR_MOVE_TO_HIGHER_FLOOR-", "STR_MOVE_TO_LOWER_FLOOR+"}}));
     EXPECT_EQ(rightClick(Point(-150, -150)).at(3), "STR_PASTE+");
     rightClick(Point(200, -6));
     fw::MenuItem* cut = menus->shown->itemAtIndex(7);

@@ -26,6 +26,7 @@
 #include "Classes/FloorPlan/SplitManager.h"
 #include "Classes/FloorPlan/PendingManagers.h"
 #include "Classes/FloorPlan/PlacementHints.h"
+#include "Classes/FloorPlan/ShiftManager.h"
 #include "Classes/FloorPlan/ContextMenuManager.h"
 #include "Classes/FloorPlan/StairHintManager.h"
 #include "Classes/FloorPlan/PlanHintManagers.h"

@@ -394,3 +394,25 @@ TEST_F(EditorMerge, ASplitAMergeAndAConnectUndoOneByOneToThePlanOfBeforeAndRedoI
     redo();
     EXPECT_EQ(snapshot(), states[4]);
 }
+
+// Where the far ends of the node's walls are already joined, the joined wall cannot be made: the
+// merge is refused before anything is deleted, instead of losing the node and both walls.
+TEST_F(EditorMerge, AMergeWhoseFarEndsAreAlreadyJoinedIsRefusedAndLosesNothing)
+{
+    Node* n = nullptr;
+    build([&](AccessorFloor& a) {
+        Node* p = node(a, 0, 0);
+        Node* q = node(a, 400, 0);
+        n = node(a, 200, 300);
+        wall(a, p, n);
+        wall(a, n, q);
+        wall(a, p, q);
+    });
+    const std::string before = snapshot();
+    Wall* merged = nullptr;
+    act([&](AccessorFloor& a) { merged = MergeManager::performMergeNode(n, a); });
+    EXPECT_EQ(merged, nullptr);
+    EXPECT_TRUE(quiet.contains("far ends already joined"));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(documentUndo->undoCount(), 0);
+}
