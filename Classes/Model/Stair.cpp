@@ -5,6 +5,7 @@
 
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/FurnitureSeams.h"
+#include "Classes/Model/StairSceneSeams.h"
 
 #include "Classes/Base/ObjectExt.h"
 #include "Platform/Core/Format.h"
@@ -317,6 +318,8 @@ void Stair::_furnitureSetValue(const fw::Value& value, const QString& k, Accesso
         a->setFullUpdateRequested();
     } else if (isStairPanelMaterialKeyPath_Mode(k)) {
         a->queueReloadModel(this, false);
+    } else if (isStairPanelMaterialKeyPath_CustomMat(k) && rootContainer()) {
+        fw::Seam<IStairScene>::get().setPanelMaterial(rootContainer(), this, k.mid(int(sizeof("properties.")) - 1), a);
     }
 }
 
