@@ -47,6 +47,7 @@ Stair* Stair::initWithAccessor(AccessorServices* accessor, const fw::Dictionary*
     slUpdateAutomaticalStairCount();
     if (accessor) {
         accessor->invalidateItemToCGIDUpdater();
+        accessor->invalidateStairToCGUpdater();
         accessor->queueReloadModel(this, false);
     }
     return this;
@@ -54,8 +55,10 @@ Stair* Stair::initWithAccessor(AccessorServices* accessor, const fw::Dictionary*
 
 void Stair::furnitureWasCreated(AccessorServices* accessor)
 {
-    if (accessor)
+    if (accessor) {
         accessor->invalidateItemToCGIDUpdater();
+        accessor->invalidateStairToCGUpdater();
+    }
 }
 
 void Stair::addStandardProperties() { Furniture::addStandardProperties(); }
@@ -307,8 +310,11 @@ QStringList Stair::stairPanelMaterialCustomMats()
 
 void Stair::_furnitureSetValue(const fw::Value& value, const QString& k, AccessorServices* a)
 {
-    if (a && (k == "properties.origin" || k == "properties.rotation" || k == "properties.size"))
+    if (a && (k == "properties.origin" || k == "properties.rotation" || k == "properties.size")) {
         a->invalidateItemToCGIDUpdater();
+        // A stair moved into another room cuts that room's ceiling.
+        a->invalidateStairToCGUpdater();
+    }
     Furniture::_furnitureSetValue(value, k, a);
     if (!a)
         return;

@@ -116,8 +116,11 @@ pilTransform3D<float> StairScene::PanelTransform(Stair* stair, AccessorDoc& acce
     // Both panels line the slab over the lower room, from that room's ceiling up, wherever the
     // storey that holds the panel's group node stands.
     t.translation.y = FloorHeightsAtPoint(stair, accessor, floor).GetCeilingHeight();
-    ObjectNode* plane = hostFloor ? hostFloor->reflectionPlaneForCeilingFloors() : nullptr;
-    return plane ? plane->GetInverseWorldTransform() * t : t;
+    // The group nodes hang under the storey's plane, which is lifted to the storey's base (taken
+    // from the model, so that a move still posted counts and no scene state is read here).
+    if (hostFloor)
+        t.translation.y -= Floor::createReflectionPlaneTransform(hostFloor)[13];
+    return t;
 }
 
 CeilingGroup* StairScene::CeilingGroupOf(Stair* stair, AccessorDoc& accessor, Floor* floor)

@@ -174,7 +174,9 @@ TEST_F(StairFlatFixture, AReloadBuildsTheFlightAndTheOpeningsAgainWithoutLeaving
     CeilingGroup* below = groupUnder(floor, straight);
     CeilingGroup* above = groupUnder(upper, straight);
     ASSERT_TRUE(below && above);
-    const StairPanelNode* before = c->StairPanelPairs().at(0).ceilingPanel;
+    // The old panels are destroyed (their slots may be taken again by the new ones).
+    const fw::Ref<StairPanelNodeOwner> before = c->StairPanelPairs().at(0).ceilingGuard;
+    ASSERT_TRUE(before);
     for (int i = 0; i < 2; ++i) {
         reload(straight);
         settle();
@@ -182,7 +184,8 @@ TEST_F(StairFlatFixture, AReloadBuildsTheFlightAndTheOpeningsAgainWithoutLeaving
     EXPECT_EQ(containerOf(straight), c);
     EXPECT_EQ(c->StairModels().size(), 1u);
     ASSERT_EQ(c->StairPanelPairs().size(), 1u);
-    EXPECT_NE(c->StairPanelPairs()[0].ceilingPanel, before);
+    EXPECT_TRUE(before->isPanelDestroyed());
+    EXPECT_NE(c->StairPanelPairs()[0].ceilingGuard.get(), before.get());
     EXPECT_EQ(stencilCount(static_cast<ObjectNode*>(below->sceneRefs().ceilingContainer)), 1);
     EXPECT_EQ(stencilCount(static_cast<ObjectNode*>(above->sceneRefs().floorContainer)), 2);
 }
@@ -263,4 +266,57 @@ TEST_F(StairFlatFixture, FromInsideTheOpeningShowsTheUpperStoreyAboveTheStair)
     const QColor whole = beside.pixelColor(beside.width() / 2, beside.height() / 2);
     EXPECT_GT(whole.red(), whole.green() + 60) << qPrintable(whole.name());
     EXPECT_GT(pixelsNear(beside, lowerCeiling, 150), beside.width() * beside.height() / 3);
+}
+
+TEST_F(StairFlatFixture, AMovedStairTakesItsOpeningsAlong)
+{
+    StairContainer* c = containerOf(straight);
+    ASSERT_TRUE(c);
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        straight->setOrigin({420, 80});
+        a.GetSFMarker()->AddToList(SFMarker::cmdsChange3DTransform, straight);
+    }
+    settle();
+    const std::vector<StairPanelPair> pairs = c->StairPanelPairs();
+    ASSERT_EQ(pairs.size(), 1u);
+    for (StairPanelNode* panel : {pairs[0].ceilingPanel, pairs[0].floorPanel}) {
+        ASSERT_TRUE(panel);
+        const AABB box = panel->GetAABB_Recursive();
+        EXPECT_NEAR((box.minX + box.maxX) / 2, 420 + straight->size().width / 2, 0.5);
+        EXPECT_NEAR((box.minZ + box.maxZ) / 2, 80 + straight->size().height / 2, 0.5);
+        EXPECT_NEAR(box.minY, ceilingHeight(floor, straight) - 0.5f, 0.1f);
+    }
+    const AABB flight = c->GetAABB_Recursive();
+    EXPECT_NEAR((flight.minX + flight.maxX) / 2, 420 + straight->size().width / 2, 1.0);
+}
+
+TEST_F(StairFlatFixture, AStairOnTheTopStoreyCutsOnlyItsCeilingAndJoinsNoRooms)
+{
+    Furniture* top = nullptr;
+    {
+        AccessorFloor a(upper, AccessorReason::EditCommand, true);
+        top = furniture(a, "Models:Stairs/Stair_Straight.xml", {300, 60}, true);
+    }
+    settle();
+    ASSERT_TRUE(top);
+    StairContainer* c = containerOf(top);
+    ASSERT_TRUE(c);
+    ASSERT_EQ(c->StairModels().size(), 1u);
+    EXPECT_EQ(c->StairModels()[0]->GetFloor(), upper);
+    const std::vector<StairPanelPair> pairs = c->StairPanelPairs();
+    ASSERT_EQ(pairs.size(), 1u);
+    ASSERT_TRUE(pairs[0].ceilingPanel);
+    EXPECT_EQ(pairs[0].floorPanel, nullptr);
+    CeilingGroup* room = groupUnder(upper, top);
+    ASSERT_TRUE(room);
+    EXPECT_EQ(pairs[0].ceilingPanel->GetParent(), room->sceneRefs().ceilingContainer);
+    // The opening is as thick as the storey's ceiling; the stair joins no rooms.
+    pilMutableArray<ObjectNode*> cut;
+    pairs[0].ceilingPanel->GetMaterialNodesByName(QStringLiteral(".cut"), cut);
+    ASSERT_EQ(cut.GetCount(), 1);
+    const AABB box = cut[0]->GetAABB_Recursive();
+    EXPECT_NEAR(box.maxY - box.minY, upper->ceilingPanelThickness() + 1, 0.1f);
+    EXPECT_EQ(c->GetProperty(QStringLiteral("roomIdInPositiveZDirection"), -1), 0);
+    EXPECT_EQ(c->GetProperty(QStringLiteral("roomIdInNegativeZDirection"), -1), 0);
 }
