@@ -2,6 +2,7 @@
 #include "Classes/FrameworkServices.h"
 
 #include "Classes/3D/Containers/CeilingScene.h"
+#include "Classes/3D/Containers/StairScene.h"
 #include "Classes/3D/Containers/TemplateObjectScene.h"
 #include "Classes/3D/Containers/WallScene.h"
 #include "Classes/3D/Containers/SceneInterfaces.h"
@@ -119,6 +120,7 @@ void connectServices()
     fw::Seam<IWallScene>::install(&buildingWallScene());
     fw::Seam<ICeilingScene>::install(&buildingCeilingScene());
     fw::Seam<ITemplateObjectScene>::install(&buildingTemplateObjectScene());
+    fw::Seam<IStairScene>::install(&buildingStairScene());
     fw::Seam<IFurnitureSnapping>::install(&planFurnitureSnapping());
     fw::Seam<IGapSnapping>::install(&planGapSnapping());
     fw::Seam<ISelectionDragSnapping>::install(&planSelectionDragSnapping());

@@ -64,6 +64,8 @@ public:
     virtual void queueVanishing(fw::Object*) {}
     virtual void addDaylightGap(fw::Object*) {}
     virtual void invalidateItemToCGIDUpdater() {}
+    // The rooms each stair stands in on its floors are found again.
+    virtual void invalidateStairToCGUpdater() {}
     virtual std::vector<fw::Object*> wallsOfSelectedFloor() const { return {}; }
     virtual std::vector<fw::Object*> gapsOfSelectedFloor() const { return {}; }
     // Whether the marker has the item in a list (tests and the flush's callers).

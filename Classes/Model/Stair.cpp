@@ -5,6 +5,7 @@
 
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/FurnitureSeams.h"
+#include "Classes/Model/StairSceneSeams.h"
 
 #include "Classes/Base/ObjectExt.h"
 #include "Platform/Core/Format.h"
@@ -46,6 +47,7 @@ Stair* Stair::initWithAccessor(AccessorServices* accessor, const fw::Dictionary*
     slUpdateAutomaticalStairCount();
     if (accessor) {
         accessor->invalidateItemToCGIDUpdater();
+        accessor->invalidateStairToCGUpdater();
         accessor->queueReloadModel(this, false);
     }
     return this;
@@ -53,8 +55,10 @@ Stair* Stair::initWithAccessor(AccessorServices* accessor, const fw::Dictionary*
 
 void Stair::furnitureWasCreated(AccessorServices* accessor)
 {
-    if (accessor)
+    if (accessor) {
         accessor->invalidateItemToCGIDUpdater();
+        accessor->invalidateStairToCGUpdater();
+    }
 }
 
 void Stair::addStandardProperties() { Furniture::addStandardProperties(); }
@@ -306,8 +310,11 @@ QStringList Stair::stairPanelMaterialCustomMats()
 
 void Stair::_furnitureSetValue(const fw::Value& value, const QString& k, AccessorServices* a)
 {
-    if (a && (k == "properties.origin" || k == "properties.rotation" || k == "properties.size"))
+    if (a && (k == "properties.origin" || k == "properties.rotation" || k == "properties.size")) {
         a->invalidateItemToCGIDUpdater();
+        // A stair moved into another room cuts that room's ceiling.
+        a->invalidateStairToCGUpdater();
+    }
     Furniture::_furnitureSetValue(value, k, a);
     if (!a)
         return;
@@ -317,6 +324,8 @@ void Stair::_furnitureSetValue(const fw::Value& value, const QString& k, Accesso
         a->setFullUpdateRequested();
     } else if (isStairPanelMaterialKeyPath_Mode(k)) {
         a->queueReloadModel(this, false);
+    } else if (isStairPanelMaterialKeyPath_CustomMat(k) && rootContainer()) {
+        fw::Seam<IStairScene>::get().setPanelMaterial(rootContainer(), this, k.mid(int(sizeof("properties.")) - 1), a);
     }
 }
 

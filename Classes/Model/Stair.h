@@ -69,6 +69,18 @@ public:
     void ensureStairPanelMaterialsExist();
     QStringList stairPanelMaterialCustomMats();
 
+    // The scene: a stair container with one flight per storey and the openings it cuts
+    // (IStairScene); the container stands at height 0, each flight at its storey's floor.
+    void constructObjects3D(fw::Object* scene, AccessorServices* accessor) override;
+    void deconstructObjects3D(fw::Object* scene, AccessorServices* accessor) override;
+    void* sf_updateObjects3D(SFContext* context, bool needsInspectorUpdate) override;
+    void sf_reload3DModel(SFContext* context) override;
+    void sf_change3DTransform(SFContext* context) override;
+    void sf_changeCGIDs(SFContext* context) override;
+    void sf_floorStructureDidChange(SFContext* context) override;
+    bool sf_changeBaseHeight(SFContext*) override { return false; }
+    Transform3D sf_makeTransform3D() override { return makeTransform3DWithFurniture(this, 0); }
+
     void _furnitureSetValue(const fw::Value& value, const QString& keyPath, AccessorServices* accessor) override;
     void calculateSortLevel(AccessorServices* accessor) override;
     // Over the storey shown: from its base to its top.

@@ -227,6 +227,13 @@ void AccessorServicesBridge::invalidateItemToCGIDUpdater()
     accessor->fullUpdateRequested = true;
 }
 
+void AccessorServicesBridge::invalidateStairToCGUpdater()
+{
+    if (accessor->updateMap)
+        accessor->updateMap->node(UpdateMap::stairToCG).Invalidate();
+    accessor->fullUpdateRequested = true;
+}
+
 std::vector<fw::Object*> AccessorServicesBridge::wallsOfSelectedFloor() const
 {
     return objectsOf(accessor->behaviour ? accessor->behaviour->WallsInFloor() : nullptr);

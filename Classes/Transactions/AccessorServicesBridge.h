@@ -39,6 +39,7 @@ public:
     void queueVanishing(fw::Object* item) override;
     void addDaylightGap(fw::Object* gap) override;
     void invalidateItemToCGIDUpdater() override;
+    void invalidateStairToCGUpdater() override;
     std::vector<fw::Object*> wallsOfSelectedFloor() const override;
     std::vector<fw::Object*> gapsOfSelectedFloor() const override;
     bool isQueuedForSceneFeed(SceneFeedList list, fw::Object* item) const override;

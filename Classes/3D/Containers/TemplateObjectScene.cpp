@@ -9,6 +9,7 @@
 #include "Classes/3D/Templates/ModelManager.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/RoomMaps.h"
+#include "Classes/Model/Composite.h"
 #include "Classes/Model/Furniture.h"
 #include "Classes/Model/Gap.h"
 #include "Classes/Model/WNCAccessorScope.h"
@@ -18,42 +19,26 @@
 
 #include <algorithm>
 
-namespace {
-constexpr int kFurnitureRoot = 16;
-constexpr int kGapRoot = 18;
-
 // A property write reaches a node in the graph as a scene message (inside the feed's group, or
 // a group of its own); a node no graph holds yet is written at once.
-template <class T>
-void writeProperty(SceneNode* graph, ObjectNode* node, const QString& name, T value)
+void WriteIntProperties(SceneNode* graph, ObjectNode* node, const std::vector<std::pair<QString, int>>& values)
 {
     if (!graph || !node->GetSceneNode()) {
         ObjectNodeWriteContext context(nullptr);
-        context.SetProperty(node, name, value);
+        for (const auto& [name, value] : values)
+            context.SetProperty(node, name, value);
         return;
     }
     const bool ownGroup = graph->GetGroupDepth() == 0;
     if (ownGroup)
         graph->BeginGroupMessages();
-    graph->SetProperty(node, name, value);
+    for (const auto& [name, value] : values)
+        graph->SetProperty(node, name, value);
     if (ownGroup)
         graph->EndGroupMessages();
 }
 
-// The furniture's room as the item-to-room-id map forecasts it (-1 outside every room).
-int furnitureRoomId(Furniture* f)
-{
-    Floor* floor = f ? f->floor() : nullptr;
-    auto* map = floor ? dynamic_cast<ItemToCGIDMap_Floor*>(floor->floorRefs().itemToCGIDMap.get()) : nullptr;
-    if (!map || !map->hasFurnitureUnique(f->unique()))
-        return -1;
-    const CGIDsDescFurniture1F* d = map->cgidsDescForFurniture1FUnique(f->unique());
-    return d ? d->roomId : -1;
-}
-
-// The configuration for the material nodes of that name below the node: a scene message while a
-// graph holds it, at once before.
-void setMaterialOfNodesNamed(ObjectNode* node, const QString& name, MaterialConfig* config, MConfig* m)
+void SetMaterialOfNodesNamed(ObjectNode* node, const QString& name, MaterialConfig* config, MConfig* m)
 {
     if (SceneNode* graph = node->GetSceneNode()) {
         graph->SetMaterial_Recursive(node, name, config, m);
@@ -66,8 +51,7 @@ void setMaterialOfNodesNamed(ObjectNode* node, const QString& name, MaterialConf
         context.SetMaterial(n, config, m);
 }
 
-// The item's own material for each material node it names.
-void applyMaterialMapping(ObjectNode* container, XMLSelectable* item)
+void ApplyItemMaterialMapping(ObjectNode* container, XMLSelectable* item)
 {
     fw::Dictionary* mapping = item->mconfigIDMapping();
     if (!mapping)
@@ -78,7 +62,78 @@ void applyMaterialMapping(ObjectNode* container, XMLSelectable* item)
         return;
     for (const auto& [name, id] : *mapping) {
         if (MConfig* m = table.ConfigForID(config, id.toString()))
-            setMaterialOfNodesNamed(container, name, config, m);
+            SetMaterialOfNodesNamed(container, name, config, m);
+    }
+}
+
+namespace {
+constexpr int kFurnitureRoot = 16;
+constexpr int kGapRoot = 18;
+
+// The furniture's room as the item-to-room-id map forecasts it (-1 outside every room).
+int furnitureRoomId(Furniture* f)
+{
+    Floor* floor = f ? f->floor() : nullptr;
+    auto* map = floor ? dynamic_cast<ItemToCGIDMap_Floor*>(floor->floorRefs().itemToCGIDMap.get()) : nullptr;
+    if (!map || !map->hasFurnitureUnique(f->unique()))
+        return -1;
+    const CGIDsDescFurniture1F* d = map->cgidsDescForFurniture1FUnique(f->unique());
+    return d ? d->roomId : -1;
+}
+
+// A composite item's fronts: one composite container per leaf cell that names a model, that
+// model instanced into it at the cell's size and placed on the item's front at the cell's place
+// (cells lie in the unit square of the front, x along the width, y up the height). The
+// instancing of the carcass removed the containers of the last build.
+void CreateComposite(Furniture* furniture, FurnitureContainer* container)
+{
+    MutableComposite* composite = furniture->getComposite();
+    if (!composite) {
+        furniture->ensureCompositePropertiesExist();
+        composite = furniture->getComposite();
+    }
+    container->RemoveAllCompositePairs();
+    if (!composite)
+        return;
+    SceneNode* graph = container->GetSceneNode();
+    const float width = furniture->floatForPropertyKey(QStringLiteral("width"));
+    const float depth = furniture->floatForPropertyKey(QStringLiteral("depth"));
+    const float height = furniture->floatForPropertyKey(QStringLiteral("height"));
+    for (MutableCompositeElement* element : composite->leaves()) {
+        if (element->incompletePath().isEmpty())
+            continue;
+        CompositeContainer* cc = CompositeContainer::Create(furniture, element->unique());
+        if (!cc)
+            continue;
+        fw::Ref<fw::Dictionary> args = element->properties()->copy();
+        const fw::Size cell = element->size();
+        args->setObject(fw::Value(float(cell.width * width)), QStringLiteral("width"));
+        args->setObject(fw::Value(float(cell.height * height)), QStringLiteral("height"));
+        if (!args->containsKey(QStringLiteral("depth")))
+            args->setObject(fw::Value(2.0f), QStringLiteral("depth"));
+        ODPInstanceRequest request;
+        request.arguments = args.get();
+        request.objectNode = cc;
+        request.rootNodeType = CompositeContainer::kType;
+        request.document = furniture->document();
+        if (!ODPUtils::objFromIncompletePath(element->incompletePath(), request)) {
+            cc->Delete();
+            continue;
+        }
+        IMaterialTable& table = fw::Seam<IMaterialTable>::get();
+        if (MaterialConfig* config = table.MaterialConfigOf(furniture->document()))
+            for (const auto& [name, id] : *element->mconfigIDMapping())
+                if (MConfig* m = table.ConfigForID(config, id.toString()))
+                    SetMaterialOfNodesNamed(cc, name, config, m);
+        const fw::Point at = element->pos();
+        const float elementDepth = float(args->objectForKey(QStringLiteral("depth")).toDouble());
+        cc->SetTransform(pilTransform3D<float>::Translation(
+            {float((at.x + cell.width / 2) * width - width / 2), float(at.y * height), depth / 2 - elementDepth / 2}));
+        container->AddCompositePair(cc, element);
+        if (graph)
+            graph->InsertSubNode(container, cc);
+        else
+            container->AddSubNode(cc, false);
     }
 }
 
@@ -112,21 +167,23 @@ struct BuildingTemplateObjectScene : ITemplateObjectScene {
             return nullptr;
         }
         SceneNode* graph = container->GetSceneNode();
-        applyMaterialMapping(container, item);
+        ApplyItemMaterialMapping(container, item);
         if (auto* g = dynamic_cast<GapContainer*>(container)) {
             ObjectNodeWriteContext context(graph);
             g->SetDrawingState(gap->unique(), gap->isDockedToWall());
         }
+        if (auto* f = dynamic_cast<FurnitureContainer*>(container); f && furniture && furniture->isComposite())
+            CreateComposite(furniture, f);
         if (furniture)
-            writeProperty(graph, container, QStringLiteral("roomId"), furnitureRoomId(furniture));
+            WriteIntProperties(graph, container, {{QStringLiteral("roomId"), furnitureRoomId(furniture)}});
         return container;
     }
 
     void updateRoomId(void* container, XMLSelectable* item, AccessorServices* services) override
     {
         if (auto* f = dynamic_cast<Furniture*>(item); f && container)
-            writeProperty(DocumentGraphOf(services), static_cast<ObjectNode*>(container), QStringLiteral("roomId"),
-                          furnitureRoomId(f));
+            WriteIntProperties(DocumentGraphOf(services), static_cast<ObjectNode*>(container),
+                               {{QStringLiteral("roomId"), furnitureRoomId(f)}});
     }
 
     void deleteContainer(void* container, AccessorServices* services) override
@@ -180,7 +237,7 @@ struct BuildingTemplateObjectScene : ITemplateObjectScene {
     void setIntProperty(void* node, const QString& name, int value, AccessorServices* services) override
     {
         if (node)
-            writeProperty(DocumentGraphOf(services), static_cast<ObjectNode*>(node), name, value);
+            WriteIntProperties(DocumentGraphOf(services), static_cast<ObjectNode*>(node), {{name, value}});
     }
 
     void setMaterial(void* container, const QString& nodeName, const QString& configID, AccessorServices*) override
@@ -193,7 +250,7 @@ struct BuildingTemplateObjectScene : ITemplateObjectScene {
         MaterialConfig* config = table.MaterialConfigOf(item->document());
         MConfig* m = config ? table.ConfigForID(config, configID) : nullptr;
         if (m)
-            setMaterialOfNodesNamed(node, nodeName, config, m);
+            SetMaterialOfNodesNamed(node, nodeName, config, m);
     }
 
     void invalidateMeshOctrees(AccessorServices* services) override

@@ -8,7 +8,22 @@
 #include "Classes/3D/Scene/TemplateSceneNodes.h"
 #include "Classes/Model/TemplateObjectSeams.h"
 
+#include <utility>
+#include <vector>
+
 ITemplateObjectScene& buildingTemplateObjectScene();
+
+class MaterialConfig;
+class MConfig;
+class SceneNode;
+
+// Int properties of a node: scene messages in one group while a graph holds it, at once before.
+void WriteIntProperties(SceneNode* graph, ObjectNode* node, const std::vector<std::pair<QString, int>>& values);
+// The configuration for every material node of that name below the node (a scene message while
+// a graph holds it).
+void SetMaterialOfNodesNamed(ObjectNode* node, const QString& name, MaterialConfig* config, MConfig* m);
+// The item's own material for each material node its mapping names.
+void ApplyItemMaterialMapping(ObjectNode* container, XMLSelectable* item);
 
 // The scene kinds of template instancing, with the furniture (16) and composite (17) roots.
 class ContainerTemplateSceneNodes : public TemplateSceneNodes {

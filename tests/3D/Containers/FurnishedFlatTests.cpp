@@ -2,7 +2,7 @@
 // containers under their groups' nodes and the floors' mirror planes, furniture of the shipped
 // library as furniture containers, doors and windows as gap containers cut into their walls;
 // a room's new floor material reaches only its floor mesh. Drawn from above and from inside.
-#include "WallSceneFixture.h"
+#include "TwoStoreyFlatFixture.h"
 
 #include "Classes/3D/Containers/CeilingContainer.h"
 #include "Classes/3D/Containers/CeilingGroupContainer.h"
@@ -18,142 +18,26 @@
 #include <QtGui/QColor>
 
 namespace {
-// The library's materials by their reference, each a flat colour of its own.
-class LibraryColourTable : public ColourMaterialTable {
-public:
-    LibraryColourTable()
-    {
-        const struct {
-            int ref;
-            float r, g, b;
-        } refs[] = {{-80, 0.85f, 0.8f, 0.7f},  {-81, 0.3f, 0.2f, 0.1f},  {-82, 0.7f, 0.7f, 0.75f},
-                    {-83, 0.8f, 0.15f, 0.1f},  {-84, 0.1f, 0.3f, 0.8f},  {-85, 0.95f, 0.95f, 0.95f},
-                    {-86, 0.6f, 0.4f, 0.2f},   {-87, 0.2f, 0.6f, 0.2f},  {-88, 0.5f, 0.5f, 0.5f},
-                    {-89, 0.9f, 0.7f, 0.2f},   {-90, 0.6f, 0.8f, 0.95f}, {-91, 0.4f, 0.25f, 0.6f},
-                    {-92, 0.3f, 0.3f, 0.3f},   {-93, 0.95f, 0.9f, 0.8f}, {-94, 0.2f, 0.5f, 0.5f},
-                    {-95, 0.7f, 0.3f, 0.5f},   {-96, 0.5f, 0.35f, 0.2f}, {-97, 0.8f, 0.8f, 0.3f},
-                    {-98, 0.1f, 0.1f, 0.1f},   {-99, 0.6f, 0.6f, 0.2f}};
-        for (const auto& r : refs)
-            define(QString::number(r.ref), r.r, r.g, r.b);
-        define("oak", 0.75f, 0.5f, 0.25f);
-    }
-    MConfig* ConfigForRef(MaterialConfig*, const QString& ref) override { return config(ref.isEmpty() ? "-80" : ref); }
-};
-
-class FurnishedFlatFixture : public WallSceneFixture {
+class FurnishedFlatFixture : public TwoStoreyFlatFixture {
 protected:
-    void SetUp() override
+    void furnish(AccessorFloor& a) override
     {
-        WallSceneFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        buildFlat();
-        {
-            AccessorFloor a(floor, AccessorReason::EditCommand, true);
-            Wall* inner = made.back();
-            Wall* front = made.front();  // (0, 0) to (300, 0)
-            door = static_cast<Gap*>(FloorItemFactory::createDoor({300, 200}, true, nullptr, "Door",
-                                                                  "Models:Doors2/Config/C_Door_Glazed_1.xml", nullptr, inner, a));
-            window = static_cast<Gap*>(FloorItemFactory::createWindow({150, 0}, true, nullptr, "Window",
-                                                                      "Models:Windows2/Config/C_Window_Simple_1.xml", nullptr, front, a));
-            sofa = furniture(a, "Models:Living/Sofa_2Seat.xml", {60, 260});
-            table = furniture(a, "Models:Living/CoffeeTable.xml", {100, 130});
-            shelf = furniture(a, "Models:Living/Bookshelf.xml", {20, 20});
-            stair = static_cast<Furniture*>(FloorItemFactory::createFurnitureWithIncompletePath(
-                "Models:Stairs/Stair_Straight.xml", nullptr, "Stair", {450, 60}, nullptr, false, true, nullptr, nullptr, a));
-        }
-        settle();
-        {
-            AccessorDoc a(doc.get(), AccessorReason::EditCommand, true);
-            upper = doc->building()->createFloorAndDontSetupUndo(a, nullptr, nullptr, QString(), true, false);
-        }
-        ASSERT_NE(upper, nullptr);
-        {
-            AccessorFloor a(upper, AccessorReason::EditCommand, true);
-            const fw::Point c[4] = {{0, 0}, {600, 0}, {600, 400}, {0, 400}};
-            for (int i = 0; i < 4; ++i)
-                upperWalls.push_back(static_cast<Wall*>(FloorItemFactory::createWall(
-                    upperNode(a, c[i]), upperNode(a, c[(i + 1) % 4]), nullptr, false, a)));
-        }
-        settle();
+        Wall* inner = made.back();
+        Wall* front = made.front();  // (0, 0) to (300, 0)
+        door = static_cast<Gap*>(FloorItemFactory::createDoor({300, 200}, true, nullptr, "Door",
+                                                              "Models:Doors2/Config/C_Door_Glazed_1.xml", nullptr, inner, a));
+        window = static_cast<Gap*>(FloorItemFactory::createWindow({150, 0}, true, nullptr, "Window",
+                                                                  "Models:Windows2/Config/C_Window_Simple_1.xml", nullptr, front, a));
+        sofa = furniture(a, "Models:Living/Sofa_2Seat.xml", {60, 260});
+        table = furniture(a, "Models:Living/CoffeeTable.xml", {100, 130});
+        shelf = furniture(a, "Models:Living/Bookshelf.xml", {20, 20});
+        stair = furniture(a, "Models:Stairs/Stair_Straight.xml", {450, 60}, true);
     }
 
-    Furniture* furniture(AccessorFloor& a, const char* path, fw::Point at)
-    {
-        return static_cast<Furniture*>(FloorItemFactory::createFurnitureWithIncompletePath(
-            path, nullptr, "Model", at, nullptr, false, false, nullptr, nullptr, a));
-    }
-    Node* upperNode(AccessorFloor& a, fw::Point p)
-    {
-        for (auto& [at, n] : upperNodes)
-            if (at == std::make_pair(p.x, p.y))
-                return n;
-        auto* n = static_cast<Node*>(FloorItemFactory::createNode(p, nullptr, 250, false, a));
-        upperNodes.push_back({{p.x, p.y}, n});
-        return n;
-    }
-
-    std::vector<Ceiling*> ceilingsOf(Floor* f)
-    {
-        AccessorFloor a(f, AccessorReason::AdHocChange, false);
-        std::vector<Ceiling*> list;
-        if (fw::Array* all = a.behaviour->CeilingsInFloor())
-            for (const fw::Value& v : *all)
-                if (auto* c = v.as<Ceiling>())
-                    list.push_back(c);
-        return list;
-    }
-    std::vector<CeilingGroup*> groupsOf(Floor* f)
-    {
-        AccessorFloor a(f, AccessorReason::AdHocChange, false);
-        std::vector<CeilingGroup*> list;
-        if (fw::Array* all = a.behaviour->CeilingGroupsInFloor())
-            for (const fw::Value& v : *all)
-                if (auto* g = v.as<CeilingGroup>())
-                    list.push_back(g);
-        return list;
-    }
-
-    LibraryColourTable library;
-    fw::Seam<IMaterialTable>::Scope libraryScope{&library};
     Gap* door = nullptr;
     Gap* window = nullptr;
     Furniture *sofa = nullptr, *table = nullptr, *shelf = nullptr, *stair = nullptr;
-    Floor* upper = nullptr;
-    std::vector<Wall*> upperWalls;
-    std::vector<std::pair<std::pair<double, double>, Node*>> upperNodes;
 };
-
-CeilingContainer_Floor* floorSide(Ceiling* c) { return static_cast<CeilingContainer_Floor*>(c->sceneRefs().floorContainer); }
-CeilingContainer_Ceiling* ceilingSide(Ceiling* c)
-{
-    return static_cast<CeilingContainer_Ceiling*>(c->sceneRefs().ceilingContainer);
-}
-
-int meshCount(ObjectNode* node)
-{
-    pilMutableArray<ObjectNode*> meshes;
-    node->CollectMeshNodes(meshes);
-    int drawn = 0;
-    for (ObjectNode* m : meshes)
-        if (auto* mesh = dynamic_cast<MeshNode*>(m); mesh && mesh->GetVertexCount() > 0)
-            ++drawn;
-    return drawn;
-}
-
-// Pixels within a small distance of the colour.
-int pixelsNear(const QImage& image, QColor colour, int tolerance = 40)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor p = image.pixelColor(x, y);
-            if (std::abs(p.red() - colour.red()) + std::abs(p.green() - colour.green()) +
-                    std::abs(p.blue() - colour.blue()) < tolerance)
-                ++n;
-        }
-    return n;
-}
 }  // namespace
 
 TEST_F(FurnishedFlatFixture, EveryRoomStandsAsFloorAndCeilingUnderItsGroupsNodesAndItsFloorsMirror)
@@ -210,7 +94,8 @@ TEST_F(FurnishedFlatFixture, EveryRoomStandsAsFloorAndCeilingUnderItsGroupsNodes
 
 TEST_F(FurnishedFlatFixture, FurnitureOfTheShippedLibraryStandsAsContainersOfItsModels)
 {
-    for (Furniture* f : {sofa, table, shelf, stair}) {
+    // (The stair stands as a stair container: StairContainerTests.cpp.)
+    for (Furniture* f : {sofa, table, shelf}) {
         ASSERT_TRUE(f);
         SCOPED_TRACE(f->incompletePath().toStdString());
         auto* c = dynamic_cast<FurnitureContainer*>(static_cast<ObjectNode*>(f->rootContainer()));

@@ -1,0 +1,48 @@
+#pragma once
+// The building's road to stair containers (IStairScene) and the steps of a stair's stencil
+// update: the flights per storey and the openings' panels in the rooms' group nodes.
+
+#include "Classes/Base/pilTransform3D.h"
+#include "Classes/Model/StairSceneSeams.h"
+
+class AccessorDoc;
+class CeilingGroup;
+class Floor;
+class MConfig;
+class SceneNode;
+class Stair;
+class StairContainer;
+class StairModelNode;
+class StairPanelNode;
+
+IStairScene& buildingStairScene();
+
+struct StairScene {
+    static const QString kStructureTemplate;
+    static const QString kPanelTemplate;
+
+    struct StartAndRange {
+        float start = 0;  // absolute
+        float range = 0;
+    };
+    // The flight of a storey: from the floor's surface at the stair's centre up to its ceiling,
+    // plus the ceiling's thickness when a room lies there (the next storey's floor).
+    static StartAndRange GetStartAndRangeForModel(Stair* stair, AccessorDoc& accessor, Floor* floor);
+    // The slab an opening passes: from the lower room's ceiling to the upper room's floor (the
+    // floor's ceiling thickness on the top storey).
+    static float PanelHeight(Stair* stair, AccessorDoc& accessor, Floor* floor);
+    // Turned and placed as the stair, at the lower room's ceiling, in the space of the group
+    // nodes of the host floor (the storey whose group holds the panel).
+    static pilTransform3D<float> PanelTransform(Stair* stair, AccessorDoc& accessor, Floor* floor, Floor* hostFloor);
+    // The room (group) the stair stands in on that floor, from the building's stair map.
+    static CeilingGroup* CeilingGroupOf(Stair* stair, AccessorDoc& accessor, Floor* floor);
+
+    static StairModelNode* CreateStairModel(Stair* stair, StairContainer* container, AccessorDoc& accessor, Floor* floor);
+    static StairPanelNode* CreateStairPanel(Stair* stair, AccessorDoc& accessor, Floor* floor, MConfig* material,
+                                            bool floorSide);
+    // Drops the openings, then builds a flight per storey under the frame and the panels of
+    // every floor pair (posted with a graph, at once without one).
+    static void UpdateStencils(StairContainer* container, Stair* stair, AccessorDoc* accessor, SceneNode* graph);
+    static void UpdateStairPanelTransforms(StairContainer* container, Stair* stair, AccessorDoc* accessor,
+                                           SceneNode* graph);
+};
