@@ -1,4 +1,5 @@
 #include "Classes/Application/PrintController.h"
+#include "Classes/Model/CameraRep.h"
 
 #include "Classes/Application/GLPrint.h"
 #include "Classes/Application/ImageExport.h"
@@ -708,9 +709,22 @@ namespace {
 // Print, export and page layout are built; the other commands wait for their subsystems.
 struct PrintingWindowCommands final : IWindowCommands {
     IWindowCommands& rest() { return IWindowCommands::absent(); }
-    void resetCameraPosition(MyDocument* d, AccessorDoc& a) override { rest().resetCameraPosition(d, a); }
-    void flyAroundSelection(MyDocument* d, AccessorDoc& a) override { rest().flyAroundSelection(d, a); }
-    void focusSingleSelection(MyDocument* d, AccessorDoc& a) override { rest().focusSingleSelection(d, a); }
+    // The camera commands of the View menu move the accessor's camera representation.
+    void resetCameraPosition(MyDocument*, AccessorDoc& a) override
+    {
+        if (auto* camera = dynamic_cast<CameraRep*>(a.newCameraRep))
+            camera->animateToCenterOnScreen();
+    }
+    void flyAroundSelection(MyDocument*, AccessorDoc& a) override
+    {
+        if (auto* camera = dynamic_cast<CameraRep*>(a.newCameraRep))
+            camera->flyAroundSelection(a.services.get());
+    }
+    void focusSingleSelection(MyDocument*, AccessorDoc& a) override
+    {
+        if (auto* camera = dynamic_cast<CameraRep*>(a.newCameraRep))
+            camera->focusSingleSelection(a.services.get());
+    }
     // The document's camera, which the plan and the 3D view move.
     fw::Object* cameraRep(AccessorDoc& a) override
     {

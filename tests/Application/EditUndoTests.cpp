@@ -8,6 +8,7 @@
 #include "Classes/Application/ForwardingWindow.h"
 #include "Classes/Application/MainWindowController.h"
 #include "Classes/Application/MenuController.h"
+#include "Classes/Building/BuildingRefs.h"
 #include "Classes/Model/CameraRep.h"
 #include "Classes/Base/PlanDragTypes.h"
 #include "Classes/Building/FloorItemFactory.h"
@@ -433,4 +434,48 @@ TEST_F(EditUndo, EditingTheCameraOrMinimisingTheWindowEndsTheArrowKeyMoves)
     doc->mainWindowController()->mainWindow()->mainWindowWillMiniaturize();
     EXPECT_FALSE(itemKeys->blocksDeleting());
     key(EventType::KeyUp, fw::KeyCode::RightArrow);
+}
+
+TEST_F(EditUndo, TheViewMenusCameraCommandsMoveTheCamera)
+{
+    auto* camera = dynamic_cast<CameraRep*>(doc->building()->buildingRefs().cameraRep.get());
+    ASSERT_TRUE(camera && camera->animationManager());
+    Furniture* s = sofa(Point(150, 150));
+    ASSERT_TRUE(s);
+    struct Pose {
+        Point centre;
+        float height, heading, tilt;
+        bool operator==(const Pose&) const = default;
+    };
+    auto pose = [&] { return Pose{camera->centerPoint(), camera->height(), camera->cameraRotation(), camera->rotationX()}; };
+    // Reset and focus set the camera's pose (the scene's camera glides after it); fly-around runs a timer.
+    struct Case {
+        const char* name;
+        void (MenuController::*command)();
+        bool selectSofa, animates;
+    };
+    const Case cases[] = {
+        {"reset", &MenuController::resetCameraPosition, false, false},
+        {"focus", &MenuController::focusSelectedObject, true, false},
+        {"fly around", &MenuController::flyAroundSelectedObject, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera->animationManager()->cancelActiveAnimations_endSuspend(nullptr, false);
+        camera->setCenter(Point(-3000, 2500));
+        camera->setHeight(900);
+        camera->setRotation(200);
+        camera->setRotationX(-30);
+        const Pose away = pose();
+        if (c.selectSofa)
+            select({s});
+        fw::LogCapture log;
+        ((*menu).*c.command)();
+        EXPECT_FALSE(log.contains("not connected")) << log.lines().join("\n").toStdString();
+        if (c.animates)
+            EXPECT_TRUE(camera->animationManager()->isAnimating());
+        else
+            EXPECT_FALSE(pose() == away);
+    }
+    camera->animationManager()->cancelActiveAnimations_endSuspend(nullptr, false);
 }

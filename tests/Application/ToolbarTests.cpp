@@ -235,15 +235,19 @@ TEST_F(ToolbarTest, TheItemsThatDoNotFitGoToTheOverflowMenu)
     mainWindow()->makeKeyAndOrderFront(nullptr);
     QWidget* window = barWidget->window();
     window->resize(int(stairOnwards), window->height());
-    fw::RunLoop::main().runFor(0.1);
+    auto findChevron = [&]() -> QWidget* {
+        for (QWidget* w : barWidget->findChildren<QWidget*>())
+            if (w->property("fwToolbarOverflow").toBool())
+                return w;
+        return nullptr;
+    };
+    // The window's 3D view may take a while to draw: wait for the layout rather than a fixed time.
+    fw::RunLoop::main().runFor(3, [&] { QWidget* c = findChevron(); return c && c->isVisibleTo(barWidget); });
     const QStringList hidden = ids(bar->overflowItems());
     EXPECT_EQ(hidden, ids(bar->overflowItems(barWidget->width())));
     EXPECT_TRUE(hidden.contains("StairTool")) << hidden.join(", ").toStdString();
     EXPECT_TRUE(hidden.contains("Building"));
-    QWidget* chevron = nullptr;
-    for (QWidget* w : barWidget->findChildren<QWidget*>())
-        if (w->property("fwToolbarOverflow").toBool())
-            chevron = w;
+    QWidget* chevron = findChevron();
     ASSERT_NE(chevron, nullptr);
     EXPECT_TRUE(chevron->isVisibleTo(barWidget));
     fw::View* floorsControl = itemOnBar("Floors")->view();
@@ -251,7 +255,7 @@ TEST_F(ToolbarTest, TheItemsThatDoNotFitGoToTheOverflowMenu)
     EXPECT_FALSE(floorsControl->widget()->isVisibleTo(barWidget));
     barWidget->grab().toImage().save(printArtefactPath("toolbar_overflow.png"));
     window->resize(int(all + 80), window->height());
-    fw::RunLoop::main().runFor(0.1);
+    fw::RunLoop::main().runFor(3, [&] { return bar->overflowItems().empty() && !chevron->isVisibleTo(barWidget); });
     EXPECT_TRUE(bar->overflowItems().empty());
     EXPECT_TRUE(floorsControl->widget()->isVisibleTo(barWidget));
     EXPECT_FALSE(chevron->isVisibleTo(barWidget));

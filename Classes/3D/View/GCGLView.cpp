@@ -386,7 +386,7 @@ void GCGLView::drawRect(const fw::Rect&)
         drawFrame(own);
     }
     if (!lastFrame().isNull())
-        if (fw::Ref<fw::Image> picture = fw::Image::imageWithQImage(lastFrame(), bounds().size))
+        if (fw::Ref<fw::Image> picture = fw::Image::imageWithQImage(opaqueFrame(lastFrame()), bounds().size))
             picture->drawInRect(bounds());
 }
 

@@ -196,6 +196,11 @@ void GLView::endDraw(std::unique_ptr<RenderContext> context)
     OpenGL::ExitContext(openGLContext(), kTagViewFrame);
 }
 
+QImage GLView::opaqueFrame(const QImage& frame)
+{
+    return frame.convertToFormat(QImage::Format_RGBX8888);
+}
+
 bool GLView::doGetWantsClicksOnObjects()
 {
     fw::logf("%s - has to be overwritten by subclasses! ('%@')", "-[GLView doGetWantsClicksOnObjects]", className());

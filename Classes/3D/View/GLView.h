@@ -87,6 +87,9 @@ public:
     void endDraw(std::unique_ptr<RenderContext> context);
     // The picture of the last frame, in backing pixels, top row first.
     const QImage& lastFrame() const { return _frame; }
+    // The frame as the window shows it: the 3D view is opaque, so what a translucent wall left
+    // in the frame's alpha must not let the window behind show through.
+    static QImage opaqueFrame(const QImage& frame);
     bool isDrawing() const { return _drawing; }
 
     virtual int doGetARSMode() { return 0; }

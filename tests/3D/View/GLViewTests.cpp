@@ -268,3 +268,20 @@ TEST(GCGLViewGeometry, TheFrustumCentreProjectsToTheViewportCentre)
     EXPECT_FLOAT_EQ(corner.y, 20);
     EXPECT_FLOAT_EQ(corner.z, 0.5f);
 }
+
+TEST(GLViewFrame, TheWindowShowsTheFrameOpaqueWithItsOwnColours)
+{
+    // What a translucent wall leaves in the frame: colours with alpha below one.
+    QImage frame(4, 2, QImage::Format_RGBA8888);
+    frame.fill(QColor(200, 120, 40, 0));
+    frame.setPixelColor(1, 1, QColor(10, 20, 30, 128));
+    const QImage shown = GLView::opaqueFrame(frame);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const QColor c = shown.pixelColor(x, y), want = frame.pixelColor(x, y);
+            EXPECT_EQ(c.alpha(), 255) << x << "," << y;
+            EXPECT_EQ(c.red(), want.red());
+            EXPECT_EQ(c.green(), want.green());
+            EXPECT_EQ(c.blue(), want.blue());
+        }
+}
