@@ -211,18 +211,34 @@ void StairScene::UpdateStencils(StairContainer* container, Stair* stair, Accesso
     stair->ensureStairPanelMaterialsExist();
     container->DestroyStairPanels(graph);
 
-    for (Floor* floor : stair->getFloorsForStairModels()) {
-        ObjectNode* frame = container->GetFrameMaterialNode();
-        if (!frame) {
-            fw::logf("%s - %@ == NULL", "+[Stair _insertStairModel:intoFloor:updateContext:]", "frameMaterialNode");
-            continue;
-        }
+    // The flights are swapped at once under the graph's write lock: an insertion left queued
+    // would land after the next update had looked for the old flights, and a flight stand twice.
+    std::vector<StairModelNode*> made;
+    for (Floor* floor : stair->getFloorsForStairModels())
         if (StairModelNode* model = CreateStairModel(stair, container, *accessor, floor))
-            insertInto(frame, model, false, graph);
+            made.push_back(model);
+    {
+        ObjectNodeWriteContext context(graph);
+        for (StairModelNode* old : container->StairModels()) {
+            context.RemoveSubNode(old->GetParent(), old);
+            old->Delete();
+        }
+        ObjectNode* frame = container->GetFrameMaterialNode();
+        for (StairModelNode* model : made) {
+            if (frame) {
+                context.InsertSubNode(frame, model);
+                continue;
+            }
+            fw::logf("%s - %@ == NULL", "+[Stair _insertStairModel:intoFloor:updateContext:]", "frameMaterialNode");
+            model->Delete();
+        }
     }
 
     MaterialConfig* config = materialConfigOf(stair);
-    for (const auto& [lower, upper] : stair->getFloorPairsForStairPanels()) {
+    for (const auto& floors : stair->getFloorPairsForStairPanels()) {
+        // Named copies: structured bindings cannot be captured by the lambda below in every compiler.
+        const auto lower = floors.first;
+        const auto upper = floors.second;
         CeilingGroup* below = CeilingGroupOf(stair, *accessor, lower);
         CeilingGroup* above = upper ? CeilingGroupOf(stair, *accessor, upper) : nullptr;
         const QString key = Stair::stairPanelMaterialKeyForFloorUnique_CustomMat(lower->sourceFloorUnique());
@@ -295,9 +311,11 @@ struct BuildingStairScene : IStairScene {
         // In the scene the stair's own model is only the frame its flights hang under.
         fw::Ref<fw::Dictionary> args = stair->properties() ? stair->properties()->copy() : fw::Dictionary::create();
         args->setObject(fw::Value(1.0f), QStringLiteral("stairFrame"));
+        SceneNode* graph = GraphOfContainer(container, made, services);
         ODPInstanceRequest request;
         request.arguments = args.get();
         request.objectNode = container;
+        request.sceneNode = graph;
         request.rootNodeType = kRoomConnectorRoot;
         request.document = stair->document();
         if (!ODPUtils::objFromIncompletePath(stair->incompletePath(), request)) {
@@ -305,8 +323,8 @@ struct BuildingStairScene : IStairScene {
                 container->Delete();
             return nullptr;
         }
-        ApplyItemMaterialMapping(container, stair);
-        WriteIntProperties(container->GetSceneNode(), container, {{QStringLiteral("roomId"), stairRoomId(stair, stair->floor())}});
+        ApplyItemMaterialMapping(container, stair, graph);
+        WriteIntProperties(graph, container, {{QStringLiteral("roomId"), stairRoomId(stair, stair->floor())}});
         return container;
     }
 

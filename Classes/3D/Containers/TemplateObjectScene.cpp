@@ -21,10 +21,19 @@
 
 // A property write reaches a node in the graph as a scene message (inside the feed's group, or
 // a group of its own); a node no graph holds yet is written at once.
+SceneNode* GraphOfContainer(ObjectNode* container, bool fresh, AccessorServices* services)
+{
+    if (!container || fresh)
+        return nullptr;
+    if (SceneNode* graph = container->GetSceneNode())
+        return graph;
+    return DocumentGraphOf(services);
+}
+
 void WriteIntProperties(SceneNode* graph, ObjectNode* node, const std::vector<std::pair<QString, int>>& values)
 {
     if (!graph || !node->GetSceneNode()) {
-        ObjectNodeWriteContext context(nullptr);
+        ObjectNodeWriteContext context(graph);
         for (const auto& [name, value] : values)
             context.SetProperty(node, name, value);
         return;
@@ -38,7 +47,8 @@ void WriteIntProperties(SceneNode* graph, ObjectNode* node, const std::vector<st
         graph->EndGroupMessages();
 }
 
-void SetMaterialOfNodesNamed(ObjectNode* node, const QString& name, MaterialConfig* config, MConfig* m)
+void SetMaterialOfNodesNamed(ObjectNode* node, const QString& name, MaterialConfig* config, MConfig* m,
+                             SceneNode* pending)
 {
     if (SceneNode* graph = node->GetSceneNode()) {
         graph->SetMaterial_Recursive(node, name, config, m);
@@ -46,12 +56,12 @@ void SetMaterialOfNodesNamed(ObjectNode* node, const QString& name, MaterialConf
     }
     pilMutableArray<ObjectNode*> nodes;
     node->GetMaterialNodesByName(name, nodes);
-    ObjectNodeWriteContext context(nullptr);
+    ObjectNodeWriteContext context(pending);
     for (ObjectNode* n : nodes)
         context.SetMaterial(n, config, m);
 }
 
-void ApplyItemMaterialMapping(ObjectNode* container, XMLSelectable* item)
+void ApplyItemMaterialMapping(ObjectNode* container, XMLSelectable* item, SceneNode* pending)
 {
     fw::Dictionary* mapping = item->mconfigIDMapping();
     if (!mapping)
@@ -62,7 +72,7 @@ void ApplyItemMaterialMapping(ObjectNode* container, XMLSelectable* item)
         return;
     for (const auto& [name, id] : *mapping) {
         if (MConfig* m = table.ConfigForID(config, id.toString()))
-            SetMaterialOfNodesNamed(container, name, config, m);
+            SetMaterialOfNodesNamed(container, name, config, m, pending);
     }
 }
 
@@ -85,7 +95,7 @@ int furnitureRoomId(Furniture* f)
 // model instanced into it at the cell's size and placed on the item's front at the cell's place
 // (cells lie in the unit square of the front, x along the width, y up the height). The
 // instancing of the carcass removed the containers of the last build.
-void CreateComposite(Furniture* furniture, FurnitureContainer* container)
+void CreateComposite(Furniture* furniture, FurnitureContainer* container, SceneNode* graph)
 {
     MutableComposite* composite = furniture->getComposite();
     if (!composite) {
@@ -95,7 +105,6 @@ void CreateComposite(Furniture* furniture, FurnitureContainer* container)
     container->RemoveAllCompositePairs();
     if (!composite)
         return;
-    SceneNode* graph = container->GetSceneNode();
     const float width = furniture->floatForPropertyKey(QStringLiteral("width"));
     const float depth = furniture->floatForPropertyKey(QStringLiteral("depth"));
     const float height = furniture->floatForPropertyKey(QStringLiteral("height"));
@@ -150,9 +159,11 @@ struct BuildingTemplateObjectScene : ITemplateObjectScene {
             container = gap ? static_cast<ObjectNode*>(GapContainer::Create(item)) : FurnitureContainer::Create(item);
         if (!container)
             return nullptr;
+        SceneNode* graph = GraphOfContainer(container, made, services);
         ODPInstanceRequest request;
         request.arguments = item->properties();
         request.objectNode = container;
+        request.sceneNode = graph;
         request.rootNodeType = gap ? kGapRoot : kFurnitureRoot;
         request.document = item->document();
         request.cacheType = item->isImported() ? 1 : 0;
@@ -166,14 +177,13 @@ struct BuildingTemplateObjectScene : ITemplateObjectScene {
                 container->Delete();
             return nullptr;
         }
-        SceneNode* graph = container->GetSceneNode();
-        ApplyItemMaterialMapping(container, item);
+        ApplyItemMaterialMapping(container, item, graph);
         if (auto* g = dynamic_cast<GapContainer*>(container)) {
             ObjectNodeWriteContext context(graph);
             g->SetDrawingState(gap->unique(), gap->isDockedToWall());
         }
         if (auto* f = dynamic_cast<FurnitureContainer*>(container); f && furniture && furniture->isComposite())
-            CreateComposite(furniture, f);
+            CreateComposite(furniture, f, graph);
         if (furniture)
             WriteIntProperties(graph, container, {{QStringLiteral("roomId"), furnitureRoomId(furniture)}});
         return container;
@@ -240,7 +250,8 @@ struct BuildingTemplateObjectScene : ITemplateObjectScene {
             WriteIntProperties(DocumentGraphOf(services), static_cast<ObjectNode*>(node), {{name, value}});
     }
 
-    void setMaterial(void* container, const QString& nodeName, const QString& configID, AccessorServices*) override
+    void setMaterial(void* container, const QString& nodeName, const QString& configID,
+                     AccessorServices* services) override
     {
         auto* node = static_cast<ObjectNode*>(container);
         auto* item = node ? dynamic_cast<Selectable*>(node->GetSelectable()) : nullptr;
@@ -250,7 +261,7 @@ struct BuildingTemplateObjectScene : ITemplateObjectScene {
         MaterialConfig* config = table.MaterialConfigOf(item->document());
         MConfig* m = config ? table.ConfigForID(config, configID) : nullptr;
         if (m)
-            SetMaterialOfNodesNamed(node, nodeName, config, m);
+            SetMaterialOfNodesNamed(node, nodeName, config, m, GraphOfContainer(node, false, services));
     }
 
     void invalidateMeshOctrees(AccessorServices* services) override

@@ -17,13 +17,22 @@ class MaterialConfig;
 class MConfig;
 class SceneNode;
 
-// Int properties of a node: scene messages in one group while a graph holds it, at once before.
+class AccessorServices;
+
+// The graph a container is in or on its way into: its insertion is a queued scene message, so
+// an existing container not yet in its graph is taken to be headed for the document's. A fresh
+// container belongs to none. Changing a container directly holds this graph's write lock, lest
+// the scene's threads walk it while it changes.
+SceneNode* GraphOfContainer(ObjectNode* container, bool fresh, AccessorServices* services);
+// Int properties of a node: scene messages in one group while a graph holds it, at once before
+// (under the write lock of the graph it is headed for).
 void WriteIntProperties(SceneNode* graph, ObjectNode* node, const std::vector<std::pair<QString, int>>& values);
 // The configuration for every material node of that name below the node (a scene message while
-// a graph holds it).
-void SetMaterialOfNodesNamed(ObjectNode* node, const QString& name, MaterialConfig* config, MConfig* m);
+// a graph holds it; at once, under the write lock of pending, before).
+void SetMaterialOfNodesNamed(ObjectNode* node, const QString& name, MaterialConfig* config, MConfig* m,
+                             SceneNode* pending = nullptr);
 // The item's own material for each material node its mapping names.
-void ApplyItemMaterialMapping(ObjectNode* container, XMLSelectable* item);
+void ApplyItemMaterialMapping(ObjectNode* container, XMLSelectable* item, SceneNode* pending = nullptr);
 
 // The scene kinds of template instancing, with the furniture (16) and composite (17) roots.
 class ContainerTemplateSceneNodes : public TemplateSceneNodes {

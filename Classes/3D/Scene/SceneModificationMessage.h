@@ -24,6 +24,8 @@ public:
     virtual int GetMessageType() const = 0;
 
     SceneNode* GetScene() const { return scene; }
+    // The target went with an earlier deletion; the message then applies to nothing.
+    void ForgetTarget() { target = nullptr; }
 
 protected:
     // Measures a changed subtree and tells the lighting which region to relight.

@@ -16,12 +16,13 @@ void SceneModificationMessage_DeleteNode::Apply(SceneNode* s)
     s->GetLock().RelockWrite();
     ObjectNode::DetachFromParent(target, true);
     InvalidateLightingForSubtree(s, target, target->GetRoomId());
+    s->ForgetQueuedDeletesOf(target);
     target->Delete();
     target = nullptr;
     s->GetLock().RelockRead();
 }
 
-void SceneModificationMessage_DeleteNode::ApplyToRemovedTarget(SceneNode*)
+void SceneModificationMessage_DeleteNode::ApplyToRemovedTarget(SceneNode* s)
 {
     if (!target)
         return;
@@ -34,6 +35,8 @@ void SceneModificationMessage_DeleteNode::ApplyToRemovedTarget(SceneNode*)
         detach = owner->performSelector("isRemovingFromParentValid:", fw::Value::pointer(node)).toBool();
     if (detach)
         ObjectNode::DetachFromParent(node, false);
+    if (s)
+        s->ForgetQueuedDeletesOf(node);
     node->Delete();
     target = nullptr;
 }

@@ -14,9 +14,14 @@ SceneModificationMessage_InsertSubNode::~SceneModificationMessage_InsertSubNode(
 {
     if (applied)
         return;
+    // Never inserted (a scene torn down first): the orphan goes here, and a deletion queued for
+    // it later finds nothing left to delete.
     for (auto& pair : pairs)
-        if (pair.second && !pair.second->GetParent() && !pair.second->GetSceneNode())
+        if (pair.second && !pair.second->GetParent() && !pair.second->GetSceneNode()) {
+            if (scene)
+                scene->ForgetQueuedDeletesOf(pair.second);
             pair.second->Delete();
+        }
 }
 
 void SceneModificationMessage_InsertSubNode::Apply(SceneNode* s)

@@ -217,6 +217,19 @@ void SceneNode::takeQueuedDelete(SceneModificationMessage* m)
         queuedDeletes.pop_front();
 }
 
+void SceneNode::ForgetQueuedDeletesOf(ObjectNode* node)
+{
+    if (!node)
+        return;
+    std::lock_guard<std::mutex> g(modificationQueue.mutex);
+    for (SceneModificationMessage* queued : queuedDeletes) {
+        // Compared by address only: a queued target may already be gone.
+        const ObjectNode* t = queued->GetTargetNode();
+        if (t && (t == node || ObjectNode::ContainsSubNode(node, t, true)))
+            queued->ForgetTarget();
+    }
+}
+
 void SceneNode::HoldModificationQueue() { modificationQueue.Hold(); }
 void SceneNode::ReleaseModificationQueue() { modificationQueue.ReleaseHold(); }
 

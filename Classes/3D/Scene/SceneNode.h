@@ -133,6 +133,9 @@ public:
     void DeleteNode(ObjectNode* node);
     void DeleteSubNodes(ObjectNode* node);
     void DeleteSubNodesOfType(ObjectNode* node, int type);
+    // A deletion being applied takes the node's subtree along: the deletions still queued for
+    // the node or for nodes below it are left with nothing to delete.
+    void ForgetQueuedDeletesOf(ObjectNode* node);
     using ObjectNode::SetPosition;
     void SetPosition(ObjectNode* node, const pilVector3D<float>& position);
     void SetNodeTransform(ObjectNode* node, const pilTransform3D<float>& transform);

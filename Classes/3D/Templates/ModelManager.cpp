@@ -185,7 +185,9 @@ ObjectNode* ODPUtils::objFromIncompletePath(const QString& path, const ODPInstan
     auto variables = fw::Dictionary::create();
     AddFormulaVariablesFromDictionary(*args, *variables);
     AddFormulaVariablesFromDictionary(*args, *arguments);
-    SceneNode* scene = request.objectNode ? request.objectNode->GetSceneNode() : nullptr;
+    SceneNode* scene = request.sceneNode;
+    if (!scene && request.objectNode)
+        scene = request.objectNode->GetSceneNode();
     ObjectNode* result = nullptr;
     {
         TemplateObjectNodeVisitor_UpdateInstance visitor(request.document, scene, &manager, arguments, variables, false,

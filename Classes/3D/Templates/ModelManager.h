@@ -65,6 +65,9 @@ struct ODPInstanceRequest {
     const fw::Dictionary* arguments = nullptr;  // property name → string or number
     LibDataMaterialMappings* mappings = nullptr;
     ObjectNode* objectNode = nullptr;  // the instance to update, or null
+    // The graph the instance is in or on its way into (its insertion may still be queued), whose
+    // write lock the update holds; null: the instance's own graph, if any.
+    SceneNode* sceneNode = nullptr;
     int32_t rootNodeType = 4;          // 4, 16, 17 or 18
     MyDocument* document = nullptr;
     int32_t cacheType = 0;

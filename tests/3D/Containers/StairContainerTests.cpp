@@ -195,6 +195,7 @@ TEST_F(StairFlatFixture, ADeletedStairTakesItsOpeningsWithIt)
     CeilingGroup* below = groupUnder(floor, straight);
     CeilingGroup* above = groupUnder(upper, straight);
     ASSERT_TRUE(below && above);
+    const fw::Ref<Furniture> keep(straight);  // the floor lets go of it
     {
         AccessorFloor a(floor, AccessorReason::EditCommand, true);
         FloorItemFactory::deleteItems(*fw::Array::create({straight}), a);

@@ -193,6 +193,26 @@ TEST_F(SceneRoot, DeletedNodesLoseTheirQueuedCommands)
     EXPECT_FALSE(scene->ContainsNode(late));
 }
 
+// Torn down with insertions and then deletions still queued: the insertions are never applied
+// and their orphans go with them; the deletions then find nothing left to delete.
+TEST_F(SceneRoot, DeletionsQueuedBehindInsertionsNeverAppliedDeleteNothingTwice)
+{
+    scene->HoldModificationQueue();
+    TestNode* parent = TestNode::Create();
+    TestNode* child = TestNode::Create();
+    parent->AddSubNode(child, true);
+    scene->InsertSubNode(scene, parent);
+    scene->DeleteNode(child);
+    TestNode* single = TestNode::Create();
+    scene->InsertSubNode(scene, single);
+    scene->DeleteNode(single);
+    EXPECT_EQ(TestNode::alive, 3);
+    scene->SetRedrawDelegate(nullptr, fw::Selector());
+    scene->Delete();
+    scene = nullptr;
+    EXPECT_EQ(TestNode::alive, 0);
+}
+
 TEST_F(SceneRoot, DeleteSubNodesOfTypeTakesTheOutermostOnly)
 {
     TestNode* holder = TestNode::Create();

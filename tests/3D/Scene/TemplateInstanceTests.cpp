@@ -1,6 +1,8 @@
 // Template instances made of the scene graph's own node kinds: the provider that is installed at
 // start-up, the kinds it makes, an instance inserted under a scene root and drawn.
 #include "Classes/3D/Scene/ModelMarkerNodes.h"
+#include "Classes/3D/Scene/ObjectNodeReadContext.h"
+#include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/3D/Scene/TemplateSceneNodes.h"
 #include "Classes/3D/Templates/ModelManager.h"
 #include "Classes/Base/FilePathFolders.h"
@@ -11,6 +13,10 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -74,13 +80,14 @@ struct SeatLibrary {
     TemplateLibrary library;
     ModelManager manager;
     SeatLibrary() { library.Write("seat.xml", kSeat); }
-    ObjectNode* Instance(float width, ObjectNode* existing = nullptr)
+    ObjectNode* Instance(float width, ObjectNode* existing = nullptr, SceneNode* graph = nullptr)
     {
         auto args = fw::Dictionary::create({{"$width", double(width)}});
         ODPInstanceRequest request;
         request.manager = &manager;
         request.arguments = args.get();
         request.objectNode = existing;
+        request.sceneNode = graph;
         return ODPUtils::objFromIncompletePath("Models:seat.xml", request);
     }
 };
@@ -256,4 +263,37 @@ TEST(TemplateSceneNodes, UpdateRewritesTheSameNodes)
     // Declared once, though instanced twice.
     EXPECT_EQ(fw::Seam<ITemplateSceneNodes>::get().InstanceAttributes(root)->SortedKeys(), QStringList{"width"});
     root->Delete();
+}
+
+// An instance whose insertion is still a queued message is not in its graph yet, though the
+// graph's threads may walk it the moment the message is applied: its update holds the write
+// lock of the graph it is headed for, and so waits for that graph's readers.
+TEST(TemplateSceneNodes, AnUpdateOfAnInstanceHeadedForAGraphWaitsForItsReaders)
+{
+    SeatLibrary seats;
+    ObjectNode* root = seats.Instance(80);
+    ASSERT_NE(root, nullptr);
+    SceneNode* scene = SceneNode::CreateInstance(nullptr, false, nullptr);
+    scene->SetRedrawDelegate(nullptr, fw::Selector());
+    std::atomic<bool> reading{false}, release{false};
+    std::thread reader([&] {
+        ObjectNodeReadContext context(scene);
+        reading = true;
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    while (!reading)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Of no graph, it does not wait.
+    auto own = std::async(std::launch::async, [&] { return seats.Instance(100, root); });
+    EXPECT_EQ(own.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(own.get(), root);
+    auto headed = std::async(std::launch::async, [&] { return seats.Instance(120, root, scene); });
+    EXPECT_EQ(headed.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    release = true;
+    reader.join();
+    EXPECT_EQ(headed.get(), root);
+    expectBox(childrenOf(childrenOf(root)[0])[0]->GetAABB(), {-60, 0, -30, 60, 50, 30}, "wider seat");
+    root->Delete();
+    scene->Delete();
 }
