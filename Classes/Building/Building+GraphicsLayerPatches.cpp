@@ -31,21 +31,10 @@ AccessorDoc* accessorOf(AccessorServices* services)
     return bridge ? bridge->accessor : nullptr;
 }
 
-fw::Object* dependencyManagerOf(AccessorDoc& accessor, const char* function)
+fw::Point originOf(fw::Object* item)
 {
-    fw::Object* manager = accessor.floorView ? PlanItem::send(accessor.floorView, "dependencyManager").toObject() : nullptr;
-    if (!manager)
-        PlanItem::logAbsentOnce(function, "dependencyManager");
-    return manager;
-}
-
-fw::Ref<fw::Array> arrayOf(const fw::Value& objects)
-{
-    if (auto* set = objects.as<fw::Set>())
-        return set->allObjects();
-    if (fw::Array* a = objects.toArray())
-        return a->copy();
-    return fw::make<fw::Array>();
+    auto* g = dynamic_cast<GraphicsBaseObject*>(item);
+    return g ? g->origin() : fw::Point();
 }
 }  // namespace
 
@@ -83,7 +72,7 @@ fw::Ref<fw::Array> Building::_initiallyFilteredSelection(const fw::Array& select
         fw::Object* nearest = nullptr;
         float best = 0;
         for (fw::Object* n : nodes) {
-            const fw::Point o = PlanItem::send(n, "origin").toPoint();
+            const fw::Point o = originOf(n);
             const float dx = float(o.x - click.x), dy = float(o.y - click.y);
             const float d2 = dx * dx + dy * dy;
             if (!nearest || d2 < best) {
@@ -111,16 +100,17 @@ void Building::beginMoveObjects(const Items& objects, fw::Point atLocation, fw::
     if (filtered->count() > 0 && filtered->count() != accessor->newSelection->count())
         accessor->SetSelection(filtered.get());
     const fw::Ref<fw::Array> items = arrayOf(objects);
-    fw::Ref<fw::Array> dependencies = fw::make<fw::Array>();
-    if (fw::Object* manager = dependencyManagerOf(*accessor, function))
-        dependencies = arrayOf(PlanItem::send(manager, "draggingDependenciesForSelectables:accessor:",
-                                              {fw::Value(items), accessor->wrapped()}));
+    fw::Ref<fw::Array> dependencies = fw::Seam<ISelectionDragSnapping>::get().draggingDependencies(*items, services);
+    if (!dependencies) {
+        PlanItem::logAbsentOnce(function, "dependencyManager");
+        dependencies = fw::make<fw::Array>();
+    }
     fw::Object* first = dependencies->firstObject().toObject();
     BuildingDragInfo& drag = _buildingRefs->dragInfo;
     drag.pendingBeginObjects->setArray(*items);
     drag.moveCmdCounter = 0;
     drag.firstItem = first;
-    drag.firstItemOriginAtBegin = first ? PlanItem::send(first, "origin").toPoint() : fw::Point();
+    drag.firstItemOriginAtBegin = originOf(first);
     drag.keptRoomPlaneDescs = pkKeptRoomPlaneDescsFromObjects(*dependencies, *accessor);
     if (first && (dynamic_cast<Wall*>(first) || PlanItem::isKindOfClassNamed(first, "CSelectable")))
         fw::logf("%s - %@ : %@", function, "invalid class for '_firstObject'", first->className());

@@ -134,6 +134,15 @@ struct PlanDragSnapping final : IFurnitureSnapping, IGapSnapping, ISelectionDrag
                     gaps.emplace_back(gap);
         return gaps;
     }
+    fw::Ref<fw::Array> draggingDependencies(const fw::Array& items, AccessorServices* services) override
+    {
+        AccessorDoc* accessor = pdsAccessor(services);
+        FloorView* view = pdsFloorView(accessor);
+        if (!view || !view->dependencyManager())
+            return nullptr;
+        const fw::Ref<fw::Set> set = DependencyManager::draggingDependenciesForSelectables(items, *accessor);
+        return fw::make<fw::Array>(std::vector<fw::Value>(set->begin(), set->end()));
+    }
 };
 
 PlanDragSnapping& pdsShared()

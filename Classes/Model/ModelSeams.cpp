@@ -83,6 +83,11 @@ struct AbsentSelectionDragSnapping final : ISelectionDragSnapping {
         fw::logMissing("-[DependencyManager dependentGaps]");
         return {};
     }
+    fw::Ref<fw::Array> draggingDependencies(const fw::Array&, AccessorServices*) override
+    {
+        fw::logMissing("-[DependencyManager draggingDependenciesForSelectables:accessor:]");
+        return nullptr;
+    }
 };
 struct AbsentLabelBoxRenderer final : ILabelBoxRenderer {
     void renderRotatedRoundedRect(const QString&, const fw::Color&, const fw::Color&, const fw::Color&, float, float,

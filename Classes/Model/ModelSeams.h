@@ -96,6 +96,9 @@ struct ISelectionDragSnapping {
     virtual void dragDependentObjectsAbout(fw::Point vector, AccessorServices* accessor) = 0;
     // The doors and windows that follow the dragged items (kept by the plan when the drag began).
     virtual std::vector<fw::Ref<fw::Object>> dependentGaps(AccessorServices* accessor) = 0;
+    // The items a drag of these takes along, as the floor view's dependency manager finds them;
+    // null while no floor view is there to ask.
+    virtual fw::Ref<fw::Array> draggingDependencies(const fw::Array& items, AccessorServices* accessor) = 0;
     static ISelectionDragSnapping& absent();
 };
 
