@@ -33,6 +33,7 @@
 #include "Classes/Building/RenderSceneBuilding.h"
 #include "Classes/Building/XMLTemplatesProvider.h"
 #include "Classes/Building/GraphRoomUpdaters.h"
+#include "Classes/Building/ItemToCGIDMap_Building.h"
 #include "Classes/Building/ModelUpdaters.h"
 #include "Classes/FloorPlan/FloorViewUpdaters.h"
 #include "Classes/Building/LibraryModels.h"
@@ -121,6 +122,7 @@ void connectServices()
     fw::Seam<ICeilingScene>::install(&buildingCeilingScene());
     fw::Seam<ITemplateObjectScene>::install(&buildingTemplateObjectScene());
     fw::Seam<IStairScene>::install(&buildingStairScene());
+    fw::Seam<IStairRoomMaps>::install(&buildingStairRoomMaps());
     fw::Seam<IFurnitureSnapping>::install(&planFurnitureSnapping());
     fw::Seam<IGapSnapping>::install(&planGapSnapping());
     fw::Seam<ISelectionDragSnapping>::install(&planSelectionDragSnapping());

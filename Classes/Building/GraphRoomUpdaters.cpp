@@ -1,5 +1,6 @@
 #include "Classes/Building/GraphRoomUpdaters.h"
 
+#include "Classes/Building/ModelUpdaters.h"
 #include "Classes/Building/RoomUpdater.h"
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/IACBehaviour.h"
@@ -7,11 +8,10 @@
 
 #include "Platform/Core/Log.h"
 
-namespace {
 // The maps are rebuilt in one pass (ceilings to groups, walls to ceilings, items to room ids,
 // default bulbs): the room updater ends with it, and otherwise the first map updater that runs
 // in an action does it for the later ones.
-bool mapsDoneEarlierInRun(AccessorDoc& accessor, UpdateMap::NodeId self)
+bool roomMapsDoneEarlierInRun(AccessorDoc& accessor, UpdateMap::NodeId self)
 {
     if (!accessor.updateMap)
         return false;
@@ -27,9 +27,10 @@ bool mapsDoneEarlierInRun(AccessorDoc& accessor, UpdateMap::NodeId self)
     return false;
 }
 
+namespace {
 void rebuildMapsOnce(AccessorDoc& accessor, UpdateMap::NodeId self)
 {
-    if (IsAccessorFloor(&accessor) && !mapsDoneEarlierInRun(accessor, self))
+    if (IsAccessorFloor(&accessor) && !roomMapsDoneEarlierInRun(accessor, self))
         RoomUpdater::updateMaps(static_cast<AccessorFloor&>(accessor));
 }
 
@@ -53,7 +54,7 @@ struct BuildingRoomUpdaters final : IRoomUpdaters {
     }
     void mapCeilingsToGroups(AccessorDoc& a, QueueContext*) override { rebuildMapsOnce(a, UpdateMap::cToCG); }
     void mapWallsToCeilings(AccessorDoc& a, QueueContext*) override { rebuildMapsOnce(a, UpdateMap::wallToCeiling); }
-    void mapItemsToRooms(AccessorDoc& a, QueueContext*) override { rebuildMapsOnce(a, UpdateMap::itemToCGID); }
+    void mapItemsToRooms(AccessorDoc& a, QueueContext* q) override { ItemToCGIDUpdater::fullChange(a, q); }
     void rebuildDefaultLights(AccessorDoc& a, QueueContext*) override { rebuildMapsOnce(a, UpdateMap::standardLight); }
 };
 }  // namespace

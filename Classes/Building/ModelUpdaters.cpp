@@ -4,13 +4,17 @@
 #include "Classes/Building/Ceiling.h"
 #include "Classes/Building/CeilingGroup.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/GraphRoomUpdaters.h"
 #include "Classes/Building/ModelQuery.h"
 #include "Classes/Building/RoomMaps.h"
+#include "Classes/Building/RoomUpdater.h"
 #include "Classes/Building/StackBuilding.h"
 #include "Classes/Model/Gap.h"
+#include "Classes/Model/Stair.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Model/XMLSelectable.h"
 #include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Transactions/QueueContext.h"
 #include "Classes/Transactions/SFMarker.h"
@@ -19,6 +23,8 @@
 
 #include "Platform/Core/Log.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -171,6 +177,74 @@ void StairToCGUpdater::fullChange(AccessorDoc& accessor, QueueContext*)
     for (fw::Object* stair : map->updateToMap(fresh, accessor))
         if (marker)
             marker->AddReloadModel(stair, false);
+}
+
+// ---------------------------------------------------------------------------
+// Room ids of items
+
+void ItemToCGIDUpdater::fullChange(AccessorDoc& accessor, QueueContext*)
+{
+    _updateSelectedFloor(accessor);
+    _updateBuilding(accessor);
+}
+
+void ItemToCGIDUpdater::forecastForFurniture(Furniture* furniture, int* outCGID, AccessorDoc& accessor)
+{
+    if (!outCGID)
+        return;
+    *outCGID = 0;
+    Floor* floor = furniture ? furniture->floor() : nullptr;
+    fw::Array* ceilings = floor && accessor.behaviour ? accessor.behaviour->CeilingsInFloor(floor) : nullptr;
+    auto* ids = floor ? dynamic_cast<ItemToCGIDMap_Floor*>(floor->floorRefs().itemToCGIDMap.get()) : nullptr;
+    if (!ceilings || !ids)
+        return;
+    const std::array<fw::Point, 4> frame = furniture->getRotatedFrame();
+    for (const fw::Value& c : *ceilings)
+        for (const fw::Point& p : frame)
+            if (separationContains(c.toObject(), p))
+                *outCGID = ids->cgidForCeilingUnique(c.as<CSelectable>()->unique());
+}
+
+void ItemToCGIDUpdater::_updateSelectedFloor(AccessorDoc& accessor)
+{
+    if (IsAccessorFloor(&accessor) && !roomMapsDoneEarlierInRun(accessor, UpdateMap::itemToCGID))
+        RoomUpdater::updateMaps(static_cast<AccessorFloor&>(accessor));
+}
+
+void ItemToCGIDUpdater::_updateBuilding(AccessorDoc& accessor)
+{
+    Building* building = accessor.building;
+    auto* map = building ? dynamic_cast<ItemToCGIDMap_Building*>(building->buildingRefs().itemToCGIDMap.get()) : nullptr;
+    if (!map || !accessor.behaviour)
+        return;
+    const fw::Ref<fw::Set> stairs = accessor.behaviour->StairsInBuilding();
+    const fw::Ref<fw::Array> stairList = stairs ? stairs->allObjects() : fw::make<fw::Array>();
+    SFMarker* marker = accessor.GetSFMarker();
+    for (const fw::Value& v : *stairList) {
+        auto* stair = dynamic_cast<Stair*>(v.toObject());
+        CGIDsDescFurnitureNF* desc = stair ? map->cgidsDescForStairNFUnique(stair->unique()) : nullptr;
+        if (!desc)
+            continue;
+        const std::array<fw::Point, 4> frame = stair->getRotatedFrame();
+        bool changed = false;
+        for (Floor* f : stair->relevantFloors()) {
+            if (!f)
+                continue;
+            // The first ceiling of the floor that holds a corner gives the room, through that floor's own map.
+            fw::Array* ceilings = accessor.behaviour->CeilingsInFloor(f);
+            auto* ids = dynamic_cast<ItemToCGIDMap_Floor*>(f->floorRefs().itemToCGIDMap.get());
+            int roomId = 0;
+            if (ceilings && ids)
+                for (const fw::Value& c : *ceilings)
+                    if (std::any_of(frame.begin(), frame.end(), [&](const fw::Point& p) { return separationContains(c.toObject(), p); })) {
+                        roomId = ids->cgidForCeilingUnique(c.as<CSelectable>()->unique());
+                        break;
+                    }
+            changed |= desc->setRoomId(roomId, f->unique());
+        }
+        if (changed && marker)
+            marker->AddChangeCGIDs(stair);
+    }
 }
 
 // ---------------------------------------------------------------------------

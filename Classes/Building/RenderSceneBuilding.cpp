@@ -129,11 +129,11 @@ struct BuildingRenderScene final : IRenderSceneBuilding {
             CGIDsDescFurnitureNF* desc = map->cgidsDescForStairNFUnique(s.toString());
             if (!desc)
                 continue;
-            for (const auto& [floorUnique, id] : desc->floorUniqueCGIDPairs()) {
+            for (const fw::Ref<FloorUniqueCGIDPair>& pair : desc->floorUniqueCGIDPairs()) {
                 Floor* floor = nullptr;
-                if (id == cgid || !accessor->building->hasFloorForUnique(floorUnique, &floor))
+                if (pair->cgid() == cgid || !accessor->building->hasFloorForUnique(pair->floorUnique(), &floor))
                     continue;
-                if (fw::Object* other = CeilingGroupForCGID(id, *accessor, floor))
+                if (fw::Object* other = CeilingGroupForCGID(pair->cgid(), *accessor, floor))
                     across.push_back(other);
             }
         }

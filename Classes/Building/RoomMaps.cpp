@@ -15,7 +15,6 @@ FW_DEFINE_CLASS(CToCGMap, fw::Object, fw::NotArchivable)
 FW_DEFINE_CLASS(WallToCeilingMap, fw::Object, fw::NotArchivable)
 FW_DEFINE_CLASS(GapToDaylightMap, fw::Object, fw::NotArchivable)
 FW_DEFINE_CLASS(ItemToCGIDMap_Floor, fw::Object, fw::NotArchivable)
-FW_DEFINE_CLASS(ItemToCGIDMap_Building, fw::Object, fw::NotArchivable)
 
 // ---------------------------------------------------------------------------
 // Ceilings to ceiling groups
@@ -108,36 +107,6 @@ std::optional<int> GapToDaylightMap::daylightDirectionForGapUnique(const QString
 
 void GapToDaylightMap::setDaylightDirection(int direction, const QString& gap) { _directions[gap] = direction; }
 void GapToDaylightMap::removeGapUnique(const QString& gap) { _directions.erase(gap); }
-
-// ---------------------------------------------------------------------------
-// Stairs over several floors
-
-int CGIDsDescFurnitureNF::roomIdForFloorUnique(const QString& floor) const
-{
-    for (const auto& [f, id] : _pairs)
-        if (f == floor)
-            return id;
-    return 0;
-}
-
-bool CGIDsDescFurnitureNF::setRoomId(int id, const QString& floor)
-{
-    if (id == roomIdForFloorUnique(floor))
-        return false;
-    removeFloorUnique(floor);
-    _pairs.emplace_back(floor, id);
-    return true;
-}
-
-void CGIDsDescFurnitureNF::removeFloorUnique(const QString& floor)
-{
-    std::erase_if(_pairs, [&](const auto& p) { return p.first == floor; });
-}
-
-bool CGIDsDescFurnitureNF::containsCGID(int cgid) const
-{
-    return std::any_of(_pairs.begin(), _pairs.end(), [&](const auto& p) { return p.second == cgid; });
-}
 
 // ---------------------------------------------------------------------------
 // Items of one floor
@@ -362,52 +331,6 @@ void ItemToCGIDMap_Floor::increaseLightEmitterCountForCGUnique(const QString& u)
         return;
     }
     ++it->second;
-}
-
-// ---------------------------------------------------------------------------
-// Stairs of the building
-
-void ItemToCGIDMap_Building::addStairUnique(const QString& u)
-{
-    if (u.isNull()) {
-        fw::logf("%s - %@ == NULL", "-[ItemToCGIDMap_Building _addStairUnique:]", "pUnique");
-        return;
-    }
-    _stairs[u];  // an existing descriptor is kept
-}
-
-void ItemToCGIDMap_Building::removeStairUnique(const QString& u)
-{
-    removeRoomMapEntry(_stairs, u, "-[ItemToCGIDMap_Building _removeStairUnique:]", "[_descForStairNFUniqueMap objectForKey:pUnique]");
-}
-
-void ItemToCGIDMap_Building::stairWillChangeUniqueFrom(const QString& from, const QString& to)
-{
-    if (to.isNull()) {
-        fw::logf("%s - %@ == NULL", "-[ItemToCGIDMap_Building stairWillChangeUniqueFrom:to:]", "pNewUnique");
-        return;
-    }
-    if (!from.isNull())
-        _stairs.erase(from);
-    _stairs[to] = CGIDsDescFurnitureNF();
-}
-
-void ItemToCGIDMap_Building::removeFloor(Floor* floor)
-{
-    if (!floor)
-        return;
-    const QString u = floor->unique();
-    for (auto& [stair, desc] : _stairs)
-        desc.removeFloorUnique(u);
-}
-
-CGIDsDescFurnitureNF* ItemToCGIDMap_Building::cgidsDescForStairNFUnique(const QString& u)
-{
-    auto it = _stairs.find(u);
-    if (it != _stairs.end())
-        return &it->second;
-    fw::logf("%s - %@ == NULL ( %@ )", "-[ItemToCGIDMap_Building cgidsDescForStairNFUnique:]", "result", u);
-    return nullptr;
 }
 
 FW_DEFINE_CLASS(StairToCGMap_Building, fw::Object, fw::NotArchivable)

@@ -4,6 +4,7 @@
 // lets daylight in, and the room ids (CGIDs) of ceilings, groups, walls, gaps, furniture and
 // stairs. The room updater fills them; items read them instead of recomputing geometry.
 
+#include "Classes/Building/ItemToCGIDMap_Building.h"
 #include "Classes/Model/IRoomMaps.h"
 #include "Platform/Core/Object.h"
 
@@ -89,19 +90,6 @@ struct CGIDsDescFurniture1F {
         return changed;
     }
 };
-// A stair's room on every floor it reaches, in the order the floors were set.
-class CGIDsDescFurnitureNF {
-public:
-    int roomIdForFloorUnique(const QString& floor) const;
-    bool setRoomId(int id, const QString& forFloorUnique);
-    void removeFloorUnique(const QString& floor);
-    bool containsCGID(int cgid) const;
-    const std::vector<std::pair<QString, int>>& floorUniqueCGIDPairs() const { return _pairs; }
-
-private:
-    std::vector<std::pair<QString, int>> _pairs;
-};
-
 class ItemToCGIDMap_Floor : public fw::Object, public IWallRoomIds, public IGapRoomIds {
     FW_OBJECT(ItemToCGIDMap_Floor, fw::Object)
 public:
@@ -150,20 +138,6 @@ private:
     std::map<QString, CGIDsDescWall> _walls;
     std::map<QString, CGIDsDescFurniture1F> _furniture;
     std::map<QString, CGIDsDescGap> _gaps;
-};
-
-class ItemToCGIDMap_Building : public fw::Object {
-    FW_OBJECT(ItemToCGIDMap_Building, fw::Object)
-public:
-    void addStairUnique(const QString& unique);
-    void removeStairUnique(const QString& unique);
-    void stairWillChangeUniqueFrom(const QString& from, const QString& to);
-    // Drops the floor's room from every stair (the floor closes).
-    void removeFloor(Floor* floor);
-    CGIDsDescFurnitureNF* cgidsDescForStairNFUnique(const QString& unique);  // logged when missing
-
-private:
-    std::map<QString, CGIDsDescFurnitureNF> _stairs;
 };
 
 class AccessorDoc;

@@ -5,6 +5,7 @@
 
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/FurnitureSeams.h"
+#include "Classes/Model/StairRoomMapSeams.h"
 #include "Classes/Model/StairSceneSeams.h"
 
 #include "Classes/Base/ObjectExt.h"
@@ -63,6 +64,47 @@ void Stair::furnitureWasCreated(AccessorServices* accessor)
 
 void Stair::addStandardProperties() { Furniture::addStandardProperties(); }
 
+void Stair::documentDidLoadFromDisk(AccessorServices* accessor)
+{
+    // The stair's map is the building's, not its floor's (Furniture's step is replaced).
+    addToCGIDMap();
+    XMLSelectable::documentDidLoadFromDisk(accessor);
+}
+
+void Stair::removeFromDocument(AccessorServices*) { removeFromCGIDMap(); }
+
+// ---------------------------------------------------------------------------
+// Room ids
+
+namespace {
+IItemToCGIDMap_Building* stairRoomMapOf(Building* building)
+{
+    return building ? fw::Seam<IStairRoomMaps>::get().itemToCGIDMap(building) : nullptr;
+}
+}  // namespace
+
+void Stair::addToCGIDMap()
+{
+    if (!building()) {
+        fw::logf("%s - %@ == NULL", "-[Stair addToCGIDMap]", "_selectableRefs->building");
+        return;
+    }
+    if (IItemToCGIDMap_Building* map = stairRoomMapOf(building()))
+        map->addStair(this);
+}
+
+void Stair::removeFromCGIDMap()
+{
+    if (IItemToCGIDMap_Building* map = stairRoomMapOf(building()))
+        map->removeStair(this);
+}
+
+void Stair::inCGIDMapChangeUniqueFrom(const QString& from, const QString& to)
+{
+    if (IItemToCGIDMap_Building* map = stairRoomMapOf(building()))
+        map->stairWillChangeUniqueFrom(from, to);
+}
+
 // ---------------------------------------------------------------------------
 // Identity
 
@@ -83,6 +125,13 @@ void Stair::generateNewUnique(AccessorServices* accessor)
         return;
     }
     setUnique(QStringLiteral("Stair#") + next, accessor);
+}
+
+void Stair::setUnique(const QString& unique, AccessorServices* accessor)
+{
+    // A new stair gets its descriptor with its first unique; a renamed one starts afresh.
+    inCGIDMapChangeUniqueFrom(_unique.isEmpty() ? QString() : _unique, unique);
+    Furniture::setUnique(unique, accessor);
 }
 
 bool Stair::isSourceFloorUnique(const QString& unique) { return floor() && stairFloors().floorUnique(floor()) == unique; }

@@ -150,7 +150,7 @@ TEST_F(FloorLifeTest, ClosingAFloorLeavesTheRoomMapAndDeletesOnlyItsOwnItems)
     // The stair stands in a room on both floors; closing the upper one leaves it the lower room.
     auto* map = dynamic_cast<ItemToCGIDMap_Building*>(building->buildingRefs().itemToCGIDMap.get());
     ASSERT_TRUE(map);
-    map->addStairUnique("s");
+    map->setCGIDsDesc(fw::make<CGIDsDescFurnitureNF>().get(), "s");
     map->cgidsDescForStairNFUnique("s")->setRoomId(3, ground->unique());
     map->cgidsDescForStairNFUnique("s")->setRoomId(7, upper->unique());
 

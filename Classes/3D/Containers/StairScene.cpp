@@ -17,6 +17,7 @@
 #include "Classes/Building/CeilingGroup.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/ModelQuery.h"
+#include "Classes/Building/ModelUpdaters.h"
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Model/Stair.h"
 #include "Classes/Model/WNCAccessorScope.h"
@@ -34,13 +35,13 @@ constexpr int kObjectRoot = 4;
 
 StairContainer* stairContainerOf(void* container) { return dynamic_cast<StairContainer*>(static_cast<ObjectNode*>(container)); }
 
-// The stair's room on its own floor, as the building's room map holds it (-1 when none).
-int stairRoomId(Stair* stair, Floor* floor)
+// The stair's room on its own floor before the item-to-room update has run.
+int stairRoomId(Stair* stair, AccessorServices* services)
 {
-    Building* building = stair->building();
-    auto* map = building ? dynamic_cast<ItemToCGIDMap_Building*>(building->buildingRefs().itemToCGIDMap.get()) : nullptr;
-    const CGIDsDescFurnitureNF* desc = map ? map->cgidsDescForStairNFUnique(stair->unique()) : nullptr;
-    return desc && floor ? desc->roomIdForFloorUnique(floor->unique()) : -1;
+    int cgid = 0;
+    if (AccessorDoc* accessor = WNCAccessorScope::docOf(services))
+        ItemToCGIDUpdater::forecastForFurniture(stair, &cgid, *accessor);
+    return cgid;
 }
 
 MaterialConfig* materialConfigOf(Stair* stair)
@@ -324,7 +325,7 @@ struct BuildingStairScene : IStairScene {
             return nullptr;
         }
         ApplyItemMaterialMapping(container, stair, graph);
-        WriteIntProperties(graph, container, {{QStringLiteral("roomId"), stairRoomId(stair, stair->floor())}});
+        WriteIntProperties(graph, container, {{QStringLiteral("roomId"), stairRoomId(stair, services)}});
         return container;
     }
 

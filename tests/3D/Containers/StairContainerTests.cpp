@@ -9,6 +9,8 @@
 #include "Classes/3D/Containers/StairScene.h"
 #include "Classes/3D/Scene/MaterialNode.h"
 #include "Classes/3D/Scene/ObjectNodeWriteContext.h"
+#include "Classes/Base/ObjectExt.h"
+#include "Classes/Building/ItemToCGIDMap_Building.h"
 #include "Classes/Model/Stair.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/SFMarker.h"
@@ -240,6 +242,43 @@ TEST_F(StairFlatFixture, AFlightsRoomIdIsSetOnlyForAFloorTheStairSpans)
         EXPECT_TRUE(c->SetProperty(QStringLiteral("stairModelRoomId"), StairModelCGIDDesc{floor->unique(), 42}));
     }
     EXPECT_EQ(flight->GetRoomId(), 42);
+}
+
+TEST_F(StairFlatFixture, EachFlightCarriesTheRoomItsStairStandsInAndFollowsAMove)
+{
+    auto* map = dynamic_cast<ItemToCGIDMap_Building*>(doc->building()->buildingRefs().itemToCGIDMap.get());
+    ASSERT_TRUE(map);
+    auto flightRoomId = [&](Furniture* s) {
+        StairContainer* c = containerOf(s);
+        return c && c->StairModels().size() == 1 ? c->StairModels()[0]->GetRoomId() : -1;
+    };
+    auto roomIdOn = [&](Floor* f, Furniture* s) {
+        CGIDsDescFurnitureNF* desc = map->cgidsDescForStairNFUnique(s->unique());
+        return desc ? desc->roomIdForFloorUnique(f->unique()) : -1;
+    };
+    for (Furniture* s : {straight, turning}) {
+        SCOPED_TRACE(s->incompletePath().toStdString());
+        CeilingGroup* below = groupUnder(floor, s);
+        CeilingGroup* above = groupUnder(upper, s);
+        ASSERT_TRUE(below && above);
+        EXPECT_EQ(roomIdOn(floor, s), below->cgid());
+        EXPECT_EQ(roomIdOn(upper, s), above->cgid());
+        EXPECT_EQ(flightRoomId(s), below->cgid());
+        // The container's own room as forecast when its model was built.
+        EXPECT_EQ(containerOf(s)->GetProperty(QStringLiteral("roomId"), -1), below->cgid());
+    }
+    // Each stair stands in a room of its own below.
+    ASSERT_NE(flightRoomId(straight), flightRoomId(turning));
+
+    // Moved into the other stair's room, the straight stair's flight takes that room's id.
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        ObjectExt::bcPutPoint(straight, fw::Point(150, 60), "properties.origin");
+    }
+    settle();
+    EXPECT_EQ(roomIdOn(floor, straight), groupUnder(floor, turning)->cgid());
+    EXPECT_EQ(flightRoomId(straight), flightRoomId(turning));
+    EXPECT_EQ(roomIdOn(upper, straight), groupUnder(upper, straight)->cgid());
 }
 
 TEST_F(StairFlatFixture, FromInsideTheOpeningShowsTheUpperStoreyAboveTheStair)
