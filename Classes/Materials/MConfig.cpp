@@ -394,6 +394,17 @@ void MConfig::disconnectConfigAndMaterial()
     material_->setConfigRef(nullptr);
 }
 
+void MConfig::dropIdleSceneMaterial()
+{
+    if (!material_)
+        return;
+    fw::Ref<MConfig> keep(this);
+    SmartPointer<Material> dropped;
+    std::lock_guard<std::recursive_mutex> l(useLock_);
+    if (useCount3D_ == 0)
+        dropped = material_->takeSceneMaterial();
+}
+
 bool MConfig::propertiesAreEqual(MConfig* o)
 {
     if (!o)

@@ -91,6 +91,9 @@ public:
     bool inMultipleUse(AccessorDoc* accessor);
     void revertUseCount3D(int count);  // unimplemented
     void disconnectConfigAndMaterial();
+    // Lets go of the scene material when nothing uses the configuration in 3D: a material asked for
+    // outside any 3D use holds its configuration, and the configuration holds it.
+    void dropIdleSceneMaterial();
     bool propertiesAreEqual(MConfig* other);
     void takeEditableValuesFromOtherConfig(MConfig* other, AccessorDoc* accessor);
 

@@ -53,7 +53,13 @@ QString singleCategory(MConfig* config, const char* operation)
 }
 }  // namespace
 
-MaterialConfig::~MaterialConfig() = default;
+MaterialConfig::~MaterialConfig()
+{
+    // A table dropped without a close would leave its configurations and their idle scene
+    // materials holding each other.
+    for (const fw::Ref<MConfig>& c : order_)
+        c->dropIdleSceneMaterial();
+}
 
 void MaterialConfig::init()
 {

@@ -136,6 +136,19 @@ TEST_F(MaterialTableTest, NoMaterialKeepsItsConfigurationAliveOnceItsHoldersAreG
         c->disconnectConfigAndMaterial();
     }
     EXPECT_TRUE(asked.expired());
+
+    // Nor when its document's table is dropped without a close.
+    fw::WeakRef<MConfig> tabled;
+    {
+        auto other = fw::make<TestMaterialDocument>(bundle);
+        auto c = fw::make<MConfig>();
+        c->initWithConfigID("503", QString(), "Moss", false, kNoMConfigIncompletePath, 1, 1, 1, false, 1, 0,
+                            fw::Point(), 0, 0, 1, 0, {"Walls"}, 0, other.get());
+        tabled = fw::WeakRef<MConfig>(other->materialConfig()->addConfig(c));
+        ASSERT_TRUE(provider.MaterialOf(c.get()));
+        EXPECT_TRUE(c->material()->hasSceneMaterial());
+    }
+    EXPECT_TRUE(tabled.expired());
 }
 
 TEST_F(MaterialTableTest, LookUpsGoToTheDocumentsTableAndCache)

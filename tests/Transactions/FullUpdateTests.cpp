@@ -54,6 +54,10 @@ struct FullUpdateTest : CopyPasteFixture {
         node->setValueForKeyPath(fw::Value(to), "properties.origin");
         node->triggerWNCChange();
     }
+    static QStringList withoutLights(QStringList state)
+    {
+        return state.replaceInStrings(QRegularExpression(" bulbs.*"), "");
+    }
 };
 }  // namespace
 
@@ -85,7 +89,6 @@ TEST_F(FullUpdateTest, AFullUpdateRebuildsEveryDerivedItemOfEachFloorAsALoadDoes
         // ceilings and maps also as a load finds them again from the walls (which leaves the
         // lights to the graph).
         EXPECT_EQ(shapeOf(updated), drawnAfresh(floors[i]));
-        auto withoutLights = [](QStringList state) { return state.replaceInStrings(QRegularExpression(" bulbs.*"), ""); };
         EXPECT_EQ(withoutLights(updated), withoutLights(rebuiltState(floors[i])));
         // The openings docked into the walls they were in, where they were.
         EXPECT_EQ(openings(floors[i]), openingsBefore[i]);
@@ -104,7 +107,10 @@ TEST_F(FullUpdateTest, TheDelayedUpdateRunsASecondLaterUnlessCancelled)
     fw::RunLoop::main().runFor(0.5);
     EXPECT_EQ(derivedState(ground), stale);
     fw::RunLoop::main().runFor(2, [&] { return derivedState(ground) != stale; });
-    EXPECT_EQ(derivedState(ground), rebuiltState(ground));
+    // Read before the rebuild below, which leaves the lights to the graph.
+    const QStringList updated = derivedState(ground);
+    EXPECT_EQ(shapeOf(updated), drawnAfresh(ground));
+    EXPECT_EQ(withoutLights(updated), withoutLights(rebuiltState(ground)));
 
     moveWithoutUpdates(ground, r.nodes[3], fw::Point(0, 300));
     const QStringList again = derivedState(ground);
