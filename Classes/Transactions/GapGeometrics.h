@@ -56,6 +56,7 @@ public:
     // Only on the recorded wall (or free when it was free); false when the gap stands elsewhere.
     bool restoreToGap(Gap* gap, AccessorDoc& accessor) const;
     const QString& wallUnique() const { return _wallUnique; }
+    fw::Point origin() const { return _origin.toPoint(); }
 
 private:
     QString _wallUnique;

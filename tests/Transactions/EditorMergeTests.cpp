@@ -416,3 +416,37 @@ TEST_F(EditorMerge, AMergeWhoseFarEndsAreAlreadyJoinedIsRefusedAndLosesNothing)
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(documentUndo->undoCount(), 0);
 }
+
+// The joined wall's docking rewrites each opening's free origin; the merge's undo puts that back
+// too, so the saved document is the one of before, and redo gives the one after the merge.
+TEST_F(EditorMerge, AMergesUndoAndRedoGiveBackTheSavedDocumentsWithTheOpeningsFreeOrigins)
+{
+    Node* n = nullptr;
+    build([&](AccessorFloor& a) {
+        std::vector<Wall*> w = room(a, 0, 0, 600, 300);
+        n = node(a, 300, 300);
+        Wall* bottom = w[2];
+        Node* r = bottom->originNode();
+        Node* s = bottom->destinationNode();
+        FloorItemFactory::deleteWall(bottom, a);
+        Wall* b1 = wall(a, r, n);
+        Wall* b2 = wall(a, n, s);
+        window(a, b1, {450, 300});
+        door(a, b2, {150, 300});
+        window(a, w[0], {300, 0});
+    });
+    const QByteArray before = archive();
+    const std::string beforeState = storedState();
+    act([&](AccessorFloor& a) { ASSERT_TRUE(MergeManager::performMergeNode(n, a)); });
+    const QByteArray after = archive();
+    const std::string afterState = storedState();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        undo();
+        EXPECT_EQ(storedState(), beforeState);
+        EXPECT_EQ(archive(), before);
+        redo();
+        EXPECT_EQ(storedState(), afterState);
+        EXPECT_EQ(archive(), after);
+    }
+}
