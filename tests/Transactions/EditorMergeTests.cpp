@@ -450,3 +450,31 @@ TEST_F(EditorMerge, AMergesUndoAndRedoGiveBackTheSavedDocumentsWithTheOpeningsFr
         EXPECT_EQ(archive(), after);
     }
 }
+
+// Deleting the node where four rooms meet deletes its four walls: the one room left is tried as
+// the fusion of two of the four while the walls deleted with the node no longer have their nodes.
+TEST_F(EditorMerge, DeletingTheNodeWhereFourRoomsMeetLeavesOneRoomOverAllFour)
+{
+    Node* centre = nullptr;
+    build([&](AccessorFloor& a) {
+        Node* n[3][3];
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                n[i][j] = node(a, 300 * j, 200 * i);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 2; ++j) {
+                wall(a, n[i][j], n[i][j + 1]);
+                wall(a, n[j][i], n[j + 1][i]);
+            }
+        centre = n[1][1];
+    });
+    ASSERT_EQ(ceilings().size(), 4u);
+    double quarters = 0;
+    for (Ceiling* c : ceilings())
+        quarters += c->area();
+    act([&](AccessorFloor& a) { FloorItemFactory::deleteNode(centre, a); });
+    ASSERT_EQ(ceilings().size(), 1u);
+    EXPECT_EQ(walls().size(), 8u);
+    // The four quarters and the floor under the walls that parted them.
+    EXPECT_GT(ceilings().front()->area(), quarters);
+}
