@@ -225,7 +225,7 @@ Wall* MergeManager::_internalMergeNode(Node* node, bool* resultIsAmbiguous, fw::
         view->wallSnapManager()->stopShowingHints();
     for (const fw::Ref<Gap>& gap : gaps)
         if (gap->wall() != merged)
-            gap->dockToWall(merged, false, accessor.services.get());
+            GapPlacement::redockKeepingFreePlacement(gap.get(), merged, accessor.services.get());
     floor->deleteNode(node, *ceilings, *groups);
     if (outAffectedCeilings)
         outAffectedCeilings->addObjectsFromArray(*ceilings);

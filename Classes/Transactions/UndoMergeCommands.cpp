@@ -150,7 +150,7 @@ fw::Ref<UndoCmdSelection> RedoMerge1Node::doExecute(AccessorDoc& accessor)
         else
             for (const fw::Ref<Gap>& gap : gaps)
                 if (gap->wall() != merged)
-                    gap->dockToWall(merged, false, edit.accessor.services.get());
+                    GapPlacement::redockKeepingFreePlacement(gap.get(), merged, edit.accessor.services.get());
     }
     auto twin = fw::make<UndoMerge1Node>();
     twin->initWithActionName(actionName(), _floorUnique, _keptWallUnique, _nodeUnique, descs, _originsForGapUniques,

@@ -26,42 +26,6 @@ struct EditorMerge : EditorWorld {
                 return w;
         return nullptr;
     }
-    Node* splitSelected(Wall* w, fw::Point at)
-    {
-        Node* made = nullptr;
-        act([&](AccessorFloor& a) {
-            a.SetSelection(w);
-            SplitManager splitter;
-            splitter.splitAtPoint(at, a);
-            made = a.newSelection && a.newSelection->count() == 1 ? a.newSelection->firstObject().as<Node>() : nullptr;
-        });
-        return made;
-    }
-    // The node connectors' part at a mouse-up: the begin origin the drag kept, the undo step,
-    // then the connection.
-    void dropOnNode(Node* dragged, Node* anchor, fw::Point begin)
-    {
-        act([&](AccessorFloor& a) {
-            UndoMoveUtils::storeOriginAtBeginMoveObject(dragged, begin);
-            Node* farEnd = dragged->walls().front()->counterPart(dragged);
-            facade->prepareUndoMoveNodeAndConnectToNode(dragged, UndoMoveUtils::vectorForSelectable(dragged), anchor,
-                                                        farEnd->unique(), UndoGapUtils::unkeptInfluencedGapPositions(farEnd), a);
-            ASSERT_TRUE(MergeManager::performMergeFromMergable(dragged, anchor, false, a));
-        });
-    }
-    void dropOnWall(Node* dragged, Wall* anchor, fw::Point begin, fw::Point at)
-    {
-        act([&](AccessorFloor& a) {
-            UndoMoveUtils::storeOriginAtBeginMoveObject(dragged, begin);
-            Wall* own = dragged->walls().front().get();
-            Node* farEnd = own->counterPart(dragged);
-            facade->prepareUndoMoveNodeAndConnectToWall(dragged, begin, anchor->cpdesc(a.services.get()).get(),
-                                                        own->unique(), farEnd->unique(),
-                                                        UndoGapUtils::unkeptInfluencedGapPositions(farEnd), a);
-            EXPECT_EQ(UndoMoveNodeAndConnectToWallBase::connectNodeToWall(dragged, anchor, at, true, a).size(), 2u);
-            UndoMoveUtils::removeOriginAtBeginMoveObject(dragged);
-        });
-    }
 };
 }  // namespace
 
