@@ -213,6 +213,9 @@ bool Room::isFusionOfRoom(Room* room1, Room* andRoom)
     const PlanPolygon outline = this->outline();
     bool all = true;
     for (const RoomWallRef& w : left) {
+        // A wall deleted with this change has lost its nodes and divides nothing any more.
+        if (!w->roomOriginNode() || !w->roomDestinationNode())
+            continue;
         if (!vbpBezierPathContainsPoint(outline, wallMidpoint(w.get())))
             all = false;
     }

@@ -12,6 +12,7 @@
 #include "Classes/Transactions/CPDesc.h"
 #include "Classes/Transactions/ConnectionUtils.h"
 #include "Classes/Transactions/CopyPasteManager.h"
+#include "Classes/Transactions/GapGeometrics.h"
 #include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/SFMarker.h"
 #include "Classes/Transactions/UndoFacade.h"
@@ -162,7 +163,7 @@ Wall* MergeManager::performMergeNode(Node* node, AccessorFloor& accessor)
         descs->addObject(fw::Value(mmDescOf(w.get(), accessor)));
         for (const fw::Value& g : *w->gaps())
             if (auto* gap = g.as<Gap>())
-                origins->setObject(fw::Value(gap->origin()), gap->unique());
+                origins->setObject(fw::Value(GapPlacement::placementOfGap(gap).get()), gap->unique());
     }
     bool ambiguous = false;
     auto ceilings = fw::make<fw::Array>(), groups = fw::make<fw::Array>();
@@ -224,7 +225,7 @@ Wall* MergeManager::_internalMergeNode(Node* node, bool* resultIsAmbiguous, fw::
         view->wallSnapManager()->stopShowingHints();
     for (const fw::Ref<Gap>& gap : gaps)
         if (gap->wall() != merged)
-            gap->dockToWall(merged, false, accessor.services.get());
+            GapPlacement::redockKeepingFreePlacement(gap.get(), merged, accessor.services.get());
     floor->deleteNode(node, *ceilings, *groups);
     if (outAffectedCeilings)
         outAffectedCeilings->addObjectsFromArray(*ceilings);

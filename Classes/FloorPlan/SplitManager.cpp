@@ -12,6 +12,7 @@
 #include "Classes/Transactions/CPDesc.h"
 #include "Classes/Transactions/CopyPasteManager.h"
 #include "Classes/Transactions/GapSplit.h"
+#include "Classes/Transactions/UndoGraphEditing.h"
 #include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/SFMarker.h"
 #include "Classes/Transactions/UndoFacade.h"
@@ -124,7 +125,9 @@ Node* SplitManager::performSplitWall(Wall* wall, fw::Point point, const QString&
                                                                          o.get(), t, false, true, cache, accessor));
     auto* second = dynamic_cast<Wall*>(CopyPasteManager::pasteSingleWall(CPDesc::cpdescWithTemplate(desc.get()).get(),
                                                                           t, d.get(), false, true, cache, accessor));
+    const UndoGraphEditing::WallSlots places = UndoGraphEditing::WallSlots::of(wall, accessor);
     FloorItemFactory::deleteWall(wall, accessor);
+    places.handOver(first, second, accessor);
     for (Node* end : {o.get(), d.get()})
         for (const fw::Ref<Wall>& w : end->walls())
             if (w.get() == wall)

@@ -194,6 +194,17 @@ void Node::removeWall(Wall* wall)
     invalidateWNCInvalRect();
 }
 
+void Node::moveWall(Wall* wall, size_t index)
+{
+    auto it = std::find_if(_walls.begin(), _walls.end(), [wall](const auto& w) { return w.get() == wall; });
+    if (it == _walls.end())
+        return;
+    const fw::Ref<Wall> keep = *it;
+    _walls.erase(it);
+    _walls.insert(_walls.begin() + std::ptrdiff_t(std::min(index, _walls.size())), keep);
+    _syncWallsArray();
+}
+
 WallList Node::nonVirtualWalls() const
 {
     WallList list;

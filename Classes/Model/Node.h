@@ -74,6 +74,8 @@ public:
     fw::Array* wallsArray() const { return _wallsArray.get(); }
     void addWall(Wall* wall);
     void removeWall(Wall* wall);
+    // Puts one of the node's walls at that place in its list (the saved order of a re-made wall).
+    void moveWall(Wall* wall, size_t index);
     WallList nonVirtualWalls() const;
     WallList nonVirtualWallsInRoom(fw::Object* room) const;
     std::vector<fw::Ref<Selectable>> influencedGaps() override;

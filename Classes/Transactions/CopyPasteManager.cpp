@@ -1,5 +1,6 @@
 #include "Classes/Transactions/CopyPasteManager.h"
 
+#include "Classes/Transactions/GapGeometrics.h"
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/CPCharacteristicManager.h"
 #include "Classes/Transactions/CPCreateManager.h"
@@ -265,7 +266,7 @@ void CopyPasteManager::_createWallsFromPasteboard(const fw::Array& descs, fw::Ar
         if (fw::Array* gapUniques = d->customInfo()->objectForKey("gapUniques").toArray())
             for (const fw::Value& u : *gapUniques)
                 if (Gap* gap = cpmGapForUnique(u.toString(), accessor))
-                    gap->dockToWall(wall, false, accessor.services.get());
+                    GapPlacement::redockKeepingFreePlacement(gap, wall, accessor.services.get());
     }
 }
 

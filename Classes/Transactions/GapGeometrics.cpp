@@ -114,6 +114,20 @@ fw::Ref<GapPlacement> GapPlacement::placementOfGap(Gap* gap)
     return p;
 }
 
+void GapPlacement::redockKeepingFreePlacement(Gap* gap, Wall* wall, AccessorServices* services)
+{
+    if (!gap || !wall)
+        return;
+    fw::Dictionary* properties = gap->properties();
+    const fw::Value origin = properties->objectForKey("independentOrigin");
+    const fw::Value size = properties->objectForKey("independentSize");
+    gap->dockToWall(wall, false, services);
+    if (!origin.isNull())
+        ObjectExt::bcPutValue(gap, origin, GraphicsBaseObject::propertyKeyPath("independentOrigin"));
+    if (!size.isNull())
+        ObjectExt::bcPutValue(gap, size, GraphicsBaseObject::propertyKeyPath("independentSize"));
+}
+
 bool GapPlacement::restoreToGap(Gap* gap, AccessorDoc& accessor) const
 {
     if (!gap)

@@ -8,9 +8,11 @@
 #include <QtCore/QString>
 
 class AccessorDoc;
+class AccessorServices;
 class Building;
 class Floor;
 class Gap;
+class Wall;
 
 class GapGeometrics : public fw::Object {
     FW_OBJECT(GapGeometrics, fw::Object)
@@ -53,9 +55,13 @@ class GapPlacement : public fw::Object {
     FW_OBJECT(GapPlacement, fw::Object)
 public:
     static fw::Ref<GapPlacement> placementOfGap(Gap* gap);
+    // Docks a gap that a split, a join or a re-made wall carries over, keeping the free origin and
+    // size the user gave it: docking alone would take them from where the gap now stands.
+    static void redockKeepingFreePlacement(Gap* gap, Wall* wall, AccessorServices* services);
     // Only on the recorded wall (or free when it was free); false when the gap stands elsewhere.
     bool restoreToGap(Gap* gap, AccessorDoc& accessor) const;
     const QString& wallUnique() const { return _wallUnique; }
+    fw::Point origin() const { return _origin.toPoint(); }
 
 private:
     QString _wallUnique;

@@ -1,5 +1,6 @@
 #include "Classes/Transactions/GapSplit.h"
 
+#include "Classes/Transactions/GapGeometrics.h"
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/UndoEditorSeams.h"
 
@@ -71,6 +72,6 @@ void GapSplit::redock(AccessorFloor& accessor)
                 continue;
             auto* wall = dynamic_cast<Wall*>(model.wallForPoint(1, gap->centerPoint(), accessor, accessor.floor));
             if (wall && gap->wall() != wall)
-                gap->dockToWall(wall, false, accessor.services.get());
+                GapPlacement::redockKeepingFreePlacement(gap, wall, accessor.services.get());
         }
 }

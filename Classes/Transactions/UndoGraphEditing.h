@@ -9,7 +9,12 @@
 #include "Classes/Transactions/CopyPasteManager.h"
 #include "Classes/Transactions/IModelDocument.h"
 
+#include "Classes/Model/Node.h"
 #include "Classes/Model/Selectable.h"
+#include "Classes/Model/Wall.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace UndoGraphEditing {
 inline QString uniqueOf(fw::Object* item)
@@ -47,4 +52,92 @@ struct FloorEdit {
     AccessorFloor accessor;
     fw::Object* cache;
 };
+// Where a wall stands in the floor's list and in its two nodes' lists. The halves of a wall cut
+// in two, or the wall the halves are joined into again, take over these places, so that undo
+// and redo give back the saved order and not the re-made walls at the ends of the lists.
+struct WallSlots {
+    static qint64 indexIn(const WallList& walls, Wall* wall)
+    {
+        for (size_t i = 0; i < walls.size(); ++i)
+            if (walls[i].get() == wall)
+                return qint64(i);
+        return -1;
+    }
+    static WallSlots of(Wall* wall, AccessorFloor& accessor)
+    {
+        WallSlots s;
+        if (!wall || !wall->originNode() || !wall->destinationNode())
+            return s;
+        s.origin = fw::Ref<Node>(wall->originNode());
+        s.destination = fw::Ref<Node>(wall->destinationNode());
+        s.inFloor = accessor.newWalls->indexOfObjectIdenticalTo(fw::Value(static_cast<fw::Object*>(wall)));
+        s.inOrigin = indexIn(s.origin->walls(), wall);
+        s.inDestination = indexIn(s.destination->walls(), wall);
+        return s;
+    }
+    // The two halves meeting at split, the one at origin first, before they are joined.
+    static WallSlots ofHalves(Node* split, Node* origin, Node* destination, AccessorFloor& accessor)
+    {
+        WallSlots s;
+        Wall *first = nullptr, *second = nullptr;
+        for (const fw::Ref<Wall>& w : split ? split->walls() : WallList()) {
+            if (w->counterPart(split) == origin)
+                first = w.get();
+            else if (w->counterPart(split) == destination)
+                second = w.get();
+        }
+        if (!first || !second)
+            return s;
+        s.origin = fw::Ref<Node>(origin);
+        s.destination = fw::Ref<Node>(destination);
+        const qint64 a = accessor.newWalls->indexOfObjectIdenticalTo(fw::Value(static_cast<fw::Object*>(first)));
+        const qint64 b = accessor.newWalls->indexOfObjectIdenticalTo(fw::Value(static_cast<fw::Object*>(second)));
+        s.inFloor = a < 0 || b < 0 ? std::max(a, b) : std::min(a, b);
+        s.inOrigin = indexIn(origin->walls(), first);
+        s.inDestination = indexIn(destination->walls(), second);
+        return s;
+    }
+    // atOrigin takes the origin's place and the floor's, atDestination the destination's and the
+    // floor's next one (one wall may take both).
+    void handOver(Wall* atOrigin, Wall* atDestination, AccessorFloor& accessor) const
+    {
+        if (!origin || !atOrigin || !atDestination)
+            return;
+        fw::Array& list = *accessor.newWalls;
+        qint64 at = inFloor;
+        std::vector<Wall*> moved{atOrigin};
+        if (atDestination != atOrigin)
+            moved.push_back(atDestination);
+        for (Wall* w : moved) {
+            const qint64 now = list.indexOfObjectIdenticalTo(fw::Value(static_cast<fw::Object*>(w)));
+            if (now < 0 || at < 0)
+                continue;
+            const fw::Ref<Wall> keep(w);
+            list.removeObjectAtIndex(now);
+            list.insertObject(fw::Value(static_cast<fw::Object*>(w)), std::min(at, qint64(list.count())));
+            ++at;
+        }
+        if (inOrigin >= 0)
+            origin->moveWall(atOrigin, size_t(inOrigin));
+        if (inDestination >= 0)
+            destination->moveWall(atDestination, size_t(inDestination));
+    }
+    fw::Ref<Node> origin, destination;
+    qint64 inFloor = -1, inOrigin = -1, inDestination = -1;
+};
+// The halves re-made at split take over the places of the wall they replace.
+inline void handOverToHalves(const WallSlots& places, fw::Object* split, AccessorFloor& accessor)
+{
+    auto* node = dynamic_cast<Node*>(split);
+    if (!node || !places.origin)
+        return;
+    Wall *first = nullptr, *second = nullptr;
+    for (const fw::Ref<Wall>& w : node->walls()) {
+        if (w->counterPart(node) == places.origin.get())
+            first = w.get();
+        else if (w->counterPart(node) == places.destination.get())
+            second = w.get();
+    }
+    places.handOver(first, second, accessor);
+}
 }  // namespace UndoGraphEditing

@@ -1,5 +1,6 @@
 #include "Classes/Transactions/UndoMergeCommands.h"
 
+#include "Classes/Transactions/GapGeometrics.h"
 #include "Classes/Transactions/UndoEditorSeams.h"
 #include "Classes/Transactions/UndoGapUtils.h"
 #include "Classes/Transactions/UndoGraphEditing.h"
@@ -75,9 +76,14 @@ fw::Ref<UndoCmdSelection> UndoMerge1Node::doExecute(AccessorDoc& accessor)
         edit.paste(_cpdescs.get());
         node = model.nodeForUnique(_mergedNodeUnique, edit.accessor, floor);
         model.deleteWall(merged, edit.accessor);
-        for (const auto& [gapUnique, origin] : _originsForGapUniques->entries())
-            if (fw::Object* gap = model.gapForUnique(gapUnique, edit.accessor, floor))
-                UndoMoveUtils::applyOrigin(origin.toPoint(), gap);
+        // Docking into the pasted walls rewrote each opening's free origin and its place in the
+        // wall's list: the placement of before puts back all of it, a bare origin only that.
+        for (const auto& [gapUnique, kept] : _originsForGapUniques->entries())
+            if (fw::Object* gap = model.gapForUnique(gapUnique, edit.accessor, floor)) {
+                auto* placement = kept.as<GapPlacement>();
+                if (!placement || !placement->restoreToGap(dynamic_cast<Gap*>(gap), edit.accessor))
+                    UndoMoveUtils::applyOrigin(placement ? placement->origin() : kept.toPoint(), gap);
+            }
         if (auto* n = dynamic_cast<Node*>(node))
             n->triggerWNCChange();
     }
@@ -144,7 +150,7 @@ fw::Ref<UndoCmdSelection> RedoMerge1Node::doExecute(AccessorDoc& accessor)
         else
             for (const fw::Ref<Gap>& gap : gaps)
                 if (gap->wall() != merged)
-                    gap->dockToWall(merged, false, edit.accessor.services.get());
+                    GapPlacement::redockKeepingFreePlacement(gap.get(), merged, edit.accessor.services.get());
     }
     auto twin = fw::make<UndoMerge1Node>();
     twin->initWithActionName(actionName(), _floorUnique, _keptWallUnique, _nodeUnique, descs, _originsForGapUniques,

@@ -7,6 +7,7 @@
 #include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/UndoEditorSeams.h"
 #include "Classes/Transactions/UndoFacade.h"
+#include "Classes/Transactions/UndoGraphEditing.h"
 
 #include "Classes/Model/Node.h"
 #include "Classes/Model/Wall.h"
@@ -126,8 +127,13 @@ fw::Ref<UndoCmdSelection> UndoWTNewWall::doExecute(AccessorDoc& accessor)
             if (!end || !end->isValid())
                 return;
             descs = nwSplitDescs(end, floorAccessor);
-            abbrUnique = nwUniqueOf(nwPaste(oldWall, cache, floorAccessor));
+            auto* joined = dynamic_cast<Wall*>(nwPaste(oldWall, cache, floorAccessor));
+            abbrUnique = nwUniqueOf(joined);
+            const auto places = joined ? UndoGraphEditing::WallSlots::ofHalves(end, joined->originNode(),
+                                                                              joined->destinationNode(), floorAccessor)
+                                      : UndoGraphEditing::WallSlots();
             model.deleteNode(end, floorAccessor);
+            places.handOver(joined, joined, floorAccessor);
         };
         if (_mergeAtOrigin)
             join(origin.get(), _oldWallAtOriginCPDesc.get(), abbrUnique1, cpdescs1);
@@ -194,13 +200,16 @@ fw::Ref<UndoCmdSelection> RedoWTNewWall::doExecute(AccessorDoc& accessor)
             if (end)
                 return;
             if (merge) {
-                if (fw::Object* joined = model.wallForUnique(abbrUnique, floorAccessor, floor)) {
+                UndoGraphEditing::WallSlots places;
+                if (auto* joined = dynamic_cast<Wall*>(model.wallForUnique(abbrUnique, floorAccessor, floor))) {
                     kept = nwDescOf(joined, floorAccessor);
+                    places = UndoGraphEditing::WallSlots::of(joined, floorAccessor);
                     model.deleteWall(joined, floorAccessor);
                 } else {
                     fw::logf("%s - %@ : %@", function, what, abbrUnique);
                 }
                 CopyPasteManager::pasteItems(descs.get(), true, true, cache, floorAccessor);
+                UndoGraphEditing::handOverToHalves(places, nodeOf(endDesc, floorAccessor), floorAccessor);
             } else {
                 nwPaste(endDesc, cache, floorAccessor);
             }

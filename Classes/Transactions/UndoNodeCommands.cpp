@@ -332,6 +332,7 @@ std::vector<Wall*> UndoMoveNodeAndConnectToWallBase::connectNodeToWall(Node* nod
     origin->lockNode(services);
     destination->lockNode(services);
     UndoMoveUtils::applyOrigin(point, node);
+    const auto places = UndoGraphEditing::WallSlots::of(wall, accessor);
     model.deleteWall(wall, accessor);
     fw::Object* cache = accessor.characteristicCache;
     std::vector<Wall*> halves;
@@ -339,6 +340,8 @@ std::vector<Wall*> UndoMoveNodeAndConnectToWallBase::connectNodeToWall(Node* nod
         if (auto* half = dynamic_cast<Wall*>(CopyPasteManager::pasteSingleWall(CPDesc::cpdescWithTemplate(desc.get()).get(),
                                                                                from, to, identicalIDs, true, cache, accessor)))
             halves.push_back(half);
+    if (halves.size() == 2)
+        places.handOver(halves[0], halves[1], accessor);
     node->unlockNode(services);
     origin->unlockNode(services);
     destination->unlockNode(services);
@@ -404,15 +407,21 @@ fw::Ref<UndoCmdSelection> UndoMoveNodeAndConnectToWall::doExecute(AccessorDoc& a
     const fw::Point noted = node->origin();
     const fw::Ref<fw::Dictionary> positions = ncCenterPositions(_influenceCenterUnique, accessor, floor, op);
     fw::Object* anchor = nullptr;
+    UndoGraphEditing::WallSlots places;
     {
         UndoGraphEditing::FloorEdit edit(floor, accessor);
         UndoMoveUtils::applyOrigin(_nodeOrigin, node);
         anchor = CopyPasteManager::pasteItem(CPDesc::cpdescWithTemplate(_anchorWallCPDesc.get()).get(), true, true,
                                              edit.cache, edit.accessor);
+        if (auto* whole = dynamic_cast<Wall*>(anchor))
+            places = UndoGraphEditing::WallSlots::ofHalves(node, whole->originNode(), whole->destinationNode(),
+                                                           edit.accessor);
     }
     deleteItems(*halves);
     {
         UndoGraphEditing::FloorEdit edit(floor, accessor);
+        if (auto* whole = dynamic_cast<Wall*>(anchor))
+            places.handOver(whole, whole, edit.accessor);
         UndoGapUtils::restoreInfluencedGapPositions(_influencedGapPositions.get(), edit.accessor, floor);
         ncTouch({anchor, node});
     }

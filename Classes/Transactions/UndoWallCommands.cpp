@@ -63,7 +63,10 @@ fw::Ref<UndoCmdSelection> UndoSplitWall::doExecute(AccessorDoc& accessor)
         model.forecastCeilingsBeforeRemovingNode(_originUnique, _destinationUnique, _splitUnique, floorAccessor, floor);
         wall = CopyPasteManager::pasteSingleWall(CPDesc::cpdescWithTemplate(_cpdesc.get()).get(), origin, destination,
                                                  true, true, cache, floorAccessor);
+        const auto places = UndoGraphEditing::WallSlots::ofHalves(split, origin, destination, floorAccessor);
         model.deleteNode(split, floorAccessor);
+        if (auto* joined = dynamic_cast<Wall*>(wall))
+            places.handOver(joined, joined, floorAccessor);
         if (wall) {
             auto twin = fw::make<RedoSplitWall>();
             twin->initWithActionName(actionName(), wall, descs, _splitUnique, floorAccessor);
@@ -113,8 +116,11 @@ fw::Ref<UndoCmdSelection> RedoSplitWall::doExecute(AccessorDoc& accessor)
         AccessorServices* services = floorAccessor.services.get();
         origin->lockNode(services);
         destination->lockNode(services);
+        const auto places = UndoGraphEditing::WallSlots::of(wall, floorAccessor);
         model.deleteWall(wall, floorAccessor);
         CopyPasteManager::pasteItems(_cpdescs.get(), true, true, cache, floorAccessor);
+        UndoGraphEditing::handOverToHalves(places, model.nodeForUnique(_splitNodeUnique, floorAccessor, floor),
+                                           floorAccessor);
         origin->unlockNode(services);
         destination->unlockNode(services);
     }

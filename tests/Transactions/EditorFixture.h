@@ -15,6 +15,8 @@
 #include "Classes/Model/DoorWindow.h"
 #include "Classes/Model/Furniture.h"
 #include "Classes/Model/Node.h"
+#include "Classes/FloorPlan/MergeManager.h"
+#include "Classes/FloorPlan/SplitManager.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"
@@ -22,6 +24,7 @@
 #include "Classes/Transactions/UndoFacade.h"
 #include "Classes/Transactions/UndoGapUtils.h"
 #include "Classes/Transactions/UndoMoveUtils.h"
+#include "Classes/Transactions/UndoNodeCommands.h"
 
 #include "Platform/Archive/KeyedArchiver.h"
 #include "Platform/Core/Format.h"
@@ -323,6 +326,71 @@ struct EditorWorld : ::testing::Test {
                                                  UndoGapUtils::keptInfluencedGapPositions(building.get()), planes.get(), a);
             UndoGapUtils::unkeepInfluencedGapPositions(building.get());
         });
+    }
+    // The split manager on the selected wall, one step; the new node.
+    Node* splitSelected(Wall* w, fw::Point at)
+    {
+        Node* made = nullptr;
+        act([&](AccessorFloor& a) {
+            a.SetSelection(w);
+            SplitManager splitter;
+            splitter.splitAtPoint(at, a);
+            made = a.newSelection && a.newSelection->count() == 1 ? a.newSelection->firstObject().as<Node>() : nullptr;
+        });
+        return made;
+    }
+    // The node connectors' part at a mouse-up: the begin origin the drag kept, the undo step,
+    // then the connection.
+    void dropOnNode(Node* dragged, Node* anchor, fw::Point begin)
+    {
+        act([&](AccessorFloor& a) {
+            UndoMoveUtils::storeOriginAtBeginMoveObject(dragged, begin);
+            Node* farEnd = dragged->walls().front()->counterPart(dragged);
+            facade->prepareUndoMoveNodeAndConnectToNode(dragged, UndoMoveUtils::vectorForSelectable(dragged), anchor,
+                                                        farEnd->unique(), UndoGapUtils::unkeptInfluencedGapPositions(farEnd), a);
+            ASSERT_TRUE(MergeManager::performMergeFromMergable(dragged, anchor, false, a));
+        });
+    }
+    void dropOnWall(Node* dragged, Wall* anchor, fw::Point begin, fw::Point at)
+    {
+        act([&](AccessorFloor& a) {
+            UndoMoveUtils::storeOriginAtBeginMoveObject(dragged, begin);
+            Wall* own = dragged->walls().front().get();
+            Node* farEnd = own->counterPart(dragged);
+            facade->prepareUndoMoveNodeAndConnectToWall(dragged, begin, anchor->cpdesc(a.services.get()).get(),
+                                                        own->unique(), farEnd->unique(),
+                                                        UndoGapUtils::unkeptInfluencedGapPositions(farEnd), a);
+            EXPECT_EQ(UndoMoveNodeAndConnectToWallBase::connectNodeToWall(dragged, anchor, at, true, a).size(), 2u);
+            UndoMoveUtils::removeOriginAtBeginMoveObject(dragged);
+        });
+    }
+    // Where a drawn wall ends: on a node, inside a wall (split there), or free at a point.
+    struct End {
+        Node* node = nullptr;
+        Wall* split = nullptr;
+        fw::Point at;
+    };
+    // The wall tool's part: each end made or found, the wall, then its one undo step.
+    Wall* draw(End from, End to)
+    {
+        Wall* made = nullptr;
+        act([&](AccessorFloor& a) {
+            fw::Ref<fw::Object> descs[2];
+            Node* ends[2] = {};
+            End* both[2] = {&from, &to};
+            for (int i = 0; i < 2; ++i) {
+                End& e = *both[i];
+                if (e.split) {
+                    descs[i] = e.split->cpdesc(a.services.get());
+                    ends[i] = SplitManager::performSplitWall(e.split, e.at, a);
+                } else {
+                    ends[i] = e.node ? e.node : node(a, e.at.x, e.at.y);
+                }
+            }
+            made = wall(a, ends[0], ends[1]);
+            facade->prepareUndoWTNewWall(made, from.split, to.split, descs[0].get(), descs[1].get(), a);
+        });
+        return made;
     }
     // Undo gives back the state of before, redo that of after, twice over.
     void expectRoundTrip(const std::string& before, const std::string& after)

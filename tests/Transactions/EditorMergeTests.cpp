@@ -26,42 +26,6 @@ struct EditorMerge : EditorWorld {
                 return w;
         return nullptr;
     }
-    Node* splitSelected(Wall* w, fw::Point at)
-    {
-        Node* made = nullptr;
-        act([&](AccessorFloor& a) {
-            a.SetSelection(w);
-            SplitManager splitter;
-            splitter.splitAtPoint(at, a);
-            made = a.newSelection && a.newSelection->count() == 1 ? a.newSelection->firstObject().as<Node>() : nullptr;
-        });
-        return made;
-    }
-    // The node connectors' part at a mouse-up: the begin origin the drag kept, the undo step,
-    // then the connection.
-    void dropOnNode(Node* dragged, Node* anchor, fw::Point begin)
-    {
-        act([&](AccessorFloor& a) {
-            UndoMoveUtils::storeOriginAtBeginMoveObject(dragged, begin);
-            Node* farEnd = dragged->walls().front()->counterPart(dragged);
-            facade->prepareUndoMoveNodeAndConnectToNode(dragged, UndoMoveUtils::vectorForSelectable(dragged), anchor,
-                                                        farEnd->unique(), UndoGapUtils::unkeptInfluencedGapPositions(farEnd), a);
-            ASSERT_TRUE(MergeManager::performMergeFromMergable(dragged, anchor, false, a));
-        });
-    }
-    void dropOnWall(Node* dragged, Wall* anchor, fw::Point begin, fw::Point at)
-    {
-        act([&](AccessorFloor& a) {
-            UndoMoveUtils::storeOriginAtBeginMoveObject(dragged, begin);
-            Wall* own = dragged->walls().front().get();
-            Node* farEnd = own->counterPart(dragged);
-            facade->prepareUndoMoveNodeAndConnectToWall(dragged, begin, anchor->cpdesc(a.services.get()).get(),
-                                                        own->unique(), farEnd->unique(),
-                                                        UndoGapUtils::unkeptInfluencedGapPositions(farEnd), a);
-            EXPECT_EQ(UndoMoveNodeAndConnectToWallBase::connectNodeToWall(dragged, anchor, at, true, a).size(), 2u);
-            UndoMoveUtils::removeOriginAtBeginMoveObject(dragged);
-        });
-    }
 };
 }  // namespace
 
@@ -415,4 +379,66 @@ TEST_F(EditorMerge, AMergeWhoseFarEndsAreAlreadyJoinedIsRefusedAndLosesNothing)
     EXPECT_TRUE(quiet.contains("far ends already joined"));
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(documentUndo->undoCount(), 0);
+}
+
+// The joined wall's docking rewrites each opening's free origin; the merge's undo puts that back
+// too, so the saved document is the one of before, and redo gives the one after the merge.
+TEST_F(EditorMerge, AMergesUndoAndRedoGiveBackTheSavedDocumentsWithTheOpeningsFreeOrigins)
+{
+    Node* n = nullptr;
+    build([&](AccessorFloor& a) {
+        std::vector<Wall*> w = room(a, 0, 0, 600, 300);
+        n = node(a, 300, 300);
+        Wall* bottom = w[2];
+        Node* r = bottom->originNode();
+        Node* s = bottom->destinationNode();
+        FloorItemFactory::deleteWall(bottom, a);
+        Wall* b1 = wall(a, r, n);
+        Wall* b2 = wall(a, n, s);
+        window(a, b1, {450, 300});
+        door(a, b2, {150, 300});
+        window(a, w[0], {300, 0});
+    });
+    const QByteArray before = archive();
+    const std::string beforeState = storedState();
+    act([&](AccessorFloor& a) { ASSERT_TRUE(MergeManager::performMergeNode(n, a)); });
+    const QByteArray after = archive();
+    const std::string afterState = storedState();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        undo();
+        EXPECT_EQ(storedState(), beforeState);
+        EXPECT_EQ(archive(), before);
+        redo();
+        EXPECT_EQ(storedState(), afterState);
+        EXPECT_EQ(archive(), after);
+    }
+}
+
+// Deleting the node where four rooms meet deletes its four walls: the one room left is tried as
+// the fusion of two of the four while the walls deleted with the node no longer have their nodes.
+TEST_F(EditorMerge, DeletingTheNodeWhereFourRoomsMeetLeavesOneRoomOverAllFour)
+{
+    Node* centre = nullptr;
+    build([&](AccessorFloor& a) {
+        Node* n[3][3];
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                n[i][j] = node(a, 300 * j, 200 * i);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 2; ++j) {
+                wall(a, n[i][j], n[i][j + 1]);
+                wall(a, n[j][i], n[j + 1][i]);
+            }
+        centre = n[1][1];
+    });
+    ASSERT_EQ(ceilings().size(), 4u);
+    double quarters = 0;
+    for (Ceiling* c : ceilings())
+        quarters += c->area();
+    act([&](AccessorFloor& a) { FloorItemFactory::deleteNode(centre, a); });
+    ASSERT_EQ(ceilings().size(), 1u);
+    EXPECT_EQ(walls().size(), 8u);
+    // The four quarters and the floor under the walls that parted them.
+    EXPECT_GT(ceilings().front()->area(), quarters);
 }

@@ -3,6 +3,7 @@
 // with their uniques, each opening on the half it lay on.
 #include "EditorFixture.h"
 
+#include "Classes/Transactions/CPDesc.h"
 #include "Classes/Transactions/UndoWallCommands.h"
 
 using namespace editor_test;
@@ -80,4 +81,57 @@ TEST_F(EditorWall, SplitWallUndoJoinsItWithItsOpeningsRedoSplitsItAgainWithTheSa
     EXPECT_EQ(right->wall()->originNode()->unique(), splitUnique);
     EXPECT_EQ(ceilings().size(), 1u);
     expectRoundTrip(before, after);
+}
+
+// A drawn wall's undo gives back the saved document of before and its redo the one of after,
+// whether its ends were free, on a node or split a wall, each time over.
+TEST_F(EditorWall, ADrawnWallsUndoAndRedoGiveBackTheSavedDocumentsAtBothEnds)
+{
+    struct Case {
+        const char* name;
+        int from, to;  // 0 free, 1 on a corner node, 2 splitting a wall
+    };
+    const Case cases[] = {
+        {"free to free", 0, 0}, {"node to free", 1, 0}, {"free to node", 0, 1},
+        {"split to free", 2, 0}, {"free to split", 0, 2}, {"split to split", 2, 2}, {"node to split", 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        std::vector<Wall*> w;
+        build([&](AccessorFloor& a) {
+            w = room(a, 0, 0, 600, 300);
+            window(a, w[0], {150, 0});
+            window(a, w[0], {450, 0});
+            door(a, w[2], {300, 300});
+        });
+        auto end = [&](int kind, Wall* split, fw::Point splitAt, Node* corner, fw::Point freeAt) {
+            End e;
+            if (kind == 1)
+                e.node = corner;
+            else if (kind == 2)
+                e.split = split, e.at = splitAt;
+            else
+                e.at = freeAt;
+            return e;
+        };
+        const QByteArray before = archive();
+        const std::string beforeState = storedState(), beforePlan = snapshot();
+        ASSERT_TRUE(draw(end(c.from, w[0], {300, 0}, w[0]->originNode(), {300, -400}),
+                         end(c.to, w[2], {200, 300}, w[2]->originNode(), {300, 700})));
+        const QByteArray after = archive();
+        const std::string afterState = storedState(), afterPlan = snapshot();
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            undo();
+            EXPECT_EQ(snapshot(), beforePlan);
+            EXPECT_EQ(storedState(), beforeState);
+            EXPECT_EQ(archive(), before);
+            redo();
+            EXPECT_EQ(snapshot(), afterPlan);
+            EXPECT_EQ(storedState(), afterState);
+            EXPECT_EQ(archive(), after);
+        }
+    }
 }
