@@ -12,6 +12,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 
+#include <functional>
+
 using namespace gaptool_test;
 using fw::Point;
 
@@ -28,11 +30,11 @@ struct GapToolScreen : GapToolFixture {
         if (const QByteArray dir = qgetenv("DOMOVIA_SCREENSHOT_DIR"); !dir.isEmpty())
             image.save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name)));
     }
-    static void spin(int ms)
+    static void spin(int ms, const std::function<bool()>& done = {})
     {
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < ms)
+        while (t.elapsed() < ms && !(done && done()))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     QColor pixel(const QImage& shot, Point model)
@@ -78,7 +80,9 @@ TEST_F(GapToolScreen, ADoorAndAWindowPlacedWithTheirToolsOpenTheirWalls)
 TEST_F(GapToolScreen, ARightClickOnAWallPopsUpItsMenuOverThePlan)
 {
     send(fw::EventType::RightMouseDown, Point(200, -6));
-    spin(400);
+    // The menu pops up from the event loop; a loaded machine may take a while.
+    spin(5000, [] { return QApplication::activePopupWidget() != nullptr; });
+    spin(100);
     auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_TRUE(popup);
     QStringList titles;

@@ -132,7 +132,7 @@ void SceneNode::ViewThreadLoop()
             fw::Selector selector;
             {
                 std::lock_guard<std::mutex> g(redrawMutex);
-                held = fw::Ref<fw::Object>(redrawDelegate);
+                held = redrawDelegateWeak.lock();
                 selector = redrawSelector;
             }
             if (held && !selector.isNull())

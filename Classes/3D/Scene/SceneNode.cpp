@@ -172,6 +172,7 @@ void SceneNode::SetRedrawDelegate(fw::Object* delegate, const fw::Selector& sele
 {
     std::lock_guard<std::mutex> g(redrawMutex);
     redrawDelegate = delegate;
+    redrawDelegateWeak = fw::WeakRef<fw::Object>(delegate);
     redrawSelector = selector;
 }
 
@@ -329,7 +330,7 @@ void SceneNode::forwardRedrawRequest()
     fw::Selector selector;
     {
         std::lock_guard<std::mutex> g(redrawMutex);
-        held = fw::Ref<fw::Object>(redrawDelegate);
+        held = redrawDelegateWeak.lock();
         selector = redrawSelector;
     }
     // A request made before the delegate is known waits for it.

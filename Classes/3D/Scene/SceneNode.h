@@ -333,6 +333,9 @@ private:
 
     std::mutex redrawMutex;  // guards the delegate and selector, read by two loops
     fw::Object* redrawDelegate = nullptr;
+    // What the loops hold the delegate by: a delegate whose last reference is going must not be
+    // revived by a loop taking a reference to the raw pointer (it would be destroyed twice).
+    fw::WeakRef<fw::Object> redrawDelegateWeak;
     fw::Selector redrawSelector;
     SceneNodeRefs sceneNodeRefs;
     std::mutex objectUpdateMutex;

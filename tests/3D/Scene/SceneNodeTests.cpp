@@ -454,6 +454,37 @@ TEST(SceneRootInput, ClicksReachTheOwnerOnTheMainThread)
     scene->Delete();
 }
 
+// A delegate that, while its last reference goes, still gets redraw requests until it clears
+// itself from the scene, as a closing document's scene does.
+struct DyingDelegate : fw::Object {
+    static inline std::atomic<int> destroyed{0};
+    SceneNode* scene = nullptr;
+    ~DyingDelegate() override
+    {
+        ++destroyed;
+        scene->RequestRedraw();
+        // The loops get their chance to forward the request to a delegate on its way out.
+        for (int i = 0; i < 100 && scene->IsRedrawRequested(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        scene->SetRedrawDelegate(nullptr, fw::Selector());
+    }
+};
+
+TEST(SceneRootLifetime, ADelegateGoingAwayIsNeverRevivedByARedrawRequest)
+{
+    DyingDelegate::destroyed = 0;
+    SceneNode* scene = SceneNode::CreateInstance(nullptr, false, nullptr);
+    {
+        auto delegate = fw::make<DyingDelegate>();
+        delegate->scene = scene;
+        scene->SetRedrawDelegate(delegate.get(), fw::Selector("onSceneNeedsRedraw"));
+    }
+    // A forwarded request would have held the delegate again and destroyed it a second time here.
+    fw::RunLoop::main().runFor(0.2);
+    EXPECT_EQ(DyingDelegate::destroyed.load(), 1);
+    scene->Delete();
+}
+
 TEST(SceneRootLifetime, AThousandScenesLeaveNoThreadOrSlotBehind)
 {
     fw::LogCapture log;
