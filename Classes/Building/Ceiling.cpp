@@ -14,6 +14,7 @@
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Transactions/UndoFacade.h"
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
@@ -21,7 +22,18 @@
 #include <cmath>
 #include <limits>
 
-FW_DEFINE_CLASS(Ceiling, CSelectable, fw::NotArchivable)
+namespace {
+void setupCeiling(fw::Class& c)
+{
+    // The context menu's target-action item.
+    c.addMethod("flipDelta", [](fw::Object* o, const fw::Arguments&) {
+        static_cast<Ceiling*>(o)->flipDelta();
+        return fw::Value();
+    });
+}
+}  // namespace
+
+FW_DEFINE_CLASS_WITH(Ceiling, CSelectable, fw::NotArchivable, setupCeiling)
 
 Ceiling::Ceiling() = default;
 
@@ -378,4 +390,62 @@ fw::Ref<fw::Object> Ceiling::cpdesc()
     if (CharacteristicCache* cache = CharacteristicCacheOf(floor()))
         cache->forecastCharacteristicForCeiling(this, unique());
     return {};
+}
+
+void Ceiling::flipDelta()
+{
+    WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
+    _flipDelta(scope.get());
+}
+
+void Ceiling::_flipDelta(AccessorDoc* accessor)
+{
+    if (accessor && accessor->document) {
+        if (auto* facade = dynamic_cast<UndoFacade*>(accessor->document->undoFacade()))
+            facade->prepareUndoFlipCeilingOrientation(this, *accessor);
+        else
+            fw::logf("%s - %@ == NULL", "-[Ceiling _flipDelta:]", "undoFacade");
+    }
+    Room* r = room();
+    if (!r || r->nodes().size() < 3)
+        return;
+    std::vector<Wall*> walls;
+    for (const RoomWallRef& w : r->walls())
+        walls.push_back(dynamic_cast<Wall*>(w.get()));
+    const size_t n = walls.size();
+    const auto joins = [](const Wall* wall, const Wall* next, bool atDestination) {
+        const Node* end = atDestination ? wall->destinationNode() : wall->originNode();
+        return next && (end == next->originNode() || end == next->destinationNode());
+    };
+    // Which way each wall runs along the room: the backward rule wins when both hold.
+    std::vector<int> direction(n, 0);
+    float sum = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Wall* wall = walls[i];
+        const Wall* next = walls[(i + 1) % n];
+        if (!wall)
+            continue;
+        if (joins(wall, next, false))
+            direction[i] = -1;
+        else if (joins(wall, next, true))
+            direction[i] = 1;
+        sum += float(direction[i]) * wall->delta();
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (!walls[i])
+            continue;
+        if (direction[i] > 0) {
+            if (sum < 0)
+                walls[i]->alignLeft();
+            else
+                walls[i]->alignRight();
+        } else if (direction[i] < 0) {
+            if (sum < 0)
+                walls[i]->alignRight();
+            else
+                walls[i]->alignLeft();
+        }
+    }
+    if (accessor)
+        accessor->RebuildFieldEditors();
 }

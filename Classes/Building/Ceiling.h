@@ -43,6 +43,10 @@ public:
     // The name under which the sloped-ceiling editor's undo entries show the room.
     QString nameForSCUndo(AccessorDoc& accessor) const;
     QStringList uiPropertiesSortOrder() override;
+    // Moves every wall of the room to the side opposite to where they lie on balance, as one undo
+    // step; under the live accessor, else one of its own.
+    void flipDelta();
+    void _flipDelta(AccessorDoc* accessor);
     bool isVirtualCeiling() const;
     QString ceilingHashString() const;
     // The ceiling of the floor whose inner-point path holds the point; of nested ones the later.

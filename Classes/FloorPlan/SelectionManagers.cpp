@@ -1,5 +1,6 @@
 #include "Classes/FloorPlan/SelectionManagers.h"
 
+#include "Classes/Building/Ceiling.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/Wall.h"
@@ -111,7 +112,7 @@ bool FlipManager::canFlip(AccessorDoc& accessor)
     if (!accessor.newSelection)
         return false;
     for (const fw::Value& v : *accessor.newSelection)
-        if (dynamic_cast<Wall*>(v.toObject()))
+        if (dynamic_cast<Wall*>(v.toObject()) || dynamic_cast<Ceiling*>(v.toObject()))
             return true;
     return false;
 }
@@ -124,4 +125,6 @@ void FlipManager::flip(AccessorDoc& accessor)
     for (const fw::Value& v : items)
         if (auto* wall = dynamic_cast<Wall*>(v.toObject()))
             wall->flipDelta();
+        else if (auto* ceiling = dynamic_cast<Ceiling*>(v.toObject()))
+            ceiling->flipDelta();
 }

@@ -161,10 +161,21 @@ TEST_F(ContextMenus, TheCeilingAndTheCameraHaveTheirOwnMenus)
 {
     fw::Object* c = ceiling();
     ASSERT_TRUE(c) << "the room's ceiling";
-    // Ceilings do not turn their orientation yet: the item is there, disabled.
     EXPECT_EQ(rightClickOn(c),
-              join({{"STR_FLIP_WALL_ORIENTATION-", "-", "STR_FOCUS_IN_3DVIEW+", "STR_CAMERA_FLY_AROUND+", "-"},
+              join({{"STR_FLIP_WALL_ORIENTATION+", "-", "STR_FOCUS_IN_3DVIEW+", "STR_CAMERA_FLY_AROUND+", "-"},
                     kEditItems, {"-"}, kMoveItems}));
+    // Its flip turns the room's walls, drawn all one way and on one side, to the other side.
+    std::vector<float> before;
+    for (int i = 0; i < 4; ++i)
+        before.push_back(wallAt(i)->delta());
+    const int steps = undoSteps();
+    EXPECT_TRUE(menus->shown->itemAtIndex(0)->performAction());
+    EXPECT_EQ(undoSteps(), steps + 1);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(wallAt(i)->delta(), -before[size_t(i)]) << i;
+    documentUndo->undo();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(wallAt(i)->delta(), before[size_t(i)]) << i;
 
     auto camera = fw::make<CameraRep>();
     {

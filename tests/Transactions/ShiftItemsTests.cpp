@@ -3,6 +3,7 @@
 
 #include "CopyPasteFixture.h"
 
+#include "Classes/Building/Ceiling.h"
 #include "Classes/FloorPlan/ShiftManager.h"
 #include "Classes/Transactions/CPDescManager.h"
 #include "Classes/Transactions/CopyPasteManagerSeams.h"
@@ -274,5 +275,56 @@ TEST_F(FlipCeilingTest, TheFlipOfARoomsWallsIsOneStepThatPutsEveryWallBackOnItsS
     act(ground, [&](AccessorFloor& a) { facade->prepareUndoFlipCeilingOrientation(r.cupboard, a); });
     EXPECT_EQ(undo->undoCount(), 1);
     EXPECT_TRUE(log.contains("[walls count] == 0"));
+}
+
+// The ceiling's own flip moves every wall of its room to the side opposite to where they lay on
+// balance, whichever way each wall was drawn, as one undo step.
+TEST_F(FlipCeilingTest, TheCeilingsFlipMovesTheRoomsWallsToTheOtherSideOnBalanceAsOneStep)
+{
+    // The third wall is drawn against the others, so its delta means the other side.
+    std::vector<Wall*> walls;
+    act(ground, [&](AccessorFloor& a) {
+        const std::vector<Node*> n = {node(a, 0, 0), node(a, 400, 0), node(a, 400, 300), node(a, 0, 300)};
+        walls = {wall(a, n[0], n[1]), wall(a, n[1], n[2]), wall(a, n[3], n[2]), wall(a, n[3], n[0])};
+    });
+    ASSERT_EQ(ceilingsOf(ground).size(), 1u);
+    auto* ceiling = dynamic_cast<Ceiling*>(ceilingsOf(ground)[0]);
+    ASSERT_TRUE(ceiling);
+    const auto deltas = [&] {
+        std::vector<float> d;
+        for (Wall* w : walls)
+            d.push_back(w->delta());
+        return d;
+    };
+    const auto setDeltas = [&](const std::vector<float>& d) {
+        act(ground, [&](AccessorFloor&) {
+            for (size_t i = 0; i < walls.size(); ++i)
+                d[i] > 0 ? walls[i]->alignLeft() : walls[i]->alignRight();
+        });
+    };
+    struct Case {
+        const char* name;
+        std::vector<float> before, after;
+    };
+    const std::vector<Case> cases = {
+        {"all on one side", {1, 1, -1, 1}, {-1, -1, 1, -1}},
+        {"all on the other side", {-1, -1, 1, -1}, {1, 1, -1, 1}},
+        {"three against one", {1, 1, 1, 1}, {-1, -1, 1, -1}},
+        {"one against three", {-1, 1, 1, -1}, {1, 1, -1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setDeltas(c.before);
+        undo->removeAllActions();
+        act(ground, [&](AccessorFloor& a) { ceiling->_flipDelta(&a); });
+        EXPECT_EQ(deltas(), c.after);
+        ASSERT_EQ(undo->undoCount(), 1);
+        undo->undo();
+        EXPECT_EQ(deltas(), c.before);
+        undo->redo();
+        EXPECT_EQ(deltas(), c.after);
+    }
+    // The context menu reaches the flip by name: the ceiling answers it.
+    EXPECT_TRUE(ceiling->respondsToSelector("flipDelta"));
 }
 }  // namespace
