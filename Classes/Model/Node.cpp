@@ -3,6 +3,7 @@
 #include "Classes/Model/Node.h"
 #include "Classes/Model/IRoomMaps.h"
 
+#include "Classes/Model/GraphicsView.h"
 #include "Classes/Model/IPlanRoom.h"
 #include "Classes/Model/ModelSeams.h"
 
@@ -460,8 +461,8 @@ fw::Rect Node::wncInvalRect_IncludingNeighbours()
 void Node::invalidateWNCInvalRect()
 {
     IModelDocument* doc = floor() ? floor()->document() : nullptr;
-    if (fw::Object* view = doc ? doc->floorView() : nullptr)
-        PlanItem::send(view, "invalidateModelBounds:", {fw::Value(wncInvalRect_IncludingNeighbours())});
+    if (auto* view = dynamic_cast<GraphicsView*>(doc ? doc->floorView() : nullptr))
+        view->invalidateModelBounds(wncInvalRect_IncludingNeighbours());
 }
 
 // ---------------------------------------------------------------------------

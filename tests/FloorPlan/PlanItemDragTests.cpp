@@ -161,3 +161,15 @@ TEST_F(PlanItemDrags, SeveralWallsKeepToTheLockedAxisAndMoveBackAsOneStep)
     ASSERT_EQ(undoSteps(), 1);
     expectUndoRedo(before, plan());
 }
+
+// Nodes and walls asked the view by a name it did not answer to redraw the area a move touches.
+TEST_F(PlanItemDrags, AMovedNodeOrWallMarksItsAreaAndItsNeighboursForRedrawing)
+{
+    makeStandardView();
+    for (Selectable* item : std::initializer_list<Selectable*>{freeEnd, wallAt(1)}) {
+        view->setNeedsDisplay(false);
+        item->invalidateWNCInvalRect();
+        EXPECT_TRUE(view->needsDisplay());
+        EXPECT_EQ(view->dirtyRectForTesting(), view->modelRectToViewRect(item->wncInvalRect_IncludingNeighbours()));
+    }
+}
