@@ -126,6 +126,7 @@ void connectServices()
     fw::Seam<IFurnitureSnapping>::install(&planFurnitureSnapping());
     fw::Seam<IGapSnapping>::install(&planGapSnapping());
     fw::Seam<ISelectionDragSnapping>::install(&planSelectionDragSnapping());
+    fw::Seam<IPlanItemDragging>::install(&planItemDragging());
     fw::Seam<IMultiSelectionReps>::install(&planMultiSelectionReps());
     fw::Seam<IMultiSelectionRep>::install(&planMultiSelectionRepFollowing());
     fw::Seam<ILibraryThumbnails>::install(&libraryThumbnailsOfCaches());

@@ -1,5 +1,6 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/Model/Furniture.h"
+#include "Classes/Model/ModelSeams.h"
 #include "Classes/Model/XMLSelectable.h"
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Building/RoomUpdater.h"
@@ -231,8 +232,7 @@ void Floor::setDockingNode(fw::Object* node)
     _floorRefs->dockingNode = node;
     fw::Object* view = document() ? document()->floorView() : nullptr;
     if (view)
-        PlanItem::send(PlanItem::send(view, "nodeDragHighlightManager").toObject(), "setDragNode:",
-                       {fw::Value(node)});
+        fw::Seam<IPlanItemDragging>::get().setHighlightedNode(view, dynamic_cast<Node*>(node));
 }
 
 fw::Object* Floor::appendNewNode(const fw::Point& p, fw::Object** outNewWall, bool isVirtualWall, AccessorFloor& accessor)

@@ -87,11 +87,6 @@ static void setupFloorView(fw::Class& c)
     manager("keyMoveCamManager", &FloorView::keyMoveCamManager);
     manager("messageManager", &FloorView::messageManager);
     manager("multiSelectionRotateManager", &FloorView::multiSelectionRotateManager);
-    // Dragged walls and nodes, and the floor's docking node, reach their snapping and hints.
-    manager("modifierManager", &FloorView::modifierManager);
-    manager("wallDragSnapManager", &FloorView::wallDragSnapManager);
-    manager("nodeSnapManager", &FloorView::nodeSnapManager);
-    manager("nodeDragHighlightManager", &FloorView::nodeDragHighlightManager);
     // The item factory tells the view of a deletion by name: its managers and tools hear it too.
     c.addMethod("itemWillBeDeleted:accessor:", [](fw::Object* o, const fw::Arguments& a) {
         AccessorDoc* accessor = a.size() >= 2 ? AccessorServicesBridge::accessorFromWrapped(a[1]) : nullptr;
@@ -99,7 +94,6 @@ static void setupFloorView(fw::Class& c)
             static_cast<FloorView*>(o)->itemWillBeDeleted(a[0].toObject(), *accessor);
         return fw::Value();
     });
-    manager("nodeMergeDragManager", &FloorView::nodeMergeDragManager);
 }
 FW_DEFINE_CLASS_WITH(FloorView, GraphicsView, fw::NotArchivable, setupFloorView)
 

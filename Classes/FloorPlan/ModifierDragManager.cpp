@@ -6,53 +6,15 @@
 #include "Classes/FloorPlan/ModifierManager.h"
 #include "Classes/FloorPlan/SelectionManagers.h"
 #include "Classes/FloorPlan/SnapSettings.h"
-#include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/GraphicsBaseObject.h"
 #include "Classes/Transactions/AccessorDoc.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Set.h"
 
-// Plan objects reach the drag snap managers by name (they lie below the floor view).
-static void setupISnapSuggestion(fw::Class& c)
-{
-    c.addMethod("origin", [](fw::Object* o, const fw::Arguments&) {
-        return fw::Value(static_cast<ISnapSuggestion*>(o)->origin());
-    });
-}
-FW_DEFINE_CLASS_WITH(ISnapSuggestion, fw::Object, fw::Abstract, setupISnapSuggestion)
+FW_DEFINE_CLASS(ISnapSuggestion, fw::Object, fw::Abstract)
 FW_DEFINE_CLASS(MultiSelectionSnapSuggestion, ISnapSuggestion, fw::NotArchivable)
-
-namespace {
-AccessorDoc* mdmAccessorOf(const fw::Arguments& a, size_t index)
-{
-    AccessorServices* services = a.size() > index ? AccessorServices::unwrap(a[index]) : nullptr;
-    return services ? services->transaction() : nullptr;
-}
-}  // namespace
-
-static void setupModifierDragManager(fw::Class& c)
-{
-    auto self = [](fw::Object* o) { return static_cast<ModifierDragManager*>(o); };
-    c.addMethod("beginDragOrigin:sender:accessor:", [self](fw::Object* o, const fw::Arguments& a) {
-        if (AccessorDoc* accessor = mdmAccessorOf(a, 2))
-            self(o)->beginDragOrigin(a[0].toPoint(), a[1].toObject(), *accessor);
-        return fw::Value();
-    });
-    c.addMethod("snapOrigin:accessor:", [self](fw::Object* o, const fw::Arguments& a) {
-        AccessorDoc* accessor = mdmAccessorOf(a, 1);
-        if (!accessor)
-            return fw::Value();
-        fw::Ref<ISnapSuggestion> s = self(o)->snapOrigin(a[0].toPoint(), *accessor);
-        return s ? fw::Value(static_cast<fw::Object*>(s.get())) : fw::Value();
-    });
-    c.addMethod("endDragOrigin:sender:", [self](fw::Object* o, const fw::Arguments& a) {
-        if (a.size() >= 2)
-            self(o)->endDragOrigin(a[0].toPoint(), a[1].toObject());
-        return fw::Value();
-    });
-}
-FW_DEFINE_CLASS_WITH(ModifierDragManager, PendingSnapManager, fw::NotArchivable, setupModifierDragManager)
+FW_DEFINE_CLASS(ModifierDragManager, PendingSnapManager, fw::NotArchivable)
 
 MultiSelectionSnapSuggestion* MultiSelectionSnapSuggestion::initWithOriginWrap(std::optional<fw::Point> origin)
 {
@@ -131,7 +93,6 @@ fw::Ref<ISnapSuggestion> ModifierDragManager::snapOrigin(fw::Point proposed, Acc
     if (!_selectionIsDraggable) {
         auto keep = fw::make<MultiSelectionSnapSuggestion>();
         keep->initWithOriginWrap(_dragOriginAtBegin);
-        _lastAnswer = keep;
         return keep;
     }
     if (!_betweenBeginAndEnd)
@@ -141,7 +102,6 @@ fw::Ref<ISnapSuggestion> ModifierDragManager::snapOrigin(fw::Point proposed, Acc
     invalidateInView(accessor);
     fw::Ref<ISnapSuggestion> answer = _snapOrigin(proposed, accessor);
     invalidateInView(accessor);
-    _lastAnswer = answer;
     return answer;
 }
 

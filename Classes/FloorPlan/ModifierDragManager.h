@@ -112,8 +112,6 @@ protected:
     bool _inSnapV = false;
     fw::Point _dragOriginAtBegin;
     fw::Point _dragOriginCurrent;
-    // The last answer stays alive until the next step: callers by name keep only a plain pointer.
-    fw::Ref<ISnapSuggestion> _lastAnswer;
 };
 
 // The staged selection of an accessor (empty without one).

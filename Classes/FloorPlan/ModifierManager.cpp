@@ -18,14 +18,7 @@
 #include "Platform/UI/Event.h"
 #include "Platform/UI/ScrollView.h"
 
-// A dragged wall asks by name whether snapping is on (walls lie below the floor view).
-static void setupModifierManager(fw::Class& c)
-{
-    c.addMethod("snappingIsActive", [](fw::Object* o, const fw::Arguments&) {
-        return fw::Value(static_cast<ModifierManager*>(o)->snappingIsActive());
-    });
-}
-FW_DEFINE_CLASS_WITH(ModifierManager, Manager, fw::NotArchivable, setupModifierManager)
+FW_DEFINE_CLASS(ModifierManager, Manager, fw::NotArchivable)
 FW_DEFINE_CLASS(CursorManager, Manager, fw::NotArchivable)
 
 bool ModifierManager::modifierIsActive(unsigned mask) const

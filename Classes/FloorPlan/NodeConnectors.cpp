@@ -241,24 +241,7 @@ bool NodeToWallConnector::tryToConnectDraggedItems(fw::Point p, AccessorFloor& a
 // ---------------------------------------------------------------------------
 // The manager
 
-// The node asks for the finalization of its drag by name: it lies below the floor view.
-static void setupNodeMergeDragManager(fw::Class& c)
-{
-    c.addMethod("requestDragFinalization:", [](fw::Object* o, const fw::Arguments& a) {
-        if (auto* node = a.empty() ? nullptr : dynamic_cast<Node*>(a[0].toObject()))
-            static_cast<NodeMergeDragManager*>(o)->requestDragFinalization(node);
-        return fw::Value();
-    });
-    c.addMethod("tryToFinalizeDrag:localCor:accessor:", [](fw::Object* o, const fw::Arguments& a) {
-        auto* node = a.size() > 2 ? dynamic_cast<Node*>(a[0].toObject()) : nullptr;
-        AccessorServices* services = node ? AccessorServices::unwrap(a[2]) : nullptr;
-        AccessorDoc* accessor = services ? services->transaction() : nullptr;
-        AccessorFloor* floorAccessor = accessor ? ManagerAccessorFloor(*accessor) : nullptr;
-        return fw::Value(floorAccessor &&
-                         static_cast<NodeMergeDragManager*>(o)->tryToFinalizeDrag(node, a[1].toPoint(), *floorAccessor));
-    });
-}
-FW_DEFINE_CLASS_WITH(NodeMergeDragManager, PendingMouseManager, fw::NotArchivable, setupNodeMergeDragManager)
+FW_DEFINE_CLASS(NodeMergeDragManager, PendingMouseManager, fw::NotArchivable)
 
 Manager* NodeMergeDragManager::initWithAccessor(AccessorDoc& accessor)
 {

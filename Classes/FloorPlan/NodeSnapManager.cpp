@@ -8,7 +8,6 @@
 #include "Classes/FloorPlan/ModifierManager.h"
 #include "Classes/FloorPlan/SnapHintDrawing.h"
 #include "Classes/FloorPlan/SnapSettings.h"
-#include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorDoc.h"
@@ -19,20 +18,7 @@
 
 FW_DEFINE_CLASS(NodeSnapSuggestion, ISnapSuggestion, fw::NotArchivable)
 
-// A dragged node asks by name (nodes lie below the floor view).
-static void setupNodeSnapManager(fw::Class& c)
-{
-    c.addMethod("snapDragOrigin:localCor:node:accessor:", [](fw::Object* o, const fw::Arguments& a) {
-        AccessorServices* services = a.size() < 4 ? nullptr : AccessorServices::unwrap(a[3]);
-        AccessorDoc* accessor = services ? services->transaction() : nullptr;
-        if (!accessor)
-            return fw::Value();
-        auto s = static_cast<NodeSnapManager*>(o)->snapDragOrigin(a[0].toPoint(), a[1].toPoint(),
-                                                                  dynamic_cast<Node*>(a[2].toObject()), *accessor);
-        return s ? fw::Value(static_cast<fw::Object*>(s.get())) : fw::Value();
-    });
-}
-FW_DEFINE_CLASS_WITH(NodeSnapManager, Manager, fw::NotArchivable, setupNodeSnapManager)
+FW_DEFINE_CLASS(NodeSnapManager, Manager, fw::NotArchivable)
 
 NodeSnapSuggestion* NodeSnapSuggestion::init()
 {

@@ -1,7 +1,8 @@
 #pragma once
 // The plan objects' way to the floor view's drag snap and rotate managers: the floor view of
-// the accessor they are handed, its furniture, gap and multi-selection snap managers and its
-// furniture rotate manager. Without a floor view nothing snaps.
+// the accessor they are handed, its furniture, gap, multi-selection, node and wall drag snap
+// managers, its furniture rotate manager, and for dragged nodes and walls the modifier state, the
+// drag highlight, the node merge and a lone wall's undo step. Without a floor view nothing snaps.
 
 #include "Classes/Model/FurnitureSeams.h"
 #include "Classes/Model/ModelSeams.h"
@@ -10,3 +11,4 @@
 IFurnitureSnapping& planFurnitureSnapping();
 IGapSnapping& planGapSnapping();
 ISelectionDragSnapping& planSelectionDragSnapping();
+IPlanItemDragging& planItemDragging();

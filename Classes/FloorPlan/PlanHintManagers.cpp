@@ -27,23 +27,7 @@
 
 FW_DEFINE_CLASS(HintManager, PendingMouseManager, fw::NotArchivable)
 
-// Nodes, walls and floors tell the manager by name (they lie below the floor view).
-static void setupNodeDragHighlightManager(fw::Class& c)
-{
-    auto self = [](fw::Object* o) { return static_cast<NodeDragHighlightManager*>(o); };
-    auto nodeAt = [](const fw::Arguments& a, size_t i) { return a.size() > i ? dynamic_cast<Node*>(a[i].toObject()) : nullptr; };
-    c.addMethod("setDragNode:", [self, nodeAt](fw::Object* o, const fw::Arguments& a) {
-        self(o)->setDragNode(nodeAt(a, 0));
-        return fw::Value();
-    });
-    c.addMethod("invalRect", [self](fw::Object* o, const fw::Arguments&) {
-        fw::Rect r;
-        return self(o)->invalRect(&r) ? fw::Value(r) : fw::Value();
-    });
-    for (const char* nothing : {"beginDragNode:", "endDragNode:", "beginDragNode1:andDragNode2:", "endDragNode1:andDragNode2:"})
-        c.addMethod(nothing, [](fw::Object*, const fw::Arguments&) { return fw::Value(); });
-}
-FW_DEFINE_CLASS_WITH(NodeDragHighlightManager, PendingManager, fw::NotArchivable, setupNodeDragHighlightManager)
+FW_DEFINE_CLASS(NodeDragHighlightManager, PendingManager, fw::NotArchivable)
 
 namespace {
 const fw::Color kHintLilac = fw::Color::calibratedRGB(0.5, 0.5, 1.0, 1.0);

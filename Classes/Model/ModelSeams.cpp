@@ -89,6 +89,59 @@ struct AbsentSelectionDragSnapping final : ISelectionDragSnapping {
         return nullptr;
     }
 };
+struct AbsentPlanItemDragging final : IPlanItemDragging {
+    std::optional<fw::Point> snapNodeOrigin(Node*, fw::Point, fw::Point, AccessorServices*) override
+    {
+        fw::logMissing("-[NodeSnapManager snapDragOrigin:localCor:node:accessor:]");
+        return std::nullopt;
+    }
+    void beginWallDrag(Wall*, fw::Point, AccessorServices*) override
+    {
+        fw::logMissing("-[WallDragSnapManager beginDragOrigin:sender:accessor:]");
+    }
+    std::optional<fw::Point> snapWallOrigin(fw::Point, AccessorServices*) override
+    {
+        fw::logMissing("-[WallDragSnapManager snapOrigin:accessor:]");
+        return std::nullopt;
+    }
+    void endWallDrag(Wall*, fw::Point, AccessorServices*) override
+    {
+        fw::logMissing("-[WallDragSnapManager endDragOrigin:sender:]");
+    }
+    bool snappingIsActive(AccessorServices*) override
+    {
+        fw::logMissing("-[ModifierManager snappingIsActive]");
+        return false;
+    }
+    void beginDragHighlight(Node*, Node*, AccessorServices*) override
+    {
+        fw::logMissing("-[NodeDragHighlightManager beginDragNode:]");
+    }
+    void endDragHighlight(Node*, Node*, AccessorServices*) override
+    {
+        fw::logMissing("-[NodeDragHighlightManager endDragNode:]");
+    }
+    void setHighlightedNode(fw::Object*, Node*) override { fw::logMissing("-[NodeDragHighlightManager setDragNode:]"); }
+    std::optional<fw::Rect> highlightRect(fw::Object*) override
+    {
+        fw::logMissing("-[NodeDragHighlightManager invalRect]");
+        return std::nullopt;
+    }
+    void requestDragFinalization(Node*, AccessorServices*) override
+    {
+        fw::logMissing("-[NodeMergeDragManager requestDragFinalization:]");
+    }
+    bool tryToFinalizeDrag(fw::Object*, Node*, fw::Point, AccessorServices*) override
+    {
+        fw::logMissing("-[NodeMergeDragManager tryToFinalizeDrag:localCor:accessor:]");
+        return false;
+    }
+    void keepWallDragStart(Wall*) override { fw::logMissing("+[UndoGapUtils keepInfluencedGapPositions:]"); }
+    void prepareUndoMoveWall(Wall*, AccessorServices*) override
+    {
+        fw::logMissing("-[UndoFacade prepareUndoMoveSelectable:influencedGapPositions:accessor:]");
+    }
+};
 struct AbsentLabelBoxRenderer final : ILabelBoxRenderer {
     void renderRotatedRoundedRect(const QString&, const fw::Color&, const fw::Color&, const fw::Color&, float, float,
                                   const fw::Rect&) override
@@ -128,6 +181,7 @@ ABSENT(IWallConfigCollector, AbsentWallConfigCollector);
 ABSENT(IMultiSelectionRep, AbsentMultiSelectionRep);
 ABSENT(ISelectionDragSnapping, AbsentSelectionDragSnapping);
 ABSENT(INodeEditing, AbsentNodeEditing);
+ABSENT(IPlanItemDragging, AbsentPlanItemDragging);
 ABSENT(ILabelBoxRenderer, AbsentLabelBoxRenderer);
 ABSENT(ICameraActions, AbsentCameraActions);
 ABSENT(ICPDescFactory, AbsentCPDescFactory);

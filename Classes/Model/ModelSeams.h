@@ -17,6 +17,7 @@
 class GraphicsBaseObject;
 class GraphicsLayer;
 class Node;
+class Wall;
 class Selectable;
 class SelectableBox;
 class MultiSelectionRep;
@@ -114,6 +115,39 @@ struct INodeEditing {
     // The node's two walls joined into one, as one undo step (the merge manager's).
     virtual void mergeNode(Node* node) = 0;
     static INodeEditing& absent();
+};
+
+// What a dragged node or wall asks of the plan editor above it (the floor view of the accessor it
+// is handed): the node and wall drag snapping, the modifier state, the angle highlight, the node
+// merge at the drop and the undo step of a lone wall. Several dragged items go through
+// ISelectionDragSnapping instead. Without a floor view nothing snaps and nothing is highlighted.
+struct IPlanItemDragging {
+    virtual ~IPlanItemDragging() = default;
+    // Where a lone dragged node goes instead of the proposed origin.
+    virtual std::optional<fw::Point> snapNodeOrigin(Node* node, fw::Point proposed, fw::Point localCor,
+                                                    AccessorServices* accessor) = 0;
+    // A lone dragged wall: the bracket of the wall drag snap manager and where the wall goes.
+    virtual void beginWallDrag(Wall* wall, fw::Point origin, AccessorServices* accessor) = 0;
+    virtual std::optional<fw::Point> snapWallOrigin(fw::Point proposed, AccessorServices* accessor) = 0;
+    virtual void endWallDrag(Wall* wall, fw::Point origin, AccessorServices* accessor) = 0;
+    // False while Shift is held (or without a floor view).
+    virtual bool snappingIsActive(AccessorServices* accessor) = 0;
+    // The drag highlight of a dragged node (second null) or of a wall's two nodes.
+    virtual void beginDragHighlight(Node* first, Node* second, AccessorServices* accessor) = 0;
+    virtual void endDragHighlight(Node* first, Node* second, AccessorServices* accessor) = 0;
+    // The node whose angles the floor view shows (the floor's docking node), and the area they cover.
+    virtual void setHighlightedNode(fw::Object* floorView, Node* node) = 0;
+    virtual std::optional<fw::Rect> highlightRect(fw::Object* floorView) = 0;
+    // At the drag's end: the node waits for the merge manager, which on mouse up hands it back to
+    // be connected; true when it connected the node (and registered that undo step).
+    virtual void requestDragFinalization(Node* node, AccessorServices* accessor) = 0;
+    virtual bool tryToFinalizeDrag(fw::Object* mergeManager, Node* node, fw::Point localCor,
+                                   AccessorServices* accessor) = 0;
+    // A lone wall's undo: where its nodes and the doors and windows around them stood when the
+    // drag began, and at its end one step putting them all back.
+    virtual void keepWallDragStart(Wall* wall) = 0;
+    virtual void prepareUndoMoveWall(Wall* wall, AccessorServices* accessor) = 0;
+    static IPlanItemDragging& absent();
 };
 
 // The plan editor's label box: a rounded, gradient-filled box with a centred text.

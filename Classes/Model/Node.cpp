@@ -3,6 +3,7 @@
 #include "Classes/Model/Node.h"
 #include "Classes/Model/IRoomMaps.h"
 
+#include "Classes/Model/GraphicsView.h"
 #include "Classes/Model/IPlanRoom.h"
 #include "Classes/Model/ModelSeams.h"
 
@@ -451,19 +452,17 @@ fw::Rect Node::wncInvalRect_IncludingNeighbours()
                 r = unite(r, v->detailClipRect(zoom));
     }
     IModelDocument* doc = floor() ? floor()->document() : nullptr;
-    if (fw::Object* view = doc ? doc->floorView() : nullptr) {
-        const fw::Value highlight = PlanItem::send(PlanItem::send(view, "nodeDragHighlightManager").toObject(), "invalRect");
-        if (highlight.is(fw::Value::Type::Rect))
-            r = unite(r, highlight.toRect());
-    }
+    if (fw::Object* view = doc ? doc->floorView() : nullptr)
+        if (const std::optional<fw::Rect> highlight = fw::Seam<IPlanItemDragging>::get().highlightRect(view))
+            r = unite(r, *highlight);
     return r;
 }
 
 void Node::invalidateWNCInvalRect()
 {
     IModelDocument* doc = floor() ? floor()->document() : nullptr;
-    if (fw::Object* view = doc ? doc->floorView() : nullptr)
-        PlanItem::send(view, "invalidateModelBounds:", {fw::Value(wncInvalRect_IncludingNeighbours())});
+    if (auto* view = dynamic_cast<GraphicsView*>(doc ? doc->floorView() : nullptr))
+        view->invalidateModelBounds(wncInvalRect_IncludingNeighbours());
 }
 
 // ---------------------------------------------------------------------------
@@ -541,12 +540,6 @@ void Node::unlockNode(AccessorServices* services)
 // Moving
 
 namespace {
-fw::Object* floorViewManager(AccessorDoc* accessor, const char* manager)
-{
-    if (!accessor || !accessor->floorView)
-        return nullptr;
-    return PlanItem::send(accessor->floorView, manager).toObject();
-}
 bool firstSelectedIs(AccessorDoc* accessor, fw::Object* item)
 {
     return accessor && accessor->newSelection && accessor->newSelection->count() > 0 &&
@@ -568,15 +561,12 @@ bool Node::moveObjectTo(fw::Point target, fw::Point localCor, AccessorServices* 
     if (selectionCount(accessor) == 1) {
         if (floor())
             floor()->dragSelectionDependentObjectsAbout(fw::Point(target.x - stored.x, target.y - stored.y), *accessor);
-        if (fw::Object* snap = PlanItem::send(floorViewManager(accessor, "nodeSnapManager"), "snapDragOrigin:localCor:node:accessor:",
-                                              {fw::Value(target), fw::Value(localCor), fw::Value(this), accessor->wrapped()})
-                                   .toObject())
-            target = PlanItem::send(snap, "origin").toPoint();
+        if (const std::optional<fw::Point> snapped =
+                fw::Seam<IPlanItemDragging>::get().snapNodeOrigin(this, target, localCor, services))
+            target = *snapped;
     } else {
-        if (fw::Object* snap = PlanItem::send(floorViewManager(accessor, "multiSelectionSnapManager"), "snapOrigin:accessor:",
-                                              {fw::Value(target), accessor->wrapped()})
-                                   .toObject())
-            target = PlanItem::send(snap, "origin").toPoint();
+        if (const std::optional<fw::Point> snapped = fw::Seam<ISelectionDragSnapping>::get().snapOrigin(target, services))
+            target = *snapped;
         if (floor())
             floor()->dragSelectionDependentObjectsAbout(fw::Point(target.x - stored.x, target.y - stored.y), *accessor);
     }
@@ -593,23 +583,22 @@ void Node::beginMoveObject(AccessorServices* services)
     AccessorDoc* accessor = WNCAccessorScope::docOf(services);
     const size_t n = selectionCount(accessor);
     if (firstSelectedIs(accessor, this) && n > 1)
-        PlanItem::send(floorViewManager(accessor, "multiSelectionSnapManager"), "beginDragOrigin:sender:accessor:",
-                       {fw::Value(origin()), fw::Value(this), accessor->wrapped()});
+        fw::Seam<ISelectionDragSnapping>::get().beginDragOrigin(origin(), this, services);
     if (n == 1 && firstSelectedIs(accessor, this)) {
         setOriginAtBeginMoveObject(fw::Value(origin()));
         fw::Seam<INodeEditing>::get().keepInfluencedGapPositions(this);
     }
-    PlanItem::send(floorViewManager(accessor, "nodeDragHighlightManager"), "beginDragNode:", {fw::Value(this)});
+    fw::Seam<IPlanItemDragging>::get().beginDragHighlight(this, nullptr, services);
 }
 
 void Node::endMoveObject(AccessorServices* services)
 {
     AccessorDoc* accessor = WNCAccessorScope::docOf(services);
+    IPlanItemDragging& dragging = fw::Seam<IPlanItemDragging>::get();
     if (firstSelectedIs(accessor, this) && selectionCount(accessor) > 1)
-        PlanItem::send(floorViewManager(accessor, "multiSelectionSnapManager"), "endDragOrigin:sender:",
-                       {fw::Value(origin()), fw::Value(this)});
-    PlanItem::send(floorViewManager(accessor, "nodeMergeDragManager"), "requestDragFinalization:", {fw::Value(this)});
-    PlanItem::send(floorViewManager(accessor, "nodeDragHighlightManager"), "endDragNode:", {fw::Value(this)});
+        fw::Seam<ISelectionDragSnapping>::get().endDragOrigin(origin(), this, services);
+    dragging.requestDragFinalization(this, services);
+    dragging.endDragHighlight(this, nullptr, services);
 }
 
 void Node::finalizeNodeDragWithNodeMergeDragManager(fw::Object* manager, fw::Point localCor, AccessorServices* services)
@@ -617,9 +606,7 @@ void Node::finalizeNodeDragWithNodeMergeDragManager(fw::Object* manager, fw::Poi
     AccessorDoc* accessor = WNCAccessorScope::docOf(services);
     if (!(selectionCount(accessor) == 1 && firstSelectedIs(accessor, this)))
         return;
-    const bool connected = PlanItem::send(manager, "tryToFinalizeDrag:localCor:accessor:",
-                                          {fw::Value(this), fw::Value(localCor), accessor->wrapped()})
-                               .toBool();
+    const bool connected = fw::Seam<IPlanItemDragging>::get().tryToFinalizeDrag(manager, this, localCor, services);
     INodeEditing& undo = fw::Seam<INodeEditing>::get();
     if (!connected) {
         const fw::Point start = originAtBeginMoveObject().toPoint(), now = origin();

@@ -6,6 +6,7 @@
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Model/Intersection.h"
+#include "Classes/Model/ModelSeams.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/Model/WallSceneSeams.h"
@@ -241,28 +242,22 @@ size_t selectionCount(AccessorDoc* accessor)
 {
     return accessor && accessor->newSelection ? size_t(accessor->newSelection->count()) : 0;
 }
-fw::Object* floorViewManager(AccessorDoc* accessor, const char* manager)
-{
-    return accessor && accessor->floorView ? PlanItem::send(accessor->floorView, manager).toObject() : nullptr;
-}
 }  // namespace
 
 void Wall::beginMoveObject(AccessorServices* services)
 {
     AccessorDoc* accessor = WNCAccessorScope::docOf(services);
+    IPlanItemDragging& dragging = fw::Seam<IPlanItemDragging>::get();
     _wallRefs->moveStartOrigin = fw::Value(origin());
     if (firstSelectedIs(accessor, this)) {
-        fw::Object* manager = floorViewManager(accessor, selectionCount(accessor) == 1 ? "wallDragSnapManager"
-                                                                                      : "multiSelectionSnapManager");
-        PlanItem::send(manager, "beginDragOrigin:sender:accessor:", {fw::Value(origin()), fw::Value(this), accessor->wrapped()});
         if (selectionCount(accessor) == 1) {
-            setOriginAtBeginMoveObject(fw::Value(origin()));
-            PlanItem::logAbsentOnce("-[Wall beginMoveObject:]", "UndoGapUtils");
+            dragging.beginWallDrag(this, origin(), services);
+            dragging.keepWallDragStart(this);
+        } else {
+            fw::Seam<ISelectionDragSnapping>::get().beginDragOrigin(origin(), this, services);
         }
     }
-    PlanItem::send(floorViewManager(accessor, "nodeDragHighlightManager"), "beginDragNode1:andDragNode2:",
-                   {fw::Value(static_cast<fw::Object*>(_originNode.get())),
-                    fw::Value(static_cast<fw::Object*>(_destinationNode.get()))});
+    dragging.beginDragHighlight(_originNode.get(), _destinationNode.get(), services);
 }
 
 bool Wall::moveObjectTo(fw::Point p, fw::Point localCor, AccessorServices* services)
@@ -272,9 +267,10 @@ bool Wall::moveObjectTo(fw::Point p, fw::Point localCor, AccessorServices* servi
     bool moved = false;
     if (firstSelectedIs(accessor, this)) {
         const fw::Point start = _wallRefs->moveStartOrigin.toPoint();
+        std::optional<fw::Point> snapped;
         if (selectionCount(accessor) == 1) {
-            fw::Object* modifiers = floorViewManager(accessor, "modifierManager");
-            if (PlanItem::flag(modifiers, "snappingIsActive")) {
+            IPlanItemDragging& dragging = fw::Seam<IPlanItemDragging>::get();
+            if (dragging.snappingIsActive(services)) {
                 const fw::Point v(p.x - start.x, p.y - start.y);
                 // The wall drag rule snaps by tolerance when the smaller component is under 25.
                 if (std::min(std::fabs(float(v.x)), std::fabs(float(v.y))) < 25.0f) {
@@ -284,15 +280,12 @@ bool Wall::moveObjectTo(fw::Point p, fw::Point localCor, AccessorServices* servi
                         p.x = start.x;
                 }
             }
-            if (fw::Object* snap = PlanItem::send(floorViewManager(accessor, "wallDragSnapManager"), "snapOrigin:accessor:",
-                                                  {fw::Value(p), accessor->wrapped()})
-                                       .toObject())
-                p = PlanItem::send(snap, "origin").toPoint();
-        } else if (fw::Object* snap = PlanItem::send(floorViewManager(accessor, "multiSelectionSnapManager"),
-                                                     "snapOrigin:accessor:", {fw::Value(p), accessor->wrapped()})
-                                          .toObject()) {
-            p = PlanItem::send(snap, "origin").toPoint();
+            snapped = dragging.snapWallOrigin(p, services);
+        } else {
+            snapped = fw::Seam<ISelectionDragSnapping>::get().snapOrigin(p, services);
         }
+        if (snapped)
+            p = *snapped;
         const fw::Point current = origin();
         if (floor())
             floor()->dragSelectionDependentObjectsAbout(fw::Point(p.x - current.x, p.y - current.y), *accessor);
@@ -306,21 +299,17 @@ bool Wall::moveObjectTo(fw::Point p, fw::Point localCor, AccessorServices* servi
 void Wall::endMoveObject(AccessorServices* services)
 {
     AccessorDoc* accessor = WNCAccessorScope::docOf(services);
+    IPlanItemDragging& dragging = fw::Seam<IPlanItemDragging>::get();
     if (firstSelectedIs(accessor, this)) {
-        fw::Object* manager = floorViewManager(accessor, selectionCount(accessor) == 1 ? "wallDragSnapManager"
-                                                                                      : "multiSelectionSnapManager");
-        PlanItem::send(manager, "endDragOrigin:sender:", {fw::Value(origin()), fw::Value(this)});
         if (selectionCount(accessor) == 1) {
-            if (fw::Object* facade = accessor->document ? accessor->document->undoFacade() : nullptr)
-                PlanItem::send(facade, "prepareUndoMoveSelectable:influencedGapPositions:accessor:",
-                               {fw::Value(this), fw::Value(), accessor->wrapped()});
-            setOriginAtBeginMoveObject(fw::Value());
+            dragging.endWallDrag(this, origin(), services);
+            dragging.prepareUndoMoveWall(this, services);
+        } else {
+            fw::Seam<ISelectionDragSnapping>::get().endDragOrigin(origin(), this, services);
         }
     }
     _wallRefs->moveStartOrigin = fw::Value();
-    PlanItem::send(floorViewManager(accessor, "nodeDragHighlightManager"), "endDragNode1:andDragNode2:",
-                   {fw::Value(static_cast<fw::Object*>(_originNode.get())),
-                    fw::Value(static_cast<fw::Object*>(_destinationNode.get()))});
+    dragging.endDragHighlight(_originNode.get(), _destinationNode.get(), services);
 }
 
 std::vector<fw::Ref<Selectable>> Wall::dependenciesForDragging()

@@ -7,6 +7,7 @@
 #include "Classes/Base/LineGeometry.h"
 #include "Classes/Building/ModelQuery.h"
 #include "Classes/Base/GeometryFunctions.h"
+#include "Classes/Model/GraphicsView.h"
 #include "Classes/Model/Intersection.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/WNCAccessorScope.h"
@@ -254,8 +255,8 @@ fw::Rect Wall::wncInvalRect_IncludingNeighbours()
 void Wall::invalidateWNCInvalRect()
 {
     IModelDocument* doc = floor() ? floor()->document() : nullptr;
-    if (fw::Object* view = doc ? doc->floorView() : nullptr)
-        PlanItem::send(view, "invalidateModelBounds:", {fw::Value(wncInvalRect_IncludingNeighbours())});
+    if (auto* view = dynamic_cast<GraphicsView*>(doc ? doc->floorView() : nullptr))
+        view->invalidateModelBounds(wncInvalRect_IncludingNeighbours());
 }
 
 // ---------------------------------------------------------------------------

@@ -5,7 +5,6 @@
 #include "Classes/FloorPlan/NodeSnapManager.h"
 #include "Classes/FloorPlan/WallDragSnapManager.h"
 #include "Classes/Model/AccessorServices.h"
-#include "Classes/Transactions/PlanItem.h"
 
 #include "Platform/Core/UserDefaults.h"
 
@@ -262,7 +261,7 @@ TEST(NodeGridSnapRule, AlignmentModesAndPriorities)
     }
 }
 
-// A dragged node asks the manager by name: with Shift held it follows the mouse; the floor below
+// The node snap manager: with Shift held it follows the mouse; the floor below
 // wins over the grid; each switch turns its rule off.
 TEST_F(NodeDrag, TheManagerAsksMergeFloorBelowAndGridInOrder)
 {
@@ -279,10 +278,7 @@ TEST_F(NodeDrag, TheManagerAsksMergeFloorBelowAndGridInOrder)
     auto drag = [&](Point o) -> fw::Ref<NodeSnapSuggestion> {
         AccessorFloor a(floor, AccessorReason::MouseDragged, true);
         a.SetSelection(x);
-        return fw::Ref<NodeSnapSuggestion>(dynamic_cast<NodeSnapSuggestion*>(
-            PlanItem::send(view->nodeSnapManager(), "snapDragOrigin:localCor:node:accessor:",
-                           {fw::Value(o), fw::Value(o), fw::Value(static_cast<fw::Object*>(x)), a.wrapped()})
-                .toObject()));
+        return view->nodeSnapManager()->snapDragOrigin(o, o, x, a);
     };
     auto onBelow = drag(Point(202, 306));
     ASSERT_TRUE(onBelow);

@@ -91,6 +91,35 @@ struct GapToolFixture : FloorViewFixture {
         send(fw::EventType::LeftMouseUp, p);
     }
     int toolIndex() const { return int(fvDocument->properties()->objectForKey("toolIndex").toInt()); }
+    // A drag as the user makes it: press, four steps (with the modifiers held after the press),
+    // and (drag) the release, after which the run loop closes its undo group.
+    void pressAndDrag(fw::Point from, fw::Point to, unsigned flags = 0)
+    {
+        send(fw::EventType::LeftMouseDown, from);
+        if (flags)
+            sendFlags(flags);
+        for (int i = 1; i <= 4; ++i)
+            send(fw::EventType::LeftMouseDragged,
+                 fw::Point(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4), flags);
+    }
+    void release(fw::Point at, unsigned flags = 0)
+    {
+        send(fw::EventType::LeftMouseUp, at, flags);
+        documentUndo->endEventGroup();
+    }
+    void drag(fw::Point from, fw::Point to)
+    {
+        pressAndDrag(from, to);
+        release(to);
+    }
+    void select(std::initializer_list<fw::Object*> items)
+    {
+        auto list = fw::make<fw::Array>();
+        for (fw::Object* item : items)
+            list->addObject(fw::Value(item));
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        a.SetSelection(list.get());
+    }
 
     template <class T = fw::Object>
     std::vector<T*> itemsOf(bool gaps)

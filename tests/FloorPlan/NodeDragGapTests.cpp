@@ -4,7 +4,6 @@
 #include "GapToolFixture.h"
 
 using namespace gaptool_test;
-using fw::EventType;
 using fw::Point;
 
 namespace {
@@ -18,19 +17,6 @@ struct NodeDragGaps : GapToolFixture {
         free = static_cast<Wall*>(FloorItemFactory::createWall(far, end, nullptr, false, a));
         window = static_cast<Window*>(FloorItemFactory::createWindow(Point(700, 180), true, nullptr, "Window",
                                                                      "Models:TestWindow.xml", nullptr, free, a));
-    }
-    void select(fw::Object* item)
-    {
-        AccessorFloor a(floor, AccessorReason::EditCommand, true);
-        a.SetSelection(item);
-    }
-    void drag(Point from, Point to)
-    {
-        send(EventType::LeftMouseDown, from);
-        for (int i = 1; i <= 4; ++i)
-            send(EventType::LeftMouseDragged, Point(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4));
-        send(EventType::LeftMouseUp, to);
-        documentUndo->endEventGroup();
     }
     std::string windowState()
     {
@@ -56,7 +42,7 @@ TEST_F(NodeDragGaps, UndoingAConnectionPutsTheDraggedEndsWindowBackExactly)
     makeStandardView();
     windowUnique = window->unique();
     const std::string before = windowState();
-    select(end);
+    select({end});
     drag(end->origin(), Point(400, 300));  // onto the room's corner
     const std::string after = windowState();
     ASSERT_NE(after, before);
@@ -75,7 +61,7 @@ TEST_F(NodeDragGaps, ADropOnNothingIsOneStepThatPutsTheWindowBackExactly)
     makeStandardView();
     windowUnique = window->unique();
     const std::string before = windowState();
-    select(end);
+    select({end});
     drag(end->origin(), Point(900, 400));
     const std::string after = windowState();
     ASSERT_NE(after, before);
