@@ -8,6 +8,7 @@
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <thread>
@@ -50,7 +51,10 @@ struct RunLoop::Impl {
     std::deque<std::function<void()>> crossThread;
     QStringList modeStack{DefaultRunLoopMode};
     quint64 seq = 0;
-    bool attached = false;
+    // Read by workers waking the main thread; the pump goes with the application (it is its child)
+    // or on detaching, and a wake-up must never post to it once it is on its way out.
+    std::atomic<bool> attached{false};
+    std::mutex pumpMutex;
     QObject* pump = nullptr;
     QTimer* qtTimer = nullptr;
 
@@ -94,13 +98,25 @@ void RunLoop::attachToQtEventLoop()
     if (rl.d->attached || !QCoreApplication::instance())
         return;
     rl.d->mainThread = std::this_thread::get_id();
-    rl.d->pump = new QObject(QCoreApplication::instance());
-    rl.d->qtTimer = new QTimer(rl.d->pump);
+    auto* pump = new QObject(QCoreApplication::instance());
+    rl.d->qtTimer = new QTimer(pump);
     rl.d->qtTimer->setSingleShot(true);
     rl.d->qtTimer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(rl.d->qtTimer, &QTimer::timeout, rl.d->pump, [] { RunLoop::main().runDue(); });
+    QObject::connect(rl.d->qtTimer, &QTimer::timeout, pump, [] { RunLoop::main().runDue(); });
+    // Called inside the pump's destructor, whoever deletes it.
+    QObject::connect(pump, &QObject::destroyed, [] {
+        Impl* d = main().d;
+        d->attached = false;
+        std::lock_guard<std::mutex> g(d->pumpMutex);
+        d->pump = nullptr;
+        d->qtTimer = nullptr;
+    });
+    {
+        std::lock_guard<std::mutex> g(rl.d->pumpMutex);
+        rl.d->pump = pump;
+    }
     rl.d->attached = true;
-    QTimer::singleShot(0, rl.d->pump, [] { RunLoop::main().runDue(); });
+    QTimer::singleShot(0, pump, [] { RunLoop::main().runDue(); });
 }
 
 bool RunLoop::isAttachedToQt() { return main().d->attached; }
@@ -110,10 +126,12 @@ void RunLoop::detachFromQtEventLoop()
     RunLoop& rl = main();
     if (!rl.d->attached)
         return;
-    rl.d->attached = false;
-    delete rl.d->pump;
-    rl.d->pump = nullptr;
-    rl.d->qtTimer = nullptr;
+    QObject* pump;
+    {
+        std::lock_guard<std::mutex> g(rl.d->pumpMutex);
+        pump = rl.d->pump;
+    }
+    delete pump;  // its destroyed handler forgets it under the lock
 }
 
 namespace {
@@ -138,7 +156,8 @@ void rearm(RunLoop::Impl* d)
 void wakeMain(RunLoop::Impl* d)
 {
     d->wake.notify_all();
-    if (d->attached && d->pump)
+    std::lock_guard<std::mutex> g(d->pumpMutex);
+    if (d->pump)
         QMetaObject::invokeMethod(d->pump, [] { RunLoop::main().runDue(); }, Qt::QueuedConnection);
 }
 }  // namespace

@@ -125,3 +125,31 @@ TEST(RunLoop, StandAloneQueueWithoutQt)
     EXPECT_TRUE(fromWorker);
     EXPECT_TRUE(RunLoop::isAttachedToQt());
 }
+
+// Workers keep waking the main thread while its pump goes and comes back (as it goes with the
+// application at exit): no wake-up may post to a pump on its way out, and every perform still runs.
+TEST(RunLoop, WakeUpsFromWorkersSurviveThePumpGoing)
+{
+    std::atomic<bool> stop{false};
+    std::atomic<int> posted{0}, ran{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 4; ++w)
+        workers.emplace_back([&] {
+            while (!stop) {
+                RunLoop::main().performOnMainThread([&] { ++ran; });
+                ++posted;
+            }
+        });
+    for (int i = 0; i < 200; ++i) {
+        RunLoop::detachFromQtEventLoop();
+        EXPECT_FALSE(RunLoop::isAttachedToQt());
+        RunLoop::attachToQtEventLoop();
+        RunLoop::main().runFor(0.001);
+    }
+    stop = true;
+    for (std::thread& t : workers)
+        t.join();
+    RunLoop::main().runFor(5.0, [&] { return ran.load() == posted.load(); });
+    EXPECT_EQ(ran.load(), posted.load());
+    EXPECT_TRUE(RunLoop::isAttachedToQt());
+}
