@@ -3,6 +3,7 @@
 #include "Platform/Core/Timer.h"
 
 #include <gtest/gtest.h>
+#include <chrono>
 #include <thread>
 
 using fw::RunLoop;
@@ -135,9 +136,11 @@ TEST(RunLoop, WakeUpsFromWorkersSurviveThePumpGoing)
     std::vector<std::thread> workers;
     for (int w = 0; w < 4; ++w)
         workers.emplace_back([&] {
+            // Paced, so the queue stays small however slow the main thread is.
             while (!stop) {
                 RunLoop::main().performOnMainThread([&] { ++ran; });
                 ++posted;
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
             }
         });
     for (int i = 0; i < 200; ++i) {
