@@ -151,7 +151,7 @@ void UndoFacade::prepareUndoCreateXMLSelectable(fw::Object* item, AccessorDoc& a
 }
 
 void UndoFacade::prepareUndoSplitWall(fw::Object* cpdesc, fw::Object* origin, fw::Object* destination,
-                                      fw::Object* split, AccessorDoc& accessor)
+                                      fw::Object* split, AccessorDoc& accessor, const fw::Ref<fw::Dictionary>& gapPlacements)
 {
     auto* desc = dynamic_cast<CPDesc*>(cpdesc);
     if (!desc) {
@@ -160,7 +160,7 @@ void UndoFacade::prepareUndoSplitWall(fw::Object* cpdesc, fw::Object* origin, fw
     }
     auto c = fw::make<UndoSplitWall>();
     c->initWithActionName(localizedActionName("STR_UNDO_SPLIT_WALL"), fw::Ref<CPDesc>(desc), origin, destination, split,
-                          accessor);
+                          gapPlacements, accessor);
     _registerRetainedCommand(c);
 }
 

@@ -159,9 +159,10 @@ public:
     void prepareUndoCreateXMLSelectable(fw::Object* item, AccessorDoc& accessor);
     void prepareUndoDelete(const fw::Array& items, AccessorDoc& accessor);
     void prepareUndoCut(const fw::Array& items, AccessorDoc& accessor);
-    // A wall split at a new node: the wall's description taken before the split, its nodes, the new node.
+    // A wall split at a new node: the wall's description taken before the split, its nodes, the new
+    // node, and its openings' placements taken before the split (GapPlacement::placementsOfWallGaps).
     void prepareUndoSplitWall(fw::Object* cpdesc, fw::Object* origin, fw::Object* destination, fw::Object* split,
-                              AccessorDoc& accessor);
+                              AccessorDoc& accessor, const fw::Ref<fw::Dictionary>& gapPlacements = {});
     // A wall drawn with the wall tool; at an end that split a wall, that wall's description (UndoNewWallCommands.cpp).
     void prepareUndoWTNewWall(fw::Object* wall, bool mergeAtOrigin, bool mergeAtDestination,
                               fw::Object* oldWallAtOriginCPDesc, fw::Object* oldWallAtDestinationCPDesc,

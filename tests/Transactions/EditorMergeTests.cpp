@@ -442,3 +442,37 @@ TEST_F(EditorMerge, DeletingTheNodeWhereFourRoomsMeetLeavesOneRoomOverAllFour)
     // The four quarters and the floor under the walls that parted them.
     EXPECT_GT(ceilings().front()->area(), quarters);
 }
+
+// Splitting re-docks each opening into the part under it, which takes its origin from where it
+// stands (onto the wall's axis here, and into another wall where one lies under it); the split's
+// undo puts back each opening's whole placement, and its redo the one the split gave.
+TEST_F(EditorMerge, ASplitsUndoAndRedoPutEachOpeningBackWhereItStood)
+{
+    struct Case {
+        const char* name;
+        fw::Point openingAt;  // where the opening is moved along its wall before the split
+        bool neighbour;       // a wall close beside, under the opening's centre once re-docked
+    };
+    const Case cases[] = {
+        {"off the axis", {0, 75}, false},
+        {"on the axis", {-9, 75}, false},
+        {"beside another wall", {-9, 75}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        std::vector<Wall*> w;
+        Window* win = nullptr;
+        build([&](AccessorFloor& a) {
+            w = room(a, 0, 0, 400, 300);
+            win = window(a, w[3], {0, 225});
+            if (c.neighbour)
+                wall(a, node(a, -20, 40), node(a, -20, 110));
+        });
+        dragGap(win, c.openingAt, w[3]);
+        const Saved before = saved();
+        ASSERT_TRUE(splitSelected(w[3], {0, 113}));
+        expectSavedRoundTrip(before, saved());
+    }
+}
