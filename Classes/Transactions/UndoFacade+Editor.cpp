@@ -5,6 +5,7 @@
 #include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/UndoCreateDeleteCommands.h"
 #include "Classes/Transactions/UndoEditorCmd.h"
+#include "Classes/Transactions/UndoGraphEditing.h"
 #include "Classes/Transactions/UndoMergeCommands.h"
 #include "Classes/Transactions/UndoMoveCommands.h"
 #include "Classes/Transactions/UndoNodeCommands.h"
@@ -92,11 +93,12 @@ void UndoFacade::prepareUndoMoveNodeAndConnectToWall(fw::Object* node, fw::Point
 
 void UndoFacade::prepareUndoMerge1Node(const QString& abbrWallUnique, const QString& floorUnique,
                                        const QString& mergedNodeUnique, const fw::Ref<fw::Array>& cpdescs,
-                                       const fw::Ref<fw::Dictionary>& originsForGapUniques, AccessorDoc& accessor)
+                                       const fw::Ref<fw::Dictionary>& originsForGapUniques, AccessorDoc& accessor,
+                                       const UndoGraphEditing::WallPlaces* wallPlaces)
 {
     auto c = fw::make<UndoMerge1Node>();
     c->initWithActionName(localizedActionName("STR_UNDO_MERGE_1NODE"), floorUnique, abbrWallUnique, mergedNodeUnique,
-                          cpdescs, originsForGapUniques, accessor);
+                          cpdescs, originsForGapUniques, wallPlaces ? *wallPlaces : UndoGraphEditing::WallPlaces(), accessor);
     _registerRetainedCommand(c);
 }
 

@@ -19,6 +19,10 @@
 #include <functional>
 #include <vector>
 
+namespace UndoGraphEditing {
+struct WallPlaces;
+}
+
 class MyDocument;
 class Selectable;
 class USIDesc;
@@ -145,10 +149,12 @@ public:
                                              const QString& movingWallUnique, const QString& influenceCenterUnique,
                                              const fw::Ref<fw::Dictionary>& influencedGapPositions,
                                              AccessorDoc& accessor);
-    // A node of two walls merged into one wall, and a free wall end merged into another node.
+    // A node of two walls merged into one wall (wallPlaces: where the node and its two walls stood
+    // before), and a free wall end merged into another node.
     void prepareUndoMerge1Node(const QString& abbrWallUnique, const QString& floorUnique,
                                const QString& mergedNodeUnique, const fw::Ref<fw::Array>& cpdescs,
-                               const fw::Ref<fw::Dictionary>& originsForGapUniques, AccessorDoc& accessor);
+                               const fw::Ref<fw::Dictionary>& originsForGapUniques, AccessorDoc& accessor,
+                               const UndoGraphEditing::WallPlaces* wallPlaces = nullptr);
     void prepareUndoMerge2Nodes(fw::Object* newWall, fw::Object* oldWall, fw::Object* mergable, fw::Object* anchor,
                                 const fw::Ref<fw::Dictionary>& influencedGapPositions, AccessorDoc& accessor);
     void prepareUndoMoveFurniture(fw::Object* furniture, AccessorDoc& accessor);

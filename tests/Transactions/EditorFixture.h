@@ -191,7 +191,8 @@ struct EditorWorld : ::testing::Test {
                             std::to_string(n->walls().size()));
         for (Wall* w : walls()) {
             std::string line = "wall " + w->unique().toStdString() + " " + w->originNode()->unique().toStdString() +
-                               "->" + w->destinationNode()->unique().toStdString() + " gaps";
+                               "->" + w->destinationNode()->unique().toStdString() + " width " + num(w->lineWidth()) +
+                               " delta " + num(w->delta()) + " gaps";
             for (const fw::Value& g : *w->gaps())
                 line += " " + g.as<Gap>()->unique().toStdString();
             lines.push_back(line);

@@ -476,3 +476,24 @@ TEST_F(EditorMerge, ASplitsUndoAndRedoPutEachOpeningBackWhereItStood)
         expectSavedRoundTrip(before, saved());
     }
 }
+
+// The joined wall is pasted at the ends of the lists, and on its undo the node and its two walls
+// again: the undo puts each back in the place it had in the floor's lists and in its far node's.
+TEST_F(EditorMerge, AJoinsUndoPutsTheNodeAndBothWallsBackInTheirPlacesInTheFloorAndAtTheFarNodes)
+{
+    Node* n = nullptr;
+    build([&](AccessorFloor& a) {
+        Node* p = node(a, 0, 0);
+        n = node(a, 300, 0);
+        Node* q = node(a, 600, 0);
+        wall(a, p, n);  // first at p and in the floor's list
+        wall(a, p, node(a, 0, 300));
+        wall(a, q, node(a, 600, 300));
+        wall(a, p, node(a, -300, 0));
+        wall(a, n, q);  // last in the floor's list, between the two others at q
+        wall(a, q, node(a, 900, 0));
+    });
+    const Saved before = saved();
+    act([&](AccessorFloor& a) { ASSERT_TRUE(MergeManager::performMergeNode(n, a)); });
+    expectSavedRoundTrip(before, saved());
+}
