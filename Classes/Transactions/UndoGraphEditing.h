@@ -138,6 +138,12 @@ struct WallPlaces {
     QString node;
     qint64 nodeInFloor = -1;
     std::vector<Place> places;
+    // Only a floor accessor holds the lists being edited: under another one nothing is recorded.
+    static WallPlaces of(Node* node, AccessorDoc& accessor)
+    {
+        auto* floorAccessor = dynamic_cast<AccessorFloor*>(&accessor);
+        return floorAccessor ? of(node, *floorAccessor) : WallPlaces();
+    }
     static WallPlaces of(Node* node, AccessorFloor& accessor)
     {
         WallPlaces p;

@@ -188,6 +188,7 @@ UndoMerge2Nodes* UndoMerge2Nodes::initWithActionName(const QString& actionName, 
     _newWallUnique = UndoGraphEditing::uniqueOf(newWall);
     _anchorUnique = UndoGraphEditing::uniqueOf(anchor);
     _influencedGapPositions = influencedGapPositions ? influencedGapPositions : fw::make<fw::Dictionary>();
+    _mergablePlaces = UndoGraphEditing::WallPlaces::of(dynamic_cast<Node*>(mergable), accessor);
     return this;
 }
 
@@ -212,6 +213,7 @@ fw::Ref<UndoCmdSelection> UndoMerge2Nodes::doExecute(AccessorDoc& accessor)
         descs->addObject(fw::Value(CPDesc::cpdescWithTemplate(_oldWallCPDesc.get())));
         edit.paste(descs.get());
         model.deleteWall(newWall, edit.accessor);
+        _mergablePlaces.restore(edit.accessor, floor);
         UndoGapUtils::restoreInfluencedGapPositions(_influencedGapPositions.get(), edit.accessor, floor);
         if (auto* old = dynamic_cast<Wall*>(model.wallForUnique(oldWallUnique, edit.accessor, floor)))
             old->triggerWNCChange();
@@ -265,7 +267,7 @@ fw::Ref<UndoCmdSelection> RedoMerge2Nodes::doExecute(AccessorDoc& accessor)
         fw::Object* mergable = model.nodeForUnique(_mergableUnique, edit.accessor, floor);
         anchor = model.nodeForUnique(_anchorUnique, edit.accessor, floor);
         auto twin = fw::make<UndoMerge2Nodes>();
-        twin->initWithActionName(actionName(), newWall, oldWall, mergable, anchor, positions, accessor);
+        twin->initWithActionName(actionName(), newWall, oldWall, mergable, anchor, positions, edit.accessor);
         registerOpposite(twin);
         if (mergable)
             model.deleteNode(mergable, edit.accessor);

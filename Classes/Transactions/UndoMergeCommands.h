@@ -65,6 +65,7 @@ private:
     QString _newWallUnique;
     QString _anchorUnique;
     fw::Ref<fw::Dictionary> _influencedGapPositions;
+    UndoGraphEditing::WallPlaces _mergablePlaces;  // of the loose end and its wall before the merge
 };
 
 class RedoMerge2Nodes : public UndoEditorCmd {

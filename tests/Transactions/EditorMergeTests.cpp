@@ -497,3 +497,30 @@ TEST_F(EditorMerge, AJoinsUndoPutsTheNodeAndBothWallsBackInTheirPlacesInTheFloor
     act([&](AccessorFloor& a) { ASSERT_TRUE(MergeManager::performMergeNode(n, a)); });
     expectSavedRoundTrip(before, saved());
 }
+
+// A loose end joined to a node, from the menu or dropped there: the undo pastes the end and its
+// wall at the ends of the lists and puts them back where they stood, at the far node too.
+TEST_F(EditorMerge, ALooseEndsJoinUndoPutsTheEndAndItsWallBackInTheirPlaces)
+{
+    for (const bool fromMenu : {true, false}) {
+        SCOPED_TRACE(fromMenu ? "from the menu" : "dropped");
+        TearDown();
+        SetUp();
+        Node *end = nullptr, *anchor = nullptr;
+        build([&](AccessorFloor& a) {
+            Node* f = node(a, 0, 0);
+            end = node(a, 380, 10);
+            wall(a, f, end);  // first at f and in the floor's list
+            wall(a, f, node(a, 0, 300));
+            wall(a, f, node(a, -300, 0));
+            anchor = node(a, 400, 0);
+            wall(a, anchor, node(a, 400, 300));
+        });
+        const Saved before = saved();
+        if (fromMenu)
+            act([&](AccessorFloor& a) { ASSERT_TRUE(MergeManager::performMergeFromMergable(end, anchor, true, a)); });
+        else
+            dragOntoNode(end, anchor);
+        expectSavedRoundTrip(before, saved());
+    }
+}
