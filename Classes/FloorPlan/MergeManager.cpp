@@ -17,6 +17,7 @@
 #include "Classes/Transactions/SFMarker.h"
 #include "Classes/Transactions/UndoFacade.h"
 #include "Classes/Transactions/UndoGapUtils.h"
+#include "Classes/Transactions/UndoGraphEditing.h"
 
 #include "Platform/Core/Log.h"
 
@@ -165,6 +166,7 @@ Wall* MergeManager::performMergeNode(Node* node, AccessorFloor& accessor)
             if (auto* gap = g.as<Gap>())
                 origins->setObject(fw::Value(GapPlacement::placementOfGap(gap).get()), gap->unique());
     }
+    const UndoGraphEditing::WallPlaces places = UndoGraphEditing::WallPlaces::of(node, accessor);
     bool ambiguous = false;
     auto ceilings = fw::make<fw::Array>(), groups = fw::make<fw::Array>();
     Wall* merged = _internalMergeNode(node, &ambiguous, ceilings.get(), groups.get(), accessor);
@@ -173,7 +175,7 @@ Wall* MergeManager::performMergeNode(Node* node, AccessorFloor& accessor)
     if (ambiguous)
         Wall::tryToAutoAlignNewWall(merged, accessor.services.get());
     if (UndoFacade* facade = mmUndoFacade(accessor))
-        facade->prepareUndoMerge1Node(merged->unique(), floorUnique, nodeUnique, descs, origins, accessor);
+        facade->prepareUndoMerge1Node(merged->unique(), floorUnique, nodeUnique, descs, origins, accessor, &places);
     return merged;
 }
 

@@ -11,6 +11,7 @@
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/CPDesc.h"
 #include "Classes/Transactions/CopyPasteManager.h"
+#include "Classes/Transactions/GapGeometrics.h"
 #include "Classes/Transactions/GapSplit.h"
 #include "Classes/Transactions/UndoGraphEditing.h"
 #include "Classes/Transactions/IModelDocument.h"
@@ -65,12 +66,13 @@ void SplitManager::splitAtPoint(fw::Point point, AccessorFloor& accessor)
         return;
     const fw::Ref<Node> origin(wall->originNode()), destination(wall->destinationNode());
     const fw::Ref<fw::Object> desc = wall->cpdesc(accessor.services.get());
+    const fw::Ref<fw::Dictionary> placements = GapPlacement::placementsOfWallGaps(wall);
     Node* split = performSplitWall(wall, point, accessor);
     if (!split)
         return;
     accessor.SetSelection(split);
     if (auto* facade = accessor.document ? dynamic_cast<UndoFacade*>(accessor.document->undoFacade()) : nullptr)
-        facade->prepareUndoSplitWall(desc.get(), origin.get(), destination.get(), split, accessor);
+        facade->prepareUndoSplitWall(desc.get(), origin.get(), destination.get(), split, accessor, placements);
 }
 
 Node* SplitManager::performSplitWall(Wall* wall, fw::Point point, AccessorFloor& accessor)

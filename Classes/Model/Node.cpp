@@ -661,6 +661,7 @@ void Node::_setValue_forKeyPath_accessor(const fw::Value& value, const QString& 
 void Node::triggerWNCChange()
 {
     _handleWNCChange();
+    std::vector<Node*> corners{this};
     for (const auto& w : WallList(_walls)) {
         Node* other = w->counterPart(this);
         if (!other)
@@ -668,19 +669,28 @@ void Node::triggerWNCChange()
         other->_handleWNCChange();
         for (const auto& v : WallList(other->walls()))
             v->_handleWNCChange();
+        corners.push_back(other);
     }
     if (!floor())
         return;
+    // A room's inner corner at a far node follows the walls there, which turn with this node, so
+    // the rooms at the far nodes change too, not only those at this one.
     WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
     if (AccessorDoc* accessor = scope.get()) {
-        for (const char* kind : {"ceilings", "groups"}) {
-            const fw::Ref<fw::Array> surfaces = QByteArray(kind) == "ceilings" ? CeilingsForNode(this, *accessor, floor())
-                                                                              : CeilingGroupsForNode(this, *accessor, floor());
-            if (surfaces)
-                for (const fw::Value& s : *surfaces)
-                    if (auto* surface = dynamic_cast<IRoomSurfaceChange*>(s.toObject()))
-                        surface->_handleWNCChange();
-        }
+        std::vector<fw::Object*> done;
+        for (Node* corner : corners)
+            for (const char* kind : {"ceilings", "groups"}) {
+                const fw::Ref<fw::Array> surfaces = QByteArray(kind) == "ceilings"
+                    ? CeilingsForNode(corner, *accessor, floor())
+                    : CeilingGroupsForNode(corner, *accessor, floor());
+                if (surfaces)
+                    for (const fw::Value& s : *surfaces)
+                        if (auto* surface = dynamic_cast<IRoomSurfaceChange*>(s.toObject());
+                            surface && std::find(done.begin(), done.end(), s.toObject()) == done.end()) {
+                            done.push_back(s.toObject());
+                            surface->_handleWNCChange();
+                        }
+            }
     }
 }
 

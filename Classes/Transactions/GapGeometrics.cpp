@@ -128,6 +128,47 @@ void GapPlacement::redockKeepingFreePlacement(Gap* gap, Wall* wall, AccessorServ
         ObjectExt::bcPutValue(gap, size, GraphicsBaseObject::propertyKeyPath("independentSize"));
 }
 
+fw::Ref<fw::Dictionary> GapPlacement::placementsOfWallGaps(Wall* wall)
+{
+    auto placements = fw::make<fw::Dictionary>();
+    if (wall)
+        for (const fw::Value& g : *wall->gaps())
+            if (auto* gap = g.as<Gap>())
+                placements->setObject(fw::Value(placementOfGap(gap).get()), gap->unique());
+    return placements;
+}
+
+fw::Ref<fw::Dictionary> GapPlacement::placementsNow(const fw::Dictionary& placements, AccessorDoc& accessor, Floor* floor)
+{
+    auto now = fw::make<fw::Dictionary>();
+    for (const auto& entry : placements.entries())
+        if (auto* gap = dynamic_cast<Gap*>(fw::Seam<IUndoEditorModel>::get().gapForUnique(entry.first, accessor, floor)))
+            now->setObject(fw::Value(placementOfGap(gap).get()), entry.first);
+    return now;
+}
+
+void GapPlacement::restorePlacements(const fw::Dictionary& placements, AccessorDoc& accessor, Floor* floor)
+{
+    auto& model = fw::Seam<IUndoEditorModel>::get();
+    AccessorServices* services = accessor.services.get();
+    for (const auto& entry : placements.entries()) {
+        auto* gap = dynamic_cast<Gap*>(model.gapForUnique(entry.first, accessor, floor));
+        auto* placement = entry.second.as<GapPlacement>();
+        if (!gap || !placement)
+            continue;
+        auto* recorded = placement->_wallUnique.isEmpty()
+            ? nullptr
+            : dynamic_cast<Wall*>(model.wallForUnique(placement->_wallUnique, accessor, floor));
+        if (gap->wall() != recorded) {
+            if (gap->isDockedToWall())
+                gap->undockFromWall(services);
+            if (recorded)
+                gap->dockToWall(recorded, false, services);
+        }
+        placement->restoreToGap(gap, accessor);
+    }
+}
+
 bool GapPlacement::restoreToGap(Gap* gap, AccessorDoc& accessor) const
 {
     if (!gap)

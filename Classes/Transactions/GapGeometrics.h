@@ -60,6 +60,12 @@ public:
     static void redockKeepingFreePlacement(Gap* gap, Wall* wall, AccessorServices* services);
     // Only on the recorded wall (or free when it was free); false when the gap stands elsewhere.
     bool restoreToGap(Gap* gap, AccessorDoc& accessor) const;
+    // The placements of a wall's gaps by gap unique, and of the same gaps as they stand now.
+    static fw::Ref<fw::Dictionary> placementsOfWallGaps(Wall* wall);
+    static fw::Ref<fw::Dictionary> placementsNow(const fw::Dictionary& placements, AccessorDoc& accessor, Floor* floor);
+    // Each gap docked again into the wall it was recorded on when it stands on another (a split
+    // may dock a gap into whatever wall lies under it), then its whole placement put back.
+    static void restorePlacements(const fw::Dictionary& placements, AccessorDoc& accessor, Floor* floor);
     const QString& wallUnique() const { return _wallUnique; }
     fw::Point origin() const { return _origin.toPoint(); }
 

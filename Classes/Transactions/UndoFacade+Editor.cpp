@@ -5,6 +5,7 @@
 #include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/UndoCreateDeleteCommands.h"
 #include "Classes/Transactions/UndoEditorCmd.h"
+#include "Classes/Transactions/UndoGraphEditing.h"
 #include "Classes/Transactions/UndoMergeCommands.h"
 #include "Classes/Transactions/UndoMoveCommands.h"
 #include "Classes/Transactions/UndoNodeCommands.h"
@@ -92,11 +93,12 @@ void UndoFacade::prepareUndoMoveNodeAndConnectToWall(fw::Object* node, fw::Point
 
 void UndoFacade::prepareUndoMerge1Node(const QString& abbrWallUnique, const QString& floorUnique,
                                        const QString& mergedNodeUnique, const fw::Ref<fw::Array>& cpdescs,
-                                       const fw::Ref<fw::Dictionary>& originsForGapUniques, AccessorDoc& accessor)
+                                       const fw::Ref<fw::Dictionary>& originsForGapUniques, AccessorDoc& accessor,
+                                       const UndoGraphEditing::WallPlaces* wallPlaces)
 {
     auto c = fw::make<UndoMerge1Node>();
     c->initWithActionName(localizedActionName("STR_UNDO_MERGE_1NODE"), floorUnique, abbrWallUnique, mergedNodeUnique,
-                          cpdescs, originsForGapUniques, accessor);
+                          cpdescs, originsForGapUniques, wallPlaces ? *wallPlaces : UndoGraphEditing::WallPlaces(), accessor);
     _registerRetainedCommand(c);
 }
 
@@ -151,7 +153,7 @@ void UndoFacade::prepareUndoCreateXMLSelectable(fw::Object* item, AccessorDoc& a
 }
 
 void UndoFacade::prepareUndoSplitWall(fw::Object* cpdesc, fw::Object* origin, fw::Object* destination,
-                                      fw::Object* split, AccessorDoc& accessor)
+                                      fw::Object* split, AccessorDoc& accessor, const fw::Ref<fw::Dictionary>& gapPlacements)
 {
     auto* desc = dynamic_cast<CPDesc*>(cpdesc);
     if (!desc) {
@@ -160,7 +162,7 @@ void UndoFacade::prepareUndoSplitWall(fw::Object* cpdesc, fw::Object* origin, fw
     }
     auto c = fw::make<UndoSplitWall>();
     c->initWithActionName(localizedActionName("STR_UNDO_SPLIT_WALL"), fw::Ref<CPDesc>(desc), origin, destination, split,
-                          accessor);
+                          gapPlacements, accessor);
     _registerRetainedCommand(c);
 }
 

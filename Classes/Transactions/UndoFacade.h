@@ -19,6 +19,10 @@
 #include <functional>
 #include <vector>
 
+namespace UndoGraphEditing {
+struct WallPlaces;
+}
+
 class MyDocument;
 class Selectable;
 class USIDesc;
@@ -145,10 +149,12 @@ public:
                                              const QString& movingWallUnique, const QString& influenceCenterUnique,
                                              const fw::Ref<fw::Dictionary>& influencedGapPositions,
                                              AccessorDoc& accessor);
-    // A node of two walls merged into one wall, and a free wall end merged into another node.
+    // A node of two walls merged into one wall (wallPlaces: where the node and its two walls stood
+    // before), and a free wall end merged into another node.
     void prepareUndoMerge1Node(const QString& abbrWallUnique, const QString& floorUnique,
                                const QString& mergedNodeUnique, const fw::Ref<fw::Array>& cpdescs,
-                               const fw::Ref<fw::Dictionary>& originsForGapUniques, AccessorDoc& accessor);
+                               const fw::Ref<fw::Dictionary>& originsForGapUniques, AccessorDoc& accessor,
+                               const UndoGraphEditing::WallPlaces* wallPlaces = nullptr);
     void prepareUndoMerge2Nodes(fw::Object* newWall, fw::Object* oldWall, fw::Object* mergable, fw::Object* anchor,
                                 const fw::Ref<fw::Dictionary>& influencedGapPositions, AccessorDoc& accessor);
     void prepareUndoMoveFurniture(fw::Object* furniture, AccessorDoc& accessor);
@@ -159,9 +165,10 @@ public:
     void prepareUndoCreateXMLSelectable(fw::Object* item, AccessorDoc& accessor);
     void prepareUndoDelete(const fw::Array& items, AccessorDoc& accessor);
     void prepareUndoCut(const fw::Array& items, AccessorDoc& accessor);
-    // A wall split at a new node: the wall's description taken before the split, its nodes, the new node.
+    // A wall split at a new node: the wall's description taken before the split, its nodes, the new
+    // node, and its openings' placements taken before the split (GapPlacement::placementsOfWallGaps).
     void prepareUndoSplitWall(fw::Object* cpdesc, fw::Object* origin, fw::Object* destination, fw::Object* split,
-                              AccessorDoc& accessor);
+                              AccessorDoc& accessor, const fw::Ref<fw::Dictionary>& gapPlacements = {});
     // A wall drawn with the wall tool; at an end that split a wall, that wall's description (UndoNewWallCommands.cpp).
     void prepareUndoWTNewWall(fw::Object* wall, bool mergeAtOrigin, bool mergeAtDestination,
                               fw::Object* oldWallAtOriginCPDesc, fw::Object* oldWallAtDestinationCPDesc,

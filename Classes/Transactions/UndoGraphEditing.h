@@ -8,6 +8,7 @@
 #include "Classes/Transactions/CPDesc.h"
 #include "Classes/Transactions/CopyPasteManager.h"
 #include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Transactions/UndoEditorSeams.h"
 
 #include "Classes/Model/Node.h"
 #include "Classes/Model/Selectable.h"
@@ -124,6 +125,76 @@ struct WallSlots {
     }
     fw::Ref<Node> origin, destination;
     qint64 inFloor = -1, inOrigin = -1, inDestination = -1;
+};
+// Where a node and its walls stood, by unique: the node's place in the floor's list, the walls'
+// places in the floor's list and in their nodes' lists, kept across steps (the items may be made
+// again meanwhile). Items pasted again later take them back, each list in rising order, so that
+// every item lands where it was.
+struct WallPlaces {
+    struct Place {
+        QString wall;
+        qint64 inFloor = -1, inOrigin = -1, inDestination = -1;
+    };
+    QString node;
+    qint64 nodeInFloor = -1;
+    std::vector<Place> places;
+    // Only a floor accessor holds the lists being edited: under another one nothing is recorded.
+    static WallPlaces of(Node* node, AccessorDoc& accessor)
+    {
+        auto* floorAccessor = dynamic_cast<AccessorFloor*>(&accessor);
+        return floorAccessor ? of(node, *floorAccessor) : WallPlaces();
+    }
+    static WallPlaces of(Node* node, AccessorFloor& accessor)
+    {
+        WallPlaces p;
+        if (!node)
+            return p;
+        p.node = node->unique();
+        p.nodeInFloor = accessor.newNodes->indexOfObjectIdenticalTo(fw::Value(static_cast<fw::Object*>(node)));
+        for (const fw::Ref<Wall>& w : node->walls())
+            if (w->originNode() && w->destinationNode())
+                p.places.push_back({w->unique(),
+                                    accessor.newWalls->indexOfObjectIdenticalTo(fw::Value(static_cast<fw::Object*>(w.get()))),
+                                    WallSlots::indexIn(w->originNode()->walls(), w.get()),
+                                    WallSlots::indexIn(w->destinationNode()->walls(), w.get())});
+        return p;
+    }
+    static void moveInList(fw::Array& list, fw::Object* item, qint64 at)
+    {
+        const qint64 now = list.indexOfObjectIdenticalTo(fw::Value(item));
+        if (now < 0 || at < 0)
+            return;
+        const fw::Ref<fw::Object> keep(item);
+        list.removeObjectAtIndex(now);
+        list.insertObject(fw::Value(item), std::min(at, qint64(list.count())));
+    }
+    void restore(AccessorFloor& accessor, Floor* floor) const
+    {
+        auto& model = fw::Seam<IUndoEditorModel>::get();
+        if (fw::Object* n = node.isEmpty() ? nullptr : model.nodeForUnique(node, accessor, floor))
+            moveInList(*accessor.newNodes, n, nodeInFloor);
+        struct Move {
+            Wall* wall;
+            Node* node;  // null: the floor's list
+            qint64 at;
+        };
+        std::vector<Move> moves;
+        for (const Place& p : places)
+            if (auto* w = dynamic_cast<Wall*>(model.wallForUnique(p.wall, accessor, floor))) {
+                moves.push_back({w, nullptr, p.inFloor});
+                moves.push_back({w, w->originNode(), p.inOrigin});
+                moves.push_back({w, w->destinationNode(), p.inDestination});
+            }
+        std::stable_sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.at < b.at; });
+        for (const Move& m : moves) {
+            if (m.at < 0)
+                continue;
+            if (m.node)
+                m.node->moveWall(m.wall, size_t(m.at));
+            else
+                moveInList(*accessor.newWalls, m.wall, m.at);
+        }
+    }
 };
 // The halves re-made at split take over the places of the wall they replace.
 inline void handOverToHalves(const WallSlots& places, fw::Object* split, AccessorFloor& accessor)

@@ -36,10 +36,11 @@ UndoMerge1Node* UndoMerge1Node::initWithActionName(const QString& actionName, co
                                                    const QString& abbrWallUnique, const QString& mergedNodeUnique,
                                                    const fw::Ref<fw::Array>& cpdescs,
                                                    const fw::Ref<fw::Dictionary>& originsForGapUniques,
-                                                   AccessorDoc& accessor)
+                                                   const UndoGraphEditing::WallPlaces& wallPlaces, AccessorDoc& accessor)
 {
     static const char* const op =
         "-[UndoMerge1Node initWithActionName:floorUnique:abbrWallUnique:mergedNodeUnique:cpdescs:originsForGapUniques:accessor:]";
+    _wallPlaces = wallPlaces;
     UndoCommandBase::initWithActionName(actionName, accessor);
     if (floorUnique.isEmpty())
         fw::logf("%s - %@ == NULL", op, "pFloorUnique");
@@ -76,6 +77,7 @@ fw::Ref<UndoCmdSelection> UndoMerge1Node::doExecute(AccessorDoc& accessor)
         edit.paste(_cpdescs.get());
         node = model.nodeForUnique(_mergedNodeUnique, edit.accessor, floor);
         model.deleteWall(merged, edit.accessor);
+        _wallPlaces.restore(edit.accessor, floor);
         // Docking into the pasted walls rewrote each opening's free origin and its place in the
         // wall's list: the placement of before puts back all of it, a bare origin only that.
         for (const auto& [gapUnique, kept] : _originsForGapUniques->entries())
@@ -140,8 +142,10 @@ fw::Ref<UndoCmdSelection> RedoMerge1Node::doExecute(AccessorDoc& accessor)
         fw::logf("%s - %@", "-[RedoMerge1Node doExecute:]", "node has wall count != 2");
     }
     Wall* merged = nullptr;
+    UndoGraphEditing::WallPlaces places;
     {
         UndoGraphEditing::FloorEdit edit(floor, accessor);
+        places = UndoGraphEditing::WallPlaces::of(node, edit.accessor);
         edit.paste(_keptCPDescs.get());
         model.deleteNode(node, edit.accessor);
         merged = dynamic_cast<Wall*>(model.wallForUnique(_keptWallUnique, edit.accessor, floor));
@@ -154,7 +158,7 @@ fw::Ref<UndoCmdSelection> RedoMerge1Node::doExecute(AccessorDoc& accessor)
     }
     auto twin = fw::make<UndoMerge1Node>();
     twin->initWithActionName(actionName(), _floorUnique, _keptWallUnique, _nodeUnique, descs, _originsForGapUniques,
-                             accessor);
+                             places, accessor);
     registerOpposite(twin);
     return merged ? UndoCmdSelection::selectionWithItem(merged, UndoCmdSelection::PlanItems) : fw::Ref<UndoCmdSelection>();
 }
@@ -184,6 +188,7 @@ UndoMerge2Nodes* UndoMerge2Nodes::initWithActionName(const QString& actionName, 
     _newWallUnique = UndoGraphEditing::uniqueOf(newWall);
     _anchorUnique = UndoGraphEditing::uniqueOf(anchor);
     _influencedGapPositions = influencedGapPositions ? influencedGapPositions : fw::make<fw::Dictionary>();
+    _mergablePlaces = UndoGraphEditing::WallPlaces::of(dynamic_cast<Node*>(mergable), accessor);
     return this;
 }
 
@@ -208,6 +213,7 @@ fw::Ref<UndoCmdSelection> UndoMerge2Nodes::doExecute(AccessorDoc& accessor)
         descs->addObject(fw::Value(CPDesc::cpdescWithTemplate(_oldWallCPDesc.get())));
         edit.paste(descs.get());
         model.deleteWall(newWall, edit.accessor);
+        _mergablePlaces.restore(edit.accessor, floor);
         UndoGapUtils::restoreInfluencedGapPositions(_influencedGapPositions.get(), edit.accessor, floor);
         if (auto* old = dynamic_cast<Wall*>(model.wallForUnique(oldWallUnique, edit.accessor, floor)))
             old->triggerWNCChange();
@@ -261,7 +267,7 @@ fw::Ref<UndoCmdSelection> RedoMerge2Nodes::doExecute(AccessorDoc& accessor)
         fw::Object* mergable = model.nodeForUnique(_mergableUnique, edit.accessor, floor);
         anchor = model.nodeForUnique(_anchorUnique, edit.accessor, floor);
         auto twin = fw::make<UndoMerge2Nodes>();
-        twin->initWithActionName(actionName(), newWall, oldWall, mergable, anchor, positions, accessor);
+        twin->initWithActionName(actionName(), newWall, oldWall, mergable, anchor, positions, edit.accessor);
         registerOpposite(twin);
         if (mergable)
             model.deleteNode(mergable, edit.accessor);

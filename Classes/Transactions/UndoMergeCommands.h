@@ -7,6 +7,8 @@
 
 #include "Classes/Transactions/UndoEditorCmd.h"
 
+#include "Classes/Transactions/UndoGraphEditing.h"
+
 #include "Platform/Core/Dictionary.h"
 
 class CPDesc;
@@ -17,7 +19,7 @@ public:
     UndoMerge1Node* initWithActionName(const QString& actionName, const QString& floorUnique,
                                        const QString& abbrWallUnique, const QString& mergedNodeUnique,
                                        const fw::Ref<fw::Array>& cpdescs, const fw::Ref<fw::Dictionary>& originsForGapUniques,
-                                       AccessorDoc& accessor);
+                                       const UndoGraphEditing::WallPlaces& wallPlaces, AccessorDoc& accessor);
     fw::Ref<fw::Array> doGetDesiredFloorUniques() override;
     fw::Ref<UndoCmdSelection> doExecute(AccessorDoc& accessor) override;
 
@@ -27,6 +29,7 @@ private:
     QString _mergedNodeUnique;
     fw::Ref<fw::Array> _cpdescs;
     fw::Ref<fw::Dictionary> _originsForGapUniques;
+    UndoGraphEditing::WallPlaces _wallPlaces;  // of the node and its two walls before the join
 };
 
 class RedoMerge1Node : public UndoEditorCmd {
@@ -62,6 +65,7 @@ private:
     QString _newWallUnique;
     QString _anchorUnique;
     fw::Ref<fw::Dictionary> _influencedGapPositions;
+    UndoGraphEditing::WallPlaces _mergablePlaces;  // of the loose end and its wall before the merge
 };
 
 class RedoMerge2Nodes : public UndoEditorCmd {

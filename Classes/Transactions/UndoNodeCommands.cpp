@@ -174,6 +174,7 @@ UndoMoveNodeAndConnect* UndoMoveNodeAndConnect::initWithActionName(
         fw::logf("%s - %@ : %i", op, "[singleWalls count] != 1", n ? int(n->walls().size()) : 0);
     const fw::Value begin = n ? n->originAtBeginMoveObject() : fw::Value();
     _targetPoint = begin.is(fw::Value::Type::Point) ? begin.toPoint() : (n ? n->origin() : fw::Point());
+    _nodePlaces = UndoGraphEditing::WallPlaces::of(n, accessor);
     return this;
 }
 
@@ -213,6 +214,7 @@ fw::Ref<UndoCmdSelection> UndoMoveNodeAndConnect::doExecute(AccessorDoc& accesso
                 kept->addObject(fw::Value(UndoGraphEditing::descOf(item, accessor)));
             model.deleteWall(made, edit.accessor);
         }
+        _nodePlaces.restore(edit.accessor, floor);
         UndoGapUtils::restoreInfluencedGapPositions(_influencedGapPositions.get(), edit.accessor, floor);
         if (auto* n = dynamic_cast<Node*>(node)) {
             ncTouch({n});
@@ -265,10 +267,10 @@ fw::Ref<UndoCmdSelection> RedoMoveNodeAndConnect::doExecute(AccessorDoc& accesso
     }
     fw::Object* anchor = _anchorUnique.isEmpty() ? nullptr : model.nodeForUnique(_anchorUnique, accessor, floor);
     const fw::Ref<fw::Dictionary> positions = ncCenterPositions(_influenceCenterUnique, accessor, floor, op);
-    auto twin = fw::make<UndoMoveNodeAndConnect>();
-    twin->initWithActionName(actionName(), node, fw::Point(), anchor, _influenceCenterUnique, positions, accessor);
-    registerOpposite(twin);
     UndoGraphEditing::FloorEdit edit(floor, accessor);
+    auto twin = fw::make<UndoMoveNodeAndConnect>();
+    twin->initWithActionName(actionName(), node, fw::Point(), anchor, _influenceCenterUnique, positions, edit.accessor);
+    registerOpposite(twin);
     if (anchor) {
         const fw::Ref<fw::Array> made = edit.paste(_keptCPDescs.get());
         model.deleteNode(node, edit.accessor);

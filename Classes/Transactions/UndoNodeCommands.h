@@ -5,6 +5,7 @@
 // and made again from copy descriptions with their uniques.
 
 #include "Classes/Transactions/UndoEditorCmd.h"
+#include "Classes/Transactions/UndoGraphEditing.h"
 
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Graphics/Geometry.h"
@@ -79,6 +80,7 @@ private:
     QStringList _untouchedWallUniques;
     fw::Ref<fw::Array> _cpdescs;
     fw::Point _targetPoint;
+    UndoGraphEditing::WallPlaces _nodePlaces;  // of the dragged end and its wall before the connection
 };
 class RedoMoveNodeAndConnect : public UndoEditorCmd {
     FW_OBJECT(RedoMoveNodeAndConnect, UndoEditorCmd)

@@ -4,6 +4,7 @@
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/CPDesc.h"
 #include "Classes/Transactions/CopyPasteManager.h"
+#include "Classes/Transactions/GapGeometrics.h"
 #include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/UndoEditorSeams.h"
 #include "Classes/Transactions/UndoGraphEditing.h"
@@ -19,10 +20,11 @@ FW_DEFINE_CLASS(RedoSplitWall, UndoEditorCmd, fw::NotArchivable)
 
 UndoSplitWall* UndoSplitWall::initWithActionName(const QString& actionName, const fw::Ref<CPDesc>& cpdesc,
                                                  fw::Object* origin, fw::Object* destination, fw::Object* split,
-                                                 AccessorDoc& accessor)
+                                                 const fw::Ref<fw::Dictionary>& gapPlacements, AccessorDoc& accessor)
 {
     UndoCommandBase::initWithActionName(actionName, accessor);
     _cpdesc = cpdesc;
+    _gapPlacements = gapPlacements ? gapPlacements : fw::make<fw::Dictionary>();
     _originUnique = UndoGraphEditing::uniqueOf(origin);
     _destinationUnique = UndoGraphEditing::uniqueOf(destination);
     _splitUnique = UndoGraphEditing::uniqueOf(split);
@@ -60,6 +62,7 @@ fw::Ref<UndoCmdSelection> UndoSplitWall::doExecute(AccessorDoc& accessor)
         AccessorFloor floorAccessor(floor, AccessorReason::UndoRedo, true);
         fw::Object* cache = UndoGraphEditing::characteristicCache(accessor);
         floorAccessor.SetCharacteristicCache(cache);
+        const fw::Ref<fw::Dictionary> halves = GapPlacement::placementsNow(*_gapPlacements, floorAccessor, floor);
         model.forecastCeilingsBeforeRemovingNode(_originUnique, _destinationUnique, _splitUnique, floorAccessor, floor);
         wall = CopyPasteManager::pasteSingleWall(CPDesc::cpdescWithTemplate(_cpdesc.get()).get(), origin, destination,
                                                  true, true, cache, floorAccessor);
@@ -67,9 +70,11 @@ fw::Ref<UndoCmdSelection> UndoSplitWall::doExecute(AccessorDoc& accessor)
         model.deleteNode(split, floorAccessor);
         if (auto* joined = dynamic_cast<Wall*>(wall))
             places.handOver(joined, joined, floorAccessor);
+        // Docking into the joined wall takes each opening's origin from where it stands now.
+        GapPlacement::restorePlacements(*_gapPlacements, floorAccessor, floor);
         if (wall) {
             auto twin = fw::make<RedoSplitWall>();
-            twin->initWithActionName(actionName(), wall, descs, _splitUnique, floorAccessor);
+            twin->initWithActionName(actionName(), wall, descs, _splitUnique, halves, floorAccessor);
             registerOpposite(twin);
         }
     }
@@ -78,9 +83,10 @@ fw::Ref<UndoCmdSelection> UndoSplitWall::doExecute(AccessorDoc& accessor)
 
 RedoSplitWall* RedoSplitWall::initWithActionName(const QString& actionName, fw::Object* wall,
                                                  const fw::Ref<fw::Array>& cpdescs, const QString& splitNodeUnique,
-                                                 AccessorDoc& accessor)
+                                                 const fw::Ref<fw::Dictionary>& gapPlacements, AccessorDoc& accessor)
 {
     UndoCommandBase::initWithActionName(actionName, accessor);
+    _gapPlacements = gapPlacements ? gapPlacements : fw::make<fw::Dictionary>();
     auto* s = dynamic_cast<Selectable*>(wall);
     _floorUnique = s ? s->floorUnique() : QString();
     _wallUnique = UndoGraphEditing::uniqueOf(wall);
@@ -107,6 +113,7 @@ fw::Ref<UndoCmdSelection> RedoSplitWall::doExecute(AccessorDoc& accessor)
     }
     const fw::Ref<Node> origin(wall->originNode()), destination(wall->destinationNode());
     const fw::Ref<CPDesc> wallDesc = UndoGraphEditing::descOf(wall, accessor);
+    const fw::Ref<fw::Dictionary> whole = GapPlacement::placementsNow(*_gapPlacements, accessor, floor);
     {
         AccessorFloor floorAccessor(floor, AccessorReason::UndoRedo, true);
         fw::Object* cache = UndoGraphEditing::characteristicCache(accessor);
@@ -121,6 +128,7 @@ fw::Ref<UndoCmdSelection> RedoSplitWall::doExecute(AccessorDoc& accessor)
         CopyPasteManager::pasteItems(_cpdescs.get(), true, true, cache, floorAccessor);
         UndoGraphEditing::handOverToHalves(places, model.nodeForUnique(_splitNodeUnique, floorAccessor, floor),
                                            floorAccessor);
+        GapPlacement::restorePlacements(*_gapPlacements, floorAccessor, floor);
         origin->unlockNode(services);
         destination->unlockNode(services);
     }
@@ -130,7 +138,7 @@ fw::Ref<UndoCmdSelection> RedoSplitWall::doExecute(AccessorDoc& accessor)
         return {};
     }
     auto twin = fw::make<UndoSplitWall>();
-    twin->initWithActionName(actionName(), wallDesc, origin.get(), destination.get(), split, accessor);
+    twin->initWithActionName(actionName(), wallDesc, origin.get(), destination.get(), split, whole, accessor);
     registerOpposite(twin);
     return UndoCmdSelection::selectionWithItem(split, UndoCmdSelection::PlanItems);
 }

@@ -2,7 +2,8 @@
 // A document with an undo facade and a floor of real walls, nodes, doors, windows and furniture
 // made through floor accessors and the item factory, with its rooms found at each commit, for
 // the editor's undo commands. Every edit runs as one event under its own accessor; a snapshot
-// of the floor (walls, nodes, openings, furniture, rooms) compares states across undo and redo.
+// of the floor (walls, nodes, openings, furniture, rooms with their areas and corners) compares
+// states across undo and redo.
 
 #include "../Furniture/FurnitureFixture.h"
 #include "../Walls/WallTestDocument.h"
@@ -12,6 +13,7 @@
 #include "Classes/Building/Characteristic.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorItemFactory.h"
+#include "Classes/Building/Room.h"
 #include "Classes/Model/DoorWindow.h"
 #include "Classes/Model/Furniture.h"
 #include "Classes/Model/Node.h"
@@ -189,7 +191,8 @@ struct EditorWorld : ::testing::Test {
                             std::to_string(n->walls().size()));
         for (Wall* w : walls()) {
             std::string line = "wall " + w->unique().toStdString() + " " + w->originNode()->unique().toStdString() +
-                               "->" + w->destinationNode()->unique().toStdString() + " gaps";
+                               "->" + w->destinationNode()->unique().toStdString() + " width " + num(w->lineWidth()) +
+                               " delta " + num(w->delta()) + " gaps";
             for (const fw::Value& g : *w->gaps())
                 line += " " + g.as<Gap>()->unique().toStdString();
             lines.push_back(line);
@@ -204,11 +207,29 @@ struct EditorWorld : ::testing::Test {
                             " size " + num(f->size().width) + "x" + num(f->size().height) + " h " +
                             num(f->floatForPropertyKey("height")));
         for (Ceiling* c : ceilings())
-            lines.push_back("room " + c->room()->unique().toStdString() + " area " + num(c->area()));
+            lines.push_back("room " + c->room()->unique().toStdString() + " area " + num(c->area()) + " nodes " +
+                            cycle(*c->room()));
         std::sort(lines.begin(), lines.end());
         std::string out;
         for (const std::string& l : lines)
             out += l + "\n";
+        return out;
+    }
+    // A room's nodes in their order round it, from the smallest unique on and towards its
+    // smaller neighbour: the same cycle reads the same whichever node the room was found from.
+    static std::string cycle(const Room& room)
+    {
+        std::vector<std::string> names;
+        for (const RoomNodeRef& n : room.nodes())
+            names.push_back(n->unique().toStdString());
+        if (names.empty())
+            return "-";
+        const size_t count = names.size();
+        const size_t first = size_t(std::min_element(names.begin(), names.end()) - names.begin());
+        const bool forward = names[(first + 1) % count] <= names[(first + count - 1) % count];
+        std::string out;
+        for (size_t i = 0; i < count; ++i)
+            out += (i ? "," : "") + names[forward ? (first + i) % count : (first + count - i) % count];
         return out;
     }
     // Every plan item's stored properties and links, each kind sorted by unique: where two
@@ -292,14 +313,19 @@ struct EditorWorld : ::testing::Test {
             UndoGapUtils::unkeepInfluencedGapPositions(w);
         });
     }
+    // A node moved as the drag moves it: its rooms take the new corner, its walls' gaps follow.
+    void moveDragged(Node* n, fw::Point by, AccessorFloor& a)
+    {
+        n->translateAbout(by);
+        n->triggerWNCChange();
+        followingGaps({n}, a);
+    }
     void dragNode(Node* n, fw::Point by)
     {
         act([&](AccessorFloor& a) {
             UndoMoveUtils::storeOriginAtBeginMoveObject(n);
             UndoGapUtils::keepInfluencedGapPositions(n);
-            n->translateAbout(by);
-            n->triggerWNCChange();
-            followingGaps({n}, a);
+            moveDragged(n, by, a);
             facade->prepareUndoMoveNodeAndDontConnect(n, UndoMoveUtils::vectorForSelectable(n),
                                                       UndoGapUtils::keptInfluencedGapPositions(n), a);
             UndoMoveUtils::removeOriginAtBeginMoveObject(n);
@@ -339,28 +365,65 @@ struct EditorWorld : ::testing::Test {
         });
         return made;
     }
-    // The node connectors' part at a mouse-up: the begin origin the drag kept, the undo step,
-    // then the connection.
+    // The node connectors' part at a mouse-up (their setupUndo, then tryToConnectDraggedItems):
+    // the undo step with the positions of the openings kept, then the connection.
+    void connectToNode(Node* dragged, Node* anchor, const fw::Ref<fw::Dictionary>& positions, AccessorFloor& a)
+    {
+        Node* farEnd = dragged->walls().front()->counterPart(dragged);
+        facade->prepareUndoMoveNodeAndConnectToNode(dragged, UndoMoveUtils::vectorForSelectable(dragged), anchor,
+                                                    farEnd->unique(), positions, a);
+        ASSERT_TRUE(MergeManager::performMergeFromMergable(dragged, anchor, false, a));
+    }
+    void connectToWall(Node* dragged, Wall* anchor, fw::Point begin, fw::Point at,
+                       const fw::Ref<fw::Dictionary>& positions, AccessorFloor& a)
+    {
+        Wall* own = dragged->walls().front().get();
+        Node* farEnd = own->counterPart(dragged);
+        facade->prepareUndoMoveNodeAndConnectToWall(dragged, begin, anchor->cpdesc(a.services.get()).get(), own->unique(),
+                                                    farEnd->unique(), positions, a);
+        EXPECT_EQ(UndoMoveNodeAndConnectToWallBase::connectNodeToWall(dragged, anchor, at, true, a).size(), 2u);
+    }
+    // A free end already standing on its anchor, dropped: the begin origin the drag kept is given.
     void dropOnNode(Node* dragged, Node* anchor, fw::Point begin)
     {
         act([&](AccessorFloor& a) {
             UndoMoveUtils::storeOriginAtBeginMoveObject(dragged, begin);
             Node* farEnd = dragged->walls().front()->counterPart(dragged);
-            facade->prepareUndoMoveNodeAndConnectToNode(dragged, UndoMoveUtils::vectorForSelectable(dragged), anchor,
-                                                        farEnd->unique(), UndoGapUtils::unkeptInfluencedGapPositions(farEnd), a);
-            ASSERT_TRUE(MergeManager::performMergeFromMergable(dragged, anchor, false, a));
+            connectToNode(dragged, anchor, UndoGapUtils::unkeptInfluencedGapPositions(farEnd), a);
         });
     }
     void dropOnWall(Node* dragged, Wall* anchor, fw::Point begin, fw::Point at)
     {
         act([&](AccessorFloor& a) {
             UndoMoveUtils::storeOriginAtBeginMoveObject(dragged, begin);
-            Wall* own = dragged->walls().front().get();
-            Node* farEnd = own->counterPart(dragged);
-            facade->prepareUndoMoveNodeAndConnectToWall(dragged, begin, anchor->cpdesc(a.services.get()).get(),
-                                                        own->unique(), farEnd->unique(),
-                                                        UndoGapUtils::unkeptInfluencedGapPositions(farEnd), a);
-            EXPECT_EQ(UndoMoveNodeAndConnectToWallBase::connectNodeToWall(dragged, anchor, at, true, a).size(), 2u);
+            Node* farEnd = dragged->walls().front()->counterPart(dragged);
+            connectToWall(dragged, anchor, begin, at, UndoGapUtils::unkeptInfluencedGapPositions(farEnd), a);
+            UndoMoveUtils::removeOriginAtBeginMoveObject(dragged);
+        });
+    }
+    // A free end dragged the whole way as the drag tool does it: at mouse-down the begin origin and
+    // the positions of the openings the end influences are kept (Node::beginMoveObject), the end
+    // moves with its wall's openings following, and the drop connects it; the kept values go at
+    // the drag's end (Node::finalizeNodeDragWithNodeMergeDragManager).
+    void dragOntoNode(Node* dragged, Node* anchor)
+    {
+        act([&](AccessorFloor& a) {
+            UndoMoveUtils::storeOriginAtBeginMoveObject(dragged);
+            UndoGapUtils::keepInfluencedGapPositions(dragged);
+            const fw::Point from = dragged->origin(), to = anchor->origin();
+            moveDragged(dragged, fw::Point(to.x - from.x, to.y - from.y), a);
+            connectToNode(dragged, anchor, UndoGapUtils::keptInfluencedGapPositions(dragged), a);
+        });
+    }
+    void dragOntoWall(Node* dragged, Wall* anchor, fw::Point at)
+    {
+        act([&](AccessorFloor& a) {
+            const fw::Point from = dragged->origin();
+            UndoMoveUtils::storeOriginAtBeginMoveObject(dragged);
+            UndoGapUtils::keepInfluencedGapPositions(dragged);
+            moveDragged(dragged, fw::Point(at.x - from.x, at.y - from.y), a);
+            connectToWall(dragged, anchor, from, at, UndoGapUtils::keptInfluencedGapPositions(dragged), a);
+            UndoGapUtils::unkeepInfluencedGapPositions(dragged);
             UndoMoveUtils::removeOriginAtBeginMoveObject(dragged);
         });
     }
@@ -401,6 +464,24 @@ struct EditorWorld : ::testing::Test {
             EXPECT_EQ(snapshot(), before);
             redo();
             EXPECT_EQ(snapshot(), after);
+        }
+    }
+    // The plan, every item's stored state and the saved document, as one step must give them back.
+    struct Saved {
+        std::string plan, state;
+        QByteArray document;
+    };
+    Saved saved() const { return {snapshot(), storedState(), archive()}; }
+    void expectSavedRoundTrip(const Saved& before, const Saved& after)
+    {
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            for (const Saved* expected : {&before, &after}) {
+                expected == &before ? undo() : redo();
+                EXPECT_EQ(snapshot(), expected->plan);
+                EXPECT_EQ(storedState(), expected->state);
+                EXPECT_EQ(archive(), expected->document);
+            }
         }
     }
     // The document as it would be saved.

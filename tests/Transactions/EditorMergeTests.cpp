@@ -442,3 +442,85 @@ TEST_F(EditorMerge, DeletingTheNodeWhereFourRoomsMeetLeavesOneRoomOverAllFour)
     // The four quarters and the floor under the walls that parted them.
     EXPECT_GT(ceilings().front()->area(), quarters);
 }
+
+// Splitting re-docks each opening into the part under it, which takes its origin from where it
+// stands (onto the wall's axis here, and into another wall where one lies under it); the split's
+// undo puts back each opening's whole placement, and its redo the one the split gave.
+TEST_F(EditorMerge, ASplitsUndoAndRedoPutEachOpeningBackWhereItStood)
+{
+    struct Case {
+        const char* name;
+        fw::Point openingAt;  // where the opening is moved along its wall before the split
+        bool neighbour;       // a wall close beside, under the opening's centre once re-docked
+    };
+    const Case cases[] = {
+        {"off the axis", {0, 75}, false},
+        {"on the axis", {-9, 75}, false},
+        {"beside another wall", {-9, 75}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        std::vector<Wall*> w;
+        Window* win = nullptr;
+        build([&](AccessorFloor& a) {
+            w = room(a, 0, 0, 400, 300);
+            win = window(a, w[3], {0, 225});
+            if (c.neighbour)
+                wall(a, node(a, -20, 40), node(a, -20, 110));
+        });
+        dragGap(win, c.openingAt, w[3]);
+        const Saved before = saved();
+        ASSERT_TRUE(splitSelected(w[3], {0, 113}));
+        expectSavedRoundTrip(before, saved());
+    }
+}
+
+// The joined wall is pasted at the ends of the lists, and on its undo the node and its two walls
+// again: the undo puts each back in the place it had in the floor's lists and in its far node's.
+TEST_F(EditorMerge, AJoinsUndoPutsTheNodeAndBothWallsBackInTheirPlacesInTheFloorAndAtTheFarNodes)
+{
+    Node* n = nullptr;
+    build([&](AccessorFloor& a) {
+        Node* p = node(a, 0, 0);
+        n = node(a, 300, 0);
+        Node* q = node(a, 600, 0);
+        wall(a, p, n);  // first at p and in the floor's list
+        wall(a, p, node(a, 0, 300));
+        wall(a, q, node(a, 600, 300));
+        wall(a, p, node(a, -300, 0));
+        wall(a, n, q);  // last in the floor's list, between the two others at q
+        wall(a, q, node(a, 900, 0));
+    });
+    const Saved before = saved();
+    act([&](AccessorFloor& a) { ASSERT_TRUE(MergeManager::performMergeNode(n, a)); });
+    expectSavedRoundTrip(before, saved());
+}
+
+// A loose end joined to a node, from the menu or dropped there: the undo pastes the end and its
+// wall at the ends of the lists and puts them back where they stood, at the far node too.
+TEST_F(EditorMerge, ALooseEndsJoinUndoPutsTheEndAndItsWallBackInTheirPlaces)
+{
+    for (const bool fromMenu : {true, false}) {
+        SCOPED_TRACE(fromMenu ? "from the menu" : "dropped");
+        TearDown();
+        SetUp();
+        Node *end = nullptr, *anchor = nullptr;
+        build([&](AccessorFloor& a) {
+            Node* f = node(a, 0, 0);
+            end = node(a, 380, 10);
+            wall(a, f, end);  // first at f and in the floor's list
+            wall(a, f, node(a, 0, 300));
+            wall(a, f, node(a, -300, 0));
+            anchor = node(a, 400, 0);
+            wall(a, anchor, node(a, 400, 300));
+        });
+        const Saved before = saved();
+        if (fromMenu)
+            act([&](AccessorFloor& a) { ASSERT_TRUE(MergeManager::performMergeFromMergable(end, anchor, true, a)); });
+        else
+            dragOntoNode(end, anchor);
+        expectSavedRoundTrip(before, saved());
+    }
+}

@@ -304,3 +304,39 @@ TEST_F(EditorMove, NodeDragUndoMovesItBackAndTheRoomAndOpeningsFollow)
     EXPECT_EQ(q->origin(), fw::Point(360, 25));
     expectRoundTrip(before, after);
 }
+
+// A room's inner corner at a node follows the walls there: dragging a node changes the rooms at
+// the far ends of its walls, though it is none of their corners. Dragged, the plan's rooms have
+// the areas of the same plan built afresh.
+TEST_F(EditorMove, DraggingANodeRenewsTheRoomsAtTheFarEndsOfItsWalls)
+{
+    auto plan = [&](fw::Point moved) {
+        Node* made = nullptr;
+        build([&](AccessorFloor& a) {
+            Node* n2 = node(a, 409, 45);
+            Node* n3 = node(a, 383, 307);
+            Node* n4 = node(a, 44, 344);
+            Node* n5 = node(a, 900, -35);
+            made = node(a, moved.x, moved.y);
+            Node* n9 = node(a, 206, 379);
+            wall(a, n3, n4), wall(a, n2, n5), wall(a, n5, made), wall(a, made, n3);
+            wall(a, n2, n4)->setDelta(-1);
+            wall(a, n2, n3), wall(a, n2, made), wall(a, n4, n9), wall(a, n3, n9);
+        });
+        return made;
+    };
+    auto areas = [&] {
+        std::vector<std::string> out;
+        for (Ceiling* c : ceilings())
+            out.push_back(num(c->area()));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    // The small room between (383, 307), (44, 344) and (206, 379) has no corner at the dragged node.
+    dragNode(plan({848, 262}), {3, -10});
+    const std::vector<std::string> dragged = areas();
+    TearDown();
+    SetUp();
+    plan({851, 252});
+    EXPECT_EQ(dragged, areas());
+}

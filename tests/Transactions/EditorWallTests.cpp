@@ -116,22 +116,9 @@ TEST_F(EditorWall, ADrawnWallsUndoAndRedoGiveBackTheSavedDocumentsAtBothEnds)
                 e.at = freeAt;
             return e;
         };
-        const QByteArray before = archive();
-        const std::string beforeState = storedState(), beforePlan = snapshot();
+        const Saved before = saved();
         ASSERT_TRUE(draw(end(c.from, w[0], {300, 0}, w[0]->originNode(), {300, -400}),
                          end(c.to, w[2], {200, 300}, w[2]->originNode(), {300, 700})));
-        const QByteArray after = archive();
-        const std::string afterState = storedState(), afterPlan = snapshot();
-        for (int round = 0; round < 2; ++round) {
-            SCOPED_TRACE(round);
-            undo();
-            EXPECT_EQ(snapshot(), beforePlan);
-            EXPECT_EQ(storedState(), beforeState);
-            EXPECT_EQ(archive(), before);
-            redo();
-            EXPECT_EQ(snapshot(), afterPlan);
-            EXPECT_EQ(storedState(), afterState);
-            EXPECT_EQ(archive(), after);
-        }
+        expectSavedRoundTrip(before, saved());
     }
 }
