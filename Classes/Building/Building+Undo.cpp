@@ -5,16 +5,16 @@
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
+#include "Classes/Transactions/PropertiesDesc.h"
 
 #include "Platform/Core/Log.h"
 
 fw::Ref<fw::Array> Building::undoPropertiesDescsForKey(const QString& key, AccessorServices*)
 {
     auto descs = fw::make<fw::Array>();
-    if (fw::Ref<fw::Object> desc = PlanItem::makeObject("-[Building undoPropertiesDescsForKey:accessor:]",
-                                                        "ContainerPropertiesDesc", "initWithTarget:key:",
-                                                        {fw::Value(this), fw::Value(key)}))
-        descs->addObject(desc);
+    auto desc = fw::make<ContainerPropertiesDesc>();
+    desc->initWithTarget(this, key);
+    descs->addObject(desc);
     return descs;
 }
 

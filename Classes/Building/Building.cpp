@@ -404,7 +404,8 @@ fw::Rect Building::closeBoundsForBuilding(AccessorDoc& accessor)
     double minX = std::numeric_limits<double>::max(), minY = minX;
     double maxX = std::numeric_limits<double>::lowest(), maxY = maxX;
     for (const fw::Value& v : *items) {
-        const fw::Rect r = PlanItem::send(v.toObject(), "closeBounds").toRect();
+        auto* item = v.as<Selectable>();
+        const fw::Rect r = item ? item->closeBounds() : fw::Rect();
         minX = std::min(minX, r.origin.x);
         maxX = std::max(maxX, r.origin.x + r.size.width);
         minY = std::min(minY, r.origin.y);
@@ -426,7 +427,8 @@ void Building::moveToZero(AccessorDoc& accessor)
             if (auto* selectable = dynamic_cast<Selectable*>(v.toObject()))
                 selectable->translateAbout(vector.toPoint());
         for (const auto list = accessor.behaviour->WNCSelectablesInBuilding(); const fw::Value& v : *list)
-            PlanItem::send(v.toObject(), "triggerWNCChange");
+            if (auto* selectable = v.as<Selectable>())
+                selectable->triggerWNCChange();
     }
     if (auto* camera = dynamic_cast<CameraRep*>(accessor.newCameraRep)) {
         const fw::Point c = camera->origin();

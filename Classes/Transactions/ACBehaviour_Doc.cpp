@@ -1,5 +1,6 @@
 #include "Classes/Transactions/ACBehaviour_Doc.h"
 #include "Classes/Model/Furniture.h"
+#include "Classes/Model/Wall.h"
 
 #include "Classes/Transactions/ACBehaviour_BG.h"
 #include "Classes/Transactions/ACBehaviour_Floor.h"
@@ -98,8 +99,16 @@ fw::Ref<fw::Array> filtered(const fw::Array* from, const std::function<bool(fw::
     return result;
 }
 
-bool isFreeWall(fw::Object* w) { return PlanItem::flag(w, "isFreeWall"); }
-bool isVirtualWall(fw::Object* w) { return PlanItem::flag(w, "isVirtualWall"); }
+bool isFreeWall(fw::Object* w)
+{
+    auto* wall = dynamic_cast<Wall*>(w);
+    return wall && wall->isFreeWall();
+}
+bool isVirtualWall(fw::Object* w)
+{
+    auto* wall = dynamic_cast<Wall*>(w);
+    return wall && wall->isVirtualWall();
+}
 bool isStair(fw::Object* f) { return isStairItem(f); }
 }  // namespace
 

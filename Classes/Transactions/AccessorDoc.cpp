@@ -1,6 +1,7 @@
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Model/CameraRep.h"
 #include "Classes/Model/Furniture.h"
+#include "Classes/Model/GraphicsView.h"
 #include "Classes/Model/Selectable.h"
 
 #include "Classes/Transactions/AccessorFloor.h"
@@ -164,15 +165,23 @@ AccessorDoc::AccessorDoc(IModelDocument* fpDocument, int reason, bool withUpdate
     SetupUpdatesAndSelection(withUpdates);
 }
 
+namespace {
+// The selection the plan view shows.
+fw::Array* viewSelectionOf(fw::Object* floorView)
+{
+    auto* view = dynamic_cast<GraphicsView*>(floorView);
+    return view ? view->gvInternals()->selection.get() : nullptr;
+}
+}  // namespace
+
 void AccessorDoc::SetupUpdatesAndSelection(bool withUpdates)
 {
     if (withUpdates)
         updateMap = std::make_unique<UpdateMap>();
     newCameraRep = (building && reason != AccessorReason::Load) ? building->buildingRefs().cameraRep.get() : nullptr;
     newSelection = fw::make<fw::Array>();
-    if (floorView)
-        if (fw::Array* viewSelection = PlanItem::send(floorView, "gvInternals").toArray())
-            newSelection->setArray(*viewSelection);
+    if (fw::Array* viewSelection = viewSelectionOf(floorView))
+        newSelection->setArray(*viewSelection);
 }
 
 AccessorDoc::~AccessorDoc() { EndAccessor(); }
@@ -556,7 +565,7 @@ bool ApplySelectionToDataModel_Doc(AccessorDoc& accessor)
         fw::logf("%s - %@ == NULL", "ApplySelectionToDataModel_Doc", "this->newSelection");
         return false;
     }
-    fw::Array* viewSelection = PlanItem::send(accessor.floorView, "gvInternals").toArray();
+    fw::Array* viewSelection = viewSelectionOf(accessor.floorView);
     if (!viewSelection)
         return false;
     fw::Set deselected;

@@ -115,10 +115,14 @@ TEST_F(AccessorTest, FloorAccessorStagesUntilItsCommit)
 {
     Floor* floor = building->selectedFloor();
     fw::Array* storedWalls = floor->floorInternals().walls.get();
-    auto wall = TestItem::make("1->2", floor);
-    wall->isFreeWall = true;
     {
         AccessorFloor a(floor, AccessorReason::MouseUp, true);
+        // A wall between two nodes that are not staged: free, as no ceiling borders it.
+        auto from = fw::make<Node>(), to = fw::make<Node>();
+        from->initWithAccessor(a.services.get(), nullptr, fw::Point(0, 0), 250, "1");
+        to->initWithAccessor(a.services.get(), nullptr, fw::Point(300, 0), 250, "2");
+        auto wall = fw::make<Wall>();
+        ASSERT_TRUE(wall->initWithAccessor(a.services.get(), nullptr, from.get(), to.get()));
         a.AddWall(wall.get());
         EXPECT_TRUE(a.updateMap->trigger(UpdateMap::WNC_COUNT).IsInvalidated());
         EXPECT_EQ(a.behaviour->WallsInFloor()->count(), 1);
