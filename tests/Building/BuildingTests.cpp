@@ -1,6 +1,9 @@
 // The building: floors, their order and selection, the change notices, key-path writes, defaults.
 #include "BuildingFixture.h"
 #include "Classes/Building/FloorItemFactory.h"
+#include "Classes/Transactions/PropertiesDesc.h"
+
+#include <set>
 
 #include "Classes/Building/FloorSortOrder.h"
 
@@ -304,4 +307,19 @@ TEST_F(BuildingTest, CloseBoundsTakeOnlyPlanItemsOfTheAskedKinds)
     EXPECT_EQ(Floor::closeBoundsCenterForWNCItemsInItems(*items),
               fw::Point(wallBounds.origin.x + wallBounds.size.width / 2, wallBounds.origin.y + wallBounds.size.height / 2));
     EXPECT_EQ(Floor::closeBoundsForWNCItemsInItems(*fw::Array::create({stair.get()})), fw::Rect());
+}
+
+TEST_F(BuildingTest, CeilingPlaneDescriptionsRecordBothPlanesOfEachRoomSurface)
+{
+    Floor* floor = building->selectedFloor();
+    const std::vector<fw::Object*> rooms = buildRoomGrid(floor, 2, 1);
+    ASSERT_TRUE(rooms.at(0) && rooms.at(1));
+    AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+    const auto descs = Floor::ceilingPlaneDescs(*fw::Array::create({rooms[0], rooms[1], TestItem::make("plain").get()}), a);
+    std::multiset<QString> keys;
+    for (const fw::Value& v : *descs)
+        if (auto* d = v.as<ValuePropertiesDesc>())
+            keys.insert(d->key());
+    EXPECT_EQ(keys.count("floorPlaneDescStr"), 2u);
+    EXPECT_EQ(keys.count("ceilingPlaneDescStr"), 2u);
 }
