@@ -240,7 +240,8 @@ void SortItemsByLevel(fw::Array* items)
     if (!items)
         return;
     items->sortUsingFunction([](const fw::Value& a, const fw::Value& b) {
-        return int(PlanItem::send(a.toObject(), "compare:", {b}).toInt());
+        const Selectable* left = a.as<Selectable>();
+        return left ? left->compare(b.as<Selectable>()) : 0;
     });
 }
 
@@ -250,7 +251,8 @@ void ACBehaviour_Lists::recomputeSortLevels(fw::Array* items)
         return;
     const auto snapshot = items->values();
     for (const fw::Value& v : snapshot)
-        PlanItem::send(v.toObject(), "calculateSortLevel:", {accessor->wrapped()});
+        if (auto* item = v.as<Selectable>())
+            item->calculateSortLevel(accessor->services.get());
 }
 
 void ACBehaviour_Lists::ResortItemsInFloor()

@@ -553,7 +553,7 @@ bool ApplySelectionToDataModel_Doc(AccessorDoc& accessor)
         const auto staged = accessor.newSelection ? accessor.newSelection->values() : std::vector<fw::Value>();
         doc->ClearSelection();
         for (const fw::Value& v : staged)
-            if (PlanItem::flag(v.toObject(), "isConnectedToGraphicsLayer"))
+            if (auto* item = v.as<GraphicsBaseObject>(); item && item->isValid())
                 doc->AddToSelection(v.toObject());
         return false;
     }
@@ -575,15 +575,16 @@ bool ApplySelectionToDataModel_Doc(AccessorDoc& accessor)
         deselected.removeObject(v);
     Floor* current = accessor.behaviour ? accessor.behaviour->GetFloor() : nullptr;
     for (const fw::Value& v : *accessor.newSelection) {
-        fw::Object* item = v.toObject();
-        if (PlanItem::floorOf(item) &&
-            !PlanItem::send(item, "isContainedInFloor:", {fw::Value(static_cast<fw::Object*>(current))}).toBool())
+        auto* item = v.as<Selectable>();
+        if (item && item->floor() && !item->isContainedInFloor(current))
             fw::logf("%s - %@", "ApplySelectionToDataModel_Doc", "invalid selection (wrong level)");
     }
     viewSelection->setArray(*accessor.newSelection);
     for (const fw::Value& v : deselected)
-        PlanItem::send(v.toObject(), "markAsDeselected");
+        if (auto* item = v.as<GraphicsBaseObject>())
+            item->markAsDeselected();
     for (const fw::Value& v : *accessor.newSelection)
-        PlanItem::send(v.toObject(), "markAsSelected");
+        if (auto* item = v.as<GraphicsBaseObject>())
+            item->markAsSelected();
     return true;
 }

@@ -270,14 +270,27 @@ TEST_F(QueryTest, BehavioursAnswerEveryFloorScope)
 
 TEST_F(QueryTest, ResortOrdersTheItemsByLevel)
 {
+    // Two nodes, their wall and a stair, listed from the last made to the first.
     Floor* ground = building->selectedFloor();
-    auto high = placed("h", ground, *ground->floorInternals().furnitures);
-    auto low = placed("l", ground, *ground->floorInternals().walls);
-    high->sortLevel = 5;
-    low->sortLevel = 1;
+    PlanGraph g(ground, 2, {{0, 1}});
+    auto stair = stairOn(ground, 0);
+    ground->floorInternals().furnitures->addObject(stair);
+    fw::Array& items = *ground->floorRefs().items;
+    items.addObject(stair);
+    std::vector<fw::Value> reversed = items.values();
+    std::reverse(reversed.begin(), reversed.end());
+    items.setArray(*fw::make<fw::Array>(reversed));
     AccessorDoc a(&document, AccessorReason::AdHocRead, false);
     a.behaviour->ResortItemsInFloor();
-    EXPECT_EQ(ground->floorRefs().items->objectAtIndex(0).toObject(), low.get());
+    ASSERT_EQ(items.count(), 4);
+    std::set<float> levels;
+    for (qint64 i = 0; i < items.count(); ++i) {
+        const float level = items.objectAtIndex(i).as<Selectable>()->sortLevel();
+        if (i > 0)
+            EXPECT_LE(items.objectAtIndex(i - 1).as<Selectable>()->sortLevel(), level) << i;
+        levels.insert(level);
+    }
+    EXPECT_GT(levels.size(), 1u);  // the kinds have levels of their own
 }
 
 #include "Classes/Building/Room.h"
