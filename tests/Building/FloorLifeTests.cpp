@@ -8,14 +8,9 @@
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Transactions/IDocumentScene.h"
 #include "Classes/Transactions/PlanItem.h"
+#include "Classes/Transactions/PropertiesDesc.h"
 
 namespace {
-fw::Value recordAndAnswerSelf(fw::Object* o, const fw::Arguments& a)
-{
-    static_cast<KindItem*>(o)->received.push_back(a);
-    return fw::Value(o);
-}
-
 // The document's scene as the floor sees it: without a graph, recording the nodes it deletes.
 class TestDocumentScene : public fw::Object, public IDocumentScene {
     FW_OBJECT(TestDocumentScene, fw::Object)
@@ -44,26 +39,23 @@ using FloorLifeTest = BuildingFixture;
 TEST_F(FloorLifeTest, UndoDescriptionsNameTheFloorByUniqueAndTheBuildingAsTarget)
 {
     Floor* floor = building->selectedFloor();
-    fw::Class* floorDesc = standInClass("FloorPropertiesDesc", true);
-    fw::Class* containerDesc = standInClass("ContainerPropertiesDesc", true);
-    if (!floorDesc || !containerDesc)
-        GTEST_SKIP() << "the property descriptions are built";
-    floorDesc->addMethod("initWithFloorUnique:key:document:", recordAndAnswerSelf);
-    containerDesc->addMethod("initWithTarget:key:", recordAndAnswerSelf);
-
+    AccessorDoc a(&document, AccessorReason::InspectorControl, true);
     // Also reached by name, as the undo commands ask.
-    const fw::Value answer = PlanItem::send(floor, "undoPropertiesDescsForKey:accessor:", {fw::Value("name"), fw::Value()});
+    const fw::Value answer = PlanItem::send(floor, "undoPropertiesDescsForKey:accessor:", {fw::Value("name"), a.wrapped()});
     fw::Array* descs = answer.toArray();
     ASSERT_TRUE(descs && descs->count() == 1);
-    const auto& floorArgs = descs->objectAtIndex(0).as<KindItem>()->received.at(0);
-    EXPECT_EQ(floorArgs.at(0).toString(), floor->unique());
-    EXPECT_EQ(floorArgs.at(1).toString(), "name");
+    auto* floorDesc = descs->objectAtIndex(0).as<FloorPropertiesDesc>();
+    ASSERT_TRUE(floorDesc);
+    EXPECT_EQ(floorDesc->key(), "name");
+    EXPECT_EQ(floorDesc->undoChangeable(a), floor);
+    EXPECT_EQ(floorDesc->floorUnique(a), floor->unique());
 
     const auto buildingDescs = building->undoPropertiesDescsForKey("defaultWallWidth", nullptr);
     ASSERT_EQ(buildingDescs->count(), 1);
-    const auto& buildingArgs = buildingDescs->objectAtIndex(0).as<KindItem>()->received.at(0);
-    EXPECT_EQ(buildingArgs.at(0).toObject(), building.get());
-    EXPECT_EQ(buildingArgs.at(1).toString(), "defaultWallWidth");
+    auto* buildingDesc = buildingDescs->objectAtIndex(0).as<ContainerPropertiesDesc>();
+    ASSERT_TRUE(buildingDesc);
+    EXPECT_EQ(buildingDesc->key(), "defaultWallWidth");
+    EXPECT_EQ(buildingDesc->undoChangeable(a), building.get());
 }
 
 TEST_F(FloorLifeTest, BuildingPropertyEditRegistersUndoOnlyWithAnEditorTitle)
