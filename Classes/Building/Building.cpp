@@ -1,5 +1,6 @@
 #include "Classes/Building/Building.h"
 #include "Classes/Model/Selectable.h"
+#include "Classes/Building/IMaterialRefs.h"
 #include "Classes/Model/CameraRep.h"
 
 #include "Classes/Building/Floor.h"
@@ -108,7 +109,7 @@ void Building::fillDefaultMaterialIDs(bool onlyMissing)
         {"mconfig_id_defaultCeilingTextureRefForFloor", defaultCeilingTextureRefForFloor()},
         {"mconfig_id_defaultCeilingTextureRefForCeiling", defaultCeilingTextureRefForCeiling()},
     };
-    fw::Object* materials = document() ? document()->materialConfig() : nullptr;
+    auto* materials = dynamic_cast<IMaterialRefs*>(document() ? document()->materialConfig() : nullptr);
     if (!materials) {
         PlanItem::logAbsentOnce("-[Building documentDidLoad]", "materialConfig");
         return;
@@ -119,7 +120,7 @@ void Building::fillDefaultMaterialIDs(bool onlyMissing)
         if (onlyMissing && !properties_->objectForKey(k).toString().isEmpty())
             continue;
         // Written straight into the dictionary: filling in at load is not a change.
-        properties_->setObject(PlanItem::send(materials, "configIDForRef:", {fw::Value(ref)}).toString(), k);
+        properties_->setObject(materials->configIDForRef(ref), k);
     }
     fillingDefaultMaterialIDs_ = false;
 }

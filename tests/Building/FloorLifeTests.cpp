@@ -9,6 +9,9 @@
 #include "Classes/Transactions/IDocumentScene.h"
 #include "Classes/Transactions/PlanItem.h"
 #include "Classes/Transactions/PropertiesDesc.h"
+#include "Classes/Transactions/UndoFacade.h"
+
+#include "Platform/UI/UndoManager.h"
 
 namespace {
 // The document's scene as the floor sees it: without a graph, recording the nodes it deletes.
@@ -24,12 +27,6 @@ public:
     void endSceneFeed() override {}
     std::vector<ObjectNode*> deleted;
 };
-
-fw::Value record(fw::Object* o, const fw::Arguments& a)
-{
-    static_cast<KindItem*>(o)->received.push_back(a);
-    return fw::Value();
-}
 }  // namespace
 
 FW_DEFINE_CLASS(TestDocumentScene, fw::Object, fw::NotArchivable)
@@ -66,10 +63,12 @@ TEST_F(FloorLifeTest, BuildingPropertyEditRegistersUndoOnlyWithAnEditorTitle)
     stub->addMethod("editorTitleForPropertyKey:", [](fw::Object*, const fw::Arguments& a) {
         return a.at(0).toString() == "defaultWallWidth" ? fw::Value(QString("Wall width")) : fw::Value();
     });
-    fw::Class* facadeKind = standInClass("TestUndoFacade");
-    facadeKind->addMethod("prepareUndoChangeProperty:key:editorTitle:mode:desiredACClass:accessor:", record);
-    auto facade = KindItem::make(facadeKind, "facade");
+    auto undo = fw::make<fw::UndoManager>();
+    auto facade = fw::make<UndoFacade>();
+    facade->initWithDocument(nullptr, undo.get());
     document.undoFacade_ = facade.get();
+    const float widthBefore = building->defaultWallWidth();
+    ASSERT_NE(widthBefore, 24.0f);
 
     fw::LogCapture log;
     {
@@ -77,16 +76,15 @@ TEST_F(FloorLifeTest, BuildingPropertyEditRegistersUndoOnlyWithAnEditorTitle)
         building->gboUndoSupportSetPropertyValue(fw::Value(24.0f), "defaultWallWidth", a, false);
         building->gboUndoSupportSetPropertyValue(fw::Value(QString("7")), "mconfig_id_brickstubTexture", a, true);
     }
-    document.undoFacade_ = nullptr;
-    ASSERT_EQ(facade->received.size(), 1u);
-    const auto& args = facade->received.at(0);
-    EXPECT_EQ(args.at(0).toObject(), building.get());
-    EXPECT_EQ(args.at(1).toString(), "defaultWallWidth");
-    EXPECT_EQ(args.at(2).toString(), "Wall width");
-    EXPECT_EQ(args.at(3).toInt(), 2);
-    EXPECT_TRUE(args.at(4).isNull());
+    facade->currentUndoManager()->endEventGroup();
     // Both values are written, with or without an undo registration.
     EXPECT_FLOAT_EQ(building->defaultWallWidth(), 24.0f);
+    EXPECT_EQ(building->brickStubConfigID(), "7");
+    // Only the titled edit can be undone.
+    ASSERT_TRUE(undo->canUndo());
+    undo->undo();
+    document.undoFacade_ = nullptr;
+    EXPECT_FLOAT_EQ(building->defaultWallWidth(), widthBefore);
     EXPECT_EQ(building->brickStubConfigID(), "7");
     EXPECT_TRUE(log.contains("no editor title found! key : mconfig_id_brickstubTexture"));
 }
