@@ -1,4 +1,5 @@
 #include "Classes/Building/Building.h"
+#include "Classes/Building/CSelectable.h"
 #include "Classes/Model/Selectable.h"
 #include "Classes/Building/IMaterialRefs.h"
 #include "Classes/Model/CameraRep.h"
@@ -441,7 +442,7 @@ void Building::moveToZero(AccessorDoc& accessor)
 
 bool Building::editedObjectsRequireSceneUpdate(const fw::Array& items)
 {
-    return !(items.count() == 1 && PlanItem::isKindOfClassNamed(items.objectAtIndex(0).toObject(), "CSelectable"));
+    return !(items.count() == 1 && dynamic_cast<CSelectable*>(items.objectAtIndex(0).toObject()));
 }
 
 float Building::getCurrentExtWallForcedOpacity(AccessorDoc& accessor) const
