@@ -38,6 +38,7 @@
 #include "Classes/FloorPlan/FloorViewUpdaters.h"
 #include "Classes/Building/LibraryModels.h"
 #include "Classes/FloorPlan/FloorPlanSeams.h"
+#include "Classes/FloorPlan/GapTools.h"
 #include "Classes/FloorPlan/MultiSelectionRep.h"
 #include "Classes/FloorPlan/PlanEditUndo.h"
 #include "Classes/FloorPlan/PlanDragSnapping.h"
@@ -128,6 +129,7 @@ void connectServices()
     fw::Seam<ISelectionDragSnapping>::install(&planSelectionDragSnapping());
     fw::Seam<IPlanItemDragging>::install(&planItemDragging());
     fw::Seam<IMultiSelectionReps>::install(&planMultiSelectionReps());
+    fw::Seam<IGapToolDefaults>::install(&gapToolDefaults());
     fw::Seam<IMultiSelectionRep>::install(&planMultiSelectionRepFollowing());
     fw::Seam<ILibraryThumbnails>::install(&libraryThumbnailsOfCaches());
     fw::Seam<IPlanSymbols>::install(&planSymbolsOfRenderers());

@@ -7,6 +7,7 @@
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
+#include "Classes/Transactions/UndoFacade.h"
 #include "Classes/Transactions/UndoFloorCommands.h"
 
 #include "Platform/Core/Log.h"
@@ -106,14 +107,15 @@ void Building::deleteFloorByUniqueAndDontSetupUndo(const QString& unique, Access
 }
 
 namespace {
-void prepareUndo(IModelDocument* document, const char* operation, fw::Object* floor, AccessorDoc& accessor)
+void prepareUndo(IModelDocument* document, const char* operation, void (UndoFacade::*prepare)(fw::Object*, AccessorDoc&),
+                 fw::Object* floor, AccessorDoc& accessor)
 {
-    fw::Object* facade = document ? document->undoFacade() : nullptr;
+    auto* facade = dynamic_cast<UndoFacade*>(document ? document->undoFacade() : nullptr);
     if (!facade) {
         PlanItem::logAbsentOnce(operation, "undoFacade");
         return;
     }
-    PlanItem::send(facade, operation, {fw::Value(floor), accessor.wrapped()});
+    (facade->*prepare)(floor, accessor);
 }
 }  // namespace
 
@@ -121,7 +123,7 @@ Floor* Building::createFloorAndSetupUndo(AccessorDoc& accessor, IFloorSortOrder*
                                          bool doSelectNewFloor)
 {
     Floor* floor = createFloorAndDontSetupUndo(accessor, floorSortOrder, nullptr, QString(), doUpdateScene, doSelectNewFloor);
-    prepareUndo(document(), "prepareUndoCreateFloor:accessor:", floor, accessor);
+    prepareUndo(document(), "prepareUndoCreateFloor:accessor:", &UndoFacade::prepareUndoCreateFloor, floor, accessor);
     return floor;
 }
 
@@ -132,6 +134,6 @@ void Building::deleteFloorAndSetupUndo(Floor* floor, AccessorDoc& accessor)
                  int(_floors->count()));
         return;
     }
-    prepareUndo(document(), "prepareUndoDeleteFloor:accessor:", floor, accessor);
+    prepareUndo(document(), "prepareUndoDeleteFloor:accessor:", &UndoFacade::prepareUndoDeleteFloor, floor, accessor);
     deleteFloorAndDontSetupUndo(floor, accessor, true);
 }

@@ -1,5 +1,6 @@
 // The multi-item move that the plan view runs on the building.
 #include "Classes/Building/Building.h"
+#include "Classes/Building/CSelectable.h"
 #include "Classes/Model/ModelSeams.h"
 #include "Classes/Model/Gap.h"
 #include "Classes/Model/Wall.h"
@@ -58,7 +59,7 @@ fw::Ref<fw::Array> Building::_initiallyFilteredSelection(const fw::Array& select
     if (cameraRep && result->indexOfObjectIdenticalTo(cameraRep) != NotFound)
         onlyWhenHit(cameraRep);
     for (const fw::Value& v : selection.values())
-        if (PlanItem::isKindOfClassNamed(v.toObject(), "CSelectable"))
+        if (dynamic_cast<CSelectable*>(v.toObject()))
             onlyWhenHit(v.toObject());
     for (const fw::Value& v : selection.values())
         if (auto* gap = dynamic_cast<Gap*>(v.toObject()); gap && gap->isDockedToWall())
@@ -112,7 +113,7 @@ void Building::beginMoveObjects(const Items& objects, fw::Point atLocation, fw::
     drag.firstItem = first;
     drag.firstItemOriginAtBegin = originOf(first);
     drag.keptRoomPlaneDescs = pkKeptRoomPlaneDescsFromObjects(*dependencies, *accessor);
-    if (first && (dynamic_cast<Wall*>(first) || PlanItem::isKindOfClassNamed(first, "CSelectable")))
+    if (first && (dynamic_cast<Wall*>(first) || dynamic_cast<CSelectable*>(first)))
         fw::logf("%s - %@ : %@", function, "invalid class for '_firstObject'", first->className());
 }
 

@@ -9,6 +9,7 @@
 #include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
 #include "Classes/Transactions/SFMarker.h"
+#include "Classes/Transactions/UpdateGraphSeams.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/UserDefaults.h"
@@ -106,9 +107,9 @@ void Building::_updateForSelectedFloorDidChange(Floor* floor, AccessorDoc& acces
             PlanItem::send(v.toObject(), "invalidateSketchImages");
     accessor.RestrictSelectionToFloor(floor);
     accessor.MarkTrigger(UpdateMap::FV_DID_RESIZE);
+    // The plan's messages are rebuilt for the walls of the new floor.
     if (accessor.floorView)
-        PlanItem::send(PlanItem::send(accessor.floorView, "messageManager").toObject(), "selectedFloorDidChange:",
-                       {accessor.wrapped()});
+        fw::Seam<IWallMessagesUpdater>::get().rebuildWallMessages(accessor, nullptr);
     if (fw::UserDefaults::standardUserDefaults().integerForKey("autoNavigateAfterFloorChange") != 0)
         if (auto* camera = dynamic_cast<CameraRep*>(accessor.newCameraRep))
             camera->animateToHumanPerspective_HeightOnly();

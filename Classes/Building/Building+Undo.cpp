@@ -5,16 +5,17 @@
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
+#include "Classes/Transactions/PropertiesDesc.h"
+#include "Classes/Transactions/UndoFacade.h"
 
 #include "Platform/Core/Log.h"
 
 fw::Ref<fw::Array> Building::undoPropertiesDescsForKey(const QString& key, AccessorServices*)
 {
     auto descs = fw::make<fw::Array>();
-    if (fw::Ref<fw::Object> desc = PlanItem::makeObject("-[Building undoPropertiesDescsForKey:accessor:]",
-                                                        "ContainerPropertiesDesc", "initWithTarget:key:",
-                                                        {fw::Value(this), fw::Value(key)}))
-        descs->addObject(desc);
+    auto desc = fw::make<ContainerPropertiesDesc>();
+    desc->initWithTarget(this, key);
+    descs->addObject(desc);
     return descs;
 }
 
@@ -27,9 +28,9 @@ void Building::gboUndoSupportSetPropertyValue(const fw::Value& value, const QStr
         PlanItem::sendToClass(function, "EditingBuildingStub", "editorTitleForPropertyKey:", {fw::Value(key)}).toString();
     if (title.isEmpty()) {
         fw::logf("%s - %@ : %@", function, "no editor title found! key", key);
-    } else if (fw::Object* facade = document() ? document()->undoFacade() : nullptr) {
-        PlanItem::send(facade, "prepareUndoChangeProperty:key:editorTitle:mode:desiredACClass:accessor:",
-                       {fw::Value(this), fw::Value(key), fw::Value(title), fw::Value(2), fw::Value(), accessor.wrapped()});
+    } else if (auto* facade = dynamic_cast<UndoFacade*>(document() ? document()->undoFacade() : nullptr)) {
+        AccessorServices* services = accessor.services.get();
+        facade->prepareUndoChangeProperties(undoPropertiesDescsForKey(key, services), true, title, 2, 0, services);
     } else {
         PlanItem::logAbsentOnce(function, "undoFacade");
     }

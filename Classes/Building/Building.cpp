@@ -1,5 +1,7 @@
 #include "Classes/Building/Building.h"
+#include "Classes/Building/CSelectable.h"
 #include "Classes/Model/Selectable.h"
+#include "Classes/Building/IMaterialRefs.h"
 #include "Classes/Model/CameraRep.h"
 
 #include "Classes/Building/Floor.h"
@@ -108,7 +110,7 @@ void Building::fillDefaultMaterialIDs(bool onlyMissing)
         {"mconfig_id_defaultCeilingTextureRefForFloor", defaultCeilingTextureRefForFloor()},
         {"mconfig_id_defaultCeilingTextureRefForCeiling", defaultCeilingTextureRefForCeiling()},
     };
-    fw::Object* materials = document() ? document()->materialConfig() : nullptr;
+    auto* materials = dynamic_cast<IMaterialRefs*>(document() ? document()->materialConfig() : nullptr);
     if (!materials) {
         PlanItem::logAbsentOnce("-[Building documentDidLoad]", "materialConfig");
         return;
@@ -119,7 +121,7 @@ void Building::fillDefaultMaterialIDs(bool onlyMissing)
         if (onlyMissing && !properties_->objectForKey(k).toString().isEmpty())
             continue;
         // Written straight into the dictionary: filling in at load is not a change.
-        properties_->setObject(PlanItem::send(materials, "configIDForRef:", {fw::Value(ref)}).toString(), k);
+        properties_->setObject(materials->configIDForRef(ref), k);
     }
     fillingDefaultMaterialIDs_ = false;
 }
@@ -404,7 +406,8 @@ fw::Rect Building::closeBoundsForBuilding(AccessorDoc& accessor)
     double minX = std::numeric_limits<double>::max(), minY = minX;
     double maxX = std::numeric_limits<double>::lowest(), maxY = maxX;
     for (const fw::Value& v : *items) {
-        const fw::Rect r = PlanItem::send(v.toObject(), "closeBounds").toRect();
+        auto* item = v.as<Selectable>();
+        const fw::Rect r = item ? item->closeBounds() : fw::Rect();
         minX = std::min(minX, r.origin.x);
         maxX = std::max(maxX, r.origin.x + r.size.width);
         minY = std::min(minY, r.origin.y);
@@ -426,7 +429,8 @@ void Building::moveToZero(AccessorDoc& accessor)
             if (auto* selectable = dynamic_cast<Selectable*>(v.toObject()))
                 selectable->translateAbout(vector.toPoint());
         for (const auto list = accessor.behaviour->WNCSelectablesInBuilding(); const fw::Value& v : *list)
-            PlanItem::send(v.toObject(), "triggerWNCChange");
+            if (auto* selectable = v.as<Selectable>())
+                selectable->triggerWNCChange();
     }
     if (auto* camera = dynamic_cast<CameraRep*>(accessor.newCameraRep)) {
         const fw::Point c = camera->origin();
@@ -438,7 +442,7 @@ void Building::moveToZero(AccessorDoc& accessor)
 
 bool Building::editedObjectsRequireSceneUpdate(const fw::Array& items)
 {
-    return !(items.count() == 1 && PlanItem::isKindOfClassNamed(items.objectAtIndex(0).toObject(), "CSelectable"));
+    return !(items.count() == 1 && dynamic_cast<CSelectable*>(items.objectAtIndex(0).toObject()));
 }
 
 float Building::getCurrentExtWallForcedOpacity(AccessorDoc& accessor) const

@@ -6,6 +6,7 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/Model/Selectable.h"
 #include "Classes/Model/Wall.h"
+#include "Classes/Model/ModelSeams.h"
 #include "Classes/Model/Node.h"
 
 #include "Classes/Transactions/AccessorFloor.h"
@@ -29,38 +30,34 @@ void translateOne(fw::Object* item, const fw::Point& vector)
         fw::logf("%s - %@ : %@", "translateEach", "not a plan item", item->className());
 }
 
-void translateEach(const fw::Value& dependencies, const fw::Point& vector)
+void translateEach(const fw::Array& dependencies, const fw::Point& vector)
 {
-    if (fw::Array* a = dependencies.toArray())
-        for (const fw::Value& d : a->values())
-            translateOne(d.toObject(), vector);
-    else if (auto* set = dependencies.as<fw::Set>())
-        for (const fw::Value& d : set->values())
-            translateOne(d.toObject(), vector);
+    for (const fw::Value& d : dependencies.values())
+        translateOne(d.toObject(), vector);
 }
 }  // namespace
 
 void Floor::dragObjects(const fw::Array& items, const fw::Point& vector, AccessorDoc& accessor)
 {
     // The plan view's dependency manager knows what moves with the items.
-    fw::Object* dependencies = accessor.floorView ? PlanItem::send(accessor.floorView, "dependencyManager").toObject() : nullptr;
+    const fw::Ref<fw::Array> dependencies =
+        fw::Seam<ISelectionDragSnapping>::get().draggingDependencies(items, accessor.services.get());
     if (!dependencies) {
         PlanItem::logAbsentOnce("-[Floor(Drag) dragObjects:aboutVector:accessor:]", "dependencyManager");
         return;
     }
-    translateEach(PlanItem::send(dependencies, "draggingDependenciesForSelectables:accessor:",
-                                 {fw::Value(const_cast<fw::Array*>(&items)), accessor.wrapped()}),
-                  vector);
+    translateEach(*dependencies, vector);
 }
 
 void Floor::dragSelectionDependentObjectsAbout(const fw::Point& vector, AccessorDoc& accessor)
 {
-    fw::Object* dependencies = accessor.floorView ? PlanItem::send(accessor.floorView, "dependencyManager").toObject() : nullptr;
+    const fw::Ref<fw::Array> dependencies =
+        fw::Seam<ISelectionDragSnapping>::get().selectionDraggingDependencies(accessor.services.get());
     if (!dependencies) {
         PlanItem::logAbsentOnce("-[Floor(Drag) dragSelectionDependentObjectsAbout:accessor:]", "dependencyManager");
         return;
     }
-    translateEach(PlanItem::send(dependencies, "dependenciesForDragging"), vector);
+    translateEach(*dependencies, vector);
 }
 
 void Floor::translateCPDescs(const fw::Array& descs, const fw::Point& vector)
@@ -91,10 +88,9 @@ fw::Ref<fw::Array> Floor::ceilingPlaneDescs(const fw::Array& surfaces, AccessorD
     auto result = fw::make<fw::Array>();
     for (const fw::Value& s : surfaces.values())
         for (const char* key : {"floorPlaneDescStr", "ceilingPlaneDescStr"})
-            if (fw::Array* descs = PlanItem::send(s.toObject(), "undoPropertiesDescsForKey:accessor:",
-                                                  {fw::Value(key), accessor.wrapped()})
-                                       .toArray())
-                result->addObjectsFromArray(*descs);
+            if (auto* surface = dynamic_cast<IUndoChangeable*>(s.toObject()))
+                if (const fw::Ref<fw::Array> descs = surface->undoPropertiesDescsForKey(key, accessor.services.get()))
+                    result->addObjectsFromArray(*descs);
     return result;
 }
 

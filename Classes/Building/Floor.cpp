@@ -5,6 +5,7 @@
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Building/RoomUpdater.h"
 #include "Classes/Model/Node.h"
+#include "Classes/Model/Wall.h"
 #include "Classes/Model/SFItem.h"
 
 #include "Classes/Building/Building.h"
@@ -16,6 +17,7 @@
 #include "Classes/Transactions/CPDesc.h"
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Transactions/PropertiesDesc.h"
 #include "Classes/Transactions/PlanItem.h"
 
 #include "Platform/Core/Log.h"
@@ -208,7 +210,7 @@ fw::Ref<fw::Array> Floor::wallsOfType(AccessorDoc& accessor, int type)
     auto result = fw::make<fw::Array>();
     if (fw::Array* walls = getWalls(accessor))
         for (const fw::Value& v : *walls)
-            if (PlanItem::send(v.toObject(), "wallType").toInt() == type)
+            if (auto* wall = v.as<Wall>(); wall && wall->wallType() == type)
                 result->addObject(v);
     return result;
 }
@@ -291,20 +293,18 @@ void Floor::translateObjects(const fw::Array& items, const fw::Point& v, Accesso
     const auto snapshot = items.values();
     for (const fw::Value& iv : snapshot) {
         fw::Object* item = iv.toObject();
-        const bool isNode = item && &item->objectClass() == &Node::staticClass();
+        auto* node = item && &item->objectClass() == &Node::staticClass() ? static_cast<Node*>(item) : nullptr;
         if (auto* xml = dynamic_cast<XMLSelectable*>(item)) {
             const fw::Point o = xml->origin();
             xml->setOrigin(fw::Point(o.x + v.x, o.y + v.y));
             continue;
         }
-        if (!isNode)
+        if (!node)
             continue;
-        const fw::Point o = PlanItem::send(item, "origin").toPoint();
-        PlanItem::send(item, "setOrigin:", {fw::Value(fw::Point(o.x + v.x, o.y + v.y))});
-        if (isNode) {
-            PlanItem::send(item, "triggerWNCChange");
-            PlanItem::send(item, "invalidateWNCInvalRect");
-        }
+        const fw::Point o = node->origin();
+        node->setOrigin(fw::Point(o.x + v.x, o.y + v.y));
+        node->triggerWNCChange();
+        node->invalidateWNCInvalRect();
     }
 }
 
@@ -314,11 +314,10 @@ fw::Rect boundsOf(const fw::Array& elements, bool wncOnly)
     bool any = false;
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
     for (const fw::Value& v : elements) {
-        fw::Object* e = v.toObject();
-        const bool wnc = PlanItem::flag(e, "isWNCSelectable");
-        if (!(wnc || (!wncOnly && PlanItem::flag(e, "isXMLSelectable"))))
+        auto* e = v.as<Selectable>();
+        if (!e || !(e->isWNCSelectable() || (!wncOnly && e->isXMLSelectable())))
             continue;
-        const fw::Rect r = PlanItem::send(e, "closeBounds").toRect();
+        const fw::Rect r = e->closeBounds();
         if (!any) {
             minX = r.origin.x;
             minY = r.origin.y;
@@ -410,10 +409,9 @@ fw::Ref<fw::Array> Floor::undoPropertiesDescsForKey(const QString& key, Accessor
 {
     auto descs = fw::make<fw::Array>();
     IModelDocument* doc = document();
-    if (fw::Ref<fw::Object> desc = PlanItem::makeObject(
-            "-[Floor undoPropertiesDescsForKey:accessor:]", "FloorPropertiesDesc", "initWithFloorUnique:key:document:",
-            {fw::Value(sourceFloorUnique()), fw::Value(key), fw::Value::pointer(doc ? doc->myDocument() : nullptr)}))
-        descs->addObject(desc);
+    auto desc = fw::make<FloorPropertiesDesc>();
+    desc->initWithFloorUnique(sourceFloorUnique(), key, doc ? doc->myDocument() : nullptr, GetCurrentAccessor());
+    descs->addObject(desc);
     return descs;
 }
 

@@ -3,7 +3,9 @@
 #include "Classes/Model/DoorWindow.h"
 #include "Classes/Model/Stair.h"
 #include "Classes/Model/Wall.h"
+#include "Classes/Model/GraphicsView.h"
 #include "Classes/Model/Node.h"
+#include "Classes/Model/VirtualWall.h"
 
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Ceiling.h"
@@ -11,6 +13,7 @@
 #include "Classes/Building/Characteristic.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/LibraryModels.h"
+#include "Classes/Building/Room.h"
 
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/CopyPasteManager.h"
@@ -21,10 +24,9 @@
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"
+#include "Platform/UI/View.h"
 
 namespace {
-fw::Value value(const fw::Dictionary* d) { return d ? fw::Value(const_cast<fw::Dictionary*>(d)) : fw::Value(); }
-fw::Value accessorValue(AccessorFloor& accessor) { return accessor.wrapped(); }
 
 // The object lives through the staged lists; the returned pointer stays valid while they hold it.
 fw::Object* kept(const fw::Ref<fw::Object>& object)
@@ -43,23 +45,34 @@ bool inList(fw::Array* list, fw::Object* item) { return list && list->indexOfObj
 void announce(fw::Object* item, AccessorFloor& accessor)
 {
     accessor.RemoveFromSelection(item);
-    if (accessor.floorView)
-        PlanItem::send(accessor.floorView, "itemWillBeDeleted:accessor:", {fw::Value(item), accessorValue(accessor)});
+    if (auto* view = dynamic_cast<IPlanViewDeletions*>(accessor.floorView))
+        view->itemWillBeDeleted(item, accessor);
+    else if (auto* plain = dynamic_cast<GraphicsView*>(accessor.floorView))
+        plain->itemWillBeDeleted(dynamic_cast<GraphicsBaseObject*>(item), accessor.services.get());
 }
 
 // The object's scene containers leave the document's scene.
 void deconstruct(fw::Object* item, AccessorFloor& accessor)
 {
     fw::Object* scene = accessor.document ? accessor.document->scene() : nullptr;
-    PlanItem::send(item, "deconstructObjects3D:accessor:", {fw::Value(scene), accessorValue(accessor)});
+    if (auto* selectable = dynamic_cast<Selectable*>(item))
+        selectable->deconstructObjects3D(scene, accessor.services.get());
 }
 
 // Steps every deletion shares after the kind's own.
 void leaveDocument(fw::Object* item, AccessorFloor& accessor)
 {
     deconstruct(item, accessor);
-    PlanItem::send(item, "removeFromDocument:", {accessorValue(accessor)});
-    PlanItem::send(item, "prepareDelete");
+    if (auto* selectable = dynamic_cast<Selectable*>(item)) {
+        selectable->removeFromDocument(accessor.services.get());
+        selectable->prepareDelete();
+    }
+}
+
+bool isValid(fw::Object* item)
+{
+    auto* object = dynamic_cast<GraphicsBaseObject*>(item);
+    return object && object->isValid();
 }
 }  // namespace
 
@@ -77,13 +90,10 @@ fw::Object* FloorItemFactory::createNode(const fw::Point& position, const fw::Di
                                          bool asDockingNode, AccessorFloor& accessor, const QString& unique)
 {
     accessor.fullUpdateRequested = true;
-    fw::Ref<fw::Object> node =
-        PlanItem::makeObject("+[FloorItemFactory createNode:properties:height:asDockingNode:accessor:unique:]", "Node",
-                       "initWithAccessor:properties:origin:height:unique:",
-                       {accessorValue(accessor), value(properties), fw::Value(position), fw::Value(height), fw::Value(unique)});
-    if (!node)
+    auto node = fw::make<Node>();
+    if (!node->initWithAccessor(accessor.services.get(), properties, position, height, unique))
         return nullptr;
-    PlanItem::send(node.get(), "documentDidLoadFirstTime:", {accessorValue(accessor)});
+    node->documentDidLoadFirstTime(accessor.services.get());
     accessor.AddNode(node.get());
     if (asDockingNode && accessor.floor)
         accessor.floor->setDockingNode(node.get());
@@ -94,18 +104,30 @@ fw::Object* FloorItemFactory::createWall(fw::Object* a, fw::Object* b, const fw:
                                          AccessorFloor& accessor)
 {
     accessor.fullUpdateRequested = true;
-    PlanItem::send(b, "setOrigin:", {PlanItem::send(b, "origin")});
-    fw::Ref<fw::Object> wall =
-        PlanItem::makeObject("+[FloorItemFactory createWall:node:properties:isVirtualWall:accessor:]",
-                       isVirtualWall ? "VirtualWall" : "Wall", "initWithAccessor:properties:originNode:destinationNode:",
-                       {accessorValue(accessor), value(properties), fw::Value(a), fw::Value(b)});
+    auto* origin = dynamic_cast<Node*>(a);
+    auto* destination = dynamic_cast<Node*>(b);
+    if (destination)
+        destination->setOrigin(destination->origin());
+    AccessorServices* services = accessor.services.get();
+    fw::Ref<Wall> wall;
+    if (isVirtualWall) {
+        auto made = fw::make<VirtualWall>();
+        if (made->initWithAccessor(services, properties, origin, destination))
+            wall = made;
+    } else {
+        auto made = fw::make<Wall>();
+        if (made->initWithAccessor(services, properties, origin, destination))
+            wall = made;
+    }
     if (!wall)
         return nullptr;
-    PlanItem::send(wall.get(), "documentDidLoadFirstTime:", {accessorValue(accessor)});
-    PlanItem::send(wall.get(), "registerItemKVO");
+    wall->documentDidLoadFirstTime(services);
+    wall->registerItemKVO();
     accessor.AddWall(wall.get());
-    PlanItem::send(a, "addWall:", {fw::Value(wall.get())});
-    PlanItem::send(b, "addWall:", {fw::Value(wall.get())});
+    if (origin)
+        origin->addWall(wall.get());
+    if (destination)
+        destination->addWall(wall.get());
     return kept(wall);
 }
 
@@ -339,12 +361,26 @@ fw::Object* libDataForPath(const char* function, const QString& incompletePath, 
     return libData;
 }
 
-// The gap tool's default model of a door or window.
-QString defaultGapModel(const char* function, const char* selector)
-{
-    return PlanItem::sendToClass(function, "GapTool", selector, {}).toString();
-}
+struct AbsentGapToolDefaults final : IGapToolDefaults {
+    QString defaultDoorModelIncompletePath() override
+    {
+        fw::logMissing("+[GapTool defaultDoorModelIncompletePath]");
+        return {};
+    }
+    QString defaultWindowModelIncompletePath() override
+    {
+        fw::logMissing("+[GapTool defaultWindowModelIncompletePath]");
+        return {};
+    }
+};
 }  // namespace
+
+IGapToolDefaults& IGapToolDefaults::absent()
+{
+    static AbsentGapToolDefaults a;
+    return a;
+}
+FW_SEAM_NAME(IGapToolDefaults);
 
 fw::Object* FloorItemFactory::createDoor(const fw::Point& pos, bool resetFlipped_, const QString& incompletePath,
                                          fw::Object* wall, AccessorFloor& accessor)
@@ -364,16 +400,14 @@ fw::Object* FloorItemFactory::createWindow(const fw::Point& pos, bool resetFlipp
 
 fw::Object* FloorItemFactory::createDoor(const fw::Point& pos, bool resetFlipped_, fw::Object* wall, AccessorFloor& accessor)
 {
-    const QString path =
-        defaultGapModel("+[FloorItemFactory createDoor:resetFlipped_:wall:accessor:]", "defaultDoorModelIncompletePath");
+    const QString path = fw::Seam<IGapToolDefaults>::get().defaultDoorModelIncompletePath();
     return path.isEmpty() ? nullptr : createDoor(pos, resetFlipped_, path, wall, accessor);
 }
 
 fw::Object* FloorItemFactory::createWindow(const fw::Point& pos, bool resetFlipped_, fw::Object* wall,
                                            AccessorFloor& accessor)
 {
-    const QString path = defaultGapModel("+[FloorItemFactory createWindow:resetFlipped_:wall:accessor:]",
-                                         "defaultWindowModelIncompletePath");
+    const QString path = fw::Seam<IGapToolDefaults>::get().defaultWindowModelIncompletePath();
     return path.isEmpty() ? nullptr : createWindow(pos, resetFlipped_, path, wall, accessor);
 }
 
@@ -439,7 +473,8 @@ void FloorItemFactory::deleteNode(fw::Object* node, AccessorFloor& accessor)
     if (!node || (accessor.floorRefs && accessor.floorRefs->_nodeDeletionSuspendCount != 0))
         return;
     accessor.fullUpdateRequested = true;
-    if (PlanItem::flag(node, "nodeLocked"))
+    auto* planNode = dynamic_cast<Node*>(node);
+    if (planNode && planNode->nodeLocked())
         return;
     announce(node, accessor);
     const fw::Ref<fw::Object> keep(node);
@@ -448,10 +483,10 @@ void FloorItemFactory::deleteNode(fw::Object* node, AccessorFloor& accessor)
     if (accessor.floor && accessor.floor->dockingNode() == node)
         accessor.floor->setDockingNode(nullptr);
     accessor.RemoveNode(node);
-    if (fw::Array* walls = PlanItem::send(node, "walls").toArray()) {
-        const auto copy = walls->values();
-        for (const fw::Value& w : copy)
-            deleteWall(w.toObject(), accessor);
+    if (planNode) {
+        const WallList copy = planNode->walls();
+        for (const fw::Ref<Wall>& w : copy)
+            deleteWall(w.get(), accessor);
     }
     leaveDocument(node, accessor);
 }
@@ -469,18 +504,21 @@ void FloorItemFactory::deleteWall(fw::Object* wall, AccessorFloor& accessor)
     const fw::Ref<fw::Object> keep(wall);
     if (!inList(accessor.behaviour->WallsInFloor(), wall))
         return;
-    PlanItem::send(wall, "unregisterItemKVO");
+    auto* planWall = dynamic_cast<Wall*>(wall);
+    if (planWall)
+        planWall->unregisterItemKVO();
     accessor.RemoveWall(wall);
-    const fw::Ref<fw::Object> origin(PlanItem::send(wall, "originNode").toObject());
-    const fw::Ref<fw::Object> destination(PlanItem::send(wall, "destinationNode").toObject());
-    PlanItem::send(origin.get(), "removeWall:", {fw::Value(wall)});
-    PlanItem::send(destination.get(), "removeWall:", {fw::Value(wall)});
-    for (const fw::Ref<fw::Object>& n : {origin, destination}) {
-        fw::Array* left = PlanItem::send(n.get(), "walls").toArray();
-        if (n && (!left || left->isEmpty()))
-            deleteNode(n.get(), accessor);
+    if (planWall) {
+        const fw::Ref<Node> origin(planWall->originNode());
+        const fw::Ref<Node> destination(planWall->destinationNode());
+        for (const fw::Ref<Node>& n : {origin, destination})
+            if (n)
+                n->removeWall(planWall);
+        for (const fw::Ref<Node>& n : {origin, destination})
+            if (n && n->walls().empty())
+                deleteNode(n.get(), accessor);
+        planWall->undockGaps(accessor.services.get());
     }
-    PlanItem::send(wall, "undockGaps:", {accessorValue(accessor)});
     leaveDocument(wall, accessor);
 }
 
@@ -552,23 +590,25 @@ void FloorItemFactory::deleteGap(fw::Object* gap, AccessorFloor& accessor)
 
 void FloorItemFactory::_deleteCeilingDependentWNCs(fw::Object* ceiling, AccessorFloor& accessor)
 {
-    fw::Object* room = PlanItem::send(ceiling, "room").toObject();
-    fw::Array* roomWalls = PlanItem::send(room, "walls").toArray();
-    if (!roomWalls)
+    auto* surface = dynamic_cast<CSelectable*>(ceiling);
+    Room* room = surface ? surface->room() : nullptr;
+    if (!room)
         return;
-    auto walls = roomWalls->copy();
-    const QString roomUnique = PlanItem::unique(room);
+    std::vector<fw::Ref<fw::Object>> walls;
+    for (const RoomWallRef& w : room->walls())
+        walls.emplace_back(dynamic_cast<fw::Object*>(w.get()));
+    const QString roomUnique = room->unique();
     if (fw::Array* ceilings = accessor.behaviour->CeilingsInFloor())
         for (const fw::Value& c : ceilings->values()) {
-            fw::Object* other = PlanItem::send(c.toObject(), "room").toObject();
-            if (PlanItem::unique(other) == roomUnique)
+            auto* other = c.as<CSelectable>();
+            Room* otherRoom = other ? other->room() : nullptr;
+            if (!otherRoom || otherRoom->unique() == roomUnique)
                 continue;
-            if (fw::Array* used = PlanItem::send(other, "walls").toArray())
-                for (const fw::Value& w : used->values())
-                    walls->removeObjectIdenticalTo(w);
+            for (const RoomWallRef& used : otherRoom->walls())
+                std::erase_if(walls, [&used](const fw::Ref<fw::Object>& w) { return w.get() == dynamic_cast<fw::Object*>(used.get()); });
         }
-    for (const fw::Value& w : walls->values())
-        deleteWall(w.toObject(), accessor);
+    for (const fw::Ref<fw::Object>& w : walls)
+        deleteWall(w.get(), accessor);
 }
 
 void FloorItemFactory::deleteItems(const fw::Array& items, AccessorFloor& accessor)
@@ -576,7 +616,7 @@ void FloorItemFactory::deleteItems(const fw::Array& items, AccessorFloor& access
     SFMarker* marker = accessor.updateMap ? accessor.GetSFMarker() : nullptr;
     const bool grouped = SceneFeed::BeginGroupMessages(marker);
     const auto copy = items.values();
-    auto valid = [](fw::Object* o) { return PlanItem::flag(o, "isValid"); };
+    auto valid = isValid;
     for (const fw::Value& v : copy) {
         fw::Object* item = v.toObject();
         if (dynamic_cast<Wall*>(item)) {
@@ -591,11 +631,11 @@ void FloorItemFactory::deleteItems(const fw::Array& items, AccessorFloor& access
         } else if (dynamic_cast<Gap*>(item)) {
             if (valid(item))
                 deleteGap(item, accessor);
-        } else if (PlanItem::isKindOfClassNamed(item, "Ceiling")) {
+        } else if (dynamic_cast<Ceiling*>(item)) {
             const fw::Ref<fw::Object> keep(item);
             deleteCeiling(item, accessor);
             _deleteCeilingDependentWNCs(item, accessor);
-        } else if (PlanItem::isKindOfClassNamed(item, "CeilingGroup")) {
+        } else if (dynamic_cast<CeilingGroup*>(item)) {
             const fw::Ref<fw::Object> keep(item);
             deleteCeilingGroup(item, accessor);
         } else if (dynamic_cast<CameraRep*>(item)) {
@@ -606,8 +646,8 @@ void FloorItemFactory::deleteItems(const fw::Array& items, AccessorFloor& access
     }
     if (grouped)
         SceneFeed::EndGroupMessages(marker);
-    if (accessor.floorView)
-        PlanItem::send(accessor.floorView, "setNeedsDisplay:", {fw::Value(true)});
+    if (auto* view = dynamic_cast<fw::View*>(accessor.floorView))
+        view->setNeedsDisplay(true);
 }
 
 void FloorItemFactory::deleteSelectedItems(AccessorFloor& accessor)

@@ -7,7 +7,15 @@
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Seam.h"
 
+class AccessorDoc;
 class AccessorFloor;
+
+// What the deletions tell the plan view (which sits above this folder) before an item goes.
+class IPlanViewDeletions {
+public:
+    virtual ~IPlanViewDeletions() = default;
+    virtual void itemWillBeDeleted(fw::Object* item, AccessorDoc& accessor) = 0;
+};
 
 // The plan editor's multi-selection representative, made and dropped for the factory.
 struct IMultiSelectionReps {
@@ -17,6 +25,14 @@ struct IMultiSelectionReps {
     // Detaches the representative from its items.
     virtual void detachRep(fw::Object* rep) = 0;
     static IMultiSelectionReps& absent();
+};
+
+// The door and window tools' default models (the tools sit above this folder).
+struct IGapToolDefaults {
+    virtual ~IGapToolDefaults() = default;
+    virtual QString defaultDoorModelIncompletePath() = 0;
+    virtual QString defaultWindowModelIncompletePath() = 0;
+    static IGapToolDefaults& absent();
 };
 
 class FloorItemFactory {

@@ -7,6 +7,7 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Model/Furniture.h"
+#include "Classes/Model/Node.h"
 #include "Classes/Model/Wall.h"
 
 #include "Classes/Transactions/AccessorDoc.h"
@@ -182,15 +183,29 @@ fw::Point footOfPerpendicular(const fw::Point& p, const fw::Point& a, const fw::
     return fw::Point(a.x + t * dx, a.y + t * dy);
 }
 
-void writeFoot(fw::Object* wall, fw::Object* object, fw::Point* outPoint)
+fw::Point originOf(fw::Object* object)
+{
+    auto* item = dynamic_cast<GraphicsBaseObject*>(object);
+    return item ? item->origin() : fw::Point();
+}
+
+void writeFoot(Wall* wall, fw::Object* object, fw::Point* outPoint)
 {
     if (!object || !outPoint)
         return;
-    const fw::Point o = PlanItem::send(object, "origin").toPoint();
-    const fw::Point a = PlanItem::send(PlanItem::send(wall, "originNode").toObject(), "origin").toPoint();
-    const fw::Point b = PlanItem::send(PlanItem::send(wall, "destinationNode").toObject(), "origin").toPoint();
-    *outPoint = footOfPerpendicular(o, a, b);
+    *outPoint = footOfPerpendicular(originOf(object), wall->originNodeOrigin(), wall->destinationNodeOrigin());
 }
+
+bool isXMLSelectable(fw::Object* item)
+{
+    auto* selectable = dynamic_cast<Selectable*>(item);
+    return selectable && selectable->isXMLSelectable();
+}
+
+// The walls a gap can dock to: neither virtual nor the wall tool's cursor.
+bool dockableWall(const Wall* wall) { return !wall->isVirtualWall() && !wall->isCursorWall(); }
+
+bool isCursorNode(const Node* node) { return node && node->isCursorNode(); }
 
 fw::Object* firstContaining(fw::Array* list, double x, double y)
 {
@@ -210,7 +225,7 @@ fw::Object* SelectableForPoint(AccessorDoc& a, Floor* f, double x, double y)
 
 fw::Object* XMLSelectableForPoint(AccessorDoc& a, Floor* f, double x, double y)
 {
-    return topmostHit(a, f, x, y, [](fw::Object* i) { return PlanItem::flag(i, "isXMLSelectable"); });
+    return topmostHit(a, f, x, y, isXMLSelectable);
 }
 
 fw::Object* FurnitureForPoint(AccessorDoc& a, Floor* f, FCondition* condition, double x, double y)
@@ -242,12 +257,12 @@ fw::Object* NodeForPoint(AccessorDoc& a, Floor* f, FCondition* condition, double
     if (!nodes)
         return nullptr;
     for (const fw::Value& v : *nodes) {
-        fw::Object* n = v.toObject();
-        if (PlanItem::flag(n, "isCursorNode"))
+        auto* n = v.as<Node>();
+        if (!n || n->isCursorNode())
             continue;
         if (condition && !condition->AcceptSelectable(n))
             continue;
-        if (PlanItem::checkPointInObject(n, x, y))
+        if (n->checkPointInObject(fw::Point(x, y)))
             return n;
     }
     return nullptr;
@@ -255,7 +270,8 @@ fw::Object* NodeForPoint(AccessorDoc& a, Floor* f, FCondition* condition, double
 
 bool WallHasGapAtPoint(fw::Object* wall, double x, double y)
 {
-    fw::Array* gaps = PlanItem::send(wall, "gaps").toArray();
+    auto* w = dynamic_cast<Wall*>(wall);
+    fw::Array* gaps = w ? w->gaps() : nullptr;
     if (!gaps)
         return false;
     for (qint64 i = gaps->count() - 1; i >= 0; --i)
@@ -271,10 +287,10 @@ fw::Object* WallForPoint(int hitMode, AccessorDoc& a, Floor* f, FCondition* cond
     if (!walls)
         return nullptr;
     for (const fw::Value& v : *walls) {
-        fw::Object* w = v.toObject();
-        if (PlanItem::flag(w, "isCursorWall"))
+        auto* w = v.as<Wall>();
+        if (!w || w->isCursorWall())
             continue;
-        if (!PlanItem::send(w, "checkPointInObject:hitMode:", {fw::Value(fw::Point(x, y)), fw::Value(hitMode)}).toBool())
+        if (!w->checkPointInObject(fw::Point(x, y), hitMode))
             continue;
         if (condition && !condition->AcceptSelectable(w))
             continue;
@@ -302,10 +318,8 @@ fw::Object* WallWithGapDockBoundsForPoint(AccessorDoc& a, Floor* f, double x, do
     if (!walls)
         return nullptr;
     for (const fw::Value& v : *walls) {
-        fw::Object* w = v.toObject();
-        if (PlanItem::flag(w, "isVirtualWall") || PlanItem::flag(w, "isCursorWall"))
-            continue;
-        if (PlanItem::send(w, "pointInGapDockBounds:", {fw::Value(fw::Point(x, y))}).toBool())
+        auto* w = v.as<Wall>();
+        if (w && dockableWall(w) && w->pointInGapDockBounds(fw::Point(x, y)))
             return w;
     }
     return nullptr;
@@ -315,20 +329,20 @@ fw::Object* GapDockableWallForPoint(AccessorDoc& a, Floor* f, fw::Object* object
 {
     static const char* const function = "GapDockableWallForPoint";
     if (object) {
-        const fw::Point o = PlanItem::send(object, "origin").toPoint();
+        const fw::Point o = originOf(object);
         const float dx = float(x - o.x), dy = float(y - o.y);
         const float length2 = dx * dx + dy * dy;
         if (!Wall::length2LongEnough(length2))
             return nullptr;
     }
     fw::Array* walls = listOf(f, &Floor::getWalls, a);
-    fw::Object* result = nullptr;
+    Wall* result = nullptr;
     if (walls)
         for (const fw::Value& v : *walls) {
-            fw::Object* w = v.toObject();
-            if (PlanItem::flag(w, "isVirtualWall") || PlanItem::flag(w, "isCursorWall"))
+            auto* w = v.as<Wall>();
+            if (!w || !dockableWall(w))
                 continue;
-            if (!PlanItem::send(w, "pointInGapDockBounds:", {fw::Value(fw::Point(x, y))}).toBool())
+            if (!w->pointInGapDockBounds(fw::Point(x, y)))
                 continue;
             if (WallHasGapAtPoint(w, x, y))
                 continue;
@@ -341,11 +355,11 @@ fw::Object* GapDockableWallForPoint(AccessorDoc& a, Floor* f, fw::Object* object
     fw::Array* current = a.behaviour ? a.behaviour->WallsInFloor() : nullptr;
     if (!current || current->indexOfObjectIdenticalTo(result) == fw::Array::NotFound)
         fw::logf("%s - %@", function, "invalid result");
-    if (PlanItem::flag(result, "isCursorWall"))
+    if (result->isCursorWall())
         fw::logf("%s - %@ != NULL", function, "[result isCursorWall]");
-    if (PlanItem::flag(PlanItem::send(result, "originNode").toObject(), "isCursorNode"))
+    if (isCursorNode(result->originNode()))
         fw::logf("%s - %@ != NULL", function, "[[result originNode] isCursorNode]");
-    if (PlanItem::flag(PlanItem::send(result, "destinationNode").toObject(), "isCursorNode"))
+    if (isCursorNode(result->destinationNode()))
         fw::logf("%s - %@ != NULL", function, "[[result destinationNode] isCursorNode]");
     return result;
 }
@@ -368,9 +382,8 @@ bool WallIsPerpendicular(fw::Object* wall, fw::Object* object, double x, double 
         fw::logf("%s - %@ == NULL", "WallIsPerpendicular", "fpStorageOrigin");
     if (!wall || !object)
         return false;
-    return PlanItem::send(wall, "isPerpendicularToLineFrom:to:",
-                          {PlanItem::send(object, "origin"), fw::Value(fw::Point(x, y))})
-        .toBool();
+    auto* w = dynamic_cast<Wall*>(wall);
+    return w && w->isPerpendicularToLineFrom(originOf(object), fw::Point(x, y), nullptr);
 }
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 // document's building; place it as the document view of a scroll view, then call
 // `documentDidLoad` under an accessor of the document once the window stands.
 
+#include "Classes/Building/FloorItemFactory.h"
 #include "Classes/FloorPlan/ITool.h"
 #include "Classes/FloorPlan/Manager.h"
 #include "Classes/Model/GraphicsView.h"
@@ -71,7 +72,7 @@ public:
     virtual void forwardMouseMovedInWindow(fw::Event* event, AccessorDoc& accessor) = 0;
 };
 
-class FloorView : public GraphicsView, public IForwardedMouseMovedEventListener {
+class FloorView : public GraphicsView, public IForwardedMouseMovedEventListener, public IPlanViewDeletions {
     FW_OBJECT(FloorView, GraphicsView)
 public:
     static constexpr int ManagerCount = 36;
@@ -173,7 +174,7 @@ public:
     void cancelCurrentToolsEditingProcess(AccessorFloor& accessor);
     void cleanManagers();
     void stopRunningTimers();
-    void itemWillBeDeleted(fw::Object* item, AccessorDoc& accessor);
+    void itemWillBeDeleted(fw::Object* item, AccessorDoc& accessor) override;
     ITool* gvTool() const;
     ViewRegion optimalRectForAllObjectsInCurrentLayer(AccessorDoc& accessor);
     std::vector<fw::Ref<GraphicsBaseObject>> doGetItemsInCurrentLayer_Drag(AccessorServices* accessor) override;

@@ -1,7 +1,11 @@
 #include "Classes/FloorPlan/FloorViewUpdaters.h"
 
 #include "Classes/FloorPlan/FloorView.h"
+#include "Classes/FloorPlan/HighlightManagers.h"
+#include "Classes/FloorPlan/KeyMoveManagers.h"
 #include "Classes/FloorPlan/ModifierManager.h"
+#include "Classes/FloorPlan/MultiSelectionRep.h"
+#include "Classes/FloorPlan/SelectionManagers.h"
 #include "Classes/FloorPlan/ToolManager.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IModelDocument.h"
@@ -44,6 +48,20 @@ struct FloorViewUpdaters final : IViewUpdaters {
     {
         if (queueContext && queueContext->rebuildFieldEditors)
             fw::logMissing(background ? "BgFieldsViewUpdater::fullChange" : "FieldsViewUpdater::fullChange");
+    }
+    void selectionDidChange(AccessorDoc& accessor) override
+    {
+        auto* view = dynamic_cast<FloorView*>(accessor.floorView);
+        if (!view)
+            return;
+        if (DependencyManager* m = view->dependencyManager())
+            m->selectionDidChange(accessor);
+        if (GLViewSelectionManager* m = view->glViewSelectionManager())
+            m->selectionDidChange(accessor);
+        if (KeyMoveCamManager* m = view->keyMoveCamManager())
+            m->selectionDidChange(accessor);
+        if (MultiSelectionRotateManager* m = view->multiSelectionRotateManager())
+            m->selectionDidChange(accessor);
     }
 };
 }  // namespace

@@ -21,17 +21,8 @@
 #include "Platform/Core/Log.h"
 #include "Platform/UI/Event.h"
 
-// The factory asks the gap tool for its default models by name.
-static void setupGapTool(fw::Class& c)
-{
-    c.addMethod("defaultDoorModelIncompletePath",
-                [](fw::Object*, const fw::Arguments&) { return fw::Value(GapTool::defaultDoorModelIncompletePath()); });
-    c.addMethod("defaultWindowModelIncompletePath",
-                [](fw::Object*, const fw::Arguments&) { return fw::Value(GapTool::defaultWindowModelIncompletePath()); });
-}
-
 FW_DEFINE_CLASS(PlacingToolBase, PlanToolBase, fw::NotArchivable)
-FW_DEFINE_CLASS_WITH(GapTool, PlacingToolBase, fw::NotArchivable, setupGapTool)
+FW_DEFINE_CLASS(GapTool, PlacingToolBase, fw::NotArchivable)
 FW_DEFINE_CLASS(DoorTool, GapTool, fw::NotArchivable)
 FW_DEFINE_CLASS(WindowTool, GapTool, fw::NotArchivable)
 FW_DEFINE_CLASS(StairTool, PlacingToolBase, fw::NotArchivable)
@@ -98,6 +89,19 @@ void PlacingToolBase::_finishPlacement(fw::Object* item, fw::Point p, AccessorFl
 }
 
 // ---------------------------------------------------------------------------
+
+namespace {
+struct ToolGapDefaults final : IGapToolDefaults {
+    QString defaultDoorModelIncompletePath() override { return GapTool::defaultDoorModelIncompletePath(); }
+    QString defaultWindowModelIncompletePath() override { return GapTool::defaultWindowModelIncompletePath(); }
+};
+}  // namespace
+
+IGapToolDefaults& gapToolDefaults()
+{
+    static ToolGapDefaults defaults;
+    return defaults;
+}
 
 QString GapTool::defaultDoorModelIncompletePath() { return QStringLiteral("Models:Doors2/Config/C_Door_Simple_1.xml"); }
 QString GapTool::defaultWindowModelIncompletePath()

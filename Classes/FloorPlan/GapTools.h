@@ -8,6 +8,10 @@
 #include <QtCore/QString>
 
 class AccessorFloor;
+struct IGapToolDefaults;
+
+// The tools' default models, for the item factory.
+IGapToolDefaults& gapToolDefaults();
 
 // The tools' shared answers: crosshair, autoscroll, context menus only to cancel, the geometry
 // update of the plan at mouse-up, Esc.

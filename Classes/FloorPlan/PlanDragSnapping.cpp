@@ -170,6 +170,15 @@ struct PlanDragSnapping final : IFurnitureSnapping, IGapSnapping, ISelectionDrag
         const fw::Ref<fw::Set> set = DependencyManager::draggingDependenciesForSelectables(items, *accessor);
         return fw::make<fw::Array>(std::vector<fw::Value>(set->begin(), set->end()));
     }
+    fw::Ref<fw::Array> selectionDraggingDependencies(AccessorServices* services) override
+    {
+        FloorView* view = pdsFloorView(pdsAccessor(services));
+        DependencyManager* manager = view ? view->dependencyManager() : nullptr;
+        if (!manager)
+            return nullptr;
+        const fw::Set* set = manager->dependenciesForDragging();
+        return fw::make<fw::Array>(std::vector<fw::Value>(set->begin(), set->end()));
+    }
 };
 
 // A dragged node or wall calls the floor view's managers by type.

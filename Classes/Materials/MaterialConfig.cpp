@@ -17,14 +17,7 @@
 #include <QtCore/QFileInfo>
 #include <algorithm>
 
-// The building reads its default material ids by name through the document's table.
-static void setupMaterialConfig(fw::Class& c)
-{
-    c.addMethod("configIDForRef:", [](fw::Object* o, const fw::Arguments& a) {
-        return fw::Value(static_cast<MaterialConfig*>(o)->configIDForRef(a.empty() ? QString() : a[0].toString()));
-    });
-}
-FW_DEFINE_CLASS_WITH(MaterialConfig, fw::Object, fw::NotArchivable, setupMaterialConfig)
+FW_DEFINE_CLASS(MaterialConfig, fw::Object, fw::NotArchivable)
 
 namespace {
 const char* const kSeparator = "$SEPARATOR$";

@@ -6,6 +6,7 @@
 // the refs of imported textures and keeps the temporary configurations of a model being imported.
 // The document owns it; it keeps the document unretained.
 
+#include "Classes/Building/IMaterialRefs.h"
 #include "Classes/Materials/MConfig.h"
 
 #include "Platform/Core/Object.h"
@@ -20,7 +21,7 @@ class AccessorDoc;
 
 using MConfigList = std::vector<fw::Ref<MConfig>>;
 
-class MaterialConfig : public fw::Object {
+class MaterialConfig : public fw::Object, public IMaterialRefs {
     FW_OBJECT(MaterialConfig, fw::Object)
 public:
     ~MaterialConfig() override;
@@ -57,7 +58,7 @@ public:
     // Lookups (the configurations stay owned by the table).
     MConfig* configForID(const QString& configID);
     MConfig* configForRef(const QString& ref);
-    QString configIDForRef(const QString& ref);
+    QString configIDForRef(const QString& ref) override;
     MConfig* configForMaterialName(const QString& name);
     MConfig* configForIDOrRef(const fw::Value& idOrRef);
     MConfigList configs();

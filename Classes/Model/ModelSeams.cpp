@@ -88,6 +88,11 @@ struct AbsentSelectionDragSnapping final : ISelectionDragSnapping {
         fw::logMissing("-[DependencyManager draggingDependenciesForSelectables:accessor:]");
         return nullptr;
     }
+    fw::Ref<fw::Array> selectionDraggingDependencies(AccessorServices*) override
+    {
+        fw::logMissing("-[DependencyManager dependenciesForDragging]");
+        return nullptr;
+    }
 };
 struct AbsentPlanItemDragging final : IPlanItemDragging {
     std::optional<fw::Point> snapNodeOrigin(Node*, fw::Point, fw::Point, AccessorServices*) override

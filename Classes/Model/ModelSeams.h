@@ -100,6 +100,8 @@ struct ISelectionDragSnapping {
     // The items a drag of these takes along, as the floor view's dependency manager finds them;
     // null while no floor view is there to ask.
     virtual fw::Ref<fw::Array> draggingDependencies(const fw::Array& items, AccessorServices* accessor) = 0;
+    // What the current selection's drag takes along (kept by the dependency manager); null as above.
+    virtual fw::Ref<fw::Array> selectionDraggingDependencies(AccessorServices* accessor) = 0;
     static ISelectionDragSnapping& absent();
 };
 

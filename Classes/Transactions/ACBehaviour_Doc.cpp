@@ -1,5 +1,6 @@
 #include "Classes/Transactions/ACBehaviour_Doc.h"
 #include "Classes/Model/Furniture.h"
+#include "Classes/Model/Wall.h"
 
 #include "Classes/Transactions/ACBehaviour_BG.h"
 #include "Classes/Transactions/ACBehaviour_Floor.h"
@@ -98,8 +99,16 @@ fw::Ref<fw::Array> filtered(const fw::Array* from, const std::function<bool(fw::
     return result;
 }
 
-bool isFreeWall(fw::Object* w) { return PlanItem::flag(w, "isFreeWall"); }
-bool isVirtualWall(fw::Object* w) { return PlanItem::flag(w, "isVirtualWall"); }
+bool isFreeWall(fw::Object* w)
+{
+    auto* wall = dynamic_cast<Wall*>(w);
+    return wall && wall->isFreeWall();
+}
+bool isVirtualWall(fw::Object* w)
+{
+    auto* wall = dynamic_cast<Wall*>(w);
+    return wall && wall->isVirtualWall();
+}
 bool isStair(fw::Object* f) { return isStairItem(f); }
 }  // namespace
 
@@ -231,7 +240,8 @@ void SortItemsByLevel(fw::Array* items)
     if (!items)
         return;
     items->sortUsingFunction([](const fw::Value& a, const fw::Value& b) {
-        return int(PlanItem::send(a.toObject(), "compare:", {b}).toInt());
+        const Selectable* left = a.as<Selectable>();
+        return left ? left->compare(b.as<Selectable>()) : 0;
     });
 }
 
@@ -241,7 +251,8 @@ void ACBehaviour_Lists::recomputeSortLevels(fw::Array* items)
         return;
     const auto snapshot = items->values();
     for (const fw::Value& v : snapshot)
-        PlanItem::send(v.toObject(), "calculateSortLevel:", {accessor->wrapped()});
+        if (auto* item = v.as<Selectable>())
+            item->calculateSortLevel(accessor->services.get());
 }
 
 void ACBehaviour_Lists::ResortItemsInFloor()

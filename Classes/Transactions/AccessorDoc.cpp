@@ -1,6 +1,7 @@
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Model/CameraRep.h"
 #include "Classes/Model/Furniture.h"
+#include "Classes/Model/GraphicsView.h"
 #include "Classes/Model/Selectable.h"
 
 #include "Classes/Transactions/AccessorFloor.h"
@@ -164,15 +165,23 @@ AccessorDoc::AccessorDoc(IModelDocument* fpDocument, int reason, bool withUpdate
     SetupUpdatesAndSelection(withUpdates);
 }
 
+namespace {
+// The selection the plan view shows.
+fw::Array* viewSelectionOf(fw::Object* floorView)
+{
+    auto* view = dynamic_cast<GraphicsView*>(floorView);
+    return view ? view->gvInternals()->selection.get() : nullptr;
+}
+}  // namespace
+
 void AccessorDoc::SetupUpdatesAndSelection(bool withUpdates)
 {
     if (withUpdates)
         updateMap = std::make_unique<UpdateMap>();
     newCameraRep = (building && reason != AccessorReason::Load) ? building->buildingRefs().cameraRep.get() : nullptr;
     newSelection = fw::make<fw::Array>();
-    if (floorView)
-        if (fw::Array* viewSelection = PlanItem::send(floorView, "gvInternals").toArray())
-            newSelection->setArray(*viewSelection);
+    if (fw::Array* viewSelection = viewSelectionOf(floorView))
+        newSelection->setArray(*viewSelection);
 }
 
 AccessorDoc::~AccessorDoc() { EndAccessor(); }
@@ -544,7 +553,7 @@ bool ApplySelectionToDataModel_Doc(AccessorDoc& accessor)
         const auto staged = accessor.newSelection ? accessor.newSelection->values() : std::vector<fw::Value>();
         doc->ClearSelection();
         for (const fw::Value& v : staged)
-            if (PlanItem::flag(v.toObject(), "isConnectedToGraphicsLayer"))
+            if (auto* item = v.as<GraphicsBaseObject>(); item && item->isValid())
                 doc->AddToSelection(v.toObject());
         return false;
     }
@@ -556,7 +565,7 @@ bool ApplySelectionToDataModel_Doc(AccessorDoc& accessor)
         fw::logf("%s - %@ == NULL", "ApplySelectionToDataModel_Doc", "this->newSelection");
         return false;
     }
-    fw::Array* viewSelection = PlanItem::send(accessor.floorView, "gvInternals").toArray();
+    fw::Array* viewSelection = viewSelectionOf(accessor.floorView);
     if (!viewSelection)
         return false;
     fw::Set deselected;
@@ -566,15 +575,16 @@ bool ApplySelectionToDataModel_Doc(AccessorDoc& accessor)
         deselected.removeObject(v);
     Floor* current = accessor.behaviour ? accessor.behaviour->GetFloor() : nullptr;
     for (const fw::Value& v : *accessor.newSelection) {
-        fw::Object* item = v.toObject();
-        if (PlanItem::floorOf(item) &&
-            !PlanItem::send(item, "isContainedInFloor:", {fw::Value(static_cast<fw::Object*>(current))}).toBool())
+        auto* item = v.as<Selectable>();
+        if (item && item->floor() && !item->isContainedInFloor(current))
             fw::logf("%s - %@", "ApplySelectionToDataModel_Doc", "invalid selection (wrong level)");
     }
     viewSelection->setArray(*accessor.newSelection);
     for (const fw::Value& v : deselected)
-        PlanItem::send(v.toObject(), "markAsDeselected");
+        if (auto* item = v.as<GraphicsBaseObject>())
+            item->markAsDeselected();
     for (const fw::Value& v : *accessor.newSelection)
-        PlanItem::send(v.toObject(), "markAsSelected");
+        if (auto* item = v.as<GraphicsBaseObject>())
+            item->markAsSelected();
     return true;
 }

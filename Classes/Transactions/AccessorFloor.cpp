@@ -90,7 +90,8 @@ void AccessorFloor::unstage(fw::Array& kindList, fw::Object* item)
     newSelection->removeObjectIdenticalTo(item);
     if (AccessorDoc* doc = GetCurrentAccessorDoc())
         doc->RemoveFromSelection(item);
-    PlanItem::send(item, "disconnectFromGraphicsLayer");
+    if (auto* object = dynamic_cast<GraphicsBaseObject*>(item))
+        object->disconnectFromGraphicsLayer();
     if (kindList.indexOfObjectIdenticalTo(item) != fw::Array::NotFound ||
         newItems->indexOfObjectIdenticalTo(item) != fw::Array::NotFound)
         stagedChanges_ = true;

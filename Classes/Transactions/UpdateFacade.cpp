@@ -8,6 +8,7 @@
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Seam.h"
+#include "Platform/UI/View.h"
 
 void ApplyItemsUpdater::fullChange(AccessorDoc& accessor, QueueContext*)
 {
@@ -21,10 +22,9 @@ void ApplySelectionUpdater::fullChange(AccessorDoc& accessor, QueueContext*)
         return;
     accessor.RebuildFieldEditors();
     // The view's managers and the document's controllers hear of the new selection.
-    fw::Object* view = accessor.floorView;
-    for (const char* manager : {"dependencyManager", "glViewSelectionManager", "keyMoveCamManager", "multiSelectionRotateManager"})
-        PlanItem::send(PlanItem::send(view, manager).toObject(), "selectionDidChange:", {accessor.wrapped()});
-    PlanItem::send(view, "setNeedsDisplay:", {fw::Value(true)});
+    fw::Seam<IViewUpdaters>::get().selectionDidChange(accessor);
+    if (auto* planView = dynamic_cast<fw::View*>(accessor.floorView))
+        planView->setNeedsDisplay(true);
     fw::Seam<IDocumentSelectionListeners>::get().documentSelectionDidChange(accessor);
 }
 

@@ -40,6 +40,7 @@ struct AbsentViewUpdaters final : IViewUpdaters {
     }
     void updateCursor(AccessorDoc&, QueueContext*, bool) override { fw::logMissing("CursorUpdater::fullChange"); }
     void updateFieldsView(AccessorDoc&, QueueContext*, bool) override { fw::logMissing("FieldsViewUpdater::fullChange"); }
+    void selectionDidChange(AccessorDoc&) override { fw::logMissing("-[DependencyManager selectionDidChange:]"); }
 };
 
 struct AbsentBackgroundUpdaters final : IBackgroundUpdaters {

@@ -60,6 +60,9 @@ public:
                                             bool background) = 0;
     virtual void updateCursor(AccessorDoc& accessor, QueueContext* queueContext, bool background) = 0;
     virtual void updateFieldsView(AccessorDoc& accessor, QueueContext* queueContext, bool background) = 0;
+    // The plan view's managers that follow the selection (drag dependencies, the 3D view's
+    // selection, the camera's arrow keys, the multi-selection rotation) hear of the new one.
+    virtual void selectionDidChange(AccessorDoc& accessor) = 0;
     static IViewUpdaters& absent();
 };
 

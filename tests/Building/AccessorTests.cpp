@@ -115,10 +115,14 @@ TEST_F(AccessorTest, FloorAccessorStagesUntilItsCommit)
 {
     Floor* floor = building->selectedFloor();
     fw::Array* storedWalls = floor->floorInternals().walls.get();
-    auto wall = TestItem::make("1->2", floor);
-    wall->isFreeWall = true;
     {
         AccessorFloor a(floor, AccessorReason::MouseUp, true);
+        // A wall between two nodes that are not staged: free, as no ceiling borders it.
+        auto from = fw::make<Node>(), to = fw::make<Node>();
+        from->initWithAccessor(a.services.get(), nullptr, fw::Point(0, 0), 250, "1");
+        to->initWithAccessor(a.services.get(), nullptr, fw::Point(300, 0), 250, "2");
+        auto wall = fw::make<Wall>();
+        ASSERT_TRUE(wall->initWithAccessor(a.services.get(), nullptr, from.get(), to.get()));
         a.AddWall(wall.get());
         EXPECT_TRUE(a.updateMap->trigger(UpdateMap::WNC_COUNT).IsInvalidated());
         EXPECT_EQ(a.behaviour->WallsInFloor()->count(), 1);
@@ -137,11 +141,14 @@ TEST_F(AccessorTest, FloorAccessorStagesUntilItsCommit)
 TEST_F(AccessorTest, FloorAccessorWithoutUpdatesKeepsItsEdits)
 {
     Floor* floor = building->selectedFloor();
-    auto node = TestItem::make("1", floor);
+    fw::Ref<Node> node;
     {
         AccessorFloor a(floor, AccessorReason::AdHocRead, false);
+        node = fw::make<Node>();
+        node->initWithAccessor(a.services.get(), nullptr, fw::Point(0, 0), 250, "1");
         a.AddNode(node.get());
     }
+    EXPECT_TRUE(node->isValid());
     EXPECT_EQ(floor->floorInternals().nodes->count(), 1);
     {
         AccessorFloor a(floor, AccessorReason::AdHocRead, false);
@@ -149,7 +156,7 @@ TEST_F(AccessorTest, FloorAccessorWithoutUpdatesKeepsItsEdits)
     }
     EXPECT_EQ(floor->floorInternals().nodes->count(), 0);
     EXPECT_EQ(floor->floorRefs().items->count(), 0);
-    EXPECT_FALSE(node->connected);
+    EXPECT_FALSE(node->isValid());
     // An accessor that staged nothing writes nothing back.
     auto stray = TestItem::make("x");
     floor->floorInternals().gaps->addObject(stray);
@@ -257,17 +264,20 @@ TEST_F(AccessorTest, SyncStairsWithFloorsFollowsRelevantFloors)
 
 TEST_F(AccessorTest, FloorAccessorHandsItsSelectionToTheLiveDocumentAccessor)
 {
+    // A node on the floor, and one that has left it (no longer connected to the floor's layer).
     Floor* floor = building->selectedFloor();
-    auto connectedItem = TestItem::make("a", floor);
-    auto disconnectedItem = TestItem::make("b", floor);
-    disconnectedItem->connected = false;
+    PlanGraph g(floor, 2);
+    Node* connectedItem = g.nodes[0].get();
+    Node* disconnectedItem = g.nodes[1].get();
+    disconnectedItem->disconnectFromGraphicsLayer();
+    ASSERT_TRUE(connectedItem->isValid());
     AccessorDoc doc(&document, AccessorReason::MouseDown, true);
     {
         AccessorFloor a(floor, AccessorReason::MouseDown, true);
         a.SetSelection(fw::Array::create({connectedItem, disconnectedItem}).get());
     }
     ASSERT_EQ(doc.newSelection->count(), 1);
-    EXPECT_EQ(doc.newSelection->objectAtIndex(0).toObject(), connectedItem.get());
+    EXPECT_EQ(doc.newSelection->objectAtIndex(0).toObject(), connectedItem);
 }
 
 TEST_F(AccessorTest, OnlyTheOutermostHolderReleasesTheMarkerLast)

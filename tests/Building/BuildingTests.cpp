@@ -1,5 +1,9 @@
 // The building: floors, their order and selection, the change notices, key-path writes, defaults.
 #include "BuildingFixture.h"
+#include "Classes/Building/FloorItemFactory.h"
+#include "Classes/Transactions/PropertiesDesc.h"
+
+#include <set>
 
 #include "Classes/Building/FloorSortOrder.h"
 
@@ -281,18 +285,41 @@ TEST_F(BuildingTest, FloorPropertiesAndUniques)
 
 TEST_F(BuildingTest, CloseBoundsTakeOnlyPlanItemsOfTheAskedKinds)
 {
-    auto furniture = TestItem::make("f");
-    furniture->isXML = true;
-    furniture->bounds = fw::Rect(-50, -50, 10, 10);
-    auto wall1 = TestItem::make("w1");
-    wall1->isWNC = true;
-    wall1->bounds = fw::Rect(0, 0, 100, 10);
-    auto wall2 = TestItem::make("w2");
-    wall2->isWNC = true;
-    wall2->bounds = fw::Rect(90, 0, 10, 200);
-    const auto items = fw::Array::create({furniture, wall1, wall2});
-    EXPECT_EQ(Floor::closeBoundsForWNCItemsInItems(*items), fw::Rect(0, 0, 100, 200));
-    EXPECT_EQ(Floor::closeBoundsForItems(*items), fw::Rect(-50, -50, 150, 250));
-    EXPECT_EQ(Floor::closeBoundsCenterForWNCItemsInItems(*items), fw::Point(50, 100));
-    EXPECT_EQ(Floor::closeBoundsForWNCItemsInItems(*fw::Array::create({furniture})), fw::Rect());
+    // A stair (a template object) apart from two walls of an L; plain objects count for nothing.
+    Floor* floor = building->selectedFloor();
+    auto stair = stairOn(floor, 0, fw::Rect(-500, -500, 100, 100));
+    std::vector<fw::Object*> walls;
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        fw::Object* corner = FloorItemFactory::createNode(fw::Point(0, 0), nullptr, 250, false, a);
+        walls.push_back(FloorItemFactory::createWall(
+            corner, FloorItemFactory::createNode(fw::Point(400, 0), nullptr, 250, false, a), nullptr, false, a));
+        walls.push_back(FloorItemFactory::createWall(
+            corner, FloorItemFactory::createNode(fw::Point(0, 300), nullptr, 250, false, a), nullptr, false, a));
+    }
+    auto* w1 = static_cast<Wall*>(walls[0]);
+    auto* w2 = static_cast<Wall*>(walls[1]);
+    const fw::Rect wallBounds = fw::unionRect(w1->closeBounds(), w2->closeBounds());
+    ASSERT_GT(wallBounds.size.width, 0);
+    const auto items = fw::Array::create({stair.get(), w1, w2, TestItem::make("plain").get()});
+    EXPECT_EQ(Floor::closeBoundsForWNCItemsInItems(*items), wallBounds);
+    EXPECT_EQ(Floor::closeBoundsForItems(*items), fw::unionRect(wallBounds, stair->closeBounds()));
+    EXPECT_EQ(Floor::closeBoundsCenterForWNCItemsInItems(*items),
+              fw::Point(wallBounds.origin.x + wallBounds.size.width / 2, wallBounds.origin.y + wallBounds.size.height / 2));
+    EXPECT_EQ(Floor::closeBoundsForWNCItemsInItems(*fw::Array::create({stair.get()})), fw::Rect());
+}
+
+TEST_F(BuildingTest, CeilingPlaneDescriptionsRecordBothPlanesOfEachRoomSurface)
+{
+    Floor* floor = building->selectedFloor();
+    const std::vector<fw::Object*> rooms = buildRoomGrid(floor, 2, 1);
+    ASSERT_TRUE(rooms.at(0) && rooms.at(1));
+    AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+    const auto descs = Floor::ceilingPlaneDescs(*fw::Array::create({rooms[0], rooms[1], TestItem::make("plain").get()}), a);
+    std::multiset<QString> keys;
+    for (const fw::Value& v : *descs)
+        if (auto* d = v.as<ValuePropertiesDesc>())
+            keys.insert(d->key());
+    EXPECT_EQ(keys.count("floorPlaneDescStr"), 2u);
+    EXPECT_EQ(keys.count("ceilingPlaneDescStr"), 2u);
 }

@@ -2,38 +2,32 @@
 #include "BuildingFixture.h"
 
 #include "Classes/Building/FloorItemFactory.h"
+#include "Classes/Model/CameraRep.h"
 #include "Classes/Transactions/IACBehaviour.h"
 
 #include <algorithm>
 
 namespace {
-// Items that answer the node and wall operations the deletions send; none is of the plan classes.
+// Real nodes and walls, made through floor accessors as the plan editor makes them. Node i stands
+// at (100 i, 100 (i mod 2)).
 struct Graph {
     Floor* floor;
-    std::vector<fw::Ref<TestItem>> nodes, walls;
+    std::vector<fw::Ref<Node>> nodes;
+    std::vector<fw::Ref<Wall>> walls;
 
     Graph(Floor* f, int nodeCount) : floor(f)
     {
-        for (int i = 0; i < nodeCount; ++i) {
-            nodes.push_back(TestItem::make(QString::number(i + 1), floor));
-            store(*f->floorInternals().nodes, nodes.back());
-        }
+        AccessorFloor a(f, AccessorReason::EditCommand, true);
+        for (int i = 0; i < nodeCount; ++i)
+            nodes.emplace_back(static_cast<Node*>(
+                FloorItemFactory::createNode(fw::Point(100.0 * i, 100.0 * (i % 2)), nullptr, 250, false, a)));
     }
-    void store(fw::Array& list, const fw::Ref<TestItem>& item)
+    Wall* connect(int from, int to)
     {
-        list.addObject(item);
-        floor->floorRefs().items->addObject(item);
-    }
-    TestItem* connect(int a, int b)
-    {
-        auto w = TestItem::make(nodes[a]->unique + "->" + nodes[b]->unique, floor);
-        w->originNode = nodes[a].get();
-        w->destinationNode = nodes[b].get();
-        nodes[a]->walls->addObject(w);
-        nodes[b]->walls->addObject(w);
-        store(*floor->floorInternals().walls, w);
-        walls.push_back(w);
-        return w.get();
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        walls.emplace_back(static_cast<Wall*>(
+            FloorItemFactory::createWall(nodes.at(from).get(), nodes.at(to).get(), nullptr, false, a)));
+        return walls.back().get();
     }
 };
 
@@ -46,7 +40,7 @@ TEST_F(FloorItemFactoryTest, DeletingALonelyWallTakesItsNodes)
 {
     Floor* floor = building->selectedFloor();
     Graph g(floor, 2);
-    TestItem* wall = g.connect(0, 1);
+    Wall* wall = g.connect(0, 1);
     {
         AccessorFloor a(floor, AccessorReason::EditCommand, true);
         a.SetSelection(wall);
@@ -66,7 +60,7 @@ TEST_F(FloorItemFactoryTest, DeletingOneWallOfAClosedRoomKeepsEveryNode)
 {
     Floor* floor = building->selectedFloor();
     Graph g(floor, 4);
-    TestItem* first = g.connect(0, 1);
+    Wall* first = g.connect(0, 1);
     g.connect(1, 2);
     g.connect(2, 3);
     g.connect(3, 0);
@@ -100,7 +94,7 @@ TEST_F(FloorItemFactoryTest, SuspendedOrLockedNodesSurvive)
 {
     Floor* floor = building->selectedFloor();
     Graph g(floor, 3);
-    TestItem* w1 = g.connect(0, 1);
+    Wall* w1 = g.connect(0, 1);
     floor->beginSuspendNodeDeletion();
     {
         AccessorFloor a(floor, AccessorReason::EditCommand, true);
@@ -110,9 +104,9 @@ TEST_F(FloorItemFactoryTest, SuspendedOrLockedNodesSurvive)
     EXPECT_EQ(countOf(floor->floorInternals().walls), 0);
     EXPECT_EQ(countOf(floor->floorInternals().nodes), 3);
 
-    g.nodes[2]->nodeLocked = true;
     {
         AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        g.nodes[2]->lockNode(a.services.get());
         FloorItemFactory::deleteNode(g.nodes[2].get(), a);
         FloorItemFactory::deleteNode(g.nodes[0].get(), a);
     }
@@ -168,52 +162,59 @@ TEST_F(FloorItemFactoryTest, MissingPlanClassesAndUnknownItems)
     EXPECT_TRUE(log.contains("+[FloorItemFactory deleteItems:accessor:] - unhandled type : TestItem"));
 }
 
-namespace {
 // A plan view that records which items it was told are going.
-struct RecordingView {
-    fw::Ref<KindItem> view;
-    RecordingView()
-    {
-        fw::Class* kind = standInClass("TestRecordingView");
-        kind->addMethod("itemWillBeDeleted:accessor:", [](fw::Object* o, const fw::Arguments& a) {
-            static_cast<KindItem*>(o)->received.push_back(a);
-            return fw::Value();
-        });
-        kind->addMethod("setNeedsDisplay:", [](fw::Object*, const fw::Arguments&) { return fw::Value(); });
-        view = KindItem::make(kind, "view");
-    }
-    int announced(fw::Object* item) const
-    {
-        return int(std::count_if(view->received.begin(), view->received.end(),
-                                 [item](const fw::Arguments& a) { return a.at(0).toObject() == item; }));
-    }
+class TestRecordingView : public fw::Object, public IPlanViewDeletions {
+    FW_OBJECT(TestRecordingView, fw::Object)
+public:
+    void itemWillBeDeleted(fw::Object* item, AccessorDoc&) override { received.push_back(item); }
+    int announced(fw::Object* item) const { return int(std::count(received.begin(), received.end(), item)); }
+
+    std::vector<fw::Object*> received;
 };
-}  // namespace
+FW_DEFINE_CLASS(TestRecordingView, fw::Object, fw::NotArchivable)
 
 TEST_F(FloorItemFactoryTest, ABatchDeletesEachObjectOnceByItsKind)
 {
-    PlanKinds kinds;
-    if (!kinds.available())
-        GTEST_SKIP() << "the plan classes are built";
     Floor* floor = building->selectedFloor();
     PlanGraph g(floor, 3, {{0, 1}, {1, 2}});
     Wall* w01 = g.walls[0].get();
-    auto camera = KindItem::make(kinds.camera, "camera");
-    RecordingView view;
-    document.floorView_ = view.view.get();
+    auto camera = fw::make<CameraRep>();
+    auto view = fw::make<TestRecordingView>();
+    document.floorView_ = view.get();
     {
         AccessorFloor a(floor, AccessorReason::EditCommand, true);
         // Node 1 goes with the wall; the batch's own request for it then finds it invalid.
         FloorItemFactory::deleteItems(*fw::Array::create({w01, g.nodes[0].get(), camera.get()}), a);
     }
     document.floorView_ = nullptr;
-    EXPECT_EQ(view.announced(w01), 1);
-    EXPECT_EQ(view.announced(g.nodes[0].get()), 1);
-    EXPECT_EQ(view.announced(camera.get()), 0);
+    EXPECT_EQ(view->announced(w01), 1);
+    EXPECT_EQ(view->announced(g.nodes[0].get()), 1);
+    EXPECT_EQ(view->announced(camera.get()), 0);
     EXPECT_EQ(countOf(floor->floorInternals().walls), 1);
     EXPECT_EQ(countOf(floor->floorInternals().nodes), 2);
     EXPECT_FALSE(g.nodes[0]->isValid());
     EXPECT_TRUE(g.nodes[1]->isValid());
+}
+
+TEST_F(FloorItemFactoryTest, DeletingACeilingTakesTheWallsOnlyItsRoomUses)
+{
+    // Two rooms side by side sharing the wall x = 300.
+    Floor* floor = building->selectedFloor();
+    const std::vector<fw::Object*> rooms = buildRoomGrid(floor, 2, 1);
+    ASSERT_TRUE(rooms.at(0) && rooms.at(1));
+    ASSERT_EQ(countOf(floor->floorInternals().walls), 7);
+    ASSERT_EQ(countOf(floor->floorInternals().nodes), 6);
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        FloorItemFactory::deleteItems(*fw::Array::create({rooms[0]}), a);
+    }
+    // The left room's left, top and bottom walls go with its two outer corners; the shared wall stays.
+    EXPECT_EQ(countOf(floor->floorInternals().walls), 4);
+    EXPECT_EQ(countOf(floor->floorInternals().nodes), 4);
+    for (const fw::Value& v : *floor->floorInternals().walls) {
+        const Wall* w = v.as<Wall>();
+        EXPECT_GE(std::min(w->originNodeOrigin().x, w->destinationNodeOrigin().x), 300) << w->unique().toStdString();
+    }
 }
 
 TEST_F(FloorItemFactoryTest, DeletingTheSelectionAsksTheClipboardAndSparesCameraAndInnerRooms)

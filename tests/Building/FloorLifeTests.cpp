@@ -8,14 +8,12 @@
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Transactions/IDocumentScene.h"
 #include "Classes/Transactions/PlanItem.h"
+#include "Classes/Transactions/PropertiesDesc.h"
+#include "Classes/Transactions/UndoFacade.h"
+
+#include "Platform/UI/UndoManager.h"
 
 namespace {
-fw::Value recordAndAnswerSelf(fw::Object* o, const fw::Arguments& a)
-{
-    static_cast<KindItem*>(o)->received.push_back(a);
-    return fw::Value(o);
-}
-
 // The document's scene as the floor sees it: without a graph, recording the nodes it deletes.
 class TestDocumentScene : public fw::Object, public IDocumentScene {
     FW_OBJECT(TestDocumentScene, fw::Object)
@@ -29,12 +27,6 @@ public:
     void endSceneFeed() override {}
     std::vector<ObjectNode*> deleted;
 };
-
-fw::Value record(fw::Object* o, const fw::Arguments& a)
-{
-    static_cast<KindItem*>(o)->received.push_back(a);
-    return fw::Value();
-}
 }  // namespace
 
 FW_DEFINE_CLASS(TestDocumentScene, fw::Object, fw::NotArchivable)
@@ -44,26 +36,23 @@ using FloorLifeTest = BuildingFixture;
 TEST_F(FloorLifeTest, UndoDescriptionsNameTheFloorByUniqueAndTheBuildingAsTarget)
 {
     Floor* floor = building->selectedFloor();
-    fw::Class* floorDesc = standInClass("FloorPropertiesDesc", true);
-    fw::Class* containerDesc = standInClass("ContainerPropertiesDesc", true);
-    if (!floorDesc || !containerDesc)
-        GTEST_SKIP() << "the property descriptions are built";
-    floorDesc->addMethod("initWithFloorUnique:key:document:", recordAndAnswerSelf);
-    containerDesc->addMethod("initWithTarget:key:", recordAndAnswerSelf);
-
+    AccessorDoc a(&document, AccessorReason::InspectorControl, true);
     // Also reached by name, as the undo commands ask.
-    const fw::Value answer = PlanItem::send(floor, "undoPropertiesDescsForKey:accessor:", {fw::Value("name"), fw::Value()});
+    const fw::Value answer = PlanItem::send(floor, "undoPropertiesDescsForKey:accessor:", {fw::Value("name"), a.wrapped()});
     fw::Array* descs = answer.toArray();
     ASSERT_TRUE(descs && descs->count() == 1);
-    const auto& floorArgs = descs->objectAtIndex(0).as<KindItem>()->received.at(0);
-    EXPECT_EQ(floorArgs.at(0).toString(), floor->unique());
-    EXPECT_EQ(floorArgs.at(1).toString(), "name");
+    auto* floorDesc = descs->objectAtIndex(0).as<FloorPropertiesDesc>();
+    ASSERT_TRUE(floorDesc);
+    EXPECT_EQ(floorDesc->key(), "name");
+    EXPECT_EQ(floorDesc->undoChangeable(a), floor);
+    EXPECT_EQ(floorDesc->floorUnique(a), floor->unique());
 
     const auto buildingDescs = building->undoPropertiesDescsForKey("defaultWallWidth", nullptr);
     ASSERT_EQ(buildingDescs->count(), 1);
-    const auto& buildingArgs = buildingDescs->objectAtIndex(0).as<KindItem>()->received.at(0);
-    EXPECT_EQ(buildingArgs.at(0).toObject(), building.get());
-    EXPECT_EQ(buildingArgs.at(1).toString(), "defaultWallWidth");
+    auto* buildingDesc = buildingDescs->objectAtIndex(0).as<ContainerPropertiesDesc>();
+    ASSERT_TRUE(buildingDesc);
+    EXPECT_EQ(buildingDesc->key(), "defaultWallWidth");
+    EXPECT_EQ(buildingDesc->undoChangeable(a), building.get());
 }
 
 TEST_F(FloorLifeTest, BuildingPropertyEditRegistersUndoOnlyWithAnEditorTitle)
@@ -74,10 +63,12 @@ TEST_F(FloorLifeTest, BuildingPropertyEditRegistersUndoOnlyWithAnEditorTitle)
     stub->addMethod("editorTitleForPropertyKey:", [](fw::Object*, const fw::Arguments& a) {
         return a.at(0).toString() == "defaultWallWidth" ? fw::Value(QString("Wall width")) : fw::Value();
     });
-    fw::Class* facadeKind = standInClass("TestUndoFacade");
-    facadeKind->addMethod("prepareUndoChangeProperty:key:editorTitle:mode:desiredACClass:accessor:", record);
-    auto facade = KindItem::make(facadeKind, "facade");
+    auto undo = fw::make<fw::UndoManager>();
+    auto facade = fw::make<UndoFacade>();
+    facade->initWithDocument(nullptr, undo.get());
     document.undoFacade_ = facade.get();
+    const float widthBefore = building->defaultWallWidth();
+    ASSERT_NE(widthBefore, 24.0f);
 
     fw::LogCapture log;
     {
@@ -85,16 +76,15 @@ TEST_F(FloorLifeTest, BuildingPropertyEditRegistersUndoOnlyWithAnEditorTitle)
         building->gboUndoSupportSetPropertyValue(fw::Value(24.0f), "defaultWallWidth", a, false);
         building->gboUndoSupportSetPropertyValue(fw::Value(QString("7")), "mconfig_id_brickstubTexture", a, true);
     }
-    document.undoFacade_ = nullptr;
-    ASSERT_EQ(facade->received.size(), 1u);
-    const auto& args = facade->received.at(0);
-    EXPECT_EQ(args.at(0).toObject(), building.get());
-    EXPECT_EQ(args.at(1).toString(), "defaultWallWidth");
-    EXPECT_EQ(args.at(2).toString(), "Wall width");
-    EXPECT_EQ(args.at(3).toInt(), 2);
-    EXPECT_TRUE(args.at(4).isNull());
+    facade->currentUndoManager()->endEventGroup();
     // Both values are written, with or without an undo registration.
     EXPECT_FLOAT_EQ(building->defaultWallWidth(), 24.0f);
+    EXPECT_EQ(building->brickStubConfigID(), "7");
+    // Only the titled edit can be undone.
+    ASSERT_TRUE(undo->canUndo());
+    undo->undo();
+    document.undoFacade_ = nullptr;
+    EXPECT_FLOAT_EQ(building->defaultWallWidth(), widthBefore);
     EXPECT_EQ(building->brickStubConfigID(), "7");
     EXPECT_TRUE(log.contains("no editor title found! key : mconfig_id_brickstubTexture"));
 }

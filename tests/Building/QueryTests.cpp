@@ -129,25 +129,50 @@ TEST_F(QueryTest, PointQueriesTakeTheTopmostAcceptedItem)
 
 TEST_F(QueryTest, NodeAndWallPointQueriesSkipCursorItemsAndGaps)
 {
+    // A wall along y = 0 from 0 to 400 that gets a door in its middle, and one along y = 200.
     Floor* ground = building->selectedFloor();
-    auto cursor = placed("c", ground, *ground->floorInternals().nodes, fw::Rect(0, 0, 10, 10));
-    cursor->isCursor = true;
+    std::vector<Node*> n;
+    Wall *wallWithDoor = nullptr, *behind = nullptr;
+    {
+        AccessorFloor a(ground, AccessorReason::EditCommand, true);
+        for (const fw::Point& p : {fw::Point(0, 0), fw::Point(400, 0), fw::Point(100, 200), fw::Point(300, 200)})
+            n.push_back(static_cast<Node*>(FloorItemFactory::createNode(p, nullptr, 250, false, a)));
+        wallWithDoor = static_cast<Wall*>(FloorItemFactory::createWall(n[0], n[1], nullptr, false, a));
+        behind = static_cast<Wall*>(FloorItemFactory::createWall(n[2], n[3], nullptr, false, a));
+    }
+    ASSERT_TRUE(wallWithDoor && behind);
     AccessorDoc a(&document, AccessorReason::AdHocRead, false);
-    EXPECT_EQ(NodeForPoint(a, ground, nullptr, 5, 5), nullptr);
-    auto node = placed("n", ground, *ground->floorInternals().nodes, fw::Rect(0, 0, 10, 10));
-    EXPECT_EQ(NodeForPoint(a, ground, nullptr, 5, 5), node.get());
-    EXPECT_EQ(NodeForPoint(a, ground, ExcludeFCondition::Instance(node.get()), 5, 5), nullptr);
+    // Nodes are hit around their virtual origins, walls across their bodies.
+    const fw::Point n1 = n[1]->virtualOrigin(), n3 = n[3]->virtualOrigin();
+    ASSERT_NE(NodeForPoint(a, ground, nullptr, n3.x, n3.y), n[1]);
+    EXPECT_EQ(NodeForPoint(a, ground, nullptr, n1.x, n1.y), n[1]);
+    EXPECT_EQ(NodeForPoint(a, ground, nullptr, n3.x, n3.y), n[3]);
+    EXPECT_EQ(NodeForPoint(a, ground, ExcludeFCondition::Instance(n[3]), n3.x, n3.y), nullptr);
+    n[1]->setIsCursorNode(true);
+    EXPECT_EQ(NodeForPoint(a, ground, nullptr, n1.x, n1.y), nullptr);
+    n[1]->setIsCursorNode(false);
 
-    auto& walls = *ground->floorInternals().walls;
-    auto wallWithDoor = placed("w1", ground, walls, fw::Rect(0, 0, 100, 20));
+    // The middle of each wall's body (a wall lies to one side of its nodes' line).
+    auto middle = [](Wall* w) {
+        const fw::Rect r = w->checkPtPath(0)->bounds();
+        return fw::Point(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
+    };
+    const double y = middle(wallWithDoor).y;
+    const fw::Point other = middle(behind);
+    EXPECT_EQ(WallForPoint(0, a, ground, 200, y), wallWithDoor);
+    EXPECT_EQ(WallForPoint(0, a, ground, other.x, other.y), behind);
+    EXPECT_EQ(WallForPoint(0, a, ground, 200, y + 100), nullptr);
     auto door = TestItem::make("door");
-    door->bounds = fw::Rect(40, 0, 20, 20);
-    wallWithDoor->gaps->addObject(door);
-    auto behind = placed("w2", ground, walls, fw::Rect(0, 0, 100, 20));
-    EXPECT_EQ(WallForPoint(0, a, ground, 10, 10), wallWithDoor.get());
-    EXPECT_EQ(WallForPoint(0, a, ground, 50, 10), behind.get());  // the door's place is not the wall's
-    EXPECT_TRUE(WallHasGapAtPoint(wallWithDoor.get(), 50, 10));
-    EXPECT_EQ(WallForPoint(0, a, ground, 500, 10), nullptr);
+    door->bounds = fw::Rect(150, y - 30, 100, 60);
+    wallWithDoor->gaps()->addObject(door);
+    EXPECT_EQ(WallForPoint(0, a, ground, 200, y), nullptr);  // the door's place is not the wall's
+    EXPECT_EQ(WallForPoint(0, a, ground, 100, y), wallWithDoor);
+    EXPECT_TRUE(WallHasGapAtPoint(wallWithDoor, 200, y));
+    EXPECT_FALSE(WallHasGapAtPoint(behind, 200, y));
+    wallWithDoor->setIsCursorWall(true);
+    EXPECT_EQ(WallForPoint(0, a, ground, 100, y), nullptr);
+    wallWithDoor->setIsCursorWall(false);
+    wallWithDoor->gaps()->removeObjectIdenticalTo(fw::Value(door));
 }
 
 TEST_F(QueryTest, CeilingTopology)
@@ -245,14 +270,27 @@ TEST_F(QueryTest, BehavioursAnswerEveryFloorScope)
 
 TEST_F(QueryTest, ResortOrdersTheItemsByLevel)
 {
+    // Two nodes, their wall and a stair, listed from the last made to the first.
     Floor* ground = building->selectedFloor();
-    auto high = placed("h", ground, *ground->floorInternals().furnitures);
-    auto low = placed("l", ground, *ground->floorInternals().walls);
-    high->sortLevel = 5;
-    low->sortLevel = 1;
+    PlanGraph g(ground, 2, {{0, 1}});
+    auto stair = stairOn(ground, 0);
+    ground->floorInternals().furnitures->addObject(stair);
+    fw::Array& items = *ground->floorRefs().items;
+    items.addObject(stair);
+    std::vector<fw::Value> reversed = items.values();
+    std::reverse(reversed.begin(), reversed.end());
+    items.setArray(*fw::make<fw::Array>(reversed));
     AccessorDoc a(&document, AccessorReason::AdHocRead, false);
     a.behaviour->ResortItemsInFloor();
-    EXPECT_EQ(ground->floorRefs().items->objectAtIndex(0).toObject(), low.get());
+    ASSERT_EQ(items.count(), 4);
+    std::set<float> levels;
+    for (qint64 i = 0; i < items.count(); ++i) {
+        const float level = items.objectAtIndex(i).as<Selectable>()->sortLevel();
+        if (i > 0)
+            EXPECT_LE(items.objectAtIndex(i - 1).as<Selectable>()->sortLevel(), level) << i;
+        levels.insert(level);
+    }
+    EXPECT_GT(levels.size(), 1u);  // the kinds have levels of their own
 }
 
 #include "Classes/Building/Room.h"

@@ -112,8 +112,8 @@ TEST_F(MaterialConfigTest, LookupsByIdOrRef)
     EXPECT_EQ(table()->configForMaterialName("No Such"), table()->fallbackConfig());
     EXPECT_TRUE(log.contains("result == NULL! pConfigID : 123456"));
     EXPECT_EQ(table()->configForMaterialName("Red Brick")->ref(), "-130");
-    // The building reads its default ids through the table by name.
-    EXPECT_EQ(table()->performSelector("configIDForRef:", fw::Value("-130")).toString(), brickID);
+    // The building reads its default ids through the table as IMaterialRefs.
+    EXPECT_EQ(static_cast<IMaterialRefs*>(table())->configIDForRef("-130"), brickID);
 }
 
 TEST_F(MaterialConfigTest, SearchWordsAndHiddenCategory)

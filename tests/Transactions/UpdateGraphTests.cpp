@@ -217,6 +217,7 @@ struct UnchangedViewRect : IViewUpdaters {
     bool updateOptimalFloorViewSize(AccessorDoc&, QueueContext*, bool, bool) override { return false; }
     void updateCursor(AccessorDoc&, QueueContext*, bool) override {}
     void updateFieldsView(AccessorDoc&, QueueContext*, bool) override {}
+    void selectionDidChange(AccessorDoc&) override {}
 };
 }  // namespace
 
@@ -315,6 +316,7 @@ struct RecordingSeams : IRoomUpdaters, IModelUpdaters, IWallMessagesUpdater, IVi
     bool updateOptimalFloorViewSize(AccessorDoc&, QueueContext*, bool, bool bg) override { return note("view size", bg), true; }
     void updateCursor(AccessorDoc&, QueueContext*, bool bg) override { note("cursor", bg); }
     void updateFieldsView(AccessorDoc&, QueueContext*, bool bg) override { note("fields view", bg); }
+    void selectionDidChange(AccessorDoc&) override {}
     void applyItems(AccessorDoc&, QueueContext*) override { note("bg apply items"); }
     void applySelection(AccessorDoc&, QueueContext*) override { note("bg apply selection"); }
     void sortLevel(AccessorDoc&, QueueContext*) override { note("bg sort level"); }
