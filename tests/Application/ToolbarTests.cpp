@@ -230,6 +230,23 @@ TEST_F(ToolbarTest, TheItemsThatDoNotFitGoToTheOverflowMenu)
                                                                   menu->itemAtIndex(0)));
     EXPECT_EQ(doc->guiPrefs()->toolIndex(), 5);
 
+    // The 2D/3D switch is a group: with no room at all it is listed as a submenu of its three choices,
+    // and choosing one acts as a click on its segment.
+    fw::Ref<fw::Menu> everything = bar->overflowMenu(0);
+    ASSERT_GT(everything->numberOfItems(), 0);
+    fw::MenuItem* toggle = everything->itemAtIndex(0);
+    EXPECT_EQ(toggle->title(), "2D/3D");
+    ASSERT_NE(toggle->submenu(), nullptr);
+    EXPECT_EQ(titles(toggle->submenu()), QStringList({"Plan and 3D", "Plan", "3D"}));
+    auto* segments = dynamic_cast<fw::SegmentedControl*>(itemOnBar("2D/3D")->view());
+    ASSERT_NE(segments, nullptr);
+    for (int choice : {2, 1, 0}) {
+        fw::MenuItem* entry = toggle->submenu()->itemAtIndex(choice);
+        ASSERT_TRUE(fw::Application::sharedApplication()->sendAction(entry->action(), entry->target(), entry));
+        EXPECT_EQ(doc->guiPrefs()->toggleState2D3D(), choice);
+        EXPECT_EQ(segments->selectedSegment(), choice);
+    }
+
     // A narrow window hides what does not fit and shows the overflow button.
     QWidget* barWidget = bar->_widget();
     mainWindow()->makeKeyAndOrderFront(nullptr);
