@@ -14,6 +14,8 @@
 #include "Platform/UI/SegmentedControl.h"
 
 #include <QtCore/QUrl>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QWidget>
 
 namespace {
@@ -271,6 +273,23 @@ TEST_F(ToolbarTest, TheItemsThatDoNotFitGoToTheOverflowMenu)
     ASSERT_NE(floorsControl, nullptr);
     EXPECT_FALSE(floorsControl->widget()->isVisibleTo(barWidget));
     barWidget->grab().toImage().save(printArtefactPath("toolbar_overflow.png"));
+    // A bar narrower than the switch (the window stops wider): the overflow button's menu holds the
+    // switch's choices as a submenu.
+    barWidget->setMaximumWidth(60);
+    fw::RunLoop::main().runFor(3, [&] { return bar->overflowItems().size() == bar->items().size() - 2; });
+    auto* popup = static_cast<QToolButton*>(chevron)->menu();
+    ASSERT_NE(popup, nullptr);
+    Q_EMIT popup->aboutToShow();
+    ASSERT_FALSE(popup->actions().isEmpty());
+    QMenu* choices = popup->actions().front()->menu();
+    ASSERT_NE(choices, nullptr) << popup->actions().front()->text().toStdString();
+    ASSERT_EQ(choices->actions().size(), 3);
+    EXPECT_EQ(choices->actions()[1]->text(), "Plan");
+    choices->actions()[1]->trigger();
+    EXPECT_EQ(doc->guiPrefs()->toggleState2D3D(), 1);
+    choices->actions()[0]->trigger();
+    EXPECT_EQ(doc->guiPrefs()->toggleState2D3D(), 0);
+    barWidget->setMaximumWidth(QWIDGETSIZE_MAX);
     window->resize(int(all + 80), window->height());
     fw::RunLoop::main().runFor(3, [&] { return bar->overflowItems().empty() && !chevron->isVisibleTo(barWidget); });
     EXPECT_TRUE(bar->overflowItems().empty());
