@@ -128,15 +128,19 @@ fw::Ref<fw::ToolbarItem> TBIHandlerBase::makeItem() { return _commonItem(nullptr
 
 fw::Ref<fw::ToolbarItem> TBIHandlerBase::_commonItem(const fw::Ref<fw::View>& view)
 {
-    const QString text = itemIdentifier();
-    auto item = fw::ToolbarItem::itemWithItemIdentifier(text);
-    item->setLabel(text);
-    item->setPaletteLabel(text);
+    auto item = fw::ToolbarItem::itemWithItemIdentifier(itemIdentifier());
+    _setUpCommonItem(item.get(), view);
+    return item;
+}
+
+void TBIHandlerBase::_setUpCommonItem(fw::ToolbarItem* item, const fw::Ref<fw::View>& view)
+{
+    item->setLabel(item->itemIdentifier());
+    item->setPaletteLabel(item->itemIdentifier());
     if (*helpKey())
         item->setToolTip(tbText(helpKey()));
     if (view)
         item->setView(view);
-    return item;
 }
 
 fw::Ref<fw::MenuItem> TBIHandlerBase::_overflowItem(const QString& label, const char* action)
@@ -176,10 +180,16 @@ void TBIHandler_Toggle::documentWillClose() { _segmentedControl->unbind("selecte
 
 fw::Ref<fw::ToolbarItem> TBIHandler_Toggle::makeItem()
 {
-    // One item holds the control; its segments are the three choices.
-    auto item = _commonItem(_segmentedControl);
-    item->setToolTip(QString());
-    return item;
+    // A group: the bar shows the control, the overflow menu its three choices.
+    auto group = fw::ToolbarItemGroup::groupWithItemIdentifier(itemIdentifier());
+    _setUpCommonItem(group.get(), _segmentedControl);
+    std::vector<fw::Ref<fw::ToolbarItem>> choices;
+    for (const char* key : {"STR_TOGGLE_TB_2D_3D", "STR_TOGGLE_TB_2D", "STR_TOGGLE_TB_3D"}) {
+        choices.push_back(fw::ToolbarItem::itemWithItemIdentifier(tbText(key)));
+        choices.back()->setLabel(tbText(key));
+    }
+    group->setSubitems(choices);
+    return group;
 }
 
 // --- zoom -----------------------------------------------------------------------------------

@@ -44,6 +44,7 @@ public:
 
 protected:
     fw::Ref<fw::ToolbarItem> _commonItem(const fw::Ref<fw::View>& view);
+    void _setUpCommonItem(fw::ToolbarItem* item, const fw::Ref<fw::View>& view);
     // While the pop-up's menu is open the plan's timers (key moves, scrolling) stay stopped.
     void _stopTimersWhenMenuOpens(fw::PopUpButton* popUp);
     fw::Ref<fw::MenuItem> _overflowItem(const QString& label, const char* action);

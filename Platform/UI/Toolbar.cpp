@@ -5,6 +5,7 @@
 #include "Platform/UI/Window.h"
 #include "Platform/UI/Menu.h"
 #include "Platform/UI/MenuItem.h"
+#include "Platform/UI/SegmentedControl.h"
 #include "Platform/UI/View.h"
 
 #include <QtCore/QEvent>
@@ -25,6 +26,13 @@ namespace fw {
 const QString ToolbarFlexibleSpaceItemIdentifier = QStringLiteral("ToolbarFlexibleSpaceItem");
 
 FW_DEFINE_CLASS(ToolbarItem, Object, fw::NotArchivable)
+// Sub-items chosen from a menu arrive by the menu's target-action, the entry's tag naming the sub-item.
+FW_DEFINE_CLASS_WITH(ToolbarItemGroup, ToolbarItem, fw::NotArchivable, [](Class& c) {
+    c.addMethod("performSubitem:", [](Object* o, const Arguments& a) {
+        auto* sender = a.empty() ? nullptr : dynamic_cast<UserInterfaceItem*>(a[0].toObject());
+        return Value(sender && static_cast<ToolbarItemGroup*>(o)->performSubitem(sender->tag()));
+    });
+})
 FW_DEFINE_CLASS(Toolbar, Object, fw::NotArchivable)
 
 ToolbarItem::~ToolbarItem()
@@ -37,6 +45,26 @@ Ref<ToolbarItem> ToolbarItem::itemWithItemIdentifier(const QString& identifier)
     auto item = make<ToolbarItem>();
     item->identifier_ = identifier;
     return item;
+}
+
+Ref<ToolbarItemGroup> ToolbarItemGroup::groupWithItemIdentifier(const QString& identifier)
+{
+    auto group = make<ToolbarItemGroup>();
+    group->_setIdentifier(identifier);
+    return group;
+}
+
+bool ToolbarItemGroup::performSubitem(qint64 index)
+{
+    if (index < 0 || index >= qint64(subitems_.size()))
+        return false;
+    if (ToolbarItem* sub = subitems_[size_t(index)].get(); !sub->action().isNull())
+        return sub->performAction();
+    auto* segments = dynamic_cast<SegmentedControl*>(view());
+    if (!segments || index >= segments->segmentCount())
+        return false;
+    segments->performClickOnSegment(index);
+    return true;
 }
 
 void ToolbarItem::setLabel(const QString& s) { label_ = s; _sync(); }
@@ -230,6 +258,19 @@ Ref<Menu> Toolbar::overflowMenu(double width) const
             menu->addItem(Ref<MenuItem>(form));
             continue;
         }
+        if (auto* group = dynamic_cast<ToolbarItemGroup*>(item); group && !group->subitems().empty()) {
+            Ref<MenuItem> entry = MenuItem::itemWithTitle(group->label(), Selector());
+            Ref<Menu> choices = Menu::menuWithTitle(group->label());
+            for (size_t k = 0; k < group->subitems().size(); ++k) {
+                Ref<MenuItem> choice = MenuItem::itemWithTitle(group->subitems()[k]->label(), Selector("performSubitem:"));
+                choice->setTarget(group);
+                choice->setTag(qint64(k));
+                choices->addItem(choice);
+            }
+            entry->setSubmenu(choices);
+            menu->addItem(entry);
+            continue;
+        }
         Ref<MenuItem> entry = MenuItem::itemWithTitle(item->label(), item->action());
         entry->setTarget(item->target());
         entry->setEnabled(item->view() != nullptr || item->isEnabled());
@@ -303,14 +344,21 @@ void Toolbar::_rebuild()
     QObject::connect(popup, &QMenu::aboutToShow, popup, [this, popup] {
         popup->clear();
         Ref<Menu> menu = overflowMenu();
-        for (qint64 k = 0; k < menu->numberOfItems(); ++k) {
-            Ref<MenuItem> entry(menu->itemAtIndex(k));
-            QAction* action = popup->addAction(entry->title());
-            action->setEnabled(entry->isEnabled());
-            QObject::connect(action, &QAction::triggered, action, [entry] {
-                Application::sharedApplication()->sendAction(entry->action(), entry->target(), entry.get());
-            });
-        }
+        const std::function<void(QMenu*, Menu*)> fill = [&fill](QMenu* into, Menu* from) {
+            for (qint64 k = 0; k < from->numberOfItems(); ++k) {
+                Ref<MenuItem> entry(from->itemAtIndex(k));
+                if (Menu* sub = entry->submenu()) {
+                    fill(into->addMenu(entry->title()), sub);
+                    continue;
+                }
+                QAction* action = into->addAction(entry->title());
+                action->setEnabled(entry->isEnabled());
+                QObject::connect(action, &QAction::triggered, action, [entry] {
+                    Application::sharedApplication()->sendAction(entry->action(), entry->target(), entry.get());
+                });
+            }
+        };
+        fill(popup, menu.get());
     });
     overflowAction_ = bar_->addWidget(button);
     _layoutOverflow();

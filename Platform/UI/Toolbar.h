@@ -72,6 +72,9 @@ public:
     void _setToolbar(Toolbar* t) { toolbar_ = t; }
     void _sync();
 
+protected:
+    void _setIdentifier(const QString& identifier) { identifier_ = identifier; }
+
 private:
     QString identifier_, label_, paletteLabel_, toolTip_;
     QImage image_;
@@ -85,6 +88,21 @@ private:
     Size minSize_, maxSize_;
     Toolbar* toolbar_ = nullptr;
     QAction* qaction_ = nullptr;
+};
+
+// An item made of sub-items (the choices of a segmented control): the bar shows the group's view, the
+// overflow menu lists the sub-items under the group's label.
+class ToolbarItemGroup : public ToolbarItem {
+    FW_OBJECT(ToolbarItemGroup, ToolbarItem)
+public:
+    static Ref<ToolbarItemGroup> groupWithItemIdentifier(const QString& identifier);
+    const std::vector<Ref<ToolbarItem>>& subitems() const { return subitems_; }
+    void setSubitems(const std::vector<Ref<ToolbarItem>>& items) { subitems_ = items; }
+    // Chooses a sub-item: its own action if it has one, else a click on the view's segment of its index.
+    bool performSubitem(qint64 index);
+
+private:
+    std::vector<Ref<ToolbarItem>> subitems_;
 };
 
 class Window;
@@ -123,7 +141,8 @@ public:
     std::vector<ToolbarItem*> overflowItems(double width) const;
     // As shown now, in the bar's own width.
     std::vector<ToolbarItem*> overflowItems() const;
-    // One entry per item that does not fit: its menu form, or its label with its action.
+    // One entry per item that does not fit: its menu form, or its label with its action (a group: its
+    // label over a submenu of its sub-items).
     Ref<Menu> overflowMenu(double width) const;
     Ref<Menu> overflowMenu() const;
 

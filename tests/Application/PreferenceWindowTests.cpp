@@ -94,6 +94,14 @@ TEST_F(PreferenceWindowTest, TheMenuOpensTheWindowOnTheSixPanesAndTheUpdatePane)
         expected << QLatin1String(pane.nibName);
     ASSERT_EQ(identifiers.size(), 7) << identifiers.join(", ").toStdString();
     EXPECT_EQ(identifiers.mid(0, 6), expected);
+    // Each pane's item shows its own 32-point icon.
+    for (int i = 0; i < 6; ++i) {
+        const QImage icon = window->toolbar()->items()[i]->image();
+        EXPECT_FALSE(icon.isNull()) << PrefPanes::panes()[i].icon;
+        EXPECT_EQ(icon.size(), QSize(32, 32) * icon.devicePixelRatio()) << PrefPanes::panes()[i].icon;
+        for (int j = 0; j < i; ++j)
+            EXPECT_NE(icon, window->toolbar()->items()[j]->image()) << PrefPanes::panes()[i].icon;
+    }
     // The first pane shows on the first opening.
     EXPECT_EQ(framework().shownPreferencePane(), "PreferencePaneGUI.nib");
     // The toolbar handlers open the window on their panes.

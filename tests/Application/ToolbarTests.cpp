@@ -14,6 +14,8 @@
 #include "Platform/UI/SegmentedControl.h"
 
 #include <QtCore/QUrl>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QWidget>
 
 namespace {
@@ -230,6 +232,23 @@ TEST_F(ToolbarTest, TheItemsThatDoNotFitGoToTheOverflowMenu)
                                                                   menu->itemAtIndex(0)));
     EXPECT_EQ(doc->guiPrefs()->toolIndex(), 5);
 
+    // The 2D/3D switch is a group: with no room at all it is listed as a submenu of its three choices,
+    // and choosing one acts as a click on its segment.
+    fw::Ref<fw::Menu> everything = bar->overflowMenu(0);
+    ASSERT_GT(everything->numberOfItems(), 0);
+    fw::MenuItem* toggle = everything->itemAtIndex(0);
+    EXPECT_EQ(toggle->title(), "2D/3D");
+    ASSERT_NE(toggle->submenu(), nullptr);
+    EXPECT_EQ(titles(toggle->submenu()), QStringList({"Plan and 3D", "Plan", "3D"}));
+    auto* segments = dynamic_cast<fw::SegmentedControl*>(itemOnBar("2D/3D")->view());
+    ASSERT_NE(segments, nullptr);
+    for (int choice : {2, 1, 0}) {
+        fw::MenuItem* entry = toggle->submenu()->itemAtIndex(choice);
+        ASSERT_TRUE(fw::Application::sharedApplication()->sendAction(entry->action(), entry->target(), entry));
+        EXPECT_EQ(doc->guiPrefs()->toggleState2D3D(), choice);
+        EXPECT_EQ(segments->selectedSegment(), choice);
+    }
+
     // A narrow window hides what does not fit and shows the overflow button.
     QWidget* barWidget = bar->_widget();
     mainWindow()->makeKeyAndOrderFront(nullptr);
@@ -254,6 +273,23 @@ TEST_F(ToolbarTest, TheItemsThatDoNotFitGoToTheOverflowMenu)
     ASSERT_NE(floorsControl, nullptr);
     EXPECT_FALSE(floorsControl->widget()->isVisibleTo(barWidget));
     barWidget->grab().toImage().save(printArtefactPath("toolbar_overflow.png"));
+    // A bar narrower than the switch (the window stops wider): the overflow button's menu holds the
+    // switch's choices as a submenu.
+    barWidget->setMaximumWidth(60);
+    fw::RunLoop::main().runFor(3, [&] { return bar->overflowItems().size() == bar->items().size() - 2; });
+    auto* popup = static_cast<QToolButton*>(chevron)->menu();
+    ASSERT_NE(popup, nullptr);
+    Q_EMIT popup->aboutToShow();
+    ASSERT_FALSE(popup->actions().isEmpty());
+    QMenu* choices = popup->actions().front()->menu();
+    ASSERT_NE(choices, nullptr) << popup->actions().front()->text().toStdString();
+    ASSERT_EQ(choices->actions().size(), 3);
+    EXPECT_EQ(choices->actions()[1]->text(), "Plan");
+    choices->actions()[1]->trigger();
+    EXPECT_EQ(doc->guiPrefs()->toggleState2D3D(), 1);
+    choices->actions()[0]->trigger();
+    EXPECT_EQ(doc->guiPrefs()->toggleState2D3D(), 0);
+    barWidget->setMaximumWidth(QWIDGETSIZE_MAX);
     window->resize(int(all + 80), window->height());
     fw::RunLoop::main().runFor(3, [&] { return bar->overflowItems().empty() && !chevron->isVisibleTo(barWidget); });
     EXPECT_TRUE(bar->overflowItems().empty());
