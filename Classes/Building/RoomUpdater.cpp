@@ -233,9 +233,16 @@ void RoomUpdater::updateMaps(AccessorFloor& accessor, const std::set<QString>* c
                 sides->setRightSideCeilingUnique(c->unique(), w->unique());
         }
     }
+    // A ceiling's corners lie on the side lines the map gives it, so the ceilings that lose or
+    // gain a wall's side are worked out again too (at the end, as new ceilings are).
+    std::set<QString> resided;
     for (const auto& [w, before] : sidesBefore)
-        if (before != std::make_pair(sides->leftSideCeilingUniqueForWallUnique(w->unique()),
-                                     sides->rightSideCeilingUniqueForWallUnique(w->unique()))) {
+        if (const std::pair<QString, QString> now{sides->leftSideCeilingUniqueForWallUnique(w->unique()),
+                                                  sides->rightSideCeilingUniqueForWallUnique(w->unique())};
+            before != now) {
+            for (const QString& c : {before.first, before.second, now.first, now.second})
+                if (!c.isNull())
+                    resided.insert(c);
             w->_handleWNCChange();
             for (Node* n : {w->originNode(), w->destinationNode()})
                 if (n)
@@ -308,6 +315,9 @@ void RoomUpdater::updateMaps(AccessorFloor& accessor, const std::set<QString>* c
     }
     if (auto* lights = dynamic_cast<StandardLightMap*>(refs.standardLightMap.get()))
         lights->updateMap(floor, accessor, changedGroups);
+    for (const auto& c : ceilings)
+        if (resided.count(c->unique()))
+            c->_handleWNCChange();
 }
 
 int RoomUpdater::cgidForPoint(const fw::Point& p, AccessorFloor& accessor)

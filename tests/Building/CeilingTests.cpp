@@ -51,6 +51,15 @@ struct CeilingTest : RoomPlanFixture {
         wall(a, {600, 0}, {600, 400});
         wall(a, {0, 200}, {300, 200}, true);
     }
+    // One room of 400 by 300.
+    void rectangle()
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        wall(a, {0, 0}, {400, 0});
+        wall(a, {400, 0}, {400, 300});
+        wall(a, {400, 300}, {0, 300});
+        wall(a, {0, 300}, {0, 0});
+    }
 };
 
 }  // namespace
@@ -201,13 +210,7 @@ TEST_F(CeilingTest, AreasAndAreaTextsFollowTheAreaUnit)
 
 TEST_F(CeilingTest, InnerPointsLieOnTheRoomSideOfTheWallsWithNormalsIntoTheRoom)
 {
-    {
-        AccessorFloor a(floor, AccessorReason::EditCommand, true);
-        wall(a, {0, 0}, {400, 0});
-        wall(a, {400, 0}, {400, 300});
-        wall(a, {400, 300}, {0, 300});
-        wall(a, {0, 300}, {0, 0});
-    }
+    rectangle();
     // Walls centred on their node lines.
     for (const fw::Value& v : *floor->floorInternals().walls)
         v.as<Wall>()->setDelta(0);
@@ -235,6 +238,28 @@ TEST_F(CeilingTest, InnerPointsLieOnTheRoomSideOfTheWallsWithNormalsIntoTheRoom)
         EXPECT_FALSE(s->containsPoint({-10, 150}));
         EXPECT_FALSE(s->containsPoint({NAN, 150}));
     }
+}
+
+// A map pass that gives a wall's side to another ceiling (here: from none, as when the last pass
+// ran before the walls moved) works out the corners and area of the ceilings on that side again,
+// even when no node of theirs moved.
+TEST_F(CeilingTest, AWallSideThatChangesCeilingRenewsTheCeilingsArea)
+{
+    rectangle();
+    update();
+    Ceiling* c = ceilings().at(0);
+    const float fresh = c->area();
+    auto* sides = dynamic_cast<WallToCeilingMap*>(floor->floorRefs().wallToCeilingMap.get());
+    ASSERT_TRUE(sides);
+    sides->flushMap();
+    c->_handleWNCChange();
+    // Without sides the corners lie on the walls' central lines.
+    ASSERT_GT(c->area(), fresh + 1000);
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        RoomUpdater::updateMaps(a);
+    }
+    EXPECT_EQ(c->area(), fresh);
 }
 
 TEST_F(CeilingTest, TheNameLineCrossesTheRoomWhereTheNameFits)
