@@ -226,7 +226,12 @@ void RoomUpdater::updateMaps(AccessorFloor& accessor, const std::set<QString>* c
             if (!w || !w->originNode() || !w->destinationNode())
                 continue;
             const fw::Point a = w->originNode()->origin(), b = w->destinationNode()->origin();
-            const fw::Point mid((a.x + b.x) / 2, (a.y + b.y) / 2), n = w->leftLineNormal();
+            // The normal of the wall's axis: the side lines of a wall shorter than the walls it
+            // meets are clipped short and may even run backwards.
+            const double length = std::hypot(b.x - a.x, b.y - a.y);
+            if (!(length > 0))
+                continue;
+            const fw::Point mid((a.x + b.x) / 2, (a.y + b.y) / 2), n(-(b.y - a.y) / length, (b.x - a.x) / length);
             if (outline.containsPoint(fw::Point(mid.x + n.x, mid.y + n.y)))
                 sides->setLeftSideCeilingUnique(c->unique(), w->unique());
             else if (outline.containsPoint(fw::Point(mid.x - n.x, mid.y - n.y)))

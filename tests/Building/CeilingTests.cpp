@@ -262,6 +262,42 @@ TEST_F(CeilingTest, AWallSideThatChangesCeilingRenewsTheCeilingsArea)
     EXPECT_EQ(c->area(), fresh);
 }
 
+// A wall shorter than the walls it meets are thick has side lines clipped so short that the left
+// one runs backwards; which ceiling lies on which side still follows the wall's own direction.
+TEST_F(CeilingTest, AShortWallBetweenThickWallsGetsTheCeilingOnTheSideItFaces)
+{
+    const fw::Point p102(338, 24), p103(416, 302), p108(280, 328), p110(41, 280), p113(13, 311), p115(423, 385);
+    Wall* shortWall = nullptr;
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        shortWall = wall(a, p113, p110);
+        wall(a, p102, p103);
+        wall(a, p103, p108);
+        wall(a, p103, p110);
+        wall(a, p103, p113);
+        wall(a, p103, p115);
+        wall(a, p108, p113);
+        wall(a, p108, p115);
+        wall(a, p110, p102);
+        wall(a, p113, p115);
+    }
+    update();
+    const MLine left = shortWall->leftLine();
+    ASSERT_LT((left.end.x - left.start.x) * (p110.x - p113.x) + (left.end.y - left.start.y) * (p110.y - p113.y), 0);
+    auto* sides = dynamic_cast<WallToCeilingMap*>(floor->floorRefs().wallToCeilingMap.get());
+    ASSERT_TRUE(sides);
+    // The triangle of 103, 110 and 113 lies left of the wall from 113 to 110.
+    CSelectable* triangle = nullptr;
+    for (Ceiling* c : ceilings())
+        if (c->unique().count(';') == 3 && c->room()->containsNode(dynamic_cast<IRoomNode*>(nodes.at({416, 302}))) &&
+            c->room()->containsNode(dynamic_cast<IRoomNode*>(nodes.at({41, 280}))) &&
+            c->room()->containsNode(dynamic_cast<IRoomNode*>(nodes.at({13, 311}))))
+            triangle = c;
+    ASSERT_TRUE(triangle);
+    EXPECT_EQ(sides->leftSideCeilingUniqueForWallUnique(shortWall->unique()), triangle->unique());
+    EXPECT_NE(sides->rightSideCeilingUniqueForWallUnique(shortWall->unique()), triangle->unique());
+}
+
 TEST_F(CeilingTest, TheNameLineCrossesTheRoomWhereTheNameFits)
 {
     {
