@@ -226,16 +226,28 @@ void RoomUpdater::updateMaps(AccessorFloor& accessor, const std::set<QString>* c
             if (!w || !w->originNode() || !w->destinationNode())
                 continue;
             const fw::Point a = w->originNode()->origin(), b = w->destinationNode()->origin();
-            const fw::Point mid((a.x + b.x) / 2, (a.y + b.y) / 2), n = w->leftLineNormal();
+            // The normal of the wall's axis: the side lines of a wall shorter than the walls it
+            // meets are clipped short and may even run backwards.
+            const double length = std::hypot(b.x - a.x, b.y - a.y);
+            if (!(length > 0))
+                continue;
+            const fw::Point mid((a.x + b.x) / 2, (a.y + b.y) / 2), n(-(b.y - a.y) / length, (b.x - a.x) / length);
             if (outline.containsPoint(fw::Point(mid.x + n.x, mid.y + n.y)))
                 sides->setLeftSideCeilingUnique(c->unique(), w->unique());
             else if (outline.containsPoint(fw::Point(mid.x - n.x, mid.y - n.y)))
                 sides->setRightSideCeilingUnique(c->unique(), w->unique());
         }
     }
+    // A ceiling's corners lie on the side lines the map gives it, so the ceilings that lose or
+    // gain a wall's side are worked out again too (at the end, as new ceilings are).
+    std::set<QString> resided;
     for (const auto& [w, before] : sidesBefore)
-        if (before != std::make_pair(sides->leftSideCeilingUniqueForWallUnique(w->unique()),
-                                     sides->rightSideCeilingUniqueForWallUnique(w->unique()))) {
+        if (const std::pair<QString, QString> now{sides->leftSideCeilingUniqueForWallUnique(w->unique()),
+                                                  sides->rightSideCeilingUniqueForWallUnique(w->unique())};
+            before != now) {
+            for (const QString& c : {before.first, before.second, now.first, now.second})
+                if (!c.isNull())
+                    resided.insert(c);
             w->_handleWNCChange();
             for (Node* n : {w->originNode(), w->destinationNode()})
                 if (n)
@@ -308,6 +320,9 @@ void RoomUpdater::updateMaps(AccessorFloor& accessor, const std::set<QString>* c
     }
     if (auto* lights = dynamic_cast<StandardLightMap*>(refs.standardLightMap.get()))
         lights->updateMap(floor, accessor, changedGroups);
+    for (const auto& c : ceilings)
+        if (resided.count(c->unique()))
+            c->_handleWNCChange();
 }
 
 int RoomUpdater::cgidForPoint(const fw::Point& p, AccessorFloor& accessor)

@@ -4,6 +4,7 @@
 
 #include "Classes/Model/Stair.h"
 #include "Classes/Building/Building.h"
+#include "Classes/Building/CSelectable.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Model/Node.h"
@@ -155,7 +156,16 @@ struct BuildingFixture : ::testing::Test {
         AccessorDoc accessor(&document, AccessorReason::DocumentInit, true);
         building = Building::buildingWithAccessor(accessor);
     }
-    void TearDown() override { document.building_ = nullptr; }
+    // The room surfaces may outlive the test's document; they stop watching the area unit.
+    void TearDown() override
+    {
+        for (const fw::Value& f : *building->floors())
+            for (fw::Array* list : {f.as<Floor>()->floorRefs().ceilings.get(), f.as<Floor>()->floorRefs().ceilingGroups.get()})
+                for (const fw::Value& s : *list)
+                    if (CSelectable* surface = s.as<CSelectable>())
+                        surface->unregisterItemKVO();
+        document.building_ = nullptr;
+    }
 
     Floor* addFloor(bool select = false)
     {

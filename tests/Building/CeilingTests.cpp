@@ -51,6 +51,15 @@ struct CeilingTest : RoomPlanFixture {
         wall(a, {600, 0}, {600, 400});
         wall(a, {0, 200}, {300, 200}, true);
     }
+    // One room of 400 by 300.
+    void rectangle()
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        wall(a, {0, 0}, {400, 0});
+        wall(a, {400, 0}, {400, 300});
+        wall(a, {400, 300}, {0, 300});
+        wall(a, {0, 300}, {0, 0});
+    }
 };
 
 }  // namespace
@@ -201,13 +210,7 @@ TEST_F(CeilingTest, AreasAndAreaTextsFollowTheAreaUnit)
 
 TEST_F(CeilingTest, InnerPointsLieOnTheRoomSideOfTheWallsWithNormalsIntoTheRoom)
 {
-    {
-        AccessorFloor a(floor, AccessorReason::EditCommand, true);
-        wall(a, {0, 0}, {400, 0});
-        wall(a, {400, 0}, {400, 300});
-        wall(a, {400, 300}, {0, 300});
-        wall(a, {0, 300}, {0, 0});
-    }
+    rectangle();
     // Walls centred on their node lines.
     for (const fw::Value& v : *floor->floorInternals().walls)
         v.as<Wall>()->setDelta(0);
@@ -235,6 +238,64 @@ TEST_F(CeilingTest, InnerPointsLieOnTheRoomSideOfTheWallsWithNormalsIntoTheRoom)
         EXPECT_FALSE(s->containsPoint({-10, 150}));
         EXPECT_FALSE(s->containsPoint({NAN, 150}));
     }
+}
+
+// A map pass that gives a wall's side to another ceiling (here: from none, as when the last pass
+// ran before the walls moved) works out the corners and area of the ceilings on that side again,
+// even when no node of theirs moved.
+TEST_F(CeilingTest, AWallSideThatChangesCeilingRenewsTheCeilingsArea)
+{
+    rectangle();
+    update();
+    Ceiling* c = ceilings().at(0);
+    const float fresh = c->area();
+    auto* sides = dynamic_cast<WallToCeilingMap*>(floor->floorRefs().wallToCeilingMap.get());
+    ASSERT_TRUE(sides);
+    sides->flushMap();
+    c->_handleWNCChange();
+    // Without sides the corners lie on the walls' central lines.
+    ASSERT_GT(c->area(), fresh + 1000);
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        RoomUpdater::updateMaps(a);
+    }
+    EXPECT_EQ(c->area(), fresh);
+}
+
+// A wall shorter than the walls it meets are thick has side lines clipped so short that the left
+// one runs backwards; which ceiling lies on which side still follows the wall's own direction.
+TEST_F(CeilingTest, AShortWallBetweenThickWallsGetsTheCeilingOnTheSideItFaces)
+{
+    const fw::Point p102(338, 24), p103(416, 302), p108(280, 328), p110(41, 280), p113(13, 311), p115(423, 385);
+    Wall* shortWall = nullptr;
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        shortWall = wall(a, p113, p110);
+        wall(a, p102, p103);
+        wall(a, p103, p108);
+        wall(a, p103, p110);
+        wall(a, p103, p113);
+        wall(a, p103, p115);
+        wall(a, p108, p113);
+        wall(a, p108, p115);
+        wall(a, p110, p102);
+        wall(a, p113, p115);
+    }
+    update();
+    const MLine left = shortWall->leftLine();
+    ASSERT_LT((left.end.x - left.start.x) * (p110.x - p113.x) + (left.end.y - left.start.y) * (p110.y - p113.y), 0);
+    auto* sides = dynamic_cast<WallToCeilingMap*>(floor->floorRefs().wallToCeilingMap.get());
+    ASSERT_TRUE(sides);
+    // The triangle of 103, 110 and 113 lies left of the wall from 113 to 110.
+    CSelectable* triangle = nullptr;
+    for (Ceiling* c : ceilings())
+        if (c->unique().count(';') == 3 && c->room()->containsNode(dynamic_cast<IRoomNode*>(nodes.at({416, 302}))) &&
+            c->room()->containsNode(dynamic_cast<IRoomNode*>(nodes.at({41, 280}))) &&
+            c->room()->containsNode(dynamic_cast<IRoomNode*>(nodes.at({13, 311}))))
+            triangle = c;
+    ASSERT_TRUE(triangle);
+    EXPECT_EQ(sides->leftSideCeilingUniqueForWallUnique(shortWall->unique()), triangle->unique());
+    EXPECT_NE(sides->rightSideCeilingUniqueForWallUnique(shortWall->unique()), triangle->unique());
 }
 
 TEST_F(CeilingTest, TheNameLineCrossesTheRoomWhereTheNameFits)

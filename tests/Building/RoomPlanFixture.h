@@ -27,16 +27,6 @@ struct RoomPlanFixture : BuildingFixture {
         document.characteristicCache_ = cache.get();
         floor = addFloor(true);
     }
-    // The room surfaces may outlive the test's document; they stop watching the area unit.
-    void TearDown() override
-    {
-        for (const fw::Value& f : *building->floors())
-            for (fw::Array* list : {f.as<Floor>()->floorRefs().ceilings.get(), f.as<Floor>()->floorRefs().ceilingGroups.get()})
-                for (const fw::Value& s : *list)
-                    if (CSelectable* surface = s.as<CSelectable>())
-                        surface->unregisterItemKVO();
-        BuildingFixture::TearDown();
-    }
 
     // A node at the point, made once per point.
     Node* node(AccessorFloor& a, double x, double y)
