@@ -2,6 +2,7 @@
 #include "Classes/Building/Building.h"
 
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorInternals.h"
 #include "Classes/Building/PropertiesArchive.h"
 
 #include "Classes/Transactions/AccessorDoc.h"
@@ -10,6 +11,7 @@
 
 #include "Classes/Model/CameraRep.h"
 #include "Classes/Model/GraphicsView.h"
+#include "Classes/Model/Selectable.h"
 
 #include "Platform/Archive/KeyedArchiver.h"
 #include "Platform/Archive/KeyedUnarchiver.h"
@@ -67,6 +69,21 @@ bool Building::initWithCoder(fw::KeyedUnarchiver& coder)
         FloorRefs& refs = v.as<Floor>()->floorRefs();
         if (!refs.building)
             refs.building = this;
+    }
+    // Items listed on a floor they do not name (stairs reaching it) must stand on a floor of
+    // this building and be listed there too; a link anywhere else would dangle after reading.
+    for (const fw::Value& v : *_floors) {
+        Floor* floor = v.as<Floor>();
+        for (const fw::Value& item : *floor->floorRefs().items) {
+            Floor* own = item.as<Selectable>() ? item.as<Selectable>()->floor() : floor;
+            if (own == floor)
+                continue;
+            if (!own || _floors->indexOfObjectIdenticalTo(fw::Value(static_cast<fw::Object*>(own))) == NotFound
+                || own->floorInternals().furnitures->indexOfObjectIdenticalTo(item) == NotFound) {
+                coder.failWithError(QStringLiteral("floor %1: a stair names a floor that does not list it").arg(floor->unique()));
+                return false;
+            }
+        }
     }
     // The selected floor must be one of the floors; otherwise the ground floor is selected.
     if (selected && _floors->indexOfObjectIdenticalTo(selected) != NotFound) {

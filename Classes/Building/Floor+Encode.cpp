@@ -6,6 +6,7 @@
 
 #include "Classes/Model/Node.h"
 #include "Classes/Model/Selectable.h"
+#include "Classes/Model/Stair.h"
 #include "Classes/Model/Wall.h"
 
 #include "Platform/Archive/KeyedArchiver.h"
@@ -77,9 +78,11 @@ QString Floor::decodedLinksProblem() const
             return QStringLiteral("the wall list holds something that is not a wall");
         walls.insert(w);
     }
+    // A stair is listed on every floor it reaches but names the floor it stands on; the building
+    // checks that floor once all floors are read.
     for (const fw::Value& v : *_floorRefs->items) {
         const auto* item = v.as<Selectable>();
-        if (item && item->floor() != this)
+        if (item && item->floor() != this && !dynamic_cast<const Stair*>(item))
             return QStringLiteral("an item names another floor");
     }
     for (const fw::Value& v : *_floorInternals->walls) {

@@ -164,3 +164,55 @@ TEST_F(DocumentTest, TheControllerOpensPackagesOnlyOnceAndRefusesOtherFiles)
     EXPECT_EQ(controller.documentFolder(), folder.path());
     EXPECT_EQ(MyDocumentController::packagePathWithExtension(path("x")), path("x.domovia"));
 }
+
+TEST_F(DocumentTest, AStairComesBackListedOnEveryFloorItReaches)
+{
+    // A stair is listed on its own floor and on the floor its flight reaches; reading takes it on
+    // both as the one stair, and refuses a stair whose own floor does not list it.
+    const struct {
+        const char* name;
+        bool dropFromOwnFloor;
+    } cases[] = {{"as the program saves it", false}, {"its own floor lost it", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fw::Ref<MyDocument> doc = makePlannedDocument();
+        Floor* ground = doc->building()->floors()->objectAtIndex(0).as<Floor>();
+        Floor* upper = doc->building()->floors()->objectAtIndex(1).as<Floor>();
+        fw::Object* stair = nullptr;
+        {
+            AccessorFloor accessor(ground, AccessorReason::EditCommand, true);
+            stair = FloorItemFactory::createFurnitureWithIncompletePath("Models:Stairs/Stair_Straight.xml", nullptr, "Stair",
+                                                                        fw::Point(650, 450), nullptr, false, true,
+                                                                        nullptr, nullptr, accessor);
+        }
+        ASSERT_TRUE(stair);
+        ASSERT_NE(upper->floorInternals().furnitures->indexOfObjectIdenticalTo(fw::Value(stair)), fw::Array::NotFound);
+        if (c.dropFromOwnFloor) {
+            ground->floorInternals().furnitures->removeObjectIdenticalTo(fw::Value(stair));
+            ground->floorRefs().items->removeObjectIdenticalTo(fw::Value(stair));
+        }
+        const QString package = path(QString("Stair%1.domovia").arg(c.dropFromOwnFloor));
+        QString error;
+        ASSERT_TRUE(doc->saveToURL(package, &error)) << error.toStdString();
+        doc->close();
+
+        fw::Ref<MyDocument> read = fw::make<MyDocument>();
+        read->init();
+        const bool ok = read->readFromURL(package, MyDocument::DocumentType, &error);
+        if (c.dropFromOwnFloor) {
+            EXPECT_FALSE(ok);
+            EXPECT_TRUE(error.contains("a stair names a floor that does not list it")) << error.toStdString();
+            read->close();
+            continue;
+        }
+        ASSERT_TRUE(ok) << error.toStdString();
+        read->documentDidLoad();
+        Floor* readGround = read->building()->floors()->objectAtIndex(0).as<Floor>();
+        Floor* readUpper = read->building()->floors()->objectAtIndex(1).as<Floor>();
+        ASSERT_EQ(readGround->floorInternals().furnitures->count(), 1);
+        const fw::Value readStair = readGround->floorInternals().furnitures->firstObject();
+        EXPECT_EQ(readStair.as<Selectable>()->floor(), readGround);
+        EXPECT_NE(readUpper->floorInternals().furnitures->indexOfObjectIdenticalTo(readStair), fw::Array::NotFound);
+        read->close();
+    }
+}

@@ -1,5 +1,6 @@
 // The start-up sheet: its sample plans, the strip's motion, opening a sample as an untitled copy,
 // the newsletter question.
+#include "SampleDocuments.h"
 #include "WindowFixture.h"
 
 #include "Classes/Application/MyDocumentController.h"
@@ -9,25 +10,20 @@
 #include "Platform/UI/Button.h"
 
 namespace {
-// Sample i: a flat of the table's area (square metres), 5 × 4 proportions, split by an inner wall.
-fw::Ref<MyDocument> buildSamplePlan(int index)
-{
-    fw::Ref<MyDocument> doc = makeNewDocument();
-    const double area = StartupSheetList::sampleAreaQM(index) * 10000.0;
-    const double w = std::round(std::sqrt(area * 5 / 4)), h = std::round(area / w);
-    drawFlat(*doc, doc->building()->selectedFloor(), 0, 0, w, h, std::round(w * 0.45));
-    return doc;
-}
-
+// The outlines of every floor, added up.
 double planAreaQM(MyDocument& doc)
 {
-    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
-    for (const fw::Value& v : *doc.building()->selectedFloor()->floorInternals().nodes) {
-        const fw::Point p = v.as<Node>()->origin();
-        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    double area = 0;
+    for (const fw::Value& f : *doc.building()->floors()) {
+        double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+        for (const fw::Value& v : *f.as<Floor>()->floorInternals().nodes) {
+            const fw::Point p = v.as<Node>()->origin();
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+        area += (maxX - minX) * (maxY - minY) / 10000.0;
     }
-    return (maxX - minX) * (maxY - minY) / 10000.0;
+    return area;
 }
 
 struct FakeClock {
@@ -41,7 +37,9 @@ TEST_F(DocumentTest, TheSamplesAreSmallRealPlans)
     // DOMOVIA_WRITE_SAMPLES names a folder to write the sample packages into (Resources/Samples).
     const QString out = qEnvironmentVariable("DOMOVIA_WRITE_SAMPLES");
     for (int i = 0; i < StartupSheetData::SampleCount; ++i) {
-        fw::Ref<MyDocument> built = buildSamplePlan(i);
+        const samples::Plan plan = samples::samplePlan(i);
+        EXPECT_NEAR(plan.areaQM(), StartupSheetList::sampleAreaQM(i), 0.5) << i;
+        fw::Ref<MyDocument> built = samples::buildSampleDocument(i);
         EXPECT_NEAR(planAreaQM(*built), StartupSheetList::sampleAreaQM(i), 0.5) << i;
         if (!out.isEmpty()) {
             const QString target = QDir(out).filePath(QString("sample_%1.domovia").arg(i + 1));
@@ -54,8 +52,12 @@ TEST_F(DocumentTest, TheSamplesAreSmallRealPlans)
         auto doc = fw::make<MyDocument>();
         doc->init();
         ASSERT_TRUE(doc->readFromURL(shipped, MyDocument::DocumentType)) << i;
-        EXPECT_GE(doc->building()->selectedFloor()->floorInternals().walls->count(), 7) << i;
-        EXPECT_EQ(roomsOf(doc->building()->selectedFloor()).size(), 3u) << i;
+        ASSERT_EQ(doc->building()->floors()->count(), plan.storeys.size()) << i;
+        for (size_t f = 0; f < plan.storeys.size(); ++f) {
+            Floor* floor = doc->building()->floors()->objectAtIndex(f).as<Floor>();
+            EXPECT_GE(floor->floorInternals().walls->count(), 4 + plan.storeys[f].inner.size()) << i;
+            EXPECT_EQ(roomsOf(floor).size(), size_t(plan.storeys[f].rooms)) << i << " floor " << f;
+        }
         EXPECT_NEAR(planAreaQM(*doc), StartupSheetList::sampleAreaQM(i), 0.5) << i;
         EXPECT_FALSE(StartupSheetList::sampleName(i).startsWith("sample_")) << i;
         doc->close();

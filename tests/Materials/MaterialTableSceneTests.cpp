@@ -344,6 +344,6 @@ TEST_F(DocumentMaterials3D, ASampleReadFromItsFileStandsInItsSceneInItsOwnMateri
                 ++floors;
             }
     }
-    EXPECT_EQ(floors, 3);
+    EXPECT_EQ(floors, 6);  // the family flat's living room, kitchen, hall, bedroom, bathroom, child's room
     read->close();
 }
