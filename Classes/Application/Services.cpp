@@ -41,6 +41,7 @@
 #include "Classes/FloorPlan/GapTools.h"
 #include "Classes/FloorPlan/MultiSelectionRep.h"
 #include "Classes/FloorPlan/PlanEditUndo.h"
+#include "Classes/FloorPlan/PlanRendering.h"
 #include "Classes/FloorPlan/PlanDragSnapping.h"
 #include "Classes/FloorPlan/SplitManager.h"
 #include "Classes/FloorPlan/HighlightManagers.h"
@@ -75,6 +76,15 @@ struct PlanInstructionDrawing : IPlanInstructionDrawing {
     void drawInstructionsInRect(fw::View* view, const fw::Rect& rect) override { ViewACAnimate::drawACInstructionsInRect(view, rect); }
 };
 
+// The rubber band's size labels are the plan's labelled tags, with dark grey text.
+struct PlanLabelBoxes : ILabelBoxRenderer {
+    void renderRotatedRoundedRect(const QString& text, const fw::Color& border, const fw::Color& from,
+                                  const fw::Color& to, float zoomFactor, float angle, const fw::Rect& rect) override
+    {
+        RenderRotatedRoundedRect(text, border, from, to, 0, zoomFactor, angle, rect);
+    }
+};
+
 // Library models dropped onto the 3D view are created as the plan creates them.
 struct PlanLibraryDrop : ILibraryDrop {
     fw::Object* createFromLibData(fw::Object* libData, MyDocument* document, double x, double y, AccessorFloor& accessor) override
@@ -96,6 +106,8 @@ void connectServices()
     fw::Seam<ITemplateFiles>::install(&templateFiles());
     static PlanInstructionDrawing planInstructionDrawing;
     fw::Seam<IPlanInstructionDrawing>::install(&planInstructionDrawing);
+    static PlanLabelBoxes planLabelBoxes;
+    fw::Seam<ILabelBoxRenderer>::install(&planLabelBoxes);
     fw::Seam<IMeshRayTests>::install(&octreeMeshRayTests());
     fw::Seam<IPropertyUndoRecords>::install(&transactionsPropertyUndoRecords());
     fw::Seam<IUndoCommands>::install(&transactionsUndoCommands());

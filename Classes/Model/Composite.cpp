@@ -13,7 +13,14 @@
 #include <cstring>
 #include <unordered_map>
 
-FW_DEFINE_CLASS(CompositeElement, fw::Object, fw::NotArchivable)
+// The inspector edits a cell's values at "properties.<key>", as for the other plan objects.
+static void setupCompositeElement(fw::Class& c)
+{
+    c.addProperty("properties", [](fw::Object* o) {
+        return fw::Value(static_cast<CompositeElement*>(o)->properties());
+    });
+}
+FW_DEFINE_CLASS_WITH(CompositeElement, fw::Object, fw::NotArchivable, setupCompositeElement)
 FW_DEFINE_CLASS(MutableCompositeElement, CompositeElement, fw::NotArchivable)
 FW_DEFINE_CLASS(CompositeHierarchy, fw::Object, fw::NotArchivable)
 FW_DEFINE_CLASS(MutableCompositeHierarchy, CompositeHierarchy, fw::NotArchivable)

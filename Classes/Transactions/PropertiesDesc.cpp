@@ -5,6 +5,8 @@
 #include "Classes/Transactions/UndoSeams.h"
 
 #include "Classes/Base/ObjectExt.h"
+#include "Classes/Model/Composite.h"
+#include "Classes/Model/Furniture.h"
 #include "Classes/Model/ModelSeams.h"
 #include "Classes/Model/Selectable.h"
 
@@ -148,11 +150,10 @@ QString SelectablePropertiesDesc::debugDescription() const
 // ---------------------------------------------------------------------------
 // CompositePropertiesDesc
 
-CompositePropertiesDesc* CompositePropertiesDesc::initWithCompositeElement(fw::Object* element, const QString& key)
+CompositePropertiesDesc* CompositePropertiesDesc::initWithCompositeElement(CompositeElement* element, const QString& key)
 {
-    auto& composites = fw::Seam<IUndoComposites>::get();
-    _identifier = SelectableIdentifier::selectableIdentifier(element ? composites.furnitureOfElement(element) : nullptr);
-    _compositeElementUnique = element ? composites.uniqueOfElement(element) : QString();
+    _identifier = SelectableIdentifier::selectableIdentifier(element ? element->furniture() : nullptr);
+    _compositeElementUnique = element ? element->unique() : QString();
     _recordKey(element, key);
     return this;
 }
@@ -165,9 +166,9 @@ fw::Ref<ValuePropertiesDesc> CompositePropertiesDesc::_emptyClone() const
     return c;
 }
 
-fw::Object* CompositePropertiesDesc::_furniture(AccessorDoc& accessor) const
+Furniture* CompositePropertiesDesc::_furniture(AccessorDoc& accessor) const
 {
-    fw::Object* furniture = _identifier ? _identifier->selectable(accessor) : nullptr;
+    auto* furniture = dynamic_cast<Furniture*>(_identifier ? _identifier->selectable(accessor) : nullptr);
     if (!furniture)
         fw::logf("%s - %@ == NULL", "-[CompositePropertiesDesc undoChangeable:]", "furniture");
     return furniture;
@@ -175,15 +176,17 @@ fw::Object* CompositePropertiesDesc::_furniture(AccessorDoc& accessor) const
 
 fw::Object* CompositePropertiesDesc::undoChangeable(AccessorDoc& accessor)
 {
-    fw::Object* furniture = _furniture(accessor);
+    Furniture* furniture = _furniture(accessor);
     if (!furniture)
         return nullptr;
-    bool noComposite = false;
-    fw::Object* element =
-        fw::Seam<IUndoComposites>::get().compositeElement(furniture, _compositeElementUnique, &noComposite);
+    MutableComposite* composite = furniture->getComposite();
+    if (!composite) {
+        fw::logf("%s - %@ == NULL", "-[CompositePropertiesDesc undoChangeable:]", "composite");
+        return nullptr;
+    }
+    MutableCompositeElement* element = composite->leafByUnique(_compositeElementUnique);
     if (!element)
-        fw::logf("%s - %@ == NULL", "-[CompositePropertiesDesc undoChangeable:]",
-                 noComposite ? "composite" : "compositeElement");
+        fw::logf("%s - %@ == NULL", "-[CompositePropertiesDesc undoChangeable:]", "compositeElement");
     return element;
 }
 

@@ -11,6 +11,8 @@
 #include <QtCore/QString>
 
 class AccessorDoc;
+class CompositeElement;
+class Furniture;
 class IModelDocument;
 class MyDocument;
 class SelectableIdentifier;
@@ -78,7 +80,7 @@ private:
 class CompositePropertiesDesc : public ValuePropertiesDesc {
     FW_OBJECT(CompositePropertiesDesc, ValuePropertiesDesc)
 public:
-    CompositePropertiesDesc* initWithCompositeElement(fw::Object* element, const QString& key);
+    CompositePropertiesDesc* initWithCompositeElement(CompositeElement* element, const QString& key);
     fw::Object* undoChangeable(AccessorDoc& accessor) override;
     fw::Ref<fw::Array> touchedItems(AccessorDoc& accessor) override;
     QString floorUnique(AccessorDoc& accessor) override;
@@ -88,7 +90,7 @@ protected:
     fw::Ref<ValuePropertiesDesc> _emptyClone() const override;
 
 private:
-    fw::Object* _furniture(AccessorDoc& accessor) const;
+    Furniture* _furniture(AccessorDoc& accessor) const;
     fw::Ref<SelectableIdentifier> _identifier;
     QString _compositeElementUnique;
 };

@@ -119,29 +119,8 @@ struct AbsentUndoMaterials final : IUndoMaterials {
         fw::logMissing("+[MConfigArrayUtils reloadBothGalleriesInDocument:]");
     }
 };
-struct AbsentUndoComposites final : IUndoComposites {
-    fw::Object* furnitureOfElement(fw::Object*) override
-    {
-        fw::logMissing("-[CompositeElement furniture]");
-        return nullptr;
-    }
-    QString uniqueOfElement(fw::Object*) override { fw::logMissing("-[CompositeElement unique]"); return {}; }
-    fw::Object* compositeElement(fw::Object*, const QString&, bool* noComposite) override
-    {
-        fw::logMissing("-[Furniture getComposite]");
-        if (noComposite)
-            *noComposite = true;
-        return nullptr;
-    }
-};
 }  // namespace
 
-IUndoComposites& IUndoComposites::absent()
-{
-    static AbsentUndoComposites a;
-    return a;
-}
-FW_SEAM_NAME(IUndoComposites);
 
 IUndoBuilding& IUndoBuilding::absent()
 {

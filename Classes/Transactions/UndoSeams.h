@@ -87,13 +87,3 @@ struct IUndoMaterials {
     static IUndoMaterials& absent();
 };
 
-// Composite furniture: the furniture that holds an element, and an element of a furniture's
-// composite by unique (getComposite, leafByUnique:).
-struct IUndoComposites {
-    virtual ~IUndoComposites() = default;
-    virtual fw::Object* furnitureOfElement(fw::Object* element) = 0;
-    virtual QString uniqueOfElement(fw::Object* element) = 0;
-    // Null when the furniture has no composite or the composite no such element; which one is told.
-    virtual fw::Object* compositeElement(fw::Object* furniture, const QString& elementUnique, bool* noComposite) = 0;
-    static IUndoComposites& absent();
-};

@@ -92,6 +92,26 @@ TEST(Drawing, RubberBandIsDrawnOnlyFromOnePointOnAndNamesItsSizes)
     EXPECT_FALSE(drawn.inked(60, 30));  // the fill is almost clear
 }
 
+TEST(Drawing, TheProgramsRubberBandLabelsAreFilledTags)
+{
+    Plan plan;
+    fw::LogCapture log;
+    auto rect = fw::make<SelectionRect>();
+    rect->initWithGraphicsView(plan.view.get(), Point(10, 10), 1, nullptr, &plan.accessor);
+    rect->setEndPointInViewCors(Point(110, 60), nullptr, &plan.accessor);
+    Canvas drawn(plan.view.get(), [&] { rect->drawSelectionRect(Rect()); });
+    EXPECT_FALSE(log.contains("RenderRotatedRoundedRect"));
+    Rect boxes[3];
+    ASSERT_TRUE(rect->labelBoxes(boxes[0], boxes[1], boxes[2]));
+    for (const Rect& box : boxes) {
+        // Just inside the box's corner, clear of the text: the light grey fill of the tag.
+        const fw::Color c = drawn.image->colorAtPixel(int(box.origin.x + 3), int(box.origin.y + 3));
+        EXPECT_GT(c.alpha, 0.8) << box.origin.x << "," << box.origin.y;
+        EXPECT_GT(c.red, 0.8);
+        EXPECT_GT(c.blue, c.red - 0.05);
+    }
+}
+
 TEST(Drawing, AViewOfSelectedBoxesShowsHandlesOnlyAroundTheSelection)
 {
     // Handle images of their own colours, so the picture tells them apart.

@@ -3,6 +3,8 @@
 #include "UndoFixture.h"
 
 #include "Classes/Building/FloorItemFactory.h"
+#include "Classes/Model/Composite.h"
+#include "Classes/Model/Furniture.h"
 #include "Classes/Building/FloorSortOrder.h"
 #include "Classes/Transactions/PropertiesDesc.h"
 #include "Classes/Transactions/UndoChangeProperties.h"
@@ -376,44 +378,51 @@ TEST_F(UndoCommands, PlanItemChangesSelectTheirFloorAndItems)
     }
 }
 
-namespace {
-// A composite furniture stood in for by a node holding one element (a dictionary with properties).
-struct OneElementComposites final : IUndoComposites {
-    fw::Object* holder = nullptr;
-    fw::Ref<fw::Dictionary> element;
-    fw::Object* furnitureOfElement(fw::Object*) override { return holder; }
-    QString uniqueOfElement(fw::Object*) override { return "leaf 1"; }
-    fw::Object* compositeElement(fw::Object* furniture, const QString& unique, bool* noComposite) override
-    {
-        *noComposite = furniture != holder;
-        return furniture == holder && unique == "leaf 1" ? element.get() : nullptr;
-    }
-};
-}  // namespace
-
 TEST_F(UndoCommands, CompositeElementsAreFoundThroughTheirFurniture)
 {
-    const auto holder = nodesOn(floorAt(0), 1);
-    OneElementComposites composites;
-    composites.holder = holder[0].get();
-    composites.element = fw::Dictionary::create(
-        {{"properties", fw::Value(fw::Dictionary::create({{"frontMaterial", QString("-4")}}))}});
-    fw::Seam<IUndoComposites>::Scope installed(&composites);
+    Furniture* wardrobe = nullptr;
+    {
+        AccessorFloor a(floorAt(0), AccessorReason::EditCommand, true);
+        wardrobe = static_cast<Furniture*>(FloorItemFactory::createFurnitureWithIncompletePath(
+            "Models:Bedroom/Wardrobe_Fronts.xml", nullptr, "Wardrobe", {60, 40}, nullptr, false, false, nullptr,
+            nullptr, a));
+        // This fixture's floors have no document to number furniture from.
+        if (wardrobe && wardrobe->unique().isEmpty())
+            wardrobe->setUnique("wardrobe 1", a.services.get());
+    }
+    ASSERT_TRUE(wardrobe);
+    ASSERT_TRUE(wardrobe->getComposite());
+    const std::vector<MutableCompositeElement*> leaves = wardrobe->getComposite()->leaves();
+    ASSERT_GE(leaves.size(), 2u);
+    MutableCompositeElement* cell = leaves[1];
+    cell->properties()->setObject(fw::Value(QString("-4")), "frontMaterial");
     auto desc = fw::make<CompositePropertiesDesc>();
-    desc->initWithCompositeElement(composites.element.get(), "frontMaterial");
+    desc->initWithCompositeElement(cell, "frontMaterial");
     act([&](AccessorDoc& a) {
         facade->prepareUndoChangeProperties_actionName(fw::Array::create({fw::Value(desc)}), true, "front", 3, 0,
                                                        a.services.get());
-        composites.element->setValueForKeyPath(QString("-9"), "properties.frontMaterial");
+        cell->setValueForKeyPath(QString("-9"), "properties.frontMaterial");
     });
+    EXPECT_EQ(cell->properties()->objectForKey("frontMaterial").toString(), QString("-9"));
     undo();
-    EXPECT_EQ(composites.element->valueForKeyPath("properties.frontMaterial").toString(), QString("-4"));
+    EXPECT_EQ(cell->properties()->objectForKey("frontMaterial").toString(), QString("-4"));
+    // The other cell is left alone: the element is found by its own unique.
+    EXPECT_TRUE(leaves[0]->properties()->objectForKey("frontMaterial").isNull());
     redo();
-    EXPECT_EQ(composites.element->valueForKeyPath("properties.frontMaterial").toString(), QString("-9"));
+    EXPECT_EQ(cell->properties()->objectForKey("frontMaterial").toString(), QString("-9"));
 
     AccessorDoc a(&doc, AccessorReason::AdHocRead, false);
-    EXPECT_EQ(desc->touchedItems(a)->firstObject().toObject(), holder[0].get());
-    composites.element = nullptr;
-    EXPECT_EQ(desc->undoChangeable(a), nullptr);
+    EXPECT_EQ(desc->touchedItems(a)->firstObject().toObject(), wardrobe);
+    EXPECT_EQ(desc->undoChangeable(a), cell);
+
+    // A description of a cell that is no longer there, and of furniture without a front.
+    auto gone = fw::make<CompositePropertiesDesc>();
+    gone->initWithCompositeElement(cell, "frontMaterial");
+    cell->setUnique("no such cell");
+    EXPECT_EQ(gone->undoChangeable(a), nullptr);
     EXPECT_TRUE(log.contains("-[CompositePropertiesDesc undoChangeable:] - compositeElement == NULL"));
+    auto stranger = fw::make<CompositePropertiesDesc>();
+    stranger->initWithCompositeElement(nullptr, "frontMaterial");
+    EXPECT_EQ(stranger->undoChangeable(a), nullptr);
+    EXPECT_TRUE(log.contains("-[CompositePropertiesDesc undoChangeable:] - furniture == NULL"));
 }
