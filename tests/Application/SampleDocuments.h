@@ -7,6 +7,7 @@
 #include "DocumentFixture.h"
 
 #include "Classes/Materials/LibData.h"
+#include "Classes/Model/CameraRep.h"
 #include "Classes/Model/DoorWindow.h"
 #include "Classes/Model/Furniture.h"
 #include "Classes/Model/Gap.h"
@@ -609,6 +610,9 @@ inline void furnish(MyDocument& doc, const Storey& s, Floor* floor)
 
 }  // namespace detail
 
+// Looking towards the room's opposite (north-west) corner.
+inline constexpr float kSampleCameraHeading = 315;
+
 inline fw::Ref<MyDocument> buildPlanDocument(const Plan& plan)
 {
     fw::Ref<MyDocument> doc = makeNewDocument();
@@ -622,6 +626,21 @@ inline fw::Ref<MyDocument> buildPlanDocument(const Plan& plan)
     for (size_t i = 0; i < plan.storeys.size(); ++i)
         detail::furnish(*doc, plan.storeys[i], floors[i]);
     doc->building()->selectFloor(floors.front());
+    // The 3D view opens standing in the far corner of the first furnished room at eye height, looking across it.
+    if (auto* camera = dynamic_cast<CameraRep*>(doc->building()->buildingRefs().cameraRep.get())) {
+        const Storey& s = plan.storeys.front();
+        Interior first{0, 0, s.w, s.h};
+        for (const Item& item : s.items)
+            if (item.againstWall) {
+                first = item.room;
+                break;
+            }
+        AccessorDoc accessor(doc.get(), AccessorReason::EditCommand, true);
+        camera->setCenter(fw::Point(first.x1 - 40, first.y1 - 40));
+        camera->setRotation(kSampleCameraHeading);
+        camera->setRotationX(0);
+        camera->setHeight(170);
+    }
     doc->updateChangeCount(0);
     return doc;
 }
