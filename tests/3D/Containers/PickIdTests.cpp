@@ -9,6 +9,7 @@
 #include "Classes/3D/Containers/WallScene.h"
 #include "Classes/3D/Scene/MeshPIDRegistry.h"
 #include "Classes/3D/Scene/SceneMouseEvent.h"
+#include "Classes/Application/MainWindowController.h"
 #include "Classes/Building/Ceiling.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/UndoFacade.h"
@@ -278,4 +279,42 @@ TEST_F(PickIdFixture, AClickOnAWallFaceReachesTheSelectionWithItsContainerAndThe
     fw::RunLoop::main().runFor(2, [&] { return selection.clears > 0; });
     EXPECT_EQ(selection.clears, 1);
     scene->setGLViewSelectionManager(nullptr);
+}
+
+// The document's own floor view registers its 3D-view selection manager with the scene: a click
+// on a wall face selects the wall in the plan, a shift-click takes it out again, a click on a
+// room's floor selects that room's ceiling item.
+TEST_F(PickIdFixture, ClicksOnAWallFaceAndARoomFloorSelectThemInThePlan)
+{
+    doc->mainWindowController()->showWindow();  // the plan starts with its managers
+    buildFlat();
+    ASSERT_NE(scene->glViewSelectionManager(), nullptr);
+    auto selection = [&] {
+        AccessorDoc a(doc.get(), AccessorReason::AdHocRead, false);
+        std::vector<fw::Object*> out;
+        if (a.newSelection)
+            for (const fw::Value& v : *a.newSelection)
+                out.push_back(v.toObject());
+        return out;
+    };
+    auto click = [&](const Pick& p, uint64_t flags, const std::vector<fw::Object*>& expected) {
+        SceneMouseHit hit;
+        hit.node = p.node;
+        hit.pickId = p.pickId;
+        hit.event.modifierFlags = flags;
+        graph->ApplyMouseClick(hit);
+        fw::RunLoop::main().runFor(2, [&] { return selection() == expected; });
+        EXPECT_EQ(selection(), expected) << flags;
+    };
+    Wall* inner = walls().back();
+    const Pick face = castAtFace(inner, true);
+    ASSERT_TRUE(face.hit);
+    click(face, 0, {inner});
+    click(face, 0x20000, {});  // shift: out of the selection again
+    Ceiling* west = ceilingAt({150, 200});
+    ASSERT_NE(west, nullptr);
+    const Pick down = cast({150, 200}, 125, {0, -1, 0});
+    ASSERT_TRUE(down.hit);
+    click(down, 0, {west});
+    click(face, 0x100000, {west, inner});  // command: joins
 }
