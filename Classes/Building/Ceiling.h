@@ -3,6 +3,7 @@
 // ceiling planes (possibly sloped), floor and ceiling materials, the parts shown in 3D and the
 // sloped-ceiling triangle. A new ceiling starts from the characteristic it is made with.
 
+#include "Classes/3D/Scene/MeshPIDRegistry.h"
 #include "Classes/Building/CSelectable.h"
 #include "Classes/Building/CeilingSceneSeams.h"
 #include "Classes/Building/PlaneDesc.h"
@@ -66,6 +67,9 @@ public:
     void storeForecastedCharacteristicBeforeRemovingNodeUnique(const QString& nodeUnique) override;
     fw::Ref<fw::Object> cpdesc() override;
 
+    // The pick ids of the ceiling surface's and the floor surface's meshes, held while the
+    // ceiling lives.
+    const CeilingMeshPIDSet& meshPIDSet() const { return _meshPIDSet; }
     // The floor and ceiling surfaces in the scene.
     const RoomSurfaceSceneRefs& sceneRefs() const { return _sceneRefs; }
     // The scene side forgets containers that went with their group's nodes.
@@ -94,4 +98,5 @@ private:
     fw::Ref<PlaneDesc> _floorPlane, _ceilingPlane;
     QStringList _triangleNodeUniques;
     RoomSurfaceSceneRefs _sceneRefs;
+    CeilingMeshPIDSet _meshPIDSet;
 };

@@ -397,16 +397,14 @@ void Wall::afterDecodingAddToScene(fw::Object* scene, AccessorServices* accessor
 // ---------------------------------------------------------------------------
 // Inspector highlight handles
 
-void Wall::_insertInspectorHandle(const fw::Value&, int partMask, const char* function, const char* handleClass)
+void Wall::_insertInspectorHandle(const fw::Value& set, int partMask, const char* function, const char*)
 {
     if (!_wallRefs->lineContainer) {
         fw::logf("%s - %@", function, "attempt to insert null pointer");
         return;
     }
-    // The handle (on the container, showing the parts in partMask) and the set that owns it come
-    // with the scene containers.
-    (void)partMask;
-    PlanItem::logAbsentOnce(function, handleClass);
+    // The scene side makes the handle of the container's kind (wall or virtual wall).
+    fw::Seam<IWallScene>::get().addInspectorHandle(this, partMask, set);
 }
 
 void Wall::collectInspectorObjects(const fw::Value& set)

@@ -11,6 +11,7 @@
 #include "Classes/Model/LineWrap.h"
 #include "Classes/Model/SFItem.h"
 #include "Classes/Model/Selectable.h"
+#include "Classes/Model/WallSceneSeams.h"
 #include "Platform/Graphics/BezierPath.h"
 
 #include <optional>
@@ -44,6 +45,7 @@ struct WallRefs {
     float length = -1;
     int displayable = -1;
     bool isCursorWall = false;
+    WallMeshPIDSet meshPIDSet;  // the pick ids of the container's left and right meshes
 };
 
 class Wall : public Selectable, public IRoomWall, public ISFItem, public IRQItem {
@@ -63,6 +65,8 @@ public:
     QString unique() override { return _wallRefs->unique; }
     QString unique() const override { return _wallRefs->unique; }
     WallRefs* wallRefs() const { return _wallRefs.get(); }
+    // The wall's two mesh pick ids, left side first.
+    const WallMeshPIDSet& meshPIDSet() const { return _wallRefs->meshPIDSet; }
     bool isWNCSelectable() override { return true; }
     bool selectableHasMeshes() override { return true; }
     void translateAbout(fw::Point) override {}

@@ -6,6 +6,11 @@
 
 #include "Platform/Core/Seam.h"
 
+#include <cstdint>
+
+namespace fw {
+class Value;
+}
 class AccessorServices;
 class SFContext;
 class Selectable;
@@ -27,5 +32,34 @@ struct IWallScene {
     virtual void updateForcedOpacities(Selectable* item, SFContext* context) = 0;
     // The exterior-facing faces take the building's exterior material.
     virtual void updateExteriorMaterials(Selectable* item, SFContext* context) = 0;
+    // A visible-object handle on the wall's container showing the parts in the mask (1 left,
+    // 2 right, 4 origin end, 8 destination end, 16 top, 32 bottom; a virtual wall's 1 and 2 are
+    // its left and right strips), added to the inspector's object-node set (a boxed pointer),
+    // which owns it.
+    virtual void addInspectorHandle(Wall* wall, int partMask, const fw::Value& objectNodeSet) = 0;
+    // Mesh pick ids from the process-wide registry: a new one (0 when none can be had), and one
+    // given back.
+    virtual int32_t reserveMeshPID() = 0;
+    virtual void unreserveMeshPID(int32_t id) = 0;
     static IWallScene& absent();
+};
+
+// The two mesh pick ids of one wall, left side then right side: reserved when the wall's record
+// is made, given back when it goes. The wall container's left and right meshes carry them, so a
+// pick in the 3D view tells the side.
+class WallMeshPIDSet {
+public:
+    enum Side { NoSide, LeftSide, RightSide };
+
+    WallMeshPIDSet();
+    ~WallMeshPIDSet();
+    WallMeshPIDSet(const WallMeshPIDSet&) = delete;
+    WallMeshPIDSet& operator=(const WallMeshPIDSet&) = delete;
+    // The id of the side facing the room: left when the room is the left mesh's, right when it
+    // is the right mesh's, else 0.
+    int32_t IdFacingRoom(int roomId, int leftRoomId, int rightRoomId) const;
+    // Which side carries the pick id; 0 and foreign ids are no side.
+    Side SideOf(int32_t pickId) const;
+    int32_t leftId;
+    int32_t rightId;
 };

@@ -232,7 +232,7 @@ void CeilingContainer_Ceiling::ConstructSubNodes(Ceiling* c, Floor* floor, Scene
         return;
     MConfig* config = ConfigForID(c, c->ceilingConfigID());
     MaterialNode* material = CreateContainerMaterialNode(QStringLiteral("ceilingTexture"), config);
-    MeshNode* mesh = CreateContainerMesh(0, 300, true);
+    MeshNode* mesh = CreateContainerMesh(c->meshPIDSet().ceilingId, 300, true);
     MaterialNode* flippedMaterial = CreateContainerMaterialNode(QStringLiteral("invisibleFlippedCeilingTexture"), config);
     MeshNode* flipped = CreateContainerMesh(0, 300, true);
     {
@@ -339,7 +339,7 @@ void CeilingContainer_Floor::ConstructSubNodes(Ceiling* c, Floor* floor, SceneNo
         return;
     const bool ground = !floor || floor->isGroundFloor();
     MaterialNode* material = CreateContainerMaterialNode(QStringLiteral("floorTexture"), ConfigForID(c, c->floorConfigID()));
-    MeshNode* mesh = CreateContainerMesh(0, 200, true);
+    MeshNode* mesh = CreateContainerMesh(c->meshPIDSet().floorId, 200, true);
     MaterialNode* brickMaterial = nullptr;
     MeshNode* brick = nullptr;
     if (!ground) {

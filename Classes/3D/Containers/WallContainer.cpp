@@ -132,12 +132,15 @@ WallContainer::WallContainer(Wall* wall, Floor* floor, AccessorDoc* accessor)
 {
     handleLink->container = this;
     MConfig* exterior = ExteriorConfigOf(wall);
-    // Pick ids come with the walls' pick-id sets; until then no face can be told apart by one.
     for (int f = 0; f < FaceCount; ++f)
         materials[size_t(f)] = CreateContainerMaterialNode(QString::fromLatin1(kMaterialKeys[f]), exterior);
+    // The two sides carry the wall's pick ids, so a pick tells the side; the rest carry none.
+    const int32_t leftId = wall ? wall->meshPIDSet().leftId : 0;
+    const int32_t rightId = wall ? wall->meshPIDSet().rightId : 0;
     for (int m = 0; m < MeshCount; ++m) {
         const bool panel = m >= FloorPanelLeftMesh;
-        MeshNode* mesh = CreateContainerMesh(0, 600, !panel);
+        const int32_t pickId = m == LeftMesh ? leftId : m == RightMesh ? rightId : 0;
+        MeshNode* mesh = CreateContainerMesh(pickId, 600, !panel);
         if (mesh)
             mesh->SetProperty(QStringLiteral("roomId"), 0);
         meshes[size_t(m)] = mesh;

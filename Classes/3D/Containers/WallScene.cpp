@@ -1,11 +1,15 @@
 #include "Classes/3D/Containers/WallScene.h"
 
+#include "Classes/3D/Containers/ContainerVisibleObjectHandle.h"
 #include "Classes/3D/Containers/NodeContainer.h"
 #include "Classes/3D/Containers/VirtualWallContainer.h"
 #include "Classes/3D/Containers/WallContainer.h"
 #include "Classes/3D/Containers/WallContainerUpdateData.h"
 #include "Classes/3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/InspectorObjectNodeSet.h"
+#include "Classes/3D/Scene/MeshPIDRegistry.h"
 #include "Classes/Building/Building.h"
+#include "Classes/Building/Ceiling.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/VirtualWall.h"
@@ -176,6 +180,24 @@ struct BuildingWallScene : IWallScene {
         const fw::Ref<ExteriorMaterialUpdate> update = exteriorUpdateFor(item);
         graph->InvokeFunction(container, QStringLiteral("UpdateExteriorMaterials"), update.get());
     }
+
+    void addInspectorHandle(Wall* wall, int partMask, const fw::Value& objectNodeSet) override
+    {
+        auto* set = objectNodeSet.pointerAs<InspectorObjectNodeSet>();
+        ObjectNode* container = containerOf(wall);
+        if (!set || !container)
+            return;
+        ObjectNode* handle = nullptr;
+        if (auto* v = dynamic_cast<VirtualWallContainer*>(container))
+            handle = new VirtualWallContainerVisibleObjectHandle(v, partMask);
+        else if (auto* w = dynamic_cast<WallContainer*>(container))
+            handle = new WallContainerVisibleObjectHandle(w, partMask);
+        if (handle)
+            set->AddObject(handle);  // the set owns its handles
+    }
+
+    int32_t reserveMeshPID() override { return MeshPIDRegistry::ReserveMeshPID(); }
+    void unreserveMeshPID(int32_t id) override { MeshPIDRegistry::UnreserveMeshPID(id); }
 };
 }  // namespace
 
@@ -183,4 +205,25 @@ IWallScene& buildingWallScene()
 {
     static BuildingWallScene scene;
     return scene;
+}
+
+PickedPlanSurface PlanSurfaceForPick(ObjectNode* hitNode, int32_t pickId)
+{
+    PickedPlanSurface picked;
+    ObjectNode* root = hitNode ? ObjectNode::GetObjectRootNode(hitNode) : nullptr;
+    picked.item = root ? dynamic_cast<Selectable*>(root->GetSelectable()) : nullptr;
+    if (auto* wall = dynamic_cast<Wall*>(picked.item)) {
+        switch (wall->meshPIDSet().SideOf(pickId)) {
+        case WallMeshPIDSet::LeftSide: picked.side = PickedPlanSurface::WallLeft; break;
+        case WallMeshPIDSet::RightSide: picked.side = PickedPlanSurface::WallRight; break;
+        case WallMeshPIDSet::NoSide: break;
+        }
+    } else if (auto* ceiling = dynamic_cast<Ceiling*>(picked.item)) {
+        switch (ceiling->meshPIDSet().SideOf(pickId)) {
+        case CeilingMeshPIDSet::CeilingSide: picked.side = PickedPlanSurface::CeilingSurface; break;
+        case CeilingMeshPIDSet::FloorSide: picked.side = PickedPlanSurface::FloorSurface; break;
+        case CeilingMeshPIDSet::NoSide: break;
+        }
+    }
+    return picked;
 }

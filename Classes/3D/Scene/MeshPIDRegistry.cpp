@@ -159,7 +159,7 @@ int MeshPIDRegistry::GetUsed() const
     return used;
 }
 
-// --- the sets of walls and ceilings --------------------------------------------------------
+// --- the set of a ceiling --------------------------------------------------------------
 
 CeilingMeshPIDSet::CeilingMeshPIDSet()
     : ceilingId(MeshPIDRegistry::ReserveMeshPID()), floorId(MeshPIDRegistry::ReserveMeshPID())
@@ -172,19 +172,13 @@ CeilingMeshPIDSet::~CeilingMeshPIDSet()
     MeshPIDRegistry::UnreserveMeshPID(floorId);
 }
 
-WallMeshPIDSet::WallMeshPIDSet() : leftId(MeshPIDRegistry::ReserveMeshPID()), rightId(MeshPIDRegistry::ReserveMeshPID()) {}
-
-WallMeshPIDSet::~WallMeshPIDSet()
+CeilingMeshPIDSet::Side CeilingMeshPIDSet::SideOf(int32_t pickId) const
 {
-    MeshPIDRegistry::UnreserveMeshPID(leftId);
-    MeshPIDRegistry::UnreserveMeshPID(rightId);
-}
-
-int32_t WallMeshPIDSet::IdFacingRoom(int roomId, int leftRoomId, int rightRoomId) const
-{
-    if (roomId == leftRoomId)
-        return leftId;
-    if (roomId == rightRoomId)
-        return rightId;
-    return 0;
+    if (pickId <= 0)
+        return NoSide;
+    if (pickId == ceilingId)
+        return CeilingSide;
+    if (pickId == floorId)
+        return FloorSide;
+    return NoSide;
 }

@@ -69,27 +69,18 @@ private:
     int used = 1;
 };
 
-// The two ids of one ceiling: its ceiling surface, then its floor surface.
+// The two ids of one ceiling: its ceiling surface, then its floor surface. (A wall's pair,
+// WallMeshPIDSet, is the model's: Classes/Model/WallSceneSeams.h.)
 class CeilingMeshPIDSet {
 public:
+    enum Side { NoSide, CeilingSide, FloorSide };
+
     CeilingMeshPIDSet();
     ~CeilingMeshPIDSet();
     CeilingMeshPIDSet(const CeilingMeshPIDSet&) = delete;
     CeilingMeshPIDSet& operator=(const CeilingMeshPIDSet&) = delete;
+    // Which surface carries the pick id; 0 and foreign ids are no side.
+    Side SideOf(int32_t pickId) const;
     int32_t ceilingId;
     int32_t floorId;
-};
-
-// The two ids of one wall: its left side, then its right side.
-class WallMeshPIDSet {
-public:
-    WallMeshPIDSet();
-    ~WallMeshPIDSet();
-    WallMeshPIDSet(const WallMeshPIDSet&) = delete;
-    WallMeshPIDSet& operator=(const WallMeshPIDSet&) = delete;
-    // The id of the side facing the room: left when the room is the left mesh's, right when it
-    // is the right mesh's, else 0.
-    int32_t IdFacingRoom(int roomId, int leftRoomId, int rightRoomId) const;
-    int32_t leftId;
-    int32_t rightId;
 };

@@ -171,8 +171,9 @@ void SceneNode::ApplyMouseClick(const SceneMouseHit& hit)
                 static_cast<void*>(hit.node)));
             return;
         }
+        // The modifier flags decide whether the click replaces, extends or thins the selection.
         details = fw::Array::create({fw::Value::pointer(root), fw::Value::pointer(hit.node), fw::Value(hit.pickId),
-                                     fw::Value(unsigned(hit.event.kind))});
+                                     fw::Value(quint64(hit.event.modifierFlags))});
     }
     fw::Ref<fw::Object> held = LockOwner();
     if (!held)

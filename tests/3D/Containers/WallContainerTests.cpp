@@ -383,14 +383,7 @@ TEST_F(WallSceneFixture, InTransparentModeOuterFacesFadeAndTheExteriorMaterialGo
 
 TEST_F(WallSceneFixture, AVirtualWallShowsOnlyTheStepsBetweenItsRoomsAndJoinsThem)
 {
-    {
-        AccessorFloor a(floor, AccessorReason::EditCommand, true);
-        const fw::Point c[4] = {{0, 0}, {600, 0}, {600, 400}, {0, 400}};
-        for (int i = 0; i < 4; ++i)
-            wall(a, c[i], c[(i + 1) % 4]);
-        wall(a, {300, 0}, {300, 400}, true);
-    }
-    settle();
+    buildHallWithVirtualDivider();
     Wall* divider = walls().back();
     ASSERT_TRUE(divider->isVirtualWall());
     auto* c = dynamic_cast<VirtualWallContainer*>(static_cast<ObjectNode*>(divider->lineContainer()));

@@ -6,6 +6,7 @@
 #include "Classes/3D/Resources/MeshNodeResource.h"
 #include "Classes/3D/Resources/OpenGL.h"
 #include "Classes/3D/Scene/RenderContext.h"
+#include "Classes/Building/Ceiling.h"
 #include "Platform/Core/RunLoop.h"
 #include "Platform/GL/GL.h"
 #include "Platform/GL/GLContext.h"
@@ -78,6 +79,26 @@ void WallSceneFixture::buildFlat()
         wall(a, {300, 0}, {300, 400});
     }
     settle();
+}
+
+void WallSceneFixture::buildHallWithVirtualDivider()
+{
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        const fw::Point c[4] = {{0, 0}, {600, 0}, {600, 400}, {0, 400}};
+        for (int i = 0; i < 4; ++i)
+            wall(a, c[i], c[(i + 1) % 4]);
+        wall(a, {300, 0}, {300, 400}, true);
+    }
+    settle();
+}
+
+Ceiling* WallSceneFixture::ceilingAt(fw::Point p) const
+{
+    for (const fw::Value& v : *floor->floorRefs().ceilings)
+        if (auto* c = v.as<Ceiling>(); c && c->checkPointInObject(p))
+            return c;
+    return nullptr;
 }
 
 void WallSceneFixture::settle() { settleGraph(graph); }

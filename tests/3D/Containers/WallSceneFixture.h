@@ -30,6 +30,8 @@
 #include <vector>
 
 // Configurations are the addresses of entries of this table; each has one flat colour.
+class Ceiling;
+
 class ColourMaterialTable : public IMaterialTable {
 public:
     ColourMaterialTable();
@@ -74,6 +76,10 @@ protected:
 
     // The flat: two rooms side by side, 600 x 400 outside, parted by a wall at x = 300.
     void buildFlat();
+    // A hall 600 x 400 parted at x = 300 by a virtual wall (the last wall made).
+    void buildHallWithVirtualDivider();
+    // The floor's ceiling holding the plan point, or null.
+    Ceiling* ceilingAt(fw::Point p) const;
     Node* node(AccessorFloor& a, double x, double y);
     Wall* wall(AccessorFloor& a, fw::Point from, fw::Point to, bool isVirtual = false);
     // Waits until the scene applied what the feed posted.

@@ -163,6 +163,37 @@ TEST(MeshOctree, TouchingFacesDoNotCount)
     root->Delete();
 }
 
+TEST(MeshOctree, AFlatMeshOnACentrePlaneIsInTheChildrenOnBothSidesAndIsHit)
+{
+    ObjectNode* root = ObjectNode::Create();
+    pilMutableArray<ObjectNode*> list, stencils;
+    // 26 squares at y = 0 and 26 at y = 10: the root's centre plane is y = 5.
+    for (int i = 0; i < 26; ++i) {
+        list.Add(square(root, float(i) * 0.8f - 10, 0, 0, 0.5f));
+        list.Add(square(root, float(i) * 0.8f - 10, 10, 0, 0.5f));
+    }
+    RayMeshNode* onPlane = square(root, 3, 5, 3, 2);
+    list.Add(onPlane);
+    MeshOctreeContainer c;
+    c.SetScene(root);
+    c.Build(list, stencils);
+    MeshOctree* tree = c.GetOctree();
+    ASSERT_TRUE(tree->HasChildren());
+    ASSERT_FLOAT_EQ(tree->GetCentre()[1], 5);
+    std::set<int> holders;
+    for (int i = 0; i < 8; ++i)
+        if (tree->GetChild(i) && holdsMesh(tree->GetChild(i), onPlane))
+            holders.insert(i);
+    EXPECT_EQ(holders.size(), 2u);  // the child below the plane and the one above
+    // Its face looks up: a ray from above meets it.
+    const Ray ray(V(3, 9, 3), V(0, -1, 0));
+    RayQuery query = RayQuery::Unlimited(ray);
+    RayHitRecord hit = RayHitRecord::Unlimited();
+    EXPECT_EQ(c.CastRayClosest(query, hit), onPlane);
+    EXPECT_NEAR(hit.distance, 4, 1e-4f);
+    root->Delete();
+}
+
 TEST(MeshOctree, ClosestAnswersTheNearerOfOverlappingMeshesAndAnyHitHonoursShadows)
 {
     ObjectNode* root = ObjectNode::Create();

@@ -1,6 +1,7 @@
 // Mesh pick ids: the lowest free id from 1, growth by 20, neighbour links, the checks on the ids
 // given back, and bakers reading entries while the main thread frees them.
 #include "Classes/3D/Scene/MeshPIDRegistry.h"
+#include "Classes/Model/WallSceneSeams.h"
 #include "Platform/Core/Log.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,15 @@ TEST(MeshPIDRegistry, WallAndCeilingSetsTakeTwoIdsAndGiveThemBack)
         EXPECT_EQ(wall.IdFacingRoom(4, 4, 9), wall.leftId);
         EXPECT_EQ(wall.IdFacingRoom(9, 4, 9), wall.rightId);
         EXPECT_EQ(wall.IdFacingRoom(2, 4, 9), 0);
+        // A pick id tells its side; 0 and the other set's ids tell none.
+        EXPECT_EQ(wall.SideOf(wall.leftId), WallMeshPIDSet::LeftSide);
+        EXPECT_EQ(wall.SideOf(wall.rightId), WallMeshPIDSet::RightSide);
+        EXPECT_EQ(ceiling.SideOf(ceiling.ceilingId), CeilingMeshPIDSet::CeilingSide);
+        EXPECT_EQ(ceiling.SideOf(ceiling.floorId), CeilingMeshPIDSet::FloorSide);
+        for (int32_t other : {0, -1, ceiling.ceilingId, ceiling.floorId})
+            EXPECT_EQ(wall.SideOf(other), WallMeshPIDSet::NoSide) << other;
+        for (int32_t other : {0, -1, wall.leftId, wall.rightId})
+            EXPECT_EQ(ceiling.SideOf(other), CeilingMeshPIDSet::NoSide) << other;
     }
     EXPECT_EQ(shared.GetUsed(), used);
 }

@@ -81,10 +81,20 @@ MeshOctreeEntry meshEntry(ObjectNode* mesh)
     return e;
 }
 
+// Boxes that only touch do not overlap; but a box flat in an axis (a wall face, a floor) lying on
+// a child's boundary plane is in that child, or it would be in none and no ray would meet it.
+bool overlapsOnAxis(float childMin, float childMax, float entryMin, float entryMax)
+{
+    if (entryMin == entryMax)
+        return childMin <= entryMin && entryMin <= childMax;
+    return childMin < entryMax && entryMin < childMax;
+}
+
 bool overlapsStrictly(const AABB& child, const AABB& entry)
 {
-    return child.minX < entry.maxX && entry.minX < child.maxX && child.minY < entry.maxY && entry.minY < child.maxY &&
-           child.minZ < entry.maxZ && entry.minZ < child.maxZ;
+    return overlapsOnAxis(child.minX, child.maxX, entry.minX, entry.maxX) &&
+           overlapsOnAxis(child.minY, child.maxY, entry.minY, entry.maxY) &&
+           overlapsOnAxis(child.minZ, child.maxZ, entry.minZ, entry.maxZ);
 }
 
 }  // namespace
