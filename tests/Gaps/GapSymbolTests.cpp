@@ -15,7 +15,22 @@
 #include <QtCore/QDir>
 
 using namespace gaps_test;
-using GapSymbolTest = GapFixture;
+struct GapSymbolTest : GapFixture {
+    // A room of four walls 20 thick from x left to right below y top, 100 deep; answers its top wall.
+    Wall* topWallOfRoomBelow(double left, double right, double top)
+    {
+        Node* n1 = node(left, top);
+        Node* n2 = node(right, top);
+        Node* n3 = node(right, top + 100);
+        Node* n4 = node(left, top + 100);
+        Wall* along = wall(n1, n2, 20);
+        wall(n2, n3, 20);
+        wall(n3, n4, 20);
+        wall(n4, n1, 20);
+        commit();
+        return along;
+    }
+};
 
 namespace {
 FlapNodeProperties flap(float x, float z, float w, float d, int direction, float maxangle)
@@ -199,15 +214,7 @@ TEST_F(GapSymbolTest, EveryKindIsDrawnOnThePlan)
     // Row four: doors and windows of the library docked into the top wall of a room below it,
     // with the flaps their templates give them, facing the room (flipped) and turned back.
     const double top = 3 * cell + 60;
-    Node* n1 = node(20, top);
-    Node* n2 = node(columns * cell - 20, top);
-    Node* n3 = node(columns * cell - 20, top + 100);
-    Node* n4 = node(20, top + 100);
-    Wall* along = wall(n1, n2, 20);
-    wall(n2, n3, 20);
-    wall(n3, n4, 20);
-    wall(n4, n1, 20);
-    commit();
+    Wall* along = topWallOfRoomBelow(20, columns * cell - 20, top);
     Gap* const docked[] = {door(along, {110, top}, true, "Models:TestSwingDoor.xml"),
                            door(along, {310, top}, true, "Models:TestSwingDoor.xml"), window(along, {510, top}),
                            window(along, {690, top})};
@@ -317,15 +324,7 @@ TEST_F(GapSymbolTest, TheShippedOpeningsSwingIntoTheirRoomOnThePlan)
     const QString models = fw::Bundle::mainBundle().resourcePath() + "/Models";
     FilePathFolders::setModelPath([models] { return models; });
     const double top = 140;
-    Node* n1 = node(20, top);
-    Node* n2 = node(1320, top);
-    Node* n3 = node(1320, top + 300);
-    Node* n4 = node(20, top + 300);
-    Wall* along = wall(n1, n2, 20);
-    wall(n2, n3, 20);
-    wall(n3, n4, 20);
-    wall(n4, n1, 20);
-    commit();
+    Wall* along = topWallOfRoomBelow(20, 1320, top);
     struct Opening {
         const char* path;
         double x;
