@@ -468,6 +468,30 @@ model("Lights/WallLamp.xml", size_attrs((20, 12, 40), (25, 15, 40), (30, 15, 50)
       mat("Shade", WHITE, lathe(0, "height*0.2", "hd-hw", [("hw", 0), ("hw*0.6", "height*0.8"), ("0", "height*0.8")], 24)),
       light(0, "height*0.5", "hd-hw", intensity="0.3"))
 
+# ---- flaps ----------------------------------------------------------------------------------
+# The plan draws a door's or window's leaves from its flap elements. A flap's rectangle is in the
+# opening's plan frame, corner at the origin: x runs 0..width along the wall, z 0..depth across it
+# (the model's z plus hd). A swing's hinge is the middle of its rectangle's x, on the face its z
+# side names; its radius is the rectangle's z size. Directions: 1 hinge right, 2 hinge left, both
+# opening to the back (-z, the wall's left side); 3 hinge right, 4 hinge left, opening to the front
+# (+z, the wall's right side); 101 and 102 slide the panel that closes the right or the left half
+# of the rectangle across it. "flipped" is 1 when the opening faces the front, where its room is.
+
+def swing(hinge_x, leaf, hinge, angle=90):
+    """A leaf `leaf` long hinged at plan x `hinge_x` on its "left" or "right" end, opening into
+    the room the opening faces."""
+    direction = ("2" if hinge == "left" else "1") + "+2*flipped"
+    return (f'<flap pos="{v(f"{hinge_x}-({leaf})", 0, f"flipped*(depth+{leaf})-({leaf})")}" '
+            f'size="{v(f"2*({leaf})", "height", leaf)}" direction="{direction}" maxangle="{angle}"/>')
+
+
+def slide(x, z, w, d, half, angle=90):
+    """A panel on the track (x, z, w, d) of the plan frame that closes its "left" or "right" half
+    and slides across the track."""
+    return (f'<flap pos="{v(x, 0, z)}" size="{v(w, "height", d)}" direction="{102 if half == "left" else 101}" '
+            f'maxangle="{angle}"/>')
+
+
 # ---- doors ----------------------------------------------------------------------------------
 # The frame lines the opening; its front (+z) and back halves carry the inner-frame materials
 # the gap recolours. The leaf stands in the middle of the wall.
@@ -497,7 +521,8 @@ model("Doors2/Config/C_Door_Simple_1.xml", DOOR_SIZE + HINGE, *door_frame(),
       mat("Leaf", WHITE, cube("0-hw+ft", 1, -2, "width-2*ft", "height-ft-1", 4),
           cube("0-hw+ft+10", "height*0.55", 2, "width-2*ft-20", "height*0.35", 0.5),
           cube("0-hw+ft+10", "height*0.08", 2, "width-2*ft-20", "height*0.4", 0.5)),
-      ifequal("hinge", 0, handles("hw-ft-16")), ifequal("hinge", 1, handles("0-hw+ft+4")))
+      ifequal("hinge", 0, handles("hw-ft-16"), swing("ft", "width-2*ft", "left")),
+      ifequal("hinge", 1, handles("0-hw+ft+4"), swing("width-ft", "width-2*ft", "right")))
 
 model("Doors2/Config/C_Door_Glazed_1.xml", DOOR_SIZE + HINGE, *door_frame(),
       mat("Leaf", OAK, cube("0-hw+ft", 1, -2, 12, "height-ft-1", 4), cube("hw-ft-12", 1, -2, 12, "height-ft-1", 4),
@@ -505,33 +530,39 @@ model("Doors2/Config/C_Door_Glazed_1.xml", DOOR_SIZE + HINGE, *door_frame(),
           cube("0-hw+ft+12", "height-ft-12", -2, "width-2*ft-24", 12, 4),
           cube("0-hw+ft+12", "height*0.5", -2, "width-2*ft-24", 6, 4)),
       mat("Glass", GLASS, cube("0-hw+ft+12", 21, -0.5, "width-2*ft-24", "height-ft-33", 1)),
-      ifequal("hinge", 0, handles("hw-ft-16")), ifequal("hinge", 1, handles("0-hw+ft+4")))
+      ifequal("hinge", 0, handles("hw-ft-16"), swing("ft", "width-2*ft", "left")),
+      ifequal("hinge", 1, handles("0-hw+ft+4"), swing("width-ft", "width-2*ft", "right")))
 
 model("Doors2/Config/C_Door_Double_1.xml", size_attrs((150, 110, 240), (24, 10, 50), (210, 180, 250)), *door_frame(),
       setv("lw", "(width-2*ft)/2"),
       mat("Leaf", WHITE, cube("0-hw+ft", 1, -2, "lw-0.5", "height-ft-1", 4), cube(0.5, 1, -2, "lw-0.5", "height-ft-1", 4)),
       mat("Glass", FROSTED, cube("0-hw+ft+10", "height*0.3", 2, "lw-20", "height*0.55", 0.5),
           cube("10.5", "height*0.3", 2, "lw-20", "height*0.55", 0.5)),
-      handles("0-14"), handles(2))
+      handles("0-14"), handles(2),
+      swing("ft", "lw", "left"), swing("width-ft", "lw", "right"))
 
 model("Doors2/Config/C_Door_Sliding_1.xml", size_attrs((100, 70, 200), (24, 10, 50), (210, 180, 250)), *door_frame(4),
       mat("Leaf", OAK, cube("0-hw+ft", 1, "hd-5", "width*0.55", "height-ft-3", 3),
           cube("0-hw+ft+width*0.55", 1, "hd-9", "width-2*ft-width*0.55", "height-ft-3", 3)),
       mat("Rail", METAL, cube("0-hw+ft", "height-ft-2", "hd-9", "width-2*ft", 2, 7)),
-      mat("Handle", METAL, cube("0-hw+ft+width*0.55-5", "height*0.45", "hd-2", 2, 20, 2)))
+      mat("Handle", METAL, cube("0-hw+ft+width*0.55-5", "height*0.45", "hd-2", 2, 20, 2)),
+      # The front panel with the handle slides over the fixed one behind it.
+      slide("ft", "depth-5", "width-2*ft", 3, "left"))
 
 # ---- windows --------------------------------------------------------------------------------
 
 WIN_SIZE = size_attrs((120, 40, 300), (24, 10, 50), (130, 40, 250))
 
 
-def sash(x, y, w, h, z="-3", t=5, name="Sash", ref=WHITE, handle=True):
+def sash(x, y, w, h, z="-3", t=5, name="Sash", ref=WHITE, handle="right"):
+    """A glazed sash; its handle on the "right" or "left" stile (the side away from its hinges), or none."""
     x, y, w, h, z = (f"({e})" for e in (x, y, w, h, z))
     parts = [mat(name, ref, cube(x, y, z, t, h, 6), cube(f"{x}+{w}-{t}", y, z, t, h, 6),
                  cube(f"{x}+{t}", y, z, f"{w}-2*{t}", t, 6), cube(f"{x}+{t}", f"{y}+{h}-{t}", z, f"{w}-2*{t}", t, 6)),
              mat("Glass", GLASS, cube(f"{x}+{t}", f"{y}+{t}", f"{z}+2.5", f"{w}-2*{t}", f"{h}-2*{t}", 1))]
     if handle:
-        parts.append(mat("Handle", METAL, cube(f"{x}+{w}-{t}+1", f"{y}+{h}*0.5", f"{z}+6", 3, 10, 2)))
+        hx = f"{x}+{w}-{t}+1" if handle == "right" else f"{x}+1"
+        parts.append(mat("Handle", METAL, cube(hx, f"{y}+{h}*0.5", f"{z}+6", 3, 10, 2)))
     return parts
 
 
@@ -540,17 +571,25 @@ def window(path, *data, sizes=WIN_SIZE, ft=7):
           mat("Sill", WHITE, cube("0-hw+ft", 1, "hd-4", "width-2*ft", 2, 4)), *data)
 
 
+# Casement sashes hinge at the frame and meet in the middle, where the right one has the handle.
 window("Windows2/Config/C_Window_Simple_1.xml",
        setv("sw", "(width-2*ft)/2"),
        *sash("0-hw+ft", "ft", "sw", "height-2*ft", handle=False),
-       *sash("0-hw+ft+sw", "ft", "sw", "height-2*ft"))
+       *sash("0-hw+ft+sw", "ft", "sw", "height-2*ft", handle="left"),
+       swing("ft", "sw", "left"), swing("width-ft", "sw", "right"))
+# Tilted, the sash leans in about its sill, which the plan does not show; it turns about its left
+# stile, away from the handle.
 window("Windows2/Config/C_Window_Tilt_1.xml", *sash("0-hw+ft", "ft", "width-2*ft", "height-2*ft"),
+       swing("ft", "width-2*ft", "left"),
        sizes=size_attrs((80, 40, 160), (24, 10, 50), (120, 40, 220)))
+# The front sash with the handle slides over the back one.
 window("Windows2/Config/C_Window_Sliding_1.xml",
        setv("sw", "(width-2*ft)*0.55"),
        *sash("0-hw+ft", "ft", "sw", "height-2*ft", z="-6", handle=False),
        *sash("hw-ft-sw", "ft", "sw", "height-2*ft", z="0"),
+       slide("ft", "hd", "width-2*ft", 6, "right"),
        sizes=size_attrs((180, 80, 300), (24, 16, 50), (130, 60, 250)))
+# Fixed glazing opens no way: no flap.
 window("Windows2/Config/C_Window_Fixed_1.xml",
        mat("Glass", GLASS, cube("0-hw+ft", "ft", -0.5, "width-2*ft", "height-2*ft", 1)),
        mat("Glazing", WHITE, cube("0-hw+ft", "ft", -2, "width-2*ft", 2, 4),
@@ -563,9 +602,16 @@ STAIR_SIZE = size_attrs((100, 60, 200), (300, 150, 600), (280, 200, 400)) + \
     [attr("stairCount", 16, 6, 24, "SliderInt")]
 
 
-def stair(path, *data, sizes=STAIR_SIZE):
-    model(path, sizes + [attr("runWidth", 90, 60, 150)], setv("rise", "height/stairCount"),
-          mat(".root", OAK, *data))
+STAIR_FRAME_NOTE = ('<!-- In the scene the stair is only this frame ("stairFrame" 1): each storey\'s flight hangs below it,\n'
+                    '         built from Models:Stairs/Structure/S_Stair.xml. Elsewhere (plan symbol, thumbnail) it is the '
+                    'whole stair. -->')
+
+
+def stair(path, *data, sizes=STAIR_SIZE, shape=0):
+    """shape: 0 straight, 1 L, 2 U, 3 spiral."""
+    model(path, sizes + [attr("runWidth", 90, 60, 150), f'<attribute name="shape" defaultvalue="{shape}" min="0" max="3"/>',
+                         '<attribute name="stairFrame" defaultvalue="0" min="0" max="1"/>'],
+          setv("rise", "height/stairCount"), STAIR_FRAME_NOTE, mat(".root", OAK, ifequal("stairFrame", 0, *data)))
 
 
 stair("Stairs/Stair_Straight.xml",
@@ -585,7 +631,8 @@ stair("Stairs/Stair_L.xml",
       repeat("i", 0, "n1-1", cube("0-hw", 0, "hd-(i+1)*run1", "fw", "(i+1)*rise", "run1")),
       cube("0-hw", 0, "0-hd", "fw", "(n1+1)*rise", "fw"),
       repeat("i", 0, "n2-1", cube("0-hw+fw+i*run2", 0, "0-hd", "run2", "(n1+2+i)*rise", "fw")),
-      sizes=size_attrs((250, 150, 500), (300, 150, 600), (280, 200, 400)) + [attr("stairCount", 16, 6, 24, "SliderInt")])
+      sizes=size_attrs((250, 150, 500), (300, 150, 600), (280, 200, 400)) + [attr("stairCount", 16, 6, 24, "SliderInt")],
+      shape=1)
 
 # Up the left side, across a landing along the back, and down the right side towards the front.
 stair("Stairs/Stair_U.xml",
@@ -595,14 +642,16 @@ stair("Stairs/Stair_U.xml",
       repeat("i", 0, "n1-1", cube("0-hw", 0, "hd-(i+1)*run1", "fw", "(i+1)*rise", "run1")),
       cube("0-hw", 0, "0-hd", "width", "(n1+1)*rise", "fw"),
       repeat("i", 0, "n2-1", cube("hw-fw", 0, "0-hd+fw+i*run2", "fw", "(n1+2+i)*rise", "run2")),
-      sizes=size_attrs((200, 130, 400), (260, 150, 500), (280, 200, 400)) + [attr("stairCount", 16, 6, 24, "SliderInt")])
+      sizes=size_attrs((200, 130, 400), (260, 150, 500), (280, 200, 400)) + [attr("stairCount", 16, 6, 24, "SliderInt")],
+      shape=2)
 
 # Treads turned about a central column.
 stair("Stairs/Stair_Spiral.xml",
       cyl(-6, 0, -6, 12, "height", 12, 16),
       repeat("i", 0, "stairCount-1",
              f'<cube pos="0;(i+1)*rise-4;-10" size="hw-1;4;20" rot="0;i*(300/stairCount);0" rotCenter="0;0;0"/>'),
-      sizes=size_attrs((160, 120, 240), (160, 120, 240), (280, 200, 400)) + [attr("stairCount", 14, 8, 20, "SliderInt")])
+      sizes=size_attrs((160, 120, 240), (160, 120, 240), (280, 200, 400)) + [attr("stairCount", 14, 8, 20, "SliderInt")],
+      shape=3)
 
 
 # ---- the library's organisation --------------------------------------------------------------
@@ -670,6 +719,9 @@ NAMES = {
     "Stair_Spiral": "Spiral Stair", "Front_Door": "Door Front", "Front_Drawers": "Drawer Fronts",
     "Front_Glass": "Glass Front", "Front_Open": "Open Shelf", "WardrobeFront_Panel": "Panel Door",
     "WardrobeFront_Mirror": "Mirror Door",
+    # Written by hand beside this script: the stair flight and opening of the scene, the wardrobe
+    # with its fronts.
+    "S_Stair": "Stair Flight", "T_StairPanel": "Stair Opening", "Wardrobe_Fronts": "Wardrobe with Fronts",
 }
 CATEGORY_NAMES = {"Living": "Living Room", "Dining": "Dining", "Bedroom": "Bedroom", "Kitchen": "Kitchen",
                   "Bathroom": "Bathroom", "Office": "Office", "Plants": "Plants", "Lights": "Lights", "Doors": "Doors",

@@ -3,6 +3,9 @@
 // Every kind is drawn into gap_symbols.png beside the test program.
 #include "GapFixture.h"
 
+#include "Classes/Base/FilePathFolders.h"
+
+#include "Platform/Core/Bundle.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Graphics/AffineTransform.h"
 #include "Platform/Graphics/GraphicsContext.h"
@@ -12,7 +15,22 @@
 #include <QtCore/QDir>
 
 using namespace gaps_test;
-using GapSymbolTest = GapFixture;
+struct GapSymbolTest : GapFixture {
+    // A room of four walls 20 thick from x left to right below y top, 100 deep; answers its top wall.
+    Wall* topWallOfRoomBelow(double left, double right, double top)
+    {
+        Node* n1 = node(left, top);
+        Node* n2 = node(right, top);
+        Node* n3 = node(right, top + 100);
+        Node* n4 = node(left, top + 100);
+        Wall* along = wall(n1, n2, 20);
+        wall(n2, n3, 20);
+        wall(n3, n4, 20);
+        wall(n4, n1, 20);
+        commit();
+        return along;
+    }
+};
 
 namespace {
 FlapNodeProperties flap(float x, float z, float w, float d, int direction, float maxangle)
@@ -51,6 +69,28 @@ Wedge wedgeOf(const fw::BezierPath& p)
             break;
         }
     return w;
+}
+// A docked opening as the plan draws it: its fill, then each flap fully opened in grey and at its
+// opening angle filled with the leaf colour and outlined.
+void drawOpening(fw::GraphicsContext* context, Gap* gap, const fw::Color& leaf)
+{
+    context->saveState();
+    gap->affineTransform(1).concat();
+    Gap::renderGapOfType(gap, 1, float(gap->size().width), float(gap->size().height), gap->angle(), QString(), false, 1);
+    context->restoreState();
+    for (const FlapNodeProperties& f : gap->flapProperties()) {
+        const fw::Ref<fw::BezierPath> open = FlapUtils::createAbsolutePath_180(f, gap);
+        const fw::Ref<fw::BezierPath> now = FlapUtils::createAbsolutePath(f, gap);
+        EXPECT_TRUE(open && now);
+        if (!open || !now)
+            continue;
+        context->setStrokeColor(fw::Color::calibratedWhite(0.5, 1));
+        context->strokePath(*open);
+        context->setFillColor(leaf);
+        context->fillPath(*now);
+        context->setStrokeColor(fw::Color::calibratedWhite(0, 1));
+        context->strokePath(*now);
+    }
 }
 }  // namespace
 
@@ -174,15 +214,7 @@ TEST_F(GapSymbolTest, EveryKindIsDrawnOnThePlan)
     // Row four: doors and windows of the library docked into the top wall of a room below it,
     // with the flaps their templates give them, facing the room (flipped) and turned back.
     const double top = 3 * cell + 60;
-    Node* n1 = node(20, top);
-    Node* n2 = node(columns * cell - 20, top);
-    Node* n3 = node(columns * cell - 20, top + 100);
-    Node* n4 = node(20, top + 100);
-    Wall* along = wall(n1, n2, 20);
-    wall(n2, n3, 20);
-    wall(n3, n4, 20);
-    wall(n4, n1, 20);
-    commit();
+    Wall* along = topWallOfRoomBelow(20, columns * cell - 20, top);
     Gap* const docked[] = {door(along, {110, top}, true, "Models:TestSwingDoor.xml"),
                            door(along, {310, top}, true, "Models:TestSwingDoor.xml"), window(along, {510, top}),
                            window(along, {690, top})};
@@ -256,23 +288,8 @@ TEST_F(GapSymbolTest, EveryKindIsDrawnOnThePlan)
         if (i == 8)  // the right-sliding panel at 90° covers local x 25…75; the gap's fill shows left of it
             fillProbes.push_back(gap->affineTransform(1).transformPoint(fw::Point(12, 10)));
     }
-    for (Gap* gap : docked) {
-        context->saveState();
-        gap->affineTransform(1).concat();
-        Gap::renderGapOfType(gap, 1, float(gap->size().width), float(gap->size().height), gap->angle(), QString(), false, 1);
-        context->restoreState();
-        for (const FlapNodeProperties& f : gap->flapProperties()) {
-            const fw::Ref<fw::BezierPath> open = FlapUtils::createAbsolutePath_180(f, gap);
-            const fw::Ref<fw::BezierPath> now = FlapUtils::createAbsolutePath(f, gap);
-            ASSERT_TRUE(open && now);
-            context->setStrokeColor(fw::Color::calibratedWhite(0.5, 1));
-            context->strokePath(*open);
-            context->setFillColor(leaf);
-            context->fillPath(*now);
-            context->setStrokeColor(fw::Color::calibratedWhite(0, 1));
-            context->strokePath(*now);
-        }
-    }
+    for (Gap* gap : docked)
+        drawOpening(context, gap, leaf);
     image->unlockFocus();
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath("gap_symbols.png");
     ASSERT_TRUE(image->writeToFile(path, image->PNGRepresentation()));
@@ -298,4 +315,89 @@ TEST_F(GapSymbolTest, EveryKindIsDrawnOnThePlan)
         EXPECT_NEAR(c.redComponent(), 0.4, 0.02) << p.x << "," << p.y;
         EXPECT_NEAR(c.blueComponent(), 0.5, 0.02);
     }
+}
+
+TEST_F(GapSymbolTest, TheShippedOpeningsSwingIntoTheirRoomOnThePlan)
+{
+    // The library's own doors and windows docked into the top wall of a room below it; drawn into
+    // shipped_openings.png beside the test program.
+    const QString models = fw::Bundle::mainBundle().resourcePath() + "/Models";
+    FilePathFolders::setModelPath([models] { return models; });
+    const double top = 140;
+    Wall* along = topWallOfRoomBelow(20, 1320, top);
+    struct Opening {
+        const char* path;
+        double x;
+        bool window;
+    };
+    const Opening openings[] = {{"Doors2/Config/C_Door_Simple_1.xml", 100, false},
+                                {"Doors2/Config/C_Door_Glazed_1.xml", 230, false},
+                                {"Doors2/Config/C_Door_Double_1.xml", 400, false},
+                                {"Doors2/Config/C_Door_Sliding_1.xml", 580, false},
+                                {"Windows2/Config/C_Window_Simple_1.xml", 760, true},
+                                {"Windows2/Config/C_Window_Tilt_1.xml", 920, true},
+                                {"Windows2/Config/C_Window_Sliding_1.xml", 1080, true},
+                                {"Windows2/Config/C_Window_Fixed_1.xml", 1240, true}};
+    std::vector<Gap*> gaps;
+    for (const Opening& o : openings) {
+        const QString path = QStringLiteral("Models:") + o.path;
+        Gap* g = o.window ? static_cast<Gap*>(FloorItemFactory::createWindow({o.x, top}, true, nullptr, "Window", path,
+                                                                             nullptr, along, *accessor))
+                          : static_cast<Gap*>(FloorItemFactory::createDoor({o.x, top}, true, nullptr, "Door", path,
+                                                                           nullptr, along, *accessor));
+        ASSERT_TRUE(g && g->isDockedToWall()) << o.path;
+        gaps.push_back(g);
+    }
+    const std::vector<size_t> counts = {1, 1, 2, 1, 2, 1, 1, 0};
+    for (size_t i = 0; i < gaps.size(); ++i)
+        EXPECT_EQ(gaps[i]->flapProperties().size(), counts[i]) << openings[i].path;
+    // The glazed door hinged on the right and turned back opens out of the room.
+    gaps[1]->setValueForKeyPath(fw::Value(1.0f), "properties.hinge");
+    gaps[1]->setValueForKeyPath(fw::Value(0.0f), "properties.flipped");
+
+    // The plain door, 90 wide with 6-wide frames: its 78-wide leaf hinges at the left frame on the
+    // room's face of the wall (its middle 10 above the node line, its faces 10 either side) and
+    // opens through a quarter circle into the room.
+    Gap* d = gaps[0];
+    ASSERT_FLOAT_EQ(d->floatForPropertyKey("flipped"), 1) << "the room lies below the wall";
+    ASSERT_DOUBLE_EQ(d->size().width, 90);
+    const fw::Point o = d->origin();
+    const fw::Point hinge(o.x - 39, o.y + 10);
+    ASSERT_EQ(d->flapProperties().size(), 1u);
+    const fw::Ref<fw::BezierPath> leafPath = FlapUtils::createAbsolutePath(d->flapProperties()[0], d);
+    ASSERT_TRUE(leafPath);
+    const Wedge w = wedgeOf(*leafPath);
+    expectPoint(w.start, hinge.x, hinge.y, "hinge");
+    expectPoint(w.arcFirst, hinge.x + 78, hinge.y, "closed leaf, across the opening");
+    expectPoint(w.arcLast, hinge.x, hinge.y + 78, "opened leaf, into the room");
+    // Turned back, the glazed door's leaf hinges at its right frame on the outer face.
+    const fw::Ref<fw::BezierPath> outPath = FlapUtils::createAbsolutePath(gaps[1]->flapProperties().at(0), gaps[1]);
+    ASSERT_TRUE(outPath);
+    const Wedge out = wedgeOf(*outPath);
+    expectPoint(out.start, gaps[1]->origin().x + 39, gaps[1]->origin().y - 10, "right hinge, outer face");
+    expectPoint(out.arcLast, gaps[1]->origin().x + 39, gaps[1]->origin().y - 88, "opened out of the room");
+
+    fw::Ref<fw::Image> image = fw::Image::imageWithPixelSize(1340, 540, fw::Size(1340, 540));
+    image->setFlipped(true);
+    image->lockFocus();
+    fw::GraphicsContext* context = fw::GraphicsContext::currentContext();
+    ASSERT_TRUE(context);
+    context->setFillColor(fw::Color::calibratedWhite(1, 1));
+    context->fillRect(fw::Rect(0, 0, 1340, 540));
+    const fw::Color leaf = fw::Color::calibratedRGB(0.2, 0.4, 0.9, 1);
+    for (Gap* g : gaps)
+        drawOpening(context, g, leaf);
+    image->unlockFocus();
+    ASSERT_TRUE(image->writeToFile(QDir(QCoreApplication::applicationDirPath()).filePath("shipped_openings.png"),
+                                   image->PNGRepresentation()));
+    // Half-way along the opened door's quarter circle the leaf colour; the same point across the
+    // wall and a point beyond the leaf's reach stay white.
+    auto probe = [&](double r, double side) {
+        return image->colorAtPixel(int(hinge.x + r * 0.7071), int(hinge.y + side * (r * 0.7071 + (side < 0 ? 20 : 0))));
+    };
+    const fw::Color in = probe(39, 1), across = probe(39, -1), beyond = probe(86, 1);
+    EXPECT_NEAR(in.blueComponent(), 0.9, 0.02);
+    EXPECT_NEAR(in.redComponent(), 0.2, 0.02);
+    EXPECT_NEAR(across.redComponent(), 1, 0.02);
+    EXPECT_NEAR(beyond.redComponent(), 1, 0.02);
 }

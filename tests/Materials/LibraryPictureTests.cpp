@@ -13,6 +13,7 @@
 #include "Classes/Materials/PathFactory.h"
 #include "Classes/Materials/SideViewRenderer.h"
 #include "Classes/Materials/TooltipCache.h"
+#include "Classes/Model/FlapUtils.h"
 
 #include "Platform/Core/RunLoop.h"
 
@@ -183,6 +184,81 @@ TEST_F(LibraryDocument, FlapsOfAModelInTreeOrder)
     request.incompletePath = "Models:Doors/Missing.xml";
     EXPECT_TRUE(FlapLoader::loadFlapProperties(request).empty());
     EXPECT_TRUE(log.contains("+[FlapLoader loadFlapProperties:] - obj == NULL"));
+}
+
+TEST_F(LibraryDocument, TheShippedDoorsAndWindowsSwingIntoTheRoomTheyFace)
+{
+    // A swing by its hinge on the wall's face (local y 0 the back, the depth the front) and its
+    // radius, the leaf's width; a sliding panel by its track. Frames: doors 6 wide (the sliding
+    // door 4), windows 7; depth 24.
+    struct Flap {
+        int direction;
+        double x, y, w, h;  // hinge x, face y, radius, 0 for a swing; the track for a slide
+    };
+    auto swing = [](int direction, double hingeX, double faceY, double radius) {
+        return Flap{direction, hingeX, faceY, radius, 0};
+    };
+    struct Case {
+        const char* path;
+        std::vector<std::pair<const char*, double>> properties;
+        std::vector<Flap> flaps;
+    };
+    const Case cases[] = {
+        // Hinges on the left unless the item says right; the leaf opens into the room the opening
+        // faces (flipped: the front).
+        {"Doors2/Config/C_Door_Simple_1.xml", {}, {swing(2, 6, 0, 78)}},
+        {"Doors2/Config/C_Door_Simple_1.xml", {{"flipped", 1}}, {swing(4, 6, 24, 78)}},
+        {"Doors2/Config/C_Door_Simple_1.xml", {{"hinge", 1}}, {swing(1, 84, 0, 78)}},
+        {"Doors2/Config/C_Door_Simple_1.xml", {{"hinge", 1}, {"flipped", 1}}, {swing(3, 84, 24, 78)}},
+        {"Doors2/Config/C_Door_Simple_1.xml", {{"width", 100}, {"depth", 30}, {"flipped", 1}}, {swing(4, 6, 30, 88)}},
+        {"Doors2/Config/C_Door_Glazed_1.xml", {{"hinge", 1}, {"flipped", 1}}, {swing(3, 84, 24, 78)}},
+        {"Doors2/Config/C_Door_Double_1.xml", {}, {swing(2, 6, 0, 69), swing(1, 144, 0, 69)}},
+        {"Doors2/Config/C_Door_Double_1.xml", {{"width", 200}, {"flipped", 1}}, {swing(4, 6, 24, 94), swing(3, 194, 24, 94)}},
+        // The front panel closes the left half of the opening and slides to the right.
+        {"Doors2/Config/C_Door_Sliding_1.xml", {}, {{102, 4, 19, 92, 3}}},
+        {"Doors2/Config/C_Door_Sliding_1.xml", {{"width", 120}}, {{102, 4, 19, 112, 3}}},
+        {"Windows2/Config/C_Window_Simple_1.xml", {}, {swing(2, 7, 0, 53), swing(1, 113, 0, 53)}},
+        {"Windows2/Config/C_Window_Simple_1.xml", {{"width", 160}, {"flipped", 1}}, {swing(4, 7, 24, 73), swing(3, 153, 24, 73)}},
+        {"Windows2/Config/C_Window_Tilt_1.xml", {{"flipped", 1}}, {swing(4, 7, 24, 66)}},
+        {"Windows2/Config/C_Window_Sliding_1.xml", {}, {{101, 7, 12, 166, 6}}},
+        {"Windows2/Config/C_Window_Fixed_1.xml", {}, {}},
+    };
+    for (const Case& c : cases) {
+        FlapRequest request;
+        request.incompletePath = QStringLiteral("Models:") + c.path;
+        request.properties = fw::make<fw::Dictionary>();
+        QString traced = request.incompletePath;
+        for (const auto& [key, value] : c.properties) {
+            request.properties->setObject(fw::Value(value), key);
+            traced += QStringLiteral(" %1=%2").arg(QLatin1String(key)).arg(value);
+        }
+        SCOPED_TRACE(traced.toStdString());
+        request.document = document.get();
+        const std::vector<FlapNodeProperties> flaps = FlapLoader::loadFlapProperties(request);
+        ASSERT_EQ(flaps.size(), c.flaps.size());
+        for (size_t i = 0; i < flaps.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Flap& e = c.flaps[i];
+            const fw::Rect r = FlapUtils::flapRect(flaps[i]);
+            EXPECT_EQ(flaps[i].direction, e.direction);
+            EXPECT_FLOAT_EQ(flaps[i].maxangle, 90);
+            if (e.direction > 100) {
+                EXPECT_NEAR(r.origin.x, e.x, 1e-3);
+                EXPECT_NEAR(r.origin.y, e.y, 1e-3);
+                EXPECT_NEAR(r.size.width, e.w, 1e-3);
+                EXPECT_NEAR(r.size.height, e.h, 1e-3);
+                continue;
+            }
+            // The wedge's centre is the middle of the rectangle on its edge at the wall: directions 1
+            // and 2 hang behind the back face, 3 and 4 before the front.
+            const bool front = e.direction >= 3;
+            EXPECT_NEAR(r.origin.x + r.size.width / 2, e.x, 1e-3) << "hinge";
+            EXPECT_NEAR(front ? r.origin.y : r.origin.y + r.size.height, e.y, 1e-3) << "face";
+            EXPECT_NEAR(r.size.height, e.w, 1e-3) << "radius";
+            EXPECT_NEAR(r.size.width, 2 * e.w, 1e-3);
+        }
+    }
+    EXPECT_FALSE(log.contains("unhandled case"));
 }
 
 TEST_F(LibraryDocument, ViewVectorFromTheDefinitionOrTheFallback)
