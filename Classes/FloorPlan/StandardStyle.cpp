@@ -11,6 +11,7 @@
 #include "Classes/FloorPlan/FloorView.h"
 #include "Classes/FloorPlan/HighlightManagers.h"
 #include "Classes/FloorPlan/PendingManagers.h"
+#include "Classes/FloorPlan/PerspectiveTiling.h"
 #include "Classes/FloorPlan/PlacementHints.h"
 #include "Classes/FloorPlan/PlanRendering.h"
 #include "Classes/FloorPlan/ToolManager.h"
@@ -197,8 +198,10 @@ fw::Rect StandardPerspective::_cachedBounds(GraphicsBaseObject* item) const
     return it->second;
 }
 
-void StandardPerspective::renderCeilingItemsLayer(fw::Rect r, const fw::AffineTransform&)
+void StandardPerspective::renderCeilingItemsLayer(fw::Rect r, const fw::AffineTransform& t)
 {
+    if (_renderContext)
+        _renderContext->fvTransform = t;
     if (fw::Array* items = _items())
         for (const fw::Value& v : *items) {
             fw::Object* o = v.toObject();
@@ -237,11 +240,12 @@ void StandardPerspective::renderWNCMetricsLayer(fw::Rect r)
     }
 }
 
-void StandardPerspective::renderWNCItemsLayer(fw::Rect r, const fw::AffineTransform&)
+void StandardPerspective::renderWNCItemsLayer(fw::Rect r, const fw::AffineTransform& t)
 {
     fw::Array* items = _items();
     if (!items)
         return;
+    _renderContext->fvTransform = t;
     // One walk: overlapping walls and nodes stack in the floor's order.
     for (const fw::Value& v : *items) {
         fw::Object* o = v.toObject();
@@ -309,7 +313,9 @@ void StandardPerspective::_fillWallItem(Wall* wall, bool isSelected)
     }
     if (_typeDrawsBricks && PerspectiveSettings::shows(_settings->showBricks, isSelected))
         DesignUtils::fillWallWithPattern(wall, zoom, _wallPatternCache.get(), opacity);
-    // Material tiling (_typeTilesWNC) joins through the document's pattern cache.
+    if (_typeTilesWNC)
+        fw::Seam<IPlanMaterialTiles>::get().tileWall(_document, wall, opacity, _renderContext->view, zoom,
+                                                     _renderContext->fvTransform);
     fw::Color::calibratedWhite(0, opacity).setStroke();
     outline->setLineWidth(1.0 / zoom);
     outline->stroke();
@@ -330,6 +336,9 @@ void StandardPerspective::_fillNodeItem(Node* node)
         fw::Color::calibratedRGB(0.6, 0.6, 0.6, opacity).setFill();
         path->fill();
     }
+    if (_typeTilesWNC)
+        fw::Seam<IPlanMaterialTiles>::get().tileNode(_document, node, opacity, _renderContext->view,
+                                                     _renderContext->zoomFactor, _renderContext->fvTransform);
     fw::Color::calibratedWhite(0, opacity).setStroke();
     path->setLineWidth(1.0 / _renderContext->zoomFactor);
     path->stroke();
@@ -338,7 +347,11 @@ void StandardPerspective::_fillNodeItem(Node* node)
 void StandardPerspective::_fillCeiling(Ceiling* ceiling)
 {
     const float opacity = _renderContext->opacity;
-    const PlanPolygon inner = ceiling->innerPointPath();
+    const PlanPolygon inner = _typeTilesWNC ? PlanPolygon() : ceiling->innerPointPath();
+    if (_typeTilesWNC)
+        fw::Seam<IPlanMaterialTiles>::get().tileCeiling(_document, ceiling, opacity, ceiling->floorConfigID(),
+                                                        _renderContext->view, _renderContext->zoomFactor,
+                                                        _renderContext->fvTransform);
     if (!inner.isEmpty()) {
         auto path = fw::BezierPath::bezierPathWithPolygon(inner.points());
         fw::Color::calibratedRGB(0.7, 0.7, 0.7, 0.4 * opacity).setFill();

@@ -30,6 +30,8 @@ struct PerspectiveRenderContext {
     float zoomFactor = 1;
     float textScale = 1;
     float opacity = 1;
+    // The floor view's transform the item layers were handed (the material tiles take it).
+    fw::AffineTransform fvTransform;
     // Room geometry the layers of one pass share: bounds at the pass's zoom, by item.
     mutable std::unordered_map<const GraphicsBaseObject*, fw::Rect> roomBounds;
 };

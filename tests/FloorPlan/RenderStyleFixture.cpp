@@ -15,6 +15,17 @@
 void RenderStyleFixture::SetUp()
 {
     RoomPlanFixture::SetUp();
+    // The material table comes from the application's template, the doors and windows from the
+    // test's own library.
+    const QString libraryModels = FilePathFolders::modelPath();
+    FilePathFolders::setModelPath([] { return fw::Bundle::mainBundle().resourcePath() + "/Models"; });
+    FilePathFolders::setTexturePath([] { return fw::Bundle::mainBundle().resourcePath() + "/Models/Textures"; });
+    materials = fw::make<PlanMaterialsDocument>(materialsFolder.path() + "/Plan.domovia");
+    materials->setBuilding(building.get());
+    materials->table()->initiallySyncWithFile();
+    FilePathFolders::setModelPath([libraryModels] { return libraryModels; });
+    building->properties()->setObject(configIDForRef("-130"), "mconfig_id_brickTexture");
+    building->properties()->setObject(configIDForRef("-140"), "mconfig_id_brickstubTexture");
 }
 
 void RenderStyleFixture::TearDown()
@@ -22,6 +33,7 @@ void RenderStyleFixture::TearDown()
     for (auto& s : made)
         s->documentWillClose();
     made.clear();
+    materials = nullptr;
     RoomPlanFixture::TearDown();
 }
 
@@ -73,10 +85,15 @@ void RenderStyleFixture::buildFlat()
         window(onWall({400, 0}, {700, 0}), {550, 0});
         window(onWall({0, 800}, {500, 800}), {250, 800});
     }
-    const char* names[] = {"Living room", "Kitchen", "Bath", "Hall"};
-    int i = 0;
-    for (CeilingGroup* g : groups())
-        g->properties()->setObject(fw::Value(names[std::min(i++, 3)]), "name");
+    const struct { fw::Point at; const char* name; } names[] = {
+        {{200, 250}, "Living room"}, {{550, 250}, "Kitchen"}, {{850, 250}, "Bath"}, {{250, 650}, "Hall"}};
+    for (const auto& n : names)
+        if (CeilingGroup* g = at(groups(), n.at))
+            g->properties()->setObject(fw::Value(n.name), "name");
+    const struct { fw::Point at; const char* ref; } floors[] = {{{200, 250}, "-60"}, {{550, 250}, "-62"}, {{850, 250}, "-61"}};
+    for (const auto& f : floors)
+        if (Ceiling* c = at(ceilings(), f.at))
+            c->properties()->setObject(configIDForRef(f.ref), "mconfig_id_floorTexture");
 }
 
 void RenderStyleFixture::drawLayers(IPerspective& style, fw::Rect r, float zoom, float opacity)

@@ -4,6 +4,7 @@
 
 #include "tests/Building/RoomPlanFixture.h"
 #include "tests/Gaps/GapLibrary.h"
+#include "tests/Materials/MaterialsFixture.h"
 
 #include "Classes/FloorPlan/Perspective.h"
 #include "Classes/Model/Gap.h"
@@ -77,13 +78,23 @@ struct RecordingStyle : Base {
     }
 };
 
+// The plan's document with the materials of the application's template: the detail style tiles
+// from its pattern cache.
+struct PlanMaterialsDocument : TestMaterialDocument, TestDocument {
+    using TestMaterialDocument::TestMaterialDocument;
+    MaterialConfig* table() { return MaterialDocumentHolder::materialConfig(); }
+};
+
 struct RenderStyleFixture : RoomPlanFixture {
     void SetUp() override;
     void TearDown() override;
 
     // Three rooms in a row over a hall, the hall split by a virtual wall; groups named; a door
-    // from the hall into each room, windows in the outer walls (two in one wall).
+    // from the hall into each room, windows in the outer walls (two in one wall). The rooms have
+    // floors of parquet, terracotta and white tiles, the hall none; the walls are plaster.
     void buildFlat();
+    // The material id of a template reference ("-60" oak parquet).
+    QString configIDForRef(const QString& ref) { return materials->table()->configIDForRef(ref); }
     // Every layer of one pass, in the floor view's order, over the rectangle r (plan units).
     void drawLayers(IPerspective& style, fw::Rect r, float zoom = 1, float opacity = 1);
     // The floor drawn into an image of the plan rectangle at a zoom, flipped as the floor view is.
@@ -94,11 +105,13 @@ struct RenderStyleFixture : RoomPlanFixture {
     fw::Ref<S> makeStyle(const QString& prefix, bool useInvalRects = true)
     {
         auto s = fw::make<S>();
-        s->initWithDocument(&document, prefix, useInvalRects);
+        s->initWithDocument(materials.get(), prefix, useInvalRects);
         made.push_back(s);
         return s;
     }
 
+    QTemporaryDir materialsFolder;
+    fw::Ref<PlanMaterialsDocument> materials;
     gaps_test::Library library;
     Wall* virtualWall = nullptr;
     std::vector<Gap*> doors, windows;

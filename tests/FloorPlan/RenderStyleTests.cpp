@@ -1,6 +1,7 @@
 #include "RenderStyleFixture.h"
 
 #include "Classes/Base/LineGeometry.h"
+#include "Classes/FloorPlan/PerspectiveTiling.h"
 #include "Classes/Model/Gap.h"
 #include "Classes/Model/VirtualWall.h"
 
@@ -486,7 +487,11 @@ TEST_F(RenderStyleFixture, TheFlatInThreeStylesAtThreeZooms)
             // A wall's middle is drawn, a room's middle is not black.
             const auto at = [&](double x, double y) { return QColor(shot.pixel(int((x + 50) * zoom), int((y + 50) * zoom))); };
             EXPECT_LT(at(200, 0).lightness(), 230) << s.name << " " << zoom;
-            EXPECT_GT(at(150, 120).lightness(), 150) << s.name << " " << zoom;
+            // The detail style shows the room's parquet floor, the others their light grey one.
+            if (std::string(s.name) == "detail")
+                EXPECT_GT(at(150, 120).red(), at(150, 120).blue() + 40) << zoom;
+            else
+                EXPECT_GT(at(150, 120).lightness(), 150) << s.name << " " << zoom;
             // A window cuts its wall with its own colour: blue-grey, plain grey in the CAD style.
             const QColor window = at(windows[0]->origin().x, windows[0]->origin().y);
             EXPECT_LT(window.lightness(), 150) << s.name << " " << zoom;
@@ -497,6 +502,72 @@ TEST_F(RenderStyleFixture, TheFlatInThreeStylesAtThreeZooms)
         }
     for (const QString& prefix : {Std, CADPerspective::factoryPrefix(), DetailPerspective::factoryPrefix()})
         defaults().removeObjectForKey(prefix + "_showGapRuler");
+}
+
+namespace {
+// The pixels of a plan square in a picture of the plan from (-50, -50) at a zoom.
+struct Patch {
+    int brown = 0, grey = 0, white = 0, total = 0;
+    std::set<QRgb> colours;
+};
+Patch patchOf(const QImage& shot, Rect square, float zoom)
+{
+    Patch p;
+    for (double y = square.origin.y; y < square.origin.y + square.size.height; y += 1 / zoom)
+        for (double x = square.origin.x; x < square.origin.x + square.size.width; x += 1 / zoom) {
+            const QColor c(shot.pixel(int((x + 50) * zoom), int((y + 50) * zoom)));
+            ++p.total;
+            p.colours.insert(c.rgb());
+            if (c.red() > c.blue() + 40)
+                ++p.brown;
+            else if (std::abs(c.red() - c.blue()) <= 4 && c.lightness() > 210 && c.lightness() < 236)
+                ++p.grey;
+            else if (c.lightness() >= 250)
+                ++p.white;
+        }
+    return p;
+}
+}  // namespace
+
+TEST_F(RenderStyleFixture, TheDetailStyleTilesRoomFloorsWithTheirMaterials)
+{
+    buildFlat();
+    auto detail = makeStyle<DetailPerspective>(DetailPerspective::factoryPrefix());
+    auto standard = makeStyle<StandardPerspective>(Std);
+    const Rect plan(-50, -50, 1100, 900);
+    const Rect living(40, 280, 60, 60), hall(40, 720, 40, 40);
+    for (float zoom : {0.5f, 1.0f}) {
+        const QImage tiled = drawImage(*detail, plan, zoom), plain = drawImage(*standard, plan, zoom);
+        savePicture(tiled, QString("tiles-detail-%1.png").arg(int(zoom * 100)));
+        // The living room's parquet: brown planks of several shades, no grey.
+        const Patch parquet = patchOf(tiled, living, zoom);
+        EXPECT_GT(parquet.brown, parquet.total * 9 / 10) << zoom;
+        EXPECT_GT(parquet.colours.size(), 4u) << zoom << " planks, not one flat colour";
+        EXPECT_EQ(parquet.grey, 0) << zoom;
+        // The standard style fills the same floor grey.
+        const Patch grey = patchOf(plain, living, zoom);
+        EXPECT_GT(grey.grey, grey.total * 9 / 10) << zoom;
+        EXPECT_EQ(grey.brown, 0) << zoom;
+        // A floor without a material is not filled at all in the detail style.
+        const Patch bare = patchOf(tiled, hall, zoom);
+        EXPECT_EQ(bare.white, bare.total) << zoom;
+    }
+    EXPECT_EQ(materials->table()->useCount3DSum(), 0) << "the tiles hold no 3D use";
+}
+
+TEST_F(RenderStyleFixture, WithoutThePatternCacheTheDetailStyleFillsNothingAndLogsOnce)
+{
+    buildFlat();
+    fw::Seam<IPlanMaterialTiles>::Scope none{&IPlanMaterialTiles::absent()};
+    fw::resetLogOnce();
+    fw::LogCapture log;
+    auto detail = makeStyle<DetailPerspective>(DetailPerspective::factoryPrefix());
+    const QImage shot = drawImage(*detail, Rect(-50, -50, 1100, 900), 0.5f);
+    drawImage(*detail, Rect(-50, -50, 1100, 900), 0.5f);
+    const Patch p = patchOf(shot, Rect(40, 280, 60, 60), 0.5f);
+    EXPECT_EQ(p.white, p.total) << "no grey fill stands in for the tiles";
+    for (const char* op : {"IPlanMaterialTiles::tileCeiling", "IPlanMaterialTiles::tileWall", "IPlanMaterialTiles::tileNode"})
+        EXPECT_EQ(log.count(QString(op) + " - not connected"), 1) << op;
 }
 
 TEST(SelectionOutlineTest, TheOutlineKeepsItsScreenWidthAtEveryZoom)
