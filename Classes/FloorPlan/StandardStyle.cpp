@@ -64,6 +64,17 @@ double nearestWhole(double x)
 {
     return std::round(x);  // halves away from zero
 }
+
+// A piece of furniture's own frame: its box from (0, 0), turned about its centre.
+fw::AffineTransform furnitureFrame(Furniture* item)
+{
+    const fw::Size s = item->size();
+    const fw::Point o = item->origin();
+    fw::AffineTransform t = fw::AffineTransform::translation(float(o.x + s.width / 2), float(o.y + s.height / 2));
+    t.rotateByDegrees(item->rotationOrAngle());
+    t.translateXBy(-s.width / 2, -s.height / 2);
+    return t;
+}
 }  // namespace
 
 StandardPerspective::~StandardPerspective()
@@ -166,12 +177,8 @@ void StandardPerspective::_renderFurnitureSketches(const fw::Rect& r, bool selec
         fw::Ref<fw::Image> sketch = fw::Seam<IPlanSymbols>::get().furnitureSketch(request);
         if (!sketch)
             continue;
-        const fw::Point o = item->origin();
-        fw::AffineTransform t = fw::AffineTransform::translation(float(o.x + s.width / 2), float(o.y + s.height / 2));
-        t.rotateByDegrees(item->rotationOrAngle());
-        t.translateXBy(-s.width / 2, -s.height / 2);
         fw::GraphicsContext::saveGraphicsState();
-        t.concat();
+        furnitureFrame(item).concat();
         sketch->drawInRect(fw::Rect(0, 0, s.width, s.height), fw::Rect(), fw::CompositingOperation::SourceOver,
                            _renderContext->opacity);
         fw::GraphicsContext::restoreGraphicsState();
@@ -270,17 +277,19 @@ void StandardPerspective::renderWNCMetricsUnderCursorLayer(fw::Rect r)
                 _renderWallMetrics(wall);
 }
 
-void StandardPerspective::renderCameraRepLayer(fw::Rect r)
+CameraRep* StandardPerspective::_cameraRepInRect(const fw::Rect& r) const
 {
     Building* building = _document ? _document->building() : nullptr;
     auto* camera = building ? dynamic_cast<CameraRep*>(building->buildingRefs().cameraRep.get()) : nullptr;
-    if (!camera || !_renderContext || !_renderContext->isDrawingToScreen || !fw::intersectsRect(r, camera->bounds(1)))
-        return;
-    // The icon in its own box, turned with the heading: a body with the lens towards -y, the way
-    // the eye looks at heading 0.
+    if (!camera || !_renderContext || !_renderContext->isDrawingToScreen)
+        return nullptr;
+    return fw::intersectsRect(r, fw::insetRect(camera->bounds(_renderContext->zoomFactor), -10, -10)) ? camera : nullptr;
+}
+
+void StandardPerspective::_fillCameraRepItem(CameraRep* camera)
+{
+    // The icon in its own box: a body with the lens towards -y, the way the eye looks at heading 0.
     const fw::Size s = camera->cameraSize();
-    fw::GraphicsContext::saveGraphicsState();
-    camera->affineTransform(1).concat();
     const double w = s.width, h = s.height;
     const bool active = camera->isActive();
     fw::Color::calibratedRGB(active ? 0.15 : 0.6, active ? 0.35 : 0.6, active ? 0.75 : 0.6, 0.9).set();
@@ -289,6 +298,43 @@ void StandardPerspective::renderCameraRepLayer(fw::Rect r)
         {fw::Point(w * 0.35, h * 0.38), fw::Point(w * 0.65, h * 0.38), fw::Point(w * 0.9, 0), fw::Point(w * 0.1, 0)});
     fw::Color::calibratedRGB(0.15, 0.35, 0.75, 0.45).set();
     lens->fill();
+}
+
+void StandardPerspective::_renderCameraRep(const fw::Rect& r)
+{
+    CameraRep* camera = _cameraRepInRect(r);
+    if (!camera)
+        return;
+    fw::GraphicsContext::saveGraphicsState();
+    camera->affineTransform(_renderContext->zoomFactor).concat();
+    _fillCameraRepItem(camera);
+    fw::GraphicsContext::restoreGraphicsState();
+}
+
+// Inside the floor view's shadow group: the symbol casts the plan's shadow; it is drawn again
+// over the selection.
+void StandardPerspective::renderCameraRepShadowLayer(fw::Rect r) { _renderCameraRep(r); }
+void StandardPerspective::renderCameraRepLayer(fw::Rect r) { _renderCameraRep(r); }
+
+void StandardPerspective::renderFurnitureMetricsLayer(fw::Rect r)
+{
+    fw::Array* items = _items();
+    if (!items)
+        return;
+    for (const fw::Value& v : *items)
+        if (auto* item = dynamic_cast<Furniture*>(v.toObject()); item && itemPassesCulling(item, r, false))
+            _renderFurnitureMetrics(item, _renderContext->isDrawingToScreen && itemIsSelected(item));
+}
+
+void StandardPerspective::_renderFurnitureMetrics(Furniture* item, bool isSelected)
+{
+    if (item->isBeingDragged() || item->isPartOfMultiSelectionRep()
+        || !PerspectiveSettings::shows(_settings->showXMLItemSize, isSelected))
+        return;
+    fw::GraphicsContext::saveGraphicsState();
+    furnitureFrame(item).concat();
+    RenderRotatedSizeArrowsForItem(item, 0, _renderContext->zoomFactor, _renderContext->textScale,
+                                   _renderContext->opacity);
     fw::GraphicsContext::restoreGraphicsState();
 }
 

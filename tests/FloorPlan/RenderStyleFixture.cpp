@@ -1,6 +1,7 @@
 #include "RenderStyleFixture.h"
 
 #include "Classes/Building/FloorItemFactory.h"
+#include "Classes/FloorPlan/FloorView.h"
 #include "Classes/Model/Gap.h"
 #include "Classes/Transactions/AccessorDoc.h"
 
@@ -11,6 +12,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 
 void RenderStyleFixture::SetUp()
 {
@@ -96,12 +98,41 @@ void RenderStyleFixture::buildFlat()
             c->properties()->setObject(configIDForRef(f.ref), "mconfig_id_floorTexture");
 }
 
-void RenderStyleFixture::drawLayers(IPerspective& style, fw::Rect r, float zoom, float opacity)
+Furniture* RenderStyleFixture::place(const QString& model, fw::Point centre, float rotation)
+{
+    QFile source(fw::Bundle::mainBundle().resourcePath() + "/Models/" + model);
+    if (!source.open(QIODevice::ReadOnly))
+        return nullptr;
+    gaps_test::Library::write(model, source.readAll().constData());
+    AccessorFloor a(floor, AccessorReason::EditCommand, true);
+    auto* f = static_cast<Furniture*>(FloorItemFactory::createFurnitureWithIncompletePath(
+        "Models:" + model, nullptr, QFileInfo(model).baseName(), centre, nullptr, false, false, nullptr, nullptr, a));
+    if (!f)
+        return nullptr;
+    f->setCenter(centre);
+    if (rotation != 0)
+        f->setRotation(rotation);
+    furniture.push_back(f);
+    return f;
+}
+
+void RenderStyleFixture::furnish()
+{
+    place("Living/Sofa_3Seat.xml", {185, 287.5});
+    place("Living/CoffeeTable.xml", {340, 290}, 90);
+    place("Dining/DiningTable.xml", {550, 290}, 90);
+    place("Bathroom/Bathtub.xml", {905, 42.5});
+    place("Bathroom/Washbasin.xml", {745, 300}, 90);
+}
+
+void RenderStyleFixture::drawLayers(IPerspective& style, fw::Rect r, float zoom, float opacity, FloorView* view)
 {
     AccessorDoc a(&document, AccessorReason::AdHocRead, false);
     a.zoomFactor = zoom;
     const fw::AffineTransform t;
-    style.pushRenderContext(a, floor, nullptr, opacity);
+    if (view)
+        view->setZoomFactor(zoom);  // a pass to screen takes its zoom from the view
+    style.pushRenderContext(a, floor, view, opacity);
     style.renderBgLayerBeneathItems(r, nullptr, false);
     style.renderCeilingItemsLayer(r, t);
     style.renderCeilingGroupItemsLayer(r, t);
@@ -125,7 +156,7 @@ void RenderStyleFixture::drawLayers(IPerspective& style, fw::Rect r, float zoom,
     style.popRenderContext();
 }
 
-QImage RenderStyleFixture::drawImage(IPerspective& style, fw::Rect plan, float zoom)
+QImage RenderStyleFixture::drawImage(IPerspective& style, fw::Rect plan, float zoom, FloorView* view)
 {
     const fw::Size px(std::ceil(plan.size.width * zoom), std::ceil(plan.size.height * zoom));
     fw::Ref<fw::Image> image = fw::Image::imageWithSize(px);
@@ -136,7 +167,7 @@ QImage RenderStyleFixture::drawImage(IPerspective& style, fw::Rect plan, float z
     fw::AffineTransform t = fw::AffineTransform::translation(-plan.origin.x, -plan.origin.y);
     t.appendTransform(fw::AffineTransform::scaling(zoom, zoom));
     t.concat();
-    drawLayers(style, plan, zoom);
+    drawLayers(style, plan, zoom, 1, view);
     image->unlockFocus();
     return image->qimage().convertToFormat(QImage::Format_RGB32);
 }

@@ -2,6 +2,8 @@
 
 #include "Classes/Base/LineGeometry.h"
 #include "Classes/FloorPlan/PerspectiveTiling.h"
+#include "Classes/FloorPlan/FloorView.h"
+#include "Classes/Model/CameraRep.h"
 #include "Classes/Model/Gap.h"
 #include "Classes/Model/VirtualWall.h"
 
@@ -471,10 +473,16 @@ TEST_F(RenderStyleFixture, EachStyleMatchesItsGoldenImage)
 TEST_F(RenderStyleFixture, TheFlatInThreeStylesAtThreeZooms)
 {
     buildFlat();
-    // As a user sees it by default: rulers only on the wall of the selected window.
-    for (const QString& prefix : {Std, CADPerspective::factoryPrefix(), DetailPerspective::factoryPrefix()})
+    furnish();
+    // As a user sees it on screen by default: rulers only on the wall of the selected window, the
+    // size only of the selected sofa.
+    for (const QString& prefix : {Std, CADPerspective::factoryPrefix(), DetailPerspective::factoryPrefix()}) {
         defaults().setInteger(2, prefix + "_showGapRuler");
+        defaults().setInteger(2, prefix + "_showXMLItemSize");
+    }
     windows[2]->gboRefs()->isSelected = true;
+    furniture[0]->gboRefs()->isSelected = true;
+    auto view = fw::make<FloorView>();
     const struct { const char* name; fw::Ref<StandardPerspective> style; } styles[] = {
         {"standard", makeStyle<StandardPerspective>(Std)},
         {"cad", makeStyle<CADPerspective>(CADPerspective::factoryPrefix())},
@@ -482,7 +490,7 @@ TEST_F(RenderStyleFixture, TheFlatInThreeStylesAtThreeZooms)
     };
     for (const auto& s : styles)
         for (float zoom : {0.25f, 0.5f, 1.0f}) {
-            const QImage shot = drawImage(*s.style, Rect(-50, -50, 1100, 900), zoom);
+            const QImage shot = drawImage(*s.style, Rect(-50, -50, 1100, 900), zoom, view.get());
             savePicture(shot, QString("%1-%2.png").arg(s.name).arg(int(zoom * 100)));
             // A wall's middle is drawn, a room's middle is not black.
             const auto at = [&](double x, double y) { return QColor(shot.pixel(int((x + 50) * zoom), int((y + 50) * zoom))); };
@@ -500,8 +508,10 @@ TEST_F(RenderStyleFixture, TheFlatInThreeStylesAtThreeZooms)
             else
                 EXPECT_GT(window.blue(), window.red() + 15) << s.name << " " << zoom;
         }
-    for (const QString& prefix : {Std, CADPerspective::factoryPrefix(), DetailPerspective::factoryPrefix()})
+    for (const QString& prefix : {Std, CADPerspective::factoryPrefix(), DetailPerspective::factoryPrefix()}) {
         defaults().removeObjectForKey(prefix + "_showGapRuler");
+        defaults().removeObjectForKey(prefix + "_showXMLItemSize");
+    }
 }
 
 namespace {
@@ -568,6 +578,101 @@ TEST_F(RenderStyleFixture, WithoutThePatternCacheTheDetailStyleFillsNothingAndLo
     EXPECT_EQ(p.white, p.total) << "no grey fill stands in for the tiles";
     for (const char* op : {"IPlanMaterialTiles::tileCeiling", "IPlanMaterialTiles::tileWall", "IPlanMaterialTiles::tileNode"})
         EXPECT_EQ(log.count(QString(op) + " - not connected"), 1) << op;
+}
+
+TEST_F(RenderStyleFixture, FurnitureSizeArrowsFollowTheirSettingSelectionAndDragging)
+{
+    buildFlat();
+    furnish();
+    ASSERT_EQ(furniture.size(), 5u);
+    Furniture* sofa = furniture[0];
+    auto view = fw::make<FloorView>();
+    auto style = makeStyle<RecordingStyle<StandardPerspective>>(Std);
+    const struct {
+        int setting;
+        bool selected, dragged, toScreen, shown;
+    } cases[] = {
+        {0, false, false, false, true},
+        {1, true, false, true, false},
+        {2, false, false, true, false},
+        {2, true, false, true, true},
+        {2, true, false, false, false},  // off screen nothing counts as selected
+        {0, false, true, false, false},  // a piece being dragged shows no size
+    };
+    for (const auto& c : cases) {
+        defaults().setInteger(c.setting, Std + "_showXMLItemSize");
+        sofa->gboRefs()->isSelected = c.selected;
+        sofa->gboRefs()->isBeingDragged = c.dragged;
+        style->calls.clear();
+        const QImage shot = drawImage(*style, Rect(-50, -50, 1100, 900), 1, c.toScreen ? view.get() : nullptr);
+        // The width arrow runs 7 points under the sofa's front, its label on it.
+        const fw::Point o = sofa->origin();
+        const fw::Size sz = sofa->size();
+        int dark = 0;
+        for (int y = int(o.y + sz.height + 3); y < int(o.y + sz.height + 14); ++y)
+            for (int x = int(o.x + 20); x < int(o.x + sz.width - 20); ++x) {
+                const QColor px(shot.pixel(x + 50, y + 50));
+                dark += px.lightness() < 150 && std::abs(px.red() - px.blue()) < 10;
+            }
+        const std::string what = fw::format("setting %i selected %i dragged %i screen %i", c.setting, c.selected,
+                                             c.dragged, c.toScreen).toStdString();
+        if (c.shown)
+            EXPECT_GT(dark, 60) << what;
+        else
+            EXPECT_EQ(dark, 0) << what;
+        // Every piece near the rectangle goes to the metrics, selected only when drawn to screen.
+        EXPECT_EQ(style->callsStartingWith("size").size(), furniture.size()) << what;
+        EXPECT_EQ(style->callsStartingWith("size selected").size(), c.selected && c.toScreen ? 1u : 0u) << what;
+        if (c.toScreen && c.selected && c.shown)  // the sofa and its arrows, 30 points around
+            savePicture(shot.copy(int(o.x + 20), int(o.y + 20), int(sz.width + 60), int(sz.height + 60)), "sofa-size.png");
+    }
+    sofa->gboRefs()->isBeingDragged = false;
+    defaults().removeObjectForKey(Std + "_showXMLItemSize");
+}
+
+TEST_F(RenderStyleFixture, TheCameraCastsItsShadowInTheShadowLayerWhenDrawnToScreen)
+{
+    buildFlat();
+    auto camera = fw::make<CameraRep>();
+    {
+        AccessorDoc a(&document, AccessorReason::EditCommand, true);
+        camera->initWithAccessor(a.services.get());
+    }
+    camera->setCenter(Point(850, 650));
+    ASSERT_EQ(building->buildingRefs().cameraRep.get(), camera.get());
+    auto style = makeStyle<RecordingStyle<StandardPerspective>>(Std);
+    auto view = fw::make<FloorView>();
+    const struct {
+        bool toScreen;
+        Rect r;
+        size_t drawn;
+    } cases[] = {
+        {true, Rect(-50, -50, 1100, 900), 1},
+        {true, Rect(800, 600, 20, 20), 1},
+        {true, Rect(0, 0, 100, 100), 0},  // far from the camera
+        {false, Rect(-50, -50, 1100, 900), 0},
+    };
+    for (const auto& c : cases) {
+        AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+        style->pushRenderContext(a, floor, c.toScreen ? view.get() : nullptr, 1);
+        style->calls.clear();
+        style->renderCameraRepShadowLayer(c.r);
+        EXPECT_EQ(style->callsStartingWith("camera").size(), c.drawn) << c.toScreen << " " << c.r.origin.x;
+        style->calls.clear();
+        style->renderCameraRepLayer(c.r);
+        EXPECT_EQ(style->callsStartingWith("camera").size(), c.drawn) << "the symbol over the selection";
+        style->popRenderContext();
+    }
+    // The shadow layer's symbol lies where the camera is.
+    const QImage shot = drawImage(*style, Rect(-50, -50, 1100, 900), 1, view.get());
+    const fw::Point centre = camera->center();
+    int blue = 0;
+    for (int y = -15; y <= 15; ++y)
+        for (int x = -15; x <= 15; ++x) {
+            const QColor px(shot.pixel(int(centre.x) + 50 + x, int(centre.y) + 50 + y));
+            blue += px.blue() > px.red() + 40;
+        }
+    EXPECT_GT(blue, 20);
 }
 
 TEST(SelectionOutlineTest, TheOutlineKeepsItsScreenWidthAtEveryZoom)
