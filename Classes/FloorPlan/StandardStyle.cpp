@@ -10,6 +10,7 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/FloorPlan/FloorView.h"
 #include "Classes/FloorPlan/HighlightManagers.h"
+#include "Classes/FloorPlan/MultiSelectionRep.h"
 #include "Classes/FloorPlan/PendingManagers.h"
 #include "Classes/FloorPlan/PerspectiveTiling.h"
 #include "Classes/FloorPlan/PlacementHints.h"
@@ -300,7 +301,7 @@ void StandardPerspective::_fillCameraRepItem(CameraRep* camera)
     lens->fill();
 }
 
-void StandardPerspective::_renderCameraRep(const fw::Rect& r)
+void StandardPerspective::_renderCameraRep(const fw::Rect& r, bool withHandles)
 {
     CameraRep* camera = _cameraRepInRect(r);
     if (!camera)
@@ -308,13 +309,28 @@ void StandardPerspective::_renderCameraRep(const fw::Rect& r)
     fw::GraphicsContext::saveGraphicsState();
     camera->affineTransform(_renderContext->zoomFactor).concat();
     _fillCameraRepItem(camera);
+    if (withHandles && itemIsSelected(camera))
+        camera->drawSelectionHandlesInView(_renderContext->view, false);
     fw::GraphicsContext::restoreGraphicsState();
 }
 
-// Inside the floor view's shadow group: the symbol casts the plan's shadow; it is drawn again
-// over the selection.
-void StandardPerspective::renderCameraRepShadowLayer(fw::Rect r) { _renderCameraRep(r); }
-void StandardPerspective::renderCameraRepLayer(fw::Rect r) { _renderCameraRep(r); }
+// Inside the floor view's shadow group: the symbol casts the plan's shadow; it is drawn again,
+// with its handles, over the selection.
+void StandardPerspective::renderCameraRepShadowLayer(fw::Rect r) { _renderCameraRep(r, false); }
+void StandardPerspective::renderCameraRepLayer(fw::Rect r) { _renderCameraRep(r, true); }
+
+void StandardPerspective::renderMultiSelectionRepMetricsLayer(fw::Rect r)
+{
+    Building* building = _document ? _document->building() : nullptr;
+    auto* rep = building ? dynamic_cast<GraphicsBaseObject*>(building->buildingRefs().multiSelectionRep.get()) : nullptr;
+    if (!rep || !_renderContext || !_renderContext->isDrawingToScreen || !itemPassesCulling(rep, r, false))
+        return;
+    fw::GraphicsContext::saveGraphicsState();
+    if (auto* multi = dynamic_cast<MultiSelectionRep*>(rep))
+        multi->affineTransform(_renderContext->zoomFactor).concat();
+    rep->drawSelectionHandlesInView(_renderContext->view, true);
+    fw::GraphicsContext::restoreGraphicsState();
+}
 
 void StandardPerspective::renderFurnitureMetricsLayer(fw::Rect r)
 {
@@ -328,13 +344,21 @@ void StandardPerspective::renderFurnitureMetricsLayer(fw::Rect r)
 
 void StandardPerspective::_renderFurnitureMetrics(Furniture* item, bool isSelected)
 {
-    if (item->isBeingDragged() || item->isPartOfMultiSelectionRep()
-        || !PerspectiveSettings::shows(_settings->showXMLItemSize, isSelected))
+    const bool size = !item->isBeingDragged() && !item->isPartOfMultiSelectionRep()
+                      && PerspectiveSettings::shows(_settings->showXMLItemSize, isSelected);
+    // A piece selected alone shows its resize and rotate handles.
+    fw::Array* selection = _renderContext->accessor ? _renderContext->accessor->newSelection.get() : nullptr;
+    const bool handles = isSelected && _renderContext->isDrawingToScreen && selection && selection->count() == 1
+                         && selection->objectAtIndex(0).toObject() == item;
+    if (!size && !handles)
         return;
     fw::GraphicsContext::saveGraphicsState();
     furnitureFrame(item).concat();
-    RenderRotatedSizeArrowsForItem(item, 0, _renderContext->zoomFactor, _renderContext->textScale,
-                                   _renderContext->opacity);
+    if (size)
+        RenderRotatedSizeArrowsForItem(item, 0, _renderContext->zoomFactor, _renderContext->textScale,
+                                       _renderContext->opacity);
+    if (handles)
+        item->drawSelectionHandlesInView(_renderContext->view, true);
     fw::GraphicsContext::restoreGraphicsState();
 }
 

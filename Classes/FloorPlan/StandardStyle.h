@@ -86,7 +86,7 @@ public:
     void renderSelectedGapItemsLayer(fw::Rect r) override;
     void renderSelectedFurnitureItemsLayer(fw::Rect r) override { _renderFurnitureSketches(r, true); }
     void renderCameraRepShadowLayer(fw::Rect r) override;
-    void renderMultiSelectionRepMetricsLayer(fw::Rect) override {}
+    void renderMultiSelectionRepMetricsLayer(fw::Rect r) override;
     void renderFurnitureMetricsLayer(fw::Rect r) override;
     void renderWNCMetricsUnderCursorLayer(fw::Rect r) override;
     void renderBgLayerOverItems(fw::Rect, fw::Object*, bool) override {}
@@ -124,7 +124,7 @@ protected:
     virtual void _renderFurnitureMetrics(Furniture* item, bool isSelected);
     // The document's camera representation when a pass to screen shows it over the rectangle.
     CameraRep* _cameraRepInRect(const fw::Rect& r) const;
-    void _renderCameraRep(const fw::Rect& r);
+    void _renderCameraRep(const fw::Rect& r, bool withHandles);
     // Doors and windows fill with their kind's CAD colour in the CAD style.
     virtual bool _drawsCadGapColours() const { return false; }
     void _renderGapItems(const fw::Rect& r, bool selected);

@@ -132,6 +132,8 @@ void RenderStyleFixture::drawLayers(IPerspective& style, fw::Rect r, float zoom,
     const fw::AffineTransform t;
     if (view)
         view->setZoomFactor(zoom);  // a pass to screen takes its zoom from the view
+    for (GraphicsBaseObject* item : selection)
+        a.newSelection->addObject(item);
     style.pushRenderContext(a, floor, view, opacity);
     style.renderBgLayerBeneathItems(r, nullptr, false);
     style.renderCeilingItemsLayer(r, t);

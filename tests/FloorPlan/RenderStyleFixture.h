@@ -132,5 +132,7 @@ struct RenderStyleFixture : RoomPlanFixture {
     Wall* virtualWall = nullptr;
     std::vector<Gap*> doors, windows;
     std::vector<Furniture*> furniture;
+    // What the passes' accessors hold selected (the floor view's selection in the program).
+    std::vector<GraphicsBaseObject*> selection;
     std::vector<fw::Ref<StandardPerspective>> made;
 };

@@ -13,6 +13,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -482,6 +483,7 @@ TEST_F(RenderStyleFixture, TheFlatInThreeStylesAtThreeZooms)
     }
     windows[2]->gboRefs()->isSelected = true;
     furniture[0]->gboRefs()->isSelected = true;
+    selection = {windows[2], furniture[0]};
     auto view = fw::make<FloorView>();
     const struct { const char* name; fw::Ref<StandardPerspective> style; } styles[] = {
         {"standard", makeStyle<StandardPerspective>(Std)},
@@ -627,6 +629,51 @@ TEST_F(RenderStyleFixture, FurnitureSizeArrowsFollowTheirSettingSelectionAndDrag
             savePicture(shot.copy(int(o.x + 20), int(o.y + 20), int(sz.width + 60), int(sz.height + 60)), "sofa-size.png");
     }
     sofa->gboRefs()->isBeingDragged = false;
+    defaults().removeObjectForKey(Std + "_showXMLItemSize");
+}
+
+TEST_F(RenderStyleFixture, APieceSelectedAloneShowsItsHandlesOnScreen)
+{
+    buildFlat();
+    furnish();
+    Furniture* sofa = furniture[0];
+    Furniture* table = furniture[1];
+    defaults().setInteger(1, Std + "_showXMLItemSize");
+    auto style = makeStyle<StandardPerspective>(Std);
+    auto view = fw::make<FloorView>();
+    const struct {
+        std::vector<GraphicsBaseObject*> selected;
+        bool toScreen, handles;
+    } cases[] = {
+        {{sofa}, true, true},
+        {{sofa, table}, true, false},
+        {{sofa}, false, false},
+        {{}, true, false},
+    };
+    for (const auto& c : cases) {
+        selection = c.selected;
+        sofa->gboRefs()->isSelected = std::find(c.selected.begin(), c.selected.end(), sofa) != c.selected.end();
+        table->gboRefs()->isSelected = c.selected.size() > 1;
+        const QImage shot = drawImage(*style, Rect(-50, -50, 1100, 900), 1, c.toScreen ? view.get() : nullptr);
+        // The corner and edge handles sit 23 points outside the sofa's box, above it.
+        const fw::Point o = sofa->origin();
+        const QColor floorColour(shot.pixel(int(o.x) + 50 + 100, int(o.y) + 50 - 60));
+        int marked = 0;
+        for (const fw::Point h : {fw::Point(o.x - 23, o.y - 23), fw::Point(o.x + sofa->size().width / 2, o.y - 23)})
+            for (int y = -6; y <= 6; ++y)
+                for (int x = -6; x <= 6; ++x) {
+                    const QColor px(shot.pixel(int(h.x) + 50 + x, int(h.y) + 50 + y));
+                    marked += std::abs(px.red() - floorColour.red()) + std::abs(px.blue() - floorColour.blue()) > 40;
+                }
+        if (c.handles) {
+            EXPECT_GT(marked, 20) << c.selected.size();
+            savePicture(shot.copy(int(o.x), int(o.y), int(sofa->size().width + 100), int(sofa->size().height + 100)),
+                        "sofa-handles.png");
+        } else {
+            EXPECT_EQ(marked, 0) << c.selected.size() << " " << c.toScreen;
+        }
+    }
+    selection.clear();
     defaults().removeObjectForKey(Std + "_showXMLItemSize");
 }
 
