@@ -3,6 +3,8 @@
 #include "Classes/Base/LineGeometry.h"
 #include "Classes/FloorPlan/PerspectiveTiling.h"
 #include "Classes/FloorPlan/FloorView.h"
+#include "Classes/FloorPlan/MultiSelectionRep.h"
+#include "Classes/Building/BuildingRefs.h"
 #include "Classes/Model/CameraRep.h"
 #include "Classes/Model/Gap.h"
 #include "Classes/Model/VirtualWall.h"
@@ -674,6 +676,44 @@ TEST_F(RenderStyleFixture, APieceSelectedAloneShowsItsHandlesOnScreen)
         }
     }
     selection.clear();
+    defaults().removeObjectForKey(Std + "_showXMLItemSize");
+}
+
+TEST_F(RenderStyleFixture, AMultiSelectionShowsItsHandlesOnScreen)
+{
+    buildFlat();
+    furnish();
+    defaults().setInteger(1, Std + "_showXMLItemSize");
+    auto style = makeStyle<StandardPerspective>(Std);
+    auto view = fw::make<FloorView>();
+    const Rect plan(-50, -50, 1100, 900);
+    const QImage onScreen = drawImage(*style, plan, 1, view.get()), offScreen = drawImage(*style, plan, 1);
+    auto rep = fw::make<MultiSelectionRep>();
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        fw::Array items;
+        items.addObject(furniture[0]);
+        items.addObject(furniture[1]);
+        rep->initWithAccessor(a, items);
+    }
+    building->buildingRefs().multiSelectionRep = rep;
+    const auto changed = [](const QImage& shot, const QImage& before) {
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                n += shot.pixel(x, y) != before.pixel(x, y);
+        return n;
+    };
+    const QImage withHandles = drawImage(*style, plan, 1, view.get());
+    EXPECT_GT(changed(withHandles, onScreen), 50) << "the rotate handles around both pieces";
+    EXPECT_EQ(changed(drawImage(*style, plan, 1), offScreen), 0) << "not off screen";
+    // Every change lies near the two pieces' box.
+    const fw::Rect box = fw::insetRect(rep->bounds(1), -40, -40);
+    for (int y = 0; y < withHandles.height(); ++y)
+        for (int x = 0; x < withHandles.width(); ++x)
+            if (withHandles.pixel(x, y) != onScreen.pixel(x, y))
+                ASSERT_TRUE(fw::pointInRect(fw::Point(x - 50, y - 50), box)) << x << "," << y;
+    building->buildingRefs().multiSelectionRep = nullptr;
     defaults().removeObjectForKey(Std + "_showXMLItemSize");
 }
 
