@@ -760,6 +760,29 @@ TEST_F(RenderStyleFixture, TheCameraCastsItsShadowInTheShadowLayerWhenDrawnToScr
             blue += px.blue() > px.red() + 40;
         }
     EXPECT_GT(blue, 20);
+    // Selected, it shows its handles over the selection; the shadow layer never does.
+    camera->gboRefs()->isSelected = true;
+    const QImage selected = drawImage(*style, Rect(-50, -50, 1100, 900), 1, view.get());
+    int changed = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            changed += selected.pixel(x, y) != shot.pixel(x, y);
+    EXPECT_GT(changed, 20);
+    const auto shadowLayerAlone = [&] {
+        fw::Ref<fw::Image> image = fw::Image::imageWithSize(fw::Size(1100, 900));
+        image->setFlipped(true);
+        image->lockFocus();
+        fw::AffineTransform::translation(50, 50).concat();
+        AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+        style->pushRenderContext(a, floor, view.get(), 1);
+        style->renderCameraRepShadowLayer(Rect(-50, -50, 1100, 900));
+        style->popRenderContext();
+        image->unlockFocus();
+        return image->qimage();
+    };
+    const QImage shadowSelected = shadowLayerAlone();
+    camera->gboRefs()->isSelected = false;
+    EXPECT_EQ(shadowLayerAlone(), shadowSelected);
 }
 
 TEST(SelectionOutlineTest, TheOutlineKeepsItsScreenWidthAtEveryZoom)
