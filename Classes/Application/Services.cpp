@@ -42,6 +42,7 @@
 #include "Classes/FloorPlan/MultiSelectionRep.h"
 #include "Classes/FloorPlan/PlanEditUndo.h"
 #include "Classes/FloorPlan/PlanRendering.h"
+#include "Classes/FloorPlan/PerspectiveTiling.h"
 #include "Classes/FloorPlan/PlanDragSnapping.h"
 #include "Classes/FloorPlan/SplitManager.h"
 #include "Classes/FloorPlan/HighlightManagers.h"
@@ -55,6 +56,7 @@
 #include "Classes/Materials/LibraryThumbnailCache.h"
 #include "Classes/Materials/MaterialSeams.h"
 #include "Classes/Materials/MaterialUndoSupport.h"
+#include "Classes/Materials/PlanMaterialTiles.h"
 #include "Classes/Materials/SideViewRenderer.h"
 #include "Classes/Model/PlanSymbolSeams.h"
 #include "Classes/Model/AccessorServices.h"
@@ -158,6 +160,8 @@ void connectServices()
     static DocumentMaterialTable materialTable([](MyDocument* d) -> IMaterialDocument* { return d; });
     fw::Seam<IMaterialTable>::install(&materialTable);
     fw::Seam<INodeEditing>::install(&applicationNodeEditing());
+    static PlanMaterialTilesOf<PlanMaterialTiles> planMaterialTiles(planMaterialTilesOfPatternCache());
+    fw::Seam<IPlanMaterialTiles>::install(&planMaterialTiles);
     // The developer switches are read once, before any document exists.
     DevConfigReader::setup();
 }

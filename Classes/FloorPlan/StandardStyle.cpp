@@ -10,7 +10,9 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/FloorPlan/FloorView.h"
 #include "Classes/FloorPlan/HighlightManagers.h"
+#include "Classes/FloorPlan/MultiSelectionRep.h"
 #include "Classes/FloorPlan/PendingManagers.h"
+#include "Classes/FloorPlan/PerspectiveTiling.h"
 #include "Classes/FloorPlan/PlacementHints.h"
 #include "Classes/FloorPlan/PlanRendering.h"
 #include "Classes/FloorPlan/ToolManager.h"
@@ -62,6 +64,17 @@ fw::TextAttributes& sharedLabelAttributes(int which)
 double nearestWhole(double x)
 {
     return std::round(x);  // halves away from zero
+}
+
+// A piece of furniture's own frame: its box from (0, 0), turned about its centre.
+fw::AffineTransform furnitureFrame(Furniture* item)
+{
+    const fw::Size s = item->size();
+    const fw::Point o = item->origin();
+    fw::AffineTransform t = fw::AffineTransform::translation(float(o.x + s.width / 2), float(o.y + s.height / 2));
+    t.rotateByDegrees(item->rotationOrAngle());
+    t.translateXBy(-s.width / 2, -s.height / 2);
+    return t;
 }
 }  // namespace
 
@@ -165,12 +178,8 @@ void StandardPerspective::_renderFurnitureSketches(const fw::Rect& r, bool selec
         fw::Ref<fw::Image> sketch = fw::Seam<IPlanSymbols>::get().furnitureSketch(request);
         if (!sketch)
             continue;
-        const fw::Point o = item->origin();
-        fw::AffineTransform t = fw::AffineTransform::translation(float(o.x + s.width / 2), float(o.y + s.height / 2));
-        t.rotateByDegrees(item->rotationOrAngle());
-        t.translateXBy(-s.width / 2, -s.height / 2);
         fw::GraphicsContext::saveGraphicsState();
-        t.concat();
+        furnitureFrame(item).concat();
         sketch->drawInRect(fw::Rect(0, 0, s.width, s.height), fw::Rect(), fw::CompositingOperation::SourceOver,
                            _renderContext->opacity);
         fw::GraphicsContext::restoreGraphicsState();
@@ -197,8 +206,10 @@ fw::Rect StandardPerspective::_cachedBounds(GraphicsBaseObject* item) const
     return it->second;
 }
 
-void StandardPerspective::renderCeilingItemsLayer(fw::Rect r, const fw::AffineTransform&)
+void StandardPerspective::renderCeilingItemsLayer(fw::Rect r, const fw::AffineTransform& t)
 {
+    if (_renderContext)
+        _renderContext->fvTransform = t;
     if (fw::Array* items = _items())
         for (const fw::Value& v : *items) {
             fw::Object* o = v.toObject();
@@ -237,11 +248,12 @@ void StandardPerspective::renderWNCMetricsLayer(fw::Rect r)
     }
 }
 
-void StandardPerspective::renderWNCItemsLayer(fw::Rect r, const fw::AffineTransform&)
+void StandardPerspective::renderWNCItemsLayer(fw::Rect r, const fw::AffineTransform& t)
 {
     fw::Array* items = _items();
     if (!items)
         return;
+    _renderContext->fvTransform = t;
     // One walk: overlapping walls and nodes stack in the floor's order.
     for (const fw::Value& v : *items) {
         fw::Object* o = v.toObject();
@@ -266,17 +278,19 @@ void StandardPerspective::renderWNCMetricsUnderCursorLayer(fw::Rect r)
                 _renderWallMetrics(wall);
 }
 
-void StandardPerspective::renderCameraRepLayer(fw::Rect r)
+CameraRep* StandardPerspective::_cameraRepInRect(const fw::Rect& r) const
 {
     Building* building = _document ? _document->building() : nullptr;
     auto* camera = building ? dynamic_cast<CameraRep*>(building->buildingRefs().cameraRep.get()) : nullptr;
-    if (!camera || !_renderContext || !_renderContext->isDrawingToScreen || !fw::intersectsRect(r, camera->bounds(1)))
-        return;
-    // The icon in its own box, turned with the heading: a body with the lens towards -y, the way
-    // the eye looks at heading 0.
+    if (!camera || !_renderContext || !_renderContext->isDrawingToScreen)
+        return nullptr;
+    return fw::intersectsRect(r, fw::insetRect(camera->bounds(_renderContext->zoomFactor), -10, -10)) ? camera : nullptr;
+}
+
+void StandardPerspective::_fillCameraRepItem(CameraRep* camera)
+{
+    // The icon in its own box: a body with the lens towards -y, the way the eye looks at heading 0.
     const fw::Size s = camera->cameraSize();
-    fw::GraphicsContext::saveGraphicsState();
-    camera->affineTransform(1).concat();
     const double w = s.width, h = s.height;
     const bool active = camera->isActive();
     fw::Color::calibratedRGB(active ? 0.15 : 0.6, active ? 0.35 : 0.6, active ? 0.75 : 0.6, 0.9).set();
@@ -285,6 +299,66 @@ void StandardPerspective::renderCameraRepLayer(fw::Rect r)
         {fw::Point(w * 0.35, h * 0.38), fw::Point(w * 0.65, h * 0.38), fw::Point(w * 0.9, 0), fw::Point(w * 0.1, 0)});
     fw::Color::calibratedRGB(0.15, 0.35, 0.75, 0.45).set();
     lens->fill();
+}
+
+void StandardPerspective::_renderCameraRep(const fw::Rect& r, bool withHandles)
+{
+    CameraRep* camera = _cameraRepInRect(r);
+    if (!camera)
+        return;
+    fw::GraphicsContext::saveGraphicsState();
+    camera->affineTransform(_renderContext->zoomFactor).concat();
+    _fillCameraRepItem(camera);
+    if (withHandles && itemIsSelected(camera))
+        camera->drawSelectionHandlesInView(_renderContext->view, false);
+    fw::GraphicsContext::restoreGraphicsState();
+}
+
+// Inside the floor view's shadow group: the symbol casts the plan's shadow; it is drawn again,
+// with its handles, over the selection.
+void StandardPerspective::renderCameraRepShadowLayer(fw::Rect r) { _renderCameraRep(r, false); }
+void StandardPerspective::renderCameraRepLayer(fw::Rect r) { _renderCameraRep(r, true); }
+
+void StandardPerspective::renderMultiSelectionRepMetricsLayer(fw::Rect r)
+{
+    Building* building = _document ? _document->building() : nullptr;
+    auto* rep = building ? dynamic_cast<GraphicsBaseObject*>(building->buildingRefs().multiSelectionRep.get()) : nullptr;
+    if (!rep || !_renderContext || !_renderContext->isDrawingToScreen || !itemPassesCulling(rep, r, false))
+        return;
+    fw::GraphicsContext::saveGraphicsState();
+    if (auto* multi = dynamic_cast<MultiSelectionRep*>(rep))
+        multi->affineTransform(_renderContext->zoomFactor).concat();
+    rep->drawSelectionHandlesInView(_renderContext->view, true);
+    fw::GraphicsContext::restoreGraphicsState();
+}
+
+void StandardPerspective::renderFurnitureMetricsLayer(fw::Rect r)
+{
+    fw::Array* items = _items();
+    if (!items)
+        return;
+    for (const fw::Value& v : *items)
+        if (auto* item = dynamic_cast<Furniture*>(v.toObject()); item && itemPassesCulling(item, r, false))
+            _renderFurnitureMetrics(item, _renderContext->isDrawingToScreen && itemIsSelected(item));
+}
+
+void StandardPerspective::_renderFurnitureMetrics(Furniture* item, bool isSelected)
+{
+    const bool size = !item->isBeingDragged() && !item->isPartOfMultiSelectionRep()
+                      && PerspectiveSettings::shows(_settings->showXMLItemSize, isSelected);
+    // A piece selected alone shows its resize and rotate handles.
+    fw::Array* selection = _renderContext->accessor ? _renderContext->accessor->newSelection.get() : nullptr;
+    const bool handles = isSelected && _renderContext->isDrawingToScreen && selection && selection->count() == 1
+                         && selection->objectAtIndex(0).toObject() == item;
+    if (!size && !handles)
+        return;
+    fw::GraphicsContext::saveGraphicsState();
+    furnitureFrame(item).concat();
+    if (size)
+        RenderRotatedSizeArrowsForItem(item, 0, _renderContext->zoomFactor, _renderContext->textScale,
+                                       _renderContext->opacity);
+    if (handles)
+        item->drawSelectionHandlesInView(_renderContext->view, true);
     fw::GraphicsContext::restoreGraphicsState();
 }
 
@@ -309,7 +383,9 @@ void StandardPerspective::_fillWallItem(Wall* wall, bool isSelected)
     }
     if (_typeDrawsBricks && PerspectiveSettings::shows(_settings->showBricks, isSelected))
         DesignUtils::fillWallWithPattern(wall, zoom, _wallPatternCache.get(), opacity);
-    // Material tiling (_typeTilesWNC) joins through the document's pattern cache.
+    if (_typeTilesWNC)
+        fw::Seam<IPlanMaterialTiles>::get().tileWall(_document, wall, opacity, _renderContext->view, zoom,
+                                                     _renderContext->fvTransform);
     fw::Color::calibratedWhite(0, opacity).setStroke();
     outline->setLineWidth(1.0 / zoom);
     outline->stroke();
@@ -330,6 +406,9 @@ void StandardPerspective::_fillNodeItem(Node* node)
         fw::Color::calibratedRGB(0.6, 0.6, 0.6, opacity).setFill();
         path->fill();
     }
+    if (_typeTilesWNC)
+        fw::Seam<IPlanMaterialTiles>::get().tileNode(_document, node, opacity, _renderContext->view,
+                                                     _renderContext->zoomFactor, _renderContext->fvTransform);
     fw::Color::calibratedWhite(0, opacity).setStroke();
     path->setLineWidth(1.0 / _renderContext->zoomFactor);
     path->stroke();
@@ -338,7 +417,11 @@ void StandardPerspective::_fillNodeItem(Node* node)
 void StandardPerspective::_fillCeiling(Ceiling* ceiling)
 {
     const float opacity = _renderContext->opacity;
-    const PlanPolygon inner = ceiling->innerPointPath();
+    const PlanPolygon inner = _typeTilesWNC ? PlanPolygon() : ceiling->innerPointPath();
+    if (_typeTilesWNC)
+        fw::Seam<IPlanMaterialTiles>::get().tileCeiling(_document, ceiling, opacity, ceiling->floorConfigID(),
+                                                        _renderContext->view, _renderContext->zoomFactor,
+                                                        _renderContext->fvTransform);
     if (!inner.isEmpty()) {
         auto path = fw::BezierPath::bezierPathWithPolygon(inner.points());
         fw::Color::calibratedRGB(0.7, 0.7, 0.7, 0.4 * opacity).setFill();

@@ -10,7 +10,9 @@
 
 #include <unordered_map>
 
+class CameraRep;
 class CeilingGroup;
+class Furniture;
 class CSelectable;
 class Ceiling;
 class Gap;
@@ -30,6 +32,8 @@ struct PerspectiveRenderContext {
     float zoomFactor = 1;
     float textScale = 1;
     float opacity = 1;
+    // The floor view's transform the item layers were handed (the material tiles take it).
+    fw::AffineTransform fvTransform;
     // Room geometry the layers of one pass share: bounds at the pass's zoom, by item.
     mutable std::unordered_map<const GraphicsBaseObject*, fw::Rect> roomBounds;
 };
@@ -81,9 +85,9 @@ public:
     void renderUnselectedFurnitureItemsLayer(fw::Rect r) override { _renderFurnitureSketches(r, false); }
     void renderSelectedGapItemsLayer(fw::Rect r) override;
     void renderSelectedFurnitureItemsLayer(fw::Rect r) override { _renderFurnitureSketches(r, true); }
-    void renderCameraRepShadowLayer(fw::Rect) override {}
-    void renderMultiSelectionRepMetricsLayer(fw::Rect) override {}
-    void renderFurnitureMetricsLayer(fw::Rect) override {}
+    void renderCameraRepShadowLayer(fw::Rect r) override;
+    void renderMultiSelectionRepMetricsLayer(fw::Rect r) override;
+    void renderFurnitureMetricsLayer(fw::Rect r) override;
     void renderWNCMetricsUnderCursorLayer(fw::Rect r) override;
     void renderBgLayerOverItems(fw::Rect, fw::Object*, bool) override {}
     void renderSelectionLayer(fw::Rect r) override;
@@ -114,6 +118,13 @@ protected:
     virtual bool _rulersAreVisibleForWall(Wall* wall, fw::Ref<fw::Object>* outGapStub);
     virtual void _renderFlaps(Gap* gap);
     virtual void _fillXMLSelectable(XMLSelectable* item);
+    // The camera symbol in the representation's own frame (the caller applies it).
+    virtual void _fillCameraRepItem(CameraRep* camera);
+    // A piece of furniture's width and depth arrows, in its own frame.
+    virtual void _renderFurnitureMetrics(Furniture* item, bool isSelected);
+    // The document's camera representation when a pass to screen shows it over the rectangle.
+    CameraRep* _cameraRepInRect(const fw::Rect& r) const;
+    void _renderCameraRep(const fw::Rect& r, bool withHandles);
     // Doors and windows fill with their kind's CAD colour in the CAD style.
     virtual bool _drawsCadGapColours() const { return false; }
     void _renderGapItems(const fw::Rect& r, bool selected);

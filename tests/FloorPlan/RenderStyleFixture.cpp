@@ -1,6 +1,7 @@
 #include "RenderStyleFixture.h"
 
 #include "Classes/Building/FloorItemFactory.h"
+#include "Classes/FloorPlan/FloorView.h"
 #include "Classes/Model/Gap.h"
 #include "Classes/Transactions/AccessorDoc.h"
 
@@ -11,10 +12,22 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 
 void RenderStyleFixture::SetUp()
 {
     RoomPlanFixture::SetUp();
+    // The material table comes from the application's template, the doors and windows from the
+    // test's own library.
+    const QString libraryModels = FilePathFolders::modelPath();
+    FilePathFolders::setModelPath([] { return fw::Bundle::mainBundle().resourcePath() + "/Models"; });
+    FilePathFolders::setTexturePath([] { return fw::Bundle::mainBundle().resourcePath() + "/Models/Textures"; });
+    materials = fw::make<PlanMaterialsDocument>(materialsFolder.path() + "/Plan.domovia");
+    materials->setBuilding(building.get());
+    materials->table()->initiallySyncWithFile();
+    FilePathFolders::setModelPath([libraryModels] { return libraryModels; });
+    building->properties()->setObject(configIDForRef("-130"), "mconfig_id_brickTexture");
+    building->properties()->setObject(configIDForRef("-140"), "mconfig_id_brickstubTexture");
 }
 
 void RenderStyleFixture::TearDown()
@@ -22,6 +35,7 @@ void RenderStyleFixture::TearDown()
     for (auto& s : made)
         s->documentWillClose();
     made.clear();
+    materials = nullptr;
     RoomPlanFixture::TearDown();
 }
 
@@ -73,18 +87,54 @@ void RenderStyleFixture::buildFlat()
         window(onWall({400, 0}, {700, 0}), {550, 0});
         window(onWall({0, 800}, {500, 800}), {250, 800});
     }
-    const char* names[] = {"Living room", "Kitchen", "Bath", "Hall"};
-    int i = 0;
-    for (CeilingGroup* g : groups())
-        g->properties()->setObject(fw::Value(names[std::min(i++, 3)]), "name");
+    const struct { fw::Point at; const char* name; } names[] = {
+        {{200, 250}, "Living room"}, {{550, 250}, "Kitchen"}, {{850, 250}, "Bath"}, {{250, 650}, "Hall"}};
+    for (const auto& n : names)
+        if (CeilingGroup* g = at(groups(), n.at))
+            g->properties()->setObject(fw::Value(n.name), "name");
+    const struct { fw::Point at; const char* ref; } floors[] = {{{200, 250}, "-60"}, {{550, 250}, "-62"}, {{850, 250}, "-61"}};
+    for (const auto& f : floors)
+        if (Ceiling* c = at(ceilings(), f.at))
+            c->properties()->setObject(configIDForRef(f.ref), "mconfig_id_floorTexture");
 }
 
-void RenderStyleFixture::drawLayers(IPerspective& style, fw::Rect r, float zoom, float opacity)
+Furniture* RenderStyleFixture::place(const QString& model, fw::Point centre, float rotation)
+{
+    QFile source(fw::Bundle::mainBundle().resourcePath() + "/Models/" + model);
+    if (!source.open(QIODevice::ReadOnly))
+        return nullptr;
+    gaps_test::Library::write(model, source.readAll().constData());
+    AccessorFloor a(floor, AccessorReason::EditCommand, true);
+    auto* f = static_cast<Furniture*>(FloorItemFactory::createFurnitureWithIncompletePath(
+        "Models:" + model, nullptr, QFileInfo(model).baseName(), centre, nullptr, false, false, nullptr, nullptr, a));
+    if (!f)
+        return nullptr;
+    f->setCenter(centre);
+    if (rotation != 0)
+        f->setRotation(rotation);
+    furniture.push_back(f);
+    return f;
+}
+
+void RenderStyleFixture::furnish()
+{
+    place("Living/Sofa_3Seat.xml", {185, 287.5});
+    place("Living/CoffeeTable.xml", {340, 290}, 90);
+    place("Dining/DiningTable.xml", {550, 290}, 90);
+    place("Bathroom/Bathtub.xml", {905, 42.5});
+    place("Bathroom/Washbasin.xml", {745, 300}, 90);
+}
+
+void RenderStyleFixture::drawLayers(IPerspective& style, fw::Rect r, float zoom, float opacity, FloorView* view)
 {
     AccessorDoc a(&document, AccessorReason::AdHocRead, false);
     a.zoomFactor = zoom;
     const fw::AffineTransform t;
-    style.pushRenderContext(a, floor, nullptr, opacity);
+    if (view)
+        view->setZoomFactor(zoom);  // a pass to screen takes its zoom from the view
+    for (GraphicsBaseObject* item : selection)
+        a.newSelection->addObject(item);
+    style.pushRenderContext(a, floor, view, opacity);
     style.renderBgLayerBeneathItems(r, nullptr, false);
     style.renderCeilingItemsLayer(r, t);
     style.renderCeilingGroupItemsLayer(r, t);
@@ -108,7 +158,7 @@ void RenderStyleFixture::drawLayers(IPerspective& style, fw::Rect r, float zoom,
     style.popRenderContext();
 }
 
-QImage RenderStyleFixture::drawImage(IPerspective& style, fw::Rect plan, float zoom)
+QImage RenderStyleFixture::drawImage(IPerspective& style, fw::Rect plan, float zoom, FloorView* view)
 {
     const fw::Size px(std::ceil(plan.size.width * zoom), std::ceil(plan.size.height * zoom));
     fw::Ref<fw::Image> image = fw::Image::imageWithSize(px);
@@ -119,7 +169,7 @@ QImage RenderStyleFixture::drawImage(IPerspective& style, fw::Rect plan, float z
     fw::AffineTransform t = fw::AffineTransform::translation(-plan.origin.x, -plan.origin.y);
     t.appendTransform(fw::AffineTransform::scaling(zoom, zoom));
     t.concat();
-    drawLayers(style, plan, zoom);
+    drawLayers(style, plan, zoom, 1, view);
     image->unlockFocus();
     return image->qimage().convertToFormat(QImage::Format_RGB32);
 }

@@ -4,8 +4,10 @@
 
 #include "tests/Building/RoomPlanFixture.h"
 #include "tests/Gaps/GapLibrary.h"
+#include "tests/Materials/MaterialsFixture.h"
 
 #include "Classes/FloorPlan/Perspective.h"
+#include "Classes/Model/Furniture.h"
 #include "Classes/Model/Gap.h"
 
 #include <QtGui/QImage>
@@ -62,6 +64,16 @@ struct RecordingStyle : Base {
         calls.push_back("symbol " + at(item));
         Base::_fillXMLSelectable(item);
     }
+    void _renderFurnitureMetrics(Furniture* item, bool selected) override
+    {
+        calls.push_back(std::string(selected ? "size selected " : "size ") + at(item));
+        Base::_renderFurnitureMetrics(item, selected);
+    }
+    void _fillCameraRepItem(CameraRep* camera) override
+    {
+        calls.push_back("camera");
+        Base::_fillCameraRepItem(camera);
+    }
     void _drawLabel(const QString& text, fw::TextAttributes* a, const MLine& line, fw::Point o, bool above) override
     {
         calls.push_back((above ? "name " : "area ") + text.toStdString());
@@ -77,30 +89,50 @@ struct RecordingStyle : Base {
     }
 };
 
+// The plan's document with the materials of the application's template: the detail style tiles
+// from its pattern cache.
+struct PlanMaterialsDocument : TestMaterialDocument, TestDocument {
+    using TestMaterialDocument::TestMaterialDocument;
+    MaterialConfig* table() { return MaterialDocumentHolder::materialConfig(); }
+};
+
 struct RenderStyleFixture : RoomPlanFixture {
     void SetUp() override;
     void TearDown() override;
 
     // Three rooms in a row over a hall, the hall split by a virtual wall; groups named; a door
-    // from the hall into each room, windows in the outer walls (two in one wall).
+    // from the hall into each room, windows in the outer walls (two in one wall). The rooms have
+    // floors of parquet, terracotta and white tiles, the hall none; the walls are plaster.
     void buildFlat();
-    // Every layer of one pass, in the floor view's order, over the rectangle r (plan units).
-    void drawLayers(IPerspective& style, fw::Rect r, float zoom = 1, float opacity = 1);
+    // A sofa and a coffee table in the living room, a dining table in the kitchen, a bathtub and a
+    // washbasin in the bath: models of the application's library, copied into the test's own.
+    void furnish();
+    Furniture* place(const QString& model, fw::Point centre, float rotation = 0);
+    // The material id of a template reference ("-60" oak parquet).
+    QString configIDForRef(const QString& ref) { return materials->table()->configIDForRef(ref); }
+    // Every layer of one pass, in the floor view's order, over the rectangle r (plan units); with
+    // a floor view the pass draws to screen.
+    void drawLayers(IPerspective& style, fw::Rect r, float zoom = 1, float opacity = 1, FloorView* view = nullptr);
     // The floor drawn into an image of the plan rectangle at a zoom, flipped as the floor view is.
-    QImage drawImage(IPerspective& style, fw::Rect plan, float zoom);
+    QImage drawImage(IPerspective& style, fw::Rect plan, float zoom, FloorView* view = nullptr);
     void savePicture(const QImage& image, const QString& name);
 
     template <class S>
     fw::Ref<S> makeStyle(const QString& prefix, bool useInvalRects = true)
     {
         auto s = fw::make<S>();
-        s->initWithDocument(&document, prefix, useInvalRects);
+        s->initWithDocument(materials.get(), prefix, useInvalRects);
         made.push_back(s);
         return s;
     }
 
+    QTemporaryDir materialsFolder;
+    fw::Ref<PlanMaterialsDocument> materials;
     gaps_test::Library library;
     Wall* virtualWall = nullptr;
     std::vector<Gap*> doors, windows;
+    std::vector<Furniture*> furniture;
+    // What the passes' accessors hold selected (the floor view's selection in the program).
+    std::vector<GraphicsBaseObject*> selection;
     std::vector<fw::Ref<StandardPerspective>> made;
 };

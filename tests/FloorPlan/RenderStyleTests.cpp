@@ -1,6 +1,11 @@
 #include "RenderStyleFixture.h"
 
 #include "Classes/Base/LineGeometry.h"
+#include "Classes/FloorPlan/PerspectiveTiling.h"
+#include "Classes/FloorPlan/FloorView.h"
+#include "Classes/FloorPlan/MultiSelectionRep.h"
+#include "Classes/Building/BuildingRefs.h"
+#include "Classes/Model/CameraRep.h"
 #include "Classes/Model/Gap.h"
 #include "Classes/Model/VirtualWall.h"
 
@@ -10,6 +15,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -470,10 +476,17 @@ TEST_F(RenderStyleFixture, EachStyleMatchesItsGoldenImage)
 TEST_F(RenderStyleFixture, TheFlatInThreeStylesAtThreeZooms)
 {
     buildFlat();
-    // As a user sees it by default: rulers only on the wall of the selected window.
-    for (const QString& prefix : {Std, CADPerspective::factoryPrefix(), DetailPerspective::factoryPrefix()})
+    furnish();
+    // As a user sees it on screen by default: rulers only on the wall of the selected window, the
+    // size only of the selected sofa.
+    for (const QString& prefix : {Std, CADPerspective::factoryPrefix(), DetailPerspective::factoryPrefix()}) {
         defaults().setInteger(2, prefix + "_showGapRuler");
+        defaults().setInteger(2, prefix + "_showXMLItemSize");
+    }
     windows[2]->gboRefs()->isSelected = true;
+    furniture[0]->gboRefs()->isSelected = true;
+    selection = {windows[2], furniture[0]};
+    auto view = fw::make<FloorView>();
     const struct { const char* name; fw::Ref<StandardPerspective> style; } styles[] = {
         {"standard", makeStyle<StandardPerspective>(Std)},
         {"cad", makeStyle<CADPerspective>(CADPerspective::factoryPrefix())},
@@ -481,12 +494,16 @@ TEST_F(RenderStyleFixture, TheFlatInThreeStylesAtThreeZooms)
     };
     for (const auto& s : styles)
         for (float zoom : {0.25f, 0.5f, 1.0f}) {
-            const QImage shot = drawImage(*s.style, Rect(-50, -50, 1100, 900), zoom);
+            const QImage shot = drawImage(*s.style, Rect(-50, -50, 1100, 900), zoom, view.get());
             savePicture(shot, QString("%1-%2.png").arg(s.name).arg(int(zoom * 100)));
             // A wall's middle is drawn, a room's middle is not black.
             const auto at = [&](double x, double y) { return QColor(shot.pixel(int((x + 50) * zoom), int((y + 50) * zoom))); };
             EXPECT_LT(at(200, 0).lightness(), 230) << s.name << " " << zoom;
-            EXPECT_GT(at(150, 120).lightness(), 150) << s.name << " " << zoom;
+            // The detail style shows the room's parquet floor, the others their light grey one.
+            if (std::string(s.name) == "detail")
+                EXPECT_GT(at(150, 120).red(), at(150, 120).blue() + 40) << zoom;
+            else
+                EXPECT_GT(at(150, 120).lightness(), 150) << s.name << " " << zoom;
             // A window cuts its wall with its own colour: blue-grey, plain grey in the CAD style.
             const QColor window = at(windows[0]->origin().x, windows[0]->origin().y);
             EXPECT_LT(window.lightness(), 150) << s.name << " " << zoom;
@@ -495,8 +512,277 @@ TEST_F(RenderStyleFixture, TheFlatInThreeStylesAtThreeZooms)
             else
                 EXPECT_GT(window.blue(), window.red() + 15) << s.name << " " << zoom;
         }
-    for (const QString& prefix : {Std, CADPerspective::factoryPrefix(), DetailPerspective::factoryPrefix()})
+    for (const QString& prefix : {Std, CADPerspective::factoryPrefix(), DetailPerspective::factoryPrefix()}) {
         defaults().removeObjectForKey(prefix + "_showGapRuler");
+        defaults().removeObjectForKey(prefix + "_showXMLItemSize");
+    }
+}
+
+namespace {
+// The pixels of a plan square in a picture of the plan from (-50, -50) at a zoom.
+struct Patch {
+    int brown = 0, grey = 0, white = 0, total = 0;
+    std::set<QRgb> colours;
+};
+Patch patchOf(const QImage& shot, Rect square, float zoom)
+{
+    Patch p;
+    for (double y = square.origin.y; y < square.origin.y + square.size.height; y += 1 / zoom)
+        for (double x = square.origin.x; x < square.origin.x + square.size.width; x += 1 / zoom) {
+            const QColor c(shot.pixel(int((x + 50) * zoom), int((y + 50) * zoom)));
+            ++p.total;
+            p.colours.insert(c.rgb());
+            if (c.red() > c.blue() + 40)
+                ++p.brown;
+            else if (std::abs(c.red() - c.blue()) <= 4 && c.lightness() > 210 && c.lightness() < 236)
+                ++p.grey;
+            else if (c.lightness() >= 250)
+                ++p.white;
+        }
+    return p;
+}
+}  // namespace
+
+TEST_F(RenderStyleFixture, TheDetailStyleTilesRoomFloorsWithTheirMaterials)
+{
+    buildFlat();
+    auto detail = makeStyle<DetailPerspective>(DetailPerspective::factoryPrefix());
+    auto standard = makeStyle<StandardPerspective>(Std);
+    const Rect plan(-50, -50, 1100, 900);
+    const Rect living(40, 280, 60, 60), hall(40, 720, 40, 40);
+    for (float zoom : {0.5f, 1.0f}) {
+        const QImage tiled = drawImage(*detail, plan, zoom), plain = drawImage(*standard, plan, zoom);
+        savePicture(tiled, QString("tiles-detail-%1.png").arg(int(zoom * 100)));
+        // The living room's parquet: brown planks of several shades, no grey.
+        const Patch parquet = patchOf(tiled, living, zoom);
+        EXPECT_GT(parquet.brown, parquet.total * 9 / 10) << zoom;
+        EXPECT_GT(parquet.colours.size(), 4u) << zoom << " planks, not one flat colour";
+        EXPECT_EQ(parquet.grey, 0) << zoom;
+        // The standard style fills the same floor grey.
+        const Patch grey = patchOf(plain, living, zoom);
+        EXPECT_GT(grey.grey, grey.total * 9 / 10) << zoom;
+        EXPECT_EQ(grey.brown, 0) << zoom;
+        // A floor without a material is not filled at all in the detail style.
+        const Patch bare = patchOf(tiled, hall, zoom);
+        EXPECT_EQ(bare.white, bare.total) << zoom;
+    }
+    EXPECT_EQ(materials->table()->useCount3DSum(), 0) << "the tiles hold no 3D use";
+}
+
+TEST_F(RenderStyleFixture, WithoutThePatternCacheTheDetailStyleFillsNothingAndLogsOnce)
+{
+    buildFlat();
+    fw::Seam<IPlanMaterialTiles>::Scope none{&IPlanMaterialTiles::absent()};
+    fw::resetLogOnce();
+    fw::LogCapture log;
+    auto detail = makeStyle<DetailPerspective>(DetailPerspective::factoryPrefix());
+    const QImage shot = drawImage(*detail, Rect(-50, -50, 1100, 900), 0.5f);
+    drawImage(*detail, Rect(-50, -50, 1100, 900), 0.5f);
+    const Patch p = patchOf(shot, Rect(40, 280, 60, 60), 0.5f);
+    EXPECT_EQ(p.white, p.total) << "no grey fill stands in for the tiles";
+    for (const char* op : {"IPlanMaterialTiles::tileCeiling", "IPlanMaterialTiles::tileWall", "IPlanMaterialTiles::tileNode"})
+        EXPECT_EQ(log.count(QString(op) + " - not connected"), 1) << op;
+}
+
+TEST_F(RenderStyleFixture, FurnitureSizeArrowsFollowTheirSettingSelectionAndDragging)
+{
+    buildFlat();
+    furnish();
+    ASSERT_EQ(furniture.size(), 5u);
+    Furniture* sofa = furniture[0];
+    auto view = fw::make<FloorView>();
+    auto style = makeStyle<RecordingStyle<StandardPerspective>>(Std);
+    const struct {
+        int setting;
+        bool selected, dragged, toScreen, shown;
+    } cases[] = {
+        {0, false, false, false, true},
+        {1, true, false, true, false},
+        {2, false, false, true, false},
+        {2, true, false, true, true},
+        {2, true, false, false, false},  // off screen nothing counts as selected
+        {0, false, true, false, false},  // a piece being dragged shows no size
+    };
+    for (const auto& c : cases) {
+        defaults().setInteger(c.setting, Std + "_showXMLItemSize");
+        sofa->gboRefs()->isSelected = c.selected;
+        sofa->gboRefs()->isBeingDragged = c.dragged;
+        style->calls.clear();
+        const QImage shot = drawImage(*style, Rect(-50, -50, 1100, 900), 1, c.toScreen ? view.get() : nullptr);
+        // The width arrow runs 7 points under the sofa's front, its label on it.
+        const fw::Point o = sofa->origin();
+        const fw::Size sz = sofa->size();
+        int dark = 0;
+        for (int y = int(o.y + sz.height + 3); y < int(o.y + sz.height + 14); ++y)
+            for (int x = int(o.x + 20); x < int(o.x + sz.width - 20); ++x) {
+                const QColor px(shot.pixel(x + 50, y + 50));
+                dark += px.lightness() < 150 && std::abs(px.red() - px.blue()) < 10;
+            }
+        const std::string what = fw::format("setting %i selected %i dragged %i screen %i", c.setting, c.selected,
+                                             c.dragged, c.toScreen).toStdString();
+        if (c.shown)
+            EXPECT_GT(dark, 60) << what;
+        else
+            EXPECT_EQ(dark, 0) << what;
+        // Every piece near the rectangle goes to the metrics, selected only when drawn to screen.
+        EXPECT_EQ(style->callsStartingWith("size").size(), furniture.size()) << what;
+        EXPECT_EQ(style->callsStartingWith("size selected").size(), c.selected && c.toScreen ? 1u : 0u) << what;
+        if (c.toScreen && c.selected && c.shown)  // the sofa and its arrows, 30 points around
+            savePicture(shot.copy(int(o.x + 20), int(o.y + 20), int(sz.width + 60), int(sz.height + 60)), "sofa-size.png");
+    }
+    sofa->gboRefs()->isBeingDragged = false;
+    defaults().removeObjectForKey(Std + "_showXMLItemSize");
+}
+
+TEST_F(RenderStyleFixture, APieceSelectedAloneShowsItsHandlesOnScreen)
+{
+    buildFlat();
+    furnish();
+    Furniture* sofa = furniture[0];
+    Furniture* table = furniture[1];
+    defaults().setInteger(1, Std + "_showXMLItemSize");
+    auto style = makeStyle<StandardPerspective>(Std);
+    auto view = fw::make<FloorView>();
+    const struct {
+        std::vector<GraphicsBaseObject*> selected;
+        bool toScreen, handles;
+    } cases[] = {
+        {{sofa}, true, true},
+        {{sofa, table}, true, false},
+        {{sofa}, false, false},
+        {{}, true, false},
+    };
+    for (const auto& c : cases) {
+        selection = c.selected;
+        sofa->gboRefs()->isSelected = std::find(c.selected.begin(), c.selected.end(), sofa) != c.selected.end();
+        table->gboRefs()->isSelected = c.selected.size() > 1;
+        const QImage shot = drawImage(*style, Rect(-50, -50, 1100, 900), 1, c.toScreen ? view.get() : nullptr);
+        // The corner and edge handles sit 23 points outside the sofa's box, above it.
+        const fw::Point o = sofa->origin();
+        const QColor floorColour(shot.pixel(int(o.x) + 50 + 100, int(o.y) + 50 - 60));
+        int marked = 0;
+        for (const fw::Point h : {fw::Point(o.x - 23, o.y - 23), fw::Point(o.x + sofa->size().width / 2, o.y - 23)})
+            for (int y = -6; y <= 6; ++y)
+                for (int x = -6; x <= 6; ++x) {
+                    const QColor px(shot.pixel(int(h.x) + 50 + x, int(h.y) + 50 + y));
+                    marked += std::abs(px.red() - floorColour.red()) + std::abs(px.blue() - floorColour.blue()) > 40;
+                }
+        if (c.handles) {
+            EXPECT_GT(marked, 20) << c.selected.size();
+            savePicture(shot.copy(int(o.x), int(o.y), int(sofa->size().width + 100), int(sofa->size().height + 100)),
+                        "sofa-handles.png");
+        } else {
+            EXPECT_EQ(marked, 0) << c.selected.size() << " " << c.toScreen;
+        }
+    }
+    selection.clear();
+    defaults().removeObjectForKey(Std + "_showXMLItemSize");
+}
+
+TEST_F(RenderStyleFixture, AMultiSelectionShowsItsHandlesOnScreen)
+{
+    buildFlat();
+    furnish();
+    defaults().setInteger(1, Std + "_showXMLItemSize");
+    auto style = makeStyle<StandardPerspective>(Std);
+    auto view = fw::make<FloorView>();
+    const Rect plan(-50, -50, 1100, 900);
+    const QImage onScreen = drawImage(*style, plan, 1, view.get()), offScreen = drawImage(*style, plan, 1);
+    auto rep = fw::make<MultiSelectionRep>();
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        fw::Array items;
+        items.addObject(furniture[0]);
+        items.addObject(furniture[1]);
+        rep->initWithAccessor(a, items);
+    }
+    building->buildingRefs().multiSelectionRep = rep;
+    const auto changed = [](const QImage& shot, const QImage& before) {
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                n += shot.pixel(x, y) != before.pixel(x, y);
+        return n;
+    };
+    const QImage withHandles = drawImage(*style, plan, 1, view.get());
+    EXPECT_GT(changed(withHandles, onScreen), 50) << "the rotate handles around both pieces";
+    EXPECT_EQ(changed(drawImage(*style, plan, 1), offScreen), 0) << "not off screen";
+    // Every change lies near the two pieces' box.
+    const fw::Rect box = fw::insetRect(rep->bounds(1), -40, -40);
+    for (int y = 0; y < withHandles.height(); ++y)
+        for (int x = 0; x < withHandles.width(); ++x)
+            if (withHandles.pixel(x, y) != onScreen.pixel(x, y))
+                ASSERT_TRUE(fw::pointInRect(fw::Point(x - 50, y - 50), box)) << x << "," << y;
+    building->buildingRefs().multiSelectionRep = nullptr;
+    defaults().removeObjectForKey(Std + "_showXMLItemSize");
+}
+
+TEST_F(RenderStyleFixture, TheCameraCastsItsShadowInTheShadowLayerWhenDrawnToScreen)
+{
+    buildFlat();
+    auto camera = fw::make<CameraRep>();
+    {
+        AccessorDoc a(&document, AccessorReason::EditCommand, true);
+        camera->initWithAccessor(a.services.get());
+    }
+    camera->setCenter(Point(850, 650));
+    ASSERT_EQ(building->buildingRefs().cameraRep.get(), camera.get());
+    auto style = makeStyle<RecordingStyle<StandardPerspective>>(Std);
+    auto view = fw::make<FloorView>();
+    const struct {
+        bool toScreen;
+        Rect r;
+        size_t drawn;
+    } cases[] = {
+        {true, Rect(-50, -50, 1100, 900), 1},
+        {true, Rect(800, 600, 20, 20), 1},
+        {true, Rect(0, 0, 100, 100), 0},  // far from the camera
+        {false, Rect(-50, -50, 1100, 900), 0},
+    };
+    for (const auto& c : cases) {
+        AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+        style->pushRenderContext(a, floor, c.toScreen ? view.get() : nullptr, 1);
+        style->calls.clear();
+        style->renderCameraRepShadowLayer(c.r);
+        EXPECT_EQ(style->callsStartingWith("camera").size(), c.drawn) << c.toScreen << " " << c.r.origin.x;
+        style->calls.clear();
+        style->renderCameraRepLayer(c.r);
+        EXPECT_EQ(style->callsStartingWith("camera").size(), c.drawn) << "the symbol over the selection";
+        style->popRenderContext();
+    }
+    // The shadow layer's symbol lies where the camera is.
+    const QImage shot = drawImage(*style, Rect(-50, -50, 1100, 900), 1, view.get());
+    const fw::Point centre = camera->center();
+    int blue = 0;
+    for (int y = -15; y <= 15; ++y)
+        for (int x = -15; x <= 15; ++x) {
+            const QColor px(shot.pixel(int(centre.x) + 50 + x, int(centre.y) + 50 + y));
+            blue += px.blue() > px.red() + 40;
+        }
+    EXPECT_GT(blue, 20);
+    // Selected, it shows its handles over the selection; the shadow layer never does.
+    camera->gboRefs()->isSelected = true;
+    const QImage selected = drawImage(*style, Rect(-50, -50, 1100, 900), 1, view.get());
+    int changed = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            changed += selected.pixel(x, y) != shot.pixel(x, y);
+    EXPECT_GT(changed, 20);
+    const auto shadowLayerAlone = [&] {
+        fw::Ref<fw::Image> image = fw::Image::imageWithSize(fw::Size(1100, 900));
+        image->setFlipped(true);
+        image->lockFocus();
+        fw::AffineTransform::translation(50, 50).concat();
+        AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+        style->pushRenderContext(a, floor, view.get(), 1);
+        style->renderCameraRepShadowLayer(Rect(-50, -50, 1100, 900));
+        style->popRenderContext();
+        image->unlockFocus();
+        return image->qimage();
+    };
+    const QImage shadowSelected = shadowLayerAlone();
+    camera->gboRefs()->isSelected = false;
+    EXPECT_EQ(shadowLayerAlone(), shadowSelected);
 }
 
 TEST(SelectionOutlineTest, TheOutlineKeepsItsScreenWidthAtEveryZoom)
