@@ -49,9 +49,12 @@ QString singleCategory(MConfig* config, const char* operation)
 MaterialConfig::~MaterialConfig()
 {
     // A table dropped without a close would leave its configurations and their idle scene
-    // materials holding each other.
-    for (const fw::Ref<MConfig>& c : order_)
+    // materials holding each other; and a configuration the scene still holds (its release waits
+    // for the main thread) must not reach back into the document that goes with this table.
+    for (const fw::Ref<MConfig>& c : order_) {
         c->dropIdleSceneMaterial();
+        c->setDocument(nullptr);
+    }
 }
 
 void MaterialConfig::init()

@@ -252,3 +252,15 @@ TEST_F(MaterialConfigTest, BuildingDefaultsComeFromTheTable)
     EXPECT_TRUE(defaults->containsObject(fw::Value(table()->configIDForRef("-60"))));
     model.building_ = nullptr;
 }
+
+TEST_F(MaterialConfigTest, AConfigurationOutlivingItsTableForgetsTheDocument)
+{
+    // The scene lets go of its materials on the main thread, possibly after the document went.
+    fw::Ref<MConfig> held(addConfig("Held", "Textures:Bricks/Brick1.png"));
+    ASSERT_EQ(held->document(), static_cast<IMaterialDocument*>(document.get()));
+    held->retainIn3DUse();
+    document = nullptr;
+    EXPECT_EQ(held->document(), nullptr);
+    held->releaseIn3DUse();
+    EXPECT_EQ(held->useCount3D(), 0);
+}
