@@ -11,6 +11,8 @@
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
 
+#include <cstring>
+
 FW_DEFINE_CLASS(GapGeometrics, fw::Object, fw::NotArchivable)
 
 fw::Ref<GapGeometrics> GapGeometrics::gapGeometricsForGap(Gap* gap)
@@ -104,7 +106,27 @@ FW_DEFINE_CLASS(GapPlacement, fw::Object, fw::NotArchivable)
 
 namespace {
 const char* const kPlacementKeys[] = {"origin", "angle", "size", "independentOrigin", "independentSize"};
+
+// Bit for bit: the change-only write takes -0 for 0, which the archive does not.
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool identical(const fw::Value& a, const fw::Value& b)
+{
+    if (a.type() != b.type())
+        return false;
+    switch (a.type()) {
+    case fw::Value::Type::Double: return sameBits(a.toDouble(), b.toDouble());
+    case fw::Value::Type::Point: {
+        const fw::Point p = a.toPoint(), q = b.toPoint();
+        return sameBits(p.x, q.x) && sameBits(p.y, q.y);
+    }
+    case fw::Value::Type::Size: {
+        const fw::Size p = a.toSize(), q = b.toSize();
+        return sameBits(p.width, q.width) && sameBits(p.height, q.height);
+    }
+    default: return a == b;
+    }
 }
+}  // namespace
 
 fw::Ref<GapPlacement> GapPlacement::placementOfGap(Gap* gap)
 {
@@ -202,11 +224,11 @@ bool GapPlacement::restoreToGap(Gap* gap, AccessorDoc& accessor) const
     // A key the gap did not store goes again: docking writes "angle" only where the wall's angle
     // is not 0, so a gap back on a level wall would otherwise keep an "angle" of 0 it never had.
     const fw::Value* fields[] = {&_origin, &_angle, &_size, &_independentOrigin, &_independentSize};
-    for (size_t i = 0; i < std::size(kPlacementKeys); ++i)
-        if (!fields[i]->isNull())
-            ObjectExt::bcPutValue(gap, *fields[i], GraphicsBaseObject::propertyKeyPath(kPlacementKeys[i]));
-        else if (gap->properties()->containsKey(kPlacementKeys[i]))
-            gap->setValueForKeyPath(fw::Value(), GraphicsBaseObject::propertyKeyPath(kPlacementKeys[i]));
+    for (size_t i = 0; i < std::size(kPlacementKeys); ++i) {
+        const fw::Value now = gap->properties()->objectForKey(kPlacementKeys[i]);
+        if (!identical(now, *fields[i]))
+            gap->setValueForKeyPath(*fields[i], GraphicsBaseObject::propertyKeyPath(kPlacementKeys[i]));
+    }
     if (SFMarker* marker = accessor.GetSFMarker())
         marker->AddReloadModel(gap, false);
     return true;

@@ -60,22 +60,44 @@ TEST_F(EditorHistoryFault, AnOpeningBackOnALevelWallKeepsNoAngleKey)
     }
 }
 
-// The undo of a loose end dropped on a wall pastes the whole wall again and gives it the place
-// its halves held, in a floor accessor of its own after the halves went: that reordering alone
-// must reach the floor, or the wall stays at the end of the floor's list.
-TEST_F(EditorHistoryFault, ALooseEndDroppedOnAWallUndoesToTheWallsPlaceInTheFloorsList)
+// A loose end dropped on a wall, undone and redone. The undo pastes the whole wall again and gives
+// it the place its halves held, in a floor accessor of its own after the halves went: that
+// reordering alone must reach the floor, or the wall stays at the end of the floor's list. On a
+// slanted wall the undo docks the openings into the whole wall, the redo into the halves, and each
+// docking takes the origin from where the opening stands, off in the last bit: each step keeps the
+// wall's placements for its twin.
+TEST_F(EditorHistoryFault, ALooseEndDroppedOnAWallUndoesAndRedoesExactly)
 {
-    Node* end = nullptr;
-    build([&](AccessorFloor& a) {
-        w = room(a, 0, 0, 400, 300);  // the top wall first in the floor's list
-        end = node(a, 200, -200);
-        wall(a, node(a, 100, -300), end);
-    });
-    ASSERT_EQ(walls().front(), w[0]);
-    const Saved before = saved();
-    dragOntoWall(end, w[0], {200, 0});
-    ASSERT_EQ(end->walls().size(), 3u);
-    expectSavedRoundTrip(before, saved());
+    struct Case {
+        const char* name;
+        bool slanted;
+        fw::Point at;
+    };
+    for (const Case& c : {Case{"on the room's first wall", false, {200, 0}}, Case{"on a slanted wall", true, {300, 6}}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Node* end = nullptr;
+        Wall* cut = nullptr;
+        build([&](AccessorFloor& a) {
+            // The room's top wall comes first in the floor's list. (Without a room the storey's
+            // wall height would first follow the walls at the undo's full update.)
+            w = room(a, c.slanted ? 1000 : 0, 0, 400, 300);
+            cut = w[0];
+            if (c.slanted) {
+                cut = wall(a, node(a, 0, 0), node(a, 611, 13));
+                window(a, cut, {150, 150 * 13 / 611.0});
+                door(a, cut, {500, 500 * 13 / 611.0});
+            }
+            end = node(a, 250, -200);
+            wall(a, node(a, 150, -300), end);
+        });
+        ASSERT_TRUE(c.slanted || walls().front() == cut);
+        const Saved before = saved();
+        dragOntoWall(end, cut, c.at);
+        ASSERT_EQ(end->walls().size(), 3u);
+        expectSavedRoundTrip(before, saved());
+    }
 }
 
 // The redo of a join at a node docks the openings of both walls into the joined wall, which takes
@@ -94,4 +116,22 @@ TEST_F(EditorHistoryFault, AJoinsRedoPutsTheOpeningsWhereTheJoinHadPutThem)
     // The corner's two walls become one slanted wall across the room.
     act([&](AccessorFloor& a) { ASSERT_TRUE(MergeManager::performMergeNode(corner, a)); });
     expectSavedRoundTrip(before, saved());
+}
+
+// The change-only write takes -0 for 0, but the archive keeps the sign: a gap dragged to a point
+// whose y came out as -0 (a rounded -0.25) must get it back from its placement on redo, where the
+// move by the vector gives +0.
+TEST_F(EditorHistoryFault, AGapMovesRedoGivesBackTheSignOfAZero)
+{
+    Window* win = nullptr;
+    build([&](AccessorFloor& a) {
+        w = room(a, 0, 0, 400, 300);
+        win = window(a, w[0], {150, 0});
+    });
+    ASSERT_NE(win->origin().y, 0.0);
+    const Saved before = saved();
+    dragGap(win, {102, std::round(-0.25)}, w[0]);
+    ASSERT_TRUE(std::signbit(win->origin().y));
+    expectSavedRoundTrip(before, saved());
+    EXPECT_TRUE(std::signbit(win->origin().y));
 }
