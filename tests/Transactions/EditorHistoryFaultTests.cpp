@@ -135,3 +135,27 @@ TEST_F(EditorHistoryFault, AGapMovesRedoGivesBackTheSignOfAZero)
     expectSavedRoundTrip(before, saved());
     EXPECT_TRUE(std::signbit(win->origin().y));
 }
+
+// A wall drawn into the wall of a loose end, undone and redone: the redo deletes the joined wall,
+// which takes the loose end with it, and pastes the end again with the halves. The end takes back
+// its place in the floor's node list, not the last one.
+TEST_F(EditorHistoryFault, AWallDrawnIntoALooseEndsWallRedoesWithTheEndInItsPlace)
+{
+    Node *from = nullptr, *loose = nullptr;
+    Wall* into = nullptr;
+    build([&](AccessorFloor& a) {
+        Node* p = node(a, 0, 0);
+        loose = node(a, 400, 0);
+        into = wall(a, p, loose);
+        from = node(a, 200, 300);
+        wall(a, from, node(a, 500, 300));
+    });
+    ASSERT_NE(nodes().back(), loose);
+    const Saved before = saved();
+    End start, end;
+    start.node = from;
+    end.split = into;
+    end.at = fw::Point(200, 0);
+    ASSERT_TRUE(draw(start, end));
+    expectSavedRoundTrip(before, saved());
+}
