@@ -83,6 +83,12 @@ bool AccessorFloor::stage(fw::Array& kindList, fw::Object* item)
     return true;
 }
 
+void AccessorFloor::StagedListsReordered()
+{
+    stagedChanges_ = true;
+    MarkNode(UpdateMap::applyItems);
+}
+
 void AccessorFloor::unstage(fw::Array& kindList, fw::Object* item)
 {
     if (!item)

@@ -39,6 +39,9 @@ public:
     void AssertHasFloorUnique(const QString& unique) const;
     // Whether something was staged or unstaged since the accessor began.
     bool HasStagedChanges() const { return stagedChanges_; }
+    // The staged lists were put in another order (a re-made item takes back its saved place):
+    // the commit writes them back though nothing was added or removed.
+    void StagedListsReordered();
 
     // Fields, in this order, after the base's.
     Floor* floor = nullptr;

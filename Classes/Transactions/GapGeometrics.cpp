@@ -11,6 +11,8 @@
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
 
+#include <cstring>
+
 FW_DEFINE_CLASS(GapGeometrics, fw::Object, fw::NotArchivable)
 
 fw::Ref<GapGeometrics> GapGeometrics::gapGeometricsForGap(Gap* gap)
@@ -33,6 +35,7 @@ GapGeometrics* GapGeometrics::_initWithGap(Gap* gap)
     _angle = gap->angle();
     _hasAngle = gap->properties()->containsKey("angle");
     _wallUnique = gap->isDockedToWall() ? gap->wall()->unique() : QString();
+    _placement = GapPlacement::placementOfGap(gap);
     return this;
 }
 
@@ -55,6 +58,10 @@ void GapGeometrics::applyToGap(Gap* gap, AccessorDoc& accessor, Floor* floor)
         gap->setAngle(_angle);
     else if (gap->properties()->containsKey("angle"))
         gap->setValueForKeyPath(fw::Value(), "properties.angle");
+    // Docking appends the gap to the wall's list and takes its free origin and size from where it
+    // stands: an undo that docks it again would otherwise not give back the saved document.
+    if (_placement && _placement->restoreToGap(gap, accessor))
+        return;
     if (SFMarker* marker = accessor.GetSFMarker())
         marker->AddReloadModel(gap, false);
 }
@@ -69,12 +76,15 @@ void GapGeometrics::updateGapGeometrics(AccessorDoc& accessor, Floor* floor)
     _origin = gap->origin();
     _angle = gap->angle();
     _hasAngle = gap->properties()->containsKey("angle");
+    _placement = GapPlacement::placementOfGap(gap);
 }
 
 void GapGeometrics::replaceOldWallUnique(const QString& oldUnique, const QString& newUnique)
 {
     if (!_wallUnique.isNull() && _wallUnique == oldUnique)
         _wallUnique = newUnique;
+    if (_placement)
+        _placement->replaceWallUnique(oldUnique, newUnique);
 }
 
 QString GapGeometrics::logString() const
@@ -96,7 +106,27 @@ FW_DEFINE_CLASS(GapPlacement, fw::Object, fw::NotArchivable)
 
 namespace {
 const char* const kPlacementKeys[] = {"origin", "angle", "size", "independentOrigin", "independentSize"};
+
+// Bit for bit: the change-only write takes -0 for 0, which the archive does not.
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool identical(const fw::Value& a, const fw::Value& b)
+{
+    if (a.type() != b.type())
+        return false;
+    switch (a.type()) {
+    case fw::Value::Type::Double: return sameBits(a.toDouble(), b.toDouble());
+    case fw::Value::Type::Point: {
+        const fw::Point p = a.toPoint(), q = b.toPoint();
+        return sameBits(p.x, q.x) && sameBits(p.y, q.y);
+    }
+    case fw::Value::Type::Size: {
+        const fw::Size p = a.toSize(), q = b.toSize();
+        return sameBits(p.width, q.width) && sameBits(p.height, q.height);
+    }
+    default: return a == b;
+    }
 }
+}  // namespace
 
 fw::Ref<GapPlacement> GapPlacement::placementOfGap(Gap* gap)
 {
@@ -112,6 +142,12 @@ fw::Ref<GapPlacement> GapPlacement::placementOfGap(Gap* gap)
     for (size_t i = 0; i < std::size(kPlacementKeys); ++i)
         *fields[i] = properties->objectForKey(kPlacementKeys[i]);
     return p;
+}
+
+void GapPlacement::replaceWallUnique(const QString& oldUnique, const QString& newUnique)
+{
+    if (!_wallUnique.isEmpty() && _wallUnique == oldUnique)
+        _wallUnique = newUnique;
 }
 
 void GapPlacement::redockKeepingFreePlacement(Gap* gap, Wall* wall, AccessorServices* services)
@@ -185,10 +221,14 @@ bool GapPlacement::restoreToGap(Gap* gap, AccessorDoc& accessor) const
             list->insertObject(fw::Value(static_cast<fw::Object*>(gap)), _indexInWall);
         }
     }
+    // A key the gap did not store goes again: docking writes "angle" only where the wall's angle
+    // is not 0, so a gap back on a level wall would otherwise keep an "angle" of 0 it never had.
     const fw::Value* fields[] = {&_origin, &_angle, &_size, &_independentOrigin, &_independentSize};
-    for (size_t i = 0; i < std::size(kPlacementKeys); ++i)
-        if (!fields[i]->isNull())
-            ObjectExt::bcPutValue(gap, *fields[i], GraphicsBaseObject::propertyKeyPath(kPlacementKeys[i]));
+    for (size_t i = 0; i < std::size(kPlacementKeys); ++i) {
+        const fw::Value now = gap->properties()->objectForKey(kPlacementKeys[i]);
+        if (!identical(now, *fields[i]))
+            gap->setValueForKeyPath(*fields[i], GraphicsBaseObject::propertyKeyPath(kPlacementKeys[i]));
+    }
     if (SFMarker* marker = accessor.GetSFMarker())
         marker->AddReloadModel(gap, false);
     return true;

@@ -12,6 +12,7 @@ class AccessorServices;
 class Building;
 class Floor;
 class Gap;
+class GapPlacement;
 class Wall;
 
 class GapGeometrics : public fw::Object {
@@ -21,7 +22,8 @@ public:
     GapGeometrics* _initWithGap(Gap* gap);
 
     // Docks the gap again when the recorded wall differs, then sets origin and angle and queues
-    // the gap's model reload.
+    // the gap's model reload. On its recorded wall the gap also gets back its place in the wall's
+    // list and the free origin and size docking rewrote.
     void applyToGap(Gap* gap, AccessorDoc& accessor, Floor* floor);
     // Re-reads origin and angle from the gap of that unique on the floor.
     void updateGapGeometrics(AccessorDoc& accessor, Floor* floor);
@@ -44,8 +46,9 @@ private:
     QString _gapUnique;
     fw::Point _origin;
     float _angle = 0;
-    bool _hasAngle = false;  // a gap never docked stores no angle: applying leaves none
+    bool _hasAngle = false;  // a gap stores no angle until a wall's angle other than 0 is written
     QString _wallUnique;
+    fw::Ref<GapPlacement> _placement;  // the whole placement, put back on the recorded wall
 };
 
 // Everything docking and undocking rewrite of a gap: its wall and place among the wall's gaps,
@@ -68,6 +71,7 @@ public:
     static void restorePlacements(const fw::Dictionary& placements, AccessorDoc& accessor, Floor* floor);
     const QString& wallUnique() const { return _wallUnique; }
     fw::Point origin() const { return _origin.toPoint(); }
+    void replaceWallUnique(const QString& oldUnique, const QString& newUnique);
 
 private:
     QString _wallUnique;

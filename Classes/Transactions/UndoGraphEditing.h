@@ -118,6 +118,7 @@ struct WallSlots {
             list.insertObject(fw::Value(static_cast<fw::Object*>(w)), std::min(at, qint64(list.count())));
             ++at;
         }
+        accessor.StagedListsReordered();
         if (inOrigin >= 0)
             origin->moveWall(atOrigin, size_t(inOrigin));
         if (inDestination >= 0)
@@ -186,6 +187,7 @@ struct WallPlaces {
                 moves.push_back({w, w->destinationNode(), p.inDestination});
             }
         std::stable_sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.at < b.at; });
+        accessor.StagedListsReordered();
         for (const Move& m : moves) {
             if (m.at < 0)
                 continue;

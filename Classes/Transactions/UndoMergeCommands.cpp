@@ -69,6 +69,7 @@ fw::Ref<UndoCmdSelection> UndoMerge1Node::doExecute(AccessorDoc& accessor)
     }
     fw::Object* node = nullptr;
     fw::Ref<fw::Array> kept;
+    const fw::Ref<fw::Dictionary> joined = GapPlacement::placementsOfWallGaps(merged);
     {
         UndoGraphEditing::FloorEdit edit(floor, accessor);
         kept = mcWallWithNodes(merged, accessor);
@@ -94,14 +95,15 @@ fw::Ref<UndoCmdSelection> UndoMerge1Node::doExecute(AccessorDoc& accessor)
         return {};
     }
     auto twin = fw::make<RedoMerge1Node>();
-    twin->initWithActionName(actionName(), accessor, node, kept, _abbrWallUnique, _originsForGapUniques);
+    twin->initWithActionName(actionName(), accessor, node, kept, _abbrWallUnique, _originsForGapUniques, joined);
     registerOpposite(twin);
     return UndoCmdSelection::selectionWithItem(node, UndoCmdSelection::PlanItems);
 }
 
 RedoMerge1Node* RedoMerge1Node::initWithActionName(const QString& actionName, AccessorDoc& accessor, fw::Object* node,
                                                    const fw::Ref<fw::Array>& keptCPDescs, const QString& keptWallUnique,
-                                                   const fw::Ref<fw::Dictionary>& originsForGapUniques)
+                                                   const fw::Ref<fw::Dictionary>& originsForGapUniques,
+                                                   const fw::Ref<fw::Dictionary>& joinedPlacements)
 {
     UndoCommandBase::initWithActionName(actionName, accessor);
     auto* n = dynamic_cast<Node*>(node);
@@ -114,6 +116,7 @@ RedoMerge1Node* RedoMerge1Node::initWithActionName(const QString& actionName, Ac
     _keptCPDescs = keptCPDescs ? keptCPDescs : fw::make<fw::Array>();
     _keptWallUnique = keptWallUnique;
     _originsForGapUniques = originsForGapUniques ? originsForGapUniques : fw::make<fw::Dictionary>();
+    _joinedPlacements = joinedPlacements;
     return this;
 }
 
@@ -155,6 +158,10 @@ fw::Ref<UndoCmdSelection> RedoMerge1Node::doExecute(AccessorDoc& accessor)
             for (const fw::Ref<Gap>& gap : gaps)
                 if (gap->wall() != merged)
                     GapPlacement::redockKeepingFreePlacement(gap.get(), merged, edit.accessor.services.get());
+        // Docking takes each origin from where the opening stands and appends it to the list:
+        // the joined wall's openings go back exactly where the join had put them.
+        if (merged && _joinedPlacements)
+            GapPlacement::restorePlacements(*_joinedPlacements, edit.accessor, floor);
     }
     auto twin = fw::make<UndoMerge1Node>();
     twin->initWithActionName(actionName(), _floorUnique, _keptWallUnique, _nodeUnique, descs, _originsForGapUniques,

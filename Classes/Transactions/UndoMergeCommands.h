@@ -37,7 +37,8 @@ class RedoMerge1Node : public UndoEditorCmd {
 public:
     RedoMerge1Node* initWithActionName(const QString& actionName, AccessorDoc& accessor, fw::Object* node,
                                        const fw::Ref<fw::Array>& keptCPDescs, const QString& keptWallUnique,
-                                       const fw::Ref<fw::Dictionary>& originsForGapUniques);
+                                       const fw::Ref<fw::Dictionary>& originsForGapUniques,
+                                       const fw::Ref<fw::Dictionary>& joinedPlacements = {});
     fw::Ref<fw::Array> doGetDesiredFloorUniques() override;
     fw::Ref<UndoCmdSelection> doExecute(AccessorDoc& accessor) override;
 
@@ -47,6 +48,8 @@ private:
     fw::Ref<fw::Array> _keptCPDescs;
     QString _keptWallUnique;
     fw::Ref<fw::Dictionary> _originsForGapUniques;
+    // The placements (`GapPlacement`) of the joined wall's openings before the undo split it.
+    fw::Ref<fw::Dictionary> _joinedPlacements;
 };
 
 class UndoMerge2Nodes : public UndoEditorCmd {

@@ -14,6 +14,8 @@
 
 #include "Platform/Core/Log.h"
 
+#include <algorithm>
+
 FW_DEFINE_CLASS(UndoWTNewWall, UndoEditorCmd, fw::NotArchivable)
 FW_DEFINE_CLASS(RedoWTNewWall, UndoEditorCmd, fw::NotArchivable)
 
@@ -201,14 +203,30 @@ fw::Ref<UndoCmdSelection> RedoWTNewWall::doExecute(AccessorDoc& accessor)
                 return;
             if (merge) {
                 UndoGraphEditing::WallSlots places;
+                // A loose end of the joined wall goes with it and is pasted again with the halves:
+                // it takes back its place in the floor's list, and the halves find it by unique.
+                std::vector<std::pair<QString, qint64>> ends;
                 if (auto* joined = dynamic_cast<Wall*>(model.wallForUnique(abbrUnique, floorAccessor, floor))) {
                     kept = nwDescOf(joined, floorAccessor);
                     places = UndoGraphEditing::WallSlots::of(joined, floorAccessor);
+                    for (Node* n : {joined->originNode(), joined->destinationNode()})
+                        ends.emplace_back(n->unique(), floorAccessor.newNodes->indexOfObjectIdenticalTo(
+                                                           fw::Value(static_cast<fw::Object*>(n))));
                     model.deleteWall(joined, floorAccessor);
                 } else {
                     fw::logf("%s - %@ : %@", function, what, abbrUnique);
                 }
                 CopyPasteManager::pasteItems(descs.get(), true, true, cache, floorAccessor);
+                std::sort(ends.begin(), ends.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+                for (const auto& [unique, at] : ends)
+                    if (fw::Object* n = model.nodeForUnique(unique, floorAccessor, floor))
+                        UndoGraphEditing::WallPlaces::moveInList(*floorAccessor.newNodes, n, at);
+                if (!ends.empty())
+                    floorAccessor.StagedListsReordered();
+                for (fw::Ref<Node>* slot : {&places.origin, &places.destination})
+                    if (*slot)
+                        if (auto* now = dynamic_cast<Node*>(model.nodeForUnique((*slot)->unique(), floorAccessor, floor)))
+                            *slot = fw::Ref<Node>(now);
                 UndoGraphEditing::handOverToHalves(places, nodeOf(endDesc, floorAccessor), floorAccessor);
             } else {
                 nwPaste(endDesc, cache, floorAccessor);

@@ -7,6 +7,7 @@
 #include "Classes/Transactions/UndoMoveUtils.h"
 #include "Classes/Transactions/CPDesc.h"
 #include "Classes/Transactions/CopyPasteManager.h"
+#include "Classes/Transactions/GapGeometrics.h"
 #include "Classes/Transactions/GapSplit.h"
 #include "Classes/Transactions/UndoGraphEditing.h"
 
@@ -353,8 +354,20 @@ std::vector<Wall*> UndoMoveNodeAndConnectToWallBase::connectNodeToWall(Node* nod
     return halves;
 }
 
+fw::Ref<fw::Dictionary> UndoMoveNodeAndConnectToWallBase::_placementsOfWalls(const std::vector<Wall*>& walls)
+{
+    auto placements = fw::make<fw::Dictionary>();
+    for (Wall* w : walls) {
+        const fw::Ref<fw::Dictionary> ofWall = GapPlacement::placementsOfWallGaps(w);
+        for (const auto& entry : ofWall->entries())
+            placements->setObject(entry.second, entry.first);
+    }
+    return placements;
+}
+
 fw::Ref<UndoCmdSelection> UndoMoveNodeAndConnectToWallBase::_finish(fw::Object* node, fw::Point origin,
-                                                                   const fw::Ref<fw::Dictionary>& positions, bool undo,
+                                                                   const fw::Ref<fw::Dictionary>& positions,
+                                                                   const fw::Ref<fw::Dictionary>& placements, bool undo,
                                                                    AccessorDoc& accessor)
 {
     fw::Ref<UndoMoveNodeAndConnectToWallBase> twin;
@@ -365,6 +378,7 @@ fw::Ref<UndoCmdSelection> UndoMoveNodeAndConnectToWallBase::_finish(fw::Object* 
     twin->UndoMoveNodeAndConnectToWallBase::initWithActionName(actionName(), node, origin, _anchorWallCPDesc,
                                                                _movingWallUnique, _influenceCenterUnique, positions,
                                                                accessor);
+    twin->_wallGapPlacements = placements;
     registerOpposite(twin);
     return undo && node ? UndoCmdSelection::selectionWithItem(node, UndoCmdSelection::PlanItems) : fw::Ref<UndoCmdSelection>();
 }
@@ -383,9 +397,13 @@ UndoMoveNodeAndConnectToWall* UndoMoveNodeAndConnectToWall::initWithActionName(
     if (!anchorWallCPDesc)
         fw::logf("%s - %@ == NULL", op, "pAnchorWallCPDesc");
     auto* n = dynamic_cast<Node*>(node);
-    if (n && anchorWallCPDesc && n->floor() &&
-        !fw::Seam<IUndoEditorModel>::get().wallForUnique(anchorWallCPDesc->unique(), accessor, n->floor()))
+    auto* anchor = n && anchorWallCPDesc && n->floor()
+        ? dynamic_cast<Wall*>(fw::Seam<IUndoEditorModel>::get().wallForUnique(anchorWallCPDesc->unique(), accessor, n->floor()))
+        : nullptr;
+    if (n && anchorWallCPDesc && n->floor() && !anchor)
         fw::logf("%s - %@ == NULL ( %@ )", op, "anchorWall", anchorWallCPDesc->unique());
+    // Made before the cut: the wall's openings as they stand whole.
+    _wallGapPlacements = _placementsOfWalls({anchor});
     return this;
 }
 
@@ -403,9 +421,13 @@ fw::Ref<UndoCmdSelection> UndoMoveNodeAndConnectToWall::doExecute(AccessorDoc& a
     if (!moving)
         fw::logf("%s - %@ == NULL", op, "movingWall");
     auto halves = fw::make<fw::Array>();
+    std::vector<Wall*> halfWalls;
     for (const fw::Ref<Wall>& w : node->walls())
-        if (w.get() != moving)
+        if (w.get() != moving) {
             halves->addObject(fw::Value(w.get()));
+            halfWalls.push_back(w.get());
+        }
+    const fw::Ref<fw::Dictionary> cut = _placementsOfWalls(halfWalls);
     const fw::Point noted = node->origin();
     const fw::Ref<fw::Dictionary> positions = ncCenterPositions(_influenceCenterUnique, accessor, floor, op);
     fw::Object* anchor = nullptr;
@@ -425,9 +447,11 @@ fw::Ref<UndoCmdSelection> UndoMoveNodeAndConnectToWall::doExecute(AccessorDoc& a
         if (auto* whole = dynamic_cast<Wall*>(anchor))
             places.handOver(whole, whole, edit.accessor);
         UndoGapUtils::restoreInfluencedGapPositions(_influencedGapPositions.get(), edit.accessor, floor);
+        if (_wallGapPlacements)
+            GapPlacement::restorePlacements(*_wallGapPlacements, edit.accessor, floor);
         ncTouch({anchor, node});
     }
-    return _finish(node, noted, positions, true, accessor);
+    return _finish(node, noted, positions, cut, true, accessor);
 }
 
 fw::Ref<UndoCmdSelection> RedoMoveNodeAndConnectToWall::doExecute(AccessorDoc& accessor)
@@ -442,7 +466,8 @@ fw::Ref<UndoCmdSelection> RedoMoveNodeAndConnectToWall::doExecute(AccessorDoc& a
     }
     const fw::Point current = node->origin();
     const fw::Ref<fw::Dictionary> positions = ncCenterPositions(_influenceCenterUnique, accessor, floor, op);
-    _finish(node, current, positions, false, accessor);
+    auto* whole = dynamic_cast<Wall*>(model.wallForUnique(_anchorWallCPDesc->unique(), accessor, floor));
+    _finish(node, current, positions, _placementsOfWalls({whole}), false, accessor);
     UndoGraphEditing::FloorEdit edit(floor, accessor);
     auto* anchor = dynamic_cast<Wall*>(model.wallForUnique(_anchorWallCPDesc->unique(), edit.accessor, floor));
     if (!anchor) {
@@ -451,5 +476,7 @@ fw::Ref<UndoCmdSelection> RedoMoveNodeAndConnectToWall::doExecute(AccessorDoc& a
     }
     connectNodeToWall(node, anchor, _nodeOrigin, true, edit.accessor);
     UndoGapUtils::restoreInfluencedGapPositions(_influencedGapPositions.get(), edit.accessor, floor);
+    if (_wallGapPlacements)
+        GapPlacement::restorePlacements(*_wallGapPlacements, edit.accessor, floor);
     return {};
 }

@@ -125,7 +125,10 @@ public:
 
 protected:
     fw::Ref<UndoCmdSelection> _finish(fw::Object* node, fw::Point origin, const fw::Ref<fw::Dictionary>& positions,
-                                      bool undo, AccessorDoc& accessor);
+                                      const fw::Ref<fw::Dictionary>& placements, bool undo, AccessorDoc& accessor);
+    // The placements (`GapPlacement`) of the cut wall's openings on the other side of this step:
+    // docking into the whole wall or into a half takes each origin from where it stands.
+    static fw::Ref<fw::Dictionary> _placementsOfWalls(const std::vector<Wall*>& walls);
     QString _floorUnique;
     QString _nodeUnique;
     fw::Point _nodeOrigin;
@@ -133,6 +136,7 @@ protected:
     QString _movingWallUnique;
     QString _influenceCenterUnique;
     fw::Ref<fw::Dictionary> _influencedGapPositions;
+    fw::Ref<fw::Dictionary> _wallGapPlacements;
 };
 class UndoMoveNodeAndConnectToWall : public UndoMoveNodeAndConnectToWallBase {
     FW_OBJECT(UndoMoveNodeAndConnectToWall, UndoMoveNodeAndConnectToWallBase)

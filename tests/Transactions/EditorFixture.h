@@ -257,6 +257,26 @@ struct EditorWorld : ::testing::Test {
         std::string out;
         for (const std::string& l : lines)
             out += l + "\n";
+        return out + savedOrder();
+    }
+    // The order the floor's lists and each node's walls are saved in, which the archive keeps.
+    std::string savedOrder() const
+    {
+        auto names = [](const auto& items) {
+            std::string out;
+            for (const auto& i : items)
+                out += " " + i->unique().toStdString();
+            return out;
+        };
+        std::string out = "order nodes" + names(nodes()) + "\norder walls" + names(walls()) + "\norder gaps" +
+                          names(gaps()) + "\norder furniture" + names(furnitures()) + "\n";
+        std::vector<std::string> lines;
+        for (Node* n : nodes())
+            lines.push_back("order node " + n->unique().toStdString() + " walls" +
+                            names(n->walls()));
+        std::sort(lines.begin(), lines.end());
+        for (const std::string& l : lines)
+            out += l + "\n";
         return out;
     }
     // What the drag code does while the mouse moves: the gaps of the moved walls follow them.

@@ -499,7 +499,9 @@ TEST_F(EditorMerge, AJoinsUndoPutsTheNodeAndBothWallsBackInTheirPlacesInTheFloor
 }
 
 // A loose end joined to a node, from the menu or dropped there: the undo pastes the end and its
-// wall at the ends of the lists and puts them back where they stood, at the far node too.
+// wall at the ends of the lists and puts them back where they stood, at the far node too. Its
+// window, docked again into the pasted wall, gets back the free origin it stored (docking takes
+// it from where the window stands, off the slanted wall's axis here).
 TEST_F(EditorMerge, ALooseEndsJoinUndoPutsTheEndAndItsWallBackInTheirPlaces)
 {
     for (const bool fromMenu : {true, false}) {
@@ -507,15 +509,17 @@ TEST_F(EditorMerge, ALooseEndsJoinUndoPutsTheEndAndItsWallBackInTheirPlaces)
         TearDown();
         SetUp();
         Node *end = nullptr, *anchor = nullptr;
+        Window* win = nullptr;
         build([&](AccessorFloor& a) {
             Node* f = node(a, 0, 0);
-            end = node(a, 380, 10);
-            wall(a, f, end);  // first at f and in the floor's list
+            end = node(a, 380, 110);
+            win = window(a, wall(a, f, end), {150, 60});  // first at f and in the floor's list
             wall(a, f, node(a, 0, 300));
             wall(a, f, node(a, -300, 0));
             anchor = node(a, 400, 0);
             wall(a, anchor, node(a, 400, 300));
         });
+        ASSERT_NE(pt(win->independentOrigin()), pt(win->origin()));
         const Saved before = saved();
         if (fromMenu)
             act([&](AccessorFloor& a) { ASSERT_TRUE(MergeManager::performMergeFromMergable(end, anchor, true, a)); });
