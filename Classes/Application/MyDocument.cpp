@@ -7,6 +7,7 @@
 #include "Classes/Application/ToolbarController.h"
 
 #include "Classes/3D/Containers/BuildingScene.h"
+#include "Classes/3D/Scene/SceneNode.h"
 
 #include "Classes/Application/BundleAccess.h"
 #include "Classes/Application/MainWindowController.h"
@@ -21,6 +22,7 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorInternals.h"
 #include "Classes/Building/FloorRefs.h"
+#include "Classes/Building/StandardLightMap.h"
 #include "Classes/GUIUtilities/AUAnimator.h"
 #include "Classes/Materials/LibraryController.h"
 #include "Classes/Materials/MaterialCache.h"
@@ -188,6 +190,12 @@ void MyDocument::documentDidLoad()
         camera->endSyncWithTargetImmediately();
     }
     _materials->materialCache()->endDelayRelease();
+    // The scene is whole: baking may start, every mesh is lit once and edits re-bake what they touch.
+    if (SceneNode* graph = _scene ? _scene->sceneNode() : nullptr) {
+        graph->SetActiveSkyBoxId(sunlightIntensityMode());
+        graph->SetLightingState(1);
+        graph->InvalidateAllLighting();
+    }
 }
 
 // A document is read before its window and scene exist, so its items made no 3D objects then: they
@@ -223,6 +231,9 @@ void MyDocument::_constructObjects3DOfReadItems()
             if (auto* updates = dynamic_cast<IRQItem*>(s); updates && a.updateMap)
                 updates->rq_invokeAllSceneUpdates(a.GetSFMarker());
         }
+        // The rooms' default bulbs were placed while reading, before there was a scene to hang them in.
+        if (auto* lights = dynamic_cast<StandardLightMap*>(floor->floorRefs().standardLightMap.get()))
+            lights->updateMap(floor, a);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Classes/Building/ConvexQueue.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/RoomMaps.h"
+#include "Classes/Building/StandardLightSceneSeams.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Platform/Core/Log.h"
 
@@ -27,10 +28,23 @@ void StandardLightMap::addCeilingGroupUnique(const QString& unique)
     _lights[unique];
 }
 
-void StandardLightMap::removeCeilingGroupUnique(const QString& unique)
+void StandardLightMap::removeCeilingGroupUnique(const QString& unique, AccessorServices* accessor)
 {
     if (!_lights.erase(unique))
         fw::logf("%s - %@ == NULL", "-[StandardLightMap removeCeilingGroup:]", "lightSet");
+    auto it = _nodes.find(unique);
+    if (it == _nodes.end())
+        return;
+    for (void* node : it->second)
+        if (node)
+            fw::Seam<IStandardLightScene>::get().deleteBulb(node, accessor);
+    _nodes.erase(it);
+}
+
+std::vector<void*> StandardLightMap::bulbNodesForCeilingGroupUnique(const QString& unique) const
+{
+    auto it = _nodes.find(unique);
+    return it == _nodes.end() ? std::vector<void*>() : it->second;
 }
 
 const std::vector<StandardLightDesc>* StandardLightMap::lightsForCeilingGroupUnique(const QString& unique) const
@@ -104,11 +118,28 @@ int StandardLightMap::updateMap(Floor* floor, AccessorDoc& accessor, const std::
         const int emitters = ids && ids->hasLightEmitterCount(u) ? ids->lightEmitterCountForCGUnique(u) : 0;
         std::vector<StandardLightDesc> placed = placeLights(g, emitters, accessor);
         std::vector<StandardLightDesc>& bulbs = it->second;
+        std::vector<void*>& nodes = _nodes[u];
+        nodes.resize(bulbs.size(), nullptr);
+        IStandardLightScene& scene = fw::Seam<IStandardLightScene>::get();
+        AccessorServices* services = accessor.services.get();
         // Bulbs are reused in order; only the difference is added or removed.
         const size_t common = std::min(bulbs.size(), placed.size());
-        for (size_t i = 0; i < common; ++i)
-            changes += bulbs[i] == placed[i] ? 0 : 1;
+        for (size_t i = 0; i < common; ++i) {
+            const bool same = bulbs[i] == placed[i];
+            changes += same ? 0 : 1;
+            // A bulb placed while there was no scene gets its light once there is one.
+            if (!nodes[i])
+                nodes[i] = scene.createBulb(placed[i], services);
+            else if (!same)
+                scene.updateBulb(nodes[i], bulbs[i], placed[i], services);
+        }
         changes += int(std::max(bulbs.size(), placed.size()) - common);
+        for (size_t i = placed.size(); i < nodes.size(); ++i)
+            if (nodes[i])
+                scene.deleteBulb(nodes[i], services);
+        nodes.resize(placed.size(), nullptr);
+        for (size_t i = common; i < placed.size(); ++i)
+            nodes[i] = scene.createBulb(placed[i], services);
         bulbs = std::move(placed);
     }
     return changes;
