@@ -85,16 +85,30 @@ std::vector<StandardLightDesc> StandardLightMap::placeLights(CeilingGroup* group
         if (std::isnan(c.x) || std::isnan(c.y))
             fw::logf("%s - %@", function, "pos contains nan-values");
         Ceiling* under = Ceiling::ceilingForPoint(c, floor, accessor);
+        // A piece's centre on the line between two parts of the room lies in neither of them: the
+        // bulb still hangs under the room's own ceiling, in its room.
+        Ceiling* own = nullptr;
+        if (!under) {
+            const std::vector<Ceiling*> parts = group->ceilings(accessor);
+            own = parts.empty() ? nullptr : parts.front();
+        }
         float share = piece->areaSQM() * 10000 / total;
         if (n == 1 && total < 100000)
             share *= 2;  // a small room with one piece gets a brighter bulb
         StandardLightDesc d;
         d.x = float(c.x);
         d.y = float(c.y);
-        d.height = group->heightAtPoint(c, accessor) - 60;
+        if (own) {
+            const float start = floor ? floor->stackHeightStart() : 0;
+            const float h = own->ceilingHeightAt(c);
+            d.height = (std::isfinite(h) ? start + h : start) - 60;
+        } else {
+            d.height = group->heightAtPoint(c, accessor) - 60;
+        }
         d.weight = share;
         d.luminance = luminanceFor(total / 10000, share);
-        d.roomId = under && ids ? ids->ceilingCGID(under->unique()).value_or(0) : 0;
+        Ceiling* room = under ? under : own;
+        d.roomId = room && ids ? ids->ceilingCGID(room->unique()).value_or(0) : 0;
         lights.push_back(d);
     }
     return lights;

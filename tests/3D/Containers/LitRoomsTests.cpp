@@ -283,3 +283,34 @@ TEST_F(LitRooms, TheLightingThreadBakesTheFlatSeenFromInsideTheWindowsRoom)
     EXPECT_GT(lit, image.width() * image.height() / 16 / 3);
 }
 
+
+
+// Every default bulb of the sample plans hangs under its room's ceiling and carries that room,
+// also where the centre of a piece of the room falls on the line between two parts of the room
+// (the fifth sample's divided room), which no part of the room contains.
+TEST(SampleRooms, EveryDefaultBulbHangsUnderItsRoomsCeilingInItsRoom)
+{
+    for (int sample = 1; sample <= 6; ++sample) {
+        SCOPED_TRACE(sample);
+        fw::Ref<MyDocument> doc = fw::make<MyDocument>();
+        doc->init();
+        QString error;
+        const QString path = QStringLiteral(DOMOVIA_RESOURCES_DIR "/Samples/sample_%1.domovia").arg(sample);
+        ASSERT_TRUE(doc->readFromURL(path, MyDocument::DocumentType, &error)) << error.toStdString();
+        int bulbs = 0;
+        for (const fw::Value& v : *doc->building()->floors()) {
+            Floor* f = v.as<Floor>();
+            auto* map = dynamic_cast<StandardLightMap*>(f->floorRefs().standardLightMap.get());
+            ASSERT_TRUE(map);
+            for (CeilingGroup* g : groupsOf(f))
+                if (const std::vector<StandardLightDesc>* lights = map->lightsForCeilingGroupUnique(g->unique()))
+                    for (const StandardLightDesc& d : *lights) {
+                        ++bulbs;
+                        EXPECT_NE(d.roomId, 0) << d.x << " " << d.y;
+                        EXPECT_GT(d.height, f->stackHeightStart() + 100) << d.x << " " << d.y;
+                    }
+        }
+        EXPECT_GT(bulbs, 0);
+        doc->close();
+    }
+}
