@@ -22,7 +22,7 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorInternals.h"
 #include "Classes/Building/FloorRefs.h"
-#include "Classes/Building/StandardLightMap.h"
+#include "Classes/Building/FullUpdate.h"
 #include "Classes/GUIUtilities/AUAnimator.h"
 #include "Classes/Materials/LibraryController.h"
 #include "Classes/Materials/MaterialCache.h"
@@ -176,8 +176,13 @@ void MyDocument::documentDidLoad()
                     s->documentDidLoadFirstTime(floorAccessor.services.get());
         }
     }
-    if (_didLoadDocumentFromFile && _building && _scene)
+    if (_didLoadDocumentFromFile && _building && _scene) {
         _constructObjects3DOfReadItems();
+        // The openings were docked and the rooms mapped while reading, before there was a scene:
+        // docked again they cut their walls and join their rooms, and the rooms' default bulbs
+        // hang in the scene.
+        FullUpdate::updateWithDocument(this);
+    }
     // The camera reaches the scene at once while the document settles, gliding afterwards.
     if (auto* camera = dynamic_cast<CameraRep*>(accessor.newCameraRep)) {
         camera->beginSyncWithTargetImmediately();
@@ -231,9 +236,6 @@ void MyDocument::_constructObjects3DOfReadItems()
             if (auto* updates = dynamic_cast<IRQItem*>(s); updates && a.updateMap)
                 updates->rq_invokeAllSceneUpdates(a.GetSFMarker());
         }
-        // The rooms' default bulbs were placed while reading, before there was a scene to hang them in.
-        if (auto* lights = dynamic_cast<StandardLightMap*>(floor->floorRefs().standardLightMap.get()))
-            lights->updateMap(floor, a);
     }
 }
 

@@ -23,6 +23,9 @@
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Platform/Core/RunLoop.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+
 #include <algorithm>
 #include <set>
 
@@ -211,6 +214,41 @@ TEST_F(LitRooms, TheWindowLightsItsRoomAndTheRoomWithoutOneGetsItsBulb)
         EXPECT_EQ(static_cast<ObjectNode*>(n)->GetRoomId(), now[0]->cgid());
     for (LightSourceNode* l : lights())
         EXPECT_NE(l->GetParent(), bulb);
+}
+
+// The flat read back from its file: its openings' connectors are made after its rooms were
+// mapped (nothing changes the map then), and still join the rooms on their sides.
+TEST_F(LitRooms, TheOpeningsOfADocumentReadFromItsFileJoinItsRooms)
+{
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lit_rooms_read.domovia"));
+    QDir(path).removeRecursively();
+    QString error;
+    ASSERT_TRUE(doc->saveToURL(path, &error)) << error.toStdString();
+    fw::Ref<MyDocument> read = fw::make<MyDocument>();
+    read->init();
+    ASSERT_TRUE(read->readFromURL(path, MyDocument::DocumentType, &error)) << error.toStdString();
+    read->makeWindowControllers();
+    read->documentDidLoad();
+    SceneNode* readGraph = read->buildingScene()->sceneNode();
+    settleGraph(readGraph);
+    Floor* readFloor = read->building()->selectedFloor();
+    int l = -1, r = -1;
+    for (CeilingGroup* g : groupsOf(readFloor))
+        (g->containsPoint({150, 200}) ? l : r) = g->cgid();
+    std::set<std::set<int>> joined;
+    {
+        AccessorFloor a(readFloor, AccessorReason::AdHocChange, false);
+        for (const fw::Value& v : *a.behaviour->GapsInFloor())
+            if (auto* g = v.as<Gap>(); g && g->rootContainer()) {
+                // In the scene, cutting its wall.
+                EXPECT_NE(static_cast<ObjectNode*>(g->rootContainer())->GetParent(), nullptr);
+                joined.insert(roomsOf(g));
+            }
+    }
+    EXPECT_EQ(joined, (std::set<std::set<int>>{{l, r}, {l, 0}}));
+    const std::vector<int> outside = readGraph->GetRoomConnections()[0];
+    EXPECT_EQ(std::set<int>(outside.begin(), outside.end()), (std::set<int>{l}));
+    read->close();
 }
 
 // Which lights shine, and how the two floors come out of the bake.
