@@ -7,6 +7,7 @@
 #include "Classes/Application/ToolbarController.h"
 
 #include "Classes/3D/Containers/BuildingScene.h"
+#include "Classes/3D/Scene/SceneNode.h"
 
 #include "Classes/Application/BundleAccess.h"
 #include "Classes/Application/MainWindowController.h"
@@ -21,6 +22,7 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorInternals.h"
 #include "Classes/Building/FloorRefs.h"
+#include "Classes/Building/FullUpdate.h"
 #include "Classes/GUIUtilities/AUAnimator.h"
 #include "Classes/Materials/LibraryController.h"
 #include "Classes/Materials/MaterialCache.h"
@@ -174,8 +176,13 @@ void MyDocument::documentDidLoad()
                     s->documentDidLoadFirstTime(floorAccessor.services.get());
         }
     }
-    if (_didLoadDocumentFromFile && _building && _scene)
+    if (_didLoadDocumentFromFile && _building && _scene) {
         _constructObjects3DOfReadItems();
+        // The openings were docked and the rooms mapped while reading, before there was a scene:
+        // docked again they cut their walls and join their rooms, and the rooms' default bulbs
+        // hang in the scene.
+        FullUpdate::updateWithDocument(this);
+    }
     // The camera reaches the scene at once while the document settles, gliding afterwards.
     if (auto* camera = dynamic_cast<CameraRep*>(accessor.newCameraRep)) {
         camera->beginSyncWithTargetImmediately();
@@ -188,6 +195,12 @@ void MyDocument::documentDidLoad()
         camera->endSyncWithTargetImmediately();
     }
     _materials->materialCache()->endDelayRelease();
+    // The scene is whole: baking may start, every mesh is lit once and edits re-bake what they touch.
+    if (SceneNode* graph = _scene ? _scene->sceneNode() : nullptr) {
+        graph->SetActiveSkyBoxId(sunlightIntensityMode());
+        graph->SetLightingState(1);
+        graph->InvalidateAllLighting();
+    }
 }
 
 // A document is read before its window and scene exist, so its items made no 3D objects then: they

@@ -3,6 +3,7 @@
 
 #include "Classes/3D/Containers/CeilingScene.h"
 #include "Classes/3D/Containers/StairScene.h"
+#include "Classes/3D/Containers/StandardLightScene.h"
 #include "Classes/3D/Containers/TemplateObjectScene.h"
 #include "Classes/3D/Containers/WallScene.h"
 #include "Classes/3D/Containers/SceneInterfaces.h"
@@ -136,6 +137,7 @@ void connectServices()
     fw::Seam<IWallScene>::install(&buildingWallScene());
     fw::Seam<ICeilingScene>::install(&buildingCeilingScene());
     fw::Seam<ITemplateObjectScene>::install(&buildingTemplateObjectScene());
+    fw::Seam<IStandardLightScene>::install(&buildingStandardLightScene());
     fw::Seam<IStairScene>::install(&buildingStairScene());
     fw::Seam<IStairRoomMaps>::install(&buildingStairRoomMaps());
     fw::Seam<IFurnitureSnapping>::install(&planFurnitureSnapping());

@@ -107,12 +107,12 @@ float CeilingGroup::heightAtPoint(const fw::Point& p, AccessorDoc& accessor) con
     return std::isfinite(h) ? start + h : start;
 }
 
-void CeilingGroup::removeFromDocument(AccessorServices*)
+void CeilingGroup::removeFromDocument(AccessorServices* accessor)
 {
     if (ItemToCGIDMap_Floor* map = itemMapOf(floor()))
         map->removeCeilingGroupUnique(unique());
     if (auto* lights = floor() ? dynamic_cast<StandardLightMap*>(floor()->floorRefs().standardLightMap.get()) : nullptr)
-        lights->removeCeilingGroupUnique(unique());
+        lights->removeCeilingGroupUnique(unique(), accessor);
 }
 
 void CeilingGroup::setValueForKeyPath(const fw::Value& value, const QString& keyPath)

@@ -6,6 +6,7 @@
 #include "Classes/Building/ConvexQueue.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/RoomMaps.h"
+#include "Classes/Building/StandardLightSceneSeams.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Platform/Core/Log.h"
 
@@ -27,10 +28,23 @@ void StandardLightMap::addCeilingGroupUnique(const QString& unique)
     _lights[unique];
 }
 
-void StandardLightMap::removeCeilingGroupUnique(const QString& unique)
+void StandardLightMap::removeCeilingGroupUnique(const QString& unique, AccessorServices* accessor)
 {
     if (!_lights.erase(unique))
         fw::logf("%s - %@ == NULL", "-[StandardLightMap removeCeilingGroup:]", "lightSet");
+    auto it = _nodes.find(unique);
+    if (it == _nodes.end())
+        return;
+    for (void* node : it->second)
+        if (node)
+            fw::Seam<IStandardLightScene>::get().deleteBulb(node, accessor);
+    _nodes.erase(it);
+}
+
+std::vector<void*> StandardLightMap::bulbNodesForCeilingGroupUnique(const QString& unique) const
+{
+    auto it = _nodes.find(unique);
+    return it == _nodes.end() ? std::vector<void*>() : it->second;
 }
 
 const std::vector<StandardLightDesc>* StandardLightMap::lightsForCeilingGroupUnique(const QString& unique) const
@@ -71,16 +85,30 @@ std::vector<StandardLightDesc> StandardLightMap::placeLights(CeilingGroup* group
         if (std::isnan(c.x) || std::isnan(c.y))
             fw::logf("%s - %@", function, "pos contains nan-values");
         Ceiling* under = Ceiling::ceilingForPoint(c, floor, accessor);
+        // A piece's centre on the line between two parts of the room lies in neither of them: the
+        // bulb still hangs under the room's own ceiling, in its room.
+        Ceiling* own = nullptr;
+        if (!under) {
+            const std::vector<Ceiling*> parts = group->ceilings(accessor);
+            own = parts.empty() ? nullptr : parts.front();
+        }
         float share = piece->areaSQM() * 10000 / total;
         if (n == 1 && total < 100000)
             share *= 2;  // a small room with one piece gets a brighter bulb
         StandardLightDesc d;
         d.x = float(c.x);
         d.y = float(c.y);
-        d.height = group->heightAtPoint(c, accessor) - 60;
+        if (own) {
+            const float start = floor ? floor->stackHeightStart() : 0;
+            const float h = own->ceilingHeightAt(c);
+            d.height = (std::isfinite(h) ? start + h : start) - 60;
+        } else {
+            d.height = group->heightAtPoint(c, accessor) - 60;
+        }
         d.weight = share;
         d.luminance = luminanceFor(total / 10000, share);
-        d.roomId = under && ids ? ids->ceilingCGID(under->unique()).value_or(0) : 0;
+        Ceiling* room = under ? under : own;
+        d.roomId = room && ids ? ids->ceilingCGID(room->unique()).value_or(0) : 0;
         lights.push_back(d);
     }
     return lights;
@@ -104,11 +132,28 @@ int StandardLightMap::updateMap(Floor* floor, AccessorDoc& accessor, const std::
         const int emitters = ids && ids->hasLightEmitterCount(u) ? ids->lightEmitterCountForCGUnique(u) : 0;
         std::vector<StandardLightDesc> placed = placeLights(g, emitters, accessor);
         std::vector<StandardLightDesc>& bulbs = it->second;
+        std::vector<void*>& nodes = _nodes[u];
+        nodes.resize(bulbs.size(), nullptr);
+        IStandardLightScene& scene = fw::Seam<IStandardLightScene>::get();
+        AccessorServices* services = accessor.services.get();
         // Bulbs are reused in order; only the difference is added or removed.
         const size_t common = std::min(bulbs.size(), placed.size());
-        for (size_t i = 0; i < common; ++i)
-            changes += bulbs[i] == placed[i] ? 0 : 1;
+        for (size_t i = 0; i < common; ++i) {
+            const bool same = bulbs[i] == placed[i];
+            changes += same ? 0 : 1;
+            // A bulb placed while there was no scene gets its light once there is one.
+            if (!nodes[i])
+                nodes[i] = scene.createBulb(placed[i], services);
+            else if (!same)
+                scene.updateBulb(nodes[i], bulbs[i], placed[i], services);
+        }
         changes += int(std::max(bulbs.size(), placed.size()) - common);
+        for (size_t i = placed.size(); i < nodes.size(); ++i)
+            if (nodes[i])
+                scene.deleteBulb(nodes[i], services);
+        nodes.resize(placed.size(), nullptr);
+        for (size_t i = common; i < placed.size(); ++i)
+            nodes[i] = scene.createBulb(placed[i], services);
         bulbs = std::move(placed);
     }
     return changes;

@@ -2,7 +2,8 @@
 // The default light bulbs of a floor's named rooms: while a room holds no light-emitting item and
 // no virtual wall, one bulb per convex piece of its floor, 60 below the ceiling at the piece's
 // centre, with a luminance that grows with the room's area. The map keeps the bulbs' descriptions
-// per room and, on each update, reuses the bulbs in order and tells which ones changed.
+// per room and, on each update, reuses the bulbs in order and tells which ones changed; each bulb
+// stands in the document's scene as a light (IStandardLightScene), moved, dimmed or deleted with it.
 
 #include "Platform/Core/Object.h"
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 class AccessorDoc;
+class AccessorServices;
 class CeilingGroup;
 class Floor;
 
@@ -29,13 +31,17 @@ class StandardLightMap : public fw::Object {
     FW_OBJECT(StandardLightMap, fw::Object)
 public:
     void addCeilingGroupUnique(const QString& unique);
-    void removeCeilingGroupUnique(const QString& unique);
+    // The group's bulbs leave the scene with it.
+    void removeCeilingGroupUnique(const QString& unique, AccessorServices* accessor = nullptr);
     // Null when the group has no set.
     const std::vector<StandardLightDesc>* lightsForCeilingGroupUnique(const QString& unique) const;
     // Places the bulbs of every group of the floor; answers how many bulbs were added, changed or
     // removed (an unchanged room changes none).
     // Only the given groups when a list is given (the others did not change).
     int updateMap(Floor* floor, AccessorDoc& accessor, const std::set<QString>* onlyGroups = nullptr);
+    // The scene nodes of a group's bulbs, in the order of its descriptions (null for a bulb that
+    // no scene holds).
+    std::vector<void*> bulbNodesForCeilingGroupUnique(const QString& unique) const;
 
     // The bulbs a group gets (none while it holds light emitters or virtual walls).
     static std::vector<StandardLightDesc> placeLights(CeilingGroup* group, int lightEmitterCount, AccessorDoc& accessor);
@@ -44,4 +50,5 @@ public:
 
 private:
     std::map<QString, std::vector<StandardLightDesc>> _lights;
+    std::map<QString, std::vector<void*>> _nodes;
 };

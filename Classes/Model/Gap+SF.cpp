@@ -215,6 +215,7 @@ void Gap::sf_rebuildWindowLightSourceNode(SFContext* context)
     }
     if (!_gapRefs->lightConfigWrap)
         return;
+    scene.applyWindowLightConfig(_gapRefs->lightSourceNode, _gapRefs->lightConfigWrap.get(), false, a);
     scene.insertWindowLight(_gapRefs->lightSourceNode, a);
     _gapRefs->lightSourceNodeInScene = true;
 }
@@ -225,9 +226,15 @@ void Gap::sf_updateWindowLight(SFContext* context)
         fw::logf("%s - %@ == NULL", "-[Gap(SF) sf_updateWindowLight:]", "_gapRefs->lightConfigWrap");
         return;
     }
+    void* light = _gapRefs->lightSourceNode;
+    if (!light)
+        return;
+    ITemplateObjectScene& scene = fw::Seam<ITemplateObjectScene>::get();
+    AccessorServices* a = servicesOf(context);
+    scene.applyWindowLightConfig(light, _gapRefs->lightConfigWrap.get(), _gapRefs->lightSourceNodeInScene, a);
     // A light made before its configuration came goes into the scene now.
-    if (_gapRefs->lightSourceNode && !_gapRefs->lightSourceNodeInScene) {
-        fw::Seam<ITemplateObjectScene>::get().insertWindowLight(_gapRefs->lightSourceNode, servicesOf(context));
+    if (!_gapRefs->lightSourceNodeInScene) {
+        scene.insertWindowLight(light, a);
         _gapRefs->lightSourceNodeInScene = true;
     }
 }

@@ -103,6 +103,10 @@ struct AbsentTemplateObjectScene final : ITemplateObjectScene {
         return nullptr;
     }
     void insertWindowLight(void*, AccessorServices*) override { fw::logMissing("SceneNode::InsertSubNode"); }
+    void applyWindowLightConfig(void*, fw::Object*, bool, AccessorServices*) override
+    {
+        fw::logMissing("StandardLightDescInCeilingGroup::ApplyToObjectNode");
+    }
     void deleteWindowLight(void*, bool, AccessorServices*) override { fw::logMissing("SceneNode::DeleteNode"); }
     int sunlightIntensityMode(AccessorServices*) override { fw::logMissing("-[MyDocument sunlightIntensityMode]"); return 0; }
 };

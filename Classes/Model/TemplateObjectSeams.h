@@ -132,6 +132,9 @@ struct ITemplateObjectScene {
     virtual void* makeWindowLight(int windowId, float width, float height, AccessorServices* accessor) = 0;
     // Puts the light into the scene: only a light made into the scene is ever deleted from it.
     virtual void insertWindowLight(void* light, AccessorServices* accessor) = 0;
+    // The light's place, luminance and room from its configuration (a window-light configuration
+    // wrap); a light in the scene is changed through scene messages.
+    virtual void applyWindowLightConfig(void* light, fw::Object* configWrap, bool inScene, AccessorServices* accessor) = 0;
     virtual void deleteWindowLight(void* light, bool inScene, AccessorServices* accessor) = 0;
     // The document's sunlight intensity mode.
     virtual int sunlightIntensityMode(AccessorServices* accessor) = 0;

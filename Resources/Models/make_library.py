@@ -95,6 +95,7 @@ def size_attrs(w, d, h):
 COMMON = [setv("hw", "width/2"), setv("hd", "depth/2")]
 
 MODELS = {}  # incomplete path suffix -> (attributes, data children)
+EDITORS = {}  # incomplete path suffix -> editor entries of the template
 
 
 def model(path, attributes, *data):
@@ -569,6 +570,7 @@ def sash(x, y, w, h, z="-3", t=5, name="Sash", ref=WHITE, handle="right"):
 def window(path, *data, sizes=WIN_SIZE, ft=7):
     model(path, sizes, *door_frame(ft),
           mat("Sill", WHITE, cube("0-hw+ft", 1, "hd-4", "width-2*ft", 2, 4)), *data)
+    EDITORS[path] = ['<daylight value="yes"/>']  # a window lets daylight into its room
 
 
 # Casement sashes hinge at the frame and meet in the middle, where the right one has the handle.
@@ -756,8 +758,10 @@ def write(path, text):
 
 
 def template_text(path, attributes, data):
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>', f"<!-- {NAMES[os.path.basename(path)[:-4]]} -->", "<model>",
-             "  <attributes>"] + ["    " + a for a in attributes] + ["  </attributes>", "  <data>"]
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', f"<!-- {NAMES[os.path.basename(path)[:-4]]} -->", "<model>"]
+    if path in EDITORS:
+        lines.append("  <editor>" + "".join(EDITORS[path]) + "</editor>")
+    lines += ["  <attributes>"] + ["    " + a for a in attributes] + ["  </attributes>", "  <data>"]
     lines += ["    " + d for d in data] + ["  </data>", "</model>", ""]
     return "\n".join(lines)
 

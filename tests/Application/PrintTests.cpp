@@ -2,6 +2,8 @@
 // print and export sheet with its preview.
 #include "PrintFixture.h"
 
+#include "Classes/3D/Containers/BuildingScene.h"
+#include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/Application/GLPrint.h"
 #include "Classes/Application/ImageExport.h"
 #include "Classes/Application/PConfig.h"
@@ -10,6 +12,7 @@
 #include "Classes/Model/CameraRep.h"
 #include "Classes/Model/Selectable.h"
 
+#include "Platform/Core/RunLoop.h"
 #include "Platform/UI/Alert.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Menu.h"
@@ -246,6 +249,16 @@ TEST_F(PrintFixture, The3DPictureShowsTheChosenBackgroundAndTheFirstIsRenderedTw
     camera->setHeight(5000);
     camera->setRotationX(0);
     camera->endSyncWithTargetImmediately();
+    // The camera's move reaches the scene through its queue, behind the bake that a new document
+    // starts.
+    SceneNode* graph = doc->buildingScene()->sceneNode();
+    fw::RunLoop::main().runFor(10, [&] {
+        MessageQueue<SceneMessage>& q = graph->GetModificationQueue();
+        std::lock_guard<std::mutex> g(q.mutex);
+        return q.messages.IsEmpty();
+    });
+    graph->GetLock().ReserveWriteLock();
+    graph->GetLock().ReleaseWriteLockReservation();
     struct Case {
         qint64 background;
         int alpha, grey;

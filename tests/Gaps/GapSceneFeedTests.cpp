@@ -70,6 +70,17 @@ struct RecordingScene : ITemplateObjectScene {
         return lightsMade.back();
     }
     void insertWindowLight(void* l, AccessorServices*) override { lightsInserted.push_back(l); }
+    struct Applied {
+        void* light;
+        fw::Object* wrap;
+        bool inScene;
+        size_t insertedBefore;  // how many lights were inserted when it was applied
+    };
+    std::vector<Applied> configsApplied;
+    void applyWindowLightConfig(void* l, fw::Object* wrap, bool inScene, AccessorServices*) override
+    {
+        configsApplied.push_back({l, wrap, inScene, lightsInserted.size()});
+    }
     void deleteWindowLight(void* l, bool inScene, AccessorServices*) override { lightsDeleted.push_back({l, inScene}); }
     int sunlightIntensityMode(AccessorServices*) override { return 2; }
 };
@@ -269,10 +280,22 @@ TEST_F(GapSceneFeedTest, AWindowLightMadeWithoutItsConfigurationNeverLeavesTheSc
     EXPECT_FALSE(g->lightSourceNode());
     // A light made before its configuration came goes into the scene with the configuration.
     g->sf_rebuildWindowLightSourceNode(marker());
+    EXPECT_TRUE(scene.configsApplied.empty());
     g->setLightConfigWrap(fw::make<fw::Object>().get());
     g->sf_updateWindowLight(marker());
     ASSERT_EQ(scene.lightsInserted.size(), 1u);
     EXPECT_EQ(scene.lightsInserted[0], scene.lightsMade[1]);
+    // Its place and room come first, written at once, as it is not in the scene yet.
+    ASSERT_EQ(scene.configsApplied.size(), 1u);
+    EXPECT_EQ(scene.configsApplied[0].light, scene.lightsMade[1]);
+    EXPECT_EQ(scene.configsApplied[0].wrap, g->lightConfigWrap());
+    EXPECT_FALSE(scene.configsApplied[0].inScene);
+    EXPECT_EQ(scene.configsApplied[0].insertedBefore, 0u);
+    // A new configuration reaches the light in the scene through the scene.
+    g->sf_updateWindowLight(marker());
+    ASSERT_EQ(scene.configsApplied.size(), 2u);
+    EXPECT_TRUE(scene.configsApplied[1].inScene);
+    EXPECT_EQ(scene.lightsInserted.size(), 1u);
     g->sf_updateSunlightMode(marker());
     EXPECT_EQ(scene.ints["sunlightIntensityMode"], 2);
     // With the configuration a rebuilt light replaces it in the scene.
@@ -281,6 +304,10 @@ TEST_F(GapSceneFeedTest, AWindowLightMadeWithoutItsConfigurationNeverLeavesTheSc
     EXPECT_TRUE(scene.lightsDeleted[1].inScene);
     ASSERT_EQ(scene.lightsInserted.size(), 2u);
     EXPECT_EQ(scene.lightsInserted[1], scene.lightsMade[2]);
+    ASSERT_EQ(scene.configsApplied.size(), 3u);
+    EXPECT_EQ(scene.configsApplied[2].light, scene.lightsMade[2]);
+    EXPECT_FALSE(scene.configsApplied[2].inScene);
+    EXPECT_EQ(scene.configsApplied[2].insertedBefore, 1u);
     // Deconstructing the gap deletes its light from the scene.
     g->deconstructObjects3D(nullptr, services());
     ASSERT_EQ(scene.lightsDeleted.size(), 3u);

@@ -250,6 +250,8 @@ TEST_F(DocumentMaterials3D, ALibrarySofaWearsItsTemplatesMaterialsAndItsOwnMappi
     EXPECT_EQ(log.count("configID == NULL"), 0) << log.lines().join('\n').toStdString();
     EXPECT_EQ(log.count("fpConfig == NULL"), 0);
 
+    // The materials' own colours: the room's bulb would wash them out.
+    graph->SetProperty(QStringLiteral("lightingMode"), 0);
     const QImage before = view({150, 160, 420}, {150, 40, 200});
     save(before, "materials_sofa.png");
     // The sofa's own mapping gives its cushions clay paint; the frame keeps the template's.

@@ -35,6 +35,7 @@ BuildingScene* BuildingScene::initWithDocument(IModelDocument* document)
         return nullptr;
     }
     _document = document;
+    _noticesDocument = fw::WeakRef<fw::Object>(dynamic_cast<fw::Object*>(document));
     if (!_document)
         fw::logf("%s - %@ == NULL", "-[BuildingScene initWithDocument:]", QStringLiteral("_document"));
     _dayLightSource = DirectionalLightSourceNode::Create({kSunColour[0], kSunColour[1], kSunColour[2]},
@@ -159,7 +160,7 @@ void BuildingScene::_toProgressDisplay(void (*operation)(ILightMapProgressDispla
 void BuildingScene::_notifyDocument(const char* key)
 {
     // Observers (the print preview among them) are main-thread objects: they hear it there.
-    fw::WeakRef<fw::Object> weak(dynamic_cast<fw::Object*>(_document));
+    fw::WeakRef<fw::Object> weak(_noticesDocument);
     const QString name = QString::fromLatin1(key);
     fw::RunLoop::main().performOnMainThread(
         [weak, name] {

@@ -71,6 +71,9 @@ private:
     bool _progressIndicatorExists = false;
     ILightMapProgressDisplay* _progressDisplay = nullptr;
     std::atomic<bool> _inLightmapCalculations{false};
+    // The document the light-map notices go to, set once on the main thread: the lighting thread
+    // reads it while the main thread may clear the scene's own document pointer.
+    fw::WeakRef<fw::Object> _noticesDocument;
     mutable std::mutex _inspectorSceneMutex;  // the modification worker reads it too
     fw::WeakRef<InspectorScene> _inspectorScene;
 };

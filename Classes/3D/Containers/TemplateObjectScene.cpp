@@ -3,7 +3,10 @@
 #include "Classes/3D/Containers/FloorHeightsAtPoint.h"
 #include "Classes/3D/Containers/FurnitureContainer.h"
 #include "Classes/3D/Containers/GapContainer.h"
+#include "Classes/3D/Resources/GapLightConfigWrap.h"
+#include "Classes/3D/Resources/LightSourceNode.h"
 #include "Classes/3D/Resources/ResourceSeams.h"
+#include "Classes/3D/Containers/StandardLightScene.h"
 #include "Classes/3D/Scene/ObjectNodeWriteContext.h"
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/3D/Templates/ModelManager.h"
@@ -89,6 +92,15 @@ int furnitureRoomId(Furniture* f)
         return -1;
     const CGIDsDescFurniture1F* d = map->cgidsDescForFurniture1FUnique(f->unique());
     return d ? d->roomId : -1;
+}
+
+// The rooms on the opening's two sides in its floor's room map (0 for a side the map does not know).
+void gapRoomIds(Gap* gap, int* positive, int* negative)
+{
+    Floor* floor = gap ? gap->floor() : nullptr;
+    auto* map = floor ? dynamic_cast<ItemToCGIDMap_Floor*>(floor->floorRefs().itemToCGIDMap.get()) : nullptr;
+    if (!map || !map->gapRoomIds(gap->unique(), positive, negative))
+        *positive = *negative = 0;
 }
 
 // A composite item's fronts: one composite container per leaf cell that names a model, that
@@ -179,8 +191,18 @@ struct BuildingTemplateObjectScene : ITemplateObjectScene {
         }
         ApplyItemMaterialMapping(container, item, graph);
         if (auto* g = dynamic_cast<GapContainer*>(container)) {
-            ObjectNodeWriteContext context(graph);
-            g->SetDrawingState(gap->unique(), gap->isDockedToWall());
+            {
+                ObjectNodeWriteContext context(graph);
+                g->SetDrawingState(gap->unique(), gap->isDockedToWall());
+            }
+            // The rooms on both sides as the room map last saw them, so that a connector made
+            // after the map ran joins its rooms at once.
+            int positive = 0, negative = 0;
+            gapRoomIds(gap, &positive, &negative);
+            WriteIntProperties(graph, container,
+                               {{QStringLiteral("lightMappingPriority"), 400},
+                                {QStringLiteral("roomIdInPositiveZDirection"), positive},
+                                {QStringLiteral("roomIdInNegativeZDirection"), negative}});
         }
         if (auto* f = dynamic_cast<FurnitureContainer*>(container); f && furniture && furniture->isComposite())
             CreateComposite(furniture, f, graph);
@@ -276,22 +298,43 @@ struct BuildingTemplateObjectScene : ITemplateObjectScene {
             graph->InvalidateAllLighting();
     }
 
-    // Window lights are light sources of the lighting side, not built here.
+    // The daylight of a window: white, of the opening's width and height, luminance 2 until its
+    // configuration gives it its own.
     void* makeWindowLight(int windowId, float width, float height, AccessorServices* services) override
     {
-        return ITemplateObjectScene::absent().makeWindowLight(windowId, width, height, services);
+        return WindowLightSourceNode::Create(sunlightIntensityMode(services), {1, 1, 1}, windowId, width, height, 0, 2);
     }
     void insertWindowLight(void* light, AccessorServices* services) override
     {
-        ITemplateObjectScene::absent().insertWindowLight(light, services);
+        if (SceneNode* graph = DocumentGraphOf(services); graph && light)
+            graph->InsertSubNode(graph, static_cast<ObjectNode*>(light));
+    }
+    void applyWindowLightConfig(void* light, fw::Object* configWrap, bool inScene, AccessorServices* services) override
+    {
+        auto* wrap = dynamic_cast<GapLightConfigWrap*>(configWrap);
+        const GapLightConfig* config = wrap ? wrap->gapLightConfig() : nullptr;
+        if (!light || !config)
+            return;
+        ApplyLightDesc(static_cast<ObjectNode*>(light), config->position, config->value2, config->roomId,
+                       inScene ? DocumentGraphOf(services) : nullptr);
     }
     void deleteWindowLight(void* light, bool inScene, AccessorServices* services) override
     {
-        ITemplateObjectScene::absent().deleteWindowLight(light, inScene, services);
+        auto* node = static_cast<ObjectNode*>(light);
+        if (!node)
+            return;
+        // A light posted into the scene goes through the scene, after its insertion.
+        SceneNode* graph = node->GetSceneNode() ? node->GetSceneNode() : DocumentGraphOf(services);
+        if (inScene && graph)
+            graph->DeleteNode(node);
+        else if (!node->GetSceneNode() && !node->GetParent())
+            node->Delete();
     }
+    // The scene's sky follows the document's sunlight mode.
     int sunlightIntensityMode(AccessorServices* services) override
     {
-        return ITemplateObjectScene::absent().sunlightIntensityMode(services);
+        SceneNode* graph = DocumentGraphOf(services);
+        return graph ? graph->GetActiveSkyBoxId() : 0;
     }
 };
 }  // namespace

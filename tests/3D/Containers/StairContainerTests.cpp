@@ -291,6 +291,8 @@ TEST_F(StairFlatFixture, FromInsideTheOpeningShowsTheUpperStoreyAboveTheStair)
             c->setValueForKeyPath(fw::Value(QString(f == floor ? "1101" : "1102")), "properties.mconfig_id_ceilingTexture");
         }
     settle();
+    // The ceilings' own colours: the rooms' bulbs would shade them.
+    graph->SetProperty(QStringLiteral("lightingMode"), 0);
     save(render({330, 150, 390}, {520, 190, 120}), "stair_from_inside.png");
     // Looking up from the foot of the straight stair: through its opening the upper ceiling.
     const QImage up = render({500, 90, 340}, {500, 600, 250});

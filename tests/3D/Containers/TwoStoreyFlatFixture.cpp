@@ -61,7 +61,7 @@ Node* TwoStoreyFlatFixture::upperNode(AccessorFloor& a, fw::Point p)
     return n;
 }
 
-std::vector<Ceiling*> TwoStoreyFlatFixture::ceilingsOf(Floor* f)
+std::vector<Ceiling*> ceilingsOf(Floor* f)
 {
     AccessorFloor a(f, AccessorReason::AdHocChange, false);
     std::vector<Ceiling*> list;
@@ -72,7 +72,7 @@ std::vector<Ceiling*> TwoStoreyFlatFixture::ceilingsOf(Floor* f)
     return list;
 }
 
-std::vector<CeilingGroup*> TwoStoreyFlatFixture::groupsOf(Floor* f)
+std::vector<CeilingGroup*> groupsOf(Floor* f)
 {
     AccessorFloor a(f, AccessorReason::AdHocChange, false);
     std::vector<CeilingGroup*> list;

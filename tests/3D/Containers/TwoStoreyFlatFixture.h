@@ -27,8 +27,6 @@ protected:
 
     Furniture* furniture(AccessorFloor& a, const char* path, fw::Point at, bool stair = false);
     Node* upperNode(AccessorFloor& a, fw::Point p);
-    std::vector<Ceiling*> ceilingsOf(Floor* f);
-    std::vector<CeilingGroup*> groupsOf(Floor* f);
 
     LibraryColourTable library;
     fw::Seam<IMaterialTable>::Scope libraryScope{&library};
@@ -37,6 +35,9 @@ protected:
     std::vector<std::pair<std::pair<double, double>, Node*>> upperNodes;
 };
 
+// The floor's rooms and their groups, as its accessor lists them.
+std::vector<Ceiling*> ceilingsOf(Floor* f);
+std::vector<CeilingGroup*> groupsOf(Floor* f);
 CeilingContainer_Floor* floorSide(Ceiling* c);
 CeilingContainer_Ceiling* ceilingSide(Ceiling* c);
 // Mesh nodes below the node that hold vertices.

@@ -324,6 +324,8 @@ TEST_F(WallSceneFixture, AnOpeningCutsThroughTheWallAsAStencilAndTheFlatIsDrawnF
     settle();
     EXPECT_FALSE(containerOf(inner)->GetStencilSubNodes().IsEmpty());
 
+    // The faces' own colours: the rooms' bulbs would shade them.
+    graph->SetProperty(QStringLiteral("lightingMode"), 0);
     const QImage above = render({300, 1400, 200}, {300, 0, 200});
     save(above, "walls_from_above.png");
     save(render({100, 500, 100}, {0, 250, 0}), "walls_corner.png");
