@@ -59,6 +59,7 @@
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/FurnitureSeams.h"
 #include "Classes/Model/ModelSeams.h"
+#include "Classes/Model/ViewInstructionSeams.h"
 #include "Classes/Model/WallSceneSeams.h"
 #include "Classes/Transactions/AccessorServicesBridge.h"
 #include "Classes/Transactions/CPDesc.h"
@@ -96,6 +97,7 @@ void connectServices()
     fw::Seam<ITemplateFiles>::install(&templateFiles());
     static PlanInstructionDrawing planInstructionDrawing;
     fw::Seam<IPlanInstructionDrawing>::install(&planInstructionDrawing);
+    fw::Seam<IViewInstructionContainers>::install(&viewInstructionContainers());
     fw::Seam<IMeshRayTests>::install(&octreeMeshRayTests());
     fw::Seam<IPropertyUndoRecords>::install(&transactionsPropertyUndoRecords());
     fw::Seam<IUndoCommands>::install(&transactionsUndoCommands());
