@@ -109,6 +109,12 @@ fw::Point GraphicsBaseObject::origin() const
     return _stored(kOrigin).toPoint();
 }
 
+fw::Point originOf(const fw::Object* object)
+{
+    auto* item = dynamic_cast<const GraphicsBaseObject*>(object);
+    return item ? item->origin() : fw::Point();
+}
+
 fw::Value GraphicsBaseObject::originWrap() const { return _properties ? _properties->objectForKey(kOrigin) : fw::Value(); }
 fw::Value GraphicsBaseObject::sizeWrap() const { return _properties ? _properties->objectForKey(kSize) : fw::Value(); }
 fw::Value GraphicsBaseObject::rotationWrap() const { return _properties ? _properties->objectForKey(kRotation) : fw::Value(); }

@@ -148,3 +148,6 @@ protected:
     fw::Ref<fw::Dictionary> _properties;
     fw::Ref<fw::Dictionary> _userInterfaceProperties;
 };
+
+// The origin of a plan object; the zero point for anything else or null.
+fw::Point originOf(const fw::Object* object);
