@@ -136,6 +136,7 @@ void connectServices()
     fw::Seam<ILibraryThumbnails>::install(&libraryThumbnailsOfCaches());
     fw::Seam<IPlanSymbols>::install(&planSymbolsOfRenderers());
     fw::Seam<IWallMessagesUpdater>::install(&planWallMessagesUpdater());
+    fw::Seam<IWallMessageRects>::install(&planWallMessageRects());
     static PlanLibraryDrop planLibraryDrop;
     fw::Seam<ILibraryDrop>::install(&planLibraryDrop);
     fw::Seam<IPlanSceneSelection>::install(&applicationPlanSceneSelection());

@@ -448,7 +448,6 @@ void registerWallOperations(fw::Class& c)
     c.addProperty("lineWidth", [=](fw::Object* o) { return fw::Value(self(o)->lineWidth()); });
     c.addProperty("angle", [=](fw::Object* o) { return fw::Value(self(o)->angle()); });
     c.addProperty("wallLength", [=](fw::Object* o) { return fw::Value(self(o)->wallLength()); });
-    c.addProperty("gaps", [=](fw::Object* o) { return fw::Value(self(o)->gaps()); });
     c.addProperty("gapUniques", [=](fw::Object* o) { return fw::Value(self(o)->gapUniques()); });
     c.addProperty("lineContainer", [=](fw::Object* o) { return fw::Value::pointer(self(o)->lineContainer()); });
     c.addProperty("leftSideCeilingUnique", [=](fw::Object* o) { return fw::Value(self(o)->leftSideCeilingUnique()); });

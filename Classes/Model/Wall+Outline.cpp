@@ -9,11 +9,11 @@
 #include "Classes/Base/GeometryFunctions.h"
 #include "Classes/Model/GraphicsView.h"
 #include "Classes/Model/Intersection.h"
+#include "Classes/Model/ModelSeams.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IModelDocument.h"
-#include "Classes/Transactions/PlanItem.h"
 #include "Classes/Transactions/SFMarker.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Graphics/BezierPath.h"
@@ -120,7 +120,7 @@ fw::Ref<fw::BezierPath> Wall::_expandedCheckPtPath(float margin)
 bool Wall::checkPointInDockedGaps(fw::Point point)
 {
     for (const fw::Value& g : *_gaps)
-        if (PlanItem::checkPointInObject(g.toObject(), point.x, point.y))
+        if (objectContainsPoint(g.toObject(), point))
             return true;
     return false;
 }
@@ -217,12 +217,9 @@ void Wall::_rebuildBounds()
     }
     r = grown(r, 24.0 / z);
     IModelDocument* doc = floor() ? floor()->document() : nullptr;
-    if (fw::Object* view = doc ? doc->floorView() : nullptr) {
-        const fw::Value messages =
-            PlanItem::send(PlanItem::send(view, "messageManager").toObject(), "invalRectForWall:", {fw::Value(this)});
-        if (messages.is(fw::Value::Type::Rect))
-            r = uniteOutlineRects(r, messages.toRect());
-    }
+    if (fw::Object* view = doc ? doc->floorView() : nullptr)
+        if (const std::optional<fw::Rect> messages = fw::Seam<IWallMessageRects>::get().messagesRectForWall(view, this))
+            r = uniteOutlineRects(r, *messages);
     _wallRefs->bounds = integralOutwards(r);
 }
 

@@ -486,7 +486,7 @@ fw::Ref<fw::Array> Wall::gapUniques() const
 {
     auto uniques = fw::make<fw::Array>();
     for (const fw::Value& g : *_gaps)
-        uniques->addObject(PlanItem::unique(g.toObject()));
+        uniques->addObject(uniqueOf(g.toObject()));
     return uniques;
 }
 

@@ -155,8 +155,6 @@ QString unique(fw::Object* item) { return send(item, "unique").toString(); }
 
 bool flag(fw::Object* item, const char* selector) { return send(item, selector).toBool(); }
 
-fw::Object* floorOf(fw::Object* item) { return send(item, "floor").toObject(); }
-
 void invalidateBounds(fw::Object* item) { send(item, "invalidateBounds"); }
 
 bool checkPointInObject(fw::Object* item, double x, double y)
