@@ -11,7 +11,6 @@
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/Model/WallSceneSeams.h"
 #include "Classes/Transactions/AccessorFloor.h"
-#include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
 #include "Classes/Transactions/SFMarker.h"
 #include "Platform/Archive/KeyedArchiver.h"
