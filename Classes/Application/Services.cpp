@@ -59,6 +59,7 @@
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/FurnitureSeams.h"
 #include "Classes/Model/ModelSeams.h"
+#include "Classes/Model/NodeSurroundingsSeams.h"
 #include "Classes/Model/ViewInstructionSeams.h"
 #include "Classes/Model/WallSceneSeams.h"
 #include "Classes/Transactions/AccessorServicesBridge.h"
@@ -90,6 +91,7 @@ void connectServices()
 {
     fw::Seam<IAccessorRegistry>::install(&transactionsAccessorRegistry());
     fw::Seam<IPlanFloors>::install(&buildingPlanFloors());
+    fw::Seam<INodeSurroundings>::install(&buildingNodeSurroundings());
     fw::Seam<IRenderSceneBuilding>::install(&buildingRenderScene());
     fw::Seam<IRoomUpdaters>::install(&buildingRoomUpdaters());
     fw::Seam<IModelUpdaters>::install(&buildingModelUpdaters());

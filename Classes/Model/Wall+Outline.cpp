@@ -5,12 +5,12 @@
 #include "Classes/Base/PolygonUtils.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Base/LineGeometry.h"
-#include "Classes/Building/ModelQuery.h"
 #include "Classes/Base/GeometryFunctions.h"
 #include "Classes/Model/GraphicsView.h"
 #include "Classes/Model/Intersection.h"
 #include "Classes/Model/ModelSeams.h"
 #include "Classes/Model/Node.h"
+#include "Classes/Model/NodeSurroundingsSeams.h"
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IModelDocument.h"
@@ -308,11 +308,12 @@ void Wall::triggerWNCChange()
     AccessorDoc* accessor = scope.get();
     if (!accessor)
         return;
+    INodeSurroundings& surroundings = fw::Seam<INodeSurroundings>::get();
     for (Node* n : {originNode(), destinationNode()}) {
         if (!n)
             continue;
         for (const fw::Ref<fw::Array>& surfaces :
-             {CeilingsForNode(n, *accessor, floor()), CeilingGroupsForNode(n, *accessor, floor())})
+             {surroundings.ceilingsForNode(n, *accessor, floor()), surroundings.ceilingGroupsForNode(n, *accessor, floor())})
             if (surfaces)
                 for (const fw::Value& s : *surfaces)
                     if (auto* surface = dynamic_cast<IRoomSurfaceChange*>(s.toObject()))
