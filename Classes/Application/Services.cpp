@@ -63,6 +63,8 @@
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/FurnitureSeams.h"
 #include "Classes/Model/ModelSeams.h"
+#include "Classes/Model/NodeSurroundingsSeams.h"
+#include "Classes/Model/ViewInstructionSeams.h"
 #include "Classes/Model/WallSceneSeams.h"
 #include "Classes/Transactions/AccessorServicesBridge.h"
 #include "Classes/Transactions/CPDesc.h"
@@ -102,6 +104,7 @@ void connectServices()
 {
     fw::Seam<IAccessorRegistry>::install(&transactionsAccessorRegistry());
     fw::Seam<IPlanFloors>::install(&buildingPlanFloors());
+    fw::Seam<INodeSurroundings>::install(&buildingNodeSurroundings());
     fw::Seam<IRenderSceneBuilding>::install(&buildingRenderScene());
     fw::Seam<IRoomUpdaters>::install(&buildingRoomUpdaters());
     fw::Seam<IModelUpdaters>::install(&buildingModelUpdaters());
@@ -111,6 +114,7 @@ void connectServices()
     fw::Seam<IPlanInstructionDrawing>::install(&planInstructionDrawing);
     static PlanLabelBoxes planLabelBoxes;
     fw::Seam<ILabelBoxRenderer>::install(&planLabelBoxes);
+    fw::Seam<IViewInstructionContainers>::install(&viewInstructionContainers());
     fw::Seam<IMeshRayTests>::install(&octreeMeshRayTests());
     fw::Seam<IPropertyUndoRecords>::install(&transactionsPropertyUndoRecords());
     fw::Seam<IUndoCommands>::install(&transactionsUndoCommands());
@@ -150,6 +154,7 @@ void connectServices()
     fw::Seam<ILibraryThumbnails>::install(&libraryThumbnailsOfCaches());
     fw::Seam<IPlanSymbols>::install(&planSymbolsOfRenderers());
     fw::Seam<IWallMessagesUpdater>::install(&planWallMessagesUpdater());
+    fw::Seam<IWallMessageRects>::install(&planWallMessageRects());
     static PlanLibraryDrop planLibraryDrop;
     fw::Seam<ILibraryDrop>::install(&planLibraryDrop);
     fw::Seam<IPlanSceneSelection>::install(&applicationPlanSceneSelection());

@@ -31,12 +31,6 @@ AccessorDoc* accessorOf(AccessorServices* services)
     auto* bridge = dynamic_cast<AccessorServicesBridge*>(services);
     return bridge ? bridge->accessor : nullptr;
 }
-
-fw::Point originOf(fw::Object* item)
-{
-    auto* g = dynamic_cast<GraphicsBaseObject*>(item);
-    return g ? g->origin() : fw::Point();
-}
 }  // namespace
 
 fw::Ref<fw::Array> Building::_initiallyFilteredSelection(const fw::Array& selection, fw::Object* cameraRep,

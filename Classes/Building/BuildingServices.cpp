@@ -3,12 +3,14 @@
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorRefs.h"
+#include "Classes/Building/ModelQuery.h"
 #include "Classes/Building/StackDesc.h"
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Model/GraphicsBaseObject.h"
 #include "Classes/Model/Node.h"
+#include "Classes/Model/NodeSurroundingsSeams.h"
 #include "Platform/Archive/KeyedArchiver.h"
 #include "Platform/Archive/KeyedUnarchiver.h"
 
@@ -95,4 +97,27 @@ IPlanFloors& buildingPlanFloors()
 {
     static PlanFloors floors;
     return floors;
+}
+
+namespace {
+struct BuildingNodeSurroundings final : INodeSurroundings {
+    fw::Ref<fw::Array> ceilingsForNode(Node* node, AccessorDoc& accessor, Floor* floor) override
+    {
+        return CeilingsForNode(node, accessor, floor);
+    }
+    fw::Ref<fw::Array> ceilingGroupsForNode(Node* node, AccessorDoc& accessor, Floor* floor) override
+    {
+        return CeilingGroupsForNode(node, accessor, floor);
+    }
+    fw::Ref<fw::Array> roomsForNode(Node* node, AccessorDoc& accessor, Floor* floor) override
+    {
+        return RoomsForNode(node, accessor, floor);
+    }
+};
+}  // namespace
+
+INodeSurroundings& buildingNodeSurroundings()
+{
+    static BuildingNodeSurroundings surroundings;
+    return surroundings;
 }

@@ -10,3 +10,6 @@ ITemplateObjectFloors& buildingTemplateObjectFloors();
 
 struct IFurnitureFloors;
 IFurnitureFloors& buildingFurnitureFloors();
+
+struct INodeSurroundings;
+INodeSurroundings& buildingNodeSurroundings();

@@ -67,7 +67,7 @@ void Floor::translateCPDescs(const fw::Array& descs, const fw::Point& vector)
 
 void Floor::addNode(fw::Object* node, const fw::Array& toCeilings, const fw::Array& toCeilingGroups, fw::Object*, fw::Object*)
 {
-    const QString unique = PlanItem::unique(node);
+    const QString unique = uniqueOf(node);
     for (const fw::Array* list : {&toCeilings, &toCeilingGroups})
         for (const fw::Value& s : list->values())
             if (CSelectable* surface = s.as<CSelectable>())
@@ -76,7 +76,7 @@ void Floor::addNode(fw::Object* node, const fw::Array& toCeilings, const fw::Arr
 
 void Floor::deleteNode(fw::Object* node, const fw::Array& fromCeilings, const fw::Array& fromCeilingGroups)
 {
-    const QString unique = PlanItem::unique(node);
+    const QString unique = uniqueOf(node);
     for (const fw::Array* list : {&fromCeilings, &fromCeilingGroups})
         for (const fw::Value& s : list->values())
             if (CSelectable* surface = s.as<CSelectable>())

@@ -18,7 +18,6 @@
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/PropertiesDesc.h"
-#include "Classes/Transactions/PlanItem.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/UserDefaults.h"
@@ -491,7 +490,7 @@ void Floor::documentWillClose()
     const fw::Ref<fw::Array> items = fw::make<fw::Array>();
     if (fw::Array* all = accessor.behaviour->ItemsInFloor())
         for (const fw::Value& v : *all)
-            if (PlanItem::floorOf(v.toObject()) == this)
+            if (floorOf(v.toObject()) == this)
                 items->addObject(v);
     FloorItemFactory::deleteItems(*items, accessor);
     if (fw::Array* groups = accessor.behaviour->CeilingGroupsInFloor(); groups && groups->count() > 0) {

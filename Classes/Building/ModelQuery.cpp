@@ -183,12 +183,6 @@ fw::Point footOfPerpendicular(const fw::Point& p, const fw::Point& a, const fw::
     return fw::Point(a.x + t * dx, a.y + t * dy);
 }
 
-fw::Point originOf(fw::Object* object)
-{
-    auto* item = dynamic_cast<GraphicsBaseObject*>(object);
-    return item ? item->origin() : fw::Point();
-}
-
 void writeFoot(Wall* wall, fw::Object* object, fw::Point* outPoint)
 {
     if (!object || !outPoint)

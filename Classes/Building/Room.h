@@ -36,19 +36,19 @@ public:
     void initWithRoom(const Room* room);
     ~Room() override;
 
-    const std::vector<RoomNodeRef>& nodes() const { return _nodes; }
-    const QString& unique() const { return _unique; }
+    const std::vector<RoomNodeRef>& nodes() const override { return _nodes; }
+    const QString& unique() const override { return _unique; }
     // Whether two of the nodes have the same unique (a cycle that passes a node twice).
     bool repeatsNodeUnique() const { return _repeatsNodeUnique; }
-    const std::vector<RoomWallRef>& walls();
+    const std::vector<RoomWallRef>& walls() override;
     void setChangeListener(RoomChangeListener* listener) { _changeListener = listener; }
     RoomChangeListener* changeListener() const { return _changeListener; }
 
     void addNode(IRoomNode* node, IRoomNode* betweenNode, IRoomNode* andNode);
     void deleteNode(IRoomNode* node);
 
-    bool containsNode(const IRoomNode* node) const;
-    bool containsNodeUnique(const QString& unique) const;
+    bool containsNode(const IRoomNode* node) const override;
+    bool containsNodeUnique(const QString& unique) const override;
     bool containsNodeUniques(const QStringList& uniques) const;
     bool containsWall(const IRoomWall* wall) const override;
     size_t nodeCount() const override { return _nodes.size(); }

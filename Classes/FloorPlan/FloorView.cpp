@@ -85,7 +85,6 @@ static void setupFloorView(fw::Class& c)
     manager("dependencyManager", &FloorView::dependencyManager);
     manager("glViewSelectionManager", &FloorView::glViewSelectionManager);
     manager("keyMoveCamManager", &FloorView::keyMoveCamManager);
-    manager("messageManager", &FloorView::messageManager);
     manager("multiSelectionRotateManager", &FloorView::multiSelectionRotateManager);
     // The item factory tells the view of a deletion by name: its managers and tools hear it too.
     c.addMethod("itemWillBeDeleted:accessor:", [](fw::Object* o, const fw::Arguments& a) {

@@ -206,8 +206,7 @@ void KeyMoveItemsManager::_beginMoving(AccessorDoc& a)
         align->hideAlignHandle();
     const fw::Ref<fw::Set> dragging = DependencyManager::draggingDependenciesForSelectables(*_movingItems, a);
     _firstItem = dragging ? dragging->anyObject().toObject() : nullptr;
-    auto* first = dynamic_cast<GraphicsBaseObject*>(_firstItem);
-    _firstItemOriginAtBegin = first ? first->origin() : fw::Point();
+    _firstItemOriginAtBegin = originOf(_firstItem);
     _influencedGapPositions = fw::Seam<IPlanEditUndo>::get().influencedGapPositions(*_movingItems, a);
     _keptRoomPlaneDescs =
         Building::pkKeptRoomPlaneDescsFromObjects(dragging ? *dragging->allObjects() : fw::Array(), a);

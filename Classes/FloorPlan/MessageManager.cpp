@@ -1,4 +1,5 @@
 #include "Classes/FloorPlan/MessageManager.h"
+#include "Classes/Model/ModelSeams.h"
 
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
@@ -20,16 +21,10 @@
 
 #include <unordered_set>
 
-// Walls ask for the messages that widen their redraw areas, and the building tells of another
-// floor, by name (they lie below the floor view).
+// The building tells of another floor by name (it lies below the floor view).
 static void setupMessageManager(fw::Class& c)
 {
     auto self = [](fw::Object* o) { return static_cast<MessageManager*>(o); };
-    c.addMethod("invalRectForWall:", [self](fw::Object* o, const fw::Arguments& a) {
-        auto* wall = a.empty() ? nullptr : dynamic_cast<Wall*>(a[0].toObject());
-        const std::optional<fw::Rect> r = wall ? self(o)->invalRectForWall(wall) : std::nullopt;
-        return r ? fw::Value(*r) : fw::Value();
-    });
     c.addMethod("selectedFloorDidChange:", [self](fw::Object* o, const fw::Arguments& a) {
         AccessorServices* services = a.empty() ? nullptr : AccessorServices::unwrap(a[0]);
         if (AccessorDoc* accessor = services ? services->transaction() : nullptr)
@@ -304,4 +299,21 @@ IWallMessagesUpdater& planWallMessagesUpdater()
 {
     static PlanWallMessagesUpdater updater;
     return updater;
+}
+
+namespace {
+struct PlanWallMessageRects final : IWallMessageRects {
+    std::optional<fw::Rect> messagesRectForWall(fw::Object* floorView, Wall* wall) override
+    {
+        auto* view = dynamic_cast<FloorView*>(floorView);
+        MessageManager* m = view ? view->messageManager() : nullptr;
+        return m && wall ? m->invalRectForWall(wall) : std::nullopt;
+    }
+};
+}  // namespace
+
+IWallMessageRects& planWallMessageRects()
+{
+    static PlanWallMessageRects rects;
+    return rects;
 }

@@ -14,6 +14,7 @@
 
 class AccessorServices;
 class IWallMessagesUpdater;
+struct IWallMessageRects;
 class Gap;
 class Wall;
 
@@ -66,3 +67,5 @@ std::optional<fw::Rect> planUndockedWarningRect(Gap* gap);
 
 // The update graph's rebuild of the wall messages: the message manager of the accessor's view.
 IWallMessagesUpdater& planWallMessagesUpdater();
+// The walls' redraw areas widened by their messages: the message manager of the given view.
+IWallMessageRects& planWallMessageRects();

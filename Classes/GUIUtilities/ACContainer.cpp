@@ -124,3 +124,26 @@ void ViewACAnimate::drawACInstructionsInRect(fw::View* view, const fw::Rect& rec
     if (ACContainer* c = containerOrLog(view, "-[NSView(ACAnimate) drawACInstructionsInRect:]"))
         c->drawInRect(rect);
 }
+
+namespace {
+struct ACContainerInstructions final : IViewInstructions {
+    fw::Ref<ACContainer> acContainer = fw::make<ACContainer>();
+    ACContainer* container() const override { return acContainer.get(); }
+    void documentWillClose() override { acContainer->documentWillClose(); }
+};
+
+struct ACContainerFactory final : IViewInstructionContainers {
+    std::unique_ptr<IViewInstructions> makeInstructions(GraphicsView* view, MyDocument* document) override
+    {
+        auto instructions = std::make_unique<ACContainerInstructions>();
+        instructions->acContainer->initWithOwnerView(view, document);
+        return instructions;
+    }
+};
+}  // namespace
+
+IViewInstructionContainers& viewInstructionContainers()
+{
+    static ACContainerFactory factory;
+    return factory;
+}

@@ -5,6 +5,7 @@
 // "Instructions") and its control.
 
 #include "Classes/GUIUtilities/AVContainer.h"
+#include "Classes/Model/ViewInstructionSeams.h"
 
 class AUMultiKeyAnimationDesc;
 
@@ -35,3 +36,6 @@ void popupTemporaryInstruction(fw::View* view, const QString& key);
 void fadeoutInstruction(fw::View* view, const QString& key);
 void drawACInstructionsInRect(fw::View* view, const fw::Rect& rect);
 }  // namespace ViewACAnimate
+
+// The graphics views' instruction containers, installed at start-up.
+IViewInstructionContainers& viewInstructionContainers();

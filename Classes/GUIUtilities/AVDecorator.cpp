@@ -1,7 +1,7 @@
 #include "Classes/GUIUtilities/AVDecorator.h"
 
 #include "Classes/GUIUtilities/AVControl.h"
-#include "Classes/GUIUtilities/IAVTechnique.h"
+#include "Classes/Model/IAVTechnique.h"
 
 #include "Platform/Core/Log.h"
 

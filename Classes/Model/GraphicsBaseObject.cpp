@@ -109,6 +109,18 @@ fw::Point GraphicsBaseObject::origin() const
     return _stored(kOrigin).toPoint();
 }
 
+fw::Point originOf(const fw::Object* object)
+{
+    auto* item = dynamic_cast<const GraphicsBaseObject*>(object);
+    return item ? item->origin() : fw::Point();
+}
+
+bool objectContainsPoint(fw::Object* object, fw::Point point)
+{
+    auto* item = dynamic_cast<GraphicsBaseObject*>(object);
+    return item && item->checkPointInObject(point);
+}
+
 fw::Value GraphicsBaseObject::originWrap() const { return _properties ? _properties->objectForKey(kOrigin) : fw::Value(); }
 fw::Value GraphicsBaseObject::sizeWrap() const { return _properties ? _properties->objectForKey(kSize) : fw::Value(); }
 fw::Value GraphicsBaseObject::rotationWrap() const { return _properties ? _properties->objectForKey(kRotation) : fw::Value(); }

@@ -148,3 +148,8 @@ protected:
     fw::Ref<fw::Dictionary> _properties;
     fw::Ref<fw::Dictionary> _userInterfaceProperties;
 };
+
+// The origin of a plan object; the zero point for anything else or null.
+fw::Point originOf(const fw::Object* object);
+// Whether a plan object is hit at the point; false for anything else or null.
+bool objectContainsPoint(fw::Object* object, fw::Point point);

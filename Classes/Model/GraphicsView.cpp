@@ -1,14 +1,14 @@
 #include "Classes/Model/GraphicsView.h"
 
 #include "Classes/Base/FontUtils.h"
-#include "Classes/FloorPlan/ScrollProgress.h"
-#include "Classes/GUIUtilities/ACContainer.h"
-#include "Classes/GUIUtilities/AVTechnique_NSView.h"
+#include "Classes/Model/AVTechnique_NSView.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/GraphicsLayer.h"
 #include "Classes/Model/GraphicsUtilities.h"
 #include "Classes/Model/ModelSeams.h"
+#include "Classes/Model/ScrollProgress.h"
 #include "Classes/Model/SelectionRect.h"
+#include "Classes/Model/ViewInstructionSeams.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/NotificationCenter.h"
 #include "Platform/Graphics/BezierPath.h"
@@ -105,8 +105,7 @@ GraphicsView* GraphicsView::initWithGraphicsLayer(GraphicsLayer* layer)
 void GraphicsView::documentDidLoad(AccessorServices* accessor)
 {
     _document = accessor ? accessor->document() : nullptr;
-    _acContainer = fw::make<ACContainer>();
-    _acContainer->initWithOwnerView(this, _document);
+    _instructions = fw::Seam<IViewInstructionContainers>::get().makeInstructions(this, _document);
     fw::ScrollView* scrollView = enclosingScrollView();
     if (!scrollView) {
         fw::logf("%s - %@ == NULL", "-[GraphicsView documentDidLoad:]", "scrollView");
@@ -116,11 +115,16 @@ void GraphicsView::documentDidLoad(AccessorServices* accessor)
     scrollView->setVerticalScrollElasticity(fw::ScrollElasticity::None);
 }
 
+ACContainer* GraphicsView::doGetACContainer() const
+{
+    return _instructions ? _instructions->container() : nullptr;
+}
+
 void GraphicsView::documentWillClose()
 {
     fw::NotificationCenter::defaultCenter().removeObserver(this);
-    if (_acContainer)
-        _acContainer->documentWillClose();
+    if (_instructions)
+        _instructions->documentWillClose();
     _document = nullptr;
 }
 

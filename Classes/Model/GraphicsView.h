@@ -24,6 +24,7 @@ class MyDocument;
 class ScrollProgress;
 class ACContainer;
 class IAVTechnique;
+struct IViewInstructions;
 
 // The mouse-event record of the 2D views.
 struct GVEvent {
@@ -71,7 +72,7 @@ public:
     MyDocument* document() const { return _document; }
     // The on-view instruction messages (made when the document has loaded) and the technique
     // that draws overlay controls on this view.
-    ACContainer* doGetACContainer() const { return _acContainer.get(); }
+    ACContainer* doGetACContainer() const;
     IAVTechnique* doGetTechnique() const { return _technique.get(); }
 
     // The enclosing scroll view.
@@ -203,7 +204,7 @@ private:
 
     fw::WeakRef<ScrollProgress> _scrollProgress;  // the gesture owns itself
     int _zoomEventCountInCurrentScrollProgress = 0;
-    fw::Ref<ACContainer> _acContainer;
+    std::unique_ptr<IViewInstructions> _instructions;
     std::unique_ptr<IAVTechnique> _technique;
 
     fw::Point _pointerLocationInWindow;

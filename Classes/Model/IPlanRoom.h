@@ -3,10 +3,18 @@
 
 #include "Classes/Model/RoomGraph.h"
 
+#include <QtCore/QString>
+
 #include <cstddef>
+#include <vector>
 
 class IPlanRoom {
 public:
+    virtual const QString& unique() const = 0;
+    virtual const std::vector<RoomNodeRef>& nodes() const = 0;
+    virtual const std::vector<RoomWallRef>& walls() = 0;
+    virtual bool containsNode(const IRoomNode* node) const = 0;
+    virtual bool containsNodeUnique(const QString& unique) const = 0;
     // Builds the unique again from the nodes' uniques (after one of them changed).
     virtual void buildUnique() = 0;
     virtual bool containsWall(const IRoomWall* wall) const = 0;

@@ -161,6 +161,13 @@ struct AbsentCPDescFactory final : ICPDescFactory {
         return {};
     }
 };
+struct AbsentWallMessageRects final : IWallMessageRects {
+    std::optional<fw::Rect> messagesRectForWall(fw::Object*, Wall*) override
+    {
+        fw::logMissing("-[MessageManager invalRectForWall:]");
+        return std::nullopt;
+    }
+};
 struct AbsentCameraActions final : ICameraActions {
     void focusSelectable(Selectable*, AccessorServices*) override { fw::logMissing("-[CameraRep focusSelectable:accessor:]"); }
     void flyAroundSelectable(Selectable*, AccessorServices*) override
@@ -188,5 +195,6 @@ ABSENT(ISelectionDragSnapping, AbsentSelectionDragSnapping);
 ABSENT(INodeEditing, AbsentNodeEditing);
 ABSENT(IPlanItemDragging, AbsentPlanItemDragging);
 ABSENT(ILabelBoxRenderer, AbsentLabelBoxRenderer);
+ABSENT(IWallMessageRects, AbsentWallMessageRects);
 ABSENT(ICameraActions, AbsentCameraActions);
 ABSENT(ICPDescFactory, AbsentCPDescFactory);

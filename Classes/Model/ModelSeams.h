@@ -167,6 +167,14 @@ struct ICPDescFactory {
     static ICPDescFactory& absent();
 };
 
+// The plan's messages about a wall (a crossing's bubble and the like) widen the wall's redraw
+// area: the rectangle they take in the document's floor view; none without messages there.
+struct IWallMessageRects {
+    virtual ~IWallMessageRects() = default;
+    virtual std::optional<fw::Rect> messagesRectForWall(fw::Object* floorView, Wall* wall) = 0;
+    static IWallMessageRects& absent();
+};
+
 // The camera representation of the 3D view.
 struct ICameraActions {
     virtual ~ICameraActions() = default;

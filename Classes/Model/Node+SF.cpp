@@ -96,7 +96,6 @@ void registerNodeOperations(fw::Class& c)
         return n ? fw::Value(static_cast<fw::Object*>(n)) : fw::Value();
     });
     c.addProperty("walls", [=](fw::Object* o) { return fw::Value(self(o)->wallsArray()); });
-    c.addMethod("addWall:", [=](fw::Object* o, const A& a) { self(o)->addWall(wall(a)); return fw::Value(); });
     c.addMethod("removeWall:", [=](fw::Object* o, const A& a) { self(o)->removeWall(wall(a)); return fw::Value(); });
     c.addProperty("nodeLocked", [=](fw::Object* o) { return fw::Value(self(o)->nodeLocked()); });
     c.addMethod("lockNode:", [=](fw::Object* o, const A& a) {

@@ -1,6 +1,7 @@
 // The node: creation, archive, walls, heights, drawing radii, hit tests, key-path writes, WNC
 // change, locking and moving. Corners are in Node+Intersections.cpp, the scene in Node+SF.cpp.
 #include "Classes/Model/Node.h"
+#include "Classes/Model/NodeSurroundingsSeams.h"
 #include "Classes/Model/IRoomMaps.h"
 
 #include "Classes/Model/GraphicsView.h"
@@ -12,7 +13,6 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorItemFactory.h"
 #include "Classes/Base/LineGeometry.h"
-#include "Classes/Building/ModelQuery.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/Transactions/AccessorFloor.h"
@@ -149,7 +149,7 @@ void Node::setUnique(const QString& unique, AccessorServices* services)
         w->_buildUnique();
     AccessorDoc* accessor = WNCAccessorScope::docOf(services);
     if (accessor && floor())
-        if (fw::Ref<fw::Array> rooms = RoomsForNode(this, *accessor, floor()))
+        if (fw::Ref<fw::Array> rooms = fw::Seam<INodeSurroundings>::get().roomsForNode(this, *accessor, floor()))
             for (const fw::Value& r : *rooms)
                 if (auto* room = dynamic_cast<IPlanRoom*>(r.toObject()))
                     room->buildUnique();
@@ -506,7 +506,7 @@ bool Node::canMerge(bool twoWallsSelected, AccessorServices* services)
     const size_t n = accessor && accessor->newSelection ? size_t(accessor->newSelection->count()) : 0;
     bool can = ((n == 2 && twoWallsSelected) || n == 1) && _walls.size() == 2 && farEndsCanBeJoined(this);
     if (can && accessor && floor())
-        if (fw::Ref<fw::Array> rooms = RoomsForNode(this, *accessor, floor()))
+        if (fw::Ref<fw::Array> rooms = fw::Seam<INodeSurroundings>::get().roomsForNode(this, *accessor, floor()))
             for (const fw::Value& r : *rooms)
                 if (auto* room = dynamic_cast<IPlanRoom*>(r.toObject()); room && room->nodeCount() <= 3)
                     can = false;
@@ -681,8 +681,8 @@ void Node::triggerWNCChange()
         for (Node* corner : corners)
             for (const char* kind : {"ceilings", "groups"}) {
                 const fw::Ref<fw::Array> surfaces = QByteArray(kind) == "ceilings"
-                    ? CeilingsForNode(corner, *accessor, floor())
-                    : CeilingGroupsForNode(corner, *accessor, floor());
+                    ? fw::Seam<INodeSurroundings>::get().ceilingsForNode(corner, *accessor, floor())
+                    : fw::Seam<INodeSurroundings>::get().ceilingGroupsForNode(corner, *accessor, floor());
                 if (surfaces)
                     for (const fw::Value& s : *surfaces)
                         if (auto* surface = dynamic_cast<IRoomSurfaceChange*>(s.toObject());
@@ -747,7 +747,8 @@ void Node::_showSCEditorPanel(AccessorDoc* accessor)
 {
     fw::Object* ceiling = nullptr;
     if (accessor && floor())
-        if (fw::Ref<fw::Array> ceilings = CeilingsForNode(this, *accessor, floor()); ceilings && ceilings->count() > 0)
+        if (fw::Ref<fw::Array> ceilings = fw::Seam<INodeSurroundings>::get().ceilingsForNode(this, *accessor, floor());
+            ceilings && ceilings->count() > 0)
             ceiling = ceilings->objectAtIndex(ceilings->count() - 1).toObject();
     // The document's sloped-ceiling editor belongs to the application shell.
     (void)ceiling;

@@ -155,6 +155,18 @@ QString Selectable::unique()
     return QString("");
 }
 
+QString uniqueOf(fw::Object* object)
+{
+    auto* item = dynamic_cast<Selectable*>(object);
+    return item ? item->unique() : QString();
+}
+
+Floor* floorOf(fw::Object* object)
+{
+    auto* item = dynamic_cast<Selectable*>(object);
+    return item ? item->floor() : nullptr;
+}
+
 void Selectable::setUnique(const QString&, AccessorServices*)
 {
     _logHasToBeOverwritten("-[Selectable setUnique:accessor:]");

@@ -164,3 +164,7 @@ protected:
 
     std::unique_ptr<SelectableRefs> _selectableRefs;
 };
+
+// The unique and the floor of a plan item; null for anything else or null.
+QString uniqueOf(fw::Object* object);
+Floor* floorOf(fw::Object* object);

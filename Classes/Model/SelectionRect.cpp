@@ -3,7 +3,7 @@
 #include "Classes/Base/CursorFactory.h"
 #include "Classes/Base/Metrics.h"
 #include "Classes/Base/GeometryFunctions.h"
-#include "Classes/FloorPlan/SelectionRectItemMap.h"
+#include "Classes/Model/SelectionRectItemMap.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/ModelSeams.h"
 #include "Platform/Graphics/BezierPath.h"

@@ -3,7 +3,7 @@
 // its free corner and reselects the items it covers under the modifier rules, and the view
 // draws it with its size labels beside the moving corner.
 
-#include "Classes/FloorPlan/SelectionRectItemMap.h"
+#include "Classes/Model/SelectionRectItemMap.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Graphics/Geometry.h"
 

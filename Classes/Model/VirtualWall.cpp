@@ -2,13 +2,11 @@
 #include "Classes/Model/VirtualWall.h"
 
 #include "Classes/Building/Building.h"
-#include "Classes/Building/Floor.h"
 #include "Classes/Base/LineGeometry.h"
 #include "Classes/Building/PlaneDesc.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/WallSceneSeams.h"
-#include "Classes/Transactions/PlanItem.h"
 #include "Platform/Core/Log.h"
 
 #include <cmath>

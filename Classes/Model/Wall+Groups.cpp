@@ -2,7 +2,6 @@
 #include "Classes/Model/Wall.h"
 
 #include "Classes/Base/ObjectExt.h"
-#include "Classes/Building/Floor.h"
 #include "Classes/Base/LineGeometry.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/WNCAccessorScope.h"

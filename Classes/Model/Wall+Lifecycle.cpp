@@ -11,7 +11,6 @@
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/Model/WallSceneSeams.h"
 #include "Classes/Transactions/AccessorFloor.h"
-#include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
 #include "Classes/Transactions/SFMarker.h"
 #include "Platform/Archive/KeyedArchiver.h"
@@ -446,7 +445,6 @@ void registerWallOperations(fw::Class& c)
     c.addProperty("lineWidth", [=](fw::Object* o) { return fw::Value(self(o)->lineWidth()); });
     c.addProperty("angle", [=](fw::Object* o) { return fw::Value(self(o)->angle()); });
     c.addProperty("wallLength", [=](fw::Object* o) { return fw::Value(self(o)->wallLength()); });
-    c.addProperty("gaps", [=](fw::Object* o) { return fw::Value(self(o)->gaps()); });
     c.addProperty("gapUniques", [=](fw::Object* o) { return fw::Value(self(o)->gapUniques()); });
     c.addProperty("lineContainer", [=](fw::Object* o) { return fw::Value::pointer(self(o)->lineContainer()); });
     c.addProperty("leftSideCeilingUnique", [=](fw::Object* o) { return fw::Value(self(o)->leftSideCeilingUnique()); });

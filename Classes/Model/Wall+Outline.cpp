@@ -5,15 +5,15 @@
 #include "Classes/Base/PolygonUtils.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Base/LineGeometry.h"
-#include "Classes/Building/ModelQuery.h"
 #include "Classes/Base/GeometryFunctions.h"
 #include "Classes/Model/GraphicsView.h"
 #include "Classes/Model/Intersection.h"
+#include "Classes/Model/ModelSeams.h"
 #include "Classes/Model/Node.h"
+#include "Classes/Model/NodeSurroundingsSeams.h"
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IModelDocument.h"
-#include "Classes/Transactions/PlanItem.h"
 #include "Classes/Transactions/SFMarker.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Graphics/BezierPath.h"
@@ -120,7 +120,7 @@ fw::Ref<fw::BezierPath> Wall::_expandedCheckPtPath(float margin)
 bool Wall::checkPointInDockedGaps(fw::Point point)
 {
     for (const fw::Value& g : *_gaps)
-        if (PlanItem::checkPointInObject(g.toObject(), point.x, point.y))
+        if (objectContainsPoint(g.toObject(), point))
             return true;
     return false;
 }
@@ -217,12 +217,9 @@ void Wall::_rebuildBounds()
     }
     r = grown(r, 24.0 / z);
     IModelDocument* doc = floor() ? floor()->document() : nullptr;
-    if (fw::Object* view = doc ? doc->floorView() : nullptr) {
-        const fw::Value messages =
-            PlanItem::send(PlanItem::send(view, "messageManager").toObject(), "invalRectForWall:", {fw::Value(this)});
-        if (messages.is(fw::Value::Type::Rect))
-            r = uniteOutlineRects(r, messages.toRect());
-    }
+    if (fw::Object* view = doc ? doc->floorView() : nullptr)
+        if (const std::optional<fw::Rect> messages = fw::Seam<IWallMessageRects>::get().messagesRectForWall(view, this))
+            r = uniteOutlineRects(r, *messages);
     _wallRefs->bounds = integralOutwards(r);
 }
 
@@ -311,11 +308,12 @@ void Wall::triggerWNCChange()
     AccessorDoc* accessor = scope.get();
     if (!accessor)
         return;
+    INodeSurroundings& surroundings = fw::Seam<INodeSurroundings>::get();
     for (Node* n : {originNode(), destinationNode()}) {
         if (!n)
             continue;
         for (const fw::Ref<fw::Array>& surfaces :
-             {CeilingsForNode(n, *accessor, floor()), CeilingGroupsForNode(n, *accessor, floor())})
+             {surroundings.ceilingsForNode(n, *accessor, floor()), surroundings.ceilingGroupsForNode(n, *accessor, floor())})
             if (surfaces)
                 for (const fw::Value& s : *surfaces)
                     if (auto* surface = dynamic_cast<IRoomSurfaceChange*>(s.toObject()))

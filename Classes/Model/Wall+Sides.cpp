@@ -12,7 +12,6 @@
 #include "Classes/Model/Node.h"
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/Transactions/AccessorDoc.h"
-#include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
 #include "Classes/Transactions/SFMarker.h"
 #include "Platform/Core/Bundle.h"
@@ -486,7 +485,7 @@ fw::Ref<fw::Array> Wall::gapUniques() const
 {
     auto uniques = fw::make<fw::Array>();
     for (const fw::Value& g : *_gaps)
-        uniques->addObject(PlanItem::unique(g.toObject()));
+        uniques->addObject(uniqueOf(g.toObject()));
     return uniques;
 }
 

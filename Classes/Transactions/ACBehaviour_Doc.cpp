@@ -6,7 +6,6 @@
 #include "Classes/Transactions/ACBehaviour_Floor.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IModelDocument.h"
-#include "Classes/Transactions/PlanItem.h"
 
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
@@ -205,7 +204,7 @@ fw::Ref<fw::Set> ACBehaviour_Lists::StairsInBuilding()
 fw::Ref<fw::Array> ACBehaviour_Lists::StairsBasedOnFloor(Floor* floor)
 {
     return filtered(list(FloorList::Furnitures, floor),
-                    [floor](fw::Object* s) { return isStair(s) && PlanItem::floorOf(s) == floor; });
+                    [floor](fw::Object* s) { return isStair(s) && floorOf(s) == floor; });
 }
 
 fw::Ref<fw::Array> ACBehaviour_Lists::NonStairFurnituresInFloor(Floor* floor)

@@ -2,8 +2,6 @@
 
 #include "Classes/Transactions/AccessorFloor.h"
 
-#include "Classes/Building/Floor.h"
-
 AccessorFloor* ACBehaviour_Floor::floorAccessor() const { return static_cast<AccessorFloor*>(accessor); }
 
 Floor* ACBehaviour_Floor::GetFloor() { return floorAccessor()->floor; }

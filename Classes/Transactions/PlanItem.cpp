@@ -3,7 +3,7 @@
 #include "Classes/Transactions/AccessorServicesBridge.h"
 
 #include "Classes/Building/Floor.h"
-#include "Classes/Building/Room.h"
+#include "Classes/Model/IPlanRoom.h"
 #include "Classes/Model/Selectable.h"
 
 #include "Platform/Core/Log.h"
@@ -38,7 +38,7 @@ fw::Ref<fw::Array> objectsOf(const std::vector<RoomGraphRef<I>>& refs)
 }
 
 // Rooms answer these through their C++ operations.
-bool sendToRoom(Room* room, const QByteArray& sel, const fw::Arguments& args, fw::Value& result)
+bool sendToRoom(IPlanRoom* room, const QByteArray& sel, const fw::Arguments& args, fw::Value& result)
 {
     auto arg = [&args](size_t i) { return i < args.size() ? args[i] : fw::Value(); };
     if (sel == "unique") { result = room->unique(); return true; }
@@ -47,19 +47,13 @@ bool sendToRoom(Room* room, const QByteArray& sel, const fw::Arguments& args, fw
     if (sel == "containsWall:") { result = room->containsWall(dynamic_cast<IRoomWall*>(arg(0).toObject())); return true; }
     if (sel == "nodes") { result = objectsOf(room->nodes()); return true; }
     if (sel == "walls") { result = objectsOf(room->walls()); return true; }
-    if (sel == "roomCompare:") { result = room->roomCompare(arg(0).as<Room>()); return true; }
-    if (sel == "isAbbreviationOfRoom:") { result = room->isAbbreviationOfRoom(arg(0).as<Room>()); return true; }
-    if (sel == "isFusionOfRoom:andRoom:") {
-        result = room->isFusionOfRoom(arg(0).as<Room>(), arg(1).as<Room>());
-        return true;
-    }
     return false;
 }
 
 // The plan object base answers these through its C++ operations.
 bool sendToPlanObject(fw::Object* item, const QByteArray& sel, const fw::Arguments& args, fw::Value& result)
 {
-    if (auto* room = dynamic_cast<Room*>(item))
+    if (auto* room = dynamic_cast<IPlanRoom*>(item))
         return sendToRoom(room, sel, args, result);
     auto* gbo = dynamic_cast<GraphicsBaseObject*>(item);
     if (!gbo)
@@ -80,11 +74,11 @@ bool sendToPlanObject(fw::Object* item, const QByteArray& sel, const fw::Argumen
     if (sel == "closeBounds") { result = selectable->closeBounds(); return true; }
     if (sel == "isWNCSelectable") { result = selectable->isWNCSelectable(); return true; }
     if (sel == "isXMLSelectable") { result = selectable->isXMLSelectable(); return true; }
-    if (sel == "isContainedInFloor:") { result = selectable->isContainedInFloor(arg(0).as<Floor>()); return true; }
     if (sel == "calculateSortLevel:") {
         selectable->calculateSortLevel(AccessorServices::unwrap(arg(0)));
         return true;
     }
+    if (sel == "isContainedInFloor:") { result = selectable->isContainedInFloor(arg(0).as<Floor>()); return true; }
     if (sel == "compare:") { result = selectable->compare(arg(0).as<Selectable>()); return true; }
     return false;
 }
@@ -92,11 +86,10 @@ bool sendToPlanObject(fw::Object* item, const QByteArray& sel, const fw::Argumen
 
 QStringList answeredByPlanObjects()
 {
-    return {"unique", "containsNodeUnique:", "containsNode:", "containsWall:", "nodes", "walls", "roomCompare:",
-            "isAbbreviationOfRoom:", "isFusionOfRoom:andRoom:", "invalidateBounds", "markAsSelected", "markAsDeselected",
-            "disconnectFromGraphicsLayer", "isConnectedToGraphicsLayer", "isValid", "checkPointInObject:", "origin",
-            "floor", "closeBounds", "isWNCSelectable", "isXMLSelectable", "isContainedInFloor:",
-            "calculateSortLevel:", "compare:"};
+    return {"unique", "containsNodeUnique:", "containsNode:", "containsWall:", "nodes", "walls", "invalidateBounds",
+            "markAsSelected", "markAsDeselected", "disconnectFromGraphicsLayer", "isConnectedToGraphicsLayer", "isValid",
+            "checkPointInObject:", "origin", "floor", "closeBounds", "isWNCSelectable", "isXMLSelectable",
+            "isContainedInFloor:", "calculateSortLevel:", "compare:"};
 }
 
 bool answers(fw::Object* item, const char* selector)
@@ -154,8 +147,6 @@ void logAbsentOnce(const char* function, const char* what)
 QString unique(fw::Object* item) { return send(item, "unique").toString(); }
 
 bool flag(fw::Object* item, const char* selector) { return send(item, selector).toBool(); }
-
-fw::Object* floorOf(fw::Object* item) { return send(item, "floor").toObject(); }
 
 void invalidateBounds(fw::Object* item) { send(item, "invalidateBounds"); }
 

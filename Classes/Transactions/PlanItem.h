@@ -30,7 +30,6 @@ void logAbsentOnce(const char* function, const char* what);
 // Frequently used operations (the names the plan objects register).
 QString unique(fw::Object* item);
 bool flag(fw::Object* item, const char* selector);  // a boolean operation; false when not answered
-fw::Object* floorOf(fw::Object* item);               // "floor"
 void invalidateBounds(fw::Object* item);
 bool checkPointInObject(fw::Object* item, double x, double y);
 

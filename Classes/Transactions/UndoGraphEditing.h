@@ -18,11 +18,7 @@
 #include <vector>
 
 namespace UndoGraphEditing {
-inline QString uniqueOf(fw::Object* item)
-{
-    auto* s = dynamic_cast<Selectable*>(item);
-    return s ? s->unique() : QString();
-}
+using ::uniqueOf;
 inline fw::Ref<CPDesc> descOf(fw::Object* item, AccessorDoc& accessor)
 {
     auto* s = dynamic_cast<Selectable*>(item);

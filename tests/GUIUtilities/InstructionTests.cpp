@@ -3,7 +3,7 @@
 #include "Classes/GUIUtilities/ACContainer.h"
 #include "Classes/GUIUtilities/ACObjectAnimator.h"
 #include "Classes/GUIUtilities/AUAnimator.h"
-#include "Classes/GUIUtilities/AVTechnique_NSView.h"
+#include "Classes/Model/AVTechnique_NSView.h"
 #include "Classes/Model/SelectableProtocols.h"
 
 #include "Platform/Core/Dictionary.h"

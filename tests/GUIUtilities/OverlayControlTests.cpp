@@ -2,7 +2,7 @@
 #include "Classes/GUIUtilities/AUAnimator.h"
 #include "Classes/GUIUtilities/AVContainer.h"
 #include "Classes/GUIUtilities/AVDecorator.h"
-#include "Classes/GUIUtilities/IAVTechnique.h"
+#include "Classes/Model/IAVTechnique.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Seam.h"

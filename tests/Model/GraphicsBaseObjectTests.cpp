@@ -140,3 +140,14 @@ TEST(GraphicsBaseObject, BrokenOrMissingPropertiesDataLeavesThePropertiesAlone)
     EXPECT_FLOAT_EQ(box->rotation(), 3.5f);
     EXPECT_EQ(box->origin(), Point(1, 1));
 }
+
+TEST(GraphicsBaseObject, OriginOfAnswersThePlanObjectsOriginAndZeroForAnythingElse)
+{
+    auto o = fw::make<PlainObject>();
+    o->initWithGraphicsLayer(fw::make<TestLayer>().get());
+    o->addStandardProperties();
+    o->properties()->setObject(fw::Value(Point(12.5, -3)), "origin");
+    EXPECT_EQ(originOf(o.get()), Point(12.5, -3));
+    EXPECT_EQ(originOf(fw::make<fw::Array>().get()), Point(0, 0));
+    EXPECT_EQ(originOf(nullptr), Point(0, 0));
+}

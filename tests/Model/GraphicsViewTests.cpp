@@ -1,10 +1,11 @@
 // The graphics view driven by synthetic events over a layer of boxes.
 #include "ModelFixtures.h"
 
-#include "Classes/FloorPlan/ScrollProgress.h"
-#include "Classes/FloorPlan/ScrollProgressDispatch.h"
+#include "Classes/Model/ScrollProgress.h"
+#include "Classes/Model/ScrollProgressDispatch.h"
 #include "Classes/GUIUtilities/ACContainer.h"
-#include "Classes/GUIUtilities/IAVTechnique.h"
+#include "Classes/Model/IAVTechnique.h"
+#include "Classes/Model/ViewInstructionSeams.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
@@ -461,4 +462,17 @@ TEST(GraphicsViewOverlay, TheViewMakesItsTechniqueAndItsInstructionContainerWith
     EXPECT_LT(red.blue, 0.1);
     EXPECT_GT(blue.blue, 0.9);
     EXPECT_LT(image->colorAtPixel(5, 5).alpha, 0.5);  // the rounded corner stays clear
+}
+
+TEST(GraphicsViewOverlay, WithoutTheOverlayLayerTheViewHasNoInstructionContainer)
+{
+    Plan plan;
+    fw::Seam<IViewInstructionContainers>::Scope absent(nullptr);
+    fw::resetLogOnce();
+    fw::LogCapture log;
+    plan.view->documentDidLoad(&plan.accessor);
+    EXPECT_EQ(plan.view->doGetACContainer(), nullptr);
+    plan.view->documentWillClose();  // nothing to end
+    plan.view->documentDidLoad(&plan.accessor);
+    EXPECT_EQ(log.count("ACContainer - not connected"), 1);
 }

@@ -2,7 +2,7 @@
 #include "ModelFixtures.h"
 
 #include "Classes/Base/CursorFactory.h"
-#include "Classes/FloorPlan/SelectionRectItemMap.h"
+#include "Classes/Model/SelectionRectItemMap.h"
 #include "Classes/Model/CameraRep.h"
 #include "Classes/Model/SelectionRect.h"
 #include "Platform/Core/Log.h"

@@ -1,6 +1,6 @@
 #pragma once
-// The document of a plan built in code: zoom settable, uniques counted, no view; a scene only
-// where a test gives one.
+// The document of a plan built in code: zoom settable, uniques counted; a view and a scene only
+// where a test gives them.
 
 #include "Classes/Transactions/IModelDocument.h"
 
@@ -11,7 +11,7 @@ public:
     MyDocument* myDocument() override { return nullptr; }
     Building* building() override { return building_; }
     void setBuilding(Building* b) override { building_ = b; }
-    fw::Object* floorView() override { return nullptr; }
+    fw::Object* floorView() override { return floorView_; }
     float zoomFactor() override { return zoom; }
     QString nextFloorUnique() override { return fw::format("%i", ++floorCounter); }
     QString nextNodeUnique() override { return fw::format("%i", ++nodeCounter); }
@@ -27,6 +27,7 @@ public:
 
     Building* building_ = nullptr;
     fw::Object* scene_ = nullptr;
+    fw::Object* floorView_ = nullptr;
     float zoom = 1;
     int floorCounter = 0;
     int nodeCounter = 100;

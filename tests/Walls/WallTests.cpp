@@ -2,8 +2,10 @@
 #include "WallFixture.h"
 
 #include "Classes/Model/LineWrap.h"
+#include "Classes/Model/ModelSeams.h"
 #include "Classes/Model/FloorUniqueCGIDPair.h"
 #include "Classes/Transactions/SFMarker.h"
+#include "Platform/Core/Log.h"
 #include "Platform/Graphics/BezierPath.h"
 
 #include <cmath>
@@ -195,6 +197,36 @@ TEST_F(WallTest, RectanglesAndGapDockBand)
     // The dock band: 36 wide around the band's axis.
     EXPECT_TRUE(w->pointInGapDockBounds(fw::Point(-350, -110 + 17.9)));
     EXPECT_FALSE(w->pointInGapDockBounds(fw::Point(-350, -110 + 18.1)));
+}
+
+TEST_F(WallTest, ThePlansMessagesWidenTheBoundsOnlyThroughTheirSeam)
+{
+    struct MessageRects : IWallMessageRects {
+        fw::Object* view = nullptr;
+        Wall* wall = nullptr;
+        std::optional<fw::Rect> messagesRectForWall(fw::Object* v, Wall* w) override
+        {
+            view = v;
+            wall = w;
+            return fw::Rect(0, 0, 40, 30);
+        }
+    } rects;
+    auto view = fw::make<fw::Array>();
+    document.floorView_ = view.get();
+    {
+        fw::Seam<IWallMessageRects>::Scope scope(&rects);
+        Wall* w = wall(node(-500, -100), node(-200, -100), 20, 1);
+        EXPECT_EQ(w->bounds(1), fw::Rect(fw::Point(-524, -144), fw::Size(564, 174)));  // reaches the message
+        EXPECT_EQ(rects.view, view.get());
+        EXPECT_EQ(rects.wall, w);
+    }
+    fw::Seam<IWallMessageRects>::Scope absent(nullptr);
+    fw::resetLogOnce();
+    fw::LogCapture log;
+    Wall* w = wall(node(-500, 100), node(-200, 100), 20, 1);
+    EXPECT_EQ(w->bounds(1), fw::Rect(fw::Point(-524, 56), fw::Size(348, 68)));
+    EXPECT_EQ(log.count("-[MessageManager invalRectForWall:] - not connected"), 1);
+    document.floorView_ = nullptr;
 }
 
 TEST_F(WallTest, KeyPathsOfWidthAlignmentAndHeight)

@@ -1,4 +1,4 @@
-#include "Classes/FloorPlan/SelectionRectItemMap.h"
+#include "Classes/Model/SelectionRectItemMap.h"
 
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/CameraRep.h"

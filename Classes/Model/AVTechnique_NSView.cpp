@@ -1,4 +1,4 @@
-#include "Classes/GUIUtilities/AVTechnique_NSView.h"
+#include "Classes/Model/AVTechnique_NSView.h"
 
 #include "Platform/Graphics/BezierPath.h"
 #include "Platform/Graphics/GraphicsContext.h"

@@ -1,7 +1,7 @@
-#include "Classes/FloorPlan/ScrollProgressDispatch.h"
+#include "Classes/Model/ScrollProgressDispatch.h"
 
 #include "Classes/Base/TimerUtils.h"
-#include "Classes/FloorPlan/ScrollProgress.h"
+#include "Classes/Model/ScrollProgress.h"
 #include "Platform/Core/RunLoop.h"
 #include "Platform/Core/Value.h"
 #include "Platform/Core/Timer.h"

@@ -2,7 +2,7 @@
 // The overlay technique of the 2D views: draws into the current graphics context of the view
 // being drawn.
 
-#include "Classes/GUIUtilities/IAVTechnique.h"
+#include "Classes/Model/IAVTechnique.h"
 
 class AVTechnique_NSView : public IAVTechnique {
 public:

@@ -1,6 +1,6 @@
-#include "Classes/FloorPlan/ScrollProgress.h"
+#include "Classes/Model/ScrollProgress.h"
 
-#include "Classes/FloorPlan/ScrollProgressDispatch.h"
+#include "Classes/Model/ScrollProgressDispatch.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Platform/Core/Log.h"
 #include "Platform/UI/Event.h"
