@@ -9,6 +9,7 @@
 #include "Classes/Building/FloorInternals.h"
 #include "Classes/Materials/LibraryThumbnailCache.h"
 #include "Classes/Materials/MaterialCache.h"
+#include "Classes/Materials/MaterialConfig.h"
 #include "Classes/Materials/PathFactory.h"
 #include "Classes/Model/Selectable.h"
 #include "Classes/Transactions/AccessorDoc.h"
@@ -166,6 +167,12 @@ bool MyDocument::readFromData(const QByteArray& data, const QString&, QString* e
         v.as<Floor>()->ensureUniqueExists(this);
 
     resetZoomFactorCache();
+    // The items instance their templates below, and the templates' materials are looked up in the
+    // table: it is filled from the package first. Bytes read without their package fill it when
+    // the document has loaded.
+    if (!_myFileURL.isEmpty() || !_tmpBundlePath.isEmpty())
+        if (MaterialConfig* table = materialConfig())
+            table->initiallySyncWithFile();
     for (const fw::Value& v : *building->floors())
         v.as<Floor>()->afterDecodingSetDocumentAndBuildingFromDocument(this);
     building->afterDecodingSetDocument(this);
@@ -222,15 +229,18 @@ bool MyDocument::readFromURL(const QString& path, const QString& type, QString* 
             fw::logf("%s - %@ == NULL", function, "objectsData");
             setError(error, fw::format("The document \"%@\" has no readable contents.", info.fileName()));
         } else {
+            // The package is the document's while it is read: its material table is read from it.
+            const QString previous = _myFileURL;
+            _myFileURL = info.absoluteFilePath();
             QString why;
             ok = readFromData(data, type, &why);
-            if (!ok)
+            if (!ok) {
+                _myFileURL = previous;
                 setError(error, fw::format("The document \"%@\" is damaged and cannot be opened (%@).",
                                            info.fileName(), why));
+            }
         }
     }
-    if (ok)
-        _myFileURL = info.absoluteFilePath();
     if (_materials)
         _materials->materialCache()->endDelayRelease();
     return ok;

@@ -27,7 +27,11 @@
 #include "Classes/Materials/LibraryController.h"
 #include "Classes/Materials/MaterialCache.h"
 #include "Classes/Materials/PathFactory.h"
+#include "Classes/3D/Scene/ObjectNode.h"
+#include "Classes/Model/Gap.h"
 #include "Classes/Model/SFItem.h"
+#include "Classes/Model/Wall.h"
+#include "Classes/Model/XMLSelectable.h"
 #include "Classes/Model/Selectable.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"
@@ -203,8 +207,10 @@ void MyDocument::documentDidLoad()
     }
 }
 
-// A document is read before its window and scene exist, so its items made no 3D objects then: they
-// make them now, structure first, then the rooms' groups and surfaces, then what stands in them.
+// A document is read before its window and scene exist, so its items made no 3D objects then, or
+// (furniture and openings, which instance their templates while reading) made them outside any
+// scene: they make them now, or put them into the scene, structure first, then the rooms' groups
+// and surfaces, then what stands in them.
 void MyDocument::_constructObjects3DOfReadItems()
 {
     for (const fw::Value& v : *_building->floors()) {
@@ -224,10 +230,6 @@ void MyDocument::_constructObjects3DOfReadItems()
                 if (auto* s = item.as<Selectable>())
                     items.push_back(s);
         }
-        for (fw::Array* list : {lists.furnitures.get(), lists.gaps.get()})
-            for (const fw::Value& item : *list)
-                if (auto* s = item.as<Selectable>())
-                    items.push_back(s);
         for (Selectable* s : items) {
             if (s->hasObjects3D())
                 continue;
@@ -236,7 +238,33 @@ void MyDocument::_constructObjects3DOfReadItems()
             if (auto* updates = dynamic_cast<IRQItem*>(s); updates && a.updateMap)
                 updates->rq_invokeAllSceneUpdates(a.GetSFMarker());
         }
+        // A stair is listed on every floor it reaches; it stands in the scene once.
+        std::vector<XMLSelectable*> placed;
+        for (fw::Array* list : {lists.furnitures.get(), lists.gaps.get()})
+            for (const fw::Value& item : *list)
+                if (auto* x = item.as<XMLSelectable>(); x && x->floor() == floor)
+                    placed.push_back(x);
+        for (XMLSelectable* x : placed)
+            _putReadItemIntoScene(x, services);
     }
+}
+
+void MyDocument::_putReadItemIntoScene(XMLSelectable* item, AccessorServices* services)
+{
+    if (!item->hasObjects3D())
+        item->constructObjects3D(nullptr, services);
+    auto* root = static_cast<ObjectNode*>(item->rootContainer());
+    if (!root || root->GetSceneNode())
+        return;
+    // Filled while reading: its transform and its place under the scene's root; an opening then
+    // moves into its wall's container, and its window light and room sides follow.
+    item->_addToSceneAndBuildSketches(services);
+    if (auto* gap = dynamic_cast<Gap*>(item)) {
+        if (Wall* wall = gap->wall())
+            services->queueDockModel(gap, wall, true);
+        services->queueSceneFeed(AccessorServices::SceneFeedList::rebuildWindowLight, gap);
+    }
+    services->queueSceneFeed(AccessorServices::SceneFeedList::changeCGIDs, item);
 }
 
 void MyDocument::close()

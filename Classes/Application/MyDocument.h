@@ -23,6 +23,7 @@
 #include <memory>
 
 class AccessorDoc;
+class AccessorServices;
 class AUAnimator;
 class Building;
 class BuildingScene;
@@ -42,6 +43,7 @@ class GLController;
 class NavController;
 class PathCompleter;
 class UndoFacade;
+class XMLSelectable;
 namespace fw {
 class UndoManager;
 }
@@ -214,6 +216,7 @@ public:
 
 private:
     void _constructObjects3DOfReadItems();
+    void _putReadItemIntoScene(XMLSelectable* item, AccessorServices* services);
 
 public:
 

@@ -42,12 +42,9 @@ bool Building::initWithCoder(fw::KeyedUnarchiver& coder)
     }
     ++buildingsBeingRead;
     const auto done = qScopeGuard([] { --buildingsBeingRead; });
-    // The document's coder hands out the document being read ("modelDocument", a pointer).
-    IModelDocument* doc = nullptr;
-    if (coder.respondsToSelector("modelDocument"))
-        doc = coder.performSelector("modelDocument").pointerAs<IModelDocument>();
-    if (doc)
-        doc->setBuilding(this);
+    // The document's coder hands out the document being read, so that the floors and their items
+    // know it from the start. The document takes this building only once the whole archive is read.
+    IModelDocument* doc = Floor::documentBeingRead(coder);
     if (coder.respondsToSelector("setBuilding:"))
         coder.performSelector("setBuilding:", fw::Value(static_cast<fw::Object*>(this)));
     _buildingPreInit(doc);

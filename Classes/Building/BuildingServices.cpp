@@ -62,6 +62,10 @@ public:
     {
         return Node::buildingWhileDecoding(coder, floor);
     }
+    MyDocument* documentWhileDecoding(fw::KeyedUnarchiver& coder, Floor* floor) override
+    {
+        return Node::documentWhileDecoding(coder, floor);
+    }
     QString nextGapUnique(Floor* floor) override
     {
         IModelDocument* d = floor ? floor->document() : nullptr;

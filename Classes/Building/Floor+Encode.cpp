@@ -9,6 +9,8 @@
 #include "Classes/Model/Stair.h"
 #include "Classes/Model/Wall.h"
 
+#include "Classes/Transactions/IModelDocument.h"
+
 #include "Platform/Archive/KeyedArchiver.h"
 #include "Platform/Archive/KeyedUnarchiver.h"
 #include "Platform/Core/Log.h"
@@ -28,6 +30,13 @@ void Floor::encodeWithCoder(fw::KeyedArchiver& coder)
     coder.encodeObject(_floorInternals->furnitures, "_furnitures");
 }
 
+IModelDocument* Floor::documentBeingRead(fw::KeyedUnarchiver& coder)
+{
+    if (!coder.respondsToSelector("document"))
+        return nullptr;
+    return dynamic_cast<IModelDocument*>(coder.performSelector("document").toObject());
+}
+
 bool Floor::initWithCoder(fw::KeyedUnarchiver& coder)
 {
     Building* building = nullptr;
@@ -36,6 +45,8 @@ bool Floor::initWithCoder(fw::KeyedUnarchiver& coder)
     const auto stored = PropertiesArchive::propertiesOfData(coder.decodeDataForKey("properties"));
     const QString unique = coder.containsValueForKey("_unique") ? coder.decodeStringForKey("_unique") : QString();
     _floorPreInit(building, stored.get(), unique);
+    // The items read below take the document from their floor.
+    _floorRefs->document = documentBeingRead(coder);
     // Only plan objects stand in the item lists.
     const fw::Class& planObject = Selectable::staticClass();
     const std::pair<const char*, fw::Array*> lists[] = {

@@ -73,6 +73,11 @@ void Furniture::documentDidLoadFromDisk(AccessorServices* accessor)
 
 void Furniture::removeFromDocument(AccessorServices*) {}
 
+float Furniture::makeNewBaseHeight(Floor* f, AccessorServices* accessor)
+{
+    return fw::Seam<ITemplateObjectFloors>::get().baseHeightAtPoint(centerPoint(), _properties.get(), f, accessor);
+}
+
 void Furniture::addStandardProperties()
 {
     XMLSelectable::addStandardProperties();

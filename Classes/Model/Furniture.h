@@ -44,6 +44,8 @@ public:
     virtual void _furniturePreInit();
     virtual void furnitureWasCreated(AccessorServices*) {}
     void documentDidLoadFromDisk(AccessorServices* accessor) override;
+    // The base at the item's centre on the floor, by its base-height properties.
+    float makeNewBaseHeight(Floor* floor, AccessorServices* accessor) override;
     void removeFromDocument(AccessorServices* accessor) override;
     void addStandardProperties() override;
 

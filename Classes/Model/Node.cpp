@@ -101,13 +101,21 @@ Building* Node::buildingWhileDecoding(fw::KeyedUnarchiver& coder, Floor* floor)
     return building;
 }
 
+MyDocument* Node::documentWhileDecoding(fw::KeyedUnarchiver& coder, Floor* floor)
+{
+    IModelDocument* document = Floor::documentBeingRead(coder);
+    if (!document && floor)
+        document = floor->document();
+    return document ? document->myDocument() : nullptr;
+}
+
 bool Node::initWithCoder(fw::KeyedUnarchiver& coder)
 {
     if (!Selectable::initWithCoder(coder))
         return false;
     const fw::Ref<Floor> floor = coder.decodeObjectOfClass<Floor>("_floor");
     Building* building = buildingWhileDecoding(coder, floor.get());
-    _nodePreInit(floor.get(), building, nullptr);
+    _nodePreInit(floor.get(), building, documentWhileDecoding(coder, floor.get()));
     setPropertiesFromDecoder(coder);
     _unique = coder.containsValueForKey("_unique") ? coder.decodeStringForKey("_unique") : QString();
     const fw::Ref<fw::Array> walls = coder.decodeArrayOfObjectsOfClass(Wall::staticClass(), "_walls");

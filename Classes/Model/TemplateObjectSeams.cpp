@@ -26,6 +26,11 @@ struct AbsentTemplateObjectFloors final : ITemplateObjectFloors {
         fw::logMissing("-[MyDocumentUnarchiver building]");
         return nullptr;
     }
+    MyDocument* documentWhileDecoding(fw::KeyedUnarchiver&, Floor*) override
+    {
+        fw::logMissing("-[MyDocumentUnarchiver document]");
+        return nullptr;
+    }
 };
 
 struct AbsentXMLTemplates final : IXMLTemplates {

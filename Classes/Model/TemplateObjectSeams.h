@@ -48,6 +48,7 @@ struct ITemplateObjectFloors {
     virtual void encodeFloor(fw::KeyedArchiver& coder, Floor* floor, const QString& key) = 0;
     virtual Floor* decodeFloor(fw::KeyedUnarchiver& coder, const QString& key) = 0;
     virtual Building* buildingWhileDecoding(fw::KeyedUnarchiver& coder, Floor* floor) = 0;
+    virtual MyDocument* documentWhileDecoding(fw::KeyedUnarchiver& coder, Floor* floor) = 0;
     static ITemplateObjectFloors& absent();
 };
 

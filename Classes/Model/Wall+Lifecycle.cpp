@@ -372,7 +372,7 @@ bool Wall::initWithCoder(fw::KeyedUnarchiver& coder)
     if (coder.hasFailed())
         return false;
     Building* building = Node::buildingWhileDecoding(coder, floor.get());
-    _wallPreInit(floor.get(), building, nullptr, origin.get(), destination.get());
+    _wallPreInit(floor.get(), building, Node::documentWhileDecoding(coder, floor.get()), origin.get(), destination.get());
     setPropertiesFromDecoder(coder);
     const fw::Ref<fw::Array> gaps = coder.decodeArrayOfObjectsOfClass(Selectable::staticClass(), "_gaps");
     if (coder.hasFailed())

@@ -553,7 +553,8 @@ bool XMLSelectable::initWithCoder(fw::KeyedUnarchiver& coder)
     if (coder.hasFailed())
         return false;
     Building* building = fw::Seam<ITemplateObjectFloors>::get().buildingWhileDecoding(coder, decodedFloor);
-    _xmlSelectablePreInit(decodedFloor, building, nullptr);
+    _xmlSelectablePreInit(decodedFloor, building,
+                          fw::Seam<ITemplateObjectFloors>::get().documentWhileDecoding(coder, decodedFloor));
     setPropertiesFromDecoder(coder);
     flushLastBaseHeight();
     _setupOriginalWDH(false);

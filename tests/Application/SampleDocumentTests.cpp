@@ -91,9 +91,7 @@ QSet<QString> logOfOpening(const QString& path)
 }
 
 // Every model the samples use, once each, apart from each other in one big room of two
-// storeys: what reading these models logs at all (reading instances templates before the
-// document's material table is filled, which logs the materials as missing). The samples may log
-// nothing beyond it.
+// storeys: what reading these models logs at all. The samples may log nothing beyond it.
 samples::Plan everyModelOnce()
 {
     std::set<QString> furniture, doors, windows;
