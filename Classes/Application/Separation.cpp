@@ -2,9 +2,12 @@
 
 #include "Classes/Application/ForwardingWindow.h"
 #include "Classes/Application/GUILayout.h"
+#include "Classes/Application/LibraryPanelSupport.h"
 #include "Classes/Application/MainWindowController.h"
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Application/SplitViews.h"
+#include "Classes/FloorPlan/FloorView.h"
+#include "Classes/Materials/LibraryController.h"
 
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
@@ -358,4 +361,78 @@ std::vector<fw::Ref<fw::MenuItem>> CMenuUtils::addSeparationEntriesToMenu(fw::Me
         }
     }
     return added;
+}
+
+// ---------------------------------------------------------------------------
+// The furniture library panel
+
+namespace {
+
+constexpr int kLibraryContainer = 2;
+
+MyDocument* documentOf(IMaterialDocument* document)
+{
+    return dynamic_cast<MyDocument*>(document);
+}
+
+struct LibraryPanelWindow final : ILibraryPanelWindow {
+    void stopPlanTimers(IMaterialDocument* document) override
+    {
+        MyDocument* d = documentOf(document);
+        if (FloorView* plan = d && d->mainWindowController() ? d->mainWindowController()->floorView() : nullptr)
+            plan->stopRunningTimers();
+    }
+
+    bool isInMainWindow(fw::View* view) override
+    {
+        return view && view->window() && view->window()->isKindOf<MainWindow>();
+    }
+
+    static DelSplitView* splitView(IMaterialDocument* document, const char* missing)
+    {
+        MyDocument* d = documentOf(document);
+        DelSplitView* split = d ? d->thinSplitView() : nullptr;
+        if (!split)
+            fw::logf("%s - %@ == NULL", "-[LibraryBackground canRequestSeparateWindow]", missing);
+        return split;
+    }
+
+    bool canSeparateLibrary(IMaterialDocument* document) override
+    {
+        DelSplitView* split = splitView(document, "thinSplitview");
+        // In the combined pane the library is no container of the split view: nothing to move.
+        return split && split->containerCanBeSeparated(kLibraryContainer) && split->doGetContainer(kLibraryContainer);
+    }
+
+    bool canUnSeparateLibrary(IMaterialDocument* document) override
+    {
+        DelSplitView* split = splitView(document, "thinSplitview");
+        return split && split->containerCanBeUnSeparated(kLibraryContainer);
+    }
+
+    void separateLibrary(IMaterialDocument* document) override
+    {
+        if (DelSplitView* split = splitView(document, "thickSplitView")) {
+            fw::Ref<fw::View> keep(split);
+            split->ensureContainer_isInMode(kLibraryContainer, DelSplitViewEntry::InSeparateWindow);
+            split->resortSubviews();
+        }
+    }
+
+    void unSeparateLibrary(IMaterialDocument* document) override
+    {
+        if (DelSplitView* split = splitView(document, "thinSplitview")) {
+            fw::Ref<fw::View> keep(split);
+            split->ensureContainer_isInMode(kLibraryContainer, DelSplitViewEntry::InMainWindow);
+            split->resortSubviews();
+        }
+    }
+};
+
+}  // namespace
+
+ILibraryPanelWindow& applicationLibraryPanelWindow()
+{
+    static LibraryPanelWindow window;
+    return window;
 }

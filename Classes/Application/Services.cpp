@@ -19,6 +19,7 @@
 #include "Classes/Application/DocumentServices.h"
 #include "Classes/Application/PrefFramework.h"
 #include "Classes/Application/EditUndoSupport.h"
+#include "Classes/Application/LibraryPanelSupport.h"
 #include "Classes/Application/NodeEditingSupport.h"
 #include "Classes/Application/MaterialGLSupport.h"
 #include "Classes/Application/MenuController.h"
@@ -54,6 +55,7 @@
 #include "Classes/Materials/DevConfigReader.h"
 #include "Classes/Materials/DocumentMaterialTable.h"
 #include "Classes/Materials/LibData.h"
+#include "Classes/Materials/LibraryController.h"
 #include "Classes/Materials/LibraryThumbnailCache.h"
 #include "Classes/Materials/MaterialSeams.h"
 #include "Classes/Materials/MaterialUndoSupport.h"
@@ -153,6 +155,7 @@ void connectServices()
     fw::Seam<IMultiSelectionRep>::install(&planMultiSelectionRepFollowing());
     fw::Seam<ILibraryThumbnails>::install(&libraryThumbnailsOfCaches());
     fw::Seam<IPlanSymbols>::install(&planSymbolsOfRenderers());
+    fw::Seam<ILibraryPanelWindow>::install(&applicationLibraryPanelWindow());
     fw::Seam<IWallMessagesUpdater>::install(&planWallMessagesUpdater());
     fw::Seam<IWallMessageRects>::install(&planWallMessageRects());
     static PlanLibraryDrop planLibraryDrop;

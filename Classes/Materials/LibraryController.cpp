@@ -41,6 +41,52 @@ struct AbsentLibraryImport final : ILibraryImport {
     }
 };
 
+struct AbsentLibraryPanelWindow final : ILibraryPanelWindow {
+    void stopPlanTimers(IMaterialDocument*) override { fw::logMissing("-[FloorView stopRunningTimers]"); }
+    bool isInMainWindow(fw::View*) override
+    {
+        fw::logMissing("-[NSView(SeparationWindow) isInMainWindow]");
+        return true;
+    }
+    bool canSeparateLibrary(IMaterialDocument*) override
+    {
+        fw::logMissing("-[DelSplitView containerCanBeSeparated:]");
+        return false;
+    }
+    bool canUnSeparateLibrary(IMaterialDocument*) override
+    {
+        fw::logMissing("-[DelSplitView containerCanBeUnSeparated:]");
+        return false;
+    }
+    void separateLibrary(IMaterialDocument*) override { fw::logMissing("-[DelSplitView ensureContainer:isInMode:]"); }
+    void unSeparateLibrary(IMaterialDocument*) override { fw::logMissing("-[DelSplitView ensureContainer:isInMode:]"); }
+};
+
+fw::Selector requestSeparateAction()
+{
+    static const fw::Selector action("requestSeparateWindow:");
+    return action;
+}
+
+fw::Selector requestUnSeparateAction()
+{
+    static const fw::Selector action("requestUnSeparateWindow:");
+    return action;
+}
+
+// The context menu's items send these to the panel's background.
+void setupLibraryBackground(fw::Class& c)
+{
+    c.addMethod("requestSeparateWindow:", [](fw::Object* o, const fw::Arguments&) {
+        static_cast<LibraryBackground*>(o)->doSeparateWindowWasRequested();
+        return fw::Value();
+    });
+    c.addMethod("requestUnSeparateWindow:", [](fw::Object* o, const fw::Arguments&) {
+        static_cast<LibraryBackground*>(o)->doUnSeparateWindowWasRequested();
+        return fw::Value();
+    });
+}
+
 void setupLibraryController(fw::Class& c)
 {
     c.addMethod("popupButtonIndexDidChange:", [](fw::Object* o, const fw::Arguments&) {
@@ -50,10 +96,17 @@ void setupLibraryController(fw::Class& c)
 }
 }  // namespace
 
-FW_DEFINE_CLASS(LibraryBackground, fw::View, fw::NotArchivable)
+FW_DEFINE_CLASS_WITH(LibraryBackground, fw::View, fw::NotArchivable, setupLibraryBackground)
 FW_DEFINE_CLASS(LibraryGallery, DraggableGallery, fw::NotArchivable)
 FW_DEFINE_CLASS_WITH(LibraryController, fw::Object, fw::NotArchivable, setupLibraryController)
 FW_SEAM_NAME(ILibraryImport);
+FW_SEAM_NAME(ILibraryPanelWindow);
+
+ILibraryPanelWindow& ILibraryPanelWindow::absent()
+{
+    static AbsentLibraryPanelWindow none;
+    return none;
+}
 
 ILibraryImport& ILibraryImport::absent()
 {
@@ -90,6 +143,79 @@ void LibraryBackground::drawRect(const fw::Rect&)
         fw::BezierPath::fillRect(fw::Rect(x0, b.origin.y, b.size.width, bottom));
     }
     DrawSeparatorLine(float(x0), float(x1), float(b.origin.y + bottom));
+}
+
+void LibraryBackground::mouseDown(fw::Event* e)
+{
+    if (e && (e->modifierFlagsOfEvent() & fw::ControlKeyMask)) {
+        _showContextMenu(e);
+        return;
+    }
+    fw::View::mouseDown(e);
+}
+
+void LibraryBackground::rightMouseDown(fw::Event* e)
+{
+    _showContextMenu(e);
+}
+
+void LibraryBackground::_showContextMenu(fw::Event* e)
+{
+    if (_document)
+        fw::Seam<ILibraryPanelWindow>::get().stopPlanTimers(_document);
+    _shownMenu = LibraryCMenu::cMenuForTargetView(this);
+    fw::Menu::popUpContextMenu(_shownMenu.get(), e, this);
+}
+
+bool LibraryBackground::canRequestSeparateWindow()
+{
+    return _document && fw::Seam<ILibraryPanelWindow>::get().canSeparateLibrary(_document);
+}
+
+bool LibraryBackground::canRequestUnSeparateWindow()
+{
+    return _document && fw::Seam<ILibraryPanelWindow>::get().canUnSeparateLibrary(_document);
+}
+
+void LibraryBackground::doSeparateWindowWasRequested()
+{
+    // The menu may have been validated before the window changed; ask again.
+    if (canRequestSeparateWindow())
+        fw::Seam<ILibraryPanelWindow>::get().separateLibrary(_document);
+}
+
+void LibraryBackground::doUnSeparateWindowWasRequested()
+{
+    if (canRequestUnSeparateWindow())
+        fw::Seam<ILibraryPanelWindow>::get().unSeparateLibrary(_document);
+}
+
+bool LibraryBackground::validateUserInterfaceItem(fw::Object* item)
+{
+    auto* ui = dynamic_cast<fw::UserInterfaceItem*>(item);
+    if (!ui)
+        return true;
+    if (ui->action() == requestSeparateAction())
+        return canRequestSeparateWindow();
+    if (ui->action() == requestUnSeparateAction())
+        return canRequestUnSeparateWindow();
+    return fw::View::validateUserInterfaceItem(item);
+}
+
+fw::Ref<fw::Menu> LibraryCMenu::cMenuForTargetView(LibraryBackground* view)
+{
+    auto menu = fw::Menu::menuWithTitle(QString());
+    if (!view)
+        return menu;
+    const bool inMain = fw::Seam<ILibraryPanelWindow>::get().isInMainWindow(view);
+    const QString title = view->getTitleForSeparationWindow();
+    auto item = fw::MenuItem::itemWithTitle(inMain ? QStringLiteral("SEPARATE %1").arg(title)
+                                                   : QStringLiteral("EMBEDD %1").arg(title),
+                                            inMain ? requestSeparateAction() : requestUnSeparateAction());
+    item->setTarget(view);
+    menu->addItem(item);
+    menu->update();
+    return menu;
 }
 
 void LibraryBackground::hideCategoryArea()
@@ -290,11 +416,17 @@ void LibraryController::documentDidLoad(const fw::Rect& frame)
     _libraryBackground->initWithFrame(frame);
     _libraryBackground->setAutoresizingMask(fw::ViewWidthSizable | fw::ViewHeightSizable);
     _libraryBackground->setAutoresizesSubviews(false);
+    _libraryBackground->documentDidLoad(_document);
 
     _popupButton = fw::make<fw::PopUpButton>();
     _popupButton->initWithFrame(fw::Rect(8, 0, 120, 26));
     _popupButton->setTarget(this);
     _popupButton->setAction(fw::Selector("popupButtonIndexDidChange:"));
+    fw::WeakRef<LibraryController> weak(this);
+    _popupButton->setMenuWillOpenHandler([weak] {
+        if (const fw::Ref<LibraryController> self = weak.lock())
+            self->menuWillOpen();
+    });
     _libraryBackground->addSubview(_popupButton);
     _fillPopup();
 
@@ -337,6 +469,14 @@ void LibraryController::documentWillClose()
     }
     if (_gallery)
         _gallery->documentWillClose();
+    if (_libraryBackground)
+        _libraryBackground->documentWillClose();
+}
+
+void LibraryController::menuWillOpen()
+{
+    if (_document)
+        fw::Seam<ILibraryPanelWindow>::get().stopPlanTimers(_document);
 }
 
 void LibraryController::removeFromDocument()

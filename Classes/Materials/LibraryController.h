@@ -24,10 +24,41 @@ struct ILibraryImport {
     static ILibraryImport& absent();
 };
 
+// What the panel asks of the document window it sits in: the plan's timers, which stop before
+// any of the panel's menus opens, and the library's container (number 2 of the window's thin split
+// view), which can move into a window of its own and back.
+struct ILibraryPanelWindow {
+    virtual ~ILibraryPanelWindow() = default;
+    virtual void stopPlanTimers(IMaterialDocument* document) = 0;
+    // Whether the view is in the document's main window (else in a window of its own).
+    virtual bool isInMainWindow(fw::View* view) = 0;
+    virtual bool canSeparateLibrary(IMaterialDocument* document) = 0;
+    virtual bool canUnSeparateLibrary(IMaterialDocument* document) = 0;
+    virtual void separateLibrary(IMaterialDocument* document) = 0;
+    virtual void unSeparateLibrary(IMaterialDocument* document) = 0;
+    static ILibraryPanelWindow& absent();
+};
+
 class LibraryBackground : public fw::View {
     FW_OBJECT(LibraryBackground, fw::View)
 public:
     void initWithFrame(const fw::Rect& frame) override;
+    void documentDidLoad(IMaterialDocument* document) { _document = document; }
+    void documentWillClose() { _document = nullptr; }
+    IMaterialDocument* document() const { return _document; }
+    // A right-button press, or a press with the control key held, opens the context menu.
+    void mouseDown(fw::Event* e) override;
+    void rightMouseDown(fw::Event* e) override;
+    // The menu shown last (kept while it is open).
+    fw::Menu* shownContextMenu() const { return _shownMenu.get(); }
+
+    QString getTitleForSeparationWindow() const { return QStringLiteral("LIBRARY"); }
+    bool canRequestSeparateWindow();
+    bool canRequestUnSeparateWindow();
+    void doSeparateWindowWasRequested();
+    void doUnSeparateWindowWasRequested();
+    // The context menu's items are enabled by these answers.
+    bool validateUserInterfaceItem(fw::Object* item) override;
     void drawRect(const fw::Rect& dirty) override;
     virtual double doGetCategoryAreaHeight() const { return 36; }
     virtual double doGetSearchAreaHeight() const { return 30; }
@@ -38,7 +69,17 @@ public:
     void showCategoryArea();
 
 private:
+    void _showContextMenu(fw::Event* e);
+    IMaterialDocument* _document = nullptr;  // not retained
+    fw::Ref<fw::Menu> _shownMenu;
     bool _showCategoryArea = true;
+};
+
+// The panel's context menu: "SEPARATE LIBRARY" in the main window, "EMBEDD LIBRARY" in the
+// library's own window, enabled when the window's split view can do it.
+class LibraryCMenu {
+public:
+    static fw::Ref<fw::Menu> cMenuForTargetView(LibraryBackground* view);
 };
 
 class LibraryGallery : public DraggableGallery {
@@ -95,6 +136,8 @@ public:
     bool hasSearchStrings() const { return !searchStrings().isEmpty(); }
     void searchTextDidChange();
     void flushSearchField();
+    // Before the category menu opens: the plan's running timers stop.
+    void menuWillOpen();
     // The category icon "CatIcon<name>", else "CatIconTables".
     static fw::Ref<fw::Image> iconForCategory(const QString& category);
 

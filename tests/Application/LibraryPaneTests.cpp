@@ -1,6 +1,6 @@
 // The furniture library in the document window: its panel fills the layout's library container,
-// its cells get thumbnails of the shipped models, and a sofa taken from it stands on the plan with
-// its symbol from the library's renderers.
+// its cells get thumbnails of the shipped models, and a sofa dragged from it onto the plan stands
+// there with its symbol from the library's renderers and in the 3D view.
 
 #include "WindowFixture.h"
 
@@ -9,11 +9,17 @@
 #include "Classes/Materials/GalleryQueue.h"
 #include "Classes/Materials/LibraryController.h"
 #include "Classes/Materials/LibraryThumbnailCache.h"
+#include "Classes/3D/View/MainGLView.h"
+#include "Classes/Building/BuildingRefs.h"
+#include "Classes/FloorPlan/FloorView.h"
+#include "Classes/Model/CameraRep.h"
 #include "Classes/Model/Furniture.h"
 #include "Classes/Model/PlanSymbolSeams.h"
 #include "Classes/Transactions/AccessorFloor.h"
 
 #include "Platform/Core/RunLoop.h"
+#include "Platform/UI/DragAndDrop.h"
+#include "Platform/UI/Pasteboard.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -24,9 +30,12 @@
 TEST_F(DocumentTest, TheLibraryPaneShowsTheShippedModelsBesideThePlan)
 {
     fw::UserDefaults::standardUserDefaults().setInteger(0, "guiLayoutIndex_new");
-    fw::Ref<MyDocument> doc = makePlannedDocument();
+    // The flat is drawn in the open window, as the user draws it.
+    fw::Ref<MyDocument> doc = makeNewDocument();
     doc->guiPrefs()->setLibrarySelectedCategory("Living");
     doc->makeWindowControllers();
+    Floor* floor = doc->building()->selectedFloor();
+    drawFlat(*doc, floor, 100, 50, 700, 500, 300);
     MainWindowController* controller = doc->mainWindowController();
     LibraryController* library = doc->libraryController();
     ASSERT_NE(library, nullptr);
@@ -36,23 +45,40 @@ TEST_F(DocumentTest, TheLibraryPaneShowsTheShippedModelsBesideThePlan)
     EXPECT_EQ(LibraryController::forDocument(doc.get()), library);
     EXPECT_EQ(library->selectedCategory(), "Living");
     ASSERT_FALSE(library->gallery()->items().empty());
+    controller->showWindow();
+    ASSERT_TRUE(fw::RunLoop::main().runFor(60, [] { return GalleryQueue::shared().isIdle(); }));
+    ASSERT_EQ(doc->libraryController(), library);
+    for (const auto& item : library->gallery()->items())
+        EXPECT_TRUE(dynamic_cast<FurnitureItem*>(item.get())->thumbnail());
 
-    // A sofa from the library, put on the plan where the drop puts it.
+    // The sofa's cell dragged from the library and dropped on the plan, in the room on the left.
     LibData* sofa = doc->libDataFactory()->libDataForIncompletePath("Models:Living/Sofa_3Seat.xml");
     ASSERT_NE(sofa, nullptr);
+    FurnitureItem* cell = nullptr;
+    for (const auto& item : library->gallery()->items())
+        if (auto* f = dynamic_cast<FurnitureItem*>(item.get()); f && f->libData() == sofa)
+            cell = f;
+    ASSERT_NE(cell, nullptr);
+    auto* plan = dynamic_cast<FloorView*>(doc->floorView());
+    ASSERT_NE(plan, nullptr);
+    auto pb = fw::Pasteboard::pasteboardWithUniqueName();
+    pb->declareTypes({cell->doGetPboardType()}, nullptr);
+    cell->doWritePasteboard(pb.get());
+    auto session = fw::DraggingSession::beginDraggingSession(pb.get(), cell);
+    const fw::Point dropAt(250, 180);
+    session->moveTo(controller->window(), plan->convertPointToView(plan->modelPointToViewPoint(dropAt), nullptr));
+    ASSERT_TRUE(session->drop());
     Furniture* placed = nullptr;
     {
-        AccessorFloor accessor(doc->building()->selectedFloor(), AccessorReason::EditCommand, true);
-        placed = dynamic_cast<Furniture*>(
-            FloorItemFactory::createFurnitureWithLibData(sofa, fw::Point(250, 250), nullptr, nullptr, accessor));
+        AccessorFloor a(floor, AccessorReason::AdHocRead, false);
+        for (const fw::Value& v : *floor->getFurnitures(a))
+            placed = v.as<Furniture>();
     }
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->incompletePath(), sofa->incompletePath());
+    EXPECT_LT(std::hypot(placed->centerPoint().x - dropAt.x, placed->centerPoint().y - dropAt.y), 60);
 
-    // The drop gives the item the model's default footprint.
-    const LibSize footprint = sofa->sizeInEditor();
-    placed->setSize(fw::Size(footprint.width > 0 ? footprint.width : 225, footprint.height > 0 ? footprint.height : 95));
-    placed->setOrigin(fw::Point(120, 120));
+    // Its symbol on the plan comes from the library's renderers.
     PlanSketchRequest r;
     r.incompletePath = placed->incompletePath();
     r.width = placed->size().width;
@@ -72,12 +98,41 @@ TEST_F(DocumentTest, TheLibraryPaneShowsTheShippedModelsBesideThePlan)
         }
     EXPECT_GT(drawn, sketch->pixelsWide() * sketch->pixelsHigh() / 3) << "the sofa seen from above";
     EXPECT_EQ(red, 0) << "a drawn sofa, not the red-crossed stand-in of a model that could not be drawn";
-    controller->showWindow();
-    ASSERT_TRUE(fw::RunLoop::main().runFor(60, [] { return GalleryQueue::shared().isIdle(); }));
-    ASSERT_EQ(doc->libraryController(), library);
-    for (const auto& item : library->gallery()->items())
-        EXPECT_TRUE(dynamic_cast<FurnitureItem*>(item.get())->thumbnail());
-    controller->window()->contentView()->display();
+
+    // The camera stands in the room at eye height, south of the sofa, and looks north at it.
+    auto* camera = dynamic_cast<CameraRep*>(doc->building()->buildingRefs().cameraRep.get());
+    ASSERT_NE(camera, nullptr);
+    MainGLView* gl = doc->glController() ? doc->glController()->glView() : nullptr;
+    ASSERT_NE(gl, nullptr);
+    const auto lookAtTheSofa = [&](const fw::Point& from, float rotation, float tilt) {
+        camera->beginSyncWithTargetImmediately();
+        camera->setCenter(from);
+        camera->setHeight(170);
+        camera->setRotation(rotation);
+        camera->setRotationX(tilt);
+        camera->endSyncWithTargetImmediately();
+        fw::RunLoop::main().runFor(0.5);
+        controller->window()->contentView()->display();
+        return gl->lastFrame();
+    };
+    // The sofa's fabric, against the white walls and the wooden floor: a grey-beige of low saturation,
+    // darker than the walls, in the middle of the 3D view only when the sofa stands there.
+    const auto sofaInTheMiddle = [](const QImage& frame) {
+        int hits = 0, samples = 0;
+        for (int y = frame.height() * 2 / 5; y < frame.height() * 4 / 5; y += 4)
+            for (int x = frame.width() * 2 / 5; x < frame.width() * 3 / 5; x += 4) {
+                const QColor c = frame.pixelColor(x, y);
+                ++samples;
+                hits += c.valueF() < 0.8 && c.hsvSaturationF() < 0.3;
+            }
+        return samples ? double(hits) / samples : 0.0;
+    };
+    const QImage away = lookAtTheSofa(fw::Point(250, 480), 180, -15);
+    ASSERT_FALSE(away.isNull());
+    const QImage facing = lookAtTheSofa(fw::Point(250, 480), 0, -15);
+    EXPECT_GT(sofaInTheMiddle(facing), 0.3) << "the dropped sofa stands in the 3D view";
+    EXPECT_LT(sofaInTheMiddle(away), 0.1) << "the wall behind the camera shows no sofa";
+
     const QImage shot = controller->window()->grabContents().convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(shot.isNull());
     shot.save(QCoreApplication::applicationDirPath() + "/library_window.png");
