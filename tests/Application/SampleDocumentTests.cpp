@@ -11,6 +11,8 @@
 #include "Classes/Model/Stair.h"
 
 #include <QtCore/QSet>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUuid>
 #include <QtGui/QPainterPath>
 
 #include <functional>
@@ -129,10 +131,13 @@ QString samplesArtefactPath(const QString& name)
 
 fw::Ref<MyDocument> openShipped(int index, bool withWindow)
 {
+    static QTemporaryDir copies;
+    const QString copy = samples::privateCopyOfSample(
+        index, copies.filePath(QString("copy_%1_%2.domovia").arg(index).arg(QUuid::createUuid().toString(QUuid::Id128))));
     auto doc = fw::make<MyDocument>();
     doc->init();
     QString error;
-    if (!doc->readFromURL(StartupSheetController::samplePath(index), MyDocument::DocumentType, &error)) {
+    if (copy.isEmpty() || !doc->readFromURL(copy, MyDocument::DocumentType, &error)) {
         ADD_FAILURE() << "sample " << index + 1 << ": " << error.toStdString();
         doc->close();
         return nullptr;
@@ -188,7 +193,7 @@ TEST_F(SampleDocumentTest, EachSampleOpensWithoutALogLineAndHoldsItsFurnishing)
         const Expected& e = kExpected[i];
         SCOPED_TRACE(e.name);
         EXPECT_EQ(StartupSheetList::sampleName(i), QString(e.name));
-        const QStringList extra = (logOfOpening(StartupSheetController::samplePath(i)) - baseline).values();
+        const QStringList extra = (logOfOpening(samples::privateCopyOfSample(i, path(QString("logged_%1.domovia").arg(i)))) - baseline).values();
         EXPECT_TRUE(extra.isEmpty()) << extra.join("\n").toStdString();
         fw::Ref<MyDocument> doc = openShipped(i, false);
         ASSERT_TRUE(doc);

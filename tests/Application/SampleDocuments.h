@@ -6,6 +6,8 @@
 
 #include "DocumentFixture.h"
 
+#include "Classes/Application/StartupSheet.h"
+#include "Classes/Application/TmpDirAccess.h"
 #include "Classes/Materials/LibData.h"
 #include "Classes/Model/CameraRep.h"
 #include "Classes/Model/DoorWindow.h"
@@ -646,5 +648,15 @@ inline fw::Ref<MyDocument> buildPlanDocument(const Plan& plan)
 }
 
 inline fw::Ref<MyDocument> buildSampleDocument(int index) { return buildPlanDocument(samplePlan(index)); }
+
+// A shipped sample copied to `destination` as the start window copies it, so that opening it never
+// writes into the shipped package; git keeps no empty folders, so the package's are made again.
+inline QString privateCopyOfSample(int index, const QString& destination)
+{
+    if (!TmpDirAccess::copyTree(StartupSheetController::samplePath(index), destination))
+        return QString();
+    TmpDirAccess::createBundleStructureAt(destination);
+    return destination;
+}
 
 }  // namespace samples

@@ -47,7 +47,7 @@ TEST_F(DocumentTest, TheSamplesAreSmallRealPlans)
             ASSERT_TRUE(built->saveToURL(target));
         }
         built->close();
-        const QString shipped = StartupSheetController::samplePath(i);
+        const QString shipped = samples::privateCopyOfSample(i, path(QString("shipped_%1.domovia").arg(i)));
         ASSERT_FALSE(shipped.isEmpty()) << i;
         auto doc = fw::make<MyDocument>();
         doc->init();

@@ -311,6 +311,7 @@ TEST_F(DocumentMaterials3D, ASampleReadFromItsFileStandsInItsSceneInItsOwnMateri
     QTemporaryDir copy;
     const QString package = copy.path() + "/Sample.domovia";
     ASSERT_TRUE(TmpDirAccess::copyTree(StartupSheetController::samplePath(0), package));
+    TmpDirAccess::createBundleStructureAt(package);
     auto read = fw::make<MyDocument>();
     read->init();
     ASSERT_TRUE(read->readFromURL(package, MyDocument::DocumentType));
