@@ -415,6 +415,8 @@ TEST_F(LampLitRoom, ALibraryCeilingLampLightsTheFloorUnderItAndTakesItsLightAlon
     const std::map<LightSourceNode*, float> lit = darkenAllBut(light);
     bakeGraph(graph);
     EXPECT_GT(brightestFloorLumelOf(ceilingAt({200, 150})), 40);
+    // The room as the view draws it with these light maps.
+    save(render({20, 160, 20}, {260, 60, 200}), "lamp_lit_room.png");
 
     {
         AccessorFloor a(floor, AccessorReason::EditCommand, true);
