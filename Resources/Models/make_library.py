@@ -449,7 +449,8 @@ model("Lights/CeilingLamp.xml", size_attrs((45, 20, 80), (45, 20, 80), (70, 30, 
       mat("Cord", BLACK, cyl(-0.5, "height*0.35", -0.5, 1, "height*0.65-2", 1, 6)),
       mat("Shade", WHITE, lathe(0, 0, 0, [("hw", 0), ("hw*0.85", "height*0.2"), ("hw*0.3", "height*0.35"),
                                           ("0", "height*0.35")], 32)),
-      light(0, "height*0.1", 0))
+      # Just under the shade's rim: inside the shade it would light only the floor below it.
+      light(0, -2, 0))
 
 model("Lights/FloorLamp.xml", size_attrs((40, 25, 70), (40, 25, 70), (160, 100, 200)),
       mat("Base", BLACK, cyl("0-hw*0.7", 0, "0-hd*0.7", "width*0.7", 3, "depth*0.7", 24)),

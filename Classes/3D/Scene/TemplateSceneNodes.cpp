@@ -1,5 +1,6 @@
 #include "Classes/3D/Scene/TemplateSceneNodes.h"
 
+#include "Classes/3D/Resources/LightSourceNode.h"
 #include "Classes/3D/Scene/MaterialNode.h"
 #include "Classes/3D/Scene/MeshNode.h"
 #include "Classes/3D/Scene/ModelMarkerNodes.h"
@@ -31,10 +32,22 @@ public:
 };
 
 constexpr int kMaterialSourceOfTemplates = 3;
-constexpr int kLightSourceType = 6;
 constexpr int kStencilType = 7;
 constexpr int kFurnitureContainerType = 16;
 constexpr int kCompositeContainerType = 17;
+
+// A template light by its kind (0 omni, 1 circular spot, 2 rectangular spot) with its class's
+// defaults; the instancing sets its luminance, colour and shape next. It takes the instance's room
+// from the furniture root above it.
+ObjectNode* createLightSource(int kind)
+{
+    const pilColorRGB<float> white{1, 1, 1};
+    switch (kind) {
+    case 1: return CircularSpotLightSourceNode::Create(white, 1, 1, 1);
+    case 2: return RectangularSpotLightSourceNode::Create(white, 1, 1, 1, 1);
+    default: return OmniLightSourceNode::Create(white, 1);
+    }
+}
 
 }  // namespace
 
@@ -56,14 +69,14 @@ ObjectNode* TemplateSceneNodes::CreateMaterialNode(LibDataMaterialMappings* mapp
     return MaterialNode::CreateInstance(kMaterialSourceOfTemplates, mappings, name, config);
 }
 
-ObjectNode* TemplateSceneNodes::CreateNodeOfType(int nodeType, int)
+ObjectNode* TemplateSceneNodes::CreateNodeOfType(int nodeType, int kind)
 {
     switch (nodeType) {
     case AnchorNode::kType: return AnchorNode::Create();
     case FlapNode::kType: return FlapNode::Create();
     case DetailMapNode::kType: return DetailMapNode::Create();
     case DayLightTagNode::kType: return DayLightTagNode::Create();
-    case kLightSourceType: fw::logMissing("LightSourceNode::Create"); return nullptr;
+    case LightSourceNode::kType: return createLightSource(kind);
     case kStencilType: fw::logMissing("StencilNode::Create"); return nullptr;
     default:
         fw::logf("%s - %@ : %i", "TemplateSceneNodes::CreateNodeOfType", QStringLiteral("no such node type"), nodeType);

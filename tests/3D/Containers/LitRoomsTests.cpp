@@ -14,22 +14,56 @@
 #include "Classes/3D/Resources/MeshNodeResource.h"
 #include "Classes/3D/Scene/MeshNode.h"
 #include "Classes/3D/Scene/WorkManager.h"
+#include "Classes/Application/TmpDirAccess.h"
 #include "Classes/Building/Ceiling.h"
 #include "Classes/Building/CeilingGroup.h"
 #include "Classes/Building/FloorRefs.h"
 #include "Classes/Building/StandardLightMap.h"
 #include "Classes/Model/DoorWindow.h"
+#include "Classes/Model/Furniture.h"
 #include "Classes/Model/Gap.h"
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Platform/Core/RunLoop.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 
 #include <algorithm>
 #include <set>
 
 namespace {
+// A whole light-map run over the graph, as the lighting thread makes it.
+void bakeGraph(SceneNode* graph)
+{
+    graph->InvalidateAllLighting();
+    settleGraph(graph);
+    graph->MakePermission();
+    WorkManager pool(2);
+    ASSERT_TRUE(RunLightMapComputation(graph, pool));
+    graph->RevokePermissions();
+}
+
+// The brightest diffuse byte of the light map of a room's floor; -1 without one.
+int brightestFloorLumelOf(Ceiling* c)
+{
+    auto* mesh = c && floorSide(c) ? dynamic_cast<MeshNode*>(floorSide(c)->GetFirstMeshNode()) : nullptr;
+    if (!mesh || !mesh->GetMeshInstanceData())
+        return -1;
+    int best = -1;
+    for (const LightMapRegion& r : mesh->GetMeshInstanceData()->GetRegions()) {
+        if (!r.container)
+            continue;
+        const std::vector<uint8_t> d = r.container->CopyDiffuseBuffer();
+        for (uint32_t y = r.y; y < r.y + r.height; ++y)
+            for (uint32_t x = r.x; x < r.x + r.width; ++x)
+                for (int ch = 0; ch < 3; ++ch)
+                    best = std::max(best, int(d[(size_t(y) * 512 + x) * 3 + size_t(ch)]));
+    }
+    return best;
+}
+
 class LitRooms : public WallSceneFixture {
 protected:
     void SetUp() override
@@ -79,35 +113,8 @@ protected:
         return list;
     }
 
-    void bake()
-    {
-        graph->InvalidateAllLighting();
-        settle();
-        graph->MakePermission();
-        WorkManager pool(2);
-        ASSERT_TRUE(RunLightMapComputation(graph, pool));
-        graph->RevokePermissions();
-    }
-
-    // The brightest diffuse byte of the light map of a room's floor.
-    int brightestFloorLumel(fw::Point inRoom)
-    {
-        Ceiling* c = ceilingAt(inRoom);
-        auto* mesh = c && floorSide(c) ? dynamic_cast<MeshNode*>(floorSide(c)->GetFirstMeshNode()) : nullptr;
-        if (!mesh || !mesh->GetMeshInstanceData())
-            return -1;
-        int best = -1;
-        for (const LightMapRegion& r : mesh->GetMeshInstanceData()->GetRegions()) {
-            if (!r.container)
-                continue;
-            const std::vector<uint8_t> d = r.container->CopyDiffuseBuffer();
-            for (uint32_t y = r.y; y < r.y + r.height; ++y)
-                for (uint32_t x = r.x; x < r.x + r.width; ++x)
-                    for (int ch = 0; ch < 3; ++ch)
-                        best = std::max(best, int(d[(size_t(y) * 512 + x) * 3 + size_t(ch)]));
-        }
-        return best;
-    }
+    void bake() { bakeGraph(graph); }
+    int brightestFloorLumel(fw::Point inRoom) { return brightestFloorLumelOf(ceilingAt(inRoom)); }
 
     LibraryColourTable library;
     fw::Seam<IMaterialTable>::Scope libraryScope{&library};
@@ -321,34 +328,183 @@ TEST_F(LitRooms, TheLightingThreadBakesTheFlatSeenFromInsideTheWindowsRoom)
     EXPECT_GT(lit, image.width() * image.height() / 16 / 3);
 }
 
+namespace {
+// One closed room, 400 x 300, with no window and no door, and a pendant lamp hung in it in the
+// same action: only what hangs in it lights it.
+class LampLitRoom : public WallSceneFixture {
+protected:
+    void SetUp() override
+    {
+        WallSceneFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        {
+            AccessorFloor a(floor, AccessorReason::EditCommand, true);
+            const fw::Point c[4] = {{0, 0}, {400, 0}, {400, 300}, {0, 300}};
+            for (int i = 0; i < 4; ++i)
+                wall(a, c[i], c[(i + 1) % 4]);
+            auto hung = fw::Dictionary::create({{"$baseheightmode", 1.0}});  // under the ceiling
+            lamp = static_cast<Furniture*>(FloorItemFactory::createFurnitureWithIncompletePath(
+                "Models:Lights/CeilingLamp.xml", hung.get(), "Model", {180, 130}, nullptr, false, false, nullptr, nullptr, a));
+        }
+        settle();
+        ASSERT_EQ(groupsOf(floor).size(), 1u);
+        room = groupsOf(floor)[0];
+    }
 
+    // The room's lights other than the sun.
+    std::vector<const LightSourceNode*> roomLights()
+    {
+        std::vector<const LightSourceNode*> list;
+        for (const LightSourceNode* l : graph->GetLightSources())
+            if (l != scene->dayLightSource())
+                list.push_back(l);
+        return list;
+    }
 
-// Every default bulb of the sample plans hangs under its room's ceiling and carries that room,
-// also where the centre of a piece of the room falls on the line between two parts of the room
-// (the fifth sample's divided room), which no part of the room contains.
-TEST(SampleRooms, EveryDefaultBulbHangsUnderItsRoomsCeilingInItsRoom)
+    size_t bulbCount()
+    {
+        auto* map = dynamic_cast<StandardLightMap*>(floor->floorRefs().standardLightMap.get());
+        return map ? map->bulbNodesForCeilingGroupUnique(room->unique()).size() : 0;
+    }
+
+    LibraryColourTable library;
+    fw::Seam<IMaterialTable>::Scope libraryScope{&library};
+    CeilingGroup* room = nullptr;
+    Furniture* lamp = nullptr;
+};
+}  // namespace
+
+// The library's pendant lamp lights its room: its light hangs just under its shade, in its room,
+// and a bake lights the floor under it with every other light of the room dark. Taken away, its
+// light leaves the scene with it and the floor stays black, though the room's bulb lights it.
+TEST_F(LampLitRoom, ALibraryCeilingLampLightsTheFloorUnderItAndTakesItsLightAlong)
 {
+    ASSERT_TRUE(lamp && lamp->rootContainer());
+    const LightSourceNode* light = nullptr;
+    for (const LightSourceNode* l : roomLights())
+        for (const ObjectNode* n = l; n; n = n->GetParent())
+            if (n == lamp->rootContainer()) {
+                EXPECT_EQ(light, nullptr) << "a second light in the lamp";
+                light = l;
+            }
+    ASSERT_NE(light, nullptr);
+    EXPECT_TRUE(dynamic_cast<const OmniLightSourceNode*>(light));
+    EXPECT_EQ(light->GetLightRoomId(), room->cgid());
+    // Over the lamp's centre, below the ceiling and well above the floor.
+    const pilVector3D<float> at = light->GetLightPosition();
+    const fw::Point centre = lamp->centerPoint();
+    EXPECT_NEAR(at.x, centre.x, 1e-2);
+    EXPECT_NEAR(at.z, centre.y, 1e-2);
+    EXPECT_GT(at.y, floor->stackHeightStart() + 150);
+    EXPECT_LT(at.y, floor->stackHeightStart() + 240);
+    EXPECT_NEAR(light->GetLuminance(), 0.6f, 1e-5);
+
+    // Every light of the room but the lamp's dark; the sun stays on (the room has no opening).
+    auto darkenAllBut = [&](const LightSourceNode* keep) {
+        std::map<LightSourceNode*, float> was;
+        for (const LightSourceNode* l : roomLights())
+            if (l != keep) {
+                was[const_cast<LightSourceNode*>(l)] = l->GetLuminance();
+                graph->BeginGroupMessages();
+                graph->SetProperty(const_cast<LightSourceNode*>(l), QStringLiteral("luminance"), 0.0f);
+                graph->EndGroupMessages();
+            }
+        return was;
+    };
+    const std::map<LightSourceNode*, float> lit = darkenAllBut(light);
+    bakeGraph(graph);
+    EXPECT_GT(brightestFloorLumelOf(ceilingAt({200, 150})), 40);
+    // The room as the view draws it with these light maps.
+    save(render({20, 160, 20}, {260, 60, 200}), "lamp_lit_room.png");
+
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        FloorItemFactory::deleteFurniture(lamp, a);
+    }
+    settle();
+    for (const LightSourceNode* l : graph->GetLightSources())
+        EXPECT_NE(l, light);
+    const std::map<LightSourceNode*, float> bulbs = darkenAllBut(nullptr);
+    ASSERT_FALSE(bulbs.empty());
+    bakeGraph(graph);
+    EXPECT_EQ(brightestFloorLumelOf(ceilingAt({200, 150})), 0);
+    // The floor can be lit: by the room's bulb.
+    ASSERT_GE(bulbCount(), 1u);
+    graph->BeginGroupMessages();
+    for (const auto& [l, luminance] : bulbs)
+        graph->SetProperty(l, QStringLiteral("luminance"), lit.count(l) ? lit.at(l) : luminance);
+    graph->EndGroupMessages();
+    bakeGraph(graph);
+    EXPECT_GT(brightestFloorLumelOf(ceilingAt({200, 150})), 40);
+}
+
+// Every room of every sample plan is lit: by its default bulbs, hung under its ceiling and
+// carrying the room (also where the centre of a piece of the room falls on the line between two
+// parts of it, as in the fifth sample's divided room, which no part contains), or by a lamp whose
+// light stands in the scene with the room's id. Each sample is opened from a private copy, as
+// the program opens it: opening the shipped package itself would write into it.
+class SampleRooms : public WallSceneFixture {
+protected:
+    LibraryColourTable library;
+    fw::Seam<IMaterialTable>::Scope libraryScope{&library};
+};
+
+TEST_F(SampleRooms, EveryRoomOfEverySampleHasABulbUnderItsCeilingOrALampInTheScene)
+{
+    int lampLitRooms = 0;
     for (int sample = 1; sample <= 6; ++sample) {
         SCOPED_TRACE(sample);
-        fw::Ref<MyDocument> doc = fw::make<MyDocument>();
-        doc->init();
+        const QString source = QStringLiteral(DOMOVIA_RESOURCES_DIR "/Samples/sample_%1.domovia").arg(sample);
+        QFile shippedMap(source + "/Contents/ModelIDMap");
+        ASSERT_TRUE(shippedMap.open(QIODevice::ReadOnly));
+        const QByteArray shipped = shippedMap.readAll();
+        shippedMap.close();
+        QTemporaryDir tmp;
+        ASSERT_TRUE(tmp.isValid());
+        const QString path = tmp.path() + QStringLiteral("/sample_%1.domovia").arg(sample);
+        ASSERT_TRUE(TmpDirAccess::copyTree(source, path));
+        ASSERT_TRUE(TmpDirAccess::createBundleStructureAt(path));
+
+        fw::Ref<MyDocument> read = fw::make<MyDocument>();
+        read->init();
         QString error;
-        const QString path = QStringLiteral(DOMOVIA_RESOURCES_DIR "/Samples/sample_%1.domovia").arg(sample);
-        ASSERT_TRUE(doc->readFromURL(path, MyDocument::DocumentType, &error)) << error.toStdString();
-        int bulbs = 0;
-        for (const fw::Value& v : *doc->building()->floors()) {
+        ASSERT_TRUE(read->readFromURL(path, MyDocument::DocumentType, &error)) << error.toStdString();
+        read->makeWindowControllers();
+        read->documentDidLoad();
+        SceneNode* readGraph = read->buildingScene()->sceneNode();
+        ASSERT_TRUE(readGraph);
+        settleGraph(readGraph);
+        std::map<int, int> lampLights;  // room id -> lights of furniture in it
+        for (const LightSourceNode* l : readGraph->GetLightSources())
+            if (!dynamic_cast<const WindowLightSourceNode*>(l) && !dynamic_cast<const DirectionalLightSourceNode*>(l))
+                ++lampLights[l->GetLightRoomId()];
+
+        int rooms = 0;
+        for (const fw::Value& v : *read->building()->floors()) {
             Floor* f = v.as<Floor>();
             auto* map = dynamic_cast<StandardLightMap*>(f->floorRefs().standardLightMap.get());
             ASSERT_TRUE(map);
-            for (CeilingGroup* g : groupsOf(f))
-                if (const std::vector<StandardLightDesc>* lights = map->lightsForCeilingGroupUnique(g->unique()))
-                    for (const StandardLightDesc& d : *lights) {
-                        ++bulbs;
-                        EXPECT_NE(d.roomId, 0) << d.x << " " << d.y;
-                        EXPECT_GT(d.height, f->stackHeightStart() + 100) << d.x << " " << d.y;
-                    }
+            for (CeilingGroup* g : groupsOf(f)) {
+                ++rooms;
+                const std::vector<StandardLightDesc>* bulbs = map->lightsForCeilingGroupUnique(g->unique());
+                const bool bulbLit = bulbs && !bulbs->empty();
+                for (const StandardLightDesc& d : bulbLit ? *bulbs : std::vector<StandardLightDesc>{}) {
+                    EXPECT_EQ(d.roomId, g->cgid()) << d.x << " " << d.y;
+                    EXPECT_GT(d.height, f->stackHeightStart() + 100) << d.x << " " << d.y;
+                }
+                // Bulbs are lights of the scene too; a lamp's light is counted here beside them.
+                const int lamps = lampLights[g->cgid()] - int(bulbLit ? bulbs->size() : 0);
+                EXPECT_TRUE(bulbLit || lamps > 0) << "room " << g->cgid() << " is dark";
+                lampLitRooms += lamps > 0;
+            }
         }
-        EXPECT_GT(bulbs, 0);
-        doc->close();
+        EXPECT_GT(rooms, 0);
+        read->close();
+        // The shipped package is as it was.
+        ASSERT_TRUE(shippedMap.open(QIODevice::ReadOnly));
+        EXPECT_EQ(shippedMap.readAll(), shipped);
     }
+    // The furnished samples' lamps shine in their rooms.
+    EXPECT_GT(lampLitRooms, 0);
 }

@@ -1,5 +1,6 @@
 // Template instances made of the scene graph's own node kinds: the provider that is installed at
 // start-up, the kinds it makes, an instance inserted under a scene root and drawn.
+#include "Classes/3D/Resources/LightSourceNode.h"
 #include "Classes/3D/Scene/ModelMarkerNodes.h"
 #include "Classes/3D/Scene/ObjectNodeReadContext.h"
 #include "Classes/3D/Scene/SceneNode.h"
@@ -119,8 +120,10 @@ TEST(TemplateSceneNodes, KindsByTypeCodeAndTheAbsentOnes)
         {"flap", false, 19, 0, &typeid(FlapNode), nullptr},
         {"detail map", false, 21, 0, &typeid(DetailMapNode), nullptr},
         {"daylight tag", false, 22, 0, &typeid(DayLightTagNode), nullptr},
-        {"omni light", false, 6, 0, nullptr, "LightSourceNode::Create - not connected"},
-        {"rectangular light", false, 6, 2, nullptr, "LightSourceNode::Create - not connected"},
+        {"omni light", false, 6, 0, &typeid(OmniLightSourceNode), nullptr},
+        {"circular light", false, 6, 1, &typeid(CircularSpotLightSourceNode), nullptr},
+        {"rectangular light", false, 6, 2, &typeid(RectangularSpotLightSourceNode), nullptr},
+        {"light of an unknown kind", false, 6, 7, &typeid(OmniLightSourceNode), nullptr},
         {"stencil", false, 7, 1, nullptr, "StencilNode::Create - not connected"},
         {"unknown type", false, 9, 0, nullptr, "no such node type"},
         {"furniture container", true, 16, 0, nullptr, "FurnitureContainerNode::Create - not connected"},
@@ -296,4 +299,73 @@ TEST(TemplateSceneNodes, AnUpdateOfAnInstanceHeadedForAGraphWaitsForItsReaders)
     expectBox(childrenOf(childrenOf(root)[0])[0]->GetAABB(), {-60, 0, -30, 60, 50, 30}, "wider seat");
     root->Delete();
     scene->Delete();
+}
+
+// A lamp: a shade and the light hanging in it, placed by the template within the model; a spot
+// beside it with its shape among the light's attributes.
+const char* const kLamp = R"(<model>
+  <attributes><attribute name="height" defaultvalue="70" min="30" max="150"/></attributes>
+  <data>
+    <material name="Shade"><cylinder pos="-20;0;-20" size="40;20;40" res="12"/></material>
+    <light type="omni" pos="0;height*0.1-10;0" color="1;0.5;0.25" intensity="0.6" hasFlare="no"/>
+    <light type="Rectangular" pos="30;height;0" width="0.4" luminance="2"/>
+  </data></model>)";
+
+TEST_F(TemplateInstanceScene, TheLightsOfAnInstanceShineFromTheirPlaceInItsRoomUntilItGoes)
+{
+    TemplateLibrary library;
+    library.Write("lamp.xml", kLamp);
+    ModelManager manager;
+    ODPInstanceRequest request;
+    request.manager = &manager;
+    ObjectNode* lamp = ODPUtils::objFromIncompletePath("Models:lamp.xml", request);
+    ASSERT_NE(lamp, nullptr);
+    // The furniture's room is its root's; the model hangs under a ceiling at (100, 250, 50).
+    lamp->SetProperty(QStringLiteral("roomId"), 7);
+    lamp->SetTransform(pilTransform3D<float>::Translation({100, 250, 50}));
+    const size_t before = scene->GetLightSources().size();
+    insert(lamp);
+
+    std::vector<const LightSourceNode*> mine;
+    for (const LightSourceNode* l : scene->GetLightSources())
+        for (const ObjectNode* n = l; n; n = n->GetParent())
+            if (n == lamp)
+                mine.push_back(l);
+    ASSERT_EQ(mine.size(), 2u);
+    EXPECT_EQ(scene->GetLightSources().size(), before + 2);
+    const OmniLightSourceNode* omni = nullptr;
+    const RectangularSpotLightSourceNode* spot = nullptr;
+    for (const LightSourceNode* l : mine) {
+        if (auto* o = dynamic_cast<const OmniLightSourceNode*>(l))
+            omni = o;
+        if (auto* r = dynamic_cast<const RectangularSpotLightSourceNode*>(l))
+            spot = r;
+    }
+    ASSERT_TRUE(omni && spot);
+    const pilVector3D<float> at = omni->GetLightPosition();
+    EXPECT_NEAR(at.x, 100, 1e-3);
+    EXPECT_NEAR(at.y, 250 - 3, 1e-3);  // 70 * 0.1 - 10 from the model's origin
+    EXPECT_NEAR(at.z, 50, 1e-3);
+    EXPECT_NEAR(omni->GetLuminance(), 0.6f, 1e-5);
+    EXPECT_NEAR(omni->GetColor().g, 0.5f, 1e-5);
+    EXPECT_NEAR(omni->GetColor().b, 0.25f, 1e-5);
+    EXPECT_FALSE(omni->GetHasFlare());
+    EXPECT_EQ(omni->GetLightRoomId(), 7);
+    EXPECT_NEAR(spot->GetLightPosition().x, 130, 1e-3);
+    EXPECT_NEAR(spot->GetLightPosition().y, 320, 1e-3);
+    EXPECT_NEAR(spot->GetLuminance(), 2, 1e-5);
+    EXPECT_NEAR(spot->width, 0.4f, 1e-5);
+    EXPECT_NEAR(spot->height, 0.2f, 1e-5);
+    EXPECT_EQ(spot->GetLightRoomId(), 7);
+
+    // Moved with the model.
+    scene->SetNodeTransform(lamp, pilTransform3D<float>::Translation({-40, 250, 0}));
+    settle();
+    EXPECT_NEAR(omni->GetLightPosition().x, -40, 1e-3);
+    EXPECT_NEAR(omni->GetLightPosition().z, 0, 1e-3);
+
+    // Gone with the model.
+    scene->DeleteNode(lamp);
+    settle();
+    EXPECT_EQ(scene->GetLightSources().size(), before);
 }
