@@ -26,6 +26,16 @@ fw::Ref<fw::Array> arrayOf(const Building::Items& items)
     return a;
 }
 
+// Whether the plan object is hit at the click; an object of another kind is not, and says so.
+bool hitAtClick(fw::Object* item, fw::Point click)
+{
+    if (auto* gbo = dynamic_cast<GraphicsBaseObject*>(item))
+        return gbo->checkPointInObject(click);
+    fw::logf("%s - %@ : %@", "+[Building _initiallyFilteredSelection:]", "not a plan item",
+             item ? item->className() : QString());
+    return false;
+}
+
 AccessorDoc* accessorOf(AccessorServices* services)
 {
     auto* bridge = dynamic_cast<AccessorServicesBridge*>(services);
@@ -43,7 +53,7 @@ fw::Ref<fw::Array> Building::_initiallyFilteredSelection(const fw::Array& select
     if (result->count() <= 1)
         return result;
     auto onlyWhenHit = [&result, click](fw::Object* item) {
-        if (PlanItem::checkPointInObject(item, click.x, click.y)) {
+        if (hitAtClick(item, click)) {
             result->removeAllObjects();
             result->addObject(item);
         } else {

@@ -8,6 +8,7 @@
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Model/Furniture.h"
 #include "Classes/Model/Node.h"
+#include "Classes/Model/Selectable.h"
 #include "Classes/Model/Wall.h"
 
 #include "Classes/Transactions/AccessorDoc.h"
@@ -15,6 +16,7 @@
 #include "Classes/Transactions/PlanItem.h"
 
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Seam.h"
 
 #include <QtCore/QSet>
 
@@ -23,13 +25,40 @@ using ListFn = fw::Array* (Floor::*)(AccessorDoc&);
 
 fw::Array* listOf(Floor* floor, ListFn fn, AccessorDoc& accessor) { return floor ? (floor->*fn)(accessor) : nullptr; }
 
-fw::Object* lastWithUnique(fw::Array* list, const QString& unique)
+// An object in a plan list that is no plan item has neither unique nor outline: it is passed
+// over, logged once per query and class.
+void refuse(const char* function, const fw::Object* item)
+{
+    const QString cls = item->className();
+    fw::logOnce(QLatin1String(function) + QLatin1Char(' ') + cls,
+                fw::format("%s - %@ : %@", function, "not a plan item", cls));
+}
+
+QString uniqueOfItem(const char* function, fw::Object* item)
+{
+    if (auto* selectable = dynamic_cast<Selectable*>(item))
+        return selectable->unique();
+    if (item)
+        refuse(function, item);
+    return QString();
+}
+
+bool itemContainsPoint(const char* function, fw::Object* item, double x, double y)
+{
+    if (auto* gbo = dynamic_cast<GraphicsBaseObject*>(item))
+        return gbo->checkPointInObject(fw::Point(x, y));
+    if (item)
+        refuse(function, item);
+    return false;
+}
+
+fw::Object* lastWithUnique(const char* function, fw::Array* list, const QString& unique)
 {
     if (!list || unique.isNull())
         return nullptr;
     for (qint64 i = list->count() - 1; i >= 0; --i) {
         fw::Object* item = list->objectAtIndex(i).toObject();
-        if (PlanItem::unique(item) == unique)
+        if (uniqueOfItem(function, item) == unique)
             return item;
     }
     return nullptr;
@@ -40,7 +69,7 @@ fw::Object* onFloor(const char* function, const QString& unique, AccessorDoc& ac
 {
     if (unique.isNull() && logNilUnique)
         fw::logf("%s - %@ == NULL", function, "fpUnique");
-    return lastWithUnique(listOf(floor, fn, accessor), unique);
+    return lastWithUnique(function, listOf(floor, fn, accessor), unique);
 }
 
 fw::Object* inBuilding(const char* function, const QString& unique, const fw::Ref<fw::Set>& set)
@@ -50,7 +79,7 @@ fw::Object* inBuilding(const char* function, const QString& unique, const fw::Re
         return nullptr;
     }
     for (const fw::Value& v : *set)
-        if (PlanItem::unique(v.toObject()) == unique)
+        if (uniqueOfItem(function, v.toObject()) == unique)
             return v.toObject();
     return nullptr;
 }
@@ -121,14 +150,14 @@ fw::Object* SelectableForUnique(const QString& unique, const fw::Class* itemClas
 // ---------------------------------------------------------------------------
 
 namespace {
-fw::Ref<fw::Array> forUniques(const fw::Array* uniques, fw::Array* list)
+fw::Ref<fw::Array> forUniques(const char* function, const fw::Array* uniques, fw::Array* list)
 {
     auto result = fw::make<fw::Array>();
     if (!uniques || !list)
         return result;
     for (qint64 i = list->count() - 1; i >= 0; --i) {
         const fw::Value& v = list->objectAtIndex(i);
-        if (uniques->containsObject(PlanItem::unique(v.toObject())))
+        if (uniques->containsObject(uniqueOfItem(function, v.toObject())))
             result->addObject(v);
     }
     return result;
@@ -137,12 +166,14 @@ fw::Ref<fw::Array> forUniques(const fw::Array* uniques, fw::Array* list)
 
 fw::Ref<fw::Array> FurnituresForUniques(const fw::Array* u, AccessorDoc& a, Floor* f)
 {
-    return forUniques(u, listOf(f, &Floor::getFurnitures, a));
+    return forUniques("FurnituresForUniques", u, listOf(f, &Floor::getFurnitures, a));
 }
-fw::Ref<fw::Array> GapsForUniques(const fw::Array* u, AccessorDoc& a, Floor* f) { return forUniques(u, listOf(f, &Floor::getGaps, a)); }
+fw::Ref<fw::Array> GapsForUniques(const fw::Array* u, AccessorDoc& a, Floor* f) {
+    return forUniques("GapsForUniques", u, listOf(f, &Floor::getGaps, a));
+}
 fw::Ref<fw::Array> CeilingsForUniques(const fw::Array* u, AccessorDoc& a, Floor* f)
 {
-    return forUniques(u, listOf(f, &Floor::getCeilings, a));
+    return forUniques("CeilingsForUniques", u, listOf(f, &Floor::getCeilings, a));
 }
 
 // ---------------------------------------------------------------------------
@@ -150,7 +181,8 @@ fw::Ref<fw::Array> CeilingsForUniques(const fw::Array* u, AccessorDoc& a, Floor*
 
 namespace {
 // The topmost item of the floor's item list that is hit and accepted.
-fw::Object* topmostHit(AccessorDoc& a, Floor* f, double x, double y, const std::function<bool(fw::Object*)>& accept)
+fw::Object* topmostHit(const char* function, AccessorDoc& a, Floor* f, double x, double y,
+                       const std::function<bool(fw::Object*)>& accept)
 {
     fw::Array* items = listOf(f, &Floor::getItems, a);
     if (!items)
@@ -158,7 +190,7 @@ fw::Object* topmostHit(AccessorDoc& a, Floor* f, double x, double y, const std::
     const auto snapshot = items->values();
     for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
         fw::Object* item = it->toObject();
-        if (PlanItem::checkPointInObject(item, x, y) && accept(item))
+        if (itemContainsPoint(function, item, x, y) && accept(item))
             return item;
     }
     return nullptr;
@@ -214,19 +246,19 @@ fw::Object* firstContaining(fw::Array* list, double x, double y)
 
 fw::Object* SelectableForPoint(AccessorDoc& a, Floor* f, double x, double y)
 {
-    return topmostHit(a, f, x, y, [](fw::Object*) { return true; });
+    return topmostHit("SelectableForPoint", a, f, x, y, [](fw::Object*) { return true; });
 }
 
 fw::Object* XMLSelectableForPoint(AccessorDoc& a, Floor* f, double x, double y)
 {
-    return topmostHit(a, f, x, y, isXMLSelectable);
+    return topmostHit("XMLSelectableForPoint", a, f, x, y, isXMLSelectable);
 }
 
 fw::Object* FurnitureForPoint(AccessorDoc& a, Floor* f, FCondition* condition, double x, double y)
 {
     // Furniture (stairs included) is what the floor's furniture list holds.
     const auto furniture = identities(listOf(f, &Floor::getFurnitures, a));
-    return topmostHit(a, f, x, y, [&](fw::Object* i) {
+    return topmostHit("FurnitureForPoint", a, f, x, y, [&](fw::Object* i) {
         return furniture.contains(i) && (!condition || condition->AcceptSelectable(i));
     });
 }
@@ -234,12 +266,12 @@ fw::Object* FurnitureForPoint(AccessorDoc& a, Floor* f, FCondition* condition, d
 fw::Object* GapForPoint(AccessorDoc& a, Floor* f, double x, double y)
 {
     const auto gaps = identities(listOf(f, &Floor::getGaps, a));
-    return topmostHit(a, f, x, y, [&](fw::Object* i) { return gaps.contains(i); });
+    return topmostHit("GapForPoint", a, f, x, y, [&](fw::Object* i) { return gaps.contains(i); });
 }
 
 fw::Object* StairForPoint(AccessorDoc& a, Floor* f, FCondition* condition, double x, double y)
 {
-    return topmostHit(a, f, x, y, [&](fw::Object* i) {
+    return topmostHit("StairForPoint", a, f, x, y, [&](fw::Object* i) {
         auto* furniture = dynamic_cast<Furniture*>(i);
         return furniture && furniture->isStair() && (!condition || condition->AcceptSelectable(i));
     });
@@ -269,7 +301,7 @@ bool WallHasGapAtPoint(fw::Object* wall, double x, double y)
     if (!gaps)
         return false;
     for (qint64 i = gaps->count() - 1; i >= 0; --i)
-        if (PlanItem::checkPointInObject(gaps->objectAtIndex(i).toObject(), x, y))
+        if (itemContainsPoint("WallHasGapAtPoint", gaps->objectAtIndex(i).toObject(), x, y))
             return true;
     return false;
 }
@@ -538,7 +570,7 @@ fw::Ref<fw::Array> StairCGIDsDescsForCGID(int cgid, AccessorDoc& a)
         return result;
     }
     for (const auto stairs = a.behaviour->StairsInBuilding(); const fw::Value& v : *stairs) {
-        const QString stair = PlanItem::unique(v.toObject());
+        const QString stair = uniqueOfItem("StairCGIDsDescsForCGID", v.toObject());
         CGIDsDescFurnitureNF* desc = map->cgidsDescForStairNFUnique(stair);
         if (!desc) {
             fw::logf("%s - %@ == NULL", "StairCGIDsDescsForCGID", "cgidsDesc");

@@ -86,13 +86,30 @@ bool Wall::isBrickWall() const { return leftMeshNodeRoomId() <= 0 || rightMeshNo
 bool Wall::hasLeftSideMConfigEditor() const { return hasLeftSideCeiling() || (isFreeWall() && !isBrickWall()); }
 bool Wall::hasRightSideMConfigEditor() const { return hasRightSideCeiling() || (isFreeWall() && !isBrickWall()); }
 
+namespace {
+// The unique of the room surface on one of the wall's sides; false, logged, for an object that
+// is no plan item.
+bool ceilingUnique(const char* function, fw::Object* ceiling, QString* unique)
+{
+    auto* surface = dynamic_cast<Selectable*>(ceiling);
+    if (!surface) {
+        fw::logf("%s - %@ : %@", function, "pCeiling is no plan item", ceiling->className());
+        return false;
+    }
+    *unique = surface->unique();
+    return true;
+}
+}  // namespace
+
 fw::Object* Wall::counterPartCeiling(fw::Object* ceiling, AccessorServices* accessor)
 {
     if (!ceiling) {
         fw::logf("%s - %@ == NULL", "-[Wall counterPartCeiling:accessor:]", "pCeiling");
         return nullptr;
     }
-    const QString u = PlanItem::unique(ceiling);
+    QString u;
+    if (!ceilingUnique("-[Wall counterPartCeiling:accessor:]", ceiling, &u))
+        return nullptr;
     if (u == leftSideCeilingUnique())
         return rightSideCeiling(accessor);
     if (u == rightSideCeilingUnique())
@@ -145,7 +162,9 @@ void Wall::getLineForCeiling(fw::Object* ceiling, MLineNullable* out)
         fw::logf("%s - %@ == NULL", "-[Wall getLineForCeiling:ceilingLine:]", "pCeiling");
         return;
     }
-    const QString u = PlanItem::unique(ceiling);
+    QString u;
+    if (!ceilingUnique("-[Wall getLineForCeiling:ceilingLine:]", ceiling, &u))
+        return;
     if (u == leftSideCeilingUnique())
         out->line = leftLine();
     else if (u == rightSideCeilingUnique())

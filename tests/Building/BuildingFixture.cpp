@@ -6,100 +6,7 @@
 
 #include <map>
 
-static void setupTestItem(fw::Class& c)
-{
-    auto self = [](fw::Object* o) { return static_cast<TestItem*>(o); };
-    auto flag = [&c, self](const char* key, bool TestItem::*member) {
-        c.addProperty(key, [self, member](fw::Object* o) { return fw::Value(self(o)->*member); });
-    };
-    c.addProperty("unique", [self](fw::Object* o) { return fw::Value(self(o)->unique); });
-    c.addProperty("floor", [self](fw::Object* o) { return fw::Value(static_cast<fw::Object*>(self(o)->floor)); });
-    flag("isFreeWall", &TestItem::isFreeWall);
-    flag("isVirtualWall", &TestItem::isVirtualWall);
-    flag("isStair", &TestItem::isStair);
-    flag("emitsDayLight", &TestItem::emitsDayLight);
-    flag("isPartOfRoomStructure", &TestItem::isPartOfRoomStructure);
-    flag("isCursorNode", &TestItem::isCursor);
-    flag("isCursorWall", &TestItem::isCursor);
-    flag("isValid", &TestItem::isValid);
-    flag("nodeLocked", &TestItem::nodeLocked);
-    flag("isWNCSelectable", &TestItem::isWNC);
-    flag("isXMLSelectable", &TestItem::isXML);
-    flag("isConnectedToGraphicsLayer", &TestItem::connected);
-    flag("isDockedToWall", &TestItem::isDockedToWall);
-    flag("isExteriorGap", &TestItem::isExteriorGap);
-    // A deleted plan object is no longer valid.
-    c.addMethod("prepareDelete", [self](fw::Object* o, const fw::Arguments&) {
-        self(o)->isValid = false;
-        return fw::Value();
-    });
-    c.addProperty("walls", [self](fw::Object* o) { return fw::Value(self(o)->walls); });
-    c.addProperty("gaps", [self](fw::Object* o) { return fw::Value(self(o)->gaps); });
-    c.addProperty("originNode", [self](fw::Object* o) { return fw::Value(self(o)->originNode); });
-    c.addProperty("destinationNode", [self](fw::Object* o) { return fw::Value(self(o)->destinationNode); });
-    c.addProperty("room", [self](fw::Object* o) { return fw::Value(self(o)->room); });
-    c.addProperty("wallType", [self](fw::Object* o) { return fw::Value(self(o)->wallType); });
-    c.addProperty("closeBounds", [self](fw::Object* o) { return fw::Value(self(o)->bounds); });
-    c.addProperty("origin", [self](fw::Object* o) { return fw::Value(self(o)->bounds.origin); });
-    c.addProperty("properties", [self](fw::Object* o) { return fw::Value(self(o)->properties); });
-    c.addProperty("centerPoint", [self](fw::Object* o) {
-        const fw::Rect& r = self(o)->bounds;
-        return fw::Value(fw::Point(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2));
-    });
-    c.addMethod("invalidateBounds", [self](fw::Object* o, const fw::Arguments&) {
-        ++self(o)->invalidations;
-        return fw::Value();
-    });
-    c.addMethod("markAsSelected", [self](fw::Object* o, const fw::Arguments&) {
-        self(o)->selected = true;
-        return fw::Value();
-    });
-    c.addMethod("markAsDeselected", [self](fw::Object* o, const fw::Arguments&) {
-        self(o)->selected = false;
-        return fw::Value();
-    });
-    c.addMethod("disconnectFromGraphicsLayer", [self](fw::Object* o, const fw::Arguments&) {
-        self(o)->connected = false;
-        return fw::Value();
-    });
-    c.addMethod("calculateSortLevel:", [](fw::Object*, const fw::Arguments&) { return fw::Value(); });
-    c.addMethod("compare:", [self](fw::Object* o, const fw::Arguments& a) {
-        const TestItem* other = a.at(0).as<TestItem>();
-        const int l = self(o)->sortLevel, r = other ? other->sortLevel : 0;
-        return fw::Value(l < r ? -1 : (l > r ? 1 : 0));
-    });
-    c.addMethod("checkPointInObject:", [self](fw::Object* o, const fw::Arguments& a) {
-        return fw::Value(self(o)->hit(a.at(0).toPoint()));
-    });
-    c.addMethod("checkPointInObject:hitMode:", [self](fw::Object* o, const fw::Arguments& a) {
-        return fw::Value(self(o)->hit(a.at(0).toPoint()));
-    });
-    c.addMethod("containsPoint:", [self](fw::Object* o, const fw::Arguments& a) {
-        return fw::Value(self(o)->hit(a.at(0).toPoint()));
-    });
-    c.addMethod("removeWall:", [self](fw::Object* o, const fw::Arguments& a) {
-        self(o)->walls->removeObjectIdenticalTo(a.at(0));
-        return fw::Value();
-    });
-    c.addMethod("addWall:", [self](fw::Object* o, const fw::Arguments& a) {
-        self(o)->walls->addObject(a.at(0));
-        return fw::Value();
-    });
-    c.addMethod("containsNodeUnique:", [self](fw::Object* o, const fw::Arguments& a) {
-        for (const fw::Value& n : *self(o)->roomNodes)
-            if (n.as<TestItem>()->unique == a.at(0).toString())
-                return fw::Value(true);
-        return fw::Value(false);
-    });
-    c.addMethod("containsWall:", [self](fw::Object* o, const fw::Arguments& a) {
-        return fw::Value(self(o)->walls->indexOfObjectIdenticalTo(a.at(0)) != fw::Array::NotFound);
-    });
-    c.addMethod("containsNode:", [self](fw::Object* o, const fw::Arguments& a) {
-        return fw::Value(self(o)->roomNodes->indexOfObjectIdenticalTo(a.at(0)) != fw::Array::NotFound);
-    });
-    c.addProperty("nodes", [self](fw::Object* o) { return fw::Value(self(o)->roomNodes); });
-}
-FW_DEFINE_CLASS_WITH(TestItem, fw::Object, fw::NotArchivable, setupTestItem)
+FW_DEFINE_CLASS(TestItem, Selectable, fw::NotArchivable)
 
 namespace {
 // Factories of creatable stand-ins: each makes a KindItem of the class in its slot.
@@ -108,6 +15,7 @@ template <int I>
 fw::Object* makeKindAt()
 {
     auto* item = new KindItem;
+    item->initWithGraphicsLayer(nullptr);
     item->kind = creatableKinds[I];
     return item;
 }

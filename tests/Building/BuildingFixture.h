@@ -1,6 +1,6 @@
 #pragma once
 // A document and plan items for the tests of the building and the transactions. The items
-// answer the plan operations the model calls by name, with values the test sets.
+// answer the plan operations the model calls on them, with values the test sets.
 
 #include "Classes/Model/Stair.h"
 #include "Classes/Building/Building.h"
@@ -8,6 +8,7 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Model/Node.h"
+#include "Classes/Model/Selectable.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"
@@ -51,36 +52,41 @@ public:
     std::vector<int> changes;
 };
 
-// A plan item with settable answers.
-class TestItem : public fw::Object {
-    FW_OBJECT(TestItem, fw::Object)
+// A plan item on the plan object base with settable answers; the model calls it by type.
+class TestItem : public Selectable {
+    FW_OBJECT(TestItem, Selectable)
 public:
     static fw::Ref<TestItem> make(const QString& unique, Floor* floor = nullptr)
     {
         auto i = fw::make<TestItem>();
-        i->unique = unique;
-        i->floor = floor;
+        i->initWithGraphicsLayer(nullptr);
+        i->itemUnique = unique;
+        i->itemFloor = floor;
         return i;
     }
-    QString description() const override { return unique; }
+    QString description() const override { return itemUnique; }
 
-    QString unique;
-    Floor* floor = nullptr;
-    bool isFreeWall = false, isVirtualWall = false, isStair = false, emitsDayLight = false;
-    bool isPartOfRoomStructure = false, isCursor = false, isValid = true, nodeLocked = false;
-    bool isWNC = false, isXML = false, connected = true, selected = false;
-    bool isDockedToWall = false, isExteriorGap = false;
-    int sortLevel = 0;
+    QString unique() override { return itemUnique; }
+    Floor* floor() const override { return itemFloor; }
+    bool checkPointInObject(fw::Point p) override { return hit(p); }
+    void invalidateBounds() override { ++invalidations; }
+    bool isWNCSelectable() override { return isWNC; }
+    bool isXMLSelectable() override { return isXML; }
+    fw::Rect closeBounds() override { return bounds; }
+    fw::Point centerPoint() override
+    {
+        return fw::Point(bounds.origin.x + bounds.size.width / 2, bounds.origin.y + bounds.size.height / 2);
+    }
+    void calculateSortLevel(AccessorServices*) override {}
+    // A deleted plan object is no longer valid.
+    void prepareDelete() override { disconnectFromGraphicsLayer(); }
+
+    QString itemUnique;
+    Floor* itemFloor = nullptr;
+    bool isStair = false, isPartOfRoomStructure = false;
+    bool isWNC = false, isXML = false, isDockedToWall = false, isExteriorGap = false;
     int invalidations = 0;
     fw::Rect bounds;
-    fw::Ref<fw::Dictionary> properties = fw::make<fw::Dictionary>();
-    fw::Ref<fw::Array> walls = fw::make<fw::Array>();      // a node's walls, or a room's
-    fw::Ref<fw::Array> roomNodes = fw::make<fw::Array>();  // a room's nodes
-    fw::Ref<fw::Array> gaps = fw::make<fw::Array>();
-    fw::Object* originNode = nullptr;
-    fw::Object* destinationNode = nullptr;
-    fw::Object* room = nullptr;
-    int wallType = 0;
 
     bool hit(const fw::Point& p) const
     {
@@ -95,9 +101,10 @@ public:
     static fw::Ref<KindItem> make(const fw::Class* kind, const QString& unique, Floor* floor = nullptr)
     {
         auto i = fw::make<KindItem>();
+        i->initWithGraphicsLayer(nullptr);
         i->kind = kind;
-        i->unique = unique;
-        i->floor = floor;
+        i->itemUnique = unique;
+        i->itemFloor = floor;
         return i;
     }
     const fw::Class& objectClass() const override { return kind ? *kind : TestItem::staticClass(); }

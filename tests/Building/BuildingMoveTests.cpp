@@ -21,6 +21,19 @@ TEST_F(BuildingMoveTest, FilteringKeepsTheCameraOnlyWhenItIsHit)
     EXPECT_EQ(Building::_initiallyFilteredSelection(*fw::Array::create({camera}), camera.get(), fw::Point(50, 5), a)->count(), 1);
 }
 
+TEST_F(BuildingMoveTest, ACameraOfAnotherKindIsNeverHitAndSaysSo)
+{
+    auto camera = fw::make<fw::Dictionary>();
+    auto other = TestItem::make("a");
+    AccessorDoc a(&document, AccessorReason::MouseDown, true);
+    fw::LogCapture log;
+    auto filtered = Building::_initiallyFilteredSelection(*fw::Array::create({fw::Value(camera), fw::Value(other)}),
+                                                          camera.get(), fw::Point(5, 5), a);
+    ASSERT_EQ(filtered->count(), 1);
+    EXPECT_EQ(filtered->objectAtIndex(0).toObject(), other.get());
+    EXPECT_TRUE(log.contains("+[Building _initiallyFilteredSelection:] - not a plan item : Dictionary"));
+}
+
 TEST_F(BuildingMoveTest, ObjectsMoveByThePointersTravel)
 {
     auto box = fw::make<GraphicsBaseObject>();

@@ -315,7 +315,8 @@ TEST_F(BuildingTest, CeilingPlaneDescriptionsRecordBothPlanesOfEachRoomSurface)
     const std::vector<fw::Object*> rooms = buildRoomGrid(floor, 2, 1);
     ASSERT_TRUE(rooms.at(0) && rooms.at(1));
     AccessorDoc a(&document, AccessorReason::AdHocRead, false);
-    const auto descs = Floor::ceilingPlaneDescs(*fw::Array::create({rooms[0], rooms[1], TestItem::make("plain").get()}), a);
+    const auto notASurface = fw::make<fw::Dictionary>();
+    const auto descs = Floor::ceilingPlaneDescs(*fw::Array::create({rooms[0], rooms[1], notASurface.get()}), a);
     std::multiset<QString> keys;
     for (const fw::Value& v : *descs)
         if (auto* d = v.as<ValuePropertiesDesc>())

@@ -127,7 +127,7 @@ TEST_F(FloorItemFactoryTest, DeletingWhatIsNotOnTheFloorOnlyUnselectsIt)
     FloorItemFactory::deleteFurniture(stranger.get(), a);
     FloorItemFactory::deleteGap(stranger.get(), a);
     EXPECT_TRUE(a.newSelection->isEmpty());
-    EXPECT_TRUE(stranger->connected);
+    EXPECT_TRUE(stranger->isValid());
 }
 
 TEST_F(FloorItemFactoryTest, FurnitureAndStairsLeaveTheirFloors)

@@ -151,7 +151,7 @@ TEST_F(FloorLifeTest, ClosingAFloorLeavesTheRoomMapAndDeletesOnlyItsOwnItems)
     EXPECT_TRUE(upper->floorInternals().walls->isEmpty());
     EXPECT_FALSE(g.nodes[0]->isValid());
     EXPECT_EQ(upper->floorInternals().furnitures->count(), 1);
-    EXPECT_TRUE(stair->isValid);
+    EXPECT_TRUE(stair->isValid());
 }
 
 TEST_F(FloorLifeTest, TheStoreysSceneNodeNeedsTheDocumentsScene)

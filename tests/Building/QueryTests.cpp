@@ -15,6 +15,7 @@
 #include "Classes/Transactions/PlanItem.h"
 #include "Classes/Transactions/UndoCommandBase.h"
 #include "Classes/Model/Node.h"
+#include "Platform/Core/Seam.h"
 
 namespace {
 fw::Ref<TestItem> placed(const QString& unique, Floor* floor, fw::Array& list, fw::Rect bounds = {})
@@ -102,7 +103,7 @@ TEST_F(QueryTest, CollectionsByUniquesComeInReverseListOrder)
     AccessorDoc a(&document, AccessorReason::AdHocRead, false);
     const auto found = GapsForUniques(fw::Array::create({"g1", "g3"}).get(), a, ground);
     ASSERT_EQ(found->count(), 2);
-    EXPECT_EQ(PlanItem::unique(found->objectAtIndex(0).toObject()), QString("g3"));
+    EXPECT_EQ(uniqueOf(found->objectAtIndex(0).toObject()), QString("g3"));
     EXPECT_EQ(ground->getGapsForUniques(fw::Array::create({"g2"}).get(), a)->count(), 1);
 }
 
@@ -173,6 +174,37 @@ TEST_F(QueryTest, NodeAndWallPointQueriesSkipCursorItemsAndGaps)
     EXPECT_EQ(WallForPoint(0, a, ground, 100, y), nullptr);
     wallWithDoor->setIsCursorWall(false);
     wallWithDoor->gaps()->removeObjectIdenticalTo(fw::Value(door));
+}
+
+TEST_F(QueryTest, ObjectsOfAnotherKindInThePlanListsArePassedOverAndLogged)
+{
+    Floor* ground = building->selectedFloor();
+    auto stranger = fw::make<fw::Dictionary>();
+    ground->floorInternals().nodes->addObject(stranger);
+    ground->floorRefs().items->addObject(stranger);
+    auto node = placed("n1", ground, *ground->floorInternals().nodes, fw::Rect(0, 0, 10, 10));
+    ground->floorInternals().nodes->addObject(stranger);  // the later entry is asked first
+    ground->floorRefs().items->addObject(stranger);
+    fw::resetLogOnce();
+    fw::LogCapture log;
+    AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+    EXPECT_EQ(NodeForUnique("n1", a, ground), node.get());
+    EXPECT_EQ(NodeForUnique("n1", a), node.get());
+    EXPECT_EQ(SelectableForPoint(a, ground, 5, 5), node.get());
+    EXPECT_EQ(SelectableForPoint(a, ground, 50, 50), nullptr);
+    EXPECT_TRUE(log.contains("NodeForUnique - not a plan item : Dictionary"));
+    EXPECT_TRUE(log.contains("SelectableForPoint - not a plan item : Dictionary"));
+    EXPECT_EQ(log.count("SelectableForPoint - not a plan item : Dictionary"), 1);  // once per query and class
+
+    PlanGraph g(ground, 2, {{0, 1}});
+    Wall* wall = g.walls.at(0).get();
+    wall->gaps()->addObject(fw::Value(stranger));
+    EXPECT_FALSE(WallHasGapAtPoint(wall, 50, 50));
+    EXPECT_TRUE(log.contains("WallHasGapAtPoint - not a plan item : Dictionary"));
+    EXPECT_FALSE(WallHasGapAtPoint(stranger.get(), 50, 50));  // not a wall: no gaps
+    wall->gaps()->removeObjectIdenticalTo(fw::Value(stranger));
+    ground->floorInternals().nodes->removeObjectIdenticalTo(fw::Value(stranger));
+    ground->floorRefs().items->removeObjectIdenticalTo(fw::Value(stranger));
 }
 
 TEST_F(QueryTest, CeilingTopology)

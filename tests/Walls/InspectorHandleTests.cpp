@@ -3,14 +3,17 @@
 #include "WallFixture.h"
 
 #include "Classes/Model/IRoomMaps.h"
+#include "Classes/Model/Selectable.h"
 #include "Classes/Transactions/PlanItem.h"
 #include "Platform/Core/Bundle.h"
 
 namespace {
-// A room on a wall's left side, its group, and the floor's maps that name it, in one object.
-class RoomSide : public fw::Object, public IWallSideRoom, public IWallCeilingSides, public IWallRoomIds {
-    FW_OBJECT(RoomSide, fw::Object)
+// A room on a wall's left side, its group, and the floor's maps that name it, in one object: a
+// plan item, so that the floor's queries find it by its unique.
+class RoomSide : public Selectable, public IWallSideRoom, public IWallCeilingSides, public IWallRoomIds {
+    FW_OBJECT(RoomSide, Selectable)
 public:
+    QString unique() override { return "room-1"; }
     bool hasTriangulation = true;
     double area = 100;
     fw::Point centre;
@@ -42,11 +45,7 @@ public:
 };
 }  // namespace
 
-static void setupRoomSide(fw::Class& c)
-{
-    c.addMethod("unique", [](fw::Object*, const fw::Arguments&) { return fw::Value(QString("room-1")); });
-}
-FW_DEFINE_CLASS_WITH(RoomSide, fw::Object, fw::NotArchivable, setupRoomSide)
+FW_DEFINE_CLASS(RoomSide, Selectable, fw::NotArchivable)
 
 using InspectorHandleTest = WallFixture;
 
@@ -182,4 +181,27 @@ TEST_F(InspectorHandleTest, TheSideFacingARoomIsTitledWithTheRoomsName)
     EXPECT_TRUE(log.contains("-[Wall(Selectable) _showSCEditorPanel:] - ![ceiling isKindOfClass:[Ceiling class]]"));
     floor->floorRefs().wallToCeilingMap = nullptr;
     floor->floorRefs().itemToCGIDMap = nullptr;
+}
+
+TEST_F(InspectorHandleTest, ACeilingOfAnotherKindHasNoSideOfTheWall)
+{
+    Wall* w = wall(node(0, 0), node(300, 0));
+    auto room = fw::make<RoomSide>();
+    floor->floorRefs().wallToCeilingMap = room;
+    auto stranger = fw::make<fw::Dictionary>();
+    AccessorServices* services = accessor->services.get();
+    fw::LogCapture log;
+    EXPECT_EQ(w->counterPartCeiling(stranger.get(), services), nullptr);
+    EXPECT_TRUE(log.contains("-[Wall counterPartCeiling:accessor:] - pCeiling is no plan item : Dictionary"));
+    MLineNullable line;
+    w->getLineForCeiling(stranger.get(), &line);
+    EXPECT_TRUE(line.isNull);
+    EXPECT_TRUE(log.contains("-[Wall getLineForCeiling:ceilingLine:] - pCeiling is no plan item : Dictionary"));
+    // The room on the left side is found by its unique and gives the left line.
+    w->getLineForCeiling(room.get(), &line);
+    ASSERT_FALSE(line.isNull);
+    EXPECT_EQ(line.line.start, w->leftLine().start);
+    EXPECT_EQ(line.line.end, w->leftLine().end);
+    EXPECT_NE(line.line.start, w->rightLine().start);
+    floor->floorRefs().wallToCeilingMap = nullptr;
 }
