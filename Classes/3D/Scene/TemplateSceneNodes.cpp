@@ -32,7 +32,6 @@ public:
 
 constexpr int kMaterialSourceOfTemplates = 3;
 constexpr int kLightSourceType = 6;
-constexpr int kStencilType = 7;
 constexpr int kFurnitureContainerType = 16;
 constexpr int kCompositeContainerType = 17;
 
@@ -56,7 +55,7 @@ ObjectNode* TemplateSceneNodes::CreateMaterialNode(LibDataMaterialMappings* mapp
     return MaterialNode::CreateInstance(kMaterialSourceOfTemplates, mappings, name, config);
 }
 
-ObjectNode* TemplateSceneNodes::CreateNodeOfType(int nodeType, int)
+ObjectNode* TemplateSceneNodes::CreateNodeOfType(int nodeType, int kind)
 {
     switch (nodeType) {
     case AnchorNode::kType: return AnchorNode::Create();
@@ -64,7 +63,7 @@ ObjectNode* TemplateSceneNodes::CreateNodeOfType(int nodeType, int)
     case DetailMapNode::kType: return DetailMapNode::Create();
     case DayLightTagNode::kType: return DayLightTagNode::Create();
     case kLightSourceType: fw::logMissing("LightSourceNode::Create"); return nullptr;
-    case kStencilType: fw::logMissing("StencilNode::Create"); return nullptr;
+    case StencilNode::kType: return StencilNode::CreateOfKind(kind);
     default:
         fw::logf("%s - %@ : %i", "TemplateSceneNodes::CreateNodeOfType", QStringLiteral("no such node type"), nodeType);
         return nullptr;
