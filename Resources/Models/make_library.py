@@ -500,14 +500,23 @@ def slide(x, z, w, d, half, angle=90):
 
 def door_frame(ft=6):
     return [setv("ft", ft),
-            mat("*innerframe_front_sides", WHITE, cube("0-hw", 0, 0, "ft", "height", "hd"),
-                cube("hw-ft", 0, 0, "ft", "height", "hd")),
+            "<frame>" + mat("*innerframe_front_sides", WHITE, cube("0-hw", 0, 0, "ft", "height", "hd"),
+                            cube("hw-ft", 0, 0, "ft", "height", "hd")) +
             mat("*innerframe_back_sides", WHITE, cube("0-hw", 0, "0-hd", "ft", "height", "hd"),
-                cube("hw-ft", 0, "0-hd", "ft", "height", "hd")),
-            mat("*innerframe_front_top", WHITE, cube("0-hw+ft", "height-ft", 0, "width-2*ft", "ft", "hd")),
-            mat("*innerframe_back_top", WHITE, cube("0-hw+ft", "height-ft", "0-hd", "width-2*ft", "ft", "hd")),
-            mat("*innerframe_front_bottom", OAK, cube("0-hw+ft", 0, 0, "width-2*ft", 1, "hd")),
-            mat("*innerframe_back_bottom", OAK, cube("0-hw+ft", 0, "0-hd", "width-2*ft", 1, "hd"))]
+                cube("hw-ft", 0, "0-hd", "ft", "height", "hd")) +
+            mat("*innerframe_front_top", WHITE, cube("0-hw+ft", "height-ft", 0, "width-2*ft", "ft", "hd")) +
+            mat("*innerframe_back_top", WHITE, cube("0-hw+ft", "height-ft", "0-hd", "width-2*ft", "ft", "hd")) +
+            mat("*innerframe_front_bottom", OAK, cube("0-hw+ft", 0, 0, "width-2*ft", 1, "hd")) +
+            mat("*innerframe_back_bottom", OAK, cube("0-hw+ft", 0, "0-hd", "width-2*ft", 1, "hd")) + "</frame>"]
+
+
+def opening(path, attributes, frame, *data):
+    """A door or window in its wall: the volume it cuts out of the wall (the whole box through the
+    wall's thickness), the frame lining the hole, and what stands in it, each drawn by the wall in
+    its own stencil pass."""
+    model(path, attributes, *frame[:-1],
+          "<stencil>" + cube("0-hw", 0, "0-hd", "width", "height", "depth") + "</stencil>", frame[-1],
+          "<stencilmodel>" + "".join(data) + "</stencilmodel>")
 
 
 DOOR_SIZE = size_attrs((90, 60, 140), (24, 10, 50), (210, 180, 250))
@@ -519,14 +528,14 @@ def handles(x_expr):
                cube(x_expr, 96, -2, 3, 10, 4))
 
 
-model("Doors2/Config/C_Door_Simple_1.xml", DOOR_SIZE + HINGE, *door_frame(),
+opening("Doors2/Config/C_Door_Simple_1.xml", DOOR_SIZE + HINGE, door_frame(),
       mat("Leaf", WHITE, cube("0-hw+ft", 1, -2, "width-2*ft", "height-ft-1", 4),
           cube("0-hw+ft+10", "height*0.55", 2, "width-2*ft-20", "height*0.35", 0.5),
           cube("0-hw+ft+10", "height*0.08", 2, "width-2*ft-20", "height*0.4", 0.5)),
       ifequal("hinge", 0, handles("hw-ft-16"), swing("ft", "width-2*ft", "left")),
       ifequal("hinge", 1, handles("0-hw+ft+4"), swing("width-ft", "width-2*ft", "right")))
 
-model("Doors2/Config/C_Door_Glazed_1.xml", DOOR_SIZE + HINGE, *door_frame(),
+opening("Doors2/Config/C_Door_Glazed_1.xml", DOOR_SIZE + HINGE, door_frame(),
       mat("Leaf", OAK, cube("0-hw+ft", 1, -2, 12, "height-ft-1", 4), cube("hw-ft-12", 1, -2, 12, "height-ft-1", 4),
           cube("0-hw+ft+12", 1, -2, "width-2*ft-24", 20, 4),
           cube("0-hw+ft+12", "height-ft-12", -2, "width-2*ft-24", 12, 4),
@@ -535,7 +544,7 @@ model("Doors2/Config/C_Door_Glazed_1.xml", DOOR_SIZE + HINGE, *door_frame(),
       ifequal("hinge", 0, handles("hw-ft-16"), swing("ft", "width-2*ft", "left")),
       ifequal("hinge", 1, handles("0-hw+ft+4"), swing("width-ft", "width-2*ft", "right")))
 
-model("Doors2/Config/C_Door_Double_1.xml", size_attrs((150, 110, 240), (24, 10, 50), (210, 180, 250)), *door_frame(),
+opening("Doors2/Config/C_Door_Double_1.xml", size_attrs((150, 110, 240), (24, 10, 50), (210, 180, 250)), door_frame(),
       setv("lw", "(width-2*ft)/2"),
       mat("Leaf", WHITE, cube("0-hw+ft", 1, -2, "lw-0.5", "height-ft-1", 4), cube(0.5, 1, -2, "lw-0.5", "height-ft-1", 4)),
       mat("Glass", FROSTED, cube("0-hw+ft+10", "height*0.3", 2, "lw-20", "height*0.55", 0.5),
@@ -543,7 +552,7 @@ model("Doors2/Config/C_Door_Double_1.xml", size_attrs((150, 110, 240), (24, 10, 
       handles("0-14"), handles(2),
       swing("ft", "lw", "left"), swing("width-ft", "lw", "right"))
 
-model("Doors2/Config/C_Door_Sliding_1.xml", size_attrs((100, 70, 200), (24, 10, 50), (210, 180, 250)), *door_frame(4),
+opening("Doors2/Config/C_Door_Sliding_1.xml", size_attrs((100, 70, 200), (24, 10, 50), (210, 180, 250)), door_frame(4),
       mat("Leaf", OAK, cube("0-hw+ft", 1, "hd-5", "width*0.55", "height-ft-3", 3),
           cube("0-hw+ft+width*0.55", 1, "hd-9", "width-2*ft-width*0.55", "height-ft-3", 3)),
       mat("Rail", METAL, cube("0-hw+ft", "height-ft-2", "hd-9", "width-2*ft", 2, 7)),
@@ -569,7 +578,7 @@ def sash(x, y, w, h, z="-3", t=5, name="Sash", ref=WHITE, handle="right"):
 
 
 def window(path, *data, sizes=WIN_SIZE, ft=7):
-    model(path, sizes, *door_frame(ft),
+    opening(path, sizes, door_frame(ft),
           mat("Sill", WHITE, cube("0-hw+ft", 1, "hd-4", "width-2*ft", 2, 4)), *data)
     EDITORS[path] = ['<daylight value="yes"/>']  # a window lets daylight into its room
 

@@ -3,6 +3,7 @@
 // document, stands in the building's scene and wears resolved materials, and reading logs no
 // missing document or material.
 #include "SampleDocuments.h"
+#include "SceneSettle.h"
 
 #include "Classes/3D/Containers/BuildingScene.h"
 #include "Classes/3D/Resources/Material.h"
@@ -16,19 +17,6 @@
 #include "Platform/Core/RunLoop.h"
 
 namespace {
-
-// The scene applies what the reading posted.
-void settle(SceneNode* graph)
-{
-    fw::RunLoop::main().runFor(5, [&] {
-        MessageQueue<SceneMessage>& q = graph->GetModificationQueue();
-        std::lock_guard<std::mutex> g(q.mutex);
-        return q.messages.IsEmpty();
-    });
-    graph->GetLock().ReserveWriteLock();
-    graph->GetLock().ReleaseWriteLockReservation();
-    fw::RunLoop::main().runFor(0.01);
-}
 
 struct MaterialNodes : ObjectNodeVisitor {
     std::vector<MaterialNode*> found;
@@ -81,7 +69,7 @@ TEST_F(ReadSceneTest, AReadFurnishedPlanStandsInItsSceneWithItsDocumentAndMateri
     ASSERT_NE(read->buildingScene(), nullptr);
     SceneNode* graph = read->buildingScene()->sceneNode();
     ASSERT_NE(graph, nullptr);
-    settle(graph);
+    settleScene(graph);
 
     QStringList faults;
     for (const QString& line : log.lines())

@@ -38,6 +38,10 @@ DOMOVIA_MARKER_POOL(AnchorNode)
 DOMOVIA_MARKER_POOL(FlapNode)
 DOMOVIA_MARKER_POOL(DetailMapNode)
 DOMOVIA_MARKER_POOL(DayLightTagNode)
+DOMOVIA_MARKER_POOL(StencilNode)
+DOMOVIA_MARKER_POOL(StencilNode_Stencil)
+DOMOVIA_MARKER_POOL(StencilNode_Frame)
+DOMOVIA_MARKER_POOL(StencilNode_Model)
 #undef DOMOVIA_MARKER_POOL
 
 // --- AnchorNode ----------------------------------------------------------------------------
@@ -213,4 +217,60 @@ void DetailMapNode::Render(RenderContext& context)
         GLStateCache::Restore(std::move(saved));
     glPopAttrib();
     OpenGL::ForgetColor();
+}
+
+// --- Stencil nodes -------------------------------------------------------------------------
+
+StencilNode* StencilNode::CreateOfKind(int kind)
+{
+    switch (kind) {
+    case 1: return StencilNode_Stencil::Create();
+    case 2: return StencilNode_Frame::Create();
+    case 3: return StencilNode_Model::Create();
+    default: return StencilNode::Create();
+    }
+}
+
+namespace {
+uint32_t stencilStepOf(const RenderContext& context) { return context.renderPass & RenderContext::StencilStepMask; }
+}  // namespace
+
+void StencilNode_Stencil::Render(RenderContext& context)
+{
+    if (stencilStepOf(context) == 2)
+        ObjectNode::Render(context);
+}
+
+// Its meshes go into the scene's stencil meshes, which the ray visitors and bakers do not take as
+// surfaces, however it was inserted.
+void StencilNode_Stencil::OnAddedToScene(SceneNode* scene, bool notify) { OnStencilAddedToScene(scene, notify); }
+void StencilNode_Stencil::OnRemovedFromScene(SceneNode* scene, bool notify) { OnStencilRemovedFromScene(scene, notify); }
+
+void StencilNode_Stencil::CollectMeshNodes(pilMutableArray<ObjectNode*>&) {}
+
+void StencilNode_Stencil::CollectStencilReferences(pilMutableArray<ObjectNode*>& into)
+{
+    ObjectNode::CollectMeshNodes(into);
+}
+
+void StencilNode_Frame::Render(RenderContext& context)
+{
+    const uint32_t step = stencilStepOf(context);
+    if (step == 1) {
+        ObjectNode::Render(context);
+    } else if (step == 0) {
+        if (context.renderPass == 0) {
+            RenderContext::ToggleCullFace();
+            ObjectNode::Render(context);
+            RenderContext::ToggleCullFace();
+        }
+        ObjectNode::Render(context);
+    }
+}
+
+void StencilNode_Model::Render(RenderContext& context)
+{
+    const uint32_t step = stencilStepOf(context);
+    if (step == 0 || step == 3)
+        ObjectNode::Render(context);
 }

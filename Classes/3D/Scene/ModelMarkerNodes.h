@@ -1,6 +1,7 @@
 #pragma once
 // Small node kinds model templates place in a model: a named anchor point, the hinged leaf of a
-// door or window, a detail texture over a sub-tree, and the daylight marker.
+// door or window, a detail texture over a sub-tree, the daylight marker, and the parts of an
+// opening that its host (a wall) draws through the stencil buffer.
 
 #include "Classes/3D/Resources/Material.h"
 #include "Classes/3D/Scene/ObjectNode.h"
@@ -86,4 +87,64 @@ public:
     static DayLightTagNode* Create();
     void Delete() override;
     int GetType() const override { return kType; }
+};
+
+// The parts of an opening, hung as stencil sub-nodes of their host. The host's render sets the
+// stencil step in the low bits of `renderPass` (2 marking the opening, 1 the reveal, 3 the models
+// after the host, 0 outside a host) and each kind draws only in its own steps.
+class StencilNode : public ObjectNode {
+public:
+    static constexpr int kType = 7;
+    static MemoryPool<StencilNode>& Pool();
+    static StencilNode* Create();
+    // 1 the cut-out volume, 2 the reveal, 3 the model in the opening, anything else plain.
+    static StencilNode* CreateOfKind(int kind);
+
+    void Delete() override;
+    int GetType() const override { return kType; }
+    virtual int GetStencilKind() const { return 0; }
+};
+
+// The volume cut out of the host: counted into the stencil buffer, never drawn, no surface for
+// rays or shadows; its meshes are the host's stencil references.
+class StencilNode_Stencil : public StencilNode {
+public:
+    static MemoryPool<StencilNode_Stencil>& Pool();
+    static StencilNode_Stencil* Create();
+    void Delete() override;
+    int GetStencilKind() const override { return 1; }
+    void Render(RenderContext& context) override;
+    void OnAddedToScene(SceneNode* scene, bool notify) override;
+    void OnRemovedFromScene(SceneNode* scene, bool notify) override;
+    void CollectMeshNodes(pilMutableArray<ObjectNode*>& into) override;
+    void CollectStencilReferences(pilMutableArray<ObjectNode*>& into) override;
+    void UpdateStencilReferences(pilMutableArray<ObjectNode*>&) override {}
+    ObjectNode* GetAnyRayIntersectedObjectNode(const RayQuery&) override { return nullptr; }
+    ObjectNode* GetFirstRayIntersectedObjectNode(const RayQuery&, RayHitRecord&) override { return nullptr; }
+    bool IsAnyPrimitiveIntersectedByRays(const RayQuery&) override { return false; }
+};
+
+// The reveal lining the hole: its back faces take the mark back where it stands, then it is drawn
+// before the host; outside a host its inner faces are drawn too.
+class StencilNode_Frame : public StencilNode {
+public:
+    static MemoryPool<StencilNode_Frame>& Pool();
+    static StencilNode_Frame* Create();
+    void Delete() override;
+    int GetStencilKind() const override { return 2; }
+    void Render(RenderContext& context) override;
+    void CollectStencilReferences(pilMutableArray<ObjectNode*>&) override {}
+    void UpdateStencilReferences(pilMutableArray<ObjectNode*>&) override {}
+};
+
+// What stands in the opening (frame, sash, glass, leaf, handles): drawn after the host.
+class StencilNode_Model : public StencilNode {
+public:
+    static MemoryPool<StencilNode_Model>& Pool();
+    static StencilNode_Model* Create();
+    void Delete() override;
+    int GetStencilKind() const override { return 3; }
+    void Render(RenderContext& context) override;
+    void CollectStencilReferences(pilMutableArray<ObjectNode*>&) override {}
+    void UpdateStencilReferences(pilMutableArray<ObjectNode*>&) override {}
 };

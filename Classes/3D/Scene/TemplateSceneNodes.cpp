@@ -32,7 +32,6 @@ public:
 };
 
 constexpr int kMaterialSourceOfTemplates = 3;
-constexpr int kStencilType = 7;
 constexpr int kFurnitureContainerType = 16;
 constexpr int kCompositeContainerType = 17;
 
@@ -77,7 +76,7 @@ ObjectNode* TemplateSceneNodes::CreateNodeOfType(int nodeType, int kind)
     case DetailMapNode::kType: return DetailMapNode::Create();
     case DayLightTagNode::kType: return DayLightTagNode::Create();
     case LightSourceNode::kType: return createLightSource(kind);
-    case kStencilType: fw::logMissing("StencilNode::Create"); return nullptr;
+    case StencilNode::kType: return StencilNode::CreateOfKind(kind);
     default:
         fw::logf("%s - %@ : %i", "TemplateSceneNodes::CreateNodeOfType", QStringLiteral("no such node type"), nodeType);
         return nullptr;
