@@ -37,6 +37,11 @@ namespace {
 // A whole light-map run over the graph, as the lighting thread makes it.
 void bakeGraph(SceneNode* graph)
 {
+    // The document lets the scene's own lighting thread bake; it must not finish a bake of the
+    // lights as they were after this one and overwrite it.
+    graph->SetLightingState(0);
+    graph->RevokePermissions();
+    ASSERT_TRUE(fw::RunLoop::main().runFor(30, [&] { return graph->GetLightingLockCount() == 0; }));
     graph->InvalidateAllLighting();
     settleGraph(graph);
     graph->MakePermission();
