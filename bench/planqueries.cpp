@@ -44,7 +44,7 @@ void BM_WallHitTestLoop_baseline(benchmark::State& state)
     state.counters["walls"] = double(p.walls.size());
 }
 
-// The same per-wall work as the point query, sent by operation name (as the query does it).
+// The same per-wall work as the point query, sent by operation name, as the query did before it called by type.
 void BM_WallHitTestLoopByName(benchmark::State& state)
 {
     Plan& p = plan2000();
