@@ -3,7 +3,7 @@
 // what lies beyond, not the wall's plaster) and the window's sash stands in it, drawn in its own
 // material.
 #include "SampleDocuments.h"
-#include "SceneSettle.h"
+#include "tests/support/SceneSettle.h"
 
 #include "Classes/3D/Containers/BuildingScene.h"
 #include "Classes/3D/Containers/GapContainer.h"

@@ -3,7 +3,7 @@
 // document, stands in the building's scene and wears resolved materials, and reading logs no
 // missing document or material.
 #include "SampleDocuments.h"
-#include "SceneSettle.h"
+#include "tests/support/SceneSettle.h"
 
 #include "Classes/3D/Containers/BuildingScene.h"
 #include "Classes/3D/Resources/Material.h"

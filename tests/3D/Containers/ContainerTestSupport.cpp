@@ -8,6 +8,7 @@
 #include "Platform/GL/GL.h"
 #include "Platform/GL/GLContext.h"
 #include "tests/support/FramebufferImage.h"
+#include "tests/support/SceneSettle.h"
 
 #include <mutex>
 #include <new>
@@ -26,17 +27,7 @@ void TestLineContainer::ChangeFloorOrder(const LineContainerUpdateData*) { ++flo
 
 void TestLineContainer::UpdateExteriorMaterials(fw::Object* modelObject) { exteriorArgument = modelObject; }
 
-void settleGraph(SceneNode* graph)
-{
-    fw::RunLoop::main().runFor(5, [&] {
-        MessageQueue<SceneMessage>& q = graph->GetModificationQueue();
-        std::lock_guard<std::mutex> g(q.mutex);
-        return q.messages.IsEmpty() && graph->GetLightingLockCount() == 0;
-    });
-    graph->GetLock().ReserveWriteLock();
-    graph->GetLock().ReleaseWriteLockReservation();
-    fw::RunLoop::main().runFor(0.01);
-}
+void settleGraph(SceneNode* graph) { settleScene(graph); }
 
 void DocumentSceneTest::SetUp()
 {

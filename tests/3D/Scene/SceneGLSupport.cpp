@@ -9,6 +9,7 @@
 #include "Platform/GL/GL.h"
 #include "Platform/GL/GLContext.h"
 #include "tests/support/FramebufferImage.h"
+#include "tests/support/SceneSettle.h"
 
 #include <cmath>
 #include <cstring>
@@ -84,17 +85,7 @@ void SceneGL::TearDown()
     fbo.reset();
 }
 
-void SceneGL::settle()
-{
-    fw::RunLoop::main().runFor(5, [&] {
-        MessageQueue<SceneMessage>& q = scene->GetModificationQueue();
-        std::lock_guard<std::mutex> g(q.mutex);
-        return q.messages.IsEmpty() && scene->GetLightingLockCount() == 0;
-    });
-    scene->GetLock().ReserveWriteLock();
-    scene->GetLock().ReleaseWriteLockReservation();
-    fw::RunLoop::main().runFor(0.01);
-}
+void SceneGL::settle() { settleScene(scene); }
 
 void SceneGL::insert(ObjectNode* node)
 {

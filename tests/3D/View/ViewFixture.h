@@ -2,6 +2,7 @@
 // A document with its window, building scene and camera on a real GL context, a clock the test
 // moves by hand, and small scene content (coloured boxes) built in the test.
 
+#include "tests/support/SceneSettle.h"
 #include "Classes/3D/Containers/BuildingScene.h"
 #include "Classes/3D/Resources/Material.h"
 #include "Classes/3D/Resources/MeshCreator.h"
@@ -59,17 +60,11 @@ inline int differingPixels(const QImage& a, const QImage& b)
     return n;
 }
 
-// Waits until the graph's queues are empty.
+// Waits until the graph's queues are empty, and a little longer for the views' own callbacks.
 inline void settle(SceneNode* graph)
 {
-    fw::RunLoop::main().runFor(5, [&] {
-        MessageQueue<SceneMessage>& q = graph->GetModificationQueue();
-        std::lock_guard<std::mutex> g(q.mutex);
-        return q.messages.IsEmpty() && graph->GetLightingLockCount() == 0;
-    });
-    graph->GetLock().ReserveWriteLock();
-    graph->GetLock().ReleaseWriteLockReservation();
-    fw::RunLoop::main().runFor(0.02);
+    settleScene(graph);
+    fw::RunLoop::main().runFor(0.01);
 }
 
 class DocumentTest : public ::testing::Test {
