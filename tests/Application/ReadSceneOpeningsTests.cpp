@@ -4,6 +4,7 @@
 // material.
 #include "SampleDocuments.h"
 #include "tests/support/SceneSettle.h"
+#include "tests/support/SceneFramebuffer.h"
 
 #include "Classes/3D/Containers/BuildingScene.h"
 #include "Classes/3D/Containers/GapContainer.h"
@@ -58,15 +59,9 @@ protected:
     void SetUp() override
     {
         DocumentTest::SetUp();
-        OpenGL::InitializeMutexes();
-        OpenGL::InitializeStateCacheMutex();
-        fw::GLContext* global = fw::GLContext::globalGLContext();
-        ASSERT_NE(global, nullptr) << "no GL context from Qt";
-        OpenGL::MakeCurrentContext(global);
-        QOpenGLFramebufferObjectFormat format;
-        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-        fbo = std::make_unique<QOpenGLFramebufferObject>(kWidth, kHeight, format);
-        ASSERT_TRUE(fbo->isValid());
+        ASSERT_TRUE(makeGlobalGLContextCurrent()) << "no GL context from Qt";
+        fbo = makeDepthStencilFramebuffer(kWidth, kHeight);
+        ASSERT_TRUE(fbo);
     }
     void TearDown() override
     {

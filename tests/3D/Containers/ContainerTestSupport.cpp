@@ -8,6 +8,7 @@
 #include "Platform/GL/GL.h"
 #include "Platform/GL/GLContext.h"
 #include "tests/support/FramebufferImage.h"
+#include "tests/support/SceneFramebuffer.h"
 #include "tests/support/SceneSettle.h"
 
 #include <mutex>
@@ -31,15 +32,9 @@ void settleGraph(SceneNode* graph) { settleScene(graph); }
 
 void DocumentSceneTest::SetUp()
 {
-    OpenGL::InitializeMutexes();
-    OpenGL::InitializeStateCacheMutex();
-    fw::GLContext* global = fw::GLContext::globalGLContext();
-    ASSERT_NE(global, nullptr) << "no GL context from Qt";
-    OpenGL::MakeCurrentContext(global);
-    QOpenGLFramebufferObjectFormat format;
-    format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-    fbo = std::make_unique<QOpenGLFramebufferObject>(frameWidth, frameHeight, format);
-    ASSERT_TRUE(fbo->isValid());
+    ASSERT_TRUE(makeGlobalGLContextCurrent()) << "no GL context from Qt";
+    fbo = makeDepthStencilFramebuffer(frameWidth, frameHeight);
+    ASSERT_TRUE(fbo);
     doc = fw::make<MyDocument>();
     doc->init();
     doc->makeWindowControllers();

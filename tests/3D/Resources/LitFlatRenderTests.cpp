@@ -13,6 +13,7 @@
 #include "Platform/Core/RunLoop.h"
 #include "bench/LightFlat.h"
 #include "tests/support/FramebufferImage.h"
+#include "tests/support/SceneFramebuffer.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtOpenGL/QOpenGLFramebufferObject>
@@ -40,10 +41,8 @@ public:
     void SetUp() override
     {
         GLFixture::SetUp();
-        QOpenGLFramebufferObjectFormat format;
-        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-        fbo = std::make_unique<QOpenGLFramebufferObject>(kW, kH, format);
-        ASSERT_TRUE(fbo->isValid());
+        fbo = makeDepthStencilFramebuffer(kW, kH);
+        ASSERT_TRUE(fbo);
         scene = SceneNode::CreateInstance(nullptr, false, nullptr);
         scene->SetRedrawDelegate(nullptr, fw::Selector());
         scene->SetProperty("lightingMode", 2);

@@ -10,6 +10,7 @@
 #include "Platform/GL/GLContext.h"
 #include "tests/support/FramebufferImage.h"
 #include "tests/support/SceneSettle.h"
+#include "tests/support/SceneFramebuffer.h"
 
 #include <cmath>
 #include <cstring>
@@ -53,16 +54,11 @@ ObjectRootNode* MakeBox(const pilVector3D<float>& centre, const pilVector3D<floa
 
 void SceneGL::SetUp()
 {
-    OpenGL::InitializeMutexes();
-    OpenGL::InitializeStateCacheMutex();
+    ASSERT_TRUE(makeGlobalGLContextCurrent()) << "no GL context from Qt";
     global = fw::GLContext::globalGLContext();
-    ASSERT_NE(global, nullptr) << "no GL context from Qt";
-    OpenGL::MakeCurrentContext(global);
     ASSERT_NE(OpenGL::CurrentStateCache(), nullptr);
-    QOpenGLFramebufferObjectFormat format;
-    format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-    fbo = std::make_unique<QOpenGLFramebufferObject>(kWidth, kHeight, format);
-    ASSERT_TRUE(fbo->isValid());
+    fbo = makeDepthStencilFramebuffer(kWidth, kHeight);
+    ASSERT_TRUE(fbo);
     SharedTextureContainer* shared = SharedTextureContainer::Retain();
     ASSERT_NE(shared, nullptr);
     shared->RetainSkyboxTextures(0);
