@@ -8,13 +8,12 @@
 #include "Platform/Core/NotificationCenter.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/UI/TabView.h"
+#include "tests/support/StandardDefaults.h"
 
 #include <QtCore/QLocale>
 #include <gtest/gtest.h>
 
 namespace {
-fw::UserDefaults& defaults() { return fw::UserDefaults::standardUserDefaults(); }
-
 // Counts the changes of a few keys.
 class KeyWatcher : public fw::Object {
     FW_OBJECT(KeyWatcher, fw::Object)

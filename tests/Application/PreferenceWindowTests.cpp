@@ -20,6 +20,7 @@
 #include "Platform/UI/TabView.h"
 #include "Platform/UI/Toolbar.h"
 #include "Platform/UI/Window.h"
+#include "tests/support/StandardDefaults.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -28,8 +29,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-fw::UserDefaults& defaults() { return fw::UserDefaults::standardUserDefaults(); }
-
 QString artefact(const QString& name)
 {
     QDir dir(QCoreApplication::applicationDirPath());

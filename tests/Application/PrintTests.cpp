@@ -21,6 +21,7 @@
 #include "Platform/UI/SavePanel.h"
 #include "Platform/UI/TabView.h"
 #include "Platform/UI/TextField.h"
+#include "tests/support/StandardDefaults.h"
 
 #include <QtCore/QProcess>
 #include <QtPrintSupport/QPrinter>
@@ -28,8 +29,6 @@
 #include <unistd.h>
 
 namespace {
-fw::UserDefaults& defaults() { return fw::UserDefaults::standardUserDefaults(); }
-
 struct TextureLimit {
     explicit TextureLimit(int g) { GLPrintResolution::setMaxTextureSizeForTesting(g); }
     ~TextureLimit() { GLPrintResolution::setMaxTextureSizeForTesting(-1); }

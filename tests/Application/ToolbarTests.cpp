@@ -12,6 +12,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/PopUpButton.h"
 #include "Platform/UI/SegmentedControl.h"
+#include "tests/support/StandardDefaults.h"
 
 #include <QtCore/QUrl>
 #include <QtWidgets/QMenu>
@@ -19,8 +20,6 @@
 #include <QtWidgets/QWidget>
 
 namespace {
-fw::UserDefaults& defaults() { return fw::UserDefaults::standardUserDefaults(); }
-
 class ToolbarTest : public PrintFixture {
 protected:
     ToolbarController* controller() { return doc->toolbarController(); }

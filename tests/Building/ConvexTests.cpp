@@ -10,7 +10,7 @@
 
 namespace {
 
-using Room = TriangulatedSource;
+using ConvexRoom = TriangulatedSource;
 
 Points outlineOf(const ConvexQueue& c, const Points& points)
 {
@@ -41,7 +41,7 @@ bool isGeometricallyConvex(const Points& p)
 
 // Every triangle lies in exactly one piece; each piece is convex and its outline is the
 // union of its triangles.
-void expectConvexCover(Room& room, const ConvexListGrow& list)
+void expectConvexCover(ConvexRoom& room, const ConvexListGrow& list)
 {
     const Points points = room.points();
     std::multiset<const Poly*> placed;
@@ -62,7 +62,7 @@ void expectConvexCover(Room& room, const ConvexListGrow& list)
 
 TEST(Convex, SmallRectangleIsOnePiece)
 {
-    Room room(rectangle(400, 300));
+    ConvexRoom room(rectangle(400, 300));
     auto list = ConvexFacade::convexListForTriangulationSource(&room);
     ASSERT_EQ(list->convexes().size(), 1u);
     EXPECT_FLOAT_EQ(list->convexes()[0]->areaSQM(), 12);
@@ -72,7 +72,7 @@ TEST(Convex, SmallRectangleIsOnePiece)
 
 TEST(Convex, PiecesGrowToTwentySquareMetres)
 {
-    Room room(rectangle(1000, 500));
+    ConvexRoom room(rectangle(1000, 500));
     auto list = ConvexFacade::convexListForTriangulationSource(&room);
     ASSERT_EQ(list->convexes().size(), 2u);
     EXPECT_FLOAT_EQ(list->convexes()[0]->areaSQM(), 25);
@@ -82,7 +82,7 @@ TEST(Convex, PiecesGrowToTwentySquareMetres)
 
 TEST(Convex, LShapedRoomNeedsTwoPiecesThatLeaveTheInnerCornerOut)
 {
-    Room room(lShape());
+    ConvexRoom room(lShape());
     auto list = ConvexFacade::convexListForTriangulationSource(&room);
     EXPECT_GE(list->convexes().size(), 2u);
     for (const auto& piece : list->convexes())
@@ -94,7 +94,7 @@ TEST(Convex, PiecesCoverEveryShape)
 {
     const std::vector<Points> shapes{regularPolygon(30, 300), star(6, 600, 200), comb(10), spiral(2, 20), reversed(lShape()), squareLShape()};
     for (const Points& p : shapes) {
-        Room room(p);
+        ConvexRoom room(p);
         ASSERT_GT(room.owned->triangleCount(), 0u);
         fw::LogCapture log;  // the spiral has more triangles than growing has steps
         auto list = ConvexFacade::convexListForTriangulationSource(&room);
@@ -105,7 +105,7 @@ TEST(Convex, PiecesCoverEveryShape)
 TEST(Convex, RunningOutOfStepsStillPlacesEveryTriangle)
 {
     // Enough small triangles that growing uses up its 1000 steps.
-    Room room(regularPolygon(400, 300));
+    ConvexRoom room(regularPolygon(400, 300));
     fw::LogCapture log;
     auto list = ConvexFacade::convexListForTriangulationSource(&room);
     EXPECT_EQ(log.lines(), QStringList{"-[ConvexListGrow(Reprocess) _fusionTriangles] - loopCounter <= 0"});
@@ -121,9 +121,9 @@ TEST(Convex, NoTrianglesNoPieces)
     EXPECT_TRUE(plain->convexes().empty());
     EXPECT_EQ(quiet.lines(), QStringList{"-[ConvexListGrow init] - invalid initializer! ('ConvexListGrow')"});
 
-    Room room(Points{{0, 0}, {100, 0}});
+    ConvexRoom room(Points{{0, 0}, {100, 0}});
     EXPECT_TRUE(ConvexFacade::convexListForTriangulationSource(&room)->convexes().empty());
-    Room refused(lShape());
+    ConvexRoom refused(lShape());
     refused.valid = false;
     refused.owned->invalidate();
     auto list = ConvexFacade::convexListForTriangulationSource(&refused);

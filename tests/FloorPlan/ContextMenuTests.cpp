@@ -305,7 +305,7 @@ TEST_F(ContextMenuMoves, TheStoreyItemsMoveTheClickedItemWhetherTheClicksAccesso
 
 namespace {
 // A clipboard that answers yes to every question and counts the cuts.
-struct YesCopyPaste : IFVCopyPaste {
+struct MenuCopyPaste : IFVCopyPaste {
     bool canCut(AccessorDoc&) override { return true; }
     bool canCopy(AccessorDoc&) override { return true; }
     bool canPaste(AccessorDoc&) override { return true; }
@@ -318,16 +318,16 @@ struct YesCopyPaste : IFVCopyPaste {
     void duplicateSelection(AccessorDoc&) override {}
     int cuts = 0;
 };
-struct ClipboardDocument : FloorViewDocument {
+struct MenuClipboardDocument : FloorViewDocument {
     IFVCopyPaste* copyPasteManager() override { return &clipboard; }
-    YesCopyPaste clipboard;
+    MenuCopyPaste clipboard;
 };
 
 struct ContextMenusWithClipboard : ContextMenus {
     void SetUp() override
     {
         GapToolFixture::SetUp();
-        auto d = fw::make<ClipboardDocument>();
+        auto d = fw::make<MenuClipboardDocument>();
         d->initWithModelDocument(&document);
         clipboard = &d->clipboard;
         fvDocument = d;
@@ -337,7 +337,7 @@ struct ContextMenusWithClipboard : ContextMenus {
             return fw::Ref<Manager>(m);
         });
     }
-    YesCopyPaste* clipboard = nullptr;
+    MenuCopyPaste* clipboard = nullptr;
 };
 }  // namespace
 

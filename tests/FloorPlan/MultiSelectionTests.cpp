@@ -25,7 +25,7 @@ const char* const kChestTemplate = R"(<model>
   </attributes>
 </model>)";
 
-void expectNear(Point a, Point b, double eps = 1e-3)
+void expectNearWithin(Point a, Point b, double eps = 1e-3)
 {
     EXPECT_NEAR(a.x, b.x, eps);
     EXPECT_NEAR(a.y, b.y, eps);
@@ -115,7 +115,7 @@ TEST_F(MultiSelection, TurningTheRepresentativeTurnsTheItemsRigidlyAboutItsCentr
     const Point bc = b->centerPoint();
     turnRepTo(90);
     EXPECT_FLOAT_EQ(rep()->rotation(), 90);
-    expectNear(b->centerPoint(), Point(p.x - (bc.y - p.y), p.y + (bc.x - p.x)));
+    expectNearWithin(b->centerPoint(), Point(p.x - (bc.y - p.y), p.y + (bc.x - p.x)));
     EXPECT_NEAR(b->rotationOrAngle(), 100, 1e-4);
     EXPECT_NEAR(a->rotationOrAngle(), 90, 1e-4);
     // From 90 to 30: the reset rotations plus 30, not minus 60 from the present ones.
@@ -123,7 +123,7 @@ TEST_F(MultiSelection, TurningTheRepresentativeTurnsTheItemsRigidlyAboutItsCentr
     EXPECT_NEAR(b->rotationOrAngle(), 40, 1e-4);
     EXPECT_NEAR(a->rotationOrAngle(), 30, 1e-4);
     const double r = std::hypot(bc.x - p.x, bc.y - p.y);
-    expectNear(b->centerPoint(), Point(p.x + r * std::cos(M_PI / 6), p.y + r * std::sin(M_PI / 6)));
+    expectNearWithin(b->centerPoint(), Point(p.x + r * std::cos(M_PI / 6), p.y + r * std::sin(M_PI / 6)));
     turnRepTo(370);
     EXPECT_FLOAT_EQ(rep()->rotation(), 10);
 }
@@ -152,12 +152,12 @@ TEST_F(MultiSelection, TheRepresentativeFollowsTheFirstItemsMoveOnly)
         AccessorFloor x(floor, AccessorReason::EditCommand, true);
         a->setOrigin(Point(130, 90));
     }
-    expectNear(rep()->origin(), Point(o.x + 30, o.y - 10), 1e-9);
+    expectNearWithin(rep()->origin(), Point(o.x + 30, o.y - 10), 1e-9);
     {
         AccessorFloor x(floor, AccessorReason::EditCommand, true);
         b->setOrigin(Point(310, 100));
     }
-    expectNear(rep()->origin(), Point(o.x + 30, o.y - 10), 1e-9);
+    expectNearWithin(rep()->origin(), Point(o.x + 30, o.y - 10), 1e-9);
 }
 
 TEST_F(MultiSelection, TheRepresentativeRefusesArchivingAndAttaching)

@@ -2,14 +2,13 @@
 // and enumeration groups, read from small files of the test's own.
 
 #include "Classes/Materials/LibraryDefinitions.h"
+#include "MaterialsFixture.h"
 
 #include "Platform/Core/Log.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(" | ").toStdString() << ']'; }
 
 namespace {
 class LibraryDefinitionTest : public ::testing::Test {

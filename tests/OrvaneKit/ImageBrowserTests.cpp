@@ -78,7 +78,7 @@ struct FakeSource : OVImageBrowserDataSource {
     }
 };
 
-struct RecordingDelegate : OVImageBrowserDelegate {
+struct RecordingBrowserDelegate : OVImageBrowserDelegate {
     std::vector<quint32> doubleClicks;
     std::vector<quint16> keys;
     fw::Ref<fw::Menu> menu = fw::Menu::menuWithTitle(QStringLiteral("Items"));
@@ -327,7 +327,7 @@ TEST(OVImageBrowserSelection, DeleteAsksTheDataSourceAndValidatesTheMenuItem)
 TEST(OVImageBrowserSelection, DelegateHearsDoubleClicksKeysAndGivesTheMenu)
 {
     BrowserFixture f(6);
-    RecordingDelegate d;
+    RecordingBrowserDelegate d;
     f.browser->setDelegate(&d);
     f.click(2, 0, 2);
     f.click(BrowserFixture::NoItem, 0, 2);

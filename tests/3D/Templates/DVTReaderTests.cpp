@@ -13,8 +13,6 @@ using namespace templates_test;
 
 namespace {
 
-QString inData(const QString& body) { return "<model><data>" + body + "</data></model>"; }
-
 TemplateObjectNode* firstChild(TemplateObjectRootNode& root)
 {
     return root.GetChildren().empty() ? nullptr : root.GetChildren().front().get();

@@ -11,8 +11,6 @@ using namespace templates_test;
 
 namespace {
 
-QString inData(const QString& body) { return "<model><data>" + body + "</data></model>"; }
-
 AABB boxOf(ObjectNode* root)
 {
     AABB box;

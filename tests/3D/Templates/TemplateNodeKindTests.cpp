@@ -15,8 +15,6 @@ using namespace templates_test;
 
 namespace {
 
-QString inData(const QString& body) { return "<model><data>" + body + "</data></model>"; }
-
 // The first sub-node of a one-element template's instance, kept alive with its root.
 struct One {
     Installed kinds;

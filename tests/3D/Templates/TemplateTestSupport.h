@@ -174,6 +174,9 @@ inline int countNodes(ObjectNode* n)
     return c;
 }
 
+// A template body inside the model's data element.
+inline QString inData(const QString& body) { return "<model><data>" + body + "</data></model>"; }
+
 inline float varValue(const fw::Dictionary& vars, const QString& name)
 {
     auto* c = vars.objectForKey(name).as<FormulaContainer>();

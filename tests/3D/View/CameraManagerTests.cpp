@@ -23,11 +23,9 @@ class MotionOwner : public fw::Object {
 }  // namespace
 FW_DEFINE_CLASS(MotionOwner, fw::Object, fw::NotArchivable)
 
-namespace {
-CameraTargetManager* targetOf(CameraRep* c) { return static_cast<CameraTargetManager*>(c->targetManager()); }
-CameraMoveManager* moverOf(CameraRep* c) { return static_cast<CameraMoveManager*>(c->moveManager()); }
-CameraAnimationManager* animatorOf(CameraRep* c) { return static_cast<CameraAnimationManager*>(c->animationManager()); }
-}  // namespace
+using viewtest::animatorOf;
+using viewtest::moverOf;
+using viewtest::targetOf;
 
 TEST_F(DocumentTest, TheSceneGlidesAFifthOfTheWayPerNominalTick)
 {

@@ -12,9 +12,7 @@
 
 using namespace navtest;
 
-namespace {
-CameraMoveManager* moverOf(CameraRep* camera) { return dynamic_cast<CameraMoveManager*>(camera->moveManager()); }
-}  // namespace
+using viewtest::moverOf;
 
 // ---------------------------------------------------------------------------
 // Key groups and brackets, with a document that counts its brackets.

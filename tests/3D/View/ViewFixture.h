@@ -11,7 +11,10 @@
 #include "Classes/3D/Scene/MeshNode.h"
 #include "Classes/3D/Scene/ObjectRootNode.h"
 #include "Classes/3D/Scene/SceneNode.h"
+#include "Classes/3D/View/CameraAnimationManager.h"
 #include "Classes/3D/View/CameraClock.h"
+#include "Classes/3D/View/CameraMoveManager.h"
+#include "Classes/3D/View/CameraTargetManager.h"
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Model/CameraRep.h"
 #include "Classes/Transactions/AccessorDoc.h"
@@ -59,6 +62,11 @@ inline int differingPixels(const QImage& a, const QImage& b)
                 ++n;
     return n;
 }
+
+// The camera's managers as the 3D view provides them.
+inline CameraTargetManager* targetOf(CameraRep* c) { return dynamic_cast<CameraTargetManager*>(c->targetManager()); }
+inline CameraMoveManager* moverOf(CameraRep* c) { return dynamic_cast<CameraMoveManager*>(c->moveManager()); }
+inline CameraAnimationManager* animatorOf(CameraRep* c) { return dynamic_cast<CameraAnimationManager*>(c->animationManager()); }
 
 // Waits until the graph's queues are empty, and a little longer for the views' own callbacks.
 inline void settle(SceneNode* graph)
