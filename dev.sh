@@ -32,6 +32,16 @@ configure() {
     cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
 }
 
+# The plain build's flags, the same for a developer's build and CI's: CI's fresh clone then finds
+# every object of the developer's last build in the compiler cache. No debug information: a third
+# less compile time (configure build/ yourself for a debugging build).
+PLAIN_OPT="-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g0 -DNDEBUG"
+
+# The compiler cache holds the plain, sanitizer and ThreadSanitizer builds of several checkouts.
+cache_size() {
+    command -v ccache >/dev/null 2>&1 && ccache --max-size=20G >/dev/null 2>&1 || true
+}
+
 build() {
     configure "$@"
     cmake --build "$1"
@@ -79,7 +89,8 @@ timed() {
 case "${1:-}" in
 run)
     install_missing
-    build build
+    cache_size
+    build build "$PLAIN_OPT"
     if [ -z "$DISPLAY" ]; then
         echo "No display is set: Domovia runs on a private Xvfb screen."
     fi
@@ -87,16 +98,13 @@ run)
     ;;
 test)
     timed "install" install_missing
-    # CI (DOMOVIA_CI set) builds without debug information: a third less compile time.
-    if [ -n "$DOMOVIA_CI" ]; then
-        timed "build" build build "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g0 -DNDEBUG"
-    else
-        timed "build" build build
-    fi
+    cache_size
+    timed "build" build build "$PLAIN_OPT"
     timed "tests" on_display ctest --test-dir build -j "$(jobs)" --output-on-failure
     ;;
 sanitize)
     timed "install" install_missing
+    cache_size
     timed "sanitizer build" sanitizer_build
     # OrvaneKit (a shared library) holds its own copies of the platform objects it uses beside the
     # executable's: the globals are registered twice, on purpose, so the ODR check stays off.
@@ -135,6 +143,7 @@ fuzz)
     ;;
 tsan)
     timed "install" install_missing
+    cache_size
     configure build-tsan -DDOMOVIA_TSAN=ON -DDOMOVIA_BENCH=OFF "$SANITIZER_OPT"
     for t in $TSAN_TESTS; do
         timed "tsan build $t" cmake --build build-tsan --target "test_$t"
@@ -156,7 +165,8 @@ tsan)
     ;;
 build)
     install_missing
-    build build
+    cache_size
+    build build "$PLAIN_OPT"
     ;;
 *)
     echo "usage: $0 run|test|sanitize|tsan|fuzz|build" >&2

@@ -22,11 +22,11 @@ function(domovia_add_suites prefix exe timeout env)
       set(suite "${CMAKE_MATCH_1}")
       # An instantiated suite (prefix/Suite) runs its cases one by one: each parameter is a long
       # run of its own, and together they would hold one core for the whole suite.
-      if(NOT suite MATCHES "/")
+      if(NOT suite MATCHES "/" AND NOT DEFINED ENV{DOMOVIA_CTEST_PER_CASE})
         add_test("${prefix}.${suite}" "${exe}" "--gtest_filter=${suite}.*")
         set_tests_properties("${prefix}.${suite}" PROPERTIES TIMEOUT "${timeout}" ENVIRONMENT "${env}")
       endif()
-    elseif(suite MATCHES "/" AND line MATCHES "^  ([^ #]+)")
+    elseif((suite MATCHES "/" OR DEFINED ENV{DOMOVIA_CTEST_PER_CASE}) AND line MATCHES "^  ([^ #]+)")
       set(case "${CMAKE_MATCH_1}")
       add_test("${prefix}.${suite}.${case}" "${exe}" "--gtest_filter=${suite}.${case}")
       set_tests_properties("${prefix}.${suite}.${case}" PROPERTIES TIMEOUT "${timeout}" ENVIRONMENT "${env}")

@@ -2,6 +2,7 @@
 
 #include "Classes/3D/Resources/FramebufferObject.h"
 #include "Classes/3D/Resources/OpenGL.h"
+#include "Platform/Core/RunLoop.h"
 #include "Platform/GL/GLContext.h"
 
 #include <algorithm>
@@ -24,14 +25,30 @@ ImageFBOContainer::~ImageFBOContainer()
     delete framebufferObject;
 }
 
+namespace {
+// GL contexts are made current on the main thread only: a worker's call runs there, waiting, with no
+// lock of ours held meanwhile (the main thread may be asking for the same target).
+template <class F>
+ImageFBOContainer* onMainThread(F&& f)
+{
+    ImageFBOContainer* answer = nullptr;
+    fw::RunLoop::main().performOnMainThread([&] { answer = f(); }, true);
+    return answer;
+}
+}  // namespace
+
 ImageFBOContainer* ImageFBOContainer::GetSharedThumbnail()
 {
+    if (!fw::RunLoop::isMainThread())
+        return onMainThread([] { return GetSharedThumbnail(); });
     static ImageFBOContainer* thumbnail = new ImageFBOContainer(192, 192);
     return thumbnail;
 }
 
 ImageFBOContainer* ImageFBOContainer::GetShared(double width, double height, double backingScale)
 {
+    if (!fw::RunLoop::isMainThread())
+        return onMainThread([&] { return GetShared(width, height, backingScale); });
     static std::mutex m;
     static ImageFBOContainer* shared = nullptr;
     const float scale = float(backingScale);
