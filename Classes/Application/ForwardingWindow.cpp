@@ -2,6 +2,7 @@
 
 #include "Classes/Application/MainWindowController.h"
 #include "Classes/Application/MyDocument.h"
+#include "Classes/3D/View/GLPanelController.h"
 #include "Classes/FloorPlan/FloorView.h"
 #include "Classes/FloorPlan/KeyMoveManagers.h"
 #include "Classes/Model/CameraRep.h"
@@ -225,4 +226,21 @@ void MainWindow::setFrameAutosaveName(const QString& name)
     const auto save = [this](const fw::Notification&) { saveFrameUsingName(_autosaveName); };
     center.addObserver(this, fw::WindowDidMoveNotification, this, save);
     center.addObserver(this, fw::WindowDidResizeNotification, this, save);
+}
+
+namespace {
+struct GLPanelForwardingWindows final : IGLPanelWindows {
+    fw::Ref<fw::Window> makeForwardingWindow(const fw::Rect& contentRect, unsigned styleMask, IGLPanelDocument* document) override
+    {
+        fw::Ref<ForwardingWindow> window = fw::Window::create<ForwardingWindow>(contentRect, styleMask);
+        window->setDocument(document ? document->myDocument() : nullptr);
+        return window;
+    }
+};
+}  // namespace
+
+IGLPanelWindows& glPanelForwardingWindows()
+{
+    static GLPanelForwardingWindows windows;
+    return windows;
 }

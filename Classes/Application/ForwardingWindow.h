@@ -12,7 +12,7 @@
 class AccessorDoc;
 class MyDocument;
 
-class ForwardingWindow : public fw::Window {
+class ForwardingWindow : public fw::Window, public IMouseMovedForwarding {
     FW_OBJECT(ForwardingWindow, fw::Window)
 public:
     void initWithContentRect(const fw::Rect& contentRect, unsigned styleMask) override;
@@ -24,8 +24,8 @@ public:
     virtual void doHandleMouseUpEvent(fw::Event*) {}
     virtual void doHandleMouseMovedEvent(fw::Event* event);
 
-    void registerForForwardedMouseMovedEvents(IForwardedMouseMovedEventListener* listener);
-    void unregisterForForwardedMouseMovedEvents(IForwardedMouseMovedEventListener* listener);
+    void registerForForwardedMouseMovedEvents(IForwardedMouseMovedEventListener* listener) override;
+    void unregisterForForwardedMouseMovedEvents(IForwardedMouseMovedEventListener* listener) override;
     // Removes every listener that is an object of that class or a subclass.
     void flushForwardedMouseMovedEventListenersOfType(const fw::Class& cls);
     bool isRegisteredForForwardedMouseMovedEvents(IForwardedMouseMovedEventListener* listener) const;
@@ -41,6 +41,10 @@ protected:
     MyDocument* _document = nullptr;  // not retained
     std::vector<IForwardedMouseMovedEventListener*> _listeners;  // each once; they unregister as they close
 };
+
+// The GL panels' sheets are forwarding windows of their document.
+class IGLPanelWindows;
+IGLPanelWindows& glPanelForwardingWindows();
 
 // The background editor's window: forwards inside a background accessor of its container.
 class BgForwardingWindow : public ForwardingWindow {

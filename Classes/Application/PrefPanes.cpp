@@ -51,7 +51,6 @@ struct AbsentMakerFramework final : IMakerFramework {
     void releaseAll() override {}
 };
 
-QString paneText(const char* key) { return fw::Bundle::mainBundle().localizedString(QLatin1String(key)); }
 
 fw::UserDefaults* paneDefaults() { return &fw::UserDefaults::standardUserDefaults(); }
 
@@ -88,7 +87,7 @@ public:
     void checkBox(const char* titleKey, const QString& key)
     {
         const double y = nextY();
-        auto box = fw::Button::buttonWithTitle(paneText(titleKey), fw::Rect(20 + LabelWidth + 10, y, 300, 22), fw::ButtonType::Switch);
+        auto box = fw::Button::buttonWithTitle(fw::localizedText(titleKey), fw::Rect(20 + LabelWidth + 10, y, 300, 22), fw::ButtonType::Switch);
         box->bind("value", paneDefaults(), key);
         add(key, box);
     }
@@ -104,7 +103,7 @@ public:
     // The button sends restoreFactorySettings: to target (the pane itself unless given).
     fw::Ref<PreferencePaneView> finish(fw::Object* target = nullptr)
     {
-        auto button = fw::Button::buttonWithTitle(paneText("STR_FACTORY_SETTINGS"), fw::Rect((_width - 200) / 2, 15, 200, 32));
+        auto button = fw::Button::buttonWithTitle(fw::localizedText("STR_FACTORY_SETTINGS"), fw::Rect((_width - 200) / 2, 15, 200, 32));
         button->setTarget(target ? target : _pane.get());
         button->setAction(fw::Selector("restoreFactorySettings:"));
         _pane->addSubview(button);
@@ -117,7 +116,7 @@ public:
 private:
     void label(const char* key, double y)
     {
-        auto l = fw::TextField::labelWithString(paneText(key), fw::Rect(20, y, LabelWidth, 20));
+        auto l = fw::TextField::labelWithString(fw::localizedText(key), fw::Rect(20, y, LabelWidth, 20));
         l->setAlignment(fw::TextAlignment::Right);
         _pane->addSubview(l);
     }
@@ -166,9 +165,9 @@ bool buildGUIPane(fw::Object* owner)
 {
     PaneBuilder b(3, owner);
     b.popUp("STR_PREFS_GUI_LAYOUT", QStringLiteral("guiLayoutIndex_new"),
-            {paneText("STR_PREFS_GUI_LAYOUT_0"), paneText("STR_PREFS_GUI_LAYOUT_1")});
+            {fw::localizedText("STR_PREFS_GUI_LAYOUT_0"), fw::localizedText("STR_PREFS_GUI_LAYOUT_1")});
     b.popUp("STR_PREFS_GUI_SWITCH", QStringLiteral("ilSwitchBehaviour"),
-            {paneText("STR_PREFS_GUI_SWITCH_0"), paneText("STR_PREFS_GUI_SWITCH_1")});
+            {fw::localizedText("STR_PREFS_GUI_SWITCH_0"), fw::localizedText("STR_PREFS_GUI_SWITCH_1")});
     b.checkBox("STR_PREFS_GUI_STARTUP_SHEET", QStringLiteral("showStartupSheet"));
     restoring<PrefGroupGUI>(b.finish().get());
     return true;
@@ -222,8 +221,8 @@ bool build3DPane(fw::Object* owner)
     PaneBuilder b(4, owner);
     b.slider("STR_PREFS_GL_CAMERA_SENSITIVITY", QStringLiteral("cameraSensitivity"), 0.2, 3.0);
     b.popUp("STR_PREFS_GL_MATLIB_DISPLAY", QStringLiteral("matLibDisplayMode"),
-            {paneText("STR_PREFS_GL_MATLIB_DISPLAY_0"), paneText("STR_PREFS_GL_MATLIB_DISPLAY_1")});
-    const QStringList sizes = {paneText("STR_PREFS_SIZE_SMALL"), paneText("STR_PREFS_SIZE_MEDIUM"), paneText("STR_PREFS_SIZE_LARGE")};
+            {fw::localizedText("STR_PREFS_GL_MATLIB_DISPLAY_0"), fw::localizedText("STR_PREFS_GL_MATLIB_DISPLAY_1")});
+    const QStringList sizes = {fw::localizedText("STR_PREFS_SIZE_SMALL"), fw::localizedText("STR_PREFS_SIZE_MEDIUM"), fw::localizedText("STR_PREFS_SIZE_LARGE")};
     b.popUp("STR_PREFS_GL_MAT_GALLERY_SIZE", QStringLiteral("matGalleryItemSizeMode"), sizes);
     b.popUp("STR_PREFS_GL_LIB_GALLERY_SIZE", QStringLiteral("libGalleryItemSizeMode"), sizes);
     restoring<PrefGroup3D>(b.finish().get());
@@ -238,7 +237,7 @@ bool buildFloorsPane(fw::Object* owner)
     b.checkBox("STR_PREFS_FLOORS_AUTO_NAVIGATE", QStringLiteral("autoNavigateAfterFloorChange"));
     b.checkBox("STR_PREFS_FLOORS_AUTO_FLOOR", QStringLiteral("autoFloorChangeAfterNavigation"));
     b.popUp("STR_PREFS_FLOORS_STOREY_LIST", QStringLiteral("storeyListIndex"),
-            {paneText("STR_PREFS_FLOORS_STOREY_LIST_0"), paneText("STR_PREFS_FLOORS_STOREY_LIST_1")});
+            {fw::localizedText("STR_PREFS_FLOORS_STOREY_LIST_0"), fw::localizedText("STR_PREFS_FLOORS_STOREY_LIST_1")});
     restoring<PrefGroupFloors>(b.finish().get());
     return true;
 }

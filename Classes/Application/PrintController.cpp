@@ -78,7 +78,6 @@ private:
 
 namespace {
 fw::UserDefaults& printDefaults() { return fw::UserDefaults::standardUserDefaults(); }
-QString printText(const char* key) { return fw::Bundle::mainBundle().localizedString(QLatin1String(key)); }
 
 std::map<fw::Object*, fw::Ref<PrintController>>& printControllers()
 {
@@ -213,7 +212,7 @@ fw::Ref<fw::Menu> PrintControllerDelegate::backgroundMenu(bool withTransparent)
 {
     auto menu = fw::Menu::menuWithTitle(QString());
     const auto add = [&](const char* key, qint64 tag) {
-        auto item = fw::MenuItem::itemWithTitle(printText(key));
+        auto item = fw::MenuItem::itemWithTitle(fw::localizedText(key));
         item->setTag(tag);
         menu->addItem(item);
     };
@@ -243,7 +242,7 @@ void PrintControllerDelegate_Print::setupPageLayoutButton(fw::Button* pageLayout
     }
 }
 
-QString PrintControllerDelegate_Print::confirmName() const { return printText("STR_PRINT"); }
+QString PrintControllerDelegate_Print::confirmName() const { return fw::localizedText("STR_PRINT"); }
 
 void PrintControllerDelegate_Print::doConfirm(MyDocument* document, PrintController* controller)
 {
@@ -274,7 +273,7 @@ void PrintControllerDelegate_Export::setupDefaultButton(fw::Button* defaultButto
     }
 }
 
-QString PrintControllerDelegate_Export::confirmName() const { return printText("STR_SAVE_AS"); }
+QString PrintControllerDelegate_Export::confirmName() const { return fw::localizedText("STR_SAVE_AS"); }
 qint64 PrintControllerDelegate_Export::formatOptionsTabIndex() const { return printDefaults().integerForKey("exportImagesAsType") == 0 ? 0 : 1; }
 bool PrintControllerDelegate_Export::pngOptionsAreVisible() const { return printDefaults().integerForKey("exportImagesAsType") == 0; }
 
@@ -326,7 +325,7 @@ void PrintControllerDelegate_Export::doConfirm(MyDocument* document, PrintContro
             // The sheet is gone already: the user hears of the failure here.
             auto alert = fw::Alert::alert();
             alert->setAlertStyle(fw::AlertStyle::Warning);
-            alert->setMessageText(fw::format(printText("STR_EXPORT_FAILED_FORMAT"), path));
+            alert->setMessageText(fw::format(fw::localizedText("STR_EXPORT_FAILED_FORMAT"), path));
             alert->setInformativeText(reason);
             alert->addButtonWithTitle(fw::Bundle::mainBundle().localizedString(QStringLiteral("STR_OK"), QStringLiteral("OK")));
             fw::Window* window = document && document->mainWindowController() ? document->mainWindowController()->window() : nullptr;
@@ -598,7 +597,7 @@ void PrintController::_showSheet()
         _window = fw::Window::create(_container->frame(), fw::WindowStyleTitled | fw::WindowStyleResizable);
         _window->setMinSize(fw::Size(MinWidth, MinHeight));
         _window->setContentView(_container);
-        _window->setTitle(printText(isInExportMode() ? "STR_EXPORT_IMAGE_TITLE" : "STR_PRINT_TITLE"));
+        _window->setTitle(fw::localizedText(isInExportMode() ? "STR_EXPORT_IMAGE_TITLE" : "STR_PRINT_TITLE"));
     }
     fw::Window* parent = _document && _document->mainWindowController() ? _document->mainWindowController()->window() : nullptr;
     if (!parent || !_window) {

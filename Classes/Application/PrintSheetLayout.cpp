@@ -18,7 +18,6 @@
 #include "Platform/UI/TextField.h"
 
 namespace {
-QString sheetText(const char* key) { return fw::Bundle::mainBundle().localizedString(QLatin1String(key)); }
 
 // The scroll view that keeps its preview's paper sized to what it shows.
 class PreviewScrollView : public fw::ScrollView {
@@ -34,7 +33,7 @@ public:
 
 fw::Ref<fw::TextField> sheetLabel(fw::View* parent, const char* key, const fw::Rect& frame)
 {
-    auto label = fw::TextField::labelWithString(sheetText(key), frame);
+    auto label = fw::TextField::labelWithString(fw::localizedText(key), frame);
     label->setAutoresizingMask(fw::ViewMinXMargin | fw::ViewMinYMargin);
     parent->addSubview(label);
     return label;
@@ -80,22 +79,22 @@ void PrintController::_registerInterfaceFile()
         zoom->awakeFromNib();
         root->addSubview(zoom);
         auto hint = LightmapHintView::hintView(fw::Rect(0, 0, 300, 64));
-        auto hintText = fw::TextField::labelWithString(sheetText("STR_LIGHTMAP_HINT"), fw::Rect(56, 12, 230, 40));
+        auto hintText = fw::TextField::labelWithString(fw::localizedText("STR_LIGHTMAP_HINT"), fw::Rect(56, 12, 230, 40));
         hint->addSubview(hintText);
 
         // The options.
         const double x = 555, w = 270;
         sheetLabel(root.get(), "STR_PRINT_CONTENT", fw::Rect(x, 640, w, 20));
         auto content = rightColumn(root.get(), fw::PopUpButton::popUpButton(fw::Rect(x, 615, w, 24)));
-        content->addItemsWithTitles({sheetText("STR_PRINT_CONTENT_2D"), sheetText("STR_PRINT_CONTENT_3D")});
+        content->addItemsWithTitles({fw::localizedText("STR_PRINT_CONTENT_2D"), fw::localizedText("STR_PRINT_CONTENT_3D")});
         content->bind("selectedIndex", defaults, "printContentMode");
         auto floors = FloorSwitchControl::floorSwitchControl(fw::Rect(x, 582, w, 24));
         rightColumn(root.get(), floors);
         auto style = rightColumn(root.get(), fw::PopUpButton::popUpButton(fw::Rect(x, 549, w, 24)));
-        style->addItemsWithTitles({sheetText("STR_PERSPECTIVE_STANDARD"), sheetText("STR_PERSPECTIVE_CAD"),
-                                   sheetText("STR_PERSPECTIVE_DETAILS")});
+        style->addItemsWithTitles({fw::localizedText("STR_PERSPECTIVE_STANDARD"), fw::localizedText("STR_PERSPECTIVE_CAD"),
+                                   fw::localizedText("STR_PERSPECTIVE_DETAILS")});
         style->bind("selectedIndex", defaults, "perspectiveIndexForPrinting");
-        auto sky = fw::Button::buttonWithTitle(sheetText("STR_DRAW_SKY_AND_TERRAIN"), fw::Rect(x, 516, w, 24), fw::ButtonType::Switch);
+        auto sky = fw::Button::buttonWithTitle(fw::localizedText("STR_DRAW_SKY_AND_TERRAIN"), fw::Rect(x, 516, w, 24), fw::ButtonType::Switch);
         rightColumn(root.get(), sky);
         sky->bind("value", defaults, "drawSkyAndTerrainAsBackground");
         auto background = rightColumn(root.get(), fw::PopUpButton::popUpButton(fw::Rect(x, 486, w, 24)));
@@ -103,7 +102,7 @@ void PrintController::_registerInterfaceFile()
         auto textScale = rightColumn(root.get(), fw::Slider::slider(fw::Rect(x, 432, w, 22), -50, 50, 0));
         textScale->bind("value", defaults, "printTextScale");
         auto type = rightColumn(root.get(), fw::PopUpButton::popUpButton(fw::Rect(x, 400, w, 24)));
-        type->addItemsWithTitles({sheetText("STR_EXPORT_AS_PNG"), sheetText("STR_EXPORT_AS_PDF")});
+        type->addItemsWithTitles({fw::localizedText("STR_EXPORT_AS_PNG"), fw::localizedText("STR_EXPORT_AS_PDF")});
         type->bind("selectedIndex", defaults, "exportImagesAsType");
         type->bind("hidden", controller, "isInPrintMode");
 
@@ -134,18 +133,18 @@ void PrintController::_registerInterfaceFile()
         paperTab->setView(paper);
         tabs->addTabViewItem(paperTab);
         root->addSubview(tabs);
-        auto pageLayout = rightColumn(root.get(), fw::Button::buttonWithTitle(sheetText("STR_PAGE_LAYOUT"), fw::Rect(x, 72, w, 30)));
+        auto pageLayout = rightColumn(root.get(), fw::Button::buttonWithTitle(fw::localizedText("STR_PAGE_LAYOUT"), fw::Rect(x, 72, w, 30)));
         pageLayout->setTarget(controller);
         pageLayout->setAction(fw::Selector("doPageLayout:"));
 
         // The buttons.
-        auto cancel = fw::Button::buttonWithTitle(sheetText("STR_CANCEL"), fw::Rect(600, 15, 110, 30));
+        auto cancel = fw::Button::buttonWithTitle(fw::localizedText("STR_CANCEL"), fw::Rect(600, 15, 110, 30));
         cancel->setAutoresizingMask(fw::ViewMinXMargin | fw::ViewMaxYMargin);
         cancel->setTarget(controller);
         cancel->setAction(fw::Selector("doCancel:"));
         cancel->setKeyEquivalent(QStringLiteral("\x1b"));
         root->addSubview(cancel);
-        auto confirm = fw::Button::buttonWithTitle(sheetText("STR_PRINT"), fw::Rect(720, 15, 105, 30));
+        auto confirm = fw::Button::buttonWithTitle(fw::localizedText("STR_PRINT"), fw::Rect(720, 15, 105, 30));
         confirm->setAutoresizingMask(fw::ViewMinXMargin | fw::ViewMaxYMargin);
         confirm->setTarget(controller);
         confirm->setAction(fw::Selector("doPrint:"));

@@ -1,4 +1,5 @@
 #include "Classes/Application/Services.h"
+#include "Classes/Application/ForwardingWindow.h"
 #include "Classes/FrameworkServices.h"
 
 #include "Classes/3D/Containers/CeilingScene.h"
@@ -15,6 +16,7 @@
 #include "Classes/3D/Templates/TemplateFiles.h"
 #include "Classes/Application/CopyPasteSupport.h"
 #include "Classes/3D/View/CameraServices.h"
+#include "Classes/3D/View/GLPanelController.h"
 #include "Classes/3D/View/NavigationPanel.h"
 #include "Classes/Application/DocumentServices.h"
 #include "Classes/Application/PrefFramework.h"
@@ -165,6 +167,7 @@ void connectServices()
     fw::Seam<INavVisDocuments>::install(&applicationNavVisDocuments());
     fw::Seam<IPlanEditUndo>::install(&applicationPlanEditUndo());
     fw::Seam<IWallToolSplitting>::install(&SplitManager::wallToolSplitting());
+    fw::Seam<IGLPanelWindows>::install(&glPanelForwardingWindows());
     fw::Seam<IFurnitureEditing>::install(&applicationFurnitureEditing());
     fw::Seam<IGapEditing>::install(&applicationGapEditing());
     static DocumentMaterialTable materialTable([](MyDocument* d) -> IMaterialDocument* { return d; });

@@ -37,7 +37,6 @@
 #include <QtGui/QDesktopServices>
 
 namespace {
-QString tbText(const char* key) { return fw::Bundle::mainBundle().localizedString(QLatin1String(key)); }
 fw::UserDefaults& tbDefaults() { return fw::UserDefaults::standardUserDefaults(); }
 IWindowCommands& tbWindowCommands() { return fw::Seam<IWindowCommands>::get(); }
 const QString kPerspectiveIndex = QStringLiteral("perspectiveIndex");
@@ -122,7 +121,7 @@ FW_DEFINE_CLASS(ToolbarController, fw::Object, fw::NotArchivable)
 
 // --- the common item ------------------------------------------------------------------------
 
-QString TBIHandlerBase::itemIdentifier() const { return tbText(identifierKey()); }
+QString TBIHandlerBase::itemIdentifier() const { return fw::localizedText(identifierKey()); }
 
 fw::Ref<fw::ToolbarItem> TBIHandlerBase::makeItem() { return _commonItem(nullptr); }
 
@@ -138,14 +137,14 @@ void TBIHandlerBase::_setUpCommonItem(fw::ToolbarItem* item, const fw::Ref<fw::V
     item->setLabel(item->itemIdentifier());
     item->setPaletteLabel(item->itemIdentifier());
     if (*helpKey())
-        item->setToolTip(tbText(helpKey()));
+        item->setToolTip(fw::localizedText(helpKey()));
     if (view)
         item->setView(view);
 }
 
 fw::Ref<fw::MenuItem> TBIHandlerBase::_overflowItem(const QString& label, const char* action)
 {
-    return tbMenuItem(fw::format(tbText("STR_EDIT_OVERFLOW_FORMAT"), label), action, this);
+    return tbMenuItem(fw::format(fw::localizedText("STR_EDIT_OVERFLOW_FORMAT"), label), action, this);
 }
 
 // --- 2D/3D switch ---------------------------------------------------------------------------
@@ -164,7 +163,7 @@ void TBIHandler_Toggle::initWithDocument(MyDocument* document)
             fw::logf("%s - %@ : %@", "-[TBIHandler_Toggle init]", "no image named", QLatin1String(images[i]));
         _segmentedControl->setWidth(40, i);
         _segmentedControl->setLabel(QString(), i);
-        _segmentedControl->setToolTip(tbText(tips[i]), i);
+        _segmentedControl->setToolTip(fw::localizedText(tips[i]), i);
     }
     toolbarControlLook(_segmentedControl.get(), 130);
 }
@@ -185,8 +184,8 @@ fw::Ref<fw::ToolbarItem> TBIHandler_Toggle::makeItem()
     _setUpCommonItem(group.get(), _segmentedControl);
     std::vector<fw::Ref<fw::ToolbarItem>> choices;
     for (const char* key : {"STR_TOGGLE_TB_2D_3D", "STR_TOGGLE_TB_2D", "STR_TOGGLE_TB_3D"}) {
-        choices.push_back(fw::ToolbarItem::itemWithItemIdentifier(tbText(key)));
-        choices.back()->setLabel(tbText(key));
+        choices.push_back(fw::ToolbarItem::itemWithItemIdentifier(fw::localizedText(key)));
+        choices.back()->setLabel(fw::localizedText(key));
     }
     group->setSubitems(choices);
     return group;
@@ -240,14 +239,14 @@ void TBIHandler_Perspective::initWithDocument(MyDocument* document)
     auto menu = fw::Menu::menuWithTitle(QString());
     const char* styles[] = {"STR_PERSPECTIVE_STANDARD", "STR_PERSPECTIVE_CAD", "STR_PERSPECTIVE_DETAILS"};
     for (int i = 0; i < 3; ++i) {
-        auto item = tbMenuItem(tbText(styles[i]), "selectPerspective:", this);
+        auto item = tbMenuItem(fw::localizedText(styles[i]), "selectPerspective:", this);
         item->setTag(i);
         menu->addItem(item);
     }
     menu->addItem(fw::MenuItem::separatorItem());
-    menu->addItem(tbMenuItem(tbText("STR_TB_ACTION_EDIT_BLUEPRINTS"), "editBlueprints:", this));
+    menu->addItem(tbMenuItem(fw::localizedText("STR_TB_ACTION_EDIT_BLUEPRINTS"), "editBlueprints:", this));
     menu->addItem(fw::MenuItem::separatorItem());
-    menu->addItem(tbMenuItem(tbText("STR_TB_ACTION_OPTIONS"), "showOptions:", this));
+    menu->addItem(tbMenuItem(fw::localizedText("STR_TB_ACTION_OPTIONS"), "showOptions:", this));
     _popUpButton->setMenu(menu);
     _reselect();
     toolbarControlLook(_popUpButton.get(), 90);
@@ -360,12 +359,12 @@ void TBIHandler_Floors::rebuildMenu()
             }
     }
     menu->addItem(fw::MenuItem::separatorItem());
-    menu->addItem(tbMenuItem(tbText("STR_TB_ACTION_DUPLICATE_CURRENT_FLOOR"), "doDuplicateCurrentFloor:", this));
-    menu->addItem(tbMenuItem(tbText("STR_TB_ACTION_DELETE_FLOOR"), "doDeleteFloor:", this));
+    menu->addItem(tbMenuItem(fw::localizedText("STR_TB_ACTION_DUPLICATE_CURRENT_FLOOR"), "doDuplicateCurrentFloor:", this));
+    menu->addItem(tbMenuItem(fw::localizedText("STR_TB_ACTION_DELETE_FLOOR"), "doDeleteFloor:", this));
     menu->addItem(fw::MenuItem::separatorItem());
-    menu->addItem(tbMenuItem(tbText("STR_TB_ACTION_EDIT_FLOOR"), "doEditFloor:", this));
+    menu->addItem(tbMenuItem(fw::localizedText("STR_TB_ACTION_EDIT_FLOOR"), "doEditFloor:", this));
     menu->addItem(fw::MenuItem::separatorItem());
-    menu->addItem(tbMenuItem(tbText("STR_TB_ACTION_OPTIONS"), "doShowOptions:", this));
+    menu->addItem(tbMenuItem(fw::localizedText("STR_TB_ACTION_OPTIONS"), "doShowOptions:", this));
     _popUpButton->setMenu(menu);
 }
 
@@ -556,21 +555,21 @@ void ShareHandler::setURLOpener(std::function<bool(const QUrl&)> opener)
 void ShareHandler::setupPopUpMenu(fw::Menu* menu)
 {
     // The pull-down's face (menu items carry no pictures here).
-    menu->addItem(tbMenuItem(tbText("STR_SHARE_TBID"), nullptr, this));
+    menu->addItem(tbMenuItem(fw::localizedText("STR_SHARE_TBID"), nullptr, this));
     fw::MenuItem* exportItem = MenuController::shared().exportImageMenuItem();
     menu->addItem(tbMenuItem(exportItem ? exportItem->title() : QStringLiteral("Export Image…"), "doExport:", this));
     menu->addItem(fw::MenuItem::separatorItem());
-    menu->addItem(tbMenuItem(tbText("STR_PRINT"), "doPrint:", this));
+    menu->addItem(tbMenuItem(fw::localizedText("STR_PRINT"), "doPrint:", this));
     // The desktop has no sharing services: the picture is opened with its default program or
     // shown in the file manager.
     menu->addItem(fw::MenuItem::separatorItem());
     const char* submenus[] = {"STR_SHARE_2D_PICTURE", "STR_SHARE_3D_PICTURE"};
     for (int kind = 0; kind < 2; ++kind) {
-        auto parent = tbMenuItem(tbText(submenus[kind]), nullptr, this);
-        auto sub = fw::Menu::menuWithTitle(tbText(submenus[kind]));
+        auto parent = tbMenuItem(fw::localizedText(submenus[kind]), nullptr, this);
+        auto sub = fw::Menu::menuWithTitle(fw::localizedText(submenus[kind]));
         const char* entries[] = {"STR_SHARE_OPEN", "STR_SHARE_REVEAL"};
         for (int way = 0; way < 2; ++way) {
-            auto entry = tbMenuItem(tbText(entries[way]), "sharePicture:", this);
+            auto entry = tbMenuItem(fw::localizedText(entries[way]), "sharePicture:", this);
             entry->setTag(kind * 2 + way);
             sub->addItem(entry);
         }
@@ -696,9 +695,9 @@ qint64 TBIHandler_ToolBase::toolIndex() const
 fw::Ref<fw::ToolbarItem> TBIHandler_ToolBase::makeItem()
 {
     auto item = fw::ToolbarItem::itemWithItemIdentifier(toolName());
-    item->setLabel(tbText(labelKey()));
-    item->setPaletteLabel(tbText(labelKey()));
-    item->setToolTip(tbText(toolTipKey()));
+    item->setLabel(fw::localizedText(labelKey()));
+    item->setPaletteLabel(fw::localizedText(labelKey()));
+    item->setToolTip(fw::localizedText(toolTipKey()));
     item->setMinSize(fw::Size(80, 32));
     item->setMaxSize(fw::Size(80, 32));
     const qint64 current = _document && _document->guiPrefs() ? _document->guiPrefs()->toolIndex() : 0;

@@ -15,7 +15,6 @@
 FW_DEFINE_CLASS(FPDeleteSheetController, fw::Object, fw::NotArchivable)
 
 namespace {
-QString sheetText(const char* key) { return fw::Bundle::mainBundle().localizedString(QLatin1String(key)); }
 }  // namespace
 
 void FPDeleteSheetController::init()
@@ -25,7 +24,7 @@ void FPDeleteSheetController::init()
 
 QString FPDeleteSheetController::questionForFloor(Floor* floor)
 {
-    return fw::format(sheetText("STR_DO_YOU_REALLY_WANT_TO_DELETE_LEVEL"), floor ? floor->levelDescriptionAndName() : QString());
+    return fw::format(fw::localizedText("STR_DO_YOU_REALLY_WANT_TO_DELETE_LEVEL"), floor ? floor->levelDescriptionAndName() : QString());
 }
 
 FPDeleteSheetController* FPDeleteSheetController::askDeleteFloor(Floor* floor, Building* building, MyDocument* document)
@@ -42,8 +41,8 @@ FPDeleteSheetController* FPDeleteSheetController::askDeleteFloor(Floor* floor, B
     auto alert = fw::Alert::alert();
     alert->setMessageText(questionForFloor(floor));
     alert->setInformativeText(QString());
-    alert->addButtonWithTitle(sheetText("STR_OK"));
-    alert->addButtonWithTitle(sheetText("STR_CANCEL"));
+    alert->addButtonWithTitle(fw::localizedText("STR_OK"));
+    alert->addButtonWithTitle(fw::localizedText("STR_CANCEL"));
     fw::WeakRef<FPDeleteSheetController> weak(controller.get());
     // The platform's default button answers 1, the other 0.
     const auto answer = [weak](int code) {

@@ -15,7 +15,6 @@
 #include <QtCore/QFileInfo>
 
 namespace {
-QString updateText(const char* key) { return fw::Bundle::mainBundle().localizedString(QLatin1String(key)); }
 
 QString& desktopFolderForTesting()
 {
@@ -84,9 +83,9 @@ fw::View* UpdateController::doGetOuterContainer(IContainerSet*)
     }
     const bool isNew = _document && _document->hasTmpBundlePath();
     _window = fw::Window::create(container()->frame(), fw::WindowStyleTitled);
-    _window->setTitle(updateText("STR_UPDATE_SHEET_TITLE"));
+    _window->setTitle(fw::localizedText("STR_UPDATE_SHEET_TITLE"));
     if (_saveButton) {
-        _saveButton->setTitle(updateText("STR_SAVE"));
+        _saveButton->setTitle(fw::localizedText("STR_SAVE"));
         _saveButton->setEnabled(!isNew);
         _saveButton->bind("enabled", this, "doAllowSaveAs");
         _window->setDefaultButton(_saveButton.get());
@@ -96,7 +95,7 @@ fw::View* UpdateController::doGetOuterContainer(IContainerSet*)
     if (_textField) {
         fw::Window* main = _document && _document->mainWindowController() ? _document->mainWindowController()->window() : nullptr;
         _textField->setStringValue(
-            fw::format("'%@' %@", main ? main->title() : QString(), updateText("STR_ASK_SAVE_BEFORE_AUTO_UPDATE")));
+            fw::format("'%@' %@", main ? main->title() : QString(), fw::localizedText("STR_ASK_SAVE_BEFORE_AUTO_UPDATE")));
     } else {
         fw::logf("%s - unconnected outlet '%@' ( %@ )", function, "_textField", className());
     }
@@ -187,7 +186,7 @@ void UpdateController::saveChanges(fw::Object*)
         path = desktopPathForName(name);
         // A package of that name stays: the user picks another name in the panel still up.
         if (QFileInfo::exists(path)) {
-            _tellUser(_window.get(), fw::format(updateText("STR_UPDATE_NAME_TAKEN_FORMAT"), QFileInfo(path).fileName()),
+            _tellUser(_window.get(), fw::format(fw::localizedText("STR_UPDATE_NAME_TAKEN_FORMAT"), QFileInfo(path).fileName()),
                       QFileInfo(path).absolutePath());
             return;
         }
@@ -199,7 +198,7 @@ void UpdateController::saveChanges(fw::Object*)
         // installation (which quits) does not go ahead.
         fw::logf("%s - %@ : %@", function, "couldn't save document", path);
         fw::Window* main = document->mainWindowController() ? document->mainWindowController()->window() : nullptr;
-        _tellUser(main, fw::format(updateText("STR_UPDATE_SAVE_FAILED_FORMAT"), path), reason);
+        _tellUser(main, fw::format(fw::localizedText("STR_UPDATE_SAVE_FAILED_FORMAT"), path), reason);
         if (_cancelInstallHandler)
             _cancelInstallHandler();
         else
@@ -261,7 +260,7 @@ void UpdateController::registerInterfaceFile()
         auto name = fw::TextField::textField(fw::Rect(20, 56, 420, 24));
         root->addSubview(name);
         const auto button = [&](const char* key, const char* action, double x) {
-            auto b = fw::Button::buttonWithTitle(updateText(key), fw::Rect(x, 14, 130, 30));
+            auto b = fw::Button::buttonWithTitle(fw::localizedText(key), fw::Rect(x, 14, 130, 30));
             b->setTarget(controller);
             b->setAction(fw::Selector(action));
             root->addSubview(b);

@@ -72,6 +72,14 @@ public:
     virtual void forwardMouseMovedInWindow(fw::Event* event, AccessorDoc& accessor) = 0;
 };
 
+// A window that forwards its mouse-moved events to registered listeners.
+class IMouseMovedForwarding {
+public:
+    virtual ~IMouseMovedForwarding() = default;
+    virtual void registerForForwardedMouseMovedEvents(IForwardedMouseMovedEventListener* listener) = 0;
+    virtual void unregisterForForwardedMouseMovedEvents(IForwardedMouseMovedEventListener* listener) = 0;
+};
+
 class FloorView : public GraphicsView, public IForwardedMouseMovedEventListener, public IPlanViewDeletions {
     FW_OBJECT(FloorView, GraphicsView)
 public:

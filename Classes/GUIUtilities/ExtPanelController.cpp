@@ -178,11 +178,16 @@ void ExtPanelController::embedd()
     fw::logf("%s - %@", "-[ExtPanelController embedd]", QStringLiteral("don't forget to pass accessor"));
 }
 
+fw::Ref<fw::Window> ExtPanelController::doMakeWindow(const fw::Rect& contentRect, unsigned styleMask)
+{
+    return fw::Window::create(contentRect, styleMask);
+}
+
 void ExtPanelController::_makeWindow()
 {
     const fw::Size min = doGetMinWindowSize(), max = doGetMaxWindowSize();
     const fw::Rect content = clampedContentRect(_container->frame(), min, max);
-    _window = fw::Window::create(content, fw::WindowStyleTitled | fw::WindowStyleResizable);
+    _window = doMakeWindow(content, fw::WindowStyleTitled | fw::WindowStyleResizable);
     _window->setMinSize(min);
     _window->setMaxSize(max);
     _window->setContentView(_container);
@@ -219,6 +224,7 @@ void ExtPanelController::embedd(AccessorServices* accessor)
     undoCommandCountChanged(nullptr);
     if (_window)
         _frameStorage->shiftFrame(_window.get());
+    doEmbeddDidFinish();
 }
 
 void ExtPanelController::_registerKVO()

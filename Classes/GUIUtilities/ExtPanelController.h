@@ -65,6 +65,10 @@ public:
     virtual fw::Size doGetMaxWindowSize();
     virtual bool doGetApplyButtonIsHidden() { return false; }
     virtual fw::Window* doGetParentWindow();
+    // The sheet's window (a plain one unless a subclass makes another kind), and the moment after it
+    // has been embedded.
+    virtual fw::Ref<fw::Window> doMakeWindow(const fw::Rect& contentRect, unsigned styleMask);
+    virtual void doEmbeddDidFinish() {}
 
     // The window's content rect for a container frame of that size, clamped to the min and max sizes.
     static fw::Rect clampedContentRect(const fw::Rect& containerFrame, const fw::Size& min, const fw::Size& max);

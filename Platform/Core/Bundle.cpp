@@ -111,6 +111,11 @@ QStringList Bundle::pathsForResourcesOfType(const QString& type, const QString& 
     return out;
 }
 
+QString localizedText(const char* key)
+{
+    return Bundle::mainBundle().localizedString(QLatin1String(key));
+}
+
 QString Bundle::localizedString(const QString& key, const QString& value, const QString& tableName) const
 {
     if (key.isEmpty())

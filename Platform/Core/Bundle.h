@@ -47,4 +47,7 @@ private:
     mutable QHash<QString, QHash<QString, QString>> tables_;
 };
 
+// The main bundle's text for a key of the main string table.
+QString localizedText(const char* key);
+
 }  // namespace fw

@@ -115,6 +115,9 @@ TEST(Bundle, ResourcesAndStringTables)
     EXPECT_EQ(b.localizedString("STR_NOT_THERE", ""), "STR_NOT_THERE");
     EXPECT_EQ(b.localizedString("STR_NOT_THERE", "NOT LOCALIZED >> STR_NOT_THERE <<", "InspectorFields"),
               "NOT LOCALIZED >> STR_NOT_THERE <<");
+    EXPECT_EQ(fw::localizedText("STR_NOT_THERE"), "STR_NOT_THERE");
+    EXPECT_EQ(fw::localizedText("STR_UNDO_CMD"), b.localizedString("STR_UNDO_CMD"));
+    EXPECT_NE(fw::localizedText("STR_UNDO_CMD"), "STR_UNDO_CMD");
     EXPECT_FALSE(fw::Bundle::applicationSupportPath().isEmpty());
     EXPECT_TRUE(QDir(fw::Bundle::applicationSupportPath()).exists());
 }
