@@ -95,6 +95,15 @@ TEST_F(SceneRenderEntry, OwnerBackgroundFollowsTheClearMode)
     // The sky draws over the cleared frame in mode -1.
     const QImage sky = frame([](RenderContext& context) { context.backgroundMode = -1; });
     EXPECT_NE(sky.pixel(kWidth / 2, 2), qRgba(0, 0, 0, 0));
+    // A view with the ground plane draws it instead of any background.
+    owner.groundPlane = true;
+    placeCamera({0, 300, 900}, {0, 0, 0});
+    for (int mode : {-1, 2}) {
+        SCOPED_TRACE(mode);
+        const QImage ground = frame([&](RenderContext& context) { context.backgroundMode = mode; });
+        EXPECT_EQ(ground.pixel(kWidth / 2, 2), qRgba(0, 0, 0, 0));  // above the horizon: the clear only
+        EXPECT_NE(ground.pixel(kWidth / 2, kHeight - 3), qRgba(0, 0, 0, 0));  // the ground below it
+    }
 }
 
 TEST_F(SceneRenderEntry, ASharedViewWithoutVisibleObjectsDrawsNothing)
