@@ -173,11 +173,15 @@ void Scene::renderWithViewport(const float viewport[4], RenderContext& context)
     {
         ObjectNodeReadContext read(_sceneNode, true);
         camera = activeCamera(read);
-        float size = 100.0f;
-        applyCameraForSize_cameraNode_context(size, camera, read);
+        // A shared graph's render places the camera itself (RenderForOwnerCamera).
+        if (_isSceneNodeOwner) {
+            float size = 100.0f;
+            applyCameraForSize_cameraNode_context(size, camera, read);
+        }
         read.Clear();
     }
     context.isSceneNodeOwner = _isSceneNodeOwner;
+    context.scene = this;
     _sceneNode->RenderScene(context, dynamic_cast<CameraNode*>(camera), int(viewport[2]), int(viewport[3]),
                             _worldToScreenTransform->Data());
 }

@@ -9,6 +9,7 @@
 #include "Classes/3D/Scene/AABB.h"
 #include "Classes/3D/Scene/CameraNode.h"
 #include "Classes/3D/Scene/EnvironmentNode.h"
+#include "Classes/3D/Scene/SceneRenderOwner.h"
 #include "Classes/Base/pilTransform3D.h"
 #include "Classes/Transactions/IDocumentScene.h"
 #include "Platform/Core/Object.h"
@@ -39,7 +40,8 @@ class Scene : public fw::Object,
               public IDocumentScene,
               public SceneCameraOwner,
               public SceneEnvironmentOwner,
-              public LightMapProgressReceiver {
+              public LightMapProgressReceiver,
+              public SceneRenderOwner {
     FW_OBJECT(Scene, fw::Object)
 public:
     Scene();
@@ -87,6 +89,14 @@ public:
     virtual bool isGroundPlaneEnabled() { return false; }
     virtual bool wantsToHighlightHoveredObjects() { return false; }
     virtual bool doGetIsImportScene() { return false; }
+    // What the graph's render entry points ask of the view they draw for.
+    bool IsSceneNodeOwner() const override { return _isSceneNodeOwner; }
+    bool IsGroundPlaneEnabled() override { return isGroundPlaneEnabled(); }
+    bool WantsToHighlightHoveredObjects() override { return wantsToHighlightHoveredObjects(); }
+    void ApplyCameraForSize(float& size, ObjectNode* camera, ObjectNodeReadContext& context) override
+    {
+        applyCameraForSize_cameraNode_context(size, camera, context);
+    }
     virtual bool doGetIgnoreFE0Meshes();
 
     // Restricts what the graph renders and measures to the items (and the ceilings whose room

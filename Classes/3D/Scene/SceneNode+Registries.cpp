@@ -1,5 +1,5 @@
 // The scene root's registries of cameras, meshes, reflection planes and room connectors, its
-// skies, and the frame of its owner's view.
+// skies, its ground plane and lens flares (the render entry points are SceneNode+Render.cpp).
 
 #include "Classes/3D/Resources/GLStateCache.h"
 #include "Classes/3D/Resources/LightMapManager.h"
@@ -486,81 +486,4 @@ void SceneNode::RenderLensFlares(RenderContext& context)
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
-}
-
-void SceneNode::RenderForOwner(RenderContext& context, ObjectNodeReadContext&)
-{
-    context.sceneNode = this;
-    // New tiles get their textures before anything binds them.
-    context.lightMapManager = lightMapManager;
-    if (lightMapManager)
-        lightMapManager->GLInitContainers();
-    context.ApplyCamera();
-    switch (context.backgroundMode) {
-    case 0:
-        glClearColor(0, 0, 0, 0);
-        break;
-    case 1:
-        glClearColor(0, 0, 0, 1);
-        break;
-    case 2:
-        glClearColor(1, 1, 1, 1);
-        break;
-    default:
-        glClearColor(0, 0, 0, 0);
-        break;
-    }
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    if (GLStateCache* cache = OpenGL::CurrentStateCache())
-        cache->SetDepthFunc(GL_LEQUAL);
-    if (DirectionalLightSourceNode* sun = sunLight.load(); sun && !context.GetRequestedLightState().enabled)
-        sun->ApplyToContext(context);
-    SetupLightingMode(context);
-    // Light 0 is written once, for the whole frame (its colour setters leave the GL colour).
-    context.BeginGLAccess();
-    if (IsGroundPlaneEnabled())
-        RenderGroundPlane(context, 0);
-    else if (context.backgroundMode == -1 && environmentNode)
-        environmentNode->RenderSky(context, context.cameraTransform.translation);
-    // Opaque geometry first, then what is see-through, blended over it.
-    const uint32_t pass = context.renderPass;
-    context.renderPass = pass & ~uint32_t(RenderContext::TransparentPass);
-    ObjectNode::Render(context);
-    context.renderPass = pass | RenderContext::TransparentPass;
-    if (GLStateCache* cache = OpenGL::CurrentStateCache()) {
-        cache->SetBlendEnabled(true);
-        cache->SetBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    }
-    ObjectNode::Render(context);
-    if (GLStateCache* cache = OpenGL::CurrentStateCache())
-        cache->SetBlendEnabled(false);
-    context.renderPass = pass;
-    if (IsGroundPlaneEnabled())
-        RenderGroundPlane(context, 1);
-    RenderLensFlares(context);
-    context.EndGLAccess();
-}
-
-void SceneNode::RenderScene(RenderContext& context, CameraNode* camera, int width, int height, float worldToScreen[16])
-{
-    ObjectNodeReadContext readContext(this, true);
-    if (!camera)
-        camera = dynamic_cast<CameraNode*>(GetActiveCamera());
-    if (!camera) {
-        fw::log("WARNING! SceneNode::Render() => No camera specified!");
-        readContext.Clear();
-        return;
-    }
-    if (GLStateCache* cache = OpenGL::CurrentStateCache()) {
-        cache->SetCullFace(GL_BACK);
-        cache->SetCullFaceEnabled(true);
-    }
-    context.SetViewportSize(width, height);
-    context.camera = camera;
-    context.renderPassFunction = RenderContext::PassFunction::Default;
-    RenderForOwner(context, readContext);
-    if (worldToScreen)
-        std::copy(context.worldToScreenTransform.Data(), context.worldToScreenTransform.Data() + 16, worldToScreen);
-    readContext.Clear();
 }

@@ -313,6 +313,20 @@ public:
     void RenderGroundPlane(RenderContext& context, int pass);
     // The flares of lights in view whose line to the eye no mesh blocks, in screen space.
     void RenderLensFlares(RenderContext& context);
+    // The two bodies of RenderForOwner: the whole graph for the view that owns it, or the
+    // visible objects under the camera of a view that shares it (nothing when there are none).
+    void RenderForSceneNodeOwner(RenderContext& context, ObjectNodeReadContext& readContext);
+    void RenderForOwnerCamera(RenderContext& context, ObjectNodeReadContext& readContext);
+    // The visible objects, one alone in its own frame.
+    void RenderVisibleObjects(RenderContext& context, ObjectNodeReadContext& readContext);
+    // The mirrored scene of a reflection plane (its camera set into the context): sky, then the
+    // nodes without highlights.
+    void RenderReflectionScene(RenderContext& context, ObjectNodeReadContext& readContext);
+    // Corner marks around the selected nodes still below the scene (red) and the material drop
+    // target (yellow), while the context draws highlights.
+    void RenderHighlights(InspectorObjectNodeSet* selectedNodes, ObjectNode* materialDropTarget, RenderContext& context);
+    // The node's world transform read under a read context of its own.
+    static pilTransform3D<float> GetWorldTransformLocked(ObjectNode* node, SceneNode* scene);
 
 private:
     void setupSceneLights(RenderContext& context);

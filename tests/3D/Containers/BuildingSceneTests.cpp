@@ -404,6 +404,52 @@ TEST_F(BuildingSceneTest, APreviewBorrowingTheGraphShowsBlackUntilItHasObjectsAn
     EXPECT_NE(other->sceneNode(), nullptr);
 }
 
+TEST_F(BuildingSceneTest, APreviewSharingTheGraphDrawsOnlyItsVisibleObjects)
+{
+    ObjectRootNode* shown = redBox();
+    ObjectRootNode* other = redBox();
+    shown->SetTransform(pilTransform3D<float>::Identity());
+    other->SetTransform(pilTransform3D<float>::Translation({0, 0, 400}));  // nearer the camera
+    graph->InsertSubNode(graph, shown);
+    graph->InsertSubNode(graph, other);
+    graph->SetNodeTransform(graph->GetActiveCamera(), lookAt({0, 0, 900}, {0, 0, 0}));
+    settleGraph(graph);
+    auto reds = [](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += qRed(image.pixel(x, y)) > 100 && qGreen(image.pixel(x, y)) < 60;
+        return n;
+    };
+    const int owned = reds(render());  // the building's own view draws both
+
+    auto preview = fw::make<BuildingScene>();
+    ASSERT_NE(preview->initWithDocument(doc.get()), nullptr);
+    preview->setSceneNode(graph);
+    InspectorObjectNodeSet set(shown);
+    graph->GetSceneNodeRefs().SetVisibleObjects(set);
+    fbo->bind();
+    glViewport(0, 0, kWidth, kHeight);
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    {
+        RenderContext context(0, nullptr, nullptr, graph, "preview", 1);
+        const float viewport[4] = {0, 0, float(kWidth), float(kHeight)};
+        preview->renderWithViewport(viewport, context);
+    }
+    glFinish();
+    const QImage image = fbo->toImage();
+    fbo->release();
+    image.save(QDir(QCoreApplication::applicationDirPath()).filePath("preview_visible_objects.png"));
+    const QRgb centre = image.pixel(kWidth / 2, kHeight / 2);
+    EXPECT_GT(qRed(centre), 100) << std::hex << centre;
+    EXPECT_EQ(image.pixel(2, 2), qRgba(0, 0, 0, 0));  // its own clear, no sky
+    EXPECT_GT(reds(image), 50);
+    EXPECT_LT(reds(image), owned / 2) << owned;  // the nearer box is not among its objects
+    graph->GetSceneNodeRefs().ClearVisibleObjects();
+    preview->documentWillClose(nullptr);
+}
+
 TEST_F(BuildingSceneTest, ASceneLetGoOfOnAnotherThreadDeletesItsGraphOnTheMainThreadLater)
 {
     auto other = fw::make<BuildingScene>();

@@ -300,3 +300,59 @@ TEST(MeshOctree, RebuildsAndWalksFromSeveralThreadsAgree)
     EXPECT_EQ(disagreements.load(), 0);
     EXPECT_GT(walks.load(), 0);
 }
+
+TEST(MeshOctree, CollectRayMeshesGathersEachMeshWhoseBoxTheRayMeetsOnce)
+{
+    ObjectNode* root = ObjectNode::Create();
+    pilMutableArray<ObjectNode*> list, stencils;
+    std::vector<RayMeshNode*> rowA, rowB;
+    for (int i = 0; i < 30; ++i) {
+        rowA.push_back(square(root, float(-60 + 4 * i), 0, 0, 1));
+        rowB.push_back(square(root, float(-60 + 4 * i), 0, 10, 1));
+        list.Add(rowA.back()), list.Add(rowB.back());
+    }
+    MeshOctreeContainer c;
+    c.SetScene(root);
+    c.Build(list, stencils);
+    ASSERT_TRUE(c.GetOctree()->HasChildren());
+
+    // Along z through the two meshes at x = 20, far from the scene's origin.
+    MeshNodeCountedSet found;
+    MeshOctree::CollectRayMeshes(c.GetOctree(), {20, 0, -100}, {0, 0, 1}, found);
+    ASSERT_EQ(found.GetCount(), 2);
+    EXPECT_GE(found.IndexOf(rowA[20]), 0);
+    EXPECT_GE(found.IndexOf(rowB[20]), 0);
+    EXPECT_EQ(found.GetUseCount(0), 1);
+    EXPECT_EQ(found.GetUseCount(1), 1);
+
+    // Random rays gather what a test of every mesh's box gathers.
+    std::mt19937 rng(8);
+    std::uniform_real_distribution<float> at(-70, 70), jitter(-1, 1);
+    std::uniform_int_distribution<int> pick(0, 29);
+    int gathered = 0;
+    for (int i = 0; i < 500; ++i) {
+        // Aimed near one of the meshes, from above or below.
+        const V origin{at(rng), jitter(rng) * 5, at(rng)};
+        const V target{float(-60 + 4 * pick(rng)) + jitter(rng), 0, (i % 2 ? 10.0f : 0.0f) + jitter(rng)};
+        const V direction = target - origin;
+        MeshNodeCountedSet set;
+        MeshOctree::CollectRayMeshes(c.GetOctree(), origin, direction, set);
+        std::set<ObjectNode*> expected;
+        const Ray ray(origin, direction);
+        for (ObjectNode* mesh : list) {
+            V hit;
+            if (IntersectRayAABB(ray, MeshOctree::MeshBox(mesh), hit))
+                expected.insert(mesh);
+        }
+        std::set<ObjectNode*> got;
+        for (int k = 0; k < set.GetCount(); ++k) {
+            got.insert(set.GetAt(k));
+            EXPECT_EQ(set.GetUseCount(k), 1);
+        }
+        SCOPED_TRACE(i);
+        ASSERT_EQ(got, expected);
+        gathered += int(got.size());
+    }
+    EXPECT_GT(gathered, 50);
+    root->Delete();
+}

@@ -2,6 +2,7 @@
 // the frame written as a picture.
 #include "Classes/3D/Resources/MeshCreator.h"
 #include "Classes/3D/Scene/EnvironmentNode.h"
+#include "Classes/3D/Scene/InspectorObjectNodeSet.h"
 #include "Platform/GL/GL.h"
 #include "SceneGLSupport.h"
 
@@ -112,7 +113,11 @@ TEST_F(SceneRender, StencilSubNodeCutsAWindowOutOfTheWall)
 TEST_F(SceneRender, ForcedOpacityAppliesOnlyToTheOwnersView)
 {
     MaterialNode* material = nullptr;
-    insert(MakeBox({0, 0, 0}, {300, 300, 300}, 1, 0, 0, 0, nullptr, &material));
+    ObjectRootNode* box = MakeBox({0, 0, 0}, {300, 300, 300}, 1, 0, 0, 0, nullptr, &material);
+    insert(box);
+    // The other view shares the graph and shows the box.
+    InspectorObjectNodeSet shown(box);
+    scene->GetSceneNodeRefs().SetVisibleObjects(shown);
     scene->BeginGroupMessages();
     scene->SetProperty(material, QString("forcedOpacity"), 0.3f);
     scene->EndGroupMessages();
@@ -123,14 +128,16 @@ TEST_F(SceneRender, ForcedOpacityAppliesOnlyToTheOwnersView)
         bool owner;
         int minGreen, maxGreen;
     };
-    // Over white: 30 % red leaves about 70 % of green; opaque red leaves none.
-    for (const Case& c : {Case{true, 150, 200}, Case{false, 0, 10}}) {
+    // Over white: 30 % red leaves about 70 % of green; opaque red leaves next to none (the other
+    // view lights it with its own light, whose specular adds a little).
+    for (const Case& c : {Case{true, 150, 200}, Case{false, 0, 40}}) {
         SCOPED_TRACE(c.owner ? "owner" : "other");
         const QRgb p = at(render(nullptr, 2, c.owner), kWidth / 2, kHeight / 2);
         EXPECT_EQ(red(p), 255) << std::hex << p;
         EXPECT_GE(green(p), c.minGreen) << std::hex << p;
         EXPECT_LE(green(p), c.maxGreen) << std::hex << p;
     }
+    scene->GetSceneNodeRefs().ClearVisibleObjects();
 }
 
 TEST_F(SceneRender, BoxesWithCameraSkyAndGroundAreWrittenAsAPicture)

@@ -3,6 +3,9 @@
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Seam.h"
+#include "Platform/Graphics/BezierPath.h"
+#include "Platform/Graphics/Color.h"
+#include "Platform/Graphics/GraphicsContext.h"
 
 #include <QtGui/QOpenGLContext>
 #include <GL/gl.h>
@@ -137,6 +140,55 @@ void GenericOctree::CopyTree(const GenericOctree& source, GenericOctree& target,
             target.children[i] = nullptr;
         }
     }
+}
+
+void GenericOctree::Render2D(const GenericOctree* octant, const fw::Color& stroke, const fw::Color& fill, int depth,
+                             double lineWidth)
+{
+    if (!octant || !fw::GraphicsContext::currentContextOrLog("GenericOctree::Render2D"))
+        return;
+    const AABB b = octant->GetBounds();
+    fw::Ref<fw::BezierPath> path = fw::BezierPath::bezierPathWithRect(
+        fw::Rect(b.minX, b.minZ, double(b.maxX) - b.minX, double(b.maxZ) - b.minZ));
+    path->setLineWidth(lineWidth);
+    stroke.setStroke();
+    fill.setFill();
+    path->stroke();
+    path->fill();
+    octant->LogRender2D(depth);
+    for (const GenericOctree* child : octant->children)
+        if (child)
+            Render2D(child, stroke, fill, depth + 1, lineWidth);
+}
+
+namespace {
+bool reachesOnAxis(float octantMin, float octantMax, float itemMin, float itemMax)
+{
+    if (itemMin == itemMax)
+        return octantMin <= itemMin && itemMin <= octantMax;
+    return octantMin < itemMax && itemMin < octantMax;
+}
+}  // namespace
+
+bool GenericOctree::BoxReaches(const AABB& o, const AABB& item)
+{
+    return reachesOnAxis(o.minX, o.maxX, item.minX, item.maxX) && reachesOnAxis(o.minY, o.maxY, item.minY, item.maxY) &&
+           reachesOnAxis(o.minZ, o.maxZ, item.minZ, item.maxZ);
+}
+
+void GenericOctree::HoldItems(const AABB& items, float margin)
+{
+    if (items.IsEmpty())
+        return;
+    const AABB b = GetBounds();
+    if (!b.IsEmpty() && b.minX < items.minX && b.minY < items.minY && b.minZ < items.minZ && items.maxX < b.maxX &&
+        items.maxY < b.maxY && items.maxZ < b.maxZ)
+        return;
+    AABB grown = b;
+    grown.Merge(items);
+    grown.minX -= margin, grown.minY -= margin, grown.minZ -= margin;
+    grown.maxX += margin, grown.maxY += margin, grown.maxZ += margin;
+    SetBounds(grown);
 }
 
 void GenericOctree::SetBounds(const AABB& b)

@@ -9,6 +9,10 @@
 #include "Classes/3D/Scene/MemoryPool.h"
 #include "Classes/3D/Scene/Ray.h"
 
+namespace fw {
+struct Color;
+}
+
 class GenericOctree {
 public:
     // What the walk hands each octant that holds items to, in the order the ray meets them.
@@ -47,6 +51,14 @@ public:
     // The target becomes a copy of the source's subtree (children made where the source has them,
     // dropped where it has none).
     static void CopyTree(const GenericOctree& source, GenericOctree& target, GenericOctree* root);
+    // A plan of the subtree in the current graphics context: each octant's x-z rectangle stroked
+    // and filled, its items logged (LogRender2D) one level deeper per depth.
+    static void Render2D(const GenericOctree* octant, const fw::Color& stroke, const fw::Color& fill, int depth,
+                         double lineWidth);
+    // Whether an item's box belongs in an octant's box: overlap on every axis, where touching
+    // faces do not count, except for an item box flat in an axis lying within the octant's
+    // range on it (a floor on a centre plane belongs to both sides, or no ray would meet it).
+    static bool BoxReaches(const AABB& octant, const AABB& item);
 
     // The root takes ownership of the pool its octants come from.
     void SetOctantPool(MemoryPoolBase* pool) { octantPool = pool; }
@@ -75,6 +87,9 @@ public:
     const float* GetCentre() const { return centre; }
 
 protected:
+    // A root that does not hold every item's box strictly inside takes the union grown by the
+    // margin: the walk misses a flat root and a hit point on the root's face may round outside.
+    void HoldItems(const AABB& items, float margin);
     // What a child made by CreateChild starts with.
     void InitChild(GenericOctree* parentOctant, const AABB& b, int childDepth, int childIndex, int threshold,
                    int depthLimit);

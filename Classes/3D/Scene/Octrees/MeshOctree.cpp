@@ -81,22 +81,6 @@ MeshOctreeEntry meshEntry(ObjectNode* mesh)
     return e;
 }
 
-// Boxes that only touch do not overlap; but a box flat in an axis (a wall face, a floor) lying on
-// a child's boundary plane is in that child, or it would be in none and no ray would meet it.
-bool overlapsOnAxis(float childMin, float childMax, float entryMin, float entryMax)
-{
-    if (entryMin == entryMax)
-        return childMin <= entryMin && entryMin <= childMax;
-    return childMin < entryMax && entryMin < childMax;
-}
-
-bool overlapsStrictly(const AABB& child, const AABB& entry)
-{
-    return overlapsOnAxis(child.minX, child.maxX, entry.minX, entry.maxX) &&
-           overlapsOnAxis(child.minY, child.maxY, entry.minY, entry.maxY) &&
-           overlapsOnAxis(child.minZ, child.maxZ, entry.minZ, entry.maxZ);
-}
-
 }  // namespace
 
 void MeshOctree::distribute(MeshOctree* octant, const pilMutableArray<MeshOctreeEntry>& entries,
@@ -104,7 +88,7 @@ void MeshOctree::distribute(MeshOctree* octant, const pilMutableArray<MeshOctree
 {
     for (const MeshOctreeEntry& e : entries)
         for (int i = 0; i < 8; ++i) {
-            if (!overlapsStrictly(boxes[i], e.box))
+            if (!BoxReaches(boxes[i], e.box))
                 continue;
             auto* child = static_cast<MeshOctree*>(octant->EnsureChild(i));
             if (!child)
@@ -132,6 +116,23 @@ void MeshOctree::Subdivide(MeshOctree* o)
     for (GenericOctree* child : o->children)
         if (child)
             Subdivide(static_cast<MeshOctree*>(child));
+}
+
+void MeshOctree::CollectRayMeshes(const MeshOctree* o, const pilVector3D<float>& origin,
+                                  const pilVector3D<float>& direction, MeshNodeCountedSet& meshes)
+{
+    if (!o)
+        return;
+    const Ray ray(origin, direction);
+    pilVector3D<float> at;
+    if (!IntersectRayAABB(ray, o->GetBounds(), at))
+        return;
+    // The entries' boxes are in scene space, so is the ray they are tested against.
+    for (const MeshOctreeEntry& e : o->meshes)
+        if (meshes.IndexOf(e.mesh) < 0 && IntersectRayAABB(ray, e.box, at))
+            meshes.Add(e.mesh);
+    for (const GenericOctree* child : o->children)
+        CollectRayMeshes(static_cast<const MeshOctree*>(child), origin, direction, meshes);
 }
 
 // ---- the container ----

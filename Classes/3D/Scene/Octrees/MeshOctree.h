@@ -4,12 +4,16 @@
 // the meshes of the octants the ray passes instead of every mesh.
 
 #include "Classes/3D/Scene/Octrees/GenericOctree.h"
+#include "Classes/3D/Scene/Set.h"
+#include "Classes/Base/PointerComparer.h"
 #include "Classes/Base/pilMutableArray.h"
 
 #include <atomic>
 #include <shared_mutex>
 
 class ObjectNode;
+
+using MeshNodeCountedSet = Set<ObjectNode*, PointerComparer<ObjectNode*>>;
 
 struct MeshOctreeEntry {
     ObjectNode* mesh = nullptr;
@@ -41,6 +45,10 @@ public:
     static void Subdivide(MeshOctree* octant);
     // The box of a mesh in scene space.
     static AABB MeshBox(ObjectNode* mesh);
+    // Adds to the set every mesh of the subtree whose box the ray (in scene space) meets, each
+    // once, over the octants the ray meets.
+    static void CollectRayMeshes(const MeshOctree* octant, const pilVector3D<float>& origin,
+                                 const pilVector3D<float>& direction, MeshNodeCountedSet& meshes);
 
     const pilMutableArray<MeshOctreeEntry>& GetMeshes() const { return meshes; }
     const pilMutableArray<MeshOctreeEntry>& GetStencilMeshes() const { return stencilMeshes; }

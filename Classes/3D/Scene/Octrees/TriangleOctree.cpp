@@ -84,20 +84,13 @@ void TriangleOctree::RenderDebug() const
     GenericOctree::RenderDebug();
 }
 
-namespace {
-// All three corners strictly beyond one face of the box.
-bool triangleOutside(const TriangleOctreeEntry& e, const AABB& b)
+bool CornersBeyondOneFace(const pilVector3D<float>& a, const pilVector3D<float>& b, const pilVector3D<float>& c,
+                          const AABB& box)
 {
-    const pilVector3D<float>* p[3] = {&e.a, &e.b, &e.c};
-    auto all = [&](auto test) { return test(*p[0]) && test(*p[1]) && test(*p[2]); };
-    return all([&](const pilVector3D<float>& v) { return v.y > b.maxY; }) ||
-           all([&](const pilVector3D<float>& v) { return v.y < b.minY; }) ||
-           all([&](const pilVector3D<float>& v) { return v.x > b.maxX; }) ||
-           all([&](const pilVector3D<float>& v) { return v.x < b.minX; }) ||
-           all([&](const pilVector3D<float>& v) { return v.z > b.maxZ; }) ||
-           all([&](const pilVector3D<float>& v) { return v.z < b.minZ; });
+    return (a.y > box.maxY && b.y > box.maxY && c.y > box.maxY) || (a.y < box.minY && b.y < box.minY && c.y < box.minY) ||
+           (a.x > box.maxX && b.x > box.maxX && c.x > box.maxX) || (a.x < box.minX && b.x < box.minX && c.x < box.minX) ||
+           (a.z > box.maxZ && b.z > box.maxZ && c.z > box.maxZ) || (a.z < box.minZ && b.z < box.minZ && c.z < box.minZ);
 }
-}  // namespace
 
 void TriangleOctree::Build(TriangleOctree* o, const std::atomic<bool>* stop)
 {
@@ -123,7 +116,7 @@ void TriangleOctree::Build(TriangleOctree* o, const std::atomic<bool>* stop)
     int counts[8] = {};
     for (int t = 0; t < n; ++t)
         for (int i = 0; i < 8; ++i)
-            if (!triangleOutside(o->triangles[t], boxes[i])) {
+            if (const TriangleOctreeEntry& e = o->triangles[t]; !CornersBeyondOneFace(e.a, e.b, e.c, boxes[i])) {
                 reach[size_t(t)] |= (unsigned char)(1u << i);
                 ++counts[i];
             }

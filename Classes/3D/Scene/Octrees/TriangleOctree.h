@@ -22,6 +22,11 @@ struct TriangleOctreeEntry {
     float ComputeAreaSquared() const;
 };
 
+// All three corners strictly beyond one face of the box (above its maximum or below its
+// minimum on one axis): the triangle cannot reach it.
+bool CornersBeyondOneFace(const pilVector3D<float>& a, const pilVector3D<float>& b, const pilVector3D<float>& c,
+                          const AABB& box);
+
 class TriangleOctree : public GenericOctree {
 public:
     enum : int { RootSplitThreshold = 50, DepthLimit = 50 };
