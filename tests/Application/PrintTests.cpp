@@ -4,6 +4,7 @@
 
 #include "Classes/3D/Containers/BuildingScene.h"
 #include "Classes/3D/Scene/SceneNode.h"
+#include "Classes/3D/View/CameraTargetManager.h"
 #include "Classes/Application/GLPrint.h"
 #include "Classes/Application/ImageExport.h"
 #include "Classes/Application/PConfig.h"
@@ -251,10 +252,14 @@ TEST_F(PrintFixture, The3DPictureShowsTheChosenBackgroundAndTheFirstIsRenderedTw
     // The camera's move reaches the scene through its queue, behind the bake that a new document
     // starts.
     SceneNode* graph = doc->buildingScene()->sceneNode();
-    fw::RunLoop::main().runFor(10, [&] {
+    const pilTransform3D<float> want =
+        CameraTransformFor(camera->centerPoint(), camera->height(), camera->cameraRotation(), camera->rotationX());
+    fw::RunLoop::main().runFor(20, [&] {
         MessageQueue<SceneMessage>& q = graph->GetModificationQueue();
         std::lock_guard<std::mutex> g(q.mutex);
-        return q.messages.IsEmpty();
+        ObjectNode* cam = graph->GetActiveCamera();
+        return q.messages.IsEmpty() && cam && std::fabs(cam->GetTransform().translation.y - want.translation.y) < 1.0f &&
+               std::fabs(cam->GetTransform().translation.x - want.translation.x) < 1.0f;
     });
     graph->GetLock().ReserveWriteLock();
     graph->GetLock().ReleaseWriteLockReservation();
