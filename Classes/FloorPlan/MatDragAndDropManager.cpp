@@ -9,6 +9,7 @@
 #include "Classes/FloorPlan/FloorView.h"
 #include "Classes/FloorPlan/FloorViewDocument.h"
 #include "Classes/FloorPlan/IPerspective.h"
+#include "Classes/FloorPlan/PlanRendering.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/Furniture.h"
 #include "Classes/Model/Gap.h"
@@ -239,12 +240,8 @@ void MatDragAndDropManager::drawRect(fw::Rect, AccessorDoc&)
             return;
         }
         const fw::Size s = furniture->size();
-        const fw::Point o = furniture->origin();
-        fw::AffineTransform t = fw::AffineTransform::translation(o.x + s.width / 2, o.y + s.height / 2);
-        t.rotateByDegrees(furniture->rotationOrAngle());
-        t.translateXBy(-s.width / 2, -s.height / 2);
         fw::GraphicsContext::saveGraphicsState();
-        t.concat();
+        PlanFurnitureFrame(furniture).concat();
         _sketchImage->drawInRect(fw::Rect(0, 0, s.width, s.height), fw::Rect(), fw::CompositingOperation::SourceOver, 1.0);
         fw::GraphicsContext::restoreGraphicsState();
     } else if (auto* gap = dynamic_cast<Gap*>(_item)) {

@@ -3,6 +3,7 @@
 #include "Classes/Base/FontUtils.h"
 #include "Classes/Base/LineGeometry.h"
 #include "Classes/Base/Metrics.h"
+#include "Classes/Model/Furniture.h"
 #include "Classes/Model/Gap.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/Wall.h"
@@ -14,6 +15,8 @@
 #include "Platform/Graphics/BezierPath.h"
 #include "Platform/Graphics/Gradient.h"
 #include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Graphics/Image.h"
+#include "Platform/Graphics/Shadow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -435,13 +438,33 @@ void RenderNodeHighlight(Node* node, float)
 
 void RenderItemHighlight(XMLSelectable* item, float zoom)
 {
-    // Furniture has no plan symbol yet; doors and windows show their box.
     auto* gap = dynamic_cast<Gap*>(item);
     if (!gap)
         return;
     fw::GraphicsContext::saveGraphicsState();
     gap->affineTransform(zoom).concat();
     FillHighlightPath(*fw::BezierPath::bezierPathWithRect(fw::Rect(fw::Point(), gap->size())));
+    fw::GraphicsContext::restoreGraphicsState();
+}
+
+fw::AffineTransform PlanFurnitureFrame(Furniture* item)
+{
+    const fw::Size s = item->size();
+    const fw::Point o = item->origin();
+    fw::AffineTransform t = fw::AffineTransform::translation(o.x + s.width / 2, o.y + s.height / 2);
+    t.rotateByDegrees(item->rotationOrAngle());
+    t.translateXBy(-s.width / 2, -s.height / 2);
+    return t;
+}
+
+void RenderFurnitureHighlight(Furniture* item, fw::Image* sketch, float zoom)
+{
+    if (!item || !sketch)
+        return;
+    fw::GraphicsContext::saveGraphicsState();
+    fw::Shadow::shadowWithOffset(fw::Size(8.0 / zoom, 8.0 / zoom), 12.0 / zoom, HighlightColor())->set();
+    const fw::Size s = item->size();
+    sketch->drawInRect(fw::Rect(0, 0, s.width, s.height), fw::Rect(), fw::CompositingOperation::SourceOver, 1.0);
     fw::GraphicsContext::restoreGraphicsState();
 }
 

@@ -10,6 +10,7 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/FloorPlan/FloorView.h"
 #include "Classes/FloorPlan/HighlightManagers.h"
+#include "Classes/FloorPlan/MatDragAndDropManager.h"
 #include "Classes/FloorPlan/MultiSelectionRep.h"
 #include "Classes/FloorPlan/PendingManagers.h"
 #include "Classes/FloorPlan/PerspectiveTiling.h"
@@ -66,16 +67,6 @@ double nearestWhole(double x)
     return std::round(x);  // halves away from zero
 }
 
-// A piece of furniture's own frame: its box from (0, 0), turned about its centre.
-fw::AffineTransform furnitureFrame(Furniture* item)
-{
-    const fw::Size s = item->size();
-    const fw::Point o = item->origin();
-    fw::AffineTransform t = fw::AffineTransform::translation(float(o.x + s.width / 2), float(o.y + s.height / 2));
-    t.rotateByDegrees(item->rotationOrAngle());
-    t.translateXBy(-s.width / 2, -s.height / 2);
-    return t;
-}
 }  // namespace
 
 StandardPerspective::~StandardPerspective()
@@ -151,35 +142,48 @@ fw::Array* StandardPerspective::_items() const
     return _renderContext->accessor->behaviour->ItemsInFloor(_renderContext->floor);
 }
 
+fw::Ref<fw::Image> StandardPerspective::_furnitureSketch(Furniture* item, bool selected) const
+{
+    fw::Window* window = _renderContext->view ? _renderContext->view->window() : nullptr;
+    const float scale = window ? float(window->backingScaleFactor()) : 1.0f;
+    const fw::Size s = item->size();
+    PlanSketchRequest request;
+    request.incompletePath = item->incompletePath();
+    request.properties = item->properties();
+    request.width = s.width;
+    request.height = s.height;
+    request.zoomFactor = _renderContext->zoomFactor;
+    request.backingScale = scale > 0 ? scale : 1;
+    request.previewType = const_cast<StandardPerspective*>(this)->previewType();
+    request.selected = selected;
+    request.document = item->document();
+    request.cacheKey = item->unique();
+    return fw::Seam<IPlanSymbols>::get().furnitureSketch(request);
+}
+
+MatDragAndDropManager* StandardPerspective::_materialDrag() const
+{
+    FloorView* view = _renderContext && _renderContext->isDrawingToScreen ? _renderContext->view : nullptr;
+    return view ? view->matDragAndDropManager() : nullptr;
+}
+
 void StandardPerspective::_renderFurnitureSketches(const fw::Rect& r, bool selected)
 {
     fw::Array* items = _items();
     if (!items)
         return;
-    const float zoom = _renderContext->zoomFactor;
-    fw::Window* window = _renderContext->view ? _renderContext->view->window() : nullptr;
-    const float scale = window ? float(window->backingScaleFactor()) : 1.0f;
+    MatDragAndDropManager* drag = _materialDrag();
+    fw::Object* previewed = drag ? drag->furniture() : nullptr;
     for (const fw::Value& v : *items) {
         auto* item = dynamic_cast<Furniture*>(v.toObject());
-        if (!item || itemIsSelected(item) != selected || !itemPassesCulling(item, r, false))
+        if (!item || item == previewed || itemIsSelected(item) != selected || !itemPassesCulling(item, r, false))
             continue;
-        const fw::Size s = item->size();
-        PlanSketchRequest request;
-        request.incompletePath = item->incompletePath();
-        request.properties = item->properties();
-        request.width = s.width;
-        request.height = s.height;
-        request.zoomFactor = zoom;
-        request.backingScale = scale > 0 ? scale : 1;
-        request.previewType = previewType();
-        request.selected = selected;
-        request.document = item->document();
-        request.cacheKey = item->unique();
-        fw::Ref<fw::Image> sketch = fw::Seam<IPlanSymbols>::get().furnitureSketch(request);
+        fw::Ref<fw::Image> sketch = _furnitureSketch(item, selected);
         if (!sketch)
             continue;
+        const fw::Size s = item->size();
         fw::GraphicsContext::saveGraphicsState();
-        furnitureFrame(item).concat();
+        PlanFurnitureFrame(item).concat();
         sketch->drawInRect(fw::Rect(0, 0, s.width, s.height), fw::Rect(), fw::CompositingOperation::SourceOver,
                            _renderContext->opacity);
         fw::GraphicsContext::restoreGraphicsState();
@@ -214,7 +218,7 @@ void StandardPerspective::renderCeilingItemsLayer(fw::Rect r, const fw::AffineTr
         for (const fw::Value& v : *items) {
             fw::Object* o = v.toObject();
             if (o && typeid(*o) == typeid(Ceiling) && itemPassesCulling(static_cast<Ceiling*>(o), r, false))
-                _fillCeiling(static_cast<Ceiling*>(o));
+                _fillCeiling(static_cast<Ceiling*>(o), static_cast<Ceiling*>(o)->floorConfigID(), _typeTilesWNC);
         }
 }
 
@@ -353,7 +357,7 @@ void StandardPerspective::_renderFurnitureMetrics(Furniture* item, bool isSelect
     if (!size && !handles)
         return;
     fw::GraphicsContext::saveGraphicsState();
-    furnitureFrame(item).concat();
+    PlanFurnitureFrame(item).concat();
     if (size)
         RenderRotatedSizeArrowsForItem(item, 0, _renderContext->zoomFactor, _renderContext->textScale,
                                        _renderContext->opacity);
@@ -414,15 +418,13 @@ void StandardPerspective::_fillNodeItem(Node* node)
     path->stroke();
 }
 
-void StandardPerspective::_fillCeiling(Ceiling* ceiling)
+void StandardPerspective::_fillCeiling(Ceiling* ceiling, const QString& floorConfigID, bool tiles)
 {
     const float opacity = _renderContext->opacity;
-    const PlanPolygon inner = _typeTilesWNC ? PlanPolygon() : ceiling->innerPointPath();
-    if (_typeTilesWNC)
-        fw::Seam<IPlanMaterialTiles>::get().tileCeiling(_document, ceiling, opacity, ceiling->floorConfigID(),
-                                                        _renderContext->view, _renderContext->zoomFactor,
-                                                        _renderContext->fvTransform);
-    if (!inner.isEmpty()) {
+    if (tiles) {
+        fw::Seam<IPlanMaterialTiles>::get().tileCeiling(_document, ceiling, opacity, floorConfigID, _renderContext->view,
+                                                        _renderContext->zoomFactor, _renderContext->fvTransform);
+    } else if (const PlanPolygon inner = ceiling->innerPointPath(); !inner.isEmpty()) {
         auto path = fw::BezierPath::bezierPathWithPolygon(inner.points());
         fw::Color::calibratedRGB(0.7, 0.7, 0.7, 0.4 * opacity).setFill();
         path->fill();
@@ -434,6 +436,23 @@ void StandardPerspective::_fillCeiling(Ceiling* ceiling)
         return;
     if (PerspectiveSettings::shows(_settings->showCeilingName, itemIsSelected(ceiling)))
         _showCeilingDetails(ceiling, nameAttributesCeiling(), areaAttributesCeiling(), true);
+}
+
+void StandardPerspective::renderMDragCeilingItemsLayer(fw::Rect, const fw::AffineTransform& t)
+{
+    MatDragAndDropManager* drag = _materialDrag();
+    auto* ceiling = drag ? dynamic_cast<Ceiling*>(drag->ceiling()) : nullptr;
+    if (!ceiling || drag->draggedConfigID().isEmpty())
+        return;
+    _renderContext->fvTransform = t;
+    // The hovered floor in the dragged material whatever the style (the pattern cache marks the
+    // material in use while it makes its pattern), then a veil of the selection colour over it,
+    // so that the room taking the drop stands out from the floors around it.
+    _fillCeiling(ceiling, drag->draggedConfigID(), true);
+    if (const PlanPolygon inner = ceiling->innerPointPath(); !inner.isEmpty()) {
+        fw::Color::selectedControlColor().colorWithAlphaComponent(0.25).setFill();
+        fw::BezierPath::bezierPathWithPolygon(inner.points())->fill();
+    }
 }
 
 void StandardPerspective::_fillCeilingGroupItem(CeilingGroup* group, bool isSelected)
@@ -511,10 +530,12 @@ void StandardPerspective::_renderGapItems(const fw::Rect& r, bool selected)
     fw::Array* items = _items();
     if (!items)
         return;
-    // The material drag's gap is drawn by its preview (not built): every gap draws itself here.
+    // The opening a material is dragged over is drawn in it by the drag's own preview.
+    MatDragAndDropManager* drag = _materialDrag();
+    fw::Object* previewed = drag ? drag->gap() : nullptr;
     for (const fw::Value& v : *items)
         if (auto* gap = dynamic_cast<Gap*>(v.toObject());
-            gap && itemIsSelected(gap) == selected && itemPassesCulling(gap, r, false))
+            gap && gap != previewed && itemIsSelected(gap) == selected && itemPassesCulling(gap, r, false))
             _fillXMLSelectable(gap);
 }
 
@@ -553,6 +574,16 @@ void StandardPerspective::renderHighlightLayer(fw::Rect r)
             continue;
         if (auto* gap = dynamic_cast<Gap*>(item)) {
             RenderItemHighlight(gap, zoom);
+            return;
+        }
+        // Furniture whose values are being edited (a slider held in the inspector) is left alone.
+        if (auto* piece = dynamic_cast<Furniture*>(item)) {
+            if (!piece->isInReloadTriggeringEditing())
+                continue;
+            fw::GraphicsContext::saveGraphicsState();
+            PlanFurnitureFrame(piece).concat();
+            RenderFurnitureHighlight(piece, _furnitureSketch(piece, itemIsSelected(piece)).get(), zoom);
+            fw::GraphicsContext::restoreGraphicsState();
             return;
         }
         if (typeid(*item) == typeid(Node)) {

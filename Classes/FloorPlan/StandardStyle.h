@@ -17,6 +17,7 @@ class CSelectable;
 class Ceiling;
 class Gap;
 class IGapStub;
+class MatDragAndDropManager;
 class XMLSelectable;
 class GraphicsBaseObject;
 class IModelDocument;
@@ -76,7 +77,7 @@ public:
     void renderBgLayerBeneathItems(fw::Rect, fw::Object*, bool) override {}
     void renderCeilingItemsLayer(fw::Rect r, const fw::AffineTransform& t) override;
     void renderCeilingGroupItemsLayer(fw::Rect r, const fw::AffineTransform& t) override;
-    void renderMDragCeilingItemsLayer(fw::Rect, const fw::AffineTransform&) override {}
+    void renderMDragCeilingItemsLayer(fw::Rect r, const fw::AffineTransform& t) override;
     void renderGapFlapsLayer(fw::Rect r) override;
     void renderFurnitureFlapsLayer(fw::Rect) override {}
     void renderWNCMetricsLayer(fw::Rect r) override;
@@ -111,7 +112,8 @@ protected:
 
     virtual void _fillWallItem(Wall* wall, bool isSelected);
     virtual void _fillNodeItem(Node* node);
-    virtual void _fillCeiling(Ceiling* ceiling);
+    // The room's floor, tiled with the material of floorConfigID when tiles is set.
+    virtual void _fillCeiling(Ceiling* ceiling, const QString& floorConfigID, bool tiles);
     virtual void _fillCeilingGroupItem(CeilingGroup* group, bool isSelected);
     virtual void _renderWallMetrics(Wall* wall);
     // Whether a wall shows its gap rulers; a gap being moved over it hands its stub out.
@@ -137,6 +139,9 @@ protected:
     fw::Array* _items() const;
     // The furniture's plan symbols, the selected ones tinted.
     void _renderFurnitureSketches(const fw::Rect& r, bool selected);
+    fw::Ref<fw::Image> _furnitureSketch(Furniture* item, bool selected) const;
+    // The floor view's material drag: what it previews itself is left out of the item layers.
+    MatDragAndDropManager* _materialDrag() const;
 
     IModelDocument* _document = nullptr;
     QString _prefix;

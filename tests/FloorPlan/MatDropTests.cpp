@@ -4,10 +4,15 @@
 // the gallery's are refused. (The test's items belong to no document with an undo facade; the
 // undo step of a drop is shown in the running program, tests/Application/PlanMaterialDropTests.)
 #include "GapToolFixture.h"
+#include "PlanPicture.h"
 
 #include "Classes/Base/PlanDragTypes.h"
 #include "Classes/Building/Ceiling.h"
 #include "Classes/FloorPlan/MatDragAndDropManager.h"
+#include "Classes/FloorPlan/PerspectiveTiling.h"
+#include "Classes/FloorPlan/StandardStyle.h"
+
+#include "Platform/Graphics/Image.h"
 
 #include "Platform/UI/DragAndDrop.h"
 #include "Platform/UI/Pasteboard.h"
@@ -229,4 +234,92 @@ TEST_F(MatDrops, ADragThatIsNotTheGallerysIsRefused)
     auto empty = fw::make<MaterialCell>();
     auto none = dragTo(empty.get(), Point(200, 150));
     EXPECT_FALSE(none->drop());
+}
+
+namespace {
+// The style's side of a material drag: the floors it tiles and with what, the openings it draws.
+struct PreviewStyle : StandardPerspective {
+    std::vector<std::pair<Ceiling*, QString>> tiled;
+    std::vector<XMLSelectable*> symbols;
+    void _fillCeiling(Ceiling* c, const QString& id, bool tiles) override
+    {
+        if (tiles)
+            tiled.emplace_back(c, id);
+        StandardPerspective::_fillCeiling(c, id, tiles);
+    }
+    void _fillXMLSelectable(XMLSelectable* item) override
+    {
+        symbols.push_back(item);
+        StandardPerspective::_fillXMLSelectable(item);
+    }
+};
+
+struct NoTiles : IPlanMaterialTiles {
+    void tileWall(IModelDocument*, Wall*, float, fw::View*, float, const fw::AffineTransform&) override {}
+    void tileNode(IModelDocument*, Node*, float, fw::View*, float, const fw::AffineTransform&) override {}
+    void tileCeiling(IModelDocument*, Ceiling*, float, const QString&, fw::View*, float, const fw::AffineTransform&) override {}
+};
+}  // namespace
+
+// While a material hovers over a room, the style draws the room's floor in it, whatever the style,
+// and veils it; an opening under the drag is left to the drag's own preview; off screen, or once
+// the drag has gone, everything is drawn as before.
+TEST_F(MatDrops, TheStyleDrawsTheHoveredFloorInTheDraggedMaterialAndLeavesTheHoveredDoorToTheDrag)
+{
+    Gap* d = door();
+    d->setSize(fw::Size(90, 24));
+    NoTiles tiles;
+    fw::Seam<IPlanMaterialTiles>::Scope tilesScope{&tiles};
+    auto style = fw::make<PreviewStyle>();
+    style->initWithDocument(&document, StandardPerspective::factoryPrefix(), true);
+    const fw::Rect plan(-50, -50, 500, 400);
+    // The layers the drag concerns, into a picture of the plan at zoom 1.
+    const auto pass = [&](bool toScreen) {
+        style->tiled.clear();
+        style->symbols.clear();
+        return drawPlanPicture(plan, 1, [&] {
+            AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+            a.zoomFactor = 1;
+            style->pushRenderContext(a, floor, toScreen ? view.get() : nullptr, 1);
+            const fw::AffineTransform t;
+            style->renderCeilingItemsLayer(plan, t);
+            style->renderMDragCeilingItemsLayer(plan, t);
+            style->renderUnselectedGapItemsLayer(plan);
+            style->renderSelectedGapItemsLayer(plan);
+            style->popRenderContext();
+        });
+    };
+    const auto at = [&](const QImage& shot, Point p) { return QColor(shot.pixel(int(p.x - plan.origin.x), int(p.y - plan.origin.y))); };
+    const Point inRoom(200, 150);
+    const QImage before = pass(true);
+    EXPECT_TRUE(style->tiled.empty());
+    EXPECT_EQ(style->symbols, std::vector<XMLSelectable*>{d});
+
+    auto session = dragTo(cell.get(), inRoom);
+    ASSERT_NE(manager().ceiling(), nullptr);
+    const QImage hovered = pass(true);
+    ASSERT_EQ(style->tiled.size(), 1u) << "tiled though the standard style tiles nothing";
+    EXPECT_EQ(style->tiled[0].first, manager().ceiling());
+    EXPECT_EQ(style->tiled[0].second, QStringLiteral("oak"));
+    const QColor veiled = at(hovered, inRoom), plain = at(before, inRoom);
+    EXPECT_GT(veiled.blue() - veiled.red(), plain.blue() - plain.red() + 10) << "the highlight's blue over the room";
+    EXPECT_EQ(style->symbols, std::vector<XMLSelectable*>{d});
+    pass(false);
+    EXPECT_TRUE(style->tiled.empty()) << "no drag preview off screen";
+
+    session = dragTo(cell.get(), Point(200, 0));
+    ASSERT_EQ(manager().gap(), d);
+    pass(true);
+    EXPECT_TRUE(style->symbols.empty()) << "the door under the drag is drawn by the drag";
+    EXPECT_TRUE(style->tiled.empty());
+    pass(false);
+    EXPECT_EQ(style->symbols, std::vector<XMLSelectable*>{d});
+
+    {
+        AccessorFloor a(floor, AccessorReason::AdHocRead, false);
+        manager().fvdDraggingExited(nullptr, a);
+    }
+    pass(true);
+    EXPECT_EQ(style->symbols, std::vector<XMLSelectable*>{d});
+    style->documentWillClose();
 }

@@ -7,6 +7,7 @@
 #include "Classes/Building/BuildingRefs.h"
 #include "Classes/Model/CameraRep.h"
 #include "Classes/Model/Gap.h"
+#include "Classes/Model/PlanSymbolSeams.h"
 #include "Classes/Model/VirtualWall.h"
 
 #include "Platform/Core/UserDefaults.h"
@@ -438,6 +439,56 @@ TEST_F(RenderStyleFixture, TheSwitchFollowsThePreferenceAndFlushesEveryStyle)
     sw->documentWillClose();
     defaults().setInteger(2, "perspectiveIndex");
     EXPECT_EQ(sw->perspectiveIdentifier(), "cad") << "a closed document no longer follows";
+}
+
+namespace {
+// The plan symbols the styles draw, with the pieces told to forget their pictures.
+struct ForgettingSymbols : IPlanSymbols {
+    IPlanSymbols& real = fw::Seam<IPlanSymbols>::get();
+    std::set<QString> forgotten;
+    fw::Ref<fw::Image> furnitureSketch(const PlanSketchRequest& r) override { return real.furnitureSketch(r); }
+    std::vector<FlapNodeProperties> flaps(const QString& path, const fw::Dictionary& values, MyDocument* d) override
+    {
+        return real.flaps(path, values, d);
+    }
+    void forgetSketches(const QString& key) override
+    {
+        forgotten.insert(key);
+        real.forgetSketches(key);
+    }
+};
+}  // namespace
+
+TEST_F(RenderStyleFixture, FurnitureOfEveryFloorDropsItsSketchesWhenTheStylesClassChanges)
+{
+    buildFlat();
+    furnish();
+    Floor* upstairs = addFloor(false);
+    ASSERT_NE(place("Living/Sofa_3Seat.xml", {200, 200}, 0, upstairs), nullptr);
+    // Uniques as the document would hand them out (this fixture has no furniture counter).
+    std::set<QString> every;
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        for (Furniture* f : furniture) {
+            f->setUnique(QString("piece %1").arg(every.size()), a.services.get());
+            every.insert(f->unique());
+        }
+    }
+    ASSERT_EQ(every.size(), 6u);
+    ForgettingSymbols symbols;
+    fw::Seam<IPlanSymbols>::Scope symbolsScope{&symbols};
+    fw::UserDefaults::useIsolatedStore();
+    defaults().setInteger(0, "perspectiveIndex");
+    auto sw = fw::make<Perspective>();
+    sw->initWithDocument(&document);
+    sw->documentDidLoad();
+    const struct { int index; bool drops; } cases[] = {{2, true}, {2, false}, {1, true}, {0, true}, {0, false}};
+    for (const auto& c : cases) {
+        symbols.forgotten.clear();
+        defaults().setInteger(c.index, "perspectiveIndex");
+        EXPECT_EQ(symbols.forgotten, c.drops ? every : std::set<QString>()) << c.index;
+    }
+    sw->documentWillClose();
 }
 
 TEST_F(RenderStyleFixture, EachStyleMatchesItsGoldenImage)
