@@ -95,6 +95,8 @@ fw::Color MetricsColor(int colorMode, float opacity);
 fw::Color HighlightColor();
 
 fw::TextAttributes LabelAttributes(int colorMode, float zoom, float textScale, float opacity);
+// A label's size under the attributes, measured once per text and font.
+fw::Size PlanLabelSize(const QString& text, const fw::TextAttributes& attributes);
 void _RenderArrows(int kind, int colorMode, fw::Point p1, fw::Point p2, fw::Point normal, float zoom, float textScale,
                    float opacity, float extraAngle);
 void RenderHalfArrow(bool headAtEnd, double a, double b, float zoom);

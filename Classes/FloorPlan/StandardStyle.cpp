@@ -169,14 +169,11 @@ MatDragAndDropManager* StandardPerspective::_materialDrag() const
 
 void StandardPerspective::_renderFurnitureSketches(const fw::Rect& r, bool selected)
 {
-    fw::Array* items = _items();
-    if (!items)
-        return;
     MatDragAndDropManager* drag = _materialDrag();
     fw::Object* previewed = drag ? drag->furniture() : nullptr;
-    for (const fw::Value& v : *items) {
-        auto* item = dynamic_cast<Furniture*>(v.toObject());
-        if (!item || item == previewed || itemIsSelected(item) != selected || !itemPassesCulling(item, r, false))
+    for (const PassItem* e : _passItems().furniture) {
+        auto* item = static_cast<Furniture*>(e->item);
+        if (item == previewed || itemIsSelected(item) != selected || !_passesCulling(*e, r))
             continue;
         fw::Ref<fw::Image> sketch = _furnitureSketch(item, selected);
         if (!sketch)
@@ -194,92 +191,110 @@ bool StandardPerspective::itemPassesCulling(GraphicsBaseObject* item, const fw::
 {
     if (!_useInvalRects && !always)
         return true;
-    const fw::Rect b = fw::insetRect(_cachedBounds(item), -10, -10);
-    return fw::intersectsRect(b, r);
+    return fw::intersectsRect(fw::insetRect(item->bounds(_renderContext->zoomFactor), -10, -10), r);
 }
 
-fw::Rect StandardPerspective::_cachedBounds(GraphicsBaseObject* item) const
+bool StandardPerspective::_passesCulling(const PassItem& entry, const fw::Rect& r) const
 {
-    // Room bounds walk the room's nodes; every layer asks them again, so keep them for the pass.
-    const std::type_info& type = typeid(*item);
-    if (type != typeid(Ceiling) && type != typeid(CeilingGroup))
-        return item->bounds(_renderContext->zoomFactor);
-    auto [it, isNew] = _renderContext->roomBounds.try_emplace(item);
-    if (isNew)
-        it->second = item->bounds(_renderContext->zoomFactor);
-    return it->second;
+    if (!_useInvalRects)
+        return true;
+    if (!entry.known) {
+        entry.grown = fw::insetRect(entry.item->bounds(_renderContext->zoomFactor), -10, -10);
+        entry.known = true;
+    }
+    return fw::intersectsRect(entry.grown, r);
+}
+
+const PassItems& StandardPerspective::_passItems() const
+{
+    static const PassItems none;
+    if (!_renderContext)
+        return none;
+    PassItems& p = _renderContext->items;
+    if (p.built)
+        return p;
+    p.built = true;
+    fw::Array* items = _items();
+    if (!items)
+        return p;
+    p.all.reserve(size_t(items->count()));
+    for (const fw::Value& v : *items)
+        if (auto* item = dynamic_cast<GraphicsBaseObject*>(v.toObject()))
+            p.all.push_back(PassItem{item});
+    for (const PassItem& e : p.all) {
+        GraphicsBaseObject* item = e.item;
+        const std::type_info& type = typeid(*item);
+        if (type == typeid(Ceiling))
+            p.ceilings.push_back(&e);
+        else if (type == typeid(CeilingGroup))
+            p.groups.push_back(&e);
+        else if (type == typeid(Node))
+            p.wallsAndNodes.push_back(&e);
+        else if (type == typeid(Wall))
+            p.wallsAndNodes.push_back(&e);
+        if (dynamic_cast<Wall*>(item))
+            p.walls.push_back(&e);
+        else if (dynamic_cast<Gap*>(item))
+            p.gaps.push_back(&e);
+        else if (dynamic_cast<Furniture*>(item))
+            p.furniture.push_back(&e);
+    }
+    return p;
 }
 
 void StandardPerspective::renderCeilingItemsLayer(fw::Rect r, const fw::AffineTransform& t)
 {
-    if (_renderContext)
-        _renderContext->fvTransform = t;
-    if (fw::Array* items = _items())
-        for (const fw::Value& v : *items) {
-            fw::Object* o = v.toObject();
-            if (o && typeid(*o) == typeid(Ceiling) && itemPassesCulling(static_cast<Ceiling*>(o), r, false))
-                _fillCeiling(static_cast<Ceiling*>(o), static_cast<Ceiling*>(o)->floorConfigID(), _typeTilesWNC);
+    if (!_renderContext)
+        return;
+    _renderContext->fvTransform = t;
+    for (const PassItem* e : _passItems().ceilings)
+        if (_passesCulling(*e, r)) {
+            auto* ceiling = static_cast<Ceiling*>(e->item);
+            _fillCeiling(ceiling, ceiling->floorConfigID(), _typeTilesWNC);
         }
 }
 
 void StandardPerspective::renderCeilingGroupItemsLayer(fw::Rect r, const fw::AffineTransform&)
 {
-    if (fw::Array* items = _items())
-        for (const fw::Value& v : *items) {
-            fw::Object* o = v.toObject();
-            if (o && typeid(*o) == typeid(CeilingGroup) && itemPassesCulling(static_cast<CeilingGroup*>(o), r, false))
-                _fillCeilingGroupItem(static_cast<CeilingGroup*>(o), itemIsSelected(static_cast<CeilingGroup*>(o)));
-        }
+    for (const PassItem* e : _passItems().groups)
+        if (_passesCulling(*e, r))
+            _fillCeilingGroupItem(static_cast<CeilingGroup*>(e->item), itemIsSelected(e->item));
 }
 
 void StandardPerspective::renderWNCMetricsLayer(fw::Rect r)
 {
-    fw::Array* items = _items();
-    if (!items)
-        return;
-    for (const fw::Value& v : *items) {
-        fw::Object* o = v.toObject();
-        if (!o)
-            continue;
-        if (typeid(*o) == typeid(VirtualWall)) {
-            _renderWallMetrics(static_cast<Wall*>(o));  // no culling, whatever the setting
-        } else if (typeid(*o) == typeid(Wall)) {
-            auto* wall = static_cast<Wall*>(o);
-            if (itemPassesCulling(wall, r, false)
-                && PerspectiveSettings::shows(_settings->showWallDetails, itemIsSelected(wall)))
-                _renderWallMetrics(wall);
-        }
+    for (const PassItem* e : _passItems().walls) {
+        const std::type_info& type = typeid(*e->item);
+        auto* wall = static_cast<Wall*>(e->item);
+        if (type == typeid(VirtualWall))
+            _renderWallMetrics(wall);  // no culling, whatever the setting
+        else if (type == typeid(Wall) && _passesCulling(*e, r)
+                 && PerspectiveSettings::shows(_settings->showWallDetails, itemIsSelected(wall)))
+            _renderWallMetrics(wall);
     }
 }
 
 void StandardPerspective::renderWNCItemsLayer(fw::Rect r, const fw::AffineTransform& t)
 {
-    fw::Array* items = _items();
-    if (!items)
+    if (!_renderContext)
         return;
     _renderContext->fvTransform = t;
     // One walk: overlapping walls and nodes stack in the floor's order.
-    for (const fw::Value& v : *items) {
-        fw::Object* o = v.toObject();
-        if (!o)
+    for (const PassItem* e : _passItems().wallsAndNodes) {
+        if (!_passesCulling(*e, r))
             continue;
-        if (typeid(*o) == typeid(Node)) {
-            if (itemPassesCulling(static_cast<Node*>(o), r, false))
-                _fillNodeItem(static_cast<Node*>(o));
-        } else if (typeid(*o) == typeid(Wall)) {
-            auto* wall = static_cast<Wall*>(o);
-            if (itemPassesCulling(wall, r, false))
-                _fillWallItem(wall, itemIsSelected(wall));
-        }
+        if (auto* node = dynamic_cast<Node*>(e->item))
+            _fillNodeItem(node);
+        else
+            _fillWallItem(static_cast<Wall*>(e->item), itemIsSelected(e->item));
     }
 }
 
 void StandardPerspective::renderWNCMetricsUnderCursorLayer(fw::Rect r)
 {
-    if (fw::Array* items = _items())
-        for (const fw::Value& v : *items)
-            if (auto* wall = dynamic_cast<Wall*>(v.toObject()); wall && wall->isUnderCursor() && itemPassesCulling(wall, r, false))
-                _renderWallMetrics(wall);
+    for (const PassItem* e : _passItems().walls)
+        if (auto* wall = static_cast<Wall*>(e->item); wall->isUnderCursor() && _passesCulling(*e, r))
+            _renderWallMetrics(wall);
 }
 
 CameraRep* StandardPerspective::_cameraRepInRect(const fw::Rect& r) const
@@ -338,12 +353,9 @@ void StandardPerspective::renderMultiSelectionRepMetricsLayer(fw::Rect r)
 
 void StandardPerspective::renderFurnitureMetricsLayer(fw::Rect r)
 {
-    fw::Array* items = _items();
-    if (!items)
-        return;
-    for (const fw::Value& v : *items)
-        if (auto* item = dynamic_cast<Furniture*>(v.toObject()); item && itemPassesCulling(item, r, false))
-            _renderFurnitureMetrics(item, _renderContext->isDrawingToScreen && itemIsSelected(item));
+    for (const PassItem* e : _passItems().furniture)
+        if (_passesCulling(*e, r))
+            _renderFurnitureMetrics(static_cast<Furniture*>(e->item), _renderContext->isDrawingToScreen && itemIsSelected(e->item));
 }
 
 void StandardPerspective::_renderFurnitureMetrics(Furniture* item, bool isSelected)
@@ -489,12 +501,9 @@ bool StandardPerspective::_rulersAreVisibleForWall(Wall* wall, fw::Ref<fw::Objec
 
 void StandardPerspective::renderGapFlapsLayer(fw::Rect r)
 {
-    fw::Array* items = _items();
-    if (!items)
-        return;
-    for (const fw::Value& v : *items) {
-        auto* gap = dynamic_cast<Gap*>(v.toObject());
-        if (!gap || !itemPassesCulling(gap, r, false) || !PerspectiveSettings::shows(_settings->showFlaps, itemIsSelected(gap)))
+    for (const PassItem* e : _passItems().gaps) {
+        auto* gap = static_cast<Gap*>(e->item);
+        if (!_passesCulling(*e, r) || !PerspectiveSettings::shows(_settings->showFlaps, itemIsSelected(gap)))
             continue;
         fw::GraphicsContext::saveGraphicsState();
         gap->affineTransform(_renderContext->zoomFactor).concat();
@@ -527,16 +536,12 @@ void StandardPerspective::_renderFlaps(Gap* gap)
 
 void StandardPerspective::_renderGapItems(const fw::Rect& r, bool selected)
 {
-    fw::Array* items = _items();
-    if (!items)
-        return;
     // The opening a material is dragged over is drawn in it by the drag's own preview.
     MatDragAndDropManager* drag = _materialDrag();
     fw::Object* previewed = drag ? drag->gap() : nullptr;
-    for (const fw::Value& v : *items)
-        if (auto* gap = dynamic_cast<Gap*>(v.toObject());
-            gap && gap != previewed && itemIsSelected(gap) == selected && itemPassesCulling(gap, r, false))
-            _fillXMLSelectable(gap);
+    for (const PassItem* e : _passItems().gaps)
+        if (e->item != previewed && itemIsSelected(e->item) == selected && _passesCulling(*e, r))
+            _fillXMLSelectable(static_cast<Gap*>(e->item));
 }
 
 void StandardPerspective::renderUnselectedGapItemsLayer(fw::Rect r) { _renderGapItems(r, false); }
@@ -563,14 +568,13 @@ void StandardPerspective::renderHighlightLayer(fw::Rect r)
     if (!_renderContext->isDrawingToScreen)
         fw::logf("%s - %@", "-[StandardPerspective renderHighlightLayer:]", "!_renderContext->isDrawingToScreen");
     HighlightManager* highlights = view ? view->highlightManager() : nullptr;
-    fw::Array* items = _items();
-    if (!highlights || !items)
+    if (!highlights)
         return;
     const float zoom = _renderContext->zoomFactor;
     // At most one item is highlighted per pass.
-    for (const fw::Value& v : *items) {
-        auto* item = dynamic_cast<GraphicsBaseObject*>(v.toObject());
-        if (!item || item->isBeingDragged() || !itemPassesCulling(item, r, false) || !highlights->highlightsItem(item))
+    for (const PassItem& e : _passItems().all) {
+        GraphicsBaseObject* item = e.item;
+        if (item->isBeingDragged() || !highlights->highlightsItem(item) || !_passesCulling(e, r))
             continue;
         if (auto* gap = dynamic_cast<Gap*>(item)) {
             RenderItemHighlight(gap, zoom);
@@ -647,7 +651,7 @@ void StandardPerspective::_drawLabel(const QString& text, fw::TextAttributes* at
 {
     const fw::Color base = attributes->foregroundColor.value_or(fw::Color::calibratedWhite(0));
     attributes->foregroundColor = base.colorWithAlphaComponent(_renderContext->opacity);
-    const fw::Size size = fw::StringDrawing::sizeWithAttributes(text, *attributes);
+    const fw::Size size = PlanLabelSize(text, *attributes);
     const fw::AffineTransform frame =
         labelFrame(line, origin, size, _renderContext->textScale * _renderContext->zoomFactor, above);
     fw::GraphicsContext::saveGraphicsState();

@@ -8,7 +8,7 @@
 #include "Classes/FloorPlan/WallPatternCache.h"
 #include "Platform/Core/Array.h"
 
-#include <unordered_map>
+#include <vector>
 
 class CameraRep;
 class CeilingGroup;
@@ -24,6 +24,27 @@ class IModelDocument;
 class Node;
 class Wall;
 
+// An item of a pass with its bounds at the pass's zoom grown by 10, worked out once when a layer
+// first culls it.
+struct PassItem {
+    GraphicsBaseObject* item = nullptr;
+    mutable fw::Rect grown;
+    mutable bool known = false;
+};
+
+// The floor's items as the layers of one pass take them, each list in the floor's order: sorted
+// once, so that no layer walks the whole floor again or asks an item's bounds twice.
+struct PassItems {
+    bool built = false;
+    std::vector<PassItem> all;                 // kind GraphicsBaseObject (the highlight)
+    std::vector<const PassItem*> ceilings;     // class Ceiling
+    std::vector<const PassItem*> groups;       // class CeilingGroup
+    std::vector<const PassItem*> wallsAndNodes;  // class Wall or Node, in one walk
+    std::vector<const PassItem*> walls;        // kind Wall, virtual walls among them
+    std::vector<const PassItem*> gaps;         // kind Gap
+    std::vector<const PassItem*> furniture;    // kind Furniture
+};
+
 // One drawing pass.
 struct PerspectiveRenderContext {
     AccessorDoc* accessor = nullptr;
@@ -35,8 +56,8 @@ struct PerspectiveRenderContext {
     float opacity = 1;
     // The floor view's transform the item layers were handed (the material tiles take it).
     fw::AffineTransform fvTransform;
-    // Room geometry the layers of one pass share: bounds at the pass's zoom, by item.
-    mutable std::unordered_map<const GraphicsBaseObject*, fw::Rect> roomBounds;
+    // The floor's items sorted for the layers (made by the first layer that walks them).
+    mutable PassItems items;
 };
 
 class StandardPerspective : public fw::Object, public IPerspective {
@@ -130,7 +151,8 @@ protected:
     // Doors and windows fill with their kind's CAD colour in the CAD style.
     virtual bool _drawsCadGapColours() const { return false; }
     void _renderGapItems(const fw::Rect& r, bool selected);
-    fw::Rect _cachedBounds(GraphicsBaseObject* item) const;
+    const PassItems& _passItems() const;
+    bool _passesCulling(const PassItem& entry, const fw::Rect& r) const;
     void _showCeilingDetails(CSelectable* room, fw::TextAttributes* nameAttributes, fw::TextAttributes* areaAttributes,
                              bool skipEmptyName);
     virtual void _drawLabel(const QString& text, fw::TextAttributes* attributes, const MLine& line, fw::Point origin, bool above);

@@ -1,3 +1,4 @@
+#include "PlanPicture.h"
 #include "RenderStyleFixture.h"
 
 #include "Classes/Base/LineGeometry.h"
@@ -164,6 +165,59 @@ TEST(WallPatternCacheTest, TheStretchedImageSpansTheBoxAlongTheLine)
     EXPECT_NEAR(span.end.x, 50 + h, 1e-4);
     EXPECT_NEAR(span.start.y, 15, 1e-4);
     EXPECT_NEAR(span.end.y, 15, 1e-4);
+}
+
+// With no picture to lay over the grey (none ships), the pattern is one colour, and filling the
+// wall's outline with it draws what laying the image along the wall draws, at any angle.
+TEST_F(RenderStyleFixture, APlainPatternFillsTheWallAsTheImageLaidAlongItWould)
+{
+    fw::LogCapture quiet;
+    buildFlat();
+    Wall* slanted = nullptr;
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        slanted = wall(a, {1300, 100}, {1600, 350});
+    }
+    auto cache = fw::make<WallPatternCache>();
+    const WallPatternCache::Pattern* brick = cache->redPattern(20, 1);
+    ASSERT_NE(brick, nullptr);
+    EXPECT_TRUE(brick->plain);
+    Wall* level = nullptr;
+    for (const fw::Value& v : *floor->floorRefs().items)
+        if (auto* w = dynamic_cast<Wall*>(v.toObject()); w && !level && !w->isVirtualWall())
+            level = w;
+    ASSERT_NE(level, nullptr);
+    for (Wall* w : {level, slanted})
+        for (float opacity : {1.0f, 0.5f}) {
+            const WallPatternCache::Pattern* grey = cache->grayPattern(w->lineWidth(), 1);
+            ASSERT_NE(grey, nullptr);
+            EXPECT_TRUE(grey->plain);
+            const fw::Rect around = fw::insetRect(w->intersectionPath()->bounds(), -5, -5);
+            const QImage laid = drawPlanPicture(around, 1, [&] {
+                DesignUtils::stretchImage(grey->image.get(), w, w->isAlignedLeft(), opacity, 1);
+            });
+            const QImage filled = drawPlanPicture(around, 1, [&] { DesignUtils::fillWithPlainPattern(w, opacity); });
+            // A pixel of the outline's edge has both an untouched and a covered pixel next to it.
+            const auto onEdge = [&](int x, int y) {
+                bool white = false, grey = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int u = std::clamp(x + dx, 0, filled.width() - 1), v = std::clamp(y + dy, 0, filled.height() - 1);
+                        (QColor(filled.pixel(u, v)).lightness() >= 250 ? white : grey) = true;
+                    }
+                return white && grey;
+            };
+            int off = 0, covered = 0;
+            for (int y = 0; y < laid.height(); ++y)
+                for (int x = 0; x < laid.width(); ++x) {
+                    const QColor a(laid.pixel(x, y)), b(filled.pixel(x, y));
+                    off += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 30
+                           && !onEdge(x, y);
+                    covered += b.lightness() < 250;
+                }
+            EXPECT_GT(covered, 1000) << opacity;
+            EXPECT_EQ(off, 0) << "only the outline's anti-aliased edge may differ, " << opacity;
+        }
 }
 
 TEST(LabelPlacementTest, TheAngleFollowsTheLineAndIsNotFoldedBack)
