@@ -9,6 +9,7 @@
 #include "Classes/FloorPlan/FloorView.h"
 #include "Classes/FloorPlan/FloorViewDocument.h"
 #include "Classes/FloorPlan/IPerspective.h"
+#include "Classes/FloorPlan/PerspectiveTiling.h"
 #include "Classes/FloorPlan/PlanRendering.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/Furniture.h"
@@ -94,6 +95,10 @@ bool MatDragAndDropManager::_changeDraggedConfigID(const QString& configID)
 {
     if (configID == _draggedConfigID)
         return false;
+    // The plan patterns the preview made for the material that leaves go with it.
+    if (!_draggedConfigID.isEmpty())
+        if (IModelDocument* model = _document ? _document->modelDocument() : nullptr)
+            fw::Seam<IPlanMaterialTiles>::get().invalidateConfigID(model, _draggedConfigID);
     _draggedConfigID = configID;
     return true;
 }

@@ -223,21 +223,24 @@ const PassItems& StandardPerspective::_passItems() const
             p.all.push_back(PassItem{item});
     for (const PassItem& e : p.all) {
         GraphicsBaseObject* item = e.item;
+        // The exact classes that make most of a floor first: no cast needed for them.
         const std::type_info& type = typeid(*item);
-        if (type == typeid(Ceiling))
+        if (type == typeid(Ceiling)) {
             p.ceilings.push_back(&e);
-        else if (type == typeid(CeilingGroup))
+        } else if (type == typeid(CeilingGroup)) {
             p.groups.push_back(&e);
-        else if (type == typeid(Node))
+        } else if (type == typeid(Node)) {
             p.wallsAndNodes.push_back(&e);
-        else if (type == typeid(Wall))
+        } else if (type == typeid(Wall)) {
             p.wallsAndNodes.push_back(&e);
-        if (dynamic_cast<Wall*>(item))
             p.walls.push_back(&e);
-        else if (dynamic_cast<Gap*>(item))
+        } else if (dynamic_cast<Wall*>(item)) {
+            p.walls.push_back(&e);
+        } else if (dynamic_cast<Gap*>(item)) {
             p.gaps.push_back(&e);
-        else if (dynamic_cast<Furniture*>(item))
+        } else if (dynamic_cast<Furniture*>(item)) {
             p.furniture.push_back(&e);
+        }
     }
     return p;
 }
@@ -336,7 +339,15 @@ void StandardPerspective::_renderCameraRep(const fw::Rect& r, bool withHandles)
 // Inside the floor view's shadow group: the symbol casts the plan's shadow; it is drawn again,
 // with its handles, over the selection.
 void StandardPerspective::renderCameraRepShadowLayer(fw::Rect r) { _renderCameraRep(r, false); }
-void StandardPerspective::renderCameraRepLayer(fw::Rect r) { _renderCameraRep(r, true); }
+void StandardPerspective::renderCameraRepLayer(fw::Rect r)
+{
+    Building* building = _document ? _document->building() : nullptr;
+    if (_renderContext && _renderContext->isDrawingToScreen && !(building && building->buildingRefs().cameraRep)) {
+        fw::logf("%s - %@ == NULL", "-[StandardPerspective renderCameraRepLayer:]", "cameraRep");
+        return;
+    }
+    _renderCameraRep(r, true);
+}
 
 void StandardPerspective::renderMultiSelectionRepMetricsLayer(fw::Rect r)
 {

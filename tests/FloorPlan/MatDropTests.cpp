@@ -254,10 +254,13 @@ struct PreviewStyle : StandardPerspective {
     }
 };
 
-struct NoTiles : IPlanMaterialTiles {
+// Tiles nothing; notes the materials whose patterns are dropped.
+struct PatternsDropped : IPlanMaterialTiles {
     void tileWall(IModelDocument*, Wall*, float, fw::View*, float, const fw::AffineTransform&) override {}
     void tileNode(IModelDocument*, Node*, float, fw::View*, float, const fw::AffineTransform&) override {}
     void tileCeiling(IModelDocument*, Ceiling*, float, const QString&, fw::View*, float, const fw::AffineTransform&) override {}
+    void invalidateConfigID(IModelDocument*, const QString& id) override { dropped.push_back(id); }
+    std::vector<QString> dropped;
 };
 }  // namespace
 
@@ -268,7 +271,7 @@ TEST_F(MatDrops, TheStyleDrawsTheHoveredFloorInTheDraggedMaterialAndLeavesTheHov
 {
     Gap* d = door();
     d->setSize(fw::Size(90, 24));
-    NoTiles tiles;
+    PatternsDropped tiles;
     fw::Seam<IPlanMaterialTiles>::Scope tilesScope{&tiles};
     auto style = fw::make<PreviewStyle>();
     style->initWithDocument(&document, StandardPerspective::factoryPrefix(), true);
@@ -322,4 +325,19 @@ TEST_F(MatDrops, TheStyleDrawsTheHoveredFloorInTheDraggedMaterialAndLeavesTheHov
     pass(true);
     EXPECT_EQ(style->symbols, std::vector<XMLSelectable*>{d});
     style->documentWillClose();
+}
+
+// The patterns a hovering material had made are dropped once another material is dragged or the
+// drag ends.
+TEST_F(MatDrops, ThePatternsOfADraggedMaterialGoWhenTheDragMovesOnToAnother)
+{
+    PatternsDropped tiles;
+    fw::Seam<IPlanMaterialTiles>::Scope tilesScope{&tiles};
+    auto session = dragTo(cell.get(), Point(200, 150));
+    EXPECT_TRUE(tiles.dropped.empty());
+    cell->configID = QStringLiteral("slate");
+    session = dragTo(cell.get(), Point(200, 150));
+    EXPECT_EQ(tiles.dropped, std::vector<QString>{QStringLiteral("oak")});
+    ASSERT_TRUE(session->drop());
+    EXPECT_EQ(tiles.dropped, (std::vector<QString>{QStringLiteral("oak"), QStringLiteral("slate")}));
 }

@@ -888,6 +888,17 @@ TEST_F(RenderStyleFixture, TheCameraCastsItsShadowInTheShadowLayerWhenDrawnToScr
     const QImage shadowSelected = shadowLayerAlone();
     camera->gboRefs()->isSelected = false;
     EXPECT_EQ(shadowLayerAlone(), shadowSelected);
+
+    // A plan without its camera logs the missing symbol when drawn to screen, and only then.
+    building->buildingRefs().cameraRep = nullptr;
+    for (bool toScreen : {true, false}) {
+        fw::LogCapture log;
+        AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+        style->pushRenderContext(a, floor, toScreen ? view.get() : nullptr, 1);
+        style->renderCameraRepLayer(Rect(-50, -50, 1100, 900));
+        style->popRenderContext();
+        EXPECT_EQ(log.contains("cameraRep == NULL"), toScreen);
+    }
 }
 
 TEST(SelectionOutlineTest, TheOutlineKeepsItsScreenWidthAtEveryZoom)
