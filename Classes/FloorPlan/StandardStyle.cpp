@@ -154,7 +154,7 @@ fw::Ref<fw::Image> StandardPerspective::_furnitureSketch(Furniture* item, bool s
     request.height = s.height;
     request.zoomFactor = _renderContext->zoomFactor;
     request.backingScale = scale > 0 ? scale : 1;
-    request.previewType = const_cast<StandardPerspective*>(this)->previewType();
+    request.previewType = previewType();
     request.selected = selected;
     request.document = item->document();
     request.cacheKey = item->unique();
