@@ -220,7 +220,7 @@ const PassItems& StandardPerspective::_passItems() const
     p.all.reserve(size_t(items->count()));
     for (const fw::Value& v : *items)
         if (auto* item = dynamic_cast<GraphicsBaseObject*>(v.toObject()))
-            p.all.push_back(PassItem{item});
+            p.all.emplace_back().item = item;
     for (const PassItem& e : p.all) {
         GraphicsBaseObject* item = e.item;
         // The exact classes that make most of a floor first: no cast needed for them.
