@@ -217,29 +217,36 @@ const PassItems& StandardPerspective::_passItems() const
     fw::Array* items = _items();
     if (!items)
         return p;
+    // Reserved for every item: the lists point into it.
     p.all.reserve(size_t(items->count()));
-    for (const fw::Value& v : *items)
-        if (auto* item = dynamic_cast<GraphicsBaseObject*>(v.toObject()))
+    for (const fw::Value& v : *items) {
+        fw::Object* o = v.toObject();
+        if (!o)
+            continue;
+        // The exact classes that make most of a floor first: no cast through the hierarchy for them.
+        const std::type_info& type = typeid(*o);
+        const auto add = [&p](GraphicsBaseObject* item) -> const PassItem* {
             p.all.emplace_back().item = item;
-    for (const PassItem& e : p.all) {
-        GraphicsBaseObject* item = e.item;
-        // The exact classes that make most of a floor first: no cast needed for them.
-        const std::type_info& type = typeid(*item);
+            return &p.all.back();
+        };
         if (type == typeid(Ceiling)) {
-            p.ceilings.push_back(&e);
+            p.ceilings.push_back(add(static_cast<Ceiling*>(o)));
         } else if (type == typeid(CeilingGroup)) {
-            p.groups.push_back(&e);
+            p.groups.push_back(add(static_cast<CeilingGroup*>(o)));
         } else if (type == typeid(Node)) {
-            p.wallsAndNodes.push_back(&e);
+            p.wallsAndNodes.push_back(add(static_cast<Node*>(o)));
         } else if (type == typeid(Wall)) {
-            p.wallsAndNodes.push_back(&e);
-            p.walls.push_back(&e);
-        } else if (dynamic_cast<Wall*>(item)) {
-            p.walls.push_back(&e);
-        } else if (dynamic_cast<Gap*>(item)) {
-            p.gaps.push_back(&e);
-        } else if (dynamic_cast<Furniture*>(item)) {
-            p.furniture.push_back(&e);
+            const PassItem* e = add(static_cast<Wall*>(o));
+            p.wallsAndNodes.push_back(e);
+            p.walls.push_back(e);
+        } else if (auto* wall = dynamic_cast<Wall*>(o)) {
+            p.walls.push_back(add(wall));
+        } else if (auto* gap = dynamic_cast<Gap*>(o)) {
+            p.gaps.push_back(add(gap));
+        } else if (auto* piece = dynamic_cast<Furniture*>(o)) {
+            p.furniture.push_back(add(piece));
+        } else if (auto* item = dynamic_cast<GraphicsBaseObject*>(o)) {
+            add(item);
         }
     }
     return p;
@@ -286,8 +293,8 @@ void StandardPerspective::renderWNCItemsLayer(fw::Rect r, const fw::AffineTransf
     for (const PassItem* e : _passItems().wallsAndNodes) {
         if (!_passesCulling(*e, r))
             continue;
-        if (auto* node = dynamic_cast<Node*>(e->item))
-            _fillNodeItem(node);
+        if (typeid(*e->item) == typeid(Node))
+            _fillNodeItem(static_cast<Node*>(e->item));
         else
             _fillWallItem(static_cast<Wall*>(e->item), itemIsSelected(e->item));
     }
