@@ -234,28 +234,41 @@ void MatDragAndDropManager::_makeSketch()
     _sketchImage = fw::Seam<IPlanSymbols>::get().furnitureSketch(request);
 }
 
-void MatDragAndDropManager::drawRect(fw::Rect, AccessorDoc&)
+void MatDragAndDropManager::drawRect(fw::Rect, AccessorDoc& accessor)
 {
     if (!_item || _draggedConfigID.isEmpty() || !materialNodeNameIsVisible(_materialNodeName))
         return;
+    auto* furniture = dynamic_cast<Furniture*>(_item);
+    auto* gap = dynamic_cast<Gap*>(_item);
+    if (!furniture && !gap)
+        return;
+    if (furniture && !_sketchImage) {
+        fw::logf("%s - %@ == NULL", "-[MatDragAndDropManager drawRect:accessor:]", QStringLiteral("_sketchImage"));
+        return;
+    }
     const float z = _floorView ? _floorView->zoomFactor() : 1.0f;
-    if (auto* furniture = dynamic_cast<Furniture*>(_item)) {
-        if (!_sketchImage) {
-            fw::logf("%s - %@ == NULL", "-[MatDragAndDropManager drawRect:accessor:]", QStringLiteral("_sketchImage"));
-            return;
-        }
+    // The previewed item casts the plan's shadow as the item itself would.
+    IPerspective* style = _document ? _document->perspective() : nullptr;
+    const bool shadows = _floorView && style && style->showShadows();
+    fw::GraphicsContext::saveGraphicsState();
+    if (shadows)
+        _floorView->beginShadowLayer(accessor);
+    if (furniture) {
         const fw::Size s = furniture->size();
         fw::GraphicsContext::saveGraphicsState();
         PlanFurnitureFrame(furniture).concat();
         _sketchImage->drawInRect(fw::Rect(0, 0, s.width, s.height), fw::Rect(), fw::CompositingOperation::SourceOver, 1.0);
         fw::GraphicsContext::restoreGraphicsState();
-    } else if (auto* gap = dynamic_cast<Gap*>(_item)) {
+    } else {
         fw::GraphicsContext::saveGraphicsState();
         gap->affineTransform(z).concat();
         Gap::renderGapOfType(gap, 1.0f, float(gap->size().width), float(gap->size().height), 0.0f, _draggedConfigID,
                              false, z);
         fw::GraphicsContext::restoreGraphicsState();
     }
+    if (shadows)
+        _floorView->endShadowLayer();
+    fw::GraphicsContext::restoreGraphicsState();
 }
 
 bool MatDragAndDropManager::fvdPerformDragOperation(fw::DraggingInfo* info, AccessorFloor& a)

@@ -341,3 +341,35 @@ TEST_F(MatDrops, ThePatternsOfADraggedMaterialGoWhenTheDragMovesOnToAnother)
     ASSERT_TRUE(session->drop());
     EXPECT_EQ(tiles.dropped, (std::vector<QString>{QStringLiteral("oak"), QStringLiteral("slate")}));
 }
+
+// The door under the drag, drawn in the dragged material, casts the plan's shadow when the style
+// shows shadows, as the door itself does; the shadow group is closed again after it.
+TEST_F(MatDrops, TheDraggedOverDoorCastsThePlansShadowWhenTheStyleShowsShadows)
+{
+    Gap* d = door();
+    d->setSize(fw::Size(90, 24));
+    auto style = std::make_unique<RecPerspective>();
+    RecPerspective* rec = style.get();
+    fvDocument->setPerspective(std::move(style));
+    auto session = dragTo(cell.get(), Point(200, 0));
+    ASSERT_EQ(manager().gap(), d);
+    const fw::Rect plan(100, -100, 200, 200);
+    const auto draw = [&](bool shadows) {
+        rec->shadows = shadows;
+        return drawPlanPicture(plan, 1, [&] {
+            AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+            manager().drawRect(plan, a);
+        });
+    };
+    const auto marked = [&](const QImage& shot) {
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                n += QColor(shot.pixel(x, y)).lightness() < 250;
+        return n;
+    };
+    const int plain = marked(draw(false)), shadowed = marked(draw(true));
+    EXPECT_GT(plain, 500) << "the door in the material";
+    EXPECT_GT(shadowed, plain + 200) << "and its shadow around it";
+    EXPECT_EQ(view->inShadowLayers(), 0);
+}
