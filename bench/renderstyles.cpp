@@ -3,8 +3,8 @@
 // into an off-screen image of a large window at the default zoom (50 %): the part in view, with
 // items away from it skipped, and the whole floor drawn without skipping (as printing does).
 // The baseline fills and strokes every wall's outline in one colour, the least a plan needs.
-// "RoomBoundsEachLayer" draws the same frame with the rooms' bounds computed again in every layer,
-// as before they were kept for the pass.
+// "ItemsEachLayer" draws the same frame with the floor's items sorted and their bounds worked out
+// again in every layer, about as every layer walked the whole floor before the pass kept them.
 #include "bench/RatioReport.h"
 #include "bench/WallPlan.h"
 #include "tests/Gaps/GapLibrary.h"
@@ -57,7 +57,7 @@ fw::Rect visibleRect()
     return fw::Rect(3000, 2500, Window.width / DefaultZoom, Window.height / DefaultZoom);
 }
 
-void drawFrame(StandardPerspective& style, Plan& p, const fw::Rect& r, bool roomBoundsEachLayer = false)
+void drawFrame(StandardPerspective& style, Plan& p, const fw::Rect& r, bool itemsEachLayer = false)
 {
     // The plan's own open accessor: its staged lists are the floor's items.
     AccessorDoc& a = *p.accessor;
@@ -65,8 +65,8 @@ void drawFrame(StandardPerspective& style, Plan& p, const fw::Rect& r, bool room
     const fw::AffineTransform t;
     style.pushRenderContext(a, p.floor, nullptr, 1);
     auto layer = [&](auto draw) {
-        if (roomBoundsEachLayer)
-            style.currentRenderContext()->roomBounds.clear();
+        if (itemsEachLayer)
+            style.currentRenderContext()->items = PassItems();
         draw();
     };
     layer([&] { style.renderCeilingItemsLayer(r, t); });
@@ -120,7 +120,7 @@ void BM_StandardStyle_InView(benchmark::State& state)
     style->documentWillClose();
 }
 
-void BM_RoomBoundsEachLayer_InView(benchmark::State& state)
+void BM_ItemsEachLayer_InView(benchmark::State& state)
 {
     auto style = makeStyle(roomPlan(), true);
     frames(state, [&](Plan& p, const fw::Rect& r) { drawFrame(*style, p, r, true); });
@@ -155,7 +155,7 @@ void BM_PlainWalls_baseline(benchmark::State& state)
 
 BENCHMARK(BM_StandardStyle_InView)->Name("StandardStyle/InView")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWalls_baseline)->Name("PlainWalls/InView")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RoomBoundsEachLayer_InView)->Name("RoomBoundsEachLayer/InView")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ItemsEachLayer_InView)->Name("ItemsEachLayer/InView")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StandardStyle_WholeFloor)->Name("StandardStyle/WholeFloor")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWalls_baseline)->Name("PlainWalls/WholeFloor")->Unit(benchmark::kMillisecond);
 
@@ -165,7 +165,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    bench::RatioReporter reporter(std::vector<bench::RatioReporter::Pair>{{"StandardStyle", "PlainWalls"}, {"RoomBoundsEachLayer", "StandardStyle"}});
+    bench::RatioReporter reporter(std::vector<bench::RatioReporter::Pair>{{"StandardStyle", "PlainWalls"}, {"ItemsEachLayer", "StandardStyle"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -2,6 +2,7 @@
 
 #include "Classes/3D/Containers/Scene.h"
 #include "Classes/3D/Containers/SceneInterfaces.h"
+#include "Classes/3D/Containers/StairContainer.h"
 #include "Classes/3D/Scene/ObjectNode.h"
 #include "Classes/3D/Scene/ObjectNodeReadContext.h"
 #include "Classes/3D/Scene/SceneNode.h"
@@ -81,10 +82,26 @@ struct ApplicationPlanSceneSelection final : IPlanSceneSelection {
         ObjectNodeReadContext context(graph);
         return context.ContainsNode(static_cast<ObjectNode*>(node));
     }
-    // The stair and composite containers of the scene are not built yet: every object is looked up
-    // among the plan items.
-    fw::Object* stairOrCompositeOwnerOfNode(void*, bool) override { return nullptr; }
-    bool nodeIsStructureContainer(void*) override { return true; }
+    fw::Object* stairOrCompositeOwnerOfNode(IFloorViewDocument* document, void* node, bool sceneIsLocked) override
+    {
+        Scene* scene = psSceneOf(document);
+        SceneNode* graph = scene ? scene->sceneNode() : nullptr;
+        if (!graph || !node)
+            return nullptr;
+        auto* n = static_cast<ObjectNode*>(node);
+        // Found by identity first; only a node of the scene is read.
+        const auto owner = [n]() -> fw::Object* {
+            if (auto* flight = dynamic_cast<StairModelNode*>(n))
+                return flight->GetSelectable();
+            if (auto* element = dynamic_cast<CompositeContainer*>(n))
+                return element->GetSelectable();
+            return nullptr;
+        };
+        if (sceneIsLocked)
+            return ObjectNode::ContainsSubNode(graph, n, true) ? owner() : nullptr;
+        ObjectNodeReadContext context(graph);
+        return context.ContainsNode(n) ? owner() : nullptr;
+    }
 };
 }  // namespace
 

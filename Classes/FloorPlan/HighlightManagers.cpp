@@ -40,8 +40,7 @@ struct AbsentPlanSceneSelection final : IPlanSceneSelection {
         fw::logMissing("-[GLViewSelectionManager _containedInScene:sceneIsLocked:]");
         return false;
     }
-    fw::Object* stairOrCompositeOwnerOfNode(void*, bool) override { return nullptr; }
-    bool nodeIsStructureContainer(void*) override { return true; }
+    fw::Object* stairOrCompositeOwnerOfNode(IFloorViewDocument*, void*, bool) override { return nullptr; }
 };
 }  // namespace
 
@@ -139,10 +138,9 @@ fw::Object* GLViewSelectionManager::selectableForObject(void* node, AccessorDoc&
 {
     if (!_containedInScene(node, sceneIsLocked))
         return nullptr;
-    IPlanSceneSelection& scene = fw::Seam<IPlanSceneSelection>::get();
-    if (!scene.nodeIsStructureContainer(node))
-        if (fw::Object* owner = scene.stairOrCompositeOwnerOfNode(node, sceneIsLocked))
-            return owner;
+    // A flight of a stair and an element of a composite piece stand for their plan item.
+    if (fw::Object* owner = fw::Seam<IPlanSceneSelection>::get().stairOrCompositeOwnerOfNode(_document, node, sceneIsLocked))
+        return owner;
     return itemForObjectNode(node, accessor, sceneIsLocked);
 }
 

@@ -45,10 +45,11 @@ public:
     // Whether the node still lies below the scene's root, tested under the scene's read lock
     // (none when the caller holds it already).
     virtual bool nodeIsInScene(IFloorViewDocument* document, void* node, bool sceneIsLocked) = 0;
-    // The stair of a stair's model node, or the furniture of a composite container; null else.
-    virtual fw::Object* stairOrCompositeOwnerOfNode(void* node, bool sceneIsLocked) = 0;
-    // Whether the node is a wall, partition, floor, ceiling or node container.
-    virtual bool nodeIsStructureContainer(void* node) = 0;
+    // The stair of a stair's model node, or the furniture of a composite container, read under
+    // the scene's read lock once the node is found below the root (none when the caller holds
+    // it); null for any other node, a wall, partition, floor, ceiling or node container among
+    // them, and for a node that left the scene.
+    virtual fw::Object* stairOrCompositeOwnerOfNode(IFloorViewDocument* document, void* node, bool sceneIsLocked) = 0;
     static IPlanSceneSelection& absent();
 };
 

@@ -9,6 +9,8 @@
 #include "Classes/FloorPlan/FloorView.h"
 #include "Classes/FloorPlan/FloorViewDocument.h"
 #include "Classes/FloorPlan/IPerspective.h"
+#include "Classes/FloorPlan/PerspectiveTiling.h"
+#include "Classes/FloorPlan/PlanRendering.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/Furniture.h"
 #include "Classes/Model/Gap.h"
@@ -93,6 +95,10 @@ bool MatDragAndDropManager::_changeDraggedConfigID(const QString& configID)
 {
     if (configID == _draggedConfigID)
         return false;
+    // The plan patterns the preview made for the material that leaves go with it.
+    if (!_draggedConfigID.isEmpty())
+        if (IModelDocument* model = _document ? _document->modelDocument() : nullptr)
+            fw::Seam<IPlanMaterialTiles>::get().invalidateConfigID(model, _draggedConfigID);
     _draggedConfigID = configID;
     return true;
 }
@@ -228,32 +234,41 @@ void MatDragAndDropManager::_makeSketch()
     _sketchImage = fw::Seam<IPlanSymbols>::get().furnitureSketch(request);
 }
 
-void MatDragAndDropManager::drawRect(fw::Rect, AccessorDoc&)
+void MatDragAndDropManager::drawRect(fw::Rect, AccessorDoc& accessor)
 {
     if (!_item || _draggedConfigID.isEmpty() || !materialNodeNameIsVisible(_materialNodeName))
         return;
+    auto* furniture = dynamic_cast<Furniture*>(_item);
+    auto* gap = dynamic_cast<Gap*>(_item);
+    if (!furniture && !gap)
+        return;
+    if (furniture && !_sketchImage) {
+        fw::logf("%s - %@ == NULL", "-[MatDragAndDropManager drawRect:accessor:]", QStringLiteral("_sketchImage"));
+        return;
+    }
     const float z = _floorView ? _floorView->zoomFactor() : 1.0f;
-    if (auto* furniture = dynamic_cast<Furniture*>(_item)) {
-        if (!_sketchImage) {
-            fw::logf("%s - %@ == NULL", "-[MatDragAndDropManager drawRect:accessor:]", QStringLiteral("_sketchImage"));
-            return;
-        }
+    // The previewed item casts the plan's shadow as the item itself would.
+    IPerspective* style = _document ? _document->perspective() : nullptr;
+    const bool shadows = _floorView && style && style->showShadows();
+    fw::GraphicsContext::saveGraphicsState();
+    if (shadows)
+        _floorView->beginShadowLayer(accessor);
+    if (furniture) {
         const fw::Size s = furniture->size();
-        const fw::Point o = furniture->origin();
-        fw::AffineTransform t = fw::AffineTransform::translation(o.x + s.width / 2, o.y + s.height / 2);
-        t.rotateByDegrees(furniture->rotationOrAngle());
-        t.translateXBy(-s.width / 2, -s.height / 2);
         fw::GraphicsContext::saveGraphicsState();
-        t.concat();
+        PlanFurnitureFrame(furniture).concat();
         _sketchImage->drawInRect(fw::Rect(0, 0, s.width, s.height), fw::Rect(), fw::CompositingOperation::SourceOver, 1.0);
         fw::GraphicsContext::restoreGraphicsState();
-    } else if (auto* gap = dynamic_cast<Gap*>(_item)) {
+    } else {
         fw::GraphicsContext::saveGraphicsState();
         gap->affineTransform(z).concat();
         Gap::renderGapOfType(gap, 1.0f, float(gap->size().width), float(gap->size().height), 0.0f, _draggedConfigID,
                              false, z);
         fw::GraphicsContext::restoreGraphicsState();
     }
+    if (shadows)
+        _floorView->endShadowLayer();
+    fw::GraphicsContext::restoreGraphicsState();
 }
 
 bool MatDragAndDropManager::fvdPerformDragOperation(fw::DraggingInfo* info, AccessorFloor& a)

@@ -1,10 +1,16 @@
 #include "Classes/FloorPlan/Perspective.h"
 
+#include "Classes/Model/Furniture.h"
+#include "Classes/Model/PlanSymbolSeams.h"
 #include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/IACBehaviour.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/UserDefaults.h"
+#include "Platform/Core/Set.h"
 #include "Platform/UI/View.h"
+
+#include <typeinfo>
 
 FW_DEFINE_CLASS(Perspective, fw::Object, fw::NotArchivable)
 
@@ -95,8 +101,15 @@ void Perspective::observeValueForKeyPath(const QString& keyPath, fw::Object*, co
 
 void Perspective::_changePerspectiveIndex(qint64 index, AccessorDoc& accessor)
 {
-    // Furniture drops its sketch images on a change of class once the plan has furniture.
+    StandardPerspective* previous = _current;
     _current = _styleForIndex(index);
+    // The sketches are made for a style's look: furniture of every floor drops them when the
+    // style's class changes.
+    if (previous && _current && typeid(*previous) != typeid(*_current) && accessor.behaviour)
+        if (fw::Ref<fw::Set> furniture = accessor.behaviour->FurnituresInBuilding())
+            for (const fw::Value& v : *furniture)
+                if (auto* item = dynamic_cast<Furniture*>(v.toObject()))
+                    fw::Seam<IPlanSymbols>::get().forgetSketches(item->unique());
     if (auto* view = dynamic_cast<fw::View*>(accessor.floorView))
         view->setNeedsDisplay(true);
 }

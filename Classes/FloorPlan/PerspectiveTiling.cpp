@@ -14,6 +14,7 @@ struct AbsentPlanMaterialTiles final : IPlanMaterialTiles {
     {
         fw::logMissing("IPlanMaterialTiles::tileCeiling");
     }
+    void invalidateConfigID(IModelDocument*, const QString&) override {}
 };
 }  // namespace
 

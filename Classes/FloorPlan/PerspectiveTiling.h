@@ -26,10 +26,12 @@ struct IPlanMaterialTiles {
                           const fw::AffineTransform& fvTransform) = 0;
     virtual void tileCeiling(IModelDocument* document, Ceiling* ceiling, float opacity, const QString& floorConfigID,
                              fw::View* view, float zoomFactor, const fw::AffineTransform& fvTransform) = 0;
+    // Drops the patterns made for a material (a drag over the plan previewed it).
+    virtual void invalidateConfigID(IModelDocument* document, const QString& configID) = 0;
     static IPlanMaterialTiles& absent();
 };
 
-// The interface over a provider with the same three operations that cannot include this header
+// The interface over a provider with the same four operations that cannot include this header
 // (the materials); the program installs one at start-up.
 template <class Provider>
 struct PlanMaterialTilesOf final : IPlanMaterialTiles {
@@ -47,6 +49,7 @@ struct PlanMaterialTilesOf final : IPlanMaterialTiles {
     {
         provider_.tileCeiling(d, c, o, id, v, z, t);
     }
+    void invalidateConfigID(IModelDocument* d, const QString& id) override { provider_.invalidateConfigID(d, id); }
 
 private:
     Provider& provider_;

@@ -3,6 +3,7 @@
 #include "Classes/Base/FontUtils.h"
 #include "Classes/Base/LineGeometry.h"
 #include "Classes/Base/Metrics.h"
+#include "Classes/Model/Furniture.h"
 #include "Classes/Model/Gap.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/Wall.h"
@@ -13,9 +14,15 @@
 #include "Platform/Graphics/AffineTransform.h"
 #include "Platform/Graphics/BezierPath.h"
 #include "Platform/Graphics/Gradient.h"
+#include "Platform/Graphics/Font.h"
 #include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Graphics/Image.h"
+#include "Platform/Graphics/Shadow.h"
+
+#include <QtCore/QHash>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 FW_DEFINE_CLASS(GapStub, fw::Object, fw::NotArchivable)
@@ -54,7 +61,49 @@ void fillArrowOutline(const std::vector<fw::Point>& points)
     auto path = fw::BezierPath::bezierPathWithPolygon(points);
     path->fill();
 }
+
+// A half arrow's outline as a closed piece of the path; NO when it is too short to draw.
+bool appendHalfArrow(fw::BezierPath& path, bool headAtEnd, double a, double b, float zoom)
+{
+    const double I = 1.0 / zoom, J = 3.0 / zoom, K = 6.0 / zoom;
+    if (std::fabs(b - a) < 2 * I + K)
+        return false;
+    const std::array<fw::Point, 7> outline =
+        headAtEnd ? std::array<fw::Point, 7>{{{a, I}, {b - K + I, I}, {b - K, J}, {b, 0}, {b - K, -J}, {b - K + I, -I}, {a, -I}}}
+                  : std::array<fw::Point, 7>{{{b, I}, {a + K - I, I}, {a + K, J}, {a, 0}, {a + K, -J}, {a + K - I, -I}, {b, -I}}};
+    path.moveToPoint(outline[0]);
+    for (size_t i = 1; i < outline.size(); ++i)
+        path.lineToPoint(outline[i]);
+    path.closePath();
+    return true;
+}
+
+// The sizes of labels as measured: a plan shows the same few lengths at one size over and over,
+// and measuring shapes the text each time. Main thread only, as all plan drawing.
+fw::Size measuredLabelSize(const QString& text, const fw::TextAttributes& attributes)
+{
+    static QHash<QString, fw::Size> sizes;
+    if (attributes.expansion != 0 || attributes.kern != 0 || attributes.paragraphStyle)
+        return fw::StringDrawing::sizeWithAttributes(text, attributes);
+    const fw::Font* font = attributes.font.get();
+    QString key = text;
+    key += QChar(0x1f);
+    if (font)
+        key += font->fontName() + QChar(0x1f) + QString::number(font->pointSize(), 'g', 9);
+    if (auto it = sizes.constFind(key); it != sizes.constEnd())
+        return it.value();
+    if (sizes.size() > 8192)  // each zoom makes new sizes: the old ones go
+        sizes.clear();
+    const fw::Size size = fw::StringDrawing::sizeWithAttributes(text, attributes);
+    sizes.insert(key, size);
+    return size;
+}
 }  // namespace
+
+fw::Size PlanLabelSize(const QString& text, const fw::TextAttributes& attributes)
+{
+    return measuredLabelSize(text, attributes);
+}
 
 GapStub* GapStub::initGapStubWithOrigin(fw::Point origin, fw::Size size, fw::Point west, fw::Point east)
 {
@@ -140,13 +189,9 @@ bool LabelIsTurned(double angle, double extraAngle)
 
 void RenderHalfArrow(bool headAtEnd, double a, double b, float zoom)
 {
-    const double I = 1.0 / zoom, J = 3.0 / zoom, K = 6.0 / zoom;
-    if (std::fabs(b - a) < 2 * I + K)
-        return;
-    if (headAtEnd)
-        fillArrowOutline({{a, I}, {b - K + I, I}, {b - K, J}, {b, 0}, {b - K, -J}, {b - K + I, -I}, {a, -I}});
-    else
-        fillArrowOutline({{b, I}, {a + K - I, I}, {a + K, J}, {a, 0}, {a + K, -J}, {a + K - I, -I}, {b, -I}});
+    fw::Ref<fw::BezierPath> path = fw::BezierPath::bezierPath();
+    if (appendHalfArrow(*path, headAtEnd, a, b, zoom))
+        path->fill();
 }
 
 void DrawRotatedLabel(const QString& text, int colorMode, double w, double h, float textScale, fw::Point at, float zoom,
@@ -174,7 +219,7 @@ void DrawRotatedLabel(const QString& text, int colorMode, double w, double h, fl
 void RenderLabelAtPoint(const QString& text, bool useAngle, int colorMode, fw::Point at, float zoom, float textScale,
                         float opacity, double angle)
 {
-    const fw::Size s = fw::StringDrawing::sizeWithAttributes(text, LabelAttributes(colorMode, zoom, textScale, opacity));
+    const fw::Size s = measuredLabelSize(text, LabelAttributes(colorMode, zoom, textScale, opacity));
     DrawRotatedLabel(text, colorMode, s.width, s.height, textScale, at, zoom, opacity, 0,
                      useAngle ? angle : inFullTurn(angle + 270));
 }
@@ -189,7 +234,7 @@ void _RenderArrows(int kind, int colorMode, fw::Point p1, fw::Point p2, fw::Poin
     }
     const double L = std::hypot(p2.x - p1.x, p2.y - p1.y);
     const QString label = Metrics::shared()->lineStringFromValue(float(L));
-    const fw::Size ts = fw::StringDrawing::sizeWithAttributes(label, LabelAttributes(colorMode, zoom, textScale, opacity));
+    const fw::Size ts = measuredLabelSize(label, LabelAttributes(colorMode, zoom, textScale, opacity));
     kind = ResolveArrowKind(kind, L, ts.width, zoom);
     const double I = 1.0 / zoom, J = 3.0 / zoom, K = 6.0 / zoom;
     const double M = ArrowAngle(p1, p2);
@@ -214,10 +259,14 @@ void _RenderArrows(int kind, int colorMode, fw::Point p1, fw::Point p2, fw::Poin
     colour.setStroke();
     const double h = L / 2, S = ts.width / 2 + J;
     switch (kind) {
-    case 1:
-        RenderHalfArrow(false, -h, -S, zoom);
-        RenderHalfArrow(true, S, h, zoom);
+    case 1: {
+        // Both halves in one fill (RenderHalfArrow's outlines).
+        fw::Ref<fw::BezierPath> arrows = fw::BezierPath::bezierPath();
+        const bool before = appendHalfArrow(*arrows, false, -h, -S, zoom);
+        if (appendHalfArrow(*arrows, true, S, h, zoom) || before)
+            arrows->fill();
         break;
+    }
     case 2:
         fillArrowOutline({{0, I}, {h - K + I, I}, {h - K, J}, {h, 0}, {h - K, -J}, {h - K + I, -I}, {0, -I},
                           {0, I}, {K - h - I, I}, {K - h, J}, {-h, 0}, {K - h, -J}, {K - h - I, -I}, {0, -I}});
@@ -435,13 +484,33 @@ void RenderNodeHighlight(Node* node, float)
 
 void RenderItemHighlight(XMLSelectable* item, float zoom)
 {
-    // Furniture has no plan symbol yet; doors and windows show their box.
     auto* gap = dynamic_cast<Gap*>(item);
     if (!gap)
         return;
     fw::GraphicsContext::saveGraphicsState();
     gap->affineTransform(zoom).concat();
     FillHighlightPath(*fw::BezierPath::bezierPathWithRect(fw::Rect(fw::Point(), gap->size())));
+    fw::GraphicsContext::restoreGraphicsState();
+}
+
+fw::AffineTransform PlanFurnitureFrame(Furniture* item)
+{
+    const fw::Size s = item->size();
+    const fw::Point o = item->origin();
+    fw::AffineTransform t = fw::AffineTransform::translation(o.x + s.width / 2, o.y + s.height / 2);
+    t.rotateByDegrees(item->rotationOrAngle());
+    t.translateXBy(-s.width / 2, -s.height / 2);
+    return t;
+}
+
+void RenderFurnitureHighlight(Furniture* item, fw::Image* sketch, float zoom)
+{
+    if (!item || !sketch)
+        return;
+    fw::GraphicsContext::saveGraphicsState();
+    fw::Shadow::shadowWithOffset(fw::Size(8.0 / zoom, 8.0 / zoom), 12.0 / zoom, HighlightColor())->set();
+    const fw::Size s = item->size();
+    sketch->drawInRect(fw::Rect(0, 0, s.width, s.height), fw::Rect(), fw::CompositingOperation::SourceOver, 1.0);
     fw::GraphicsContext::restoreGraphicsState();
 }
 

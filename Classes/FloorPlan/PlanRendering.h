@@ -14,10 +14,13 @@
 #include <vector>
 
 namespace fw {
+class AffineTransform;
 class Array;
 class BezierPath;
+class Image;
 }  // namespace fw
 class GraphicsBaseObject;
+class Furniture;
 class Node;
 class Wall;
 class XMLSelectable;
@@ -92,6 +95,8 @@ fw::Color MetricsColor(int colorMode, float opacity);
 fw::Color HighlightColor();
 
 fw::TextAttributes LabelAttributes(int colorMode, float zoom, float textScale, float opacity);
+// A label's size under the attributes, measured once per text and font.
+fw::Size PlanLabelSize(const QString& text, const fw::TextAttributes& attributes);
 void _RenderArrows(int kind, int colorMode, fw::Point p1, fw::Point p2, fw::Point normal, float zoom, float textScale,
                    float opacity, float extraAngle);
 void RenderHalfArrow(bool headAtEnd, double a, double b, float zoom);
@@ -121,6 +126,12 @@ bool CompareDistanceToPoint(fw::Point a, fw::Point b, fw::Point reference);  // 
 void FillHighlightPath(fw::BezierPath& path);
 void RenderWall(Wall* wall, float zoom);
 void RenderNodeHighlight(Node* node, float zoom);
+// A door's or window's box in the gap's frame (furniture: RenderFurnitureHighlight).
 void RenderItemHighlight(XMLSelectable* item, float zoom);
+// A piece of furniture's own frame: its box from (0, 0), turned about its centre.
+fw::AffineTransform PlanFurnitureFrame(Furniture* item);
+// In the piece's frame (the caller applies it): its sketch drawn again, opaque, casting a glow of
+// the highlight colour. Nothing without a sketch.
+void RenderFurnitureHighlight(Furniture* item, fw::Image* sketch, float zoom);
 void RenderRotatedRoundedRect(const QString& text, const fw::Color& strokeColor, const fw::Color& gradientStart,
                               const fw::Color& gradientEnd, int colorMode, float zoom, double angle, fw::Rect r);

@@ -10,6 +10,7 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/FloorPlan/FloorView.h"
 #include "Classes/FloorPlan/HighlightManagers.h"
+#include "Classes/FloorPlan/MatDragAndDropManager.h"
 #include "Classes/FloorPlan/MultiSelectionRep.h"
 #include "Classes/FloorPlan/PendingManagers.h"
 #include "Classes/FloorPlan/PerspectiveTiling.h"
@@ -66,16 +67,6 @@ double nearestWhole(double x)
     return std::round(x);  // halves away from zero
 }
 
-// A piece of furniture's own frame: its box from (0, 0), turned about its centre.
-fw::AffineTransform furnitureFrame(Furniture* item)
-{
-    const fw::Size s = item->size();
-    const fw::Point o = item->origin();
-    fw::AffineTransform t = fw::AffineTransform::translation(float(o.x + s.width / 2), float(o.y + s.height / 2));
-    t.rotateByDegrees(item->rotationOrAngle());
-    t.translateXBy(-s.width / 2, -s.height / 2);
-    return t;
-}
 }  // namespace
 
 StandardPerspective::~StandardPerspective()
@@ -151,35 +142,45 @@ fw::Array* StandardPerspective::_items() const
     return _renderContext->accessor->behaviour->ItemsInFloor(_renderContext->floor);
 }
 
-void StandardPerspective::_renderFurnitureSketches(const fw::Rect& r, bool selected)
+fw::Ref<fw::Image> StandardPerspective::_furnitureSketch(Furniture* item, bool selected) const
 {
-    fw::Array* items = _items();
-    if (!items)
-        return;
-    const float zoom = _renderContext->zoomFactor;
     fw::Window* window = _renderContext->view ? _renderContext->view->window() : nullptr;
     const float scale = window ? float(window->backingScaleFactor()) : 1.0f;
-    for (const fw::Value& v : *items) {
-        auto* item = dynamic_cast<Furniture*>(v.toObject());
-        if (!item || itemIsSelected(item) != selected || !itemPassesCulling(item, r, false))
+    const fw::Size s = item->size();
+    PlanSketchRequest request;
+    request.incompletePath = item->incompletePath();
+    request.properties = item->properties();
+    request.width = s.width;
+    request.height = s.height;
+    request.zoomFactor = _renderContext->zoomFactor;
+    request.backingScale = scale > 0 ? scale : 1;
+    request.previewType = previewType();
+    request.selected = selected;
+    request.document = item->document();
+    request.cacheKey = item->unique();
+    return fw::Seam<IPlanSymbols>::get().furnitureSketch(request);
+}
+
+MatDragAndDropManager* StandardPerspective::_materialDrag() const
+{
+    FloorView* view = _renderContext && _renderContext->isDrawingToScreen ? _renderContext->view : nullptr;
+    return view ? view->matDragAndDropManager() : nullptr;
+}
+
+void StandardPerspective::_renderFurnitureSketches(const fw::Rect& r, bool selected)
+{
+    MatDragAndDropManager* drag = _materialDrag();
+    fw::Object* previewed = drag ? drag->furniture() : nullptr;
+    for (const PassItem* e : _passItems().furniture) {
+        auto* item = static_cast<Furniture*>(e->item);
+        if (item == previewed || itemIsSelected(item) != selected || !_passesCulling(*e, r))
             continue;
-        const fw::Size s = item->size();
-        PlanSketchRequest request;
-        request.incompletePath = item->incompletePath();
-        request.properties = item->properties();
-        request.width = s.width;
-        request.height = s.height;
-        request.zoomFactor = zoom;
-        request.backingScale = scale > 0 ? scale : 1;
-        request.previewType = previewType();
-        request.selected = selected;
-        request.document = item->document();
-        request.cacheKey = item->unique();
-        fw::Ref<fw::Image> sketch = fw::Seam<IPlanSymbols>::get().furnitureSketch(request);
+        fw::Ref<fw::Image> sketch = _furnitureSketch(item, selected);
         if (!sketch)
             continue;
+        const fw::Size s = item->size();
         fw::GraphicsContext::saveGraphicsState();
-        furnitureFrame(item).concat();
+        PlanFurnitureFrame(item).concat();
         sketch->drawInRect(fw::Rect(0, 0, s.width, s.height), fw::Rect(), fw::CompositingOperation::SourceOver,
                            _renderContext->opacity);
         fw::GraphicsContext::restoreGraphicsState();
@@ -190,92 +191,120 @@ bool StandardPerspective::itemPassesCulling(GraphicsBaseObject* item, const fw::
 {
     if (!_useInvalRects && !always)
         return true;
-    const fw::Rect b = fw::insetRect(_cachedBounds(item), -10, -10);
-    return fw::intersectsRect(b, r);
+    return fw::intersectsRect(fw::insetRect(item->bounds(_renderContext->zoomFactor), -10, -10), r);
 }
 
-fw::Rect StandardPerspective::_cachedBounds(GraphicsBaseObject* item) const
+bool StandardPerspective::_passesCulling(const PassItem& entry, const fw::Rect& r) const
 {
-    // Room bounds walk the room's nodes; every layer asks them again, so keep them for the pass.
-    const std::type_info& type = typeid(*item);
-    if (type != typeid(Ceiling) && type != typeid(CeilingGroup))
-        return item->bounds(_renderContext->zoomFactor);
-    auto [it, isNew] = _renderContext->roomBounds.try_emplace(item);
-    if (isNew)
-        it->second = item->bounds(_renderContext->zoomFactor);
-    return it->second;
+    if (!_useInvalRects)
+        return true;
+    if (!entry.known) {
+        entry.grown = fw::insetRect(entry.item->bounds(_renderContext->zoomFactor), -10, -10);
+        entry.known = true;
+    }
+    return fw::intersectsRect(entry.grown, r);
+}
+
+const PassItems& StandardPerspective::_passItems() const
+{
+    static const PassItems none;
+    if (!_renderContext)
+        return none;
+    PassItems& p = _renderContext->items;
+    if (p.built)
+        return p;
+    p.built = true;
+    fw::Array* items = _items();
+    if (!items)
+        return p;
+    // Reserved for every item: the lists point into it.
+    p.all.reserve(size_t(items->count()));
+    for (const fw::Value& v : *items) {
+        fw::Object* o = v.toObject();
+        if (!o)
+            continue;
+        // The exact classes that make most of a floor first: no cast through the hierarchy for them.
+        const std::type_info& type = typeid(*o);
+        const auto add = [&p](GraphicsBaseObject* item) -> const PassItem* {
+            p.all.emplace_back().item = item;
+            return &p.all.back();
+        };
+        if (type == typeid(Ceiling)) {
+            p.ceilings.push_back(add(static_cast<Ceiling*>(o)));
+        } else if (type == typeid(CeilingGroup)) {
+            p.groups.push_back(add(static_cast<CeilingGroup*>(o)));
+        } else if (type == typeid(Node)) {
+            p.wallsAndNodes.push_back(add(static_cast<Node*>(o)));
+        } else if (type == typeid(Wall)) {
+            const PassItem* e = add(static_cast<Wall*>(o));
+            p.wallsAndNodes.push_back(e);
+            p.walls.push_back(e);
+        } else if (auto* wall = dynamic_cast<Wall*>(o)) {
+            p.walls.push_back(add(wall));
+        } else if (auto* gap = dynamic_cast<Gap*>(o)) {
+            p.gaps.push_back(add(gap));
+        } else if (auto* piece = dynamic_cast<Furniture*>(o)) {
+            p.furniture.push_back(add(piece));
+        } else if (auto* item = dynamic_cast<GraphicsBaseObject*>(o)) {
+            add(item);
+        }
+    }
+    return p;
 }
 
 void StandardPerspective::renderCeilingItemsLayer(fw::Rect r, const fw::AffineTransform& t)
 {
-    if (_renderContext)
-        _renderContext->fvTransform = t;
-    if (fw::Array* items = _items())
-        for (const fw::Value& v : *items) {
-            fw::Object* o = v.toObject();
-            if (o && typeid(*o) == typeid(Ceiling) && itemPassesCulling(static_cast<Ceiling*>(o), r, false))
-                _fillCeiling(static_cast<Ceiling*>(o));
+    if (!_renderContext)
+        return;
+    _renderContext->fvTransform = t;
+    for (const PassItem* e : _passItems().ceilings)
+        if (_passesCulling(*e, r)) {
+            auto* ceiling = static_cast<Ceiling*>(e->item);
+            _fillCeiling(ceiling, ceiling->floorConfigID(), _typeTilesWNC);
         }
 }
 
 void StandardPerspective::renderCeilingGroupItemsLayer(fw::Rect r, const fw::AffineTransform&)
 {
-    if (fw::Array* items = _items())
-        for (const fw::Value& v : *items) {
-            fw::Object* o = v.toObject();
-            if (o && typeid(*o) == typeid(CeilingGroup) && itemPassesCulling(static_cast<CeilingGroup*>(o), r, false))
-                _fillCeilingGroupItem(static_cast<CeilingGroup*>(o), itemIsSelected(static_cast<CeilingGroup*>(o)));
-        }
+    for (const PassItem* e : _passItems().groups)
+        if (_passesCulling(*e, r))
+            _fillCeilingGroupItem(static_cast<CeilingGroup*>(e->item), itemIsSelected(e->item));
 }
 
 void StandardPerspective::renderWNCMetricsLayer(fw::Rect r)
 {
-    fw::Array* items = _items();
-    if (!items)
-        return;
-    for (const fw::Value& v : *items) {
-        fw::Object* o = v.toObject();
-        if (!o)
-            continue;
-        if (typeid(*o) == typeid(VirtualWall)) {
-            _renderWallMetrics(static_cast<Wall*>(o));  // no culling, whatever the setting
-        } else if (typeid(*o) == typeid(Wall)) {
-            auto* wall = static_cast<Wall*>(o);
-            if (itemPassesCulling(wall, r, false)
-                && PerspectiveSettings::shows(_settings->showWallDetails, itemIsSelected(wall)))
-                _renderWallMetrics(wall);
-        }
+    for (const PassItem* e : _passItems().walls) {
+        const std::type_info& type = typeid(*e->item);
+        auto* wall = static_cast<Wall*>(e->item);
+        if (type == typeid(VirtualWall))
+            _renderWallMetrics(wall);  // no culling, whatever the setting
+        else if (type == typeid(Wall) && _passesCulling(*e, r)
+                 && PerspectiveSettings::shows(_settings->showWallDetails, itemIsSelected(wall)))
+            _renderWallMetrics(wall);
     }
 }
 
 void StandardPerspective::renderWNCItemsLayer(fw::Rect r, const fw::AffineTransform& t)
 {
-    fw::Array* items = _items();
-    if (!items)
+    if (!_renderContext)
         return;
     _renderContext->fvTransform = t;
     // One walk: overlapping walls and nodes stack in the floor's order.
-    for (const fw::Value& v : *items) {
-        fw::Object* o = v.toObject();
-        if (!o)
+    for (const PassItem* e : _passItems().wallsAndNodes) {
+        if (!_passesCulling(*e, r))
             continue;
-        if (typeid(*o) == typeid(Node)) {
-            if (itemPassesCulling(static_cast<Node*>(o), r, false))
-                _fillNodeItem(static_cast<Node*>(o));
-        } else if (typeid(*o) == typeid(Wall)) {
-            auto* wall = static_cast<Wall*>(o);
-            if (itemPassesCulling(wall, r, false))
-                _fillWallItem(wall, itemIsSelected(wall));
-        }
+        if (typeid(*e->item) == typeid(Node))
+            _fillNodeItem(static_cast<Node*>(e->item));
+        else
+            _fillWallItem(static_cast<Wall*>(e->item), itemIsSelected(e->item));
     }
 }
 
 void StandardPerspective::renderWNCMetricsUnderCursorLayer(fw::Rect r)
 {
-    if (fw::Array* items = _items())
-        for (const fw::Value& v : *items)
-            if (auto* wall = dynamic_cast<Wall*>(v.toObject()); wall && wall->isUnderCursor() && itemPassesCulling(wall, r, false))
-                _renderWallMetrics(wall);
+    for (const PassItem* e : _passItems().walls)
+        if (auto* wall = static_cast<Wall*>(e->item); wall->isUnderCursor() && _passesCulling(*e, r))
+            _renderWallMetrics(wall);
 }
 
 CameraRep* StandardPerspective::_cameraRepInRect(const fw::Rect& r) const
@@ -317,7 +346,15 @@ void StandardPerspective::_renderCameraRep(const fw::Rect& r, bool withHandles)
 // Inside the floor view's shadow group: the symbol casts the plan's shadow; it is drawn again,
 // with its handles, over the selection.
 void StandardPerspective::renderCameraRepShadowLayer(fw::Rect r) { _renderCameraRep(r, false); }
-void StandardPerspective::renderCameraRepLayer(fw::Rect r) { _renderCameraRep(r, true); }
+void StandardPerspective::renderCameraRepLayer(fw::Rect r)
+{
+    Building* building = _document ? _document->building() : nullptr;
+    if (_renderContext && _renderContext->isDrawingToScreen && !(building && building->buildingRefs().cameraRep)) {
+        fw::logf("%s - %@ == NULL", "-[StandardPerspective renderCameraRepLayer:]", "cameraRep");
+        return;
+    }
+    _renderCameraRep(r, true);
+}
 
 void StandardPerspective::renderMultiSelectionRepMetricsLayer(fw::Rect r)
 {
@@ -334,12 +371,9 @@ void StandardPerspective::renderMultiSelectionRepMetricsLayer(fw::Rect r)
 
 void StandardPerspective::renderFurnitureMetricsLayer(fw::Rect r)
 {
-    fw::Array* items = _items();
-    if (!items)
-        return;
-    for (const fw::Value& v : *items)
-        if (auto* item = dynamic_cast<Furniture*>(v.toObject()); item && itemPassesCulling(item, r, false))
-            _renderFurnitureMetrics(item, _renderContext->isDrawingToScreen && itemIsSelected(item));
+    for (const PassItem* e : _passItems().furniture)
+        if (_passesCulling(*e, r))
+            _renderFurnitureMetrics(static_cast<Furniture*>(e->item), _renderContext->isDrawingToScreen && itemIsSelected(e->item));
 }
 
 void StandardPerspective::_renderFurnitureMetrics(Furniture* item, bool isSelected)
@@ -353,7 +387,7 @@ void StandardPerspective::_renderFurnitureMetrics(Furniture* item, bool isSelect
     if (!size && !handles)
         return;
     fw::GraphicsContext::saveGraphicsState();
-    furnitureFrame(item).concat();
+    PlanFurnitureFrame(item).concat();
     if (size)
         RenderRotatedSizeArrowsForItem(item, 0, _renderContext->zoomFactor, _renderContext->textScale,
                                        _renderContext->opacity);
@@ -414,15 +448,13 @@ void StandardPerspective::_fillNodeItem(Node* node)
     path->stroke();
 }
 
-void StandardPerspective::_fillCeiling(Ceiling* ceiling)
+void StandardPerspective::_fillCeiling(Ceiling* ceiling, const QString& floorConfigID, bool tiles)
 {
     const float opacity = _renderContext->opacity;
-    const PlanPolygon inner = _typeTilesWNC ? PlanPolygon() : ceiling->innerPointPath();
-    if (_typeTilesWNC)
-        fw::Seam<IPlanMaterialTiles>::get().tileCeiling(_document, ceiling, opacity, ceiling->floorConfigID(),
-                                                        _renderContext->view, _renderContext->zoomFactor,
-                                                        _renderContext->fvTransform);
-    if (!inner.isEmpty()) {
+    if (tiles) {
+        fw::Seam<IPlanMaterialTiles>::get().tileCeiling(_document, ceiling, opacity, floorConfigID, _renderContext->view,
+                                                        _renderContext->zoomFactor, _renderContext->fvTransform);
+    } else if (const PlanPolygon inner = ceiling->innerPointPath(); !inner.isEmpty()) {
         auto path = fw::BezierPath::bezierPathWithPolygon(inner.points());
         fw::Color::calibratedRGB(0.7, 0.7, 0.7, 0.4 * opacity).setFill();
         path->fill();
@@ -434,6 +466,23 @@ void StandardPerspective::_fillCeiling(Ceiling* ceiling)
         return;
     if (PerspectiveSettings::shows(_settings->showCeilingName, itemIsSelected(ceiling)))
         _showCeilingDetails(ceiling, nameAttributesCeiling(), areaAttributesCeiling(), true);
+}
+
+void StandardPerspective::renderMDragCeilingItemsLayer(fw::Rect, const fw::AffineTransform& t)
+{
+    MatDragAndDropManager* drag = _materialDrag();
+    auto* ceiling = drag ? dynamic_cast<Ceiling*>(drag->ceiling()) : nullptr;
+    if (!ceiling || drag->draggedConfigID().isEmpty())
+        return;
+    _renderContext->fvTransform = t;
+    // The hovered floor in the dragged material whatever the style (the pattern cache marks the
+    // material in use while it makes its pattern), then a veil of the selection colour over it,
+    // so that the room taking the drop stands out from the floors around it.
+    _fillCeiling(ceiling, drag->draggedConfigID(), true);
+    if (const PlanPolygon inner = ceiling->innerPointPath(); !inner.isEmpty()) {
+        fw::Color::selectedControlColor().colorWithAlphaComponent(0.25).setFill();
+        fw::BezierPath::bezierPathWithPolygon(inner.points())->fill();
+    }
 }
 
 void StandardPerspective::_fillCeilingGroupItem(CeilingGroup* group, bool isSelected)
@@ -470,12 +519,9 @@ bool StandardPerspective::_rulersAreVisibleForWall(Wall* wall, fw::Ref<fw::Objec
 
 void StandardPerspective::renderGapFlapsLayer(fw::Rect r)
 {
-    fw::Array* items = _items();
-    if (!items)
-        return;
-    for (const fw::Value& v : *items) {
-        auto* gap = dynamic_cast<Gap*>(v.toObject());
-        if (!gap || !itemPassesCulling(gap, r, false) || !PerspectiveSettings::shows(_settings->showFlaps, itemIsSelected(gap)))
+    for (const PassItem* e : _passItems().gaps) {
+        auto* gap = static_cast<Gap*>(e->item);
+        if (!_passesCulling(*e, r) || !PerspectiveSettings::shows(_settings->showFlaps, itemIsSelected(gap)))
             continue;
         fw::GraphicsContext::saveGraphicsState();
         gap->affineTransform(_renderContext->zoomFactor).concat();
@@ -508,14 +554,12 @@ void StandardPerspective::_renderFlaps(Gap* gap)
 
 void StandardPerspective::_renderGapItems(const fw::Rect& r, bool selected)
 {
-    fw::Array* items = _items();
-    if (!items)
-        return;
-    // The material drag's gap is drawn by its preview (not built): every gap draws itself here.
-    for (const fw::Value& v : *items)
-        if (auto* gap = dynamic_cast<Gap*>(v.toObject());
-            gap && itemIsSelected(gap) == selected && itemPassesCulling(gap, r, false))
-            _fillXMLSelectable(gap);
+    // The opening a material is dragged over is drawn in it by the drag's own preview.
+    MatDragAndDropManager* drag = _materialDrag();
+    fw::Object* previewed = drag ? drag->gap() : nullptr;
+    for (const PassItem* e : _passItems().gaps)
+        if (e->item != previewed && itemIsSelected(e->item) == selected && _passesCulling(*e, r))
+            _fillXMLSelectable(static_cast<Gap*>(e->item));
 }
 
 void StandardPerspective::renderUnselectedGapItemsLayer(fw::Rect r) { _renderGapItems(r, false); }
@@ -542,17 +586,26 @@ void StandardPerspective::renderHighlightLayer(fw::Rect r)
     if (!_renderContext->isDrawingToScreen)
         fw::logf("%s - %@", "-[StandardPerspective renderHighlightLayer:]", "!_renderContext->isDrawingToScreen");
     HighlightManager* highlights = view ? view->highlightManager() : nullptr;
-    fw::Array* items = _items();
-    if (!highlights || !items)
+    if (!highlights)
         return;
     const float zoom = _renderContext->zoomFactor;
     // At most one item is highlighted per pass.
-    for (const fw::Value& v : *items) {
-        auto* item = dynamic_cast<GraphicsBaseObject*>(v.toObject());
-        if (!item || item->isBeingDragged() || !itemPassesCulling(item, r, false) || !highlights->highlightsItem(item))
+    for (const PassItem& e : _passItems().all) {
+        GraphicsBaseObject* item = e.item;
+        if (item->isBeingDragged() || !highlights->highlightsItem(item) || !_passesCulling(e, r))
             continue;
         if (auto* gap = dynamic_cast<Gap*>(item)) {
             RenderItemHighlight(gap, zoom);
+            return;
+        }
+        // Furniture whose values are being edited (a slider held in the inspector) is left alone.
+        if (auto* piece = dynamic_cast<Furniture*>(item)) {
+            if (!piece->isInReloadTriggeringEditing())
+                continue;
+            fw::GraphicsContext::saveGraphicsState();
+            PlanFurnitureFrame(piece).concat();
+            RenderFurnitureHighlight(piece, _furnitureSketch(piece, itemIsSelected(piece)).get(), zoom);
+            fw::GraphicsContext::restoreGraphicsState();
             return;
         }
         if (typeid(*item) == typeid(Node)) {
@@ -616,7 +669,7 @@ void StandardPerspective::_drawLabel(const QString& text, fw::TextAttributes* at
 {
     const fw::Color base = attributes->foregroundColor.value_or(fw::Color::calibratedWhite(0));
     attributes->foregroundColor = base.colorWithAlphaComponent(_renderContext->opacity);
-    const fw::Size size = fw::StringDrawing::sizeWithAttributes(text, *attributes);
+    const fw::Size size = PlanLabelSize(text, *attributes);
     const fw::AffineTransform frame =
         labelFrame(line, origin, size, _renderContext->textScale * _renderContext->zoomFactor, above);
     fw::GraphicsContext::saveGraphicsState();

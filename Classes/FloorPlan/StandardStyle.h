@@ -8,7 +8,7 @@
 #include "Classes/FloorPlan/WallPatternCache.h"
 #include "Platform/Core/Array.h"
 
-#include <unordered_map>
+#include <vector>
 
 class CameraRep;
 class CeilingGroup;
@@ -17,11 +17,33 @@ class CSelectable;
 class Ceiling;
 class Gap;
 class IGapStub;
+class MatDragAndDropManager;
 class XMLSelectable;
 class GraphicsBaseObject;
 class IModelDocument;
 class Node;
 class Wall;
+
+// An item of a pass with its bounds at the pass's zoom grown by 10, worked out once when a layer
+// first culls it.
+struct PassItem {
+    GraphicsBaseObject* item = nullptr;
+    mutable fw::Rect grown;
+    mutable bool known = false;
+};
+
+// The floor's items as the layers of one pass take them, each list in the floor's order: sorted
+// once, so that no layer walks the whole floor again or asks an item's bounds twice.
+struct PassItems {
+    bool built = false;
+    std::vector<PassItem> all;                 // kind GraphicsBaseObject (the highlight)
+    std::vector<const PassItem*> ceilings;     // class Ceiling
+    std::vector<const PassItem*> groups;       // class CeilingGroup
+    std::vector<const PassItem*> wallsAndNodes;  // class Wall or Node, in one walk
+    std::vector<const PassItem*> walls;        // kind Wall, virtual walls among them
+    std::vector<const PassItem*> gaps;         // kind Gap
+    std::vector<const PassItem*> furniture;    // kind Furniture
+};
 
 // One drawing pass.
 struct PerspectiveRenderContext {
@@ -34,8 +56,8 @@ struct PerspectiveRenderContext {
     float opacity = 1;
     // The floor view's transform the item layers were handed (the material tiles take it).
     fw::AffineTransform fvTransform;
-    // Room geometry the layers of one pass share: bounds at the pass's zoom, by item.
-    mutable std::unordered_map<const GraphicsBaseObject*, fw::Rect> roomBounds;
+    // The floor's items sorted for the layers (made by the first layer that walks them).
+    mutable PassItems items;
 };
 
 class StandardPerspective : public fw::Object, public IPerspective {
@@ -76,7 +98,7 @@ public:
     void renderBgLayerBeneathItems(fw::Rect, fw::Object*, bool) override {}
     void renderCeilingItemsLayer(fw::Rect r, const fw::AffineTransform& t) override;
     void renderCeilingGroupItemsLayer(fw::Rect r, const fw::AffineTransform& t) override;
-    void renderMDragCeilingItemsLayer(fw::Rect, const fw::AffineTransform&) override {}
+    void renderMDragCeilingItemsLayer(fw::Rect r, const fw::AffineTransform& t) override;
     void renderGapFlapsLayer(fw::Rect r) override;
     void renderFurnitureFlapsLayer(fw::Rect) override {}
     void renderWNCMetricsLayer(fw::Rect r) override;
@@ -111,7 +133,8 @@ protected:
 
     virtual void _fillWallItem(Wall* wall, bool isSelected);
     virtual void _fillNodeItem(Node* node);
-    virtual void _fillCeiling(Ceiling* ceiling);
+    // The room's floor, tiled with the material of floorConfigID when tiles is set.
+    virtual void _fillCeiling(Ceiling* ceiling, const QString& floorConfigID, bool tiles);
     virtual void _fillCeilingGroupItem(CeilingGroup* group, bool isSelected);
     virtual void _renderWallMetrics(Wall* wall);
     // Whether a wall shows its gap rulers; a gap being moved over it hands its stub out.
@@ -128,7 +151,8 @@ protected:
     // Doors and windows fill with their kind's CAD colour in the CAD style.
     virtual bool _drawsCadGapColours() const { return false; }
     void _renderGapItems(const fw::Rect& r, bool selected);
-    fw::Rect _cachedBounds(GraphicsBaseObject* item) const;
+    const PassItems& _passItems() const;
+    bool _passesCulling(const PassItem& entry, const fw::Rect& r) const;
     void _showCeilingDetails(CSelectable* room, fw::TextAttributes* nameAttributes, fw::TextAttributes* areaAttributes,
                              bool skipEmptyName);
     virtual void _drawLabel(const QString& text, fw::TextAttributes* attributes, const MLine& line, fw::Point origin, bool above);
@@ -137,6 +161,9 @@ protected:
     fw::Array* _items() const;
     // The furniture's plan symbols, the selected ones tinted.
     void _renderFurnitureSketches(const fw::Rect& r, bool selected);
+    fw::Ref<fw::Image> _furnitureSketch(Furniture* item, bool selected) const;
+    // The floor view's material drag: what it previews itself is left out of the item layers.
+    MatDragAndDropManager* _materialDrag() const;
 
     IModelDocument* _document = nullptr;
     QString _prefix;

@@ -26,11 +26,17 @@ int patternImageHeight(float width, float zoomFactor)
     return int(h);
 }
 
-void drawOverlay(const char* name, const fw::Size& size)
+// Whether the picture was there to lay over the pattern.
+bool drawOverlay(const char* name, const fw::Size& size)
 {
-    if (fw::Ref<fw::Image> overlay = fw::Image::imageNamed(name))
+    fw::Ref<fw::Image> overlay = fw::Image::imageNamed(name);
+    if (overlay)
         overlay->drawInRect(fw::Rect(fw::Point(), size), fw::Rect(), fw::CompositingOperation::SourceOver, 1.0);
+    return overlay != nullptr;
 }
+
+// The grey every pattern starts from.
+fw::Color patternGrey() { return fw::Color::lightGrayColor(); }
 
 double squaredLength(const MLine& l)
 {
@@ -66,35 +72,47 @@ int WallPatternCache::slotForLineWidth(float width)
     return n >= 0 && n < SlotCount ? int(n) : -1;
 }
 
-fw::Image* WallPatternCache::_lookup(Slots& data, float width, float zoomFactor,
-                                     fw::Ref<fw::Image> (*build)(float, float))
+const WallPatternCache::Pattern* WallPatternCache::_lookup(Slots& data, float width, float zoomFactor,
+                                                          Pattern (*build)(float, float))
 {
     const int n = slotForLineWidth(width);
     if (n < 0) {
         fw::logf("%s - %@ : %f", "-[WallPatternCache patternForLineWidth:zoomFactor:]", "invalid line width", double(width));
         return nullptr;
     }
-    if (!data[size_t(n)])
+    if (!data[size_t(n)].image)
         data[size_t(n)] = build(float(n), zoomFactor);
-    return data[size_t(n)].get();
+    return &data[size_t(n)];
 }
 
-fw::Image* WallPatternCache::grayPatternForLineWidth(float width, float zoomFactor)
+const WallPatternCache::Pattern* WallPatternCache::grayPattern(float width, float zoomFactor)
 {
     return _lookup(_grayData, width, zoomFactor, &_buildGrayPatternWithWidth);
 }
 
-fw::Image* WallPatternCache::redPatternForLineWidth(float width, float zoomFactor)
+const WallPatternCache::Pattern* WallPatternCache::redPattern(float width, float zoomFactor)
 {
     return _lookup(_redData, width, zoomFactor, &_buildRedPatternWithWidth);
+}
+
+fw::Image* WallPatternCache::grayPatternForLineWidth(float width, float zoomFactor)
+{
+    const Pattern* p = grayPattern(width, zoomFactor);
+    return p ? p->image.get() : nullptr;
+}
+
+fw::Image* WallPatternCache::redPatternForLineWidth(float width, float zoomFactor)
+{
+    const Pattern* p = redPattern(width, zoomFactor);
+    return p ? p->image.get() : nullptr;
 }
 
 void WallPatternCache::flushCache()
 {
     for (auto& slot : _grayData)
-        slot = nullptr;
+        slot = Pattern();
     for (auto& slot : _redData)
-        slot = nullptr;
+        slot = Pattern();
 }
 
 int WallPatternCache::filledSlotCount() const
@@ -102,29 +120,30 @@ int WallPatternCache::filledSlotCount() const
     int n = 0;
     for (const Slots* data : {&_grayData, &_redData})
         for (const auto& slot : *data)
-            n += slot ? 1 : 0;
+            n += slot.image ? 1 : 0;
     return n;
 }
 
-fw::Ref<fw::Image> WallPatternCache::_buildGrayPatternWithWidth(float width, float zoomFactor)
+WallPatternCache::Pattern WallPatternCache::_buildGrayPatternWithWidth(float width, float zoomFactor)
 {
     const fw::Size size(PatternImageWidth, patternImageHeight(width, zoomFactor));
     fw::Ref<fw::Image> image = fw::Image::imageWithSize(size);
     image->lockFocus();
-    fw::Color::lightGrayColor().setFill();
+    patternGrey().setFill();
     fw::BezierPath::fillRect(fw::Rect(fw::Point(), size));
-    drawOverlay("WallOverlayGray", size);
+    const bool overlaid = drawOverlay("WallOverlayGray", size);
     image->unlockFocus();
-    return image;
+    return Pattern{image, !overlaid};
 }
 
-fw::Ref<fw::Image> WallPatternCache::_buildRedPatternWithWidth(float width, float zoomFactor)
+WallPatternCache::Pattern WallPatternCache::_buildRedPatternWithWidth(float width, float zoomFactor)
 {
     const fw::Size size(PatternImageWidth, patternImageHeight(width, zoomFactor));
     fw::Ref<fw::Image> image = fw::Image::imageWithSize(size);
     image->lockFocus();
-    fw::Color::lightGrayColor().setFill();
+    patternGrey().setFill();
     fw::BezierPath::fillRect(fw::Rect(fw::Point(), size));
+    bool laid = false;
     if (fw::Ref<fw::Image> brick = fw::Image::imageNamed("BrickPattern")) {
         const fw::Size b = brick->size();
         if (b.width > 0 && b.height > 0) {
@@ -133,11 +152,12 @@ fw::Ref<fw::Image> WallPatternCache::_buildRedPatternWithWidth(float width, floa
                 for (int r = 0; r < rows; ++r)
                     brick->drawInRect(fw::Rect(c * b.width, r * b.height, b.width, b.height), fw::Rect(),
                                       fw::CompositingOperation::SourceOver, 1.0);
+            laid = columns > 0 && rows > 0;
         }
     }
-    drawOverlay("WallOverlay", size);
+    laid |= drawOverlay("WallOverlay", size);
     image->unlockFocus();
-    return image;
+    return Pattern{image, !laid};
 }
 
 void DesignUtils::fillWallWithPattern(Wall* wall, float zoomFactor, WallPatternCache* cache, float opacity)
@@ -145,11 +165,28 @@ void DesignUtils::fillWallWithPattern(Wall* wall, float zoomFactor, WallPatternC
     if (!wall || !cache)
         return;
     if (wall->isBrickWall()) {
-        if (fw::Image* image = cache->redPatternForLineWidth(wall->lineWidth(), zoomFactor))
-            loopImage(image, wall, wall->isAlignedLeft(), opacity, zoomFactor);
-    } else if (fw::Image* image = cache->grayPatternForLineWidth(wall->lineWidth(), zoomFactor)) {
-        stretchImage(image, wall, wall->isAlignedLeft(), opacity, zoomFactor);
+        if (const WallPatternCache::Pattern* p = cache->redPattern(wall->lineWidth(), zoomFactor)) {
+            if (!p->plain)
+                loopImage(p->image.get(), wall, wall->isAlignedLeft(), opacity, zoomFactor);
+            else if (squaredLength(wall->leftLine()) >= 1 && squaredLength(wall->rightLine()) >= 1)
+                fillWithPlainPattern(wall, opacity);
+        }
+    } else if (const WallPatternCache::Pattern* p = cache->grayPattern(wall->lineWidth(), zoomFactor)) {
+        if (p->plain)
+            fillWithPlainPattern(wall, opacity);
+        else
+            stretchImage(p->image.get(), wall, wall->isAlignedLeft(), opacity, zoomFactor);
     }
+}
+
+void DesignUtils::fillWithPlainPattern(Wall* wall, float opacity)
+{
+    fw::BezierPath* outline = wall->intersectionPath();
+    if (!outline)
+        return;
+    // The image drawn at a fraction: its opaque grey at the opacity.
+    patternGrey().colorWithAlphaComponent(patternGrey().alphaComponent() * opacity).setFill();
+    outline->fill();
 }
 
 void DesignUtils::loopImage(fw::Image* image, Wall* wall, bool flip, float opacity, float zoomFactor)

@@ -24,13 +24,20 @@ public:
     fw::Image* redPatternForLineWidth(float width, float zoomFactor);
     void flushCache();
     int filledSlotCount() const;
-
-    static fw::Ref<fw::Image> _buildGrayPatternWithWidth(float width, float zoomFactor);
-    static fw::Ref<fw::Image> _buildRedPatternWithWidth(float width, float zoomFactor);
+    // A pattern and whether nothing but its grey went into it (no picture was there to lay over
+    // it): a wall is then filled with the grey, which looks the same as the image laid along it.
+    struct Pattern {
+        fw::Ref<fw::Image> image;
+        bool plain = false;
+    };
+    const Pattern* grayPattern(float width, float zoomFactor);
+    const Pattern* redPattern(float width, float zoomFactor);
+    static Pattern _buildGrayPatternWithWidth(float width, float zoomFactor);
+    static Pattern _buildRedPatternWithWidth(float width, float zoomFactor);
 
 private:
-    using Slots = std::array<fw::Ref<fw::Image>, SlotCount>;
-    fw::Image* _lookup(Slots& data, float width, float zoomFactor, fw::Ref<fw::Image> (*build)(float, float));
+    using Slots = std::array<Pattern, SlotCount>;
+    const Pattern* _lookup(Slots& data, float width, float zoomFactor, Pattern (*build)(float, float));
     Slots _grayData;
     Slots _redData;
 };
@@ -40,6 +47,8 @@ public:
     static void fillWallWithPattern(Wall* wall, float zoomFactor, WallPatternCache* cache, float opacity);
     static void loopImage(fw::Image* image, Wall* wall, bool flip, float opacity, float zoomFactor);
     static void stretchImage(fw::Image* image, Wall* wall, bool flip, float opacity, float zoomFactor);
+    // A one-coloured pattern: the wall's outline filled with its grey.
+    static void fillWithPlainPattern(Wall* wall, float opacity);
 };
 
 // The segment along which a stretched wall image is laid: through the centre of the box around a,

@@ -62,6 +62,12 @@ void PlanMaterialTiles::tileCeiling(IModelDocument* document, Ceiling* ceiling, 
     patterns->tileCeiling(&outline, opacity, floorConfigID, patternViewFor(view, zoomFactor), fvTransform);
 }
 
+void PlanMaterialTiles::invalidateConfigID(IModelDocument* document, const QString& configID)
+{
+    if (PatternCache* patterns = patternCacheOf(document))
+        patterns->invalidateConfigID(configID);
+}
+
 PlanMaterialTiles& planMaterialTilesOfPatternCache()
 {
     static PlanMaterialTiles tiles;

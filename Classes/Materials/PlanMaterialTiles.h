@@ -23,6 +23,7 @@ public:
                   const fw::AffineTransform& fvTransform);
     void tileCeiling(IModelDocument* document, Ceiling* ceiling, float opacity, const QString& floorConfigID,
                      fw::View* view, float zoomFactor, const fw::AffineTransform& fvTransform);
+    void invalidateConfigID(IModelDocument* document, const QString& configID);
 
     // The pattern cache of a document that has materials; null for one without.
     static PatternCache* patternCacheOf(IModelDocument* document);

@@ -269,7 +269,7 @@ IRoomWall* Node::roomWallAt(size_t index) const { return index < _walls.size() ?
 // ---------------------------------------------------------------------------
 // Geometry and height
 
-fw::Point Node::origin() const { return const_cast<Node*>(this)->pointForPropertyKey("origin"); }
+fw::Point Node::origin() const { return const_cast<Node*>(this)->pointForPropertyKey(QStringLiteral("origin")); }
 void Node::setOrigin(fw::Point origin) { ObjectExt::bcPutPoint(this, origin, "properties.origin"); }
 
 void Node::translateAbout(fw::Point v)

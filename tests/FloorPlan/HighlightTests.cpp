@@ -1,11 +1,23 @@
 // The item under the pointer and the clicks in the 3D view: what is highlighted and when, the
 // walls told of the pointer, and the plan selection a 3D click makes with each modifier.
+#include "PlanPicture.h"
 #include "SnapFixture.h"
 
+#include "Classes/Building/FloorItemFactory.h"
 #include "Classes/FloorPlan/HighlightManagers.h"
+#include "Classes/FloorPlan/StandardStyle.h"
+#include "Classes/Model/Furniture.h"
+#include "Classes/Model/PlanSymbolSeams.h"
+#include "Classes/Transactions/AccessorFloor.h"
 
+#include "Platform/Graphics/AffineTransform.h"
 #include "Platform/Graphics/BezierPath.h"
+#include "Platform/Graphics/Color.h"
+#include "Platform/Graphics/Image.h"
 
+#include <QtGui/QImage>
+
+#include <map>
 #include <set>
 
 using fw::Point;
@@ -88,6 +100,84 @@ TEST_F(Highlights, ADeletedItemOrThePointerLeavingEndsTheHighlight)
 }
 
 namespace {
+// Every piece's plan sketch a dark box of its size.
+struct BoxSymbols : IPlanSymbols {
+    fw::Ref<fw::Image> furnitureSketch(const PlanSketchRequest& r) override
+    {
+        const fw::Size s(std::max(1.0, r.width), std::max(1.0, r.height));
+        fw::Ref<fw::Image> image = fw::Image::imageWithSize(s);
+        image->lockFocus();
+        fw::Color::darkGrayColor().setFill();
+        fw::BezierPath::fillRect(fw::Rect(fw::Point(), s));
+        image->unlockFocus();
+        return image;
+    }
+    std::vector<FlapNodeProperties> flaps(const QString&, const fw::Dictionary&, MyDocument*) override { return {}; }
+    void forgetSketches(const QString&) override {}
+};
+}  // namespace
+
+// The piece under the pointer is drawn again casting a glow of the highlight colour around it,
+// except while its values are being edited (its model reloads from them meanwhile).
+TEST_F(Highlights, FurnitureUnderThePointerGlowsUnlessItsValuesAreBeingEdited)
+{
+    BoxSymbols symbols;
+    fw::Seam<IPlanSymbols>::Scope symbolsScope{&symbols};
+    Furniture* piece = nullptr;
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        piece = static_cast<Furniture*>(FloorItemFactory::createFurnitureWithIncompletePath(
+            "Models:Cupboard.xml", nullptr, "Cupboard", Point(150, 120), nullptr, false, false, nullptr, nullptr, a));
+        piece->setSize(fw::Size(100, 60));
+    }
+    const fw::Rect box(piece->origin(), piece->size());
+    moveTo(Point(box.origin.x + 50, box.origin.y + 30));
+    ASSERT_TRUE(manager().highlightsItem(piece));
+    auto style = fw::make<StandardPerspective>();
+    style->initWithDocument(&document, StandardPerspective::factoryPrefix(), true);
+    const fw::Rect plan(0, 20, 400, 260);
+    const float z = view->zoomFactor();
+    const auto draw = [&] {
+        return drawPlanPicture(plan, z, [&] {
+            AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+            style->pushRenderContext(a, floor, view.get(), 1);
+            style->renderHighlightLayer(plan);
+            style->popRenderContext();
+        });
+    };
+    // Blue pixels within 30 points around the piece, and dark ones on it.
+    const auto count = [&](const QImage& shot, bool onPiece) {
+        int n = 0;
+        const fw::Rect ring = fw::insetRect(box, -30, -30);
+        for (double y = ring.origin.y; y < ring.maxY(); y += 1 / z)
+            for (double x = ring.origin.x; x < ring.maxX(); x += 1 / z) {
+                const bool inside = fw::pointInRect(fw::Point(x, y), fw::insetRect(box, 2, 2));
+                if (inside != onPiece || (!inside && fw::pointInRect(fw::Point(x, y), box)))
+                    continue;
+                const QColor c(shot.pixel(int((x - plan.origin.x) * z), int((y - plan.origin.y) * z)));
+                n += onPiece ? c.lightness() < 100 : c.blue() > c.red() + 5;
+            }
+        return n;
+    };
+    const QImage lit = draw();
+    EXPECT_GT(count(lit, false), 100) << "a glow around the piece";
+    EXPECT_GT(count(lit, true), 0) << "its sketch drawn over it";
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        piece->editDidBeginForKey("width", a.services.get());
+    }
+    const QImage editing = draw();
+    EXPECT_EQ(count(editing, false), 0);
+    EXPECT_EQ(count(editing, true), 0);
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        piece->editDidEndForKey("width", a.services.get());
+    }
+    EXPECT_GT(count(draw(), false), 100);
+    style->documentWillClose();
+}
+
+namespace {
 // A scene whose live nodes the test chooses.
 struct FakeSceneSelection : IPlanSceneSelection {
     std::set<void*> live;
@@ -98,8 +188,12 @@ struct FakeSceneSelection : IPlanSceneSelection {
         return true;
     }
     bool nodeIsInScene(IFloorViewDocument*, void* node, bool) override { return live.count(node) != 0; }
-    fw::Object* stairOrCompositeOwnerOfNode(void*, bool) override { return nullptr; }
-    bool nodeIsStructureContainer(void*) override { return true; }
+    fw::Object* stairOrCompositeOwnerOfNode(IFloorViewDocument*, void* node, bool) override
+    {
+        const auto it = owners.find(node);
+        return it != owners.end() && live.count(node) ? it->second : nullptr;
+    }
+    std::map<void*, fw::Object*> owners;  // flights of stairs and elements of composites
 };
 
 struct ViewSelection : Highlights {
@@ -204,4 +298,25 @@ TEST_F(ViewSelection, TheManagerRegistersWithTheSceneWhenTheDocumentLoads)
     AccessorDoc a(&document, AccessorReason::WindowDidLoad, true);
     gl().documentDidLoad(a);
     EXPECT_EQ(scene.registered, &gl());
+}
+
+// A stair's flight and a composite's element are containers of no plan item of their own: the
+// scene names their owner, and the click selects it, unless the node left the scene meanwhile.
+TEST_F(ViewSelection, AFlightOrACompositeElementSelectsTheItemTheSceneNamesAsItsOwner)
+{
+    Wall* bottom = walls.at("bottom");  // any plan item stands for the stair or the piece here
+    int flightNode = 0, elementNode = 0;
+    scene.owners = {{&flightNode, bottom}, {&elementNode, bottom}};
+    scene.live.insert({&flightNode, &elementNode});
+    for (int* node : {&flightNode, &elementNode}) {
+        click(&topNode, 0);
+        click(node, 0);
+        EXPECT_EQ(selection(), std::vector<fw::Object*>{bottom});
+        EXPECT_FALSE(gl().standardLightIsSelected());
+    }
+    AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+    EXPECT_EQ(gl().selectableForObject(&elementNode, a, true), bottom);
+    EXPECT_EQ(gl().itemForObjectNode(&elementNode, a, false), nullptr) << "no plan item holds the node itself";
+    scene.live.erase(&flightNode);
+    EXPECT_EQ(gl().selectableForObject(&flightNode, a, false), nullptr);
 }

@@ -4,10 +4,15 @@
 // the gallery's are refused. (The test's items belong to no document with an undo facade; the
 // undo step of a drop is shown in the running program, tests/Application/PlanMaterialDropTests.)
 #include "GapToolFixture.h"
+#include "PlanPicture.h"
 
 #include "Classes/Base/PlanDragTypes.h"
 #include "Classes/Building/Ceiling.h"
 #include "Classes/FloorPlan/MatDragAndDropManager.h"
+#include "Classes/FloorPlan/PerspectiveTiling.h"
+#include "Classes/FloorPlan/StandardStyle.h"
+
+#include "Platform/Graphics/Image.h"
 
 #include "Platform/UI/DragAndDrop.h"
 #include "Platform/UI/Pasteboard.h"
@@ -229,4 +234,142 @@ TEST_F(MatDrops, ADragThatIsNotTheGallerysIsRefused)
     auto empty = fw::make<MaterialCell>();
     auto none = dragTo(empty.get(), Point(200, 150));
     EXPECT_FALSE(none->drop());
+}
+
+namespace {
+// The style's side of a material drag: the floors it tiles and with what, the openings it draws.
+struct PreviewStyle : StandardPerspective {
+    std::vector<std::pair<Ceiling*, QString>> tiled;
+    std::vector<XMLSelectable*> symbols;
+    void _fillCeiling(Ceiling* c, const QString& id, bool tiles) override
+    {
+        if (tiles)
+            tiled.emplace_back(c, id);
+        StandardPerspective::_fillCeiling(c, id, tiles);
+    }
+    void _fillXMLSelectable(XMLSelectable* item) override
+    {
+        symbols.push_back(item);
+        StandardPerspective::_fillXMLSelectable(item);
+    }
+};
+
+// Tiles nothing; notes the materials whose patterns are dropped.
+struct PatternsDropped : IPlanMaterialTiles {
+    void tileWall(IModelDocument*, Wall*, float, fw::View*, float, const fw::AffineTransform&) override {}
+    void tileNode(IModelDocument*, Node*, float, fw::View*, float, const fw::AffineTransform&) override {}
+    void tileCeiling(IModelDocument*, Ceiling*, float, const QString&, fw::View*, float, const fw::AffineTransform&) override {}
+    void invalidateConfigID(IModelDocument*, const QString& id) override { dropped.push_back(id); }
+    std::vector<QString> dropped;
+};
+}  // namespace
+
+// While a material hovers over a room, the style draws the room's floor in it, whatever the style,
+// and veils it; an opening under the drag is left to the drag's own preview; off screen, or once
+// the drag has gone, everything is drawn as before.
+TEST_F(MatDrops, TheStyleDrawsTheHoveredFloorInTheDraggedMaterialAndLeavesTheHoveredDoorToTheDrag)
+{
+    Gap* d = door();
+    d->setSize(fw::Size(90, 24));
+    PatternsDropped tiles;
+    fw::Seam<IPlanMaterialTiles>::Scope tilesScope{&tiles};
+    auto style = fw::make<PreviewStyle>();
+    style->initWithDocument(&document, StandardPerspective::factoryPrefix(), true);
+    const fw::Rect plan(-50, -50, 500, 400);
+    // The layers the drag concerns, into a picture of the plan at zoom 1.
+    const auto pass = [&](bool toScreen) {
+        style->tiled.clear();
+        style->symbols.clear();
+        return drawPlanPicture(plan, 1, [&] {
+            AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+            a.zoomFactor = 1;
+            style->pushRenderContext(a, floor, toScreen ? view.get() : nullptr, 1);
+            const fw::AffineTransform t;
+            style->renderCeilingItemsLayer(plan, t);
+            style->renderMDragCeilingItemsLayer(plan, t);
+            style->renderUnselectedGapItemsLayer(plan);
+            style->renderSelectedGapItemsLayer(plan);
+            style->popRenderContext();
+        });
+    };
+    const auto at = [&](const QImage& shot, Point p) { return QColor(shot.pixel(int(p.x - plan.origin.x), int(p.y - plan.origin.y))); };
+    const Point inRoom(200, 150);
+    const QImage before = pass(true);
+    EXPECT_TRUE(style->tiled.empty());
+    EXPECT_EQ(style->symbols, std::vector<XMLSelectable*>{d});
+
+    auto session = dragTo(cell.get(), inRoom);
+    ASSERT_NE(manager().ceiling(), nullptr);
+    const QImage hovered = pass(true);
+    ASSERT_EQ(style->tiled.size(), 1u) << "tiled though the standard style tiles nothing";
+    EXPECT_EQ(style->tiled[0].first, manager().ceiling());
+    EXPECT_EQ(style->tiled[0].second, QStringLiteral("oak"));
+    const QColor veiled = at(hovered, inRoom), plain = at(before, inRoom);
+    EXPECT_GT(veiled.blue() - veiled.red(), plain.blue() - plain.red() + 10) << "the highlight's blue over the room";
+    EXPECT_EQ(style->symbols, std::vector<XMLSelectable*>{d});
+    pass(false);
+    EXPECT_TRUE(style->tiled.empty()) << "no drag preview off screen";
+
+    session = dragTo(cell.get(), Point(200, 0));
+    ASSERT_EQ(manager().gap(), d);
+    pass(true);
+    EXPECT_TRUE(style->symbols.empty()) << "the door under the drag is drawn by the drag";
+    EXPECT_TRUE(style->tiled.empty());
+    pass(false);
+    EXPECT_EQ(style->symbols, std::vector<XMLSelectable*>{d});
+
+    {
+        AccessorFloor a(floor, AccessorReason::AdHocRead, false);
+        manager().fvdDraggingExited(nullptr, a);
+    }
+    pass(true);
+    EXPECT_EQ(style->symbols, std::vector<XMLSelectable*>{d});
+    style->documentWillClose();
+}
+
+// The patterns a hovering material had made are dropped once another material is dragged or the
+// drag ends.
+TEST_F(MatDrops, ThePatternsOfADraggedMaterialGoWhenTheDragMovesOnToAnother)
+{
+    PatternsDropped tiles;
+    fw::Seam<IPlanMaterialTiles>::Scope tilesScope{&tiles};
+    auto session = dragTo(cell.get(), Point(200, 150));
+    EXPECT_TRUE(tiles.dropped.empty());
+    cell->configID = QStringLiteral("slate");
+    session = dragTo(cell.get(), Point(200, 150));
+    EXPECT_EQ(tiles.dropped, std::vector<QString>{QStringLiteral("oak")});
+    ASSERT_TRUE(session->drop());
+    EXPECT_EQ(tiles.dropped, (std::vector<QString>{QStringLiteral("oak"), QStringLiteral("slate")}));
+}
+
+// The door under the drag, drawn in the dragged material, casts the plan's shadow when the style
+// shows shadows, as the door itself does; the shadow group is closed again after it.
+TEST_F(MatDrops, TheDraggedOverDoorCastsThePlansShadowWhenTheStyleShowsShadows)
+{
+    Gap* d = door();
+    d->setSize(fw::Size(90, 24));
+    auto style = std::make_unique<RecPerspective>();
+    RecPerspective* rec = style.get();
+    fvDocument->setPerspective(std::move(style));
+    auto session = dragTo(cell.get(), Point(200, 0));
+    ASSERT_EQ(manager().gap(), d);
+    const fw::Rect plan(100, -100, 200, 200);
+    const auto draw = [&](bool shadows) {
+        rec->shadows = shadows;
+        return drawPlanPicture(plan, 1, [&] {
+            AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+            manager().drawRect(plan, a);
+        });
+    };
+    const auto marked = [&](const QImage& shot) {
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                n += QColor(shot.pixel(x, y)).lightness() < 250;
+        return n;
+    };
+    const int plain = marked(draw(false)), shadowed = marked(draw(true));
+    EXPECT_GT(plain, 500) << "the door in the material";
+    EXPECT_GT(shadowed, plain + 200) << "and its shadow around it";
+    EXPECT_EQ(view->inShadowLayers(), 0);
 }

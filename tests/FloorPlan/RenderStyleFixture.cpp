@@ -1,4 +1,5 @@
 #include "RenderStyleFixture.h"
+#include "PlanPicture.h"
 
 #include "Classes/Building/FloorItemFactory.h"
 #include "Classes/FloorPlan/FloorView.h"
@@ -98,13 +99,13 @@ void RenderStyleFixture::buildFlat()
             c->properties()->setObject(configIDForRef(f.ref), "mconfig_id_floorTexture");
 }
 
-Furniture* RenderStyleFixture::place(const QString& model, fw::Point centre, float rotation)
+Furniture* RenderStyleFixture::place(const QString& model, fw::Point centre, float rotation, Floor* on)
 {
     QFile source(fw::Bundle::mainBundle().resourcePath() + "/Models/" + model);
     if (!source.open(QIODevice::ReadOnly))
         return nullptr;
     gaps_test::Library::write(model, source.readAll().constData());
-    AccessorFloor a(floor, AccessorReason::EditCommand, true);
+    AccessorFloor a(on ? on : floor, AccessorReason::EditCommand, true);
     auto* f = static_cast<Furniture*>(FloorItemFactory::createFurnitureWithIncompletePath(
         "Models:" + model, nullptr, QFileInfo(model).baseName(), centre, nullptr, false, false, nullptr, nullptr, a));
     if (!f)
@@ -160,18 +161,7 @@ void RenderStyleFixture::drawLayers(IPerspective& style, fw::Rect r, float zoom,
 
 QImage RenderStyleFixture::drawImage(IPerspective& style, fw::Rect plan, float zoom, FloorView* view)
 {
-    const fw::Size px(std::ceil(plan.size.width * zoom), std::ceil(plan.size.height * zoom));
-    fw::Ref<fw::Image> image = fw::Image::imageWithSize(px);
-    image->setFlipped(true);
-    image->lockFocus();
-    fw::Color::whiteColor().setFill();
-    fw::BezierPath::fillRect(fw::Rect(fw::Point(), px));
-    fw::AffineTransform t = fw::AffineTransform::translation(-plan.origin.x, -plan.origin.y);
-    t.appendTransform(fw::AffineTransform::scaling(zoom, zoom));
-    t.concat();
-    drawLayers(style, plan, zoom, 1, view);
-    image->unlockFocus();
-    return image->qimage().convertToFormat(QImage::Format_RGB32);
+    return drawPlanPicture(plan, zoom, [&] { drawLayers(style, plan, zoom, 1, view); });
 }
 
 void RenderStyleFixture::savePicture(const QImage& image, const QString& name)

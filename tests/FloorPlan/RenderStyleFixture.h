@@ -39,10 +39,10 @@ struct RecordingStyle : Base {
         calls.push_back("node " + at(node));
         Base::_fillNodeItem(node);
     }
-    void _fillCeiling(Ceiling* c) override
+    void _fillCeiling(Ceiling* c, const QString& floorConfigID, bool tiles) override
     {
         calls.push_back("ceiling");
-        Base::_fillCeiling(c);
+        Base::_fillCeiling(c, floorConfigID, tiles);
     }
     void _fillCeilingGroupItem(CeilingGroup* g, bool selected) override
     {
@@ -107,7 +107,7 @@ struct RenderStyleFixture : RoomPlanFixture {
     // A sofa and a coffee table in the living room, a dining table in the kitchen, a bathtub and a
     // washbasin in the bath: models of the application's library, copied into the test's own.
     void furnish();
-    Furniture* place(const QString& model, fw::Point centre, float rotation = 0);
+    Furniture* place(const QString& model, fw::Point centre, float rotation = 0, Floor* on = nullptr);
     // The material id of a template reference ("-60" oak parquet).
     QString configIDForRef(const QString& ref) { return materials->table()->configIDForRef(ref); }
     // Every layer of one pass, in the floor view's order, over the rectangle r (plan units); with

@@ -1,3 +1,4 @@
+#include "PlanPicture.h"
 #include "RenderStyleFixture.h"
 
 #include "Classes/Base/LineGeometry.h"
@@ -7,6 +8,7 @@
 #include "Classes/Building/BuildingRefs.h"
 #include "Classes/Model/CameraRep.h"
 #include "Classes/Model/Gap.h"
+#include "Classes/Model/PlanSymbolSeams.h"
 #include "Classes/Model/VirtualWall.h"
 
 #include "Platform/Core/UserDefaults.h"
@@ -163,6 +165,59 @@ TEST(WallPatternCacheTest, TheStretchedImageSpansTheBoxAlongTheLine)
     EXPECT_NEAR(span.end.x, 50 + h, 1e-4);
     EXPECT_NEAR(span.start.y, 15, 1e-4);
     EXPECT_NEAR(span.end.y, 15, 1e-4);
+}
+
+// With no picture to lay over the grey (none ships), the pattern is one colour, and filling the
+// wall's outline with it draws what laying the image along the wall draws, at any angle.
+TEST_F(RenderStyleFixture, APlainPatternFillsTheWallAsTheImageLaidAlongItWould)
+{
+    fw::LogCapture quiet;
+    buildFlat();
+    Wall* slanted = nullptr;
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        slanted = wall(a, {1300, 100}, {1600, 350});
+    }
+    auto cache = fw::make<WallPatternCache>();
+    const WallPatternCache::Pattern* brick = cache->redPattern(20, 1);
+    ASSERT_NE(brick, nullptr);
+    EXPECT_TRUE(brick->plain);
+    Wall* level = nullptr;
+    for (const fw::Value& v : *floor->floorRefs().items)
+        if (auto* w = dynamic_cast<Wall*>(v.toObject()); w && !level && !w->isVirtualWall())
+            level = w;
+    ASSERT_NE(level, nullptr);
+    for (Wall* w : {level, slanted})
+        for (float opacity : {1.0f, 0.5f}) {
+            const WallPatternCache::Pattern* grey = cache->grayPattern(w->lineWidth(), 1);
+            ASSERT_NE(grey, nullptr);
+            EXPECT_TRUE(grey->plain);
+            const fw::Rect around = fw::insetRect(w->intersectionPath()->bounds(), -5, -5);
+            const QImage laid = drawPlanPicture(around, 1, [&] {
+                DesignUtils::stretchImage(grey->image.get(), w, w->isAlignedLeft(), opacity, 1);
+            });
+            const QImage filled = drawPlanPicture(around, 1, [&] { DesignUtils::fillWithPlainPattern(w, opacity); });
+            // A pixel of the outline's edge has both an untouched and a covered pixel next to it.
+            const auto onEdge = [&](int x, int y) {
+                bool white = false, grey = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int u = std::clamp(x + dx, 0, filled.width() - 1), v = std::clamp(y + dy, 0, filled.height() - 1);
+                        (QColor(filled.pixel(u, v)).lightness() >= 250 ? white : grey) = true;
+                    }
+                return white && grey;
+            };
+            int off = 0, covered = 0;
+            for (int y = 0; y < laid.height(); ++y)
+                for (int x = 0; x < laid.width(); ++x) {
+                    const QColor a(laid.pixel(x, y)), b(filled.pixel(x, y));
+                    off += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 30
+                           && !onEdge(x, y);
+                    covered += b.lightness() < 250;
+                }
+            EXPECT_GT(covered, 1000) << opacity;
+            EXPECT_EQ(off, 0) << "only the outline's anti-aliased edge may differ, " << opacity;
+        }
 }
 
 TEST(LabelPlacementTest, TheAngleFollowsTheLineAndIsNotFoldedBack)
@@ -438,6 +493,56 @@ TEST_F(RenderStyleFixture, TheSwitchFollowsThePreferenceAndFlushesEveryStyle)
     sw->documentWillClose();
     defaults().setInteger(2, "perspectiveIndex");
     EXPECT_EQ(sw->perspectiveIdentifier(), "cad") << "a closed document no longer follows";
+}
+
+namespace {
+// The plan symbols the styles draw, with the pieces told to forget their pictures.
+struct ForgettingSymbols : IPlanSymbols {
+    IPlanSymbols& real = fw::Seam<IPlanSymbols>::get();
+    std::set<QString> forgotten;
+    fw::Ref<fw::Image> furnitureSketch(const PlanSketchRequest& r) override { return real.furnitureSketch(r); }
+    std::vector<FlapNodeProperties> flaps(const QString& path, const fw::Dictionary& values, MyDocument* d) override
+    {
+        return real.flaps(path, values, d);
+    }
+    void forgetSketches(const QString& key) override
+    {
+        forgotten.insert(key);
+        real.forgetSketches(key);
+    }
+};
+}  // namespace
+
+TEST_F(RenderStyleFixture, FurnitureOfEveryFloorDropsItsSketchesWhenTheStylesClassChanges)
+{
+    buildFlat();
+    furnish();
+    Floor* upstairs = addFloor(false);
+    ASSERT_NE(place("Living/Sofa_3Seat.xml", {200, 200}, 0, upstairs), nullptr);
+    // Uniques as the document would hand them out (this fixture has no furniture counter).
+    std::set<QString> every;
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        for (Furniture* f : furniture) {
+            f->setUnique(QString("piece %1").arg(every.size()), a.services.get());
+            every.insert(f->unique());
+        }
+    }
+    ASSERT_EQ(every.size(), 6u);
+    ForgettingSymbols symbols;
+    fw::Seam<IPlanSymbols>::Scope symbolsScope{&symbols};
+    fw::UserDefaults::useIsolatedStore();
+    defaults().setInteger(0, "perspectiveIndex");
+    auto sw = fw::make<Perspective>();
+    sw->initWithDocument(&document);
+    sw->documentDidLoad();
+    const struct { int index; bool drops; } cases[] = {{2, true}, {2, false}, {1, true}, {0, true}, {0, false}};
+    for (const auto& c : cases) {
+        symbols.forgotten.clear();
+        defaults().setInteger(c.index, "perspectiveIndex");
+        EXPECT_EQ(symbols.forgotten, c.drops ? every : std::set<QString>()) << c.index;
+    }
+    sw->documentWillClose();
 }
 
 TEST_F(RenderStyleFixture, EachStyleMatchesItsGoldenImage)
@@ -783,6 +888,17 @@ TEST_F(RenderStyleFixture, TheCameraCastsItsShadowInTheShadowLayerWhenDrawnToScr
     const QImage shadowSelected = shadowLayerAlone();
     camera->gboRefs()->isSelected = false;
     EXPECT_EQ(shadowLayerAlone(), shadowSelected);
+
+    // A plan without its camera logs the missing symbol when drawn to screen, and only then.
+    building->buildingRefs().cameraRep = nullptr;
+    for (bool toScreen : {true, false}) {
+        fw::LogCapture log;
+        AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+        style->pushRenderContext(a, floor, toScreen ? view.get() : nullptr, 1);
+        style->renderCameraRepLayer(Rect(-50, -50, 1100, 900));
+        style->popRenderContext();
+        EXPECT_EQ(log.contains("cameraRep == NULL"), toScreen);
+    }
 }
 
 TEST(SelectionOutlineTest, TheOutlineKeepsItsScreenWidthAtEveryZoom)

@@ -5,10 +5,12 @@
 #include "TwoStoreyFlatFixture.h"
 
 #include "Classes/3D/Containers/FloorHeightsAtPoint.h"
+#include "Classes/3D/Containers/SceneInterfaces.h"
 #include "Classes/3D/Containers/StairContainer.h"
 #include "Classes/3D/Containers/StairScene.h"
 #include "Classes/3D/Scene/MaterialNode.h"
 #include "Classes/3D/Scene/ObjectNodeWriteContext.h"
+#include "Classes/Application/MainWindowController.h"
 #include "Classes/Base/ObjectExt.h"
 #include "Classes/Building/ItemToCGIDMap_Building.h"
 #include "Classes/Model/Stair.h"
@@ -361,4 +363,25 @@ TEST_F(StairFlatFixture, AStairOnTheTopStoreyCutsOnlyItsCeilingAndJoinsNoRooms)
     EXPECT_NEAR(box.maxY - box.minY, upper->ceilingPanelThickness() + 1, 0.1f);
     EXPECT_EQ(c->GetProperty(QStringLiteral("roomIdInPositiveZDirection"), -1), 0);
     EXPECT_EQ(c->GetProperty(QStringLiteral("roomIdInNegativeZDirection"), -1), 0);
+}
+
+// A click in the 3D view on a stair's flight selects the stair in the plan: the flight is no
+// container of a plan item of its own, so the plan's selection asks it for its stair.
+TEST_F(StairFlatFixture, AClickOnAFlightSelectsItsStairInThePlan)
+{
+    doc->mainWindowController()->showWindow();  // the plan starts with its managers
+    IGLViewSelectionManager* selection = scene->glViewSelectionManager();
+    ASSERT_NE(selection, nullptr);
+    StairContainer* c = containerOf(straight);
+    ASSERT_TRUE(c);
+    ASSERT_FALSE(c->StairModels().empty());
+    StairModelNode* flight = c->StairModels().front();
+    AccessorDoc a(doc.get(), AccessorReason::SceneClick, true);
+    EXPECT_EQ(selection->itemForObjectNode(flight, a, false), nullptr) << "no plan item holds the flight itself";
+    EXPECT_EQ(selection->selectableForObject(flight, a, false), straight);
+    selection->selectByObjectNode(flight, flight, -1, 0, a);
+    ASSERT_TRUE(a.newSelection);
+    EXPECT_EQ(a.newSelection->count(), 1);
+    EXPECT_EQ(a.newSelection->objectAtIndex(0).toObject(), straight);
+    EXPECT_FALSE(selection->standardLightIsSelected());
 }
