@@ -135,8 +135,11 @@ fw::Ref<BgItemCPDesc> BgBundle::importCompletePath(const QString& path, const QS
         fw::logf("%s - %@", "fmRemoveFileAtPath", itemFolder);
     if (!QDir().mkpath(itemFolder))
         fw::logf("%s - %@", "fmCreateDirectoryAtPath", itemFolder);
-    if (!fmCopyPath(source.absoluteFilePath(), imagePath))
+    if (!fmCopyPath(source.absoluteFilePath(), imagePath)) {
+        // No item without its image: the import fails instead of making one that draws nothing.
         fw::logf("%s - %@ : %@", function, "image couldn't be copied to", imagePath);
+        return nullptr;
+    }
 
     fw::Size size = image->size();
     const double largest = std::max(size.width, size.height);
