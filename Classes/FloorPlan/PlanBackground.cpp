@@ -4,8 +4,6 @@
 #include "Classes/Transactions/AccessorDoc.h"
 
 #include "Platform/Core/Seam.h"
-#include "Platform/Graphics/GraphicsContext.h"
-#include "Platform/Graphics/Image.h"
 
 namespace {
 struct AbsentPlanBackground final : IPlanBackground {
@@ -14,10 +12,9 @@ struct AbsentPlanBackground final : IPlanBackground {
     {
         fw::logMissing("+[BgLayer drawInClipRect:view:maxOpacity:itemsAreEditable:bgItems:]");
     }
-    void previewDraggedImage(const fw::Image& image, fw::Rect, fw::Point origin, fw::Size size) override
+    void previewDraggedImage(const fw::Image&, fw::Rect, fw::Point, fw::Size) override
     {
-        if (fw::GraphicsContext* context = fw::GraphicsContext::currentContext())
-            context->drawImage(image, fw::Rect(origin, size), fw::Rect(), fw::CompositingOperation::SourceOver, 0.25);
+        fw::logMissing("+[BgItem previewDraggedImage:clipRect:view:origin:size:]");
     }
     void showBackgroundEditorPanel(IModelDocument*, const QStringList&, fw::Point, AccessorDoc&) override
     {

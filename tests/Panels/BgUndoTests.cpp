@@ -143,3 +143,22 @@ TEST_F(BgUndo, ARestoredImageGoesToItsOwnFloorUnderAnotherFloorsAccessor)
     EXPECT_EQ(doc.container->layerForUnique(ground->sourceFloorUnique())->storedBgItems()->count(), 1);
     EXPECT_TRUE(doc.container->layerForUnique(upper->sourceFloorUnique())->storedBgItems()->isEmpty());
 }
+
+TEST_F(BgUndo, AnImagesPropertyStepFindsItAgainOnItsLayer)
+{
+    addItems({desc("1", Point(0, 0), Size(100, 100), 0, 0.5f, 1)});
+    act([&](AccessorBG& a) {
+        BgItem* item = byUnique("1");
+        facade->prepareUndoChangeProperties(item->undoPropertiesDescsForKey("opacity", a.services.get()), true,
+                                            "opacity", item->doGetDesiredUndoCmdSelectionMode(),
+                                            item->doGetDesiredACClass(), a.services.get());
+        item->setOpacity(0.9f);
+    });
+    // The layer is rebuilt meanwhile: the step finds the image by unique, not by object.
+    CopyBgContainer(doc.container.get(), doc.container.get());
+    ASSERT_FLOAT_EQ(byUnique("1")->opacity(), 0.9f);
+    doc.undo->undo();
+    EXPECT_FLOAT_EQ(byUnique("1")->opacity(), 0.5f);
+    doc.undo->redo();
+    EXPECT_FLOAT_EQ(byUnique("1")->opacity(), 0.9f);
+}
