@@ -159,18 +159,16 @@ BgItem* BgContainer::pasteItemFromCPDesc(const BgItemCPDesc* cpdesc, BgLayer* la
                                          AccessorBG& accessor)
 {
     static const char* const function = "-[BgContainer pasteItemFromCPDesc:inLayer:identicalID:accessor:]";
-    BgItem* item = nullptr;
     if (layer && accessor.currentLayer && layer != accessor.currentLayer) {
         // Another floor's layer than the one the accessor stages: the item goes straight into
         // that layer, so that a restored image never lands on the wrong storey.
         auto made = fw::make<BgItem>();
         made->initWithLayer(layer, cpdesc, identicalID);
         AddItemToLayer(made.get(), layer);
-        item = made.get();
         accessor.MarkTrigger(UpdateMap::XML_COUNT);
-        return item;
+        return made.get();
     }
-    item = BgItemFactory::addBgItem(cpdesc, identicalID, accessor);
+    BgItem* item = BgItemFactory::addBgItem(cpdesc, identicalID, accessor);
     if (!item) {
         fw::logf("%s - %@ == NULL", function, "newItem");
         return nullptr;
