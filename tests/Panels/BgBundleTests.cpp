@@ -204,3 +204,20 @@ TEST_F(BgPackage, DroppedFilesLandOnTheSelectedFloorAsOneUndoStep)
     EXPECT_TRUE(log.contains("new item count == 0"));
     EXPECT_FALSE(doc.undo->canUndo());
 }
+
+TEST_F(BgPackage, ACounterBehindTheImagesNeverEmptiesTheirFolders)
+{
+    // Mended: an import clears its folder first; with a counter that fell behind (a damaged
+    // document) that folder could be one the document's own images show.
+    ASSERT_NE(BgBundle::importCompletePath(source("plan.jpg"), floorUnique(), Point(), &doc), nullptr);
+    addItems({desc("2", Point(0, 0), Size(100, 100), 0, 0.5f, 0, 0, QString("BgLayers:%1/1/image").arg(floorUnique()))});
+    const QByteArray kept = bytesOf(itemFolder("1") + "/image");
+    doc.bgItemUnique = 0;
+    QImage other(10, 10, QImage::Format_RGB32);
+    other.fill(Qt::red);
+    ASSERT_TRUE(other.save(source("other.png"), "PNG"));
+    fw::Ref<BgItemCPDesc> d = BgBundle::importCompletePath(source("other.png"), floorUnique(), Point(), &doc);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->unique(), "2");
+    EXPECT_EQ(bytesOf(itemFolder("1") + "/image"), kept);
+}

@@ -1,7 +1,9 @@
 #include "Classes/Panels/Background/BgBundle.h"
 
+#include "Classes/Panels/Background/BgContainer.h"
 #include "Classes/Panels/Background/BgItem.h"
 #include "Classes/Panels/Background/BgItemCPDesc.h"
+#include "Classes/Panels/Background/BgLayer.h"
 
 #include "Classes/FloorPlan/BgDragAndDropManager.h"
 #include "Classes/Transactions/IModelDocument.h"
@@ -16,6 +18,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
+#include <QtCore/QSet>
 
 #include <algorithm>
 
@@ -47,6 +50,21 @@ bool ensureDirectoryExists(const QString& path)
     fw::logf("%s - %@", "fmCreateDirectoryAtPath", path);
     fw::logf("%s - %@ : %@", "ensureDirectoryExists", "failed to create directory", path);
     return false;
+}
+
+// The item folders of the floor that images of the document show (from their image paths).
+QSet<QString> folderUniquesInUse(IModelDocument* document, const QString& floorUnique)
+{
+    QSet<QString> used;
+    auto* container = document ? dynamic_cast<BgContainer*>(document->bgContainer()) : nullptr;
+    if (!container)
+        return used;
+    const QString prefix = BgBundle::incompletePathForItem(floorUnique, QString()).section(QLatin1Char('/'), 0, 0);
+    for (BgLayer* layer : container->sortedLayers())
+        for (const fw::Value& v : *layer->storedBgItems())
+            if (auto* item = v.as<BgItem>(); item && item->incompletePath().startsWith(prefix + QLatin1Char('/')))
+                used.insert(item->incompletePath().section(QLatin1Char('/'), 1, 1));
+    return used;
 }
 
 // The property-list form of a description: points and sizes as their text.
@@ -120,7 +138,12 @@ fw::Ref<BgItemCPDesc> BgBundle::importCompletePath(const QString& path, const QS
         fw::logf("%s - %@ == NULL", function, "document");
         return nullptr;
     }
-    const QString importUnique = document->nextBgItemUnique();
+    // A folder an image of the document still shows is never emptied for a new import (a damaged
+    // counter would otherwise take the document's own images).
+    const QSet<QString> inUse = folderUniquesInUse(document, floorUnique);
+    QString importUnique = document->nextBgItemUnique();
+    for (int tries = 0; inUse.contains(importUnique) && tries < 100000; ++tries)
+        importUnique = document->nextBgItemUnique();
     const QString itemFolder = itemFolderPath(importUnique, floorUnique, document);
     if (itemFolder.isEmpty())
         return nullptr;
