@@ -6,6 +6,7 @@
 #include "Classes/FloorPlan/FloorView.h"
 #include "Classes/FloorPlan/KeyMoveManagers.h"
 #include "Classes/Model/CameraRep.h"
+#include "Classes/Transactions/AccessorBG.h"
 #include "Classes/Transactions/AccessorDoc.h"
 
 #include "Platform/Core/Format.h"
@@ -119,11 +120,15 @@ fw::Object* ForwardingWindow::bgContainer() const
 
 void BgForwardingWindow::doHandleMouseMovedEvent(fw::Event* event)
 {
-    if (!_bgContainer || _listeners.empty())
+    auto* container = dynamic_cast<IBgContainer*>(_bgContainer);
+    if (!container || _listeners.empty())
         return;
-    // The background editor's own accessor comes with the editor.
-    fw::logMissing("-[BgForwardingWindow doHandleMouseMovedEvent:] (AccessorBG)");
-    (void)event;
+    if (AccessorBG* current = GetCurrentAccessorBG()) {
+        _forwardWithAccessor(event, *current);
+        return;
+    }
+    AccessorBG accessor(container, AccessorReason::MouseMoved, true);
+    _forwardWithAccessor(event, accessor);
 }
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,8 @@
 #include "Classes/Materials/MaterialConfig.h"
 #include "Classes/Materials/PathFactory.h"
 #include "Classes/Model/Selectable.h"
+#include "Classes/Panels/Background/BgContainer.h"
+#include "Classes/Transactions/AccessorBG.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/UpdateMap.h"
@@ -145,9 +147,9 @@ bool MyDocument::readFromData(const QByteArray& data, const QString&, QString* e
     }
     const fw::Ref<Building> building = unarchiver->decodeObjectOfClass<Building>(QStringLiteral("building"));
     const fw::Ref<fw::Dictionary> stored = unarchiver->decodeDictionaryForKey(QStringLiteral("properties"));
-    if (unarchiver->containsValueForKey(QStringLiteral("characteristicCache")) ||
-        unarchiver->containsValueForKey(QStringLiteral("bgContainer")))
-        fw::logMissing("-[MyDocument readFromData:ofType:error:] (CharacteristicCache, BgContainer)");
+    if (unarchiver->containsValueForKey(QStringLiteral("characteristicCache")))
+        fw::logMissing("-[MyDocument readFromData:ofType:error:] (CharacteristicCache)");
+    const fw::Ref<BgContainer> bgContainer = unarchiver->decodeObjectOfClass<BgContainer>(QStringLiteral("bgContainer"));
     unarchiver->finishDecoding();
     if (unarchiver->hasFailed() || !building || building->floors()->isEmpty()) {
         const QString why = unarchiver->hasFailed() ? unarchiver->error() : QStringLiteral("no building in the archive");
@@ -204,6 +206,13 @@ bool MyDocument::readFromData(const QByteArray& data, const QString&, QString* e
     // Rooms are found again only once every item has its unique and its document: found earlier,
     // the walls' junctions would be worked out from half-restored nodes.
     building->documentDidLoadFromDisk();
+    if (bgContainer) {
+        bgContainer->afterDecodingSetDocument(this);
+        _bgContainer = bgContainer;
+    } else {
+        AccessorBG bgAccessor(static_cast<IModelDocument*>(this), AccessorReason::Load, true);
+        _bgContainer = BgContainer::containerWithDocument(this);
+    }
     // The floor counter never stays below a floor the building has, whatever the archive stored.
     qint64 highestFloor = 0;
     for (const fw::Value& v : *building->floors())

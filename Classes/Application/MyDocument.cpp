@@ -37,6 +37,7 @@
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Transactions/CopyPasteManager.h"
+#include "Classes/Panels/Background/BgContainer.h"
 #include "Classes/Transactions/UndoFacade.h"
 
 #include "Platform/Core/Format.h"
@@ -135,6 +136,7 @@ void MyDocument::_blInitObjects()
     _undoFacade->initWithDocument(this, _undoManager.get());
     _copyPasteManager = fw::make<CopyPasteManager>();
     _copyPasteManager->initWithDocument(this);
+    _bgContainer = BgContainer::containerWithDocument(this);
     _pathCompleter = fw::make<PathCompleter>();
     _pathCompleter->initWithDocument(this);
     _materials = std::make_unique<DocumentMaterials>(this);

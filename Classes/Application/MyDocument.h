@@ -118,7 +118,7 @@ public:
     QString nextFloorUnique() override;
     QString nextRoomUniqueForGUI();
     QString nextRoomGroupUniqueForGUI();
-    QString nextBgItemUnique();
+    QString nextBgItemUnique() override;
     QString nextMConfigImporterRefUnique() override;
     // Remembers a mode property as the user's default for new documents.
     void storeDocumentProperty(const QString& keyPath, const fw::Value& value);
@@ -144,7 +144,7 @@ public:
     QString currentBundlePath() override;
     QString importModelsPath();
     QString importTexturesPath();
-    QString bgLayersPath();
+    QString bgLayersPath() override;
     void becomeTemporaryAgain(const QString& path);
     QString displayName() const;
 
@@ -180,7 +180,7 @@ public:
     MyDocument* myDocument() override { return this; }
     fw::Object* floorView() override;
     fw::Object* characteristicCache() override { return nullptr; }
-    fw::Object* bgContainer() override { return nullptr; }
+    fw::Object* bgContainer() override { return _bgContainer.get(); }
     fw::Object* undoFacade() override;
     fw::Object* copyPasteManager() override;
     fw::Object* scene() override;  // the building's scene, made with the window
@@ -233,6 +233,7 @@ private:
     fw::Ref<fw::UndoManager> _undoManager;
     fw::Ref<UndoFacade> _undoFacade;
     fw::Ref<CopyPasteManager> _copyPasteManager;
+    fw::Ref<fw::Object> _bgContainer;  // the background of plan images (BgContainer)
     fw::Ref<PathCompleter> _pathCompleter;
     std::unique_ptr<DocumentMaterials> _materials;
     fw::Ref<AUAnimator> _auAnimator;

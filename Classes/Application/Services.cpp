@@ -73,6 +73,7 @@
 #include "Classes/Transactions/AccessorServicesBridge.h"
 #include "Classes/Transactions/CPDesc.h"
 #include "Classes/Transactions/CopyPasteManagerSeams.h"
+#include "Classes/Panels/Background/BackgroundServices.h"
 #include "Classes/Transactions/PropertiesDesc.h"
 #include "Classes/Transactions/UndoEditorSeams.h"
 #include "Classes/Transactions/UndoFacade.h"
@@ -130,6 +131,7 @@ void connectServices()
     fw::Seam<IUndoMaterials>::install(&materialsUndoSupport());
     fw::Seam<IMaterialGL>::install(&applicationMaterialGL());
     connectDocumentServices();
+    connectBackgroundServices();
     connectCameraServices();
     fw::Seam<IFieldEditorBlock>::install(&MenuController::shared());
     fw::Seam<IWindowCommands>::install(&printingWindowCommands());

@@ -4,6 +4,7 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorSortOrder.h"
 
+#include "Classes/Transactions/AccessorBG.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
@@ -37,8 +38,8 @@ Floor* Building::createFloorAndDontSetupUndo(AccessorDoc& accessor, IFloorSortOr
     _setValue_forKeyPath_accessor(fw::Value(newFloors), "_floors", accessor);
     if (doSelectNewFloor)
         _setValue_forKeyPath_accessor(fw::Value(static_cast<fw::Object*>(floor.get())), "_selectedFloor", accessor);
-    if (fw::Object* bg = document() ? document()->bgContainer() : nullptr)
-        PlanItem::send(bg, "makeLayerWithFloorUnique:", {fw::Value(floor->sourceFloorUnique())});
+    if (auto* bg = dynamic_cast<IBgContainer*>(document() ? document()->bgContainer() : nullptr))
+        bg->makeLayerWithFloorUnique(floor->sourceFloorUnique());
     else
         PlanItem::logAbsentOnce("-[Building createFloorAndDontSetupUndo:]", "bgContainer");
     _didChangeFloorsKey(accessor);
@@ -80,8 +81,8 @@ void Building::deleteFloorAndDontSetupUndo(Floor* floor, AccessorDoc& accessor, 
     floor->documentWillClose();
     auto newFloors = _floors->copy();
     newFloors->removeObjectIdenticalTo(floor);
-    if (fw::Object* bg = document() ? document()->bgContainer() : nullptr)
-        PlanItem::send(bg, "removeLayer:", {fw::Value(floor->sourceFloorUnique())});
+    if (auto* bg = dynamic_cast<IBgContainer*>(document() ? document()->bgContainer() : nullptr))
+        bg->removeLayer(floor->sourceFloorUnique());
     else
         PlanItem::logAbsentOnce("-[Building deleteFloorAndDontSetupUndo:accessor:doUpdateScene:]", "bgContainer");
     _setValue_forKeyPath_accessor(fw::Value(newFloors), "_floors", accessor);

@@ -2,9 +2,11 @@
 
 #include "Classes/FloorPlan/FloorView.h"
 #include "Classes/FloorPlan/FloorViewDocument.h"
+#include "Classes/FloorPlan/PlanBackground.h"
 #include "Classes/Transactions/AccessorFloor.h"
 
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Seam.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/UI/DragAndDrop.h"
 #include "Platform/UI/Pasteboard.h"
@@ -111,14 +113,12 @@ void BgDragAndDropManager::fvdDraggingExited(fw::DraggingInfo*, AccessorFloor&)
     _entries.clear();
 }
 
-void BgDragAndDropManager::drawRect(fw::Rect, AccessorDoc&)
+void BgDragAndDropManager::drawRect(fw::Rect rect, AccessorDoc&)
 {
-    fw::GraphicsContext* context = fw::GraphicsContext::currentContext();
-    if (!context)
-        return;
+    IPlanBackground& background = fw::Seam<IPlanBackground>::get();
     for (const BgDragAndDropEntry& e : _entries)
         if (e.image)
-            context->drawImage(*e.image, fw::Rect(e.origin, e.size), fw::Rect(), fw::CompositingOperation::SourceOver, 0.25);
+            background.previewDraggedImage(*e.image, rect, e.origin, e.size);
 }
 
 bool BgDragAndDropManager::fvdPerformDragOperation(fw::DraggingInfo* info, AccessorFloor& a)

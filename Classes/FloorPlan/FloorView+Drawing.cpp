@@ -14,6 +14,7 @@
 #include "Classes/FloorPlan/NodeSnapManager.h"
 #include "Classes/FloorPlan/PendingManagers.h"
 #include "Classes/FloorPlan/PlacementHints.h"
+#include "Classes/FloorPlan/PlanBackground.h"
 #include "Classes/FloorPlan/ContextMenuManager.h"
 #include "Classes/FloorPlan/StairHintManager.h"
 #include "Classes/FloorPlan/PlanHintManagers.h"
@@ -95,8 +96,7 @@ void FloorView::_drawFloor(Floor* floor, float opacity, bool onTop, bool fillBg,
     const fw::Point off = drawOffset();
     const fw::Rect r(clipRect.origin.x / z - off.x, clipRect.origin.y / z - off.y, clipRect.size.width / z,
                      clipRect.size.height / z);
-    // The background editor's current layer joins here once it is built.
-    fw::Object* bgLayer = nullptr;
+    fw::Object* bgLayer = CurrentPlanBackgroundLayer(accessor);
 
     style->pushRenderContext(accessor, floor, this, opacity);
     if (fillBg)

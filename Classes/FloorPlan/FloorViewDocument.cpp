@@ -1,6 +1,7 @@
 #include "Classes/FloorPlan/FloorViewDocument.h"
 
 #include "Classes/FloorPlan/Perspective.h"
+#include "Classes/FloorPlan/PlanBackground.h"
 #include "Classes/Transactions/CopyPasteManager.h"
 #include "Classes/Transactions/IModelDocument.h"
 
@@ -18,9 +19,9 @@ void IFloorViewDocument::showBackgroundEditorPanel(AccessorDoc&)
     fw::logMissing("IFloorViewDocument::showBackgroundEditorPanel");
 }
 
-void IFloorViewDocument::showBackgroundEditorPanel(const QStringList&, fw::Point, AccessorDoc&)
+void IFloorViewDocument::showBackgroundEditorPanel(const QStringList& imagePaths, fw::Point origin, AccessorDoc& accessor)
 {
-    fw::logMissing("IFloorViewDocument::showBackgroundEditorPanel:origin:accessor:");
+    fw::Seam<IPlanBackground>::get().showBackgroundEditorPanel(modelDocument(), imagePaths, origin, accessor);
 }
 
 void IFloorViewDocument::openPreferencePanelShowingFloorViewPrefs()

@@ -5,6 +5,7 @@
 
 #include "Classes/FloorPlan/IPerspective.h"
 #include "Classes/FloorPlan/PerspectiveSettings.h"
+#include "Classes/FloorPlan/PlanBackground.h"
 #include "Classes/FloorPlan/WallPatternCache.h"
 #include "Platform/Core/Array.h"
 
@@ -95,7 +96,7 @@ public:
     fw::TextAttributes* nameAttributesCeilingGroup() override;
     fw::TextAttributes* areaAttributesCeilingGroup() override;
 
-    void renderBgLayerBeneathItems(fw::Rect, fw::Object*, bool) override {}
+    void renderBgLayerBeneathItems(fw::Rect r, fw::Object* l, bool e) override { _renderBgLayer(r, l, e); }
     void renderCeilingItemsLayer(fw::Rect r, const fw::AffineTransform& t) override;
     void renderCeilingGroupItemsLayer(fw::Rect r, const fw::AffineTransform& t) override;
     void renderMDragCeilingItemsLayer(fw::Rect r, const fw::AffineTransform& t) override;
@@ -125,6 +126,11 @@ public:
     static void RenderSelectionOutline(const fw::BezierPath& path, float zoom);
 
 protected:
+    void _renderBgLayer(fw::Rect r, fw::Object* l, bool e)
+    {
+        if (_renderContext)
+            RenderPlanBackground(r, l, _renderContext->view, _renderContext->isDrawingToScreen, bgItemMaxOpacity(), e);
+    }
     virtual bool _getTypeDrawsShadows() const { return true; }
     virtual bool _getTypeSimpleFill() const { return true; }
     virtual bool _getTypeDrawsBricks() const { return true; }
@@ -204,6 +210,8 @@ public:
     static QString factoryPrefix() { return QStringLiteral("detailPerspectiveConfig"); }
     QString perspectiveIdentifier() const override { return QStringLiteral("detail"); }
     float bgItemMaxOpacity() const override { return 0.66f; }
+    void renderBgLayerBeneathItems(fw::Rect, fw::Object*, bool) override {}
+    void renderBgLayerOverItems(fw::Rect r, fw::Object* l, bool e) override { _renderBgLayer(r, l, e); }
     // Room labels with a soft white halo, kept apart from the other styles' attributes.
     fw::TextAttributes* nameAttributesCeiling() override;
     fw::TextAttributes* areaAttributesCeiling() override;

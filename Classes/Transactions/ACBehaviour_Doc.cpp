@@ -4,6 +4,7 @@
 
 #include "Classes/Transactions/ACBehaviour_BG.h"
 #include "Classes/Transactions/ACBehaviour_Floor.h"
+#include "Classes/Transactions/AccessorBG.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IModelDocument.h"
 
@@ -290,12 +291,19 @@ fw::Array* ACBehaviour_Doc::floorsForFilteredQueries()
 
 void ACBehaviour_BG::ResortItemsInFloor()
 {
-    // The background items of a background accessor are staged by the background editor.
-    static bool logged = false;
-    if (!logged) {
-        logged = true;
-        fw::logf("%s - %@", "ResortItemsInFloor", "background items not available yet");
-    }
+    // The staged images of the background accessor, lowest sort level first.
+    auto* bg = dynamic_cast<AccessorBG*>(accessor);
+    if (!bg || !bg->newBgItems)
+        return;
+    for (const fw::Value& v : bg->newBgItems->values())
+        if (auto* item = dynamic_cast<IBgSortable*>(v.toObject()))
+            item->calculateBgSortLevel(*bg);
+    bg->newBgItems->sortUsingFunction([](const fw::Value& a, const fw::Value& b) {
+        auto* x = dynamic_cast<IBgSortable*>(a.toObject());
+        auto* y = dynamic_cast<IBgSortable*>(b.toObject());
+        const float lx = x ? x->bgSortLevel() : 0, ly = y ? y->bgSortLevel() : 0;
+        return lx < ly ? -1 : (lx > ly ? 1 : 0);
+    });
 }
 
 void ACBehaviour_BG::ResortItemsInFloor(Floor*)

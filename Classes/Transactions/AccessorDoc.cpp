@@ -4,6 +4,7 @@
 #include "Classes/Model/GraphicsView.h"
 #include "Classes/Model/Selectable.h"
 
+#include "Classes/Transactions/AccessorBG.h"
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/AccessorServicesBridge.h"
 #include "Classes/Transactions/IACBehaviour.h"
@@ -87,7 +88,7 @@ int LiveAccessorCount(int kind) { return validKind(kind) ? int(liveAccessors(kin
 
 AccessorDoc* GetCurrentAccessorDoc() { return currentOfKind(AccessorDoc::KindDoc); }
 AccessorFloor* GetCurrentAccessorFloor() { return static_cast<AccessorFloor*>(currentOfKind(AccessorDoc::KindFloor)); }
-AccessorBG* GetCurrentAccessorBG() { return reinterpret_cast<AccessorBG*>(currentOfKind(AccessorDoc::KindBG)); }
+AccessorBG* GetCurrentAccessorBG() { return dynamic_cast<AccessorBG*>(currentOfKind(AccessorDoc::KindBG)); }
 
 AccessorDoc* GetCurrentAccessor()
 {
@@ -143,7 +144,7 @@ AccessorBG* AsAccessorBG(AccessorDoc* a)
         fw::logf("%s - %@", "AsAccessorBG", "no accessor bg");
         return nullptr;
     }
-    return reinterpret_cast<AccessorBG*>(a);
+    return dynamic_cast<AccessorBG*>(a);
 }
 
 // ---------------------------------------------------------------------------

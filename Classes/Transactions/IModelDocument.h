@@ -24,6 +24,9 @@ public:
     virtual QString nextNodeUnique() = 0;
     virtual QString nextGapUnique() { return QString(); }
     virtual QString nextFurnitureUnique() { return QString(); }
+    virtual QString nextBgItemUnique() { return QString(); }
+    // The package's folder of plan images ("Contents/BgLayers"); empty without a package.
+    virtual QString bgLayersPath() { return QString(); }
     virtual void updateChangeCount(int change) = 0;  // 0: change done (marks the document edited)
     virtual fw::Object* characteristicCache() = 0;
     virtual fw::Object* bgContainer() = 0;

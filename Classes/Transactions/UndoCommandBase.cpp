@@ -1,5 +1,6 @@
 #include "Classes/Transactions/UndoCommandBase.h"
 
+#include "Classes/Transactions/AccessorBG.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/SFMarker.h"
@@ -12,6 +13,8 @@
 #include "Platform/Core/Log.h"
 #include "Platform/UI/UndoManager.h"
 #include "Platform/UI/View.h"
+
+#include <optional>
 
 static void setupUndoCommandBase(fw::Class& c)
 {
@@ -129,16 +132,23 @@ void UndoCommandBase::execute()
     const fw::Ref<UndoCommandBase> keep(this);
     const int acClass = doGetDesiredACClass();
     if (acClass == ACBackground) {
-        if (AccessorDoc* bg = reinterpret_cast<AccessorDoc*>(GetCurrentAccessorBG())) {
+        if (AccessorBG* bg = GetCurrentAccessorBG()) {
             _execute(*bg);
             return;
         }
-        if (!doGetBgLayerForAccessorBgConvert()) {
+        fw::Object* layer = doGetBgLayerForAccessorBgConvert();
+        if (!layer) {
             fw::logf("%s - %@ == NULL", "-[UndoCommandBase execute:]", "bgLayer");
             return;
         }
-        AccessorDoc accessor(_document, AccessorReason::UndoRedo, true, AccessorDoc::KindBG);
-        _execute(accessor);
+        auto* bgLayer = dynamic_cast<IBgLayer*>(layer);
+        // A layer of the background model opens the accessor on it; anything else only on the document.
+        std::optional<AccessorBG> accessor;
+        if (bgLayer)
+            accessor.emplace(bgLayer, AccessorReason::UndoRedo, true);
+        else
+            accessor.emplace(_document, AccessorReason::UndoRedo, true);
+        _execute(*accessor);
         return;
     }
     if (acClass != ACDocument && acClass != ACFloor) {

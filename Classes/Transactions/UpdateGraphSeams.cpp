@@ -42,12 +42,6 @@ struct AbsentViewUpdaters final : IViewUpdaters {
     void updateFieldsView(AccessorDoc&, QueueContext*, bool) override { fw::logMissing("FieldsViewUpdater::fullChange"); }
     void selectionDidChange(AccessorDoc&) override { fw::logMissing("-[DependencyManager selectionDidChange:]"); }
 };
-
-struct AbsentBackgroundUpdaters final : IBackgroundUpdaters {
-    void applyItems(AccessorDoc&, QueueContext*) override { fw::logMissing("BgApplyItemsUpdater::fullChange"); }
-    void applySelection(AccessorDoc&, QueueContext*) override { fw::logMissing("BgApplySelectionUpdater::fullChange"); }
-    void sortLevel(AccessorDoc&, QueueContext*) override { fw::logMissing("BgSortLevelUpdater::fullChange"); }
-};
 }  // namespace
 
 namespace {
@@ -85,14 +79,8 @@ IViewUpdaters& IViewUpdaters::absent()
     static AbsentViewUpdaters a;
     return a;
 }
-IBackgroundUpdaters& IBackgroundUpdaters::absent()
-{
-    static AbsentBackgroundUpdaters a;
-    return a;
-}
 FW_SEAM_NAME(IRoomUpdaters);
 FW_SEAM_NAME(IDocumentSelectionListeners);
 FW_SEAM_NAME(IModelUpdaters);
 FW_SEAM_NAME(IWallMessagesUpdater);
 FW_SEAM_NAME(IViewUpdaters);
-FW_SEAM_NAME(IBackgroundUpdaters);

@@ -65,13 +65,3 @@ public:
     virtual void selectionDidChange(AccessorDoc& accessor) = 0;
     static IViewUpdaters& absent();
 };
-
-// The background editor's own updaters of its items, selection and drawing order.
-class IBackgroundUpdaters {
-public:
-    virtual ~IBackgroundUpdaters() = default;
-    virtual void applyItems(AccessorDoc& accessor, QueueContext* queueContext) = 0;
-    virtual void applySelection(AccessorDoc& accessor, QueueContext* queueContext) = 0;
-    virtual void sortLevel(AccessorDoc& accessor, QueueContext* queueContext) = 0;
-    static IBackgroundUpdaters& absent();
-};

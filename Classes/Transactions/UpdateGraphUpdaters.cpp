@@ -19,7 +19,6 @@ namespace {
 IRoomUpdaters& roomWork() { return fw::Seam<IRoomUpdaters>::get(); }
 IModelUpdaters& modelWork() { return fw::Seam<IModelUpdaters>::get(); }
 IViewUpdaters& viewWork() { return fw::Seam<IViewUpdaters>::get(); }
-IBackgroundUpdaters& bgWork() { return fw::Seam<IBackgroundUpdaters>::get(); }
 
 // Updaters are process-wide and never released, like the graph's other updaters.
 IMapUpdater* keep(GraphUpdater* u) { return u; }
@@ -179,52 +178,6 @@ IMapUpdater* UpdateFacade::updaterForNode(UpdateMap::NodeId node)
     case UpdateMap::NodeCount: break;
     }
     return nullptr;
-}
-
-IMapUpdater* BgUpdateFacade::applyItemsUpdater()
-{
-    static IMapUpdater* u = keep(new GraphUpdater(
-        "bg apply items", [](AccessorDoc& a, QueueContext* q, bool) { return bgWork().applyItems(a, q), true; }));
-    return u;
-}
-
-IMapUpdater* BgUpdateFacade::applySelectionUpdater()
-{
-    static IMapUpdater* u = keep(new GraphUpdater(
-        "bg apply selection", [](AccessorDoc& a, QueueContext* q, bool) { return bgWork().applySelection(a, q), true; }));
-    return u;
-}
-
-IMapUpdater* BgUpdateFacade::sortLevelUpdater()
-{
-    static IMapUpdater* u = keep(new GraphUpdater(
-        "bg resort items", [](AccessorDoc& a, QueueContext* q, bool) { return bgWork().sortLevel(a, q), true; }, false,
-        &PendingMinorChanges::sortLevel));
-    return u;
-}
-
-IMapUpdater* BgUpdateFacade::optimalFloorViewSizeUpdater()
-{
-    static IMapUpdater* u = keep(new GraphUpdater(
-        "bg optimal floor view size",
-        [](AccessorDoc& a, QueueContext* q, bool full) { return viewWork().updateOptimalFloorViewSize(a, q, full, true); },
-        true, &PendingMinorChanges::floorViewSize));
-    return u;
-}
-
-IMapUpdater* BgUpdateFacade::fieldsViewUpdater()
-{
-    static IMapUpdater* u = keep(new GraphUpdater("bg update fields view", [](AccessorDoc& a, QueueContext* q, bool) {
-        return viewWork().updateFieldsView(a, q, true), true;
-    }));
-    return u;
-}
-
-IMapUpdater* BgUpdateFacade::cursorUpdater()
-{
-    static IMapUpdater* u = keep(new GraphUpdater(
-        "bg update cursor", [](AccessorDoc& a, QueueContext* q, bool) { return viewWork().updateCursor(a, q, true), true; }));
-    return u;
 }
 
 namespace {

@@ -16,10 +16,12 @@ struct Listener : fw::Object, IForwardedMouseMovedEventListener {
 public:
     int heard = 0;
     AccessorDoc* lastAccessor = nullptr;
+    int lastKind = -1;
     void forwardMouseMovedInWindow(fw::Event*, AccessorDoc& accessor) override
     {
         ++heard;
         lastAccessor = &accessor;
+        lastKind = accessor.type;
     }
 };
 FW_DEFINE_CLASS(Listener, fw::Object, fw::NotArchivable)
@@ -330,6 +332,12 @@ TEST_F(DocumentTest, WindowsForwardMouseMovesToTheirListeners)
     bg->sendEvent(moved.get());
     EXPECT_EQ(listener->heard, 2);
     EXPECT_TRUE(bg->doGetUsesBGAccessor());
+    // With the document's background it forwards under a background accessor of its own.
+    bg->setBgContainer(doc->bgContainer());
+    bg->sendEvent(moved.get());
+    EXPECT_EQ(listener->heard, 3);
+    EXPECT_EQ(listener->lastKind, int(AccessorDoc::KindBG));
+    bg->setBgContainer(nullptr);
     doc->close();
 }
 

@@ -1,6 +1,7 @@
 // The background editor's image steps, against a background that keeps its images by unique.
 #include "UndoFixture.h"
 
+#include "Classes/Transactions/AccessorBG.h"
 #include "Classes/Transactions/UndoBgCommands.h"
 
 #include <map>
@@ -80,14 +81,14 @@ struct BackgroundSteps : UndoWorld {
     void inEditor(Edit edit)
     {
         {
-            AccessorDoc accessor(&doc, AccessorReason::EditCommand, true, AccessorDoc::KindBG);
+            AccessorBG accessor(static_cast<IModelDocument*>(&doc), AccessorReason::EditCommand, true);
             edit(accessor);
         }
         documentUndo->endEventGroup();
     }
     fw::Ref<fw::Array> stagedAfter(bool undoing)
     {
-        AccessorDoc accessor(&doc, AccessorReason::EditCommand, true, AccessorDoc::KindBG);
+        AccessorBG accessor(static_cast<IModelDocument*>(&doc), AccessorReason::EditCommand, true);
         undoing ? undo() : redo();
         return accessor.newSelection ? accessor.newSelection->copy() : fw::make<fw::Array>();
     }

@@ -294,7 +294,7 @@ TEST_F(UpdateGraphFixture, FullUpdatesInvalidateEveryTrigger)
 
 namespace {
 // Each updater seam, noting what it is asked, with "bg " for the background editor's calls.
-struct RecordingSeams : IRoomUpdaters, IModelUpdaters, IWallMessagesUpdater, IViewUpdaters, IBackgroundUpdaters {
+struct RecordingSeams : IRoomUpdaters, IModelUpdaters, IWallMessagesUpdater, IViewUpdaters {
     explicit RecordingSeams(QStringList* log) : log(log) {}
     QStringList* log;
     void note(const char* what) { log->append(what); }
@@ -317,18 +317,14 @@ struct RecordingSeams : IRoomUpdaters, IModelUpdaters, IWallMessagesUpdater, IVi
     void updateCursor(AccessorDoc&, QueueContext*, bool bg) override { note("cursor", bg); }
     void updateFieldsView(AccessorDoc&, QueueContext*, bool bg) override { note("fields view", bg); }
     void selectionDidChange(AccessorDoc&) override {}
-    void applyItems(AccessorDoc&, QueueContext*) override { note("bg apply items"); }
-    void applySelection(AccessorDoc&, QueueContext*) override { note("bg apply selection"); }
-    void sortLevel(AccessorDoc&, QueueContext*) override { note("bg sort level"); }
 };
 
 struct SeamScopes {
-    explicit SeamScopes(RecordingSeams* s) : room(s), model(s), wallMessages(s), view(s), bg(s) {}
+    explicit SeamScopes(RecordingSeams* s) : room(s), model(s), wallMessages(s), view(s) {}
     fw::Seam<IRoomUpdaters>::Scope room;
     fw::Seam<IModelUpdaters>::Scope model;
     fw::Seam<IWallMessagesUpdater>::Scope wallMessages;
     fw::Seam<IViewUpdaters>::Scope view;
-    fw::Seam<IBackgroundUpdaters>::Scope bg;
 };
 }  // namespace
 
@@ -377,14 +373,14 @@ TEST_F(UpdateGraphFixture, ABackgroundMapKeepsOnlyTheEditorUpdaters)
                   UpdateMap().node(UpdateMap::NodeId(n)).minorCapable);
     }
 
-    // Marking the wall geometry runs only the editor's updaters; the model's nodes pass silently.
+    // Marking the wall geometry reaches none of the model's seams: their nodes pass silently.
     RecordingSeams seams(&log);
     SeamScopes scopes(&seams);
     action(AccessorReason::MouseUp, [](AccessorDoc& a) {
         ConvertUpdaterBG(*a.updateMap);
         a.MarkTrigger(UpdateMap::WNC_2D_GEOMETRY);
     }, false);
-    EXPECT_EQ(log, (QStringList{"bg apply selection", "bg sort level", "bg view size", "bg apply items"}));
+    EXPECT_TRUE(log.isEmpty()) << log.join(", ").toStdString();
 
     // An updater the conversion does not know is dropped, with a line saying so.
     fw::LogCapture capture;
