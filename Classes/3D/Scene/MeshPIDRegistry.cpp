@@ -32,6 +32,7 @@ bool MeshPIDEntry::add(int32_t other)
     if (neighbours.size() == neighbours.capacity())
         neighbours.reserve(neighbours.capacity() + MeshPIDRegistry::kGrowth);
     neighbours.push_back(other);
+    ++version;
     return true;
 }
 
@@ -43,6 +44,7 @@ bool MeshPIDEntry::remove(int32_t other)
         return false;
     *it = neighbours.back();
     neighbours.pop_back();
+    ++version;
     return true;
 }
 
@@ -145,6 +147,31 @@ std::shared_ptr<const MeshPIDEntry> MeshPIDRegistry::Entry(int32_t id) const
     if (id <= 0 || size_t(id) >= entries.size())
         return nullptr;
     return entries[size_t(id)];
+}
+
+const pilMutableArray<int>* MeshPIDRegistry::PublishedNeighbours(int32_t id)
+{
+    std::lock_guard<std::mutex> g(mutex);
+    MeshPIDEntry* entry = slot(id);
+    if (!entry)
+        return nullptr;
+    std::lock_guard<std::mutex> e(entry->mutex);
+    if (entry->neighbours.empty())
+        return nullptr;
+    if (!entry->published || entry->publishedVersion != entry->version) {
+        pilMutableArray<int>& array = publishedArrays.emplace_back();
+        for (int32_t n : entry->neighbours)
+            array.Add(n);
+        entry->published = &array;
+        entry->publishedVersion = entry->version;
+    }
+    return entry->published;
+}
+
+int MeshPIDRegistry::GetPublishedArrayCount() const
+{
+    std::lock_guard<std::mutex> g(mutex);
+    return int(publishedArrays.size());
 }
 
 int MeshPIDRegistry::GetCapacity() const

@@ -7,7 +7,10 @@
 // of the meshes they bake: the table sits under a mutex, and a baker holds its entry by a shared
 // reference, so an entry given back during a bake lives until the baker lets go of it.
 
+#include "Classes/Base/pilMutableArray.h"
+
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -29,6 +32,10 @@ private:
     const int32_t id;
     mutable std::mutex mutex;
     std::vector<int32_t> neighbours;  // each once; a removal moves the last into the gap
+    uint32_t version = 0;             // counts the changes of the list
+    // The last list handed to the bakers and its version (the registry's mutex).
+    const pilMutableArray<int>* published = nullptr;
+    uint32_t publishedVersion = 0;
 };
 
 class MeshPIDRegistry {
@@ -47,6 +54,10 @@ public:
     static void LinkChain(const int32_t* ids, int count) { Shared().LinkIdChain(ids, count); }
     static void Unlink(int32_t a, int32_t b) { Shared().UnlinkIds(a, b); }
     static std::shared_ptr<const MeshPIDEntry> AcquireEntry(int32_t id) { return Shared().Entry(id); }
+    // The neighbours of an id as the bakers' shadow rays pass them (null for none or an id not
+    // reserved). A list once handed out stays valid for the registry's life: a baker may hold it
+    // while the main thread links, so a changed list is handed out as a new array.
+    static const pilMutableArray<int>* NeighbourArray(int32_t id) { return Shared().PublishedNeighbours(id); }
 
     int32_t Reserve();
     // An id that is not reserved (0, negative, beyond the table or free) is logged and ignored.
@@ -57,6 +68,8 @@ public:
     void UnlinkIds(int32_t a, int32_t b);
     // The entry of a reserved id, or null; it stays valid while held.
     std::shared_ptr<const MeshPIDEntry> Entry(int32_t id) const;
+    const pilMutableArray<int>* PublishedNeighbours(int32_t id);
+    int GetPublishedArrayCount() const;
     int GetCapacity() const;
     int GetUsed() const;  // reserved ids plus one (slot 0 is never handed out)
 
@@ -66,6 +79,7 @@ private:
 
     mutable std::mutex mutex;
     std::vector<std::shared_ptr<MeshPIDEntry>> entries;
+    std::deque<pilMutableArray<int>> publishedArrays;  // never freed before the registry
     int used = 1;
 };
 
