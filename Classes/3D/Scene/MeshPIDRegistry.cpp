@@ -1,5 +1,6 @@
 #include "Classes/3D/Scene/MeshPIDRegistry.h"
 
+#include "Classes/Base/pilMutableArray.h"
 #include "Platform/Core/Log.h"
 
 #include <algorithm>
@@ -57,6 +58,7 @@ int32_t MeshPIDEntry::firstNeighbour() const
 // --- registry ------------------------------------------------------------------------------
 
 MeshPIDRegistry::MeshPIDRegistry() { entries.resize(kGrowth); }
+MeshPIDRegistry::~MeshPIDRegistry() = default;
 
 MeshPIDRegistry& MeshPIDRegistry::Shared()
 {
@@ -159,7 +161,7 @@ const pilMutableArray<int>* MeshPIDRegistry::PublishedNeighbours(int32_t id)
     if (entry->neighbours.empty())
         return nullptr;
     if (!entry->published || entry->publishedVersion != entry->version) {
-        pilMutableArray<int>& array = publishedArrays.emplace_back();
+        pilMutableArray<int>& array = *publishedArrays.emplace_back(std::make_unique<pilMutableArray<int>>());
         for (int32_t n : entry->neighbours)
             array.Add(n);
         entry->published = &array;

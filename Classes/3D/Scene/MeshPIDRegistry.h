@@ -7,13 +7,14 @@
 // of the meshes they bake: the table sits under a mutex, and a baker holds its entry by a shared
 // reference, so an entry given back during a bake lives until the baker lets go of it.
 
-#include "Classes/Base/pilMutableArray.h"
-
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+template <class T>
+class pilMutableArray;
 
 class MeshPIDEntry {
 public:
@@ -43,6 +44,7 @@ public:
     static constexpr int kGrowth = 20;
 
     MeshPIDRegistry();
+    ~MeshPIDRegistry();
     MeshPIDRegistry(const MeshPIDRegistry&) = delete;
     MeshPIDRegistry& operator=(const MeshPIDRegistry&) = delete;
 
@@ -79,7 +81,7 @@ private:
 
     mutable std::mutex mutex;
     std::vector<std::shared_ptr<MeshPIDEntry>> entries;
-    std::deque<pilMutableArray<int>> publishedArrays;  // never freed before the registry
+    std::deque<std::unique_ptr<pilMutableArray<int>>> publishedArrays;  // never freed before the registry
     int used = 1;
 };
 

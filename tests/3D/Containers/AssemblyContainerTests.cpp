@@ -220,17 +220,6 @@ protected:
     FurnishedAssemblyFixture() { furnished = true; }
 };
 
-QString firstMaterialName(ObjectNode* node)
-{
-    for (ObjectNode* n = node ? node->GetSubNodes().GetFirst() : nullptr; n; n = n->GetNext()) {
-        if (auto* m = dynamic_cast<MaterialNode*>(n); m && !m->GetName().isEmpty() && !m->GetName().startsWith('.'))
-            return m->GetName();
-        if (QString below = firstMaterialName(n); !below.isEmpty())
-            return below;
-    }
-    return QString();
-}
-
 int stairPanelsBelow(ObjectNode* host)
 {
     int n = 0;
