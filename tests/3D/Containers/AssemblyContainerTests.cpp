@@ -6,6 +6,8 @@
 
 #include "Classes/3D/Containers/AssemblyContainer.h"
 #include "Classes/3D/Containers/StairContainer.h"
+#include "Classes/3D/Resources/FramebufferObject.h"
+#include "Classes/3D/Scene/NodeImage.h"
 #include "Classes/3D/Scene/MaterialNode.h"
 #include "Classes/Application/AssemblyMaterialsSupport.h"
 #include "Classes/Base/ObjectExt.h"
@@ -20,6 +22,9 @@
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/UserDefaults.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 
 namespace {
 // A level standing for one floor of the building, raised by an offset as an editor restacks.
@@ -564,4 +569,31 @@ TEST_F(FurnishedAssemblyFixture, OpeningsStandInTheirWallsAndFurnitureAndStairsI
     for (CeilingGroup* g : groupsOf(floor))
         buildingAfter += stairPanelsBelow(static_cast<ObjectNode*>(g->sceneRefs().ceilingContainer));
     EXPECT_EQ(buildingAfter, buildingPanels);
+}
+
+TEST_F(AssemblyFixture, TheCopyIsDrawnWithTheSelectedFloorInItsColoursAndTheOtherPale)
+{
+    ObjectExt::bcPutInt(doc.get(), 0, "properties.extWallForcedOpacity");
+    fw::UserDefaults::standardUserDefaults().setInteger(0, "fpEditorHasTransparentWalls");
+    delegate.rightSides = true;  // the ground floor's outer faces show the exterior material
+    FloorAssemblyContainer* a = build<FloorAssemblyContainer>();
+    fw::UserDefaults::standardUserDefaults().removeObjectForKey("fpEditorHasTransparentWalls");
+    std::unique_ptr<FramebufferObject> target(FramebufferObject::Create(320, 240, false, false, false));
+    ASSERT_TRUE(target);
+    NodeImageRequest request;
+    request.viewDirection = {0.4f, 0.9f, 1.0f};
+    const QImage image = ObjectNode::GetImage(a, request, *target);
+    image.save(QDir(QCoreApplication::applicationDirPath()).filePath("assembly_copy.png"));
+    // The ground floor's outside keeps the exterior's green; the upper storey is pale.
+    int pale = 0, own = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qAlpha(p) == 0)
+                continue;
+            own += qGreen(p) > qRed(p) + 40 && qGreen(p) > qBlue(p) + 40;
+            pale += qBlue(p) >= qRed(p) && qBlue(p) > 120 && qRed(p) > 100 && std::abs(qRed(p) - qGreen(p)) < 30;
+        }
+    EXPECT_GT(own, 200);
+    EXPECT_GT(pale, 200);
 }
