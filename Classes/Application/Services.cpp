@@ -3,6 +3,7 @@
 #include "Classes/FrameworkServices.h"
 
 #include "Classes/3D/Containers/CeilingScene.h"
+#include "Classes/3D/Containers/AssemblyContainer.h"
 #include "Classes/3D/Containers/StairScene.h"
 #include "Classes/3D/Containers/StandardLightScene.h"
 #include "Classes/3D/Containers/TemplateObjectScene.h"
@@ -30,6 +31,7 @@
 #include "Classes/Application/PrintController.h"
 #include "Classes/Application/PlanSceneSelectionSupport.h"
 #include "Classes/Application/PlanMaterialHitsSupport.h"
+#include "Classes/Application/AssemblyMaterialsSupport.h"
 #include "Classes/Application/TemplateMaterialsSupport.h"
 #include "Classes/Application/UndoBuildingSupport.h"
 #include "Classes/Application/UndoEditorSupport.h"
@@ -149,6 +151,7 @@ void connectServices()
     fw::Seam<ITemplateObjectScene>::install(&buildingTemplateObjectScene());
     fw::Seam<IStandardLightScene>::install(&buildingStandardLightScene());
     fw::Seam<IStairScene>::install(&buildingStairScene());
+    fw::Seam<IAssemblyMaterials>::install(&applicationAssemblyMaterials());
     fw::Seam<IStairRoomMaps>::install(&buildingStairRoomMaps());
     fw::Seam<IFurnitureSnapping>::install(&planFurnitureSnapping());
     fw::Seam<IGapSnapping>::install(&planGapSnapping());

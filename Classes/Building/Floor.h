@@ -5,6 +5,7 @@
 #include "Classes/Building/FloorInternals.h"
 #include "Classes/Building/FloorRefs.h"
 
+#include "Classes/Model/IFloor.h"
 #include "Classes/Model/SelectableProtocols.h"
 
 #include "Platform/Archive/Coding.h"
@@ -21,7 +22,7 @@ class UndoManager;
 class AccessorFloor;
 class ObjectNode;
 
-class Floor : public fw::Object, public fw::Coding, public IUndoChangeable {
+class Floor : public fw::Object, public fw::Coding, public IUndoChangeable, public IFloor {
     FW_OBJECT(Floor, fw::Object)
 public:
     static constexpr qint64 NotFound = fw::Array::NotFound;
@@ -35,28 +36,28 @@ public:
     Floor* init();
 
     // Identity and structure.
-    QString unique() const;
+    QString unique() const override;
     QString floorUnique() const;
-    QString sourceFloorUnique() const { return _unique; }
+    QString sourceFloorUnique() const override { return _unique; }
     Floor* floor() { return this; }
     Building* building() const { return _floorRefs->building; }
     IModelDocument* document() const { return _floorRefs->document; }
-    FloorRefs& floorRefs() { return *_floorRefs; }
+    FloorRefs& floorRefs() override { return *_floorRefs; }
     FloorInternals& floorInternals() { return *_floorInternals; }
     fw::Dictionary* properties() const override { return properties_.get(); }
     QString name() const;
     float defaultWallHeight() const;
-    float ceilingPanelThickness() const;
-    bool hasFloorPanel() const { return true; }
-    bool hasCeilingPanel() const;
-    Floor* overlyingLevel() const;
-    Floor* underlyingLevel() const;
+    float ceilingPanelThickness() const override;
+    bool hasFloorPanel() const override { return true; }
+    bool hasCeilingPanel() const override;
+    Floor* overlyingLevel() const override;
+    Floor* underlyingLevel() const override;
     qint64 numberOfLevelsInBuilding() const;
-    quint64 indexInBuilding() const;
-    bool isGroundFloor() const;
-    bool isHighestFloor() const;
-    float stackHeightStart() const;
-    float stackHeightSize() const;
+    quint64 indexInBuilding() const override;
+    bool isGroundFloor() const override;
+    bool isHighestFloor() const override;
+    float stackHeightStart() const override;
+    float stackHeightSize() const override;
     bool containsCameraHeight(float height, bool allowZeroResultsForBirdPerspective) const;
     QString levelDescription() const;
     QString levelDescriptionAndName() const;
@@ -75,7 +76,7 @@ public:
     fw::Ref<fw::Array> getRoomWalls(AccessorDoc& accessor);
     fw::Ref<fw::Array> getFreeWalls(AccessorDoc& accessor);
     fw::Ref<fw::Array> getRoomVirtualWalls(AccessorDoc& accessor);
-    fw::Object* getCeilingForUnique(const QString& unique, AccessorDoc& accessor);
+    fw::Object* getCeilingForUnique(const QString& unique, AccessorDoc& accessor) override;
     fw::Object* getCeilingGroupForUnique(const QString& unique, AccessorDoc& accessor);
     fw::Ref<fw::Array> getGapsForUniques(const fw::Array* uniques, AccessorDoc& accessor);
 

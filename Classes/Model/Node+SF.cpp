@@ -77,8 +77,8 @@ void Node::collectInspectorObjects(const fw::Value& set)
         return;
     if (!_nodeRefs->nodeContainer)
         fw::logf("%s - %@", "-[Node(Node_InspectorObjects) collectInspectorObjects:]", "attempt to insert null pointer");
-    else  // the set that takes the container comes with the scene containers
-        PlanItem::logAbsentOnce("-[Node(Node_InspectorObjects) collectInspectorObjects:]", "InspectorObjectNodeSet");
+    else
+        fw::Seam<IWallScene>::get().addInspectorNode(_nodeRefs->nodeContainer, set);
 }
 
 // ---------------------------------------------------------------------------

@@ -17,6 +17,7 @@ struct AbsentWallScene : IWallScene {
     {
         fw::logMissing("InspectorObjectNodeSet::AddObject");
     }
+    void addInspectorNode(void*, const fw::Value&) override { fw::logMissing("InspectorObjectNodeSet::AddObject"); }
     int32_t reserveMeshPID() override
     {
         fw::logMissing("MeshPIDRegistry::ReserveMeshPID");

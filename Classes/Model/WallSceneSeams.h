@@ -37,6 +37,8 @@ struct IWallScene {
     // its left and right strips), added to the inspector's object-node set (a boxed pointer),
     // which owns it.
     virtual void addInspectorHandle(Wall* wall, int partMask, const fw::Value& objectNodeSet) = 0;
+    // A junction's container itself, added to the inspector's object-node set (not owned by it).
+    virtual void addInspectorNode(void* nodeContainer, const fw::Value& objectNodeSet) = 0;
     // Mesh pick ids from the process-wide registry: a new one (0 when none can be had), and one
     // given back.
     virtual int32_t reserveMeshPID() = 0;

@@ -18,7 +18,7 @@
 // Update data
 
 namespace {
-int roomIdOf(Ceiling* ceiling, Floor* floor)
+int roomIdOf(Ceiling* ceiling, IFloor* floor)
 {
     auto* map = floor ? dynamic_cast<ItemToCGIDMap_Floor*>(floor->floorRefs().itemToCGIDMap.get()) : nullptr;
     return map && ceiling ? map->ceilingCGID(ceiling->unique()).value_or(0) : 0;
@@ -35,7 +35,7 @@ float heightOnPlane(const PlaneDesc* desc, double x, double y)
 }
 }  // namespace
 
-CeilingContainerUpdateData::CeilingContainerUpdateData(Ceiling* ceiling, Floor* floor, Side s) : side(s)
+CeilingContainerUpdateData::CeilingContainerUpdateData(Ceiling* ceiling, IFloor* floor, Side s) : side(s)
 {
     roomId = roomIdOf(ceiling, floor);
     Triangulation* t = ceiling ? ceiling->triangulation() : nullptr;
@@ -212,13 +212,13 @@ MemoryPool<CeilingContainer_Ceiling>& CeilingContainer_Ceiling::Pool()
     return *pool;
 }
 
-CeilingContainer_Ceiling* CeilingContainer_Ceiling::Create(Ceiling* ceiling, Floor* floor)
+CeilingContainer_Ceiling* CeilingContainer_Ceiling::Create(Ceiling* ceiling, IFloor* floor)
 {
     void* slot = Pool().Alloc();
     return slot ? new (slot) CeilingContainer_Ceiling(ceiling, floor) : nullptr;
 }
 
-CeilingContainer_Ceiling::CeilingContainer_Ceiling(Ceiling* c, Floor* floor) : CeilingContainerBase(c)
+CeilingContainer_Ceiling::CeilingContainer_Ceiling(Ceiling* c, IFloor* floor) : CeilingContainerBase(c)
 {
     ConstructSubNodes(c, floor, nullptr);
     SetRootFlag(true);
@@ -226,7 +226,7 @@ CeilingContainer_Ceiling::CeilingContainer_Ceiling(Ceiling* c, Floor* floor) : C
 
 void CeilingContainer_Ceiling::Delete() { DeleteInto(this, Pool()); }
 
-void CeilingContainer_Ceiling::ConstructSubNodes(Ceiling* c, Floor* floor, SceneNode* sceneNode)
+void CeilingContainer_Ceiling::ConstructSubNodes(Ceiling* c, IFloor* floor, SceneNode* sceneNode)
 {
     if (!c || !c->ceilingPartIsVisibleInScene())
         return;
@@ -319,13 +319,13 @@ MemoryPool<CeilingContainer_Floor>& CeilingContainer_Floor::Pool()
     return *pool;
 }
 
-CeilingContainer_Floor* CeilingContainer_Floor::Create(Ceiling* ceiling, Floor* floor)
+CeilingContainer_Floor* CeilingContainer_Floor::Create(Ceiling* ceiling, IFloor* floor)
 {
     void* slot = Pool().Alloc();
     return slot ? new (slot) CeilingContainer_Floor(ceiling, floor) : nullptr;
 }
 
-CeilingContainer_Floor::CeilingContainer_Floor(Ceiling* c, Floor* floor) : CeilingContainerBase(c)
+CeilingContainer_Floor::CeilingContainer_Floor(Ceiling* c, IFloor* floor) : CeilingContainerBase(c)
 {
     ConstructSubNodes(c, floor, nullptr);
     SetRootFlag(true);
@@ -333,7 +333,7 @@ CeilingContainer_Floor::CeilingContainer_Floor(Ceiling* c, Floor* floor) : Ceili
 
 void CeilingContainer_Floor::Delete() { DeleteInto(this, Pool()); }
 
-void CeilingContainer_Floor::ConstructSubNodes(Ceiling* c, Floor* floor, SceneNode* sceneNode)
+void CeilingContainer_Floor::ConstructSubNodes(Ceiling* c, IFloor* floor, SceneNode* sceneNode)
 {
     if (!c || !c->floorPartIsVisibleInScene())
         return;

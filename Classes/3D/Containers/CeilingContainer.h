@@ -12,7 +12,7 @@
 #include <vector>
 
 class Ceiling;
-class Floor;
+class IFloor;
 class MaterialNode;
 class MConfig;
 class MeshNode;
@@ -24,7 +24,7 @@ class SceneNode;
 class CeilingContainerUpdateData {
 public:
     enum Side { FloorSide = 0, CeilingSide = 1 };
-    CeilingContainerUpdateData(Ceiling* ceiling, Floor* floor, Side side);
+    CeilingContainerUpdateData(Ceiling* ceiling, IFloor* floor, Side side);
     // Plain triangles, for tests and the first geometry of a container without a ceiling.
     CeilingContainerUpdateData(std::vector<float> vertices, std::vector<float> heights, Side side, int roomId);
 
@@ -62,7 +62,7 @@ public:
 
     // Builds the sub-nodes with their first geometry (under the scene's write lock when a scene
     // node is given).
-    virtual void ConstructSubNodes(Ceiling* ceiling, Floor* floor, SceneNode* sceneNode) = 0;
+    virtual void ConstructSubNodes(Ceiling* ceiling, IFloor* floor, SceneNode* sceneNode) = 0;
     // Removes the material nodes (their meshes with them): posted with a scene node, at once
     // without.
     void DestroySubNodes(SceneNode* sceneNode);
@@ -97,14 +97,14 @@ class CeilingContainer_Ceiling : public CeilingContainerBase {
 public:
     static constexpr int kType = 12;
     static MemoryPool<CeilingContainer_Ceiling>& Pool();
-    static CeilingContainer_Ceiling* Create(Ceiling* ceiling, Floor* floor);
+    static CeilingContainer_Ceiling* Create(Ceiling* ceiling, IFloor* floor);
 
-    CeilingContainer_Ceiling(Ceiling* ceiling, Floor* floor);
+    CeilingContainer_Ceiling(Ceiling* ceiling, IFloor* floor);
 
     void Delete() override;
     int GetType() const override { return kType; }
     QString GetTypeName() const override { return QStringLiteral("CeilingContainerType_Ceiling"); }
-    void ConstructSubNodes(Ceiling* ceiling, Floor* floor, SceneNode* sceneNode) override;
+    void ConstructSubNodes(Ceiling* ceiling, IFloor* floor, SceneNode* sceneNode) override;
     using CeilingContainerBase::SetProperty;
     bool SetProperty(const QString& name, MConfig* value) override;
     // "UpdateVertices" (ceiling-side data, deleted), "ChangeFloorOrder" (a bool carried as the
@@ -125,14 +125,14 @@ class CeilingContainer_Floor : public CeilingContainerBase {
 public:
     static constexpr int kType = 13;
     static MemoryPool<CeilingContainer_Floor>& Pool();
-    static CeilingContainer_Floor* Create(Ceiling* ceiling, Floor* floor);
+    static CeilingContainer_Floor* Create(Ceiling* ceiling, IFloor* floor);
 
-    CeilingContainer_Floor(Ceiling* ceiling, Floor* floor);
+    CeilingContainer_Floor(Ceiling* ceiling, IFloor* floor);
 
     void Delete() override;
     int GetType() const override { return kType; }
     QString GetTypeName() const override { return QStringLiteral("CeilingContainerType_Floor"); }
-    void ConstructSubNodes(Ceiling* ceiling, Floor* floor, SceneNode* sceneNode) override;
+    void ConstructSubNodes(Ceiling* ceiling, IFloor* floor, SceneNode* sceneNode) override;
     using CeilingContainerBase::SetProperty;
     bool SetProperty(const QString& name, MConfig* value) override;
     // "UpdateVertices" (floor-side data, deleted), "UpdateExteriorMaterials" (the exterior

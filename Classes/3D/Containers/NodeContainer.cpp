@@ -21,13 +21,13 @@ MemoryPool<NodeContainer>& NodeContainer::Pool()
     return *pool;
 }
 
-NodeContainer* NodeContainer::Create(Node* node, Floor* floor, AccessorDoc* accessor)
+NodeContainer* NodeContainer::Create(Node* node, IFloor* floor, AccessorDoc* accessor)
 {
     void* slot = Pool().Alloc();
     return slot ? new (slot) NodeContainer(node, floor, accessor) : nullptr;
 }
 
-NodeContainer::NodeContainer(Node* node, Floor* floor, AccessorDoc* accessor) : SelectableContainer(node)
+NodeContainer::NodeContainer(Node* node, IFloor* floor, AccessorDoc* accessor) : SelectableContainer(node)
 {
     MConfig* brick = ExteriorConfigOf(node);
     interior = CreateContainerMaterialNode(QStringLiteral("_interiorMaterialNode"), brick);
@@ -150,7 +150,7 @@ void NodeContainer::DestroyCeilingPanelInNodeContainer()
 
 namespace {
 // The ceiling plane of the room a junction corner belongs to; null without one.
-const MPlane* cornerPlane(const NodeStubRef& stub, Floor* floor, AccessorDoc* accessor)
+const MPlane* cornerPlane(const NodeStubRef& stub, IFloor* floor, AccessorDoc* accessor)
 {
     auto* corner = dynamic_cast<Intersection*>(stub.object());
     if (!corner || corner->ceilingUnique().isEmpty() || !floor || !accessor)
@@ -167,7 +167,7 @@ const MPlane* cornerPlane(const NodeStubRef& stub, Floor* floor, AccessorDoc* ac
 }
 }  // namespace
 
-NodeContainerUpdateData::NodeContainerUpdateData(Node* node, Floor* floor, AccessorDoc* accessor)
+NodeContainerUpdateData::NodeContainerUpdateData(Node* node, IFloor* floor, AccessorDoc* accessor)
 {
     if (!node || !node->hasIntersectionPath())
         return;

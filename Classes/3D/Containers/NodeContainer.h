@@ -11,7 +11,7 @@
 #include <vector>
 
 class AccessorDoc;
-class Floor;
+class IFloor;
 class MaterialNode;
 class MConfig;
 class Node;
@@ -21,8 +21,8 @@ public:
     enum Mesh { TopReversed, Top, BottomReversed, Bottom, PanelReversed, Panel, MeshCount };
 
     static MemoryPool<NodeContainer>& Pool();
-    static NodeContainer* Create(Node* node, Floor* floor, AccessorDoc* accessor);
-    NodeContainer(Node* node, Floor* floor, AccessorDoc* accessor);
+    static NodeContainer* Create(Node* node, IFloor* floor, AccessorDoc* accessor);
+    NodeContainer(Node* node, IFloor* floor, AccessorDoc* accessor);
 
     ObjectNode* GetMesh(Mesh m) const { return meshes[size_t(m)]; }
     MaterialNode* GetInteriorMaterialNode() const { return interior; }
@@ -51,7 +51,7 @@ private:
 class NodeContainerUpdateData : public IContainerUpdateData {
 public:
     NodeContainerUpdateData() = default;
-    NodeContainerUpdateData(Node* node, Floor* floor, AccessorDoc* accessor);
+    NodeContainerUpdateData(Node* node, IFloor* floor, AccessorDoc* accessor);
 
     void ApplyToContainer(SceneNode* sceneNode, NodeContainer* container) const;
     int VertexCount() const { return int(points.size() / 2); }

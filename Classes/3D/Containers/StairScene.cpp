@@ -201,7 +201,8 @@ StairPanelNode* StairScene::CreateStairPanel(Stair* stair, AccessorDoc& accessor
     return panel;
 }
 
-void StairScene::UpdateStencils(StairContainer* container, Stair* stair, AccessorDoc* accessor, SceneNode* graph)
+void StairScene::UpdateStencils(StairContainer* container, Stair* stair, AccessorDoc* accessor, SceneNode* graph,
+                                const PanelHost& hostOf)
 {
     if (!container) {
         fw::logf("%s - %@ == NULL", "+[Stair(SF) updateStencils:withStair:sceneNode:accessor:]", "pStairContainer");
@@ -251,7 +252,9 @@ void StairScene::UpdateStencils(StairContainer* container, Stair* stair, Accesso
         }
         StairPanelPair* pair = container->AddStairPanelPair(lower);
         const auto place = [&](CeilingGroup* group, bool floorSide) {
-            auto* host = static_cast<ObjectNode*>(floorSide ? group->sceneRefs().floorContainer : group->sceneRefs().ceilingContainer);
+            auto* host = hostOf ? hostOf(group, floorSide)
+                                : static_cast<ObjectNode*>(floorSide ? group->sceneRefs().floorContainer
+                                                                     : group->sceneRefs().ceilingContainer);
             if (!host) {
                 fw::logf("%s - %@ == NULL", "+[Stair _insertStairPanel:intoFloorPair:updateContext:]",
                          floorSide ? "ceilingGroupContainer_Floor" : "ceilingGroupContainer_Ceiling");

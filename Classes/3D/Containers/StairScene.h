@@ -5,10 +5,13 @@
 #include "Classes/Base/pilTransform3D.h"
 #include "Classes/Model/StairSceneSeams.h"
 
+#include <functional>
+
 class AccessorDoc;
 class CeilingGroup;
 class Floor;
 class MConfig;
+class ObjectNode;
 class SceneNode;
 class Stair;
 class StairContainer;
@@ -40,9 +43,13 @@ struct StairScene {
     static StairModelNode* CreateStairModel(Stair* stair, StairContainer* container, AccessorDoc& accessor, Floor* floor);
     static StairPanelNode* CreateStairPanel(Stair* stair, AccessorDoc& accessor, Floor* floor, MConfig* material,
                                             bool floorSide);
+    // The group node that takes a panel (the floor side's or the ceiling side's of the group);
+    // by default the building's own group nodes.
+    using PanelHost = std::function<ObjectNode*(CeilingGroup* group, bool floorSide)>;
     // Drops the openings, then builds a flight per storey under the frame and the panels of
     // every floor pair (posted with a graph, at once without one).
-    static void UpdateStencils(StairContainer* container, Stair* stair, AccessorDoc* accessor, SceneNode* graph);
+    static void UpdateStencils(StairContainer* container, Stair* stair, AccessorDoc* accessor, SceneNode* graph,
+                               const PanelHost& host = {});
     static void UpdateStairPanelTransforms(StairContainer* container, Stair* stair, AccessorDoc* accessor,
                                            SceneNode* graph);
 };

@@ -145,7 +145,7 @@ const MPlane* sidePlane(VirtualWall* wall, bool left, bool floorPlane, AccessorD
 }
 }  // namespace
 
-VirtualWallContainerUpdateData::VirtualWallContainerUpdateData(VirtualWall* wall, Floor* floor, AccessorDoc* accessor)
+VirtualWallContainerUpdateData::VirtualWallContainerUpdateData(VirtualWall* wall, IFloor* floor, AccessorDoc* accessor)
 {
     if (!wall)
         return;

@@ -13,7 +13,7 @@
 
 class AccessorDoc;
 struct ContainerHandleLink;
-class Floor;
+class IFloor;
 class MaterialNode;
 class MConfig;
 class ParentRoomConnectorNode;
@@ -69,7 +69,7 @@ public:
     };
 
     VirtualWallContainerUpdateData() = default;
-    VirtualWallContainerUpdateData(VirtualWall* wall, Floor* floor, AccessorDoc* accessor);
+    VirtualWallContainerUpdateData(VirtualWall* wall, IFloor* floor, AccessorDoc* accessor);
 
     void Apply(SceneNode* sceneNode, LineContainer* container) const override;
     void ApplyToMeshes(ObjectNode* const meshes[4]) const;

@@ -121,13 +121,13 @@ MemoryPool<WallContainer>& WallContainer::Pool()
     return *pool;
 }
 
-WallContainer* WallContainer::Create(Wall* wall, Floor* floor, AccessorDoc* accessor)
+WallContainer* WallContainer::Create(Wall* wall, IFloor* floor, AccessorDoc* accessor)
 {
     void* slot = Pool().Alloc();
     return slot ? new (slot) WallContainer(wall, floor, accessor) : nullptr;
 }
 
-WallContainer::WallContainer(Wall* wall, Floor* floor, AccessorDoc* accessor)
+WallContainer::WallContainer(Wall* wall, IFloor* floor, AccessorDoc* accessor)
     : LineContainer(wall), handleLink(std::make_shared<ContainerHandleLink>())
 {
     handleLink->container = this;

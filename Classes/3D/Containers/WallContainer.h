@@ -13,7 +13,7 @@
 class AccessorDoc;
 struct ContainerHandleLink;
 class AccessorServices;
-class Floor;
+class IFloor;
 class MaterialNode;
 class MeshNode;
 class MConfig;
@@ -54,9 +54,9 @@ public:
     static MemoryPool<WallContainer>& Pool();
     // Built completely, with its first geometry, before any scene sees it; null when a pool is
     // exhausted.
-    static WallContainer* Create(Wall* wall, Floor* floor, AccessorDoc* accessor);
+    static WallContainer* Create(Wall* wall, IFloor* floor, AccessorDoc* accessor);
 
-    WallContainer(Wall* wall, Floor* floor, AccessorDoc* accessor);
+    WallContainer(Wall* wall, IFloor* floor, AccessorDoc* accessor);
     // Its visible-object handles show nothing from here on.
     ~WallContainer() override;
     const std::shared_ptr<ContainerHandleLink>& GetHandleLink() const { return handleLink; }

@@ -19,15 +19,23 @@ Ceiling* sideCeiling(Wall* wall, bool left, AccessorDoc* accessor)
 
 // The room of the storey above over one side of the wall: the overlying floor's ceiling one
 // centimetre off the middle of that side.
-Ceiling* overlyingSideCeiling(Wall* wall, bool left, Floor* floor, AccessorDoc* accessor)
+Ceiling* overlyingSideCeiling(Wall* wall, bool left, IFloor* floor, AccessorDoc* accessor)
 {
-    Floor* above = floor ? floor->overlyingLevel() : nullptr;
+    IFloor* above = floor ? floor->overlyingLevel() : nullptr;
     if (!above || !accessor || !sideCeiling(wall, left, accessor))
         return nullptr;
     const MLine side = left ? wall->leftLine() : wall->rightLine();
     const fw::Point n = left ? wall->leftLineNormal() : wall->rightLineNormal();
     const fw::Point at((side.start.x + side.end.x) / 2 + n.x, (side.start.y + side.end.y) / 2 + n.y);
-    return Ceiling::ceilingForPoint(at, above, *accessor);
+    if (auto* floor = dynamic_cast<Floor*>(above))
+        return Ceiling::ceilingForPoint(at, floor, *accessor);
+    // A panel editor's level: the last of its ceilings holding the point, as a floor answers.
+    Ceiling* found = nullptr;
+    if (fw::Array* list = above->floorRefs().ceilings.get())
+        for (const fw::Value& v : *list)
+            if (auto* c = v.as<Ceiling>(); c && c->containsPoint(at))
+                found = c;
+    return found;
 }
 
 const MPlane* planeOf(Ceiling* ceiling, bool floorPlane)
@@ -67,7 +75,7 @@ void WallContainerUpdateData::copyEdges(Wall* wall)
     insetRightEdge = wall->rightLineWithInset();
 }
 
-WallContainerUpdateData::WallContainerUpdateData(Wall* wall, Floor* floor, AccessorDoc* accessor)
+WallContainerUpdateData::WallContainerUpdateData(Wall* wall, IFloor* floor, AccessorDoc* accessor)
 {
     copyEdges(wall);
     if (wall && wall->isVirtualWall())
@@ -105,7 +113,7 @@ WallContainerUpdateData::WallContainerUpdateData(Wall* wall, Floor* floor, Acces
         ceilingPanelTops = {s, s, s, s};
 }
 
-WallContainerUpdateData::WallContainerUpdateData(Wall* wall, Floor* floor, float originHeight, float destinationHeight,
+WallContainerUpdateData::WallContainerUpdateData(Wall* wall, IFloor* floor, float originHeight, float destinationHeight,
                                                  float originOffsetToFloor, float destinationOffsetToFloor)
 {
     copyEdges(wall);

@@ -10,7 +10,7 @@
 #include <array>
 
 class AccessorDoc;
-class Floor;
+class IFloor;
 class MeshNode;
 class Wall;
 class WallContainer;
@@ -25,9 +25,9 @@ public:
 
     WallContainerUpdateData() = default;
     // Reads the wall, its rooms' planes and the floor; all from the main thread.
-    WallContainerUpdateData(Wall* wall, Floor* floor, AccessorDoc* accessor);
+    WallContainerUpdateData(Wall* wall, IFloor* floor, AccessorDoc* accessor);
     // A free wall with explicit heights (relative to the floor).
-    WallContainerUpdateData(Wall* wall, Floor* floor, float originHeight, float destinationHeight,
+    WallContainerUpdateData(Wall* wall, IFloor* floor, float originHeight, float destinationHeight,
                             float originOffsetToFloor, float destinationOffsetToFloor);
 
     void Apply(SceneNode* sceneNode, LineContainer* container) const override;

@@ -196,6 +196,12 @@ struct BuildingWallScene : IWallScene {
             set->AddObject(handle);  // the set owns its handles
     }
 
+    void addInspectorNode(void* container, const fw::Value& objectNodeSet) override
+    {
+        if (auto* set = objectNodeSet.pointerAs<InspectorObjectNodeSet>(); set && container)
+            set->AddObject(static_cast<ObjectNode*>(container));
+    }
+
     int32_t reserveMeshPID() override { return MeshPIDRegistry::ReserveMeshPID(); }
     void unreserveMeshPID(int32_t id) override { MeshPIDRegistry::UnreserveMeshPID(id); }
 };

@@ -1,4 +1,5 @@
 #include "Classes/3D/Scene/MeshNode.h"
+#include "Classes/3D/Scene/MeshPIDRegistry.h"
 
 #include "Classes/3D/Resources/LightingComputation.h"
 
@@ -617,4 +618,9 @@ void MeshNode::drawReflectionOverlay(RenderContext& context, float reflectivenes
         if (lighting)
             glEnable(GL_LIGHTING);
     }
+}
+
+void* MeshNode::GetMeshPIDEntry() const
+{
+    return pickId ? const_cast<pilMutableArray<int>*>(MeshPIDRegistry::NeighbourArray(pickId)) : nullptr;
 }

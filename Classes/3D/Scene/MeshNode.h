@@ -70,6 +70,8 @@ public:
     void SetMeshFlags(uint32_t f) { meshFlags.store(f, std::memory_order_release); }
     int GetMeshTag() const { return meshTag; }
     int GetPickId() const { return pickId; }
+    // The pick id's neighbours in the registry (a const pilMutableArray<int>), null for id 0.
+    void* GetMeshPIDEntry() const override;
     bool IsLightingValid() const { return isLightingValid.load(); }
     StencilReferences* GetStencilReferences() const { return stencilReferences; }
     MeshNodeResourceInstanceData* GetMeshInstanceData() const;

@@ -1,5 +1,6 @@
 #include "Classes/3D/Scene/MeshPIDRegistry.h"
 
+#include "Classes/Base/pilMutableArray.h"
 #include "Platform/Core/Log.h"
 
 #include <algorithm>
@@ -32,6 +33,7 @@ bool MeshPIDEntry::add(int32_t other)
     if (neighbours.size() == neighbours.capacity())
         neighbours.reserve(neighbours.capacity() + MeshPIDRegistry::kGrowth);
     neighbours.push_back(other);
+    ++version;
     return true;
 }
 
@@ -43,6 +45,7 @@ bool MeshPIDEntry::remove(int32_t other)
         return false;
     *it = neighbours.back();
     neighbours.pop_back();
+    ++version;
     return true;
 }
 
@@ -55,6 +58,7 @@ int32_t MeshPIDEntry::firstNeighbour() const
 // --- registry ------------------------------------------------------------------------------
 
 MeshPIDRegistry::MeshPIDRegistry() { entries.resize(kGrowth); }
+MeshPIDRegistry::~MeshPIDRegistry() = default;
 
 MeshPIDRegistry& MeshPIDRegistry::Shared()
 {
@@ -145,6 +149,31 @@ std::shared_ptr<const MeshPIDEntry> MeshPIDRegistry::Entry(int32_t id) const
     if (id <= 0 || size_t(id) >= entries.size())
         return nullptr;
     return entries[size_t(id)];
+}
+
+const pilMutableArray<int>* MeshPIDRegistry::PublishedNeighbours(int32_t id)
+{
+    std::lock_guard<std::mutex> g(mutex);
+    MeshPIDEntry* entry = slot(id);
+    if (!entry)
+        return nullptr;
+    std::lock_guard<std::mutex> e(entry->mutex);
+    if (entry->neighbours.empty())
+        return nullptr;
+    if (!entry->published || entry->publishedVersion != entry->version) {
+        pilMutableArray<int>& array = *publishedArrays.emplace_back(std::make_unique<pilMutableArray<int>>());
+        for (int32_t n : entry->neighbours)
+            array.Add(n);
+        entry->published = &array;
+        entry->publishedVersion = entry->version;
+    }
+    return entry->published;
+}
+
+int MeshPIDRegistry::GetPublishedArrayCount() const
+{
+    std::lock_guard<std::mutex> g(mutex);
+    return int(publishedArrays.size());
 }
 
 int MeshPIDRegistry::GetCapacity() const

@@ -8,9 +8,13 @@
 // reference, so an entry given back during a bake lives until the baker lets go of it.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+template <class T>
+class pilMutableArray;
 
 class MeshPIDEntry {
 public:
@@ -29,6 +33,10 @@ private:
     const int32_t id;
     mutable std::mutex mutex;
     std::vector<int32_t> neighbours;  // each once; a removal moves the last into the gap
+    uint32_t version = 0;             // counts the changes of the list
+    // The last list handed to the bakers and its version (the registry's mutex).
+    const pilMutableArray<int>* published = nullptr;
+    uint32_t publishedVersion = 0;
 };
 
 class MeshPIDRegistry {
@@ -36,6 +44,7 @@ public:
     static constexpr int kGrowth = 20;
 
     MeshPIDRegistry();
+    ~MeshPIDRegistry();
     MeshPIDRegistry(const MeshPIDRegistry&) = delete;
     MeshPIDRegistry& operator=(const MeshPIDRegistry&) = delete;
 
@@ -47,6 +56,10 @@ public:
     static void LinkChain(const int32_t* ids, int count) { Shared().LinkIdChain(ids, count); }
     static void Unlink(int32_t a, int32_t b) { Shared().UnlinkIds(a, b); }
     static std::shared_ptr<const MeshPIDEntry> AcquireEntry(int32_t id) { return Shared().Entry(id); }
+    // The neighbours of an id as the bakers' shadow rays pass them (null for none or an id not
+    // reserved). A list once handed out stays valid for the registry's life: a baker may hold it
+    // while the main thread links, so a changed list is handed out as a new array.
+    static const pilMutableArray<int>* NeighbourArray(int32_t id) { return Shared().PublishedNeighbours(id); }
 
     int32_t Reserve();
     // An id that is not reserved (0, negative, beyond the table or free) is logged and ignored.
@@ -57,6 +70,8 @@ public:
     void UnlinkIds(int32_t a, int32_t b);
     // The entry of a reserved id, or null; it stays valid while held.
     std::shared_ptr<const MeshPIDEntry> Entry(int32_t id) const;
+    const pilMutableArray<int>* PublishedNeighbours(int32_t id);
+    int GetPublishedArrayCount() const;
     int GetCapacity() const;
     int GetUsed() const;  // reserved ids plus one (slot 0 is never handed out)
 
@@ -66,6 +81,7 @@ private:
 
     mutable std::mutex mutex;
     std::vector<std::shared_ptr<MeshPIDEntry>> entries;
+    std::deque<std::unique_ptr<pilMutableArray<int>>> publishedArrays;  // never freed before the registry
     int used = 1;
 };
 

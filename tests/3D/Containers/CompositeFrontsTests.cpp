@@ -4,8 +4,14 @@
 #include "TwoStoreyFlatFixture.h"
 
 #include "Classes/3D/Containers/FurnitureContainer.h"
+#include "Classes/3D/Resources/FramebufferObject.h"
+#include "Classes/3D/Scene/MaterialNode.h"
+#include "Classes/3D/Scene/NodeImage.h"
 #include "Classes/Model/Composite.h"
 #include "Classes/Transactions/SFMarker.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 
 namespace {
 class CompositeFixture : public WallSceneFixture {
@@ -102,4 +108,66 @@ TEST_F(CompositeFixture, AReloadLeavesExactlyTheNewFronts)
     EXPECT_EQ(below, 2);
     for (ObjectNode* n : after)
         EXPECT_EQ(n->GetParent(), c);
+}
+
+namespace {
+bool isMagenta(QRgb p) { return qAlpha(p) > 0 && qRed(p) > qGreen(p) + 60 && qBlue(p) > qGreen(p) + 60; }
+
+// The magenta pixels, and the pixels that differ from the plain picture but are not magenta.
+std::pair<int, int> magentaAndOtherChanges(const QImage& image, const QImage& plain)
+{
+    std::pair<int, int> count{0, 0};
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (isMagenta(p))
+                ++count.first;
+            else if (p != plain.pixel(x, y))
+                ++count.second;
+        }
+    return count;
+}
+}  // namespace
+
+TEST_F(CompositeFixture, AMaterialGivenForOneElementShowsOnThatFrontOnly)
+{
+    FurnitureContainer* c = container();
+    ASSERT_TRUE(c);
+    const std::vector<ObjectNode*> fronts = c->CompositeContainers();
+    ASSERT_EQ(fronts.size(), 2u);
+    const QString name = firstMaterialName(fronts[0]);
+    ASSERT_FALSE(name.isEmpty());
+    library.define("override", 1.0f, 0.0f, 1.0f);
+    const SmartPointer<Material> magenta = library.MaterialOf(library.config("override"));
+    std::unique_ptr<FramebufferObject> target(FramebufferObject::Create(160, 120, false, false, false));
+    ASSERT_TRUE(target);
+    // Seen from in front (the fronts face +z).
+    auto picture = [&](const QString& element) {
+        std::vector<MaterialDescriptor> overrides{MaterialDescriptor(name, magenta, element)};
+        NodeImageRequest request;
+        request.viewDirection = {0, 0, 1};
+        request.highlightInfos = element.isNull() ? nullptr : &overrides;
+        return ObjectNode::GetImage(c, request, *target);
+    };
+    const auto* first = dynamic_cast<CompositeContainer*>(fronts[0]);
+    const auto* second = dynamic_cast<CompositeContainer*>(fronts[1]);
+    ASSERT_TRUE(first && second);
+    const QImage plain = picture(QString());
+    const QImage overridden = picture(first->GetCompositeElementUnique());
+    overridden.save(QDir(QCoreApplication::applicationDirPath()).filePath("composite_front_override.png"));
+    EXPECT_EQ(magentaAndOtherChanges(plain, plain), std::make_pair(0, 0));
+    // The first front takes the material given for its element; nothing else changes.
+    const auto [magentaPixels, otherChanges] = magentaAndOtherChanges(overridden, plain);
+    EXPECT_GT(magentaPixels, 100);
+    EXPECT_EQ(otherChanges, 0);
+    // Given for the other element, it colours that front only: no pixel is magenta in both.
+    const QImage otherFront = picture(second->GetCompositeElementUnique());
+    const auto [otherMagenta, otherElse] = magentaAndOtherChanges(otherFront, plain);
+    EXPECT_GT(otherMagenta, 0);
+    EXPECT_EQ(otherElse, 0);
+    int both = 0;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            both += isMagenta(overridden.pixel(x, y)) && isMagenta(otherFront.pixel(x, y));
+    EXPECT_EQ(both, 0);
 }

@@ -318,3 +318,53 @@ TEST_F(PickIdFixture, ClicksOnAWallFaceAndARoomFloorSelectThemInThePlan)
     click(down, 0, {west});
     click(face, 0x100000, {west, inner});  // command: joins
 }
+
+TEST_F(PickIdFixture, TheSurfacesOfARoomAreLinkedSoThatTheBakersPassTheirNeighbours)
+{
+    buildFlat();
+    Wall* inner = walls().back();
+    Ceiling* west = ceilingAt({150, 200});
+    Ceiling* east = ceilingAt({450, 200});
+    ASSERT_TRUE(west && east);
+    const int westRoom = inner->leftSideCeilingUnique() == west->unique() ? inner->leftMeshNodeRoomId() : inner->rightMeshNodeRoomId();
+    const int32_t westFace = inner->meshPIDSet().IdFacingRoom(westRoom, inner->leftMeshNodeRoomId(), inner->rightMeshNodeRoomId());
+    const int32_t eastFace = westFace == inner->meshPIDSet().leftId ? inner->meshPIDSet().rightId : inner->meshPIDSet().leftId;
+    ASSERT_GT(westFace, 0);
+    const auto entry = MeshPIDRegistry::AcquireEntry(westFace);
+    ASSERT_TRUE(entry);
+    // The face is linked with its own room's floor and ceiling, not with the other room's.
+    EXPECT_TRUE(entry->HasNeighbour(west->meshPIDSet().floorId));
+    EXPECT_TRUE(entry->HasNeighbour(west->meshPIDSet().ceilingId));
+    EXPECT_FALSE(entry->HasNeighbour(east->meshPIDSet().floorId));
+    EXPECT_FALSE(entry->HasNeighbour(eastFace));
+    // And with the faces of the outer walls it meets in the west room.
+    int wallNeighbours = 0;
+    for (Wall* w : walls())
+        for (int32_t id : {w->meshPIDSet().leftId, w->meshPIDSet().rightId})
+            wallNeighbours += w != inner && entry->HasNeighbour(id);
+    EXPECT_EQ(wallNeighbours, 2);
+
+    // The face's mesh hands the bakers those neighbours, the same array while nothing changes.
+    ObjectNode* mesh = nullptr;
+    for (int m : {W::LeftMesh, W::RightMesh})
+        if (auto* n = dynamic_cast<MeshNode*>(containerOf(inner)->Meshes()[m]); n && n->GetPickId() == westFace)
+            mesh = n;
+    ASSERT_TRUE(mesh);
+    auto* ids = static_cast<const pilMutableArray<int>*>(mesh->GetMeshPIDEntry());
+    ASSERT_TRUE(ids);
+    EXPECT_EQ(ids->GetCount(), entry->GetNeighbourCount());
+    EXPECT_NE(std::find(ids->begin(), ids->end(), west->meshPIDSet().floorId), ids->end());
+    EXPECT_EQ(mesh->GetMeshPIDEntry(), ids);
+    // A change hands out a new array; the one a baker may still hold stays readable.
+    const int before = ids->GetCount();
+    const int32_t extra = MeshPIDRegistry::ReserveMeshPID();
+    MeshPIDRegistry::Link(westFace, extra);
+    auto* changed = static_cast<const pilMutableArray<int>*>(mesh->GetMeshPIDEntry());
+    ASSERT_TRUE(changed);
+    EXPECT_NE(changed, ids);
+    EXPECT_EQ(changed->GetCount(), before + 1);
+    EXPECT_EQ(ids->GetCount(), before);
+    MeshPIDRegistry::UnreserveMeshPID(extra);
+    // A mesh without pick id has none.
+    EXPECT_EQ(containerOf(inner)->Meshes()[W::TopMesh]->GetMeshPIDEntry(), nullptr);
+}

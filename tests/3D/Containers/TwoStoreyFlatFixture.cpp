@@ -1,5 +1,6 @@
 #include "TwoStoreyFlatFixture.h"
 
+#include "Classes/3D/Scene/MaterialNode.h"
 #include "Classes/Transactions/IACBehaviour.h"
 
 LibraryColourTable::LibraryColourTable()
@@ -111,4 +112,15 @@ int pixelsNear(const QImage& image, QColor colour, int tolerance)
                 ++n;
         }
     return n;
+}
+
+QString firstMaterialName(ObjectNode* node)
+{
+    for (ObjectNode* n = node ? node->GetSubNodes().GetFirst() : nullptr; n; n = n->GetNext()) {
+        if (auto* m = dynamic_cast<MaterialNode*>(n); m && !m->GetName().isEmpty() && !m->GetName().startsWith('.'))
+            return m->GetName();
+        if (QString below = firstMaterialName(n); !below.isEmpty())
+            return below;
+    }
+    return QString();
 }

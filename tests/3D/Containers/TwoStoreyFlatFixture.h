@@ -42,5 +42,7 @@ CeilingContainer_Floor* floorSide(Ceiling* c);
 CeilingContainer_Ceiling* ceilingSide(Ceiling* c);
 // Mesh nodes below the node that hold vertices.
 int meshCount(ObjectNode* node);
+// The name of the first named material node below the node (not a "." part), empty when none.
+QString firstMaterialName(ObjectNode* node);
 // Pixels within a small distance of the colour.
 int pixelsNear(const QImage& image, QColor colour, int tolerance = 40);

@@ -241,19 +241,9 @@ TEST_F(WallSceneFixture, ASlopedCeilingRaisesTheWallTopsUnderIt)
     buildFlat();
     Wall* inner = walls().back();
     const bool leftIsWest = inner->leftLine().start.x < inner->rightLine().start.x;
-    Ceiling* west = nullptr;
-    for (const fw::Value& v : *floor->floorRefs().ceilings)
-        if (auto* c = v.as<Ceiling>(); c && c->checkPointInObject(fw::Point(150, 200)))
-            west = c;
+    Ceiling* west = ceilingAt({150, 200});
     ASSERT_NE(west, nullptr);
-    const float flat = west->ceilingHeightAt(fw::Point(150, 200));
-    {
-        AccessorFloor a(floor, AccessorReason::EditCommand, true);
-        // Rising from the flat height at x = 0 to 100 cm more at x = 300: n = (1, -3, 0), d = -3 * flat.
-        west->setValueForKeyPath(fw::Value(QString("1;-3;0;%1").arg(-3.0 * flat)), "properties.ceilingPlaneDescStr");
-        a.GetSFMarker()->UpdateAllGeometry();
-    }
-    settle();
+    const float flat = slopeWestCeiling(west);
     ASSERT_NEAR(west->ceilingHeightAt(fw::Point(300, 200)), flat + 100, 0.01);
     const float base = floor->stackHeightStart();
     // The inner wall's west corners follow the slope; its east corners keep the flat room's height.
@@ -560,4 +550,27 @@ TEST_F(WallSceneFixture, AVisibleObjectHandleShowsChosenFacesAndOutlivesItsConta
     EXPECT_TRUE(handle->GetAABB_Recursive().IsEmpty());
     render({300, 1400, 200}, {300, 0, 200});  // the graph draws on without the wall
     delete set;
+}
+
+TEST_F(WallSceneFixture, AVirtualWallsStepsFollowTheCeilingsOnItsSides)
+{
+    buildHallWithVirtualDivider();
+    Wall* divider = walls().back();
+    ASSERT_TRUE(divider->isVirtualWall());
+    // The virtual wall parts two rooms: it has a ceiling on each side.
+    EXPECT_TRUE(divider->hasLeftSideCeiling());
+    EXPECT_TRUE(divider->hasRightSideCeiling());
+    Ceiling* west = ceilingAt({150, 200});
+    ASSERT_NE(west, nullptr);
+    const float flat = slopeWestCeiling(west);
+    auto* c = dynamic_cast<VirtualWallContainer*>(static_cast<ObjectNode*>(divider->lineContainer()));
+    ASSERT_NE(c, nullptr);
+    using V = VirtualWallContainer;
+    const float base = floor->stackHeightStart();
+    // The step between the raised west ceiling and the flat east one, seen from the west.
+    const V::Strip fromWest = divider->leftSideCeilingUnique() == west->unique() ? V::UpperLeft : V::UpperRight;
+    ASSERT_EQ(vertexCount(c->GetMesh(fromWest)), 6u);
+    const AABB step = meshBox(c->GetMesh(fromWest));
+    EXPECT_NEAR(step.maxY, base + flat + 100, 0.05);
+    EXPECT_NEAR(step.minY, base + flat, 0.05);
 }

@@ -84,3 +84,23 @@ TEST_F(WallInspectorObjects, AVirtualWallHandsAHandleOfItsOwnKind)
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(handle->GetOwnerNode(), static_cast<ObjectNode*>(divider->lineContainer()));
 }
+
+TEST_F(WallInspectorObjects, AJunctionHandsItsWallsHandlesAndItsOwnContainer)
+{
+    buildFlat();
+    Node* tee = nodeAt.at({300, 0});  // the inner wall meets the front here
+    ASSERT_TRUE(tee->hasIntersectionPath());
+    NodeContainer* c = containerOf(tee);
+    ASSERT_NE(c, nullptr);
+    fw::LogCapture log;
+    InspectorObjectNodeSet set;
+    tee->collectInspectorObjects(fw::Value::pointer(&set));
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
+    // Three walls meet there: a handle each, owned by the set, and the junction's container.
+    ASSERT_EQ(set.GetCount(), 4);
+    EXPECT_EQ(set.GetOwnedHandleCount(), 3);
+    int containers = 0;
+    for (int i = 0; i < set.GetCount(); ++i)
+        containers += set[i] == c;
+    EXPECT_EQ(containers, 1);
+}

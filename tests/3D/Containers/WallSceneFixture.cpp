@@ -7,6 +7,7 @@
 #include "Classes/3D/Resources/OpenGL.h"
 #include "Classes/3D/Scene/RenderContext.h"
 #include "Classes/Building/Ceiling.h"
+#include "Classes/Transactions/SFMarker.h"
 #include "Platform/Core/RunLoop.h"
 #include "Platform/GL/GL.h"
 #include "Platform/GL/GLContext.h"
@@ -85,9 +86,10 @@ void WallSceneFixture::buildHallWithVirtualDivider()
 {
     {
         AccessorFloor a(floor, AccessorReason::EditCommand, true);
-        const fw::Point c[4] = {{0, 0}, {600, 0}, {600, 400}, {0, 400}};
-        for (int i = 0; i < 4; ++i)
-            wall(a, c[i], c[(i + 1) % 4]);
+        // The outer walls meet the divider's ends, so that it parts the hall into two rooms.
+        const fw::Point c[6] = {{0, 0}, {300, 0}, {600, 0}, {600, 400}, {300, 400}, {0, 400}};
+        for (int i = 0; i < 6; ++i)
+            wall(a, c[i], c[(i + 1) % 6]);
         wall(a, {300, 0}, {300, 400}, true);
     }
     settle();
@@ -99,6 +101,19 @@ Ceiling* WallSceneFixture::ceilingAt(fw::Point p) const
         if (auto* c = v.as<Ceiling>(); c && c->checkPointInObject(p))
             return c;
     return nullptr;
+}
+
+float WallSceneFixture::slopeWestCeiling(Ceiling* west)
+{
+    const float flat = west->ceilingHeightAt(fw::Point(150, 200));
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        // n = (1, -3, 0), d = -3 * flat.
+        west->setValueForKeyPath(fw::Value(QString("1;-3;0;%1").arg(-3.0 * flat)), "properties.ceilingPlaneDescStr");
+        a.GetSFMarker()->UpdateAllGeometry();
+    }
+    settle();
+    return flat;
 }
 
 void WallSceneFixture::settle() { settleGraph(graph); }

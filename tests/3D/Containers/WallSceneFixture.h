@@ -80,6 +80,9 @@ protected:
     void buildHallWithVirtualDivider();
     // The floor's ceiling holding the plan point, or null.
     Ceiling* ceilingAt(fw::Point p) const;
+    // Slopes the west room's ceiling from its flat height at x = 0 to 100 cm more at x = 300, and
+    // answers the flat height.
+    float slopeWestCeiling(Ceiling* west);
     Node* node(AccessorFloor& a, double x, double y);
     Wall* wall(AccessorFloor& a, fw::Point from, fw::Point to, bool isVirtual = false);
     // Waits until the scene applied what the feed posted.

@@ -1,6 +1,7 @@
 // Mesh pick ids: the lowest free id from 1, growth by 20, neighbour links, the checks on the ids
-// given back, and bakers reading entries while the main thread frees them.
+// given back, and bakers reading entries and neighbour lists while the main thread frees and relinks them.
 #include "Classes/3D/Scene/MeshPIDRegistry.h"
+#include "Classes/Base/pilMutableArray.h"
 #include "Classes/Model/WallSceneSeams.h"
 #include "Platform/Core/Log.h"
 
@@ -170,4 +171,57 @@ TEST(MeshPIDRegistry, BakersReadEntriesWhileTheMainThreadGivesThemBack)
         b.join();
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_EQ(r.GetUsed(), 61);
+}
+
+TEST(MeshPIDRegistry, BakersReadTheNeighbourListsTheyWereHandedWhileTheMainThreadRelinks)
+{
+    MeshPIDRegistry r;
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 40; ++i)
+        ids.push_back(r.Reserve());
+    r.LinkIdChain(ids.data(), int(ids.size()));
+    // The list of an id is its neighbours; null for an id without any, and for no id.
+    EXPECT_EQ(r.PublishedNeighbours(0), nullptr);
+    const int32_t lonely = r.Reserve();
+    EXPECT_EQ(r.PublishedNeighbours(lonely), nullptr);
+    const pilMutableArray<int>* second = r.PublishedNeighbours(ids[1]);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->GetCount(), 2);
+    EXPECT_EQ(r.PublishedNeighbours(ids[1]), second) << "unchanged: the same list";
+    r.LinkIds(ids[1], ids[0]);  // linked already: no change
+    EXPECT_EQ(r.PublishedNeighbours(ids[1]), second);
+
+    std::atomic<bool> stop{false};
+    std::atomic<long> reads{0};
+    std::atomic<long> wrong{0};
+    std::vector<std::thread> bakers;
+    for (int t = 0; t < 3; ++t)
+        bakers.emplace_back([&] {
+            while (!stop.load()) {
+                for (int32_t id : ids) {
+                    // A baker keeps the list for its whole bake while links change.
+                    const pilMutableArray<int>* list = r.PublishedNeighbours(id);
+                    if (!list)
+                        continue;
+                    for (int i = 0; i < list->GetCount(); ++i)
+                        if ((*list)[i] <= 0 || (*list)[i] == id)
+                            ++wrong;
+                    ++reads;
+                }
+            }
+        });
+    for (int round = 0; round < 300; ++round) {
+        const int32_t a = ids[size_t(round % ids.size())], b = ids[size_t((round * 7 + 3) % ids.size())];
+        r.LinkIds(a, b);
+        r.UnlinkIds(a, b);
+    }
+    while (reads.load() < 1000)
+        std::this_thread::yield();
+    stop = true;
+    for (std::thread& b : bakers)
+        b.join();
+    EXPECT_EQ(wrong.load(), 0);
+    // The list first handed out is still whole.
+    EXPECT_EQ(second->GetCount(), 2);
+    EXPECT_GT(r.GetPublishedArrayCount(), 1);
 }
