@@ -49,6 +49,20 @@ struct AbsentFurnitureEditing final : IFurnitureEditing {
     {
         fw::logMissing("-[UndoFacade prepareUndoRotateSelectable:accessor:]");
     }
+    void prepareUndoChangeProperty(Selectable*, const QString&, const QString&, int, AccessorServices*) override
+    {
+        fw::logMissing("-[UndoFacade prepareUndoChangeProperty:key:editorTitle:mode:desiredACClass:accessor:]");
+    }
+    void prepareUndoChangeCompositeCells(const std::vector<CompositeElement*>&, const QString&, const QString&, int,
+                                         AccessorServices*) override
+    {
+        fw::logMissing("-[UndoFacade prepareUndoChangeProperties:key:editorTitle:mode:desiredACClass:accessor:]");
+    }
+    fw::Ref<fw::Array> compositeCellUndoDescs(CompositeElement*, const QString&) override
+    {
+        fw::logMissing("-[CompositePropertiesDesc initWithCompositeElement:key:]");
+        return fw::make<fw::Array>();
+    }
 };
 }  // namespace
 
