@@ -10,6 +10,11 @@ struct AbsentFurnitureFloors final : IFurnitureFloors {
     float stackHeightSize(Floor*) override { fw::logMissing("-[Floor stackHeightSize]"); return 0; }
     float defaultWallHeight(Floor*) override { fw::logMissing("-[Floor defaultWallHeight]"); return 0; }
     Floor* selectedFloor(Floor*) override { fw::logMissing("-[Building selectedFloor]"); return nullptr; }
+    bool roomMaterialsAtPoint(Floor*, fw::Point, AccessorServices*, QString&, QString&) override
+    {
+        fw::logMissing("CeilingForPoint");
+        return false;
+    }
 };
 
 struct AbsentFurnitureSnapping final : IFurnitureSnapping {

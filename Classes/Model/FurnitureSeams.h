@@ -30,6 +30,10 @@ struct IFurnitureFloors {
     virtual float defaultWallHeight(Floor* floor) = 0;
     // The floor the building shows (null without a building).
     virtual Floor* selectedFloor(Floor* floor) = 0;
+    // The floor and ceiling materials of the room under a plan point of the floor; false when
+    // no room lies there.
+    virtual bool roomMaterialsAtPoint(Floor* floor, fw::Point point, AccessorServices* accessor, QString& floorConfigID,
+                                      QString& ceilingConfigID) = 0;
     static IFurnitureFloors& absent();
 };
 

@@ -74,8 +74,26 @@ public:
     static QString _convertCustomMatKeyToModeKey(const QString& key);
     static QString _convertModeKeyToCustomMatKey(const QString& key);
     // Creates the missing panel keys of every floor of the building.
-    void ensureStairPanelMaterialsExist();
+    void _ensureStairPanelMaterialsExist();
+    // Inspector entries for the custom-material keys of the floors the stair cuts, none for the
+    // other floors; the field editors are rebuilt when that changed.
+    void _ensureStairPanelMaterialsUIExist(AccessorServices* accessor);
+    void ensureStairPanelMaterialsExist(AccessorServices* accessor);
     QStringList stairPanelMaterialCustomMats();
+
+    // The material in effect for the openings of a floor, by its mode: 0 the ceiling of the room
+    // below, 1 the floor of the room above (brick without a room), 2 the custom material.
+    // Empty (logged) when it cannot be told.
+    QString _findMConfig(const QString& floorUnique, AccessorServices* accessor);
+    // Writes each cut floor's material in effect into its custom-material key.
+    void _updateStairPanelMaterial(AccessorServices* accessor);
+    // The material a floor's openings show: its custom-material key.
+    QString mconfigForCeilingPanel(const QString& floorUnique);
+
+    // Inspector.
+    fw::Ref<fw::Dictionary> uiPropertiesForKey(const QString& key) override;
+    QStringList uiPropertiesSortOrder() override;
+    QString getEditorTitleForKey(const QString& key) override;
 
     // The scene: a stair container with one flight per storey and the openings it cuts
     // (IStairScene); the container stands at height 0, each flight at its storey's floor.

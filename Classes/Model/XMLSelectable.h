@@ -88,7 +88,7 @@ public:
     bool isWNCSelectable() override { return false; }
     bool isXMLSelectable() override { return true; }
     bool selectableHasMeshes() override { return false; }
-    QString getEditorTitleForKey(const QString& key);
+    QString getEditorTitleForKey(const QString& key) override;
     Transform3D makeTransform3D() { return sf_makeTransform3D(); }
     bool isInReloadTriggeringEditing() const;
     void editDidBeginForKey(const QString& key, AccessorServices* accessor) override;
