@@ -44,8 +44,10 @@ Furniture* Furniture::initWithAccessor(AccessorServices* accessor, const fw::Dic
     if (!XMLSelectable::initWithAccessor(accessor, properties, origin, name, incompletePath, mapping, isImported))
         return nullptr;
     generateNewUnique(accessor);
-    _furnitureRefs->sketchImageGray = fw::Ref<fw::Object>(gray);
-    _furnitureRefs->sketchImageBlue = fw::Ref<fw::Object>(blue);
+    // The gallery's pictures, made for the zoom of the moment.
+    _furnitureRefs->sketchImageGray = fw::Ref<fw::Image>(dynamic_cast<fw::Image*>(gray));
+    _furnitureRefs->sketchImageBlue = fw::Ref<fw::Image>(dynamic_cast<fw::Image*>(blue));
+    _furnitureRefs->sketchZoomFactor = documentZoomFactor();
     slUpdateAutomaticalStairCount();
     return this;
 }

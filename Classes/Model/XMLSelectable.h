@@ -111,6 +111,8 @@ public:
     virtual bool doGetCanBeStackUnderlay();
     virtual fw::Rect _rebuildBounds();
     virtual bool doGetHasKnobsVisibleInEditor(const fw::Dictionary& properties);
+    // The kept answer of doGetHasKnobsVisibleInEditor.
+    bool hasKnobsVisibleInEditor() const { return _xmlSelectableRefs && _xmlSelectableRefs->hasKnobsVisibleInEditor; }
     virtual fw::Rect doGetBoundsExcludingKnobs();
     virtual fw::Rect doGetBoundsIncludingKnobs();
     void sf_floorStructureDidChange(SFContext* context) override;
@@ -160,7 +162,7 @@ public:
     }
     void _xmlSelectableSetValue(const fw::Value& value, const QString& keyPath, AccessorServices* accessor);
     void xmlReload(const QString& keyPath, AccessorServices* accessor);
-    void mconfigIDMappingReload(const QString& keyPath, AccessorServices* accessor);
+    virtual void mconfigIDMappingReload(const QString& keyPath, AccessorServices* accessor);
     // Whether a template attribute or material node name may become a property key.
     static bool isSafePropertyName(const QString& name, bool allowInternalPrefix);
 
