@@ -7,6 +7,7 @@
 #include "Classes/Model/FurnitureSeams.h"
 #include "Classes/Model/StairRoomMapSeams.h"
 #include "Classes/Model/StairSceneSeams.h"
+#include "Classes/Model/StairShapes.h"
 
 #include "Classes/Base/ObjectExt.h"
 #include "Platform/Core/Bundle.h"
@@ -282,8 +283,19 @@ float Stair::doCalculateHeightPerStep()
 
 fw::Rect Stair::doGetBoundsIncludingKnobs()
 {
-    // The shape definitions' extensions are not built yet: a stair's box is its own on every floor.
-    return doGetBoundsExcludingKnobs();
+    // On the floors above, the top banister shows: the shape says how far it reaches.
+    return topBanisterIsVisible() ? _stairBoundsIncludingKnobs() : doGetBoundsExcludingKnobs();
+}
+
+fw::Rect Stair::_stairBoundsIncludingKnobs()
+{
+    StairShapeExtensions e;
+    const float shape = floatForPropertyKey("shape");
+    StairShapeDefinition::shared().fetchForIndex(std::isfinite(shape) ? int(shape) : -1, e, *_properties);
+    const fw::Point o = origin();
+    const fw::Size s = size();
+    return fw::Rect(o.x - e.wExtendNeg, o.y - e.dExtendNeg, s.width + e.wExtendNeg + e.wExtendPos,
+                    s.height + e.dExtendNeg + e.dExtendPos);
 }
 
 // ---------------------------------------------------------------------------

@@ -61,6 +61,8 @@ public:
     // Bounds (the shape's extensions show on the floors above).
     bool doGetHasKnobsVisibleInEditor(const fw::Dictionary&) override { return true; }
     fw::Rect doGetBoundsIncludingKnobs() override;
+    // The box grown by the extensions of its shape (FieStairShapes.xml).
+    fw::Rect _stairBoundsIncludingKnobs();
 
     // Panel material keys: "<prefix>+<floor unique>".
     static QString stairPanelMaterialKeyForFloorUnique_Mode(const QString& floorUnique);

@@ -821,6 +821,13 @@ def main():
     enum += ["</enumgroups>", ""]
     write(os.path.join(HERE, "XMLGlobal/EnumGroup.xml"), "\n".join(enum))
 
+    # One shape per stair "shape" value. The shipped stairs stand within their box on every
+    # floor (no top banister reaches beyond it), so no shape has offsets or flags.
+    shapes = ['<?xml version="1.0" encoding="UTF-8"?>', "<!-- 0 straight, 1 L, 2 U, 3 spiral -->", "<shapes>"]
+    shapes += ["  <shape/>"] * 4
+    shapes += ["</shapes>", ""]
+    write(os.path.join(HERE, "XMLGlobal/FieStairShapes.xml"), "\n".join(shapes))
+
     # TooltipCache.xml holds every model's measured size and polygons: the library tests write it
     # (DOMOVIA_WRITE_TOOLTIP_CACHE=1 test_Materials --gtest_filter=*ShippedTooltips*).
 
