@@ -51,6 +51,10 @@ public:
     float makeNewBaseHeight(Floor* floor, AccessorServices* accessor) override;
     void removeFromDocument(AccessorServices* accessor) override;
     void addStandardProperties() override;
+    // The item's descriptor in its room map (the floor's; a stair's is the building's).
+    virtual void addToCGIDMap();
+    virtual void removeFromCGIDMap();
+    virtual void inCGIDMapChangeUniqueFrom(const QString& from, const QString& to);
 
     // The scene (Furniture+SF.cpp).
     void constructObjects3D(fw::Object* scene, AccessorServices* accessor) override;

@@ -66,14 +66,6 @@ void Stair::furnitureWasCreated(AccessorServices* accessor)
 
 void Stair::addStandardProperties() { Furniture::addStandardProperties(); }
 
-void Stair::documentDidLoadFromDisk(AccessorServices* accessor)
-{
-    // The stair's map is the building's, not its floor's (Furniture's step is replaced).
-    addToCGIDMap();
-    XMLSelectable::documentDidLoadFromDisk(accessor);
-}
-
-void Stair::removeFromDocument(AccessorServices*) { removeFromCGIDMap(); }
 
 // ---------------------------------------------------------------------------
 // Room ids
@@ -127,13 +119,6 @@ void Stair::generateNewUnique(AccessorServices* accessor)
         return;
     }
     setUnique(QStringLiteral("Stair#") + next, accessor);
-}
-
-void Stair::setUnique(const QString& unique, AccessorServices* accessor)
-{
-    // A new stair gets its descriptor with its first unique; a renamed one starts afresh.
-    inCGIDMapChangeUniqueFrom(_unique.isEmpty() ? QString() : _unique, unique);
-    Furniture::setUnique(unique, accessor);
 }
 
 bool Stair::isSourceFloorUnique(const QString& unique) { return floor() && stairFloors().floorUnique(floor()) == unique; }

@@ -19,18 +19,15 @@ public:
                             bool isImported, fw::Object* sketchImageGray, fw::Object* sketchImageBlue);
     void furnitureWasCreated(AccessorServices* accessor) override;
     void addStandardProperties() override;
-    void documentDidLoadFromDisk(AccessorServices* accessor) override;
-    void removeFromDocument(AccessorServices* accessor) override;
 
     // The stair's room ids live in the building's map, one per floor it reaches.
-    void addToCGIDMap();
-    void removeFromCGIDMap();
-    void inCGIDMapChangeUniqueFrom(const QString& from, const QString& to);
+    void addToCGIDMap() override;
+    void removeFromCGIDMap() override;
+    void inCGIDMapChangeUniqueFrom(const QString& from, const QString& to) override;
 
     // Identity and kind.
     static bool isStairUnique(const QString& unique);
     void generateNewUnique(AccessorServices* accessor) override;
-    void setUnique(const QString& unique, AccessorServices* accessor) override;
     bool isStair() const override { return true; }
     bool isPartOfRoomStructure() const override { return false; }
     bool doGetCanBeStackUnderlay() override { return true; }

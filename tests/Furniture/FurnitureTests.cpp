@@ -1,5 +1,7 @@
 #include "FurnitureFixture.h"
 
+#include "Classes/Building/FloorRefs.h"
+#include "Classes/Building/RoomMaps.h"
 #include "Classes/Model/Wall.h"
 #include "Platform/Archive/KeyedArchiver.h"
 #include "Platform/Archive/KeyedUnarchiver.h"
@@ -278,4 +280,27 @@ TEST_F(FurnitureTests, SceneBoxStandsOnTheBaseHeightAndIgnoresTheRotation)
     const PlanAABB turned = f->calculateAABB(services());
     EXPECT_FLOAT_EQ(turned.minX, a.minX);
     EXPECT_FLOAT_EQ(turned.maxZ, a.maxZ);
+}
+
+TEST_F(FurnitureTests, TheFloorsRoomMapKeepsADescriptorPerFurnitureUnique)
+{
+    auto* map = dynamic_cast<ItemToCGIDMap_Floor*>(floor->floorRefs().itemToCGIDMap.get());
+    ASSERT_TRUE(map);
+    Furniture* f = cupboard();
+    const QString first = f->unique();
+    EXPECT_TRUE(map->hasFurnitureUnique(first));  // with its first unique
+    f->setUnique("renamed", services());
+    EXPECT_FALSE(map->hasFurnitureUnique(first));
+    EXPECT_TRUE(map->hasFurnitureUnique("renamed"));
+    f->removeFromDocument(services());
+    EXPECT_FALSE(map->hasFurnitureUnique("renamed"));
+    // A read document enters its furniture again, once.
+    quiet.clear();
+    f->documentDidLoadFromDisk(services());
+    f->documentDidLoadFromDisk(services());
+    EXPECT_TRUE(map->hasFurnitureUnique("renamed"));
+    EXPECT_FALSE(quiet.contains("!= NULL"));
+    // A stair's descriptors are the building's, not the floor's.
+    Stair* s = stair();
+    EXPECT_FALSE(map->hasFurnitureUnique(s->unique()));
 }
