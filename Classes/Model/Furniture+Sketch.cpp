@@ -128,7 +128,11 @@ bool Furniture::_ptInSketchMask(fw::Point p, const fw::Rect& box, bool hitWithou
     const fw::Point q = GraphicsUtilities::rotatePoint(p, centerPoint(), float(normalizedAngle(-rotationOrAngle())));
     const int w = image->pixelsWide(), h = image->pixelsHigh();
     const int u = int(std::round(float(q.x - box.origin.x) / float(box.size.width) * float(w)));
-    const int v = int(std::round(float(q.y - box.origin.y) / float(box.size.height) * float(h)));
+    int v = int(std::round(float(q.y - box.origin.y) / float(box.size.height) * float(h)));
+    // An unflipped picture is drawn with its top row at the box's far edge (maxY): the rows
+    // are read in the order they are drawn.
+    if (!image->isFlipped())
+        v = h - 1 - v;
     if (u < 0 || u >= w || v < 0 || v >= h)
         return false;
     return float(image->colorAtPixel(u, v).alphaComponent()) > 0.0001f;

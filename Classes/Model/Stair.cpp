@@ -5,6 +5,7 @@
 
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/FurnitureSeams.h"
+#include "Classes/Model/MaterialEditableUtils.h"
 #include "Classes/Model/StairRoomMapSeams.h"
 #include "Classes/Model/StairSceneSeams.h"
 #include "Classes/Model/StairShapes.h"
@@ -440,11 +441,7 @@ QString Stair::mconfigForCeilingPanel(const QString& floorUnique)
 fw::Ref<fw::Dictionary> Stair::uiPropertiesForKey(const QString& key)
 {
     if (isStairPanelMaterialKey_CustomMat(key))
-        return fw::Dictionary::create(
-            {{"editorClass", QString("StairPanelMConfigEditor")},
-             {"editorTitle", fw::Bundle::mainBundle().localizedString("STR_STAIR_PANEL_CUSTOM_MAT", QString(""))},
-             {"materialNodeKey", key},
-             {"keyForMode", _convertCustomMatKeyToModeKey(key)}});
+        return MaterialEditableUtils::stairPanelFieldDescription(key);
     return Furniture::uiPropertiesForKey(key);
 }
 

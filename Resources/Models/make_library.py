@@ -844,6 +844,17 @@ def main():
             components["Models:" + p] = NAMES[os.path.basename(p)[:-4]]
     write(os.path.join(lproj, "CompositeComponents.strings"), strings(components))
 
+    # The inspector titles each material field by its node name through this table; internal
+    # nodes (".", "*") get no field.
+    import re as _re
+    nodes = set()
+    for path, (attributes, data) in MODELS.items():
+        for n in _re.findall(r'<material name="([^"]*)"', template_text(path, attributes, data)):
+            if n and n[0] not in ".*":
+                nodes.add(n)
+    titles = {n: " ".join(w[:1].upper() + w[1:] for w in n.replace("_", " ").split()) for n in sorted(nodes)}
+    write(os.path.join(lproj, "InspectorMaterialFields.strings"), strings(titles))
+
     # Material ref -> file names of the models whose instances use it (their included parts too).
     import plistlib
     import re

@@ -14,6 +14,7 @@ struct Symbols final : IPlanSymbols {
     {
         requests.push_back(r);
         auto image = fw::Image::imageWithPixelSize(40, 20, fw::Size(r.width, r.height));
+        image->setFlipped(flipped);
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 40; ++x) {
                 const double a = r.selected || x < 20 ? 1.0 : (x == 30 && y == 10 ? 1.0 / 255 : 0.0);
@@ -25,6 +26,7 @@ struct Symbols final : IPlanSymbols {
     void forgetSketches(const QString& key) override { forgotten << key; }
     std::vector<PlanSketchRequest> requests;
     QStringList forgotten;
+    bool flipped = true;  // row 0 drawn at the box's origin side
 };
 
 struct SketchMask : FurnitureFixture {
@@ -61,6 +63,11 @@ TEST_F(SketchMask, PaintedPixelsHitAndClearOnesMiss)
         EXPECT_EQ(f->checkPointInObject(c.p), c.hit) << c.p.x << "," << c.p.y;
     ASSERT_FALSE(symbols.requests.empty());
     EXPECT_EQ(symbols.requests.front().cacheKey, f->unique());
+    // An unflipped picture is drawn bottom row first: the faint row 10 lies half a row higher.
+    symbols.flipped = false;
+    f->invalidateSketchImages();
+    EXPECT_FALSE(f->checkPointInObject({175, 225}));
+    EXPECT_TRUE(f->checkPointInObject({175, 222.5}));
     EXPECT_DOUBLE_EQ(symbols.requests.front().width, 100);
     EXPECT_FLOAT_EQ(symbols.requests.front().zoomFactor, 2);
 }
