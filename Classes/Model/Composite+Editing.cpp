@@ -8,6 +8,7 @@
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/Furniture.h"
 #include "Classes/Model/FurnitureSeams.h"
+#include "Classes/Model/XMLSelectable.h"
 
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Format.h"
@@ -149,6 +150,52 @@ void CompositeElement::removeUIPropertiesForKey(const QString& key)
         return;
     }
     _userInterfaceProperties->removeObjectForKey(key);
+}
+
+bool CompositeElement::resetUIProperties()
+{
+    static const char* const function = "-[CompositeElement resetUIProperties:]";
+    XMLTemplateDesc desc;
+    if (!fw::Seam<IXMLTemplates>::get().templateForPath(incompletePath(), _document, desc))
+        return false;
+    static const QStringList notListed = {"width", "depth", "height", "$baseheightoffset", "$baseheightmode"};
+    QStringList keys{QStringLiteral("incompletePath")};
+    for (const QString& k : desc.sortedAttributeKeys)
+        if (!notListed.contains(k) && !keys.contains(k))
+            keys << k;
+    const QStringList present = _userInterfaceProperties->allKeys();
+    if (QSet<QString>(keys.begin(), keys.end()) == QSet<QString>(present.begin(), present.end()))
+        return false;
+    _userInterfaceProperties->removeAllObjects();
+    _uiPropertiesSortOrder = keys;
+    static const QStringList noField = {"w_has_extend_pos", "w_extend_pos", "h_has_extend_pos", "h_extend_pos",
+                                        "d_has_extend_pos", "d_extend_pos"};
+    for (const QString& k : keys) {
+        if (k == QLatin1String("incompletePath")) {
+            setUIPropertiesForKey(k);
+            continue;
+        }
+        if (noField.contains(k) || k.startsWith(QLatin1String("matrialRef")))
+            continue;
+        // One key of the cell each: a name holding "." or "@" is no attribute of a cell.
+        fw::Dictionary* attribute = desc.attributeDictionary->objectForKey(k).toDictionary();
+        fw::Ref<fw::Dictionary> field = attribute && XMLSelectable::isSafePropertyName(k, false)
+                                            ? XMLSelectable::attributeField(*attribute)
+                                            : nullptr;
+        if (!field) {
+            fw::logf("%s - %@ == NULL ( %@ )", function, "uip", k);
+            continue;
+        }
+        _userInterfaceProperties->setObject(fw::Value(field), k);
+        const auto take = [&](const char* entry, const QString& key, float value) {
+            if (attribute->containsKey(QString::fromLatin1(entry)) && !_properties->containsKey(key))
+                _properties->setObject(fw::Value(value), key);
+        };
+        take("defaultvalue", k, rufElemDefaultvalue(attribute));
+        take("min", QStringLiteral("min") + k, rufElemMin(attribute));
+        take("max", QStringLiteral("max") + k, rufElemMax(attribute));
+    }
+    return true;
 }
 
 namespace {

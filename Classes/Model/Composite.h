@@ -82,6 +82,10 @@ public:
     fw::Ref<fw::Array> undoPropertiesDescsForKey(const QString& key, AccessorServices* accessor) override;
     void fieldEditorsWillBeRebuilt(AccessorServices*) override {}
     void undoCommandCountChanged() {}
+    // The fields of the template the cell holds ("incompletePath" first, then its attributes
+    // but the box and stacking ones), with their defaults and limits where the cell has none;
+    // false when there is no template or its keys are the fields there are already.
+    bool resetUIProperties();
     // Plain writes, no undo: the value with "min<key>" and "max<key>", only the limits, a text.
     void setFloatPropertyForKey(const QString& key, float value, float min, float max) override;
     void setVirtualFloatPropertyForKey(const QString& key, float min, float max) override;

@@ -19,9 +19,9 @@ fw::Ref<fw::Dictionary> xmlTopic(const char* title)
     return fw::Dictionary::create({{"editorClass", QString("Topic")}, {"title", localizedXMLTitle(title)}});
 }
 
-// The field of one attribute: its editor, titled by its name, with its enumeration group; none
-// for an attribute that names no editor.
-fw::Ref<fw::Dictionary> attributeField(const fw::Dictionary& attribute)
+}  // namespace
+
+fw::Ref<fw::Dictionary> XMLSelectable::attributeField(const fw::Dictionary& attribute)
 {
     const QString editor = attribute.objectForKey("editor").toString();
     if (editor.isEmpty())
@@ -33,6 +33,7 @@ fw::Ref<fw::Dictionary> attributeField(const fw::Dictionary& attribute)
     return d;
 }
 
+namespace {
 bool isGeometryOrStackingKey(const QString& n)
 {
     for (const char* k : {"width", "height", "depth", "$baseheightmode", "$baseheightoffset", "$proportionalMode"})

@@ -111,6 +111,9 @@ public:
     virtual bool doGetCanBeStackUnderlay();
     virtual fw::Rect _rebuildBounds();
     virtual bool doGetHasKnobsVisibleInEditor(const fw::Dictionary& properties);
+    // The field of one template attribute: its editor, titled by its name, with its enumeration
+    // group; none for an attribute that names no editor.
+    static fw::Ref<fw::Dictionary> attributeField(const fw::Dictionary& attribute);
     // The kept answer of doGetHasKnobsVisibleInEditor.
     bool hasKnobsVisibleInEditor() const { return _xmlSelectableRefs && _xmlSelectableRefs->hasKnobsVisibleInEditor; }
     virtual fw::Rect doGetBoundsExcludingKnobs();

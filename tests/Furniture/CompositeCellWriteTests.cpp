@@ -155,3 +155,37 @@ TEST_F(CompositeCellWrites, CellFieldsAndSize)
     EXPECT_EQ(cell("2")->floorUnique(), furniture->floorUnique());
     EXPECT_EQ(cell("2")->floor(), ground);
 }
+
+TEST_F(CompositeCellWrites, ACellsFieldsComeFromItsTemplate)
+{
+    library.write("Drawer.xml", R"(<model>
+  <attributes>
+    <attribute name="width" defaultvalue="60" min="20" max="120" editor="ExactSlider"/>
+    <attribute name="shelves" defaultvalue="2" min="1" max="6" editor="SliderInt"/>
+    <attribute name="handle" defaultvalue="1" min="0" max="3" editor="SegmentControl" enumgroup="handles"/>
+  </attributes>
+</model>)");
+    library.write("Plain.xml", R"(<model><attributes><attribute name="hidden_value" defaultvalue="4"/></attributes></model>)");
+    MutableCompositeElement* c = cell("4");
+    c->properties()->setObject(fw::Value(QString("Models:Drawer.xml")), "incompletePath");
+    c->properties()->setObject(fw::Value(5.0f), "shelves");  // a value of its own stays
+    ASSERT_TRUE(c->resetUIProperties());
+    EXPECT_EQ(c->uiPropertiesSortOrder(), QStringList({"incompletePath", "shelves", "handle"}));
+    fw::Dictionary* ui = c->userInterfaceProperties();
+    EXPECT_EQ(ui->objectForKey("incompletePath").toDictionary()->objectForKey("editorClass").toString(), "CEPathPopup");
+    EXPECT_EQ(ui->objectForKey("handle").toDictionary()->objectForKey("enumGroup").toString(), "handles");
+    EXPECT_FALSE(ui->containsKey("width"));
+    EXPECT_FLOAT_EQ(c->properties()->objectForKey("shelves").toFloat(), 5);
+    EXPECT_FLOAT_EQ(c->properties()->objectForKey("handle").toFloat(), 1);
+    EXPECT_FLOAT_EQ(c->properties()->objectForKey("maxshelves").toFloat(), 6);
+    EXPECT_FALSE(c->resetUIProperties());  // the same fields again: nothing to do
+    c->properties()->setObject(fw::Value(QString("Models:NoSuch.xml")), "incompletePath");
+    EXPECT_FALSE(c->resetUIProperties());
+    // An attribute without an editor is listed but gets no field.
+    c->properties()->setObject(fw::Value(QString("Models:Plain.xml")), "incompletePath");
+    EXPECT_TRUE(c->resetUIProperties());
+    EXPECT_FALSE(c->userInterfaceProperties()->containsKey("hidden_value"));
+    EXPECT_FALSE(c->userInterfaceProperties()->containsKey("shelves"));
+    EXPECT_TRUE(log.contains("uip == NULL"));
+    EXPECT_FLOAT_EQ(c->properties()->objectForKey("hidden_value").toFloat(), 0);  // no field, no default
+}
