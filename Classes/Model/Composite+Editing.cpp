@@ -269,7 +269,8 @@ void CompositeElement::setValueForKeyPath(const fw::Value& value, const QString&
         _setValue(value, keyPath, a);
         return;
     }
-    std::unique_ptr<AccessorServices> own = AccessorServices::makeDocumentAccessor(_document, 37, true);
+    // A cell of no document (a front read on its own) is written plainly.
+    std::unique_ptr<AccessorServices> own = _document ? AccessorServices::makeDocumentAccessor(_document, 37, true) : nullptr;
     _setValue(value, keyPath, own.get());
 }
 

@@ -10,6 +10,19 @@
 
 #include <cmath>
 
+namespace {
+bool hasPaint(const fw::Image* image)
+{
+    if (!image || !image->isValid())
+        return false;
+    const QByteArray rgba = image->bitmapDataRGBA8();
+    for (qsizetype i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 0)
+            return true;
+    return false;
+}
+}  // namespace
+
 fw::Image* Furniture::sketchImage() { return sketchImageOfType(isSelected()); }
 fw::Image* Furniture::sketchImageGray() { return sketchImageOfType(false); }
 fw::Image* Furniture::sketchImageBlue() { return sketchImageOfType(true); }
@@ -21,6 +34,8 @@ fw::Image* Furniture::sketchImageOfType(bool blue)
     if (zoom != _furnitureRefs->sketchZoomFactor) {
         _furnitureRefs->sketchImageGray = nullptr;
         _furnitureRefs->sketchImageBlue = nullptr;
+        _furnitureRefs->sketchGrayHasPaint.reset();
+        _furnitureRefs->sketchBlueHasPaint.reset();
         _furnitureRefs->sketchZoomFactor = zoom;
     }
     fw::Ref<fw::Image>& image = blue ? _furnitureRefs->sketchImageBlue : _furnitureRefs->sketchImageGray;
@@ -36,6 +51,7 @@ fw::Image* Furniture::sketchImageOfType(bool blue)
         request.document = document();
         request.cacheKey = unique();
         image = fw::Seam<IPlanSymbols>::get().furnitureSketch(request);
+        (blue ? _furnitureRefs->sketchBlueHasPaint : _furnitureRefs->sketchGrayHasPaint).reset();
     }
     return image.get();
 }
@@ -44,6 +60,8 @@ void Furniture::invalidateSketchImages()
 {
     _furnitureRefs->sketchImageGray = nullptr;
     _furnitureRefs->sketchImageBlue = nullptr;
+    _furnitureRefs->sketchGrayHasPaint.reset();
+    _furnitureRefs->sketchBlueHasPaint.reset();
     // The library keeps pictures by item; those of the old model must not come back.
     fw::Seam<IPlanSymbols>::get().forgetSketches(unique());
 }
@@ -122,8 +140,14 @@ bool Furniture::_ptInSketchMask(fw::Point p, const fw::Rect& box, bool hitWithou
     if (box.size.width * zoom <= 20 || box.size.height * zoom <= 20)
         return true;
     fw::Image* image = sketchImage();
+    // A symbol without any paint would leave the item unclickable: its box is hit instead.
     if (!image || !image->isValid())
         return hitWithoutImage;
+    std::optional<bool>& painted = isSelected() ? _furnitureRefs->sketchBlueHasPaint : _furnitureRefs->sketchGrayHasPaint;
+    if (!painted)
+        painted = hasPaint(image);
+    if (!*painted)
+        return true;
     // Back through the rotation into the unturned box.
     const fw::Point q = GraphicsUtilities::rotatePoint(p, centerPoint(), float(normalizedAngle(-rotationOrAngle())));
     const int w = image->pixelsWide(), h = image->pixelsHigh();

@@ -7,6 +7,8 @@
 #include "Classes/Model/XMLSelectable.h"
 
 #include "Platform/Core/Object.h"
+
+#include <optional>
 #include "Platform/Graphics/AffineTransform.h"
 #include "Platform/Graphics/Image.h"
 
@@ -22,6 +24,9 @@ struct FurnitureRefs {
     fw::Ref<fw::Image> sketchImageGray;
     fw::Ref<fw::Image> sketchImageBlue;
     float sketchZoomFactor = 0;  // the zoom the images were made for
+    // Whether each picture has any paint at all (a model without geometry draws none).
+    // Found on the first click test of each picture; forgotten with the picture.
+    std::optional<bool> sketchGrayHasPaint, sketchBlueHasPaint;
     fw::Ref<MutableComposite> composite;
     FurnitureRefs();
     ~FurnitureRefs();

@@ -247,3 +247,14 @@ TEST_F(CompositeEditing, TheBaseDividerAnswersNothing)
     EXPECT_EQ(base->splitMode(), 0);
     EXPECT_TRUE(log.contains("has to be overwritten by subclasses!"));
 }
+
+TEST_F(CompositeEditing, ACellOfNoFurnitureIsWrittenPlainly)
+{
+    auto c = read(kFront);
+    MutableCompositeElement* door = c->leafByUnique("2");
+    door->setValueForKeyPath(fw::Value(QString("Models:Door.xml")), "properties.incompletePath");
+    door->setValueForKeyPath(fw::Value(QString("8")), "properties.mconfig_id_front");
+    EXPECT_EQ(door->incompletePath(), "Models:Door.xml");
+    EXPECT_EQ(door->mconfigIDMapping()->objectForKey("front").toString(), "8");
+    EXPECT_TRUE(c->compositeString().contains("mconfig_id_front=8"));
+}

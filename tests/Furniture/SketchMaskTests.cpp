@@ -17,7 +17,7 @@ struct Symbols final : IPlanSymbols {
         image->setFlipped(flipped);
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 40; ++x) {
-                const double a = r.selected || x < 20 ? 1.0 : (x == 30 && y == 10 ? 1.0 / 255 : 0.0);
+                const double a = blank ? 0.0 : r.selected || x < 20 ? 1.0 : (x == 30 && y == 10 ? 1.0 / 255 : 0.0);
                 image->setColorAtPixel(fw::Color(0.5, 0.5, 0.5, a), x, y);
             }
         return image;
@@ -27,6 +27,7 @@ struct Symbols final : IPlanSymbols {
     std::vector<PlanSketchRequest> requests;
     QStringList forgotten;
     bool flipped = true;  // row 0 drawn at the box's origin side
+    bool blank = false;   // a model without geometry: no paint anywhere
 };
 
 struct SketchMask : FurnitureFixture {
@@ -128,4 +129,17 @@ TEST_F(SketchMask, TheDrawingTransformPutsTheBoxOnThePlan)
     const fw::Point far = t.transformPoint(fw::Point(100, 50));
     EXPECT_NEAR(far.x, 125, 1e-4);
     EXPECT_NEAR(far.y, 275, 1e-4);
+}
+
+TEST_F(SketchMask, ASymbolWithoutPaintLeavesTheBoxClickable)
+{
+    document.zoom = 2;
+    symbols.blank = true;
+    Furniture* f = box(100, 50);
+    EXPECT_TRUE(f->checkPointInObject({190, 225}));
+    EXPECT_TRUE(f->checkPointInObject({110, 210}));
+    EXPECT_FALSE(f->checkPointInObject({210, 225}));  // outside the box
+    symbols.blank = false;
+    f->invalidateSketchImages();
+    EXPECT_FALSE(f->checkPointInObject({190, 225}));
 }
