@@ -2,6 +2,7 @@
 
 #include "Classes/FloorPlan/MessageManager.h"
 #include "Classes/FloorPlan/PlanEditUndo.h"
+#include "Classes/Model/Composite.h"
 #include "Classes/Model/Furniture.h"
 #include "Classes/Model/FurnitureSeams.h"
 #include "Classes/Model/Gap.h"
@@ -9,6 +10,8 @@
 #include "Classes/Model/TemplateObjectSeams.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Transactions/PropertiesDesc.h"
+#include "Classes/Transactions/UndoCommandBase.h"
 #include "Classes/Transactions/UndoFacade.h"
 #include "Classes/Transactions/UndoGapUtils.h"
 #include "Classes/Transactions/UndoMoveUtils.h"
@@ -79,6 +82,36 @@ struct FurnitureEditing final : IFurnitureEditing {
         UndoFacade* facade = nullptr;
         if (undoTarget(services, accessor, facade))
             facade->prepareUndoRotateSelectable(item, *accessor);
+    }
+    void prepareUndoChangeProperty(Selectable* item, const QString& key, const QString& editorTitle, int mode,
+                                   AccessorServices* services) override
+    {
+        AccessorDoc* accessor = nullptr;
+        UndoFacade* facade = nullptr;
+        if (item && undoTarget(services, accessor, facade))
+            facade->prepareUndoChangeProperty(item, key, editorTitle, mode, 0, services);
+    }
+    void prepareUndoChangeCompositeCells(const std::vector<CompositeElement*>& cells, const QString& key,
+                                         const QString& editorTitle, int mode, AccessorServices* services) override
+    {
+        AccessorDoc* accessor = nullptr;
+        UndoFacade* facade = nullptr;
+        if (!undoTarget(services, accessor, facade))
+            return;
+        auto descs = fw::make<fw::Array>();
+        for (CompositeElement* cell : cells)
+            descs->addObjectsFromArray(*compositeCellUndoDescs(cell, key));
+        facade->prepareUndoChangeProperties(descs, true, editorTitle, mode, 0, services);
+    }
+    fw::Ref<fw::Array> compositeCellUndoDescs(CompositeElement* cell, const QString& key) override
+    {
+        auto descs = fw::make<fw::Array>();
+        if (cell) {
+            auto desc = fw::make<CompositePropertiesDesc>();
+            desc->initWithCompositeElement(cell, key);
+            descs->addObject(fw::Value(fw::Ref<fw::Object>(desc)));
+        }
+        return descs;
     }
 };
 

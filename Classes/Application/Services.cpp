@@ -57,6 +57,7 @@
 #include "Classes/FloorPlan/MessageManager.h"
 #include "Classes/GUIUtilities/ACContainer.h"
 #include "Classes/Materials/DevConfigReader.h"
+#include "Classes/Materials/PathFactory.h"
 #include "Classes/Materials/DocumentMaterialTable.h"
 #include "Classes/Materials/LibData.h"
 #include "Classes/Materials/LibraryController.h"
@@ -68,6 +69,7 @@
 #include "Classes/Model/PlanSymbolSeams.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/FurnitureSeams.h"
+#include "Classes/Model/StairShapes.h"
 #include "Classes/Model/ModelSeams.h"
 #include "Classes/Model/NodeSurroundingsSeams.h"
 #include "Classes/Model/ViewInstructionSeams.h"
@@ -103,6 +105,11 @@ struct PlanLibraryDrop : ILibraryDrop {
     {
         return LibDragAndDropManager::createFromLibData(libData, document, fw::Point(x, y), accessor);
     }
+};
+
+// The stair shapes are a file of the library's model folder.
+struct LibraryStairShapes : IStairShapesSource {
+    QString stairShapesPath() override { return PathFactory::shared().fieStairShapesPath(); }
 };
 }  // namespace
 
@@ -144,6 +151,8 @@ void connectServices()
     fw::Seam<IXMLTemplates>::install(&buildingXMLTemplates());
     fw::Seam<ITemplateObjectFloors>::install(&buildingTemplateObjectFloors());
     fw::Seam<IFurnitureFloors>::install(&buildingFurnitureFloors());
+    static LibraryStairShapes stairShapes;
+    fw::Seam<IStairShapesSource>::install(&stairShapes);
     fw::Seam<ITemplateMaterials>::install(&applicationTemplateMaterials());
     fw::Seam<ILibraryModels>::install(&libraryModelsOfMaterials());
     fw::Seam<IWallScene>::install(&buildingWallScene());

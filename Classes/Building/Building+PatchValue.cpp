@@ -1,13 +1,13 @@
 // Key-path writes and the change notices of the floor list and the selected floor.
 #include "Classes/Building/Building.h"
 #include "Classes/Model/CameraRep.h"
+#include "Classes/Model/Furniture.h"
 
 #include "Classes/Building/Floor.h"
 
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Transactions/IModelDocument.h"
-#include "Classes/Transactions/PlanItem.h"
 #include "Classes/Transactions/SFMarker.h"
 #include "Classes/Transactions/UpdateGraphSeams.h"
 
@@ -104,7 +104,8 @@ void Building::_updateForSelectedFloorDidChange(Floor* floor, AccessorDoc& acces
 {
     if (accessor.behaviour)
         for (const auto list = accessor.behaviour->StairsInBuilding(); const fw::Value& v : *list)
-            PlanItem::send(v.toObject(), "invalidateSketchImages");
+            if (auto* stair = dynamic_cast<Furniture*>(v.toObject()))
+                stair->invalidateSketchImages();
     accessor.RestrictSelectionToFloor(floor);
     accessor.MarkTrigger(UpdateMap::FV_DID_RESIZE);
     // The plan's messages are rebuilt for the walls of the new floor.

@@ -3,8 +3,11 @@
 #include "Classes/Building/BuildingServices.h"
 
 #include "Classes/Building/Building.h"
+#include "Classes/Building/Ceiling.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/FurnitureSeams.h"
+#include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IModelDocument.h"
 
 namespace {
@@ -32,6 +35,17 @@ public:
     {
         Building* b = floor ? floor->building() : nullptr;
         return b ? b->selectedFloor() : nullptr;
+    }
+    bool roomMaterialsAtPoint(Floor* floor, fw::Point point, AccessorServices* accessor, QString& floorConfigID,
+                              QString& ceilingConfigID) override
+    {
+        AccessorDoc* a = accessor ? accessor->transaction() : nullptr;
+        Ceiling* c = floor && a ? Ceiling::ceilingForPoint(point, floor, *a) : nullptr;
+        if (!c)
+            return false;
+        floorConfigID = c->floorConfigIDForWalls();
+        ceilingConfigID = c->ceilingConfigIDForWalls();
+        return true;
     }
 };
 }  // namespace

@@ -90,7 +90,7 @@ struct CGIDsDescFurniture1F {
         return changed;
     }
 };
-class ItemToCGIDMap_Floor : public fw::Object, public IWallRoomIds, public IGapRoomIds {
+class ItemToCGIDMap_Floor : public fw::Object, public IWallRoomIds, public IGapRoomIds, public IFurnitureRoomIds {
     FW_OBJECT(ItemToCGIDMap_Floor, fw::Object)
 public:
     void setFloor(Floor* floor) { _floor = floor; }
@@ -105,11 +105,11 @@ public:
     void removeWall(Wall* wall) override;
     void addWallUnique(const QString& unique);
     void removeWallUnique(const QString& unique);
-    void addFurnitureUnique(const QString& unique);
-    void removeFurnitureUnique(const QString& unique);
+    void addFurnitureUnique(const QString& unique) override;
+    void removeFurnitureUnique(const QString& unique) override;
     void addGapUnique(const QString& unique) override;
     void removeGapUnique(const QString& unique) override;
-    void furnitureWillChangeUniqueFrom(const QString& from, const QString& to);
+    void furnitureWillChangeUniqueFrom(const QString& from, const QString& to) override;
     void gapWillChangeUniqueFrom(const QString& from, const QString& to) override;
     bool gapRoomIds(const QString& unique, int* positiveZ, int* negativeZ) const override;
 
@@ -117,7 +117,7 @@ public:
     int cgidForCeilingUnique(const QString& unique) const;       // 0 (logged) when missing
     bool setCGIDForCeilingUnique(int cgid, const QString& unique);
     std::optional<int> ceilingCGID(const QString& unique) const;  // silent
-    bool hasFurnitureUnique(const QString& unique) const { return _furniture.count(unique) > 0; }
+    bool hasFurnitureUnique(const QString& unique) const override { return _furniture.count(unique) > 0; }
     CGIDsDescWall* cgidsDescForWallUnique(const QString& unique);
     CGIDsDescGap* cgidsDescForGapUnique(const QString& unique);
     CGIDsDescFurniture1F* cgidsDescForFurniture1FUnique(const QString& unique);  // logged when missing

@@ -27,6 +27,9 @@ FW_DEFINE_CLASS(MutableCompositeHierarchy, CompositeHierarchy, fw::NotArchivable
 FW_DEFINE_CLASS(Composite, fw::Object, fw::NotArchivable)
 FW_DEFINE_CLASS(SelectableComposite, Composite, fw::NotArchivable)
 FW_DEFINE_CLASS(MutableComposite, SelectableComposite, fw::NotArchivable)
+FW_DEFINE_CLASS(CompSplit, fw::Object, fw::NotArchivable)
+FW_DEFINE_CLASS(CompSplitHorizontally, CompSplit, fw::NotArchivable)
+FW_DEFINE_CLASS(CompSplitVertically, CompSplit, fw::NotArchivable)
 
 namespace {
 const QString kCellSeparator = QStringLiteral(" # ");
@@ -548,8 +551,6 @@ std::vector<CompositeHierarchy*> Composite::allHierarchies() const
 {
     return _rootHierarchy ? _rootHierarchy->subHierarchies() : std::vector<CompositeHierarchy*>();
 }
-
-void SelectableComposite::setSelectedElementUniques(const QStringList& uniques) { _selectedUniques = uniques; }
 
 QString SelectableComposite::compositeString() const
 {

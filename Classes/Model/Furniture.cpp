@@ -7,6 +7,7 @@
 #include "Classes/Model/Composite.h"
 #include "Classes/Model/FurnitureSeams.h"
 #include "Classes/Model/GraphicsUtilities.h"
+#include "Classes/Model/IRoomMaps.h"
 #include "Classes/Model/ModelSeams.h"
 #include "Classes/Model/Wall.h"
 
@@ -44,8 +45,10 @@ Furniture* Furniture::initWithAccessor(AccessorServices* accessor, const fw::Dic
     if (!XMLSelectable::initWithAccessor(accessor, properties, origin, name, incompletePath, mapping, isImported))
         return nullptr;
     generateNewUnique(accessor);
-    _furnitureRefs->sketchImageGray = fw::Ref<fw::Object>(gray);
-    _furnitureRefs->sketchImageBlue = fw::Ref<fw::Object>(blue);
+    // The gallery's pictures, made for the zoom of the moment.
+    _furnitureRefs->sketchImageGray = fw::Ref<fw::Image>(dynamic_cast<fw::Image*>(gray));
+    _furnitureRefs->sketchImageBlue = fw::Ref<fw::Image>(dynamic_cast<fw::Image*>(blue));
+    _furnitureRefs->sketchZoomFactor = documentZoomFactor();
     slUpdateAutomaticalStairCount();
     return this;
 }
@@ -66,12 +69,45 @@ void Furniture::_furniturePreInit()
 
 void Furniture::documentDidLoadFromDisk(AccessorServices* accessor)
 {
-    if (!floor())
-        fw::logf("%s - %@ == NULL", "-[Furniture addToCGIDMap]", "_selectableRefs->floor");
+    addToCGIDMap();
     XMLSelectable::documentDidLoadFromDisk(accessor);
 }
 
-void Furniture::removeFromDocument(AccessorServices*) {}
+void Furniture::removeFromDocument(AccessorServices*) { removeFromCGIDMap(); }
+
+// ---------------------------------------------------------------------------
+// Room ids: the floor's map keeps a descriptor per furniture, by its unique.
+
+namespace {
+IFurnitureRoomIds* furnitureRoomIdsOf(Floor* floor)
+{
+    return floor ? dynamic_cast<IFurnitureRoomIds*>(
+                       fw::Seam<ITemplateObjectFloors>::get().roomMap(floor, ITemplateObjectFloors::RoomMap::itemToCGID))
+                 : nullptr;
+}
+}  // namespace
+
+void Furniture::addToCGIDMap()
+{
+    if (!floor()) {
+        fw::logf("%s - %@ == NULL", "-[Furniture addToCGIDMap]", "_selectableRefs->floor");
+        return;
+    }
+    if (IFurnitureRoomIds* map = furnitureRoomIdsOf(floor()); map && !map->hasFurnitureUnique(_unique))
+        map->addFurnitureUnique(_unique);
+}
+
+void Furniture::removeFromCGIDMap()
+{
+    if (IFurnitureRoomIds* map = furnitureRoomIdsOf(floor()); map && map->hasFurnitureUnique(_unique))
+        map->removeFurnitureUnique(_unique);
+}
+
+void Furniture::inCGIDMapChangeUniqueFrom(const QString& from, const QString& to)
+{
+    if (IFurnitureRoomIds* map = furnitureRoomIdsOf(floor()))
+        map->furnitureWillChangeUniqueFrom(from, to);
+}
 
 float Furniture::makeNewBaseHeight(Floor* f, AccessorServices* accessor)
 {
@@ -99,6 +135,8 @@ void Furniture::setUnique(const QString& unique, AccessorServices*)
 {
     if (unique.isNull())
         fw::logf("%s - %@ == NULL", "-[Furniture setUnique:accessor:]", "pUnique");
+    // The room map hears of it first; a new item's first unique comes from none.
+    inCGIDMapChangeUniqueFrom(_unique.isEmpty() ? QString() : _unique, unique);
     _unique = unique;
 }
 

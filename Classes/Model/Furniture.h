@@ -8,6 +8,10 @@
 
 #include "Platform/Core/Object.h"
 
+#include <optional>
+#include "Platform/Graphics/AffineTransform.h"
+#include "Platform/Graphics/Image.h"
+
 class Wall;
 class MutableComposite;
 
@@ -17,8 +21,12 @@ struct PlanAABB {
 };
 
 struct FurnitureRefs {
-    fw::Ref<fw::Object> sketchImageGray;
-    fw::Ref<fw::Object> sketchImageBlue;
+    fw::Ref<fw::Image> sketchImageGray;
+    fw::Ref<fw::Image> sketchImageBlue;
+    float sketchZoomFactor = 0;  // the zoom the images were made for
+    // Whether each picture has any paint at all (a model without geometry draws none).
+    // Found on the first click test of each picture; forgotten with the picture.
+    std::optional<bool> sketchGrayHasPaint, sketchBlueHasPaint;
     fw::Ref<MutableComposite> composite;
     FurnitureRefs();
     ~FurnitureRefs();
@@ -48,6 +56,10 @@ public:
     float makeNewBaseHeight(Floor* floor, AccessorServices* accessor) override;
     void removeFromDocument(AccessorServices* accessor) override;
     void addStandardProperties() override;
+    // The item's descriptor in its room map (the floor's; a stair's is the building's).
+    virtual void addToCGIDMap();
+    virtual void removeFromCGIDMap();
+    virtual void inCGIDMapChangeUniqueFrom(const QString& from, const QString& to);
 
     // The scene (Furniture+SF.cpp).
     void constructObjects3D(fw::Object* scene, AccessorServices* accessor) override;
@@ -60,8 +72,22 @@ public:
     void sf_changeCGIDs(SFContext* context) override;
     void sf_updateExtWallForcedOpacity(SFContext*) override {}
     FurnitureRefs* furnitureRefs() const { return _furnitureRefs.get(); }
-    fw::Object* sketchImageGray() const { return _furnitureRefs->sketchImageGray.get(); }
-    fw::Object* sketchImageBlue() const { return _furnitureRefs->sketchImageBlue.get(); }
+    void sf_reload3DModel(SFContext* context) override;
+    void mconfigIDMappingReload(const QString& keyPath, AccessorServices* accessor) override;
+
+    // Plan symbols (Furniture+Sketch.cpp): the grey picture of the model from above, and the blue
+    // one while selected, made on first use by the library (IPlanSymbols) and again after an
+    // invalidation or at another zoom.
+    fw::Image* sketchImage();
+    fw::Image* sketchImageGray();
+    fw::Image* sketchImageBlue();
+    void invalidateSketchImages();
+    bool useZoomRoundDrawing();
+    // From the drawing coordinates (the box from (0, 0) to (width, depth)) to the plan.
+    fw::AffineTransform affineTransform(float zoomFactor);
+    void renderImage(fw::Image* image, float opacity, float zoomFactor);
+    void doRenderRespectingKnobs(fw::Image* image, float opacity, float zoomFactor);
+    void doRenderIgnoringKnobs(fw::Image* image, float opacity, float zoomFactor);
 
     // Identity.
     QString unique() override;
@@ -130,8 +156,10 @@ public:
     fw::Rect checkPtRect() override;
     fw::Ref<fw::BezierPath> checkPtPath() override;
     bool checkPointInObject(fw::Point point) override;
-    // The plan symbol's mask at a plan point (no symbol: every point of the box hits).
-    virtual bool ptInSketchMask(fw::Point) { return true; }
+    // Whether the plan symbol has paint at a plan point; small symbols are hit anywhere.
+    bool ptInSketchMask(fw::Point p);
+    bool _ptInSketchMask_NoKnobs(fw::Point p);
+    bool _ptInSketchMask_Knobs(fw::Point p);
     bool checkObjectInRect(fw::Rect rect) override;
     ViewRegion boundsForViewFrameCheck(float zoomFactor) override;
     fw::Rect highlightBounds(float zoomFactor) override { return bounds(zoomFactor); }
@@ -196,6 +224,8 @@ public:
 
 protected:
     void moveCompassPoint(fw::Point current, fw::Point target);
+    fw::Image* sketchImageOfType(bool blue);
+    bool _ptInSketchMask(fw::Point p, const fw::Rect& box, bool hitWithoutImage);
     fw::Point turnedAboutCenter(fw::Point p, fw::Point centre);
     void _storeRotationBeforeDocking();
     void _unstoreRotationBeforeDocking();

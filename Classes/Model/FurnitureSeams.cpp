@@ -10,6 +10,11 @@ struct AbsentFurnitureFloors final : IFurnitureFloors {
     float stackHeightSize(Floor*) override { fw::logMissing("-[Floor stackHeightSize]"); return 0; }
     float defaultWallHeight(Floor*) override { fw::logMissing("-[Floor defaultWallHeight]"); return 0; }
     Floor* selectedFloor(Floor*) override { fw::logMissing("-[Building selectedFloor]"); return nullptr; }
+    bool roomMaterialsAtPoint(Floor*, fw::Point, AccessorServices*, QString&, QString&) override
+    {
+        fw::logMissing("CeilingForPoint");
+        return false;
+    }
 };
 
 struct AbsentFurnitureSnapping final : IFurnitureSnapping {
@@ -48,6 +53,20 @@ struct AbsentFurnitureEditing final : IFurnitureEditing {
     void prepareUndoRotate(XMLSelectable*, AccessorServices*) override
     {
         fw::logMissing("-[UndoFacade prepareUndoRotateSelectable:accessor:]");
+    }
+    void prepareUndoChangeProperty(Selectable*, const QString&, const QString&, int, AccessorServices*) override
+    {
+        fw::logMissing("-[UndoFacade prepareUndoChangeProperty:key:editorTitle:mode:desiredACClass:accessor:]");
+    }
+    void prepareUndoChangeCompositeCells(const std::vector<CompositeElement*>&, const QString&, const QString&, int,
+                                         AccessorServices*) override
+    {
+        fw::logMissing("-[UndoFacade prepareUndoChangeProperties:key:editorTitle:mode:desiredACClass:accessor:]");
+    }
+    fw::Ref<fw::Array> compositeCellUndoDescs(CompositeElement*, const QString&) override
+    {
+        fw::logMissing("-[CompositePropertiesDesc initWithCompositeElement:key:]");
+        return fw::make<fw::Array>();
     }
 };
 }  // namespace

@@ -4,6 +4,7 @@
 // assistants (snap and rotate managers, undo of moves, resizes and rotations). Each is a seam
 // installed at the composition root; the absent defaults log once.
 
+#include "Platform/Core/Array.h"
 #include "Platform/Core/Seam.h"
 #include "Platform/Graphics/Geometry.h"
 
@@ -12,7 +13,9 @@
 #include <vector>
 
 class AccessorServices;
+class CompositeElement;
 class Floor;
+class Selectable;
 class Furniture;
 class XMLSelectable;
 
@@ -27,6 +30,10 @@ struct IFurnitureFloors {
     virtual float defaultWallHeight(Floor* floor) = 0;
     // The floor the building shows (null without a building).
     virtual Floor* selectedFloor(Floor* floor) = 0;
+    // The floor and ceiling materials of the room under a plan point of the floor; false when
+    // no room lies there.
+    virtual bool roomMaterialsAtPoint(Floor* floor, fw::Point point, AccessorServices* accessor, QString& floorConfigID,
+                                      QString& ceilingConfigID) = 0;
     static IFurnitureFloors& absent();
 };
 
@@ -51,5 +58,13 @@ struct IFurnitureEditing {
     virtual void prepareUndoMove(Furniture* furniture, fw::Point origin, float rotation, AccessorServices* accessor) = 0;
     virtual void prepareUndoResize(XMLSelectable* item, AccessorServices* accessor) = 0;
     virtual void prepareUndoRotate(XMLSelectable* item, AccessorServices* accessor) = 0;
+    // The undo step of a change of one property (the facade's mode: 0 plain, 1 floor span, 3 cells).
+    virtual void prepareUndoChangeProperty(Selectable* item, const QString& key, const QString& editorTitle, int mode,
+                                           AccessorServices* accessor) = 0;
+    // One undo step for a change of one key in cells of a composite front.
+    virtual void prepareUndoChangeCompositeCells(const std::vector<CompositeElement*>& cells, const QString& key,
+                                                 const QString& editorTitle, int mode, AccessorServices* accessor) = 0;
+    // The rollback records of a cell's key (the cell found again by its furniture and unique).
+    virtual fw::Ref<fw::Array> compositeCellUndoDescs(CompositeElement* cell, const QString& key) = 0;
     static IFurnitureEditing& absent();
 };

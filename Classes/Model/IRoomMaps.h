@@ -50,6 +50,20 @@ protected:
     ~IGapRoomIds() = default;
 };
 
+// What furniture keeps in the floor's room-id map: a descriptor under its unique, which the
+// room update fills with the room it stands in.
+class IFurnitureRoomIds {
+public:
+    virtual void addFurnitureUnique(const QString& unique) = 0;
+    virtual void removeFurnitureUnique(const QString& unique) = 0;
+    // The old unique's descriptor goes, a fresh one comes under the new unique.
+    virtual void furnitureWillChangeUniqueFrom(const QString& from, const QString& to) = 0;
+    virtual bool hasFurnitureUnique(const QString& unique) const = 0;
+
+protected:
+    ~IFurnitureRoomIds() = default;
+};
+
 // The side from which a gap lets daylight in (0: none).
 class IGapDaylight {
 public:

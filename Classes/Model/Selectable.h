@@ -127,7 +127,7 @@ public:
     void removeUIPropertiesForKey(const QString& key) override;
     QStringList uiPropertiesSortOrder() override;
     static void resortUIProperties(Selectable* selectable);
-    QString getEditorTitleForKey(const QString& key);
+    virtual QString getEditorTitleForKey(const QString& key);
     QString _editorTitleForKeys(const QStringList& keys);
     bool _keysHaveEffectOnTransform3D(const QStringList& keys);
     void editDidBeginForKey(const QString& key, AccessorServices* accessor) override;

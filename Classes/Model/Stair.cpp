@@ -5,10 +5,13 @@
 
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/FurnitureSeams.h"
+#include "Classes/Model/MaterialEditableUtils.h"
 #include "Classes/Model/StairRoomMapSeams.h"
 #include "Classes/Model/StairSceneSeams.h"
+#include "Classes/Model/StairShapes.h"
 
 #include "Classes/Base/ObjectExt.h"
+#include "Platform/Core/Bundle.h"
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
 
@@ -64,14 +67,6 @@ void Stair::furnitureWasCreated(AccessorServices* accessor)
 
 void Stair::addStandardProperties() { Furniture::addStandardProperties(); }
 
-void Stair::documentDidLoadFromDisk(AccessorServices* accessor)
-{
-    // The stair's map is the building's, not its floor's (Furniture's step is replaced).
-    addToCGIDMap();
-    XMLSelectable::documentDidLoadFromDisk(accessor);
-}
-
-void Stair::removeFromDocument(AccessorServices*) { removeFromCGIDMap(); }
 
 // ---------------------------------------------------------------------------
 // Room ids
@@ -125,13 +120,6 @@ void Stair::generateNewUnique(AccessorServices* accessor)
         return;
     }
     setUnique(QStringLiteral("Stair#") + next, accessor);
-}
-
-void Stair::setUnique(const QString& unique, AccessorServices* accessor)
-{
-    // A new stair gets its descriptor with its first unique; a renamed one starts afresh.
-    inCGIDMapChangeUniqueFrom(_unique.isEmpty() ? QString() : _unique, unique);
-    Furniture::setUnique(unique, accessor);
 }
 
 bool Stair::isSourceFloorUnique(const QString& unique) { return floor() && stairFloors().floorUnique(floor()) == unique; }
@@ -236,10 +224,11 @@ bool Stair::isContainedInFloor(Floor* f) const
 
 void Stair::changeFloorSpan(int by, AccessorServices* accessor)
 {
+    const QString title = fw::Bundle::mainBundle().localizedString("STR_CONTAINED_IN_LEVELS", QString(""));
+    fw::Seam<IFurnitureEditing>::get().prepareUndoChangeProperty(this, "floorSpan", title, 1, accessor);
     const float next = float(int(unclippedFloorSpan()) + by);
     if (!ObjectExt::bcPutValueDidChange(this, fw::Value(next), "properties.floorSpan"))
         fw::logf("%s - %@", "-[Stair changeFloorSpan]", "did setup unnecessary undo cmd");
-    (void)accessor;
 }
 
 void Stair::doDecreaseFloorSpan(AccessorServices* accessor)
@@ -280,8 +269,19 @@ float Stair::doCalculateHeightPerStep()
 
 fw::Rect Stair::doGetBoundsIncludingKnobs()
 {
-    // The shape definitions' extensions are not built yet: a stair's box is its own on every floor.
-    return doGetBoundsExcludingKnobs();
+    // On the floors above, the top banister shows: the shape says how far it reaches.
+    return topBanisterIsVisible() ? _stairBoundsIncludingKnobs() : doGetBoundsExcludingKnobs();
+}
+
+fw::Rect Stair::_stairBoundsIncludingKnobs()
+{
+    StairShapeExtensions e;
+    const float shape = floatForPropertyKey("shape");
+    StairShapeDefinition::shared().fetchForIndex(std::isfinite(shape) ? int(shape) : -1, e, *_properties);
+    const fw::Point o = origin();
+    const fw::Size s = size();
+    return fw::Rect(o.x - e.wExtendNeg, o.y - e.dExtendNeg, s.width + e.wExtendNeg + e.wExtendPos,
+                    s.height + e.dExtendNeg + e.dExtendPos);
 }
 
 // ---------------------------------------------------------------------------
@@ -327,7 +327,7 @@ QString Stair::_convertModeKeyToCustomMatKey(const QString& key)
     return u.isNull() ? QString() : stairPanelMaterialKeyForFloorUnique_CustomMat(u);
 }
 
-void Stair::ensureStairPanelMaterialsExist()
+void Stair::_ensureStairPanelMaterialsExist()
 {
     static const char* const function = "+[Stair(PanelMaterials) _ensureStairPanelMaterialsExist:]";
     const QString configID = fw::Seam<ITemplateMaterials>::get().configIDForRef(document(), kPanelMaterialRef);
@@ -342,6 +342,128 @@ void Stair::ensureStairPanelMaterialsExist()
         if (!_properties->containsKey(stairPanelMaterialKeyForFloorUnique_CustomMat(u)))
             setStringPropertyForKey(stairPanelMaterialKeyForFloorUnique_CustomMat(u), configID);
     }
+}
+
+void Stair::_ensureStairPanelMaterialsUIExist(AccessorServices* accessor)
+{
+    bool changed = false;
+    const QStringList cut = stairPanelFloorUniques();
+    for (Floor* f : stairFloors().buildingLevels(floor())) {
+        const QString u = stairFloors().floorUnique(f);
+        const QString key = stairPanelMaterialKeyForFloorUnique_CustomMat(u);
+        const bool has = _userInterfaceProperties->containsKey(key);
+        if (cut.contains(u) && !has) {
+            setUIPropertiesForKey(key);
+            changed = true;
+        } else if (!cut.contains(u) && has) {
+            removeUIPropertiesForKey(key);
+            changed = true;
+        }
+    }
+    // Entries of floors the building no longer has go too.
+    for (const QString& key : stairPanelMaterialCustomMats()) {
+        if (!cut.contains(extractFloorUniqueFromKey(key))) {
+            removeUIPropertiesForKey(key);
+            changed = true;
+        }
+    }
+    resortUIProperties(this);
+    if (changed && accessor)
+        accessor->RebuildFieldEditors();
+}
+
+void Stair::ensureStairPanelMaterialsExist(AccessorServices* accessor)
+{
+    _ensureStairPanelMaterialsExist();
+    _ensureStairPanelMaterialsUIExist(accessor);
+}
+
+QString Stair::_findMConfig(const QString& floorUnique, AccessorServices* accessor)
+{
+    static const char* const function = "+[Stair(SF) _findMConfig:floorUnique:accessor:]";
+    const auto none = [&] {
+        fw::logf("%s - %@", function, "no mat defined");
+        return QString();
+    };
+    const fw::Value modeValue = _properties->objectForKey(stairPanelMaterialKeyForFloorUnique_Mode(floorUnique));
+    if (modeValue.isNull()) {
+        fw::logf("%s - %@ == NULL", function, "modeWrap");
+        return none();
+    }
+    const long mode = std::lround(modeValue.toFloat());
+    const std::vector<Floor*> levels = stairFloors().buildingLevels(floor());
+    const auto at = std::find_if(levels.begin(), levels.end(),
+                                 [&](Floor* f) { return stairFloors().floorUnique(f) == floorUnique; });
+    // The room under the stair's centre on a floor; the building's brick where there is none.
+    const auto roomMaterial = [&](Floor* f, bool floorSide) {
+        QString floorID, ceilingID;
+        if (f && stairFloors().roomMaterialsAtPoint(f, centerPoint(), accessor, floorID, ceilingID))
+            return floorSide ? floorID : ceilingID;
+        return fw::Seam<ITemplateMaterials>::get().brickConfigID(document());
+    };
+    QString id;
+    if (mode == 0) {
+        id = roomMaterial(at != levels.end() ? *at : nullptr, false);
+    } else if (mode == 1) {
+        id = roomMaterial(at != levels.end() && at + 1 != levels.end() ? *(at + 1) : nullptr, true);
+    } else if (mode == 2) {
+        const QString key = stairPanelMaterialKeyForFloorUnique_CustomMat(floorUnique);
+        const fw::Value custom = _properties->objectForKey(key);
+        if (custom.isNull()) {
+            fw::logf("%s - %@ == NULL ( %@ )", function, "customMatConfigID", key);
+            return none();
+        }
+        id = custom.toString();
+    } else {
+        fw::logf("%s - unhandled case : %i", function, int(mode));
+        return none();
+    }
+    return id.isEmpty() ? none() : id;
+}
+
+void Stair::_updateStairPanelMaterial(AccessorServices* accessor)
+{
+    for (const QString& u : stairPanelFloorUniques()) {
+        const QString id = _findMConfig(u, accessor);
+        if (id.isEmpty()) {
+            fw::logf("%s - %@ == NULL", "+[Stair(SF) _updateStairPanelMaterial:accessor:]", "mconfig");
+            continue;
+        }
+        ObjectExt::bcPutValue(this, fw::Value(id), QStringLiteral("properties.") + stairPanelMaterialKeyForFloorUnique_CustomMat(u));
+    }
+}
+
+QString Stair::mconfigForCeilingPanel(const QString& floorUnique)
+{
+    return stringForPropertyKey(stairPanelMaterialKeyForFloorUnique_CustomMat(floorUnique));
+}
+
+fw::Ref<fw::Dictionary> Stair::uiPropertiesForKey(const QString& key)
+{
+    if (isStairPanelMaterialKey_CustomMat(key))
+        return MaterialEditableUtils::stairPanelFieldDescription(key);
+    return Furniture::uiPropertiesForKey(key);
+}
+
+QStringList Stair::uiPropertiesSortOrder()
+{
+    QStringList order = xmlSelectablePrefixUIPropertiesSortOrder();
+    order.append(attributeSortOrder());
+    // The stair's own materials come last, in this order, then the openings' materials.
+    for (const char* key : {"mconfig_id_frame", "mconfig_id_frame_rails", "mconfig_id_frame_element",
+                            "mconfig_id_stairs_top", "mconfig_id_stairs_front"}) {
+        order.removeAll(QString::fromLatin1(key));
+        order.append(QString::fromLatin1(key));
+    }
+    order.append(stairPanelMaterialCustomMats());
+    return order;
+}
+
+QString Stair::getEditorTitleForKey(const QString& key)
+{
+    if (isStairPanelMaterialKey_Mode(key))
+        return Furniture::getEditorTitleForKey(_convertModeKeyToCustomMatKey(key));
+    return Furniture::getEditorTitleForKey(key);
 }
 
 QStringList Stair::stairPanelMaterialCustomMats()

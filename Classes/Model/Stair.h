@@ -19,18 +19,15 @@ public:
                             bool isImported, fw::Object* sketchImageGray, fw::Object* sketchImageBlue);
     void furnitureWasCreated(AccessorServices* accessor) override;
     void addStandardProperties() override;
-    void documentDidLoadFromDisk(AccessorServices* accessor) override;
-    void removeFromDocument(AccessorServices* accessor) override;
 
     // The stair's room ids live in the building's map, one per floor it reaches.
-    void addToCGIDMap();
-    void removeFromCGIDMap();
-    void inCGIDMapChangeUniqueFrom(const QString& from, const QString& to);
+    void addToCGIDMap() override;
+    void removeFromCGIDMap() override;
+    void inCGIDMapChangeUniqueFrom(const QString& from, const QString& to) override;
 
     // Identity and kind.
     static bool isStairUnique(const QString& unique);
     void generateNewUnique(AccessorServices* accessor) override;
-    void setUnique(const QString& unique, AccessorServices* accessor) override;
     bool isStair() const override { return true; }
     bool isPartOfRoomStructure() const override { return false; }
     bool doGetCanBeStackUnderlay() override { return true; }
@@ -61,6 +58,8 @@ public:
     // Bounds (the shape's extensions show on the floors above).
     bool doGetHasKnobsVisibleInEditor(const fw::Dictionary&) override { return true; }
     fw::Rect doGetBoundsIncludingKnobs() override;
+    // The box grown by the extensions of its shape (FieStairShapes.xml).
+    fw::Rect _stairBoundsIncludingKnobs();
 
     // Panel material keys: "<prefix>+<floor unique>".
     static QString stairPanelMaterialKeyForFloorUnique_Mode(const QString& floorUnique);
@@ -74,8 +73,26 @@ public:
     static QString _convertCustomMatKeyToModeKey(const QString& key);
     static QString _convertModeKeyToCustomMatKey(const QString& key);
     // Creates the missing panel keys of every floor of the building.
-    void ensureStairPanelMaterialsExist();
+    void _ensureStairPanelMaterialsExist();
+    // Inspector entries for the custom-material keys of the floors the stair cuts, none for the
+    // other floors; the field editors are rebuilt when that changed.
+    void _ensureStairPanelMaterialsUIExist(AccessorServices* accessor);
+    void ensureStairPanelMaterialsExist(AccessorServices* accessor);
     QStringList stairPanelMaterialCustomMats();
+
+    // The material in effect for the openings of a floor, by its mode: 0 the ceiling of the room
+    // below, 1 the floor of the room above (brick without a room), 2 the custom material.
+    // Empty (logged) when it cannot be told.
+    QString _findMConfig(const QString& floorUnique, AccessorServices* accessor);
+    // Writes each cut floor's material in effect into its custom-material key.
+    void _updateStairPanelMaterial(AccessorServices* accessor);
+    // The material a floor's openings show: its custom-material key.
+    QString mconfigForCeilingPanel(const QString& floorUnique);
+
+    // Inspector.
+    fw::Ref<fw::Dictionary> uiPropertiesForKey(const QString& key) override;
+    QStringList uiPropertiesSortOrder() override;
+    QString getEditorTitleForKey(const QString& key) override;
 
     // The scene: a stair container with one flight per storey and the openings it cuts
     // (IStairScene); the container stands at height 0, each flight at its storey's floor.

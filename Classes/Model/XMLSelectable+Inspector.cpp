@@ -2,7 +2,11 @@
 // limits and as fields in template order, the fixed prefix of fields, and the material fields.
 
 #include "Classes/Model/MaterialEditableUtils.h"
+#include "Classes/Model/Stair.h"
 #include "Classes/Model/XMLSelectable.h"
+
+#include "Classes/Base/DevSwitches.h"
+#include "Platform/Core/Format.h"
 
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Log.h"
@@ -15,9 +19,9 @@ fw::Ref<fw::Dictionary> xmlTopic(const char* title)
     return fw::Dictionary::create({{"editorClass", QString("Topic")}, {"title", localizedXMLTitle(title)}});
 }
 
-// The field of one attribute: its editor, titled by its name, with its enumeration group; none
-// for an attribute that names no editor.
-fw::Ref<fw::Dictionary> attributeField(const fw::Dictionary& attribute)
+}  // namespace
+
+fw::Ref<fw::Dictionary> XMLSelectable::attributeField(const fw::Dictionary& attribute)
 {
     const QString editor = attribute.objectForKey("editor").toString();
     if (editor.isEmpty())
@@ -29,6 +33,7 @@ fw::Ref<fw::Dictionary> attributeField(const fw::Dictionary& attribute)
     return d;
 }
 
+namespace {
 bool isGeometryOrStackingKey(const QString& n)
 {
     for (const char* k : {"width", "height", "depth", "$baseheightmode", "$baseheightoffset", "$proportionalMode"})
@@ -141,7 +146,10 @@ void MaterialEditableUtils::initMaterialPropertiesInMaterialEditable(XMLSelectab
             continue;
         }
         const bool visible = n.isEmpty() || (!n.startsWith(QLatin1Char('.')) && !n.startsWith(QLatin1Char('*')));
-        _addMConfigEditorToMaterialEditable(item, n, id.toString(), reset, visible);
+        if (Stair::isStairPanelMaterialKey_CustomMat("mconfig_id_" + n))
+            _addStairMConfigEditorToMaterialEditable(item, n, id.toString(), reset, visible);
+        else
+            _addMConfigEditorToMaterialEditable(item, n, id.toString(), reset, visible);
     }
 }
 
@@ -151,11 +159,43 @@ void MaterialEditableUtils::_addMaterialsTopicToMaterialEditable(XMLSelectable* 
     item->appendToAttributeSortOrder("materialTopic");
 }
 
+QString MaterialEditableUtils::materialFieldTitle(const XMLSelectable* item, const QString& n)
+{
+    if (item->isImported() || !DevSwitches::localizeInspectorMaterialAttributes)
+        return n;
+    return fw::Bundle::mainBundle().localizedString(n, fw::format("NOT LOCALIZED >> %@ <<", n),
+                                                    QStringLiteral("InspectorMaterialFields"));
+}
+
 void MaterialEditableUtils::_addMConfigEditorToMaterialEditable(XMLSelectable* item, const QString& n, const QString& id,
                                                                 bool p, bool u)
 {
     const QString k = "mconfig_id_" + n;
-    auto d = fw::Dictionary::create({{"editorClass", QString("MConfigEditor")}, {"editorTitle", n}, {"materialNodeKey", k}});
+    _addField(item, k, id, p, u,
+              fw::Dictionary::create({{"editorClass", QString("MConfigEditor")},
+                                      {"editorTitle", materialFieldTitle(item, n)},
+                                      {"materialNodeKey", k}}));
+}
+
+void MaterialEditableUtils::_addStairMConfigEditorToMaterialEditable(XMLSelectable* item, const QString& n,
+                                                                     const QString& id, bool p, bool u)
+{
+    const QString k = "mconfig_id_" + n;
+    _addField(item, k, id, p, u, stairPanelFieldDescription(k));
+}
+
+fw::Ref<fw::Dictionary> MaterialEditableUtils::stairPanelFieldDescription(const QString& k)
+{
+    return fw::Dictionary::create(
+        {{"editorClass", QString("StairPanelMConfigEditor")},
+         {"editorTitle", fw::Bundle::mainBundle().localizedString("STR_STAIR_PANEL_CUSTOM_MAT", QString(""))},
+         {"materialNodeKey", k},
+         {"keyForMode", Stair::_convertCustomMatKeyToModeKey(k)}});
+}
+
+void MaterialEditableUtils::_addField(XMLSelectable* item, const QString& k, const QString& id, bool p, bool u,
+                                      const fw::Ref<fw::Dictionary>& d)
+{
     if (p)
         item->setStringPropertyForKey(k, id);
     if (u)

@@ -88,7 +88,7 @@ public:
     bool isWNCSelectable() override { return false; }
     bool isXMLSelectable() override { return true; }
     bool selectableHasMeshes() override { return false; }
-    QString getEditorTitleForKey(const QString& key);
+    QString getEditorTitleForKey(const QString& key) override;
     Transform3D makeTransform3D() { return sf_makeTransform3D(); }
     bool isInReloadTriggeringEditing() const;
     void editDidBeginForKey(const QString& key, AccessorServices* accessor) override;
@@ -111,6 +111,11 @@ public:
     virtual bool doGetCanBeStackUnderlay();
     virtual fw::Rect _rebuildBounds();
     virtual bool doGetHasKnobsVisibleInEditor(const fw::Dictionary& properties);
+    // The field of one template attribute: its editor, titled by its name, with its enumeration
+    // group; none for an attribute that names no editor.
+    static fw::Ref<fw::Dictionary> attributeField(const fw::Dictionary& attribute);
+    // The kept answer of doGetHasKnobsVisibleInEditor.
+    bool hasKnobsVisibleInEditor() const { return _xmlSelectableRefs && _xmlSelectableRefs->hasKnobsVisibleInEditor; }
     virtual fw::Rect doGetBoundsExcludingKnobs();
     virtual fw::Rect doGetBoundsIncludingKnobs();
     void sf_floorStructureDidChange(SFContext* context) override;
@@ -160,7 +165,7 @@ public:
     }
     void _xmlSelectableSetValue(const fw::Value& value, const QString& keyPath, AccessorServices* accessor);
     void xmlReload(const QString& keyPath, AccessorServices* accessor);
-    void mconfigIDMappingReload(const QString& keyPath, AccessorServices* accessor);
+    virtual void mconfigIDMappingReload(const QString& keyPath, AccessorServices* accessor);
     // Whether a template attribute or material node name may become a property key.
     static bool isSafePropertyName(const QString& name, bool allowInternalPrefix);
 

@@ -821,6 +821,13 @@ def main():
     enum += ["</enumgroups>", ""]
     write(os.path.join(HERE, "XMLGlobal/EnumGroup.xml"), "\n".join(enum))
 
+    # One shape per stair "shape" value. The shipped stairs stand within their box on every
+    # floor (no top banister reaches beyond it), so no shape has offsets or flags.
+    shapes = ['<?xml version="1.0" encoding="UTF-8"?>', "<!-- 0 straight, 1 L, 2 U, 3 spiral -->", "<shapes>"]
+    shapes += ["  <shape/>"] * 4
+    shapes += ["</shapes>", ""]
+    write(os.path.join(HERE, "XMLGlobal/FieStairShapes.xml"), "\n".join(shapes))
+
     # TooltipCache.xml holds every model's measured size and polygons: the library tests write it
     # (DOMOVIA_WRITE_TOOLTIP_CACHE=1 test_Materials --gtest_filter=*ShippedTooltips*).
 
@@ -836,6 +843,17 @@ def main():
         for p in paths:
             components["Models:" + p] = NAMES[os.path.basename(p)[:-4]]
     write(os.path.join(lproj, "CompositeComponents.strings"), strings(components))
+
+    # The inspector titles each material field by its node name through this table; internal
+    # nodes (".", "*") get no field.
+    import re as _re
+    nodes = set()
+    for path, (attributes, data) in MODELS.items():
+        for n in _re.findall(r'<material name="([^"]*)"', template_text(path, attributes, data)):
+            if n and n[0] not in ".*":
+                nodes.add(n)
+    titles = {n: " ".join(w[:1].upper() + w[1:] for w in n.replace("_", " ").split()) for n in sorted(nodes)}
+    write(os.path.join(lproj, "InspectorMaterialFields.strings"), strings(titles))
 
     # Material ref -> file names of the models whose instances use it (their included parts too).
     import plistlib

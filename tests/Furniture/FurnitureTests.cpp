@@ -1,5 +1,8 @@
 #include "FurnitureFixture.h"
 
+#include "Classes/Building/FloorRefs.h"
+#include "Classes/Model/Composite.h"
+#include "Classes/Building/RoomMaps.h"
 #include "Classes/Model/Wall.h"
 #include "Platform/Archive/KeyedArchiver.h"
 #include "Platform/Archive/KeyedUnarchiver.h"
@@ -232,9 +235,18 @@ TEST_F(FurnitureTests, ArchiveKeepsUniqueKindAndProperties)
 {
     Furniture* f = box(12, 34, 80, 60, 45);
     f->properties()->setObject(fw::Value(99.5f), "cost");
-    f->properties()->setObject(fw::Value(QStringLiteral("type=x * a * * ")), "compositeString");
+    // A front of a door beside two drawers, one with a path holding separators.
+    const QString front =
+        "type=front * unique=1+splitMode=1+pos={0, 0}+size={1, 1} # unique=2+incompletePath=Models:A%2BB.xml+pos={0, 0}+size={0.25, 1}"
+        " # unique=3+splitMode=2+pos={0.25, 0}+size={0.75, 1} # unique=4+depth_mm=0.5+pos={0.25, 0}+size={0.75, 0.5}"
+        " # unique=5+pos={0.25, 0.5}+size={0.75, 0.5} * 4 * 1#2,3;3#4,5";
+    f->properties()->setObject(fw::Value(front), "compositeString");
+    f->ensureCompositePropertiesExist();
+    ASSERT_TRUE(f->getComposite());
     Stair* s = stair({5, 5});
     s->properties()->setObject(fw::Value(2.0f), "floorSpan");
+    s->properties()->setObject(fw::Value(1.0f), Stair::stairPanelMaterialKeyForFloorUnique_Mode(floor->unique()));
+    s->properties()->setObject(fw::Value(QString("oak")), Stair::stairPanelMaterialKeyForFloorUnique_CustomMat(floor->unique()));
     commit();
     QString error;
     const QByteArray data =
@@ -260,6 +272,13 @@ TEST_F(FurnitureTests, ArchiveKeepsUniqueKindAndProperties)
             if (!key.startsWith("min") && !key.startsWith("max"))
                 EXPECT_TRUE(copy->properties()->objectForKey(key) == item->properties()->objectForKey(key)) << key.toStdString();
     }
+    // The read front is the same tree, down to the escaped path.
+    Furniture* copy = byUnique[f->unique()];
+    copy->ensureCompositePropertiesExist();
+    ASSERT_TRUE(copy->getComposite());
+    EXPECT_EQ(copy->getComposite()->compositeString(), f->getComposite()->compositeString());
+    EXPECT_EQ(copy->getComposite()->leafByUnique("2")->incompletePath(), "Models:A+B.xml");
+    EXPECT_EQ(copy->getComposite()->selectedElementUniques(), QStringList({"4"}));
     document.building_ = nullptr;
 }
 
@@ -278,4 +297,27 @@ TEST_F(FurnitureTests, SceneBoxStandsOnTheBaseHeightAndIgnoresTheRotation)
     const PlanAABB turned = f->calculateAABB(services());
     EXPECT_FLOAT_EQ(turned.minX, a.minX);
     EXPECT_FLOAT_EQ(turned.maxZ, a.maxZ);
+}
+
+TEST_F(FurnitureTests, TheFloorsRoomMapKeepsADescriptorPerFurnitureUnique)
+{
+    auto* map = dynamic_cast<ItemToCGIDMap_Floor*>(floor->floorRefs().itemToCGIDMap.get());
+    ASSERT_TRUE(map);
+    Furniture* f = cupboard();
+    const QString first = f->unique();
+    EXPECT_TRUE(map->hasFurnitureUnique(first));  // with its first unique
+    f->setUnique("renamed", services());
+    EXPECT_FALSE(map->hasFurnitureUnique(first));
+    EXPECT_TRUE(map->hasFurnitureUnique("renamed"));
+    f->removeFromDocument(services());
+    EXPECT_FALSE(map->hasFurnitureUnique("renamed"));
+    // A read document enters its furniture again, once.
+    quiet.clear();
+    f->documentDidLoadFromDisk(services());
+    f->documentDidLoadFromDisk(services());
+    EXPECT_TRUE(map->hasFurnitureUnique("renamed"));
+    EXPECT_FALSE(quiet.contains("!= NULL"));
+    // A stair's descriptors are the building's, not the floor's.
+    Stair* s = stair();
+    EXPECT_FALSE(map->hasFurnitureUnique(s->unique()));
 }

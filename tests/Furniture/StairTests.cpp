@@ -117,7 +117,7 @@ TEST_F(StairTests, PanelKeysPerFloor)
 
     Stair* s = stairWithSpan(2);
     quiet.clear();
-    s->ensureStairPanelMaterialsExist();  // a document without a material table
+    s->_ensureStairPanelMaterialsExist();  // a document without a material table
     EXPECT_TRUE(quiet.contains("configID"));
     EXPECT_FALSE(s->properties()->containsKey(Stair::stairPanelMaterialKeyForFloorUnique_Mode(floor->unique())));
 
@@ -127,7 +127,7 @@ TEST_F(StairTests, PanelKeysPerFloor)
         QString brickConfigID(MyDocument*) override { return "brick"; }
     } materials;
     fw::Seam<ITemplateMaterials>::Scope scope(&materials);
-    s->ensureStairPanelMaterialsExist();
+    s->_ensureStairPanelMaterialsExist();
     for (Floor* f : {floor, upper1, upper2}) {
         EXPECT_TRUE(s->properties()->containsKey(Stair::stairPanelMaterialKeyForFloorUnique_Mode(f->unique())));
         EXPECT_EQ(s->stringForPropertyKey(Stair::stairPanelMaterialKeyForFloorUnique_CustomMat(f->unique())), "panel-7");

@@ -3,7 +3,9 @@
 // "properties." one dictionary key.
 #include "GapFixture.h"
 
+#include "Classes/Base/DevSwitches.h"
 #include "Classes/Model/MaterialEditableUtils.h"
+#include "Classes/Model/Stair.h"
 
 #include "Platform/Archive/KeyedArchiver.h"
 #include "Platform/Archive/KeyedUnarchiver.h"
@@ -183,6 +185,11 @@ TEST_F(XMLSelectableTest, MaterialNodesBecomePropertiesAndVisibleOnesInspectorFi
         bool field;  // ordinary nodes get a material editor, internal ones only the property
     };
     const Case cases[] = {{"frame", "9", true}, {".$texture", "7", false}, {"*innerframe_back_sides", "3", false}};
+    // Titled by the plain node names here (their lookup is the next test's).
+    DevSwitches::localizeInspectorMaterialAttributes = false;
+    struct Restore {
+        ~Restore() { DevSwitches::localizeInspectorMaterialAttributes = true; }
+    } restore;
     for (bool reset : {true, false}) {
         SCOPED_TRACE(reset ? "reset" : "kept");
         Door* d = door(nullptr, {0, 0});
@@ -217,4 +224,54 @@ TEST_F(XMLSelectableTest, MaterialNodesBecomePropertiesAndVisibleOnesInspectorFi
             }
         }
     }
+}
+
+TEST_F(XMLSelectableTest, MaterialFieldTitlesAndTheStairPanelsEditor)
+{
+    struct Restore {
+        ~Restore() { DevSwitches::localizeInspectorMaterialAttributes = true; }
+    } restore;
+    struct Case {
+        bool localize;
+        bool imported;
+        const char* node;
+        const char* title;
+    };
+    const Case cases[] = {
+        {true, false, "Frame", "Frame"},                        // in the shipped table
+        {true, false, "stairs_top", "NOT LOCALIZED >> stairs_top <<"},
+        {true, true, "stairs_top", "stairs_top"},               // an imported model's own names
+        {false, false, "stairs_top", "stairs_top"},             // the developer switch is off
+    };
+    for (const Case& c : cases) {
+        DevSwitches::localizeInspectorMaterialAttributes = c.localize;
+        // An imported model placed as furniture, else a door of the library.
+        XMLSelectable* d = c.imported ? static_cast<XMLSelectable*>(FloorItemFactory::createFurnitureWithIncompletePath(
+                                            "Models:TestDoor.xml", nullptr, "Imported", {0, 0}, nullptr, true, false,
+                                            nullptr, nullptr, *accessor))
+                                      : door(nullptr, {0, 0});
+        ASSERT_TRUE(d);
+        ASSERT_EQ(d->isImported(), c.imported);
+        EXPECT_EQ(MaterialEditableUtils::materialFieldTitle(d, c.node), c.title) << c.node;
+        auto mapping = fw::make<fw::Dictionary>();
+        mapping->setObject(QString("5"), c.node);
+        MaterialEditableUtils::initMaterialPropertiesInMaterialEditable(d, mapping.get(), true);
+        fw::Dictionary* f = d->userInterfaceProperties()->objectForKey(QString("mconfig_id_") + c.node).toDictionary();
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->objectForKey("editorTitle").toString(), c.title);
+    }
+
+    // A stair's free panel material gets the stair's editor with the panel's mode key.
+    Door* d = door(nullptr, {0, 0});
+    auto mapping = fw::make<fw::Dictionary>();
+    mapping->setObject(QString("-3246"), "stairPanelMaterialCustomMat+101");
+    MaterialEditableUtils::initMaterialPropertiesInMaterialEditable(d, mapping.get(), true);
+    const QString key = "mconfig_id_stairPanelMaterialCustomMat+101";
+    fw::Dictionary* f = d->userInterfaceProperties()->objectForKey(key).toDictionary();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->objectForKey("editorClass").toString(), "StairPanelMConfigEditor");
+    EXPECT_EQ(f->objectForKey("keyForMode").toString(), "stairPanelMaterialMode+101");
+    EXPECT_EQ(f->objectForKey("materialNodeKey").toString(), key);
+    EXPECT_EQ(d->properties()->objectForKey(key).toString(), "-3246");
+    EXPECT_TRUE(d->attributeSortOrder().contains(key));
 }

@@ -210,7 +210,7 @@ void StairScene::UpdateStencils(StairContainer* container, Stair* stair, Accesso
     }
     if (!stair || !accessor)
         return;
-    stair->ensureStairPanelMaterialsExist();
+    stair->ensureStairPanelMaterialsExist(accessor->services.get());
     container->DestroyStairPanels(graph);
 
     // The flights are swapped at once under the graph's write lock: an insertion left queued
@@ -278,6 +278,9 @@ void StairScene::UpdateStencils(StairContainer* container, Stair* stair, Accesso
         else
             container->ResetRoomIds(graph);
     }
+    // The openings show the material their mode gives (the room's ceiling, the floor above, a
+    // chosen one); the custom-material key always names it.
+    stair->_updateStairPanelMaterial(accessor->services.get());
 }
 
 void StairScene::UpdateStairPanelTransforms(StairContainer* container, Stair* stair, AccessorDoc* accessor,
