@@ -11,7 +11,7 @@
 #include "Platform/Core/Format.h"
 
 namespace {
-const QString kFront =
+const QString kWrittenFront =
     "type=front * unique=1+splitMode=1+pos={0, 0}+size={1, 1} # unique=2+pos={0, 0}+size={0.25, 1}"
     " # unique=3+splitMode=2+pos={0.25, 0}+size={0.75, 1} # unique=4+depth_mm=0.5+pos={0.25, 0}+size={0.75, 0.5}"
     " # unique=5+depth_mm=0.5+pos={0.25, 0.5}+size={0.75, 0.5} *  * 1#2,3;3#4,5";
@@ -22,7 +22,7 @@ struct CompositeCellWrites : CopyPasteFixture {
         CopyPasteFixture::SetUp();
         act(ground, [&](AccessorFloor& a) {
             furniture = cupboard(a, fw::Point(0, 0));
-            furniture->properties()->setObject(fw::Value(kFront), "compositeString");
+            furniture->properties()->setObject(fw::Value(kWrittenFront), "compositeString");
             furniture->ensureCompositePropertiesExist();
         });
         ASSERT_TRUE(furniture->getComposite());

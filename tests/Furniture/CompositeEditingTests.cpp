@@ -8,7 +8,7 @@
 namespace {
 const QString kOneCell = "type=front * unique=1+width=60+pos={0, 0}+size={1, 1} *  * ";
 // A left door and a right column of two drawers.
-const QString kFront =
+const QString kEditedFront =
     "type=front * unique=1+splitMode=1+pos={0, 0}+size={1, 1} # unique=2+pos={0, 0}+size={0.25, 1}"
     " # unique=3+splitMode=2+pos={0.25, 0}+size={0.75, 1} # unique=4+pos={0.25, 0}+size={0.75, 0.5}"
     " # unique=5+pos={0.25, 0.5}+size={0.75, 0.5} *  * 1#2,3;3#4,5";
@@ -46,7 +46,7 @@ void expectRect(const MutableCompositeElement* e, double x, double y, double w, 
 
 TEST_F(CompositeEditing, SplittingSideBySideHalvesTheCellAndSelectsTheHalves)
 {
-    auto c = read(kFront);
+    auto c = read(kEditedFront);
     c->setSelectedElementUniques({"4"});
     c->splitElementsVertically(c->selection());
     const QStringList selected = c->selectedElementUniques();
@@ -120,7 +120,7 @@ TEST_F(CompositeEditing, DeletingGivesTheParentsRectangleToTheSibling)
     EXPECT_EQ(one->leaves().size(), 1u);
 
     // A leaf deeper down: the sibling's subtree takes the parent's rectangle, keeping its ratios.
-    auto c = read(kFront);
+    auto c = read(kEditedFront);
     c->splitElementsVertically({c->leafByUnique("5")});  // 5 → 6 | 7 in (0.25, 0.5, 0.75, 0.5)
     c->deleteLeafElements({c->leafByUnique("4")});
     EXPECT_EQ(c->rootHierarchy()->compositeHierarchyString(), "1#2,5;5#6,7");
@@ -137,7 +137,7 @@ TEST_F(CompositeEditing, DeletingGivesTheParentsRectangleToTheSibling)
 
 TEST_F(CompositeEditing, SelectionChangesAnswerAndReachTheListenersOnce)
 {
-    auto c = read(kFront);
+    auto c = read(kEditedFront);
     auto listener = std::make_shared<CountingListener>();
     c->addSelectionListener(listener);
     c->addSelectionListener(listener);  // a set: held once
@@ -164,7 +164,7 @@ TEST_F(CompositeEditing, SelectionChangesAnswerAndReachTheListenersOnce)
 
 TEST_F(CompositeEditing, EdgeBandsOfACell)
 {
-    auto c = read(kFront);
+    auto c = read(kEditedFront);
     const MutableCompositeElement* drawer = c->leafByUnique("4");  // (0.25, 0, 0.75, 0.5)
     struct Case {
         fw::Point p;
@@ -189,7 +189,7 @@ TEST_F(CompositeEditing, EdgeBandsOfACell)
 
 TEST_F(CompositeEditing, DividersUnderThePointer)
 {
-    auto c = read(kFront);
+    auto c = read(kEditedFront);
     // The door's right edge: a side-by-side divider between the door and the drawer column.
     fw::Ref<CompSplit> door = c->findSplitAt({0.25, 0.3}, 0.02f);
     ASSERT_TRUE(door);
@@ -224,7 +224,7 @@ TEST_F(CompositeEditing, DividersUnderThePointer)
 TEST_F(CompositeEditing, AMovedDividerSurvivesALayoutOfTheWholeFront)
 {
     // The door column is split again, so the divider moves the nodes between it and the root.
-    auto c = read(kFront);
+    auto c = read(kEditedFront);
     c->splitElementsVertically({c->leafByUnique("2")});  // 2 → 6 | 7, 7 at the divider
     fw::Ref<CompSplit> split = c->findSplitAt({0.25, 0.3}, 0.01f);
     ASSERT_TRUE(split);
@@ -250,7 +250,7 @@ TEST_F(CompositeEditing, TheBaseDividerAnswersNothing)
 
 TEST_F(CompositeEditing, ACellOfNoFurnitureIsWrittenPlainly)
 {
-    auto c = read(kFront);
+    auto c = read(kEditedFront);
     MutableCompositeElement* door = c->leafByUnique("2");
     door->setValueForKeyPath(fw::Value(QString("Models:Door.xml")), "properties.incompletePath");
     door->setValueForKeyPath(fw::Value(QString("8")), "properties.mconfig_id_front");
