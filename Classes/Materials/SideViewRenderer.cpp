@@ -223,6 +223,7 @@ fw::Ref<fw::Image> SketchLoader::loadSketch(const SketchRequest& request)
     NodeImageRequest r;
     r.topView = true;
     r.sketchMode = int(request.previewType);
+    r.document = templates;  // the textures of the model's materials load from its cache
     float tint[4] = {0, 0, 0, 1};
     if (request.requestType == 2) {
         const fw::Color c = selectionTint();
