@@ -167,18 +167,26 @@ void GapToDaylightUpdater::fullChange(AccessorDoc& accessor, QueueContext* queue
     if (!map)
         return;
     const fw::Ref<fw::Array> gaps = queueContext->daylightGaps->allObjects();
+    bool emittersChanged = false;
     for (const fw::Value& v : *gaps) {
         auto* gap = dynamic_cast<Gap*>(v.toObject());
         if (!gap || gap->unique().isEmpty())
             continue;
         const int d = daylightDirection(gap, accessor);
         // The first computation always stores, even 0: a missing entry compares as 100.
-        if (d == map->daylightDirectionForGapUnique(gap->unique()).value_or(100))
+        const int before = map->daylightDirectionForGapUnique(gap->unique()).value_or(100);
+        if (d == before)
             continue;
+        const bool emitted = gap->isLightEmitter();
         map->setDaylightDirection(d, gap->unique());
+        emittersChanged = emittersChanged || gap->isLightEmitter() != emitted;
         if (SFMarker* marker = accessor.GetSFMarker())
             marker->AddReloadModel(gap, false);
     }
+    // The rooms were mapped before this (the run order puts the maps first): a window that now lets
+    // daylight in, or no longer does, changes whether its rooms need default bulbs.
+    if (emittersChanged && IsAccessorFloor(&accessor))
+        RoomUpdater::updateMaps(static_cast<AccessorFloor&>(accessor));
 }
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "Classes/Building/RoomFacade.h"
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Building/StandardLightMap.h"
+#include "Classes/Model/Furniture.h"
 #include "Classes/Model/Selectable.h"
 #include "Classes/Model/Gap.h"
 #include "Classes/Model/Node.h"
@@ -17,6 +18,7 @@
 #include "Classes/Transactions/SFMarker.h"
 #include "Platform/Core/Log.h"
 
+#include <map>
 #include <set>
 
 void RoomUpdater::ensureMaps(Floor* floor)
@@ -274,7 +276,15 @@ void RoomUpdater::updateMaps(AccessorFloor& accessor, const std::set<QString>* c
             }
         }
 
+    // Light emitters are counted afresh per group; then the default bulbs follow the rooms.
+    for (const auto& g : groups)
+        ids->flushLightEmitterCountForCGUnique(g->unique());
+    std::map<int, QString> groupOfCGID;
+    for (const auto& g : groups)
+        groupOfCGID.emplace(g->cgid(), g->unique());
+
     // Furniture stands in the room of its origin; it is flagged when its corners reach others.
+    // A changed room reaches its scene container; a lamp that is on is its room's light.
     for (const fw::Value& v : *accessor.newFurnitures) {
         auto* item = dynamic_cast<Selectable*>(v.toObject());
         const QString u = item ? item->unique() : QString();
@@ -290,13 +300,15 @@ void RoomUpdater::updateMaps(AccessorFloor& accessor, const std::set<QString>* c
                                         fw::Point(box.maxX(), box.maxY())})
             if (box.size.width > 0 || box.size.height > 0)
                 touched.insert(cgidForPoint(corner, accessor));
-        desc->set(cgidForPoint(origin, accessor), touched.size() > 1);
+        const int room = cgidForPoint(origin, accessor);
+        if (desc->set(room, touched.size() > 1))
+            if (SFMarker* marker = accessor.GetSFMarker())
+                marker->AddChangeCGIDs(item);
+        auto* furniture = dynamic_cast<Furniture*>(item);
+        if (furniture && furniture->isLightEmitter())
+            if (const auto g = groupOfCGID.find(room); g != groupOfCGID.end())
+                ids->increaseLightEmitterCountForCGUnique(g->second);
     }
-
-    // Light emitters are counted afresh per group (the lamps, windows and doors that emit light
-    // come with their classes); then the default bulbs follow the rooms.
-    for (const auto& g : groups)
-        ids->flushLightEmitterCountForCGUnique(g->unique());
     // An opening in a wall faces the rooms on the wall's two sides (the right side is its +z);
     // one that emits light counts for both rooms' groups.
     for (const fw::Value& v : *accessor.newGaps) {

@@ -110,7 +110,9 @@ void AccessorFloor::unstage(fw::Array& kindList, fw::Object* item)
 void AccessorFloor::markDaylight(fw::Object* item)
 {
     auto* xml = dynamic_cast<XMLSelectable*>(item);
-    if (xml && xml->emitsDayLight()) {
+    // A lamp that comes or goes changes whether its room needs a default bulb.
+    auto* lamp = dynamic_cast<Furniture*>(item);
+    if (xml && (xml->emitsDayLight() || (lamp && lamp->isLightEmitter()))) {
         MarkTrigger(UpdateMap::LIGHT_COUNT);
         fullUpdateRequested = true;
     }

@@ -443,32 +443,40 @@ model("Plants/Plant_Tall.xml", size_attrs((70, 35, 140), (70, 35, 140), (180, 10
           sphere("hw*0.5", "height*0.72", "0-hd*0.2", "hw*0.45")))
 
 # ---- lights ---------------------------------------------------------------------------------
+# A lamp is switched on by its "switches" attribute: while it is on the lamp is its room's light
+# (the room gets no default bulb) and its light elements shine.
+SWITCHES = [attr("switches", 1, 0, 1, "SliderInt")]
 
-model("Lights/CeilingLamp.xml", size_attrs((45, 20, 80), (45, 20, 80), (70, 30, 150)),
+
+def switched(*lights):
+    return ifgreater("switches", 0, *lights)
+
+
+model("Lights/CeilingLamp.xml", size_attrs((45, 20, 80), (45, 20, 80), (70, 30, 150)) + SWITCHES,
       mat("Canopy", WHITE, cyl(-6, "height-2", -6, 12, 2, 12, 20)),
       mat("Cord", BLACK, cyl(-0.5, "height*0.35", -0.5, 1, "height*0.65-2", 1, 6)),
       mat("Shade", WHITE, lathe(0, 0, 0, [("hw", 0), ("hw*0.85", "height*0.2"), ("hw*0.3", "height*0.35"),
                                           ("0", "height*0.35")], 32)),
       # Just under the shade's rim: inside the shade it would light only the floor below it.
-      light(0, -2, 0))
+      switched(light(0, -2, 0)))
 
-model("Lights/FloorLamp.xml", size_attrs((40, 25, 70), (40, 25, 70), (160, 100, 200)),
+model("Lights/FloorLamp.xml", size_attrs((40, 25, 70), (40, 25, 70), (160, 100, 200)) + SWITCHES,
       mat("Base", BLACK, cyl("0-hw*0.7", 0, "0-hd*0.7", "width*0.7", 3, "depth*0.7", 24)),
       mat("Pole", METAL, cyl(-1.5, 3, -1.5, 3, "height-30", 3, 10)),
       mat("Shade", LINEN, lathe(0, "height-30", 0, [("hw", 0), ("hw*0.7", 30), ("0", 30)], 32)),
-      light(0, "height-15", 0))
+      switched(light(0, "height-15", 0)))
 
-model("Lights/TableLamp.xml", size_attrs((30, 15, 50), (30, 15, 50), (50, 25, 80)),
+model("Lights/TableLamp.xml", size_attrs((30, 15, 50), (30, 15, 50), (50, 25, 80)) + SWITCHES,
       mat("Base", WHITE, lathe(0, 0, 0, [("hw*0.45", 0), ("hw*0.5", "height*0.25"), ("hw*0.15", "height*0.55"),
                                          ("0", "height*0.55")], 24)),
       mat("Shade", LINEN, lathe(0, "height*0.55", 0, [("hw", 0), ("hw*0.75", "height*0.45"), ("0", "height*0.45")], 32)),
-      light(0, "height*0.7", 0, intensity="0.4"))
+      switched(light(0, "height*0.7", 0, intensity="0.4")))
 
-model("Lights/WallLamp.xml", size_attrs((20, 12, 40), (25, 15, 40), (30, 15, 50)),
+model("Lights/WallLamp.xml", size_attrs((20, 12, 40), (25, 15, 40), (30, 15, 50)) + SWITCHES,
       mat("Plate", METAL, cube(-5, "height*0.3", "0-hd", 10, "height*0.4", 2)),
       mat("Arm", METAL, cube(-1, "height*0.45", "0-hd+2", 2, 2, "depth*0.5")),
       mat("Shade", WHITE, lathe(0, "height*0.2", "hd-hw", [("hw", 0), ("hw*0.6", "height*0.8"), ("0", "height*0.8")], 24)),
-      light(0, "height*0.5", "hd-hw", intensity="0.3"))
+      switched(light(0, "height*0.5", "hd-hw", intensity="0.3")))
 
 # ---- flaps ----------------------------------------------------------------------------------
 # The plan draws a door's or window's leaves from its flap elements. A flap's rectangle is in the
@@ -747,7 +755,7 @@ SUBCAT_NAMES = {"Sofas": "Sofas & Armchairs", "Tables": "Tables", "Storage": "St
                 "StraightStairs": "Straight", "TurningStairs": "Turning", "ImportSubCat": "Imported Models"}
 FIELD_NAMES = {"width": "Width", "depth": "Depth", "height": "Height", "seats": "Seats", "legs": "Legs",
                "shelves": "Shelves", "headboard": "Headboard", "doors": "Doors", "fronts": "Fronts",
-               "hinge": "Hinges", "stairCount": "Steps", "runWidth": "Flight Width"}
+               "hinge": "Hinges", "stairCount": "Steps", "runWidth": "Flight Width", "switches": "Light On"}
 TOOLTIPS = {
     "Living/Sofa_Corner.xml": "A corner sofa with a chaise on the right.",
     "Bedroom/Wardrobe_Composite.xml": "Choose panel or mirror doors for each front.",

@@ -17,6 +17,7 @@
 #include "Classes/Model/PlanSymbolSeams.h"
 #include "Classes/Transactions/AccessorFloor.h"
 
+#include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"
 #include "Platform/UI/DragAndDrop.h"
 #include "Platform/UI/Pasteboard.h"
@@ -85,8 +86,10 @@ TEST_F(DocumentTest, TheLibraryPaneShowsTheShippedModelsBesideThePlan)
     r.height = placed->size().height;
     r.zoomFactor = 0.5f;
     r.document = doc.get();
+    fw::LogCapture sketchLog;
     fw::Ref<fw::Image> sketch = fw::Seam<IPlanSymbols>::get().furnitureSketch(r);
     ASSERT_TRUE(sketch);
+    EXPECT_FALSE(sketchLog.contains("fpDocument")) << "its textures load from the document's cache";
     EXPECT_EQ(int(std::lround(sketch->size().width)), int(std::lround(r.width * 0.5)));
     EXPECT_GE(sketch->pixelsWide(), int(std::lround(r.width * 0.5)));
     int drawn = 0, red = 0;

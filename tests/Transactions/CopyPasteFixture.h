@@ -129,16 +129,18 @@ struct CopyPasteFixture : ::testing::Test {
             "Models:Cupboard.xml", nullptr, "Cupboard", at, nullptr, false, false, nullptr, nullptr, a));
     }
     // A closed room of 400 x 300 from (x, y) with its door, window and cupboard; its ceiling is
-    // found when the action ends.
-    CPRoom room(Floor* floor, double x = 0, double y = 0)
+    // found when the action ends. Without its openings (which let daylight in) it gets a default bulb.
+    CPRoom room(Floor* floor, double x = 0, double y = 0, bool withOpenings = true)
     {
         CPRoom r;
         act(floor, [&](AccessorFloor& a) {
             r.nodes = {node(a, x, y), node(a, x + 400, y), node(a, x + 400, y + 300), node(a, x, y + 300)};
             for (size_t i = 0; i < 4; ++i)
                 r.walls.push_back(wall(a, r.nodes[i], r.nodes[(i + 1) % 4]));
-            r.door = door(a, r.walls[0], fw::Point(x + 150, y));
-            r.window = window(a, r.walls[1], fw::Point(x + 400, y + 150));
+            if (withOpenings) {
+                r.door = door(a, r.walls[0], fw::Point(x + 150, y));
+                r.window = window(a, r.walls[1], fw::Point(x + 400, y + 150));
+            }
             r.cupboard = cupboard(a, fw::Point(x + 100, y + 100));
         });
         return r;

@@ -63,17 +63,18 @@ struct FullUpdateTest : CopyPasteFixture {
 
 TEST_F(FullUpdateTest, AFullUpdateRebuildsEveryDerivedItemOfEachFloorAsALoadDoes)
 {
+    // The moved rooms have no openings, so their default bulbs show the rooms the graph found;
+    // the room on the top floor has its door and window, which must dock again where they were.
     Floor* upper = addFloor();
-    const CPRoom downstairs = room(ground);
-    room(ground, 600, 0);
-    const CPRoom upstairs = room(upper, 0, 0);
+    Floor* top = addFloor();
+    const CPRoom downstairs = room(ground, 0, 0, false);
+    room(ground, 600, 0, false);
+    const CPRoom upstairs = room(upper, 0, 0, false);
+    const CPRoom opened = room(top, 0, 0);
+    const QStringList topOpenings = openings(top);
     const std::vector<Floor*> floors = {ground, upper};
-    std::vector<QStringList> openingsBefore;
-    for (Floor* f : floors)
-        openingsBefore.push_back(openings(f));
 
     // The plan changes behind the graph's back: the rooms found earlier no longer fit the walls.
-    // (The corner away from the door and the window, whose walls stay as they are.)
     moveWithoutUpdates(ground, downstairs.nodes[3], fw::Point(-100, 380));
     moveWithoutUpdates(upper, upstairs.nodes[3], fw::Point(-60, 340));
     std::vector<QStringList> stale;
@@ -90,16 +91,16 @@ TEST_F(FullUpdateTest, AFullUpdateRebuildsEveryDerivedItemOfEachFloorAsALoadDoes
         // lights to the graph).
         EXPECT_EQ(shapeOf(updated), drawnAfresh(floors[i]));
         EXPECT_EQ(withoutLights(updated), withoutLights(rebuiltState(floors[i])));
-        // The openings docked into the walls they were in, where they were.
-        EXPECT_EQ(openings(floors[i]), openingsBefore[i]);
     }
-    EXPECT_TRUE(downstairs.door->isDockedToWall());
-    EXPECT_EQ(downstairs.window->wall(), downstairs.walls[1]);
+    // The openings docked into the walls they were in, where they were.
+    EXPECT_EQ(openings(top), topOpenings);
+    EXPECT_TRUE(opened.door->isDockedToWall());
+    EXPECT_EQ(opened.window->wall(), opened.walls[1]);
 }
 
 TEST_F(FullUpdateTest, TheDelayedUpdateRunsASecondLaterUnlessCancelled)
 {
-    const CPRoom r = room(ground);
+    const CPRoom r = room(ground, 0, 0, false);  // lit by its bulbs
     moveWithoutUpdates(ground, r.nodes[3], fw::Point(-100, 380));
     const QStringList stale = derivedState(ground);
 

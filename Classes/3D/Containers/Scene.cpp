@@ -2,6 +2,7 @@
 
 #include "Classes/3D/Resources/SharedTextureContainer.h"
 #include "Classes/3D/Scene/InspectorObjectNodeSet.h"
+#include "Classes/3D/Scene/MatDragInfo.h"
 #include "Classes/3D/Scene/ObjectNodeReadContext.h"
 #include "Classes/3D/Scene/RenderContext.h"
 #include "Classes/3D/Scene/SceneNode.h"
@@ -61,6 +62,20 @@ void setupScene(fw::Class& c)
     c.addMethod("createObjectNode:", [](fw::Object* o, const fw::Arguments& a) {
         const fw::Array* details = a.empty() ? nullptr : a[0].as<fw::Array>();
         static_cast<Scene*>(o)->createObjectNode(details ? *details : *fw::Array::create());
+        return fw::Value();
+    });
+    c.addMethod("onMaterialDroppedOnObjectNode:", [](fw::Object* o, const fw::Arguments& a) {
+        if (auto* info = a.empty() ? nullptr : a[0].as<MatDragInfo>()) {
+            struct Drop final : IMaterialDragInfo {
+                MatDragInfo* info;
+                explicit Drop(MatDragInfo* i) : info(i) {}
+                fw::Object* representedSelectable() override { return info->representedSelectable(); }
+                ObjectNode* intersectedContainerNode() override { return info->intersectedContainerNode(); }
+                QString materialConfigId() override { return info->materialConfigId(); }
+                QString intersectedMaterialNodeName() override { return info->intersectedMaterialNodeName(); }
+            } drop(info);
+            static_cast<Scene*>(o)->onMaterialDroppedOnObjectNode(drop);
+        }
         return fw::Value();
     });
     c.addMethod("resetCameraState", [](fw::Object* o, const fw::Arguments&) {

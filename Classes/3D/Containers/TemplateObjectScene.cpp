@@ -11,6 +11,7 @@
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/3D/Templates/ModelManager.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/ModelUpdaters.h"
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Model/Composite.h"
 #include "Classes/Model/Furniture.h"
@@ -83,7 +84,7 @@ namespace {
 constexpr int kFurnitureRoot = 16;
 constexpr int kGapRoot = 18;
 
-// The furniture's room as the item-to-room-id map forecasts it (-1 outside every room).
+// The furniture's room in the item-to-room-id map (-1 while the map does not know it).
 int furnitureRoomId(Furniture* f)
 {
     Floor* floor = f ? f->floor() : nullptr;
@@ -206,8 +207,14 @@ struct BuildingTemplateObjectScene : ITemplateObjectScene {
         }
         if (auto* f = dynamic_cast<FurnitureContainer*>(container); f && furniture && furniture->isComposite())
             CreateComposite(furniture, f, graph);
-        if (furniture)
-            WriteIntProperties(graph, container, {{QStringLiteral("roomId"), furnitureRoomId(furniture)}});
+        if (furniture) {
+            // Furniture placed since the rooms were last mapped takes the room it is forecast to stand in.
+            int room = furnitureRoomId(furniture);
+            if (room < 0)
+                if (AccessorDoc* accessor = WNCAccessorScope::docOf(services))
+                    ItemToCGIDUpdater::forecastForFurniture(furniture, &room, *accessor);
+            WriteIntProperties(graph, container, {{QStringLiteral("roomId"), room}});
+        }
         return container;
     }
 

@@ -3,6 +3,9 @@
 #include "Classes/3D/Resources/LightingComputation.h"
 #include "Classes/3D/Resources/Material.h"
 #include "Classes/3D/Resources/RTTree.h"
+#include "Classes/3D/Resources/GLStateCache.h"
+#include "Classes/3D/Resources/SharedTextureContainer.h"
+#include "Classes/3D/Scene/CameraNode.h"
 #include "Classes/3D/Scene/Ray.h"
 #include "Classes/3D/Scene/RenderContext.h"
 #include "Classes/3D/Scene/SceneNode.h"
@@ -160,6 +163,51 @@ void LightSourceNode::Render(RenderContext& context)
     context.PushMaterial(Material::GetSharedColorMaterial(color.r, color.g, color.b));
     ObjectNode::Render(context);
     context.PopMaterial();
+}
+
+void LightSourceNode::RenderPass_Flare(RenderContext& context)
+{
+    if (context.renderPass == RenderContext::TransparentPass || !HasFlare() || !context.camera)
+        return;
+    const pilTransform3D<float> eye = context.camera->GetWorldTransform();
+    const pilVector3D<float> toLight = GetLightPosition() - eye.translation;
+    const float d = std::sqrt(toLight.Dot(toLight));
+    if (SceneNode* scene = GetSceneNode(); scene && d > 0) {
+        scene->UpdateMeshOctree(0);
+        const Ray ray(eye.translation, toLight);
+        RayQuery query;
+        query.ray = &ray;
+        query.maxDistance = d;
+        query.maxDistanceSquared = d * d;
+        query.skipSeeThrough = true;
+        if (scene->CastRay(query, 0))
+            return;  // hidden from the eye
+    }
+    SharedTextureContainer* shared = SharedTextureContainer::Shared();
+    const GLuint texture = shared ? shared->flare : 0;
+    if (GLStateCache* cache = OpenGL::CurrentStateCache()) {
+        cache->SetActiveTexture(0);
+        cache->SetTexture2DEnabled(0, true);
+        if (texture)
+            cache->BindTexture(0, texture);
+    } else {
+        glActiveTexture(GL_TEXTURE0);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, texture);
+    }
+    OpenGL::Color4f(color.r, color.g, color.b, 0.5f);
+    // Turned with the camera, the square faces the eye.
+    pilTransform3D<float> facing = eye;
+    facing.translation = {0, 0, 0};
+    glPushMatrix();
+    glMultMatrixf(facing.Data());
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0), glVertex3f(-25, -25, 0);
+    glTexCoord2f(1, 0), glVertex3f(25, -25, 0);
+    glTexCoord2f(1, 1), glVertex3f(25, 25, 0);
+    glTexCoord2f(0, 1), glVertex3f(-25, 25, 0);
+    glEnd();
+    glPopMatrix();
 }
 
 void LightSourceNode::InvalidateTransform()

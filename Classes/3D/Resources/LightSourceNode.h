@@ -69,6 +69,8 @@ public:
     ObjectNode* GetFirstRayIntersectedObjectNode(const RayQuery&, RayHitRecord&) override { return nullptr; }
     AABB ComputeAABB_Recursive() override;
     void Render(RenderContext& context) override;
+    // A camera-facing flare at the light in the scene, unless a mesh hides the light from the eye.
+    void RenderPass_Flare(RenderContext& context) override;
     void InvalidateTransform() override;
     using ObjectNode::SetProperty;
     bool SetProperty(const QString& name, bool value) override;
@@ -261,6 +263,7 @@ public:
     void GetLightVertex(UpdateLightingWork* item, const pilVector3D<float>& normal, const pilVector3D<float>& point,
                         float direct[3], float soft[3]) const override;
     void Render(RenderContext&) override {}
+    void RenderPass_Flare(RenderContext&) override {}
     using LightSourceNode::SetProperty;
     bool SetProperty(const QString& name, float value) override;
     // In a scene it is also the sun: the light of every frame whose caller set no light of its own.

@@ -1,6 +1,7 @@
 #include "Classes/3D/Resources/ResourceSeams.h"
 
 #include "Classes/3D/Resources/Material.h"
+#include "Platform/Core/RunLoop.h"
 
 namespace {
 
@@ -206,6 +207,16 @@ MConfigIn3DUse::~MConfigIn3DUse()
         fw::Seam<IMaterialTable>::get().ReleaseIn3DUse(config);
         fw::Seam<IMaterialTable>::get().Release(config);
     }
+}
+
+std::shared_ptr<MConfigIn3DUse> MConfigIn3DUse::Shared(MConfig* config)
+{
+    return std::shared_ptr<MConfigIn3DUse>(new MConfigIn3DUse(config), [](MConfigIn3DUse* held) {
+        if (fw::RunLoop::isMainThread())
+            delete held;
+        else
+            fw::RunLoop::main().performOnMainThread([held] { delete held; }, false);
+    });
 }
 
 IMaterialTable& IMaterialTable::absent()

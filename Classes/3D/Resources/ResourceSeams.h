@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 
 class ObjectNode;
 class ObjectNodeResource;
@@ -106,6 +107,9 @@ public:
     MConfigIn3DUse(const MConfigIn3DUse&) = delete;
     MConfigIn3DUse& operator=(const MConfigIn3DUse&) = delete;
     MConfig* get() const { return config; }
+    // A holder that may be let go of on any thread: the configuration leaves 3D use on the main
+    // thread (it belongs to the document's material table).
+    static std::shared_ptr<MConfigIn3DUse> Shared(MConfig* config);
 
 private:
     MConfig* config;

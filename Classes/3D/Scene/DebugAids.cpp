@@ -8,6 +8,7 @@
 #include <GL/gl.h>
 #include <cstdio>
 #include <mutex>
+#include <sched.h>
 #include <thread>
 #include <unistd.h>
 
@@ -19,6 +20,12 @@ void DebugBreak()
 
 int GetProcessorCount()
 {
+    // The processors this process may run on: a process held to a few cores gets no more
+    // workers than it has cores.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        return CPU_COUNT(&allowed);
     long n = sysconf(_SC_NPROCESSORS_ONLN);
     if (n <= 0)
         n = long(std::thread::hardware_concurrency());

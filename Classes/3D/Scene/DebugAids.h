@@ -11,7 +11,7 @@
 // Does nothing; called right after error lines so that a debugger can stop there.
 void DebugBreak();
 
-// Number of processors the system reports (at least 1).
+// Number of processors this process may run on (at least 1).
 int GetProcessorCount();
 
 // Standard output.

@@ -3,7 +3,6 @@
 #include "Classes/3D/Scene/MaterialNode.h"
 #include "Classes/3D/Scene/ObjectRootNode.h"
 
-#include "Classes/3D/Scene/AbsentService.h"
 #include "Classes/3D/Scene/ObjectNode.h"
 #include "Classes/3D/Scene/Ray.h"
 #include "Classes/3D/Scene/SceneNode.h"
@@ -278,8 +277,9 @@ fw::Array* ObjectNodeReadContext::GetSortedAttributeKeys(ObjectNode* node) const
     auto* root = dynamic_cast<ObjectRootNode*>(node);
     return root ? root->GetSortedAttributeKeys() : nullptr;
 }
-fw::Image* ObjectNodeReadContext::GetImage(ObjectNode*) const
+QImage ObjectNodeReadContext::GetImage(ObjectNode* node, const NodeImageRequest& request, FramebufferObject& target) const
 {
-    LogAbsentOnce("ObjectNodeReadContext::GetImage", "offscreen rendering");
-    return nullptr;
+    if (!scene || !node)
+        return {};
+    return ObjectNode::GetImage(node, request, target);
 }

@@ -7,6 +7,7 @@
 #include "Classes/Base/pilTransform3D.h"
 
 #include <QtCore/QString>
+#include <QtGui/QImage>
 
 class ObjectNode;
 class SceneNode;
@@ -14,6 +15,8 @@ class RenderContext;
 struct Ray;
 struct RayHitRecord;
 class Material;
+class FramebufferObject;
+struct NodeImageRequest;
 namespace fw {
 class Array;
 class Dictionary;
@@ -62,13 +65,15 @@ public:
     // The nearest node hit, searching without limit.
     ObjectNode* GetFirstRayIntersection(ObjectNode* node, const Ray& ray, RayHitRecord& hit, bool skipSeeThrough) const;
     void Render(ObjectNode* node, RenderContext& context) const;
-    // The shared material of a material node (the material resources), an object root node's
-    // dictionaries and an offscreen image of a node: each logs once while its kind is absent.
+    // The shared material of a material node (the material resources) and an object root node's
+    // dictionaries.
     Material* GetMaterial(ObjectNode* materialNode) const;
     fw::Dictionary* GetAttributeDictionary(ObjectNode* objectRootNode) const;
     fw::Dictionary* GetEditorDictionary(ObjectNode* objectRootNode) const;
     fw::Array* GetSortedAttributeKeys(ObjectNode* objectRootNode) const;
-    fw::Image* GetImage(ObjectNode* node) const;
+    // The node drawn offscreen into the target (ObjectNode::GetImage) while this context keeps the
+    // graph from changing; empty for a context that holds no scene.
+    QImage GetImage(ObjectNode* node, const NodeImageRequest& request, FramebufferObject& target) const;
 
 protected:
     // For the write context: stores the scene without the registry.

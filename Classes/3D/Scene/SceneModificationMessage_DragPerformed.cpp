@@ -1,6 +1,6 @@
 #include "Classes/3D/Scene/SceneModificationMessage_DragPerformed.h"
 
-#include "Classes/3D/Scene/AbsentService.h"
+#include "Classes/3D/Scene/MatDragInfo.h"
 #include "Classes/3D/Scene/ObjectNode.h"
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Platform/Core/Array.h"
@@ -31,6 +31,17 @@ pilVector3D<float> SceneModificationMessage_DragPerformed::FurnitureDropPoint(co
     return onGround(t);
 }
 
+bool SceneModificationMessage_DragPerformed::castAtDrop(SceneNode* s, ObjectNode* camera, DropRay& ray) const
+{
+    if (!s->MakeMouseRay(x, y, camera, viewport, ray.origin, ray.direction))
+        return false;
+    s->UpdateMeshOctree(1);
+    int pickId = -1;
+    if (!s->CastRay(ray.origin, ray.direction, ignoreFE0, ray.distance, ray.node, pickId))
+        ray.node = nullptr;
+    return true;
+}
+
 void SceneModificationMessage_DragPerformed::Apply(SceneNode* s)
 {
     if (!draggedObject)
@@ -40,16 +51,11 @@ void SceneModificationMessage_DragPerformed::Apply(SceneNode* s)
             s->RequestRedraw();
         return;
     }
-    pilVector3D<float> origin, direction;
     if (IsKindOfClassNamed(draggedObject.get(), "FurnitureItem")) {
-        if (!s->MakeMouseRay(x, y, nullptr, viewport, origin, direction))
+        DropRay ray;
+        if (!castAtDrop(s, nullptr, ray))
             return;
-        s->UpdateMeshOctree(1);
-        float distance = std::numeric_limits<float>::infinity();
-        ObjectNode* node = nullptr;
-        int pickId = -1;
-        const bool hit = s->CastRay(origin, direction, ignoreFE0, distance, node, pickId);
-        const pilVector3D<float> p = FurnitureDropPoint(origin, direction, hit, distance);
+        const pilVector3D<float> p = FurnitureDropPoint(ray.origin, ray.direction, ray.node != nullptr, ray.distance);
         fw::Ref<fw::Object> held = s->LockOwner();
         if (!held)
             return;
@@ -63,10 +69,33 @@ void SceneModificationMessage_DragPerformed::Apply(SceneNode* s)
         });
         return;
     }
-    if (IsKindOfClassNamed(draggedObject.get(), "MaterialItem")) {
-        // The drop record belongs to the materials library, which is not part of this runtime yet.
-        LogAbsentOnce("DragPerformed", "material drop record");
-    }
+    if (IsKindOfClassNamed(draggedObject.get(), "MaterialItem"))
+        dropMaterial(s);
     if (s->ClearHover())
         s->RequestRedraw();
+}
+
+void SceneModificationMessage_DragPerformed::dropMaterial(SceneNode* s)
+{
+    DropRay ray;
+    if (!castAtDrop(s, cameraCopy, ray) || !ray.node)
+        return;
+    ObjectNode* hit = ray.node;
+    // The material slot is the first material node from the hit upwards.
+    ObjectNode* slot = hit;
+    while (slot && slot->GetType() != kMaterialNodeType)
+        slot = slot->GetParent();
+    if (!slot)
+        return;
+    fw::Ref<fw::Object> held = s->LockOwner();
+    if (!held)
+        return;
+    ObjectNode* root = ObjectNode::GetObjectRootNode(hit);
+    auto info = fw::make<MatDragInfo>();
+    info->initWithIntersectedContainerNode(root ? root : hit, draggedObject->valueForKey("configID").toString(),
+                                           slot->GetProperty(QStringLiteral("name")));
+    fw::RunLoop::main().performOnMainThread([held, info] {
+        if (held->respondsToSelector("onMaterialDroppedOnObjectNode:"))
+            held->performSelector("onMaterialDroppedOnObjectNode:", fw::Value(static_cast<fw::Object*>(info.get())));
+    });
 }

@@ -1,4 +1,4 @@
-#include "Classes/3D/Scene/AbsentService.h"
+#include "Classes/3D/Resources/ResourceSeams.h"
 #include "Classes/3D/Scene/GetObjectPropertyMessage.h"
 #include "Classes/3D/Scene/InvokeFunctionCmdList.h"
 #include "Classes/3D/Scene/ObjectNodeReadContext.h"
@@ -149,9 +149,14 @@ void SceneNode::SetProperty(ObjectNode* node, const QString& name, MaterialConfi
 
 void SceneNode::SetProperty(ObjectNode* node, const QString& name, MConfig* value)
 {
-    if (value && setPropertyCmdList)
-        LogAbsentOnce("SceneNode::SetProperty(MConfig)", "3D use of material configurations");
-    addPointerProperty(node, name, SetPropertyCmdList::MConfigType, value);
+    if (noGroup(setPropertyCmdList))
+        return;
+    // The configuration stays in 3D use while the command waits, so its texture stays loaded.
+    auto e = entry(node, name, SetPropertyCmdList::MConfigType);
+    e.pointer = value;
+    if (value)
+        e.inUse = MConfigIn3DUse::Shared(value);
+    setPropertyCmdList->Add(e);
 }
 
 void SceneNode::SetProperty(ObjectNode* node, const QString& name, std::unique_ptr<float[]> colourBlock)

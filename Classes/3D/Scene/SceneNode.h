@@ -287,6 +287,10 @@ public:
     std::vector<ReflectionPlaneNode*> GetReflectionPlanes();
     // Per reflection plane: its capture was used since it was last captured.
     std::vector<bool> GetReflectionPlaneUseStates();
+    // Draws the scene mirrored into the capture of every plane whose capture was shown since it
+    // was last drawn (not the one the context draws into, not from behind the mirror, one level
+    // deep); called by the frame before it draws the scene.
+    void RenderReflections(RenderContext& context, ObjectNodeReadContext& readContext);
     void AddRoomConnector(ObjectNode* connector, bool rebuildNow);
     void RemoveRoomConnector(ObjectNode* connector, bool rebuildNow);
     std::vector<ObjectNode*> GetRoomConnectors();
@@ -329,6 +333,9 @@ public:
     static pilTransform3D<float> GetWorldTransformLocked(ObjectNode* node, SceneNode* scene);
 
 private:
+    // The mirrored scene of one plane, its camera set into the context: the sky, then the nodes
+    // without highlights.
+    void renderMirroredScene(RenderContext& context, ObjectNodeReadContext& readContext);
     void setupSceneLights(RenderContext& context);
     void rebuildRoomConnections();
     void addFunctionCall(ObjectNode* node, const QString& functionName, void* argument, fw::Object* object,

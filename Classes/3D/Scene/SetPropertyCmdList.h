@@ -13,6 +13,7 @@
 
 class ObjectNode;
 class MConfig;
+class MConfigIn3DUse;
 class MaterialConfig;
 
 struct SetPropertyCmdListEntry {
@@ -25,6 +26,7 @@ struct SetPropertyCmdListEntry {
     pilVector3D<float> v;
     pilColorRGB<float> c;
     void* pointer = nullptr;  // MConfig / MaterialConfig
+    std::shared_ptr<MConfigIn3DUse> inUse;  // an MConfig's 3D use, from the posting to the batch's end
     std::shared_ptr<const StairModelCGIDDesc> stair;  // taken over from the caller
 };
 

@@ -5,6 +5,7 @@
 #include "Classes/3D/Resources/Material.h"
 #include "Classes/3D/Resources/MeshCreator.h"
 #include "Classes/3D/Resources/OpenGL.h"
+#include "Classes/3D/Scene/MatDragInfo.h"
 #include "Classes/3D/Scene/CameraNode.h"
 #include "Classes/3D/Resources/LightSourceNode.h"
 #include "Classes/3D/Scene/InspectorObjectNodeSet.h"
@@ -156,6 +157,8 @@ public:
         endedOnMainThread = fw::RunLoop::isMainThread();
     }
     void Delete() override { DeleteInto(this, Pool()); }
+    fw::Object* GetSelectable() override { return selectable; }
+    fw::Object* selectable = nullptr;  // the plan item it stands for
     static std::atomic<int> ended;
     static std::atomic<bool> endedOnMainThread;
 };
@@ -603,5 +606,13 @@ TEST_F(BuildingSceneTest, AMaterialDroppedOnASlotGoesToTheItemUnlessTheSlotIsInt
     EXPECT_EQ(item->drops, (std::vector<std::string>{"4711 mconfig_id_leftTexture", "4711 mconfig_id_"}));
     EXPECT_EQ(item->droppedOn, container);
     EXPECT_TRUE(item->droppedWithAccessor);
+
+    // The graph's drop record, as its drag-performed message sends it on the main thread.
+    container->selectable = item.get();
+    auto info = fw::make<MatDragInfo>();
+    info->initWithIntersectedContainerNode(container, QStringLiteral("815"), QStringLiteral("seatTexture"));
+    EXPECT_EQ(info->representedSelectable(), item.get());
+    scene->performSelector("onMaterialDroppedOnObjectNode:", fw::Value(static_cast<fw::Object*>(info.get())));
+    EXPECT_EQ(item->drops.back(), "815 mconfig_id_seatTexture");
     container->Delete();
 }

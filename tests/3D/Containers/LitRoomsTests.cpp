@@ -180,11 +180,12 @@ TEST_F(LitRooms, TheWindowLightsItsRoomAndTheRoomWithoutOneGetsItsBulb)
     EXPECT_NEAR(static_cast<WindowLightSourceNode*>(windowLight)->GetLuminance(), 1, 1e-5);
     EXPECT_EQ(static_cast<WindowLightSourceNode*>(windowLight)->width, window->floatForPropertyKey("width"));
 
-    // The room without a window has its bulb, hung in its room. (The window's room keeps the bulb
-    // it got before the first action learnt which side of the window has daylight, until its
-    // rooms are mapped again.)
+    // The room without a window has its bulb, hung in its room; the window's room has none, from
+    // the action that put the window in (its daylight side is learnt after the rooms were mapped).
     auto* map = dynamic_cast<StandardLightMap*>(floor->floorRefs().standardLightMap.get());
     ASSERT_TRUE(map);
+    EXPECT_TRUE(window->isLightEmitter());
+    EXPECT_TRUE(map->bulbNodesForCeilingGroupUnique(left->unique()).empty()) << "the window is its room's light";
     for (CeilingGroup* g : {left, right})
         EXPECT_EQ(map->bulbNodesForCeilingGroupUnique(g->unique()).size(), map->lightsForCeilingGroupUnique(g->unique())->size());
     const std::vector<void*> bulbs = map->bulbNodesForCeilingGroupUnique(right->unique());
@@ -404,6 +405,7 @@ TEST_F(LampLitRoom, ALibraryCeilingLampLightsTheFloorUnderItAndTakesItsLightAlon
     EXPECT_GT(at.y, floor->stackHeightStart() + 150);
     EXPECT_LT(at.y, floor->stackHeightStart() + 240);
     EXPECT_NEAR(light->GetLuminance(), 0.6f, 1e-5);
+    EXPECT_EQ(bulbCount(), 0u) << "a lamp that is on is its room's light";
 
     // Every light of the room but the lamp's dark; the sun stays on (the room has no opening).
     auto darkenAllBut = [&](const LightSourceNode* keep) {
@@ -442,6 +444,49 @@ TEST_F(LampLitRoom, ALibraryCeilingLampLightsTheFloorUnderItAndTakesItsLightAlon
     graph->EndGroupMessages();
     bakeGraph(graph);
     EXPECT_GT(brightestFloorLumelOf(ceilingAt({200, 150})), 40);
+}
+
+// A lamp placed into a room that already stands, in an action of its own, takes the room at once
+// (its light has the room's id, so it lights the room before the rooms are next mapped) and is the
+// room's light: the room's bulb goes. Switched off, its light goes and the bulb comes back.
+TEST_F(LampLitRoom, ALampPlacedAloneIntoAStandingRoomIsItsLightAtOnceAndItsSwitchTurnsItOff)
+{
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        FloorItemFactory::deleteFurniture(lamp, a);
+    }
+    settle();
+    ASSERT_GE(bulbCount(), 1u) << "no lamp: the room has its bulb";
+    Furniture* standing = nullptr;
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        standing = static_cast<Furniture*>(FloorItemFactory::createFurnitureWithIncompletePath(
+            "Models:Lights/FloorLamp.xml", nullptr, "Model", {60, 60}, nullptr, false, false, nullptr, nullptr, a));
+    }
+    settle();
+    ASSERT_TRUE(standing && standing->rootContainer());
+    EXPECT_TRUE(standing->isLightEmitter());
+    auto lampLights = [&] {
+        std::vector<const LightSourceNode*> list;
+        for (const LightSourceNode* l : roomLights())
+            for (const ObjectNode* n = l; n; n = n->GetParent())
+                if (n == standing->rootContainer())
+                    list.push_back(l);
+        return list;
+    };
+    const std::vector<const LightSourceNode*> shining = lampLights();
+    ASSERT_EQ(shining.size(), 1u);
+    EXPECT_EQ(shining[0]->GetLightRoomId(), room->cgid());
+    EXPECT_EQ(bulbCount(), 0u) << "the lamp is the room's light";
+
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        standing->setValueForKeyPath(fw::Value(0.0), "properties.switches");
+    }
+    settle();
+    EXPECT_FALSE(standing->isLightEmitter());
+    EXPECT_TRUE(lampLights().empty()) << "switched off";
+    EXPECT_GE(bulbCount(), 1u) << "the room has its bulb again";
 }
 
 // Every room of every sample plan is lit: by its default bulbs, hung under its ceiling and

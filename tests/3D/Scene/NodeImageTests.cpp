@@ -1,6 +1,7 @@
 // Offscreen pictures of a node: the sketch from above and the perspective thumbnail.
 #include "Classes/3D/Resources/FramebufferObject.h"
 #include "Classes/3D/Scene/NodeImage.h"
+#include "Classes/3D/Scene/ObjectNodeReadContext.h"
 #include "SceneGLSupport.h"
 
 #include <QtCore/QCoreApplication>
@@ -23,7 +24,8 @@ public:
     }
     void TearDown() override
     {
-        box->Delete();
+        if (box)
+            box->Delete();
         target.reset();
         SceneGL::TearDown();
     }
@@ -70,4 +72,23 @@ TEST_F(NodeImages, PerspectiveThumbnailShowsTheLitBoxInTheMiddle)
     EXPECT_GT(qRed(middle), qGreen(middle) + 20) << std::hex << middle;
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
     EXPECT_EQ(qAlpha(image.pixel(63, 47)), 0);
+}
+
+// A node of the scene pictured through a read context: the same picture, drawn while the context
+// keeps the graph still; a context that holds no scene draws nothing.
+TEST_F(NodeImages, AReadContextPicturesANodeOfItsScene)
+{
+    insert(box);
+    NodeImageRequest request;
+    request.topView = true;
+    request.sketchMode = 2;
+    const QImage direct = ObjectNode::GetImage(box, request, *target);
+    ObjectNodeReadContext read(scene);
+    const QImage viaContext = read.GetImage(box, request, *target);
+    read.Clear();
+    ASSERT_EQ(viaContext.size(), QSize(64, 48));
+    EXPECT_EQ(viaContext, direct);
+    EXPECT_TRUE(read.GetImage(box, request, *target).isNull()) << "cleared";
+    // The scene deletes it with the graph.
+    box = nullptr;
 }

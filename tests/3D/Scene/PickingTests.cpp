@@ -1,7 +1,11 @@
 // Pick rays through the camera and the ray tests of mesh nodes: a picked point on a known box is
-// where the geometry says it is.
+// where the geometry says it is; a material dropped on a box names what the ray met.
 #include "Classes/3D/Resources/MeshCreator.h"
+#include "Classes/3D/Scene/MatDragInfo.h"
 #include "Classes/3D/Scene/ObjectNodeReadContext.h"
+#include "Classes/3D/Scene/SceneModificationMessage_DragPerformed.h"
+#include "Classes/Materials/Gallery.h"
+#include "Platform/Core/RunLoop.h"
 #include "SceneGLSupport.h"
 
 #include <cmath>
@@ -135,4 +139,80 @@ TEST_F(Picking, MissingTheGeometryFallsToTheGroundWhenAsked)
     ObjectNodeReadContext again(scene);
     EXPECT_FALSE(scene->PickPoint(kWidth / 2.0f, kHeight / 2.0f, nullptr, viewport, true, hit));
     again.Clear();
+}
+
+namespace {
+// Stands in for the library's material cell (not built yet) in a drag onto the view.
+class TestMaterialItem : public GalleryItem {
+    FW_OBJECT(TestMaterialItem, GalleryItem)
+public:
+    fw::Value valueForKey(const QString& key) override
+    {
+        return key == "configID" ? fw::Value(QStringLiteral("oak-17")) : GalleryItem::valueForKey(key);
+    }
+};
+
+// The scene's owner, told on the main thread what a material drop hit.
+class DropOwner : public fw::Object {
+    FW_OBJECT(DropOwner, fw::Object)
+public:
+    fw::Ref<MatDragInfo> dropped;
+    bool onMainThread = true;
+};
+}  // namespace
+
+FW_DEFINE_CLASS_NAMED(TestMaterialItem, "MaterialItem", GalleryItem, fw::NotArchivable)
+FW_DEFINE_CLASS_WITH(DropOwner, fw::Object, fw::NotArchivable, [](fw::Class& c) {
+    c.addMethod("onMaterialDroppedOnObjectNode:", [](fw::Object* o, const fw::Arguments& a) {
+        auto* owner = static_cast<DropOwner*>(o);
+        owner->onMainThread = owner->onMainThread && fw::RunLoop::isMainThread();
+        owner->dropped = a.empty() ? fw::Ref<MatDragInfo>() : a[0].asRef<MatDragInfo>();
+        return fw::Value();
+    });
+})
+
+// A material dropped on a model names the model's root, the material slot the ray met under the
+// pointer and the dropped configuration, and reaches the owner on the main thread; dropped
+// beside every model it names nothing.
+TEST_F(Picking, AMaterialDroppedOnAModelNamesItsRootAndTheSlotUnderThePointer)
+{
+    auto owner = fw::make<DropOwner>();
+    scene->Delete();
+    scene = SceneNode::CreateInstance(owner.get(), false, nullptr);
+    settle();
+    MeshNode* mesh = nullptr;
+    MaterialNode* slot = nullptr;
+    ObjectRootNode* root = MakeBox({0, 0, 0}, {200, 200, 200}, 1, 1, 1, 3, &mesh, &slot);
+    slot->SetProperty(QStringLiteral("name"), QStringLiteral("Top"));
+    insert(root);
+    placeCamera({0, 0, 500}, {0, 0, 0});
+    auto item = fw::make<TestMaterialItem>();
+    const pilRectangle<int> viewport(0, 0, kWidth, kHeight);
+    scene->SetHover(mesh, root);
+
+    struct Drop {
+        float x, y;
+        bool hits;
+    };
+    for (const Drop d : {Drop{kWidth / 2.0f, kHeight / 2.0f, true}, Drop{5, 5, false}}) {
+        SCOPED_TRACE(d.hits);
+        owner->dropped = nullptr;
+        SceneModificationMessage_DragPerformed drop(scene, d.x, d.y, item.get(), viewport, nullptr, false);
+        {
+            ObjectNodeReadContext read(scene);
+            drop.Apply(scene);
+            read.Clear();
+        }
+        EXPECT_EQ(scene->GetHoveredNode(), nullptr) << "the drop clears the hover";
+        fw::RunLoop::main().runFor(d.hits ? 2 : 0.3, [&] { return bool(owner->dropped); });
+        if (!d.hits) {
+            EXPECT_FALSE(owner->dropped);
+            continue;
+        }
+        ASSERT_TRUE(owner->dropped);
+        EXPECT_TRUE(owner->onMainThread);
+        EXPECT_EQ(owner->dropped->intersectedContainerNode(), root);
+        EXPECT_EQ(owner->dropped->materialConfigId(), "oak-17");
+        EXPECT_EQ(owner->dropped->intersectedMaterialNodeName(), "Top");
+    }
 }

@@ -6,6 +6,7 @@
 #include "Classes/3D/Scene/ObjectNodeReadContext.h"
 #include "Platform/GL/GL.h"
 #include "SceneGLSupport.h"
+#include "tests/support/FramebufferImage.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -161,6 +162,58 @@ TEST_F(SceneLighting, AFlareShowsOnlyForALightInViewThatNothingHides)
     scene->SetNodeTransform(light, pilTransform3D<float>::Translation({0, 150, 1500}));
     settle();
     EXPECT_EQ(frame(true), frame(false)) << "the light is behind the eye";
+}
+
+// The lights' own flare pass draws a camera-facing square at each light in the scene (over the
+// light's point in the frame, 25 to each side), none for a light a mesh hides from the eye, and
+// nothing in the blended pass.
+TEST_F(SceneLighting, TheFlarePassDrawsACameraFacingSquareAtEachLightNothingHides)
+{
+    flares = true;
+    placeCamera({0, 150, 800}, {0, 150, 0});
+    addLight({1, 0.9f, 0.6f}, {0, 150, 0});
+    auto flarePass = [&](uint32_t pass) {
+        fbo->bind();
+        glViewport(0, 0, kWidth, kHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        {
+            RenderContext context(0, nullptr, nullptr, scene, "flare pass", 1);
+            context.SetViewportSize(kWidth, kHeight);
+            context.camera = activeCamera();
+            ObjectNodeReadContext read(scene, true);
+            context.ApplyCamera();
+            glDisable(GL_LIGHTING);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            context.renderPassFunction = RenderContext::PassFunction::Flare;
+            context.renderPass = pass;
+            scene->ObjectNode::Render(context);
+            glDisable(GL_BLEND);
+            read.Clear();
+        }
+        glFinish();
+        const QImage image = readFramebufferImage(kWidth, kHeight);
+        fbo->release();
+        return image;
+    };
+    auto lit = [](QRgb c) { return qRed(c) + qGreen(c) + qBlue(c) > 40; };
+    const QImage shown = flarePass(0);
+    save(shown, "scene_flare_pass.png");
+    EXPECT_TRUE(lit(at(shown, kWidth / 2, kHeight / 2)));
+    EXPECT_GT(qRed(at(shown, kWidth / 2, kHeight / 2)), qBlue(at(shown, kWidth / 2, kHeight / 2))) << "the light's colour";
+    EXPECT_FALSE(lit(at(shown, 5, 5)));
+    // Half its side (25 at 800 from the eye) is a few pixels of this frame: the middle row lights
+    // a short run around the centre only.
+    int run = 0;
+    for (int x = 0; x < kWidth; ++x)
+        run += lit(at(shown, x, kHeight / 2));
+    EXPECT_GT(run, 2);
+    EXPECT_LT(run, kWidth / 4);
+    EXPECT_FALSE(lit(at(flarePass(RenderContext::TransparentPass), kWidth / 2, kHeight / 2)));
+
+    insert(MakeBox({0, 150, 300}, {100, 100, 100}, 0.2f, 0.6f, 0.2f));
+    EXPECT_FALSE(lit(at(flarePass(0), kWidth / 2, kHeight / 2))) << "the box hides the light";
 }
 
 // The ground plane: seen from above it is drawn opaque before the scene, from below it is

@@ -1,3 +1,5 @@
+#include "Classes/3D/Resources/Material.h"
+#include "Classes/3D/Resources/ResourceSeams.h"
 #include "Classes/3D/Scene/GetObjectPropertyMessage.h"
 #include "Classes/3D/Scene/GetObjectPropertyMessage_Intersection.h"
 #include "Classes/3D/Scene/ObjectNodeReadContext.h"
@@ -150,6 +152,63 @@ TEST_F(SceneRoot, GroupsSendOnlyWhatTheyCollected)
     scene->ReleaseModificationQueue();
     settle();
     EXPECT_EQ(n->calls.size(), 1u);
+}
+
+namespace {
+// Counts what the scene does with material configurations' 3D use, and on which thread.
+struct UseCountingTable : IMaterialTable {
+    void Retain(MConfig*) override {}
+    void Release(MConfig*) override {}
+    QString ConfigID(MConfig*) override { return {}; }
+    QString Ref(MConfig*) override { return {}; }
+    QString DisplayName(MConfig*) override { return {}; }
+    SmartPointer<Material> MaterialOf(MConfig*) override { return {}; }
+    MaterialConfig* MaterialConfigOf(MyDocument*) override { return nullptr; }
+    MConfig* ConfigForID(MaterialConfig*, const QString&) override { return nullptr; }
+    MConfig* ConfigForRef(MaterialConfig*, const QString&) override { return nullptr; }
+    void FlushColladaTemporaryConfigs(MaterialConfig*, const std::map<QString, MConfig*>&) override {}
+    bool HasMaterialCache(MyDocument*) override { return false; }
+    unsigned int TextureIdForIncompletePath(MyDocument*, const QString&, bool) override { return 0; }
+    QString MConfigIDMapping(LibDataMaterialMappings*, const QString&) override { return {}; }
+    bool MappingsContain(LibDataMaterialMappings*, const QString&) override { return false; }
+    QString TranslateName(LibDataMaterialMappings*, const QString& n) override { return n; }
+    int RefForTranslatedName(LibDataMaterialMappings*, const QString&) override { return 0; }
+    bool HasMConfigIDMappings(LibDataMaterialMappings*) override { return false; }
+    void RetainIn3DUse(MConfig*) override { ++retained; }
+    void ReleaseIn3DUse(MConfig*) override
+    {
+        ++released;
+        releasedOffMain = releasedOffMain || !fw::RunLoop::isMainThread();
+    }
+    std::atomic<int> retained{0}, released{0};
+    std::atomic<bool> releasedOffMain{false};
+};
+}  // namespace
+
+// A configuration posted as a property is in 3D use from the posting until its batch is done
+// (its texture stays loaded for the node that takes it) and leaves it on the main thread.
+TEST_F(SceneRoot, AConfigurationPostedAsAPropertyStaysIn3DUseUntilItsBatchIsDone)
+{
+    UseCountingTable table;
+    fw::Seam<IMaterialTable>::Scope scope(&table);
+    settle();
+    TestNode* n = TestNode::Create();
+    scene->InsertSubNode(scene, n);
+    auto* config = reinterpret_cast<MConfig*>(0x40);
+    scene->HoldModificationQueue();
+    scene->BeginGroupMessages();
+    scene->SetProperty(n, "mconfig", config);
+    scene->SetProperty(n, "mconfig", static_cast<MConfig*>(nullptr));  // nothing to hold
+    EXPECT_EQ(table.retained, 1);
+    scene->EndGroupMessages();
+    EXPECT_EQ(table.released, 0) << "queued, not applied";
+    scene->SetProperty(n, "mconfig", config);  // outside a group: dropped, nothing held
+    EXPECT_EQ(table.retained, 1);
+    scene->ReleaseModificationQueue();
+    settle();
+    EXPECT_TRUE(fw::RunLoop::main().runFor(5, [&] { return table.released == 1; }));
+    EXPECT_FALSE(table.releasedOffMain);
+    EXPECT_EQ(n->calls, (std::vector<std::string>{"set mconfig", "set mconfig"}));
 }
 
 TEST_F(SceneRoot, DeletedNodesLoseTheirQueuedCommands)
