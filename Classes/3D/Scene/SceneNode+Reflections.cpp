@@ -126,7 +126,7 @@ void SceneNode::RenderReflections(RenderContext& context, ObjectNodeReadContext&
             glClear(GL_DEPTH_BUFFER_BIT);
             ReflectionPlaneNode* outer = context.reflectionPlaneNode;
             context.reflectionPlaneNode = plane;
-            renderMirroredScene(context, readContext);
+            RenderReflectionScene(context, readContext);
             context.reflectionPlaneNode = outer;
             target->End(GLuint(previousFramebuffer));
         }
@@ -141,25 +141,4 @@ void SceneNode::RenderReflections(RenderContext& context, ObjectNodeReadContext&
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     --context.reflectionDepth;
-}
-
-void SceneNode::renderMirroredScene(RenderContext& context, ObjectNodeReadContext&)
-{
-    context.ApplyCamera();
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!IsGroundPlaneEnabled() && environmentNode)
-        environmentNode->RenderSky(context, context.cameraTransform.translation);
-    context.BeginGLAccess();
-    if (GLStateCache* cache = OpenGL::CurrentStateCache())
-        cache->SetActiveTexture(0);
-    const RenderContext::PassFunction function = context.renderPassFunction;
-    const uint32_t pass = context.renderPass;
-    context.renderPassFunction = RenderContext::PassFunction::NoHighlight;
-    context.renderPass = 0;
-    for (ObjectNode* n = GetSubNodes().GetFirst(); n; n = n->GetNext())
-        n->Render(context);
-    context.renderPass = pass;
-    context.renderPassFunction = function;
-    context.EndGLAccess();
 }

@@ -140,8 +140,10 @@ void SceneNode::RenderScene(RenderContext& context, CameraNode* camera, int widt
     readContext.Clear();
 }
 
-void SceneNode::RenderForSceneNodeOwner(RenderContext& context, ObjectNodeReadContext&)
+void SceneNode::RenderForSceneNodeOwner(RenderContext& context, ObjectNodeReadContext& readContext)
 {
+    // The mirrors shown in the last frame capture the scene before this one is drawn.
+    RenderReflections(context, readContext);
     SceneRenderOwner* owner = renderOwnerOf(context);
     const bool groundPlane = IsGroundPlaneEnabled() || (owner && owner->IsGroundPlaneEnabled());
     context.ApplyCamera();

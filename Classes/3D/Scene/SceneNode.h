@@ -333,9 +333,6 @@ public:
     static pilTransform3D<float> GetWorldTransformLocked(ObjectNode* node, SceneNode* scene);
 
 private:
-    // The mirrored scene of one plane, its camera set into the context: the sky, then the nodes
-    // without highlights.
-    void renderMirroredScene(RenderContext& context, ObjectNodeReadContext& readContext);
     void setupSceneLights(RenderContext& context);
     void rebuildRoomConnections();
     void addFunctionCall(ObjectNode* node, const QString& functionName, void* argument, fw::Object* object,
