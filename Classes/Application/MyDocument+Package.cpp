@@ -43,28 +43,6 @@ void setError(QString* error, const QString& text)
         *error = text;
 }
 
-// The plan items of one floor in the order the reading tells them of it: nodes, walls, then gaps and
-// furniture.
-std::vector<Selectable*> structuralItems(Floor* floor)
-{
-    std::vector<Selectable*> items;
-    FloorInternals& lists = floor->floorInternals();
-    for (fw::Array* list : {lists.nodes.get(), lists.walls.get()})
-        for (const fw::Value& v : *list)
-            if (auto* s = v.as<Selectable>())
-                items.push_back(s);
-    return items;
-}
-std::vector<Selectable*> placedItems(Floor* floor)
-{
-    std::vector<Selectable*> items;
-    FloorInternals& lists = floor->floorInternals();
-    for (fw::Array* list : {lists.furnitures.get(), lists.gaps.get()})
-        for (const fw::Value& v : *list)
-            if (auto* s = v.as<Selectable>())
-                items.push_back(s);
-    return items;
-}
 }  // namespace
 
 QString MyDocument::currentBundlePath()
@@ -182,21 +160,7 @@ bool MyDocument::readFromData(const QByteArray& data, const QString&, QString* e
     for (const fw::Value& v : *building->floors()) {
         Floor* floor = v.as<Floor>();
         AccessorFloor floorAccessor(floor, AccessorReason::Load, true);
-        AccessorServices* services = floorAccessor.services.get();
-        for (Selectable* item : structuralItems(floor))
-            item->ensureUniqueExists();
-        for (Selectable* item : placedItems(floor))
-            item->ensureUniqueExists();
-        for (Selectable* item : structuralItems(floor)) {
-            item->documentDidLoadFromDisk(services);
-            item->afterDecodingSetDocumentAndBuildingFromDocument(services);
-            item->afterDecodingAddToScene(nullptr, services);
-        }
-        for (Selectable* item : placedItems(floor)) {
-            item->afterDecodingSetDocumentAndBuildingFromDocument(services);
-            item->afterDecodingAddToScene(nullptr, services);
-            item->documentDidLoadFromDisk(services);
-        }
+        floor->itemsDidLoadFromDisk(floorAccessor);
         if (stored)
             _applyStoredProperties(stored.get());
         updateChangeCount(2);

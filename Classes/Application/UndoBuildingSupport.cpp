@@ -123,6 +123,13 @@ struct ApplicationUndoBuilding final : IUndoBuilding {
                                                     accessor);
         building->_didChangeFloorsKey(accessor);
         building->_didChangeSelectedFloorKey();
+        // As a document read does: the items first, then the rooms.
+        {
+            AccessorFloor floorAccessor(floor.get(), AccessorReason::Load, true);
+            floor->itemsDidLoadFromDisk(floorAccessor);
+            if (floorAccessor.updateMap)
+                floorAccessor.updateMap->InvalidateAll();
+        }
         floor->documentDidLoad();
         if (doUpdateScene)
             floorStackDidChange(accessor, true);

@@ -487,6 +487,7 @@ void CSelectable::nodeWasRemoved(IRoomNode*, Room*) { _dropGeometry(), _triangul
 
 void CSelectable::_dropGeometry()
 {
+    _wallSidesToCheck = true;
     _roomValidity = -1;
     _innerPoints.reset();
     _separationPath.reset();

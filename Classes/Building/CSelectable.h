@@ -14,6 +14,7 @@
 #include "Classes/Model/Selectable.h"
 
 #include <optional>
+#include <utility>
 
 class AccessorFloor;
 class Node;
@@ -121,6 +122,9 @@ public:
     // Whether the name, drawn at the document's zoom, fits on the line.
     bool _lineIsLongEnoughForName(const MLine& line);
 
+    // Whether the room's corners moved since the wall sides were last checked; asking clears it.
+    bool takeWallSidesToCheck() { return std::exchange(_wallSidesToCheck, false); }
+
 protected:
     CSelectable();
     bool initWithAccessor(AccessorFloor& accessor, Room* room);
@@ -147,4 +151,5 @@ private:
     std::optional<float> _area;
     std::optional<QString> _areaString;
     bool _observesAreaUnit = false;
+    bool _wallSidesToCheck = true;
 };

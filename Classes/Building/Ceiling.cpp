@@ -1,6 +1,7 @@
 #include "Classes/Building/Ceiling.h"
 
 #include "Classes/Base/LineGeometry.h"
+#include "Classes/Base/ObjectExt.h"
 #include "Classes/Building/Building.h"
 #include "Classes/Building/CeilingGroup.h"
 #include "Classes/Building/Characteristic.h"
@@ -14,6 +15,8 @@
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Transactions/PlanItem.h"
+#include "Classes/Transactions/SFMarker.h"
 #include "Classes/Transactions/UndoFacade.h"
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Format.h"
@@ -28,6 +31,11 @@ void setupCeiling(fw::Class& c)
     // The context menu's target-action item.
     c.addMethod("flipDelta", [](fw::Object* o, const fw::Arguments&) {
         static_cast<Ceiling*>(o)->flipDelta();
+        return fw::Value();
+    });
+    // The inspector's sloped-ceiling button performs it on the ceiling.
+    c.addMethod("showSCEditorPanel", [](fw::Object* o, const fw::Arguments&) {
+        static_cast<Ceiling*>(o)->showSCEditorPanel();
         return fw::Value();
     });
 }
@@ -77,7 +85,12 @@ void Ceiling::_addStandardProperties(Characteristic* c)
         fw::logf("%s - %@ == NULL", "-[Ceiling addStandardProperties:]", "pCharacteristic");
     if (c)
         _triangleNodeUniques.append(c->nodeUniquesForSCTriangle());
+    setUIPropertiesForKey("className");
+    setUIPropertiesForKey("propertiesTopic");
     _properties->setObject(c && !c->name().isNull() ? c->name() : QString(""), "name");
+    setUIPropertiesForKey("ceilingGroupName");
+    setUIPropertiesForKey("ceilingGroupArea");
+    setUIPropertiesForKey("showSCEditorPanel");
     Building* b = building();
     if (!b)
         fw::logf("%s - %@ == NULL", "-[Ceiling addStandardProperties:]", "_selectableRefs->building");
@@ -85,11 +98,16 @@ void Ceiling::_addStandardProperties(Characteristic* c)
     const QString ceilingID =
         c && !c->ceilingConfigID().isNull() ? c->ceilingConfigID() : (b ? b->defaultCeilingTextureConfigIDForCeiling() : QString());
     _properties->setObject(floorID, "mconfig_id_floorTexture");
+    setUIPropertiesForKey("mconfig_id_floorTexture");
     _properties->setObject(ceilingID, "mconfig_id_ceilingTexture");
+    setUIPropertiesForKey("mconfig_id_ceilingTexture");
+    if (!isVirtualCeiling())
+        setUIPropertiesForKey("mconfig_id_wallTexture");
     const float ceilingVisible = c && c->ceilingPartIsVisibleInScene() ? (*c->ceilingPartIsVisibleInScene() ? 1.0f : 0.0f) : 1.0f;
     const float floorVisible = c && c->floorPartIsVisibleInScene() ? (*c->floorPartIsVisibleInScene() ? 1.0f : 0.0f) : 1.0f;
     setFloatPropertyForKey("ceilingPartIsVisibleInScene", ceilingVisible, 0, 1);
     setFloatPropertyForKey("floorPartIsVisibleInScene", floorVisible, 0, 1);
+    resortUIProperties(this);
 }
 
 QString Ceiling::floorConfigID() const { return _properties->objectForKey("mconfig_id_floorTexture").toString(); }
@@ -195,6 +213,81 @@ QString Ceiling::nameForSCUndo(AccessorDoc& accessor) const
     if (!own.isEmpty())
         return own;
     return fw::Bundle::mainBundle().localizedString("STR_UNNAMED_ROOM", QString(""), QString());
+}
+
+fw::Ref<fw::Dictionary> Ceiling::uiPropertiesForKey(const QString& key)
+{
+    auto localized = [](const QString& k) { return fw::Bundle::mainBundle().localizedString(k, QString(""), QString()); };
+    auto entry = [&](const char* editorClass, const char* titleKey, const char* title, bool localize = true) {
+        return fw::Dictionary::create({{"editorClass", QString(editorClass)},
+                                       {titleKey, localize ? localized(QString(title)) : QString(title)}});
+    };
+    auto material = [&](const char* editorClass, const char* title) {
+        fw::Ref<fw::Dictionary> d = entry(editorClass, "editorTitle", title);
+        d->setObject(key, "materialNodeKey");
+        return d;
+    };
+    auto toggle = [&](int mode) {
+        fw::Ref<fw::Dictionary> d = entry("CeilingOrFloorToggleButton", "editorTitle", "NO TITLE", false);
+        d->setObject(mode, "mode");
+        return d;
+    };
+    if (key == "ceilingGroupTopic")
+        return entry("Topic", "title", "STR_ATTRIBUTES_TOPIC");
+    if (key == "ceilingGroupName")
+        return entry("TextField", "editorTitle", "STR_ITEM_NAME");
+    if (key == "ceilingGroupArea")
+        return entry("AreaLabel", "editorTitle", "STR_CEILING_AREA");
+    if (key == "ceilingTopic")
+        return entry("Topic", "title", "STR_SUB_CEILING_TOPIC");
+    if (key == "ceilingName")
+        return entry("TextField", "editorTitle", "STR_SUB_CEILING_NAME");
+    if (key == "ceilingArea")
+        return entry("AreaLabel", "editorTitle", "STR_SUB_CEILING_AREA");
+    if (key == "mconfig_id_floorTexture")
+        return material("MConfigEditor", "STR_CEILING_TEXTURE_AND_COLOR_FLOOR");
+    if (key == "mconfig_id_ceilingTexture")
+        return material("MConfigEditor", "STR_CEILING_TEXTURE_AND_COLOR_CEILING");
+    if (key == "mconfig_id_wallTexture")
+        return material("MultiMConfigEditor", "STR_CEILING_TEXTURE_AND_COLOR_WALLS");
+    if (key == "ceilingPartIsVisibleInScene")
+        return toggle(1);
+    if (key == "floorPartIsVisibleInScene")
+        return toggle(2);
+    if (fw::Ref<fw::Dictionary> inherited = CSelectable::uiPropertiesForKey(key))
+        return inherited;
+    fw::logf("%s - %@ : %@", "-[Ceiling uiPropertiesForKey:]", "no ui properties defined for key", key);
+    return fw::make<fw::Dictionary>();
+}
+
+void Ceiling::fieAdjustToChangeForKeyPath(const QString& keyPath, const fw::Value& value, fw::Object* target,
+                                          AccessorServices* accessor)
+{
+    auto setEntries = [this](std::initializer_list<const char*> keys, bool present) {
+        for (const char* k : keys)
+            if (present)
+                setUIPropertiesForKey(QString::fromLatin1(k));
+            else
+                removeUIPropertiesForKey(QString::fromLatin1(k));
+    };
+    if (keyPath == "isAloneInGroup") {
+        // A room of several ceilings shows the part under the pointer as well.
+        setEntries({"ceilingTopic", "ceilingName", "ceilingArea"}, !isAloneInGroup());
+    } else if (keyPath == "properties.shapeModeForCeiling") {
+        const bool advanced = int(value.toFloat()) != 0;
+        setEntries({"height"}, !advanced);
+        setEntries({"advancedHeight", "achHint"}, advanced);
+    } else {
+        fw::logf("%s - %@ : %@", "-[Ceiling fieAdjustToChangeForKeyPath:value:target:accessor:]", "key path not supported",
+                 keyPath);
+    }
+    Selectable::fieAdjustToChangeForKeyPath(keyPath, value, target, accessor);
+}
+
+void Ceiling::showSCEditorPanel()
+{
+    // The document's sloped-ceiling editor belongs to the application shell.
+    PlanItem::logAbsentOnce("-[Ceiling showSCEditorPanel]", "showSCEditorPanelWithFieSender:accessor:");
 }
 
 QStringList Ceiling::uiPropertiesSortOrder()
@@ -331,10 +424,46 @@ NodeStubList Ceiling::_tryToBuildInnerPoints()
 // ---------------------------------------------------------------------------
 // Key paths
 
+namespace {
+// The ceiling's group as the inspector's key paths reach it: under the live accessor, else under
+// a reading accessor of its own.
+template <class Use>
+auto withCeilingGroup(const Ceiling& ceiling, Use use)
+{
+    if (AccessorDoc* live = GetCurrentAccessor())
+        return use(ceiling.ceilingGroup(*live));
+    WNCAccessorScope scope(ceiling.floor(), AccessorReason::AdHocRead, false);
+    return use(scope.get() ? ceiling.ceilingGroup(*scope.get()) : nullptr);
+}
+}  // namespace
+
 fw::Value Ceiling::valueForKeyPath(const QString& keyPath)
 {
     if (keyPath == "properties.ceilingName")
         return name();
+    if (keyPath == "properties.ceilingGroupName")
+        return withCeilingGroup(*this, [](CeilingGroup* g) { return g ? g->name() : QString(""); });
+    if (keyPath == "properties.ceilingGroupArea")
+        return withCeilingGroup(*this, [](CeilingGroup* g) { return g ? g->areaString() : QString(""); });
+    if (keyPath == "properties.mconfig_id_wallTexture") {
+        const std::vector<Wall*> walls = _roomWalls();
+        if (walls.empty()) {
+            fw::logf("%s - %@", "-[Ceiling valueForKeyPath:]", "wall count is 0!");
+            return {};
+        }
+        Wall* first = walls.front();
+        if (first->isVirtualWall())
+            return {};
+        switch (first->belongsToCeilingsSeparationPath(this)) {
+        case 2:
+            return first->rightConfigID();
+        case 1:
+            return first->leftConfigID();
+        default:
+            fw::logf("%s - %@", "-[Ceiling valueForKeyPath:]", "wall belongs to no side of ceiling");
+            return {};
+        }
+    }
     if (keyPath == "properties.ceilingArea")
         return areaString();
     if (keyPath == "properties.floorPlaneDescStr")
@@ -358,7 +487,18 @@ void Ceiling::setValueForKeyPath(const fw::Value& value, const QString& keyPath)
         CSelectable::setValueForKeyPath(value, "properties.name");
         return;
     }
-    if (keyPath == "properties.floorPlaneDescStr" && _floorPlane)
+    if (keyPath == "properties.mconfig_id_wallTexture") {
+        WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
+        changeWallMaterialWithKeyPath(keyPath, value, scope.get());
+        for (Wall* w : _roomWalls())
+            w->invalidateBounds();
+    } else if (keyPath == "properties.ceilingGroupName") {
+        CeilingGroup* g = withCeilingGroup(*this, [](CeilingGroup* group) { return group; });
+        if (g)
+            g->setValueForKeyPath(value, "properties.name");
+        else
+            fw::logf("%s - %@ == NULL", "-[Ceiling _setValue:forKeyPath:accessor:]", "ceilingGroup");
+    } else if (keyPath == "properties.floorPlaneDescStr" && _floorPlane)
         _floorPlane->updateWithEncodeString(value.toString());
     else if (keyPath == "properties.ceilingPlaneDescStr" && _ceilingPlane)
         _ceilingPlane->updateWithEncodeString(value.toString());
@@ -367,7 +507,42 @@ void Ceiling::setValueForKeyPath(const fw::Value& value, const QString& keyPath)
             if (auto* node = dynamic_cast<Node*>(n.get()))
                 node->setValueForKeyPath(value, "properties.height");
     CSelectable::setValueForKeyPath(value, keyPath);
+    if (keyPath == "properties.shapeModeForCeiling") {
+        WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
+        fieAdjustToChangeForKeyPath(keyPath, value, this, scope.get() ? scope.get()->services.get() : nullptr);
+    }
     _queueSceneUpdateForKeyPath(keyPath);
+}
+
+void Ceiling::changeWallMaterialWithKeyPath(const QString& keyPath, const fw::Value& value, AccessorDoc* accessor)
+{
+    static const char* const function = "-[Ceiling(WallMaterials) changeWallMaterialWithKeyPath:value:accessor:]";
+    if (keyPath != "properties.mconfig_id_wallTexture") {
+        fw::logf("%s - unhandled case", function);
+        return;
+    }
+    auto walls = fw::make<fw::Array>();
+    for (Wall* w : _roomWalls())
+        walls->addObject(fw::Value(static_cast<fw::Object*>(w)));
+    SFMarker* marker = accessor && accessor->updateMap ? accessor->GetSFMarker() : nullptr;
+    if (marker)
+        marker->BeginUpdateItems(*walls, QString::fromLatin1(function));
+    for (Wall* w : _roomWalls()) {
+        if (w->isVirtualWall())
+            continue;
+        switch (w->belongsToCeilingsSeparationPath(this)) {
+        case 2:
+            ObjectExt::bcPutString(w, value.toString(), "properties.mconfig_id_rightTexture");
+            break;
+        case 1:
+            ObjectExt::bcPutString(w, value.toString(), "properties.mconfig_id_leftTexture");
+            break;
+        default:
+            break;
+        }
+    }
+    if (marker)
+        marker->EndUpdateItems(*walls, QString::fromLatin1(function));
 }
 
 // ---------------------------------------------------------------------------

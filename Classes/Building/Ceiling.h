@@ -43,7 +43,16 @@ public:
     int indexInCeilingGroup(AccessorDoc& accessor) const;
     // The name under which the sloped-ceiling editor's undo entries show the room.
     QString nameForSCUndo(AccessorDoc& accessor) const;
+    // The inspector's entries (the field editors' descriptions) of the ceiling's keys.
+    fw::Ref<fw::Dictionary> uiPropertiesForKey(const QString& key) override;
     QStringList uiPropertiesSortOrder() override;
+    // "isAloneInGroup": the entries of the ceiling within its room shown only for a room of
+    // several ceilings; "properties.shapeModeForCeiling": the height field or the advanced one.
+    void fieAdjustToChangeForKeyPath(const QString& keyPath, const fw::Value& value, fw::Object* target,
+                                     AccessorServices* accessor);
+    void showSCEditorPanel();
+    // The room's wall sides that face it take the material ("properties.mconfig_id_wallTexture").
+    void changeWallMaterialWithKeyPath(const QString& keyPath, const fw::Value& value, AccessorDoc* accessor);
     // Moves every wall of the room to the side opposite to where they lie on balance, as one undo
     // step; under the live accessor, else one of its own.
     void flipDelta();

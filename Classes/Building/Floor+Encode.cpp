@@ -9,6 +9,7 @@
 #include "Classes/Model/Stair.h"
 #include "Classes/Model/Wall.h"
 
+#include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/IModelDocument.h"
 
 #include "Platform/Archive/KeyedArchiver.h"
@@ -106,4 +107,33 @@ QString Floor::decodedLinksProblem() const
             if (!walls.contains(w.get()))
                 return QStringLiteral("a node joins a wall that is not on the floor");
     return {};
+}
+
+void Floor::itemsDidLoadFromDisk(AccessorFloor& accessor)
+{
+    auto itemsOf = [](std::initializer_list<fw::Array*> lists) {
+        std::vector<Selectable*> items;
+        for (fw::Array* list : lists)
+            for (const fw::Value& v : *list)
+                if (auto* s = v.as<Selectable>())
+                    items.push_back(s);
+        return items;
+    };
+    const std::vector<Selectable*> structural = itemsOf({_floorInternals->nodes.get(), _floorInternals->walls.get()});
+    const std::vector<Selectable*> placed = itemsOf({_floorInternals->furnitures.get(), _floorInternals->gaps.get()});
+    AccessorServices* services = accessor.services.get();
+    for (Selectable* item : structural)
+        item->ensureUniqueExists();
+    for (Selectable* item : placed)
+        item->ensureUniqueExists();
+    for (Selectable* item : structural) {
+        item->documentDidLoadFromDisk(services);
+        item->afterDecodingSetDocumentAndBuildingFromDocument(services);
+        item->afterDecodingAddToScene(nullptr, services);
+    }
+    for (Selectable* item : placed) {
+        item->afterDecodingSetDocumentAndBuildingFromDocument(services);
+        item->afterDecodingAddToScene(nullptr, services);
+        item->documentDidLoadFromDisk(services);
+    }
 }

@@ -151,6 +151,10 @@ public:
     // Document life.
     void ensureUniqueExists(IModelDocument* document);
     void afterDecodingSetDocumentAndBuildingFromDocument(IModelDocument* document);
+    // The items read with the floor get their uniques, their document and their scene, nodes and
+    // walls first, under the given accessor of this floor (a document read and a storey put back
+    // by undo do the same); the rooms are found afterwards (documentDidLoad).
+    void itemsDidLoadFromDisk(AccessorFloor& accessor);
     void documentDidLoad();
     void documentWillClose();
     void stackHeightWillChange(AccessorDoc& accessor);

@@ -53,7 +53,13 @@ struct BuildingRoomUpdaters final : IRoomUpdaters {
         RoomUpdater::updateRooms(static_cast<AccessorFloor&>(accessor));
     }
     void mapCeilingsToGroups(AccessorDoc& a, QueueContext*) override { rebuildMapsOnce(a, UpdateMap::cToCG); }
-    void mapWallsToCeilings(AccessorDoc& a, QueueContext*) override { rebuildMapsOnce(a, UpdateMap::wallToCeiling); }
+    void mapWallsToCeilings(AccessorDoc& a, QueueContext*, bool full) override
+    {
+        if (full)
+            rebuildMapsOnce(a, UpdateMap::wallToCeiling);
+        else if (IsAccessorFloor(&a))
+            RoomUpdater::keepWallSides(static_cast<AccessorFloor&>(a));
+    }
     void mapItemsToRooms(AccessorDoc& a, QueueContext* q) override { ItemToCGIDUpdater::fullChange(a, q); }
     void rebuildDefaultLights(AccessorDoc& a, QueueContext*) override { rebuildMapsOnce(a, UpdateMap::standardLight); }
 };

@@ -81,6 +81,11 @@ void WallToCeilingMap::flushMap()
 
 void WallToCeilingMap::setLeftSideCeilingUnique(const QString& c, const QString& w) { _left[w] = c; }
 void WallToCeilingMap::setRightSideCeilingUnique(const QString& c, const QString& w) { _right[w] = c; }
+void WallToCeilingMap::removeWallUnique(const QString& w)
+{
+    _left.erase(w);
+    _right.erase(w);
+}
 
 namespace {
 QString roomMapLookup(const std::map<QString, QString>& map, const QString& key)
@@ -139,6 +144,8 @@ int ItemToCGIDMap_Floor::addCeilingGroupUnique(const QString& unique)
 {
     if (!addRoomMapEntry(_cg, unique, "-[ItemToCGIDMap_Floor addCeilingGroup:]", "[_descForCGUniqueMap objectForKey:unique]"))
         return cgidForCGUnique(unique);
+    // Room ids are never saved (they are found again after a document is read), so the building's
+    // counter, which starts again with each reading, keeps them unique as the document's would.
     Building* b = _floor ? _floor->building() : nullptr;
     int& counter = b ? b->buildingRefs().roomGroupCounter : _fallbackCounter;
     _cg[unique] = ++counter;

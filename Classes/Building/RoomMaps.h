@@ -38,6 +38,8 @@ public:
     void flushMap();
     void setLeftSideCeilingUnique(const QString& ceiling, const QString& forWallUnique);
     void setRightSideCeilingUnique(const QString& ceiling, const QString& forWallUnique);
+    // Both sides of the wall forgotten (to be decided again).
+    void removeWallUnique(const QString& wall);
     QString leftSideCeilingUniqueForWallUnique(const QString& wall) const override;
     QString rightSideCeilingUniqueForWallUnique(const QString& wall) const override;
     QString getDebugString() const;

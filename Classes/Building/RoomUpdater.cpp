@@ -166,6 +166,126 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
     return counts;
 }
 
+namespace {
+// Which side of the wall the room lies on: the one holding a point just off the wall's middle
+// (+1 left, -1 right, 0 neither). Along the normal of the wall's axis: the side lines of a
+// wall shorter than the walls it meets are clipped short and may even run backwards.
+int roomSideOfWall(const PlanPolygon& outline, Wall* w)
+{
+    if (!w || !w->originNode() || !w->destinationNode())
+        return 0;
+    const fw::Point a = w->originNode()->origin(), b = w->destinationNode()->origin();
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    if (!(length > 0))
+        return 0;
+    const fw::Point mid((a.x + b.x) / 2, (a.y + b.y) / 2), n(-(b.y - a.y) / length, (b.x - a.x) / length);
+    if (outline.containsPoint(fw::Point(mid.x + n.x, mid.y + n.y)))
+        return 1;
+    if (outline.containsPoint(fw::Point(mid.x - n.x, mid.y - n.y)))
+        return -1;
+    return 0;
+}
+
+using WallSides = std::pair<QString, QString>;
+WallSides sidesOf(const WallToCeilingMap& map, Wall* w)
+{
+    return {map.leftSideCeilingUniqueForWallUnique(w->unique()), map.rightSideCeilingUniqueForWallUnique(w->unique())};
+}
+
+// The junction corners carry the ceiling of their wall's side: a wall whose side changed
+// ceiling and its nodes drop their geometry, and the ceilings on both sides of before and now
+// are noted, to work out their corners again once the map is whole.
+void noteChangedSides(const std::map<Wall*, WallSides>& before, const WallToCeilingMap& map, std::set<QString>& resided)
+{
+    for (const auto& [w, then] : before)
+        if (const WallSides now = sidesOf(map, w); then != now) {
+            for (const QString& c : {then.first, then.second, now.first, now.second})
+                if (!c.isNull())
+                    resided.insert(c);
+            w->_handleWNCChange();
+            for (Node* n : {w->originNode(), w->destinationNode()})
+                if (n)
+                    n->_handleWNCChange();
+        }
+}
+}  // namespace
+
+std::set<QString> RoomUpdater::_mapWallSides(AccessorFloor& accessor, WallToCeilingMap& sides,
+                                             const std::vector<fw::Ref<Ceiling>>& ceilings)
+{
+    // The ceiling on each side of each wall: the one whose room lies on that side.
+    std::map<Wall*, WallSides> before;
+    for (const fw::Value& v : *accessor.newWalls)
+        if (Wall* w = v.as<Wall>())
+            before[w] = sidesOf(sides, w);
+    sides.flushMap();
+    for (const auto& c : ceilings) {
+        c->takeWallSidesToCheck();
+        if (!c->room())
+            continue;
+        const PlanPolygon outline = c->room()->outline();
+        for (const RoomWallRef& rw : c->room()->walls()) {
+            auto* w = dynamic_cast<Wall*>(rw.get());
+            if (const int side = roomSideOfWall(outline, w); side > 0)
+                sides.setLeftSideCeilingUnique(c->unique(), w->unique());
+            else if (side < 0)
+                sides.setRightSideCeilingUnique(c->unique(), w->unique());
+        }
+    }
+    std::set<QString> resided;
+    noteChangedSides(before, sides, resided);
+    return resided;
+}
+
+void RoomUpdater::keepWallSides(AccessorFloor& accessor)
+{
+    Floor* floor = accessor.floor;
+    if (!floor)
+        return;
+    ensureMaps(floor);
+    auto* sides = dynamic_cast<WallToCeilingMap*>(floor->floorRefs().wallToCeilingMap.get());
+    if (!sides) {
+        fw::logf("%s - %@", "RoomUpdater::keepWallSides", "the floor's room maps are of another kind");
+        return;
+    }
+    // Only the walls of the rooms whose corners moved since the last check can have turned;
+    // each of them is decided again by every ceiling whose room has it.
+    const auto ceilings = surfacesOfKind<Ceiling>(accessor.newCeilings.get());
+    std::map<Wall*, WallSides> before;
+    for (const auto& c : ceilings)
+        if (c->takeWallSidesToCheck() && c->room())
+            for (const RoomWallRef& rw : c->room()->walls())
+                if (auto* w = dynamic_cast<Wall*>(rw.get()))
+                    before.emplace(w, sidesOf(*sides, w));
+    if (before.empty())
+        return;
+    for (const auto& [w, then] : before)
+        sides->removeWallUnique(w->unique());
+    for (const auto& c : ceilings) {
+        if (!c->room())
+            continue;
+        std::optional<PlanPolygon> outline;
+        for (const RoomWallRef& rw : c->room()->walls()) {
+            auto* w = dynamic_cast<Wall*>(rw.get());
+            if (!before.count(w))
+                continue;
+            if (!outline)
+                outline = c->room()->outline();
+            if (const int side = roomSideOfWall(*outline, w); side > 0)
+                sides->setLeftSideCeilingUnique(c->unique(), w->unique());
+            else if (side < 0)
+                sides->setRightSideCeilingUnique(c->unique(), w->unique());
+        }
+    }
+    std::set<QString> resided;
+    noteChangedSides(before, *sides, resided);
+    for (const auto& c : ceilings)
+        if (resided.count(c->unique())) {
+            c->_handleWNCChange();
+            c->takeWallSidesToCheck();
+        }
+}
+
 void RoomUpdater::updateMaps(AccessorFloor& accessor, const std::set<QString>* changedGroups)
 {
     Floor* floor = accessor.floor;
@@ -206,55 +326,10 @@ void RoomUpdater::updateMaps(AccessorFloor& accessor, const std::set<QString>* c
         }
     }
 
-    // The ceiling on each side of each wall: the one whose room holds a point just off the
-    // wall's middle on that side.
-    // The junction corners carry the ceiling of their wall's side: they are worked out again
-    // where a side's ceiling changes.
-    std::map<Wall*, std::pair<QString, QString>> sidesBefore;
-    for (const fw::Value& v : *accessor.newWalls)
-        if (Wall* w = v.as<Wall>())
-            sidesBefore[w] = {sides->leftSideCeilingUniqueForWallUnique(w->unique()),
-                              sides->rightSideCeilingUniqueForWallUnique(w->unique())};
-    sides->flushMap();
+    const std::set<QString> resided = _mapWallSides(accessor, *sides, ceilings);
     std::map<QString, int> cgidOfCeiling;
     for (const auto& c : ceilings)
         cgidOfCeiling[c->unique()] = ids->cgidForCeilingUnique(c->unique());
-    for (const auto& c : ceilings) {
-        if (!c->room())
-            continue;
-        const PlanPolygon outline = c->room()->outline();
-        for (const RoomWallRef& rw : c->room()->walls()) {
-            auto* w = dynamic_cast<Wall*>(rw.get());
-            if (!w || !w->originNode() || !w->destinationNode())
-                continue;
-            const fw::Point a = w->originNode()->origin(), b = w->destinationNode()->origin();
-            // The normal of the wall's axis: the side lines of a wall shorter than the walls it
-            // meets are clipped short and may even run backwards.
-            const double length = std::hypot(b.x - a.x, b.y - a.y);
-            if (!(length > 0))
-                continue;
-            const fw::Point mid((a.x + b.x) / 2, (a.y + b.y) / 2), n(-(b.y - a.y) / length, (b.x - a.x) / length);
-            if (outline.containsPoint(fw::Point(mid.x + n.x, mid.y + n.y)))
-                sides->setLeftSideCeilingUnique(c->unique(), w->unique());
-            else if (outline.containsPoint(fw::Point(mid.x - n.x, mid.y - n.y)))
-                sides->setRightSideCeilingUnique(c->unique(), w->unique());
-        }
-    }
-    // A ceiling's corners lie on the side lines the map gives it, so the ceilings that lose or
-    // gain a wall's side are worked out again too (at the end, as new ceilings are).
-    std::set<QString> resided;
-    for (const auto& [w, before] : sidesBefore)
-        if (const std::pair<QString, QString> now{sides->leftSideCeilingUniqueForWallUnique(w->unique()),
-                                                  sides->rightSideCeilingUniqueForWallUnique(w->unique())};
-            before != now) {
-            for (const QString& c : {before.first, before.second, now.first, now.second})
-                if (!c.isNull())
-                    resided.insert(c);
-            w->_handleWNCChange();
-            for (Node* n : {w->originNode(), w->destinationNode()})
-                if (n)
-                    n->_handleWNCChange();
-        }
     for (const fw::Value& v : *accessor.newWalls)
         if (Wall* w = v.as<Wall>()) {
             if (!ids->cgidsDescForWallUnique(w->unique()))

@@ -14,7 +14,9 @@
 #include <vector>
 
 class AccessorFloor;
+class Ceiling;
 class Floor;
+class WallToCeilingMap;
 
 struct RoomUpdateCounts {
     int ceilingsCreated = 0, ceilingsDeleted = 0, groupsCreated = 0, groupsDeleted = 0;
@@ -30,6 +32,16 @@ public:
     // Only the maps, for the surfaces the floor has; the default bulbs of the given groups only
     // when a list is given.
     static void updateMaps(AccessorFloor& accessor, const std::set<QString>* changedGroups = nullptr);
+    // The wall-to-ceiling map alone, from the rooms the floor has (a drag step finds no rooms
+    // again, but its walls may turn another side to them); the ceilings that gain or lose a
+    // side work out their corners again.
+    static void keepWallSides(AccessorFloor& accessor);
     // The room id of the ceiling group whose room holds the point; 0 outside every room.
     static int cgidForPoint(const fw::Point& point, AccessorFloor& accessor);
+
+private:
+    // Fills the map from the ceilings' rooms; answers the ceilings whose sides changed (their
+    // walls and nodes have dropped their geometry already).
+    static std::set<QString> _mapWallSides(AccessorFloor& accessor, WallToCeilingMap& sides,
+                                           const std::vector<fw::Ref<Ceiling>>& ceilings);
 };

@@ -6,6 +6,7 @@
 #include "Platform/Core/Log.h"
 
 #include <QtCore/QHash>
+#include <algorithm>
 #include <cmath>
 
 Triangulation::PointTable Triangulation::_pointTable(const NodeStubList& stubs)
@@ -92,6 +93,42 @@ bool Triangulation::_polyIsValid(uint64_t a, uint64_t b, uint64_t c, const EarTe
     });
 }
 
+namespace {
+
+// Whether two sides of the outline that share no corner cross each other. Sides are swept by
+// their left ends, so only sides whose x ranges overlap are compared.
+bool outlineCrossesItself(const std::vector<fw::Point>& o)
+{
+    const size_t n = o.size();
+    if (n < 4)
+        return false;
+    std::vector<uint32_t> sides(n);
+    for (uint32_t i = 0; i < n; ++i)
+        sides[i] = i;
+    auto minX = [&](uint32_t i) { return std::min(o[i].x, o[(i + 1) % n].x); };
+    auto maxX = [&](uint32_t i) { return std::max(o[i].x, o[(i + 1) % n].x); };
+    std::sort(sides.begin(), sides.end(), [&](uint32_t a, uint32_t b) { return minX(a) < minX(b); });
+    for (size_t k = 0; k < n; ++k) {
+        const uint32_t i = sides[k];
+        const fw::Point &a = o[i], &b = o[(i + 1) % n];
+        const double lowY = std::min(a.y, b.y), highY = std::max(a.y, b.y);
+        for (size_t m = k + 1; m < n && minX(sides[m]) <= maxX(i); ++m) {
+            const uint32_t j = sides[m];
+            if ((j + 1) % n == i || (i + 1) % n == j)
+                continue;
+            const fw::Point &c = o[j], &d = o[(j + 1) % n];
+            if (std::max(c.y, d.y) < lowY || std::min(c.y, d.y) > highY)
+                continue;
+            if (triangulation::orientation(a, b, c) * triangulation::orientation(a, b, d) < 0 &&
+                triangulation::orientation(c, d, a) * triangulation::orientation(c, d, b) < 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 bool Triangulation::_needsRebuildAfterGeometryChanged() const
 {
     const NodeStubList& stubs = _triangulationSource->innerPoints();
@@ -127,5 +164,10 @@ bool Triangulation::_needsRebuildAfterGeometryChanged() const
         const fw::Point& v = table.origins[i + 1];
         outlineTwiceArea += (u.x - o.x) * (v.y - o.y) - (v.x - o.x) * (u.y - o.y);
     }
-    return std::fabs(twiceArea - std::fabs(outlineTwiceArea)) > 1e-9 * std::fabs(outlineTwiceArea);
+    if (std::fabs(twiceArea - std::fabs(outlineTwiceArea)) > 1e-9 * std::fabs(outlineTwiceArea))
+        return true;
+    // An outline that crosses itself has no area of its own: triangles kept from before would
+    // give it the area of its shape of then, and a fresh clipping does not (what a room's area
+    // is must not depend on the shapes it had).
+    return outlineCrossesItself(table.origins);
 }

@@ -7,7 +7,10 @@ namespace {
 struct AbsentRoomUpdaters final : IRoomUpdaters {
     void rebuildRooms(AccessorDoc&, QueueContext*) override { fw::logMissing("RoomUpdater::fullChange"); }
     void mapCeilingsToGroups(AccessorDoc&, QueueContext*) override { fw::logMissing("CToCGUpdater::fullChange"); }
-    void mapWallsToCeilings(AccessorDoc&, QueueContext*) override { fw::logMissing("WallToCeilingUpdater::fullChange"); }
+    void mapWallsToCeilings(AccessorDoc&, QueueContext*, bool) override
+    {
+        fw::logMissing("WallToCeilingUpdater::fullChange");
+    }
     void mapItemsToRooms(AccessorDoc&, QueueContext*) override { fw::logMissing("ItemToCGIDUpdater::fullChange"); }
     void rebuildDefaultLights(AccessorDoc&, QueueContext*) override
     {

@@ -12,7 +12,9 @@ public:
     virtual ~IRoomUpdaters() = default;
     virtual void rebuildRooms(AccessorDoc& accessor, QueueContext* queueContext) = 0;
     virtual void mapCeilingsToGroups(AccessorDoc& accessor, QueueContext* queueContext) = 0;
-    virtual void mapWallsToCeilings(AccessorDoc& accessor, QueueContext* queueContext) = 0;
+    // Full: the sides of every wall from the rooms found; minor: the sides checked again on the
+    // rooms as they stand (a drag step finds no rooms).
+    virtual void mapWallsToCeilings(AccessorDoc& accessor, QueueContext* queueContext, bool full) = 0;
     virtual void mapItemsToRooms(AccessorDoc& accessor, QueueContext* queueContext) = 0;
     virtual void rebuildDefaultLights(AccessorDoc& accessor, QueueContext* queueContext) = 0;
     static IRoomUpdaters& absent();

@@ -43,9 +43,9 @@ IMapUpdater* UpdateFacade::cToCGUpdater()
 
 IMapUpdater* UpdateFacade::wallToCeilingUpdater()
 {
-    static IMapUpdater* u = keep(new GraphUpdater("map walls to ceilings", [](AccessorDoc& a, QueueContext* q, bool) {
-        return roomWork().mapWallsToCeilings(a, q), true;
-    }));
+    static IMapUpdater* u = keep(new GraphUpdater(
+        "map walls to ceilings",
+        [](AccessorDoc& a, QueueContext* q, bool full) { return roomWork().mapWallsToCeilings(a, q, full), true; }, true));
     return u;
 }
 

@@ -3,6 +3,7 @@
 #include "RoomPlanFixture.h"
 
 #include "Classes/Base/Metrics.h"
+#include "Classes/Building/GraphRoomUpdaters.h"
 #include "Classes/Building/PlaneDesc.h"
 #include "Classes/Building/StackDesc.h"
 #include "Classes/Building/StandardLightMap.h"
@@ -107,6 +108,137 @@ TEST_F(CeilingTest, AFlatOfSixRoomsGetsSixCeilingsAndGroupsWithRoomIds)
     // Running again changes nothing.
     const RoomUpdateCounts again = update();
     EXPECT_EQ(again.ceilingsCreated + again.ceilingsDeleted + again.groupsCreated + again.groupsDeleted, 0);
+}
+
+// Room ids are unique over the storeys of the building, and a group made again for a room that
+// changed draws a new one.
+TEST_F(CeilingTest, RoomIdsAreUniqueOverStoreysAndNewForAGroupMadeAgain)
+{
+    std::set<int> cgids;
+    for (int storey = 0; storey < 2; ++storey) {
+        SCOPED_TRACE(storey);
+        if (storey > 0) {
+            floor = addFloor(true);
+            nodes.clear();
+        }
+        {
+            AccessorFloor a(floor, AccessorReason::EditCommand, true);
+            grid(a, 2, 1);
+        }
+        update();
+        for (CeilingGroup* g : groups())
+            EXPECT_TRUE(cgids.insert(g->cgid()).second) << g->cgid();
+        // The wall between the rooms goes: the room they make is a new group with a new id.
+        {
+            AccessorFloor a(floor, AccessorReason::EditCommand, true);
+            Wall* between = nullptr;
+            for (const fw::Ref<Wall>& w : nodes.at({300, 0})->walls())
+                if (w->counterPart(nodes.at({300, 0})) == nodes.at({300, 400}))
+                    between = w.get();
+            ASSERT_TRUE(between);
+            FloorItemFactory::deleteWall(between, a);
+        }
+        update();
+        ASSERT_EQ(groups().size(), 1u);
+        EXPECT_TRUE(cgids.insert(groups().at(0)->cgid()).second) << groups().at(0)->cgid();
+    }
+    EXPECT_EQ(cgids, (std::set<int>{1, 2, 3, 4, 5, 6}));
+}
+
+// The inspector entries of a ceiling: the field editor and the title of each key, in the sort
+// order, the entries of a ceiling within its room only where the room has several.
+TEST_F(CeilingTest, ACeilingsInspectorEntriesNameTheirFieldEditors)
+{
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        splitPlan(a);
+    }
+    update();
+    Ceiling* top = at(ceilings(), {150, 100});
+    Ceiling* right = at(ceilings(), {450, 200});
+    ASSERT_TRUE(top && right);
+    struct Entry {
+        const char *key, *editorClass, *titleKey, *title;
+        int mode;  // 0: none
+    };
+    const Entry table[] = {
+        {"ceilingGroupTopic", "Topic", "title", "STR_ATTRIBUTES_TOPIC", 0},
+        {"ceilingGroupName", "TextField", "editorTitle", "STR_ITEM_NAME", 0},
+        {"ceilingGroupArea", "AreaLabel", "editorTitle", "STR_CEILING_AREA", 0},
+        {"ceilingTopic", "Topic", "title", "STR_SUB_CEILING_TOPIC", 0},
+        {"ceilingName", "TextField", "editorTitle", "STR_SUB_CEILING_NAME", 0},
+        {"ceilingArea", "AreaLabel", "editorTitle", "STR_SUB_CEILING_AREA", 0},
+        {"mconfig_id_floorTexture", "MConfigEditor", "editorTitle", "STR_CEILING_TEXTURE_AND_COLOR_FLOOR", 0},
+        {"mconfig_id_ceilingTexture", "MConfigEditor", "editorTitle", "STR_CEILING_TEXTURE_AND_COLOR_CEILING", 0},
+        {"mconfig_id_wallTexture", "MultiMConfigEditor", "editorTitle", "STR_CEILING_TEXTURE_AND_COLOR_WALLS", 0},
+        {"ceilingPartIsVisibleInScene", "CeilingOrFloorToggleButton", "editorTitle", "NO TITLE", 1},
+        {"floorPartIsVisibleInScene", "CeilingOrFloorToggleButton", "editorTitle", "NO TITLE", 2},
+    };
+    auto localized = [](const char* k) { return fw::Bundle::mainBundle().localizedString(k, QString(""), QString()); };
+    for (const Entry& e : table) {
+        SCOPED_TRACE(e.key);
+        const fw::Ref<fw::Dictionary> d = top->uiPropertiesForKey(e.key);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->objectForKey("editorClass").toString(), e.editorClass);
+        EXPECT_EQ(d->objectForKey(e.titleKey).toString(), e.mode ? QString(e.title) : localized(e.title));
+        if (QString(e.key).startsWith("mconfig_id_"))
+            EXPECT_EQ(d->objectForKey("materialNodeKey").toString(), e.key);
+        if (e.mode)
+            EXPECT_EQ(d->objectForKey("mode").toInt(), e.mode);
+    }
+    {
+        fw::LogCapture log;
+        EXPECT_EQ(top->uiPropertiesForKey("nothing")->count(), 0u);
+        EXPECT_TRUE(log.contains("no ui properties defined for key"));
+    }
+    // What a new ceiling shows, in the sort order.
+    auto shown = [](Ceiling* c) {
+        std::vector<std::pair<int, QString>> entries;
+        fw::Dictionary* ui = c->userInterfaceProperties();
+        for (const QString& k : ui->allKeys())
+            entries.emplace_back(ui->objectForKey(k).toDictionary()->objectForKey("order").toInt(), k);
+        std::sort(entries.begin(), entries.end());
+        QStringList keys;
+        for (const auto& [order, k] : entries)
+            keys << k;
+        return keys;
+    };
+    const QStringList standard = {"className", "propertiesTopic", "ceilingGroupName", "ceilingGroupArea", "showSCEditorPanel",
+                                  "mconfig_id_floorTexture", "mconfig_id_ceilingTexture", "mconfig_id_wallTexture"};
+    EXPECT_EQ(shown(right), standard);
+    // A ceiling that shares its room shows its own name and area beside the room's.
+    AccessorFloor a(floor, AccessorReason::EditCommand, true);
+    top->fieAdjustToChangeForKeyPath("isAloneInGroup", fw::Value(), top, a.services.get());
+    right->fieAdjustToChangeForKeyPath("isAloneInGroup", fw::Value(), right, a.services.get());
+    EXPECT_EQ(shown(top), (QStringList{"className", "propertiesTopic", "ceilingGroupName", "ceilingGroupArea", "ceilingTopic",
+                                       "ceilingName", "ceilingArea", "showSCEditorPanel", "mconfig_id_floorTexture",
+                                       "mconfig_id_ceilingTexture", "mconfig_id_wallTexture"}));
+    EXPECT_EQ(shown(right), standard);
+}
+
+// The inspector's virtual key paths of a ceiling reach its room: the room's name and area, and
+// the material of the wall sides that face the ceiling.
+TEST_F(CeilingTest, TheInspectorsKeyPathsReachTheRoomAndItsWalls)
+{
+    rectangle();
+    update();
+    Ceiling* c = ceilings().at(0);
+    CeilingGroup* g = groups().at(0);
+    c->setValueForKeyPath(fw::Value(QString("Kitchen")), "properties.ceilingGroupName");
+    EXPECT_EQ(g->name(), "Kitchen");
+    EXPECT_EQ(c->valueForKeyPath("properties.ceilingGroupName").toString(), "Kitchen");
+    EXPECT_EQ(c->valueForKeyPath("properties.ceilingGroupArea").toString(), g->areaString());
+    EXPECT_FALSE(g->areaString().isEmpty());
+    c->setValueForKeyPath(fw::Value(QString("tiles-7")), "properties.mconfig_id_wallTexture");
+    EXPECT_EQ(c->valueForKeyPath("properties.mconfig_id_wallTexture").toString(), "tiles-7");
+    // Each wall has the room on one side: that side takes the material, the other keeps its own.
+    for (const fw::Value& v : *floor->floorInternals().walls) {
+        Wall* w = v.as<Wall>();
+        const int side = w->belongsToCeilingsSeparationPath(c);
+        ASSERT_TRUE(side == 1 || side == 2) << w->unique().toStdString();
+        EXPECT_EQ(side == 1 ? w->leftConfigID() : w->rightConfigID(), "tiles-7");
+        EXPECT_NE(side == 1 ? w->rightConfigID() : w->leftConfigID(), "tiles-7");
+    }
 }
 
 TEST_F(CeilingTest, AVirtualWallSplitsACeilingButNotItsGroup)
@@ -260,6 +392,44 @@ TEST_F(CeilingTest, AWallSideThatChangesCeilingRenewsTheCeilingsArea)
         RoomUpdater::updateMaps(a);
     }
     EXPECT_EQ(c->area(), fresh);
+}
+
+// A drag step finds no rooms again, but it can turn a wall's other side to its room: the apex
+// of a triangle dragged across its base. The step's own update keeps the wall-to-ceiling map
+// right, so that the room's corners lie on the side lines that face it while the drag goes on,
+// as the full update at the mouse-up puts them. (The walls stand on their left lines: the room
+// is bigger on their left than on their right.)
+TEST_F(CeilingTest, ADragStepThatTurnsAWallsOtherSideToItsRoomMovesTheCeilingToThatSide)
+{
+    Wall* base = nullptr;
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        base = wall(a, {0, 0}, {400, 0});
+        wall(a, {400, 0}, {200, 300});
+        wall(a, {200, 300}, {0, 0});
+    }
+    update();
+    Ceiling* c = ceilings().at(0);
+    auto* sides = dynamic_cast<WallToCeilingMap*>(floor->floorRefs().wallToCeilingMap.get());
+    ASSERT_TRUE(sides);
+    const bool wasLeft = sides->leftSideCeilingUniqueForWallUnique(base->unique()) == c->unique();
+    ASSERT_NE(wasLeft, sides->rightSideCeilingUniqueForWallUnique(base->unique()) == c->unique());
+    const float before = c->area();
+    {
+        fw::Seam<IRoomUpdaters>::Scope realRooms{&buildingRoomUpdaters()};
+        AccessorFloor a(floor, AccessorReason::MouseDragged, true);
+        Node* apex = nodes.at({200, 300});
+        apex->setValueForKeyPath(fw::Value(fw::Point(200, -300)), "properties.origin");
+        apex->triggerWNCChange();
+    }
+    ASSERT_EQ(ceilings().size(), 1u);
+    EXPECT_EQ(sides->leftSideCeilingUniqueForWallUnique(base->unique()) == c->unique(), !wasLeft);
+    EXPECT_EQ(sides->rightSideCeilingUniqueForWallUnique(base->unique()) == c->unique(), wasLeft);
+    const float dragged = c->area();
+    update();
+    ASSERT_EQ(ceilings().at(0), c);
+    EXPECT_EQ(c->area(), dragged);
+    EXPECT_LT(dragged, before - 1000);
 }
 
 // A wall shorter than the walls it meets are thick has side lines clipped so short that the left

@@ -198,6 +198,27 @@ TEST(Triangulation, KeepsTrianglesThatStillFitAndRebuildsOthers)
     expectExactCover(source.points(), *t);
 }
 
+// The triangles of a pentagon still pass the ear test on its corners once they have moved so
+// far that the outline crosses itself; kept, they would give the crossed outline the area of its
+// old shape, where clipping it afresh gives none. A room's area must not hang on its history.
+TEST(Triangulation, RebuildsTrianglesOfAnOutlineThatCrossesItself)
+{
+    const Points before = {{450, 60}, {310, 80}, {310, 320}, {60, 140}, {190, 60}};
+    const Points crossed = {{207, -95}, {179, 245}, {301, 302}, {140, 127}, {191, 248}};
+    TestSource source(before);
+    auto t = TriangleFacade::trianglesForTriangulationSource(&source);
+    ASSERT_EQ(t->triangleCount(), 3u);
+    for (size_t i = 0; i < crossed.size(); ++i)
+        source.movePoint(i, crossed[i]);
+    fw::LogCapture log;
+    t->invalidate();
+    TestSource fresh(crossed);
+    auto clippedAfresh = TriangleFacade::trianglesForTriangulationSource(&fresh);
+    EXPECT_EQ(t->triangleCount(), clippedAfresh->triangleCount());
+    EXPECT_EQ(t->areaSQCM(), clippedAfresh->areaSQCM());
+    EXPECT_EQ(source.reloads, 2);
+}
+
 TEST(Triangulation, FindsTrianglesByNodeUniques)
 {
     TestSource source(rectangle(100, 100));  // uniques 100 to 103

@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -179,7 +180,13 @@ struct EditorWorld : ::testing::Test {
     std::vector<Furniture*> furnitures() const { return itemsOf<Furniture>(floor->floorInternals().furnitures.get()); }
     std::vector<Ceiling*> ceilings() const { return itemsOf<Ceiling>(floor->floorRefs().ceilings.get()); }
 
-    static std::string num(double v) { return fw::format("%.3f", std::fabs(v) < 5e-4 ? 0.0 : v).toStdString(); }
+    // Thousands of snapshots a history: formatted without going through a QString.
+    static std::string num(double v)
+    {
+        char text[64];
+        const int n = std::snprintf(text, sizeof text, "%.3f", std::fabs(v) < 5e-4 ? 0.0 : v);
+        return std::string(text, size_t(std::clamp(n, 0, int(sizeof text) - 1)));
+    }
     static std::string pt(fw::Point p) { return "(" + num(p.x) + "," + num(p.y) + ")"; }
 
     // The floor as the user sees it, each kind sorted by unique: what undo must give back.

@@ -386,6 +386,6 @@ TEST_P(EditorHistory, AThousandPlanEditsUndoneAndRedoneGiveBackBothDocumentsByte
 // 10), a re-made wall left at the end of the floor's list (2, 3, 4), a free origin rewritten by a
 // loose end's join (1, 3, 4, 7, 12), a join's or a cut's openings off in the last bit after a
 // redo or an undo (1, 3, 8, 12, 17), a -0 written back as 0 (29), a re-made loose end at the end
-// of the node list (31). Seed 22 still finds a room fault (editorcommands.md).
-INSTANTIATE_TEST_SUITE_P(Seeds, EditorHistory,
-                         ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 17u, 29u, 31u));
+// of the node list (31), a room whose corners cross over each other keeping the area of an older
+// shape (22).
+INSTANTIATE_TEST_SUITE_P(Seeds, EditorHistory, ::testing::Range(1u, 37u));

@@ -302,7 +302,7 @@ struct RecordingSeams : IRoomUpdaters, IModelUpdaters, IWallMessagesUpdater, IVi
 
     void rebuildRooms(AccessorDoc&, QueueContext*) override { note("rooms"); }
     void mapCeilingsToGroups(AccessorDoc&, QueueContext*) override { note("ceilings to groups"); }
-    void mapWallsToCeilings(AccessorDoc&, QueueContext*) override { note("walls to ceilings"); }
+    void mapWallsToCeilings(AccessorDoc&, QueueContext*, bool full) override { note(full ? "walls to ceilings" : "walls' sides"); }
     void mapItemsToRooms(AccessorDoc&, QueueContext*) override { note("items to rooms"); }
     void rebuildDefaultLights(AccessorDoc&, QueueContext*) override { note("default lights"); }
     void mapGapsToDaylight(AccessorDoc&, QueueContext*) override { note("daylight"); }
@@ -340,14 +340,15 @@ TEST_F(UpdateGraphFixture, TheDocumentUpdatersReachTheirSeamsInTheRunOrder)
     EXPECT_EQ(log, (QStringList{"rooms", "ceilings to groups", "walls to ceilings", "daylight", "stairs", "items to rooms",
                                 "default lights", "pick ids", "wall messages", "base heights", "window lights",
                                 "stacking", "terrain", "view size", "cursor", "fields view"}));
-    // In a drag step the minor-capable ones do only their cheap part (here: nothing but the view).
+    // In a drag step the minor-capable ones do only their cheap part (here: the walls' sides and
+    // the view).
     log.clear();
     action(AccessorReason::MouseDragged, [](AccessorDoc& a) {
         for (int n = 0; n < UpdateMap::NodeCount; ++n)
             if (n != UpdateMap::applyItems && n != UpdateMap::applySelection && n != UpdateMap::sortLevel)
                 a.MarkNode(UpdateMap::NodeId(n));
     }, false);
-    EXPECT_EQ(log, (QStringList{"daylight", "base heights", "view size", "cursor", "fields view"}));
+    EXPECT_EQ(log, (QStringList{"walls' sides", "daylight", "base heights", "view size", "cursor", "fields view"}));
 }
 
 TEST_F(UpdateGraphFixture, ABackgroundMapKeepsOnlyTheEditorUpdaters)
