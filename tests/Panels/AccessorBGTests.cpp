@@ -136,7 +136,7 @@ TEST_F(BgAccessor, ADragStepStillResizesTheCanvasAndNoModelUpdaterRuns)
         int calls = 0;
         void rebuildRooms(AccessorDoc&, QueueContext*) override { ++calls; }
         void mapCeilingsToGroups(AccessorDoc&, QueueContext*) override { ++calls; }
-        void mapWallsToCeilings(AccessorDoc&, QueueContext*) override { ++calls; }
+        void mapWallsToCeilings(AccessorDoc&, QueueContext*, bool) override { ++calls; }
         void mapItemsToRooms(AccessorDoc&, QueueContext*) override { ++calls; }
         void rebuildDefaultLights(AccessorDoc&, QueueContext*) override { ++calls; }
     } rooms;
