@@ -12,6 +12,8 @@
 #include "Classes/Transactions/UndoMaterialCommands.h"
 #include "Classes/Transactions/UndoSeams.h"
 
+#include <functional>
+
 using UndoCommands = UndoWorld;
 
 namespace {
@@ -425,4 +427,72 @@ TEST_F(UndoCommands, CompositeElementsAreFoundThroughTheirFurniture)
     stranger->initWithCompositeElement(nullptr, "frontMaterial");
     EXPECT_EQ(stranger->undoChangeable(a), nullptr);
     EXPECT_TRUE(log.contains("-[CompositePropertiesDesc undoChangeable:] - furniture == NULL"));
+}
+
+namespace {
+// The floor panel's list of stubs: the active ones in their order, and those taken out.
+struct FakeFloorPanel final : IFloorPropertiesController {
+    QStringList active{"1", "2", "3"};
+    QStringList removed;
+    void removeStubWithUnique(const QString& u, AccessorDoc&) override
+    {
+        if (active.removeAll(u))
+            removed.append(u);
+    }
+    void restoreStubWithUnique(const QString& u, AccessorDoc&) override
+    {
+        if (removed.removeAll(u))
+            active.append(u);
+    }
+    void swapUniques(const QString& u1, const QString& u2, AccessorDoc&) override
+    {
+        const qsizetype i = active.indexOf(u1), j = active.indexOf(u2);
+        if (i >= 0 && j >= 0)
+            active.swapItemsAt(i, j);
+    }
+};
+}  // namespace
+
+TEST_F(UndoCommands, FloorPanelStubStepsTakeOutRestoreAndExchangeTheirStubs)
+{
+    FakeFloorPanel panel;
+    struct Case {
+        const char* what;
+        std::function<void(AccessorDoc&)> step;
+        QStringList afterUndo, afterRedo;
+        QString name;
+    };
+    const Case cases[] = {
+        {"a stub made",
+         [&](AccessorDoc& a) {
+             panel.active.append("4");
+             facade->prepareUndoCreateFPStub("4", "Attic", &panel, a);
+         },
+         {"1", "2", "3"}, {"1", "2", "3", "4"}, QString::fromUtf8("New Floor “Attic”")},
+        {"a stub deleted",
+         [&](AccessorDoc& a) {
+             facade->prepareUndoDeleteFPStub("2", "Upper", &panel, a);
+             panel.removeStubWithUnique("2", a);
+         },
+         {"1", "3", "4", "2"}, {"1", "3", "4"}, QString::fromUtf8("New Floor “Upper”")},
+        {"two stubs exchanged",
+         [&](AccessorDoc& a) {
+             facade->prepareUndoSwapFPStubs("1", "4", &panel, a);
+             panel.swapUniques("1", "4", a);
+         },
+         {"1", "3", "4"}, {"4", "3", "1"}, "Reorder Floors"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        documentUndo->removeAllActions();
+        act(c.step);
+        ASSERT_EQ(documentUndo->undoCount(), 1);
+        EXPECT_EQ(documentUndo->undoActionName(), c.name);
+        for (int round = 0; round < 2; ++round) {
+            undo();
+            EXPECT_EQ(panel.active, c.afterUndo);
+            redo();
+            EXPECT_EQ(panel.active, c.afterRedo);
+        }
+    }
 }
