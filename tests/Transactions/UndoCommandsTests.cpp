@@ -496,3 +496,39 @@ TEST_F(UndoCommands, FloorPanelStubStepsTakeOutRestoreAndExchangeTheirStubs)
         }
     }
 }
+
+TEST_F(UndoCommands, AnImportedModelsMaterialsLeaveAndComeBackWithTheirIdsAndNames)
+{
+    const QStringList names{"Seat", "Frame"};
+    QStringList ids;
+    for (const QString& name : names)
+        ids << addConfig(name, "Textures:Woods/WoodenCeiling1.png")->configID();
+    auto present = [&] {
+        QStringList out;
+        for (const QString& id : ids)
+            if (table()->containsConfigID(id))
+                out << table()->configForID(id)->valueForKeyPath("properties.name").toString();
+        return out;
+    };
+    // Imported: its undo takes the model's materials away. Deleted: its undo brings them back.
+    act([&](AccessorDoc& a) { facade->prepareUndoCreateImport3DS("Imports:1/chair.3ds", "Chair", ids, a); });
+    EXPECT_EQ(documentUndo->undoActionName(), QString::fromUtf8("Import Model “Chair”"));
+    for (int round = 0; round < 2; ++round) {
+        undo();
+        EXPECT_EQ(present(), QStringList());
+        redo();
+        EXPECT_EQ(present(), names);
+    }
+    act([&](AccessorDoc& a) {
+        facade->prepareUndoDeleteImport3DS("Imports:1/chair.3ds", "Chair", ids, a);
+        for (const QString& id : ids)
+            table()->deleteMConfigIgnoringUndo(id, false);
+    });
+    EXPECT_EQ(documentUndo->undoActionName(), QString::fromUtf8("Delete Model “Chair”"));
+    for (int round = 0; round < 2; ++round) {
+        undo();
+        EXPECT_EQ(present(), names);
+        redo();
+        EXPECT_EQ(present(), QStringList());
+    }
+}
