@@ -67,6 +67,7 @@ MyDocument::MyDocument() = default;
 
 MyDocument::~MyDocument()
 {
+    FullUpdate::cancelDelayedUpdates(this);
     if (!_isClosed && _didLoad)
         close();
     AccessorDoc accessor(this, AccessorReason::DocumentDealloc, true);
@@ -189,6 +190,9 @@ void MyDocument::documentDidLoad()
         // hang in the scene.
         FullUpdate::updateWithDocument(this);
     }
+    // Once more when the window has settled, as a document read from a file always asks.
+    if (_didLoadDocumentFromFile && _building)
+        FullUpdate::delayedUpdateWithDocument(this);
     // The camera reaches the scene at once while the document settles, gliding afterwards.
     if (auto* camera = dynamic_cast<CameraRep*>(accessor.newCameraRep)) {
         camera->beginSyncWithTargetImmediately();
@@ -274,6 +278,7 @@ void MyDocument::close()
     if (_isClosed)
         return;
     _isClosed = true;
+    FullUpdate::cancelDelayedUpdates(this);
     AccessorDoc accessor(this, AccessorReason::DocumentClose, true);
     PrintController::documentIsClosing(this);
     if (auto* camera = dynamic_cast<CameraRep*>(accessor.newCameraRep))

@@ -7,9 +7,11 @@
 #include "Classes/Building/ModelQuery.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Transactions/SFMarker.h"
 #include "Classes/Transactions/UndoSeams.h"
 
+#include "Classes/Model/SFItem.h"
 #include "Classes/Model/Selectable.h"
 
 #include "Platform/Archive/KeyedArchiver.h"
@@ -176,18 +178,32 @@ struct ApplicationUndoBuilding final : IUndoBuilding {
         Building* building = accessor.building;
         if (!building)
             return;
+        SFMarker* marker = accessor.GetSFMarker();
         building->stackHeightWillChange(accessor);
-        if (SFMarker* marker = accessor.GetSFMarker())
+        if (marker)
             marker->SetFloorStructureDidChange();
-        if (!fullUpdate)
-            return;
         const auto floors = building->floors()->values();
+        if (fullUpdate)
+            for (const fw::Value& v : floors) {
+                AccessorFloor floorAccessor(v.as<Floor>(), AccessorReason::AdHocChange, true);
+                floorAccessor.fullUpdateRequested = true;
+                if (floorAccessor.updateMap)
+                    floorAccessor.updateMap->InvalidateAll();
+            }
+        if (!marker || !accessor.behaviour)
+            return;
+        // Every storey may now stand at another height: the library items reload, and every item
+        // sends its scene updates again.
         for (const fw::Value& v : floors) {
-            AccessorFloor floorAccessor(v.as<Floor>(), AccessorReason::AdHocChange, true);
-            floorAccessor.fullUpdateRequested = true;
-            if (floorAccessor.updateMap)
-                floorAccessor.updateMap->InvalidateAll();
+            const fw::Ref<fw::Array> libraryItems = accessor.behaviour->XMLSelectablesInFloor(v.as<Floor>());
+            for (const fw::Value& item : *libraryItems)
+                marker->AddReloadModel(item.toObject(), true);
         }
+        for (const fw::Value& v : floors)
+            if (fw::Array* items = accessor.behaviour->ItemsInFloor(v.as<Floor>()))
+                for (const fw::Value& item : *items)
+                    if (auto* updates = dynamic_cast<IRQItem*>(item.toObject()))
+                        updates->rq_invokeAllSceneUpdates(marker);
     }
     void floorNamesWillChange(AccessorDoc& accessor) override
     {

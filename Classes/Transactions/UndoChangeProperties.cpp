@@ -1,6 +1,8 @@
 #include "Classes/Transactions/UndoChangeProperties.h"
 
 #include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/IACBehaviour.h"
+#include "Classes/Transactions/SFMarker.h"
 #include "Classes/Transactions/UndoBgCommands.h"
 #include "Classes/Transactions/PropertiesDesc.h"
 #include "Classes/Transactions/UndoFloorCommands.h"
@@ -130,7 +132,12 @@ fw::Ref<UndoCmdSelection> UndoSCConfirmInSceneBase::doExecute(AccessorDoc& acces
 
 void UndoSCConfirmInSceneBase::updateSceneForTouchedItems(AccessorDoc& accessor)
 {
-    // The model-template items reload with the floor stack's full update.
+    // The ceilings the editor shaped change where the library items stand.
+    if (SFMarker* marker = accessor.GetSFMarker(); marker && accessor.behaviour) {
+        const fw::Ref<fw::Set> libraryItems = accessor.behaviour->XMLSelectablesInBuilding();
+        for (const fw::Value& item : *libraryItems)
+            marker->AddReloadModel(item.toObject(), false);
+    }
     FloorStackDidChange(accessor, true);
 }
 

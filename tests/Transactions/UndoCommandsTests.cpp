@@ -12,6 +12,8 @@
 #include "Classes/Transactions/UndoMaterialCommands.h"
 #include "Classes/Transactions/UndoSeams.h"
 
+#include <functional>
+
 using UndoCommands = UndoWorld;
 
 namespace {
@@ -425,4 +427,108 @@ TEST_F(UndoCommands, CompositeElementsAreFoundThroughTheirFurniture)
     stranger->initWithCompositeElement(nullptr, "frontMaterial");
     EXPECT_EQ(stranger->undoChangeable(a), nullptr);
     EXPECT_TRUE(log.contains("-[CompositePropertiesDesc undoChangeable:] - furniture == NULL"));
+}
+
+namespace {
+// The floor panel's list of stubs: the active ones in their order, and those taken out.
+struct FakeFloorPanel final : IFloorPropertiesController {
+    QStringList active{"1", "2", "3"};
+    QStringList removed;
+    void removeStubWithUnique(const QString& u, AccessorDoc&) override
+    {
+        if (active.removeAll(u))
+            removed.append(u);
+    }
+    void restoreStubWithUnique(const QString& u, AccessorDoc&) override
+    {
+        if (removed.removeAll(u))
+            active.append(u);
+    }
+    void swapUniques(const QString& u1, const QString& u2, AccessorDoc&) override
+    {
+        const qsizetype i = active.indexOf(u1), j = active.indexOf(u2);
+        if (i >= 0 && j >= 0)
+            active.swapItemsAt(i, j);
+    }
+};
+}  // namespace
+
+TEST_F(UndoCommands, FloorPanelStubStepsTakeOutRestoreAndExchangeTheirStubs)
+{
+    FakeFloorPanel panel;
+    struct Case {
+        const char* what;
+        std::function<void(AccessorDoc&)> step;
+        QStringList afterUndo, afterRedo;
+        QString name;
+    };
+    const Case cases[] = {
+        {"a stub made",
+         [&](AccessorDoc& a) {
+             panel.active.append("4");
+             facade->prepareUndoCreateFPStub("4", "Attic", &panel, a);
+         },
+         {"1", "2", "3"}, {"1", "2", "3", "4"}, QString::fromUtf8("New Floor “Attic”")},
+        {"a stub deleted",
+         [&](AccessorDoc& a) {
+             facade->prepareUndoDeleteFPStub("2", "Upper", &panel, a);
+             panel.removeStubWithUnique("2", a);
+         },
+         {"1", "3", "4", "2"}, {"1", "3", "4"}, QString::fromUtf8("New Floor “Upper”")},
+        {"two stubs exchanged",
+         [&](AccessorDoc& a) {
+             facade->prepareUndoSwapFPStubs("1", "4", &panel, a);
+             panel.swapUniques("1", "4", a);
+         },
+         {"1", "3", "4"}, {"4", "3", "1"}, "Reorder Floors"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        documentUndo->removeAllActions();
+        act(c.step);
+        ASSERT_EQ(documentUndo->undoCount(), 1);
+        EXPECT_EQ(documentUndo->undoActionName(), c.name);
+        for (int round = 0; round < 2; ++round) {
+            undo();
+            EXPECT_EQ(panel.active, c.afterUndo);
+            redo();
+            EXPECT_EQ(panel.active, c.afterRedo);
+        }
+    }
+}
+
+TEST_F(UndoCommands, AnImportedModelsMaterialsLeaveAndComeBackWithTheirIdsAndNames)
+{
+    const QStringList names{"Seat", "Frame"};
+    QStringList ids;
+    for (const QString& name : names)
+        ids << addConfig(name, "Textures:Woods/WoodenCeiling1.png")->configID();
+    auto present = [&] {
+        QStringList out;
+        for (const QString& id : ids)
+            if (table()->containsConfigID(id))
+                out << table()->configForID(id)->valueForKeyPath("properties.name").toString();
+        return out;
+    };
+    // Imported: its undo takes the model's materials away. Deleted: its undo brings them back.
+    act([&](AccessorDoc& a) { facade->prepareUndoCreateImport3DS("Imports:1/chair.3ds", "Chair", ids, a); });
+    EXPECT_EQ(documentUndo->undoActionName(), QString::fromUtf8("Import Model “Chair”"));
+    for (int round = 0; round < 2; ++round) {
+        undo();
+        EXPECT_EQ(present(), QStringList());
+        redo();
+        EXPECT_EQ(present(), names);
+    }
+    act([&](AccessorDoc& a) {
+        facade->prepareUndoDeleteImport3DS("Imports:1/chair.3ds", "Chair", ids, a);
+        for (const QString& id : ids)
+            table()->deleteMConfigIgnoringUndo(id, false);
+    });
+    EXPECT_EQ(documentUndo->undoActionName(), QString::fromUtf8("Delete Model “Chair”"));
+    for (int round = 0; round < 2; ++round) {
+        undo();
+        EXPECT_EQ(present(), names);
+        redo();
+        EXPECT_EQ(present(), QStringList());
+    }
 }
