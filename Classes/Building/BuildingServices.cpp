@@ -105,17 +105,20 @@ IPlanFloors& buildingPlanFloors()
 
 namespace {
 struct BuildingNodeSurroundings final : INodeSurroundings {
-    fw::Ref<fw::Array> ceilingsForNode(Node* node, AccessorDoc& accessor, Floor* floor) override
+    fw::Ref<fw::Array> ceilingsForNode(Node* node, AccessorServices& accessor, Floor* floor) override
     {
-        return CeilingsForNode(node, accessor, floor);
+        AccessorDoc* a = accessor.transaction();
+        return a ? CeilingsForNode(node, *a, floor) : fw::Ref<fw::Array>();
     }
-    fw::Ref<fw::Array> ceilingGroupsForNode(Node* node, AccessorDoc& accessor, Floor* floor) override
+    fw::Ref<fw::Array> ceilingGroupsForNode(Node* node, AccessorServices& accessor, Floor* floor) override
     {
-        return CeilingGroupsForNode(node, accessor, floor);
+        AccessorDoc* a = accessor.transaction();
+        return a ? CeilingGroupsForNode(node, *a, floor) : fw::Ref<fw::Array>();
     }
-    fw::Ref<fw::Array> roomsForNode(Node* node, AccessorDoc& accessor, Floor* floor) override
+    fw::Ref<fw::Array> roomsForNode(Node* node, AccessorServices& accessor, Floor* floor) override
     {
-        return RoomsForNode(node, accessor, floor);
+        AccessorDoc* a = accessor.transaction();
+        return a ? RoomsForNode(node, *a, floor) : fw::Ref<fw::Array>();
     }
 };
 }  // namespace

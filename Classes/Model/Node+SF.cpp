@@ -5,9 +5,7 @@
 #include "Classes/Model/Wall.h"
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/Model/WallSceneSeams.h"
-#include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/PlanItem.h"
-#include "Classes/Transactions/SFMarker.h"
 #include "Platform/Core/Log.h"
 
 void Node::constructObjects3D(fw::Object*, AccessorServices* services)
@@ -29,9 +27,8 @@ void Node::deconstructObjects3D(fw::Object*, AccessorServices* services)
     else
         fw::logf("%s - %@ == NULL", "-[Node(Selectable) deconstructObjects3D:accessor:]", "_nodeRefs->nodeContainer");
     _nodeRefs->nodeContainer = nullptr;
-    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
-    if (accessor && accessor->updateMap)
-        accessor->GetSFMarker()->AddVanishingNode(this);
+    if (services && services->hasUpdateMap())
+        queueOfSFMarker(services->sceneFeedMarker())->AddVanishingItem(this);
 }
 
 std::vector<void*> Node::allObjects3D()

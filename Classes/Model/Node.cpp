@@ -15,10 +15,8 @@
 #include "Classes/Base/LineGeometry.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Model/WNCAccessorScope.h"
-#include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
-#include "Classes/Transactions/SFMarker.h"
 #include "Platform/Archive/KeyedArchiver.h"
 #include "Platform/Archive/KeyedUnarchiver.h"
 #include "Platform/Core/Log.h"
@@ -41,14 +39,13 @@ QString Node::description() const { return fw::format("<Node %@>", _unique); }
 Node* Node::initWithAccessor(AccessorServices* services, const fw::Dictionary* properties, fw::Point origin, float height,
                              const QString& unique)
 {
-    AccessorFloor* accessor = WNCAccessorScope::floorOf(services);
-    if (!accessor) {
+    if (!WNCAccessorScope::floorOf(services)) {
         fw::logf("%s - %@ == NULL", "-[Node initWithAccessor:properties:origin:height:unique:]", "pAccessor");
         return nullptr;
     }
-    if (!initWithGraphicsLayer(accessor->building))
+    if (!initWithGraphicsLayer(services->buildingLayer()))
         return nullptr;
-    _nodePreInit(accessor->floor, accessor->building, accessor->services->document());
+    _nodePreInit(services->floor(), services->building(), services->document());
     _properties->setObject(height, "height");
     setOrigin(origin);
     if (properties)
@@ -155,9 +152,8 @@ void Node::setUnique(const QString& unique, AccessorServices* services)
     _unique = unique;
     for (const auto& w : WallList(_walls))
         w->_buildUnique();
-    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
-    if (accessor && floor())
-        if (fw::Ref<fw::Array> rooms = fw::Seam<INodeSurroundings>::get().roomsForNode(this, *accessor, floor()))
+    if (services && floor())
+        if (fw::Ref<fw::Array> rooms = fw::Seam<INodeSurroundings>::get().roomsForNode(this, *services, floor()))
             for (const fw::Value& r : *rooms)
                 if (auto* room = dynamic_cast<IPlanRoom*>(r.toObject()))
                     room->buildUnique();
@@ -165,8 +161,7 @@ void Node::setUnique(const QString& unique, AccessorServices* services)
 
 void Node::generateNewUnique(AccessorServices* services)
 {
-    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
-    IModelDocument* doc = accessor ? accessor->document : (floor() ? floor()->document() : nullptr);
+    IModelDocument* doc = services ? services->modelDocument() : (floor() ? floor()->document() : nullptr);
     if (!doc) {
         fw::logf("%s - %@ == NULL", "-[Node generateNewUnique:]", "document");
         return;
@@ -510,11 +505,10 @@ bool farEndsCanBeJoined(const Node* node)
 
 bool Node::canMerge(bool twoWallsSelected, AccessorServices* services)
 {
-    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
-    const size_t n = accessor && accessor->newSelection ? size_t(accessor->newSelection->count()) : 0;
+    const size_t n = selectionCount(services);
     bool can = ((n == 2 && twoWallsSelected) || n == 1) && _walls.size() == 2 && farEndsCanBeJoined(this);
-    if (can && accessor && floor())
-        if (fw::Ref<fw::Array> rooms = fw::Seam<INodeSurroundings>::get().roomsForNode(this, *accessor, floor()))
+    if (can && services && floor())
+        if (fw::Ref<fw::Array> rooms = fw::Seam<INodeSurroundings>::get().roomsForNode(this, *services, floor()))
             for (const fw::Value& r : *rooms)
                 if (auto* room = dynamic_cast<IPlanRoom*>(r.toObject()); room && room->nodeCount() <= 3)
                     can = false;
@@ -547,26 +541,14 @@ void Node::unlockNode(AccessorServices* services)
 // ---------------------------------------------------------------------------
 // Moving
 
-namespace {
-bool firstSelectedIs(AccessorDoc* accessor, fw::Object* item)
-{
-    return accessor && accessor->newSelection && accessor->newSelection->count() > 0 &&
-        accessor->newSelection->objectAtIndex(0).toObject() == item;
-}
-size_t selectionCount(AccessorDoc* accessor)
-{
-    return accessor && accessor->newSelection ? size_t(accessor->newSelection->count()) : 0;
-}
-}  // namespace
-
 bool Node::moveObjectTo(fw::Point target, fw::Point localCor, AccessorServices* services)
 {
     AccessorDoc* accessor = WNCAccessorScope::docOf(services);
     invalidateWNCInvalRect();
     const fw::Point stored = origin();
-    if (!firstSelectedIs(accessor, this))
+    if (!firstSelectedIs(services, this))
         return false;
-    if (selectionCount(accessor) == 1) {
+    if (selectionCount(services) == 1) {
         if (floor())
             floor()->dragSelectionDependentObjectsAbout(fw::Point(target.x - stored.x, target.y - stored.y), *accessor);
         if (const std::optional<fw::Point> snapped =
@@ -588,11 +570,10 @@ bool Node::moveObjectTo(fw::Point target, fw::Point localCor, AccessorServices* 
 
 void Node::beginMoveObject(AccessorServices* services)
 {
-    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
-    const size_t n = selectionCount(accessor);
-    if (firstSelectedIs(accessor, this) && n > 1)
+    const size_t n = selectionCount(services);
+    if (firstSelectedIs(services, this) && n > 1)
         fw::Seam<ISelectionDragSnapping>::get().beginDragOrigin(origin(), this, services);
-    if (n == 1 && firstSelectedIs(accessor, this)) {
+    if (n == 1 && firstSelectedIs(services, this)) {
         setOriginAtBeginMoveObject(fw::Value(origin()));
         fw::Seam<INodeEditing>::get().keepInfluencedGapPositions(this);
     }
@@ -601,9 +582,8 @@ void Node::beginMoveObject(AccessorServices* services)
 
 void Node::endMoveObject(AccessorServices* services)
 {
-    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
     IPlanItemDragging& dragging = fw::Seam<IPlanItemDragging>::get();
-    if (firstSelectedIs(accessor, this) && selectionCount(accessor) > 1)
+    if (firstSelectedIs(services, this) && selectionCount(services) > 1)
         fw::Seam<ISelectionDragSnapping>::get().endDragOrigin(origin(), this, services);
     dragging.requestDragFinalization(this, services);
     dragging.endDragHighlight(this, nullptr, services);
@@ -611,8 +591,7 @@ void Node::endMoveObject(AccessorServices* services)
 
 void Node::finalizeNodeDragWithNodeMergeDragManager(fw::Object* manager, fw::Point localCor, AccessorServices* services)
 {
-    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
-    if (!(selectionCount(accessor) == 1 && firstSelectedIs(accessor, this)))
+    if (!(selectionCount(services) == 1 && firstSelectedIs(services, this)))
         return;
     const bool connected = fw::Seam<IPlanItemDragging>::get().tryToFinalizeDrag(manager, this, localCor, services);
     INodeEditing& undo = fw::Seam<INodeEditing>::get();
@@ -638,28 +617,28 @@ void Node::beginResizeObject(AccessorServices*)
 void Node::setValueForKeyPath(const fw::Value& value, const QString& keyPath)
 {
     WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
-    _setValue_forKeyPath_accessor(value, keyPath, scope.get());
+    _setValue_forKeyPath_accessor(value, keyPath, scope.services());
 }
 
-void Node::_setValue_forKeyPath_accessor(const fw::Value& value, const QString& keyPath, AccessorDoc* accessor)
+void Node::_setValue_forKeyPath_accessor(const fw::Value& value, const QString& keyPath, AccessorServices* accessor)
 {
     if (keyPath == "properties.origin") {
         if (accessor)
-            accessor->MarkTrigger(UpdateMap::WNC_2D_GEOMETRY);
+            accessor->markTrigger(UpdateTriggers::WNC_2D_GEOMETRY);
     } else if (keyPath == "properties.height") {
         if (accessor) {
-            accessor->MarkTrigger(UpdateMap::WNC_3D_GEOMETRY);
-            accessor->MarkTrigger(UpdateMap::ROOM_PLANES);
-            accessor->fullUpdateRequested = true;
+            accessor->markTrigger(UpdateTriggers::WNC_3D_GEOMETRY);
+            accessor->markTrigger(UpdateTriggers::ROOM_PLANES);
+            accessor->setFullUpdateRequested();
         }
         triggerWNCChange();
     } else if (keyPath == "properties.offsetToFloor") {
         const float oldOffset = offsetToFloor();
         Selectable::setValueForKeyPath(fw::Value(height() - (value.toFloat() - oldOffset)), "properties.height");
         if (accessor) {
-            accessor->MarkTrigger(UpdateMap::WNC_3D_GEOMETRY);
-            accessor->MarkTrigger(UpdateMap::ROOM_PLANES);
-            accessor->fullUpdateRequested = true;
+            accessor->markTrigger(UpdateTriggers::WNC_3D_GEOMETRY);
+            accessor->markTrigger(UpdateTriggers::ROOM_PLANES);
+            accessor->setFullUpdateRequested();
         }
         triggerWNCChange();
     }
@@ -684,7 +663,7 @@ void Node::triggerWNCChange()
     // A room's inner corner at a far node follows the walls there, which turn with this node, so
     // the rooms at the far nodes change too, not only those at this one.
     WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
-    if (AccessorDoc* accessor = scope.get()) {
+    if (AccessorServices* accessor = scope.services()) {
         std::vector<fw::Object*> done;
         for (Node* corner : corners)
             for (const char* kind : {"ceilings", "groups"}) {
@@ -717,16 +696,16 @@ void Node::_handleWNCChange()
 {
     _releaseDerivedGeometry();
     WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
-    if (AccessorDoc* accessor = scope.get(); accessor && accessor->updateMap)
-        accessor->GetSFMarker()->AddToList(SFMarker::cmdsUpdateVertices, this);
+    if (AccessorServices* accessor = scope.services(); accessor && accessor->hasUpdateMap())
+        queueOfSFMarker(accessor->sceneFeedMarker())->AddToList(ISFQueue::cmdsUpdateVertices, this);
 }
 
 void Node::_handleWNCChangeWithoutSceneUpdates() { _releaseDerivedGeometry(); }
 
 void Node::rq_invokeAllSceneUpdates(SFMarker* marker)
 {
-    if (marker)
-        marker->AddToList(SFMarker::cmdsUpdateVertices, this);
+    if (ISFQueue* queue = queueOfSFMarker(marker))
+        queue->AddToList(ISFQueue::cmdsUpdateVertices, this);
 }
 
 // ---------------------------------------------------------------------------
@@ -748,10 +727,10 @@ QStringList Node::uiPropertiesSortOrder()
 void Node::showSCEditorPanel()
 {
     WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
-    _showSCEditorPanel(scope.get());
+    _showSCEditorPanel(scope.services());
 }
 
-void Node::_showSCEditorPanel(AccessorDoc* accessor)
+void Node::_showSCEditorPanel(AccessorServices* accessor)
 {
     fw::Object* ceiling = nullptr;
     if (accessor && floor())

@@ -14,7 +14,6 @@
 
 #include <optional>
 
-class AccessorDoc;
 class SFContext;
 class SFMarker;
 
@@ -158,7 +157,7 @@ public:
 
     // Key-path writes and WNC change.
     void setValueForKeyPath(const fw::Value& value, const QString& keyPath) override;
-    void _setValue_forKeyPath_accessor(const fw::Value& value, const QString& keyPath, AccessorDoc* accessor);
+    void _setValue_forKeyPath_accessor(const fw::Value& value, const QString& keyPath, AccessorServices* accessor);
     void triggerWNCChange() override;
     void _handleWNCChange();
     void _handleWNCChangeWithoutSceneUpdates();
@@ -181,7 +180,7 @@ public:
     fw::Ref<fw::Dictionary> uiPropertiesForKey(const QString& key) override;
     QStringList uiPropertiesSortOrder() override;
     void showSCEditorPanel() override;
-    void _showSCEditorPanel(AccessorDoc* accessor);
+    void _showSCEditorPanel(AccessorServices* accessor);
 
     // The room finder's view of the node.
     size_t roomWallCount() const override { return _walls.size(); }

@@ -5,7 +5,6 @@
 #include "Classes/Base/LineGeometry.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/WNCAccessorScope.h"
-#include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
 #include "Platform/Core/Log.h"
@@ -222,13 +221,13 @@ bool Wall::isAlignedRightNodeDependent(const Node* node) const
 void Wall::flipDelta()
 {
     WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
-    _flipDelta(scope.get());
+    _flipDelta(scope.services());
 }
 
-void Wall::_flipDelta(AccessorDoc* accessor)
+void Wall::_flipDelta(AccessorServices* accessor)
 {
-    if (accessor && accessor->document) {
-        fw::Object* facade = accessor->document->undoFacade();
+    if (IModelDocument* document = accessor ? accessor->modelDocument() : nullptr) {
+        fw::Object* facade = document->undoFacade();
         if (facade)
             PlanItem::send(facade, "prepareUndoFlipWallOrientation:accessor:", {fw::Value(this), accessor->wrapped()});
         else

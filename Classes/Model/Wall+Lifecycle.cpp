@@ -7,12 +7,11 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/Model/Intersection.h"
 #include "Classes/Model/ModelSeams.h"
+#include "Classes/Model/TemplateObjectSeams.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/Model/WallSceneSeams.h"
-#include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/PlanItem.h"
-#include "Classes/Transactions/SFMarker.h"
 #include "Platform/Archive/KeyedArchiver.h"
 #include "Platform/Archive/KeyedUnarchiver.h"
 #include "Platform/Core/Log.h"
@@ -27,14 +26,13 @@ FW_DEFINE_CLASS_WITH(Wall, Selectable, fw::Archivable, registerWallOperations)
 
 Wall* Wall::initWithAccessor(AccessorServices* services, const fw::Dictionary* properties, Node* origin, Node* destination)
 {
-    AccessorFloor* accessor = WNCAccessorScope::floorOf(services);
-    if (!accessor) {
+    if (!WNCAccessorScope::floorOf(services)) {
         fw::logf("%s - %@ == NULL", "-[Wall initWithAccessor:properties:originNode:destinationNode:]", "pAccessor");
         return nullptr;
     }
-    if (!initWithGraphicsLayer(accessor->building))
+    if (!initWithGraphicsLayer(services->buildingLayer()))
         return nullptr;
-    _wallPreInit(accessor->floor, accessor->building, services->document(), origin, destination);
+    _wallPreInit(services->floor(), services->building(), services->document(), origin, destination);
     _buildUnique();
     if (properties)
         _properties->setDictionary(*properties);
@@ -64,8 +62,7 @@ void Wall::_wallPreInit(Floor* floor, Building* building, MyDocument* document, 
     _destinationNode = fw::Ref<Node>(destination);
     retainWallNodes();
     WNCAccessorScope scope(floor, AccessorReason::AdHocRead);
-    AccessorDoc* accessor = scope.get();
-    addStandardProperties(accessor ? accessor->services.get() : nullptr);
+    addStandardProperties(scope.services());
 }
 
 void Wall::retainWallNodes()
@@ -107,19 +104,20 @@ void Wall::calculateSortLevel(AccessorServices*) { setSortLevel(600000); }
 namespace {
 void registerWithFloor(Wall* wall, AccessorServices* services, const char* function)
 {
-    AccessorFloor* accessor = WNCAccessorScope::floorOf(services);
+    Floor* accessorFloor = WNCAccessorScope::floorOf(services) ? services->floor() : nullptr;
     if (!wall->floor()) {
         fw::logf("%s - %@ == NULL", function, "_selectableRefs->floor");
-    } else if (accessor && accessor->floorRefs) {
-        if (auto* map = dynamic_cast<IWallRoomIds*>(accessor->floorRefs->itemToCGIDMap.get()))
+    } else if (accessorFloor) {
+        if (auto* map = dynamic_cast<IWallRoomIds*>(fw::Seam<ITemplateObjectFloors>::get().roomMap(
+                accessorFloor, ITemplateObjectFloors::RoomMap::itemToCGID)))
             map->addWall(wall);
         else
             PlanItem::logAbsentOnce(function, "itemToCGIDMap");
     }
-    AccessorDoc* doc = WNCAccessorScope::docOf(services);
-    if (doc && doc->updateMap) {
-        doc->GetSFMarker()->AddToList(SFMarker::cmdsUpdateLeftMaterial, wall);
-        doc->GetSFMarker()->AddToList(SFMarker::cmdsUpdateRightMaterial, wall);
+    if (services && services->hasUpdateMap()) {
+        ISFQueue* marker = queueOfSFMarker(services->sceneFeedMarker());
+        marker->AddToList(ISFQueue::cmdsUpdateLeftMaterial, wall);
+        marker->AddToList(ISFQueue::cmdsUpdateRightMaterial, wall);
     }
 }
 }  // namespace
@@ -160,9 +158,8 @@ void Wall::deconstructObjects3D(fw::Object*, AccessorServices* services)
     if (_wallRefs->lineContainer)
         fw::Seam<IWallScene>::get().deleteContainer(_wallRefs->lineContainer, services);
     _wallRefs->lineContainer = nullptr;
-    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
-    if (accessor && accessor->updateMap)
-        accessor->GetSFMarker()->AddVanishingWall(this);
+    if (services && services->hasUpdateMap())
+        queueOfSFMarker(services->sceneFeedMarker())->AddVanishingItem(this);
 }
 
 std::vector<void*> Wall::allObjects3D()
@@ -174,13 +171,14 @@ std::vector<void*> Wall::allObjects3D()
 
 void Wall::rq_invokeAllSceneUpdates(SFMarker* marker)
 {
-    if (!marker)
+    ISFQueue* queue = queueOfSFMarker(marker);
+    if (!queue)
         return;
-    marker->AddToList(SFMarker::cmdsUpdateVertices, this);
-    marker->AddChangeCGIDsOnLeftSide(this);
-    marker->AddChangeCGIDsOnRightSide(this);
-    marker->AddToList(SFMarker::cmdsUpdateLeftMaterial, this);
-    marker->AddToList(SFMarker::cmdsUpdateRightMaterial, this);
+    queue->AddToList(ISFQueue::cmdsUpdateVertices, this);
+    queue->AddChangeCGIDsOnLeftSide(this);
+    queue->AddChangeCGIDsOnRightSide(this);
+    queue->AddToList(ISFQueue::cmdsUpdateLeftMaterial, this);
+    queue->AddToList(ISFQueue::cmdsUpdateRightMaterial, this);
 }
 
 bool Wall::_feedHasContainer(const char* function)
@@ -231,25 +229,12 @@ void Wall::sf_updateRightMaterial(SFContext* context)
 // ---------------------------------------------------------------------------
 // Dragging
 
-namespace {
-bool firstSelectedIs(AccessorDoc* accessor, fw::Object* item)
-{
-    return accessor && accessor->newSelection && accessor->newSelection->count() > 0 &&
-        accessor->newSelection->objectAtIndex(0).toObject() == item;
-}
-size_t selectionCount(AccessorDoc* accessor)
-{
-    return accessor && accessor->newSelection ? size_t(accessor->newSelection->count()) : 0;
-}
-}  // namespace
-
 void Wall::beginMoveObject(AccessorServices* services)
 {
-    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
     IPlanItemDragging& dragging = fw::Seam<IPlanItemDragging>::get();
     _wallRefs->moveStartOrigin = fw::Value(origin());
-    if (firstSelectedIs(accessor, this)) {
-        if (selectionCount(accessor) == 1) {
+    if (firstSelectedIs(services, this)) {
+        if (selectionCount(services) == 1) {
             dragging.beginWallDrag(this, origin(), services);
             dragging.keepWallDragStart(this);
         } else {
@@ -264,10 +249,10 @@ bool Wall::moveObjectTo(fw::Point p, fw::Point localCor, AccessorServices* servi
     AccessorDoc* accessor = WNCAccessorScope::docOf(services);
     invalidateWNCInvalRect();
     bool moved = false;
-    if (firstSelectedIs(accessor, this)) {
+    if (firstSelectedIs(services, this)) {
         const fw::Point start = _wallRefs->moveStartOrigin.toPoint();
         std::optional<fw::Point> snapped;
-        if (selectionCount(accessor) == 1) {
+        if (selectionCount(services) == 1) {
             IPlanItemDragging& dragging = fw::Seam<IPlanItemDragging>::get();
             if (dragging.snappingIsActive(services)) {
                 const fw::Point v(p.x - start.x, p.y - start.y);
@@ -297,10 +282,9 @@ bool Wall::moveObjectTo(fw::Point p, fw::Point localCor, AccessorServices* servi
 
 void Wall::endMoveObject(AccessorServices* services)
 {
-    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
     IPlanItemDragging& dragging = fw::Seam<IPlanItemDragging>::get();
-    if (firstSelectedIs(accessor, this)) {
-        if (selectionCount(accessor) == 1) {
+    if (firstSelectedIs(services, this)) {
+        if (selectionCount(services) == 1) {
             dragging.endWallDrag(this, origin(), services);
             dragging.prepareUndoMoveWall(this, services);
         } else {

@@ -12,9 +12,7 @@
 #include "Classes/Model/Node.h"
 #include "Classes/Model/NodeSurroundingsSeams.h"
 #include "Classes/Model/WNCAccessorScope.h"
-#include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IModelDocument.h"
-#include "Classes/Transactions/SFMarker.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Graphics/BezierPath.h"
 
@@ -276,8 +274,8 @@ void Wall::_handleWNCChange()
 {
     _handleWNCChangeWithoutSceneUpdates();
     WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
-    if (AccessorDoc* accessor = scope.get(); accessor && accessor->updateMap)
-        accessor->GetSFMarker()->AddToList(SFMarker::cmdsUpdateVertices, this);
+    if (AccessorServices* accessor = scope.services(); accessor && accessor->hasUpdateMap())
+        queueOfSFMarker(accessor->sceneFeedMarker())->AddToList(ISFQueue::cmdsUpdateVertices, this);
 }
 
 void Wall::triggerWNCChange()
@@ -305,7 +303,7 @@ void Wall::triggerWNCChange()
     if (!floor())
         return;
     WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
-    AccessorDoc* accessor = scope.get();
+    AccessorServices* accessor = scope.services();
     if (!accessor)
         return;
     INodeSurroundings& surroundings = fw::Seam<INodeSurroundings>::get();

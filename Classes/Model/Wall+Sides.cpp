@@ -11,9 +11,7 @@
 #include "Classes/Model/IRoomMaps.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/WNCAccessorScope.h"
-#include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/PlanItem.h"
-#include "Classes/Transactions/SFMarker.h"
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
@@ -57,10 +55,8 @@ fw::Object* ceilingWithUnique(Wall* wall, const QString& unique, AccessorService
 {
     if (unique.isNull() || !wall->floor())
         return nullptr;
-    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
     WNCAccessorScope scope(wall->floor(), AccessorReason::AdHocRead, false);
-    if (!accessor)
-        accessor = scope.get();
+    AccessorDoc* accessor = WNCAccessorScope::docOf(services ? services : scope.services());
     return accessor ? wall->floor()->getCeilingForUnique(unique, *accessor) : nullptr;
 }
 }  // namespace
@@ -364,10 +360,10 @@ fw::Value Wall::valueForKeyPath(const QString& keyPath)
 void Wall::setValueForKeyPath(const fw::Value& value, const QString& keyPath)
 {
     WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
-    _setValue_forKeyPath_accessor(value, keyPath, scope.get());
+    _setValue_forKeyPath_accessor(value, keyPath, scope.services());
 }
 
-void Wall::_setValue_forKeyPath_accessor(const fw::Value& value, const QString& keyPath, AccessorDoc* accessor)
+void Wall::_setValue_forKeyPath_accessor(const fw::Value& value, const QString& keyPath, AccessorServices* accessor)
 {
     const fw::Value old = valueForKeyPath(keyPath);
     const bool geometry = keyPath == "properties.lineWidth" || keyPath == "properties.delta" ||
@@ -398,12 +394,12 @@ void Wall::_setValue_forKeyPath_accessor(const fw::Value& value, const QString& 
     }
     const bool left = keyPath == "properties.mconfig_id_leftTexture";
     if ((left || keyPath == "properties.mconfig_id_rightTexture") && old.toString() != value.toString()) {
-        if (accessor && accessor->updateMap) {
-            SFMarker* marker = accessor->GetSFMarker();
-            marker->AddToList(left ? SFMarker::cmdsUpdateLeftMaterial : SFMarker::cmdsUpdateRightMaterial, this);
+        if (accessor && accessor->hasUpdateMap()) {
+            SFMarker* marker = accessor->sceneFeedMarker();
+            queueOfSFMarker(marker)->AddToList(left ? ISFQueue::cmdsUpdateLeftMaterial : ISFQueue::cmdsUpdateRightMaterial, this);
             for (const fw::Value& g : *_gaps)
                 if (auto* gap = dynamic_cast<ISFItem_Gap*>(g.toObject()))
-                    gap->sf_updateWallMaterials(marker);
+                    gap->sf_updateWallMaterials(contextOfSFMarker(marker));
         }
         invalidateBounds();
         PlanItem::logAbsentOnce("-[Wall _setValue:forKeyPath:accessor:]", "MConfigUpdater");
@@ -452,15 +448,14 @@ void Wall::fieldEditorsWillBeRebuilt(AccessorServices* accessor)
 void Wall::showSCEditorPanel()
 {
     WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
-    _showSCEditorPanel(scope.get());
+    _showSCEditorPanel(scope.services());
 }
 
-void Wall::_showSCEditorPanel(AccessorDoc* accessor)
+void Wall::_showSCEditorPanel(AccessorServices* services)
 {
     static const char* const function = "-[Wall(Selectable) _showSCEditorPanel:]";
     fw::Object* sender = this;
     if (!isFreeWall()) {
-        AccessorServices* services = accessor ? accessor->services.get() : nullptr;
         sender = hasLeftSideCeiling() ? leftSideCeiling(services) : rightSideCeiling(services);
         if (!sender) {
             fw::logf("%s - %@ == NULL", function, "ceiling");

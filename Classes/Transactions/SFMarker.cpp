@@ -62,6 +62,7 @@ AccessorServices* servicesOfSFContext(SFContext* context)
 }
 
 SFContext* contextOfSFMarker(SFMarker* marker) { return marker; }
+ISFQueue* queueOfSFMarker(SFMarker* marker) { return marker; }
 
 // ---------------------------------------------------------------------------
 // Dock and undock requests
