@@ -8,7 +8,7 @@
 #include "Classes/Model/GraphicsView.h"
 #include "Classes/Model/TemplateObjectSeams.h"
 #include "Classes/Transactions/AccessorDoc.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/UndoFacade.h"
 #include "Classes/Transactions/UndoGapUtils.h"
 #include "Classes/Transactions/UndoMoveUtils.h"

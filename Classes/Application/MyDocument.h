@@ -13,7 +13,7 @@
 #include "Classes/Materials/LibraryController.h"
 #include "Classes/Materials/MaterialConfig.h"
 #include "Classes/Materials/MaterialDocument.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Object.h"

@@ -66,6 +66,7 @@
 #include "Classes/Model/FurnitureSeams.h"
 #include "Classes/Model/ModelSeams.h"
 #include "Classes/Model/NodeSurroundingsSeams.h"
+#include "Classes/Model/WNCFloorSeams.h"
 #include "Classes/Model/ViewInstructionSeams.h"
 #include "Classes/Model/WallSceneSeams.h"
 #include "Classes/Transactions/AccessorServicesBridge.h"
@@ -107,6 +108,7 @@ void connectServices()
     fw::Seam<IAccessorRegistry>::install(&transactionsAccessorRegistry());
     fw::Seam<IPlanFloors>::install(&buildingPlanFloors());
     fw::Seam<INodeSurroundings>::install(&buildingNodeSurroundings());
+    fw::Seam<IWNCFloors>::install(&buildingWNCFloors());
     fw::Seam<IRenderSceneBuilding>::install(&buildingRenderScene());
     fw::Seam<IRoomUpdaters>::install(&buildingRoomUpdaters());
     fw::Seam<IModelUpdaters>::install(&buildingModelUpdaters());

@@ -5,7 +5,7 @@
 #include "Classes/Building/FloorSortOrder.h"
 
 #include "Classes/Transactions/AccessorDoc.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
 #include "Classes/Transactions/UndoFacade.h"
 #include "Classes/Transactions/UndoFloorCommands.h"

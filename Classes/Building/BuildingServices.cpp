@@ -2,15 +2,17 @@
 
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorItemFactory.h"
 #include "Classes/Building/FloorRefs.h"
 #include "Classes/Building/ModelQuery.h"
 #include "Classes/Building/StackDesc.h"
 #include "Classes/Model/WNCAccessorScope.h"
-#include "Classes/Transactions/AccessorDoc.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Model/GraphicsBaseObject.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/NodeSurroundingsSeams.h"
+#include "Classes/Model/WNCFloorSeams.h"
 #include "Platform/Archive/KeyedArchiver.h"
 #include "Platform/Archive/KeyedUnarchiver.h"
 
@@ -60,11 +62,19 @@ public:
     }
     Building* buildingWhileDecoding(fw::KeyedUnarchiver& coder, Floor* floor) override
     {
-        return Node::buildingWhileDecoding(coder, floor);
+        Building* building = nullptr;
+        if (coder.respondsToSelector("building"))
+            building = dynamic_cast<Building*>(coder.performSelector("building").toObject());
+        if (!building && floor)
+            building = floor->building();
+        return building;
     }
     MyDocument* documentWhileDecoding(fw::KeyedUnarchiver& coder, Floor* floor) override
     {
-        return Node::documentWhileDecoding(coder, floor);
+        IModelDocument* document = Floor::documentBeingRead(coder);
+        if (!document && floor)
+            document = floor->document();
+        return document ? document->myDocument() : nullptr;
     }
     QString nextGapUnique(Floor* floor) override
     {
@@ -104,6 +114,49 @@ IPlanFloors& buildingPlanFloors()
 }
 
 namespace {
+class WNCFloors final : public IWNCFloors {
+public:
+    IModelDocument* modelDocument(Floor* floor) override { return floor ? floor->document() : nullptr; }
+    fw::Object* wallToCeilingMap(Floor* floor) override { return floor ? floor->floorRefs().wallToCeilingMap.get() : nullptr; }
+    fw::Object* dockingNode(Floor* floor) override { return floor ? floor->dockingNode() : nullptr; }
+    fw::Object* ceilingForUnique(Floor* floor, const QString& unique, AccessorServices& accessor) override
+    {
+        AccessorDoc* a = accessor.transaction();
+        return floor && a ? floor->getCeilingForUnique(unique, *a) : nullptr;
+    }
+    void dragSelectionDependentObjectsAbout(Floor* floor, fw::Point vector, AccessorServices& accessor) override
+    {
+        if (AccessorDoc* a = accessor.transaction(); floor && a)
+            floor->dragSelectionDependentObjectsAbout(vector, *a);
+    }
+    float extWallForcedOpacity(Building* building, AccessorServices& accessor) override
+    {
+        AccessorDoc* a = accessor.transaction();
+        return building && a ? building->getCurrentExtWallForcedOpacity(*a) : 1.0f;
+    }
+    QString brickConfigID(Building* building) override { return building ? building->brickConfigID() : QString(); }
+    QString brickStubConfigID(Building* building) override
+    {
+        return building ? building->brickStubConfigID() : QString();
+    }
+    float defaultWallWidth(Building* building) override { return building ? building->defaultWallWidth() : 0.0f; }
+    QString defaultWallTextureConfigID(Building* building) override
+    {
+        return building ? building->defaultWallTextureConfigID() : QString("");
+    }
+    void setBrickTextureWithUndo(Building* building, const fw::Value& configID, AccessorServices& accessor,
+                                 bool force) override
+    {
+        if (AccessorDoc* a = accessor.transaction(); building && a)
+            building->gboUndoSupportSetPropertyValue(configID, "mconfig_id_brickTexture", *a, force);
+    }
+    void deleteNode(Node* node, AccessorServices& accessor) override
+    {
+        if (AccessorFloor* a = accessor.floorTransaction())
+            FloorItemFactory::deleteNode(node, *a);
+    }
+};
+
 struct BuildingNodeSurroundings final : INodeSurroundings {
     fw::Ref<fw::Array> ceilingsForNode(Node* node, AccessorServices& accessor, Floor* floor) override
     {
@@ -122,6 +175,12 @@ struct BuildingNodeSurroundings final : INodeSurroundings {
     }
 };
 }  // namespace
+
+IWNCFloors& buildingWNCFloors()
+{
+    static WNCFloors floors;
+    return floors;
+}
 
 INodeSurroundings& buildingNodeSurroundings()
 {

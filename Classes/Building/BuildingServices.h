@@ -13,3 +13,6 @@ IFurnitureFloors& buildingFurnitureFloors();
 
 struct INodeSurroundings;
 INodeSurroundings& buildingNodeSurroundings();
+
+struct IWNCFloors;
+IWNCFloors& buildingWNCFloors();

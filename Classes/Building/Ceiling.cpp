@@ -13,7 +13,7 @@
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/IACBehaviour.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/UndoFacade.h"
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Format.h"

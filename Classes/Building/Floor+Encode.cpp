@@ -9,7 +9,7 @@
 #include "Classes/Model/Stair.h"
 #include "Classes/Model/Wall.h"
 
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 
 #include "Platform/Archive/KeyedArchiver.h"
 #include "Platform/Archive/KeyedUnarchiver.h"

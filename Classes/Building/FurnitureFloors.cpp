@@ -5,7 +5,7 @@
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Model/FurnitureSeams.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 
 namespace {
 class BuildingFurnitureFloors final : public IFurnitureFloors {

@@ -1,7 +1,7 @@
 // The node's scene objects and scene feed, and the operations other subsystems send by name.
 #include "Classes/Model/Node.h"
 
-#include "Classes/Building/Floor.h"
+#include "Classes/Model/WNCFloorSeams.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/Model/WallSceneSeams.h"
@@ -11,7 +11,7 @@
 void Node::constructObjects3D(fw::Object*, AccessorServices* services)
 {
     static const char* const function = "-[Node(Selectable) constructObjects3D:accessor:]";
-    if (!floor() || !floor()->document())
+    if (!fw::Seam<IWNCFloors>::get().modelDocument(floor()))
         fw::logf("%s - %@ == NULL", function, "_document");
     if (_nodeRefs->nodeContainer) {
         fw::logf("%s - %@ != NULL", function, "_nodeRefs->nodeContainer");

@@ -9,13 +9,12 @@
 #include "Classes/Model/ModelSeams.h"
 
 #include "Classes/Base/ObjectExt.h"
-#include "Classes/Building/Building.h"
-#include "Classes/Building/Floor.h"
-#include "Classes/Building/FloorItemFactory.h"
 #include "Classes/Base/LineGeometry.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Model/WNCAccessorScope.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
+#include "Classes/Model/TemplateObjectSeams.h"
+#include "Classes/Model/WNCFloorSeams.h"
 #include "Classes/Transactions/PlanItem.h"
 #include "Platform/Archive/KeyedArchiver.h"
 #include "Platform/Archive/KeyedUnarchiver.h"
@@ -60,7 +59,8 @@ void Node::_nodePreInit(Floor* floor, Building* building, MyDocument* document)
 {
     if (!floor)
         fw::logf("%s - %@ == NULL", "-[Node(PreInit) _nodePreInit:building:document:]", "pFloor");
-    resetSelectableRefsWithDocument(document, building, floor, building);
+    resetSelectableRefsWithDocument(document, building, floor,
+                                    fw::Seam<ITemplateObjectFloors>::get().buildingLayer(building));
     _unique = QString();
     _walls.clear();
     _syncWallsArray();
@@ -83,36 +83,18 @@ void Node::addStandardProperties()
 void Node::encodeWithCoder(fw::KeyedArchiver& coder)
 {
     Selectable::encodeWithCoder(coder);
-    coder.encodeObject(fw::Value(static_cast<fw::Object*>(floor())), "_floor");
+    fw::Seam<ITemplateObjectFloors>::get().encodeFloor(coder, floor(), "_floor");
     coder.encodeString(_unique, "_unique");
     coder.encodeObject(fw::Value(_wallsArray), "_walls");
-}
-
-Building* Node::buildingWhileDecoding(fw::KeyedUnarchiver& coder, Floor* floor)
-{
-    Building* building = nullptr;
-    if (coder.respondsToSelector("building"))
-        building = dynamic_cast<Building*>(coder.performSelector("building").toObject());
-    if (!building && floor)
-        building = floor->building();
-    return building;
-}
-
-MyDocument* Node::documentWhileDecoding(fw::KeyedUnarchiver& coder, Floor* floor)
-{
-    IModelDocument* document = Floor::documentBeingRead(coder);
-    if (!document && floor)
-        document = floor->document();
-    return document ? document->myDocument() : nullptr;
 }
 
 bool Node::initWithCoder(fw::KeyedUnarchiver& coder)
 {
     if (!Selectable::initWithCoder(coder))
         return false;
-    const fw::Ref<Floor> floor = coder.decodeObjectOfClass<Floor>("_floor");
-    Building* building = buildingWhileDecoding(coder, floor.get());
-    _nodePreInit(floor.get(), building, documentWhileDecoding(coder, floor.get()));
+    ITemplateObjectFloors& floors = fw::Seam<ITemplateObjectFloors>::get();
+    Floor* floor = floors.decodeFloor(coder, "_floor");
+    _nodePreInit(floor, floors.buildingWhileDecoding(coder, floor), floors.documentWhileDecoding(coder, floor));
     setPropertiesFromDecoder(coder);
     _unique = coder.containsValueForKey("_unique") ? coder.decodeStringForKey("_unique") : QString();
     const fw::Ref<fw::Array> walls = coder.decodeArrayOfObjectsOfClass(Wall::staticClass(), "_walls");
@@ -130,7 +112,7 @@ void Node::afterDecodingSetDocumentAndBuildingFromDocument(AccessorServices* acc
 {
     if (!accessor)
         return;
-    resetSelectableRefsWithDocument(accessor->document(), accessor->building(), floor(), accessor->building());
+    resetSelectableRefsWithDocument(accessor->document(), accessor->building(), floor(), accessor->buildingLayer());
 }
 
 void Node::afterDecodingAddToScene(fw::Object* scene, AccessorServices* accessor) { constructObjects3D(scene, accessor); }
@@ -161,7 +143,7 @@ void Node::setUnique(const QString& unique, AccessorServices* services)
 
 void Node::generateNewUnique(AccessorServices* services)
 {
-    IModelDocument* doc = services ? services->modelDocument() : (floor() ? floor()->document() : nullptr);
+    IModelDocument* doc = services ? services->modelDocument() : fw::Seam<IWNCFloors>::get().modelDocument(floor());
     if (!doc) {
         fw::logf("%s - %@ == NULL", "-[Node generateNewUnique:]", "document");
         return;
@@ -346,10 +328,7 @@ fw::Point Node::virtualOrigin()
 
 float Node::_documentZoom() const
 {
-    Floor* f = floor();
-    IModelDocument* d = f ? f->document() : nullptr;
-    const float z = d ? d->zoomFactor() : 1.0f;
-    return z > 0 ? z : 1.0f;
+    return fw::Seam<ITemplateObjectFloors>::get().documentZoomFactor(floor());
 }
 
 float Node::zoomedNodeRadius(float zoom)
@@ -454,7 +433,7 @@ fw::Rect Node::wncInvalRect_IncludingNeighbours()
             for (const auto& v : WallList(other->walls()))
                 r = unite(r, v->detailClipRect(zoom));
     }
-    IModelDocument* doc = floor() ? floor()->document() : nullptr;
+    IModelDocument* doc = fw::Seam<IWNCFloors>::get().modelDocument(floor());
     if (fw::Object* view = doc ? doc->floorView() : nullptr)
         if (const std::optional<fw::Rect> highlight = fw::Seam<IPlanItemDragging>::get().highlightRect(view))
             r = unite(r, *highlight);
@@ -463,7 +442,7 @@ fw::Rect Node::wncInvalRect_IncludingNeighbours()
 
 void Node::invalidateWNCInvalRect()
 {
-    IModelDocument* doc = floor() ? floor()->document() : nullptr;
+    IModelDocument* doc = fw::Seam<IWNCFloors>::get().modelDocument(floor());
     if (auto* view = dynamic_cast<GraphicsView*>(doc ? doc->floorView() : nullptr))
         view->invalidateModelBounds(wncInvalRect_IncludingNeighbours());
 }
@@ -471,13 +450,12 @@ void Node::invalidateWNCInvalRect()
 // ---------------------------------------------------------------------------
 // Flags
 
-bool Node::isDockingNode() { return floor() && floor()->dockingNode() == this; }
+bool Node::isDockingNode() { return floor() && fw::Seam<IWNCFloors>::get().dockingNode(floor()) == this; }
 
 void Node::getForcedOpacityDesc(NodeForcedOpacityDesc* desc, fw::Object*, AccessorServices* services)
 {
-    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
-    if (desc && accessor && building())
-        desc->exterior = building()->getCurrentExtWallForcedOpacity(*accessor);
+    if (desc && WNCAccessorScope::docOf(services) && building())
+        desc->exterior = fw::Seam<IWNCFloors>::get().extWallForcedOpacity(building(), *services);
 }
 
 void Node::calculateSortLevel(AccessorServices*) { setSortLevel(700000); }
@@ -534,8 +512,8 @@ void Node::unlockNode(AccessorServices* services)
         return;
     }
     if (--_nodeRefs->lockCount == 0 && _walls.empty())
-        if (AccessorFloor* accessor = WNCAccessorScope::floorOf(services))
-            FloorItemFactory::deleteNode(this, *accessor);
+        if (WNCAccessorScope::floorOf(services))
+            fw::Seam<IWNCFloors>::get().deleteNode(this, *services);
 }
 
 // ---------------------------------------------------------------------------
@@ -543,14 +521,14 @@ void Node::unlockNode(AccessorServices* services)
 
 bool Node::moveObjectTo(fw::Point target, fw::Point localCor, AccessorServices* services)
 {
-    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
     invalidateWNCInvalRect();
     const fw::Point stored = origin();
     if (!firstSelectedIs(services, this))
         return false;
     if (selectionCount(services) == 1) {
         if (floor())
-            floor()->dragSelectionDependentObjectsAbout(fw::Point(target.x - stored.x, target.y - stored.y), *accessor);
+            fw::Seam<IWNCFloors>::get().dragSelectionDependentObjectsAbout(
+                floor(), fw::Point(target.x - stored.x, target.y - stored.y), *services);
         if (const std::optional<fw::Point> snapped =
                 fw::Seam<IPlanItemDragging>::get().snapNodeOrigin(this, target, localCor, services))
             target = *snapped;
@@ -558,7 +536,8 @@ bool Node::moveObjectTo(fw::Point target, fw::Point localCor, AccessorServices* 
         if (const std::optional<fw::Point> snapped = fw::Seam<ISelectionDragSnapping>::get().snapOrigin(target, services))
             target = *snapped;
         if (floor())
-            floor()->dragSelectionDependentObjectsAbout(fw::Point(target.x - stored.x, target.y - stored.y), *accessor);
+            fw::Seam<IWNCFloors>::get().dragSelectionDependentObjectsAbout(
+                floor(), fw::Point(target.x - stored.x, target.y - stored.y), *services);
     }
     const bool moved = Selectable::moveObjectTo(target, localCor, services);
     if (moved) {

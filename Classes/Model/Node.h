@@ -51,10 +51,6 @@ public:
     void addStandardProperties() override;
     void encodeWithCoder(fw::KeyedArchiver& coder) override;
     bool initWithCoder(fw::KeyedUnarchiver& coder) override;
-    // The building a decoded plan item belongs to: the coder's, else its floor's.
-    static Building* buildingWhileDecoding(fw::KeyedUnarchiver& coder, Floor* floor);
-    // The document being read: the coder's, else the floor's.
-    static MyDocument* documentWhileDecoding(fw::KeyedUnarchiver& coder, Floor* floor);
     void afterDecodingSetDocumentAndBuildingFromDocument(AccessorServices* accessor) override;
     void afterDecodingAddToScene(fw::Object* scene, AccessorServices* accessor) override;
     void documentDidLoadFirstTime(AccessorServices*) override {}

@@ -1,6 +1,6 @@
 #include "Classes/Model/WNCAccessorScope.h"
 
-#include "Classes/Building/Floor.h"
+#include "Classes/Model/WNCFloorSeams.h"
 #include "Classes/Transactions/PlanItem.h"
 
 WNCAccessorScope::WNCAccessorScope(Floor* floor, int reason, bool withUpdates)
@@ -8,7 +8,7 @@ WNCAccessorScope::WNCAccessorScope(Floor* floor, int reason, bool withUpdates)
     services_ = AccessorServices::GetCurrentAccessor();
     if (services_)
         return;
-    IModelDocument* document = floor ? floor->document() : nullptr;
+    IModelDocument* document = floor ? fw::Seam<IWNCFloors>::get().modelDocument(floor) : nullptr;
     if (!document) {
         PlanItem::logAbsentOnce("WNCAccessorScope", "document");
         return;

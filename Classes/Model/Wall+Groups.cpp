@@ -5,7 +5,7 @@
 #include "Classes/Base/LineGeometry.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/WNCAccessorScope.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
 #include "Platform/Core/Log.h"
 

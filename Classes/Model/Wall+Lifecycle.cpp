@@ -3,13 +3,12 @@
 #include "Classes/Model/Wall.h"
 #include "Classes/Model/IRoomMaps.h"
 
-#include "Classes/Building/Building.h"
-#include "Classes/Building/Floor.h"
 #include "Classes/Model/Intersection.h"
 #include "Classes/Model/ModelSeams.h"
 #include "Classes/Model/TemplateObjectSeams.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/WNCAccessorScope.h"
+#include "Classes/Model/WNCFloorSeams.h"
 #include "Classes/Model/WallSceneSeams.h"
 #include "Classes/Transactions/PlanItem.h"
 #include "Platform/Archive/KeyedArchiver.h"
@@ -43,7 +42,7 @@ Wall* Wall::initWithAccessor(AccessorServices* services, const fw::Dictionary* p
 void Wall::_wallPreInit(Floor* floor, Building* building, MyDocument* document, Node* origin, Node* destination)
 {
     static const char* const function = "-[Wall(PreInit) _wallPreInit:building:document:originNode:destinationNode:]";
-    if (!floor || !floor->document())
+    if (!fw::Seam<IWNCFloors>::get().modelDocument(floor))
         fw::logf("%s - %@ == NULL", function, "pDocument");
     if (!building)
         fw::logf("%s - %@ == NULL", function, "pBuilding");
@@ -55,7 +54,8 @@ void Wall::_wallPreInit(Floor* floor, Building* building, MyDocument* document, 
         fw::logf("%s - %@ == NULL", function, "pDestinationNode");
     if (origin && origin == destination)
         fw::logf("%s - %@", function, "pOriginNode == pDestinationNode!");
-    resetSelectableRefsWithDocument(document, building, floor, building);
+    resetSelectableRefsWithDocument(document, building, floor,
+                                    fw::Seam<ITemplateObjectFloors>::get().buildingLayer(building));
     _gaps = fw::make<fw::Array>();
     _wallRefs = std::make_unique<WallRefs>();
     _originNode = fw::Ref<Node>(origin);
@@ -127,7 +127,9 @@ void Wall::documentDidLoadFromDisk(AccessorServices* a) { registerWithFloor(this
 
 void Wall::removeFromDocument(AccessorServices*)
 {
-    if (auto* map = floor() ? dynamic_cast<IWallRoomIds*>(floor()->floorRefs().itemToCGIDMap.get()) : nullptr)
+    if (auto* map = floor() ? dynamic_cast<IWallRoomIds*>(fw::Seam<ITemplateObjectFloors>::get().roomMap(
+                                  floor(), ITemplateObjectFloors::RoomMap::itemToCGID))
+                            : nullptr)
         map->removeWall(this);
 }
 
@@ -144,7 +146,7 @@ void Wall::prepareDelete()
 void Wall::constructObjects3D(fw::Object*, AccessorServices* services)
 {
     static const char* const function = "-[Wall(Selectable) constructObjects3D:accessor:]";
-    if (!floor() || !floor()->document())
+    if (!fw::Seam<IWNCFloors>::get().modelDocument(floor()))
         fw::logf("%s - %@ == NULL", function, floor() ? "_selectableRefs->document" : "_selectableRefs->floor");
     if (_wallRefs->lineContainer) {
         fw::logf("%s - %@ != NULL", function, "_wallRefs->lineContainer");
@@ -246,7 +248,6 @@ void Wall::beginMoveObject(AccessorServices* services)
 
 bool Wall::moveObjectTo(fw::Point p, fw::Point localCor, AccessorServices* services)
 {
-    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
     invalidateWNCInvalRect();
     bool moved = false;
     if (firstSelectedIs(services, this)) {
@@ -272,7 +273,8 @@ bool Wall::moveObjectTo(fw::Point p, fw::Point localCor, AccessorServices* servi
             p = *snapped;
         const fw::Point current = origin();
         if (floor())
-            floor()->dragSelectionDependentObjectsAbout(fw::Point(p.x - current.x, p.y - current.y), *accessor);
+            fw::Seam<IWNCFloors>::get().dragSelectionDependentObjectsAbout(
+                floor(), fw::Point(p.x - current.x, p.y - current.y), *services);
         moved = Selectable::moveObjectTo(p, localCor, services);
     }
     triggerWNCChange();
@@ -340,7 +342,7 @@ fw::Ref<fw::Object> Wall::cpdesc(AccessorServices* accessor)
 void Wall::encodeWithCoder(fw::KeyedArchiver& coder)
 {
     Selectable::encodeWithCoder(coder);
-    coder.encodeObject(fw::Value(static_cast<fw::Object*>(floor())), "_floor");
+    fw::Seam<ITemplateObjectFloors>::get().encodeFloor(coder, floor(), "_floor");
     coder.encodeObject(fw::Value(static_cast<fw::Object*>(_originNode.get())), "_originNode");
     coder.encodeObject(fw::Value(static_cast<fw::Object*>(_destinationNode.get())), "_destinationNode");
     coder.encodeObject(fw::Value(_gaps), "_gaps");
@@ -350,13 +352,14 @@ bool Wall::initWithCoder(fw::KeyedUnarchiver& coder)
 {
     if (!Selectable::initWithCoder(coder))
         return false;
-    const fw::Ref<Floor> floor = coder.decodeObjectOfClass<Floor>("_floor");
+    ITemplateObjectFloors& floors = fw::Seam<ITemplateObjectFloors>::get();
+    Floor* floor = floors.decodeFloor(coder, "_floor");
     const fw::Ref<Node> origin = coder.decodeObjectOfClass<Node>("_originNode");
     const fw::Ref<Node> destination = coder.decodeObjectOfClass<Node>("_destinationNode");
     if (coder.hasFailed())
         return false;
-    Building* building = Node::buildingWhileDecoding(coder, floor.get());
-    _wallPreInit(floor.get(), building, Node::documentWhileDecoding(coder, floor.get()), origin.get(), destination.get());
+    _wallPreInit(floor, floors.buildingWhileDecoding(coder, floor), floors.documentWhileDecoding(coder, floor), origin.get(),
+                 destination.get());
     setPropertiesFromDecoder(coder);
     const fw::Ref<fw::Array> gaps = coder.decodeArrayOfObjectsOfClass(Selectable::staticClass(), "_gaps");
     if (coder.hasFailed())
@@ -372,7 +375,7 @@ bool Wall::initWithCoder(fw::KeyedUnarchiver& coder)
 void Wall::afterDecodingSetDocumentAndBuildingFromDocument(AccessorServices* accessor)
 {
     if (accessor)
-        resetSelectableRefsWithDocument(accessor->document(), accessor->building(), floor(), accessor->building());
+        resetSelectableRefsWithDocument(accessor->document(), accessor->building(), floor(), accessor->buildingLayer());
 }
 
 void Wall::afterDecodingAddToScene(fw::Object* scene, AccessorServices* accessor) { constructObjects3D(scene, accessor); }

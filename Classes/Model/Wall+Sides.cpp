@@ -5,12 +5,12 @@
 
 #include "Classes/Base/ObjectExt.h"
 #include "Classes/Base/SelectorWrap.h"
-#include "Classes/Building/Building.h"
-#include "Classes/Building/Floor.h"
 #include "Classes/Base/LineGeometry.h"
 #include "Classes/Model/IRoomMaps.h"
 #include "Classes/Model/Node.h"
+#include "Classes/Model/TemplateObjectSeams.h"
 #include "Classes/Model/WNCAccessorScope.h"
+#include "Classes/Model/WNCFloorSeams.h"
 #include "Classes/Transactions/PlanItem.h"
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Format.h"
@@ -31,8 +31,9 @@ fw::Object* Wall::_floorMap(const char* which) const
     Floor* f = floor();
     if (!f)
         return nullptr;
-    FloorRefs& refs = f->floorRefs();
-    fw::Object* map = QByteArray(which) == "wallToCeilingMap" ? refs.wallToCeilingMap.get() : refs.itemToCGIDMap.get();
+    fw::Object* map = QByteArray(which) == "wallToCeilingMap"
+        ? fw::Seam<IWNCFloors>::get().wallToCeilingMap(f)
+        : fw::Seam<ITemplateObjectFloors>::get().roomMap(f, ITemplateObjectFloors::RoomMap::itemToCGID);
     if (!map)
         PlanItem::logAbsentOnce("-[Wall floor maps]", which);
     return map;
@@ -56,8 +57,8 @@ fw::Object* ceilingWithUnique(Wall* wall, const QString& unique, AccessorService
     if (unique.isNull() || !wall->floor())
         return nullptr;
     WNCAccessorScope scope(wall->floor(), AccessorReason::AdHocRead, false);
-    AccessorDoc* accessor = WNCAccessorScope::docOf(services ? services : scope.services());
-    return accessor ? wall->floor()->getCeilingForUnique(unique, *accessor) : nullptr;
+    AccessorServices* accessor = WNCAccessorScope::docOf(services) ? services : scope.services();
+    return accessor ? fw::Seam<IWNCFloors>::get().ceilingForUnique(wall->floor(), unique, *accessor) : nullptr;
 }
 }  // namespace
 
@@ -204,7 +205,8 @@ QString Wall::topConfigID()
 {
     if (!building())
         return QString();
-    return isBrickWall() ? building()->brickConfigID() : building()->brickStubConfigID();
+    IWNCFloors& floors = fw::Seam<IWNCFloors>::get();
+    return isBrickWall() ? floors.brickConfigID(building()) : floors.brickStubConfigID(building());
 }
 QString Wall::bottomConfigID() { return topConfigID(); }
 
@@ -221,8 +223,9 @@ void Wall::getForcedOpacityDesc(WallForcedOpacityDesc* desc, fw::Object*, Access
         *desc = WallForcedOpacityDesc{};
         return;
     }
-    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
-    const float x = accessor && building() ? building()->getCurrentExtWallForcedOpacity(*accessor) : 1.0f;
+    const float x = WNCAccessorScope::docOf(services) && building()
+        ? fw::Seam<IWNCFloors>::get().extWallForcedOpacity(building(), *services)
+        : 1.0f;
     desc->left = leftMeshNodeRoomId() != 0 ? 1.0f : x;
     desc->right = rightMeshNodeRoomId() != 0 ? 1.0f : x;
     desc->origin = desc->destination = desc->top = desc->bottom = desc->panel = x;
@@ -243,13 +246,13 @@ void Wall::addStandardProperties(AccessorServices* accessor)
         fw::logf("%s - %@ == NULL", "-[Wall(GBO) addStandardProperties:]", "_floor");
     setUIPropertiesForKey("className");
     setUIPropertiesForKey("propertiesTopic");
-    const float width = building() ? building()->defaultWallWidth() : 0.0f;
+    const float width = building() ? fw::Seam<IWNCFloors>::get().defaultWallWidth(building()) : 0.0f;
     setFloatPropertyForKey("lineWidth", width, 4, 200);
     setUIPropertiesForKey("lineWidth");
     setFloatPropertyForKey("delta", 1, -1, 1);
     setUIPropertiesForKey("deltaIndex");
     setUIPropertiesForKey("showSCEditorPanel");
-    const QString material = building() ? building()->defaultWallTextureConfigID() : QString("");
+    const QString material = building() ? fw::Seam<IWNCFloors>::get().defaultWallTextureConfigID(building()) : QString("");
     setStringPropertyForKey("mconfig_id_leftTexture", material);
     setStringPropertyForKey("mconfig_id_rightTexture", material);
     for (const char* key : {"mconfig_id_topTexture", "mconfig_id_bottomTexture", "mconfig_id_originTexture",
@@ -408,7 +411,7 @@ void Wall::_setValue_forKeyPath_accessor(const fw::Value& value, const QString& 
 
 void Wall::showBrickMaterialPanel(fw::Object*)
 {
-    if (!floor() || !floor()->document()) {
+    if (!fw::Seam<IWNCFloors>::get().modelDocument(floor())) {
         fw::logf("%s - %@ == NULL", "-[Wall showBrickMaterialPanel:]", "_selectableRefs->document");
         return;
     }
@@ -484,12 +487,10 @@ void Wall::gboUndoSupportSetPropertyValue(const fw::Value& value, const QString&
     // A face that looks out of every room shows the building's outer material.
     if (!building())
         return;
-    AccessorDoc* doc = WNCAccessorScope::docOf(accessor);
     WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
-    if (!doc)
-        doc = scope.get();
-    if (doc)
-        building()->gboUndoSupportSetPropertyValue(value, "mconfig_id_brickTexture", *doc, force);
+    AccessorServices* services = WNCAccessorScope::docOf(accessor) ? accessor : scope.services();
+    if (WNCAccessorScope::docOf(services))
+        fw::Seam<IWNCFloors>::get().setBrickTextureWithUndo(building(), value, *services, force);
 }
 
 // ---------------------------------------------------------------------------

@@ -5,7 +5,7 @@
 #include "Classes/Transactions/ACBehaviour_BG.h"
 #include "Classes/Transactions/ACBehaviour_Floor.h"
 #include "Classes/Transactions/AccessorDoc.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"

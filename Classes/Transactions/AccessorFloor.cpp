@@ -4,7 +4,7 @@
 #include "Classes/Model/XMLSelectable.h"
 
 #include "Classes/Transactions/IACBehaviour.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
 
 #include "Classes/Building/Building.h"

@@ -3,7 +3,7 @@
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Transactions/UpdateMap.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/SFMarker.h"
 
 #include "Classes/Model/GraphicsBaseObject.h"

@@ -3,7 +3,7 @@
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Transactions/IDocumentScene.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
 #include "Classes/Transactions/UpdateMap.h"
 

@@ -12,7 +12,7 @@
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Dictionary.h"

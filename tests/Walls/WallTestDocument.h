@@ -2,7 +2,7 @@
 // The document of a plan built in code: zoom settable, uniques counted; a view and a scene only
 // where a test gives them.
 
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 
 #include "Platform/Core/Format.h"
 

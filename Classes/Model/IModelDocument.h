@@ -1,6 +1,6 @@
 #pragma once
-// What the transactions and the building need of the document that owns the model. The
-// document class of the application shell implements it; the model keeps it unretained.
+// What the plan objects, the transactions and the building need of the document that owns the
+// model. The document class of the application shell implements it; the model keeps it unretained.
 
 #include <QtCore/QString>
 
