@@ -1,6 +1,7 @@
 #include "Classes/Building/BuildingServices.h"
 
 #include "Classes/Building/Building.h"
+#include "Classes/Building/Ceiling.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorItemFactory.h"
 #include "Classes/Building/FloorRefs.h"
@@ -124,6 +125,7 @@ public:
         AccessorDoc* a = accessor.transaction();
         return floor && a ? floor->getCeilingForUnique(unique, *a) : nullptr;
     }
+    bool isCeiling(fw::Object* item) override { return dynamic_cast<Ceiling*>(item) != nullptr; }
     void dragSelectionDependentObjectsAbout(Floor* floor, fw::Point vector, AccessorServices& accessor) override
     {
         if (AccessorDoc* a = accessor.transaction(); floor && a)

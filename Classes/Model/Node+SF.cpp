@@ -5,8 +5,8 @@
 #include "Classes/Model/Wall.h"
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/Model/WallSceneSeams.h"
-#include "Classes/Transactions/PlanItem.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Seam.h"
 
 void Node::constructObjects3D(fw::Object*, AccessorServices* services)
 {
@@ -75,7 +75,7 @@ void Node::collectInspectorObjects(const fw::Value& set)
     if (!_nodeRefs->nodeContainer)
         fw::logf("%s - %@", "-[Node(Node_InspectorObjects) collectInspectorObjects:]", "attempt to insert null pointer");
     else  // the set that takes the container comes with the scene containers
-        PlanItem::logAbsentOnce("-[Node(Node_InspectorObjects) collectInspectorObjects:]", "InspectorObjectNodeSet");
+        fw::logAbsentOnce("-[Node(Node_InspectorObjects) collectInspectorObjects:]", "InspectorObjectNodeSet");
 }
 
 // ---------------------------------------------------------------------------

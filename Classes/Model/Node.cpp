@@ -15,10 +15,10 @@
 #include "Classes/Model/IModelDocument.h"
 #include "Classes/Model/TemplateObjectSeams.h"
 #include "Classes/Model/WNCFloorSeams.h"
-#include "Classes/Transactions/PlanItem.h"
 #include "Platform/Archive/KeyedArchiver.h"
 #include "Platform/Archive/KeyedUnarchiver.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Seam.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -276,7 +276,7 @@ void Node::wncGetMinHeight(float* minHeight, float* maxHeight, AccessorServices*
     // The wall end heights come from the walls' container update data, which the scene
     // containers build; until they exist no wall contributes.
     if (!nonVirtualWalls().empty())
-        PlanItem::logAbsentOnce("-[Node wncGetMinHeight:maxHeight:accessor:]", "WallContainerUpdateData");
+        fw::logAbsentOnce("-[Node wncGetMinHeight:maxHeight:accessor:]", "WallContainerUpdateData");
     if (lo == FLT_MAX)
         lo = 0;
     if (hi == -FLT_MAX)
@@ -718,5 +718,5 @@ void Node::_showSCEditorPanel(AccessorServices* accessor)
             ceiling = ceilings->objectAtIndex(ceilings->count() - 1).toObject();
     // The document's sloped-ceiling editor belongs to the application shell.
     (void)ceiling;
-    PlanItem::logAbsentOnce("-[Node _showSCEditorPanel:]", "showSCEditorPanelWithFieSender:accessor:");
+    fw::logAbsentOnce("-[Node _showSCEditorPanel:]", "showSCEditorPanelWithFieSender:accessor:");
 }

@@ -1,7 +1,6 @@
 #include "Classes/Model/WNCAccessorScope.h"
 
 #include "Classes/Model/WNCFloorSeams.h"
-#include "Classes/Transactions/PlanItem.h"
 
 WNCAccessorScope::WNCAccessorScope(Floor* floor, int reason, bool withUpdates)
 {
@@ -10,7 +9,7 @@ WNCAccessorScope::WNCAccessorScope(Floor* floor, int reason, bool withUpdates)
         return;
     IModelDocument* document = floor ? fw::Seam<IWNCFloors>::get().modelDocument(floor) : nullptr;
     if (!document) {
-        PlanItem::logAbsentOnce("WNCAccessorScope", "document");
+        fw::logAbsentOnce("WNCAccessorScope", "document");
         return;
     }
     own_ = AccessorServices::makeAccessorOnModelDocument(document, reason, withUpdates);

@@ -10,6 +10,7 @@ struct AbsentWNCFloors final : IWNCFloors {
         fw::logMissing("-[Floor getCeilingForUnique:accessor:]");
         return nullptr;
     }
+    bool isCeiling(fw::Object*) override { fw::logMissing("-[Ceiling class]"); return false; }
     void dragSelectionDependentObjectsAbout(Floor*, fw::Point, AccessorServices&) override
     {
         fw::logMissing("-[Floor dragSelectionDependentObjectsAbout:accessor:]");

@@ -29,6 +29,7 @@ struct IWNCFloors {
     virtual fw::Object* wallToCeilingMap(Floor* floor) = 0;
     virtual fw::Object* dockingNode(Floor* floor) = 0;
     virtual fw::Object* ceilingForUnique(Floor* floor, const QString& unique, AccessorServices& accessor) = 0;
+    virtual bool isCeiling(fw::Object* item) = 0;
     virtual void dragSelectionDependentObjectsAbout(Floor* floor, fw::Point vector, AccessorServices& accessor) = 0;
 
     virtual float extWallForcedOpacity(Building* building, AccessorServices& accessor) = 0;

@@ -4,9 +4,9 @@
 #include "Classes/Base/ObjectExt.h"
 #include "Classes/Base/LineGeometry.h"
 #include "Classes/Model/Node.h"
+#include "Classes/Model/PlanItemUndo.h"
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/Model/IModelDocument.h"
-#include "Classes/Transactions/PlanItem.h"
 #include "Platform/Core/Log.h"
 
 #include <algorithm>
@@ -227,11 +227,10 @@ void Wall::flipDelta()
 void Wall::_flipDelta(AccessorServices* accessor)
 {
     if (IModelDocument* document = accessor ? accessor->modelDocument() : nullptr) {
-        fw::Object* facade = document->undoFacade();
-        if (facade)
-            PlanItem::send(facade, "prepareUndoFlipWallOrientation:accessor:", {fw::Value(this), accessor->wrapped()});
+        if (auto* facade = dynamic_cast<IPlanItemUndo*>(document->undoFacade()))
+            facade->prepareUndoFlipWallOrientation(this, accessor);
         else
-            PlanItem::logAbsentOnce("-[Wall _flipDelta:]", "undoFacade");
+            fw::logAbsentOnce("-[Wall _flipDelta:]", "undoFacade");
     }
     if (delta() > 0)
         alignRight();

@@ -10,10 +10,10 @@
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/Model/WNCFloorSeams.h"
 #include "Classes/Model/WallSceneSeams.h"
-#include "Classes/Transactions/PlanItem.h"
 #include "Platform/Archive/KeyedArchiver.h"
 #include "Platform/Archive/KeyedUnarchiver.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Seam.h"
 
 #include <cmath>
 
@@ -112,7 +112,7 @@ void registerWithFloor(Wall* wall, AccessorServices* services, const char* funct
                 accessorFloor, ITemplateObjectFloors::RoomMap::itemToCGID)))
             map->addWall(wall);
         else
-            PlanItem::logAbsentOnce(function, "itemToCGIDMap");
+            fw::logAbsentOnce(function, "itemToCGIDMap");
     }
     if (services && services->hasUpdateMap()) {
         ISFQueue* marker = queueOfSFMarker(services->sceneFeedMarker());

@@ -11,10 +11,10 @@
 #include "Classes/Model/TemplateObjectSeams.h"
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/Model/WNCFloorSeams.h"
-#include "Classes/Transactions/PlanItem.h"
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Seam.h"
 
 #include <cmath>
 
@@ -35,7 +35,7 @@ fw::Object* Wall::_floorMap(const char* which) const
         ? fw::Seam<IWNCFloors>::get().wallToCeilingMap(f)
         : fw::Seam<ITemplateObjectFloors>::get().roomMap(f, ITemplateObjectFloors::RoomMap::itemToCGID);
     if (!map)
-        PlanItem::logAbsentOnce("-[Wall floor maps]", which);
+        fw::logAbsentOnce("-[Wall floor maps]", which);
     return map;
 }
 
@@ -405,7 +405,7 @@ void Wall::_setValue_forKeyPath_accessor(const fw::Value& value, const QString& 
                     gap->sf_updateWallMaterials(contextOfSFMarker(marker));
         }
         invalidateBounds();
-        PlanItem::logAbsentOnce("-[Wall _setValue:forKeyPath:accessor:]", "MConfigUpdater");
+        fw::logAbsentOnce("-[Wall _setValue:forKeyPath:accessor:]", "MConfigUpdater");
     }
 }
 
@@ -415,7 +415,7 @@ void Wall::showBrickMaterialPanel(fw::Object*)
         fw::logf("%s - %@ == NULL", "-[Wall showBrickMaterialPanel:]", "_selectableRefs->document");
         return;
     }
-    PlanItem::logAbsentOnce("-[Wall showBrickMaterialPanel:]", "showBrickMaterialPanel:");
+    fw::logAbsentOnce("-[Wall showBrickMaterialPanel:]", "showBrickMaterialPanel:");
 }
 
 namespace {
@@ -462,14 +462,14 @@ void Wall::_showSCEditorPanel(AccessorServices* services)
         sender = hasLeftSideCeiling() ? leftSideCeiling(services) : rightSideCeiling(services);
         if (!sender) {
             fw::logf("%s - %@ == NULL", function, "ceiling");
-        } else if (!PlanItem::isKindOfClassNamed(sender, "Ceiling")) {
+        } else if (!fw::Seam<IWNCFloors>::get().isCeiling(sender)) {
             fw::logf("%s - %@", function, "![ceiling isKindOfClass:[Ceiling class]]");
             sender = nullptr;
         }
     }
     // The document's sloped-ceiling editor belongs to the application shell.
     (void)sender;
-    PlanItem::logAbsentOnce(function, "showSCEditorPanelWithFieSender:accessor:");
+    fw::logAbsentOnce(function, "showSCEditorPanelWithFieSender:accessor:");
 }
 
 void Wall::gboUndoSupportSetPropertyValue(const fw::Value& value, const QString& key, AccessorServices* accessor, bool force)

@@ -130,19 +130,7 @@ bool isMemberOfClassNamed(const fw::Object* item, const QString& className)
     return item && item->className() == className;
 }
 
-void logAbsentOnce(const char* function, const char* what)
-{
-    static std::mutex m;
-    static QSet<QString> logged;
-    const QString key = QLatin1String(function) + QLatin1Char(' ') + QLatin1String(what);
-    {
-        std::lock_guard<std::mutex> g(m);
-        if (logged.contains(key))
-            return;
-        logged.insert(key);
-    }
-    fw::logf("%s - %@ == NULL", function, QString::fromLatin1(what));
-}
+void logAbsentOnce(const char* function, const char* what) { fw::logAbsentOnce(function, what); }
 
 QString unique(fw::Object* item) { return send(item, "unique").toString(); }
 
