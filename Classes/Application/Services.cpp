@@ -67,6 +67,7 @@
 #include "Classes/Model/ModelSeams.h"
 #include "Classes/Model/NodeSurroundingsSeams.h"
 #include "Classes/Model/WNCFloorSeams.h"
+#include "Classes/Transactions/TransactionFloors.h"
 #include "Classes/Model/ViewInstructionSeams.h"
 #include "Classes/Model/WallSceneSeams.h"
 #include "Classes/Transactions/AccessorServicesBridge.h"
@@ -109,6 +110,7 @@ void connectServices()
     fw::Seam<IPlanFloors>::install(&buildingPlanFloors());
     fw::Seam<INodeSurroundings>::install(&buildingNodeSurroundings());
     fw::Seam<IWNCFloors>::install(&buildingWNCFloors());
+    fw::Seam<ITransactionFloors>::install(&buildingTransactionFloors());
     fw::Seam<IRenderSceneBuilding>::install(&buildingRenderScene());
     fw::Seam<IRoomUpdaters>::install(&buildingRoomUpdaters());
     fw::Seam<IModelUpdaters>::install(&buildingModelUpdaters());

@@ -4,11 +4,14 @@
 #include "Classes/Building/Ceiling.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorItemFactory.h"
+#include "Classes/Building/BuildingRefs.h"
+#include "Classes/Building/FloorInternals.h"
 #include "Classes/Building/FloorRefs.h"
 #include "Classes/Building/ModelQuery.h"
 #include "Classes/Building/StackDesc.h"
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/TransactionFloors.h"
 #include "Classes/Model/IModelDocument.h"
 #include "Classes/Model/GraphicsBaseObject.h"
 #include "Classes/Model/Node.h"
@@ -159,6 +162,52 @@ public:
     }
 };
 
+class TransactionFloors final : public ITransactionFloors {
+public:
+    fw::Array* floorList(Floor* floor, FloorList which) override
+    {
+        if (!floor)
+            return nullptr;
+        switch (which) {
+        case FloorList::Items: return floor->floorRefs().items.get();
+        case FloorList::Walls: return floor->floorInternals().walls.get();
+        case FloorList::Nodes: return floor->floorInternals().nodes.get();
+        case FloorList::Ceilings: return floor->floorRefs().ceilings.get();
+        case FloorList::CeilingGroups: return floor->floorRefs().ceilingGroups.get();
+        case FloorList::Gaps: return floor->floorInternals().gaps.get();
+        case FloorList::Furnitures: return floor->floorInternals().furnitures.get();
+        }
+        return nullptr;
+    }
+    FloorRefs* floorRefs(Floor* floor) override { return floor ? &floor->floorRefs() : nullptr; }
+    IModelDocument* document(Floor* floor) override { return floor ? floor->document() : nullptr; }
+    Building* building(Floor* floor) override { return floor ? floor->building() : nullptr; }
+    QString sourceFloorUnique(Floor* floor) override { return floor ? floor->sourceFloorUnique() : QString(); }
+    Floor* asFloor(const fw::Value& value) override { return value.as<Floor>(); }
+    fw::Object* asObject(Floor* floor) override { return floor; }
+    fw::Array* floors(Building* building) override { return building ? building->floors() : nullptr; }
+    Floor* selectedFloor(Building* building) override { return building ? building->selectedFloor() : nullptr; }
+    void selectFloor(Building* building, Floor* floor) override
+    {
+        if (building)
+            building->selectFloor(floor);
+    }
+    GraphicsLayer* layer(Building* building) override { return building; }
+    fw::Object* cameraRep(Building* building) override
+    {
+        return building ? building->buildingRefs().cameraRep.get() : nullptr;
+    }
+    void setCameraRep(Building* building, fw::Object* cameraRep) override
+    {
+        if (building)
+            building->buildingRefs().cameraRep = fw::Ref<fw::Object>(cameraRep);
+    }
+    fw::Object* multiSelectionRep(Building* building) override
+    {
+        return building ? building->buildingRefs().multiSelectionRep.get() : nullptr;
+    }
+};
+
 struct BuildingNodeSurroundings final : INodeSurroundings {
     fw::Ref<fw::Array> ceilingsForNode(Node* node, AccessorServices& accessor, Floor* floor) override
     {
@@ -177,6 +226,12 @@ struct BuildingNodeSurroundings final : INodeSurroundings {
     }
 };
 }  // namespace
+
+ITransactionFloors& buildingTransactionFloors()
+{
+    static TransactionFloors floors;
+    return floors;
+}
 
 IWNCFloors& buildingWNCFloors()
 {

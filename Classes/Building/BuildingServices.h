@@ -14,5 +14,8 @@ IFurnitureFloors& buildingFurnitureFloors();
 struct INodeSurroundings;
 INodeSurroundings& buildingNodeSurroundings();
 
+struct ITransactionFloors;
+ITransactionFloors& buildingTransactionFloors();
+
 struct IWNCFloors;
 IWNCFloors& buildingWNCFloors();
