@@ -5,6 +5,7 @@
 // The baseline fills and strokes every wall's outline in one colour, the least a plan needs.
 // "RoomBoundsEachLayer" draws the same frame with the rooms' bounds computed again in every layer,
 // as before they were kept for the pass.
+#include "Classes/Application/Services.h"
 #include "bench/RatioReport.h"
 #include "bench/WallPlan.h"
 #include "tests/Gaps/GapLibrary.h"
@@ -164,6 +165,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    connectServices();
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter(std::vector<bench::RatioReporter::Pair>{{"StandardStyle", "PlainWalls"}, {"RoomBoundsEachLayer", "StandardStyle"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
