@@ -103,7 +103,6 @@ void registerNodeOperations(fw::Class& c)
         self(o)->unlockNode(AccessorServices::unwrap(arg(a, 0)));
         return fw::Value();
     });
-    c.addProperty("isCursorNode", [=](fw::Object* o) { return fw::Value(self(o)->isCursorNode()); });
     c.addProperty("isDockingNode", [=](fw::Object* o) { return fw::Value(self(o)->isDockingNode()); });
     c.addProperty("height", [=](fw::Object* o) { return fw::Value(self(o)->height()); });
     c.addProperty("offsetToFloor", [=](fw::Object* o) { return fw::Value(self(o)->offsetToFloor()); });

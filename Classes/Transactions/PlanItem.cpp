@@ -136,7 +136,12 @@ QString unique(fw::Object* item) { return send(item, "unique").toString(); }
 
 bool flag(fw::Object* item, const char* selector) { return send(item, selector).toBool(); }
 
-void invalidateBounds(fw::Object* item) { send(item, "invalidateBounds"); }
+void invalidateBounds(fw::Object* item)
+{
+    // Every plan object is a graphics base object; anything else has no bounds to drop.
+    if (auto* gbo = dynamic_cast<GraphicsBaseObject*>(item))
+        gbo->invalidateBounds();
+}
 
 bool checkPointInObject(fw::Object* item, double x, double y)
 {
