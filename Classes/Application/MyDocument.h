@@ -181,7 +181,7 @@ public:
     fw::Object* floorView() override;
     fw::Object* characteristicCache() override { return nullptr; }
     fw::Object* bgContainer() override { return nullptr; }
-    fw::Object* undoFacade() override;
+    UndoFacade* undoFacade() override;
     fw::Object* copyPasteManager() override;
     fw::Object* scene() override;  // the building's scene, made with the window
     BuildingScene* buildingScene() const { return _scene.get(); }

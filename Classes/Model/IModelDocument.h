@@ -10,6 +10,7 @@ class UndoManager;
 }
 class Building;
 class MyDocument;
+class UndoFacade;
 
 class IModelDocument {
 public:
@@ -27,7 +28,7 @@ public:
     virtual void updateChangeCount(int change) = 0;  // 0: change done (marks the document edited)
     virtual fw::Object* characteristicCache() = 0;
     virtual fw::Object* bgContainer() = 0;
-    virtual fw::Object* undoFacade() = 0;
+    virtual UndoFacade* undoFacade() = 0;
     virtual fw::Object* materialConfig() = 0;  // the material table
     virtual int extWallForcedOpacity() = 0;
 

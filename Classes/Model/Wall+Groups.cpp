@@ -7,6 +7,7 @@
 #include "Classes/Model/PlanItemUndo.h"
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/Model/IModelDocument.h"
+#include "Classes/Model/ModelSeams.h"
 #include "Platform/Core/Log.h"
 
 #include <algorithm>
@@ -226,8 +227,8 @@ void Wall::flipDelta()
 
 void Wall::_flipDelta(AccessorServices* accessor)
 {
-    if (IModelDocument* document = accessor ? accessor->modelDocument() : nullptr) {
-        if (auto* facade = dynamic_cast<IPlanItemUndo*>(document->undoFacade()))
+    if (accessor && accessor->modelDocument()) {
+        if (IPlanItemUndo* facade = fw::Seam<IDocumentServices>::get().undoFacade(accessor->document()))
             facade->prepareUndoFlipWallOrientation(this, accessor);
         else
             fw::logAbsentOnce("-[Wall _flipDelta:]", "undoFacade");

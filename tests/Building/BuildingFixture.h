@@ -38,14 +38,14 @@ public:
     fw::Object* scene() override { return scene_; }
     fw::Object* copyPasteManager() override { return copyPasteManager_; }
     fw::Object* libDataFactory() override { return libDataFactory_; }
-    fw::Object* undoFacade() override { return undoFacade_; }
+    UndoFacade* undoFacade() override { return undoFacade_; }
 
     Building* building_ = nullptr;
     fw::Object* characteristicCache_ = nullptr;
     fw::Object* scene_ = nullptr;
     fw::Object* copyPasteManager_ = nullptr;
     fw::Object* libDataFactory_ = nullptr;
-    fw::Object* undoFacade_ = nullptr;
+    UndoFacade* undoFacade_ = nullptr;
     fw::Object* floorView_ = nullptr;
     int floorCounter = 0;
     int nodeCounter = 0;
