@@ -2,6 +2,7 @@
 // update a drag makes: rooms found again, the surfaces that stay keep their objects and only
 // those around the node drop their geometry, maps rebuilt) against the full rebuild (every
 // ceiling, group and map made anew, as after loading). Compare the two as a ratio of one run.
+#include "Classes/Application/Services.h"
 #include "bench/WallPlan.h"
 
 #include "Classes/Building/Ceiling.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    connectServices();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

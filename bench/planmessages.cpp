@@ -3,6 +3,7 @@
 // is the plain all-pairs crossing test over the same walls, the search a rebuild would do
 // without its grid; a single pass reading every wall's ends once shows the floor of the cost.
 // Figures are compared as ratios within one run.
+#include "Classes/Application/Services.h"
 #include "bench/RatioReport.h"
 #include "bench/WallPlan.h"
 
@@ -97,6 +98,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    connectServices();
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("BM_Rebuild/MovedWall", BM_Rebuild_MovedWall)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_AllPairs/MovedWall", BM_AllPairs_MovedWall)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 // asks each wall of the floor), the same for nodes, and a room-finding pass over all nodes and
 // walls. The plain loop over the walls' own hit test is the baseline the query's overhead is
 // read against, and the same loop sent by operation name shows what by-name dispatch costs. Figures are compared as ratios within one run.
+#include "Classes/Application/Services.h"
 #include "bench/WallPlan.h"
 
 #include "Classes/Building/ModelQuery.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    connectServices();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -5,6 +5,7 @@
 // The baseline fills and strokes every wall's outline in one colour, the least a plan needs.
 // "ItemsEachLayer" draws the same frame with the floor's items sorted and their bounds worked out
 // again in every layer, about as every layer walked the whole floor before the pass kept them.
+#include "Classes/Application/Services.h"
 #include "bench/RatioReport.h"
 #include "bench/WallPlan.h"
 #include "tests/Gaps/GapLibrary.h"
@@ -164,6 +165,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    connectServices();
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter(std::vector<bench::RatioReporter::Pair>{{"StandardStyle", "PlainWalls"}, {"ItemsEachLayer", "StandardStyle"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,6 +1,7 @@
 // Wall outlines of a plan of about 2,000 walls (a grid of rooms): every outline computed from a
 // cold cache (all derived geometry dropped first) against the same pass over a warm cache, and
 // against dropping the caches alone. Figures are compared as ratios within one run.
+#include "Classes/Application/Services.h"
 #include "bench/WallPlan.h"
 
 #include <QtGui/QGuiApplication>
@@ -48,6 +49,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    connectServices();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

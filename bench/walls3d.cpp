@@ -4,6 +4,7 @@
 // and, after one node moved, the update data of the walls and junctions the scene feed sends
 // (the node's and its neighbours') made and applied, against doing it for every one of them.
 // Compare each pair as a ratio of one run.
+#include "Classes/Application/Services.h"
 #include "bench/WallPlan.h"
 
 #include "Classes/3D/Containers/NodeContainer.h"
@@ -171,6 +172,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    connectServices();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -17,7 +17,7 @@
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/CopyPasteManagerSeams.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 
 namespace {
 Room* cpRoomOf(fw::Object* surface)

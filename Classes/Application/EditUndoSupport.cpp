@@ -9,7 +9,7 @@
 #include "Classes/Model/GraphicsView.h"
 #include "Classes/Model/TemplateObjectSeams.h"
 #include "Classes/Transactions/AccessorDoc.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/PropertiesDesc.h"
 #include "Classes/Transactions/UndoCommandBase.h"
 #include "Classes/Transactions/UndoFacade.h"

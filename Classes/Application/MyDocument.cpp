@@ -541,7 +541,7 @@ void MyDocument::appWillResignActive()
 // ---------------------------------------------------------------------------
 // What the model and the materials ask
 
-fw::Object* MyDocument::undoFacade() { return _undoFacade.get(); }
+UndoFacade* MyDocument::undoFacade() { return _undoFacade.get(); }
 fw::Object* MyDocument::copyPasteManager() { return _copyPasteManager.get(); }
 MaterialConfig* MyDocument::materialConfig() { return _materials ? _materials->materialConfig() : nullptr; }
 MaterialCache* MyDocument::materialCache() { return _materials ? _materials->materialCache() : nullptr; }

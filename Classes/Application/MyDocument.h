@@ -13,7 +13,7 @@
 #include "Classes/Materials/LibraryController.h"
 #include "Classes/Materials/MaterialConfig.h"
 #include "Classes/Materials/MaterialDocument.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Object.h"
@@ -181,7 +181,7 @@ public:
     fw::Object* floorView() override;
     fw::Object* characteristicCache() override { return nullptr; }
     fw::Object* bgContainer() override { return _bgContainer.get(); }
-    fw::Object* undoFacade() override;
+    UndoFacade* undoFacade() override;
     fw::Object* copyPasteManager() override;
     fw::Object* scene() override;  // the building's scene, made with the window
     BuildingScene* buildingScene() const { return _scene.get(); }

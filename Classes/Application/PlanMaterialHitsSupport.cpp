@@ -10,7 +10,7 @@
 #include "Classes/FloorPlan/FloorViewDocument.h"
 #include "Classes/FloorPlan/MatDragAndDropManager.h"
 #include "Classes/Model/XMLSelectable.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 
 #include "Platform/Core/RunLoop.h"
 

@@ -8,7 +8,7 @@
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/FloorPlan/FloorViewDocument.h"
 #include "Classes/FloorPlan/HighlightManagers.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 
 #include "Platform/Core/Object.h"
 

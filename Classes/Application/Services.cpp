@@ -72,6 +72,8 @@
 #include "Classes/Model/StairShapes.h"
 #include "Classes/Model/ModelSeams.h"
 #include "Classes/Model/NodeSurroundingsSeams.h"
+#include "Classes/Model/WNCFloorSeams.h"
+#include "Classes/Transactions/TransactionFloors.h"
 #include "Classes/Model/ViewInstructionSeams.h"
 #include "Classes/Model/WallSceneSeams.h"
 #include "Classes/Transactions/AccessorServicesBridge.h"
@@ -119,6 +121,8 @@ void connectServices()
     fw::Seam<IAccessorRegistry>::install(&transactionsAccessorRegistry());
     fw::Seam<IPlanFloors>::install(&buildingPlanFloors());
     fw::Seam<INodeSurroundings>::install(&buildingNodeSurroundings());
+    fw::Seam<IWNCFloors>::install(&buildingWNCFloors());
+    fw::Seam<ITransactionFloors>::install(&buildingTransactionFloors());
     fw::Seam<IRenderSceneBuilding>::install(&buildingRenderScene());
     fw::Seam<IRoomUpdaters>::install(&buildingRoomUpdaters());
     fw::Seam<IModelUpdaters>::install(&buildingModelUpdaters());

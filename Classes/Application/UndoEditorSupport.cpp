@@ -8,7 +8,7 @@
 #include "Classes/FloorPlan/SelectionManagers.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/UndoEditorSeams.h"
 
 #include "Classes/Model/Selectable.h"

@@ -6,7 +6,7 @@
 #include "Classes/Building/PropertiesArchive.h"
 
 #include "Classes/Transactions/AccessorDoc.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
 
 #include "Classes/Model/CameraRep.h"

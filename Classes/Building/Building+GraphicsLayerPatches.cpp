@@ -7,7 +7,7 @@
 #include "Classes/Model/Node.h"
 
 #include "Classes/Transactions/AccessorDoc.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
 #include "Classes/Transactions/SFMarker.h"
 #include "Classes/Transactions/UndoFacade.h"

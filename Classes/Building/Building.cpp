@@ -9,7 +9,7 @@
 
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IACBehaviour.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
 #include "Classes/Transactions/SFMarker.h"
 

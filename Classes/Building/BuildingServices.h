@@ -13,3 +13,9 @@ IFurnitureFloors& buildingFurnitureFloors();
 
 struct INodeSurroundings;
 INodeSurroundings& buildingNodeSurroundings();
+
+struct ITransactionFloors;
+ITransactionFloors& buildingTransactionFloors();
+
+struct IWNCFloors;
+IWNCFloors& buildingWNCFloors();

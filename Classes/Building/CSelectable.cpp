@@ -11,7 +11,7 @@
 #include "Classes/Model/Node.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorFloor.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/Graphics/Font.h"

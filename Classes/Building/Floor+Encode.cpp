@@ -9,8 +9,8 @@
 #include "Classes/Model/Stair.h"
 #include "Classes/Model/Wall.h"
 
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/AccessorFloor.h"
-#include "Classes/Transactions/IModelDocument.h"
 
 #include "Platform/Archive/KeyedArchiver.h"
 #include "Platform/Archive/KeyedUnarchiver.h"

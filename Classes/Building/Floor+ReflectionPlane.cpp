@@ -5,7 +5,7 @@
 #include "Classes/3D/Scene/ObjectRootNode.h"
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/Transactions/IDocumentScene.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 
 #include "Platform/Core/Log.h"
 

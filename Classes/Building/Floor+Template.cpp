@@ -14,7 +14,7 @@
 #include "Classes/Transactions/CPDescManager.h"
 #include "Classes/Transactions/CopyPasteManager.h"
 #include "Classes/Transactions/IACBehaviour.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
 
 #include "Platform/Core/Log.h"

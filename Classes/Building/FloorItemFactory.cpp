@@ -18,7 +18,7 @@
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/CopyPasteManager.h"
 #include "Classes/Transactions/IACBehaviour.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
 #include "Classes/Transactions/SFMarker.h"
 

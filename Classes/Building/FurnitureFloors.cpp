@@ -7,8 +7,8 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/FurnitureSeams.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/AccessorDoc.h"
-#include "Classes/Transactions/IModelDocument.h"
 
 namespace {
 class BuildingFurnitureFloors final : public IFurnitureFloors {

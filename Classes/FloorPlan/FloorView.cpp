@@ -42,7 +42,7 @@
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/AccessorServicesBridge.h"
 #include "Classes/Transactions/IACBehaviour.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/NotificationCenter.h"

@@ -3,7 +3,7 @@
 #include "Classes/FloorPlan/Perspective.h"
 #include "Classes/FloorPlan/PlanBackground.h"
 #include "Classes/Transactions/CopyPasteManager.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Seam.h"

@@ -8,7 +8,7 @@
 #include "Classes/FloorPlan/SelectionManagers.h"
 #include "Classes/FloorPlan/ToolManager.h"
 #include "Classes/Transactions/AccessorDoc.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/UpdateGraphSeams.h"
 #include "Classes/Transactions/UpdateMap.h"
 

@@ -13,7 +13,7 @@
 #include "Classes/FloorPlan/PlacementHints.h"
 #include "Classes/FloorPlan/StairHintManager.h"
 #include "Classes/Transactions/AccessorFloor.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/SFMarker.h"
 #include "Classes/Transactions/UndoFacade.h"
 #include "Classes/Transactions/UpdateMap.h"

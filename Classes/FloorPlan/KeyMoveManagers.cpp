@@ -16,7 +16,7 @@
 #include "Classes/Model/Selectable.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/SFMarker.h"
 
 #include "Platform/Core/Log.h"

@@ -17,7 +17,7 @@
 #include "Classes/Model/PlanSymbolSeams.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Log.h"

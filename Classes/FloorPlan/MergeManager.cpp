@@ -13,7 +13,7 @@
 #include "Classes/Transactions/ConnectionUtils.h"
 #include "Classes/Transactions/CopyPasteManager.h"
 #include "Classes/Transactions/GapGeometrics.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/SFMarker.h"
 #include "Classes/Transactions/UndoFacade.h"
 #include "Classes/Transactions/UndoGapUtils.h"

@@ -252,7 +252,7 @@ void MultiSelectionRep::beginRotateObject(AccessorServices* accessor)
         rotate->beginRotateFurniture(this, *alone);
     }
     invalidateBounds();
-    UndoFacade* facade = fw::Seam<IDocumentServices>::get().undoFacade(document());
+    IPlanItemUndo* facade = fw::Seam<IDocumentServices>::get().undoFacade(document());
     if (!facade) {
         fw::logf("%s - %@ == NULL", op, QStringLiteral("undoFacade"));
         return;

@@ -13,7 +13,7 @@
 #include "Classes/Model/PlanSymbolSeams.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorDoc.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Seam.h"

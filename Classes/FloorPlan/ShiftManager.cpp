@@ -11,7 +11,7 @@
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/CopyPasteManager.h"
 #include "Classes/Transactions/CopyPasteManagerSeams.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/UndoEditorCmd.h"
 #include "Classes/Transactions/UndoFacade.h"
 #include "Classes/Transactions/UndoShiftCommands.h"

@@ -14,7 +14,7 @@
 #include "Classes/Transactions/GapGeometrics.h"
 #include "Classes/Transactions/GapSplit.h"
 #include "Classes/Transactions/UndoGraphEditing.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/SFMarker.h"
 #include "Classes/Transactions/UndoFacade.h"
 

@@ -5,7 +5,7 @@
 #include "Classes/FloorPlan/FloorViewDocument.h"
 #include "Classes/FloorPlan/GapTools.h"
 #include "Classes/Transactions/AccessorDoc.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 
 #include "Platform/Graphics/BezierPath.h"
 #include "Platform/Graphics/Color.h"

@@ -12,7 +12,7 @@
 #include "Classes/Transactions/CPDesc.h"
 #include "Classes/Transactions/ConnectionUtils.h"
 #include "Classes/Transactions/CopyPasteManager.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/SFMarker.h"
 #include "Classes/Transactions/UndoFacade.h"
 #include "Classes/Transactions/UpdateMap.h"

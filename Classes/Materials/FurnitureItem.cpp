@@ -17,7 +17,7 @@
 #include "Classes/Model/LibraryPasteboard.h"
 #include "Classes/Model/XMLSelectable.h"
 #include "Classes/Transactions/AccessorDoc.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/UndoFacade.h"
 
 #include "Platform/Core/Array.h"

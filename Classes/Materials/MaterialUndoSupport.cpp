@@ -9,7 +9,7 @@
 #include "Classes/Materials/MaterialSeams.h"
 
 #include "Classes/Transactions/AccessorDoc.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/UndoSeams.h"
 
 #include "Platform/Core/Log.h"

@@ -4,7 +4,7 @@
 #include "Classes/Materials/PatternCache.h"
 
 #include "Classes/Building/Ceiling.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 
 #include "Platform/Graphics/BezierPath.h"
 

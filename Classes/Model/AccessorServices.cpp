@@ -1,5 +1,7 @@
 #include "Classes/Model/AccessorServices.h"
 
+#include "Classes/Model/GraphicsBaseObject.h"
+
 #include "Platform/Core/Value.h"
 
 namespace {
@@ -16,6 +18,11 @@ struct AbsentAccessorRegistry final : IAccessorRegistry {
         fw::logMissing("AccessorFloor::AccessorFloor");
         return nullptr;
     }
+    std::unique_ptr<AccessorServices> makeAccessorOnModelDocument(IModelDocument*, int, bool) override
+    {
+        fw::logMissing("AccessorDoc::AccessorDoc");
+        return nullptr;
+    }
 };
 }  // namespace
 
@@ -25,6 +32,15 @@ IAccessorRegistry& IAccessorRegistry::absent()
     return a;
 }
 FW_SEAM_NAME(IAccessorRegistry);
+
+size_t AccessorServices::newSelectionCount() const { return newSelection().size(); }
+
+fw::Object* AccessorServices::firstOfNewSelection() const
+{
+    // The staged selection keeps the item alive after the copy goes.
+    const std::vector<fw::Ref<GraphicsBaseObject>> items = newSelection();
+    return items.empty() ? nullptr : items.front().get();
+}
 
 fw::Value AccessorServices::wrapped()
 {
@@ -51,4 +67,10 @@ std::unique_ptr<AccessorServices> AccessorServices::makeDocumentAccessor(MyDocum
 std::unique_ptr<AccessorServices> AccessorServices::makeFloorAccessor(Floor* floor, int reason, bool withUpdates)
 {
     return fw::Seam<IAccessorRegistry>::get().makeFloorAccessor(floor, reason, withUpdates);
+}
+
+std::unique_ptr<AccessorServices> AccessorServices::makeAccessorOnModelDocument(IModelDocument* document, int reason,
+                                                                                bool withUpdates)
+{
+    return fw::Seam<IAccessorRegistry>::get().makeAccessorOnModelDocument(document, reason, withUpdates);
 }

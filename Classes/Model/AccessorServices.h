@@ -20,6 +20,18 @@ class MyDocument;
 class Building;
 class Floor;
 class AccessorDoc;
+class AccessorFloor;
+class IModelDocument;
+class SFMarker;
+
+// The update map's triggers, in its order; setters mark them while an action runs.
+struct UpdateTriggers {
+    enum TriggerId : int {
+        SELECTION, WNC_COUNT, XML_COUNT, CSELECTABLES_CAMERA_REP, LIGHT_COUNT, ROOM_STRUCTURE, ROOM_PLANES,
+        XML_2D_GEOMETRY, XML_3D_GEOMETRY, WNC_2D_GEOMETRY, WNC_3D_GEOMETRY, CAMERA_2D_GEOMETRY, GAP_DAYLIGHT,
+        DRAGGING_ENDED, FV_DID_RESIZE, CURSOR, FIELDS_VIEW, TriggerCount
+    };
+};
 
 class AccessorServices {
 public:
@@ -27,6 +39,9 @@ public:
 
     // The staged selection: the items that are selected when the accessor commits.
     virtual std::vector<fw::Ref<GraphicsBaseObject>> newSelection() const = 0;
+    // The staged selection's size and first item (null when empty), without copying it.
+    virtual size_t newSelectionCount() const;
+    virtual fw::Object* firstOfNewSelection() const;
     virtual void SetSelection(GraphicsBaseObject* item) = 0;
     virtual void AddToSelection(GraphicsBaseObject* item) = 0;
     virtual void RemoveFromSelection(GraphicsBaseObject* item) = 0;
@@ -41,6 +56,8 @@ public:
     // The update map: triggers by name ("CURSOR", "FV DID RESIZE", "WNC 3D GEOMETRY", ...).
     virtual bool hasUpdateMap() const = 0;
     virtual void invalidateTrigger(const QString& trigger) = 0;
+    // Marks the trigger; without an update map nothing.
+    virtual void markTrigger(UpdateTriggers::TriggerId trigger) { (void)trigger; }
     virtual void setCursorLocation(fw::Point location) = 0;
     virtual void setFullUpdateRequested() = 0;
     virtual void RebuildFieldEditors() = 0;
@@ -74,6 +91,13 @@ public:
     // The transaction behind this view of it (the accessor the wall and node code runs under);
     // null for a view with none behind it.
     virtual AccessorDoc* transaction() const { return nullptr; }
+    // The document as the transaction knows it; null for a view with none behind it.
+    virtual IModelDocument* modelDocument() const { return nullptr; }
+    // The same for a transaction on one floor; null for any other.
+    virtual AccessorFloor* floorTransaction() const { return nullptr; }
+    // The transaction's scene-feed marker, retained on first use; queue into it through
+    // queueOfSFMarker (Classes/Model/SFItem.h). Only an accessor with an update map has one.
+    virtual SFMarker* sceneFeedMarker() { return nullptr; }
     // The building as the plan objects' layer, and the hand-over of a new camera to the
     // transaction (it becomes the building's camera and is told of its first load).
     virtual GraphicsLayer* buildingLayer() const { return nullptr; }
@@ -89,7 +113,23 @@ public:
     static AccessorServices* GetCurrentAccessorFloor();
     static std::unique_ptr<AccessorServices> makeDocumentAccessor(MyDocument* document, int reason, bool withUpdates);
     static std::unique_ptr<AccessorServices> makeFloorAccessor(Floor* floor, int reason, bool withUpdates);
+    // A temporary document accessor on the model's document as the floors know it.
+    static std::unique_ptr<AccessorServices> makeAccessorOnModelDocument(IModelDocument* document, int reason,
+                                                                         bool withUpdates);
 };
+
+// Reason codes (what started an action).
+namespace AccessorReason {
+enum : int {
+    MouseDown = 0, MouseDragged = 1, MouseUp = 2, RightMouseDown = 3, MouseEnteredExited = 4, MouseMoved = 6,
+    KeyDown = 7, KeyUp = 8, FlagsChanged = 9, DragEntered = 10, DragExited = 11, DragUpdated = 12,
+    PerformDrop = 13, Magnify = 14, Rotate = 15, ScrollWheel = 16, StopTimers = 18, ResignActive = 20,
+    MenuCommand = 21, EditCommand = 22, InspectorControl = 23, Miscellaneous = 24, InspectorEditing = 25,
+    SheetEnded = 26, SceneClick = 27, UndoRedo = 28, DocumentInit = 29, DocumentDealloc = 30,
+    WindowDidLoad = 31, DocumentClose = 32, ForcedFull = 34, Load = 35, AdHocRead = 36, AdHocChange = 37,
+    ConvertFormat = 38,
+};
+}
 
 // The registry of live accessors and the factory of temporary ones (provided by Classes/Transactions).
 struct IAccessorRegistry {
@@ -98,5 +138,7 @@ struct IAccessorRegistry {
     virtual AccessorServices* currentAccessorFloor() = 0;
     virtual std::unique_ptr<AccessorServices> makeDocumentAccessor(MyDocument* document, int reason, bool withUpdates) = 0;
     virtual std::unique_ptr<AccessorServices> makeFloorAccessor(Floor* floor, int reason, bool withUpdates) = 0;
+    virtual std::unique_ptr<AccessorServices> makeAccessorOnModelDocument(IModelDocument* document, int reason,
+                                                                          bool withUpdates) = 0;
     static IAccessorRegistry& absent();
 };

@@ -12,7 +12,7 @@ struct AbsentPlanFloors final : IPlanFloors {
     }
 };
 struct AbsentDocumentServices final : IDocumentServices {
-    UndoFacade* undoFacade(MyDocument*) override { fw::logMissing("-[MyDocument undoFacade]"); return nullptr; }
+    IPlanItemUndo* undoFacade(MyDocument*) override { fw::logMissing("-[MyDocument undoFacade]"); return nullptr; }
     fw::UndoManager* undoManager(MyDocument*) override { fw::logMissing("-[MyDocument undoManager]"); return nullptr; }
     void beginDelayRelease(MyDocument*) override { fw::logMissing("-[MaterialCache beginDelayRelease]"); }
     void endDelayRelease(MyDocument*) override { fw::logMissing("-[MaterialCache endDelayRelease]"); }

@@ -23,7 +23,7 @@ class SelectableBox;
 class MultiSelectionRep;
 class MyDocument;
 class Floor;
-class UndoFacade;
+class IPlanItemUndo;
 struct FloorRefs;
 class AccessorServices;
 namespace fw {
@@ -46,7 +46,8 @@ struct IPlanFloors {
 // The document and its managers (the document shell).
 struct IDocumentServices {
     virtual ~IDocumentServices() = default;
-    virtual UndoFacade* undoFacade(MyDocument* document) = 0;
+    // The undo facade as the plan items prepare their steps in it.
+    virtual IPlanItemUndo* undoFacade(MyDocument* document) = 0;
     virtual fw::UndoManager* undoManager(MyDocument* document) = 0;
     virtual void beginDelayRelease(MyDocument* document) = 0;  // MaterialCache
     virtual void endDelayRelease(MyDocument* document) = 0;

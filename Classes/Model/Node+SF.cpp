@@ -1,19 +1,17 @@
 // The node's scene objects and scene feed, and the operations other subsystems send by name.
 #include "Classes/Model/Node.h"
 
-#include "Classes/Building/Floor.h"
+#include "Classes/Model/WNCFloorSeams.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/Model/WallSceneSeams.h"
-#include "Classes/Transactions/AccessorDoc.h"
-#include "Classes/Transactions/PlanItem.h"
-#include "Classes/Transactions/SFMarker.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Seam.h"
 
 void Node::constructObjects3D(fw::Object*, AccessorServices* services)
 {
     static const char* const function = "-[Node(Selectable) constructObjects3D:accessor:]";
-    if (!floor() || !floor()->document())
+    if (!fw::Seam<IWNCFloors>::get().modelDocument(floor()))
         fw::logf("%s - %@ == NULL", function, "_document");
     if (_nodeRefs->nodeContainer) {
         fw::logf("%s - %@ != NULL", function, "_nodeRefs->nodeContainer");
@@ -29,9 +27,8 @@ void Node::deconstructObjects3D(fw::Object*, AccessorServices* services)
     else
         fw::logf("%s - %@ == NULL", "-[Node(Selectable) deconstructObjects3D:accessor:]", "_nodeRefs->nodeContainer");
     _nodeRefs->nodeContainer = nullptr;
-    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
-    if (accessor && accessor->updateMap)
-        accessor->GetSFMarker()->AddVanishingNode(this);
+    if (services && services->hasUpdateMap())
+        queueOfSFMarker(services->sceneFeedMarker())->AddVanishingItem(this);
 }
 
 std::vector<void*> Node::allObjects3D()
@@ -106,7 +103,6 @@ void registerNodeOperations(fw::Class& c)
         self(o)->unlockNode(AccessorServices::unwrap(arg(a, 0)));
         return fw::Value();
     });
-    c.addProperty("isCursorNode", [=](fw::Object* o) { return fw::Value(self(o)->isCursorNode()); });
     c.addProperty("isDockingNode", [=](fw::Object* o) { return fw::Value(self(o)->isDockingNode()); });
     c.addProperty("height", [=](fw::Object* o) { return fw::Value(self(o)->height()); });
     c.addProperty("offsetToFloor", [=](fw::Object* o) { return fw::Value(self(o)->offsetToFloor()); });

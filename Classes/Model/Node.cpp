@@ -9,19 +9,16 @@
 #include "Classes/Model/ModelSeams.h"
 
 #include "Classes/Base/ObjectExt.h"
-#include "Classes/Building/Building.h"
-#include "Classes/Building/Floor.h"
-#include "Classes/Building/FloorItemFactory.h"
 #include "Classes/Base/LineGeometry.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Model/WNCAccessorScope.h"
-#include "Classes/Transactions/AccessorFloor.h"
-#include "Classes/Transactions/IModelDocument.h"
-#include "Classes/Transactions/PlanItem.h"
-#include "Classes/Transactions/SFMarker.h"
+#include "Classes/Model/IModelDocument.h"
+#include "Classes/Model/TemplateObjectSeams.h"
+#include "Classes/Model/WNCFloorSeams.h"
 #include "Platform/Archive/KeyedArchiver.h"
 #include "Platform/Archive/KeyedUnarchiver.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Seam.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -41,14 +38,13 @@ QString Node::description() const { return fw::format("<Node %@>", _unique); }
 Node* Node::initWithAccessor(AccessorServices* services, const fw::Dictionary* properties, fw::Point origin, float height,
                              const QString& unique)
 {
-    AccessorFloor* accessor = WNCAccessorScope::floorOf(services);
-    if (!accessor) {
+    if (!WNCAccessorScope::floorOf(services)) {
         fw::logf("%s - %@ == NULL", "-[Node initWithAccessor:properties:origin:height:unique:]", "pAccessor");
         return nullptr;
     }
-    if (!initWithGraphicsLayer(accessor->building))
+    if (!initWithGraphicsLayer(services->buildingLayer()))
         return nullptr;
-    _nodePreInit(accessor->floor, accessor->building, accessor->services->document());
+    _nodePreInit(services->floor(), services->building(), services->document());
     _properties->setObject(height, "height");
     setOrigin(origin);
     if (properties)
@@ -63,7 +59,8 @@ void Node::_nodePreInit(Floor* floor, Building* building, MyDocument* document)
 {
     if (!floor)
         fw::logf("%s - %@ == NULL", "-[Node(PreInit) _nodePreInit:building:document:]", "pFloor");
-    resetSelectableRefsWithDocument(document, building, floor, building);
+    resetSelectableRefsWithDocument(document, building, floor,
+                                    fw::Seam<ITemplateObjectFloors>::get().buildingLayer(building));
     _unique = QString();
     _walls.clear();
     _syncWallsArray();
@@ -86,36 +83,18 @@ void Node::addStandardProperties()
 void Node::encodeWithCoder(fw::KeyedArchiver& coder)
 {
     Selectable::encodeWithCoder(coder);
-    coder.encodeObject(fw::Value(static_cast<fw::Object*>(floor())), "_floor");
+    fw::Seam<ITemplateObjectFloors>::get().encodeFloor(coder, floor(), "_floor");
     coder.encodeString(_unique, "_unique");
     coder.encodeObject(fw::Value(_wallsArray), "_walls");
-}
-
-Building* Node::buildingWhileDecoding(fw::KeyedUnarchiver& coder, Floor* floor)
-{
-    Building* building = nullptr;
-    if (coder.respondsToSelector("building"))
-        building = dynamic_cast<Building*>(coder.performSelector("building").toObject());
-    if (!building && floor)
-        building = floor->building();
-    return building;
-}
-
-MyDocument* Node::documentWhileDecoding(fw::KeyedUnarchiver& coder, Floor* floor)
-{
-    IModelDocument* document = Floor::documentBeingRead(coder);
-    if (!document && floor)
-        document = floor->document();
-    return document ? document->myDocument() : nullptr;
 }
 
 bool Node::initWithCoder(fw::KeyedUnarchiver& coder)
 {
     if (!Selectable::initWithCoder(coder))
         return false;
-    const fw::Ref<Floor> floor = coder.decodeObjectOfClass<Floor>("_floor");
-    Building* building = buildingWhileDecoding(coder, floor.get());
-    _nodePreInit(floor.get(), building, documentWhileDecoding(coder, floor.get()));
+    ITemplateObjectFloors& floors = fw::Seam<ITemplateObjectFloors>::get();
+    Floor* floor = floors.decodeFloor(coder, "_floor");
+    _nodePreInit(floor, floors.buildingWhileDecoding(coder, floor), floors.documentWhileDecoding(coder, floor));
     setPropertiesFromDecoder(coder);
     _unique = coder.containsValueForKey("_unique") ? coder.decodeStringForKey("_unique") : QString();
     const fw::Ref<fw::Array> walls = coder.decodeArrayOfObjectsOfClass(Wall::staticClass(), "_walls");
@@ -133,7 +112,7 @@ void Node::afterDecodingSetDocumentAndBuildingFromDocument(AccessorServices* acc
 {
     if (!accessor)
         return;
-    resetSelectableRefsWithDocument(accessor->document(), accessor->building(), floor(), accessor->building());
+    resetSelectableRefsWithDocument(accessor->document(), accessor->building(), floor(), accessor->buildingLayer());
 }
 
 void Node::afterDecodingAddToScene(fw::Object* scene, AccessorServices* accessor) { constructObjects3D(scene, accessor); }
@@ -155,9 +134,8 @@ void Node::setUnique(const QString& unique, AccessorServices* services)
     _unique = unique;
     for (const auto& w : WallList(_walls))
         w->_buildUnique();
-    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
-    if (accessor && floor())
-        if (fw::Ref<fw::Array> rooms = fw::Seam<INodeSurroundings>::get().roomsForNode(this, *accessor, floor()))
+    if (services && floor())
+        if (fw::Ref<fw::Array> rooms = fw::Seam<INodeSurroundings>::get().roomsForNode(this, *services, floor()))
             for (const fw::Value& r : *rooms)
                 if (auto* room = dynamic_cast<IPlanRoom*>(r.toObject()))
                     room->buildUnique();
@@ -165,8 +143,7 @@ void Node::setUnique(const QString& unique, AccessorServices* services)
 
 void Node::generateNewUnique(AccessorServices* services)
 {
-    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
-    IModelDocument* doc = accessor ? accessor->document : (floor() ? floor()->document() : nullptr);
+    IModelDocument* doc = services ? services->modelDocument() : fw::Seam<IWNCFloors>::get().modelDocument(floor());
     if (!doc) {
         fw::logf("%s - %@ == NULL", "-[Node generateNewUnique:]", "document");
         return;
@@ -299,7 +276,7 @@ void Node::wncGetMinHeight(float* minHeight, float* maxHeight, AccessorServices*
     // The wall end heights come from the walls' container update data, which the scene
     // containers build; until they exist no wall contributes.
     if (!nonVirtualWalls().empty())
-        PlanItem::logAbsentOnce("-[Node wncGetMinHeight:maxHeight:accessor:]", "WallContainerUpdateData");
+        fw::logAbsentOnce("-[Node wncGetMinHeight:maxHeight:accessor:]", "WallContainerUpdateData");
     if (lo == FLT_MAX)
         lo = 0;
     if (hi == -FLT_MAX)
@@ -351,10 +328,7 @@ fw::Point Node::virtualOrigin()
 
 float Node::_documentZoom() const
 {
-    Floor* f = floor();
-    IModelDocument* d = f ? f->document() : nullptr;
-    const float z = d ? d->zoomFactor() : 1.0f;
-    return z > 0 ? z : 1.0f;
+    return fw::Seam<ITemplateObjectFloors>::get().documentZoomFactor(floor());
 }
 
 float Node::zoomedNodeRadius(float zoom)
@@ -459,7 +433,7 @@ fw::Rect Node::wncInvalRect_IncludingNeighbours()
             for (const auto& v : WallList(other->walls()))
                 r = unite(r, v->detailClipRect(zoom));
     }
-    IModelDocument* doc = floor() ? floor()->document() : nullptr;
+    IModelDocument* doc = fw::Seam<IWNCFloors>::get().modelDocument(floor());
     if (fw::Object* view = doc ? doc->floorView() : nullptr)
         if (const std::optional<fw::Rect> highlight = fw::Seam<IPlanItemDragging>::get().highlightRect(view))
             r = unite(r, *highlight);
@@ -468,7 +442,7 @@ fw::Rect Node::wncInvalRect_IncludingNeighbours()
 
 void Node::invalidateWNCInvalRect()
 {
-    IModelDocument* doc = floor() ? floor()->document() : nullptr;
+    IModelDocument* doc = fw::Seam<IWNCFloors>::get().modelDocument(floor());
     if (auto* view = dynamic_cast<GraphicsView*>(doc ? doc->floorView() : nullptr))
         view->invalidateModelBounds(wncInvalRect_IncludingNeighbours());
 }
@@ -476,13 +450,12 @@ void Node::invalidateWNCInvalRect()
 // ---------------------------------------------------------------------------
 // Flags
 
-bool Node::isDockingNode() { return floor() && floor()->dockingNode() == this; }
+bool Node::isDockingNode() { return floor() && fw::Seam<IWNCFloors>::get().dockingNode(floor()) == this; }
 
 void Node::getForcedOpacityDesc(NodeForcedOpacityDesc* desc, fw::Object*, AccessorServices* services)
 {
-    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
-    if (desc && accessor && building())
-        desc->exterior = building()->getCurrentExtWallForcedOpacity(*accessor);
+    if (desc && WNCAccessorScope::docOf(services) && building())
+        desc->exterior = fw::Seam<IWNCFloors>::get().extWallForcedOpacity(building(), *services);
 }
 
 void Node::calculateSortLevel(AccessorServices*) { setSortLevel(700000); }
@@ -510,11 +483,10 @@ bool farEndsCanBeJoined(const Node* node)
 
 bool Node::canMerge(bool twoWallsSelected, AccessorServices* services)
 {
-    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
-    const size_t n = accessor && accessor->newSelection ? size_t(accessor->newSelection->count()) : 0;
+    const size_t n = selectionCount(services);
     bool can = ((n == 2 && twoWallsSelected) || n == 1) && _walls.size() == 2 && farEndsCanBeJoined(this);
-    if (can && accessor && floor())
-        if (fw::Ref<fw::Array> rooms = fw::Seam<INodeSurroundings>::get().roomsForNode(this, *accessor, floor()))
+    if (can && services && floor())
+        if (fw::Ref<fw::Array> rooms = fw::Seam<INodeSurroundings>::get().roomsForNode(this, *services, floor()))
             for (const fw::Value& r : *rooms)
                 if (auto* room = dynamic_cast<IPlanRoom*>(r.toObject()); room && room->nodeCount() <= 3)
                     can = false;
@@ -540,35 +512,23 @@ void Node::unlockNode(AccessorServices* services)
         return;
     }
     if (--_nodeRefs->lockCount == 0 && _walls.empty())
-        if (AccessorFloor* accessor = WNCAccessorScope::floorOf(services))
-            FloorItemFactory::deleteNode(this, *accessor);
+        if (WNCAccessorScope::floorOf(services))
+            fw::Seam<IWNCFloors>::get().deleteNode(this, *services);
 }
 
 // ---------------------------------------------------------------------------
 // Moving
 
-namespace {
-bool firstSelectedIs(AccessorDoc* accessor, fw::Object* item)
-{
-    return accessor && accessor->newSelection && accessor->newSelection->count() > 0 &&
-        accessor->newSelection->objectAtIndex(0).toObject() == item;
-}
-size_t selectionCount(AccessorDoc* accessor)
-{
-    return accessor && accessor->newSelection ? size_t(accessor->newSelection->count()) : 0;
-}
-}  // namespace
-
 bool Node::moveObjectTo(fw::Point target, fw::Point localCor, AccessorServices* services)
 {
-    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
     invalidateWNCInvalRect();
     const fw::Point stored = origin();
-    if (!firstSelectedIs(accessor, this))
+    if (!firstSelectedIs(services, this))
         return false;
-    if (selectionCount(accessor) == 1) {
+    if (selectionCount(services) == 1) {
         if (floor())
-            floor()->dragSelectionDependentObjectsAbout(fw::Point(target.x - stored.x, target.y - stored.y), *accessor);
+            fw::Seam<IWNCFloors>::get().dragSelectionDependentObjectsAbout(
+                floor(), fw::Point(target.x - stored.x, target.y - stored.y), *services);
         if (const std::optional<fw::Point> snapped =
                 fw::Seam<IPlanItemDragging>::get().snapNodeOrigin(this, target, localCor, services))
             target = *snapped;
@@ -576,7 +536,8 @@ bool Node::moveObjectTo(fw::Point target, fw::Point localCor, AccessorServices* 
         if (const std::optional<fw::Point> snapped = fw::Seam<ISelectionDragSnapping>::get().snapOrigin(target, services))
             target = *snapped;
         if (floor())
-            floor()->dragSelectionDependentObjectsAbout(fw::Point(target.x - stored.x, target.y - stored.y), *accessor);
+            fw::Seam<IWNCFloors>::get().dragSelectionDependentObjectsAbout(
+                floor(), fw::Point(target.x - stored.x, target.y - stored.y), *services);
     }
     const bool moved = Selectable::moveObjectTo(target, localCor, services);
     if (moved) {
@@ -588,11 +549,10 @@ bool Node::moveObjectTo(fw::Point target, fw::Point localCor, AccessorServices* 
 
 void Node::beginMoveObject(AccessorServices* services)
 {
-    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
-    const size_t n = selectionCount(accessor);
-    if (firstSelectedIs(accessor, this) && n > 1)
+    const size_t n = selectionCount(services);
+    if (firstSelectedIs(services, this) && n > 1)
         fw::Seam<ISelectionDragSnapping>::get().beginDragOrigin(origin(), this, services);
-    if (n == 1 && firstSelectedIs(accessor, this)) {
+    if (n == 1 && firstSelectedIs(services, this)) {
         setOriginAtBeginMoveObject(fw::Value(origin()));
         fw::Seam<INodeEditing>::get().keepInfluencedGapPositions(this);
     }
@@ -601,9 +561,8 @@ void Node::beginMoveObject(AccessorServices* services)
 
 void Node::endMoveObject(AccessorServices* services)
 {
-    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
     IPlanItemDragging& dragging = fw::Seam<IPlanItemDragging>::get();
-    if (firstSelectedIs(accessor, this) && selectionCount(accessor) > 1)
+    if (firstSelectedIs(services, this) && selectionCount(services) > 1)
         fw::Seam<ISelectionDragSnapping>::get().endDragOrigin(origin(), this, services);
     dragging.requestDragFinalization(this, services);
     dragging.endDragHighlight(this, nullptr, services);
@@ -611,8 +570,7 @@ void Node::endMoveObject(AccessorServices* services)
 
 void Node::finalizeNodeDragWithNodeMergeDragManager(fw::Object* manager, fw::Point localCor, AccessorServices* services)
 {
-    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
-    if (!(selectionCount(accessor) == 1 && firstSelectedIs(accessor, this)))
+    if (!(selectionCount(services) == 1 && firstSelectedIs(services, this)))
         return;
     const bool connected = fw::Seam<IPlanItemDragging>::get().tryToFinalizeDrag(manager, this, localCor, services);
     INodeEditing& undo = fw::Seam<INodeEditing>::get();
@@ -638,28 +596,28 @@ void Node::beginResizeObject(AccessorServices*)
 void Node::setValueForKeyPath(const fw::Value& value, const QString& keyPath)
 {
     WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
-    _setValue_forKeyPath_accessor(value, keyPath, scope.get());
+    _setValue_forKeyPath_accessor(value, keyPath, scope.services());
 }
 
-void Node::_setValue_forKeyPath_accessor(const fw::Value& value, const QString& keyPath, AccessorDoc* accessor)
+void Node::_setValue_forKeyPath_accessor(const fw::Value& value, const QString& keyPath, AccessorServices* accessor)
 {
     if (keyPath == "properties.origin") {
         if (accessor)
-            accessor->MarkTrigger(UpdateMap::WNC_2D_GEOMETRY);
+            accessor->markTrigger(UpdateTriggers::WNC_2D_GEOMETRY);
     } else if (keyPath == "properties.height") {
         if (accessor) {
-            accessor->MarkTrigger(UpdateMap::WNC_3D_GEOMETRY);
-            accessor->MarkTrigger(UpdateMap::ROOM_PLANES);
-            accessor->fullUpdateRequested = true;
+            accessor->markTrigger(UpdateTriggers::WNC_3D_GEOMETRY);
+            accessor->markTrigger(UpdateTriggers::ROOM_PLANES);
+            accessor->setFullUpdateRequested();
         }
         triggerWNCChange();
     } else if (keyPath == "properties.offsetToFloor") {
         const float oldOffset = offsetToFloor();
         Selectable::setValueForKeyPath(fw::Value(height() - (value.toFloat() - oldOffset)), "properties.height");
         if (accessor) {
-            accessor->MarkTrigger(UpdateMap::WNC_3D_GEOMETRY);
-            accessor->MarkTrigger(UpdateMap::ROOM_PLANES);
-            accessor->fullUpdateRequested = true;
+            accessor->markTrigger(UpdateTriggers::WNC_3D_GEOMETRY);
+            accessor->markTrigger(UpdateTriggers::ROOM_PLANES);
+            accessor->setFullUpdateRequested();
         }
         triggerWNCChange();
     }
@@ -684,7 +642,7 @@ void Node::triggerWNCChange()
     // A room's inner corner at a far node follows the walls there, which turn with this node, so
     // the rooms at the far nodes change too, not only those at this one.
     WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
-    if (AccessorDoc* accessor = scope.get()) {
+    if (AccessorServices* accessor = scope.services()) {
         std::vector<fw::Object*> done;
         for (Node* corner : corners)
             for (const char* kind : {"ceilings", "groups"}) {
@@ -717,16 +675,16 @@ void Node::_handleWNCChange()
 {
     _releaseDerivedGeometry();
     WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
-    if (AccessorDoc* accessor = scope.get(); accessor && accessor->updateMap)
-        accessor->GetSFMarker()->AddToList(SFMarker::cmdsUpdateVertices, this);
+    if (AccessorServices* accessor = scope.services(); accessor && accessor->hasUpdateMap())
+        queueOfSFMarker(accessor->sceneFeedMarker())->AddToList(ISFQueue::cmdsUpdateVertices, this);
 }
 
 void Node::_handleWNCChangeWithoutSceneUpdates() { _releaseDerivedGeometry(); }
 
 void Node::rq_invokeAllSceneUpdates(SFMarker* marker)
 {
-    if (marker)
-        marker->AddToList(SFMarker::cmdsUpdateVertices, this);
+    if (ISFQueue* queue = queueOfSFMarker(marker))
+        queue->AddToList(ISFQueue::cmdsUpdateVertices, this);
 }
 
 // ---------------------------------------------------------------------------
@@ -748,10 +706,10 @@ QStringList Node::uiPropertiesSortOrder()
 void Node::showSCEditorPanel()
 {
     WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
-    _showSCEditorPanel(scope.get());
+    _showSCEditorPanel(scope.services());
 }
 
-void Node::_showSCEditorPanel(AccessorDoc* accessor)
+void Node::_showSCEditorPanel(AccessorServices* accessor)
 {
     fw::Object* ceiling = nullptr;
     if (accessor && floor())
@@ -760,5 +718,5 @@ void Node::_showSCEditorPanel(AccessorDoc* accessor)
             ceiling = ceilings->objectAtIndex(ceilings->count() - 1).toObject();
     // The document's sloped-ceiling editor belongs to the application shell.
     (void)ceiling;
-    PlanItem::logAbsentOnce("-[Node _showSCEditorPanel:]", "showSCEditorPanelWithFieSender:accessor:");
+    fw::logAbsentOnce("-[Node _showSCEditorPanel:]", "showSCEditorPanelWithFieSender:accessor:");
 }

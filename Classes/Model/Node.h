@@ -14,7 +14,6 @@
 
 #include <optional>
 
-class AccessorDoc;
 class SFContext;
 class SFMarker;
 
@@ -52,10 +51,6 @@ public:
     void addStandardProperties() override;
     void encodeWithCoder(fw::KeyedArchiver& coder) override;
     bool initWithCoder(fw::KeyedUnarchiver& coder) override;
-    // The building a decoded plan item belongs to: the coder's, else its floor's.
-    static Building* buildingWhileDecoding(fw::KeyedUnarchiver& coder, Floor* floor);
-    // The document being read: the coder's, else the floor's.
-    static MyDocument* documentWhileDecoding(fw::KeyedUnarchiver& coder, Floor* floor);
     void afterDecodingSetDocumentAndBuildingFromDocument(AccessorServices* accessor) override;
     void afterDecodingAddToScene(fw::Object* scene, AccessorServices* accessor) override;
     void documentDidLoadFirstTime(AccessorServices*) override {}
@@ -158,7 +153,7 @@ public:
 
     // Key-path writes and WNC change.
     void setValueForKeyPath(const fw::Value& value, const QString& keyPath) override;
-    void _setValue_forKeyPath_accessor(const fw::Value& value, const QString& keyPath, AccessorDoc* accessor);
+    void _setValue_forKeyPath_accessor(const fw::Value& value, const QString& keyPath, AccessorServices* accessor);
     void triggerWNCChange() override;
     void _handleWNCChange();
     void _handleWNCChangeWithoutSceneUpdates();
@@ -181,7 +176,7 @@ public:
     fw::Ref<fw::Dictionary> uiPropertiesForKey(const QString& key) override;
     QStringList uiPropertiesSortOrder() override;
     void showSCEditorPanel() override;
-    void _showSCEditorPanel(AccessorDoc* accessor);
+    void _showSCEditorPanel(AccessorServices* accessor);
 
     // The room finder's view of the node.
     size_t roomWallCount() const override { return _walls.size(); }

@@ -2,17 +2,17 @@
 
 namespace {
 struct AbsentNodeSurroundings final : INodeSurroundings {
-    fw::Ref<fw::Array> ceilingsForNode(Node*, AccessorDoc&, Floor*) override
+    fw::Ref<fw::Array> ceilingsForNode(Node*, AccessorServices&, Floor*) override
     {
         fw::logMissing("CeilingsForNode");
         return {};
     }
-    fw::Ref<fw::Array> ceilingGroupsForNode(Node*, AccessorDoc&, Floor*) override
+    fw::Ref<fw::Array> ceilingGroupsForNode(Node*, AccessorServices&, Floor*) override
     {
         fw::logMissing("CeilingGroupsForNode");
         return {};
     }
-    fw::Ref<fw::Array> roomsForNode(Node*, AccessorDoc&, Floor*) override
+    fw::Ref<fw::Array> roomsForNode(Node*, AccessorServices&, Floor*) override
     {
         fw::logMissing("RoomsForNode");
         return {};

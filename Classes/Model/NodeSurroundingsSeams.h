@@ -6,14 +6,14 @@
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Seam.h"
 
-class AccessorDoc;
+class AccessorServices;
 class Floor;
 class Node;
 
 struct INodeSurroundings {
     virtual ~INodeSurroundings() = default;
-    virtual fw::Ref<fw::Array> ceilingsForNode(Node* node, AccessorDoc& accessor, Floor* floor) = 0;
-    virtual fw::Ref<fw::Array> ceilingGroupsForNode(Node* node, AccessorDoc& accessor, Floor* floor) = 0;
-    virtual fw::Ref<fw::Array> roomsForNode(Node* node, AccessorDoc& accessor, Floor* floor) = 0;
+    virtual fw::Ref<fw::Array> ceilingsForNode(Node* node, AccessorServices& accessor, Floor* floor) = 0;
+    virtual fw::Ref<fw::Array> ceilingGroupsForNode(Node* node, AccessorServices& accessor, Floor* floor) = 0;
+    virtual fw::Ref<fw::Array> roomsForNode(Node* node, AccessorServices& accessor, Floor* floor) = 0;
     static INodeSurroundings& absent();
 };

@@ -16,6 +16,30 @@ AccessorServices* servicesOfSFContext(SFContext* context);
 // The marker as the context its operations receive.
 SFContext* contextOfSFMarker(SFMarker* marker);
 
+// The marker's command lists as the plan items queue into them (the marker implements it).
+class ISFQueue {
+public:
+    // The lists, in flush order.
+    enum ListId : int {
+        cmdsEndUpdateObjects, cmdsChangeCGIDs, cmdsChange3DTransform, cmdsReloadXMLModels, cmdsChangeBaseHeight,
+        cmdsUpdateWallMaterials, cmdsUpdateWindowLights, cmdsDockModelToWalls, cmdsUndockModelFromWalls,
+        cmdsRemoveWindowLightSourceNodes, cmdsRebuildWindowLightSourceNodes, cmdsUpdateVertices,
+        cmdsChangeCGIDsOnLeftSide, cmdsChangeCGIDsOnRightSide, cmdsUpdateLeftMaterial, cmdsUpdateRightMaterial,
+        cmdsUpdateFloorMaterial, cmdsUpdateCeilingMaterial, needsInspectorUpdate, ListCount
+    };
+    virtual void AddToList(ListId list, fw::Object* item) = 0;
+    virtual bool isQueued(ListId list, fw::Object* item) const = 0;
+    // Refresh the wall's side field editor, then queue the wall for its side's room ids.
+    virtual void AddChangeCGIDsOnLeftSide(fw::Object* wall) = 0;
+    virtual void AddChangeCGIDsOnRightSide(fw::Object* wall) = 0;
+    virtual void AddVanishingItem(fw::Object* item) = 0;
+
+protected:
+    ~ISFQueue() = default;
+};
+// The marker as the plan items queue into it (null for none).
+ISFQueue* queueOfSFMarker(SFMarker* marker);
+
 class ISFItem {
 public:
     virtual void sf_floorStructureDidChange(SFContext*) {}

@@ -6,7 +6,7 @@
 #include "Classes/Model/GraphicsLayer.h"
 #include "Classes/Model/GraphicsView.h"
 #include "Classes/Model/ModelSeams.h"
-#include "Classes/Transactions/UndoFacade.h"
+#include "Classes/Model/PlanItemUndo.h"
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Log.h"
 
@@ -505,7 +505,7 @@ std::vector<fw::Ref<GraphicsBaseObject>> Selectable::_editItems(AccessorServices
     return accessor ? accessor->newSelection() : std::vector<fw::Ref<GraphicsBaseObject>>{};
 }
 
-static UndoFacade* undoFacadeOf(MyDocument* document)
+static IPlanItemUndo* undoFacadeOf(MyDocument* document)
 {
     return fw::Seam<IDocumentServices>::get().undoFacade(document);
 }
@@ -543,7 +543,7 @@ void Selectable::editDidBeginForKey(const QString& key, AccessorServices* access
         fw::logf("%s - %@ : %@", name, "no editor title found! key", key);
         return;
     }
-    if (UndoFacade* facade = undoFacadeOf(document()))
+    if (IPlanItemUndo* facade = undoFacadeOf(document()))
         facade->prepareUndoChangeProperties(selectablesOf(items), key, title, doGetDesiredUndoCmdSelectionMode(),
                                             doGetDesiredACClass(), accessor);
 }
@@ -570,7 +570,7 @@ void Selectable::editDidBeginForKeys(const QStringList& keys, AccessorServices* 
                 if (auto d = records.makeSelectablePropertiesDesc(item.get(), k))
                     descs->addObject(fw::Value(d));
     }
-    if (UndoFacade* facade = undoFacadeOf(document()))
+    if (IPlanItemUndo* facade = undoFacadeOf(document()))
         facade->prepareUndoChangeProperties(descs, false, title, doGetDesiredUndoCmdSelectionMode(), doGetDesiredACClass(),
                                             accessor);
 }
@@ -680,7 +680,7 @@ void Selectable::dropMaterial(const QString& configID, const QString& key, void*
 void Selectable::gboUndoSupportSetPropertyValue(const fw::Value& value, const QString& key, const QString& editorTitle,
                                                 AccessorServices* accessor, bool)
 {
-    if (UndoFacade* facade = undoFacadeOf(document()))
+    if (IPlanItemUndo* facade = undoFacadeOf(document()))
         facade->prepareUndoChangeProperty(this, key, editorTitle, 0, 0, accessor);
     ObjectExt::bcPutValue(this, value, propertyKeyPath(key));
 }
@@ -691,7 +691,7 @@ void Selectable::gboUndoSupportSetPropertyValue(const fw::Value& value, const QS
     fw::Dictionary* d = _userInterfaceProperties->objectForKey(key).toDictionary();
     const fw::Value title = d ? d->objectForKey("editorTitle") : fw::Value();
     if (title.isString()) {
-        if (UndoFacade* facade = undoFacadeOf(document()))
+        if (IPlanItemUndo* facade = undoFacadeOf(document()))
             facade->prepareUndoChangeProperty(this, key, title.toString(), 0, 0, accessor);
     } else {
         const char* name = "-[Selectable(UndoSupport) gboUndoSupportSetPropertyValue:forKey:accessor:force:]";

@@ -1,11 +1,10 @@
 #include "Classes/Model/IRoomMaps.h"
 #include "Classes/Model/VirtualWall.h"
 
-#include "Classes/Building/Building.h"
 #include "Classes/Base/LineGeometry.h"
-#include "Classes/Building/PlaneDesc.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/Node.h"
+#include "Classes/Model/WNCFloorSeams.h"
 #include "Classes/Model/WallSceneSeams.h"
 #include "Platform/Core/Log.h"
 
@@ -151,7 +150,7 @@ QString VirtualWall::_sideConfig(bool left, const char* key, AccessorServices* a
     auto* ceiling = dynamic_cast<IWallSideRoom*>(left ? leftSideCeiling(accessor) : rightSideCeiling(accessor));
     if (ceiling)
         return QByteArray(key) == "floorConfigID" ? ceiling->floorConfigIDForWalls() : ceiling->ceilingConfigIDForWalls();
-    return building() ? building()->brickConfigID() : QString();
+    return building() ? fw::Seam<IWNCFloors>::get().brickConfigID(building()) : QString();
 }
 
 QString VirtualWall::lowerLeftConfigID(AccessorServices* a) { return _sideConfig(true, "floorConfigID", a); }

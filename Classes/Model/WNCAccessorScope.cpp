@@ -1,33 +1,19 @@
 #include "Classes/Model/WNCAccessorScope.h"
 
-#include "Classes/Building/Floor.h"
-#include "Classes/Transactions/AccessorFloor.h"
-#include "Classes/Transactions/AccessorDoc.h"
-#include "Classes/Transactions/PlanItem.h"
+#include "Classes/Model/WNCFloorSeams.h"
 
 WNCAccessorScope::WNCAccessorScope(Floor* floor, int reason, bool withUpdates)
 {
-    accessor_ = GetCurrentAccessor();
-    if (accessor_)
+    services_ = AccessorServices::GetCurrentAccessor();
+    if (services_)
         return;
-    IModelDocument* document = floor ? floor->document() : nullptr;
+    IModelDocument* document = floor ? fw::Seam<IWNCFloors>::get().modelDocument(floor) : nullptr;
     if (!document) {
-        PlanItem::logAbsentOnce("WNCAccessorScope", "document");
+        fw::logAbsentOnce("WNCAccessorScope", "document");
         return;
     }
-    own_ = std::make_unique<AccessorDoc>(document, reason, withUpdates);
-    accessor_ = own_.get();
+    own_ = AccessorServices::makeAccessorOnModelDocument(document, reason, withUpdates);
+    services_ = own_.get();
 }
 
 WNCAccessorScope::~WNCAccessorScope() = default;
-
-AccessorDoc* WNCAccessorScope::docOf(AccessorServices* services)
-{
-    return services ? services->transaction() : nullptr;
-}
-
-AccessorFloor* WNCAccessorScope::floorOf(AccessorServices* services)
-{
-    AccessorDoc* a = docOf(services);
-    return a && IsAccessorFloor(a) ? static_cast<AccessorFloor*>(a) : nullptr;
-}

@@ -4,10 +4,10 @@
 #include "Classes/Base/ObjectExt.h"
 #include "Classes/Base/LineGeometry.h"
 #include "Classes/Model/Node.h"
+#include "Classes/Model/PlanItemUndo.h"
 #include "Classes/Model/WNCAccessorScope.h"
-#include "Classes/Transactions/AccessorDoc.h"
-#include "Classes/Transactions/IModelDocument.h"
-#include "Classes/Transactions/PlanItem.h"
+#include "Classes/Model/IModelDocument.h"
+#include "Classes/Model/ModelSeams.h"
 #include "Platform/Core/Log.h"
 
 #include <algorithm>
@@ -222,17 +222,16 @@ bool Wall::isAlignedRightNodeDependent(const Node* node) const
 void Wall::flipDelta()
 {
     WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
-    _flipDelta(scope.get());
+    _flipDelta(scope.services());
 }
 
-void Wall::_flipDelta(AccessorDoc* accessor)
+void Wall::_flipDelta(AccessorServices* accessor)
 {
-    if (accessor && accessor->document) {
-        fw::Object* facade = accessor->document->undoFacade();
-        if (facade)
-            PlanItem::send(facade, "prepareUndoFlipWallOrientation:accessor:", {fw::Value(this), accessor->wrapped()});
+    if (accessor && accessor->modelDocument()) {
+        if (IPlanItemUndo* facade = fw::Seam<IDocumentServices>::get().undoFacade(accessor->document()))
+            facade->prepareUndoFlipWallOrientation(this, accessor);
         else
-            PlanItem::logAbsentOnce("-[Wall _flipDelta:]", "undoFacade");
+            fw::logAbsentOnce("-[Wall _flipDelta:]", "undoFacade");
     }
     if (delta() > 0)
         alignRight();

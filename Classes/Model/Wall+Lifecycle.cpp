@@ -3,19 +3,17 @@
 #include "Classes/Model/Wall.h"
 #include "Classes/Model/IRoomMaps.h"
 
-#include "Classes/Building/Building.h"
-#include "Classes/Building/Floor.h"
 #include "Classes/Model/Intersection.h"
 #include "Classes/Model/ModelSeams.h"
+#include "Classes/Model/TemplateObjectSeams.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/WNCAccessorScope.h"
+#include "Classes/Model/WNCFloorSeams.h"
 #include "Classes/Model/WallSceneSeams.h"
-#include "Classes/Transactions/AccessorFloor.h"
-#include "Classes/Transactions/PlanItem.h"
-#include "Classes/Transactions/SFMarker.h"
 #include "Platform/Archive/KeyedArchiver.h"
 #include "Platform/Archive/KeyedUnarchiver.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Seam.h"
 
 #include <cmath>
 
@@ -27,14 +25,13 @@ FW_DEFINE_CLASS_WITH(Wall, Selectable, fw::Archivable, registerWallOperations)
 
 Wall* Wall::initWithAccessor(AccessorServices* services, const fw::Dictionary* properties, Node* origin, Node* destination)
 {
-    AccessorFloor* accessor = WNCAccessorScope::floorOf(services);
-    if (!accessor) {
+    if (!WNCAccessorScope::floorOf(services)) {
         fw::logf("%s - %@ == NULL", "-[Wall initWithAccessor:properties:originNode:destinationNode:]", "pAccessor");
         return nullptr;
     }
-    if (!initWithGraphicsLayer(accessor->building))
+    if (!initWithGraphicsLayer(services->buildingLayer()))
         return nullptr;
-    _wallPreInit(accessor->floor, accessor->building, services->document(), origin, destination);
+    _wallPreInit(services->floor(), services->building(), services->document(), origin, destination);
     _buildUnique();
     if (properties)
         _properties->setDictionary(*properties);
@@ -45,7 +42,7 @@ Wall* Wall::initWithAccessor(AccessorServices* services, const fw::Dictionary* p
 void Wall::_wallPreInit(Floor* floor, Building* building, MyDocument* document, Node* origin, Node* destination)
 {
     static const char* const function = "-[Wall(PreInit) _wallPreInit:building:document:originNode:destinationNode:]";
-    if (!floor || !floor->document())
+    if (!fw::Seam<IWNCFloors>::get().modelDocument(floor))
         fw::logf("%s - %@ == NULL", function, "pDocument");
     if (!building)
         fw::logf("%s - %@ == NULL", function, "pBuilding");
@@ -57,15 +54,15 @@ void Wall::_wallPreInit(Floor* floor, Building* building, MyDocument* document, 
         fw::logf("%s - %@ == NULL", function, "pDestinationNode");
     if (origin && origin == destination)
         fw::logf("%s - %@", function, "pOriginNode == pDestinationNode!");
-    resetSelectableRefsWithDocument(document, building, floor, building);
+    resetSelectableRefsWithDocument(document, building, floor,
+                                    fw::Seam<ITemplateObjectFloors>::get().buildingLayer(building));
     _gaps = fw::make<fw::Array>();
     _wallRefs = std::make_unique<WallRefs>();
     _originNode = fw::Ref<Node>(origin);
     _destinationNode = fw::Ref<Node>(destination);
     retainWallNodes();
     WNCAccessorScope scope(floor, AccessorReason::AdHocRead);
-    AccessorDoc* accessor = scope.get();
-    addStandardProperties(accessor ? accessor->services.get() : nullptr);
+    addStandardProperties(scope.services());
 }
 
 void Wall::retainWallNodes()
@@ -107,19 +104,20 @@ void Wall::calculateSortLevel(AccessorServices*) { setSortLevel(600000); }
 namespace {
 void registerWithFloor(Wall* wall, AccessorServices* services, const char* function)
 {
-    AccessorFloor* accessor = WNCAccessorScope::floorOf(services);
+    Floor* accessorFloor = WNCAccessorScope::floorOf(services) ? services->floor() : nullptr;
     if (!wall->floor()) {
         fw::logf("%s - %@ == NULL", function, "_selectableRefs->floor");
-    } else if (accessor && accessor->floorRefs) {
-        if (auto* map = dynamic_cast<IWallRoomIds*>(accessor->floorRefs->itemToCGIDMap.get()))
+    } else if (accessorFloor) {
+        if (auto* map = dynamic_cast<IWallRoomIds*>(fw::Seam<ITemplateObjectFloors>::get().roomMap(
+                accessorFloor, ITemplateObjectFloors::RoomMap::itemToCGID)))
             map->addWall(wall);
         else
-            PlanItem::logAbsentOnce(function, "itemToCGIDMap");
+            fw::logAbsentOnce(function, "itemToCGIDMap");
     }
-    AccessorDoc* doc = WNCAccessorScope::docOf(services);
-    if (doc && doc->updateMap) {
-        doc->GetSFMarker()->AddToList(SFMarker::cmdsUpdateLeftMaterial, wall);
-        doc->GetSFMarker()->AddToList(SFMarker::cmdsUpdateRightMaterial, wall);
+    if (services && services->hasUpdateMap()) {
+        ISFQueue* marker = queueOfSFMarker(services->sceneFeedMarker());
+        marker->AddToList(ISFQueue::cmdsUpdateLeftMaterial, wall);
+        marker->AddToList(ISFQueue::cmdsUpdateRightMaterial, wall);
     }
 }
 }  // namespace
@@ -129,7 +127,9 @@ void Wall::documentDidLoadFromDisk(AccessorServices* a) { registerWithFloor(this
 
 void Wall::removeFromDocument(AccessorServices*)
 {
-    if (auto* map = floor() ? dynamic_cast<IWallRoomIds*>(floor()->floorRefs().itemToCGIDMap.get()) : nullptr)
+    if (auto* map = floor() ? dynamic_cast<IWallRoomIds*>(fw::Seam<ITemplateObjectFloors>::get().roomMap(
+                                  floor(), ITemplateObjectFloors::RoomMap::itemToCGID))
+                            : nullptr)
         map->removeWall(this);
 }
 
@@ -146,7 +146,7 @@ void Wall::prepareDelete()
 void Wall::constructObjects3D(fw::Object*, AccessorServices* services)
 {
     static const char* const function = "-[Wall(Selectable) constructObjects3D:accessor:]";
-    if (!floor() || !floor()->document())
+    if (!fw::Seam<IWNCFloors>::get().modelDocument(floor()))
         fw::logf("%s - %@ == NULL", function, floor() ? "_selectableRefs->document" : "_selectableRefs->floor");
     if (_wallRefs->lineContainer) {
         fw::logf("%s - %@ != NULL", function, "_wallRefs->lineContainer");
@@ -160,9 +160,8 @@ void Wall::deconstructObjects3D(fw::Object*, AccessorServices* services)
     if (_wallRefs->lineContainer)
         fw::Seam<IWallScene>::get().deleteContainer(_wallRefs->lineContainer, services);
     _wallRefs->lineContainer = nullptr;
-    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
-    if (accessor && accessor->updateMap)
-        accessor->GetSFMarker()->AddVanishingWall(this);
+    if (services && services->hasUpdateMap())
+        queueOfSFMarker(services->sceneFeedMarker())->AddVanishingItem(this);
 }
 
 std::vector<void*> Wall::allObjects3D()
@@ -174,13 +173,14 @@ std::vector<void*> Wall::allObjects3D()
 
 void Wall::rq_invokeAllSceneUpdates(SFMarker* marker)
 {
-    if (!marker)
+    ISFQueue* queue = queueOfSFMarker(marker);
+    if (!queue)
         return;
-    marker->AddToList(SFMarker::cmdsUpdateVertices, this);
-    marker->AddChangeCGIDsOnLeftSide(this);
-    marker->AddChangeCGIDsOnRightSide(this);
-    marker->AddToList(SFMarker::cmdsUpdateLeftMaterial, this);
-    marker->AddToList(SFMarker::cmdsUpdateRightMaterial, this);
+    queue->AddToList(ISFQueue::cmdsUpdateVertices, this);
+    queue->AddChangeCGIDsOnLeftSide(this);
+    queue->AddChangeCGIDsOnRightSide(this);
+    queue->AddToList(ISFQueue::cmdsUpdateLeftMaterial, this);
+    queue->AddToList(ISFQueue::cmdsUpdateRightMaterial, this);
 }
 
 bool Wall::_feedHasContainer(const char* function)
@@ -231,25 +231,12 @@ void Wall::sf_updateRightMaterial(SFContext* context)
 // ---------------------------------------------------------------------------
 // Dragging
 
-namespace {
-bool firstSelectedIs(AccessorDoc* accessor, fw::Object* item)
-{
-    return accessor && accessor->newSelection && accessor->newSelection->count() > 0 &&
-        accessor->newSelection->objectAtIndex(0).toObject() == item;
-}
-size_t selectionCount(AccessorDoc* accessor)
-{
-    return accessor && accessor->newSelection ? size_t(accessor->newSelection->count()) : 0;
-}
-}  // namespace
-
 void Wall::beginMoveObject(AccessorServices* services)
 {
-    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
     IPlanItemDragging& dragging = fw::Seam<IPlanItemDragging>::get();
     _wallRefs->moveStartOrigin = fw::Value(origin());
-    if (firstSelectedIs(accessor, this)) {
-        if (selectionCount(accessor) == 1) {
+    if (firstSelectedIs(services, this)) {
+        if (selectionCount(services) == 1) {
             dragging.beginWallDrag(this, origin(), services);
             dragging.keepWallDragStart(this);
         } else {
@@ -261,13 +248,12 @@ void Wall::beginMoveObject(AccessorServices* services)
 
 bool Wall::moveObjectTo(fw::Point p, fw::Point localCor, AccessorServices* services)
 {
-    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
     invalidateWNCInvalRect();
     bool moved = false;
-    if (firstSelectedIs(accessor, this)) {
+    if (firstSelectedIs(services, this)) {
         const fw::Point start = _wallRefs->moveStartOrigin.toPoint();
         std::optional<fw::Point> snapped;
-        if (selectionCount(accessor) == 1) {
+        if (selectionCount(services) == 1) {
             IPlanItemDragging& dragging = fw::Seam<IPlanItemDragging>::get();
             if (dragging.snappingIsActive(services)) {
                 const fw::Point v(p.x - start.x, p.y - start.y);
@@ -287,7 +273,8 @@ bool Wall::moveObjectTo(fw::Point p, fw::Point localCor, AccessorServices* servi
             p = *snapped;
         const fw::Point current = origin();
         if (floor())
-            floor()->dragSelectionDependentObjectsAbout(fw::Point(p.x - current.x, p.y - current.y), *accessor);
+            fw::Seam<IWNCFloors>::get().dragSelectionDependentObjectsAbout(
+                floor(), fw::Point(p.x - current.x, p.y - current.y), *services);
         moved = Selectable::moveObjectTo(p, localCor, services);
     }
     triggerWNCChange();
@@ -297,10 +284,9 @@ bool Wall::moveObjectTo(fw::Point p, fw::Point localCor, AccessorServices* servi
 
 void Wall::endMoveObject(AccessorServices* services)
 {
-    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
     IPlanItemDragging& dragging = fw::Seam<IPlanItemDragging>::get();
-    if (firstSelectedIs(accessor, this)) {
-        if (selectionCount(accessor) == 1) {
+    if (firstSelectedIs(services, this)) {
+        if (selectionCount(services) == 1) {
             dragging.endWallDrag(this, origin(), services);
             dragging.prepareUndoMoveWall(this, services);
         } else {
@@ -356,7 +342,7 @@ fw::Ref<fw::Object> Wall::cpdesc(AccessorServices* accessor)
 void Wall::encodeWithCoder(fw::KeyedArchiver& coder)
 {
     Selectable::encodeWithCoder(coder);
-    coder.encodeObject(fw::Value(static_cast<fw::Object*>(floor())), "_floor");
+    fw::Seam<ITemplateObjectFloors>::get().encodeFloor(coder, floor(), "_floor");
     coder.encodeObject(fw::Value(static_cast<fw::Object*>(_originNode.get())), "_originNode");
     coder.encodeObject(fw::Value(static_cast<fw::Object*>(_destinationNode.get())), "_destinationNode");
     coder.encodeObject(fw::Value(_gaps), "_gaps");
@@ -366,13 +352,14 @@ bool Wall::initWithCoder(fw::KeyedUnarchiver& coder)
 {
     if (!Selectable::initWithCoder(coder))
         return false;
-    const fw::Ref<Floor> floor = coder.decodeObjectOfClass<Floor>("_floor");
+    ITemplateObjectFloors& floors = fw::Seam<ITemplateObjectFloors>::get();
+    Floor* floor = floors.decodeFloor(coder, "_floor");
     const fw::Ref<Node> origin = coder.decodeObjectOfClass<Node>("_originNode");
     const fw::Ref<Node> destination = coder.decodeObjectOfClass<Node>("_destinationNode");
     if (coder.hasFailed())
         return false;
-    Building* building = Node::buildingWhileDecoding(coder, floor.get());
-    _wallPreInit(floor.get(), building, Node::documentWhileDecoding(coder, floor.get()), origin.get(), destination.get());
+    _wallPreInit(floor, floors.buildingWhileDecoding(coder, floor), floors.documentWhileDecoding(coder, floor), origin.get(),
+                 destination.get());
     setPropertiesFromDecoder(coder);
     const fw::Ref<fw::Array> gaps = coder.decodeArrayOfObjectsOfClass(Selectable::staticClass(), "_gaps");
     if (coder.hasFailed())
@@ -388,7 +375,7 @@ bool Wall::initWithCoder(fw::KeyedUnarchiver& coder)
 void Wall::afterDecodingSetDocumentAndBuildingFromDocument(AccessorServices* accessor)
 {
     if (accessor)
-        resetSelectableRefsWithDocument(accessor->document(), accessor->building(), floor(), accessor->building());
+        resetSelectableRefsWithDocument(accessor->document(), accessor->building(), floor(), accessor->buildingLayer());
 }
 
 void Wall::afterDecodingAddToScene(fw::Object* scene, AccessorServices* accessor) { constructObjects3D(scene, accessor); }

@@ -3,7 +3,6 @@
 #include "Classes/Model/IRoomMaps.h"
 
 #include "Classes/Base/PolygonUtils.h"
-#include "Classes/Building/Floor.h"
 #include "Classes/Base/LineGeometry.h"
 #include "Classes/Base/GeometryFunctions.h"
 #include "Classes/Model/GraphicsView.h"
@@ -12,9 +11,8 @@
 #include "Classes/Model/Node.h"
 #include "Classes/Model/NodeSurroundingsSeams.h"
 #include "Classes/Model/WNCAccessorScope.h"
-#include "Classes/Transactions/AccessorDoc.h"
-#include "Classes/Transactions/IModelDocument.h"
-#include "Classes/Transactions/SFMarker.h"
+#include "Classes/Model/WNCFloorSeams.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Graphics/BezierPath.h"
 
@@ -216,7 +214,7 @@ void Wall::_rebuildBounds()
         r = spanned(originNodeOrigin(), destinationNodeOrigin());
     }
     r = grown(r, 24.0 / z);
-    IModelDocument* doc = floor() ? floor()->document() : nullptr;
+    IModelDocument* doc = fw::Seam<IWNCFloors>::get().modelDocument(floor());
     if (fw::Object* view = doc ? doc->floorView() : nullptr)
         if (const std::optional<fw::Rect> messages = fw::Seam<IWallMessageRects>::get().messagesRectForWall(view, this))
             r = uniteOutlineRects(r, *messages);
@@ -251,7 +249,7 @@ fw::Rect Wall::wncInvalRect_IncludingNeighbours()
 
 void Wall::invalidateWNCInvalRect()
 {
-    IModelDocument* doc = floor() ? floor()->document() : nullptr;
+    IModelDocument* doc = fw::Seam<IWNCFloors>::get().modelDocument(floor());
     if (auto* view = dynamic_cast<GraphicsView*>(doc ? doc->floorView() : nullptr))
         view->invalidateModelBounds(wncInvalRect_IncludingNeighbours());
 }
@@ -276,8 +274,8 @@ void Wall::_handleWNCChange()
 {
     _handleWNCChangeWithoutSceneUpdates();
     WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
-    if (AccessorDoc* accessor = scope.get(); accessor && accessor->updateMap)
-        accessor->GetSFMarker()->AddToList(SFMarker::cmdsUpdateVertices, this);
+    if (AccessorServices* accessor = scope.services(); accessor && accessor->hasUpdateMap())
+        queueOfSFMarker(accessor->sceneFeedMarker())->AddToList(ISFQueue::cmdsUpdateVertices, this);
 }
 
 void Wall::triggerWNCChange()
@@ -305,7 +303,7 @@ void Wall::triggerWNCChange()
     if (!floor())
         return;
     WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
-    AccessorDoc* accessor = scope.get();
+    AccessorServices* accessor = scope.services();
     if (!accessor)
         return;
     INodeSurroundings& surroundings = fw::Seam<INodeSurroundings>::get();

@@ -5,18 +5,16 @@
 
 #include "Classes/Base/ObjectExt.h"
 #include "Classes/Base/SelectorWrap.h"
-#include "Classes/Building/Building.h"
-#include "Classes/Building/Floor.h"
 #include "Classes/Base/LineGeometry.h"
 #include "Classes/Model/IRoomMaps.h"
 #include "Classes/Model/Node.h"
+#include "Classes/Model/TemplateObjectSeams.h"
 #include "Classes/Model/WNCAccessorScope.h"
-#include "Classes/Transactions/AccessorDoc.h"
-#include "Classes/Transactions/PlanItem.h"
-#include "Classes/Transactions/SFMarker.h"
+#include "Classes/Model/WNCFloorSeams.h"
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Seam.h"
 
 #include <cmath>
 
@@ -33,10 +31,11 @@ fw::Object* Wall::_floorMap(const char* which) const
     Floor* f = floor();
     if (!f)
         return nullptr;
-    FloorRefs& refs = f->floorRefs();
-    fw::Object* map = QByteArray(which) == "wallToCeilingMap" ? refs.wallToCeilingMap.get() : refs.itemToCGIDMap.get();
+    fw::Object* map = QByteArray(which) == "wallToCeilingMap"
+        ? fw::Seam<IWNCFloors>::get().wallToCeilingMap(f)
+        : fw::Seam<ITemplateObjectFloors>::get().roomMap(f, ITemplateObjectFloors::RoomMap::itemToCGID);
     if (!map)
-        PlanItem::logAbsentOnce("-[Wall floor maps]", which);
+        fw::logAbsentOnce("-[Wall floor maps]", which);
     return map;
 }
 
@@ -57,11 +56,9 @@ fw::Object* ceilingWithUnique(Wall* wall, const QString& unique, AccessorService
 {
     if (unique.isNull() || !wall->floor())
         return nullptr;
-    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
     WNCAccessorScope scope(wall->floor(), AccessorReason::AdHocRead, false);
-    if (!accessor)
-        accessor = scope.get();
-    return accessor ? wall->floor()->getCeilingForUnique(unique, *accessor) : nullptr;
+    AccessorServices* accessor = WNCAccessorScope::docOf(services) ? services : scope.services();
+    return accessor ? fw::Seam<IWNCFloors>::get().ceilingForUnique(wall->floor(), unique, *accessor) : nullptr;
 }
 }  // namespace
 
@@ -208,7 +205,8 @@ QString Wall::topConfigID()
 {
     if (!building())
         return QString();
-    return isBrickWall() ? building()->brickConfigID() : building()->brickStubConfigID();
+    IWNCFloors& floors = fw::Seam<IWNCFloors>::get();
+    return isBrickWall() ? floors.brickConfigID(building()) : floors.brickStubConfigID(building());
 }
 QString Wall::bottomConfigID() { return topConfigID(); }
 
@@ -225,8 +223,9 @@ void Wall::getForcedOpacityDesc(WallForcedOpacityDesc* desc, fw::Object*, Access
         *desc = WallForcedOpacityDesc{};
         return;
     }
-    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
-    const float x = accessor && building() ? building()->getCurrentExtWallForcedOpacity(*accessor) : 1.0f;
+    const float x = WNCAccessorScope::docOf(services) && building()
+        ? fw::Seam<IWNCFloors>::get().extWallForcedOpacity(building(), *services)
+        : 1.0f;
     desc->left = leftMeshNodeRoomId() != 0 ? 1.0f : x;
     desc->right = rightMeshNodeRoomId() != 0 ? 1.0f : x;
     desc->origin = desc->destination = desc->top = desc->bottom = desc->panel = x;
@@ -247,13 +246,13 @@ void Wall::addStandardProperties(AccessorServices* accessor)
         fw::logf("%s - %@ == NULL", "-[Wall(GBO) addStandardProperties:]", "_floor");
     setUIPropertiesForKey("className");
     setUIPropertiesForKey("propertiesTopic");
-    const float width = building() ? building()->defaultWallWidth() : 0.0f;
+    const float width = building() ? fw::Seam<IWNCFloors>::get().defaultWallWidth(building()) : 0.0f;
     setFloatPropertyForKey("lineWidth", width, 4, 200);
     setUIPropertiesForKey("lineWidth");
     setFloatPropertyForKey("delta", 1, -1, 1);
     setUIPropertiesForKey("deltaIndex");
     setUIPropertiesForKey("showSCEditorPanel");
-    const QString material = building() ? building()->defaultWallTextureConfigID() : QString("");
+    const QString material = building() ? fw::Seam<IWNCFloors>::get().defaultWallTextureConfigID(building()) : QString("");
     setStringPropertyForKey("mconfig_id_leftTexture", material);
     setStringPropertyForKey("mconfig_id_rightTexture", material);
     for (const char* key : {"mconfig_id_topTexture", "mconfig_id_bottomTexture", "mconfig_id_originTexture",
@@ -364,10 +363,10 @@ fw::Value Wall::valueForKeyPath(const QString& keyPath)
 void Wall::setValueForKeyPath(const fw::Value& value, const QString& keyPath)
 {
     WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
-    _setValue_forKeyPath_accessor(value, keyPath, scope.get());
+    _setValue_forKeyPath_accessor(value, keyPath, scope.services());
 }
 
-void Wall::_setValue_forKeyPath_accessor(const fw::Value& value, const QString& keyPath, AccessorDoc* accessor)
+void Wall::_setValue_forKeyPath_accessor(const fw::Value& value, const QString& keyPath, AccessorServices* accessor)
 {
     const fw::Value old = valueForKeyPath(keyPath);
     const bool geometry = keyPath == "properties.lineWidth" || keyPath == "properties.delta" ||
@@ -398,25 +397,25 @@ void Wall::_setValue_forKeyPath_accessor(const fw::Value& value, const QString& 
     }
     const bool left = keyPath == "properties.mconfig_id_leftTexture";
     if ((left || keyPath == "properties.mconfig_id_rightTexture") && old.toString() != value.toString()) {
-        if (accessor && accessor->updateMap) {
-            SFMarker* marker = accessor->GetSFMarker();
-            marker->AddToList(left ? SFMarker::cmdsUpdateLeftMaterial : SFMarker::cmdsUpdateRightMaterial, this);
+        if (accessor && accessor->hasUpdateMap()) {
+            SFMarker* marker = accessor->sceneFeedMarker();
+            queueOfSFMarker(marker)->AddToList(left ? ISFQueue::cmdsUpdateLeftMaterial : ISFQueue::cmdsUpdateRightMaterial, this);
             for (const fw::Value& g : *_gaps)
                 if (auto* gap = dynamic_cast<ISFItem_Gap*>(g.toObject()))
-                    gap->sf_updateWallMaterials(marker);
+                    gap->sf_updateWallMaterials(contextOfSFMarker(marker));
         }
         invalidateBounds();
-        PlanItem::logAbsentOnce("-[Wall _setValue:forKeyPath:accessor:]", "MConfigUpdater");
+        fw::logAbsentOnce("-[Wall _setValue:forKeyPath:accessor:]", "MConfigUpdater");
     }
 }
 
 void Wall::showBrickMaterialPanel(fw::Object*)
 {
-    if (!floor() || !floor()->document()) {
+    if (!fw::Seam<IWNCFloors>::get().modelDocument(floor())) {
         fw::logf("%s - %@ == NULL", "-[Wall showBrickMaterialPanel:]", "_selectableRefs->document");
         return;
     }
-    PlanItem::logAbsentOnce("-[Wall showBrickMaterialPanel:]", "showBrickMaterialPanel:");
+    fw::logAbsentOnce("-[Wall showBrickMaterialPanel:]", "showBrickMaterialPanel:");
 }
 
 namespace {
@@ -452,26 +451,25 @@ void Wall::fieldEditorsWillBeRebuilt(AccessorServices* accessor)
 void Wall::showSCEditorPanel()
 {
     WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
-    _showSCEditorPanel(scope.get());
+    _showSCEditorPanel(scope.services());
 }
 
-void Wall::_showSCEditorPanel(AccessorDoc* accessor)
+void Wall::_showSCEditorPanel(AccessorServices* services)
 {
     static const char* const function = "-[Wall(Selectable) _showSCEditorPanel:]";
     fw::Object* sender = this;
     if (!isFreeWall()) {
-        AccessorServices* services = accessor ? accessor->services.get() : nullptr;
         sender = hasLeftSideCeiling() ? leftSideCeiling(services) : rightSideCeiling(services);
         if (!sender) {
             fw::logf("%s - %@ == NULL", function, "ceiling");
-        } else if (!PlanItem::isKindOfClassNamed(sender, "Ceiling")) {
+        } else if (!fw::Seam<IWNCFloors>::get().isCeiling(sender)) {
             fw::logf("%s - %@", function, "![ceiling isKindOfClass:[Ceiling class]]");
             sender = nullptr;
         }
     }
     // The document's sloped-ceiling editor belongs to the application shell.
     (void)sender;
-    PlanItem::logAbsentOnce(function, "showSCEditorPanelWithFieSender:accessor:");
+    fw::logAbsentOnce(function, "showSCEditorPanelWithFieSender:accessor:");
 }
 
 void Wall::gboUndoSupportSetPropertyValue(const fw::Value& value, const QString& key, AccessorServices* accessor, bool force)
@@ -489,12 +487,10 @@ void Wall::gboUndoSupportSetPropertyValue(const fw::Value& value, const QString&
     // A face that looks out of every room shows the building's outer material.
     if (!building())
         return;
-    AccessorDoc* doc = WNCAccessorScope::docOf(accessor);
     WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
-    if (!doc)
-        doc = scope.get();
-    if (doc)
-        building()->gboUndoSupportSetPropertyValue(value, "mconfig_id_brickTexture", *doc, force);
+    AccessorServices* services = WNCAccessorScope::docOf(accessor) ? accessor : scope.services();
+    if (WNCAccessorScope::docOf(services))
+        fw::Seam<IWNCFloors>::get().setBrickTextureWithUndo(building(), value, *services, force);
 }
 
 // ---------------------------------------------------------------------------

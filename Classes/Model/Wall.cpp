@@ -2,11 +2,10 @@
 // end lines.
 #include "Classes/Model/Wall.h"
 
-#include "Classes/Building/Floor.h"
 #include "Classes/Base/LineGeometry.h"
 #include "Classes/Model/Intersection.h"
 #include "Classes/Model/Node.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/TemplateObjectSeams.h"
 #include "Classes/Base/ObjectExt.h"
 #include "Classes/Base/GeometryFunctions.h"
 #include "Platform/Core/Log.h"
@@ -704,10 +703,7 @@ void Wall::getLengthIncludingLineDebugPoints(fw::Point out[4])
 
 float Wall::_documentZoom() const
 {
-    Floor* f = floor();
-    IModelDocument* d = f ? f->document() : nullptr;
-    const float z = d ? d->zoomFactor() : 1.0f;
-    return z > 0 ? z : 1.0f;
+    return fw::Seam<ITemplateObjectFloors>::get().documentZoomFactor(floor());
 }
 
 IRoomNode* Wall::roomOriginNode() const { return _originNode.get(); }

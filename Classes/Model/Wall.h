@@ -17,7 +17,6 @@
 #include <optional>
 
 class Node;
-class AccessorDoc;
 class SFContext;
 class SFMarker;
 
@@ -186,7 +185,7 @@ public:
     bool isAlignedLeftNodeDependent(const Node* node) const;
     bool isAlignedRightNodeDependent(const Node* node) const;
     void flipDelta();
-    void _flipDelta(AccessorDoc* accessor);
+    void _flipDelta(AccessorServices* accessor);
     bool isolatedForNode(Node* node);
     bool isolatedForOrigin() { return isolatedForNode(originNode()); }
     bool isolatedForDestination() { return isolatedForNode(destinationNode()); }
@@ -248,7 +247,7 @@ public:
                                              AccessorServices* accessor);
     fw::Value valueForKeyPath(const QString& keyPath) override;
     void setValueForKeyPath(const fw::Value& value, const QString& keyPath) override;
-    void _setValue_forKeyPath_accessor(const fw::Value& value, const QString& keyPath, AccessorDoc* accessor);
+    void _setValue_forKeyPath_accessor(const fw::Value& value, const QString& keyPath, AccessorServices* accessor);
     int _deltaIndex() const { return delta() == 1.0f ? 0 : 1; }
     void _setDeltaIndex(int index) { setDelta(index == 0 ? 1.0f : -1.0f); }
     virtual bool canDisplayHeightInFieWNCHeight() { return true; }
@@ -257,7 +256,7 @@ public:
     QString _rightMaterialName(AccessorServices* accessor);
     void fieldEditorsWillBeRebuilt(AccessorServices* accessor) override;
     void showSCEditorPanel() override;
-    void _showSCEditorPanel(AccessorDoc* accessor);
+    void _showSCEditorPanel(AccessorServices* accessor);
     using Selectable::gboUndoSupportSetPropertyValue;
     void gboUndoSupportSetPropertyValue(const fw::Value& value, const QString& key, AccessorServices* accessor,
                                         bool force) override;

@@ -6,10 +6,7 @@
 #include "Classes/Transactions/ACBehaviour_Floor.h"
 #include "Classes/Transactions/AccessorBG.h"
 #include "Classes/Transactions/AccessorDoc.h"
-#include "Classes/Transactions/IModelDocument.h"
-
-#include "Classes/Building/Building.h"
-#include "Classes/Building/Floor.h"
+#include "Classes/Model/IModelDocument.h"
 
 #include "Platform/Core/Log.h"
 
@@ -18,18 +15,7 @@
 
 fw::Array* ACBehaviour_Lists::storedList(FloorList kind, Floor* floor)
 {
-    if (!floor)
-        return nullptr;
-    switch (kind) {
-    case FloorList::Items: return floor->floorRefs().items.get();
-    case FloorList::Walls: return floor->floorInternals().walls.get();
-    case FloorList::Nodes: return floor->floorInternals().nodes.get();
-    case FloorList::Ceilings: return floor->floorRefs().ceilings.get();
-    case FloorList::CeilingGroups: return floor->floorRefs().ceilingGroups.get();
-    case FloorList::Gaps: return floor->floorInternals().gaps.get();
-    case FloorList::Furnitures: return floor->floorInternals().furnitures.get();
-    }
-    return nullptr;
+    return floor ? fw::Seam<ITransactionFloors>::get().floorList(floor, kind) : nullptr;
 }
 
 fw::Array* ACBehaviour_Lists::list(FloorList kind, Floor* floor) { return storedList(kind, floor); }
@@ -37,12 +23,12 @@ fw::Array* ACBehaviour_Lists::list(FloorList kind, Floor* floor) { return stored
 FloorRefs* ACBehaviour_Lists::GetFloorRefs()
 {
     Floor* f = GetFloor();
-    return f ? &f->floorRefs() : nullptr;
+    return f ? fw::Seam<ITransactionFloors>::get().floorRefs(f) : nullptr;
 }
 
 fw::Array* ACBehaviour_Lists::floors()
 {
-    return accessor && accessor->building ? accessor->building->floors() : nullptr;
+    return accessor && accessor->building ? fw::Seam<ITransactionFloors>::get().floors(accessor->building) : nullptr;
 }
 
 fw::Array* ACBehaviour_Lists::floorsForFilteredQueries() { return floors(); }
@@ -56,7 +42,7 @@ fw::Ref<fw::Set> ACBehaviour_Lists::overFloors(fw::Array* floorList, const std::
     if (floorList) {
         const auto snapshot = floorList->values();
         for (const fw::Value& v : snapshot) {
-            Floor* f = v.as<Floor>();
+            Floor* f = fw::Seam<ITransactionFloors>::get().asFloor(v);
             if (f && f != current)
                 add(f, *result);
         }
@@ -275,14 +261,14 @@ void ACBehaviour_Lists::ResortItemsInFloor(Floor* floor)
 
 Floor* ACBehaviour_Doc::GetFloor()
 {
-    return accessor && accessor->building ? accessor->building->selectedFloor() : nullptr;
+    return accessor && accessor->building ? fw::Seam<ITransactionFloors>::get().selectedFloor(accessor->building) : nullptr;
 }
 
 fw::Array* ACBehaviour_Doc::floorsForFilteredQueries()
 {
     if (accessor && accessor->document)
         if (Building* b = accessor->document->building())
-            return b->floors();
+            return fw::Seam<ITransactionFloors>::get().floors(b);
     return floors();
 }
 

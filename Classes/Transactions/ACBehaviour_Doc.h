@@ -4,13 +4,11 @@
 // floor and background behaviours answer them differently.
 
 #include "Classes/Transactions/IACBehaviour.h"
+#include "Classes/Transactions/TransactionFloors.h"
 
 #include <functional>
 
 class Building;
-
-// The lists of a floor, by kind.
-enum class FloorList { Items, Walls, Nodes, Ceilings, CeilingGroups, Gaps, Furnitures };
 
 class ACBehaviour_Lists : public IACBehaviour {
 public:

@@ -8,13 +8,11 @@
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/AccessorServicesBridge.h"
 #include "Classes/Transactions/IACBehaviour.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
 #include "Classes/Transactions/SFMarker.h"
+#include "Classes/Transactions/TransactionFloors.h"
 
-#include "Classes/Building/Building.h"
-#include "Classes/Building/BuildingRefs.h"
-#include "Classes/Building/Floor.h"
 
 #include "Platform/Core/Log.h"
 
@@ -179,7 +177,7 @@ void AccessorDoc::SetupUpdatesAndSelection(bool withUpdates)
 {
     if (withUpdates)
         updateMap = std::make_unique<UpdateMap>();
-    newCameraRep = (building && reason != AccessorReason::Load) ? building->buildingRefs().cameraRep.get() : nullptr;
+    newCameraRep = (building && reason != AccessorReason::Load) ? fw::Seam<ITransactionFloors>::get().cameraRep(building) : nullptr;
     newSelection = fw::make<fw::Array>();
     if (fw::Array* viewSelection = viewSelectionOf(floorView))
         newSelection->setArray(*viewSelection);
@@ -364,7 +362,7 @@ void AccessorDoc::RestrictSelectionToFloor(Floor* floor)
     if (newSelection->isEmpty())
         return;
     MarkTrigger(UpdateMap::SELECTION);
-    fw::Array* items = floor ? floor->floorRefs().items.get() : nullptr;
+    fw::Array* items = floor ? fw::Seam<ITransactionFloors>::get().floorList(floor, FloorList::Items) : nullptr;
     auto kept = fw::make<fw::Array>();
     for (const fw::Value& v : *newSelection)
         if (items && items->indexOfObjectIdenticalTo(v) != fw::Array::NotFound)
@@ -380,8 +378,9 @@ void AccessorDoc::SelectFloorForItem(Floor* floor, fw::Object* item)
             if (std::find(relevant.begin(), relevant.end(), floor) != relevant.end())
                 return;
         }
-    if (building && floor && floor != building->selectedFloor()) {
-        building->selectFloor(floor);
+    ITransactionFloors& floors = fw::Seam<ITransactionFloors>::get();
+    if (building && floor && floor != floors.selectedFloor(building)) {
+        floors.selectFloor(building, floor);
         RestrictSelectionToFloor(floor);
     }
 }
@@ -390,7 +389,7 @@ fw::Object* AccessorDoc::GetSelectionRepresentative()
 {
     if (newSelection->count() == 1)
         return newSelection->objectAtIndex(0).toObject();
-    return building ? building->buildingRefs().multiSelectionRep.get() : nullptr;
+    return building ? fw::Seam<ITransactionFloors>::get().multiSelectionRep(building) : nullptr;
 }
 
 void AccessorDoc::RebuildFieldEditors()
@@ -486,15 +485,14 @@ void AccessorDoc::CameraRepWasRecreated(fw::Object* cameraRep)
         fw::logf("%s - %@ == NULL", "CameraRepWasRecreated", "this->building");
         return;
     }
-    building->buildingRefs().cameraRep = fw::Ref<fw::Object>(cameraRep);
+    fw::Seam<ITransactionFloors>::get().setCameraRep(building, cameraRep);
     if (auto* camera = dynamic_cast<CameraRep*>(cameraRep)) {
-        camera->setHostGraphicsLayer(building);
+        camera->setHostGraphicsLayer(fw::Seam<ITransactionFloors>::get().layer(building));
         camera->documentDidLoadFirstTime_AccessorDoc(services.get());
     }
 }
 
-// The bridge's answers that need the building's class.
-GraphicsLayer* AccessorServicesBridge::buildingLayer() const { return accessor->building; }
+GraphicsLayer* AccessorServicesBridge::buildingLayer() const { return fw::Seam<ITransactionFloors>::get().layer(accessor->building); }
 
 void AccessorServicesBridge::CameraRepWasRecreated(GraphicsBaseObject* cameraRep) { accessor->CameraRepWasRecreated(cameraRep); }
 
@@ -510,17 +508,19 @@ void AccessorDoc::SyncStairsWithFloors()
         return;
     const fw::Ref<fw::Set> stairs = behaviour->StairsInBuilding();
     QSet<Floor*> noted;
-    const auto floors = building->floors()->values();
+    ITransactionFloors& floorLists = fw::Seam<ITransactionFloors>::get();
+    fw::Array* floorList = floorLists.floors(building);
+    const auto floors = floorList ? floorList->values() : std::vector<fw::Value>();
     for (const fw::Value& s : *stairs) {
         fw::Object* stair = s.toObject();
         auto* selectable = dynamic_cast<Selectable*>(stair);
         const std::vector<Floor*> relevant = selectable ? selectable->relevantFloors() : std::vector<Floor*>();
         for (const fw::Value& fv : floors) {
-            Floor* f = fv.as<Floor>();
+            Floor* f = floorLists.asFloor(fv);
             if (!f)
                 continue;
-            fw::Array& furnitures = *f->floorInternals().furnitures;
-            fw::Array& items = *f->floorRefs().items;
+            fw::Array& furnitures = *floorLists.floorList(f, FloorList::Furnitures);
+            fw::Array& items = *floorLists.floorList(f, FloorList::Items);
             const bool reaches = std::find(relevant.begin(), relevant.end(), f) != relevant.end();
             if (reaches) {
                 if (furnitures.indexOfObjectIdenticalTo(stair) == fw::Array::NotFound)
@@ -535,7 +535,7 @@ void AccessorDoc::SyncStairsWithFloors()
         }
     }
     for (const fw::Value& fv : floors)
-        if (Floor* f = fv.as<Floor>(); f && noted.contains(f))
+        if (Floor* f = floorLists.asFloor(fv); f && noted.contains(f))
             behaviour->ResortItemsInFloor(f);
     MarkNode(UpdateMap::applyItems);
     MarkNode(UpdateMap::sortLevel);

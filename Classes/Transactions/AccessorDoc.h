@@ -97,18 +97,7 @@ private:
     bool ended_ = false;
 };
 
-// Reason codes (what started an action).
-namespace AccessorReason {
-enum : int {
-    MouseDown = 0, MouseDragged = 1, MouseUp = 2, RightMouseDown = 3, MouseEnteredExited = 4, MouseMoved = 6,
-    KeyDown = 7, KeyUp = 8, FlagsChanged = 9, DragEntered = 10, DragExited = 11, DragUpdated = 12,
-    PerformDrop = 13, Magnify = 14, Rotate = 15, ScrollWheel = 16, StopTimers = 18, ResignActive = 20,
-    MenuCommand = 21, EditCommand = 22, InspectorControl = 23, Miscellaneous = 24, InspectorEditing = 25,
-    SheetEnded = 26, SceneClick = 27, UndoRedo = 28, DocumentInit = 29, DocumentDealloc = 30,
-    WindowDidLoad = 31, DocumentClose = 32, ForcedFull = 34, Load = 35, AdHocRead = 36, AdHocChange = 37,
-    ConvertFormat = 38,
-};
-}
+// Reason codes (what started an action): AccessorReason, Classes/Model/AccessorServices.h.
 
 // The registry of live accessors.
 AccessorDoc* GetCurrentAccessor();

@@ -4,43 +4,41 @@
 #include "Classes/Model/XMLSelectable.h"
 
 #include "Classes/Transactions/IACBehaviour.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
+#include "Classes/Transactions/TransactionFloors.h"
 
-#include "Classes/Building/Building.h"
-#include "Classes/Building/BuildingRefs.h"
-#include "Classes/Building/Floor.h"
 
 #include "Platform/Core/Log.h"
 
 AccessorFloor::AccessorFloor(Floor* fpFloor, int reason, bool withUpdates)
-    : AccessorDoc(fpFloor ? fpFloor->document() : nullptr, reason, withUpdates, KindFloor)
+    : AccessorDoc(fpFloor ? fw::Seam<ITransactionFloors>::get().document(fpFloor) : nullptr, reason, withUpdates, KindFloor)
 {
+    ITransactionFloors& floors = fw::Seam<ITransactionFloors>::get();
     floor = fpFloor;
-    floorRefs = fpFloor ? &fpFloor->floorRefs() : nullptr;
+    floorRefs = fpFloor ? floors.floorRefs(fpFloor) : nullptr;
     if (!fpFloor)
         fw::logf("%s - %@ == NULL", "AccessorFloor", "fpFloor");
-    auto copyOf = [](const fw::Ref<fw::Array>& source) {
+    auto copyOf = [&](FloorList which) {
         auto a = fw::make<fw::Array>();
-        if (source)
+        if (fw::Array* source = fpFloor ? floors.floorList(fpFloor, which) : nullptr)
             a->setArray(*source);
         return a;
     };
-    FloorInternals* internals = fpFloor ? &fpFloor->floorInternals() : nullptr;
-    newWalls = copyOf(internals ? internals->walls : nullptr);
-    newNodes = copyOf(internals ? internals->nodes : nullptr);
-    newCeilings = copyOf(floorRefs ? floorRefs->ceilings : nullptr);
-    newCeilingGroups = copyOf(floorRefs ? floorRefs->ceilingGroups : nullptr);
-    newGaps = copyOf(internals ? internals->gaps : nullptr);
-    newFurnitures = copyOf(internals ? internals->furnitures : nullptr);
-    newItems = copyOf(floorRefs ? floorRefs->items : nullptr);
+    newWalls = copyOf(FloorList::Walls);
+    newNodes = copyOf(FloorList::Nodes);
+    newCeilings = copyOf(FloorList::Ceilings);
+    newCeilingGroups = copyOf(FloorList::CeilingGroups);
+    newGaps = copyOf(FloorList::Gaps);
+    newFurnitures = copyOf(FloorList::Furnitures);
+    newItems = copyOf(FloorList::Items);
     // A floor accessor made while loading, or before the document holds its building, finds the
     // camera representation through its floor.
     if (!building && fpFloor)
-        building = fpFloor->building();
+        building = floors.building(fpFloor);
     if (!newCameraRep) {
-        Building* b = fpFloor ? fpFloor->building() : nullptr;
-        newCameraRep = b ? b->buildingRefs().cameraRep.get() : nullptr;
+        Building* b = fpFloor ? floors.building(fpFloor) : nullptr;
+        newCameraRep = b ? floors.cameraRep(b) : nullptr;
         if (!newCameraRep)
             fw::logf("%s - %@ == NULL", "AccessorFloor", "this->newCameraRep");
     }
@@ -226,8 +224,8 @@ void AccessorFloor::stairToOtherFloors(fw::Object* stair, bool add)
     for (Floor* other : selectable->relevantFloors()) {
         if (!other || other == floor)
             continue;
-        fw::Array& furnitures = *other->floorInternals().furnitures;
-        fw::Array& items = *other->floorRefs().items;
+        fw::Array& furnitures = *fw::Seam<ITransactionFloors>::get().floorList(other, FloorList::Furnitures);
+        fw::Array& items = *fw::Seam<ITransactionFloors>::get().floorList(other, FloorList::Items);
         if (add) {
             furnitures.addObject(stair);
             items.addObject(stair);
@@ -251,7 +249,7 @@ fw::Object* AccessorFloor::GetCharacteristicCache() const
 
 void AccessorFloor::AssertHasFloorUnique(const QString& unique) const
 {
-    const QString is = floor ? floor->sourceFloorUnique() : QString();
+    const QString is = floor ? fw::Seam<ITransactionFloors>::get().sourceFloorUnique(floor) : QString();
     if (is != unique)
         fw::logf("%s - %@ : %@, %@", "AssertHasFloorUnique", "invalid (is, should)", is, unique);
 }
@@ -259,8 +257,8 @@ void AccessorFloor::AssertHasFloorUnique(const QString& unique) const
 bool ApplyItemsToDataModel_Floor(AccessorFloor& accessor)
 {
     Floor* floor = accessor.floor;
-    FloorInternals* internals = floor ? &floor->floorInternals() : nullptr;
-    FloorRefs* refs = accessor.floorRefs;
+    ITransactionFloors& floors = fw::Seam<ITransactionFloors>::get();
+    auto stored = [&](FloorList which) { return floor ? floors.floorList(floor, which) : nullptr; };
     auto take = [](fw::Array* target, const fw::Ref<fw::Array>& staged, const char* member) {
         if (!staged) {
             fw::logf("%s - %@ == NULL", "ApplyItemsToDataModel_Floor", member);
@@ -275,16 +273,17 @@ bool ApplyItemsToDataModel_Floor(AccessorFloor& accessor)
     } else {
         if (accessor.newCameraRep && accessor.newItems->indexOfObjectIdenticalTo(accessor.newCameraRep) != fw::Array::NotFound)
             fw::logf("%s - %@", "ApplyItemsToDataModel_Floor", "camera rep shouldn't be contained in floor items");
-        if (refs)
-            refs->items->setArray(*accessor.newItems);
+        if (fw::Array* items = accessor.floorRefs ? stored(FloorList::Items) : nullptr)
+            items->setArray(*accessor.newItems);
         else
             fw::logf("%s - %@ == NULL", "ApplyItemsToDataModel_Floor", "this->floorRefs");
     }
-    take(internals ? internals->walls.get() : nullptr, accessor.newWalls, "this->newWalls");
-    take(internals ? internals->nodes.get() : nullptr, accessor.newNodes, "this->newNodes");
-    take(refs ? refs->ceilings.get() : nullptr, accessor.newCeilings, "this->newCeilings");
-    take(refs ? refs->ceilingGroups.get() : nullptr, accessor.newCeilingGroups, "this->newCeilingGroups");
-    take(internals ? internals->gaps.get() : nullptr, accessor.newGaps, "this->newGaps");
-    take(internals ? internals->furnitures.get() : nullptr, accessor.newFurnitures, "this->newFurnitures");
+    take(stored(FloorList::Walls), accessor.newWalls, "this->newWalls");
+    take(stored(FloorList::Nodes), accessor.newNodes, "this->newNodes");
+    take(accessor.floorRefs ? stored(FloorList::Ceilings) : nullptr, accessor.newCeilings, "this->newCeilings");
+    take(accessor.floorRefs ? stored(FloorList::CeilingGroups) : nullptr, accessor.newCeilingGroups,
+         "this->newCeilingGroups");
+    take(stored(FloorList::Gaps), accessor.newGaps, "this->newGaps");
+    take(stored(FloorList::Furnitures), accessor.newFurnitures, "this->newFurnitures");
     return true;
 }

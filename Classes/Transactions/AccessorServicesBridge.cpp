@@ -3,7 +3,7 @@
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Transactions/UpdateMap.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/SFMarker.h"
 
 #include "Classes/Model/GraphicsBaseObject.h"
@@ -19,6 +19,25 @@ std::vector<fw::Ref<GraphicsBaseObject>> AccessorServicesBridge::newSelection() 
                 result.emplace_back(o);
     return result;
 }
+
+size_t AccessorServicesBridge::newSelectionCount() const
+{
+    return accessor->newSelection ? size_t(accessor->newSelection->count()) : 0;
+}
+
+fw::Object* AccessorServicesBridge::firstOfNewSelection() const
+{
+    return newSelectionCount() > 0 ? accessor->newSelection->objectAtIndex(0).toObject() : nullptr;
+}
+
+AccessorFloor* AccessorServicesBridge::floorTransaction() const
+{
+    return IsAccessorFloor(accessor) ? static_cast<AccessorFloor*>(accessor) : nullptr;
+}
+
+IModelDocument* AccessorServicesBridge::modelDocument() const { return accessor->document; }
+
+SFMarker* AccessorServicesBridge::sceneFeedMarker() { return accessor->GetSFMarker(); }
 
 void AccessorServicesBridge::SetSelection(GraphicsBaseObject* item) { accessor->SetSelection(item); }
 void AccessorServicesBridge::AddToSelection(GraphicsBaseObject* item) { accessor->AddToSelection(item); }
@@ -48,6 +67,8 @@ void AccessorServicesBridge::invalidateTrigger(const QString& trigger)
     else
         fw::logf("%s - %@ : %@", "invalidateTrigger", "unknown trigger", trigger);
 }
+
+void AccessorServicesBridge::markTrigger(UpdateTriggers::TriggerId trigger) { accessor->MarkTrigger(trigger); }
 
 void AccessorServicesBridge::setCursorLocation(fw::Point location)
 {
@@ -129,6 +150,12 @@ public:
     std::unique_ptr<AccessorServices> makeFloorAccessor(Floor* floor, int reason, bool withUpdates) override
     {
         return std::make_unique<TemporaryAccessor>(std::make_unique<AccessorFloor>(floor, reason, withUpdates));
+    }
+    std::unique_ptr<AccessorServices> makeAccessorOnModelDocument(IModelDocument* document, int reason,
+                                                                  bool withUpdates) override
+    {
+        return std::make_unique<TemporaryAccessor>(
+            std::make_unique<AccessorDoc>(document, reason, withUpdates, AccessorDoc::KindDoc));
     }
 };
 }  // namespace

@@ -14,6 +14,8 @@ public:
     explicit AccessorServicesBridge(AccessorDoc* accessor) : accessor(accessor) {}
 
     std::vector<fw::Ref<GraphicsBaseObject>> newSelection() const override;
+    size_t newSelectionCount() const override;
+    fw::Object* firstOfNewSelection() const override;
     void SetSelection(GraphicsBaseObject* item) override;
     void AddToSelection(GraphicsBaseObject* item) override;
     void RemoveFromSelection(GraphicsBaseObject* item) override;
@@ -24,12 +26,16 @@ public:
     float zoomFactor() const override;
     bool hasUpdateMap() const override;
     void invalidateTrigger(const QString& trigger) override;
+    void markTrigger(UpdateTriggers::TriggerId trigger) override;
     void setCursorLocation(fw::Point location) override;
     void setFullUpdateRequested() override;
     void RebuildFieldEditors() override;
     void BeginUpdateItems(const std::vector<fw::Ref<GraphicsBaseObject>>& items, const QString& label) override;
     void EndUpdateItems(const std::vector<fw::Ref<GraphicsBaseObject>>& items, const QString& label) override;
     AccessorDoc* transaction() const override { return accessor; }
+    AccessorFloor* floorTransaction() const override;
+    IModelDocument* modelDocument() const override;
+    SFMarker* sceneFeedMarker() override;
     GraphicsLayer* buildingLayer() const override;
     void CameraRepWasRecreated(GraphicsBaseObject* cameraRep) override;
     Floor* floor() const override;

@@ -4,7 +4,7 @@
 #include "Classes/Transactions/CPDesc.h"
 #include "Classes/Transactions/CopyPasteManager.h"
 #include "Classes/Transactions/CopyPasteManagerSeams.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 
 #include "Classes/Model/Selectable.h"
 

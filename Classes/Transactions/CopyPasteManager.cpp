@@ -10,7 +10,7 @@
 #include "Classes/Transactions/CPPasteboard.h"
 #include "Classes/Transactions/CopyPasteManagerSeams.h"
 #include "Classes/Transactions/IACBehaviour.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/UndoCommandBase.h"
 #include "Classes/Transactions/UndoFacade.h"
 

@@ -1,8 +1,8 @@
 #include "Classes/Transactions/PlanItem.h"
 
 #include "Classes/Transactions/AccessorServicesBridge.h"
+#include "Classes/Transactions/TransactionFloors.h"
 
-#include "Classes/Building/Floor.h"
 #include "Classes/Model/IPlanRoom.h"
 #include "Classes/Model/Selectable.h"
 
@@ -70,7 +70,7 @@ bool sendToPlanObject(fw::Object* item, const QByteArray& sel, const fw::Argumen
     if (!selectable)
         return false;
     if (sel == "unique") { result = selectable->unique(); return true; }
-    if (sel == "floor") { result = static_cast<fw::Object*>(selectable->floor()); return true; }
+    if (sel == "floor") { result = fw::Seam<ITransactionFloors>::get().asObject(selectable->floor()); return true; }
     if (sel == "closeBounds") { result = selectable->closeBounds(); return true; }
     if (sel == "isWNCSelectable") { result = selectable->isWNCSelectable(); return true; }
     if (sel == "isXMLSelectable") { result = selectable->isXMLSelectable(); return true; }
@@ -78,7 +78,7 @@ bool sendToPlanObject(fw::Object* item, const QByteArray& sel, const fw::Argumen
         selectable->calculateSortLevel(AccessorServices::unwrap(arg(0)));
         return true;
     }
-    if (sel == "isContainedInFloor:") { result = selectable->isContainedInFloor(arg(0).as<Floor>()); return true; }
+    if (sel == "isContainedInFloor:") { result = selectable->isContainedInFloor(fw::Seam<ITransactionFloors>::get().asFloor(arg(0))); return true; }
     if (sel == "compare:") { result = selectable->compare(arg(0).as<Selectable>()); return true; }
     return false;
 }
@@ -130,25 +130,18 @@ bool isMemberOfClassNamed(const fw::Object* item, const QString& className)
     return item && item->className() == className;
 }
 
-void logAbsentOnce(const char* function, const char* what)
-{
-    static std::mutex m;
-    static QSet<QString> logged;
-    const QString key = QLatin1String(function) + QLatin1Char(' ') + QLatin1String(what);
-    {
-        std::lock_guard<std::mutex> g(m);
-        if (logged.contains(key))
-            return;
-        logged.insert(key);
-    }
-    fw::logf("%s - %@ == NULL", function, QString::fromLatin1(what));
-}
+void logAbsentOnce(const char* function, const char* what) { fw::logAbsentOnce(function, what); }
 
 QString unique(fw::Object* item) { return send(item, "unique").toString(); }
 
 bool flag(fw::Object* item, const char* selector) { return send(item, selector).toBool(); }
 
-void invalidateBounds(fw::Object* item) { send(item, "invalidateBounds"); }
+void invalidateBounds(fw::Object* item)
+{
+    // Every plan object is a graphics base object; anything else has no bounds to drop.
+    if (auto* gbo = dynamic_cast<GraphicsBaseObject*>(item))
+        gbo->invalidateBounds();
+}
 
 bool checkPointInObject(fw::Object* item, double x, double y)
 {

@@ -3,7 +3,7 @@
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Transactions/IDocumentScene.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
 #include "Classes/Transactions/UpdateMap.h"
 
@@ -62,6 +62,7 @@ AccessorServices* servicesOfSFContext(SFContext* context)
 }
 
 SFContext* contextOfSFMarker(SFMarker* marker) { return marker; }
+ISFQueue* queueOfSFMarker(SFMarker* marker) { return marker; }
 
 // ---------------------------------------------------------------------------
 // Dock and undock requests

@@ -5,6 +5,8 @@
 // fixed order, inside one message group of the document's scene node. Without a scene node the
 // flush discards the lists (nothing may reach a scene graph that does not exist).
 
+#include "Classes/Model/SFItem.h"
+
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Core/Set.h"
@@ -128,16 +130,9 @@ private:
     fw::Ref<fw::Object> _wall;
 };
 
-class SFMarker : public SFContext {
+class SFMarker : public SFContext, public ISFQueue {
 public:
-    // The lists, in the order of allLists.
-    enum ListId : int {
-        cmdsEndUpdateObjects, cmdsChangeCGIDs, cmdsChange3DTransform, cmdsReloadXMLModels, cmdsChangeBaseHeight,
-        cmdsUpdateWallMaterials, cmdsUpdateWindowLights, cmdsDockModelToWalls, cmdsUndockModelFromWalls,
-        cmdsRemoveWindowLightSourceNodes, cmdsRebuildWindowLightSourceNodes, cmdsUpdateVertices,
-        cmdsChangeCGIDsOnLeftSide, cmdsChangeCGIDsOnRightSide, cmdsUpdateLeftMaterial, cmdsUpdateRightMaterial,
-        cmdsUpdateFloorMaterial, cmdsUpdateCeilingMaterial, needsInspectorUpdate, ListCount
-    };
+    // The lists (ISFQueue::ListId) are in the order of allLists.
 
     explicit SFMarker(AccessorDoc* boundAccessor);
     ~SFMarker() override;
@@ -147,19 +142,19 @@ public:
     static SFMarker* currentInstance;
 
     // Queueing.
-    void AddToList(ListId list, fw::Object* item);
-    bool isQueued(ListId list, fw::Object* item) const;
+    void AddToList(ListId list, fw::Object* item) override;
+    bool isQueued(ListId list, fw::Object* item) const override;
     const SFMarkerList& list(ListId list) const { return data->allLists[size_t(list)]; }
     void AddChangeCGIDs(fw::Object* item) { AddToList(cmdsChangeCGIDs, item); }
     // Refresh the wall's side field editor, then queue the wall for its side's room ids.
-    void AddChangeCGIDsOnLeftSide(fw::Object* wall);
-    void AddChangeCGIDsOnRightSide(fw::Object* wall);
+    void AddChangeCGIDsOnLeftSide(fw::Object* wall) override;
+    void AddChangeCGIDsOnRightSide(fw::Object* wall) override;
     void AddReloadModel(fw::Object* item, bool needsInspectorUpdate);
     // Queue the pair once (the first time marks WNC 2D GEOMETRY and a full update) and cancel an
     // equal request of the opposite kind.
     void AddDockModelToWall(fw::Object* gap, fw::Object* wall);
     void AddUndockModelFromWall(fw::Object* gap, fw::Object* wall);
-    void AddVanishingItem(fw::Object* item);
+    void AddVanishingItem(fw::Object* item) override;
     void AddVanishingWall(fw::Object* wall) { AddVanishingItem(wall); }
     void AddVanishingNode(fw::Object* node) { AddVanishingItem(node); }
     bool isVanishing(fw::Object* item) const { return data->vanishingItems.count(item) != 0; }

@@ -5,7 +5,7 @@
 #include "Classes/Transactions/CPDesc.h"
 #include "Classes/Transactions/CPDescManager.h"
 #include "Classes/Transactions/CopyPasteManager.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/UndoEditorSeams.h"
 
 #include "Classes/Model/Furniture.h"

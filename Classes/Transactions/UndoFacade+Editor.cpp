@@ -2,7 +2,7 @@
 
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/CopyPasteManagerSeams.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/UndoCreateDeleteCommands.h"
 #include "Classes/Transactions/UndoEditorCmd.h"
 #include "Classes/Transactions/UndoGraphEditing.h"

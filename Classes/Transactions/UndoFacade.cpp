@@ -48,11 +48,6 @@ static void setupUndoFacade(fw::Class& c)
                                                         int(a.at(4).toInt()), accessor->services.get());
                     return fw::Value();
                 });
-    c.addMethod("prepareUndoFlipWallOrientation:accessor:", [](fw::Object* o, const fw::Arguments& a) {
-        static_cast<UndoFacade*>(o)->prepareUndoFlipWallOrientation(a.at(0).as<Selectable>(),
-                                                                    AccessorServices::unwrap(a.at(1)));
-        return fw::Value();
-    });
     c.addMethod("prepareUndoCreateFloor:accessor:", [](fw::Object* o, const fw::Arguments& a) {
         if (AccessorDoc* accessor = transactionOfWrapped(a.at(1)))
             static_cast<UndoFacade*>(o)->prepareUndoCreateFloor(a.at(0).toObject(), *accessor);

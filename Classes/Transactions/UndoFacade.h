@@ -7,6 +7,8 @@
 // The registrations of commands that wait for their subsystems (copy descriptions, editor
 // commands, background items, the sloped-ceiling editor's handles) are not here yet.
 
+#include "Classes/Model/PlanItemUndo.h"
+
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Object.h"
@@ -53,7 +55,7 @@ private:
     fw::Object* _undoTarget = nullptr;  // not retained
 };
 
-class UndoFacade : public fw::Object {
+class UndoFacade : public fw::Object, public IPlanItemUndo {
     FW_OBJECT(UndoFacade, fw::Object)
 public:
     ~UndoFacade() override;
@@ -75,16 +77,17 @@ public:
     int undoLevel() const { return int(_undoManagerStack.size()); }
 
     void prepareUndoChangeProperty(Selectable* item, const QString& key, const QString& editorTitle, int mode,
-                                   int desiredACClass, AccessorServices* accessor);
+                                   int desiredACClass, AccessorServices* accessor) override;
     void prepareUndoChangeProperties(const std::vector<fw::Ref<Selectable>>& items, const QString& key,
-                                     const QString& editorTitle, int mode, int desiredACClass, AccessorServices* accessor);
+                                     const QString& editorTitle, int mode, int desiredACClass,
+                                     AccessorServices* accessor) override;
     void prepareUndoChangeProperties(const fw::Ref<fw::Array>& descs, bool updateCopies, const QString& editorTitle,
-                                     int mode, int desiredACClass, AccessorServices* accessor);
+                                     int mode, int desiredACClass, AccessorServices* accessor) override;
     void prepareUndoChangeProperties_actionName(const fw::Ref<fw::Array>& descs, bool updateCopies,
                                                 const QString& actionName, int mode, int desiredACClass,
                                                 AccessorServices* accessor);
 
-    void prepareUndoFlipWallOrientation(Selectable* wall, AccessorServices* accessor);
+    void prepareUndoFlipWallOrientation(Selectable* wall, AccessorServices* accessor) override;
     // The flip of a room's walls to the other side: the "delta" of every wall of the ceiling's room.
     void prepareUndoFlipCeilingOrientation(fw::Object* ceiling, AccessorDoc& accessor);
     // A move of items to the storey above or below: the pasted items and the items of before

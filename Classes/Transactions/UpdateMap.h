@@ -2,6 +2,7 @@
 // The update graph of one accessor: setters mark triggers while an action runs; the commit
 // propagates the marks along fixed edges and runs every marked updater once, in a fixed order.
 
+#include "Classes/Model/AccessorServices.h"
 #include "Classes/Transactions/QueueContext.h"
 #include "Classes/Transactions/Update.h"
 
@@ -12,13 +13,9 @@
 class AccessorDoc;
 class GraphicsView;
 
-class UpdateMap {
+// The triggers (TriggerId) are declared with the accessor's view of them, UpdateTriggers.
+class UpdateMap : public UpdateTriggers {
 public:
-    enum TriggerId : int {
-        SELECTION, WNC_COUNT, XML_COUNT, CSELECTABLES_CAMERA_REP, LIGHT_COUNT, ROOM_STRUCTURE, ROOM_PLANES,
-        XML_2D_GEOMETRY, XML_3D_GEOMETRY, WNC_2D_GEOMETRY, WNC_3D_GEOMETRY, CAMERA_2D_GEOMETRY, GAP_DAYLIGHT,
-        DRAGGING_ENDED, FV_DID_RESIZE, CURSOR, FIELDS_VIEW, TriggerCount
-    };
     // Updater nodes in creation order.
     enum NodeId : int {
         applyItems, applySelection, sortLevel, room, cToCG, wallToCeiling, itemToCGID, standardLight,

@@ -52,6 +52,12 @@ void logMissing(const char* operation)
     logOnce(QStringLiteral("missing:") + name, format("%@ - %@", name, "not connected"));
 }
 
+void logAbsentOnce(const char* function, const char* what)
+{
+    const QString f = QString::fromUtf8(function), w = QString::fromUtf8(what);
+    logOnce(QStringLiteral("absent:") + f + QLatin1Char(' ') + w, format("%@ - %@ == NULL", f, w));
+}
+
 void resetLogOnce()
 {
     std::lock_guard<std::mutex> lock(onceMutex());

@@ -25,6 +25,9 @@ namespace fw {
 void logMissing(const char* operation);
 // Logs the line the first time this key is seen in this process.
 void logOnce(const QString& key, const QString& line);
+// Logs "<function> - <what> == NULL" the first time the pair is reached in this process: a
+// collaborator the operation needs is not there (yet).
+void logAbsentOnce(const char* function, const char* what);
 // Forgets what logOnce and logMissing have logged (tests that assert on those lines).
 void resetLogOnce();
 

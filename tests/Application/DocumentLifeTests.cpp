@@ -21,7 +21,7 @@
 #include "Classes/GUIUtilities/AVControl.h"
 #include "Classes/GUIUtilities/IDocumentPropertyStore.h"
 #include "Classes/Model/ModelSeams.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/UndoFacade.h"
 
 #include "Platform/Core/Bundle.h"

@@ -12,7 +12,7 @@
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Dictionary.h"
@@ -38,14 +38,14 @@ public:
     fw::Object* scene() override { return scene_; }
     fw::Object* copyPasteManager() override { return copyPasteManager_; }
     fw::Object* libDataFactory() override { return libDataFactory_; }
-    fw::Object* undoFacade() override { return undoFacade_; }
+    UndoFacade* undoFacade() override { return undoFacade_; }
 
     Building* building_ = nullptr;
     fw::Object* characteristicCache_ = nullptr;
     fw::Object* scene_ = nullptr;
     fw::Object* copyPasteManager_ = nullptr;
     fw::Object* libDataFactory_ = nullptr;
-    fw::Object* undoFacade_ = nullptr;
+    UndoFacade* undoFacade_ = nullptr;
     fw::Object* floorView_ = nullptr;
     int floorCounter = 0;
     int nodeCounter = 0;

@@ -41,7 +41,7 @@
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
@@ -78,7 +78,7 @@ public:
     void updateChangeCount(int) override {}
     fw::Object* characteristicCache() override { return nullptr; }
     fw::Object* bgContainer() override { return nullptr; }
-    fw::Object* undoFacade() override { return facade; }
+    UndoFacade* undoFacade() override { return facade; }
     fw::Object* materialConfig() override { return nullptr; }
     int extWallForcedOpacity() override { return 1; }
     // Undo and the library, for the tests that place items (null by default).
@@ -86,7 +86,7 @@ public:
     QString nextFurnitureUnique() override { return fw::format("f%i", ++furnitureCounter); }
     fw::UndoManager* undoManager() override { return documentUndo; }
     fw::Object* libDataFactory() override { return libFactory; }
-    fw::Object* facade = nullptr;
+    UndoFacade* facade = nullptr;
     fw::UndoManager* documentUndo = nullptr;
     fw::Object* libFactory = nullptr;
     int gapCounter = 0;

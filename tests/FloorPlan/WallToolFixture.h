@@ -19,10 +19,10 @@
 
 class WTTestDocument : public FVTestDocument {
 public:
-    fw::Object* undoFacade() override { return facade; }
+    UndoFacade* undoFacade() override { return facade; }
     fw::UndoManager* undoManager() override { return undo; }
     fw::Object* characteristicCache() override { return cache; }
-    fw::Object* facade = nullptr;
+    UndoFacade* facade = nullptr;
     fw::UndoManager* undo = nullptr;
     fw::Object* cache = nullptr;
 };

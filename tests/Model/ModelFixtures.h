@@ -29,6 +29,10 @@ public:
     {
         return IAccessorRegistry::absent().makeFloorAccessor(f, reason, withUpdates);
     }
+    std::unique_ptr<AccessorServices> makeAccessorOnModelDocument(IModelDocument* d, int reason, bool withUpdates) override
+    {
+        return IAccessorRegistry::absent().makeAccessorOnModelDocument(d, reason, withUpdates);
+    }
 
 private:
     fw::Seam<IAccessorRegistry>::Scope installed_{this};

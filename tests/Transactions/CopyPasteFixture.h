@@ -31,12 +31,12 @@
 class CPTestDocument : public WallTestDocument {
 public:
     fw::Object* characteristicCache() override { return cache.get(); }
-    fw::Object* undoFacade() override { return facade; }
+    UndoFacade* undoFacade() override { return facade; }
     fw::UndoManager* undoManager() override { return undo; }
     fw::Object* copyPasteManager() override { return manager; }
 
     fw::Ref<CharacteristicCache> cache = fw::make<CharacteristicCache>();
-    fw::Object* facade = nullptr;
+    UndoFacade* facade = nullptr;
     fw::UndoManager* undo = nullptr;
     fw::Object* manager = nullptr;
 };

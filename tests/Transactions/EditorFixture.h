@@ -47,10 +47,10 @@ namespace editor_test {
 
 class EditorDocument : public WallTestDocument {
 public:
-    fw::Object* undoFacade() override { return facade; }
+    UndoFacade* undoFacade() override { return facade; }
     fw::UndoManager* undoManager() override { return documentUndo; }
     fw::Object* characteristicCache() override { return cache; }
-    fw::Object* facade = nullptr;
+    UndoFacade* facade = nullptr;
     fw::UndoManager* documentUndo = nullptr;
     fw::Object* cache = nullptr;
 };

@@ -2,7 +2,7 @@
 // The document of a plan built in code: zoom settable, uniques counted; a view and a scene only
 // where a test gives them.
 
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 
 #include "Platform/Core/Format.h"
 
@@ -20,7 +20,7 @@ public:
     void updateChangeCount(int) override {}
     fw::Object* characteristicCache() override { return nullptr; }
     fw::Object* bgContainer() override { return nullptr; }
-    fw::Object* undoFacade() override { return nullptr; }
+    UndoFacade* undoFacade() override { return nullptr; }
     fw::Object* materialConfig() override { return nullptr; }
     int extWallForcedOpacity() override { return 1; }
     fw::Object* scene() override { return scene_; }

@@ -7,7 +7,7 @@
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/Model/Selectable.h"
 #include "Classes/Transactions/AccessorDoc.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"

@@ -14,7 +14,7 @@
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IDocumentScene.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Platform/Core/Log.h"
 
 FW_DEFINE_CLASS(ExteriorMaterialUpdate, fw::Object, fw::NotArchivable)

@@ -18,7 +18,7 @@
 #include "Classes/Model/WallSceneSeams.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IDocumentScene.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/SFMarker.h"
 
 namespace {

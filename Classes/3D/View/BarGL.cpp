@@ -5,7 +5,7 @@
 #include "Classes/Base/ObjectExt.h"
 #include "Classes/GUIUtilities/IDocumentPropertyStore.h"
 #include "Classes/Transactions/AccessorDoc.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Log.h"

@@ -9,7 +9,7 @@
 #include "Classes/Building/FullUpdate.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IDocumentScene.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 
 #include "Platform/Core/Log.h"
 

@@ -11,7 +11,7 @@
 #include "Classes/Model/ModelSeams.h"
 #include "Classes/Model/GraphicsView.h"
 #include "Classes/Transactions/AccessorDoc.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/SFMarker.h"
 #include "Platform/Core/Log.h"
 

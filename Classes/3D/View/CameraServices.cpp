@@ -15,7 +15,7 @@
 #include "Classes/Model/CameraRep.h"
 #include "Classes/Model/ModelSeams.h"
 #include "Classes/Transactions/AccessorDoc.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/UpdateMap.h"
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Core/UserDefaults.h"

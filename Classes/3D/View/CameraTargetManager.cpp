@@ -5,7 +5,7 @@
 #include "Classes/Base/TimerUtils.h"
 #include "Classes/Model/CameraRep.h"
 #include "Classes/Transactions/IDocumentScene.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Platform/Core/Log.h"
 
 #include <cmath>

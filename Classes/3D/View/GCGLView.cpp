@@ -7,7 +7,7 @@
 #include "Classes/3D/View/GCAnimator.h"
 #include "Classes/3D/View/NavigationPanel.h"
 #include "Classes/Transactions/AccessorDoc.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Platform/Core/Log.h"
 #include "Platform/GL/GL.h"
 #include "Platform/Graphics/Image.h"

@@ -5,7 +5,7 @@
 #include "Classes/3D/Scene/RenderContext.h"
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/Transactions/AccessorDoc.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Platform/Core/Log.h"
 #include "Platform/GL/GL.h"
 #include "Platform/UI/Cursor.h"

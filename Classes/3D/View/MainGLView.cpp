@@ -9,7 +9,7 @@
 #include "Classes/Model/CameraRep.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Platform/Core/Log.h"
 #include "Platform/UI/DragAndDrop.h"
 #include "Platform/UI/Pasteboard.h"

@@ -10,7 +10,7 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/FloorPlan/PlanBackground.h"
 #include "Classes/Transactions/AccessorBG.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/UndoBgCommands.h"
 #include "Classes/Transactions/UndoFacade.h"
 

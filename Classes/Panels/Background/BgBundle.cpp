@@ -6,7 +6,7 @@
 #include "Classes/Panels/Background/BgLayer.h"
 
 #include "Classes/FloorPlan/BgDragAndDropManager.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 
 #include "Platform/Archive/PropertyList.h"
 #include "Platform/Core/Bundle.h"

@@ -10,7 +10,7 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/FloorPlan/ZoomManager.h"
 #include "Classes/Model/GraphicsView.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 
 #include "Platform/Archive/KeyedArchiver.h"
 #include "Platform/Archive/KeyedUnarchiver.h"

@@ -10,7 +10,7 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/FloorPlan/PlanRendering.h"
 #include "Classes/Model/GraphicsView.h"
-#include "Classes/Transactions/IModelDocument.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/UndoBgCommands.h"
 
 #include "Platform/Archive/KeyedArchiver.h"

@@ -1,6 +1,6 @@
 #pragma once
-// What the transactions and the building need of the document that owns the model. The
-// document class of the application shell implements it; the model keeps it unretained.
+// What the plan objects, the transactions and the building need of the document that owns the
+// model. The document class of the application shell implements it; the model keeps it unretained.
 
 #include <QtCore/QString>
 
@@ -10,6 +10,7 @@ class UndoManager;
 }
 class Building;
 class MyDocument;
+class UndoFacade;
 
 class IModelDocument {
 public:
@@ -30,7 +31,7 @@ public:
     virtual void updateChangeCount(int change) = 0;  // 0: change done (marks the document edited)
     virtual fw::Object* characteristicCache() = 0;
     virtual fw::Object* bgContainer() = 0;
-    virtual fw::Object* undoFacade() = 0;
+    virtual UndoFacade* undoFacade() = 0;
     virtual fw::Object* materialConfig() = 0;  // the material table
     virtual int extWallForcedOpacity() = 0;
 
