@@ -426,12 +426,17 @@ void GraphicsContext::paint(const std::function<void(QPainter&)>& draw, const Re
     paintWithin(draw, &userBounds);
 }
 
+bool GraphicsContext::paintNeedsBounds() const
+{
+    const State& s = states_.back();
+    return (s.hasShadow && s.shadowColor.alpha > 0) || isNonSeparableBlend(s.op);
+}
+
 void GraphicsContext::paintWithin(const std::function<void(QPainter&)>& draw, const Rect* userBounds)
 {
     if (!usable("GraphicsContext::paint"))
         return;
-    const State& s = states_.back();
-    if ((s.hasShadow && s.shadowColor.alpha > 0) || isNonSeparableBlend(s.op)) {
+    if (paintNeedsBounds()) {
         drawWithShadow(draw, userBounds);
         return;
     }

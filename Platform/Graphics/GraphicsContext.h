@@ -158,6 +158,8 @@ public:
     void paint(const std::function<void(QPainter&)>& draw);
     // The same for a drawing known to stay within userBounds (lets shadows and blends work on less).
     void paint(const std::function<void(QPainter&)>& draw, const Rect& userBounds);
+    // Whether paint uses the bounds (a shadow or a blend drawn through a layer); else they may be left out.
+    bool paintNeedsBounds() const;
 
     // Transparency layers: drawing until the end goes into a clear layer that is then composited once
     // with the alpha, operation and shadow in force at the begin. Ends beyond the begins log.

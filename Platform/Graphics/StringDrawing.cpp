@@ -7,14 +7,19 @@
 #include "Platform/Graphics/Painting.h"
 #include "Platform/Graphics/Shadow.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QPainterPath>
 #include <QtGui/QTextLayout>
 #include <QtGui/QTransform>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <unordered_map>
 
 namespace fw {
 
@@ -53,29 +58,116 @@ const Font& fontOf(const TextAttributes& a)
 }
 
 // The Qt font of the attributes for a device (null: the measuring device).
-QFont qfontOf(const TextAttributes& a, const QPaintDevice* device)
+QFont makeQFont(const TextAttributes& a, const QPaintDevice* device)
 {
     QFont f = qfontForDevice(fontOf(a), device);
     if (a.expansion != 0 && std::isfinite(a.expansion))
         f.setStretch(std::clamp(int(std::lround(std::exp(a.expansion) * 100)), 1, 4000));
     if (a.kern != 0 && std::isfinite(a.kern))
         f.setLetterSpacing(QFont::AbsoluteSpacing, a.kern);
-    return f;
-}
-
-QFontMetricsF measuring(const TextAttributes& a)
-{
-    return QFontMetricsF(qfontOf(a, nullptr), const_cast<QPaintDevice*>(measuringDevice()));
+    // Resolved for the device now, so that a painter taking it shares its data.
+    return QFont(f, const_cast<QPaintDevice*>(device ? device : measuringDevice()));
 }
 
 struct LineMetrics {
     double ascent, descent, height;
 };
 
-LineMetrics lineMetrics(const TextAttributes& a)
+// A font as text is drawn and measured in it, with its metrics. Making a Qt font and its metrics
+// looks the font up again each time, and a plan draws the same few fonts hundreds of times a frame.
+struct FontEntry {
+    QFont font;
+    QFontMetricsF metrics;
+    double ascent, descent, leading;
+    QHash<QString, double> advances;  // measured texts: labels repeat every frame
+
+    explicit FontEntry(const QFont& f)
+        : font(f), metrics(f, const_cast<QPaintDevice*>(measuringDevice())), ascent(metrics.ascent()),
+          descent(metrics.descent()), leading(metrics.leading())
+    {
+    }
+    double advance(const QString& text)
+    {
+        if (auto it = advances.constFind(text); it != advances.constEnd())
+            return it.value();
+        if (advances.size() >= 4096)
+            advances.clear();
+        const double w = metrics.horizontalAdvance(text);
+        advances.insert(text, w);
+        return w;
+    }
+};
+
+// Bumped when fonts are added to or removed from the database: what was measured may differ then.
+std::atomic<unsigned> fontGeneration{0};
+
+void watchFontDatabase()
 {
-    const QFontMetricsF m = measuring(a);
-    double h = m.ascent() + m.descent() + std::max(0.0, m.leading());
+    static std::atomic<bool> watching{false};
+    if (watching.load(std::memory_order_relaxed))
+        return;
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app || watching.exchange(true))
+        return;
+    QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [] { ++fontGeneration; });
+}
+
+// The attributes' fonts, per thread (Qt fonts are reentrant, not shared between threads).
+class FontCache {
+public:
+    struct Key {
+        QFont font;  // the Font's own, as its description
+        double expansion, kern;
+        int dpi;  // 0: the measuring device
+        bool operator==(const Key& o) const
+        {
+            return dpi == o.dpi && expansion == o.expansion && kern == o.kern && font == o.font;
+        }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const { return qHashMulti(0, k.font, k.expansion, k.kern, k.dpi); }
+    };
+
+    static FontCache& forThread()
+    {
+        thread_local FontCache cache;
+        return cache;
+    }
+
+    // The font and metrics for measuring, or for drawing on device.
+    std::shared_ptr<FontEntry> entry(const TextAttributes& a, const QPaintDevice* device = nullptr)
+    {
+        watchFontDatabase();
+        if (const unsigned g = fontGeneration.load(); g != generation_) {
+            entries_.clear();
+            generation_ = g;
+        }
+        Key key{fontOf(a).qfont(), std::isfinite(a.expansion) ? a.expansion : 0, std::isfinite(a.kern) ? a.kern : 0,
+                device ? device->logicalDpiY() : 0};
+        if (auto it = entries_.find(key); it != entries_.end())
+            return it->second;
+        if (entries_.size() >= 128)  // zooming makes new sizes: the old ones go
+            entries_.clear();
+        auto e = std::make_shared<FontEntry>(makeQFont(a, device));
+        entries_.emplace(std::move(key), e);
+        return e;
+    }
+
+private:
+    std::unordered_map<Key, std::shared_ptr<FontEntry>, KeyHash> entries_;
+    unsigned generation_ = 0;
+};
+
+std::shared_ptr<FontEntry> measuringEntry(const TextAttributes& a) { return FontCache::forThread().entry(a); }
+
+QFont qfontOf(const TextAttributes& a, const QPaintDevice* device)
+{
+    return FontCache::forThread().entry(a, device)->font;
+}
+
+LineMetrics lineMetrics(const TextAttributes& a, const FontEntry& m)
+{
+    double h = m.ascent + m.descent + std::max(0.0, m.leading);
     if (a.paragraphStyle) {
         if (a.paragraphStyle->minimumLineHeight > 0)
             h = std::max(h, a.paragraphStyle->minimumLineHeight);
@@ -83,8 +175,10 @@ LineMetrics lineMetrics(const TextAttributes& a)
             h = std::min(h, a.paragraphStyle->maximumLineHeight);
         h += std::max(0.0, a.paragraphStyle->lineSpacing);
     }
-    return {m.ascent(), m.descent(), h};
+    return {m.ascent, m.descent, h};
 }
+
+LineMetrics lineMetrics(const TextAttributes& a) { return lineMetrics(a, *measuringEntry(a)); }
 
 QStringList hardLines(const QString& text)
 {
@@ -112,44 +206,45 @@ double xOffset(const TextAttributes& a, double available, double lineWidth)
 void drawLines(GraphicsContext& ctx, const std::vector<QString>& lines, const std::vector<double>& xs, double x,
                double top, const TextAttributes& a)
 {
-    const LineMetrics lm = lineMetrics(a);
+    const std::shared_ptr<FontEntry> m = measuringEntry(a);
+    const LineMetrics lm = lineMetrics(a, *m);
     const QColor color = (a.foregroundColor ? *a.foregroundColor : Color::blackColor()).qcolor();
     const bool flipped = ctx.isFlipped();
     ctx.saveState();
     if (a.shadow)
         ctx.setShadow(a.shadow.get());
+    const double h = lm.height * double(lines.size());
+    double w = 0, left = 0;
+    // Only a background or a shadow needs the lines' widths; measuring shapes the text again.
+    const bool needsBox = a.backgroundColor || ctx.paintNeedsBounds();
+    if (needsBox)
+        for (size_t i = 0; i < lines.size(); ++i) {
+            w = std::max(w, xs[i] + m->advance(lines[i]));
+            left = std::min(left, xs[i]);
+        }
     if (a.backgroundColor) {
-        double w = 0;
-        const QFontMetricsF m = measuring(a);
-        for (size_t i = 0; i < lines.size(); ++i)
-            w = std::max(w, xs[i] + m.horizontalAdvance(lines[i]));
-        const double h = lm.height * double(lines.size());
         const Rect box(x, flipped ? top : top - h, w, h);
         const fw::Color keep = ctx.fillColor();
         ctx.setFillColor(*a.backgroundColor);
         ctx.fillRect(box);
         ctx.setFillColor(keep);
     }
-    // Glyphs may overhang their advances a little; the box is padded by half the font size.
-    const QFontMetricsF m = measuring(a);
-    double w = 0, left = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        w = std::max(w, xs[i] + m.horizontalAdvance(lines[i]));
-        left = std::min(left, xs[i]);
+    const auto draw = [&](QPainter& p) {
+        p.translate(x, top);
+        if (!flipped)
+            p.scale(1, -1);  // glyphs stand upright in y-up space
+        p.setFont(qfontOf(a, p.device()));
+        p.setPen(color);
+        for (size_t i = 0; i < lines.size(); ++i)
+            p.drawText(QPointF(xs[i], double(i) * lm.height + lm.ascent), lines[i]);
+    };
+    if (ctx.paintNeedsBounds()) {
+        // Glyphs may overhang their advances a little; the box is padded by half the font size.
+        const double pad = fontOf(a).pointSize() / 2 + 2;
+        ctx.paint(draw, Rect(x + left - pad, (flipped ? top : top - h) - pad, w - left + 2 * pad, h + 2 * pad));
+    } else {
+        ctx.paint(draw);
     }
-    const double h = lm.height * double(lines.size()), pad = fontOf(a).pointSize() / 2 + 2;
-    const Rect box(x + left - pad, (flipped ? top : top - h) - pad, w - left + 2 * pad, h + 2 * pad);
-    ctx.paint(
-        [&](QPainter& p) {
-            p.translate(x, top);
-            if (!flipped)
-                p.scale(1, -1);  // glyphs stand upright in y-up space
-            p.setFont(qfontOf(a, p.device()));
-            p.setPen(color);
-            for (size_t i = 0; i < lines.size(); ++i)
-                p.drawText(QPointF(xs[i], double(i) * lm.height + lm.ascent), lines[i]);
-        },
-        box);
     ctx.restoreState();
 }
 
@@ -168,12 +263,12 @@ Size StringDrawing::sizeWithAttributes(const QString& text, const TextAttributes
 {
     if (text.isEmpty())
         return {};
-    const QFontMetricsF m = measuring(attributes);
+    const std::shared_ptr<FontEntry> m = measuringEntry(attributes);
     const QStringList lines = hardLines(text);
     double w = 0;
     for (const QString& l : lines)
-        w = std::max(w, m.horizontalAdvance(l));
-    return {w, lineMetrics(attributes).height * double(lines.size())};
+        w = std::max(w, m->advance(l));
+    return {w, lineMetrics(attributes, *m).height * double(lines.size())};
 }
 
 double StringDrawing::widthWithAttributes(const QString& text, const TextAttributes& attributes)
@@ -197,7 +292,8 @@ std::vector<QString> StringDrawing::linesForWidth(const QString& text, double wi
                                                   LineBreakMode mode)
 {
     std::vector<QString> out;
-    const QFontMetricsF m = measuring(attributes);
+    const std::shared_ptr<FontEntry> entry = measuringEntry(attributes);
+    const QFontMetricsF& m = entry->metrics;
     const bool unlimited = !(width > 0) || !std::isfinite(width);
     for (const QString& hard : hardLines(text)) {
         if (unlimited || m.horizontalAdvance(hard) <= width) {
@@ -260,7 +356,8 @@ std::vector<QString> StringDrawing::linesForWidth(const QString& text, double wi
 QString StringDrawing::truncatedString(const QString& text, double width, const TextAttributes& attributes,
                                        LineBreakMode mode)
 {
-    const QFontMetricsF m = measuring(attributes);
+    const std::shared_ptr<FontEntry> entry = measuringEntry(attributes);
+    const QFontMetricsF& m = entry->metrics;
     if (m.horizontalAdvance(text) <= width)
         return text;
     if (!(width > 0))
@@ -282,10 +379,10 @@ void StringDrawing::drawInRect(const QString& text, const Rect& rect, const Text
         for (const QString& l : hardLines(text))
             lines.push_back(mode == LineBreakMode::ByClipping ? l : truncatedString(l, rect.size.width, attributes, mode));
     }
-    const QFontMetricsF m = measuring(attributes);
+    const std::shared_ptr<FontEntry> m = measuringEntry(attributes);
     std::vector<double> xs;
     for (const QString& l : lines)
-        xs.push_back(xOffset(attributes, rect.size.width, m.horizontalAdvance(l)));
+        xs.push_back(xOffset(attributes, rect.size.width, m->advance(l)));
     ctx->saveState();
     ctx->clipToRect(rect);
     drawLines(*ctx, lines, xs, rect.origin.x, ctx->isFlipped() ? rect.minY() : rect.maxY(), attributes);
@@ -311,10 +408,10 @@ Rect StringDrawing::boundingRectWithSize(const QString& text, const Size& size, 
         if (!(options & StringDrawingUsesLineFragmentOrigin))
             lines.resize(1);  // without line fragments the text is one line
     }
-    const QFontMetricsF m = measuring(attributes);
+    const std::shared_ptr<FontEntry> m = measuringEntry(attributes);
     double w = 0;
     for (const QString& l : lines)
-        w = std::max(w, m.horizontalAdvance(l));
+        w = std::max(w, m->advance(l));
     if (size.width > 0 && wraps)
         w = std::min(w, size.width);
     double h = lm.height * double(lines.size());

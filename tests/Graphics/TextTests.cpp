@@ -1,9 +1,11 @@
 #include "GraphicsTestSupport.h"
 
 #include "Platform/Graphics/Font.h"
+#include "Platform/Graphics/Painting.h"
 #include "Platform/Graphics/StringDrawing.h"
 
 #include <QtCore/QRect>
+#include <QtGui/QPainter>
 #include <gtest/gtest.h>
 
 using namespace fw;
@@ -191,4 +193,80 @@ TEST(Text, AttributedRunsShareOneLine)
     const QRect box = inkBox(*img);
     ASSERT_FALSE(box.isEmpty());
     EXPECT_GT(box.width(), s->size().width * 0.8);
+}
+
+// Fonts and widths are kept per font description: a font of another size, weight or stretch must never take the width measured in the one before, and a new font object of the same
+// description measures as the font itself does.
+TEST(Text, EachFontDescriptionIsMeasuredInItsOwnFont)
+{
+    const QString text = QStringLiteral("Living room 24.5 m²");
+    TextAttributes wide = attrs(12);
+    wide.expansion = std::log(1.5);
+    struct Case {
+        const char* name;
+        TextAttributes a;
+    };
+    const std::vector<Case> cases = {{"12", attrs(12)}, {"24", attrs(24)},      {"bold", attrs(12, true)},
+                                     {"wide", wide},    {"12 again", attrs(12)}};
+    std::vector<double> first;
+    for (const Case& c : cases)
+        first.push_back(width(text, c.a));
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(width(text, cases[i].a), first[i]) << cases[i].name;  // measured again, the same
+    const double plain = first[0];
+    EXPECT_EQ(first[4], plain);
+    EXPECT_DOUBLE_EQ(plain, Font::systemFontOfSize(12)->widthOfString(text));
+    EXPECT_NEAR(first[1], 2 * plain, 0.1 * plain);
+    EXPECT_GT(first[2], plain);
+    EXPECT_GT(first[3], 1.2 * plain);
+    // A line's height follows its own font too.
+    EXPECT_NEAR(StringDrawing::sizeWithAttributes(text, attrs(24)).height,
+                2 * StringDrawing::sizeWithAttributes(text, attrs(12)).height, 2);
+}
+
+// What drawAtPoint puts down is what Qt draws of the font for the device at the line's baseline:
+// the fonts kept between calls and the box left unmeasured change no pixel, cold or warm.
+TEST(Text, DrawnTextIsQtsOwnDrawingOfTheFont)
+{
+    const QString text = QStringLiteral("Bedroom 3");
+    for (double size : {9.0, 17.0}) {
+        Ref<Font> font = Font::systemFontOfSize(size);
+        const TextAttributes a = TextAttributes::withFont(font, Color::blackColor());
+        const double ascent = font->ascender();
+        auto reference = canvas(
+            160, 40,
+            [&] {
+                GraphicsContext::currentContext()->paint([&](QPainter& p) {
+                    p.translate(7, 6);
+                    p.setFont(qfontForDevice(*font, p.device()));
+                    p.setPen(QColor(Qt::black));
+                    p.drawText(QPointF(0, ascent), text);
+                });
+            },
+            true);
+        for (int pass = 0; pass < 2; ++pass) {
+            auto drawn = canvas(160, 40, [&] { StringDrawing::drawAtPoint(text, Point(7, 6), a); }, true);
+            ASSERT_FALSE(inkBox(*drawn).isEmpty());
+            int differing = 0;
+            for (int y = 0; y < drawn->pixelsHigh(); ++y)
+                for (int x = 0; x < drawn->pixelsWide(); ++x)
+                    differing += !(drawn->colorAtPixel(x, y) == reference->colorAtPixel(x, y));
+            EXPECT_EQ(differing, 0) << size << " pass " << pass;
+        }
+    }
+}
+
+// A background needs the lines' widths even with no shadow to draw.
+TEST(Text, BackgroundSpansTheLongestLine)
+{
+    TextAttributes a = attrs(14);
+    a.foregroundColor = Color::whiteColor();
+    a.backgroundColor = Color::blackColor();
+    const QString text = QStringLiteral("Hall\nStorage room");
+    const Size s = StringDrawing::sizeWithAttributes(text, a);
+    auto img = canvas(200, 80, [&] { StringDrawing::drawAtPoint(text, Point(10, 10), a); }, true);
+    const QRect box = inkBox(*img);
+    EXPECT_EQ(box.left(), 10);
+    EXPECT_NEAR(box.width(), s.width, 1.5);
+    EXPECT_NEAR(box.height(), s.height, 1.5);
 }
