@@ -189,10 +189,12 @@ void MyDocument::documentDidLoad()
         // docked again they cut their walls and join their rooms, and the rooms' default bulbs
         // hang in the scene.
         FullUpdate::updateWithDocument(this);
-    }
-    // Once more when the window has settled, as a document read from a file always asks.
-    if (_didLoadDocumentFromFile && _building)
+    } else if (_didLoadDocumentFromFile && _building) {
+        // Without a scene to update now, once the window has settled, as a read document asks. With
+        // one, the update above did that work; a second a second later rebuilt the scene under the
+        // user for nothing.
         FullUpdate::delayedUpdateWithDocument(this);
+    }
     // The camera reaches the scene at once while the document settles, gliding afterwards.
     if (auto* camera = dynamic_cast<CameraRep*>(accessor.newCameraRep)) {
         camera->beginSyncWithTargetImmediately();
