@@ -125,8 +125,11 @@ bool MyDocument::readFromData(const QByteArray& data, const QString&, QString* e
     }
     const fw::Ref<Building> building = unarchiver->decodeObjectOfClass<Building>(QStringLiteral("building"));
     const fw::Ref<fw::Dictionary> stored = unarchiver->decodeDictionaryForKey(QStringLiteral("properties"));
-    if (unarchiver->containsValueForKey(QStringLiteral("characteristicCache")))
-        fw::logMissing("-[MyDocument readFromData:ofType:error:] (CharacteristicCache)");
+    // The rooms' names, materials and slopes: room surfaces are not archived themselves.
+    const fw::Ref<CharacteristicCache> characteristics =
+        unarchiver->containsValueForKey(QStringLiteral("characteristicCache"))
+            ? unarchiver->decodeObjectOfClass<CharacteristicCache>(QStringLiteral("characteristicCache"))
+            : nullptr;
     const fw::Ref<BgContainer> bgContainer = unarchiver->decodeObjectOfClass<BgContainer>(QStringLiteral("bgContainer"));
     unarchiver->finishDecoding();
     if (unarchiver->hasFailed() || !building || building->floors()->isEmpty()) {
@@ -143,6 +146,11 @@ bool MyDocument::readFromData(const QByteArray& data, const QString&, QString* e
         _building->documentWillClose();
     _building = building;
     accessor.SetBuilding(building.get());
+    if (characteristics)
+        _characteristicCache = characteristics;
+    else if (!_characteristicCache)
+        _characteristicCache = fw::make<CharacteristicCache>();
+    _characteristicCache->setBuilding(building.get());
     for (const fw::Value& v : *building->floors())
         v.as<Floor>()->ensureUniqueExists(this);
 

@@ -137,6 +137,8 @@ void MyDocument::_blInitObjects()
     _undoFacade->initWithDocument(this, _undoManager.get());
     _copyPasteManager = fw::make<CopyPasteManager>();
     _copyPasteManager->initWithDocument(this);
+    _characteristicCache = fw::make<CharacteristicCache>();
+    _characteristicCache->setBuilding(_building.get());
     _bgContainer = BgContainer::containerWithDocument(this);
     _pathCompleter = fw::make<PathCompleter>();
     _pathCompleter->initWithDocument(this);
@@ -153,6 +155,8 @@ void MyDocument::setBuilding(Building* building)
     // Not retained while the building is being decoded; the reader keeps the decoded one.
     if (_building.get() != building)
         _building = fw::Ref<Building>(building);
+    if (_characteristicCache)
+        _characteristicCache->setBuilding(building);
 }
 
 void MyDocument::documentDidLoad()

@@ -9,6 +9,7 @@
 // caches) are absent: their steps are skipped and the archive keeps their keys
 // empty. See docs/architecture/documents.md.
 
+#include "Classes/Building/Characteristic.h"
 #include "Classes/Materials/LibData.h"
 #include "Classes/Materials/LibraryController.h"
 #include "Classes/Materials/MaterialConfig.h"
@@ -179,7 +180,7 @@ public:
     // IModelDocument.
     MyDocument* myDocument() override { return this; }
     fw::Object* floorView() override;
-    fw::Object* characteristicCache() override { return nullptr; }
+    fw::Object* characteristicCache() override { return _characteristicCache.get(); }
     fw::Object* bgContainer() override { return _bgContainer.get(); }
     UndoFacade* undoFacade() override;
     fw::Object* copyPasteManager() override;
@@ -233,6 +234,7 @@ private:
     fw::Ref<fw::UndoManager> _undoManager;
     fw::Ref<UndoFacade> _undoFacade;
     fw::Ref<CopyPasteManager> _copyPasteManager;
+    fw::Ref<CharacteristicCache> _characteristicCache;  // rooms' names, materials and slopes by room
     fw::Ref<fw::Object> _bgContainer;  // the background of plan images (BgContainer)
     fw::Ref<PathCompleter> _pathCompleter;
     std::unique_ptr<DocumentMaterials> _materials;

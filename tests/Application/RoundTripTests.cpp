@@ -2,6 +2,8 @@
 #include "DocumentFixture.h"
 
 #include "Classes/Application/MyDocumentController.h"
+#include "Classes/Building/CeilingGroup.h"
+#include "Classes/Building/FloorRefs.h"
 
 TEST_F(DocumentTest, APlanOfTwoFloorsComesBackWhole)
 {
@@ -215,4 +217,41 @@ TEST_F(DocumentTest, AStairComesBackListedOnEveryFloorItReaches)
         EXPECT_NE(readUpper->floorInternals().furnitures->indexOfObjectIdenticalTo(readStair), fw::Array::NotFound);
         read->close();
     }
+}
+
+// Room surfaces are not archived: their names (and materials and slopes) come back through the document's
+// characteristic cache, found again for the same rooms.
+TEST_F(DocumentTest, RoomNamesComeBackWithTheirRooms)
+{
+    fw::Ref<MyDocument> doc = makePlannedDocument();
+    ASSERT_NE(doc->characteristicCache(), nullptr);
+    Floor* floor = doc->building()->floors()->objectAtIndex(0).as<Floor>();
+    std::map<std::string, std::string> named;  // room (its nodes) -> name given
+    int n = 0;
+    for (const fw::Value& v : *floor->floorRefs().ceilingGroups) {
+        auto* group = v.as<CeilingGroup>();
+        ASSERT_NE(group, nullptr);
+        const QString name = QStringLiteral("Named room %1").arg(++n);
+        group->setValueForKeyPath(name, "properties.name");
+        named[group->unique().toStdString()] = name.toStdString();
+    }
+    ASSERT_EQ(n, 2);  // the virtual wall divides one room into two ceilings, not groups
+    const QString package = path("Named.domovia");
+    QString error;
+    ASSERT_TRUE(doc->saveToURL(package, &error)) << error.toStdString();
+    doc->close();
+    doc = nullptr;
+
+    fw::Ref<MyDocument> read = fw::make<MyDocument>();
+    read->init();
+    ASSERT_TRUE(read->readFromURL(package, MyDocument::DocumentType, &error)) << error.toStdString();
+    read->documentDidLoad();
+    Floor* again = read->building()->floors()->objectAtIndex(0).as<Floor>();
+    std::map<std::string, std::string> found;
+    for (const fw::Value& v : *again->floorRefs().ceilingGroups) {
+        auto* group = v.as<CeilingGroup>();
+        found[group->unique().toStdString()] = group->name().toStdString();
+    }
+    EXPECT_EQ(found, named);
+    read->close();
 }
