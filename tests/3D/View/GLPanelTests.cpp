@@ -306,8 +306,8 @@ TEST_F(GLPanelTest, TheStubListKeepsDeletedStubsAndItsSelection)
 TEST_F(GLPanelTest, ThePanelBuildsItsOwnSceneViewAndFocusNavigationWhenTheDocumentLoads)
 {
     load({"A", "B"});
-    GLPanelGLView* view = panel->glView();
-    ASSERT_NE(view, nullptr);
+    fw::Ref<GLPanelGLView> view(panel->glView());  // held: the panel lets it go when it is taken down
+    ASSERT_NE(view.get(), nullptr);
     ASSERT_NE(panel->scene(), nullptr);
     EXPECT_NE(panel->sceneNode(), graph) << "a scene of its own, not the building's";
     EXPECT_EQ(view->superview(), container.get());
@@ -378,9 +378,9 @@ TEST_F(GLPanelTest, ThePanelsWindowForwardsMouseMovesToItsView)
     EXPECT_EQ(forwarding->document(), doc.get());
     EXPECT_TRUE(forwarding->isRegisteredForForwardedMouseMovedEvents(panel->glView()));
     AccessorDoc a(doc.get(), AccessorReason::AdHocRead, false);
-    GLPanelGLView* view = panel->glView();
+    fw::Ref<GLPanelGLView> view(panel->glView());
     panel->removeFromDocument(a);
-    EXPECT_FALSE(forwarding->isRegisteredForForwardedMouseMovedEvents(view));
+    EXPECT_FALSE(forwarding->isRegisteredForForwardedMouseMovedEvents(view.get()));
 }
 
 TEST_F(GLPanelTest, MissingPartsAreLoggedAndTheStepIsSkipped)
