@@ -1,19 +1,11 @@
 #include "Classes/3D/Scene/AbsentService.h"
 
-#include "Platform/Core/Log.h"
-
-#include <mutex>
-#include <set>
-#include <string>
+#include "Platform/Core/Format.h"
+#include "Platform/Core/Seam.h"
 
 void LogAbsentOnce(const char* operation, const char* what)
 {
-    static std::mutex* mutex = new std::mutex;
-    static std::set<std::string>* logged = new std::set<std::string>;
-    {
-        std::lock_guard<std::mutex> g(*mutex);
-        if (!logged->insert(operation).second)
-            return;
-    }
-    fw::logf("%s - %@", operation, QString("%1 absent").arg(QString::fromUtf8(what)));
+    // Once per operation, through the one log-once helper (tests reset it with fw::resetLogOnce).
+    const QString op = QString::fromUtf8(operation);
+    fw::logOnce(QStringLiteral("3d-absent:") + op, fw::format("%@ - %@ absent", op, QString::fromUtf8(what)));
 }

@@ -1,8 +1,10 @@
 #include "Classes/3D/Scene/DebugAids.h"
 #include "Classes/3D/Scene/Octrees/TriangleOctree.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Seam.h"
 #include "SceneTestSupport.h"
 
+#include <QtGui/QOpenGLContext>
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,6 +70,10 @@ TEST(DebugAids, PrintsAndCornerMarks)
     EXPECT_EQ(v[1], (pilVector3D<float>{5, -5, -5}));   // along x into the box
     EXPECT_EQ(v[47], (pilVector3D<float>{15, 15, 5}));  // the far corner, along z inwards
     EXPECT_GE(GetProcessorCount(), 1);
+    // Earlier tests of the run may have left a context current, or logged the line already.
+    if (QOpenGLContext* current = QOpenGLContext::currentContext())
+        current->doneCurrent();
+    fw::resetLogOnce();
     fw::LogCapture log;
     DrawAABBCorners(AABB{}, 5, 10);  // no GL context in this test: nothing drawn
     EXPECT_TRUE(log.contains("DrawAABBCorners - current GL context absent"));
