@@ -42,7 +42,11 @@ int LightingMessage_InvalidateAABB::Merge(const LightingMessage* other) const
 
 void LightingMessage_InvalidateAll::Apply(SceneNode* scene)
 {
+    // Frames read the modification counts under the read lock: they are written under the write
+    // lock, taken from the reservation the lighting loop holds.
+    scene->GetLock().RelockWrite();
     scene->IncrementModificationCount(true);
+    scene->GetLock().RelockRead();
     scene->InvalidateLighting();
 }
 
