@@ -3,6 +3,9 @@
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/Base/pilException.h"
 #include "Platform/Core/Log.h"
+
+#include <chrono>
+#include <thread>
 #include "SceneTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +50,14 @@ TEST_F(SceneContexts, SecondReadContextOnOneThreadFailsBeforeLocking)
     EXPECT_EQ(thrown, 1);
     EXPECT_EQ(out, "ERROR: Locking ObjectNodeReadContext created while another context is still locked in the same "
                    "thread!\n");
-    EXPECT_TRUE(other->GetLock().Describe().contains("readLockCount                : 0 "));
+    // The refused context locked nothing; the graph's own threads may hold a read lock a moment.
+    bool unlocked = false;
+    for (int i = 0; i < 300 && !unlocked; ++i) {
+        unlocked = other->GetLock().Describe().contains("readLockCount                : 0 ");
+        if (!unlocked)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(unlocked);
     EXPECT_EQ(first.GetLockedScene(), scene);
     first.Clear();
     EXPECT_FALSE(ObjectNodeReadContext::IsThreadRegistered());
