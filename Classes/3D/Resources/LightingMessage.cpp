@@ -59,6 +59,17 @@ void LightingMessage_InvalidateLighting::Apply(SceneNode* scene)
     scene->GetLock().RelockRead();
 }
 
-void LightingMessage_InvalidateFrustum::Apply(SceneNode* scene) { scene->InvalidateLightingByFrustum(planes); }
+// Both visits bump the counts of the nodes they reach, so they run under the write lock too.
+void LightingMessage_InvalidateFrustum::Apply(SceneNode* scene)
+{
+    scene->GetLock().RelockWrite();
+    scene->InvalidateLightingByFrustum(planes);
+    scene->GetLock().RelockRead();
+}
 
-void LightingMessage_InvalidateRoom::Apply(SceneNode* scene) { scene->InvalidateLightingByRoomId(roomId); }
+void LightingMessage_InvalidateRoom::Apply(SceneNode* scene)
+{
+    scene->GetLock().RelockWrite();
+    scene->InvalidateLightingByRoomId(roomId);
+    scene->GetLock().RelockRead();
+}
