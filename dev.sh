@@ -111,7 +111,18 @@ sanitize)
     # Leaks are checked; tests/lsan.supp names the system libraries' own.
     export ASAN_OPTIONS=detect_leaks=1:detect_odr_violation=0 UBSAN_OPTIONS=print_stacktrace=1 \
         LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-    timed "sanitizer tests" on_display ctest --test-dir build-san -j "$(jobs)" --output-on-failure
+    # LeakSanitizer's own tracer sometimes dies at exit under load ("Tracer caught signal 11")
+    # after every case passed; only suites that failed that way run once more.
+    status=0
+    timed "sanitizer tests" on_display ctest --test-dir build-san -j "$(jobs)" --output-on-failure \
+        --output-log build-san/sanitizer-tests.log || status=$?
+    if [ $status -ne 0 ] && grep -q "Tracer caught signal" build-san/sanitizer-tests.log; then
+        echo "== the leak checker's tracer crashed: the failed suites run once more"
+        status=0
+        timed "sanitizer tests, failed again" on_display ctest --test-dir build-san --rerun-failed \
+            --output-on-failure || status=$?
+    fi
+    exit $status
     ;;
 fuzz)
     # Each fuzz target runs for a bounded time (FUZZ_SECONDS, default 20).

@@ -193,9 +193,9 @@ public:
     int GetLightMappingPriority() const { return lightMappingPriority; }
     SceneNode* GetSceneNode() const { return sceneNode.load(std::memory_order_acquire); }
     uint32_t GetFlags() const { return flags.load(std::memory_order_acquire); }
-    unsigned int GetModificationCount() const { return modificationCount; }
-    unsigned int GetLitModificationCount() const { return litModificationCount; }
-    void SetLitModificationCount(unsigned int c) { litModificationCount = c; }
+    unsigned int GetModificationCount() const { return modificationCount.load(std::memory_order_relaxed); }
+    unsigned int GetLitModificationCount() const { return litModificationCount.load(std::memory_order_relaxed); }
+    void SetLitModificationCount(unsigned int c) { litModificationCount.store(c, std::memory_order_relaxed); }
     int GetUpdateSuspensionCount() const { return updateSuspensionCount; }
 
     // The node drawn offscreen into the target (top view or perspective) and read back, rows as
@@ -229,8 +229,10 @@ private:
     ObjectNode* parent = nullptr;
     pilLinkedList<ObjectNode> subNodes;
     pilLinkedList<ObjectNode> stencilSubNodes;
-    unsigned int litModificationCount = 0;
-    unsigned int modificationCount = 0;
+    // Frames compare the counts while bake workers set them; the light maps they stand for are
+    // written under the scene's write lock.
+    std::atomic<unsigned int> litModificationCount{0};
+    std::atomic<unsigned int> modificationCount{0};
     pilTransform3D<float> localTransform;
     pilTransform3D<float> worldTransform;
     pilTransform3D<float> inverseWorldTransform;
