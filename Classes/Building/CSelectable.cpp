@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 FW_DEFINE_CLASS(CSelectable, Selectable, fw::Abstract)
 
@@ -318,16 +319,54 @@ fw::Rect CSelectable::closeBounds()
     return path.isEmpty() ? fw::Rect() : path.bounds();
 }
 
+bool CSelectable::_nodeBoundsHold() const
+{
+    if (!_nodeBounds || !_room)
+        return false;
+    const std::vector<RoomNodeRef>& nodes = _room->nodes();
+    if (nodes.size() != _nodeBoundsStamps.size())
+        return false;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const NodeStamp& s = _nodeBoundsStamps[i];
+        if (nodes[i].get() != s.node)
+            return false;
+        const fw::Dictionary* properties = s.stamped->properties();
+        if (!properties || properties->stamp() != s.stamp)
+            return false;
+    }
+    return true;
+}
+
 fw::Rect CSelectable::bounds(float)
 {
     if (!_room || _room->nodes().empty())
         return fw::Rect();
+    // Every layer of every frame culls the rooms: a node's origin is a lookup in its properties,
+    // which only a write to them changes.
+    if (_nodeBoundsHold())
+        return *_nodeBounds;
     double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    std::vector<NodeStamp> stamps;
+    bool stampable = true;
     for (const RoomNodeRef& n : _room->nodes()) {
-        minX = std::min(minX, n->origin().x), maxX = std::max(maxX, n->origin().x);
-        minY = std::min(minY, n->origin().y), maxY = std::max(maxY, n->origin().y);
+        const fw::Point o = n->origin();
+        minX = std::min(minX, o.x), maxX = std::max(maxX, o.x);
+        minY = std::min(minY, o.y), maxY = std::max(maxY, o.y);
+        // Only a plain node's origin is its properties' (other kinds are not kept).
+        const Node* node = typeid(*n.get()) == typeid(Node) ? static_cast<const Node*>(n.get()) : nullptr;
+        if (node && node->properties())
+            stamps.push_back({n.get(), node, node->properties()->stamp()});
+        else
+            stampable = false;
     }
-    return fw::Rect(std::round(minX), std::round(minY), std::ceil(maxX - minX), std::ceil(maxY - minY));
+    const fw::Rect r(std::round(minX), std::round(minY), std::ceil(maxX - minX), std::ceil(maxY - minY));
+    if (stampable) {
+        _nodeBounds = r;
+        _nodeBoundsStamps = std::move(stamps);
+    } else {
+        _nodeBounds.reset();
+    }
+    return r;
 }
 
 fw::Rect CSelectable::outerBounds()
@@ -491,6 +530,7 @@ void CSelectable::_dropGeometry()
     _roomValidity = -1;
     _innerPoints.reset();
     _separationPath.reset();
+    _nodeBounds.reset();
 }
 
 void CSelectable::triangulationDidChange(Triangulation* t) { _rebuildCeilingDetails(t); }

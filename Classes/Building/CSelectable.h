@@ -150,6 +150,16 @@ private:
     std::optional<CeilingDetails> _ceilingDetails;
     std::optional<float> _area;
     std::optional<QString> _areaString;
+    // The bounds of the room's nodes with the write stamp of each node's properties when they
+    // were worked out: a node moved (or a list of other nodes) makes them stale.
+    struct NodeStamp {
+        const IRoomNode* node = nullptr;
+        const Node* stamped = nullptr;
+        quint64 stamp = 0;
+    };
+    std::optional<fw::Rect> _nodeBounds;
+    std::vector<NodeStamp> _nodeBoundsStamps;
+    bool _nodeBoundsHold() const;
     bool _observesAreaUnit = false;
     bool _wallSidesToCheck = true;
 };

@@ -23,6 +23,7 @@ void CToCGMap::flushMapWithCeilingGroupUniques(const QStringList& groupUniques)
 {
     _groupForCeiling.clear();
     _ceilingsForGroup.clear();
+    _combinedTwice = false;
     for (const QString& g : groupUniques)
         _ceilingsForGroup[g];
 }
@@ -30,9 +31,10 @@ void CToCGMap::flushMapWithCeilingGroupUniques(const QStringList& groupUniques)
 void CToCGMap::combineCeilingUnique(const QString& ceiling, const QString& group)
 {
     static const char* const function = "-[CToCGMap combineCeiling:andCeilingGroup:]";
-    if (_groupForCeiling.count(ceiling))
+    if (_groupForCeiling.count(ceiling)) {
         fw::logf("%s - %@ != NULL", function, "[_ceilingGroupForCeilingUniqueMap objectForKey:ceilingUnique]");
-    else
+        _combinedTwice = true;
+    } else
         _groupForCeiling[ceiling] = group;
     auto it = _ceilingsForGroup.find(group);
     if (it == _ceilingsForGroup.end()) {
@@ -63,9 +65,16 @@ const QStringList* CToCGMap::ceilingUniquesForCeilingGroupUnique(const QString& 
 
 const QStringList* CToCGMap::fetchCeilingUniquesForCeilingUnique(const QString& ceiling) const
 {
-    for (const auto& [group, ceilings] : _ceilingsForGroup)
-        if (ceilings.contains(ceiling))
-            return &ceilings;
+    // Every ceiling of a plan asks this every frame: through its group, not across all groups.
+    if (!_combinedTwice) {
+        if (auto g = _groupForCeiling.find(ceiling); g != _groupForCeiling.end())
+            if (auto it = _ceilingsForGroup.find(g->second); it != _ceilingsForGroup.end())
+                return &it->second;
+    } else {
+        for (const auto& [group, ceilings] : _ceilingsForGroup)
+            if (ceilings.contains(ceiling))
+                return &ceilings;
+    }
     fw::logf("%s - %@ : %@", "-[CToCGMap fetchCeilingUniquesForCeilingUnique:]", "not found", ceiling);
     return nullptr;
 }

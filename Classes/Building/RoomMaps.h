@@ -30,6 +30,9 @@ public:
 private:
     std::map<QString, QString> _groupForCeiling;
     std::map<QString, QStringList> _ceilingsForGroup;
+    // A ceiling combined twice since the flush may sit in two groups' lists: then the first
+    // group holding it is searched for.
+    bool _combinedTwice = false;
 };
 
 class WallToCeilingMap : public fw::Object, public IWallCeilingSides {

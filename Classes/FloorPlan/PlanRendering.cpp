@@ -20,6 +20,7 @@
 #include "Platform/Graphics/Shadow.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QLocale>
 
 #include <algorithm>
 #include <array>
@@ -80,29 +81,64 @@ bool appendHalfArrow(fw::BezierPath& path, bool headAtEnd, double a, double b, f
 
 // The sizes of labels as measured: a plan shows the same few lengths at one size over and over,
 // and measuring shapes the text each time. Main thread only, as all plan drawing.
+struct LabelKey {
+    QString text, fontName;
+    double pointSize = 0;
+    bool operator==(const LabelKey& o) const
+    {
+        return pointSize == o.pointSize && text == o.text && fontName == o.fontName;
+    }
+};
+size_t qHash(const LabelKey& k, size_t seed = 0) { return qHashMulti(seed, k.text, k.fontName, k.pointSize); }
+
 fw::Size measuredLabelSize(const QString& text, const fw::TextAttributes& attributes)
 {
-    static QHash<QString, fw::Size> sizes;
+    static QHash<LabelKey, fw::Size> sizes;
     if (attributes.expansion != 0 || attributes.kern != 0 || attributes.paragraphStyle)
         return fw::StringDrawing::sizeWithAttributes(text, attributes);
     const fw::Font* font = attributes.font.get();
-    QString key = text;
-    key += QChar(0x1f);
-    if (font)
-        key += font->fontName() + QChar(0x1f) + QString::number(font->pointSize(), 'g', 9);
+    LabelKey key{text, font ? font->fontName() : QString(), font ? font->pointSize() : -1};
     if (auto it = sizes.constFind(key); it != sizes.constEnd())
         return it.value();
     if (sizes.size() > 8192)  // each zoom makes new sizes: the old ones go
         sizes.clear();
     const fw::Size size = fw::StringDrawing::sizeWithAttributes(text, attributes);
-    sizes.insert(key, size);
+    sizes.insert(std::move(key), size);
     return size;
+}
+
+// The text of a length: every frame shows the same lengths again. Kept for the unit and the
+// decimal point they were written with (either may change in the preferences).
+QString measuredLengthLabel(float length)
+{
+    static struct {
+        const IMUnit* unit = nullptr;
+        QString decimalPoint;
+        QHash<float, QString> texts;
+    } cache;
+    const IMUnit* unit = Metrics::shared()->lengthUnit();
+    const QString decimalPoint = QLocale().decimalPoint();
+    if (unit != cache.unit || decimalPoint != cache.decimalPoint || cache.texts.size() > 8192) {
+        cache.texts.clear();
+        cache.unit = unit;
+        cache.decimalPoint = decimalPoint;
+    }
+    if (auto it = cache.texts.constFind(length); it != cache.texts.constEnd())
+        return it.value();
+    const QString text = Metrics::shared()->lineStringFromValue(length);
+    cache.texts.insert(length, text);
+    return text;
 }
 }  // namespace
 
 fw::Size PlanLabelSize(const QString& text, const fw::TextAttributes& attributes)
 {
     return measuredLabelSize(text, attributes);
+}
+
+QString PlanLengthLabel(float length)
+{
+    return measuredLengthLabel(length);
 }
 
 GapStub* GapStub::initGapStubWithOrigin(fw::Point origin, fw::Size size, fw::Point west, fw::Point east)
@@ -233,7 +269,7 @@ void _RenderArrows(int kind, int colorMode, fw::Point p1, fw::Point p2, fw::Poin
         return;
     }
     const double L = std::hypot(p2.x - p1.x, p2.y - p1.y);
-    const QString label = Metrics::shared()->lineStringFromValue(float(L));
+    const QString label = measuredLengthLabel(float(L));
     const fw::Size ts = measuredLabelSize(label, LabelAttributes(colorMode, zoom, textScale, opacity));
     kind = ResolveArrowKind(kind, L, ts.width, zoom);
     const double I = 1.0 / zoom, J = 3.0 / zoom, K = 6.0 / zoom;
@@ -423,7 +459,7 @@ void RenderGapRulersForWall(Wall* wall, const std::vector<GapRulerEntry>& entrie
     }
     const MLine priority = wall->priorityLineWithOutset();
     for (const GapRulerEntry& e : entries)
-        RenderLabelAtPoint(Metrics::shared()->lineStringFromValue(float(e.size.width)), true, colorMode,
+        RenderLabelAtPoint(measuredLengthLabel(float(e.size.width)), true, colorMode,
                            projected(e.origin, priority), zoom, textScale, opacity, wall->angle());
 }
 

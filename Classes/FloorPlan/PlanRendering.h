@@ -97,6 +97,9 @@ fw::Color HighlightColor();
 fw::TextAttributes LabelAttributes(int colorMode, float zoom, float textScale, float opacity);
 // A label's size under the attributes, measured once per text and font.
 fw::Size PlanLabelSize(const QString& text, const fw::TextAttributes& attributes);
+// The text of a length in the user's unit, written once per length until the unit or the
+// decimal point changes.
+QString PlanLengthLabel(float length);
 void _RenderArrows(int kind, int colorMode, fw::Point p1, fw::Point p2, fw::Point normal, float zoom, float textScale,
                    float opacity, float extraAngle);
 void RenderHalfArrow(bool headAtEnd, double a, double b, float zoom);

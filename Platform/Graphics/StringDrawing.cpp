@@ -182,6 +182,10 @@ LineMetrics lineMetrics(const TextAttributes& a) { return lineMetrics(a, *measur
 
 QStringList hardLines(const QString& text)
 {
+    // Most texts (every label of a plan) are one line: no copy to split.
+    const auto breaks = [](QChar c) { return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029); };
+    if (std::none_of(text.begin(), text.end(), breaks))
+        return QStringList{text};
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QChar(0x2028), QLatin1Char('\n'));

@@ -5,6 +5,7 @@
 #include "Classes/Base/Metrics.h"
 #include "Classes/Building/GraphRoomUpdaters.h"
 #include "Classes/Building/PlaneDesc.h"
+#include "Classes/Building/RoomMaps.h"
 #include "Classes/Building/StackDesc.h"
 #include "Classes/Building/StandardLightMap.h"
 #include "Classes/Building/VirtualNode.h"
@@ -507,6 +508,81 @@ TEST_F(CeilingTest, GroupNamesFallBackForEmptyOrBlankNames)
     g->setValueForKeyPath(QString("Kitchen"), "properties.name");
     EXPECT_EQ(g->validatedName(), "Kitchen");
     EXPECT_EQ(g->bounds(1), fw::Rect(0, 0, 300, 400));
+}
+
+// The bounds a room keeps for culling follow every write to its nodes, whichever way it comes,
+// with no room update in between.
+TEST_F(CeilingTest, RoomBoundsFollowTheirNodesWithoutARoomUpdate)
+{
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        grid(a, 1, 1);
+    }
+    update();
+    CeilingGroup* g = groups().at(0);
+    Ceiling* c = ceilings().at(0);
+    ASSERT_EQ(g->bounds(1), fw::Rect(0, 0, 300, 400));
+    ASSERT_EQ(c->bounds(1), g->bounds(1));
+    Node* corner = nodes.at({300, 400});
+    const QByteArray original = corner->propertiesData();
+    struct Step {
+        const char* how;
+        fw::Point to;
+        fw::Rect expected;
+    };
+    const Step steps[] = {
+        {"key path", fw::Point(350.4, 400), fw::Rect(0, 0, 351, 400)},
+        {"setOrigin", fw::Point(350, 450), fw::Rect(0, 0, 350, 450)},
+        {"archived properties", fw::Point(300, 400), fw::Rect(0, 0, 300, 400)},
+    };
+    for (const Step& s : steps) {
+        {
+            AccessorFloor a(floor, AccessorReason::MouseDragged, true);
+            if (QString(s.how) == "key path") {
+                corner->setValueForKeyPath(fw::Value(s.to), "properties.origin");
+            } else if (QString(s.how) == "setOrigin") {
+                corner->setOrigin(s.to);
+            } else {
+                ASSERT_TRUE(corner->setPropertiesFromData(original));
+            }
+        }
+        EXPECT_EQ(g->bounds(1), s.expected) << s.how;
+        EXPECT_EQ(c->bounds(1), s.expected) << s.how;
+        EXPECT_EQ(g->bounds(1), s.expected) << s.how << " (asked again)";
+    }
+}
+
+// A ceiling's fellow ceilings come through its group; one combined into two groups (logged)
+// still answers the first group holding it, as a search of every group would.
+TEST_F(CeilingTest, CeilingsOfAGroupAreFoundThroughTheGroupAndADoubleCombineKeepsTheFirstGroup)
+{
+    CToCGMap map;
+    map.flushMapWithCeilingGroupUniques({"g1", "g2"});
+    map.combineCeilingUnique("c1", "g2");
+    map.combineCeilingUnique("c2", "g2");
+    map.combineCeilingUnique("c3", "g1");
+    ASSERT_TRUE(map.fetchCeilingUniquesForCeilingUnique("c1"));
+    EXPECT_EQ(*map.fetchCeilingUniquesForCeilingUnique("c1"), QStringList({"c1", "c2"}));
+    EXPECT_EQ(*map.fetchCeilingUniquesForCeilingUnique("c3"), QStringList({"c3"}));
+    {
+        fw::LogCapture log;
+        EXPECT_EQ(map.fetchCeilingUniquesForCeilingUnique("c9"), nullptr);
+        EXPECT_TRUE(log.contains("not found"));
+    }
+    {
+        fw::LogCapture log;
+        map.combineCeilingUnique("c1", "g1");  // c1 now in both lists
+        EXPECT_TRUE(log.contains("!= NULL"));
+    }
+    EXPECT_EQ(*map.fetchCeilingUniquesForCeilingUnique("c1"), QStringList({"c3", "c1"}));
+    // A ceiling combined into a group the flush did not name sits in no list.
+    map.flushMapWithCeilingGroupUniques({"g1"});
+    {
+        fw::LogCapture log;
+        map.combineCeilingUnique("c4", "g7");
+        EXPECT_EQ(map.fetchCeilingUniquesForCeilingUnique("c4"), nullptr);
+        EXPECT_TRUE(log.contains("not found"));
+    }
 }
 
 TEST_F(CeilingTest, ACeilingMadeTwiceForOneRoomIsLogged)

@@ -1,4 +1,5 @@
 #include "RenderStyleFixture.h"
+#include "Classes/Base/Metrics.h"
 
 #include "Classes/FloorPlan/PlanRendering.h"
 #include "Classes/Model/Gap.h"
@@ -8,6 +9,9 @@
 #include "Platform/Graphics/BezierPath.h"
 #include "Platform/Graphics/Color.h"
 #include "Platform/Graphics/Image.h"
+#include "Platform/Core/UserDefaults.h"
+#include <QtCore/QLocale>
+#include <set>
 
 #include <functional>
 
@@ -38,6 +42,30 @@ TEST(PlanRenderingTest, TheDimensionKindFollowsTheLengthTheLabelAndTheZoom)
     for (const auto& c : cases)
         EXPECT_EQ(ResolveArrowKind(c.kind, c.length, c.label, c.zoom), c.expected)
             << c.kind << " " << c.length << " " << c.label << " " << c.zoom;
+}
+
+// Lengths are written once, but a change of the unit or of the decimal point writes them again.
+TEST(PlanRenderingTest, LengthLabelsFollowTheUnitAndTheDecimalPoint)
+{
+    fw::UserDefaults& defaults = fw::UserDefaults::standardUserDefaults();
+    const fw::Value keep = defaults.objectForKey(Metrics::MetricsIndexKey);
+    const QLocale keepLocale;
+    std::set<QString> seen;
+    for (const char* locale : {"C", "de_DE"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        for (int unit : {0, 1, 9, 0}) {
+            defaults.setInteger(unit, Metrics::MetricsIndexKey);
+            for (float length : {250.5f, 250.5f, 12.0f}) {
+                const QString label = PlanLengthLabel(length);
+                EXPECT_EQ(label, Metrics::shared()->lineStringFromValue(length)) << locale << " " << unit << " " << length;
+                seen.insert(label);
+            }
+        }
+    }
+    QLocale::setDefault(keepLocale);
+    defaults.setObject(keep, Metrics::MetricsIndexKey);
+    // Three units and two decimal points: the checks above saw different texts.
+    EXPECT_GE(seen.size(), 8u);
 }
 
 TEST(PlanRenderingTest, LabelsAreTurnedOnlyWhenTheyWouldReadUpsideDown)
