@@ -77,7 +77,7 @@ constexpr uint32_t kBandLumels = 256;
 // writes the regions under one write access.
 class LightMapJob {
 public:
-    LightMapJob(UpdateLightingWork* i) : item(i), context(i->context) {}
+    explicit LightMapJob(UpdateLightingWork* i) : item(i), context(i->context) {}
 
     void Add(TrianglePlan plan)
     {
