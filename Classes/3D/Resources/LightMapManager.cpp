@@ -48,6 +48,12 @@ void LightMapToneMap(float a, float b, uint8_t& diffuse, uint8_t& specular)
     }
 }
 
+void LightMapToneMapLumels(const float* direct, const float* soft, size_t count, uint8_t* diffuse, uint8_t* specular)
+{
+    for (size_t i = 0; i < 3 * count; ++i)
+        LightMapToneMap(direct[i], soft[i], diffuse[i], specular[i]);
+}
+
 // --- atlas ------------------------------------------------------------------------------------
 
 PackedTexture::PackedTexture(uint32_t w, uint32_t h) : areaWidth(w), areaHeight(h) {}
@@ -462,45 +468,62 @@ LightMapRegion::~LightMapRegion()
 void LightMapRegion::LockAll() { lightMapRegionMutex().lock(); }
 void LightMapRegion::UnlockAll() { lightMapRegionMutex().unlock(); }
 
-void LightMapRegion::SetLightMapTextureData(const float* direct, const float* soft)
+LightMapContainer* LightMapRegion::writableContainer(const char* functionName) const
 {
     if (!container)
-        return;
+        return nullptr;
     if (manager && !manager->IsValidContainer(container)) {
-        fw::logf("%s - %@", "SetLightMapTextureData", QString("attempt to access deallocated lightmap!"));
-        return;
+        fw::logf("%s - %@", functionName, QString("attempt to access deallocated lightmap!"));
+        return nullptr;
     }
     LightMapContainer& c = *container;
     // A tile's size never changes; the checks and their log lines stay outside the tile's mutex.
     if (x + width > c.width) {
-        fw::logf("%s - %@ : %i, %i", "SetLightMapTextureData", QString("index out of bounds(x)"), int(x + width),
-                 int(c.width));
-        return;
+        fw::logf("%s - %@ : %i, %i", functionName, QString("index out of bounds(x)"), int(x + width), int(c.width));
+        return nullptr;
     }
     if (y + height > c.height) {
-        fw::logf("%s - %@ : %i, %i", "SetLightMapTextureData", QString("index out of bounds(y)"), int(y + height),
-                 int(c.height));
-        return;
+        fw::logf("%s - %@ : %i, %i", functionName, QString("index out of bounds(y)"), int(y + height), int(c.height));
+        return nullptr;
     }
-    std::unique_lock<std::mutex> g(c.mutex);
-    if (!c.diffuseBuffer || !c.specularBuffer) {
-        const bool noDiffuse = !c.diffuseBuffer, noSpecular = !c.specularBuffer;
-        g.unlock();
-        if (noDiffuse)
-            fw::logf("%s - %@ == NULL", "SetLightMapTextureData", QString("diffuseBuffer"));
-        if (noSpecular)
-            fw::logf("%s - %@ == NULL", "SetLightMapTextureData", QString("specularBuffer"));
-        return;
+    bool noDiffuse, noSpecular;
+    {
+        std::lock_guard<std::mutex> g(c.mutex);
+        noDiffuse = !c.diffuseBuffer, noSpecular = !c.specularBuffer;
     }
+    if (noDiffuse)
+        fw::logf("%s - %@ == NULL", functionName, QString("diffuseBuffer"));
+    if (noSpecular)
+        fw::logf("%s - %@ == NULL", functionName, QString("specularBuffer"));
+    return noDiffuse || noSpecular ? nullptr : &c;
+}
+
+void LightMapRegion::SetLightMapTextureData(const float* direct, const float* soft)
+{
+    LightMapContainer* c = writableContainer("SetLightMapTextureData");
+    if (!c)
+        return;
+    std::lock_guard<std::mutex> g(c->mutex);
     for (uint32_t r = 0; r < height; ++r) {
-        for (uint32_t col = 0; col < width; ++col) {
-            const size_t m = size_t(r) * width + col;
-            const size_t p = (size_t(y + r) * c.width + x + col) * 3;
-            for (int ch = 0; ch < 3; ++ch)
-                LightMapToneMap(direct[3 * m + ch], soft[3 * m + ch], c.diffuseBuffer[p + ch], c.specularBuffer[p + ch]);
-        }
+        const size_t m = size_t(r) * width * 3, p = (size_t(y + r) * c->width + x) * 3;
+        LightMapToneMapLumels(direct + m, soft + m, width, c->diffuseBuffer + p, c->specularBuffer + p);
     }
-    c.valid.store(false);
+    c->valid.store(false);
+}
+
+void LightMapRegion::SetToneMappedData(const uint8_t* diffuse, const uint8_t* specular)
+{
+    LightMapContainer* c = writableContainer("SetToneMappedData");
+    if (!c)
+        return;
+    std::lock_guard<std::mutex> g(c->mutex);
+    const size_t row = size_t(width) * 3;
+    for (uint32_t r = 0; r < height; ++r) {
+        const size_t p = (size_t(y + r) * c->width + x) * 3;
+        std::memcpy(c->diffuseBuffer + p, diffuse + r * row, row);
+        std::memcpy(c->specularBuffer + p, specular + r * row, row);
+    }
+    c->valid.store(false);
 }
 
 // --- manager ----------------------------------------------------------------------------------

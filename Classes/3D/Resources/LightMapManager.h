@@ -119,6 +119,9 @@ public:
 
     // Tone-maps width x height lumels (row-major, RGB float triples) into the tile.
     void SetLightMapTextureData(const float* direct, const float* soft);
+    // Copies width x height tone-mapped lumels (row-major RGB bytes, LightMapToneMapLumels) into
+    // the tile: the tile's mutex is held for the copy only.
+    void SetToneMappedData(const uint8_t* diffuse, const uint8_t* specular);
 
     static void LockAll();
     static void UnlockAll();
@@ -130,6 +133,8 @@ public:
 
 private:
     bool holdsContainer() const;
+    // The tile when the rectangle lies in it and it has its buffers (logged otherwise).
+    LightMapContainer* writableContainer(const char* functionName) const;
 };
 
 // One per scene: the tiles and their atlases, index-aligned.
@@ -173,3 +178,5 @@ private:
 // The tone map of one channel: direct light taken as it is, soft light through its curve;
 // diffuse and specular bytes.
 void LightMapToneMap(float direct, float soft, uint8_t& diffuse, uint8_t& specular);
+// The tone map of count lumels (RGB float triples) into RGB bytes.
+void LightMapToneMapLumels(const float* direct, const float* soft, size_t count, uint8_t* diffuse, uint8_t* specular);

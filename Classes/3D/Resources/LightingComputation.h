@@ -42,8 +42,9 @@ struct LightingConfig {
 
 LightingConfig ConfigForMode(int mode);
 
-// The direct and soft light of the region being lit, one pair per pool worker.
-struct LumelBuffer {
+// The direct and soft light of the region being lit, one pair per pool worker. A cache line of
+// its own: each worker counts its lumels in its buffer, row after row.
+struct alignas(64) LumelBuffer {
     explicit LumelBuffer(int n);
     ~LumelBuffer();
     // Allocates the arrays on first use, on the worker that owns the buffer, so that the run's

@@ -4,16 +4,21 @@
 #include "Classes/3D/Resources/BufferObject.h"
 #include "Classes/3D/Resources/LightSourceNode.h"
 #include "Classes/3D/Resources/LightingComputation.h"
+#include "Classes/3D/Resources/LightMapManager.h"
 #include "Classes/3D/Resources/Material.h"
 #include "Classes/3D/Resources/MeshNodeResource.h"
 #include "Classes/3D/Resources/TriangleEdges2D.h"
 #include "Classes/3D/Scene/MaterialNode.h"
 #include "Classes/3D/Scene/MeshNode.h"
+#include "Classes/3D/Scene/WorkManager.h"
 #include "Platform/Core/Log.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <atomic>
+#include <memory>
+#include <thread>
 
 namespace {
 const float* lightingBlock(BufferObject* buffer, void* data, int index)
@@ -48,6 +53,192 @@ ClassifiedLights classifyLights(UpdateLightingWork* item, const LightPlane& plan
             out.byClass[c].push_back(light);
     }
     return out;
+}
+
+// One triangle's lumel rectangle to light: the map from lumel space to world, its lights and the
+// place of its tone-mapped bytes in its job.
+struct TrianglePlan {
+    LightMapRegion* region = nullptr;
+    ClassifiedLights lights;
+    pilVector3D<float> normal, w0, a, b;
+    float q0s = 0, q0t = 0;
+    TriangleEdges2D edges;
+    uint32_t width = 0, height = 0;  // the region's
+    size_t offset = 0;
+};
+
+// Lumels a job gathers before it is lit and written: its bytes stay some 6 MiB.
+constexpr size_t kJobLumels = size_t(1) << 20;
+// Lumels of one band of rows: small enough that idle workers share a big mesh evenly.
+constexpr uint32_t kBandLumels = 256;
+
+// The triangles of one mesh lit together: their rows cut into bands that the mesh's own worker
+// and helpers on idle workers take in turn. The mesh's worker waits for every band taken, then
+// writes the regions under one write access.
+class LightMapJob {
+public:
+    explicit LightMapJob(UpdateLightingWork* i) : item(i), context(i->context) {}
+
+    void Add(TrianglePlan plan)
+    {
+        plan.offset = bytes;
+        bytes += 3 * size_t(plan.width) * plan.height;
+        lumels += size_t(plan.width) * plan.height;
+        plans.push_back(plan);
+    }
+    bool Empty() const { return plans.empty(); }
+    size_t Lumels() const { return lumels; }
+
+    // Lights every band (the calling worker is the mesh's); false when stopped.
+    bool Run(const std::shared_ptr<LightMapJob>& self, LumelBuffer& buffer);
+    // Write access held.
+    void WriteRegions() const
+    {
+        for (const TrianglePlan& p : plans)
+            p.region->SetToneMappedData(diffuse.data() + p.offset, specular.data() + p.offset);
+    }
+    // Bands taken by a helper item on its worker.
+    void Help(const Work& helper);
+
+private:
+    struct Band {
+        uint32_t plan, firstRow, endRow;
+    };
+    void takeBands(LumelBuffer* buffer, const Work* helper, const std::shared_ptr<LightMapJob>* share);
+    bool lightBand(const Band& band, LumelBuffer& buffer);
+
+    UpdateLightingWork* item;  // read by helpers only while the mesh's worker waits for their bands
+    LightingUpdateContext* context;
+    std::vector<TrianglePlan> plans;
+    std::vector<Band> bands;
+    std::vector<uint8_t> diffuse, specular;
+    size_t bytes = 0, lumels = 0;
+    std::atomic<size_t> next{0}, done{0};
+    std::atomic<bool> stopped{false};
+    int helpers = 0;
+};
+
+class LightMapBandWork : public Work {
+public:
+    explicit LightMapBandWork(std::shared_ptr<LightMapJob> j) : job(std::move(j)) {}
+    void Run() override { job->Help(*this); }
+
+private:
+    std::shared_ptr<LightMapJob> job;
+};
+
+bool LightMapJob::Run(const std::shared_ptr<LightMapJob>& self, LumelBuffer& buffer)
+{
+    if (plans.empty())
+        return !item->ShouldStop();
+    diffuse.resize(bytes);
+    specular.resize(bytes);
+    for (uint32_t p = 0; p < plans.size(); ++p) {
+        const uint32_t rows = std::max<uint32_t>(1, kBandLumels / std::max<uint32_t>(1, plans[p].width));
+        for (uint32_t j = 0; j < plans[p].height; j += rows)
+            bands.push_back({p, j, std::min(plans[p].height, j + rows)});
+    }
+    takeBands(&buffer, nullptr, &self);
+    // The bands helpers took are short: a yield or a few.
+    while (done.load() < bands.size())
+        std::this_thread::yield();
+    return !stopped.load();
+}
+
+void LightMapJob::Help(const Work& helper)
+{
+    if (next.load() >= bands.size())
+        return;
+    const int index = helper.GetWorkerIndex();
+    if (index < 0 || index >= context->lumelBufferCount)
+        return;
+    LumelBuffer* buffer = context->lumelBuffers[index];
+    buffer->Ensure();
+    takeBands(buffer->direct && buffer->soft ? buffer : nullptr, &helper, nullptr);
+}
+
+void LightMapJob::takeBands(LumelBuffer* buffer, const Work* helper, const std::shared_ptr<LightMapJob>* share)
+{
+    for (;;) {
+        const size_t i = next.fetch_add(1);
+        if (i >= bands.size())
+            return;
+        // The mesh's worker asks for help while workers are idle and no other item waits.
+        WorkManager* pool = context->pool;
+        if (share && pool && i + 1 < bands.size() && helpers < pool->GetWorkerCount() - 1 &&
+            pool->GetOutstanding() <= pool->GetRunning() && pool->GetRunning() < unsigned(pool->GetWorkerCount())) {
+            ++helpers;
+            pool->AddWork(new LightMapBandWork(*share));
+        }
+        if (!stopped.load() && (!buffer || item->ShouldStop() || (helper && helper->IsCancelled()) ||
+                                !lightBand(bands[i], *buffer)))
+            stopped.store(true);
+        done.fetch_add(1);
+    }
+}
+
+bool LightMapJob::lightBand(const Band& band, LumelBuffer& lumels)
+{
+    const TrianglePlan& p = plans[band.plan];
+    const uint32_t rw = p.width;
+    auto toWorld = [&](float s, float tt) { return p.w0 + p.a * (s - p.q0s) + p.b * (tt - p.q0t); };
+    // The band starts dark: lumels beside the rows are not left from what this worker lit last.
+    const size_t count = size_t(rw) * (band.endRow - band.firstRow);
+    std::fill(lumels.direct, lumels.direct + 3 * count, 0.0f);
+    std::fill(lumels.soft, lumels.soft + 3 * count, 0.0f);
+    for (uint32_t j = band.firstRow; j < band.endRow; ++j) {
+        int first = -1, last = -1;
+        for (uint32_t i = 0; i < rw; ++i) {
+            if (p.edges.Contains({float(i) + 0.5f, float(j) + 0.5f})) {
+                if (first < 0)
+                    first = int(i);
+                last = int(i);
+            }
+        }
+        if (first >= 0) {
+            float* direct = lumels.direct + 3 * size_t(j - band.firstRow) * rw;
+            float* soft = lumels.soft + 3 * size_t(j - band.firstRow) * rw;
+            const pilVector3D<float> start = toWorld(float(first) + 0.5f, float(j) + 0.5f);
+            const pilVector3D<float> end = toWorld(float(last) + 0.5f, float(j) + 0.5f);
+            LumelRow row;
+            row.first = uint32_t(first);
+            row.last = uint32_t(last);
+            row.start = &start;
+            row.end = &end;
+            const float span = float(last - first);
+            row.inverseLength = span > 0 ? 1.0f / span : 0;
+            const pilVector3D<float> step = span > 0 ? (end - start) * (1.0f / span) : pilVector3D<float>{};
+            row.stepX = step.x, row.stepY = step.y, row.stepZ = step.z;
+            LumelRowTarget target;
+            target.item = item;
+            target.normalX = p.normal.x, target.normalY = p.normal.y, target.normalZ = p.normal.z;
+            target.direct = direct;
+            target.soft = soft;
+            for (const LightSourceNode* light : p.lights.byClass[1])
+                light->GetLightRow(row, target);
+            for (const LightSourceNode* light : p.lights.byClass[2])
+                light->GetSoftLightRow(row, target);
+            for (const LightSourceNode* light : p.lights.byClass[3])
+                light->GetLightRow(row, target);
+            lumels.lumelCount += uint32_t(last - first + 1);
+        }
+        if (item->ShouldStop())
+            return false;
+    }
+    // Tone-mapped here, outside every lock.
+    const size_t at = p.offset + 3 * size_t(band.firstRow) * rw;
+    LightMapToneMapLumels(lumels.direct, lumels.soft, count, diffuse.data() + at, specular.data() + at);
+    return true;
+}
+
+// Writes the job's regions and whatever else must change with them, under one write access.
+template <class Also>
+void writeJob(LightingUpdateContext* ctx, const LightMapJob& job, Also&& also)
+{
+    ctx->BeginWriteAccess();
+    job.WriteRegions();
+    also();
+    ctx->EndWriteAccess();
 }
 
 // Reads the resource's buffer under its read lock.
@@ -224,6 +415,24 @@ bool MeshNodeResourceInstanceData::UpdateLighting_LightMapping(UpdateLightingWor
                                                   std::min(rd.vertexCount, renderBufferDescriptor.vertexCount) / 3);
     const float density = ctx->lumelsPerCentimetre;
     bool regionsChanged = false, stopped = false, wrote = false;
+    LightMapContainer* validTile = nullptr;
+    auto job = std::make_shared<LightMapJob>(item);
+    auto runAndWrite = [&](bool last) {
+        if (!job->Run(job, *lumels) || item->ShouldStop())
+            return false;
+        // A stopped mesh stays stale: what it did not write is lit again by the next run.
+        writeJob(ctx, *job, [&] {
+            if (last && regionsChanged) {
+                drawGroups.clear();
+                for (uint32_t k = 0; k < regions.size(); ++k)
+                    if (regions[k].container)
+                        for (int c = 0; c < 3; ++c)
+                            drawGroups[regions[k].container].push_back(int(3 * k + c));
+            }
+        });
+        job = std::make_shared<LightMapJob>(item);
+        return true;
+    };
     for (uint32_t t = 0; positions && lightMapCoords && t < triangles && !stopped; ++t) {
         pilVector3D<float> m[3], w[3];
         for (int k = 0; k < 3; ++k) {
@@ -262,105 +471,55 @@ bool MeshNodeResourceInstanceData::UpdateLighting_LightMapping(UpdateLightingWor
             vMinF = float(int(vMinF * s));
             height = 512;
         }
-        // The region: reused when its tile is valid and its size matches.
-        LightMapRegion& entry = regions[t];
-        if (entry.container && !manager->IsValidContainer(entry.container))
-            continue;
-        LightMapRegion region(entry);
+        // The region: reused when its tile is valid and its size matches. A mesh's triangles
+        // mostly share a tile, which is looked up once.
+        LightMapRegion& region = regions[t];
+        if (region.container && region.container != validTile) {
+            if (!manager->IsValidContainer(region.container))
+                continue;
+            validTile = region.container;
+        }
         if (!region.container || region.width != uint32_t(width) || region.height != uint32_t(height)) {
             manager->BeginAllocation();
             region = manager->AllocateRegion(uint32_t(width), uint32_t(height));
-            entry = region;
             manager->EndAllocation();
+            validTile = region.container;
             regionsChanged = true;
         }
         float q[3][2];
         for (int k = 0; k < 3; ++k) {
             q[k][0] = u[k] - uMinF, q[k][1] = v[k] - vMinF;
-            entry.corners[k][0] = q[k][0], entry.corners[k][1] = q[k][1];
+            region.corners[k][0] = q[k][0], region.corners[k][1] = q[k][1];
             lightMapCoords[2 * (3 * t + k)] = (q[k][0] + float(region.x)) / 512.0f;
             lightMapCoords[2 * (3 * t + k) + 1] = (q[k][1] + float(region.y)) / 512.0f;
         }
         wrote = true;
-        // World plane and the lights by class.
-        const pilVector3D<float> wn = lightingUnitNormal(w[0], w[1], w[2]);
-        const ClassifiedLights lights = classifyLights(item, {wn, -wn.Dot(w[0])});
         // Lumel space (region-relative) to world: W0 + a (s - q0s) + b (t - q0t).
         const float e1s = q[1][0] - q[0][0], e1t = q[1][1] - q[0][1];
         const float e2s = q[2][0] - q[0][0], e2t = q[2][1] - q[0][1];
         const float det = e1s * e2t - e2s * e1t;
-        if (det == 0)
+        if (det == 0 || !region.container)
             continue;
+        TrianglePlan plan;
+        plan.region = &region;
+        // World plane and the lights by class.
+        plan.normal = lightingUnitNormal(w[0], w[1], w[2]);
+        plan.lights = classifyLights(item, {plan.normal, -plan.normal.Dot(w[0])});
         const pilVector3D<float> d1 = w[1] - w[0], d2 = w[2] - w[0];
-        const pilVector3D<float> a = (d1 * e2t - d2 * e1t) * (1.0f / det);
-        const pilVector3D<float> b = (d2 * e1s - d1 * e2s) * (1.0f / det);
-        auto toWorld = [&](float s, float tt) { return w[0] + a * (s - q[0][0]) + b * (tt - q[0][1]); };
-        TriangleEdges2D edges;
-        edges.Set({q[0][0], q[0][1]}, {q[1][0], q[1][1]}, {q[2][0], q[2][1]}, 2);
-        const uint32_t rw = region.width, rh = region.height;
-        // The whole rectangle starts dark: lumels beside the rows are not left from the last
-        // triangle this worker lit.
-        std::fill(lumels->direct, lumels->direct + 3 * size_t(rw) * rh, 0.0f);
-        std::fill(lumels->soft, lumels->soft + 3 * size_t(rw) * rh, 0.0f);
-        for (uint32_t j = 0; j < rh && int(j) < height; ++j) {
-            int first = -1, last = -1;
-            for (uint32_t i = 0; i < rw; ++i) {
-                if (edges.Contains({float(i) + 0.5f, float(j) + 0.5f})) {
-                    if (first < 0)
-                        first = int(i);
-                    last = int(i);
-                }
-            }
-            if (first >= 0) {
-                float* direct = lumels->direct + 3 * size_t(j) * rw;
-                float* soft = lumels->soft + 3 * size_t(j) * rw;
-                std::fill(direct + 3 * first, direct + 3 * (last + 1), 0.0f);
-                std::fill(soft + 3 * first, soft + 3 * (last + 1), 0.0f);
-                const pilVector3D<float> start = toWorld(float(first) + 0.5f, float(j) + 0.5f);
-                const pilVector3D<float> end = toWorld(float(last) + 0.5f, float(j) + 0.5f);
-                LumelRow row;
-                row.first = uint32_t(first);
-                row.last = uint32_t(last);
-                row.start = &start;
-                row.end = &end;
-                const float span = float(last - first);
-                row.inverseLength = span > 0 ? 1.0f / span : 0;
-                const pilVector3D<float> step = span > 0 ? (end - start) * (1.0f / span) : pilVector3D<float>{};
-                row.stepX = step.x, row.stepY = step.y, row.stepZ = step.z;
-                LumelRowTarget target;
-                target.item = item;
-                target.normalX = wn.x, target.normalY = wn.y, target.normalZ = wn.z;
-                target.direct = direct;
-                target.soft = soft;
-                for (const LightSourceNode* light : lights.byClass[1])
-                    light->GetLightRow(row, target);
-                for (const LightSourceNode* light : lights.byClass[2])
-                    light->GetSoftLightRow(row, target);
-                for (const LightSourceNode* light : lights.byClass[3])
-                    light->GetLightRow(row, target);
-                lumels->lumelCount += uint32_t(last - first + 1);
-            }
-            if (item->ShouldStop()) {
-                stopped = true;
-                break;
-            }
-        }
-        if (!stopped) {
-            ctx->BeginWriteAccess();
-            region.SetLightMapTextureData(lumels->direct, lumels->soft);
-            ctx->EndWriteAccess();
-        }
+        plan.w0 = w[0];
+        plan.a = (d1 * e2t - d2 * e1t) * (1.0f / det);
+        plan.b = (d2 * e1s - d1 * e2s) * (1.0f / det);
+        plan.q0s = q[0][0], plan.q0t = q[0][1];
+        plan.edges.Set({q[0][0], q[0][1]}, {q[1][0], q[1][1]}, {q[2][0], q[2][1]}, 2);
+        plan.width = region.width, plan.height = region.height;
+        job->Add(plan);
+        if (job->Lumels() >= kJobLumels)
+            stopped = !runAndWrite(false);
     }
-    if (!stopped && !item->ShouldStop() && regionsChanged) {
-        ctx->BeginWriteAccess();
-        drawGroups.clear();
-        for (uint32_t t = 0; t < regions.size(); ++t)
-            if (regions[t].container)
-                for (int k = 0; k < 3; ++k)
-                    drawGroups[regions[t].container].push_back(int(3 * t + k));
-        ctx->EndWriteAccess();
-    }
+    if (!stopped && (!job->Empty() || regionsChanged))
+        runAndWrite(true);
     renderBuffer->UnlockReadWrite(wrote);
     lumels->touched = true;
     return true;
 }
+

@@ -208,6 +208,7 @@ void WorkManager::Finished(WorkManagerWorker* w, Work* item, bool cancelled)
             std::lock_guard<std::mutex> g(workerMutex);
             busyWorkers.Remove(w);
             idleWorkers.Append(w);
+            idleCondition.notify_all();
         }
         // An item queued while this worker was busy may still wait for an idle worker.
         Dispatch();
@@ -217,23 +218,14 @@ void WorkManager::Finished(WorkManagerWorker* w, Work* item, bool cancelled)
 void WorkManager::WaitUntilIdle()
 {
     // Outstanding rather than the pending list: an item being handed to a worker is in neither
-    // the pending list nor on a busy worker for a moment.
-    for (;;) {
-        {
-            std::lock_guard<std::mutex> g(workMutex);
-            if (pendingItems.IsEmpty() && outstanding == 0)
-                break;
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-    for (;;) {
-        {
-            std::lock_guard<std::mutex> g(workerMutex);
-            if (busyWorkers.IsEmpty())
-                break;
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
+    // the pending list nor on a busy worker for a moment. A worker that finished its last item
+    // stays busy until it deleted it. Sleeping rather than polling leaves the waiter's core to
+    // the workers.
+    std::unique_lock<std::mutex> l(workerMutex);
+    idleCondition.wait(l, [&] {
+        std::lock_guard<std::mutex> g(workMutex);
+        return pendingItems.IsEmpty() && outstanding == 0 && busyWorkers.IsEmpty();
+    });
 }
 
 void WorkManager::CancelAll()

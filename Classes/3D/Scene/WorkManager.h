@@ -79,6 +79,8 @@ private:
     pilLinkedList<Work> pendingItems;
     pilLinkedList<Work> runningItems;
     std::mutex workerMutex;
+    // Told under workerMutex when a worker turns idle; WaitUntilIdle sleeps on it.
+    std::condition_variable idleCondition;
     pilLinkedList<WorkManagerWorker> idleWorkers;
     pilLinkedList<WorkManagerWorker> busyWorkers;
     std::vector<WorkManagerWorker*> workers;

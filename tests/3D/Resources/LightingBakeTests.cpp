@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <map>
 #include <thread>
 
 namespace {
@@ -216,6 +217,81 @@ TEST_F(LightingBake, CancellingMidRunLeavesTheSceneConsistent)
     EXPECT_EQ(scene->GetProcessedInvalidationCount(), scene->GetInvalidationCount() - 0u);
     for (MeshNode* m : flat.meshes)
         EXPECT_TRUE(m->IsLightingValid());
+}
+
+namespace {
+// The bytes of regions' rectangles in their tiles, diffuse then specular; each tile copied once.
+class RegionBytes {
+public:
+    std::vector<uint8_t> operator()(const LightMapRegion& r)
+    {
+        auto it = tiles.find(r.container);
+        if (it == tiles.end())
+            it = tiles.emplace(r.container, std::make_pair(r.container->CopyDiffuseBuffer(), r.container->CopySpecularBuffer()))
+                     .first;
+        std::vector<uint8_t> out;
+        for (const std::vector<uint8_t>* tile : {&it->second.first, &it->second.second})
+            for (uint32_t row = 0; row < r.height; ++row) {
+                const size_t at = (size_t(r.y + row) * r.container->GetWidth() + r.x) * 3;
+                out.insert(out.end(), tile->begin() + long(at), tile->begin() + long(at + size_t(r.width) * 3));
+            }
+        return out;
+    }
+
+private:
+    std::map<const LightMapContainer*, std::pair<std::vector<uint8_t>, std::vector<uint8_t>>> tiles;
+};
+}  // namespace
+
+// However many workers share a bake, and however a big mesh's rows are shared among them, every
+// triangle's region holds the same lumels: the flat, with one floor under it big enough to be
+// lit in bands by idle workers.
+TEST_F(LightingBake, OneAndFourWorkersBakeTheSameLightMaps)
+{
+    struct Baked {
+        SceneNode* scene;
+        lightflat::Flat flat;
+    };
+    auto make = [](int workers) {
+        Baked b{SceneNode::CreateInstance(nullptr, false, nullptr), lightflat::Build(5, 2)};
+        b.scene->SetRedrawDelegate(nullptr, fw::Selector());
+        b.scene->SetProperty("lightingMode", 2);
+        MeshNode* under = nullptr;
+        b.flat.nodes.push_back(lightflat::Wrap(lightflat::Quad(-100, -100, 2100, 800, -1, true), 1, 1, 1, 1, &under));
+        b.flat.meshes.push_back(under);
+        for (ObjectNode* n : b.flat.nodes)
+            b.scene->InsertSubNode(b.scene, n);
+        SettleLightingScene(b.scene);
+        b.scene->MakePermission();
+        WorkManager pool(workers);
+        EXPECT_TRUE(RunLightMapComputation(b.scene, pool));
+        b.scene->RevokePermissions();
+        return b;
+    };
+    Baked one = make(1), four = make(4);
+    ASSERT_EQ(one.flat.meshes.size(), four.flat.meshes.size());
+    size_t compared = 0;
+    RegionBytes bytesOfOne, bytesOfFour;
+    for (size_t m = 0; m < one.flat.meshes.size(); ++m) {
+        EXPECT_TRUE(four.flat.meshes[m]->IsLightingValid()) << m;
+        const std::vector<LightMapRegion>& a = one.flat.meshes[m]->GetMeshInstanceData()->GetRegions();
+        const std::vector<LightMapRegion>& b = four.flat.meshes[m]->GetMeshInstanceData()->GetRegions();
+        ASSERT_EQ(a.size(), b.size()) << m;
+        for (size_t t = 0; t < a.size(); ++t) {
+            ASSERT_TRUE(a[t].container && b[t].container) << m << " " << t;
+            ASSERT_EQ(a[t].width, b[t].width);
+            ASSERT_EQ(a[t].height, b[t].height);
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(a[t].corners[k][0], b[t].corners[k][0]);
+                EXPECT_EQ(a[t].corners[k][1], b[t].corners[k][1]);
+            }
+            EXPECT_EQ(bytesOfOne(a[t]), bytesOfFour(b[t])) << "mesh " << m << " triangle " << t;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 1000u);
+    one.scene->Delete();
+    four.scene->Delete();
 }
 
 // A run over nodes already lit recomputes nothing; a raised modification count relights the node.
