@@ -242,6 +242,11 @@ void WorkManager::CancelAll()
         for (Work* item = runningItems.GetFirst(); item; item = item->GetNext())
             item->Cancel();
     }
+    {
+        // A waiter may have been waiting on the pending items alone.
+        std::lock_guard<std::mutex> g(workerMutex);
+        idleCondition.notify_all();
+    }
     WaitUntilIdle();
 }
 
