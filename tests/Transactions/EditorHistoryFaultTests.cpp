@@ -3,6 +3,8 @@
 // free origin a loose end's join rewrote is shown by EditorMerge's loose-end join test.
 #include "EditorFixture.h"
 
+#include "Classes/Building/FloorRefs.h"
+#include "Classes/Building/RoomMaps.h"
 #include "Classes/FloorPlan/MergeManager.h"
 
 using namespace editor_test;
@@ -244,5 +246,36 @@ TEST_F(EditorHistoryFault, AWallDrawnIntoAWallWithOpeningsUndoesAndRedoesExactly
     end.split = w[1];
     end.at = fw::Point(400, 230);
     ASSERT_TRUE(draw(start, end));
+    expectSavedRoundTrip(before, saved());
+}
+
+// A room so thin that the points a centimetre off the middle of its walls lie outside it on both
+// sides (its corner stands by the opposite wall) still lies on one side of each of its walls.
+// Without the sides its corners came from the walls' middle lines instead of their inner sides,
+// until a drag that made the room wider gave them; undone, the room kept them, and with them
+// other corners and another area than before the drag.
+TEST_F(EditorHistoryFault, ASliverRoomLiesOnOneSideOfEachOfItsWalls)
+{
+    Node* corner = nullptr;
+    build([&](AccessorFloor& a) {
+        Node* p = node(a, 0, 0);
+        Node* q = node(a, 400, 0);
+        corner = node(a, 200, -1);
+        wall(a, p, q);
+        wall(a, q, corner);
+        wall(a, corner, p);
+    });
+    ASSERT_EQ(ceilings().size(), 1u);
+    auto* sides = dynamic_cast<WallToCeilingMap*>(floor->floorRefs().wallToCeilingMap.get());
+    ASSERT_TRUE(sides);
+    const QString room = ceilings().front()->unique();
+    for (Wall* wl : walls()) {
+        SCOPED_TRACE(wl->unique().toStdString());
+        const QString left = sides->leftSideCeilingUniqueForWallUnique(wl->unique());
+        const QString right = sides->rightSideCeilingUniqueForWallUnique(wl->unique());
+        EXPECT_TRUE((left == room) != (right == room));
+    }
+    const Saved before = saved();
+    dragNode(corner, {0, -40});
     expectSavedRoundTrip(before, saved());
 }
