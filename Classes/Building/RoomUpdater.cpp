@@ -183,6 +183,19 @@ int roomSideOfWall(const PlanPolygon& outline, Wall* w)
         return 1;
     if (outline.containsPoint(fw::Point(mid.x - n.x, mid.y - n.y)))
         return -1;
+    // A room thinner than the probe (a corner standing by the opposite wall) holds neither point:
+    // its side is the one its outline turns to along the wall, which its corners alone decide.
+    const std::vector<fw::Point>& points = outline.points();
+    const size_t count = points.size();
+    double twiceArea = 0;
+    for (size_t i = 0; i < count; ++i)
+        twiceArea += points[i].x * points[(i + 1) % count].y - points[(i + 1) % count].x * points[i].y;
+    for (size_t i = 0; i < count && twiceArea != 0; ++i) {
+        const fw::Point &p = points[i], &q = points[(i + 1) % count];
+        const int along = p == a && q == b ? 1 : p == b && q == a ? -1 : 0;
+        if (along)
+            return twiceArea > 0 ? along : -along;
+    }
     return 0;
 }
 

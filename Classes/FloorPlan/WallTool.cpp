@@ -12,6 +12,7 @@
 #include "Classes/Transactions/CPDesc.h"
 #include "Classes/Transactions/ConnectionUtils.h"
 #include "Classes/Transactions/CopyPasteManager.h"
+#include "Classes/Transactions/GapGeometrics.h"
 #include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/SFMarker.h"
 #include "Classes/Transactions/UndoFacade.h"
@@ -299,12 +300,15 @@ void WallTool::mouseDownWithLocalCor(fw::Point p, AccessorFloor& accessor)
     fw::Ref<WallSnapSuggestion> s = _snap(p, accessor);
     int hit = WTHitUndefined;
     fw::Ref<CPDesc> hitWallDesc;
+    fw::Ref<fw::Dictionary> hitWallGaps;
     if (floor && s) {
         const fw::Point q = s->snappedPos();
         const fw::Ref<Node> hitNode(s->hitNode());
         const fw::Ref<Wall> hitWall(s->hitWall());
-        if (hitWall)
+        if (hitWall) {
             hitWallDesc = wtDescOf(hitWall.get(), accessor);
+            hitWallGaps = GapPlacement::placementsOfWallGaps(hitWall.get());
+        }
         AccessorServices* services = accessor.services.get();
         // Locked, the docking node outlives the cursor node's deletion; unlocking deletes it when it
         // is left without walls.
@@ -372,7 +376,7 @@ void WallTool::mouseDownWithLocalCor(fw::Point p, AccessorFloor& accessor)
         fw::logf("%s - %@", function, "_proceed == WTProceedUndefined");
     if (_dntype == WTDockingNodeTypeUndefined)
         fw::logf("%s - %@", function, "_dntype == WTDockingNodeTypeUndefined");
-    _undoSupportMouseDown(hit, hitWallDesc, accessor);
+    _undoSupportMouseDown(hit, hitWallDesc, hitWallGaps, accessor);
     if (shouldCancel && _floorView)
         _floorView->cancelCurrentTool();
 }
@@ -561,11 +565,14 @@ void WallTool::_undoSupportSetWall(Wall* wall)
         _undoDesc->setWall(wall);
 }
 
-void WallTool::_undoSupportMouseDown(int hit, const fw::Ref<CPDesc>& hitWallCPDesc, AccessorFloor& accessor)
+void WallTool::_undoSupportMouseDown(int hit, const fw::Ref<CPDesc>& hitWallCPDesc,
+                                     const fw::Ref<fw::Dictionary>& hitWallGaps, AccessorFloor& accessor)
 {
     bool didHandle = false;
     if ((_proceed == WTProceedEnd || _proceed == WTProceedContinue) && _undoDesc) {
         _undoDesc->setEndHit(hit, hitWallCPDesc);
+        if (hit == WTHitWall)
+            _undoDesc->addSplitWallGaps(hitWallGaps);
         _setupUndoCmd(accessor);
         _undoDesc = nullptr;
         didHandle = true;
@@ -577,6 +584,8 @@ void WallTool::_undoSupportMouseDown(int hit, const fw::Ref<CPDesc>& hitWallCPDe
     if (_proceed == WTProceedContinue && !_undoDesc) {
         _undoDesc = fw::make<WTUndoDesc>();
         _undoDesc->initWithBeginHit(hit, hitWallCPDesc);
+        if (hit == WTHitWall)
+            _undoDesc->addSplitWallGaps(hitWallGaps);
         didHandle = true;
     }
     if (!didHandle)
@@ -600,7 +609,8 @@ void WallTool::_setupUndoCmd(AccessorFloor& accessor)
     const bool atOrigin = _undoDesc->beginHit() == WTHitWall;
     const bool atDestination = _undoDesc->endHit() == WTHitWall;
     facade->prepareUndoWTNewWall(wall, atOrigin, atDestination, atOrigin ? _undoDesc->beginSplitWallCPDesc() : nullptr,
-                                 atDestination ? _undoDesc->endSplitWallCPDesc() : nullptr, accessor);
+                                 atDestination ? _undoDesc->endSplitWallCPDesc() : nullptr, accessor,
+                                 _undoDesc->splitWallGaps());
 }
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "Classes/Transactions/CPDesc.h"
 
 #include "Platform/Core/Array.h"
+#include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Seam.h"
 
 class Floor;
@@ -52,6 +53,13 @@ public:
     int endHit() const { return _endHit; }
     CPDesc* beginSplitWallCPDesc() const;
     CPDesc* endSplitWallCPDesc() const;
+    // The placements of the split walls' openings, taken before each split (GapPlacement).
+    void addSplitWallGaps(const fw::Ref<fw::Dictionary>& placements)
+    {
+        if (placements)
+            _splitWallGaps->addEntriesFromDictionary(*placements);
+    }
+    const fw::Ref<fw::Dictionary>& splitWallGaps() const { return _splitWallGaps; }
     static QString hitDesc(int hit);
 
 private:
@@ -60,6 +68,7 @@ private:
     fw::Ref<Wall> _wall;  // retained: a deleted wall stays readable
     fw::Ref<CPDesc> _beginSplitWallCPDesc;
     fw::Ref<CPDesc> _endSplitWallCPDesc;
+    fw::Ref<fw::Dictionary> _splitWallGaps = fw::make<fw::Dictionary>();
 };
 
 // How to take back the split of the wall a chain started on: the descriptions of its origin
@@ -143,7 +152,8 @@ private:
     bool _newWallsFormNewRoom() const;
     void _showAlignHandle(Node* latestNode, Wall* preWall, bool ignoreMouseUpOnce);
     void _undoSupportSetWall(Wall* wall);
-    void _undoSupportMouseDown(int hit, const fw::Ref<CPDesc>& hitWallCPDesc, AccessorFloor& accessor);
+    void _undoSupportMouseDown(int hit, const fw::Ref<CPDesc>& hitWallCPDesc, const fw::Ref<fw::Dictionary>& hitWallGaps,
+                               AccessorFloor& accessor);
     void _setupUndoCmd(AccessorFloor& accessor);
     void _endTool(AccessorFloor& accessor);
     void _cancelTool(AccessorFloor& accessor);

@@ -324,7 +324,15 @@ void Gap::afterDecodingAddToScene(fw::Object*, AccessorServices* accessor)
 {
     if (Wall* w = _gapRefs->wallToDockAfterDecoding) {
         _gapRefs->wallToDockAfterDecoding = nullptr;
+        // Docking takes the free origin and size from where the gap stands; the ones read are
+        // those of where it was docked, which its wall's moves since then did not change.
+        const fw::Value freeOrigin = _properties->objectForKey("independentOrigin");
+        const fw::Value freeSize = _properties->objectForKey("independentSize");
         dockToWall(w, false, accessor);
+        if (!freeOrigin.isNull())
+            _properties->setObject(freeOrigin, "independentOrigin");
+        if (!freeSize.isNull())
+            _properties->setObject(freeSize, "independentSize");
     }
     if (!isDockedToWall())
         createUndockedWarning(accessor);

@@ -92,7 +92,9 @@ XMLSelectable* XMLSelectable::initWithAccessor(AccessorServices* accessor, const
     _properties->setObject(origin, "origin");
     const bool fresh = properties == nullptr;
     _constructVolatileAndResetInspectorProperties(fresh, fresh, accessor);
-    _setupOriginalWDH(true);
+    // Given properties are an item made again (a paste, an undone delete): its template
+    // proportions stay, as a read item's do; only a new item takes them from its size.
+    _setupOriginalWDH(fresh);
     return this;
 }
 

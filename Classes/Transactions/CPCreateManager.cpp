@@ -1,5 +1,7 @@
 #include "Classes/Transactions/CPCreateManager.h"
 
+#include "Classes/Transactions/GapGeometrics.h"
+
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/CPDesc.h"
 #include "Classes/Transactions/CopyPasteManagerSeams.h"
@@ -84,6 +86,8 @@ fw::Object* CPCreateManager::pasteGap(const CPDesc* desc, Wall* wall, bool ident
     cpcTakeUnique(gap, desc, identicalID, accessor);
     if (auto* g = dynamic_cast<Gap*>(gap); g && !wall)
         g->setAngle(0);
+    else if (g && identicalID && g->wall())
+        GapPlacement::restoreFreePlacement(g, *properties);  // the same opening back: docking took them from where it stands
     return gap;
 }
 

@@ -154,14 +154,18 @@ void GapPlacement::redockKeepingFreePlacement(Gap* gap, Wall* wall, AccessorServ
 {
     if (!gap || !wall)
         return;
-    fw::Dictionary* properties = gap->properties();
-    const fw::Value origin = properties->objectForKey("independentOrigin");
-    const fw::Value size = properties->objectForKey("independentSize");
+    const fw::Ref<fw::Dictionary> kept = gap->properties()->copy();
     gap->dockToWall(wall, false, services);
-    if (!origin.isNull())
-        ObjectExt::bcPutValue(gap, origin, GraphicsBaseObject::propertyKeyPath("independentOrigin"));
-    if (!size.isNull())
-        ObjectExt::bcPutValue(gap, size, GraphicsBaseObject::propertyKeyPath("independentSize"));
+    restoreFreePlacement(gap, *kept);
+}
+
+void GapPlacement::restoreFreePlacement(Gap* gap, const fw::Dictionary& properties)
+{
+    for (const char* key : {"independentOrigin", "independentSize"}) {
+        const fw::Value kept = properties.objectForKey(key);
+        if (gap && !kept.isNull())
+            ObjectExt::bcPutValue(gap, kept, GraphicsBaseObject::propertyKeyPath(key));
+    }
 }
 
 fw::Ref<fw::Dictionary> GapPlacement::placementsOfWallGaps(Wall* wall)

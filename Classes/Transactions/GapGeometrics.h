@@ -61,6 +61,8 @@ public:
     // Docks a gap that a split, a join or a re-made wall carries over, keeping the free origin and
     // size the user gave it: docking alone would take them from where the gap now stands.
     static void redockKeepingFreePlacement(Gap* gap, Wall* wall, AccessorServices* services);
+    // The free origin and size stored in properties written back onto a docked gap.
+    static void restoreFreePlacement(Gap* gap, const fw::Dictionary& properties);
     // Only on the recorded wall (or free when it was free); false when the gap stands elsewhere.
     bool restoreToGap(Gap* gap, AccessorDoc& accessor) const;
     // The placements of a wall's gaps by gap unique, and of the same gaps as they stand now.

@@ -113,6 +113,7 @@ UndoDelete* UndoDelete::initWithActionName(const QString& actionName, const fw::
     UndoCommandBase::initWithActionName(actionName, accessor);
     const fw::Ref<fw::Array> deletable = fw::Seam<IUndoEditorModel>::get().filteredForDeleting(items);
     _cpdescs = CPDescManager::cpdescsForFullUndoDependenciesForItems(*deletable, accessor);
+    _places = UndoGraphEditing::ItemPlaces::of(*_cpdescs, accessor);
     _selectionIdentifiers = SelectableIdentifier::selectableIdentifiers(*deletable);
     return this;
 }
@@ -122,6 +123,7 @@ fw::Ref<fw::Array> UndoDelete::doGetDesiredFloorUniques() { return floorUniquesF
 fw::Ref<UndoCmdSelection> UndoDelete::doExecute(AccessorDoc& accessor)
 {
     pasteCPDescs(*_cpdescs, accessor);
+    _places.restore(accessor);
     const fw::Ref<fw::Array> items = SelectableIdentifier::selectables(*_selectionIdentifiers, accessor);
     auto twin = fw::make<RedoDelete>();
     twin->initWithActionName(actionName(), *items, accessor);

@@ -4,6 +4,7 @@
 // back records copy descriptions taken just before the items went.
 
 #include "Classes/Transactions/UndoEditorCmd.h"
+#include "Classes/Transactions/UndoGraphEditing.h"
 
 class CPDesc;
 
@@ -48,6 +49,7 @@ public:
 private:
     fw::Ref<fw::Array> _cpdescs = fw::make<fw::Array>();
     fw::Ref<fw::Array> _selectionIdentifiers = fw::make<fw::Array>();
+    UndoGraphEditing::ItemPlaces _places;  // where the items stood, given back after the paste
 };
 
 class RedoDelete : public UndoEditorCmd {

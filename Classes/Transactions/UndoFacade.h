@@ -172,10 +172,11 @@ public:
     // node, and its openings' placements taken before the split (GapPlacement::placementsOfWallGaps).
     void prepareUndoSplitWall(fw::Object* cpdesc, fw::Object* origin, fw::Object* destination, fw::Object* split,
                               AccessorDoc& accessor, const fw::Ref<fw::Dictionary>& gapPlacements = {});
-    // A wall drawn with the wall tool; at an end that split a wall, that wall's description (UndoNewWallCommands.cpp).
+    // A wall drawn with the wall tool; at an end that split a wall, that wall's description, and
+    // the placements of the split walls' openings taken before the splits (UndoNewWallCommands.cpp).
     void prepareUndoWTNewWall(fw::Object* wall, bool mergeAtOrigin, bool mergeAtDestination,
                               fw::Object* oldWallAtOriginCPDesc, fw::Object* oldWallAtDestinationCPDesc,
-                              AccessorDoc& accessor);
+                              AccessorDoc& accessor, const fw::Ref<fw::Dictionary>& gapPlacements = {});
     // The class name of the single item, else "STR_CLASSNAME_OBJECTS".
     static QString itemsName(const fw::Array& items, fw::Object* single);
 

@@ -7,9 +7,13 @@
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/CPDesc.h"
 #include "Classes/Transactions/CopyPasteManager.h"
+#include "Classes/Transactions/GapGeometrics.h"
+#include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/UndoEditorSeams.h"
 
+#include "Classes/Model/Furniture.h"
+#include "Classes/Model/Gap.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/Selectable.h"
 #include "Classes/Model/Wall.h"
@@ -191,6 +195,115 @@ struct WallPlaces {
                 m.node->moveWall(m.wall, size_t(m.at));
             else
                 moveInList(*accessor.newWalls, m.wall, m.at);
+        }
+    }
+};
+// Where the items a deletion takes stood, by unique: each node, wall, opening and piece of
+// furniture in its floor's list, each wall in its two nodes' lists, and the whole placement of
+// every opening that stood on a deleted wall or went itself. The paste that brings them back
+// appends them and docks the openings afresh; put back in rising order, every item lands where
+// it was and the saved document is the one of before.
+struct ItemPlaces {
+    enum class List { Nodes, Walls, Gaps, Furnitures, NodeWalls };
+    struct Place {
+        List list;
+        QString unique, node;  // node: whose wall list, for NodeWalls
+        qint64 at = -1;
+    };
+    struct OnFloor {
+        QString floor;
+        std::vector<Place> places;
+        fw::Ref<fw::Dictionary> gaps = fw::make<fw::Dictionary>();
+    };
+    std::vector<OnFloor> floors;
+
+    OnFloor& on(const QString& floor)
+    {
+        for (OnFloor& f : floors)
+            if (f.floor == floor)
+                return f;
+        floors.push_back({floor, {}, fw::make<fw::Dictionary>()});
+        return floors.back();
+    }
+    // The items the descriptions name, as they stand now (in the lists the accessor sees).
+    static ItemPlaces of(const fw::Array& cpdescs, AccessorDoc& accessor)
+    {
+        ItemPlaces out;
+        if (!accessor.behaviour)
+            return out;
+        auto& model = fw::Seam<IUndoEditorModel>::get();
+        IACBehaviour& lists = *accessor.behaviour;
+        auto index = [](fw::Array* list, fw::Object* item) {
+            return list ? list->indexOfObjectIdenticalTo(fw::Value(item)) : qint64(-1);
+        };
+        for (const fw::Value& v : cpdescs) {
+            const CPDesc* d = v.as<CPDesc>();
+            Floor* floor = d ? model.floorForUnique(accessor, d->floorUnique()) : nullptr;
+            fw::Object* item = floor ? model.selectableForUnique(d->unique(), d->srcClass(), accessor, floor) : nullptr;
+            if (!item)
+                continue;
+            OnFloor& f = out.on(d->floorUnique());
+            if (auto* n = dynamic_cast<Node*>(item)) {
+                f.places.push_back({List::Nodes, n->unique(), {}, index(lists.NodesInFloor(floor), n)});
+            } else if (auto* w = dynamic_cast<Wall*>(item)) {
+                f.places.push_back({List::Walls, w->unique(), {}, index(lists.WallsInFloor(floor), w)});
+                for (Node* n : {w->originNode(), w->destinationNode()})
+                    if (n)
+                        f.places.push_back({List::NodeWalls, w->unique(), n->unique(), WallSlots::indexIn(n->walls(), w)});
+                f.gaps->addEntriesFromDictionary(*GapPlacement::placementsOfWallGaps(w));
+            } else if (auto* g = dynamic_cast<Gap*>(item)) {
+                f.places.push_back({List::Gaps, g->unique(), {}, index(lists.GapsInFloor(floor), g)});
+                f.gaps->setObject(fw::Value(GapPlacement::placementOfGap(g)), g->unique());
+            } else if (auto* fu = dynamic_cast<Furniture*>(item)) {
+                f.places.push_back({List::Furnitures, fu->unique(), {}, index(lists.FurnituresInFloor(floor), fu)});
+            }
+        }
+        return out;
+    }
+    // After the items were pasted again: each floor in a floor accessor of its own.
+    void restore(AccessorDoc& accessor) const
+    {
+        auto& model = fw::Seam<IUndoEditorModel>::get();
+        for (const OnFloor& f : floors) {
+            Floor* floor = model.floorForUnique(accessor, f.floor);
+            if (!floor)
+                continue;
+            AccessorFloor a(floor, AccessorReason::UndoRedo, true);
+            std::vector<const Place*> sorted;
+            for (const Place& p : f.places)
+                if (p.at >= 0)
+                    sorted.push_back(&p);
+            std::stable_sort(sorted.begin(), sorted.end(), [](const Place* x, const Place* y) { return x->at < y->at; });
+            a.StagedListsReordered();
+            for (const Place* p : sorted) {
+                switch (p->list) {
+                case List::Nodes:
+                    if (fw::Object* n = model.nodeForUnique(p->unique, a, floor))
+                        WallPlaces::moveInList(*a.newNodes, n, p->at);
+                    break;
+                case List::Walls:
+                    if (fw::Object* w = model.wallForUnique(p->unique, a, floor))
+                        WallPlaces::moveInList(*a.newWalls, w, p->at);
+                    break;
+                case List::Gaps:
+                    if (fw::Object* g = model.gapForUnique(p->unique, a, floor))
+                        WallPlaces::moveInList(*a.newGaps, g, p->at);
+                    break;
+                case List::Furnitures:
+                    if (fw::Object* fu = model.furnitureForUnique(p->unique, a, floor))
+                        WallPlaces::moveInList(*a.newFurnitures, fu, p->at);
+                    break;
+                case List::NodeWalls: {
+                    auto* n = dynamic_cast<Node*>(model.nodeForUnique(p->node, a, floor));
+                    auto* w = dynamic_cast<Wall*>(model.wallForUnique(p->unique, a, floor));
+                    if (n && w)
+                        n->moveWall(w, size_t(p->at));
+                    break;
+                }
+                }
+            }
+            if (!f.gaps->isEmpty())
+                GapPlacement::restorePlacements(*f.gaps, a, floor);
         }
     }
 };

@@ -4,6 +4,7 @@
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/CPDesc.h"
 #include "Classes/Transactions/CopyPasteManager.h"
+#include "Classes/Transactions/GapGeometrics.h"
 #include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/UndoEditorSeams.h"
 #include "Classes/Transactions/UndoFacade.h"
@@ -61,7 +62,7 @@ fw::Ref<fw::Array> nwSplitDescs(Node* end, AccessorDoc& accessor)
 
 void UndoFacade::prepareUndoWTNewWall(fw::Object* wall, bool mergeAtOrigin, bool mergeAtDestination,
                                       fw::Object* oldWallAtOriginCPDesc, fw::Object* oldWallAtDestinationCPDesc,
-                                      AccessorDoc& accessor)
+                                      AccessorDoc& accessor, const fw::Ref<fw::Dictionary>& gapPlacements)
 {
     if (!wall) {
         fw::logf("%s - %@ == NULL",
@@ -74,7 +75,7 @@ void UndoFacade::prepareUndoWTNewWall(fw::Object* wall, bool mergeAtOrigin, bool
     c->initWithActionName(localizedActionName("STR_UNDO_CREATE", ClassNames::classnameForObject(wall)), wall,
                           mergeAtOrigin, mergeAtDestination,
                           fw::Ref<CPDesc>(dynamic_cast<CPDesc*>(oldWallAtOriginCPDesc)),
-                          fw::Ref<CPDesc>(dynamic_cast<CPDesc*>(oldWallAtDestinationCPDesc)), accessor);
+                          fw::Ref<CPDesc>(dynamic_cast<CPDesc*>(oldWallAtDestinationCPDesc)), accessor, gapPlacements);
     _registerRetainedCommand(c);
 }
 
@@ -83,7 +84,7 @@ void UndoFacade::prepareUndoWTNewWall(fw::Object* wall, bool mergeAtOrigin, bool
 UndoWTNewWall* UndoWTNewWall::initWithActionName(const QString& actionName, fw::Object* wall, bool mergeAtOrigin,
                                                  bool mergeAtDestination, const fw::Ref<CPDesc>& oldWallAtOriginCPDesc,
                                                  const fw::Ref<CPDesc>& oldWallAtDestinationCPDesc,
-                                                 AccessorDoc& accessor)
+                                                 AccessorDoc& accessor, const fw::Ref<fw::Dictionary>& gapPlacements)
 {
     UndoCommandBase::initWithActionName(actionName, accessor);
     auto* s = dynamic_cast<Selectable*>(wall);
@@ -93,6 +94,7 @@ UndoWTNewWall* UndoWTNewWall::initWithActionName(const QString& actionName, fw::
     _mergeAtDestination = mergeAtDestination;
     _oldWallAtOriginCPDesc = oldWallAtOriginCPDesc;
     _oldWallAtDestinationCPDesc = oldWallAtDestinationCPDesc;
+    _gapPlacements = gapPlacements ? gapPlacements : fw::make<fw::Dictionary>();
     return this;
 }
 
@@ -123,6 +125,7 @@ fw::Ref<UndoCmdSelection> UndoWTNewWall::doExecute(AccessorDoc& accessor)
         fw::Object* cache = nwCharacteristicCache(accessor);
         floorAccessor.SetCharacteristicCache(cache);
         const fw::Ref<Node> origin(wall->originNode()), destination(wall->destinationNode());
+        const fw::Ref<fw::Dictionary> onHalves = GapPlacement::placementsNow(*_gapPlacements, floorAccessor, floor);
         model.deleteWall(wall, floorAccessor);
         // Joins the wall that was split at an end again; the split node goes with both halves.
         auto join = [&](Node* end, const CPDesc* oldWall, QString& abbrUnique, fw::Ref<fw::Array>& descs) {
@@ -141,9 +144,11 @@ fw::Ref<UndoCmdSelection> UndoWTNewWall::doExecute(AccessorDoc& accessor)
             join(origin.get(), _oldWallAtOriginCPDesc.get(), abbrUnique1, cpdescs1);
         if (_mergeAtDestination)
             join(destination.get(), _oldWallAtDestinationCPDesc.get(), abbrUnique2, cpdescs2);
+        GapPlacement::restorePlacements(*_gapPlacements, floorAccessor, floor);
         auto twin = fw::make<RedoWTNewWall>();
         twin->initWithActionName(actionName(), wallDesc, originDesc, destinationDesc, _mergeAtOrigin,
-                                 _mergeAtDestination, abbrUnique1, abbrUnique2, cpdescs1, cpdescs2, floorAccessor);
+                                 _mergeAtDestination, abbrUnique1, abbrUnique2, cpdescs1, cpdescs2, floorAccessor,
+                                 onHalves);
         registerOpposite(twin);
     }
     return {};
@@ -156,7 +161,8 @@ RedoWTNewWall* RedoWTNewWall::initWithActionName(const QString& actionName, cons
                                                  const fw::Ref<CPDesc>& cpdescForDestination, bool mergeAtOrigin,
                                                  bool mergeAtDestination, const QString& abbrUnique1,
                                                  const QString& abbrUnique2, const fw::Ref<fw::Array>& cpdescs1,
-                                                 const fw::Ref<fw::Array>& cpdescs2, AccessorDoc& accessor)
+                                                 const fw::Ref<fw::Array>& cpdescs2, AccessorDoc& accessor,
+                                                 const fw::Ref<fw::Dictionary>& gapPlacements)
 {
     UndoCommandBase::initWithActionName(actionName, accessor);
     _cpdescForWall = cpdescForWall;
@@ -168,6 +174,7 @@ RedoWTNewWall* RedoWTNewWall::initWithActionName(const QString& actionName, cons
     _abbrUnique2 = abbrUnique2;
     _cpdescs1 = cpdescs1;
     _cpdescs2 = cpdescs2;
+    _gapPlacements = gapPlacements ? gapPlacements : fw::make<fw::Dictionary>();
     return this;
 }
 
@@ -192,8 +199,10 @@ fw::Ref<UndoCmdSelection> RedoWTNewWall::doExecute(AccessorDoc& accessor)
     Node* destination = nodeOf(_cpdescForDest.get(), accessor);
     fw::Ref<CPDesc> keptAtOrigin, keptAtDestination;
     fw::Object* wall = nullptr;
+    fw::Ref<fw::Dictionary> whole;
     {
         AccessorFloor floorAccessor(floor, AccessorReason::UndoRedo, true);
+        whole = GapPlacement::placementsNow(*_gapPlacements, floorAccessor, floor);
         fw::Object* cache = nwCharacteristicCache(accessor);
         floorAccessor.SetCharacteristicCache(cache);
         // Splits the joined wall again at a missing end, or makes the missing end anew.
@@ -243,10 +252,11 @@ fw::Ref<UndoCmdSelection> RedoWTNewWall::doExecute(AccessorDoc& accessor)
             fw::logf("%s - %@ == NULL", function, "dest");
         else
             wall = nwPaste(_cpdescForWall.get(), cache, floorAccessor);
+        GapPlacement::restorePlacements(*_gapPlacements, floorAccessor, floor);
     }
     auto twin = fw::make<UndoWTNewWall>();
     twin->initWithActionName(actionName(), wall, _mergeAtOrigin, _mergeAtDestination, keptAtOrigin, keptAtDestination,
-                             accessor);
+                             accessor, whole);
     registerOpposite(twin);
     return wall ? UndoCmdSelection::selectionWithItem(wall, UndoCmdSelection::PlanItems) : fw::Ref<UndoCmdSelection>();
 }

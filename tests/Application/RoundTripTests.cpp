@@ -4,6 +4,7 @@
 #include "Classes/Application/MyDocumentController.h"
 #include "Classes/Building/CeilingGroup.h"
 #include "Classes/Building/FloorRefs.h"
+#include "Classes/Model/DoorWindow.h"
 
 TEST_F(DocumentTest, APlanOfTwoFloorsComesBackWhole)
 {
@@ -65,6 +66,58 @@ TEST_F(DocumentTest, SavingAgainGivesTheSameArchive)
     EXPECT_EQ(fileBytes(BundleAccess::objectsPathFromBundlePath(path("B.domovia"))), first);
     EXPECT_EQ(fileBytes(BundleAccess::materialConfigPathFromBundlePath(path("B.domovia"))),
               fileBytes(BundleAccess::materialConfigPathFromBundlePath(path("A.domovia"))));
+}
+
+// Reading a plan docks its doors and windows into their walls again. An opening whose wall moved
+// after it was docked keeps the free origin and size it had where it was docked; the read must not
+// take them from where it stands now, or a document read and saved again differs from its file.
+TEST_F(DocumentTest, APlanWhoseOpeningsFollowedTheirWallSavesAgainByteForByte)
+{
+    fw::Ref<MyDocument> doc = makePlannedDocument();
+    Floor* ground = nullptr;
+    Wall* top = nullptr;
+    for (const fw::Value& f : *doc->building()->floors())
+        for (const fw::Value& v : *f.as<Floor>()->floorInternals().walls)
+            if (Wall* w = v.as<Wall>(); w->originNodeOrigin() == fw::Point(0, 0) && w->destinationNodeOrigin() == fw::Point(400, 0))
+                top = w, ground = f.as<Floor>();
+    ASSERT_TRUE(top);
+    std::vector<Gap*> openings;
+    {
+        AccessorFloor a(ground, AccessorReason::EditCommand, true);
+        openings.push_back(dynamic_cast<Gap*>(FloorItemFactory::createWindow(
+            fw::Point(150, 0), false, QStringLiteral("Models:Windows2/Config/C_Window_Simple_1.xml"), top, a)));
+        openings.push_back(dynamic_cast<Gap*>(FloorItemFactory::createDoor(
+            fw::Point(300, 0), false, QStringLiteral("Models:Doors2/Config/C_Door_Simple_1.xml"), top, a)));
+    }
+    ASSERT_TRUE(openings[0] && openings[1]);
+    {
+        // The corner dragged down: the wall turns and its openings follow it.
+        AccessorFloor a(ground, AccessorReason::EditCommand, true);
+        top->originNode()->translateAbout(fw::Point(0, 40));
+        top->originNode()->triggerWNCChange();
+        for (Gap* g : openings)
+            g->dragToWall(a.services.get());
+    }
+    for (Gap* g : openings)
+        ASSERT_NE(g->independentOrigin(), g->origin());
+    QString error;
+    ASSERT_TRUE(doc->saveToURL(path("A.domovia"), &error)) << error.toStdString();
+    const QByteArray saved = fileBytes(BundleAccess::objectsPathFromBundlePath(path("A.domovia")));
+
+    fw::Ref<MyDocument> read = fw::make<MyDocument>();
+    read->init();
+    ASSERT_TRUE(read->readFromURL(path("A.domovia"), MyDocument::DocumentType, &error)) << error.toStdString();
+    read->documentDidLoad();
+    ASSERT_TRUE(read->saveToURL(path("B.domovia"), &error)) << error.toStdString();
+    EXPECT_EQ(fileBytes(BundleAccess::objectsPathFromBundlePath(path("B.domovia"))), saved);
+    std::map<QString, std::pair<fw::Point, fw::Size>> before, after;
+    for (Gap* g : openings)
+        before[g->unique()] = {g->independentOrigin(), g->independentSize()};
+    for (const fw::Value& f : *read->building()->floors())
+        for (const fw::Value& v : *f.as<Floor>()->floorInternals().gaps)
+            if (Gap* g = v.as<Gap>())
+                after[g->unique()] = {g->independentOrigin(), g->independentSize()};
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(DocumentTest, SaveAsLeavesTheOpenedPackageAndGoesOnInTheCopy)

@@ -22,6 +22,8 @@
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/CopyPasteManager.h"
+#include "Classes/Transactions/GapGeometrics.h"
 #include "Classes/Transactions/UndoEditorSeams.h"
 #include "Classes/Transactions/UndoFacade.h"
 #include "Classes/Transactions/UndoGapUtils.h"
@@ -50,9 +52,11 @@ public:
     UndoFacade* undoFacade() override { return facade; }
     fw::UndoManager* undoManager() override { return documentUndo; }
     fw::Object* characteristicCache() override { return cache; }
+    fw::Object* copyPasteManager() override { return manager; }
     UndoFacade* facade = nullptr;
     fw::UndoManager* documentUndo = nullptr;
     fw::Object* cache = nullptr;
+    fw::Object* manager = nullptr;  // the delete command's, where a test gives one
 };
 
 // Counts the change notices of the key paths it watches on one object while it lives.
@@ -108,6 +112,8 @@ struct EditorWorld : ::testing::Test {
                 for (const fw::Value& s : *list)
                     if (auto* surface = s.as<CSelectable>())
                         surface->unregisterItemKVO();
+        document.manager = nullptr;
+        deleter = nullptr;
         document.building_ = nullptr;
         building = nullptr;
     }
@@ -380,6 +386,19 @@ struct EditorWorld : ::testing::Test {
             UndoGapUtils::unkeepInfluencedGapPositions(building.get());
         });
     }
+    // The editor's delete command on a selection: its undo step, then the deletion.
+    void deleteSelected(const fw::Array& selection)
+    {
+        if (!deleter) {
+            deleter = fw::make<CopyPasteManager>();
+            deleter->initWithDocument(&document);
+            document.manager = deleter.get();
+        }
+        act([&](AccessorFloor& a) {
+            a.SetSelection(&selection);
+            deleter->deleteSelection(a);
+        });
+    }
     // The split manager on the selected wall, one step; the new node.
     Node* splitSelected(Wall* w, fw::Point at)
     {
@@ -460,7 +479,8 @@ struct EditorWorld : ::testing::Test {
         Wall* split = nullptr;
         fw::Point at;
     };
-    // The wall tool's part: each end made or found, the wall, then its one undo step.
+    // The wall tool's part: each end made or found (the openings of a wall it splits recorded
+    // first), the wall, then its one undo step.
     Wall* draw(End from, End to)
     {
         Wall* made = nullptr;
@@ -468,17 +488,19 @@ struct EditorWorld : ::testing::Test {
             fw::Ref<fw::Object> descs[2];
             Node* ends[2] = {};
             End* both[2] = {&from, &to};
+            auto placements = fw::make<fw::Dictionary>();
             for (int i = 0; i < 2; ++i) {
                 End& e = *both[i];
                 if (e.split) {
                     descs[i] = e.split->cpdesc(a.services.get());
+                    placements->addEntriesFromDictionary(*GapPlacement::placementsOfWallGaps(e.split));
                     ends[i] = SplitManager::performSplitWall(e.split, e.at, a);
                 } else {
                     ends[i] = e.node ? e.node : node(a, e.at.x, e.at.y);
                 }
             }
             made = wall(a, ends[0], ends[1]);
-            facade->prepareUndoWTNewWall(made, from.split, to.split, descs[0].get(), descs[1].get(), a);
+            facade->prepareUndoWTNewWall(made, from.split, to.split, descs[0].get(), descs[1].get(), a, placements);
         });
         return made;
     }
@@ -525,6 +547,7 @@ struct EditorWorld : ::testing::Test {
     EditorDocument document;
     fw::Ref<Building> building;
     fw::Ref<CharacteristicCache> cache;
+    fw::Ref<CopyPasteManager> deleter;  // made by the first delete
     Floor* floor = nullptr;
     fw::Ref<fw::UndoManager> documentUndo = fw::make<fw::UndoManager>();
     fw::Ref<UndoFacade> facade = fw::make<UndoFacade>();

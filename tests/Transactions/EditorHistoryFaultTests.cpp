@@ -3,6 +3,8 @@
 // free origin a loose end's join rewrote is shown by EditorMerge's loose-end join test.
 #include "EditorFixture.h"
 
+#include "Classes/Building/FloorRefs.h"
+#include "Classes/Building/RoomMaps.h"
 #include "Classes/FloorPlan/MergeManager.h"
 
 using namespace editor_test;
@@ -157,5 +159,123 @@ TEST_F(EditorHistoryFault, AWallDrawnIntoALooseEndsWallRedoesWithTheEndInItsPlac
     end.split = into;
     end.at = fw::Point(200, 0);
     ASSERT_TRUE(draw(start, end));
+    expectSavedRoundTrip(before, saved());
+}
+
+// The editor's delete command undone and redone. The undo pastes the items again, which appends
+// them to the floor's lists and to their nodes' wall lists and docks the openings afresh; each
+// item must get back its place and every opening its free origin and size, or the saved document
+// differs. Furniture made again keeps the proportions of its template, not its size of now.
+TEST_F(EditorHistoryFault, ADeleteUndoesAndRedoesExactly)
+{
+    struct Case {
+        const char* name;
+        std::function<std::vector<fw::Object*>()> pick;
+    };
+    Furniture* resized = nullptr;
+    const Case cases[] = {
+        {"a wall in the middle of the lists", [&] { return std::vector<fw::Object*>{w[1]}; }},
+        {"a corner node with its walls", [&] { return std::vector<fw::Object*>{w[1]->originNode()}; }},
+        {"a resized cupboard", [&] { return std::vector<fw::Object*>{resized}; }},
+        {"a window", [&] { return std::vector<fw::Object*>{w[0]->gaps()->firstObject().toObject()}; }},
+        {"a wall, a cupboard and another wall's door",
+         [&] { return std::vector<fw::Object*>{w[0], furnitures().front(), w[1]->gaps()->firstObject().toObject()}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        build([&](AccessorFloor& a) {
+            w = room(a, 0, 0, 400, 300);
+            Node* far = node(a, 900, 0);
+            wall(a, w[1]->originNode(), far);
+            wall(a, far, node(a, 900, 300));
+            window(a, w[0], {150, 0});
+            door(a, w[1], {400, 150});
+            cupboard(a, {100, 100});
+            resized = cupboard(a, {250, 150});
+        });
+        // Openings that followed their walls keep the free origin of where they were docked.
+        dragNode(w[1]->originNode(), {10, 0});
+        act([&](AccessorFloor& a) {
+            facade->prepareUndoResizeXMLSelectable(resized, a);
+            resized->setSize(fw::Size(130, 60));
+            resized->setValueForKeyPath(fw::Value(150.0f), "properties.height");
+        });
+        ASSERT_NE(resized->floatForPropertyKey("original_width"), resized->floatForPropertyKey("width"));
+        const Saved before = saved();
+        auto selection = fw::make<fw::Array>();
+        for (fw::Object* item : c.pick())
+            selection->addObject(fw::Value(item));
+        deleteSelected(*selection);
+        const Saved after = saved();
+        ASSERT_NE(after.plan, before.plan);
+        expectSavedRoundTrip(before, after);
+    }
+}
+
+// A window put into a wall, undone and redone: the redo pastes it with its unique and docks it,
+// which would take its free origin and size from where it stands on the wall.
+TEST_F(EditorHistoryFault, AWindowsCreationRedoesWithItsFreePlacement)
+{
+    build([&](AccessorFloor& a) { w = room(a, 0, 0, 400, 300); });
+    const Saved before = saved();
+    act([&](AccessorFloor& a) { facade->prepareUndoCreateXMLSelectable(window(a, w[0], {150, 0}), a); });
+    ASSERT_NE(gaps().front()->independentOrigin(), gaps().front()->origin());
+    expectSavedRoundTrip(before, saved());
+}
+
+// A wall drawn into a wall with openings, undone and redone. An opening that followed its wall's
+// node keeps the angle the drag worked out (90 on this upright wall); docking into the joined wall
+// on undo, or into the halves on redo, works it out again from the wall's direction (90.00001).
+// The step puts back the placements the openings had on the other side.
+TEST_F(EditorHistoryFault, AWallDrawnIntoAWallWithOpeningsUndoesAndRedoesExactly)
+{
+    Node* from = nullptr;
+    build([&](AccessorFloor& a) {
+        w = room(a, 0, 0, 400, 300);
+        door(a, w[1], {400, 150});
+        window(a, w[1], {400, 60});
+        from = node(a, 700, 200);
+        wall(a, from, node(a, 700, 400));
+    });
+    dragNode(w[1]->destinationNode(), {0, -4});
+    const Saved before = saved();
+    End start, end;
+    start.node = from;
+    end.split = w[1];
+    end.at = fw::Point(400, 230);
+    ASSERT_TRUE(draw(start, end));
+    expectSavedRoundTrip(before, saved());
+}
+
+// A room so thin that the points a centimetre off the middle of its walls lie outside it on both
+// sides (its corner stands by the opposite wall) still lies on one side of each of its walls.
+// Without the sides its corners came from the walls' middle lines instead of their inner sides,
+// until a drag that made the room wider gave them; undone, the room kept them, and with them
+// other corners and another area than before the drag.
+TEST_F(EditorHistoryFault, ASliverRoomLiesOnOneSideOfEachOfItsWalls)
+{
+    Node* corner = nullptr;
+    build([&](AccessorFloor& a) {
+        Node* p = node(a, 0, 0);
+        Node* q = node(a, 400, 0);
+        corner = node(a, 200, -1);
+        wall(a, p, q);
+        wall(a, q, corner);
+        wall(a, corner, p);
+    });
+    ASSERT_EQ(ceilings().size(), 1u);
+    auto* sides = dynamic_cast<WallToCeilingMap*>(floor->floorRefs().wallToCeilingMap.get());
+    ASSERT_TRUE(sides);
+    const QString room = ceilings().front()->unique();
+    for (Wall* wl : walls()) {
+        SCOPED_TRACE(wl->unique().toStdString());
+        const QString left = sides->leftSideCeilingUniqueForWallUnique(wl->unique());
+        const QString right = sides->rightSideCeilingUniqueForWallUnique(wl->unique());
+        EXPECT_TRUE((left == room) != (right == room));
+    }
+    const Saved before = saved();
+    dragNode(corner, {0, -40});
     expectSavedRoundTrip(before, saved());
 }

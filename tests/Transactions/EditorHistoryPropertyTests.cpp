@@ -2,17 +2,50 @@
 // and redone to the end, gives back the document byte for byte at both ends, and at every step
 // the plan the user sees (walls, nodes, openings, furniture, rooms with their areas and corners)
 // and every item's stored properties and saved order. Besides moves, resizes and turns the edits split walls, join loose ends to nodes and to
-// walls, draw walls and join two walls at a node, each registering its step as the editor does.
+// walls, draw walls, join two walls at a node, place new furniture and openings and delete
+// selections of walls, nodes, furniture and openings with the editor's delete command, each
+// registering its step as the editor does.
 #include "EditorFixture.h"
 
 #include "Classes/Transactions/ConnectionUtils.h"
 
+#include <iterator>
 #include <optional>
 #include <random>
+#include <set>
+#include <sstream>
 
 using namespace editor_test;
 
 namespace {
+// Where two states differ: the lines of each that the other lacks, each with the item it belongs to.
+::testing::AssertionResult sameState(const std::string& expected, const std::string& actual)
+{
+    if (expected == actual)
+        return ::testing::AssertionSuccess();
+    auto lines = [](const std::string& text) {
+        std::multiset<std::string> out;
+        std::string item, line;
+        std::istringstream in(text);
+        while (std::getline(in, line)) {
+            if (!line.empty() && line[0] != ' ' && line[0] != '}')
+                item = line.substr(0, line.find(" {"));
+            out.insert(line[0] == ' ' ? item + ":" + line : line);
+        }
+        return out;
+    };
+    const std::multiset<std::string> a = lines(expected), b = lines(actual);
+    std::vector<std::string> lost, gained;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(lost));
+    std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(gained));
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    for (const std::string& l : lost)
+        failure << "\n  expected: " << l;
+    for (const std::string& l : gained)
+        failure << "\n  found:    " << l;
+    return failure;
+}
+
 struct EditorHistory : EditorWorld, ::testing::WithParamInterface<unsigned> {
     std::mt19937 random{GetParam()};
 
@@ -185,17 +218,33 @@ struct EditorHistory : EditorWorld, ::testing::WithParamInterface<unsigned> {
         return out;
     }
 
+    // One of the items a delete may take; walls and nodes only while the plan keeps a few walls.
+    fw::Object* deletable()
+    {
+        const bool structure = walls().size() > 8;
+        switch (pick(4)) {
+        case 0:
+            return structure ? any(walls()) : nullptr;
+        case 1:
+            return structure ? any(nodes()) : nullptr;
+        case 2:
+            return any(furnitures());
+        default:
+            return any(gaps());
+        }
+    }
+
     // One edit of a kind drawn at random; false when the kind does not apply now.
     std::vector<int> kinds;
     bool edit()
     {
-        const int kind = pick(12);
+        const int kind = pick(14);
         kinds.push_back(kind);
         switch (kind) {
         case 0: {  // a node dragged alone
             Node* n = any(nodes());
             const fw::Point by = smallVector();
-            if (!movesTidily({n}, by))
+            if (!n || !movesTidily({n}, by))
                 return false;
             dragNode(n, by);
             return true;
@@ -203,7 +252,7 @@ struct EditorHistory : EditorWorld, ::testing::WithParamInterface<unsigned> {
         case 1: {  // a wall dragged
             Wall* w = any(walls());
             const fw::Point by = smallVector();
-            if (!movesTidily({w->originNode(), w->destinationNode()}, by))
+            if (!w || !movesTidily({w->originNode(), w->destinationNode()}, by))
                 return false;
             dragWall(w, by);
             return true;
@@ -211,11 +260,15 @@ struct EditorHistory : EditorWorld, ::testing::WithParamInterface<unsigned> {
         case 2: {  // furniture dragged and turned
             Furniture* f = any(furnitures());
             const fw::Point by = smallVector();
+            if (!f)
+                return false;
             dragFurniture(f, by, float(pick(8) * 45));
             return true;
         }
         case 3: {  // an opening docked into a wall, moved along it or left free
             Gap* g = any(gaps());
+            if (!g)
+                return false;
             Wall* into = pick(4) == 0 ? nullptr : any(walls());
             fw::Point to(pick(900), 400 + pick(200));
             if (into) {
@@ -230,13 +283,15 @@ struct EditorHistory : EditorWorld, ::testing::WithParamInterface<unsigned> {
             Furniture* f = any(furnitures());
             Node* n = any(nodes());
             const fw::Point by = smallVector();
-            if (!movesTidily({n}, by))
+            if (!f || !n || !movesTidily({n}, by))
                 return false;
             dragSelection({f, n}, by);
             return true;
         }
         case 5: {  // furniture or an opening resized
             XMLSelectable* item = pick(2) ? static_cast<XMLSelectable*>(any(furnitures())) : any(gaps());
+            if (!item)
+                return false;
             const fw::Size size = item->size();
             act([&](AccessorFloor& a) {
                 facade->prepareUndoResizeXMLSelectable(item, a);
@@ -275,6 +330,8 @@ struct EditorHistory : EditorWorld, ::testing::WithParamInterface<unsigned> {
         }
         case 9: {  // a wall drawn from a node to another node, to a free point or into a wall
             Node* from = any(nodes());
+            if (!from)
+                return false;
             End to;
             switch (pick(3)) {
             case 0: {
@@ -322,12 +379,41 @@ struct EditorHistory : EditorWorld, ::testing::WithParamInterface<unsigned> {
             act([&](AccessorFloor& a) { ASSERT_TRUE(MergeManager::performMergeNode(n, a)); });
             return true;
         }
-        default: {  // furniture turned with its handle
+        case 11: {  // furniture turned with its handle
             Furniture* f = any(furnitures());
+            if (!f)
+                return false;
             act([&](AccessorFloor& a) {
                 facade->prepareUndoRotateSelectable(f, a);
                 f->setValueForKeyPath(fw::Value(float(pick(360))), "properties.rotation");
             });
+            return true;
+        }
+        case 12: {  // a cupboard placed, or a window or a door put into a wall
+            Wall* w = gaps().size() < 8 && (pick(3) || furnitures().size() >= 6) ? any(gridWalls()) : nullptr;
+            const std::optional<fw::Point> at = w ? pointOn(w) : std::nullopt;
+            if (!at && furnitures().size() >= 6)
+                return false;
+            act([&](AccessorFloor& a) {
+                fw::Object* made = nullptr;
+                if (!at)
+                    made = cupboard(a, fw::Point(pick(91) * 10, pick(31) * 10));
+                else if (pick(2))
+                    made = window(a, w, *at);
+                else
+                    made = door(a, w, *at);
+                facade->prepareUndoCreateXMLSelectable(made, a);
+            });
+            return true;
+        }
+        default: {  // a wall, a node with its walls, furniture, an opening or a mix deleted
+            auto selection = fw::make<fw::Array>();
+            for (int count = pick(3) == 0 ? 2 + pick(3) : 1; count > 0; --count)
+                if (fw::Object* item = deletable(); item && selection->indexOfObjectIdenticalTo(fw::Value(item)) == fw::Array::NotFound)
+                    selection->addObject(fw::Value(item));
+            if (selection->isEmpty())
+                return false;
+            deleteSelected(*selection);
             return true;
         }
         }
@@ -362,23 +448,23 @@ TEST_P(EditorHistory, AThousandPlanEditsUndoneAndRedoneGiveBackBothDocumentsByte
     while (documentUndo->canUndo()) {
         undo();
         ++undone;
-        ASSERT_EQ(snapshot(), seen[size_t(1000 - undone)]) << "after undoing " << undone << ", an edit of kind " << kinds[size_t(1000 - undone)];
-        ASSERT_EQ(storedState(), states[size_t(1000 - undone)]) << "after undoing " << undone << ", an edit of kind " << kinds[size_t(1000 - undone)];
+        ASSERT_TRUE(sameState(seen[size_t(1000 - undone)], snapshot())) << "after undoing " << undone << ", an edit of kind " << kinds[size_t(1000 - undone)];
+        ASSERT_TRUE(sameState(states[size_t(1000 - undone)], storedState())) << "after undoing " << undone << ", an edit of kind " << kinds[size_t(1000 - undone)];
     }
     EXPECT_EQ(undone, 1000);
-    EXPECT_EQ(storedState(), startState);
+    EXPECT_TRUE(sameState(startState, storedState()));
     EXPECT_EQ(archive(), start);
 
     int redone = 0;
     while (documentUndo->canRedo() && redone < 1000) {
         redo();
         ++redone;
-        ASSERT_EQ(snapshot(), seen[size_t(redone)]) << "after redoing " << redone << ", an edit of kind " << kinds[size_t(redone - 1)];
-        ASSERT_EQ(storedState(), states[size_t(redone)]) << "after redoing " << redone << ", an edit of kind " << kinds[size_t(redone - 1)];
+        ASSERT_TRUE(sameState(seen[size_t(redone)], snapshot())) << "after redoing " << redone << ", an edit of kind " << kinds[size_t(redone - 1)];
+        ASSERT_TRUE(sameState(states[size_t(redone)], storedState())) << "after redoing " << redone << ", an edit of kind " << kinds[size_t(redone - 1)];
     }
     EXPECT_EQ(redone, 1000);
     EXPECT_EQ(snapshot(), seen.back());
-    EXPECT_EQ(storedState(), endState);
+    EXPECT_TRUE(sameState(endState, storedState()));
     EXPECT_EQ(archive(), end);
 }
 
