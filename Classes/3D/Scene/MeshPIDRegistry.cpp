@@ -73,17 +73,20 @@ MeshPIDEntry* MeshPIDRegistry::slot(int32_t id) const
     return entries[size_t(id)].get();
 }
 
+// The registry logs only after letting go of its mutex: the log has a lock of its own.
 int32_t MeshPIDRegistry::Reserve()
 {
-    std::lock_guard<std::mutex> g(mutex);
-    if (size_t(used) >= entries.size())
-        entries.resize(entries.size() + kGrowth);
-    for (size_t id = 1; id < entries.size(); ++id) {
-        if (entries[id])
-            continue;
-        entries[id] = std::make_shared<MeshPIDEntry>(int32_t(id));
-        ++used;
-        return int32_t(id);
+    {
+        std::lock_guard<std::mutex> g(mutex);
+        if (size_t(used) >= entries.size())
+            entries.resize(entries.size() + kGrowth);
+        for (size_t id = 1; id < entries.size(); ++id) {
+            if (entries[id])
+                continue;
+            entries[id] = std::make_shared<MeshPIDEntry>(int32_t(id));
+            ++used;
+            return int32_t(id);
+        }
     }
     fw::logf("%s - %@", "ReserveMeshPID", QStringLiteral("fail"));
     return 0;
@@ -91,17 +94,24 @@ int32_t MeshPIDRegistry::Reserve()
 
 void MeshPIDRegistry::Unreserve(int32_t id)
 {
-    std::lock_guard<std::mutex> g(mutex);
-    MeshPIDEntry* entry = slot(id);
-    if (!entry) {
-        fw::logf("%s - %@", "UnreserveMeshPID", QStringLiteral("this->data[fpMeshPID] == NULL"));
-        return;
+    bool absent = false, unlinkFailed = false;
+    {
+        std::lock_guard<std::mutex> g(mutex);
+        MeshPIDEntry* entry = slot(id);
+        if (entry) {
+            while (entry->GetNeighbourCount() > 0)
+                unlinkFailed = !unlinkLocked(id, entry->firstNeighbour()) || unlinkFailed;
+            --used;
+            // A baker holding the entry keeps it alive; the slot is free at once.
+            entries[size_t(id)].reset();
+        } else {
+            absent = true;
+        }
     }
-    while (entry->GetNeighbourCount() > 0)
-        unlinkLocked(id, entry->firstNeighbour());
-    --used;
-    // A baker holding the entry keeps it alive; the slot is free at once.
-    entries[size_t(id)].reset();
+    if (absent)
+        fw::logf("%s - %@", "UnreserveMeshPID", QStringLiteral("this->data[fpMeshPID] == NULL"));
+    if (unlinkFailed)
+        fw::logf("%s - %@", "Remove", QStringLiteral("removing from ExpandableSet failed"));
 }
 
 void MeshPIDRegistry::LinkIds(int32_t a, int32_t b)
@@ -126,11 +136,16 @@ void MeshPIDRegistry::LinkIdChain(const int32_t* ids, int count)
 
 void MeshPIDRegistry::UnlinkIds(int32_t a, int32_t b)
 {
-    std::lock_guard<std::mutex> g(mutex);
-    unlinkLocked(a, b);
+    bool unlinked;
+    {
+        std::lock_guard<std::mutex> g(mutex);
+        unlinked = unlinkLocked(a, b);
+    }
+    if (!unlinked)
+        fw::logf("%s - %@", "Remove", QStringLiteral("removing from ExpandableSet failed"));
 }
 
-void MeshPIDRegistry::unlinkLocked(int32_t a, int32_t b)
+bool MeshPIDRegistry::unlinkLocked(int32_t a, int32_t b)
 {
     MeshPIDEntry* ea = slot(a);
     MeshPIDEntry* eb = slot(b);
@@ -139,8 +154,7 @@ void MeshPIDRegistry::unlinkLocked(int32_t a, int32_t b)
         missing = true;
     if (eb && !eb->remove(a))
         missing = true;
-    if (missing)
-        fw::logf("%s - %@", "Remove", QStringLiteral("removing from ExpandableSet failed"));
+    return !missing;
 }
 
 std::shared_ptr<const MeshPIDEntry> MeshPIDRegistry::Entry(int32_t id) const

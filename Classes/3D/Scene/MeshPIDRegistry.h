@@ -77,7 +77,8 @@ public:
 
 private:
     MeshPIDEntry* slot(int32_t id) const;  // mutex held
-    void unlinkLocked(int32_t a, int32_t b);
+    // False when either side did not list the other.
+    bool unlinkLocked(int32_t a, int32_t b);
 
     mutable std::mutex mutex;
     std::vector<std::shared_ptr<MeshPIDEntry>> entries;
