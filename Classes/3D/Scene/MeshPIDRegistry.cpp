@@ -75,33 +75,43 @@ MeshPIDEntry* MeshPIDRegistry::slot(int32_t id) const
 
 int32_t MeshPIDRegistry::Reserve()
 {
-    std::lock_guard<std::mutex> g(mutex);
-    if (size_t(used) >= entries.size())
-        entries.resize(entries.size() + kGrowth);
-    for (size_t id = 1; id < entries.size(); ++id) {
-        if (entries[id])
-            continue;
-        entries[id] = std::make_shared<MeshPIDEntry>(int32_t(id));
-        ++used;
-        return int32_t(id);
+    {
+        std::lock_guard<std::mutex> g(mutex);
+        if (size_t(used) >= entries.size())
+            entries.resize(entries.size() + kGrowth);
+        for (size_t id = 1; id < entries.size(); ++id) {
+            if (entries[id])
+                continue;
+            entries[id] = std::make_shared<MeshPIDEntry>(int32_t(id));
+            ++used;
+            return int32_t(id);
+        }
     }
+    // The registry logs outside its lock: the log takes locks of its own.
     fw::logf("%s - %@", "ReserveMeshPID", QStringLiteral("fail"));
     return 0;
 }
 
 void MeshPIDRegistry::Unreserve(int32_t id)
 {
-    std::lock_guard<std::mutex> g(mutex);
-    MeshPIDEntry* entry = slot(id);
-    if (!entry) {
-        fw::logf("%s - %@", "UnreserveMeshPID", QStringLiteral("this->data[fpMeshPID] == NULL"));
-        return;
+    int failedUnlinks = 0;
+    {
+        std::lock_guard<std::mutex> g(mutex);
+        MeshPIDEntry* entry = slot(id);
+        if (!entry) {
+            failedUnlinks = -1;
+        } else {
+            while (entry->GetNeighbourCount() > 0)
+                failedUnlinks += unlinkLocked(id, entry->firstNeighbour()) ? 0 : 1;
+            --used;
+            // A baker holding the entry keeps it alive; the slot is free at once.
+            entries[size_t(id)].reset();
+        }
     }
-    while (entry->GetNeighbourCount() > 0)
-        unlinkLocked(id, entry->firstNeighbour());
-    --used;
-    // A baker holding the entry keeps it alive; the slot is free at once.
-    entries[size_t(id)].reset();
+    if (failedUnlinks < 0)
+        fw::logf("%s - %@", "UnreserveMeshPID", QStringLiteral("this->data[fpMeshPID] == NULL"));
+    for (int i = 0; i < failedUnlinks; ++i)
+        logFailedUnlink();
 }
 
 void MeshPIDRegistry::LinkIds(int32_t a, int32_t b)
@@ -126,11 +136,21 @@ void MeshPIDRegistry::LinkIdChain(const int32_t* ids, int count)
 
 void MeshPIDRegistry::UnlinkIds(int32_t a, int32_t b)
 {
-    std::lock_guard<std::mutex> g(mutex);
-    unlinkLocked(a, b);
+    bool unlinked = false;
+    {
+        std::lock_guard<std::mutex> g(mutex);
+        unlinked = unlinkLocked(a, b);
+    }
+    if (!unlinked)
+        logFailedUnlink();
 }
 
-void MeshPIDRegistry::unlinkLocked(int32_t a, int32_t b)
+void MeshPIDRegistry::logFailedUnlink()
+{
+    fw::logf("%s - %@", "Remove", QStringLiteral("removing from ExpandableSet failed"));
+}
+
+bool MeshPIDRegistry::unlinkLocked(int32_t a, int32_t b)
 {
     MeshPIDEntry* ea = slot(a);
     MeshPIDEntry* eb = slot(b);
@@ -139,8 +159,7 @@ void MeshPIDRegistry::unlinkLocked(int32_t a, int32_t b)
         missing = true;
     if (eb && !eb->remove(a))
         missing = true;
-    if (missing)
-        fw::logf("%s - %@", "Remove", QStringLiteral("removing from ExpandableSet failed"));
+    return !missing;
 }
 
 std::shared_ptr<const MeshPIDEntry> MeshPIDRegistry::Entry(int32_t id) const

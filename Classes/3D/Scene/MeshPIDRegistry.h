@@ -77,7 +77,9 @@ public:
 
 private:
     MeshPIDEntry* slot(int32_t id) const;  // mutex held
-    void unlinkLocked(int32_t a, int32_t b);
+    // False when one side did not list the other; the caller logs it once unlocked.
+    bool unlinkLocked(int32_t a, int32_t b);
+    static void logFailedUnlink();
 
     mutable std::mutex mutex;
     std::vector<std::shared_ptr<MeshPIDEntry>> entries;

@@ -194,8 +194,8 @@ public:
     SceneNode* GetSceneNode() const { return sceneNode.load(std::memory_order_acquire); }
     uint32_t GetFlags() const { return flags.load(std::memory_order_acquire); }
     unsigned int GetModificationCount() const { return modificationCount; }
-    unsigned int GetLitModificationCount() const { return litModificationCount; }
-    void SetLitModificationCount(unsigned int c) { litModificationCount = c; }
+    unsigned int GetLitModificationCount() const { return litModificationCount.load(); }
+    void SetLitModificationCount(unsigned int c) { litModificationCount.store(c); }
     int GetUpdateSuspensionCount() const { return updateSuspensionCount; }
 
     // The node drawn offscreen into the target (top view or perspective) and read back, rows as
@@ -229,7 +229,8 @@ private:
     ObjectNode* parent = nullptr;
     pilLinkedList<ObjectNode> subNodes;
     pilLinkedList<ObjectNode> stencilSubNodes;
-    unsigned int litModificationCount = 0;
+    // Written by the light-map workers while frames read it.
+    std::atomic<unsigned int> litModificationCount{0};
     unsigned int modificationCount = 0;
     pilTransform3D<float> localTransform;
     pilTransform3D<float> worldTransform;

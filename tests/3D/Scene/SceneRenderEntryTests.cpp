@@ -262,7 +262,18 @@ TEST_F(SceneRenderEntry, HoverMarksBoxTheHoveredObjectAndItsHoveredPart)
         }
     }
 
-    scene->SetHover(small, object);
+    // The pointer over the small part, as the view posts it: the worker records the hover.
+    scene->ClearHover();
+    const QPoint smallCentre = onScreen(matrix, {150, 0, 25});
+    scene->OnMouseMove(SceneMouseEvent{0, float(smallCentre.x()), kHeight / 2.0f, 0}, nullptr,
+                       pilRectangle<int>(0, 0, kWidth, kHeight));
+    settle();
+    EXPECT_EQ(scene->GetHoveredNode(), small);
+    EXPECT_EQ(scene->GetHoveredObjectRootNode(), object);
+    const QImage moved = frame(black, qRgba(0, 255, 0, 255), draw);
+    EXPECT_TRUE(markedNear(moved, onScreen(matrix, objectCorner), isWhiteMark));
+    EXPECT_TRUE(markedNear(moved, onScreen(matrix, smallCorner), isWhiteMark));
+
     expectNoMarksUnlessHighlighting(isWhiteMark);
 
     // A selected object hovered shows the selection's marks over the hover's.
