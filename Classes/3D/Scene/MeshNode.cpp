@@ -162,8 +162,10 @@ MeshNodeResourceInstanceData* MeshNode::makeGeometry(uint32_t count)
         blocks |= RenderBufferDescriptor::Normals;
     auto* resource = new MeshNodeResource(RenderBufferDescriptor::With(count, blocks), meshTag, f);
     MeshNodeResource::SetTriangleOctreeMode(resource, 1);
+    // The instance's own buffer starts with no attributes: the normals live in the resource, and
+    // lighting or projection add what the instance needs of its own.
     MeshNodeResourceInstanceData* data =
-        resource->CreateInstanceData(this, RenderBufferDescriptor::With(count, RenderBufferDescriptor::Normals));
+        resource->CreateInstanceData(this, RenderBufferDescriptor::With(count, RenderBufferDescriptor::DataPerTriangle));
     SetInstanceData(data);
     return data;
 }

@@ -30,8 +30,8 @@ void ObjectNode::UpdateLighting(ObjectNode* node, UpdateLightingWork* item)
                 item->context->pool->AddWork(w);
         }
     }
-    if (node->litModificationCount == count)
+    if (node->litModificationCount.load() == count)
         return;
     if (node->ComputeLighting(item) && !item->ShouldStop())
-        node->litModificationCount = count;
+        node->litModificationCount.store(count);
 }

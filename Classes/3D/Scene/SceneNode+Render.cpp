@@ -1,6 +1,7 @@
 // The scene root's render entry points: the frame of the view that owns the graph, the visible
 // objects of a view that shares it under its own camera, the mirrored scene of a reflection
-// plane, and the highlight marks of the selection and the material drop target.
+// plane, and the highlight marks of the hovered object, the selection and the material drop
+// target.
 
 #include "Classes/3D/Resources/GLStateCache.h"
 #include "Classes/3D/Resources/LightMapManager.h"
@@ -196,8 +197,10 @@ void SceneNode::RenderForSceneNodeOwner(RenderContext& context, ObjectNodeReadCo
     glLoadMatrixf(context.cameraViewTransform.Data());
     textureUnitZeroOnly();
     setLighting(false);
-    if (owner && owner->WantsToHighlightHoveredObjects())
+    if (owner && owner->WantsToHighlightHoveredObjects()) {
+        RenderHoverHighlights(GetHoveredNode(), GetHoveredObjectRootNode(), context);
         RenderHighlights(GetSelection(), GetHoveredMaterialNode(), context);
+    }
     if (groundPlane)
         RenderGroundPlane(context, 1);
     RenderLensFlares(context);
@@ -307,6 +310,23 @@ void SceneNode::RenderHighlights(InspectorObjectNodeSet* selectedNodes, ObjectNo
         markNode(materialDropTarget);
         context.PopMaterial();
     }
+}
+
+void SceneNode::RenderHoverHighlights(ObjectNode* hoveredNode, ObjectNode* hoveredObjectRoot, RenderContext& context)
+{
+    if (!context.drawHoverHighlights)
+        return;
+    // As for the selection, only nodes still below the scene are marked.
+    const bool object = hoveredObjectRoot && ObjectNode::ContainsSubNode(this, hoveredObjectRoot, true);
+    const bool part = hoveredNode && hoveredNode != hoveredObjectRoot && ObjectNode::ContainsSubNode(this, hoveredNode, true);
+    if (!object && !part)
+        return;
+    context.PushColorMaterial(1, 1, 1);
+    if (object)
+        markNode(hoveredObjectRoot);
+    if (part)
+        markNode(hoveredNode);
+    context.PopMaterial();
 }
 
 pilTransform3D<float> SceneNode::GetWorldTransformLocked(ObjectNode* node, SceneNode* scene)

@@ -326,6 +326,9 @@ public:
     // The mirrored scene of a reflection plane (its camera set into the context): sky, then the
     // nodes without highlights.
     void RenderReflectionScene(RenderContext& context, ObjectNodeReadContext& readContext);
+    // Corner marks (white) around the hovered object and its hovered part still below the
+    // scene, while the context draws highlights; drawn before the selection's, which stay on top.
+    void RenderHoverHighlights(ObjectNode* hoveredNode, ObjectNode* hoveredObjectRoot, RenderContext& context);
     // Corner marks around the selected nodes still below the scene (red) and the material drop
     // target (yellow), while the context draws highlights.
     void RenderHighlights(InspectorObjectNodeSet* selectedNodes, ObjectNode* materialDropTarget, RenderContext& context);

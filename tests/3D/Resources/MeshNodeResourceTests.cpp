@@ -5,6 +5,7 @@
 #include "Classes/3D/Scene/ObjectNode.h"
 #include "Classes/3D/Scene/Octrees/TriangleOctree.h"
 #include "Classes/3D/Scene/Ray.h"
+#include "Platform/Core/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -244,4 +245,43 @@ TEST(MeshNodeResource, InstanceDataAndClone)
     copy.reset();
     EXPECT_EQ(r->GetRetainCount(), 1);
     node->Delete();  // the last holder deletes the resource
+}
+
+TEST(MeshNodeResource, InstancePositionsLogOnlyOverNormalsOfTheirOwn)
+{
+    // Six corners as 3D points, and the same as plan points with heights.
+    const float corners[18] = {0, 0, 0, 10, 0, 0, 0, 10, 0, 0, 0, 5, 10, 0, 5, 0, 10, 5};
+    const float plan[12] = {0, 0, 10, 0, 0, 10, 0, 5, 10, 5, 0, 15};
+    const float heights[6] = {0, 0, 0, 1, 1, 1};
+    struct Case {
+        const char* name;
+        uint32_t instanceFlags;
+        uint32_t written;  // corners written over an instance laid out for 6
+        bool planForm;
+        int logged;
+    };
+    for (const Case& c : {Case{"no attributes, same count", RenderBufferDescriptor::DataPerTriangle, 6, false, 0},
+                          Case{"no attributes, plan form", RenderBufferDescriptor::DataPerTriangle, 6, true, 0},
+                          Case{"no attributes, new count", RenderBufferDescriptor::DataPerTriangle, 3, false, 0},
+                          Case{"light-map coordinates kept", RenderBufferDescriptor::LightMapTexCoords, 6, false, 0},
+                          // Normals of the instance's own no longer fit the new corners.
+                          Case{"own normals, same count", RenderBufferDescriptor::Normals, 6, false, 1},
+                          Case{"own normals, plan form", RenderBufferDescriptor::Normals, 6, true, 1},
+                          // A new count lays the instance out again without them.
+                          Case{"own normals, new count", RenderBufferDescriptor::Normals, 3, false, 0}}) {
+        SCOPED_TRACE(c.name);
+        auto* r = new MeshNodeResource(RenderBufferDescriptor::With(6, RenderBufferDescriptor::Vertices), 2, 0);
+        std::unique_ptr<MeshNodeResourceInstanceData> data(
+            r->CreateInstanceData(nullptr, RenderBufferDescriptor::With(6, c.instanceFlags)));
+        fw::LogCapture log;
+        if (c.planForm)
+            data->SetVertexPositions(c.written, plan, heights, false);
+        else
+            data->SetVertexPositions(c.written, corners, false);
+        EXPECT_EQ(log.count("SetVertexPositions - HIER"), c.logged);
+        EXPECT_EQ(r->GetDescriptor().vertexCount, c.written);
+        EXPECT_EQ(data->GetDescriptor().vertexCount, c.written);
+        const uint32_t laidOut = c.written == 6 ? c.instanceFlags : uint32_t(RenderBufferDescriptor::DataPerTriangle);
+        EXPECT_EQ(data->GetDescriptor().flags, laidOut);
+    }
 }

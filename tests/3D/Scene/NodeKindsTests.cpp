@@ -6,6 +6,7 @@
 #include "Classes/3D/Scene/MaterialNode.h"
 #include "Classes/3D/Scene/MeshNode.h"
 #include "Classes/3D/Scene/ModelMarkerNodes.h"
+#include "Classes/3D/Scene/ObjectNodeWriteContext.h"
 #include "Classes/3D/Scene/ObjectRootNode.h"
 #include "Classes/3D/Scene/RenderContext.h"
 #include "Classes/3D/Scene/SceneNodeKinds.h"
@@ -119,6 +120,40 @@ TEST(MeshNodes, VerticesMakeGeometryAndNoneRemoveIt)
     const Ray ray({1, 1, 10}, {0, 0, -1});
     RayQuery q = RayQuery::Unlimited(ray);
     EXPECT_EQ(mesh->GetAnyRayIntersectedObjectNode(q), nullptr);
+}
+
+TEST(MeshNodes, RewritingTheVerticesOfAWallOrCeilingLogsNothing)
+{
+    // As walls and ceilings write their meshes: an empty node, then rewrites of every kind.
+    const float six[18] = {0, 0, 0, 10, 0, 0, 0, 10, 0, 0, 0, 0, 0, 10, 0, 10, 10, 0};
+    const float normals[18] = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
+    NodePtr<MeshNode> mesh(MeshNode::Create(0, 7));
+    fw::LogCapture log;
+    ObjectNodeWriteContext context(nullptr);
+    context.SetVertexPositionsAndNormals(mesh.get(), 6, six, nullptr, 0);
+    ASSERT_EQ(mesh->GetVertexCount(), 6u);
+    context.SetVertexPositionsAndNormals(mesh.get(), 6, six, nullptr, 1);
+    context.SetVertexPositionsAndNormals(mesh.get(), 3, kTriangle, nullptr, 0);
+    context.SetVertexPositions(mesh.get(), 6, six, 0);
+    mesh->SetMeshFlags(mesh->GetMeshFlags() | MeshNode::HasNormals);
+    context.SetVertexPositionsAndNormals(mesh.get(), 0, nullptr, nullptr, 0);  // gone, made again below
+    context.SetVertexPositionsAndNormals(mesh.get(), 6, six, normals, 0);
+    context.SetVertexPositionsAndNormals(mesh.get(), 6, six, normals, 1);
+    EXPECT_EQ(mesh->GetVertexCount(), 6u);
+    EXPECT_EQ(mesh->GetModificationCount(), 6u);
+    EXPECT_EQ(log.count("SetVertexPositions - HIER"), 0) << log.lines().join("\n").toStdString();
+
+    // A builder's mesh keeps normals of its instance's own; new corners leave them stale.
+    MeshCreator builder;
+    builder.AddVertex({0, 0, 0});
+    builder.AddVertex({10, 0, 0});
+    builder.AddVertex({0, 10, 0});
+    builder.AddTriangle(0, 1, 2);
+    NodePtr<MeshNode> built(MeshNode::Create(1, builder, 0, 0));
+    context.SetVertexPositions(built.get(), 3, kTriangle, 0);
+    context.SetVertexPositions(built.get(), 3, kTriangle, 1);
+    EXPECT_EQ(log.count("SetVertexPositions - HIER"), 2);
+    context.Clear();
 }
 
 TEST(MeshNodes, TransparencyComesFromTheNearestMaterialNode)

@@ -1,6 +1,8 @@
 // The scene's render entry points on real GL: the owner's background by clear mode, a shared
 // graph's visible objects under its own camera (nothing without any), the highlight marks of
-// the selection and the drop target, and the mirrored scene of a reflection plane.
+// the hovered object, the selection and the drop target, and the mirrored scene of a reflection
+// plane.
+#include "Classes/3D/Resources/MeshCreator.h"
 #include "Classes/3D/Scene/InspectorObjectNodeSet.h"
 #include "Classes/3D/Scene/ObjectNodeReadContext.h"
 #include "Classes/3D/Scene/SceneNodeRefs.h"
@@ -12,6 +14,7 @@
 
 #include <QtCore/QCoreApplication>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -69,11 +72,44 @@ public:
                 n += test(image.pixel(x, y));
         return n;
     }
+    // Neither a view that does not highlight nor a print draws the marks.
+    void expectNoMarksUnlessHighlighting(const std::function<bool(QRgb)>& isMark)
+    {
+        owner.highlights = false;
+        EXPECT_EQ(countPixels(frame([](RenderContext& context) { context.backgroundMode = 1; }), isMark), 0);
+        owner.highlights = true;
+        EXPECT_EQ(countPixels(frame([](RenderContext& context) {
+                      context.backgroundMode = 1;
+                      context.drawHoverHighlights = false;
+                  }),
+                              isMark),
+                  0);
+    }
     TestOwner owner;
 };
 
 bool isRedMark(QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; }
 bool isYellowMark(QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) < 60; }
+bool isWhiteMark(QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200; }
+
+// Where a world point lands in the image of a frame drawn with the world-to-screen matrix.
+QPoint onScreen(const float m[16], const pilVector3D<float>& p)
+{
+    const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+    const float x = (m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12]) / w;
+    const float y = (m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13]) / w;
+    return {int(std::lround((x + 1) / 2 * SceneGL::kWidth)), int(std::lround((1 - y) / 2 * SceneGL::kHeight))};
+}
+
+// Whether a pixel within 3 of the point passes the test.
+bool markedNear(const QImage& image, QPoint at, const std::function<bool(QRgb)>& test)
+{
+    for (int y = at.y() - 3; y <= at.y() + 3; ++y)
+        for (int x = at.x() - 3; x <= at.x() + 3; ++x)
+            if (image.rect().contains(x, y) && test(image.pixel(x, y)))
+                return true;
+    return false;
+}
 
 }  // namespace
 
@@ -164,15 +200,7 @@ TEST_F(SceneRenderEntry, HighlightsMarkTheSelectionStillInTheSceneAndTheDropTarg
     const QImage selected = frame(black);
     selected.save(QCoreApplication::applicationDirPath() + "/scene_highlight_marks.png");
     EXPECT_GT(countPixels(selected, isRedMark), 12);
-    owner.highlights = false;  // a view that does not highlight
-    EXPECT_EQ(countPixels(frame(black), isRedMark), 0);
-    owner.highlights = true;
-    EXPECT_EQ(countPixels(frame([](RenderContext& context) {
-                  context.backgroundMode = 1;
-                  context.drawHoverHighlights = false;  // a print
-              }),
-                          isRedMark),
-              0);
+    expectNoMarksUnlessHighlighting(isRedMark);
 
     scene->ApplySelection(new InspectorObjectNodeSet(gone));
     EXPECT_EQ(countPixels(frame(black), isRedMark), 0);
@@ -185,6 +213,78 @@ TEST_F(SceneRenderEntry, HighlightsMarkTheSelectionStillInTheSceneAndTheDropTarg
     EXPECT_EQ(countPixels(drop, isRedMark), 0);
     scene->SetHoveredMaterialNode(nullptr);
     scene->ApplySelection(nullptr);
+    gone->Delete();
+}
+
+TEST_F(SceneRenderEntry, HoverMarksBoxTheHoveredObjectAndItsHoveredPart)
+{
+    // One object of two parts: a cube of 100 at the origin and one of 50 at x 150.
+    MeshNode* big = nullptr;
+    MaterialNode* material = nullptr;
+    ObjectRootNode* object = MakeBox({0, 0, 0}, {100, 100, 100}, 0, 0, 1, 0, &big, &material);
+    MeshCreator builder;
+    builder.AddCube({150, 0, 0}, {50, 50, 50}, nullptr, nullptr, nullptr);
+    MeshNode* small = MeshNode::Create(1, builder, 0, 0);
+    material->AddSubNode(small, false);
+    insert(object);
+    MeshNode* goneMesh = nullptr;
+    ObjectRootNode* gone = MakeBox({0, 0, 0}, {400, 400, 400}, 0, 0, 1, 0, &goneMesh);  // never in the scene
+    placeCamera({62, 0, 500}, {62, 0, 0});
+    owner.highlights = true;
+    float matrix[16] = {};
+    auto black = [](RenderContext& context) { context.backgroundMode = 1; };
+    auto draw = [&](RenderContext& context) { scene->RenderScene(context, nullptr, kWidth, kHeight, matrix); };
+
+    // Front upper corners of the boxes grown by 5: the object's right one, the small part's left
+    // one and the big part's right one, none shared by another box.
+    const pilVector3D<float> objectCorner{180, 55, 55}, smallCorner{120, 30, 30}, bigCorner{55, 55, 55};
+    struct Case {
+        const char* name;
+        ObjectNode *node, *root;
+        bool objectMarked, smallMarked, bigMarked;
+    };
+    for (const Case& c : {Case{"nothing hovered", nullptr, nullptr, false, false, false},
+                          Case{"the small part", small, object, true, true, false},
+                          Case{"the big part", big, object, true, false, true},
+                          Case{"a part outside any object", small, nullptr, false, true, false},
+                          Case{"the object itself", object, object, true, false, false},
+                          Case{"nodes no longer in the scene", goneMesh, gone, false, false, false}}) {
+        SCOPED_TRACE(c.name);
+        scene->SetHover(c.node, c.root);
+        const QImage image = frame(black, qRgba(0, 255, 0, 255), draw);
+        if (c.node == small && c.root == object)
+            image.save(QCoreApplication::applicationDirPath() + "/scene_hover_marks.png");
+        EXPECT_EQ(markedNear(image, onScreen(matrix, objectCorner), isWhiteMark), c.objectMarked);
+        EXPECT_EQ(markedNear(image, onScreen(matrix, smallCorner), isWhiteMark), c.smallMarked);
+        EXPECT_EQ(markedNear(image, onScreen(matrix, bigCorner), isWhiteMark), c.bigMarked);
+        if (!c.objectMarked && !c.smallMarked && !c.bigMarked) {
+            EXPECT_EQ(countPixels(image, isWhiteMark), 0);
+        }
+    }
+
+    // The pointer over the small part, as the view posts it: the worker records the hover.
+    scene->ClearHover();
+    const QPoint smallCentre = onScreen(matrix, {150, 0, 25});
+    scene->OnMouseMove(SceneMouseEvent{0, float(smallCentre.x()), kHeight / 2.0f, 0}, nullptr,
+                       pilRectangle<int>(0, 0, kWidth, kHeight));
+    settle();
+    EXPECT_EQ(scene->GetHoveredNode(), small);
+    EXPECT_EQ(scene->GetHoveredObjectRootNode(), object);
+    const QImage moved = frame(black, qRgba(0, 255, 0, 255), draw);
+    EXPECT_TRUE(markedNear(moved, onScreen(matrix, objectCorner), isWhiteMark));
+    EXPECT_TRUE(markedNear(moved, onScreen(matrix, smallCorner), isWhiteMark));
+
+    expectNoMarksUnlessHighlighting(isWhiteMark);
+
+    // A selected object hovered shows the selection's marks over the hover's.
+    scene->ApplySelection(new InspectorObjectNodeSet(object));
+    const QImage both = frame(black, qRgba(0, 255, 0, 255), draw);
+    both.save(QCoreApplication::applicationDirPath() + "/scene_hover_and_selection_marks.png");
+    EXPECT_TRUE(markedNear(both, onScreen(matrix, objectCorner), isRedMark));
+    EXPECT_FALSE(markedNear(both, onScreen(matrix, objectCorner), isWhiteMark));
+    EXPECT_TRUE(markedNear(both, onScreen(matrix, smallCorner), isWhiteMark));
+    scene->ApplySelection(nullptr);
+    scene->ClearHover();
     gone->Delete();
 }
 
