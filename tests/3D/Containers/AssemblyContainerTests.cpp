@@ -356,19 +356,8 @@ TEST_F(AssemblyFixture, TheSelectionKeepsItsMaterialsAndTheRestTurnsPaleOnce)
     EXPECT_EQ(int(substitutes.removed.size()), made);
 }
 
-// Under the leak check this test leaves a cycle of the substitutes and the table's configurations
-// unreleased (an open fault of the substitutes' release); it runs in the plain build.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DOMOVIA_ASSEMBLY_SUBSTITUTES_LEAK 1
-#endif
-#endif
-
 TEST_F(AssemblyFixture, SubstitutesLiveInTheDocumentsTableWhileTheAssemblyLivesAndAreNeverSaved)
 {
-#ifdef DOMOVIA_ASSEMBLY_SUBSTITUTES_LEAK
-    GTEST_SKIP() << "leaves a cycle of substitutes and configurations under the leak check";
-#endif
     static DocumentMaterialTable real([](MyDocument* d) -> IMaterialDocument* { return d; });
     fw::Seam<IMaterialTable>::Scope realTable(&real);
     fw::Seam<IAssemblyMaterials>::Scope realSubstitutes(&applicationAssemblyMaterials());
