@@ -365,6 +365,7 @@ TEST_F(AssemblyFixture, SubstitutesLiveInTheDocumentsTableWhileTheAssemblyLivesA
     ASSERT_TRUE(table);
     const int before = table->count();
     const QByteArray saved = MConfigWriter::XMLDataForMaterialConfig(table, QString());
+    const int inUse = table->useCount3DSum();
     build<FloorAssemblyContainer>();
     const int made = assembly->GetConvertedConfigCount();
     ASSERT_GT(made, 0);
@@ -384,10 +385,16 @@ TEST_F(AssemblyFixture, SubstitutesLiveInTheDocumentsTableWhileTheAssemblyLivesA
     EXPECT_NEAR(pale->color().green, 0.95, 0.01);
     EXPECT_NEAR(pale->color().blue, 1.0, 0.01);
     EXPECT_FALSE(pale->configID().isEmpty());
+    EXPECT_GT(table->useCount3DSum(), inUse);
+    const fw::WeakRef<MConfig> gone(pale);
     assembly->Delete();
     assembly = nullptr;
     EXPECT_EQ(table->count(), before);
     EXPECT_EQ(table->temporaryConfigCount(), 0);
+    // Nothing waits for the run loop: the copy's nodes let go of the table's configurations, and
+    // the substitutes, held by nobody else, are gone with it.
+    EXPECT_EQ(table->useCount3DSum(), inUse);
+    EXPECT_TRUE(gone.expired());
 }
 
 namespace {
