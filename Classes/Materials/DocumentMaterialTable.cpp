@@ -7,6 +7,7 @@
 #include "Classes/Materials/MaterialConfig.h"
 #include "Classes/Materials/MaterialDocument.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/RunLoop.h"
 
 DocumentMaterialTable::DocumentMaterialTable(DocumentOf documentOf) : documentOf_(std::move(documentOf)) {}
 
@@ -116,4 +117,21 @@ int DocumentMaterialTable::RefForTranslatedName(LibDataMaterialMappings* mapping
 bool DocumentMaterialTable::HasMConfigIDMappings(LibDataMaterialMappings* mappings)
 {
     return mappings && mappings->HasMConfigIDMapping();
+}
+
+void DocumentMaterialTable::RetainTable(MaterialConfig* table)
+{
+    if (table)
+        table->retain();
+}
+
+void DocumentMaterialTable::ReleaseTable(MaterialConfig* table)
+{
+    if (!table)
+        return;
+    // The table belongs to its document, main-thread only: its end must not run on a scene thread.
+    if (fw::RunLoop::isMainThread())
+        table->release();
+    else
+        fw::RunLoop::main().performOnMainThread([table] { table->release(); }, false);
 }

@@ -33,6 +33,8 @@ public:
     QString TranslateName(LibDataMaterialMappings* mappings, const QString& name) override;
     int RefForTranslatedName(LibDataMaterialMappings* mappings, const QString& translated) override;
     bool HasMConfigIDMappings(LibDataMaterialMappings* mappings) override;
+    void RetainTable(MaterialConfig* table) override;
+    void ReleaseTable(MaterialConfig* table) override;
 
 private:
     DocumentOf documentOf_;

@@ -197,6 +197,9 @@ void MaterialConfig::removeConfig(MConfig* config)
     }
     if (fallbackConfig_ == config)
         fallbackConfig_ = _firstConfig();
+    // Out of the table, neither the close nor the table's end reaches it: a scene material it was
+    // asked for outside 3D use would hold it for ever.
+    config->dropIdleSceneMaterial();
 }
 
 void MaterialConfig::removeConfigs(const MConfigList& configs)

@@ -6,10 +6,14 @@
 #include "MaterialsFixture.h"
 
 #include "Classes/3D/Resources/Material.h"
+#include "Classes/3D/Resources/MaterialNodeResource.h"
 #include "Classes/Materials/DocumentMaterialTable.h"
 #include "Classes/Materials/LibDataMaterialMappings.h"
 
 #include "Platform/Core/Dictionary.h"
+#include "Platform/Core/RunLoop.h"
+
+#include <thread>
 
 namespace {
 
@@ -149,6 +153,66 @@ TEST_F(MaterialTableTest, NoMaterialKeepsItsConfigurationAliveOnceItsHoldersAreG
         EXPECT_TRUE(c->material()->hasSceneMaterial());
     }
     EXPECT_TRUE(tabled.expired());
+
+    // Nor once it leaves a table that lives on (the panel editors hand their substitutes back so):
+    // neither the close nor the table's end reaches it then.
+    fw::WeakRef<MConfig> removed;
+    {
+        auto c = fw::make<MConfig>();
+        c->initWithConfigID("504", QString(), "Clay", false, kNoMConfigIncompletePath, 1, 1, 1, false, 1, 0,
+                            fw::Point(), 0, 0, 1, 0, {"Walls"}, 0, document.get());
+        removed = fw::WeakRef<MConfig>(document->materialConfig()->addConfig(c));
+        ASSERT_TRUE(provider.MaterialOf(c.get()));
+        document->materialConfig()->removeConfig(c.get());
+        EXPECT_FALSE(c->material()->hasSceneMaterial());
+    }
+    EXPECT_TRUE(removed.expired());
+}
+
+TEST_F(MaterialTableTest, AMaterialNodeLetGoOfOnTheMainThreadEndsItsConfigurationsUseAtOnce)
+{
+    MConfig* c = addConfig("Brick", "Textures:Bricks/Brick1.png");
+    const int retains = c->retainCount();
+    auto* onMain = new MaterialNodeResourceInstanceData(c);
+    EXPECT_EQ(c->useCount3D(), 1);
+    EXPECT_TRUE(c->material()->hasSceneMaterial());
+    delete onMain;
+    // Without turning the run loop: nothing is left for it to do.
+    EXPECT_EQ(c->useCount3D(), 0);
+    EXPECT_FALSE(c->material()->hasSceneMaterial());
+    EXPECT_EQ(c->retainCount(), retains);
+    EXPECT_TRUE(cache()->prototypes().empty());
+
+    // From a scene thread the use ends on the main thread, given back to the table that held it
+    // even when another is installed by then.
+    auto* onScene = new MaterialNodeResourceInstanceData(c);
+    std::thread([onScene] { delete onScene; }).join();
+    EXPECT_EQ(c->useCount3D(), 1);
+    {
+        fw::Seam<IMaterialTable>::Scope later(&IMaterialTable::absent());
+        fw::RunLoop::main().runFor(0.01);
+    }
+    EXPECT_EQ(c->useCount3D(), 0);
+    EXPECT_EQ(c->retainCount(), retains);
+}
+
+TEST_F(MaterialTableTest, TheSceneSidesHoldKeepsATableAndLetsItGoOnTheMainThread)
+{
+    auto other = fw::make<TestMaterialDocument>(bundle);
+    fw::WeakRef<MaterialConfig> weak(other->materialConfig());
+    MaterialConfigRef held(other->materialConfig());
+    MaterialConfigRef copy = held;
+    EXPECT_EQ(copy.get(), other->materialConfig());
+    other = nullptr;
+    ASSERT_FALSE(weak.expired()) << "held by the scene side";
+    copy = MaterialConfigRef();
+    ASSERT_FALSE(weak.expired());
+    // The last hold ends on a scene thread: the table goes on the main thread.
+    std::thread([h = std::move(held)]() mutable { h = MaterialConfigRef(); }).join();
+    EXPECT_FALSE(held);
+    EXPECT_FALSE(weak.expired());
+    fw::RunLoop::main().runFor(0.01);
+    EXPECT_TRUE(weak.expired());
 }
 
 TEST_F(MaterialTableTest, LookUpsGoToTheDocumentsTableAndCache)

@@ -253,7 +253,7 @@ AssemblyContainer::AssemblyContainer(IDisplayingController* c) : controller(c)
     if (!controller)
         return;
     document = controller->document();
-    materialConfig = fw::Seam<IMaterialTable>::get().MaterialConfigOf(document);
+    materialConfig = MaterialConfigRef(fw::Seam<IMaterialTable>::get().MaterialConfigOf(document));
     levels = controller->levels();
     for (IDisplayingLevel* level : levels)
         if (auto* object = dynamic_cast<fw::Object*>(level))
@@ -266,7 +266,7 @@ AssemblyContainer::~AssemblyContainer()
         level->releaseContainers();
     if (!convertedConfigs.isEmpty()) {
         std::vector<MConfig*> configs(convertedConfigs.cbegin(), convertedConfigs.cend());
-        fw::Seam<IAssemblyMaterials>::get().removeConfigs(materialConfig, configs);
+        fw::Seam<IAssemblyMaterials>::get().removeConfigs(materialConfig.get(), configs);
     }
 }
 
@@ -473,12 +473,12 @@ MConfig* AssemblyContainer::ConvertMConfig(const QString& configID, bool partOfS
     }
     IMaterialTable& table = fw::Seam<IMaterialTable>::get();
     if (partOfSelection)
-        return materialConfig ? table.ConfigForID(materialConfig, configID) : nullptr;
+        return materialConfig ? table.ConfigForID(materialConfig.get(), configID) : nullptr;
     if (MConfig* cached = convertedConfigs.value(configID))
         return cached;
-    MConfig* source = materialConfig ? table.ConfigForID(materialConfig, configID) : nullptr;
+    MConfig* source = materialConfig ? table.ConfigForID(materialConfig.get(), configID) : nullptr;
     MConfig* converted = fw::Seam<IAssemblyMaterials>::get().addFlatColouredCopy(
-        materialConfig, source, kUnselectedRed, kUnselectedGreen, kUnselectedBlue, accessor);
+        materialConfig.get(), source, kUnselectedRed, kUnselectedGreen, kUnselectedBlue, accessor);
     if (converted)
         convertedConfigs.insert(configID, converted);
     return converted;
@@ -595,7 +595,7 @@ void AssemblyContainer::UpdateMaterials(IAssemblySelectionDelegate* delegate, Sc
         if (!c || !mapping)
             return;
         for (const auto& [name, id] : *mapping)
-            write.materialNamed(c, name, materialConfig, convert(id.toString(), selected));
+            write.materialNamed(c, name, materialConfig.get(), convert(id.toString(), selected));
     };
     for (IDisplayingLevel* level : levels)
         for (Gap* stub : level->gapStubs())

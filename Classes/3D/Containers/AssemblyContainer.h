@@ -7,6 +7,7 @@
 // their materials, the rest is drawn in one pale flat colour with the opacity the editor's policy
 // answers per element side.
 
+#include "Classes/3D/Resources/ResourceSeams.h"
 #include "Classes/3D/Scene/ObjectRootNode.h"
 #include "Classes/Model/IFloor.h"
 #include "Platform/Core/Object.h"
@@ -229,7 +230,8 @@ private:
 
     IDisplayingController* controller = nullptr;  // not retained
     MyDocument* document = nullptr;               // not retained
-    MaterialConfig* materialConfig = nullptr;     // not retained
+    // Held: the substitutes go back to it when the copy ends, whenever that is.
+    MaterialConfigRef materialConfig;
     std::vector<IDisplayingLevel*> levels;
     std::vector<fw::Ref<fw::Object>> retainedLevels;  // the levels that are objects
     // In the order they were made: the pick mapping asks them in that order.

@@ -141,12 +141,15 @@ void Material::SetConfigRef(MConfig* config)
 {
     if (config == configRef)
         return;
-    IMaterialTable& table = fw::Seam<IMaterialTable>::get();
+    // A hold goes back to the provider that took it: a material may end (its configuration's last
+    // 3D use let go of it) when another provider is installed.
+    IMaterialTable* table = &fw::Seam<IMaterialTable>::get();
     if (config)
-        table.Retain(config);
+        table->Retain(config);
     if (configRef)
-        table.Release(configRef);
+        configHolder->Release(configRef);
     configRef = config;
+    configHolder = config ? table : nullptr;
 }
 
 void Material::ClearConfigRef() { SetConfigRef(nullptr); }

@@ -14,6 +14,7 @@
 #include <memory>
 
 class MConfig;
+class IMaterialTable;
 class MyDocument;
 class RenderContextAccess;
 
@@ -134,4 +135,5 @@ private:
     std::unique_ptr<MaterialColor> specularColor;
     std::unique_ptr<MaterialColor> ambientColor;
     MConfig* configRef = nullptr;
+    IMaterialTable* configHolder = nullptr;  // the provider that took the hold on configRef
 };

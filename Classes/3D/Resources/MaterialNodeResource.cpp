@@ -5,7 +5,6 @@
 #include "Classes/3D/Scene/DebugAids.h"
 #include "Classes/3D/Scene/ObjectNode.h"
 #include "Platform/Core/Log.h"
-#include "Platform/Core/RunLoop.h"
 
 #include <mutex>
 
@@ -182,17 +181,10 @@ void MaterialNodeResourceInstanceData::retainIn3DUse(const SmartPointer<Material
 
 void MaterialNodeResourceInstanceData::releaseIn3DUseOnMainThread(const SmartPointer<Material>& m)
 {
-    MConfig* config = m ? m->GetConfig() : nullptr;
-    if (!config)
-        return;
-    // The configuration belongs to the document's model; it is let go of on the main thread.
-    table().Retain(config);
-    fw::RunLoop::main().performOnMainThread(
-        [config] {
-            table().ReleaseIn3DUse(config);
-            table().Release(config);
-        },
-        false);
+    // At once on the main thread: a node deleted there must not leave its configuration in use,
+    // held by its own scene material, until the run loop turns (or for ever, when the release ran
+    // later through another table).
+    ReleaseIn3DUseOnMainThread(table(), m ? m->GetConfig() : nullptr);
 }
 
 MaterialNodeResourceInstanceData::MaterialNodeResourceInstanceData(MaterialNodeResource* r)

@@ -193,20 +193,52 @@ IMeshRayTests& IMeshRayTests::absent()
     static AbsentMeshRayTests a;
     return a;
 }
-MConfigIn3DUse::MConfigIn3DUse(MConfig* c) : config(c)
+MConfigIn3DUse::MConfigIn3DUse(MConfig* c) : config(c), holder(&fw::Seam<IMaterialTable>::get())
 {
     if (config) {
-        fw::Seam<IMaterialTable>::get().Retain(config);
-        fw::Seam<IMaterialTable>::get().RetainIn3DUse(config);
+        holder->Retain(config);
+        holder->RetainIn3DUse(config);
     }
 }
 
 MConfigIn3DUse::~MConfigIn3DUse()
 {
     if (config) {
-        fw::Seam<IMaterialTable>::get().ReleaseIn3DUse(config);
-        fw::Seam<IMaterialTable>::get().Release(config);
+        holder->ReleaseIn3DUse(config);
+        holder->Release(config);
     }
+}
+
+void ReleaseIn3DUseOnMainThread(IMaterialTable& holder, MConfig* config)
+{
+    if (!config)
+        return;
+    if (fw::RunLoop::isMainThread()) {
+        holder.ReleaseIn3DUse(config);
+        return;
+    }
+    holder.Retain(config);
+    IMaterialTable* h = &holder;
+    fw::RunLoop::main().performOnMainThread(
+        [h, config] {
+            h->ReleaseIn3DUse(config);
+            h->Release(config);
+        },
+        false);
+}
+
+MaterialConfigRef::MaterialConfigRef(MaterialConfig* t) : MaterialConfigRef(t, &fw::Seam<IMaterialTable>::get()) {}
+
+MaterialConfigRef::MaterialConfigRef(MaterialConfig* t, IMaterialTable* h) : table(t), holder(h)
+{
+    if (table)
+        holder->RetainTable(table);
+}
+
+MaterialConfigRef::~MaterialConfigRef()
+{
+    if (table)
+        holder->ReleaseTable(table);
 }
 
 std::shared_ptr<MConfigIn3DUse> MConfigIn3DUse::Shared(MConfig* config)

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 
 class ObjectNode;
 class ObjectNodeResource;
@@ -95,7 +96,36 @@ public:
     virtual QString TranslateName(LibDataMaterialMappings* mappings, const QString& name) = 0;
     virtual int RefForTranslatedName(LibDataMaterialMappings* mappings, const QString& translated) = 0;
     virtual bool HasMConfigIDMappings(LibDataMaterialMappings* mappings) = 0;
+    // Holds of a document's table itself, for what keeps one past a call (MaterialConfigRef). The
+    // last hold may end on a scene thread: the provider lets the table go on the main thread. A
+    // stand-in's table (a key of its own) needs no holds.
+    virtual void RetainTable(MaterialConfig*) {}
+    virtual void ReleaseTable(MaterialConfig*) {}
     static IMaterialTable& absent();
+};
+
+// The 3D side's hold on a document's material table, whose class it does not see: taken through
+// the table provider and given back to the same one, whichever is installed by then.
+class MaterialConfigRef {
+public:
+    MaterialConfigRef() = default;
+    explicit MaterialConfigRef(MaterialConfig* table);
+    MaterialConfigRef(const MaterialConfigRef& o) : MaterialConfigRef(o.table, o.holder) {}
+    MaterialConfigRef(MaterialConfigRef&& o) noexcept : table(o.table), holder(o.holder) { o.table = nullptr; }
+    MaterialConfigRef& operator=(MaterialConfigRef o) noexcept
+    {
+        std::swap(table, o.table);
+        std::swap(holder, o.holder);
+        return *this;
+    }
+    ~MaterialConfigRef();
+    MaterialConfig* get() const { return table; }
+    explicit operator bool() const { return table != nullptr; }
+
+private:
+    MaterialConfigRef(MaterialConfig* t, IMaterialTable* h);
+    MaterialConfig* table = nullptr;
+    IMaterialTable* holder = nullptr;
 };
 
 // Holds a configuration, in 3D use, for as long as it lives: what a scene message carries from its
@@ -113,7 +143,12 @@ public:
 
 private:
     MConfig* config;
+    IMaterialTable* holder;  // the provider that took the hold (a deleter may run it later)
 };
+
+// Ends a 3D use the provider took: at once on the main thread, else on the main thread (the
+// configuration belongs to the document's model), through the same provider either way.
+void ReleaseIn3DUseOnMainThread(IMaterialTable& holder, MConfig* config);
 
 // The readers of model files, each into a tree of node resources or a template root.
 class IModelReaders {

@@ -5,7 +5,6 @@
 #include "Classes/3D/Resources/ResourceSeams.h"
 #include "Classes/3D/Scene/RenderContext.h"
 #include "Platform/Core/Log.h"
-#include "Platform/Core/RunLoop.h"
 #include "Platform/GL/GL.h"
 
 #include <cmath>
@@ -144,15 +143,9 @@ DetailMapNode::~DetailMapNode()
 {
     if (materialConfig) {
         const QString id = material ? material->GetConfigID() : QString();
-        if (MConfig* config = id.isEmpty() ? nullptr : markerMaterialTable().ConfigForID(materialConfig, id)) {
-            // The configuration belongs to the document: let go of it on the main thread.
-            markerMaterialTable().Retain(config);
-            fw::RunLoop::main().performOnMainThread([config] {
-                markerMaterialTable().ReleaseIn3DUse(config);
-                markerMaterialTable().Release(config);
-            });
-        }
-        materialConfig = nullptr;
+        if (MConfig* config = id.isEmpty() ? nullptr : markerMaterialTable().ConfigForID(materialConfig.get(), id))
+            ReleaseIn3DUseOnMainThread(markerMaterialTable(), config);
+        materialConfig = MaterialConfigRef();
     } else {
         fw::logf("%s - %@", "~DetailMapNode", QString("missing material config"));
     }
@@ -164,7 +157,7 @@ DetailMapNode::~DetailMapNode()
 bool DetailMapNode::SetProperty(const QString& key, MaterialConfig* value)
 {
     if (key == "materialConfig") {
-        materialConfig = value;
+        materialConfig = MaterialConfigRef(value);
         return false;
     }
     return ObjectNode::SetProperty(key, value);
@@ -178,7 +171,7 @@ bool DetailMapNode::SetProperty(const QString& key, MConfig* config)
         markerMaterialTable().RetainIn3DUse(config);
     if (material && materialConfig) {
         const QString id = material->GetConfigID();
-        if (MConfig* old = id.isEmpty() ? nullptr : markerMaterialTable().ConfigForID(materialConfig, id))
+        if (MConfig* old = id.isEmpty() ? nullptr : markerMaterialTable().ConfigForID(materialConfig.get(), id))
             markerMaterialTable().ReleaseIn3DUse(old);
     }
     if (!config) {

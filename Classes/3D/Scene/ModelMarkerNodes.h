@@ -4,6 +4,7 @@
 // opening that its host (a wall) draws through the stencil buffer.
 
 #include "Classes/3D/Resources/Material.h"
+#include "Classes/3D/Resources/ResourceSeams.h"
 #include "Classes/3D/Scene/ObjectNode.h"
 
 class AnchorNode : public ObjectNode {
@@ -77,7 +78,7 @@ public:
 
 private:
     SmartPointer<Material> material;
-    MaterialConfig* materialConfig = nullptr;
+    MaterialConfigRef materialConfig;  // held: the destructor looks its configuration up in it
 };
 
 class DayLightTagNode : public ObjectNode {

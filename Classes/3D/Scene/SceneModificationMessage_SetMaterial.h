@@ -16,7 +16,7 @@ public:
     bool LocksLighting() const override { return false; }
 
 private:
-    MaterialConfig* config;
+    MaterialConfigRef config;  // held until the message is gone: it waits for a scene thread
     void* argument;
     MConfigIn3DUse held;  // the argument is the configuration
 };

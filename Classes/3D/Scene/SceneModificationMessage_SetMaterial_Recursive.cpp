@@ -13,7 +13,7 @@ void SceneModificationMessage_SetMaterial_Recursive::Apply(SceneNode* s)
 {
     s->GetLock().RelockWrite();
     ObjectNode* on = target ? target : static_cast<ObjectNode*>(s);
-    on->SetMaterial_Recursive(name, argument, config);
+    on->SetMaterial_Recursive(name, argument, config.get());
     s->GetLock().RelockRead();
     s->RequestRedraw();
 }

@@ -17,7 +17,7 @@ public:
 
 private:
     QString name;
-    MaterialConfig* config;
+    MaterialConfigRef config;  // held until the message is gone: it waits for a scene thread
     void* argument;
     MConfigIn3DUse held;  // the argument is the configuration
 };

@@ -133,18 +133,15 @@ void SceneNode::SetProperty(ObjectNode* node, const QString& name, const pilColo
     setPropertyCmdList->Add(e);
 }
 
-void SceneNode::addPointerProperty(ObjectNode* node, const QString& name, int type, void* value)
+void SceneNode::SetProperty(ObjectNode* node, const QString& name, MaterialConfig* value)
 {
     if (noGroup(setPropertyCmdList))
         return;
-    auto e = entry(node, name, type);
+    // The table is held while the command waits for the batch.
+    auto e = entry(node, name, SetPropertyCmdList::MaterialConfigType);
     e.pointer = value;
+    e.table = MaterialConfigRef(value);
     setPropertyCmdList->Add(e);
-}
-
-void SceneNode::SetProperty(ObjectNode* node, const QString& name, MaterialConfig* value)
-{
-    addPointerProperty(node, name, SetPropertyCmdList::MaterialConfigType, value);
 }
 
 void SceneNode::SetProperty(ObjectNode* node, const QString& name, MConfig* value)

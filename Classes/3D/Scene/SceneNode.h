@@ -340,7 +340,6 @@ private:
     void rebuildRoomConnections();
     void addFunctionCall(ObjectNode* node, const QString& functionName, void* argument, fw::Object* object,
                          void (*drop)(void*));
-    void addPointerProperty(ObjectNode* node, const QString& name, int type, void* value);
     bool ignoresFE0Meshes() const;
     template <class DragKind>
     void postDrag(float x, float y, fw::Object* dragged, const pilRectangle<int>& bounds);

@@ -2,6 +2,7 @@
 // The property commands collected while a message group is open; sent as one batch when the
 // outermost group closes.
 
+#include "Classes/3D/Resources/ResourceSeams.h"
 #include "Classes/3D/Scene/GroupCommandList.h"
 #include "Classes/Base/pilColorRGB.h"
 #include "Classes/Base/pilVector3D.h"
@@ -13,8 +14,6 @@
 
 class ObjectNode;
 class MConfig;
-class MConfigIn3DUse;
-class MaterialConfig;
 
 struct SetPropertyCmdListEntry {
     ObjectNode* node = nullptr;  // cleared when the node is deleted while the group is open
@@ -27,6 +26,7 @@ struct SetPropertyCmdListEntry {
     pilColorRGB<float> c;
     void* pointer = nullptr;  // MConfig / MaterialConfig
     std::shared_ptr<MConfigIn3DUse> inUse;  // an MConfig's 3D use, from the posting to the batch's end
+    MaterialConfigRef table;                // a MaterialConfig's hold, from the posting to the batch's end
     std::shared_ptr<const StairModelCGIDDesc> stair;  // taken over from the caller
 };
 

@@ -356,19 +356,8 @@ TEST_F(AssemblyFixture, TheSelectionKeepsItsMaterialsAndTheRestTurnsPaleOnce)
     EXPECT_EQ(int(substitutes.removed.size()), made);
 }
 
-// Under the leak check this test leaves a cycle of the substitutes and the table's configurations
-// unreleased (an open fault of the substitutes' release); it runs in the plain build.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DOMOVIA_ASSEMBLY_SUBSTITUTES_LEAK 1
-#endif
-#endif
-
 TEST_F(AssemblyFixture, SubstitutesLiveInTheDocumentsTableWhileTheAssemblyLivesAndAreNeverSaved)
 {
-#ifdef DOMOVIA_ASSEMBLY_SUBSTITUTES_LEAK
-    GTEST_SKIP() << "leaves a cycle of substitutes and configurations under the leak check";
-#endif
     static DocumentMaterialTable real([](MyDocument* d) -> IMaterialDocument* { return d; });
     fw::Seam<IMaterialTable>::Scope realTable(&real);
     fw::Seam<IAssemblyMaterials>::Scope realSubstitutes(&applicationAssemblyMaterials());
@@ -376,6 +365,7 @@ TEST_F(AssemblyFixture, SubstitutesLiveInTheDocumentsTableWhileTheAssemblyLivesA
     ASSERT_TRUE(table);
     const int before = table->count();
     const QByteArray saved = MConfigWriter::XMLDataForMaterialConfig(table, QString());
+    const int inUse = table->useCount3DSum();
     build<FloorAssemblyContainer>();
     const int made = assembly->GetConvertedConfigCount();
     ASSERT_GT(made, 0);
@@ -395,10 +385,16 @@ TEST_F(AssemblyFixture, SubstitutesLiveInTheDocumentsTableWhileTheAssemblyLivesA
     EXPECT_NEAR(pale->color().green, 0.95, 0.01);
     EXPECT_NEAR(pale->color().blue, 1.0, 0.01);
     EXPECT_FALSE(pale->configID().isEmpty());
+    EXPECT_GT(table->useCount3DSum(), inUse);
+    const fw::WeakRef<MConfig> gone(pale);
     assembly->Delete();
     assembly = nullptr;
     EXPECT_EQ(table->count(), before);
     EXPECT_EQ(table->temporaryConfigCount(), 0);
+    // Nothing waits for the run loop: the copy's nodes let go of the table's configurations, and
+    // the substitutes, held by nobody else, are gone with it.
+    EXPECT_EQ(table->useCount3DSum(), inUse);
+    EXPECT_TRUE(gone.expired());
 }
 
 namespace {
