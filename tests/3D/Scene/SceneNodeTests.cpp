@@ -556,6 +556,9 @@ TEST(SceneRootLifetime, AThousandScenesLeaveNoThreadOrSlotBehind)
         s->SetRedrawDelegate(nullptr, fw::Selector());
         s->Delete();
     }
+    // A joined thread may still be listed for a moment while the kernel reaps it.
+    for (int i = 0; i < 200 && threadCount() > threadsBefore; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(threadCount(), threadsBefore);
     EXPECT_EQ(SceneNode::Pool().BlockCount(), 0);
     EXPECT_EQ(TestNode::Pool().BlockCount(), 0);
