@@ -41,6 +41,10 @@ struct MyDocumentServices final : IDocumentServices {
     {
         IDocumentServices::absent().showInspectorContainer(document, item);
     }
+    CompositeMConfigIDMappingCache* compositeMConfigIDMappingCache(MyDocument* document) override
+    {
+        return document ? document->compositeMConfigIDMappingCache() : nullptr;
+    }
 };
 
 struct MyDocumentPropertyStore final : IDocumentPropertyStore {

@@ -139,6 +139,7 @@ void MyDocument::_blInitObjects()
     _copyPasteManager->initWithDocument(this);
     _characteristicCache = fw::make<CharacteristicCache>();
     _characteristicCache->setBuilding(_building.get());
+    _compositeMConfigIDMappingCache = fw::make<CompositeMConfigIDMappingCache>(this);
     _bgContainer = BgContainer::containerWithDocument(this);
     _pathCompleter = fw::make<PathCompleter>();
     _pathCompleter->initWithDocument(this);

@@ -14,6 +14,7 @@
 #include "Classes/Materials/LibraryController.h"
 #include "Classes/Materials/MaterialConfig.h"
 #include "Classes/Materials/MaterialDocument.h"
+#include "Classes/Model/Composite.h"
 #include "Classes/Model/IModelDocument.h"
 
 #include "Platform/Core/Dictionary.h"
@@ -181,6 +182,7 @@ public:
     MyDocument* myDocument() override { return this; }
     fw::Object* floorView() override;
     fw::Object* characteristicCache() override { return _characteristicCache.get(); }
+    CompositeMConfigIDMappingCache* compositeMConfigIDMappingCache() const { return _compositeMConfigIDMappingCache.get(); }
     fw::Object* bgContainer() override { return _bgContainer.get(); }
     UndoFacade* undoFacade() override;
     fw::Object* copyPasteManager() override;
@@ -235,6 +237,7 @@ private:
     fw::Ref<UndoFacade> _undoFacade;
     fw::Ref<CopyPasteManager> _copyPasteManager;
     fw::Ref<CharacteristicCache> _characteristicCache;  // rooms' names, materials and slopes by room
+    fw::Ref<CompositeMConfigIDMappingCache> _compositeMConfigIDMappingCache;  // composite cells' template materials
     fw::Ref<fw::Object> _bgContainer;  // the background of plan images (BgContainer)
     fw::Ref<PathCompleter> _pathCompleter;
     std::unique_ptr<DocumentMaterials> _materials;

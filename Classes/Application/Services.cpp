@@ -56,6 +56,7 @@
 #include "Classes/FloorPlan/LibDragAndDropManager.h"
 #include "Classes/FloorPlan/MessageManager.h"
 #include "Classes/GUIUtilities/ACContainer.h"
+#include "Classes/Materials/CompositeTemplateMaterials.h"
 #include "Classes/Materials/DevConfigReader.h"
 #include "Classes/Materials/PathFactory.h"
 #include "Classes/Materials/DocumentMaterialTable.h"
@@ -155,6 +156,7 @@ void connectServices()
     fw::Seam<IXMLTemplates>::install(&buildingXMLTemplates());
     fw::Seam<ITemplateObjectFloors>::install(&buildingTemplateObjectFloors());
     fw::Seam<IFurnitureFloors>::install(&buildingFurnitureFloors());
+    fw::Seam<ICompositeTemplateMaterials>::install(&libraryCompositeTemplateMaterials());
     static LibraryStairShapes stairShapes;
     fw::Seam<IStairShapesSource>::install(&stairShapes);
     fw::Seam<ITemplateMaterials>::install(&applicationTemplateMaterials());

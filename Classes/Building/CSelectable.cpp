@@ -605,3 +605,33 @@ bool CSelectable::initWithCoder(fw::KeyedUnarchiver& coder)
     fw::logf("%s - call forbidden! '%@'", "-[CSelectable initWithCoder:]", "INVALID TO EN- / DECODE");
     return Selectable::initWithCoder(coder);
 }
+
+// ---------------------------------------------------------------------------
+// Scene box
+
+void CSelectable::wncGetMinHeight(float* minHeight, float* maxHeight, AccessorServices*)
+{
+    float lo = std::numeric_limits<float>::max(), hi = -std::numeric_limits<float>::max();
+    if (const PlanPolygon* sp = separationPath())
+        for (const fw::Point& p : sp->points()) {
+            // A plane is flat: its extremes over the outline lie on the corners.
+            if (const float f = planeHeightForWalls(true, p); std::isfinite(f))
+                lo = std::min(lo, f), hi = std::max(hi, f);
+            if (const float c = planeHeightForWalls(false, p); std::isfinite(c))
+                lo = std::min(lo, c), hi = std::max(hi, c);
+        }
+    if (minHeight)
+        *minHeight = lo == std::numeric_limits<float>::max() ? 0 : lo;
+    if (maxHeight)
+        *maxHeight = hi == -std::numeric_limits<float>::max() ? 0 : hi;
+}
+
+AABB CSelectable::calculateAABB(AccessorServices* accessor)
+{
+    const PlanPolygon* sp = separationPath();
+    const fw::Rect r = sp && !sp->isEmpty() ? sp->bounds() : fw::Rect();
+    float lo = 0, hi = 0;
+    wncGetMinHeight(&lo, &hi, accessor);
+    const float base = floor() ? floor()->stackHeightStart() : 0;
+    return AABBOverPlanRect(r, base + lo, base + hi);
+}

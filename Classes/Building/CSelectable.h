@@ -75,6 +75,11 @@ public:
     PlanPolygon innerPointPath();
     bool containsPoint(const fw::Point& point);  // NaN points are never inside
     fw::Rect closeBounds() override;
+    // The lowest floor and the highest ceiling height of the room over its outline corners,
+    // above the floor's base (0 without planes).
+    virtual void wncGetMinHeight(float* minHeight, float* maxHeight, AccessorServices* accessor);
+    // Over the outline's bounding rectangle (the zero rectangle without one), between those heights.
+    AABB calculateAABB(AccessorServices* accessor) override;
     // The rounded rectangle around the room's node origins.
     fw::Rect bounds(float zoomFactor) override;
     fw::Rect outerBounds();

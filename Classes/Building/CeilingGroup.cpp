@@ -9,6 +9,7 @@
 #include "Classes/Building/VirtualNode.h"
 #include "Classes/Model/Gap.h"
 #include "Classes/Model/Node.h"
+#include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Platform/Core/Bundle.h"
@@ -71,6 +72,26 @@ QStringList CeilingGroup::ceilingUniques() const
     auto* map = f ? dynamic_cast<CToCGMap*>(f->floorRefs().cToCGMap.get()) : nullptr;
     const QStringList* list = map ? map->ceilingUniquesForCeilingGroupUnique(const_cast<CeilingGroup*>(this)->unique()) : nullptr;
     return list ? *list : QStringList();
+}
+
+void CeilingGroup::wncGetMinHeight(float* minHeight, float* maxHeight, AccessorServices* services)
+{
+    AccessorDoc* accessor = WNCAccessorScope::docOf(services);
+    WNCAccessorScope scope(floor(), AccessorReason::AdHocRead, false);
+    if (!accessor)
+        accessor = scope.get();
+    float lo = 0, hi = 0;
+    bool any = false;
+    for (Ceiling* c : accessor ? ceilings(*accessor) : std::vector<Ceiling*>()) {
+        float l = 0, h = 0;
+        c->wncGetMinHeight(&l, &h, services);
+        lo = any ? std::min(lo, l) : l, hi = any ? std::max(hi, h) : h;
+        any = true;
+    }
+    if (minHeight)
+        *minHeight = lo;
+    if (maxHeight)
+        *maxHeight = hi;
 }
 
 std::vector<Ceiling*> CeilingGroup::ceilings(AccessorDoc& accessor) const

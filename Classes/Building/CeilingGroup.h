@@ -37,6 +37,8 @@ public:
     QString validatedName() const;
     QStringList ceilingUniques() const;
     std::vector<Ceiling*> ceilings(AccessorDoc& accessor) const;
+    // Over the heights of its ceilings.
+    void wncGetMinHeight(float* minHeight, float* maxHeight, AccessorServices* accessor) override;
     Ceiling* ceilingAtPoint(const fw::Point& point, AccessorDoc& accessor) const;
     // The absolute height of the room's ceiling at the point.
     float heightAtPoint(const fw::Point& point, AccessorDoc& accessor) const;

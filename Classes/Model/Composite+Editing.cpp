@@ -28,6 +28,7 @@ int compositeLargestAllowedHierLevel()
 namespace {
 const QString kPropertiesPrefix = QStringLiteral("properties.");
 const QString kMaterialKeyPathPrefix = QStringLiteral("properties.mconfig_id_");
+const QString kMaterialKeyPrefix = QStringLiteral("mconfig_id_");
 
 // A band is hit at or after its lower edges and before its upper ones.
 bool inBand(fw::Point p, double x0, double x1, double y0, double y1) { return p.x >= x0 && p.x < x1 && p.y >= y0 && p.y < y1; }
@@ -163,8 +164,21 @@ bool CompositeElement::resetUIProperties()
     for (const QString& k : desc.sortedAttributeKeys)
         if (!notListed.contains(k) && !keys.contains(k))
             keys << k;
+    // The template's materials, each with the cell's own choice where it made one.
+    auto materials = fw::make<fw::Dictionary>();
+    CompositeMConfigIDMappingCache* cache = CompositeMConfigIDMappingCache::forDocument(_document);
+    QStringList expected = keys;
+    if (cache)
+        for (const auto& [name, id] : *cache->mconfigIDMappingForIncompletePath(incompletePath())) {
+            const fw::Value own = _properties->objectForKey(kMaterialKeyPrefix + name);
+            materials->setObject(own.isString() ? own : id, name);
+            if (!name.startsWith(QLatin1Char('.')) && !name.startsWith(QLatin1Char('*')))
+                expected << kMaterialKeyPrefix + name;
+        }
+    if (materials->count() > 0)
+        expected << QStringLiteral("materialTopic");
     const QStringList present = _userInterfaceProperties->allKeys();
-    if (QSet<QString>(keys.begin(), keys.end()) == QSet<QString>(present.begin(), present.end()))
+    if (QSet<QString>(expected.begin(), expected.end()) == QSet<QString>(present.begin(), present.end()))
         return false;
     _userInterfaceProperties->removeAllObjects();
     _uiPropertiesSortOrder = keys;
@@ -195,7 +209,18 @@ bool CompositeElement::resetUIProperties()
         take("min", QStringLiteral("min") + k, rufElemMin(attribute));
         take("max", QStringLiteral("max") + k, rufElemMax(attribute));
     }
+    MaterialEditableUtils::initMaterialPropertiesInMaterialEditable(this, materials.get(), true);
+    // What the cell's model is made with follows its fields.
+    for (const auto& [name, id] : *materials)
+        if (!name.startsWith(QLatin1Char('.')))
+            _mconfigIDMapping->setObject(id, name);
     return true;
+}
+
+void CompositeElement::appendToAttributeSortOrder(const QString& key)
+{
+    if (!_uiPropertiesSortOrder.contains(key))
+        _uiPropertiesSortOrder << key;
 }
 
 namespace {

@@ -3,6 +3,8 @@
 #include "Classes/Model/Composite.h"
 
 #include "Classes/Model/Furniture.h"
+#include "Classes/Model/FurnitureSeams.h"
+#include "Classes/Model/ModelSeams.h"
 
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
@@ -25,6 +27,7 @@ FW_DEFINE_CLASS(MutableCompositeElement, CompositeElement, fw::NotArchivable)
 FW_DEFINE_CLASS(CompositeHierarchy, fw::Object, fw::NotArchivable)
 FW_DEFINE_CLASS(MutableCompositeHierarchy, CompositeHierarchy, fw::NotArchivable)
 FW_DEFINE_CLASS(Composite, fw::Object, fw::NotArchivable)
+FW_DEFINE_CLASS(CompositeMConfigIDMappingCache, fw::Object, fw::NotArchivable)
 FW_DEFINE_CLASS(SelectableComposite, Composite, fw::NotArchivable)
 FW_DEFINE_CLASS(MutableComposite, SelectableComposite, fw::NotArchivable)
 FW_DEFINE_CLASS(CompSplit, fw::Object, fw::NotArchivable)
@@ -117,7 +120,30 @@ void takeGeometry(fw::Dictionary& properties, fw::Point* pos, fw::Size* size, bo
 }
 }  // namespace
 
-fw::Ref<fw::Dictionary> compositeMConfigIDMappingForProperties(const fw::Dictionary& properties)
+// ---------------------------------------------------------------------------
+// The document's material mappings of cell templates
+
+CompositeMConfigIDMappingCache* CompositeMConfigIDMappingCache::forDocument(MyDocument* document)
+{
+    return document ? fw::Seam<IDocumentServices>::get().compositeMConfigIDMappingCache(document) : nullptr;
+}
+
+fw::Dictionary* CompositeMConfigIDMappingCache::mconfigIDMappingForIncompletePath(const QString& incompletePath)
+{
+    auto found = _cache.find(incompletePath);
+    if (found != _cache.end())
+        return found->get();
+    // An instance is made once per path; its mapping is kept even when it is empty.
+    fw::Ref<fw::Dictionary> mapping =
+        incompletePath.isEmpty() || !_document
+            ? fw::make<fw::Dictionary>()
+            : fw::Seam<ICompositeTemplateMaterials>::get().mconfigIDMappingForIncompletePath(incompletePath, _document);
+    if (!mapping)
+        mapping = fw::make<fw::Dictionary>();
+    return _cache.insert(incompletePath, mapping)->get();
+}
+
+fw::Ref<fw::Dictionary> CompositeMConfigIDMappingCache::mconfigIDMappingForProperties(const fw::Dictionary& properties)
 {
     auto mapping = fw::make<fw::Dictionary>();
     for (const QString& key : properties.allKeys()) {
@@ -144,8 +170,13 @@ CompositeElement::CompositeElement(const fw::Dictionary& properties, MutableComp
     if (!_properties->containsKey("unique") && composite)
         _properties->setObject(fw::Value(composite->nextCompositeElementUnique()), "unique");
     takeGeometry(*_properties, &_pos, &_size, true);
-    // Without the library's model instances the cell's materials come from its own keys.
-    _mconfigIDMapping = compositeMConfigIDMappingForProperties(*_properties);
+    // The materials of the cell's template; once the front's materials were chosen, the cell's
+    // own choices go over them (as a cell read again takes them), so that a front read anew
+    // shows what was chosen.
+    CompositeMConfigIDMappingCache* cache = CompositeMConfigIDMappingCache::forDocument(document);
+    _mconfigIDMapping = cache ? cache->mconfigIDMappingForIncompletePath(incompletePath())->copy() : fw::make<fw::Dictionary>();
+    if (Furniture* f = furniture(); f && f->compositeMConfigMappingWasInitialized())
+        _mconfigIDMapping->addEntriesFromDictionary(*CompositeMConfigIDMappingCache::mconfigIDMappingForProperties(*_properties));
 }
 
 fw::Rect CompositeElement::rectInContentRect(const fw::Rect& c) const
@@ -196,7 +227,7 @@ void MutableCompositeElement::applyLocalProperties(const fw::Dictionary& propert
     _properties->addEntriesFromDictionary(properties);
     takeGeometry(*_properties, &_pos, &_size, false);
     if (Furniture* f = furniture(); f && f->compositeMConfigMappingWasInitialized())
-        _mconfigIDMapping = compositeMConfigIDMappingForProperties(*_properties);
+        _mconfigIDMapping = CompositeMConfigIDMappingCache::mconfigIDMappingForProperties(*_properties);
     if (!overwriteUnique)
         setUnique(oldUnique);
 }

@@ -7,6 +7,7 @@
 // whose hierarchy would give a node two parents, a cycle or an absurd depth; text values that
 // hold a separator are written escaped so that reading gives back the same front.
 
+#include "Classes/Model/MaterialEditableUtils.h"
 #include "Classes/Model/SelectableProtocols.h"
 
 #include "Platform/Core/Dictionary.h"
@@ -34,7 +35,7 @@ int compositeLargestAllowedHierLevel();
 // A cell of a front, as the inspector edits it: its values at "properties.<key>" (one key, never
 // a path into another object), its field descriptions, and undoable writes through the
 // furniture's undo seam, each ending in the furniture's "compositeString".
-class CompositeElement : public fw::Object, public InspectorEditable {
+class CompositeElement : public fw::Object, public InspectorEditable, public IMaterialEditable {
     FW_OBJECT(CompositeElement, fw::Object)
 public:
     CompositeElement() = default;
@@ -56,6 +57,8 @@ public:
     bool hitByPt(fw::Point p) const;
     Furniture* furniture() const;
     QString compositeElementString() const;
+    bool isCompositeRoot() const override { return false; }
+    bool isImported() const override { return false; }
 
     // Editing: splitting, the edge bands a divider is grabbed by, the size shown.
     bool canBeSplitted() const;
@@ -71,6 +74,7 @@ public:
     QStringList uiPropertiesSortOrder() override { return _uiPropertiesSortOrder; }
     QStringList attributeSortOrder() const { return _uiPropertiesSortOrder; }
     void setUIPropertiesSortOrder(const QStringList& order) { _uiPropertiesSortOrder = order; }
+    void appendToAttributeSortOrder(const QString& key) override;
     QString floorUnique() override;
     Floor* floor() const override;
     Building* building() const override;
@@ -83,8 +87,9 @@ public:
     void fieldEditorsWillBeRebuilt(AccessorServices*) override {}
     void undoCommandCountChanged() {}
     // The fields of the template the cell holds ("incompletePath" first, then its attributes
-    // but the box and stacking ones), with their defaults and limits where the cell has none;
-    // false when there is no template or its keys are the fields there are already.
+    // but the box and stacking ones, then a materials topic and a field per material of the
+    // template), with their defaults and limits where the cell has none (a material the cell
+    // chose stays); false when there is no template or its keys are the fields there are already.
     bool resetUIProperties();
     // Plain writes, no undo: the value with "min<key>" and "max<key>", only the limits, a text.
     void setFloatPropertyForKey(const QString& key, float value, float min, float max) override;
@@ -359,5 +364,23 @@ private:
     void deleteLeafElement(MutableCompositeElement* element);
 };
 
-// The material mapping of a cell's properties: "mconfig_id_<name>" → name, value.
-fw::Ref<fw::Dictionary> compositeMConfigIDMappingForProperties(const fw::Dictionary& properties);
+// The document's material mappings of the templates that fill cells, by incomplete path: made on
+// first use from a model instance of the template and kept for the document's life. One per
+// document; the document makes it.
+class CompositeMConfigIDMappingCache : public fw::Object {
+    FW_OBJECT(CompositeMConfigIDMappingCache, fw::Object)
+public:
+    CompositeMConfigIDMappingCache() = default;  // of no document: every mapping is empty
+    explicit CompositeMConfigIDMappingCache(MyDocument* document) : _document(document) {}
+    MyDocument* document() const { return _document; }
+    // The cached mapping (not to be changed by the caller; an empty path has the empty one).
+    fw::Dictionary* mconfigIDMappingForIncompletePath(const QString& incompletePath);
+    // "mconfig_id_<name>" -> name, value, for every name that does not begin with ".".
+    static fw::Ref<fw::Dictionary> mconfigIDMappingForProperties(const fw::Dictionary& properties);
+    // The document's cache (null without a document, or before the document made it).
+    static CompositeMConfigIDMappingCache* forDocument(MyDocument* document);
+
+private:
+    MyDocument* _document = nullptr;  // not retained
+    QHash<QString, fw::Ref<fw::Dictionary>> _cache;
+};

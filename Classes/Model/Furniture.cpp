@@ -684,12 +684,11 @@ void Furniture::_restoreRotationBeforeDocking()
 // ---------------------------------------------------------------------------
 // Scene box
 
-PlanAABB Furniture::calculateAABB(AccessorServices*)
+AABB Furniture::calculateAABB(AccessorServices*)
 {
-    const fw::Point o = origin();
-    const fw::Size s = size();
+    // The turned box: a piece turned by 90 degrees would otherwise stick out of its box.
     const float b = fw::Seam<ITemplateObjectFloors>::get().stackHeightStart(floor()) + baseheight();
-    return PlanAABB{float(o.x), b, float(o.y), float(o.x + s.width), b + height(), float(o.y + s.height)};
+    return AABBOverPlanRect(closeBounds(), b, b + height());
 }
 
 // ---------------------------------------------------------------------------

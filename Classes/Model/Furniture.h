@@ -15,11 +15,6 @@
 class Wall;
 class MutableComposite;
 
-// A box in scene space (y up): minimum x, y, z, then maximum x, y, z.
-struct PlanAABB {
-    float minX, minY, minZ, maxX, maxY, maxZ;
-};
-
 struct FurnitureRefs {
     fw::Ref<fw::Image> sketchImageGray;
     fw::Ref<fw::Image> sketchImageBlue;
@@ -214,8 +209,8 @@ public:
     void undockFromSlideWall();
     void wallWillBeDeleted(fw::Object* wall);
 
-    // The box in scene space (y up) over the unrotated plan box, from the base height up.
-    virtual PlanAABB calculateAABB(AccessorServices* accessor);
+    // Over the turned plan box (its close bounds), from the base height up by the height.
+    AABB calculateAABB(AccessorServices* accessor) override;
 
     // Archive.
     void encodeWithCoder(fw::KeyedArchiver& coder) override;

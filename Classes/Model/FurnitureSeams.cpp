@@ -69,7 +69,20 @@ struct AbsentFurnitureEditing final : IFurnitureEditing {
         return fw::make<fw::Array>();
     }
 };
+struct AbsentCompositeTemplateMaterials : ICompositeTemplateMaterials {
+    fw::Ref<fw::Dictionary> mconfigIDMappingForIncompletePath(const QString&, MyDocument*) override
+    {
+        fw::logMissing("+[LibData mconfigIDMappingForObjectNode:]");
+        return fw::make<fw::Dictionary>();
+    }
+};
 }  // namespace
+
+ICompositeTemplateMaterials& ICompositeTemplateMaterials::absent()
+{
+    static AbsentCompositeTemplateMaterials a;
+    return a;
+}
 
 IFurnitureFloors& IFurnitureFloors::absent()
 {
@@ -89,6 +102,7 @@ IFurnitureEditing& IFurnitureEditing::absent()
     return a;
 }
 
+FW_SEAM_NAME(ICompositeTemplateMaterials);
 FW_SEAM_NAME(IFurnitureFloors);
 FW_SEAM_NAME(IFurnitureSnapping);
 FW_SEAM_NAME(IFurnitureEditing);

@@ -5,6 +5,7 @@
 // installed at the composition root; the absent defaults log once.
 
 #include "Platform/Core/Array.h"
+#include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Seam.h"
 #include "Platform/Graphics/Geometry.h"
 
@@ -15,9 +16,20 @@
 class AccessorServices;
 class CompositeElement;
 class Floor;
+class MyDocument;
 class Selectable;
 class Furniture;
 class XMLSelectable;
+
+// The library's side of composite cells (provided by the materials): the material mapping of a
+// model instance of a template (material node name -> configuration id, internal names left
+// out); empty when no instance can be made.
+struct ICompositeTemplateMaterials {
+    virtual ~ICompositeTemplateMaterials() = default;
+    virtual fw::Ref<fw::Dictionary> mconfigIDMappingForIncompletePath(const QString& incompletePath,
+                                                                      MyDocument* document) = 0;
+    static ICompositeTemplateMaterials& absent();
+};
 
 struct IFurnitureFloors {
     virtual ~IFurnitureFloors() = default;

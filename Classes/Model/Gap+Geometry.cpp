@@ -5,6 +5,7 @@
 
 #include "Classes/Model/FlapUtils.h"
 #include "Classes/Model/PlanSymbolSeams.h"
+#include "Classes/Model/TemplateObjectSeams.h"
 #include "Classes/Model/GraphicsUtilities.h"
 #include "Classes/Model/Wall.h"
 
@@ -78,6 +79,14 @@ fw::Rect Gap::closeBounds()
     r.origin.x += origin().x;
     r.origin.y += origin().y;
     return r;
+}
+
+AABB Gap::calculateAABB(AccessorServices* accessor)
+{
+    // The origin is the opening's centre on the wall and the opening turns with the wall: the
+    // close bounds hold both.
+    const float b = fw::Seam<ITemplateObjectFloors>::get().stackHeightStart(floor()) + doGetNewBaseHeight(accessor);
+    return AABBOverPlanRect(closeBounds(), b, b + height());
 }
 
 fw::Rect Gap::closeBoundsForPrinting()

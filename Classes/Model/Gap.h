@@ -137,6 +137,9 @@ public:
     static fw::Ref<fw::BezierPath> simpleBoundsWithOrigin(fw::Point ignored, float length, float width, float angle);
     fw::Rect closeBounds() override;
     fw::Rect closeBoundsForPrinting() override;
+    // Over the turned opening (its close bounds, centred on the origin), from the new base
+    // height up by the height.
+    AABB calculateAABB(AccessorServices* accessor) override;
     fw::AffineTransform affineTransform(float zoomFactor);
     fw::Rect checkPtRect() override;
     fw::Ref<fw::BezierPath> checkPtPath() override;

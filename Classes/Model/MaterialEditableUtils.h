@@ -6,26 +6,37 @@
 
 #include "Platform/Core/Dictionary.h"
 
-class XMLSelectable;
+// What takes material fields: a template object, or a cell of a composite front.
+class IMaterialEditable {
+public:
+    virtual bool isCompositeRoot() const = 0;  // the front's own materials topic is the furniture's
+    virtual bool isImported() const = 0;
+    virtual fw::Dictionary* userInterfaceProperties() const = 0;
+    virtual void appendToAttributeSortOrder(const QString& key) = 0;
+    virtual void setStringPropertyForKey(const QString& key, const QString& value) = 0;
+
+protected:
+    ~IMaterialEditable() = default;
+};
 
 class MaterialEditableUtils {
 public:
-    static void initMaterialPropertiesInMaterialEditable(XMLSelectable* item, const fw::Dictionary* mapping,
+    static void initMaterialPropertiesInMaterialEditable(IMaterialEditable* item, const fw::Dictionary* mapping,
                                                          bool resetProperties);
-    static void _addMaterialsTopicToMaterialEditable(XMLSelectable* item);
-    static void _addMConfigEditorToMaterialEditable(XMLSelectable* item, const QString& textureName,
+    static void _addMaterialsTopicToMaterialEditable(IMaterialEditable* item);
+    static void _addMConfigEditorToMaterialEditable(IMaterialEditable* item, const QString& textureName,
                                                     const QString& configID, bool doChangeProperties,
                                                     bool doChangeUIProperties);
-    static void _addStairMConfigEditorToMaterialEditable(XMLSelectable* item, const QString& textureName,
+    static void _addStairMConfigEditorToMaterialEditable(IMaterialEditable* item, const QString& textureName,
                                                          const QString& configID, bool doChangeProperties,
                                                          bool doChangeUIProperties);
     // The node's title: its name, looked up in "InspectorMaterialFields" unless the item was
     // imported or the developer switch is off.
-    static QString materialFieldTitle(const XMLSelectable* item, const QString& textureName);
+    static QString materialFieldTitle(const IMaterialEditable* item, const QString& textureName);
     // The stair's editor of a free panel material key.
     static fw::Ref<fw::Dictionary> stairPanelFieldDescription(const QString& key);
 
 private:
-    static void _addField(XMLSelectable* item, const QString& key, const QString& configID, bool doChangeProperties,
+    static void _addField(IMaterialEditable* item, const QString& key, const QString& configID, bool doChangeProperties,
                           bool doChangeUIProperties, const fw::Ref<fw::Dictionary>& description);
 };

@@ -21,6 +21,11 @@ struct AbsentDocumentServices final : IDocumentServices {
     {
         fw::logMissing("-[SwitchController showInspectorContainer:]");
     }
+    CompositeMConfigIDMappingCache* compositeMConfigIDMappingCache(MyDocument*) override
+    {
+        fw::logMissing("-[MyDocument compositeMConfigIDMappingCache]");
+        return nullptr;
+    }
 };
 struct AbsentFieldEditorBlock final : IFieldEditorBlock {
     void beginBlockFieldEditor() override { fw::logMissing("-[MenuController beginBlockFieldEditor]"); }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class CompositeMConfigIDMappingCache;
 class GraphicsBaseObject;
 class GraphicsLayer;
 class Node;
@@ -53,6 +54,8 @@ struct IDocumentServices {
     virtual void endDelayRelease(MyDocument* document) = 0;
     virtual void deleteSelection(MyDocument* document, AccessorServices* accessor) = 0;  // CopyPasteManager
     virtual void showInspectorContainer(MyDocument* document, Selectable* item) = 0;    // SwitchController
+    // The document's material mappings of composite cells' templates.
+    virtual CompositeMConfigIDMappingCache* compositeMConfigIDMappingCache(MyDocument* document) = 0;
     static IDocumentServices& absent();
 };
 

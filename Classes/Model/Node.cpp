@@ -270,21 +270,48 @@ float Node::heightForKey(const QString& key) const
     return 0;
 }
 
-void Node::wncGetMinHeight(float* minHeight, float* maxHeight, AccessorServices*)
+namespace {
+// The heights of the node's real walls at its end: the lowest bottom, the lowest and the
+// highest top; each 0 when there is no wall.
+struct NodeEndHeights {
+    float lowestBottom = 0, lowestTop = 0, highestTop = 0;
+};
+
+NodeEndHeights endHeightsAt(Node* node, AccessorServices* accessor)
 {
-    float lo = FLT_MAX, hi = -FLT_MAX;
-    // The wall end heights come from the walls' container update data, which the scene
-    // containers build; until they exist no wall contributes.
-    if (!nonVirtualWalls().empty())
-        fw::logAbsentOnce("-[Node wncGetMinHeight:maxHeight:accessor:]", "WallContainerUpdateData");
-    if (lo == FLT_MAX)
-        lo = 0;
-    if (hi == -FLT_MAX)
-        hi = 0;
+    float bottom = FLT_MAX, lo = FLT_MAX, hi = -FLT_MAX;
+    for (const fw::Ref<Wall>& wall : node->nonVirtualWalls()) {
+        const WallCornerHeights h = wall->cornerHeights(accessor);
+        // Left and right corner of this end.
+        const size_t a = wall->originNode() == node ? 0 : 1, b = a + 2;
+        bottom = std::min({bottom, h.bottoms[a], h.bottoms[b]});
+        lo = std::min({lo, h.tops[a], h.tops[b]});
+        hi = std::max({hi, h.tops[a], h.tops[b]});
+    }
+    NodeEndHeights r;
+    r.lowestBottom = bottom == FLT_MAX ? 0 : bottom;
+    r.lowestTop = lo == FLT_MAX ? 0 : lo;
+    r.highestTop = hi == -FLT_MAX ? 0 : hi;
+    return r;
+}
+}  // namespace
+
+void Node::wncGetMinHeight(float* minHeight, float* maxHeight, AccessorServices* accessor)
+{
+    const NodeEndHeights h = endHeightsAt(this, accessor);
     if (minHeight)
-        *minHeight = lo;
+        *minHeight = h.lowestTop;
     if (maxHeight)
-        *maxHeight = hi;
+        *maxHeight = h.highestTop;
+}
+
+AABB Node::calculateAABB(AccessorServices* accessor)
+{
+    const NodeEndHeights h = endHeightsAt(this, accessor);
+    const float base = fw::Seam<ITemplateObjectFloors>::get().stackHeightStart(floor());
+    const fw::Point o = origin();
+    return AABB{float(o.x - 1), base + std::min(h.lowestBottom, h.lowestTop), float(o.y - 1),
+                    float(o.x + 1), base + std::max(h.lowestBottom, h.highestTop), float(o.y + 1)};
 }
 
 fw::Point Node::blueLineOriginForWall(Wall* wall)

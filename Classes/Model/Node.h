@@ -104,7 +104,11 @@ public:
     void setHeight(float height);
     void setOffsetToFloor(float offset);
     float heightForKey(const QString& key) const;
+    // The lowest and highest top of the node's walls at this end (0 for none).
     void wncGetMinHeight(float* minHeight, float* maxHeight, AccessorServices* accessor);
+    // A square of 2 around the origin, from the lowest bottom to the highest top of the node's
+    // walls at this end.
+    AABB calculateAABB(AccessorServices* accessor) override;
     fw::Point blueLineOriginForWall(Wall* wall);
     fw::Rect closeBounds() override;
 

@@ -705,3 +705,32 @@ void Selectable::gboUndoSupportSetPropertyValue(const fw::Value& value, const QS
     else
         ObjectExt::bcPutValue(this, value, propertyKeyPath(key));
 }
+
+// ---------------------------------------------------------------------------
+// Scene boxes
+
+AABB Selectable::calculateAABB(AccessorServices*)
+{
+    fw::logf("%s - has to be overwritten by subclasses! ('%@')", "-[Selectable(AABB) calculateAABB:]", className());
+    return AABB::Empty();
+}
+
+AABB Selectable::uniteAABBs(const std::vector<fw::Ref<GraphicsBaseObject>>& items, AccessorServices* accessor)
+{
+    if (items.empty()) {
+        fw::logf("%s - %@", "+[Selectable(AABB) uniteAABBs:accessor:]", "return empty aabb!");
+        return AABB::Empty();
+    }
+    auto boxOf = [&](GraphicsBaseObject* item) {
+        auto* s = dynamic_cast<Selectable*>(item);
+        return s ? s->calculateAABB(accessor) : AABB::Empty();
+    };
+    // The first box stands as it is, even empty; the others only add where they have extent.
+    AABB u = boxOf(items.front().get());
+    for (size_t i = 1; i < items.size(); ++i) {
+        const AABB b = boxOf(items[i].get());
+        if (!b.IsEmpty())
+            u.Merge(b);
+    }
+    return u;
+}

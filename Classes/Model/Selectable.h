@@ -5,6 +5,7 @@
 // object (field descriptions, edit brackets with undo, limits, undoable writes).
 
 #include "Classes/Model/GraphicsBaseObject.h"
+#include "Classes/Base/AABB.h"
 #include "Classes/Model/SelectableProtocols.h"
 
 #include <memory>
@@ -30,6 +31,14 @@ struct SelectableRefs {
     SelectableRefs(MyDocument* document, Building* building, Floor* floor);
     void Reset(MyDocument* document, Building* building, Floor* floor);
 };
+
+// A plan rectangle between two heights as a scene box: a plan point (x, y) is the scene point
+// (x, height, y), in centimetres above the building's zero level.
+inline AABB AABBOverPlanRect(const fw::Rect& r, float bottom, float top)
+{
+    return {float(r.origin.x), bottom, float(r.origin.y), float(r.origin.x + r.size.width), top,
+            float(r.origin.y + r.size.height)};
+}
 
 class Selectable : public GraphicsBaseObject, public ISelectable, public ICPDescribable {
     FW_OBJECT(Selectable, GraphicsBaseObject)
@@ -114,6 +123,13 @@ public:
     bool popHasObjects3D();
     virtual bool keyPathHasEffectOnTransform3D(const QString& keyPath) { return true; }
     virtual bool keyPathHasEffectOnModel3D(const QString& keyPath) { return true; }
+
+    // The item's box in scene space, which the 3D view's camera aims at; every kind answers its
+    // own (the base logs and answers the empty box).
+    virtual AABB calculateAABB(AccessorServices* accessor);
+    // The box around all items' boxes; boxes empty on some axis after the first are left out,
+    // and so are entries that are no selectables.
+    static AABB uniteAABBs(const std::vector<fw::Ref<GraphicsBaseObject>>& items, AccessorServices* accessor);
 
     // Commands.
     void remove();

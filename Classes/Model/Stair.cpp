@@ -500,13 +500,11 @@ void Stair::_furnitureSetValue(const fw::Value& value, const QString& k, Accesso
     }
 }
 
-PlanAABB Stair::calculateAABB(AccessorServices*)
+AABB Stair::calculateAABB(AccessorServices*)
 {
     Floor* shown = stairFloors().selectedFloor(floor());
-    const fw::Point o = origin();
-    const fw::Size s = size();
     const float b = fw::Seam<ITemplateObjectFloors>::get().stackHeightStart(shown) + baseheight();
-    return PlanAABB{float(o.x), b, float(o.y), float(o.x + s.width), b + stairFloors().stackHeightSize(shown), float(o.y + s.height)};
+    return AABBOverPlanRect(closeBounds(), b, b + stairFloors().stackHeightSize(shown));
 }
 
 void Stair::calculateSortLevel(AccessorServices*)

@@ -109,7 +109,7 @@ public:
     void _furnitureSetValue(const fw::Value& value, const QString& keyPath, AccessorServices* accessor) override;
     void calculateSortLevel(AccessorServices* accessor) override;
     // Over the storey shown: from its base to its top.
-    PlanAABB calculateAABB(AccessorServices* accessor) override;
+    AABB calculateAABB(AccessorServices* accessor) override;
 
 private:
     void changeFloorSpan(int by, AccessorServices* accessor);

@@ -4,10 +4,12 @@
 #include "Classes/Base/LineGeometry.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/Node.h"
+#include "Classes/Model/TemplateObjectSeams.h"
 #include "Classes/Model/WNCFloorSeams.h"
 #include "Classes/Model/WallSceneSeams.h"
 #include "Platform/Core/Log.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <cmath>
@@ -194,6 +196,14 @@ void VirtualWall::wncGetMinHeight(float* minHeight, float* maxHeight, AccessorSe
         *maxHeight = -0.0f;
     fw::logf("%s - call forbidden! '%@'", "-[VirtualWall(Selectable) wncGetMinHeight:maxHeight:accessor:]",
              "virtual walls not supported");
+}
+
+AABB VirtualWall::calculateAABB(AccessorServices*)
+{
+    const float base = fw::Seam<ITemplateObjectFloors>::get().stackHeightStart(floor());
+    const float top = std::max(originNode() ? originNode()->height() : 0.0f,
+                               destinationNode() ? destinationNode()->height() : 0.0f);
+    return AABBOverPlanRect(closeBounds(), base, base + top);
 }
 
 // ---------------------------------------------------------------------------

@@ -54,7 +54,9 @@ public:
     static bool lowerRightVisible(VirtualWall* wall, AccessorServices* accessor);
     static bool upperLeftVisible(VirtualWall* wall, AccessorServices* accessor);
     static bool upperRightVisible(VirtualWall* wall, AccessorServices* accessor);
-    void wncGetMinHeight(float* minHeight, float* maxHeight, AccessorServices* accessor);
+    void wncGetMinHeight(float* minHeight, float* maxHeight, AccessorServices* accessor) override;
+    // Over its close bounds, from the floor's base up to the higher of its two nodes.
+    AABB calculateAABB(AccessorServices* accessor) override;
 
     // Scene feed.
     void sf_floorStructureDidChange(SFContext*) override {}

@@ -708,3 +708,32 @@ float Wall::_documentZoom() const
 
 IRoomNode* Wall::roomOriginNode() const { return _originNode.get(); }
 IRoomNode* Wall::roomDestinationNode() const { return _destinationNode.get(); }
+
+// ---------------------------------------------------------------------------
+// Heights and the scene box
+
+WallCornerHeights Wall::cornerHeights(AccessorServices* accessor) { return fw::Seam<IWallScene>::get().cornerHeights(this, accessor); }
+
+void Wall::wncGetMinHeight(float* minHeight, float* maxHeight, AccessorServices* accessor)
+{
+    const WallCornerHeights h = cornerHeights(accessor);
+    if (minHeight)
+        *minHeight = *std::min_element(h.tops.begin(), h.tops.end());
+    if (maxHeight)
+        *maxHeight = *std::max_element(h.tops.begin(), h.tops.end());
+}
+
+AABB Wall::calculateAABB(AccessorServices* accessor)
+{
+    fw::BezierPath* path = intersectionPath();
+    const fw::Rect r = path && !path->isEmpty() ? path->bounds() : fw::Rect();
+    // From the bottom, and up to the very top: the camera frames the whole wall, also one that
+    // stands on a base or under a sloped ceiling.
+    const WallCornerHeights h = cornerHeights(accessor);
+    const float base = fw::Seam<ITemplateObjectFloors>::get().stackHeightStart(floor());
+    const float lo = std::min(*std::min_element(h.bottoms.begin(), h.bottoms.end()),
+                              *std::min_element(h.tops.begin(), h.tops.end()));
+    const float hi = std::max(*std::max_element(h.bottoms.begin(), h.bottoms.end()),
+                              *std::max_element(h.tops.begin(), h.tops.end()));
+    return AABBOverPlanRect(r, base + lo, base + hi);
+}

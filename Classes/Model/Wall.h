@@ -92,6 +92,13 @@ public:
     float destinationOffsetToFloor() const;
     float originHeightForKey(const QString& key) const;
     float destinationHeightForKey(const QString& key) const;
+    // The four corner heights (relative to the floor's base) as the wall's 3D geometry has them.
+    WallCornerHeights cornerHeights(AccessorServices* accessor);
+    // The lowest and the highest of the four corners' tops (the inspector's height range).
+    virtual void wncGetMinHeight(float* minHeight, float* maxHeight, AccessorServices* accessor);
+    // Over the outline (the zero rectangle without one), from the lowest corner bottom to the
+    // highest corner top.
+    AABB calculateAABB(AccessorServices* accessor) override;
     virtual int wallType();
     bool isVirtualWall() const override { return false; }
     bool isCursorWall() const override { return _wallRefs->isCursorWall; }

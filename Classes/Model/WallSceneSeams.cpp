@@ -24,6 +24,11 @@ struct AbsentWallScene : IWallScene {
         return 0;
     }
     void unreserveMeshPID(int32_t) override {}
+    WallCornerHeights cornerHeights(Wall*, AccessorServices*) override
+    {
+        fw::logMissing("WallContainerUpdateData");
+        return {};
+    }
 };
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "Platform/Core/Seam.h"
 
+#include <array>
 #include <cstdint>
 
 namespace fw {
@@ -15,6 +16,13 @@ class AccessorServices;
 class SFContext;
 class Selectable;
 class Wall;
+
+// A wall's bottom and top heights at its four corners (left face start and end, right face start
+// and end), relative to its floor's base: under its rooms' floor and ceiling planes where it has
+// rooms, else its nodes' offsets and heights.
+struct WallCornerHeights {
+    std::array<float, 4> bottoms{}, tops{};
+};
 
 struct IWallScene {
     virtual ~IWallScene() = default;
@@ -43,6 +51,8 @@ struct IWallScene {
     // given back.
     virtual int32_t reserveMeshPID() = 0;
     virtual void unreserveMeshPID(int32_t id) = 0;
+    // The corner heights as the wall's container geometry takes them, computed on the spot.
+    virtual WallCornerHeights cornerHeights(Wall* wall, AccessorServices* accessor) = 0;
     static IWallScene& absent();
 };
 

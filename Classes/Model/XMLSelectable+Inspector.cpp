@@ -132,7 +132,7 @@ QStringList XMLSelectable::uiPropertiesSortOrder()
 // ---------------------------------------------------------------------------
 // Material fields
 
-void MaterialEditableUtils::initMaterialPropertiesInMaterialEditable(XMLSelectable* item, const fw::Dictionary* m,
+void MaterialEditableUtils::initMaterialPropertiesInMaterialEditable(IMaterialEditable* item, const fw::Dictionary* m,
                                                                      bool reset)
 {
     if (!item || !m || m->count() == 0)
@@ -153,13 +153,13 @@ void MaterialEditableUtils::initMaterialPropertiesInMaterialEditable(XMLSelectab
     }
 }
 
-void MaterialEditableUtils::_addMaterialsTopicToMaterialEditable(XMLSelectable* item)
+void MaterialEditableUtils::_addMaterialsTopicToMaterialEditable(IMaterialEditable* item)
 {
     item->userInterfaceProperties()->setObject(fw::Value(xmlTopic("STR_MATERIALS_TOPIC")), "materialTopic");
     item->appendToAttributeSortOrder("materialTopic");
 }
 
-QString MaterialEditableUtils::materialFieldTitle(const XMLSelectable* item, const QString& n)
+QString MaterialEditableUtils::materialFieldTitle(const IMaterialEditable* item, const QString& n)
 {
     if (item->isImported() || !DevSwitches::localizeInspectorMaterialAttributes)
         return n;
@@ -167,7 +167,7 @@ QString MaterialEditableUtils::materialFieldTitle(const XMLSelectable* item, con
                                                     QStringLiteral("InspectorMaterialFields"));
 }
 
-void MaterialEditableUtils::_addMConfigEditorToMaterialEditable(XMLSelectable* item, const QString& n, const QString& id,
+void MaterialEditableUtils::_addMConfigEditorToMaterialEditable(IMaterialEditable* item, const QString& n, const QString& id,
                                                                 bool p, bool u)
 {
     const QString k = "mconfig_id_" + n;
@@ -177,7 +177,7 @@ void MaterialEditableUtils::_addMConfigEditorToMaterialEditable(XMLSelectable* i
                                       {"materialNodeKey", k}}));
 }
 
-void MaterialEditableUtils::_addStairMConfigEditorToMaterialEditable(XMLSelectable* item, const QString& n,
+void MaterialEditableUtils::_addStairMConfigEditorToMaterialEditable(IMaterialEditable* item, const QString& n,
                                                                      const QString& id, bool p, bool u)
 {
     const QString k = "mconfig_id_" + n;
@@ -193,7 +193,7 @@ fw::Ref<fw::Dictionary> MaterialEditableUtils::stairPanelFieldDescription(const 
          {"keyForMode", Stair::_convertCustomMatKeyToModeKey(k)}});
 }
 
-void MaterialEditableUtils::_addField(XMLSelectable* item, const QString& k, const QString& id, bool p, bool u,
+void MaterialEditableUtils::_addField(IMaterialEditable* item, const QString& k, const QString& id, bool p, bool u,
                                       const fw::Ref<fw::Dictionary>& d)
 {
     if (p)

@@ -7,6 +7,7 @@
 // (life, reads, archive), XMLSelectable+Inspector.cpp and XMLSelectable+KeyPaths.cpp.
 
 #include "Classes/Model/ISBClip.h"
+#include "Classes/Model/MaterialEditableUtils.h"
 #include "Classes/Model/SFItem.h"
 #include "Classes/Model/SelectableBox.h"
 #include "Classes/Model/TemplateObjectSeams.h"
@@ -38,7 +39,7 @@ private:
 // Column-major 4 × 4, as the scene takes it.
 using Transform3D = std::array<float, 16>;
 
-class XMLSelectable : public SelectableBox, public ISFItem_XMLSelectable, public IRQItem {
+class XMLSelectable : public SelectableBox, public ISFItem_XMLSelectable, public IRQItem, public IMaterialEditable {
     FW_OBJECT(XMLSelectable, SelectableBox)
 public:
     XMLSelectable();
@@ -66,9 +67,14 @@ public:
     std::vector<void*> allObjects3D() override;
     bool hasObjects3D() override { return rootContainer() != nullptr; }
     bool isComposite() const { return _xmlSelectableRefs && _xmlSelectableRefs->isComposite; }
-    bool isCompositeRoot() const { return isComposite(); }
+    bool isCompositeRoot() const override { return isComposite(); }
     virtual bool isPartOfRoomStructure() const { return _xmlSelectableRefs && _xmlSelectableRefs->isPartOfRoomStructure; }
-    bool isImported() const { return _isImported; }
+    bool isImported() const override { return _isImported; }
+    fw::Dictionary* userInterfaceProperties() const override { return SelectableBox::userInterfaceProperties(); }
+    void setStringPropertyForKey(const QString& key, const QString& value) override
+    {
+        SelectableBox::setStringPropertyForKey(key, value);
+    }
     QString incompletePath() const { return _incompletePath; }
     fw::Dictionary* mconfigIDMapping() const { return _mconfigIDMapping.get(); }
     QStringList attributeSortOrder() const { return _xmlSelectableRefs ? _xmlSelectableRefs->attributeSortOrder : QStringList(); }
@@ -136,7 +142,7 @@ public:
     QStringList uiPropertiesSortOrder() override;
     static QStringList xmlSelectablePrefixUIPropertiesSortOrder();
     // The item's own inspector order (materials append to it).
-    void appendToAttributeSortOrder(const QString& key);
+    void appendToAttributeSortOrder(const QString& key) override;
 
     // Template proportions and proportional modes.
     void _setupOriginalWDH(bool force);

@@ -196,7 +196,7 @@ TEST(CompositeMapping, MaterialKeysGiveTheMapping)
     p.setObject(fw::Value(QString("13")), "mconfig_id_.$texture");
     p.setObject(fw::Value(QString("14")), "mconfig_id_");
     p.setObject(fw::Value(1.0f), "width");
-    const fw::Ref<fw::Dictionary> m = compositeMConfigIDMappingForProperties(p);
+    const fw::Ref<fw::Dictionary> m = CompositeMConfigIDMappingCache::mconfigIDMappingForProperties(p);
     EXPECT_EQ(m->count(), 2);
     EXPECT_EQ(m->objectForKey("front").toString(), "12");
     EXPECT_EQ(m->objectForKey("").toString(), "14");

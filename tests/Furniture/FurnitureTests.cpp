@@ -282,21 +282,38 @@ TEST_F(FurnitureTests, ArchiveKeepsUniqueKindAndProperties)
     document.building_ = nullptr;
 }
 
-TEST_F(FurnitureTests, SceneBoxStandsOnTheBaseHeightAndIgnoresTheRotation)
+TEST_F(FurnitureTests, SceneBoxStandsOnTheBaseHeightAndHoldsTheTurnedBox)
 {
     Furniture* f = box(10, 20, 80, 60);
     f->properties()->setObject(fw::Value(15.0f), "$baseheight");
     f->properties()->setObject(fw::Value(90.0f), "height");
     const float base = floor->stackHeightStart() + 15;
-    const PlanAABB a = f->calculateAABB(services());
-    const float expected[6] = {10, base, 20, 90, base + 90, 80};
-    const float actual[6] = {a.minX, a.minY, a.minZ, a.maxX, a.maxY, a.maxZ};
-    for (int i = 0; i < 6; ++i)
-        EXPECT_FLOAT_EQ(actual[i], expected[i]) << i;
-    f->setRotation(45);
-    const PlanAABB turned = f->calculateAABB(services());
-    EXPECT_FLOAT_EQ(turned.minX, a.minX);
-    EXPECT_FLOAT_EQ(turned.maxZ, a.maxZ);
+    // The box 80 x 60 turns about its centre (50, 50).
+    const float h45 = float(70 * std::sqrt(0.5));
+    struct Case {
+        float rotation;
+        std::vector<float> expected;
+    };
+    const std::vector<Case> cases = {
+        {0, {10, base, 20, 90, base + 90, 80}},
+        {90, {20, base, 10, 80, base + 90, 90}},
+        {180, {10, base, 20, 90, base + 90, 80}},
+        {45, {50 - h45, base, 50 - h45, 50 + h45, base + 90, 50 + h45}},
+    };
+    for (const Case& c : cases) {
+        f->setRotation(c.rotation);
+        const AABB a = f->calculateAABB(services());
+        const float actual[6] = {a.minX, a.minY, a.minZ, a.maxX, a.maxY, a.maxZ};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_NEAR(actual[i], c.expected[size_t(i)], 1e-3) << c.rotation << " [" << i << "]";
+        // Every turned corner lies inside.
+        for (const fw::Point& p : f->getRotatedFrame()) {
+            EXPECT_GE(p.x, a.minX - 1e-3) << c.rotation;
+            EXPECT_LE(p.x, a.maxX + 1e-3) << c.rotation;
+            EXPECT_GE(p.y, a.minZ - 1e-3) << c.rotation;
+            EXPECT_LE(p.y, a.maxZ + 1e-3) << c.rotation;
+        }
+    }
 }
 
 TEST_F(FurnitureTests, TheFloorsRoomMapKeepsADescriptorPerFurnitureUnique)

@@ -150,16 +150,35 @@ TEST_F(StairTests, SortLevelOnItsFlightsAndAboveThem)
     EXPECT_FLOAT_EQ(s->sortLevel(), 400000);
 }
 
-TEST_F(StairTests, SceneBoxSpansTheStoreyShown)
+TEST_F(StairTests, SceneBoxSpansTheStoreyShownOverTheTurnedBox)
 {
-    for (Floor* f : {floor, upper1}) {
-        f->properties()->setObject(fw::Value(240.0f), "defaultWallHeight");
-        f->properties()->setObject(fw::Value(20.0f), "ceilingPanelThickness");
+    // Three storeys of different heights; the stair climbs all three.
+    const float walls[3] = {240, 280, 200}, panels[3] = {20, 20, 10};
+    Floor* levels[3] = {floor, upper1, upper2};
+    for (int i = 0; i < 3; ++i) {
+        levels[i]->properties()->setObject(fw::Value(walls[i]), "defaultWallHeight");
+        levels[i]->properties()->setObject(fw::Value(panels[i]), "ceilingPanelThickness");
     }
-    Stair* s = stairWithSpan(1);
-    building->selectFloor(upper1);
-    const PlanAABB a = s->calculateAABB(services());
-    EXPECT_FLOAT_EQ(a.minY, upper1->stackHeightStart() + s->baseheight());
-    EXPECT_FLOAT_EQ(a.maxY - a.minY, 260);
-    EXPECT_FLOAT_EQ(a.maxX - a.minX, float(s->size().width));
+    Stair* s = stairWithSpan(2);
+    s->setRotation(90);
+    const fw::Point o = s->origin();
+    const fw::Size size = s->size();
+    const double cx = o.x + size.width / 2, cy = o.y + size.height / 2;
+    struct Case {
+        Floor* shown;
+        float bottom, top;
+    };
+    const float b = s->baseheight();
+    const std::vector<Case> cases = {{floor, b, b + 260}, {upper1, 260 + b, 260 + b + 300}, {upper2, 560 + b, 560 + b + 210}};
+    for (const Case& c : cases) {
+        building->selectFloor(c.shown);
+        const AABB a = s->calculateAABB(services());
+        EXPECT_FLOAT_EQ(a.minY, c.bottom) << c.shown->stackHeightStart();
+        EXPECT_FLOAT_EQ(a.maxY, c.top) << c.shown->stackHeightStart();
+        // Turned by 90 degrees about its centre: width and depth change places.
+        EXPECT_NEAR(a.minX, cx - size.height / 2, 1e-3);
+        EXPECT_NEAR(a.maxX, cx + size.height / 2, 1e-3);
+        EXPECT_NEAR(a.minZ, cy - size.width / 2, 1e-3);
+        EXPECT_NEAR(a.maxZ, cy + size.width / 2, 1e-3);
+    }
 }

@@ -69,6 +69,10 @@ struct UndoFixture : ::testing::Test {
         void endDelayRelease(MyDocument*) override {}
         void deleteSelection(MyDocument* d, AccessorServices* a) override { absent().deleteSelection(d, a); }
         void showInspectorContainer(MyDocument* d, Selectable* s) override { absent().showInspectorContainer(d, s); }
+        CompositeMConfigIDMappingCache* compositeMConfigIDMappingCache(MyDocument* d) override
+        {
+            return absent().compositeMConfigIDMappingCache(d);
+        }
     };
     struct Records final : IPropertyUndoRecords {
         fw::Ref<fw::Object> makeSelectablePropertiesDesc(Selectable* s, const QString& key) override

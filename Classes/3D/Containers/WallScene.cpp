@@ -63,6 +63,12 @@ void setWallOpacities(SceneNode* graph, ObjectNode* container, Wall* wall, Acces
 }
 
 struct BuildingWallScene : IWallScene {
+    WallCornerHeights cornerHeights(Wall* wall, AccessorServices* services) override
+    {
+        const WallContainerUpdateData d(wall, wall ? wall->floor() : nullptr, WNCAccessorScope::docOf(services));
+        return {d.bottoms, d.tops};
+    }
+
     void* createContainer(Selectable* item, AccessorServices* services) override
     {
         AccessorDoc* accessor = WNCAccessorScope::docOf(services);

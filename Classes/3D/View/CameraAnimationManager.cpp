@@ -64,7 +64,7 @@ CameraBox CameraBoxForItem(Selectable* item, AccessorServices* accessor)
     if (!item)
         return CameraBox{0, 0, 0, 0, 0, 0};
     if (auto* furniture = dynamic_cast<Furniture*>(item)) {
-        const PlanAABB b = furniture->calculateAABB(accessor);
+        const AABB b = furniture->calculateAABB(accessor);
         return CameraBox{b.minX, b.minY, b.minZ, b.maxX, b.maxY, b.maxZ};
     }
     const fw::Rect r = item->closeBounds();
