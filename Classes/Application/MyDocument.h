@@ -48,6 +48,7 @@ class XMLSelectable;
 namespace fw {
 class UndoManager;
 }
+class BgContainer;
 class CopyPasteManager;
 
 class MyDocument : public fw::Object, public IModelDocument, public IMaterialDocument {
@@ -181,9 +182,9 @@ public:
     MyDocument* myDocument() override { return this; }
     fw::Object* floorView() override;
     fw::Object* characteristicCache() override { return _characteristicCache.get(); }
-    fw::Object* bgContainer() override { return _bgContainer.get(); }
+    IBgContainer* bgContainer() override;
     UndoFacade* undoFacade() override;
-    fw::Object* copyPasteManager() override;
+    CopyPasteManager* copyPasteManager() override;
     fw::Object* scene() override;  // the building's scene, made with the window
     BuildingScene* buildingScene() const { return _scene.get(); }
 
@@ -235,7 +236,7 @@ private:
     fw::Ref<UndoFacade> _undoFacade;
     fw::Ref<CopyPasteManager> _copyPasteManager;
     fw::Ref<CharacteristicCache> _characteristicCache;  // rooms' names, materials and slopes by room
-    fw::Ref<fw::Object> _bgContainer;  // the background of plan images (BgContainer)
+    fw::Ref<BgContainer> _bgContainer;  // the background of plan images
     fw::Ref<PathCompleter> _pathCompleter;
     std::unique_ptr<DocumentMaterials> _materials;
     fw::Ref<AUAnimator> _auAnimator;
