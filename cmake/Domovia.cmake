@@ -23,12 +23,59 @@ function(domovia_glob out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# Class registrations live in static initialisers; keep every object file.
-# Class registrations live in static initialisers, so the libraries of the system's
-# own code and the platform layer are linked whole. Executables export their
+# The layers of Classes/, lowest first, and the layers each may use (docs/ARCHITECTURE.md "Layers of
+# Classes/", tests/Core/LayeringTests.cpp). Each is one static library; an executable links the layers
+# it reaches and those below them, so an upward call is a link error and a test links only what it needs.
+set(DOMOVIA_LAYERS Base 3D Model Transactions Building 3D/Containers FloorPlan GUIUtilities Materials 3D/View
+    Panels Application)
+set(DOMOVIA_LAYER_BELOW_Base)
+set(DOMOVIA_LAYER_BELOW_3D Base)
+set(DOMOVIA_LAYER_BELOW_Model Base)
+set(DOMOVIA_LAYER_BELOW_Transactions Base Model)
+set(DOMOVIA_LAYER_BELOW_Building Base Model Transactions 3D)
+set(DOMOVIA_LAYER_BELOW_3D/Containers Base 3D Model Transactions Building)
+set(DOMOVIA_LAYER_BELOW_FloorPlan Base Model Transactions Building)
+set(DOMOVIA_LAYER_BELOW_GUIUtilities Base Model Transactions Building FloorPlan)
+set(DOMOVIA_LAYER_BELOW_Materials Base 3D Model Transactions Building)
+set(DOMOVIA_LAYER_BELOW_3D/View Base 3D 3D/Containers Model Transactions Building FloorPlan GUIUtilities Materials)
+set(DOMOVIA_LAYER_BELOW_Panels Base 3D 3D/Containers 3D/View Model Transactions Building FloorPlan GUIUtilities
+    Materials)
+set(DOMOVIA_LAYER_BELOW_Application ${DOMOVIA_LAYERS})
+list(REMOVE_ITEM DOMOVIA_LAYER_BELOW_Application Application)
+
+# "3D/Containers" -> Domovia3DContainers
+function(domovia_layer_target out layer)
+  string(REPLACE "/" "" name "${layer}")
+  set(${out} Domovia${name} PARENT_SCOPE)
+endfunction()
+
+# Links the libraries of the layers and of every layer below them, each once and whole (class
+# registrations live in static initialisers; an archive taken whole twice defines its objects twice).
+function(domovia_link_layers target)
+  set(all ${ARGN})
+  set(todo ${ARGN})
+  while(todo)
+    list(POP_FRONT todo layer)
+    foreach(below IN LISTS DOMOVIA_LAYER_BELOW_${layer})
+      if(NOT below IN_LIST all)
+        list(APPEND all ${below})
+        list(APPEND todo ${below})
+      endif()
+    endforeach()
+  endwhile()
+  foreach(layer IN LISTS DOMOVIA_LAYERS)
+    if(layer IN_LIST all)
+      domovia_layer_target(lib ${layer})
+      target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    endif()
+  endforeach()
+endfunction()
+
+# The program's executables take every layer and the platform layer, whole. Executables export their
 # symbols so that their one copy of the platform layer also serves the OrvaneKit
 # shared library (one class registry, one set of user defaults per process).
 function(domovia_executable target)
-  target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,DomoviaCore>")
+  target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,Platform>")
+  domovia_link_layers(${target} Application)
   set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
 endfunction()

@@ -32,7 +32,7 @@ struct MyDocumentServices final : IDocumentServices {
     }
     void deleteSelection(MyDocument* document, AccessorServices* accessor) override
     {
-        auto* manager = document ? dynamic_cast<CopyPasteManager*>(document->copyPasteManager()) : nullptr;
+        CopyPasteManager* manager = document ? document->copyPasteManager() : nullptr;
         AccessorDoc* transaction = accessor ? accessor->transaction() : nullptr;
         if (manager && transaction)
             manager->deleteSelection(*transaction);

@@ -5,6 +5,7 @@
 
 #include "Classes/FloorPlan/FloorView.h"  // IForwardedMouseMovedEventListener, declared where the plan implements it
 
+#include "Classes/Base/AppKitExt.h"
 #include "Platform/UI/Window.h"
 
 #include <vector>
@@ -12,7 +13,7 @@
 class AccessorDoc;
 class MyDocument;
 
-class ForwardingWindow : public fw::Window, public IMouseMovedForwarding {
+class ForwardingWindow : public fw::Window, public IMouseMovedForwarding, public IBgAccessorWindow {
     FW_OBJECT(ForwardingWindow, fw::Window)
 public:
     void initWithContentRect(const fw::Rect& contentRect, unsigned styleMask) override;
@@ -32,8 +33,8 @@ public:
     qint64 forwardedMouseMovedEventListenerCount() const { return qint64(_listeners.size()); }
 
     // What the inspector's field editors ask to choose their accessor.
-    virtual bool doGetUsesBGAccessor() const { return false; }
-    virtual fw::Object* bgContainer() const;
+    bool doGetUsesBGAccessor() const override { return false; }
+    fw::Object* bgContainer() const override;
 
 protected:
     void _forwardWithAccessor(fw::Event* event, AccessorDoc& accessor);

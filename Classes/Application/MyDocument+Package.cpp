@@ -88,7 +88,7 @@ QByteArray MyDocument::dataOfType(const QString&, QString* error)
     archiver->encodeObject(fw::Value(static_cast<fw::Object*>(properties.get())), QStringLiteral("properties"));
     archiver->encodeObject(fw::Value(characteristicCache()), QStringLiteral("characteristicCache"));
     archiver->encodeObject(fw::Value(static_cast<fw::Object*>(_building.get())), QStringLiteral("building"));
-    archiver->encodeObject(fw::Value(bgContainer()), QStringLiteral("bgContainer"));
+    archiver->encodeObject(fw::Value(static_cast<fw::Object*>(_bgContainer.get())), QStringLiteral("bgContainer"));
     archiver->finishEncoding();
     if (archiver->hasFailed())
         setError(error, archiver->error());

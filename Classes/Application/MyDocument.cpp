@@ -36,6 +36,7 @@
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/IACBehaviour.h"
+#include "Classes/Transactions/SFMarker.h"
 #include "Classes/Transactions/CopyPasteManager.h"
 #include "Classes/Panels/Background/BgContainer.h"
 #include "Classes/Transactions/UndoFacade.h"
@@ -549,7 +550,8 @@ void MyDocument::appWillResignActive()
 // What the model and the materials ask
 
 UndoFacade* MyDocument::undoFacade() { return _undoFacade.get(); }
-fw::Object* MyDocument::copyPasteManager() { return _copyPasteManager.get(); }
+IBgContainer* MyDocument::bgContainer() { return _bgContainer.get(); }
+CopyPasteManager* MyDocument::copyPasteManager() { return _copyPasteManager.get(); }
 MaterialConfig* MyDocument::materialConfig() { return _materials ? _materials->materialConfig() : nullptr; }
 MaterialCache* MyDocument::materialCache() { return _materials ? _materials->materialCache() : nullptr; }
 PatternCache* MyDocument::patternCache() { return _materials ? _materials->patternCache() : nullptr; }

@@ -49,6 +49,7 @@ class XMLSelectable;
 namespace fw {
 class UndoManager;
 }
+class BgContainer;
 class CopyPasteManager;
 
 class MyDocument : public fw::Object, public IModelDocument, public IMaterialDocument {
@@ -183,9 +184,9 @@ public:
     fw::Object* floorView() override;
     fw::Object* characteristicCache() override { return _characteristicCache.get(); }
     CompositeMConfigIDMappingCache* compositeMConfigIDMappingCache() const { return _compositeMConfigIDMappingCache.get(); }
-    fw::Object* bgContainer() override { return _bgContainer.get(); }
+    IBgContainer* bgContainer() override;
     UndoFacade* undoFacade() override;
-    fw::Object* copyPasteManager() override;
+    CopyPasteManager* copyPasteManager() override;
     fw::Object* scene() override;  // the building's scene, made with the window
     BuildingScene* buildingScene() const { return _scene.get(); }
 
@@ -238,7 +239,7 @@ private:
     fw::Ref<CopyPasteManager> _copyPasteManager;
     fw::Ref<CharacteristicCache> _characteristicCache;  // rooms' names, materials and slopes by room
     fw::Ref<CompositeMConfigIDMappingCache> _compositeMConfigIDMappingCache;  // composite cells' template materials
-    fw::Ref<fw::Object> _bgContainer;  // the background of plan images (BgContainer)
+    fw::Ref<BgContainer> _bgContainer;  // the background of plan images
     fw::Ref<PathCompleter> _pathCompleter;
     std::unique_ptr<DocumentMaterials> _materials;
     fw::Ref<AUAnimator> _auAnimator;

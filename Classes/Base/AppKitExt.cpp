@@ -329,15 +329,14 @@ void setCollectionBehaviorIfPossible(fw::Window* window, unsigned behavior)
 
 bool doGetUsesBGAccessor(fw::Window* window)
 {
-    return window && window->respondsToSelector("doGetUsesBGAccessor") &&
-           window->performSelector("doGetUsesBGAccessor").toBool();
+    auto* w = dynamic_cast<IBgAccessorWindow*>(window);
+    return w && w->doGetUsesBGAccessor();
 }
 
 fw::Object* bgContainer(fw::Window* window)
 {
-    if (window && window->respondsToSelector("bgContainer"))
-        return window->performSelector("bgContainer").toObject();
-    return nullptr;
+    auto* w = dynamic_cast<IBgAccessorWindow*>(window);
+    return w ? w->bgContainer() : nullptr;
 }
 
 }  // namespace WindowExt

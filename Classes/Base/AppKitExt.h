@@ -92,11 +92,21 @@ float fetchTextScale(fw::View* view);
 
 }  // namespace ViewExt
 
+// A window the inspector's field editors ask for their accessor (the forwarding windows).
+class IBgAccessorWindow {
+public:
+    virtual bool doGetUsesBGAccessor() const = 0;
+    virtual fw::Object* bgContainer() const = 0;
+
+protected:
+    ~IBgAccessorWindow() = default;
+};
+
 namespace WindowExt {
 
 // Window collection behaviour has no meaning on this desktop: the value is stored on the window.
 void setCollectionBehaviorIfPossible(fw::Window* window, unsigned behavior);
-// Defaults the background editor's windows replace ("doGetUsesBGAccessor", "bgContainer").
+// What the window answers as an IBgAccessorWindow; false and null for any other.
 bool doGetUsesBGAccessor(fw::Window* window);
 fw::Object* bgContainer(fw::Window* window);
 

@@ -38,7 +38,7 @@ Floor* Building::createFloorAndDontSetupUndo(AccessorDoc& accessor, IFloorSortOr
     _setValue_forKeyPath_accessor(fw::Value(newFloors), "_floors", accessor);
     if (doSelectNewFloor)
         _setValue_forKeyPath_accessor(fw::Value(static_cast<fw::Object*>(floor.get())), "_selectedFloor", accessor);
-    if (auto* bg = dynamic_cast<IBgContainer*>(document() ? document()->bgContainer() : nullptr))
+    if (IBgContainer* bg = document() ? document()->bgContainer() : nullptr)
         bg->makeLayerWithFloorUnique(floor->sourceFloorUnique());
     else
         PlanItem::logAbsentOnce("-[Building createFloorAndDontSetupUndo:]", "bgContainer");
@@ -81,7 +81,7 @@ void Building::deleteFloorAndDontSetupUndo(Floor* floor, AccessorDoc& accessor, 
     floor->documentWillClose();
     auto newFloors = _floors->copy();
     newFloors->removeObjectIdenticalTo(floor);
-    if (auto* bg = dynamic_cast<IBgContainer*>(document() ? document()->bgContainer() : nullptr))
+    if (IBgContainer* bg = document() ? document()->bgContainer() : nullptr)
         bg->removeLayer(floor->sourceFloorUnique());
     else
         PlanItem::logAbsentOnce("-[Building deleteFloorAndDontSetupUndo:accessor:doUpdateScene:]", "bgContainer");

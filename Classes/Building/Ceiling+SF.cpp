@@ -69,7 +69,7 @@ void Ceiling::sf_updateExtWallForcedOpacity(SFContext* context)
     fw::Seam<ICeilingScene>::get().updateExteriorMaterials(this, context);
 }
 
-void Ceiling::rq_invokeAllSceneUpdates(SFMarker* marker)
+void Ceiling::rq_invokeAllSceneUpdates(ISFQueue* marker)
 {
     if (!marker)
         return;
@@ -91,9 +91,9 @@ void Ceiling::_queueSceneUpdateForKeyPath(const QString& keyPath)
     else if (keyPath == QLatin1String("properties.floorPlaneDescStr") || keyPath == QLatin1String("properties.ceilingPlaneDescStr"))
         marker->AddToList(SFMarker::cmdsUpdateVertices, this);
     else if (keyPath == QLatin1String("properties.floorPartIsVisibleInScene"))
-        fw::Seam<ICeilingScene>::get().updatePartIsVisible(this, true, contextOfSFMarker(marker));
+        fw::Seam<ICeilingScene>::get().updatePartIsVisible(this, true, marker);
     else if (keyPath == QLatin1String("properties.ceilingPartIsVisibleInScene"))
-        fw::Seam<ICeilingScene>::get().updatePartIsVisible(this, false, contextOfSFMarker(marker));
+        fw::Seam<ICeilingScene>::get().updatePartIsVisible(this, false, marker);
 }
 
 // ---------------------------------------------------------------------------

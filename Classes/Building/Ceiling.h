@@ -93,7 +93,7 @@ public:
     void sf_floorStructureDidChange(SFContext* context) override;
     // The exterior pass: the underside of an upper floor takes the building's exterior material.
     void sf_updateExtWallForcedOpacity(SFContext* context) override;
-    void rq_invokeAllSceneUpdates(SFMarker* marker) override;
+    void rq_invokeAllSceneUpdates(ISFQueue* marker) override;
 
 protected:
     NodeStubList _tryToBuildInnerPoints() override;

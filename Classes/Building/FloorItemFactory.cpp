@@ -652,7 +652,7 @@ void FloorItemFactory::deleteItems(const fw::Array& items, AccessorFloor& access
 
 void FloorItemFactory::deleteSelectedItems(AccessorFloor& accessor)
 {
-    auto* manager = dynamic_cast<CopyPasteManager*>(accessor.document ? accessor.document->copyPasteManager() : nullptr);
+    CopyPasteManager* manager = accessor.document ? accessor.document->copyPasteManager() : nullptr;
     if (!manager) {
         PlanItem::logAbsentOnce("+[FloorItemFactory deleteSelectedItems:]", "copyPasteManager");
         return;

@@ -82,7 +82,7 @@ private:
 
 IFVCopyPaste* FloorViewDocument::copyPasteManager()
 {
-    auto* manager = _modelDocument ? dynamic_cast<CopyPasteManager*>(_modelDocument->copyPasteManager()) : nullptr;
+    CopyPasteManager* manager = _modelDocument ? _modelDocument->copyPasteManager() : nullptr;
     auto* current = static_cast<FVDocumentCopyPaste*>(_copyPaste.get());
     if (!manager)
         return nullptr;

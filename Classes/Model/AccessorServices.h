@@ -22,7 +22,7 @@ class Floor;
 class AccessorDoc;
 class AccessorFloor;
 class IModelDocument;
-class SFMarker;
+class ISFQueue;
 
 // The update map's triggers, in its order; setters mark them while an action runs.
 struct UpdateTriggers {
@@ -95,9 +95,9 @@ public:
     virtual IModelDocument* modelDocument() const { return nullptr; }
     // The same for a transaction on one floor; null for any other.
     virtual AccessorFloor* floorTransaction() const { return nullptr; }
-    // The transaction's scene-feed marker, retained on first use; queue into it through
-    // queueOfSFMarker (Classes/Model/SFItem.h). Only an accessor with an update map has one.
-    virtual SFMarker* sceneFeedMarker() { return nullptr; }
+    // The transaction's scene-feed marker, retained on first use, as the plan items queue into it.
+    // Only an accessor with an update map has one.
+    virtual ISFQueue* sceneFeedMarker() { return nullptr; }
     // The building as the plan objects' layer, and the hand-over of a new camera to the
     // transaction (it becomes the building's camera and is told of its first load).
     virtual GraphicsLayer* buildingLayer() const { return nullptr; }

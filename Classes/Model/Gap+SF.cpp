@@ -94,12 +94,12 @@ void Gap::sf_changeCGIDs(SFContext* context)
 // ---------------------------------------------------------------------------
 // Docking the model into its wall's container
 
-void Gap::sf_dockModelToWall(fw::Object* wallObject, SFMarker* marker)
+void Gap::sf_dockModelToWall(fw::Object* wallObject, ISFQueue* marker)
 {
     auto* w = dynamic_cast<Wall*>(wallObject);
     if (!isValid() || !w)
         return;
-    SFContext* context = contextOfSFMarker(marker);
+    SFContext* context = marker ? marker->context() : nullptr;
     if (w != _gapRefs->wallSetBySF) {
         if (_gapRefs->wallSetBySF)
             sf_undockModelFromWall(_gapRefs->wallSetBySF, marker);
@@ -117,11 +117,11 @@ void Gap::sf_dockModelToWall(fw::Object* wallObject, SFMarker* marker)
     _gapRefs->wallSetBySF = w;
 }
 
-void Gap::sf_undockModelFromWall(fw::Object*, SFMarker* marker)
+void Gap::sf_undockModelFromWall(fw::Object*, ISFQueue* marker)
 {
     if (!isValid() || !_gapRefs->wallSetBySF)
         return;
-    SFContext* context = contextOfSFMarker(marker);
+    SFContext* context = marker ? marker->context() : nullptr;
     ITemplateObjectScene& scene = fw::Seam<ITemplateObjectScene>::get();
     AccessorServices* a = servicesOf(context);
     sf_reload3DModel(context);
@@ -239,7 +239,7 @@ void Gap::sf_updateWindowLight(SFContext* context)
     }
 }
 
-void Gap::sf_updateSunlightMode(SFMarker* marker)
+void Gap::sf_updateSunlightMode(ISFQueue* marker)
 {
     if (!_gapRefs->lightSourceNode || !emitsDayLight())
         return;
@@ -247,6 +247,6 @@ void Gap::sf_updateSunlightMode(SFMarker* marker)
     if (!k || *k == 0)
         return;
     ITemplateObjectScene& scene = fw::Seam<ITemplateObjectScene>::get();
-    AccessorServices* a = servicesOf(contextOfSFMarker(marker));
+    AccessorServices* a = servicesOf(marker ? marker->context() : nullptr);
     scene.setIntProperty(_gapRefs->lightSourceNode, "sunlightIntensityMode", scene.sunlightIntensityMode(a), a);
 }

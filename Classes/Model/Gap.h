@@ -188,10 +188,10 @@ public:
     void sf_updateWindowLight(SFContext* context) override;
     void sf_removeWindowLightSourceNode(SFContext* context) override;
     void sf_rebuildWindowLightSourceNode(SFContext* context) override;
-    void sf_dockModelToWall(fw::Object* wall, SFMarker* marker) override;
-    void sf_undockModelFromWall(fw::Object* wall, SFMarker* marker) override;
+    void sf_dockModelToWall(fw::Object* wall, ISFQueue* marker) override;
+    void sf_undockModelFromWall(fw::Object* wall, ISFQueue* marker) override;
     // The sunlight mode of the document on the window light (the marker's sunlight step).
-    void sf_updateSunlightMode(SFMarker* marker);
+    void sf_updateSunlightMode(ISFQueue* marker);
     // The sill height the reveal's bottom faces start at (doors: 0).
     virtual float sillHeightForReveal() { return 0; }
 

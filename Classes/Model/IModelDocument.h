@@ -9,6 +9,8 @@ class Object;
 class UndoManager;
 }
 class Building;
+class IBgContainer;
+class CopyPasteManager;
 class MyDocument;
 class UndoFacade;
 
@@ -30,14 +32,14 @@ public:
     virtual QString bgLayersPath() { return QString(); }
     virtual void updateChangeCount(int change) = 0;  // 0: change done (marks the document edited)
     virtual fw::Object* characteristicCache() = 0;
-    virtual fw::Object* bgContainer() = 0;
+    virtual IBgContainer* bgContainer() = 0;  // the plan images of every floor
     virtual UndoFacade* undoFacade() = 0;
     virtual fw::Object* materialConfig() = 0;  // the material table
     virtual int extWallForcedOpacity() = 0;
 
     // Collaborators that come with their own subsystems; null until the document has them.
     virtual fw::Object* scene() { return nullptr; }             // the building's scene
-    virtual fw::Object* copyPasteManager() { return nullptr; }  // the clipboard and delete commands
+    virtual CopyPasteManager* copyPasteManager() { return nullptr; }  // the clipboard and delete commands
     virtual fw::UndoManager* undoManager() { return nullptr; }  // the document's undo manager
     virtual fw::Object* libDataFactory() { return nullptr; }    // resolves library models by path
 };

@@ -28,7 +28,7 @@ void Node::deconstructObjects3D(fw::Object*, AccessorServices* services)
         fw::logf("%s - %@ == NULL", "-[Node(Selectable) deconstructObjects3D:accessor:]", "_nodeRefs->nodeContainer");
     _nodeRefs->nodeContainer = nullptr;
     if (services && services->hasUpdateMap())
-        queueOfSFMarker(services->sceneFeedMarker())->AddVanishingItem(this);
+        services->sceneFeedMarker()->AddVanishingItem(this);
 }
 
 std::vector<void*> Node::allObjects3D()
@@ -120,7 +120,7 @@ void registerNodeOperations(fw::Class& c)
     });
     c.addMethod("_handleWNCChange", [=](fw::Object* o, const A&) { self(o)->_handleWNCChange(); return fw::Value(); });
     c.addMethod("rq_invokeAllSceneUpdates:", [=](fw::Object* o, const A& a) {
-        self(o)->rq_invokeAllSceneUpdates(arg(a, 0).pointerAs<SFMarker>());
+        self(o)->rq_invokeAllSceneUpdates(arg(a, 0).pointerAs<ISFQueue>());
         return fw::Value();
     });
     c.addMethod("sf_updateVertices:", [=](fw::Object* o, const A& a) {

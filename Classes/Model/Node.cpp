@@ -703,15 +703,15 @@ void Node::_handleWNCChange()
     _releaseDerivedGeometry();
     WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
     if (AccessorServices* accessor = scope.services(); accessor && accessor->hasUpdateMap())
-        queueOfSFMarker(accessor->sceneFeedMarker())->AddToList(ISFQueue::cmdsUpdateVertices, this);
+        accessor->sceneFeedMarker()->AddToList(ISFQueue::cmdsUpdateVertices, this);
 }
 
 void Node::_handleWNCChangeWithoutSceneUpdates() { _releaseDerivedGeometry(); }
 
-void Node::rq_invokeAllSceneUpdates(SFMarker* marker)
+void Node::rq_invokeAllSceneUpdates(ISFQueue* marker)
 {
-    if (ISFQueue* queue = queueOfSFMarker(marker))
-        queue->AddToList(ISFQueue::cmdsUpdateVertices, this);
+    if (marker)
+        marker->AddToList(ISFQueue::cmdsUpdateVertices, this);
 }
 
 // ---------------------------------------------------------------------------

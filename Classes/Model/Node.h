@@ -161,7 +161,7 @@ public:
     void triggerWNCChange() override;
     void _handleWNCChange();
     void _handleWNCChangeWithoutSceneUpdates();
-    void rq_invokeAllSceneUpdates(SFMarker* marker) override;
+    void rq_invokeAllSceneUpdates(ISFQueue* marker) override;
 
     // 3D objects and scene feed.
     void constructObjects3D(fw::Object* scene, AccessorServices* accessor) override;

@@ -7,14 +7,26 @@
 
 #include <vector>
 
+class AccessorDoc;
 class AccessorServices;
-class SFContext;
 class SFMarker;
 
-// The plan objects' view of the accessor a scene-feed context runs under (null for none).
-AccessorServices* servicesOfSFContext(SFContext* context);
-// The marker as the context its operations receive.
-SFContext* contextOfSFMarker(SFMarker* marker);
+// What every scene-feed operation of an item receives. The marker (Classes/Transactions/SFMarker.h)
+// makes one for each accessor it flushes, bound to the document's scene, and is one itself.
+class SFContext {
+public:
+    virtual ~SFContext() = default;
+    // The plan objects' view of the accessor the context runs under (null for none).
+    virtual AccessorServices* services() const = 0;
+
+    AccessorDoc* accessor = nullptr;
+    fw::Object* scene = nullptr;  // the document's scene object (not retained)
+    void* sceneNode = nullptr;    // its scene node; null while there is no scene graph
+    SFMarker* marker = nullptr;
+
+protected:
+    SFContext(AccessorDoc* accessor, SFMarker* marker) : accessor(accessor), marker(marker) {}
+};
 
 // The marker's command lists as the plan items queue into them (the marker implements it).
 class ISFQueue {
@@ -33,12 +45,12 @@ public:
     virtual void AddChangeCGIDsOnLeftSide(fw::Object* wall) = 0;
     virtual void AddChangeCGIDsOnRightSide(fw::Object* wall) = 0;
     virtual void AddVanishingItem(fw::Object* item) = 0;
+    // The marker as the context its operations receive.
+    virtual SFContext* context() = 0;
 
 protected:
     ~ISFQueue() = default;
 };
-// The marker as the plan items queue into it (null for none).
-ISFQueue* queueOfSFMarker(SFMarker* marker);
 
 class ISFItem {
 public:
@@ -82,8 +94,8 @@ public:
     virtual void sf_removeWindowLightSourceNode(SFContext*) {}
     virtual void sf_rebuildWindowLightSourceNode(SFContext*) {}
     // The gap's model goes into (or out of) the wall's scene container.
-    virtual void sf_dockModelToWall(fw::Object* wall, SFMarker* marker) {}
-    virtual void sf_undockModelFromWall(fw::Object* wall, SFMarker* marker) {}
+    virtual void sf_dockModelToWall(fw::Object* wall, ISFQueue* marker) {}
+    virtual void sf_undockModelFromWall(fw::Object* wall, ISFQueue* marker) {}
 
 protected:
     ~ISFItem_Gap() = default;
@@ -92,7 +104,7 @@ protected:
 // Queues every scene update the item has.
 class IRQItem {
 public:
-    virtual void rq_invokeAllSceneUpdates(SFMarker* marker) = 0;
+    virtual void rq_invokeAllSceneUpdates(ISFQueue* marker) = 0;
 
 protected:
     ~IRQItem() = default;

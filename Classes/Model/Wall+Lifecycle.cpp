@@ -115,7 +115,7 @@ void registerWithFloor(Wall* wall, AccessorServices* services, const char* funct
             fw::logAbsentOnce(function, "itemToCGIDMap");
     }
     if (services && services->hasUpdateMap()) {
-        ISFQueue* marker = queueOfSFMarker(services->sceneFeedMarker());
+        ISFQueue* marker = services->sceneFeedMarker();
         marker->AddToList(ISFQueue::cmdsUpdateLeftMaterial, wall);
         marker->AddToList(ISFQueue::cmdsUpdateRightMaterial, wall);
     }
@@ -161,7 +161,7 @@ void Wall::deconstructObjects3D(fw::Object*, AccessorServices* services)
         fw::Seam<IWallScene>::get().deleteContainer(_wallRefs->lineContainer, services);
     _wallRefs->lineContainer = nullptr;
     if (services && services->hasUpdateMap())
-        queueOfSFMarker(services->sceneFeedMarker())->AddVanishingItem(this);
+        services->sceneFeedMarker()->AddVanishingItem(this);
 }
 
 std::vector<void*> Wall::allObjects3D()
@@ -171,9 +171,9 @@ std::vector<void*> Wall::allObjects3D()
     return {_wallRefs->lineContainer};
 }
 
-void Wall::rq_invokeAllSceneUpdates(SFMarker* marker)
+void Wall::rq_invokeAllSceneUpdates(ISFQueue* marker)
 {
-    ISFQueue* queue = queueOfSFMarker(marker);
+    ISFQueue* queue = marker;
     if (!queue)
         return;
     queue->AddToList(ISFQueue::cmdsUpdateVertices, this);
@@ -487,7 +487,7 @@ void registerWallOperations(fw::Class& c)
         return fw::Value();
     });
     c.addMethod("rq_invokeAllSceneUpdates:", [=](fw::Object* o, const A& a) {
-        self(o)->rq_invokeAllSceneUpdates(arg(a, 0).pointerAs<SFMarker>());
+        self(o)->rq_invokeAllSceneUpdates(arg(a, 0).pointerAs<ISFQueue>());
         return fw::Value();
     });
     c.addMethod("sf_updateVertices:", [=](fw::Object* o, const A& a) { self(o)->sf_updateVertices(ctx(a)); return fw::Value(); });

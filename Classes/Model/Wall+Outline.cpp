@@ -275,7 +275,7 @@ void Wall::_handleWNCChange()
     _handleWNCChangeWithoutSceneUpdates();
     WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
     if (AccessorServices* accessor = scope.services(); accessor && accessor->hasUpdateMap())
-        queueOfSFMarker(accessor->sceneFeedMarker())->AddToList(ISFQueue::cmdsUpdateVertices, this);
+        accessor->sceneFeedMarker()->AddToList(ISFQueue::cmdsUpdateVertices, this);
 }
 
 void Wall::triggerWNCChange()

@@ -398,11 +398,11 @@ void Wall::_setValue_forKeyPath_accessor(const fw::Value& value, const QString& 
     const bool left = keyPath == "properties.mconfig_id_leftTexture";
     if ((left || keyPath == "properties.mconfig_id_rightTexture") && old.toString() != value.toString()) {
         if (accessor && accessor->hasUpdateMap()) {
-            SFMarker* marker = accessor->sceneFeedMarker();
-            queueOfSFMarker(marker)->AddToList(left ? ISFQueue::cmdsUpdateLeftMaterial : ISFQueue::cmdsUpdateRightMaterial, this);
+            ISFQueue* marker = accessor->sceneFeedMarker();
+            marker->AddToList(left ? ISFQueue::cmdsUpdateLeftMaterial : ISFQueue::cmdsUpdateRightMaterial, this);
             for (const fw::Value& g : *_gaps)
                 if (auto* gap = dynamic_cast<ISFItem_Gap*>(g.toObject()))
-                    gap->sf_updateWallMaterials(contextOfSFMarker(marker));
+                    gap->sf_updateWallMaterials(marker->context());
         }
         invalidateBounds();
         fw::logAbsentOnce("-[Wall _setValue:forKeyPath:accessor:]", "MConfigUpdater");

@@ -284,7 +284,7 @@ public:
     bool hasObjects3D() override { return _wallRefs->lineContainer != nullptr; }
     void* firstObject3D() override { return _wallRefs->lineContainer; }
     std::vector<void*> allObjects3D() override;
-    void rq_invokeAllSceneUpdates(SFMarker* marker) override;
+    void rq_invokeAllSceneUpdates(ISFQueue* marker) override;
     void sf_updateVertices(SFContext* context) override;
     void sf_floorStructureDidChange(SFContext* context) override;
     void sf_updateExtWallForcedOpacity(SFContext* context) override;

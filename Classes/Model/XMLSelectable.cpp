@@ -485,12 +485,12 @@ void XMLSelectable::calculateSortLevel(AccessorServices*)
 
 AccessorServices* XMLSelectable::servicesOf(SFContext* context)
 {
-    if (AccessorServices* s = servicesOfSFContext(context))
+    if (AccessorServices* s = context ? context->services() : nullptr)
         return s;
     return AccessorServices::GetCurrentAccessor();
 }
 
-void XMLSelectable::rq_invokeAllSceneUpdates(SFMarker*)
+void XMLSelectable::rq_invokeAllSceneUpdates(ISFQueue*)
 {
     if (AccessorServices* a = AccessorServices::GetCurrentAccessor())
         a->queueSceneFeed(AccessorServices::SceneFeedList::changeBaseHeight, this);

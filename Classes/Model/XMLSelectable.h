@@ -178,7 +178,7 @@ public:
     void calculateSortLevel(AccessorServices* accessor) override;
 
     // Scene feed.
-    void rq_invokeAllSceneUpdates(SFMarker* marker) override;
+    void rq_invokeAllSceneUpdates(ISFQueue* marker) override;
     void sf_reload3DModel(SFContext* context) override;
     void sf_change3DTransform(SFContext* context) override;
     bool sf_changeBaseHeight(SFContext* context) override;

@@ -37,7 +37,7 @@ AccessorFloor* AccessorServicesBridge::floorTransaction() const
 
 IModelDocument* AccessorServicesBridge::modelDocument() const { return accessor->document; }
 
-SFMarker* AccessorServicesBridge::sceneFeedMarker() { return accessor->GetSFMarker(); }
+ISFQueue* AccessorServicesBridge::sceneFeedMarker() { return accessor->GetSFMarker(); }
 
 void AccessorServicesBridge::SetSelection(GraphicsBaseObject* item) { accessor->SetSelection(item); }
 void AccessorServicesBridge::AddToSelection(GraphicsBaseObject* item) { accessor->AddToSelection(item); }

@@ -35,7 +35,7 @@ public:
     AccessorDoc* transaction() const override { return accessor; }
     AccessorFloor* floorTransaction() const override;
     IModelDocument* modelDocument() const override;
-    SFMarker* sceneFeedMarker() override;
+    ISFQueue* sceneFeedMarker() override;
     GraphicsLayer* buildingLayer() const override;
     void CameraRepWasRecreated(GraphicsBaseObject* cameraRep) override;
     Floor* floor() const override;

@@ -56,14 +56,6 @@ void flushLastBaseHeights(const fw::Set& items)
 
 SFMarker* SFMarker::currentInstance = nullptr;
 
-AccessorServices* servicesOfSFContext(SFContext* context)
-{
-    return context && context->accessor ? context->accessor->services.get() : nullptr;
-}
-
-SFContext* contextOfSFMarker(SFMarker* marker) { return marker; }
-ISFQueue* queueOfSFMarker(SFMarker* marker) { return marker; }
-
 // ---------------------------------------------------------------------------
 // Dock and undock requests
 
@@ -100,9 +92,11 @@ QString GapWallPair::description() const
 
 IDocumentScene* IDocumentScene::of(fw::Object* scene) { return dynamic_cast<IDocumentScene*>(scene); }
 
-SFContext::SFContext(AccessorDoc* accessor, SFMarker* marker) : accessor(accessor), marker(marker) { bindScene(); }
+SFAccessorContext::SFAccessorContext(AccessorDoc* accessor, SFMarker* marker) : SFContext(accessor, marker) { bindScene(); }
 
-void SFContext::bindScene()
+AccessorServices* SFAccessorContext::services() const { return accessor ? accessor->services.get() : nullptr; }
+
+void SFAccessorContext::bindScene()
 {
     // A document without a scene (no window yet) has neither, and the flush sends nothing.
     scene = accessor && accessor->document ? accessor->document->scene() : nullptr;
@@ -215,7 +209,7 @@ void SFMarkerData::discard()
 // ---------------------------------------------------------------------------
 // Life of the marker
 
-SFMarker::SFMarker(AccessorDoc* bound) : SFContext(bound, this), boundAccessor(bound), data(&GetSFMarkerData())
+SFMarker::SFMarker(AccessorDoc* bound) : SFAccessorContext(bound, this), boundAccessor(bound), data(&GetSFMarkerData())
 {
     if (currentInstance)
         fw::logf("%s - %@ != NULL", "SFMarker", "SFMarker::currentInstance");
@@ -606,7 +600,7 @@ void SFMarker::_updateExteriorMaterials()
     // The walls' and junctions' exterior faces take the brick material; the openings' reveals
     // are written again below.
     if (a && a->behaviour) {
-        SFContext context(a, this);
+        SFAccessorContext context(a, this);
         context.sceneNode = sceneNode;
         context.scene = scene;
         const fw::Ref<fw::Set> all = a->behaviour->ItemsInBuilding();

@@ -19,24 +19,19 @@
 class AccessorDoc;
 class SFMarker;
 
-// What every scene-feed operation of an item receives.
-class SFContext {
+// The context of one accessor's flush, bound to its document's scene.
+class SFAccessorContext : public SFContext {
 public:
-    SFContext(AccessorDoc* accessor, SFMarker* marker);
-    virtual ~SFContext() = default;
+    SFAccessorContext(AccessorDoc* accessor, SFMarker* marker);
+    AccessorServices* services() const override;
     // Takes the document's scene object and its graph (none without a scene).
     void bindScene();
-
-    AccessorDoc* accessor = nullptr;
-    fw::Object* scene = nullptr;  // the document's scene object (not retained)
-    void* sceneNode = nullptr;    // its scene node; null while there is no scene graph
-    SFMarker* marker = nullptr;
 };
 
-class SFContext_ExteriorWallUpdate : public SFContext {
+class SFContext_ExteriorWallUpdate : public SFAccessorContext {
 public:
     SFContext_ExteriorWallUpdate(AccessorDoc* accessor, SFMarker* marker, float opacity)
-        : SFContext(accessor, marker), extWallForcedOpacity(opacity)
+        : SFAccessorContext(accessor, marker), extWallForcedOpacity(opacity)
     {
     }
     float extWallForcedOpacity;
@@ -130,7 +125,7 @@ private:
     fw::Ref<fw::Object> _wall;
 };
 
-class SFMarker : public SFContext, public ISFQueue {
+class SFMarker : public SFAccessorContext, public ISFQueue {
 public:
     // The lists (ISFQueue::ListId) are in the order of allLists.
 
@@ -155,6 +150,7 @@ public:
     void AddDockModelToWall(fw::Object* gap, fw::Object* wall);
     void AddUndockModelFromWall(fw::Object* gap, fw::Object* wall);
     void AddVanishingItem(fw::Object* item) override;
+    SFContext* context() override { return this; }
     void AddVanishingWall(fw::Object* wall) { AddVanishingItem(wall); }
     void AddVanishingNode(fw::Object* node) { AddVanishingItem(node); }
     bool isVanishing(fw::Object* item) const { return data->vanishingItems.count(item) != 0; }

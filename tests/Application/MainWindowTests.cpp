@@ -4,6 +4,7 @@
 
 #include "Classes/Application/Separation.h"
 #include "Classes/Materials/LibraryController.h"
+#include "Classes/Transactions/AccessorBG.h"
 
 #include "Platform/UI/Event.h"
 #include "Platform/UI/Menu.h"
@@ -333,7 +334,7 @@ TEST_F(DocumentTest, WindowsForwardMouseMovesToTheirListeners)
     EXPECT_EQ(listener->heard, 2);
     EXPECT_TRUE(bg->doGetUsesBGAccessor());
     // With the document's background it forwards under a background accessor of its own.
-    bg->setBgContainer(doc->bgContainer());
+    bg->setBgContainer(doc->bgContainer()->bgContainerObject());
     bg->sendEvent(moved.get());
     EXPECT_EQ(listener->heard, 3);
     EXPECT_EQ(listener->lastKind, int(AccessorDoc::KindBG));

@@ -12,6 +12,7 @@
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/CopyPasteManager.h"
 #include "Classes/Model/IModelDocument.h"
 
 #include "Platform/Core/Array.h"
@@ -32,11 +33,11 @@ public:
     QString nextNodeUnique() override { return fw::format("%i", ++nodeCounter); }
     void updateChangeCount(int change) override { changes.push_back(change); }
     fw::Object* characteristicCache() override { return characteristicCache_; }
-    fw::Object* bgContainer() override { return nullptr; }
+    IBgContainer* bgContainer() override { return nullptr; }
     fw::Object* materialConfig() override { return nullptr; }
     int extWallForcedOpacity() override { return 1; }
     fw::Object* scene() override { return scene_; }
-    fw::Object* copyPasteManager() override { return copyPasteManager_; }
+    CopyPasteManager* copyPasteManager() override { return dynamic_cast<CopyPasteManager*>(copyPasteManager_); }
     fw::Object* libDataFactory() override { return libDataFactory_; }
     UndoFacade* undoFacade() override { return undoFacade_; }
 

@@ -77,7 +77,7 @@ public:
     QString nextNodeUnique() override { return fw::format("%i", ++nodeCounter); }
     void updateChangeCount(int) override {}
     fw::Object* characteristicCache() override { return nullptr; }
-    fw::Object* bgContainer() override { return nullptr; }
+    IBgContainer* bgContainer() override { return nullptr; }
     UndoFacade* undoFacade() override { return facade; }
     fw::Object* materialConfig() override { return nullptr; }
     int extWallForcedOpacity() override { return 1; }

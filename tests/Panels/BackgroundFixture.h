@@ -21,7 +21,7 @@
 
 class BgDocument : public TestDocument {
 public:
-    fw::Object* bgContainer() override { return container.get(); }
+    IBgContainer* bgContainer() override { return container.get(); }
     QString nextBgItemUnique() override { return fw::format("%i", ++bgItemUnique); }
     QString bgLayersPath() override { return layersPath; }
     fw::UndoManager* undoManager() override { return undo.get(); }

@@ -33,12 +33,12 @@ public:
     fw::Object* characteristicCache() override { return cache.get(); }
     UndoFacade* undoFacade() override { return facade; }
     fw::UndoManager* undoManager() override { return undo; }
-    fw::Object* copyPasteManager() override { return manager; }
+    CopyPasteManager* copyPasteManager() override { return manager; }
 
     fw::Ref<CharacteristicCache> cache = fw::make<CharacteristicCache>();
     UndoFacade* facade = nullptr;
     fw::UndoManager* undo = nullptr;
-    fw::Object* manager = nullptr;
+    CopyPasteManager* manager = nullptr;
 };
 
 // One room as the tests build it: four nodes and walls (top, right, bottom, left), a door in the

@@ -118,8 +118,8 @@ public:
     QString description() const override { return tag; }
     void sf_removeWindowLightSourceNode(SFContext* c) override { note(c, "remove light"); }
     void sf_rebuildWindowLightSourceNode(SFContext* c) override { note(c, "rebuild light"); }
-    void sf_undockModelFromWall(fw::Object* wall, SFMarker* m) override { note(m, "undock from " + wall->description()); }
-    void sf_dockModelToWall(fw::Object* wall, SFMarker* m) override { note(m, "dock into " + wall->description()); }
+    void sf_undockModelFromWall(fw::Object* wall, ISFQueue* m) override { note(m->context(), "undock from " + wall->description()); }
+    void sf_dockModelToWall(fw::Object* wall, ISFQueue* m) override { note(m->context(), "dock into " + wall->description()); }
     void sf_updateWindowLight(SFContext* c) override { note(c, "window light"); }
     void sf_updateWallMaterials(SFContext* c) override { note(c, "wall materials"); }
     void note(SFContext* c, const QString& what) { send(c, observer, log, what + ' ' + tag); }

@@ -19,7 +19,7 @@ public:
     QString nextFurnitureUnique() override { return fw::format("%i", ++furnitureCounter); }
     void updateChangeCount(int) override {}
     fw::Object* characteristicCache() override { return nullptr; }
-    fw::Object* bgContainer() override { return nullptr; }
+    IBgContainer* bgContainer() override { return nullptr; }
     UndoFacade* undoFacade() override { return nullptr; }
     fw::Object* materialConfig() override { return nullptr; }
     int extWallForcedOpacity() override { return 1; }

@@ -1,5 +1,4 @@
 // Test entry: one Qt application for the whole run with the program's services connected, then GoogleTest.
-#include "Classes/Application/Services.h"
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/RunLoop.h"
 #include "Platform/Core/UserDefaults.h"
@@ -8,6 +7,10 @@
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
+
+// The composition root (Classes/Application/Services.h). Weak: a test that links only lower layers
+// has none, and runs with the seams' defaults, as those layers do without the program.
+[[gnu::weak]] void connectServices();
 
 int main(int argc, char** argv)
 {
@@ -25,7 +28,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Domovia"));
     fw::RunLoop::attachToQtEventLoop();
     fw::UserDefaults::useIsolatedStore();
-    connectServices();
+    if (connectServices)
+        connectServices();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

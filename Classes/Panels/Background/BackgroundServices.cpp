@@ -82,8 +82,9 @@ struct UndoBackground final : IUndoBackground {
         // The editor's layer while a background accessor stages one, else the selected floor's.
         if (auto* bg = dynamic_cast<AccessorBG*>(accessor); bg && bg->currentLayer)
             return bg->currentLayer->bgLayerObject();
-        BgContainer* container = containerOf(document);
-        return container ? container->currentLayer() : nullptr;
+        IBgContainer* container = document ? document->bgContainer() : nullptr;
+        IBgLayer* layer = container ? container->currentBgLayer() : nullptr;
+        return layer ? layer->bgLayerObject() : nullptr;
     }
     fw::Ref<fw::Array> layerCPDescsOfContainer(fw::Object* container) override
     {

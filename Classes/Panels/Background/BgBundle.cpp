@@ -56,11 +56,11 @@ bool ensureDirectoryExists(const QString& path)
 QSet<QString> folderUniquesInUse(IModelDocument* document, const QString& floorUnique)
 {
     QSet<QString> used;
-    auto* container = document ? dynamic_cast<BgContainer*>(document->bgContainer()) : nullptr;
+    IBgContainer* container = document ? document->bgContainer() : nullptr;
     if (!container)
         return used;
     const QString prefix = BgBundle::incompletePathForItem(floorUnique, QString()).section(QLatin1Char('/'), 0, 0);
-    for (BgLayer* layer : container->sortedLayers())
+    for (IBgLayer* layer : container->allBgLayers())
         for (const fw::Value& v : *layer->storedBgItems())
             if (auto* item = v.as<BgItem>(); item && item->incompletePath().startsWith(prefix + QLatin1Char('/')))
                 used.insert(item->incompletePath().section(QLatin1Char('/'), 1, 1));
