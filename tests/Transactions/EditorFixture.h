@@ -52,11 +52,11 @@ public:
     UndoFacade* undoFacade() override { return facade; }
     fw::UndoManager* undoManager() override { return documentUndo; }
     fw::Object* characteristicCache() override { return cache; }
-    fw::Object* copyPasteManager() override { return manager; }
+    CopyPasteManager* copyPasteManager() override { return manager; }
     UndoFacade* facade = nullptr;
     fw::UndoManager* documentUndo = nullptr;
     fw::Object* cache = nullptr;
-    fw::Object* manager = nullptr;  // the delete command's, where a test gives one
+    CopyPasteManager* manager = nullptr;  // the delete command's, where a test gives one
 };
 
 // Counts the change notices of the key paths it watches on one object while it lives.
