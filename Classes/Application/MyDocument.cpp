@@ -305,9 +305,9 @@ void MyDocument::close()
     }
 }
 
-fw::Object* MyDocument::floorView()
+GraphicsView* MyDocument::floorView()
 {
-    return _mainWindowController ? static_cast<fw::Object*>(_mainWindowController->floorView()) : nullptr;
+    return _mainWindowController ? _mainWindowController->floorView() : nullptr;
 }
 
 void MyDocument::makeWindowControllers()
@@ -455,7 +455,7 @@ void MyDocument::beginGLNavigationDragging(AccessorDoc& accessor)
     if (_glNavigationDraggingCount++ == 0)
         if (auto* camera = dynamic_cast<CameraRep*>(accessor.newCameraRep))
             camera->cancelActiveAnimations_endSuspend(accessor.services.get(), true);
-    if (auto* plan = dynamic_cast<GraphicsView*>(floorView()))
+    if (GraphicsView* plan = floorView())
         plan->beginFreezeResizeFlag_Everything();
 }
 
@@ -463,7 +463,7 @@ void MyDocument::endGLNavigationDragging(AccessorDoc& accessor)
 {
     if (_glNavigationDraggingCount > 0)
         --_glNavigationDraggingCount;
-    if (auto* plan = dynamic_cast<GraphicsView*>(floorView()))
+    if (GraphicsView* plan = floorView())
         plan->endFreezeResizeFlag(accessor.services.get(), false);
 }
 

@@ -181,7 +181,7 @@ public:
 
     // IModelDocument.
     MyDocument* myDocument() override { return this; }
-    fw::Object* floorView() override;
+    GraphicsView* floorView() override;
     fw::Object* characteristicCache() override { return _characteristicCache.get(); }
     CompositeMConfigIDMappingCache* compositeMConfigIDMappingCache() const { return _compositeMConfigIDMappingCache.get(); }
     IBgContainer* bgContainer() override;

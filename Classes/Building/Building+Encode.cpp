@@ -48,7 +48,7 @@ bool Building::initWithCoder(fw::KeyedUnarchiver& coder)
     if (coder.respondsToSelector("setBuilding:"))
         coder.performSelector("setBuilding:", fw::Value(static_cast<fw::Object*>(this)));
     _buildingPreInit(doc);
-    if (auto* view = doc ? dynamic_cast<GraphicsView*>(doc->floorView()) : nullptr)
+    if (GraphicsView* view = doc ? doc->floorView() : nullptr)
         setGraphicsView(view);
     else
         fw::logf("%s - %@ == NULL", function, "floorView");

@@ -1,5 +1,6 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/Model/Furniture.h"
+#include "Classes/Model/GraphicsView.h"
 #include "Classes/Model/ModelSeams.h"
 #include "Classes/Model/XMLSelectable.h"
 #include "Classes/Building/RoomMaps.h"
@@ -231,7 +232,7 @@ fw::Ref<fw::Array> Floor::getGapsForUniques(const fw::Array* uniques, AccessorDo
 void Floor::setDockingNode(fw::Object* node)
 {
     _floorRefs->dockingNode = node;
-    fw::Object* view = document() ? document()->floorView() : nullptr;
+    GraphicsView* view = document() ? document()->floorView() : nullptr;
     if (view)
         fw::Seam<IPlanItemDragging>::get().setHighlightedNode(view, dynamic_cast<Node*>(node));
 }

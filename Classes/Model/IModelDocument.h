@@ -11,6 +11,7 @@ class UndoManager;
 class Building;
 class IBgContainer;
 class CopyPasteManager;
+class GraphicsView;
 class MyDocument;
 class UndoFacade;
 
@@ -21,7 +22,7 @@ public:
     virtual MyDocument* myDocument() = 0;  // the document itself, as the plan objects know it
     virtual Building* building() = 0;
     virtual void setBuilding(Building* building) = 0;
-    virtual fw::Object* floorView() = 0;       // the plan view; null while there is none
+    virtual GraphicsView* floorView() = 0;     // the plan view; null while there is none
     virtual float zoomFactor() = 0;
     virtual QString nextFloorUnique() = 0;
     virtual QString nextNodeUnique() = 0;

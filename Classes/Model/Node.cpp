@@ -461,7 +461,7 @@ fw::Rect Node::wncInvalRect_IncludingNeighbours()
                 r = unite(r, v->detailClipRect(zoom));
     }
     IModelDocument* doc = fw::Seam<IWNCFloors>::get().modelDocument(floor());
-    if (fw::Object* view = doc ? doc->floorView() : nullptr)
+    if (GraphicsView* view = doc ? doc->floorView() : nullptr)
         if (const std::optional<fw::Rect> highlight = fw::Seam<IPlanItemDragging>::get().highlightRect(view))
             r = unite(r, *highlight);
     return r;
@@ -470,7 +470,7 @@ fw::Rect Node::wncInvalRect_IncludingNeighbours()
 void Node::invalidateWNCInvalRect()
 {
     IModelDocument* doc = fw::Seam<IWNCFloors>::get().modelDocument(floor());
-    if (auto* view = dynamic_cast<GraphicsView*>(doc ? doc->floorView() : nullptr))
+    if (GraphicsView* view = doc ? doc->floorView() : nullptr)
         view->invalidateModelBounds(wncInvalRect_IncludingNeighbours());
 }
 

@@ -215,7 +215,7 @@ void Wall::_rebuildBounds()
     }
     r = grown(r, 24.0 / z);
     IModelDocument* doc = fw::Seam<IWNCFloors>::get().modelDocument(floor());
-    if (fw::Object* view = doc ? doc->floorView() : nullptr)
+    if (GraphicsView* view = doc ? doc->floorView() : nullptr)
         if (const std::optional<fw::Rect> messages = fw::Seam<IWallMessageRects>::get().messagesRectForWall(view, this))
             r = uniteOutlineRects(r, *messages);
     _wallRefs->bounds = integralOutwards(r);
@@ -250,7 +250,7 @@ fw::Rect Wall::wncInvalRect_IncludingNeighbours()
 void Wall::invalidateWNCInvalRect()
 {
     IModelDocument* doc = fw::Seam<IWNCFloors>::get().modelDocument(floor());
-    if (auto* view = dynamic_cast<GraphicsView*>(doc ? doc->floorView() : nullptr))
+    if (GraphicsView* view = doc ? doc->floorView() : nullptr)
         view->invalidateModelBounds(wncInvalRect_IncludingNeighbours());
 }
 

@@ -27,7 +27,7 @@ public:
     MyDocument* myDocument() override { return nullptr; }
     Building* building() override { return building_; }
     void setBuilding(Building* b) override { building_ = b; }
-    fw::Object* floorView() override { return floorView_; }
+    GraphicsView* floorView() override { return floorView_; }
     float zoomFactor() override { return 1.5f; }
     QString nextFloorUnique() override { return fw::format("%i", ++floorCounter); }
     QString nextNodeUnique() override { return fw::format("%i", ++nodeCounter); }
@@ -47,7 +47,7 @@ public:
     fw::Object* copyPasteManager_ = nullptr;
     fw::Object* libDataFactory_ = nullptr;
     UndoFacade* undoFacade_ = nullptr;
-    fw::Object* floorView_ = nullptr;
+    GraphicsView* floorView_ = nullptr;
     int floorCounter = 0;
     int nodeCounter = 0;
     std::vector<int> changes;

@@ -3,6 +3,7 @@
 
 #include "Classes/Building/FloorItemFactory.h"
 #include "Classes/Model/CameraRep.h"
+#include "Classes/Model/GraphicsView.h"
 #include "Classes/Transactions/IACBehaviour.h"
 
 #include <algorithm>
@@ -163,15 +164,15 @@ TEST_F(FloorItemFactoryTest, MissingPlanClassesAndUnknownItems)
 }
 
 // A plan view that records which items it was told are going.
-class TestRecordingView : public fw::Object, public IPlanViewDeletions {
-    FW_OBJECT(TestRecordingView, fw::Object)
+class TestRecordingView : public GraphicsView, public IPlanViewDeletions {
+    FW_OBJECT(TestRecordingView, GraphicsView)
 public:
     void itemWillBeDeleted(fw::Object* item, AccessorDoc&) override { received.push_back(item); }
     int announced(fw::Object* item) const { return int(std::count(received.begin(), received.end(), item)); }
 
     std::vector<fw::Object*> received;
 };
-FW_DEFINE_CLASS(TestRecordingView, fw::Object, fw::NotArchivable)
+FW_DEFINE_CLASS(TestRecordingView, GraphicsView, fw::NotArchivable)
 
 TEST_F(FloorItemFactoryTest, ABatchDeletesEachObjectOnceByItsKind)
 {

@@ -71,7 +71,7 @@ public:
     MyDocument* myDocument() override { return nullptr; }
     Building* building() override { return building_; }
     void setBuilding(Building* b) override { building_ = b; }
-    fw::Object* floorView() override { return floorView_; }
+    GraphicsView* floorView() override { return floorView_; }
     float zoomFactor() override { return 0.5f; }
     QString nextFloorUnique() override { return fw::format("%i", ++floorCounter); }
     QString nextNodeUnique() override { return fw::format("%i", ++nodeCounter); }
@@ -93,7 +93,7 @@ public:
     int furnitureCounter = 0;
 
     Building* building_ = nullptr;
-    fw::Object* floorView_ = nullptr;
+    GraphicsView* floorView_ = nullptr;
     int floorCounter = 0;
     int nodeCounter = 100;
 };

@@ -11,7 +11,7 @@ public:
     MyDocument* myDocument() override { return nullptr; }
     Building* building() override { return building_; }
     void setBuilding(Building* b) override { building_ = b; }
-    fw::Object* floorView() override { return floorView_; }
+    GraphicsView* floorView() override { return floorView_; }
     float zoomFactor() override { return zoom; }
     QString nextFloorUnique() override { return fw::format("%i", ++floorCounter); }
     QString nextNodeUnique() override { return fw::format("%i", ++nodeCounter); }
@@ -27,7 +27,7 @@ public:
 
     Building* building_ = nullptr;
     fw::Object* scene_ = nullptr;
-    fw::Object* floorView_ = nullptr;
+    GraphicsView* floorView_ = nullptr;
     float zoom = 1;
     int floorCounter = 0;
     int nodeCounter = 100;

@@ -4,6 +4,7 @@
 #include "Classes/Model/LineWrap.h"
 #include "Classes/Model/ModelSeams.h"
 #include "Classes/Model/FloorUniqueCGIDPair.h"
+#include "Classes/Model/GraphicsView.h"
 #include "Classes/Transactions/SFMarker.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Graphics/BezierPath.h"
@@ -211,7 +212,7 @@ TEST_F(WallTest, ThePlansMessagesWidenTheBoundsOnlyThroughTheirSeam)
             return fw::Rect(0, 0, 40, 30);
         }
     } rects;
-    auto view = fw::make<fw::Array>();
+    auto view = fw::make<GraphicsView>();
     document.floorView_ = view.get();
     {
         fw::Seam<IWallMessageRects>::Scope scope(&rects);

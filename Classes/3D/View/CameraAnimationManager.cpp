@@ -124,7 +124,7 @@ float CameraAnimationManager::cameraHeightToHeadingDegrees(float height)
 
 void CameraAnimationManager::animateToCenterOnScreen()
 {
-    auto* view = _document ? dynamic_cast<GraphicsView*>(_document->floorView()) : nullptr;
+    auto* view = _document ? _document->floorView() : nullptr;
     const fw::Point c = view ? view->cameraOverviewCenter() : fw::Point();
     const float h = _selectedFloorBase() + 150;
     animateTo_rotateTo(CameraVector{float(c.x), h, float(c.y)}, CameraVector{-8, cameraHeightToHeadingDegrees(h), 0});
@@ -359,12 +359,12 @@ void CameraAnimationManager::_releaseTimer(AccessorServices* accessor)
 
 void CameraAnimationManager::_beginAnimationSuspend()
 {
-    if (auto* view = _document ? dynamic_cast<GraphicsView*>(_document->floorView()) : nullptr)
+    if (auto* view = _document ? _document->floorView() : nullptr)
         view->beginFreezeResizeFlag_Everything();
 }
 
 void CameraAnimationManager::_endAnimationSuspend(AccessorServices* accessor)
 {
-    if (auto* view = _document ? dynamic_cast<GraphicsView*>(_document->floorView()) : nullptr)
+    if (auto* view = _document ? _document->floorView() : nullptr)
         view->endFreezeResizeFlag(accessor, true);
 }
