@@ -19,6 +19,7 @@
 #include "Classes/Transactions/CopyPasteManager.h"
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Model/IModelDocument.h"
+#include "Classes/Model/ILibDataFactory.h"
 #include "Classes/Transactions/PlanItem.h"
 #include "Classes/Transactions/SFMarker.h"
 
@@ -349,12 +350,12 @@ namespace {
 // The library model of an incomplete path, through the document's library.
 fw::Object* libDataForPath(const char* function, const QString& incompletePath, AccessorFloor& accessor)
 {
-    fw::Object* factory = accessor.document ? accessor.document->libDataFactory() : nullptr;
+    ILibDataFactory* factory = accessor.document ? accessor.document->libDataFactory() : nullptr;
     if (!factory) {
         PlanItem::logAbsentOnce(function, "libDataFactory");
         return nullptr;
     }
-    fw::Object* libData = fw::Seam<ILibraryModels>::get().libDataForIncompletePath(factory, incompletePath);
+    fw::Object* libData = factory->libDataObjectForIncompletePath(incompletePath);
     // A gap without its model would be an empty shell in the plan: nothing is made.
     if (!libData)
         fw::logf("%s - %@ == NULL ( %@ )", function, "libData", incompletePath);

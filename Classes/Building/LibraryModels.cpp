@@ -9,11 +9,6 @@ struct AbsentLibraryModels final : ILibraryModels {
         fw::logMissing("LibData");
         return {};
     }
-    fw::Object* libDataForIncompletePath(fw::Object*, const QString&) override
-    {
-        fw::logMissing("LibDataFactory::libDataForIncompletePath");
-        return nullptr;
-    }
     QStringList categoriesOf(fw::Object*) override
     {
         fw::logMissing("LibData::categories");

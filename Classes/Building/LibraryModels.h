@@ -1,6 +1,6 @@
 #pragma once
-// What the plan reads of a library model (LibData and the document's LibDataFactory, both in
-// Classes/Materials, above this folder), reached by type through one seam.
+// What the plan reads of a library model (LibData, Classes/Materials, above this folder), reached
+// by type through one seam. The model of a path comes from the document's ILibDataFactory.
 
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Object.h"
@@ -22,9 +22,6 @@ public:
     virtual ~ILibraryModels() = default;
     // The model's facts; empty ones for an object that is no library model.
     virtual LibraryModelFacts factsOf(fw::Object* libData) = 0;
-    // The model of the path in the document's factory (IModelDocument::libDataFactory); null
-    // when there is none.
-    virtual fw::Object* libDataForIncompletePath(fw::Object* libDataFactory, const QString& incompletePath) = 0;
     // The model's library categories ("Doors", "Windows", ...) and its default width and depth
     // in the editor, in centimetres; empty for an object that is no library model.
     virtual QStringList categoriesOf(fw::Object* libData) = 0;

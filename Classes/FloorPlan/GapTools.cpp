@@ -14,6 +14,7 @@
 #include "Classes/FloorPlan/StairHintManager.h"
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Model/IModelDocument.h"
+#include "Classes/Model/ILibDataFactory.h"
 #include "Classes/Transactions/SFMarker.h"
 #include "Classes/Transactions/UndoFacade.h"
 #include "Classes/Transactions/UpdateMap.h"
@@ -228,10 +229,8 @@ void StairTool::_hintFollows(fw::Point p, AccessorFloor& accessor)
 
 fw::Object* StairTool::doCreateStair(fw::Point p, AccessorFloor& accessor)
 {
-    fw::Object* factory = accessor.document ? accessor.document->libDataFactory() : nullptr;
-    fw::Object* libData =
-        factory ? fw::Seam<ILibraryModels>::get().libDataForIncompletePath(factory, defaultStairModelIncompletePath())
-                : nullptr;
+    ILibDataFactory* factory = accessor.document ? accessor.document->libDataFactory() : nullptr;
+    fw::Object* libData = factory ? factory->libDataObjectForIncompletePath(defaultStairModelIncompletePath()) : nullptr;
     if (!libData) {
         fw::logf("%s - %@ == NULL ( %@ )", "-[StairTool doCreateStair:accessor:]", "libData",
                  defaultStairModelIncompletePath());

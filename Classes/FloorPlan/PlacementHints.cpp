@@ -14,6 +14,7 @@
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Model/IModelDocument.h"
+#include "Classes/Model/ILibDataFactory.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Seam.h"
@@ -36,9 +37,9 @@ const double kHintOpacity = 0.66;
 fw::Size hintModelSize(IFloorViewDocument* document, const QString& incompletePath)
 {
     IModelDocument* model = document ? document->modelDocument() : nullptr;
-    fw::Object* factory = model ? model->libDataFactory() : nullptr;
+    ILibDataFactory* factory = model ? model->libDataFactory() : nullptr;
     ILibraryModels& models = fw::Seam<ILibraryModels>::get();
-    fw::Object* libData = factory ? models.libDataForIncompletePath(factory, incompletePath) : nullptr;
+    fw::Object* libData = factory ? factory->libDataObjectForIncompletePath(incompletePath) : nullptr;
     return libData ? models.sizeInEditorOf(libData) : fw::Size();
 }
 

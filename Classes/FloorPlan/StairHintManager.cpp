@@ -6,6 +6,7 @@
 #include "Classes/FloorPlan/GapTools.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Model/IModelDocument.h"
+#include "Classes/Model/ILibDataFactory.h"
 
 #include "Platform/Graphics/BezierPath.h"
 #include "Platform/Graphics/Color.h"
@@ -37,9 +38,9 @@ fw::Size StairHintManager::_modelSize()
     if (_sizeKnown)
         return _size;
     IModelDocument* model = _document ? _document->modelDocument() : nullptr;
-    fw::Object* factory = model ? model->libDataFactory() : nullptr;
+    ILibDataFactory* factory = model ? model->libDataFactory() : nullptr;
     ILibraryModels& models = fw::Seam<ILibraryModels>::get();
-    fw::Object* libData = factory ? models.libDataForIncompletePath(factory, doGetIncompletePath()) : nullptr;
+    fw::Object* libData = factory ? factory->libDataObjectForIncompletePath(doGetIncompletePath()) : nullptr;
     if (!libData)
         return fw::Size();
     // The library's models do not change while a document is open.

@@ -329,6 +329,8 @@ QStringList LibDataFactory::categories() const
     return c;
 }
 
+fw::Object* LibDataFactory::libDataObjectForIncompletePath(const QString& path) { return libDataForIncompletePath(path); }
+
 LibData* LibDataFactory::libDataForIncompletePath(const QString& path) const
 {
     auto it = _libDataByIncompletePathMap.find(path);
@@ -458,11 +460,6 @@ struct MaterialsLibraryModels final : ILibraryModels {
             return fw::Size();
         const LibSize s = d->sizeInEditor();
         return fw::Size(s.width, s.height);
-    }
-    fw::Object* libDataForIncompletePath(fw::Object* factory, const QString& path) override
-    {
-        auto* f = dynamic_cast<LibDataFactory*>(factory);
-        return f ? f->libDataForIncompletePath(path) : nullptr;
     }
 };
 }  // namespace

@@ -4,6 +4,7 @@
 // an instance of its template) and one LibDataFactory per document, which lists, groups, finds,
 // searches, adds and removes them.
 
+#include "Classes/Model/ILibDataFactory.h"
 #include "Platform/Core/Object.h"
 
 #include <QtCore/QHash>
@@ -99,7 +100,7 @@ private:
     std::vector<std::vector<fw::Ref<LibData>>> _libDataLists;
 };
 
-class LibDataFactory : public fw::Object {
+class LibDataFactory : public fw::Object, public ILibDataFactory {
     FW_OBJECT(LibDataFactory, fw::Object)
 public:
     void init();  // refused
@@ -110,6 +111,7 @@ public:
     QStringList categories() const;
     const std::vector<fw::Ref<LibData>>& libDataList() const { return _libDataList; }
     LibData* libDataForIncompletePath(const QString& path) const;
+    fw::Object* libDataObjectForIncompletePath(const QString& path) override;
     LibData* libDataForLastPathComponent(const QString& name) const;
     fw::Ref<LibDataSet> libDataSetForCategory(const QString& category) const;
     std::vector<fw::Ref<LibData>> libDataListForSearchStrings(const QStringList& searchStrings) const;

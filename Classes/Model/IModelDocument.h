@@ -10,6 +10,7 @@ class UndoManager;
 }
 class Building;
 class IBgContainer;
+class ILibDataFactory;
 class CopyPasteManager;
 class GraphicsView;
 class MyDocument;
@@ -42,5 +43,5 @@ public:
     virtual fw::Object* scene() { return nullptr; }             // the building's scene
     virtual CopyPasteManager* copyPasteManager() { return nullptr; }  // the clipboard and delete commands
     virtual fw::UndoManager* undoManager() { return nullptr; }  // the document's undo manager
-    virtual fw::Object* libDataFactory() { return nullptr; }    // resolves library models by path
+    virtual ILibDataFactory* libDataFactory() { return nullptr; }  // resolves library models by path
 };

@@ -329,19 +329,20 @@ TEST_F(DocumentTest, TheDocumentListsTheShippedModelsThenThoseImportedIntoItsPac
         LibDataFactory* factory = doc->libDataFactory();
         ASSERT_NE(factory, nullptr);
         // The plan asks through the model side and gets the same factory.
-        EXPECT_EQ(static_cast<IModelDocument*>(doc.get())->libDataFactory(), factory);
+        ILibDataFactory* planLibrary = static_cast<IModelDocument*>(doc.get())->libDataFactory();
+        EXPECT_EQ(planLibrary, factory);
         const QStringList builtIn = CategoryDefinition::shared().incompletePathes();
         ASSERT_EQ(factory->libDataList().size(), size_t(builtIn.size()));
         EXPECT_TRUE(factory->importedIncompletePathes().isEmpty());
 
         ILibraryModels& models = fw::Seam<ILibraryModels>::get();
-        fw::Object* door = models.libDataForIncompletePath(factory, "Models:Doors2/Config/C_Door_Simple_1.xml");
+        fw::Object* door = planLibrary->libDataObjectForIncompletePath("Models:Doors2/Config/C_Door_Simple_1.xml");
         ASSERT_NE(door, nullptr);
         const LibraryModelFacts facts = models.factsOf(door);
         EXPECT_EQ(facts.localizedName, "Door");
         EXPECT_FALSE(facts.representsImportedModel);
         EXPECT_FALSE(facts.representsStairModel);
-        EXPECT_TRUE(models.factsOf(models.libDataForIncompletePath(factory, "Models:Stairs/Stair_U.xml")).representsStairModel);
+        EXPECT_TRUE(models.factsOf(planLibrary->libDataObjectForIncompletePath("Models:Stairs/Stair_U.xml")).representsStairModel);
         // Its template is found in the library folder and instanced for its footprint.
         auto* record = static_cast<LibData*>(door);
         EXPECT_TRUE(QFileInfo(record->makeCompletePath()).isFile()) << record->makeCompletePath().toStdString();

@@ -38,14 +38,14 @@ public:
     int extWallForcedOpacity() override { return 1; }
     fw::Object* scene() override { return scene_; }
     CopyPasteManager* copyPasteManager() override { return dynamic_cast<CopyPasteManager*>(copyPasteManager_); }
-    fw::Object* libDataFactory() override { return libDataFactory_; }
+    ILibDataFactory* libDataFactory() override { return libDataFactory_; }
     UndoFacade* undoFacade() override { return undoFacade_; }
 
     Building* building_ = nullptr;
     fw::Object* characteristicCache_ = nullptr;
     fw::Object* scene_ = nullptr;
     fw::Object* copyPasteManager_ = nullptr;
-    fw::Object* libDataFactory_ = nullptr;
+    ILibDataFactory* libDataFactory_ = nullptr;
     UndoFacade* undoFacade_ = nullptr;
     GraphicsView* floorView_ = nullptr;
     int floorCounter = 0;

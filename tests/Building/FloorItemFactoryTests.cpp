@@ -4,6 +4,7 @@
 #include "Classes/Building/FloorItemFactory.h"
 #include "Classes/Model/CameraRep.h"
 #include "Classes/Model/GraphicsView.h"
+#include "Classes/Model/ILibDataFactory.h"
 #include "Classes/Transactions/IACBehaviour.h"
 
 #include <algorithm>
@@ -274,24 +275,27 @@ TEST_F(FloorItemFactoryTest, DoorsAndWindowsByPathOrDefaultModelGoThroughTheLibr
         log.contains("+[FloorItemFactory createDoor:resetFlipped_:incompletePath:wall:accessor:] - libDataFactory == NULL"));
 
     // A path the library does not know makes no window.
-    fw::Class* libraryKind = standInClass("TestLibrary");
-    libraryKind->addMethod("libDataForIncompletePath:", [](fw::Object* o, const fw::Arguments& args) {
-        static_cast<KindItem*>(o)->received.push_back(args);
-        return fw::Value();
-    });
-    auto library = KindItem::make(libraryKind, "library");
-    document.libDataFactory_ = library.get();
+    struct RecordingLibrary : ILibDataFactory {
+        fw::Object* libDataObjectForIncompletePath(const QString& path) override
+        {
+            paths.push_back(path);
+            return nullptr;
+        }
+        QStringList paths;
+    } library;
+    document.libDataFactory_ = &library;
     EXPECT_EQ(FloorItemFactory::createWindow(fw::Point(1, 1), false, QString("Models:W.xml"), nullptr, a), nullptr);
     EXPECT_TRUE(log.contains(
         "+[FloorItemFactory createWindow:resetFlipped_:incompletePath:wall:accessor:] - libData == NULL ( Models:W.xml )"));
+    EXPECT_EQ(library.paths, QStringList{"Models:W.xml"});
 
     // The short form takes the gap tool's default model.
     if (fw::Class* tool = standInClass("GapTool")) {
         tool->addMethod("defaultDoorModelIncompletePath",
                         [](fw::Object*, const fw::Arguments&) { return fw::Value(QString("Models:Doors/Std.xml")); });
         FloorItemFactory::createDoor(fw::Point(1, 1), true, static_cast<fw::Object*>(nullptr), a);
-        ASSERT_EQ(library->received.size(), 2u);
-        EXPECT_EQ(library->received.back().at(0).toString(), "Models:Doors/Std.xml");
+        ASSERT_EQ(library.paths.size(), 2);
+        EXPECT_EQ(library.paths.back(), "Models:Doors/Std.xml");
     }
     document.libDataFactory_ = nullptr;
     EXPECT_EQ(a.newGaps->count(), 0);

@@ -85,10 +85,10 @@ public:
     QString nextGapUnique() override { return fw::format("g%i", ++gapCounter); }
     QString nextFurnitureUnique() override { return fw::format("f%i", ++furnitureCounter); }
     fw::UndoManager* undoManager() override { return documentUndo; }
-    fw::Object* libDataFactory() override { return libFactory; }
+    ILibDataFactory* libDataFactory() override { return libFactory; }
     UndoFacade* facade = nullptr;
     fw::UndoManager* documentUndo = nullptr;
-    fw::Object* libFactory = nullptr;
+    ILibDataFactory* libFactory = nullptr;
     int gapCounter = 0;
     int furnitureCounter = 0;
 

@@ -6,6 +6,7 @@
 #include "FloorViewFixture.h"
 
 #include "Classes/Building/LibraryModels.h"
+#include "Classes/Model/ILibDataFactory.h"
 #include "Classes/Model/DoorWindow.h"
 #include "Classes/Model/Furniture.h"
 #include "Classes/Transactions/UndoFacade.h"
@@ -23,7 +24,7 @@ struct TestModel : fw::Object {
 };
 
 // The default models of the tools resolve to the test templates; other paths to nothing.
-struct DefaultModels : ILibraryModels {
+struct DefaultModels : ILibraryModels, ILibDataFactory {
     DefaultModels()
     {
         add("Models:Doors2/Config/C_Door_Simple_1.xml", "Models:TestDoor.xml", "Door", false, fw::Size(90, 24));
@@ -49,7 +50,7 @@ struct DefaultModels : ILibraryModels {
         }
         return f;
     }
-    fw::Object* libDataForIncompletePath(fw::Object*, const QString& path) override
+    fw::Object* libDataObjectForIncompletePath(const QString& path) override
     {
         auto it = models.find(path);
         return it == models.end() ? nullptr : it->second.get();
@@ -70,7 +71,7 @@ struct GapToolFixture : FloorViewFixture {
         facade->initWithDocument(nullptr, documentUndo.get());
         document.facade = facade.get();
         document.documentUndo = documentUndo.get();
-        document.libFactory = libFactory.get();
+        document.libFactory = &models;
         floor = addFloor(true);
         // Walls 0..3: top (y 0), right (x 400), bottom (y 300), left (x 0).
         addRoom(floor, fw::Rect(0, 0, 400, 300));
@@ -152,7 +153,6 @@ struct GapToolFixture : FloorViewFixture {
     fw::Seam<ILibraryModels>::Scope modelsScope{&models};
     fw::Ref<fw::UndoManager> documentUndo = fw::make<fw::UndoManager>();
     fw::Ref<UndoFacade> facade = fw::make<UndoFacade>();
-    fw::Ref<fw::Object> libFactory = fw::make<fw::Object>();
     Floor* floor = nullptr;
 };
 

@@ -39,7 +39,6 @@ struct TestLibraryModels : ILibraryModels {
         }
         return f;
     }
-    fw::Object* libDataForIncompletePath(fw::Object*, const QString&) override { return nullptr; }
     QStringList categoriesOf(fw::Object* o) override
     {
         auto* m = dynamic_cast<TestModel*>(o);

@@ -339,7 +339,8 @@ TEST_F(LibDataTest, ThePlanReadsModelsThroughItsSeam)
     factory->documentDidLoad();
     ILibraryModels& models = fw::Seam<ILibraryModels>::get();
     EXPECT_EQ(&models, &libraryModelsOfMaterials());
-    fw::Object* stair = models.libDataForIncompletePath(factory.get(), "Models:LibTest/Stair.xml");
+    ILibDataFactory& planLibrary = *factory;
+    fw::Object* stair = planLibrary.libDataObjectForIncompletePath("Models:LibTest/Stair.xml");
     ASSERT_EQ(stair, factory->libDataForIncompletePath("Models:LibTest/Stair.xml"));
     const LibraryModelFacts facts = models.factsOf(stair);
     EXPECT_EQ(facts.incompletePath, "Models:LibTest/Stair.xml");
@@ -349,12 +350,12 @@ TEST_F(LibDataTest, ThePlanReadsModelsThroughItsSeam)
     ASSERT_TRUE(facts.mconfigIDMapping);
     EXPECT_TRUE(facts.mconfigIDMapping->isEmpty());  // no material table for the templates here
     const LibraryModelFacts chair =
-        models.factsOf(models.libDataForIncompletePath(factory.get(), "DocImportModels:Chair[a1b2]/Chair[a1b2].xml"));
+        models.factsOf(planLibrary.libDataObjectForIncompletePath("DocImportModels:Chair[a1b2]/Chair[a1b2].xml"));
     EXPECT_TRUE(chair.representsImportedModel);
     EXPECT_EQ(chair.localizedName, "Chair");
     // Anything else answers nothing.
     log.clear();
-    EXPECT_EQ(models.libDataForIncompletePath(document.get(), "Models:LibTest/Stair.xml"), nullptr);
+    EXPECT_EQ(planLibrary.libDataObjectForIncompletePath("Models:LibTest/None.xml"), nullptr);
     EXPECT_TRUE(models.factsOf(factory.get()).incompletePath.isEmpty());
     EXPECT_TRUE(log.contains("libData == NULL"));
 }
