@@ -3,7 +3,7 @@
 // plan, the 3D views and the editors track the pointer while it is over another pane: the document's
 // main window, the separate windows of detached panes, and the background editor's window.
 
-#include "Classes/FloorPlan/FloorView.h"  // IForwardedMouseMovedEventListener, declared where the plan implements it
+#include "Classes/FloorPlan/ForwardedMouseMoves.h"
 
 #include "Classes/Base/AppKitExt.h"
 #include "Platform/UI/Window.h"

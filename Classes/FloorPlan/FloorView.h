@@ -10,6 +10,7 @@
 // `documentDidLoad` under an accessor of the document once the window stands.
 
 #include "Classes/Building/FloorItemFactory.h"
+#include "Classes/FloorPlan/ForwardedMouseMoves.h"
 #include "Classes/FloorPlan/ITool.h"
 #include "Classes/FloorPlan/Manager.h"
 #include "Classes/Model/GraphicsView.h"
@@ -64,21 +65,6 @@ class ToolManager;
 class WallSnapManager;
 class WallDragSnapManager;
 class ZoomManager;
-
-// Mouse-moved events reach the plan forwarded by the document's main window.
-class IForwardedMouseMovedEventListener {
-public:
-    virtual ~IForwardedMouseMovedEventListener() = default;
-    virtual void forwardMouseMovedInWindow(fw::Event* event, AccessorDoc& accessor) = 0;
-};
-
-// A window that forwards its mouse-moved events to registered listeners.
-class IMouseMovedForwarding {
-public:
-    virtual ~IMouseMovedForwarding() = default;
-    virtual void registerForForwardedMouseMovedEvents(IForwardedMouseMovedEventListener* listener) = 0;
-    virtual void unregisterForForwardedMouseMovedEvents(IForwardedMouseMovedEventListener* listener) = 0;
-};
 
 class FloorView : public GraphicsView, public IForwardedMouseMovedEventListener, public IPlanViewDeletions {
     FW_OBJECT(FloorView, GraphicsView)

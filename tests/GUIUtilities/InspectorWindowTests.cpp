@@ -1,7 +1,9 @@
 // Inspector windows: getting back on screen, listeners of forwarded mouse moves, detaching and closing.
 #include "GUIFixtures.h"
+#include "tests/Building/BuildingFixture.h"
 
 #include "Classes/GUIUtilities/VK/VKInspectorWindow.h"
+#include "Classes/Transactions/AccessorDoc.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/NotificationCenter.h"
@@ -24,15 +26,27 @@ public:
     }
 };
 
+// What each forwarded move came with: the accessor, its reason, kind and document, whether it runs
+// updates, and how many document accessors were live.
 struct Listener : IForwardedMouseMovedEventListener {
-    int moves = 0;
-    std::vector<AccessorServices*> accessors;
-    void forwardMouseMovedInWindow(fw::Event*, AccessorServices* a) override
+    struct Heard {
+        AccessorDoc* accessor;
+        int reason, kind;
+        IModelDocument* document;
+        bool withUpdates;
+        int liveDocAccessors;
+    };
+    std::vector<Heard> heard;
+    void forwardMouseMovedInWindow(fw::Event*, AccessorDoc& a) override
     {
-        ++moves;
-        accessors.push_back(a);
+        heard.push_back({&a, a.reason, a.type, a.document, a.updateMap != nullptr, LiveAccessorCount(AccessorDoc::KindDoc)});
     }
 };
+
+fw::Ref<fw::Event> mouseMovedIn(fw::Window* w)
+{
+    return fw::Event::mouseEvent(fw::EventType::MouseMoved, fw::Point(10, 10), 0, 0, w, 0);
+}
 
 }  // namespace
 
@@ -70,8 +84,8 @@ TEST(InspectorWindows, UnclippingMovesTheWindowOrPushesTheMainWindow)
 
 TEST(InspectorWindows, ListenersAreRegisteredOnceAndGetMouseMovesUnderAnAccessor)
 {
-    AccessorRegistryScope registry;
-    auto w = VKInspectorWindow::inspectorWindow<GalleryWindow>(fw::Point(400, 400), false, fakeDocument(), false);
+    TestDocument document;
+    auto w = VKInspectorWindow::inspectorWindow<GalleryWindow>(fw::Point(400, 400), false, &document, false);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->getRootView()->frame(), w->myContentView()->contentFrame());
     EXPECT_EQ(w->initialHeight(), 160);
@@ -88,9 +102,65 @@ TEST(InspectorWindows, ListenersAreRegisteredOnceAndGetMouseMovesUnderAnAccessor
     w->registerForForwardedMouseMovedEvents(nullptr);
     EXPECT_TRUE(log.contains("pListener == NULL"));
 
-    w->sendEvent(fw::Event::mouseEvent(fw::EventType::MouseMoved, fw::Point(10, 10), 0, 0, w.get(), 0).get());
-    EXPECT_EQ(a.moves, 1);
-    EXPECT_EQ(registry.events, (QStringList{"open 6", "commit 6"}));
+    // No accessor in effect: one of the window's document, reason 6 with updates, ended after the listeners.
+    ASSERT_EQ(LiveAccessorCount(AccessorDoc::KindDoc), 0);
+    w->sendEvent(mouseMovedIn(w.get()).get());
+    ASSERT_EQ(a.heard.size(), 1u);
+    EXPECT_TRUE(b.heard.empty());
+    EXPECT_EQ(a.heard[0].reason, AccessorReason::MouseMoved);
+    EXPECT_EQ(a.heard[0].kind, AccessorDoc::KindDoc);
+    EXPECT_EQ(a.heard[0].document, &document);
+    EXPECT_TRUE(a.heard[0].withUpdates);
+    EXPECT_EQ(a.heard[0].liveDocAccessors, 1);
+    EXPECT_EQ(LiveAccessorCount(AccessorDoc::KindDoc), 0);
+
+    // An accessor in effect is handed on and no other is opened.
+    {
+        AccessorDoc live(&document, AccessorReason::EditCommand, true);
+        w->sendEvent(mouseMovedIn(w.get()).get());
+        ASSERT_EQ(a.heard.size(), 2u);
+        EXPECT_EQ(a.heard[1].accessor, &live);
+        EXPECT_EQ(a.heard[1].liveDocAccessors, 1);
+    }
+    w->closeCurrentInspector(nullptr);
+}
+
+TEST(InspectorWindows, ForwardingNeedsADocumentOrAnAccessorInEffect)
+{
+    auto w = VKInspectorWindow::inspectorWindow<GalleryWindow>(fw::Point(400, 400), false, nullptr, false);
+    ASSERT_TRUE(w);
+    Listener a;
+    w->registerForForwardedMouseMovedEvents(&a);
+    fw::LogCapture log;
+    w->sendEvent(mouseMovedIn(w.get()).get());
+    EXPECT_TRUE(a.heard.empty());
+    EXPECT_TRUE(log.contains("_document == NULL"));
+    EXPECT_EQ(LiveAccessorCount(AccessorDoc::KindDoc), 0);
+
+    TestDocument document;
+    {
+        AccessorDoc live(&document, AccessorReason::EditCommand, true);
+        w->sendEvent(mouseMovedIn(w.get()).get());
+    }
+    ASSERT_EQ(a.heard.size(), 1u);
+    EXPECT_EQ(a.heard[0].reason, AccessorReason::EditCommand);
+    w->closeCurrentInspector(nullptr);
+}
+
+TEST(InspectorWindows, FlushingByClassDropsThoseListenersOnly)
+{
+    struct ObjectListener : fw::Object, Listener {};
+    auto w = VKInspectorWindow::inspectorWindow<GalleryWindow>(fw::Point(400, 400), false, nullptr, false);
+    ASSERT_TRUE(w);
+    ObjectListener object;
+    Listener plain;
+    w->registerForForwardedMouseMovedEvents(&object);
+    w->registerForForwardedMouseMovedEvents(&plain);
+    w->flushForwardedMouseMovedEventListenersOfType(GalleryWindow::staticClass());
+    EXPECT_EQ(w->forwardedMouseMovedEventListenerCount(), 2);
+    w->flushForwardedMouseMovedEventListenersOfType(fw::Object::staticClass());
+    EXPECT_FALSE(w->isRegisteredForForwardedMouseMovedEvents(&object));
+    EXPECT_TRUE(w->isRegisteredForForwardedMouseMovedEvents(&plain));
     w->closeCurrentInspector(nullptr);
 }
 

@@ -6,7 +6,7 @@
 #include "Classes/3D/Containers/ImportScene.h"
 #include "Classes/3D/Containers/SceneInterfaces.h"
 #include "Classes/3D/View/GCGLView.h"
-#include "Classes/FloorPlan/FloorView.h"  // IForwardedMouseMovedEventListener, IMouseMovedForwarding
+#include "Classes/FloorPlan/ForwardedMouseMoves.h"
 
 class GLPanelScene : public ImportScene {
     FW_OBJECT(GLPanelScene, ImportScene)

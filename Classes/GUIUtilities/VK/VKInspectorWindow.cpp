@@ -1,7 +1,6 @@
 #include "Classes/GUIUtilities/VK/VKInspectorWindow.h"
 
 #include "Classes/GUIUtilities/MatPanelFrameStorage.h"
-#include "Classes/Model/AccessorServices.h"
 #include "Classes/Transactions/AccessorDoc.h"
 
 #include "Platform/Core/Log.h"
@@ -28,7 +27,7 @@ fw::Ref<fw::View> VKInspectorWindow::doMakeRootView()
     return nullptr;
 }
 
-void VKInspectorWindow::_initInspector(const fw::Ref<fw::View>& root, const fw::Size& initialSize, MyDocument* document,
+void VKInspectorWindow::_initInspector(const fw::Ref<fw::View>& root, const fw::Size& initialSize, IModelDocument* document,
                                        bool isAttached)
 {
     _theContentView = root;
@@ -204,19 +203,33 @@ bool VKInspectorWindow::isRegisteredForForwardedMouseMovedEvents(IForwardedMouse
     return _listeners.count(listener) > 0;
 }
 
+void VKInspectorWindow::flushForwardedMouseMovedEventListenersOfType(const fw::Class& cls)
+{
+    std::erase_if(_listeners, [&](IForwardedMouseMovedEventListener* l) {
+        auto* o = dynamic_cast<fw::Object*>(l);
+        return o && o->isKindOfClass(cls);
+    });
+}
+
 void VKInspectorWindow::doHandleMouseMovedEvent(fw::Event* event)
 {
-    const std::set<IForwardedMouseMovedEventListener*> listeners = _listeners;
-    if (AccessorServices* current = AccessorServices::GetCurrentAccessor()) {
-        for (auto* l : listeners)
-            l->forwardMouseMovedInWindow(event, current);
+    if (_listeners.empty())
         return;
+    // A listener may unregister while it hears the event.
+    const std::set<IForwardedMouseMovedEventListener*> listeners = _listeners;
+    auto forward = [&](AccessorDoc& accessor) {
+        for (auto* l : listeners)
+            if (_listeners.count(l))
+                l->forwardMouseMovedInWindow(event, accessor);
+    };
+    if (AccessorDoc* current = GetCurrentAccessor()) {
+        forward(*current);
+    } else if (_document) {
+        AccessorDoc own(_document, AccessorReason::MouseMoved, true);
+        forward(own);
+    } else {
+        fw::logf("%s - %@ == NULL", "-[VKInspectorWindow doHandleMouseMovedEvent:]", "_document");
     }
-    std::unique_ptr<AccessorServices> own;
-    if (_document)
-        own = AccessorServices::makeDocumentAccessor(_document, AccessorReason::MouseMoved, true);
-    for (auto* l : listeners)
-        l->forwardMouseMovedInWindow(event, own.get());
 }
 
 void VKInspectorWindow::sendEvent(fw::Event* event)

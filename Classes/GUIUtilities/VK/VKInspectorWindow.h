@@ -4,28 +4,22 @@
 // must; forwards mouse-moved events to listeners; keeps its place in the user defaults; closes through its
 // round close widget. A kind of inspector window builds its root view in code.
 
+#include "Classes/FloorPlan/ForwardedMouseMoves.h"
 #include "Classes/GUIUtilities/VK/VKSemiTransparentWindow.h"
 
 #include <set>
 
-class AccessorServices;
-class MyDocument;
+class IModelDocument;
 
-// What gets the mouse moves the inspector window forwards.
-class IForwardedMouseMovedEventListener {
-public:
-    virtual ~IForwardedMouseMovedEventListener() = default;
-    virtual void forwardMouseMovedInWindow(fw::Event* event, AccessorServices* accessor) = 0;
-};
-
-class VKInspectorWindow : public VKSemiTransparentWindow {
+class VKInspectorWindow : public VKSemiTransparentWindow, public IMouseMovedForwarding {
     FW_OBJECT(VKInspectorWindow, VKSemiTransparentWindow)
 public:
     static const QString ClosedNotificationName;  // "VistrelInspectorClosedNotificationName"
 
     // Null when the kind builds no root view.
     template <class W>
-    static fw::Ref<W> inspectorWindow(const fw::Point& originPoint, bool fromRight, MyDocument* document, bool isAttached)
+    static fw::Ref<W> inspectorWindow(const fw::Point& originPoint, bool fromRight, IModelDocument* document,
+                                   bool isAttached)
     {
         auto probe = fw::make<W>();
         fw::Ref<fw::View> root = probe->doMakeRootView();
@@ -60,8 +54,10 @@ public:
     };
     static Unclip unclipFor(const fw::Rect& frame, const fw::Rect& visible);
 
-    void registerForForwardedMouseMovedEvents(IForwardedMouseMovedEventListener* listener);
-    void unregisterForForwardedMouseMovedEvents(IForwardedMouseMovedEventListener* listener);
+    void registerForForwardedMouseMovedEvents(IForwardedMouseMovedEventListener* listener) override;
+    void unregisterForForwardedMouseMovedEvents(IForwardedMouseMovedEventListener* listener) override;
+    // Removes every listener that is an object of that class or a subclass.
+    void flushForwardedMouseMovedEventListenersOfType(const fw::Class& cls);
     bool isRegisteredForForwardedMouseMovedEvents(IForwardedMouseMovedEventListener* listener) const;
     int forwardedMouseMovedEventListenerCount() const { return int(_listeners.size()); }
     void doHandleMouseMovedEvent(fw::Event* event);
@@ -71,12 +67,13 @@ public:
     virtual fw::Ref<fw::View> doMakeRootView();
 
 private:
-    void _initInspector(const fw::Ref<fw::View>& root, const fw::Size& initialSize, MyDocument* document, bool isAttached);
+    void _initInspector(const fw::Ref<fw::View>& root, const fw::Size& initialSize, IModelDocument* document,
+                        bool isAttached);
     void _stopObserving();
     fw::Ref<fw::View> _theContentView;
     fw::Size _initialViewSize;
     fw::Point _toMoveBack;
-    MyDocument* _document = nullptr;  // not retained
+    IModelDocument* _document = nullptr;  // not retained
     fw::Window* _mainWindow = nullptr;  // the main window when the inspector was made; not retained
     std::set<IForwardedMouseMovedEventListener*> _listeners;
     bool _observing = false;
