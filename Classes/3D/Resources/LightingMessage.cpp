@@ -40,36 +40,40 @@ int LightingMessage_InvalidateAABB::Merge(const LightingMessage* other) const
     return 0;
 }
 
+namespace {
+// Frames read the modification counts under the read lock: every message that bumps them does so
+// under the write lock, taken from the reservation the lighting loop holds.
+template <class F>
+void underWriteLock(SceneNode* scene, F&& change)
+{
+    scene->GetLock().RelockWrite();
+    change();
+    scene->GetLock().RelockRead();
+}
+}  // namespace
+
 void LightingMessage_InvalidateAll::Apply(SceneNode* scene)
 {
-    // Frames read the modification counts under the read lock: they are written under the write
-    // lock, taken from the reservation the lighting loop holds.
-    scene->GetLock().RelockWrite();
-    scene->IncrementModificationCount(true);
-    scene->GetLock().RelockRead();
+    underWriteLock(scene, [&] { scene->IncrementModificationCount(true); });
     scene->InvalidateLighting();
 }
 
 void LightingMessage_InvalidateLighting::Apply(SceneNode* scene)
 {
-    scene->GetLock().RelockWrite();
-    if (object)
-        object->IncrementModificationCount(true);
-    scene->InvalidateLighting();
-    scene->GetLock().RelockRead();
+    underWriteLock(scene, [&] {
+        if (object)
+            object->IncrementModificationCount(true);
+        scene->InvalidateLighting();
+    });
 }
 
-// Both visits bump the counts of the nodes they reach, so they run under the write lock too.
+// Both visits bump the counts of the nodes they reach.
 void LightingMessage_InvalidateFrustum::Apply(SceneNode* scene)
 {
-    scene->GetLock().RelockWrite();
-    scene->InvalidateLightingByFrustum(planes);
-    scene->GetLock().RelockRead();
+    underWriteLock(scene, [&] { scene->InvalidateLightingByFrustum(planes); });
 }
 
 void LightingMessage_InvalidateRoom::Apply(SceneNode* scene)
 {
-    scene->GetLock().RelockWrite();
-    scene->InvalidateLightingByRoomId(roomId);
-    scene->GetLock().RelockRead();
+    underWriteLock(scene, [&] { scene->InvalidateLightingByRoomId(roomId); });
 }
