@@ -328,9 +328,9 @@ bool CSelectable::_nodeBoundsHold() const
         return false;
     for (size_t i = 0; i < nodes.size(); ++i) {
         const NodeStamp& s = _nodeBoundsStamps[i];
-        if (nodes[i].get() != s.node)
+        if (nodes[i].get() != static_cast<const IRoomNode*>(s.node))
             return false;
-        const fw::Dictionary* properties = s.stamped->properties();
+        const fw::Dictionary* properties = s.node->properties();
         if (!properties || properties->stamp() != s.stamp)
             return false;
     }
@@ -355,7 +355,7 @@ fw::Rect CSelectable::bounds(float)
         // Only a plain node's origin is its properties' (other kinds are not kept).
         const Node* node = typeid(*n.get()) == typeid(Node) ? static_cast<const Node*>(n.get()) : nullptr;
         if (node && node->properties())
-            stamps.push_back({n.get(), node, node->properties()->stamp()});
+            stamps.push_back({node, node->properties()->stamp()});
         else
             stampable = false;
     }

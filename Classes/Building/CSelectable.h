@@ -158,8 +158,7 @@ private:
     // The bounds of the room's nodes with the write stamp of each node's properties when they
     // were worked out: a node moved (or a list of other nodes) makes them stale.
     struct NodeStamp {
-        const IRoomNode* node = nullptr;
-        const Node* stamped = nullptr;
+        const Node* node = nullptr;
         quint64 stamp = 0;
     };
     std::optional<fw::Rect> _nodeBounds;
