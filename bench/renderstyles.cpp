@@ -5,6 +5,12 @@
 // The baseline fills and strokes every wall's outline in one colour, the least a plan needs.
 // "ItemsEachLayer" draws the same frame with the floor's items sorted and their bounds worked out
 // again in every layer, about as every layer walked the whole floor before the pass kept them.
+// "StandardStyleOnPool" draws the same frames on a thread of Qt's global pool (DrawOnPoolThread),
+// where the raster engine blends the large translucent fills in place instead of handing them to
+// that pool and waiting. Every case counts the drawing thread's own CPU time ("drawCPU", ms a
+// frame): on a loaded machine the wall time says more about the load than about the drawing.
+// (Those cases time by the clock: the calling thread only waits.)
+// With DOMOVIA_BENCH_PICTURES set to a folder, each case's last frame is written there as a PNG.
 #include "Classes/Application/Services.h"
 #include "bench/RatioReport.h"
 #include "bench/WallPlan.h"
@@ -14,6 +20,7 @@
 #include "Classes/Building/FloorItemFactory.h"
 #include "Classes/Model/Gap.h"
 #include "Classes/Building/RoomUpdater.h"
+#include "Classes/FloorPlan/PlanRendering.h"
 #include "Classes/FloorPlan/StandardStyle.h"
 
 #include "Platform/Core/Format.h"
@@ -21,8 +28,12 @@
 #include "Platform/Graphics/Color.h"
 #include "Platform/Graphics/Image.h"
 
+#include <QtCore/QDir>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
 #include <benchmark/benchmark.h>
+
+#include <ctime>
 
 namespace {
 
@@ -82,23 +93,50 @@ void drawFrame(StandardPerspective& style, Plan& p, const fw::Rect& r, bool item
     style.popRenderContext();
 }
 
+double threadCPUMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+void savePicture(const char* name, const fw::Image& image)
+{
+    const QString dir = qEnvironmentVariable("DOMOVIA_BENCH_PICTURES");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    image.qimage().save(QDir(dir).filePath(QString::fromLatin1(name) + ".png"));
+}
+
 template <class Draw>
-void frames(benchmark::State& state, Draw draw)
+void frames(benchmark::State& state, const char* name, Draw draw, bool onPoolThread = false)
 {
     Plan& p = roomPlan();
     fw::Ref<fw::Image> image = fw::Image::imageWithSize(Window);
     image->setFlipped(true);
     const fw::Rect r = visibleRect();
-    for (auto _ : state) {
-        image->lockFocus();
+    double drawCPU = 0;
+    auto frame = [&] {
+        const double start = threadCPUMilliseconds();
         fw::Color::whiteColor().setFill();
         fw::BezierPath::fillRect(fw::Rect(fw::Point(), Window));
         fw::AffineTransform view = fw::AffineTransform::translation(-r.origin.x, -r.origin.y);
         view.appendTransform(fw::AffineTransform::scaling(DefaultZoom, DefaultZoom));
         view.concat();
         draw(p, r);
+        drawCPU += threadCPUMilliseconds() - start;
+    };
+    for (auto _ : state) {
+        image->lockFocus();
+        if (onPoolThread)
+            DrawOnPoolThread(frame);
+        else
+            frame();
         image->unlockFocus();
     }
+    savePicture(name, *image);
+    state.counters["drawCPU"] = benchmark::Counter(drawCPU, benchmark::Counter::kAvgIterations);
     state.counters["walls"] = double(p.walls.size());
     state.counters["rooms"] = double(p.accessor->newCeilingGroups->count());
     int openings = 0;
@@ -117,21 +155,35 @@ fw::Ref<StandardPerspective> makeStyle(Plan& p, bool useInvalRects)
 void BM_StandardStyle_InView(benchmark::State& state)
 {
     auto style = makeStyle(roomPlan(), true);
-    frames(state, [&](Plan& p, const fw::Rect& r) { drawFrame(*style, p, r); });
+    frames(state, "StandardStyle-InView", [&](Plan& p, const fw::Rect& r) { drawFrame(*style, p, r); });
+    style->documentWillClose();
+}
+
+void BM_StandardStyleOnPool_InView(benchmark::State& state)
+{
+    auto style = makeStyle(roomPlan(), true);
+    frames(state, "StandardStyleOnPool-InView", [&](Plan& p, const fw::Rect& r) { drawFrame(*style, p, r); }, true);
+    style->documentWillClose();
+}
+
+void BM_StandardStyleOnPool_WholeFloor(benchmark::State& state)
+{
+    auto style = makeStyle(roomPlan(), false);
+    frames(state, "StandardStyleOnPool-WholeFloor", [&](Plan& p, const fw::Rect& r) { drawFrame(*style, p, r); }, true);
     style->documentWillClose();
 }
 
 void BM_ItemsEachLayer_InView(benchmark::State& state)
 {
     auto style = makeStyle(roomPlan(), true);
-    frames(state, [&](Plan& p, const fw::Rect& r) { drawFrame(*style, p, r, true); });
+    frames(state, "ItemsEachLayer-InView", [&](Plan& p, const fw::Rect& r) { drawFrame(*style, p, r, true); });
     style->documentWillClose();
 }
 
 void BM_StandardStyle_WholeFloor(benchmark::State& state)
 {
     auto style = makeStyle(roomPlan(), false);
-    frames(state, [&](Plan& p, const fw::Rect& r) { drawFrame(*style, p, r); });
+    frames(state, "StandardStyle-WholeFloor", [&](Plan& p, const fw::Rect& r) { drawFrame(*style, p, r); });
     style->documentWillClose();
 }
 
@@ -149,16 +201,62 @@ void plainWalls(Plan& p, const fw::Rect&)
 
 void BM_PlainWalls_baseline(benchmark::State& state)
 {
-    frames(state, plainWalls);
+    frames(state, "PlainWalls", plainWalls);
 }
 
 }  // namespace
 
 BENCHMARK(BM_StandardStyle_InView)->Name("StandardStyle/InView")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWalls_baseline)->Name("PlainWalls/InView")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StandardStyleOnPool_InView)->Name("StandardStyleOnPool/InView")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ItemsEachLayer_InView)->Name("ItemsEachLayer/InView")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StandardStyle_WholeFloor)->Name("StandardStyle/WholeFloor")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StandardStyleOnPool_WholeFloor)->Name("StandardStyleOnPool/WholeFloor")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainWalls_baseline)->Name("PlainWalls/WholeFloor")->Unit(benchmark::kMillisecond);
+
+namespace {
+// The figures against the budget, last: wall time and the drawing thread's CPU time per frame.
+class FrameReporter : public bench::RatioReporter {
+public:
+    using RatioReporter::RatioReporter;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            if (!r.error_occurred && r.run_type == Run::RT_Iteration) {
+                Figures& f = figures_[r.run_name.str()];
+                f.wall.push_back(r.GetAdjustedRealTime());
+                if (auto c = r.counters.find("drawCPU"); c != r.counters.end())
+                    f.cpu.push_back(c->second.value);
+            }
+        RatioReporter::ReportRuns(runs);
+    }
+    void Finalize() override
+    {
+        RatioReporter::Finalize();
+        std::printf("\nOne frame, budget 16 ms (medians; drawCPU is the drawing thread's CPU time)\n");
+        for (const char* name : {"StandardStyle/InView", "StandardStyleOnPool/InView", "StandardStyle/WholeFloor",
+                                 "StandardStyleOnPool/WholeFloor"}) {
+            auto it = figures_.find(name);
+            if (it == figures_.end())
+                continue;
+            std::printf("%-32s wall %7.1f ms   drawCPU %7.1f ms\n", name, median(it->second.wall),
+                        median(it->second.cpu));
+        }
+    }
+
+private:
+    struct Figures {
+        std::vector<double> wall, cpu;
+    };
+    static double median(std::vector<double> v)
+    {
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    }
+    std::map<std::string, Figures> figures_;
+};
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -167,7 +265,8 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     connectServices();
     benchmark::Initialize(&argc, argv);
-    bench::RatioReporter reporter(std::vector<bench::RatioReporter::Pair>{{"StandardStyle", "PlainWalls"}, {"ItemsEachLayer", "StandardStyle"}});
+    FrameReporter reporter(std::vector<bench::RatioReporter::Pair>{
+        {"StandardStyle", "PlainWalls"}, {"StandardStyleOnPool", "StandardStyle"}, {"ItemsEachLayer", "StandardStyle"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -20,11 +20,15 @@
 #include "Platform/Graphics/Shadow.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QSemaphore>
+#include <QtCore/QThread>
+#include <QtCore/QThreadPool>
 #include <QtCore/QLocale>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <exception>
 
 FW_DEFINE_CLASS(GapStub, fw::Object, fw::NotArchivable)
 
@@ -570,4 +574,36 @@ void RenderRotatedRoundedRect(const QString& text, const fw::Color& strokeColor,
     if (angle != 0)
         fw::GraphicsContext::restoreGraphicsState();
     RenderLabelAtPoint(text, true, colorMode, c, zoom, 1, 1, angle);
+}
+
+void DrawOnPoolThread(const std::function<void()>& draw)
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (!pool || pool->contains(QThread::currentThread())) {
+        draw();
+        return;
+    }
+    const fw::Ref<fw::GraphicsContext> context(fw::GraphicsContext::currentContext());
+    QSemaphore done;
+    std::exception_ptr failure;
+    const bool started = pool->tryStart([&] {
+        try {
+            if (context) {
+                fw::GraphicsContextScope scope(context);
+                draw();
+            } else {
+                draw();
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done.release();
+    });
+    if (!started) {
+        draw();
+        return;
+    }
+    done.acquire();
+    if (failure)
+        std::rethrow_exception(failure);
 }

@@ -11,6 +11,7 @@
 #include "Platform/Graphics/Geometry.h"
 #include "Platform/Graphics/StringDrawing.h"
 
+#include <functional>
 #include <vector>
 
 namespace fw {
@@ -138,3 +139,11 @@ fw::AffineTransform PlanFurnitureFrame(Furniture* item);
 void RenderFurnitureHighlight(Furniture* item, fw::Image* sketch, float zoom);
 void RenderRotatedRoundedRect(const QString& text, const fw::Color& strokeColor, const fw::Color& gradientStart,
                               const fw::Color& gradientEnd, int colorMode, float zoom, double angle, fw::Rect r);
+
+// Runs draw on a thread of Qt's global pool, in the current graphics context, and waits for it.
+// Qt's raster engine hands each large blend of a translucent fill to that pool and waits, unless
+// the drawing thread is one of the pool's: there it blends in place, the same pixels without the
+// hand-offs, which on a busy machine cost more than the fills. For drawing into an image: drawing
+// that needs the main thread while it waits (material pictures are made there) must not come here.
+// Draws on the calling thread when it is a pool thread already or the pool has no thread free.
+void DrawOnPoolThread(const std::function<void()>& draw);

@@ -164,6 +164,13 @@ QImage RenderStyleFixture::drawImage(IPerspective& style, fw::Rect plan, float z
     return drawPlanPicture(plan, zoom, [&] { drawLayers(style, plan, zoom, 1, view); });
 }
 
+std::vector<RenderStyleFixture::NamedStyle> RenderStyleFixture::everyStyle()
+{
+    return {{"standard", makeStyle<StandardPerspective>(StandardPerspective::factoryPrefix())},
+            {"cad", makeStyle<CADPerspective>(CADPerspective::factoryPrefix())},
+            {"detail", makeStyle<DetailPerspective>(DetailPerspective::factoryPrefix())}};
+}
+
 void RenderStyleFixture::savePicture(const QImage& image, const QString& name)
 {
     const QString dir = QDir(QCoreApplication::applicationDirPath()).filePath("renderstyles");

@@ -7,6 +7,7 @@
 #include "tests/Materials/MaterialsFixture.h"
 
 #include "Classes/FloorPlan/Perspective.h"
+#include "Classes/FloorPlan/StandardStyle.h"
 #include "Classes/Model/Furniture.h"
 #include "Classes/Model/Gap.h"
 
@@ -116,6 +117,12 @@ struct RenderStyleFixture : RoomPlanFixture {
     // The floor drawn into an image of the plan rectangle at a zoom, flipped as the floor view is.
     QImage drawImage(IPerspective& style, fw::Rect plan, float zoom, FloorView* view = nullptr);
     void savePicture(const QImage& image, const QString& name);
+    // The standard, CAD and detail styles, each under its name in the pictures.
+    struct NamedStyle {
+        const char* name;
+        fw::Ref<StandardPerspective> style;
+    };
+    std::vector<NamedStyle> everyStyle();
 
     template <class S>
     fw::Ref<S> makeStyle(const QString& prefix, bool useInvalRects = true)

@@ -3,6 +3,7 @@
 
 #include "Classes/Base/LineGeometry.h"
 #include "Classes/FloorPlan/PerspectiveTiling.h"
+#include "Classes/FloorPlan/PlanRendering.h"
 #include "Classes/FloorPlan/FloorView.h"
 #include "Classes/FloorPlan/MultiSelectionRep.h"
 #include "Classes/Building/BuildingRefs.h"
@@ -16,11 +17,14 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QThread>
+#include <QtCore/QThreadPool>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
+#include <stdexcept>
 
 using fw::Point;
 using fw::Rect;
@@ -551,11 +555,7 @@ TEST_F(RenderStyleFixture, EachStyleMatchesItsGoldenImage)
     // Rulers on every wall with an opening, whatever the preferences of the machine.
     for (const QString& prefix : {Std, CADPerspective::factoryPrefix(), DetailPerspective::factoryPrefix()})
         defaults().setInteger(0, prefix + "_showGapRuler");
-    const struct { const char* name; fw::Ref<StandardPerspective> style; } styles[] = {
-        {"standard", makeStyle<StandardPerspective>(Std)},
-        {"cad", makeStyle<CADPerspective>(CADPerspective::factoryPrefix())},
-        {"detail", makeStyle<DetailPerspective>(DetailPerspective::factoryPrefix())},
-    };
+    const auto styles = everyStyle();
     for (const auto& s : styles) {
         const QImage shot = drawImage(*s.style, Rect(-50, -50, 1100, 900), 0.5f);
         savePicture(shot, QString("golden-%1.png").arg(s.name));
@@ -578,6 +578,35 @@ TEST_F(RenderStyleFixture, EachStyleMatchesItsGoldenImage)
         defaults().removeObjectForKey(prefix + "_showGapRuler");
 }
 
+TEST_F(RenderStyleFixture, APlanDrawnOnAPoolThreadHasTheSamePixels)
+{
+    buildFlat();
+    for (const QString& prefix : {Std, CADPerspective::factoryPrefix(), DetailPerspective::factoryPrefix()})
+        defaults().setInteger(0, prefix + "_showGapRuler");
+    const auto styles = everyStyle();
+    QThreadPool* pool = QThreadPool::globalInstance();
+    for (const auto& s : styles) {
+        const Rect plan(-50, -50, 1100, 900);
+        const QImage here = drawImage(*s.style, plan, 0.5f);
+        bool onPool = false, nestedInPlace = false;
+        const QImage there = drawPlanPicture(plan, 0.5f, [&] {
+            DrawOnPoolThread([&] {
+                onPool = pool->contains(QThread::currentThread());
+                const QThread* drawing = QThread::currentThread();
+                DrawOnPoolThread([&] { nestedInPlace = QThread::currentThread() == drawing; });
+                drawLayers(*s.style, plan, 0.5f);
+            });
+        });
+        EXPECT_TRUE(onPool) << s.name;
+        EXPECT_TRUE(nestedInPlace) << s.name;
+        EXPECT_EQ(here, there) << s.name;
+    }
+    // What the drawing throws reaches the caller.
+    EXPECT_THROW(DrawOnPoolThread([] { throw std::runtime_error("draw"); }), std::runtime_error);
+    for (const QString& prefix : {Std, CADPerspective::factoryPrefix(), DetailPerspective::factoryPrefix()})
+        defaults().removeObjectForKey(prefix + "_showGapRuler");
+}
+
 TEST_F(RenderStyleFixture, TheFlatInThreeStylesAtThreeZooms)
 {
     buildFlat();
@@ -592,11 +621,7 @@ TEST_F(RenderStyleFixture, TheFlatInThreeStylesAtThreeZooms)
     furniture[0]->gboRefs()->isSelected = true;
     selection = {windows[2], furniture[0]};
     auto view = fw::make<FloorView>();
-    const struct { const char* name; fw::Ref<StandardPerspective> style; } styles[] = {
-        {"standard", makeStyle<StandardPerspective>(Std)},
-        {"cad", makeStyle<CADPerspective>(CADPerspective::factoryPrefix())},
-        {"detail", makeStyle<DetailPerspective>(DetailPerspective::factoryPrefix())},
-    };
+    const auto styles = everyStyle();
     for (const auto& s : styles)
         for (float zoom : {0.25f, 0.5f, 1.0f}) {
             const QImage shot = drawImage(*s.style, Rect(-50, -50, 1100, 900), zoom, view.get());
