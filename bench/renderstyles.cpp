@@ -219,8 +219,12 @@ namespace {
 class FrameReporter : public bench::RatioReporter {
 public:
     using RatioReporter::RatioReporter;
-    void ReportRuns(const std::vector<Run>& runs) override
+    void ReportRuns(const std::vector<Run>& given) override
     {
+        // Named as the cases they pair with, without the "/real_time" of the clock's cases.
+        std::vector<Run> runs = given;
+        for (Run& r : runs)
+            r.run_name.time_type.clear();
         for (const Run& r : runs)
             if (!r.error_occurred && r.run_type == Run::RT_Iteration) {
                 Figures& f = figures_[r.run_name.str()];

@@ -86,6 +86,31 @@ struct FontEntry {
           descent(metrics.descent()), leading(metrics.leading())
     {
     }
+    // A line shaped once for drawing, as the painter would shape it for drawText in its text
+    // direction: the labels of a plan are drawn again every frame. Null for what drawText lays
+    // out otherwise (tabs).
+    const QTextLayout* laidOut(const QString& text, Qt::LayoutDirection direction)
+    {
+        if (auto it = layouts.find(text); it != layouts.end() && it->second->textOption().textDirection() == direction)
+            return it->second.get();
+        if (text.isEmpty() || text.contains(QLatin1Char('\t')))
+            return nullptr;
+        if (layouts.size() >= 4096)
+            layouts.clear();
+        auto l = std::make_unique<QTextLayout>(text, font);
+        QTextOption o(Qt::AlignLeft | Qt::AlignAbsolute);  // drawText starts at the point in either direction
+        o.setTextDirection(direction);
+        l->setTextOption(o);
+        l->setCacheEnabled(true);
+        l->beginLayout();
+        l->createLine();
+        l->endLayout();
+        const QTextLayout* laid = l.get();
+        layouts[text] = std::move(l);
+        return laid;
+    }
+    std::unordered_map<QString, std::unique_ptr<QTextLayout>> layouts;
+
     double advance(const QString& text)
     {
         if (auto it = advances.constFind(text); it != advances.constEnd())
@@ -237,10 +262,26 @@ void drawLines(GraphicsContext& ctx, const std::vector<QString>& lines, const st
         p.translate(x, top);
         if (!flipped)
             p.scale(1, -1);  // glyphs stand upright in y-up space
-        p.setFont(qfontOf(a, p.device()));
+        const std::shared_ptr<FontEntry> e = FontCache::forThread().entry(a, p.device());
+        p.setFont(e->font);
         p.setPen(color);
-        for (size_t i = 0; i < lines.size(); ++i)
-            p.drawText(QPointF(xs[i], double(i) * lm.height + lm.ascent), lines[i]);
+        const QTransform base = p.transform();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const double baseline = double(i) * lm.height + lm.ascent;
+            const QTextLayout* l = e->laidOut(lines[i], p.layoutDirection());
+            if (!l || l->lineCount() != 1) {
+                p.drawText(QPointF(xs[i], baseline), lines[i]);
+                continue;
+            }
+            // The line puts its baseline at its ascent: moved up by it, the glyphs land where
+            // drawText puts them.
+            const QTextLine line = l->lineAt(0);
+            QTransform t = base;
+            t.translate(0, baseline - line.ascent());
+            p.setTransform(t);
+            line.draw(&p, QPointF(xs[i], 0));
+            p.setTransform(base);
+        }
     };
     if (ctx.paintNeedsBounds()) {
         // Glyphs may overhang their advances a little; the box is padded by half the font size.

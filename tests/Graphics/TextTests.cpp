@@ -1,5 +1,6 @@
 #include "GraphicsTestSupport.h"
 
+#include "Platform/Graphics/AffineTransform.h"
 #include "Platform/Graphics/Font.h"
 #include "Platform/Graphics/Painting.h"
 #include "Platform/Graphics/StringDrawing.h"
@@ -225,34 +226,57 @@ TEST(Text, EachFontDescriptionIsMeasuredInItsOwnFont)
 }
 
 // What drawAtPoint puts down is what Qt draws of the font for the device at the line's baseline:
-// the fonts kept between calls and the box left unmeasured change no pixel, cold or warm.
+// the fonts and shaped lines kept between calls and the box left unmeasured change no pixel, cold
+// or warm, at fractional origins, turned and scaled, in either script direction and with a tab.
 TEST(Text, DrawnTextIsQtsOwnDrawingOfTheFont)
 {
-    const QString text = QStringLiteral("Bedroom 3");
+    const struct {
+        const char* name;
+        double angle, scale;
+    } frames[] = {{"plain", 0, 1}, {"turned", 33, 1}, {"half size, turned back", -71, 0.5}};
+    const QString texts[] = {QStringLiteral("Bedroom 3"), QStringLiteral("3.57 m\u00B2"),
+                             QStringLiteral("\u05D7\u05D3\u05E8 12"), QStringLiteral("a\tb")};
     for (double size : {9.0, 17.0}) {
         Ref<Font> font = Font::systemFontOfSize(size);
         const TextAttributes a = TextAttributes::withFont(font, Color::blackColor());
         const double ascent = font->ascender();
-        auto reference = canvas(
-            160, 40,
-            [&] {
-                GraphicsContext::currentContext()->paint([&](QPainter& p) {
-                    p.translate(7, 6);
-                    p.setFont(qfontForDevice(*font, p.device()));
-                    p.setPen(QColor(Qt::black));
-                    p.drawText(QPointF(0, ascent), text);
-                });
-            },
-            true);
-        for (int pass = 0; pass < 2; ++pass) {
-            auto drawn = canvas(160, 40, [&] { StringDrawing::drawAtPoint(text, Point(7, 6), a); }, true);
-            ASSERT_FALSE(inkBox(*drawn).isEmpty());
-            int differing = 0;
-            for (int y = 0; y < drawn->pixelsHigh(); ++y)
-                for (int x = 0; x < drawn->pixelsWide(); ++x)
-                    differing += !(drawn->colorAtPixel(x, y) == reference->colorAtPixel(x, y));
-            EXPECT_EQ(differing, 0) << size << " pass " << pass;
-        }
+        for (const auto& f : frames)
+            for (const QString& text : texts) {
+                const auto frame = [&] {
+                    AffineTransform t = AffineTransform::translation(80, 60);
+                    t.rotateByDegrees(f.angle);
+                    t.scaleBy(f.scale);
+                    t.translateXBy(-40.25, -10.4);
+                    t.concat();
+                };
+                auto reference = canvas(
+                    160, 120,
+                    [&] {
+                        frame();
+                        GraphicsContext::currentContext()->paint([&](QPainter& p) {
+                            p.translate(7.3, 6.15);
+                            p.setFont(qfontForDevice(*font, p.device()));
+                            p.setPen(QColor(Qt::black));
+                            p.drawText(QPointF(0, ascent), text);
+                        });
+                    },
+                    true);
+                for (int pass = 0; pass < 2; ++pass) {
+                    auto drawn = canvas(
+                        160, 120,
+                        [&] {
+                            frame();
+                            StringDrawing::drawAtPoint(text, Point(7.3, 6.15), a);
+                        },
+                        true);
+                    ASSERT_FALSE(inkBox(*drawn).isEmpty());
+                    int differing = 0;
+                    for (int y = 0; y < drawn->pixelsHigh(); ++y)
+                        for (int x = 0; x < drawn->pixelsWide(); ++x)
+                            differing += !(drawn->colorAtPixel(x, y) == reference->colorAtPixel(x, y));
+                    EXPECT_EQ(differing, 0) << size << " " << f.name << " " << text.toStdString() << " pass " << pass;
+                }
+            }
     }
 }
 
