@@ -86,29 +86,7 @@ struct FontEntry {
           descent(metrics.descent()), leading(metrics.leading())
     {
     }
-    // A line shaped once for drawing, as the painter would shape it for drawText in its text
-    // direction: the labels of a plan are drawn again every frame. Null for what drawText lays
-    // out otherwise (tabs).
-    const QTextLayout* laidOut(const QString& text, Qt::LayoutDirection direction)
-    {
-        if (auto it = layouts.find(text); it != layouts.end() && it->second->textOption().textDirection() == direction)
-            return it->second.get();
-        if (text.isEmpty() || text.contains(QLatin1Char('\t')))
-            return nullptr;
-        if (layouts.size() >= 4096)
-            layouts.clear();
-        auto l = std::make_unique<QTextLayout>(text, font);
-        QTextOption o(Qt::AlignLeft | Qt::AlignAbsolute);  // drawText starts at the point in either direction
-        o.setTextDirection(direction);
-        l->setTextOption(o);
-        l->setCacheEnabled(true);
-        l->beginLayout();
-        l->createLine();
-        l->endLayout();
-        const QTextLayout* laid = l.get();
-        layouts[text] = std::move(l);
-        return laid;
-    }
+    // Lines shaped for drawing (FontCache::laidOut).
     std::unordered_map<QString, std::unique_ptr<QTextLayout>> layouts;
 
     double advance(const QString& text)
@@ -165,21 +143,55 @@ public:
         watchFontDatabase();
         if (const unsigned g = fontGeneration.load(); g != generation_) {
             entries_.clear();
+            laidOut_ = 0;
             generation_ = g;
         }
         Key key{fontOf(a).qfont(), std::isfinite(a.expansion) ? a.expansion : 0, std::isfinite(a.kern) ? a.kern : 0,
                 device ? device->logicalDpiY() : 0};
         if (auto it = entries_.find(key); it != entries_.end())
             return it->second;
-        if (entries_.size() >= 128)  // zooming makes new sizes: the old ones go
+        if (entries_.size() >= 128) {  // zooming makes new sizes: the old ones go
             entries_.clear();
+            laidOut_ = 0;
+        }
         auto e = std::make_shared<FontEntry>(makeQFont(a, device));
         entries_.emplace(std::move(key), e);
         return e;
     }
 
+    // A line shaped once for drawing in the entry's font, as the painter shapes it for drawText
+    // in its text direction: the labels of a plan are drawn again every frame. Null for what
+    // drawText lays out otherwise (tabs).
+    const QTextLayout* laidOut(FontEntry& e, const QString& text, Qt::LayoutDirection direction)
+    {
+        auto it = e.layouts.find(text);
+        if (it != e.layouts.end() && it->second->textOption().textDirection() == direction)
+            return it->second.get();
+        if (text.isEmpty() || text.contains(QLatin1Char('\t')))
+            return nullptr;
+        if (it == e.layouts.end() && laidOut_ >= 8192) {  // a few megabytes of shaped lines at most
+            for (auto& [key, entry] : entries_)
+                entry->layouts.clear();
+            e.layouts.clear();
+            laidOut_ = 0;
+        }
+        auto l = std::make_unique<QTextLayout>(text, e.font);
+        QTextOption o(Qt::AlignLeft | Qt::AlignAbsolute);  // drawText starts at the point in either direction
+        o.setTextDirection(direction);
+        l->setTextOption(o);
+        l->setCacheEnabled(true);
+        l->beginLayout();
+        l->createLine();
+        l->endLayout();
+        const QTextLayout* laid = l.get();
+        auto [at, added] = e.layouts.insert_or_assign(text, std::move(l));
+        laidOut_ += added ? 1 : 0;
+        return laid;
+    }
+
 private:
     std::unordered_map<Key, std::shared_ptr<FontEntry>, KeyHash> entries_;
+    size_t laidOut_ = 0;  // lines kept in the entries
     unsigned generation_ = 0;
 };
 
@@ -268,7 +280,7 @@ void drawLines(GraphicsContext& ctx, const std::vector<QString>& lines, const st
         const QTransform base = p.transform();
         for (size_t i = 0; i < lines.size(); ++i) {
             const double baseline = double(i) * lm.height + lm.ascent;
-            const QTextLayout* l = e->laidOut(lines[i], p.layoutDirection());
+            const QTextLayout* l = FontCache::forThread().laidOut(*e, lines[i], p.layoutDirection());
             if (!l || l->lineCount() != 1) {
                 p.drawText(QPointF(xs[i], baseline), lines[i]);
                 continue;
