@@ -84,7 +84,7 @@ bool appendHalfArrow(fw::BezierPath& path, bool headAtEnd, double a, double b, f
 }
 
 // The sizes of labels as measured: a plan shows the same few lengths at one size over and over,
-// and measuring shapes the text each time. Main thread only, as all plan drawing.
+// and measuring shapes the text each time. Per thread: a plan may be drawn on a pool thread.
 struct LabelKey {
     QString text, fontName;
     double pointSize = 0;
@@ -97,7 +97,7 @@ size_t qHash(const LabelKey& k, size_t seed = 0) { return qHashMulti(seed, k.tex
 
 fw::Size measuredLabelSize(const QString& text, const fw::TextAttributes& attributes)
 {
-    static QHash<LabelKey, fw::Size> sizes;
+    thread_local QHash<LabelKey, fw::Size> sizes;
     if (attributes.expansion != 0 || attributes.kern != 0 || attributes.paragraphStyle)
         return fw::StringDrawing::sizeWithAttributes(text, attributes);
     const fw::Font* font = attributes.font.get();
@@ -112,10 +112,10 @@ fw::Size measuredLabelSize(const QString& text, const fw::TextAttributes& attrib
 }
 
 // The text of a length: every frame shows the same lengths again. Kept for the unit and the
-// decimal point they were written with (either may change in the preferences).
+// decimal point they were written with (either may change in the preferences). Per thread.
 QString measuredLengthLabel(float length)
 {
-    static struct {
+    thread_local struct {
         const IMUnit* unit = nullptr;
         QString decimalPoint;
         QHash<float, QString> texts;
@@ -190,8 +190,8 @@ fw::Color HighlightColor()
 
 fw::TextAttributes LabelAttributes(int colorMode, float zoom, float textScale, float opacity)
 {
-    // A pass asks for the same attributes for every dimension: keep the last ones (main thread).
-    static struct {
+    // A pass asks for the same attributes for every dimension: keep the last ones (per thread).
+    thread_local struct {
         int mode = -1;
         float size = 0, opacity = 0;
         fw::TextAttributes attributes;
@@ -461,6 +461,8 @@ void RenderGapRulersForWall(Wall* wall, const std::vector<GapRulerEntry>& entrie
             RenderRulerOnLine(right, colorMode, p.right[i], p.right[i + 1], rn, zoom, textScale, opacity);
         }
     }
+    if (entries.empty())
+        return;
     const MLine priority = wall->priorityLineWithOutset();
     for (const GapRulerEntry& e : entries)
         RenderLabelAtPoint(measuredLengthLabel(float(e.size.width)), true, colorMode,
