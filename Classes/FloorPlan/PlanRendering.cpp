@@ -20,7 +20,6 @@
 #include "Platform/Graphics/Shadow.h"
 
 #include <QtCore/QHash>
-#include <QtCore/QSemaphore>
 #include <QtCore/QThread>
 #include <QtCore/QThreadPool>
 #include <QtCore/QLocale>
@@ -28,7 +27,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 
 FW_DEFINE_CLASS(GapStub, fw::Object, fw::NotArchivable)
 
@@ -586,9 +587,14 @@ void DrawOnPoolThread(const std::function<void()>& draw)
         return;
     }
     const fw::Ref<fw::GraphicsContext> context(fw::GraphicsContext::currentContext());
-    QSemaphore done;
+    // Handed over and back under a lock of our own, which race checkers follow (not Qt's).
+    std::mutex handOver;
+    std::condition_variable finished;
+    bool done = false;
     std::exception_ptr failure;
+    std::unique_lock<std::mutex> waiting(handOver);
     const bool started = pool->tryStart([&] {
+        { const std::lock_guard<std::mutex> begin(handOver); }
         try {
             if (context) {
                 fw::GraphicsContextScope scope(context);
@@ -599,13 +605,16 @@ void DrawOnPoolThread(const std::function<void()>& draw)
         } catch (...) {
             failure = std::current_exception();
         }
-        done.release();
+        const std::lock_guard<std::mutex> end(handOver);
+        done = true;
+        finished.notify_one();
     });
     if (!started) {
+        waiting.unlock();
         draw();
         return;
     }
-    done.acquire();
+    finished.wait(waiting, [&] { return done; });
     if (failure)
         std::rethrow_exception(failure);
 }
