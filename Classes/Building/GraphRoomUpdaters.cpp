@@ -34,29 +34,38 @@ void rebuildMapsOnce(AccessorDoc& accessor, UpdateMap::NodeId self)
         RoomUpdater::updateMaps(static_cast<AccessorFloor&>(accessor));
 }
 
+// Rooms that change may change which side of every gap gets daylight.
+void queueDaylightGaps(AccessorDoc& accessor, QueueContext* queueContext)
+{
+    if (!queueContext)
+        return;
+    if (fw::Array* gaps = accessor.behaviour ? accessor.behaviour->GapsInFloor() : nullptr) {
+        if (!queueContext->daylightGaps)
+            queueContext->daylightGaps = fw::make<fw::Set>();
+        for (const fw::Value& gap : *gaps)
+            queueContext->daylightGaps->addObject(gap);
+    } else {
+        fw::logf("%s - %@ == NULL", "AddDaylightUpdates", "fpGaps");
+    }
+}
+
 struct BuildingRoomUpdaters final : IRoomUpdaters {
     void rebuildRooms(AccessorDoc& accessor, QueueContext* queueContext) override
     {
         if (!IsAccessorFloor(&accessor))
             return;
-        // Rooms that change may change which side of every gap gets daylight.
-        if (queueContext) {
-            if (fw::Array* gaps = accessor.behaviour ? accessor.behaviour->GapsInFloor() : nullptr) {
-                if (!queueContext->daylightGaps)
-                    queueContext->daylightGaps = fw::make<fw::Set>();
-                for (const fw::Value& gap : *gaps)
-                    queueContext->daylightGaps->addObject(gap);
-            } else {
-                fw::logf("%s - %@ == NULL", "AddDaylightUpdates", "fpGaps");
-            }
-        }
+        queueDaylightGaps(accessor, queueContext);
         RoomUpdater::updateRooms(static_cast<AccessorFloor&>(accessor));
     }
     void mapCeilingsToGroups(AccessorDoc& a, QueueContext*) override { rebuildMapsOnce(a, UpdateMap::cToCG); }
-    void mapWallsToCeilings(AccessorDoc& a, QueueContext*, bool full) override
+    // A minor run that ends an edit leaves the rooms only while the walls still bound the same
+    // ones: moving a node can change them where it stands on another wall's line.
+    void mapWallsToCeilings(AccessorDoc& a, QueueContext* q, bool full) override
     {
         if (full)
             rebuildMapsOnce(a, UpdateMap::wallToCeiling);
+        else if (IsAccessorFloor(&a) && RoomUpdater::keepRooms(static_cast<AccessorFloor&>(a)))
+            queueDaylightGaps(a, q);
         else if (IsAccessorFloor(&a))
             RoomUpdater::keepWallSides(static_cast<AccessorFloor&>(a));
     }

@@ -9,6 +9,7 @@
 #include "Classes/Building/RoomFacade.h"
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Building/StandardLightMap.h"
+#include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/Furniture.h"
 #include "Classes/Model/Selectable.h"
 #include "Classes/Model/Gap.h"
@@ -72,6 +73,66 @@ fw::Ref<fw::Array> arrayOf(const std::vector<fw::Ref<Ceiling>>& list)
 }
 }  // namespace
 
+namespace {
+// The rooms a finding gives now: over all walls (the ceilings' rooms) and, where virtual walls
+// divide them, over the real walls balanced against those (the groups' rooms; without virtual
+// walls the groups have the ceilings' rooms and groupRooms stays empty).
+struct FoundRooms {
+    std::vector<IRoomNode*> nodes;
+    RoomDictionary ceilingRooms, groupRooms;
+    bool virtualWalls = false;
+};
+
+FoundRooms findRooms(AccessorFloor& accessor)
+{
+    FoundRooms found;
+    for (const fw::Value& v : *accessor.newNodes)
+        if (Node* n = v.as<Node>())
+            found.nodes.push_back(n);
+    std::vector<IRoomWall*> allWalls, realWalls;
+    for (const fw::Value& v : *accessor.newWalls)
+        if (Wall* w = v.as<Wall>()) {
+            allWalls.push_back(w);
+            if (!w->isVirtualWall())
+                realWalls.push_back(w);
+        }
+    found.ceilingRooms = RoomFacade::roomsForNodes(found.nodes, allWalls);
+    found.virtualWalls = realWalls.size() != allWalls.size();
+    if (found.virtualWalls)
+        found.groupRooms = RoomBalanceFacade::balancedCGRooms(RoomFacade::roomsForNodes(found.nodes, realWalls),
+                                                              found.ceilingRooms, found.nodes);
+    return found;
+}
+
+// Whether the surfaces of the list stand for exactly these rooms.
+bool holdRooms(fw::Array* surfaces, const RoomDictionary& rooms)
+{
+    std::set<QString> held;
+    if (surfaces)
+        for (const fw::Value& v : *surfaces)
+            if (auto* s = v.as<CSelectable>()) {
+                if (!s->room() || !rooms.count(s->unique()))
+                    return false;
+                held.insert(s->unique());
+            }
+    return held.size() == rooms.size();
+}
+}  // namespace
+
+bool RoomUpdater::keepRooms(AccessorFloor& accessor)
+{
+    // A step of a drag or of a held key is followed by the full run of its mouse-up or key-up,
+    // which finds the rooms; finding them at every step would cost each step as much.
+    if (!accessor.floor || accessor.reason == AccessorReason::MouseDragged || accessor.reason == AccessorReason::KeyDown)
+        return false;
+    const FoundRooms found = findRooms(accessor);
+    if (holdRooms(accessor.newCeilings.get(), found.ceilingRooms) &&
+        holdRooms(accessor.newCeilingGroups.get(), found.virtualWalls ? found.groupRooms : found.ceilingRooms))
+        return false;
+    updateRooms(accessor);
+    return true;
+}
+
 RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::vector<fw::Object*>* movedNodes)
 {
     RoomUpdateCounts counts;
@@ -81,26 +142,14 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
         return counts;
     }
     ensureMaps(floor);
-    std::vector<IRoomNode*> nodes;
-    for (const fw::Value& v : *accessor.newNodes)
-        if (Node* n = v.as<Node>())
-            nodes.push_back(n);
-    std::vector<IRoomWall*> allWalls, realWalls;
-    for (const fw::Value& v : *accessor.newWalls)
-        if (Wall* w = v.as<Wall>()) {
-            allWalls.push_back(w);
-            if (!w->isVirtualWall())
-                realWalls.push_back(w);
-        }
-    const RoomDictionary cRooms = RoomFacade::roomsForNodes(nodes, allWalls);
+    FoundRooms found = findRooms(accessor);
+    const RoomDictionary& cRooms = found.ceilingRooms;
     // Without virtual walls the named rooms are the rooms themselves (copies: a room tells one
     // surface of its changes).
-    RoomDictionary gRooms;
-    if (realWalls.size() == allWalls.size())
+    RoomDictionary gRooms = std::move(found.groupRooms);
+    if (!found.virtualWalls)
         for (const auto& [key, room] : cRooms)
             gRooms[key] = Room::roomWithRoom(room.get());
-    else
-        gRooms = RoomBalanceFacade::balancedCGRooms(RoomFacade::roomsForNodes(nodes, realWalls), cRooms, nodes);
 
     // Surfaces whose rooms stay may still have moved.
     auto touched = [&](CSelectable* s) {

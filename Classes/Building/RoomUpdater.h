@@ -32,9 +32,15 @@ public:
     // Only the maps, for the surfaces the floor has; the default bulbs of the given groups only
     // when a list is given.
     static void updateMaps(AccessorFloor& accessor, const std::set<QString>* changedGroups = nullptr);
-    // The wall-to-ceiling map alone, from the rooms the floor has (a drag step finds no rooms
-    // again, but its walls may turn another side to them); the ceilings that gain or lose a
-    // side work out their corners again.
+    // The rooms at the end of an action whose update is minor (a node moved by an edit command
+    // or the inspector): while a finding gives the rooms the floor's ceilings and groups have,
+    // they stay (their corners follow the nodes); otherwise, as where a node that stood on another
+    // wall's line leaves it, they are updated as in a full run. A drag step or a held key's step
+    // leaves them to the full run at its mouse-up or key-up. Answers whether they were updated.
+    static bool keepRooms(AccessorFloor& accessor);
+    // The wall-to-ceiling map alone, from the rooms the floor has (their walls may turn another
+    // side to them in a drag step); the ceilings that gain or lose a side work out their corners
+    // again.
     static void keepWallSides(AccessorFloor& accessor);
     // The room id of the ceiling group whose room holds the point; 0 outside every room.
     static int cgidForPoint(const fw::Point& point, AccessorFloor& accessor);

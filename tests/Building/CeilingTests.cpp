@@ -5,6 +5,7 @@
 #include "Classes/Base/Metrics.h"
 #include "Classes/Building/GraphRoomUpdaters.h"
 #include "Classes/Building/PlaneDesc.h"
+#include "Classes/Building/RoomFacade.h"
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Building/StackDesc.h"
 #include "Classes/Building/StandardLightMap.h"
@@ -431,6 +432,72 @@ TEST_F(CeilingTest, ADragStepThatTurnsAWallsOtherSideToItsRoomMovesTheCeilingToT
     ASSERT_EQ(ceilings().at(0), c);
     EXPECT_EQ(c->area(), dragged);
     EXPECT_LT(dragged, before - 1000);
+}
+
+// A node that stands on another wall's line lets a move change the rooms, not only their corners:
+// the node joined to both ends of the base of a triangle, moved off the base into the triangle,
+// becomes a corner of the triangle's room, and moved back onto the base it is none again. A move
+// whose update is minor (an edit command, the inspector) leaves the rooms a finding gives, and a
+// full update after it has nothing left to change.
+TEST_F(CeilingTest, AMoveOffAndOntoAnotherWallsLineLeavesTheRoomsAFindingGives)
+{
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        wall(a, {0, 0}, {400, 0});
+        wall(a, {400, 0}, {200, 300});
+        wall(a, {200, 300}, {0, 0});
+        wall(a, {0, 0}, {200, 0});
+        wall(a, {200, 0}, {400, 0});
+    }
+    update();
+    auto held = [&] {
+        std::set<std::string> uniques;
+        for (Ceiling* c : ceilings())
+            uniques.insert(c->unique().toStdString());
+        return uniques;
+    };
+    auto found = [&] {
+        AccessorFloor a(floor, AccessorReason::AdHocRead, false);
+        std::vector<IRoomNode*> ns;
+        std::vector<IRoomWall*> ws;
+        for (const fw::Value& v : *a.newNodes)
+            ns.push_back(v.as<Node>());
+        for (const fw::Value& v : *a.newWalls)
+            ws.push_back(v.as<Wall>());
+        std::set<std::string> uniques;
+        for (const auto& [unique, room] : RoomFacade::roomsForNodes(ns, ws))
+            uniques.insert(unique.toStdString());
+        return uniques;
+    };
+    ASSERT_EQ(held(), found());
+    Node* onBase = nodes.at({200, 0});
+    const struct {
+        const char* where;
+        fw::Point to;
+        bool cornerOfTheTriangle;
+    } steps[] = {
+        {"off the base, away from the apex", {200, -100}, false},
+        {"back on the base", {200, 0}, false},
+        {"off the base, into the triangle", {200, 100}, true},
+        {"back on the base from inside", {200, 0}, false},
+    };
+    for (const auto& step : steps) {
+        {
+            fw::Seam<IRoomUpdaters>::Scope realRooms{&buildingRoomUpdaters()};
+            AccessorFloor a(floor, AccessorReason::InspectorEditing, true);
+            onBase->setValueForKeyPath(fw::Value(step.to), "properties.origin");
+            onBase->triggerWNCChange();
+        }
+        EXPECT_EQ(held(), found()) << step.where;
+        Ceiling* top = at(ceilings(), fw::Point(200, 250));
+        ASSERT_TRUE(top) << step.where;
+        EXPECT_EQ(top->room()->containsNode(onBase), step.cornerOfTheTriangle) << step.where;
+        const std::vector<Ceiling*> dragged = ceilings();
+        const RoomUpdateCounts counts = update();
+        EXPECT_EQ(counts.ceilingsCreated + counts.ceilingsDeleted + counts.groupsCreated + counts.groupsDeleted, 0)
+            << step.where;
+        EXPECT_EQ(ceilings(), dragged) << step.where;
+    }
 }
 
 // A wall shorter than the walls it meets are thick has side lines clipped so short that the left

@@ -473,5 +473,6 @@ TEST_P(EditorHistory, AThousandPlanEditsUndoneAndRedoneGiveBackBothDocumentsByte
 // loose end's join (1, 3, 4, 7, 12), a join's or a cut's openings off in the last bit after a
 // redo or an undo (1, 3, 8, 12, 17), a -0 written back as 0 (29), a re-made loose end at the end
 // of the node list (31), a room whose corners cross over each other keeping the area of an older
-// shape (22).
+// shape (22). Beyond this range, 99 found the rooms of before kept after a drag, whose update is
+// minor here, moved a node off another wall's line (mended as well).
 INSTANTIATE_TEST_SUITE_P(Seeds, EditorHistory, ::testing::Range(1u, 37u));
