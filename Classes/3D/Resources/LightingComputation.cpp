@@ -20,6 +20,7 @@
 #include <limits>
 #include <ctime>
 #include <thread>
+#include <memory>
 #include <unordered_set>
 #include <algorithm>
 
@@ -177,10 +178,11 @@ void LightingUpdateContext::RunMeshItems(const Work& runner)
         const size_t i = nextMeshItem.fetch_add(1, std::memory_order_relaxed);
         if (i >= meshItems.size())
             return;
-        UpdateLightingWork* item = meshItems[i];
+        // Deleted once run, by its worker (its bands are all done by then).
+        std::unique_ptr<UpdateLightingWork> item(meshItems[i]);
+        meshItems[i] = nullptr;
         item->runner = &runner;
         item->Run();
-        item->runner = nullptr;
         if (progressReceiver) {
             std::lock_guard<std::mutex> g(progressMutex);
             ++meshItemsDone;
@@ -504,14 +506,26 @@ private:
     LightingUpdateContext* context;
 };
 
-// One per worker: takes the run's mesh items in turn.
+// One per worker: takes the run's mesh items in turn. Each runner queues up to two more before it
+// starts, so that the lighting thread queues one and the rest start on the workers (the lighting
+// thread would wait for a core to queue them on a machine whose cores the workers fill).
 class LightingRunner : public Work {
 public:
-    explicit LightingRunner(LightingUpdateContext* c) : context(c) {}
-    void Run() override { context->RunMeshItems(*this); }
+    LightingRunner(LightingUpdateContext* c, std::atomic<size_t>* q, size_t w) : context(c), queued(q), wanted(w) {}
+    void Run() override
+    {
+        for (int k = 0; k < 2 && !IsCancelled(); ++k) {
+            if (queued->fetch_add(1) >= wanted)
+                break;
+            context->pool->AddWork(new LightingRunner(context, queued, wanted));
+        }
+        context->RunMeshItems(*this);
+    }
 
 private:
     LightingUpdateContext* context;
+    std::atomic<size_t>* queued;  // the run's, alive until the pool is idle
+    size_t wanted;
 };
 }  // namespace
 
@@ -561,8 +575,9 @@ bool RunLightMapComputation(SceneNode* scene, WorkManager& pool, const LightingC
         items.push_back(item);
     context->SetMeshItems(std::move(items));
     pool.SetTotal(pool.GetRunning() + pool.GetOutstanding());
-    for (size_t k = 0; k < std::min(size_t(n), context->GetMeshItemCount()); ++k)
-        pool.AddWork(new LightingRunner(context));
+    std::atomic<size_t> runnersQueued{1};
+    if (context->GetMeshItemCount() > 0)
+        pool.AddWork(new LightingRunner(context, &runnersQueued, std::min(size_t(n), context->GetMeshItemCount())));
     const int64_t cpuQueued = LightingRunClock::ThreadCpu();
     // The workers place their meshes' triangles meanwhile; their first shadow ray waits for the
     // snapshot (built here if its item was cancelled before it ran).

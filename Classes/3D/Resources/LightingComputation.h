@@ -1,7 +1,8 @@
 #pragma once
 // One light-map run of a scene: the quality configuration, the run's context (write access by
 // upgrading the scene lock, the shadow query through the run's own mesh octree), the per-worker
-// lumel buffers and the work items that walk the graph on the work manager's pool.
+// lumel buffers, the mesh items listed from one walk of the graph and run on the work manager's
+// pool, and the run's figures for the benchmark.
 
 #include "Classes/3D/Scene/Octrees/MeshOctree.h"
 #include "Classes/Base/pilTransform3D.h"
