@@ -2,6 +2,8 @@
 // the speed-up of each pool size over one worker and its share of linear.
 
 #include "Classes/3D/Resources/LightingComputation.h"
+#include "Classes/3D/Resources/LightMapManager.h"
+#include "Classes/3D/Resources/MeshNodeResource.h"
 #include "Classes/Application/Services.h"
 #include "Classes/3D/Scene/DebugAids.h"
 #include "Classes/3D/Scene/SceneNode.h"
@@ -47,13 +49,19 @@ std::map<std::string, long> threadTicks()
     return out;
 }
 
-SceneNode* flatScene()
+struct FlatScene {
+    SceneNode* scene;
+    lightflat::Flat flat;
+};
+
+FlatScene& flatScene()
 {
-    static SceneNode* scene = [] {
-        SceneNode* s = SceneNode::CreateInstance(nullptr, false, nullptr);
+    static FlatScene built = [] {
+        FlatScene f{SceneNode::CreateInstance(nullptr, false, nullptr), lightflat::Build(5, 2)};
+        SceneNode* s = f.scene;
         s->SetRedrawDelegate(nullptr, fw::Selector());
         s->SetProperty("lightingMode", 2);
-        for (ObjectNode* n : lightflat::Build(5, 2).nodes)
+        for (ObjectNode* n : f.flat.nodes)
             s->InsertSubNode(s, n);
         for (;;) {
             {
@@ -66,64 +74,114 @@ SceneNode* flatScene()
         }
         s->GetLock().ReserveWriteLock();
         s->GetLock().ReleaseWriteLockReservation();
-        return s;
+        return f;
     }();
-    return scene;
+    return built;
 }
 
 // One whole bake: every node stale, a fresh permission, the run on the pool.
-void bakeOnce(SceneNode* scene, WorkManager& pool, const LightingConfig* config = nullptr)
+void bakeOnce(SceneNode* scene, WorkManager& pool, const LightingConfig* config = nullptr,
+              LightingRunStats* stats = nullptr)
 {
     scene->GetLock().LockWrite();
     scene->IncrementModificationCount(true);
     scene->GetLock().UnlockWrite();
     scene->MakePermission();
-    if (!RunLightMapComputation(scene, pool, config))
+    if (!RunLightMapComputation(scene, pool, config, stats))
         std::fputs("bake revoked\n", stderr);
     scene->RevokePermissions();
 }
 
-void BM_Bake(benchmark::State& state)
+// A digest of what the flat's meshes hold: each triangle's rectangle size, corners and lumel
+// bytes (diffuse and specular), whatever the place of its rectangle in its tile. Equal digests
+// across pool sizes and builds: the same lit result.
+uint64_t lumelDigest(const lightflat::Flat& flat)
 {
-    SceneNode* scene = flatScene();
-    const std::map<std::string, long> others = threadTicks();
-    WorkManager pool(int(state.range(0)));
-    bakeOnce(scene, pool);  // regions exist from here on, as in an edited flat
-    const std::map<std::string, long> before = threadTicks();
-    for (auto _ : state)
-        bakeOnce(scene, pool);
-    // How evenly the split spreads over the pool, whatever the machine's load: the workers' CPU
-    // time over the busiest worker's, the speed-up the parallel part allows when each has a core.
-    // The main thread's CPU (set-up and the pool's idle polling) bounds the serial part.
-    const std::string mainThread = std::to_string(getpid());
-    long sum = 0, most = 0, mainTicks = 0;
-    for (const auto& [tid, ticks] : threadTicks()) {
-        const auto it = before.find(tid);
-        const long d = ticks - (it == before.end() ? 0 : it->second);
-        if (tid == mainThread)
-            mainTicks = d;
-        else if (!others.count(tid)) {
-            sum += d;
-            most = std::max(most, d);
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const void* data, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ static_cast<const uint8_t*>(data)[i]) * 1099511628211ull;
+    };
+    std::map<const LightMapContainer*, std::pair<std::vector<uint8_t>, std::vector<uint8_t>>> tiles;
+    for (MeshNode* mesh : flat.meshes) {
+        const bool lit = mesh->IsLightingValid();
+        mix(&lit, sizeof lit);
+        for (const LightMapRegion& r : mesh->GetMeshInstanceData()->GetRegions()) {
+            if (!r.container)
+                continue;
+            mix(&r.width, sizeof r.width);
+            mix(&r.height, sizeof r.height);
+            mix(r.corners, sizeof r.corners);
+            auto it = tiles.find(r.container);
+            if (it == tiles.end())
+                it = tiles.emplace(r.container, std::make_pair(r.container->CopyDiffuseBuffer(),
+                                                               r.container->CopySpecularBuffer()))
+                         .first;
+            for (const std::vector<uint8_t>* tile : {&it->second.first, &it->second.second})
+                for (uint32_t row = 0; row < r.height; ++row)
+                    mix(tile->data() + (size_t(r.y + row) * r.container->GetWidth() + r.x) * 3, size_t(r.width) * 3);
         }
     }
-    state.counters["workers"] = double(state.range(0));
-    state.counters["balance"] = most > 0 ? double(sum) / double(most) : 0.0;
+    return h;
+}
+
+// The structure of each pool size's bakes, summed over the timed iterations.
+struct StructureSums {
+    LightingRunStats sum;
+    int bakes = 0;
+    uint64_t digest = 0;
+};
+std::map<int, StructureSums> structure;
+
+void BM_Bake(benchmark::State& state)
+{
+    FlatScene& f = flatScene();
+    const int workers = int(state.range(0));
+    WorkManager pool(workers);
+    bakeOnce(f.scene, pool);  // regions exist from here on, as in an edited flat
+    const std::map<std::string, long> before = threadTicks();
+    StructureSums& sums = structure[workers];
+    for (auto _ : state) {
+        LightingRunStats s;
+        bakeOnce(f.scene, pool, nullptr, &s);
+        sums.sum.workers = s.workers;
+        sums.sum.wallMs += s.wallMs;
+        sums.sum.serialMs += s.serialMs;
+        sums.sum.leadInMs += s.leadInMs;
+        sums.sum.parallelMs += s.parallelMs;
+        sums.sum.busyMs += s.busyMs;
+        sums.sum.busyCpuMs += s.busyCpuMs;
+        sums.sum.serialCpuMs += s.serialCpuMs;
+        sums.sum.waitMs += s.waitMs;
+        sums.sum.longestItemMs += s.longestItemMs;
+        sums.sum.items += s.items;
+        sums.sum.helperItems += s.helperItems;
+        ++sums.bakes;
+    }
+    sums.digest = lumelDigest(f.flat);
+    // The main thread's CPU (set-up and waiting) bounds the serial part.
+    const std::string mainThread = std::to_string(getpid());
+    long mainTicks = 0;
+    for (const auto& [tid, ticks] : threadTicks()) {
+        const auto it = before.find(tid);
+        if (tid == mainThread)
+            mainTicks = ticks - (it == before.end() ? 0 : it->second);
+    }
+    state.counters["workers"] = double(workers);
     state.counters["mainMs"] = 1000.0 * double(mainTicks) / double(sysconf(_SC_CLK_TCK)) / double(state.iterations());
 }
 
 // The baseline of the back-face rule: one worker, shadow rays stopped by front faces only.
 void BM_BakeFrontFacesOnly(benchmark::State& state)
 {
-    SceneNode* scene = flatScene();
+    FlatScene& f = flatScene();
     WorkManager pool(1);
     LightingConfig config = ConfigForMode(1);
     config.backFacesBlock = false;
-    bakeOnce(scene, pool, &config);
+    bakeOnce(f.scene, pool, &config);
     for (auto _ : state)
-        bakeOnce(scene, pool, &config);
+        bakeOnce(f.scene, pool, &config);
     state.counters["workers"] = 0;  // not a pool size: the reporter's baseline row
-    state.counters["balance"] = 1;
     state.counters["mainMs"] = 0;
 }
 
@@ -133,12 +191,11 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-            {
-                medians[int(r.counters.at("workers"))] = r.GetAdjustedRealTime();
-                cpu[int(r.counters.at("workers"))] = r.GetAdjustedCPUTime();
-                balance[int(r.counters.at("workers"))] = r.counters.at("balance");
-                mainMs[int(r.counters.at("workers"))] = r.counters.at("mainMs");
+            if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                const int n = int(r.counters.at("workers"));
+                medians[n] = r.GetAdjustedRealTime();
+                cpu[n] = r.GetAdjustedCPUTime();
+                mainMs[n] = r.counters.at("mainMs");
             }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -156,17 +213,40 @@ public:
         }
         // Process CPU time per bake: when it stays flat as workers are added, the split costs
         // nothing and a shortfall of the speed-up is the machine's other load.
-        std::printf("\n%-8s %12s %10s %12s %14s %16s %14s\n", "workers", "median ms", "speed-up", "of linear",
-                    "CPU ms/bake", "split allows", "main CPU ms");
+        std::printf("\n%-8s %10s %9s %10s %12s %12s\n", "workers", "median ms", "speed-up", "of linear",
+                    "CPU ms/bake", "main CPU ms");
         for (const auto& [n, t] : medians)
-            std::printf("%-8d %12.2f %10.2f %11.0f%% %14.2f %15.2fx %14.2f\n", n, t, base / t, 100.0 * base / t / n,
-                        cpu[n], balance[n], mainMs[n]);
+            std::printf("%-8d %10.2f %9.2f %9.0f%% %12.2f %12.2f\n", n, t, base / t, 100.0 * base / t / n, cpu[n],
+                        mainMs[n]);
+        // Means per bake from the run's own clock. Busy: the workers' time in items, waits for
+        // other workers' bands left out (CPU: of which on a core, the rest the machine's other
+        // load); idle: the share of the workers' time between the first item's start and the last
+        // one's end spent without an item or waiting for bands; serial: the run outside that span
+        // (CPU: the lighting thread's own). The bound is what the structure allows on dedicated
+        // cores: one worker's CPU over the serial CPU + max(CPU / n, longest item).
+        std::printf("\n%-7s %7s %7s %7s %8s %8s %8s %6s %7s %7s %6s %7s %7s  %s\n", "workers", "serial", "lead-in",
+                    "ser CPU", "parallel", "busy", "busy CPU", "idle", "wait", "longest", "items", "helpers",
+                    "bound", "lumel digest");
+        const StructureSums* one = structure.count(1) ? &structure.at(1) : nullptr;
+        const double oneCpu = one && one->bakes ? (one->sum.busyCpuMs + one->sum.serialCpuMs) / one->bakes : 0;
+        for (const auto& [n, s] : structure) {
+            if (!s.bakes)
+                continue;
+            const double k = 1.0 / s.bakes;
+            const LightingRunStats& m = s.sum;
+            const double bound =
+                oneCpu / (m.serialCpuMs * k + std::max(m.busyCpuMs * k / n, m.longestItemMs * k * m.busyCpuMs / std::max(1e-9, m.busyMs)));
+            std::printf("%-7d %7.2f %7.2f %7.2f %8.2f %8.2f %8.2f %5.0f%% %7.2f %7.2f %6.0f %7.0f %6.2fx  %016llx\n", n,
+                        m.serialMs * k, m.leadInMs * k, m.serialCpuMs * k, m.parallelMs * k, m.busyMs * k,
+                        m.busyCpuMs * k, 100.0 * m.IdleShare(), m.waitMs * k, m.longestItemMs * k, m.items * k,
+                        m.helperItems * k, bound, (unsigned long long)s.digest);
+        }
+        std::printf("(ms per bake; serial and busy by the wall clock unless CPU)\n");
     }
 
 private:
     std::map<int, double> medians;
     std::map<int, double> cpu;
-    std::map<int, double> balance;
     std::map<int, double> mainMs;
 };
 
@@ -186,7 +266,7 @@ int main(int argc, char** argv)
     connectServices();  // the meshes' triangle ray walks
     const int all = GetProcessorCount();
     auto* b = benchmark::RegisterBenchmark("Bake/flat", BM_Bake);
-    for (int n : {1, 2, 4})
+    for (int n : {1, 2, 4, 8})
         if (n < all)
             b->Arg(n);
     b->Arg(all);

@@ -476,16 +476,9 @@ LightMapContainer* LightMapRegion::writableContainer(const char* functionName) c
         fw::logf("%s - %@", functionName, QString("attempt to access deallocated lightmap!"));
         return nullptr;
     }
+    if (!fitsContainer(functionName))
+        return nullptr;
     LightMapContainer& c = *container;
-    // A tile's size never changes; the checks and their log lines stay outside the tile's mutex.
-    if (x + width > c.width) {
-        fw::logf("%s - %@ : %i, %i", functionName, QString("index out of bounds(x)"), int(x + width), int(c.width));
-        return nullptr;
-    }
-    if (y + height > c.height) {
-        fw::logf("%s - %@ : %i, %i", functionName, QString("index out of bounds(y)"), int(y + height), int(c.height));
-        return nullptr;
-    }
     bool noDiffuse, noSpecular;
     {
         std::lock_guard<std::mutex> g(c.mutex);
@@ -509,6 +502,52 @@ void LightMapRegion::SetLightMapTextureData(const float* direct, const float* so
         LightMapToneMapLumels(direct + m, soft + m, width, c->diffuseBuffer + p, c->specularBuffer + p);
     }
     c->valid.store(false);
+}
+
+bool LightMapRegion::fitsContainer(const char* functionName) const
+{
+    const LightMapContainer& c = *container;
+    // A tile's size never changes; the checks and their log lines stay outside the tile's mutex.
+    if (x + width > c.width) {
+        fw::logf("%s - %@ : %i, %i", functionName, QString("index out of bounds(x)"), int(x + width), int(c.width));
+        return false;
+    }
+    if (y + height > c.height) {
+        fw::logf("%s - %@ : %i, %i", functionName, QString("index out of bounds(y)"), int(y + height), int(c.height));
+        return false;
+    }
+    return true;
+}
+
+void LightMapRegion::SetToneMappedData(const ToneMappedData* writes, size_t count)
+{
+    std::vector<const ToneMappedData*> fitting;
+    for (size_t i = 0; i < count;) {
+        const LightMapRegion& first = *writes[i].region;
+        size_t end = i + 1;
+        while (end < count && writes[end].region->container == first.container &&
+               writes[end].region->manager == first.manager)
+            ++end;
+        LightMapContainer* c = first.writableContainer("SetToneMappedData");
+        fitting.clear();
+        for (size_t k = i; c && k < end; ++k)
+            if (k == i || writes[k].region->fitsContainer("SetToneMappedData"))
+                fitting.push_back(&writes[k]);
+        if (c) {
+            std::lock_guard<std::mutex> g(c->mutex);
+            for (const ToneMappedData* w : fitting) {
+                const LightMapRegion& r = *w->region;
+                const size_t row = size_t(r.width) * 3;
+                for (uint32_t j = 0; j < r.height; ++j) {
+                    const size_t p = (size_t(r.y + j) * c->width + r.x) * 3;
+                    std::memcpy(c->diffuseBuffer + p, w->diffuse + j * row, row);
+                    std::memcpy(c->specularBuffer + p, w->specular + j * row, row);
+                }
+            }
+            c->valid.store(false);
+        }
+        i = end;
+    }
 }
 
 void LightMapRegion::SetToneMappedData(const uint8_t* diffuse, const uint8_t* specular)

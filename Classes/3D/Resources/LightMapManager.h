@@ -122,6 +122,14 @@ public:
     // Copies width x height tone-mapped lumels (row-major RGB bytes, LightMapToneMapLumels) into
     // the tile: the tile's mutex is held for the copy only.
     void SetToneMappedData(const uint8_t* diffuse, const uint8_t* specular);
+    // The same for many regions: each run of regions in one tile asks the manager and locks the
+    // tile once (a bake's workers write thousands of small regions into a few tiles).
+    struct ToneMappedData {
+        const LightMapRegion* region;
+        const uint8_t* diffuse;
+        const uint8_t* specular;
+    };
+    static void SetToneMappedData(const ToneMappedData* writes, size_t count);
 
     static void LockAll();
     static void UnlockAll();
@@ -135,6 +143,8 @@ private:
     bool holdsContainer() const;
     // The tile when the rectangle lies in it and it has its buffers (logged otherwise).
     LightMapContainer* writableContainer(const char* functionName) const;
+    // The rectangle lies inside its tile (logged when not).
+    bool fitsContainer(const char* functionName) const;
 };
 
 // One per scene: the tiles and their atlases, index-aligned.

@@ -108,7 +108,7 @@ bool LightSourceNode::isShadowed(UpdateLightingWork* item, const pilVector3D<flo
 {
     if (!item || !item->context)
         return false;
-    Ray ray(from, direction);
+    const Ray ray = LightingRay(from, direction);
     RayQuery q;
     q.excludedPickIds = item->pickIds;
     q.ray = &ray;

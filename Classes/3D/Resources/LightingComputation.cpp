@@ -1,9 +1,11 @@
 #include "Classes/3D/Resources/LightingComputation.h"
 
+#include "Classes/3D/Resources/LightMapManager.h"
 #include "Classes/3D/Resources/LightSourceNode.h"
 #include "Classes/3D/Resources/MeshNodeResource.h"
 #include "Classes/3D/Resources/ResourceSeams.h"
 #include "Classes/3D/Scene/MaterialNode.h"
+#include "Classes/3D/Scene/MemoryPool.h"
 #include "Classes/3D/Scene/MeshNode.h"
 #include "Classes/3D/Scene/Permission.h"
 #include "Classes/3D/Scene/SceneNode.h"
@@ -15,7 +17,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <ctime>
 #include <thread>
+#include <memory>
+#include <unordered_set>
+#include <algorithm>
 
 LightingConfig ConfigForMode(int mode)
 {
@@ -29,34 +36,38 @@ LightingConfig ConfigForMode(int mode)
     }
 }
 
+Ray LightingRay(const pilVector3D<float>& origin, const pilVector3D<float>& d)
+{
+    Ray r;
+    r.origin = origin;
+    r.direction = d;
+    const float lengthSquared = d.Dot(d);
+    if (lengthSquared != 1.0f && lengthSquared != 0.0f)
+        r.direction = d * (1.0f / std::sqrt(lengthSquared));
+    const float* axis[3] = {&r.direction.x, &r.direction.y, &r.direction.z};
+    float* inverse[3] = {&r.inverseDirection.x, &r.inverseDirection.y, &r.inverseDirection.z};
+    for (int a = 0; a < 3; ++a) {
+        *inverse[a] = *axis[a] == 0 ? std::numeric_limits<float>::infinity() : 1.0f / *axis[a];
+        r.negative[a] = *inverse[a] < 0 ? 1 : 0;
+        r.notNegative[a] = 1 - r.negative[a];
+    }
+    return r;
+}
+
 QString LightingConfig::Describe() const
 {
     return fw::format("lumels per meter : %i; use intersection tests : %@", lumelsPerMeter,
                       QString(useIntersectionTests ? "YES" : "NO"));
 }
 
-LumelBuffer::LumelBuffer(int n) : capacity(n * n) {}
-
-void LumelBuffer::Ensure()
-{
-    // Not cleared here: the mesh lighting clears each region's rectangle before lighting it.
-    if (!direct)
-        direct = static_cast<float*>(std::malloc(size_t(capacity) * 3 * sizeof(float)));
-    if (!soft)
-        soft = static_cast<float*>(std::malloc(size_t(capacity) * 3 * sizeof(float)));
-}
-
-LumelBuffer::~LumelBuffer()
-{
-    std::free(direct);
-    std::free(soft);
-}
-
 namespace {
-// The run's octree is built from the scene's mesh registries only: every entry is a mesh.
-bool lightingMeshCastsShadows(ObjectNode* node)
+void collectSubNodes(const ObjectNode* node, std::unordered_set<const ObjectNode*>& into)
 {
-    return node && (static_cast<MeshNode*>(node)->GetMeshFlags() & MeshNode::CanCastShadows) != 0;
+    for (const pilLinkedList<ObjectNode>* list : {&node->GetSubNodes(), &node->GetStencilSubNodes()})
+        for (const ObjectNode* n = list->GetFirst(); n; n = n->GetNext()) {
+            into.insert(n);
+            collectSubNodes(n, into);
+        }
 }
 }  // namespace
 
@@ -68,16 +79,56 @@ LightingUpdateContext::LightingUpdateContext(const LightingConfig& config, const
       lightMapManager(in.lightMapManager), lightSources(in.lightSources), roomConnections(in.roomConnections),
       pool(work)
 {
+    // Without a scene there is nothing to snapshot; a run builds it once its items are queued.
+    if (!scene)
+        BuildShadowCasters();
+    if (permission)
+        permission->Retain();
+}
+
+LightingUpdateContext::~LightingUpdateContext()
+{
+    for (UpdateLightingWork* item : meshItems)
+        delete item;
+    if (shadowOctree) {
+        GenericOctree::FreeSubtree(shadowOctree);
+        delete shadowOctree;
+    }
+    if (permission)
+        permission->Release();
+}
+
+void LightingUpdateContext::BuildShadowCasters()
+{
+    // Built once, by whoever comes first: the run's snapshot item, or the lighting thread when
+    // that item was cancelled before it ran.
+    if (shadowCastersClaimed.exchange(true))
+        return;
     if (scene) {
-        meshOctree.SetScene(scene);
-        meshOctree.SetShadowCasterTest(lightingMeshCastsShadows);
-        pilMutableArray<ObjectNode*> meshes, stencilMeshes;
-        for (MeshNode* m : scene->GetMeshNodes())
-            meshes.Add(m);
+        const std::vector<MeshNode*> meshNodes = scene->GetMeshNodes();
+        // The octree of the registries' meshes still below the scene (found by address in one
+        // walk, as the scene's own octree does mesh by mesh).
+        std::unordered_set<const ObjectNode*> below;
+        below.reserve(4 * meshNodes.size() + 16);
+        collectSubNodes(scene, below);
+        shadowOctree = new MeshOctree;
+        shadowOctree->SetOctantPool(new MemoryPool<MeshOctree>);
+        AABB running;
+        for (MeshNode* m : meshNodes)
+            if (m && below.count(m)) {
+                shadowOctree->AddMeshNode(m);
+                running.Merge(shadowOctree->GetMeshes()[shadowOctree->GetMeshes().GetCount() - 1].box);
+            }
         for (MeshNode* m : scene->GetStencilMeshNodes())
-            stencilMeshes.Add(m);
-        meshOctree.Build(meshes, stencilMeshes);
-        for (MeshNode* m : scene->GetMeshNodes()) {
+            if (m && below.count(m)) {
+                shadowOctree->AddStencilMeshNode(m);
+                running.Merge(shadowOctree->GetStencilMeshes()[shadowOctree->GetStencilMeshes().GetCount() - 1].box);
+            }
+        running.minX -= 2, running.minY -= 2, running.minZ -= 2;
+        running.maxX += 2, running.maxY += 2, running.maxZ += 2;
+        shadowOctree->SetBounds(running);
+        MeshOctree::Subdivide(shadowOctree);
+        for (MeshNode* m : meshNodes) {
             ShadowCaster c;
             c.mesh = m;
             MeshNodeResourceInstanceData* data = m->GetMeshInstanceData();
@@ -91,25 +142,61 @@ LightingUpdateContext::LightingUpdateContext(const LightingConfig& config, const
             c.flags = m->GetMeshFlags();
             MaterialNode* material = m->GetMaterialNode();
             c.seeThrough = material && material->GetForcedOpacity() && *material->GetForcedOpacity() < 0.5f;
-            shadowCasters.emplace(m, c);
+            shadowCasters.push_back(c);
         }
     }
-    if (permission)
-        permission->Retain();
+    // Half full at most, so that a missing mesh ends its probe at once.
+    size_t tableSize = 2;
+    casterShift = 63;
+    while (tableSize < 2 * shadowCasters.size())
+        tableSize *= 2, --casterShift;
+    casterSlots.assign(tableSize, CasterSlot{});
+    for (size_t k = 0; k < shadowCasters.size(); ++k) {
+        const ObjectNode* mesh = shadowCasters[k].mesh;
+        size_t i = casterSlot(mesh);
+        // A mesh the registry lists twice keeps its first snapshot.
+        while (casterSlots[i].mesh && casterSlots[i].mesh != mesh)
+            i = (i + 1) & (tableSize - 1);
+        if (!casterSlots[i].mesh)
+            casterSlots[i] = {mesh, k};
+    }
+    shadowCastersReady.store(true, std::memory_order_release);
+    shadowCastersReady.notify_all();
 }
 
-LightingUpdateContext::~LightingUpdateContext()
+void LightingUpdateContext::SetMeshItems(std::vector<UpdateLightingWork*> items)
 {
-    if (permission)
-        permission->Release();
+    meshItems = std::move(items);
+    nextMeshItem.store(0);
+}
+
+void LightingUpdateContext::RunMeshItems(const Work& runner)
+{
+    for (;;) {
+        if (runner.IsCancelled())
+            return;
+        const size_t i = nextMeshItem.fetch_add(1, std::memory_order_relaxed);
+        if (i >= meshItems.size())
+            return;
+        // Deleted once run, by its worker (its bands are all done by then).
+        std::unique_ptr<UpdateLightingWork> item(meshItems[i]);
+        meshItems[i] = nullptr;
+        item->runner = &runner;
+        item->Run();
+        if (progressReceiver) {
+            std::lock_guard<std::mutex> g(progressMutex);
+            ++meshItemsDone;
+            progressReceiver->lightMapCalculationsDidProceed(float(meshItemsDone) / float(meshItems.size()));
+        }
+    }
 }
 
 bool LightingUpdateContext::IsRevoked() const { return permission && permission->IsRevoked(); }
 
-const LightingUpdateContext::ShadowCaster* LightingUpdateContext::FindShadowCaster(ObjectNode* mesh) const
+void LightingUpdateContext::QueueHelper(Work* helper)
 {
-    auto it = shadowCasters.find(mesh);
-    return it == shadowCasters.end() ? nullptr : &it->second;
+    waitingHelpers.fetch_add(1, std::memory_order_relaxed);
+    pool->AddWork(helper);
 }
 
 namespace {
@@ -121,19 +208,37 @@ public:
                      std::vector<const LightingUpdateContext::ShadowCaster*>* walked = nullptr)
         : context(c), query(q), walkedMeshes(walked)
     {
+        // The box of the segment the ray may be blocked on, a little wider than rounding can
+        // move a hit: an entry box apart from it is missed or met beyond the reach.
+        const float reach = q.maxDistance;
+        if (q.ray && reach > 0 && std::isfinite(reach) && q.maxDistanceSquared == reach * reach) {
+            const pilVector3D<float> a = q.ray->origin, b = a + q.ray->direction * reach;
+            const float scale = std::max({1.0f, std::fabs(a.x), std::fabs(a.y), std::fabs(a.z), std::fabs(b.x),
+                                          std::fabs(b.y), std::fabs(b.z)});
+            const float margin = 1e-4f * scale + 1e-3f;
+            segment.minX = std::min(a.x, b.x) - margin, segment.maxX = std::max(a.x, b.x) + margin;
+            segment.minY = std::min(a.y, b.y) - margin, segment.maxY = std::max(a.y, b.y) + margin;
+            segment.minZ = std::min(a.z, b.z) - margin, segment.maxZ = std::max(a.z, b.z) + margin;
+            bounded = true;
+        }
     }
     bool Visit(GenericOctree& octant, const Ray& ray) override
     {
         for (const MeshOctreeEntry& e : static_cast<MeshOctree&>(octant).GetMeshes()) {
-            const LightingUpdateContext::ShadowCaster* c = context.FindShadowCaster(e.mesh);
-            if (!c || !(c->flags & MeshNode::CanCastShadows) || !c->resource)
+            // The entry's box first: most meshes of an octant are not on the ray, and the test needs
+            // no look-up of the mesh.
+            if (bounded && (e.box.minX > segment.maxX || e.box.maxX < segment.minX || e.box.minY > segment.maxY ||
+                            e.box.maxY < segment.minY || e.box.minZ > segment.maxZ || e.box.maxZ < segment.minZ))
                 continue;
             pilVector3D<float> at;
             if (!IntersectRayAABB(ray, e.box, at) || (at - ray.origin).Dot(at - ray.origin) >= query.maxDistanceSquared)
                 continue;
+            const LightingUpdateContext::ShadowCaster* c = context.FindShadowCaster(e.mesh);
+            if (!c || !(c->flags & MeshNode::CanCastShadows) || !c->resource)
+                continue;
             if (!passes(*c, ray))
                 continue;
-            const Ray local(c->inverseWorld.TransformPoint(ray.origin), c->inverseWorld.TransformVector(ray.direction));
+            const Ray local = LightingRay(c->inverseWorld.TransformPoint(ray.origin), c->inverseWorld.TransformVector(ray.direction));
             if (c->flags & MeshNode::PickByBounds) {
                 AABB own;
                 c->resource->AddToAABB(own, pilTransform3D<float>::Identity());
@@ -169,12 +274,21 @@ private:
     const LightingUpdateContext& context;
     RayQuery& query;
     std::vector<const LightingUpdateContext::ShadowCaster*>* walkedMeshes;
+    AABB segment;
+    bool bounded = false;
 };
 }  // namespace
 
 bool LightingUpdateContext::IsOccluded(RayQuery& query, float) const
 {
-    MeshOctree* root = meshOctree.GetOctree();
+    // The lighting thread finishes the snapshot while the first triangles are placed.
+    if (!AreShadowCastersReady()) {
+        const int64_t from = clock.Now(), cpu = LightingRunClock::ThreadCpu();
+        // Asleep, so that the lighting thread has the core to finish it on.
+        shadowCastersReady.wait(false, std::memory_order_acquire);
+        clock.Waited(clock.Now() - from, LightingRunClock::ThreadCpu() - cpu);
+    }
+    MeshOctree* root = shadowOctree;
     if (!useIntersectionTests || !root || !query.ray)
         return false;
     // The run's own octree is never rebuilt while the run lasts: its rays need no lock.
@@ -192,7 +306,7 @@ bool LightingUpdateContext::IsOccluded(RayQuery& query, float) const
     // from its front by the same segment run backwards, so single-sided walls and lids shadow too.
     // Only the meshes the ray went through can hold such a face.
     const Ray& forward = *query.ray;
-    const Ray backward(forward.origin + forward.direction * reach, forward.direction * -1.0f);
+    const Ray backward = LightingRay(forward.origin + forward.direction * reach, forward.direction * -1.0f);
     RayQuery reverse = query;
     reverse.ray = &backward;
     // Stopping short of the light: a surface the light sits on is not met at its very start.
@@ -201,7 +315,7 @@ bool LightingUpdateContext::IsOccluded(RayQuery& query, float) const
     reverse.passedStencil = false;
     bool blocked = false;
     for (const ShadowCaster* c : walked) {
-        const Ray local(c->inverseWorld.TransformPoint(backward.origin), c->inverseWorld.TransformVector(backward.direction));
+        const Ray local = LightingRay(c->inverseWorld.TransformPoint(backward.origin), c->inverseWorld.TransformVector(backward.direction));
         if (fw::Seam<IMeshRayTests>::get().TraceInverseRay(*c->triangles, local, reverse.meshTestMode ? 1 : 0, &reverse,
                                                           c->stencils, reverse.maxDistance)) {
             blocked = true;
@@ -258,39 +372,167 @@ UpdateLightingWork::UpdateLightingWork(ObjectNode* n, ObjectNode* root, int room
 
 LumelBuffer* UpdateLightingWork::GetLumelBuffer() const
 {
-    const int i = GetWorkerIndex();
+    const int i = runner ? runner->GetWorkerIndex() : GetWorkerIndex();
     if (!context || i < 0 || i >= context->lumelBufferCount)
         return nullptr;
-    LumelBuffer* b = context->lumelBuffers[i];
-    b->Ensure();
-    return b->direct && b->soft ? b : nullptr;
+    return context->lumelBuffers[i];
 }
 
-bool UpdateLightingWork::ShouldStop() const { return IsCancelled() || (context && context->IsRevoked()); }
+bool UpdateLightingWork::ShouldStop() const
+{
+    return IsCancelled() || (runner && runner->IsCancelled()) || (context && context->IsRevoked());
+}
 
-void UpdateLightingWork::Run() { ObjectNode::UpdateLighting(node, this); }
+void UpdateLightingWork::Run()
+{
+    if (!context) {
+        ObjectNode::UpdateLighting(node, this);
+        return;
+    }
+    context->runningItems.fetch_add(1, std::memory_order_relaxed);
+    const int64_t start = context->clock.Now(), cpu = LightingRunClock::ThreadCpu();
+    ObjectNode::UpdateLighting(node, this);
+    context->clock.Ran(start, context->clock.Now(), LightingRunClock::ThreadCpu() - cpu, waitedNs, waitedCpuNs, false);
+    context->runningItems.fetch_sub(1, std::memory_order_relaxed);
+}
+
+int64_t LightingRunClock::ThreadCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+void LightingRunClock::Ran(int64_t start, int64_t end, int64_t cpu, int64_t wait, int64_t waitCpu, bool helper)
+{
+    int64_t seen = firstStart.load(std::memory_order_relaxed);
+    while (start < seen && !firstStart.compare_exchange_weak(seen, start, std::memory_order_relaxed)) {
+    }
+    seen = lastEnd.load(std::memory_order_relaxed);
+    while (end > seen && !lastEnd.compare_exchange_weak(seen, end, std::memory_order_relaxed)) {
+    }
+    seen = longest.load(std::memory_order_relaxed);
+    while (end - start > seen && !longest.compare_exchange_weak(seen, end - start, std::memory_order_relaxed)) {
+    }
+    busy.fetch_add(end - start - wait, std::memory_order_relaxed);
+    busyCpu.fetch_add(cpu - waitCpu, std::memory_order_relaxed);
+    waited.fetch_add(wait, std::memory_order_relaxed);
+    (helper ? helpers : items).fetch_add(1, std::memory_order_relaxed);
+}
+
+void LightingRunClock::Waited(int64_t wall, int64_t cpu)
+{
+    busy.fetch_sub(wall, std::memory_order_relaxed);
+    busyCpu.fetch_sub(cpu, std::memory_order_relaxed);
+    waited.fetch_add(wall, std::memory_order_relaxed);
+}
+
+void LightingRunClock::Fill(LightingRunStats& s, int64_t runEnd) const
+{
+    constexpr double ms = 1e-6;
+    const int64_t first = std::min(firstStart.load(), runEnd), last = std::max(first, lastEnd.load());
+    s.wallMs = double(runEnd) * ms;
+    s.parallelMs = double(last - first) * ms;
+    s.serialMs = s.wallMs - s.parallelMs;
+    s.leadInMs = double(first) * ms;
+    s.busyMs = double(busy.load()) * ms;
+    s.busyCpuMs = double(busyCpu.load()) * ms;
+    s.waitMs = double(waited.load()) * ms;
+    s.longestItemMs = double(longest.load()) * ms;
+    s.items = items.load();
+    s.helperItems = helpers.load();
+}
 
 // --- the run ----------------------------------------------------------------------------------
 
 namespace {
-class LightingProgressForwarder {
+// What lighting a mesh costs, for the order of the run's items: the lumels its regions held after
+// the last run, else its box's surface at the run's density.
+double lightingCost(ObjectNode* node, float lumelsPerCentimetre)
+{
+    auto* mesh = static_cast<MeshNode*>(node);
+    double lumels = 0;
+    if (MeshNodeResourceInstanceData* data = mesh->GetMeshInstanceData())
+        for (const LightMapRegion& r : data->GetRegions())
+            if (r.container)
+                lumels += double(r.width) * double(r.height);
+    if (lumels > 0)
+        return lumels;
+    const AABB box = mesh->GetAABB_Recursive();
+    if (box.IsEmpty())
+        return 0;
+    const double x = box.maxX - box.minX, y = box.maxY - box.minY, z = box.maxZ - box.minZ;
+    return 2 * (x * y + y * z + z * x) * double(lumelsPerCentimetre) * double(lumelsPerCentimetre);
+}
+
+// The graph down to its meshes in one walk, before any worker starts: an item per mesh with the
+// room, object root and material its path gives it. A node above the meshes is current once its
+// sub-nodes have their items, as when each node's item queued its sub-nodes' on the pool.
+void collectMeshItems(ObjectNode* node, UpdateLightingWork& item, std::vector<std::pair<double, UpdateLightingWork*>>& out)
+{
+    const unsigned int count = node->GetModificationCount();
+    ObjectNode* objectRoot = node->GetType() == 4 && node->IsObjectRoot() ? node : item.objectRoot;
+    for (const pilLinkedList<ObjectNode>* list : {&node->GetSubNodes(), &node->GetStencilSubNodes()}) {
+        for (ObjectNode* child = list->GetFirst(); child; child = child->GetNext()) {
+            if (item.ShouldStop())
+                return;
+            int room = child->GetEffectiveRoom();
+            if (room == -1)
+                room = item.roomId;
+            UpdateLightingWork* w = node->CreateUpdateLightingWork(&item, child, objectRoot, room, item.context);
+            if (!w)
+                continue;
+            if (child->GetType() == MeshNode::kType) {
+                out.emplace_back(lightingCost(child, item.context->lumelsPerCentimetre), w);
+                continue;
+            }
+            collectMeshItems(child, *w, out);
+            delete w;
+        }
+    }
+    if (node->GetLitModificationCount() == count)
+        return;
+    if (node->ComputeLighting(&item) && !item.ShouldStop())
+        node->SetLitModificationCount(count);
+}
+
+// Builds the run's shadow snapshot on a worker while the lighting thread walks the graph.
+class ShadowSnapshotWork : public Work {
 public:
-    explicit LightingProgressForwarder(LightMapProgressReceiver* r) : receiver(r) {}
-    void OnProgress(unsigned int outstanding, unsigned int, unsigned int total)
+    explicit ShadowSnapshotWork(LightingUpdateContext* c) : context(c) {}
+    void Run() override { context->BuildShadowCasters(); }
+
+private:
+    LightingUpdateContext* context;
+};
+
+// One per worker: takes the run's mesh items in turn. Each runner queues up to two more before it
+// starts, so that the lighting thread queues one and the rest start on the workers (the lighting
+// thread would wait for a core to queue them on a machine whose cores the workers fill).
+class LightingRunner : public Work {
+public:
+    LightingRunner(LightingUpdateContext* c, std::atomic<size_t>* q, size_t w) : context(c), queued(q), wanted(w) {}
+    void Run() override
     {
-        if (total == 0 || !receiver)
-            return;
-        float f = float(total - std::min(outstanding, total)) / float(total);
-        receiver->lightMapCalculationsDidProceed(f < 0 ? 0 : f);
+        for (int k = 0; k < 2 && !IsCancelled(); ++k) {
+            if (queued->fetch_add(1) >= wanted)
+                break;
+            context->pool->AddWork(new LightingRunner(context, queued, wanted));
+        }
+        context->RunMeshItems(*this);
     }
 
 private:
-    LightMapProgressReceiver* receiver;
+    LightingUpdateContext* context;
+    std::atomic<size_t>* queued;  // the run's, alive until the pool is idle
+    size_t wanted;
 };
 }  // namespace
 
-bool RunLightMapComputation(SceneNode* scene, WorkManager& pool, const LightingConfig* config)
+bool RunLightMapComputation(SceneNode* scene, WorkManager& pool, const LightingConfig* config, LightingRunStats* stats)
 {
+    const LightingRunClock::Clock::time_point began = LightingRunClock::Clock::now();
+    const int64_t cpuBegan = LightingRunClock::ThreadCpu();
     Permission* permission = scene->RetainNewestPermission();
     if (!permission) {
         fw::logf("%s - %@ == NULL", "UpdateLighting", QString("permission"));
@@ -302,7 +544,7 @@ bool RunLightMapComputation(SceneNode* scene, WorkManager& pool, const LightingC
     const int n = pool.GetWorkerCount();
     std::vector<LumelBuffer*> buffers;
     for (int i = 0; i < n; ++i)
-        buffers.push_back(new LumelBuffer(512));
+        buffers.push_back(new LumelBuffer);
     ReadWriteLock& lock = scene->GetLock();
     lock.ReserveWriteLock();
     lock.LockRead();
@@ -311,25 +553,37 @@ bool RunLightMapComputation(SceneNode* scene, WorkManager& pool, const LightingC
     in.roomConnections = scene->GetRoomConnections();
     in.lightingMode = scene->GetProperty("lightingMode", 0);
     auto* context = new LightingUpdateContext(config ? *config : ConfigForMode(1), in, buffers.data(), n, permission, &pool);
+    pool.AddWork(new ShadowSnapshotWork(context));
     for (const LightSourceNode* light : in.lightSources)
         const_cast<LightSourceNode*>(light)->PrepareLighting(scene);
 
     auto* receiver = dynamic_cast<LightMapProgressReceiver*>(scene->GetOwner());
-    LightingProgressForwarder forwarder(receiver);
-    const auto delegate = WorkManager::ProgressDelegate::Bind(&forwarder, &LightingProgressForwarder::OnProgress);
-    {
-        std::lock_guard<std::mutex> g(pool.GetProgressMutex());
-        pool.GetProgressEvent().AddDelegate(delegate);
-    }
-    pool.AddWork(new UpdateLightingWork(scene, nullptr, 0, context));
-    pool.SetTotal(pool.GetRunning() + pool.GetOutstanding());
+    context->progressReceiver = receiver;
     if (receiver)
         receiver->lightMapCalculationsDidStart();
-    pool.WaitUntilIdle();
+    // Every mesh's item is listed at once, the dearest first, so that no worker waits for a walk
+    // to reach its work and the run does not end on a big mesh started last.
+    std::vector<std::pair<double, UpdateLightingWork*>> costs;
     {
-        std::lock_guard<std::mutex> g(pool.GetProgressMutex());
-        pool.GetProgressEvent().RemoveDelegate(delegate);
+        UpdateLightingWork root(scene, nullptr, 0, context);
+        collectMeshItems(scene, root, costs);
     }
+    std::stable_sort(costs.begin(), costs.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<UpdateLightingWork*> items;
+    items.reserve(costs.size());
+    for (const auto& [cost, item] : costs)
+        items.push_back(item);
+    context->SetMeshItems(std::move(items));
+    pool.SetTotal(pool.GetRunning() + pool.GetOutstanding());
+    std::atomic<size_t> runnersQueued{1};
+    if (context->GetMeshItemCount() > 0)
+        pool.AddWork(new LightingRunner(context, &runnersQueued, std::min(size_t(n), context->GetMeshItemCount())));
+    const int64_t cpuQueued = LightingRunClock::ThreadCpu();
+    // The workers place their meshes' triangles meanwhile; their first shadow ray waits for the
+    // snapshot (built here if its item was cancelled before it ran).
+    context->BuildShadowCasters();
+    pool.WaitUntilIdle();
+    const int64_t cpuIdle = LightingRunClock::ThreadCpu();
     lock.UnlockRead();
     lock.ReleaseWriteLockReservation();
     bool touched = false;
@@ -344,6 +598,17 @@ bool RunLightMapComputation(SceneNode* scene, WorkManager& pool, const LightingC
         scene->SetProcessedInvalidationCount(in.invalidationCount);
     if (receiver)
         receiver->lightMapCalculationsDidFinish();
+    if (stats) {
+        stats->workers = n;
+        context->clock.Fill(*stats, context->clock.Now());
+        // The clock started with the context; the run began before it.
+        const double before = std::chrono::duration<double, std::milli>(
+                                  LightingRunClock::Clock::now() - began).count() - stats->wallMs;
+        stats->wallMs += before;
+        stats->serialMs += before;
+        stats->leadInMs += before;
+        stats->serialCpuMs = double(cpuQueued - cpuBegan + LightingRunClock::ThreadCpu() - cpuIdle) * 1e-6;
+    }
     permission->Release();
     delete context;
     return completed;

@@ -1,7 +1,8 @@
 #pragma once
 // One light-map run of a scene: the quality configuration, the run's context (write access by
 // upgrading the scene lock, the shadow query through the run's own mesh octree), the per-worker
-// lumel buffers and the work items that walk the graph on the work manager's pool.
+// lumel buffers, the mesh items listed from one walk of the graph and run on the work manager's
+// pool, and the run's figures for the benchmark.
 
 #include "Classes/3D/Scene/Octrees/MeshOctree.h"
 #include "Classes/Base/pilTransform3D.h"
@@ -9,18 +10,22 @@
 
 #include <QtCore/QString>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
-#include <unordered_map>
 #include <mutex>
 #include <vector>
 
 class LightMapManager;
+class LightMapProgressReceiver;
 class LightSourceNode;
 class MaterialNode;
 class MeshNode;
 class MeshNodeResource;
 class TriangleOctree;
+class UpdateLightingWork;
 class StencilTriangleSource;
 class ObjectNode;
 class Permission;
@@ -42,22 +47,25 @@ struct LightingConfig {
 
 LightingConfig ConfigForMode(int mode);
 
-// The direct and soft light of the region being lit, one pair per pool worker. A cache line of
-// its own: each worker counts its lumels in its buffer, row after row.
+// A ray as Ray's constructor makes it, without the azimuth (no ray test of the bake reads it;
+// its arc tangent cost a tenth of a bake).
+Ray LightingRay(const pilVector3D<float>& origin, const pilVector3D<float>& direction);
+
+// The direct and soft light of the band of rows being lit, one pair per pool worker. A cache
+// line of its own: each worker counts its lumels in its buffer, band after band.
 struct alignas(64) LumelBuffer {
-    explicit LumelBuffer(int n);
-    ~LumelBuffer();
-    // Allocates the arrays on first use, on the worker that owns the buffer, so that the run's
-    // start does not touch every worker's 6 MiB one after another.
-    void Ensure();
+    // A band is whole rows of about 256 lumels, or one row of the widest region (512).
+    static constexpr int kLumels = 512;
+    LumelBuffer() = default;
+    ~LumelBuffer() = default;
     LumelBuffer(const LumelBuffer&) = delete;
     LumelBuffer& operator=(const LumelBuffer&) = delete;
 
     uint32_t lumelCount = 0;
-    float* direct = nullptr;  // capacity RGB triples
-    float* soft = nullptr;
     bool touched = false;
-    int32_t capacity = 0;
+    int32_t capacity = kLumels;
+    float direct[3 * kLumels];  // RGB triples, not cleared: each band clears its rows
+    float soft[3 * kLumels];
 };
 
 // The scene-side facts a run reads, handed in so that a run can also be made without a live
@@ -69,6 +77,49 @@ struct LightingRunInputs {
     std::map<int, std::vector<int>> roomConnections;
     int lightingMode = 2;
     unsigned int invalidationCount = 0;
+};
+
+// How a run spent its time, for the benchmark: figures that do not depend much on how loaded the
+// machine is. Times in milliseconds.
+struct LightingRunStats {
+    int workers = 0;
+    double wallMs = 0;      // the whole run, as the lighting thread sees it
+    double serialMs = 0;    // before the first item starts and after the last one ends
+    double leadInMs = 0;    // of which before the first item starts
+    double parallelMs = 0;  // from the first item's start to the last one's end
+    double busyMs = 0;      // the workers' time in items, waits for other workers' bands left out
+    double busyCpuMs = 0;   // of which on a core (not descheduled by the machine's other load)
+    double waitMs = 0;      // workers waiting inside items: for the shadow snapshot, for bands helpers took
+    double serialCpuMs = 0; // the lighting thread's CPU before the first item is queued and after the last ends
+    double longestItemMs = 0;
+    int items = 0, helperItems = 0;
+    // The workers' share of the parallel part spent without an item or waiting.
+    double IdleShare() const
+    {
+        const double capacity = double(workers) * parallelMs;
+        return capacity > 0 ? std::max(0.0, 1.0 - busyMs / capacity) : 0.0;
+    }
+};
+
+// Counts the run's items as the workers run them (relaxed atomics: read once the pool is idle).
+class LightingRunClock {
+public:
+    using Clock = std::chrono::steady_clock;
+    LightingRunClock() : epoch(Clock::now()) {}
+    int64_t Now() const { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - epoch).count(); }
+    // The calling thread's CPU time in nanoseconds.
+    static int64_t ThreadCpu();
+    // An item ran from start to end (nanoseconds since the run began) using cpu on its core, of
+    // which it spent wait (waitCpu on its core) waiting for other workers.
+    void Ran(int64_t start, int64_t end, int64_t cpu, int64_t wait, int64_t waitCpu, bool helper);
+    // A worker waited inside an item (for the shadow snapshot): not busy.
+    void Waited(int64_t wall, int64_t cpu);
+    void Fill(LightingRunStats& stats, int64_t runEnd) const;
+
+private:
+    Clock::time_point epoch;
+    std::atomic<int64_t> firstStart{INT64_MAX}, lastEnd{0}, busy{0}, busyCpu{0}, waited{0}, longest{0};
+    std::atomic<int> items{0}, helpers{0};
 };
 
 class LightingUpdateContext {
@@ -103,6 +154,7 @@ public:
     std::vector<const LightSourceNode*> lightSources;
     std::map<int, std::vector<int>> roomConnections;
     WorkManager* pool;
+    mutable LightingRunClock clock;
 
     // What a shadow ray needs of one mesh, taken when the run starts: the workers then read no
     // node state (transforms, boxes, materials) that would make them queue for its locks.
@@ -117,13 +169,67 @@ public:
         uint32_t flags = 0;
         bool seeThrough = false;
     };
-    const ShadowCaster* FindShadowCaster(ObjectNode* mesh) const;
+    // Looked up for every mesh a shadow ray's octants hold: an open-addressed table by address.
+    const ShadowCaster* FindShadowCaster(const ObjectNode* mesh) const
+    {
+        for (size_t i = casterSlot(mesh);; i = (i + 1) & (casterSlots.size() - 1)) {
+            const CasterSlot& slot = casterSlots[i];
+            if (slot.mesh == mesh)
+                return &shadowCasters[size_t(slot.index)];
+            if (!slot.mesh)
+                return nullptr;
+        }
+    }
+
+    // The snapshot of the scene's meshes for shadow rays and their octree. A run builds it on a
+    // worker while the lighting thread walks the graph and the other workers place their meshes'
+    // triangles; rays wait for it.
+    void BuildShadowCasters();
+    bool AreShadowCastersReady() const { return shadowCastersReady.load(std::memory_order_acquire); }
+
+    // The run's list of mesh items, taken in order by the runner items (one per worker) through
+    // an index of their own instead of one pool item per mesh; the context owns the items.
+    void SetMeshItems(std::vector<UpdateLightingWork*> items);
+    size_t GetMeshItemCount() const { return meshItems.size(); }
+    // Runs mesh items until none is left or the runner is cancelled.
+    void RunMeshItems(const Work& runner);
+    // Told after each mesh item; the calls are serialised.
+    LightMapProgressReceiver* progressReceiver = nullptr;
+
+    // The run's own counts of waiting and running items tell a mesh's worker whether other
+    // workers are idle without taking the pool's mutex per band.
+    void QueueHelper(Work* helper);
+    std::atomic<int> waitingHelpers{0};
+    std::atomic<int> runningItems{0};
+    // Workers without an item while nothing waits: a big mesh's rows can be shared.
+    bool HasIdleWorkers() const
+    {
+        return nextMeshItem.load(std::memory_order_relaxed) >= meshItems.size() &&
+               waitingHelpers.load(std::memory_order_relaxed) <= 0 &&
+               runningItems.load(std::memory_order_relaxed) < lumelBufferCount;
+    }
 
 private:
+    size_t casterSlot(const ObjectNode* mesh) const
+    {
+        return size_t((uint64_t(reinterpret_cast<uintptr_t>(mesh)) * 0x9E3779B97F4A7C15ull) >> casterShift);
+    }
+
     std::mutex writeAccessMutex;
     int writeAccessCount = 0;
-    MeshOctreeContainer meshOctree;
-    std::unordered_map<ObjectNode*, ShadowCaster> shadowCasters;
+    MeshOctree* shadowOctree = nullptr;  // the run's own, never rebuilt while it lasts
+    std::vector<ShadowCaster> shadowCasters;
+    struct CasterSlot {
+        const ObjectNode* mesh = nullptr;  // null: free
+        size_t index = 0;                  // into shadowCasters
+    };
+    std::vector<CasterSlot> casterSlots;  // a power of two long
+    int casterShift = 64;
+    std::atomic<bool> shadowCastersClaimed{false}, shadowCastersReady{false};
+    std::vector<UpdateLightingWork*> meshItems;
+    std::atomic<size_t> nextMeshItem{0};
+    std::mutex progressMutex;
+    size_t meshItemsDone = 0;  // under progressMutex
 };
 
 class UpdateLightingWork : public Work {
@@ -147,6 +253,9 @@ public:
     ObjectNode* objectRoot;
     LightingUpdateContext* context;
     MaterialNode* materialNode = nullptr;
+    int64_t waitedNs = 0, waitedCpuNs = 0;  // waiting for bands other workers took
+    // The runner item whose worker runs this mesh item (not queued on the pool itself).
+    const Work* runner = nullptr;
 };
 
 // Told on the lighting thread and the pool's workers; receivers guard what they touch.
@@ -160,4 +269,5 @@ public:
 
 // The run of SceneNode::UpdateLighting on the given pool; answers whether it completed
 // (the permission was not revoked).
-bool RunLightMapComputation(SceneNode* scene, WorkManager& pool, const LightingConfig* config = nullptr);
+bool RunLightMapComputation(SceneNode* scene, WorkManager& pool, const LightingConfig* config = nullptr,
+                            LightingRunStats* stats = nullptr);

@@ -94,8 +94,11 @@ public:
     // Write access held.
     void WriteRegions() const
     {
+        std::vector<LightMapRegion::ToneMappedData> writes;
+        writes.reserve(plans.size());
         for (const TrianglePlan& p : plans)
-            p.region->SetToneMappedData(diffuse.data() + p.offset, specular.data() + p.offset);
+            writes.push_back({p.region, diffuse.data() + p.offset, specular.data() + p.offset});
+        LightMapRegion::SetToneMappedData(writes.data(), writes.size());
     }
     // Bands taken by a helper item on its worker.
     void Help(const Work& helper);
@@ -140,21 +143,35 @@ bool LightMapJob::Run(const std::shared_ptr<LightMapJob>& self, LumelBuffer& buf
     }
     takeBands(&buffer, nullptr, &self);
     // The bands helpers took are short: a yield or a few.
-    while (done.load() < bands.size())
-        std::this_thread::yield();
+    if (done.load() < bands.size()) {
+        const int64_t from = context->clock.Now(), cpu = LightingRunClock::ThreadCpu();
+        while (done.load() < bands.size())
+            std::this_thread::yield();
+        item->waitedNs += context->clock.Now() - from;
+        item->waitedCpuNs += LightingRunClock::ThreadCpu() - cpu;
+    }
     return !stopped.load();
 }
 
 void LightMapJob::Help(const Work& helper)
 {
+    context->waitingHelpers.fetch_sub(1, std::memory_order_relaxed);
+    context->runningItems.fetch_add(1, std::memory_order_relaxed);
+    struct Counted {
+        LightingUpdateContext& context;
+        int64_t start, cpu;
+        ~Counted()
+        {
+            context.clock.Ran(start, context.clock.Now(), LightingRunClock::ThreadCpu() - cpu, 0, 0, true);
+            context.runningItems.fetch_sub(1, std::memory_order_relaxed);
+        }
+    } counted{*context, context->clock.Now(), LightingRunClock::ThreadCpu()};
     if (next.load() >= bands.size())
         return;
     const int index = helper.GetWorkerIndex();
     if (index < 0 || index >= context->lumelBufferCount)
         return;
-    LumelBuffer* buffer = context->lumelBuffers[index];
-    buffer->Ensure();
-    takeBands(buffer->direct && buffer->soft ? buffer : nullptr, &helper, nullptr);
+    takeBands(context->lumelBuffers[index], &helper, nullptr);
 }
 
 void LightMapJob::takeBands(LumelBuffer* buffer, const Work* helper, const std::shared_ptr<LightMapJob>* share)
@@ -164,11 +181,10 @@ void LightMapJob::takeBands(LumelBuffer* buffer, const Work* helper, const std::
         if (i >= bands.size())
             return;
         // The mesh's worker asks for help while workers are idle and no other item waits.
-        WorkManager* pool = context->pool;
-        if (share && pool && i + 1 < bands.size() && helpers < pool->GetWorkerCount() - 1 &&
-            pool->GetOutstanding() <= pool->GetRunning() && pool->GetRunning() < unsigned(pool->GetWorkerCount())) {
+        if (share && context->pool && i + 1 < bands.size() && helpers < context->lumelBufferCount - 1 &&
+            context->HasIdleWorkers()) {
             ++helpers;
-            pool->AddWork(new LightMapBandWork(*share));
+            context->QueueHelper(new LightMapBandWork(*share));
         }
         if (!stopped.load() && (!buffer || item->ShouldStop() || (helper && helper->IsCancelled()) ||
                                 !lightBand(bands[i], *buffer)))
@@ -184,6 +200,8 @@ bool LightMapJob::lightBand(const Band& band, LumelBuffer& lumels)
     auto toWorld = [&](float s, float tt) { return p.w0 + p.a * (s - p.q0s) + p.b * (tt - p.q0t); };
     // The band starts dark: lumels beside the rows are not left from what this worker lit last.
     const size_t count = size_t(rw) * (band.endRow - band.firstRow);
+    if (count > size_t(lumels.capacity))
+        return false;
     std::fill(lumels.direct, lumels.direct + 3 * count, 0.0f);
     std::fill(lumels.soft, lumels.soft + 3 * count, 0.0f);
     for (uint32_t j = band.firstRow; j < band.endRow; ++j) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -220,4 +221,47 @@ TEST(LightMapToneMap, RegionsWriteTheirLumelsAtTheirPlaceInTheTile)
     // Neighbours keep the fresh pattern.
     EXPECT_EQ(d[pixel(2, 2)], 128);
     EXPECT_FALSE(region.container->IsValid());
+}
+
+// A bake writes a mesh's regions in one call: runs of regions in one tile are checked and copied
+// together, in whatever order the tiles come, and a region reaching past its tile writes nothing.
+TEST(LightMapToneMap, ManyRegionsAreWrittenRunByRunOfTheirTiles)
+{
+    LightMapManager manager;
+    LightMapRegion full = manager.AllocateRegion(512, 512);
+    LightMapRegion a = manager.AllocateRegion(2, 1), b = manager.AllocateRegion(1, 2);
+    ASSERT_NE(a.container, full.container);
+    ASSERT_EQ(a.container, b.container);
+    LightMapRegion outside(a);
+    outside.x = 511;
+    const std::vector<uint8_t> fullDiffuse(512 * 512 * 3, 10), fullSpecular(512 * 512 * 3, 20);
+    const uint8_t aDiffuse[6] = {1, 2, 3, 4, 5, 6}, aSpecular[6] = {6, 5, 4, 3, 2, 1};
+    const uint8_t bDiffuse[6] = {7, 8, 9, 10, 11, 12}, bSpecular[6] = {12, 11, 10, 9, 8, 7};
+    const uint8_t nines[6] = {99, 99, 99, 99, 99, 99};
+    const std::vector<uint8_t> second = a.container->CopyDiffuseBuffer();
+    const LightMapRegion::ToneMappedData writes[] = {{&a, aDiffuse, aSpecular},
+                                                     {&outside, nines, nines},
+                                                     {&full, fullDiffuse.data(), fullSpecular.data()},
+                                                     {&b, bDiffuse, bSpecular}};
+    fw::LogCapture log;
+    LightMapRegion::SetToneMappedData(writes, std::size(writes));
+    EXPECT_TRUE(log.contains("SetToneMappedData - index out of bounds(x) : 513, 512"));
+
+    EXPECT_EQ(full.container->CopyDiffuseBuffer(), fullDiffuse);
+    EXPECT_EQ(full.container->CopySpecularBuffer(), fullSpecular);
+    const std::vector<uint8_t> d = a.container->CopyDiffuseBuffer(), s = a.container->CopySpecularBuffer();
+    auto at = [](const LightMapRegion& r, uint32_t x, uint32_t y) { return (size_t(r.y + y) * 512 + r.x + x) * 3; };
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(d[at(a, 0, 0) + size_t(k)], aDiffuse[k]);
+        EXPECT_EQ(s[at(a, 0, 0) + size_t(k)], aSpecular[k]);
+        EXPECT_EQ(d[at(b, 0, uint32_t(k / 3)) + size_t(k % 3)], bDiffuse[k]);
+        EXPECT_EQ(s[at(b, 0, uint32_t(k / 3)) + size_t(k % 3)], bSpecular[k]);
+    }
+    // Nothing of the region past the edge, and the rest of the tile as it was.
+    size_t changed = 0;
+    for (size_t i = 0; i < d.size(); ++i)
+        changed += d[i] != second[i];
+    EXPECT_EQ(changed, 12u);
+    EXPECT_FALSE(full.container->IsValid());
+    EXPECT_FALSE(a.container->IsValid());
 }
