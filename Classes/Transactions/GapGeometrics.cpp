@@ -12,6 +12,8 @@
 #include "Platform/Core/Log.h"
 
 #include <cstring>
+#include <map>
+#include <vector>
 
 FW_DEFINE_CLASS(GapGeometrics, fw::Object, fw::NotArchivable)
 
@@ -191,6 +193,8 @@ void GapPlacement::restorePlacements(const fw::Dictionary& placements, AccessorD
 {
     auto& model = fw::Seam<IUndoEditorModel>::get();
     AccessorServices* services = accessor.services.get();
+    std::vector<std::pair<Gap*, GapPlacement*>> restored;
+    std::map<Wall*, std::multimap<qint64, Gap*>> placesInWall;
     for (const auto& entry : placements.entries()) {
         auto* gap = dynamic_cast<Gap*>(model.gapForUnique(entry.first, accessor, floor));
         auto* placement = entry.second.as<GapPlacement>();
@@ -205,8 +209,36 @@ void GapPlacement::restorePlacements(const fw::Dictionary& placements, AccessorD
             if (recorded)
                 gap->dockToWall(recorded, false, services);
         }
-        placement->restoreToGap(gap, accessor);
+        restored.push_back({gap, placement});
+        if (recorded && gap->wall() == recorded && placement->_indexInWall >= 0)
+            placesInWall[recorded].insert({placement->_indexInWall, gap});
     }
+    // Each wall's list in one go: moved one at a time in the dictionary's order, a gap put at an
+    // earlier place after one at a later place shifts that one off its place. The gaps put back
+    // take their places, the others fill the rest in their order.
+    for (const auto& [wall, places] : placesInWall) {
+        fw::Array* list = wall->gaps();
+        std::vector<fw::Value> others;
+        for (const fw::Value& v : list->values()) {
+            bool placed = false;
+            for (const auto& place : places)
+                placed = placed || v.toObject() == static_cast<fw::Object*>(place.second);
+            if (!placed)
+                others.push_back(v);
+        }
+        auto ordered = fw::make<fw::Array>();
+        auto next = places.begin();
+        size_t other = 0;
+        while (next != places.end() || other < others.size()) {
+            if (next != places.end() && (next->first <= ordered->count() || other == others.size()))
+                ordered->addObject(fw::Value(static_cast<fw::Object*>((next++)->second)));
+            else
+                ordered->addObject(others[other++]);
+        }
+        list->setArray(*ordered);
+    }
+    for (const auto& [gap, placement] : restored)
+        placement->restoreToGap(gap, accessor);
 }
 
 bool GapPlacement::restoreToGap(Gap* gap, AccessorDoc& accessor) const

@@ -204,9 +204,13 @@ fw::Ref<UndoCmdSelection> UndoMoveSelectableBase::doExecute(AccessorDoc& accesso
     registerOpposite(twin);
 
     mvFlushLastBaseHeight(item);
-    mvApplyVector(*dependencies, _senderVector);
-    mvTriggerWNCChange(*dependencies, false);
-    UndoGapUtils::restoreInfluencedGapPositions(_influencedGapPositions.get(), accessor, floor);
+    {
+        // Rooms are found again under a floor accessor only; the move can change them.
+        AccessorFloor floorAccessor(floor, AccessorReason::UndoRedo, true);
+        mvApplyVector(*dependencies, _senderVector);
+        mvTriggerWNCChange(*dependencies, false);
+        UndoGapUtils::restoreInfluencedGapPositions(_influencedGapPositions.get(), floorAccessor, floor);
+    }
     return UndoCmdSelection::selectionWithItem(item, UndoCmdSelection::PlanItems);
 }
 

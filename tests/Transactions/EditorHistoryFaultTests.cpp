@@ -214,6 +214,37 @@ TEST_F(EditorHistoryFault, ADeleteUndoesAndRedoesExactly)
     }
 }
 
+// Openings deleted from a wall that stays come back docked at its end; each must take back its
+// place in the wall's list among the openings that stayed, whatever order they are put back in.
+TEST_F(EditorHistoryFault, OpeningsDeletedFromOneWallGetBackTheirPlacesInItsList)
+{
+    const std::vector<std::vector<int>> deleted = {{0}, {1}, {0, 1}, {1, 0}, {0, 2}, {2, 0}, {1, 2}, {2, 1}, {0, 1, 2}, {2, 1, 0}, {1, 3}, {3, 1}};
+    for (const std::vector<int>& picked : deleted) {
+        std::string name;
+        for (int i : picked)
+            name += std::to_string(i) + " ";
+        SCOPED_TRACE(name);
+        TearDown();
+        SetUp();
+        std::vector<Gap*> openings;
+        build([&](AccessorFloor& a) {
+            w = room(a, 0, 0, 800, 300);
+            // Listed in the order they were put in, not along the wall.
+            for (double x : {500, 100, 700, 300})
+                openings.push_back(x == 300 ? static_cast<Gap*>(door(a, w[0], {x, 0})) : window(a, w[0], {x, 0}));
+        });
+        ASSERT_EQ(w[0]->gaps()->count(), 4);
+        const Saved before = saved();
+        auto selection = fw::make<fw::Array>();
+        for (int i : picked)
+            selection->addObject(fw::Value(static_cast<fw::Object*>(openings[size_t(i)])));
+        deleteSelected(*selection);
+        const Saved after = saved();
+        ASSERT_NE(after.plan, before.plan);
+        expectSavedRoundTrip(before, after);
+    }
+}
+
 // A window put into a wall, undone and redone: the redo pastes it with its unique and docks it,
 // which would take its free origin and size from where it stands on the wall.
 TEST_F(EditorHistoryFault, AWindowsCreationRedoesWithItsFreePlacement)

@@ -340,3 +340,29 @@ TEST_F(EditorMove, DraggingANodeRenewsTheRoomsAtTheFarEndsOfItsWalls)
     plan({851, 252});
     EXPECT_EQ(dragged, areas());
 }
+
+// A wall whose node stands on another wall's line, dragged off it, changes the rooms, not only
+// their corners: its undo and redo find them again as the drag's own update did.
+TEST_F(EditorMove, UndoingAWallDragOffAnotherWallsLineFindsTheRoomsAgain)
+{
+    Wall* dragged = nullptr;
+    build([&](AccessorFloor& a) {
+        Node* p = node(a, 0, 0);
+        Node* q = node(a, 400, 0);
+        Node* apex = node(a, 200, 300);
+        Node* onBase = node(a, 200, 0);
+        wall(a, p, q), wall(a, q, apex), wall(a, apex, p);
+        dragged = wall(a, p, onBase);
+        wall(a, onBase, q);
+    });
+    const std::string before = snapshot();
+    dragWall(dragged, {0, 100});
+    const std::string after = snapshot();
+    ASSERT_NE(before, after);
+    Ceiling* top = nullptr;
+    for (Ceiling* c : ceilings())
+        if (c->room()->containsNode(dragged->destinationNode()))
+            top = c;
+    ASSERT_TRUE(top) << "the node off the base is a corner of a room";
+    expectRoundTrip(before, after);
+}
