@@ -1,6 +1,7 @@
 // What the user set on rooms survives the rooms being found again (splitting, merging, nodes
 // inserted into walls) and the document being saved and read back.
 #include "RoomPlanFixture.h"
+#include "Classes/Building/FloorInternals.h"
 
 #include "Classes/Building/PlaneDesc.h"
 #include "Classes/Building/StackDesc.h"
