@@ -71,6 +71,8 @@ public:
     IDragRule* currentRule() const { return _currentRule; }
     bool betweenBeginAndEnd() const { return _betweenBeginAndEnd; }
 
+protected:
+    friend struct ModifierDragManagerTestPeer;  // the drag tests ask a kind's hooks directly
     // What the kinds supply; the base logs "has to be overwritten" where every kind must answer.
     virtual fw::Ref<ISnapSuggestion> _snapOrigin(fw::Point proposed, AccessorDoc& accessor);
     virtual bool _canSnapBack();
@@ -94,7 +96,6 @@ public:
     fw::Point _getDragOriginCurrent() const { return _dragOriginCurrent; }
     fw::Point _unsnapped() const;
 
-protected:
     IModifierManager* _modifierManager() const;
     // The dragging dependencies of the items, moved by a vector.
     void _translateDraggingDependencies(const fw::Point& vector, AccessorDoc& accessor);

@@ -65,7 +65,9 @@ public:
     Manager* initWithAccessor(AccessorDoc& accessor) override;
     fw::Point baseOrigin() const { return _baseOrigin; }
     fw::Point baseDestination() const { return _baseDestination; }
+    WallParallelDragRule* parallelRule() const { return _parallelRule.get(); }
 
+protected:
     bool _canSnapBack() override { return _items->count() == 1; }
     fw::Ref<fw::Array> _selectItems(const fw::Array& staged) override;
     IDragRule* _selectRule_outSuggestion(const fw::Array& items, fw::Ref<ISnapSuggestion>* outSuggestion,
@@ -77,8 +79,6 @@ public:
     void _endDragOrigin(fw::Point origin, fw::Object* sender) override;
     fw::Point _snapBackVectorWithOldH(bool oldH, bool oldV) override;
     void _snapBackWithOldH(bool oldH, bool oldV, AccessorDoc& accessor) override;
-
-    WallParallelDragRule* parallelRule() const { return _parallelRule.get(); }
 
 private:
     fw::Point _snapped() const;
