@@ -34,7 +34,6 @@ public:
     QUrl noticeURL() const;
     bool isRunning() const;
     void connectionDidFinishLoading();
-    bool _didFirstLaunchInPriorVersion() const;
 
     // What is sent, for tests.
     QString product() const;
@@ -43,5 +42,6 @@ public:
     static QString locale();
 
 private:
+    bool _didFirstLaunchInPriorVersion() const;
     fw::Ref<fw::URLConnection> _connection;
 };

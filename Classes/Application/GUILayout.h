@@ -92,10 +92,12 @@ public:
         _document = document;
         return this;
     }
-    fw::View* _makePanelForComponent();
 
 protected:
     MyDocument* _document = nullptr;  // not retained
+
+private:
+    fw::View* _makePanelForComponent();
 };
 
 class GUILayoutLibLeft : public GUILayout_Base, public IGUILayout {
@@ -130,9 +132,9 @@ public:
     void documentWillClose();
     void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
                                 void* context) override;
-    void _changeIndex(AccessorDoc& accessor);
 
 private:
+    void _changeIndex(AccessorDoc& accessor);
     void _newGUILayout();
     MyDocument* _document = nullptr;  // not retained
     fw::Ref<fw::Object> _layout;
@@ -154,8 +156,8 @@ public:
     void documentDidLoad() {}
     void reactToSelectionChange(AccessorDoc& accessor);
     void reactToDoubleClick(AccessorDoc& accessor);
-    void _update(AccessorDoc& accessor);
 
 private:
+    void _update(AccessorDoc& accessor);
     MyDocument* _document = nullptr;  // not retained
 };

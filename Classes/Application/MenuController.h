@@ -109,14 +109,14 @@ public:
     void showAbout();
     // The quick-start guide opens from the resources (nothing is copied anywhere).
     static bool openQuickstartGuide();
-    static QString _makeUserGuidePath();
 
     bool validateUserInterfaceItem(fw::Object* item) override;
-    void _updateMenuStates();
     void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
                                 void* context) override;
 
 private:
+    static QString _makeUserGuidePath();
+    void _updateMenuStates();
     MyDocument* _documentOrLog(const char* function) const;
     void _withAccessor(const char* function, const std::function<void(MyDocument*, AccessorDoc&)>& work);
     void _setPerspective(int index);

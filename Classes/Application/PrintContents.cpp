@@ -140,10 +140,8 @@ void PrintContentBase::renderInView(fw::View*, const fw::Rect&, IPrintFormat*, G
 
 PrintContent2D::~PrintContent2D()
 {
-    if (_perspectives)
-        for (const fw::Value& v : *_perspectives)
-            if (auto* p = v.as<StandardPerspective>())
-                p->documentWillClose();
+    for (const fw::Ref<StandardPerspective>& p : _perspectives)
+        p->documentWillClose();
 }
 
 void PrintContent2D::initWithDocument(MyDocument* document)
@@ -153,12 +151,12 @@ void PrintContent2D::initWithDocument(MyDocument* document)
 }
 
 namespace {
-fw::Ref<fw::Array> makePrintStyles(MyDocument* document, bool forPrinting)
+std::vector<fw::Ref<StandardPerspective>> makePrintStyles(MyDocument* document, bool forPrinting)
 {
-    auto styles = fw::make<fw::Array>();
+    std::vector<fw::Ref<StandardPerspective>> styles;
     const auto add = [&](fw::Ref<StandardPerspective> style, const QString& prefix) {
         style->initWithDocument(document, forPrinting ? PConfig::prefixForPrinting(prefix) : prefix, false);
-        styles->addObject(fw::Value(style));
+        styles.push_back(style);
     };
     add(fw::make<StandardPerspective>(), StandardPerspective::factoryPrefix());
     add(fw::make<CADPerspective>(), CADPerspective::factoryPrefix());
@@ -167,14 +165,14 @@ fw::Ref<fw::Array> makePrintStyles(MyDocument* document, bool forPrinting)
 }
 }  // namespace
 
-fw::Ref<fw::Array> PrintContent2D::makePerspectivesPrintContent2D(MyDocument* document)
+std::vector<fw::Ref<StandardPerspective>> PrintContent2D::makePerspectivesPrintContent2D(MyDocument* document)
 {
     return makePrintStyles(document, true);
 }
 
-fw::Ref<fw::Array> PrintContent2D::makePerspectivesBgPreview(MyDocument* document) { return makePrintStyles(document, false); }
+std::vector<fw::Ref<StandardPerspective>> PrintContent2D::makePerspectivesBgPreview(MyDocument* document) { return makePrintStyles(document, false); }
 
-fw::Object* PrintContent2D::currentOfPerspectives(fw::Array* perspectives)
+StandardPerspective* PrintContent2D::currentOfPerspectives(const std::vector<fw::Ref<StandardPerspective>>& perspectives)
 {
     static const char* const function = "+[PrintContent2D currentOfPerspectives:]";
     const fw::Value stored = fw::UserDefaults::standardUserDefaults().objectForKey("perspectiveIndexForPrinting");
@@ -183,11 +181,11 @@ fw::Object* PrintContent2D::currentOfPerspectives(fw::Array* perspectives)
         return nullptr;
     }
     const qint64 index = stored.toInt();
-    if (index < 0 || index > 2 || !perspectives || index >= qint64(perspectives->count())) {
+    if (index < 0 || index > 2 || index >= qint64(perspectives.size())) {
         fw::logf("%s - %@ : %i", function, "index out of bounds", index);
         return nullptr;
     }
-    return perspectives->objectAtIndex(index).toObject();
+    return perspectives[size_t(index)].get();
 }
 
 void PrintContent2D::renderInView(fw::View*, const fw::Rect& r, IPrintFormat* format, GLPrintResolution*,
@@ -198,7 +196,7 @@ void PrintContent2D::renderInView(fw::View*, const fw::Rect& r, IPrintFormat* fo
         fw::logf("%s - %@ == NULL", function, "pFormat");
         return;
     }
-    auto* style = dynamic_cast<StandardPerspective*>(currentOfPerspectives(_perspectives.get()));
+    StandardPerspective* style = currentOfPerspectives(_perspectives);
     fw::GraphicsContext* gc = fw::GraphicsContext::currentContextOrLog(function);
     if (!gc)
         return;

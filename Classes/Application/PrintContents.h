@@ -11,6 +11,8 @@
 
 #include <QtGui/QPageLayout>
 
+#include <vector>
+
 class AccessorDoc;
 class GLPrintCache;
 class GLPrintResolution;
@@ -18,6 +20,7 @@ class MyDocument;
 class PrintControllerDelegate;
 class QPainter;
 class QPrinter;
+class StandardPerspective;
 
 class IPrintFormat {
 public:
@@ -82,13 +85,13 @@ public:
     void renderInView(fw::View* view, const fw::Rect& r, IPrintFormat* format, GLPrintResolution* resolution,
                       AccessorDoc& accessor) override;
     // The three plan styles with their print settings, in the order standard, CAD, detail.
-    static fw::Ref<fw::Array> makePerspectivesPrintContent2D(MyDocument* document);
-    static fw::Ref<fw::Array> makePerspectivesBgPreview(MyDocument* document);
+    static std::vector<fw::Ref<StandardPerspective>> makePerspectivesPrintContent2D(MyDocument* document);
+    static std::vector<fw::Ref<StandardPerspective>> makePerspectivesBgPreview(MyDocument* document);
     // The one "perspectiveIndexForPrinting" selects; none (logged) when missing or out of range.
-    static fw::Object* currentOfPerspectives(fw::Array* perspectives);
+    static StandardPerspective* currentOfPerspectives(const std::vector<fw::Ref<StandardPerspective>>& perspectives);
 
 private:
-    fw::Ref<fw::Array> _perspectives;
+    std::vector<fw::Ref<StandardPerspective>> _perspectives;
 };
 
 class PrintContent3D : public PrintContentBase {

@@ -45,9 +45,9 @@ public:
     const std::vector<DelSubviewDesc>& parts() const { return _parts; }
     QString formatString() const;
     void applyToSplitView(DelSplitView* splitView) const;
-    const DelSubviewDesc* _partForSubview(const fw::View* view) const;
 
 private:
+    const DelSubviewDesc* _partForSubview(const fw::View* view) const;
     std::vector<DelSubviewDesc> _parts;
     bool _finalized = false;
 };

@@ -72,13 +72,13 @@ public:
     std::function<double()> clock;
     double now() const;
 
-    static float _clipFirstSampleValue(float v);
     static int _clipFirstSampleIndex_floor(float v);
     static int _clipFirstSampleIndex_round(float v);
     // Moves the position toward the target for this many frames; true when it arrived.
     bool _moveCurrentToTarget(double frames);
 
 private:
+    static float _clipFirstSampleValue(float v);
     void _beginArrow(bool left);
     void _startTimer();
     void _stopTimer();

@@ -53,9 +53,9 @@ public:
     void setFrame(const fw::Rect& frame) override;
     void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
                                 void* context) override;
-    void _followPreference();
 
 private:
+    void _followPreference();
     SwitchController_InspAndLib* _controller = nullptr;  // not retained
     MyDocument* _observed = nullptr;
 };

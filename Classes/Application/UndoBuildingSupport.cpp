@@ -4,6 +4,7 @@
 #include "Classes/Building/Ceiling.h"
 #include "Classes/Building/Room.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorRefs.h"
 #include "Classes/Building/ModelQuery.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"

@@ -17,11 +17,11 @@ class AccessorTracker : public fw::Object {
     FW_OBJECT(AccessorTracker, fw::Object)
 public:
     static AccessorTracker* shared();
-    static void _trackTrigger(const QString& trigger);
     static void beginTrackUpater(const ITrackedUpdater& updater);
     static void endTrackUpater(const ITrackedUpdater& updater);
 
 private:
+    static void _trackTrigger(const QString& trigger);
     void _beginUpdateKey(const QString& key);
     void _endUpdateKey(const QString& key, bool log);
     fw::Ref<fw::Dictionary> _data = fw::Dictionary::create();  // key -> start time

@@ -12,6 +12,13 @@
 class DetailTrackerEntry : public fw::Object {
     FW_OBJECT(DetailTrackerEntry, fw::Object)
 public:
+    QString key() const { return _key; }
+    int durationCount() const { return _durationCount; }
+    double durationAvg() const { return _durationAvg; }
+    double durationMax() const { return _durationMax; }
+
+private:
+    friend class DetailTracker;  // fills the entries it answers
     QString _key;
     int _durationCount = 0;
     double _durationAvg = 0;

@@ -6,7 +6,9 @@
 class MUnitYardAndFeet : public MUnitCompound {
     FW_OBJECT(MUnitYardAndFeet, MUnitCompound)
 public:
+    MUnitYardAndFeet* initWithAbbreviation(const QString& abbreviation, const QString& lineFormat, const QString& areaFormat);
+
+private:
     static constexpr float _yardScale = 91.44f;
     static constexpr float _feetScale = 30.48f;
-    MUnitYardAndFeet* initWithAbbreviation(const QString& abbreviation, const QString& lineFormat, const QString& areaFormat);
 };

@@ -2,6 +2,7 @@
 #include "Classes/Building/Building.h"
 
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorRefs.h"
 #include "Classes/Building/FloorInternals.h"
 #include "Classes/Building/PropertiesArchive.h"
 

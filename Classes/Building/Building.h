@@ -121,14 +121,10 @@ public:
     static fw::Ref<fw::Dictionary> pkKeptRoomPlaneDescsFromObjects(const fw::Array& objects, AccessorDoc& accessor);
     static void pkApplyRoomPlaneDescs_Translated(const fw::Dictionary& descs, AccessorDoc& accessor);
     static void pkApplyRoomPlaneDescs_Original(const fw::Dictionary& descs, AccessorDoc& accessor);
-    static void _applyRoomPlaneDescs(const fw::Dictionary& descs, AccessorDoc& accessor, int translatableMode);
-    static fw::Ref<fw::Set> _ceilingsTouchedByObjects(const fw::Array& objects, AccessorDoc& accessor);
-    static bool _allNodes(const fw::Array& nodes, const fw::Array& objects);
 
     // What the delete commands may delete of the items: neither the camera nor a room that other
     // rooms surround entirely.
     static fw::Ref<fw::Array> filteredForDeleting(const fw::Array& items);
-    static bool _selectableIsInnerCeiling(fw::Object* item);
 
     // Bounds of everything and moving it to the origin.
     fw::Rect closeBoundsForBuilding(AccessorDoc& accessor);
@@ -163,6 +159,10 @@ public:
     QString description() const override;
 
 private:
+    static void _applyRoomPlaneDescs(const fw::Dictionary& descs, AccessorDoc& accessor, int translatableMode);
+    static fw::Ref<fw::Set> _ceilingsTouchedByObjects(const fw::Array& objects, AccessorDoc& accessor);
+    static bool _allNodes(const fw::Array& nodes, const fw::Array& objects);
+    static bool _selectableIsInnerCeiling(fw::Object* item);
     void _addStandardProperties();
     void _updateForSelectedFloorDidChange(Floor* floor, AccessorDoc& accessor);
     QString configID(const char* key, const char* function) const;

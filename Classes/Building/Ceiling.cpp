@@ -6,6 +6,7 @@
 #include "Classes/Building/CeilingGroup.h"
 #include "Classes/Building/Characteristic.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorRefs.h"
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Building/StackDesc.h"
 #include "Classes/Building/VirtualNode.h"

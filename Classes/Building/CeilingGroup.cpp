@@ -4,6 +4,7 @@
 #include "Classes/Building/Ceiling.h"
 #include "Classes/Building/Characteristic.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorRefs.h"
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Building/StandardLightMap.h"
 #include "Classes/Building/VirtualNode.h"

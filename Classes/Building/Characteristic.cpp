@@ -3,6 +3,7 @@
 #include "Classes/Building/Building.h"
 #include "Classes/Building/CSelectable.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorRefs.h"
 #include "Classes/Building/PlaneDesc.h"
 #include "Classes/Building/StackDesc.h"
 #include "Classes/Model/RoomGraph.h"

@@ -48,6 +48,16 @@ public:
     QString ceilingPlaneDescStrAtPoint(const fw::Point& point) const;
     QString logString() const;
 
+    // A room from a document written before sloped floors and ceilings lacks a plane text.
+    bool isVersionBeforeIntroducingSCSupport() const { return _floorPlaneDescStr.isNull() || _ceilingPlaneDescStr.isNull(); }
+    static QString tryToConvertFloorPlaneDescStrFromRoomNodes(const std::vector<IRoomNode*>&) { return QString(); }
+    static QString tryToConvertCeilingPlaneDescStrFromRoomNodes(const std::vector<IRoomNode*>& nodes);
+
+    void encodeWithCoder(fw::KeyedArchiver& coder) override;
+    bool initWithCoder(fw::KeyedUnarchiver& coder) override;
+
+private:
+    friend struct CharacteristicTestPeer;  // the tests set a name and try the plane conversion directly
     void _setName(const QString& s) { _name = s; }
     void _setFloorConfigID(const QString& s) { _floorConfigID = s; }
     void _setCeilingConfigID(const QString& s) { _ceilingConfigID = s; }
@@ -57,18 +67,9 @@ public:
     void _setCeilingPartIsVisibleInScene(std::optional<bool> v) { _ceilingPartIsVisibleInScene = v; }
     void _setFloorPartIsVisibleInScene(std::optional<bool> v) { _floorPartIsVisibleInScene = v; }
 
-    // A room from a document written before sloped floors and ceilings lacks a plane text.
-    bool isVersionBeforeIntroducingSCSupport() const { return _floorPlaneDescStr.isNull() || _ceilingPlaneDescStr.isNull(); }
-    static QString tryToConvertFloorPlaneDescStrFromRoomNodes(const std::vector<IRoomNode*>&) { return QString(); }
-    static QString tryToConvertCeilingPlaneDescStrFromRoomNodes(const std::vector<IRoomNode*>& nodes);
     // A flat plane when every height is within 1 of the first; null otherwise.
     static QString _tryToConvertPlaneDescStrFromNodeHeights(const std::vector<float>& heights,
                                                             const std::vector<fw::Point>& points);
-
-    void encodeWithCoder(fw::KeyedArchiver& coder) override;
-    bool initWithCoder(fw::KeyedUnarchiver& coder) override;
-
-private:
     QString _translate(const QString& planeText, const fw::Point& to) const;
 
     int _priority = Plain;
@@ -103,14 +104,14 @@ public:
     const Table& cacheForCeilingGroups() const { return _cacheForCeilingGroups; }
     void logCharacteristicCache() const;
 
-    void _internalSetCeilingCharacteristic(Characteristic* c, const QString& key) { _store(_cache, c, key); }
-    void _internalSetCeilingGroupCharacteristic(Characteristic* c, const QString& key) { _store(_cacheForCeilingGroups, c, key); }
-
     // Saving writes only the rooms that exist (snapshots of the building's surfaces).
     void encodeWithCoder(fw::KeyedArchiver& coder) override;
     bool initWithCoder(fw::KeyedUnarchiver& coder) override;
 
 private:
+    friend struct CharacteristicTestPeer;  // the tests fill a table directly
+    void _internalSetCeilingCharacteristic(Characteristic* c, const QString& key) { _store(_cache, c, key); }
+    void _internalSetCeilingGroupCharacteristic(Characteristic* c, const QString& key) { _store(_cacheForCeilingGroups, c, key); }
     static void _store(Table& table, Characteristic* c, const QString& key);
     static void _encodeTable(fw::KeyedArchiver& coder, const Table& table, const QString& key);
 

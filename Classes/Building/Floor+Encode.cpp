@@ -1,5 +1,7 @@
 // The archived form of a floor.
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorInternals.h"
+#include "Classes/Building/FloorRefs.h"
 
 #include "Classes/Building/Building.h"
 #include "Classes/Building/PropertiesArchive.h"

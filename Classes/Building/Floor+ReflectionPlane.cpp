@@ -1,6 +1,8 @@
 // The storey's node in the document's scene: its room surfaces hang under it, at the floor's
 // base height.
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorInternals.h"
+#include "Classes/Building/FloorRefs.h"
 
 #include "Classes/3D/Scene/ObjectRootNode.h"
 #include "Classes/3D/Scene/SceneNode.h"

@@ -1,4 +1,6 @@
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorInternals.h"
+#include "Classes/Building/FloorRefs.h"
 #include "Classes/Model/Furniture.h"
 #include "Classes/Model/GraphicsView.h"
 #include "Classes/Model/ModelSeams.h"
@@ -50,6 +52,10 @@ Floor::Floor()
 {
     RoomUpdater::ensureMaps(this);
 }
+Building* Floor::building() const { return _floorRefs->building; }
+IModelDocument* Floor::document() const { return _floorRefs->document; }
+fw::Object* Floor::dockingNode() const { return _floorRefs->dockingNode; }
+
 Floor::~Floor()
 {
     // The plan's nodes and walls retain each other; without this a closed plan is never freed.

@@ -2,9 +2,6 @@
 // One storey of the building: its plan objects (walls, nodes, gaps, furniture and stairs),
 // its derived room surfaces and maps, its properties, its place and heights in the stack.
 
-#include "Classes/Building/FloorInternals.h"
-#include "Classes/Building/FloorRefs.h"
-
 #include "Classes/Model/IFloor.h"
 #include "Classes/Model/SelectableProtocols.h"
 
@@ -16,6 +13,11 @@
 #include <memory>
 
 class AccessorDoc;
+class Building;
+class IModelDocument;
+// The floor's records stay in their own headers, read by the code that works on them.
+struct FloorInternals;
+struct FloorRefs;
 namespace fw {
 class UndoManager;
 }
@@ -40,8 +42,8 @@ public:
     QString floorUnique() const;
     QString sourceFloorUnique() const override { return _unique; }
     Floor* floor() { return this; }
-    Building* building() const { return _floorRefs->building; }
-    IModelDocument* document() const { return _floorRefs->document; }
+    Building* building() const;
+    IModelDocument* document() const;
     FloorRefs& floorRefs() override { return *_floorRefs; }
     FloorInternals& floorInternals() { return *_floorInternals; }
     fw::Dictionary* properties() const override { return properties_.get(); }
@@ -81,7 +83,7 @@ public:
     fw::Ref<fw::Array> getGapsForUniques(const fw::Array* uniques, AccessorDoc& accessor);
 
     // Docking and connecting.
-    fw::Object* dockingNode() const { return _floorRefs->dockingNode; }
+    fw::Object* dockingNode() const;
     void setDockingNode(fw::Object* node);
     fw::Object* appendNewNode(const fw::Point& point, fw::Object** outNewWall, bool isVirtualWall, AccessorFloor& accessor);
     fw::Object* connectToNode(fw::Object* node, bool isVirtualWall, AccessorFloor& accessor);

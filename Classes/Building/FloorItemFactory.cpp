@@ -12,6 +12,7 @@
 #include "Classes/Building/CeilingGroup.h"
 #include "Classes/Building/Characteristic.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorRefs.h"
 #include "Classes/Building/LibraryModels.h"
 #include "Classes/Building/Room.h"
 
@@ -471,7 +472,7 @@ void FloorItemFactory::deleteMultiSelectionRep(fw::Object* rep, AccessorFloor& a
 
 void FloorItemFactory::deleteNode(fw::Object* node, AccessorFloor& accessor)
 {
-    if (!node || (accessor.floorRefs && accessor.floorRefs->_nodeDeletionSuspendCount != 0))
+    if (!node || (accessor.floorRefs && accessor.floorRefs->nodeDeletionSuspended()))
         return;
     accessor.fullUpdateRequested = true;
     auto* planNode = dynamic_cast<Node*>(node);

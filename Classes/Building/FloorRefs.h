@@ -17,7 +17,6 @@ struct FloorRefs {
 
     IModelDocument* document = nullptr;  // not retained
     Building* building = nullptr;        // not retained
-    int _nodeDeletionSuspendCount = 0;
     // The room maps and default lights of the storey are made by the room code; empty until then.
     fw::Ref<fw::Object> cToCGMap;
     fw::Ref<fw::Object> wallToCeilingMap;
@@ -29,4 +28,11 @@ struct FloorRefs {
     fw::Ref<fw::Array> ceilings = fw::make<fw::Array>();
     fw::Ref<fw::Array> ceilingGroups = fw::make<fw::Array>();
     fw::Object* dockingNode = nullptr;  // not retained
+
+    // Nodes left without walls are kept while the floor suspends their deletion.
+    bool nodeDeletionSuspended() const { return _nodeDeletionSuspendCount != 0; }
+
+private:
+    friend class Floor;  // counts its begin/end pairs
+    int _nodeDeletionSuspendCount = 0;
 };

@@ -5,6 +5,7 @@
 #include "Classes/Building/CSelectable.h"
 #include "Classes/Building/FCondition.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorRefs.h"
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Model/Furniture.h"
 #include "Classes/Model/Node.h"

@@ -4,6 +4,7 @@
 #include "Classes/Building/Ceiling.h"
 #include "Classes/Building/CeilingGroup.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorRefs.h"
 #include "Classes/Building/FloorItemFactory.h"
 #include "Classes/Building/RoomBalanceFacade.h"
 #include "Classes/Building/RoomFacade.h"

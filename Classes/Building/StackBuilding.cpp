@@ -70,16 +70,16 @@ void StackBuilding::build(const std::vector<IStackLevel*>& levels, AccessorDoc& 
     for (IStackLevel* level : levels) {
         auto layer = std::make_unique<StackLayer>();
         layer->level = level;
-        fw::Array* ceilings = level->getCeilings(accessor);
-        layer->ceilings = ceilings ? fw::Ref<fw::Array>(ceilings) : fw::make<fw::Array>();
         layer->ceilingPanelThickness = level->ceilingPanelThickness();
-        for (const fw::Value& v : *layer->ceilings) {
-            StackItem item;
-            item.layer = layer.get();
-            item.ceiling = v.as<Ceiling>();
-            if (item.ceiling)
-                layer->items.push_back(item);
-        }
+        if (fw::Array* ceilings = level->getCeilings(accessor))
+            for (const fw::Value& v : *ceilings)
+                if (Ceiling* ceiling = v.as<Ceiling>()) {
+                    layer->ceilings.emplace_back(ceiling);
+                    StackItem item;
+                    item.layer = layer.get();
+                    item.ceiling = ceiling;
+                    layer->items.push_back(item);
+                }
         if (previous)
             previous->next = layer.get();
         previous = layer.get();

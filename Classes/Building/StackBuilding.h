@@ -37,7 +37,7 @@ struct StackItem {
 
 struct StackLayer {
     IStackLevel* level = nullptr;
-    fw::Ref<fw::Array> ceilings;
+    std::vector<fw::Ref<Ceiling>> ceilings;
     StackLayer* next = nullptr;
     std::vector<StackItem> items;
     SLRange range;

@@ -5,6 +5,7 @@
 #include "Classes/Building/ConvexListGrow.h"
 #include "Classes/Building/ConvexQueue.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorRefs.h"
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Building/StandardLightSceneSeams.h"
 #include "Classes/Transactions/AccessorDoc.h"

@@ -185,7 +185,6 @@ public:
     // Drawing.
     void drawRect(const fw::Rect& dirtyRect) override;
     void _drawRect(const fw::Rect& rect, AccessorDoc& accessor);
-    void _drawFloor(Floor* floor, float opacity, bool onTop, bool fillBg, const fw::Rect& clipRect, AccessorDoc& accessor);
     void beginShadowLayer(AccessorDoc& accessor);
     void endShadowLayer();
     int inShadowLayers() const { return _inShadowLayers; }
@@ -215,21 +214,22 @@ public:
     bool canZoomIn(AccessorDoc& accessor);
     bool canZoomOut(AccessorDoc& accessor);
     bool validateUserInterfaceItem(fw::Object* item) override;
-    void _selectAll(AccessorDoc& accessor);
 
-    // Drops.
-    std::vector<IFVDragAndDropManager*> _dragAndDropManagers() const;
-    IFVDragAndDropManager* _dragAndDropManagerForDraggingInfo(fw::DraggingInfo* info) const;
     unsigned draggingEntered(fw::DraggingInfo* info) override;
     unsigned draggingUpdated(fw::DraggingInfo* info) override;
     void draggingExited(fw::DraggingInfo* info) override;
     bool performDragOperation(fw::DraggingInfo* info) override;
-    void _updateInDragOperationFlag(unsigned operation, IFVDragAndDropManager* manager);
 
     void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
                                 void* context) override;
 
 private:
+    void _drawFloor(Floor* floor, float opacity, bool onTop, bool fillBg, const fw::Rect& clipRect, AccessorDoc& accessor);
+    void _selectAll(AccessorDoc& accessor);
+    // Drops.
+    std::vector<IFVDragAndDropManager*> _dragAndDropManagers() const;
+    IFVDragAndDropManager* _dragAndDropManagerForDraggingInfo(fw::DraggingInfo* info) const;
+    void _updateInDragOperationFlag(unsigned operation, IFVDragAndDropManager* manager);
     void _preApply(const GVEvent& event);
     void _handleRightClick(fw::Event* event, const GVEvent& record, int reason);
     void _registerObservations();

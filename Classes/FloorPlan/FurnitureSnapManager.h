@@ -133,7 +133,10 @@ class FurnitureSnapManager : public ModifierDragManager {
     FW_OBJECT(FurnitureSnapManager, ModifierDragManager)
 public:
     Manager* initWithAccessor(AccessorDoc& accessor) override;
+    FSnapRule_Modifiers* modifiersRule() const { return _modifiersRule.get(); }
+    FSnapRule_SnapGrid* snapGridRule() const { return _snapGridRule.get(); }
 
+protected:
     bool _canSnapBack() override { return _items->count() == 1; }
     fw::Ref<fw::Array> _selectItems(const fw::Array& staged) override;
     IDragRule* _selectRule_outSuggestion(const fw::Array& items, fw::Ref<ISnapSuggestion>* outSuggestion,
@@ -143,9 +146,6 @@ public:
     fw::Ref<ISnapSuggestion> _snapOrigin(fw::Point proposed, AccessorDoc& accessor) override;
     void _beginDragOrigin(fw::Point origin, fw::Object* sender, AccessorDoc& accessor) override;
     void _endDragOrigin(fw::Point origin, fw::Object* sender) override;
-
-    FSnapRule_Modifiers* modifiersRule() const { return _modifiersRule.get(); }
-    FSnapRule_SnapGrid* snapGridRule() const { return _snapGridRule.get(); }
 
 private:
     std::unique_ptr<FSnapRule_Modifiers> _modifiersRule;

@@ -88,17 +88,18 @@ public:
     fw::Point getGapOriginSuggestion(Gap* gap, AccessorDoc& accessor);
     void redockGap(Gap* gap, AccessorDoc& accessor);
 
+    GapGridSnapRule* gridRule() const { return _gridRule.get(); }
+    GapDockToWallSnapRule* dockRule() const { return _dockRule.get(); }
+    GapUndockFromWallSnapRule* undockRule() const { return _undockRule.get(); }
+    GapSlideAlongWallSnapRule* slideRule() const { return _slideRule.get(); }
+
+protected:
     bool _canSnapBack() override;
     fw::Ref<fw::Array> _selectItems(const fw::Array& staged) override;
     IDragRule* _selectRule_outSuggestion(const fw::Array& items, fw::Ref<ISnapSuggestion>* outSuggestion,
                                          AccessorDoc& accessor) override;
     IDragRule* _selectRule_origin_outSuggestion(const fw::Array& items, fw::Point origin,
                                                 fw::Ref<ISnapSuggestion>* outSuggestion, AccessorDoc& accessor) override;
-
-    GapGridSnapRule* gridRule() const { return _gridRule.get(); }
-    GapDockToWallSnapRule* dockRule() const { return _dockRule.get(); }
-    GapUndockFromWallSnapRule* undockRule() const { return _undockRule.get(); }
-    GapSlideAlongWallSnapRule* slideRule() const { return _slideRule.get(); }
 
 private:
     std::unique_ptr<GapGridSnapRule> _gridRule;

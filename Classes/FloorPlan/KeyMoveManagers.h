@@ -52,12 +52,12 @@ public:
     // Seconds since the reference date; tests set a clock of their own (null: the system's).
     static void setClockForTesting(double (*clock)());
 
-    void _beginMoving(AccessorDoc& accessor);
-    void _endMoving(AccessorDoc& accessor);
     void _moveWithStepSideLength(AccessorDoc& accessor, float s);
     void _handleTimer(AccessorDoc& accessor);
 
 private:
+    void _beginMoving(AccessorDoc& accessor);
+    void _endMoving(AccessorDoc& accessor);
     void _tryToSetupTimer();
     void _tryToReleaseTimer();
 

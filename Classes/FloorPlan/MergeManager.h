@@ -25,11 +25,13 @@ public:
     static Wall* _internalMergeNode(Node* node, bool* resultIsAmbiguous, fw::Array* outAffectedCeilings,
                                     fw::Array* outAffectedCeilingGroups, AccessorFloor& accessor);
 
+    // No wall joins the two and no neighbour of the mergable node is joined to the anchor.
+    static bool mergableCanJoinAnchor(const Node* mergable, const Node* anchor);
+
+private:
     // The three situations of a staged selection.
     static Node* _findSingleNodeInSelectedItems(AccessorDoc& accessor);
     static Node* _findNodeConnectingTwoWallsInSelectedItems(AccessorDoc& accessor);
     static Node* _findMergableNodeInSelectedItems(AccessorDoc& accessor, Node** outAnchor);
     static bool _floorCanMergeNodes(AccessorDoc& accessor);
-    // No wall joins the two and no neighbour of the mergable node is joined to the anchor.
-    static bool mergableCanJoinAnchor(const Node* mergable, const Node* anchor);
 };

@@ -71,6 +71,8 @@ public:
     IDragRule* currentRule() const { return _currentRule; }
     bool betweenBeginAndEnd() const { return _betweenBeginAndEnd; }
 
+protected:
+    friend struct ModifierDragManagerTestPeer;  // the drag tests ask a kind's hooks directly
     // What the kinds supply; the base logs "has to be overwritten" where every kind must answer.
     virtual fw::Ref<ISnapSuggestion> _snapOrigin(fw::Point proposed, AccessorDoc& accessor);
     virtual bool _canSnapBack();
@@ -79,13 +81,11 @@ public:
                                                  AccessorDoc& accessor);
     virtual IDragRule* _selectRule_origin_outSuggestion(const fw::Array& items, fw::Point origin,
                                                         fw::Ref<ISnapSuggestion>* outSuggestion, AccessorDoc& accessor);
-    IDragRule* _selectRule(const fw::Array& items, AccessorDoc& accessor);
     // The rule and suggestion for the proposed origin of the held items, the rule made current.
     fw::Ref<ISnapSuggestion> _snapOriginWithCurrentRule(fw::Point proposed, AccessorDoc& accessor);
     // The rule and suggestion for the origin of the first of the given items (none without one).
     IDragRule* _selectRuleAtFirstOrigin(const fw::Array& items, fw::Ref<ISnapSuggestion>* outSuggestion,
                                         AccessorDoc& accessor);
-    IDragRule* _selectRule_origin(const fw::Array& items, fw::Point origin, AccessorDoc& accessor);
     virtual bool _selectionIsDraggableFor(AccessorDoc&) { return true; }
     virtual fw::Ref<fw::Array> _findInitialItems(AccessorDoc& accessor);
     virtual void _beginDragOrigin(fw::Point, fw::Object*, AccessorDoc&) {}
@@ -95,10 +95,7 @@ public:
     fw::Point _getDragOriginAtBegin() const { return _dragOriginAtBegin; }
     fw::Point _getDragOriginCurrent() const { return _dragOriginCurrent; }
     fw::Point _unsnapped() const;
-    fw::Point _snappedH() const;
-    fw::Point _snappedV() const;
 
-protected:
     IModifierManager* _modifierManager() const;
     // The dragging dependencies of the items, moved by a vector.
     void _translateDraggingDependencies(const fw::Point& vector, AccessorDoc& accessor);
@@ -112,6 +109,12 @@ protected:
     bool _inSnapV = false;
     fw::Point _dragOriginAtBegin;
     fw::Point _dragOriginCurrent;
+
+private:
+    IDragRule* _selectRule(const fw::Array& items, AccessorDoc& accessor);
+    IDragRule* _selectRule_origin(const fw::Array& items, fw::Point origin, AccessorDoc& accessor);
+    fw::Point _snappedH() const;
+    fw::Point _snappedV() const;
 };
 
 // The staged selection of an accessor (empty without one).

@@ -70,10 +70,10 @@ public:
     void afterDecodingSetDocumentAndBuildingFromDocument(AccessorServices* accessor) override;
     void afterDecodingAddToScene(fw::Object* scene, AccessorServices* accessor) override;
 
-    void _resetGeometry();
-    void _setItemsRotationTo(float rotation);
 
 private:
+    void _resetGeometry();
+    void _setItemsRotationTo(float rotation);
     fw::Object* _firstItem = nullptr;  // not retained
     fw::Ref<fw::Array> _items = fw::make<fw::Array>();
     std::vector<fw::Point> _originalItemCentersRelativeToMSROrigin;

@@ -35,7 +35,9 @@ public:
     Manager* initWithAccessor(AccessorDoc& accessor) override;
     bool isHighlighting() const;
     void drawRect(fw::Rect rect, AccessorDoc& accessor) override;
+    MultiSelectionGridSnapRule* gridRule() const { return _gridRule.get(); }
 
+protected:
     bool _canSnapBack() override { return _items->count() > 1; }
     fw::Ref<fw::Array> _selectItems(const fw::Array& staged) override { return staged.copy(); }
     bool _selectionIsDraggableFor(AccessorDoc& accessor) override { return !_findInitialItems(accessor)->isEmpty(); }
@@ -46,8 +48,6 @@ public:
     IDragRule* _selectRule_origin_outSuggestion(const fw::Array& items, fw::Point origin,
                                                 fw::Ref<ISnapSuggestion>* outSuggestion, AccessorDoc& accessor) override;
     fw::Ref<ISnapSuggestion> _snapOrigin(fw::Point proposed, AccessorDoc& accessor) override;
-
-    MultiSelectionGridSnapRule* gridRule() const { return _gridRule.get(); }
 
 private:
     std::unique_ptr<MultiSelectionGridSnapRule> _gridRule;
@@ -81,7 +81,9 @@ class CameraSnapManager : public ModifierDragManager {
     FW_OBJECT(CameraSnapManager, ModifierDragManager)
 public:
     Manager* initWithAccessor(AccessorDoc& accessor) override;
+    CameraGridSnapRule* gridRule() const { return _gridRule.get(); }
 
+protected:
     bool _canSnapBack() override { return _items->count() == 1; }
     fw::Ref<fw::Array> _selectItems(const fw::Array& staged) override;
     IDragRule* _selectRule_outSuggestion(const fw::Array& items, fw::Ref<ISnapSuggestion>* outSuggestion,
@@ -89,8 +91,6 @@ public:
     IDragRule* _selectRule_origin_outSuggestion(const fw::Array& items, fw::Point origin,
                                                 fw::Ref<ISnapSuggestion>* outSuggestion, AccessorDoc& accessor) override;
     fw::Ref<ISnapSuggestion> _snapOrigin(fw::Point proposed, AccessorDoc& accessor) override;
-
-    CameraGridSnapRule* gridRule() const { return _gridRule.get(); }
 
 private:
     std::unique_ptr<CameraGridSnapRule> _gridRule;

@@ -49,6 +49,8 @@ public:
     void setupUndo(Node* node, AccessorDoc& accessor) override;
     bool tryToConnectDraggedItems(fw::Point localCor, AccessorFloor& accessor) override;
 
+
+private:
     Node* _findAnchorNodeByTargetNode(Node* node, fw::Point localCor, AccessorDoc& accessor);
 };
 
@@ -63,9 +65,9 @@ public:
     void setupUndo(Node* node, AccessorDoc& accessor) override;
     bool tryToConnectDraggedItems(fw::Point localCor, AccessorFloor& accessor) override;
 
-    Wall* _findAnchorWallByTargetNode(Node* node, fw::Point localCor, AccessorDoc& accessor);
 
 private:
+    Wall* _findAnchorWallByTargetNode(Node* node, fw::Point localCor, AccessorDoc& accessor);
     // The wall of the node snap manager's current suggestion, logged when there is none.
     Wall* _suggestedAnchorWall(AccessorDoc& accessor, const char* op);
 };

@@ -42,6 +42,8 @@ public:
     fw::Ref<NodeSnapSuggestion> suggestionForNode(Node* node, fw::Point origin, fw::Point localCor,
                                                   AccessorDoc& accessor) override;
     void drawHintForSuggestion(NodeSnapSuggestion*, AccessorDoc&) override {}
+
+private:
     static Wall* _closestToGrid(const std::vector<Wall*>& walls);
 };
 

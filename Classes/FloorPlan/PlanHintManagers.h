@@ -18,8 +18,6 @@ public:
     bool isActive() const;
     fw::Point cursor() const { return _cursor; }
     void mouseMovedWithLocalCor(fw::Point localCor, AccessorDoc& accessor) override;
-    fw::Point _getCursor(fw::Point localCor) const;
-    void _setInvalRectForLastCursor(fw::Point old, float zoomFactor);
     void drawRect(fw::Rect rect, AccessorDoc& accessor) override;
     void itemMustStopBeingHighlighted() override;
     void _drawRect(Wall* wall, float zoomFactor);
@@ -38,6 +36,8 @@ public:
     WallMeasure _measureWall(Wall* wall, float zoomFactor) const;
 
 private:
+    fw::Point _getCursor(fw::Point localCor) const;
+    void _setInvalRectForLastCursor(fw::Point old, float zoomFactor);
     fw::Point _cursor{-1, -1};
 };
 
@@ -54,7 +54,6 @@ public:
     void itemWillBeDeleted(fw::Object* item, AccessorDoc& accessor) override;
     // The node whose bubbles a drag node shows: itself, or the far end of its only wall.
     static Node* shownNode(Node* dragNode);
-    void _drawForDragNode(Node* node, AccessorDoc& accessor);
 
     // One bubble: the angle swept from the next wall to this one, its text, centre and colour.
     struct Bubble {
@@ -70,6 +69,7 @@ public:
     static QString fillAngleFormat(QString format, float degrees, const QString& sign);
 
 private:
+    void _drawForDragNode(Node* node, AccessorDoc& accessor);
     Node* _dragNode1 = nullptr;  // not retained
     Node* _dragNode2 = nullptr;  // not retained; never set, read like the first
 };

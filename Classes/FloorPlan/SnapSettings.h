@@ -31,14 +31,14 @@ public:
     // The user-defaults key of an option: "snappingConfig_<option>" (stored 0 means on).
     static QString keyForOption(const QString& option);
     static const QString* optionNames();  // six, in the record's order
+
+private:
     bool _getSnapToGrid() const;
     bool _getSnapParallelAndPerpendicular() const;
     bool _getSnapByAngles() const;
     bool _getSnapByDocking() const;
     bool _getSnapByModifiers() const;
     bool _getSnapByUnderlyingFloor() const;
-
-private:
     void _readSettings();
     SnappingSettings _settings;
     bool _observing = false;

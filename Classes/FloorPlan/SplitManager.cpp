@@ -3,6 +3,7 @@
 #include "Classes/Base/LineGeometry.h"
 #include "Classes/Base/MLine.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorInternals.h"
 #include "Classes/Building/FloorItemFactory.h"
 #include "Classes/Building/ModelQuery.h"
 #include "Classes/FloorPlan/FloorView.h"

@@ -31,11 +31,13 @@ public:
 
 class WallParallelDragRule : public IWallDragRule {
 public:
-    bool _modifiersArePressed(const SnappingSettings* settings) const;
     fw::Ref<WallDragSnapSuggestion> suggestionForWall(Wall* wall, fw::Point origin, AccessorDoc& accessor,
                                                       const SnappingSettings* settings) override;
     bool invalRectForItems(const fw::Array& items, AccessorDoc& accessor, fw::Rect* outRect) override;
     void drawHintForItems(const fw::Array& items, AccessorDoc& accessor) override;
+
+private:
+    bool _modifiersArePressed(const SnappingSettings* settings) const;
     // The wall's origin moved by the drag's component along the wall's normal only.
     static fw::Point _translateOrigin(fw::Point proposed, Wall* wall);
 };
@@ -63,7 +65,9 @@ public:
     Manager* initWithAccessor(AccessorDoc& accessor) override;
     fw::Point baseOrigin() const { return _baseOrigin; }
     fw::Point baseDestination() const { return _baseDestination; }
+    WallParallelDragRule* parallelRule() const { return _parallelRule.get(); }
 
+protected:
     bool _canSnapBack() override { return _items->count() == 1; }
     fw::Ref<fw::Array> _selectItems(const fw::Array& staged) override;
     IDragRule* _selectRule_outSuggestion(const fw::Array& items, fw::Ref<ISnapSuggestion>* outSuggestion,
@@ -73,13 +77,11 @@ public:
     fw::Ref<ISnapSuggestion> _snapOrigin(fw::Point proposed, AccessorDoc& accessor) override;
     void _beginDragOrigin(fw::Point origin, fw::Object* sender, AccessorDoc& accessor) override;
     void _endDragOrigin(fw::Point origin, fw::Object* sender) override;
-    fw::Point _snapped() const;
     fw::Point _snapBackVectorWithOldH(bool oldH, bool oldV) override;
     void _snapBackWithOldH(bool oldH, bool oldV, AccessorDoc& accessor) override;
 
-    WallParallelDragRule* parallelRule() const { return _parallelRule.get(); }
-
 private:
+    fw::Point _snapped() const;
     std::unique_ptr<WallUFDragRule> _ufRule;
     std::unique_ptr<WallParallelDragRule> _parallelRule;
     fw::Point _baseOrigin;

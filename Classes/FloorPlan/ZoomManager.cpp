@@ -18,22 +18,17 @@ constexpr double kZoomSteps[7] = {12.5, 25, 37.5, 50, 75, 100, 200};
 constexpr int kZoomStepCount = 7;
 }  // namespace
 
-fw::Ref<fw::Array> ZoomManager::buildZoomArray()
+const std::vector<double>& ZoomManager::buildZoomArray()
 {
-    static const fw::Ref<fw::Array> shared = [] {
-        auto a = fw::make<fw::Array>();
-        for (double v : kZoomSteps)
-            a->addObject(fw::Value(v));
-        return a;
-    }();
+    static const std::vector<double> shared(std::begin(kZoomSteps), std::end(kZoomSteps));
     return shared;
 }
 
-fw::Ref<fw::Array> ZoomManager::buildZoomNameArray()
+QStringList ZoomManager::buildZoomNameArray()
 {
-    auto names = fw::make<fw::Array>();
+    QStringList names;
     for (double v : kZoomSteps)
-        names->addObject(fw::Value(fw::formatLocalized("%.0f ", 2 * v) + "%"));
+        names << fw::formatLocalized("%.0f ", 2 * v) + "%";
     return names;
 }
 

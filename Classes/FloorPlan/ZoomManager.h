@@ -4,7 +4,9 @@
 
 #include "Classes/FloorPlan/Manager.h"
 
-#include "Platform/Core/Array.h"
+#include <QtCore/QStringList>
+
+#include <vector>
 
 class ZoomManager : public Manager {
     FW_OBJECT(ZoomManager, Manager)
@@ -12,10 +14,10 @@ public:
     static constexpr int DefaultZoomIndex = 3;
     Manager* initWithAccessor(AccessorDoc& accessor) override;
 
-    static fw::Ref<fw::Array> buildZoomArray();      // shared, in percent
-    static fw::Ref<fw::Array> buildZoomNameArray();  // in the user's number format
-    fw::Array* zooms() const { return _zooms.get(); }
-    fw::Array* zoomNames() const { return _zoomNames.get(); }
+    static const std::vector<double>& buildZoomArray();  // shared, in percent
+    static QStringList buildZoomNameArray();             // in the user's number format
+    const std::vector<double>& zooms() const { return _zooms; }
+    const QStringList& zoomNames() const { return _zoomNames; }
 
     // The document's step, clamped to the table (a damaged document cannot index past it).
     int selectedZoomIndex() const;
@@ -32,6 +34,6 @@ public:
 
 private:
     void _writeZoomIndex(int index);
-    fw::Ref<fw::Array> _zooms;
-    fw::Ref<fw::Array> _zoomNames;
+    std::vector<double> _zooms;
+    QStringList _zoomNames;
 };

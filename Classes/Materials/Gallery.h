@@ -183,7 +183,6 @@ public:
     virtual QString doGetPboardType();
     // Data written for the type (the base writes none).
     virtual void doWritePasteboard(fw::Pasteboard*) {}
-    bool _allowsDragAndDrop() const;
     virtual bool _startDragAndDropAtMouseDown() const { return true; }
     // Whether a drag of this cell runs now.
     bool isBeingDragged() const { return _dragging; }
@@ -192,6 +191,7 @@ protected:
     void _startDrag(fw::Event* e);
 
 private:
+    bool _allowsDragAndDrop() const;
     fw::Ref<fw::Object> _customData;
     bool _dragging = false;
 };

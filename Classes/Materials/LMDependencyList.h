@@ -21,7 +21,6 @@ class GlobalLMDependencyList {
 public:
     enum class Key { Ref, ConfigID };
     static DependencyTable getLMDependencyListWithDocument(IMaterialDocument* document);
-    static DependencyTable _generateLMDependencyWithDocument(IMaterialDocument* document);
     static void addLibData(const LibModelMaterials& model, DependencyTable& dependencies, Key key,
                            MaterialConfig* materialConfig);
     static void removeLibData(const LibModelMaterials& model, DependencyTable& dependencies);
@@ -29,6 +28,9 @@ public:
     // A property-list dictionary of string arrays; null when the value is not one.
     static std::optional<DependencyTable> tableFromPropertyList(const fw::Value& plist);
     static fw::Value propertyListFromTable(const DependencyTable& table);
+
+private:
+    static DependencyTable _generateLMDependencyWithDocument(IMaterialDocument* document);
 };
 
 class LMDependencyList : public fw::Object {

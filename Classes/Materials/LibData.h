@@ -62,7 +62,6 @@ public:
 
     static QString localizedNameFromIncompletePath(const QString& path, bool isImported);
     static QString localizedNameFromCompletePath(const QString& path, bool isImported);
-    static QString _libDataLocalizedName(const QString& name, bool isImported);
     // The text before the last "[" of an imported model's name.
     static QString stringByRemovingHashcode(const QString& name);
     static MConfigIDMapping mconfigIDMappingForObjectNode(ObjectNode* node);
@@ -71,6 +70,7 @@ public:
     static TemplateInstanceAttributes propertiesForLibData(LibData* libData, IMaterialDocument* document);
 
 private:
+    static QString _libDataLocalizedName(const QString& name, bool isImported);
     void _initializeLibData();
     // An instance of the template as the library reads it: no arguments, root node type 4.
     ObjectNode* _makeInstance(IMaterialDocument* document) const;

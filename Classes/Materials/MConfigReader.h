@@ -26,18 +26,18 @@ public:
     void _initWithMaterialConfig(MaterialConfig* materialConfig, IMaterialDocument* document,
                                  bool overwriteImportTextureCounter);
     void init();  // refused
-    void _parseXMLDocumentAtPath(const QString& path);
-    void _parseXMLData(const QByteArray& data, const QString& fileName);
     void _processTag(fw::XMLElement* element, int depth = 0);
-    void _processCategory(fw::XMLElement* element, bool localized);
-    void _processMaterial(fw::XMLElement* element);
-    void _processImportTextureCounter(fw::XMLElement* element);
 
     // The leading number of a decimal text; 0 for text that is no number.
     static float leadingFloat(const QString& text);
     static int leadingInt(const QString& text);
 
 private:
+    void _parseXMLDocumentAtPath(const QString& path);
+    void _parseXMLData(const QByteArray& data, const QString& fileName);
+    void _processCategory(fw::XMLElement* element, bool localized);
+    void _processMaterial(fw::XMLElement* element);
+    void _processImportTextureCounter(fw::XMLElement* element);
     MaterialConfig* materialConfig_ = nullptr;
     IMaterialDocument* document_ = nullptr;
     QString fileName_;

@@ -24,8 +24,6 @@ public:
     void valueDidChangeForKeyPath(const fw::Value& value, const QString& keyPath, const QString& configID);
     void updateFieMConfigEditors();
 
-    void _invalidateAll(AccessorDoc* accessor);
-    void _invalidateConfig(MConfig* config, AccessorDoc* accessor);
 
     int suspendCounter() const { return suspendCounter_; }
     const QSet<QString>& invalidMConfigIDs() const { return invalidMConfigIDs_; }
@@ -33,6 +31,8 @@ public:
     static bool keyPathInvalidates(const QString& keyPath);
 
 private:
+    void _invalidateAll(AccessorDoc* accessor);
+    void _invalidateConfig(MConfig* config, AccessorDoc* accessor);
     void _announceDidUpdate();
 
     IMaterialDocument* document_ = nullptr;

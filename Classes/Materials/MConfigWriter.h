@@ -25,13 +25,13 @@ public:
 
     void _initWithMaterialConfig(MaterialConfig* materialConfig);
     void init();  // refused
+
+
+private:
     bool _writeXMLDocumentToDocumentBundle(IMaterialDocument* document, const QString& outputPath);
     QByteArray _XMLData(const QString& previousOutputPath);
-
     static QString _rgbStrFromMConfig(MConfig* config);
     static QString _translationStrFromMConfig(MConfig* config);
     static QString _categoriesStrFromMConfig(MConfig* config);
-
-private:
     MaterialConfig* materialConfig_ = nullptr;
 };

@@ -60,8 +60,6 @@ public:
     void changeBundlePathOld(const QString& oldBundlePath, const QString& newBundlePath);
     void logPrototypes();
 
-    void _prototypesSetPrototype(const fw::Ref<MaterialPrototype>& prototype, const QString& key);
-    void _prototypesRemovePrototypeForKey(const QString& key);
 
     // What the table holds: complete path to (incomplete path, counter).
     struct Entry {
@@ -73,6 +71,8 @@ public:
     QStringList delayedPathCalls() const;
 
 private:
+    void _prototypesSetPrototype(const fw::Ref<MaterialPrototype>& prototype, const QString& key);
+    void _prototypesRemovePrototypeForKey(const QString& key);
     fw::Ref<MaterialPrototype> _prototypeFor(const QString& incompletePath, const char* operation);
     QString _complete(const QString& incompletePath) const;
 

@@ -95,16 +95,16 @@ public:
     void _pushToTempPool(MConfig* config);
     void _popFromTempPool(MConfig* config);
     int _tempPoolSize() const;
-    bool _tempPoolContainsConfigID(const QString& configID) const;
 
     // Orders.
     static int numericCompare(const QString& a, const QString& b);
     static void sortStringsAlphabetically(QStringList& strings);
+
+private:
+    bool _tempPoolContainsConfigID(const QString& configID) const;
     static void _sortMConfigsAlphabetically(MConfigList& configs);
     static void _sortCategoriesAlphabetically(QStringList& categories);
     static void _sortMConfigsByRef(MConfigList& configs);
-
-private:
     MConfigList _configsInRefRange(int highest, int lowest);
     MConfig* _firstConfig() const { return order_.empty() ? nullptr : order_.front().get(); }
     bool _galleryIsOpen();

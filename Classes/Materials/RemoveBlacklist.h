@@ -20,11 +20,11 @@ public:
     void unrememberImportModelIncompletePathToRemove(const QString& incompletePath);
     void documentDidLoad();
     void documentWillClose();
-    void _cleanDocumentFromUnconfirmedImportedModels();
-    void _cleanDocumentFromUnnescessaryImplicitlyImportedTextures();
     const QStringList& unconfirmedIncompletePathes() const { return unconfirmedIncompletePathes_; }
 
 private:
+    void _cleanDocumentFromUnconfirmedImportedModels();
+    void _cleanDocumentFromUnnescessaryImplicitlyImportedTextures();
     IMaterialDocument* document_ = nullptr;
     QStringList unconfirmedIncompletePathes_;
 };

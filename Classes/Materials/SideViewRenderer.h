@@ -80,9 +80,11 @@ public:
     static fw::Ref<fw::Image> loadSketch(const SketchRequest& request);
     // Pixel size: zoom × item size, each at least 12.
     static std::array<int, 2> sketchPixelSize(const SketchRequest& request);
-    static fw::Ref<fw::Image> _loadSketch_Fallback(const SketchRequest& request, int width, int height);
     // The tint of selected symbols.
     static fw::Color selectionTint();
+
+private:
+    static fw::Ref<fw::Image> _loadSketch_Fallback(const SketchRequest& request, int width, int height);
 };
 
 // Sketches kept by a key (the furniture's unique), for printing.

@@ -54,12 +54,12 @@ public:
     const Tooltip* storedTooltip(const QString& incompletePath) const;
     int count() const { return int(_tooltips.size()); }
 
-    // A "tooltip" element measured from the model (built once for it).
-    static fw::Ref<fw::XMLElement> _xmlElementForLibData(LibData* libData, fw::XMLElement* parent);
     // The file's content for the models, in order.
     static fw::Ref<fw::XMLDocument> xmldocForLibDataList(const std::vector<LibData*>& list);
 
 private:
+    // A "tooltip" element measured from the model (built once for it).
+    static fw::Ref<fw::XMLElement> _xmlElementForLibData(LibData* libData, fw::XMLElement* parent);
     void _addFromXML(const QString& path);
     void _processTag(const fw::XMLElement& element, int depth);
 

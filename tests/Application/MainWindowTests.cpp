@@ -1,6 +1,7 @@
 // The document window: its two layouts and their rebuild, the GUI preferences per document, the
 // library and inspector switch, separate windows, forwarding of mouse moves, the first frame.
 #include "WindowFixture.h"
+#include "Classes/Building/FloorInternals.h"
 
 #include "Classes/Application/Separation.h"
 #include "Classes/Materials/LibraryController.h"

@@ -2,6 +2,7 @@
 // and behind a sheet; undo and redo titles; render-style check marks; the field-editor block; the
 // commands that go to the document and to the switch.
 #include "WindowFixture.h"
+#include "Classes/Building/FloorInternals.h"
 
 #include "Classes/Application/MenuController.h"
 #include "Classes/Model/Wall.h"

@@ -3,6 +3,7 @@
 // helpers that look at exported pictures.
 
 #include "WindowFixture.h"
+#include "Classes/Building/FloorInternals.h"
 
 #include "Classes/3D/Resources/OpenGL.h"
 #include "Classes/Application/PConfig.h"

@@ -3,6 +3,7 @@
 // what lies beyond, not the wall's plaster) and the window's sash stands in it, drawn in its own
 // material.
 #include "SampleDocuments.h"
+#include "Classes/Building/FloorInternals.h"
 #include "tests/support/SceneSettle.h"
 #include "tests/support/SceneFramebuffer.h"
 

@@ -3,6 +3,7 @@
 // document, stands in the building's scene and wears resolved materials, and reading logs no
 // missing document or material.
 #include "SampleDocuments.h"
+#include "Classes/Building/FloorInternals.h"
 #include "tests/support/SceneSettle.h"
 
 #include "Classes/3D/Containers/BuildingScene.h"

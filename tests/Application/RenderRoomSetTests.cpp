@@ -1,6 +1,7 @@
 // The rooms a 3D frame draws: the room holding the camera and those reachable from it through
 // doors and across stairs; the doors and windows outside them are listed to be drawn apart.
 #include "DocumentFixture.h"
+#include "Classes/Building/FloorInternals.h"
 
 #include "Classes/3D/Resources/AcceptedRoomSet.h"
 #include "Classes/Building/BuildingRefs.h"

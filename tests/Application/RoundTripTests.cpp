@@ -1,5 +1,6 @@
 // A plan saved as a package, closed, and opened again: everything the model has comes back.
 #include "DocumentFixture.h"
+#include "Classes/Building/FloorInternals.h"
 
 #include "Classes/Application/MyDocumentController.h"
 #include "Classes/Building/CeilingGroup.h"

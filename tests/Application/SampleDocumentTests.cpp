@@ -2,6 +2,7 @@
 // are the shipped models, whose doors and windows sit in their walls and whose furniture keeps
 // out of the walls. Pictures of each plan and a view from above go to build/tests/samples/.
 #include "PrintFixture.h"
+#include "Classes/Building/FloorInternals.h"
 #include "SampleDocuments.h"
 
 #include "Classes/Application/ImageExport.h"

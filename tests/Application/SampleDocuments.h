@@ -5,6 +5,7 @@
 // --gtest_filter=*TheSamplesAreSmallRealPlans*` writes them into Resources/Samples again.
 
 #include "DocumentFixture.h"
+#include "Classes/Building/FloorInternals.h"
 
 #include "Classes/Application/StartupSheet.h"
 #include "Classes/Application/TmpDirAccess.h"

@@ -1,6 +1,7 @@
 // The start-up sheet: its sample plans, the strip's motion, opening a sample as an untitled copy,
 // the newsletter question.
 #include "SampleDocuments.h"
+#include "Classes/Building/FloorInternals.h"
 #include "WindowFixture.h"
 
 #include "Classes/Application/MyDocumentController.h"

@@ -134,8 +134,8 @@ TEST(DebugTrackers, AccessorAndDetailTracking)
     // The tracker is shared by the process: what earlier runs of this test left in it stays.
     auto countOf = [](const QString& key) {
         for (const auto& e : DetailTracker::shared()->entries())
-            if (e->_key == key)
-                return e->_durationCount;
+            if (e->key() == key)
+                return e->durationCount();
         return 0;
     };
     const int wallsBefore = countOf("wall rendering (det)");
@@ -149,7 +149,7 @@ TEST(DebugTrackers, AccessorAndDetailTracking)
     EXPECT_EQ(walls, wallsBefore + 3);
     auto entries = DetailTracker::shared()->entries();
     ASSERT_EQ(entries.size(), 2u);
-    EXPECT_GE(entries[0]->_durationAvg, entries[1]->_durationAvg);
+    EXPECT_GE(entries[0]->durationAvg(), entries[1]->durationAvg());
     QTemporaryDir home;
     QString text = DetailTracker::logAverageDurations(home.path());
     EXPECT_TRUE(text.contains("'wall rendering (det)' :"));

@@ -1,5 +1,7 @@
 // The accessor: registry of live accessors, update control, staged selection, floor staging.
 #include "BuildingFixture.h"
+#include "Classes/Building/FloorRefs.h"
+#include "Classes/Building/FloorInternals.h"
 
 #include "Classes/Model/DoorWindow.h"
 

@@ -1,4 +1,5 @@
 #include "BuildingFixture.h"
+#include "Classes/Building/FloorRefs.h"
 #include "Classes/Building/ModelQuery.h"
 #include "Classes/Building/RoomUpdater.h"
 

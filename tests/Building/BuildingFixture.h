@@ -6,6 +6,7 @@
 #include "Classes/Building/Building.h"
 #include "Classes/Building/CSelectable.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorRefs.h"
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/Selectable.h"

@@ -1,6 +1,8 @@
 // Rooms of real plans become ceilings and ceiling groups with their room ids, maps, areas and
 // name lines.
 #include "RoomPlanFixture.h"
+#include "Classes/Building/FloorRefs.h"
+#include "Classes/Building/FloorInternals.h"
 
 #include "Classes/Base/Metrics.h"
 #include "Classes/Building/GraphRoomUpdaters.h"

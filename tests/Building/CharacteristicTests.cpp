@@ -1,11 +1,25 @@
 // What the user set on rooms survives the rooms being found again (splitting, merging, nodes
 // inserted into walls) and the document being saved and read back.
 #include "RoomPlanFixture.h"
+#include "Classes/Building/FloorInternals.h"
 
 #include "Classes/Building/PlaneDesc.h"
 #include "Classes/Building/StackDesc.h"
 #include "Platform/Archive/KeyedArchiver.h"
 #include "Platform/Archive/KeyedUnarchiver.h"
+
+// The operations the tests reach are private to the characteristics.
+struct CharacteristicTestPeer {
+    static void setName(Characteristic& c, const QString& name) { c._setName(name); }
+    static QString convertFromNodeHeights(const std::vector<float>& heights, const std::vector<fw::Point>& points)
+    {
+        return Characteristic::_tryToConvertPlaneDescStrFromNodeHeights(heights, points);
+    }
+    static void setCeilingCharacteristic(CharacteristicCache& cache, Characteristic* c, const QString& key)
+    {
+        cache._internalSetCeilingCharacteristic(c, key);
+    }
+};
 
 namespace {
 
@@ -38,8 +52,8 @@ TEST_F(CharacteristicTest, StoringKeepsTheHigherPriority)
         auto table = fw::make<CharacteristicCache>();
         auto a = Characteristic::characteristic(k.first, 1, QString());
         auto b = Characteristic::characteristic(k.second, 1, QString());
-        table->_internalSetCeilingCharacteristic(a.get(), "1;2;3;");
-        table->_internalSetCeilingCharacteristic(b.get(), "1;2;3;");
+        CharacteristicTestPeer::setCeilingCharacteristic(*table, a.get(), "1;2;3;");
+        CharacteristicTestPeer::setCeilingCharacteristic(*table, b.get(), "1;2;3;");
         EXPECT_EQ(table->ceilingCharacteristicForRoomUnique("1;2;3;"), k.secondWins ? b.get() : a.get()) << k.first << k.second;
     }
 }
@@ -47,12 +61,12 @@ TEST_F(CharacteristicTest, StoringKeepsTheHigherPriority)
 TEST_F(CharacteristicTest, LegacyNodeHeightsGiveAFlatCeilingOnlyWhenTheyAgree)
 {
     const std::vector<fw::Point> points(3);
-    const QString flat = Characteristic::_tryToConvertPlaneDescStrFromNodeHeights({250, 250.5f, 249.2f}, points);
+    const QString flat = CharacteristicTestPeer::convertFromNodeHeights({250, 250.5f, 249.2f}, points);
     ASSERT_FALSE(flat.isNull());
     EXPECT_FLOAT_EQ(PlaneHeightAt(PlaneDesc::planeDescWithEncodeString(flat)->plane(), 123, 456), 250);
-    EXPECT_TRUE(Characteristic::_tryToConvertPlaneDescStrFromNodeHeights({250, 260, 250}, points).isNull());
+    EXPECT_TRUE(CharacteristicTestPeer::convertFromNodeHeights({250, 260, 250}, points).isNull());
     fw::LogCapture log;
-    EXPECT_TRUE(Characteristic::_tryToConvertPlaneDescStrFromNodeHeights({250, 250}, {fw::Point(), fw::Point()}).isNull());
+    EXPECT_TRUE(CharacteristicTestPeer::convertFromNodeHeights({250, 250}, {fw::Point(), fw::Point()}).isNull());
     EXPECT_TRUE(log.contains("invalid input (heightCount, pointCount) : 2, 2"));
 }
 
@@ -76,7 +90,7 @@ TEST_F(CharacteristicTest, AForecastCarriesASlopedCeilingAlongWithTheRoom)
     auto moved = PlaneDesc::planeDescWithEncodeString(forecast->ceilingPlaneDescStrAtPoint(shifted));
     EXPECT_NEAR(PlaneHeightAt(moved->plane(), shifted.x, shifted.y), before, 0.01);
     // A deletion snapshot does not displace the forecast.
-    cache->_internalSetCeilingCharacteristic(Characteristic::characteristicOf(2, 1, c, true).get(), "moved");
+    CharacteristicTestPeer::setCeilingCharacteristic(*cache, Characteristic::characteristicOf(2, 1, c, true).get(), "moved");
     EXPECT_EQ(cache->ceilingCharacteristicForRoomUnique("moved"), forecast);
 }
 
@@ -282,7 +296,7 @@ TEST_F(CharacteristicTest, ArchivingKeepsTheCharacteristicsOfTheRoomsThatExist)
 TEST_F(CharacteristicTest, ADocumentWithoutGroupTableGivesGroupsTheCeilingsCharacteristics)
 {
     auto c = Characteristic::characteristic(0, 1, QString());
-    c->_setName("Hall");
+    CharacteristicTestPeer::setName(*c, "Hall");
     auto table = fw::make<fw::Dictionary>();
     table->setObject(fw::Value(static_cast<fw::Object*>(c.get())), "1;2;3;");
     auto root = fw::make<fw::KeyedArchiver>();

@@ -1,5 +1,7 @@
 // The floor item factory: deletions and what they take with them, inside floor accessors.
 #include "BuildingFixture.h"
+#include "Classes/Building/FloorRefs.h"
+#include "Classes/Building/FloorInternals.h"
 
 #include "Classes/Building/FloorItemFactory.h"
 #include "Classes/Model/CameraRep.h"

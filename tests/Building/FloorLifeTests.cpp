@@ -1,6 +1,8 @@
 // A floor's and the building's life in the document: undo descriptions, the inspector's calls,
 // closing, the scene node of the storey and copying a template floor.
 #include "BuildingFixture.h"
+#include "Classes/Building/FloorRefs.h"
+#include "Classes/Building/FloorInternals.h"
 
 #include "Classes/3D/Scene/ObjectNode.h"
 #include "Classes/Building/Ceiling.h"

@@ -1,6 +1,7 @@
 // The updaters that follow the room work: stairs learn the room they stand in on every floor
 // they reach, and the ground floor's rooms shape the terrain.
 #include "StoreyFixture.h"
+#include "Classes/Building/FloorRefs.h"
 
 #include "Classes/Building/ModelUpdaters.h"
 #include "Classes/Building/RoomMaps.h"

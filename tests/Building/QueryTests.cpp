@@ -1,5 +1,7 @@
 // Model queries by unique, point, topology, across floor scopes; the filter conditions.
 #include "BuildingFixture.h"
+#include "Classes/Building/FloorRefs.h"
+#include "Classes/Building/FloorInternals.h"
 
 #include "Classes/Building/Ceiling.h"
 #include "Classes/Building/CeilingGroup.h"

@@ -1,4 +1,5 @@
 #include "BuildingFixture.h"
+#include "Classes/Building/FloorInternals.h"
 #include "Classes/Building/RoomBalanceFacade.h"
 #include "Classes/Building/RoomFacade.h"
 #include "RoomFixtures.h"

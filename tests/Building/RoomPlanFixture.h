@@ -4,6 +4,7 @@
 // is held off, so that each test sees what one run changes).
 
 #include "BuildingFixture.h"
+#include "Classes/Building/FloorRefs.h"
 
 #include "Classes/Building/Ceiling.h"
 #include "Classes/Building/CeilingGroup.h"

@@ -1,6 +1,7 @@
 // The rooms of a node follow its unique: a renamed node makes its rooms build their uniques
 // again, so that rooms keep matching across updates.
 #include "BuildingFixture.h"
+#include "Classes/Building/FloorRefs.h"
 
 #include "Classes/Building/FloorItemFactory.h"
 #include "Classes/Building/Room.h"

@@ -2,6 +2,7 @@
 // registering itself as it gets a unique, is read or leaves, and the item-to-room update giving
 // each floor the room the stair stands in there.
 #include "StoreyFixture.h"
+#include "Classes/Building/FloorRefs.h"
 
 #include "Classes/Building/FloorItemFactory.h"
 #include "Classes/Building/ItemToCGIDMap_Building.h"

@@ -2,6 +2,7 @@
 // pointer, their items in order and the enabled state of each once the menu validates, the
 // selection the click leaves, and the cancel item of a placing tool.
 #include "GapToolFixture.h"
+#include "Classes/Building/FloorRefs.h"
 
 #include "Classes/Building/Ceiling.h"
 #include "Classes/FloorPlan/ContextMenuBuilders.h"

@@ -8,6 +8,14 @@
 
 #include "Platform/Core/UserDefaults.h"
 
+// A kind's hooks are protected; the tests ask one directly through this friend of the base.
+struct ModifierDragManagerTestPeer {
+    static fw::Ref<fw::Array> selectItems(ModifierDragManager* manager, const fw::Array& staged)
+    {
+        return manager->_selectItems(staged);
+    }
+};
+
 using fw::Point;
 
 namespace {
@@ -169,13 +177,13 @@ TEST_F(WallDrag, TwoItemsOrANodeAreNotHandled)
     auto pair = fw::make<fw::Array>();
     pair->addObject(fw::Value(static_cast<fw::Object*>(wall)));
     pair->addObject(fw::Value(static_cast<fw::Object*>(nodes.at("A"))));
-    EXPECT_TRUE(manager()->_selectItems(*pair)->isEmpty());
+    EXPECT_TRUE(ModifierDragManagerTestPeer::selectItems(manager(), *pair)->isEmpty());
     auto node = fw::make<fw::Array>();
     node->addObject(fw::Value(static_cast<fw::Object*>(nodes.at("A"))));
-    EXPECT_TRUE(manager()->_selectItems(*node)->isEmpty());
+    EXPECT_TRUE(ModifierDragManagerTestPeer::selectItems(manager(), *node)->isEmpty());
     auto one = fw::make<fw::Array>();
     one->addObject(fw::Value(static_cast<fw::Object*>(wall)));
-    EXPECT_EQ(manager()->_selectItems(*one)->count(), 1);
+    EXPECT_EQ(ModifierDragManagerTestPeer::selectItems(manager(), *one)->count(), 1);
 }
 
 // ---------------------------------------------------------------------------

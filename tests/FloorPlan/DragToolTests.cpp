@@ -3,6 +3,7 @@
 // step that undo takes back to the plan of before; a drop that joins nothing stays a move. The
 // tool refuses disruptive commands while the mouse is down and chooses the cursor.
 #include "FloorViewFixture.h"
+#include "Classes/Building/FloorInternals.h"
 
 #include "Classes/Base/CursorDesc.h"
 #include "Classes/Base/CursorFactory.h"

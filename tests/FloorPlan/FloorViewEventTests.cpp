@@ -1,6 +1,7 @@
 // The event road: each event opens one accessor with its reason code, the managers see it in
 // their order, blocking managers stop the rest and the tool gets what is left.
 #include "FloorViewFixture.h"
+#include "Classes/Building/FloorRefs.h"
 
 #include "Classes/Building/CSelectable.h"
 

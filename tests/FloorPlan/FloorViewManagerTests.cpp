@@ -37,7 +37,7 @@ TEST_F(FloorViewManagers, ZoomStepsThroughTheTableAndKeepsTheCentre)
     view->focusModelPoint(Point(300, 200), false);
     ZoomManager* zoom = view->zoomManager();
     const double factors[7] = {0.125, 0.25, 0.375, 0.5, 0.75, 1.0, 2.0};
-    ASSERT_EQ(zoom->zooms()->count(), 7);
+    ASSERT_EQ(zoom->zooms().size(), 7u);
     EXPECT_EQ(zoomIndex(), 3);
     EXPECT_FLOAT_EQ(view->zoomFactor(), 0.5f);
     const Point centre = view->modelCenter();
@@ -64,11 +64,11 @@ TEST_F(FloorViewManagers, ZoomStepsThroughTheTableAndKeepsTheCentre)
 
 TEST_F(FloorViewManagers, ZoomNamesAreTwiceTheValueWithAPercentSign)
 {
-    fw::Array* names = view->zoomManager()->zoomNames();
+    const QStringList& names = view->zoomManager()->zoomNames();
     const char* expected[7] = {"25 %", "50 %", "75 %", "100 %", "150 %", "200 %", "400 %"};
-    ASSERT_EQ(names->count(), 7);
+    ASSERT_EQ(names.size(), 7);
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(names->objectAtIndex(i).toString(), expected[i]);
+        EXPECT_EQ(names[i], expected[i]);
 }
 
 TEST_F(FloorViewManagers, AZoomIndexFromADamagedDocumentIsClamped)

@@ -1,4 +1,5 @@
 #include "RenderStyleFixture.h"
+#include "Classes/Building/FloorRefs.h"
 #include "Classes/Base/Metrics.h"
 
 #include "Classes/FloorPlan/PlanRendering.h"

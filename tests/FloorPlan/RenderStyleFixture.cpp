@@ -1,4 +1,5 @@
 #include "RenderStyleFixture.h"
+#include "Classes/Building/FloorRefs.h"
 #include "PlanPicture.h"
 
 #include "Classes/Building/FloorItemFactory.h"

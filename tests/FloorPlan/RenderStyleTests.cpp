@@ -1,4 +1,5 @@
 #include "PlanPicture.h"
+#include "Classes/Building/FloorRefs.h"
 #include "RenderStyleFixture.h"
 
 #include "Classes/Base/LineGeometry.h"

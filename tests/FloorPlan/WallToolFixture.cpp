@@ -1,4 +1,6 @@
 #include "WallToolFixture.h"
+#include "Classes/Building/FloorRefs.h"
+#include "Classes/Building/FloorInternals.h"
 
 #include "Classes/FloorPlan/SplitManager.h"
 

@@ -1,4 +1,5 @@
 #include "FurnitureFixture.h"
+#include "Classes/Building/FloorInternals.h"
 
 #include "Classes/Building/FloorRefs.h"
 #include "Classes/Model/Composite.h"

@@ -1,6 +1,7 @@
 // Openings learn from which side daylight comes in once the rooms are found, and each room gets
 // its window lights from them: in front of the opening on its daylight side, weighted by area.
 #include "GapFixture.h"
+#include "Classes/Building/FloorRefs.h"
 
 #include "Classes/Building/CeilingGroup.h"
 #include "Classes/Building/ModelUpdaters.h"

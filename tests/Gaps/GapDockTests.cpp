@@ -2,6 +2,7 @@
 // room, leave their wall and dock into another, follow their wall and its nodes, and are read
 // back from an archive with their wall.
 #include "GapFixture.h"
+#include "Classes/Building/FloorInternals.h"
 
 #include "Classes/Building/Ceiling.h"
 #include "Platform/Archive/KeyedArchiver.h"

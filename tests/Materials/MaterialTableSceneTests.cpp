@@ -4,6 +4,7 @@
 // executable.
 
 #include "../3D/Containers/WallSceneFixture.h"
+#include "Classes/Building/FloorInternals.h"
 
 #include "Classes/3D/Containers/CeilingContainer.h"
 #include "Classes/3D/Containers/FurnitureContainer.h"

@@ -1,5 +1,6 @@
 // References, invalidation, inspector descriptions, edit brackets and undoable writes of selectables.
 #include "ModelFixtures.h"
+#include "Classes/Building/FloorRefs.h"
 
 #include "Classes/Model/ModelSeams.h"
 #include "Platform/Core/Log.h"

@@ -5,6 +5,7 @@
 #include "Classes/Building/Ceiling.h"
 #include "Classes/Building/CeilingGroup.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorRefs.h"
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Building/RoomUpdater.h"
 #include "Classes/Building/StandardLightMap.h"

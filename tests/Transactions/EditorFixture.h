@@ -12,6 +12,8 @@
 #include "Classes/Building/Ceiling.h"
 #include "Classes/Building/Characteristic.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorRefs.h"
+#include "Classes/Building/FloorInternals.h"
 #include "Classes/Building/FloorItemFactory.h"
 #include "Classes/Building/Room.h"
 #include "Classes/Model/DoorWindow.h"

@@ -1,6 +1,7 @@
 // A storey deleted and brought back by undo: it takes its old place among the storeys with its
 // unique and its items' uniques, and its rooms get back what the user gave them.
 #include "EditorFixture.h"
+#include "Classes/Building/FloorRefs.h"
 
 #include "Classes/Building/CeilingGroup.h"
 

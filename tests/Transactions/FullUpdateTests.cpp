@@ -3,6 +3,7 @@
 // load finds it.
 
 #include "CopyPasteFixture.h"
+#include "Classes/Building/FloorRefs.h"
 #include "DerivedState.h"
 
 #include "Classes/Building/FullUpdate.h"

@@ -1,6 +1,7 @@
 // Walls, nodes and virtual walls written with their building and read back; a flat of real nodes
 // and walls handed to the room finder.
 #include "WallFixture.h"
+#include "Classes/Building/FloorInternals.h"
 
 #include "Classes/Building/RoomFacade.h"
 #include "Platform/Archive/KeyedArchiver.h"

@@ -1,6 +1,7 @@
 // The inspector's highlight handles of walls and nodes, the sloped-ceiling editor call and the
 // undoable side-material write.
 #include "WallFixture.h"
+#include "Classes/Building/FloorRefs.h"
 
 #include "Classes/Model/IRoomMaps.h"
 #include "Classes/Model/Selectable.h"

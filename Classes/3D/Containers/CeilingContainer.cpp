@@ -9,6 +9,7 @@
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Ceiling.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorRefs.h"
 #include "Classes/Building/Poly.h"
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Building/Triangulation.h"

@@ -11,6 +11,7 @@
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/3D/Templates/ModelManager.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorRefs.h"
 #include "Classes/Building/ModelUpdaters.h"
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Model/Composite.h"

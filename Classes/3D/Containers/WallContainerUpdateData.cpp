@@ -5,6 +5,7 @@
 #include "Classes/3D/Scene/ObjectNodeWriteContext.h"
 #include "Classes/Building/Ceiling.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorRefs.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorDoc.h"

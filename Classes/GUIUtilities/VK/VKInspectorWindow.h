@@ -43,7 +43,6 @@ public:
     void closeCurrentInspector(fw::Object* sender);
     void resizeToHeight(float height, bool animated = true);
     void moveWindowBy(const fw::Size& offset);
-    void _makeSureWindowIsUnclipped();
 
     // How the window gets back on screen: its own move, the pointer's shift and the main window's push.
     struct Unclip {
@@ -67,6 +66,7 @@ public:
     virtual fw::Ref<fw::View> doMakeRootView();
 
 private:
+    void _makeSureWindowIsUnclipped();
     void _initInspector(const fw::Ref<fw::View>& root, const fw::Size& initialSize, IModelDocument* document,
                         bool isAttached);
     void _stopObserving();

@@ -3,6 +3,7 @@
 // unique, the picks mapped back, the levels' own heights, the selection's materials and pale
 // substitutes (made once, given back, never saved), and the two editors' opacity tables.
 #include "TwoStoreyFlatFixture.h"
+#include "Classes/Building/FloorRefs.h"
 
 #include "Classes/3D/Containers/AssemblyContainer.h"
 #include "Classes/3D/Containers/StairContainer.h"

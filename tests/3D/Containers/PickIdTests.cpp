@@ -3,6 +3,7 @@
 // the ids are unique while held and go back to the registry with their item; a click in the 3D
 // view reaches the selection manager with the plan surface's container and the modifier flags.
 #include "WallSceneFixture.h"
+#include "Classes/Building/FloorRefs.h"
 
 #include "Classes/3D/Containers/CeilingContainer.h"
 #include "Classes/3D/Containers/SceneInterfaces.h"

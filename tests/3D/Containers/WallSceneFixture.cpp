@@ -1,4 +1,5 @@
 #include "WallSceneFixture.h"
+#include "Classes/Building/FloorRefs.h"
 
 #include "ContainerTestSupport.h"
 
