@@ -68,7 +68,7 @@ public:
     void encodeWithCoder(fw::KeyedArchiver& coder) override;
     bool initWithCoder(fw::KeyedUnarchiver& coder) override;
     void afterDecodingSetDocumentAndBuildingFromDocument(AccessorServices* accessor) override;
-    void afterDecodingAddToScene(fw::Object* scene, AccessorServices* accessor) override;
+    void afterDecodingAddToScene(IDocumentScene* scene, AccessorServices* accessor) override;
 
     void _resetGeometry();
     void _setItemsRotationTo(float rotation);

@@ -40,7 +40,7 @@ public:
     void documentDidLoadFirstTime(AccessorServices* accessor) override;
     void documentDidLoadFromDisk(AccessorServices* accessor) override;
     void afterDecodingSetDocumentAndBuildingFromDocument(AccessorServices* accessor) override;
-    void afterDecodingAddToScene(fw::Object*, AccessorServices*) override {}
+    void afterDecodingAddToScene(IDocumentScene*, AccessorServices*) override {}
     void removeFromDocument(AccessorServices*) override {}
     void prepareDelete() override {}
     void documentWillClose(AccessorServices* accessor);

@@ -144,7 +144,7 @@ TEST(ByNameCalls, TheScanFindsTheNamesOfEveryKindOfCall)
     for (const Use& u : uses)
         keys.insert(keyOf(u));
     // One known name of each kind of call, so that a scanner that reads nothing cannot pass.
-    for (const char* k : {"op fetchTextScale", "class EditingBuildingStub", "op zoomFactor"})
+    for (const char* k : {"op undoCommandCountChanged:", "class CSelectable", "op building"})
         EXPECT_TRUE(keys.contains(QString::fromLatin1(k))) << k;
 }
 
