@@ -25,6 +25,8 @@ public:
     static constexpr float kMinHeight = 10, kMaxHeight = 2500;
     static constexpr float kMinRotationX = -90, kMaxRotationX = 90;
 
+    bool standsForOtherItems() const override { return true; }
+
     CameraRep();
     ~CameraRep() override;
 

@@ -124,7 +124,6 @@ public:
 protected:
     void _addDaylightUpdate(AccessorServices* accessor);
 
-protected:
     // Wall observation.
     void _registerConnectedWallKVO(const char* message);
     void _unregisterConnectedWallKVO(const char* message);

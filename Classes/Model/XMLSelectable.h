@@ -201,7 +201,6 @@ protected:
     void _convertLegacy();
     void _convertOldColumns();
 
-protected:
     // The item's copy description with the model's path and material mapping in its custom
     // information; info is that dictionary (null without a description).
     fw::Ref<fw::Object> _cpdescWithModel(fw::Dictionary*& info);
