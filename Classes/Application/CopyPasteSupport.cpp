@@ -100,27 +100,9 @@ struct ApplicationCPBuilding final : ICPBuilding {
 
     // The clipboard's cache is never archived, so it keeps no building (a loaded document
     // replaces its building, which would leave the pointer dangling).
-    fw::Ref<fw::Object> makeCharacteristicCache(IModelDocument*) override { return fw::make<CharacteristicCache>(); }
-    void forecastCharacteristic(fw::Object* cache, fw::Object* surface, const QString& key) override
+    fw::Ref<ICharacteristicCache> makeCharacteristicCache(IModelDocument*) override
     {
-        auto* c = dynamic_cast<CharacteristicCache*>(cache);
-        auto* s = dynamic_cast<CSelectable*>(surface);
-        if (!c || !s)
-            return;
-        if (isCeilingGroup(s))
-            c->forecastCharacteristicForCeilingGroup(s, key);
-        else
-            c->forecastCharacteristicForCeiling(s, key);
-    }
-    void mapSourceCeilingKey(fw::Object* cache, const QString& source, const QString& dest) override
-    {
-        if (auto* c = dynamic_cast<CharacteristicCache*>(cache))
-            c->mapSourceCeilingKey(source, dest);
-    }
-    void mapSourceCeilingGroupKey(fw::Object* cache, const QString& source, const QString& dest) override
-    {
-        if (auto* c = dynamic_cast<CharacteristicCache*>(cache))
-            c->mapSourceCeilingGroupKey(source, dest);
+        return fw::Ref<ICharacteristicCache>(fw::make<CharacteristicCache>());
     }
 
     fw::Object* createNode(const fw::Dictionary* properties, const QString& unique, AccessorFloor& accessor) override
@@ -155,9 +137,9 @@ struct ApplicationCPBuilding final : ICPBuilding {
     }
     void deleteSelectedItems(AccessorFloor& accessor) override { FloorItemFactory::deleteSelectedItems(accessor); }
 
-    bool viewBlocksDeleting(fw::Object* floorView) override
+    bool viewBlocksDeleting(GraphicsView* floorView) override
     {
-        auto* view = dynamic_cast<FloorView*>(floorView);
+        auto* view = FloorView::of(floorView);
         if (!view)
             return false;
         // A held arrow key is moving the selection: deleting it under the move would leave the move nothing.
@@ -165,14 +147,14 @@ struct ApplicationCPBuilding final : ICPBuilding {
             return true;
         return view->toolManager() && view->toolManager()->blocksDeleting();
     }
-    void hideAlignHandle(fw::Object* floorView) override
+    void hideAlignHandle(GraphicsView* floorView) override
     {
-        if (auto* view = dynamic_cast<FloorView*>(floorView); view && view->alignManager())
+        if (auto* view = FloorView::of(floorView); view && view->alignManager())
             view->alignManager()->hideAlignHandle();
     }
-    void focusItems(fw::Object* floorView, const fw::Array& items, bool preserve) override
+    void focusItems(GraphicsView* floorView, const fw::Array& items, bool preserve) override
     {
-        auto* view = dynamic_cast<FloorView*>(floorView);
+        auto* view = FloorView::of(floorView);
         if (!view)
             return;
         std::vector<fw::Ref<GraphicsBaseObject>> shown;

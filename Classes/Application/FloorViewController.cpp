@@ -1,4 +1,5 @@
 #include "Classes/Application/FloorViewController.h"
+#include "Classes/Model/GraphicsView.h"
 
 #include "Classes/Application/GUILayout.h"
 #include "Classes/Application/MyDocument.h"
@@ -44,7 +45,7 @@ void FloorViewController::doDocumentDidLoad(AccessorDoc& accessor)
         fw::logf("%s - %@", function, "allocation of graphicsLayer failed!");
         return;
     }
-    auto* floorView = dynamic_cast<fw::View*>(accessor.floorView);
+    auto* floorView = accessor.floorView;
     if (!floorView) {
         fw::logf("%s - %@", function, "creation of graphicsView failed!");
         return;

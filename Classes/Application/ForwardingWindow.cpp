@@ -168,7 +168,7 @@ void MainWindow::mainWindowWillMiniaturize()
     auto stop = [this](AccessorDoc& accessor) {
         if (auto* camera = dynamic_cast<CameraRep*>(accessor.newCameraRep))
             camera->stopMovingCamera(accessor.services.get());
-        auto* plan = dynamic_cast<FloorView*>(_document->floorView());
+        FloorView* plan = _document->planView();
         if (KeyMoveItemsManager* keys = plan ? plan->keyMoveItemsManager() : nullptr)
             keys->mainWindowWillMiniaturize(accessor);
     };

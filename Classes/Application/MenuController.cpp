@@ -340,7 +340,7 @@ static IWindowCommands& windowCommands() { return fw::Seam<IWindowCommands>::get
 
 static FloorView* planViewOf(MyDocument* document)
 {
-    return document ? dynamic_cast<FloorView*>(document->floorView()) : nullptr;
+    return document ? document->planView() : nullptr;
 }
 
 void MenuController::showPreferences()

@@ -86,7 +86,7 @@ QByteArray MyDocument::dataOfType(const QString&, QString* error)
     properties->removeObjectForKey(QStringLiteral("guiprefs"));
     archiver->encodeObject(QStringLiteral("1.1"), QStringLiteral("mlrVersion"));
     archiver->encodeObject(fw::Value(static_cast<fw::Object*>(properties.get())), QStringLiteral("properties"));
-    archiver->encodeObject(fw::Value(characteristicCache()), QStringLiteral("characteristicCache"));
+    archiver->encodeObject(fw::Value(static_cast<fw::Object*>(_characteristicCache.get())), QStringLiteral("characteristicCache"));
     archiver->encodeObject(fw::Value(static_cast<fw::Object*>(_building.get())), QStringLiteral("building"));
     archiver->encodeObject(fw::Value(static_cast<fw::Object*>(_bgContainer.get())), QStringLiteral("bgContainer"));
     archiver->finishEncoding();

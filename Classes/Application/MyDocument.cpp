@@ -305,10 +305,9 @@ void MyDocument::close()
     }
 }
 
-GraphicsView* MyDocument::floorView()
-{
-    return _mainWindowController ? _mainWindowController->floorView() : nullptr;
-}
+GraphicsView* MyDocument::floorView() { return planView(); }
+
+FloorView* MyDocument::planView() const { return _mainWindowController ? _mainWindowController->floorView() : nullptr; }
 
 void MyDocument::makeWindowControllers()
 {
@@ -324,7 +323,7 @@ void MyDocument::makeWindowControllers()
     _windowDidLoad();
 }
 
-fw::Object* MyDocument::scene() { return _scene.get(); }
+IDocumentScene* MyDocument::scene() { return _scene.get(); }
 
 // ---------------------------------------------------------------------------
 // Properties and counters

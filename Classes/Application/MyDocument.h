@@ -36,6 +36,7 @@ class IContainerSet;
 class ILSwitchBehaviour;
 class MainWindowController;
 class SwitchController;
+class FloorView;
 class FloorViewController;
 class ThinSplitView;
 class ToolbarController;
@@ -182,12 +183,14 @@ public:
     // IModelDocument.
     MyDocument* myDocument() override { return this; }
     GraphicsView* floorView() override;
-    fw::Object* characteristicCache() override { return _characteristicCache.get(); }
+    // The same view as the plan's editor, with its managers; null while there is none.
+    FloorView* planView() const;
+    ICharacteristicCache* characteristicCache() override { return _characteristicCache.get(); }
     CompositeMConfigIDMappingCache* compositeMConfigIDMappingCache() const { return _compositeMConfigIDMappingCache.get(); }
     IBgContainer* bgContainer() override;
     UndoFacade* undoFacade() override;
     CopyPasteManager* copyPasteManager() override;
-    fw::Object* scene() override;  // the building's scene, made with the window
+    IDocumentScene* scene() override;  // the building's scene, made with the window
     BuildingScene* buildingScene() const { return _scene.get(); }
 
     // IMaterialDocument.

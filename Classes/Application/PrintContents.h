@@ -3,6 +3,8 @@
 // how it lies on the page (one horizontal page, the plan fitted and centred), the page itself
 // (OffscreenView) and the operation that prints it.
 
+#include "Classes/Base/AppKitExt.h"
+
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Graphics/AffineTransform.h"
@@ -115,14 +117,14 @@ public:
 };
 
 // The page a print or an export draws: flipped, with its format, content and resolution.
-class OffscreenView : public fw::View {
+class OffscreenView : public fw::View, public ViewExt::IViewScales {
     FW_OBJECT(OffscreenView, fw::View)
 public:
     ~OffscreenView() override;
     static fw::Ref<OffscreenView> offscreenView(MyDocument* document, GLPrintResolution* resolution, qint64 contentID);
     bool isFlipped() const override { return true; }
-    float zoomFactor() const { return 0.5f; }
-    float fetchTextScale() const;
+    float zoomFactor() const override { return 0.5f; }
+    float fetchTextScale() const override;
     bool knowsPageRange(fw::Range* range);
     fw::Rect rectForPage(qint64 page);
     void drawRect(const fw::Rect& dirtyRect) override;

@@ -380,7 +380,7 @@ void PrintController::documentIsClosing(MyDocument* document)
 void PrintController::printDocument(MyDocument* document, qint64 type, AccessorDoc& accessor)
 {
     _printControllerDelegate = PrintControllerDelegate::delegateForType(type);
-    if (auto* view = document ? dynamic_cast<FloorView*>(document->floorView()) : nullptr)
+    if (FloorView* view = document ? document->planView() : nullptr)
         view->cancelCurrentTool();
     printDefaults().setInteger(printDefaults().integerForKey("perspectiveIndex"), "perspectiveIndexForPrinting");
     if (!_documentDidLoad) {
@@ -746,7 +746,7 @@ struct PrintingWindowCommands final : IWindowCommands {
     void showBackgroundEditorPanel(MyDocument* d) override { rest().showBackgroundEditorPanel(d); }
     void ensureMaterialGalleryIsOpen(MyDocument* d, AccessorDoc& a) override { rest().ensureMaterialGalleryIsOpen(d, a); }
     // Merge and split are the plan view's managers' work, under the menu's floor accessor.
-    static FloorView* planOf(AccessorDoc& a) { return dynamic_cast<FloorView*>(a.floorView); }
+    static FloorView* planOf(AccessorDoc& a) { return FloorView::of(a.floorView); }
     bool canMerge(AccessorDoc& a) override { return planOf(a) && planOf(a)->mergeManager()->canMerge(a); }
     void merge(AccessorDoc& a) override
     {

@@ -4,6 +4,7 @@
 // zooms the paper from 1 to 4 times while the mouse is held on one of its halves; a hint laid over
 // the preview while light maps are being calculated.
 
+#include "Classes/Base/AppKitExt.h"
 #include "Platform/Core/Timer.h"
 #include "Platform/UI/View.h"
 
@@ -22,14 +23,14 @@ public:
     bool indicatorsAnimate() const;
 };
 
-class Preview : public fw::View {
+class Preview : public fw::View, public ViewExt::IViewScales {
     FW_OBJECT(Preview, fw::View)
 public:
     ~Preview() override;
     void initWithFrame(const fw::Rect& frame) override;
     bool isFlipped() const override { return true; }
-    float zoomFactor() const { return 0.5f; }
-    float fetchTextScale() const;
+    float zoomFactor() const override { return 0.5f; }
+    float fetchTextScale() const override;
 
     void documentDidLoad(MyDocument* document, PrintController* controller, LightmapHintView* hintView);
     void documentWillClose();

@@ -219,8 +219,8 @@ void backingScaleFactorDidChange(fw::View* view)
         return;
     const auto subviews = view->subviews();
     for (const auto& sub : subviews) {
-        if (sub->respondsToSelector("backingScaleFactorDidChange"))
-            sub->performSelector("backingScaleFactorDidChange");
+        if (auto* follower = dynamic_cast<IBackingScaleFollower*>(sub.get()))
+            follower->backingScaleFactorDidChange();
         else
             backingScaleFactorDidChange(sub.get());
     }
@@ -304,16 +304,16 @@ VIEW_QUERY(canZoomOut)
 
 float zoomFactor(fw::View* view)
 {
-    if (view && view->respondsToSelector("zoomFactor"))
-        return view->performSelector("zoomFactor").toFloat();
+    if (auto* scales = dynamic_cast<const IViewScales*>(view))
+        return scales->zoomFactor();
     logHasToBeOverwritten(view, "-[NSView(ZoomFactor) zoomFactor]");
     return 1;
 }
 
 float fetchTextScale(fw::View* view)
 {
-    if (view && view->respondsToSelector("fetchTextScale"))
-        return view->performSelector("fetchTextScale").toFloat();
+    if (auto* scales = dynamic_cast<const IViewScales*>(view))
+        return scales->fetchTextScale();
     return 1;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Conveniences on events, menus, pop-up buttons, scroll views, views and windows, and the default
 // answers that every view and window gives until an editor view replaces them. A view replaces a
-// default by registering the operation's selector ("zoomFactor", "canCut:", …) in its class.
+// context-menu default by registering the operation's selector ("canCut:", "zoomIn:", …) in its
+// class, and its scales by being an IViewScales.
 
 #include "Platform/Core/Object.h"
 #include "Platform/Graphics/Geometry.h"
@@ -63,7 +64,15 @@ std::vector<fw::View*> subviewsOfType(fw::View* view, const fw::Class& type);
 void logViewHierarchy(fw::View* view);
 // Strokes the visible part (or the bounds) inset by 1, width 4, in the selected-control colour.
 void highlightForDragAndDrop(fw::View* view);
-// Passes the notice to every subview; a subview that registers "backingScaleFactorDidChange" takes it.
+// A view that takes a change of the screen's backing scale itself (and tells its subviews).
+class IBackingScaleFollower {
+public:
+    virtual void backingScaleFactorDidChange() = 0;
+
+protected:
+    ~IBackingScaleFollower() = default;
+};
+// Passes the notice to every subview; a subview that is an IBackingScaleFollower takes it.
 void backingScaleFactorDidChange(fw::View* view);
 void moveFrameAboutX(fw::View* view, float dx);
 void moveFrameAboutY(fw::View* view, float dy);
@@ -73,8 +82,20 @@ void show(fw::View* view);
 void hide(fw::View* view);
 void mySetNeedsDisplay(fw::View* view);
 
+// The scales a view draws at, as the plan styles read them from the view they draw into (the
+// print preview and the off-screen export view answer their own).
+class IViewScales {
+public:
+    virtual float zoomFactor() const = 0;
+    virtual float fetchTextScale() const { return 1; }
+
+protected:
+    ~IViewScales() = default;
+};
+
 // Defaults that editor views replace: each logs that it has to be overwritten; the can… queries
-// answer false, zoomFactor 1. fetchTextScale answers 1 without a log.
+// answer false, zoomFactor 1 (for a view that is no IViewScales). fetchTextScale answers 1
+// without a log.
 void zoomIn(fw::View* view, fw::Object* sender);
 void zoomOut(fw::View* view, fw::Object* sender);
 void zoomDefault(fw::View* view, fw::Object* sender);

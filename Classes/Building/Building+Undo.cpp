@@ -1,5 +1,6 @@
 // Undo support of the building's properties.
 #include "Classes/Building/Building.h"
+#include "Classes/Building/BuildingEditorSeams.h"
 
 #include "Classes/Base/ObjectExt.h"
 #include "Classes/Transactions/AccessorDoc.h"
@@ -24,8 +25,7 @@ fw::UndoManager* Building::undoManagerOfUndoable() const { return document() ? d
 void Building::gboUndoSupportSetPropertyValue(const fw::Value& value, const QString& key, AccessorDoc& accessor, bool)
 {
     const char* function = "-[Building gboUndoSupportSetPropertyValue:forKey:accessor:force:]";
-    const QString title =
-        PlanItem::sendToClass(function, "EditingBuildingStub", "editorTitleForPropertyKey:", {fw::Value(key)}).toString();
+    const QString title = fw::Seam<IBuildingEditorTitles>::get().editorTitleForPropertyKey(key);
     if (title.isEmpty()) {
         fw::logf("%s - %@ : %@", function, "no editor title found! key", key);
     } else if (auto* facade = dynamic_cast<UndoFacade*>(document() ? document()->undoFacade() : nullptr)) {

@@ -179,7 +179,6 @@ public:
         }
         return nullptr;
     }
-    FloorRefs* floorRefs(Floor* floor) override { return floor ? &floor->floorRefs() : nullptr; }
     IModelDocument* document(Floor* floor) override { return floor ? floor->document() : nullptr; }
     Building* building(Floor* floor) override { return floor ? floor->building() : nullptr; }
     QString sourceFloorUnique(Floor* floor) override { return floor ? floor->sourceFloorUnique() : QString(); }

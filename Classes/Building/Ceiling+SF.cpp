@@ -29,7 +29,7 @@ std::vector<void*> objectsOf(const RoomSurfaceSceneRefs& refs)
 // ---------------------------------------------------------------------------
 // Ceiling
 
-void Ceiling::constructObjects3D(fw::Object*, AccessorServices* accessor)
+void Ceiling::constructObjects3D(IDocumentScene*, AccessorServices* accessor)
 {
     fw::Seam<ICeilingScene>::get().createContainers(this, _sceneRefs, accessor);
     // The first geometry is in; the feed places the containers under their group's nodes.
@@ -37,7 +37,7 @@ void Ceiling::constructObjects3D(fw::Object*, AccessorServices* accessor)
         rq_invokeAllSceneUpdates(marker);
 }
 
-void Ceiling::deconstructObjects3D(fw::Object*, AccessorServices* accessor)
+void Ceiling::deconstructObjects3D(IDocumentScene*, AccessorServices* accessor)
 {
     if (!hasObjects3D())
         fw::logf("%s - %@ == NULL", "-[Ceiling(Selectable) deconstructObjects3D:accessor:]", "_ceilingRefs->ceilingContainer_Floor");
@@ -99,7 +99,7 @@ void Ceiling::_queueSceneUpdateForKeyPath(const QString& keyPath)
 // ---------------------------------------------------------------------------
 // Ceiling group
 
-void CeilingGroup::constructObjects3D(fw::Object*, AccessorServices* accessor)
+void CeilingGroup::constructObjects3D(IDocumentScene*, AccessorServices* accessor)
 {
     if (_sceneRefs.floorContainer)
         fw::logf("%s - %@ != NULL", "-[CeilingGroup(Selectable) constructObjects3D:accessor:]", "_ceilingGroupRefs->ceilingGroupContainer_Floor");
@@ -108,7 +108,7 @@ void CeilingGroup::constructObjects3D(fw::Object*, AccessorServices* accessor)
     fw::Seam<ICeilingScene>::get().createGroupContainers(this, _sceneRefs, accessor);
 }
 
-void CeilingGroup::deconstructObjects3D(fw::Object*, AccessorServices* accessor)
+void CeilingGroup::deconstructObjects3D(IDocumentScene*, AccessorServices* accessor)
 {
     fw::Seam<ICeilingScene>::get().deleteGroupContainers(this, _sceneRefs, accessor);
     _sceneRefs = RoomSurfaceSceneRefs();

@@ -49,7 +49,7 @@ Ceiling::Ceiling() = default;
 CharacteristicCache* CharacteristicCacheOf(Floor* floor)
 {
     IModelDocument* doc = floor ? floor->document() : nullptr;
-    return doc ? dynamic_cast<CharacteristicCache*>(doc->characteristicCache()) : nullptr;
+    return doc ? CharacteristicCache::of(doc->characteristicCache()) : nullptr;
 }
 
 bool Ceiling::initWithAccessor(AccessorFloor& accessor, Room* room, Characteristic* c)

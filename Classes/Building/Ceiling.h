@@ -83,8 +83,8 @@ public:
     const RoomSurfaceSceneRefs& sceneRefs() const { return _sceneRefs; }
     // The scene side forgets containers that went with their group's nodes.
     RoomSurfaceSceneRefs& sceneRefsForScene() { return _sceneRefs; }
-    void constructObjects3D(fw::Object* scene, AccessorServices* accessor) override;
-    void deconstructObjects3D(fw::Object* scene, AccessorServices* accessor) override;
+    void constructObjects3D(IDocumentScene* scene, AccessorServices* accessor) override;
+    void deconstructObjects3D(IDocumentScene* scene, AccessorServices* accessor) override;
     bool hasObjects3D() override { return _sceneRefs.floorContainer || _sceneRefs.ceilingContainer; }
     std::vector<void*> allObjects3D() override;
     void sf_updateVertices(SFContext* context) override;

@@ -37,7 +37,7 @@ bool CeilingGroup::initWithAccessor(AccessorFloor& accessor, Room* room, Charact
 {
     if (!CSelectable::initWithAccessor(accessor, room))
         return false;
-    if (ItemToCGIDMap_Floor* map = accessor.floorRefs ? itemMapOf(floor()) : nullptr) {
+    if (ItemToCGIDMap_Floor* map = accessor.floor ? itemMapOf(floor()) : nullptr) {
         map->addCeilingGroupUnique(unique());
         if (auto* lights = dynamic_cast<StandardLightMap*>(floor()->floorRefs().standardLightMap.get()))
             lights->addCeilingGroupUnique(unique());

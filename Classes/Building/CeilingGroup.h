@@ -52,8 +52,8 @@ public:
     void documentDidLoadFromDisk(AccessorServices* accessor) override { constructObjects3D(nullptr, accessor); }
     // The group's two nodes, holding the floor and ceiling sides of its ceilings.
     const RoomSurfaceSceneRefs& sceneRefs() const { return _sceneRefs; }
-    void constructObjects3D(fw::Object* scene, AccessorServices* accessor) override;
-    void deconstructObjects3D(fw::Object* scene, AccessorServices* accessor) override;
+    void constructObjects3D(IDocumentScene* scene, AccessorServices* accessor) override;
+    void deconstructObjects3D(IDocumentScene* scene, AccessorServices* accessor) override;
     bool hasObjects3D() override { return _sceneRefs.floorContainer || _sceneRefs.ceilingContainer; }
     std::vector<void*> allObjects3D() override;
     void removeFromDocument(AccessorServices* accessor) override;

@@ -2,6 +2,7 @@
 
 #include "Classes/Building/Building.h"
 #include "Classes/Building/CSelectable.h"
+#include "Classes/Building/CeilingGroup.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorRefs.h"
 #include "Classes/Building/PlaneDesc.h"
@@ -194,6 +195,18 @@ void CharacteristicCache::forecastCharacteristicForCeilingGroup(CSelectable* g, 
 {
     _store(_cacheForCeilingGroups, Characteristic::characteristicOf(Characteristic::Forecast, Characteristic::Translated, g, true).get(),
            key);
+}
+
+void CharacteristicCache::forecastCharacteristicForSurface(fw::Object* surface, const QString& key)
+{
+    // Only room surfaces have characteristics.
+    auto* s = dynamic_cast<CSelectable*>(surface);
+    if (!s)
+        return;
+    if (dynamic_cast<CeilingGroup*>(s))
+        forecastCharacteristicForCeilingGroup(s, key);
+    else
+        forecastCharacteristicForCeiling(s, key);
 }
 
 void CharacteristicCache::mapSourceCeilingKey(const QString& source, const QString& dest)

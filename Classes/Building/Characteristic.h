@@ -3,6 +3,8 @@
 // triangle, which parts show in 3D), kept by room unique so that it survives the rooms being
 // found again after every change and the document being saved and opened.
 
+#include "Classes/Model/ICharacteristicCache.h"
+
 #include "Platform/Archive/Coding.h"
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Graphics/Geometry.h"
@@ -81,10 +83,21 @@ private:
 
 // The document's two tables of characteristics by room unique: one for ceilings, one for
 // ceiling groups. An entry is replaced only by one of equal or higher priority.
-class CharacteristicCache : public fw::Object, public fw::Coding {
+class CharacteristicCache : public fw::Object, public fw::Coding, public ICharacteristicCache {
     FW_OBJECT(CharacteristicCache, fw::Object)
 public:
     using Table = std::map<QString, fw::Ref<Characteristic>>;
+
+    // The cache an accessor or the document carries, with the queries only the building makes;
+    // null for none. The one place where the interface is narrowed to this class.
+    static CharacteristicCache* of(ICharacteristicCache* cache) { return dynamic_cast<CharacteristicCache*>(cache); }
+
+    // ICharacteristicCache.
+    void retain() const override { fw::Object::retain(); }
+    void release() const override { fw::Object::release(); }
+    void mapSourceCeilingKey(const QString& source, const QString& dest) override;
+    void mapSourceCeilingGroupKey(const QString& source, const QString& dest) override;
+    void forecastCharacteristicForSurface(fw::Object* surface, const QString& key) override;
 
     // The building whose room surfaces a save snapshots (the document's building).
     void setBuilding(Building* building) { _building = building; }
@@ -95,8 +108,6 @@ public:
     void ceilingGroupWillBeDeleted(CSelectable* group);
     void forecastCharacteristicForCeiling(CSelectable* ceiling, const QString& key);
     void forecastCharacteristicForCeilingGroup(CSelectable* group, const QString& key);
-    void mapSourceCeilingKey(const QString& source, const QString& dest);
-    void mapSourceCeilingGroupKey(const QString& source, const QString& dest);
     // Snapshots of priority 0 of the given surfaces under their room uniques.
     static fw::Ref<CharacteristicCache> cacheForEncoding(const std::vector<CSelectable*>& ceilings,
                                                          const std::vector<CSelectable*>& groups);

@@ -6,7 +6,7 @@
 
 #include "Classes/3D/Scene/ObjectRootNode.h"
 #include "Classes/3D/Scene/SceneNode.h"
-#include "Classes/Transactions/IDocumentScene.h"
+#include "Classes/Model/IDocumentScene.h"
 #include "Classes/Model/IModelDocument.h"
 
 #include "Platform/Core/Log.h"
@@ -14,12 +14,11 @@
 #include <algorithm>
 
 namespace {
-fw::Object* sceneOf(const Floor* floor) { return floor->document() ? floor->document()->scene() : nullptr; }
+IDocumentScene* sceneOf(const Floor* floor) { return floor->document() ? floor->document()->scene() : nullptr; }
 
-SceneNode* sceneNodeOf(fw::Object* scene)
+SceneNode* sceneNodeOf(IDocumentScene* scene)
 {
-    IDocumentScene* s = IDocumentScene::of(scene);
-    return s ? s->sceneNode() : nullptr;
+    return scene ? scene->sceneNode() : nullptr;
 }
 
 pilTransform3D<float> toTransform(const std::array<float, 16>& m)
@@ -54,7 +53,7 @@ ObjectNode* Floor::createReflectionPlane(Floor* floor)
 void Floor::_createReflectionPlane()
 {
     const char* function = "-[Floor(ReflectionPlane) _createReflectionPlane]";
-    fw::Object* scene = sceneOf(this);
+    IDocumentScene* scene = sceneOf(this);
     SceneNode* sceneNode = sceneNodeOf(scene);
     if (!scene || !sceneNode) {
         fw::logf("%s - %@ == NULL", function, scene ? "sceneNode" : "scene");
@@ -75,12 +74,12 @@ void Floor::_destroyReflectionPlane()
 {
     if (!_floorRefs->reflectionPlaneForCeilingFloors)
         return;
-    fw::Object* scene = sceneOf(this);
+    IDocumentScene* scene = sceneOf(this);
     if (!scene) {
         fw::logf("%s - %@ == NULL", "-[Floor(ReflectionPlane) _destroyReflectionPlane]", "scene");
         return;
     }
-    if (IDocumentScene* s = IDocumentScene::of(scene))
+    if (IDocumentScene* s = scene)
         s->onObjectDeleted(_floorRefs->reflectionPlaneForCeilingFloors);
     _floorRefs->reflectionPlaneForCeilingFloors = nullptr;
 }

@@ -49,14 +49,14 @@ void announce(fw::Object* item, AccessorFloor& accessor)
     accessor.RemoveFromSelection(item);
     if (auto* view = dynamic_cast<IPlanViewDeletions*>(accessor.floorView))
         view->itemWillBeDeleted(item, accessor);
-    else if (auto* plain = dynamic_cast<GraphicsView*>(accessor.floorView))
+    else if (auto* plain = accessor.floorView)
         plain->itemWillBeDeleted(dynamic_cast<GraphicsBaseObject*>(item), accessor.services.get());
 }
 
 // The object's scene containers leave the document's scene.
 void deconstruct(fw::Object* item, AccessorFloor& accessor)
 {
-    fw::Object* scene = accessor.document ? accessor.document->scene() : nullptr;
+    IDocumentScene* scene = accessor.document ? accessor.document->scene() : nullptr;
     if (auto* selectable = dynamic_cast<Selectable*>(item))
         selectable->deconstructObjects3D(scene, accessor.services.get());
 }
@@ -202,7 +202,7 @@ fw::Object* FloorItemFactory::createWindow(const fw::Point& pos, bool resetFlipp
 namespace {
 CharacteristicCache* cacheOf(AccessorFloor& accessor)
 {
-    return dynamic_cast<CharacteristicCache*>(accessor.GetCharacteristicCache());
+    return CharacteristicCache::of(accessor.GetCharacteristicCache());
 }
 }  // namespace
 
@@ -472,7 +472,7 @@ void FloorItemFactory::deleteMultiSelectionRep(fw::Object* rep, AccessorFloor& a
 
 void FloorItemFactory::deleteNode(fw::Object* node, AccessorFloor& accessor)
 {
-    if (!node || (accessor.floorRefs && accessor.floorRefs->nodeDeletionSuspended()))
+    if (!node || (accessor.floor && accessor.floor->floorRefs().nodeDeletionSuspended()))
         return;
     accessor.fullUpdateRequested = true;
     auto* planNode = dynamic_cast<Node*>(node);
@@ -648,7 +648,7 @@ void FloorItemFactory::deleteItems(const fw::Array& items, AccessorFloor& access
     }
     if (grouped)
         SceneFeed::EndGroupMessages(marker);
-    if (auto* view = dynamic_cast<fw::View*>(accessor.floorView))
+    if (auto* view = accessor.floorView)
         view->setNeedsDisplay(true);
 }
 

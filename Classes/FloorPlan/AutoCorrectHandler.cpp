@@ -101,7 +101,7 @@ void AutoCorrectHandler::autoCorrectIntersection(AccessorFloor& accessor, const 
     const fw::Ref<fw::Array> newWalls = fw::make<fw::Array>();
     for (const auto& half : n->walls())
         newWalls->addObject(fw::Value(half.get()));
-    fw::Object* cache = accessor.document ? accessor.document->characteristicCache() : nullptr;
+    ICharacteristicCache* cache = accessor.document ? accessor.document->characteristicCache() : nullptr;
     for (auto [from, to] : {std::pair<Node*, Node*>{o2.get(), n}, {n, e2.get()}}) {
         fw::Object* piece = CopyPasteManager::pasteSingleWall(CPDesc::cpdescWithTemplate(d2.get()).get(), from, to,
                                                               false, true, cache, accessor);

@@ -21,7 +21,7 @@ constexpr int kFocusNavigationMode = 2;
 // One menu under construction for a target view and an accessor.
 struct CMenu {
     CMenu(fw::View* view, AccessorDoc& accessor)
-        : view(view), accessor(accessor), floorView(dynamic_cast<FloorView*>(accessor.floorView)),
+        : view(view), accessor(accessor), floorView(FloorView::of(accessor.floorView)),
           menu(fw::Menu::menuWithTitle(QString()))
     {
     }

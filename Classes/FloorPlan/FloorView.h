@@ -79,6 +79,10 @@ public:
     ~FloorView() override;
     // The view of a document's building, made under a document accessor of its own.
     static fw::Ref<FloorView> floorViewWithDocument(IFloorViewDocument* document, const ManagerMaker& maker = {});
+    // The plan view the model hands on (the document's, an accessor's) as the plan's editor with
+    // its managers; null for none or another kind of graphics view. The model's layer cannot name
+    // this class, so the one narrowing from the graphics view happens here.
+    static FloorView* of(GraphicsView* view) { return dynamic_cast<FloorView*>(view); }
     FloorView* initWithAccessor(AccessorDoc& accessor, IFloorViewDocument* document, const ManagerMaker& maker = {});
     void documentDidLoad(AccessorDoc& accessor);
     void documentWillClose(AccessorDoc& accessor);

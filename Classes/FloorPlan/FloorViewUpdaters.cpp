@@ -51,7 +51,7 @@ struct FloorViewUpdaters final : IViewUpdaters {
     }
     void selectionDidChange(AccessorDoc& accessor) override
     {
-        auto* view = dynamic_cast<FloorView*>(accessor.floorView);
+        auto* view = FloorView::of(accessor.floorView);
         if (!view)
             return;
         if (DependencyManager* m = view->dependencyManager())

@@ -160,7 +160,7 @@ fw::Object* LibDragAndDropManager::createFromLibData(fw::Object* libData, MyDocu
     auto* created = dynamic_cast<GraphicsBaseObject*>(item);
     if (!created)
         return nullptr;
-    auto* view = dynamic_cast<FloorView*>(a.floorView);
+    auto* view = FloorView::of(a.floorView);
     const std::vector<fw::Ref<GraphicsBaseObject>> updated{fw::Ref<GraphicsBaseObject>(created)};
     a.services->BeginUpdateItems(updated, QStringLiteral("LibDragAndDropManager"));
     if (view) {

@@ -16,7 +16,7 @@ Manager* Manager::init()
 
 Manager* Manager::initWithAccessor(AccessorDoc& accessor)
 {
-    _floorView = dynamic_cast<FloorView*>(accessor.floorView);
+    _floorView = FloorView::of(accessor.floorView);
     if (!_floorView) {
         fw::logf("%s - %@ == NULL", "-[Manager initWithAccessor:]", "_floorView");
         return this;

@@ -33,7 +33,7 @@ UndoFacade* mmUndoFacade(AccessorDoc& accessor)
 {
     return accessor.document ? dynamic_cast<UndoFacade*>(accessor.document->undoFacade()) : nullptr;
 }
-fw::Object* mmCache(AccessorDoc& accessor)
+ICharacteristicCache* mmCache(AccessorDoc& accessor)
 {
     return accessor.document ? accessor.document->characteristicCache() : nullptr;
 }
@@ -223,7 +223,7 @@ Wall* MergeManager::_internalMergeNode(Node* node, bool* resultIsAmbiguous, fw::
     }
     if (resultIsAmbiguous)
         *resultIsAmbiguous = l1 != l2;
-    if (auto* view = dynamic_cast<FloorView*>(accessor.floorView); view && view->wallSnapManager())
+    if (auto* view = FloorView::of(accessor.floorView); view && view->wallSnapManager())
         view->wallSnapManager()->stopShowingHints();
     for (const fw::Ref<Gap>& gap : gaps)
         if (gap->wall() != merged)

@@ -66,7 +66,7 @@ FloorView* mmFloorViewOfGap(Gap* gap)
 {
     Floor* floor = gap ? gap->floor() : nullptr;
     IModelDocument* document = floor ? floor->document() : nullptr;
-    return document ? dynamic_cast<FloorView*>(document->floorView()) : nullptr;
+    return document ? FloorView::of(document->floorView()) : nullptr;
 }
 }  // namespace
 
@@ -288,7 +288,7 @@ namespace {
 struct PlanWallMessagesUpdater final : IWallMessagesUpdater {
     void rebuildWallMessages(AccessorDoc& accessor, QueueContext*) override
     {
-        auto* view = dynamic_cast<FloorView*>(accessor.floorView);
+        auto* view = FloorView::of(accessor.floorView);
         if (MessageManager* m = view ? view->messageManager() : nullptr)
             m->wncsDidChange(accessor);
     }

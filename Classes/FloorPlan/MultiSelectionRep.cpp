@@ -30,9 +30,9 @@
 FW_DEFINE_CLASS(MultiSelectionRep, Selectable, fw::NotArchivable)
 
 namespace {
-FurnitureRotateManager* msrRotateManager(fw::Object* floorView)
+FurnitureRotateManager* msrRotateManager(GraphicsView* floorView)
 {
-    auto* view = dynamic_cast<FloorView*>(floorView);
+    FloorView* view = FloorView::of(floorView);
     return view ? view->furnitureRotateManager() : nullptr;
 }
 
@@ -317,7 +317,7 @@ void MultiSelectionRep::afterDecodingSetDocumentAndBuildingFromDocument(Accessor
              QStringLiteral("INVALID TO EN- / DECODE"));
 }
 
-void MultiSelectionRep::afterDecodingAddToScene(fw::Object*, AccessorServices*)
+void MultiSelectionRep::afterDecodingAddToScene(IDocumentScene*, AccessorServices*)
 {
     fw::logf(kMSRForbidden, "-[MultiSelectionRep afterDecodingAddToScene:accessor:]", QStringLiteral("INVALID TO EN- / DECODE"));
 }

@@ -19,6 +19,7 @@ class MultiSelectionRep : public Selectable {
     FW_OBJECT(MultiSelectionRep, Selectable)
 public:
     MultiSelectionRep* initWithAccessor(AccessorFloor& accessor, const fw::Array& items);
+    bool standsForOtherItems() const override { return true; }
 
     const fw::Array& items() const { return *_items; }
     fw::Rect initialCloseBounds() const { return _initialCloseBounds; }
@@ -68,7 +69,7 @@ public:
     void encodeWithCoder(fw::KeyedArchiver& coder) override;
     bool initWithCoder(fw::KeyedUnarchiver& coder) override;
     void afterDecodingSetDocumentAndBuildingFromDocument(AccessorServices* accessor) override;
-    void afterDecodingAddToScene(fw::Object* scene, AccessorServices* accessor) override;
+    void afterDecodingAddToScene(IDocumentScene* scene, AccessorServices* accessor) override;
 
 
 private:

@@ -35,7 +35,7 @@ UndoFacade* ncUndoFacade(AccessorDoc& accessor)
 
 NodeSnapSuggestion* ncCurrentSuggestion(AccessorDoc& accessor)
 {
-    auto* view = dynamic_cast<FloorView*>(accessor.floorView);
+    auto* view = FloorView::of(accessor.floorView);
     NodeSnapManager* snap = view ? view->nodeSnapManager() : nullptr;
     return snap ? snap->currentSuggestion() : nullptr;
 }

@@ -152,7 +152,7 @@ fw::Ref<NodeSnapSuggestion> NodeGridSnapRule::suggestionForNode(Node* node, fw::
 fw::Ref<NodeSnapSuggestion> NodeMergeDragRule::suggestionForNode(Node* node, fw::Point, fw::Point localCor,
                                                                  AccessorDoc& accessor)
 {
-    FloorView* view = dynamic_cast<FloorView*>(accessor.floorView);
+    FloorView* view = FloorView::of(accessor.floorView);
     NodeMergeDragManager* merge = view ? view->nodeMergeDragManager() : nullptr;
     return merge ? merge->suggestionForNode(node, localCor, accessor) : fw::Ref<NodeSnapSuggestion>();
 }

@@ -1,4 +1,5 @@
 #include "Classes/FloorPlan/Perspective.h"
+#include "Classes/Model/GraphicsView.h"
 
 #include "Classes/Model/Furniture.h"
 #include "Classes/Model/PlanSymbolSeams.h"
@@ -110,6 +111,6 @@ void Perspective::_changePerspectiveIndex(qint64 index, AccessorDoc& accessor)
             for (const fw::Value& v : *furniture)
                 if (auto* item = dynamic_cast<Furniture*>(v.toObject()))
                     fw::Seam<IPlanSymbols>::get().forgetSketches(item->unique());
-    if (auto* view = dynamic_cast<fw::View*>(accessor.floorView))
+    if (auto* view = accessor.floorView)
         view->setNeedsDisplay(true);
 }

@@ -30,7 +30,7 @@ AccessorDoc* pdsAccessor(AccessorServices* services) { return services ? service
 
 FloorView* pdsFloorView(AccessorDoc* accessor)
 {
-    return accessor ? dynamic_cast<FloorView*>(accessor->floorView) : nullptr;
+    return accessor ? FloorView::of(accessor->floorView) : nullptr;
 }
 
 // The begin/snap/end bracket of one of the view's drag snap managers.

@@ -123,7 +123,7 @@ Node* SplitManager::performSplitWall(Wall* wall, fw::Point point, const QString&
         fw::logf("%s - %@ == NULL", op, "splitNode");
         return nullptr;
     }
-    fw::Object* cache = accessor.document ? accessor.document->characteristicCache() : nullptr;
+    ICharacteristicCache* cache = accessor.document ? accessor.document->characteristicCache() : nullptr;
     auto* first = dynamic_cast<Wall*>(CopyPasteManager::pasteSingleWall(CPDesc::cpdescWithTemplate(desc.get()).get(),
                                                                          o.get(), t, false, true, cache, accessor));
     auto* second = dynamic_cast<Wall*>(CopyPasteManager::pasteSingleWall(CPDesc::cpdescWithTemplate(desc.get()).get(),

@@ -149,7 +149,7 @@ void WTSplitDesc::restoreStateBeforeSplit(AccessorFloor& accessor)
         fw::logf("%s - %@", function, "[_cpdescs count] == 0");
         return;
     }
-    fw::Object* cache = accessor.document ? accessor.document->characteristicCache() : nullptr;
+    ICharacteristicCache* cache = accessor.document ? accessor.document->characteristicCache() : nullptr;
     CopyPasteManager::pasteItems(_cpdescs.get(), true, true, cache, accessor);
 }
 

@@ -9,6 +9,6 @@ class IntersectionCache;
 
 class BaseRenderer : public fw::Object {
     FW_OBJECT(BaseRenderer, fw::Object)
-public:
+protected:
     void _collectMarkPointsForWall(Wall* wall, Node* node, IntersectionCache* cache);
 };

@@ -25,6 +25,8 @@ public:
     static constexpr float kMinHeight = 10, kMaxHeight = 2500;
     static constexpr float kMinRotationX = -90, kMaxRotationX = 90;
 
+    bool standsForOtherItems() const override { return true; }
+
     CameraRep();
     ~CameraRep() override;
 
@@ -40,7 +42,7 @@ public:
     void documentDidLoadFirstTime(AccessorServices* accessor) override;
     void documentDidLoadFromDisk(AccessorServices* accessor) override;
     void afterDecodingSetDocumentAndBuildingFromDocument(AccessorServices* accessor) override;
-    void afterDecodingAddToScene(fw::Object*, AccessorServices*) override {}
+    void afterDecodingAddToScene(IDocumentScene*, AccessorServices*) override {}
     void removeFromDocument(AccessorServices*) override {}
     void prepareDelete() override {}
     void documentWillClose(AccessorServices* accessor);

@@ -99,7 +99,9 @@ public:
     // "properties.<key>" reads and writes the one key; other paths go to the object.
     fw::Value valueForKeyPath(const QString& keyPath) override;
     void setValueForKeyPath(const fw::Value& value, const QString& keyPath) override;
+protected:
     void _setValue(const fw::Value& value, const QString& keyPath, AccessorServices* accessor);
+public:
     // The undo step of this cell's key, then the change-only write (the force flag has no effect).
     void gboUndoSupportSetPropertyValue(const fw::Value& value, const QString& key, const QString& editorTitle,
                                         AccessorServices* accessor, bool force);

@@ -21,8 +21,11 @@ public:
     fw::Ref<fw::Array> keysForFieActiveUpdate() override;
     bool fieldEditorIsActive(const QString& key) override;
     bool _isLegacy() const { return _incompletePath.startsWith(QLatin1String("Models:Doors/")); }
+protected:
     bool _hasTransparentMaterials();
+public:
     int _calculateIsPortal();
+protected:
     void _gapSetValue(const fw::Value& value, const QString& keyPath, AccessorServices* accessor) override;
 };
 

@@ -23,6 +23,7 @@ public:
     static fw::Ref<fw::BezierPath> _arcInRect(int wedge, const fw::Rect& r, float maxangle);
     static fw::Ref<fw::BezierPath> _slideDoorInRectLeft(const fw::Rect& r, float maxangle);
     static fw::Ref<fw::BezierPath> _slideDoorInRectRight(const fw::Rect& r, float maxangle);
+protected:
     static fw::Ref<fw::BezierPath> _slideDoorInRect180(const fw::Rect& r);
 
 private:

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-void Furniture::constructObjects3D(fw::Object*, AccessorServices* accessor)
+void Furniture::constructObjects3D(IDocumentScene*, AccessorServices* accessor)
 {
     XMLTemplateDesc desc;
     const bool found = fw::Seam<IXMLTemplates>::get().templateForPath(_incompletePath, document(), desc);
@@ -21,7 +21,7 @@ void Furniture::constructObjects3D(fw::Object*, AccessorServices* accessor)
     _xmlSelectableRefs->SetRootContainer(container, "FurnitureContainer");
 }
 
-void Furniture::deconstructObjects3D(fw::Object*, AccessorServices* accessor)
+void Furniture::deconstructObjects3D(IDocumentScene*, AccessorServices* accessor)
 {
     void* root = rootContainer();
     if (!root) {

@@ -44,7 +44,9 @@ public:
                                 const fw::Dictionary* mconfigIDMapping, bool isImported, fw::Object* sketchImageGray,
                                 fw::Object* sketchImageBlue);
     void _xmlSelectablePreInit(Floor* floor, Building* building, MyDocument* document) override;
+protected:
     virtual void _furniturePreInit();
+public:
     virtual void furnitureWasCreated(AccessorServices*) {}
     void documentDidLoadFromDisk(AccessorServices* accessor) override;
     // The base at the item's centre on the floor, by its base-height properties.
@@ -57,8 +59,8 @@ public:
     virtual void inCGIDMapChangeUniqueFrom(const QString& from, const QString& to);
 
     // The scene (Furniture+SF.cpp).
-    void constructObjects3D(fw::Object* scene, AccessorServices* accessor) override;
-    void deconstructObjects3D(fw::Object* scene, AccessorServices* accessor) override;
+    void constructObjects3D(IDocumentScene* scene, AccessorServices* accessor) override;
+    void deconstructObjects3D(IDocumentScene* scene, AccessorServices* accessor) override;
     void* sf_updateObjects3D(SFContext* context, bool needsInspectorUpdate) override;
     Transform3D sf_makeTransform3D() override;
     // The model's centre on the box's centre, turned by the rotation, on the item's base.
@@ -146,15 +148,19 @@ public:
     fw::Rect doGetBoundsIncludingKnobs() override;
     bool doGetHasKnobsVisibleInEditor(const fw::Dictionary& properties) override;
     bool doGetHasHandles() override { return true; }
+protected:
     fw::Rect _contentBounds();
     fw::Rect _rebuildBounds() override;
+public:
     fw::Rect checkPtRect() override;
     fw::Ref<fw::BezierPath> checkPtPath() override;
     bool checkPointInObject(fw::Point point) override;
     // Whether the plan symbol has paint at a plan point; small symbols are hit anywhere.
     bool ptInSketchMask(fw::Point p);
+protected:
     bool _ptInSketchMask_NoKnobs(fw::Point p);
     bool _ptInSketchMask_Knobs(fw::Point p);
+public:
     bool checkObjectInRect(fw::Rect rect) override;
     ViewRegion boundsForViewFrameCheck(float zoomFactor) override;
     fw::Rect highlightBounds(float zoomFactor) override { return bounds(zoomFactor); }
@@ -174,12 +180,14 @@ public:
     void beginRotateObject(AccessorServices* accessor) override;
     void endRotateObject(AccessorServices* accessor) override;
 
+protected:
     // Key paths.
     void _writeWithAccessor(const fw::Value& value, const QString& keyPath, AccessorServices* accessor) override
     {
         _furnitureSetValue(value, keyPath, accessor);
     }
     virtual void _furnitureSetValue(const fw::Value& value, const QString& keyPath, AccessorServices* accessor);
+public:
     bool keyPathHasEffectOnTransform3D(const QString& keyPath) override;
     bool keyPathHasEffectOnModel3D(const QString& keyPath) override;
 
@@ -215,7 +223,7 @@ public:
     // Archive.
     void encodeWithCoder(fw::KeyedArchiver& coder) override;
     bool initWithCoder(fw::KeyedUnarchiver& coder) override;
-    void afterDecodingAddToScene(fw::Object*, AccessorServices*) override {}
+    void afterDecodingAddToScene(IDocumentScene*, AccessorServices*) override {}
 
 protected:
     void moveCompassPoint(fw::Point current, fw::Point target);

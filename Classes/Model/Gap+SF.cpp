@@ -17,7 +17,7 @@
 // ---------------------------------------------------------------------------
 // Container and transform
 
-void Gap::constructObjects3D(fw::Object*, AccessorServices* accessor)
+void Gap::constructObjects3D(IDocumentScene*, AccessorServices* accessor)
 {
     XMLTemplateDesc desc;
     const bool found = fw::Seam<IXMLTemplates>::get().templateForPath(_incompletePath, document(), desc);
@@ -30,7 +30,7 @@ void Gap::constructObjects3D(fw::Object*, AccessorServices* accessor)
     }
 }
 
-void Gap::deconstructObjects3D(fw::Object*, AccessorServices* accessor)
+void Gap::deconstructObjects3D(IDocumentScene*, AccessorServices* accessor)
 {
     if (void* root = rootContainer()) {
         fw::Seam<ITemplateObjectScene>::get().deleteContainer(root, accessor);

@@ -320,7 +320,7 @@ bool Gap::initWithCoder(fw::KeyedUnarchiver& coder)
     return true;
 }
 
-void Gap::afterDecodingAddToScene(fw::Object*, AccessorServices* accessor)
+void Gap::afterDecodingAddToScene(IDocumentScene*, AccessorServices* accessor)
 {
     if (Wall* w = _gapRefs->wallToDockAfterDecoding) {
         _gapRefs->wallToDockAfterDecoding = nullptr;

@@ -46,12 +46,16 @@ public:
     Gap* initWithAccessor(AccessorServices* accessor, const fw::Dictionary* properties, fw::Point origin,
                           const QString& name, const QString& incompletePath, const fw::Dictionary* mconfigIDMapping);
     void _xmlSelectablePreInit(Floor* floor, Building* building, MyDocument* document) override;
+protected:
     void _gapPreInit();
+public:
     void addStandardProperties() override;
     void documentDidLoadFromDisk(AccessorServices* accessor) override;
     void removeFromDocument(AccessorServices* accessor) override;
     void prepareDelete() override;
+protected:
     void _initXMLAttributesFromNewInstance(const XMLTemplateDesc* instance) override;
+public:
 
     // Identity.
     QString unique() override { return _unique; }
@@ -76,7 +80,9 @@ public:
     fw::Size independentSize() { return sizeForPropertyKey("independentSize"); }
     void setIndependentSize(fw::Size size);
     void _setIndependentOrigin(fw::Point origin) { _properties->setObject(origin, "independentOrigin"); }
+protected:
     void _setIndependentSize(fw::Size size) { _properties->setObject(size, "independentSize"); }
+public:
     std::vector<fw::Ref<Selectable>> dependenciesForDragging() override { return {fw::Ref<Selectable>(this)}; }
     std::vector<fw::Ref<Selectable>> influencedGaps() override { return {}; }
 
@@ -103,14 +109,19 @@ public:
     void redock(AccessorServices* accessor, bool resetFlipped_);
     void repositionAfterWallChange(AccessorServices* accessor);
     void dragToWall(AccessorServices* accessor);
+protected:
     void _handleChangedNode(Node* changed, Node* fixed, AccessorServices* accessor);
+public:
     void _outMinDist(float* lo, float* hi, fw::Point fixPoint);
+protected:
     void _adjustNeighbours();
+public:
     float doGetDesiredGDAngleForWall(Wall* wall, fw::Point gapOrigin, AccessorServices* accessor);
     float doGetCurrentGDAngleForWall(Wall* wall, fw::Point gapOrigin, AccessorServices* accessor);
     // Where a docked gap belongs on its wall: the origin moved onto the wall's central line.
     fw::Point originSuggestionOnWall(fw::Point origin);
     void logDockingSucceeded(const QString& message, AccessorServices* accessor);
+protected:
     void _addDaylightUpdate(AccessorServices* accessor);
 
     // Wall observation.
@@ -118,8 +129,11 @@ public:
     void _unregisterConnectedWallKVO(const char* message);
     void _registerWall(Wall* wall, const char* message);
     void _unregisterWall(Wall* wall, const char* message);
+public:
     void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change, void* context) override;
+protected:
     void _observeValueForKeyPath(const QString& keyPath, fw::Object* of, AccessorServices* accessor);
+public:
 
     // Plan geometry (Gap+Geometry.cpp).
     fw::Point centerPoint() override { return origin(); }
@@ -145,7 +159,9 @@ public:
     fw::Ref<fw::BezierPath> checkPtPath() override;
     bool checkPointInObject(fw::Point point) override;
     bool checkObjectInRect(fw::Rect rect) override;
+protected:
     fw::Rect _rebuildBounds() override;
+public:
     ViewRegion boundsForViewFrameCheck(float zoomFactor) override;
     fw::Rect highlightBounds(float zoomFactor) override { return bounds(zoomFactor); }
     fw::Rect doGetBoundsExcludingKnobs() override;
@@ -168,15 +184,17 @@ public:
     void endMoveObject(AccessorServices* accessor) override;
     void beginResizeObject(AccessorServices* accessor) override;
     void endResizeObject(AccessorServices* accessor) override;
+protected:
     void _writeWithAccessor(const fw::Value& value, const QString& keyPath, AccessorServices* accessor) override
     {
         _gapSetValue(value, keyPath, accessor);
     }
     virtual void _gapSetValue(const fw::Value& value, const QString& keyPath, AccessorServices* accessor);
+public:
 
     // Scene feed (Gap+SF.cpp).
-    void constructObjects3D(fw::Object* scene, AccessorServices* accessor) override;
-    void deconstructObjects3D(fw::Object* scene, AccessorServices* accessor) override;
+    void constructObjects3D(IDocumentScene* scene, AccessorServices* accessor) override;
+    void deconstructObjects3D(IDocumentScene* scene, AccessorServices* accessor) override;
     void* sf_updateObjects3D(SFContext* context, bool needsInspectorUpdate) override;
     Transform3D sf_makeTransform3D() override;
     static Transform3D makeTransform3DWithGap(Gap* gap, float stackHeightStart);
@@ -198,7 +216,7 @@ public:
     // Archive.
     void encodeWithCoder(fw::KeyedArchiver& coder) override;
     bool initWithCoder(fw::KeyedUnarchiver& coder) override;
-    void afterDecodingAddToScene(fw::Object* scene, AccessorServices* accessor) override;
+    void afterDecodingAddToScene(IDocumentScene* scene, AccessorServices* accessor) override;
 
 protected:
     QString _unique;

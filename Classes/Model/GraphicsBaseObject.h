@@ -106,6 +106,9 @@ public:
     virtual void endMoveHandleAtIndex(int index);
     virtual void moveHandleAtIndex(int index, fw::Point toPoint, AccessorServices* accessor);
     virtual float rotateHandleAtIndex(int index, float byDegree, AccessorServices* accessor);
+    // The camera and the plan editor's multi-selection stand for other items and never count as
+    // selected themselves.
+    virtual bool standsForOtherItems() const { return false; }
     virtual bool isBeingRotated() const { return false; }
     virtual bool isBeingResized() const { return false; }
 

@@ -7,6 +7,7 @@
 // The view lives as the document view of a scroll view; without one its whole bounds count as
 // visible and nothing scrolls.
 
+#include "Classes/Base/AppKitExt.h"
 #include "Classes/Model/GraphicsBaseObject.h"
 #include "Platform/Graphics/AffineTransform.h"
 #include "Platform/Graphics/Color.h"
@@ -42,7 +43,7 @@ struct GVInternals {
     fw::Ref<fw::Array> selection = fw::make<fw::Array>();  // the objects shown as selected
 };
 
-class GraphicsView : public fw::View {
+class GraphicsView : public fw::View, public ViewExt::IViewScales {
     FW_OBJECT(GraphicsView, fw::View)
 public:
     GraphicsView();
@@ -92,7 +93,7 @@ public:
     static fw::Point viewPointToModelPoint(fw::Point p, fw::Point drawOffsetRaw, float zoomFactor);
     static fw::Rect viewRectToModelRect(fw::Rect r, fw::Point drawOffsetRaw, float zoomFactor);
     fw::Point drawOffset() const { return _drawOffset; }
-    float zoomFactor() const { return _zoomFactor; }
+    float zoomFactor() const override { return _zoomFactor; }
     void setZoomFactor(float zoomFactor);
     fw::Rect modelRect() const;
     fw::Rect visiblePartOfModelRect() const;

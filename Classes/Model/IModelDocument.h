@@ -10,6 +10,8 @@ class UndoManager;
 }
 class Building;
 class IBgContainer;
+class ICharacteristicCache;
+class IDocumentScene;
 class ILibDataFactory;
 class CopyPasteManager;
 class GraphicsView;
@@ -33,14 +35,14 @@ public:
     // The package's folder of plan images ("Contents/BgLayers"); empty without a package.
     virtual QString bgLayersPath() { return QString(); }
     virtual void updateChangeCount(int change) = 0;  // 0: change done (marks the document edited)
-    virtual fw::Object* characteristicCache() = 0;
+    virtual ICharacteristicCache* characteristicCache() = 0;  // what the user set on rooms
     virtual IBgContainer* bgContainer() = 0;  // the plan images of every floor
     virtual UndoFacade* undoFacade() = 0;
     virtual fw::Object* materialConfig() = 0;  // the material table
     virtual int extWallForcedOpacity() = 0;
 
     // Collaborators that come with their own subsystems; null until the document has them.
-    virtual fw::Object* scene() { return nullptr; }             // the building's scene
+    virtual IDocumentScene* scene() { return nullptr; }         // the building's scene
     virtual CopyPasteManager* copyPasteManager() { return nullptr; }  // the clipboard and delete commands
     virtual fw::UndoManager* undoManager() { return nullptr; }  // the document's undo manager
     virtual ILibDataFactory* libDataFactory() { return nullptr; }  // resolves library models by path

@@ -22,7 +22,9 @@ public:
     void addIntersection(fw::Point point, Node* node, const QString& ceilingUnique, Wall* wall, bool left);
     // The sorted corners of the node that belong to the given walls (the node's largest group).
     IntersectionList intersectionsFilteredByWalls(const WallList& walls, IntersectionCache* tmpIntersectionCache);
+protected:
     static IntersectionList _filteredIntersections(const IntersectionList& intersections, const WallList& inWalls);
+public:
     void prepareDelete() { _intersections.clear(); }
 
     Node* node() const { return _node; }

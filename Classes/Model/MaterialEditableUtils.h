@@ -23,6 +23,7 @@ class MaterialEditableUtils {
 public:
     static void initMaterialPropertiesInMaterialEditable(IMaterialEditable* item, const fw::Dictionary* mapping,
                                                          bool resetProperties);
+protected:
     static void _addMaterialsTopicToMaterialEditable(IMaterialEditable* item);
     static void _addMConfigEditorToMaterialEditable(IMaterialEditable* item, const QString& textureName,
                                                     const QString& configID, bool doChangeProperties,
@@ -30,6 +31,7 @@ public:
     static void _addStairMConfigEditorToMaterialEditable(IMaterialEditable* item, const QString& textureName,
                                                          const QString& configID, bool doChangeProperties,
                                                          bool doChangeUIProperties);
+public:
     // The node's title: its name, looked up in "InspectorMaterialFields" unless the item was
     // imported or the developer switch is off.
     static QString materialFieldTitle(const IMaterialEditable* item, const QString& textureName);

@@ -8,7 +8,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Seam.h"
 
-void Node::constructObjects3D(fw::Object*, AccessorServices* services)
+void Node::constructObjects3D(IDocumentScene*, AccessorServices* services)
 {
     static const char* const function = "-[Node(Selectable) constructObjects3D:accessor:]";
     if (!fw::Seam<IWNCFloors>::get().modelDocument(floor()))
@@ -20,7 +20,7 @@ void Node::constructObjects3D(fw::Object*, AccessorServices* services)
     _nodeRefs->nodeContainer = fw::Seam<IWallScene>::get().createContainer(this, services);
 }
 
-void Node::deconstructObjects3D(fw::Object*, AccessorServices* services)
+void Node::deconstructObjects3D(IDocumentScene*, AccessorServices* services)
 {
     if (_nodeRefs->nodeContainer)
         fw::Seam<IWallScene>::get().deleteContainer(_nodeRefs->nodeContainer, services);

@@ -115,7 +115,7 @@ void Node::afterDecodingSetDocumentAndBuildingFromDocument(AccessorServices* acc
     resetSelectableRefsWithDocument(accessor->document(), accessor->building(), floor(), accessor->buildingLayer());
 }
 
-void Node::afterDecodingAddToScene(fw::Object* scene, AccessorServices* accessor) { constructObjects3D(scene, accessor); }
+void Node::afterDecodingAddToScene(IDocumentScene* scene, AccessorServices* accessor) { constructObjects3D(scene, accessor); }
 
 void Node::prepareDelete()
 {

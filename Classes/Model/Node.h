@@ -47,12 +47,14 @@ public:
     // Creation and archiving.
     Node* initWithAccessor(AccessorServices* accessor, const fw::Dictionary* properties, fw::Point origin, float height,
                            const QString& unique);
+protected:
     void _nodePreInit(Floor* floor, Building* building, MyDocument* document);
+public:
     void addStandardProperties() override;
     void encodeWithCoder(fw::KeyedArchiver& coder) override;
     bool initWithCoder(fw::KeyedUnarchiver& coder) override;
     void afterDecodingSetDocumentAndBuildingFromDocument(AccessorServices* accessor) override;
-    void afterDecodingAddToScene(fw::Object* scene, AccessorServices* accessor) override;
+    void afterDecodingAddToScene(IDocumentScene* scene, AccessorServices* accessor) override;
     void documentDidLoadFirstTime(AccessorServices*) override {}
     void documentDidLoadFromDisk(AccessorServices*) override {}
     void removeFromDocument(AccessorServices*) override {}
@@ -120,7 +122,9 @@ public:
     bool checkPointInObject(fw::Point point) override;
     bool checkObjectInRect(fw::Rect rect) override;
     fw::Rect bounds(float zoomFactor) override;
+protected:
     void _rebuildBounds();
+public:
     ViewRegion boundsForViewFrameCheck(float zoomFactor) override;
     fw::Rect highlightBounds(float zoomFactor) override;
     fw::Rect wncInvalRect_ExcludingNeighbours() override;
@@ -157,15 +161,17 @@ public:
 
     // Key-path writes and WNC change.
     void setValueForKeyPath(const fw::Value& value, const QString& keyPath) override;
+protected:
     void _setValue_forKeyPath_accessor(const fw::Value& value, const QString& keyPath, AccessorServices* accessor);
+public:
     void triggerWNCChange() override;
     void _handleWNCChange();
     void _handleWNCChangeWithoutSceneUpdates();
     void rq_invokeAllSceneUpdates(ISFQueue* marker) override;
 
     // 3D objects and scene feed.
-    void constructObjects3D(fw::Object* scene, AccessorServices* accessor) override;
-    void deconstructObjects3D(fw::Object* scene, AccessorServices* accessor) override;
+    void constructObjects3D(IDocumentScene* scene, AccessorServices* accessor) override;
+    void deconstructObjects3D(IDocumentScene* scene, AccessorServices* accessor) override;
     void* nodeContainer() const { return _nodeRefs->nodeContainer; }
     void* firstObject3D() override { return _nodeRefs->nodeContainer; }
     bool hasObjects3D() override { return _nodeRefs->nodeContainer != nullptr; }
@@ -180,7 +186,9 @@ public:
     fw::Ref<fw::Dictionary> uiPropertiesForKey(const QString& key) override;
     QStringList uiPropertiesSortOrder() override;
     void showSCEditorPanel() override;
+protected:
     void _showSCEditorPanel(AccessorServices* accessor);
+public:
 
     // The room finder's view of the node.
     size_t roomWallCount() const override { return _walls.size(); }

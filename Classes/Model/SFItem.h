@@ -9,6 +9,8 @@
 
 class AccessorDoc;
 class AccessorServices;
+class IDocumentScene;
+class SceneNode;
 class SFMarker;
 
 // What every scene-feed operation of an item receives. The marker (Classes/Transactions/SFMarker.h)
@@ -20,8 +22,8 @@ public:
     virtual AccessorServices* services() const = 0;
 
     AccessorDoc* accessor = nullptr;
-    fw::Object* scene = nullptr;  // the document's scene object (not retained)
-    void* sceneNode = nullptr;    // its scene node; null while there is no scene graph
+    IDocumentScene* scene = nullptr;  // the document's scene (not retained)
+    SceneNode* sceneNode = nullptr;   // its scene node; null while there is no scene graph
     SFMarker* marker = nullptr;
 
 protected:

@@ -31,14 +31,6 @@ static void setupSelectable(fw::Class& c)
         self(o)->documentDidLoadFromDisk(AccessorServices::unwrap(arg(a, 0)));
         return fw::Value();
     });
-    c.addMethod("constructObjects3D:accessor:", [=](fw::Object* o, const A& a) {
-        self(o)->constructObjects3D(arg(a, 0).toObject(), AccessorServices::unwrap(arg(a, 1)));
-        return fw::Value();
-    });
-    c.addMethod("deconstructObjects3D:accessor:", [=](fw::Object* o, const A& a) {
-        self(o)->deconstructObjects3D(arg(a, 0).toObject(), AccessorServices::unwrap(arg(a, 1)));
-        return fw::Value();
-    });
     // The context menus' camera items (target-action).
     c.addMethod("focusIn3DView", [=](fw::Object* o, const A&) { self(o)->focusIn3DView(); return fw::Value(); });
     c.addMethod("cameraFlyAround", [=](fw::Object* o, const A&) { self(o)->cameraFlyAround(); return fw::Value(); });
@@ -256,7 +248,7 @@ void Selectable::afterDecodingSetDocumentAndBuildingFromDocument(AccessorService
     _logHasToBeOverwritten("-[Selectable afterDecodingSetDocumentAndBuildingFromDocument:]");
 }
 
-void Selectable::afterDecodingAddToScene(fw::Object*, AccessorServices*)
+void Selectable::afterDecodingAddToScene(IDocumentScene*, AccessorServices*)
 {
     _logHasToBeOverwritten("-[Selectable afterDecodingAddToScene:accessor:]");
 }
@@ -267,8 +259,8 @@ void* Selectable::firstObject3D()
     return nullptr;
 }
 
-void Selectable::constructObjects3D(fw::Object*, AccessorServices*) { _logHasToBeOverwritten("-[Selectable constructObjects3D:accessor:]"); }
-void Selectable::deconstructObjects3D(fw::Object*, AccessorServices*) { _logHasToBeOverwritten("-[Selectable deconstructObjects3D:accessor:]"); }
+void Selectable::constructObjects3D(IDocumentScene*, AccessorServices*) { _logHasToBeOverwritten("-[Selectable constructObjects3D:accessor:]"); }
+void Selectable::deconstructObjects3D(IDocumentScene*, AccessorServices*) { _logHasToBeOverwritten("-[Selectable deconstructObjects3D:accessor:]"); }
 void Selectable::prepareDelete() { _logHasToBeOverwritten("-[Selectable prepareDelete]"); }
 
 fw::UndoManager* Selectable::undoManagerOfUndoable()

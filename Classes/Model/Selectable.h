@@ -14,6 +14,7 @@
 class Floor;
 struct FloorRefs;
 class Building;
+class IDocumentScene;
 class MyDocument;
 class Scene;
 namespace fw {
@@ -92,10 +93,10 @@ public:
     virtual void documentDidLoadFromDisk(AccessorServices* accessorFloor);
     virtual void removeFromDocument(AccessorServices* accessorFloor);
     virtual void afterDecodingSetDocumentAndBuildingFromDocument(AccessorServices* accessor);
-    virtual void afterDecodingAddToScene(fw::Object* scene, AccessorServices* accessor);
+    virtual void afterDecodingAddToScene(IDocumentScene* scene, AccessorServices* accessor);
     virtual void* firstObject3D();
-    virtual void constructObjects3D(fw::Object* scene, AccessorServices* accessor);
-    virtual void deconstructObjects3D(fw::Object* scene, AccessorServices* accessor);
+    virtual void constructObjects3D(IDocumentScene* scene, AccessorServices* accessor);
+    virtual void deconstructObjects3D(IDocumentScene* scene, AccessorServices* accessor);
     virtual void prepareDelete();
     virtual void calculateSortLevel(AccessorServices* accessor);
     virtual int configIDUseCount(const QString& configID);
@@ -145,7 +146,9 @@ public:
     static void resortUIProperties(Selectable* selectable);
     virtual QString getEditorTitleForKey(const QString& key);
     QString _editorTitleForKeys(const QStringList& keys);
+protected:
     bool _keysHaveEffectOnTransform3D(const QStringList& keys);
+public:
     void editDidBeginForKey(const QString& key, AccessorServices* accessor) override;
     void editDidBeginForKeys(const QStringList& keys, AccessorServices* accessor);
     void editDidEndForKey(const QString& key, AccessorServices* accessor) override;
@@ -162,8 +165,10 @@ public:
     void fieAdjustToChangeForKeyPath(const QString& keyPath, const fw::Value& value, fw::Object* target,
                                      AccessorServices* accessor);
 
+protected:
     // Materials.
     QStringList _oldConfigIDs(const QString& key);
+public:
     void applyConfigIDUsingDefaultMConfigEditorKey(const QString& configID, AccessorServices* accessor);
     virtual void dropMaterial(const QString& configID, const QString& forKey, void* intersectedContainerNode,
                               AccessorServices* accessor);

@@ -43,7 +43,9 @@ public:
     std::vector<fw::Point> resizeHandlePositions(float zoomFactor) override;
     std::vector<fw::Point> rotateHandlePositions(float zoomFactor) override;
     static std::vector<fw::Point> rotateHandlePositions(float zoomFactor, fw::Size size);
+protected:
     fw::Point _edgeAtIndex(int index);
+public:
     fw::Point _oppositeEdgeAtIndex(int index);
     fw::Point anchorPoint() const { return _anchorPoint; }
     fw::Point targetPoint() const { return _targetPoint; }
@@ -75,17 +77,21 @@ public:
     float whdHeightMax();
     float whdDepthMin();
     float whdDepthMax();
+protected:
     SBDimension _minDim(int axis);
     SBDimension _maxDim(int axis);
+public:
     void whdMinMaxWillChange();
     QStringList undoPropertyKeysForKey(const QString& key) override;
 
+protected:
     // Writing a box.
     void _setRotatedBoxAndPreserveOrigin(const SBDimension& dimension);
     void _setRotatedBox(const SBDimension& dimension, fw::Point andOrigin);
     void _pushDimension(const SBDimension& dimension, int baseAxis, int flags);
     void _pushDimension(const SBDimension& dimension, fw::Point andOrigin, int baseAxis, int flags, int handleIndex);
     void _adjustToProportionalModeChange();
+public:
 
     // Proportional mode, supplied by the kinds.
     virtual bool doGetWantsToBeProportional(int axisMask);

@@ -10,18 +10,8 @@
 FW_DEFINE_CLASS(SelectionRectItemMap, fw::Object, fw::NotArchivable)
 
 namespace {
-// The camera and the plan editor's multi-selection stand for other items. The multi-selection
-// kind is looked up by name so that the map needs no header of it, and answers nothing while it
-// is not registered.
-bool isRepresentation(const GraphicsBaseObject* item)
-{
-    if (dynamic_cast<const CameraRep*>(item))
-        return true;
-    if (const fw::Class* cls = fw::Class::classNamed(QStringLiteral("MultiSelectionRep")))
-        if (item->isKindOfClass(*cls))
-            return true;
-    return false;
-}
+// The camera and the plan editor's multi-selection stand for other items.
+bool isRepresentation(const GraphicsBaseObject* item) { return item->standsForOtherItems(); }
 }  // namespace
 
 SelectionRectItemMap* SelectionRectItemMap::init()

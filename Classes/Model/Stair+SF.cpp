@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kUpdateStairContainer = "+[Stair(SF) updateStairContainer:withStair:sceneNode:accessor:]";
 }
 
-void Stair::constructObjects3D(fw::Object*, AccessorServices* accessor)
+void Stair::constructObjects3D(IDocumentScene*, AccessorServices* accessor)
 {
     XMLTemplateDesc desc;
     const bool found = fw::Seam<IXMLTemplates>::get().templateForPath(incompletePath(), document(), desc);
@@ -23,7 +23,7 @@ void Stair::constructObjects3D(fw::Object*, AccessorServices* accessor)
     _xmlSelectableRefs->SetRootContainer(container, "StairContainer");
 }
 
-void Stair::deconstructObjects3D(fw::Object* scene, AccessorServices* accessor)
+void Stair::deconstructObjects3D(IDocumentScene* scene, AccessorServices* accessor)
 {
     // The container lets go of its openings and room links before the scene deletes it.
     if (void* root = rootContainer())

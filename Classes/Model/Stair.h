@@ -58,8 +58,10 @@ public:
     // Bounds (the shape's extensions show on the floors above).
     bool doGetHasKnobsVisibleInEditor(const fw::Dictionary&) override { return true; }
     fw::Rect doGetBoundsIncludingKnobs() override;
+protected:
     // The box grown by the extensions of its shape (FieStairShapes.xml).
     fw::Rect _stairBoundsIncludingKnobs();
+public:
 
     // Panel material keys: "<prefix>+<floor unique>".
     static QString stairPanelMaterialKeyForFloorUnique_Mode(const QString& floorUnique);
@@ -74,9 +76,11 @@ public:
     static QString _convertModeKeyToCustomMatKey(const QString& key);
     // Creates the missing panel keys of every floor of the building.
     void _ensureStairPanelMaterialsExist();
+protected:
     // Inspector entries for the custom-material keys of the floors the stair cuts, none for the
     // other floors; the field editors are rebuilt when that changed.
     void _ensureStairPanelMaterialsUIExist(AccessorServices* accessor);
+public:
     void ensureStairPanelMaterialsExist(AccessorServices* accessor);
     QStringList stairPanelMaterialCustomMats();
 
@@ -96,8 +100,8 @@ public:
 
     // The scene: a stair container with one flight per storey and the openings it cuts
     // (IStairScene); the container stands at height 0, each flight at its storey's floor.
-    void constructObjects3D(fw::Object* scene, AccessorServices* accessor) override;
-    void deconstructObjects3D(fw::Object* scene, AccessorServices* accessor) override;
+    void constructObjects3D(IDocumentScene* scene, AccessorServices* accessor) override;
+    void deconstructObjects3D(IDocumentScene* scene, AccessorServices* accessor) override;
     void* sf_updateObjects3D(SFContext* context, bool needsInspectorUpdate) override;
     void sf_reload3DModel(SFContext* context) override;
     void sf_change3DTransform(SFContext* context) override;
@@ -106,7 +110,9 @@ public:
     bool sf_changeBaseHeight(SFContext*) override { return false; }
     Transform3D sf_makeTransform3D() override { return makeTransform3DWithFurniture(this, 0); }
 
+protected:
     void _furnitureSetValue(const fw::Value& value, const QString& keyPath, AccessorServices* accessor) override;
+public:
     void calculateSortLevel(AccessorServices* accessor) override;
     // Over the storey shown: from its base to its top.
     AABB calculateAABB(AccessorServices* accessor) override;

@@ -10,9 +10,11 @@ class StarRenderer : public BaseRenderer, public INodeRenderer {
     FW_OBJECT(StarRenderer, BaseRenderer)
 public:
     void collectMarkPointsForNode(Node* node, const WallGroups& wallGroups, IntersectionCache* cache) override;
+protected:
     void _collectMarkPointsForStar(const WallList& group, Node* node, IntersectionCache* cache);
     // Corners relative to the node's origin.
     fw::Point _parallelCaseIntersectionForLast(Wall* last, Wall* andNext, Node* node);
     fw::Point _invParallelCaseIntersectionForLast(Wall* last, Wall* andNext, Node* node);
+public:
     fw::Point _defaultCaseIntersectionForLast(Wall* last, Wall* andNext, Node* node);
 };

@@ -1,5 +1,6 @@
 #include "Classes/Model/IRoomMaps.h"
 #include "Classes/Model/VirtualWall.h"
+#include "Classes/Model/WallRefs.h"
 
 #include "Classes/Base/LineGeometry.h"
 #include "Classes/Model/AccessorServices.h"

@@ -38,7 +38,9 @@ public:
     bool checkPointInObject(fw::Point point, int hitMode) override;
     bool checkObjectInRect(fw::Rect rect) override;
     void updateIsUnderCursor(fw::Point point) override;
+protected:
     void _rebuildBounds() override;
+public:
     fw::Rect closeBounds() override;
 
     // Materials.

@@ -1,6 +1,7 @@
 // How a wall comes into being and leaves the document, follows a drag, feeds the scene, is
 // copied and archived; and the operations other subsystems send to walls by name.
 #include "Classes/Model/Wall.h"
+#include "Classes/Model/WallRefs.h"
 #include "Classes/Model/IRoomMaps.h"
 
 #include "Classes/Model/Intersection.h"
@@ -143,7 +144,7 @@ void Wall::prepareDelete()
 // ---------------------------------------------------------------------------
 // Scene
 
-void Wall::constructObjects3D(fw::Object*, AccessorServices* services)
+void Wall::constructObjects3D(IDocumentScene*, AccessorServices* services)
 {
     static const char* const function = "-[Wall(Selectable) constructObjects3D:accessor:]";
     if (!fw::Seam<IWNCFloors>::get().modelDocument(floor()))
@@ -155,7 +156,7 @@ void Wall::constructObjects3D(fw::Object*, AccessorServices* services)
     _wallRefs->lineContainer = fw::Seam<IWallScene>::get().createContainer(this, services);
 }
 
-void Wall::deconstructObjects3D(fw::Object*, AccessorServices* services)
+void Wall::deconstructObjects3D(IDocumentScene*, AccessorServices* services)
 {
     if (_wallRefs->lineContainer)
         fw::Seam<IWallScene>::get().deleteContainer(_wallRefs->lineContainer, services);
@@ -378,7 +379,7 @@ void Wall::afterDecodingSetDocumentAndBuildingFromDocument(AccessorServices* acc
         resetSelectableRefsWithDocument(accessor->document(), accessor->building(), floor(), accessor->buildingLayer());
 }
 
-void Wall::afterDecodingAddToScene(fw::Object* scene, AccessorServices* accessor) { constructObjects3D(scene, accessor); }
+void Wall::afterDecodingAddToScene(IDocumentScene* scene, AccessorServices* accessor) { constructObjects3D(scene, accessor); }
 
 // ---------------------------------------------------------------------------
 // Inspector highlight handles

@@ -1,5 +1,6 @@
 // The wall's 2D side: outline, hit areas, gap-dock band, rectangles and cache invalidation.
 #include "Classes/Model/Wall.h"
+#include "Classes/Model/WallRefs.h"
 #include "Classes/Model/IRoomMaps.h"
 
 #include "Classes/Base/PolygonUtils.h"

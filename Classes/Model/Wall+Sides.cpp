@@ -1,6 +1,7 @@
 // The wall's two faces, the rooms and materials they face, its property keys and inspector fields,
 // its key-path reading and writing, and its docked gaps.
 #include "Classes/Model/Wall.h"
+#include "Classes/Model/WallRefs.h"
 #include "Classes/Model/Gap.h"
 
 #include "Classes/Base/ObjectExt.h"

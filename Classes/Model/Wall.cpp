@@ -1,6 +1,7 @@
 // The wall record: nodes, orientation, scalar geometry, node-relative lines, corners, face and
 // end lines.
 #include "Classes/Model/Wall.h"
+#include "Classes/Model/WallRefs.h"
 
 #include "Classes/Base/LineGeometry.h"
 #include "Classes/Model/Intersection.h"
@@ -38,6 +39,17 @@ MLine shiftedLine(fw::Point to, float offset)
 
 Wall::Wall() : _wallRefs(std::make_unique<WallRefs>()), _gaps(fw::make<fw::Array>()) {}
 Wall::~Wall() = default;
+
+QString Wall::unique() { return _wallRefs->unique; }
+QString Wall::unique() const { return _wallRefs->unique; }
+const WallMeshPIDSet& Wall::meshPIDSet() const { return _wallRefs->meshPIDSet; }
+bool Wall::isCursorWall() const { return _wallRefs->isCursorWall; }
+void Wall::setIsCursorWall(bool flag) { _wallRefs->isCursorWall = flag; }
+bool Wall::isUnderCursor() const { return _wallRefs->isUnderCursor; }
+void* Wall::lineContainer() const { return _wallRefs->lineContainer; }
+void Wall::setLineContainer(void* container) { _wallRefs->lineContainer = container; }
+bool Wall::hasCachedIntersections() const { return _wallRefs->intersections.has_value(); }
+bool Wall::hasCachedIntersectionPath() const { return bool(_wallRefs->intersectionPath); }
 
 QString Wall::description() const { return fw::format("<%@ %@>", className(), _wallRefs->unique); }
 

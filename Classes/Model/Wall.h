@@ -30,22 +30,8 @@ struct WallForcedOpacityDesc {
     float left = 1, right = 1, origin = 1, destination = 1, top = 1, bottom = 1, panel = 1;
 };
 
-struct WallRefs {
-    QString unique;
-    void* lineContainer = nullptr;  // the scene container, owned by the scene
-    bool isUnderCursor = false;
-    fw::Value moveStartOrigin;
-    std::optional<IntersectionList> intersections;
-    fw::Ref<fw::BezierPath> intersectionPath;
-    fw::Ref<LineWrap> originLine, destinationLine, leftLine, rightLine;
-    std::optional<fw::Rect> bounds;
-    fw::Ref<fw::BezierPath> gapDockBounds;
-    float angle = -1;
-    float length = -1;
-    int displayable = -1;
-    bool isCursorWall = false;
-    WallMeshPIDSet meshPIDSet;  // the pick ids of the container's left and right meshes
-};
+// The wall's cached geometry and scene links (Classes/Model/WallRefs.h, read by the wall only).
+struct WallRefs;
 
 class Wall : public Selectable, public IRoomWall, public ISFItem, public IRQItem {
     FW_OBJECT(Wall, Selectable)
@@ -58,14 +44,15 @@ public:
     // Creation and identity (Wall+Lifecycle.cpp).
     Wall* initWithAccessor(AccessorServices* accessor, const fw::Dictionary* properties, Node* originNode,
                            Node* destinationNode);
+protected:
     void _wallPreInit(Floor* floor, Building* building, MyDocument* document, Node* originNode, Node* destinationNode);
+public:
     void _buildUnique();
     void ensureUniqueExists() override { _buildUnique(); }
-    QString unique() override { return _wallRefs->unique; }
-    QString unique() const override { return _wallRefs->unique; }
-    WallRefs* wallRefs() const { return _wallRefs.get(); }
+    QString unique() override;
+    QString unique() const override;
     // The wall's two mesh pick ids, left side first.
-    const WallMeshPIDSet& meshPIDSet() const { return _wallRefs->meshPIDSet; }
+    const WallMeshPIDSet& meshPIDSet() const;
     bool isWNCSelectable() override { return true; }
     bool selectableHasMeshes() override { return true; }
     void translateAbout(fw::Point) override {}
@@ -101,9 +88,9 @@ public:
     AABB calculateAABB(AccessorServices* accessor) override;
     virtual int wallType();
     bool isVirtualWall() const override { return false; }
-    bool isCursorWall() const override { return _wallRefs->isCursorWall; }
-    void setIsCursorWall(bool flag) { _wallRefs->isCursorWall = flag; }
-    bool isUnderCursor() const { return _wallRefs->isUnderCursor; }
+    bool isCursorWall() const override;
+    void setIsCursorWall(bool flag);
+    bool isUnderCursor() const;
     float delta() const;
     void setDelta(float delta);
     virtual float lineWidth() const;
@@ -172,12 +159,14 @@ public:
     static void sortStarByAngle(WallList& walls, const Node* node);
     static WallGroups splitWallGroup(const WallList& walls, const Node* node, bool isolatedNonDisplayables);
     static const WallList* largestOfGroups(const WallGroups& groups, const Node* node);
+protected:
     static WallGroups _splitByDelta(const WallList& group, const Node* node);
     static WallGroups _splitByAngles(const WallList& group, const Node* node);
     static bool _doSplitForDeltaLast(Wall* last, Wall* next, const Node* node);
     static bool _doSplitForAngleLast(Wall* last, Wall* next, const Node* node);
     static bool _doSplitGroupForNext(Wall* next, const WallList& lastWalls, const Node* node);
     static bool _deltaGroupIsValid(const WallList& group, const Node* node);
+public:
     static float turnFromWall(Wall* from, Wall* into, const Node* node);
     static bool tryToAutoAlignNewWall(Wall* wall, AccessorServices* accessor);
     static bool tryToAutoAlignNewOrderedWallLine(const WallList& line, AccessorServices* accessor);
@@ -192,7 +181,9 @@ public:
     bool isAlignedLeftNodeDependent(const Node* node) const;
     bool isAlignedRightNodeDependent(const Node* node) const;
     void flipDelta();
+protected:
     void _flipDelta(AccessorServices* accessor);
+public:
     bool isolatedForNode(Node* node);
     bool isolatedForOrigin() { return isolatedForNode(originNode()); }
     bool isolatedForDestination() { return isolatedForNode(destinationNode()); }
@@ -200,7 +191,9 @@ public:
     // Outline, hit tests, rectangles, invalidation (Wall+Outline.cpp).
     virtual fw::BezierPath* intersectionPath();
     fw::Ref<fw::BezierPath> checkPtPath(int hitMode);
+protected:
     fw::Ref<fw::BezierPath> _expandedCheckPtPath(float margin);
+public:
     virtual bool checkPointInObject(fw::Point point, int hitMode);
     bool checkPointInObject(fw::Point point) override { return checkPointInObject(point, 0); }
     bool checkObjectInRect(fw::Rect rect) override;
@@ -210,7 +203,9 @@ public:
     virtual void updateIsUnderCursor(fw::Point point);
     fw::Rect closeBounds() override;
     fw::Rect bounds(float zoomFactor) override;
+protected:
     virtual void _rebuildBounds();
+public:
     ViewRegion boundsForViewFrameCheck(float zoomFactor) override;
     fw::Rect detailClipRect(float zoomFactor);
     fw::Rect highlightBounds(float zoomFactor) override;
@@ -254,16 +249,20 @@ public:
                                              AccessorServices* accessor);
     fw::Value valueForKeyPath(const QString& keyPath) override;
     void setValueForKeyPath(const fw::Value& value, const QString& keyPath) override;
+protected:
     void _setValue_forKeyPath_accessor(const fw::Value& value, const QString& keyPath, AccessorServices* accessor);
     int _deltaIndex() const { return delta() == 1.0f ? 0 : 1; }
     void _setDeltaIndex(int index) { setDelta(index == 0 ? 1.0f : -1.0f); }
+public:
     virtual bool canDisplayHeightInFieWNCHeight() { return true; }
     void showBrickMaterialPanel(fw::Object* sender);
     QString _leftMaterialName(AccessorServices* accessor);
     QString _rightMaterialName(AccessorServices* accessor);
     void fieldEditorsWillBeRebuilt(AccessorServices* accessor) override;
     void showSCEditorPanel() override;
+protected:
     void _showSCEditorPanel(AccessorServices* accessor);
+public:
     using Selectable::gboUndoSupportSetPropertyValue;
     void gboUndoSupportSetPropertyValue(const fw::Value& value, const QString& key, AccessorServices* accessor,
                                         bool force) override;
@@ -278,11 +277,16 @@ public:
     void cutDeltasAllowed(fw::Point point, const Node* fromNode, double* deltaX, double* deltaY);
 
     // Scene and scene feed (Wall+Lifecycle.cpp).
-    void constructObjects3D(fw::Object* scene, AccessorServices* accessor) override;
-    void deconstructObjects3D(fw::Object* scene, AccessorServices* accessor) override;
-    void* lineContainer() const { return _wallRefs->lineContainer; }
-    bool hasObjects3D() override { return _wallRefs->lineContainer != nullptr; }
-    void* firstObject3D() override { return _wallRefs->lineContainer; }
+    void constructObjects3D(IDocumentScene* scene, AccessorServices* accessor) override;
+    void deconstructObjects3D(IDocumentScene* scene, AccessorServices* accessor) override;
+    void* lineContainer() const;
+    // Tests stand a scene node in for the container.
+    void setLineContainer(void* container);
+    bool hasObjects3D() override { return lineContainer() != nullptr; }
+    void* firstObject3D() override { return lineContainer(); }
+    // Whether the intersections with the other walls, and their outline, are cached.
+    bool hasCachedIntersections() const;
+    bool hasCachedIntersectionPath() const;
     std::vector<void*> allObjects3D() override;
     void rq_invokeAllSceneUpdates(ISFQueue* marker) override;
     void sf_updateVertices(SFContext* context) override;
@@ -311,7 +315,7 @@ public:
     void encodeWithCoder(fw::KeyedArchiver& coder) override;
     bool initWithCoder(fw::KeyedUnarchiver& coder) override;
     void afterDecodingSetDocumentAndBuildingFromDocument(AccessorServices* accessor) override;
-    void afterDecodingAddToScene(fw::Object* scene, AccessorServices* accessor) override;
+    void afterDecodingAddToScene(IDocumentScene* scene, AccessorServices* accessor) override;
 
     // The room finder's view of the wall.
     IRoomNode* roomOriginNode() const override;

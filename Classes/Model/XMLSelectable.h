@@ -51,9 +51,11 @@ public:
                                     const fw::Dictionary* mconfigIDMapping, bool isImported);
     virtual void _xmlSelectablePreInit(Floor* floor, Building* building, MyDocument* document);
     void addStandardProperties() override;
+protected:
     // Reads the template's dictionaries (null: none could be read).
     virtual void _initXMLAttributesFromNewInstance(const XMLTemplateDesc* instance);
     void _constructVolatileAndResetInspectorProperties(bool resetInspector, bool resetMaterials, AccessorServices* accessor);
+public:
     void documentDidLoadFirstTime(AccessorServices* accessor) override;
     void documentDidLoadFromDisk(AccessorServices* accessor) override;
     void _addToSceneAndBuildSketches(AccessorServices* accessor);
@@ -115,7 +117,9 @@ public:
     virtual bool doGetHasHandles();
     virtual float makeNewBaseHeight(Floor* floor, AccessorServices* accessor);
     virtual bool doGetCanBeStackUnderlay();
+protected:
     virtual fw::Rect _rebuildBounds();
+public:
     virtual bool doGetHasKnobsVisibleInEditor(const fw::Dictionary& properties);
     // The field of one template attribute: its editor, titled by its name, with its enumeration
     // group; none for an attribute that names no editor.
@@ -130,12 +134,14 @@ public:
     virtual void* sf_updateObjects3D(SFContext* context, bool needsInspectorUpdate);
     virtual Transform3D sf_makeTransform3D();
 
+protected:
     // Inspector (XMLSelectable+Inspector.cpp).
     void _initInspectorProperties(bool reset, AccessorServices* accessor);
     virtual void _initBaseHeightInspectorProperties(bool reset, fw::Dictionary* attributes, AccessorServices* accessor) {}
     void _addAttributesFromXMLAttributeDictionary(fw::Dictionary* attributes, const QStringList& sortedKeys,
                                                   bool doChangeProperties, bool doChangeUIProperties,
                                                   AccessorServices* accessor);
+public:
     void _addAttribute(fw::Dictionary* attribute, bool doChangeProperties, bool doChangeUIProperties,
                        AccessorServices* accessor);
     fw::Ref<fw::Dictionary> uiPropertiesForKey(const QString& key) override;
@@ -144,9 +150,11 @@ public:
     // The item's own inspector order (materials append to it).
     void appendToAttributeSortOrder(const QString& key) override;
 
+protected:
     // Template proportions and proportional modes.
     void _setupOriginalWDH(bool force);
     void _pushOWDHValue(const fw::Value& value, const QString& key, bool forceOverwrite);
+public:
     bool doGetWantsToBeProportional(int axisMask) override;
     SBRatio doGetDesiredRatio(int baseAxis) override;
 
@@ -165,11 +173,13 @@ public:
     fw::Value valueForKeyPath(const QString& keyPath) override;
     // Runs the write of the kind with the accessor in effect, or one made for the call.
     void setValueForKeyPath(const fw::Value& value, const QString& keyPath) override;
+protected:
     virtual void _writeWithAccessor(const fw::Value& value, const QString& keyPath, AccessorServices* accessor)
     {
         _xmlSelectableSetValue(value, keyPath, accessor);
     }
     void _xmlSelectableSetValue(const fw::Value& value, const QString& keyPath, AccessorServices* accessor);
+public:
     void xmlReload(const QString& keyPath, AccessorServices* accessor);
     virtual void mconfigIDMappingReload(const QString& keyPath, AccessorServices* accessor);
     // Whether a template attribute or material node name may become a property key.
@@ -187,10 +197,10 @@ public:
     void encodeWithCoder(fw::KeyedArchiver& coder) override;
     bool initWithCoder(fw::KeyedUnarchiver& coder) override;
     fw::Ref<fw::Dictionary> _propertiesFilteredForEncoding() const;
+protected:
     void _convertLegacy();
     void _convertOldColumns();
 
-protected:
     // The item's copy description with the model's path and material mapping in its custom
     // information; info is that dictionary (null without a description).
     fw::Ref<fw::Object> _cpdescWithModel(fw::Dictionary*& info);

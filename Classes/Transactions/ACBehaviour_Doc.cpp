@@ -20,11 +20,6 @@ fw::Array* ACBehaviour_Lists::storedList(FloorList kind, Floor* floor)
 
 fw::Array* ACBehaviour_Lists::list(FloorList kind, Floor* floor) { return storedList(kind, floor); }
 
-FloorRefs* ACBehaviour_Lists::GetFloorRefs()
-{
-    Floor* f = GetFloor();
-    return f ? fw::Seam<ITransactionFloors>::get().floorRefs(f) : nullptr;
-}
 
 fw::Array* ACBehaviour_Lists::floors()
 {

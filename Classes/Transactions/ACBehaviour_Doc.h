@@ -15,7 +15,6 @@ public:
     explicit ACBehaviour_Lists(AccessorDoc* accessor) : accessor(accessor) {}
 
     fw::Array* GetItems() override { return ItemsInFloor(); }
-    FloorRefs* GetFloorRefs() override;
     fw::Array* WallsInFloor() override { return list(FloorList::Walls, GetFloor()); }
     fw::Array* WallsInFloor(Floor* floor) override { return list(FloorList::Walls, floor); }
     fw::Ref<fw::Set> WallsInBuilding() override { return inBuilding(FloorList::Walls); }

@@ -6,7 +6,6 @@ AccessorFloor* ACBehaviour_Floor::floorAccessor() const { return static_cast<Acc
 
 Floor* ACBehaviour_Floor::GetFloor() { return floorAccessor()->floor; }
 
-FloorRefs* ACBehaviour_Floor::GetFloorRefs() { return floorAccessor()->floorRefs; }
 
 fw::Array* ACBehaviour_Floor::list(FloorList kind, Floor* floor)
 {

@@ -9,7 +9,6 @@ class ACBehaviour_Floor : public ACBehaviour_Lists {
 public:
     explicit ACBehaviour_Floor(AccessorDoc* accessor) : ACBehaviour_Lists(accessor) {}
     Floor* GetFloor() override;
-    FloorRefs* GetFloorRefs() override;
     void ResortItemsInFloor(Floor* floor) override;
     using ACBehaviour_Lists::ResortItemsInFloor;
 

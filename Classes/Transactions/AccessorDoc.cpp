@@ -166,9 +166,8 @@ AccessorDoc::AccessorDoc(IModelDocument* fpDocument, int reason, bool withUpdate
 
 namespace {
 // The selection the plan view shows.
-fw::Array* viewSelectionOf(fw::Object* floorView)
+fw::Array* viewSelectionOf(GraphicsView* view)
 {
-    auto* view = dynamic_cast<GraphicsView*>(floorView);
     return view ? view->gvInternals()->selection.get() : nullptr;
 }
 }  // namespace
@@ -453,7 +452,7 @@ void AccessorDoc::SetBuilding(Building* b)
         newCameraRep = nullptr;
 }
 
-void AccessorDoc::SetFloorView(fw::Object* view)
+void AccessorDoc::SetFloorView(GraphicsView* view)
 {
     if (view == floorView)
         return;

@@ -14,6 +14,7 @@
 
 class Building;
 class Floor;
+class GraphicsView;
 class IACBehaviour;
 class IModelDocument;
 class SFMarker;
@@ -57,7 +58,7 @@ public:
 
     // Life-cycle hooks of the document and building.
     void SetBuilding(Building* building);
-    void SetFloorView(fw::Object* view);
+    void SetFloorView(GraphicsView* view);
     void SetZoomFactor(float zoom);
     void MarkFloorViewDidResize();
     void DetachDocument();
@@ -70,7 +71,7 @@ public:
     int reason;
     Building* building = nullptr;
     IModelDocument* document = nullptr;
-    fw::Object* floorView = nullptr;
+    GraphicsView* floorView = nullptr;  // the document's plan view; null without one
     float zoomFactor = 1;
     bool fullUpdateRequested = false;
     bool updatesEnabled = true;

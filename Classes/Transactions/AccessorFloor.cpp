@@ -16,7 +16,6 @@ AccessorFloor::AccessorFloor(Floor* fpFloor, int reason, bool withUpdates)
 {
     ITransactionFloors& floors = fw::Seam<ITransactionFloors>::get();
     floor = fpFloor;
-    floorRefs = fpFloor ? floors.floorRefs(fpFloor) : nullptr;
     if (!fpFloor)
         fw::logf("%s - %@ == NULL", "AccessorFloor", "fpFloor");
     auto copyOf = [&](FloorList which) {
@@ -240,7 +239,7 @@ void AccessorFloor::stairToOtherFloors(fw::Object* stair, bool add)
 
 // ---------------------------------------------------------------------------
 
-fw::Object* AccessorFloor::GetCharacteristicCache() const
+ICharacteristicCache* AccessorFloor::GetCharacteristicCache() const
 {
     if (characteristicCache)
         return characteristicCache;
@@ -273,15 +272,15 @@ bool ApplyItemsToDataModel_Floor(AccessorFloor& accessor)
     } else {
         if (accessor.newCameraRep && accessor.newItems->indexOfObjectIdenticalTo(accessor.newCameraRep) != fw::Array::NotFound)
             fw::logf("%s - %@", "ApplyItemsToDataModel_Floor", "camera rep shouldn't be contained in floor items");
-        if (fw::Array* items = accessor.floorRefs ? stored(FloorList::Items) : nullptr)
+        if (fw::Array* items = stored(FloorList::Items))
             items->setArray(*accessor.newItems);
         else
             fw::logf("%s - %@ == NULL", "ApplyItemsToDataModel_Floor", "this->floorRefs");
     }
     take(stored(FloorList::Walls), accessor.newWalls, "this->newWalls");
     take(stored(FloorList::Nodes), accessor.newNodes, "this->newNodes");
-    take(accessor.floorRefs ? stored(FloorList::Ceilings) : nullptr, accessor.newCeilings, "this->newCeilings");
-    take(accessor.floorRefs ? stored(FloorList::CeilingGroups) : nullptr, accessor.newCeilingGroups,
+    take(stored(FloorList::Ceilings), accessor.newCeilings, "this->newCeilings");
+    take(stored(FloorList::CeilingGroups), accessor.newCeilingGroups,
          "this->newCeilingGroups");
     take(stored(FloorList::Gaps), accessor.newGaps, "this->newGaps");
     take(stored(FloorList::Furnitures), accessor.newFurnitures, "this->newFurnitures");

@@ -5,7 +5,7 @@
 
 #include "Classes/Transactions/AccessorDoc.h"
 
-struct FloorRefs;
+class ICharacteristicCache;
 
 class AccessorFloor : public AccessorDoc {
 public:
@@ -34,8 +34,8 @@ public:
     void RemoveCeilings(const fw::Array& ceilings);
     void RemoveCeilingGroups(const fw::Array& groups);
 
-    fw::Object* GetCharacteristicCache() const;
-    void SetCharacteristicCache(fw::Object* cache) { characteristicCache = cache; }
+    ICharacteristicCache* GetCharacteristicCache() const;
+    void SetCharacteristicCache(ICharacteristicCache* cache) { characteristicCache = cache; }
     void AssertHasFloorUnique(const QString& unique) const;
     // Whether something was staged or unstaged since the accessor began.
     bool HasStagedChanges() const { return stagedChanges_; }
@@ -45,7 +45,6 @@ public:
 
     // Fields, in this order, after the base's.
     Floor* floor = nullptr;
-    FloorRefs* floorRefs = nullptr;
     fw::Ref<fw::Array> newWalls;
     fw::Ref<fw::Array> newNodes;
     fw::Ref<fw::Array> newCeilings;
@@ -53,7 +52,7 @@ public:
     fw::Ref<fw::Array> newGaps;
     fw::Ref<fw::Array> newFurnitures;
     fw::Ref<fw::Array> newItems;
-    fw::Object* characteristicCache = nullptr;  // not retained
+    ICharacteristicCache* characteristicCache = nullptr;  // not retained
 
 private:
     bool stage(fw::Array& kindList, fw::Object* item);

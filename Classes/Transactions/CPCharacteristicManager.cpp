@@ -1,5 +1,6 @@
 #include "Classes/Transactions/CPCharacteristicManager.h"
 
+#include "Classes/Model/ICharacteristicCache.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/CPDesc.h"
 #include "Classes/Transactions/CopyPasteManagerSeams.h"
@@ -63,22 +64,21 @@ QString CPCharacteristicManager::_forecastedKeyForCSelectable(fw::Object* surfac
 }
 
 void CPCharacteristicManager::translateCharacteristics(const fw::Array& descs, const fw::Dictionary& uniqueToNodeMapping,
-                                                       fw::Object* characteristicCache, AccessorDoc& accessor)
+                                                       ICharacteristicCache* characteristicCache, AccessorDoc& accessor)
 {
     if (!characteristicCache || !accessor.behaviour)
         return;
-    ICPBuilding& building = fw::Seam<ICPBuilding>::get();
     const QSet<QString> sources = _collectSrcNodeUniques(descs);
     if (sources.isEmpty())
         return;
     const fw::Ref<fw::Array> ceilings =
         _collectCSelectablesBySrcNodes(sources, *accessor.behaviour->CeilingsInBuilding()->allObjects());
     for (const fw::Value& v : *ceilings)
-        building.mapSourceCeilingKey(characteristicCache, cpchUnique(v.toObject()),
-                                     _forecastedKeyForCSelectable(v.toObject(), uniqueToNodeMapping));
+        characteristicCache->mapSourceCeilingKey(cpchUnique(v.toObject()),
+                                                 _forecastedKeyForCSelectable(v.toObject(), uniqueToNodeMapping));
     const fw::Ref<fw::Array> groups =
         _collectCSelectablesBySrcNodes(sources, *accessor.behaviour->CeilingGroupsInBuilding()->allObjects());
     for (const fw::Value& v : *groups)
-        building.mapSourceCeilingGroupKey(characteristicCache, cpchUnique(v.toObject()),
-                                          _forecastedKeyForCSelectable(v.toObject(), uniqueToNodeMapping));
+        characteristicCache->mapSourceCeilingGroupKey(cpchUnique(v.toObject()),
+                                                      _forecastedKeyForCSelectable(v.toObject(), uniqueToNodeMapping));
 }

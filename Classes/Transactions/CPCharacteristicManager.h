@@ -9,13 +9,15 @@
 #include <QtCore/QString>
 
 class AccessorDoc;
+class ICharacteristicCache;
 
 class CPCharacteristicManager {
 public:
     // descs: what was pasted; uniqueToNodeMapping: described node unique -> new node.
     static void translateCharacteristics(const fw::Array& descs, const fw::Dictionary& uniqueToNodeMapping,
-                                         fw::Object* characteristicCache, AccessorDoc& accessor);
+                                         ICharacteristicCache* characteristicCache, AccessorDoc& accessor);
 
+protected:
     static QSet<QString> _collectSrcNodeUniques(const fw::Array& descs);
     // The room surfaces whose room's nodes all have uniques in the set.
     static fw::Ref<fw::Array> _collectCSelectablesBySrcNodes(const QSet<QString>& nodeUniques,

@@ -41,7 +41,7 @@ fw::Point CPPasteboard::_desiredDestOrigin_WNC(AccessorDoc& accessor) const
 fw::Point CPPasteboard::_desiredDestOrigin_XML(AccessorDoc& accessor) const
 {
     const fw::Rect copied = CPDesc::closeBoundsOfCPDescs(*_cpdescs, false);
-    auto* view = dynamic_cast<GraphicsView*>(accessor.floorView);
+    auto* view = accessor.floorView;
     if (!view)
         fw::logf("%s - %@ == NULL", "-[CPPasteboard _desiredDestOrigin_XML:]", "floorView");
     const fw::Point center = view ? view->modelCenter() : fw::Point();

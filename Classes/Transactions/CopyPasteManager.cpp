@@ -122,10 +122,9 @@ void CopyPasteManager::copySelection(AccessorDoc& accessor)
     _pasteboard->setCPDescs(*CPDescManager::cpdescsForSelectedItemsAndDependencies(accessor));
     // The cache remembers every room of the floor as it is now, so that pasted rooms inherit it.
     if (fw::Array* ceilings = accessor.behaviour ? accessor.behaviour->CeilingsInFloor() : nullptr) {
-        ICPBuilding& building = fw::Seam<ICPBuilding>::get();
         for (const fw::Value& v : *ceilings)
-            if (auto* ceiling = v.as<Selectable>())
-                building.forecastCharacteristic(_characteristicCache.get(), ceiling, ceiling->unique());
+            if (auto* ceiling = v.as<Selectable>(); ceiling && _characteristicCache)
+                _characteristicCache->forecastCharacteristicForSurface(ceiling, ceiling->unique());
     }
 }
 
@@ -309,7 +308,7 @@ void CopyPasteManager::_createFurnituresFromPasteboard(const fw::Array& descs, f
 
 fw::Ref<fw::Array> CopyPasteManager::pasteItems(const fw::Array* descs, bool identicalID, bool connectToExisting,
                                                 fw::Ref<fw::Dictionary>* outUniqueToNodeMapping,
-                                                fw::Object* characteristicCache, AccessorFloor& accessor)
+                                                ICharacteristicCache* characteristicCache, AccessorFloor& accessor)
 {
     auto result = fw::make<fw::Array>();
     auto uniqueToNode = fw::make<fw::Dictionary>();
@@ -339,13 +338,13 @@ fw::Ref<fw::Array> CopyPasteManager::pasteItems(const fw::Array* descs, bool ide
 }
 
 fw::Ref<fw::Array> CopyPasteManager::pasteItems(const fw::Array* descs, bool identicalID, bool connectToExisting,
-                                                fw::Object* characteristicCache, AccessorFloor& accessor)
+                                                ICharacteristicCache* characteristicCache, AccessorFloor& accessor)
 {
     return pasteItems(descs, identicalID, connectToExisting, nullptr, characteristicCache, accessor);
 }
 
 fw::Object* CopyPasteManager::pasteItem(CPDesc* desc, bool identicalID, bool connectToExisting,
-                                        fw::Object* characteristicCache, AccessorFloor& accessor)
+                                        ICharacteristicCache* characteristicCache, AccessorFloor& accessor)
 {
     auto one = fw::make<fw::Array>();
     if (desc)
@@ -361,7 +360,7 @@ fw::Object* CopyPasteManager::pasteItem(CPDesc* desc, bool identicalID, bool con
 }
 
 fw::Object* CopyPasteManager::pasteSingleWall(CPDesc* desc, Node* originNode, Node* destinationNode, bool identicalID,
-                                              bool connectToExisting, fw::Object* characteristicCache,
+                                              bool connectToExisting, ICharacteristicCache* characteristicCache,
                                               AccessorFloor& accessor)
 {
     if (desc && originNode && destinationNode) {

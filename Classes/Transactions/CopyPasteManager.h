@@ -4,6 +4,7 @@
 // (fresh uniques, links only among the pasted items) and by undo, redo, merge and split (the
 // recorded uniques, links to the items that still exist).
 
+#include "Classes/Model/ICharacteristicCache.h"
 #include "Classes/Transactions/CPPasteboard.h"
 
 #include "Platform/Core/Array.h"
@@ -25,7 +26,7 @@ public:
     CopyPasteManager* initWithDocument(IModelDocument* document);
 
     CPPasteboard* pasteboard() const { return _pasteboard.get(); }
-    fw::Object* characteristicCache() const { return _characteristicCache.get(); }
+    ICharacteristicCache* characteristicCache() const { return _characteristicCache.get(); }
 
     bool canCopy(AccessorDoc& accessor);
     bool canPaste(AccessorDoc& accessor);
@@ -45,16 +46,16 @@ public:
     // not made again and links resolve to the existing items.
     static fw::Ref<fw::Array> pasteItems(const fw::Array* descs, bool identicalID, bool connectToExisting,
                                          fw::Ref<fw::Dictionary>* outUniqueToNodeMapping,
-                                         fw::Object* characteristicCache, AccessorFloor& accessor);
+                                         ICharacteristicCache* characteristicCache, AccessorFloor& accessor);
     static fw::Ref<fw::Array> pasteItems(const fw::Array* descs, bool identicalID, bool connectToExisting,
-                                         fw::Object* characteristicCache, AccessorFloor& accessor);
+                                         ICharacteristicCache* characteristicCache, AccessorFloor& accessor);
     // The one item the description makes, or null (logged).
     static fw::Object* pasteItem(CPDesc* desc, bool identicalID, bool connectToExisting,
-                                 fw::Object* characteristicCache, AccessorFloor& accessor);
+                                 ICharacteristicCache* characteristicCache, AccessorFloor& accessor);
     // A wall between the given nodes: rewrites the description's node uniques and unique in place
     // (pass a copy, cpdescWithTemplate, to keep it).
     static fw::Object* pasteSingleWall(CPDesc* desc, Node* originNode, Node* destinationNode, bool identicalID,
-                                       bool connectToExisting, fw::Object* characteristicCache,
+                                       bool connectToExisting, ICharacteristicCache* characteristicCache,
                                        AccessorFloor& accessor);
 
     // The display name of a description's class ("STR_CLASSNAME_…"), empty when it has none.
@@ -74,5 +75,5 @@ private:
                                                 bool connectToExisting, AccessorFloor& accessor);
 
     fw::Ref<CPPasteboard> _pasteboard;
-    fw::Ref<fw::Object> _characteristicCache;
+    fw::Ref<ICharacteristicCache> _characteristicCache;
 };

@@ -1,5 +1,7 @@
 #include "Classes/Transactions/CopyPasteManagerSeams.h"
 
+#include "Classes/Model/ICharacteristicCache.h"
+
 namespace {
 struct AbsentCPBuilding final : ICPBuilding {
     Floor* floorForUnique(Building*, const QString&) override
@@ -60,22 +62,10 @@ struct AbsentCPBuilding final : ICPBuilding {
         fw::logMissing("CeilingsForNode");
         return fw::make<fw::Array>();
     }
-    fw::Ref<fw::Object> makeCharacteristicCache(IModelDocument*) override
+    fw::Ref<ICharacteristicCache> makeCharacteristicCache(IModelDocument*) override
     {
         fw::logMissing("-[CharacteristicCache initWithDocument:]");
         return {};
-    }
-    void forecastCharacteristic(fw::Object*, fw::Object*, const QString&) override
-    {
-        fw::logMissing("-[CharacteristicCache forecastCharacteristicForCeiling:key:]");
-    }
-    void mapSourceCeilingKey(fw::Object*, const QString&, const QString&) override
-    {
-        fw::logMissing("-[CharacteristicCache mapSourceCeilingKey:destKey:]");
-    }
-    void mapSourceCeilingGroupKey(fw::Object*, const QString&, const QString&) override
-    {
-        fw::logMissing("-[CharacteristicCache mapSourceCeilingGroupKey:destKey:]");
     }
     fw::Object* createNode(const fw::Dictionary*, const QString&, AccessorFloor&) override
     {
@@ -102,9 +92,9 @@ struct AbsentCPBuilding final : ICPBuilding {
     }
     void deleteItems(const fw::Array&, AccessorFloor&) override { fw::logMissing("+[FloorItemFactory deleteItems:accessor:]"); }
     void deleteSelectedItems(AccessorFloor&) override { fw::logMissing("+[FloorItemFactory deleteSelectedItems:]"); }
-    bool viewBlocksDeleting(fw::Object*) override { return false; }
-    void hideAlignHandle(fw::Object*) override {}
-    void focusItems(fw::Object*, const fw::Array&, bool) override {}
+    bool viewBlocksDeleting(GraphicsView*) override { return false; }
+    void hideAlignHandle(GraphicsView*) override {}
+    void focusItems(GraphicsView*, const fw::Array&, bool) override {}
 };
 struct AbsentCPUndoDelete final : ICPUndoDelete {
     void prepareUndoCut(const fw::Array&, AccessorDoc&) override { fw::logMissing("-[UndoFacade prepareUndoCut:accessor:]"); }

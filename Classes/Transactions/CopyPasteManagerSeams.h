@@ -4,6 +4,8 @@
 // fw::Seam<ICPBuilding>::get() and installed at the composition root; until then its absent()
 // default does nothing visible and logs once.
 
+#include "Classes/Model/ICharacteristicCache.h"
+
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Object.h"
@@ -18,6 +20,8 @@ class AccessorDoc;
 class AccessorFloor;
 class Building;
 class Floor;
+class GraphicsView;
+class ICharacteristicCache;
 class IModelDocument;
 class Node;
 class Wall;
@@ -49,10 +53,7 @@ struct ICPBuilding {
     virtual fw::Ref<fw::Array> ceilingsForNode(Node* node, AccessorDoc& accessor, Floor* floor) = 0;
 
     // Characteristic caches (what the user set on rooms, by room unique).
-    virtual fw::Ref<fw::Object> makeCharacteristicCache(IModelDocument* document) = 0;
-    virtual void forecastCharacteristic(fw::Object* cache, fw::Object* surface, const QString& key) = 0;
-    virtual void mapSourceCeilingKey(fw::Object* cache, const QString& source, const QString& dest) = 0;
-    virtual void mapSourceCeilingGroupKey(fw::Object* cache, const QString& source, const QString& dest) = 0;
+    virtual fw::Ref<ICharacteristicCache> makeCharacteristicCache(IModelDocument* document) = 0;
 
     // The item factory; each answers the new item or null.
     virtual fw::Object* createNode(const fw::Dictionary* properties, const QString& unique, AccessorFloor& accessor) = 0;
@@ -69,9 +70,9 @@ struct ICPBuilding {
     virtual void deleteSelectedItems(AccessorFloor& accessor) = 0;
 
     // The plan view.
-    virtual bool viewBlocksDeleting(fw::Object* floorView) = 0;
-    virtual void hideAlignHandle(fw::Object* floorView) = 0;
-    virtual void focusItems(fw::Object* floorView, const fw::Array& items, bool preserveAfterOptRectChange) = 0;
+    virtual bool viewBlocksDeleting(GraphicsView* floorView) = 0;
+    virtual void hideAlignHandle(GraphicsView* floorView) = 0;
+    virtual void focusItems(GraphicsView* floorView, const fw::Array& items, bool preserveAfterOptRectChange) = 0;
 
     static ICPBuilding& absent();
 };

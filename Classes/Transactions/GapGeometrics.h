@@ -19,7 +19,9 @@ class GapGeometrics : public fw::Object {
     FW_OBJECT(GapGeometrics, fw::Object)
 public:
     static fw::Ref<GapGeometrics> gapGeometricsForGap(Gap* gap);
+protected:
     GapGeometrics* _initWithGap(Gap* gap);
+public:
 
     // Docks the gap again when the recorded wall differs, then sets origin and angle and queues
     // the gap's model reload. On its recorded wall the gap also gets back its place in the wall's

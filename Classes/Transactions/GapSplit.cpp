@@ -30,6 +30,9 @@ float gsDirection(fw::Point a, fw::Point b)
 }
 }  // namespace
 
+GapSplit::GapSplit() = default;
+GapSplit::~GapSplit() = default;
+
 GapSplit* GapSplit::init()
 {
     fw::logf("%s - invalid initializer! ('%@')", "-[GapSplit init]", className());
@@ -39,7 +42,7 @@ GapSplit* GapSplit::init()
 GapSplit* GapSplit::initWithWall(Wall* wall, fw::Point splitPoint)
 {
     if (wall)
-        _internalSplitGapsOfWall(wall, splitPoint, *_gaps1, *_gaps2);
+        _internalSplitGapsOfWall(wall, splitPoint, _gaps1, _gaps2);
     return this;
 }
 
@@ -50,7 +53,7 @@ fw::Ref<GapSplit> GapSplit::gapSplitWithWall(Wall* wall, fw::Point splitPoint)
     return s;
 }
 
-void GapSplit::_internalSplitGapsOfWall(Wall* wall, fw::Point splitPoint, fw::Array& out1, fw::Array& out2)
+void GapSplit::_internalSplitGapsOfWall(Wall* wall, fw::Point splitPoint, GapList& out1, GapList& out2)
 {
     const float reference = gsDirection(splitPoint, wall->originNodeOrigin());
     for (const fw::Value& v : *wall->gaps()) {
@@ -58,20 +61,17 @@ void GapSplit::_internalSplitGapsOfWall(Wall* wall, fw::Point splitPoint, fw::Ar
         if (!gap)
             continue;
         const float d = std::fabs(gsDirection(splitPoint, gap->origin()) - reference);
-        (d < 90.0f || d > 270.0f ? out1 : out2).addObject(v);
+        (d < 90.0f || d > 270.0f ? out1 : out2).emplace_back(gap);
     }
 }
 
 void GapSplit::redock(AccessorFloor& accessor)
 {
     auto& model = fw::Seam<IUndoEditorModel>::get();
-    for (fw::Array* list : {_gaps1.get(), _gaps2.get()})
-        for (const fw::Value& v : *list) {
-            auto* gap = v.as<Gap>();
-            if (!gap)
-                continue;
+    for (const GapList* list : {&_gaps1, &_gaps2})
+        for (const fw::Ref<Gap>& gap : *list) {
             auto* wall = dynamic_cast<Wall*>(model.wallForPoint(1, gap->centerPoint(), accessor, accessor.floor));
             if (wall && gap->wall() != wall)
-                GapPlacement::redockKeepingFreePlacement(gap, wall, accessor.services.get());
+                GapPlacement::redockKeepingFreePlacement(gap.get(), wall, accessor.services.get());
         }
 }

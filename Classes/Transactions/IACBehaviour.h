@@ -7,7 +7,6 @@
 
 class AccessorDoc;
 class Floor;
-struct FloorRefs;
 
 class IACBehaviour {
 public:
@@ -16,7 +15,6 @@ public:
     // The plain single-floor lists are the live arrays (the floor's stored one or the staged one).
     virtual fw::Array* GetItems() = 0;
     virtual Floor* GetFloor() = 0;
-    virtual FloorRefs* GetFloorRefs() = 0;
     virtual fw::Array* WallsInFloor() = 0;
     virtual fw::Array* WallsInFloor(Floor* floor) = 0;
     virtual fw::Ref<fw::Set> WallsInBuilding() = 0;

@@ -2,7 +2,7 @@
 
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IACBehaviour.h"
-#include "Classes/Transactions/IDocumentScene.h"
+#include "Classes/Model/IDocumentScene.h"
 #include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/PlanItem.h"
 #include "Classes/Transactions/UpdateMap.h"
@@ -90,8 +90,6 @@ QString GapWallPair::description() const
 // ---------------------------------------------------------------------------
 // Context and lists
 
-IDocumentScene* IDocumentScene::of(fw::Object* scene) { return dynamic_cast<IDocumentScene*>(scene); }
-
 SFAccessorContext::SFAccessorContext(AccessorDoc* accessor, SFMarker* marker) : SFContext(accessor, marker) { bindScene(); }
 
 AccessorServices* SFAccessorContext::services() const { return accessor ? accessor->services.get() : nullptr; }
@@ -100,8 +98,7 @@ void SFAccessorContext::bindScene()
 {
     // A document without a scene (no window yet) has neither, and the flush sends nothing.
     scene = accessor && accessor->document ? accessor->document->scene() : nullptr;
-    IDocumentScene* s = IDocumentScene::of(scene);
-    sceneNode = s ? s->sceneNode() : nullptr;
+    sceneNode = scene ? scene->sceneNode() : nullptr;
 }
 
 FW_DEFINE_CLASS(SFMarkerArray, fw::Object, fw::NotArchivable)
@@ -215,7 +212,7 @@ SFMarker::SFMarker(AccessorDoc* bound) : SFAccessorContext(bound, this), boundAc
         fw::logf("%s - %@ != NULL", "SFMarker", "SFMarker::currentInstance");
     currentInstance = this;
     // Work held back for another document's scene (or one gone since) must not reach this one.
-    if (data->isHeld && data->heldForScene.lock().get() != scene) {
+    if (data->isHeld && data->heldForScene.lock().get() != (scene ? scene->sceneObject() : nullptr)) {
         fw::logf("%s - %@", "SFMarker", "held scene commands of another scene discarded");
         data->discard();
     }
@@ -431,8 +428,8 @@ void SFMarker::BeginUpdateItems(const fw::Array& items, const QString&)
 {
     // The scene holds back its own updates of the affected items until the flush ends them.
     const fw::Ref<fw::Array> affected = affectedSetOfItems(items);
-    if (IDocumentScene* s = IDocumentScene::of(scene))
-        s->beginUpdateItems(*affected);
+    if (scene)
+        scene->beginUpdateItems(*affected);
 }
 
 void SFMarker::EndUpdateItems(const fw::Array& items, const QString&)
@@ -498,7 +495,7 @@ void SFMarker::_flush()
 {
     // The flush's own group: a light-map run that started before it throws its result away, and
     // the lighting starts again once the group is closed.
-    IDocumentScene* feed = IDocumentScene::of(scene);
+    IDocumentScene* feed = scene;
     if (feed)
         feed->beginSceneFeed();
     for (fw::Object* v : data->vanishingItems)
@@ -567,7 +564,7 @@ void SFMarker::_flush()
     data->allLists[needsInspectorUpdate].clear();
     if (feed)
         feed->endSceneFeed();
-    if (IDocumentScene* s = IDocumentScene::of(scene); s && ended->count() > 0)
+    if (IDocumentScene* s = scene; s && ended->count() > 0)
         s->endUpdateItems(*ended);
 }
 
@@ -621,8 +618,7 @@ void SFMarker::_updateSunlightMode()
 
 bool SFMarker::isFrozen() const
 {
-    IDocumentScene* s = IDocumentScene::of(scene);
-    return s && s->sceneFeedIsFrozen();
+    return scene && scene->sceneFeedIsFrozen();
 }
 
 void SFMarker::_logUnprocessed() const
@@ -645,7 +641,7 @@ void SFMarker::Validate()
         // leave the 3D view behind the plan.
         if (data->hasPendingWork()) {
             data->isHeld = true;
-            data->heldForScene = fw::WeakRef<fw::Object>(scene);
+            data->heldForScene = fw::WeakRef<fw::Object>(scene->sceneObject());
         }
         return;
     }
@@ -663,7 +659,7 @@ namespace SceneFeed {
 namespace {
 IDocumentScene* sceneWithGraph(SFMarker* marker)
 {
-    return marker && marker->sceneNode ? IDocumentScene::of(marker->scene) : nullptr;
+    return marker && marker->sceneNode ? marker->scene : nullptr;
 }
 }  // namespace
 

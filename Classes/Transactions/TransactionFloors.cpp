@@ -3,7 +3,6 @@
 namespace {
 struct AbsentTransactionFloors final : ITransactionFloors {
     fw::Array* floorList(Floor*, FloorList) override { fw::logMissing("-[Floor floorRefs] lists"); return nullptr; }
-    FloorRefs* floorRefs(Floor*) override { fw::logMissing("-[Floor floorRefs]"); return nullptr; }
     IModelDocument* document(Floor*) override { fw::logMissing("-[Floor document]"); return nullptr; }
     Building* building(Floor*) override { fw::logMissing("-[Floor building]"); return nullptr; }
     QString sourceFloorUnique(Floor*) override { fw::logMissing("-[Floor sourceFloorUnique]"); return QString(); }

@@ -13,7 +13,6 @@ class Building;
 class Floor;
 class GraphicsLayer;
 class IModelDocument;
-struct FloorRefs;
 namespace fw {
 class Array;
 class Object;
@@ -27,7 +26,6 @@ struct ITransactionFloors {
     virtual ~ITransactionFloors() = default;
     // Null for no floor.
     virtual fw::Array* floorList(Floor* floor, FloorList which) = 0;
-    virtual FloorRefs* floorRefs(Floor* floor) = 0;
     virtual IModelDocument* document(Floor* floor) = 0;
     virtual Building* building(Floor* floor) = 0;
     virtual QString sourceFloorUnique(Floor* floor) = 0;

@@ -1,4 +1,5 @@
 #include "Classes/Transactions/UndoCommandBase.h"
+#include "Classes/Model/GraphicsView.h"
 
 #include "Classes/Transactions/AccessorBG.h"
 #include "Classes/Transactions/AccessorDoc.h"
@@ -211,7 +212,7 @@ void UndoCommandBase::_execute(AccessorDoc& accessor)
         SceneFeed::EndGroupMessages(marker);
     documentServices.endDelayRelease(myDocument);
     accessor.MarkTrigger(UpdateMap::CURSOR);
-    if (auto* view = dynamic_cast<fw::View*>(accessor.floorView))
+    if (auto* view = accessor.floorView)
         view->setNeedsDisplay(true);
     _executing = outer;
 }

@@ -30,7 +30,9 @@ public:
     };
     static fw::Ref<UndoCmdSelection> selectionWithItem(fw::Object* item, int mode);
     static fw::Ref<UndoCmdSelection> selectionWithItems(const fw::Ref<fw::Array>& items, int mode);
+protected:
     UndoCmdSelection* _initWithItems(const fw::Ref<fw::Array>& items, int mode);
+public:
     fw::Array* items() const { return _items.get(); }
     int mode() const { return _mode; }
 
@@ -51,7 +53,9 @@ public:
 
     // The selector the undo manager is given.
     void execute();
+protected:
     void _execute(AccessorDoc& accessor);
+public:
 
     virtual fw::Ref<UndoCmdSelection> doExecute(AccessorDoc& accessor);
     virtual bool doGetWantsChangeOfCurrentFloor() { return false; }

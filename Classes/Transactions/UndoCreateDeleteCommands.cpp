@@ -92,7 +92,7 @@ fw::Ref<UndoCmdSelection> RedoCreateXMLSelectable::doExecute(AccessorDoc& access
         return {};
     fw::Object* item = nullptr;
     {
-        fw::Object* cache = accessor.document ? accessor.document->characteristicCache() : nullptr;
+        ICharacteristicCache* cache = accessor.document ? accessor.document->characteristicCache() : nullptr;
         AccessorFloor floorAccessor(floor, AccessorReason::UndoRedo, true);
         floorAccessor.SetCharacteristicCache(cache);
         item = CopyPasteManager::pasteItem(_cpdesc.get(), true, true, cache, floorAccessor);

@@ -36,8 +36,7 @@ void UndoFacade::prepareUndoMoveSelectedItems(const fw::Array& selectedItems, fw
         fw::logf("%s - %@", function, "[pSelectedItems count] == 0");
         return;
     }
-    const fw::Class* surface = fw::Class::classNamed("CSelectable");
-    if (firstItem && (firstItem->isKindOf<Wall>() || (surface && firstItem->isKindOfClass(*surface))))
+    if (firstItem && (firstItem->isKindOf<Wall>() || fw::Seam<ICPBuilding>::get().isRoomSurface(firstItem)))
         fw::logf("%s - %@ : %@", function, "pFirstItem has invalid class, drag nodes instead", firstItem->className());
     auto* g = dynamic_cast<GraphicsBaseObject*>(firstItem);
     const fw::Point now = g ? g->origin() : fw::Point();

@@ -36,6 +36,7 @@ public:
     const QString& unique() const { return _unique; }
     fw::Dictionary* properties() const { return _properties.get(); }
     void applyPropertiesDescsToOtherFloor(fw::Object* floor, AccessorDoc& accessor) const;
+protected:
     void _applyKey(const QString& key, fw::Object* floor) const;
 
 private:

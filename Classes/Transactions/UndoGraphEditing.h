@@ -35,7 +35,7 @@ inline fw::Ref<fw::Array> floorList(const QString& floorUnique)
     a->addObject(fw::Value(floorUnique));
     return a;
 }
-inline fw::Object* characteristicCache(AccessorDoc& accessor)
+inline ICharacteristicCache* characteristicCache(AccessorDoc& accessor)
 {
     return accessor.document ? accessor.document->characteristicCache() : nullptr;
 }
@@ -51,7 +51,7 @@ struct FloorEdit {
         return CopyPasteManager::pasteItems(descs, true, true, cache, accessor);
     }
     AccessorFloor accessor;
-    fw::Object* cache;
+    ICharacteristicCache* cache;
 };
 // Where a wall stands in the floor's list and in its two nodes' lists. The halves of a wall cut
 // in two, or the wall the halves are joined into again, take over these places, so that undo

@@ -33,13 +33,13 @@ fw::Ref<CPDesc> nwDescOf(fw::Object* item, AccessorDoc& accessor)
     return s ? fw::ref_cast<CPDesc>(s->cpdesc(accessor.services.get())) : fw::Ref<CPDesc>();
 }
 
-fw::Object* nwCharacteristicCache(AccessorDoc& accessor)
+ICharacteristicCache* nwCharacteristicCache(AccessorDoc& accessor)
 {
     return accessor.document ? accessor.document->characteristicCache() : nullptr;
 }
 
 // Pasting rewrites nothing of a copy, so the recorded description serves the next cycle as well.
-fw::Object* nwPaste(const CPDesc* desc, fw::Object* cache, AccessorFloor& accessor)
+fw::Object* nwPaste(const CPDesc* desc, ICharacteristicCache* cache, AccessorFloor& accessor)
 {
     return desc ? CopyPasteManager::pasteItem(CPDesc::cpdescWithTemplate(desc).get(), true, true, cache, accessor)
                 : nullptr;
@@ -122,7 +122,7 @@ fw::Ref<UndoCmdSelection> UndoWTNewWall::doExecute(AccessorDoc& accessor)
     fw::Ref<fw::Array> cpdescs1, cpdescs2;
     {
         AccessorFloor floorAccessor(floor, AccessorReason::UndoRedo, true);
-        fw::Object* cache = nwCharacteristicCache(accessor);
+        ICharacteristicCache* cache = nwCharacteristicCache(accessor);
         floorAccessor.SetCharacteristicCache(cache);
         const fw::Ref<Node> origin(wall->originNode()), destination(wall->destinationNode());
         const fw::Ref<fw::Dictionary> onHalves = GapPlacement::placementsNow(*_gapPlacements, floorAccessor, floor);
@@ -203,7 +203,7 @@ fw::Ref<UndoCmdSelection> RedoWTNewWall::doExecute(AccessorDoc& accessor)
     {
         AccessorFloor floorAccessor(floor, AccessorReason::UndoRedo, true);
         whole = GapPlacement::placementsNow(*_gapPlacements, floorAccessor, floor);
-        fw::Object* cache = nwCharacteristicCache(accessor);
+        ICharacteristicCache* cache = nwCharacteristicCache(accessor);
         floorAccessor.SetCharacteristicCache(cache);
         // Splits the joined wall again at a missing end, or makes the missing end anew.
         auto restoreEnd = [&](Node*& end, const CPDesc* endDesc, bool merge, const QString& abbrUnique,

@@ -337,7 +337,7 @@ std::vector<Wall*> UndoMoveNodeAndConnectToWallBase::connectNodeToWall(Node* nod
     UndoMoveUtils::applyOrigin(point, node);
     const auto places = UndoGraphEditing::WallSlots::of(wall, accessor);
     model.deleteWall(wall, accessor);
-    fw::Object* cache = accessor.characteristicCache;
+    ICharacteristicCache* cache = accessor.characteristicCache;
     std::vector<Wall*> halves;
     for (const auto& [from, to] : {std::pair<Node*, Node*>{origin.get(), node}, std::pair<Node*, Node*>{node, destination.get()}})
         if (auto* half = dynamic_cast<Wall*>(CopyPasteManager::pasteSingleWall(CPDesc::cpdescWithTemplate(desc.get()).get(),

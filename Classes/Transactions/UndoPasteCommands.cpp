@@ -59,7 +59,7 @@ fw::Ref<fw::Array> UndoPastePasteCPDescsFloorByFloor(const fw::Array& cpdescs, A
         it->second->addObject(v);
     }
     auto made = fw::make<fw::Array>();
-    fw::Object* cache = accessor.document ? accessor.document->characteristicCache() : nullptr;
+    ICharacteristicCache* cache = accessor.document ? accessor.document->characteristicCache() : nullptr;
     for (const auto& [unique, list] : byFloor) {
         Floor* floor = fw::Seam<ICPBuilding>::get().floorForUnique(accessor.building, unique);
         if (!floor) {

@@ -38,34 +38,32 @@ CInfoRestoreInfo* CInfoRestoreInfo::initWithCInfo(ISCHeightHandle* handle, Acces
     return this;
 }
 
-fw::Ref<fw::Array> CInfoRestoreInfo::restoreInfosFromCInfos(const std::vector<ISCHeightHandle*>& handles,
-                                                            AccessorDoc& accessor)
+CInfoRestoreInfo::List CInfoRestoreInfo::restoreInfosFromCInfos(const std::vector<ISCHeightHandle*>& handles,
+                                                                AccessorDoc& accessor)
 {
-    auto out = fw::make<fw::Array>();
+    List out;
     for (ISCHeightHandle* h : handles) {
         auto info = fw::make<CInfoRestoreInfo>();
         info->initWithCInfo(h, accessor);
-        out->addObject(info);
+        out.push_back(info);
     }
     return out;
 }
 
-fw::Ref<fw::Array> CInfoRestoreInfo::updatedRestoreInfos(const fw::Array& infos, ISCEditorController* controller,
-                                                         AccessorDoc& accessor)
+CInfoRestoreInfo::List CInfoRestoreInfo::updatedRestoreInfos(const List& infos, ISCEditorController* controller,
+                                                             AccessorDoc& accessor)
 {
     std::vector<ISCHeightHandle*> handles;
-    for (const fw::Value& v : infos)
-        if (auto* info = v.as<CInfoRestoreInfo>())
-            if (ISCHeightHandle* h = info->_cinfo(controller))
-                handles.push_back(h);
+    for (const fw::Ref<CInfoRestoreInfo>& info : infos)
+        if (ISCHeightHandle* h = info->_cinfo(controller))
+            handles.push_back(h);
     return restoreInfosFromCInfos(handles, accessor);
 }
 
-void CInfoRestoreInfo::restore(const fw::Array& infos, ISCEditorController* controller, AccessorDoc& accessor)
+void CInfoRestoreInfo::restore(const List& infos, ISCEditorController* controller, AccessorDoc& accessor)
 {
-    for (const fw::Value& v : infos)
-        if (auto* info = v.as<CInfoRestoreInfo>())
-            info->_restoreWithSCEditorController(controller, accessor);
+    for (const fw::Ref<CInfoRestoreInfo>& info : infos)
+        info->_restoreWithSCEditorController(controller, accessor);
 }
 
 ISCHeightHandle* CInfoRestoreInfo::_cinfo(ISCEditorController* controller) const
@@ -88,7 +86,7 @@ void CInfoRestoreInfo::_restoreWithSCEditorController(ISCEditorController* contr
 
 UndoSCHeightChangeBase* UndoSCHeightChangeBase::initWithActionName(const QString& actionName, AccessorDoc& accessor,
                                                                    ISCEditorController* controller,
-                                                                   const fw::Array& restoreInfos)
+                                                                   const CInfoRestoreInfo::List& restoreInfos)
 {
     UndoCommandBase::initWithActionName(actionName, accessor);
     _scEditorController = controller;
@@ -109,9 +107,9 @@ UndoSCHeightChange* UndoSCHeightChange::initWithActionName(const QString& action
 fw::Ref<UndoCmdSelection> UndoSCHeightChangeBase::doExecute(AccessorDoc& accessor)
 {
     fw::Ref<UndoSCHeightChangeBase> opposite = _makeOpposite();
-    opposite->UndoSCHeightChangeBase::initWithActionName(actionName(), accessor, _scEditorController, *_restoreInfos);
+    opposite->UndoSCHeightChangeBase::initWithActionName(actionName(), accessor, _scEditorController, _restoreInfos);
     registerOpposite(opposite);
-    CInfoRestoreInfo::restore(*_restoreInfos, _scEditorController, accessor);
+    CInfoRestoreInfo::restore(_restoreInfos, _scEditorController, accessor);
     return {};
 }
 

@@ -72,18 +72,18 @@ public:
 class CInfoRestoreInfo : public fw::Object {
     FW_OBJECT(CInfoRestoreInfo, fw::Object)
 public:
+    using List = std::vector<fw::Ref<CInfoRestoreInfo>>;
     CInfoRestoreInfo* init();  // not to be used
     CInfoRestoreInfo* initWithCInfo(ISCHeightHandle* handle, AccessorDoc& accessor);
-    static fw::Ref<fw::Array> restoreInfosFromCInfos(const std::vector<ISCHeightHandle*>& handles,
-                                                     AccessorDoc& accessor);
-    static fw::Ref<fw::Array> updatedRestoreInfos(const fw::Array& infos, ISCEditorController* controller,
-                                                  AccessorDoc& accessor);
-    static void restore(const fw::Array& infos, ISCEditorController* controller, AccessorDoc& accessor);
-    ISCHeightHandle* _cinfo(ISCEditorController* controller) const;
-    void _restoreWithSCEditorController(ISCEditorController* controller, AccessorDoc& accessor) const;
+    static List restoreInfosFromCInfos(const std::vector<ISCHeightHandle*>& handles, AccessorDoc& accessor);
+    static List updatedRestoreInfos(const List& infos, ISCEditorController* controller, AccessorDoc& accessor);
+    static void restore(const List& infos, ISCEditorController* controller, AccessorDoc& accessor);
     float oldHeight() const { return _oldHeight; }
 
 private:
+    ISCHeightHandle* _cinfo(ISCEditorController* controller) const;
+    void _restoreWithSCEditorController(ISCEditorController* controller, AccessorDoc& accessor) const;
+
     QString _cinfoUnique, _editingStubUnique, _floorUnique;
     float _oldHeight = 0;
 };
@@ -93,13 +93,14 @@ class UndoSCHeightChangeBase : public UndoCommandBase {
 public:
     // The infos are taken again with the heights the handles have now.
     UndoSCHeightChangeBase* initWithActionName(const QString& actionName, AccessorDoc& accessor,
-                                               ISCEditorController* controller, const fw::Array& restoreInfos);
+                                               ISCEditorController* controller,
+                                               const CInfoRestoreInfo::List& restoreInfos);
     fw::Ref<UndoCmdSelection> doExecute(AccessorDoc& accessor) override;
 
 protected:
     virtual fw::Ref<UndoSCHeightChangeBase> _makeOpposite() const = 0;
     ISCEditorController* _scEditorController = nullptr;  // not retained
-    fw::Ref<fw::Array> _restoreInfos;
+    CInfoRestoreInfo::List _restoreInfos;
 };
 class UndoSCHeightChange : public UndoSCHeightChangeBase {
     FW_OBJECT(UndoSCHeightChange, UndoSCHeightChangeBase)

@@ -60,7 +60,7 @@ fw::Ref<UndoCmdSelection> UndoSplitWall::doExecute(AccessorDoc& accessor)
     fw::Object* wall = nullptr;
     {
         AccessorFloor floorAccessor(floor, AccessorReason::UndoRedo, true);
-        fw::Object* cache = UndoGraphEditing::characteristicCache(accessor);
+        ICharacteristicCache* cache = UndoGraphEditing::characteristicCache(accessor);
         floorAccessor.SetCharacteristicCache(cache);
         const fw::Ref<fw::Dictionary> halves = GapPlacement::placementsNow(*_gapPlacements, floorAccessor, floor);
         model.forecastCeilingsBeforeRemovingNode(_originUnique, _destinationUnique, _splitUnique, floorAccessor, floor);
@@ -116,7 +116,7 @@ fw::Ref<UndoCmdSelection> RedoSplitWall::doExecute(AccessorDoc& accessor)
     const fw::Ref<fw::Dictionary> whole = GapPlacement::placementsNow(*_gapPlacements, accessor, floor);
     {
         AccessorFloor floorAccessor(floor, AccessorReason::UndoRedo, true);
-        fw::Object* cache = UndoGraphEditing::characteristicCache(accessor);
+        ICharacteristicCache* cache = UndoGraphEditing::characteristicCache(accessor);
         floorAccessor.SetCharacteristicCache(cache);
         model.forecastCeilingsBeforeAddingNode(wall, _splitNodeUnique, floorAccessor, floor);
         // Deleting the wall must not take its nodes before the halves hold them again.

@@ -1,4 +1,5 @@
 #include "Classes/Transactions/UpdateFacade.h"
+#include "Classes/Model/GraphicsView.h"
 
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/IACBehaviour.h"
@@ -23,7 +24,7 @@ void ApplySelectionUpdater::fullChange(AccessorDoc& accessor, QueueContext*)
     accessor.RebuildFieldEditors();
     // The view's managers and the document's controllers hear of the new selection.
     fw::Seam<IViewUpdaters>::get().selectionDidChange(accessor);
-    if (auto* planView = dynamic_cast<fw::View*>(accessor.floorView))
+    if (auto* planView = accessor.floorView)
         planView->setNeedsDisplay(true);
     fw::Seam<IDocumentSelectionListeners>::get().documentSelectionDidChange(accessor);
 }

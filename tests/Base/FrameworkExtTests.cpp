@@ -142,9 +142,11 @@ TEST(MenuExtTest, StatesAndRepresentedObjects)
     EXPECT_TRUE(logs.contains("-[NSPopUpButton(Fetch) selectItemByRepresentedObject:] - item == NULL ( x )"));
 }
 
-class ZoomingView : public fw::View {
+class ZoomingView : public fw::View, public ViewExt::IViewScales, public ViewExt::IBackingScaleFollower {
     FW_OBJECT(ZoomingView, fw::View)
 public:
+    float zoomFactor() const override { return 2.5f; }
+    void backingScaleFactorDidChange() override { ++scaleNotices; }
     int scaleNotices = 0;
 };
 
@@ -152,12 +154,7 @@ public:
 
 static void setupZoomingView(fw::Class& c)
 {
-    c.addMethod("zoomFactor", [](fw::Object*, const fw::Arguments&) { return fw::Value(2.5); });
     c.addMethod("canCut:", [](fw::Object*, const fw::Arguments& a) { return fw::Value(a.at(0).toPointer() != nullptr); });
-    c.addMethod("backingScaleFactorDidChange", [](fw::Object* o, const fw::Arguments&) {
-        ++static_cast<ZoomingView*>(o)->scaleNotices;
-        return fw::Value();
-    });
 }
 FW_DEFINE_CLASS_WITH(ZoomingView, fw::View, fw::NotArchivable, setupZoomingView)
 

@@ -14,6 +14,7 @@
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Transactions/CopyPasteManager.h"
+#include "Classes/Model/IDocumentScene.h"
 #include "Classes/Model/IModelDocument.h"
 
 #include "Platform/Core/Array.h"
@@ -33,18 +34,18 @@ public:
     QString nextFloorUnique() override { return fw::format("%i", ++floorCounter); }
     QString nextNodeUnique() override { return fw::format("%i", ++nodeCounter); }
     void updateChangeCount(int change) override { changes.push_back(change); }
-    fw::Object* characteristicCache() override { return characteristicCache_; }
+    ICharacteristicCache* characteristicCache() override { return characteristicCache_; }
     IBgContainer* bgContainer() override { return nullptr; }
     fw::Object* materialConfig() override { return nullptr; }
     int extWallForcedOpacity() override { return 1; }
-    fw::Object* scene() override { return scene_; }
+    IDocumentScene* scene() override { return scene_; }
     CopyPasteManager* copyPasteManager() override { return dynamic_cast<CopyPasteManager*>(copyPasteManager_); }
     ILibDataFactory* libDataFactory() override { return libDataFactory_; }
     UndoFacade* undoFacade() override { return undoFacade_; }
 
     Building* building_ = nullptr;
-    fw::Object* characteristicCache_ = nullptr;
-    fw::Object* scene_ = nullptr;
+    ICharacteristicCache* characteristicCache_ = nullptr;
+    IDocumentScene* scene_ = nullptr;
     fw::Object* copyPasteManager_ = nullptr;
     ILibDataFactory* libDataFactory_ = nullptr;
     UndoFacade* undoFacade_ = nullptr;

@@ -5,10 +5,12 @@
 #include "Classes/Building/FloorInternals.h"
 
 #include "Classes/3D/Scene/ObjectNode.h"
+#include "Classes/Building/BuildingEditorSeams.h"
 #include "Classes/Building/Ceiling.h"
+#include "Classes/Building/Characteristic.h"
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Transactions/IACBehaviour.h"
-#include "Classes/Transactions/IDocumentScene.h"
+#include "Classes/Model/IDocumentScene.h"
 #include "Classes/Transactions/PlanItem.h"
 #include "Classes/Transactions/PropertiesDesc.h"
 #include "Classes/Transactions/UndoFacade.h"
@@ -27,6 +29,7 @@ public:
     bool sceneFeedIsFrozen() override { return false; }
     void beginSceneFeed() override {}
     void endSceneFeed() override {}
+    fw::Object* sceneObject() override { return this; }
     std::vector<ObjectNode*> deleted;
 };
 }  // namespace
@@ -59,12 +62,13 @@ TEST_F(FloorLifeTest, UndoDescriptionsNameTheFloorByUniqueAndTheBuildingAsTarget
 
 TEST_F(FloorLifeTest, BuildingPropertyEditRegistersUndoOnlyWithAnEditorTitle)
 {
-    fw::Class* stub = standInClass("EditingBuildingStub");
-    if (!stub)
-        GTEST_SKIP() << "the building panel is built";
-    stub->addMethod("editorTitleForPropertyKey:", [](fw::Object*, const fw::Arguments& a) {
-        return a.at(0).toString() == "defaultWallWidth" ? fw::Value(QString("Wall width")) : fw::Value();
-    });
+    struct WallWidthTitle final : IBuildingEditorTitles {
+        QString editorTitleForPropertyKey(const QString& key) override
+        {
+            return key == "defaultWallWidth" ? QString("Wall width") : QString();
+        }
+    } titles;
+    fw::Seam<IBuildingEditorTitles>::Scope panel(&titles);
     auto undo = fw::make<fw::UndoManager>();
     auto facade = fw::make<UndoFacade>();
     facade->initWithDocument(nullptr, undo.get());
@@ -248,7 +252,7 @@ TEST_F(FloorLifeTest, ATemplateFloorsStructureIsDescribedAndPastedOntoTheNewFloo
     auto camera = item(kinds.camera, "camera");
     auto odd = TestItem::make("odd", source);
     source->floorRefs().items->addObject(odd);
-    auto cache = TestItem::make("cache");
+    auto cache = fw::make<CharacteristicCache>();
     document.characteristicCache_ = cache.get();
 
     Floor* copy = addFloor();

@@ -55,10 +55,12 @@ QStringList argumentsAt(const QString& text, qsizetype open)
     return args;
 }
 
-// The text of a plain string literal argument; empty for anything else.
+// The text of a string literal argument, plain or as QStringLiteral("…") / QLatin1String("…");
+// empty for anything else.
 QString literal(const QStringList& args, int index)
 {
-    static const QRegularExpression plain(QStringLiteral("^\"([^\"\\\\]*)\"$"));
+    static const QRegularExpression plain(
+        QStringLiteral("^(?:(?:QStringLiteral|QLatin1String|QString)\\(\\s*)?\"([^\"\\\\]*)\"(?:\\s*\\))?$"));
     if (index >= args.size())
         return {};
     const auto m = plain.match(args[index]);
@@ -144,7 +146,7 @@ TEST(ByNameCalls, TheScanFindsTheNamesOfEveryKindOfCall)
     for (const Use& u : uses)
         keys.insert(keyOf(u));
     // One known name of each kind of call, so that a scanner that reads nothing cannot pass.
-    for (const char* k : {"op fetchTextScale", "class EditingBuildingStub", "op zoomFactor"})
+    for (const char* k : {"op undoCommandCountChanged:", "class MainGLView", "op building"})
         EXPECT_TRUE(keys.contains(QString::fromLatin1(k))) << k;
 }
 

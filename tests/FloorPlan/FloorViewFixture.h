@@ -76,7 +76,7 @@ public:
     QString nextFloorUnique() override { return fw::format("%i", ++floorCounter); }
     QString nextNodeUnique() override { return fw::format("%i", ++nodeCounter); }
     void updateChangeCount(int) override {}
-    fw::Object* characteristicCache() override { return nullptr; }
+    ICharacteristicCache* characteristicCache() override { return nullptr; }
     IBgContainer* bgContainer() override { return nullptr; }
     UndoFacade* undoFacade() override { return facade; }
     fw::Object* materialConfig() override { return nullptr; }

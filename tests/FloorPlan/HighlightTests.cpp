@@ -200,14 +200,14 @@ struct ViewSelection : Highlights {
     void SetUp() override
     {
         Highlights::SetUp();
-        walls.at("top")->wallRefs()->lineContainer = &topNode;
-        walls.at("bottom")->wallRefs()->lineContainer = &bottomNode;
+        walls.at("top")->setLineContainer(&topNode);
+        walls.at("bottom")->setLineContainer(&bottomNode);
         scene.live = {&topNode, &bottomNode, &lightNode};
     }
     void TearDown() override
     {
         for (auto& [name, w] : walls)
-            w->wallRefs()->lineContainer = nullptr;
+            w->setLineContainer(nullptr);
         Highlights::TearDown();
     }
     GLViewSelectionManager& gl() { return *view->glViewSelectionManager(); }
@@ -284,13 +284,13 @@ TEST_F(ViewSelection, AClickOnAnItemOfAnotherFloorSelectsThatFloor)
         upstairs = static_cast<Wall*>(FloorItemFactory::createWall(n0, n1, nullptr, false, a));
     }
     int upstairsNode = 0;
-    upstairs->wallRefs()->lineContainer = &upstairsNode;
+    upstairs->setLineContainer(&upstairsNode);
     scene.live.insert(&upstairsNode);
     ASSERT_EQ(building->selectedFloor(), first);
     click(&upstairsNode, 0);
     EXPECT_EQ(building->selectedFloor(), second);
     EXPECT_EQ(selection(), std::vector<fw::Object*>{upstairs});
-    upstairs->wallRefs()->lineContainer = nullptr;
+    upstairs->setLineContainer(nullptr);
 }
 
 TEST_F(ViewSelection, TheManagerRegistersWithTheSceneWhenTheDocumentLoads)

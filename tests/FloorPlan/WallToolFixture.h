@@ -21,10 +21,10 @@ class WTTestDocument : public FVTestDocument {
 public:
     UndoFacade* undoFacade() override { return facade; }
     fw::UndoManager* undoManager() override { return undo; }
-    fw::Object* characteristicCache() override { return cache; }
+    ICharacteristicCache* characteristicCache() override { return cache; }
     UndoFacade* facade = nullptr;
     fw::UndoManager* undo = nullptr;
-    fw::Object* cache = nullptr;
+    ICharacteristicCache* cache = nullptr;
 };
 
 struct WTTestSplitting : IWallToolSplitting {

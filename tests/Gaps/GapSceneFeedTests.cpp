@@ -6,7 +6,7 @@
 #include "Classes/Building/Ceiling.h"
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Model/TemplateObjectSeams.h"
-#include "Classes/Transactions/IDocumentScene.h"
+#include "Classes/Model/IDocumentScene.h"
 
 #include "Platform/Core/Seam.h"
 
@@ -25,6 +25,7 @@ struct FlushedScene : fw::Object, IDocumentScene {
     bool sceneFeedIsFrozen() override { return false; }
     void beginSceneFeed() override { ++feeds; }
     void endSceneFeed() override {}
+    fw::Object* sceneObject() override { return this; }
     int graph = 0;
     int feeds = 0;
 };

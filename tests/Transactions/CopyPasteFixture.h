@@ -30,7 +30,7 @@
 
 class CPTestDocument : public WallTestDocument {
 public:
-    fw::Object* characteristicCache() override { return cache.get(); }
+    ICharacteristicCache* characteristicCache() override { return cache.get(); }
     UndoFacade* undoFacade() override { return facade; }
     fw::UndoManager* undoManager() override { return undo; }
     CopyPasteManager* copyPasteManager() override { return manager; }

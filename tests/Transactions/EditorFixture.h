@@ -53,11 +53,11 @@ class EditorDocument : public WallTestDocument {
 public:
     UndoFacade* undoFacade() override { return facade; }
     fw::UndoManager* undoManager() override { return documentUndo; }
-    fw::Object* characteristicCache() override { return cache; }
+    ICharacteristicCache* characteristicCache() override { return cache; }
     CopyPasteManager* copyPasteManager() override { return manager; }
     UndoFacade* facade = nullptr;
     fw::UndoManager* documentUndo = nullptr;
-    fw::Object* cache = nullptr;
+    ICharacteristicCache* cache = nullptr;
     CopyPasteManager* manager = nullptr;  // the delete command's, where a test gives one
 };
 

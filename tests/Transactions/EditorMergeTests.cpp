@@ -105,11 +105,11 @@ TEST_F(EditorMerge, GapSplitSortsOpeningsByTheSideOfTheCutTheyLieOn)
         g = {window(a, w, {100, 100}), door(a, w, {100, 350}), window(a, w, {100, 700})};
     });
     const fw::Ref<GapSplit> split = GapSplit::gapSplitWithWall(w, {100, 500});
-    ASSERT_EQ(split->gaps1().count(), 2);
-    ASSERT_EQ(split->gaps2().count(), 1);
-    EXPECT_EQ(split->gaps1().objectAtIndex(0).toObject(), g[0]);
-    EXPECT_EQ(split->gaps1().objectAtIndex(1).toObject(), g[1]);
-    EXPECT_EQ(split->gaps2().objectAtIndex(0).toObject(), g[2]);
+    ASSERT_EQ(split->gaps1().size(), 2u);
+    ASSERT_EQ(split->gaps2().size(), 1u);
+    EXPECT_EQ(split->gaps1()[0].get(), g[0]);
+    EXPECT_EQ(split->gaps1()[1].get(), g[1]);
+    EXPECT_EQ(split->gaps2()[0].get(), g[2]);
     fw::LogCapture log;
     fw::make<GapSplit>()->init();
     EXPECT_TRUE(log.contains("invalid initializer!"));

@@ -366,3 +366,31 @@ TEST_F(EditorMove, UndoingAWallDragOffAnotherWallsLineFindsTheRoomsAgain)
     ASSERT_TRUE(top) << "the node off the base is a corner of a room";
     expectRoundTrip(before, after);
 }
+
+// A selection drag is led by a node or an item of its own; a wall or a room surface leading it is
+// logged (the editor drags their nodes instead), any other item is not.
+TEST_F(EditorMove, AWallOrARoomLeadingASelectionDragIsLogged)
+{
+    std::vector<Wall*> w;
+    Furniture* f = nullptr;
+    build([&](AccessorFloor& a) {
+        w = room(a, 0, 0, 400, 300);
+        f = cupboard(a, {100, 100});
+    });
+    ASSERT_FALSE(ceilings().empty());
+    struct Case {
+        const char* what;
+        fw::Object* first;
+        bool logged;
+    };
+    const Case cases[] = {{"a wall", w[0], true}, {"a room's ceiling", ceilings().front(), true}, {"a cupboard", f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fw::LogCapture log;
+        act([&](AccessorFloor& a) {
+            const fw::Ref<fw::Array> selection = fw::Array::create({fw::Value(c.first)});
+            facade->prepareUndoMoveSelectedItems(*selection, c.first, fw::Point(), fw::Ref<fw::Dictionary>(), nullptr, a);
+        });
+        EXPECT_EQ(log.contains("pFirstItem has invalid class, drag nodes instead"), c.logged) << log.lines().join('\n').toStdString();
+    }
+}

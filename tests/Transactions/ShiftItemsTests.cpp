@@ -181,13 +181,7 @@ struct NoFurnitureOn final : ICPBuilding {
     QString roomUniqueWithNodeUniques(const QStringList& u) override { return real.roomUniqueWithNodeUniques(u); }
     fw::Ref<fw::Array> ceilingsForWall(Wall* w, AccessorDoc& a, Floor* f) override { return real.ceilingsForWall(w, a, f); }
     fw::Ref<fw::Array> ceilingsForNode(Node* n, AccessorDoc& a, Floor* f) override { return real.ceilingsForNode(n, a, f); }
-    fw::Ref<fw::Object> makeCharacteristicCache(IModelDocument* d) override { return real.makeCharacteristicCache(d); }
-    void forecastCharacteristic(fw::Object* c, fw::Object* s, const QString& k) override { real.forecastCharacteristic(c, s, k); }
-    void mapSourceCeilingKey(fw::Object* c, const QString& s, const QString& d) override { real.mapSourceCeilingKey(c, s, d); }
-    void mapSourceCeilingGroupKey(fw::Object* c, const QString& s, const QString& d) override
-    {
-        real.mapSourceCeilingGroupKey(c, s, d);
-    }
+    fw::Ref<ICharacteristicCache> makeCharacteristicCache(IModelDocument* d) override { return real.makeCharacteristicCache(d); }
     fw::Object* createNode(const fw::Dictionary* p, const QString& u, AccessorFloor& a) override { return real.createNode(p, u, a); }
     fw::Object* createWall(Node* o, Node* d, const fw::Dictionary* p, bool v, AccessorFloor& a) override
     {
@@ -208,9 +202,9 @@ struct NoFurnitureOn final : ICPBuilding {
     }
     void deleteItems(const fw::Array& i, AccessorFloor& a) override { real.deleteItems(i, a); }
     void deleteSelectedItems(AccessorFloor& a) override { real.deleteSelectedItems(a); }
-    bool viewBlocksDeleting(fw::Object* v) override { return real.viewBlocksDeleting(v); }
-    void hideAlignHandle(fw::Object* v) override { real.hideAlignHandle(v); }
-    void focusItems(fw::Object* v, const fw::Array& i, bool p) override { real.focusItems(v, i, p); }
+    bool viewBlocksDeleting(GraphicsView* v) override { return real.viewBlocksDeleting(v); }
+    void hideAlignHandle(GraphicsView* v) override { real.hideAlignHandle(v); }
+    void focusItems(GraphicsView* v, const fw::Array& i, bool p) override { real.focusItems(v, i, p); }
 };
 
 // A move whose result is not every item made again on the new floor is taken back and leaves no

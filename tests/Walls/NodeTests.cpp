@@ -126,11 +126,11 @@ TEST_F(NodeTest, MovingANodeRefreshesItsWallsAndTheirNeighboursOnly)
     // walls further out keep theirs.
     const std::set<Wall*> touched = {row[1], row[2], row[3], row[4], branch};
     for (Wall* w : all) {
-        const bool dropped = !w->wallRefs()->intersectionPath && !w->wallRefs()->intersections;
+        const bool dropped = !w->hasCachedIntersectionPath() && !w->hasCachedIntersections();
         EXPECT_EQ(dropped, touched.count(w) == 1) << w->unique().toStdString();
         EXPECT_EQ(m->isQueued(SFMarker::cmdsUpdateVertices, w), touched.count(w) == 1) << w->unique().toStdString();
     }
-    EXPECT_TRUE(row[0]->wallRefs()->intersectionPath);
+    EXPECT_TRUE(row[0]->hasCachedIntersectionPath());
     for (int i : {2, 3, 4})
         EXPECT_TRUE(m->isQueued(SFMarker::cmdsUpdateVertices, n[size_t(i)]));
     EXPECT_FALSE(m->isQueued(SFMarker::cmdsUpdateVertices, n[0]));
@@ -152,7 +152,7 @@ TEST_F(NodeTest, MoveThroughTheDragOperations)
     EXPECT_TRUE(b->moveObjectTo(fw::Point(300, 100), fw::Point(), accessor->services.get()));
     b->endMoveObject(accessor->services.get());
     EXPECT_EQ(b->origin(), fw::Point(300, 100));
-    EXPECT_FALSE(w->wallRefs()->intersections);
+    EXPECT_FALSE(w->hasCachedIntersections());
     // Only the first selected item drives a drag.
     EXPECT_FALSE(a->moveObjectTo(fw::Point(5, 5), fw::Point(), accessor->services.get()));
     EXPECT_EQ(a->origin(), fw::Point(0, 0));

@@ -18,15 +18,15 @@ public:
     QString nextGapUnique() override { return fw::format("%i", ++gapCounter); }
     QString nextFurnitureUnique() override { return fw::format("%i", ++furnitureCounter); }
     void updateChangeCount(int) override {}
-    fw::Object* characteristicCache() override { return nullptr; }
+    ICharacteristicCache* characteristicCache() override { return nullptr; }
     IBgContainer* bgContainer() override { return nullptr; }
     UndoFacade* undoFacade() override { return nullptr; }
     fw::Object* materialConfig() override { return nullptr; }
     int extWallForcedOpacity() override { return 1; }
-    fw::Object* scene() override { return scene_; }
+    IDocumentScene* scene() override { return scene_; }
 
     Building* building_ = nullptr;
-    fw::Object* scene_ = nullptr;
+    IDocumentScene* scene_ = nullptr;
     GraphicsView* floorView_ = nullptr;
     float zoom = 1;
     int floorCounter = 0;

@@ -10,12 +10,12 @@
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/IACBehaviour.h"
-#include "Classes/Transactions/IDocumentScene.h"
+#include "Classes/Model/IDocumentScene.h"
 #include "Classes/Transactions/SFMarker.h"
 #include "Platform/Core/Log.h"
 
 namespace {
-SceneNode* graphOf(SFContext* context) { return context ? static_cast<SceneNode*>(context->sceneNode) : nullptr; }
+SceneNode* graphOf(SFContext* context) { return context ? context->sceneNode : nullptr; }
 
 CeilingContainer_Floor* floorSideOf(Ceiling* c)
 {

@@ -11,7 +11,7 @@
 #include "Classes/3D/Scene/EnvironmentNode.h"
 #include "Classes/3D/Scene/SceneRenderOwner.h"
 #include "Classes/Base/pilTransform3D.h"
-#include "Classes/Transactions/IDocumentScene.h"
+#include "Classes/Model/IDocumentScene.h"
 #include "Platform/Core/Object.h"
 
 #include <memory>
@@ -129,6 +129,7 @@ public:
     void endSceneFeed() override;
     void beginMessageGroup() override;
     void endMessageGroup() override;
+    fw::Object* sceneObject() override { return this; }
 
     // SceneCameraOwner, SceneEnvironmentOwner.
     void OnActiveCameraChanged() override { onActiveCameraChanged(); }

@@ -19,7 +19,7 @@
 #include "Classes/Model/Gap.h"
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/Transactions/AccessorDoc.h"
-#include "Classes/Transactions/IDocumentScene.h"
+#include "Classes/Model/IDocumentScene.h"
 #include "Platform/Core/Log.h"
 
 #include <algorithm>

@@ -13,7 +13,7 @@
 #include "Classes/Model/Wall.h"
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/Transactions/AccessorDoc.h"
-#include "Classes/Transactions/IDocumentScene.h"
+#include "Classes/Model/IDocumentScene.h"
 #include "Classes/Model/IModelDocument.h"
 #include "Platform/Core/Log.h"
 
@@ -97,7 +97,7 @@ AccessorServices* ServicesOf(AccessorDoc* accessor) { return accessor ? accessor
 IDocumentScene* DocumentSceneOf(AccessorServices* services)
 {
     AccessorDoc* accessor = WNCAccessorScope::docOf(services);
-    return accessor && accessor->document ? IDocumentScene::of(accessor->document->scene()) : nullptr;
+    return accessor && accessor->document ? accessor->document->scene() : nullptr;
 }
 
 SceneNode* DocumentGraphOf(AccessorServices* services)

@@ -17,12 +17,12 @@
 #include "Classes/Model/Wall.h"
 #include "Classes/Model/WallSceneSeams.h"
 #include "Classes/Transactions/AccessorDoc.h"
-#include "Classes/Transactions/IDocumentScene.h"
+#include "Classes/Model/IDocumentScene.h"
 #include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/SFMarker.h"
 
 namespace {
-SceneNode* graphOf(SFContext* context) { return context ? static_cast<SceneNode*>(context->sceneNode) : nullptr; }
+SceneNode* graphOf(SFContext* context) { return context ? context->sceneNode : nullptr; }
 
 ObjectNode* containerOf(Selectable* item)
 {

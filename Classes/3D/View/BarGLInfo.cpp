@@ -8,7 +8,7 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FullUpdate.h"
 #include "Classes/Transactions/AccessorDoc.h"
-#include "Classes/Transactions/IDocumentScene.h"
+#include "Classes/Model/IDocumentScene.h"
 #include "Classes/Model/IModelDocument.h"
 
 #include "Platform/Core/Log.h"
@@ -33,7 +33,7 @@ public:
 
 SceneNode* sceneGraphOf(AccessorDoc& accessor)
 {
-    IDocumentScene* scene = accessor.document ? dynamic_cast<IDocumentScene*>(accessor.document->scene()) : nullptr;
+    IDocumentScene* scene = accessor.document ? accessor.document->scene() : nullptr;
     return scene ? scene->sceneNode() : nullptr;
 }
 }  // namespace

@@ -35,7 +35,7 @@ namespace {
 FloorView* cameraPlanView(CameraRep* camera)
 {
     IModelDocument* d = cameraDocumentOf(camera, nullptr);
-    return d ? dynamic_cast<FloorView*>(d->floorView()) : nullptr;
+    return d ? FloorView::of(d->floorView()) : nullptr;
 }
 
 // The current accessor, or a temporary one of the camera's document for the call.

@@ -4,7 +4,7 @@
 #include "Classes/3D/View/CameraClock.h"
 #include "Classes/Base/TimerUtils.h"
 #include "Classes/Model/CameraRep.h"
-#include "Classes/Transactions/IDocumentScene.h"
+#include "Classes/Model/IDocumentScene.h"
 #include "Classes/Model/IModelDocument.h"
 #include "Platform/Core/Log.h"
 
@@ -241,7 +241,7 @@ void CameraTargetManager::_releaseTimer()
 
 void CameraTargetManager::_applyPositionToScene()
 {
-    IDocumentScene* scene = _document ? IDocumentScene::of(_document->scene()) : nullptr;
+    IDocumentScene* scene = _document ? _document->scene() : nullptr;
     SceneNode* graph = scene ? scene->sceneNode() : nullptr;
     if (!graph)
         return;

@@ -23,7 +23,7 @@ const QString MainGLView::MatGalleryPboardType = QStringLiteral("DMV_MatGallery_
 namespace {
 FloorView* planViewOf(IModelDocument* document)
 {
-    return document ? dynamic_cast<FloorView*>(document->floorView()) : nullptr;
+    return document ? FloorView::of(document->floorView()) : nullptr;
 }
 }  // namespace
 

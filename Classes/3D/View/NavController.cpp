@@ -222,7 +222,7 @@ void NavController::navModeDidChange_accessor(int mode, AccessorDoc& accessor)
         _releaseModeController();
     _buildModeController(accessor);
     CameraRep* camera = ModeControllerBase::cameraOf(accessor);
-    if (auto* plan = dynamic_cast<GraphicsView*>(accessor.floorView))
+    if (auto* plan = accessor.floorView)
         plan->invalidateModelBounds(camera ? camera->bounds(accessor.zoomFactor) : fw::Rect());
 }
 

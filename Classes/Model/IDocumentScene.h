@@ -2,6 +2,8 @@
 // What the model's side needs of the document's scene object (the building's scene): its scene
 // graph, the deletion of a node it made, the update brackets of items and the flush brackets of
 // the scene-feed marker. The scene class implements it; the document answers it as `scene()`.
+// Declared here, below the accessors and the scene owners, so that the plan items, the scene feed
+// and the floors hand the scene on by type.
 
 namespace fw {
 class Array;
@@ -29,10 +31,8 @@ public:
     // groups brackets them as a flush.
     virtual void beginMessageGroup() { beginSceneFeed(); }
     virtual void endMessageGroup() { endSceneFeed(); }
-
-    // The document's scene object as the model sees it: null when there is none or it is not a
-    // scene.
-    static IDocumentScene* of(fw::Object* scene);
+    // The object the scene is, for weak references that notice when it has gone.
+    virtual fw::Object* sceneObject() = 0;
 
 protected:
     ~IDocumentScene() = default;

@@ -1,0 +1,30 @@
+#pragma once
+// The record of a wall's cached geometry and scene links: only the wall's own sources (and the
+// virtual wall's) read it, so it stays out of Wall.h.
+
+#include "Classes/Model/IntersectionCache.h"
+#include "Classes/Model/LineWrap.h"
+#include "Classes/Model/WallSceneSeams.h"
+
+#include "Platform/Core/Value.h"
+#include "Platform/Graphics/BezierPath.h"
+
+#include <QtCore/QString>
+#include <optional>
+
+struct WallRefs {
+    QString unique;
+    void* lineContainer = nullptr;  // the scene container, owned by the scene
+    bool isUnderCursor = false;
+    fw::Value moveStartOrigin;
+    std::optional<IntersectionList> intersections;
+    fw::Ref<fw::BezierPath> intersectionPath;
+    fw::Ref<LineWrap> originLine, destinationLine, leftLine, rightLine;
+    std::optional<fw::Rect> bounds;
+    fw::Ref<fw::BezierPath> gapDockBounds;
+    float angle = -1;
+    float length = -1;
+    int displayable = -1;
+    bool isCursorWall = false;
+    WallMeshPIDSet meshPIDSet;  // the pick ids of the container's left and right meshes
+};
