@@ -6,8 +6,7 @@
 #   ./dev.sh tsan      the threaded tests in a ThreadSanitizer build
 #   ./dev.sh fuzz      every fuzz target for a bounded time (clang)
 #   ./dev.sh build     install what is missing and build
-#   ./dev.sh shards N EXE ...      the tests of EXE split between N processes at once (tsan uses it)
-#   ./dev.sh repeats N R EXE ...   R repeats of EXE shared out between N processes at once
+#   ./dev.sh repeats N R EXE ...   R repeats of EXE shared out between N processes at once (tsan uses it)
 set -e
 cd "$(dirname "$0")"
 
@@ -51,7 +50,8 @@ build() {
 
 # Test folders whose threaded code also runs under ThreadSanitizer, and the suites of threaded
 # code repeated there (TSAN_REPEAT times) so that a race cannot hide behind one lucky run.
-TSAN_TESTS="Core 3D_Scene 3D_Resources 3D_Octrees 3D_Containers Application"
+# Longest first, so that the folders run at once share the cores evenly.
+TSAN_TESTS="Application 3D_Containers 3D_Resources 3D_Scene 3D_Octrees Core"
 TSAN_GL_TESTS="3D_Scene 3D_Resources 3D_Containers Application"
 TSAN_THREADED="MeshPIDRegistry.*:GLDispatch*:MaterialGLTest.*:WorkManager.*:ReadWriteLock.*:SceneThreads.*:SceneContexts.*:MemoryPool.*:RunLoop.*:MeshOctree.RebuildsAndWalksFromSeveralThreadsAgree:SceneRayCasts.ReadersRebuildAndCastFromSeveralThreadsAtOnce:LightingBake.ABoxCastsItsShadowOnTheFloor"
 
@@ -95,6 +95,20 @@ parts_passed() {
         i=$((i + 1))
     done
     return $status
+}
+
+# The ThreadSanitizer options and the runner of a test folder ($1): sets tsan_options and runner.
+tsan_setup() {
+    # A folder may suppress reports from libraries built without the sanitizer (Mesa, Qt's pools).
+    supp="$(pwd)/tests/$(echo "$1" | tr _ /)/tsan.supp"
+    # A process that started a helper program (pdftoppm through QProcess) is taken for the child
+    # of a fork and would die at its next thread; the fork-and-kill save test skips itself here.
+    tsan_options="halt_on_error=1 second_deadlock_stack=1 die_after_fork=0"
+    [ -f "$supp" ] && tsan_options="$tsan_options suppressions=$supp"
+    # Offscreen: the X connection's own thread inside Qt is not instrumented. GL tests need
+    # the display (the offscreen platform makes no GL context); their suppressions cover it.
+    runner="env QT_QPA_PLATFORM=offscreen"
+    case " $TSAN_GL_TESTS " in *" $1 "*) runner="on_display env" ;; esac
 }
 
 # Runs a step and says how long it took, so that a slow step shows itself.
@@ -200,37 +214,41 @@ tsan)
     targets=""
     for t in $TSAN_TESTS; do targets="$targets test_$t"; done
     timed "tsan build" cmake --build build-tsan --target $targets
+    # Each folder's tests in one process, as many folders at once as there are cores (one display
+    # for them all); then each folder's threaded suites, TSAN_REPEAT repeats shared out between the cores.
+    timed "tsan tests" on_display ./dev.sh tsan-folders
     for t in $TSAN_TESTS; do
-        # A folder may suppress reports from libraries built without the sanitizer (Mesa, Qt's pools).
-        supp="$(pwd)/tests/$(echo "$t" | tr _ /)/tsan.supp"
-        # A process that started a helper program (pdftoppm through QProcess) is taken for the child
-        # of a fork and would die at its next thread; the fork-and-kill save test skips itself here.
-        tsan_options="halt_on_error=1 second_deadlock_stack=1 die_after_fork=0"
-        [ -f "$supp" ] && tsan_options="$tsan_options suppressions=$supp"
-        # Offscreen: the X connection's own thread inside Qt is not instrumented. GL tests need
-        # the display (the offscreen platform makes no GL context); their suppressions cover it.
-        runner="env QT_QPA_PLATFORM=offscreen"
-        case " $TSAN_GL_TESTS " in *" $t "*) runner="on_display env" ;; esac
-        exe="./build-tsan/tests/test_$t"
-        # The folder's tests split between the cores; then the threaded suites' repeats
-        # (TSAN_REPEAT in all), shared out between them.
-        timed "tsan tests $t" $runner TSAN_OPTIONS="$tsan_options" ./dev.sh shards "$(jobs)" "$exe"
+        tsan_setup "$t"
         timed "tsan threaded tests $t x${TSAN_REPEAT:-50}" $runner TSAN_OPTIONS="$tsan_options" \
-            ./dev.sh repeats "$(jobs)" "${TSAN_REPEAT:-50}" "$exe" --gtest_filter="$TSAN_THREADED" --gtest_brief=1
+            ./dev.sh repeats "$(jobs)" "${TSAN_REPEAT:-50}" "./build-tsan/tests/test_$t" \
+            --gtest_filter="$TSAN_THREADED" --gtest_brief=1
     done
     ;;
-shards)
-    # ./dev.sh shards N EXE ARGS...: every test of EXE, split between N processes run at once
-    # (GoogleTest's sharding: each test runs in exactly one of them). Fails if any of them fails.
-    n="$2"; exe="$3"; shift 3
-    i=0
-    while [ "$i" -lt "$n" ]; do
-        ( if GTEST_TOTAL_SHARDS="$n" GTEST_SHARD_INDEX="$i" "$exe" "$@" > "$exe.shard$i.log" 2>&1; then
-              echo 0; else echo 1; fi > "$exe.shard$i.rc" ) &
-        i=$((i + 1))
+tsan-folders)
+    # As many lanes as cores; each lane takes the next folder nobody has taken yet (mkdir is atomic).
+    rm -rf build-tsan/tests/*.taken
+    lane=0
+    while [ "$lane" -lt "$(jobs)" ]; do
+        (
+            for t in $TSAN_TESTS; do
+                mkdir "build-tsan/tests/$t.taken" 2>/dev/null || continue
+                tsan_setup "$t"
+                exe="./build-tsan/tests/test_$t"
+                start=$(date +%s)
+                if $runner TSAN_OPTIONS="$tsan_options" "$exe" > "$exe.tsan0.log" 2>&1; then echo 0; else echo 1; fi \
+                    > "$exe.tsan0.rc"
+                echo "== tsan tests $t: $(( $(date +%s) - start )) s"
+            done
+        ) &
+        lane=$((lane + 1))
     done
     wait
-    parts_passed "$exe.shard" "$n"
+    rm -rf build-tsan/tests/*.taken
+    status=0
+    for t in $TSAN_TESTS; do
+        parts_passed "./build-tsan/tests/test_$t.tsan" 1 || status=1
+    done
+    exit $status
     ;;
 repeats)
     # ./dev.sh repeats N R EXE ARGS...: R repeats of EXE's selected tests, shared out between N
