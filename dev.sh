@@ -6,6 +6,7 @@
 #   ./dev.sh tsan      the threaded tests in a ThreadSanitizer build
 #   ./dev.sh fuzz      every fuzz target for a bounded time (clang)
 #   ./dev.sh build     install what is missing and build
+#   ./dev.sh repeats N R EXE ...   R repeats of EXE shared out between N processes at once (tsan uses it)
 set -e
 cd "$(dirname "$0")"
 
@@ -49,7 +50,8 @@ build() {
 
 # Test folders whose threaded code also runs under ThreadSanitizer, and the suites of threaded
 # code repeated there (TSAN_REPEAT times) so that a race cannot hide behind one lucky run.
-TSAN_TESTS="Core 3D_Scene 3D_Resources 3D_Octrees 3D_Containers Application"
+# Longest first, so that the folders run at once share the cores evenly.
+TSAN_TESTS="Application 3D_Containers 3D_Resources 3D_Scene 3D_Octrees Core"
 TSAN_GL_TESTS="3D_Scene 3D_Resources 3D_Containers Application"
 TSAN_THREADED="MeshPIDRegistry.*:GLDispatch*:MaterialGLTest.*:WorkManager.*:ReadWriteLock.*:SceneThreads.*:SceneContexts.*:MemoryPool.*:RunLoop.*:MeshOctree.RebuildsAndWalksFromSeveralThreadsAgree:SceneRayCasts.ReadersRebuildAndCastFromSeveralThreadsAtOnce:LightingBake.ABoxCastsItsShadowOnTheFloor"
 
@@ -75,6 +77,39 @@ sanitizer_build() {
 }
 
 jobs() { nproc 2>/dev/null || echo 2; }
+
+# Whether the N parts of a parallel run (files PREFIX<i>.rc and PREFIX<i>.log) all passed: the log
+# of each failed part is printed, the summary line of each passed one.
+parts_passed() {
+    prefix="$1"; n="$2"
+    status=0
+    i=0
+    while [ "$i" -lt "$n" ]; do
+        if [ "$(cat "$prefix$i.rc")" != 0 ]; then
+            cat "$prefix$i.log"
+            echo "== $(basename "$prefix") part $i of $n failed"
+            status=1
+        else
+            grep -E "^\[  PASSED " "$prefix$i.log" | tail -n 1 | sed "s/^/part $i: /" || true
+        fi
+        i=$((i + 1))
+    done
+    return $status
+}
+
+# The ThreadSanitizer options and the runner of a test folder ($1): sets tsan_options and runner.
+tsan_setup() {
+    # A folder may suppress reports from libraries built without the sanitizer (Mesa, Qt's pools).
+    supp="$(pwd)/tests/$(echo "$1" | tr _ /)/tsan.supp"
+    # A process that started a helper program (pdftoppm through QProcess) is taken for the child
+    # of a fork and would die at its next thread; the fork-and-kill save test skips itself here.
+    tsan_options="halt_on_error=1 second_deadlock_stack=1 die_after_fork=0"
+    [ -f "$supp" ] && tsan_options="$tsan_options suppressions=$supp"
+    # Offscreen: the X connection's own thread inside Qt is not instrumented. GL tests need
+    # the display (the offscreen platform makes no GL context); their suppressions cover it.
+    runner="env QT_QPA_PLATFORM=offscreen"
+    case " $TSAN_GL_TESTS " in *" $1 "*) runner="on_display env" ;; esac
+}
 
 # Runs a step and says how long it took, so that a slow step shows itself.
 timed() {
@@ -125,11 +160,14 @@ sanitize)
     exit $status
     ;;
 fuzz)
-    # Each fuzz target runs for a bounded time (FUZZ_SECONDS, default 20).
+    # Each fuzz target runs for a bounded time (FUZZ_SECONDS, default 20), as many at once as there
+    # are cores: every target still gets its whole time.
     install_missing
     timed "fuzz build" sanitizer_build --target fuzz_all
-    findings=""
     start=$(date +%s)
+    mkdir -p build-san/fuzz-logs
+    rm -f build-san/fuzz-logs/*
+    running=0
     for t in build-san/fuzz/fuzz_*; do
         [ -x "$t" ] || continue
         name=$(basename "$t" | sed 's/^fuzz_//')
@@ -140,11 +178,27 @@ fuzz)
         dict=""
         [ -f "fuzz/dict/$name.dict" ] && dict="-dict=fuzz/dict/$name.dict"
         echo "== fuzzing $name"
-        if ! ASAN_OPTIONS=detect_leaks=0:detect_odr_violation=0 QT_QPA_PLATFORM=offscreen "$t" -max_total_time="${FUZZ_SECONDS:-20}" \
-                -rss_limit_mb=4096 -artifact_prefix=build-san/ $dict "$corpus" $seeds; then
-            echo "== FUZZ FINDING in $name (artifact in build-san/)"
-            findings="$findings $name"
+        (
+            if ! ASAN_OPTIONS=detect_leaks=0:detect_odr_violation=0 QT_QPA_PLATFORM=offscreen "$t" \
+                    -max_total_time="${FUZZ_SECONDS:-20}" -rss_limit_mb=4096 -artifact_prefix="build-san/$name-" \
+                    $dict "$corpus" $seeds > "build-san/fuzz-logs/$name.log" 2>&1; then
+                touch "build-san/fuzz-logs/$name.finding"
+            fi
+        ) &
+        running=$((running + 1))
+        if [ "$running" -ge "$(jobs)" ]; then
+            wait
+            running=0
         fi
+    done
+    wait
+    findings=""
+    for f in build-san/fuzz-logs/*.finding; do
+        [ -e "$f" ] || continue
+        name=$(basename "$f" .finding)
+        tail -n 40 "build-san/fuzz-logs/$name.log"
+        echo "== FUZZ FINDING in $name (artifact in build-san/, log build-san/fuzz-logs/$name.log)"
+        findings="$findings $name"
     done
     echo "== fuzzing: $(( $(date +%s) - start )) s"
     if [ -n "$findings" ]; then
@@ -156,23 +210,61 @@ tsan)
     timed "install" install_missing
     cache_size
     configure build-tsan -DDOMOVIA_TSAN=ON -DDOMOVIA_BENCH=OFF "$SANITIZER_OPT"
+    # One build of the six executables, so that both cores compile and link throughout.
+    targets=""
+    for t in $TSAN_TESTS; do targets="$targets test_$t"; done
+    timed "tsan build" cmake --build build-tsan --target $targets
+    # Each folder's tests in one process, as many folders at once as there are cores (one display
+    # for them all); then each folder's threaded suites, TSAN_REPEAT repeats shared out between the cores.
+    timed "tsan tests" on_display ./dev.sh tsan-folders
     for t in $TSAN_TESTS; do
-        timed "tsan build $t" cmake --build build-tsan --target "test_$t"
-        # A folder may suppress reports from libraries built without the sanitizer (Mesa, Qt's pools).
-        supp="$(pwd)/tests/$(echo "$t" | tr _ /)/tsan.supp"
-        # A process that started a helper program (pdftoppm through QProcess) is taken for the child
-        # of a fork and would die at its next thread; the fork-and-kill save test skips itself here.
-        tsan_options="halt_on_error=1 second_deadlock_stack=1 die_after_fork=0"
-        [ -f "$supp" ] && tsan_options="$tsan_options suppressions=$supp"
-        # Offscreen: the X connection's own thread inside Qt is not instrumented. GL tests need
-        # the display (the offscreen platform makes no GL context); their suppressions cover it.
-        runner="env QT_QPA_PLATFORM=offscreen"
-        case " $TSAN_GL_TESTS " in *" $t "*) runner="on_display env" ;; esac
-        timed "tsan tests $t" $runner TSAN_OPTIONS="$tsan_options" ./build-tsan/tests/"test_$t"
+        tsan_setup "$t"
         timed "tsan threaded tests $t x${TSAN_REPEAT:-50}" $runner TSAN_OPTIONS="$tsan_options" \
-            ./build-tsan/tests/"test_$t" --gtest_filter="$TSAN_THREADED" --gtest_repeat="${TSAN_REPEAT:-50}" \
-            --gtest_brief=1
+            ./dev.sh repeats "$(jobs)" "${TSAN_REPEAT:-50}" "./build-tsan/tests/test_$t" \
+            --gtest_filter="$TSAN_THREADED" --gtest_brief=1
     done
+    ;;
+tsan-folders)
+    # As many lanes as cores; each lane takes the next folder nobody has taken yet (mkdir is atomic).
+    rm -rf build-tsan/tests/*.taken
+    lane=0
+    while [ "$lane" -lt "$(jobs)" ]; do
+        (
+            for t in $TSAN_TESTS; do
+                mkdir "build-tsan/tests/$t.taken" 2>/dev/null || continue
+                tsan_setup "$t"
+                exe="./build-tsan/tests/test_$t"
+                start=$(date +%s)
+                if $runner TSAN_OPTIONS="$tsan_options" "$exe" > "$exe.tsan0.log" 2>&1; then echo 0; else echo 1; fi \
+                    > "$exe.tsan0.rc"
+                echo "== tsan tests $t: $(( $(date +%s) - start )) s"
+            done
+        ) &
+        lane=$((lane + 1))
+    done
+    wait
+    rm -rf build-tsan/tests/*.taken
+    status=0
+    for t in $TSAN_TESTS; do
+        parts_passed "./build-tsan/tests/test_$t.tsan" 1 || status=1
+    done
+    exit $status
+    ;;
+repeats)
+    # ./dev.sh repeats N R EXE ARGS...: R repeats of EXE's selected tests, shared out between N
+    # processes run at once (each at least once). Fails if any of them fails.
+    n="$2"; total="$3"; exe="$4"; shift 4
+    i=0
+    while [ "$i" -lt "$n" ]; do
+        r=$(( total / n ))
+        [ "$i" -lt $(( total % n )) ] && r=$((r + 1))
+        [ "$r" -gt 0 ] || r=1
+        ( if "$exe" "$@" --gtest_repeat="$r" > "$exe.repeat$i.log" 2>&1; then
+              echo 0; else echo 1; fi > "$exe.repeat$i.rc" ) &
+        i=$((i + 1))
+    done
+    wait
+    parts_passed "$exe.repeat" "$n"
     ;;
 build)
     install_missing

@@ -3,6 +3,7 @@
 #include "Platform/Archive/PropertyList.h"
 #include "Platform/Archive/PropertyListUID.h"
 #include "Platform/Core/Log.h"
+#include "tests/support/TestPaths.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -394,7 +395,7 @@ namespace {
 
 TEST(BinaryPropertyList, ReadsAFileOfAStandardPropertyListLibrary)
 {
-    QFile f(QStringLiteral(DOMOVIA_TEST_SOURCE_DIR "/Archive/fixtures/standard-tool.bplist"));
+    QFile f(testSourceDir() + QStringLiteral("/Archive/fixtures/standard-tool.bplist"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QString error;
     const Value v = PropertyList::propertyListFromData(f.readAll(), &error);

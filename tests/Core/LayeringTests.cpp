@@ -1,6 +1,8 @@
 // The platform layer never reaches up into the system's code, the framework never into the
 // application, and the folders of Classes/ keep the order of docs/ARCHITECTURE.md: every
 // include (quoted and angle) is checked against the layer it sits in.
+#include "tests/support/TestPaths.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
@@ -10,7 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString sourceRoot() { return QDir(QStringLiteral(DOMOVIA_TEST_SOURCE_DIR "/..")).absolutePath(); }
+QString sourceRoot() { return QDir(testSourceDir() + QStringLiteral("/..")).absolutePath(); }
 
 struct Include {
     QString file;  // relative to the source root

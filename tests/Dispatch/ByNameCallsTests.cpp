@@ -6,6 +6,7 @@
 #include "Classes/Transactions/PlanItem.h"
 
 #include "Platform/Core/Object.h"
+#include "tests/support/TestPaths.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
@@ -83,7 +84,7 @@ QList<Use> namesUsedInClasses()
         {"\\bperformSelector\\(", 0, -1},     {"\\brespondsToSelector\\(", 0, -1},
         {"\\bperformClassSelector\\(", 0, -1}, {"\\binstancesRespondToSelector\\(", 0, -1},
     };
-    const QString root = QDir(QStringLiteral(DOMOVIA_TEST_SOURCE_DIR "/..")).absolutePath();
+    const QString root = QDir(testSourceDir() + QStringLiteral("/..")).absolutePath();
     QList<Use> uses;
     QSet<QString> seen;
     QDirIterator it(root + QStringLiteral("/Classes"), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);

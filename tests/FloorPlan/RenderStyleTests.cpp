@@ -14,6 +14,7 @@
 #include "Classes/Model/VirtualWall.h"
 
 #include "Platform/Core/UserDefaults.h"
+#include "tests/support/TestPaths.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -560,7 +561,7 @@ TEST_F(RenderStyleFixture, EachStyleMatchesItsGoldenImage)
     for (const auto& s : styles) {
         const QImage shot = drawImage(*s.style, Rect(-50, -50, 1100, 900), 0.5f);
         savePicture(shot, QString("golden-%1.png").arg(s.name));
-        const QString golden = QString(DOMOVIA_TEST_SOURCE_DIR "/FloorPlan/golden/%1.png").arg(s.name);
+        const QString golden = (testSourceDir() + QStringLiteral("/FloorPlan/golden/%1.png")).arg(s.name);
         QImage expected(golden);
         ASSERT_FALSE(expected.isNull()) << golden.toStdString();
         expected = expected.convertToFormat(QImage::Format_RGB32);

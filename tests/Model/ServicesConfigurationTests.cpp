@@ -7,6 +7,7 @@
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Seam.h"
+#include "tests/support/TestPaths.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
@@ -17,7 +18,7 @@ namespace {
 // The seams listed in the "Open seams" table of docs/ARCHITECTURE.md.
 QSet<QString> documentedOpenSeams()
 {
-    QFile f(QStringLiteral(DOMOVIA_TEST_SOURCE_DIR "/../docs/ARCHITECTURE.md"));
+    QFile f(testSourceDir() + QStringLiteral("/../docs/ARCHITECTURE.md"));
     if (!f.open(QIODevice::ReadOnly))
         return {};
     const QString text = QString::fromUtf8(f.readAll());

@@ -5,6 +5,7 @@
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Log.h"
 #include "Platform/UI/RichTextView.h"
+#include "tests/support/TestPaths.h"
 
 #include <QtCore/QDir>
 #include <QtWidgets/QWidget>
@@ -236,8 +237,8 @@ TEST(RichTextView, SanitizesToPlainFormatting)
 
 TEST(OVAutoUpdateCheck, UntrustedCertificateIsAConnectionFailure)
 {
-    QFile certFile(QStringLiteral(DOMOVIA_TEST_SOURCE_DIR "/OrvaneKit/fixtures/selfsigned.crt"));
-    QFile keyFile(QStringLiteral(DOMOVIA_TEST_SOURCE_DIR "/OrvaneKit/fixtures/selfsigned.key"));
+    QFile certFile(testSourceDir() + QStringLiteral("/OrvaneKit/fixtures/selfsigned.crt"));
+    QFile keyFile(testSourceDir() + QStringLiteral("/OrvaneKit/fixtures/selfsigned.key"));
     ASSERT_TRUE(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
     if (!QSslSocket::supportsSsl())
         GTEST_SKIP() << "no TLS backend";

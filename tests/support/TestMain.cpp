@@ -8,9 +8,34 @@
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 
-// The composition root (Classes/Application/Services.h). Weak: a test that links only lower layers
-// has none, and runs with the seams' defaults, as those layers do without the program.
+// The composition root (Classes/Application/Services.cpp) and the layers' parts of it. Weak: a test
+// executable links only the layers its folder reaches, and connects what those layers provide, in
+// the composition root's order; the seams of the layers it lacks keep their defaults.
 [[gnu::weak]] void connectServices();
+[[gnu::weak]] void connect3DServices();
+[[gnu::weak]] void connectTransactionsServices();
+[[gnu::weak]] void connectBuildingServices();
+[[gnu::weak]] void connectContainersServices();
+[[gnu::weak]] void connectFloorPlanServices();
+[[gnu::weak]] void connectGUIUtilitiesServices();
+[[gnu::weak]] void connectMaterialsServices();
+[[gnu::weak]] void connectCameraServices();
+[[gnu::weak]] void connectBackgroundServices();
+
+namespace {
+void connectLinkedServices()
+{
+    if (connectServices) {
+        connectServices();
+        return;
+    }
+    for (void (*connect)() : {connect3DServices, connectTransactionsServices, connectBuildingServices,
+                              connectContainersServices, connectFloorPlanServices, connectGUIUtilitiesServices,
+                              connectMaterialsServices, connectCameraServices, connectBackgroundServices})
+        if (connect)
+            connect();
+}
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -28,8 +53,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Domovia"));
     fw::RunLoop::attachToQtEventLoop();
     fw::UserDefaults::useIsolatedStore();
-    if (connectServices)
-        connectServices();
+    connectLinkedServices();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

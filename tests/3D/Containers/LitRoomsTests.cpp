@@ -24,6 +24,7 @@
 #include "Classes/Model/Gap.h"
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Platform/Core/RunLoop.h"
+#include "tests/support/TestPaths.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -505,7 +506,7 @@ TEST_F(SampleRooms, EveryRoomOfEverySampleHasABulbUnderItsCeilingOrALampInTheSce
     int lampLitRooms = 0;
     for (int sample = 1; sample <= 6; ++sample) {
         SCOPED_TRACE(sample);
-        const QString source = QStringLiteral(DOMOVIA_RESOURCES_DIR "/Samples/sample_%1.domovia").arg(sample);
+        const QString source = (testResourcesDir() + QStringLiteral("/Samples/sample_%1.domovia")).arg(sample);
         QFile shippedMap(source + "/Contents/ModelIDMap");
         ASSERT_TRUE(shippedMap.open(QIODevice::ReadOnly));
         const QByteArray shipped = shippedMap.readAll();

@@ -3,6 +3,7 @@
 #include "Classes/3D/Resources/OpenGL.h"
 #include "GLFixture.h"
 #include "Platform/Core/Log.h"
+#include "tests/support/TestPaths.h"
 
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
@@ -244,7 +245,7 @@ TEST_F(GLStateCacheTest, AColourSetThroughTheCacheIsSavedWithoutAskingGL)
 // colours through it only.
 TEST(GLColourCalls, TheProgramSetsColoursThroughTheStateCache)
 {
-    const QString root = QDir(QStringLiteral(DOMOVIA_TEST_SOURCE_DIR "/..")).absolutePath();
+    const QString root = QDir(testSourceDir() + QStringLiteral("/..")).absolutePath();
     const QRegularExpression raw(QStringLiteral("\\bglColor[34](f|fv|ub|ubv|d|dv)?\\s*\\("));
     QStringList offenders;
     QDirIterator it(root + QStringLiteral("/Classes"), {"*.h", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
