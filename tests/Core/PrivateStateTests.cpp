@@ -9,12 +9,14 @@
 #include <QtCore/QStringList>
 #include <gtest/gtest.h>
 
+#include "tests/support/TestPaths.h"
+
 #include <vector>
 
 // A named namespace: the test sources of a folder are compiled as one unit.
 namespace privatestate {
 namespace {
-QString sourceRoot() { return QDir(QStringLiteral(DOMOVIA_TEST_SOURCE_DIR "/..")).absolutePath(); }
+QString sourceRoot() { return QDir(testSourceDir() + QStringLiteral("/..")).absolutePath(); }
 
 // Comments, string and character literals and preprocessor lines go; what is left keeps its
 // braces and semicolons.
