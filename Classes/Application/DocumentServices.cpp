@@ -1,6 +1,7 @@
 #include "Classes/Application/DocumentServices.h"
 
 #include "Classes/Application/MyDocument.h"
+#include "Classes/3D/Resources/ResourceSeams.h"
 #include "Classes/3D/View/MainGLView.h"
 #include "Classes/3D/View/NavController.h"
 #include "Classes/3D/View/NavControllerSeams.h"
@@ -12,6 +13,7 @@
 #include "Classes/Transactions/CopyPasteManager.h"
 #include "Classes/Transactions/UndoFacade.h"
 
+#include "Classes/Base/FilePath.h"
 #include "Platform/Core/Seam.h"
 
 namespace {
@@ -94,6 +96,14 @@ struct MyDocumentSelectionListeners final : IDocumentSelectionListeners {
     }
 };
 
+// Models and textures imported into a document lie in its package.
+struct MyDocumentModelPaths final : IDocumentModelPaths {
+    QString CompletePath(const FilePath& path, MyDocument* document) override
+    {
+        return path.GetCompletePath(document ? document->pathDocument() : nullptr);
+    }
+};
+
 struct MyDocumentAnimator final : IDocumentAnimator {
     AUAnimator* auAnimator(MyDocument* document) override { return document ? document->auAnimator() : nullptr; }
 };
@@ -111,5 +121,7 @@ void connectDocumentServices()
     fw::Seam<IDocumentServices>::install(&services);
     fw::Seam<IDocumentPropertyStore>::install(&propertyStore);
     fw::Seam<IDocumentAnimator>::install(&animator);
+    static MyDocumentModelPaths modelPaths;
+    fw::Seam<IDocumentModelPaths>::install(&modelPaths);
     MyDocument::installDocumentFolders();
 }

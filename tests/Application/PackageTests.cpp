@@ -3,6 +3,7 @@
 
 #include "Classes/Application/PathCompleter.h"
 #include "Classes/Application/PathCompleterUtils.h"
+#include "Classes/3D/Resources/ResourceSeams.h"
 
 #include "Platform/Archive/KeyedArchiver.h"
 #include "Platform/Core/Bundle.h"
@@ -200,6 +201,22 @@ TEST_F(DocumentTest, IncompletePathsCompleteInsideTheirFolder)
     EXPECT_EQ(PathCompleterUtils::suffixOf("plain"), "");
     EXPECT_FALSE(PathCompleterUtils::pathIsValid("plain.png"));
     EXPECT_TRUE(PathCompleterUtils::pathIsValid("Models:plain.png"));
+}
+
+// The 3D view loads a model imported into the document from the document's package, and a library
+// model from the resources, as the document itself completes them.
+TEST_F(DocumentTest, TheSceneCompletesModelPathsAgainstTheirDocument)
+{
+    fw::Ref<MyDocument> doc = makeNewDocument();
+    fw::LogCapture log;
+    IDocumentModelPaths& paths = fw::Seam<IDocumentModelPaths>::get();
+    for (const char* incomplete : {"DocImportModels:chair/chair.dvt", "DocImportTextures:/oak.png", "Models:Stairs/Config/C_Stair_Simple_1.xml"}) {
+        SCOPED_TRACE(incomplete);
+        EXPECT_EQ(paths.CompletePath(FilePath(QString::fromUtf8(incomplete)), doc.get()),
+                  doc->pathCompleter()->completePath(QString::fromUtf8(incomplete)));
+    }
+    EXPECT_TRUE(paths.CompletePath(FilePath("DocImportModels:chair/chair.dvt"), doc.get()).startsWith(doc->currentBundlePath()));
+    EXPECT_FALSE(log.contains("not connected")) << log.lines().join('\n').toStdString();
 }
 
 TEST_F(DocumentTest, CacheReferencesAreTakenOnlyInTheirOwnForm)

@@ -195,7 +195,7 @@ ModelResource* ModelResourceCache::lookUp(const QString& key) const
 ModelResource* ModelResourceCache::GetModelResource(const FilePath& path, bool deleteWhenUnused, uint32_t*,
                                                     MyDocument* document, int32_t forceReload)
 {
-    const QString complete = fw::Seam<IModelReaders>::get().CompletePath(path, document);
+    const QString complete = fw::Seam<IDocumentModelPaths>::get().CompletePath(path, document);
     std::lock_guard<std::recursive_mutex> g(mutex);
     if (!forceReload)
         if (ModelResource* hit = lookUp(complete))
@@ -229,7 +229,7 @@ ObjectNode* ModelResourceCache::LoadModelFromFile(int32_t mode, const QString& t
     ModelResource* model = GetModelResource(path, import, loadOptions, document, forceReload);
     if (!model) {
         fw::logf("%s - %@", "LoadModelFromFile", text);
-        const QString complete = fw::Seam<IModelReaders>::get().CompletePath(path, document);
+        const QString complete = fw::Seam<IDocumentModelPaths>::get().CompletePath(path, document);
         fw::logf("%s - %@ : %@", "LoadModelFromFile", "exists",
                  QString(!complete.isEmpty() && QFileInfo::exists(complete) ? "YES" : "NO"));
         fw::logf("%s - %@ == NULL ( %@ )", "LoadModelFromFile", "modelResource", text);

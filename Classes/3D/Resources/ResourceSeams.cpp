@@ -153,6 +153,10 @@ public:
     {
         return fw::Seam<ITemplateFiles>::get().TemplateRootSceneObject(root, params);
     }
+};
+
+class AbsentDocumentModelPaths : public IDocumentModelPaths {
+public:
     QString CompletePath(const FilePath& path, MyDocument* document) override
     {
         if (document)
@@ -261,9 +265,15 @@ IModelReaders& IModelReaders::absent()
     static AbsentModelReaders a;
     return a;
 }
+IDocumentModelPaths& IDocumentModelPaths::absent()
+{
+    static AbsentDocumentModelPaths a;
+    return a;
+}
 
 FW_SEAM_NAME(ISceneNodeKinds);
 FW_SEAM_NAME(IMeshRayTests);
 FW_SEAM_NAME(IMaterialTable);
 FW_SEAM_NAME(IModelReaders);
+FW_SEAM_NAME(IDocumentModelPaths);
 FW_SEAM_NAME(ITemplateFiles);

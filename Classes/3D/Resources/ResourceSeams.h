@@ -164,9 +164,16 @@ public:
     virtual TemplateObjectRootNode* ReadDVT(const QString& completePath) = 0;
     virtual void DeleteTemplateRoot(TemplateObjectRootNode* root) = 0;
     virtual ObjectNode* TemplateRootSceneObject(TemplateObjectRootNode* root, const UpdateSceneObjectParams* params) = 0;
-    // The path completed against the document (its package bases); the library bases need none.
-    virtual QString CompletePath(const FilePath& path, MyDocument* document) = 0;
     static IModelReaders& absent();
+};
+
+// Paths completed against a document: its package bases (imported models and textures); the
+// library bases need no document. The default completes without one.
+class IDocumentModelPaths {
+public:
+    virtual ~IDocumentModelPaths() = default;
+    virtual QString CompletePath(const FilePath& path, MyDocument* document) = 0;
+    static IDocumentModelPaths& absent();
 };
 
 // The model-template files of the model cache (the template reader).

@@ -114,7 +114,7 @@ TemplateObjectRootNode* ModelManager::GetTemplateRootNode(const QString& path, M
     QString complete;
     if (path.contains(':')) {
         const FilePath file(path);
-        complete = document ? fw::Seam<IModelReaders>::get().CompletePath(file, document) : file.GetCompletePath(nullptr);
+        complete = document ? fw::Seam<IDocumentModelPaths>::get().CompletePath(file, document) : file.GetCompletePath(nullptr);
     } else if (fromTemplate) {
         fw::logf("%s - %@ : %@", "GetTemplateRootNode", QStringLiteral("a template may name only library paths"), path);
         return nullptr;

@@ -101,8 +101,12 @@ struct Readers : IModelReaders {
     {
         return nullptr;
     }
-    QString CompletePath(const FilePath& p, MyDocument*) override { return p.GetRelativePath(); }
     std::atomic<int> reads{0};
+    // The model files of these tests are plain paths.
+    struct Paths : IDocumentModelPaths {
+        QString CompletePath(const FilePath& p, MyDocument*) override { return p.GetRelativePath(); }
+    } paths;
+    fw::Seam<IDocumentModelPaths>::Scope pathsScope{&paths};
 };
 
 }  // namespace
