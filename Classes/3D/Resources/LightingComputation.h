@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -122,6 +123,15 @@ private:
     std::atomic<int> items{0}, helpers{0};
 };
 
+// The bands of rows of a mesh being lit, open to any worker of the run: runners without a mesh
+// item left take them at once, without a pool item or a wake-up.
+class LumelBandSource {
+public:
+    virtual ~LumelBandSource() = default;
+    // Lights bands on the worker that runs the given item until none is left.
+    virtual void Help(const Work& worker) = 0;
+};
+
 class LightingUpdateContext {
 public:
     LightingUpdateContext(const LightingConfig& config, const LightingRunInputs& inputs, LumelBuffer** lumelBuffers,
@@ -199,6 +209,10 @@ public:
     // The run's own counts of waiting and running items tell a mesh's worker whether other
     // workers are idle without taking the pool's mutex per band.
     void QueueHelper(Work* helper);
+    // The meshes whose bands are open, published by their workers and withdrawn once every band
+    // is taken.
+    void OpenBands(std::shared_ptr<LumelBandSource> source);
+    void CloseBands(const LumelBandSource* source);
     std::atomic<int> waitingHelpers{0};
     std::atomic<int> runningItems{0};
     // Workers without an item while nothing waits: a big mesh's rows can be shared.
@@ -230,6 +244,12 @@ private:
     std::atomic<size_t> nextMeshItem{0};
     std::mutex progressMutex;
     size_t meshItemsDone = 0;  // under progressMutex
+    // Takes open bands until none is left; after the mesh items, so that no worker sleeps while
+    // another mesh's rows wait.
+    void helpOpenBands(const Work& runner);
+    std::mutex bandsMutex;
+    std::vector<std::shared_ptr<LumelBandSource>> openBands;  // under bandsMutex
+    std::atomic<int> openBandCount{0};
 };
 
 class UpdateLightingWork : public Work {

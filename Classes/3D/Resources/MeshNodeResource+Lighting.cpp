@@ -70,14 +70,14 @@ struct TrianglePlan {
 // Lumels a job gathers before it is lit and written: its bytes stay some 6 MiB.
 constexpr size_t kJobLumels = size_t(1) << 20;
 // Lumels of one band of rows: small enough that idle workers share a big mesh evenly.
-constexpr uint32_t kBandLumels = 256;
+constexpr uint32_t kBandLumels = 128;
 
 // The triangles of one mesh lit together: their rows cut into bands that the mesh's own worker
 // and helpers on idle workers take in turn. The mesh's worker waits for every band taken, then
 // writes the regions under one write access.
-class LightMapJob {
+class LightMapJob : public LumelBandSource {
 public:
-    explicit LightMapJob(UpdateLightingWork* i) : item(i), context(i->context) {}
+    explicit LightMapJob(UpdateLightingWork* i) : context(i->context), item(i) {}
 
     void Add(TrianglePlan plan)
     {
@@ -100,8 +100,10 @@ public:
             writes.push_back({p.region, diffuse.data() + p.offset, specular.data() + p.offset});
         LightMapRegion::SetToneMappedData(writes.data(), writes.size());
     }
-    // Bands taken by a helper item on its worker.
-    void Help(const Work& helper);
+    // Bands taken on another worker: a helper item's, or a runner without a mesh item left.
+    void Help(const Work& helper) override;
+
+    LightingUpdateContext* const context;
 
 private:
     struct Band {
@@ -111,7 +113,6 @@ private:
     bool lightBand(const Band& band, LumelBuffer& buffer);
 
     UpdateLightingWork* item;  // read by helpers only while the mesh's worker waits for their bands
-    LightingUpdateContext* context;
     std::vector<TrianglePlan> plans;
     std::vector<Band> bands;
     std::vector<uint8_t> diffuse, specular;
@@ -124,7 +125,11 @@ private:
 class LightMapBandWork : public Work {
 public:
     explicit LightMapBandWork(std::shared_ptr<LightMapJob> j) : job(std::move(j)) {}
-    void Run() override { job->Help(*this); }
+    void Run() override
+    {
+        job->context->waitingHelpers.fetch_sub(1, std::memory_order_relaxed);
+        job->Help(*this);
+    }
 
 private:
     std::shared_ptr<LightMapJob> job;
@@ -141,7 +146,14 @@ bool LightMapJob::Run(const std::shared_ptr<LightMapJob>& self, LumelBuffer& buf
         for (uint32_t j = 0; j < plans[p].height; j += rows)
             bands.push_back({p, j, std::min(plans[p].height, j + rows)});
     }
+    // Open to the runners that have no mesh item left, from the start: a big mesh is shared at
+    // once instead of when its worker next finds workers idle.
+    const bool open = bands.size() > 1;
+    if (open)
+        context->OpenBands(self);
     takeBands(&buffer, nullptr, &self);
+    if (open)
+        context->CloseBands(this);
     // The bands helpers took are short: a yield or a few.
     if (done.load() < bands.size()) {
         const int64_t from = context->clock.Now(), cpu = LightingRunClock::ThreadCpu();
@@ -155,7 +167,6 @@ bool LightMapJob::Run(const std::shared_ptr<LightMapJob>& self, LumelBuffer& buf
 
 void LightMapJob::Help(const Work& helper)
 {
-    context->waitingHelpers.fetch_sub(1, std::memory_order_relaxed);
     context->runningItems.fetch_add(1, std::memory_order_relaxed);
     struct Counted {
         LightingUpdateContext& context;
