@@ -210,6 +210,22 @@ void LightingUpdateContext::CloseBands(const LumelBandSource* source)
     openBandCount.store(int(openBands.size()), std::memory_order_release);
 }
 
+bool LightingUpdateContext::HelpOneBand(const Work& worker, const LumelBandSource* except)
+{
+    if (openBandCount.load(std::memory_order_acquire) <= 1)
+        return false;
+    std::shared_ptr<LumelBandSource> source;
+    {
+        std::lock_guard<std::mutex> g(bandsMutex);
+        for (const std::shared_ptr<LumelBandSource>& s : openBands)
+            if (s.get() != except) {
+                source = s;
+                break;
+            }
+    }
+    return source && source->HelpOnce(worker);
+}
+
 void LightingUpdateContext::helpOpenBands(const Work& runner)
 {
     // Round the open meshes, so that the workers spread over them rather than queue on one.

@@ -130,6 +130,8 @@ public:
     virtual ~LumelBandSource() = default;
     // Lights bands on the worker that runs the given item until none is left.
     virtual void Help(const Work& worker) = 0;
+    // Lights one band on that worker; false when none was left.
+    virtual bool HelpOnce(const Work& worker) = 0;
 };
 
 class LightingUpdateContext {
@@ -213,6 +215,8 @@ public:
     // is taken.
     void OpenBands(std::shared_ptr<LumelBandSource> source);
     void CloseBands(const LumelBandSource* source);
+    // One band of another open mesh than the given one, lit on the worker; false when none is open.
+    bool HelpOneBand(const Work& worker, const LumelBandSource* except);
     std::atomic<int> waitingHelpers{0};
     std::atomic<int> runningItems{0};
     // Workers without an item while nothing waits: a big mesh's rows can be shared.

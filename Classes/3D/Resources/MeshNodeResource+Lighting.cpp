@@ -102,6 +102,7 @@ public:
     }
     // Bands taken on another worker: a helper item's, or a runner without a mesh item left.
     void Help(const Work& helper) override;
+    bool HelpOnce(const Work& worker) override;
 
     LightingUpdateContext* const context;
 
@@ -154,13 +155,22 @@ bool LightMapJob::Run(const std::shared_ptr<LightMapJob>& self, LumelBuffer& buf
     takeBands(&buffer, nullptr, &self);
     if (open)
         context->CloseBands(this);
-    // The bands helpers took are short: a yield or a few.
+    // The bands helpers took are short; meanwhile the worker lights other meshes' open bands
+    // (busy, not waiting) or yields.
     if (done.load() < bands.size()) {
         const int64_t from = context->clock.Now(), cpu = LightingRunClock::ThreadCpu();
-        while (done.load() < bands.size())
-            std::this_thread::yield();
-        item->waitedNs += context->clock.Now() - from;
-        item->waitedCpuNs += LightingRunClock::ThreadCpu() - cpu;
+        int64_t helped = 0, helpedCpu = 0;
+        while (done.load() < bands.size()) {
+            const int64_t at = context->clock.Now(), atCpu = LightingRunClock::ThreadCpu();
+            if (item->runner && context->HelpOneBand(*item->runner, this)) {
+                helped += context->clock.Now() - at;
+                helpedCpu += LightingRunClock::ThreadCpu() - atCpu;
+            } else {
+                std::this_thread::yield();
+            }
+        }
+        item->waitedNs += context->clock.Now() - from - helped;
+        item->waitedCpuNs += LightingRunClock::ThreadCpu() - cpu - helpedCpu;
     }
     return !stopped.load();
 }
@@ -183,6 +193,20 @@ void LightMapJob::Help(const Work& helper)
     if (index < 0 || index >= context->lumelBufferCount)
         return;
     takeBands(context->lumelBuffers[index], &helper, nullptr);
+}
+
+bool LightMapJob::HelpOnce(const Work& worker)
+{
+    const int index = worker.GetWorkerIndex();
+    if (index < 0 || index >= context->lumelBufferCount || next.load() >= bands.size())
+        return false;
+    const size_t i = next.fetch_add(1);
+    if (i >= bands.size())
+        return false;
+    if (!stopped.load() && (item->ShouldStop() || worker.IsCancelled() || !lightBand(bands[i], *context->lumelBuffers[index])))
+        stopped.store(true);
+    done.fetch_add(1);
+    return true;
 }
 
 void LightMapJob::takeBands(LumelBuffer* buffer, const Work* helper, const std::shared_ptr<LightMapJob>* share)
