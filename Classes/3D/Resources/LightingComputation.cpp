@@ -168,10 +168,15 @@ void LightingUpdateContext::SetMeshItems(std::vector<UpdateLightingWork*> items)
 {
     meshItems = std::move(items);
     nextMeshItem.store(0);
+    meshItemsListed.store(true, std::memory_order_release);
+    meshItemsListed.notify_all();
 }
 
 void LightingUpdateContext::RunMeshItems(const Work& runner)
 {
+    // Asleep while the lighting thread walks the graph (it needs a core to do so); the list wakes
+    // every runner with one call.
+    meshItemsListed.wait(false, std::memory_order_acquire);
     for (;;) {
         if (runner.IsCancelled())
             return;
@@ -599,6 +604,10 @@ bool RunLightMapComputation(SceneNode* scene, WorkManager& pool, const LightingC
     for (const LightSourceNode* light : in.lightSources)
         const_cast<LightSourceNode*>(light)->PrepareLighting(scene);
 
+    // Every runner at once, before the walk: their wake-ups overlap it, and none waits for an
+    // earlier runner to run (each wake-up is the pool's).
+    for (int k = 0; k < n; ++k)
+        pool.AddWork(new LightingRunner(context));
     auto* receiver = dynamic_cast<LightMapProgressReceiver*>(scene->GetOwner());
     context->progressReceiver = receiver;
     if (receiver)
@@ -617,9 +626,6 @@ bool RunLightMapComputation(SceneNode* scene, WorkManager& pool, const LightingC
         items.push_back(item);
     context->SetMeshItems(std::move(items));
     pool.SetTotal(pool.GetRunning() + pool.GetOutstanding());
-    // Every runner at once: each wake-up is the pool's, none waits for an earlier runner to run.
-    for (size_t k = 0, runners = std::min(size_t(n), context->GetMeshItemCount()); k < runners; ++k)
-        pool.AddWork(new LightingRunner(context));
     const int64_t cpuQueued = LightingRunClock::ThreadCpu();
     // The workers place their meshes' triangles meanwhile; their first shadow ray waits for the
     // snapshot (built here if its item was cancelled before it ran).

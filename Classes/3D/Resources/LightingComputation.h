@@ -203,7 +203,8 @@ public:
     // an index of their own instead of one pool item per mesh; the context owns the items.
     void SetMeshItems(std::vector<UpdateLightingWork*> items);
     size_t GetMeshItemCount() const { return meshItems.size(); }
-    // Runs mesh items until none is left or the runner is cancelled.
+    // Runs mesh items until none is left or the runner is cancelled; runners queued before the
+    // list is set wait for it.
     void RunMeshItems(const Work& runner);
     // Told after each mesh item; the calls are serialised.
     LightMapProgressReceiver* progressReceiver = nullptr;
@@ -246,6 +247,7 @@ private:
     std::atomic<bool> shadowCastersClaimed{false}, shadowCastersReady{false};
     std::vector<UpdateLightingWork*> meshItems;
     std::atomic<size_t> nextMeshItem{0};
+    std::atomic<bool> meshItemsListed{false};
     std::mutex progressMutex;
     size_t meshItemsDone = 0;  // under progressMutex
     // Takes open bands until none is left; after the mesh items, so that no worker sleeps while
