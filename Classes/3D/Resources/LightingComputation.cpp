@@ -168,16 +168,21 @@ void LightingUpdateContext::SetMeshItems(std::vector<UpdateLightingWork*> items)
 {
     meshItems = std::move(items);
     nextMeshItem.store(0);
+    meshItemsListed.store(true, std::memory_order_release);
+    meshItemsListed.notify_all();
 }
 
 void LightingUpdateContext::RunMeshItems(const Work& runner)
 {
+    // Asleep while the lighting thread walks the graph (it needs a core to do so); the list wakes
+    // every runner with one call.
+    meshItemsListed.wait(false, std::memory_order_acquire);
     for (;;) {
         if (runner.IsCancelled())
             return;
         const size_t i = nextMeshItem.fetch_add(1, std::memory_order_relaxed);
         if (i >= meshItems.size())
-            return;
+            break;
         // Deleted once run, by its worker (its bands are all done by then).
         std::unique_ptr<UpdateLightingWork> item(meshItems[i]);
         meshItems[i] = nullptr;
@@ -188,6 +193,60 @@ void LightingUpdateContext::RunMeshItems(const Work& runner)
             ++meshItemsDone;
             progressReceiver->lightMapCalculationsDidProceed(float(meshItemsDone) / float(meshItems.size()));
         }
+    }
+    helpOpenBands(runner);
+}
+
+void LightingUpdateContext::OpenBands(std::shared_ptr<LumelBandSource> source)
+{
+    std::lock_guard<std::mutex> g(bandsMutex);
+    openBands.push_back(std::move(source));
+    openBandCount.store(int(openBands.size()), std::memory_order_release);
+}
+
+void LightingUpdateContext::CloseBands(const LumelBandSource* source)
+{
+    std::lock_guard<std::mutex> g(bandsMutex);
+    for (size_t i = 0; i < openBands.size(); ++i)
+        if (openBands[i].get() == source) {
+            openBands.erase(openBands.begin() + std::ptrdiff_t(i));
+            break;
+        }
+    openBandCount.store(int(openBands.size()), std::memory_order_release);
+}
+
+bool LightingUpdateContext::HelpOneBand(const Work& worker, const LumelBandSource* except)
+{
+    if (openBandCount.load(std::memory_order_acquire) <= 1)
+        return false;
+    std::shared_ptr<LumelBandSource> source;
+    {
+        std::lock_guard<std::mutex> g(bandsMutex);
+        for (const std::shared_ptr<LumelBandSource>& s : openBands)
+            if (s.get() != except) {
+                source = s;
+                break;
+            }
+    }
+    return source && source->HelpOnce(worker);
+}
+
+void LightingUpdateContext::helpOpenBands(const Work& runner)
+{
+    // Round the open meshes, so that the workers spread over them rather than queue on one.
+    for (size_t turn = 0; !runner.IsCancelled() && !IsRevoked(); ++turn) {
+        if (openBandCount.load(std::memory_order_acquire) == 0)
+            return;
+        std::shared_ptr<LumelBandSource> source;
+        {
+            std::lock_guard<std::mutex> g(bandsMutex);
+            if (openBands.empty())
+                return;
+            source = openBands[turn % openBands.size()];
+        }
+        source->Help(runner);
+        // Its owner withdraws it once its last band is taken.
+        CloseBands(source.get());
     }
 }
 
@@ -506,26 +565,14 @@ private:
     LightingUpdateContext* context;
 };
 
-// One per worker: takes the run's mesh items in turn. Each runner queues up to two more before it
-// starts, so that the lighting thread queues one and the rest start on the workers (the lighting
-// thread would wait for a core to queue them on a machine whose cores the workers fill).
+// One per worker: takes the run's mesh items in turn, then the bands other meshes left open.
 class LightingRunner : public Work {
 public:
-    LightingRunner(LightingUpdateContext* c, std::atomic<size_t>* q, size_t w) : context(c), queued(q), wanted(w) {}
-    void Run() override
-    {
-        for (int k = 0; k < 2 && !IsCancelled(); ++k) {
-            if (queued->fetch_add(1) >= wanted)
-                break;
-            context->pool->AddWork(new LightingRunner(context, queued, wanted));
-        }
-        context->RunMeshItems(*this);
-    }
+    explicit LightingRunner(LightingUpdateContext* c) : context(c) {}
+    void Run() override { context->RunMeshItems(*this); }
 
 private:
     LightingUpdateContext* context;
-    std::atomic<size_t>* queued;  // the run's, alive until the pool is idle
-    size_t wanted;
 };
 }  // namespace
 
@@ -557,6 +604,10 @@ bool RunLightMapComputation(SceneNode* scene, WorkManager& pool, const LightingC
     for (const LightSourceNode* light : in.lightSources)
         const_cast<LightSourceNode*>(light)->PrepareLighting(scene);
 
+    // Every runner at once, before the walk: their wake-ups overlap it, and none waits for an
+    // earlier runner to run (each wake-up is the pool's).
+    for (int k = 0; k < n; ++k)
+        pool.AddWork(new LightingRunner(context));
     auto* receiver = dynamic_cast<LightMapProgressReceiver*>(scene->GetOwner());
     context->progressReceiver = receiver;
     if (receiver)
@@ -575,9 +626,6 @@ bool RunLightMapComputation(SceneNode* scene, WorkManager& pool, const LightingC
         items.push_back(item);
     context->SetMeshItems(std::move(items));
     pool.SetTotal(pool.GetRunning() + pool.GetOutstanding());
-    std::atomic<size_t> runnersQueued{1};
-    if (context->GetMeshItemCount() > 0)
-        pool.AddWork(new LightingRunner(context, &runnersQueued, std::min(size_t(n), context->GetMeshItemCount())));
     const int64_t cpuQueued = LightingRunClock::ThreadCpu();
     // The workers place their meshes' triangles meanwhile; their first shadow ray waits for the
     // snapshot (built here if its item was cancelled before it ran).

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -122,6 +123,17 @@ private:
     std::atomic<int> items{0}, helpers{0};
 };
 
+// The bands of rows of a mesh being lit, open to any worker of the run: runners without a mesh
+// item left take them at once, without a pool item or a wake-up.
+class LumelBandSource {
+public:
+    virtual ~LumelBandSource() = default;
+    // Lights bands on the worker that runs the given item until none is left.
+    virtual void Help(const Work& worker) = 0;
+    // Lights one band on that worker; false when none was left.
+    virtual bool HelpOnce(const Work& worker) = 0;
+};
+
 class LightingUpdateContext {
 public:
     LightingUpdateContext(const LightingConfig& config, const LightingRunInputs& inputs, LumelBuffer** lumelBuffers,
@@ -191,7 +203,8 @@ public:
     // an index of their own instead of one pool item per mesh; the context owns the items.
     void SetMeshItems(std::vector<UpdateLightingWork*> items);
     size_t GetMeshItemCount() const { return meshItems.size(); }
-    // Runs mesh items until none is left or the runner is cancelled.
+    // Runs mesh items until none is left or the runner is cancelled; runners queued before the
+    // list is set wait for it.
     void RunMeshItems(const Work& runner);
     // Told after each mesh item; the calls are serialised.
     LightMapProgressReceiver* progressReceiver = nullptr;
@@ -199,6 +212,12 @@ public:
     // The run's own counts of waiting and running items tell a mesh's worker whether other
     // workers are idle without taking the pool's mutex per band.
     void QueueHelper(Work* helper);
+    // The meshes whose bands are open, published by their workers and withdrawn once every band
+    // is taken.
+    void OpenBands(std::shared_ptr<LumelBandSource> source);
+    void CloseBands(const LumelBandSource* source);
+    // One band of another open mesh than the given one, lit on the worker; false when none is open.
+    bool HelpOneBand(const Work& worker, const LumelBandSource* except);
     std::atomic<int> waitingHelpers{0};
     std::atomic<int> runningItems{0};
     // Workers without an item while nothing waits: a big mesh's rows can be shared.
@@ -228,8 +247,15 @@ private:
     std::atomic<bool> shadowCastersClaimed{false}, shadowCastersReady{false};
     std::vector<UpdateLightingWork*> meshItems;
     std::atomic<size_t> nextMeshItem{0};
+    std::atomic<bool> meshItemsListed{false};
     std::mutex progressMutex;
     size_t meshItemsDone = 0;  // under progressMutex
+    // Takes open bands until none is left; after the mesh items, so that no worker sleeps while
+    // another mesh's rows wait.
+    void helpOpenBands(const Work& runner);
+    std::mutex bandsMutex;
+    std::vector<std::shared_ptr<LumelBandSource>> openBands;  // under bandsMutex
+    std::atomic<int> openBandCount{0};
 };
 
 class UpdateLightingWork : public Work {

@@ -70,14 +70,14 @@ struct TrianglePlan {
 // Lumels a job gathers before it is lit and written: its bytes stay some 6 MiB.
 constexpr size_t kJobLumels = size_t(1) << 20;
 // Lumels of one band of rows: small enough that idle workers share a big mesh evenly.
-constexpr uint32_t kBandLumels = 256;
+constexpr uint32_t kBandLumels = 128;
 
 // The triangles of one mesh lit together: their rows cut into bands that the mesh's own worker
 // and helpers on idle workers take in turn. The mesh's worker waits for every band taken, then
 // writes the regions under one write access.
-class LightMapJob {
+class LightMapJob : public LumelBandSource {
 public:
-    explicit LightMapJob(UpdateLightingWork* i) : item(i), context(i->context) {}
+    explicit LightMapJob(UpdateLightingWork* i) : context(i->context), item(i) {}
 
     void Add(TrianglePlan plan)
     {
@@ -100,8 +100,11 @@ public:
             writes.push_back({p.region, diffuse.data() + p.offset, specular.data() + p.offset});
         LightMapRegion::SetToneMappedData(writes.data(), writes.size());
     }
-    // Bands taken by a helper item on its worker.
-    void Help(const Work& helper);
+    // Bands taken on another worker: a helper item's, or a runner without a mesh item left.
+    void Help(const Work& helper) override;
+    bool HelpOnce(const Work& worker) override;
+
+    LightingUpdateContext* const context;
 
 private:
     struct Band {
@@ -111,7 +114,6 @@ private:
     bool lightBand(const Band& band, LumelBuffer& buffer);
 
     UpdateLightingWork* item;  // read by helpers only while the mesh's worker waits for their bands
-    LightingUpdateContext* context;
     std::vector<TrianglePlan> plans;
     std::vector<Band> bands;
     std::vector<uint8_t> diffuse, specular;
@@ -124,7 +126,11 @@ private:
 class LightMapBandWork : public Work {
 public:
     explicit LightMapBandWork(std::shared_ptr<LightMapJob> j) : job(std::move(j)) {}
-    void Run() override { job->Help(*this); }
+    void Run() override
+    {
+        job->context->waitingHelpers.fetch_sub(1, std::memory_order_relaxed);
+        job->Help(*this);
+    }
 
 private:
     std::shared_ptr<LightMapJob> job;
@@ -141,21 +147,36 @@ bool LightMapJob::Run(const std::shared_ptr<LightMapJob>& self, LumelBuffer& buf
         for (uint32_t j = 0; j < plans[p].height; j += rows)
             bands.push_back({p, j, std::min(plans[p].height, j + rows)});
     }
+    // Open to the runners that have no mesh item left, from the start: a big mesh is shared at
+    // once instead of when its worker next finds workers idle.
+    const bool open = bands.size() > 1;
+    if (open)
+        context->OpenBands(self);
     takeBands(&buffer, nullptr, &self);
-    // The bands helpers took are short: a yield or a few.
+    if (open)
+        context->CloseBands(this);
+    // The bands helpers took are short; meanwhile the worker lights other meshes' open bands
+    // (busy, not waiting) or yields.
     if (done.load() < bands.size()) {
         const int64_t from = context->clock.Now(), cpu = LightingRunClock::ThreadCpu();
-        while (done.load() < bands.size())
-            std::this_thread::yield();
-        item->waitedNs += context->clock.Now() - from;
-        item->waitedCpuNs += LightingRunClock::ThreadCpu() - cpu;
+        int64_t helped = 0, helpedCpu = 0;
+        while (done.load() < bands.size()) {
+            const int64_t at = context->clock.Now(), atCpu = LightingRunClock::ThreadCpu();
+            if (item->runner && context->HelpOneBand(*item->runner, this)) {
+                helped += context->clock.Now() - at;
+                helpedCpu += LightingRunClock::ThreadCpu() - atCpu;
+            } else {
+                std::this_thread::yield();
+            }
+        }
+        item->waitedNs += context->clock.Now() - from - helped;
+        item->waitedCpuNs += LightingRunClock::ThreadCpu() - cpu - helpedCpu;
     }
     return !stopped.load();
 }
 
 void LightMapJob::Help(const Work& helper)
 {
-    context->waitingHelpers.fetch_sub(1, std::memory_order_relaxed);
     context->runningItems.fetch_add(1, std::memory_order_relaxed);
     struct Counted {
         LightingUpdateContext& context;
@@ -172,6 +193,20 @@ void LightMapJob::Help(const Work& helper)
     if (index < 0 || index >= context->lumelBufferCount)
         return;
     takeBands(context->lumelBuffers[index], &helper, nullptr);
+}
+
+bool LightMapJob::HelpOnce(const Work& worker)
+{
+    const int index = worker.GetWorkerIndex();
+    if (index < 0 || index >= context->lumelBufferCount || next.load() >= bands.size())
+        return false;
+    const size_t i = next.fetch_add(1);
+    if (i >= bands.size())
+        return false;
+    if (!stopped.load() && (item->ShouldStop() || worker.IsCancelled() || !lightBand(bands[i], *context->lumelBuffers[index])))
+        stopped.store(true);
+    done.fetch_add(1);
+    return true;
 }
 
 void LightMapJob::takeBands(LumelBuffer* buffer, const Work* helper, const std::shared_ptr<LightMapJob>* share)
