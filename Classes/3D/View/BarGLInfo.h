@@ -10,8 +10,10 @@ class BarGLInfo {
 public:
     static void logWithAccessor(AccessorDoc& accessor);
     static void _logFloorStructure(AccessorDoc& accessor);
-    static void _logFloor(Floor* floor);
     static void _logLightingLockCount(AccessorDoc& accessor);
     static void _logLightingLockCount(SceneNode* graph);
+
+private:
+    static void _logFloor(Floor* floor);
     static void _tryCleanUpdates(AccessorDoc&) {}
 };
