@@ -94,10 +94,6 @@ public:
     BarGLController* barGLController() const { return _barGLController.get(); }
     bool mainWindowIsBlockedBySheet() const;
     bool mainWindowIsAllowingUndo() const { return !mainWindowIsBlockedBySheet(); }
-    void _blInitContainerSet();
-    void _blReleaseContainerSet();
-    void _blInitFacades(AccessorDoc& accessor);
-    void _blReleaseFacades();
 
     // What the document owns.
     Building* building() override { return _building.get(); }
@@ -228,6 +224,11 @@ private:
 public:
 
 private:
+    friend class GUILayoutFacade;  // a layout change builds the document's containers and facades again
+    void _blInitContainerSet();
+    void _blReleaseContainerSet();
+    void _blInitFacades(AccessorDoc& accessor);
+    void _blReleaseFacades();
     void _blInitDataAndProperties();
     void _blInitObjects();
     QString _nextUnique(const char* key, int step);

@@ -128,9 +128,10 @@ public:
     void restoreFactorySettings(fw::Object* sender);
     fw::Control* itemForKey(const QString& key) const;
     QStringList builtKeys() const { return _itemKeys; }
-    void _flushItems();
 
 private:
+    friend struct PConfigViewTestPeer;  // the tests release the panels before the view goes
+    void _flushItems();
     std::vector<fw::Ref<fw::Control>> _items;
     std::vector<fw::Ref<ItemBuilderBase>> _builders;
     QStringList _itemKeys;

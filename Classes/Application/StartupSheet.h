@@ -72,12 +72,12 @@ public:
     std::function<double()> clock;
     double now() const;
 
+private:
+    friend struct StartupSheetTestPeer;  // the tests step the scroll and clip the first sample directly
     static int _clipFirstSampleIndex_floor(float v);
     static int _clipFirstSampleIndex_round(float v);
     // Moves the position toward the target for this many frames; true when it arrived.
     bool _moveCurrentToTarget(double frames);
-
-private:
     static float _clipFirstSampleValue(float v);
     void _beginArrow(bool left);
     void _startTimer();
@@ -108,7 +108,6 @@ public:
     void mouseUp(fw::Event* e) override;
     void scrollWheel(fw::Event* e) override;
     void forwardMouseMovedInWindow(fw::Event* e);
-    int _indexForClickedPt(const fw::Point& p) const;
     fw::Rect leftArrowFrame() const;
     fw::Rect rightArrowFrame() const;
     void removeFromDocument() { _data = nullptr; }
@@ -119,6 +118,8 @@ public:
     static QString sampleAreaText(int index);  // in the user's area unit
 
 private:
+    friend struct StartupSheetTestPeer;
+    int _indexForClickedPt(const fw::Point& p) const;
     void _track(fw::Event* e);
     void _render(int sample, const fw::Point& at, int frameType);
     fw::Ref<StartupSheetData> _data;

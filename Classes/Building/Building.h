@@ -42,9 +42,6 @@ public:
     void documentDidLoadFromDisk();
     void documentWillClose();
     void afterDecodingSetDocument(IModelDocument* document);
-    // The building observes nothing of its own.
-    void _registerKVO() {}
-    void _unregisterKVO() {}
 
     // Floors and selection.
     fw::Array* floors() const { return _floors.get(); }
@@ -82,8 +79,6 @@ public:
                                        const fw::Dictionary* properties, const QString& unique, bool doUpdateScene,
                                        bool doSelectNewFloor);
     void deleteFloorAndDontSetupUndo(Floor* floor, AccessorDoc& accessor, bool doUpdateScene);
-    // Every storey's mirror plane (but the one given) takes its storey's base height again.
-    void _moveReflectionPlanes(Floor* except);
     void deleteFloorByUniqueAndDontSetupUndo(const QString& unique, AccessorDoc& accessor, bool doUpdateScene);
 
     // Defaults.
@@ -159,6 +154,11 @@ public:
     QString description() const override;
 
 private:
+    // The building observes nothing of its own.
+    void _registerKVO() {}
+    void _unregisterKVO() {}
+    // Every storey's mirror plane (but the one given) takes its storey's base height again.
+    void _moveReflectionPlanes(Floor* except);
     static void _applyRoomPlaneDescs(const fw::Dictionary& descs, AccessorDoc& accessor, int translatableMode);
     static fw::Ref<fw::Set> _ceilingsTouchedByObjects(const fw::Array& objects, AccessorDoc& accessor);
     static bool _allNodes(const fw::Array& nodes, const fw::Array& objects);

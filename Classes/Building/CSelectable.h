@@ -119,14 +119,6 @@ public:
     void encodeWithCoder(fw::KeyedArchiver& coder) override;
     bool initWithCoder(fw::KeyedUnarchiver& coder) override;
 
-    // The name line through the best triangle (null when neither scan finds a line long enough).
-    std::optional<MLine> _detailsForPoly(const Poly& poly);
-    static float _rankingForPoly(const Poly& poly);
-    // The best-ranked triangle; ties keep the earlier one.
-    static const Poly* _bestPoly(const Triangulation& triangulation);
-    // Whether the name, drawn at the document's zoom, fits on the line.
-    bool _lineIsLongEnoughForName(const MLine& line);
-
     // Whether the room's corners moved since the wall sides were last checked; asking clears it.
     bool takeWallSidesToCheck() { return std::exchange(_wallSidesToCheck, false); }
 
@@ -143,6 +135,13 @@ protected:
     Floor* _floorOrAccessorFloor() const;
 
 private:
+    // The name line through the best triangle (null when neither scan finds a line long enough).
+    std::optional<MLine> _detailsForPoly(const Poly& poly);
+    static float _rankingForPoly(const Poly& poly);
+    // The best-ranked triangle; ties keep the earlier one.
+    static const Poly* _bestPoly(const Triangulation& triangulation);
+    // Whether the name, drawn at the document's zoom, fits on the line.
+    bool _lineIsLongEnoughForName(const MLine& line);
     void _rebuildCeilingDetails(Triangulation* triangulation);
     NodeStubList _buildInnerPoints();
     std::optional<PlanPolygon> _buildSeparationPath();

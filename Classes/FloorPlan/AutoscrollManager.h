@@ -21,12 +21,13 @@ public:
 
     bool isRunning() const { return bool(_timer); }
     std::optional<fw::Rect> targetRect() const { return _targetRect; }
-    // The visible rectangle in floor-view coordinates.
-    fw::Rect _curRect() const;
     // Seconds since the reference date; tests set a clock of their own.
     static void setClockForTesting(double (*clock)());
 
 private:
+    friend struct FloorViewManagerTestPeer;  // the tests read the visible rectangle directly
+    // The visible rectangle in floor-view coordinates.
+    fw::Rect _curRect() const;
     std::optional<fw::Rect> _findNewTarget(const GVEvent& event) const;
     void _shutdownTimer();
     fw::Point _move(double stepFactor);

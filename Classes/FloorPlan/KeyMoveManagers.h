@@ -52,10 +52,11 @@ public:
     // Seconds since the reference date; tests set a clock of their own (null: the system's).
     static void setClockForTesting(double (*clock)());
 
-    void _moveWithStepSideLength(AccessorDoc& accessor, float s);
     void _handleTimer(AccessorDoc& accessor);
 
 private:
+    friend struct KeyMoveTestPeer;  // the tests take a single step directly
+    void _moveWithStepSideLength(AccessorDoc& accessor, float s);
     void _beginMoving(AccessorDoc& accessor);
     void _endMoving(AccessorDoc& accessor);
     void _tryToSetupTimer();

@@ -21,14 +21,14 @@ public:
     // Moves the end of the node's only wall onto the anchor and deletes the node; answers the new
     // wall (null when the node does not end exactly one wall).
     static Wall* performMergeFromMergable(Node* mergable, Node* anchor, bool prepareUndo, AccessorFloor& accessor);
-    // The merge itself; answers the new wall or null.
-    static Wall* _internalMergeNode(Node* node, bool* resultIsAmbiguous, fw::Array* outAffectedCeilings,
-                                    fw::Array* outAffectedCeilingGroups, AccessorFloor& accessor);
 
     // No wall joins the two and no neighbour of the mergable node is joined to the anchor.
     static bool mergableCanJoinAnchor(const Node* mergable, const Node* anchor);
 
 private:
+    // The merge itself; answers the new wall or null.
+    static Wall* _internalMergeNode(Node* node, bool* resultIsAmbiguous, fw::Array* outAffectedCeilings,
+                                    fw::Array* outAffectedCeilingGroups, AccessorFloor& accessor);
     // The three situations of a staged selection.
     static Node* _findSingleNodeInSelectedItems(AccessorDoc& accessor);
     static Node* _findNodeConnectingTwoWallsInSelectedItems(AccessorDoc& accessor);

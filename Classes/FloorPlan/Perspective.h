@@ -21,7 +21,6 @@ public:
     StandardPerspective* current() const { return _current; }
     StandardPerspective* perspectiveForKey(const QString& key) const;
     bool currentIsCadPerspective() const { return dynamic_cast<CADPerspective*>(_current) != nullptr; }
-    void _changePerspectiveIndex(qint64 index, AccessorDoc& accessor);
 
     void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
                                 void* context) override;
@@ -63,6 +62,7 @@ public:
     void renderHighlightLayer(fw::Rect r) override { _current->renderHighlightLayer(r); }
 
 private:
+    void _changePerspectiveIndex(qint64 index, AccessorDoc& accessor);
     StandardPerspective* _styleForIndex(qint64 index) const;
 
     IModelDocument* _document = nullptr;

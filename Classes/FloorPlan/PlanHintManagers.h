@@ -33,9 +33,10 @@ public:
         fw::Point leftPoint;
         fw::Point rightPoint;
     };
-    WallMeasure _measureWall(Wall* wall, float zoomFactor) const;
 
 private:
+    friend struct PlanHintTestPeer;  // the tests measure a wall directly
+    WallMeasure _measureWall(Wall* wall, float zoomFactor) const;
     fw::Point _getCursor(fw::Point localCor) const;
     void _setInvalRectForLastCursor(fw::Point old, float zoomFactor);
     fw::Point _cursor{-1, -1};

@@ -32,10 +32,10 @@ public:
     };
     const Pattern* grayPattern(float width, float zoomFactor);
     const Pattern* redPattern(float width, float zoomFactor);
-    static Pattern _buildGrayPatternWithWidth(float width, float zoomFactor);
-    static Pattern _buildRedPatternWithWidth(float width, float zoomFactor);
 
 private:
+    static Pattern _buildGrayPatternWithWidth(float width, float zoomFactor);
+    static Pattern _buildRedPatternWithWidth(float width, float zoomFactor);
     using Slots = std::array<Pattern, SlotCount>;
     const Pattern* _lookup(Slots& data, float width, float zoomFactor, Pattern (*build)(float, float));
     Slots _grayData;

@@ -102,7 +102,6 @@ public:
     // IWallToolDrawing.
     Wall* cursorWall() const override { return _cursorWall.get(); }
     Node* cursorNode() const override { return _cursorNode.get(); }
-    const WallList& _newWallsList() const { return _newWalls; }
     int dockingNodeType() const { return _dntype; }
     int proceed() const { return _proceed; }
     WTUndoDesc* undoDesc() const { return _undoDesc.get(); }
@@ -135,6 +134,8 @@ public:
     void itemWillBeDeleted(fw::Object* item, AccessorDoc& accessor) override;
 
 private:
+    friend struct WallToolTestPeer;  // the tests read the walls the tool made
+    const WallList& _newWallsList() const { return _newWalls; }
     bool _isDrawing() const { return _cursorWall || _cursorNode; }
     bool _isVisible(fw::Point p) const;
     Floor* _floorOf(AccessorDoc& accessor) const;

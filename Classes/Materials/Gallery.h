@@ -79,10 +79,11 @@ public:
     int childCount() const { return _childCount; }
     const QString& name() const { return _name; }
     bool forIsolatedSubcat() const { return _forIsolatedSubcat; }
-    void _reorderItems(const GroupGeometrics& geometry);
     void drawRect(const fw::Rect& dirty) override;
 
 private:
+    friend class Gallery;  // the gallery lays its groups out
+    void _reorderItems(const GroupGeometrics& geometry);
     QString _name;
     int _childCount = 0;
     bool _forIsolatedSubcat = false;
@@ -147,14 +148,14 @@ public:
     bool performDragOperation(fw::DraggingInfo* info) override;
     void drawRect(const fw::Rect& dirty) override;
     bool isHighlighting() const { return _highlighting; }
-    // The single importable file the pasteboard holds, or empty.
-    QString _droppableFile(fw::DraggingInfo* info);
 
     virtual QString doGetPboardType();
     // What the dropped file is handed to (the model import).
     virtual void doImportFile(const QString& path);
 
 private:
+    // The single importable file the pasteboard holds, or empty.
+    QString _droppableFile(fw::DraggingInfo* info);
     bool _highlighting = false;
 };
 
@@ -170,7 +171,6 @@ public:
     Gallery* gallery() const;
     void drawRect(const fw::Rect& dirty) override;
     virtual QString fileLocation() const { return {}; }
-    void _getIconBounds(fw::Rect* icon, fw::Rect* name, const QString& str) const;
     void mouseDown(fw::Event* e) override;
     void mouseDragged(fw::Event* e) override;
     void mouseUp(fw::Event*) override {}
@@ -183,11 +183,12 @@ public:
     virtual QString doGetPboardType();
     // Data written for the type (the base writes none).
     virtual void doWritePasteboard(fw::Pasteboard*) {}
-    virtual bool _startDragAndDropAtMouseDown() const { return true; }
     // Whether a drag of this cell runs now.
     bool isBeingDragged() const { return _dragging; }
 
 protected:
+    void _getIconBounds(fw::Rect* icon, fw::Rect* name, const QString& str) const;
+    virtual bool _startDragAndDropAtMouseDown() const { return true; }
     void _startDrag(fw::Event* e);
 
 private:

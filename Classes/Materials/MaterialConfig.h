@@ -91,8 +91,6 @@ public:
     bool containsTemporaryConfigs() const { return temporaryConfigCount() > 0; }
     int temporaryConfigCount() const;
 
-    // The temporary pool (a temporary configuration's last 3D release may come from a scene thread).
-    void _pushToTempPool(MConfig* config);
     void _popFromTempPool(MConfig* config);
     int _tempPoolSize() const;
 
@@ -101,6 +99,8 @@ public:
     static void sortStringsAlphabetically(QStringList& strings);
 
 private:
+    // The temporary pool (a temporary configuration's last 3D release may come from a scene thread).
+    void _pushToTempPool(MConfig* config);
     bool _tempPoolContainsConfigID(const QString& configID) const;
     static void _sortMConfigsAlphabetically(MConfigList& configs);
     static void _sortCategoriesAlphabetically(QStringList& categories);

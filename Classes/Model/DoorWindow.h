@@ -17,16 +17,18 @@ public:
     fw::Color doGetBackgroundColor_Std(float opacity) override;
     fw::Color doGetBackgroundColor_CAD(float opacity) override;
     float makeNewBaseHeight(Floor* floor, AccessorServices* accessor) override;
-    bool _isBreakthrough();
     fw::Ref<fw::Array> keysForFieActiveUpdate() override;
     bool fieldEditorIsActive(const QString& key) override;
-    bool _isLegacy() const { return _incompletePath.startsWith(QLatin1String("Models:Doors/")); }
+
 protected:
     bool _hasTransparentMaterials();
-public:
-    int _calculateIsPortal();
-protected:
     void _gapSetValue(const fw::Value& value, const QString& keyPath, AccessorServices* accessor) override;
+
+private:
+    friend struct DoorWindowTestPeer;  // the tests ask the portal and legacy rules directly
+    bool _isBreakthrough();
+    bool _isLegacy() const { return _incompletePath.startsWith(QLatin1String("Models:Doors/")); }
+    int _calculateIsPortal();
 };
 
 class Window : public Gap {
@@ -40,8 +42,11 @@ public:
     fw::Color doGetBackgroundColor_Std(float opacity) override;
     fw::Color doGetBackgroundColor_CAD(float opacity) override;
     float makeNewBaseHeight(Floor* floor, AccessorServices* accessor) override;
-    bool _isBreakthrough();
     fw::Ref<fw::Array> keysForFieActiveUpdate() override;
     bool fieldEditorIsActive(const QString& key) override;
     float sillHeightForReveal() override;
+
+private:
+    friend struct DoorWindowTestPeer;
+    bool _isBreakthrough();
 };

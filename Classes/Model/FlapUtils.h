@@ -20,10 +20,12 @@ public:
 
     // The flap's plan rectangle: (pos x, pos z, size x, size z).
     static fw::Rect flapRect(const FlapNodeProperties& flap);
+
+protected:
+    friend struct FlapUtilsTestPeer;  // the symbol tests draw the single shapes directly
     static fw::Ref<fw::BezierPath> _arcInRect(int wedge, const fw::Rect& r, float maxangle);
     static fw::Ref<fw::BezierPath> _slideDoorInRectLeft(const fw::Rect& r, float maxangle);
     static fw::Ref<fw::BezierPath> _slideDoorInRectRight(const fw::Rect& r, float maxangle);
-protected:
     static fw::Ref<fw::BezierPath> _slideDoorInRect180(const fw::Rect& r);
 
 private:

@@ -56,7 +56,6 @@ public:
 protected:
     void _initXMLAttributesFromNewInstance(const XMLTemplateDesc* instance) override;
 public:
-
     // Identity.
     QString unique() override { return _unique; }
     void setUnique(const QString& unique, AccessorServices* accessor) override;
@@ -111,9 +110,8 @@ public:
     void dragToWall(AccessorServices* accessor);
 protected:
     void _handleChangedNode(Node* changed, Node* fixed, AccessorServices* accessor);
-public:
+    friend struct GapDockTestPeer;  // the dock tests ask a gap's free range directly
     void _outMinDist(float* lo, float* hi, fw::Point fixPoint);
-protected:
     void _adjustNeighbours();
 public:
     float doGetDesiredGDAngleForWall(Wall* wall, fw::Point gapOrigin, AccessorServices* accessor);
@@ -134,7 +132,6 @@ public:
 protected:
     void _observeValueForKeyPath(const QString& keyPath, fw::Object* of, AccessorServices* accessor);
 public:
-
     // Plan geometry (Gap+Geometry.cpp).
     fw::Point centerPoint() override { return origin(); }
     fw::Point north() override;
@@ -191,7 +188,6 @@ protected:
     }
     virtual void _gapSetValue(const fw::Value& value, const QString& keyPath, AccessorServices* accessor);
 public:
-
     // Scene feed (Gap+SF.cpp).
     void constructObjects3D(IDocumentScene* scene, AccessorServices* accessor) override;
     void deconstructObjects3D(IDocumentScene* scene, AccessorServices* accessor) override;

@@ -145,8 +145,9 @@ public:
     QStringList uiPropertiesSortOrder() override;
     static void resortUIProperties(Selectable* selectable);
     virtual QString getEditorTitleForKey(const QString& key);
-    QString _editorTitleForKeys(const QStringList& keys);
 protected:
+    friend struct SelectableTestPeer;  // the tests ask the editor title directly
+    QString _editorTitleForKeys(const QStringList& keys);
     bool _keysHaveEffectOnTransform3D(const QStringList& keys);
 public:
     void editDidBeginForKey(const QString& key, AccessorServices* accessor) override;

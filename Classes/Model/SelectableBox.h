@@ -45,8 +45,9 @@ public:
     static std::vector<fw::Point> rotateHandlePositions(float zoomFactor, fw::Size size);
 protected:
     fw::Point _edgeAtIndex(int index);
-public:
+    friend struct SelectableBoxTestPeer;  // the tests ask a handle's opposite corner directly
     fw::Point _oppositeEdgeAtIndex(int index);
+public:
     fw::Point anchorPoint() const { return _anchorPoint; }
     fw::Point targetPoint() const { return _targetPoint; }
 
@@ -92,7 +93,6 @@ protected:
     void _pushDimension(const SBDimension& dimension, fw::Point andOrigin, int baseAxis, int flags, int handleIndex);
     void _adjustToProportionalModeChange();
 public:
-
     // Proportional mode, supplied by the kinds.
     virtual bool doGetWantsToBeProportional(int axisMask);
     virtual SBRatio doGetDesiredRatio(int baseAxis);

@@ -59,10 +59,17 @@ public:
     bool doGetHasKnobsVisibleInEditor(const fw::Dictionary&) override { return true; }
     fw::Rect doGetBoundsIncludingKnobs() override;
 protected:
+    friend struct StairTestPeer;  // the tests ask the panel keys and materials directly
+    static QString _convertModeKeyToCustomMatKey(const QString& key);
+    // Creates the missing panel keys of every floor of the building.
+    void _ensureStairPanelMaterialsExist();
+    // The material in effect for the openings of a floor, by its mode: 0 the ceiling of the room
+    // below, 1 the floor of the room above (brick without a room), 2 the custom material.
+    // Empty (logged) when it cannot be told.
+    QString _findMConfig(const QString& floorUnique, AccessorServices* accessor);
     // The box grown by the extensions of its shape (FieStairShapes.xml).
     fw::Rect _stairBoundsIncludingKnobs();
 public:
-
     // Panel material keys: "<prefix>+<floor unique>".
     static QString stairPanelMaterialKeyForFloorUnique_Mode(const QString& floorUnique);
     static QString stairPanelMaterialKeyForFloorUnique_CustomMat(const QString& floorUnique);
@@ -73,9 +80,6 @@ public:
     static QString extractFloorUniqueFromKey(const QString& key);
     static QString extractFloorUniqueFromKeyPath(const QString& keyPath);
     static QString _convertCustomMatKeyToModeKey(const QString& key);
-    static QString _convertModeKeyToCustomMatKey(const QString& key);
-    // Creates the missing panel keys of every floor of the building.
-    void _ensureStairPanelMaterialsExist();
 protected:
     // Inspector entries for the custom-material keys of the floors the stair cuts, none for the
     // other floors; the field editors are rebuilt when that changed.
@@ -84,10 +88,6 @@ public:
     void ensureStairPanelMaterialsExist(AccessorServices* accessor);
     QStringList stairPanelMaterialCustomMats();
 
-    // The material in effect for the openings of a floor, by its mode: 0 the ceiling of the room
-    // below, 1 the floor of the room above (brick without a room), 2 the custom material.
-    // Empty (logged) when it cannot be told.
-    QString _findMConfig(const QString& floorUnique, AccessorServices* accessor);
     // Writes each cut floor's material in effect into its custom-material key.
     void _updateStairPanelMaterial(AccessorServices* accessor);
     // The material a floor's openings show: its custom-material key.

@@ -15,6 +15,6 @@ protected:
     // Corners relative to the node's origin.
     fw::Point _parallelCaseIntersectionForLast(Wall* last, Wall* andNext, Node* node);
     fw::Point _invParallelCaseIntersectionForLast(Wall* last, Wall* andNext, Node* node);
-public:
+    friend struct StarRendererTestPeer;  // the junction tests ask the default corner directly
     fw::Point _defaultCaseIntersectionForLast(Wall* last, Wall* andNext, Node* node);
 };

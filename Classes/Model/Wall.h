@@ -172,7 +172,6 @@ public:
     static bool tryToAutoAlignNewOrderedWallLine(const WallList& line, AccessorServices* accessor);
     static bool tryToAutoAlignNewOrderedWallLine(const WallList& line, Node* withNode, AccessorServices* accessor);
     static void temporaryAlignNewOrderedWallLine(const WallList& line, AccessorServices* accessor);
-    static float _angleSum(const WallList& line);
     static bool getPairIntersectionsForLastWall(Wall* last, Wall* nextWall, fw::Point* left, fw::Point* right);
     void alignLeft();
     void alignRight();
@@ -335,4 +334,8 @@ protected:
     fw::Ref<Node> _originNode;
     fw::Ref<Node> _destinationNode;
     fw::Ref<fw::Array> _gaps;
+
+private:
+    friend struct WallTestPeer;  // the tests sum a line's turns directly
+    static float _angleSum(const WallList& line);
 };

@@ -141,9 +141,10 @@ protected:
     void _addAttributesFromXMLAttributeDictionary(fw::Dictionary* attributes, const QStringList& sortedKeys,
                                                   bool doChangeProperties, bool doChangeUIProperties,
                                                   AccessorServices* accessor);
-public:
+    friend struct XMLSelectableTestPeer;  // the tests read a template record and the archived properties directly
     void _addAttribute(fw::Dictionary* attribute, bool doChangeProperties, bool doChangeUIProperties,
                        AccessorServices* accessor);
+public:
     fw::Ref<fw::Dictionary> uiPropertiesForKey(const QString& key) override;
     QStringList uiPropertiesSortOrder() override;
     static QStringList xmlSelectablePrefixUIPropertiesSortOrder();
@@ -196,8 +197,8 @@ public:
     // Archive.
     void encodeWithCoder(fw::KeyedArchiver& coder) override;
     bool initWithCoder(fw::KeyedUnarchiver& coder) override;
-    fw::Ref<fw::Dictionary> _propertiesFilteredForEncoding() const;
 protected:
+    fw::Ref<fw::Dictionary> _propertiesFilteredForEncoding() const;
     void _convertLegacy();
     void _convertOldColumns();
 

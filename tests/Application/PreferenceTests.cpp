@@ -13,6 +13,10 @@
 #include <QtCore/QLocale>
 #include <gtest/gtest.h>
 
+struct PConfigViewTestPeer {
+    static void flushItems(PConfigView* view) { view->_flushItems(); }
+};
+
 namespace {
 // Counts the changes of a few keys.
 class KeyWatcher : public fw::Object {
@@ -297,7 +301,7 @@ TEST_F(PreferenceTest, ClicksWriteTheDefaultAndOutsideChangesMoveTheControl)
     EXPECT_EQ(defaults().integerForKey("standardPerspectiveConfigForPrinting_showGapRuler"), 0);
 
     // Released panels stop following their keys.
-    screen->_flushItems();
+    PConfigViewTestPeer::flushItems(screen.get());
     notices.count = 0;
     defaults().setInteger(1, "standardPerspectiveConfig_showFlaps");
     EXPECT_EQ(notices.count, 0);

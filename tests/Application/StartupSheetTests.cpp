@@ -10,6 +10,13 @@
 #include "Platform/Core/Bundle.h"
 #include "Platform/UI/Button.h"
 
+struct StartupSheetTestPeer {
+    static int clipFirstSampleIndex_floor(float v) { return StartupSheetData::_clipFirstSampleIndex_floor(v); }
+    static int clipFirstSampleIndex_round(float v) { return StartupSheetData::_clipFirstSampleIndex_round(v); }
+    static bool moveCurrentToTarget(StartupSheetData* data, double frames) { return data->_moveCurrentToTarget(frames); }
+    static int indexForClickedPt(const StartupSheetList* list, const fw::Point& p) { return list->_indexForClickedPt(p); }
+};
+
 namespace {
 // The outlines of every floor, added up.
 double planAreaQM(MyDocument& doc)
@@ -131,13 +138,13 @@ TEST_F(DocumentTest, TheStripMovesOneSampleAtATimeAndStaysInsideItsEnds)
     // The motion's step: (frames / 21) × (1 + 0.2 d²), arriving when the step reaches the distance.
     auto move = fw::make<StartupSheetData>();
     move->doApplyDelta(2);
-    EXPECT_FALSE(move->_moveCurrentToTarget(21));
+    EXPECT_FALSE(StartupSheetTestPeer::moveCurrentToTarget(move.get(), 21));
     EXPECT_FLOAT_EQ(move->currentPosition(), 1.8f - 0.0f + 0.0f);  // 0.2 × 1 × 4 + 1 = 1.8
-    EXPECT_TRUE(move->_moveCurrentToTarget(21));
+    EXPECT_TRUE(StartupSheetTestPeer::moveCurrentToTarget(move.get(), 21));
     EXPECT_EQ(move->currentPosition(), 2);
     EXPECT_EQ(move->firstIndex(), 2);
-    EXPECT_EQ(StartupSheetData::_clipFirstSampleIndex_floor(3.15f), 3);
-    EXPECT_EQ(StartupSheetData::_clipFirstSampleIndex_round(-0.15f), 0);
+    EXPECT_EQ(StartupSheetTestPeer::clipFirstSampleIndex_floor(3.15f), 3);
+    EXPECT_EQ(StartupSheetTestPeer::clipFirstSampleIndex_round(-0.15f), 0);
     data->removeFromDocument();
     move->removeFromDocument();
 }
@@ -165,7 +172,7 @@ TEST_F(DocumentTest, TheStartUpSheetOpensASampleAsAnUntitledCopy)
 
     // A click on the list at the second sample opens it.
     const fw::Rect r(sheet->list()->bounds().origin.x + 51 + 261, 20, 253, 290);
-    EXPECT_EQ(sheet->list()->_indexForClickedPt(fw::Point(r.origin.x + 100, 100)), 1);
+    EXPECT_EQ(StartupSheetTestPeer::indexForClickedPt(sheet->list(), fw::Point(r.origin.x + 100, 100)), 1);
     const QString sample = StartupSheetController::samplePath(1);
     const QByteArray sampleCacheRef = fileBytes(BundleAccess::cacheRefPathFromBundlePath(sample));
     data->beginClickIndex(1);

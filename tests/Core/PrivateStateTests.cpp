@@ -208,6 +208,31 @@ QStringList declaredNames(const QStringList& decl)
     return names;
 }
 
+// The "_" name of a member function a declaration or in-class definition declares: an
+// identifier right before a "(" at the top level, ahead of any initialiser, trailing return
+// type or constructor initialiser list. Operators, friends and type aliases declare none.
+QString declaredOperation(const QStringList& decl)
+{
+    static const QSet<QString> notMember = {"using", "typedef", "friend", "static_assert", "enum", "namespace"};
+    int depth = 0;
+    for (qsizetype i = 0; i < decl.size(); ++i) {
+        const QString& t = decl[i];
+        if (depth == 0 && notMember.contains(t))
+            return QString();
+        if (depth == 0 && (t == QLatin1String("=") || t == QLatin1String("->") || t == QLatin1String(":") ||
+                           t == QLatin1String("operator")))
+            return QString();
+        if (t == QLatin1String("(") && depth == 0 && i > 0 && decl[i - 1].startsWith(QLatin1Char('_')) &&
+            isIdent(decl[i - 1]) && (i < 2 || decl[i - 2] != QLatin1String("operator")))
+            return decl[i - 1];
+        if (t == QLatin1String("(") || t == QLatin1String("<") || t == QLatin1String("[") || t == QLatin1String("{"))
+            ++depth;
+        else if (t == QLatin1String(")") || t == QLatin1String(">") || t == QLatin1String("]") || t == QLatin1String("}"))
+            --depth;
+    }
+    return QString();
+}
+
 enum class Access { Public, Protected, Private };
 
 struct Scope {
@@ -217,12 +242,17 @@ struct Scope {
     bool inherited = false;  // an anonymous union's members have the access of the section around it
 };
 
-// The "_"-named data members a header leaves public, as "Class::_member" (nested classes
-// spelt "Outer::Inner::_member").
-QStringList publicUnderscoreMembers(const QString& header)
+struct PublicUnderscores {
+    QStringList data;        // "Class::_member" (nested classes spelt "Outer::Inner::_member")
+    QStringList operations;  // "Class::_operation", once however often it is overloaded
+};
+
+// The "_"-named members a header leaves public.
+PublicUnderscores publicUnderscores(const QString& header)
 {
     const QStringList toks = tokens(stripped(header));
-    QStringList found;
+    PublicUnderscores result;
+    QStringList& found = result.data;
     std::vector<Scope> scopes{Scope{}};
     QStringList head;
 
@@ -242,12 +272,22 @@ QStringList publicUnderscoreMembers(const QString& header)
                 return;
         }
     };
+    const auto noteOperation = [&]() {
+        const Scope& s = scopes.back();
+        if (s.kind != Scope::Class || s.access != Access::Public)
+            return;
+        const QString name = declaredOperation(withoutTemplateHead(head));
+        const QString member = className() + QStringLiteral("::") + name;
+        if (!name.isEmpty() && !result.operations.contains(member))
+            result.operations << member;
+    };
     const auto finishDeclaration = [&]() {
         const Scope& s = scopes.back();
         if (s.kind == Scope::Class && s.access == Access::Public)
             for (const QString& name : declaredNames(withoutTemplateHead(head)))
                 if (name.startsWith(QLatin1Char('_')))
                     found << className() + QStringLiteral("::") + name;
+        noteOperation();
         head.clear();
     };
 
@@ -372,12 +412,17 @@ QStringList publicUnderscoreMembers(const QString& header)
         if (!initialiser && !body && !head.isEmpty() && head.last() == QLatin1String("}"))
             body = true;
         skipBraces(i);
-        if (body)
+        if (body) {
+            noteOperation();
             head.clear();
+        }
         // A brace initialiser leaves the declaration open for its ";".
     }
-    return found;
+    return result;
 }
+
+QStringList publicUnderscoreMembers(const QString& header) { return publicUnderscores(header).data; }
+QStringList publicUnderscoreOperations(const QString& header) { return publicUnderscores(header).operations; }
 
 struct Snippet {
     const char* what;
@@ -421,6 +466,38 @@ TEST(PrivateState, TheScannerFindsPublicUnderscoreData)
         EXPECT_EQ(publicUnderscoreMembers(QString::fromUtf8(s.header)), s.expected) << s.what;
 }
 
+TEST(PrivateState, TheScannerFindsPublicUnderscoreOperations)
+{
+    const Snippet table[] = {
+        {"declarations", "struct A { void _f(); int _g(int x = 1) const; int _d; };", {"A::_f", "A::_g"}},
+        {"access labels", "class A { void _p(); public: void _a(); protected: void _b(); private: void _c(); };", {"A::_a"}},
+        {"definitions in the class", "struct A { int _f() const { return _g(); } void h() { _k(); } bool _t() { return true; } };",
+         {"A::_f", "A::_t"}},
+        {"overloads count once", "struct A { void _f(); void _f(int); };", {"A::_f"}},
+        {"operators are not \"_\" names", "struct A { bool operator==(const A&) const = default; A& operator=(const A&); "
+                                            "bool operator()(int _x) const; operator bool() const; };",
+         {}},
+        {"constructors and destructors", "struct A { A() : _a(1), _b{2} { _c(); } explicit A(int _x); ~A(); int _a, _b; };", {}},
+        {"virtual, override, static", "struct A : B { virtual void _v() = 0; void _o() override; static A* _s(int); "
+                                      "virtual int _w() const final { return 1; } };",
+         {"A::_v", "A::_o", "A::_s", "A::_w"}},
+        {"templates", "struct A { template <class T> T _t(const T&); template <class T, int N = 2> void _u() {} };",
+         {"A::_t", "A::_u"}},
+        {"trailing return types", "struct A { auto _f() -> decltype(_g()); auto h() -> int { return _k(); } };", {"A::_f"}},
+        {"macros before a declaration", "class A { FW_DECLARE_CLASS(A) public: Q_INVOKABLE void _f(); DECL(_g) void h(); };",
+         {"A::_f"}},
+        {"friends, aliases and data", "struct A { friend void _f(A&); using _F = void(int); void (*_hook)(int); "
+                                      "std::function<void(int)> _c = nullptr; int _d{_init(2)}; static int _n = _count(); };",
+         {}},
+        {"nested classes and free functions", "void _free(); namespace ns { inline void _g() {} } class A { public: "
+                                              "struct R { void _r(); }; private: struct S { void _s(); }; };",
+         {"A::R::_r", "A::S::_s"}},
+        {"parameters and noexcept", "struct A { void f(int _a, int (*_cb)(int)) noexcept(_nothrow(1)); };", {}},
+    };
+    for (const Snippet& s : table)
+        EXPECT_EQ(publicUnderscoreOperations(QString::fromUtf8(s.header)), s.expected) << s.what;
+}
+
 // "_" members left public today, as "header: Class::_member". Nothing may be added here; an
 // entry that no longer occurs must go.
 const QStringList& standingExceptions()
@@ -431,7 +508,17 @@ const QStringList& standingExceptions()
     return list;
 }
 
-TEST(PrivateState, UnderscoreMembersOfClassesAreNotPublic)
+// "_" operations other classes or tests still call, listed the same way; the list only shrinks.
+const QStringList& standingOperationExceptions()
+{
+    static const QStringList list = {
+#include "PrivateOperationExceptions.inc"
+    };
+    return list;
+}
+
+// Every header of Classes/ against a list of the members it may leave public.
+void expectOnlyListed(QStringList (*scan)(const QString&), const QStringList& listed, const char* listFile, const char* advice)
 {
     const QString root = sourceRoot();
     QSet<QString> found;
@@ -442,24 +529,36 @@ TEST(PrivateState, UnderscoreMembersOfClassesAreNotPublic)
         if (!f.open(QIODevice::ReadOnly))
             continue;
         const QString file = QDir(root).relativeFilePath(path);
-        for (const QString& m : publicUnderscoreMembers(QString::fromUtf8(f.readAll())))
+        for (const QString& m : scan(QString::fromUtf8(f.readAll())))
             found.insert(file + QStringLiteral(": ") + m);
     }
-    const QSet<QString> allowed(standingExceptions().begin(), standingExceptions().end());
+    const QSet<QString> allowed(listed.begin(), listed.end());
     QStringList bad;
     for (const QString& m : found)
         if (!allowed.contains(m))
             bad << m;
     bad.sort();
-    EXPECT_TRUE(bad.isEmpty()) << "public \"_\" members (make them private, with accessors where others need them):\n"
-                               << bad.join('\n').toStdString();
+    EXPECT_TRUE(bad.isEmpty()) << advice << ":\n" << bad.join('\n').toStdString();
     QStringList gone;
     for (const QString& m : allowed)
         if (!found.contains(m))
             gone << m;
     gone.sort();
-    EXPECT_TRUE(gone.isEmpty()) << "no longer public, remove from PrivateStateExceptions.inc:\n" << gone.join('\n').toStdString();
-    EXPECT_EQ(allowed.size(), standingExceptions().size()) << "PrivateStateExceptions.inc lists an entry twice";
+    EXPECT_TRUE(gone.isEmpty()) << "no longer public, remove from " << listFile << ":\n" << gone.join('\n').toStdString();
+    EXPECT_EQ(allowed.size(), listed.size()) << listFile << " lists an entry twice";
+}
+
+TEST(PrivateState, UnderscoreMembersOfClassesAreNotPublic)
+{
+    expectOnlyListed(publicUnderscoreMembers, standingExceptions(), "PrivateStateExceptions.inc",
+                     "public \"_\" members (make them private, with accessors where others need them)");
+}
+
+TEST(PrivateState, UnderscoreOperationsOfClassesAreNotPublic)
+{
+    expectOnlyListed(publicUnderscoreOperations, standingOperationExceptions(), "PrivateOperationExceptions.inc",
+                     "public \"_\" operations (make them private or protected; one other classes call gets a name "
+                     "without the \"_\")");
 }
 }  // namespace
 }  // namespace privatestate

@@ -12,6 +12,10 @@ using fw::EventType;
 using fw::Point;
 using Trace = std::vector<std::string>;
 
+struct FloorViewManagerTestPeer {
+    static fw::Rect curRect(const AutoscrollManager* manager) { return manager->_curRect(); }
+};
+
 namespace {
 struct FloorViewManagers : FloorViewFixture {
     void SetUp() override
@@ -242,7 +246,7 @@ TEST_F(FloorViewManagers, AutoscrollMovesTowardsAPointerPastTheEdge)
     auto& tool = recordingTool<RecTool<DragTool>>(0);
     tool.autoscrollDragged = true;
     AutoscrollManager* scroll = view->autoscrollManager();
-    const fw::Rect visible = scroll->_curRect();
+    const fw::Rect visible = FloorViewManagerTestPeer::curRect(scroll);
     ASSERT_GT(view->frame().size.width, visible.size.width);
 
     // Inside the visible area: no timer.
@@ -256,10 +260,10 @@ TEST_F(FloorViewManagers, AutoscrollMovesTowardsAPointerPastTheEdge)
     ASSERT_TRUE(scroll->isRunning());
     gFakeNow += 1.0 / 15;
     scroll->handleTimer(nullptr);
-    EXPECT_NEAR(scroll->_curRect().origin.x, visible.origin.x + 4, 1e-6);
+    EXPECT_NEAR(FloorViewManagerTestPeer::curRect(scroll).origin.x, visible.origin.x + 4, 1e-6);
     gFakeNow += 2.0 / 15;
     scroll->handleTimer(nullptr);
-    EXPECT_NEAR(scroll->_curRect().origin.x, visible.origin.x + 12, 1e-6);
+    EXPECT_NEAR(FloorViewManagerTestPeer::curRect(scroll).origin.x, visible.origin.x + 12, 1e-6);
 
     // The tool no longer wants it: the next tick stops.
     tool.autoscrollDragged = false;

@@ -12,6 +12,13 @@
 using fw::EventType;
 using fw::Point;
 
+struct KeyMoveTestPeer {
+    static void moveWithStepSideLength(KeyMoveItemsManager& manager, AccessorDoc& accessor, float s)
+    {
+        manager._moveWithStepSideLength(accessor, s);
+    }
+};
+
 namespace {
 double gFakeNow = 1000;
 double fakeClock() { return gFakeNow; }
@@ -194,7 +201,7 @@ TEST_F(KeyMoves, AMoveStepWithoutAMoveIsRefused)
     fw::LogCapture logs;
     const Point before = a();
     AccessorFloor acc(floor, AccessorReason::KeyDown, true);
-    items()._moveWithStepSideLength(acc, 5);
+    KeyMoveTestPeer::moveWithStepSideLength(items(), acc, 5);
     EXPECT_TRUE(logs.contains("!inMoving"));
     EXPECT_EQ(a(), before);
 }

@@ -16,6 +16,13 @@
 
 using fw::Point;
 
+struct PlanHintTestPeer {
+    static auto measureWall(const HintManager* manager, Wall* wall, float zoomFactor)
+    {
+        return manager->_measureWall(wall, zoomFactor);
+    }
+};
+
 namespace {
 struct Hints : SnapFixture {};
 }  // namespace
@@ -143,14 +150,14 @@ TEST_F(Hints, SquareEndsShowOnePairOfDistancesAndMitredEndsBoth)
         return n;
     };
     h->mouseMovedWithLocalCor(Point(100, 1000), a);
-    const auto free = h->_measureWall(walls.at("Free"), 0.5f);
+    const auto free = PlanHintTestPeer::measureWall(h, walls.at("Free"), 0.5f);
     EXPECT_EQ(shown(free), 2);
     const int pair = free.theta >= 270 ? 0 : 2;
     EXPECT_EQ(free.labels[pair], Metrics::shared()->lineStringFromValue(100));
     EXPECT_EQ(free.labels[pair + 1], Metrics::shared()->lineStringFromValue(300));
     // The labels turn with the wall: at 0 they sit 36 and 21 pixels from the middle.
     h->mouseMovedWithLocalCor(Point(100, 0), a);
-    const auto corner = h->_measureWall(walls.at("W"), 0.5f);
+    const auto corner = PlanHintTestPeer::measureWall(h, walls.at("W"), 0.5f);
     EXPECT_EQ(shown(corner), 4);
     const Point mid((corner.leftPoint.x + corner.rightPoint.x) / 2, (corner.leftPoint.y + corner.rightPoint.y) / 2);
     const Point d(corner.labelPoints[3].x - mid.x, corner.labelPoints[3].y - mid.y);

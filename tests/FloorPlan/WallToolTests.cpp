@@ -7,6 +7,10 @@
 
 using fw::Point;
 
+struct WallToolTestPeer {
+    static const WallList& newWallsList(const WallTool& tool) { return tool._newWallsList(); }
+};
+
 namespace {
 struct WallToolTest : WallToolFixture {
     void drawChain(std::initializer_list<Point> points)
@@ -242,7 +246,7 @@ TEST_F(WallToolTest, TheToolSurvivesANodeOfItsChainDeletedUnderIt)
     EXPECT_FALSE(wallTool().cursorNode());
     EXPECT_FALSE(wallTool().cursorWall());
     EXPECT_FALSE(floor->dockingNode());
-    for (const fw::Ref<Wall>& w : wallTool()._newWallsList())
+    for (const fw::Ref<Wall>& w : WallToolTestPeer::newWallsList(wallTool()))
         EXPECT_TRUE(w->isValid());
     EXPECT_EQ(walls().size(), 1u);
 

@@ -3,6 +3,7 @@
 // inspector lists the materials of the floors the stair cuts.
 
 #include "../Transactions/CopyPasteFixture.h"
+#include "StairTestPeer.h"
 
 #include "Classes/Model/Stair.h"
 #include "Classes/Model/TemplateObjectSeams.h"
@@ -73,7 +74,7 @@ TEST_F(StairPanels, SpanCommandsAreOneUndoStepEach)
 TEST_F(StairPanels, TheMaterialInEffectFollowsEachFloorsMode)
 {
     stair->properties()->setObject(fw::Value(1.0f), "floorSpan");
-    stair->_ensureStairPanelMaterialsExist();
+    StairTestPeer::ensureStairPanelMaterialsExist(stair);
     stair->properties()->setObject(fw::Value(QString("oak")), customKey(ground));
     struct Row {
         bool top;         // the upper floor, else the ground floor
@@ -96,7 +97,7 @@ TEST_F(StairPanels, TheMaterialInEffectFollowsEachFloorsMode)
         stair->properties()->setObject(r.mode, modeKey(f));
         log.clear();
         AccessorFloor a(ground, AccessorReason::AdHocRead, false);
-        EXPECT_EQ(stair->_findMConfig(f->unique(), a.services.get()), r.id) << r.id.toStdString() << " " << (r.log ? r.log : "");
+        EXPECT_EQ(StairTestPeer::findMConfig(stair, f->unique(), a.services.get()), r.id) << r.id.toStdString() << " " << (r.log ? r.log : "");
         if (r.log) {
             EXPECT_TRUE(log.contains(r.log)) << r.log;
             EXPECT_TRUE(log.contains("no mat defined"));
@@ -106,7 +107,7 @@ TEST_F(StairPanels, TheMaterialInEffectFollowsEachFloorsMode)
     stair->properties()->setObject(fw::Value(0.0f), modeKey(ground));
     stair->properties()->setObject(fw::Value(fw::Point(2000, 2000)), "origin");
     AccessorFloor a(ground, AccessorReason::AdHocRead, false);
-    EXPECT_EQ(stair->_findMConfig(ground->unique(), a.services.get()), "brick");
+    EXPECT_EQ(StairTestPeer::findMConfig(stair, ground->unique(), a.services.get()), "brick");
 }
 
 TEST_F(StairPanels, TheCustomKeysNameTheMaterialShown)

@@ -1,4 +1,5 @@
 #include "FurnitureFixture.h"
+#include "StairTestPeer.h"
 
 #include "Classes/Transactions/AccessorDoc.h"
 
@@ -109,7 +110,7 @@ TEST_F(StairTests, PanelKeysPerFloor)
     EXPECT_FALSE(Stair::isStairPanelMaterialKeyPath_CustomMat(custom));
     EXPECT_EQ(Stair::extractFloorUniqueFromKey(mode), "101");
     EXPECT_EQ(Stair::extractFloorUniqueFromKeyPath("properties." + custom), "101");
-    EXPECT_EQ(Stair::_convertModeKeyToCustomMatKey(mode), custom);
+    EXPECT_EQ(StairTestPeer::convertModeKeyToCustomMatKey(mode), custom);
     EXPECT_EQ(Stair::_convertCustomMatKeyToModeKey(custom), mode);
     quiet.clear();
     EXPECT_TRUE(Stair::extractFloorUniqueFromKey("stairPanelMaterialMode+1+2").isNull());
@@ -117,7 +118,7 @@ TEST_F(StairTests, PanelKeysPerFloor)
 
     Stair* s = stairWithSpan(2);
     quiet.clear();
-    s->_ensureStairPanelMaterialsExist();  // a document without a material table
+    StairTestPeer::ensureStairPanelMaterialsExist(s);  // a document without a material table
     EXPECT_TRUE(quiet.contains("configID"));
     EXPECT_FALSE(s->properties()->containsKey(Stair::stairPanelMaterialKeyForFloorUnique_Mode(floor->unique())));
 
@@ -127,7 +128,7 @@ TEST_F(StairTests, PanelKeysPerFloor)
         QString brickConfigID(MyDocument*) override { return "brick"; }
     } materials;
     fw::Seam<ITemplateMaterials>::Scope scope(&materials);
-    s->_ensureStairPanelMaterialsExist();
+    StairTestPeer::ensureStairPanelMaterialsExist(s);
     for (Floor* f : {floor, upper1, upper2}) {
         EXPECT_TRUE(s->properties()->containsKey(Stair::stairPanelMaterialKeyForFloorUnique_Mode(f->unique())));
         EXPECT_EQ(s->stringForPropertyKey(Stair::stairPanelMaterialKeyForFloorUnique_CustomMat(f->unique())), "panel-7");

@@ -11,6 +11,13 @@
 using namespace gaps_test;
 using DoorWindowTest = GapFixture;
 
+struct DoorWindowTestPeer {
+    static int calculateIsPortal(Door* d) { return d->_calculateIsPortal(); }
+    static bool isLegacy(Door* d) { return d->_isLegacy(); }
+    static bool isBreakthrough(Door* d) { return d->_isBreakthrough(); }
+    static bool isBreakthrough(Window* w) { return w->_isBreakthrough(); }
+};
+
 namespace {
 void set(Gap* g, const char* key, float v) { g->setValueForKeyPath(fw::Value(v), QString("properties.") + key); }
 }  // namespace
@@ -40,7 +47,7 @@ TEST_F(DoorWindowTest, ADoorIsAPortalWhenItsLeafOpensFarEnoughToSeePastIt)
         set(d, "width", c.width);
         set(d, "door_double", c.twoLeaves ? 1 : 0);
         set(d, "flap_maxangle", c.maxangle);
-        EXPECT_EQ(d->_calculateIsPortal(), c.portal ? 1 : 0);
+        EXPECT_EQ(DoorWindowTestPeer::calculateIsPortal(d), c.portal ? 1 : 0);
         EXPECT_EQ(d->doGetIsPortal(), c.portal);
     }
     // The styles that always connect the rooms.
@@ -76,11 +83,11 @@ TEST_F(DoorWindowTest, DoorsOfTheOldLibraryFolderAreAlwaysPortals)
     Wall* w = wall(node(0, 0), node(600, 0), 24);
     Door* d = door(w, {200, 0}, true, "Models:Doors/OldDoor.xml");
     ASSERT_TRUE(d);
-    EXPECT_TRUE(d->_isLegacy());
+    EXPECT_TRUE(DoorWindowTestPeer::isLegacy(d));
     set(d, "flap_maxangle", 0);
     set(d, "door_style", 3);
     EXPECT_TRUE(d->doGetIsPortal());
-    EXPECT_FALSE(door(w, {400, 0})->_isLegacy());
+    EXPECT_FALSE(DoorWindowTestPeer::isLegacy(door(w, {400, 0})));
 }
 
 TEST_F(DoorWindowTest, WindowsAreAlwaysPortalsAndLetDaylightIn)
@@ -142,8 +149,8 @@ TEST_F(DoorWindowTest, ABreakthroughKeepsOnlyItsShapeFieldsActive)
     }
     set(d, "door_style", 0);
     set(g, "window_style", 0.5f);  // truncated: 0
-    EXPECT_TRUE(d->_isBreakthrough());
-    EXPECT_TRUE(g->_isBreakthrough());
+    EXPECT_TRUE(DoorWindowTestPeer::isBreakthrough(d));
+    EXPECT_TRUE(DoorWindowTestPeer::isBreakthrough(g));
     for (const QString& k : doorKept)
         EXPECT_TRUE(d->fieldEditorIsActive(k)) << qPrintable(k);
     for (const QString& k : windowKept)

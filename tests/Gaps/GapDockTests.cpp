@@ -11,6 +11,10 @@
 using namespace gaps_test;
 using GapDockTest = GapFixture;
 
+struct GapDockTestPeer {
+    static void outMinDist(Gap* gap, float* lo, float* hi, fw::Point fixPoint) { gap->_outMinDist(lo, hi, fixPoint); }
+};
+
 namespace {
 // The distance of the point from the wall's central line.
 double offLine(Wall* w, fw::Point p)
@@ -115,7 +119,7 @@ TEST_F(GapDockTest, NodeMovesKeepTheGapsInOrderWithinTheWall)
     last->setValueForKeyPath(fw::Value(60.0f), "properties.width");
     const fw::Point F = a->blueLineOriginForWall(w);
     float lo = 0, hi = 0;
-    middle->_outMinDist(&lo, &hi, F);
+    GapDockTestPeer::outMinDist(middle, &lo, &hi, F);
     EXPECT_FLOAT_EQ(lo, 130);  // 80 before, half its own width
     EXPECT_FLOAT_EQ(hi, 390);  // 500 − 60 after − 50
     struct Move {
@@ -139,7 +143,7 @@ TEST_F(GapDockTest, NodeMovesKeepTheGapsInOrderWithinTheWall)
         }
         const fw::Point f = a->blueLineOriginForWall(w);
         const double t = distance(middle->origin(), f);
-        middle->_outMinDist(&lo, &hi, f);
+        GapDockTestPeer::outMinDist(middle, &lo, &hi, f);
         EXPECT_GE(t, 130 - 1e-3);
         EXPECT_LE(t, std::max(130.0, double(w->wallLength()) - 110) + 1e-3);
         EXPECT_NEAR(offLine(w, middle->origin()), 0, 1e-2);

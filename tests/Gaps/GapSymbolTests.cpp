@@ -15,6 +15,21 @@
 #include <QtCore/QDir>
 
 using namespace gaps_test;
+
+struct FlapUtilsTestPeer {
+    static fw::Ref<fw::BezierPath> arcInRect(int wedge, const fw::Rect& r, float maxangle)
+    {
+        return FlapUtils::_arcInRect(wedge, r, maxangle);
+    }
+    static fw::Ref<fw::BezierPath> slideDoorInRectLeft(const fw::Rect& r, float maxangle)
+    {
+        return FlapUtils::_slideDoorInRectLeft(r, maxangle);
+    }
+    static fw::Ref<fw::BezierPath> slideDoorInRectRight(const fw::Rect& r, float maxangle)
+    {
+        return FlapUtils::_slideDoorInRectRight(r, maxangle);
+    }
+};
 struct GapSymbolTest : GapFixture {
     // A room of four walls 20 thick from x left to right below y top, 100 deep; answers its top wall.
     Wall* topWallOfRoomBelow(double left, double right, double top)
@@ -97,12 +112,12 @@ void drawOpening(fw::GraphicsContext* context, Gap* gap, const fw::Color& leaf)
 TEST_F(GapSymbolTest, SlidingPanelsMoveByHalfTheirWidthWhenFullyOpen)
 {
     const fw::Rect r(0, 0, 100, 5);
-    EXPECT_EQ(rectOf(FlapUtils::_slideDoorInRectLeft(r, 90)), fw::Rect(25, 0, 50, 5));
-    EXPECT_EQ(rectOf(FlapUtils::_slideDoorInRectRight(r, 90)), fw::Rect(25, 0, 50, 5));
-    EXPECT_EQ(rectOf(FlapUtils::_slideDoorInRectLeft(r, 180)), fw::Rect(50, 0, 50, 5));
-    EXPECT_EQ(rectOf(FlapUtils::_slideDoorInRectRight(r, 180)), fw::Rect(0, 0, 50, 5));
-    EXPECT_EQ(rectOf(FlapUtils::_slideDoorInRectLeft(r, 0)), fw::Rect(0, 0, 50, 5));
-    EXPECT_EQ(rectOf(FlapUtils::_slideDoorInRectRight(r, 0)), fw::Rect(50, 0, 50, 5));
+    EXPECT_EQ(rectOf(FlapUtilsTestPeer::slideDoorInRectLeft(r, 90)), fw::Rect(25, 0, 50, 5));
+    EXPECT_EQ(rectOf(FlapUtilsTestPeer::slideDoorInRectRight(r, 90)), fw::Rect(25, 0, 50, 5));
+    EXPECT_EQ(rectOf(FlapUtilsTestPeer::slideDoorInRectLeft(r, 180)), fw::Rect(50, 0, 50, 5));
+    EXPECT_EQ(rectOf(FlapUtilsTestPeer::slideDoorInRectRight(r, 180)), fw::Rect(0, 0, 50, 5));
+    EXPECT_EQ(rectOf(FlapUtilsTestPeer::slideDoorInRectLeft(r, 0)), fw::Rect(0, 0, 50, 5));
+    EXPECT_EQ(rectOf(FlapUtilsTestPeer::slideDoorInRectRight(r, 0)), fw::Rect(50, 0, 50, 5));
     // The flap's directions: 101 slides right, 102 left; fully opened both cover the whole flap.
     const FlapNodeProperties right = flap(10, 2, 100, 5, 101, 90), left = flap(10, 2, 100, 5, 102, 180);
     EXPECT_EQ(rectOf(FlapUtils::createRelativePath(right, {})), fw::Rect(35, 2, 50, 5));
@@ -127,7 +142,7 @@ TEST_F(GapSymbolTest, SwingWedgesStartAtTheirCentreAndCloseBackToIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wedge);
-        const fw::Ref<fw::BezierPath> p = FlapUtils::_arcInRect(c.wedge, r, 90);
+        const fw::Ref<fw::BezierPath> p = FlapUtilsTestPeer::arcInRect(c.wedge, r, 90);
         ASSERT_TRUE(p);
         const Wedge w = wedgeOf(*p);
         EXPECT_EQ(p->element(0).type, fw::BezierPathElement::MoveTo);

@@ -13,6 +13,18 @@
 using namespace gaps_test;
 using XMLSelectableTest = GapFixture;
 
+struct XMLSelectableTestPeer {
+    static void addAttribute(XMLSelectable* item, fw::Dictionary* attribute, bool doChangeProperties,
+                             bool doChangeUIProperties, AccessorServices* accessor)
+    {
+        item->_addAttribute(attribute, doChangeProperties, doChangeUIProperties, accessor);
+    }
+    static fw::Ref<fw::Dictionary> propertiesFilteredForEncoding(const XMLSelectable* item)
+    {
+        return item->_propertiesFilteredForEncoding();
+    }
+};
+
 TEST_F(XMLSelectableTest, TemplateAttributesBecomePropertiesWithLimitsAndFieldsInTemplateOrder)
 {
     fw::LogCapture log;
@@ -61,15 +73,16 @@ TEST_F(XMLSelectableTest, AnAttributeWithoutDefaultReadsZeroAndStillGetsItsLimit
     Door* d = door(nullptr, {0, 0});
     ASSERT_TRUE(d);
     auto record = fw::Dictionary::create({{"name", "knob"}, {"min", 1.0f}, {"max", 4.0f}});
-    d->_addAttribute(record.get(), false, false, services());
+    XMLSelectableTestPeer::addAttribute(d, record.get(), false, false, services());
     EXPECT_FLOAT_EQ(d->properties()->objectForKey("knob").toFloat(), 0);
     EXPECT_FLOAT_EQ(d->properties()->objectForKey("minknob").toFloat(), 1);
     EXPECT_FLOAT_EQ(d->properties()->objectForKey("maxknob").toFloat(), 4);
     EXPECT_TRUE(log.contains("rufElemDefaultvalue"));
     // An existing value survives when properties are not reset.
     d->properties()->setObject(3.0f, "knob");
-    d->_addAttribute(fw::Dictionary::create({{"name", "knob"}, {"min", 1.0f}, {"max", 4.0f}, {"defaultvalue", 2.0f}}).get(),
-                     false, false, services());
+    XMLSelectableTestPeer::addAttribute(
+        d, fw::Dictionary::create({{"name", "knob"}, {"min", 1.0f}, {"max", 4.0f}, {"defaultvalue", 2.0f}}).get(), false,
+        false, services());
     EXPECT_FLOAT_EQ(d->properties()->objectForKey("knob").toFloat(), 3);
 }
 
@@ -80,7 +93,7 @@ TEST_F(XMLSelectableTest, TheArchivedPropertiesLeaveOutTheLimitsTheTemplateGives
     d->properties()->setObject(5.0f, "minorphan");  // limits of a key without a value stay
     d->properties()->setObject(9.0f, "maxorphan");
     d->properties()->setObject(7.0f, "min");
-    const fw::Ref<fw::Dictionary> filtered = d->_propertiesFilteredForEncoding();
+    const fw::Ref<fw::Dictionary> filtered = XMLSelectableTestPeer::propertiesFilteredForEncoding(d);
     EXPECT_TRUE(filtered->containsKey("width"));
     EXPECT_FALSE(filtered->containsKey("minwidth"));
     EXPECT_FALSE(filtered->containsKey("maxwidth"));

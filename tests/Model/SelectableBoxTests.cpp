@@ -13,6 +13,10 @@ using fw::Point;
 using fw::Rect;
 using fw::Size;
 
+struct SelectableBoxTestPeer {
+    static Point oppositeEdgeAtIndex(SelectableBox* box, int index) { return box->_oppositeEdgeAtIndex(index); }
+};
+
 namespace {
 class Recorder : public fw::Object {
 public:
@@ -146,7 +150,7 @@ TEST_F(BoxFixture, GeometryOfARotatedBox)
     const Point c = box->connectionPointFromPoint(Point(150, 0));
     EXPECT_NEAR(c.x, 150, 1e-3);
     EXPECT_NEAR(c.y, 75, 1e-3);
-    EXPECT_EQ(box->_oppositeEdgeAtIndex(0), Point(200, 150));
+    EXPECT_EQ(SelectableBoxTestPeer::oppositeEdgeAtIndex(box.get(), 0), Point(200, 150));
 }
 
 TEST(SelectableBoxBounds, WithHandlesGrowBy31ScreenPointsBeforeRotating)

@@ -11,6 +11,10 @@ using fw::Point;
 using fw::Rect;
 using fw::Size;
 
+struct SelectableTestPeer {
+    static QString editorTitleForKeys(Selectable* s, const QStringList& keys) { return s->_editorTitleForKeys(keys); }
+};
+
 namespace {
 class Counter : public fw::Object {
 public:
@@ -148,8 +152,8 @@ TEST(Selectable, InspectorDescriptionsAndTheirOrder)
     EXPECT_EQ(plan.a->getEditorTitleForKey("height"), QString("HEIGHT"));
     EXPECT_TRUE(plan.a->getEditorTitleForKey("geometryTopic").isNull());
     EXPECT_TRUE(log.contains("editorTitle == NULL ( geometryTopic )"));
-    EXPECT_EQ(plan.a->_editorTitleForKeys({"height", "rotation"}), QString("HEIGHT"));
-    EXPECT_TRUE(plan.a->_editorTitleForKeys({}).isNull());
+    EXPECT_EQ(SelectableTestPeer::editorTitleForKeys(plan.a.get(), {"height", "rotation"}), QString("HEIGHT"));
+    EXPECT_TRUE(SelectableTestPeer::editorTitleForKeys(plan.a.get(), {}).isNull());
     EXPECT_TRUE(log.contains("key count == 0"));
 }
 

@@ -8,6 +8,13 @@
 
 using JunctionTest = WallFixture;
 
+struct StarRendererTestPeer {
+    static fw::Point defaultCaseIntersectionForLast(StarRenderer* renderer, Wall* last, Wall* andNext, Node* node)
+    {
+        return renderer->_defaultCaseIntersectionForLast(last, andNext, node);
+    }
+};
+
 namespace {
 struct WallSpec {
     int from, to;  // indexes into the case's points
@@ -199,7 +206,7 @@ TEST_F(JunctionTest, SideLinesThatNeverMeetCutBetweenTheirStartsNotOnTheNode)
     Wall* zero = wall(c, node(0, 0));
     auto renderer = fw::make<StarRenderer>();
     fw::LogCapture log;
-    const fw::Point p = renderer->_defaultCaseIntersectionForLast(a, zero, c);
+    const fw::Point p = StarRendererTestPeer::defaultCaseIntersectionForLast(renderer.get(), a, zero, c);
     EXPECT_TRUE(log.contains("no intersection found!"));
     const fw::Point r = a->rLine(c).start, l = zero->lLine(c).start;
     EXPECT_NEAR(p.x, (r.x + l.x) / 2, 1e-9);

@@ -13,6 +13,10 @@
 
 using WallTest = WallFixture;
 
+struct WallTestPeer {
+    static float angleSum(const WallList& line) { return Wall::_angleSum(line); }
+};
+
 TEST_F(WallTest, NewWallTakesTheBuildingDefaultsAndItsUniqueFromItsNodes)
 {
     Node* a = node(0, 0);
@@ -148,7 +152,7 @@ TEST_F(WallTest, AlignmentOfADrawnChain)
     Wall* c2 = wall(q, r);
     Wall* c3 = wall(r, t);
     Wall::temporaryAlignNewOrderedWallLine({fw::Ref<Wall>(c1), fw::Ref<Wall>(c2), fw::Ref<Wall>(c3)}, nullptr);
-    EXPECT_NEAR(Wall::_angleSum({fw::Ref<Wall>(c1), fw::Ref<Wall>(c2), fw::Ref<Wall>(c3)}), 0, 1e-3);
+    EXPECT_NEAR(WallTestPeer::angleSum({fw::Ref<Wall>(c1), fw::Ref<Wall>(c2), fw::Ref<Wall>(c3)}), 0, 1e-3);
     EXPECT_TRUE(c1->isAlignedRight() && c2->isAlignedRight() && c3->isAlignedRight());
 }
 

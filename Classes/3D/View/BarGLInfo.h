@@ -9,9 +9,12 @@ class SceneNode;
 class BarGLInfo {
 public:
     static void logWithAccessor(AccessorDoc& accessor);
+
+private:
+    friend struct BarGLInfoTestPeer;  // the tests log the parts one by one
     static void _logFloorStructure(AccessorDoc& accessor);
-    static void _logFloor(Floor* floor);
     static void _logLightingLockCount(AccessorDoc& accessor);
     static void _logLightingLockCount(SceneNode* graph);
+    static void _logFloor(Floor* floor);
     static void _tryCleanUpdates(AccessorDoc&) {}
 };

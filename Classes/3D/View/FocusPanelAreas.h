@@ -41,7 +41,6 @@ public:
 
     void handleTimer(fw::Timer* timer);
     void _handleTimer(AccessorDoc& accessor);
-    bool _slidingModeDidChange();
     void _setupTimer();
     void _releaseTimer();
 
@@ -51,6 +50,7 @@ public:
     int slidingMode() const { return _slidingMode; }
 
 private:
+    bool _slidingModeDidChange();
     INavPanelFocusController* fetched() const { return _focusControllerRef ? _focusControllerRef->Fetch() : nullptr; }
 
     std::unique_ptr<INavPanelFocusControllerRef> _focusControllerRef;
@@ -91,7 +91,6 @@ public:
 
     void handleTimer(fw::Timer* timer);
     void _handleTimer(AccessorDoc& accessor);
-    void _tryToSetupOrReleaseTimer();
     void _tryToReleaseTimer();
 
     bool autoRotateActive() const { return _autoRotateActive; }
@@ -100,6 +99,7 @@ public:
     bool showsHighlight() const;
 
 private:
+    void _tryToSetupOrReleaseTimer();
     INavPanelFocusController* fetched() const { return _focusControllerRef ? _focusControllerRef->Fetch() : nullptr; }
 
     std::unique_ptr<INavPanelFocusControllerRef> _focusControllerRef;

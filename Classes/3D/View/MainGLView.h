@@ -44,8 +44,6 @@ public:
     void forwardMouseMovedInWindow(fw::Event* e, AccessorDoc& accessor) override;
     void mouseEntered(fw::Event* e) override;
     void mouseExited(fw::Event* e) override;
-    // The plan's context menu at the click; answers whether one was shown.
-    bool _handleContextMenu(fw::Event* e, AccessorDoc& accessor);
     // Whether a pointer position (window coordinates) lies inside the view's frame.
     bool pointIsInView(fw::Point locationInWindow) const;
 
@@ -57,6 +55,8 @@ public:
     static unsigned dragOperationForTypes(const QStringList& types);
 
 private:
+    // The plan's context menu at the click; answers whether one was shown.
+    bool _handleContextMenu(fw::Event* e, AccessorDoc& accessor);
     pilRectangle<int> _dragBounds() const;
     GLController* _glController = nullptr;  // not retained
 };

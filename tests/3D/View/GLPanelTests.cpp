@@ -22,6 +22,12 @@
 
 using viewtest::DocumentTest;
 
+struct BarGLInfoTestPeer {
+    static void logFloorStructure(AccessorDoc& accessor) { BarGLInfo::_logFloorStructure(accessor); }
+    static void logLightingLockCount(AccessorDoc& accessor) { BarGLInfo::_logLightingLockCount(accessor); }
+    static void logLightingLockCount(SceneNode* graph) { BarGLInfo::_logLightingLockCount(graph); }
+};
+
 namespace {
 
 class Stub : public EditingStub {
@@ -418,17 +424,17 @@ TEST_F(DocumentTest, TheBarsDiagnosticsLogTheFloorsAndTheLightingLock)
 {
     fw::LogCapture log;
     AccessorDoc a(doc.get(), AccessorReason::AdHocRead, false);
-    BarGLInfo::_logFloorStructure(a);
+    BarGLInfoTestPeer::logFloorStructure(a);
     Floor* floor = a.building->floors()->objectAtIndex(0).as<Floor>();
     ASSERT_NE(floor, nullptr);
     const int start = int(std::lround(floor->stackHeightStart())), size = int(std::lround(floor->stackHeightSize()));
     EXPECT_TRUE(log.contains(fw::format("%@ : %i -> %i ( %i )", floor->unique(), start, start + size, size)));
-    BarGLInfo::_logLightingLockCount(a);
+    BarGLInfoTestPeer::logLightingLockCount(a);
     EXPECT_TRUE(log.contains(fw::format("-[BarGLInfo _logLightingLockCount:] - lightingLockCount : %i",
                                         int(graph->GetLightingLockCount()))));
     EXPECT_TRUE(log.contains("not suspended") || log.contains(">>>>>>>>>>>>>> SUSPENDED"));
     graph->BeginObjectUpdate();
-    BarGLInfo::_logLightingLockCount(graph);
+    BarGLInfoTestPeer::logLightingLockCount(graph);
     EXPECT_TRUE(log.contains(">>>>>>>>>>>>>> SUSPENDED 1"));
     graph->EndObjectUpdate();
 }
