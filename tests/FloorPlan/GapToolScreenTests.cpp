@@ -6,6 +6,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QPointer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QScreen>
@@ -80,20 +81,25 @@ TEST_F(GapToolScreen, ADoorAndAWindowPlacedWithTheirToolsOpenTheirWalls)
 TEST_F(GapToolScreen, ARightClickOnAWallPopsUpItsMenuOverThePlan)
 {
     send(fw::EventType::RightMouseDown, Point(200, -6));
-    // The menu pops up from the event loop; a loaded machine may take a while.
-    spin(5000, [] { return QApplication::activePopupWidget() != nullptr; });
-    spin(100);
-    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    // The menu pops up from the event loop; a loaded machine may take a while. Its items are read
+    // as soon as it is up: another test's window on the shared display can close it.
+    QPointer<QMenu> popup;
+    spin(5000, [&] {
+        popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return popup != nullptr;
+    });
     ASSERT_TRUE(popup);
     QStringList titles;
     for (QAction* a : popup->actions())
         if (!a->isSeparator())
             titles << a->text() + (a->isEnabled() ? "+" : "-");
     EXPECT_EQ(titles.mid(0, 4), (QStringList{"Wall Orientation+", "Split+", "Focus in 3D View+", "Fly Around+"}));
+    spin(100);
     const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     keep(screen, "gaptools-context-menu.png");
     EXPECT_FALSE(screen.isNull());
-    popup->close();
+    if (popup)
+        popup->close();
     spin(50);
 }
 
