@@ -61,12 +61,14 @@ QString LightingConfig::Describe() const
 }
 
 namespace {
+// Meshes are the walk's leaves, as in the lighting walk: their own node lists are not read here.
 void collectSubNodes(const ObjectNode* node, std::unordered_set<const ObjectNode*>& into)
 {
     for (const pilLinkedList<ObjectNode>* list : {&node->GetSubNodes(), &node->GetStencilSubNodes()})
         for (const ObjectNode* n = list->GetFirst(); n; n = n->GetNext()) {
             into.insert(n);
-            collectSubNodes(n, into);
+            if (n->GetType() != MeshNode::kType)
+                collectSubNodes(n, into);
         }
 }
 }  // namespace
