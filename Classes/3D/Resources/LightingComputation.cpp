@@ -557,16 +557,6 @@ void collectMeshItems(ObjectNode* node, UpdateLightingWork& item, std::vector<st
         node->SetLitModificationCount(count);
 }
 
-// Builds the run's shadow snapshot on a worker while the lighting thread walks the graph.
-class ShadowSnapshotWork : public Work {
-public:
-    explicit ShadowSnapshotWork(LightingUpdateContext* c) : context(c) {}
-    void Run() override { context->BuildShadowCasters(); }
-
-private:
-    LightingUpdateContext* context;
-};
-
 // One per worker: takes the run's mesh items in turn, then the bands other meshes left open.
 class LightingRunner : public Work {
 public:
@@ -602,7 +592,8 @@ bool RunLightMapComputation(SceneNode* scene, WorkManager& pool, const LightingC
     in.roomConnections = scene->GetRoomConnections();
     in.lightingMode = scene->GetProperty("lightingMode", 0);
     auto* context = new LightingUpdateContext(config ? *config : ConfigForMode(1), in, buffers.data(), n, permission, &pool);
-    pool.AddWork(new ShadowSnapshotWork(context));
+    // The shadow snapshot walks the whole graph: on this thread, which holds the scene's read lock.
+    context->BuildShadowCasters();
     for (const LightSourceNode* light : in.lightSources)
         const_cast<LightSourceNode*>(light)->PrepareLighting(scene);
 
