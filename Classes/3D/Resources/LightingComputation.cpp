@@ -115,21 +115,7 @@ void LightingUpdateContext::BuildShadowCasters()
         collectSubNodes(scene, below);
         shadowOctree = new MeshOctree;
         shadowOctree->SetOctantPool(new MemoryPool<MeshOctree>);
-        AABB running;
-        for (MeshNode* m : meshNodes)
-            if (m && below.count(m)) {
-                shadowOctree->AddMeshNode(m);
-                running.Merge(shadowOctree->GetMeshes()[shadowOctree->GetMeshes().GetCount() - 1].box);
-            }
-        for (MeshNode* m : scene->GetStencilMeshNodes())
-            if (m && below.count(m)) {
-                shadowOctree->AddStencilMeshNode(m);
-                running.Merge(shadowOctree->GetStencilMeshes()[shadowOctree->GetStencilMeshes().GetCount() - 1].box);
-            }
-        running.minX -= 2, running.minY -= 2, running.minZ -= 2;
-        running.maxX += 2, running.maxY += 2, running.maxZ += 2;
-        shadowOctree->SetBounds(running);
-        MeshOctree::Subdivide(shadowOctree);
+        shadowOctree->Fill(meshNodes, scene->GetStencilMeshNodes(), [&](ObjectNode* m) { return below.count(m) != 0; });
         for (MeshNode* m : meshNodes) {
             ShadowCaster c;
             c.mesh = m;

@@ -157,21 +157,8 @@ void MeshOctreeContainer::Build(const pilMutableArray<ObjectNode*>& meshList,
     if (built.load())
         return;  // another thread rebuilt it meanwhile
     GenericOctree::FreeSubtree(octree);
-    AABB running;
-    for (ObjectNode* mesh : meshList)
-        if (mesh && scene && ObjectNode::ContainsSubNode(scene, mesh, true)) {
-            octree->AddMeshNode(mesh);
-            running.Merge(octree->GetMeshes()[octree->GetMeshes().GetCount() - 1].box);
-        }
-    for (ObjectNode* mesh : stencilMeshList)
-        if (mesh && scene && ObjectNode::ContainsSubNode(scene, mesh, true)) {
-            octree->AddStencilMeshNode(mesh);
-            running.Merge(octree->GetStencilMeshes()[octree->GetStencilMeshes().GetCount() - 1].box);
-        }
-    running.minX -= 2, running.minY -= 2, running.minZ -= 2;
-    running.maxX += 2, running.maxY += 2, running.maxZ += 2;
-    octree->SetBounds(running);
-    MeshOctree::Subdivide(octree);
+    octree->Fill(meshList, stencilMeshList,
+                 [&](ObjectNode* mesh) { return scene && ObjectNode::ContainsSubNode(scene, mesh, true); });
     built.store(true);
 }
 

@@ -43,6 +43,27 @@ public:
     // Splits while an octant holds more meshes than its threshold; entries go into every child
     // their box overlaps (touching faces do not count), stencil meshes follow.
     static void Subdivide(MeshOctree* octant);
+    // Fills an empty root with the meshes and stencil meshes that `keep` accepts, bounds it by
+    // their boxes grown by 2 on every side and subdivides it.
+    template <class Meshes, class Stencils, class Keep>
+    void Fill(const Meshes& meshList, const Stencils& stencilMeshList, Keep keep)
+    {
+        AABB running;
+        for (ObjectNode* mesh : meshList)
+            if (mesh && keep(mesh)) {
+                AddMeshNode(mesh);
+                running.Merge(meshes[meshes.GetCount() - 1].box);
+            }
+        for (ObjectNode* mesh : stencilMeshList)
+            if (mesh && keep(mesh)) {
+                AddStencilMeshNode(mesh);
+                running.Merge(stencilMeshes[stencilMeshes.GetCount() - 1].box);
+            }
+        running.minX -= 2, running.minY -= 2, running.minZ -= 2;
+        running.maxX += 2, running.maxY += 2, running.maxZ += 2;
+        SetBounds(running);
+        Subdivide(this);
+    }
     // The box of a mesh in scene space.
     static AABB MeshBox(ObjectNode* mesh);
     // Adds to the set every mesh of the subtree whose box the ray (in scene space) meets, each
