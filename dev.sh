@@ -111,6 +111,45 @@ tsan_setup() {
     case " $TSAN_GL_TESTS " in *" $1 "*) runner="on_display env" ;; esac
 }
 
+# Runs a command; should it still run after WATCH_SECONDS (a hang), the stacks of every thread of
+# its processes are printed and it is killed, so that a hang fails with its cause instead of
+# stalling the whole run.
+WATCH_SECONDS="${WATCH_SECONDS:-900}"
+descendants() {
+    for c in $(ps -o pid= --ppid "$1" 2>/dev/null); do
+        echo "$c"
+        descendants "$c"
+    done
+}
+watched() {
+    "$@" &
+    w_pid=$!
+    (
+        w_start=$(date +%s)
+        while kill -0 "$w_pid" 2>/dev/null; do
+            sleep 1
+            [ $(( $(date +%s) - w_start )) -ge "$WATCH_SECONDS" ] || continue
+            kill -0 "$w_pid" 2>/dev/null || break
+            echo "== HANG: still running after $WATCH_SECONDS s: $*"
+            w_all="$w_pid $(descendants "$w_pid")"
+            for p in $w_all; do
+                echo "== process $p: $(tr '\0' ' ' < "/proc/$p/cmdline" 2>/dev/null | cut -c1-300)"
+                if command -v gdb >/dev/null 2>&1; then
+                    timeout 120 gdb -p "$p" -batch -nx -ex "thread apply all bt 40" 2>&1 |
+                        grep -E "^(Thread |#)" | cut -c1-240 | head -n 400 || true
+                fi
+            done
+            kill -9 $w_all 2>/dev/null || true
+            break
+        done
+    ) &
+    w_watcher=$!
+    w_status=0
+    wait "$w_pid" || w_status=$?
+    wait "$w_watcher" 2>/dev/null || true
+    return $w_status
+}
+
 # Runs a step and says how long it took, so that a slow step shows itself.
 timed() {
     step="$1"; shift
@@ -135,7 +174,7 @@ test)
     timed "install" install_missing
     cache_size
     timed "build" build build "$PLAIN_OPT"
-    timed "tests" on_display ctest --test-dir build -j "$(jobs)" --output-on-failure
+    timed "tests" on_display ctest --test-dir build -j "$(jobs)" --timeout "$WATCH_SECONDS" --output-on-failure
     ;;
 sanitize)
     timed "install" install_missing
@@ -149,12 +188,12 @@ sanitize)
     # LeakSanitizer's own tracer sometimes dies at exit under load ("Tracer caught signal 11")
     # after every case passed; only suites that failed that way run once more.
     status=0
-    timed "sanitizer tests" on_display ctest --test-dir build-san -j "$(jobs)" --output-on-failure \
+    timed "sanitizer tests" on_display ctest --test-dir build-san -j "$(jobs)" --timeout "$WATCH_SECONDS" --output-on-failure \
         --output-log build-san/sanitizer-tests.log || status=$?
     if [ $status -ne 0 ] && grep -q "Tracer caught signal" build-san/sanitizer-tests.log; then
         echo "== the leak checker's tracer crashed: the failed suites run once more"
         status=0
-        timed "sanitizer tests, failed again" on_display ctest --test-dir build-san --rerun-failed \
+        timed "sanitizer tests, failed again" on_display ctest --test-dir build-san --rerun-failed --timeout "$WATCH_SECONDS" \
             --output-on-failure || status=$?
     fi
     exit $status
@@ -179,8 +218,8 @@ fuzz)
         [ -f "fuzz/dict/$name.dict" ] && dict="-dict=fuzz/dict/$name.dict"
         echo "== fuzzing $name"
         (
-            if ! ASAN_OPTIONS=detect_leaks=0:detect_odr_violation=0 QT_QPA_PLATFORM=offscreen "$t" \
-                    -max_total_time="${FUZZ_SECONDS:-20}" -rss_limit_mb=4096 -artifact_prefix="build-san/$name-" \
+            if ! ASAN_OPTIONS=detect_leaks=0:detect_odr_violation=0 QT_QPA_PLATFORM=offscreen watched "$t" \
+                    -max_total_time="${FUZZ_SECONDS:-20}" -timeout=120 -rss_limit_mb=4096 -artifact_prefix="build-san/$name-" \
                     $dict "$corpus" $seeds > "build-san/fuzz-logs/$name.log" 2>&1; then
                 touch "build-san/fuzz-logs/$name.finding"
             fi
@@ -235,7 +274,7 @@ tsan-folders)
                 tsan_setup "$t"
                 exe="./build-tsan/tests/test_$t"
                 start=$(date +%s)
-                if $runner TSAN_OPTIONS="$tsan_options" "$exe" > "$exe.tsan0.log" 2>&1; then echo 0; else echo 1; fi \
+                if watched $runner TSAN_OPTIONS="$tsan_options" "$exe" > "$exe.tsan0.log" 2>&1; then echo 0; else echo 1; fi \
                     > "$exe.tsan0.rc"
                 echo "== tsan tests $t: $(( $(date +%s) - start )) s"
             done
@@ -259,7 +298,7 @@ repeats)
         r=$(( total / n ))
         [ "$i" -lt $(( total % n )) ] && r=$((r + 1))
         [ "$r" -gt 0 ] || r=1
-        ( if "$exe" "$@" --gtest_repeat="$r" > "$exe.repeat$i.log" 2>&1; then
+        ( if watched "$exe" "$@" --gtest_repeat="$r" > "$exe.repeat$i.log" 2>&1; then
               echo 0; else echo 1; fi > "$exe.repeat$i.rc" ) &
         i=$((i + 1))
     done

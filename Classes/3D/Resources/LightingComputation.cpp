@@ -81,7 +81,7 @@ LightingUpdateContext::LightingUpdateContext(const LightingConfig& config, const
       lightMapManager(in.lightMapManager), lightSources(in.lightSources), roomConnections(in.roomConnections),
       pool(work)
 {
-    // Without a scene there is nothing to snapshot; a run builds it once its items are queued.
+    // Without a scene there is nothing to snapshot; a run builds it under the scene's read lock.
     if (!scene)
         BuildShadowCasters();
     if (permission)
@@ -102,10 +102,9 @@ LightingUpdateContext::~LightingUpdateContext()
 
 void LightingUpdateContext::BuildShadowCasters()
 {
-    // Built once, by whoever comes first: the run's snapshot item, or the lighting thread when
-    // that item was cancelled before it ran.
-    if (shadowCastersClaimed.exchange(true))
+    if (shadowCastersBuilt)
         return;
+    shadowCastersBuilt = true;
     if (scene) {
         const std::vector<MeshNode*> meshNodes = scene->GetMeshNodes();
         // The octree of the registries' meshes still below the scene (found by address in one
@@ -148,23 +147,27 @@ void LightingUpdateContext::BuildShadowCasters()
         if (!casterSlots[i].mesh)
             casterSlots[i] = {mesh, k};
     }
-    shadowCastersReady.store(true, std::memory_order_release);
-    shadowCastersReady.notify_all();
 }
 
 void LightingUpdateContext::SetMeshItems(std::vector<UpdateLightingWork*> items)
 {
-    meshItems = std::move(items);
-    nextMeshItem.store(0);
-    meshItemsListed.store(true, std::memory_order_release);
-    meshItemsListed.notify_all();
+    {
+        std::lock_guard<std::mutex> g(meshItemsMutex);
+        meshItems = std::move(items);
+        nextMeshItem.store(0);
+        meshItemsListed = true;
+    }
+    meshItemsChanged.notify_all();
 }
 
 void LightingUpdateContext::RunMeshItems(const Work& runner)
 {
     // Asleep while the lighting thread walks the graph (it needs a core to do so); the list wakes
     // every runner with one call.
-    meshItemsListed.wait(false, std::memory_order_acquire);
+    {
+        std::unique_lock<std::mutex> l(meshItemsMutex);
+        meshItemsChanged.wait(l, [this] { return meshItemsListed; });
+    }
     for (;;) {
         if (runner.IsCancelled())
             return;
@@ -328,13 +331,6 @@ private:
 
 bool LightingUpdateContext::IsOccluded(RayQuery& query, float) const
 {
-    // The lighting thread finishes the snapshot while the first triangles are placed.
-    if (!AreShadowCastersReady()) {
-        const int64_t from = clock.Now(), cpu = LightingRunClock::ThreadCpu();
-        // Asleep, so that the lighting thread has the core to finish it on.
-        shadowCastersReady.wait(false, std::memory_order_acquire);
-        clock.Waited(clock.Now() - from, LightingRunClock::ThreadCpu() - cpu);
-    }
     MeshOctree* root = shadowOctree;
     if (!useIntersectionTests || !root || !query.ray)
         return false;
@@ -465,13 +461,6 @@ void LightingRunClock::Ran(int64_t start, int64_t end, int64_t cpu, int64_t wait
     busyCpu.fetch_add(cpu - waitCpu, std::memory_order_relaxed);
     waited.fetch_add(wait, std::memory_order_relaxed);
     (helper ? helpers : items).fetch_add(1, std::memory_order_relaxed);
-}
-
-void LightingRunClock::Waited(int64_t wall, int64_t cpu)
-{
-    busy.fetch_sub(wall, std::memory_order_relaxed);
-    busyCpu.fetch_sub(cpu, std::memory_order_relaxed);
-    waited.fetch_add(wall, std::memory_order_relaxed);
 }
 
 void LightingRunClock::Fill(LightingRunStats& s, int64_t runEnd) const
@@ -606,9 +595,6 @@ bool RunLightMapComputation(SceneNode* scene, WorkManager& pool, const LightingC
     context->SetMeshItems(std::move(items));
     pool.SetTotal(pool.GetRunning() + pool.GetOutstanding());
     const int64_t cpuQueued = LightingRunClock::ThreadCpu();
-    // The workers place their meshes' triangles meanwhile; their first shadow ray waits for the
-    // snapshot (built here if its item was cancelled before it ran).
-    context->BuildShadowCasters();
     pool.WaitUntilIdle();
     const int64_t cpuIdle = LightingRunClock::ThreadCpu();
     lock.UnlockRead();

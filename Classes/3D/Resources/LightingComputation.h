@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -113,8 +114,6 @@ public:
     // An item ran from start to end (nanoseconds since the run began) using cpu on its core, of
     // which it spent wait (waitCpu on its core) waiting for other workers.
     void Ran(int64_t start, int64_t end, int64_t cpu, int64_t wait, int64_t waitCpu, bool helper);
-    // A worker waited inside an item (for the shadow snapshot): not busy.
-    void Waited(int64_t wall, int64_t cpu);
     void Fill(LightingRunStats& stats, int64_t runEnd) const;
 
 private:
@@ -193,11 +192,9 @@ public:
         }
     }
 
-    // The snapshot of the scene's meshes for shadow rays and their octree. A run builds it on a
-    // worker while the lighting thread walks the graph and the other workers place their meshes'
-    // triangles; rays wait for it.
+    // The snapshot of the scene's meshes for shadow rays and their octree, built once, before any
+    // runner is queued: the lighting thread walks the graph for it under the scene's read lock.
     void BuildShadowCasters();
-    bool AreShadowCastersReady() const { return shadowCastersReady.load(std::memory_order_acquire); }
 
     // The run's list of mesh items, taken in order by the runner items (one per worker) through
     // an index of their own instead of one pool item per mesh; the context owns the items.
@@ -244,10 +241,12 @@ private:
     };
     std::vector<CasterSlot> casterSlots;  // a power of two long
     int casterShift = 64;
-    std::atomic<bool> shadowCastersClaimed{false}, shadowCastersReady{false};
-    std::vector<UpdateLightingWork*> meshItems;
+    bool shadowCastersBuilt = false;
+    std::vector<UpdateLightingWork*> meshItems;  // set once, under meshItemsMutex
     std::atomic<size_t> nextMeshItem{0};
-    std::atomic<bool> meshItemsListed{false};
+    std::mutex meshItemsMutex;
+    std::condition_variable meshItemsChanged;
+    bool meshItemsListed = false;  // under meshItemsMutex
     std::mutex progressMutex;
     size_t meshItemsDone = 0;  // under progressMutex
     // Takes open bands until none is left; after the mesh items, so that no worker sleeps while

@@ -110,31 +110,24 @@ void WorkManager::AddWork(Work* item)
 
 void WorkManager::Dispatch()
 {
+    // The idle worker and the pending item are taken together, under both locks: looked at apart,
+    // an item queued while the worker was between the two lists would find no idle worker, and
+    // the worker no item, and both would stay.
     WorkManagerWorker* w;
+    Work* item;
     {
         std::lock_guard<std::mutex> g(workerMutex);
         w = idleWorkers.GetFirst();
         if (!w)
             return;
-        idleWorkers.Remove(w);
-    }
-    Work* item;
-    {
-        std::lock_guard<std::mutex> g(workMutex);
+        std::lock_guard<std::mutex> h(workMutex);
         item = pendingItems.GetFirst();
-        if (item) {
-            pendingItems.Remove(item);
-            runningItems.Append(item);
-            ++running;
-        }
-    }
-    if (!item) {
-        std::lock_guard<std::mutex> g(workerMutex);
-        idleWorkers.Append(w);
-        return;
-    }
-    {
-        std::lock_guard<std::mutex> g(workerMutex);
+        if (!item)
+            return;
+        pendingItems.Remove(item);
+        runningItems.Append(item);
+        ++running;
+        idleWorkers.Remove(w);
         busyWorkers.Append(w);
     }
     {

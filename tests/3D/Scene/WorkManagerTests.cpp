@@ -137,6 +137,26 @@ TEST(WorkManager, CancelAllDropsPendingItems)
     EXPECT_EQ(manager.GetOutstanding(), 0u);
 }
 
+// An item queued just as the only worker finishes its last one is still run: the worker's own
+// look for more work and the queuing must not both conclude that the other will hand it over.
+TEST(WorkManager, AnItemQueuedAsTheWorkerGoesIdleIsRun)
+{
+    WorkManager manager(1);
+    Counters c;
+    int lost = 0;
+    for (int round = 1; round <= 4000 && lost == 0; ++round) {
+        manager.AddWork(new CountingWork(c, 0));
+        // Queue the next item the moment this one has run, while its worker is on its way to idle.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (c.ran.load() < round && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        if (c.ran.load() < round)
+            lost = round;
+    }
+    EXPECT_EQ(lost, 0) << "an item stayed queued beside an idle worker";
+    manager.CancelAll();
+}
+
 TEST(WorkManager, DestroyedRightAfterGoingIdle)
 {
     // Workers that just finished may still be handing work around when the manager goes.
