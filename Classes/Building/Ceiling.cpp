@@ -23,6 +23,7 @@
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -420,6 +421,78 @@ NodeStubList Ceiling::_tryToBuildInnerPoints()
         prevLine = line;
     }
     return list;
+}
+
+bool Ceiling::innerPointsEncloseNothing()
+{
+    // Decided on the room's nodes and its walls' widths, not on the side lines: at a junction this
+    // tight the walls' faces bend or collapse onto a node, and which way the room was walked
+    // would decide the answer. Each wall's room-side face is taken parallel to its axis, at the
+    // least distance its width and offset allow; when those faces cross over, the room is
+    // narrower than its walls.
+    static const char* const function = "-[Ceiling _tryToBuildInnerPoints]";
+    if (!roomIsValid())
+        return false;
+    const std::vector<Wall*> walls = _roomWalls();
+    const size_t n = walls.size();
+    if (n < 3)
+        return false;
+    std::vector<fw::Point> nodes;
+    nodes.reserve(n);
+    Wall* prev = walls.back();
+    for (Wall* w : walls) {
+        Node* shared = _sharedNode(prev, w, function);
+        if (!shared)
+            return false;
+        nodes.push_back(shared->origin());
+        prev = w;
+    }
+    double nodeArea = 0;
+    for (size_t i = 0; i < n; ++i)
+        nodeArea += double(nodes[i].x) * nodes[(i + 1) % n].y - double(nodes[(i + 1) % n].x) * nodes[i].y;
+    if (nodeArea == 0)
+        return false;
+    const double inward = nodeArea > 0 ? 1 : -1;
+    // Wall i runs from node i to node i + 1: its face as a point on it and a unit direction.
+    struct Face {
+        double px, py, dx, dy;
+    };
+    std::vector<Face> faces(n);
+    for (size_t i = 0; i < n; ++i) {
+        const fw::Point& p = nodes[i];
+        const fw::Point& q = nodes[(i + 1) % n];
+        const double length = std::hypot(double(q.x) - p.x, double(q.y) - p.y);
+        if (!(length > 0))
+            return false;
+        const double dx = (double(q.x) - p.x) / length, dy = (double(q.y) - p.y) / length;
+        const double offset = std::max(0.0, double(walls[i]->lineWidth()) / 2 - std::fabs(double(walls[i]->delta())));
+        faces[i] = {p.x - inward * dy * offset, p.y + inward * dx * offset, dx, dy};
+    }
+    std::vector<fw::Point> inner(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Face& a = faces[(i + n - 1) % n];
+        const Face& b = faces[i];
+        const double cross = a.dx * b.dy - a.dy * b.dx;
+        if (std::fabs(cross) < 1e-12) {
+            // One line on: the node itself, halfway between the two faces.
+            const double ox = (a.px - nodes[(i + n - 1) % n].x + b.px - nodes[i].x) / 2;
+            const double oy = (a.py - nodes[(i + n - 1) % n].y + b.py - nodes[i].y) / 2;
+            inner[i] = fw::Point(nodes[i].x + ox, nodes[i].y + oy);
+            continue;
+        }
+        const double t = ((b.px - a.px) * b.dy - (b.py - a.py) * b.dx) / cross;
+        inner[i] = fw::Point(a.px + t * a.dx, a.py + t * a.dy);
+    }
+    // Face i holds inner points i and i + 1. A face that still runs along its wall bounds some
+    // floor; when every one runs backwards (a triangle shrunk past its incircle turns round
+    // without changing its winding), the faces enclose nothing of the room.
+    for (size_t i = 0; i < n; ++i) {
+        const fw::Point& p = inner[i];
+        const fw::Point& q = inner[(i + 1) % n];
+        if ((double(q.x) - p.x) * faces[i].dx + (double(q.y) - p.y) * faces[i].dy > 0)
+            return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -97,6 +97,7 @@ public:
 
 protected:
     NodeStubList _tryToBuildInnerPoints() override;
+    bool innerPointsEncloseNothing() override;
 
 private:
     void _addStandardProperties(Characteristic* characteristic);

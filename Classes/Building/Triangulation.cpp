@@ -43,7 +43,8 @@ void Triangulation::invalidate()
         usable = false;
     } else {
         usable = !_doValidate
-            || (_triangulationSource->roomIsValid() && !TrianglePreValidate::triangulationMightFail(_triangulationSource->innerPoints()));
+            || (_triangulationSource->roomIsValid() && !TrianglePreValidate::triangulationMightFail(_triangulationSource->innerPoints())
+                && !_triangulationSource->innerPointsEncloseNothing());
     }
     if (!usable) {
         const bool hadTriangles = !_triangles.empty();

@@ -777,3 +777,45 @@ TEST_F(CeilingTest, SlopedCeilingUndoNamesTheRoomByGroupAndCeiling)
     EXPECT_FALSE(alone->properties()->containsKey("ceilingName"));
     EXPECT_EQ(alone->uiPropertiesSortOrder().size(), 14);
 }
+
+// A triangle whose apex stands closer to its base than the walls are thick has no floor: the
+// walls' faces cross over inside it. Its area is none whichever order its walls were made in
+// (and so whichever way its room is walked); a triangle wider than its walls keeps its floor.
+TEST_F(CeilingTest, ATriangleNarrowerThanItsWallsHasNoFloorWhicheverOrderItsWallsWereMadeIn)
+{
+    const struct {
+        double apex;  // the apex's height above the base, cm
+        bool floor;
+    } cases[] = {{0.56, false}, {1.36, false}, {6, false}, {60, true}, {200, true}};
+    for (const auto& c : cases) {
+        float areas[2] = {-1, -1};
+        std::string walks[2];
+        for (int reversed = 0; reversed < 2; ++reversed) {
+            floor = addFloor(true);  // each triangle on a floor of its own
+            nodes.clear();
+            const fw::Point a(0, 0), b(400, 0), apex(150, c.apex);
+            {
+                AccessorFloor acc(floor, AccessorReason::EditCommand, true);
+                if (reversed) {  // the same walls, made in the other order
+                    wall(acc, apex, b);
+                    wall(acc, a, apex);
+                    wall(acc, a, b);
+                } else {
+                    wall(acc, a, b);
+                    wall(acc, a, apex);
+                    wall(acc, apex, b);
+                }
+            }
+            update();
+            ASSERT_EQ(ceilings().size(), 1u) << "apex " << c.apex;
+            areas[reversed] = ceilings().front()->area();
+            for (const RoomNodeRef& n : ceilings().front()->room()->nodes())
+                walks[reversed] += "(" + std::to_string(int(n->origin().x)) + "," + std::to_string(int(n->origin().y)) + ")";
+        }
+        if (c.floor)
+            EXPECT_GT(areas[0], 0) << "apex " << c.apex;
+        else
+            EXPECT_EQ(areas[0], 0) << "apex " << c.apex;
+        EXPECT_EQ(areas[0], areas[1]) << "apex " << c.apex << ", walked " << walks[0] << " and " << walks[1];
+    }
+}
