@@ -67,15 +67,6 @@ struct AbsentCameraServices final : ICameraServices {
     void stopKeyMovingCamera(CameraRep*, AccessorServices*) override {}
     void markDocumentChanged(CameraRep*) override {}
 };
-
-float camWrapDegrees(float r)
-{
-    while (r >= 360)
-        r -= 360;
-    while (r < 0)
-        r += 360;
-    return r;
-}
 }  // namespace
 
 ICameraServices& ICameraServices::absent()

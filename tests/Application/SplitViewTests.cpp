@@ -56,8 +56,9 @@ TEST_F(DocumentTest, SplitViewDescriptionsParseAsTheirTextSays)
         fw::LogCapture log;
         const DelSplitViewDesc d = DelSplitViewDesc::descWithFormatString(c.text);
         EXPECT_EQ(partsText(d), QString(c.parts)) << c.text;
-        if (*c.log)
+        if (*c.log) {
             EXPECT_TRUE(log.contains(c.log)) << c.text;
+        }
     }
     // The text form of a parsed description is the text again.
     const QString text = "LibraryBackground>fix@300;ThickSplitView>flexible;InspectorBackground>fix@310;";

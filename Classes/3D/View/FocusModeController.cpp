@@ -435,7 +435,7 @@ void FocusNavController::doRotate(fw::Event* event, AccessorDoc&)
 
 bool FocusNavController::doKeyDown(fw::Event* event, AccessorDoc&)
 {
-    const unsigned short code = event ? event->keyCode() : fw::KeyCode::Unknown;
+    const unsigned short code = event ? event->keyCode() : static_cast<unsigned short>(fw::KeyCode::Unknown);
     bool consumed = true;
     const char* operation = "-[FocusNavController doKeyDown:accessor:]";
     switch (code) {

@@ -270,7 +270,7 @@ void NavController::doMouseUp(fw::Event* event, AccessorDoc& accessor)
 
 bool NavController::doKeyDown(fw::Event* event, AccessorDoc& accessor)
 {
-    const NavKeyGroup group = navKeyGroupForKeyCode(event ? event->keyCode() : fw::KeyCode::Unknown);
+    const NavKeyGroup group = navKeyGroupForKeyCode(event ? event->keyCode() : static_cast<unsigned short>(fw::KeyCode::Unknown));
     if (group != NavKeyGroup::None && !_keyPressed[int(group)]) {
         _beginBracket(accessor);
         _keyPressed[int(group)] = true;
@@ -280,7 +280,7 @@ bool NavController::doKeyDown(fw::Event* event, AccessorDoc& accessor)
 
 void NavController::doKeyUp(fw::Event* event, AccessorDoc& accessor)
 {
-    const NavKeyGroup group = navKeyGroupForKeyCode(event ? event->keyCode() : fw::KeyCode::Unknown);
+    const NavKeyGroup group = navKeyGroupForKeyCode(event ? event->keyCode() : static_cast<unsigned short>(fw::KeyCode::Unknown));
     if (group != NavKeyGroup::None && _keyPressed[int(group)]) {
         _endBracket(accessor);
         _keyPressed[int(group)] = false;

@@ -15,7 +15,7 @@ bool moveForKey(fw::Event* event, bool down, fw::Object* owner, AccessorDoc& acc
     static constexpr CameraMotion motions[4] = {CameraMotion::StraveZ_neg, CameraMotion::StraveZ_pos,
                                                 CameraMotion::StraveX_neg, CameraMotion::StraveX_pos};
     static constexpr float speeds[4] = {-1, 1, -1, 1};
-    const NavKeyGroup group = navKeyGroupForKeyCode(event ? event->keyCode() : fw::KeyCode::Unknown);
+    const NavKeyGroup group = navKeyGroupForKeyCode(event ? event->keyCode() : static_cast<unsigned short>(fw::KeyCode::Unknown));
     if (group == NavKeyGroup::None || group == NavKeyGroup::Zoom)
         return false;
     CameraRep* camera = ModeControllerBase::cameraOf(accessor);

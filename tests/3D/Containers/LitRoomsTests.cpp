@@ -305,10 +305,12 @@ TEST_F(LitRooms, ABakeLightsBothFloorsAndLeavesThemBlackWithoutLight)
         ASSERT_GE(rightFloor, 0);
         EXPECT_EQ(leftFloor > 40, c.leftLit) << leftFloor;
         EXPECT_EQ(rightFloor > 40, c.rightLit) << rightFloor;
-        if (!c.leftLit)
+        if (!c.leftLit) {
             EXPECT_EQ(leftFloor, 0);
-        if (!c.rightLit)
+        }
+        if (!c.rightLit) {
             EXPECT_EQ(rightFloor, 0);
+        }
     }
 }
 

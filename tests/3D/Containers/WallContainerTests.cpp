@@ -214,12 +214,14 @@ TEST_F(WallSceneFixture, MovingANodeRewritesTheMeshesOfItsWallsAndLeavesTheOther
         fresh->Delete();
         // The walls at the node moved; the walls on the far side of the flat, away from the
         // node and its neighbours, kept every mesh.
-        if (atNode.count(w))
+        if (atNode.count(w)) {
             EXPECT_TRUE(changed);
+        }
         const bool farAway = (w->originNodeOrigin().x < 1 || w->destinationNodeOrigin().x < 1) &&
                              w->originNodeOrigin() != fw::Point(300, 400) && w->destinationNodeOrigin() != fw::Point(300, 400);
-        if (farAway)
+        if (farAway) {
             EXPECT_FALSE(changed) << w->originNodeOrigin().x << "," << w->originNodeOrigin().y;
+        }
     }
     // The junction caps of the node's neighbours follow too.
     for (const fw::Point p : {fw::Point(300, 400)}) {
