@@ -273,8 +273,9 @@ TEST_F(PrintFixture, The3DPictureShowsTheChosenBackgroundAndTheFirstIsRenderedTw
         ASSERT_EQ(image.size(), QSize(640, 480)) << c.background;
         const QColor corner = QColor::fromRgba(image.pixel(1, 1));
         EXPECT_EQ(corner.alpha(), c.alpha) << c.background;
-        if (c.grey >= 0)
+        if (c.grey >= 0) {
             EXPECT_EQ(corner.red(), c.grey) << c.background;
+        }
         image.save(printArtefactPath(QString("view3d_background%1.png").arg(c.background)));
     }
     EXPECT_EQ(GLPrint::renderCount(), 4);  // the first picture twice, then one render each

@@ -166,8 +166,9 @@ TEST_F(ShippedLibrary, DoorsWindowsAndStairsCarryWhatTheirContainersNeed)
             fw::Ref<fw::XMLDocument> doc = xmlDocForCompletePath(modelsFolder() + "/" + path.mid(7));
             ASSERT_TRUE(doc);
             const bool glazed = doc->rootElement()->XMLString().contains("ref=\"-90\"");
-            if (QString(category) == "Windows")
+            if (QString(category) == "Windows") {
                 EXPECT_TRUE(glazed);
+            }
         }
 }
 

@@ -102,26 +102,17 @@ public:
     // Restricts what the graph renders and measures to the items (and the ceilings whose room
     // walls are all among them).
     virtual void setVisibleObjects_accessor(const fw::Array& items, AccessorDoc& accessor);
-    fw::Ref<fw::Array> _filteredVisibleItems_accessor(const fw::Array& items, AccessorDoc& accessor);
-    static bool _ceiling_includedBySet(fw::Object* ceiling, const fw::Array& items);
 
     // Main-thread callbacks of the scene threads.
     void onObjectRootNodeClicked(const fw::Array& details);
     void createObjectNode(const fw::Array& details);
-    void _createObjectNode_accessor(const fw::Array& details, AccessorFloor& accessor, double height);
     void onMaterialDroppedOnObjectNode(IMaterialDragInfo& info);
-    void _onMaterialDroppedOnObjectNode_accessor(IMaterialDragInfo& info, AccessorDoc& accessor);
     // The camera's heading as a dropped item's rotation: a multiple of 90 in [0, 360).
     static double dropRotationForCameraRotation(double rotation);
 
-    // Update brackets of the scene-feed marker.
-    void __beginUpdateItems(const fw::Array& items);
-    void __endUpdateItems(const fw::Array& items);
-
     virtual void documentWillClose(AccessorDoc* accessor);
-    static void _prepareSceneDealloc_SceneNode(SceneShutdownInfo* info);
 
-    // IDocumentScene.
+    // IDocumentScene: the update brackets of the scene-feed marker.
     void beginUpdateItems(const fw::Array& items) override { __beginUpdateItems(items); }
     void endUpdateItems(const fw::Array& items) override { __endUpdateItems(items); }
     bool sceneFeedIsFrozen() override { return false; }
@@ -151,6 +142,13 @@ protected:
     std::unique_ptr<pilTransform3D<float>> _worldToScreenTransform;
 
 private:
+    fw::Ref<fw::Array> _filteredVisibleItems_accessor(const fw::Array& items, AccessorDoc& accessor);
+    static bool _ceiling_includedBySet(fw::Object* ceiling, const fw::Array& items);
+    void _createObjectNode_accessor(const fw::Array& details, AccessorFloor& accessor, double height);
+    void _onMaterialDroppedOnObjectNode_accessor(IMaterialDragInfo& info, AccessorDoc& accessor);
+    void __beginUpdateItems(const fw::Array& items);
+    void __endUpdateItems(const fw::Array& items);
+    static void _prepareSceneDealloc_SceneNode(SceneShutdownInfo* info);
     SceneNode* makeOwnGraph();
     void deleteOwnGraph();
     bool _holdsSharedTextures = false;

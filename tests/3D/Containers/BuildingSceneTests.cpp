@@ -477,12 +477,12 @@ TEST_F(BuildingSceneTest, AnItemIsEndedExactlyWhenItWasBegun)
     settleGraph(graph);
     auto had = sceneItem(doc.get(), {kept});
     auto hadNone = sceneItem(doc.get(), {});
-    scene->__beginUpdateItems(*fw::Array::create({fw::Value(had.get()), fw::Value(hadNone.get())}));
+    scene->beginUpdateItems(*fw::Array::create({fw::Value(had.get()), fw::Value(hadNone.get())}));
     graph->BeginUpdate(gained);  // someone else's bracket
     settleGraph(graph);
     EXPECT_TRUE(graph->IsInObjectUpdate(kept));
     hadNone->nodes = {gained};  // it gained a node in between: no end for it
-    scene->__endUpdateItems(*fw::Array::create({fw::Value(had.get()), fw::Value(hadNone.get())}));
+    scene->endUpdateItems(*fw::Array::create({fw::Value(had.get()), fw::Value(hadNone.get())}));
     settleGraph(graph);
     EXPECT_FALSE(graph->IsInObjectUpdate(kept));
     EXPECT_TRUE(graph->IsInObjectUpdate(gained));

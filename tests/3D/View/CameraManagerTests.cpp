@@ -184,10 +184,12 @@ TEST(CameraLookAt, PlacesTheEyeForAKnownBox)
     for (const Case& c : cases) {
         CameraLookAt l;
         ASSERT_TRUE(CameraAnimationManager::cameraLookAtForAABB(c.box, c.eye, c.eyeHeight, c.floorBase, &l)) << c.what;
-        if (!std::isnan(c.x))
+        if (!std::isnan(c.x)) {
             EXPECT_NEAR(l.position.x, c.x, 1e-2) << c.what;
-        if (!std::isnan(c.z))
+        }
+        if (!std::isnan(c.z)) {
             EXPECT_NEAR(l.position.z, c.z, 1e-2) << c.what;
+        }
         EXPECT_NEAR(l.position.y, c.height, 1e-3) << c.what;
     }
     // Seen from +x at the centre's height, the camera turns to face -x and looks level.

@@ -104,8 +104,9 @@ TEST(BarProgress, TheIndicatorTakesEveryHundredthReportAndMovesForwardOnly)
     EXPECT_FLOAT_EQ(indicator->progress(), 0);
     for (int i = 1; i <= 250; ++i) {
         indicator->setProgress(0.1f * float(i));
-        if (i == 150)
+        if (i == 150) {
             EXPECT_FLOAT_EQ(indicator->progress(), 10.0f);
+        }
     }
     EXPECT_FLOAT_EQ(indicator->progress(), 20.0f);  // the 200th
     for (int i = 0; i < 100; ++i)
