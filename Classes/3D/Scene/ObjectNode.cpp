@@ -119,6 +119,8 @@ bool ObjectNode::unlinkSubNode(pilLinkedList<ObjectNode>& list, ObjectNode* chil
 
 ObjectNode::~ObjectNode()
 {
+    if (SceneNode* s = pendingInsertion.exchange(nullptr, std::memory_order_acq_rel))
+        s->ForgetPendingInsertionOf(this);
     if (owner) {
         sendToOwner(owner.get(), "objectNodeWillBeDeleted:", this);
         owner = nullptr;

@@ -192,6 +192,9 @@ public:
     int GetLightingMode() const { return lightingMode; }
     int GetLightMappingPriority() const { return lightMappingPriority; }
     SceneNode* GetSceneNode() const { return sceneNode.load(std::memory_order_acquire); }
+    // The scene whose queue holds this node's insertion, until it is applied or dropped: a node
+    // its owner deletes before then is taken out of the insertion instead of left in it freed.
+    void SetPendingInsertion(SceneNode* s) { pendingInsertion.store(s, std::memory_order_release); }
     uint32_t GetFlags() const { return flags.load(std::memory_order_acquire); }
     unsigned int GetModificationCount() const { return modificationCount.load(std::memory_order_relaxed); }
     unsigned int GetLitModificationCount() const { return litModificationCount.load(std::memory_order_relaxed); }
@@ -248,6 +251,7 @@ private:
     int lightingMode = 0;
     int lightMappingPriority = -1;
     std::atomic<SceneNode*> sceneNode{nullptr};
+    std::atomic<SceneNode*> pendingInsertion{nullptr};
     int updateSuspensionCount = 0;
     // Readers holding only the read lock fill the caches at the same time; they compute the
     // same values, and this guards the copy in and out.

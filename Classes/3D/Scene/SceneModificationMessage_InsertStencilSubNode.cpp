@@ -9,6 +9,7 @@ void SceneModificationMessage_InsertStencilSubNode::Apply(SceneNode* s)
     for (auto& [parent, child] : pairs) {
         if (!parent || !child)
             continue;
+        settled(child);
         s->GetLock().RelockWrite();
         parent->AddStencilSubNode(child, true);
         s->GetLock().RelockRead();

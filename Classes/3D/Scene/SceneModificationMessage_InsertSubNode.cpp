@@ -3,6 +3,8 @@
 #include "Classes/3D/Scene/ObjectNode.h"
 #include "Classes/3D/Scene/SceneNode.h"
 
+#include <algorithm>
+
 SceneModificationMessage_InsertSubNode::SceneModificationMessage_InsertSubNode(SceneNode* s, ObjectNode* parent,
                                                                                ObjectNode* child)
     : SceneModificationMessage(s, nullptr)
@@ -12,16 +14,43 @@ SceneModificationMessage_InsertSubNode::SceneModificationMessage_InsertSubNode(S
 
 SceneModificationMessage_InsertSubNode::~SceneModificationMessage_InsertSubNode()
 {
+    for (ObjectNode* orphan : orphans) {
+        settled(orphan);
+        if (scene)
+            scene->ForgetQueuedDeletesOf(orphan);
+        orphan->Delete();
+    }
     if (applied)
         return;
     // Never inserted (a scene torn down first): the orphan goes here, and a deletion queued for
     // it later finds nothing left to delete.
     for (auto& pair : pairs)
         if (pair.second && !pair.second->GetParent() && !pair.second->GetSceneNode()) {
+            settled(pair.second);
             if (scene)
                 scene->ForgetQueuedDeletesOf(pair.second);
             pair.second->Delete();
         }
+}
+
+void SceneModificationMessage_InsertSubNode::settled(ObjectNode* child)
+{
+    child->SetPendingInsertion(nullptr);
+}
+
+void SceneModificationMessage_InsertSubNode::ForgetNode(ObjectNode* node)
+{
+    // An orphan its owner deletes as well is no longer the message's to delete.
+    orphans.erase(std::remove(orphans.begin(), orphans.end(), node), orphans.end());
+    for (auto& pair : pairs) {
+        if (pair.second == node)
+            pair = {nullptr, nullptr};
+        else if (pair.first == node) {
+            if (pair.second)
+                orphans.push_back(pair.second);
+            pair = {nullptr, nullptr};
+        }
+    }
 }
 
 void SceneModificationMessage_InsertSubNode::Apply(SceneNode* s)
@@ -31,6 +60,7 @@ void SceneModificationMessage_InsertSubNode::Apply(SceneNode* s)
     for (auto& [parent, child] : pairs) {
         if (!parent || !child)
             continue;
+        settled(child);
         parent->AddSubNode(child, true);
         if (s->IsInObjectUpdate(child))
             continue;

@@ -225,11 +225,15 @@ void SceneNode::PostModificationMessage(SceneModificationMessage* message)
 
 void SceneNode::InsertSubNode(ObjectNode* parent, ObjectNode* node)
 {
+    if (node)
+        node->SetPendingInsertion(this);
     PostModificationMessage(new SceneModificationMessage_InsertSubNode(this, parent, node));
 }
 
 void SceneNode::InsertStencilSubNode(ObjectNode* parent, ObjectNode* node)
 {
+    if (node)
+        node->SetPendingInsertion(this);
     PostModificationMessage(new SceneModificationMessage_InsertStencilSubNode(this, parent, node));
 }
 

@@ -10,6 +10,7 @@
 #include "Classes/3D/Scene/MeshNode.h"
 #include "Classes/3D/Scene/Permission.h"
 #include "Classes/3D/Scene/SceneModificationMessage.h"
+#include "Classes/3D/Scene/SceneModificationMessage_InsertSubNode.h"
 #include "Classes/3D/Scene/SetPropertyCmdList.h"
 #include "Classes/3D/Scene/ThreadPriority.h"
 #include "Classes/3D/Scene/ViewModificationMessage.h"
@@ -229,6 +230,14 @@ void SceneNode::ForgetQueuedDeletesOf(ObjectNode* node)
         if (t && (t == node || ObjectNode::ContainsSubNode(node, t, true)))
             queued->ForgetTarget();
     }
+}
+
+void SceneNode::ForgetPendingInsertionOf(ObjectNode* node)
+{
+    std::lock_guard<std::mutex> g(modificationQueue.mutex);
+    for (SceneMessage* m = modificationQueue.messages.GetFirst(); m; m = m->GetNext())
+        if (auto* insert = dynamic_cast<SceneModificationMessage_InsertSubNode*>(m))
+            insert->ForgetNode(node);
 }
 
 void SceneNode::HoldModificationQueue() { modificationQueue.Hold(); }

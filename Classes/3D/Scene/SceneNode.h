@@ -136,6 +136,8 @@ public:
     // A deletion being applied takes the node's subtree along: the deletions still queued for
     // the node or for nodes below it are left with nothing to delete.
     void ForgetQueuedDeletesOf(ObjectNode* node);
+    // A node deleted by its owner before its queued insertion was applied leaves that insertion.
+    void ForgetPendingInsertionOf(ObjectNode* node);
     using ObjectNode::SetPosition;
     void SetPosition(ObjectNode* node, const pilVector3D<float>& position);
     void SetNodeTransform(ObjectNode* node, const pilTransform3D<float>& transform);

@@ -358,6 +358,42 @@ TEST_F(SceneRoot, MessagesLeftAfterStopThreadsAreAppliedByTeardown)
     EXPECT_EQ(TestNode::alive, 0);
 }
 
+// A node its owner deletes before its insertion was applied (its document closed first, with no
+// scene left to send the deletion through) leaves that insertion: a later run of the queue does
+// not put the freed node into the graph, and the teardown does not delete it a second time.
+TEST_F(SceneRoot, ANodeDeletedBeforeItsInsertionWasAppliedLeavesTheInsertion)
+{
+    settle();
+    const int before = scene->GetSubNodes().GetCount();
+    scene->HoldModificationQueue();
+    TestNode* kept = TestNode::Create();
+    TestNode* gone = TestNode::Create();
+    TestNode* goneStencil = TestNode::Create();
+    scene->InsertSubNode(scene, kept);
+    scene->InsertSubNode(scene, gone);
+    scene->InsertStencilSubNode(kept, goneStencil);
+    gone->Delete();
+    goneStencil->Delete();
+    EXPECT_EQ(TestNode::alive, 1);
+    scene->ReleaseModificationQueue();
+    settle();
+    EXPECT_EQ(kept->GetParent(), scene);
+    EXPECT_EQ(scene->GetSubNodes().GetCount(), before + 1) << "the kept node only";
+
+    // Dropped at teardown instead of applied.
+    scene->HoldModificationQueue();
+    TestNode* held = TestNode::Create();
+    TestNode* heldGone = TestNode::Create();
+    scene->InsertSubNode(kept, held);
+    scene->InsertStencilSubNode(kept, heldGone);
+    heldGone->Delete();
+    scene->StopThreads();
+    scene->SetRedrawDelegate(nullptr, fw::Selector());
+    scene->Delete();
+    scene = nullptr;
+    EXPECT_EQ(TestNode::alive, 0);
+}
+
 TEST_F(SceneRoot, IntersectionQueriesAnswerTheNearestNodeOfTheType)
 {
     TestNode* root = TestNode::Create(0, 4);
