@@ -52,6 +52,15 @@ build() {
 # code repeated there (TSAN_REPEAT times) so that a race cannot hide behind one lucky run.
 # Longest first, so that the folders run at once share the cores evenly.
 TSAN_TESTS="Application 3D_Containers 3D_Resources 3D_Scene 3D_Octrees Core"
+# The folders whose tests are shared out between several processes (GoogleTest sharding, each case
+# in exactly one of them), so that no one process sets the length of the run: folder:processes.
+TSAN_SHARDS="${TSAN_SHARDS:-Application:4 3D_Containers:2 3D_Scene:2}"
+tsan_shards() {
+    for s in $TSAN_SHARDS; do
+        [ "${s%%:*}" = "$1" ] && { echo "${s#*:}"; return; }
+    done
+    echo 1
+}
 TSAN_GL_TESTS="3D_Scene 3D_Resources 3D_Containers Application"
 TSAN_THREADED="MeshPIDRegistry.*:GLDispatch*:MaterialGLTest.*:WorkManager.*:ReadWriteLock.*:SceneThreads.*:SceneContexts.*:MemoryPool.*:RunLoop.*:MeshOctree.RebuildsAndWalksFromSeveralThreadsAgree:SceneRayCasts.ReadersRebuildAndCastFromSeveralThreadsAtOnce:LightingBake.ABoxCastsItsShadowOnTheFloor"
 
@@ -75,6 +84,9 @@ sanitizer_build() {
         -DDOMOVIA_BENCH=OFF "$SANITIZER_OPT"
     cmake --build build-san "$@"
 }
+
+# The allocation and free stacks AddressSanitizer records (sanitize, fuzz).
+ASAN_CONTEXT="malloc_context_size=5"
 
 jobs() { nproc 2>/dev/null || echo 2; }
 
@@ -183,7 +195,10 @@ sanitize)
     # OrvaneKit (a shared library) holds its own copies of the platform objects it uses beside the
     # executable's: the globals are registered twice, on purpose, so the ODR check stays off.
     # Leaks are checked; tests/lsan.supp names the system libraries' own.
-    export ASAN_OPTIONS=detect_leaks=1:detect_odr_violation=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    # Reports give five frames of where a block was allocated and freed (the default thirty cost a
+    # fifth of an allocation-heavy test's time); the faulting access keeps its whole stack. For
+    # more, run the failed test again with ASAN_OPTIONS=malloc_context_size=30.
+    export ASAN_OPTIONS=detect_leaks=1:detect_odr_violation=0:$ASAN_CONTEXT UBSAN_OPTIONS=print_stacktrace=1 \
         LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
     # LeakSanitizer's own tracer sometimes dies at exit under load ("Tracer caught signal 11")
     # after every case passed; only suites that failed that way run once more.
@@ -218,7 +233,7 @@ fuzz)
         [ -f "fuzz/dict/$name.dict" ] && dict="-dict=fuzz/dict/$name.dict"
         echo "== fuzzing $name"
         (
-            if ! ASAN_OPTIONS=detect_leaks=0:detect_odr_violation=0 QT_QPA_PLATFORM=offscreen watched "$t" \
+            if ! ASAN_OPTIONS=detect_leaks=0:detect_odr_violation=0:$ASAN_CONTEXT QT_QPA_PLATFORM=offscreen watched "$t" \
                     -max_total_time="${FUZZ_SECONDS:-20}" -timeout=120 -rss_limit_mb=4096 -artifact_prefix="build-san/$name-" \
                     $dict "$corpus" $seeds > "build-san/fuzz-logs/$name.log" 2>&1; then
                 touch "build-san/fuzz-logs/$name.finding"
@@ -253,8 +268,9 @@ tsan)
     targets=""
     for t in $TSAN_TESTS; do targets="$targets test_$t"; done
     timed "tsan build" cmake --build build-tsan --target $targets
-    # Each folder's tests in one process, as many folders at once as there are cores (one display
-    # for them all); then each folder's threaded suites, TSAN_REPEAT repeats shared out between the cores.
+    # Each folder's tests in one process or, for the big ones, shared out between several; as many
+    # processes at once as there are cores (one display for them all); then each folder's threaded
+    # suites, TSAN_REPEAT repeats shared out between the cores.
     timed "tsan tests" on_display ./dev.sh tsan-folders
     for t in $TSAN_TESTS; do
         tsan_setup "$t"
@@ -264,19 +280,30 @@ tsan)
     done
     ;;
 tsan-folders)
-    # As many lanes as cores; each lane takes the next folder nobody has taken yet (mkdir is atomic).
+    # As many lanes as cores; each lane takes the next part nobody has taken yet (mkdir is atomic).
+    # A part is one folder's shard; the parts go out in the order of TSAN_TESTS, longest first.
     rm -rf build-tsan/tests/*.taken
+    parts=""
+    for t in $TSAN_TESTS; do
+        n=$(tsan_shards "$t")
+        i=0
+        while [ "$i" -lt "$n" ]; do
+            parts="$parts $t/$i/$n"
+            i=$((i + 1))
+        done
+    done
     lane=0
     while [ "$lane" -lt "$(jobs)" ]; do
         (
-            for t in $TSAN_TESTS; do
-                mkdir "build-tsan/tests/$t.taken" 2>/dev/null || continue
+            for part in $parts; do
+                t="${part%%/*}"; i="${part#*/}"; i="${i%/*}"; n="${part##*/}"
+                mkdir "build-tsan/tests/$t.$i.taken" 2>/dev/null || continue
                 tsan_setup "$t"
                 exe="./build-tsan/tests/test_$t"
                 start=$(date +%s)
-                if watched $runner TSAN_OPTIONS="$tsan_options" "$exe" > "$exe.tsan0.log" 2>&1; then echo 0; else echo 1; fi \
-                    > "$exe.tsan0.rc"
-                echo "== tsan tests $t: $(( $(date +%s) - start )) s"
+                if watched $runner TSAN_OPTIONS="$tsan_options" GTEST_TOTAL_SHARDS="$n" GTEST_SHARD_INDEX="$i" \
+                        "$exe" > "$exe.tsan$i.log" 2>&1; then echo 0; else echo 1; fi > "$exe.tsan$i.rc"
+                echo "== tsan tests $t part $((i + 1)) of $n: $(( $(date +%s) - start )) s"
             done
         ) &
         lane=$((lane + 1))
@@ -285,7 +312,7 @@ tsan-folders)
     rm -rf build-tsan/tests/*.taken
     status=0
     for t in $TSAN_TESTS; do
-        parts_passed "./build-tsan/tests/test_$t.tsan" 1 || status=1
+        parts_passed "./build-tsan/tests/test_$t.tsan" "$(tsan_shards "$t")" || status=1
     done
     exit $status
     ;;

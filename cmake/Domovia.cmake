@@ -71,6 +71,46 @@ function(domovia_link_layers target)
   endforeach()
 endfunction()
 
+# The layers some sources reach: those they (and the fixtures of test folders they include) include
+# from Classes/. A test folder or fuzz target links their libraries and those of the layers below.
+# Re-run the configure step after a source reaches a layer it did not reach before.
+function(domovia_source_layers out)
+  set(todo ${ARGN})
+  set(seen)
+  set(layers)
+  while(todo)
+    list(POP_FRONT todo f)
+    if(f IN_LIST seen OR NOT EXISTS "${f}")
+      continue()
+    endif()
+    list(APPEND seen "${f}")
+    get_filename_component(fdir "${f}" DIRECTORY)
+    file(STRINGS "${f}" incs REGEX "^#include \"")
+    foreach(inc IN LISTS incs)
+      string(REGEX REPLACE "^#include \"([^\"]*)\".*" "\\1" path "${inc}")
+      if(path MATCHES "^Classes/3D/(Containers|View)/")
+        list(APPEND layers "3D/${CMAKE_MATCH_1}")
+      elseif(path MATCHES "^Classes/([A-Za-z0-9]+)/")
+        list(APPEND layers "${CMAKE_MATCH_1}")
+      elseif(path MATCHES "^Classes/FrameworkServices")
+        list(APPEND layers Application)
+      elseif(path MATCHES "SceneFramebuffer\\.h$")
+        list(APPEND layers TestScene)
+      elseif(NOT path MATCHES "^(Classes|Platform|OrvaneKit)/")
+        # A fixture of this folder or another one, or the shared support.
+        if(path MATCHES "^tests/")
+          list(APPEND todo "${CMAKE_SOURCE_DIR}/${path}")
+        else()
+          get_filename_component(p "${fdir}/${path}" ABSOLUTE)
+          list(APPEND todo "${p}")
+        endif()
+      endif()
+    endforeach()
+  endwhile()
+  list(REMOVE_DUPLICATES layers)
+  set(${out} ${layers} PARENT_SCOPE)
+endfunction()
+
 # The program's executables take every layer and the platform layer, whole. Executables export their
 # symbols so that their one copy of the platform layer also serves the OrvaneKit
 # shared library (one class registry, one set of user defaults per process).

@@ -44,10 +44,12 @@ TEST_F(MaterialGLTest, TexturesAreMadeFromImagesAndDeletedLater)
     const unsigned id = gl().textureFromImage(*image, "/materials/wood.png", true, false, true, 0);
     ASSERT_NE(id, kNoTexture);
     EXPECT_TRUE(glIsTexture(id));
-    GLint wrap = 0;
+    GLint wrap = 0, bound = 0;
+    // Bound back as found: the GL state cache, which later frames trust, knows nothing of this.
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     glBindTexture(GL_TEXTURE_2D, id);
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
     EXPECT_EQ(wrap, GL_CLAMP_TO_EDGE);
 
     gl().deleteTexture(id, "test");

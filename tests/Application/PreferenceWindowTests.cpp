@@ -36,25 +36,23 @@ QString artefact(const QString& name)
     return dir.filePath("printing/" + name);
 }
 
-// One document controller has launched: the panes are in the framework's window.
+// One document controller has launched: the panes are in the framework's window. Each test has its
+// own launch and window, so that none sees the pane an earlier one left shown.
 class PreferenceWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    void SetUp() override
     {
         fw::UserDefaults::useIsolatedStore();
         controller = new MyDocumentController();
         controller->applicationDidFinishLaunching({});
+        EnsureAllFactorySettingsExist();
+        PConfig::ensurePConfigsExistInUserDefaults();
     }
-    static void TearDownTestSuite()
+    void TearDown() override
     {
         fw::Seam<IMakerFramework>::get().releaseAll();
         delete controller;
         controller = nullptr;
-    }
-    void SetUp() override
-    {
-        EnsureAllFactorySettingsExist();
-        PConfig::ensurePConfigsExistInUserDefaults();
     }
     IMakerFramework& framework() { return fw::Seam<IMakerFramework>::get(); }
     PreferencePaneView* showPane(const QString& nib)
@@ -73,9 +71,8 @@ protected:
             if (QWidget* widget = w->widget())
                 widget->grab().toImage().save(artefact(name));
     }
-    static MyDocumentController* controller;
+    MyDocumentController* controller = nullptr;
 };
-MyDocumentController* PreferenceWindowTest::controller = nullptr;
 }  // namespace
 
 TEST_F(PreferenceWindowTest, TheMenuOpensTheWindowOnTheSixPanesAndTheUpdatePane)

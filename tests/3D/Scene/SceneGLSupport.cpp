@@ -57,6 +57,8 @@ void SceneGL::SetUp()
     ASSERT_TRUE(makeGlobalGLContextCurrent()) << "no GL context from Qt";
     global = fw::GLContext::globalGLContext();
     ASSERT_NE(OpenGL::CurrentStateCache(), nullptr);
+    // Each case starts from the context's real state, whatever an earlier case of the process left.
+    OpenGL::CurrentStateCache()->ReadState();
     fbo = makeDepthStencilFramebuffer(kWidth, kHeight);
     ASSERT_TRUE(fbo);
     SharedTextureContainer* shared = SharedTextureContainer::Retain();

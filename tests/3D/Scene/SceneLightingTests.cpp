@@ -183,13 +183,15 @@ TEST_F(SceneLighting, TheFlarePassDrawsACameraFacingSquareAtEachLightNothingHide
             context.camera = activeCamera();
             ObjectNodeReadContext read(scene, true);
             context.ApplyCamera();
-            glDisable(GL_LIGHTING);
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            // Through the state cache, which the next frame (of this case or a later one) trusts.
+            GLStateCache& cache = *OpenGL::CurrentStateCache();
+            cache.SetLightingEnabled(false);
+            cache.SetBlendEnabled(true);
+            cache.SetBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             context.renderPassFunction = RenderContext::PassFunction::Flare;
             context.renderPass = pass;
             scene->ObjectNode::Render(context);
-            glDisable(GL_BLEND);
+            cache.SetBlendEnabled(false);
             read.Clear();
         }
         glFinish();

@@ -33,6 +33,20 @@ int threadCount()
     return n;
 }
 
+// The count once it has held still for a while: threads an earlier case joined may still be
+// listed for a moment while the kernel reaps them.
+int steadyThreadCount()
+{
+    int n = threadCount();
+    for (int same = 0, i = 0; same < 10 && i < 300; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const int now = threadCount();
+        same = now == n ? same + 1 : 0;
+        n = now;
+    }
+    return n;
+}
+
 struct SceneRoot : ::testing::Test {
     void SetUp() override
     {
@@ -583,7 +597,7 @@ TEST(SceneRootLifetime, ADelegateGoingAwayIsNeverRevivedByARedrawRequest)
 TEST(SceneRootLifetime, AThousandScenesLeaveNoThreadOrSlotBehind)
 {
     fw::LogCapture log;
-    const int threadsBefore = threadCount();
+    const int threadsBefore = steadyThreadCount();
     for (int i = 0; i < 1000; ++i) {
         SceneNode* s = SceneNode::CreateInstance(nullptr, false, nullptr);
         ASSERT_NE(s, nullptr);
