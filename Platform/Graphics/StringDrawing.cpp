@@ -300,7 +300,7 @@ void drawLines(GraphicsContext& ctx, const std::vector<QString>& lines, const st
         const double pad = fontOf(a).pointSize() / 2 + 2;
         ctx.paint(draw, Rect(x + left - pad, (flipped ? top : top - h) - pad, w - left + 2 * pad, h + 2 * pad));
     } else {
-        ctx.paint(draw);
+        ctx.paintInRun(draw);  // sets its font and pen
     }
     ctx.restoreState();
 }
