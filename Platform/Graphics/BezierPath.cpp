@@ -5,6 +5,7 @@
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include <QtGui/QPainterPath>
+#include <thread>
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -190,6 +191,7 @@ void BezierPath::moveToPoint(const Point& p)
     e.type = BezierPathElement::MoveTo;
     e.points[0] = p;
     elements_.push_back(e);
+    outlineChanged();
     subpathStart_ = p;
 }
 
@@ -202,6 +204,7 @@ void BezierPath::lineToPoint(const Point& p)
     e.type = BezierPathElement::LineTo;
     e.points[0] = p;
     elements_.push_back(e);
+    outlineChanged();
 }
 
 void BezierPath::curveToPoint(const Point& end, const Point& controlPoint1, const Point& controlPoint2)
@@ -215,6 +218,7 @@ void BezierPath::curveToPoint(const Point& end, const Point& controlPoint1, cons
     e.points[1] = controlPoint2;
     e.points[2] = end;
     elements_.push_back(e);
+    outlineChanged();
 }
 
 void BezierPath::relativeMoveToPoint(const Point& d)
@@ -243,11 +247,13 @@ void BezierPath::closePath()
     e.type = BezierPathElement::ClosePath;
     e.points[0] = subpathStart_;
     elements_.push_back(e);
+    outlineChanged();
 }
 
 void BezierPath::removeAllPoints()
 {
     elements_.clear();
+    outlineChanged();
     subpathStart_ = Point();
 }
 
@@ -401,6 +407,7 @@ void BezierPath::appendBezierPathWithArcFromPoint(const Point& point1, const Poi
     // The arc began with a line to its own first point (t1 again); drop it.
     if (elements_.size() > before && elements_[before].type == BezierPathElement::LineTo)
         elements_.erase(elements_.begin() + long(before));
+    outlineChanged();
 }
 
 // ---------------------------------------------------------------------------
@@ -429,6 +436,7 @@ void BezierPath::setAssociatedPoints(const Point* points, int index)
         log(QStringLiteral("BezierPath::setAssociatedPoints - index %1 out of bounds").arg(index));
         return;
     }
+    outlineChanged();
     Element& e = elements_[size_t(index)];
     const int n = e.type == BezierPathElement::CurveTo ? 3 : (e.type == BezierPathElement::ClosePath ? 0 : 1);
     for (int i = 0; i < n; ++i)
@@ -627,6 +635,7 @@ Ref<BezierPath> BezierPath::bezierPathByFlatteningPath() const
 
 void BezierPath::transformUsingAffineTransform(const AffineTransform& t)
 {
+    outlineChanged();
     for (Element& e : elements_)
         for (Point& p : e.points)
             p = t.transformPoint(p);
@@ -664,6 +673,29 @@ void BezierPath::setClip() const
 {
     if (GraphicsContext* c = GraphicsContext::currentContextOrLog("BezierPath::setClip"))
         c->replaceClipWithPath(*this);
+}
+
+struct BezierPath::Drawn {
+    std::thread::id thread;
+    QPainterPath path;
+};
+
+void BezierPath::setWindingRule(WindingRule r)
+{
+    winding_ = r;
+    outlineChanged();
+}
+
+QPainterPath BezierPath::drawnQPainterPath() const
+{
+    // Qt works out and keeps what it draws of a path in the path's shared data, unguarded: only the
+    // thread that made a kept path draws it, another one makes and keeps its own.
+    const std::thread::id self = std::this_thread::get_id();
+    if (const std::shared_ptr<const Drawn> kept = drawn_.load(std::memory_order_acquire); kept && kept->thread == self)
+        return kept->path;
+    auto made = std::make_shared<const Drawn>(Drawn{self, toQPainterPath()});
+    drawn_.store(made, std::memory_order_release);
+    return made->path;
 }
 
 QPainterPath BezierPath::toQPainterPath() const
