@@ -332,7 +332,7 @@ void StandardPerspective::renderWNCItemsLayer(fw::Rect r, const fw::AffineTransf
 void StandardPerspective::renderWNCMetricsUnderCursorLayer(fw::Rect r)
 {
     for (const PassItem* e : _passItems().walls)
-        if (auto* wall = static_cast<Wall*>(e->item); wall->isUnderCursor() && _passesCulling(*e, r))
+        if (auto* wall = static_cast<Wall*>(e->item); _passesCulling(*e, r) && wall->isUnderCursor())
             _renderWallMetrics(wall);
 }
 
