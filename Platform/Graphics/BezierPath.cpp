@@ -5,7 +5,6 @@
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include <QtGui/QPainterPath>
-#include <thread>
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -676,8 +675,8 @@ void BezierPath::setClip() const
 }
 
 struct BezierPath::Drawn {
-    std::thread::id thread;
     QPainterPath path;
+    std::atomic<bool> drawing{false};  // Qt writes what it works out into the path's shared data unguarded
 };
 
 void BezierPath::setWindingRule(WindingRule r)
@@ -686,17 +685,27 @@ void BezierPath::setWindingRule(WindingRule r)
     outlineChanged();
 }
 
-QPainterPath BezierPath::drawnQPainterPath() const
+BezierPath::Drawing::Drawing(const BezierPath& path)
 {
-    // Qt works out and keeps what it draws of a path in the path's shared data, unguarded: only the
-    // thread that made a kept path draws it, another one makes and keeps its own.
-    const std::thread::id self = std::this_thread::get_id();
-    if (const std::shared_ptr<const Drawn> kept = drawn_.load(std::memory_order_acquire); kept && kept->thread == self)
-        return kept->path;
-    auto made = std::make_shared<const Drawn>(Drawn{self, toQPainterPath()});
-    drawn_.store(made, std::memory_order_release);
-    return made->path;
+    std::shared_ptr<Drawn> kept = path.drawn_.load(std::memory_order_acquire);
+    if (!kept) {
+        kept = std::make_shared<Drawn>();
+        kept->path = path.toQPainterPath();
+        path.drawn_.store(kept, std::memory_order_release);
+    }
+    if (!kept->drawing.exchange(true, std::memory_order_acquire))
+        kept_ = std::move(kept);
+    else
+        own_ = std::make_unique<QPainterPath>(path.toQPainterPath());
 }
+
+BezierPath::Drawing::~Drawing()
+{
+    if (kept_)
+        kept_->drawing.store(false, std::memory_order_release);
+}
+
+const QPainterPath& BezierPath::Drawing::path() const { return kept_ ? kept_->path : *own_; }
 
 QPainterPath BezierPath::toQPainterPath() const
 {

@@ -135,18 +135,30 @@ public:
 
     // The outline as a Qt path (closes kept, the winding rule as fill rule).
     QPainterPath toQPainterPath() const;
-    // The same for drawing: kept until the path changes (a wall's outline is drawn at every frame,
-    // and Qt keeps what it works out of a path with it). Each thread draws a Qt path of its own.
-    QPainterPath drawnQPainterPath() const;
+    struct Drawn;
+    // The outline as a Qt path for one drawing: kept with the path until it changes (a wall's outline
+    // is drawn at every frame, and Qt keeps what it works out of a path with it), for one drawing at
+    // a time; a drawing meanwhile on another thread gets a Qt path of its own.
+    class Drawing {
+    public:
+        explicit Drawing(const BezierPath& path);
+        ~Drawing();
+        Drawing(const Drawing&) = delete;
+        Drawing& operator=(const Drawing&) = delete;
+        const QPainterPath& path() const;
+
+    private:
+        std::shared_ptr<Drawn> kept_;        // held for this drawing
+        std::unique_ptr<QPainterPath> own_;  // when the kept one is being drawn elsewhere
+    };
     void appendQPainterPath(const QPainterPath& p);
     QString description() const override;
 
 private:
     void ensureCurrentPoint(const char* operation);
     void outlineChanged() { drawn_.store(nullptr, std::memory_order_release); }
-    struct Drawn;
     // Copies of a path start without one.
-    struct DrawnSlot : std::atomic<std::shared_ptr<const Drawn>> {
+    struct DrawnSlot : std::atomic<std::shared_ptr<Drawn>> {
         DrawnSlot() = default;
         DrawnSlot(const DrawnSlot&) {}
         DrawnSlot& operator=(const DrawnSlot&)

@@ -838,7 +838,8 @@ int GraphicsContext::transparencyLayerDepth() const { return int(layers_.size())
 
 void GraphicsContext::fillPath(const BezierPath& path)
 {
-    const QPainterPath qp = path.drawnQPainterPath();
+    const BezierPath::Drawing drawing(path);
+    const QPainterPath& qp = drawing.path();
     const State& s = states_.back();
     if (s.pattern && s.pattern->isValid()) {
         fillAreaWithBrush(qp, patternBrush(*this, *s.pattern));
@@ -854,7 +855,8 @@ void GraphicsContext::fillPath(const BezierPath& path)
 
 void GraphicsContext::strokePath(const BezierPath& path)
 {
-    const QPainterPath qp = path.drawnQPainterPath();
+    const BezierPath::Drawing drawing(path);
+    const QPainterPath& qp = drawing.path();
     QPen pen = penForPath(path, states_.back().stroke.qcolor());
     // Joins reach out at most the miter limit times half the width.
     const double w = std::isfinite(path.lineWidth()) ? std::max(path.lineWidth(), 1.0) : 1.0;

@@ -196,7 +196,7 @@ TEST(PathDrawing, DrawingWithoutAContextLogsOnce)
 }
 
 // A path keeps the Qt path it was last drawn with: every change after a drawing is drawn the next time,
-// and another thread drawing the same path gets the same pixels.
+// and other threads drawing the same path at the same time get the same pixels.
 TEST(PathDrawing, AChangeAfterADrawingIsDrawnNextTime)
 {
     struct Case {
@@ -233,8 +233,11 @@ TEST(PathDrawing, AChangeAfterADrawingIsDrawnNextTime)
         if (c.nowRed.x >= 0)
             EXPECT_TRUE(isRed(at(*after, c.nowRed.x, c.nowRed.y)));
         EXPECT_TRUE(isWhite(at(*after, c.nowWhite.x, c.nowWhite.y)));
-        Ref<Image> elsewhere;
-        std::thread([&] { elsewhere = draw(); }).join();
-        EXPECT_EQ(elsewhere->qimage(), after->qimage());
+        Ref<Image> first, second;  // two threads at once
+        std::thread one([&] { first = draw(); }), two([&] { second = draw(); });
+        one.join();
+        two.join();
+        EXPECT_EQ(first->qimage(), after->qimage());
+        EXPECT_EQ(second->qimage(), after->qimage());
     }
 }
