@@ -243,7 +243,7 @@ const PassItems& StandardPerspective::_passItems() const
         else if (dynamic_cast<Furniture*>(o))
             k = PassKind::Furniture;
         else if (!dynamic_cast<GraphicsBaseObject*>(o))
-            return PassKind::Other;  // not drawn: left out (Other of a drawn item is told by its cast below)
+            return PassKind::Other;  // no plan item: the cast below leaves it out
         kinds.emplace_back(type, k);
         return k;
     };
