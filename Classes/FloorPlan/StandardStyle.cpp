@@ -219,34 +219,63 @@ const PassItems& StandardPerspective::_passItems() const
         return p;
     // Reserved for every item: the lists point into it.
     p.all.reserve(size_t(items->count()));
+    // A floor holds items of a few classes: each class is sorted once, by its type's identity
+    // (comparing type names costs more than the rest of the sort).
+    std::vector<std::pair<const std::type_info*, PassKind>> kinds;
+    const auto kindOf = [&kinds](fw::Object* o) {
+        const std::type_info* type = &typeid(*o);
+        for (const auto& [t, k] : kinds)
+            if (t == type)
+                return k;
+        PassKind k = PassKind::Other;
+        if (*type == typeid(Ceiling))
+            k = PassKind::Ceiling;
+        else if (*type == typeid(CeilingGroup))
+            k = PassKind::Group;
+        else if (*type == typeid(Node))
+            k = PassKind::Node;
+        else if (*type == typeid(Wall))
+            k = PassKind::Wall;
+        else if (dynamic_cast<Wall*>(o))
+            k = *type == typeid(VirtualWall) ? PassKind::VirtualWall : PassKind::OtherWall;
+        else if (dynamic_cast<Gap*>(o))
+            k = PassKind::Gap;
+        else if (dynamic_cast<Furniture*>(o))
+            k = PassKind::Furniture;
+        else if (!dynamic_cast<GraphicsBaseObject*>(o))
+            return PassKind::Other;  // no plan item: the cast below leaves it out
+        kinds.emplace_back(type, k);
+        return k;
+    };
     for (const fw::Value& v : *items) {
         fw::Object* o = v.toObject();
         if (!o)
             continue;
-        // The exact classes that make most of a floor first: no cast through the hierarchy for them.
-        const std::type_info& type = typeid(*o);
-        const auto add = [&p](GraphicsBaseObject* item) -> const PassItem* {
-            p.all.emplace_back().item = item;
-            return &p.all.back();
+        const PassKind kind = kindOf(o);
+        const auto add = [&p, kind](GraphicsBaseObject* item) -> const PassItem* {
+            PassItem& e = p.all.emplace_back();
+            e.item = item;
+            e.kind = kind;
+            return &e;
         };
-        if (type == typeid(Ceiling)) {
-            p.ceilings.push_back(add(static_cast<Ceiling*>(o)));
-        } else if (type == typeid(CeilingGroup)) {
-            p.groups.push_back(add(static_cast<CeilingGroup*>(o)));
-        } else if (type == typeid(Node)) {
-            p.wallsAndNodes.push_back(add(static_cast<Node*>(o)));
-        } else if (type == typeid(Wall)) {
+        switch (kind) {
+        case PassKind::Ceiling: p.ceilings.push_back(add(static_cast<Ceiling*>(o))); break;
+        case PassKind::Group: p.groups.push_back(add(static_cast<CeilingGroup*>(o))); break;
+        case PassKind::Node: p.wallsAndNodes.push_back(add(static_cast<Node*>(o))); break;
+        case PassKind::Wall: {
             const PassItem* e = add(static_cast<Wall*>(o));
             p.wallsAndNodes.push_back(e);
             p.walls.push_back(e);
-        } else if (auto* wall = dynamic_cast<Wall*>(o)) {
-            p.walls.push_back(add(wall));
-        } else if (auto* gap = dynamic_cast<Gap*>(o)) {
-            p.gaps.push_back(add(gap));
-        } else if (auto* piece = dynamic_cast<Furniture*>(o)) {
-            p.furniture.push_back(add(piece));
-        } else if (auto* item = dynamic_cast<GraphicsBaseObject*>(o)) {
-            add(item);
+            break;
+        }
+        case PassKind::VirtualWall:
+        case PassKind::OtherWall: p.walls.push_back(add(dynamic_cast<Wall*>(o))); break;
+        case PassKind::Gap: p.gaps.push_back(add(dynamic_cast<Gap*>(o))); break;
+        case PassKind::Furniture: p.furniture.push_back(add(dynamic_cast<Furniture*>(o))); break;
+        case PassKind::Other:
+            if (auto* item = dynamic_cast<GraphicsBaseObject*>(o))
+                add(item);
+            break;
         }
     }
     return p;
@@ -260,7 +289,8 @@ void StandardPerspective::renderCeilingItemsLayer(fw::Rect r, const fw::AffineTr
     for (const PassItem* e : _passItems().ceilings)
         if (_passesCulling(*e, r)) {
             auto* ceiling = static_cast<Ceiling*>(e->item);
-            _fillCeiling(ceiling, ceiling->floorConfigID(), _typeTilesWNC);
+            // Only a tiling style fills the floor with its material.
+            _fillCeiling(ceiling, _typeTilesWNC ? ceiling->floorConfigID() : QString(), _typeTilesWNC);
         }
 }
 
@@ -274,11 +304,10 @@ void StandardPerspective::renderCeilingGroupItemsLayer(fw::Rect r, const fw::Aff
 void StandardPerspective::renderWNCMetricsLayer(fw::Rect r)
 {
     for (const PassItem* e : _passItems().walls) {
-        const std::type_info& type = typeid(*e->item);
         auto* wall = static_cast<Wall*>(e->item);
-        if (type == typeid(VirtualWall))
+        if (e->kind == PassKind::VirtualWall)
             _renderWallMetrics(wall);  // no culling, whatever the setting
-        else if (type == typeid(Wall) && _passesCulling(*e, r)
+        else if (e->kind == PassKind::Wall && _passesCulling(*e, r)
                  && PerspectiveSettings::shows(_settings->showWallDetails, itemIsSelected(wall)))
             _renderWallMetrics(wall);
     }
@@ -293,7 +322,7 @@ void StandardPerspective::renderWNCItemsLayer(fw::Rect r, const fw::AffineTransf
     for (const PassItem* e : _passItems().wallsAndNodes) {
         if (!_passesCulling(*e, r))
             continue;
-        if (typeid(*e->item) == typeid(Node))
+        if (e->kind == PassKind::Node)
             _fillNodeItem(static_cast<Node*>(e->item));
         else
             _fillWallItem(static_cast<Wall*>(e->item), itemIsSelected(e->item));
@@ -303,7 +332,7 @@ void StandardPerspective::renderWNCItemsLayer(fw::Rect r, const fw::AffineTransf
 void StandardPerspective::renderWNCMetricsUnderCursorLayer(fw::Rect r)
 {
     for (const PassItem* e : _passItems().walls)
-        if (auto* wall = static_cast<Wall*>(e->item); wall->isUnderCursor() && _passesCulling(*e, r))
+        if (auto* wall = static_cast<Wall*>(e->item); _passesCulling(*e, r) && wall->isUnderCursor())
             _renderWallMetrics(wall);
 }
 

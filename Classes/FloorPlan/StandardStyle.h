@@ -27,8 +27,12 @@ class Wall;
 
 // An item of a pass with its bounds at the pass's zoom grown by 10, worked out once when a layer
 // first culls it.
+// What a pass item is: its exact class for the classes a floor is made of, else its kind.
+enum class PassKind : unsigned char { Other, Ceiling, Group, Node, Wall, VirtualWall, OtherWall, Gap, Furniture };
+
 struct PassItem {
     GraphicsBaseObject* item = nullptr;
+    PassKind kind = PassKind::Other;
     mutable fw::Rect grown;
     mutable bool known = false;
 };

@@ -164,14 +164,23 @@ void DesignUtils::fillWallWithPattern(Wall* wall, float zoomFactor, WallPatternC
 {
     if (!wall || !cache)
         return;
+    // With both patterns of the width one colour (no brick or overlay picture there), the wall's kind,
+    // a lookup in the floor's maps, only matters for a side shorter than a unit.
+    const float width = wall->lineWidth();
+    if (const WallPatternCache::Pattern* grey = cache->grayPattern(width, zoomFactor); grey && grey->plain)
+        if (const WallPatternCache::Pattern* red = cache->redPattern(width, zoomFactor); red && red->plain) {
+            if ((squaredLength(wall->leftLine()) >= 1 && squaredLength(wall->rightLine()) >= 1) || !wall->isBrickWall())
+                fillWithPlainPattern(wall, opacity);
+            return;
+        }
     if (wall->isBrickWall()) {
-        if (const WallPatternCache::Pattern* p = cache->redPattern(wall->lineWidth(), zoomFactor)) {
+        if (const WallPatternCache::Pattern* p = cache->redPattern(width, zoomFactor)) {
             if (!p->plain)
                 loopImage(p->image.get(), wall, wall->isAlignedLeft(), opacity, zoomFactor);
             else if (squaredLength(wall->leftLine()) >= 1 && squaredLength(wall->rightLine()) >= 1)
                 fillWithPlainPattern(wall, opacity);
         }
-    } else if (const WallPatternCache::Pattern* p = cache->grayPattern(wall->lineWidth(), zoomFactor)) {
+    } else if (const WallPatternCache::Pattern* p = cache->grayPattern(width, zoomFactor)) {
         if (p->plain)
             fillWithPlainPattern(wall, opacity);
         else

@@ -190,6 +190,7 @@ void BezierPath::moveToPoint(const Point& p)
     e.type = BezierPathElement::MoveTo;
     e.points[0] = p;
     elements_.push_back(e);
+    outlineChanged();
     subpathStart_ = p;
 }
 
@@ -202,6 +203,7 @@ void BezierPath::lineToPoint(const Point& p)
     e.type = BezierPathElement::LineTo;
     e.points[0] = p;
     elements_.push_back(e);
+    outlineChanged();
 }
 
 void BezierPath::curveToPoint(const Point& end, const Point& controlPoint1, const Point& controlPoint2)
@@ -215,6 +217,7 @@ void BezierPath::curveToPoint(const Point& end, const Point& controlPoint1, cons
     e.points[1] = controlPoint2;
     e.points[2] = end;
     elements_.push_back(e);
+    outlineChanged();
 }
 
 void BezierPath::relativeMoveToPoint(const Point& d)
@@ -243,11 +246,13 @@ void BezierPath::closePath()
     e.type = BezierPathElement::ClosePath;
     e.points[0] = subpathStart_;
     elements_.push_back(e);
+    outlineChanged();
 }
 
 void BezierPath::removeAllPoints()
 {
     elements_.clear();
+    outlineChanged();
     subpathStart_ = Point();
 }
 
@@ -401,6 +406,7 @@ void BezierPath::appendBezierPathWithArcFromPoint(const Point& point1, const Poi
     // The arc began with a line to its own first point (t1 again); drop it.
     if (elements_.size() > before && elements_[before].type == BezierPathElement::LineTo)
         elements_.erase(elements_.begin() + long(before));
+    outlineChanged();
 }
 
 // ---------------------------------------------------------------------------
@@ -429,6 +435,7 @@ void BezierPath::setAssociatedPoints(const Point* points, int index)
         log(QStringLiteral("BezierPath::setAssociatedPoints - index %1 out of bounds").arg(index));
         return;
     }
+    outlineChanged();
     Element& e = elements_[size_t(index)];
     const int n = e.type == BezierPathElement::CurveTo ? 3 : (e.type == BezierPathElement::ClosePath ? 0 : 1);
     for (int i = 0; i < n; ++i)
@@ -627,6 +634,7 @@ Ref<BezierPath> BezierPath::bezierPathByFlatteningPath() const
 
 void BezierPath::transformUsingAffineTransform(const AffineTransform& t)
 {
+    outlineChanged();
     for (Element& e : elements_)
         for (Point& p : e.points)
             p = t.transformPoint(p);
@@ -665,6 +673,39 @@ void BezierPath::setClip() const
     if (GraphicsContext* c = GraphicsContext::currentContextOrLog("BezierPath::setClip"))
         c->replaceClipWithPath(*this);
 }
+
+struct BezierPath::Drawn {
+    QPainterPath path;
+    std::atomic<bool> drawing{false};  // Qt writes what it works out into the path's shared data unguarded
+};
+
+void BezierPath::setWindingRule(WindingRule r)
+{
+    winding_ = r;
+    outlineChanged();
+}
+
+BezierPath::Drawing::Drawing(const BezierPath& path)
+{
+    std::shared_ptr<Drawn> kept = path.drawn_.load(std::memory_order_acquire);
+    if (!kept) {
+        kept = std::make_shared<Drawn>();
+        kept->path = path.toQPainterPath();
+        path.drawn_.store(kept, std::memory_order_release);
+    }
+    if (!kept->drawing.exchange(true, std::memory_order_acquire))
+        kept_ = std::move(kept);
+    else
+        own_ = std::make_unique<QPainterPath>(path.toQPainterPath());
+}
+
+BezierPath::Drawing::~Drawing()
+{
+    if (kept_)
+        kept_->drawing.store(false, std::memory_order_release);
+}
+
+const QPainterPath& BezierPath::Drawing::path() const { return kept_ ? kept_->path : *own_; }
 
 QPainterPath BezierPath::toQPainterPath() const
 {

@@ -6,6 +6,8 @@
 #include "Platform/Core/Object.h"
 #include "Platform/Graphics/Geometry.h"
 
+#include <atomic>
+#include <memory>
 #include <vector>
 
 class QPainterPath;
@@ -119,7 +121,7 @@ public:
     double flatness() const { return flatness_; }
     void setFlatness(double f) { flatness_ = f; }
     WindingRule windingRule() const { return winding_; }
-    void setWindingRule(WindingRule r) { winding_ = r; }
+    void setWindingRule(WindingRule r);
     // Dash lengths in user space, alternating on and off, starting phase into the pattern. Empty: solid.
     void setLineDash(const std::vector<double>& pattern, double phase);
     const std::vector<double>& lineDash() const { return dash_; }
@@ -133,11 +135,39 @@ public:
 
     // The outline as a Qt path (closes kept, the winding rule as fill rule).
     QPainterPath toQPainterPath() const;
+    struct Drawn;
+    // The outline as a Qt path for one drawing: kept with the path until it changes (a wall's outline
+    // is drawn at every frame, and Qt keeps what it works out of a path with it), for one drawing at
+    // a time; a drawing meanwhile on another thread gets a Qt path of its own.
+    class Drawing {
+    public:
+        explicit Drawing(const BezierPath& path);
+        ~Drawing();
+        Drawing(const Drawing&) = delete;
+        Drawing& operator=(const Drawing&) = delete;
+        const QPainterPath& path() const;
+
+    private:
+        std::shared_ptr<Drawn> kept_;        // held for this drawing
+        std::unique_ptr<QPainterPath> own_;  // when the kept one is being drawn elsewhere
+    };
     void appendQPainterPath(const QPainterPath& p);
     QString description() const override;
 
 private:
     void ensureCurrentPoint(const char* operation);
+    void outlineChanged() { drawn_.store(nullptr, std::memory_order_release); }
+    // Copies of a path start without one.
+    struct DrawnSlot : std::atomic<std::shared_ptr<Drawn>> {
+        DrawnSlot() = default;
+        DrawnSlot(const DrawnSlot&) {}
+        DrawnSlot& operator=(const DrawnSlot&)
+        {
+            store(nullptr);
+            return *this;
+        }
+    };
+    mutable DrawnSlot drawn_;
     std::vector<Element> elements_;
     Point subpathStart_;
     double lineWidth_;

@@ -34,6 +34,18 @@ struct GraphicsContext::State {
     fw::Color shadowColor;
     AffineTransform ctm;
     std::vector<QPainterPath> clips;  // in device coordinates, intersected in order
+    unsigned clipStamp = 0;
+};
+
+// What a run of plain drawings has applied to the painter since its save.
+struct GraphicsContext::Run {
+    QPainter* painter = nullptr;
+    GraphicsContext** slot = nullptr;  // the opening thread's context in a run
+    unsigned clipStamp = 0;
+    CompositingOperation op = CompositingOperation::SourceOver;
+    double alpha = 1;
+    bool antialias = true;
+    bool smooth = true;
 };
 
 struct GraphicsContext::Layer {
@@ -46,6 +58,9 @@ struct GraphicsContext::Layer {
 namespace {
 
 thread_local std::vector<Ref<GraphicsContext>> contextStack;
+// The context of this thread whose run of plain drawings is open, if any: at most one at a time,
+// so that no other drawing meets a painter set up by a run.
+thread_local GraphicsContext* contextInRun = nullptr;
 
 // Logs a line once per distinct text.
 void logOnce(const QString& line)
@@ -124,8 +139,26 @@ GraphicsContext* GraphicsContext::currentContextOrLog(const char* operation)
     return c;
 }
 
+void GraphicsContext::endThreadRun()
+{
+    if (contextInRun)
+        contextInRun->endRun();
+}
+
+void GraphicsContext::endRun()
+{
+    if (!run_)
+        return;
+    if (run_->painter->isActive())
+        run_->painter->restore();
+    if (*run_->slot == this)
+        *run_->slot = nullptr;
+    run_.reset();
+}
+
 void GraphicsContext::pushContext(const Ref<GraphicsContext>& context)
 {
+    endThreadRun();
     if (!context) {
         log(QStringLiteral("GraphicsContext::pushContext - null context"));
         return;
@@ -135,6 +168,7 @@ void GraphicsContext::pushContext(const Ref<GraphicsContext>& context)
 
 void GraphicsContext::popContext()
 {
+    endThreadRun();
     if (contextStack.empty()) {
         log(QStringLiteral("GraphicsContext::popContext - the context stack is empty"));
         return;
@@ -144,6 +178,7 @@ void GraphicsContext::popContext()
 
 void GraphicsContext::setCurrentContext(const Ref<GraphicsContext>& context)
 {
+    endThreadRun();
     if (contextStack.empty())
         pushContext(context);
     else if (context)
@@ -173,6 +208,7 @@ GraphicsContext::GraphicsContext() : baseTransform_(std::make_unique<QTransform>
 
 GraphicsContext::~GraphicsContext()
 {
+    endRun();
     layers_.clear();
     if (ownedPainter_ && ownedPainter_->isActive())
         ownedPainter_->end();
@@ -198,6 +234,7 @@ void GraphicsContext::setUp(QPainter* painter, Kind kind, bool flipped, const Si
         ownerClips_.push_back(owner.map(painter->clipPath()));
     }
     states_.back().clips = ownerClips_;
+    states_.back().clipStamp = ++clipStamps_;
 }
 
 void GraphicsContext::attachOwnedPainter(std::unique_ptr<QPainter> painter, std::unique_ptr<QImage>)
@@ -209,6 +246,7 @@ void GraphicsContext::attachOwnedPainter(std::unique_ptr<QPainter> painter, std:
 Ref<GraphicsContext> GraphicsContext::graphicsContextWithPainter(QPainter* painter, bool flipped, double height,
                                                                  bool drawingToScreen)
 {
+    endThreadRun();  // a run of another context may have the painter set up
     auto c = make<GraphicsContext>();
     c->toScreen_ = drawingToScreen;
     if (!painter || !painter->isActive()) {
@@ -264,6 +302,7 @@ void GraphicsContext::finish()
 {
     if (finished_)
         return;
+    endRun();
     while (!layers_.empty())
         endTransparencyLayer();
     if (ownedPainter_ && ownedPainter_->isActive())
@@ -345,6 +384,7 @@ void GraphicsContext::clipToPath(const BezierPath& path)
 {
     const QTransform t = states_.back().ctm.toQTransform() * *baseTransform_;
     states_.back().clips.push_back(t.map(path.toQPainterPath()));
+    states_.back().clipStamp = ++clipStamps_;
 }
 
 void GraphicsContext::clipToRect(const Rect& r)
@@ -353,6 +393,7 @@ void GraphicsContext::clipToRect(const Rect& r)
     p.addRect(QRectF(r.origin.x, r.origin.y, r.size.width, r.size.height));
     const QTransform t = states_.back().ctm.toQTransform() * *baseTransform_;
     states_.back().clips.push_back(t.map(p));
+    states_.back().clipStamp = ++clipStamps_;
 }
 
 void GraphicsContext::replaceClipWithPath(const BezierPath& path)
@@ -365,6 +406,7 @@ void GraphicsContext::resetClip()
 {
     // Back to the clip the context was made with (the owner's).
     states_.back().clips = ownerClips_;
+    states_.back().clipStamp = ++clipStamps_;
 }
 
 Rect GraphicsContext::clipBoundingBox() const
@@ -436,6 +478,7 @@ void GraphicsContext::paintWithin(const std::function<void(QPainter&)>& draw, co
 {
     if (!usable("GraphicsContext::paint"))
         return;
+    endRun();
     if (paintNeedsBounds()) {
         drawWithShadow(draw, userBounds);
         return;
@@ -445,6 +488,51 @@ void GraphicsContext::paintWithin(const std::function<void(QPainter&)>& draw, co
     applyState(*p);
     draw(*p);
     p->restore();
+}
+
+void GraphicsContext::paintInRun(const std::function<void(QPainter&)>& draw, const Rect* userBounds)
+{
+    if (!usable("GraphicsContext::paint"))
+        return;
+    if (paintNeedsBounds()) {
+        endRun();
+        drawWithShadow(draw, userBounds);
+        return;
+    }
+    QPainter* p = painter();
+    const State& s = states_.back();
+    const bool smooth = s.interpolation != ImageInterpolation::None;
+    if (run_ && run_->painter != p)
+        endRun();
+    if (!run_) {
+        if (contextInRun)
+            contextInRun->endRun();
+        p->save();
+        applyState(*p);
+        run_ = std::make_unique<Run>(Run{p, &contextInRun, s.clipStamp, s.op, s.alpha, s.antialias, smooth});
+        contextInRun = this;
+    } else {
+        // What applyState would set, where it differs from what the run has set.
+        Run& r = *run_;
+        if (r.clipStamp != s.clipStamp) {
+            p->setTransform(QTransform());
+            applyClips(*p, s.clips);
+            r.clipStamp = s.clipStamp;
+        }
+        p->setTransform(s.ctm.toQTransform() * *baseTransform_);  // drawings may have moved it
+        if (r.op != s.op)
+            p->setCompositionMode(qtCompositionMode(r.op = s.op, nullptr));
+        if (r.alpha != s.alpha)
+            p->setOpacity(r.alpha = s.alpha);
+        if (r.antialias != s.antialias) {
+            r.antialias = s.antialias;
+            p->setRenderHint(QPainter::Antialiasing, s.antialias);
+            p->setRenderHint(QPainter::TextAntialiasing, s.antialias);
+        }
+        if (r.smooth != smooth)
+            p->setRenderHint(QPainter::SmoothPixmapTransform, r.smooth = smooth);
+    }
+    draw(*p);
 }
 
 namespace {
@@ -710,6 +798,7 @@ void GraphicsContext::beginTransparencyLayer()
 {
     if (!usable("GraphicsContext::beginTransparencyLayer"))
         return;
+    endRun();
     auto layer = std::make_unique<Layer>();
     layer->image = deviceSizedImage(painter());
     layer->painter = std::make_unique<QPainter>(layer->image.get());
@@ -730,6 +819,7 @@ void GraphicsContext::endTransparencyLayer()
         log(QStringLiteral("GraphicsContext::endTransparencyLayer - no transparency layer to end"));
         return;
     }
+    endRun();
     std::unique_ptr<Layer> layer = std::move(layers_.back());
     layers_.pop_back();
     layer->painter->end();
@@ -748,31 +838,40 @@ int GraphicsContext::transparencyLayerDepth() const { return int(layers_.size())
 
 void GraphicsContext::fillPath(const BezierPath& path)
 {
-    const QPainterPath qp = path.toQPainterPath();
+    const BezierPath::Drawing drawing(path);
+    const QPainterPath& qp = drawing.path();
     const State& s = states_.back();
     if (s.pattern && s.pattern->isValid()) {
         fillAreaWithBrush(qp, patternBrush(*this, *s.pattern));
         return;
     }
     const QColor c = s.fill.qcolor();
-    paint([&](QPainter& p) { p.fillPath(qp, c); }, path.controlPointBounds());
+    if (paintNeedsBounds()) {
+        paint([&](QPainter& p) { p.fillPath(qp, c); }, path.controlPointBounds());
+        return;
+    }
+    paintInRun([&](QPainter& p) { p.fillPath(qp, c); });
 }
 
 void GraphicsContext::strokePath(const BezierPath& path)
 {
-    const QPainterPath qp = path.toQPainterPath();
+    const BezierPath::Drawing drawing(path);
+    const QPainterPath& qp = drawing.path();
     QPen pen = penForPath(path, states_.back().stroke.qcolor());
     // Joins reach out at most the miter limit times half the width.
     const double w = std::isfinite(path.lineWidth()) ? std::max(path.lineWidth(), 1.0) : 1.0;
     const double pad = w * std::max(std::isfinite(path.miterLimit()) ? path.miterLimit() : 10.0, 1.5) / 2 + 1;
+    const auto draw = [&](QPainter& p) {
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(qp);
+    };
+    if (!paintNeedsBounds()) {
+        paintInRun(draw);
+        return;
+    }
     const Rect r = path.controlPointBounds();
-    paint(
-        [&](QPainter& p) {
-            p.setPen(pen);
-            p.setBrush(Qt::NoBrush);
-            p.drawPath(qp);
-        },
-        Rect(r.origin.x - pad, r.origin.y - pad, r.size.width + 2 * pad, r.size.height + 2 * pad));
+    paint(draw, Rect(r.origin.x - pad, r.origin.y - pad, r.size.width + 2 * pad, r.size.height + 2 * pad));
 }
 
 void GraphicsContext::fillRect(const Rect& r) { fillRectUsingOperation(r, compositingOperation()); }

@@ -160,6 +160,10 @@ public:
     void paint(const std::function<void(QPainter&)>& draw, const Rect& userBounds);
     // Whether paint uses the bounds (a shadow or a blend drawn through a layer); else they may be left out.
     bool paintNeedsBounds() const;
+    // The same as paint for a drawing that sets the pen, brush and font it uses and changes no other
+    // painter setting but the transform: such drawings in a row share one save of the painter, and
+    // only the parts of the state that changed are applied again (a plan makes thousands of them).
+    void paintInRun(const std::function<void(QPainter&)>& draw, const Rect* userBounds = nullptr);
 
     // Transparency layers: drawing until the end goes into a clear layer that is then composited once
     // with the alpha, operation and shadow in force at the begin. Ends beyond the begins log.
@@ -187,6 +191,9 @@ protected:
 
 private:
     bool usable(const char* operation) const;
+    // Ends the run of plain drawings open on the painter (restores the painter's save).
+    void endRun();
+    static void endThreadRun();
     void applyState(QPainter& p, double originX = 0, double originY = 0) const;
     void paintWithin(const std::function<void(QPainter&)>& draw, const Rect* userBounds);
     void drawWithShadow(const std::function<void(QPainter&)>& draw, const Rect* userBounds);
@@ -204,6 +211,9 @@ private:
     std::vector<QPainterPath> ownerClips_;       // the painter owner's clip, in device coordinates
     struct Layer;
     std::vector<std::unique_ptr<Layer>> layers_;
+    unsigned clipStamps_ = 0;  // each clip set gets a new stamp: equal stamps, equal clips
+    struct Run;
+    std::unique_ptr<Run> run_;
 };
 
 // Makes a context current for a scope.

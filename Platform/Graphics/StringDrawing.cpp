@@ -142,21 +142,35 @@ public:
     {
         watchFontDatabase();
         if (const unsigned g = fontGeneration.load(); g != generation_) {
-            entries_.clear();
-            laidOut_ = 0;
+            clear();
             generation_ = g;
         }
         Key key{fontOf(a).qfont(), std::isfinite(a.expansion) ? a.expansion : 0, std::isfinite(a.kern) ? a.kern : 0,
                 device ? device->logicalDpiY() : 0};
-        if (auto it = entries_.find(key); it != entries_.end())
-            return it->second;
-        if (entries_.size() >= 128) {  // zooming makes new sizes: the old ones go
-            entries_.clear();
-            laidOut_ = 0;
+        // A text is measured and drawn in turn: the last two fonts asked for, by the identity of
+        // their Qt font's data (kept alive by the key, so never taken for another font's).
+        for (const auto& [k, e] : recent_)
+            if (e && k.dpi == key.dpi && k.expansion == key.expansion && k.kern == key.kern && k.font.isCopyOf(key.font))
+                return e;
+        std::shared_ptr<FontEntry> e;
+        if (auto it = entries_.find(key); it != entries_.end()) {
+            e = it->second;
+        } else {
+            if (entries_.size() >= 128)  // zooming makes new sizes: the old ones go
+                clear();
+            e = std::make_shared<FontEntry>(makeQFont(a, device));
+            entries_.emplace(key, e);
         }
-        auto e = std::make_shared<FontEntry>(makeQFont(a, device));
-        entries_.emplace(std::move(key), e);
+        recent_[1] = std::move(recent_[0]);
+        recent_[0] = {std::move(key), e};
         return e;
+    }
+
+    void clear()
+    {
+        entries_.clear();
+        recent_[0] = recent_[1] = {};
+        laidOut_ = 0;
     }
 
     // A line shaped once for drawing in the entry's font, as the painter shapes it for drawText
@@ -191,6 +205,7 @@ public:
 
 private:
     std::unordered_map<Key, std::shared_ptr<FontEntry>, KeyHash> entries_;
+    std::pair<Key, std::shared_ptr<FontEntry>> recent_[2];
     size_t laidOut_ = 0;  // lines kept in the entries
     unsigned generation_ = 0;
 };
@@ -300,7 +315,7 @@ void drawLines(GraphicsContext& ctx, const std::vector<QString>& lines, const st
         const double pad = fontOf(a).pointSize() / 2 + 2;
         ctx.paint(draw, Rect(x + left - pad, (flipped ? top : top - h) - pad, w - left + 2 * pad, h + 2 * pad));
     } else {
-        ctx.paint(draw);
+        ctx.paintInRun(draw);  // sets its font and pen
     }
     ctx.restoreState();
 }

@@ -5,6 +5,7 @@
 #include "Platform/Graphics/Gradient.h"
 #include "Platform/Graphics/PDFContext.h"
 #include "Platform/Graphics/Shadow.h"
+#include "Platform/Graphics/StringDrawing.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -236,4 +237,66 @@ TEST(GraphicsContextTest, ResetClipKeepsTheOwnersClip)
     painter.end();
     EXPECT_TRUE(isRed(Color::fromQColor(device.pixelColor(15, 15))));    // our clip is gone
     EXPECT_TRUE(isWhite(Color::fromQColor(device.pixelColor(30, 15))));  // the owner's stays
+}
+
+// Fills, strokes and text in a row share one save of the painter: each still gets its own clip, alpha
+// and transform, and the owner gets its painter back as it was; a drawing of another kind, or a context
+// made over the same painter meanwhile, sees the owner's settings, not those the row left.
+TEST(GraphicsContextTest, PlainDrawingsInARowKeepTheirStateAndLeaveTheOwnersPainterAsItWas)
+{
+    QImage device(80, 60, QImage::Format_ARGB32_Premultiplied);
+    device.fill(Qt::white);
+    QPainter painter(&device);
+    painter.translate(10, 5);
+    painter.setClipRect(QRect(0, 0, 60, 50));
+    const QPen ownersPen(QColor(Qt::blue), 3);
+    painter.setPen(ownersPen);
+    painter.setBrush(QColor(Qt::green));
+    painter.setOpacity(0.9);
+    const QTransform ownersTransform = painter.transform();
+    QColor penSeenByAnotherDrawing;
+    QTransform transformSeenByTheInnerContext;
+    {
+        auto ctx = GraphicsContext::graphicsContextWithPainter(&painter, true, 50);
+        GraphicsContextScope scope(ctx);
+        Color::redColor().setFill();
+        ctx->saveState();
+        ctx->clipToRect(Rect(0, 0, 10, 10));
+        BezierPath::fillRect(Rect(0, 0, 20, 20));  // cut at 10 by the clip
+        ctx->restoreState();
+        BezierPath::fillRect(Rect(20, 0, 10, 10));  // the clip is gone again
+        ctx->saveState();
+        ctx->translateCTM(0, 20);
+        ctx->setAlpha(0.5);
+        BezierPath::fillRect(Rect(0, 0, 10, 10));  // moved and half covering
+        Color::blackColor().setStroke();
+        BezierPath::strokeRect(Rect(20, 0, 10, 10));
+        StringDrawing::drawAtPoint(QStringLiteral("A"), Point(40, 0), TextAttributes());
+        ctx->restoreState();
+        BezierPath::fillRect(Rect(40, 0, 5, 5));  // whole again
+        ctx->paint([&](QPainter& p) { penSeenByAnotherDrawing = p.pen().color(); });
+        ctx->translateCTM(3, 3);
+        BezierPath::fillRect(Rect(0, 40, 5, 5));  // a row open again, moved, then a context over the same painter
+        {
+            auto inner = GraphicsContext::graphicsContextWithPainter(&painter, true, 50);
+            GraphicsContextScope innerScope(inner);
+            inner->paint([&](QPainter& p) { transformSeenByTheInnerContext = p.transform(); });
+        }
+    }
+    EXPECT_EQ(painter.transform(), ownersTransform);
+    EXPECT_EQ(painter.pen(), ownersPen);
+    EXPECT_EQ(painter.brush().color(), QColor(Qt::green));
+    EXPECT_DOUBLE_EQ(painter.opacity(), 0.9);
+    EXPECT_EQ(painter.clipBoundingRect(), QRectF(0, 0, 60, 50));
+    painter.end();
+    EXPECT_EQ(penSeenByAnotherDrawing, QColor(Qt::blue));
+    EXPECT_EQ(transformSeenByTheInnerContext, ownersTransform);
+    const auto pixel = [&](int x, int y) { return Color::fromQColor(device.pixelColor(10 + x, 5 + y)); };
+    EXPECT_TRUE(isRed(pixel(5, 5)));
+    EXPECT_TRUE(isWhite(pixel(15, 5)));   // outside the clip
+    EXPECT_TRUE(isRed(pixel(25, 5)));     // after the clip was restored away
+    EXPECT_TRUE(isRed(pixel(42, 2)));
+    const Color half = pixel(5, 25);      // the state's alpha, in place of the owner's opacity
+    EXPECT_NEAR(half.green, 0.5, 0.03);
+    EXPECT_NEAR(half.red, 1.0, 0.02);
 }

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
+
 using namespace fw;
 using namespace gfxtest;
 
@@ -190,4 +193,51 @@ TEST(PathDrawing, DrawingWithoutAContextLogsOnce)
     BezierPath::bezierPathWithRect(Rect(0, 0, 1, 1))->fill();
     BezierPath::bezierPathWithRect(Rect(0, 0, 1, 1))->fill();
     EXPECT_EQ(logs.count(QStringLiteral("no current graphics context")), 1);
+}
+
+// A path keeps the Qt path it was last drawn with: every change after a drawing is drawn the next time,
+// and other threads drawing the same path at the same time get the same pixels.
+TEST(PathDrawing, AChangeAfterADrawingIsDrawnNextTime)
+{
+    struct Case {
+        const char* name;
+        std::function<void(BezierPath&)> change;
+        Point nowRed, nowWhite;
+    };
+    const auto square = [] {
+        auto p = BezierPath::bezierPath();
+        p->appendBezierPathWithRect(Rect(10, 10, 20, 20));
+        return p;
+    };
+    const std::vector<Case> cases = {
+        {"a line", [](BezierPath& p) { p.moveToPoint({50, 10}); p.lineToPoint({70, 10}); p.lineToPoint({70, 30}); p.closePath(); },
+         {65, 15}, {45, 15}},
+        {"moved", [](BezierPath& p) { p.transformUsingAffineTransform(AffineTransform::translation(50, 0)); }, {65, 15}, {15, 15}},
+        {"a point set", [](BezierPath& p) { const Point far(60, 10); p.setAssociatedPoints(&far, 1); }, {45, 12}, {85, 12}},
+        {"emptied", [](BezierPath& p) { p.removeAllPoints(); }, {-1, -1}, {15, 15}},
+        {"even-odd", [](BezierPath& p) { p.appendBezierPathWithRect(Rect(15, 15, 10, 10)); p.setWindingRule(WindingRule::EvenOdd); },
+         {12, 12}, {20, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Ref<BezierPath> path = square();
+        auto draw = [&] {
+            return canvas(100, 40, [&] {
+                Color::redColor().setFill();
+                path->fill();
+            });
+        };
+        EXPECT_TRUE(isRed(at(*draw(), 15, 15)));
+        c.change(*path);
+        const Ref<Image> after = draw();
+        if (c.nowRed.x >= 0)
+            EXPECT_TRUE(isRed(at(*after, c.nowRed.x, c.nowRed.y)));
+        EXPECT_TRUE(isWhite(at(*after, c.nowWhite.x, c.nowWhite.y)));
+        Ref<Image> first, second;  // two threads at once
+        std::thread one([&] { first = draw(); }), two([&] { second = draw(); });
+        one.join();
+        two.join();
+        EXPECT_EQ(first->qimage(), after->qimage());
+        EXPECT_EQ(second->qimage(), after->qimage());
+    }
 }
