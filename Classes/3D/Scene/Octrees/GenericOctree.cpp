@@ -9,6 +9,7 @@
 
 #include <QtGui/QOpenGLContext>
 #include <GL/gl.h>
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -263,7 +264,7 @@ void GenericOctree::RenderDebug() const
 
 struct GenericOctree::Walk {
     const Ray* ray;  // the caller's, handed to the visitor
-    Ray mirrored;    // every direction component positive
+    pilVector3D<float> origin;  // mirrored so that every direction component is positive
     int mirrorMask;
     int parallelMask;
     Visitor* visitor;
@@ -309,9 +310,9 @@ bool GenericOctree::traverseOctant(GenericOctree* o, const Walk& w, float tx0, f
     if (!o->hasChildren)
         return true;
     assert(w.parallelMask >= 0 && w.parallelMask <= 7 && "Internal failure.");
-    const float txm = middleParameter(w.parallelMask & 4, tx0, tx1, o->centre[0], w.mirrored.origin.x);
-    const float tym = middleParameter(w.parallelMask & 2, ty0, ty1, o->centre[1], w.mirrored.origin.y);
-    const float tzm = middleParameter(w.parallelMask & 1, tz0, tz1, o->centre[2], w.mirrored.origin.z);
+    const float txm = middleParameter(w.parallelMask & 4, tx0, tx1, o->centre[0], w.origin.x);
+    const float tym = middleParameter(w.parallelMask & 2, ty0, ty1, o->centre[1], w.origin.y);
+    const float tzm = middleParameter(w.parallelMask & 1, tz0, tz1, o->centre[2], w.origin.z);
     int n = firstOctant(tx0, ty0, tz0, txm, tym, tzm);
     while (n < kWalkEnd) {
         const float cx0 = (n & 4) ? txm : tx0, cx1 = (n & 4) ? tx1 : txm;
@@ -331,29 +332,29 @@ bool GenericOctree::Traverse(GenericOctree* root, const Ray& ray, Visitor& visit
 {
     if (!root)
         return true;
-    Walk w{&ray, ray, 0, 0, &visitor};
-    Ray& m = w.mirrored;
+    // Only the mirrored origin and direction are walked: no inverse, sign or azimuth of them is
+    // read (the azimuth's arc tangent cost a twentieth of a bake).
+    Walk w{&ray, ray.origin, 0, 0, &visitor};
     const AABB b = root->GetBounds();
     const float lo[3] = {b.minX, b.minY, b.minZ}, hi[3] = {b.maxX, b.maxY, b.maxZ};
-    float* origin[3] = {&m.origin.x, &m.origin.y, &m.origin.z};
-    const float direction[3] = {m.direction.x, m.direction.y, m.direction.z};
-    void (*setters[3])(Ray&, float) = {SetRayDirectionX, SetRayDirectionY, SetRayDirectionZ};
+    float origin[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
+    float d[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
     const int bits[3] = {4, 2, 1};
     for (int a = 0; a < 3; ++a) {
-        if (direction[a] == 0) {
-            setters[a](m, 1e-9f);
+        if (d[a] == 0) {
+            d[a] = 1e-9f;
             w.parallelMask |= bits[a];
-        } else if (direction[a] < 0) {
-            *origin[a] = lo[a] + hi[a] - *origin[a];
-            setters[a](m, -direction[a]);
+        } else if (d[a] < 0) {
+            origin[a] = lo[a] + hi[a] - origin[a];
+            d[a] = -d[a];
             w.mirrorMask |= bits[a];
         }
     }
-    const float d[3] = {m.direction.x, m.direction.y, m.direction.z};
+    w.origin = {origin[0], origin[1], origin[2]};
     float t0[3], t1[3];
     for (int a = 0; a < 3; ++a) {
-        t0[a] = (lo[a] - *origin[a]) / d[a];
-        t1[a] = (hi[a] - *origin[a]) / d[a];
+        t0[a] = (lo[a] - origin[a]) / d[a];
+        t1[a] = (hi[a] - origin[a]) / d[a];
     }
     if (std::max({t0[0], t0[1], t0[2]}) < std::min({t1[0], t1[1], t1[2]}))
         return traverseOctant(root, w, t0[0], t0[1], t0[2], t1[0], t1[1], t1[2]);
