@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <atomic>
 #include <memory>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -156,17 +157,22 @@ bool LightMapJob::Run(const std::shared_ptr<LightMapJob>& self, LumelBuffer& buf
     if (open)
         context->CloseBands(this);
     // The bands helpers took are short; meanwhile the worker lights other meshes' open bands
-    // (busy, not waiting) or yields.
+    // (busy, not waiting) or yields. A helper that takes long has lost its core (more threads
+    // than cores): then the worker naps, so as not to keep that core from it.
     if (done.load() < bands.size()) {
         const int64_t from = context->clock.Now(), cpu = LightingRunClock::ThreadCpu();
         int64_t helped = 0, helpedCpu = 0;
+        int idle = 0;
         while (done.load() < bands.size()) {
             const int64_t at = context->clock.Now(), atCpu = LightingRunClock::ThreadCpu();
             if (item->runner && context->HelpOneBand(*item->runner, this)) {
                 helped += context->clock.Now() - at;
                 helpedCpu += LightingRunClock::ThreadCpu() - atCpu;
-            } else {
+                idle = 0;
+            } else if (++idle < 256) {
                 std::this_thread::yield();
+            } else {
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
             }
         }
         item->waitedNs += context->clock.Now() - from - helped;

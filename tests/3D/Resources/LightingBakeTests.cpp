@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <thread>
@@ -343,6 +344,69 @@ TEST_F(LightingBake, ARunTellsItsItemsAndWhereItsTimeWent)
     EXPECT_LE(stats.longestItemMs, stats.parallelMs + 1e-6);
     EXPECT_GE(stats.IdleShare(), 0);
     EXPECT_LE(stats.IdleShare(), 1);
+}
+
+namespace {
+// Other work holding a pool worker until released or cancelled.
+class HoldingWork : public Work {
+public:
+    explicit HoldingWork(const std::atomic<bool>& r) : released(r) {}
+    void Run() override
+    {
+        while (!released.load() && !IsCancelled())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+private:
+    const std::atomic<bool>& released;
+};
+}  // namespace
+
+// The bake waits for its runners: on a pool whose other workers are held by other work, the
+// runners queued behind it start late and the bake still lights every mesh; when the pool drops
+// them unrun (its queue cancelled), the bake still ends.
+TEST_F(LightingBake, ABakeEndsWhenItsRunnersWaitBehindOtherWorkOrAreDropped)
+{
+    const lightflat::Flat flat = lightflat::Build(2, 1);
+    for (ObjectNode* n : flat.nodes)
+        scene->InsertSubNode(scene, n);
+    settle();
+    for (const bool dropped : {false, true}) {
+        SCOPED_TRACE(dropped ? "dropped" : "late");
+        scene->GetLock().LockWrite();
+        scene->IncrementModificationCount(true);
+        scene->GetLock().UnlockWrite();
+        const int startedBefore = receiver->started.load();
+        scene->MakePermission();
+        WorkManager pool(3);
+        std::atomic<bool> released{false}, done{false};
+        pool.AddWork(new HoldingWork(released));
+        pool.AddWork(new HoldingWork(released));
+        bool completed = false;
+        std::thread baker([&] {
+            completed = RunLightMapComputation(scene, pool);
+            done = true;
+        });
+        while (receiver->started.load() == startedBefore)
+            std::this_thread::yield();
+        // The runners are queued behind the held workers by now; the bake cannot end before they
+        // are run or dropped.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_FALSE(done.load());
+        if (dropped)
+            pool.CancelAll();
+        else
+            released = true;
+        baker.join();
+        scene->RevokePermissions();
+        EXPECT_TRUE(done.load());
+        if (!dropped) {
+            EXPECT_TRUE(completed);
+            for (MeshNode* m : flat.meshes)
+                EXPECT_TRUE(m->IsLightingValid());
+        }
+        released = true;
+    }
 }
 
 TEST_F(LightingBake, ARunWithoutPermissionOrLightsStillEnds)
