@@ -9,6 +9,7 @@
 #include "Classes/Base/pilMutableArray.h"
 
 #include <atomic>
+#include <iterator>
 #include <shared_mutex>
 
 class ObjectNode;
@@ -48,6 +49,10 @@ public:
     template <class Meshes, class Stencils, class Keep>
     void Fill(const Meshes& meshList, const Stencils& stencilMeshList, Keep keep)
     {
+        // Room for all at once: the array grows by exactly what it is asked for.
+        meshes.Reallocate(meshes.GetCount() + int(std::distance(std::begin(meshList), std::end(meshList))), 1);
+        stencilMeshes.Reallocate(stencilMeshes.GetCount() +
+                                     int(std::distance(std::begin(stencilMeshList), std::end(stencilMeshList))), 1);
         AABB running;
         for (ObjectNode* mesh : meshList)
             if (mesh && keep(mesh)) {
