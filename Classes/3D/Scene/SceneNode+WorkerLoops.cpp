@@ -176,6 +176,10 @@ void SceneNode::LightingThreadLoop()
                 p->Release();
             }
             forwardRedrawRequest();
+            // A message posted while the computation ran (the mutex released) woke nobody: it
+            // is taken now rather than slept past.
+            if (!lightingMessages.IsEmpty() && lightingLockCount == 0)
+                continue;
             // Sleeping on the condition whenever nothing can happen before someone changes the
             // mode, the state, the permissions, the lock count or the queue (each wakes it);
             // the short poll is kept only for a computation that may be retried at once.
