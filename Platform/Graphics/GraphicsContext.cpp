@@ -454,11 +454,28 @@ void GraphicsContext::applyState(QPainter& p, double originX, double originY) co
     p.setTransform(shift);
     applyClips(p, s.clips);
     p.setTransform(s.ctm.toQTransform() * *baseTransform_ * shift);
-    p.setCompositionMode(qtCompositionMode(s.op, nullptr));
-    p.setOpacity(s.alpha);
-    p.setRenderHint(QPainter::Antialiasing, s.antialias);
-    p.setRenderHint(QPainter::TextAntialiasing, s.antialias);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, s.interpolation != ImageInterpolation::None);
+    applySettings(p, s, nullptr);
+}
+
+void GraphicsContext::applySettings(QPainter& p, const State& s, Run* applied)
+{
+    const bool smooth = s.interpolation != ImageInterpolation::None;
+    if (!applied || applied->op != s.op)
+        p.setCompositionMode(qtCompositionMode(s.op, nullptr));
+    if (!applied || applied->alpha != s.alpha)
+        p.setOpacity(s.alpha);
+    if (!applied || applied->antialias != s.antialias) {
+        p.setRenderHint(QPainter::Antialiasing, s.antialias);
+        p.setRenderHint(QPainter::TextAntialiasing, s.antialias);
+    }
+    if (!applied || applied->smooth != smooth)
+        p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    if (applied) {
+        applied->op = s.op;
+        applied->alpha = s.alpha;
+        applied->antialias = s.antialias;
+        applied->smooth = smooth;
+    }
 }
 
 void GraphicsContext::paint(const std::function<void(QPainter&)>& draw) { paintWithin(draw, nullptr); }
@@ -520,17 +537,7 @@ void GraphicsContext::paintInRun(const std::function<void(QPainter&)>& draw, con
             r.clipStamp = s.clipStamp;
         }
         p->setTransform(s.ctm.toQTransform() * *baseTransform_);  // drawings may have moved it
-        if (r.op != s.op)
-            p->setCompositionMode(qtCompositionMode(r.op = s.op, nullptr));
-        if (r.alpha != s.alpha)
-            p->setOpacity(r.alpha = s.alpha);
-        if (r.antialias != s.antialias) {
-            r.antialias = s.antialias;
-            p->setRenderHint(QPainter::Antialiasing, s.antialias);
-            p->setRenderHint(QPainter::TextAntialiasing, s.antialias);
-        }
-        if (r.smooth != smooth)
-            p->setRenderHint(QPainter::SmoothPixmapTransform, r.smooth = smooth);
+        applySettings(*p, s, &r);
     }
     draw(*p);
 }

@@ -214,6 +214,9 @@ private:
     unsigned clipStamps_ = 0;  // each clip set gets a new stamp: equal stamps, equal clips
     struct Run;
     std::unique_ptr<Run> run_;
+    // The state's composition, opacity and hints; within a run, only those that differ from what
+    // the run has applied, which it then records.
+    static void applySettings(QPainter& p, const State& s, Run* applied);
 };
 
 // Makes a context current for a scope.
