@@ -55,8 +55,11 @@ TSAN_TESTS="Application 3D_Containers 3D_Resources 3D_Scene 3D_Octrees Core"
 # The folders whose tests are shared out between several processes (GoogleTest sharding, each case
 # in exactly one of them), so that no one process sets the length of the run: folder:processes.
 TSAN_SHARDS="${TSAN_SHARDS:-Application:4 3D_Containers:2 3D_Scene:2}"
-tsan_shards() {
-    for s in $TSAN_SHARDS; do
+# The sanitizer step runs every test folder, the longest first (the rest after them).
+SAN_ORDER="Transactions Application 3D_Containers 3D_View Building FloorPlan 3D_Scene Materials 3D_Resources"
+SAN_SHARDS="${SAN_SHARDS:-Transactions:8 Application:4 3D_Containers:3 3D_View:3 Building:2 FloorPlan:2 3D_Scene:2}"
+shards_of() {
+    for s in $2; do
         [ "${s%%:*}" = "$1" ] && { echo "${s#*:}"; return; }
     done
     echo 1
@@ -93,20 +96,20 @@ jobs() { nproc 2>/dev/null || echo 2; }
 # Whether the N parts of a parallel run (files PREFIX<i>.rc and PREFIX<i>.log) all passed: the log
 # of each failed part is printed, the summary line of each passed one.
 parts_passed() {
-    prefix="$1"; n="$2"
-    status=0
-    i=0
-    while [ "$i" -lt "$n" ]; do
-        if [ "$(cat "$prefix$i.rc")" != 0 ]; then
-            cat "$prefix$i.log"
-            echo "== $(basename "$prefix") part $i of $n failed"
-            status=1
+    pp_prefix="$1"; pp_n="$2"
+    pp_status=0
+    pp_i=0
+    while [ "$pp_i" -lt "$pp_n" ]; do
+        if [ "$(cat "$pp_prefix$pp_i.rc")" != 0 ]; then
+            cat "$pp_prefix$pp_i.log"
+            echo "== $(basename "$pp_prefix") part $((pp_i + 1)) of $pp_n failed"
+            pp_status=1
         else
-            grep -E "^\[  PASSED " "$prefix$i.log" | tail -n 1 | sed "s/^/part $i: /" || true
+            grep -E "^\[  PASSED " "$pp_prefix$pp_i.log" | tail -n 1 | sed "s/^/part $((pp_i + 1)): /" || true
         fi
-        i=$((i + 1))
+        pp_i=$((pp_i + 1))
     done
-    return $status
+    return $pp_status
 }
 
 # The ThreadSanitizer options and the runner of a test folder ($1): sets tsan_options and runner.
@@ -200,18 +203,9 @@ sanitize)
     # more, run the failed test again with ASAN_OPTIONS=malloc_context_size=30.
     export ASAN_OPTIONS=detect_leaks=1:detect_odr_violation=0:$ASAN_CONTEXT UBSAN_OPTIONS=print_stacktrace=1 \
         LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-    # LeakSanitizer's own tracer sometimes dies at exit under load ("Tracer caught signal 11")
-    # after every case passed; only suites that failed that way run once more.
-    status=0
-    timed "sanitizer tests" on_display ctest --test-dir build-san -j "$(jobs)" --timeout "$WATCH_SECONDS" --output-on-failure \
-        --output-log build-san/sanitizer-tests.log || status=$?
-    if [ $status -ne 0 ] && grep -q "Tracer caught signal" build-san/sanitizer-tests.log; then
-        echo "== the leak checker's tracer crashed: the failed suites run once more"
-        status=0
-        timed "sanitizer tests, failed again" on_display ctest --test-dir build-san --rerun-failed --timeout "$WATCH_SECONDS" \
-            --output-on-failure || status=$?
-    fi
-    exit $status
+    # Each folder runs in whole processes, not one per suite as the plain CTest run does: a
+    # sanitizer process's start-up and leak check cost more than most suites themselves.
+    timed "sanitizer tests" on_display ./dev.sh parts san
     ;;
 fuzz)
     # Each fuzz target runs for a bounded time (FUZZ_SECONDS, default 20), as many at once as there
@@ -271,7 +265,7 @@ tsan)
     # Each folder's tests in one process or, for the big ones, shared out between several; as many
     # processes at once as there are cores (one display for them all); then each folder's threaded
     # suites, TSAN_REPEAT repeats shared out between the cores.
-    timed "tsan tests" on_display ./dev.sh tsan-folders
+    timed "tsan tests" on_display ./dev.sh parts tsan
     for t in $TSAN_TESTS; do
         tsan_setup "$t"
         timed "tsan threaded tests $t x${TSAN_REPEAT:-50}" $runner TSAN_OPTIONS="$tsan_options" \
@@ -279,13 +273,28 @@ tsan)
             --gtest_filter="$TSAN_THREADED" --gtest_brief=1
     done
     ;;
-tsan-folders)
-    # As many lanes as cores; each lane takes the next part nobody has taken yet (mkdir is atomic).
-    # A part is one folder's shard; the parts go out in the order of TSAN_TESTS, longest first.
-    rm -rf build-tsan/tests/*.taken
+parts)
+    # ./dev.sh parts san|tsan: each folder's tests in one process or, for the folders listed in
+    # the shards, shared out between several (each case in exactly one). As many lanes as cores;
+    # each lane takes the next part nobody has taken yet (mkdir is atomic), longest folder first.
+    kind="$2"
+    root="$(pwd)"
+    if [ "$kind" = san ]; then
+        dir=build-san/tests; SHARDS="$SAN_SHARDS"
+        folders="$SAN_ORDER"
+        for e in "$dir"/test_*; do
+            [ -x "$e" ] && [ -f "$e" ] || continue
+            t="${e##*/test_}"
+            case " $folders " in *" $t "*) ;; *) folders="$folders $t" ;; esac
+        done
+    else
+        dir=build-tsan/tests; SHARDS="$TSAN_SHARDS"; folders="$TSAN_TESTS"
+    fi
+    rm -rf "$dir"/*.taken
     parts=""
-    for t in $TSAN_TESTS; do
-        n=$(tsan_shards "$t")
+    for t in $folders; do
+        [ -x "$dir/test_$t" ] || { echo "== $dir/test_$t was not built"; exit 1; }
+        n=$(shards_of "$t" "$SHARDS")
         i=0
         while [ "$i" -lt "$n" ]; do
             parts="$parts $t/$i/$n"
@@ -297,22 +306,42 @@ tsan-folders)
         (
             for part in $parts; do
                 t="${part%%/*}"; i="${part#*/}"; i="${i%/*}"; n="${part##*/}"
-                mkdir "build-tsan/tests/$t.$i.taken" 2>/dev/null || continue
-                tsan_setup "$t"
-                exe="./build-tsan/tests/test_$t"
+                mkdir "$dir/$t.$i.taken" 2>/dev/null || continue
+                exe="$root/$dir/test_$t"
+                log="$exe.$kind$i.log"
                 start=$(date +%s)
-                if watched $runner TSAN_OPTIONS="$tsan_options" GTEST_TOTAL_SHARDS="$n" GTEST_SHARD_INDEX="$i" \
-                        "$exe" > "$exe.tsan$i.log" 2>&1; then echo 0; else echo 1; fi > "$exe.tsan$i.rc"
-                echo "== tsan tests $t part $((i + 1)) of $n: $(( $(date +%s) - start )) s"
+                if [ "$kind" = san ]; then
+                    # As CTest runs them: in the tests' build folder, with their environment.
+                    run_part() {
+                        (cd "$dir" && watched env QT_QPA_PLATFORM_PLUGIN_PATH= DOMOVIA_RESOURCES="$root/Resources" \
+                            GTEST_TOTAL_SHARDS="$n" GTEST_SHARD_INDEX="$i" "$exe" --gtest_brief=1) > "$log" 2>&1
+                    }
+                    ok=0
+                    run_part || ok=$?
+                    # LeakSanitizer's own tracer sometimes dies at exit under load ("Tracer caught
+                    # signal 11") after every case passed: such a part runs once more.
+                    if [ $ok -ne 0 ] && grep -q "Tracer caught signal" "$log"; then
+                        echo "== the leak checker's tracer crashed in $t part $((i + 1)) of $n: it runs once more"
+                        ok=0
+                        run_part || ok=$?
+                    fi
+                else
+                    tsan_setup "$t"
+                    ok=0
+                    watched $runner TSAN_OPTIONS="$tsan_options" GTEST_TOTAL_SHARDS="$n" GTEST_SHARD_INDEX="$i" \
+                        "$exe" > "$log" 2>&1 || ok=$?
+                fi
+                if [ $ok -eq 0 ]; then echo 0; else echo 1; fi > "$exe.$kind$i.rc"
+                echo "== $kind tests $t part $((i + 1)) of $n: $(( $(date +%s) - start )) s"
             done
         ) &
         lane=$((lane + 1))
     done
     wait
-    rm -rf build-tsan/tests/*.taken
+    rm -rf "$dir"/*.taken
     status=0
-    for t in $TSAN_TESTS; do
-        parts_passed "./build-tsan/tests/test_$t.tsan" "$(tsan_shards "$t")" || status=1
+    for t in $folders; do
+        parts_passed "./$dir/test_$t.$kind" "$(shards_of "$t" "$SHARDS")" || status=1
     done
     exit $status
     ;;

@@ -2,6 +2,7 @@
 #include "DocumentFixture.h"
 
 #include <csignal>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,32 +22,42 @@ void pauseAtStep(const char*)
 }
 
 // Runs the save in a child; the child stops at the given step (or runs on when -1) and is killed
-// when it reports the step, or after the delay.
+// when it reports the step, or after the delay. A child that reports nothing in time is killed and
+// the save forked again: under AddressSanitizer a child forked while another thread of this
+// process held the allocator's lock waits for it for ever. Whatever a killed child left must still
+// be the old document or the new one, so the retry keeps the check.
 void saveInChildAndKill(MyDocument& doc, const QString& destination, int stopAtStep, int delayMicroseconds)
 {
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    for (int attempt = 0;; ++attempt) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            g_stopAtStep = stopAtStep;
+            g_reportFd = fds[1];
+            TmpDirAccess::stepHook = &pauseAtStep;
+            doc.saveToURL(destination);
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        bool reported = true;
+        if (stopAtStep >= 0) {
+            pollfd ready{fds[0], POLLIN, 0};
+            char mark = 0;
+            reported = ::poll(&ready, 1, 30000) == 1 && ::read(fds[0], &mark, 1) == 1;
+        } else {
+            ::usleep(useconds_t(delayMicroseconds));
+        }
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
         ::close(fds[0]);
-        g_stopAtStep = stopAtStep;
-        g_reportFd = fds[1];
-        TmpDirAccess::stepHook = &pauseAtStep;
-        doc.saveToURL(destination);
-        ::_exit(0);
+        if (reported)
+            return;
+        ASSERT_LT(attempt, 2) << "the save never reached step " << stopAtStep;
     }
-    ::close(fds[1]);
-    if (stopAtStep >= 0) {
-        char mark = 0;
-        [[maybe_unused]] const ssize_t n = ::read(fds[0], &mark, 1);
-    } else {
-        ::usleep(useconds_t(delayMicroseconds));
-    }
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ::close(fds[0]);
 }
 
 // The package at the path as a document, or an empty snapshot when it cannot be read whole.
@@ -98,8 +109,9 @@ TEST_F(DocumentTest, AKilledSaveLeavesTheOldOrTheNewDocument)
         EXPECT_TRUE(isOld || isNew);
         sawOld += isOld;
         sawNew += isNew;
-        if (isNew)  // the next round starts again from the old document
+        if (isNew) {  // the next round starts again from the old document
             ASSERT_TRUE(TmpDirAccess::moveBundleStructureFrom(path("old-copy.domovia"), package, nullptr));
+        }
     };
     ASSERT_TRUE(TmpDirAccess::copyTree(package, path("old-copy.domovia")));
 
