@@ -16,6 +16,8 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 
+#include <chrono>
+
 using namespace navtest;
 using viewtest::differingPixels;
 
@@ -54,13 +56,17 @@ protected:
         shot.save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("nav_walk_%1.png").arg(n)));
         return view()->lastFrame();
     }
-    void hold(unsigned short code, double seconds)
+    // Holds the key down for about the given time; answers how long it really was down, which a
+    // loaded machine stretches.
+    double hold(unsigned short code, double seconds)
     {
+        const auto down = std::chrono::steady_clock::now();
         view()->keyDown(keyEvent(true, code).get());
         fw::RunLoop::main().runFor(seconds / 2);
         view()->keyDown(keyEvent(true, code, true).get());  // the auto-repeat
         fw::RunLoop::main().runFor(seconds / 2);
         view()->keyUp(keyEvent(false, code).get());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - down).count();
     }
     void drag(double dx, double dy)
     {
@@ -90,12 +96,12 @@ TEST_F(WalkThrough, KeysAndDragsWalkTheCameraThroughTheFlat)
     const QImage start = shoot(0);
 
     const fw::Point before = camera->center();
-    hold(fw::KeyCode::W, 0.6);
+    const double held = hold(fw::KeyCode::W, 0.6);
     EXPECT_FALSE(doc->inGLNavigationDragging());
     const double walked = std::hypot(camera->center().x - before.x, camera->center().y - before.y);
     // 12 cm per nominal tick at 25 ticks a second: about 300 cm a second, whatever the timer did.
     EXPECT_GT(walked, 90);
-    EXPECT_LT(walked, 270);
+    EXPECT_LT(walked, 1.5 * 300 * held) << "held for " << held << " s";
     EXPECT_FLOAT_EQ(camera->height(), 160);
     const QImage forward = shoot(1);
     EXPECT_GT(differingPixels(start, forward), start.width() * start.height() / 40);
