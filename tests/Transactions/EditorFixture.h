@@ -239,12 +239,12 @@ struct EditorWorld : ::testing::Test {
         std::vector<std::pair<size_t, size_t>> spans;
         size_t from = 0;
         SortedLines() { text.reserve(16384); }
-        std::string& begin()
+        std::string& startLine()
         {
             from = text.size();
             return text;
         }
-        void end() { spans.emplace_back(from, text.size() - from); }
+        void endLine() { spans.emplace_back(from, text.size() - from); }
         void appendTo(std::string& out) const
         {
             std::vector<std::string_view> lines;
@@ -265,17 +265,17 @@ struct EditorWorld : ::testing::Test {
     {
         SortedLines lines;
         for (Node* n : nodes()) {
-            std::string& l = lines.begin();
+            std::string& l = lines.startLine();
             l += "node ";
             appendText(l, n->unique());
             l += ' ';
             appendPt(l, n->origin());
             l += " walls ";
             l += std::to_string(n->walls().size());
-            lines.end();
+            lines.endLine();
         }
         for (Wall* w : walls()) {
-            std::string& l = lines.begin();
+            std::string& l = lines.startLine();
             l += "wall ";
             appendText(l, w->unique());
             l += ' ';
@@ -291,10 +291,10 @@ struct EditorWorld : ::testing::Test {
                 l += ' ';
                 appendText(l, g.as<Gap>()->unique());
             }
-            lines.end();
+            lines.endLine();
         }
         for (Gap* g : gaps()) {
-            std::string& l = lines.begin();
+            std::string& l = lines.startLine();
             l += "gap ";
             appendText(l, g->unique());
             l += ' ';
@@ -310,10 +310,10 @@ struct EditorWorld : ::testing::Test {
                 l += '-';
             l += " size ";
             appendNum(l, g->size().width);
-            lines.end();
+            lines.endLine();
         }
         for (Furniture* f : furnitures()) {
-            std::string& l = lines.begin();
+            std::string& l = lines.startLine();
             l += "furniture ";
             appendText(l, f->unique());
             l += ' ';
@@ -326,17 +326,17 @@ struct EditorWorld : ::testing::Test {
             appendNum(l, f->size().height);
             l += " h ";
             appendNum(l, f->floatForPropertyKey("height"));
-            lines.end();
+            lines.endLine();
         }
         for (Ceiling* c : ceilings()) {
-            std::string& l = lines.begin();
+            std::string& l = lines.startLine();
             l += "room ";
             appendText(l, c->room()->unique());
             l += " area ";
             appendNum(l, c->area());
             l += " nodes ";
             l += cycle(*c->room());
-            lines.end();
+            lines.endLine();
         }
         std::string out;
         lines.appendTo(out);
@@ -365,14 +365,14 @@ struct EditorWorld : ::testing::Test {
     {
         SortedLines lines;
         auto add = [&](const char* kind, Selectable* s, auto links) {
-            std::string& l = lines.begin();
+            std::string& l = lines.startLine();
             l += kind;
             l += ' ';
             appendText(l, s->unique());
             links(l);
             l += ' ';
             appendText(l, s->properties()->description());
-            lines.end();
+            lines.endLine();
         };
         const std::vector<Node*> nodeList = nodes();
         const std::vector<Wall*> wallList = walls();
@@ -431,12 +431,12 @@ struct EditorWorld : ::testing::Test {
         out += '\n';
         SortedLines lines;
         for (Node* n : nodeList) {
-            std::string& l = lines.begin();
+            std::string& l = lines.startLine();
             l += "order node ";
             appendText(l, n->unique());
             l += " walls";
             names(l, n->walls());
-            lines.end();
+            lines.endLine();
         }
         lines.appendTo(out);
     }
