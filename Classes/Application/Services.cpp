@@ -21,7 +21,6 @@
 #include "Classes/Application/PlanSceneSelectionSupport.h"
 #include "Classes/Application/PrintController.h"
 #include "Classes/Application/TemplateMaterialsSupport.h"
-#include "Classes/Application/UndoBuildingSupport.h"
 #include "Classes/Application/UndoEditorSupport.h"
 #include "Classes/Building/ConnectBuilding.h"
 #include "Classes/FloorPlan/ConnectFloorPlan.h"
@@ -30,7 +29,6 @@
 #include "Classes/FloorPlan/PlanEditUndo.h"
 #include "Classes/GUIUtilities/ConnectGUIUtilities.h"
 #include "Classes/Materials/ConnectMaterials.h"
-#include "Classes/Materials/DocumentMaterialTable.h"
 #include "Classes/Materials/PlanMaterialTiles.h"
 #include "Classes/Panels/Background/BackgroundServices.h"
 #include "Classes/Transactions/ConnectTransactions.h"
@@ -47,7 +45,6 @@ struct PlanLibraryDrop : ILibraryDrop {
 // The application layer's own providers, and those joining two layers that do not know each other.
 void connectApplicationServices()
 {
-    fw::Seam<IUndoBuilding>::install(&applicationUndoBuilding());
     fw::Seam<IUndoEditorModel>::install(&applicationUndoEditorModel());
     fw::Seam<ICPBuilding>::install(&applicationCPBuilding());
     fw::Seam<IMaterialGL>::install(&applicationMaterialGL());
@@ -67,8 +64,7 @@ void connectApplicationServices()
     fw::Seam<IGLPanelWindows>::install(&glPanelForwardingWindows());
     fw::Seam<IFurnitureEditing>::install(&applicationFurnitureEditing());
     fw::Seam<IGapEditing>::install(&applicationGapEditing());
-    static DocumentMaterialTable materialTable([](MyDocument* d) -> IMaterialDocument* { return d; });
-    fw::Seam<IMaterialTable>::install(&materialTable);
+    connectMaterialDocuments([](MyDocument* d) -> IMaterialDocument* { return d; });
     fw::Seam<INodeEditing>::install(&applicationNodeEditing());
     static PlanMaterialTilesOf<PlanMaterialTiles> planMaterialTiles(planMaterialTilesOfPatternCache());
     fw::Seam<IPlanMaterialTiles>::install(&planMaterialTiles);

@@ -5,7 +5,9 @@
 #include "Classes/Building/ItemToCGIDMap_Building.h"
 #include "Classes/Building/ModelUpdaters.h"
 #include "Classes/Building/RenderSceneBuilding.h"
+#include "Classes/Building/UndoBuildingSupport.h"
 #include "Classes/Building/XMLTemplatesProvider.h"
+#include "Classes/Transactions/UndoSeams.h"
 #include "Platform/Core/Seam.h"
 
 void connectBuildingServices()
@@ -21,4 +23,5 @@ void connectBuildingServices()
     fw::Seam<ITemplateObjectFloors>::install(&buildingTemplateObjectFloors());
     fw::Seam<IFurnitureFloors>::install(&buildingFurnitureFloors());
     fw::Seam<IStairRoomMaps>::install(&buildingStairRoomMaps());
+    fw::Seam<IUndoBuilding>::install(&buildingUndoBuilding());
 }

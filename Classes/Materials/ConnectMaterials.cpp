@@ -2,6 +2,7 @@
 
 #include "Classes/Materials/CompositeTemplateMaterials.h"
 #include "Classes/Materials/DevConfigReader.h"
+#include "Classes/Materials/DocumentMaterialTable.h"
 #include "Classes/Materials/LibData.h"
 #include "Classes/Materials/LibraryThumbnailCache.h"
 #include "Classes/Materials/MaterialUndoSupport.h"
@@ -15,10 +16,32 @@ namespace {
 struct LibraryStairShapes : IStairShapesSource {
     QString stairShapesPath() override { return PathFactory::shared().fieStairShapesPath(); }
 };
+
+DocumentMaterialTable::DocumentOf& materialDocuments()
+{
+    static DocumentMaterialTable::DocumentOf documentOf;
+    return documentOf;
+}
+
+DocumentMaterialTable& documentMaterialTable()
+{
+    // Set before any scene thread asks the table (connectServices runs first).
+    static DocumentMaterialTable table([](MyDocument* d) -> IMaterialDocument* {
+        const DocumentMaterialTable::DocumentOf& documentOf = materialDocuments();
+        return documentOf ? documentOf(d) : nullptr;
+    });
+    return table;
+}
 }  // namespace
+
+void connectMaterialDocuments(std::function<IMaterialDocument*(MyDocument*)> documentOf)
+{
+    materialDocuments() = std::move(documentOf);
+}
 
 void connectMaterialsServices()
 {
+    fw::Seam<IMaterialTable>::install(&documentMaterialTable());
     fw::Seam<IUndoMaterials>::install(&materialsUndoSupport());
     fw::Seam<ICompositeTemplateMaterials>::install(&libraryCompositeTemplateMaterials());
     static LibraryStairShapes stairShapes;

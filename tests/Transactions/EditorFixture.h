@@ -41,11 +41,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace editor_test {
 
@@ -188,46 +190,156 @@ struct EditorWorld : ::testing::Test {
     std::vector<Furniture*> furnitures() const { return itemsOf<Furniture>(floor->floorInternals().furnitures.get()); }
     std::vector<Ceiling*> ceilings() const { return itemsOf<Ceiling>(floor->floorRefs().ceilings.get()); }
 
-    // Thousands of snapshots a history: formatted without going through a QString.
-    static std::string num(double v)
+    // Thousands of snapshots a history: each is written into one buffer, its lines sorted as
+    // views of it, with no text formatted through printf or a QString on the way.
+    static void appendNum(std::string& out, double v)
     {
         char text[64];
-        const int n = std::snprintf(text, sizeof text, "%.3f", std::fabs(v) < 5e-4 ? 0.0 : v);
-        return std::string(text, size_t(std::clamp(n, 0, int(sizeof text) - 1)));
+        // Fixed with three decimals reads as printf's "%.3f".
+        const auto r = std::to_chars(text, text + sizeof text, std::fabs(v) < 5e-4 ? 0.0 : v, std::chars_format::fixed, 3);
+        out.append(text, r.ec == std::errc() ? r.ptr : text);
     }
-    static std::string pt(fw::Point p) { return "(" + num(p.x) + "," + num(p.y) + ")"; }
+    // As toStdString() writes it; uniques and class names are ASCII, which needs no conversion.
+    static void appendText(std::string& out, const QString& s)
+    {
+        const qsizetype start = qsizetype(out.size());
+        for (const QChar c : s) {
+            if (c.unicode() >= 0x80) {
+                out.resize(size_t(start));
+                out += s.toStdString();
+                return;
+            }
+            out += char(c.unicode());
+        }
+    }
+    static void appendPt(std::string& out, fw::Point p)
+    {
+        out += '(';
+        appendNum(out, p.x);
+        out += ',';
+        appendNum(out, p.y);
+        out += ')';
+    }
+    static std::string num(double v)
+    {
+        std::string out;
+        appendNum(out, v);
+        return out;
+    }
+    static std::string pt(fw::Point p)
+    {
+        std::string out;
+        appendPt(out, p);
+        return out;
+    }
+    // Entries written one after another into one text, then given out sorted, each followed by a
+    // line break.
+    struct SortedLines {
+        std::string text;
+        std::vector<std::pair<size_t, size_t>> spans;
+        size_t from = 0;
+        SortedLines() { text.reserve(16384); }
+        std::string& startLine()
+        {
+            from = text.size();
+            return text;
+        }
+        void endLine() { spans.emplace_back(from, text.size() - from); }
+        void appendTo(std::string& out) const
+        {
+            std::vector<std::string_view> lines;
+            lines.reserve(spans.size());
+            for (const auto& [at, length] : spans)
+                lines.emplace_back(text.data() + at, length);
+            std::sort(lines.begin(), lines.end());
+            out.reserve(out.size() + text.size() + lines.size());
+            for (const std::string_view l : lines) {
+                out += l;
+                out += '\n';
+            }
+        }
+    };
 
     // The floor as the user sees it, each kind sorted by unique: what undo must give back.
     std::string snapshot() const
     {
-        std::vector<std::string> lines;
-        for (Node* n : nodes())
-            lines.push_back("node " + n->unique().toStdString() + " " + pt(n->origin()) + " walls " +
-                            std::to_string(n->walls().size()));
-        for (Wall* w : walls()) {
-            std::string line = "wall " + w->unique().toStdString() + " " + w->originNode()->unique().toStdString() +
-                               "->" + w->destinationNode()->unique().toStdString() + " width " + num(w->lineWidth()) +
-                               " delta " + num(w->delta()) + " gaps";
-            for (const fw::Value& g : *w->gaps())
-                line += " " + g.as<Gap>()->unique().toStdString();
-            lines.push_back(line);
+        SortedLines lines;
+        for (Node* n : nodes()) {
+            std::string& l = lines.startLine();
+            l += "node ";
+            appendText(l, n->unique());
+            l += ' ';
+            appendPt(l, n->origin());
+            l += " walls ";
+            l += std::to_string(n->walls().size());
+            lines.endLine();
         }
-        for (Gap* g : gaps())
-            lines.push_back("gap " + g->unique().toStdString() + " " + g->className().toStdString() + " " +
-                            pt(g->origin()) + " " + num(g->angle()) + " on " +
-                            (g->isDockedToWall() ? g->wall()->unique().toStdString() : std::string("-")) + " size " +
-                            num(g->size().width));
-        for (Furniture* f : furnitures())
-            lines.push_back("furniture " + f->unique().toStdString() + " " + pt(f->origin()) + " " + num(f->rotation()) +
-                            " size " + num(f->size().width) + "x" + num(f->size().height) + " h " +
-                            num(f->floatForPropertyKey("height")));
-        for (Ceiling* c : ceilings())
-            lines.push_back("room " + c->room()->unique().toStdString() + " area " + num(c->area()) + " nodes " +
-                            cycle(*c->room()));
-        std::sort(lines.begin(), lines.end());
+        for (Wall* w : walls()) {
+            std::string& l = lines.startLine();
+            l += "wall ";
+            appendText(l, w->unique());
+            l += ' ';
+            appendText(l, w->originNode()->unique());
+            l += "->";
+            appendText(l, w->destinationNode()->unique());
+            l += " width ";
+            appendNum(l, w->lineWidth());
+            l += " delta ";
+            appendNum(l, w->delta());
+            l += " gaps";
+            for (const fw::Value& g : *w->gaps()) {
+                l += ' ';
+                appendText(l, g.as<Gap>()->unique());
+            }
+            lines.endLine();
+        }
+        for (Gap* g : gaps()) {
+            std::string& l = lines.startLine();
+            l += "gap ";
+            appendText(l, g->unique());
+            l += ' ';
+            appendText(l, g->className());
+            l += ' ';
+            appendPt(l, g->origin());
+            l += ' ';
+            appendNum(l, g->angle());
+            l += " on ";
+            if (g->isDockedToWall())
+                appendText(l, g->wall()->unique());
+            else
+                l += '-';
+            l += " size ";
+            appendNum(l, g->size().width);
+            lines.endLine();
+        }
+        for (Furniture* f : furnitures()) {
+            std::string& l = lines.startLine();
+            l += "furniture ";
+            appendText(l, f->unique());
+            l += ' ';
+            appendPt(l, f->origin());
+            l += ' ';
+            appendNum(l, f->rotation());
+            l += " size ";
+            appendNum(l, f->size().width);
+            l += 'x';
+            appendNum(l, f->size().height);
+            l += " h ";
+            appendNum(l, f->floatForPropertyKey("height"));
+            lines.endLine();
+        }
+        for (Ceiling* c : ceilings()) {
+            std::string& l = lines.startLine();
+            l += "room ";
+            appendText(l, c->room()->unique());
+            l += " area ";
+            appendNum(l, c->area());
+            l += " nodes ";
+            l += cycle(*c->room());
+            lines.endLine();
+        }
         std::string out;
-        for (const std::string& l : lines)
-            out += l + "\n";
+        lines.appendTo(out);
         return out;
     }
     // A room's nodes in their order round it, from the smallest unique on and towards its
@@ -251,48 +363,82 @@ struct EditorWorld : ::testing::Test {
     // archives differ, this says which item and key.
     std::string storedState() const
     {
-        std::vector<std::string> lines;
-        auto add = [&](const char* kind, Selectable* s, const std::string& links) {
-            lines.push_back(std::string(kind) + " " + s->unique().toStdString() + links + " " +
-                            s->properties()->description().toStdString());
+        SortedLines lines;
+        auto add = [&](const char* kind, Selectable* s, auto links) {
+            std::string& l = lines.startLine();
+            l += kind;
+            l += ' ';
+            appendText(l, s->unique());
+            links(l);
+            l += ' ';
+            appendText(l, s->properties()->description());
+            lines.endLine();
         };
-        for (Node* n : nodes())
-            add("node", n, "");
-        for (Wall* w : walls()) {
-            std::string links = " gaps";
-            for (const fw::Value& g : *w->gaps())
-                links += " " + g.as<Gap>()->unique().toStdString();
-            add("wall", w, links);
-        }
-        for (Gap* g : gaps())
-            add("gap", g, g->isDockedToWall() ? " on " + g->wall()->unique().toStdString() : std::string(" free"));
-        for (Furniture* f : furnitures())
-            add("furniture", f, "");
-        std::sort(lines.begin(), lines.end());
+        const std::vector<Node*> nodeList = nodes();
+        const std::vector<Wall*> wallList = walls();
+        const std::vector<Gap*> gapList = gaps();
+        const std::vector<Furniture*> furnitureList = furnitures();
+        for (Node* n : nodeList)
+            add("node", n, [](std::string&) {});
+        for (Wall* w : wallList)
+            add("wall", w, [&](std::string& l) {
+                l += " gaps";
+                for (const fw::Value& g : *w->gaps()) {
+                    l += ' ';
+                    appendText(l, g.as<Gap>()->unique());
+                }
+            });
+        for (Gap* g : gapList)
+            add("gap", g, [&](std::string& l) {
+                if (g->isDockedToWall()) {
+                    l += " on ";
+                    appendText(l, g->wall()->unique());
+                } else {
+                    l += " free";
+                }
+            });
+        for (Furniture* f : furnitureList)
+            add("furniture", f, [](std::string&) {});
         std::string out;
-        for (const std::string& l : lines)
-            out += l + "\n";
-        return out + savedOrder();
+        lines.appendTo(out);
+        appendSavedOrder(out, nodeList, wallList, gapList, furnitureList);
+        return out;
     }
     // The order the floor's lists and each node's walls are saved in, which the archive keeps.
     std::string savedOrder() const
     {
-        auto names = [](const auto& items) {
-            std::string out;
-            for (const auto& i : items)
-                out += " " + i->unique().toStdString();
-            return out;
-        };
-        std::string out = "order nodes" + names(nodes()) + "\norder walls" + names(walls()) + "\norder gaps" +
-                          names(gaps()) + "\norder furniture" + names(furnitures()) + "\n";
-        std::vector<std::string> lines;
-        for (Node* n : nodes())
-            lines.push_back("order node " + n->unique().toStdString() + " walls" +
-                            names(n->walls()));
-        std::sort(lines.begin(), lines.end());
-        for (const std::string& l : lines)
-            out += l + "\n";
+        std::string out;
+        appendSavedOrder(out, nodes(), walls(), gaps(), furnitures());
         return out;
+    }
+    static void appendSavedOrder(std::string& out, const std::vector<Node*>& nodeList, const std::vector<Wall*>& wallList,
+                                 const std::vector<Gap*>& gapList, const std::vector<Furniture*>& furnitureList)
+    {
+        auto names = [](std::string& to, const auto& items) {
+            for (const auto& i : items) {
+                to += ' ';
+                appendText(to, i->unique());
+            }
+        };
+        out += "order nodes";
+        names(out, nodeList);
+        out += "\norder walls";
+        names(out, wallList);
+        out += "\norder gaps";
+        names(out, gapList);
+        out += "\norder furniture";
+        names(out, furnitureList);
+        out += '\n';
+        SortedLines lines;
+        for (Node* n : nodeList) {
+            std::string& l = lines.startLine();
+            l += "order node ";
+            appendText(l, n->unique());
+            l += " walls";
+            names(l, n->walls());
+            lines.endLine();
+        }
+        lines.appendTo(out);
     }
     // What the drag code does while the mouse moves: the gaps of the moved walls follow them.
     void followingGaps(std::initializer_list<fw::Object*> items, AccessorFloor& a)

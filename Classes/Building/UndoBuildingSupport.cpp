@@ -1,4 +1,4 @@
-#include "Classes/Application/UndoBuildingSupport.h"
+#include "Classes/Building/UndoBuildingSupport.h"
 
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Ceiling.h"
@@ -36,7 +36,7 @@ Floor* floorIn(AccessorDoc& accessor, const QString& unique)
     return floor;
 }
 
-struct ApplicationUndoBuilding final : IUndoBuilding {
+struct UndoBuildingOfFloors final : IUndoBuilding {
     fw::Object* selectableForUnique(const QString& floorUnique, const QString& itemUnique, const fw::Class* itemClass,
                                     AccessorDoc& accessor) override
     {
@@ -219,8 +219,8 @@ struct ApplicationUndoBuilding final : IUndoBuilding {
 };
 }  // namespace
 
-IUndoBuilding& applicationUndoBuilding()
+IUndoBuilding& buildingUndoBuilding()
 {
-    static ApplicationUndoBuilding provider;
+    static UndoBuildingOfFloors provider;
     return provider;
 }

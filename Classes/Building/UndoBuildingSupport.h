@@ -2,4 +2,4 @@
 // The building and its floors as the undo commands see them (IUndoBuilding).
 
 struct IUndoBuilding;
-IUndoBuilding& applicationUndoBuilding();
+IUndoBuilding& buildingUndoBuilding();
