@@ -146,10 +146,11 @@ fw::Ref<fw::Object> Furniture::cpdesc(AccessorServices*)
     fw::Ref<fw::Object> desc = _cpdescWithModel(info);
     if (info)
         info->setObject(fw::Value(isImported()), "isImported");
-    // The sketch images are not described: a re-created item draws them anew.
-    if (!sketchImageGray())
+    // The sketch images are not described: a re-created item draws them anew. Only the pictures
+    // the item holds count; making them here would render the model for nothing.
+    if (!_furnitureRefs->sketchImageGray)
         fw::logf("%s - %@ == NULL", "-[Furniture(CPDesc) cpdesc:]", "sketchImageGray");
-    if (!sketchImageBlue())
+    if (!_furnitureRefs->sketchImageBlue)
         fw::logf("%s - %@ == NULL", "-[Furniture(CPDesc) cpdesc:]", "sketchImageBlue");
     return desc;
 }
