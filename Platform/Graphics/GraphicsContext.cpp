@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <mutex>
 
@@ -82,7 +83,7 @@ struct GraphicsContext::Kept {
 };
 
 struct GraphicsContext::Recording {
-    std::vector<Kept> kept;
+    std::deque<Kept> kept;  // never moved once kept
     std::vector<std::vector<QPainterPath>> clipSets;
     unsigned lastClipStamp = 0;
     std::vector<size_t> layerDepths;  // the state depth inside each layer begun and not ended
@@ -1325,7 +1326,7 @@ void GraphicsContext::drawInBands(int bands, const std::function<void()>& draw)
         c->recording_.reset();
         throw;
     }
-    const std::unique_ptr<Recording> recording = std::move(c->recording_);
+    std::unique_ptr<Recording> recording = std::move(c->recording_);
     if (!recording->layerDepths.empty())  // left open: closed as the frame ends
         c->states_.resize(recording->layerDepths.front() - 1);
 
@@ -1387,6 +1388,17 @@ void GraphicsContext::drawInBands(int bands, const std::function<void()>& draw)
         finished.wait(waiting, [&] { return left == 0; });
     }
     all.clear();
+    // Freeing the thousands of kept drawings is no part of the frame: a pool thread does it.
+    auto kept = std::make_shared<std::pair<std::mutex, std::unique_ptr<Recording>>>();
+    {
+        const std::lock_guard<std::mutex> lock(kept->first);
+        kept->second = std::move(recording);
+    }
+    pool->tryStart([kept] {
+        std::unique_ptr<Recording> mine;
+        const std::lock_guard<std::mutex> lock(kept->first);
+        mine = std::move(kept->second);
+    });
     if (own) {
         p->save();
         p->resetTransform();
