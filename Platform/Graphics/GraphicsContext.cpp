@@ -16,6 +16,7 @@
 #include <QtCore/QThreadPool>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
@@ -1330,44 +1331,41 @@ void GraphicsContext::drawInBands(int bands, const std::function<void()>& draw)
     if (!recording->layerDepths.empty())  // left open: closed as the frame ends
         c->states_.resize(recording->layerDepths.front() - 1);
 
-    const int n = std::clamp(std::min(bands, area.height() / 16), 1, area.height() > 0 ? area.height() : 1);
+    // As many threads as asked, each taking the next band until none is left: three bands a thread,
+    // so that a thread the machine holds back leaves little for the others to wait on.
+    const int rows = std::max(area.height(), 1);
+    const int workers = std::clamp(std::min(bands, rows / 16), 1, 64);
+    const int n = std::clamp(std::min(workers * 3, rows / 16), workers, rows);
     // The pixels are written where the painter writes them (no copy of shared pixels).
     uchar* bits = const_cast<uchar*>(target->constBits());
     const qsizetype line = target->bytesPerLine();
-    // Each band paints through an image of the whole frame, clipped to its rows: Qt lays dashes
-    // and works out shapes from the device's rectangle, which is then the frame's in every band.
-    // No two bands write the same pixels.
-    struct Band {
-        QImage frame;
-        QRect rect;  // in the device's coordinates
-        Ref<GraphicsContext> context;
-    };
-    std::vector<Band> all;
-    all.resize(size_t(n));
-    for (int i = 0; i < n; ++i) {
-        const int top = area.top() + int(qint64(area.height()) * i / n);
-        const int bottom = area.top() + int(qint64(area.height()) * (i + 1) / n);
-        Band& b = all[size_t(i)];
-        b.rect = QRect(area.left(), top, area.width(), bottom - top);
-        b.frame = QImage(bits, target->width(), target->height(), line, target->format());
-        b.frame.setDotsPerMeterX(target->dotsPerMeterX());
-        b.frame.setDotsPerMeterY(target->dotsPerMeterY());
-        b.context = c->bandContext(&b.frame, QPoint(), b.rect);
-    }
     // Handed over and back under a lock of our own, which race checkers follow (not Qt's pool).
     std::mutex handOver;
     std::condition_variable finished;
-    int left = n;
+    int left = 0;
     std::exception_ptr failure;
-    const auto paintBand = [&](int i) {
+    std::atomic<int> next{0};
+    const auto work = [&] {
         { const std::lock_guard<std::mutex> begin(handOver); }
         std::exception_ptr failed;
-        try {
-            Band& b = all[size_t(i)];
-            b.context->paintKept(*recording, b.rect);
-            b.context->finish();
-        } catch (...) {
-            failed = std::current_exception();
+        for (int i = next.fetch_add(1); i < n; i = next.fetch_add(1)) {
+            try {
+                // Each band paints through an image of the whole frame, clipped to its rows: Qt
+                // lays dashes and works out shapes from the device's rectangle, which is then the
+                // frame's in every band. No two bands write the same pixels.
+                const int top = area.top() + int(qint64(area.height()) * i / n);
+                const int bottom = area.top() + int(qint64(area.height()) * (i + 1) / n);
+                const QRect band(area.left(), top, area.width(), bottom - top);
+                QImage frame(bits, target->width(), target->height(), line, target->format());
+                frame.setDotsPerMeterX(target->dotsPerMeterX());
+                frame.setDotsPerMeterY(target->dotsPerMeterY());
+                const Ref<GraphicsContext> context = c->bandContext(&frame, QPoint(), band);
+                context->paintKept(*recording, band);
+                context->finish();
+            } catch (...) {
+                if (!failed)
+                    failed = std::current_exception();
+            }
         }
         const std::lock_guard<std::mutex> end(handOver);
         if (failed && !failure)
@@ -1375,30 +1373,20 @@ void GraphicsContext::drawInBands(int bands, const std::function<void()>& draw)
         if (--left == 0)
             finished.notify_one();
     };
-    std::vector<int> here;
     {
         std::unique_lock<std::mutex> waiting(handOver);
-        for (int i = 0; i < n; ++i)
-            if (!pool->tryStart([&paintBand, i] { paintBand(i); }))
-                here.push_back(i);
-        waiting.unlock();
-        for (int i : here)
-            paintBand(i);
-        waiting.lock();
+        for (int w = 0; w < workers; ++w)
+            left += pool->tryStart(work) ? 1 : 0;
+        if (left == 0) {
+            // No thread free: the caller paints them all.
+            left = 1;
+            waiting.unlock();
+            work();
+            waiting.lock();
+        }
         finished.wait(waiting, [&] { return left == 0; });
     }
-    all.clear();
-    // Freeing the thousands of kept drawings is no part of the frame: a pool thread does it.
-    auto kept = std::make_shared<std::pair<std::mutex, std::unique_ptr<Recording>>>();
-    {
-        const std::lock_guard<std::mutex> lock(kept->first);
-        kept->second = std::move(recording);
-    }
-    pool->tryStart([kept] {
-        std::unique_ptr<Recording> mine;
-        const std::lock_guard<std::mutex> lock(kept->first);
-        mine = std::move(kept->second);
-    });
+    recording.reset();
     if (own) {
         p->save();
         p->resetTransform();
