@@ -1313,8 +1313,10 @@ void GraphicsContext::drawInBands(int bands, const std::function<void()>& draw)
             return;
         }
         // Of the device's size, so that Qt cuts lines at the edges it cuts them at on the device.
+        // Only the clip's box is painted and laid on the device: only it is cleared.
         own = std::make_unique<QImage>(c->frameRect_.size(), QImage::Format_ARGB32_Premultiplied);
-        own->fill(Qt::transparent);
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            std::memset(own->scanLine(y) + qsizetype(area.left()) * 4, 0, size_t(area.width()) * 4);
         own->setDotsPerMeterX(int(std::lround(d->logicalDpiX() / 0.0254)));
         own->setDotsPerMeterY(int(std::lround(d->logicalDpiY() / 0.0254)));
         target = own.get();
