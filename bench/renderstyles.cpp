@@ -10,6 +10,9 @@
 // that pool and waiting. Every case counts the drawing thread's own CPU time ("drawCPU", ms a
 // frame): on a loaded machine the wall time says more about the load than about the drawing.
 // (Those cases time by the clock: the calling thread only waits.)
+// "StandardStyleBanded" draws the same frames in bands of rows painted at once on the pool's threads
+// (GraphicsContext::drawInBands, as many bands as the pool has threads): the style's drawings are
+// kept on the calling thread, whose CPU time is its "drawCPU" then, and painted by the bands.
 // With DOMOVIA_BENCH_PICTURES set to a folder, each case's last frame is written there as a PNG.
 #include "Classes/Application/Services.h"
 #include "bench/RatioReport.h"
@@ -26,6 +29,7 @@
 #include "Platform/Core/Format.h"
 #include "Platform/Graphics/AffineTransform.h"
 #include "Platform/Graphics/Color.h"
+#include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
 
 #include <QtCore/QDir>
@@ -109,8 +113,10 @@ void savePicture(const char* name, const fw::Image& image)
     image.qimage().save(QDir(dir).filePath(QString::fromLatin1(name) + ".png"));
 }
 
+enum class On { Caller, PoolThread, Bands };
+
 template <class Draw>
-void frames(benchmark::State& state, const char* name, Draw draw, bool onPoolThread = false)
+void frames(benchmark::State& state, const char* name, Draw draw, On on = On::Caller)
 {
     Plan& p = roomPlan();
     fw::Ref<fw::Image> image = fw::Image::imageWithSize(Window);
@@ -129,8 +135,10 @@ void frames(benchmark::State& state, const char* name, Draw draw, bool onPoolThr
     };
     for (auto _ : state) {
         image->lockFocus();
-        if (onPoolThread)
+        if (on == On::PoolThread)
             DrawOnPoolThread(frame);
+        else if (on == On::Bands)
+            fw::GraphicsContext::drawInBands(fw::GraphicsContext::bandCount(), frame);
         else
             frame();
         image->unlockFocus();
@@ -143,6 +151,8 @@ void frames(benchmark::State& state, const char* name, Draw draw, bool onPoolThr
     for (Wall* w : p.walls)
         openings += w->gaps() ? int(w->gaps()->count()) : 0;
     state.counters["openings"] = openings;
+    if (on == On::Bands)
+        state.counters["bands"] = fw::GraphicsContext::bandCount();
 }
 
 fw::Ref<StandardPerspective> makeStyle(Plan& p, bool useInvalRects)
@@ -162,14 +172,28 @@ void BM_StandardStyle_InView(benchmark::State& state)
 void BM_StandardStyleOnPool_InView(benchmark::State& state)
 {
     auto style = makeStyle(roomPlan(), true);
-    frames(state, "StandardStyleOnPool-InView", [&](Plan& p, const fw::Rect& r) { drawFrame(*style, p, r); }, true);
+    frames(state, "StandardStyleOnPool-InView", [&](Plan& p, const fw::Rect& r) { drawFrame(*style, p, r); }, On::PoolThread);
+    style->documentWillClose();
+}
+
+void BM_StandardStyleBanded_InView(benchmark::State& state)
+{
+    auto style = makeStyle(roomPlan(), true);
+    frames(state, "StandardStyleBanded-InView", [&](Plan& p, const fw::Rect& r) { drawFrame(*style, p, r); }, On::Bands);
+    style->documentWillClose();
+}
+
+void BM_StandardStyleBanded_WholeFloor(benchmark::State& state)
+{
+    auto style = makeStyle(roomPlan(), false);
+    frames(state, "StandardStyleBanded-WholeFloor", [&](Plan& p, const fw::Rect& r) { drawFrame(*style, p, r); }, On::Bands);
     style->documentWillClose();
 }
 
 void BM_StandardStyleOnPool_WholeFloor(benchmark::State& state)
 {
     auto style = makeStyle(roomPlan(), false);
-    frames(state, "StandardStyleOnPool-WholeFloor", [&](Plan& p, const fw::Rect& r) { drawFrame(*style, p, r); }, true);
+    frames(state, "StandardStyleOnPool-WholeFloor", [&](Plan& p, const fw::Rect& r) { drawFrame(*style, p, r); }, On::PoolThread);
     style->documentWillClose();
 }
 
@@ -209,9 +233,11 @@ void BM_PlainWalls_baseline(benchmark::State& state)
 BENCHMARK(BM_StandardStyle_InView)->Name("StandardStyle/InView")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWalls_baseline)->Name("PlainWalls/InView")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StandardStyleOnPool_InView)->Name("StandardStyleOnPool/InView")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StandardStyleBanded_InView)->Name("StandardStyleBanded/InView")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ItemsEachLayer_InView)->Name("ItemsEachLayer/InView")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StandardStyle_WholeFloor)->Name("StandardStyle/WholeFloor")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StandardStyleOnPool_WholeFloor)->Name("StandardStyleOnPool/WholeFloor")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StandardStyleBanded_WholeFloor)->Name("StandardStyleBanded/WholeFloor")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainWalls_baseline)->Name("PlainWalls/WholeFloor")->Unit(benchmark::kMillisecond);
 
 namespace {
@@ -238,8 +264,9 @@ public:
     {
         RatioReporter::Finalize();
         std::printf("\nOne frame, budget 16 ms (medians; drawCPU is the drawing thread's CPU time)\n");
-        for (const char* name : {"StandardStyle/InView", "StandardStyleOnPool/InView", "StandardStyle/WholeFloor",
-                                 "StandardStyleOnPool/WholeFloor"}) {
+        for (const char* name : {"StandardStyle/InView", "StandardStyleOnPool/InView", "StandardStyleBanded/InView",
+                                 "StandardStyle/WholeFloor", "StandardStyleOnPool/WholeFloor",
+                                 "StandardStyleBanded/WholeFloor"}) {
             auto it = figures_.find(name);
             if (it == figures_.end())
                 continue;
@@ -270,7 +297,8 @@ int main(int argc, char** argv)
     connectServices();
     benchmark::Initialize(&argc, argv);
     FrameReporter reporter(std::vector<bench::RatioReporter::Pair>{
-        {"StandardStyle", "PlainWalls"}, {"StandardStyleOnPool", "StandardStyle"}, {"ItemsEachLayer", "StandardStyle"}});
+        {"StandardStyle", "PlainWalls"}, {"StandardStyleOnPool", "StandardStyle"}, {"StandardStyleBanded", "StandardStyle"},
+        {"ItemsEachLayer", "StandardStyle"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -62,7 +62,10 @@ void FloorView::drawRect(const fw::Rect& dirtyRect)
         own = std::make_unique<AccessorDoc>(modelDocument(), AccessorReason::AdHocRead, false);
         live = own.get();
     }
-    _drawRect(dirtyRect, *live);
+    // The plan's drawings are made here, on the main thread (material pictures and sketches are
+    // made as they are asked for, the model is read under this accessor); the pool's threads then
+    // paint them in bands of rows at once while this thread waits, so no edit meets a band.
+    fw::GraphicsContext::drawInBands(fw::GraphicsContext::bandCount(), [&] { _drawRect(dirtyRect, *live); });
 }
 
 void FloorView::_drawRect(const fw::Rect& rect, AccessorDoc& accessor)

@@ -146,5 +146,5 @@ void RenderRotatedRoundedRect(const QString& text, const fw::Color& strokeColor,
 // hand-offs, which on a busy machine cost more than the fills. For drawing into an image: drawing
 // that needs the main thread while it waits (material pictures are made there) must not come here.
 // Draws on the calling thread when it is a pool thread already or the pool has no thread free.
-// One plan drawing at a time: the styles' label attributes are shared by every thread.
+// (The floor view's frame is drawn through fw::GraphicsContext::drawInBands instead.)
 void DrawOnPoolThread(const std::function<void()>& draw);

@@ -50,18 +50,6 @@ bool itemIsSelected(GraphicsBaseObject* item)
     return item->gboRefs() && item->gboRefs()->isSelected;
 }
 
-// Room labels: made once per process and shared by every style object.
-fw::TextAttributes& sharedLabelAttributes(int which)
-{
-    static fw::TextAttributes attributes[4] = {
-        fw::TextAttributes::withFont(FontUtils::editorFont(), fw::Color::lightGrayColor()),
-        fw::TextAttributes::withFont(FontUtils::editorFont(), fw::Color::lightGrayColor()),
-        fw::TextAttributes::withFont(FontUtils::editorFontLarge(), fw::Color::darkGrayColor()),
-        fw::TextAttributes::withFont(FontUtils::editorFont(), fw::Color::darkGrayColor()),
-    };
-    return attributes[which];
-}
-
 double nearestWhole(double x)
 {
     return std::round(x);  // halves away from zero
@@ -93,6 +81,16 @@ StandardPerspective* StandardPerspective::initWithDocument(IModelDocument* docum
     _typeDrawsBricks = _getTypeDrawsBricks();
     _typeFillsWNC = _getTypeFillsWNC();
     _typeTilesWNC = _getTypeTilesWNC();
+    // The room labels' attribute sets are this style object's: a pass sets their colour's alpha.
+    _labelAttributes = {
+        fw::TextAttributes::withFont(FontUtils::editorFont(), fw::Color::lightGrayColor()),
+        fw::TextAttributes::withFont(FontUtils::editorFont(), fw::Color::lightGrayColor()),
+        fw::TextAttributes::withFont(FontUtils::editorFontLarge(), fw::Color::darkGrayColor()),
+        fw::TextAttributes::withFont(FontUtils::editorFont(), fw::Color::darkGrayColor()),
+    };
+    if (_labelsHaveHalo())
+        for (fw::TextAttributes& t : _labelAttributes)
+            t.shadow = fw::Shadow::shadowWithOffset(fw::Size(0, 0), 2, fw::Color::whiteColor());
     return this;
 }
 
@@ -101,10 +99,10 @@ void StandardPerspective::documentWillClose()
     _settingsManager->documentWillClose();
 }
 
-fw::TextAttributes* StandardPerspective::nameAttributesCeiling() { return &sharedLabelAttributes(0); }
-fw::TextAttributes* StandardPerspective::areaAttributesCeiling() { return &sharedLabelAttributes(1); }
-fw::TextAttributes* StandardPerspective::nameAttributesCeilingGroup() { return &sharedLabelAttributes(2); }
-fw::TextAttributes* StandardPerspective::areaAttributesCeilingGroup() { return &sharedLabelAttributes(3); }
+fw::TextAttributes* StandardPerspective::nameAttributesCeiling() { return &_labelAttributes[0]; }
+fw::TextAttributes* StandardPerspective::areaAttributesCeiling() { return &_labelAttributes[1]; }
+fw::TextAttributes* StandardPerspective::nameAttributesCeilingGroup() { return &_labelAttributes[2]; }
+fw::TextAttributes* StandardPerspective::areaAttributesCeilingGroup() { return &_labelAttributes[3]; }
 
 void StandardPerspective::pushRenderContext(AccessorDoc& accessor, Floor* floor, FloorView* view, float opacity)
 {
@@ -648,24 +646,6 @@ void StandardPerspective::renderHighlightLayer(fw::Rect r)
     }
 }
 
-namespace {
-// The detail style's labels: their own dictionaries, each with a soft white halo.
-fw::TextAttributes& detailLabelAttributes(int which)
-{
-    static std::array<fw::TextAttributes, 4> attributes = [] {
-        std::array<fw::TextAttributes, 4> a = {
-            fw::TextAttributes::withFont(FontUtils::editorFont(), fw::Color::lightGrayColor()),
-            fw::TextAttributes::withFont(FontUtils::editorFont(), fw::Color::lightGrayColor()),
-            fw::TextAttributes::withFont(FontUtils::editorFontLarge(), fw::Color::darkGrayColor()),
-            fw::TextAttributes::withFont(FontUtils::editorFont(), fw::Color::darkGrayColor()),
-        };
-        for (fw::TextAttributes& t : a)
-            t.shadow = fw::Shadow::shadowWithOffset(fw::Size(0, 0), 2, fw::Color::whiteColor());
-        return a;
-    }();
-    return attributes[size_t(which)];
-}
-}  // namespace
 
 double StandardPerspective::labelAngle(const MLine& line)
 {
@@ -805,8 +785,3 @@ void StandardPerspective::_renderGapSelection(Gap* gap, float zoom)
     box->setLineWidth(1.0 / zoom);
     box->stroke();
 }
-
-fw::TextAttributes* DetailPerspective::nameAttributesCeiling() { return &detailLabelAttributes(0); }
-fw::TextAttributes* DetailPerspective::areaAttributesCeiling() { return &detailLabelAttributes(1); }
-fw::TextAttributes* DetailPerspective::nameAttributesCeilingGroup() { return &detailLabelAttributes(2); }
-fw::TextAttributes* DetailPerspective::areaAttributesCeilingGroup() { return &detailLabelAttributes(3); }

@@ -9,6 +9,9 @@
 #include "Classes/FloorPlan/WallPatternCache.h"
 #include "Platform/Core/Array.h"
 
+#include "Platform/Graphics/StringDrawing.h"
+
+#include <array>
 #include <vector>
 
 class CameraRep;
@@ -135,6 +138,7 @@ protected:
         if (_renderContext)
             RenderPlanBackground(r, l, _renderContext->view, _renderContext->isDrawingToScreen, bgItemMaxOpacity(), e);
     }
+    virtual bool _labelsHaveHalo() const { return false; }
     virtual bool _getTypeDrawsShadows() const { return true; }
     virtual bool _getTypeSimpleFill() const { return true; }
     virtual bool _getTypeDrawsBricks() const { return true; }
@@ -183,6 +187,7 @@ protected:
     const PerspectiveSettings* _settings = nullptr;
     std::unique_ptr<PerspectiveRenderContext> _renderContext;
     float _patternZoom = 0;  // the zoom the cached patterns were made at
+    std::array<fw::TextAttributes, 4> _labelAttributes;  // room names and areas, of ceilings and groups
     bool _typeDrawsShadows = false;
     bool _typeSimpleFill = false;
     bool _typeDrawsBricks = false;
@@ -216,13 +221,10 @@ public:
     float bgItemMaxOpacity() const override { return 0.66f; }
     void renderBgLayerBeneathItems(fw::Rect, fw::Object*, bool) override {}
     void renderBgLayerOverItems(fw::Rect r, fw::Object* l, bool e) override { _renderBgLayer(r, l, e); }
-    // Room labels with a soft white halo, kept apart from the other styles' attributes.
-    fw::TextAttributes* nameAttributesCeiling() override;
-    fw::TextAttributes* areaAttributesCeiling() override;
-    fw::TextAttributes* nameAttributesCeilingGroup() override;
-    fw::TextAttributes* areaAttributesCeilingGroup() override;
 
 protected:
+    // Room labels with a soft white halo.
+    bool _labelsHaveHalo() const override { return true; }
     bool _getTypeDrawsShadows() const override { return true; }
     bool _getTypeSimpleFill() const override { return false; }
     bool _getTypeDrawsBricks() const override { return false; }

@@ -12,8 +12,18 @@
 #include <QtGui/QPainterPath>
 #include <QtGui/QTransform>
 #include <QtCore/QSet>
+#include <QtCore/QThread>
+#include <QtCore/QThreadPool>
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
 
 namespace fw {
 
@@ -53,6 +63,42 @@ struct GraphicsContext::Layer {
     std::unique_ptr<QPainter> painter;
     State stateAtBegin;
     size_t stateDepth = 0;
+    QRect area;  // what the image covers, in the frame's device coordinates
+};
+
+// A drawing kept by a recording context: what it draws, in the state it was made in, and the box of
+// the frame's device it may reach.
+struct GraphicsContext::Kept {
+    enum class Kind { Draw, BeginLayer, EndLayer } kind = Kind::Draw;
+    std::function<void(QPainter&, const QPainterPath&)> draw;
+    QPainterPath path;  // the path draw fills or strokes, if any
+    bool hasPath = false;
+    // Keeps the Bezier path's own Qt path for this drawing alone while it is kept.
+    std::shared_ptr<BezierPath::Drawing> drawing;
+    bool inRun = false;
+    bool hasBounds = false;
+    Rect userBounds;
+    QRect device;  // null: everywhere
+    State state;   // without its clips (clipSet) and pattern (taken into draw)
+    size_t clipSet = 0;
+};
+
+struct GraphicsContext::Recording {
+    std::deque<Kept> kept;  // never moved once kept
+    std::vector<std::vector<QPainterPath>> clipSets;
+    unsigned lastClipStamp = 0;
+    std::vector<size_t> layerDepths;  // the state depth inside each layer begun and not ended
+    // Qt works out what it draws of a path into the path's shared data, once: bands drawing one
+    // path take turns (a copy of their own would lose what the path knows of its shape, and Qt
+    // may then fill it otherwise, a level off at its edges).
+    mutable std::array<std::mutex, 64> pathTurns;
+    std::mutex& turnOf(const QPainterPath& path) const
+    {
+        static_assert(sizeof(QPainterPath) == sizeof(void*), "a Qt path is its shared data's pointer");
+        std::uintptr_t data = 0;
+        std::memcpy(&data, &path, sizeof data);
+        return pathTurns[(data >> 4) % pathTurns.size()];
+    }
 };
 
 namespace {
@@ -235,6 +281,8 @@ void GraphicsContext::setUp(QPainter* painter, Kind kind, bool flipped, const Si
     }
     states_.back().clips = ownerClips_;
     states_.back().clipStamp = ++clipStamps_;
+    const QPaintDevice* d = painter ? painter->device() : nullptr;
+    frameRect_ = QRect(0, 0, d ? d->width() : 0, d ? d->height() : 0);
 }
 
 void GraphicsContext::attachOwnedPainter(std::unique_ptr<QPainter> painter, std::unique_ptr<QImage>)
@@ -317,7 +365,9 @@ void GraphicsContext::saveState() { states_.push_back(states_.back()); }
 
 void GraphicsContext::restoreState()
 {
-    const size_t floor = layers_.empty() ? 1 : layers_.back()->stateDepth;
+    size_t floor = layers_.empty() ? 1 : layers_.back()->stateDepth;
+    if (recording_ && !recording_->layerDepths.empty())
+        floor = recording_->layerDepths.back();
     if (states_.size() <= floor) {
         log(QStringLiteral("GraphicsContext::restoreState - restore without a matching save"));
         return;
@@ -424,15 +474,19 @@ Rect GraphicsContext::clipBoundingBox() const
 // Painting.
 
 // Applies device-space clips in order; axis-aligned rectangles take the painter's fast rectangle clip.
-static void applyClips(QPainter& p, const std::vector<QPainterPath>& clips)
+// A band's rows clip what is painted into the frame beside the state's clips (null: none).
+static void applyClips(QPainter& p, const std::vector<QPainterPath>& clips, const QRect& band = QRect())
 {
+    if (!band.isNull())
+        p.setClipRect(band);
     if (clips.empty()) {
-        p.setClipping(false);
+        if (band.isNull())
+            p.setClipping(false);
         return;
     }
     for (size_t i = 0; i < clips.size(); ++i) {
         const QPainterPath& c = clips[i];
-        const Qt::ClipOperation op = i == 0 ? Qt::ReplaceClip : Qt::IntersectClip;
+        const Qt::ClipOperation op = i == 0 && band.isNull() ? Qt::ReplaceClip : Qt::IntersectClip;
         const QRectF box = c.boundingRect();
         bool rect = c.elementCount() >= 4 && c.elementCount() <= 5;
         for (int k = 0; rect && k < c.elementCount(); ++k) {
@@ -446,13 +500,13 @@ static void applyClips(QPainter& p, const std::vector<QPainterPath>& clips)
     }
 }
 
-void GraphicsContext::applyState(QPainter& p, double originX, double originY) const
+void GraphicsContext::applyState(QPainter& p, double originX, double originY, bool target) const
 {
     const State& s = states_.back();
     // A device image that starts at (originX, originY) of the device.
     const QTransform shift = QTransform::fromTranslate(-originX, -originY);
     p.setTransform(shift);
-    applyClips(p, s.clips);
+    applyClips(p, s.clips, target && layers_.empty() ? bandClip_ : QRect());
     p.setTransform(s.ctm.toQTransform() * *baseTransform_ * shift);
     applySettings(p, s, nullptr);
 }
@@ -501,8 +555,9 @@ void GraphicsContext::paintWithin(const std::function<void(QPainter&)>& draw, co
         return;
     }
     QPainter* p = painter();
+    const QPoint o = painterOrigin();
     p->save();
-    applyState(*p);
+    applyState(*p, o.x(), o.y());
     draw(*p);
     p->restore();
 }
@@ -521,22 +576,24 @@ void GraphicsContext::paintInRun(const std::function<void(QPainter&)>& draw, con
     const bool smooth = s.interpolation != ImageInterpolation::None;
     if (run_ && run_->painter != p)
         endRun();
+    const QPoint o = painterOrigin();
+    const QTransform shift = QTransform::fromTranslate(-o.x(), -o.y());
     if (!run_) {
         if (contextInRun)
             contextInRun->endRun();
         p->save();
-        applyState(*p);
+        applyState(*p, o.x(), o.y());
         run_ = std::make_unique<Run>(Run{p, &contextInRun, s.clipStamp, s.op, s.alpha, s.antialias, smooth});
         contextInRun = this;
     } else {
         // What applyState would set, where it differs from what the run has set.
         Run& r = *run_;
         if (r.clipStamp != s.clipStamp) {
-            p->setTransform(QTransform());
-            applyClips(*p, s.clips);
+            p->setTransform(shift);
+            applyClips(*p, s.clips, layers_.empty() ? bandClip_ : QRect());
             r.clipStamp = s.clipStamp;
         }
-        p->setTransform(s.ctm.toQTransform() * *baseTransform_);  // drawings may have moved it
+        p->setTransform(s.ctm.toQTransform() * *baseTransform_ * shift);  // drawings may have moved it
         applySettings(*p, s, &r);
     }
     draw(*p);
@@ -544,27 +601,33 @@ void GraphicsContext::paintInRun(const std::function<void(QPainter&)>& draw, con
 
 namespace {
 
-// A blurred copy of an alpha plane (three box passes approximate a Gaussian of sigma).
-void blurAlpha(std::vector<float>& a, int w, int h, double sigma)
+// A blurred copy of an alpha plane of whole levels (three box passes approximate a Gaussian of
+// sigma), left as sums of whole numbers: answers what they are to be divided by. The sums are exact,
+// so a pixel's value does not depend on where the plane starts (a band's layer blurs as the whole
+// frame's would).
+double blurAlpha(std::vector<double>& a, int w, int h, double sigma)
 {
     if (sigma <= 0.01 || w <= 0 || h <= 0)
-        return;
+        return 1;
     // Box width from sigma for three passes.
     const int r = std::max(1, int(std::lround((std::sqrt(12.0 * sigma * sigma / 3.0 + 1.0) - 1.0) / 2.0)));
-    std::vector<float> tmp(a.size());
-    auto pass = [&](std::vector<float>& src, std::vector<float>& dst, bool horizontal) {
+    const double box = 2 * r + 1;
+    // Past 2^52 sums of whole levels are no longer exact: such a blur divides at every pass.
+    const bool exact = 255 * std::pow(box, 6) < 4.5e15;
+    std::vector<double> tmp(a.size());
+    auto pass = [&](std::vector<double>& src, std::vector<double>& dst, bool horizontal) {
         const int n = horizontal ? w : h, lines = horizontal ? h : w;
-        const float norm = 1.0f / float(2 * r + 1);
+        const double norm = exact ? 1.0 : 1.0 / box;
         for (int l = 0; l < lines; ++l) {
-            auto at = [&](int i) -> float& { return horizontal ? src[size_t(l) * w + i] : src[size_t(i) * w + l]; };
-            auto out = [&](int i) -> float& { return horizontal ? dst[size_t(l) * w + i] : dst[size_t(i) * w + l]; };
-            float acc = 0;
+            auto at = [&](int i) -> double& { return horizontal ? src[size_t(l) * w + i] : src[size_t(i) * w + l]; };
+            auto out = [&](int i) -> double& { return horizontal ? dst[size_t(l) * w + i] : dst[size_t(i) * w + l]; };
+            double acc = 0;
             for (int i = -r; i <= r; ++i)
-                acc += (i >= 0 && i < n) ? at(i) : 0.0f;
+                acc += (i >= 0 && i < n) ? at(i) : 0.0;
             for (int i = 0; i < n; ++i) {
                 out(i) = acc * norm;
                 const int add = i + r + 1, sub = i - r;
-                acc += (add < n ? at(add) : 0.0f) - (sub >= 0 ? at(sub) : 0.0f);
+                acc += (add < n ? at(add) : 0.0) - (sub >= 0 ? at(sub) : 0.0);
             }
         }
     };
@@ -572,6 +635,7 @@ void blurAlpha(std::vector<float>& a, int w, int h, double sigma)
         pass(a, tmp, true);
         pass(tmp, a, false);
     }
+    return exact ? std::pow(box, 6) : 1;
 }
 
 }  // namespace
@@ -579,20 +643,20 @@ void blurAlpha(std::vector<float>& a, int w, int h, double sigma)
 static QImage makeShadowImage(const QImage& shape, const QRect& area, double blurPixels, const fw::Color& color, int margin)
 {
     const int w = area.width() + 2 * margin, h = area.height() + 2 * margin;
-    std::vector<float> a(size_t(w) * size_t(h), 0.0f);
+    std::vector<double> a(size_t(w) * size_t(h), 0.0);
     for (int y = 0; y < area.height(); ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(shape.constScanLine(area.y() + y));
         for (int x = 0; x < area.width(); ++x)
-            a[size_t(y + margin) * w + (x + margin)] = float(qAlpha(line[area.x() + x])) / 255.0f;
+            a[size_t(y + margin) * w + (x + margin)] = qAlpha(line[area.x() + x]);
     }
-    blurAlpha(a, w, h, blurPixels / 2.0);
+    const double scale = 255.0 * blurAlpha(a, w, h, blurPixels / 2.0);
     QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
     const QColor c = color.qcolor();
     const double ca = c.alphaF();
     for (int y = 0; y < h; ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < w; ++x) {
-            const double al = std::clamp(double(a[size_t(y) * w + x]), 0.0, 1.0) * ca;
+            const double al = std::clamp(a[size_t(y) * w + x] / scale, 0.0, 1.0) * ca;
             line[x] = qRgba(int(std::lround(c.redF() * al * 255)), int(std::lround(c.greenF() * al * 255)),
                             int(std::lround(c.blueF() * al * 255)), int(std::lround(al * 255)));
         }
@@ -712,13 +776,14 @@ void blendNonSeparable(QImage& target, const QImage& shape, CompositingOperation
 static void compositeWithShadow(QPainter& target, const QImage& shape, const std::vector<QPainterPath>& clips,
                          CompositingOperation op, double alpha, bool shadow, const Size& offset, double blur,
                          const fw::Color& shadowColor, double scaleX, double scaleY, bool ownPainter,
-                         const QPoint& origin = QPoint())
+                         const QPoint& origin, const QPoint& targetOrigin, const QRect& band)
 {
-    // shape covers the device from origin (device pixels of the painter's logical space).
+    // shape covers the frame's device from origin (device pixels of the painter's logical space);
+    // the target's device starts at targetOrigin.
     const double dpr = shape.devicePixelRatio();
     target.save();
-    target.resetTransform();
-    applyClips(target, clips);
+    target.setTransform(QTransform::fromTranslate(-targetOrigin.x(), -targetOrigin.y()));
+    applyClips(target, clips, band);
     target.setOpacity(alpha);
     const QRect box = opaqueBounds(shape);
     if (shadow && !box.isEmpty() && shadowColor.alpha > 0) {
@@ -734,7 +799,8 @@ static void compositeWithShadow(QPainter& target, const QImage& shape, const std
     if (isNonSeparableBlend(op) && ownPainter && device && device->format() == QImage::Format_ARGB32_Premultiplied) {
         target.restore();
         target.end();  // the pixels are written directly, then painting goes on
-        blendNonSeparable(*device, shape, op, alpha, QPoint(int(std::lround(origin.x() * dpr)), int(std::lround(origin.y() * dpr))));
+        const QPoint at = origin - targetOrigin;
+        blendNonSeparable(*device, shape, op, alpha, QPoint(int(std::lround(at.x() * dpr)), int(std::lround(at.y() * dpr))));
         target.begin(device);
         return;
     }
@@ -775,39 +841,85 @@ void GraphicsContext::drawWithShadow(const std::function<void(QPainter&)>& draw,
     const State& s = states_.back();
     std::unique_ptr<QImage> shape;
     QPoint origin;
+    // The shape is drawn over the frame's device, not only the band's: its shadow is blurred from
+    // the same pixels in every band.
     if (userBounds && std::isfinite(userBounds->size.width) && std::isfinite(userBounds->size.height)) {
         // Only the part of the device the drawing can reach.
-        const QPaintDevice* d = target->device();
         const QRectF dev = (s.ctm.toQTransform() * *baseTransform_)
                                .mapRect(QRectF(userBounds->origin.x, userBounds->origin.y, userBounds->size.width,
                                                userBounds->size.height))
                                .adjusted(-2, -2, 2, 2);
-        const QRect area = dev.toAlignedRect().intersected(QRect(0, 0, d ? d->width() : 0, d ? d->height() : 0));
+        const QRect area = dev.toAlignedRect().intersected(frameRect_);
         if (area.isEmpty())
             return;
         shape = deviceAreaImage(target, area);
         origin = area.topLeft();
     } else {
-        shape = deviceSizedImage(target);
+        shape = deviceAreaImage(target, frameRect_);
+        origin = frameRect_.topLeft();
     }
     {
         QPainter p(shape.get());
-        applyState(p, origin.x(), origin.y());
+        applyState(p, origin.x(), origin.y(), false);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         p.setOpacity(1);
         draw(p);
     }
     compositeWithShadow(*target, *shape, s.clips, s.op, s.alpha, s.hasShadow, s.shadowOffset, s.shadowBlur,
-                        s.shadowColor, scaleX_, scaleY_, target != basePainter_ || ownedPainter_, origin);
+                        s.shadowColor, scaleX_, scaleY_, target != basePainter_ || ownedPainter_, origin,
+                        painterOrigin(), layers_.empty() ? bandClip_ : QRect());
+}
+
+namespace {
+// How far a drawing's shadow reaches past the drawing, in the device's logical pixels.
+int shadowReach(bool hasShadow, const Size& offset, double blur, double scaleX, double scaleY, double dpr)
+{
+    if (!hasShadow)
+        return 0;
+    const double blurPx = blur * std::max(scaleX, scaleY) * dpr;
+    const double margin = (std::ceil(blurPx * 1.5) + 2) / dpr;
+    return int(std::ceil(margin + std::abs(offset.width * scaleX) + std::abs(offset.height * scaleY))) + 2;
+}
+}  // namespace
+
+QPoint GraphicsContext::painterOrigin() const { return layers_.empty() ? deviceOrigin_ : layers_.back()->area.topLeft(); }
+
+QRect GraphicsContext::painterArea() const
+{
+    if (!layers_.empty())
+        return layers_.back()->area;
+    if (!bandClip_.isNull())
+        return bandClip_;
+    const QPaintDevice* d = basePainter_ ? basePainter_->device() : nullptr;
+    return QRect(deviceOrigin_, QSize(d ? d->width() : 0, d ? d->height() : 0));
 }
 
 void GraphicsContext::beginTransparencyLayer()
 {
+    if (recording_) {
+        Kept k;
+        k.kind = Kept::Kind::BeginLayer;
+        record(std::move(k), nullptr, false, QRectF());
+        saveState();
+        State& s = states_.back();
+        s.alpha = 1;
+        s.op = CompositingOperation::SourceOver;
+        s.hasShadow = false;
+        recording_->layerDepths.push_back(states_.size());
+        return;
+    }
     if (!usable("GraphicsContext::beginTransparencyLayer"))
         return;
     endRun();
     auto layer = std::make_unique<Layer>();
-    layer->image = deviceSizedImage(painter());
+    // What the painter covers and as far around as the layer's shadow reaches into it (a band's
+    // layer holds what casts a shadow into the band), within the frame.
+    const State& at = states_.back();
+    QPainter* target = painter();
+    const int reach = shadowReach(at.hasShadow && at.shadowColor.alpha > 0, at.shadowOffset, at.shadowBlur, scaleX_,
+                                  scaleY_, target->device() ? target->device()->devicePixelRatioF() : 1);
+    layer->area = painterArea().adjusted(-reach, -reach, reach, reach).intersected(frameRect_);
+    layer->image = deviceAreaImage(target, layer->area);
     layer->painter = std::make_unique<QPainter>(layer->image.get());
     layer->stateAtBegin = states_.back();
     // Inside the layer: plain source-over at full alpha, no shadow; the rest of the state carries on.
@@ -822,6 +934,14 @@ void GraphicsContext::beginTransparencyLayer()
 
 void GraphicsContext::endTransparencyLayer()
 {
+    if (recording_ && !recording_->layerDepths.empty()) {
+        Kept k;
+        k.kind = Kept::Kind::EndLayer;
+        record(std::move(k), nullptr, false, QRectF());
+        states_.resize(recording_->layerDepths.back() - 1);
+        recording_->layerDepths.pop_back();
+        return;
+    }
     if (layers_.empty()) {
         log(QStringLiteral("GraphicsContext::endTransparencyLayer - no transparency layer to end"));
         return;
@@ -835,16 +955,41 @@ void GraphicsContext::endTransparencyLayer()
     QPainter* target = painter();
     if (target && target->isActive())
         compositeWithShadow(*target, *layer->image, s.clips, s.op, s.alpha, s.hasShadow, s.shadowOffset,
-                            s.shadowBlur, s.shadowColor, scaleX_, scaleY_, target != basePainter_ || ownedPainter_);
+                            s.shadowBlur, s.shadowColor, scaleX_, scaleY_, target != basePainter_ || ownedPainter_,
+                            layer->area.topLeft(), painterOrigin(), layers_.empty() ? bandClip_ : QRect());
 }
 
-int GraphicsContext::transparencyLayerDepth() const { return int(layers_.size()); }
+int GraphicsContext::transparencyLayerDepth() const
+{
+    return int(layers_.size() + (recording_ ? recording_->layerDepths.size() : 0));
+}
 
 // ---------------------------------------------------------------------------
 // Primitives.
 
 void GraphicsContext::fillPath(const BezierPath& path)
 {
+    if (recording_) {
+        Kept k;
+        k.drawing = std::make_shared<BezierPath::Drawing>(path);
+        k.path = k.drawing->path();
+        k.hasPath = true;
+        const State& s = states_.back();
+        const Rect r = path.controlPointBounds();
+        if (s.pattern && s.pattern->isValid()) {
+            const QBrush brush = patternBrush(*this, *s.pattern);
+            k.draw = [brush](QPainter& p, const QPainterPath& q) { p.fillPath(q, brush); };
+            const QRectF b = k.path.boundingRect();
+            const Rect bounds(b.x(), b.y(), b.width(), b.height());
+            record(std::move(k), &bounds, false, deviceBoxOf(bounds));
+            return;
+        }
+        const QColor c = s.fill.qcolor();
+        k.draw = [c](QPainter& p, const QPainterPath& q) { p.fillPath(q, c); };
+        const bool bounded = paintNeedsBounds();
+        record(std::move(k), bounded ? &r : nullptr, !bounded, deviceBoxOf(r));
+        return;
+    }
     const BezierPath::Drawing drawing(path);
     const QPainterPath& qp = drawing.path();
     const State& s = states_.back();
@@ -862,12 +1007,28 @@ void GraphicsContext::fillPath(const BezierPath& path)
 
 void GraphicsContext::strokePath(const BezierPath& path)
 {
-    const BezierPath::Drawing drawing(path);
-    const QPainterPath& qp = drawing.path();
     QPen pen = penForPath(path, states_.back().stroke.qcolor());
     // Joins reach out at most the miter limit times half the width.
     const double w = std::isfinite(path.lineWidth()) ? std::max(path.lineWidth(), 1.0) : 1.0;
     const double pad = w * std::max(std::isfinite(path.miterLimit()) ? path.miterLimit() : 10.0, 1.5) / 2 + 1;
+    if (recording_) {
+        Kept k;
+        k.drawing = std::make_shared<BezierPath::Drawing>(path);
+        k.path = k.drawing->path();
+        k.hasPath = true;
+        k.draw = [pen](QPainter& p, const QPainterPath& q) {
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(q);
+        };
+        const Rect c = path.controlPointBounds();
+        const Rect r(c.origin.x - pad, c.origin.y - pad, c.size.width + 2 * pad, c.size.height + 2 * pad);
+        const bool bounded = paintNeedsBounds();
+        record(std::move(k), bounded ? &r : nullptr, !bounded, deviceBoxOf(r));
+        return;
+    }
+    const BezierPath::Drawing drawing(path);
+    const QPainterPath& qp = drawing.path();
     const auto draw = [&](QPainter& p) {
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
@@ -901,7 +1062,16 @@ void GraphicsContext::strokeRect(const Rect& r, double lineWidth)
 void GraphicsContext::fillAreaWithBrush(const QPainterPath& userArea, const QBrush& brush)
 {
     const QRectF b = userArea.boundingRect();
-    paint([&](QPainter& p) { p.fillPath(userArea, brush); }, Rect(b.x(), b.y(), b.width(), b.height()));
+    const Rect bounds(b.x(), b.y(), b.width(), b.height());
+    if (recording_) {
+        Kept k;
+        k.path = userArea;
+        k.hasPath = true;
+        k.draw = [brush](QPainter& p, const QPainterPath& q) { p.fillPath(q, brush); };
+        record(std::move(k), &bounds, false, deviceBoxOf(bounds));
+        return;
+    }
+    paint([&](QPainter& p) { p.fillPath(userArea, brush); }, bounds);
 }
 
 void GraphicsContext::drawImage(const Image& image, const Rect& destRect, const Rect& sourceRect,
@@ -929,6 +1099,16 @@ void GraphicsContext::drawImage(const Image& image, const Rect& destRect, const 
     states_.back().alpha *= std::isnan(fraction) ? 1.0 : std::clamp(fraction, 0.0, 1.0);
     // Drawing an image into itself reads from a copy.
     const QImage q = dynamic_cast<QImage*>(painter()->device()) == &image.qimage() ? image.qimage().copy() : image.qimage();
+    if (recording_) {
+        paintOwned(
+            [local, pixelRect, q](QPainter& p) {
+                p.setTransform(local * p.transform());
+                p.drawImage(pixelRect, q, pixelRect);
+            },
+            &destRect, false, destRect);
+        restoreState();
+        return;
+    }
     paint(
         [&](QPainter& p) {
             p.setTransform(local * p.transform());
@@ -943,7 +1123,7 @@ Color GraphicsContext::readPixel(const Point& pt)
     QPainter* p = painter();
     if (!p || !p->isActive())
         return fw::Color::clearColor();
-    const QPointF d = (states_.back().ctm.toQTransform() * *baseTransform_).map(QPointF(pt.x, pt.y));
+    const QPointF d = (states_.back().ctm.toQTransform() * *baseTransform_).map(QPointF(pt.x, pt.y)) - QPointF(painterOrigin());
     QImage* img = dynamic_cast<QImage*>(p->device());
     if (!img)
         return fw::Color::clearColor();
@@ -953,6 +1133,272 @@ Color GraphicsContext::readPixel(const Point& pt)
         return fw::Color::clearColor();
     const QColor c = img->pixelColor(x, y);  // not premultiplied
     return fw::Color::deviceRGB(c.redF(), c.greenF(), c.blueF(), c.alphaF());
+}
+
+// ---------------------------------------------------------------------------
+// Drawing in bands.
+
+void GraphicsContext::paintOwned(std::function<void(QPainter&)> draw, const Rect* userBounds, bool inRun,
+                                 const Rect& reach)
+{
+    const bool bounded = !inRun || paintNeedsBounds();
+    if (recording_) {
+        Kept k;
+        k.draw = [d = std::move(draw)](QPainter& p, const QPainterPath&) { d(p); };
+        record(std::move(k), userBounds, !bounded, deviceBoxOf(reach));
+        return;
+    }
+    if (bounded)
+        paintWithin(draw, userBounds);
+    else
+        paintInRun(draw, userBounds);
+}
+
+QRectF GraphicsContext::deviceBoxOf(const Rect& user) const
+{
+    if (!std::isfinite(user.origin.x) || !std::isfinite(user.origin.y) || !std::isfinite(user.size.width)
+        || !std::isfinite(user.size.height))
+        return QRectF();
+    return (states_.back().ctm.toQTransform() * *baseTransform_)
+        .mapRect(QRectF(user.origin.x, user.origin.y, user.size.width, user.size.height));
+}
+
+namespace {
+// A state's settings but its clip and fill pattern (a kept drawing has taken the pattern in).
+template <class State>
+void takeSettings(State& to, const State& from)
+{
+    to.fill = from.fill;
+    to.stroke = from.stroke;
+    to.op = from.op;
+    to.alpha = from.alpha;
+    to.antialias = from.antialias;
+    to.interpolation = from.interpolation;
+    to.patternPhase = from.patternPhase;
+    to.hasShadow = from.hasShadow;
+    to.shadowOffset = from.shadowOffset;
+    to.shadowBlur = from.shadowBlur;
+    to.shadowColor = from.shadowColor;
+    to.ctm = from.ctm;
+}
+}  // namespace
+
+void GraphicsContext::record(Kept&& k, const Rect* userBounds, bool inRun, QRectF box)
+{
+    Recording& r = *recording_;
+    const State& s = states_.back();
+    takeSettings(k.state, s);
+    k.state.clipStamp = s.clipStamp;
+    if (r.clipSets.empty() || s.clipStamp != r.lastClipStamp) {
+        r.clipSets.push_back(s.clips);
+        r.lastClipStamp = s.clipStamp;
+    }
+    k.clipSet = r.clipSets.size() - 1;
+    k.inRun = inRun;
+    k.hasBounds = userBounds != nullptr;
+    if (userBounds)
+        k.userBounds = *userBounds;
+    if (k.kind == Kept::Kind::Draw && !box.isNull()) {
+        const QPaintDevice* d = painter() ? painter()->device() : nullptr;
+        const int reach = shadowReach(s.hasShadow && s.shadowColor.alpha > 0, s.shadowOffset, s.shadowBlur, scaleX_,
+                                      scaleY_, d ? d->devicePixelRatioF() : 1);
+        // Antialiased edges reach into the pixels around the box.
+        k.device = box.toAlignedRect().adjusted(-2 - reach, -2 - reach, 2 + reach, 2 + reach);
+    }
+    r.kept.push_back(std::move(k));
+}
+
+Ref<GraphicsContext> GraphicsContext::bandContext(QImage* frame, const QPoint& origin, const QRect& rows) const
+{
+    auto c = make<GraphicsContext>();
+    c->kind_ = kind_;
+    c->flipped_ = flipped_;
+    c->toScreen_ = toScreen_;
+    c->baseSize_ = baseSize_;
+    c->scaleX_ = scaleX_;
+    c->scaleY_ = scaleY_;
+    *c->baseTransform_ = *baseTransform_;
+    c->ownerClips_ = ownerClips_;
+    c->frameRect_ = frameRect_;
+    c->deviceOrigin_ = origin;
+    c->bandClip_ = rows;
+    c->attachOwnedPainter(std::make_unique<QPainter>(frame));
+    c->states_.assign(1, State());
+    c->states_.back().clipStamp = 0;  // every kept drawing sets its clip
+    return c;
+}
+
+void GraphicsContext::paintKept(const Recording& recording, const QRect& rows)
+{
+    // What a drawing must reach to be painted here: the band's rows, or inside a layer its area.
+    std::vector<QRect> reach{rows};
+    const auto takeState = [&](const Kept& k) {
+        State& s = states_.back();
+        const State& from = k.state;
+        takeSettings(s, from);
+        if (s.clipStamp != from.clipStamp) {
+            s.clips = recording.clipSets[k.clipSet];
+            s.clipStamp = from.clipStamp;
+        }
+    };
+    for (const Kept& k : recording.kept) {
+        if (k.kind == Kept::Kind::BeginLayer) {
+            takeState(k);
+            beginTransparencyLayer();
+            reach.push_back(painterArea());
+            continue;
+        }
+        if (k.kind == Kept::Kind::EndLayer) {
+            if (reach.size() > 1) {
+                endTransparencyLayer();
+                reach.pop_back();
+            }
+            continue;
+        }
+        const QRect& in = reach.back();
+        if (!k.device.isNull() && !k.device.intersects(in))
+            continue;
+        takeState(k);
+        const auto draw = [&k, &recording](QPainter& p) {
+            if (!k.hasPath) {
+                k.draw(p, k.path);
+                return;
+            }
+            const std::lock_guard<std::mutex> turn(recording.turnOf(k.path));
+            k.draw(p, k.path);
+        };
+        if (k.inRun)
+            paintInRun(draw, k.hasBounds ? &k.userBounds : nullptr);
+        else
+            paintWithin(draw, k.hasBounds ? &k.userBounds : nullptr);
+    }
+    while (reach.size() > 1) {
+        endTransparencyLayer();
+        reach.pop_back();
+    }
+}
+
+int GraphicsContext::bandCount()
+{
+    const QThreadPool* pool = QThreadPool::globalInstance();
+    return std::clamp(pool ? pool->maxThreadCount() : 1, 1, 8);
+}
+
+void GraphicsContext::drawInBands(int bands, const std::function<void()>& draw)
+{
+    GraphicsContext* c = currentContext();
+    QPainter* p = c && !c->finished_ && !c->recording_ && c->layers_.empty() ? c->basePainter_ : nullptr;
+    QPaintDevice* d = p && p->isActive() ? p->device() : nullptr;
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (bands <= 1 || !d || !pool || c->kind_ == Kind::PDF || d->devicePixelRatioF() != 1
+        || (d->devType() != QInternal::Image && d->devType() != QInternal::Widget && d->devType() != QInternal::Pixmap)) {
+        draw();
+        return;
+    }
+    // The frame: the image's own rows, or an image of the clip's box laid on the painter after.
+    auto* target = d->devType() == QInternal::Image ? static_cast<QImage*>(d) : nullptr;
+    std::unique_ptr<QImage> own;
+    QRect area = c->frameRect_;
+    if (target && target->devicePixelRatio() != 1) {
+        draw();
+        return;
+    }
+    if (!target) {
+        QRectF box(c->frameRect_);
+        for (const QPainterPath& clip : c->states_.back().clips)
+            box = box.intersected(clip.boundingRect());
+        area = box.toAlignedRect().intersected(c->frameRect_);
+        if (area.isEmpty()) {
+            draw();
+            return;
+        }
+        // Of the device's size, so that Qt cuts lines at the edges it cuts them at on the device.
+        // Only the clip's box is painted and laid on the device: only it is cleared.
+        own = std::make_unique<QImage>(c->frameRect_.size(), QImage::Format_ARGB32_Premultiplied);
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            std::memset(own->scanLine(y) + qsizetype(area.left()) * 4, 0, size_t(area.width()) * 4);
+        own->setDotsPerMeterX(int(std::lround(d->logicalDpiX() / 0.0254)));
+        own->setDotsPerMeterY(int(std::lround(d->logicalDpiY() / 0.0254)));
+        target = own.get();
+    }
+    c->endRun();
+    c->recording_ = std::make_unique<Recording>();
+    try {
+        draw();
+    } catch (...) {
+        c->recording_.reset();
+        throw;
+    }
+    std::unique_ptr<Recording> recording = std::move(c->recording_);
+    if (!recording->layerDepths.empty())  // left open: closed as the frame ends
+        c->states_.resize(recording->layerDepths.front() - 1);
+
+    // As many threads as asked, each taking the next band until none is left: three bands a thread,
+    // so that a thread the machine holds back leaves little for the others to wait on.
+    const int rows = std::max(area.height(), 1);
+    const int workers = std::clamp(std::min(bands, rows / 16), 1, 64);
+    const int n = std::clamp(std::min(workers * 3, rows / 16), workers, rows);
+    // The pixels are written where the painter writes them (no copy of shared pixels).
+    uchar* bits = const_cast<uchar*>(target->constBits());
+    const qsizetype line = target->bytesPerLine();
+    // Handed over and back under a lock of our own, which race checkers follow (not Qt's pool).
+    std::mutex handOver;
+    std::condition_variable finished;
+    int left = 0;
+    std::exception_ptr failure;
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        { const std::lock_guard<std::mutex> begin(handOver); }
+        std::exception_ptr failed;
+        for (int i = next.fetch_add(1); i < n; i = next.fetch_add(1)) {
+            try {
+                // Each band paints through an image of the whole frame, clipped to its rows: Qt
+                // lays dashes and works out shapes from the device's rectangle, which is then the
+                // frame's in every band. No two bands write the same pixels.
+                const int top = area.top() + int(qint64(area.height()) * i / n);
+                const int bottom = area.top() + int(qint64(area.height()) * (i + 1) / n);
+                const QRect band(area.left(), top, area.width(), bottom - top);
+                QImage frame(bits, target->width(), target->height(), line, target->format());
+                frame.setDotsPerMeterX(target->dotsPerMeterX());
+                frame.setDotsPerMeterY(target->dotsPerMeterY());
+                const Ref<GraphicsContext> context = c->bandContext(&frame, QPoint(), band);
+                context->paintKept(*recording, band);
+                context->finish();
+            } catch (...) {
+                if (!failed)
+                    failed = std::current_exception();
+            }
+        }
+        const std::lock_guard<std::mutex> end(handOver);
+        if (failed && !failure)
+            failure = failed;
+        if (--left == 0)
+            finished.notify_one();
+    };
+    {
+        std::unique_lock<std::mutex> waiting(handOver);
+        for (int w = 0; w < workers; ++w)
+            left += pool->tryStart(work) ? 1 : 0;
+        if (left == 0) {
+            // No thread free: the caller paints them all.
+            left = 1;
+            waiting.unlock();
+            work();
+            waiting.lock();
+        }
+        finished.wait(waiting, [&] { return left == 0; });
+    }
+    recording.reset();
+    if (own) {
+        p->save();
+        p->resetTransform();
+        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p->setOpacity(1);
+        p->drawImage(area.topLeft(), *own, area);
+        p->restore();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 }  // namespace fw

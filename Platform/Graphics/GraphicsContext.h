@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+#include <QtCore/QRect>
+
 class QPainter;
 class QPainterPath;
 class QImage;
@@ -165,6 +167,27 @@ public:
     // only the parts of the state that changed are applied again (a plan makes thousands of them).
     void paintInRun(const std::function<void(QPainter&)>& draw, const Rect* userBounds = nullptr);
 
+    // The same for a drawing whose function owns what it draws (no references to the caller's
+    // locals): a recording context keeps it, to run later on another thread. reach is the box in
+    // user space that it may touch (userBounds, when given, bound it for a shadow or a blend).
+    void paintOwned(std::function<void(QPainter&)> draw, const Rect* userBounds, bool inRun, const Rect& reach);
+    // Whether drawings are kept instead of painted now (inside drawInBands).
+    bool isRecording() const { return recording_ != nullptr; }
+
+    // Draws what draw draws into the current context, the rows of its pixels cut into bands that
+    // threads of Qt's global pool paint at once: draw runs first on the calling thread with every
+    // drawing kept (with the state it was made in; nothing of the caller's is touched later), then
+    // each band paints the drawings that reach it into its own rows, and the caller waits for them.
+    // The pixels are those draw paints itself, but that a line or an edge crossing a band's edge
+    // may come out a level off along it (Qt steps a line clipped at the band from where it enters).
+    // One band, or a context that is no image's, pixmap's or widget's (PDF, printing, an open
+    // transparency layer, a scaled screen) draws in place. A context over a painter of a widget or
+    // pixmap is drawn into a clear image of the device's size whose clip's box is then laid on it:
+    // the same pixels where the drawing paints its background first, as a view does.
+    static void drawInBands(int bands, const std::function<void()>& draw);
+    // The bands for a frame: as many as the pool has threads, at least one, at most eight.
+    static int bandCount();
+
     // Transparency layers: drawing until the end goes into a clear layer that is then composited once
     // with the alpha, operation and shadow in force at the begin. Ends beyond the begins log.
     void beginTransparencyLayer();
@@ -186,6 +209,8 @@ public:
 
 protected:
     friend class PDFContext;
+    struct Recording;
+    struct Kept;
     void setUp(QPainter* painter, Kind kind, bool flipped, const Size& baseSize, double scaleX, double scaleY);
     void attachOwnedPainter(std::unique_ptr<QPainter> painter, std::unique_ptr<QImage> keepAlive = {});
 
@@ -194,7 +219,8 @@ private:
     // Ends the run of plain drawings open on the painter (restores the painter's save).
     void endRun();
     static void endThreadRun();
-    void applyState(QPainter& p, double originX = 0, double originY = 0) const;
+    // target: the painter drawn into (a band's rows clip it), not a shape's image.
+    void applyState(QPainter& p, double originX = 0, double originY = 0, bool target = true) const;
     void paintWithin(const std::function<void(QPainter&)>& draw, const Rect* userBounds);
     void drawWithShadow(const std::function<void(QPainter&)>& draw, const Rect* userBounds);
     QPainter* basePainter_ = nullptr;
@@ -217,6 +243,18 @@ private:
     // The state's composition, opacity and hints; within a run, only those that differ from what
     // the run has applied, which it then records.
     static void applySettings(QPainter& p, const State& s, Run* applied);
+    // Banded drawing: where the painter's device starts in the frame's device coordinates, the
+    // frame's device rectangle (shadows and layers reach across bands in it), what is kept.
+    QPoint painterOrigin() const;
+    QRect painterArea() const;
+    void record(Kept&& kept, const Rect* userBounds, bool inRun, QRectF deviceBox);
+    QRectF deviceBoxOf(const Rect& user) const;
+    Ref<GraphicsContext> bandContext(QImage* frame, const QPoint& origin, const QRect& rows) const;
+    void paintKept(const Recording& recording, const QRect& rows);
+    QPoint deviceOrigin_;
+    QRect bandClip_;  // a band's rows, in the frame's device coordinates
+    QRect frameRect_;
+    std::unique_ptr<Recording> recording_;
 };
 
 // Makes a context current for a scope.

@@ -258,6 +258,36 @@ double xOffset(const TextAttributes& a, double available, double lineWidth)
     }
 }
 
+// Paints lines whose box's top-left corner is at (x, top) in user space, one line height apart,
+// in the painter's thread's fonts.
+void paintLines(QPainter& p, const std::vector<QString>& lines, const std::vector<double>& xs, double x, double top,
+                bool flipped, const QColor& color, const TextAttributes& a, const LineMetrics& lm)
+{
+    p.translate(x, top);
+    if (!flipped)
+        p.scale(1, -1);  // glyphs stand upright in y-up space
+    const std::shared_ptr<FontEntry> e = FontCache::forThread().entry(a, p.device());
+    p.setFont(e->font);
+    p.setPen(color);
+    const QTransform base = p.transform();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const double baseline = double(i) * lm.height + lm.ascent;
+        const QTextLayout* l = FontCache::forThread().laidOut(*e, lines[i], p.layoutDirection());
+        if (!l || l->lineCount() != 1) {
+            p.drawText(QPointF(xs[i], baseline), lines[i]);
+            continue;
+        }
+        // The line puts its baseline at its ascent: moved up by it, the glyphs land where
+        // drawText puts them.
+        const QTextLine line = l->lineAt(0);
+        QTransform t = base;
+        t.translate(0, baseline - line.ascent());
+        p.setTransform(t);
+        line.draw(&p, QPointF(xs[i], 0));
+        p.setTransform(base);
+    }
+}
+
 // Draws lines whose box's top-left corner is at (x, top) in user space, one line height apart.
 void drawLines(GraphicsContext& ctx, const std::vector<QString>& lines, const std::vector<double>& xs, double x,
                double top, const TextAttributes& a)
@@ -271,8 +301,9 @@ void drawLines(GraphicsContext& ctx, const std::vector<QString>& lines, const st
         ctx.setShadow(a.shadow.get());
     const double h = lm.height * double(lines.size());
     double w = 0, left = 0;
-    // Only a background or a shadow needs the lines' widths; measuring shapes the text again.
-    const bool needsBox = a.backgroundColor || ctx.paintNeedsBounds();
+    // Only a background, a shadow or a drawing kept for bands needs the lines' widths; measuring
+    // shapes the text again.
+    const bool needsBox = a.backgroundColor || ctx.paintNeedsBounds() || ctx.isRecording();
     if (needsBox)
         for (size_t i = 0; i < lines.size(); ++i) {
             w = std::max(w, xs[i] + m->advance(lines[i]));
@@ -285,38 +316,25 @@ void drawLines(GraphicsContext& ctx, const std::vector<QString>& lines, const st
         ctx.fillRect(box);
         ctx.setFillColor(keep);
     }
-    const auto draw = [&](QPainter& p) {
-        p.translate(x, top);
-        if (!flipped)
-            p.scale(1, -1);  // glyphs stand upright in y-up space
-        const std::shared_ptr<FontEntry> e = FontCache::forThread().entry(a, p.device());
-        p.setFont(e->font);
-        p.setPen(color);
-        const QTransform base = p.transform();
-        for (size_t i = 0; i < lines.size(); ++i) {
-            const double baseline = double(i) * lm.height + lm.ascent;
-            const QTextLayout* l = FontCache::forThread().laidOut(*e, lines[i], p.layoutDirection());
-            if (!l || l->lineCount() != 1) {
-                p.drawText(QPointF(xs[i], baseline), lines[i]);
-                continue;
-            }
-            // The line puts its baseline at its ascent: moved up by it, the glyphs land where
-            // drawText puts them.
-            const QTextLine line = l->lineAt(0);
-            QTransform t = base;
-            t.translate(0, baseline - line.ascent());
-            p.setTransform(t);
-            line.draw(&p, QPointF(xs[i], 0));
-            p.setTransform(base);
-        }
-    };
-    if (ctx.paintNeedsBounds()) {
-        // Glyphs may overhang their advances a little; the box is padded by half the font size.
-        const double pad = fontOf(a).pointSize() / 2 + 2;
-        ctx.paint(draw, Rect(x + left - pad, (flipped ? top : top - h) - pad, w - left + 2 * pad, h + 2 * pad));
-    } else {
-        ctx.paintInRun(draw);  // sets its font and pen
+    // Glyphs may overhang their advances a little; the box is padded by half the font size.
+    const double pad = fontOf(a).pointSize() / 2 + 2;
+    const Rect box(x + left - pad, (flipped ? top : top - h) - pad, w - left + 2 * pad, h + 2 * pad);
+    if (ctx.isRecording()) {
+        // Painted later, perhaps on another thread: the drawing keeps copies of what it paints.
+        const double more = fontOf(a).pointSize() / 2;
+        const Rect reach(box.origin.x - more, box.origin.y - more, box.size.width + 2 * more, box.size.height + 2 * more);
+        const bool bounded = ctx.paintNeedsBounds();
+        ctx.paintOwned([lines, xs, x, top, flipped, color, attributes = a, lm](
+                           QPainter& p) { paintLines(p, lines, xs, x, top, flipped, color, attributes, lm); },
+                       bounded ? &box : nullptr, !bounded, reach);
+        ctx.restoreState();
+        return;
     }
+    const auto draw = [&](QPainter& p) { paintLines(p, lines, xs, x, top, flipped, color, a, lm); };
+    if (ctx.paintNeedsBounds())
+        ctx.paint(draw, box);
+    else
+        ctx.paintInRun(draw);  // sets its font and pen
     ctx.restoreState();
 }
 

@@ -1,4 +1,5 @@
 #include "PlanPicture.h"
+#include "Platform/Graphics/GraphicsContext.h"
 #include "Classes/Building/FloorRefs.h"
 #include "RenderStyleFixture.h"
 
@@ -605,6 +606,66 @@ TEST_F(RenderStyleFixture, APlanDrawnOnAPoolThreadHasTheSamePixels)
     }
     // What the drawing throws reaches the caller.
     EXPECT_THROW(DrawOnPoolThread([] { throw std::runtime_error("draw"); }), std::runtime_error);
+    for (const QString& prefix : {Std, CADPerspective::factoryPrefix(), DetailPerspective::factoryPrefix()})
+        defaults().removeObjectForKey(prefix + "_showGapRuler");
+}
+
+namespace {
+// Where two pictures of one size differ: how many pixels, by how many levels at most, the first few.
+struct PixelDifference {
+    int pixels = 0, levels = 0;
+    std::string first;
+};
+PixelDifference differenceOf(const QImage& a, const QImage& b)
+{
+    PixelDifference d;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int l = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            if (l == 0)
+                continue;
+            if (++d.pixels <= 8)
+                d.first += " (" + std::to_string(x) + "," + std::to_string(y) + ":" + std::to_string(l) + ")";
+            d.levels = std::max(d.levels, l);
+        }
+    return d;
+}
+}  // namespace
+
+// A frame painted in bands of rows on the pool's threads has the pixels of the frame painted in
+// one, whatever the band count (band edges cut through walls, labels and arrows), in every style,
+// with the rooms' labels' halos of the detail style (shadows across band edges) and, to screen,
+// the selection's dashed outlines.
+TEST_F(RenderStyleFixture, AFramePaintedInBandsHasThePixelsOfOnePaintedWhole)
+{
+    buildFlat();
+    furnish();
+    for (const QString& prefix : {Std, CADPerspective::factoryPrefix(), DetailPerspective::factoryPrefix()})
+        defaults().setInteger(0, prefix + "_showGapRuler");
+    windows[2]->gboRefs()->isSelected = true;
+    selection = {windows[2]};
+    auto view = fw::make<FloorView>();
+    const auto styles = everyStyle();
+    const Rect plan(-50, -50, 1100, 900);
+    for (const auto& s : styles)
+        for (FloorView* v : {static_cast<FloorView*>(nullptr), view.get()}) {
+            const QImage whole = drawImage(*s.style, plan, 0.5f, v);
+            for (int bands : {2, 3, 7}) {
+                const QImage banded = drawPlanPicture(plan, 0.5f, [&] {
+                    fw::GraphicsContext::drawInBands(bands, [&] {
+                        EXPECT_TRUE(fw::GraphicsContext::currentContext()->isRecording());
+                        drawLayers(*s.style, plan, 0.5f, 1, v);
+                    });
+                });
+                // A line crossing a band's edge may come out a level off along it, no more.
+                const PixelDifference d = differenceOf(whole, banded);
+                EXPECT_LE(d.levels, 1) << s.name << (v ? " to screen, " : ", ") << bands << " bands, " << d.pixels
+                                       << " pixels:" << d.first;
+                EXPECT_LE(d.pixels, whole.width() * whole.height() / 1000) << s.name << ", " << bands << " bands";
+            }
+        }
     for (const QString& prefix : {Std, CADPerspective::factoryPrefix(), DetailPerspective::factoryPrefix()})
         defaults().removeObjectForKey(prefix + "_showGapRuler");
 }

@@ -2,8 +2,14 @@
 // align handle beside a chain connected to a free wall.
 #include "WallToolFixture.h"
 
+#include "Platform/Graphics/GraphicsContext.h"
+
 #include <QtCore/QDir>
+#include <QtCore/QThreadPool>
 #include <QtGui/QImage>
+
+#include <algorithm>
+#include <cstdlib>
 
 using fw::Point;
 
@@ -73,4 +79,40 @@ TEST_F(WallToolScreen, TheAlignHandleBesideAChainConnectedToAFreeWall)
     EXPECT_GT(hovered.red(), 120);
     EXPECT_GT(other.blue(), 180);
     EXPECT_LT(other.red(), 90);
+}
+
+// The window's own frame, painted in bands by the pool's threads, is the frame drawn in place (one
+// band when the pool has one thread), the shadow group of the walls and the hints included: a line
+// crossing a band's edge may be a level off along it, no more.
+TEST_F(WallToolScreen, TheWindowsFrameInBandsIsTheFrameDrawnInPlace)
+{
+    selectTool(ToolManager::WallToolIndex);
+    for (Point p : {at(0, 0), at(400, 0), at(400, 300), at(0, 300), at(0, 0)})
+        click(p);
+    click(at(500, 0));
+    move(at(600, 350));
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(std::max(threads, 4));
+    ASSERT_GT(fw::GraphicsContext::bandCount(), 1);
+    view->setNeedsDisplay(true);
+    const QImage banded = shoot("walltool-banded.png");
+    pool->setMaxThreadCount(1);
+    view->setNeedsDisplay(true);
+    const QImage inPlace = shoot("walltool-inplace.png");
+    pool->setMaxThreadCount(threads);
+    ASSERT_EQ(banded.size(), inPlace.size());
+    int off = 0, levels = 0;
+    for (int y = 0; y < banded.height(); ++y)
+        for (int x = 0; x < banded.width(); ++x) {
+            const QRgb a = banded.pixel(x, y), b = inPlace.pixel(x, y);
+            const int l = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            off += l > 0;
+            levels = std::max(levels, l);
+        }
+    EXPECT_LE(levels, 1) << off << " pixels differ";
+    EXPECT_LE(off, banded.width() * banded.height() / 1000);
+    // And the frame shows the plan: the room lighter than the walls around it.
+    EXPECT_LT(pixel(banded, bodyMiddle(walls()[0])).lightness(), pixel(banded, at(300, 100)).lightness() - 30);
+    key(fw::KeyCode::Escape);
 }

@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Log.h"
 #include "Platform/Graphics/BezierPath.h"
+#include "Platform/Graphics/Font.h"
 #include "Platform/Graphics/Gradient.h"
 #include "Platform/Graphics/PDFContext.h"
 #include "Platform/Graphics/Shadow.h"
@@ -9,6 +10,10 @@
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtGui/QPixmap>
+#include <algorithm>
+#include <stdexcept>
+#include <string>
 #include <gtest/gtest.h>
 
 using namespace fw;
@@ -299,4 +304,118 @@ TEST(GraphicsContextTest, PlainDrawingsInARowKeepTheirStateAndLeaveTheOwnersPain
     const Color half = pixel(5, 25);      // the state's alpha, in place of the owner's opacity
     EXPECT_NEAR(half.green, 0.5, 0.03);
     EXPECT_NEAR(half.red, 1.0, 0.02);
+}
+
+namespace {
+// How two pictures differ: the pixels off, by how many levels at most, the first few.
+std::string differenceOf(const QImage& x, const QImage& y)
+{
+    if (x.size() != y.size())
+        return "sizes differ";
+    const QImage a = x.convertToFormat(QImage::Format_ARGB32), b = y.convertToFormat(QImage::Format_ARGB32);
+    int pixels = 0, levels = 0;
+    std::string first;
+    for (int j = 0; j < a.height(); ++j)
+        for (int i = 0; i < a.width(); ++i) {
+            const QRgb p = a.pixel(i, j), q = b.pixel(i, j);
+            const int l = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            if (l && ++pixels <= 6)
+                first += " (" + std::to_string(i) + "," + std::to_string(j) + ":" + std::to_string(l) + ")";
+            levels = std::max(levels, l);
+        }
+    return pixels ? std::to_string(pixels) + " pixels, up to " + std::to_string(levels) + " levels:" + first : "";
+}
+
+// A picture with what crosses the edges of bands: shadows of shapes and of a layer, text with a
+// halo, a gradient, an image, slanted and translucent fills, strokes and a clip.
+void bandedScene()
+{
+    GraphicsContext* c = GraphicsContext::currentContext();
+    c->saveState();
+    Shadow::shadowWithOffset(Size(6, -6), 5, Color::blackColor().colorWithAlphaComponent(0.4))->set();
+    c->beginTransparencyLayer();
+    Color::blueColor().setFill();
+    for (int i = 0; i < 6; ++i)
+        BezierPath::fillRect(Rect(10 + 30 * i, 8 + 21 * i, 22, 17));
+    c->endTransparencyLayer();
+    c->restoreState();
+    auto slant = BezierPath::bezierPathWithPolygon({Point(5, 5), Point(190, 120), Point(180, 150), Point(3, 30)});
+    Color::greenColor().colorWithAlphaComponent(0.4).setFill();
+    slant->fill();
+    Color::blackColor().setStroke();
+    slant->setLineWidth(1);
+    slant->stroke();
+    auto oval = BezierPath::bezierPathWithOvalInRect(Rect(100, 20, 60, 90));
+    oval->setLineWidth(3);
+    oval->setLineDash({6, 2}, 0);
+    Color::redColor().setStroke();
+    oval->stroke();
+    Gradient::gradientWithStartingColor(Color::yellowColor(), Color::blueColor())->drawInBezierPath(
+        *BezierPath::bezierPathWithRoundedRect(Rect(120, 100, 70, 50), 6, 6), 45);
+    TextAttributes halo = TextAttributes::withFont(Font::systemFontOfSize(13), Color::darkGrayColor());
+    halo.shadow = Shadow::shadowWithOffset(Size(0, 0), 2, Color::whiteColor());
+    StringDrawing::drawAtPoint(QStringLiteral("Living room 24.5 m²"), Point(20, 71), halo);
+    StringDrawing::drawAtPoint(QStringLiteral("Kitchen"), Point(60, 118), TextAttributes::withFont(Font::systemFontOfSize(11)));
+    auto tile = canvas(8, 8, [] {
+        Color::magentaColor().setFill();
+        BezierPath::fillRect(Rect(0, 0, 4, 8));
+    });
+    tile->drawInRect(Rect(150, 40, 33, 41), Rect(), CompositingOperation::SourceOver, 0.7);
+    c->saveState();
+    c->clipToRect(Rect(0, 90, 90, 30));
+    Color::cyanColor().colorWithAlphaComponent(0.6).setFill();
+    BezierPath::bezierPathWithOvalInRect(Rect(10, 80, 70, 60))->fill();
+    c->restoreState();
+}
+}  // namespace
+
+TEST(GraphicsContextTest, AFrameInBandsHasThePixelsOfOnePaintedWhole)
+{
+    const fw::Ref<Image> whole = canvas(200, 160, bandedScene);
+    for (bool flipped : {false, true})
+        for (int bands : {2, 3, 5, 16}) {
+            bool recorded = false;
+            const fw::Ref<Image> banded = canvas(200, 160, [&] {
+                GraphicsContext::drawInBands(bands, [&] {
+                    recorded = GraphicsContext::currentContext()->isRecording();
+                    bandedScene();
+                });
+            }, flipped);
+            const fw::Ref<Image> reference = flipped ? canvas(200, 160, bandedScene, true) : whole;
+            EXPECT_TRUE(recorded) << bands;
+            EXPECT_EQ(differenceOf(banded->qimage(), reference->qimage()), "") << bands << " bands" << (flipped ? ", flipped" : "");
+        }
+    // One band, or a context of no image or painter, draws in place.
+    canvas(20, 20, [] {
+        GraphicsContext::drawInBands(1, [] { EXPECT_FALSE(GraphicsContext::currentContext()->isRecording()); });
+    });
+    // A painter's context of another device is drawn into an image of its clip's box and laid on it
+    // (a frame that paints its background first, as a view does, comes out the same).
+    const auto framed = [] {
+        Color::whiteColor().setFill();
+        BezierPath::fillRect(Rect(0, 0, 200, 160));
+        bandedScene();
+    };
+    QPixmap device(200, 160), direct(200, 160);
+    for (QPixmap* d : {&device, &direct}) {
+        d->fill(Qt::gray);
+        QPainter painter(d);
+        painter.setClipRect(QRect(7, 9, 150, 120));
+        auto ctx = GraphicsContext::graphicsContextWithPainter(&painter, false, 160);
+        GraphicsContextScope scope(ctx);
+        if (d == &device)
+            GraphicsContext::drawInBands(4, framed);
+        else
+            framed();
+    }
+    EXPECT_EQ(differenceOf(device.toImage(), direct.toImage()), "");
+    // What the drawing throws reaches the caller, and the context draws again afterwards.
+    const fw::Ref<Image> after = canvas(40, 40, [] {
+        EXPECT_THROW(GraphicsContext::drawInBands(3, [] { throw std::runtime_error("draw"); }), std::runtime_error);
+        EXPECT_FALSE(GraphicsContext::currentContext()->isRecording());
+        Color::redColor().setFill();
+        BezierPath::fillRect(Rect(0, 0, 40, 40));
+    });
+    EXPECT_TRUE(isRed(at(*after, 20, 20)));
 }
