@@ -51,7 +51,7 @@ build() {
 # Test folders whose threaded code also runs under ThreadSanitizer, and the suites of threaded
 # code repeated there (TSAN_REPEAT times) so that a race cannot hide behind one lucky run.
 # Longest first, so that the folders run at once share the cores evenly.
-TSAN_TESTS="Application 3D_Containers 3D_Resources 3D_Scene 3D_Octrees Core"
+TSAN_TESTS="Application 3D_Containers 3D_Resources 3D_Scene 3D_Octrees Core Graphics"
 # The folders whose tests are shared out between several processes (GoogleTest sharding, each case
 # in exactly one of them), so that no one process sets the length of the run: folder:processes.
 TSAN_SHARDS="${TSAN_SHARDS:-Application:4 3D_Containers:2 3D_Scene:2}"
@@ -65,7 +65,7 @@ shards_of() {
     echo 1
 }
 TSAN_GL_TESTS="3D_Scene 3D_Resources 3D_Containers Application"
-TSAN_THREADED="MeshPIDRegistry.*:GLDispatch*:MaterialGLTest.*:WorkManager.*:ReadWriteLock.*:SceneThreads.*:SceneContexts.*:MemoryPool.*:RunLoop.*:MeshOctree.RebuildsAndWalksFromSeveralThreadsAgree:SceneRayCasts.ReadersRebuildAndCastFromSeveralThreadsAtOnce:LightingBake.ABoxCastsItsShadowOnTheFloor"
+TSAN_THREADED="MeshPIDRegistry.*:GLDispatch*:MaterialGLTest.*:WorkManager.*:ReadWriteLock.*:SceneThreads.*:SceneContexts.*:MemoryPool.*:RunLoop.*:MeshOctree.RebuildsAndWalksFromSeveralThreadsAgree:SceneRayCasts.ReadersRebuildAndCastFromSeveralThreadsAtOnce:LightingBake.ABoxCastsItsShadowOnTheFloor:GraphicsContextTest.AFrameInBands*"
 
 # Runs a command on the display, or on a private Xvfb when there is none. The server must not
 # reset when its last client leaves: a test connecting during the reset would fail.
@@ -259,7 +259,7 @@ tsan)
     timed "install" install_missing
     cache_size
     configure build-tsan -DDOMOVIA_TSAN=ON -DDOMOVIA_BENCH=OFF "$SANITIZER_OPT"
-    # One build of the six executables, so that both cores compile and link throughout.
+    # One build of the executables, so that both cores compile and link throughout.
     targets=""
     for t in $TSAN_TESTS; do targets="$targets test_$t"; done
     timed "tsan build" cmake --build build-tsan --target $targets
