@@ -521,18 +521,12 @@ void collectMeshItems(ObjectNode* node, UpdateLightingWork& item, std::vector<st
 }
 
 // One per worker: takes the run's mesh items in turn, then the bands other meshes left open.
-// Each queues up to two more first, beside the lighting thread, so that the wake-ups (some 15 us
-// of the waker's time each on a virtual machine) do not all line up on one thread; the lighting
-// thread goes on queuing the rest, so that a runner the machine's load keeps from its core holds
-// up no other.
 class LightingRunner : public Work {
 public:
     explicit LightingRunner(LightingUpdateContext* c) : context(c) {}
     void Run() override
     {
         context->clock.RunnerStarted(context->clock.Now());
-        if (!IsCancelled())
-            context->QueueRunners(2);
         context->RunMeshItems(*this);
     }
 
@@ -600,8 +594,8 @@ bool RunLightMapComputation(SceneNode* scene, WorkManager& pool, const LightingC
     for (const auto& [cost, item] : costs)
         items.push_back(item);
     context->SetMeshItems(std::move(items));
-    // The runners are queued once the list is set, so that each is woken once: by this thread
-    // and by the first runners at once, whichever claims the next one.
+    // The runners are queued once the list is set, so that each is woken once (a wake-up costs
+    // the waker some 15 us on a virtual machine: the first runner starts meanwhile).
     pool.SetTotal(pool.GetRunning() + pool.GetOutstanding());
     context->QueueRunners(1);
     const int64_t cpuQueued = LightingRunClock::ThreadCpu();

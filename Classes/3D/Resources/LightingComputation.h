@@ -204,7 +204,7 @@ public:
     // before the first runner is queued.
     void SetMeshItems(std::vector<UpdateLightingWork*> items);
     size_t GetMeshItemCount() const { return meshItems.size(); }
-    // Queues up to count more runners, never more than one per worker in all.
+    // Queues up to count more runners, never more than one per worker in all (the lighting thread).
     void QueueRunners(int count);
     // Runs mesh items until none is left or the runner is cancelled.
     void RunMeshItems(const Work& runner);

@@ -320,8 +320,8 @@ TEST_F(LightingBake, CurrentNodesAreSkippedAndChangedOnesRelit)
 }
 
 // The figures a run hands the benchmark add up: one item per mesh whatever the pool's size, one
-// runner per worker (the first runners queue the others), the wall time split into its serial
-// and parallel parts, an idle share between 0 and 1.
+// runner per worker, the wall time split into its serial and parallel parts, an idle share
+// between 0 and 1.
 TEST_F(LightingBake, ARunTellsItsItemsAndWhereItsTimeWent)
 {
     const lightflat::Flat flat = lightflat::Build(2, 1);
