@@ -156,6 +156,8 @@ void BM_Bake(benchmark::State& state)
         sums.sum.longestItemMs += s.longestItemMs;
         sums.sum.items += s.items;
         sums.sum.helperItems += s.helperItems;
+        sums.sum.runners += s.runners;
+        sums.sum.runnersUpMs += s.runnersUpMs;
         ++sums.bakes;
     }
     sums.digest = lumelDigest(f.flat);
@@ -222,11 +224,12 @@ public:
         // other workers' bands left out (CPU: of which on a core, the rest the machine's other
         // load); idle: the share of the workers' time between the first item's start and the last
         // one's end spent without an item or waiting for bands; serial: the run outside that span
-        // (CPU: the lighting thread's own). The bound is what the structure allows on dedicated
-        // cores: one worker's CPU over the serial CPU + max(CPU / n, longest item).
-        std::printf("\n%-7s %7s %7s %7s %8s %8s %8s %6s %7s %7s %6s %7s %7s  %s\n", "workers", "serial", "lead-in",
-                    "ser CPU", "parallel", "busy", "busy CPU", "idle", "wait", "longest", "items", "helpers",
-                    "bound", "lumel digest");
+        // (CPU: the lighting thread's own); runners up: from the run's start until the last of
+        // its runners started. The bound is what the structure allows on dedicated cores: one
+        // worker's CPU over the serial CPU + max(CPU / n, longest item).
+        std::printf("\n%-7s %7s %7s %7s %7s %8s %8s %8s %6s %7s %7s %6s %7s %7s  %s\n", "workers", "serial", "lead-in",
+                    "ser CPU", "run up", "parallel", "busy", "busy CPU", "idle", "wait", "longest", "items",
+                    "helpers", "bound", "lumel digest");
         const StructureSums* one = structure.count(1) ? &structure.at(1) : nullptr;
         const double oneCpu = one && one->bakes ? (one->sum.busyCpuMs + one->sum.serialCpuMs) / one->bakes : 0;
         for (const auto& [n, s] : structure) {
@@ -236,12 +239,12 @@ public:
             const LightingRunStats& m = s.sum;
             const double bound =
                 oneCpu / (m.serialCpuMs * k + std::max(m.busyCpuMs * k / n, m.longestItemMs * k * m.busyCpuMs / std::max(1e-9, m.busyMs)));
-            std::printf("%-7d %7.2f %7.2f %7.2f %8.2f %8.2f %8.2f %5.0f%% %7.2f %7.2f %6.0f %7.0f %6.2fx  %016llx\n", n,
-                        m.serialMs * k, m.leadInMs * k, m.serialCpuMs * k, m.parallelMs * k, m.busyMs * k,
+            std::printf("%-7d %7.2f %7.2f %7.2f %7.2f %8.2f %8.2f %8.2f %5.0f%% %7.2f %7.2f %6.0f %7.0f %6.2fx  %016llx\n", n,
+                        m.serialMs * k, m.leadInMs * k, m.serialCpuMs * k, m.runnersUpMs * k, m.parallelMs * k, m.busyMs * k,
                         m.busyCpuMs * k, 100.0 * m.IdleShare(), m.waitMs * k, m.longestItemMs * k, m.items * k,
                         m.helperItems * k, bound, (unsigned long long)s.digest);
         }
-        std::printf("(ms per bake; serial and busy by the wall clock unless CPU)\n");
+        std::printf("(ms per bake; serial, runners up and busy by the wall clock unless CPU)\n");
     }
 
 private:

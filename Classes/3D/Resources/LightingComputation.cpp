@@ -21,7 +21,6 @@
 #include <ctime>
 #include <thread>
 #include <memory>
-#include <unordered_set>
 #include <algorithm>
 
 LightingConfig ConfigForMode(int mode)
@@ -60,19 +59,6 @@ QString LightingConfig::Describe() const
                       QString(useIntersectionTests ? "YES" : "NO"));
 }
 
-namespace {
-// Meshes are the walk's leaves, as in the lighting walk: their own node lists are not read here.
-void collectSubNodes(const ObjectNode* node, std::unordered_set<const ObjectNode*>& into)
-{
-    for (const pilLinkedList<ObjectNode>* list : {&node->GetSubNodes(), &node->GetStencilSubNodes()})
-        for (const ObjectNode* n = list->GetFirst(); n; n = n->GetNext()) {
-            into.insert(n);
-            if (n->GetType() != MeshNode::kType)
-                collectSubNodes(n, into);
-        }
-}
-}  // namespace
-
 LightingUpdateContext::LightingUpdateContext(const LightingConfig& config, const LightingRunInputs& in,
                                              LumelBuffer** buffers, int bufferCount, Permission* p, WorkManager* work)
     : lumelsPerMeter(config.lumelsPerMeter), lumelsPerCentimetre(config.lumelsPerCentimetre),
@@ -83,7 +69,7 @@ LightingUpdateContext::LightingUpdateContext(const LightingConfig& config, const
 {
     // Without a scene there is nothing to snapshot; a run builds it under the scene's read lock.
     if (!scene)
-        BuildShadowCasters();
+        BuildShadowCasters({});
     if (permission)
         permission->Retain();
 }
@@ -100,22 +86,26 @@ LightingUpdateContext::~LightingUpdateContext()
         permission->Release();
 }
 
-void LightingUpdateContext::BuildShadowCasters()
+void LightingUpdateContext::BuildShadowCasters(std::vector<const ObjectNode*> below)
 {
     if (shadowCastersBuilt)
         return;
     shadowCastersBuilt = true;
     if (scene) {
         const std::vector<MeshNode*> meshNodes = scene->GetMeshNodes();
-        // The octree of the registries' meshes still below the scene (found by address in one
-        // walk, as the scene's own octree does mesh by mesh).
-        std::unordered_set<const ObjectNode*> below;
-        below.reserve(4 * meshNodes.size() + 16);
-        collectSubNodes(scene, below);
+        // The octree of the registries' meshes still below the scene (found by address among the
+        // nodes the lighting walk reached, as the scene's own octree does mesh by mesh).
+        std::sort(below.begin(), below.end());
+        auto isBelow = [&](const ObjectNode* m) { return std::binary_search(below.begin(), below.end(), m); };
         shadowOctree = new MeshOctree;
         shadowOctree->SetOctantPool(new MemoryPool<MeshOctree>);
-        shadowOctree->Fill(meshNodes, scene->GetStencilMeshNodes(), [&](ObjectNode* m) { return below.count(m) != 0; });
+        shadowOctree->Fill(meshNodes, scene->GetStencilMeshNodes(), isBelow);
+        shadowCasters.reserve(meshNodes.size());
         for (MeshNode* m : meshNodes) {
+            // Only the meshes in the octree are looked up; the others may still be built by the
+            // main thread.
+            if (!isBelow(m))
+                continue;
             ShadowCaster c;
             c.mesh = m;
             MeshNodeResourceInstanceData* data = m->GetMeshInstanceData();
@@ -151,23 +141,12 @@ void LightingUpdateContext::BuildShadowCasters()
 
 void LightingUpdateContext::SetMeshItems(std::vector<UpdateLightingWork*> items)
 {
-    {
-        std::lock_guard<std::mutex> g(meshItemsMutex);
-        meshItems = std::move(items);
-        nextMeshItem.store(0);
-        meshItemsListed = true;
-    }
-    meshItemsChanged.notify_all();
+    meshItems = std::move(items);
+    nextMeshItem.store(0);
 }
 
 void LightingUpdateContext::RunMeshItems(const Work& runner)
 {
-    // Asleep while the lighting thread walks the graph (it needs a core to do so); the list wakes
-    // every runner with one call.
-    {
-        std::unique_lock<std::mutex> l(meshItemsMutex);
-        meshItemsChanged.wait(l, [this] { return meshItemsListed; });
-    }
     for (;;) {
         if (runner.IsCancelled())
             return;
@@ -463,6 +442,14 @@ void LightingRunClock::Ran(int64_t start, int64_t end, int64_t cpu, int64_t wait
     (helper ? helpers : items).fetch_add(1, std::memory_order_relaxed);
 }
 
+void LightingRunClock::RunnerStarted(int64_t at)
+{
+    int64_t seen = lastRunnerStart.load(std::memory_order_relaxed);
+    while (at > seen && !lastRunnerStart.compare_exchange_weak(seen, at, std::memory_order_relaxed)) {
+    }
+    runners.fetch_add(1, std::memory_order_relaxed);
+}
+
 void LightingRunClock::Fill(LightingRunStats& s, int64_t runEnd) const
 {
     constexpr double ms = 1e-6;
@@ -477,6 +464,8 @@ void LightingRunClock::Fill(LightingRunStats& s, int64_t runEnd) const
     s.longestItemMs = double(longest.load()) * ms;
     s.items = items.load();
     s.helperItems = helpers.load();
+    s.runners = runners.load();
+    s.runnersUpMs = double(lastRunnerStart.load()) * ms;
 }
 
 // --- the run ----------------------------------------------------------------------------------
@@ -487,11 +476,8 @@ namespace {
 double lightingCost(ObjectNode* node, float lumelsPerCentimetre)
 {
     auto* mesh = static_cast<MeshNode*>(node);
-    double lumels = 0;
-    if (MeshNodeResourceInstanceData* data = mesh->GetMeshInstanceData())
-        for (const LightMapRegion& r : data->GetRegions())
-            if (r.container)
-                lumels += double(r.width) * double(r.height);
+    MeshNodeResourceInstanceData* data = mesh->GetMeshInstanceData();
+    const double lumels = data ? data->GetRegionLumels() : 0;
     if (lumels > 0)
         return lumels;
     const AABB box = mesh->GetAABB_Recursive();
@@ -504,7 +490,8 @@ double lightingCost(ObjectNode* node, float lumelsPerCentimetre)
 // The graph down to its meshes in one walk, before any worker starts: an item per mesh with the
 // room, object root and material its path gives it. A node above the meshes is current once its
 // sub-nodes have their items, as when each node's item queued its sub-nodes' on the pool.
-void collectMeshItems(ObjectNode* node, UpdateLightingWork& item, std::vector<std::pair<double, UpdateLightingWork*>>& out)
+void collectMeshItems(ObjectNode* node, UpdateLightingWork& item, std::vector<std::pair<double, UpdateLightingWork*>>& out,
+                      std::vector<const ObjectNode*>& reached)
 {
     const unsigned int count = node->GetModificationCount();
     ObjectNode* objectRoot = node->GetType() == 4 && node->IsObjectRoot() ? node : item.objectRoot;
@@ -512,6 +499,7 @@ void collectMeshItems(ObjectNode* node, UpdateLightingWork& item, std::vector<st
         for (ObjectNode* child = list->GetFirst(); child; child = child->GetNext()) {
             if (item.ShouldStop())
                 return;
+            reached.push_back(child);
             int room = child->GetEffectiveRoom();
             if (room == -1)
                 room = item.roomId;
@@ -522,7 +510,7 @@ void collectMeshItems(ObjectNode* node, UpdateLightingWork& item, std::vector<st
                 out.emplace_back(lightingCost(child, item.context->lumelsPerCentimetre), w);
                 continue;
             }
-            collectMeshItems(child, *w, out);
+            collectMeshItems(child, *w, out, reached);
             delete w;
         }
     }
@@ -536,12 +524,25 @@ void collectMeshItems(ObjectNode* node, UpdateLightingWork& item, std::vector<st
 class LightingRunner : public Work {
 public:
     explicit LightingRunner(LightingUpdateContext* c) : context(c) {}
-    void Run() override { context->RunMeshItems(*this); }
+    void Run() override
+    {
+        context->clock.RunnerStarted(context->clock.Now());
+        context->RunMeshItems(*this);
+    }
 
 private:
     LightingUpdateContext* context;
 };
 }  // namespace
+
+void LightingUpdateContext::QueueRunners(int count)
+{
+    for (int k = 0; k < count && pool; ++k) {
+        if (queuedRunners.fetch_add(1, std::memory_order_relaxed) >= lumelBufferCount)
+            return;
+        pool->AddWork(new LightingRunner(this));
+    }
+}
 
 bool RunLightMapComputation(SceneNode* scene, WorkManager& pool, const LightingConfig* config, LightingRunStats* stats)
 {
@@ -556,9 +557,11 @@ bool RunLightMapComputation(SceneNode* scene, WorkManager& pool, const LightingC
     in.scene = scene;
     in.invalidationCount = scene->GetInvalidationCount();
     const int n = pool.GetWorkerCount();
+    // One block for every worker's buffer: one allocation and one free per run.
+    std::unique_ptr<LumelBuffer[]> bufferBlock(new LumelBuffer[size_t(n)]);
     std::vector<LumelBuffer*> buffers;
     for (int i = 0; i < n; ++i)
-        buffers.push_back(new LumelBuffer);
+        buffers.push_back(&bufferBlock[size_t(i)]);
     ReadWriteLock& lock = scene->GetLock();
     lock.ReserveWriteLock();
     lock.LockRead();
@@ -567,15 +570,9 @@ bool RunLightMapComputation(SceneNode* scene, WorkManager& pool, const LightingC
     in.roomConnections = scene->GetRoomConnections();
     in.lightingMode = scene->GetProperty("lightingMode", 0);
     auto* context = new LightingUpdateContext(config ? *config : ConfigForMode(1), in, buffers.data(), n, permission, &pool);
-    // The shadow snapshot walks the whole graph: on this thread, which holds the scene's read lock.
-    context->BuildShadowCasters();
     for (const LightSourceNode* light : in.lightSources)
         const_cast<LightSourceNode*>(light)->PrepareLighting(scene);
 
-    // Every runner at once, before the walk: their wake-ups overlap it, and none waits for an
-    // earlier runner to run (each wake-up is the pool's).
-    for (int k = 0; k < n; ++k)
-        pool.AddWork(new LightingRunner(context));
     auto* receiver = dynamic_cast<LightMapProgressReceiver*>(scene->GetOwner());
     context->progressReceiver = receiver;
     if (receiver)
@@ -583,27 +580,34 @@ bool RunLightMapComputation(SceneNode* scene, WorkManager& pool, const LightingC
     // Every mesh's item is listed at once, the dearest first, so that no worker waits for a walk
     // to reach its work and the run does not end on a big mesh started last.
     std::vector<std::pair<double, UpdateLightingWork*>> costs;
+    std::vector<const ObjectNode*> reached;
     {
         UpdateLightingWork root(scene, nullptr, 0, context);
-        collectMeshItems(scene, root, costs);
+        collectMeshItems(scene, root, costs, reached);
     }
+    // The shadow snapshot of the meshes the walk reached, on this thread, which holds the scene's
+    // read lock; ready before any runner is queued.
+    context->BuildShadowCasters(std::move(reached));
     std::stable_sort(costs.begin(), costs.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<UpdateLightingWork*> items;
     items.reserve(costs.size());
     for (const auto& [cost, item] : costs)
         items.push_back(item);
     context->SetMeshItems(std::move(items));
+    // The runners are queued once the list is set, so that each is woken once (a wake-up costs
+    // the waker some 15 us on a virtual machine: the first runner starts meanwhile).
     pool.SetTotal(pool.GetRunning() + pool.GetOutstanding());
+    context->QueueRunners(1);
     const int64_t cpuQueued = LightingRunClock::ThreadCpu();
+    context->QueueRunners(n);
     pool.WaitUntilIdle();
     const int64_t cpuIdle = LightingRunClock::ThreadCpu();
     lock.UnlockRead();
     lock.ReleaseWriteLockReservation();
     bool touched = false;
-    for (LumelBuffer* b : buffers) {
+    for (LumelBuffer* b : buffers)
         touched = touched || b->touched;
-        delete b;
-    }
+    bufferBlock.reset();
     if (touched)
         scene->RequestRedraw();
     const bool completed = !permission->IsRevoked();
@@ -620,6 +624,8 @@ bool RunLightMapComputation(SceneNode* scene, WorkManager& pool, const LightingC
         stats->wallMs += before;
         stats->serialMs += before;
         stats->leadInMs += before;
+        if (stats->runners > 0)
+            stats->runnersUpMs += before;
         stats->serialCpuMs = double(cpuQueued - cpuBegan + LightingRunClock::ThreadCpu() - cpuIdle) * 1e-6;
     }
     permission->Release();

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -94,7 +93,8 @@ struct LightingRunStats {
     double waitMs = 0;      // workers waiting inside items: for the shadow snapshot, for bands helpers took
     double serialCpuMs = 0; // the lighting thread's CPU before the first item is queued and after the last ends
     double longestItemMs = 0;
-    int items = 0, helperItems = 0;
+    double runnersUpMs = 0; // from the run's start until the last runner started
+    int items = 0, helperItems = 0, runners = 0;
     // The workers' share of the parallel part spent without an item or waiting.
     double IdleShare() const
     {
@@ -114,12 +114,14 @@ public:
     // An item ran from start to end (nanoseconds since the run began) using cpu on its core, of
     // which it spent wait (waitCpu on its core) waiting for other workers.
     void Ran(int64_t start, int64_t end, int64_t cpu, int64_t wait, int64_t waitCpu, bool helper);
+    void RunnerStarted(int64_t at);
     void Fill(LightingRunStats& stats, int64_t runEnd) const;
 
 private:
     Clock::time_point epoch;
     std::atomic<int64_t> firstStart{INT64_MAX}, lastEnd{0}, busy{0}, busyCpu{0}, waited{0}, longest{0};
-    std::atomic<int> items{0}, helpers{0};
+    std::atomic<int64_t> lastRunnerStart{0};
+    std::atomic<int> items{0}, helpers{0}, runners{0};
 };
 
 // The bands of rows of a mesh being lit, open to any worker of the run: runners without a mesh
@@ -193,15 +195,18 @@ public:
     }
 
     // The snapshot of the scene's meshes for shadow rays and their octree, built once, before any
-    // runner is queued: the lighting thread walks the graph for it under the scene's read lock.
-    void BuildShadowCasters();
+    // runner is queued, by the lighting thread under the scene's read lock: the registries' meshes
+    // among the nodes below the scene that the lighting walk reached.
+    void BuildShadowCasters(std::vector<const ObjectNode*> below);
 
     // The run's list of mesh items, taken in order by the runner items (one per worker) through
-    // an index of their own instead of one pool item per mesh; the context owns the items.
+    // an index of their own instead of one pool item per mesh; the context owns the items. Set
+    // before the first runner is queued.
     void SetMeshItems(std::vector<UpdateLightingWork*> items);
     size_t GetMeshItemCount() const { return meshItems.size(); }
-    // Runs mesh items until none is left or the runner is cancelled; runners queued before the
-    // list is set wait for it.
+    // Queues up to count more runners, never more than one per worker in all (the lighting thread).
+    void QueueRunners(int count);
+    // Runs mesh items until none is left or the runner is cancelled.
     void RunMeshItems(const Work& runner);
     // Told after each mesh item; the calls are serialised.
     LightMapProgressReceiver* progressReceiver = nullptr;
@@ -242,11 +247,9 @@ private:
     std::vector<CasterSlot> casterSlots;  // a power of two long
     int casterShift = 64;
     bool shadowCastersBuilt = false;
-    std::vector<UpdateLightingWork*> meshItems;  // set once, under meshItemsMutex
+    std::vector<UpdateLightingWork*> meshItems;  // set once, before any runner is queued
     std::atomic<size_t> nextMeshItem{0};
-    std::mutex meshItemsMutex;
-    std::condition_variable meshItemsChanged;
-    bool meshItemsListed = false;  // under meshItemsMutex
+    std::atomic<int> queuedRunners{0};
     std::mutex progressMutex;
     size_t meshItemsDone = 0;  // under progressMutex
     // Takes open bands until none is left; after the mesh items, so that no worker sleeps while

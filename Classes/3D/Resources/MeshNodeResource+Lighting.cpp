@@ -335,11 +335,25 @@ void MeshNodeResourceInstanceData::addInstanceAttribute(uint32_t flag)
     renderBuffer = LayoutRenderBuffer(wanted, renderBuffer, renderBufferDescriptor, true);
 }
 
+void MeshNodeResourceInstanceData::countRegionLumels()
+{
+    double lumels = 0;
+    for (const LightMapRegion& r : regions)
+        if (r.container)
+            lumels += double(r.width) * double(r.height);
+    regionLumels = lumels;
+}
+
 bool MeshNodeResourceInstanceData::UpdateLighting(UpdateLightingWork* item, MeshNode* node)
 {
     MeshNodeResource* r = GetMeshResource();
     if (!r || !item || !item->context || !node)
         return true;
+    // However the run goes, the regions it leaves are counted for the next one.
+    struct Count {
+        MeshNodeResourceInstanceData* data;
+        ~Count() { data->countRegionLumels(); }
+    } count{this};
     LightingUpdateContext* ctx = item->context;
     const uint32_t resourceTriangles = r->GetDescriptor().vertexCount / 3;
     if (renderBufferDescriptor.vertexCount > 2 && renderBufferDescriptor.vertexCount / 3 != resourceTriangles)

@@ -342,6 +342,7 @@ ObjectNodeResourceInstanceData* MeshNodeResourceInstanceData::Clone() const
     copy->drawGroups = drawGroups;
     // The copy's draw groups name the tiles its own regions hold.
     copy->regions = regions;
+    copy->regionLumels = regionLumels;
     copy->renderBufferDescriptor = renderBufferDescriptor;
     if (renderBuffer) {
         RenderBufferDescriptor laid;

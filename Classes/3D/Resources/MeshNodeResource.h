@@ -124,6 +124,10 @@ public:
     // regions. False when it could not be lit now (its buffer busy) and must be tried again.
     bool UpdateLighting(UpdateLightingWork* item, MeshNode* node);
     const std::vector<LightMapRegion>& GetRegions() const { return regions; }
+    // The lumels of the regions that have a tile, as the last light-map run left them: what the
+    // next run expects lighting the mesh to cost (summed by the mesh's worker, so that the
+    // lighting thread's walk does not read every region).
+    double GetRegionLumels() const { return regionLumels; }
 
 private:
     bool UpdateLighting_VertexLighting(UpdateLightingWork* item, MeshNode* node);
@@ -132,6 +136,8 @@ private:
     void addInstanceAttribute(uint32_t flag);
 
     std::vector<LightMapRegion> regions;  // one per triangle of the resource
+    double regionLumels = 0;
+    void countRegionLumels();
     void pushBoundBufferObject(RenderContextAccess& context, bool ownDiffuse, bool ownDetail);
     void afterPositionsChanged();
 

@@ -102,6 +102,7 @@ void WorkManager::AddWork(Work* item)
         std::lock_guard<std::mutex> g(workMutex);
         pendingItems.Append(item);
         ++outstanding;
+        unsettled.fetch_add(1, std::memory_order_relaxed);
         ++total;
         FireProgressLocked();
     }
@@ -196,11 +197,14 @@ void WorkManager::Finished(WorkManagerWorker* w, Work* item, bool cancelled)
     // Deleted before the worker counts as idle, so that a waiter never returns while an item
     // of its batch still exists.
     delete item;
-    if (!keepGoing) {
+    if (keepGoing) {
+        unsettled.fetch_sub(1, std::memory_order_release);
+    } else {
         {
             std::lock_guard<std::mutex> g(workerMutex);
             busyWorkers.Remove(w);
             idleWorkers.Append(w);
+            unsettled.fetch_sub(1, std::memory_order_release);
             idleCondition.notify_all();
         }
         // An item queued while this worker was busy may still wait for an idle worker.
@@ -212,13 +216,36 @@ void WorkManager::WaitUntilIdle()
 {
     // Outstanding rather than the pending list: an item being handed to a worker is in neither
     // the pending list nor on a busy worker for a moment. A worker that finished its last item
-    // stays busy until it deleted it. Sleeping rather than polling leaves the waiter's core to
-    // the workers.
+    // stays busy until it deleted it. Sleeping while every worker is busy leaves the waiter's
+    // core to them.
     std::unique_lock<std::mutex> l(workerMutex);
-    idleCondition.wait(l, [&] {
+    auto idle = [&] {
         std::lock_guard<std::mutex> g(workMutex);
         return pendingItems.IsEmpty() && outstanding == 0 && busyWorkers.IsEmpty();
-    });
+    };
+    // A worker turning idle wakes the waiter, and the others mostly follow within a short while:
+    // the waiter then looks again, on the core the idle worker left, for up to 2 ms in all
+    // before it sleeps once more, so that the last one does not also wait for its wake-up (50 us
+    // and more on a virtual machine). It spins for the first 200 us of each look and yields
+    // after (on a loaded machine a yield can hand the core to another process for a while).
+    auto lookedFor = std::chrono::steady_clock::duration::zero();
+    constexpr auto kLookFor = std::chrono::milliseconds(2);
+    constexpr auto kSpinFor = std::chrono::microseconds(200);
+    while (!idle()) {
+        idleCondition.wait(l);
+        if (lookedFor >= kLookFor || idle())
+            continue;
+        l.unlock();
+        const auto from = std::chrono::steady_clock::now();
+        auto at = from;
+        while (unsettled.load(std::memory_order_acquire) > 0 && at - from < kLookFor - lookedFor) {
+            if (at - from >= kSpinFor)
+                std::this_thread::yield();
+            at = std::chrono::steady_clock::now();
+        }
+        lookedFor += at - from;
+        l.lock();
+    }
 }
 
 void WorkManager::CancelAll()
@@ -231,6 +258,7 @@ void WorkManager::CancelAll()
             FireProgressLocked();
             item->Cancel();
             delete item;
+            unsettled.fetch_sub(1, std::memory_order_release);
         }
         for (Work* item = runningItems.GetFirst(); item; item = item->GetNext())
             item->Cancel();

@@ -6,6 +6,7 @@
 #include "Classes/3D/Scene/Work.h"
 #include "Classes/Base/pilLinkedList.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -75,6 +76,9 @@ private:
     unsigned int running = 0;
     unsigned int total = 0;
     int workerCount = 0;
+    // Items queued and not yet deleted by a worker that then turned idle or took the next one
+    // (or dropped): WaitUntilIdle looks at it without the locks.
+    std::atomic<int> unsettled{0};
     std::mutex workMutex;
     pilLinkedList<Work> pendingItems;
     pilLinkedList<Work> runningItems;

@@ -238,7 +238,8 @@ TEST_F(StairFlatFixture, AFlightsRoomIdIsSetOnlyForAFloorTheStairSpans)
     ASSERT_TRUE(c);
     StairModelNode* flight = c->StairModels().at(0);
     {
-        ObjectNodeWriteContext context(nullptr);
+        // The flight is in a live scene whose lighting thread reads its room: written under its lock.
+        ObjectNodeWriteContext context(c->GetSceneNode());
         EXPECT_FALSE(c->SetProperty(QStringLiteral("stairModelRoomId"), StairModelCGIDDesc{QStringLiteral("nowhere"), 42}));
         EXPECT_NE(flight->GetRoomId(), 42);
         EXPECT_TRUE(c->SetProperty(QStringLiteral("stairModelRoomId"), StairModelCGIDDesc{floor->unique(), 42}));

@@ -319,31 +319,41 @@ TEST_F(LightingBake, CurrentNodesAreSkippedAndChangedOnesRelit)
     EXPECT_EQ(floor->GetMeshInstanceData()->GetRegions()[0].container, tile);
 }
 
-// The figures a run hands the benchmark add up: one item per mesh whatever the pool's size, the
-// wall time split into its serial and parallel parts, an idle share between 0 and 1.
+// The figures a run hands the benchmark add up: one item per mesh whatever the pool's size, one
+// runner per worker, the wall time split into its serial and parallel parts, an idle share
+// between 0 and 1.
 TEST_F(LightingBake, ARunTellsItsItemsAndWhereItsTimeWent)
 {
     const lightflat::Flat flat = lightflat::Build(2, 1);
     for (ObjectNode* n : flat.nodes)
         scene->InsertSubNode(scene, n);
     settle();
-    scene->MakePermission();
-    WorkManager pool(3);
-    LightingRunStats stats;
-    ASSERT_TRUE(RunLightMapComputation(scene, pool, nullptr, &stats));
-    scene->RevokePermissions();
-    for (MeshNode* m : flat.meshes)
-        EXPECT_TRUE(m->IsLightingValid());
-    EXPECT_EQ(stats.workers, 3);
-    EXPECT_EQ(stats.items, int(flat.meshes.size()));
-    EXPECT_GT(stats.busyMs, 0);
-    EXPECT_GT(stats.busyCpuMs, 0);
-    EXPECT_GT(stats.serialCpuMs, 0);
-    EXPECT_NEAR(stats.serialMs + stats.parallelMs, stats.wallMs, 1e-6);
-    EXPECT_LE(stats.leadInMs, stats.serialMs);
-    EXPECT_LE(stats.longestItemMs, stats.parallelMs + 1e-6);
-    EXPECT_GE(stats.IdleShare(), 0);
-    EXPECT_LE(stats.IdleShare(), 1);
+    for (const int workers : {1, 7, 3}) {
+        SCOPED_TRACE(workers);
+        scene->GetLock().LockWrite();
+        scene->IncrementModificationCount(true);
+        scene->GetLock().UnlockWrite();
+        scene->MakePermission();
+        WorkManager pool(workers);
+        LightingRunStats stats;
+        ASSERT_TRUE(RunLightMapComputation(scene, pool, nullptr, &stats));
+        scene->RevokePermissions();
+        for (MeshNode* m : flat.meshes)
+            EXPECT_TRUE(m->IsLightingValid());
+        EXPECT_EQ(stats.workers, workers);
+        EXPECT_EQ(stats.runners, workers);
+        EXPECT_GT(stats.runnersUpMs, 0);
+        EXPECT_LE(stats.runnersUpMs, stats.wallMs);
+        EXPECT_EQ(stats.items, int(flat.meshes.size()));
+        EXPECT_GT(stats.busyMs, 0);
+        EXPECT_GT(stats.busyCpuMs, 0);
+        EXPECT_GT(stats.serialCpuMs, 0);
+        EXPECT_NEAR(stats.serialMs + stats.parallelMs, stats.wallMs, 1e-6);
+        EXPECT_LE(stats.leadInMs, stats.serialMs);
+        EXPECT_LE(stats.longestItemMs, stats.parallelMs + 1e-6);
+        EXPECT_GE(stats.IdleShare(), 0);
+        EXPECT_LE(stats.IdleShare(), 1);
+    }
 }
 
 namespace {

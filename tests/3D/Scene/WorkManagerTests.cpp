@@ -139,6 +139,25 @@ TEST(WorkManager, CancelAllDropsPendingItems)
 
 // An item queued just as the only worker finishes its last one is still run: the worker's own
 // look for more work and the queuing must not both conclude that the other will hand it over.
+// A worker turning idle wakes the waiter, which looks again for a while before it sleeps once
+// more: items that end one by one, the last long after that while (and after a second batch
+// queued from a worker), still end the wait, and only once every one has run.
+TEST(WorkManager, WaitingOutlastsItemsEndingOneByOne)
+{
+    WorkManager manager(4);
+    Counters c;
+    for (const int micros : {100, 1500, 4000, 40000})
+        manager.AddWork(new CountingWork(c, micros));
+    manager.WaitUntilIdle();
+    EXPECT_EQ(c.ran.load(), 4);
+    manager.AddWork(new SpawningWork(manager, c));
+    manager.AddWork(new CountingWork(c, 30000));
+    manager.WaitUntilIdle();
+    EXPECT_EQ(c.ran.load(), 4 + 1 + 5 + 1);
+    EXPECT_EQ(manager.GetOutstanding(), 0u);
+    EXPECT_EQ(manager.GetRunning(), 0u);
+}
+
 TEST(WorkManager, AnItemQueuedAsTheWorkerGoesIdleIsRun)
 {
     WorkManager manager(1);
