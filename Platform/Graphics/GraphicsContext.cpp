@@ -1379,11 +1379,13 @@ void GraphicsContext::drawInBands(int bands, const std::function<void()>& draw)
         std::unique_lock<std::mutex> waiting(handOver);
         for (int w = 0; w < workers; ++w)
             left += pool->tryStart(work) ? 1 : 0;
-        // The caller takes bands too instead of only waiting; with no thread free it paints them all.
-        ++left;
-        waiting.unlock();
-        work();
-        waiting.lock();
+        if (left == 0) {
+            // No thread free: the caller paints them all.
+            left = 1;
+            waiting.unlock();
+            work();
+            waiting.lock();
+        }
         finished.wait(waiting, [&] { return left == 0; });
     }
     recording.reset();
