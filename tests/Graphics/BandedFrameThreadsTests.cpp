@@ -1,0 +1,72 @@
+// A frame painted in bands from a thread outside Qt's pool, with the pool no larger than the bands:
+// Qt's raster engine hands a large fill made outside the pool to the pool's threads and waits for
+// them, so a caller painting bands beside the pool would wait for threads that wait for its path.
+#include "GraphicsTestSupport.h"
+#include "Platform/Graphics/BezierPath.h"
+
+#include <QtCore/QThreadPool>
+#include <QtGui/QImage>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+using namespace fw;
+using gfxtest::canvas;
+
+TEST(GraphicsContextBands, AFrameOfLargeSharedFillsEndsWithAPoolNoLargerThanItsBands)
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(2);
+    // A deadlock would never come back: the watch ends the process with the reason instead.
+    std::mutex m;
+    std::condition_variable done;
+    bool finished = false;
+    std::thread watch([&] {
+        std::unique_lock<std::mutex> l(m);
+        if (!done.wait_for(l, std::chrono::seconds(120), [&] { return finished; })) {
+            std::fprintf(stderr, "a frame painted in bands did not end: its threads wait for each other\n");
+            std::abort();
+        }
+    });
+    // Translucent ovals over the whole frame: each band paints each of them, one path at a time.
+    const auto scene = [] {
+        for (int i = 0; i < 6; ++i) {
+            Color::calibratedRGB(0.2 * i, 0.5, 1 - 0.15 * i, 0.4).setFill();
+            BezierPath::bezierPathWithOvalInRect(Rect(10 + 7 * i, 10 + 5 * i, 1180 - 14 * i, 980 - 10 * i))->fill();
+        }
+    };
+    const Ref<Image> whole = canvas(1200, 1000, scene);
+    Ref<Image> banded;
+    for (int round = 0; round < 5; ++round)
+        banded = canvas(1200, 1000, [&] { GraphicsContext::drawInBands(2, scene); });
+    {
+        std::lock_guard<std::mutex> l(m);
+        finished = true;
+    }
+    done.notify_all();
+    watch.join();
+    pool->setMaxThreadCount(threads);
+    // The same pixels, but for the one level a line cut at a band's edge may be off by.
+    const QImage a = banded->qimage().convertToFormat(QImage::Format_ARGB32);
+    const QImage b = whole->qimage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(a.size(), b.size());
+    int offByOne = 0, offByMore = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            offByOne += d == 1;
+            offByMore += d > 1;
+        }
+    EXPECT_EQ(offByMore, 0);
+    EXPECT_LE(offByOne, a.width() * a.height() / 1000);
+}
