@@ -1,6 +1,7 @@
 // A frame painted in bands from a thread outside Qt's pool, with the pool no larger than the bands:
-// Qt's raster engine hands a large fill made outside the pool to the pool's threads and waits for
-// them, so a caller painting bands beside the pool would wait for threads that wait for its path.
+// Qt hands a large fill or conversion made outside its pool to the pool's threads and waits for
+// them, so the calling thread must never do so while every pool thread waits for it (for its path,
+// or for more of its drawing).
 #include "GraphicsTestSupport.h"
 #include "Platform/Graphics/BezierPath.h"
 
@@ -37,8 +38,17 @@ TEST(GraphicsContextBands, AFrameOfLargeSharedFillsEndsWithAPoolNoLargerThanItsB
         }
     });
     // Translucent ovals over the whole frame: each band paints each of them, one path at a time.
+    // Between them the drawing makes a large picture (as a floor's material picture is made while
+    // the frame is drawn), which Qt converts on its pool: the pool's threads must not all be held
+    // waiting for the drawing then.
     const auto scene = [] {
         for (int i = 0; i < 6; ++i) {
+            if (i == 3) {
+                QImage picture(1500, 1500, QImage::Format_RGB32);
+                picture.fill(Qt::darkCyan);
+                EXPECT_FALSE(picture.convertToFormat(QImage::Format_RGB888).isNull());
+                EXPECT_FALSE(picture.scaled(900, 900, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).isNull());
+            }
             Color::calibratedRGB(0.2 * i, 0.5, 1 - 0.15 * i, 0.4).setFill();
             BezierPath::bezierPathWithOvalInRect(Rect(10 + 7 * i, 10 + 5 * i, 1180 - 14 * i, 980 - 10 * i))->fill();
         }
