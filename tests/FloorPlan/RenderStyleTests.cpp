@@ -15,6 +15,7 @@
 #include "Classes/Model/VirtualWall.h"
 
 #include "Platform/Core/UserDefaults.h"
+#include "tests/support/PixelDifference.h"
 #include "tests/support/TestPaths.h"
 
 #include <QtCore/QCoreApplication>
@@ -610,29 +611,6 @@ TEST_F(RenderStyleFixture, APlanDrawnOnAPoolThreadHasTheSamePixels)
         defaults().removeObjectForKey(prefix + "_showGapRuler");
 }
 
-namespace {
-// Where two pictures of one size differ: how many pixels, by how many levels at most, the first few.
-struct PixelDifference {
-    int pixels = 0, levels = 0;
-    std::string first;
-};
-PixelDifference differenceOf(const QImage& a, const QImage& b)
-{
-    PixelDifference d;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            const int l = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                    std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-            if (l == 0)
-                continue;
-            if (++d.pixels <= 8)
-                d.first += " (" + std::to_string(x) + "," + std::to_string(y) + ":" + std::to_string(l) + ")";
-            d.levels = std::max(d.levels, l);
-        }
-    return d;
-}
-}  // namespace
 
 // A frame painted in bands of rows on the pool's threads has the pixels of the frame painted in
 // one, whatever the band count (band edges cut through walls, labels and arrows), in every style,
@@ -660,7 +638,7 @@ TEST_F(RenderStyleFixture, AFramePaintedInBandsHasThePixelsOfOnePaintedWhole)
                     });
                 });
                 // A line crossing a band's edge may come out a level off along it, no more.
-                const PixelDifference d = differenceOf(whole, banded);
+                const PixelDifference d = pixelDifference(whole, banded);
                 EXPECT_LE(d.levels, 1) << s.name << (v ? " to screen, " : ", ") << bands << " bands, " << d.pixels
                                        << " pixels:" << d.first;
                 EXPECT_LE(d.pixels, whole.width() * whole.height() / 1000) << s.name << ", " << bands << " bands";

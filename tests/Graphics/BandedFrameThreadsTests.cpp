@@ -4,11 +4,11 @@
 // or for more of its drawing).
 #include "GraphicsTestSupport.h"
 #include "Platform/Graphics/BezierPath.h"
+#include "tests/support/PixelDifference.h"
 
 #include <QtCore/QThreadPool>
 #include <QtGui/QImage>
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -65,18 +65,7 @@ TEST(GraphicsContextBands, AFrameOfLargeSharedFillsEndsWithAPoolNoLargerThanItsB
     watch.join();
     pool->setMaxThreadCount(threads);
     // The same pixels, but for the one level a line cut at a band's edge may be off by.
-    const QImage a = banded->qimage().convertToFormat(QImage::Format_ARGB32);
-    const QImage b = whole->qimage().convertToFormat(QImage::Format_ARGB32);
-    ASSERT_EQ(a.size(), b.size());
-    int offByOne = 0, offByMore = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                    std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-            offByOne += d == 1;
-            offByMore += d > 1;
-        }
-    EXPECT_EQ(offByMore, 0);
-    EXPECT_LE(offByOne, a.width() * a.height() / 1000);
+    const PixelDifference d = pixelDifference(banded->qimage(), whole->qimage());
+    EXPECT_LE(d.levels, 1) << d.text();
+    EXPECT_LE(d.pixels, whole->qimage().width() * whole->qimage().height() / 1000) << d.text();
 }

@@ -1,4 +1,5 @@
 #include "GraphicsTestSupport.h"
+#include "tests/support/PixelDifference.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/Graphics/BezierPath.h"
@@ -307,25 +308,8 @@ TEST(GraphicsContextTest, PlainDrawingsInARowKeepTheirStateAndLeaveTheOwnersPain
 }
 
 namespace {
-// How two pictures differ: the pixels off, by how many levels at most, the first few.
-std::string differenceOf(const QImage& x, const QImage& y)
-{
-    if (x.size() != y.size())
-        return "sizes differ";
-    const QImage a = x.convertToFormat(QImage::Format_ARGB32), b = y.convertToFormat(QImage::Format_ARGB32);
-    int pixels = 0, levels = 0;
-    std::string first;
-    for (int j = 0; j < a.height(); ++j)
-        for (int i = 0; i < a.width(); ++i) {
-            const QRgb p = a.pixel(i, j), q = b.pixel(i, j);
-            const int l = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                    std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-            if (l && ++pixels <= 6)
-                first += " (" + std::to_string(i) + "," + std::to_string(j) + ":" + std::to_string(l) + ")";
-            levels = std::max(levels, l);
-        }
-    return pixels ? std::to_string(pixels) + " pixels, up to " + std::to_string(levels) + " levels:" + first : "";
-}
+// How two pictures differ: empty when they are the same.
+std::string differenceOf(const QImage& x, const QImage& y) { return pixelDifference(x, y).text(); }
 
 // A picture with what crosses the edges of bands: shadows of shapes and of a layer, text with a
 // halo, a gradient, an image, slanted and translucent fills, strokes and a clip.
