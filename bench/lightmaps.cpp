@@ -1,5 +1,9 @@
 // Baking the light maps of a ten-room flat with 1, 2, 4 and all workers of a pool, in one run:
 // the speed-up of each pool size over one worker and its share of linear.
+// Between bakes, untimed, the same pool runs the "ceiling": work that shares nothing, each worker
+// casting the same rays through the same boxes and triangles, so its share of linear is what the
+// machine itself gives this kind of code on that many cores at that moment; the bake's share is
+// also given against it.
 
 #include "Classes/3D/Resources/LightingComputation.h"
 #include "Classes/3D/Resources/LightMapManager.h"
@@ -8,45 +12,31 @@
 #include "Classes/3D/Scene/DebugAids.h"
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/3D/Scene/WorkManager.h"
+#include "Classes/3D/Scene/Octrees/TriangleOctreeVisitors.h"
+#include "Classes/3D/Scene/Ray.h"
+#include "Classes/Base/AABB.h"
 #include "bench/LightFlat.h"
 
 #include <QtCore/QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 
-#include <unistd.h>
-
 namespace {
 
-// User and system clock ticks of each thread of the process, by thread id.
-std::map<std::string, long> threadTicks()
+// The calling thread's CPU time, ms.
+double threadCpuMs()
 {
-    std::map<std::string, long> out;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream f(task.path() / "stat");
-        std::string line;
-        std::getline(f, line);
-        // The fields after the parenthesised name: state is the 3rd, utime the 14th, stime the 15th.
-        std::istringstream rest(line.substr(line.rfind(')') + 2));
-        std::string field;
-        long utime = 0, stime = 0;
-        for (int i = 3; i <= 15 && rest >> field; ++i) {
-            if (i == 14)
-                utime = std::stol(field);
-            if (i == 15)
-                stime = std::stol(field);
-        }
-        out[task.path().filename().string()] = utime + stime;
-    }
-    return out;
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 struct FlatScene {
@@ -125,6 +115,104 @@ uint64_t lumelDigest(const lightflat::Flat& flat)
     return h;
 }
 
+// The ceiling's scene: triangles spread through a flat-sized box, each with its bounds and plane;
+// about 150 KB, held in a core's own cache as the bake's octrees and meshes are.
+// Repeatable numbers in [0, range).
+struct Numbers {
+    uint32_t seed;
+    float operator()(float range)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return range * float(seed >> 8) / float(1u << 24);
+    }
+};
+
+struct CeilingTriangle {
+    AABB box;
+    float plane[4];
+    pilVector3D<float> a, b, c;
+};
+
+const std::vector<CeilingTriangle>& ceilingTriangles()
+{
+    static const std::vector<CeilingTriangle> triangles = [] {
+        std::vector<CeilingTriangle> out(2048);
+        Numbers next{12345};
+        for (CeilingTriangle& t : out) {
+            const pilVector3D<float> at(next(1000), next(280), next(1000));
+            t.a = at;
+            t.b = at + pilVector3D<float>(20 + next(60), next(10), next(10));
+            t.c = at + pilVector3D<float>(next(10), 20 + next(60), next(10));
+            const pilVector3D<float> e1 = t.b - t.a, e2 = t.c - t.a;
+            pilVector3D<float> n(e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x);
+            n = n * (1.0f / std::sqrt(n.Dot(n)));
+            t.plane[0] = n.x, t.plane[1] = n.y, t.plane[2] = n.z, t.plane[3] = -n.Dot(t.a);
+            t.box = AABB::FromCorners(
+                pilVector3D<float>(std::min({t.a.x, t.b.x, t.c.x}), std::min({t.a.y, t.b.y, t.c.y}), std::min({t.a.z, t.b.z, t.c.z})),
+                pilVector3D<float>(std::max({t.a.x, t.b.x, t.c.x}), std::max({t.a.y, t.b.y, t.c.y}), std::max({t.a.z, t.b.z, t.c.z})));
+        }
+        return out;
+    }();
+    return triangles;
+}
+
+// What one ceiling item found and the CPU it took.
+struct CeilingSlot {
+    int hits = 0;
+    double cpuMs = 0;
+};
+
+// One worker's share of the ceiling: the same rays for every item, so every item does the same.
+// The pool deletes an item once it ran; what it found goes to the bench's slot.
+class CeilingWork : public Work {
+public:
+    explicit CeilingWork(CeilingSlot& s) : slot(s) {}
+    void Run() override
+    {
+        const double cpu = threadCpuMs();
+        const std::vector<CeilingTriangle>& triangles = ceilingTriangles();
+        Numbers next{777};
+        int found = 0;
+        for (int i = 0; i < 160; ++i) {
+            const pilVector3D<float> from(next(1000), next(280), next(1000)), to(next(1000), next(280), next(1000));
+            const Ray ray(from, to - from);
+            const float reach = std::sqrt((to - from).Dot(to - from));
+            for (const CeilingTriangle& t : triangles) {
+                float entry = 0;
+                if (!IntersectRayBox(ray, t.box, entry) || entry > reach)
+                    continue;
+                pilVector3D<float> hit;
+                float at = 0;
+                found += IntersectRayTriangle(ray, t.plane, t.a, t.b, t.c, hit, at, reach) ? 1 : 0;
+            }
+        }
+        slot.hits = found;
+        slot.cpuMs = threadCpuMs() - cpu;
+    }
+    CeilingSlot& slot;
+};
+
+// The ceiling's batches of each pool size, taken between its bakes, under the same load: each
+// batch's time by the clock and its items' mean CPU (ms).
+struct CeilingTimes {
+    std::vector<double> wall, cpu;
+};
+std::map<int, CeilingTimes> ceilingTimes;
+
+// n items of the ceiling's equal work on the pool.
+void ceilingBatch(WorkManager& pool, std::vector<CeilingSlot>& ceilingItems, CeilingTimes& times)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (CeilingSlot& slot : ceilingItems)
+        pool.AddWork(new CeilingWork(slot));
+    pool.WaitUntilIdle();
+    times.wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    double cpu = 0;
+    for (const CeilingSlot& slot : ceilingItems)
+        cpu += slot.cpuMs;
+    times.cpu.push_back(cpu / double(ceilingItems.size()));
+}
+
 // The structure of each pool size's bakes, summed over the timed iterations.
 struct StructureSums {
     LightingRunStats sum;
@@ -139,11 +227,18 @@ void BM_Bake(benchmark::State& state)
     const int workers = int(state.range(0));
     WorkManager pool(workers);
     bakeOnce(f.scene, pool);  // regions exist from here on, as in an edited flat
-    const std::map<std::string, long> before = threadTicks();
+    double mainCpu = 0;
     StructureSums& sums = structure[workers];
+    std::vector<CeilingSlot> ceilingItems(static_cast<size_t>(workers));
+    ceilingTriangles();
     for (auto _ : state) {
+        state.PauseTiming();
+        ceilingBatch(pool, ceilingItems, ceilingTimes[workers]);
+        state.ResumeTiming();
         LightingRunStats s;
+        const double cpuBefore = threadCpuMs();
         bakeOnce(f.scene, pool, nullptr, &s);
+        mainCpu += threadCpuMs() - cpuBefore;
         sums.sum.workers = s.workers;
         sums.sum.wallMs += s.wallMs;
         sums.sum.serialMs += s.serialMs;
@@ -160,17 +255,14 @@ void BM_Bake(benchmark::State& state)
         sums.sum.runnersUpMs += s.runnersUpMs;
         ++sums.bakes;
     }
+    // Every item cast the same rays: a differing count would be a fault of the pool.
+    for (const CeilingSlot& slot : ceilingItems)
+        if (slot.hits != ceilingItems.front().hits || slot.hits == 0)
+            state.SkipWithError("the ceiling's items found different hits");
     sums.digest = lumelDigest(f.flat);
     // The main thread's CPU (set-up and waiting) bounds the serial part.
-    const std::string mainThread = std::to_string(getpid());
-    long mainTicks = 0;
-    for (const auto& [tid, ticks] : threadTicks()) {
-        const auto it = before.find(tid);
-        if (tid == mainThread)
-            mainTicks = ticks - (it == before.end() ? 0 : it->second);
-    }
     state.counters["workers"] = double(workers);
-    state.counters["mainMs"] = 1000.0 * double(mainTicks) / double(sysconf(_SC_CLK_TCK)) / double(state.iterations());
+    state.counters["mainMs"] = mainCpu / double(state.iterations());
 }
 
 // The baseline of the back-face rule: one worker, shadow rays stopped by front faces only.
@@ -215,11 +307,24 @@ public:
         }
         // Process CPU time per bake: when it stays flat as workers are added, the split costs
         // nothing and a shortfall of the speed-up is the machine's other load.
-        std::printf("\n%-8s %10s %9s %10s %12s %12s\n", "workers", "median ms", "speed-up", "of linear",
-                    "CPU ms/bake", "main CPU ms");
-        for (const auto& [n, t] : medians)
-            std::printf("%-8d %10.2f %9.2f %9.0f%% %12.2f %12.2f\n", n, t, base / t, 100.0 * base / t / n, cpu[n],
-                        mainMs[n]);
+        // The ceiling: n items of equal work on n workers against one on one, the share of linear
+        // the machine gives work that shares nothing; "of ceiling" is the bake's share over it.
+        // CPU growth: CPU per bake, and the ceiling items' CPU, over one worker's.
+        std::printf("\n%-8s %10s %9s %10s %12s %12s %9s %11s %9s %9s\n", "workers", "median ms", "speed-up",
+                    "of linear", "CPU ms/bake", "main CPU ms", "ceiling", "of ceiling", "CPU x", "ceil CPU x");
+        const double oneWall = medianOf(ceilingTimes[1].wall), ceilOneCpu = medianOf(ceilingTimes[1].cpu);
+        for (const auto& [n, t] : medians) {
+            const double share = base / t / n;
+            const double many = medianOf(ceilingTimes[n].wall), manyCpu = medianOf(ceilingTimes[n].cpu);
+            std::printf("%-8d %10.2f %9.2f %9.0f%% %12.2f %12.2f", n, t, base / t, 100.0 * share, cpu[n], mainMs[n]);
+            if (oneWall > 0 && many > 0 && ceilOneCpu > 0 && cpu[1] > 0) {
+                const double roof = oneWall / many;
+                std::printf(" %8.0f%% %10.0f%% %9.2f %9.2f\n", 100.0 * roof, 100.0 * share / roof, cpu[n] / cpu[1],
+                            manyCpu / ceilOneCpu);
+            } else {
+                std::printf("\n");
+            }
+        }
         // Means per bake from the run's own clock. Busy: the workers' time in items, waits for
         // other workers' bands left out (CPU: of which on a core, the rest the machine's other
         // load); idle: the share of the workers' time between the first item's start and the last
@@ -248,6 +353,13 @@ public:
     }
 
 private:
+    static double medianOf(std::vector<double> v)
+    {
+        if (v.empty())
+            return 0;
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    }
     std::map<int, double> medians;
     std::map<int, double> cpu;
     std::map<int, double> mainMs;
