@@ -364,17 +364,19 @@ void LightingUpdateContext::BeginWriteAccess()
 
 void LightingUpdateContext::EndWriteAccess()
 {
-    bool downgraded = false;
+    bool readersWait = false;
     {
         std::lock_guard<std::mutex> g(writeAccessMutex);
         if (--writeAccessCount == 0 && scene) {
             scene->GetLock().RelockRead();
-            downgraded = true;
+            readersWait = scene->GetLock().HasWaitingReaders();
         }
     }
-    // The pause lets waiting readers in; taken outside the mutex, so that it does not hold up
-    // the other workers' writes (a sleep of 1 us lasts some 50 us).
-    if (downgraded)
+    // The pause lets the readers the downgrade woke in before the next write; taken outside the
+    // mutex, so that it does not hold up the other workers' writes (a sleep of 1 us lasts some
+    // 50 us). With no reader waiting there is nobody to let in: a pause then only hands the core
+    // to another worker queued on it.
+    if (readersWait)
         std::this_thread::yield();
 }
 

@@ -176,6 +176,12 @@ bool ReadWriteLock::RelockRead()
     return true;
 }
 
+bool ReadWriteLock::HasWaitingReaders() const
+{
+    std::lock_guard<std::mutex> l(mutex);
+    return pendingReadLockCount > 0 || pendingPriorityReadLockCount > 0;
+}
+
 QString ReadWriteLock::Describe() const
 {
     std::lock_guard<std::mutex> l(mutex);

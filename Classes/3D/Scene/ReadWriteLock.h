@@ -25,6 +25,8 @@ public:
     void ReleaseWriteLockReservation();
     bool RelockWrite();
     bool RelockRead();
+    // Whether a reader (ordinary or priority) waits for the lock now.
+    bool HasWaitingReaders() const;
 
     QString Describe() const;
     void ValidateForRendering_() const;

@@ -234,3 +234,28 @@ TEST(ReadWriteLock, MixedTrafficKeepsExclusionWithoutDeadlock)
               "pendingPriorityReadLockCount : 0 \rwriteLockCount               : 0 \r"
               "pendingWriteLockCount        : 0 \rwriteLockReservationCount    : 0 \r\r");
 }
+
+// The writers' pause after a downgrade asks whether anybody waits to read.
+TEST(ReadWriteLock, TellsWhetherReadersWait)
+{
+    ReadWriteLock lock;
+    EXPECT_FALSE(lock.HasWaitingReaders());
+    lock.LockWrite();
+    EXPECT_FALSE(lock.HasWaitingReaders());  // a writer is no reader
+    std::thread reader([&] {
+        lock.LockRead();
+        lock.UnlockRead();
+    });
+    waitFor(lock, padded("pendingReadLockCount"), 1);
+    EXPECT_TRUE(lock.HasWaitingReaders());
+    std::thread priority([&] {
+        lock.LockPriorityRead();
+        lock.UnlockPriorityRead();
+    });
+    waitFor(lock, padded("pendingPriorityReadLockCount"), 1);
+    EXPECT_TRUE(lock.HasWaitingReaders());
+    lock.UnlockWrite();
+    reader.join();
+    priority.join();
+    EXPECT_FALSE(lock.HasWaitingReaders());
+}
