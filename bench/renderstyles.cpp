@@ -150,6 +150,7 @@ void frames(benchmark::State& state, const char* name, Draw draw, On on = On::Ca
             phases.kept += f.kept;
             phases.painted += f.painted;
             phases.bands = f.bands;
+            phases.threads += f.threads;
         } else
             frame();
         image->unlockFocus();
@@ -165,7 +166,7 @@ void frames(benchmark::State& state, const char* name, Draw draw, On on = On::Ca
     if (on == On::Bands) {
         using C = benchmark::Counter;
         state.counters["bands"] = phases.bands;
-        state.counters["threads"] = fw::GraphicsContext::bandCount();
+        state.counters["threads"] = C(phases.threads, C::kAvgIterations);  // that painted, of bandCount()
         // Where the frame's time goes (ms a frame): recording on the caller, painting the bands
         // (clock; and the bands' threads' CPU summed), dropping what was kept; "overdraw" is how
         // many times a kept drawing is painted (once per band it reaches).

@@ -1559,6 +1559,7 @@ void GraphicsContext::drawInBands(int bands, const std::function<void()>& draw)
         std::unique_lock<std::mutex> waiting(handOver);
         for (int w = 0; w < workers; ++w)
             left += pool->tryStart(work) ? 1 : 0;
+        times.threads = left ? left : 1;
         if (left == 0) {
             // No thread free: the caller paints them all.
             left = 1;
