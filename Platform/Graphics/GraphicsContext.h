@@ -188,10 +188,10 @@ public:
     // The bands for a frame: as many as the pool has threads, at least one, at most eight.
     static int bandCount();
     // Where the last frame this thread drew in bands spent its time (ms): recording it, painting
-    // the bands (the clock from the first band's start, and the bands' threads' CPU time summed),
-    // dropping what was kept; the drawings kept and how many times bands painted them (a drawing
-    // reaching two bands is painted twice), and how many threads painted. Zero bands: the last frame
-    // was drawn in place.
+    // the bands (the clock from the recording's end to the last band's end, and the bands' threads'
+    // CPU time summed), dropping what was kept; the drawings kept and how many times bands painted
+    // them (a drawing reaching two bands is painted twice), and how many threads painted. Zero
+    // bands: the last frame was drawn in place.
     struct BandedFrame {
         int bands = 0, threads = 0;
         double recording = 0, painting = 0, bandsCPU = 0, dropping = 0;
