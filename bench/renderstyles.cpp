@@ -12,7 +12,9 @@
 // (Those cases time by the clock: the calling thread only waits.)
 // "StandardStyleBanded" draws the same frames in bands of rows painted at once on the pool's threads
 // (GraphicsContext::drawInBands, as many bands as the pool has threads): the style's drawings are
-// kept on the calling thread, whose CPU time is its "drawCPU" then, and painted by the bands.
+// kept on the calling thread, whose CPU time is its "drawCPU" then, and painted by the bands;
+// "record", "paint" (and "paintCPU", the bands' threads' CPU time summed) and "drop" say where the
+// frame's time goes, "overdraw" how many bands paint a kept drawing on average.
 // With DOMOVIA_BENCH_PICTURES set to a folder, each case's last frame is written there as a PNG.
 #include "Classes/Application/Services.h"
 #include "bench/RatioReport.h"
@@ -123,6 +125,7 @@ void frames(benchmark::State& state, const char* name, Draw draw, On on = On::Ca
     image->setFlipped(true);
     const fw::Rect r = visibleRect();
     double drawCPU = 0;
+    fw::GraphicsContext::BandedFrame phases;  // summed over the frames
     auto frame = [&] {
         const double start = threadCPUMilliseconds();
         fw::Color::whiteColor().setFill();
@@ -137,9 +140,18 @@ void frames(benchmark::State& state, const char* name, Draw draw, On on = On::Ca
         image->lockFocus();
         if (on == On::PoolThread)
             DrawOnPoolThread(frame);
-        else if (on == On::Bands)
+        else if (on == On::Bands) {
             fw::GraphicsContext::drawInBands(fw::GraphicsContext::bandCount(), frame);
-        else
+            const fw::GraphicsContext::BandedFrame f = fw::GraphicsContext::lastBandedFrame();
+            phases.recording += f.recording;
+            phases.painting += f.painting;
+            phases.bandsCPU += f.bandsCPU;
+            phases.dropping += f.dropping;
+            phases.kept += f.kept;
+            phases.painted += f.painted;
+            phases.bands = f.bands;
+            phases.threads += f.threads;
+        } else
             frame();
         image->unlockFocus();
     }
@@ -151,8 +163,19 @@ void frames(benchmark::State& state, const char* name, Draw draw, On on = On::Ca
     for (Wall* w : p.walls)
         openings += w->gaps() ? int(w->gaps()->count()) : 0;
     state.counters["openings"] = openings;
-    if (on == On::Bands)
-        state.counters["bands"] = fw::GraphicsContext::bandCount();
+    if (on == On::Bands) {
+        using C = benchmark::Counter;
+        state.counters["bands"] = phases.bands;
+        state.counters["threads"] = C(phases.threads, C::kAvgIterations);  // that painted, of bandCount()
+        // Where the frame's time goes (ms a frame): recording on the caller, painting the bands
+        // (clock; and the bands' threads' CPU summed), dropping what was kept; "overdraw" is how
+        // many times a kept drawing is painted (once per band it reaches).
+        state.counters["record"] = C(phases.recording, C::kAvgIterations);
+        state.counters["paint"] = C(phases.painting, C::kAvgIterations);
+        state.counters["paintCPU"] = C(phases.bandsCPU, C::kAvgIterations);
+        state.counters["drop"] = C(phases.dropping, C::kAvgIterations);
+        state.counters["overdraw"] = phases.kept ? double(phases.painted) / double(phases.kept) : 0;
+    }
 }
 
 fw::Ref<StandardPerspective> makeStyle(Plan& p, bool useInvalRects)

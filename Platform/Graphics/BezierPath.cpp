@@ -707,6 +707,11 @@ BezierPath::Drawing::~Drawing()
 
 const QPainterPath& BezierPath::Drawing::path() const { return kept_ ? kept_->path : *own_; }
 
+bool BezierPath::Drawing::drawsOwnPathOf(const BezierPath& path) const
+{
+    return kept_ && path.drawn_.load(std::memory_order_acquire) == kept_;
+}
+
 QPainterPath BezierPath::toQPainterPath() const
 {
     QPainterPath q;

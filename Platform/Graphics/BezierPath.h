@@ -146,6 +146,8 @@ public:
         Drawing(const Drawing&) = delete;
         Drawing& operator=(const Drawing&) = delete;
         const QPainterPath& path() const;
+        // Whether it draws the path's own Qt path, and the path has not changed since.
+        bool drawsOwnPathOf(const BezierPath& path) const;
 
     private:
         std::shared_ptr<Drawn> kept_;        // held for this drawing

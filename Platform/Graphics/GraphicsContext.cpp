@@ -17,13 +17,16 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <deque>
+#include <ctime>
 #include <exception>
 #include <mutex>
+#include <optional>
+#include <variant>
 
 namespace fw {
 
@@ -68,30 +71,99 @@ struct GraphicsContext::Layer {
 
 // A drawing kept by a recording context: what it draws, in the state it was made in, and the box of
 // the frame's device it may reach.
+// Made where it is kept (it never moves), so that a frame's thousands of fills and strokes take no
+// allocation of their own.
 struct GraphicsContext::Kept {
     enum class Kind { Draw, BeginLayer, EndLayer } kind = Kind::Draw;
-    std::function<void(QPainter&, const QPainterPath&)> draw;
-    QPainterPath path;  // the path draw fills or strokes, if any
+    // What it paints: the path filled in a colour or with a brush, stroked with a pen, or a
+    // drawing of its own.
+    std::variant<std::monostate, QColor, QBrush, QPen, std::function<void(QPainter&)>> paints;
+    QPainterPath path;
     bool hasPath = false;
     // Keeps the Bezier path's own Qt path for this drawing alone while it is kept.
-    std::shared_ptr<BezierPath::Drawing> drawing;
+    std::optional<BezierPath::Drawing> drawing;
     bool inRun = false;
     bool hasBounds = false;
     Rect userBounds;
     QRect device;  // null: everywhere
-    State state;   // without its clips (clipSet) and pattern (taken into draw)
+    State state;   // without its clips (clipSet) and pattern (taken into what it paints)
     size_t clipSet = 0;
+    size_t index = 0;  // in the recording
+
+    Kept() = default;
+    Kept(const Kept&) = delete;
+    Kept& operator=(const Kept&) = delete;
+    // A path filled and then stroked (a wall, a room) is kept once: the second drawing paints the
+    // first one's Qt path (it holds the path's own for both), which Qt then works out once.
+    void keepPath(const BezierPath& p, const Kept* last)
+    {
+        if (last && last->drawing && last->drawing->drawsOwnPathOf(p)) {
+            path = last->path;
+        } else {
+            drawing.emplace(p);
+            path = drawing->path();
+        }
+        hasPath = true;
+    }
+    void paint(QPainter& p) const
+    {
+        if (const auto* color = std::get_if<QColor>(&paints)) {
+            p.fillPath(path, *color);
+        } else if (const auto* brush = std::get_if<QBrush>(&paints)) {
+            p.fillPath(path, *brush);
+        } else if (const auto* pen = std::get_if<QPen>(&paints)) {
+            p.setPen(*pen);
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(path);
+        } else if (const auto* own = std::get_if<std::function<void(QPainter&)>>(&paints)) {
+            (*own)(p);
+        }
+    }
 };
 
 struct GraphicsContext::Recording {
-    std::deque<Kept> kept;  // never moved once kept
+    // The drawings, made in place in blocks that never move: a frame keeps thousands, which take
+    // no allocation each then.
+    static constexpr size_t BlockSize = 64;
+    std::vector<std::unique_ptr<Kept[]>> blocks;
+    size_t count = 0;
+    Kept& add()
+    {
+        if (count % BlockSize == 0)
+            blocks.push_back(std::make_unique<Kept[]>(BlockSize));
+        Kept& k = blocks.back()[count % BlockSize];
+        k.index = count++;
+        boxes.emplace_back();
+        return k;
+    }
+    const Kept& at(size_t i) const { return blocks[i / BlockSize][i % BlockSize]; }
+    // The drawing that last kept a Bezier path, and that path.
+    const BezierPath* lastPath = nullptr;
+    size_t lastPathKept = 0;
+    const Kept* lastKeptOf(const BezierPath& p) const { return lastPath == &p ? &at(lastPathKept) : nullptr; }
+    void keptPath(const BezierPath& p, const Kept& k)
+    {
+        lastPath = &p;
+        lastPathKept = k.index;
+    }
+    // What a band walks to find its drawings, in order, without reading the drawings themselves.
+    struct Box {
+        QRect device;  // null: everywhere
+        Kept::Kind kind = Kept::Kind::Draw;
+    };
+    std::vector<Box> boxes;
     std::vector<std::vector<QPainterPath>> clipSets;
     unsigned lastClipStamp = 0;
     std::vector<size_t> layerDepths;  // the state depth inside each layer begun and not ended
-    // Qt works out what it draws of a path into the path's shared data, once: bands drawing one
-    // path take turns (a copy of their own would lose what the path knows of its shape, and Qt
-    // may then fill it otherwise, a level off at its edges).
+    // Qt works out what it draws of a path (its vector form, its box) into the path's shared data,
+    // unguarded, the first time it draws it; afterwards drawing only reads it. So the first band to
+    // paint a kept drawing (or to clip to a kept clip) has Qt work its path out, drawing nothing,
+    // under the path's turn (one of 64 locks by the data's address: two drawings may share a
+    // path), and every band then paints it at once. A copy of its own for each band would lose
+    // what the path knows of its shape, and Qt may then fill it a level off at its edges.
     mutable std::array<std::mutex, 64> pathTurns;
+    std::unique_ptr<std::atomic<bool>[]> keptWorkedOut;   // per drawing
+    std::unique_ptr<std::atomic<bool>[]> clipsWorkedOut;  // per clip set
     std::mutex& turnOf(const QPainterPath& path) const
     {
         static_assert(sizeof(QPainterPath) == sizeof(void*), "a Qt path is its shared data's pointer");
@@ -897,9 +969,9 @@ QRect GraphicsContext::painterArea() const
 void GraphicsContext::beginTransparencyLayer()
 {
     if (recording_) {
-        Kept k;
+        Kept& k = recording_->add();
         k.kind = Kept::Kind::BeginLayer;
-        record(std::move(k), nullptr, false, QRectF());
+        record(k, nullptr, false, QRectF());
         saveState();
         State& s = states_.back();
         s.alpha = 1;
@@ -935,9 +1007,9 @@ void GraphicsContext::beginTransparencyLayer()
 void GraphicsContext::endTransparencyLayer()
 {
     if (recording_ && !recording_->layerDepths.empty()) {
-        Kept k;
+        Kept& k = recording_->add();
         k.kind = Kept::Kind::EndLayer;
-        record(std::move(k), nullptr, false, QRectF());
+        record(k, nullptr, false, QRectF());
         states_.resize(recording_->layerDepths.back() - 1);
         recording_->layerDepths.pop_back();
         return;
@@ -970,24 +1042,21 @@ int GraphicsContext::transparencyLayerDepth() const
 void GraphicsContext::fillPath(const BezierPath& path)
 {
     if (recording_) {
-        Kept k;
-        k.drawing = std::make_shared<BezierPath::Drawing>(path);
-        k.path = k.drawing->path();
-        k.hasPath = true;
+        Kept& k = recording_->add();
+        k.keepPath(path, recording_->lastKeptOf(path));
+        recording_->keptPath(path, k);
         const State& s = states_.back();
         const Rect r = path.controlPointBounds();
         if (s.pattern && s.pattern->isValid()) {
-            const QBrush brush = patternBrush(*this, *s.pattern);
-            k.draw = [brush](QPainter& p, const QPainterPath& q) { p.fillPath(q, brush); };
+            k.paints = patternBrush(*this, *s.pattern);
             const QRectF b = k.path.boundingRect();
             const Rect bounds(b.x(), b.y(), b.width(), b.height());
-            record(std::move(k), &bounds, false, deviceBoxOf(bounds));
+            record(k, &bounds, false, deviceBoxOf(bounds));
             return;
         }
-        const QColor c = s.fill.qcolor();
-        k.draw = [c](QPainter& p, const QPainterPath& q) { p.fillPath(q, c); };
+        k.paints = s.fill.qcolor();
         const bool bounded = paintNeedsBounds();
-        record(std::move(k), bounded ? &r : nullptr, !bounded, deviceBoxOf(r));
+        record(k, bounded ? &r : nullptr, !bounded, deviceBoxOf(r));
         return;
     }
     const BezierPath::Drawing drawing(path);
@@ -1012,19 +1081,14 @@ void GraphicsContext::strokePath(const BezierPath& path)
     const double w = std::isfinite(path.lineWidth()) ? std::max(path.lineWidth(), 1.0) : 1.0;
     const double pad = w * std::max(std::isfinite(path.miterLimit()) ? path.miterLimit() : 10.0, 1.5) / 2 + 1;
     if (recording_) {
-        Kept k;
-        k.drawing = std::make_shared<BezierPath::Drawing>(path);
-        k.path = k.drawing->path();
-        k.hasPath = true;
-        k.draw = [pen](QPainter& p, const QPainterPath& q) {
-            p.setPen(pen);
-            p.setBrush(Qt::NoBrush);
-            p.drawPath(q);
-        };
+        Kept& k = recording_->add();
+        k.keepPath(path, recording_->lastKeptOf(path));
+        recording_->keptPath(path, k);
+        k.paints = std::move(pen);
         const Rect c = path.controlPointBounds();
         const Rect r(c.origin.x - pad, c.origin.y - pad, c.size.width + 2 * pad, c.size.height + 2 * pad);
         const bool bounded = paintNeedsBounds();
-        record(std::move(k), bounded ? &r : nullptr, !bounded, deviceBoxOf(r));
+        record(k, bounded ? &r : nullptr, !bounded, deviceBoxOf(r));
         return;
     }
     const BezierPath::Drawing drawing(path);
@@ -1064,11 +1128,11 @@ void GraphicsContext::fillAreaWithBrush(const QPainterPath& userArea, const QBru
     const QRectF b = userArea.boundingRect();
     const Rect bounds(b.x(), b.y(), b.width(), b.height());
     if (recording_) {
-        Kept k;
+        Kept& k = recording_->add();
         k.path = userArea;
         k.hasPath = true;
-        k.draw = [brush](QPainter& p, const QPainterPath& q) { p.fillPath(q, brush); };
-        record(std::move(k), &bounds, false, deviceBoxOf(bounds));
+        k.paints = brush;
+        record(k, &bounds, false, deviceBoxOf(bounds));
         return;
     }
     paint([&](QPainter& p) { p.fillPath(userArea, brush); }, bounds);
@@ -1143,9 +1207,9 @@ void GraphicsContext::paintOwned(std::function<void(QPainter&)> draw, const Rect
 {
     const bool bounded = !inRun || paintNeedsBounds();
     if (recording_) {
-        Kept k;
-        k.draw = [d = std::move(draw)](QPainter& p, const QPainterPath&) { d(p); };
-        record(std::move(k), userBounds, !bounded, deviceBoxOf(reach));
+        Kept& k = recording_->add();
+        k.paints = std::move(draw);
+        record(k, userBounds, !bounded, deviceBoxOf(reach));
         return;
     }
     if (bounded)
@@ -1183,7 +1247,7 @@ void takeSettings(State& to, const State& from)
 }
 }  // namespace
 
-void GraphicsContext::record(Kept&& k, const Rect* userBounds, bool inRun, QRectF box)
+void GraphicsContext::record(Kept& k, const Rect* userBounds, bool inRun, QRectF box)
 {
     Recording& r = *recording_;
     const State& s = states_.back();
@@ -1205,7 +1269,7 @@ void GraphicsContext::record(Kept&& k, const Rect* userBounds, bool inRun, QRect
         // Antialiased edges reach into the pixels around the box.
         k.device = box.toAlignedRect().adjusted(-2 - reach, -2 - reach, 2 + reach, 2 + reach);
     }
-    r.kept.push_back(std::move(k));
+    r.boxes[k.index] = {k.device, k.kind};
 }
 
 Ref<GraphicsContext> GraphicsContext::bandContext(QImage* frame, const QPoint& origin, const QRect& rows) const
@@ -1228,8 +1292,37 @@ Ref<GraphicsContext> GraphicsContext::bandContext(QImage* frame, const QPoint& o
     return c;
 }
 
-void GraphicsContext::paintKept(const Recording& recording, const QRect& rows)
+namespace {
+// Has Qt work out what it keeps of a path for drawing it, painting nothing: the path filled into a
+// pixel's image with the path moved past the pixel (Qt takes its box, finds it outside and stops).
+void workOutPath(QPainter& pixel, const QPainterPath& path)
 {
+    const QRectF box = path.controlPointRect();
+    path.boundingRect();
+    const bool finite = std::isfinite(box.right()) && std::isfinite(box.bottom());
+    pixel.setTransform(finite ? QTransform::fromTranslate(-box.right() - 8, -box.bottom() - 8) : QTransform());
+    pixel.fillPath(path, Qt::black);
+}
+}  // namespace
+
+size_t GraphicsContext::paintKept(const Recording& recording, const QRect& rows)
+{
+    size_t painted = 0;
+    QImage pixelImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+    std::optional<QPainter> pixel;
+    const auto workOut = [&](std::atomic<bool>& done, auto&& paths) {
+        if (done.load(std::memory_order_acquire))
+            return;
+        if (!pixel) {
+            pixel.emplace(&pixelImage);
+            pixel->setRenderHint(QPainter::Antialiasing);
+        }
+        paths([&](const QPainterPath& path) {
+            const std::lock_guard<std::mutex> turn(recording.turnOf(path));
+            workOutPath(*pixel, path);
+        });
+        done.store(true, std::memory_order_release);
+    };
     // What a drawing must reach to be painted here: the band's rows, or inside a layer its area.
     std::vector<QRect> reach{rows};
     const auto takeState = [&](const Kept& k) {
@@ -1237,36 +1330,38 @@ void GraphicsContext::paintKept(const Recording& recording, const QRect& rows)
         const State& from = k.state;
         takeSettings(s, from);
         if (s.clipStamp != from.clipStamp) {
-            s.clips = recording.clipSets[k.clipSet];
+            const std::vector<QPainterPath>& clips = recording.clipSets[k.clipSet];
+            workOut(recording.clipsWorkedOut[k.clipSet], [&](const auto& each) {
+                for (const QPainterPath& clip : clips)
+                    each(clip);
+            });
+            s.clips = clips;
             s.clipStamp = from.clipStamp;
         }
     };
-    for (const Kept& k : recording.kept) {
-        if (k.kind == Kept::Kind::BeginLayer) {
-            takeState(k);
+    for (size_t i = 0; i < recording.boxes.size(); ++i) {
+        const Recording::Box& box = recording.boxes[i];
+        if (box.kind == Kept::Kind::BeginLayer) {
+            takeState(recording.at(i));
             beginTransparencyLayer();
             reach.push_back(painterArea());
             continue;
         }
-        if (k.kind == Kept::Kind::EndLayer) {
+        if (box.kind == Kept::Kind::EndLayer) {
             if (reach.size() > 1) {
                 endTransparencyLayer();
                 reach.pop_back();
             }
             continue;
         }
-        const QRect& in = reach.back();
-        if (!k.device.isNull() && !k.device.intersects(in))
+        if (!box.device.isNull() && !box.device.intersects(reach.back()))
             continue;
+        const Kept& k = recording.at(i);
+        ++painted;
         takeState(k);
-        const auto draw = [&k, &recording](QPainter& p) {
-            if (!k.hasPath) {
-                k.draw(p, k.path);
-                return;
-            }
-            const std::lock_guard<std::mutex> turn(recording.turnOf(k.path));
-            k.draw(p, k.path);
-        };
+        if (k.hasPath)
+            workOut(recording.keptWorkedOut[i], [&](const auto& each) { each(k.path); });
+        const auto draw = [&k](QPainter& p) { k.paint(p); };
         if (k.inRun)
             paintInRun(draw, k.hasBounds ? &k.userBounds : nullptr);
         else
@@ -1276,6 +1371,74 @@ void GraphicsContext::paintKept(const Recording& recording, const QRect& rows)
         endTransparencyLayer();
         reach.pop_back();
     }
+    return painted;
+}
+
+namespace {
+thread_local GraphicsContext::BandedFrame lastBanded;
+
+double clockMilliseconds()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double threadCPUMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+}  // namespace
+
+GraphicsContext::BandedFrame GraphicsContext::lastBandedFrame() { return lastBanded; }
+
+namespace {
+// Where each of n bands of the area's rows starts (and, last, where the area ends): bands of about
+// the same cost, the cost of a drawing being taken as spread evenly over the rows its box reaches
+// (a plan's rows are far from equally full). Drawings everywhere cost every band the same.
+template <class Boxes>
+std::vector<int> bandTopsByCost(const Boxes& boxes, const QRect& area, int n)
+{
+    const int rows = area.height();
+    std::vector<double> cost(size_t(rows) + 1, 0.0);  // per row, as differences from the row above
+    for (const auto& box : boxes) {
+        const int top = std::max(box.device.top(), area.top()), bottom = std::min(box.device.bottom(), area.bottom());
+        if (box.device.isNull() || top > bottom)
+            continue;
+        const double perRow = 1.0 / double(box.device.height());
+        cost[size_t(top - area.top())] += perRow;
+        cost[size_t(bottom - area.top() + 1)] -= perRow;
+    }
+    // A row costs something even where nothing is drawn (clearing, blending): a tenth of the mean.
+    double density = 0;
+    std::vector<double> cumulative(size_t(rows) + 1, 0.0);
+    for (int y = 0; y < rows; ++y) {
+        density += cost[size_t(y)];
+        cumulative[size_t(y) + 1] = cumulative[size_t(y)] + std::max(density, 0.0);
+    }
+    const double drawn = cumulative[size_t(rows)];
+    const double floor = drawn > 0 ? drawn / rows / 10 : 1;
+    for (int y = 0; y <= rows; ++y)
+        cumulative[size_t(y)] += floor * y;
+    const double total = cumulative[size_t(rows)];
+    std::vector<int> tops(size_t(n) + 1);
+    tops[0] = area.top();
+    tops[size_t(n)] = area.top() + rows;
+    int y = 0;
+    for (int i = 1; i < n; ++i) {
+        const double goal = total * i / n;
+        while (y < rows && cumulative[size_t(y) + 1] < goal)
+            ++y;
+        // At least one row a band, and room for the bands after it.
+        tops[size_t(i)] = std::clamp(area.top() + y, tops[size_t(i) - 1] + 1, area.top() + rows - (n - i));
+    }
+    return tops;
+}
+}  // namespace
+
+std::vector<int> GraphicsContext::bandTops(const Recording& recording, const QRect& area, int n)
+{
+    return bandTopsByCost(recording.boxes, area, n);
 }
 
 int GraphicsContext::bandCount()
@@ -1290,6 +1453,7 @@ void GraphicsContext::drawInBands(int bands, const std::function<void()>& draw)
     QPainter* p = c && !c->finished_ && !c->recording_ && c->layers_.empty() ? c->basePainter_ : nullptr;
     QPaintDevice* d = p && p->isActive() ? p->device() : nullptr;
     QThreadPool* pool = QThreadPool::globalInstance();
+    lastBanded = BandedFrame();
     if (bands <= 1 || !d || !pool || c->kind_ == Kind::PDF || d->devicePixelRatioF() != 1
         || (d->devType() != QInternal::Image && d->devType() != QInternal::Widget && d->devType() != QInternal::Pixmap)) {
         draw();
@@ -1322,6 +1486,7 @@ void GraphicsContext::drawInBands(int bands, const std::function<void()>& draw)
         target = own.get();
     }
     c->endRun();
+    const double recordingStart = clockMilliseconds();
     c->recording_ = std::make_unique<Recording>();
     try {
         draw();
@@ -1332,12 +1497,21 @@ void GraphicsContext::drawInBands(int bands, const std::function<void()>& draw)
     std::unique_ptr<Recording> recording = std::move(c->recording_);
     if (!recording->layerDepths.empty())  // left open: closed as the frame ends
         c->states_.resize(recording->layerDepths.front() - 1);
+    BandedFrame times;
+    times.kept = recording->count;
+    const double paintingStart = clockMilliseconds();
+    times.recording = paintingStart - recordingStart;
 
-    // As many threads as asked, each taking the next band until none is left: three bands a thread,
-    // so that a thread the machine holds back leaves little for the others to wait on.
+    // As many threads as asked, each taking the next band until none is left: one band a thread,
+    // of about the same cost. More bands would let a thread come late take less, but every band
+    // pays again for each drawing that reaches it (with three a thread the bands' CPU time was
+    // half as much again, and the frame took longer).
     const int rows = std::max(area.height(), 1);
     const int workers = std::clamp(std::min(bands, rows / 16), 1, 64);
-    const int n = std::clamp(std::min(workers * 3, rows / 16), workers, rows);
+    const int n = workers;
+    const std::vector<int> tops = bandTops(*recording, area, n);
+    recording->keptWorkedOut = std::make_unique<std::atomic<bool>[]>(recording->count);
+    recording->clipsWorkedOut = std::make_unique<std::atomic<bool>[]>(recording->clipSets.size());
     // The pixels are written where the painter writes them (no copy of shared pixels).
     uchar* bits = const_cast<uchar*>(target->constBits());
     const qsizetype line = target->bytesPerLine();
@@ -1347,38 +1521,45 @@ void GraphicsContext::drawInBands(int bands, const std::function<void()>& draw)
     int left = 0;
     std::exception_ptr failure;
     std::atomic<int> next{0};
+    double paintingEnd = paintingStart;
     const auto work = [&] {
         { const std::lock_guard<std::mutex> begin(handOver); }
         std::exception_ptr failed;
+        const double cpuStart = threadCPUMilliseconds();
+        size_t painted = 0;
         for (int i = next.fetch_add(1); i < n; i = next.fetch_add(1)) {
             try {
                 // Each band paints through an image of the whole frame, clipped to its rows: Qt
                 // lays dashes and works out shapes from the device's rectangle, which is then the
                 // frame's in every band. No two bands write the same pixels.
-                const int top = area.top() + int(qint64(area.height()) * i / n);
-                const int bottom = area.top() + int(qint64(area.height()) * (i + 1) / n);
-                const QRect band(area.left(), top, area.width(), bottom - top);
+                const QRect band(area.left(), tops[i], area.width(), tops[i + 1] - tops[i]);
                 QImage frame(bits, target->width(), target->height(), line, target->format());
                 frame.setDotsPerMeterX(target->dotsPerMeterX());
                 frame.setDotsPerMeterY(target->dotsPerMeterY());
                 const Ref<GraphicsContext> context = c->bandContext(&frame, QPoint(), band);
-                context->paintKept(*recording, band);
+                painted += context->paintKept(*recording, band);
                 context->finish();
             } catch (...) {
                 if (!failed)
                     failed = std::current_exception();
             }
         }
+        const double cpu = threadCPUMilliseconds() - cpuStart;
         const std::lock_guard<std::mutex> end(handOver);
+        times.bandsCPU += cpu;
+        times.painted += painted;
         if (failed && !failure)
             failure = failed;
-        if (--left == 0)
+        if (--left == 0) {
+            paintingEnd = clockMilliseconds();
             finished.notify_one();
+        }
     };
     {
         std::unique_lock<std::mutex> waiting(handOver);
         for (int w = 0; w < workers; ++w)
             left += pool->tryStart(work) ? 1 : 0;
+        times.threads = left ? left : 1;
         if (left == 0) {
             // No thread free: the caller paints them all.
             left = 1;
@@ -1388,7 +1569,12 @@ void GraphicsContext::drawInBands(int bands, const std::function<void()>& draw)
         }
         finished.wait(waiting, [&] { return left == 0; });
     }
+    const double droppingStart = clockMilliseconds();
     recording.reset();
+    times.bands = n;
+    times.painting = paintingEnd - paintingStart;
+    times.dropping = clockMilliseconds() - droppingStart;
+    lastBanded = times;
     if (own) {
         p->save();
         p->resetTransform();

@@ -187,6 +187,17 @@ public:
     static void drawInBands(int bands, const std::function<void()>& draw);
     // The bands for a frame: as many as the pool has threads, at least one, at most eight.
     static int bandCount();
+    // Where the last frame this thread drew in bands spent its time (ms): recording it, painting
+    // the bands (the clock from the recording's end to the last band's end, and the bands' threads'
+    // CPU time summed), dropping what was kept; the drawings kept and how many times bands painted
+    // them (a drawing reaching two bands is painted twice), and how many threads painted. Zero
+    // bands: the last frame was drawn in place.
+    struct BandedFrame {
+        int bands = 0, threads = 0;
+        double recording = 0, painting = 0, bandsCPU = 0, dropping = 0;
+        size_t kept = 0, painted = 0;
+    };
+    static BandedFrame lastBandedFrame();
 
     // Transparency layers: drawing until the end goes into a clear layer that is then composited once
     // with the alpha, operation and shadow in force at the begin. Ends beyond the begins log.
@@ -247,10 +258,11 @@ private:
     // frame's device rectangle (shadows and layers reach across bands in it), what is kept.
     QPoint painterOrigin() const;
     QRect painterArea() const;
-    void record(Kept&& kept, const Rect* userBounds, bool inRun, QRectF deviceBox);
+    void record(Kept& kept, const Rect* userBounds, bool inRun, QRectF deviceBox);  // kept: the recording's newest
     QRectF deviceBoxOf(const Rect& user) const;
     Ref<GraphicsContext> bandContext(QImage* frame, const QPoint& origin, const QRect& rows) const;
-    void paintKept(const Recording& recording, const QRect& rows);
+    size_t paintKept(const Recording& recording, const QRect& rows);  // answers the drawings painted
+    static std::vector<int> bandTops(const Recording& recording, const QRect& area, int n);
     QPoint deviceOrigin_;
     QRect bandClip_;  // a band's rows, in the frame's device coordinates
     QRect frameRect_;

@@ -354,6 +354,83 @@ void bandedScene()
 }
 }  // namespace
 
+namespace {
+// Paths filled and then stroked, as walls and rooms are (the bands keep such a path once), one of
+// them changed between its fill and its strokes, under a clip of a curved outline that every band
+// meets.
+void sharedPathScene()
+{
+    GraphicsContext* c = GraphicsContext::currentContext();
+    c->saveState();
+    BezierPath::bezierPathWithOvalInRect(Rect(4, 4, 192, 152))->addClip();
+    for (int i = 0; i < 5; ++i) {
+        auto wall = BezierPath::bezierPathWithPolygon({Point(10 + 35 * i, 2), Point(30 + 35 * i, 2), Point(20 + 35 * i, 158)});
+        Color::lightGrayColor().colorWithAlphaComponent(0.7).setFill();
+        wall->fill();
+        Color::blackColor().setStroke();
+        wall->setLineWidth(1 + 0.5 * i);
+        wall->stroke();
+    }
+    c->restoreState();
+    auto room = BezierPath::bezierPathWithPolygon({Point(20, 30), Point(180, 40), Point(150, 140)});
+    Color::greenColor().colorWithAlphaComponent(0.4).setFill();
+    room->fill();
+    room->moveToPoint(Point(10, 150));
+    room->lineToPoint(Point(190, 150));  // after the fill: the strokes must show it
+    Color::redColor().setStroke();
+    room->setLineWidth(3);
+    room->stroke();
+    room->stroke();
+}
+}  // namespace
+
+TEST(GraphicsContextTest, APathFilledAndStrokedInBandsIsKeptOnceAndDrawnAsItStands)
+{
+    const fw::Ref<Image> whole = canvas(200, 160, sharedPathScene, true);
+    for (int bands : {2, 4, 7}) {
+        const fw::Ref<Image> banded = canvas(200, 160, [&] { GraphicsContext::drawInBands(bands, sharedPathScene); }, true);
+        EXPECT_EQ(differenceOf(banded->qimage(), whole->qimage()), "") << bands << " bands";
+        EXPECT_TRUE(isRed(Color::fromQColor(banded->qimage().pixelColor(100, 150)))) << bands << " bands";
+    }
+}
+
+TEST(GraphicsContextTest, AFrameInBandsSaysWhereItsTimeWentAndFollowsWhereItDraws)
+{
+    // Tall drawings: every band paints each of them.
+    canvas(200, 160, [] {
+        GraphicsContext::drawInBands(4, [] {
+            Color::blueColor().setFill();
+            for (int i = 0; i < 10; ++i)
+                BezierPath::fillRect(Rect(5 + 19 * i, 0, 12, 160));
+        });
+    }, true);
+    GraphicsContext::BandedFrame f = GraphicsContext::lastBandedFrame();
+    EXPECT_EQ(f.bands, 4);
+    EXPECT_EQ(f.kept, 10u);
+    EXPECT_EQ(f.painted, 40u);
+    EXPECT_GE(f.recording, 0);
+    EXPECT_GE(f.painting, 0);
+    EXPECT_GE(f.bandsCPU, 0);
+    EXPECT_GE(f.dropping, 0);
+    // Drawings only in the top rows: the bands are cut where the drawing is, not in equal rows (of
+    // which the first would paint it all), so the drawings reach more than one band.
+    const fw::Ref<Image> top = canvas(200, 160, [] {
+        GraphicsContext::drawInBands(4, [] {
+            Color::blueColor().setFill();
+            for (int i = 0; i < 10; ++i)
+                BezierPath::fillRect(Rect(5 + 19 * i, 6, 12, 18));
+        });
+    }, true);
+    f = GraphicsContext::lastBandedFrame();
+    EXPECT_EQ(f.kept, 10u);
+    EXPECT_GE(f.painted, 20u);
+    EXPECT_EQ(top->qimage().pixelColor(10, 15), QColor(Qt::blue));
+    EXPECT_EQ(top->qimage().pixelColor(10, 100), QColor(Qt::white));
+    // Drawn in place: no bands.
+    canvas(20, 20, [] { GraphicsContext::drawInBands(1, [] { BezierPath::fillRect(Rect(0, 0, 5, 5)); }); });
+    EXPECT_EQ(GraphicsContext::lastBandedFrame().bands, 0);
+}
+
 TEST(GraphicsContextTest, AFrameInBandsHasThePixelsOfOnePaintedWhole)
 {
     const fw::Ref<Image> whole = canvas(200, 160, bandedScene);
