@@ -65,7 +65,7 @@ shards_of() {
     echo 1
 }
 TSAN_GL_TESTS="3D_Scene 3D_Resources 3D_Containers Application"
-TSAN_THREADED="MeshPIDRegistry.*:GLDispatch*:MaterialGLTest.*:WorkManager.*:ReadWriteLock.*:SceneThreads.*:SceneContexts.*:MemoryPool.*:RunLoop.*:MeshOctree.RebuildsAndWalksFromSeveralThreadsAgree:SceneRayCasts.ReadersRebuildAndCastFromSeveralThreadsAtOnce:LightingBake.ABoxCastsItsShadowOnTheFloor:GraphicsContextTest.AFrameInBands*"
+TSAN_THREADED="MeshPIDRegistry.*:GLDispatch*:MaterialGLTest.*:WorkManager.*:ReadWriteLock.*:SceneThreads.*:SceneContexts.*:MemoryPool.*:RunLoop.*:MeshOctree.RebuildsAndWalksFromSeveralThreadsAgree:SceneRayCasts.ReadersRebuildAndCastFromSeveralThreadsAtOnce:LightingBake.ABoxCastsItsShadowOnTheFloor:GraphicsContextTest.AFrameInBands*:GraphicsContextTest.APathFilledAndStrokedInBands*:GraphicsContextBands.*"
 
 # Runs a command on the display, or on a private Xvfb when there is none. The server must not
 # reset when its last client leaves: a test connecting during the reset would fail.
