@@ -592,6 +592,9 @@ TEST_F(RenderStyleFixture, APlanDrawnOnAPoolThreadHasTheSamePixels)
     for (const auto& s : styles) {
         const Rect plan(-50, -50, 1100, 900);
         const QImage here = drawImage(*s.style, plan, 0.5f);
+        // A pool thread that has just handed work back (Qt's own image conversions among it)
+        // counts as busy for a moment, and with two threads the drawing would then stay here.
+        pool->waitForDone();
         bool onPool = false, nestedInPlace = false;
         const QImage there = drawPlanPicture(plan, 0.5f, [&] {
             DrawOnPoolThread([&] {
