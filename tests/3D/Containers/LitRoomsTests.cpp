@@ -428,13 +428,38 @@ TEST_F(LampLitRoom, ALibraryCeilingLampLightsTheFloorUnderItAndTakesItsLightAlon
     // The room as the view draws it with these light maps.
     save(render({20, 160, 20}, {260, 60, 200}), "lamp_lit_room.png");
 
+    // What may stand once the lamp is gone: the scene's other lights, and the bulb the room gets
+    // back. Its light is told by that and not by its address, which a node made after the
+    // removal (the bulb's light) may take over.
+    std::set<const LightSourceNode*> others;
+    for (const LightSourceNode* l : graph->GetLightSources())
+        if (l != light)
+            others.insert(l);
     {
         AccessorFloor a(floor, AccessorReason::EditCommand, true);
         FloorItemFactory::deleteFurniture(lamp, a);
     }
+    auto* map = dynamic_cast<StandardLightMap*>(floor->floorRefs().standardLightMap.get());
+    ASSERT_NE(map, nullptr);
+    const auto onlyOthersAndBulbs = [&] {
+        std::set<const ObjectNode*> bulbRoots;
+        for (void* n : map->bulbNodesForCeilingGroupUnique(room->unique()))
+            bulbRoots.insert(static_cast<const ObjectNode*>(n));
+        for (const LightSourceNode* l : graph->GetLightSources()) {
+            bool known = others.count(l) > 0;
+            for (const ObjectNode* n = l; n && !known; n = n->GetParent())
+                known = bulbRoots.count(n) > 0;
+            if (!known)
+                return false;
+        }
+        return true;
+    };
+    // The removal reaches the scene through the main run loop and then the scene's queue, which
+    // a loaded machine may not finish within one settling.
     settle();
-    for (const LightSourceNode* l : graph->GetLightSources())
-        EXPECT_NE(l, light);
+    for (int i = 0; i < 300 && !onlyOthersAndBulbs(); ++i)
+        settle();
+    EXPECT_TRUE(onlyOthersAndBulbs()) << "the lamp's light stayed in the scene";
     const std::map<LightSourceNode*, float> bulbs = darkenAllBut(nullptr);
     ASSERT_FALSE(bulbs.empty());
     bakeGraph(graph);
