@@ -14,6 +14,14 @@
 
 namespace bench {
 
+// The middle of the values (the mean of the two middle ones for an even count); 0 for none.
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     using Pair = std::pair<std::string, std::string>;  // subject, baseline
@@ -35,12 +43,6 @@ public:
     }
 
 private:
-    static double median(std::vector<double> v)
-    {
-        std::sort(v.begin(), v.end());
-        const size_t n = v.size();
-        return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-    }
     void printRatios(const std::string& subject, const std::string& baseline) const
     {
         double logSum = 0;

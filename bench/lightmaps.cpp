@@ -16,6 +16,7 @@
 #include "Classes/3D/Scene/Ray.h"
 #include "Classes/Base/AABB.h"
 #include "bench/LightFlat.h"
+#include "bench/RatioReport.h"
 
 #include <QtCore/QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -31,13 +32,8 @@
 
 namespace {
 
-// The calling thread's CPU time, ms.
-double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
+// The calling thread's CPU time, ms, by the bake's own clock.
+double threadCpuMs() { return double(LightingRunClock::ThreadCpu()) / 1e6; }
 
 struct FlatScene {
     SceneNode* scene;
@@ -312,10 +308,10 @@ public:
         // CPU growth: CPU per bake, and the ceiling items' CPU, over one worker's.
         std::printf("\n%-8s %10s %9s %10s %12s %12s %9s %11s %9s %9s\n", "workers", "median ms", "speed-up",
                     "of linear", "CPU ms/bake", "main CPU ms", "ceiling", "of ceiling", "CPU x", "ceil CPU x");
-        const double oneWall = medianOf(ceilingTimes[1].wall), ceilOneCpu = medianOf(ceilingTimes[1].cpu);
+        const double oneWall = bench::median(ceilingTimes[1].wall), ceilOneCpu = bench::median(ceilingTimes[1].cpu);
         for (const auto& [n, t] : medians) {
             const double share = base / t / n;
-            const double many = medianOf(ceilingTimes[n].wall), manyCpu = medianOf(ceilingTimes[n].cpu);
+            const double many = bench::median(ceilingTimes[n].wall), manyCpu = bench::median(ceilingTimes[n].cpu);
             std::printf("%-8d %10.2f %9.2f %9.0f%% %12.2f %12.2f", n, t, base / t, 100.0 * share, cpu[n], mainMs[n]);
             if (oneWall > 0 && many > 0 && ceilOneCpu > 0 && cpu[1] > 0) {
                 const double roof = oneWall / many;
@@ -353,13 +349,6 @@ public:
     }
 
 private:
-    static double medianOf(std::vector<double> v)
-    {
-        if (v.empty())
-            return 0;
-        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    }
     std::map<int, double> medians;
     std::map<int, double> cpu;
     std::map<int, double> mainMs;

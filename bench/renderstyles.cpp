@@ -293,8 +293,8 @@ public:
             auto it = figures_.find(name);
             if (it == figures_.end())
                 continue;
-            std::printf("%-32s wall %7.1f ms   drawCPU %7.1f ms\n", name, median(it->second.wall),
-                        median(it->second.cpu));
+            std::printf("%-32s wall %7.1f ms   drawCPU %7.1f ms\n", name, bench::median(it->second.wall),
+                        bench::median(it->second.cpu));
         }
     }
 
@@ -302,12 +302,6 @@ private:
     struct Figures {
         std::vector<double> wall, cpu;
     };
-    static double median(std::vector<double> v)
-    {
-        std::sort(v.begin(), v.end());
-        const size_t n = v.size();
-        return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-    }
     std::map<std::string, Figures> figures_;
 };
 }  // namespace
