@@ -5,6 +5,7 @@
 #include "Classes/Application/GUILayout.h"
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Application/MyDocumentController.h"
+#include "Classes/Application/PlanDocument.h"
 #include "Classes/Application/SplitViews.h"
 #include "Classes/FloorPlan/FloorView.h"
 #include "Classes/FloorPlan/FloorViewDocument.h"
@@ -35,8 +36,8 @@ MainWindowController* MainWindowController::initWithDocument(MyDocument* documen
     _window->setMinSize(fw::Size(640, 400));
     _thinSplitView = fw::View::create<ThinSplitView>(fw::Rect(0, 0, 1100, 720));
     _window->setContentView(_thinSplitView);
-    _floorViewDocument = fw::make<FloorViewDocument>();
-    _floorViewDocument->initWithModelDocument(document);
+    _floorViewDocument = fw::make<PlanDocument>();
+    _floorViewDocument->initWithDocument(document);
     {
         AccessorDoc accessor(document, AccessorReason::DocumentInit, true);
         _floorView = fw::make<FloorView>();

@@ -5,7 +5,7 @@
 
 #include "Classes/Application/IContainerSet.h"
 #include "Classes/FloorPlan/FloorView.h"
-#include "Classes/FloorPlan/FloorViewDocument.h"
+#include "Classes/Application/PlanDocument.h"
 
 #include "Platform/Core/Object.h"
 #include "Platform/UI/Window.h"
@@ -46,7 +46,7 @@ private:
     MyDocument* _document = nullptr;  // not retained: the document owns its window controller
     fw::Ref<MainWindow> _window;
     fw::Ref<ThinSplitView> _thinSplitView;
-    fw::Ref<FloorViewDocument> _floorViewDocument;
+    fw::Ref<PlanDocument> _floorViewDocument;  // the view's side of the document
     fw::Ref<FloorView> _floorView;
     bool _floorViewLoaded = false;
 };

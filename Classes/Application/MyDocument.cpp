@@ -12,6 +12,9 @@
 #include "Classes/Application/BundleAccess.h"
 #include "Classes/Application/MainWindowController.h"
 #include "Classes/FloorPlan/FloorView.h"
+#include "Classes/FloorPlan/FloorViewDocument.h"
+#include "Classes/FloorPlan/IPerspective.h"
+#include "Classes/FloorPlan/ZoomManager.h"
 #include "Classes/Model/CameraRep.h"
 #include "Classes/Application/PathCompleter.h"
 #include "Classes/Application/Switch.h"
@@ -414,7 +417,12 @@ void MyDocument::setValueForKeyPath(const fw::Value& value, const QString& keyPa
     }
     _properties->setValueForKey(value, key);  // observers of the key (the 3D bar) hear it
     if (key == QLatin1String("zoomIndex")) {
-        resetZoomFactorCache();
+        if (AccessorDoc* live = GetCurrentAccessor()) {
+            _resetZoomFactorCache(*live, true);
+        } else {
+            AccessorDoc own(this, AccessorReason::AdHocChange, true);
+            _resetZoomFactorCache(own, true);
+        }
         updateChangeCount(0);
     } else if (key == QLatin1String("navMode")) {
         _updateForNavMode(int(value.toInt()));
@@ -469,10 +477,14 @@ void MyDocument::endGLNavigationDragging(AccessorDoc& accessor)
 // ---------------------------------------------------------------------------
 // Zoom
 
-const std::vector<double>& MyDocument::zoomSteps()
+QStringList MyDocument::zoomNames() const
 {
-    static const std::vector<double> steps = {12.5, 25, 37.5, 50, 75, 100, 150, 200, 300, 400, 600, 800};
-    return steps;
+    ZoomManager* zoom = planView() ? planView()->zoomManager() : nullptr;
+    if (!zoom) {
+        fw::logf("%s - %@", "-[MyDocument zoomNames]", "not initialized yet!");
+        return {};
+    }
+    return zoom->zoomNames();
 }
 
 float MyDocument::uncachedZoomFactor() const
@@ -484,7 +496,7 @@ float MyDocument::uncachedZoomFactor() const
         fw::logf("%s - %@ == NULL", "-[MyDocument uncachedZoomFactor]", "zoomIndexWrap");
         return 1.0f;
     }
-    const std::vector<double>& steps = zoomSteps();
+    const std::vector<double>& steps = ZoomManager::buildZoomArray();
     const qint64 i = std::clamp<qint64>(index.toInt(), 0, qint64(steps.size()) - 1);
     return float(steps[size_t(i)] / 100.0);
 }
@@ -502,6 +514,37 @@ void MyDocument::resetZoomFactorCache()
 {
     _zoomFactor = -1;
     _zoomFactorCached = false;
+    if (_mainWindowController)
+        _mainWindowController->planNeedsDisplay();
+}
+
+void MyDocument::_resetZoomFactorCache(AccessorDoc& accessor, bool suppress3DUpdates)
+{
+    if (suppress3DUpdates)
+        if (SFMarker* marker = accessor.GetSFMarker())
+            marker->setSuppress3DUpdates(true);
+    _zoomFactor = -1;
+    _zoomFactorCached = false;
+    FloorView* plan = planView();
+    if (IPerspective* perspective = plan && plan->floorViewDocument() ? plan->floorViewDocument()->perspective() : nullptr)
+        perspective->flushWallCache();
+    // Hit areas and drawing sizes of the items follow the zoom; the scene does not.
+    std::vector<fw::Ref<Selectable>> items;
+    if (fw::Array* floors = _building ? _building->floors() : nullptr)
+        for (qint64 i = 0; i < floors->count(); ++i)
+            if (auto* floor = floors->objectAtIndex(i).as<Floor>())
+                if (fw::Array* floorItems = floor->getItems(accessor))
+                    for (qint64 k = 0; k < floorItems->count(); ++k)
+                        if (auto* item = floorItems->objectAtIndex(k).as<Selectable>())
+                            items.emplace_back(item);
+    for (const auto& item : items)
+        if (item->isXMLSelectable())
+            static_cast<XMLSelectable*>(item.get())->zoomFactorDidChange();
+    BuildingScene::setFrozen(true);
+    for (const auto& item : items)
+        item->triggerWNCChange();
+    BuildingScene::setFrozen(false);
+    accessor.SetZoomFactor(zoomFactor());
     if (_mainWindowController)
         _mainWindowController->planNeedsDisplay();
 }

@@ -130,7 +130,8 @@ public:
     float zoomFactor() override;
     float uncachedZoomFactor() const;
     void resetZoomFactorCache();
-    static const std::vector<double>& zoomSteps();  // percentages
+    // The plan's zoom steps' names, from the floor view's zoom manager (none before the view).
+    QStringList zoomNames() const;
 
     // Change count.
     void updateChangeCount(int change) override;  // 0 done, 2 cleared
@@ -261,6 +262,9 @@ private:
     int _glNavigationDraggingCount = 0;
     fw::Ref<BarGLController> _barGLController;  // the 3D view's bar
     void _updateForNavMode(int mode);
+    // The zoom changed: items' zoom-dependent bounds and the plan's wall cache follow, the accessor
+    // takes the new factor.
+    void _resetZoomFactorCache(AccessorDoc& accessor, bool suppress3DUpdates);
     void _windowDidLoad();
     bool _setGUIPrefsValue(const fw::Value& value, const QString& key);
     void _windowWillClose(AccessorDoc& accessor);

@@ -193,13 +193,6 @@ fw::Ref<fw::ToolbarItem> TBIHandler_Toggle::makeItem()
 
 // --- zoom -----------------------------------------------------------------------------------
 
-QStringList TBIHandler_Zoom::zoomNames()
-{
-    QStringList names;
-    for (double step : MyDocument::zoomSteps())
-        names << fw::format("%g %%", step);
-    return names;
-}
 
 void TBIHandlerBase::_stopTimersWhenMenuOpens(fw::PopUpButton* popUp)
 {
@@ -216,7 +209,8 @@ void TBIHandler_Zoom::initWithDocument(MyDocument* document)
 {
     TBIHandlerBase::initWithDocument(document);
     _popUpButton = fw::PopUpButton::popUpButton(fw::Rect(0, 0, 90, 10));
-    _popUpButton->addItemsWithTitles(zoomNames());
+    if (document)
+        _popUpButton->addItemsWithTitles(document->zoomNames());
     toolbarControlLook(_popUpButton.get(), 72);
     _stopTimersWhenMenuOpens(_popUpButton.get());
 }

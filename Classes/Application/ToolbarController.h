@@ -75,7 +75,6 @@ public:
     const char* helpKey() const override { return "STR_ZOOM_TBHELP"; }
     fw::Ref<fw::ToolbarItem> makeItem() override { return _commonItem(_popUpButton); }
     fw::PopUpButton* control() const { return _popUpButton.get(); }
-    static QStringList zoomNames();
 
 private:
     fw::Ref<fw::PopUpButton> _popUpButton;

@@ -64,16 +64,19 @@ TEST_F(DocumentTest, ANewDocumentsCountersStartWhereTheyShould)
 TEST_F(DocumentTest, ZoomFollowsTheZoomIndexAndIsCachedUntilItChanges)
 {
     fw::Ref<MyDocument> doc = makeNewDocument();
-    EXPECT_FLOAT_EQ(doc->zoomFactor(), 0.5f);  // step 3 of 12.5, 25, 37.5, 50, …
+    EXPECT_FLOAT_EQ(doc->zoomFactor(), 0.5f);  // step 3 of the plan's 12.5, 25, 37.5, 50, 75, 100, 200
     doc->setValueForKeyPath(fw::Value(5), "properties.zoomIndex");
     EXPECT_FLOAT_EQ(doc->zoomFactor(), 1.0f);
     EXPECT_TRUE(doc->isDocumentEdited());
     // A write past the document's key path is not seen until the cache is reset.
     doc->properties()->setObject(fw::Value(6), "zoomIndex");
     EXPECT_FLOAT_EQ(doc->zoomFactor(), 1.0f);
-    EXPECT_FLOAT_EQ(doc->uncachedZoomFactor(), 1.5f);
+    EXPECT_FLOAT_EQ(doc->uncachedZoomFactor(), 2.0f);
     doc->resetZoomFactorCache();
-    EXPECT_FLOAT_EQ(doc->zoomFactor(), 1.5f);
+    EXPECT_FLOAT_EQ(doc->zoomFactor(), 2.0f);
+    // Past the last step the last one holds: the plan has no step the document would not have.
+    doc->properties()->setObject(fw::Value(11), "zoomIndex");
+    EXPECT_FLOAT_EQ(doc->uncachedZoomFactor(), 2.0f);
     doc->properties()->removeObjectForKey("zoomIndex");
     EXPECT_FLOAT_EQ(doc->uncachedZoomFactor(), 1.0f);
     EXPECT_TRUE(quiet.contains("zoomIndexWrap"));

@@ -4,6 +4,8 @@
 #include "Classes/Application/GUIPrefs.h"
 #include "Classes/Application/MenuController.h"
 #include "Classes/Application/ToolbarController.h"
+#include "Classes/FloorPlan/ToolManager.h"
+#include "Classes/FloorPlan/ZoomManager.h"
 
 #include "Platform/UI/Alert.h"
 #include "Platform/UI/Application.h"
@@ -79,10 +81,15 @@ TEST_F(ToolbarTest, OnlyTheCurrentToolIsBlue)
         return itemOnBar(tool)->image() == fw::Image::imageNamed(QString(tool) + "_Blue")->qimage();
     };
     ASSERT_TRUE(fw::Image::imageNamed("WallTool_Blue"));
+    doc->mainWindowController()->showWindow();  // as the program shows it: the plan starts
     EXPECT_TRUE(isBlue("DragTool"));
     EXPECT_FALSE(isBlue("WallTool"));
     itemOnBar("WallTool")->performAction();
     EXPECT_EQ(doc->guiPrefs()->toolIndex(), 1);
+    // The window's plan draws with the tool the toolbar chose.
+    ToolManager* tools = doc->planView()->toolManager();
+    EXPECT_EQ(tools->toolIndex(), ToolManager::WallToolIndex);
+    EXPECT_EQ(tools->selectedTool(), tools->wallTool());
     EXPECT_TRUE(isBlue("WallTool"));
     EXPECT_FALSE(isBlue("DragTool"));
     const QImage before = itemOnBar("WallTool")->image();
@@ -151,9 +158,22 @@ TEST_F(ToolbarTest, ThePlanStyleMenuFollowsTheDefault)
     doc->setValueForKeyPath(fw::Value(2), GUIPrefs::keyPathForToggleState2D3D());
     EXPECT_EQ(toggle->control()->selectedSegment(), 2);
     auto* zoom = handler<TBIHandler_Zoom>("Zoom");
-    EXPECT_EQ(zoom->control()->numberOfItems(), qint64(MyDocument::zoomSteps().size()));
+    doc->mainWindowController()->showWindow();
+    EXPECT_EQ(zoom->control()->numberOfItems(), qint64(ZoomManager::buildZoomArray().size()));
+    QStringList zoomTitles;
+    for (qint64 i = 0; i < zoom->control()->numberOfItems(); ++i)
+        zoomTitles << zoom->control()->menu()->itemAtIndex(i)->title();
+    EXPECT_EQ(zoomTitles, doc->planView()->zoomManager()->zoomNames());
     zoom->control()->userSelectedItemAtIndex(5);
     EXPECT_EQ(doc->properties()->objectForKey("zoomIndex").toInt(), 5);
+    // The plan zooms with the document's step, and a zoom of the plan's own shows in the pop-up.
+    EXPECT_FLOAT_EQ(doc->zoomFactor(), 1.0f);
+    EXPECT_FLOAT_EQ(doc->planView()->zoomFactor(), 1.0f);
+    ASSERT_TRUE(doc->planView()->zoomManager()->incrementZoom());
+    EXPECT_EQ(zoom->control()->indexOfSelectedItem(), 6);
+    EXPECT_FLOAT_EQ(doc->zoomFactor(), 2.0f);
+    EXPECT_FLOAT_EQ(doc->planView()->zoomFactor(), 2.0f);
+    EXPECT_EQ(zoom->control()->titleOfSelectedItem(), "400 %");
 }
 
 TEST_F(ToolbarTest, TheShareMenuExportsPrintsAndOpensPicturesOnTheDesktop)
