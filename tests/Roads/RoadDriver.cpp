@@ -31,7 +31,6 @@
 
 #include <chrono>
 #include <thread>
-#include <vector>
 
 namespace {
 
@@ -65,6 +64,22 @@ QRect globalRectOf(const QWidget* w, const QRect& local)
     const qreal dpr = w->devicePixelRatioF();
     const QPoint origin = w->mapToGlobal(local.topLeft());
     return QRect(QPoint(qRound(origin.x() * dpr), qRound(origin.y() * dpr)), local.size() * dpr);
+}
+
+bool shownOnScreen(const QWidget* w)
+{
+    return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed();
+}
+
+// The modal window (alert, file dialog) or sheet up now.
+QWidget* shownDialog()
+{
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+        return modal;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && (w->windowModality() != Qt::NonModal || qobject_cast<QDialog*>(w)))
+            return w;
+    return nullptr;
 }
 
 }  // namespace
@@ -356,18 +371,12 @@ QRect RoadDriver::planAreaRect(MyDocument* document)
 
 bool RoadDriver::isShownOnScreen(QPointer<QWidget> window)
 {
-    return onMain([&] {
-        QWidget* w = window.data();
-        return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed();
-    });
+    return onMain([&] { return shownOnScreen(window.data()); });
 }
 
 bool RoadDriver::waitForWindow(QPointer<QWidget> window, double seconds)
 {
-    return waitUntil([&] {
-        QWidget* w = window.data();
-        return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed();
-    }, seconds);
+    return waitUntil([&] { return shownOnScreen(window.data()); }, seconds);
 }
 
 bool RoadDriver::waitForWindowToClose(QPointer<QWidget> window, double seconds)
@@ -509,29 +518,17 @@ bool RoadDriver::chooseMenuItem(const QString& menu, const QString& item)
 
 QWidget* RoadDriver::visibleDialog()
 {
-    return onMain([]() -> QWidget* {
-        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
-            return modal;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && (w->windowModality() != Qt::NonModal || qobject_cast<QDialog*>(w)))
-                return w;
-        return nullptr;
-    });
+    return onMain(shownDialog);
 }
 
 QWidget* RoadDriver::waitForDialog(double seconds)
 {
     QWidget* dialog = nullptr;
-    waitUntil([&] {
-        dialog = nullptr;
-        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
-            dialog = modal;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!dialog && w->isVisible() && (w->windowModality() != Qt::NonModal || qobject_cast<QDialog*>(w)))
-                dialog = w;
-        return dialog && dialog->windowHandle() && dialog->windowHandle()->isExposed();
+    const bool shown = waitUntil([&] {
+        dialog = shownDialog();
+        return shownOnScreen(dialog);
     }, seconds);
-    return dialog;
+    return shown ? dialog : nullptr;
 }
 
 QRect RoadDriver::dialogButton(QPointer<QWidget> dialog, const QString& title)

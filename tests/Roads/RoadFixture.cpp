@@ -9,6 +9,7 @@
 #include "Classes/Base/SpecialFilePathDescriptorBase.h"
 
 #include "Platform/Core/Bundle.h"
+#include "Platform/Core/NotificationCenter.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/GL/GLContext.h"
 #include "Platform/UI/Button.h"
@@ -76,6 +77,8 @@ void RoadTest::launch(const QStringList& paths)
     _application->finishLaunching();
     _controller->applicationDidFinishLaunching(paths);
     _launched = true;
+    // What MyApplication::run posts as its loop starts.
+    fw::NotificationCenter::defaultCenter().postNotification(fw::ApplicationDidFinishLaunchingNotification, _application);
 }
 
 void RoadTest::drive(const std::function<void(RoadDriver&)>& road)
