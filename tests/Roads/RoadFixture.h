@@ -61,7 +61,6 @@ protected:
     virtual bool launchesProgram() const { return true; }
     void SetUp() override;
     void TearDown() override;
-    RoadDriver& driver() { return _driver; }
 
 private:
     void _noteTermination();
