@@ -1,7 +1,10 @@
 # Runs inside CTest (TEST_INCLUDE_FILES): one CTest test per GoogleTest suite of an executable,
-# so a failure names its suite and CTest spreads the suites over the cores.
+# so a failure names its suite and CTest spreads the suites over the cores. Further arguments are a
+# launcher the test runs under (the roads' private display).
 function(domovia_add_suites prefix exe timeout env)
   string(REPLACE "|" ";" env "${env}")
+  set(launcher ${ARGN})
+  list(REMOVE_ITEM launcher "")
   if(NOT EXISTS "${exe}")
     add_test("${prefix}.NOT_BUILT" "${exe}")
     return()
@@ -23,12 +26,12 @@ function(domovia_add_suites prefix exe timeout env)
       # An instantiated suite (prefix/Suite) runs its cases one by one: each parameter is a long
       # run of its own, and together they would hold one core for the whole suite.
       if(NOT suite MATCHES "/" AND NOT DEFINED ENV{DOMOVIA_CTEST_PER_CASE})
-        add_test("${prefix}.${suite}" "${exe}" "--gtest_filter=${suite}.*")
+        add_test("${prefix}.${suite}" ${launcher} "${exe}" "--gtest_filter=${suite}.*")
         set_tests_properties("${prefix}.${suite}" PROPERTIES TIMEOUT "${timeout}" ENVIRONMENT "${env}")
       endif()
     elseif((suite MATCHES "/" OR DEFINED ENV{DOMOVIA_CTEST_PER_CASE}) AND line MATCHES "^  ([^ #]+)")
       set(case "${CMAKE_MATCH_1}")
-      add_test("${prefix}.${suite}.${case}" "${exe}" "--gtest_filter=${suite}.${case}")
+      add_test("${prefix}.${suite}.${case}" ${launcher} "${exe}" "--gtest_filter=${suite}.${case}")
       set_tests_properties("${prefix}.${suite}.${case}" PROPERTIES TIMEOUT "${timeout}" ENVIRONMENT "${env}")
     endif()
   endforeach()
