@@ -3,6 +3,7 @@
 #include "Platform/Core/Bundle.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Event.h"
 #include "Platform/UI/Panel.h"
 #include "Platform/UI/TextField.h"
 
@@ -28,9 +29,13 @@ Button* Alert::addButtonWithTitle(const QString& title)
     b->setAction(Selector("buttonPressed:"));
     if (buttons_.empty())
         b->setKeyEquivalent(QStringLiteral("\r"));
-    const QString cancel = Bundle::mainBundle().localizedString(QStringLiteral("Cancel"), QStringLiteral("Cancel"));
-    if (title == cancel)
+    const Bundle& bundle = Bundle::mainBundle();
+    if (title == bundle.localizedString(QStringLiteral("Cancel"), QStringLiteral("Cancel"))) {
         b->setKeyEquivalent(QString(QChar(0x1b)));
+    } else if (title == bundle.localizedString(QStringLiteral("Don't Save"), QStringLiteral("Don't Save"))) {
+        b->setKeyEquivalent(QStringLiteral("d"));
+        b->setKeyEquivalentModifierMask(CommandKeyMask);
+    }
     buttons_.push_back(b);
     built_ = false;
     return b.get();
