@@ -1,16 +1,18 @@
 // The keys of an alert's buttons, pressed on the alert as a sheet: Return the first button, Escape
-// the one titled "Cancel", Command-D the one titled "Don't Save"; other keys press nothing.
+// the one titled "Cancel", Command-D the one titled "Don't Save"; other keys press nothing. Its texts
+// wrap within its width.
 #include "Platform/UI/Alert.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Event.h"
 #include "Platform/UI/Window.h"
 
+#include <QtGui/QImage>
 #include <gtest/gtest.h>
 
 using namespace fw;
 
-TEST(AlertKeys, EachAnswerHasItsKeyOnASheet)
+TEST(Alerts, EachAnswerHasItsKeyOnASheet)
 {
     struct Case {
         const char* name;
@@ -52,4 +54,45 @@ TEST(AlertKeys, EachAnswerHasItsKeyOnASheet)
     Button* keep = other->addButtonWithTitle(QStringLiteral("Don't Delete"));
     EXPECT_TRUE(keep->keyEquivalent().isEmpty());
     w->close();
+}
+
+TEST(Alerts, ALongMessageWrapsWithinTheAlert)
+{
+    // The rows of the picture holding dark (text) pixels, as bands of consecutive rows, above the buttons.
+    const auto textLines = [](Alert* alert) {
+        const QImage shot = alert->window()->grabContents();
+        const int buttonsTop = shot.height() - int(alert->buttons()[0]->frame().origin.y + alert->buttons()[0]->frame().size.height);
+        int bands = 0;
+        bool inBand = false;
+        for (int y = 0; y < buttonsTop - 4; ++y) {
+            bool dark = false;
+            for (int x = 0; x < shot.width() && !dark; ++x)
+                dark = qGray(shot.pixel(x, y)) < 100;
+            if (dark && !inBand)
+                ++bands;
+            inBand = dark;
+        }
+        return bands;
+    };
+    struct Case {
+        const char* name;
+        QString message;
+        int lines;  // at least, with the informative text's one
+    };
+    const Case cases[] = {
+        {"short", QStringLiteral("Saved."), 2},
+        {"long", QString::fromUtf8("Do you want to save the changes you made in the document \u201cA house with a "
+                                   "rather long name for its plan\u201d?"),
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto alert = Alert::alert();
+        alert->setMessageText(c.message);
+        alert->setInformativeText(QStringLiteral("Your changes will be lost if you don't save them."));
+        alert->addButtonWithTitle(QStringLiteral("Save"));
+        const int lines = textLines(alert.get());
+        EXPECT_GE(lines, c.lines);
+        EXPECT_LE(lines, c.lines + 1);
+    }
 }
