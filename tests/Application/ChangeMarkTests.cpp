@@ -250,21 +250,40 @@ TEST_F(DocumentTest, NewAndOpenedDocumentsAreCleanInTheirWindows)
     QString error;
     {
         fw::Ref<MyDocument> planned = makePlannedDocument();
-        ASSERT_TRUE(planned->saveToURL(path("Flat.domovia"), &error)) << error.toStdString();
+        for (const char* name : {"Flat.domovia", "Copy.domovia"})
+            ASSERT_TRUE(planned->saveToURL(path(name), &error)) << error.toStdString();
         planned->close();
     }
-    fw::Ref<MyDocument> opened = fw::make<MyDocument>();
-    opened->init();
-    ASSERT_TRUE(opened->readFromURL(path("Flat.domovia"), MyDocument::DocumentType, &error)) << error.toStdString();
+    const auto read = [&](const char* name) {
+        fw::Ref<MyDocument> d = fw::make<MyDocument>();
+        d->init();
+        EXPECT_TRUE(d->readFromURL(path(name), MyDocument::DocumentType, &error)) << error.toStdString();
+        return d;
+    };
     fw::Ref<MyDocument> fresh = fw::make<MyDocument>();
     fresh->init();
-    for (MyDocument* d : {opened.get(), fresh.get()}) {
+    struct Case {
+        const char* name;
+        fw::Ref<MyDocument> document;
+        bool untitledCopy;  // a sample opened as a new document
+        const char* title;
+    };
+    const Case cases[] = {
+        {"new", fresh, false, "Untitled"},
+        {"opened", read("Flat.domovia"), false, "Flat"},
+        {"opened as an untitled copy", read("Copy.domovia"), true, "Untitled"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MyDocument* d = c.document.get();
         d->makeWindowControllers();
         d->documentDidLoad();
         d->mainWindowController()->showWindow();
+        if (c.untitledCopy)
+            d->becomeTemporaryAgain(path("Copy.domovia"));
         fw::Application::sharedApplication()->endOfEvent();
-        EXPECT_FALSE(d->isDocumentEdited()) << d->displayName().toStdString();
-        EXPECT_FALSE(d->mainWindowController()->window()->title().endsWith("*"));
+        EXPECT_FALSE(d->isDocumentEdited());
+        EXPECT_EQ(d->mainWindowController()->window()->title(), c.title);
         d->close();
     }
 }
