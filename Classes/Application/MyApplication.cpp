@@ -16,6 +16,19 @@ void MyApplication::sendEvent(fw::Event* event)
 
 void MyApplication::terminate(int code)
 {
+    MyDocumentController* controller = MyDocumentController::sharedDocumentController();
+    if (controller && controller->isReviewingUnsavedDocuments())
+        return;  // asked once already: the questions up answer it
     _myAppIsTerminating = true;
-    fw::Application::terminate(code);
+    if (!controller) {
+        fw::Application::terminate(code);
+        return;
+    }
+    // The program ends only once every document with unsaved changes was answered for.
+    controller->reviewUnsavedDocumentsBeforeQuitting([this, code](bool quit) {
+        if (quit)
+            fw::Application::terminate(code);
+        else
+            _myAppIsTerminating = false;
+    });
 }

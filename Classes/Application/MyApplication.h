@@ -1,6 +1,7 @@
 #pragma once
 // The application object: every key-up event first goes to all open documents (through the document
-// controller), and the termination request is remembered.
+// controller); a termination request is remembered and goes ahead once the documents with unsaved
+// changes were answered for.
 
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Menu.h"

@@ -70,9 +70,10 @@ QString MyDocument::displayName() const
 
 void MyDocument::becomeTemporaryAgain(const QString& path)
 {
-    updateChangeCount(2);
     _tmpBundlePath = path;
     _myFileURL.clear();
+    // After the name changed: the window's title follows the count.
+    updateChangeCount(2);
 }
 
 // ---------------------------------------------------------------------------

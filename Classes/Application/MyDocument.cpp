@@ -46,6 +46,7 @@
 
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/NotificationCenter.h"
 #include "Platform/Core/Seam.h"
 #include "Platform/Core/Set.h"
 #include "Platform/Core/UserDefaults.h"
@@ -84,6 +85,7 @@ MyDocument::~MyDocument()
     _undoFacade = nullptr;
     _pathCompleter = nullptr;
     _materials.reset();
+    _stopObservingUndoManager();
     _undoManager = nullptr;
     _properties = nullptr;
     accessor.SetBuilding(nullptr);
@@ -135,6 +137,7 @@ void MyDocument::_blInitObjects()
     AccessorDoc* accessor = GetCurrentAccessorDoc();
     // The undo manager is the framework document's; the facade stacks the panels' levels on it.
     _undoManager = fw::UndoManager::undoManager();
+    _observeUndoManager();
     if (accessor)
         _building = Building::buildingWithAccessor(*accessor);
     _undoFacade = fw::make<UndoFacade>();
@@ -549,14 +552,73 @@ void MyDocument::_resetZoomFactorCache(AccessorDoc& accessor, bool suppress3DUpd
         _mainWindowController->planNeedsDisplay();
 }
 
+// ---------------------------------------------------------------------------
+// Change count
+
+void MyDocument::_observeUndoManager()
+{
+    fw::NotificationCenter& center = fw::NotificationCenter::defaultCenter();
+    fw::UndoManager* um = _undoManager.get();
+    // Only the document's own manager counts: a sheet panel's level has a manager of its own, and
+    // its result is registered here when the panel confirms it.
+    center.addObserver(this, fw::UndoManagerDidCloseUndoGroupNotification, um, [this, um](const fw::Notification& n) {
+        if (um->groupingLevel() != 0 || um->isUndoing() || um->isRedoing())
+            return;  // a nested group, or the opposite step an undo or redo builds
+        if (n.userInfo && n.userInfo->objectForKey(fw::UndoManagerGroupWasEmptyKey).toBool())
+            return;
+        _undoStepsMoved(1, true);
+    });
+    center.addObserver(this, fw::UndoManagerDidUndoChangeNotification, um,
+                       [this](const fw::Notification&) { _undoStepsMoved(-1, false); });
+    center.addObserver(this, fw::UndoManagerDidRedoChangeNotification, um,
+                       [this](const fw::Notification&) { _undoStepsMoved(1, false); });
+}
+
+void MyDocument::_stopObservingUndoManager()
+{
+    if (!_undoManager)
+        return;
+    fw::NotificationCenter& center = fw::NotificationCenter::defaultCenter();
+    for (const QString& name : {fw::UndoManagerDidCloseUndoGroupNotification, fw::UndoManagerDidUndoChangeNotification,
+                                fw::UndoManagerDidRedoChangeNotification})
+        center.removeObserver(this, name, _undoManager.get());
+}
+
+void MyDocument::_undoStepsMoved(int steps, bool newStep)
+{
+    // A new step drops the undone ones: when the saved state was among them, no undo or redo
+    // reaches it again.
+    if (newStep && _changeCount < 0)
+        _changedOutsideUndo = true;
+    _changeCount += steps;
+    _changeCountDidChange();
+}
+
 void MyDocument::updateChangeCount(int change)
 {
-    if (change == 2)
+    switch (change) {
+    case ChangeCleared:
         _changeCount = 0;
-    else if (change == 1)
-        _changeCount = std::max(0, _changeCount - 1);
-    else
+        _changedOutsideUndo = false;
+        break;
+    case ChangeUndone:
+        --_changeCount;
+        break;
+    case ChangeRedone:
         ++_changeCount;
+        break;
+    default:
+        // Written while the document's undo or redo runs, it is part of that step, which counts.
+        if (_undoManager && (_undoManager->isUndoing() || _undoManager->isRedoing()))
+            return;
+        _changedOutsideUndo = true;
+        break;
+    }
+    _changeCountDidChange();
+}
+
+void MyDocument::_changeCountDidChange()
+{
     if (_mainWindowController)
         _mainWindowController->documentEditedDidChange();
 }

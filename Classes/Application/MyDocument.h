@@ -133,9 +133,13 @@ public:
     // The plan's zoom steps' names, from the floor view's zoom manager (none before the view).
     QStringList zoomNames() const;
 
-    // Change count.
-    void updateChangeCount(int change) override;  // 0 done, 2 cleared
-    bool isDocumentEdited() const { return _changeCount != 0; }
+    // Change count. The document's undo manager counts its steps against the saved state (a step
+    // done or redone one up, undone one down), so that undoing back to the saved state leaves the
+    // document clean. A change done outside its undo and redo keeps the document edited until the
+    // next save: no undo takes it back.
+    static constexpr int ChangeDone = 0, ChangeUndone = 1, ChangeCleared = 2, ChangeRedone = 5;
+    void updateChangeCount(int change) override;
+    bool isDocumentEdited() const { return _changeCount != 0 || _changedOutsideUndo; }
 
     // The package.
     bool hasTmpBundlePath() const { return !_tmpBundlePath.isEmpty(); }
@@ -236,6 +240,10 @@ private:
     int _modeProperty(const char* key, int fallback) const;
     void _writeModeProperty(const char* key, int value);
     void _applyStoredProperties(fw::Dictionary* stored);
+    void _observeUndoManager();
+    void _stopObservingUndoManager();
+    void _undoStepsMoved(int steps, bool newStep);
+    void _changeCountDidChange();
 
     fw::Ref<fw::Dictionary> _properties;
     fw::Ref<Building> _building;
@@ -276,7 +284,8 @@ private:
     bool _didLoadDocumentFromFile = false;
     bool _isClosed = false;
     bool _didLoad = false;
-    int _changeCount = 0;
+    int _changeCount = 0;  // undo steps from the saved state: done and redone up, undone down
+    bool _changedOutsideUndo = false;  // since the save: a change no undo takes back, or the saved state undone and lost
     QString _tmpBundlePath;
     QString _myFileURL;
     QString _savingBundlePath;  // while a save writes into its staged package

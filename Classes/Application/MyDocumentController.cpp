@@ -394,6 +394,8 @@ bool MyDocumentController::saveDocumentAs(MyDocument* document)
     panel->setAllowedFileTypes({MyDocument::FileExtension});
     panel->setDirectoryURL(document->fileURL().isEmpty() ? documentFolder() : QFileInfo(document->fileURL()).absolutePath());
     panel->setNameFieldStringValue(document->displayName());
+    if (_savePanelShown)
+        _savePanelShown(panel.get());
     if (panel->runModal() != fw::ModalResponseOK || panel->URL().isEmpty())
         return false;
     QString error;
@@ -403,24 +405,153 @@ bool MyDocumentController::saveDocumentAs(MyDocument* document)
     return ok;
 }
 
-void MyDocumentController::closeDocumentAskingToSave(MyDocument* document)
+// --- closing and quitting with unsaved changes ------------------------------------------------
+
+void MyDocumentController::_askToSave(MyDocument* document, std::function<void(int answer)> answered)
 {
-    if (!document)
+    const fw::Bundle& bundle = fw::Bundle::mainBundle();
+    fw::Ref<fw::Alert> alert = fw::Alert::alert();
+    alert->setMessageText(fw::format("Do you want to save the changes you made in the document \u201c%@\u201d?",
+                                     document->displayName()));
+    alert->setInformativeText(QStringLiteral("Your changes will be lost if you don't save them."));
+    alert->addButtonWithTitle(bundle.localizedString(QStringLiteral("Save"), QStringLiteral("Save")));
+    alert->addButtonWithTitle(bundle.localizedString(QStringLiteral("Cancel"), QStringLiteral("Cancel")));
+    alert->addButtonWithTitle(bundle.localizedString(QStringLiteral("Don't Save"), QStringLiteral("Don't Save")));
+    _askingToSave.push_back(document);
+    fw::Ref<fw::Window> window(document->mainWindowController() ? document->mainWindowController()->window() : nullptr);
+    if (window)
+        window->makeKeyAndOrderFront(nullptr);
+    auto handler = [this, document, alert, window, answered = std::move(answered)](int code) {
+        std::erase(_askingToSave, document);
+        // The answer may close the window whose sheet is ending, and the alert whose button is
+        // being pressed: both stay until the event ends.
+        fw::Application::releaseAtEndOfEvent(alert);
+        if (window)
+            fw::Application::releaseAtEndOfEvent(window);
+        answered(code);
+    };
+    if (window) {
+        alert->beginSheetModalForWindow(window.get(), std::move(handler));
+        if (_alertShown)
+            _alertShown(alert.get(), document);
         return;
-    if (document->isDocumentEdited() && _interactive) {
-        fw::Ref<fw::Alert> alert = fw::Alert::alert();
-        alert->setMessageText(fw::format("Do you want to save the changes made to \"%@\"?", document->displayName()));
-        alert->setInformativeText(QStringLiteral("Your changes will be lost if you don't save them."));
-        alert->addButtonWithTitle(QStringLiteral("Save"));
-        alert->addButtonWithTitle(QStringLiteral("Cancel"));
-        alert->addButtonWithTitle(QStringLiteral("Don't Save"));
-        const int answer = alert->runModal();
-        if (answer == fw::AlertFirstButtonReturn && !saveDocument(document))
-            return;
-        if (answer == fw::AlertSecondButtonReturn)
-            return;
     }
-    removeDocument(document);
+    // No window (a document of a run without windows): the question runs modally.
+    if (_alertShown)
+        _alertShown(alert.get(), document);
+    alert->beginSheetModalForWindow(nullptr, std::move(handler));
+}
+
+void MyDocumentController::closeDocumentAskingToSave(MyDocument* document, std::function<void(bool closed)> done)
+{
+    const auto finish = [&done](bool closed) {
+        if (done)
+            done(closed);
+    };
+    if (!document || document->isClosed()) {
+        finish(false);
+        return;
+    }
+    if (std::find(_askingToSave.begin(), _askingToSave.end(), document) != _askingToSave.end()) {
+        finish(false);  // its question is up already
+        return;
+    }
+    if (!document->isDocumentEdited() || !_canAskUser()) {
+        removeDocument(document);
+        finish(true);
+        return;
+    }
+    const fw::Ref<MyDocument> keep(document);
+    _askToSave(document, [this, keep, done = std::move(done)](int answer) {
+        bool closed = false;
+        if (keep->isClosed()) {
+            closed = true;
+        } else if (answer == fw::AlertThirdButtonReturn || (answer == fw::AlertFirstButtonReturn && saveDocument(keep.get()))) {
+            removeDocument(keep.get());
+            closed = true;
+        }
+        if (done)
+            done(closed);
+    });
+}
+
+void MyDocumentController::reviewUnsavedDocumentsBeforeQuitting(std::function<void(bool quit)> done)
+{
+    if (_reviewingUnsaved)
+        return;  // the review under way answers
+    if (!_askingToSave.empty()) {
+        // A window's question is up: it is answered first.
+        fw::Application::beep();
+        if (done)
+            done(false);
+        return;
+    }
+    std::vector<fw::WeakRef<MyDocument>> edited;
+    for (const fw::Ref<MyDocument>& d : _documents)
+        if (!d->isClosed() && d->isDocumentEdited())
+            edited.emplace_back(d.get());
+    if (edited.empty() || !_canAskUser()) {
+        if (done)
+            done(true);
+        return;
+    }
+    _reviewingUnsaved = true;
+    auto finish = [this, done = std::move(done)](bool quit) {
+        _reviewingUnsaved = false;
+        if (done)
+            done(quit);
+    };
+    if (edited.size() > 1) {
+        fw::Ref<fw::Alert> alert = fw::Alert::alert();
+        alert->setMessageText(fw::format("You have %i documents with unsaved changes. Do you want to review these "
+                                         "changes before quitting?",
+                                         qint64(edited.size())));
+        alert->setInformativeText(QStringLiteral("If you don't review your documents, all your changes will be lost."));
+        alert->addButtonWithTitle(QStringLiteral("Review Changes\u2026"));
+        alert->addButtonWithTitle(fw::Bundle::mainBundle().localizedString(QStringLiteral("Cancel"), QStringLiteral("Cancel")));
+        alert->addButtonWithTitle(QStringLiteral("Discard Changes"));
+        const int answer = _runApplicationAlert(alert.get());
+        if (answer != fw::AlertFirstButtonReturn) {
+            finish(answer == fw::AlertThirdButtonReturn);
+            return;
+        }
+    }
+    _reviewNextUnsaved(std::move(edited), 0, std::move(finish));
+}
+
+void MyDocumentController::_reviewNextUnsaved(std::vector<fw::WeakRef<MyDocument>> documents, size_t index,
+                                              std::function<void(bool quit)> done)
+{
+    // A document closed or saved meanwhile needs no answer.
+    fw::Ref<MyDocument> document;
+    for (; index < documents.size(); ++index) {
+        document = documents[index].lock();
+        if (document && !document->isClosed() && document->isDocumentEdited())
+            break;
+    }
+    if (index >= documents.size()) {
+        done(true);
+        return;
+    }
+    // Nothing closes before the last answer: a Cancel later keeps every document as it was.
+    _askToSave(document.get(), [this, document, documents = std::move(documents), index,
+                                done = std::move(done)](int answer) mutable {
+        // Anything but Don't Save or a done save (Cancel, a sheet ended with its window) stops the quit.
+        const bool answered = answer == fw::AlertThirdButtonReturn ||
+                              (answer == fw::AlertFirstButtonReturn && saveDocument(document.get()));
+        if (!answered) {
+            done(false);
+            return;
+        }
+        _reviewNextUnsaved(std::move(documents), index + 1, std::move(done));
+    });
+}
+
+int MyDocumentController::_runApplicationAlert(fw::Alert* alert)
+{
+    if (_alertShown)
+        _alertShown(alert, nullptr);
+    return alert->runModal();
 }
 
 void MyDocumentController::removeDocument(MyDocument* document)
@@ -494,7 +625,7 @@ void MyDocumentController::_presentError(const QString& message)
     fw::Ref<fw::Alert> alert = fw::Alert::alert();
     alert->setMessageText(message);
     alert->addButtonWithTitle(QStringLiteral("OK"));
-    alert->runModal();
+    _runApplicationAlert(alert.get());
 }
 
 void MyDocumentController::_buildMainMenu()

@@ -14,7 +14,9 @@ class MyDocument;
 class StartupSheetController;
 class UpdateController;
 namespace fw {
+class Alert;
 class Menu;
+class SavePanel;
 }
 
 class MyDocumentController : public fw::Object {
@@ -50,8 +52,25 @@ public:
     bool saveDocument(MyDocument* document);
     bool saveDocumentAs(MyDocument* document);
     bool saveDocumentToPath(MyDocument* document, const QString& path, QString* error = nullptr);
-    void closeDocumentAskingToSave(MyDocument* document);
+    // A document with unsaved changes is closed only after the question on its window: Save (an
+    // untitled document asks where first; cancelling that keeps it open), Don't Save, Cancel.
+    // done(closed) runs once it closed or stayed. Without a user to ask (not interactive, no
+    // handler) it closes at once.
+    void closeDocumentAskingToSave(MyDocument* document, std::function<void(bool closed)> done = {});
     void removeDocument(MyDocument* document);
+    // Before the program quits: the documents with unsaved changes are asked about in turn (when
+    // there are several, a first question offers to review them, discard them all or cancel).
+    // Documents stay open until every answer is in; done(true) when the program may quit, false
+    // when the user cancelled or a save failed, and then everything stays open as it was. While a
+    // window's question is up it asks nothing and answers false.
+    void reviewUnsavedDocumentsBeforeQuitting(std::function<void(bool quit)> done);
+    bool isReviewingUnsavedDocuments() const { return _reviewingUnsaved; }
+    // Runs when one of the controller's alerts is up: a question on a document's window (with its
+    // document), or an alert of the application (null document) just before it runs modally, to
+    // be answered from the run loop. Tests answer them; the running program waits for the user.
+    void setAlertShownHandler(std::function<void(fw::Alert*, MyDocument*)> handler) { _alertShown = std::move(handler); }
+    // Runs just before the save panel runs modally (tests answer it from the run loop).
+    void setSavePanelShownHandler(std::function<void(fw::SavePanel*)> handler) { _savePanelShown = std::move(handler); }
     bool requiresNewDocument() const { return _documents.empty(); }
 
     // The start-up sheet, shown in place of a new document when "showStartupSheet" is not 0.
@@ -99,15 +118,24 @@ private:
     void _showUpdatePanelForDocument(MyDocument* document);
     void _closeUpdatePanel();
     void _forgetClosedDocuments();
+    bool _canAskUser() const { return _interactive || _alertShown; }
+    void _askToSave(MyDocument* document, std::function<void(int answer)> answered);
+    void _reviewNextUnsaved(std::vector<fw::WeakRef<MyDocument>> documents, size_t index,
+                            std::function<void(bool quit)> done);
+    int _runApplicationAlert(fw::Alert* alert);
 
     std::vector<fw::Ref<MyDocument>> _documents;
     fw::Ref<fw::Menu> _mainMenu;
     fw::Ref<StartupSheetController> _startupSheet;
     fw::Ref<UpdateController> _updateController;
     std::function<void(UpdateController*)> _updatePanelShown;
+    std::function<void(fw::Alert*, MyDocument*)> _alertShown;
+    std::function<void(fw::SavePanel*)> _savePanelShown;
+    std::vector<MyDocument*> _askingToSave;  // documents whose question is up
     QString _itemIdentifier = QStringLiteral("PreferencePaneGUI.nib");
     bool _cancelAutoUpdateProcess = false;
     bool _installingUpdate = false;
     bool _interactive = false;
     bool _wasCreatedFromSample = false;
+    bool _reviewingUnsaved = false;
 };

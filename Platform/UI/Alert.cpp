@@ -3,13 +3,59 @@
 #include "Platform/Core/Bundle.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Event.h"
 #include "Platform/UI/Panel.h"
 #include "Platform/UI/TextField.h"
 
-#include <QtGui/QFontMetrics>
-#include <QtWidgets/QWidget>
+#include <QtWidgets/QLabel>
 
 namespace fw {
+
+namespace {
+// The alert's message and informative text: a label that wraps within the alert's width (a text
+// field's label holds one line) and is as high as its lines.
+class AlertText : public TextField {
+    FW_OBJECT(AlertText, TextField)
+public:
+    static Ref<AlertText> withText(const QString& text, bool bold, double width)
+    {
+        auto v = make<AlertText>();
+        v->bold_ = bold;
+        v->setStringValue(text);
+        v->setEditable(false);
+        v->setSelectable(false);
+        v->setBezeled(false);
+        v->setDrawsBackground(false);
+        v->initWithFrame(Rect(0, 0, width, 20));
+        if (auto* label = qobject_cast<QLabel*>(v->controlWidget()))
+            v->setFrameSize(Size(width, label->heightForWidth(int(width))));
+        return v;
+    }
+
+protected:
+    QWidget* makeControlWidget(QWidget* host) override
+    {
+        auto* label = new QLabel(host);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setTextFormat(Qt::PlainText);
+        QFont font = label->font();
+        font.setBold(bold_);
+        label->setFont(font);
+        return label;
+    }
+    void updateControlFromValue() override
+    {
+        if (auto* label = qobject_cast<QLabel*>(controlWidget()))
+            label->setText(stringValue());
+    }
+
+private:
+    bool bold_ = false;
+};
+}  // namespace
+
+FW_DEFINE_CLASS(AlertText, TextField, fw::NotArchivable)
 
 FW_DEFINE_CLASS_WITH(Alert, Object, fw::NotArchivable, [](Class& c) {
     c.addMethod("buttonPressed:", [](Object* o, const Arguments& a) {
@@ -28,9 +74,13 @@ Button* Alert::addButtonWithTitle(const QString& title)
     b->setAction(Selector("buttonPressed:"));
     if (buttons_.empty())
         b->setKeyEquivalent(QStringLiteral("\r"));
-    const QString cancel = Bundle::mainBundle().localizedString(QStringLiteral("Cancel"), QStringLiteral("Cancel"));
-    if (title == cancel)
+    const Bundle& bundle = Bundle::mainBundle();
+    if (title == bundle.localizedString(QStringLiteral("Cancel"), QStringLiteral("Cancel"))) {
         b->setKeyEquivalent(QString(QChar(0x1b)));
+    } else if (title == bundle.localizedString(QStringLiteral("Don't Save"), QStringLiteral("Don't Save"))) {
+        b->setKeyEquivalent(QStringLiteral("d"));
+        b->setKeyEquivalentModifierMask(CommandKeyMask);
+    }
     buttons_.push_back(b);
     built_ = false;
     return b.get();
@@ -48,16 +98,14 @@ void Alert::layout()
     if (buttons_.empty())
         addButtonWithTitle(Bundle::mainBundle().localizedString(QStringLiteral("OK"), QStringLiteral("OK")));
     const double width = 420, margin = 20;
+    const double textW = width - 2 * margin;
+    const Ref<AlertText> message = AlertText::withText(message_, true, textW);
+    const Ref<AlertText> informative = informative_.isEmpty() ? nullptr : AlertText::withText(informative_, false, textW);
+    const double messageH = message->frame().size.height;
+    const double infoH = informative ? informative->frame().size.height + 8 : 0;
     const double accessoryH = accessory_ ? accessory_->frame().size.height + 10 : 0;
-    QFont f;
-    QFontMetrics fm(f);
-    const int textW = int(width - 2 * margin);
-    const double messageH = fm.boundingRect(QRect(0, 0, textW, 1000), Qt::TextWordWrap, message_).height() + 8;
-    const double infoH = informative_.isEmpty()
-                             ? 0
-                             : fm.boundingRect(QRect(0, 0, textW, 1000), Qt::TextWordWrap, informative_).height() + 8;
     const double buttonsH = 28;
-    const double height = margin + messageH + 8 + infoH + accessoryH + 12 + buttonsH + margin;
+    const double height = margin + messageH + infoH + accessoryH + 20 + buttonsH + margin;
     if (!panel_)
         panel_ = Window::create<Panel>(Rect(0, 0, width, height), WindowStyleTitled);
     else
@@ -66,14 +114,12 @@ void Alert::layout()
     while (!content->subviews().empty())
         content->subviews().back()->removeFromSuperview();
     double y = height - margin - messageH;
-    auto msg = TextField::labelWithString(message_, Rect(margin, y, textW, messageH));
-    QFont bold = f;
-    bold.setBold(true);
-    msg->controlWidget()->setFont(bold);
-    content->addSubview(msg);
-    if (!informative_.isEmpty()) {
-        y -= 8 + infoH;
-        content->addSubview(TextField::labelWithString(informative_, Rect(margin, y, textW, infoH)));
+    message->setFrameOrigin(Point(margin, y));
+    content->addSubview(message);
+    if (informative) {
+        y -= infoH;
+        informative->setFrameOrigin(Point(margin, y));
+        content->addSubview(informative);
     }
     if (accessory_) {
         y -= accessoryH;

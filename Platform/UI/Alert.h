@@ -32,7 +32,7 @@ public:
     AlertStyle alertStyle() const { return style_; }
     void setAlertStyle(AlertStyle s) { style_ = s; }
     // Buttons from right to left; the first is the default (Return), one titled as the
-    // localized "Cancel" answers Escape.
+    // localized "Cancel" answers Escape, one titled "Don't Save" Command-D.
     Button* addButtonWithTitle(const QString& title);
     const std::vector<Ref<Button>>& buttons() const { return buttons_; }
     // An extra view under the texts.

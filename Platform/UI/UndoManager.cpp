@@ -15,6 +15,7 @@ const QString UndoManagerDidRedoChangeNotification = QStringLiteral("UndoManager
 const QString UndoManagerDidOpenUndoGroupNotification = QStringLiteral("UndoManagerDidOpenUndoGroupNotification");
 const QString UndoManagerWillCloseUndoGroupNotification = QStringLiteral("UndoManagerWillCloseUndoGroupNotification");
 const QString UndoManagerDidCloseUndoGroupNotification = QStringLiteral("UndoManagerDidCloseUndoGroupNotification");
+const QString UndoManagerGroupWasEmptyKey = QStringLiteral("UndoManagerGroupWasEmptyKey");
 
 struct UndoManager::Action {
     WeakRef<Object> target;
@@ -129,6 +130,7 @@ void UndoManager::endUndoGrouping()
     _post(UndoManagerWillCloseUndoGroupNotification);
     std::unique_ptr<Group> g = std::move(open_.back());
     open_.pop_back();
+    const bool empty = g->isEmpty();
     if (open_.empty()) {
         eventGroupOpen_ = false;
         _pushClosed(std::move(g));
@@ -137,7 +139,8 @@ void UndoManager::endUndoGrouping()
         nested.group = std::move(g);
         open_.back()->items.push_back(std::move(nested));
     }
-    _post(UndoManagerDidCloseUndoGroupNotification);
+    NotificationCenter::defaultCenter().postNotification(
+        UndoManagerDidCloseUndoGroupNotification, this, Dictionary::create({{UndoManagerGroupWasEmptyKey, Value(empty)}}));
 }
 
 void UndoManager::endEventGroup()

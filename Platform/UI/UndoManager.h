@@ -21,6 +21,9 @@ extern const QString UndoManagerDidRedoChangeNotification;
 extern const QString UndoManagerDidOpenUndoGroupNotification;
 extern const QString UndoManagerWillCloseUndoGroupNotification;
 extern const QString UndoManagerDidCloseUndoGroupNotification;
+// In the did-close notification's user info: true when the group held no action and was dropped
+// (a top-level group then became no step).
+extern const QString UndoManagerGroupWasEmptyKey;
 
 class UndoManager : public Object {
     FW_OBJECT(UndoManager, Object)

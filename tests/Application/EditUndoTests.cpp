@@ -3,7 +3,7 @@
 // wall and into another; Undo puts each back exactly, Redo does it again, and the Edit menu names
 // the step. A door pulled off its wall gets its warning in the plan's message manager.
 
-#include "WindowFixture.h"
+#include "PlanWindowFixture.h"
 
 #include "Classes/Application/ForwardingWindow.h"
 #include "Classes/Application/MainWindowController.h"
@@ -52,46 +52,17 @@ void PrintTo(const ItemState& s, std::ostream* os)
         << s.angle;
 }
 
-// The gallery's cell as the drag's source.
-struct GalleryCell : fw::Object, ILibraryDragSource {
-    fw::Object* libData = nullptr;
-    fw::Object* draggedLibData() override { return libData; }
-};
+struct EditUndo : PlanWindowTest {
+    bool canUndo() { return menu->validateUserInterfaceItem(menu->itemForAction("customUndo:")); }
+    bool canRedo() { return menu->validateUserInterfaceItem(menu->itemForAction("customRedo:")); }
 
-struct EditUndo : DocumentTest {
-    void SetUp() override
+    std::vector<Furniture*> furniture()
     {
-        DocumentTest::SetUp();
-        doc = makePlannedDocument();
-        doc->makeWindowControllers();
-        doc->mainWindowController()->showWindow();
-        view = dynamic_cast<FloorView*>(doc->floorView());
-        ASSERT_TRUE(view);
-        window = view->window();
-        window->makeFirstResponder(view);
-        floor = doc->building()->selectedFloor();
-        menu = fw::make<MenuController>();
-        menu->init();
-        menu->buildMainMenu(nullptr);
-        menu->setDocumentSource([this] { return doc.get(); });
-    }
-    void TearDown() override
-    {
-        if (doc)
-            doc->close();
-        DocumentTest::TearDown();
-    }
-
-    // On the floor the window shows (the upper one, its flat at (100, 50), 700 × 500, inner wall at x 400).
-    Furniture* sofa(Point at, const char* model = "Models:Living/Sofa_3Seat.xml")
-    {
-        LibData* data = doc->libDataFactory()->libDataForIncompletePath(QString::fromLatin1(model));
-        EXPECT_TRUE(data);
-        AccessorFloor a(floor, AccessorReason::EditCommand, true);
-        auto* f = dynamic_cast<Furniture*>(FloorItemFactory::createFurnitureWithLibData(data, at, nullptr, nullptr, a));
-        if (f)
-            f->setSize(fw::Size(200, 90));
-        return f;
+        std::vector<Furniture*> out;
+        AccessorFloor a(floor, AccessorReason::AdHocRead, false);
+        for (const fw::Value& v : *floor->getFurnitures(a))
+            out.push_back(v.as<Furniture>());
+        return out;
     }
     Wall* wallBetween(Point p, Point q)
     {
@@ -104,69 +75,7 @@ struct EditUndo : DocumentTest {
         }
         return nullptr;
     }
-    void select(std::initializer_list<fw::Object*> items)
-    {
-        AccessorFloor a(floor, AccessorReason::MouseUp, true);
-        auto list = fw::make<fw::Array>();
-        for (fw::Object* o : items)
-            list->addObject(fw::Value(o));
-        a.SetSelection(list.get());
-    }
-
-    Point windowPoint(Point model) const
-    {
-        return view->convertPointToView(view->modelPointToViewPoint(model), nullptr);
-    }
-    void mouse(EventType type, Point model)
-    {
-        auto e = fw::Event::mouseEvent(type, windowPoint(model), 0, 0, window, 1);
-        fw::Application::sharedApplication()->sendEvent(e.get());
-    }
-    // A press, a few drag steps, a release: one gesture of the drag tool.
-    void drag(Point from, Point to)
-    {
-        mouse(EventType::LeftMouseDown, from);
-        for (int i = 1; i <= 4; ++i)
-            mouse(EventType::LeftMouseDragged,
-                  Point(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4));
-        mouse(EventType::LeftMouseUp, to);
-    }
-    void key(EventType type, unsigned short code)
-    {
-        auto e = fw::Event::keyEvent(type, windowPoint(Point(0, 0)), 0, 0, window, "", "", false, code);
-        fw::Application::sharedApplication()->sendEvent(e.get());
-    }
-
-    QString undoTitle()
-    {
-        fw::MenuItem* item = menu->itemForAction("customUndo:");
-        menu->validateUserInterfaceItem(item);
-        return item->title();
-    }
-    bool canUndo() { return menu->validateUserInterfaceItem(menu->itemForAction("customUndo:")); }
-    bool canRedo() { return menu->validateUserInterfaceItem(menu->itemForAction("customRedo:")); }
-
-    std::vector<Furniture*> furniture()
-    {
-        std::vector<Furniture*> out;
-        AccessorFloor a(floor, AccessorReason::AdHocRead, false);
-        for (const fw::Value& v : *floor->getFurnitures(a))
-            out.push_back(v.as<Furniture>());
-        return out;
-    }
-
-    fw::Ref<MyDocument> doc;
-    FloorView* view = nullptr;
-    fw::Window* window = nullptr;
-    Floor* floor = nullptr;
-    fw::Ref<MenuController> menu;
 };
-
-// The centre of a furniture item with no rotation, in plan coordinates.
-Point centreOf(Furniture* f)
-{
-    return Point(f->origin().x + f->size().width / 2, f->origin().y + f->size().height / 2);
-}
 }  // namespace
 
 TEST_F(EditUndo, ADraggedSofaGoesBackOnUndoAndMovesAgainOnRedo)
@@ -275,15 +184,7 @@ TEST_F(EditUndo, ASelectionOfTwoMovedByAnArrowKeyOrADragIsOneStep)
 
 TEST_F(EditUndo, UndoRemovesADroppedSofaAndRedoBringsItBack)
 {
-    auto cell = fw::make<GalleryCell>();
-    cell->libData = doc->libDataFactory()->libDataForIncompletePath("Models:Living/Sofa_3Seat.xml");
-    ASSERT_TRUE(cell->libData);
-    auto pb = fw::Pasteboard::pasteboardWithUniqueName();
-    pb->declareTypes({LibGalleryPboardType}, nullptr);
-    pb->setString(QStringLiteral("Models:Living/Sofa_3Seat.xml"), LibGalleryPboardType);
-    auto session = fw::DraggingSession::beginDraggingSession(pb.get(), cell.get());
-    session->moveTo(window, windowPoint(Point(200, 300)));
-    ASSERT_TRUE(session->drop());
+    ASSERT_TRUE(dropFromLibrary("Models:Living/Sofa_3Seat.xml", Point(200, 300)));
     ASSERT_EQ(furniture().size(), 1u);
     const ItemState dropped = stateOf(furniture()[0]);
     EXPECT_EQ(undoTitle(), "Undo New Furniture");

@@ -2,7 +2,7 @@
 // the sofa's material slot under the pointer (at once while hovering, on its query worker at the
 // drop) and the slot takes the material in one undo step; a sofa deleted before the scene answers
 // is left alone.
-#include "WindowFixture.h"
+#include "PlanWindowFixture.h"
 
 #include "Classes/Application/MenuController.h"
 #include "Classes/Base/PlanDragTypes.h"
@@ -27,36 +27,8 @@ struct MaterialCell : fw::Object, IMaterialDragSource {
     QString draggedConfigID() override { return QStringLiteral("dropped-oak"); }
 };
 
-struct PlanMaterialDrop : DocumentTest {
-    void SetUp() override
-    {
-        DocumentTest::SetUp();
-        doc = makePlannedDocument();
-        doc->makeWindowControllers();
-        doc->mainWindowController()->showWindow();
-        view = dynamic_cast<FloorView*>(doc->floorView());
-        ASSERT_TRUE(view);
-        window = view->window();
-        floor = doc->building()->selectedFloor();
-        menu = fw::make<MenuController>();
-        menu->init();
-        menu->buildMainMenu(nullptr);
-        menu->setDocumentSource([this] { return doc.get(); });
-    }
-    void TearDown() override
-    {
-        if (doc)
-            doc->close();
-        DocumentTest::TearDown();
-    }
-    Furniture* sofa(Point at)
-    {
-        LibData* data = doc->libDataFactory()->libDataForIncompletePath(QStringLiteral("Models:Living/Sofa_3Seat.xml"));
-        EXPECT_TRUE(data);
-        AccessorFloor a(floor, AccessorReason::EditCommand, true);
-        return dynamic_cast<Furniture*>(FloorItemFactory::createFurnitureWithLibData(data, at, nullptr, nullptr, a));
-    }
-    Point windowPoint(Point model) const { return view->convertPointToView(view->modelPointToViewPoint(model), nullptr); }
+struct PlanMaterialDrop : PlanWindowTest {
+    Furniture* sofa(Point at) { return furnitureOf("Models:Living/Sofa_3Seat.xml", at); }
     fw::Ref<fw::DraggingSession> dragTo(Point to)
     {
         auto pb = fw::Pasteboard::pasteboardWithUniqueName();
@@ -73,10 +45,6 @@ struct PlanMaterialDrop : DocumentTest {
         }, 5000);
         return session;
     }
-    static Point centreOf(Furniture* f)
-    {
-        return Point(f->origin().x + f->size().width / 2, f->origin().y + f->size().height / 2);
-    }
     // Runs the main loop until the condition holds or the time is up.
     static bool spinUntil(const std::function<bool()>& done, int ms)
     {
@@ -86,18 +54,7 @@ struct PlanMaterialDrop : DocumentTest {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         return done();
     }
-    QString undoTitle()
-    {
-        fw::MenuItem* item = menu->itemForAction("customUndo:");
-        menu->validateUserInterfaceItem(item);
-        return item->title();
-    }
 
-    fw::Ref<MyDocument> doc;
-    FloorView* view = nullptr;
-    fw::Window* window = nullptr;
-    Floor* floor = nullptr;
-    fw::Ref<MenuController> menu;
     fw::Ref<MaterialCell> cell = fw::make<MaterialCell>();
 };
 }  // namespace

@@ -240,3 +240,54 @@ TEST_F(UndoManagerTest, LevelsOfUndoDropTheOldestSteps)
     EXPECT_EQ(counter->value, 2);
     EXPECT_FALSE(um->canUndo());
 }
+
+TEST_F(UndoManagerTest, TheCloseNoticeTellsWhetherTheGroupBecameAStepAtItsLevel)
+{
+    // What a document counts: closes of the outermost group, outside undo and redo, that kept an action.
+    struct Close {
+        int level;
+        bool empty, undoing;
+        bool operator==(const Close&) const = default;
+    };
+    std::vector<Close> closes;
+    NotificationCenter& nc = NotificationCenter::defaultCenter();
+    nc.addObserver(this, UndoManagerDidCloseUndoGroupNotification, um.get(), [&](const Notification& n) {
+        ASSERT_TRUE(n.userInfo);
+        closes.push_back({um->groupingLevel(), n.userInfo->objectForKey(UndoManagerGroupWasEmptyKey).toBool(),
+                          um->isUndoing() || um->isRedoing()});
+    });
+    // The facade's way of dropping a step that changed nothing: its actions go as the group closes.
+    auto unchanged = make<Counter>();
+    unchanged->um = um.get();
+    nc.addObserver(this, UndoManagerWillCloseUndoGroupNotification, um.get(), [&](const Notification&) {
+        if (um->groupingLevel() == 1)
+            um->removeAllActionsWithTarget(unchanged.get());
+    });
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        std::vector<Close> expected;
+    };
+    const Case cases[] = {
+        {"an action in the event's group", [&] { counter->setValue(1); endEvent(); }, {{0, false, false}}},
+        {"a named group with nothing in it", [&] { um->setActionName("Nothing"); endEvent(); }, {{0, true, false}}},
+        {"an empty group in a group with an action",
+         [&] {
+             um->beginUndoGrouping();
+             counter->setValue(2);
+             um->beginUndoGrouping();
+             um->endUndoGrouping();
+             um->endUndoGrouping();
+         },
+         {{1, true, false}, {0, false, false}}},
+        {"a group whose action goes as it closes", [&] { unchanged->setValue(0); endEvent(); }, {{0, true, false}}},
+        {"an undo", [&] { um->undo(); }, {{0, false, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        closes.clear();
+        c.run();
+        EXPECT_EQ(closes, c.expected);
+    }
+    nc.removeObserver(this);
+}
