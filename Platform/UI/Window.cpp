@@ -713,16 +713,8 @@ void Window::sendEvent(Event* e)
         return;
     case EventType::KeyDown: {
         const bool command = e->modifierFlagsOfEvent() & CommandKeyMask;
-        // F1 to F35 are menu keys of their own (Full Screen is F11): no view types with them.
-        const QString chars = e->charactersIgnoringModifiers();
-        const bool functionKey = chars.size() == 1 && chars.at(0).unicode() >= FunctionKey::F1 &&
-                                 chars.at(0).unicode() < FunctionKey::F1 + 35;
-        if (command && content_->performKeyEquivalent(e))
+        if (performKeyEquivalent(e))
             return;
-        if (command || functionKey) {
-            if (Menu* m = Application::sharedApplication()->mainMenu(); m && m->performKeyEquivalent(e))
-                return;
-        }
         // Return presses the default button, Escape a cancel button.
         if (!command && (e->keyCode() == KeyCode::Return || e->keyCode() == KeyCode::KeypadEnter) && defaultButton_ &&
             defaultButton_->isEnabled()) {
@@ -747,6 +739,28 @@ void Window::sendEvent(Event* e)
             e->trackingArea()->owner()->dispatchEvent(e);
         return;
     }
+}
+
+bool Window::isKeyEquivalentEvent(Event* e)
+{
+    if (!e || e->type() != EventType::KeyDown)
+        return false;
+    // F1 to F35 are menu keys of their own (Full Screen is F11): no view types with them.
+    const QString chars = e->charactersIgnoringModifiers();
+    const bool functionKey = chars.size() == 1 && chars.at(0).unicode() >= FunctionKey::F1 &&
+                             chars.at(0).unicode() < FunctionKey::F1 + 35;
+    return (e->modifierFlagsOfEvent() & CommandKeyMask) || functionKey;
+}
+
+bool Window::performKeyEquivalent(Event* e)
+{
+    if (!content_ || !isKeyEquivalentEvent(e) || sheet_)
+        return false;
+    Ref<Window> keep(this);
+    if ((e->modifierFlagsOfEvent() & CommandKeyMask) && content_->performKeyEquivalent(e))
+        return true;
+    Menu* m = Application::sharedApplication()->mainMenu();
+    return m && m->performKeyEquivalent(e);
 }
 
 static void collectViews(View* v, std::vector<View*>& out)

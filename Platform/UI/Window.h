@@ -150,6 +150,10 @@ public:
 
     // Events.
     virtual void sendEvent(Event* e);
+    // Key equivalents (Command, that is Ctrl, and a key; the function keys): the content's views,
+    // then the main menu; true when one took the key.
+    static bool isKeyEquivalentEvent(Event* e);
+    bool performKeyEquivalent(Event* e);
     bool acceptsMouseMovedEvents() const { return acceptsMouseMoved_; }
     void setAcceptsMouseMovedEvents(bool on) { acceptsMouseMoved_ = on; }
     Point mouseLocationOutsideOfEventStream() const;

@@ -4,11 +4,15 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Menu.h"
 #include "Platform/UI/MenuItem.h"
+#include "Platform/UI/PopUpButton.h"
+#include "Platform/UI/TextField.h"
 #include "Platform/UI/Toolbar.h"
 #include "Platform/UI/Window.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
@@ -202,4 +206,36 @@ TEST_F(MenuBarWindowTest, KeyEquivalentsReachTheFirstResponderAsTheKeyboardSpell
     QTest::sendKeyEvent(QTest::Click, handle(), Qt::Key_F10, QString(), Qt::NoModifier);
     QTest::sendKeyEvent(QTest::Click, handle(), Qt::Key_3, QStringLiteral("3"), Qt::NoModifier);
     EXPECT_TRUE(canvas->actions.isEmpty()) << canvas->actions.join(' ').toStdString();
+}
+
+TEST_F(MenuBarWindowTest, KeyEquivalentsPassAPopUpButtonWithTheFocusButNotAFieldThatTakesTheKey)
+{
+    // A pop-up button would take Ctrl and a digit for a keyboard search of its items.
+    auto popUp = PopUpButton::popUpButton(Rect(10, 10, 120, 25));
+    popUp->addItemsWithTitles({QStringLiteral("12"), QStringLiteral("3 rooms")});
+    auto field = TextField::textField(Rect(10, 50, 200, 22));
+    field->setStringValue(QStringLiteral("kitchen"));
+    window->contentView()->addSubview(popUp);
+    window->contentView()->addSubview(field);
+    auto* combo = popUp->widget()->findChild<QComboBox*>();
+    ASSERT_TRUE(combo);
+    combo->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(combo->hasFocus());
+    QTest::sendKeyEvent(QTest::Click, handle(), Qt::Key_3, QStringLiteral("\x1b"), Qt::ControlModifier);
+    QTest::sendKeyEvent(QTest::Click, handle(), Qt::Key_2, QString(QChar(0)), Qt::ControlModifier);
+    EXPECT_EQ(canvas->actions, (QStringList{"showModel:", "showPlan:"}));
+    EXPECT_EQ(popUp->indexOfSelectedItem(), 0);
+
+    // A field edits its own text with Ctrl+A; Ctrl and a key it leaves goes on to the menus.
+    auto* edit = field->widget()->findChild<QLineEdit*>();
+    if (!edit)
+        edit = qobject_cast<QLineEdit*>(field->widget());
+    ASSERT_TRUE(edit);
+    edit->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(edit->hasFocus());
+    canvas->actions.clear();
+    QTest::sendKeyEvent(QTest::Click, handle(), Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+    EXPECT_EQ(edit->selectedText(), "kitchen");
+    QTest::sendKeyEvent(QTest::Click, handle(), Qt::Key_3, QStringLiteral("\x1b"), Qt::ControlModifier);
+    EXPECT_EQ(canvas->actions, QStringList{"showModel:"});
 }
