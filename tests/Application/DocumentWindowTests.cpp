@@ -1,16 +1,23 @@
 // The document window as a user meets it, with mouse and key events through the window system: its
 // menus open by click and by Alt and their letter, the menus' keys reach their commands with the plan
-// or the 3D view in focus, and its frame comes back as it was saved however often it opens.
+// or the 3D view in focus, its frame comes back as it was saved however often it opens, and a file
+// the desktop cannot open (the quick-start guide, a shared picture) is told about in an alert.
 #include "WindowFixture.h"
 
 #include "Classes/3D/View/MainGLView.h"
 #include "Classes/Application/MenuController.h"
 #include "Classes/Application/MyDocumentController.h"
+#include "Classes/Application/StartupSheet.h"
+#include "Classes/Application/ToolbarController.h"
 #include "Classes/FloorPlan/FloorView.h"
 #include "Classes/Transactions/UndoFacade.h"
+#include "tests/support/FakeOpener.h"
 #include "tests/support/WindowFrames.h"
 
+#include "Platform/UI/Alert.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/TextField.h"
 #include "Platform/UI/Menu.h"
 #include "Platform/UI/MenuItem.h"
 #include "Platform/UI/Screen.h"
@@ -81,6 +88,38 @@ struct DocumentWindowTest : DocumentTest {
 
     MyDocumentController controller;
 };
+
+// The texts of an alert's panel, as the user reads them.
+QString panelText(fw::Window* panel)
+{
+    QStringList texts;
+    std::vector<fw::View*> open{panel->contentView()};
+    while (!open.empty()) {
+        fw::View* v = open.back();
+        open.pop_back();
+        if (auto* label = dynamic_cast<fw::TextField*>(v))
+            texts << label->stringValue();
+        for (const auto& sub : v->subviews())
+            open.push_back(sub.get());
+    }
+    return texts.join('\n');
+}
+
+// Presses the alert's one button.
+void dismiss(fw::Window* panel)
+{
+    std::vector<fw::View*> open{panel->contentView()};
+    while (!open.empty()) {
+        fw::View* v = open.back();
+        open.pop_back();
+        if (auto* b = dynamic_cast<fw::Button*>(v)) {
+            b->performClick(nullptr);
+            return;
+        }
+        for (const auto& sub : v->subviews())
+            open.push_back(sub.get());
+    }
+}
 
 }  // namespace
 
@@ -228,4 +267,58 @@ TEST_F(DocumentWindowTest, TheWindowOpensWithTheFrameItWasClosedWith)
             << "open " << open;
         doc->close();
     }
+}
+
+TEST_F(DocumentWindowTest, AGuideNoProgramCanShowIsToldAboutAndTheWelcomeWindowStays)
+{
+    controller.showStartupSheet();
+    StartupSheetController* sheet = controller.startupSheet();
+    ASSERT_TRUE(sheet && sheet->window());
+    fw::Window* welcome = sheet->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(welcome->widget()));
+    // No PDF viewer: the desktop's opener finds no program for the guide.
+    FakeOpener opener(3);
+    sheet->doOpenQuickstartGuide();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return welcome->attachedSheet() != nullptr; }, 5000));
+    EXPECT_EQ(opener.opened().size(), 1);
+    const QString text = panelText(welcome->attachedSheet());
+    EXPECT_TRUE(text.contains("“UserGuide_Domovia.pdf” could not be opened.")) << text.toStdString();
+    EXPECT_TRUE(text.contains("No application")) << text.toStdString();
+    dismiss(welcome->attachedSheet());
+    QTest::qWait(50);
+    // The program goes on: the welcome window is still up and still the controller's.
+    EXPECT_EQ(controller.startupSheet(), sheet);
+    EXPECT_TRUE(welcome->isVisible());
+    EXPECT_EQ(welcome->attachedSheet(), nullptr);
+
+    // With a viewer the guide opens beside the welcome window, which stays too.
+    FakeOpener viewer(0);
+    sheet->doOpenQuickstartGuide();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer.opened().size() == 1; }, 5000));
+    QTest::qWait(100);
+    EXPECT_EQ(welcome->attachedSheet(), nullptr);
+    EXPECT_EQ(controller.startupSheet(), sheet);
+    EXPECT_TRUE(viewer.opened()[0].endsWith("/UserGuide_Domovia.pdf"));
+}
+
+TEST_F(DocumentWindowTest, APictureOfThePlanNoProgramCanShowIsToldAbout)
+{
+    MyDocument* doc = openWindow(controller.newDocument());
+    doc->mainWindowController()->showWindow();
+    fw::Window* window = doc->mainWindowController()->window();
+    ShareHandler share;
+    share.initWithDocument(doc);
+    auto menu = fw::Menu::menuWithTitle(QString());
+    share.setupPopUpMenu(menu.get());
+    fw::MenuItem* openPlan = menu->itemAtIndex(5);
+    ASSERT_EQ(openPlan->title(), "Open Picture of the Plan");
+    FakeOpener opener(3);
+    ASSERT_TRUE(openPlan->performAction());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->attachedSheet() != nullptr; }, 5000));
+    ASSERT_EQ(opener.opened().size(), 1);
+    const QString picture = opener.opened()[0];
+    EXPECT_EQ(QImage(picture).size(), QSize(1280, 720));
+    const QString text = panelText(window->attachedSheet());
+    EXPECT_TRUE(text.contains(QFileInfo(picture).fileName() + "” could not be opened.")) << text.toStdString();
+    dismiss(window->attachedSheet());
 }
