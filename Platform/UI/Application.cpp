@@ -40,9 +40,10 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (e->type() != QEvent::KeyPress || watched != QApplication::focusWidget() || ViewHost::DeliveringToQt::depth > 0)
+        // Once, where the key first arrives: the focus widget of its window.
+        auto* focus = e->type() == QEvent::KeyPress && watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
+        if (!focus || focus != focus->window()->focusWidget() || ViewHost::DeliveringToQt::depth > 0)
             return false;
-        auto* focus = static_cast<QWidget*>(watched);
         // Our own views pass their keys to their window, which asks for key equivalents first.
         if (dynamic_cast<ViewHost*>(focus) || dynamic_cast<WindowHost*>(focus) || editsText(focus))
             return false;

@@ -69,16 +69,17 @@ struct DocumentWindowTest : DocumentTest {
         QTest::mouseClick(handle(doc), Qt::LeftButton, {}, view->widget()->mapTo(host, view->widget()->rect().center()));
         QTest::qWait(10);
     }
+    // The menu that popped up; a loaded machine may take a while to show it.
     static QMenu* openMenu()
     {
-        QTest::qWait(20);
+        QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000);
         return qobject_cast<QMenu*>(QApplication::activePopupWidget());
     }
     static void closeMenu()
     {
         if (QWidget* popup = QApplication::activePopupWidget())
             QTest::keyClick(popup->windowHandle(), Qt::Key_Escape);
-        QTest::qWait(20);
+        QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 3000);
     }
     static fw::Menu* barMenu(const char* title)
     {
@@ -140,10 +141,17 @@ TEST_F(DocumentWindowTest, EveryMenuOpensByClickAndByAltAndItsLetter)
         QTest::mouseClick(handle(doc), Qt::LeftButton, {}, bar->mapTo(host, title.center()));
         EXPECT_EQ(openMenu(), menu->_qmenu()) << "click on " << m.title;
         closeMenu();
-        // With the plan in focus, as while working.
+        // With the plan in focus, as while working. Alt and a letter is a shortcut of the active
+        // window: another test's window on the same display may have taken the activation.
         clickInto(doc, doc->floorView());
-        key(doc, m.letter, QString(QChar(m.letter).toLower()), Qt::AltModifier);
-        EXPECT_EQ(openMenu(), menu->_qmenu()) << "Alt and the letter of " << m.title;
+        QMenu* open = nullptr;
+        for (int attempt = 0; attempt < 3 && !open; ++attempt) {
+            host->activateWindow();
+            (void)QTest::qWaitForWindowActive(host, 2000);
+            key(doc, m.letter, QString(QChar(m.letter).toLower()), Qt::AltModifier);
+            open = openMenu();
+        }
+        EXPECT_EQ(open, menu->_qmenu()) << "Alt and the letter of " << m.title;
         closeMenu();
     }
 }

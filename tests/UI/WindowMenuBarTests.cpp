@@ -93,16 +93,17 @@ struct MenuBarWindowTest : ::testing::Test {
         const QRect r = menuBar->actionGeometry(menu->_qmenu()->menuAction());
         QTest::mouseClick(handle(), Qt::LeftButton, {}, menuBar->mapTo(window->widget(), r.center()));
     }
-    QMenu* openMenu() const
+    // The menu that popped up; a loaded machine may take a while to show it.
+    static QMenu* openMenu()
     {
-        QTest::qWait(20);
+        QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000);
         return qobject_cast<QMenu*>(QApplication::activePopupWidget());
     }
     void closeMenu()
     {
         if (QWidget* popup = QApplication::activePopupWidget())
             QTest::keyClick(popup->windowHandle(), Qt::Key_Escape);
-        QTest::qWait(20);
+        QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 3000);
     }
 
     Ref<Menu> main, file, view;
@@ -164,8 +165,15 @@ TEST_F(MenuBarWindowTest, AltAndATitlesLetterOpensItsMenu)
         const char* title;
     } cases[] = {{Qt::Key_F, "File"}, {Qt::Key_E, "Edit"}, {Qt::Key_V, "View"}, {Qt::Key_I, "Vista"}};
     for (const auto& c : cases) {
-        QTest::keyClick(handle(), c.key, Qt::AltModifier);
-        QMenu* open = openMenu();
+        // A shortcut of the active window: another test's window on the same display may have
+        // taken the activation.
+        QMenu* open = nullptr;
+        for (int attempt = 0; attempt < 3 && !open; ++attempt) {
+            window->widget()->activateWindow();
+            (void)QTest::qWaitForWindowActive(window->widget(), 2000);
+            QTest::keyClick(handle(), c.key, Qt::AltModifier);
+            open = openMenu();
+        }
         ASSERT_TRUE(open) << c.title;
         EXPECT_EQ(open->title().remove(QLatin1Char('&')), QLatin1String(c.title));
         closeMenu();
