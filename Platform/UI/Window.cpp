@@ -255,7 +255,9 @@ void Window::setFrame(const Rect& f, bool display, bool animate)
 
 void Window::_fitFrame()
 {
-    if (!pendingFrame_ || !_frameMarginsKnown() || host_->isMaximized() || host_->isMinimized())
+    if (pendingFrame_ && (host_->isFullScreen() || host_->isMaximized() || host_->isMinimized()))
+        pendingFrame_.reset();  // the window system chose the frame
+    if (!pendingFrame_ || !_frameMarginsKnown())
         return;
     const PendingFrame pending = *pendingFrame_;
     pendingFrame_.reset();

@@ -65,9 +65,11 @@ WindowFrames::WindowFrames()
     if (property(c, rootWindow(c), atom(c, "_NET_SUPPORTING_WM_CHECK"), check))
         return;
     const xcb_atom_t supportedAtom = atom(c, "_NET_SUPPORTED");
-    hadSupported_ = property(c, rootWindow(c), supportedAtom, supported_);
-    QVector<quint32> announced = supported_;
-    announced << atom(c, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t extentsAtom = atom(c, "_NET_FRAME_EXTENTS");
+    QVector<quint32> announced;
+    property(c, rootWindow(c), supportedAtom, announced);
+    if (!announced.contains(extentsAtom))
+        announced << extentsAtom;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, rootWindow(c), supportedAtom, XCB_ATOM_ATOM, 32, quint32(announced.size()),
                         announced.constData());
     settle(c);
@@ -76,16 +78,10 @@ WindowFrames::WindowFrames()
 
 WindowFrames::~WindowFrames()
 {
-    xcb_connection_t* c = connection();
-    if (!active_ || !c)
+    if (!active_)
         return;
-    const xcb_atom_t supportedAtom = atom(c, "_NET_SUPPORTED");
-    if (hadSupported_)
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, rootWindow(c), supportedAtom, XCB_ATOM_ATOM, 32,
-                            quint32(supported_.size()), supported_.constData());
-    else
-        xcb_delete_property(c, rootWindow(c), supportedAtom);
-    settle(c);
+    // The announcement stays on the root window: tests that run at the same time on this display
+    // may be framing their own windows, and a window without extents tells no frame anyway.
     // Windows that have not shown yet take the frame the last shown window had: one shown now
     // tells them there is none, so that no later test starts from the frames given here.
     fw::Ref<fw::Window> unframed = fw::Window::create(fw::Rect(0, 0, 120, 80), fw::WindowStyleTitled);

@@ -4,7 +4,6 @@
 // tells the frame as it would under one. Under a real window manager (or with no X server) it
 // changes nothing and the frames are the real ones.
 #include <QtCore/QMargins>
-#include <QtCore/QVector>
 
 class QWidget;
 
@@ -22,6 +21,4 @@ public:
 
 private:
     bool active_ = false;
-    bool hadSupported_ = false;
-    QVector<quint32> supported_;
 };
