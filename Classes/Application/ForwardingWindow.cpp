@@ -9,11 +9,7 @@
 #include "Classes/Transactions/AccessorBG.h"
 #include "Classes/Transactions/AccessorDoc.h"
 
-#include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
-#include "Platform/Core/NotificationCenter.h"
-#include "Platform/Core/UserDefaults.h"
-#include "Platform/Graphics/Geometry.h"
 #include "Platform/UI/Event.h"
 #include "Platform/UI/Toolbar.h"
 
@@ -134,11 +130,6 @@ void BgForwardingWindow::doHandleMouseMovedEvent(fw::Event* event)
 // ---------------------------------------------------------------------------
 // MainWindow
 
-MainWindow::~MainWindow()
-{
-    fw::NotificationCenter::defaultCenter().removeObserver(this);
-}
-
 void MainWindow::initWithContentRect(const fw::Rect& contentRect, unsigned styleMask)
 {
     ForwardingWindow::initWithContentRect(contentRect, styleMask);
@@ -199,38 +190,6 @@ bool MainWindow::isFullScreen() const
 {
     QWidget* w = widget();
     return w && w->isFullScreen();
-}
-
-bool MainWindow::setFrameUsingName(const QString& name)
-{
-    const QString text = fw::UserDefaults::standardUserDefaults().stringForKey(fw::format("NSWindow Frame %@", name));
-    if (text.isEmpty())
-        return false;
-    const fw::Rect frame = fw::rectFromString(text);
-    if (frame.size.width < 100 || frame.size.height < 100)
-        return false;
-    setFrame(frame, false);
-    return true;
-}
-
-void MainWindow::saveFrameUsingName(const QString& name) const
-{
-    if (name.isEmpty() || isFullScreen())
-        return;
-    fw::UserDefaults::standardUserDefaults().setObject(fw::Value(fw::stringFromRect(frame())),
-                                                       fw::format("NSWindow Frame %@", name));
-}
-
-void MainWindow::setFrameAutosaveName(const QString& name)
-{
-    fw::NotificationCenter& center = fw::NotificationCenter::defaultCenter();
-    center.removeObserver(this);
-    _autosaveName = name;
-    if (name.isEmpty())
-        return;
-    const auto save = [this](const fw::Notification&) { saveFrameUsingName(_autosaveName); };
-    center.addObserver(this, fw::WindowDidMoveNotification, this, save);
-    center.addObserver(this, fw::WindowDidResizeNotification, this, save);
 }
 
 namespace {

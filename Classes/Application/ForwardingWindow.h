@@ -65,7 +65,6 @@ class MainWindow : public ForwardingWindow {
     FW_OBJECT(MainWindow, ForwardingWindow)
 public:
     static const QString FrameAutosaveName;  // "DMV_MainWindow"
-    ~MainWindow() override;
     void initWithContentRect(const fw::Rect& contentRect, unsigned styleMask) override;
 
     bool showsToolbarButton() const { return false; }
@@ -76,13 +75,4 @@ public:
     void runToolbarCustomizationPalette(fw::Object* sender);
     void toggleFullScreen();
     bool isFullScreen() const;
-
-    // Takes the frame saved under the name, when there is one, and saves it there from now on.
-    bool setFrameUsingName(const QString& name);
-    void setFrameAutosaveName(const QString& name);
-    QString frameAutosaveName() const { return _autosaveName; }
-    void saveFrameUsingName(const QString& name) const;
-
-private:
-    QString _autosaveName;
 };

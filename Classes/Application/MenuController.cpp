@@ -27,6 +27,7 @@
 #include "Platform/UI/Menu.h"
 #include "Platform/UI/MenuItem.h"
 #include "Platform/UI/UndoManager.h"
+#include "Platform/UI/Workspace.h"
 
 #include <QtCore/QFileInfo>
 #include <QtGui/QDesktopServices>
@@ -552,12 +553,40 @@ bool MenuController::openQuickstartGuide()
 {
     const QString path = _makeUserGuidePath();
     if (path.isEmpty()) {
-        fw::logf("%s - %@ == NULL", "+[MenuController openQuickstartGuide]", "userGuidePath");
+        _reportUnopenedFile(QStringLiteral("UserGuide_Domovia.pdf"), QStringLiteral("The guide is not among the program's files."));
         return false;
     }
-    const QUrl url = QUrl::fromLocalFile(path);
+    openFileWithDefaultApplication(path);
+    return true;
+}
+
+void MenuController::openFileWithDefaultApplication(const QString& path)
+{
+    const auto failed = [path](const QString& reason) { _reportUnopenedFile(path, reason); };
     MenuController& self = shared();
-    return self._openURL ? self._openURL(url) : QDesktopServices::openUrl(url);
+    if (!self._openURL)
+        fw::Workspace::openFile(path, failed);
+    else if (!self._openURL(QUrl::fromLocalFile(path)))
+        failed(QString());
+}
+
+void MenuController::_reportUnopenedFile(const QString& path, const QString& reason)
+{
+    fw::logf("%s - %@ : %@ %@", "+[MenuController openFileWithDefaultApplication:]", "no application could open", path, reason);
+    MyDocumentController* controller = MyDocumentController::sharedDocumentController();
+    if (!controller || !controller->isInteractive())
+        return;
+    fw::Ref<fw::Alert> alert = fw::Alert::alert();
+    alert->setMessageText(fw::format("“%@” could not be opened.", QFileInfo(path).fileName()));
+    // The path and the reason stand in the log: the alert's text does not wrap.
+    alert->setInformativeText(QStringLiteral("No application on this computer could open it."));
+    alert->addButtonWithTitle(fw::Bundle::mainBundle().localizedString(QStringLiteral("STR_OK"), QStringLiteral("OK")));
+    // Over the window the user is in; on its own when that already shows a sheet.
+    fw::Window* key = fw::Application::sharedApplication()->keyWindow();
+    if (key && key->isVisible() && !key->isSheet() && !key->attachedSheet())
+        alert->beginSheetModalForWindow(key, [](int) {});
+    else
+        alert->runModal();
 }
 
 // ---------------------------------------------------------------------------

@@ -69,7 +69,8 @@ public:
     // The document the commands act on (the document controller's current one unless a test says).
     MyDocument* currentDocument() const;
     void setDocumentSource(std::function<MyDocument*()> source) { _documentSource = std::move(source); }
-    // How the workspace opens pages and files, and how the system beeps (tests replace them).
+    // How the workspace opens pages and files (false: it could not), and how the system beeps
+    // (tests replace them).
     void setOpenURLHandler(std::function<bool(const QUrl&)> handler) { _openURL = std::move(handler); }
     void setBeepHandler(std::function<void()> handler) { _beep = std::move(handler); }
 
@@ -107,8 +108,12 @@ public:
     void customizeToolbar();
     void toggleFullScreen();
     void showAbout();
-    // The quick-start guide opens from the resources (nothing is copied anywhere).
+    // The quick-start guide opens from the resources (nothing is copied anywhere); false when the
+    // program has none.
     static bool openQuickstartGuide();
+    // Opens a file with the desktop's default program, or shows a folder in the file manager; when
+    // nothing can, an alert names the file and says why (the log, when no user is there to see it).
+    static void openFileWithDefaultApplication(const QString& path);
 
     bool validateUserInterfaceItem(fw::Object* item) override;
     void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
@@ -116,6 +121,7 @@ public:
 
 private:
     static QString _makeUserGuidePath();
+    static void _reportUnopenedFile(const QString& path, const QString& reason);
     void _updateMenuStates();
     MyDocument* _documentOrLog(const char* function) const;
     void _withAccessor(const char* function, const std::function<void(MyDocument*, AccessorDoc&)>& work);

@@ -640,8 +640,9 @@ void StartupSheetController::doBlankDocument()
 
 void StartupSheetController::doOpenQuickstartGuide()
 {
+    // The sheet stays: closed without a document it would end the program, guide or not, and a
+    // guide that cannot be opened is told about over it.
     fw::Ref<StartupSheetController> keep(this);
-    _closeWindow();
     MenuController::openQuickstartGuide();
 }
 

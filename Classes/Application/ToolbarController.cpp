@@ -34,7 +34,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
-#include <QtGui/QDesktopServices>
 
 namespace {
 fw::UserDefaults& tbDefaults() { return fw::UserDefaults::standardUserDefaults(); }
@@ -52,12 +51,6 @@ fw::Ref<fw::MenuItem> tbMenuItem(const QString& title, const char* action, fw::O
     auto item = fw::MenuItem::itemWithTitle(title, action ? fw::Selector(action) : fw::Selector(), QString());
     item->setTarget(target);
     return item;
-}
-
-std::function<bool(const QUrl&)>& urlOpener()
-{
-    static std::function<bool(const QUrl&)> opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    return opener;
 }
 
 template <class H> void tbAction(fw::Class& c, const char* name, void (H::*m)(fw::Object*))
@@ -541,11 +534,6 @@ void TBIHandler_Options::doShowBuildingPropertiesPanel(fw::Object*)
 
 // --- share ----------------------------------------------------------------------------------
 
-void ShareHandler::setURLOpener(std::function<bool(const QUrl&)> opener)
-{
-    urlOpener() = opener ? std::move(opener) : [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-}
-
 void ShareHandler::setupPopUpMenu(fw::Menu* menu)
 {
     // The pull-down's face (menu items carry no pictures here).
@@ -555,20 +543,18 @@ void ShareHandler::setupPopUpMenu(fw::Menu* menu)
     menu->addItem(fw::MenuItem::separatorItem());
     menu->addItem(tbMenuItem(fw::localizedText("STR_PRINT"), "doPrint:", this));
     // The desktop has no sharing services: the picture is opened with its default program or
-    // shown in the file manager.
-    menu->addItem(fw::MenuItem::separatorItem());
-    const char* submenus[] = {"STR_SHARE_2D_PICTURE", "STR_SHARE_3D_PICTURE"};
+    // shown in the file manager. One item for each, with no submenus: the pull-down's list shows
+    // none, and an item with one would do nothing.
+    const char* pictures[] = {"STR_SHARE_2D_PICTURE", "STR_SHARE_3D_PICTURE"};
     for (int kind = 0; kind < 2; ++kind) {
-        auto parent = tbMenuItem(fw::localizedText(submenus[kind]), nullptr, this);
-        auto sub = fw::Menu::menuWithTitle(fw::localizedText(submenus[kind]));
-        const char* entries[] = {"STR_SHARE_OPEN", "STR_SHARE_REVEAL"};
+        menu->addItem(fw::MenuItem::separatorItem());
+        const char* ways[] = {"STR_SHARE_OPEN_FORMAT", "STR_SHARE_REVEAL_FORMAT"};
         for (int way = 0; way < 2; ++way) {
-            auto entry = tbMenuItem(fw::localizedText(entries[way]), "sharePicture:", this);
+            auto entry = tbMenuItem(fw::format(fw::localizedText(ways[way]), fw::localizedText(pictures[kind])),
+                                    "sharePicture:", this);
             entry->setTag(kind * 2 + way);
-            sub->addItem(entry);
+            menu->addItem(entry);
         }
-        parent->setSubmenu(sub);
-        menu->addItem(parent);
     }
 }
 
@@ -619,9 +605,17 @@ void ShareHandler::sharePicture(fw::MenuItem* item)
     const QString path = writeSharedPicture(threeD, &error);
     if (path.isEmpty()) {
         fw::logf("%s - %@ : %@", "-[ShareHandler sharePicture:]", "couldn't write file", error);
+        MyDocumentController* controller = MyDocumentController::sharedDocumentController();
+        if (controller && controller->isInteractive()) {
+            fw::Ref<fw::Alert> alert = fw::Alert::alert();
+            alert->setMessageText(QStringLiteral("The picture could not be made."));
+            alert->setInformativeText(error);
+            alert->addButtonWithTitle(fw::Bundle::mainBundle().localizedString(QStringLiteral("STR_OK"), QStringLiteral("OK")));
+            alert->runModal();
+        }
         return;
     }
-    urlOpener()(QUrl::fromLocalFile(reveal ? QFileInfo(path).absolutePath() : path));
+    MenuController::openFileWithDefaultApplication(reveal ? QFileInfo(path).absolutePath() : path);
 }
 
 void TBIHandler_Share::initWithDocument(MyDocument* document)

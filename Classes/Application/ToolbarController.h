@@ -163,9 +163,9 @@ public:
     // Writes the picture (plan: PNG 1280 × 720 of the selected floor; 3D: the view at that size)
     // into the user's cache folder and answers its path; empty when it could not be made.
     QString writeSharedPicture(bool threeD, QString* error = nullptr);
+    // Opens the picture with the desktop's default program or shows it in the file manager
+    // (MenuController::openFileWithDefaultApplication); an alert says when it cannot.
     void sharePicture(fw::MenuItem* item);
-    // How the desktop opens a file or a folder (tests replace it).
-    static void setURLOpener(std::function<bool(const QUrl&)> opener);
 
 private:
     MyDocument* _document = nullptr;  // not retained

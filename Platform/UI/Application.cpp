@@ -3,13 +3,21 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/NotificationCenter.h"
 #include "Platform/Core/RunLoop.h"
+#include "Platform/UI/Event.h"
 #include "Platform/UI/Menu.h"
+#include "Platform/UI/ViewHost.h"
 #include "Platform/UI/Window.h"
 
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QEventLoop>
 #include <QtCore/QThread>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTextEdit>
 
 namespace fw {
 
@@ -21,6 +29,43 @@ const QString ApplicationDidFinishLaunchingNotification = QStringLiteral("Applic
 FW_DEFINE_CLASS(Application, Responder, fw::NotArchivable)
 
 static Application* g_app = nullptr;
+
+namespace {
+// Key equivalents go to the menus before a Qt widget with the focus sees the key: a pop-up
+// button or a list would take Ctrl and a digit as typing (a keyboard search), and the plan's
+// shortcuts would stop working whenever one of them had the focus. Widgets that edit text get
+// their keys first (Ctrl+C in a field copies its text); what they leave comes to the window.
+class KeyEquivalentFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        // Once, where the key first arrives: the focus widget of its window.
+        auto* focus = e->type() == QEvent::KeyPress && watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
+        if (!focus || focus != focus->window()->focusWidget() || ViewHost::DeliveringToQt::depth > 0)
+            return false;
+        // Our own views pass their keys to their window, which asks for key equivalents first.
+        if (dynamic_cast<ViewHost*>(focus) || dynamic_cast<WindowHost*>(focus) || editsText(focus))
+            return false;
+        auto* host = dynamic_cast<WindowHost*>(focus->window());
+        Window* window = host ? host->fwWindow() : nullptr;
+        if (!window || !g_app)
+            return false;
+        auto event = Event::fromQt(*static_cast<QKeyEvent*>(e), window, window->mouseLocationOutsideOfEventStream());
+        return Window::isKeyEquivalentEvent(event.get()) && g_app->_sendKeyEquivalent(window, event.get());
+    }
+
+private:
+    static bool editsText(QWidget* w)
+    {
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QTextEdit*>(w) ||
+            qobject_cast<QPlainTextEdit*>(w))
+            return true;
+        auto* combo = qobject_cast<QComboBox*>(w);
+        return combo && combo->isEditable();
+    }
+};
+}  // namespace
 
 Application::~Application() = default;
 
@@ -68,6 +113,7 @@ void Application::_hookEventLoop()
     if (!d)
         return;
     hooked_ = true;
+    qApp->installEventFilter(new KeyEquivalentFilter(qApp));
     // About to wait means the events at hand are done: the end of the event.
     QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, qApp, [] {
         if (g_app)
@@ -227,6 +273,18 @@ void Application::sendEvent(Event* e)
     current_ = previous;
     if (!current_)
         endOfEvent();
+}
+
+bool Application::_sendKeyEquivalent(Window* window, Event* e)
+{
+    Ref<Event> keep(e);
+    Ref<Event> previous = current_;
+    current_ = keep;
+    const bool taken = window->performKeyEquivalent(e);
+    current_ = previous;
+    if (!current_)
+        endOfEvent();
+    return taken;
 }
 
 void Application::performAtEndOfEvent(const void* key, std::function<void()> fn)

@@ -89,6 +89,10 @@ public:
     // Asks for the user's attention once (informational) or until the application is active (critical).
     static void requestUserAttention(bool critical = false);
 
+    // A key press that a Qt widget with the focus would take: offered to the window's key
+    // equivalents first, as its own event.
+    bool _sendKeyEquivalent(Window* window, Event* e);
+
     // Windows register themselves.
     void _addWindow(Window* w);
     void _removeWindow(Window* w);

@@ -307,10 +307,11 @@ Ref<Event> Event::fromQt(const QKeyEvent& q, Window* window, Point locationInWin
     const bool keypad = q.modifiers() & Qt::KeypadModifier;
     const QString chars = functionKeyCharacters(q.key(), q.text());
     QString ignoring = chars;
-    if (q.key() >= Qt::Key_A && q.key() <= Qt::Key_Z && !chars.isEmpty() && chars.at(0).unicode() < 0x20)
-        ignoring = QString(QChar('a' + (q.key() - Qt::Key_A)));
-    else if (q.key() >= Qt::Key_A && q.key() <= Qt::Key_Z && chars.isEmpty())
-        ignoring = QString(QChar('a' + (q.key() - Qt::Key_A)));
+    // Control turns a key's text into a control character or none at all (Ctrl+Z "\x1a", Ctrl+3
+    // escape, Ctrl+2 nothing): without the modifiers it is the key's own character.
+    const bool printableKey = q.key() >= Qt::Key_Space && q.key() <= Qt::Key_AsciiTilde;
+    if (printableKey && (chars.isEmpty() || chars.at(0).unicode() < 0x20 || chars.at(0).unicode() == 0x7f))
+        ignoring = QString(QChar(char16_t(q.key()))).toLower();
     return keyEvent(type, locationInWindow, modifierFlagsFromQt(q.modifiers()), double(q.timestamp()) / 1000.0, window,
                     chars, ignoring, q.isAutoRepeat(), keyCodeFromQt(q.key(), q.nativeScanCode(), keypad));
 }

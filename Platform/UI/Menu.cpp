@@ -204,13 +204,31 @@ void Menu::_sync()
         qmenu_->addAction(item->_action());
 }
 
+// A menu bar title with its mnemonic (Alt and the letter open the menu): the first letter of the
+// title that no earlier menu of the bar took. A "&" of the title itself is shown as written.
+static QString withMnemonic(const QString& title, QString& taken)
+{
+    QString text = title;
+    text.replace(QLatin1Char('&'), QLatin1String("&&"));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i).toLower();
+        if (!c.isLetterOrNumber() || taken.contains(c))
+            continue;
+        taken.append(c);
+        text.insert(i, QLatin1Char('&'));
+        break;
+    }
+    return text;
+}
+
 void Menu::_fillMenuBar(QMenuBar* bar)
 {
     bar->clear();
+    QString taken;
     for (auto& item : items_)
         if (item->submenu()) {
             QMenu* m = item->submenu()->_qmenu();
-            m->setTitle(item->title().isEmpty() ? item->submenu()->title() : item->title());
+            m->setTitle(withMnemonic(item->title().isEmpty() ? item->submenu()->title() : item->title(), taken));
             bar->addMenu(m);
         }
 }

@@ -111,10 +111,14 @@ bool MenuItem::matchesKeyEquivalent(Event* e) const
     QString key;
     unsigned need;
     keyOf(keyEquivalent_, keyMask_, key, need);
-    const unsigned have = e->modifierFlagsOfEvent() & (ShiftKeyMask | ControlKeyMask | OptionKeyMask | CommandKeyMask);
-    if (have != need)
-        return false;
-    return e->charactersIgnoringModifiers().toLower() == key || e->characters() == keyEquivalent_;
+    unsigned have = e->modifierFlagsOfEvent() & (ShiftKeyMask | ControlKeyMask | OptionKeyMask | CommandKeyMask);
+    const bool sameKey = e->charactersIgnoringModifiers().toLower() == key || e->characters() == keyEquivalent_;
+    // A character without case that takes Shift to type ("+" on most layouts) matches with or
+    // without Shift; Shift is part of a letter's equivalent only.
+    const bool caseless = key.size() == 1 && key.at(0).toUpper() == key.at(0).toLower();
+    if (sameKey && caseless && !(need & ShiftKeyMask))
+        have &= ~unsigned(ShiftKeyMask);
+    return have == need && sameKey;
 }
 
 // The Qt key of a function-key character other than F1 to F35; 0 for none.

@@ -3,6 +3,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/NotificationCenter.h"
 #include "Platform/Core/RunLoop.h"
+#include "Platform/Core/UserDefaults.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Cursor.h"
@@ -16,6 +17,7 @@
 
 #include <QtCore/QTimer>
 #include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QWidget>
@@ -91,13 +93,21 @@ void Window::initWithContentRect(const Rect& contentRect, unsigned styleMask)
     number_ = g_nextWindowNumber++;
     _buildHost();
     Application::sharedApplication()->_addWindow(this);
-    host_->resize(int(std::lround(contentRect.size.width)), int(std::lround(contentRect.size.height)));
-    host_->move(Screen::rectToQtGlobal(contentRect).topLeft());
+    host_->setGeometry(Screen::rectToQtGlobal(contentRect));
     lastOrigin_ = contentRect.origin;
     if (!(styleMask & WindowStyleResizable))
         host_->setFixedSize(host_->size());
     setContentView(View::create(Rect(Point(), contentRect.size)));
     _mainMenuChanged();
+    // The menu bar stands above the content: the window grows by it, the content keeps its size.
+    if (const int bar = menuBar_ ? menuBar_->sizeHint().height() : 0; bar > 0) {
+        const QSize grown(host_->width(), host_->height() + bar);
+        if (!(styleMask & WindowStyleResizable))
+            host_->setFixedSize(grown);
+        else
+            host_->resize(grown);
+        _contentResized();
+    }
     lastOrigin_ = frame().origin;
 }
 
@@ -159,32 +169,60 @@ void Window::_contentResized()
 // ---------------------------------------------------------------------------
 // Geometry
 
+// The frame the window system draws round a titled window (title bar, borders). Qt knows it only
+// once a window is on screen and framed; until then a window takes the one the last framed window
+// of its kind had, so that the frame it is given before it shows is the frame it shows with.
+static QMargins g_windowFrameMargins;
+
+static bool hasSystemFrame(const QWidget* host)
+{
+    return host->windowType() == Qt::Window && !(host->windowFlags() & Qt::FramelessWindowHint) && !host->isFullScreen();
+}
+
+QMargins Window::_frameMargins() const
+{
+    if (!host_ || !hasSystemFrame(host_))
+        return QMargins();
+    if (QWindow* handle = host_->windowHandle(); handle && host_->isVisible()) {
+        g_windowFrameMargins = handle->frameMargins();
+        return g_windowFrameMargins;
+    }
+    return g_windowFrameMargins;
+}
+
+bool Window::_frameMarginsKnown() const
+{
+    QWindow* handle = host_ ? host_->windowHandle() : nullptr;
+    return handle && host_->isVisible() && (!hasSystemFrame(host_) || !handle->frameMargins().isNull());
+}
+
+static Rect grownBy(const Rect& r, const QMargins& m)
+{
+    return Rect(r.origin.x - m.left(), r.origin.y - m.bottom(), r.size.width + m.left() + m.right(),
+                r.size.height + m.top() + m.bottom());
+}
+
+static Rect shrunkBy(const Rect& r, const QMargins& m)
+{
+    return Rect(r.origin.x + m.left(), r.origin.y + m.bottom(), r.size.width - m.left() - m.right(),
+                r.size.height - m.top() - m.bottom());
+}
+
 Rect Window::frame() const
 {
     if (!host_)
         return Rect();
-    QRect g = host_->frameGeometry();
-    return Screen::rectFromQtGlobal(g);
+    return grownBy(Screen::rectFromQtGlobal(host_->geometry()), _frameMargins());
 }
 
 Rect Window::contentRectForFrameRect(const Rect& f) const
 {
-    if (!host_)
-        return f;
-    const QRect fg = host_->frameGeometry(), g = host_->geometry();
-    const double left = g.x() - fg.x(), top = g.y() - fg.y();
-    const double right = fg.right() - g.right(), bottom = fg.bottom() - g.bottom();
-    return Rect(f.origin.x + left, f.origin.y + bottom, f.size.width - left - right, f.size.height - top - bottom);
+    return host_ ? shrunkBy(f, _frameMargins()) : f;
 }
 
 Rect Window::frameRectForContentRect(const Rect& c) const
 {
-    if (!host_)
-        return c;
-    const QRect fg = host_->frameGeometry(), g = host_->geometry();
-    const double left = g.x() - fg.x(), top = g.y() - fg.y();
-    const double right = fg.right() - g.right(), bottom = fg.bottom() - g.bottom();
-    return Rect(c.origin.x - left, c.origin.y - bottom, c.size.width + left + right, c.size.height + top + bottom);
+    return host_ ? grownBy(c, _frameMargins()) : c;
 }
 
 void Window::setFrame(const Rect& f, bool display, bool animate)
@@ -194,19 +232,37 @@ void Window::setFrame(const Rect& f, bool display, bool animate)
     Rect c = contentRectForFrameRect(f);
     c.size.width = std::clamp(c.size.width, minSize_.width, maxSize_.width);
     c.size.height = std::clamp(c.size.height, minSize_.height, maxSize_.height);
+    // Set on a frame the window system has not told yet: set again once it has (_fitFrame).
+    if (_frameMarginsKnown())
+        pendingFrame_.reset();
+    else
+        pendingFrame_ = PendingFrame{f, _frameMargins()};
     NotificationCenter::defaultCenter().postNotification(WindowWillMoveNotification, this);
     if (auto* d = dynamic_cast<WindowDelegate*>(delegate_))
         d->windowWillMove(this);
     const QSize size(int(std::lround(c.size.width)), int(std::lround(c.size.height)));
     if (!(styleMask_ & WindowStyleResizable))
         host_->setFixedSize(size);
-    else
-        host_->resize(size);
-    host_->move(Screen::rectToQtGlobal(f).topLeft());
+    // The inner rectangle: the window system puts its frame round it where the margins said.
+    host_->setGeometry(QRect(Screen::rectToQtGlobal(c).topLeft(), size));
     _contentResized();
     _hostMoved();
+    if (!frameAutosaveName_.isEmpty())
+        saveFrameUsingName(frameAutosaveName_);
     if (display)
         this->display();
+}
+
+void Window::_fitFrame()
+{
+    if (pendingFrame_ && (host_->isFullScreen() || host_->isMaximized() || host_->isMinimized()))
+        pendingFrame_.reset();  // the window system chose the frame
+    if (!pendingFrame_ || !_frameMarginsKnown())
+        return;
+    const PendingFrame pending = *pendingFrame_;
+    pendingFrame_.reset();
+    if (_frameMargins() != pending.margins)
+        setFrame(pending.frame, true);
 }
 
 void Window::setFrameOrigin(const Point& origin)
@@ -412,6 +468,7 @@ void Window::resignKeyWindow()
 
 void Window::_hostActivated(bool active)
 {
+    _fitFrame();
     Application* app = Application::sharedApplication();
     if (active && canBecomeKeyWindow())
         app->_setKeyWindow(this);
@@ -430,6 +487,7 @@ void Window::miniaturize(Object* sender)
 
 void Window::_hostMoved()
 {
+    _fitFrame();
     const Point o = frame().origin;
     const double dx = o.x - lastOrigin_.x, dy = o.y - lastOrigin_.y;
     lastOrigin_ = o;
@@ -438,11 +496,16 @@ void Window::_hostMoved()
     for (auto& c : children_)
         c->setFrameOrigin(Point(c->frame().origin.x + dx, c->frame().origin.y + dy));
     NotificationCenter::defaultCenter().postNotification(WindowDidMoveNotification, this);
+    if (!frameAutosaveName_.isEmpty())
+        saveFrameUsingName(frameAutosaveName_);
 }
 
 void Window::_hostResized()
 {
+    _fitFrame();
     NotificationCenter::defaultCenter().postNotification(WindowDidResizeNotification, this);
+    if (!frameAutosaveName_.isEmpty())
+        saveFrameUsingName(frameAutosaveName_);
 }
 
 void Window::_hostMiniaturizeChanged()
@@ -652,12 +715,8 @@ void Window::sendEvent(Event* e)
         return;
     case EventType::KeyDown: {
         const bool command = e->modifierFlagsOfEvent() & CommandKeyMask;
-        if (command && content_->performKeyEquivalent(e))
+        if (performKeyEquivalent(e))
             return;
-        if (command) {
-            if (Menu* m = Application::sharedApplication()->mainMenu(); m && m->performKeyEquivalent(e))
-                return;
-        }
         // Return presses the default button, Escape a cancel button.
         if (!command && (e->keyCode() == KeyCode::Return || e->keyCode() == KeyCode::KeypadEnter) && defaultButton_ &&
             defaultButton_->isEnabled()) {
@@ -682,6 +741,28 @@ void Window::sendEvent(Event* e)
             e->trackingArea()->owner()->dispatchEvent(e);
         return;
     }
+}
+
+bool Window::isKeyEquivalentEvent(Event* e)
+{
+    if (!e || e->type() != EventType::KeyDown)
+        return false;
+    // F1 to F35 are menu keys of their own (Full Screen is F11): no view types with them.
+    const QString chars = e->charactersIgnoringModifiers();
+    const bool functionKey = chars.size() == 1 && chars.at(0).unicode() >= FunctionKey::F1 &&
+                             chars.at(0).unicode() < FunctionKey::F1 + 35;
+    return (e->modifierFlagsOfEvent() & CommandKeyMask) || functionKey;
+}
+
+bool Window::performKeyEquivalent(Event* e)
+{
+    if (!content_ || !isKeyEquivalentEvent(e) || sheet_)
+        return false;
+    Ref<Window> keep(this);
+    if ((e->modifierFlagsOfEvent() & CommandKeyMask) && content_->performKeyEquivalent(e))
+        return true;
+    Menu* m = Application::sharedApplication()->mainMenu();
+    return m && m->performKeyEquivalent(e);
 }
 
 static void collectViews(View* v, std::vector<View*>& out)
@@ -946,6 +1027,59 @@ void Window::_endModal()
 }
 
 // ---------------------------------------------------------------------------
+// Frames saved by name
+
+static QString frameDefaultsKey(const QString& name)
+{
+    return QStringLiteral("NSWindow Frame ") + name;
+}
+
+// The frame moved and cut down to lie within the visible frame of the screen it is mostly on.
+static Rect fittedOnScreen(Rect f)
+{
+    const Point centre(f.origin.x + f.size.width / 2, f.origin.y + f.size.height / 2);
+    Ref<Screen> screen = Screen::mainScreen();
+    for (const Ref<Screen>& s : Screen::screens())
+        if (pointInRect(centre, s->frame()))
+            screen = s;
+    if (!screen)
+        return f;
+    const Rect v = screen->visibleFrame();
+    f.size.width = std::min(f.size.width, v.size.width);
+    f.size.height = std::min(f.size.height, v.size.height);
+    f.origin.x = std::clamp(f.origin.x, v.origin.x, v.origin.x + v.size.width - f.size.width);
+    f.origin.y = std::clamp(f.origin.y, v.origin.y, v.origin.y + v.size.height - f.size.height);
+    return f;
+}
+
+bool Window::setFrameUsingName(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    const QString text = UserDefaults::standardUserDefaults().stringForKey(frameDefaultsKey(name));
+    if (text.isEmpty())
+        return false;
+    const Rect saved = rectFromString(text);
+    if (saved.size.width < 100 || saved.size.height < 100)
+        return false;
+    setFrame(fittedOnScreen(saved), false);
+    return true;
+}
+
+void Window::setFrameAutosaveName(const QString& name)
+{
+    frameAutosaveName_ = name;
+}
+
+void Window::saveFrameUsingName(const QString& name) const
+{
+    // A full-screen window's frame is the screen's, not the one to come back to.
+    if (name.isEmpty() || !host_ || host_->isFullScreen() || host_->isMinimized())
+        return;
+    UserDefaults::standardUserDefaults().setObject(Value(stringFromRect(frame())), frameDefaultsKey(name));
+}
+
+// ---------------------------------------------------------------------------
 // Menus, toolbar, undo
 
 void Window::_mainMenuChanged()
@@ -957,15 +1091,18 @@ void Window::_mainMenuChanged()
     const bool wantsBar = main && canBecomeMainWindow() && (styleMask_ & WindowStyleTitled);
     if (!wantsBar) {
         if (menuBar_) {
-            h->layoutBox()->setMenuBar(nullptr);
+            h->layoutBox()->removeWidget(menuBar_);
             delete menuBar_;
             menuBar_ = nullptr;
         }
         return;
     }
     if (!menuBar_) {
+        // An item of the box above the toolbar, not the layout's own menu bar: the window lays its
+        // box out itself (also before it is shown), and that road leaves a layout's menu bar where
+        // it is, under the toolbar.
         menuBar_ = new QMenuBar(h);
-        h->layoutBox()->setMenuBar(menuBar_);
+        h->layoutBox()->insertWidget(0, menuBar_);
     }
     main->_fillMenuBar(menuBar_);
 }
@@ -979,7 +1116,8 @@ void Window::setToolbar(const Ref<Toolbar>& toolbar)
     if (toolbar_) {
         toolbar_->_attach(this);
         if (QWidget* w = toolbar_->_widget()) {
-            h->layoutBox()->insertWidget(0, w);
+            // Below the menu bar, right above the content.
+            h->layoutBox()->insertWidget(h->layoutBox()->indexOf(h->contentArea()), w);
             w->setVisible(toolbar_->isVisible());
         }
     }

@@ -8,10 +8,12 @@
 #include "Platform/Graphics/Geometry.h"
 #include "Platform/UI/View.h"
 
+#include <QtCore/QMargins>
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -98,6 +100,13 @@ public:
     void setMinSize(const Size& s);
     Size maxSize() const { return maxSize_; }
     void setMaxSize(const Size& s);
+    // The frame saved in the user defaults under a name ("NSWindow Frame <name>"): taken, fitted
+    // into the screen's visible frame, when there is one; saved there at every move and resize
+    // once the window has that autosave name.
+    bool setFrameUsingName(const QString& name);
+    void setFrameAutosaveName(const QString& name);
+    QString frameAutosaveName() const { return frameAutosaveName_; }
+    void saveFrameUsingName(const QString& name) const;
     Point convertPointToScreen(const Point& p) const;
     Point convertPointFromScreen(const Point& p) const;
     Rect convertRectToScreen(const Rect& r) const;
@@ -141,6 +150,10 @@ public:
 
     // Events.
     virtual void sendEvent(Event* e);
+    // Key equivalents (Command, that is Ctrl, and a key; the function keys): the content's views,
+    // then the main menu; true when one took the key.
+    static bool isKeyEquivalentEvent(Event* e);
+    bool performKeyEquivalent(Event* e);
     bool acceptsMouseMovedEvents() const { return acceptsMouseMoved_; }
     void setAcceptsMouseMovedEvents(bool on) { acceptsMouseMoved_ = on; }
     Point mouseLocationOutsideOfEventStream() const;
@@ -209,6 +222,13 @@ protected:
     virtual Qt::WindowFlags qtWindowFlags() const;
 
 private:
+    struct PendingFrame {
+        Rect frame;
+        QMargins margins;
+    };
+    QMargins _frameMargins() const;
+    bool _frameMarginsKnown() const;
+    void _fitFrame();
     void _buildHost();
     void _endMouseTracking();
     void _updateCursor(const Point& loc);
@@ -255,6 +275,9 @@ private:
     bool closing_ = false;
     Point lastMouse_{-1e9, -1e9};
     bool miniaturized_ = false;
+    QString frameAutosaveName_;
+    // A frame set before the window system told this window's frame margins.
+    std::optional<PendingFrame> pendingFrame_;
 };
 
 }  // namespace fw

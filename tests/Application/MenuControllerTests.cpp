@@ -7,6 +7,7 @@
 #include "Classes/Application/MenuController.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/UndoFacade.h"
+#include "tests/support/TestPaths.h"
 
 #include "Platform/Core/Seam.h"
 #include "Platform/UI/Menu.h"
@@ -283,7 +284,9 @@ TEST_F(MenuTest, CommandsReachTheDocumentAndItsPanes)
     EXPECT_EQ(opened[0].toString(), "https://models.example.org/3dwarehouse/");
     EXPECT_TRUE(quiet.contains("warehouseURL"));
 
-    // The quick-start guide opens from the resources themselves, copied nowhere.
+    // The quick-start guide opens from the resources themselves, copied nowhere (not to a fixed
+    // name in the shared temporary folder, wherever this checkout lies).
+    const QFileInfo tempCopy(QDir(QDir::tempPath()).filePath("UserGuide_Domovia.pdf"));
     QList<QUrl> guides;
     MenuController::shared().setOpenURLHandler([&](const QUrl& url) {
         guides << url;
@@ -293,9 +296,11 @@ TEST_F(MenuTest, CommandsReachTheDocumentAndItsPanes)
     MenuController::shared().setOpenURLHandler({});
     ASSERT_EQ(guides.size(), 1);
     const QString guide = guides[0].toLocalFile();
-    EXPECT_EQ(QFileInfo(guide).fileName(), "UserGuide_Domovia.pdf");
-    EXPECT_TRUE(QFileInfo(guide).isFile());
+    EXPECT_EQ(QFileInfo(guide).canonicalFilePath(),
+              QFileInfo(QDir(testResourcesDir()).filePath("UserGuide_Domovia.pdf")).canonicalFilePath());
     EXPECT_EQ(fileBytes(guide).left(5), "%PDF-");
-    EXPECT_FALSE(guide.startsWith(QDir::tempPath()));
+    const QFileInfo tempAfter(tempCopy.filePath());
+    EXPECT_EQ(tempAfter.exists(), tempCopy.exists());
+    EXPECT_EQ(tempAfter.lastModified(), tempCopy.lastModified());
     doc->close();
 }

@@ -182,20 +182,22 @@ TEST_F(ToolbarTest, TheShareMenuExportsPrintsAndOpensPicturesOnTheDesktop)
     ASSERT_NE(share, nullptr);
     fw::Menu* menu = share->control()->menu();
     const QStringList t = titles(menu);
-    ASSERT_EQ(t.size(), 7);
-    EXPECT_EQ(t.mid(2), QStringList({"-", "Print", "-", "Picture of the Plan", "Picture of the 3D View"}));
+    ASSERT_EQ(t.size(), 10);
+    EXPECT_EQ(t.mid(2), QStringList({"-", "Print", "-", "Open Picture of the Plan", "Show Picture of the Plan in File Manager",
+                                     "-", "Open Picture of the 3D View", "Show Picture of the 3D View in File Manager"}));
     EXPECT_EQ(menu->itemAtIndex(1)->action(), fw::Selector("doExport:"));
+    // The pull-down's list shows no submenus: every item acts itself.
+    for (const auto& item : menu->itemArray())
+        EXPECT_FALSE(item->hasSubmenu()) << item->title().toStdString();
 
     std::vector<QUrl> opened;
-    ShareHandler::setURLOpener([&](const QUrl& url) { return opened.push_back(url), true; });
+    MenuController::shared().setOpenURLHandler([&](const QUrl& url) { return opened.push_back(url), true; });
     defaults().setInteger(3, "pngResolutionMode");  // the export settings do not matter
     defaults().setInteger(1, "exportImagesAsType");
-    fw::Menu* plan = menu->itemAtIndex(5)->submenu();
-    ASSERT_NE(plan, nullptr);
-    EXPECT_EQ(titles(plan), QStringList({"Open with Default Program", "Show in File Manager"}));
-    share->shareHandler()->sharePicture(plan->itemAtIndex(0));
-    share->shareHandler()->sharePicture(plan->itemAtIndex(1));
-    ShareHandler::setURLOpener({});
+    // Chosen in the list as the user does.
+    share->control()->userSelectedItemAtIndex(5);
+    share->control()->userSelectedItemAtIndex(6);
+    MenuController::shared().setOpenURLHandler({});
     ASSERT_EQ(opened.size(), 2u);
     const QString file = opened[0].toLocalFile();
     EXPECT_EQ(QImage(file).size(), QSize(1280, 720));
