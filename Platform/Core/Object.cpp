@@ -179,14 +179,19 @@ void Object::release() const
 {
     if (refs_.fetch_sub(1, std::memory_order_acq_rel) != 1)
         return;
-    if (WeakBlock* b = weak_.load(std::memory_order_acquire)) {
+    _dropWeakBlock();
+    delete this;
+}
+
+void Object::_dropWeakBlock() const
+{
+    if (WeakBlock* b = weak_.exchange(nullptr, std::memory_order_acq_rel)) {
         {
             std::lock_guard<std::mutex> g(b->mutex);
             b->object = nullptr;
         }
         b->releaseBlock();
     }
-    delete this;
 }
 
 WeakBlock* Object::weakBlock() const
@@ -537,6 +542,9 @@ void Object::observeValueForKeyPath(const QString& keyPath, Object*, const Dicti
 
 Object::~Object()
 {
+    // An object that ends without its last release (one on the stack or inside another) lets go
+    // of its weak references here.
+    _dropWeakBlock();
     if (kvo_) {
         for (auto& o : kvo_->observations)
             if (!o->removed)

@@ -238,6 +238,7 @@ protected:
 
 private:
     bool tryRetainForWeak() const;
+    void _dropWeakBlock() const;
     mutable std::atomic<int> refs_{1};
     mutable std::atomic<WeakBlock*> weak_{nullptr};
     class KVOState* kvo_ = nullptr;

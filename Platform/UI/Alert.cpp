@@ -11,9 +11,9 @@
 
 namespace fw {
 
-namespace {
 // The alert's message and informative text: a label that wraps within the alert's width (a text
-// field's label holds one line) and is as high as its lines.
+// field's label holds one line) and is as high as its lines. Not in an unnamed namespace: a class
+// registers by name once per process, and the framework's library holds the platform layer too.
 class AlertText : public TextField {
     FW_OBJECT(AlertText, TextField)
 public:
@@ -53,7 +53,6 @@ protected:
 private:
     bool bold_ = false;
 };
-}  // namespace
 
 FW_DEFINE_CLASS(AlertText, TextField, fw::NotArchivable)
 

@@ -281,8 +281,9 @@ TEST_F(ToolbarTest, TheItemsThatDoNotFitGoToTheOverflowMenu)
                 return w;
         return nullptr;
     };
-    // The window's 3D view may take a while to draw: wait for the layout rather than a fixed time.
-    fw::RunLoop::main().runFor(3, [&] { QWidget* c = findChevron(); return c && c->isVisibleTo(barWidget); });
+    // The window's 3D view may take a while to draw (seconds on a loaded machine under the
+    // sanitizers): wait for the layout rather than a fixed time.
+    fw::RunLoop::main().runFor(20, [&] { QWidget* c = findChevron(); return c && c->isVisibleTo(barWidget); });
     const QStringList hidden = ids(bar->overflowItems());
     EXPECT_EQ(hidden, ids(bar->overflowItems(barWidget->width())));
     EXPECT_TRUE(hidden.contains("StairTool")) << hidden.join(", ").toStdString();
@@ -297,7 +298,7 @@ TEST_F(ToolbarTest, TheItemsThatDoNotFitGoToTheOverflowMenu)
     // A bar narrower than the switch (the window stops wider): the overflow button's menu holds the
     // switch's choices as a submenu.
     barWidget->setMaximumWidth(60);
-    fw::RunLoop::main().runFor(3, [&] { return bar->overflowItems().size() == bar->items().size() - 2; });
+    fw::RunLoop::main().runFor(20, [&] { return bar->overflowItems().size() == bar->items().size() - 2; });
     auto* popup = static_cast<QToolButton*>(chevron)->menu();
     ASSERT_NE(popup, nullptr);
     Q_EMIT popup->aboutToShow();
@@ -312,7 +313,7 @@ TEST_F(ToolbarTest, TheItemsThatDoNotFitGoToTheOverflowMenu)
     EXPECT_EQ(doc->guiPrefs()->toggleState2D3D(), 0);
     barWidget->setMaximumWidth(QWIDGETSIZE_MAX);
     window->resize(int(all + 80), window->height());
-    fw::RunLoop::main().runFor(3, [&] { return bar->overflowItems().empty() && !chevron->isVisibleTo(barWidget); });
+    fw::RunLoop::main().runFor(20, [&] { return bar->overflowItems().empty() && !chevron->isVisibleTo(barWidget); });
     EXPECT_TRUE(bar->overflowItems().empty());
     EXPECT_TRUE(floorsControl->widget()->isVisibleTo(barWidget));
     EXPECT_FALSE(chevron->isVisibleTo(barWidget));

@@ -82,6 +82,26 @@ TEST(Object, WeakRefClearsWhenObjectDies)
     EXPECT_TRUE(weak.expired());
 }
 
+// An object that ends without its last release (on the stack, or a member of another) clears its weak
+// references too, and gives their record back (LeakSanitizer sees it otherwise).
+TEST(Object, WeakRefClearsWhenAnObjectOnTheStackEnds)
+{
+    fw::WeakRef<Shape> weak;
+    fw::WeakRef<Shape> second;
+    {
+        Shape s;
+        weak = fw::WeakRef<Shape>(&s);
+        second = weak;
+        ASSERT_TRUE(weak.lock());
+    }
+    EXPECT_FALSE(weak.lock());
+    EXPECT_TRUE(second.expired());
+    {
+        Shape unwatched;  // never watched: nothing to give back
+    }
+    EXPECT_EQ(g_alive, 0);
+}
+
 TEST(Object, CountsAndWeakLocksAreSafeAcrossThreads)
 {
     g_alive = 0;
