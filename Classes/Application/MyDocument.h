@@ -145,6 +145,7 @@ public:
     bool hasTmpBundlePath() const { return !_tmpBundlePath.isEmpty(); }
     QString tmpBundlePath() const { return _tmpBundlePath; }
     QString fileURL() const { return _myFileURL; }
+    QString workingBundlePath() const { return _workingBundlePath; }
     void setFileURL(const QString& path) { _myFileURL = path; }
     QString currentBundlePath() override;
     QString importModelsPath();
@@ -288,5 +289,8 @@ private:
     bool _changedOutsideUndo = false;  // since the save: a change no undo takes back, or the saved state undone and lost
     QString _tmpBundlePath;
     QString _myFileURL;
+    // An opened or saved document's private copy of its package: what the document adds before a
+    // save goes there, and into the package only with the save.
+    QString _workingBundlePath;
     QString _savingBundlePath;  // while a save writes into its staged package
 };

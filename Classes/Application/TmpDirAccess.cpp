@@ -4,6 +4,8 @@
 #include "Classes/Materials/MaterialCache.h"
 #include "Classes/Materials/MaterialPaths.h"
 
+#include "Classes/Base/PackageFiles.h"
+
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
 
@@ -135,14 +137,37 @@ bool TmpDirAccess::removeBundleStructureAt(const QString& path)
         fw::logf("%s - %@ == NULL", function, "pPath");
         return false;
     }
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
+    if (PackageFiles::kindAt(path) == PackageFiles::Kind::Missing)
         return false;
-    // A link is removed itself, never what it points to.
-    const bool ok = info.isSymLink() || !info.isDir() ? QFile::remove(path) : QDir(path).removeRecursively();
+    // A link is removed itself, never what it points to; names are removed whatever their encoding.
+    const bool ok = PackageFiles::removeTree(path);
     if (!ok)
         fw::logf("%s - %@ : %@", function, "error happened during removal of path", path);
     return ok;
+}
+
+QString TmpDirAccess::makeWorkingCopyOfBundle(const QString& package, QString* why)
+{
+    const QString folder = privateTmpFolder();
+    if (folder.isEmpty()) {
+        if (why)
+            *why = QStringLiteral("there is no private folder to work in");
+        return {};
+    }
+    QString path;
+    for (int i = 0; path.isEmpty(); ++i) {
+        const QString candidate = folder + fw::format("/open%i.domovia", i);
+        if (PackageFiles::kindAt(candidate) == PackageFiles::Kind::Missing)
+            path = candidate;
+    }
+    QStringList skipped;
+    if (!PackageFiles::copyTree(package, path, &skipped, why))
+        return {};
+    // Links, pipes and devices are no part of a document: they are left behind.
+    if (!skipped.isEmpty())
+        fw::logf("%s - %@ : %@", "+[TmpDirAccess makeWorkingCopyOfBundle:]", "entries left out (not plain files)",
+                 skipped.join(QStringLiteral(", ")));
+    return path;
 }
 
 void TmpDirAccess::_buildCacheRefAtPath(const QString& filePath)
@@ -156,20 +181,13 @@ void TmpDirAccess::_buildCacheRefAtPath(const QString& filePath)
 
 bool TmpDirAccess::copyTree(const QString& source, const QString& destination)
 {
-    const QFileInfo info(source);
-    if (info.isSymLink())
+    QStringList skipped;
+    if (!PackageFiles::copyTree(source, destination, &skipped))
         return false;
-    if (info.isFile())
-        return QFile::copy(source, destination);
-    if (!info.isDir() || !QDir().mkpath(destination))
-        return false;
-    const QDir dir(source);
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo& e : entries)
-        if (!copyTree(e.filePath(), destination + QLatin1Char('/') + e.fileName()))
-            return false;
-    return true;
+    if (skipped.isEmpty())
+        return true;
+    PackageFiles::removeTree(destination);
+    return false;
 }
 
 QString TmpDirAccess::stageCopyOfBundle(const QString& source, const QString& destination)
@@ -180,11 +198,10 @@ QString TmpDirAccess::stageCopyOfBundle(const QString& source, const QString& de
     for (const QFileInfo& e : target.dir().entryInfoList({stalePrefix + QStringLiteral("*")},
                                                            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
         if (!e.isSymLink())
-            QDir(e.filePath()).removeRecursively();
+            PackageFiles::removeTree(e.filePath());
     const QString staged = siblingName(destination, "saving");
     tmpStep("copy");
     if (!copyTree(source, staged)) {
-        QDir(staged).removeRecursively();
         fw::logf("%s - %@ : %@ -> %@", "+[TmpDirAccess stageCopyOfBundle:]",
                  "error happened during moving from 'pSrc' to 'pDest'", source, destination);
         return {};
@@ -228,7 +245,7 @@ bool TmpDirAccess::commitStagedBundle(const QString& staged, const QString& dest
         }
         fsyncPath(QFileInfo(destination).absolutePath());
         tmpStep("cleanup");
-        QDir(aside).removeRecursively();
+        PackageFiles::removeTree(aside);
         return true;
     }
     fsyncPath(QFileInfo(destination).absolutePath());

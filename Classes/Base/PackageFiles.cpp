@@ -1,0 +1,276 @@
+#include "Classes/Base/PackageFiles.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    int release()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_;
+};
+
+void setWhy(QString* why, const QString& text)
+{
+    if (why)
+        *why = text;
+}
+
+QString kindText(mode_t mode)
+{
+    if (S_ISLNK(mode))
+        return QStringLiteral("is a link");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("is a pipe");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("is a device");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("is a socket");
+    return QStringLiteral("is not a plain file or folder");
+}
+
+bool copyFileAt(int fromDir, const char* name, int toDir, mode_t mode)
+{
+    Fd in(::openat(fromDir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    Fd out(::openat(toDir, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, (mode & 0777) | 0600));
+    if (out.get() < 0)
+        return false;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
+        if (n == 0)
+            return true;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out.get(), buffer + done, size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return false;
+            done += w;
+        }
+    }
+}
+
+bool copyFolderAt(int fromDir, int toDir, const QByteArray& prefix, QStringList* skipped, QString* why)
+{
+    const int listFd = ::dup(fromDir);
+    if (listFd < 0)
+        return false;
+    DIR* dir = ::fdopendir(listFd);
+    if (!dir) {
+        ::close(listFd);
+        return false;
+    }
+    bool ok = true;
+    while (ok) {
+        errno = 0;
+        const dirent* e = ::readdir(dir);
+        if (!e) {
+            ok = errno == 0;
+            break;
+        }
+        const char* name = e->d_name;
+        if (!qstrcmp(name, ".") || !qstrcmp(name, ".."))
+            continue;
+        const QByteArray relative = prefix + name;
+        struct stat st {};
+        if (::fstatat(fromDir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            ok = false;
+        } else if (S_ISREG(st.st_mode)) {
+            ok = copyFileAt(fromDir, name, toDir, st.st_mode);
+        } else if (S_ISDIR(st.st_mode)) {
+            Fd sub(::openat(fromDir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            ok = sub.get() >= 0 && ::mkdirat(toDir, name, 0700) == 0;
+            Fd subTo(ok ? ::openat(toDir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1);
+            ok = ok && subTo.get() >= 0 && copyFolderAt(sub.get(), subTo.get(), relative + '/', skipped, why);
+        } else if (skipped) {
+            skipped->append(QFile::decodeName(relative));
+        }
+        if (!ok && why && why->isEmpty())
+            *why = QStringLiteral("\"%1\" could not be copied").arg(QFile::decodeName(relative));
+    }
+    ::closedir(dir);
+    return ok;
+}
+
+bool removeInside(int dirFd)
+{
+    const int listFd = ::dup(dirFd);
+    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!dir) {
+        if (listFd >= 0)
+            ::close(listFd);
+        return false;
+    }
+    bool ok = true;
+    while (const dirent* e = ::readdir(dir)) {
+        const char* name = e->d_name;
+        if (!qstrcmp(name, ".") || !qstrcmp(name, ".."))
+            continue;
+        struct stat st {};
+        if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            ok = false;
+            continue;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            Fd sub(::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            ok = sub.get() >= 0 && removeInside(sub.get()) && ok;
+            ok = ::unlinkat(dirFd, name, AT_REMOVEDIR) == 0 && ok;
+        } else {
+            ok = ::unlinkat(dirFd, name, 0) == 0 && ok;
+        }
+    }
+    ::closedir(dir);
+    return ok;
+}
+}  // namespace
+
+PackageFiles::Kind PackageFiles::kindAt(const QString& path)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::lstat(native(path).constData(), &st) != 0)
+        return Kind::Missing;
+    if (S_ISREG(st.st_mode))
+        return Kind::File;
+    if (S_ISDIR(st.st_mode))
+        return Kind::Folder;
+    return Kind::Other;
+}
+
+bool PackageFiles::isPlainInside(const QString& root, const QString& path, bool mayBeMissing, QString* why)
+{
+    const QString cleanRoot = QDir::cleanPath(root);
+    const QString cleanPath = QDir::cleanPath(path);
+    if (root.isEmpty() || path.isEmpty() ||
+        (cleanPath != cleanRoot && !cleanPath.startsWith(cleanRoot + QLatin1Char('/')))) {
+        setWhy(why, QStringLiteral("\"%1\" is not inside the document").arg(path));
+        return false;
+    }
+    // Each step from the root down: a real folder, and the last a plain file or folder.
+    QString current = cleanRoot;
+    const QStringList parts = cleanPath.mid(cleanRoot.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (qsizetype i = -1; i < parts.size(); ++i) {
+        if (i >= 0)
+            current += QLatin1Char('/') + parts[i];
+        struct stat st {};
+        if (::lstat(native(current).constData(), &st) != 0) {
+            if (errno == ENOENT && mayBeMissing)
+                return true;
+            setWhy(why, QStringLiteral("\"%1\" cannot be read").arg(current));
+            return false;
+        }
+        const bool last = i == parts.size() - 1;
+        if (S_ISDIR(st.st_mode) || (last && S_ISREG(st.st_mode)))
+            continue;
+        setWhy(why, QStringLiteral("\"%1\" %2").arg(current, kindText(st.st_mode)));
+        return false;
+    }
+    return true;
+}
+
+std::optional<QByteArray> PackageFiles::readFile(const QString& path, qint64 maxBytes, QString* why)
+{
+    // Opened without following a link and without waiting for a pipe's writer; the kind is checked
+    // on what was opened.
+    Fd fd(path.isEmpty() ? -1 : ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (fd.get() < 0) {
+        if (errno == ELOOP)
+            setWhy(why, QStringLiteral("\"%1\" is a link").arg(path));
+        else
+            setWhy(why, QStringLiteral("\"%1\" cannot be read").arg(path));
+        return std::nullopt;
+    }
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        setWhy(why, QStringLiteral("\"%1\" %2").arg(path, kindText(st.st_mode)));
+        return std::nullopt;
+    }
+    if (st.st_size > maxBytes) {
+        setWhy(why, QStringLiteral("\"%1\" is too large").arg(path));
+        return std::nullopt;
+    }
+    QFile file;
+    if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+        setWhy(why, QStringLiteral("\"%1\" cannot be read").arg(path));
+        return std::nullopt;
+    }
+    // A file growing while it is read stops at the bound.
+    QByteArray data = file.read(maxBytes + 1);
+    if (data.size() > maxBytes) {
+        setWhy(why, QStringLiteral("\"%1\" is too large").arg(path));
+        return std::nullopt;
+    }
+    return data;
+}
+
+bool PackageFiles::copyTree(const QString& from, const QString& to, QStringList* skipped, QString* why)
+{
+    Fd source(from.isEmpty() ? -1 : ::open(native(from).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (source.get() < 0) {
+        setWhy(why, QStringLiteral("\"%1\" is not a folder").arg(from));
+        return false;
+    }
+    if (::mkdir(native(to).constData(), 0700) != 0) {
+        setWhy(why, QStringLiteral("\"%1\" could not be made").arg(to));
+        return false;
+    }
+    Fd target(::open(native(to).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    QString failure;
+    if (target.get() >= 0 && copyFolderAt(source.get(), target.get(), QByteArray(), skipped, &failure))
+        return true;
+    setWhy(why, failure.isEmpty() ? QStringLiteral("\"%1\" could not be copied").arg(from) : failure);
+    removeTree(to);
+    return false;
+}
+
+bool PackageFiles::removeTree(const QString& path)
+{
+    const QByteArray name = native(path);
+    struct stat st {};
+    if (path.isEmpty() || ::lstat(name.constData(), &st) != 0)
+        return false;
+    if (!S_ISDIR(st.st_mode))
+        return ::unlink(name.constData()) == 0;
+    Fd dir(::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const bool inside = dir.get() >= 0 && removeInside(dir.get());
+    return ::rmdir(name.constData()) == 0 && inside;
+}
+
+bool PackageFiles::removeFileInside(const QString& root, const QString& path)
+{
+    if (!isPlainInside(root, path, false) || kindAt(path) != Kind::File)
+        return false;
+    return ::unlink(native(path).constData()) == 0;
+}
