@@ -11,7 +11,6 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
-#include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRandomGenerator>
@@ -213,10 +212,7 @@ bool TmpDirAccess::commitStagedBundle(const QString& staged, const QString& dest
 {
     static const char* const function = "+[TmpDirAccess commitStagedBundle:]";
     // Everything staged reaches the disk before it takes the destination's place.
-    QDirIterator it(staged, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        fsyncPath(it.next());
-    fsyncPath(staged);
+    PackageFiles::syncTree(staged);
     tmpStep("swap");
     const QByteArray from = QFile::encodeName(staged);
     const QByteArray to = QFile::encodeName(destination);

@@ -155,6 +155,29 @@ bool removeInside(int dirFd)
     ::closedir(dir);
     return ok;
 }
+bool syncInside(int dirFd)
+{
+    const int listFd = ::dup(dirFd);
+    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!dir) {
+        if (listFd >= 0)
+            ::close(listFd);
+        return false;
+    }
+    bool ok = true;
+    while (const dirent* e = ::readdir(dir)) {
+        const char* name = e->d_name;
+        if (!qstrcmp(name, ".") || !qstrcmp(name, ".."))
+            continue;
+        struct stat st {};
+        if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !(S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)))
+            continue;
+        Fd sub(::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (S_ISDIR(st.st_mode) ? O_DIRECTORY : 0)));
+        ok = sub.get() >= 0 && (!S_ISDIR(st.st_mode) || syncInside(sub.get())) && ::fsync(sub.get()) == 0 && ok;
+    }
+    ::closedir(dir);
+    return ok;
+}
 }  // namespace
 
 PackageFiles::Kind PackageFiles::kindAt(const QString& path)
@@ -273,4 +296,10 @@ bool PackageFiles::removeFileInside(const QString& root, const QString& path)
     if (!isPlainInside(root, path, false) || kindAt(path) != Kind::File)
         return false;
     return ::unlink(native(path).constData()) == 0;
+}
+
+bool PackageFiles::syncTree(const QString& path)
+{
+    Fd dir(path.isEmpty() ? -1 : ::open(native(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return dir.get() >= 0 && syncInside(dir.get()) && ::fsync(dir.get()) == 0;
 }

@@ -29,6 +29,8 @@ public:
     static bool copyTree(const QString& from, const QString& to, QStringList* skipped, QString* why = nullptr);
     // Removes a file, a link (itself) or a folder tree; links inside are removed, never followed.
     static bool removeTree(const QString& path);
+    // Puts every plain file and folder of the tree on the disk (fsync), the folder itself last.
+    static bool syncTree(const QString& path);
     // Removes a plain file below root; refused when the way to it or the entry is not plain.
     static bool removeFileInside(const QString& root, const QString& path);
 };

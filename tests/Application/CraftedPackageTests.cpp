@@ -14,6 +14,8 @@
 
 #include <QtGui/QImage>
 
+#include <cerrno>
+#include <cstdio>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,6 +118,13 @@ protected:
         QString error;
         ASSERT_TRUE(doc->saveToURL(path("Good.domovia"), &error)) << error.toStdString();
         doc->close();
+    }
+
+    void TearDown() override
+    {
+        DocumentTest::TearDown();
+        // Names that are not UTF-8 are beyond the temporary folder's own removal.
+        PackageFiles::removeTree(folder.path());
     }
 
     // Puts the variant in place of the entry (relative to the package). A folder entry's links
@@ -254,4 +263,54 @@ TEST_F(CraftedPackageTest, WhatADocumentAddsBeforeASaveStaysOutOfThePackage)
     EXPECT_EQ(treeChanges(before, craftedTree(path("Good.domovia"))), "") << "closed after saving elsewhere";
     // The private copies went with their documents.
     EXPECT_EQ(QDir(TmpDirAccess::privateTmpFolder()).entryList({"open*"}, QDir::AllEntries), QStringList());
+}
+
+// Names that are not UTF-8 keep their bytes through an open and a save, and what an interrupted
+// save left beside the package goes with the next one, whatever its names.
+TEST_F(CraftedPackageTest, NamesThatAreNotUTF8AreKeptByteForByteThroughASave)
+{
+    const QByteArray package = QFile::encodeName(path("Good.domovia"));
+    const QByteArray odd = "/Contents/ImportTextures/caf\xe9.jpg";
+    const QByteArray oddFolder = "/Contents/BgLayers/\xff\xfe";
+    ASSERT_EQ(::mkdir((package + "/Contents/BgLayers").constData(), 0700) == 0 || errno == EEXIST, true);
+    ASSERT_EQ(::mkdir((package + oddFolder).constData(), 0700), 0);
+    const auto writeRaw = [](const QByteArray& name, const char* text) {
+        FILE* f = std::fopen(name.constData(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(text, f);
+        std::fclose(f);
+    };
+    writeRaw(package + odd, "texture");
+    writeRaw(package + oddFolder + "/\x80", "inside");
+    const QByteArray stale = QFile::encodeName(path(".Good.domovia.saving-7"));
+    ASSERT_EQ(::mkdir(stale.constData(), 0700), 0);
+    writeRaw(stale + "/only\xe9", "left by a save that died");
+
+    fw::Ref<MyDocument> doc = fw::make<MyDocument>();
+    doc->init();
+    QString error;
+    ASSERT_TRUE(doc->readFromURL(path("Good.domovia"), MyDocument::DocumentType, &error)) << error.toStdString();
+    doc->documentDidLoad();
+    doc->nextNodeUnique();
+    ASSERT_TRUE(doc->saveToURL(path("Good.domovia"), &error)) << error.toStdString();
+    ASSERT_TRUE(doc->saveToURL(path("Elsewhere.domovia"), &error)) << error.toStdString();
+    doc->close();
+    const QByteArray elsewhere = QFile::encodeName(path("Elsewhere.domovia"));
+    for (const QByteArray& at : {package, elsewhere}) {
+        SCOPED_TRACE(at.toStdString());
+        const auto readRaw = [](const QByteArray& name) {
+            QFile f;
+            FILE* file = std::fopen(name.constData(), "rb");
+            if (!file)
+                return QByteArray("missing");
+            char buffer[64] = {};
+            const size_t n = std::fread(buffer, 1, sizeof buffer, file);
+            std::fclose(file);
+            return QByteArray(buffer, qsizetype(n));
+        };
+        EXPECT_EQ(readRaw(at + odd), "texture");
+        EXPECT_EQ(readRaw(at + oddFolder + "/\x80"), "inside");
+    }
+    struct stat st {};
+    EXPECT_NE(::lstat(stale.constData(), &st), 0) << "the interrupted save's folder is still there";
 }
