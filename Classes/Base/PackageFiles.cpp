@@ -83,34 +83,47 @@ bool copyFileAt(int fromDir, const char* name, int toDir, mode_t mode)
     }
 }
 
-bool copyFolderAt(int fromDir, int toDir, const QByteArray& prefix, QStringList* skipped, QString* why)
+// Calls visit(name, entry) for each entry of the folder but "." and "..", entry the entry itself
+// (null when it cannot be seen), until visit answers false. False when the folder cannot be listed.
+template <typename Visit>
+bool eachEntry(int dirFd, Visit visit)
 {
-    const int listFd = ::dup(fromDir);
-    if (listFd < 0)
-        return false;
-    DIR* dir = ::fdopendir(listFd);
+    const int listFd = ::dup(dirFd);
+    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
     if (!dir) {
-        ::close(listFd);
+        if (listFd >= 0)
+            ::close(listFd);
         return false;
     }
-    bool ok = true;
-    while (ok) {
+    bool listed = true;
+    for (;;) {
         errno = 0;
         const dirent* e = ::readdir(dir);
         if (!e) {
-            ok = errno == 0;
+            listed = errno == 0;
             break;
         }
         const char* name = e->d_name;
         if (!qstrcmp(name, ".") || !qstrcmp(name, ".."))
             continue;
-        const QByteArray relative = prefix + name;
         struct stat st {};
-        if (::fstatat(fromDir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (!visit(name, ::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 ? &st : nullptr))
+            break;
+    }
+    ::closedir(dir);
+    return listed;
+}
+
+bool copyFolderAt(int fromDir, int toDir, const QByteArray& prefix, QStringList* skipped, QString* why)
+{
+    bool ok = true;
+    const bool listed = eachEntry(fromDir, [&](const char* name, const struct stat* st) {
+        const QByteArray relative = prefix + name;
+        if (!st) {
             ok = false;
-        } else if (S_ISREG(st.st_mode)) {
-            ok = copyFileAt(fromDir, name, toDir, st.st_mode);
-        } else if (S_ISDIR(st.st_mode)) {
+        } else if (S_ISREG(st->st_mode)) {
+            ok = copyFileAt(fromDir, name, toDir, st->st_mode);
+        } else if (S_ISDIR(st->st_mode)) {
             Fd sub(::openat(fromDir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             ok = sub.get() >= 0 && ::mkdirat(toDir, name, 0700) == 0;
             Fd subTo(ok ? ::openat(toDir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1);
@@ -120,63 +133,41 @@ bool copyFolderAt(int fromDir, int toDir, const QByteArray& prefix, QStringList*
         }
         if (!ok && why && why->isEmpty())
             *why = QStringLiteral("\"%1\" could not be copied").arg(QFile::decodeName(relative));
-    }
-    ::closedir(dir);
-    return ok;
+        return ok;
+    });
+    return listed && ok;
 }
 
 bool removeInside(int dirFd)
 {
-    const int listFd = ::dup(dirFd);
-    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
-    if (!dir) {
-        if (listFd >= 0)
-            ::close(listFd);
-        return false;
-    }
     bool ok = true;
-    while (const dirent* e = ::readdir(dir)) {
-        const char* name = e->d_name;
-        if (!qstrcmp(name, ".") || !qstrcmp(name, ".."))
-            continue;
-        struct stat st {};
-        if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    const bool listed = eachEntry(dirFd, [&](const char* name, const struct stat* st) {
+        if (!st) {
             ok = false;
-            continue;
-        }
-        if (S_ISDIR(st.st_mode)) {
+        } else if (S_ISDIR(st->st_mode)) {
             Fd sub(::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             ok = sub.get() >= 0 && removeInside(sub.get()) && ok;
             ok = ::unlinkat(dirFd, name, AT_REMOVEDIR) == 0 && ok;
         } else {
             ok = ::unlinkat(dirFd, name, 0) == 0 && ok;
         }
-    }
-    ::closedir(dir);
-    return ok;
+        return true;
+    });
+    return listed && ok;
 }
+
 bool syncInside(int dirFd)
 {
-    const int listFd = ::dup(dirFd);
-    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
-    if (!dir) {
-        if (listFd >= 0)
-            ::close(listFd);
-        return false;
-    }
     bool ok = true;
-    while (const dirent* e = ::readdir(dir)) {
-        const char* name = e->d_name;
-        if (!qstrcmp(name, ".") || !qstrcmp(name, ".."))
-            continue;
-        struct stat st {};
-        if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !(S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)))
-            continue;
-        Fd sub(::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (S_ISDIR(st.st_mode) ? O_DIRECTORY : 0)));
-        ok = sub.get() >= 0 && (!S_ISDIR(st.st_mode) || syncInside(sub.get())) && ::fsync(sub.get()) == 0 && ok;
-    }
-    ::closedir(dir);
-    return ok;
+    const bool listed = eachEntry(dirFd, [&](const char* name, const struct stat* st) {
+        if (!st || !(S_ISDIR(st->st_mode) || S_ISREG(st->st_mode)))
+            return true;
+        const bool folder = S_ISDIR(st->st_mode);
+        Fd sub(::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (folder ? O_DIRECTORY : 0)));
+        ok = sub.get() >= 0 && (!folder || syncInside(sub.get())) && ::fsync(sub.get()) == 0 && ok;
+        return true;
+    });
+    return listed && ok;
 }
 }  // namespace
 
