@@ -240,10 +240,10 @@ std::optional<QByteArray> PackageFiles::readFile(const QString& path, qint64 max
         setWhy(why, QStringLiteral("\"%1\" cannot be read").arg(path));
         return std::nullopt;
     }
-    // A file growing while it is read stops at the bound.
-    QByteArray data = file.read(maxBytes + 1);
-    if (data.size() > maxBytes) {
-        setWhy(why, QStringLiteral("\"%1\" is too large").arg(path));
+    // As large as it was found; a file that grows while it is read is refused.
+    QByteArray data = file.read(qint64(st.st_size) + 1);
+    if (data.size() > st.st_size) {
+        setWhy(why, QStringLiteral("\"%1\" changed while it was read").arg(path));
         return std::nullopt;
     }
     return data;
