@@ -9,13 +9,12 @@
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/UserDefaults.h"
+#include "tests/support/TreeListing.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
-#include <dirent.h>
-#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,50 +42,7 @@ const char* const entries[] = {
 };
 constexpr size_t entryCount = sizeof entries / sizeof entries[0];
 
-// Every entry below root: kind, bytes or link target. Nothing is followed or opened but plain files.
-void listTree(const QByteArray& root, const QByteArray& prefix, std::map<QByteArray, QByteArray>& out)
-{
-    DIR* dir = ::opendir(root.constData());
-    if (!dir)
-        return;
-    while (const dirent* e = ::readdir(dir)) {
-        const QByteArray name(e->d_name);
-        if (name == "." || name == "..")
-            continue;
-        const QByteArray full = root + '/' + name;
-        struct stat st {};
-        if (::lstat(full.constData(), &st) != 0)
-            continue;
-        QByteArray& value = out[prefix + name];
-        if (S_ISDIR(st.st_mode)) {
-            value = "folder";
-            listTree(full, prefix + name + '/', out);
-        } else if (S_ISLNK(st.st_mode)) {
-            char target[4096];
-            const ssize_t n = ::readlink(full.constData(), target, sizeof target);
-            value = "link " + QByteArray(target, int(n > 0 ? n : 0));
-        } else if (S_ISREG(st.st_mode)) {
-            QFile f(QFile::decodeName(full));
-            value = "file " + QByteArray::number(qint64(st.st_size));
-            if (FILE* file = std::fopen(full.constData(), "rb")) {
-                char buffer[4096];
-                const size_t n = std::fread(buffer, 1, sizeof buffer, file);
-                value += QByteArray(buffer, qsizetype(n));
-                std::fclose(file);
-            }
-        } else {
-            value = "other";
-        }
-    }
-    ::closedir(dir);
-}
-
-std::map<QByteArray, QByteArray> tree(const QString& root)
-{
-    std::map<QByteArray, QByteArray> out;
-    listTree(QFile::encodeName(root), {}, out);
-    return out;
-}
+std::map<QByteArray, QByteArray> tree(const QString& root) { return treelisting::treeListing(root); }
 
 bool hasOnlyPlainEntries(const std::map<QByteArray, QByteArray>& listing)
 {
@@ -150,12 +106,7 @@ fw::Ref<MyDocument> openDocument(const QString& package)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
-    static QTemporaryDir* home = [] {
-        auto* dir = new QTemporaryDir();
-        qputenv("XDG_CACHE_HOME", QDir(dir->path()).filePath("cache").toUtf8());
-        qputenv("XDG_CONFIG_HOME", QDir(dir->path()).filePath("config").toUtf8());
-        return dir;
-    }();
+    QTemporaryDir* home = fuzzHome();
     ensureFuzzApplication();
     static const QString good = [] {
         fw::UserDefaults::useIsolatedStore();

@@ -11,55 +11,21 @@
 #include "Classes/FloorPlan/PlanBackground.h"
 
 #include "Platform/Core/Seam.h"
+#include "tests/support/TreeListing.h"
 
 #include <QtGui/QImage>
 
 #include <cerrno>
 #include <cstdio>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-// Every entry below root, byte for byte: its kind, a file's bytes, a link's target. Names are taken
-// as bytes; links and pipes are never followed or opened.
-std::map<QByteArray, QByteArray> craftedTree(const QByteArray& root, const QByteArray& prefix = {})
-{
-    std::map<QByteArray, QByteArray> entries;
-    DIR* dir = ::opendir(root.constData());
-    if (!dir)
-        return entries;
-    while (const dirent* e = ::readdir(dir)) {
-        const QByteArray name(e->d_name);
-        if (name == "." || name == "..")
-            continue;
-        const QByteArray full = root + '/' + name;
-        struct stat st {};
-        ::lstat(full.constData(), &st);
-        QByteArray& value = entries[prefix + name];
-        if (S_ISDIR(st.st_mode)) {
-            value = "folder";
-            entries.merge(craftedTree(full, prefix + name + '/'));
-        } else if (S_ISLNK(st.st_mode)) {
-            char target[4096];
-            const ssize_t n = ::readlink(full.constData(), target, sizeof target);
-            value = "link " + QByteArray(target, int(std::max<ssize_t>(n, 0)));
-        } else if (S_ISREG(st.st_mode)) {
-            QFile f(QFile::decodeName(full));
-            value = "file " + (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?"));
-        } else {
-            value = "other " + QByteArray::number(st.st_mode & S_IFMT);
-        }
-    }
-    ::closedir(dir);
-    return entries;
-}
-
 // The listing as lines, so that a difference shows readably.
 QStringList craftedTree(const QString& root)
 {
     QStringList lines;
-    for (const auto& [name, value] : craftedTree(QFile::encodeName(root)))
+    for (const auto& [name, value] : treelisting::treeListing(root))
         lines << QString::fromLatin1(name.toPercentEncoding("/.") + ": " + value.left(40).toPercentEncoding(" /.<>?=\""));
     return lines;
 }
