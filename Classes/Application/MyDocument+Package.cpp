@@ -60,6 +60,12 @@ QString MyDocument::currentBundlePath()
     return {};
 }
 
+void MyDocument::setFileURL(const QString& path)
+{
+    _myFileURL = path;
+    _myFileNative = QFile::encodeName(path);
+}
+
 QString MyDocument::importModelsPath() { return BundleAccess::importModelsPathFromBundlePath(currentBundlePath()); }
 QString MyDocument::importTexturesPath() { return BundleAccess::importTexturesPathFromBundlePath(currentBundlePath()); }
 QString MyDocument::bgLayersPath() { return BundleAccess::backgroundPathFromBundlePath(currentBundlePath()); }
@@ -75,6 +81,7 @@ void MyDocument::becomeTemporaryAgain(const QString& path)
 {
     _tmpBundlePath = path;
     _myFileURL.clear();
+    _myFileNative.clear();
     if (!_workingBundlePath.isEmpty() && _workingBundlePath != path)
         TmpDirAccess::removeBundleStructureAt(_workingBundlePath);
     _workingBundlePath.clear();
@@ -210,17 +217,28 @@ bool MyDocument::readFromURL(const QString& path, const QString& type, QString* 
     bool ok = false;
     const QFileInfo info(path);
     const QString package = info.absoluteFilePath();
+    const QByteArray native = PackageFiles::nativePath(package);
     QString why;
-    if (PackageFiles::kindAt(package) != PackageFiles::Kind::Folder) {
+    if (PackageFiles::kindAtNative(native) != PackageFiles::Kind::Folder) {
         setError(error, fw::format("\"%@\" is not a document package.", path));
-    } else if (!PackageFiles::isPlainInside(package, BundleAccess::objectsPathFromBundlePath(package), false, &why)) {
-        setError(error, fw::format("The document \"%@\" cannot be opened: %@.", info.fileName(), why));
     } else {
         // The document works in a private copy: opening, editing and closing leave the package as
         // it was until a save. A package of the private folder is the document's own already.
         const QString privateFolder = TmpDirAccess::privateTmpFolder();
         const bool own = !privateFolder.isEmpty() && package.startsWith(privateFolder + QLatin1Char('/'));
-        const QString working = own ? package : TmpDirAccess::makeWorkingCopyOfBundle(package, &why);
+        QStringList skipped;
+        QString working = own ? package : TmpDirAccess::makeWorkingCopyOfBundle(native, &skipped, &why);
+        // Without these there is no document: one that is a link, pipe or device is named.
+        for (const QString& required : {QStringLiteral("Contents"), QStringLiteral("Contents/Objects")}) {
+            if (working.isEmpty() || !(skipped.contains(required) ||
+                                       (own && !PackageFiles::isPlainInside(package, package + QLatin1Char('/') + required, true))))
+                continue;
+            why = fw::format("\"%@\" is not a plain file or folder", required);
+            if (!own)
+                TmpDirAccess::removeBundleStructureAt(working);
+            working.clear();
+            break;
+        }
         const QByteArray data = working.isEmpty() ? QByteArray() : BundleAccess::objectsDataFromBundlePath(working);
         if (working.isEmpty()) {
             setError(error, fw::format("The document \"%@\" cannot be opened: %@.", info.fileName(), why));
@@ -230,12 +248,15 @@ bool MyDocument::readFromURL(const QString& path, const QString& type, QString* 
         } else {
             // The package is the document's while it is read: its material table is read from it.
             const QString previous = _myFileURL;
+            const QByteArray previousNative = _myFileNative;
             const QString previousWorking = _workingBundlePath;
             _myFileURL = package;
+            _myFileNative = native;
             _workingBundlePath = own ? QString() : working;
             ok = readFromData(data, type, &why);
             if (!ok) {
                 _myFileURL = previous;
+                _myFileNative = previousNative;
                 _workingBundlePath = previousWorking;
                 setError(error, fw::format("The document \"%@\" is damaged and cannot be opened (%@).",
                                            info.fileName(), why));
@@ -256,6 +277,8 @@ bool MyDocument::writeSafelyToURL(const QString& path, const QString& type, QStr
 {
     static const char* const function = "-[MyDocument writeSafelyToURL:ofType:forSaveOperation:error:]";
     const QString destination = QFileInfo(path).absoluteFilePath();
+    // The document's own package keeps its name's bytes, UTF-8 or not.
+    const QByteArray native = destination == _myFileURL ? _myFileNative : QByteArray();
     const QString source = currentBundlePath();
     if (source.isEmpty() || !QFileInfo(source).isDir()) {
         fw::logf("%s - %@ : %@", function, "file was deleted!", source);
@@ -284,7 +307,7 @@ bool MyDocument::writeSafelyToURL(const QString& path, const QString& type, QStr
         _savingBundlePath.clear();
     }
     if (ok)
-        ok = TmpDirAccess::commitStagedBundle(staged, destination);
+        ok = TmpDirAccess::commitStagedBundle(staged, destination, native);
     if (!ok) {
         TmpDirAccess::removeBundleStructureAt(staged);
         setError(error, fw::format("The document could not be saved to \"%@\".", destination));
@@ -300,9 +323,10 @@ bool MyDocument::writeSafelyToURL(const QString& path, const QString& type, QStr
         _tmpBundlePath.clear();
     }
     _myFileURL = destination;
+    _myFileNative = native.isEmpty() ? QFile::encodeName(destination) : native;
     if (source != currentBundlePath())
         _materials->bundlePathDidChange(source, currentBundlePath());
-    ::utimensat(AT_FDCWD, QFile::encodeName(destination).constData(), nullptr, 0);
+    ::utimensat(AT_FDCWD, _myFileNative.constData(), nullptr, 0);
     return true;
 }
 

@@ -146,7 +146,7 @@ public:
     QString tmpBundlePath() const { return _tmpBundlePath; }
     QString fileURL() const { return _myFileURL; }
     QString workingBundlePath() const { return _workingBundlePath; }
-    void setFileURL(const QString& path) { _myFileURL = path; }
+    void setFileURL(const QString& path);
     QString currentBundlePath() override;
     QString importModelsPath();
     QString importTexturesPath();
@@ -289,6 +289,7 @@ private:
     bool _changedOutsideUndo = false;  // since the save: a change no undo takes back, or the saved state undone and lost
     QString _tmpBundlePath;
     QString _myFileURL;
+    QByteArray _myFileNative;  // the file's path as its bytes on disk
     // An opened or saved document's private copy of its package: what the document adds before a
     // save goes there, and into the package only with the save.
     QString _workingBundlePath;

@@ -145,7 +145,7 @@ bool TmpDirAccess::removeBundleStructureAt(const QString& path)
     return ok;
 }
 
-QString TmpDirAccess::makeWorkingCopyOfBundle(const QString& package, QString* why)
+QString TmpDirAccess::makeWorkingCopyOfBundle(const QByteArray& package, QStringList* skipped, QString* why)
 {
     const QString folder = privateTmpFolder();
     if (folder.isEmpty()) {
@@ -159,13 +159,12 @@ QString TmpDirAccess::makeWorkingCopyOfBundle(const QString& package, QString* w
         if (PackageFiles::kindAt(candidate) == PackageFiles::Kind::Missing)
             path = candidate;
     }
-    QStringList skipped;
-    if (!PackageFiles::copyTree(package, path, &skipped, why))
+    if (!PackageFiles::copyTreeFromNative(package, path, skipped, why))
         return {};
     // Links, pipes and devices are no part of a document: they are left behind.
-    if (!skipped.isEmpty())
+    if (!skipped->isEmpty())
         fw::logf("%s - %@ : %@", "+[TmpDirAccess makeWorkingCopyOfBundle:]", "entries left out (not plain files)",
-                 skipped.join(QStringLiteral(", ")));
+                 skipped->join(QStringLiteral(", ")));
     return path;
 }
 
@@ -208,16 +207,16 @@ QString TmpDirAccess::stageCopyOfBundle(const QString& source, const QString& de
     return staged;
 }
 
-bool TmpDirAccess::commitStagedBundle(const QString& staged, const QString& destination)
+bool TmpDirAccess::commitStagedBundle(const QString& staged, const QString& destination,
+                                      const QByteArray& nativeDestination)
 {
     static const char* const function = "+[TmpDirAccess commitStagedBundle:]";
     // Everything staged reaches the disk before it takes the destination's place.
     PackageFiles::syncTree(staged);
     tmpStep("swap");
     const QByteArray from = QFile::encodeName(staged);
-    const QByteArray to = QFile::encodeName(destination);
-    const QFileInfo old(destination);
-    if (!old.exists() && !old.isSymLink()) {
+    const QByteArray to = nativeDestination.isEmpty() ? QFile::encodeName(destination) : nativeDestination;
+    if (PackageFiles::kindAtNative(to) == PackageFiles::Kind::Missing) {
         if (std::rename(from.constData(), to.constData()) != 0) {
             fw::logf("%s - %@ : %@", function, "rename failed", destination);
             return false;

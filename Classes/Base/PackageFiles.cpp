@@ -171,10 +171,12 @@ bool syncInside(int dirFd)
 }
 }  // namespace
 
-PackageFiles::Kind PackageFiles::kindAt(const QString& path)
+PackageFiles::Kind PackageFiles::kindAt(const QString& path) { return kindAtNative(native(path)); }
+
+PackageFiles::Kind PackageFiles::kindAtNative(const QByteArray& path)
 {
     struct stat st {};
-    if (path.isEmpty() || ::lstat(native(path).constData(), &st) != 0)
+    if (path.isEmpty() || ::lstat(path.constData(), &st) != 0)
         return Kind::Missing;
     if (S_ISREG(st.st_mode))
         return Kind::File;
@@ -249,11 +251,42 @@ std::optional<QByteArray> PackageFiles::readFile(const QString& path, qint64 max
     return data;
 }
 
+QByteArray PackageFiles::nativePath(const QString& path)
+{
+    const QByteArray encoded = native(path);
+    struct stat st {};
+    if (path.isEmpty() || ::lstat(encoded.constData(), &st) == 0 || !path.contains(QChar::ReplacementCharacter))
+        return encoded;
+    // The name as Qt gave it lost bytes that are not UTF-8: the one entry of the folder that reads so.
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QByteArray parent = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : native(path.left(slash));
+    const QString name = path.mid(slash + 1);
+    Fd dir(::open(parent.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    QByteArray found;
+    int matches = 0;
+    if (dir.get() >= 0)
+        eachEntry(dir.get(), [&](const char* entry, const struct stat*) {
+            if (QFile::decodeName(QByteArray(entry)) == name) {
+                found = QByteArray(entry);
+                ++matches;
+            }
+            return true;
+        });
+    if (matches != 1)
+        return encoded;
+    return (slash < 0 ? QByteArray() : parent == "/" ? parent : parent + '/') + found;
+}
+
 bool PackageFiles::copyTree(const QString& from, const QString& to, QStringList* skipped, QString* why)
 {
-    Fd source(from.isEmpty() ? -1 : ::open(native(from).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return copyTreeFromNative(native(from), to, skipped, why);
+}
+
+bool PackageFiles::copyTreeFromNative(const QByteArray& from, const QString& to, QStringList* skipped, QString* why)
+{
+    Fd source(from.isEmpty() ? -1 : ::open(from.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (source.get() < 0) {
-        setWhy(why, QStringLiteral("\"%1\" is not a folder").arg(from));
+        setWhy(why, QStringLiteral("\"%1\" is not a folder").arg(QFile::decodeName(from)));
         return false;
     }
     if (::mkdir(native(to).constData(), 0700) != 0) {
@@ -264,7 +297,7 @@ bool PackageFiles::copyTree(const QString& from, const QString& to, QStringList*
     QString failure;
     if (target.get() >= 0 && copyFolderAt(source.get(), target.get(), QByteArray(), skipped, &failure))
         return true;
-    setWhy(why, failure.isEmpty() ? QStringLiteral("\"%1\" could not be copied").arg(from) : failure);
+    setWhy(why, failure.isEmpty() ? QStringLiteral("\"%1\" could not be copied").arg(QFile::decodeName(from)) : failure);
     removeTree(to);
     return false;
 }

@@ -17,6 +17,11 @@ public:
     enum class Kind { Missing, File, Folder, Other };  // Other: a link, pipe, device or socket
     // The entry itself, never what a link names.
     static Kind kindAt(const QString& path);
+    static Kind kindAtNative(const QByteArray& path);
+    // The path's bytes on disk. A name that is not UTF-8 reaches the program with its stray bytes
+    // replaced (U+FFFD): where nothing exists under the path so encoded, the one entry of its
+    // folder whose name reads as the path's last part is meant.
+    static QByteArray nativePath(const QString& path);
     // True when path is root or lies below it, every folder from root down is a real folder, and
     // the entry is a plain file or folder (or absent, when mayBeMissing). why names the entry refused.
     static bool isPlainInside(const QString& root, const QString& path, bool mayBeMissing, QString* why = nullptr);
@@ -27,6 +32,7 @@ public:
     // entries are left out and listed in skipped (relative to from). False when from is not a
     // plain folder or a copy failed (to is then removed).
     static bool copyTree(const QString& from, const QString& to, QStringList* skipped, QString* why = nullptr);
+    static bool copyTreeFromNative(const QByteArray& from, const QString& to, QStringList* skipped, QString* why = nullptr);
     // Removes a file, a link (itself) or a folder tree; links inside are removed, never followed.
     static bool removeTree(const QString& path);
     // Puts every plain file and folder of the tree on the disk (fsync), the folder itself last.

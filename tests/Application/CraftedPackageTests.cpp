@@ -13,6 +13,7 @@
 #include "Platform/Core/Seam.h"
 #include "tests/support/TreeListing.h"
 
+#include <QtCore/QRegularExpression>
 #include <QtGui/QImage>
 
 #include <cerrno>
@@ -279,4 +280,43 @@ TEST_F(CraftedPackageTest, NamesThatAreNotUTF8AreKeptByteForByteThroughASave)
     }
     struct stat st {};
     EXPECT_NE(::lstat(stale.constData(), &st), 0) << "the interrupted save's folder is still there";
+}
+
+// A package whose own name is not UTF-8 reaches the program with the stray bytes replaced; it opens,
+// and Save writes it under its own bytes, not beside it.
+TEST_F(CraftedPackageTest, APackageWhoseNameIsNotUTF8OpensAndSavesInPlace)
+{
+    const QByteArray raw = QFile::encodeName(folder.path()) + "/Plan\xff\xe9.domovia";
+    ASSERT_EQ(std::rename(QFile::encodeName(path("Good.domovia")).constData(), raw.constData()), 0);
+    const QString asGiven = QFile::decodeName(raw);
+    ASSERT_NE(QFile::encodeName(asGiven), raw) << "the name must lose bytes on its way through Qt";
+    const QByteArray objects = raw + "/Contents/Objects";
+    const auto readRaw = [](const QByteArray& name) {
+        QFile f;
+        FILE* file = std::fopen(name.constData(), "rb");
+        if (!file)
+            return QByteArray();
+        EXPECT_TRUE(f.open(file, QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        f.close();
+        std::fclose(file);
+        return bytes;
+    };
+    const QByteArray before = readRaw(objects);
+    ASSERT_FALSE(before.isEmpty());
+
+    fw::Ref<MyDocument> doc = fw::make<MyDocument>();
+    doc->init();
+    QString error;
+    ASSERT_TRUE(doc->readFromURL(asGiven, MyDocument::DocumentType, &error)) << error.toStdString();
+    doc->documentDidLoad();
+    doc->nextNodeUnique();  // a change that reaches the archive
+    ASSERT_TRUE(doc->saveToURL(doc->fileURL(), &error)) << error.toStdString();
+    doc->close();
+    const QByteArray after = readRaw(objects);
+    EXPECT_FALSE(after.isEmpty());
+    EXPECT_NE(after, before) << "the save did not reach the package";
+    QStringList entries = craftedTree(folder.path()).filter(QRegularExpression("^[^/]*: folder$"));
+    entries.sort();
+    EXPECT_EQ(entries, QStringList({"Pictures: folder", "Plan%FF%E9.domovia: folder"}));
 }
