@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         fw::UserDefaults::useIsolatedStore();
         connectServices();
         fw::LogCapture quiet;
-        const QString path = QDir(home->path()).filePath("Good.domovia");
+        const QString path = QDir(fuzzHome()->path()).filePath("Good.domovia");
         auto doc = fw::make<MyDocument>();
         doc->init();
         doc->documentDidLoad();
