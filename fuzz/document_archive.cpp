@@ -13,13 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
-    static QTemporaryDir* home = [] {
-        auto* dir = new QTemporaryDir();
-        qputenv("XDG_CACHE_HOME", QDir(dir->path()).filePath("cache").toUtf8());
-        qputenv("XDG_CONFIG_HOME", QDir(dir->path()).filePath("config").toUtf8());
-        return dir;
-    }();
-    (void)home;
+    fuzzHome();
     ensureFuzzApplication();
     static const bool connected = [] {
         fw::UserDefaults::useIsolatedStore();

@@ -1,5 +1,7 @@
 #include "Classes/Application/BundleAccess.h"
 
+#include "Classes/Base/PackageFiles.h"
+
 #include "Platform/Core/Log.h"
 
 #include <QtCore/QFile>
@@ -35,14 +37,15 @@ QString BundleAccess::lmDependencyListImportedFromBundlePath(const QString& b)
 QByteArray BundleAccess::objectsDataFromBundlePath(const QString& bundle)
 {
     const QString path = objectsPathFromBundlePath(bundle);
-    const QFileInfo info(path);
-    QFile file(path);
-    QByteArray data;
-    if (info.isFile() && !info.isSymLink() && info.size() <= kMaxObjectsBytes && file.open(QIODevice::ReadOnly))
-        data = file.readAll();
-    if (data.isEmpty())
-        fw::logf("%s - %@ : %@", "+[BundleAccess objectsDataFromBundlePath:]", "data == NULL", path);
-    return data;
+    QString why;
+    std::optional<QByteArray> data;
+    if (PackageFiles::isPlainInside(bundle, path, false, &why))
+        data = PackageFiles::readFile(path, kMaxObjectsBytes, &why);
+    if (!data || data->isEmpty()) {
+        fw::logf("%s - %@ : %@", "+[BundleAccess objectsDataFromBundlePath:]", "data == NULL", why.isEmpty() ? path : why);
+        return {};
+    }
+    return *data;
 }
 
 bool BundleAccess::cacheRefIsWellFormed(const QString& cacheRef)
@@ -55,18 +58,18 @@ QString BundleAccess::cacheRefFromBundlePath(const QString& bundle)
 {
     static const char* const function = "+[BundleAccess cacheRefFromBundlePath:]";
     const QString path = cacheRefPathFromBundlePath(bundle);
-    if (!QFileInfo::exists(path)) {
-        fw::logf("%s - %@ : %@", function, "no file at path", path);
+    QString why;
+    if (!PackageFiles::isPlainInside(bundle, path, false, &why)) {
+        fw::logf("%s - %@ : %@", function, "no file at path", why);
         return {};
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fw::logf("%s - %@ == NULL", function, "data");
+    const std::optional<QByteArray> data = PackageFiles::readFile(path, 128, &why);
+    if (!data) {
+        fw::logf("%s - %@ : %@", function, "data == NULL", why);
         return {};
     }
-    const QByteArray data = file.read(128);
-    const QString text = QString::fromUtf8(data);
-    if (data.isEmpty() || !cacheRefIsWellFormed(text)) {
+    const QString text = QString::fromUtf8(*data);
+    if (data->isEmpty() || !cacheRefIsWellFormed(text)) {
         fw::logf("%s - %@ == NULL", function, "str");
         return {};
     }

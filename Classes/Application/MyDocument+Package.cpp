@@ -4,6 +4,7 @@
 #include "Classes/Application/KeyedUnarchiverWithAccessors.h"
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Application/TmpDirAccess.h"
+#include "Classes/Base/PackageFiles.h"
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorInternals.h"
@@ -51,10 +52,18 @@ QString MyDocument::currentBundlePath()
         return _savingBundlePath;
     if (!_tmpBundlePath.isEmpty())
         return _tmpBundlePath;
+    if (!_workingBundlePath.isEmpty())
+        return _workingBundlePath;
     if (!_myFileURL.isEmpty())
         return _myFileURL;
     fw::logf("%s - %@ == NULL", "-[MyDocument currentBundlePath]", "result");
     return {};
+}
+
+void MyDocument::setFileURL(const QString& path)
+{
+    _myFileURL = path;
+    _myFileNative = QFile::encodeName(path);
 }
 
 QString MyDocument::importModelsPath() { return BundleAccess::importModelsPathFromBundlePath(currentBundlePath()); }
@@ -72,6 +81,10 @@ void MyDocument::becomeTemporaryAgain(const QString& path)
 {
     _tmpBundlePath = path;
     _myFileURL.clear();
+    _myFileNative.clear();
+    if (!_workingBundlePath.isEmpty() && _workingBundlePath != path)
+        TmpDirAccess::removeBundleStructureAt(_workingBundlePath);
+    _workingBundlePath.clear();
     // After the name changed: the window's title follows the count.
     updateChangeCount(2);
 }
@@ -159,7 +172,7 @@ bool MyDocument::readFromData(const QByteArray& data, const QString&, QString* e
     // The items instance their templates below, and the templates' materials are looked up in the
     // table: it is filled from the package first. Bytes read without their package fill it when
     // the document has loaded.
-    if (!_myFileURL.isEmpty() || !_tmpBundlePath.isEmpty())
+    if (!_myFileURL.isEmpty() || !_tmpBundlePath.isEmpty() || !_workingBundlePath.isEmpty())
         if (MaterialConfig* table = materialConfig())
             table->initiallySyncWithFile();
     for (const fw::Value& v : *building->floors())
@@ -203,25 +216,54 @@ bool MyDocument::readFromURL(const QString& path, const QString& type, QString* 
         _materials->materialCache()->beginDelayRelease();
     bool ok = false;
     const QFileInfo info(path);
-    if (!info.isDir()) {
+    const QString package = info.absoluteFilePath();
+    const QByteArray native = PackageFiles::nativePath(package);
+    QString why;
+    if (PackageFiles::kindAtNative(native) != PackageFiles::Kind::Folder) {
         setError(error, fw::format("\"%@\" is not a document package.", path));
     } else {
-        const QByteArray data = BundleAccess::objectsDataFromBundlePath(path);
-        if (data.isEmpty()) {
+        // The document works in a private copy: opening, editing and closing leave the package as
+        // it was until a save. A package of the private folder is the document's own already.
+        const QString privateFolder = TmpDirAccess::privateTmpFolder();
+        const bool own = !privateFolder.isEmpty() && package.startsWith(privateFolder + QLatin1Char('/'));
+        QStringList skipped;
+        QString working = own ? package : TmpDirAccess::makeWorkingCopyOfBundle(native, &skipped, &why);
+        // Without these there is no document: one that is a link, pipe or device is named.
+        for (const QString& required : {QStringLiteral("Contents"), QStringLiteral("Contents/Objects")}) {
+            if (working.isEmpty() || !(skipped.contains(required) ||
+                                       (own && !PackageFiles::isPlainInside(package, package + QLatin1Char('/') + required, true))))
+                continue;
+            why = fw::format("\"%@\" is not a plain file or folder", required);
+            if (!own)
+                TmpDirAccess::removeBundleStructureAt(working);
+            working.clear();
+            break;
+        }
+        const QByteArray data = working.isEmpty() ? QByteArray() : BundleAccess::objectsDataFromBundlePath(working);
+        if (working.isEmpty()) {
+            setError(error, fw::format("The document \"%@\" cannot be opened: %@.", info.fileName(), why));
+        } else if (data.isEmpty()) {
             fw::logf("%s - %@ == NULL", function, "objectsData");
             setError(error, fw::format("The document \"%@\" has no readable contents.", info.fileName()));
         } else {
             // The package is the document's while it is read: its material table is read from it.
             const QString previous = _myFileURL;
-            _myFileURL = info.absoluteFilePath();
-            QString why;
+            const QByteArray previousNative = _myFileNative;
+            const QString previousWorking = _workingBundlePath;
+            _myFileURL = package;
+            _myFileNative = native;
+            _workingBundlePath = own ? QString() : working;
             ok = readFromData(data, type, &why);
             if (!ok) {
                 _myFileURL = previous;
+                _myFileNative = previousNative;
+                _workingBundlePath = previousWorking;
                 setError(error, fw::format("The document \"%@\" is damaged and cannot be opened (%@).",
                                            info.fileName(), why));
             }
         }
+        if (!ok && !own && !working.isEmpty())
+            TmpDirAccess::removeBundleStructureAt(working);
     }
     if (_materials)
         _materials->materialCache()->endDelayRelease();
@@ -235,7 +277,9 @@ bool MyDocument::writeSafelyToURL(const QString& path, const QString& type, QStr
 {
     static const char* const function = "-[MyDocument writeSafelyToURL:ofType:forSaveOperation:error:]";
     const QString destination = QFileInfo(path).absoluteFilePath();
-    const QString source = _tmpBundlePath.isEmpty() ? _myFileURL : _tmpBundlePath;
+    // The document's own package keeps its name's bytes, UTF-8 or not.
+    const QByteArray native = destination == _myFileURL ? _myFileNative : QByteArray();
+    const QString source = currentBundlePath();
     if (source.isEmpty() || !QFileInfo(source).isDir()) {
         fw::logf("%s - %@ : %@", function, "file was deleted!", source);
         setError(error, fw::format("The document's package \"%@\" no longer exists.", source));
@@ -263,22 +307,26 @@ bool MyDocument::writeSafelyToURL(const QString& path, const QString& type, QStr
         _savingBundlePath.clear();
     }
     if (ok)
-        ok = TmpDirAccess::commitStagedBundle(staged, destination);
+        ok = TmpDirAccess::commitStagedBundle(staged, destination, native);
     if (!ok) {
         TmpDirAccess::removeBundleStructureAt(staged);
         setError(error, fw::format("The document could not be saved to \"%@\".", destination));
         return false;
     }
     saveStep("done");
-    // The package is in place: only now does the document move there.
+    // The package is in place: only now does the document move there. It goes on working in its
+    // private copy, which a save copies again.
     if (!_tmpBundlePath.isEmpty()) {
-        TmpDirAccess::removeBundleStructureAt(_tmpBundlePath);
+        if (!_workingBundlePath.isEmpty())
+            TmpDirAccess::removeBundleStructureAt(_workingBundlePath);
+        _workingBundlePath = _tmpBundlePath;
         _tmpBundlePath.clear();
     }
-    if (source != destination)
-        _materials->bundlePathDidChange(source, destination);
     _myFileURL = destination;
-    ::utimensat(AT_FDCWD, QFile::encodeName(destination).constData(), nullptr, 0);
+    _myFileNative = native.isEmpty() ? QFile::encodeName(destination) : native;
+    if (source != currentBundlePath())
+        _materials->bundlePathDidChange(source, currentBundlePath());
+    ::utimensat(AT_FDCWD, _myFileNative.constData(), nullptr, 0);
     return true;
 }
 

@@ -309,6 +309,10 @@ void MyDocument::close()
         TmpDirAccess::removeBundleStructureAt(_tmpBundlePath);
         _tmpBundlePath.clear();
     }
+    if (!_workingBundlePath.isEmpty()) {
+        TmpDirAccess::removeBundleStructureAt(_workingBundlePath);
+        _workingBundlePath.clear();
+    }
 }
 
 GraphicsView* MyDocument::floorView() { return planView(); }

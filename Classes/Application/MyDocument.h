@@ -145,7 +145,8 @@ public:
     bool hasTmpBundlePath() const { return !_tmpBundlePath.isEmpty(); }
     QString tmpBundlePath() const { return _tmpBundlePath; }
     QString fileURL() const { return _myFileURL; }
-    void setFileURL(const QString& path) { _myFileURL = path; }
+    QString workingBundlePath() const { return _workingBundlePath; }
+    void setFileURL(const QString& path);
     QString currentBundlePath() override;
     QString importModelsPath();
     QString importTexturesPath();
@@ -288,5 +289,9 @@ private:
     bool _changedOutsideUndo = false;  // since the save: a change no undo takes back, or the saved state undone and lost
     QString _tmpBundlePath;
     QString _myFileURL;
+    QByteArray _myFileNative;  // the file's path as its bytes on disk
+    // An opened or saved document's private copy of its package: what the document adds before a
+    // save goes there, and into the package only with the save.
+    QString _workingBundlePath;
     QString _savingBundlePath;  // while a save writes into its staged package
 };

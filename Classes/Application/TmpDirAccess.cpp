@@ -4,12 +4,13 @@
 #include "Classes/Materials/MaterialCache.h"
 #include "Classes/Materials/MaterialPaths.h"
 
+#include "Classes/Base/PackageFiles.h"
+
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
-#include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRandomGenerator>
@@ -135,14 +136,36 @@ bool TmpDirAccess::removeBundleStructureAt(const QString& path)
         fw::logf("%s - %@ == NULL", function, "pPath");
         return false;
     }
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
+    if (PackageFiles::kindAt(path) == PackageFiles::Kind::Missing)
         return false;
-    // A link is removed itself, never what it points to.
-    const bool ok = info.isSymLink() || !info.isDir() ? QFile::remove(path) : QDir(path).removeRecursively();
+    // A link is removed itself, never what it points to; names are removed whatever their encoding.
+    const bool ok = PackageFiles::removeTree(path);
     if (!ok)
         fw::logf("%s - %@ : %@", function, "error happened during removal of path", path);
     return ok;
+}
+
+QString TmpDirAccess::makeWorkingCopyOfBundle(const QByteArray& package, QStringList* skipped, QString* why)
+{
+    const QString folder = privateTmpFolder();
+    if (folder.isEmpty()) {
+        if (why)
+            *why = QStringLiteral("there is no private folder to work in");
+        return {};
+    }
+    QString path;
+    for (int i = 0; path.isEmpty(); ++i) {
+        const QString candidate = folder + fw::format("/open%i.domovia", i);
+        if (PackageFiles::kindAt(candidate) == PackageFiles::Kind::Missing)
+            path = candidate;
+    }
+    if (!PackageFiles::copyTreeFromNative(package, path, skipped, why))
+        return {};
+    // Links, pipes and devices are no part of a document: they are left behind.
+    if (!skipped->isEmpty())
+        fw::logf("%s - %@ : %@", "+[TmpDirAccess makeWorkingCopyOfBundle:]", "entries left out (not plain files)",
+                 skipped->join(QStringLiteral(", ")));
+    return path;
 }
 
 void TmpDirAccess::_buildCacheRefAtPath(const QString& filePath)
@@ -156,20 +179,13 @@ void TmpDirAccess::_buildCacheRefAtPath(const QString& filePath)
 
 bool TmpDirAccess::copyTree(const QString& source, const QString& destination)
 {
-    const QFileInfo info(source);
-    if (info.isSymLink())
+    QStringList skipped;
+    if (!PackageFiles::copyTree(source, destination, &skipped))
         return false;
-    if (info.isFile())
-        return QFile::copy(source, destination);
-    if (!info.isDir() || !QDir().mkpath(destination))
-        return false;
-    const QDir dir(source);
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo& e : entries)
-        if (!copyTree(e.filePath(), destination + QLatin1Char('/') + e.fileName()))
-            return false;
-    return true;
+    if (skipped.isEmpty())
+        return true;
+    PackageFiles::removeTree(destination);
+    return false;
 }
 
 QString TmpDirAccess::stageCopyOfBundle(const QString& source, const QString& destination)
@@ -180,11 +196,10 @@ QString TmpDirAccess::stageCopyOfBundle(const QString& source, const QString& de
     for (const QFileInfo& e : target.dir().entryInfoList({stalePrefix + QStringLiteral("*")},
                                                            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
         if (!e.isSymLink())
-            QDir(e.filePath()).removeRecursively();
+            PackageFiles::removeTree(e.filePath());
     const QString staged = siblingName(destination, "saving");
     tmpStep("copy");
     if (!copyTree(source, staged)) {
-        QDir(staged).removeRecursively();
         fw::logf("%s - %@ : %@ -> %@", "+[TmpDirAccess stageCopyOfBundle:]",
                  "error happened during moving from 'pSrc' to 'pDest'", source, destination);
         return {};
@@ -192,19 +207,16 @@ QString TmpDirAccess::stageCopyOfBundle(const QString& source, const QString& de
     return staged;
 }
 
-bool TmpDirAccess::commitStagedBundle(const QString& staged, const QString& destination)
+bool TmpDirAccess::commitStagedBundle(const QString& staged, const QString& destination,
+                                      const QByteArray& nativeDestination)
 {
     static const char* const function = "+[TmpDirAccess commitStagedBundle:]";
     // Everything staged reaches the disk before it takes the destination's place.
-    QDirIterator it(staged, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        fsyncPath(it.next());
-    fsyncPath(staged);
+    PackageFiles::syncTree(staged);
     tmpStep("swap");
     const QByteArray from = QFile::encodeName(staged);
-    const QByteArray to = QFile::encodeName(destination);
-    const QFileInfo old(destination);
-    if (!old.exists() && !old.isSymLink()) {
+    const QByteArray to = nativeDestination.isEmpty() ? QFile::encodeName(destination) : nativeDestination;
+    if (PackageFiles::kindAtNative(to) == PackageFiles::Kind::Missing) {
         if (std::rename(from.constData(), to.constData()) != 0) {
             fw::logf("%s - %@ : %@", function, "rename failed", destination);
             return false;
@@ -228,7 +240,7 @@ bool TmpDirAccess::commitStagedBundle(const QString& staged, const QString& dest
         }
         fsyncPath(QFileInfo(destination).absolutePath());
         tmpStep("cleanup");
-        QDir(aside).removeRecursively();
+        PackageFiles::removeTree(aside);
         return true;
     }
     fsyncPath(QFileInfo(destination).absolutePath());

@@ -18,6 +18,7 @@
 #include "Platform/Archive/KeyedUnarchiver.h"
 #include "Platform/Core/Log.h"
 
+#include <QtCore/QSet>
 #include <QtCore/QScopeGuard>
 
 void Building::encodeWithCoder(fw::KeyedArchiver& coder)
@@ -61,8 +62,18 @@ bool Building::initWithCoder(fw::KeyedUnarchiver& coder)
     const fw::Ref<Floor> selected = coder.decodeObjectOfClass<Floor>("_selectedFloor");
     if (coder.hasFailed())
         return false;
-    if (floors)
+    if (floors) {
+        // A floor listed twice would open as two floors and be deleted as both.
+        QSet<const fw::Object*> listed;
+        for (const fw::Value& v : *floors) {
+            if (listed.contains(v.toObject())) {
+                coder.failWithError(QStringLiteral("floor %1 is listed twice").arg(v.as<Floor>()->unique()));
+                return false;
+            }
+            listed.insert(v.toObject());
+        }
         _floors->addObjectsFromArray(*floors);
+    }
     for (const fw::Value& v : *_floors) {
         FloorRefs& refs = v.as<Floor>()->floorRefs();
         if (!refs.building)

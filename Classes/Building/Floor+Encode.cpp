@@ -79,6 +79,14 @@ QString Floor::decodedLinksProblem() const
 {
     // Items hold their floor and their neighbours without retaining them: a link to anything
     // outside this floor would be left dangling once reading ends.
+    // Each item once: an item listed twice would be built, placed and deleted twice.
+    QSet<const fw::Object*> listed;
+    for (const fw::Value& v : *_floorRefs->items) {
+        const fw::Object* item = v.toObject();
+        if (listed.contains(item))
+            return QStringLiteral("an item is listed twice");
+        listed.insert(item);
+    }
     QSet<const fw::Object*> nodes, walls;
     for (const fw::Value& v : *_floorInternals->nodes) {
         const Node* n = v.as<Node>();

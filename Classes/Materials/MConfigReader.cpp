@@ -4,6 +4,8 @@
 #include "Classes/Materials/MaterialConfig.h"
 #include "Classes/Materials/MaterialStrings.h"
 
+#include "Classes/Base/PackageFiles.h"
+
 #include "Platform/Archive/XMLDocument.h"
 #include "Platform/Core/Log.h"
 
@@ -52,14 +54,15 @@ void MConfigReader::_initWithMaterialConfig(MaterialConfig* materialConfig, IMat
 
 void MConfigReader::_parseXMLDocumentAtPath(const QString& path)
 {
-    QFile file(path);
-    QByteArray data;
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        fw::logf("%s - %@ == NULL", "-[MConfigReader _parseXMLDocumentAtPath:]", QString("data"));
+    // A material table is a few hundred kilobytes; a package's may be a link, pipe or device.
+    constexpr qint64 maxBytes = qint64(64) << 20;
+    QString why;
+    const std::optional<QByteArray> data = PackageFiles::readFile(path, maxBytes, &why);
+    if (!data) {
+        fw::logf("%s - %@ : %@", "-[MConfigReader _parseXMLDocumentAtPath:]", QString("data == NULL"), why);
         return;
     }
-    data = file.readAll();
-    _parseXMLData(data, QFileInfo(path).fileName());
+    _parseXMLData(*data, QFileInfo(path).fileName());
 }
 
 void MConfigReader::_parseXMLData(const QByteArray& data, const QString& fileName)

@@ -82,7 +82,6 @@ void DocumentMaterials::documentWillClose()
 {
     materialsThumbnailCache_->documentWillClose();
     libraryThumbnailCache_->documentWillClose();
-    modelIDMap_->documentWillClose();
     removeBlacklist_->documentWillClose();
     materialConfig_->documentWillClose();
 }

@@ -4,6 +4,7 @@
 #include "Classes/Materials/MaterialPaths.h"
 
 #include "Classes/Base/IDUtils.h"
+#include "Classes/Base/PackageFiles.h"
 
 #include "Platform/Archive/PropertyList.h"
 #include "Platform/Core/Dictionary.h"
@@ -56,8 +57,13 @@ bool ModelIDMap::loadFromDisk()
 {
     const QString path = storagePath();
     map_.clear();
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    if (path.isEmpty() || PackageFiles::kindAt(path) == PackageFiles::Kind::Missing)
         return true;
+    QString why;
+    if (!PackageFiles::isPlainInside(document_ ? document_->currentBundlePath() : QString(), path, false, &why)) {
+        fw::logf("%s - %@ : %@", "-[ModelIDMap loadFromDisk]", QString("left out"), why);
+        return false;
+    }
     const fw::Value plist = fw::PropertyList::propertyListFromFile(path);
     const fw::Dictionary* d = plist.toDictionary();
     if (!d)
@@ -73,8 +79,11 @@ bool ModelIDMap::loadFromDisk()
 bool ModelIDMap::saveToDisk()
 {
     const QString path = storagePath();
-    if (path.isEmpty())
+    QString why;
+    if (path.isEmpty() || !PackageFiles::isPlainInside(document_ ? document_->currentBundlePath() : QString(), path, true, &why)) {
+        fw::logf("%s - %@ : %@", "-[ModelIDMap saveToDisk]", QString("not written"), why);
         return false;
+    }
     auto d = fw::make<fw::Dictionary>();
     QStringList keys = map_.keys();
     keys.sort();

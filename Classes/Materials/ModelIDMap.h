@@ -1,7 +1,7 @@
 #pragma once
 // Short ids for the library's models, stable for the document: incomplete path to a generic id,
-// kept in the package's "Contents/ModelIDMap" (an XML property list). The library thumbnail cache
-// names its files by them.
+// kept in the package's "Contents/ModelIDMap" (an XML property list), written with the document's
+// save only. The library thumbnail cache names its files by them.
 
 #include "Platform/Core/Object.h"
 
@@ -17,7 +17,6 @@ public:
     void init();  // refused
 
     void documentDidLoad();
-    void documentWillClose() { saveToDisk(); }
     QString idForIncompletePath(const QString& incompletePath);
     QString storagePath() const;
     QString storageURL() const;

@@ -5,6 +5,8 @@
 #include "Classes/Materials/MaterialDocument.h"
 #include "Classes/Materials/MaterialPaths.h"
 
+#include "Classes/Base/PackageFiles.h"
+
 #include "Platform/Core/Log.h"
 
 #include <QtCore/QDir>
@@ -15,17 +17,16 @@
 FW_DEFINE_CLASS(RemoveBlacklist, fw::Object, fw::NotArchivable)
 
 namespace {
-// The canonical folder, or empty when it does not exist.
-QString canonical(const QString& path) { return path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath(); }
-
-bool removeTree(const QString& path, const QString& incompletePath)
+// The package's folder, when it is a real folder inside the package (never through a link).
+QString plainFolder(const QString& bundle, const QString& path, const char* op)
 {
-    QDir dir(path);
-    const bool ok = dir.removeRecursively();
-    if (!ok)
-        fw::logf("%s - %@ : %@", "-[RemoveBlacklist _cleanDocumentFromUnconfirmedImportedModels]", QString("!success"),
-                 incompletePath);
-    return ok;
+    QString why;
+    if (path.isEmpty() || !PackageFiles::isPlainInside(bundle, path, false, &why) ||
+        PackageFiles::kindAt(path) != PackageFiles::Kind::Folder) {
+        fw::logf("%s - %@ : %@", op, QString("can't access path"), why.isEmpty() ? path : why);
+        return {};
+    }
+    return QDir::cleanPath(path);
 }
 }  // namespace
 
@@ -72,8 +73,11 @@ void RemoveBlacklist::_cleanDocumentFromUnconfirmedImportedModels()
         fw::logf("%s - %@ == NULL", op, QString("_document"));
         return;
     }
-    const QString importModels =
-        canonical(MaterialPaths::importModelsPathFromBundlePath(document_->currentBundlePath()));
+    const QString bundle = document_->currentBundlePath();
+    const QString modelsPath = MaterialPaths::importModelsPathFromBundlePath(bundle);
+    const QString importModels = PackageFiles::kindAt(modelsPath) == PackageFiles::Kind::Missing
+                                     ? QString()
+                                     : plainFolder(bundle, modelsPath, op);
     for (const QString& incompletePath : std::as_const(unconfirmedIncompletePathes_)) {
         // Only a model's own folder, directly inside the package's imported models, is removed.
         if (MaterialPaths::prefixOf(incompletePath) != QLatin1String("DocImportModels")) {
@@ -81,16 +85,18 @@ void RemoveBlacklist::_cleanDocumentFromUnconfirmedImportedModels()
             continue;
         }
         const QString complete = MaterialPaths::completePath(document_, incompletePath);
-        const QString folder = canonical(QFileInfo(complete).absolutePath());
-        if (complete.isEmpty() || folder.isEmpty() || !QFileInfo(folder).isDir()) {
-            fw::logf("%s - %@ : %@", op, QString("file doesn't exist"), incompletePath);
-            continue;
-        }
+        const QString folder = complete.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(complete).absolutePath());
         if (importModels.isEmpty() || QFileInfo(folder).absolutePath() != importModels) {
             fw::logf("%s - %@ : %@", op, QString("not a model folder of the package"), incompletePath);
             continue;
         }
-        removeTree(folder, incompletePath);
+        if (PackageFiles::kindAt(folder) != PackageFiles::Kind::Folder) {
+            fw::logf("%s - %@ : %@", op, QString("file doesn't exist"), incompletePath);
+            continue;
+        }
+        // Links inside are removed themselves, never followed.
+        if (!PackageFiles::removeTree(folder))
+            fw::logf("%s - %@ : %@", op, QString("!success"), incompletePath);
     }
     unconfirmedIncompletePathes_.clear();
 }
@@ -119,12 +125,10 @@ void RemoveBlacklist::_cleanDocumentFromUnnescessaryImplicitlyImportedTextures()
             needed.insert(suffix);
     }
     const QString bundle = document_->currentBundlePath();
-    const QString textures = canonical(MaterialPaths::importTexturesPathFromBundlePath(bundle));
+    const QString textures = plainFolder(bundle, MaterialPaths::importTexturesPathFromBundlePath(bundle), op);
     const QString models = MaterialPaths::importModelsPathFromBundlePath(bundle);
-    if (textures.isEmpty() || !QFileInfo(textures).isDir()) {
-        fw::logf("%s - %@ : %@", op, QString("can't access path"), textures);
+    if (textures.isEmpty())
         return;
-    }
     // Folders come before their contents; links are listed as themselves, never followed.
     QStringList candidates;
     {
@@ -140,12 +144,12 @@ void RemoveBlacklist::_cleanDocumentFromUnnescessaryImplicitlyImportedTextures()
     std::sort(candidates.begin(), candidates.end());
     for (const QString& rel : candidates) {
         const QString full = textures + QLatin1Char('/') + rel;
-        const QFileInfo info(full);
-        if (!info.exists() && !info.isSymLink()) {
+        const PackageFiles::Kind kind = PackageFiles::kindAt(full);
+        if (kind == PackageFiles::Kind::Missing) {
             fw::logf("%s - %@ : %@", op, QString("can't remove"), full);
             continue;
         }
-        if (info.isDir() && !info.isSymLink()) {
+        if (kind == PackageFiles::Kind::Folder) {
             if (QDir(full).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System) &&
                 !QDir().rmdir(full))
                 fw::logf("%s - %@", op, QString("!succes removing directory"));
@@ -154,11 +158,12 @@ void RemoveBlacklist::_cleanDocumentFromUnnescessaryImplicitlyImportedTextures()
         const QStringList parts = rel.split(QLatin1Char('/'));
         if (parts.size() != 2)
             continue;
-        if (QFileInfo(models + QLatin1Char('/') + parts[0]).isDir())
+        if (PackageFiles::kindAt(models + QLatin1Char('/') + parts[0]) == PackageFiles::Kind::Folder)
             continue;
         if (table->containsTextureWithPathRelativeToImportTextureFolder(rel))
             continue;
-        if (!QFile::remove(full))
+        // Only a plain file whose way from the package holds no link.
+        if (!PackageFiles::removeFileInside(textures, full))
             fw::logf("%s - %@ : %@", op, QString("fmRemoveFileAtPath"), full);
     }
 }

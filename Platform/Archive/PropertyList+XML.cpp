@@ -8,6 +8,7 @@
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Set.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QTimeZone>
 #include <array>
 #include <charconv>
@@ -414,6 +415,14 @@ class XMLWriter {
 public:
     QByteArray write(const Value& root, QString* error)
     {
+        // XML has no references: a collection listed in several places is written out in each,
+        // so a small list whose arrays share their parts can stand for an endless text.
+        if (expandedSize(root, 0) > MaximumBytes) {
+            if (error)
+                *error = QStringLiteral("the XML form would be larger than %1 MB: the property list "
+                                        "repeats its parts too often").arg(MaximumBytes >> 20);
+            return {};
+        }
         out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
         if (!writeValue(root, 0)) {
             if (error)
@@ -425,9 +434,41 @@ public:
     }
 
 private:
+    static constexpr quint64 MaximumBytes = quint64(1) << 30;
     QByteArray out_;
     QString error_;
     std::vector<const Object*> open_;
+    QHash<const Object*, quint64> sizes_;  // by collection: its written size, once worked out
+
+    // About the bytes v takes written out, each collection worked out once; past the bound it
+    // stops counting. Cycles and depth are the writer's to report.
+    quint64 expandedSize(const Value& v, int depth)
+    {
+        constexpr quint64 element = 32;  // tags and indentation, about
+        if (v.type() == Value::Type::String)
+            return element + 3 * quint64(v.toString().size());
+        if (v.type() == Value::Type::Data)
+            return element + 2 * quint64(v.toData().size());
+        auto* array = dynamic_cast<Array*>(v.type() == Value::Type::Object ? v.toObject() : nullptr);
+        auto* dict = dynamic_cast<Dictionary*>(v.type() == Value::Type::Object ? v.toObject() : nullptr);
+        if ((!array && !dict) || depth > PropertyList::MaximumDepth)
+            return element;
+        const Object* o = v.toObject();
+        if (const auto found = sizes_.constFind(o); found != sizes_.cend())
+            return *found;
+        sizes_.insert(o, element);  // while inside it: a cycle counts once
+        quint64 total = element;
+        const auto add = [&](quint64 n) { total = std::min(MaximumBytes + 1, total + n); };
+        if (array) {
+            for (const Value& e : *array)
+                add(expandedSize(e, depth + 1));
+        } else {
+            for (const auto& [k, e] : *dict)
+                add(element + 3 * quint64(k.size()) + expandedSize(e, depth + 1));
+        }
+        sizes_.insert(o, total);
+        return total;
+    }
 
     bool fail(const QString& message)
     {

@@ -12,8 +12,11 @@ public:
     static constexpr int KeyLength = 32;
     static constexpr int SignatureLength = 64;
 
-    // True only for a well-formed key and signature that match the message.
+    // True only for a well-formed key and signature that match the message. A key or a signature's
+    // R that is not a canonical encoding, or a point of small order, is refused.
     static bool verify(const QByteArray& message, const QByteArray& signature, const QByteArray& publicKey);
+    // True for a key verify would accept: the canonical encoding of a point not of small order.
+    static bool isUsablePublicKey(const QByteArray& publicKey);
     // The file's bytes checked as above; false when it cannot be read.
     static bool verifyFile(const QString& path, const QByteArray& signature, const QByteArray& publicKey);
 

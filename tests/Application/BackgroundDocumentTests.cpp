@@ -51,7 +51,8 @@ TEST_F(DocumentTest, PlanImagesTravelWithThePackage)
     EXPECT_EQ(item->name(), "scan");
     EXPECT_EQ(item->bgDocument(), read.get());
     const QString file = BgBundle::completeImagePath(incomplete, read.get());
-    EXPECT_TRUE(file.startsWith(path("Scans.domovia"))) << file.toStdString();
+    ASSERT_TRUE(file.startsWith(read->workingBundlePath() + "/")) << file.toStdString();
+    EXPECT_TRUE(QFileInfo(path("Scans.domovia") + file.mid(read->workingBundlePath().size())).isFile());
     EXPECT_EQ(QImage(file).size(), QSize(64, 48));
     // New imports continue after the stored counter.
     EXPECT_GT(read->nextBgItemUnique().toInt(), item->unique().toInt());

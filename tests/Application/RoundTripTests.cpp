@@ -34,7 +34,10 @@ TEST_F(DocumentTest, APlanOfTwoFloorsComesBackWhole)
     read->documentDidLoad();
     EXPECT_TRUE(read->didLoadDocumentFromFile());
     EXPECT_FALSE(read->hasTmpBundlePath());
-    EXPECT_EQ(read->currentBundlePath(), package);
+    EXPECT_EQ(read->fileURL(), package);
+    // It works in a private copy of the package until it is saved.
+    EXPECT_EQ(read->currentBundlePath(), read->workingBundlePath());
+    EXPECT_NE(read->currentBundlePath(), package);
     const PlanSnapshot after = snapshot(*read);
     EXPECT_EQ(after.lines, before.lines);
     // Floors, walls and nodes read back belong to the new building.
@@ -131,13 +134,13 @@ TEST_F(DocumentTest, SaveAsLeavesTheOpenedPackageAndGoesOnInTheCopy)
     ASSERT_TRUE(doc->saveToURL(path("Second.domovia"), &error));
     EXPECT_EQ(fileBytes(BundleAccess::objectsPathFromBundlePath(path("First.domovia"))), firstObjects);
     EXPECT_NE(fileBytes(BundleAccess::objectsPathFromBundlePath(path("Second.domovia"))), firstObjects);
-    EXPECT_EQ(doc->currentBundlePath(), path("Second.domovia"));
+    EXPECT_EQ(doc->fileURL(), path("Second.domovia"));
     // Nothing of the staging is left beside the packages.
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList({"First.domovia", "Second.domovia"}));
 }
 
-TEST_F(DocumentTest, SavingANewDocumentOverAPackageReplacesItAndRemovesTheTemporaryOne)
+TEST_F(DocumentTest, SavingANewDocumentOverAPackageReplacesItAndTheTemporaryOneGoesWithTheDocument)
 {
     const QString package = path("Old.domovia");
     ASSERT_TRUE(TmpDirAccess::createBundleStructureAt(package));
@@ -150,9 +153,13 @@ TEST_F(DocumentTest, SavingANewDocumentOverAPackageReplacesItAndRemovesTheTempor
     ASSERT_TRUE(QFileInfo(tmp).isDir());
     QString error;
     ASSERT_TRUE(doc->saveToURL(package, &error)) << error.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(tmp));
+    EXPECT_FALSE(doc->hasTmpBundlePath());
     EXPECT_FALSE(QFileInfo::exists(BundleAccess::contentPathFromBundlePath(package) + "/Stray"));
     EXPECT_TRUE(QFileInfo(BundleAccess::objectsPathFromBundlePath(package)).isFile());
+    // The saved document goes on in its private copy, which leaves with it.
+    EXPECT_EQ(doc->workingBundlePath(), tmp);
+    doc->close();
+    EXPECT_FALSE(QFileInfo::exists(tmp));
 }
 
 TEST_F(DocumentTest, AFailedSaveKeepsTheTemporaryPackageAndTheOldLocation)
@@ -184,7 +191,13 @@ TEST_F(DocumentTest, SavingWhenThePackageVanishedSavesNothing)
     fw::Ref<MyDocument> doc = makePlannedDocument();
     QString error;
     ASSERT_TRUE(doc->saveToURL(path("Gone.domovia"), &error));
+    // The package gone, the document still holds everything in its private copy.
     ASSERT_TRUE(QDir(path("Gone.domovia")).removeRecursively());
+    EXPECT_TRUE(doc->saveToURL(path("Gone.domovia"), &error)) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(BundleAccess::objectsPathFromBundlePath(path("Gone.domovia"))).isFile());
+    // Its private copy gone, nothing is saved.
+    ASSERT_TRUE(QDir(path("Gone.domovia")).removeRecursively());
+    ASSERT_TRUE(QDir(doc->workingBundlePath()).removeRecursively());
     EXPECT_FALSE(doc->saveToURL(path("Gone.domovia"), &error));
     EXPECT_FALSE(QFileInfo::exists(path("Gone.domovia")));
     EXPECT_TRUE(quiet.contains("file was deleted!"));

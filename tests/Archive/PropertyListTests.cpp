@@ -7,6 +7,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <functional>
 #include <limits>
 
 using fw::Array;
@@ -361,6 +362,34 @@ TEST(XMLPropertyList, BrokenInputIsAnErrorWithAClearMessage)
         EXPECT_TRUE(PropertyList::readXML(c.data, &error).isNull()) << c.name;
         EXPECT_TRUE(error.contains(QLatin1String(c.fragment))) << c.name << ": " << error.toStdString();
     }
+}
+
+TEST(XMLPropertyList, SharedPartsAreWrittenOutInFullUpToABound)
+{
+    // The binary reference bomb above read back: written as XML each array would be written 2^60 times.
+    std::vector<QByteArray> objects;
+    for (int i = 0; i < 60; ++i)
+        objects.push_back(hex("a2") + QByteArray(2, char(i + 1)));
+    objects.push_back(hex("09"));
+    const Value bomb = PropertyList::readBinary(assemble(objects), nullptr);
+    ASSERT_TRUE(bomb.toArray());
+    QString error;
+    EXPECT_TRUE(PropertyList::writeXML(bomb, &error).isEmpty());
+    EXPECT_TRUE(error.contains("larger than")) << error.toStdString();
+
+    // Moderate sharing is written as though each place held its own copy.
+    Value shared = Array::create({"leaf"});
+    for (int i = 0; i < 6; ++i)
+        shared = Array::create({shared, Dictionary::create({{"again", shared}})});
+    const std::function<Value(int)> fresh = [&](int level) -> Value {
+        if (level == 0)
+            return Array::create({"leaf"});
+        return Array::create({fresh(level - 1), Dictionary::create({{"again", fresh(level - 1)}})});
+    };
+    const Value copied = fresh(6);
+    const QByteArray xml = PropertyList::writeXML(shared, &error);
+    EXPECT_EQ(xml, PropertyList::writeXML(copied, nullptr));
+    EXPECT_EQ(xml.count("<string>leaf</string>"), 64);
 }
 
 TEST(XMLPropertyList, WritesTheFormatsElements)

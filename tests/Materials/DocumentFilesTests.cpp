@@ -106,7 +106,7 @@ TEST_F(DocumentFilesTest, ModelIdsStayTheSameAcrossReopening)
     const QString stair = map->idForIncompletePath("Models:Stairs/Structure/S_Stair.xml");
     EXPECT_EQ(map->idForIncompletePath("Models:Stairs/Structure/S_Stair.xml"), stair);
     EXPECT_NE(map->idForIncompletePath("Models:Chair.xml"), stair);
-    map->documentWillClose();
+    ASSERT_TRUE(map->saveToDisk());  // as the document's save writes it
 
     auto reopened = fw::make<TestMaterialDocument>(bundle);
     ModelIDMap* again = reopened->materials->modelIDMap();

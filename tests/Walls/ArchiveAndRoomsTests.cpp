@@ -164,6 +164,13 @@ struct ArchiveSurgery {
         objects->addObject(fw::Value(static_cast<fw::Object*>(copy.get())));
         return fw::PropertyListUID::create(quint64(objects->count() - 1));
     }
+    quint64 floorOfFirstNode() const { return uidOf(object(ofClass("Node").front())->objectForKey("_floor")); }
+    // The first entry of the array that object i keeps under key, listed once more at its end.
+    void repeatFirstOfList(quint64 i, const QString& key) const
+    {
+        fw::Array* list = object(uidOf(object(i)->objectForKey(key)))->objectForKey("fw.objects").toArray();
+        list->addObject(list->firstObject());
+    }
     QByteArray data() const { return fw::PropertyList::writeBinary(fw::Value(static_cast<fw::Object*>(top.get())), nullptr); }
 };
 }  // namespace
@@ -205,6 +212,20 @@ TEST_F(WallArchiveTest, LinksOutOfTheirFloorOrANestedBuildingAreRefused)
              s.object(s.ofClass("Wall").front())->setObject(s.appendCopy(node, {"_walls"}), "_originNode");
          },
          "a wall ends at a node that is not on the floor"},
+        {"floor listed twice",
+         [&](ArchiveSurgery& s) { s.repeatFirstOfList(s.ofClass("Building").front(), "_floors"); },
+         "is listed twice"},
+        {"node listed twice on its floor",
+         [&](ArchiveSurgery& s) { s.repeatFirstOfList(s.floorOfFirstNode(), "_nodes"); },
+         "an item is listed twice"},
+        {"wall listed among the nodes too",
+         [&](ArchiveSurgery& s) {
+             const quint64 floor = s.floorOfFirstNode();
+             auto* walls = s.object(ArchiveSurgery::uidOf(s.object(floor)->objectForKey("_walls")));
+             auto* nodes = s.object(ArchiveSurgery::uidOf(s.object(floor)->objectForKey("_nodes")));
+             nodes->objectForKey("fw.objects").toArray()->addObject(walls->objectForKey("fw.objects").toArray()->firstObject());
+         },
+         "an item is listed twice"},
         {"building nested in the building",
          [&](ArchiveSurgery& s) {
              const quint64 root = ArchiveSurgery::uidOf(s.top->objectForKey("$top").as<fw::Dictionary>()->objectForKey("root"));

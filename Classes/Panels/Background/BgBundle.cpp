@@ -5,6 +5,7 @@
 #include "Classes/Panels/Background/BgItemCPDesc.h"
 #include "Classes/Panels/Background/BgLayer.h"
 
+#include "Classes/Base/PackageFiles.h"
 #include "Classes/FloorPlan/BgDragAndDropManager.h"
 #include "Classes/Model/IModelDocument.h"
 
@@ -35,9 +36,11 @@ QString backgroundFolder(IModelDocument* document)
     const QString folder = document ? document->bgLayersPath() : QString();
     if (folder.isEmpty())
         return {};
-    const QFileInfo info(folder);
-    if (info.isSymLink()) {
-        fw::logf("%s - %@ : %@", "BgBundle", "background folder is a link", folder);
+    // "<package>/Contents/BgLayers": no step from the package down may be a link.
+    const QString package = QFileInfo(QFileInfo(folder).absolutePath()).absolutePath();
+    QString why;
+    if (!PackageFiles::isPlainInside(package, folder, true, &why)) {
+        fw::logf("%s - %@ : %@", "BgBundle", "background folder is not a folder of the package", why);
         return {};
     }
     return QDir::cleanPath(folder);
@@ -242,12 +245,12 @@ bool bgbSetConfirmation(const QString& itemFolder, bool confirmed)
 
 bool bgbConfirmation(const QString& itemFolder)
 {
-    QFile file(itemFolder + QStringLiteral("/confirmation"));
-    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly)) {
+    const std::optional<QByteArray> data = PackageFiles::readFile(itemFolder + QStringLiteral("/confirmation"), 16);
+    if (!data) {
         fw::logf("%s - %@ == NULL", "bgbConfirmation", "confirmationValue");
         return false;
     }
-    return QString::fromUtf8(file.read(16)).trimmed().toInt() == 1;
+    return QString::fromUtf8(*data).trimmed().toInt() == 1;
 }
 
 bool fmCopyPath(const QString& source, const QString& destination, QString* error)
