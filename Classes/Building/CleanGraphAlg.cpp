@@ -156,7 +156,7 @@ bool CleanGraphAlg::removeIsolatedNodes(std::vector<IRoomNode*>& nodes, std::vec
     return true;
 }
 
-bool CleanGraphAlg::_isCovered(IRoomWall* wall, const QHash<const IRoomWall*, int>& listed)
+bool CleanGraphAlg::_isCovered(IRoomWall* wall, const QHash<const IRoomWall*, int>& listed, CoverSearch& search)
 {
     IRoomNode* a = wall->roomOriginNode();
     IRoomNode* b = wall->roomDestinationNode();
@@ -168,8 +168,9 @@ bool CleanGraphAlg::_isCovered(IRoomWall* wall, const QHash<const IRoomWall*, in
         return false;
     // Depth first from a along the line, every step nearer to b; the first step stops short of
     // b (two walls between the same two nodes are a room of their own).
-    std::vector<std::pair<IRoomNode*, double>> open{{a, 0.0}};
-    std::vector<IRoomNode*> seen;
+    auto& [open, seen] = search;
+    open.assign(1, {a, 0.0});
+    seen.clear();
     while (!open.empty()) {
         const auto [n, from] = open.back();
         open.pop_back();
@@ -201,8 +202,9 @@ bool CleanGraphAlg::_removeCoveredWalls(std::vector<IRoomWall*>& walls, const QH
     // that still join its ends.
     std::vector<bool> covered(walls.size(), false);
     bool any = false;
+    CoverSearch search;
     for (size_t i = 0; i < walls.size(); ++i) {
-        covered[i] = _isCovered(walls[i], listed);
+        covered[i] = _isCovered(walls[i], listed, search);
         any = any || covered[i];
     }
     if (!any)

@@ -5,6 +5,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QSet>
+#include <utility>
 #include <vector>
 
 class CleanGraphAlg {
@@ -21,7 +22,9 @@ public:
     static bool removeCoveredWalls(std::vector<IRoomWall*>& walls);
 
 private:
-    static bool _isCovered(IRoomWall* wall, const QHash<const IRoomWall*, int>& listed);
+    // The nodes still to walk from (with how far along the wall they lie) and those met.
+    using CoverSearch = std::pair<std::vector<std::pair<IRoomNode*, double>>, std::vector<IRoomNode*>>;
+    static bool _isCovered(IRoomWall* wall, const QHash<const IRoomWall*, int>& listed, CoverSearch& search);
     static bool _removeCoveredWalls(std::vector<IRoomWall*>& walls, const QHash<const IRoomWall*, int>& listed);
     // Scans repeated until nothing goes, without scanning again what no removal touched.
     static void _removeIsolatedNodesUntilStable(std::vector<IRoomNode*>& nodes, std::vector<IRoomWall*>& walls,
