@@ -176,11 +176,12 @@ bool CleanGraphAlg::_isCovered(IRoomWall* wall, const QHash<const IRoomWall*, in
         open.pop_back();
         for (size_t i = 0; i < n->roomWallCount(); ++i) {
             IRoomWall* w = n->roomWallAt(i);
-            if (w == wall || !listed.contains(w))
+            if (w == wall)
                 continue;
             IRoomNode* m = w->roomCounterPart(n);
             double at = 0;
-            if (!m || !along(pa, pb, m->origin(), &at) || !(at > from) || at > end)
+            // The geometry first: most walls leave in another direction, and the look-up costs more.
+            if (!m || !along(pa, pb, m->origin(), &at) || !(at > from) || at > end || !listed.contains(w))
                 continue;
             if (m == b) {
                 if (n != a)
