@@ -7,6 +7,7 @@
 #   ./dev.sh fuzz      every fuzz target for a bounded time (clang)
 #   ./dev.sh build     install what is missing and build
 #   ./dev.sh repeats N R EXE ...   R repeats of EXE shared out between N processes at once (tsan uses it)
+#   ./dev.sh twice     the quick test folders whole, each twice in one process (test runs it)
 set -e
 cd "$(dirname "$0")"
 
@@ -67,6 +68,11 @@ shards_of() {
 }
 TSAN_GL_TESTS="3D_Scene 3D_Resources 3D_Containers Application"
 TSAN_THREADED="MeshPIDRegistry.*:GLDispatch*:MaterialGLTest.*:WorkManager.*:ReadWriteLock.*:SceneThreads.*:SceneContexts.*:MemoryPool.*:RunLoop.*:MeshOctree.RebuildsAndWalksFromSeveralThreadsAgree:SceneRayCasts.ReadersRebuildAndCastFromSeveralThreadsAtOnce:LightingBake.ABoxCastsItsShadowOnTheFloor:GraphicsContextTest.AFrameInBands*:GraphicsContextTest.APathFilledAndStrokedInBands*:GraphicsContextBands.*"
+
+# Test folders that take seconds, each run whole and twice in one process after the plain tests: a
+# test must set up the state of the process it checks (a line logged once per process, a stored
+# default, a shared cache) rather than find it as an earlier run left it.
+TWICE_TESTS="${TWICE_TESTS:-3D_Resources Core 3D_Octrees Dispatch Base Graphics Archive Furniture Model GUIUtilities UI Panels Gaps Walls 3D_Templates GL}"
 
 # Runs a command on the display, or on a private Xvfb when there is none. The server must not
 # reset when its last client leaves: a test connecting during the reset would fail.
@@ -192,6 +198,25 @@ test)
     cache_size
     timed "build" build build "$PLAIN_OPT"
     timed "tests" on_display ctest --test-dir build -j "$(jobs)" --timeout "$WATCH_SECONDS" --output-on-failure
+    timed "tests run twice" on_display ./dev.sh twice
+    ;;
+twice)
+    # Every folder of TWICE_TESTS at once, as CTest runs them (in the tests' build folder, with
+    # their environment), each whole with --gtest_repeat=2.
+    root="$(pwd)"
+    for t in $TWICE_TESTS; do
+        exe="$root/build/tests/test_$t"
+        [ -x "$exe" ] || { echo "== $exe was not built"; exit 1; }
+        ( cd build/tests && if watched env QT_QPA_PLATFORM_PLUGIN_PATH= DOMOVIA_RESOURCES="$root/Resources" \
+                "$exe" --gtest_repeat=2 --gtest_brief=1 > "$exe.twice0.log" 2>&1; then
+              echo 0; else echo 1; fi > "$exe.twice0.rc" ) &
+    done
+    wait
+    status=0
+    for t in $TWICE_TESTS; do
+        parts_passed "./build/tests/test_$t.twice" 1 || status=1
+    done
+    exit $status
     ;;
 sanitize)
     timed "install" install_missing
@@ -369,7 +394,7 @@ build)
     build build "$PLAIN_OPT"
     ;;
 *)
-    echo "usage: $0 run|test|sanitize|tsan|fuzz|build" >&2
+    echo "usage: $0 run|test|sanitize|tsan|fuzz|build|twice" >&2
     exit 2
     ;;
 esac

@@ -8,7 +8,14 @@
 
 namespace {
 
-using Registry = pilHashtable<int, SpecialFilePathDescriptorBase*, pilIntegerComparer<int>>;
+// Owns its descriptors: those still registered go with the process.
+struct Registry : pilHashtable<int, SpecialFilePathDescriptorBase*, pilIntegerComparer<int>> {
+    ~Registry()
+    {
+        for (int i = 0; i < GetCount(); ++i)
+            delete GetValueByIndex(i);
+    }
+};
 
 Registry& registry()
 {

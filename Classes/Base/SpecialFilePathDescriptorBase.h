@@ -64,7 +64,8 @@ private:
     QString name;
 };
 
-// Inserts the descriptor under its id (sorted); the registry never deletes it.
+// Inserts the descriptor under its id (sorted). The registry owns it: it is deleted when another
+// takes its id, when the registry is cleared, or with the process.
 void RegisterSpecialFilePathDescriptor(SpecialFilePathDescriptorBase* descriptor);
 // The entry's path, below its parent's ("%@/%@"); empty (with a log line) for an unknown id.
 QString GetSpecialPath(int id);
@@ -73,5 +74,5 @@ QString GetApplicationResourcesPath();
 // What the application's entry registers at start-up: 5 bundle, 6 resources, 20 document package,
 // 7 "Models" and 8 "Samples" below 6, 9 "Doors", 10 "Windows", 11 "Lights", 12 "Textures" below 7.
 void RegisterApplicationSpecialFilePaths();
-// Tests: empties the registry (the descriptors stay alive, as registered ones always do).
+// Tests: empties the registry, deleting its descriptors.
 void ClearSpecialFilePathRegistryForTesting();

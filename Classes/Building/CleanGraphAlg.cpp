@@ -2,6 +2,20 @@
 
 #include <QtCore/QHash>
 #include <algorithm>
+#include <utility>
+
+namespace {
+// Whether p lies exactly on the line through a and b and, if so, how far along: 0 at a, |ab|^2
+// at b.
+bool along(fw::Point a, fw::Point b, fw::Point p, double* at)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y, px = p.x - a.x, py = p.y - a.y;
+    if (!(dx * py - dy * px == 0))
+        return false;
+    *at = dx * px + dy * py;
+    return true;
+}
+}  // namespace
 
 std::vector<IRoomWall*> CleanGraphAlg::cleanNodesInConnectedNodes(std::vector<IRoomNode*>& nodes, const std::vector<IRoomWall*>& floorWalls)
 {
@@ -21,6 +35,11 @@ std::vector<IRoomWall*> CleanGraphAlg::cleanNodesInConnectedNodes(std::vector<IR
                 accepted.push_back(w);
             }
         }
+    }
+    if (_removeCoveredWalls(accepted, collected)) {
+        collected.clear();
+        for (size_t i = 0; i < accepted.size(); ++i)
+            collected.insert(accepted[i], int(i));
     }
     _removeIsolatedNodesUntilStable(nodes, accepted, collected);
     if (nodes.size() == 1) {
@@ -135,4 +154,75 @@ bool CleanGraphAlg::removeIsolatedNodes(std::vector<IRoomNode*>& nodes, std::vec
     std::erase_if(wallOutput, [&](IRoomWall* w) { return wallsToRemove.contains(w); });
     std::erase_if(nodes, [&](IRoomNode* n) { return markedNodes.contains(n); });
     return true;
+}
+
+bool CleanGraphAlg::_isCovered(IRoomWall* wall, const QHash<const IRoomWall*, int>& listed, CoverSearch& search)
+{
+    IRoomNode* a = wall->roomOriginNode();
+    IRoomNode* b = wall->roomDestinationNode();
+    if (!a || !b || a == b)
+        return false;
+    const fw::Point pa = a->origin(), pb = b->origin();
+    double end = 0;
+    if (!along(pa, pb, pb, &end) || !(end > 0))
+        return false;
+    // Depth first from a along the line, every step nearer to b; the first step stops short of
+    // b (two walls between the same two nodes are a room of their own).
+    auto& [open, seen] = search;
+    open.assign(1, {a, 0.0});
+    seen.clear();
+    while (!open.empty()) {
+        const auto [n, from] = open.back();
+        open.pop_back();
+        for (size_t i = 0; i < n->roomWallCount(); ++i) {
+            IRoomWall* w = n->roomWallAt(i);
+            if (w == wall)
+                continue;
+            IRoomNode* m = w->roomCounterPart(n);
+            double at = 0;
+            // The geometry first: most walls leave in another direction, and the look-up costs more.
+            if (!m || !along(pa, pb, m->origin(), &at) || !(at > from) || at > end || !listed.contains(w))
+                continue;
+            if (m == b) {
+                if (n != a)
+                    return true;
+                continue;
+            }
+            if (at == end || std::find(seen.begin(), seen.end(), m) != seen.end())
+                continue;
+            seen.push_back(m);
+            open.push_back({m, at});
+        }
+    }
+    return false;
+}
+
+bool CleanGraphAlg::_removeCoveredWalls(std::vector<IRoomWall*>& walls, const QHash<const IRoomWall*, int>& listed)
+{
+    // Decided on the whole list first: a chain's own walls may be covered in turn, by shorter ones
+    // that still join its ends.
+    std::vector<bool> covered(walls.size(), false);
+    bool any = false;
+    CoverSearch search;
+    for (size_t i = 0; i < walls.size(); ++i) {
+        covered[i] = _isCovered(walls[i], listed, search);
+        any = any || covered[i];
+    }
+    if (!any)
+        return false;
+    size_t kept = 0;
+    for (size_t i = 0; i < walls.size(); ++i) {
+        if (!covered[i])
+            walls[kept++] = walls[i];
+    }
+    walls.resize(kept);
+    return true;
+}
+
+bool CleanGraphAlg::removeCoveredWalls(std::vector<IRoomWall*>& walls)
+{
+    QHash<const IRoomWall*, int> listed;
+    for (size_t i = 0; i < walls.size(); ++i)
+        listed.insert(walls[i], int(i));
+    return _removeCoveredWalls(walls, listed);
 }

@@ -7,25 +7,17 @@
 #include "Classes/Model/Selectable.h"
 
 #include "Platform/Core/Log.h"
-
-#include <QtCore/QSet>
-#include <mutex>
+#include "Platform/Core/Seam.h"
 
 namespace PlanItem {
 
 namespace {
 void logMissingOnce(const fw::Object* item, const char* selector)
 {
-    static std::mutex m;
-    static QSet<QString> logged;
-    const QString key = item->className() + QLatin1Char(' ') + QLatin1String(selector);
-    {
-        std::lock_guard<std::mutex> g(m);
-        if (logged.contains(key))
-            return;
-        logged.insert(key);
-    }
-    fw::logf("%s - %@ : %@", "PlanItem::send", "operation not available", fw::format("-[%@ %s]", item->className(), selector));
+    // Once per class and operation in the process (what resetLogOnce forgets).
+    fw::logOnce(QStringLiteral("PlanItem::send ") + item->className() + QLatin1Char(' ') + QLatin1String(selector),
+                fw::format("%s - %@ : %@", "PlanItem::send", "operation not available",
+                           fw::format("-[%@ %s]", item->className(), selector)));
 }
 template <class I>
 fw::Ref<fw::Array> objectsOf(const std::vector<RoomGraphRef<I>>& refs)

@@ -1,6 +1,7 @@
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Seam.h"
 #include "Platform/Graphics/BezierPath.h"
 #include "Platform/Graphics/Image.h"
 #include "Platform/Graphics/Shadow.h"
@@ -11,7 +12,6 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QTransform>
-#include <QtCore/QSet>
 #include <QtCore/QThread>
 #include <QtCore/QThreadPool>
 #include <algorithm>
@@ -180,17 +180,8 @@ thread_local std::vector<Ref<GraphicsContext>> contextStack;
 // so that no other drawing meets a painter set up by a run.
 thread_local GraphicsContext* contextInRun = nullptr;
 
-// Logs a line once per distinct text.
-void logOnce(const QString& line)
-{
-    static std::mutex m;
-    static QSet<QString> seen;
-    std::lock_guard<std::mutex> lock(m);
-    if (seen.contains(line))
-        return;
-    seen.insert(line);
-    log(line);
-}
+// Logs a line once per distinct text (what resetLogOnce forgets, as every once-logged line).
+void logOnce(const QString& line) { fw::logOnce(line, line); }
 
 }  // namespace
 

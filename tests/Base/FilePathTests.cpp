@@ -10,6 +10,9 @@
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 // Library folders and one document package in a temporary folder.
@@ -184,4 +187,26 @@ TEST(SpecialFilePaths, RegistryFollowsParents)
     RegisterSpecialFilePathDescriptor(new SpecialFilePathDescriptor(8, "Examples", 6));
     EXPECT_EQ(GetSpecialPath(8), resources + "/Examples");
     ClearSpecialFilePathRegistryForTesting();
+}
+
+namespace {
+// Says so on the error stream when it is deleted.
+class TellingDescriptor : public SpecialFilePathDescriptor {
+public:
+    using SpecialFilePathDescriptor::SpecialFilePathDescriptor;
+    ~TellingDescriptor() override { std::fputs("descriptor deleted\n", stderr); }
+};
+}  // namespace
+
+TEST(SpecialFilePaths, TheRegistryDeletesItsDescriptorsWithTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ClearSpecialFilePathRegistryForTesting();
+            RegisterApplicationSpecialFilePaths();
+            RegisterSpecialFilePathDescriptor(new TellingDescriptor(40, "Telling", 6));
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "descriptor deleted");
 }

@@ -202,6 +202,9 @@ TEST(ObjectExt, PerformForEachParameter)
 TEST(UserDefaultsExt, WritesOnlyDifferentValues)
 {
     auto& defaults = fw::UserDefaults::standardUserDefaults();
+    // From no stored values: the float starts at its 0, the flag and the integer missing.
+    for (const char* key : {"bcTestFloat", "bcTestBool", "bcTestInt"})
+        defaults.removeObjectForKey(key);
     auto counter = fw::make<ChangeCounter>();
     defaults.addObserver(counter.get(), "bcTestFloat");
     UserDefaultsExt::bcSetFloat(defaults, 0.0f, "bcTestFloat");
@@ -222,4 +225,6 @@ TEST(UserDefaultsExt, WritesOnlyDifferentValues)
     EXPECT_FALSE(defaults.hasUserValueForKey("bcTestInt"));
     UserDefaultsExt::bcSetInteger(defaults, 1LL << 40, "bcTestInt");
     EXPECT_EQ(defaults.integerForKey("bcTestInt"), 1LL << 40);
+    for (const char* key : {"bcTestFloat", "bcTestBool", "bcTestInt"})
+        defaults.removeObjectForKey(key);
 }

@@ -59,6 +59,9 @@ TEST(TimerUtils, FiresInDefaultTrackingAndModalModes)
 TEST(UserDefaultsUtils, WritesOnlyMissingEntries)
 {
     auto& defaults = fw::UserDefaults::standardUserDefaults();
+    // Two entries missing, one stored.
+    defaults.removeObjectForKey("snappingConfig_snapToGrid");
+    defaults.removeObjectForKey("snappingConfig_angle");
     defaults.setInteger(7, "snappingConfig_gridSize");
     auto entries = fw::Dictionary::create({{"snapToGrid", 1}, {"gridSize", 20}, {"angle", 2.9}});
     UserDefaultsUtils::ensureEntries(*entries, "snappingConfig");
@@ -68,4 +71,6 @@ TEST(UserDefaultsUtils, WritesOnlyMissingEntries)
     defaults.setInteger(0, "snappingConfig_snapToGrid");
     UserDefaultsUtils::ensureEntries(*entries, "snappingConfig");
     EXPECT_EQ(defaults.integerForKey("snappingConfig_snapToGrid"), 0);
+    for (const char* key : {"snappingConfig_snapToGrid", "snappingConfig_gridSize", "snappingConfig_angle"})
+        defaults.removeObjectForKey(key);
 }

@@ -437,8 +437,9 @@ TEST_F(CeilingTest, ADragStepThatTurnsAWallsOtherSideToItsRoomMovesTheCeilingToT
 }
 
 // A node that stands on another wall's line lets a move change the rooms, not only their corners:
-// the node joined to both ends of the base of a triangle, moved off the base into the triangle,
-// becomes a corner of the triangle's room, and moved back onto the base it is none again. A move
+// the node joined to both ends of the base of a triangle is a corner of the triangle's room while
+// it stands on the base (the base lies on its two walls and bounds no room), none once moved off
+// the base away from the apex, and a corner again back on the base or moved into the triangle. A move
 // whose update is minor (an edit command, the inspector) leaves the rooms a finding gives, and a
 // full update after it has nothing left to change.
 TEST_F(CeilingTest, AMoveOffAndOntoAnotherWallsLineLeavesTheRoomsAFindingGives)
@@ -479,9 +480,9 @@ TEST_F(CeilingTest, AMoveOffAndOntoAnotherWallsLineLeavesTheRoomsAFindingGives)
         bool cornerOfTheTriangle;
     } steps[] = {
         {"off the base, away from the apex", {200, -100}, false},
-        {"back on the base", {200, 0}, false},
+        {"back on the base", {200, 0}, true},
         {"off the base, into the triangle", {200, 100}, true},
-        {"back on the base from inside", {200, 0}, false},
+        {"back on the base from inside", {200, 0}, true},
     };
     for (const auto& step : steps) {
         {

@@ -337,7 +337,8 @@ TEST(PlanItemTest, RoomsAndPlanObjectsAnswerThroughTheirOwnOperations)
     EXPECT_FALSE(PlanItem::send(room.get(), "containsNodeUnique:", {fw::Value("7")}).toBool());
     EXPECT_EQ(PlanItem::send(room.get(), "nodes").toArray()->count(), 0);
     EXPECT_FALSE(log.contains("operation not available"));
-    // Anything else is logged once per class and operation.
+    // Anything else is logged once per class and operation (counted from a clean slate).
+    fw::resetLogOnce();
     PlanItem::send(room.get(), "noSuchOperation");
     PlanItem::send(room.get(), "noSuchOperation");
     EXPECT_EQ(log.count("-[Room noSuchOperation]"), 1);

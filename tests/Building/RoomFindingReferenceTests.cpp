@@ -133,6 +133,7 @@ RoomDictionary referenceRooms(const std::vector<IRoomNode*>& nodes, const std::v
             for (size_t i = 0; i < n->roomWallCount(); ++i)
                 if (listed(floorWalls, n->roomWallAt(i)) && !listed(accepted, n->roomWallAt(i)))
                     accepted.push_back(n->roomWallAt(i));
+        CleanGraphAlg::removeCoveredWalls(accepted);
         while (CleanGraphAlg::removeIsolatedNodes(component, accepted)) {
         }
         if (component.size() == 1)

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -373,3 +375,78 @@ TEST(RoomFacade, WallsThatTouchWithoutANodeAndALargeBlock)
     for (const auto& c : containers)
         EXPECT_EQ(c->nodes().size(), 80u);
 }
+
+namespace {
+// Walls lying on one another: a node exactly on a wall's line, joined to its two ends. The walk
+// would tie where they leave a node together; the chain through the node alone bounds the rooms
+// beside it, whatever order the walls were drawn in and whichever way each one runs.
+struct OverlapCase {
+    const char* name;
+    std::vector<std::tuple<int, double, double>> nodes;
+    std::vector<std::pair<int, int>> walls;
+    std::vector<QString> rooms;
+    friend void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const OverlapCase overlapCases[] = {
+    // A wall with a room on each side and the chain 1-3-2 along it (3 at a quarter from 2).
+    {"RoomsOnBothSides",
+     {{1, 349, -105}, {2, 653, 47}, {3, 593, 17}, {4, 572, -263}, {5, 482, 172}},
+     {{1, 2}, {1, 3}, {3, 2}, {1, 4}, {4, 2}, {1, 5}, {5, 2}},
+     {"1;2;3;4;", "1;2;3;5;"}},
+    // A triangle whose base is doubled: one room, none along the base of no area.
+    {"DoubledBase", {{1, 0, 0}, {2, 400, 0}, {3, 200, 300}, {4, 200, 0}}, {{1, 2}, {2, 3}, {3, 1}, {1, 4}, {4, 2}}, {"1;2;3;4;"}},
+    // Two nodes on the base.
+    {"TwoNodesOnTheBase",
+     {{1, 0, 0}, {2, 600, 0}, {3, 300, 300}, {4, 200, 0}, {5, 400, 0}},
+     {{1, 2}, {2, 3}, {3, 1}, {1, 4}, {4, 5}, {5, 2}},
+     {"1;2;3;4;5;"}},
+    // The node on the line has a wall of its own that parts the rooms below.
+    {"TheNodeOnTheLinePartsARoom",
+     {{1, 0, 0}, {2, 400, 0}, {3, 200, 300}, {4, 200, 0}, {5, 0, -300}, {6, 400, -300}, {7, 200, -300}},
+     {{1, 2}, {2, 3}, {3, 1}, {1, 4}, {4, 2}, {1, 5}, {5, 7}, {7, 6}, {6, 2}, {4, 7}},
+     {"1;2;3;4;", "1;4;5;7;", "2;4;6;7;"}},
+    // Walls along the base that do not reach from one end to the other leave it a room's wall.
+    {"AChainWithAGapKeepsTheWall",
+     {{1, 0, 0}, {2, 600, 0}, {3, 300, 300}, {4, 200, 0}, {5, 400, 0}},
+     {{1, 2}, {2, 3}, {3, 1}, {1, 4}, {5, 2}},
+     {"1;2;3;"}},
+    // A node just off the line is no tie: the wall and the chain make a sliver of a room.
+    {"ANodeOffTheLine",
+     {{1, 0, 0}, {2, 400, 0}, {3, 200, 300}, {4, 200, 1}},
+     {{1, 2}, {2, 3}, {3, 1}, {1, 4}, {4, 2}},
+     {"1;2;3;4;", "1;2;4;"}},
+};
+
+class RoomOverlaps : public ::testing::TestWithParam<OverlapCase> {};
+}  // namespace
+
+TEST_P(RoomOverlaps, GiveTheSameRoomsInEveryOrder)
+{
+    const OverlapCase& k = GetParam();
+    std::mt19937 random(7);
+    for (int order = 0; order < 64; ++order) {
+        std::vector<std::pair<int, int>> walls = k.walls;
+        if (order > 0) {
+            std::shuffle(walls.begin(), walls.end(), random);
+            for (auto& w : walls)
+                if (random() % 2)
+                    std::swap(w.first, w.second);
+        }
+        Plan p;
+        for (const auto& [u, x, y] : k.nodes)
+            p.node(u, x, y);
+        for (const auto& [from, to] : walls)
+            p.wall(from, to);
+        fw::LogCapture log;
+        const RoomDictionary rooms = RoomFacade::roomsForNodes(p.nodes(), p.walls());
+        auto spelled = [](const std::vector<QString>& list) { return QStringList(list.begin(), list.end()).join(' ').toStdString(); };
+        ASSERT_EQ(spelled(uniques(rooms)), spelled(k.rooms)) << "order " << order;
+        for (const auto& [u, room] : rooms)
+            EXPECT_GT(roomArea(*room), 1) << u.toStdString();
+        EXPECT_TRUE(log.lines().isEmpty()) << "order " << order;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Plans, RoomOverlaps, ::testing::ValuesIn(overlapCases),
+                         [](const ::testing::TestParamInfo<OverlapCase>& info) { return std::string(info.param.name); });

@@ -1,6 +1,7 @@
 #include "GraphicsTestSupport.h"
 
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Seam.h"
 #include "Platform/Graphics/AffineTransform.h"
 #include "Platform/Graphics/BezierPath.h"
 
@@ -189,6 +190,7 @@ TEST(PathDrawing, TransformsMoveTheDrawing)
 TEST(PathDrawing, DrawingWithoutAContextLogsOnce)
 {
     ASSERT_EQ(GraphicsContext::currentContext(), nullptr);
+    resetLogOnce();  // an earlier drawing in this process may have logged it
     LogCapture logs;
     BezierPath::bezierPathWithRect(Rect(0, 0, 1, 1))->fill();
     BezierPath::bezierPathWithRect(Rect(0, 0, 1, 1))->fill();

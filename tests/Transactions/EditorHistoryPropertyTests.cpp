@@ -9,6 +9,7 @@
 
 #include "Classes/Transactions/ConnectionUtils.h"
 
+#include <cstdlib>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -475,4 +476,13 @@ TEST_P(EditorHistory, AThousandPlanEditsUndoneAndRedoneGiveBackBothDocumentsByte
 // of the node list (31), a room whose corners cross over each other keeping the area of an older
 // shape (22). Beyond this range, 99 found the rooms of before kept after a drag, whose update is
 // minor here, moved a node off another wall's line (mended as well).
-INSTANTIATE_TEST_SUITE_P(Seeds, EditorHistory, ::testing::Range(1u, 37u));
+// HISTORY_SEEDS=N runs seeds 1 to N instead (a longer search than every run can afford).
+namespace {
+unsigned lastSeed()
+{
+    const char* wanted = std::getenv("HISTORY_SEEDS");
+    const unsigned n = wanted ? unsigned(std::strtoul(wanted, nullptr, 10)) : 0;
+    return n > 0 ? n : 36;
+}
+}  // namespace
+INSTANTIATE_TEST_SUITE_P(Seeds, EditorHistory, ::testing::Range(1u, lastSeed() + 1));

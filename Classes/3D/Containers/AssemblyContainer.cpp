@@ -264,6 +264,9 @@ AssemblyContainer::~AssemblyContainer()
 {
     for (const fw::Ref<AssemblyLevel>& level : assemblyLevels)
         level->releaseContainers();
+    // The copy's nodes go first: they let go of their configurations, the substitutes among
+    // them, while the substitutes are in the table and the table is held.
+    DeleteSubNodes();
     if (!convertedConfigs.isEmpty()) {
         std::vector<MConfig*> configs(convertedConfigs.cbegin(), convertedConfigs.cend());
         fw::Seam<IAssemblyMaterials>::get().removeConfigs(materialConfig.get(), configs);

@@ -163,7 +163,8 @@ public:
     static constexpr float kUnselectedRed = 0.9f, kUnselectedGreen = 0.95f, kUnselectedBlue = 1.0f;
 
     explicit AssemblyContainer(IDisplayingController* controller);
-    // Gives the converted configurations back: they leave the document's material table.
+    // Deletes the copy's nodes, then gives the converted configurations back (they leave the
+    // document's material table), then lets go of the table.
     ~AssemblyContainer() override;
 
     // Builds the whole copy (before the editor inserts it under its scene node). The editor scene
@@ -230,7 +231,8 @@ private:
 
     IDisplayingController* controller = nullptr;  // not retained
     MyDocument* document = nullptr;               // not retained
-    // Held: the substitutes go back to it when the copy ends, whenever that is.
+    // Held: the substitutes go back to it when the copy ends, whenever that is. Let go of after
+    // the copy's nodes, which the destructor deletes before the base class would.
     MaterialConfigRef materialConfig;
     std::vector<IDisplayingLevel*> levels;
     std::vector<fw::Ref<fw::Object>> retainedLevels;  // the levels that are objects

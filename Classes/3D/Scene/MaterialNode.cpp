@@ -19,11 +19,12 @@ MaterialDescriptor::MaterialDescriptor(const QString& name, MConfig* config, con
     : materialNodeName(name), mconfig(config), compositeElementUnique(unique)
 {
     if (mconfig) {
-        material = materialTable().MaterialOf(mconfig);
+        holder = &materialTable();
+        material = holder->MaterialOf(mconfig);
         if (!material)
             fw::logf("%s - %@ == NULL", "SmartPointer", QString("fpPointer"));
-        materialTable().Retain(mconfig);
-        materialTable().RetainIn3DUse(mconfig);
+        holder->Retain(mconfig);
+        holder->RetainIn3DUse(mconfig);
     }
 }
 
@@ -39,11 +40,11 @@ MaterialDescriptor::MaterialDescriptor(const QString& name, const QString& uniqu
 
 MaterialDescriptor::MaterialDescriptor(const MaterialDescriptor& o)
     : materialNodeName(o.materialNodeName), material(o.material), mconfig(o.mconfig),
-      compositeElementUnique(o.compositeElementUnique)
+      compositeElementUnique(o.compositeElementUnique), holder(o.holder)
 {
     if (mconfig) {
-        materialTable().RetainIn3DUse(mconfig);
-        materialTable().Retain(mconfig);
+        holder->RetainIn3DUse(mconfig);
+        holder->Retain(mconfig);
     }
 }
 
@@ -55,14 +56,15 @@ MaterialDescriptor& MaterialDescriptor::operator=(const MaterialDescriptor& o)
     material = o.material;
     // The new configuration is taken before the old one is let go of: they may be the same.
     if (o.mconfig) {
-        materialTable().RetainIn3DUse(o.mconfig);
-        materialTable().Retain(o.mconfig);
+        o.holder->RetainIn3DUse(o.mconfig);
+        o.holder->Retain(o.mconfig);
     }
     if (mconfig) {
-        materialTable().ReleaseIn3DUse(mconfig);
-        materialTable().Release(mconfig);
+        holder->ReleaseIn3DUse(mconfig);
+        holder->Release(mconfig);
     }
     mconfig = o.mconfig;
+    holder = o.holder;
     compositeElementUnique = o.compositeElementUnique;
     return *this;
 }
@@ -70,8 +72,8 @@ MaterialDescriptor& MaterialDescriptor::operator=(const MaterialDescriptor& o)
 MaterialDescriptor::~MaterialDescriptor()
 {
     if (mconfig) {
-        materialTable().ReleaseIn3DUse(mconfig);
-        materialTable().Release(mconfig);
+        holder->ReleaseIn3DUse(mconfig);
+        holder->Release(mconfig);
     }
 }
 
@@ -82,7 +84,7 @@ bool MaterialDescriptor::Matches(const QString& name, const RenderContext& conte
 
 QString MaterialDescriptor::Describe() const
 {
-    const QString display = mconfig ? materialTable().DisplayName(mconfig) : QString();
+    const QString display = mconfig ? holder->DisplayName(mconfig) : QString();
     return QStringLiteral("\rmaterialNodeName='%1'\r[this->mconfig displayName]='%2'\rcompositeElementUnique='%3'\r")
         .arg(materialNodeName, display, compositeElementUnique);
 }

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class IMaterialTable;
 class LibDataMaterialMappings;
 
 class MaterialDescriptor {
@@ -32,6 +33,11 @@ public:
     SmartPointer<Material> material;
     MConfig* mconfig = nullptr;
     QString compositeElementUnique;
+
+private:
+    // The provider the configuration's holds were taken through, and are given back to, whichever
+    // is installed by then.
+    IMaterialTable* holder = nullptr;
 };
 
 class MaterialNode : public ObjectNode {

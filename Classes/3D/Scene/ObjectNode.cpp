@@ -117,14 +117,8 @@ bool ObjectNode::unlinkSubNode(pilLinkedList<ObjectNode>& list, ObjectNode* chil
     }
 }
 
-ObjectNode::~ObjectNode()
+void ObjectNode::DeleteSubNodes()
 {
-    if (SceneNode* s = pendingInsertion.exchange(nullptr, std::memory_order_acq_rel))
-        s->ForgetPendingInsertionOf(this);
-    if (owner) {
-        sendToOwner(owner.get(), "objectNodeWillBeDeleted:", this);
-        owner = nullptr;
-    }
     while (ObjectNode* child = subNodes.GetFirst()) {
         // A sub-node that names another list is not ours to delete; an exception here would
         // end the process, so the broken list is abandoned after its line is printed.
@@ -135,6 +129,17 @@ ObjectNode::~ObjectNode()
         child->parent = nullptr;
         child->Delete();
     }
+}
+
+ObjectNode::~ObjectNode()
+{
+    if (SceneNode* s = pendingInsertion.exchange(nullptr, std::memory_order_acq_rel))
+        s->ForgetPendingInsertionOf(this);
+    if (owner) {
+        sendToOwner(owner.get(), "objectNodeWillBeDeleted:", this);
+        owner = nullptr;
+    }
+    DeleteSubNodes();
     delete instanceData;
     instanceData = nullptr;
     for (ObjectNode* s = stencilSubNodes.GetFirst(); s; s = s->GetNext())

@@ -221,6 +221,9 @@ protected:
     void clearFlag(uint32_t f) { flags.fetch_and(~f, std::memory_order_acq_rel); }
     bool hasFlag(uint32_t f) const { return (flags.load(std::memory_order_acquire) & f) != 0; }
     bool unlinkSubNode(pilLinkedList<ObjectNode>& list, ObjectNode* child);
+    // Deletes the sub-nodes (not the stencil ones, which belong to others), as the destructor
+    // does: for a kind whose own members must outlive its children.
+    void DeleteSubNodes();
     void logRoomTree(int depth, const char* logName);
 
 private:

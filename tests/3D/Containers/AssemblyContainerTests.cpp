@@ -221,6 +221,84 @@ protected:
     AssemblyContainer* assembly = nullptr;
 };
 
+// The document's table as an object that ends with its last hold, as the real one does: the
+// 3D-use counts of its configurations live in a block freed then. A use after that, or of a
+// substitute already given back, is counted (and read from the freed block, for AddressSanitizer).
+class EndingTable : public IMaterialTable {
+public:
+    EndingTable(IMaterialTable& inner, const std::vector<MConfig*>& givenBack) : inner(inner), givenBack(givenBack) {}
+    void Retain(MConfig* c) override { inner.Retain(c); }
+    void Release(MConfig* c) override { inner.Release(c); }
+    QString ConfigID(MConfig* c) override { return inner.ConfigID(c); }
+    QString Ref(MConfig* c) override { return inner.Ref(c); }
+    QString DisplayName(MConfig* c) override { return inner.DisplayName(c); }
+    void RetainIn3DUse(MConfig* c) override { use(c, 1); }
+    void ReleaseIn3DUse(MConfig* c) override { use(c, -1); }
+    // The colour of the inner table, on a material that names its configuration (so a node
+    // gives the configuration's use back when it lets go of the material).
+    SmartPointer<Material> MaterialOf(MConfig* c) override
+    {
+        if (!c)
+            return {};
+        SmartPointer<Material>& m = materials[c];
+        if (!m) {
+            const SmartPointer<Material> plain = inner.MaterialOf(c);
+            m = SmartPointer<Material>(new Material(*plain));
+            m->SetConfigRef(c);
+        }
+        return m;
+    }
+    MaterialConfig* MaterialConfigOf(MyDocument* d) override { return inner.MaterialConfigOf(d); }
+    MConfig* ConfigForID(MaterialConfig* t, const QString& id) override { return inner.ConfigForID(t, id); }
+    MConfig* ConfigForRef(MaterialConfig* t, const QString& ref) override { return inner.ConfigForRef(t, ref); }
+    void FlushColladaTemporaryConfigs(MaterialConfig* t, const std::map<QString, MConfig*>& c) override { inner.FlushColladaTemporaryConfigs(t, c); }
+    bool HasMaterialCache(MyDocument* d) override { return inner.HasMaterialCache(d); }
+    unsigned int TextureIdForIncompletePath(MyDocument* d, const QString& p, bool g) override { return inner.TextureIdForIncompletePath(d, p, g); }
+    QString MConfigIDMapping(LibDataMaterialMappings* m, const QString& n) override { return inner.MConfigIDMapping(m, n); }
+    bool MappingsContain(LibDataMaterialMappings* m, const QString& n) override { return inner.MappingsContain(m, n); }
+    QString TranslateName(LibDataMaterialMappings* m, const QString& n) override { return inner.TranslateName(m, n); }
+    int RefForTranslatedName(LibDataMaterialMappings* m, const QString& t) override { return inner.RefForTranslatedName(m, t); }
+    bool HasMConfigIDMappings(LibDataMaterialMappings* m) override { return inner.HasMConfigIDMappings(m); }
+    void RetainTable(MaterialConfig*) override { ++holds; }
+    void ReleaseTable(MaterialConfig*) override
+    {
+        if (--holds == 0) {
+            delete counts;
+            ended = true;
+        }
+    }
+
+    struct Counts {
+        std::map<MConfig*, int> inUse;
+    };
+    IMaterialTable& inner;
+    const std::vector<MConfig*>& givenBack;
+    std::map<MConfig*, SmartPointer<Material>> materials;
+    Counts* counts = new Counts;
+    int holds = 1;  // the document's
+    bool ended = false;
+    int late = 0;
+    size_t readAfterTheEnd = 0;
+
+private:
+    void use(MConfig* c, int by)
+    {
+        if (ended) {
+            ++late;
+            readAfterTheEnd += counts->inUse.size();  // freed with the last hold
+            return;
+        }
+        if (std::find(givenBack.begin(), givenBack.end(), c) != givenBack.end())
+            ++late;
+        counts->inUse[c] += by;
+    }
+};
+
+class EndingTableAssemblyFixture : public AssemblyFixture {
+protected:
+    EndingTable ending{library, substitutes.removed};
+};
+
 class FurnishedAssemblyFixture : public AssemblyFixture {
 protected:
     FurnishedAssemblyFixture() { furnished = true; }
@@ -355,6 +433,28 @@ TEST_F(AssemblyFixture, TheSelectionKeepsItsMaterialsAndTheRestTurnsPaleOnce)
     assembly->Delete();
     assembly = nullptr;
     EXPECT_EQ(int(substitutes.removed.size()), made);
+}
+
+// The copy's nodes let go of their configurations, the substitutes among them, before the
+// substitutes are given back and before the copy lets go of the table, which may be its last
+// hold (the document closed while its editor was open).
+TEST_F(EndingTableAssemblyFixture, TheCopysNodesLetGoOfTheirConfigurationsBeforeItsSubstitutesAndItsTableGo)
+{
+    fw::Seam<IMaterialTable>::Scope endingScope(&ending);
+    build<FloorAssemblyContainer>();
+    const int made = assembly->GetConvertedConfigCount();
+    ASSERT_GT(made, 0);
+    ASSERT_EQ(ending.holds, 2) << "the document's and the copy's";
+    int inUse = 0;
+    for (const auto& [config, count] : ending.counts->inUse)
+        inUse += count;
+    ASSERT_GT(inUse, 0);
+    --ending.holds;  // the document lets go
+    assembly->Delete();
+    assembly = nullptr;
+    EXPECT_TRUE(ending.ended);
+    EXPECT_EQ(int(substitutes.removed.size()), made);
+    EXPECT_EQ(ending.late, 0) << "a node let go of its configuration after the table or the substitute had gone";
 }
 
 TEST_F(AssemblyFixture, SubstitutesLiveInTheDocumentsTableWhileTheAssemblyLivesAndAreNeverSaved)

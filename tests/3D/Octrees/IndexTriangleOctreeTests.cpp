@@ -2,6 +2,7 @@
 #include "Classes/3D/Scene/Octrees/TriangleOctreeVisitors.h"
 #include "OctreeFixtures.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Seam.h"
 #include "Platform/Graphics/Color.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
@@ -451,6 +452,7 @@ TEST(OctreePlan, Render2DStrokesAndFillsEveryOctantAndLogsItsItems)
     EXPECT_LT(colour(8, 50).blue, 0.1);
     EXPECT_GT(colour(70, 70).blue, 0.9);  // filled inside
     EXPECT_LT(colour(3, 3).alpha, 0.1);   // nothing outside
+    fw::resetLogOnce();  // the line is logged once per process
     fw::LogCapture log;
     GenericOctree::Render2D(&o, fw::Color::redColor(), fw::Color::blueColor(), 0, 4);
     ASSERT_EQ(log.lines().size(), 1u);  // without a graphics context: logged, nothing drawn

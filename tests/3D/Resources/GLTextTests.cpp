@@ -57,11 +57,12 @@ TEST_F(GLTextTest, PagesAreMadeForTheBlocksAStringNeeds)
         unsigned size;
         uint32_t pageHeight, textureHeight;
     } cases[] = {{24, 512, 512}, {12, 256, 256}, {100, 2048, 1024}};
+    GLText text;  // its own pages: the shared one keeps those of every earlier test
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
-        GLFont* font = GLText::Shared()->GetFont(c.size);
+        GLFont* font = text.GetFont(c.size);
         EXPECT_FALSE(font->pages[0]);
-        EXPECT_GT(GLText::Shared()->GetStringWidth(QStringLiteral("Abc"), c.size), 0.0f);
+        EXPECT_GT(text.GetStringWidth(QStringLiteral("Abc"), c.size), 0.0f);
         ASSERT_TRUE(font->pages[0]);
         EXPECT_FALSE(font->pages[1]);
         const GLFontEntry& page = *font->pages[0];
@@ -71,9 +72,9 @@ TEST_F(GLTextTest, PagesAreMadeForTheBlocksAStringNeeds)
         EXPECT_EQ(textureLevelParameter(page.texture, 0, GL_TEXTURE_WIDTH), 512);
         EXPECT_EQ(textureLevelParameter(page.texture, 0, GL_TEXTURE_HEIGHT), GLint(c.textureHeight));
     }
-    GLText::Shared()->GetStringWidth(QString(QChar(0x0101)), 12);
-    EXPECT_TRUE(GLText::Shared()->GetFont(12)->pages[1]);
-    EXPECT_EQ(GLText::Shared()->GetFont(12), GLText::Shared()->GetFont(12));
+    text.GetStringWidth(QString(QChar(0x0101)), 12);
+    EXPECT_TRUE(text.GetFont(12)->pages[1]);
+    EXPECT_EQ(text.GetFont(12), text.GetFont(12));
 }
 
 TEST_F(GLTextTest, WidthIsTheSumOfTheAdvances)

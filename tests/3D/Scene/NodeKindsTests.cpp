@@ -11,10 +11,13 @@
 #include "Classes/3D/Scene/RenderContext.h"
 #include "Classes/3D/Scene/SceneNodeKinds.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Seam.h"
+#include "SceneTestSupport.h"
 #include "Platform/Core/Value.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -214,6 +217,41 @@ TEST(MaterialDescriptors, MatchByNameAndCompositeElement)
     context.compositeElementUnique = "unit-1";
     EXPECT_TRUE(wood.Matches(QString("wood"), context));
     EXPECT_FALSE(unnamed.Matches(QString(), context));
+}
+
+// A descriptor of a configuration gives its holds back to the provider it took them from, in
+// copies and assignments too, even when another is installed by then.
+TEST(MaterialDescriptors, GiveTheirHoldsBackToTheTableTheyTookThemFrom)
+{
+    UseCountingTable first, second;
+    auto* config = reinterpret_cast<MConfig*>(0x40);
+    fw::LogCapture log;  // the tables have no materials: each descriptor says so
+    std::optional<fw::Seam<IMaterialTable>::Scope> installed(&first);
+    auto held = std::make_unique<MaterialDescriptor>(QString("wood"), config, QString());
+    auto copy = std::make_unique<MaterialDescriptor>(*held);
+    EXPECT_EQ(first.held, 2);
+    EXPECT_EQ(first.retained, 2);
+    installed.reset();
+    installed.emplace(&second);
+    MaterialDescriptor assigned(QString("oak"), config, QString());  // through the second
+    assigned = *copy;        // takes through the first, gives the second's back
+    MaterialDescriptor none(QString("oak"), QString());
+    none = *held;            // takes through the first
+    held.reset();
+    copy.reset();
+    EXPECT_EQ(second.held, 1);
+    EXPECT_EQ(second.let, 1);
+    EXPECT_EQ(second.released, 1);
+    EXPECT_EQ(first.held, 4);
+    EXPECT_EQ(first.let, 2);
+    EXPECT_EQ(first.released, 2);
+    // The two left, assigned from the first's, give theirs back to it at their end.
+    {
+        MaterialDescriptor last(assigned);
+        EXPECT_EQ(first.held, 5);
+    }
+    EXPECT_EQ(first.let, 3);
+    EXPECT_EQ(second.let, 1);
 }
 
 TEST(ObjectRoots, DictionariesAreCopiedOnlyForRoots)

@@ -168,36 +168,6 @@ TEST_F(SceneRoot, GroupsSendOnlyWhatTheyCollected)
     EXPECT_EQ(n->calls.size(), 1u);
 }
 
-namespace {
-// Counts what the scene does with material configurations' 3D use, and on which thread.
-struct UseCountingTable : IMaterialTable {
-    void Retain(MConfig*) override {}
-    void Release(MConfig*) override {}
-    QString ConfigID(MConfig*) override { return {}; }
-    QString Ref(MConfig*) override { return {}; }
-    QString DisplayName(MConfig*) override { return {}; }
-    SmartPointer<Material> MaterialOf(MConfig*) override { return {}; }
-    MaterialConfig* MaterialConfigOf(MyDocument*) override { return nullptr; }
-    MConfig* ConfigForID(MaterialConfig*, const QString&) override { return nullptr; }
-    MConfig* ConfigForRef(MaterialConfig*, const QString&) override { return nullptr; }
-    void FlushColladaTemporaryConfigs(MaterialConfig*, const std::map<QString, MConfig*>&) override {}
-    bool HasMaterialCache(MyDocument*) override { return false; }
-    unsigned int TextureIdForIncompletePath(MyDocument*, const QString&, bool) override { return 0; }
-    QString MConfigIDMapping(LibDataMaterialMappings*, const QString&) override { return {}; }
-    bool MappingsContain(LibDataMaterialMappings*, const QString&) override { return false; }
-    QString TranslateName(LibDataMaterialMappings*, const QString& n) override { return n; }
-    int RefForTranslatedName(LibDataMaterialMappings*, const QString&) override { return 0; }
-    bool HasMConfigIDMappings(LibDataMaterialMappings*) override { return false; }
-    void RetainIn3DUse(MConfig*) override { ++retained; }
-    void ReleaseIn3DUse(MConfig*) override
-    {
-        ++released;
-        releasedOffMain = releasedOffMain || !fw::RunLoop::isMainThread();
-    }
-    std::atomic<int> retained{0}, released{0};
-    std::atomic<bool> releasedOffMain{false};
-};
-}  // namespace
 
 // A configuration posted as a property is in 3D use from the posting until its batch is done
 // (its texture stays loaded for the node that takes it) and leaves it on the main thread.

@@ -1,11 +1,14 @@
 #pragma once
 // Nodes and objects the scene tests build graphs from.
 
+#include "Classes/3D/Resources/Material.h"
+#include "Classes/3D/Resources/ResourceSeams.h"
 #include "Classes/3D/Scene/CameraNode.h"
 #include "Classes/3D/Scene/ObjectNode.h"
 #include "Classes/3D/Scene/Ray.h"
 #include "Classes/3D/Scene/StairModelCGIDDesc.h"
 #include "Platform/Core/Object.h"
+#include "Platform/Core/RunLoop.h"
 
 #include <atomic>
 #include <mutex>
@@ -69,3 +72,33 @@ public:
 
 // Standard output written while the function runs.
 std::string captureStdout(const std::function<void()>& f);
+
+// Counts what is done with material configurations' holds and 3D use, and on which thread.
+struct UseCountingTable : IMaterialTable {
+    void Retain(MConfig*) override { ++held; }
+    void Release(MConfig*) override { ++let; }
+    QString ConfigID(MConfig*) override { return {}; }
+    QString Ref(MConfig*) override { return {}; }
+    QString DisplayName(MConfig*) override { return {}; }
+    SmartPointer<Material> MaterialOf(MConfig*) override { return {}; }
+    MaterialConfig* MaterialConfigOf(MyDocument*) override { return nullptr; }
+    MConfig* ConfigForID(MaterialConfig*, const QString&) override { return nullptr; }
+    MConfig* ConfigForRef(MaterialConfig*, const QString&) override { return nullptr; }
+    void FlushColladaTemporaryConfigs(MaterialConfig*, const std::map<QString, MConfig*>&) override {}
+    bool HasMaterialCache(MyDocument*) override { return false; }
+    unsigned int TextureIdForIncompletePath(MyDocument*, const QString&, bool) override { return 0; }
+    QString MConfigIDMapping(LibDataMaterialMappings*, const QString&) override { return {}; }
+    bool MappingsContain(LibDataMaterialMappings*, const QString&) override { return false; }
+    QString TranslateName(LibDataMaterialMappings*, const QString& n) override { return n; }
+    int RefForTranslatedName(LibDataMaterialMappings*, const QString&) override { return 0; }
+    bool HasMConfigIDMappings(LibDataMaterialMappings*) override { return false; }
+    void RetainIn3DUse(MConfig*) override { ++retained; }
+    void ReleaseIn3DUse(MConfig*) override
+    {
+        ++released;
+        releasedOffMain = releasedOffMain || !fw::RunLoop::isMainThread();
+    }
+    std::atomic<int> retained{0}, released{0};  // 3D use
+    std::atomic<int> held{0}, let{0};           // the configuration itself
+    std::atomic<bool> releasedOffMain{false};
+};
