@@ -24,6 +24,29 @@ Triangulation::PointTable Triangulation::_pointTable(const NodeStubList& stubs)
             it = first.insert(stubs[i].object(), i);
         t.firstPosition.push_back(it.value());
     }
+    // Positions on one point, each group linked round.
+    std::vector<uint32_t> order(stubs.size());
+    for (uint32_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        const fw::Point &p = t.origins[a], &q = t.origins[b];
+        return p.x < q.x || (p.x == q.x && (p.y < q.y || (p.y == q.y && a < b)));
+    });
+    for (size_t k = 0; k < order.size();) {
+        size_t end = k + 1;
+        while (end < order.size() && t.origins[order[end]] == t.origins[order[k]])
+            ++end;
+        if (end - k > 1) {
+            if (t.twin.empty()) {
+                t.twin.resize(stubs.size());
+                for (uint32_t i = 0; i < t.twin.size(); ++i)
+                    t.twin[i] = i;
+            }
+            for (size_t m = k; m < end; ++m)
+                t.twin[order[m]] = order[m + 1 == end ? k : m + 1];
+        }
+        k = end;
+    }
     return t;
 }
 

@@ -92,10 +92,16 @@ int outlineOrientation(const std::vector<fw::Point>& points)
         before = (before + n - 1) % n;
     for (size_t k = 0; k < n && points[after] == points[low]; ++k)
         after = (after + 1) % n;
-    const int turn = orientation(points[before], points[low], points[after]);
+    // Where the outline comes back to its lowest corner (it touches itself there), the way in
+    // and the way out belong to different pieces and may turn either way.
+    bool touches = false;
+    for (size_t i = 0; i < n && !touches; ++i)
+        touches = i != low && i != before && i != after && points[i] == points[low];
+    const int turn = touches ? 0 : orientation(points[before], points[low], points[after]);
     if (turn != 0)
         return turn;
-    // Not a simple outline (it doubles back at its lowest corner): the sign of the area.
+    // Not a simple outline (it doubles back or touches itself at its lowest corner): the sign
+    // of the area.
     double twice = 0;
     for (size_t i = 1; i + 1 < n; ++i)
         twice += (points[i].x - points[0].x) * (points[i + 1].y - points[0].y) - (points[i + 1].x - points[0].x) * (points[i].y - points[0].y);
