@@ -58,7 +58,11 @@ void Triangulation::_triangulate()
     std::vector<uint32_t> folds;
     for (uint32_t c = remaining.first, k = 0; k < remaining.count; ++k, c = remaining.next[c])
         folds.push_back(c);
+    const size_t before = remaining.count;
     _dropFolds(folds, remaining, table, untried, position);
+    // Only an outline that touches itself or runs back along itself can fold again later or
+    // have an ear that the angles at its ends or twins turn away; a simple one needs neither.
+    const bool touches = !table.twin.empty() || remaining.count != before || remaining.count != n;
     while (remaining.count >= 3) {
         if (remaining.count == 3) {
             // Three points on one line: a triangle of no area would only disturb the meshes
@@ -82,11 +86,11 @@ void Triangulation::_triangulate()
         }
         const uint32_t p = remaining.previous[*corner], next = remaining.next[*corner];
         untried.erase(*corner);
-        if (_tryToRemoveNode(*corner, remaining, lookup)) {
+        if (_tryToRemoveNode(*corner, remaining, lookup, touches)) {
             untried.insert(p);  // both have a new neighbour
             untried.insert(next);
             position = next;
-            if (remaining.count >= 3) {
+            if (touches && remaining.count >= 3) {
                 folds.assign({p, next});
                 _dropFolds(folds, remaining, table, untried, position);
             }
@@ -151,11 +155,14 @@ bool Triangulation::_twinsStayOutside(uint32_t corner, const Remaining& remainin
     return true;
 }
 
-bool Triangulation::_tryToRemoveNode(uint32_t corner, Remaining& remaining, const EarTestIndex& lookup)
+bool Triangulation::_tryToRemoveNode(uint32_t corner, Remaining& remaining, const EarTestIndex& lookup, bool touches)
 {
     const uint32_t p = remaining.previous[corner], n = remaining.next[corner];
-    if (!_polyIsValid(p, corner, n, lookup) || !_diagonalStartsInside(p, corner, n, true, remaining, lookup)
-        || !_diagonalStartsInside(n, corner, p, false, remaining, lookup) || !_twinsStayOutside(corner, remaining, lookup))
+    if (!_polyIsValid(p, corner, n, lookup))
+        return false;
+    if (touches
+        && (!_diagonalStartsInside(p, corner, n, true, remaining, lookup) || !_diagonalStartsInside(n, corner, p, false, remaining, lookup)
+            || !_twinsStayOutside(corner, remaining, lookup)))
         return false;
     _appendTriangle(p, corner, n, lookup.table);
     remaining.remove(corner);

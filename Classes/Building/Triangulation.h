@@ -57,7 +57,8 @@ private:
 
     // Privates
     void _triangulate();
-    bool _tryToRemoveNode(uint32_t corner, Remaining& remaining, const EarTestIndex& lookup);
+    // touches: the outline touches itself or runs back along itself somewhere.
+    bool _tryToRemoveNode(uint32_t corner, Remaining& remaining, const EarTestIndex& lookup, bool touches);
     // Whether the new side from -> to starts inside the outline's angle at `from`, whose
     // neighbour on the ear's side is `toward` (fromStart: from is the ear's previous corner).
     // Whether the outline, where it comes back to the ear's corner (it touches itself there),
