@@ -11,19 +11,16 @@
 
 namespace {
 
-// An open-addressed table of `size` cells (a power of two) filed by a hash; slot value ~0 is empty.
-struct FlatSlots {
-    explicit FlatSlots(size_t n)
-    {
-        size_t size = 16;
-        while (size < 2 * n)
-            size *= 2;
-        cells.assign(size, ~uint32_t(0));
-        mask = size - 1;
-    }
-    std::vector<uint32_t> cells;
-    size_t mask;
-};
+// Makes `cells` an empty open-addressed table for n entries (a power of two of slots, ~0
+// empty) and answers its mask.
+size_t emptySlots(std::vector<uint32_t>& cells, size_t n)
+{
+    size_t size = 16;
+    while (size < 2 * n)
+        size *= 2;
+    cells.assign(size, ~uint32_t(0));
+    return size - 1;
+}
 
 uint64_t mixed(uint64_t h)
 {
@@ -43,23 +40,23 @@ uint64_t bitsOf(double v)
 
 }  // namespace
 
-Triangulation::PointTable Triangulation::_pointTable(const NodeStubList& stubs)
+void Triangulation::_fillPointTable(const NodeStubList& stubs, PointTable& t)
 {
-    PointTable t;
     const size_t n = stubs.size();
-    t.origins.reserve(n);
-    t.objects.reserve(n);
+    t.origins.clear();
+    t.objects.clear();
+    t.twin.clear();
     t.firstPosition.resize(n);
     for (size_t i = 0; i < n; ++i) {
         t.origins.push_back(stubs[i]->origin());
         t.objects.push_back(stubs[i].object());
     }
     // Each object's first position, and each point's: positions on one point are linked round.
-    FlatSlots byObject(n), byPoint(n);
+    const size_t objectMask = emptySlots(t.byObject, n), pointMask = emptySlots(t.byPoint, n);
     for (size_t i = 0; i < n; ++i) {
         const fw::Object* o = t.objects[i];
-        for (size_t h = mixed(reinterpret_cast<uintptr_t>(o)) & byObject.mask;; h = (h + 1) & byObject.mask) {
-            uint32_t& slot = byObject.cells[h];
+        for (size_t h = mixed(reinterpret_cast<uintptr_t>(o)) & objectMask;; h = (h + 1) & objectMask) {
+            uint32_t& slot = t.byObject[h];
             if (slot == ~uint32_t(0))
                 slot = uint32_t(i);
             if (t.objects[slot] == o) {
@@ -68,8 +65,8 @@ Triangulation::PointTable Triangulation::_pointTable(const NodeStubList& stubs)
             }
         }
         const fw::Point& p = t.origins[i];
-        for (size_t h = mixed(bitsOf(p.x) * 31 + bitsOf(p.y)) & byPoint.mask;; h = (h + 1) & byPoint.mask) {
-            uint32_t& slot = byPoint.cells[h];
+        for (size_t h = mixed(bitsOf(p.x) * 31 + bitsOf(p.y)) & pointMask;; h = (h + 1) & pointMask) {
+            uint32_t& slot = t.byPoint[h];
             if (slot == ~uint32_t(0)) {
                 slot = uint32_t(i);
                 break;
@@ -87,7 +84,6 @@ Triangulation::PointTable Triangulation::_pointTable(const NodeStubList& stubs)
             }
         }
     }
-    return t;
 }
 
 namespace {
@@ -195,7 +191,8 @@ bool Triangulation::_needsRebuildAfterGeometryChanged() const
     // Triangles index positions: a list of another length makes them name other points.
     if (stubs.size() != _pointCountAtClipping || stubs.size() < 3)
         return true;
-    const PointTable table = _pointTable(stubs);
+    PointTable table;
+    _fillPointTable(stubs, table);
     const EarTestIndex lookup = _polygonFromNodeStubs(table, false);
     std::vector<uint64_t> all(stubs.size());
     for (size_t i = 0; i < all.size(); ++i)

@@ -8,8 +8,12 @@
 
 static constexpr const char* kTriangulateName = "-[Triangulation(Privates) _triangulate]";
 
-Triangulation::Remaining::Remaining(size_t n) : next(n), previous(n), count(n)
+void Triangulation::Remaining::reset(size_t n)
 {
+    next.resize(n);
+    previous.resize(n);
+    count = n;
+    first = 0;
     for (size_t i = 0; i < n; ++i) {
         next[i] = uint32_t(i + 1 == n ? 0 : i + 1);
         previous[i] = uint32_t(i == 0 ? n - 1 : i - 1);
@@ -39,8 +43,12 @@ void Triangulation::_triangulate()
     const size_t n = stubs.size();
     if (n < 3)
         return;
-    const PointTable table = _pointTable(stubs);
-    Remaining remaining(n);
+    thread_local Workspace work;
+    _fillPointTable(stubs, work.table);
+    const PointTable& table = work.table;
+    Remaining& remaining = work.remaining;
+    remaining.reset(n);
+    _triangles.reserve(n - 2);
     _dropRepeatedPoints(remaining, table);
     const EarTestIndex lookup = _polygonFromNodeStubs(table, true);
 
@@ -51,11 +59,13 @@ void Triangulation::_triangulate()
     // the first one on from the position not known to fail. When every corner is known to
     // fail, no further clip is possible; with exact tests a simple outline always has an ear,
     // so only an outline that crosses itself stops with area left.
-    CornerSet untried(n);
+    CornerSet& untried = work.untried;
+    untried.reset(n);
     for (uint32_t c = remaining.first, k = 0; k < remaining.count; ++k, c = remaining.next[c])
         untried.insert(c);
     uint32_t position = remaining.first;
-    std::vector<uint32_t> folds;
+    std::vector<uint32_t>& folds = work.folds;
+    folds.clear();
     for (uint32_t c = remaining.first, k = 0; k < remaining.count; ++k, c = remaining.next[c])
         folds.push_back(c);
     const size_t before = remaining.count;

@@ -34,12 +34,15 @@ private:
         // The next position on the same point, round to itself (an outline that touches itself
         // there); empty when no two positions share a point.
         std::vector<uint32_t> twin;
+        std::vector<uint32_t> byObject, byPoint;  // hash slots while filling
     };
-    static PointTable _pointTable(const NodeStubList& stubs);
+    // Fills the table again (its vectors keep their room, so that a run allocates little).
+    static void _fillPointTable(const NodeStubList& stubs, PointTable& table);
     // The corners not clipped yet, as a ring in boundary order. Its position 0 is the corner
     // that comes first in the source's list.
     struct Remaining {
-        explicit Remaining(size_t n);
+        explicit Remaining(size_t n) { reset(n); }
+        void reset(size_t n);  // the full ring of n corners
         void remove(uint32_t corner);
         std::vector<uint32_t> next, previous;
         uint32_t first = 0;
@@ -54,6 +57,13 @@ private:
         TrianglePointTree points;
     };
     static bool _pointsAreFinite(const NodeStubList& stubs);
+    // What a clipping works in, kept per thread from one run to the next.
+    struct Workspace {
+        PointTable table;
+        Remaining remaining{0};
+        CornerSet untried{0};
+        std::vector<uint32_t> folds;
+    };
 
     // Privates
     void _triangulate();

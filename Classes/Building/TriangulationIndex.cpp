@@ -174,7 +174,12 @@ bool TrianglePointTree::separated(const Box& box, const fw::Point (&corner)[3], 
     return false;
 }
 
-CornerSet::CornerSet(size_t n) : size_(n), words_((n + 63) / 64, 0), summary_((words_.size() + 63) / 64, 0) {}
+void CornerSet::reset(size_t n)
+{
+    size_ = n;
+    words_.assign((n + 63) / 64, 0);
+    summary_.assign((words_.size() + 63) / 64, 0);
+}
 
 void CornerSet::insert(uint32_t p)
 {

@@ -58,7 +58,8 @@ private:
 // round past the end.
 class CornerSet {
 public:
-    explicit CornerSet(size_t n);
+    explicit CornerSet(size_t n) { reset(n); }
+    void reset(size_t n);  // empty, for positions 0 .. n - 1
     void insert(uint32_t position);
     void erase(uint32_t position);
     std::optional<uint32_t> nextFrom(uint32_t position) const;
