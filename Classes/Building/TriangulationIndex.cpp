@@ -76,8 +76,9 @@ uint32_t TrianglePointTree::zOf(double x, double y) const
 {
     // Quantising is monotone in each coordinate (a difference, a positive factor, the floor,
     // the clamp) and so is interleaving: a point in a box has a key between its corners'.
-    const uint32_t qx = uint32_t(std::clamp(std::floor((x - zMinX_) * zScale_), 0.0, 65535.0));
-    const uint32_t qy = uint32_t(std::clamp(std::floor((y - zMinY_) * zScale_), 0.0, 65535.0));
+    // (Clamped first, the conversion's truncation is the floor.)
+    const uint32_t qx = uint32_t(std::clamp((x - zMinX_) * zScale_, 0.0, 65535.0));
+    const uint32_t qy = uint32_t(std::clamp((y - zMinY_) * zScale_, 0.0, 65535.0));
     return spread(qx) | (spread(qy) << 1);
 }
 
