@@ -79,7 +79,8 @@ std::vector<Shape> shapes()
     };
 }
 
-// Each shape in both orientations: covered exactly, without a log line.
+// Each shape in both orientations: covered exactly, without a log line, and the triangles
+// still fit when nothing has moved.
 void expectShapesCovered(const std::vector<Shape>& shapes)
 {
     for (const Shape& s : shapes) {
@@ -90,6 +91,9 @@ void expectShapesCovered(const std::vector<Shape>& shapes)
             fw::LogCapture log;
             auto t = TriangleFacade::trianglesForTriangulationSource(&source, s.validates);
             expectExactCover(points, *t);
+            const int reloads = source.reloads;
+            t->invalidate();
+            EXPECT_EQ(source.reloads, reloads) << "rebuilt without a move";
             EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join("\n").toStdString();
         }
     }
