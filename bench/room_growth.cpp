@@ -22,16 +22,6 @@ namespace {
 
 using outlines::Outline;
 
-// The share of the outline's area that the triangles cover.
-double coverage(const Outline& p, const Triangulation& t)
-{
-    double covered = 0;
-    for (const auto& tri : t.triangles()) {
-        const fw::Point &a = p[tri->index1()], &b = p[tri->index2()], &c = p[tri->index3()];
-        covered += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
-    }
-    return covered / shoelaceArea(p);
-}
 
 void triangulate(benchmark::State& state, const Outline& outline)
 {
@@ -43,7 +33,7 @@ void triangulate(benchmark::State& state, const Outline& outline)
     }
     state.counters["corners"] = double(outline.size());
     state.counters["triangles"] = double(t->triangleCount());
-    state.counters["covered"] = coverage(outline, *t);
+    state.counters["covered"] = coveredShare(outline, *t);
     state.SetComplexityN(int64_t(outline.size()));
 }
 

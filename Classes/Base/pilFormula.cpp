@@ -131,8 +131,9 @@ float pilFormulaOps::angleOfVector(float l, float r)
     while (deg < 0.0)
         deg += 360.0;
     // Just below 0 the sum lands on 360 (in double, or when rounded to float): that is 0.
+    // Not a number stays one, as with every other operator.
     const float out = float(deg);
-    return out < 360.0f ? out : 0.0f;
+    return out >= 360.0f ? 0.0f : out;
 }
 
 // ---------------------------------------------------------------------------

@@ -8,8 +8,12 @@
 
 static constexpr const char* kTriangulateName = "-[Triangulation(Privates) _triangulate]";
 
-Triangulation::Remaining::Remaining(size_t n) : next(n), previous(n), count(n)
+void Triangulation::Remaining::reset(size_t n)
 {
+    next.resize(n);
+    previous.resize(n);
+    count = n;
+    first = 0;
     for (size_t i = 0; i < n; ++i) {
         next[i] = uint32_t(i + 1 == n ? 0 : i + 1);
         previous[i] = uint32_t(i == 0 ? n - 1 : i - 1);
@@ -39,8 +43,12 @@ void Triangulation::_triangulate()
     const size_t n = stubs.size();
     if (n < 3)
         return;
-    const PointTable table = _pointTable(stubs);
-    Remaining remaining(n);
+    thread_local Workspace work;
+    _fillPointTable(stubs, work.table);
+    const PointTable& table = work.table;
+    Remaining& remaining = work.remaining;
+    remaining.reset(n);
+    _triangles.reserve(n - 2);
     _dropRepeatedPoints(remaining, table);
     const EarTestIndex lookup = _polygonFromNodeStubs(table, true);
 
@@ -51,10 +59,20 @@ void Triangulation::_triangulate()
     // the first one on from the position not known to fail. When every corner is known to
     // fail, no further clip is possible; with exact tests a simple outline always has an ear,
     // so only an outline that crosses itself stops with area left.
-    CornerSet untried(n);
+    CornerSet& untried = work.untried;
+    untried.reset(n);
     for (uint32_t c = remaining.first, k = 0; k < remaining.count; ++k, c = remaining.next[c])
         untried.insert(c);
     uint32_t position = remaining.first;
+    std::vector<uint32_t>& folds = work.folds;
+    folds.clear();
+    for (uint32_t c = remaining.first, k = 0; k < remaining.count; ++k, c = remaining.next[c])
+        folds.push_back(c);
+    const size_t before = remaining.count;
+    _dropFolds(folds, remaining, table, untried, position);
+    // Only an outline that touches itself or runs back along itself can fold again later or
+    // have an ear that the angles at its ends or twins turn away; a simple one needs neither.
+    const bool touches = !table.twin.empty() || remaining.count != before || remaining.count != n;
     while (remaining.count >= 3) {
         if (remaining.count == 3) {
             // Three points on one line: a triangle of no area would only disturb the meshes
@@ -78,10 +96,14 @@ void Triangulation::_triangulate()
         }
         const uint32_t p = remaining.previous[*corner], next = remaining.next[*corner];
         untried.erase(*corner);
-        if (_tryToRemoveNode(*corner, remaining, lookup)) {
+        if (_tryToRemoveNode(*corner, remaining, lookup, touches)) {
             untried.insert(p);  // both have a new neighbour
             untried.insert(next);
             position = next;
+            if (touches && remaining.count >= 3) {
+                folds.assign({p, next});
+                _dropFolds(folds, remaining, table, untried, position);
+            }
         } else {
             position = *corner;
         }
@@ -118,11 +140,39 @@ bool Triangulation::_diagonalStartsInside(uint32_t from, uint32_t toward, uint32
     return a.x * b.x + a.y * b.y < 0;
 }
 
-bool Triangulation::_tryToRemoveNode(uint32_t corner, Remaining& remaining, const EarTestIndex& lookup)
+bool Triangulation::_twinsStayOutside(uint32_t corner, const Remaining& remaining, const EarTestIndex& lookup)
+{
+    // Where the outline touches itself the pieces meeting at the point lie in angles of their
+    // own, so a twin whose sides both stay out of the ear's angle has its piece outside it.
+    // Twins at the ends of the new side cannot reach into the ear without a corner in it or a
+    // crossing, which the ear test and a touching outline rule out.
+    const PointTable& table = lookup.table;
+    if (table.twin.empty())
+        return true;
+    const std::vector<fw::Point>& o = table.origins;
+    const fw::Point& a = o[remaining.previous[corner]];
+    const fw::Point& b = o[corner];
+    const fw::Point& c = o[remaining.next[corner]];
+    for (uint32_t j = table.twin[corner]; j != corner; j = table.twin[j]) {
+        const uint32_t before = remaining.previous[j], after = remaining.next[j];
+        if (remaining.next[before] != j)
+            continue;  // clipped or left out already
+        for (uint32_t x : {before, after}) {
+            if (triangulation::orientation(a, b, o[x]) == lookup.turn && triangulation::orientation(b, c, o[x]) == lookup.turn)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool Triangulation::_tryToRemoveNode(uint32_t corner, Remaining& remaining, const EarTestIndex& lookup, bool touches)
 {
     const uint32_t p = remaining.previous[corner], n = remaining.next[corner];
-    if (!_polyIsValid(p, corner, n, lookup) || !_diagonalStartsInside(p, corner, n, true, remaining, lookup)
-        || !_diagonalStartsInside(n, corner, p, false, remaining, lookup))
+    if (!_polyIsValid(p, corner, n, lookup))
+        return false;
+    if (touches
+        && (!_diagonalStartsInside(p, corner, n, true, remaining, lookup) || !_diagonalStartsInside(n, corner, p, false, remaining, lookup)
+            || !_twinsStayOutside(corner, remaining, lookup)))
         return false;
     _appendTriangle(p, corner, n, lookup.table);
     remaining.remove(corner);
@@ -164,6 +214,42 @@ void Triangulation::_dropRepeatedPoints(Remaining& remaining, const PointTable& 
     }
     if (remaining.count > 2 && table.origins[remaining.previous[first]] == table.origins[first])
         remaining.remove(remaining.previous[first]);  // the first point repeated at the end
+}
+
+bool Triangulation::_foldsBack(uint32_t corner, const Remaining& remaining, const PointTable& table)
+{
+    const fw::Point& p = table.origins[remaining.previous[corner]];
+    const fw::Point& c = table.origins[corner];
+    const fw::Point& n = table.origins[remaining.next[corner]];
+    if (c == p)
+        return true;
+    if (c == n || triangulation::orientation(p, c, n) != 0)
+        return false;
+    // On one line: the sides point opposite ways. Their components have the signs of the
+    // exact differences, so rounding cannot turn the sign of the product.
+    return (c.x - p.x) * (n.x - c.x) + (c.y - p.y) * (n.y - c.y) < 0;
+}
+
+void Triangulation::_dropFolds(std::vector<uint32_t>& corners, Remaining& remaining, const PointTable& table, CornerSet& untried,
+                               uint32_t& position)
+{
+    while (!corners.empty() && remaining.count >= 3) {
+        const uint32_t c = corners.back();
+        corners.pop_back();
+        const uint32_t p = remaining.previous[c], n = remaining.next[c];
+        if (remaining.next[p] != c || !_foldsBack(c, remaining, table))
+            continue;  // gone already, or a real corner
+        remaining.remove(c);
+        untried.erase(c);
+        untried.insert(p);
+        untried.insert(n);
+        if (position == c)
+            position = n;
+        corners.push_back(p);
+        corners.push_back(n);
+    }
+    if (remaining.count < 3)
+        remaining.count = 0;
 }
 
 bool Triangulation::_remainingEnclosesNoArea(const Remaining& remaining, const PointTable& table)

@@ -31,12 +31,18 @@ private:
         std::vector<fw::Point> origins;
         std::vector<fw::Object*> objects;
         std::vector<uint64_t> firstPosition;  // position of each object's first entry
+        // The next position on the same point, round to itself (an outline that touches itself
+        // there); empty when no two positions share a point.
+        std::vector<uint32_t> twin;
+        std::vector<uint32_t> byObject, byPoint;  // hash slots while filling
     };
-    static PointTable _pointTable(const NodeStubList& stubs);
+    // Fills the table again (its vectors keep their room, so that a run allocates little).
+    static void _fillPointTable(const NodeStubList& stubs, PointTable& table);
     // The corners not clipped yet, as a ring in boundary order. Its position 0 is the corner
     // that comes first in the source's list.
     struct Remaining {
-        explicit Remaining(size_t n);
+        explicit Remaining(size_t n) { reset(n); }
+        void reset(size_t n);  // the full ring of n corners
         void remove(uint32_t corner);
         std::vector<uint32_t> next, previous;
         uint32_t first = 0;
@@ -51,18 +57,35 @@ private:
         TrianglePointTree points;
     };
     static bool _pointsAreFinite(const NodeStubList& stubs);
+    // What a clipping works in, kept per thread from one run to the next.
+    struct Workspace {
+        PointTable table;
+        Remaining remaining{0};
+        CornerSet untried{0};
+        std::vector<uint32_t> folds;
+    };
 
     // Privates
     void _triangulate();
-    bool _tryToRemoveNode(uint32_t corner, Remaining& remaining, const EarTestIndex& lookup);
+    // touches: the outline touches itself or runs back along itself somewhere.
+    bool _tryToRemoveNode(uint32_t corner, Remaining& remaining, const EarTestIndex& lookup, bool touches);
     // Whether the new side from -> to starts inside the outline's angle at `from`, whose
     // neighbour on the ear's side is `toward` (fromStart: from is the ear's previous corner).
+    // Whether the outline, where it comes back to the ear's corner (it touches itself there),
+    // stays out of the ear: no side from such a twin may run into the ear's angle.
+    static bool _twinsStayOutside(uint32_t corner, const Remaining& remaining, const EarTestIndex& lookup);
     static bool _diagonalStartsInside(uint32_t from, uint32_t toward, uint32_t to, bool fromStart, const Remaining& remaining,
                                       const EarTestIndex& lookup);
     void _removeRestFromRemaining(Remaining& remaining, const PointTable& table);
     void _removeNode(uint32_t corner, Remaining& remaining, const PointTable& table);
     void _appendTriangle(uint32_t p, uint32_t c, uint32_t n, const PointTable& table);
     static void _dropRepeatedPoints(Remaining& remaining, const PointTable& table);
+    // Where the outline runs back along itself at a corner (a spike of no width, as the ear
+    // beside a corner the outline touches twice leaves), the corner encloses nothing: such
+    // corners are left out from `corners` on, and so are those their removal makes fold.
+    static bool _foldsBack(uint32_t corner, const Remaining& remaining, const PointTable& table);
+    static void _dropFolds(std::vector<uint32_t>& corners, Remaining& remaining, const PointTable& table, CornerSet& untried,
+                           uint32_t& position);
     static bool _remainingEnclosesNoArea(const Remaining& remaining, const PointTable& table);
 
     // PrServices

@@ -29,21 +29,21 @@ void twoProduct(double a, double b, double& x, double& y)
     y = std::fma(a, b, -x);
 }
 
-// Adds b to the expansion e (non-overlapping terms by increasing magnitude, no zeros); the
-// result keeps that form.
-void grow(std::vector<double>& e, double b)
+// Adds b to the expansion e of `size` terms (non-overlapping, by increasing magnitude, no
+// zeros); the result keeps that form. Answers the new size.
+int grow(double* e, int size, double b)
 {
     double q = b;
-    size_t out = 0;
-    for (size_t i = 0; i < e.size(); ++i) {
+    int out = 0;
+    for (int i = 0; i < size; ++i) {
         double h;
         twoSum(q, e[i], q, h);
         if (h != 0)
             e[out++] = h;
     }
-    e.resize(out);
     if (q != 0)
-        e.push_back(q);
+        e[out++] = q;
+    return out;
 }
 
 int sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
@@ -59,20 +59,30 @@ int exactOrientation(const fw::Point& a, const fw::Point& b, const fw::Point& c)
     twoDiff(b.y, c.y, bcy[1], bcy[0]);
     twoDiff(a.y, c.y, acy[1], acy[0]);
     twoDiff(b.x, c.x, bcx[1], bcx[0]);
-    std::vector<double> e;
-    e.reserve(17);
+    if (acx[0] == 0 && bcy[0] == 0 && acy[0] == 0 && bcx[0] == 0) {
+        // Exact differences (points on a grid, near one another): two exact products to
+        // compare, each as a rounded value and its error.
+        double l, lt, r, rt;
+        twoProduct(acx[1], bcy[1], l, lt);
+        twoProduct(acy[1], bcx[1], r, rt);
+        if (l != r)
+            return l > r ? 1 : -1;
+        return sign(lt - rt);  // equal leading parts: the errors are exact and small
+    }
+    double e[32];
+    int size = 0;
     for (int i = 0; i < 2; ++i) {
         for (int j = 0; j < 2; ++j) {
             double x, y;
             twoProduct(acx[i], bcy[j], x, y);
-            grow(e, y);
-            grow(e, x);
+            size = grow(e, size, y);
+            size = grow(e, size, x);
             twoProduct(acy[i], bcx[j], x, y);
-            grow(e, -y);
-            grow(e, -x);
+            size = grow(e, size, -y);
+            size = grow(e, size, -x);
         }
     }
-    return e.empty() ? 0 : sign(e.back());
+    return size == 0 ? 0 : sign(e[size - 1]);
 }
 
 int outlineOrientation(const std::vector<fw::Point>& points)
@@ -92,10 +102,16 @@ int outlineOrientation(const std::vector<fw::Point>& points)
         before = (before + n - 1) % n;
     for (size_t k = 0; k < n && points[after] == points[low]; ++k)
         after = (after + 1) % n;
-    const int turn = orientation(points[before], points[low], points[after]);
+    // Where the outline comes back to its lowest corner (it touches itself there), the way in
+    // and the way out belong to different pieces and may turn either way.
+    bool touches = false;
+    for (size_t i = 0; i < n && !touches; ++i)
+        touches = i != low && i != before && i != after && points[i] == points[low];
+    const int turn = touches ? 0 : orientation(points[before], points[low], points[after]);
     if (turn != 0)
         return turn;
-    // Not a simple outline (it doubles back at its lowest corner): the sign of the area.
+    // Not a simple outline (it doubles back or touches itself at its lowest corner): the sign
+    // of the area.
     double twice = 0;
     for (size_t i = 1; i + 1 < n; ++i)
         twice += (points[i].x - points[0].x) * (points[i + 1].y - points[0].y) - (points[i + 1].x - points[0].x) * (points[i].y - points[0].y);

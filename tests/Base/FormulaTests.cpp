@@ -59,6 +59,11 @@ TEST(pilFormula, EvaluatesByTheLanguagesRules)
     for (const Case& c : cases)
         EXPECT_NEAR(eval(c.text), c.expected, 1e-5 * std::max(1.0, std::fabs(c.expected))) << c.text;
 
+    // Not a number in, not a number out, as for every other operator.
+    auto d = vars({{"b", "-2"}, {"c", "0.25"}});
+    for (const char* text : {"1?(0/0)", "(0/0)?1", "(0/0)?(0/0)", "(1/0)?(1/0)", "(-1/0)?(1/0)", "a?-b^c", "-b^c?1"})
+        EXPECT_TRUE(std::isnan(eval(text, d.get()))) << text << " gives " << eval(text, d.get());
+
     EXPECT_GT(eval("0?1"), 90.f);
     EXPECT_LT(eval("0?1"), 90.01f);
     EXPECT_LT(eval("0?-1"), 270.f);
@@ -201,7 +206,7 @@ TEST(pilFormula, CompiledEvaluationGivesTheTreesValueExactly)
         "SIN(1)*2+a", "PI*a", "DTOR*a*RTOD", "a*(2+3)", "(2+3)*a", "1+2*3+a", "formula*2", "formula+formula",
         "deep+1", "absent*3+1", "empty+2", "(a)", "((a+b))", "a+", "+a", "COS()", "PERLINNOISE1D(a*10)",
         "PERLINNOISE1D(3)+PERLINNOISE1D(b)", "x?y", "(0-a)?b", "a?(0-b)", "1/zero", "-1/zero", "zero/zero",
-        "sqrt(neg)", "huge*huge", "nan+1", "inf-inf",
+        "sqrt(neg)", "huge*huge", "nan+1", "inf-inf", "a?nan", "nan?a", "inf?inf", "a?-neg^c",
         "x0+x1+x2+x3+x4+x5+x6+x7+x8+x9+x10+x11+x12+x13+x14+x15+x16+x17+x18+x19+x20+x21+x22+x23+x24+x25+x26+x27+x28+x29+x30+x31",
     };
     auto d = vars({{"a", "1.37"}, {"b", "2.5"}, {"c", "-0.75"}, {"d", "3"}, {"e", "7"}, {"x", "0.1"}, {"y", "-0.3"},

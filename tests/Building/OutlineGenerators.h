@@ -18,6 +18,22 @@ namespace outlines {
 using Outline = std::vector<fw::Point>;
 using Cell = std::pair<int, int>;
 
+// The grid points of a loop scaled by `size`: all of them when inLine, else only corners.
+inline Outline gridPoints(const std::vector<Cell>& loop, double size, bool inLine)
+{
+    Outline out;
+    const size_t n = loop.size();
+    for (size_t k = 0; k < n; ++k) {
+        const Cell& p = loop[(k + n - 1) % n];
+        const Cell& c = loop[k];
+        const Cell& q = loop[(k + 1) % n];
+        const bool straight = (c.first - p.first) == (q.first - c.first) && (c.second - p.second) == (q.second - c.second);
+        if (inLine || !straight)
+            out.push_back({c.first * size, c.second * size});
+    }
+    return out;
+}
+
 // The outline of a set of unit cells scaled by `size`, counter-clockwise, with every grid
 // point on it when inLine, else only its corners. Empty when the cells enclose a hole or meet
 // only at a corner (the outline would touch itself).
@@ -55,15 +71,111 @@ inline Outline cellOutline(const std::set<Cell>& cells, double size, bool inLine
     }
     if (loop.size() != edges)
         return {};  // a second loop: a hole
+    return gridPoints(loop, size, inLine);
+}
+
+// The outline of a set of unit cells scaled by `size`, counter-clockwise, corners only, where
+// cells that meet at a corner make the outline touch itself there: at such a point it goes on
+// along one of the two ways out, drawn by rng. Empty when the cells enclose a hole or the
+// draws close the outline before it has gone round them all.
+inline Outline touchingCellOutline(const std::set<Cell>& cells, double size, std::mt19937_64& rng)
+{
+    std::multimap<Cell, Cell> next;  // unit edges with the cells on their left
+    for (const auto& [i, j] : cells) {
+        if (!cells.count({i, j - 1}))
+            next.emplace(Cell{i, j}, Cell{i + 1, j});
+        if (!cells.count({i + 1, j}))
+            next.emplace(Cell{i + 1, j}, Cell{i + 1, j + 1});
+        if (!cells.count({i, j + 1}))
+            next.emplace(Cell{i + 1, j + 1}, Cell{i, j + 1});
+        if (!cells.count({i - 1, j}))
+            next.emplace(Cell{i, j + 1}, Cell{i, j});
+    }
+    if (next.empty())
+        return {};
+    const size_t edges = next.size();
+    std::vector<Cell> loop;
+    const Cell start = next.begin()->first;
+    for (Cell at = start;;) {
+        loop.push_back(at);
+        auto [from, to] = next.equal_range(at);
+        if (from == to)
+            return {};
+        if (std::next(from) != to && std::uniform_int_distribution<int>(0, 1)(rng))
+            ++from;
+        at = from->second;
+        next.erase(from);
+        if (at == start && next.count(start) == 0)
+            break;
+    }
+    if (loop.size() != edges)
+        return {};
+    return gridPoints(loop, size, false);
+}
+
+// `lobes` star-shaped lobes round the origin, counter-clockwise, each leaving the origin and
+// coming back to it (the outline touches itself there once per lobe), in sectors of the turn
+// with gaps between them; each lobe has up to `corners` corners of its own. With opposite,
+// the sectors are those of a regular fan, so that sides of opposite lobes lie on one line.
+inline Outline flowerOutline(std::mt19937_64& rng, int lobes, int corners, double radius, bool opposite)
+{
+    const double sector = 2 * std::numbers::pi / lobes;
+    std::uniform_real_distribution<double> distance(0.2 * radius, radius), gap(0.05, 0.3);
+    Outline p;
+    for (int k = 0; k < lobes; ++k) {
+        const double g0 = opposite ? 0.1 : gap(rng), g1 = opposite ? 0.1 : gap(rng);
+        const double a0 = sector * (k + g0), a1 = sector * (k + 1 - g1);
+        p.push_back({0, 0});
+        const int m = std::uniform_int_distribution<int>(1, std::max(1, corners))(rng);
+        for (int i = 0; i <= m; ++i) {
+            const double a = a0 + (a1 - a0) * i / m;
+            const double r = distance(rng);
+            p.push_back({r * std::cos(a), r * std::sin(a)});
+        }
+    }
+    return p;
+}
+
+// The counter-clockwise outline p with small lobes hung on some of its corners: from such a
+// corner the outline runs round a lobe of up to `corners` corners in the corner's outside
+// angle and comes back to it (so it touches itself there) before it goes on. Each corner gets
+// one with the chance `share`; lobes stay within a third of the corner's distance from the
+// sides that do not end there.
+inline Outline withLobes(std::mt19937_64& rng, const Outline& p, double share, int corners)
+{
+    const size_t n = p.size();
+    std::uniform_real_distribution<double> unit(0, 1);
+    auto distanceToSide = [](const fw::Point& q, const fw::Point& a, const fw::Point& b) {
+        const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+        const double t = l2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / l2, 0.0, 1.0) : 0;
+        return std::hypot(q.x - a.x - t * dx, q.y - a.y - t * dy);
+    };
     Outline out;
-    const size_t n = loop.size();
-    for (size_t k = 0; k < n; ++k) {
-        const Cell& p = loop[(k + n - 1) % n];
-        const Cell& c = loop[k];
-        const Cell& q = loop[(k + 1) % n];
-        const bool straight = (c.first - p.first) == (q.first - c.first) && (c.second - p.second) == (q.second - c.second);
-        if (inLine || !straight)
-            out.push_back({c.first * size, c.second * size});
+    for (size_t i = 0; i < n; ++i) {
+        const fw::Point& v = p[i];
+        out.push_back(v);
+        if (unit(rng) >= share)
+            continue;
+        double reach = 1e300;
+        for (size_t j = 0; j < n; ++j) {
+            if (j != i && (j + 1) % n != i)
+                reach = std::min(reach, distanceToSide(v, p[j], p[(j + 1) % n]));
+        }
+        const fw::Point& before = p[(i + n - 1) % n];
+        const fw::Point& after = p[(i + 1) % n];
+        // Outside the outline: counter-clockwise from the way back to the way on.
+        const double from = std::atan2(before.y - v.y, before.x - v.x);
+        double width = std::atan2(after.y - v.y, after.x - v.x) - from;
+        while (width <= 0)
+            width += 2 * std::numbers::pi;
+        width = std::min(width, 0.95 * std::numbers::pi);  // a lobe that turns less than half a turn at v
+        const int m = std::uniform_int_distribution<int>(2, std::max(2, corners))(rng);
+        const double a0 = from + width * (0.05 + 0.2 * unit(rng)), a1 = from + width * (0.75 + 0.2 * unit(rng));
+        for (int k = 0; k < m; ++k) {
+            const double a = a0 + (a1 - a0) * k / (m - 1), r = reach / 3 * (0.3 + 0.7 * unit(rng));
+            out.push_back({v.x + r * std::cos(a), v.y + r * std::sin(a)});
+        }
+        out.push_back(v);
     }
     return out;
 }

@@ -66,6 +66,17 @@ inline double shoelaceArea(const Points& p)
     return std::fabs(a) / 2.0;
 }
 
+// The share of the outline's area that the triangles cover.
+inline double coveredShare(const Points& p, const Triangulation& t)
+{
+    double covered = 0;
+    for (const auto& tri : t.triangles()) {
+        const fw::Point &a = p[tri->index1()], &b = p[tri->index2()], &c = p[tri->index3()];
+        covered += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+    }
+    return covered / shoelaceArea(p);
+}
+
 inline Points reversed(Points p)
 {
     std::reverse(p.begin(), p.end());

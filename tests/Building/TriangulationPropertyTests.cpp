@@ -10,6 +10,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -55,9 +56,18 @@ std::string coverFault(const Outline& p, const Triples& t)
     if (t.empty() || t.size() > n - 2)
         out << t.size() << " triangles for " << n << " corners; ";
     const PlanPolygon outline(p);
+    // Corners on one point (an outline that touches itself) count as one corner.
+    std::map<std::pair<double, double>, uint64_t> firstAt;
+    std::vector<uint64_t> same(n);
+    for (size_t i = 0; i < n; ++i)
+        same[i] = firstAt.emplace(std::make_pair(p[i].x, p[i].y), i).first->second;
     // Edges as chains: (a, b) counts +1 for a -> b and -1 for b -> a.
     std::map<std::pair<uint64_t, uint64_t>, int> chain;
     auto add = [&](uint64_t a, uint64_t b, int k) {
+        a = same[a];
+        b = same[b];
+        if (a == b)
+            return;
         if (a > b) {
             std::swap(a, b);
             k = -k;
@@ -217,6 +227,48 @@ TEST(TriangulationProperty, StarsCombsSpiralsAndRandomOutlines)
         check(slivers, place(rng, p, false), "sliver #" + std::to_string(i));
     }
     for (const Tally* t : {&stars, &combs, &spirals, &shaped, &slivers})
+        expectNoFaults(*t);
+}
+
+// Outlines that touch themselves: cells meeting at corners, and lobes round one point, some
+// with sides of opposite lobes on one line through it.
+TEST(TriangulationProperty, OutlinesThatTouchThemselvesAreCoveredExactly)
+{
+    std::mt19937_64 rng(69);
+    Tally cells{"cells meeting at corners"}, flowers{"lobes round a point"}, opposite{"lobes with sides on one line"};
+    auto touches = [](const Outline& p) {
+        std::set<std::pair<double, double>> seen;
+        for (const fw::Point& q : p)
+            if (!seen.emplace(q.x, q.y).second)
+                return true;
+        return false;
+    };
+    std::uniform_int_distribution<int> count(5, 60);
+    for (int made = 0; made < 1500;) {
+        const Outline a = outlines::touchingCellOutline(outlines::randomCells(rng, count(rng)), 100, rng);
+        if (a.empty() || !touches(a))
+            continue;
+        const bool turn = made % 3 == 0;
+        check(cells, place(rng, a, turn), "cells #" + std::to_string(made) + (turn ? " turned" : ""), true);
+        ++made;
+    }
+    for (int i = 0; i < 600; ++i) {
+        const int lobes = std::uniform_int_distribution<int>(2, 9)(rng);
+        const int corners = std::uniform_int_distribution<int>(1, 12)(rng);
+        check(flowers, place(rng, outlines::flowerOutline(rng, lobes, corners, 1000, false), i % 2), "lobes #" + std::to_string(i), true);
+        check(opposite, place(rng, outlines::flowerOutline(rng, 2 * (lobes / 2 + 1), corners, 1000, true), false),
+              "opposite lobes #" + std::to_string(i), true);
+    }
+    // Some lobes have sides under a centimetre, which the pre-validation refuses: clipped
+    // without it.
+    Tally lobed{"random outlines with lobes"}, starLobes{"stars with lobes"};
+    for (int i = 0; i < 800; ++i) {
+        const Outline base = outlines::randomStarShaped(rng, std::uniform_int_distribution<int>(3, 40)(rng), 1000);
+        check(lobed, place(rng, outlines::withLobes(rng, base, 0.4, 6), i % 2), "random outline with lobes #" + std::to_string(i));
+        const Outline star = outlines::starOutline(rng, std::uniform_int_distribution<int>(3, 30)(rng), 1000, 400, 0.3);
+        check(starLobes, place(rng, outlines::withLobes(rng, star, 0.5, 4), i % 2), "star with lobes #" + std::to_string(i));
+    }
+    for (const Tally* t : {&cells, &flowers, &opposite, &lobed, &starLobes})
         expectNoFaults(*t);
 }
 

@@ -79,11 +79,11 @@ std::vector<Shape> shapes()
     };
 }
 
-}  // namespace
-
-TEST(Triangulation, CoversSimplePolygonsExactlyInEitherOrientation)
+// Each shape in both orientations: covered exactly, without a log line, and the triangles
+// still fit when nothing has moved.
+void expectShapesCovered(const std::vector<Shape>& shapes)
 {
-    for (const Shape& s : shapes()) {
+    for (const Shape& s : shapes) {
         for (bool reverse : {false, true}) {
             SCOPED_TRACE(std::string(s.name) + (reverse ? " reversed" : ""));
             const Points points = reverse ? reversed(s.points) : s.points;
@@ -91,9 +91,39 @@ TEST(Triangulation, CoversSimplePolygonsExactlyInEitherOrientation)
             fw::LogCapture log;
             auto t = TriangleFacade::trianglesForTriangulationSource(&source, s.validates);
             expectExactCover(points, *t);
+            const int reloads = source.reloads;
+            t->invalidate();
+            EXPECT_EQ(source.reloads, reloads) << "rebuilt without a move";
             EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join("\n").toStdString();
         }
     }
+}
+
+}  // namespace
+
+TEST(Triangulation, CoversSimplePolygonsExactlyInEitherOrientation) { expectShapesCovered(shapes()); }
+
+// Outlines that touch themselves are covered exactly with the default entry: corners shared
+// by lobes, a corner on another side, sides of two lobes on one line through their corner.
+TEST(Triangulation, CoversOutlinesThatTouchThemselvesExactly)
+{
+    auto outline = [](std::initializer_list<double> xy) {
+        Points p;
+        for (auto it = xy.begin(); it != xy.end(); it += 2)
+            p.push_back({it[0], it[1]});
+        return p;
+    };
+    expectShapesCovered({
+        {"two squares at one corner", outline({0, 0, 100, 0, 100, 100, 200, 100, 200, 200, 100, 200, 100, 100, 0, 100}), true},
+        {"three lobes meeting at two corners",
+         outline({237, 44, 200, 44, 237, 29, 237, 44, 255, 29, 146, 15, 0, 15, 146, 0, 146, 15, 255, 15, 328, 103}), true},
+        {"a lobe in the notch of a reflex corner",
+         outline({0, 0, 400, 0, 400, 400, 200, 200, 230, 290, 180, 300, 200, 200, 0, 400}), true},
+        {"a corner on another side", outline({0, 0, 400, 0, 400, 300, 300, 300, 200, 0, 100, 300, 0, 300}), true},
+        {"two triangles whose sides meet on one line", outline({0, 0, 200, 0, 100, 100, 200, 200, 0, 200, 100, 100}), true},
+        {"four lobes round a corner, sides on two lines",
+         outline({0, 0, 300, 50, 50, 300, 0, 0, -50, 300, -300, 50, 0, 0, -300, -50, -50, -300, 0, 0, 50, -300, 300, -50}), true},
+    });
 }
 
 TEST(Triangulation, ClipsTheSquareInItsFixedOrder)
