@@ -333,10 +333,24 @@ Ceiling* Ceiling::ceilingForPoint(const fw::Point& p, Floor* floor, AccessorDoc&
     fw::Array* list = floor ? floor->getCeilings(accessor) : nullptr;
     if (!list)
         return nullptr;
+    // A ceiling's inner outline lies within its room's nodes (kept bounds, no outline built),
+    // widened by the widest wall: most ceilings are passed over without building an outline.
+    constexpr double Margin = 200;
+    const bool checkable = !std::isnan(p.x) && !std::isnan(p.y);
     Ceiling* found = nullptr;
-    for (const fw::Value& v : *list)
-        if (auto* c = v.as<Ceiling>(); c && c->containsPoint(p))
+    for (const fw::Value& v : *list) {
+        auto* c = v.as<Ceiling>();
+        if (!c)
+            continue;
+        if (checkable) {
+            const fw::Rect b = c->CSelectable::bounds(1);
+            if (b != fw::Rect() && (p.x < b.origin.x - Margin || p.y < b.origin.y - Margin
+                                 || p.x > b.origin.x + b.size.width + Margin || p.y > b.origin.y + b.size.height + Margin))
+                continue;
+        }
+        if (c->containsPoint(p))
             found = c;
+    }
     return found;
 }
 
