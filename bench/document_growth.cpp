@@ -11,13 +11,16 @@
 #include "tests/Application/GridPlan.h"
 
 #include "Platform/Core/Log.h"
+#include "Platform/Core/RunLoop.h"
 #include "Platform/Core/UserDefaults.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
 
 #include <map>
+#include <unistd.h>
 
 namespace {
 
@@ -103,6 +106,7 @@ void Open_Grid(benchmark::State& state)
         else
             doc->close();
         doc = nullptr;
+        fw::RunLoop::main().runDue();
         state.ResumeTiming();
     }
     state.SetComplexityN(itemCount(rooms));
@@ -123,8 +127,44 @@ void Close_Grid(benchmark::State& state)
         state.ResumeTiming();
         doc->close();
         doc = nullptr;  // the document's last reference goes with the close
+        // What the open made is released at the end of the event, as in the program.
+        fw::RunLoop::main().runDue();
     }
     state.SetComplexityN(itemCount(rooms));
+}
+
+long residentKB()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = f.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+// Resident memory after the first and after the tenth open and close of the same plan: their
+// ratio is what each further cycle leaves behind.
+void Cycles_Grid(benchmark::State& state)
+{
+    fw::LogCapture quiet;
+    const int rooms = int(state.range(0));
+    const QString path = packageOf(rooms);
+    long first = 0, last = 0;
+    for (auto _ : state)
+        for (int cycle = 1; cycle <= 10; ++cycle) {
+            fw::Ref<MyDocument> doc = open(path);
+            if (!doc) {
+                state.SkipWithError("open failed");
+                return;
+            }
+            doc->close();
+            doc = nullptr;
+            fw::RunLoop::main().runDue();
+            (cycle == 1 ? first : last) = residentKB();
+        }
+    state.counters["first_MB"] = double(first) / 1024;
+    state.counters["tenth_MB"] = double(last) / 1024;
+    state.counters["tenth/first"] = first > 0 ? double(last) / double(first) : 0;
 }
 
 void sizes(benchmark::internal::Benchmark* b)
@@ -138,6 +178,7 @@ BENCHMARK(Create_Grid)->Apply(sizes);
 BENCHMARK(Save_Grid)->Apply(sizes);
 BENCHMARK(Open_Grid)->Apply(sizes);
 BENCHMARK(Close_Grid)->Apply(sizes);
+BENCHMARK(Cycles_Grid)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
