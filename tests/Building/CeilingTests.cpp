@@ -718,6 +718,40 @@ TEST_F(CeilingTest, DefaultBulbsHangUnderTheCeilingOfEachRoomWithoutVirtualWalls
     EXPECT_NEAR(StandardLightMap::luminanceFor(60, 0.5f), 60 * 0.5 * 0.018, 1e-4);
 }
 
+// The finder sorts the ceilings into cells once; wherever a point lies — in a room, on a wall,
+// in a room inside another room, beyond the plan — it answers what the scan over all ceilings does.
+TEST_F(CeilingTest, TheCeilingFinderAnswersAsTheScanOverAllCeilings)
+{
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        grid(a, 5, 4);
+        // A room standing free inside the second room of the first row, and a large one apart.
+        wall(a, {380, 100}, {520, 100});
+        wall(a, {520, 100}, {520, 300});
+        wall(a, {520, 300}, {380, 300});
+        wall(a, {380, 300}, {380, 100});
+        wall(a, {3000, 0}, {9000, 0});
+        wall(a, {9000, 0}, {9000, 5000});
+        wall(a, {9000, 5000}, {3000, 5000});
+        wall(a, {3000, 5000}, {3000, 0});
+    }
+    update();
+    ASSERT_GE(ceilings().size(), 22u);
+    AccessorDoc read(&document, AccessorReason::AdHocRead, false);
+    const CeilingPointFinder finder(floor, read);
+    int inside = 0, nested = 0;
+    for (double y = -500; y <= 5500; y += 37)
+        for (double x = -500; x <= 9500; x += 41) {
+            const fw::Point p(x, y);
+            Ceiling* scanned = Ceiling::ceilingForPoint(p, floor, read);
+            ASSERT_EQ(finder.ceilingForPoint(p), scanned) << x << ", " << y;
+            inside += scanned ? 1 : 0;
+            nested += scanned && x > 380 && x < 520 && y > 100 && y < 300 ? 1 : 0;
+        }
+    EXPECT_GT(inside, 10000);
+    EXPECT_GT(nested, 10);
+}
+
 TEST_F(CeilingTest, ARoomWithAVirtualWallOrALampGetsNoDefaultBulbs)
 {
     {
