@@ -726,14 +726,8 @@ TEST_F(CeilingTest, TheCeilingFinderAnswersAsTheScanOverAllCeilings)
         AccessorFloor a(floor, AccessorReason::EditCommand, true);
         grid(a, 5, 4);
         // A room standing free inside the second room of the first row, and a large one apart.
-        wall(a, {380, 100}, {520, 100});
-        wall(a, {520, 100}, {520, 300});
-        wall(a, {520, 300}, {380, 300});
-        wall(a, {380, 300}, {380, 100});
-        wall(a, {3000, 0}, {9000, 0});
-        wall(a, {9000, 0}, {9000, 5000});
-        wall(a, {9000, 5000}, {3000, 5000});
-        wall(a, {3000, 5000}, {3000, 0});
+        box(a, {380, 100}, {520, 300});
+        box(a, {3000, 0}, {9000, 5000});
     }
     update();
     ASSERT_GE(ceilings().size(), 22u);
