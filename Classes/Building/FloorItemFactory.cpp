@@ -219,7 +219,8 @@ fw::Object* FloorItemFactory::createSurface(const char* className, const char* f
         return nullptr;
     }
     fw::Array* existing = isCeiling ? accessor.behaviour->CeilingsInFloor() : accessor.behaviour->CeilingGroupsInFloor();
-    if (ItemInListForUnique(existing, room->unique(), function))
+    // Only a log: the index's word is enough (a scan per surface made reading a plan quadratic).
+    if (ItemInListForUnique(existing, room->unique(), function, false))
         fw::logf("%s - %@", function, duplicateLog);
     auto* c = dynamic_cast<Characteristic*>(characteristic);
     fw::Ref<CSelectable> surface;

@@ -72,7 +72,7 @@ fw::Object* lastWithUnique(const char* function, fw::Array* list, const QString&
 // indexed is looked for the slow way.
 class UniqueIndex {
 public:
-    fw::Object* find(const char* function, fw::Array* list, const QString& unique)
+    fw::Object* find(const char* function, fw::Array* list, const QString& unique, bool scanOnMiss)
     {
         Entry& e = entryFor(list);
         auto it = e.positions.constFind(unique);
@@ -81,7 +81,7 @@ public:
             if (uniqueOfItem(function, item) == unique)
                 return item;
         }
-        return lastWithUnique(function, list, unique);
+        return scanOnMiss ? lastWithUnique(function, list, unique) : nullptr;
     }
 
 private:
@@ -138,13 +138,13 @@ fw::Object* inBuilding(const char* function, const QString& unique, const fw::Re
 IACBehaviour& behaviourOf(AccessorDoc& accessor) { return *accessor.behaviour; }
 }  // namespace
 
-fw::Object* ItemInListForUnique(fw::Array* list, const QString& unique, const char* function)
+fw::Object* ItemInListForUnique(fw::Array* list, const QString& unique, const char* function, bool scanOnMiss)
 {
     if (!list || unique.isNull() || list->count() < IndexedCount)
         return lastWithUnique(function, list, unique);
     // Per thread: the 3D threads look ceilings up while the plan is drawn.
     thread_local UniqueIndex index;
-    return index.find(function, list, unique);
+    return index.find(function, list, unique, scanOnMiss);
 }
 
 fw::Object* WallForUnique(const QString& u, AccessorDoc& a, Floor* f) { return onFloor("WallForUnique", u, a, f, &Floor::getWalls); }

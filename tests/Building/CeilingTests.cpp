@@ -661,10 +661,22 @@ TEST_F(CeilingTest, ACeilingMadeTwiceForOneRoomIsLogged)
         grid(a, 1, 1);
     }
     update();
-    fw::LogCapture log;
-    AccessorFloor a(floor, AccessorReason::EditCommand, true);
-    FloorItemFactory::createCeiling(ceilings().at(0)->room(), a, nullptr);
-    EXPECT_TRUE(log.contains("attempt to create ceiling with nodes identical to existing one!"));
+    for (const size_t rooms : {1, 41}) {  // a short list is scanned, a long one indexed
+        {
+            AccessorFloor a(floor, AccessorReason::EditCommand, true);
+            for (size_t i = ceilings().size(); i < rooms; ++i)
+                box(a, {1000 + 400.0 * double(i), 0}, {1300 + 400.0 * double(i), 300});
+        }
+        update();
+        ASSERT_EQ(ceilings().size(), rooms);
+        for (Ceiling* twin : {ceilings().front(), ceilings().back()}) {
+            fw::LogCapture log;
+            AccessorFloor a(floor, AccessorReason::EditCommand, true);
+            FloorItemFactory::createCeiling(twin->room(), a, nullptr);
+            EXPECT_TRUE(log.contains("attempt to create ceiling with nodes identical to existing one!")) << rooms;
+            a.RemoveCeiling(a.behaviour->CeilingsInFloor()->lastObject().toObject());
+        }
+    }
 }
 
 TEST_F(CeilingTest, DefaultBulbsHangUnderTheCeilingOfEachRoomWithoutVirtualWalls)
