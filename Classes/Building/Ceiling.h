@@ -110,3 +110,18 @@ private:
     RoomSurfaceSceneRefs _sceneRefs;
     CeilingMeshPIDSet _meshPIDSet;
 };
+
+// Ceiling::ceilingForPoint for many points while the floor's ceilings stand still (placing every
+// room's bulbs): the ceilings are sorted into cells of the plan once, each point looks at its cell.
+class CeilingPointFinder {
+public:
+    CeilingPointFinder(Floor* floor, AccessorDoc& accessor);
+    Ceiling* ceilingForPoint(const fw::Point& point) const;
+
+private:
+    std::vector<Ceiling*> ceilings_;          // in list order
+    std::vector<std::vector<size_t>> cells_;  // positions in ceilings_, ascending
+    std::vector<size_t> everywhere_;          // without bounds, or too large for cells
+    double originX_ = 0, originY_ = 0, cell_ = 1;
+    qint64 columns_ = 0, rows_ = 0;
+};

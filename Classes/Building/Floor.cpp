@@ -499,7 +499,7 @@ void Floor::documentWillClose()
         for (const fw::Value& v : *all)
             if (floorOf(v.toObject()) == this)
                 items->addObject(v);
-    FloorItemFactory::deleteItems(*items, accessor);
+    FloorItemFactory::deleteFloorContents(*items, accessor);
     if (fw::Array* groups = accessor.behaviour->CeilingGroupsInFloor(); groups && groups->count() > 0) {
         fw::logf("%s - %@", "-[Floor documentWillClose]", "CeilingGroupsInFloor count > 0");
         fw::log(" ");

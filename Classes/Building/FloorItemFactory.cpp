@@ -14,6 +14,7 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorRefs.h"
 #include "Classes/Building/LibraryModels.h"
+#include "Classes/Building/ModelQuery.h"
 #include "Classes/Building/Room.h"
 
 #include "Classes/Transactions/AccessorFloor.h"
@@ -27,6 +28,8 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"
 #include "Platform/UI/View.h"
+
+#include <unordered_set>
 
 namespace {
 
@@ -216,10 +219,9 @@ fw::Object* FloorItemFactory::createSurface(const char* className, const char* f
         return nullptr;
     }
     fw::Array* existing = isCeiling ? accessor.behaviour->CeilingsInFloor() : accessor.behaviour->CeilingGroupsInFloor();
-    if (existing)
-        for (const fw::Value& v : existing->values())
-            if (auto* s = v.as<CSelectable>(); s && s->unique() == room->unique())
-                fw::logf("%s - %@", function, duplicateLog);
+    // Only a log: the index's word is enough (a scan per surface made reading a plan quadratic).
+    if (ItemInListForUnique(existing, room->unique(), function, false))
+        fw::logf("%s - %@", function, duplicateLog);
     auto* c = dynamic_cast<Characteristic*>(characteristic);
     fw::Ref<CSelectable> surface;
     if (isCeiling) {
@@ -596,9 +598,8 @@ void FloorItemFactory::_deleteCeilingDependentWNCs(fw::Object* ceiling, Accessor
     Room* room = surface ? surface->room() : nullptr;
     if (!room)
         return;
-    std::vector<fw::Ref<fw::Object>> walls;
-    for (const RoomWallRef& w : room->walls())
-        walls.emplace_back(dynamic_cast<fw::Object*>(w.get()));
+    // The walls the other rooms' ceilings use stay: one pass over them, not one per wall.
+    std::unordered_set<const IRoomWall*> used;
     const QString roomUnique = room->unique();
     if (fw::Array* ceilings = accessor.behaviour->CeilingsInFloor())
         for (const fw::Value& c : ceilings->values()) {
@@ -606,11 +607,35 @@ void FloorItemFactory::_deleteCeilingDependentWNCs(fw::Object* ceiling, Accessor
             Room* otherRoom = other ? other->room() : nullptr;
             if (!otherRoom || otherRoom->unique() == roomUnique)
                 continue;
-            for (const RoomWallRef& used : otherRoom->walls())
-                std::erase_if(walls, [&used](const fw::Ref<fw::Object>& w) { return w.get() == dynamic_cast<fw::Object*>(used.get()); });
+            for (const RoomWallRef& w : otherRoom->walls())
+                used.insert(w.get());
         }
+    std::vector<fw::Ref<fw::Object>> walls;
+    for (const RoomWallRef& w : room->walls())
+        if (!used.contains(w.get()))
+            walls.emplace_back(dynamic_cast<fw::Object*>(w.get()));
     for (const fw::Ref<fw::Object>& w : walls)
         deleteWall(w.get(), accessor);
+}
+
+void FloorItemFactory::deleteFloorContents(const fw::Array& items, AccessorFloor& accessor)
+{
+    // Every wall goes, so the surfaces go first and alone: deleting them as an edit would look
+    // for the walls only their room uses, and every wall deleted under a surface rebuilds it.
+    std::vector<fw::Ref<fw::Object>> surfaces;
+    const auto rest = fw::make<fw::Array>();
+    for (const fw::Value& v : items)
+        if (dynamic_cast<CSelectable*>(v.toObject()))
+            surfaces.emplace_back(v.toObject());
+        else
+            rest->addObject(v);
+    for (const fw::Ref<fw::Object>& surface : surfaces) {
+        if (dynamic_cast<Ceiling*>(surface.get()))
+            deleteCeiling(surface.get(), accessor);
+        else
+            deleteCeilingGroup(surface.get(), accessor);
+    }
+    deleteItems(*rest, accessor);
 }
 
 void FloorItemFactory::deleteItems(const fw::Array& items, AccessorFloor& accessor)

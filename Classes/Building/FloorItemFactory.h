@@ -98,6 +98,8 @@ public:
     static void deleteFurniture(fw::Object* furniture, AccessorFloor& accessor);
     static void deleteGap(fw::Object* gap, AccessorFloor& accessor);
     static void deleteItems(const fw::Array& items, AccessorFloor& accessor);
+    // Everything a closing floor holds: as deleteItems, without an edit's ceiling dependents.
+    static void deleteFloorContents(const fw::Array& items, AccessorFloor& accessor);
     // Deletes the staged selection, when the clipboard allows it, without the camera and inner rooms.
     static void deleteSelectedItems(AccessorFloor& accessor);
 

@@ -19,6 +19,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Seam.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QSet>
 
 namespace {
@@ -65,12 +66,61 @@ fw::Object* lastWithUnique(const char* function, fw::Array* list, const QString&
     return nullptr;
 }
 
+// The last position of each unique in a plan list, kept while the list only grows at its
+// end (Array::stampOfPrefix), so that lookups while a plan is built or read cost no scan. An
+// answer is checked before it is given (a surface's unique follows its room), and a unique not
+// indexed is looked for the slow way.
+class UniqueIndex {
+public:
+    fw::Object* find(const char* function, fw::Array* list, const QString& unique, bool scanOnMiss)
+    {
+        Entry& e = entryFor(list);
+        auto it = e.positions.constFind(unique);
+        if (it != e.positions.constEnd()) {
+            fw::Object* item = list->objectAtIndex(it.value()).toObject();
+            if (uniqueOfItem(function, item) == unique)
+                return item;
+        }
+        return scanOnMiss ? lastWithUnique(function, list, unique) : nullptr;
+    }
+
+private:
+    struct Entry {
+        const fw::Array* list = nullptr;
+        quint64 prefix = 0;
+        qint64 indexed = 0;
+        QHash<QString, qint64> positions;
+    };
+    // A few lists at a time: the floors' lists and the copies of an accessor being committed.
+    static constexpr size_t Kept = 8;
+    Entry& entryFor(fw::Array* list)
+    {
+        Entry* e = nullptr;
+        for (Entry& k : entries_)
+            if (k.list == list && k.prefix == list->stampOfPrefix() && k.indexed <= list->count())
+                e = &k;
+        if (!e) {
+            e = &entries_[next_++ % Kept];
+            *e = Entry{list, list->stampOfPrefix(), 0, {}};
+        }
+        for (; e->indexed < list->count(); ++e->indexed)
+            if (auto* item = dynamic_cast<Selectable*>(list->objectAtIndex(e->indexed).toObject()))
+                e->positions.insert(item->unique(), e->indexed);  // the last one stays, as the scan finds it
+        return *e;
+    }
+    Entry entries_[Kept];
+    size_t next_ = 0;
+};
+
+// Small lists are scanned: an index would cost more than it saves.
+constexpr qint64 IndexedCount = 32;
+
 fw::Object* onFloor(const char* function, const QString& unique, AccessorDoc& accessor, Floor* floor, ListFn fn,
                     bool logNilUnique = true)
 {
     if (unique.isNull() && logNilUnique)
         fw::logf("%s - %@ == NULL", function, "fpUnique");
-    return lastWithUnique(function, listOf(floor, fn, accessor), unique);
+    return ItemInListForUnique(listOf(floor, fn, accessor), unique, function);
 }
 
 fw::Object* inBuilding(const char* function, const QString& unique, const fw::Ref<fw::Set>& set)
@@ -87,6 +137,15 @@ fw::Object* inBuilding(const char* function, const QString& unique, const fw::Re
 
 IACBehaviour& behaviourOf(AccessorDoc& accessor) { return *accessor.behaviour; }
 }  // namespace
+
+fw::Object* ItemInListForUnique(fw::Array* list, const QString& unique, const char* function, bool scanOnMiss)
+{
+    if (!list || unique.isNull() || list->count() < IndexedCount)
+        return lastWithUnique(function, list, unique);
+    // Per thread: the 3D threads look ceilings up while the plan is drawn.
+    thread_local UniqueIndex index;
+    return index.find(function, list, unique, scanOnMiss);
+}
 
 fw::Object* WallForUnique(const QString& u, AccessorDoc& a, Floor* f) { return onFloor("WallForUnique", u, a, f, &Floor::getWalls); }
 fw::Object* NodeForUnique(const QString& u, AccessorDoc& a, Floor* f) { return onFloor("NodeForUnique", u, a, f, &Floor::getNodes); }

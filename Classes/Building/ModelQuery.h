@@ -24,6 +24,11 @@ fw::Object* FurnitureForUnique(const QString& unique, AccessorDoc& accessor);
 fw::Object* GapForUnique(const QString& unique, AccessorDoc& accessor);
 fw::Object* CeilingForUnique(const QString& unique, AccessorDoc& accessor);
 fw::Object* CeilingGroupForUnique(const QString& unique, AccessorDoc& accessor);
+// The last plan item of the list with the unique (a floor's list or an accessor's copy of one);
+// large lists are looked up through an index kept while they only grow. A unique the index does
+// not hold is scanned for (an item's unique may have changed since), unless the caller only
+// checks for twins and takes the index's word (scanOnMiss false).
+fw::Object* ItemInListForUnique(fw::Array* list, const QString& unique, const char* function, bool scanOnMiss = true);
 
 // By unique and exact class.
 fw::Object* SelectableForUnique(const QString& unique, const fw::Class* itemClass, AccessorDoc& accessor, Floor* floor);

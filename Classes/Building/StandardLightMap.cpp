@@ -12,6 +12,7 @@
 #include "Platform/Core/Log.h"
 
 #include <cmath>
+#include <optional>
 
 FW_DEFINE_CLASS(StandardLightMap, fw::Object, fw::NotArchivable)
 
@@ -61,7 +62,8 @@ float StandardLightMap::luminanceFor(float m, float share)
     return m * share * 0.018f;
 }
 
-std::vector<StandardLightDesc> StandardLightMap::placeLights(CeilingGroup* group, int lightEmitterCount, AccessorDoc& accessor)
+std::vector<StandardLightDesc> StandardLightMap::placeLights(CeilingGroup* group, int lightEmitterCount, AccessorDoc& accessor,
+                                                             const CeilingPointFinder* finder)
 {
     static const char* const function = "-[StandardLightSet updateCountAndConfiguration:]";
     std::vector<StandardLightDesc> lights;
@@ -85,7 +87,7 @@ std::vector<StandardLightDesc> StandardLightMap::placeLights(CeilingGroup* group
         const fw::Point c = piece->center();
         if (std::isnan(c.x) || std::isnan(c.y))
             fw::logf("%s - %@", function, "pos contains nan-values");
-        Ceiling* under = Ceiling::ceilingForPoint(c, floor, accessor);
+        Ceiling* under = finder ? finder->ceilingForPoint(c) : Ceiling::ceilingForPoint(c, floor, accessor);
         // A piece's centre on the line between two parts of the room lies in neither of them: the
         // bulb still hangs under the room's own ceiling, in its room.
         Ceiling* own = nullptr;
@@ -122,6 +124,7 @@ int StandardLightMap::updateMap(Floor* floor, AccessorDoc& accessor, const std::
     if (!groups)
         return 0;
     int changes = 0;
+    std::optional<CeilingPointFinder> finder;  // made when a first group is placed
     for (const fw::Value& v : *groups) {
         auto* g = v.as<CeilingGroup>();
         if (!g)
@@ -131,7 +134,9 @@ int StandardLightMap::updateMap(Floor* floor, AccessorDoc& accessor, const std::
             continue;
         const QString u = g->unique();
         const int emitters = ids && ids->hasLightEmitterCount(u) ? ids->lightEmitterCountForCGUnique(u) : 0;
-        std::vector<StandardLightDesc> placed = placeLights(g, emitters, accessor);
+        if (!finder)
+            finder.emplace(floor, accessor);
+        std::vector<StandardLightDesc> placed = placeLights(g, emitters, accessor, &*finder);
         std::vector<StandardLightDesc>& bulbs = it->second;
         std::vector<void*>& nodes = _nodes[u];
         nodes.resize(bulbs.size(), nullptr);

@@ -14,6 +14,7 @@
 class AccessorDoc;
 class AccessorServices;
 class CeilingGroup;
+class CeilingPointFinder;
 class Floor;
 
 struct StandardLightDesc {
@@ -44,7 +45,9 @@ public:
     std::vector<void*> bulbNodesForCeilingGroupUnique(const QString& unique) const;
 
     // The bulbs a group gets (none while it holds light emitters or virtual walls).
-    static std::vector<StandardLightDesc> placeLights(CeilingGroup* group, int lightEmitterCount, AccessorDoc& accessor);
+    // The ceilings under the bulbs are found through the finder when one is given (one for all groups).
+    static std::vector<StandardLightDesc> placeLights(CeilingGroup* group, int lightEmitterCount, AccessorDoc& accessor,
+                                                      const CeilingPointFinder* finder = nullptr);
     // The luminance of a piece of share s in a room of m square metres (compressed beyond 60).
     static float luminanceFor(float squareMetres, float share);
 

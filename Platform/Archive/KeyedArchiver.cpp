@@ -142,25 +142,45 @@ quint64 KeyedArchiver::uidFor(const Value& value)
         failWithError(QStringLiteral("the object graph is nested too deeply to archive"));
         return 0;
     }
+    auto* coding = dynamic_cast<Coding*>(o);
+    const bool collection = dynamic_cast<Array*>(o) || dynamic_cast<Set*>(o) || dynamic_cast<Dictionary*>(o);
+    if (!collection && (!coding || !o->objectClass().isArchivable())) {
+        failWithError(QStringLiteral("an object of class %1 cannot be archived").arg(o->className()));
+        return 0;
+    }
+    if (collection && StackGuard::isNearlyExhausted()) {
+        failWithError(QStringLiteral("the object graph is nested too deeply to archive"));
+        return 0;
+    }
     keptAlive_.push_back(Ref<Object>(o));
     auto entry = make<Dictionary>();
     const quint64 index = addEntry(entry);
     objectUIDs_.insert(o, index);
+    if (!collection) {
+        const Deferred d{o, coding, entry.get()};
+        if (shallow())
+            writeObject(d);
+        else
+            pending_.push_back(d);  // deep in a chain of objects: written from the work list
+        return index;
+    }
 
+    ++depth_;
     auto refsOf = [this](const std::vector<Value>& values) {
         auto refs = make<Array>();
         for (const Value& v : values)
             refs->addObject(uid(uidFor(v)));
         return refs;
     };
-    const Class* recorded = &o->objectClass();
+    const Class* recorded = nullptr;
     if (auto* array = dynamic_cast<Array*>(o)) {
         recorded = &Array::staticClass();
         entry->setObject(refsOf(array->values()), K::Items);
     } else if (auto* set = dynamic_cast<Set*>(o)) {
         recorded = &Set::staticClass();
         entry->setObject(refsOf(set->values()), K::Items);
-    } else if (auto* dict = dynamic_cast<Dictionary*>(o)) {
+    } else {
+        auto* dict = static_cast<Dictionary*>(o);
         recorded = &Dictionary::staticClass();
         std::vector<Value> keys, values;
         for (const auto& [k, v] : *dict) {
@@ -169,25 +189,45 @@ quint64 KeyedArchiver::uidFor(const Value& value)
         }
         entry->setObject(refsOf(keys), K::Keys);
         entry->setObject(refsOf(values), K::Items);
-    } else {
-        auto* coding = dynamic_cast<Coding*>(o);
-        if (!coding || !o->objectClass().isArchivable()) {
-            failWithError(QStringLiteral("an object of class %1 cannot be archived").arg(o->className()));
-            return 0;
-        }
-        Dictionary* outer = current_;
-        current_ = entry.get();
-        coding->encodeWithCoder(*this);
-        current_ = outer;
     }
+    --depth_;
     entry->setObject(uid(classUID(*recorded)), K::ClassRef);
     return index;
 }
 
+bool KeyedArchiver::shallow() const
+{
+    return depth_ == 0 || (depth_ < ShallowNesting && StackGuard::remainingStack() >= 4 * StackGuard::Reserve);
+}
+
+void KeyedArchiver::writeObject(const Deferred& d)
+{
+    ++depth_;
+    Dictionary* outer = current_;
+    current_ = d.entry;
+    d.coding->encodeWithCoder(*this);
+    current_ = outer;
+    --depth_;
+    d.entry->setObject(uid(classUID(d.object->objectClass())), K::ClassRef);
+}
+
+void KeyedArchiver::writePending(size_t mark)
+{
+    while (pending_.size() > mark && !hasFailed()) {
+        const Deferred next = pending_.back();
+        pending_.pop_back();
+        writeObject(next);
+    }
+}
+
 void KeyedArchiver::encodeObject(const Value& value, const QString& key)
 {
+    const bool completes = shallow();
+    const size_t mark = pending_.size();
     const quint64 index = uidFor(value);
     put(uid(index), key);
+    if (completes)
+        writePending(mark);
 }
 
 void KeyedArchiver::encodeBool(bool value, const QString& key) { put(value, key); }
@@ -204,6 +244,7 @@ void KeyedArchiver::finishEncoding()
 {
     if (finished_)
         return;
+    writePending(0);
     finished_ = true;
     if (hasFailed())
         return;

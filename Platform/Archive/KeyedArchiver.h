@@ -4,7 +4,8 @@
 // descriptions with "$classname" and "$classes") stored as a binary property list.
 //
 // Each object is written once and referred to by UID wherever it appears again, so
-// sharing and cycles survive. Objects archive themselves through fw::Coding; arrays,
+// sharing and cycles survive. Long chains of objects do not recurse per link: beyond
+// ShallowNesting levels an object gets its UID at once and is written from a work list. Objects archive themselves through fw::Coding; arrays,
 // dictionaries, sets, strings, numbers, data, dates and geometry values are written by the
 // archiver itself. Subclasses add context (a document, a building) for the objects being
 // written: register "document" and the like as selectors of the subclass.
@@ -16,6 +17,7 @@
 
 namespace fw {
 
+class Coding;
 class Dictionary;
 class PropertyListUID;
 
@@ -25,6 +27,8 @@ public:
     static const QString RootKey;       // "root"
     static const QString ArchiverName;  // the "$archiver" value
     static constexpr qint64 Version = 100000;
+    // Nesting written by recursion; deeper objects go through the work list.
+    static constexpr int ShallowNesting = 128;
 
     KeyedArchiver();
     ~KeyedArchiver() override;
@@ -55,6 +59,14 @@ public:
     const QString& error() const { return error_; }
 
 private:
+    struct Deferred {
+        Object* object;
+        Coding* coding;
+        Dictionary* entry;
+    };
+    bool shallow() const;
+    void writePending(size_t mark);
+    void writeObject(const Deferred& d);
     quint64 uidFor(const Value& value);
     quint64 addEntry(const Value& entry);
     quint64 classUID(const Class& cls);
@@ -66,6 +78,8 @@ private:
     std::vector<Ref<PropertyListUID>> uids_;
     Ref<Dictionary> top_;
     Dictionary* current_ = nullptr;
+    int depth_ = 0;                  // objects and collections being written
+    std::vector<Deferred> pending_;  // objects with a UID, not written yet
     QHash<const Object*, quint64> objectUIDs_;
     std::vector<Ref<Object>> keptAlive_;  // so that no address is reused while encoding
     QHash<QString, quint64> stringUIDs_;

@@ -23,9 +23,6 @@ FW_DEFINE_CLASS(KeyedUnarchiver, Object, NotArchivable)
 namespace K = KeyedArchiveKeys;
 
 namespace {
-// A hard bound for threads whose stack size cannot be found.
-constexpr size_t MaximumNesting = 100000;
-
 PropertyListUID* asUID(const Value& v) { return v.as<PropertyListUID>(); }
 }  // namespace
 
@@ -83,6 +80,7 @@ bool KeyedUnarchiver::initForReadingWithData(const QByteArray& data)
 
 void KeyedUnarchiver::finishDecoding()
 {
+    readPending(0);
     finished_ = true;
     if (!hasFailed())
         return;
@@ -148,12 +146,31 @@ Value KeyedUnarchiver::decodeReference(const Value& ref, const QString& key)
     return decodeEntry(uid->value());
 }
 
+bool KeyedUnarchiver::shallow() const
+{
+    return stack_.empty() || (stack_.size() < ShallowNesting && StackGuard::remainingStack() >= 4 * StackGuard::Reserve);
+}
+
 Value KeyedUnarchiver::decodeObjectForKey(const QString& key)
 {
     if (!usable())
         return {};
+    const bool completes = shallow();
+    const size_t mark = pending_.size();
     Value v = decodeReference(raw(key), key);
+    if (completes)
+        readPending(mark);
     return hasFailed() ? Value() : v;
+}
+
+void KeyedUnarchiver::readPending(size_t mark)
+{
+    // A loop, not recursion: what the objects read here defer lands above the mark again.
+    while (pending_.size() > mark && !hasFailed()) {
+        const Deferred next = pending_.back();
+        pending_.pop_back();
+        readObject(next.index, objects_[size_t(next.index)].toDictionary(), next.coding);
+    }
 }
 
 bool KeyedUnarchiver::checkClass(const Value& v, const Class& cls, const QString& key)
@@ -489,7 +506,7 @@ Value KeyedUnarchiver::decodeEntry(quint64 index)
     if (index == 0)
         return {};
     const size_t i = size_t(index);
-    if (state_[i] == State::Read)
+    if (state_[i] == State::Read || state_[i] == State::Pending)
         return decoded_[i];
     if (state_[i] == State::Reading) {
         if (!backReferenceAllowed(index)) {
@@ -516,17 +533,35 @@ Value KeyedUnarchiver::decodeEntry(quint64 index)
         state_[i] = State::Read;
         return hasFailed() ? Value() : decoded_[i];
     }
+    Coding* coding = nullptr;
+    if (className != Array::staticClass().name() && className != Set::staticClass().name()
+        && className != Dictionary::staticClass().name() && !shallow()) {
+        // Deep in a chain of objects: made now, read from the work list.
+        Ref<Object> object = makeObject(className, index, coding);
+        if (!object)
+            return {};
+        state_[i] = State::Pending;
+        decoded_[i] = object;
+        pending_.push_back({index, coding});
+        return object;
+    }
     if (stack_.size() >= MaximumNesting || StackGuard::isNearlyExhausted()) {
         failEntry("the archive is nested too deeply (%a levels)", index, nullptr, qint64(stack_.size()));
         return {};
     }
-    Coding* coding = nullptr;
     Ref<Object> object = makeObject(className, index, coding);
     if (!object)
         return {};
-
-    state_[i] = State::Reading;
     decoded_[i] = object;
+    readObject(index, entry, coding);
+    return hasFailed() ? Value() : decoded_[i];
+}
+
+void KeyedUnarchiver::readObject(quint64 index, Dictionary* entry, Coding* coding)
+{
+    const size_t i = size_t(index);
+    Object* object = decoded_[i].toObject();
+    state_[i] = State::Reading;
     stack_.push_back(index);
     stackIsObject_.push_back(coding != nullptr);
     if (coding) {
@@ -534,17 +569,17 @@ Value KeyedUnarchiver::decodeEntry(quint64 index)
         current_ = entry;
         const bool ok = coding->initWithCoder(*this);
         current_ = outer;
-        if (!ok)
+        if (!ok) {
+            const QString className = object->className();
             failEntry("archived object %index of class '%name' could not be initialised", index, &className);
+        }
     } else {
-        fillCollection(object.get(), entry, index);
+        fillCollection(object, entry, index);
     }
     stack_.pop_back();
     stackIsObject_.pop_back();
-    if (hasFailed())
-        return {};
-    state_[i] = State::Read;
-    return object;
+    if (!hasFailed())
+        state_[i] = State::Read;
 }
 
 }  // namespace fw

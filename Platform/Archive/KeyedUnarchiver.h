@@ -8,7 +8,11 @@
 // answers null or zero, so no half-built object leaves the unarchiver.
 //
 // Objects referenced again are answered as the same object (sharing); an object that refers
-// back to one still being decoded receives that object (cycles). Subclasses give context to
+// back to one still being decoded receives that object (cycles). Long chains of objects (a
+// plan's node → wall → node links) do not recurse per link: below ShallowNesting levels an
+// object's initWithCoder gets fully read objects back; deeper, the objects it asks for are
+// made and handed out at once and read from a work list when the nearest shallow decode
+// returns — like a reference back, they are complete only once that decode is done. Subclasses give context to
 // the objects being decoded: register "document", "building" and the like as selectors of
 // the subclass, and objects ask with respondsToSelector / performSelector.
 
@@ -77,8 +81,20 @@ public:
     bool hasFailed() const { return !error_.isEmpty(); }
     const QString& error() const { return error_; }
 
+    // Nesting that is read by recursion; deeper objects go through the work list.
+    static constexpr size_t ShallowNesting = 128;
+    // Plain collections nested deeper than this are refused: no document nests them so.
+    static constexpr size_t MaximumNesting = 10000;
+
 private:
-    enum class State : unsigned char { Unread, Reading, Read };
+    enum class State : unsigned char { Unread, Pending, Reading, Read };
+    struct Deferred {
+        quint64 index;
+        Coding* coding;
+    };
+    bool shallow() const;
+    void readPending(size_t mark);
+    void readObject(quint64 index, Dictionary* entry, Coding* coding);
     bool usable();
     Value raw(const QString& key) const;
     bool numberForKey(const QString& key, Value& out);
@@ -100,6 +116,7 @@ private:
     QHash<quint64, QString> classNames_;  // class descriptions already checked, by entry
     std::vector<quint64> stack_;       // entries being decoded, innermost last
     std::vector<bool> stackIsObject_;  // whether each is an object that decodes itself
+    std::vector<Deferred> pending_;    // objects made but not read yet, last in first out
     Ref<Dictionary> top_;
     Dictionary* current_ = nullptr;
     QString error_;

@@ -4,6 +4,7 @@
 #include "Platform/Core/Log.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace fw {
 
@@ -37,10 +38,17 @@ qint64 Array::indexOfObjectIdenticalTo(const Value& v) const
     return NotFound;
 }
 
+quint64 Array::nextStamp()
+{
+    static std::atomic<quint64> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void Array::addObjectsFromArray(const Array& other)
 {
     const auto copy = other.items_;  // other may be this array
     items_.insert(items_.end(), copy.begin(), copy.end());
+    stamp_ = nextStamp();
 }
 
 void Array::insertObject(const Value& v, qint64 atIndex)
@@ -50,6 +58,7 @@ void Array::insertObject(const Value& v, qint64 atIndex)
         return;
     }
     items_.insert(items_.begin() + atIndex, v);
+    touch();
 }
 
 void Array::replaceObjectAtIndex(qint64 i, const Value& v)
@@ -59,6 +68,7 @@ void Array::replaceObjectAtIndex(qint64 i, const Value& v)
         return;
     }
     items_[size_t(i)] = v;
+    touch();
 }
 
 void Array::removeObjectAtIndex(qint64 i)
@@ -68,31 +78,37 @@ void Array::removeObjectAtIndex(qint64 i)
         return;
     }
     items_.erase(items_.begin() + i);
+    touch();
 }
 
 void Array::removeObject(const Value& v)
 {
     const Value keep = v;  // v may live in this array
-    std::erase_if(items_, [&](const Value& e) { return e == keep; });
+    if (std::erase_if(items_, [&](const Value& e) { return e == keep; }) > 0)
+        touch();
 }
 
 void Array::removeObjectIdenticalTo(const Value& v)
 {
     const Value keep = v;
-    std::erase_if(items_, [&](const Value& e) {
-        return keep.isObject() ? (e.isObject() && e.toObject() == keep.toObject()) : e == keep;
-    });
+    if (std::erase_if(items_, [&](const Value& e) {
+            return keep.isObject() ? (e.isObject() && e.toObject() == keep.toObject()) : e == keep;
+        }) > 0)
+        touch();
 }
 
 void Array::removeLastObject()
 {
-    if (!items_.empty())
+    if (!items_.empty()) {
         items_.pop_back();
+        touch();
+    }
 }
 
 void Array::sortUsingFunction(const std::function<int(const Value&, const Value&)>& cmp)
 {
     std::stable_sort(items_.begin(), items_.end(), [&](const Value& a, const Value& b) { return cmp(a, b) < 0; });
+    touch();
 }
 
 Ref<Array> Array::deepCopy() const

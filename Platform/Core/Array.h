@@ -17,6 +17,12 @@ public:
     Array() = default;
     Array(std::initializer_list<Value> values) : items_(values) {}
     explicit Array(std::vector<Value> values) : items_(std::move(values)) {}
+    // Changes with every change of the list; no two states of any arrays of the process share
+    // one, so an index built over this array can tell that it still holds.
+    quint64 stamp() const { return stamp_; }
+    // The same, except that appending (addObject, addObjectsFromArray) keeps it: an index of
+    // the first n elements still holds while this stamp does and the count is at least n.
+    quint64 stampOfPrefix() const { return prefixStamp_; }
     static Ref<Array> create(std::initializer_list<Value> values = {}) { return make<Array>(values); }
 
     qint64 count() const { return qint64(items_.size()); }
@@ -29,7 +35,11 @@ public:
     qint64 indexOfObjectIdenticalTo(const Value& v) const;   // objects by identity
     bool containsObject(const Value& v) const { return indexOfObject(v) != NotFound; }
 
-    void addObject(const Value& v) { items_.push_back(v); }
+    void addObject(const Value& v)
+    {
+        items_.push_back(v);
+        stamp_ = nextStamp();
+    }
     void addObjectsFromArray(const Array& other);
     void insertObject(const Value& v, qint64 atIndex);
     void replaceObjectAtIndex(qint64 i, const Value& v);
@@ -37,8 +47,16 @@ public:
     void removeObject(const Value& v);  // every equal element
     void removeObjectIdenticalTo(const Value& v);
     void removeLastObject();
-    void removeAllObjects() { items_.clear(); }
-    void setArray(const Array& other) { items_ = other.items_; }
+    void removeAllObjects()
+    {
+        items_.clear();
+        touch();
+    }
+    void setArray(const Array& other)
+    {
+        items_ = other.items_;
+        touch();
+    }
     // Stable sort; the comparator answers <0, 0, >0 like compare:.
     void sortUsingFunction(const std::function<int(const Value&, const Value&)>& cmp);
 
@@ -59,6 +77,10 @@ public:
 
 private:
     std::vector<Value> items_;
+    quint64 stamp_ = nextStamp();
+    quint64 prefixStamp_ = stamp_;
+    void touch() { prefixStamp_ = stamp_ = nextStamp(); }
+    static quint64 nextStamp();
 };
 
 }  // namespace fw

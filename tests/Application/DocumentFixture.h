@@ -16,6 +16,8 @@
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"
 
+#include "GridPlan.h"
+
 #include "Platform/Core/Log.h"
 #include "Platform/Core/UserDefaults.h"
 

@@ -16,7 +16,10 @@
 #include <QtCore/QDir>
 #include "Classes/Application/ViewController.h"
 #include "Classes/Application/VKViewController.h"
+#include "Classes/Building/CSelectable.h"
+#include "Classes/Building/FloorRefs.h"
 #include "Classes/Building/LibraryModels.h"
+#include "Classes/Building/Room.h"
 #include "Classes/Materials/LibraryDefinitions.h"
 #include "Classes/GUIUtilities/AVControl.h"
 #include "Classes/GUIUtilities/IDocumentPropertyStore.h"
@@ -25,6 +28,7 @@
 #include "Classes/Transactions/UndoFacade.h"
 
 #include "Platform/Core/Bundle.h"
+#include "Platform/Core/RunLoop.h"
 #include "Platform/Core/Seam.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
@@ -322,6 +326,52 @@ TEST_F(DocumentTest, ADocumentLetGoIsFreedWithItsBuilding)
     }
     EXPECT_FALSE(gone.lock());
     EXPECT_FALSE(building.lock());
+}
+
+// Every open and close of a plan gives back all it made: the document, its building, floors,
+// items, room surfaces and rooms are freed with the close (LeakSanitizer checks the rest).
+TEST_F(DocumentTest, OpeningAndClosingAPlanTenTimesLeavesNothingBehind)
+{
+    QString error;
+    {
+        fw::Ref<MyDocument> doc = makePlannedDocument();
+        drawGrid(doc->building()->floors()->objectAtIndex(1).as<Floor>(), 4, 5);
+        ASSERT_TRUE(doc->saveToURL(path("Cycles.domovia"), &error)) << error.toStdString();
+        doc->close();
+    }
+    for (int cycle = 0; cycle < 10; ++cycle) {
+        std::vector<fw::WeakRef<fw::Object>> made;
+        {
+            fw::Ref<MyDocument> read = fw::make<MyDocument>();
+            read->init();
+            ASSERT_TRUE(read->readFromURL(path("Cycles.domovia"), MyDocument::DocumentType, &error)) << error.toStdString();
+            read->documentDidLoad();
+            made.emplace_back(read.get());
+            made.emplace_back(read->building());
+            for (const fw::Value& f : *read->building()->floors()) {
+                FloorRefs& refs = f.as<Floor>()->floorRefs();
+                made.emplace_back(f.toObject());
+                for (fw::Array* list : {refs.items.get(), refs.ceilings.get(), refs.ceilingGroups.get()})
+                    for (const fw::Value& v : *list) {
+                        made.emplace_back(v.toObject());
+                        if (auto* surface = v.as<CSelectable>(); surface && surface->room())
+                            made.emplace_back(surface->room());
+                    }
+            }
+            ASSERT_GT(made.size(), 150u);
+            read->close();
+        }
+        // What was made during the open is released at the end of the event, as in the program.
+        fw::RunLoop::main().runDue();
+        std::map<QString, int> alive;  // by class
+        for (const fw::WeakRef<fw::Object>& w : made)
+            if (fw::Ref<fw::Object> o = w.lock())
+                ++alive[o->className()];
+        QStringList left;
+        for (const auto& [name, count] : alive)
+            left << QStringLiteral("%1 %2").arg(count).arg(name);
+        EXPECT_TRUE(alive.empty()) << "cycle " << cycle << " left " << left.join(", ").toStdString();
+    }
 }
 
 TEST_F(DocumentTest, TheDocumentListsTheShippedModelsThenThoseImportedIntoItsPackage)

@@ -51,6 +51,26 @@ TEST_F(DocumentTest, APlanOfTwoFloorsComesBackWhole)
     EXPECT_EQ(read->nextNodeUnique(), QString::number(nodeCounter + 1));
 }
 
+TEST_F(DocumentTest, AGridOfSixtyBySixtyRoomsSavesAndOpensOnTheMainThread)
+{
+    // 11,041 items: the archive's links nest far deeper than a recursion per link fits in 8 MB.
+    fw::Ref<MyDocument> doc = makeNewDocument();
+    drawGrid(doc->building()->selectedFloor(), 60, 60);
+    const PlanSnapshot before = snapshot(*doc);
+    ASSERT_EQ(doc->building()->selectedFloor()->floorInternals().walls->count(), 7320);
+    QString error;
+    ASSERT_TRUE(doc->saveToURL(path("Grid.domovia"), &error)) << error.toStdString();
+    doc->close();
+    doc = nullptr;
+
+    fw::Ref<MyDocument> read = fw::make<MyDocument>();
+    read->init();
+    ASSERT_TRUE(read->readFromURL(path("Grid.domovia"), MyDocument::DocumentType, &error)) << error.toStdString();
+    read->documentDidLoad();
+    EXPECT_TRUE(snapshot(*read) == before);
+    read->close();
+}
+
 TEST_F(DocumentTest, SavingAgainGivesTheSameArchive)
 {
     fw::Ref<MyDocument> doc = makePlannedDocument();

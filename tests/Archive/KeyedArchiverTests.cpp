@@ -8,6 +8,8 @@
 #include "Platform/Archive/PropertyListUID.h"
 #include "Platform/Archive/Unarchiver.h"
 #include "Platform/Core/Log.h"
+#include "tests/support/TestPaths.h"
+#include <QtCore/QFile>
 #include <limits>
 
 using fw::Array;
@@ -299,6 +301,60 @@ Ref<TestFloor> makeFloor()
     return floor;
 }
 
+// A floor whose walls form one chain (node i - wall i - node i+1), listed wall first: every
+// link nests the archive three levels deeper, as the plans of a large grid do.
+Ref<TestFloor> makeChain(int wallCount)
+{
+    auto floor = fw::make<TestFloor>();
+    floor->unique = QStringLiteral("chain");
+    Ref<TestNode> previous = fw::make<TestNode>();
+    previous->floor = floor.get();
+    floor->nodes->addObject(previous);
+    for (int i = 0; i < wallCount; ++i) {
+        auto next = fw::make<TestNode>();
+        next->floor = floor.get();
+        next->properties->setObject(i, "index");
+        auto wall = fw::make<TestWall>();
+        wall->floor = floor.get();
+        wall->originNode = previous;
+        wall->destinationNode = next;
+        wall->properties->setObject(i, "index");
+        previous->walls->addObject(wall);
+        next->walls->addObject(wall);
+        floor->walls->addObject(wall);
+        floor->nodes->addObject(next);
+        previous = next;
+    }
+    return floor;
+}
+
+// Every wall joins the nodes it joined, every node lists its walls, all read whole.
+::testing::AssertionResult isChain(TestFloor* floor, int wallCount)
+{
+    if (!floor || floor->walls->count() != wallCount || floor->nodes->count() != wallCount + 1)
+        return ::testing::AssertionFailure() << "the floor's lists differ";
+    for (int i = 0; i < wallCount; ++i) {
+        auto* wall = (*floor->walls)[i].as<TestWall>();
+        auto* origin = (*floor->nodes)[i].as<TestNode>();
+        auto* destination = (*floor->nodes)[i + 1].as<TestNode>();
+        if (!wall || wall->originNode.get() != origin || wall->destinationNode.get() != destination)
+            return ::testing::AssertionFailure() << "wall " << i << " joins other nodes";
+        if (wall->floor != floor || destination->floor != floor || wall->properties->objectForKey("index") != Value(i)
+            || destination->properties->objectForKey("index") != Value(i))
+            return ::testing::AssertionFailure() << "wall " << i << " or its node was not read whole";
+        if (!destination->walls || destination->walls->count() != (i + 1 < wallCount ? 2 : 1)
+            || (*destination->walls)[0].toObject() != wall)
+            return ::testing::AssertionFailure() << "node " << i + 1 << " lists other walls";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+QByteArray fixture(const char* name)
+{
+    QFile f(testSourceDir() + QStringLiteral("/Archive/fixtures/") + QLatin1String(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 TEST(KeyedArchiver, ObjectGraphWithCyclesKeepsItsShapeAndClasses)
 {
     auto building = fw::make<fw::Object>(), document = fw::make<fw::Object>();
@@ -563,6 +619,45 @@ TEST(KeyedUnarchiver, NestingWithinTheStackReads)
     QString error;
     const Value v = KeyedUnarchiver::unarchiveObjectWithData(deeplyNested(2000), &error);
     ASSERT_TRUE(v.toArray()) << error.toStdString();
+}
+
+TEST(KeyedArchiver, AChainOfAnyLengthSavesAndReadsOnTheThreadsStack)
+{
+    // 150,000 levels of nesting: far beyond what recursion per link fits in a stack.
+    const int walls = 50000;
+    QString error;
+    const QByteArray data = KeyedArchiver::archivedDataWithRootObject(makeChain(walls), &error);
+    ASSERT_FALSE(data.isEmpty()) << error.toStdString();
+    auto floor = ref_cast<TestFloor>(KeyedUnarchiver::unarchivedObjectOfClass(TestFloor::staticClass(), data, &error));
+    ASSERT_TRUE(floor) << error.toStdString();
+    EXPECT_TRUE(isChain(floor.get(), walls));
+}
+
+TEST(KeyedArchiver, ArchivesWrittenBeforeTheWorkListReadAndSmallOnesWriteTheSameBytes)
+{
+    // Both written by the archiver that recursed per link.
+    const QByteArray small = fixture("small-floor.bplist");
+    const QByteArray chain = fixture("chain-300.bplist");
+    ASSERT_FALSE(small.isEmpty());
+    ASSERT_FALSE(chain.isEmpty());
+    EXPECT_EQ(KeyedArchiver::archivedDataWithRootObject(makeFloor()), small);
+    QString error;
+    auto floor = ref_cast<TestFloor>(KeyedUnarchiver::unarchivedObjectOfClass(TestFloor::staticClass(), chain, &error));
+    ASSERT_TRUE(floor) << error.toStdString();
+    EXPECT_TRUE(isChain(floor.get(), 300));
+}
+
+TEST(KeyedUnarchiver, DeeplyNestedCollectionsAreRefusedQuickly)
+{
+    fw::LogCapture log;
+    QString error;
+    EXPECT_TRUE(KeyedUnarchiver::unarchiveObjectWithData(deeplyNested(100000), &error).isNull());
+    EXPECT_TRUE(error.contains(QLatin1String("the archive is nested too deeply"))) << error.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("KeyedUnarchiver - ")), 1);
+    // Refused at the bound, not after walking (or deferring) the whole nesting.
+    const qsizetype at = error.indexOf(QLatin1Char('('));
+    ASSERT_GT(at, 0) << error.toStdString();
+    EXPECT_LE(error.mid(at + 1).section(QLatin1Char(' '), 0, 0).toLongLong(), qint64(KeyedUnarchiver::MaximumNesting));
 }
 
 TEST(KeyedArchiver, ObjectsThatCannotBeArchivedFailTheArchive)

@@ -662,10 +662,22 @@ TEST_F(CeilingTest, ACeilingMadeTwiceForOneRoomIsLogged)
         grid(a, 1, 1);
     }
     update();
-    fw::LogCapture log;
-    AccessorFloor a(floor, AccessorReason::EditCommand, true);
-    FloorItemFactory::createCeiling(ceilings().at(0)->room(), a, nullptr);
-    EXPECT_TRUE(log.contains("attempt to create ceiling with nodes identical to existing one!"));
+    for (const size_t rooms : {1, 41}) {  // a short list is scanned, a long one indexed
+        {
+            AccessorFloor a(floor, AccessorReason::EditCommand, true);
+            for (size_t i = ceilings().size(); i < rooms; ++i)
+                box(a, {1000 + 400.0 * double(i), 0}, {1300 + 400.0 * double(i), 300});
+        }
+        update();
+        ASSERT_EQ(ceilings().size(), rooms);
+        for (Ceiling* twin : {ceilings().front(), ceilings().back()}) {
+            fw::LogCapture log;
+            AccessorFloor a(floor, AccessorReason::EditCommand, true);
+            FloorItemFactory::createCeiling(twin->room(), a, nullptr);
+            EXPECT_TRUE(log.contains("attempt to create ceiling with nodes identical to existing one!")) << rooms;
+            a.RemoveCeiling(a.behaviour->CeilingsInFloor()->lastObject().toObject());
+        }
+    }
 }
 
 TEST_F(CeilingTest, DefaultBulbsHangUnderTheCeilingOfEachRoomWithoutVirtualWalls)
@@ -717,6 +729,34 @@ TEST_F(CeilingTest, DefaultBulbsHangUnderTheCeilingOfEachRoomWithoutVirtualWalls
     // Large rooms gain luminance only logarithmically beyond 60 m².
     EXPECT_NEAR(StandardLightMap::luminanceFor(100, 1), (60 + std::log2(41.0)) * 0.018, 1e-4);
     EXPECT_NEAR(StandardLightMap::luminanceFor(60, 0.5f), 60 * 0.5 * 0.018, 1e-4);
+}
+
+// The finder sorts the ceilings into cells once; wherever a point lies — in a room, on a wall,
+// in a room inside another room, beyond the plan — it answers what the scan over all ceilings does.
+TEST_F(CeilingTest, TheCeilingFinderAnswersAsTheScanOverAllCeilings)
+{
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        grid(a, 5, 4);
+        // A room standing free inside the second room of the first row, and a large one apart.
+        box(a, {380, 100}, {520, 300});
+        box(a, {3000, 0}, {9000, 5000});
+    }
+    update();
+    ASSERT_GE(ceilings().size(), 22u);
+    AccessorDoc read(&document, AccessorReason::AdHocRead, false);
+    const CeilingPointFinder finder(floor, read);
+    int inside = 0, nested = 0;
+    for (double y = -500; y <= 5500; y += 37)
+        for (double x = -500; x <= 9500; x += 41) {
+            const fw::Point p(x, y);
+            Ceiling* scanned = Ceiling::ceilingForPoint(p, floor, read);
+            ASSERT_EQ(finder.ceilingForPoint(p), scanned) << x << ", " << y;
+            inside += scanned ? 1 : 0;
+            nested += scanned && x > 380 && x < 520 && y > 100 && y < 300 ? 1 : 0;
+        }
+    EXPECT_GT(inside, 10000);
+    EXPECT_GT(nested, 10);
 }
 
 TEST_F(CeilingTest, ARoomWithAVirtualWallOrALampGetsNoDefaultBulbs)

@@ -43,6 +43,14 @@ struct RoomPlanFixture : BuildingFixture {
     {
         return static_cast<Wall*>(FloorItemFactory::createWall(node(a, from.x, from.y), node(a, to.x, to.y), nullptr, isVirtual, a));
     }
+    // Four walls round the rectangle between two corners.
+    void box(AccessorFloor& a, fw::Point from, fw::Point to)
+    {
+        wall(a, from, {to.x, from.y});
+        wall(a, {to.x, from.y}, to);
+        wall(a, to, {from.x, to.y});
+        wall(a, {from.x, to.y}, from);
+    }
     // Columns x rows rooms of w x h, walls along the grid lines.
     void grid(AccessorFloor& a, int columns, int rows, double w = 300, double h = 400)
     {

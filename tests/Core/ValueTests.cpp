@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <gtest/gtest.h>
+#include <functional>
 
 using fw::Value;
 
@@ -239,6 +240,45 @@ TEST(Values, PointerBoxesKeepTheirType)
     EXPECT_TRUE(log.lines()[0].contains("Value::pointerAs - pointer of another type")) << log.lines()[0].toStdString();
     EXPECT_TRUE(log.lines()[1].contains("int*")) << log.lines()[1].toStdString();
     EXPECT_TRUE(log.lines()[1].contains("double*")) << log.lines()[1].toStdString();
+}
+
+TEST(Collections, EveryChangeOfAnArrayGivesItANewStamp)
+{
+    auto a = fw::Array::create({1, 2});
+    EXPECT_NE(a->stamp(), fw::Array::create({1, 2})->stamp());
+    const std::pair<const char*, std::function<void(fw::Array&)>> changes[] = {
+        {"add", [](fw::Array& x) { x.addObject(3); }},
+        {"add from array", [](fw::Array& x) { x.addObjectsFromArray(*fw::Array::create({4, 5})); }},
+        {"insert", [](fw::Array& x) { x.insertObject(0, 0); }},
+        {"replace", [](fw::Array& x) { x.replaceObjectAtIndex(0, 9); }},
+        {"remove at index", [](fw::Array& x) { x.removeObjectAtIndex(0); }},
+        {"remove equal", [](fw::Array& x) { x.removeObject(5); }},
+        {"remove identical", [](fw::Array& x) { x.removeObjectIdenticalTo(4); }},
+        {"remove last", [](fw::Array& x) { x.removeLastObject(); }},
+        {"sort", [](fw::Array& x) { x.sortUsingFunction([](const fw::Value& l, const fw::Value& r) { return int(r.toInt() - l.toInt()); }); }},
+        {"set", [](fw::Array& x) { x.setArray(*fw::Array::create({7, 8})); }},
+        {"remove all", [](fw::Array& x) { x.removeAllObjects(); }},
+    };
+    for (const auto& [name, change] : changes) {
+        const quint64 before = a->stamp(), prefix = a->stampOfPrefix();
+        const bool appends = std::string(name).starts_with("add");
+        change(*a);
+        EXPECT_NE(a->stamp(), before) << name;
+        // Only appending keeps what stands before the end.
+        EXPECT_EQ(a->stampOfPrefix() == prefix, appends) << name;
+    }
+    a->addObject(1);
+    const quint64 now = a->stamp();
+    (void)a->indexOfObject(1);
+    a->removeObject(2);  // nothing to remove
+    a->removeObjectIdenticalTo(2);
+    {
+        fw::LogCapture quiet;
+        a->insertObject(3, 5);  // out of bounds: refused
+    }
+    EXPECT_EQ(a->stamp(), now);
+    EXPECT_NE(a->copy()->stamp(), now);
+    EXPECT_NE(a->copy()->stampOfPrefix(), a->stampOfPrefix());
 }
 
 TEST(Collections, ArrayOperationsAndBounds)
