@@ -132,6 +132,12 @@ void MyDocument::_blInitFacades(AccessorDoc& accessor)
         outer->addSubview(fw::Ref<fw::View>(_libraryController->libraryBackground()));
     }
     // The inspector fills its pane (container 3, or the inspector tab of the switch).
+    if (_inspectorController) {
+        _inspectorController->releasePreview();
+        if (InspectorPanel* panel = _inspectorController->panel())
+            panel->removeFromSuperview();
+        _inspectorController = nullptr;
+    }
     if (fw::View* outer = layout ? layout->getInspectorControllerOuterContainer(_containerSet.get()) : nullptr) {
         _inspectorController = fw::make<InspectorController>();
         _inspectorController->initWithDocument(this, this);
@@ -157,6 +163,8 @@ void MyDocument::_blInitFacades(AccessorDoc& accessor)
 void MyDocument::_blReleaseFacades()
 {
     _libraryController = nullptr;
+    if (_inspectorController)
+        _inspectorController->releasePreview();
     _inspectorController = nullptr;
     _switchController = nullptr;
     _floorViewController = nullptr;

@@ -161,9 +161,15 @@ void FieCeilingOrFloorToggleButton::fieCOFSetButtonTitle(fw::Button* button, int
     button->setTitle(localizedText(titles[mode - 1][value]));
 }
 
+QString FieCeilingOrFloorToggleButton::doGetEditorTitle(const fw::Dictionary& uiProperties)
+{
+    const QString title = FieBase::doGetEditorTitle(uiProperties);
+    return title == QLatin1String("NO TITLE") ? QString() : title;
+}
+
 void FieCeilingOrFloorToggleButton::doBindControls(const fw::Dictionary& ui, const FieBindContext& bind, AccessorDoc*)
 {
-    _button = smallButton(bind.editorTitle, FieControlRect(bind, 20));
+    _button = smallButton(FieBase::doGetEditorTitle(ui), FieControlRect(bind, 20));
     _button->setTarget(this);
     _button->setAction(fw::Selector("ceilingOrFloorToggleButtonClick:"));
     if (ui.containsKey("mode"))

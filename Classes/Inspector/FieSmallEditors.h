@@ -48,6 +48,8 @@ class FieCeilingOrFloorToggleButton : public FieBase {
     FW_OBJECT(FieCeilingOrFloorToggleButton, FieBase)
 public:
     static float doGetReservedSpace(const FieInitContext&) { return doGetTitleHeight() + 20; }
+    // The button says what it does; a room's placeholder title ("NO TITLE") is no title line.
+    QString doGetEditorTitle(const fw::Dictionary& uiProperties) override;
     void doBindControls(const fw::Dictionary& uiProperties, const FieBindContext& bind, AccessorDoc* accessor) override;
     bool doObservesOwnKeyPath() override { return true; }
     void valueChanged() override;

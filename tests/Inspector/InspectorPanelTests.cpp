@@ -2,6 +2,7 @@
 // step, clipping per object, the unit preference, and undo giving the document back.
 #include "InspectorFixture.h"
 
+#include "Classes/3D/Containers/InspectorScene.h"
 #include "Classes/Base/Metrics.h"
 #include "Classes/Inspector/FieLabels.h"
 #include "Classes/Inspector/FieSmallEditors.h"
@@ -171,7 +172,39 @@ TEST_F(InspectorTest, TheRoomsToggleHidesItsCeilingAsOneStep)
     EXPECT_EQ(r->valueForKeyPath("properties.ceilingPartIsVisibleInScene").toDouble() != 0, !shown);
     EXPECT_EQ(toggle->button()->title(), shown ? "Show Ceiling in 3D" : "Hide Ceiling in 3D");
     EXPECT_EQ(undoOf(doc.get())->undoCount(), 1);
+    EXPECT_EQ(toggle->titleText(), nullptr) << "the placeholder title is no title line";
     saveShot("room");
+}
+
+TEST_F(InspectorTest, ThePreviewShowsWhileSomethingOtherThanTheCameraIsSelected)
+{
+    InspectorPanel* panel = inspector()->panel();
+    ASSERT_TRUE(inspector()->glView());
+    select({});
+    EXPECT_FALSE(inspector()->inspectorIsVisible());
+    EXPECT_TRUE(panel->glViewContainer()->isHidden());
+    EXPECT_EQ(panel->scrollView()->frame().size.height, panel->bounds().size.height) << "the list takes the pane";
+    select({walls().front()});
+    EXPECT_TRUE(inspector()->inspectorIsVisible());
+    EXPECT_FALSE(panel->glViewContainer()->isHidden());
+    EXPECT_EQ(inspector()->scene()->selectedItems().count(), 1);
+    EXPECT_LT(panel->scrollView()->frame().size.height, panel->bounds().size.height);
+}
+
+TEST(InspectorPanelLayout, ThePreviewIsSquareUntilItWouldTakeHalfThePane)
+{
+    const struct {
+        fw::Size panel;
+        fw::Rect gl, list;
+    } cases[] = {
+        {{200, 1000}, {0, 800, 200, 200}, {0, 0, 200, 800}},
+        {{300, 400}, {0, 200, 300, 200}, {0, 0, 300, 200}},
+        {{301.4, 500}, {0, 250, 301, 250}, {0, 0, 301, 250}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(InspectorPanel::glAreaFrame(c.panel), c.gl) << c.panel.width << " x " << c.panel.height;
+        EXPECT_EQ(InspectorPanel::scrollAreaFrame(c.panel), c.list) << c.panel.width << " x " << c.panel.height;
+    }
 }
 
 TEST_F(InspectorTest, TheFurnitureShowsItsSizeInTheDisplayUnit)
