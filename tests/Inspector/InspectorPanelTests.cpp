@@ -75,7 +75,15 @@ TEST_F(InspectorTest, ASliderDragIsOneUndoStepNamedAfterTheProperty)
     ASSERT_TRUE(editor);
     undoOf(doc.get())->removeAllActions();
     const int rebuilds = list()->rebuildCount();
-    dragSlider(editor->slider(), {before + 2.0, before + 5.0, before + 9.0});
+    // The whole drag runs under the press's accessor, so the update graph runs once, at the release.
+    editor->slider()->userPressed();
+    editor->slider()->userMovedTo(before + 2.0, false);
+    ASSERT_TRUE(GetCurrentAccessor());
+    EXPECT_EQ(GetCurrentAccessor()->reason, AccessorReason::MouseDown);
+    editor->slider()->userMovedTo(before + 5.0, false);
+    editor->slider()->userMovedTo(before + 9.0, false);
+    editor->slider()->userReleased();
+    EXPECT_EQ(GetCurrentAccessor(), nullptr);
     EXPECT_FLOAT_EQ(wall->lineWidth(), before + 9.0f);
     EXPECT_EQ(undoOf(doc.get())->undoCount(), 1);
     EXPECT_EQ(undoOf(doc.get())->undoActionName(), "Change Thickness");
@@ -124,19 +132,19 @@ TEST_F(InspectorTest, EachObjectIsClippedByItsOwnLimits)
 
 TEST_F(InspectorTest, TheRotationSliderWrapsIntoOneTurn)
 {
-    Furniture* couch = sofa(fw::Point(500, 300));
-    ASSERT_TRUE(couch);
+    // A wall keeps what it is given under "rotation": what it holds is the editor's own wrap.
+    Wall* wall = walls().front();
     FieInitContext context;
     context.key = "rotation";
     context.editorClass = FieClassDefinition::instantiateFieEditorClass("ExactRotationSlider");
     context.view = list();
-    context.item = couch;
+    context.item = wall;
     context.uiProperties = fw::Dictionary::create({{"editorClass", QString("ExactRotationSlider")}});
     fw::Ref<FieBase> editor = FieClassDefinition::instantiateFieEditor(FieBase::getDesiredFrame(context), context);
     ASSERT_TRUE(editor);
     for (const auto& [typed, stored] : std::vector<std::pair<float, float>>{{725, 5}, {-30, 330}, {360, 0}, {90, 90}}) {
-        editor->performEdit(FieEditKind::Slider, fw::Value(typed));
-        EXPECT_FLOAT_EQ(couch->rotation(), stored) << typed;
+        editor->mssClipAndSetValue(fw::Value(typed), "properties.rotation", wall);
+        EXPECT_FLOAT_EQ(wall->properties()->objectForKey("rotation").toFloat(), stored) << typed;
     }
     editor->doUnbindControls();
 }
