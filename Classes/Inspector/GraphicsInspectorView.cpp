@@ -65,6 +65,11 @@ void GraphicsInspectorView::setSelection(const fw::Array* items)
             _selection.emplace_back(o);
 }
 
+void GraphicsInspectorView::setSelection(const std::vector<fw::Ref<EditingStub>>& stubs)
+{
+    _selection.assign(stubs.begin(), stubs.end());
+}
+
 void GraphicsInspectorView::setMouseOverListener(IFieMouseOverListener* listener, AccessorDoc* accessor)
 {
     if (listener == _mouseOverListener)

@@ -4,6 +4,7 @@
 // primary object's descriptions changes; with several objects selected a key shows only when every
 // object has it with a matching description and its editor may edit them together.
 
+#include "Classes/3D/View/GLPanelController.h"
 #include "Classes/Inspector/FieBase.h"
 
 #include "Platform/Core/Array.h"
@@ -11,20 +12,23 @@
 
 #include <functional>
 
-class GraphicsInspectorView : public fw::View, public IFieView {
+class GraphicsInspectorView : public fw::View, public IFieView, public IGraphicsInspectorView {
     FW_OBJECT(GraphicsInspectorView, fw::View)
 public:
     ~GraphicsInspectorView() override;
     bool isFlipped() const override { return true; }
 
     void setSelection(const fw::Array* items);
-    void flushSelection() { _selection.clear(); }
+    // The panels' editing stubs as the selection (IGraphicsInspectorView).
+    void setSelection(const std::vector<fw::Ref<EditingStub>>& stubs) override;
+    void rebuildFieldEditors(AccessorDoc& accessor) override { rebuildFieldEditors(&accessor); }
+    void flushSelection() override { _selection.clear(); }
     const std::vector<fw::Ref<fw::Object>>& selection() const { return _selection; }
     void setMouseOverListener(IFieMouseOverListener* listener, AccessorDoc* accessor);
 
     std::vector<fw::Ref<FieBase>> fieldEditors() override { return _fieldEditors; }
     virtual void rebuildFieldEditors(AccessorDoc* accessor);
-    void removeAllFieldEditors();
+    void removeAllFieldEditors() override;
     void reorderFieldEditors();
     void resetInspectorHeight() override;
     // Shows the model's values again in every editor.
@@ -66,6 +70,7 @@ public:
 class MSSupportFieldsView : public GraphicsInspectorView {
     FW_OBJECT(MSSupportFieldsView, GraphicsInspectorView)
 public:
+    using GraphicsInspectorView::rebuildFieldEditors;
     void rebuildFieldEditors(AccessorDoc* accessor) override;
     bool shouldShowFieldEditorForProperty(const QString& key, fw::Dictionary* uiProperties,
                                           const std::vector<fw::Dictionary*>& otherUIProperties) override;

@@ -214,3 +214,25 @@ TEST(FieldList, AKeyShowsForSeveralObjectsOnlyWhenEachDescribesIt)
     auto c = ui({});
     EXPECT_FALSE(list->shouldShowFieldEditorForProperty("width", mine.get(), {c.get()})) << "no description at all";
 }
+
+namespace {
+struct ListStub final : EditingStub {
+    QString unique() const override { return "s"; }
+    bool markedAsDeleted() const override { return false; }
+    void setMarkedAsDeleted(bool) override {}
+};
+}  // namespace
+
+TEST(FieldList, APanelsStubsAreTheListsSelection)
+{
+    auto list = fw::make<InspectorFieldsView>();
+    list->initWithFrame(fw::Rect(0, 0, 300, 80));
+    IGraphicsInspectorView& asPanel = *list;
+    asPanel.setSelection({fw::make<ListStub>(), fw::make<ListStub>()});
+    EXPECT_EQ(list->selection().size(), 2u);
+    list->rebuildFieldEditors(nullptr);
+    EXPECT_TRUE(list->fieldEditors().empty()) << "a stub that edits nothing shows no field";
+    EXPECT_EQ(list->backgroundMessage(), "The selected objects have no properties in common.");
+    asPanel.flushSelection();
+    EXPECT_TRUE(list->selection().empty());
+}
