@@ -27,7 +27,7 @@ endfunction()
 # Classes/", tests/Core/LayeringTests.cpp). Each is one static library; an executable links the layers
 # it reaches and those below them, so an upward call is a link error and a test links only what it needs.
 set(DOMOVIA_LAYERS Base 3D Model Transactions Building 3D/Containers FloorPlan GUIUtilities Materials 3D/View
-    Panels Application)
+    Inspector Panels Application)
 set(DOMOVIA_LAYER_BELOW_Base)
 set(DOMOVIA_LAYER_BELOW_3D Base)
 set(DOMOVIA_LAYER_BELOW_Model Base)
@@ -38,6 +38,8 @@ set(DOMOVIA_LAYER_BELOW_FloorPlan Base Model Transactions Building)
 set(DOMOVIA_LAYER_BELOW_GUIUtilities Base Model Transactions Building FloorPlan)
 set(DOMOVIA_LAYER_BELOW_Materials Base 3D Model Transactions Building)
 set(DOMOVIA_LAYER_BELOW_3D/View Base 3D 3D/Containers Model Transactions Building FloorPlan GUIUtilities Materials)
+set(DOMOVIA_LAYER_BELOW_Inspector Base 3D 3D/Containers 3D/View Model Transactions Building FloorPlan GUIUtilities
+    Materials)
 set(DOMOVIA_LAYER_BELOW_Panels Base 3D 3D/Containers 3D/View Model Transactions Building FloorPlan GUIUtilities
     Materials)
 set(DOMOVIA_LAYER_BELOW_Application ${DOMOVIA_LAYERS})

@@ -1,6 +1,11 @@
 #include "Classes/Application/DocumentServices.h"
 
 #include "Classes/Application/MyDocument.h"
+#include "Classes/Application/Switch.h"
+#include "Classes/FloorPlan/FloorViewUpdaters.h"
+#include "Classes/Inspector/InspectorController.h"
+#include "Classes/Inspector/InspectorSeams.h"
+#include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/3D/Resources/ResourceSeams.h"
 #include "Classes/3D/View/MainGLView.h"
 #include "Classes/3D/View/NavController.h"
@@ -17,8 +22,7 @@
 #include "Platform/Core/Seam.h"
 
 namespace {
-// The parts the document owns today; the library/inspector switch is still absent and keeps its
-// logging default.
+// The parts the document owns.
 struct MyDocumentServices final : IDocumentServices {
     UndoFacade* undoFacade(MyDocument* document) override { return document ? document->undoFacadeObject() : nullptr; }
     fw::UndoManager* undoManager(MyDocument* document) override { return document ? document->undoManager() : nullptr; }
@@ -39,9 +43,10 @@ struct MyDocumentServices final : IDocumentServices {
         if (manager && transaction)
             manager->deleteSelection(*transaction);
     }
-    void showInspectorContainer(MyDocument* document, Selectable* item) override
+    void showInspectorContainer(MyDocument* document, Selectable*) override
     {
-        IDocumentServices::absent().showInspectorContainer(document, item);
+        if (SwitchController* sc = document ? document->switchController() : nullptr)
+            sc->showInspectorContainer(nullptr);
     }
     CompositeMConfigIDMappingCache* compositeMConfigIDMappingCache(MyDocument* document) override
     {
@@ -93,6 +98,8 @@ struct MyDocumentSelectionListeners final : IDocumentSelectionListeners {
         MyDocument* d = accessor.document ? accessor.document->myDocument() : nullptr;
         if (NavController* nav = d ? d->navController() : nullptr)
             nav->selectionDidChange(accessor);
+        if (InspectorController* inspector = d ? d->inspectorController() : nullptr)
+            inspector->selectionDidChange(accessor);
     }
 };
 
@@ -102,6 +109,42 @@ struct MyDocumentModelPaths final : IDocumentModelPaths {
     {
         return path.GetCompletePath(document ? document->pathDocument() : nullptr);
     }
+};
+
+// The inspector's questions to the document class.
+struct MyInspectorDocuments final : IInspectorDocuments {
+    IModelDocument* modelDocument(MyDocument* document) override { return document; }
+    MConfigUpdater* mconfigUpdater(MyDocument* document) override { return document ? document->mconfigUpdater() : nullptr; }
+};
+
+// The plan's view updaters, with the document's inspector as the fields view: a rebuild asked for
+// (or asked for at once, without a queue) builds the list anew, any other change of the fields
+// view shows the values again.
+struct InspectorViewUpdaters final : IViewUpdaters {
+    bool updateOptimalFloorViewSize(AccessorDoc& a, QueueContext* q, bool full, bool background) override
+    {
+        return floorViewUpdaters().updateOptimalFloorViewSize(a, q, full, background);
+    }
+    void updateCursor(AccessorDoc& a, QueueContext* q, bool background) override
+    {
+        floorViewUpdaters().updateCursor(a, q, background);
+    }
+    void updateFieldsView(AccessorDoc& a, QueueContext* q, bool background) override
+    {
+        if (background) {
+            floorViewUpdaters().updateFieldsView(a, q, background);
+            return;
+        }
+        MyDocument* d = a.document ? a.document->myDocument() : nullptr;
+        InspectorController* inspector = d ? d->inspectorController() : nullptr;
+        if (!inspector)
+            return;
+        if (!q || q->rebuildFieldEditors)
+            inspector->rebuildFieldEditors(a);
+        else if (InspectorFieldsView* list = inspector->inspectorView())
+            list->refreshFieldEditors();
+    }
+    void selectionDidChange(AccessorDoc& a) override { floorViewUpdaters().selectionDidChange(a); }
 };
 
 struct MyDocumentAnimator final : IDocumentAnimator {
@@ -121,6 +164,10 @@ void connectDocumentServices()
     fw::Seam<IDocumentServices>::install(&services);
     fw::Seam<IDocumentPropertyStore>::install(&propertyStore);
     fw::Seam<IDocumentAnimator>::install(&animator);
+    static MyInspectorDocuments inspectorDocuments;
+    fw::Seam<IInspectorDocuments>::install(&inspectorDocuments);
+    static InspectorViewUpdaters viewUpdaters;
+    fw::Seam<IViewUpdaters>::install(&viewUpdaters);
     static MyDocumentModelPaths modelPaths;
     fw::Seam<IDocumentModelPaths>::install(&modelPaths);
     MyDocument::installDocumentFolders();

@@ -3,6 +3,7 @@
 #include "Classes/3D/View/MainGLView.h"
 #include "Classes/Application/BarGLController.h"
 #include "Classes/Application/FloorViewController.h"
+#include "Classes/Inspector/InspectorController.h"
 #include "Classes/Application/ForwardingWindow.h"
 #include "Classes/Application/GUILayout.h"
 #include "Classes/Application/GUIPrefs.h"
@@ -130,6 +131,19 @@ void MyDocument::_blInitFacades(AccessorDoc& accessor)
         _libraryController->documentDidLoad(outer->bounds());
         outer->addSubview(fw::Ref<fw::View>(_libraryController->libraryBackground()));
     }
+    // The inspector fills its pane (container 3, or the inspector tab of the switch).
+    if (_inspectorController) {
+        _inspectorController->releasePreview();
+        if (InspectorPanel* panel = _inspectorController->panel())
+            panel->removeFromSuperview();
+        _inspectorController = nullptr;
+    }
+    if (fw::View* outer = layout ? layout->getInspectorControllerOuterContainer(_containerSet.get()) : nullptr) {
+        _inspectorController = fw::make<InspectorController>();
+        _inspectorController->initWithDocument(this, this);
+        _inspectorController->documentDidLoad(accessor, outer->bounds());
+        outer->addSubview(fw::Ref<fw::View>(_inspectorController->panel()));
+    }
     // The 3D pane shows the building's scene in the container set's 3D container.
     if (fw::View* glContainer = _containerSet->glContainer()) {
         _glController = fw::make<GLController>();
@@ -149,6 +163,9 @@ void MyDocument::_blInitFacades(AccessorDoc& accessor)
 void MyDocument::_blReleaseFacades()
 {
     _libraryController = nullptr;
+    if (_inspectorController)
+        _inspectorController->releasePreview();
+    _inspectorController = nullptr;
     _switchController = nullptr;
     _floorViewController = nullptr;
     _closeGLController();
@@ -184,6 +201,8 @@ void MyDocument::_windowWillClose(AccessorDoc& accessor)
         _libraryController->documentWillClose();
         _libraryController->removeFromDocument();
     }
+    if (_inspectorController)
+        _inspectorController->documentWillClose(accessor);
     for (const auto& c : controllers) {
         c->removeFromDocument();
         c->setDocumentToNull();

@@ -41,6 +41,7 @@ class FloorViewController;
 class ThinSplitView;
 class ToolbarController;
 class ViewController;
+class InspectorController;
 class BarGLController;
 class GLController;
 class NavController;
@@ -81,6 +82,7 @@ public:
     FloorViewController* floorViewController() const { return _floorViewController.get(); }
     ToolbarController* toolbarController() const { return _toolbarController.get(); }
     LibraryController* libraryController() const { return _libraryController.get(); }
+    InspectorController* inspectorController() const { return _inspectorController.get(); }
     GLController* glController() const { return _glController.get(); }
     ContainerSet* guiContainerSet() const { return _containerSet.get(); }
     ThinSplitView* thinSplitView() const;
@@ -265,6 +267,7 @@ private:
     fw::Ref<SwitchController> _switchController;
     fw::Ref<FloorViewController> _floorViewController;  // the plan pane
     fw::Ref<LibraryController> _libraryController;
+    fw::Ref<InspectorController> _inspectorController;  // the inspector pane
     fw::Ref<GLController> _glController;  // the 3D pane
     fw::Ref<ContainerSet> _containerSet;
     fw::Ref<ToolbarController> _toolbarController;

@@ -28,6 +28,7 @@
 #include "Classes/FloorPlan/PerspectiveTiling.h"
 #include "Classes/FloorPlan/PlanEditUndo.h"
 #include "Classes/GUIUtilities/ConnectGUIUtilities.h"
+#include "Classes/Inspector/InspectorSeams.h"
 #include "Classes/Materials/ConnectMaterials.h"
 #include "Classes/Materials/PlanMaterialTiles.h"
 #include "Classes/Panels/Background/BackgroundServices.h"
@@ -84,6 +85,7 @@ void connectServices()
     connectGUIUtilitiesServices();
     connectMaterialsServices();
     connectCameraServices();
+    connectInspectorServices();
     connectBackgroundServices();
     connectApplicationServices();
 }

@@ -43,11 +43,12 @@ struct FloorViewUpdaters final : IViewUpdaters {
         const fw::Point at = MouseLocationForQueueContext(queueContext, view);
         view->cursorManager()->setCursorDesc(view->toolManager()->cursorDescForLocalCor(at, accessor));
     }
-    // The inspector's field editors come with the inspector.
+    // The document's inspector is the fields view (the application joins it to these updaters); the
+    // background editor's fields come with that editor.
     void updateFieldsView(AccessorDoc&, QueueContext* queueContext, bool background) override
     {
-        if (queueContext && queueContext->rebuildFieldEditors)
-            fw::logMissing(background ? "BgFieldsViewUpdater::fullChange" : "FieldsViewUpdater::fullChange");
+        if (background && queueContext && queueContext->rebuildFieldEditors)
+            fw::logMissing("BgFieldsViewUpdater::fullChange");
     }
     void selectionDidChange(AccessorDoc& accessor) override
     {

@@ -31,6 +31,13 @@ struct AbsentFieldEditorBlock final : IFieldEditorBlock {
     void beginBlockFieldEditor() override { fw::logMissing("-[MenuController beginBlockFieldEditor]"); }
     void endBlockFieldEditor() override { fw::logMissing("-[MenuController endBlockFieldEditor]"); }
 };
+struct AbsentFieldEditorDescriptions final : IFieldEditorDescriptions {
+    fw::Ref<fw::Dictionary> uiProperties(const fw::Dictionary&) override
+    {
+        fw::logMissing("-[FieEditorDefinition uiProperties:]");
+        return {};
+    }
+};
 struct AbsentPropertyUndoRecords final : IPropertyUndoRecords {
     fw::Ref<fw::Object> makeSelectablePropertiesDesc(Selectable*, const QString&) override
     {
@@ -194,6 +201,7 @@ ABSENT(IPlanFloors, AbsentPlanFloors);
 ABSENT(IDocumentServices, AbsentDocumentServices);
 ABSENT(IFieldEditorBlock, AbsentFieldEditorBlock);
 ABSENT(IPropertyUndoRecords, AbsentPropertyUndoRecords);
+ABSENT(IFieldEditorDescriptions, AbsentFieldEditorDescriptions);
 ABSENT(IWallConfigCollector, AbsentWallConfigCollector);
 ABSENT(IMultiSelectionRep, AbsentMultiSelectionRep);
 ABSENT(ISelectionDragSnapping, AbsentSelectionDragSnapping);

@@ -4,6 +4,7 @@
 // (Classes/Application/Services.cpp); until then its absent() default does nothing visible and
 // logs once, naming the operation that is not connected.
 
+#include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Core/Seam.h"
 #include "Platform/Graphics/Color.h"
@@ -65,6 +66,14 @@ struct IFieldEditorBlock {
     virtual void beginBlockFieldEditor() = 0;
     virtual void endBlockFieldEditor() = 0;
     static IFieldEditorBlock& absent();
+};
+
+// The inspector's registry of field editors: the interface description of a template attribute
+// (its "editor" type names the field editor), or null for an attribute shown by no field.
+struct IFieldEditorDescriptions {
+    virtual ~IFieldEditorDescriptions() = default;
+    virtual fw::Ref<fw::Dictionary> uiProperties(const fw::Dictionary& attribute) = 0;
+    static IFieldEditorDescriptions& absent();
 };
 
 // The undo commands' rollback record of one key of one object (SelectablePropertiesDesc).

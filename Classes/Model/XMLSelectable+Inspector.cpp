@@ -2,6 +2,7 @@
 // limits and as fields in template order, the fixed prefix of fields, and the material fields.
 
 #include "Classes/Model/MaterialEditableUtils.h"
+#include "Classes/Model/ModelSeams.h"
 #include "Classes/Model/Stair.h"
 #include "Classes/Model/XMLSelectable.h"
 
@@ -23,14 +24,7 @@ fw::Ref<fw::Dictionary> xmlTopic(const char* title)
 
 fw::Ref<fw::Dictionary> XMLSelectable::attributeField(const fw::Dictionary& attribute)
 {
-    const QString editor = attribute.objectForKey("editor").toString();
-    if (editor.isEmpty())
-        return {};
-    auto d = fw::Dictionary::create({{"editorClass", editor}, {"editorTitle", attribute.objectForKey("name").toString()}});
-    const QString group = attribute.objectForKey("enumgroup").toString();
-    if (!group.isEmpty())
-        d->setObject(group, "enumGroup");
-    return d;
+    return fw::Seam<IFieldEditorDescriptions>::get().uiProperties(attribute);
 }
 
 namespace {

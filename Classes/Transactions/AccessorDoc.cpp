@@ -1,4 +1,5 @@
 #include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/UpdateGraphSeams.h"
 #include "Classes/Model/CameraRep.h"
 #include "Classes/Model/Furniture.h"
 #include "Classes/Model/GraphicsView.h"
@@ -398,12 +399,8 @@ void AccessorDoc::RebuildFieldEditors()
         updateMap->queueContext.rebuildFieldEditors = true;
         return;
     }
-    // The inspector of the document (its controller's view) rebuilds at once.
-    static bool logged = false;
-    if (!logged) {
-        logged = true;
-        fw::logf("%s - %@", "AccessorDoc::RebuildFieldEditors", "inspector not available yet");
-    }
+    // Without a queue the document's inspector rebuilds at once.
+    fw::Seam<IViewUpdaters>::get().updateFieldsView(*this, nullptr, false);
 }
 
 // ---------------------------------------------------------------------------

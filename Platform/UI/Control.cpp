@@ -271,4 +271,14 @@ Value Control::valueForBinding(const QString& binding) const
     return Value();
 }
 
+void Control::chainKeyViews(const std::vector<Control*>& controls)
+{
+    std::vector<QWidget*> widgets;
+    for (Control* c : controls)
+        if (c && c->controlWidget())
+            widgets.push_back(c->controlWidget());
+    for (size_t i = 0; i + 1 < widgets.size(); ++i)
+        QWidget::setTabOrder(widgets[i], widgets[i + 1]);
+}
+
 }  // namespace fw

@@ -76,6 +76,8 @@ public:
 
     // The Qt widget inside the host.
     QWidget* controlWidget() const { return control_; }
+    // Tab moves the keyboard focus from each control to the next, in this order.
+    static void chainKeyViews(const std::vector<Control*>& controls);
     void setFrame(const Rect& frame) override;
     void setHidden(bool hidden) override;
 

@@ -56,7 +56,9 @@ QWidget* Slider::makeControlWidget(QWidget* host)
         const double v = min_ + (max_ - min_) * double(pos) / double(std::max(1, _steps()));
         userMovedTo(v, !s->isSliderDown());
     });
+    QObject::connect(s, &QAbstractSlider::sliderPressed, s, [this] { userPressed(); });
     QObject::connect(s, &QAbstractSlider::sliderReleased, s, [this] {
+        userReleased();
         if (!isContinuous())
             sendAction(action(), target());
     });
@@ -102,8 +104,26 @@ void Slider::userMovedTo(double v, bool finished)
     updateControlFromValue();
     if (!changed && !finished)
         return;
+    if (changed)
+        valueDidChangeByUser();
     // A continuous slider reports every move; others the end of the drag.
     userChangedValue(isContinuous() || finished);
+}
+
+void Slider::userPressed()
+{
+    if (tracking_ || !isEnabled())
+        return;
+    tracking_ = true;
+    trackingDidBegin();
+}
+
+void Slider::userReleased()
+{
+    if (!tracking_)
+        return;
+    tracking_ = false;
+    trackingDidEnd();
 }
 
 void Slider::setMinValue(double v)

@@ -38,10 +38,19 @@ public:
 
     // What a user's drag to this value does: the value changes, bindings and action follow.
     void userMovedTo(double v, bool finished = true);
+    // What a user's press on the knob and its release do; the moves between are one drag.
+    void userPressed();
+    void userReleased();
+    bool isTracking() const { return tracking_; }
 
 protected:
     QWidget* makeControlWidget(QWidget* host) override;
     void updateControlFromValue() override;
+    // The hooks of a drag, for sliders that treat a whole drag as one edit.
+    virtual void trackingDidBegin() {}
+    virtual void trackingDidEnd() {}
+    // The user moved the knob to a new value, before bindings and action hear of it.
+    virtual void valueDidChangeByUser() {}
 
 private:
     int _steps() const;
@@ -53,6 +62,7 @@ private:
     bool ticksOnly_ = false;
     double altIncrement_ = 0;
     bool syncing_ = false;
+    bool tracking_ = false;
 };
 
 }  // namespace fw

@@ -74,8 +74,9 @@ const QHash<QString, QStringList>& allowedBelow()
         {"GUIUtilities", {"Base", "Model", "Transactions", "Building", "FloorPlan"}},
         {"Materials", {"Base", "3D", "Model", "Transactions", "Building"}},
         {"3D/View", {"Base", "3D", "3D/Containers", "Model", "Transactions", "Building", "FloorPlan", "GUIUtilities", "Materials"}},
+        {"Inspector", {"Base", "3D", "3D/Containers", "3D/View", "Model", "Transactions", "Building", "FloorPlan", "GUIUtilities", "Materials"}},
         {"Panels", {"Base", "3D", "3D/Containers", "3D/View", "Model", "Transactions", "Building", "FloorPlan", "GUIUtilities", "Materials"}},
-        {"Application", {"Base", "3D", "3D/Containers", "3D/View", "Model", "Transactions", "Building", "FloorPlan", "GUIUtilities", "Materials", "Panels"}},
+        {"Application", {"Base", "3D", "3D/Containers", "3D/View", "Model", "Transactions", "Building", "FloorPlan", "GUIUtilities", "Materials", "Inspector", "Panels"}},
     };
     return table;
 }

@@ -160,9 +160,9 @@ TEST_F(CompositeCellWrites, ACellsFieldsComeFromItsTemplate)
 {
     library.write("Drawer.xml", R"(<model>
   <attributes>
-    <attribute name="width" defaultvalue="60" min="20" max="120" editor="ExactSlider"/>
+    <attribute name="width" defaultvalue="60" min="20" max="120" editor="SliderFloat"/>
     <attribute name="shelves" defaultvalue="2" min="1" max="6" editor="SliderInt"/>
-    <attribute name="handle" defaultvalue="1" min="0" max="3" editor="SegmentControl" enumgroup="handles"/>
+    <attribute name="handle" defaultvalue="1" min="0" max="3" editor="EnumSegments" enumgroup="handles"/>
   </attributes>
 </model>)");
     library.write("Plain.xml", R"(<model><attributes><attribute name="hidden_value" defaultvalue="4"/></attributes></model>)");

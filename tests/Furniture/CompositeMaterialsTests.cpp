@@ -148,11 +148,11 @@ TEST_F(CompositeMaterials, AFrontWhoseMaterialsWereChosenIsReadWithTheChoices)
 TEST_F(CompositeMaterials, ACellsMaterialFieldsComeFromItsTemplateAndKeepItsChoice)
 {
     library.write("Door.xml", R"(<model><attributes>
-    <attribute name="width" defaultvalue="60" min="20" max="120" editor="ExactSlider"/>
+    <attribute name="width" defaultvalue="60" min="20" max="120" editor="SliderFloat"/>
     <attribute name="shelves" defaultvalue="2" min="1" max="6" editor="SliderInt"/>
   </attributes></model>)");
     library.write("Drawer.xml", R"(<model><attributes>
-    <attribute name="width" defaultvalue="60" min="20" max="120" editor="ExactSlider"/></attributes></model>)");
+    <attribute name="width" defaultvalue="60" min="20" max="120" editor="SliderFloat"/></attributes></model>)");
     auto c = fw::make<MutableComposite>(nullptr, doc.get());
     c->resetWithCompositeString(kMaterialFront);
 

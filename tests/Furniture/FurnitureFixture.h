@@ -13,9 +13,9 @@ namespace furniture_test {
 
 inline const char* const kCupboardTemplate = R"(<model>
   <attributes>
-    <attribute name="width" defaultvalue="80" min="20" max="300" editor="ExactSlider"/>
-    <attribute name="depth" defaultvalue="60" min="20" max="200" editor="ExactSlider"/>
-    <attribute name="height" defaultvalue="35" min="10" max="300" editor="ExactSlider"/>
+    <attribute name="width" defaultvalue="80" min="20" max="300" editor="SliderFloat"/>
+    <attribute name="depth" defaultvalue="60" min="20" max="200" editor="SliderFloat"/>
+    <attribute name="height" defaultvalue="35" min="10" max="300" editor="SliderFloat"/>
   </attributes>
 </model>)";
 

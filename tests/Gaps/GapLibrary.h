@@ -15,12 +15,12 @@ namespace gaps_test {
 inline const char* const kDoorTemplate = R"(<model>
   <editor><isPartOfRoomStructure/><daylight value="Yes"/></editor>
   <attributes>
-    <attribute name="width" defaultvalue="90" min="60" max="200" editor="ExactSlider"/>
-    <attribute name="depth" defaultvalue="24" min="1" max="100" editor="ExactSlider"/>
-    <attribute name="height" defaultvalue="210" min="100" max="300" editor="ExactSlider"/>
-    <attribute name="door_style" defaultvalue="3" min="0" max="5" editor="EnumPopup" enumgroup="door_styles"/>
-    <attribute name="flap_maxangle" defaultvalue="90" min="0" max="180" editor="ExactSlider"/>
-    <attribute name="door_double" defaultvalue="0" min="0" max="1" editor="CheckBox"/>
+    <attribute name="width" defaultvalue="90" min="60" max="200" editor="SliderFloat"/>
+    <attribute name="depth" defaultvalue="24" min="1" max="100" editor="SliderFloat"/>
+    <attribute name="height" defaultvalue="210" min="100" max="300" editor="SliderFloat"/>
+    <attribute name="door_style" defaultvalue="3" min="0" max="5" editor="EnumN" enumgroup="door_styles"/>
+    <attribute name="flap_maxangle" defaultvalue="90" min="0" max="180" editor="SliderFloat"/>
+    <attribute name="door_double" defaultvalue="0" min="0" max="1" editor="Enum01"/>
     <attribute name="frame_thickness" defaultvalue="5" min="1" max="20"/>
     <attribute name="bad.name" defaultvalue="1" min="0" max="2"/>
   </attributes>
@@ -33,11 +33,11 @@ inline const char* const kDoorTemplate = R"(<model>
 inline const char* const kWindowTemplate = R"(<model>
   <editor><isPartOfRoomStructure/><daylight value="yes"/></editor>
   <attributes>
-    <attribute name="width" defaultvalue="120" min="40" max="300" editor="ExactSlider"/>
-    <attribute name="depth" defaultvalue="20" min="1" max="100" editor="ExactSlider"/>
-    <attribute name="height" defaultvalue="120" min="20" max="250" editor="ExactSlider"/>
-    <attribute name="window_style" defaultvalue="1" min="0" max="4" editor="EnumPopup"/>
-    <attribute name="offset_unten" defaultvalue="90" min="0" max="200" editor="ExactSlider"/>
+    <attribute name="width" defaultvalue="120" min="40" max="300" editor="SliderFloat"/>
+    <attribute name="depth" defaultvalue="20" min="1" max="100" editor="SliderFloat"/>
+    <attribute name="height" defaultvalue="120" min="20" max="250" editor="SliderFloat"/>
+    <attribute name="window_style" defaultvalue="1" min="0" max="4" editor="EnumN"/>
+    <attribute name="offset_unten" defaultvalue="90" min="0" max="200" editor="SliderFloat"/>
     <attribute name="$baseheightoffset" defaultvalue="0" min="0" max="100"/>
   </attributes>
   <data>

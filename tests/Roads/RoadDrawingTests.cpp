@@ -33,22 +33,6 @@ fw::Point roadPlanOrigin(RoadDriver& d, MyDocument* doc)
     });
 }
 
-// The toolbar button of an item ("WallTool", "DoorTool", …) where it is on the screen.
-QRect roadToolButton(RoadDriver& d, MyDocument* doc, const QString& identifier)
-{
-    const QPointer<QWidget> button = d.onMain([&]() -> QPointer<QWidget> {
-        fw::Toolbar* toolbar = doc->toolbarController() ? doc->toolbarController()->toolbar() : nullptr;
-        auto* bar = toolbar ? qobject_cast<QToolBar*>(toolbar->_widget()) : nullptr;
-        if (!bar)
-            return nullptr;
-        for (const auto& item : toolbar->items())
-            if (item->itemIdentifier() == identifier)
-                return bar->widgetForAction(item->_action());
-        return nullptr;
-    });
-    return d.screenRect(button);
-}
-
 // Clicks the corners of a wall chain one after another.
 void roadClickChain(RoadDriver& d, MyDocument* doc, const std::vector<fw::Point>& corners)
 {
@@ -149,27 +133,14 @@ fw::Rect roadInnerRect(const fw::Rect& lines, const std::vector<fw::Rect>& bands
 
 }  // namespace
 
-class RoadDrawing : public RoadTest {
-protected:
-    // A blank document from the welcome window, its window on the screen.
-    MyDocument* openBlankDocument(RoadDriver& d)
-    {
-        if (!d.waitForWindow(welcomeWindow()))
-            return nullptr;
-        d.clickAt(d.screenRect(blankDocumentButton()).center());
-        if (!d.waitUntil([&] { return documentCount() == 1; }))
-            return nullptr;
-        MyDocument* doc = document(0);
-        return d.waitForWindow(documentWindow(doc)) ? doc : nullptr;
-    }
-};
+class RoadDrawing : public RoadTest {};
 
 TEST_F(RoadDrawing, TwoRoomsSharingAWallDrawnWithTheWallToolAreFoundWithTheirInnerAreas)
 {
     drive([&](RoadDriver& d) {
         MyDocument* doc = openBlankDocument(d);
         ASSERT_NE(doc, nullptr);
-        const QRect wallButton = roadToolButton(d, doc, QStringLiteral("WallTool"));
+        const QRect wallButton = toolbarButton(d, doc, QStringLiteral("WallTool"));
         ASSERT_FALSE(wallButton.isEmpty()) << "no Wall button on the toolbar";
         d.clickAt(wallButton.center());
         const QImage empty = d.grabScreen();
@@ -221,7 +192,7 @@ TEST_F(RoadDrawing, ADoorAndAWindowGoIntoWallsAndStairsIntoTheRoomWithTheirTools
     drive([&](RoadDriver& d) {
         MyDocument* doc = openBlankDocument(d);
         ASSERT_NE(doc, nullptr);
-        d.clickAt(roadToolButton(d, doc, QStringLiteral("WallTool")).center());
+        d.clickAt(toolbarButton(d, doc, QStringLiteral("WallTool")).center());
         const fw::Point o = roadPlanOrigin(d, doc);
         const auto at = [&](double x, double y) { return fw::Point(o.x + x, o.y + y); };
         roadClickChain(d, doc, {at(0, 0), at(500, 0), at(500, 400), at(0, 400), at(0, 0)});
@@ -250,7 +221,7 @@ TEST_F(RoadDrawing, ADoorAndAWindowGoIntoWallsAndStairsIntoTheRoomWithTheirTools
         };
         for (const Step& step : steps) {
             SCOPED_TRACE(step.what);
-            const QRect button = roadToolButton(d, doc, QString::fromLatin1(step.tool));
+            const QRect button = toolbarButton(d, doc, QString::fromLatin1(step.tool));
             ASSERT_FALSE(button.isEmpty());
             d.clickAt(button.center());
             const QPoint p = d.planPointToScreen(doc, step.click);

@@ -6,6 +6,7 @@
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Application/MyDocumentController.h"
 #include "Classes/Application/StartupSheet.h"
+#include "Classes/Application/ToolbarController.h"
 #include "Classes/Base/SpecialFilePathDescriptorBase.h"
 
 #include "Platform/Core/Bundle.h"
@@ -13,12 +14,14 @@
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/GL/GLContext.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Toolbar.h"
 #include "Platform/UI/Window.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QToolBar>
 
 #include <thread>
 
@@ -233,4 +236,30 @@ QString RoadTest::documentDisplayName(MyDocument* document)
 bool RoadTest::documentEdited(MyDocument* document)
 {
     return _driver.onMain([&] { return isOpenDocument(_controller.get(), document) && document->isDocumentEdited(); });
+}
+
+MyDocument* RoadTest::openBlankDocument(RoadDriver& d)
+{
+    if (!d.waitForWindow(welcomeWindow()))
+        return nullptr;
+    d.clickAt(d.screenRect(blankDocumentButton()).center());
+    if (!d.waitUntil([&] { return documentCount() == 1; }))
+        return nullptr;
+    MyDocument* doc = document(0);
+    return d.waitForWindow(documentWindow(doc)) ? doc : nullptr;
+}
+
+QRect RoadTest::toolbarButton(RoadDriver& d, MyDocument* doc, const QString& identifier)
+{
+    const QPointer<QWidget> button = d.onMain([&]() -> QPointer<QWidget> {
+        fw::Toolbar* toolbar = doc->toolbarController() ? doc->toolbarController()->toolbar() : nullptr;
+        auto* bar = toolbar ? qobject_cast<QToolBar*>(toolbar->_widget()) : nullptr;
+        if (!bar)
+            return nullptr;
+        for (const auto& item : toolbar->items())
+            if (item->itemIdentifier() == identifier)
+                return bar->widgetForAction(item->_action());
+        return nullptr;
+    });
+    return d.screenRect(button);
 }

@@ -55,6 +55,10 @@ public:
     QPointer<QWidget> blankDocumentButton();
     QString documentDisplayName(MyDocument* document);
     bool documentEdited(MyDocument* document);
+    // A blank document from the welcome window, its window on the screen; null when it does not come.
+    MyDocument* openBlankDocument(RoadDriver& d);
+    // The toolbar button of an item ("WallTool", "DoorTool", …) where it is on the screen.
+    QRect toolbarButton(RoadDriver& d, MyDocument* doc, const QString& identifier);
 
 protected:
     // The harness's own checks run without the program.

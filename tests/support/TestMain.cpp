@@ -20,6 +20,7 @@
 [[gnu::weak]] void connectGUIUtilitiesServices();
 [[gnu::weak]] void connectMaterialsServices();
 [[gnu::weak]] void connectCameraServices();
+[[gnu::weak]] void connectInspectorServices();
 [[gnu::weak]] void connectBackgroundServices();
 
 namespace {
@@ -31,7 +32,8 @@ void connectLinkedServices()
     }
     for (void (*connect)() : {connect3DServices, connectTransactionsServices, connectBuildingServices,
                               connectContainersServices, connectFloorPlanServices, connectGUIUtilitiesServices,
-                              connectMaterialsServices, connectCameraServices, connectBackgroundServices})
+                              connectMaterialsServices, connectCameraServices, connectInspectorServices,
+                              connectBackgroundServices})
         if (connect)
             connect();
 }

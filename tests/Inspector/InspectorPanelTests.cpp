@@ -1,0 +1,229 @@
+// The inspector beside the plan: the fields a selection shows, a slider drag as one named undo
+// step, clipping per object, the unit preference, and undo giving the document back.
+#include "InspectorFixture.h"
+
+#include "Classes/3D/Containers/InspectorScene.h"
+#include "Classes/Base/Metrics.h"
+#include "Classes/Inspector/FieLabels.h"
+#include "Classes/Inspector/FieSmallEditors.h"
+
+#include "Classes/Transactions/UndoFacade.h"
+
+#include "Platform/Core/Log.h"
+#include "Platform/Core/UserDefaults.h"
+#include "Platform/UI/UndoManager.h"
+
+namespace {
+fw::UndoManager* undoOf(MyDocument* d) { return d->undoFacadeObject()->currentUndoManager(); }
+}  // namespace
+
+TEST_F(InspectorTest, TheListShowsTheFieldsOfTheSelection)
+{
+    Wall* wall = walls().front();
+    Furniture* couch = sofa(fw::Point(500, 300));
+    ASSERT_TRUE(couch);
+    Ceiling* r = room();
+    ASSERT_TRUE(r);
+    const struct {
+        const char* name;
+        std::vector<fw::Object*> selection;
+        QStringList keys;
+    } cases[] = {
+        {"one wall", {wall}, {"className", "propertiesTopic", "lineWidth", "deltaIndex", "editBrickMaterial"}},
+        {"one room", {r}, {"className", "propertiesTopic", "ceilingGroupName", "ceilingGroupArea"}},
+        {"one sofa", {couch}, {"catalogTopic", "name", "geometryTopic", "virtualWidthForWidthSlider",
+                               "virtualHeightForHeightSlider", "height", "seats"}},
+        {"a wall and a sofa", {wall, couch}, {}},
+        {"two walls", {walls()[0], walls()[1]}, {"className", "propertiesTopic", "lineWidth", "deltaIndex", "editBrickMaterial"}},
+        {"nothing", {}, {}},
+    };
+    for (const auto& c : cases) {
+        auto items = fw::make<fw::Array>();
+        for (fw::Object* o : c.selection)
+            items->addObject(fw::Value(o));
+        {
+            AccessorFloor a(floor, AccessorReason::MouseUp, true);
+            a.SetSelection(items.get());
+        }
+        EXPECT_EQ(shownKeys(), c.keys) << c.name;
+        EXPECT_EQ(list()->frame().size.height > 80, !c.keys.isEmpty()) << c.name;
+    }
+    saveShot("nothing");
+}
+
+TEST_F(InspectorTest, TheBackgroundMessageNamesWhyNoFieldShows)
+{
+    select({});
+    EXPECT_EQ(list()->backgroundMessage(), "Nothing is selected.");
+    select({walls().front(), sofa(fw::Point(500, 300))});
+    EXPECT_EQ(list()->backgroundMessage(), "The selected objects have no properties in common.");
+    // One object with no field of its own reads as a neutral message, not as a fault.
+    auto bare = fw::make<fw::Array>();
+    bare->addObject(fw::Value(fw::make<fw::Object>()));
+    list()->setSelection(bare.get());
+    list()->rebuildFieldEditors(nullptr);
+    EXPECT_TRUE(shownKeys().isEmpty());
+    EXPECT_EQ(list()->backgroundMessage(), "The selected object has no properties to edit here.");
+}
+
+TEST_F(InspectorTest, ASliderDragIsOneUndoStepNamedAfterTheProperty)
+{
+    Wall* wall = walls().front();
+    const float before = wall->lineWidth();
+    select({wall});
+    auto* editor = dynamic_cast<FieExactSlider*>(editorFor("lineWidth"));
+    ASSERT_TRUE(editor);
+    undoOf(doc.get())->removeAllActions();
+    const int rebuilds = list()->rebuildCount();
+    // The whole drag runs under the press's accessor, so the update graph runs once, at the release.
+    editor->slider()->userPressed();
+    editor->slider()->userMovedTo(before + 2.0, false);
+    ASSERT_TRUE(GetCurrentAccessor());
+    EXPECT_EQ(GetCurrentAccessor()->reason, AccessorReason::MouseDown);
+    editor->slider()->userMovedTo(before + 5.0, false);
+    editor->slider()->userMovedTo(before + 9.0, false);
+    editor->slider()->userReleased();
+    EXPECT_EQ(GetCurrentAccessor(), nullptr);
+    EXPECT_FLOAT_EQ(wall->lineWidth(), before + 9.0f);
+    EXPECT_EQ(undoOf(doc.get())->undoCount(), 1);
+    EXPECT_EQ(undoOf(doc.get())->undoActionName(), "Change Thickness");
+    EXPECT_EQ(list()->rebuildCount(), rebuilds) << "a drag keeps its editors";
+    EXPECT_EQ(editor->alertTextField()->floatValue() * Metrics::shared()->textFieldScale(), wall->lineWidth());
+    saveShot("wall");
+
+    // A press and release without a move stores nothing and leaves no step.
+    dragSlider(editor->slider(), {});
+    EXPECT_EQ(undoOf(doc.get())->undoCount(), 1);
+    menu->customUndo();
+    EXPECT_FLOAT_EQ(wall->lineWidth(), before);
+    auto* shown = dynamic_cast<FieExactSlider*>(editorFor("lineWidth"));
+    ASSERT_TRUE(shown);
+    EXPECT_FLOAT_EQ(float(shown->slider()->doubleValue()), before) << "the slider follows the undo";
+}
+
+TEST_F(InspectorTest, UndoOfAnInspectorEditGivesTheDocumentBackByteForByte)
+{
+    Wall* wall = walls().front();
+    select({wall});
+    auto* editor = dynamic_cast<FieExactSlider*>(editorFor("lineWidth"));
+    ASSERT_TRUE(editor);
+    const QByteArray saved = doc->dataOfType(MyDocument::DocumentType);
+    ASSERT_FALSE(saved.isEmpty());
+    dragSlider(editor->slider(), {40, 55});
+    EXPECT_NE(doc->dataOfType(MyDocument::DocumentType), saved);
+    menu->customUndo();
+    EXPECT_EQ(doc->dataOfType(MyDocument::DocumentType), saved);
+}
+
+TEST_F(InspectorTest, EachObjectIsClippedByItsOwnLimits)
+{
+    Wall* first = walls()[0];
+    Wall* second = walls()[1];
+    second->properties()->setObject(50.0f, "maxlineWidth");
+    select({first, second});
+    auto* editor = dynamic_cast<FieExactSlider*>(editorFor("lineWidth"));
+    ASSERT_TRUE(editor);
+    editor->performEdit(FieEditKind::Slider, fw::Value(80.0f));
+    EXPECT_FLOAT_EQ(first->lineWidth(), 80);
+    EXPECT_FLOAT_EQ(second->lineWidth(), 50);
+    editor->performEdit(FieEditKind::Slider, fw::Value(1.0f));
+    EXPECT_FLOAT_EQ(first->lineWidth(), 4) << "below the minimum stores the minimum";
+}
+
+TEST_F(InspectorTest, TheRotationSliderWrapsIntoOneTurn)
+{
+    // A wall keeps what it is given under "rotation": what it holds is the editor's own wrap.
+    Wall* wall = walls().front();
+    FieInitContext context;
+    context.key = "rotation";
+    context.editorClass = FieClassDefinition::instantiateFieEditorClass("ExactRotationSlider");
+    context.view = list();
+    context.item = wall;
+    context.uiProperties = fw::Dictionary::create({{"editorClass", QString("ExactRotationSlider")}});
+    fw::Ref<FieBase> editor = FieClassDefinition::instantiateFieEditor(FieBase::getDesiredFrame(context), context);
+    ASSERT_TRUE(editor);
+    for (const auto& [typed, stored] : std::vector<std::pair<float, float>>{{725, 5}, {-30, 330}, {360, 0}, {90, 90}}) {
+        editor->mssClipAndSetValue(fw::Value(typed), "properties.rotation", wall);
+        EXPECT_FLOAT_EQ(wall->properties()->objectForKey("rotation").toFloat(), stored) << typed;
+    }
+    editor->doUnbindControls();
+}
+
+TEST_F(InspectorTest, AUnitChangeRebuildsTheListOnce)
+{
+    select({walls().front()});
+    const int before = list()->rebuildCount();
+    fw::UserDefaults& defaults = fw::UserDefaults::standardUserDefaults();
+    const qint64 unit = defaults.integerForKey(Metrics::MetricsIndexKey);
+    defaults.setInteger(unit == 1 ? 0 : 1, Metrics::MetricsIndexKey);
+    EXPECT_EQ(list()->rebuildCount(), before + 1);
+    auto* editor = dynamic_cast<FieExactSlider*>(editorFor("lineWidth"));
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->metricsField()->stringValue(), Metrics::shared()->textFieldAbbreviation());
+    defaults.setInteger(unit, Metrics::MetricsIndexKey);
+}
+
+TEST_F(InspectorTest, TheRoomsToggleHidesItsCeilingAsOneStep)
+{
+    Ceiling* r = room();
+    ASSERT_TRUE(r);
+    // What the room offers while its ceiling stands alone in its group.
+    r->setUIPropertiesForKey("ceilingPartIsVisibleInScene");
+    Selectable::resortUIProperties(r);
+    select({r});
+    auto* toggle = dynamic_cast<FieCeilingOrFloorToggleButton*>(editorFor("ceilingPartIsVisibleInScene"));
+    ASSERT_TRUE(toggle);
+    const bool shown = r->valueForKeyPath("properties.ceilingPartIsVisibleInScene").toDouble() != 0;
+    EXPECT_EQ(toggle->button()->title(), shown ? "Hide Ceiling in 3D" : "Show Ceiling in 3D");
+    undoOf(doc.get())->removeAllActions();
+    toggle->ceilingOrFloorToggleButtonClick();
+    EXPECT_EQ(r->valueForKeyPath("properties.ceilingPartIsVisibleInScene").toDouble() != 0, !shown);
+    EXPECT_EQ(toggle->button()->title(), shown ? "Show Ceiling in 3D" : "Hide Ceiling in 3D");
+    EXPECT_EQ(undoOf(doc.get())->undoCount(), 1);
+    EXPECT_EQ(toggle->titleText(), nullptr) << "the placeholder title is no title line";
+    saveShot("room");
+}
+
+TEST_F(InspectorTest, ThePreviewShowsWhileSomethingOtherThanTheCameraIsSelected)
+{
+    InspectorPanel* panel = inspector()->panel();
+    ASSERT_TRUE(inspector()->glView());
+    select({});
+    EXPECT_FALSE(inspector()->inspectorIsVisible());
+    EXPECT_TRUE(panel->glViewContainer()->isHidden());
+    EXPECT_EQ(panel->scrollView()->frame().size.height, panel->bounds().size.height) << "the list takes the pane";
+    select({walls().front()});
+    EXPECT_TRUE(inspector()->inspectorIsVisible());
+    EXPECT_FALSE(panel->glViewContainer()->isHidden());
+    EXPECT_EQ(inspector()->scene()->selectedItems().count(), 1);
+    EXPECT_LT(panel->scrollView()->frame().size.height, panel->bounds().size.height);
+}
+
+TEST(InspectorPanelLayout, ThePreviewIsSquareUntilItWouldTakeHalfThePane)
+{
+    const struct {
+        fw::Size panel;
+        fw::Rect gl, list;
+    } cases[] = {
+        {{200, 1000}, {0, 800, 200, 200}, {0, 0, 200, 800}},
+        {{300, 400}, {0, 200, 300, 200}, {0, 0, 300, 200}},
+        {{301.4, 500}, {0, 250, 301, 250}, {0, 0, 301, 250}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(InspectorPanel::glAreaFrame(c.panel), c.gl) << c.panel.width << " x " << c.panel.height;
+        EXPECT_EQ(InspectorPanel::scrollAreaFrame(c.panel), c.list) << c.panel.width << " x " << c.panel.height;
+    }
+}
+
+TEST_F(InspectorTest, TheFurnitureShowsItsSizeInTheDisplayUnit)
+{
+    Furniture* couch = sofa(fw::Point(500, 300));
+    select({couch});
+    auto* width = dynamic_cast<FieExactSlider*>(editorFor("virtualWidthForWidthSlider"));
+    ASSERT_TRUE(width);
+    EXPECT_FLOAT_EQ(width->alertTextField()->floatValue() * Metrics::shared()->textFieldScale(), 200);
+    EXPECT_FLOAT_EQ(float(width->slider()->doubleValue()), 200);
+    EXPECT_LT(width->slider()->minValue(), 200);
+    EXPECT_GT(width->slider()->maxValue(), 200);
+    saveShot("sofa");
+}

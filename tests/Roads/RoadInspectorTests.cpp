@@ -1,0 +1,130 @@
+// The inspector beside the plan, as a person uses it: a room drawn with the wall tool, one wall
+// clicked, its thickness dragged wider on the inspector's slider (the plan follows), and Edit ▸
+// Undo giving the old thickness back.
+#include "RoadFixture.h"
+
+#include "Classes/Application/MyDocument.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Building/FloorInternals.h"
+#include "Classes/Building/Building.h"
+#include "Classes/FloorPlan/FloorView.h"
+#include "Classes/Inspector/FieExactSlider.h"
+#include "Classes/Inspector/InspectorController.h"
+#include "Classes/Model/Wall.h"
+
+#include <QtWidgets/QSlider>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionSlider>
+
+#include <cmath>
+
+namespace {
+
+// The wall of the floor whose line runs through the point, or null.
+Wall* wallThrough(MyDocument* doc, fw::Point p)
+{
+    Floor* floor = doc->building()->selectedFloor();
+    for (const fw::Value& v : *floor->floorInternals().walls) {
+        auto* w = v.as<Wall>();
+        if (!w || w->isVirtualWall())
+            continue;
+        const fw::Point a = w->originNodeOrigin(), b = w->destinationNodeOrigin();
+        const double len = std::hypot(b.x - a.x, b.y - a.y);
+        const double dist = std::fabs((b.x - a.x) * (a.y - p.y) - (a.x - p.x) * (b.y - a.y)) / std::max(len, 1e-9);
+        const double t = ((p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y)) / std::max(len * len, 1e-9);
+        if (dist < 5 && t > 0 && t < 1)
+            return w;
+    }
+    return nullptr;
+}
+
+// The inspector's thickness slider, when the inspector shows one.
+FieExactSlider* thicknessEditor(MyDocument* doc)
+{
+    InspectorFieldsView* list = doc->inspectorController() ? doc->inspectorController()->inspectorView() : nullptr;
+    if (!list)
+        return nullptr;
+    for (const auto& e : list->fieldEditors())
+        if (e->key() == "lineWidth")
+            return dynamic_cast<FieExactSlider*>(e.get());
+    return nullptr;
+}
+
+}  // namespace
+
+class RoadInspector : public RoadTest {};
+
+TEST_F(RoadInspector, AWallsThicknessDraggedOnTheInspectorsSliderIsUndoneFromTheEditMenu)
+{
+    drive([&](RoadDriver& d) {
+        MyDocument* doc = openBlankDocument(d);
+        ASSERT_NE(doc, nullptr);
+        const QRect wallButton = toolbarButton(d, doc, QStringLiteral("WallTool"));
+        ASSERT_FALSE(wallButton.isEmpty()) << "no Wall button on the toolbar";
+        d.clickAt(wallButton.center());
+        const fw::Point o = d.onMain([&] {
+            const fw::Rect r = doc->planView()->visiblePartOfModelRect();
+            return fw::Point(std::round(r.origin.x + 150), std::round(r.origin.y + 150));
+        });
+        for (const fw::Point& p : {fw::Point(o.x, o.y), fw::Point(o.x + 400, o.y), fw::Point(o.x + 400, o.y + 300),
+                                   fw::Point(o.x, o.y + 300), fw::Point(o.x, o.y)}) {
+            const QPoint at = d.planPointToScreen(doc, p);
+            d.moveTo(at + QPoint(3, 3));
+            d.moveTo(at);
+            d.clickAt(at);
+        }
+        const fw::Point onTop(o.x + 200, o.y);
+        Wall* wall = d.onMain([&] { return wallThrough(doc, onTop); });
+        ASSERT_NE(wall, nullptr) << "the top wall was not drawn";
+
+        // A click on the wall's outer half selects it (inside, the room takes the click); the
+        // inspector shows its thickness.
+        const float band = d.onMain([&] { return wall->lineWidth(); });
+        const QPoint wallAt = d.planPointToScreen(doc, fw::Point(onTop.x, onTop.y - band / 3));
+        d.moveTo(wallAt + QPoint(4, 4));
+        d.clickAt(wallAt);
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadInspector-wall-clicked"));
+        ASSERT_TRUE(d.waitUntil([&] { return thicknessEditor(doc) != nullptr; })) << "the inspector shows no thickness";
+        const float before = d.onMain([&] { return wall->lineWidth(); });
+        const QImage planBefore = d.grab(d.planAreaRect(doc));
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadInspector-wall-selected"));
+
+        // The knob where the slider draws it, dragged a good way to the right.
+        const QPointer<QWidget> sliderWidget = d.onMain([&]() -> QPointer<QWidget> {
+            FieExactSlider* e = thicknessEditor(doc);
+            return e ? e->slider()->controlWidget() : nullptr;
+        });
+        const QRect sliderRect = d.screenRect(sliderWidget);
+        ASSERT_FALSE(sliderRect.isEmpty());
+        const QRect handle = d.onMain([&] {
+            auto* s = qobject_cast<QSlider*>(sliderWidget.data());
+            QStyleOptionSlider opt;
+            opt.initFrom(s);
+            opt.orientation = s->orientation();
+            opt.minimum = s->minimum();
+            opt.maximum = s->maximum();
+            opt.sliderPosition = s->sliderPosition();
+            opt.sliderValue = s->value();
+            opt.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+            return s->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, s);
+        });
+        ASSERT_FALSE(handle.isEmpty());
+        const QPoint from = sliderRect.topLeft() + handle.center();
+        d.drag(from, from + QPoint(std::max(20, sliderRect.width() / 3), 0), 8);
+
+        const float dragged = d.onMain([&] { return wall->lineWidth(); });
+        EXPECT_GT(dragged, before + 5) << "the drag did not widen the wall";
+        const QImage planAfter = d.waitForScreen([&](const QImage&) { return true; });
+        RoadDriver::saveShot(planAfter, QStringLiteral("RoadInspector-wall-widened"));
+        EXPECT_NE(d.grab(d.planAreaRect(doc)), planBefore) << "the plan does not show the wider wall";
+
+        // Edit ▸ Undo: one step gives the old thickness back.
+        d.keyChord(QStringLiteral("Ctrl+Z"));
+        EXPECT_TRUE(d.waitUntil([&] { return std::fabs(wall->lineWidth() - before) < 0.01f; }))
+            << "undo left the thickness at " << d.onMain([&] { return wall->lineWidth(); });
+        EXPECT_TRUE(d.waitUntil([&] {
+            FieExactSlider* e = thicknessEditor(doc);
+            return e && std::fabs(float(e->slider()->doubleValue()) - before) < 0.01f;
+        })) << "the inspector does not show the old thickness";
+    });
+}
