@@ -1,6 +1,7 @@
 // Drawing with the toolbar's tools, as a person does: two rooms that share a wall drawn with the wall
 // tool, then a door and a window put into walls and stairs into a room with their own tools.
 #include "RoadFixture.h"
+#include "RoadPlan.h"
 
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Application/ToolbarController.h"
@@ -24,42 +25,6 @@
 
 namespace {
 
-// Plan points (cm) from the top left of the part of the plan in view.
-fw::Point roadPlanOrigin(RoadDriver& d, MyDocument* doc)
-{
-    return d.onMain([&] {
-        const fw::Rect r = doc->planView()->visiblePartOfModelRect();
-        return fw::Point(std::round(r.origin.x + 150), std::round(r.origin.y + 150));
-    });
-}
-
-// The toolbar button of an item ("WallTool", "DoorTool", …) where it is on the screen.
-QRect roadToolButton(RoadDriver& d, MyDocument* doc, const QString& identifier)
-{
-    const QPointer<QWidget> button = d.onMain([&]() -> QPointer<QWidget> {
-        fw::Toolbar* toolbar = doc->toolbarController() ? doc->toolbarController()->toolbar() : nullptr;
-        auto* bar = toolbar ? qobject_cast<QToolBar*>(toolbar->_widget()) : nullptr;
-        if (!bar)
-            return nullptr;
-        for (const auto& item : toolbar->items())
-            if (item->itemIdentifier() == identifier)
-                return bar->widgetForAction(item->_action());
-        return nullptr;
-    });
-    return d.screenRect(button);
-}
-
-// Clicks the corners of a wall chain one after another.
-void roadClickChain(RoadDriver& d, MyDocument* doc, const std::vector<fw::Point>& corners)
-{
-    for (const fw::Point& p : corners) {
-        const QPoint at = d.planPointToScreen(doc, p);
-        d.moveTo(at + QPoint(3, 3));  // the tool follows the pointer before the click
-        d.moveTo(at);
-        d.clickAt(at);
-    }
-}
-
 struct RoadRoom {
     double area = 0;  // cm²
     fw::Point centre;
@@ -77,20 +42,6 @@ std::vector<RoadRoom> roadRooms(RoadDriver& d, MyDocument* doc)
                 rooms.push_back({double(c->area()), fw::Point(b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2)});
             }
         return rooms;
-    });
-}
-
-// The wall bands' bounds of the floor, each as the plan has them.
-std::vector<fw::Rect> roadWallBands(RoadDriver& d, MyDocument* doc)
-{
-    return d.onMain([&] {
-        std::vector<fw::Rect> bands;
-        AccessorDoc a(doc, AccessorReason::AdHocRead, false);
-        fw::Array* walls = doc->building()->selectedFloor()->getWalls(a);
-        for (qint64 i = 0; walls && i < walls->count(); ++i)
-            if (auto* w = walls->objectAtIndex(i).as<Wall>())
-                bands.push_back(w->closeBounds());
-        return bands;
     });
 }
 
@@ -149,20 +100,7 @@ fw::Rect roadInnerRect(const fw::Rect& lines, const std::vector<fw::Rect>& bands
 
 }  // namespace
 
-class RoadDrawing : public RoadTest {
-protected:
-    // A blank document from the welcome window, its window on the screen.
-    MyDocument* openBlankDocument(RoadDriver& d)
-    {
-        if (!d.waitForWindow(welcomeWindow()))
-            return nullptr;
-        d.clickAt(d.screenRect(blankDocumentButton()).center());
-        if (!d.waitUntil([&] { return documentCount() == 1; }))
-            return nullptr;
-        MyDocument* doc = document(0);
-        return d.waitForWindow(documentWindow(doc)) ? doc : nullptr;
-    }
-};
+class RoadDrawing : public RoadTest {};
 
 TEST_F(RoadDrawing, TwoRoomsSharingAWallDrawnWithTheWallToolAreFoundWithTheirInnerAreas)
 {

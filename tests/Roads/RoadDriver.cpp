@@ -21,7 +21,9 @@
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -465,6 +467,47 @@ QMenu* RoadDriver::openMenuByMnemonic(QChar letter)
 QMenu* RoadDriver::openPopupMenu()
 {
     return onMain([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); });
+}
+
+namespace {
+QComboBox* comboOf(QWidget* w)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        return combo;
+    return w ? w->findChild<QComboBox*>() : nullptr;
+}
+}  // namespace
+
+QString RoadDriver::popUpTitle(QPointer<QWidget> popUp)
+{
+    return onMain([&] {
+        QComboBox* combo = comboOf(popUp);
+        return combo ? combo->currentText() : QString();
+    });
+}
+
+bool RoadDriver::choosePopUpItem(QPointer<QWidget> popUp, const QString& item)
+{
+    const QPointer<QComboBox> combo = onMain([&] { return QPointer<QComboBox>(comboOf(popUp)); });
+    if (!combo)
+        return false;
+    clickAt(screenRect(QPointer<QWidget>(combo.data())).center());
+    QRect at;
+    const bool shown = waitUntil([&] {
+        if (!combo || !combo->view() || !shownOnScreen(combo->view()->window()))
+            return false;
+        const int row = combo->findText(item);
+        if (row < 0)
+            return false;
+        QAbstractItemView* list = combo->view();
+        at = globalRectOf(list->viewport(), list->visualRect(combo->model()->index(row, 0)));
+        return !at.isEmpty();
+    });
+    if (!shown)
+        return false;
+    moveTo(at.center());
+    clickAt(at.center());
+    return true;
 }
 
 QRect RoadDriver::menuItemRect(QMenu* menu, const QString& item)

@@ -123,6 +123,10 @@ public:
     QStringList menuItemTitles(QMenu* menu);
     // Opens the menu by mouse and clicks the item; false when either was not there.
     bool chooseMenuItem(const QString& menu, const QString& item);
+    // A pop-up button (a combo box): the title it shows, and its item chosen by mouse (the button
+    // clicked, then the item in the list that opens); false when the list or the item was not there.
+    QString popUpTitle(QPointer<QWidget> popUp);
+    bool choosePopUpItem(QPointer<QWidget> popUp, const QString& item);
 
     // --- dialogs ---------------------------------------------------------------------------------
     // The modal window (alert, file dialog) or sheet shown now; null when none.

@@ -53,6 +53,9 @@ void prepareProcess()
 
 }  // namespace
 
+RoadTest::RoadTest() = default;
+RoadTest::~RoadTest() = default;
+
 void RoadTest::SetUp()
 {
     QString why;
@@ -233,4 +236,21 @@ QString RoadTest::documentDisplayName(MyDocument* document)
 bool RoadTest::documentEdited(MyDocument* document)
 {
     return _driver.onMain([&] { return isOpenDocument(_controller.get(), document) && document->isDocumentEdited(); });
+}
+
+MyDocument* RoadTest::openBlankDocument(RoadDriver& d)
+{
+    if (!d.waitForWindow(welcomeWindow()))
+        return nullptr;
+    // The welcome window asks for the newsletter now and then (the fifth time it shows): no thanks.
+    if (QWidget* sheet = d.visibleDialog(); sheet && !d.dialogButton(sheet, QStringLiteral("Subscribe")).isEmpty()) {
+        d.clickAt(d.dialogButton(sheet, QStringLiteral("Cancel")).center());
+        d.waitUntil([&] { return d.visibleDialog() != sheet; });
+    }
+    const int before = documentCount();
+    d.clickAt(d.screenRect(blankDocumentButton()).center());
+    if (!d.waitUntil([&] { return documentCount() == before + 1; }))
+        return nullptr;
+    MyDocument* doc = document(before);
+    return d.waitForWindow(documentWindow(doc)) ? doc : nullptr;
 }

@@ -34,6 +34,8 @@ class MyDocumentController;
 
 class RoadTest : public ::testing::Test {
 public:
+    RoadTest();
+    ~RoadTest() override;
     // The launch with the documents named on the command line; drive() launches without any when
     // the road did not.
     void launch(const QStringList& paths = {});
@@ -55,6 +57,11 @@ public:
     QPointer<QWidget> blankDocumentButton();
     QString documentDisplayName(MyDocument* document);
     bool documentEdited(MyDocument* document);
+
+    // --- what many roads begin with ----------------------------------------------------------------
+    // The welcome window's Blank Document clicked (its newsletter question, when it asks,
+    // cancelled first); the new document once its window is on the screen (null when it did not come).
+    MyDocument* openBlankDocument(RoadDriver& d);
 
 protected:
     // The harness's own checks run without the program.
