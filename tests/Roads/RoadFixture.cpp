@@ -84,6 +84,13 @@ void RoadTest::launch(const QStringList& paths)
     fw::NotificationCenter::defaultCenter().postNotification(fw::ApplicationDidFinishLaunchingNotification, _application);
 }
 
+void RoadTest::relaunch(const QStringList& paths)
+{
+    if (_launched)
+        _closeEverything();
+    launch(paths);
+}
+
 void RoadTest::drive(const std::function<void(RoadDriver&)>& road)
 {
     if (!_launched && launchesProgram())
@@ -242,15 +249,19 @@ MyDocument* RoadTest::openBlankDocument(RoadDriver& d)
 {
     if (!d.waitForWindow(welcomeWindow()))
         return nullptr;
-    // The welcome window asks for the newsletter now and then (the fifth time it shows): no thanks.
-    if (QWidget* sheet = d.visibleDialog(); sheet && !d.dialogButton(sheet, QStringLiteral("Subscribe")).isEmpty()) {
-        d.clickAt(d.dialogButton(sheet, QStringLiteral("Cancel")).center());
-        d.waitUntil([&] { return d.visibleDialog() != sheet; });
-    }
+    declineNewsletter(d);
     const int before = documentCount();
     d.clickAt(d.screenRect(blankDocumentButton()).center());
     if (!d.waitUntil([&] { return documentCount() == before + 1; }))
         return nullptr;
     MyDocument* doc = document(before);
     return d.waitForWindow(documentWindow(doc)) ? doc : nullptr;
+}
+
+void RoadTest::declineNewsletter(RoadDriver& d)
+{
+    if (QWidget* sheet = d.visibleDialog(); sheet && !d.dialogButton(sheet, QStringLiteral("Subscribe")).isEmpty()) {
+        d.clickAt(d.dialogButton(sheet, QStringLiteral("Cancel")).center());
+        d.waitUntil([&] { return d.visibleDialog() != sheet; });
+    }
 }

@@ -9,6 +9,7 @@
 #include "Classes/Transactions/AccessorDoc.h"
 
 #include "Platform/UI/Toolbar.h"
+#include "Platform/UI/View.h"
 
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLineEdit>
@@ -32,8 +33,12 @@ QPointer<QWidget> roadToolbarWidget(RoadDriver& d, MyDocument* doc, const QStrin
         if (!bar)
             return nullptr;
         for (const auto& item : toolbar->items())
-            if (item->itemIdentifier() == identifier)
+            if (item->itemIdentifier() == identifier) {
+                // A pop-up or other view of its own, else the bar's button for the item.
+                if (fw::View* view = item->view(); view && view->widget())
+                    return view->widget();
                 return bar->widgetForAction(item->_action());
+            }
         return nullptr;
     });
 }
