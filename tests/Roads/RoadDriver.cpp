@@ -530,6 +530,32 @@ bool RoadDriver::menuItemEnabled(QMenu* menu, const QString& item)
     });
 }
 
+bool RoadDriver::menuItemChecked(QMenu* menu, const QString& item)
+{
+    QPointer<QMenu> guard(menu);
+    return onMain([&] {
+        QAction* a = guard ? actionTitled(guard->actions(), item) : nullptr;
+        return a && a->isCheckable() && a->isChecked();
+    });
+}
+
+QMenu* RoadDriver::openSubmenu(QMenu* menu, const QString& item)
+{
+    const QRect r = menuItemRect(menu, item);
+    if (r.isEmpty())
+        return nullptr;
+    moveTo(r.center() + QPoint(-4, 0));
+    moveTo(r.center());
+    QPointer<QMenu> guard(menu);
+    QMenu* sub = nullptr;
+    waitUntil([&] {
+        QAction* a = guard ? actionTitled(guard->actions(), item) : nullptr;
+        sub = a ? a->menu() : nullptr;
+        return sub && shownOnScreen(sub);
+    }, 10);
+    return sub && onMain([&] { return shownOnScreen(sub); }) ? sub : nullptr;
+}
+
 QStringList RoadDriver::menuItemTitles(QMenu* menu)
 {
     QPointer<QMenu> guard(menu);

@@ -120,6 +120,9 @@ public:
     // The item's rectangle on the screen (empty when the menu has no such visible item).
     QRect menuItemRect(QMenu* menu, const QString& item);
     bool menuItemEnabled(QMenu* menu, const QString& item);
+    bool menuItemChecked(QMenu* menu, const QString& item);
+    // The submenu of the item, opened by resting the pointer on the item; null when none opened.
+    QMenu* openSubmenu(QMenu* menu, const QString& item);
     QStringList menuItemTitles(QMenu* menu);
     // Opens the menu by mouse and clicks the item; false when either was not there.
     bool chooseMenuItem(const QString& menu, const QString& item);

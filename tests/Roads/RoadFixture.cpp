@@ -119,6 +119,10 @@ void RoadTest::_noteTermination()
 {
     if (_ended || !_application || !_application->myAppIsTerminating())
         return;
+    // Asked to quit, the program still waits for the answers to its questions (a window's sheet
+    // does not hold the loop the way a modal alert does): it has not ended yet.
+    if (_controller && _controller->isReviewingUnsavedDocuments())
+        return;
     _ended = true;
     // What main does once its event loop returned.
     if (_controller)
