@@ -493,17 +493,21 @@ bool RoadDriver::choosePopUpItem(QPointer<QWidget> popUp, const QString& item)
         return false;
     clickAt(screenRect(QPointer<QWidget>(combo.data())).center());
     QRect at;
+    bool enabled = false;
     const bool shown = waitUntil([&] {
         if (!combo || !combo->view() || !shownOnScreen(combo->view()->window()))
             return false;
         const int row = combo->findText(item);
         if (row < 0)
-            return false;
+            return true;
+        const QModelIndex index = combo->model()->index(row, 0);
+        // A disabled item cannot be chosen.
+        enabled = combo->model()->flags(index) & Qt::ItemIsEnabled;
         QAbstractItemView* list = combo->view();
-        at = globalRectOf(list->viewport(), list->visualRect(combo->model()->index(row, 0)));
+        at = globalRectOf(list->viewport(), list->visualRect(index));
         return !at.isEmpty();
     });
-    if (!shown)
+    if (!shown || !enabled || at.isEmpty())
         return false;
     moveTo(at.center());
     clickAt(at.center());

@@ -127,7 +127,8 @@ public:
     // Opens the menu by mouse and clicks the item; false when either was not there.
     bool chooseMenuItem(const QString& menu, const QString& item);
     // A pop-up button (a combo box): the title it shows, and its item chosen by mouse (the button
-    // clicked, then the item in the list that opens); false when the list or the item was not there.
+    // clicked, then the item in the list that opens); false when the list or the item was not there
+    // or the item is disabled (the list is left open then).
     QString popUpTitle(QPointer<QWidget> popUp);
     bool choosePopUpItem(QPointer<QWidget> popUp, const QString& item);
 

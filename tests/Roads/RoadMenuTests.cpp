@@ -11,6 +11,7 @@
 
 #include "Platform/UI/Window.h"
 
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
@@ -389,6 +390,28 @@ TEST_F(RoadMenus, EveryItemOfTheSharePullDownActsAndAPictureWithNoViewerSaysSo)
             EXPECT_TRUE(dialogAnswered(d, row.answers, QString::fromUtf8(row.says))());
             EXPECT_FALSE(programEnded());
             EXPECT_TRUE(d.isShownOnScreen(documentWindow(doc)));
+        }
+    });
+}
+
+TEST_F(RoadMenus, TheToolbarsButtonsOfPanelsNotBuiltYetAreDisabled)
+{
+    drive([&](RoadDriver& d) {
+        doc = openBlankDocument(d);
+        ASSERT_NE(doc, nullptr);
+        // The buttons as they show: greyed, so that a click does nothing a person would wait for.
+        // (The pop-ups' Edit Floor… and Edit Blueprints… are not greyed: a pop-up's list does not
+        // ask its items whether they can be chosen, a fault reported.)
+        for (const char* id : {"Ceilings", "Building"}) {
+            const QPointer<QWidget> item = roadToolbarWidget(d, doc, QString::fromLatin1(id));
+            ASSERT_NE(item, nullptr) << id;
+            const int enabledButtons = d.onMain([&] {
+                int n = 0;
+                for (QAbstractButton* b : item->findChildren<QAbstractButton*>())
+                    n += b->isVisible() && b->isEnabled();
+                return n;
+            });
+            EXPECT_EQ(enabledButtons, 0) << id << " can be clicked";
         }
     });
 }
