@@ -155,7 +155,7 @@ TEST_F(RoadCloseQuestion, EveryKindOfEditMarksTheTitleAndClosingAsksWhatToDoWith
             EXPECT_TRUE(buttons.contains(QStringLiteral("Save")) && buttons.contains(QStringLiteral("Don't Save")) &&
                         buttons.contains(QStringLiteral("Cancel")))
                 << buttons.join(QLatin1String(", ")).toStdString();
-            if (saved <= 1 && row.before)
+            if (&row == &rows.front())
                 RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadCloseQuestion-question"));
 
             // Cancel: the window stays, with its edit.
