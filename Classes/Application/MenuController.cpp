@@ -34,6 +34,7 @@
 
 namespace {
 struct AbsentWindowCommands final : IWindowCommands {
+    bool hasPanel(Panel) const override { return false; }
     void resetCameraPosition(MyDocument*, AccessorDoc&) override { fw::logMissing("-[CameraRep animateToCenterOnScreen]"); }
     void flyAroundSelection(MyDocument*, AccessorDoc&) override { fw::logMissing("-[CameraRep flyAroundSelection:]"); }
     void focusSingleSelection(MyDocument*, AccessorDoc&) override { fw::logMissing("-[CameraRep focusSingleSelection:]"); }
@@ -657,9 +658,16 @@ bool MenuController::validateUserInterfaceItem(fw::Object* object)
             return !(n == 1 && camera && a.newSelection->objectAtIndex(0).toObject() == camera);
         });
     }
-    if (is({"showSCProperties:", "showFloorProperties:", "showBuildingProperties:", "showBackgroundEditor:",
-            "printDocument:", "pageLayout:", "import3DS:", "exportImage:", "showMaterialGallery:", "customizeToolbar:",
-            "toggleFullScreen:"}))
+    using Panel = IWindowCommands::Panel;
+    static const std::pair<const char*, Panel> panels[] = {
+        {"import3DS:", Panel::Import}, {"exportImage:", Panel::ImageExport}, {"printDocument:", Panel::Print},
+        {"pageLayout:", Panel::PageLayout}, {"showFloorProperties:", Panel::FloorProperties},
+        {"showSCProperties:", Panel::SlopedCeilings}, {"showBuildingProperties:", Panel::BuildingProperties},
+        {"showBackgroundEditor:", Panel::BackgroundEditor}, {"showMaterialGallery:", Panel::MaterialGallery}};
+    for (const auto& [name, panel] : panels)
+        if (action == QLatin1String(name))
+            return _isFree(d) && windowCommands().hasPanel(panel);
+    if (is({"customizeToolbar:", "toggleFullScreen:"}))
         return _isFree(d);
     if (is({"mergeSelectedObjects:"}))
         return _isFree(d) && withReadAccessor([&](AccessorDoc& a) { return windowCommands().canMerge(a); });

@@ -24,7 +24,11 @@ class MenuItem;
 // Commands whose subsystems are not built yet: the 3D view's camera, the document's panels, the
 // plan's merge and split managers.
 struct IWindowCommands {
+    // The panels the commands open; a menu item whose panel is not built stays disabled.
+    enum class Panel { Import, ImageExport, Print, PageLayout, FloorProperties, SlopedCeilings, BuildingProperties,
+                       BackgroundEditor, MaterialGallery };
     virtual ~IWindowCommands() = default;
+    virtual bool hasPanel(Panel panel) const = 0;
     virtual void resetCameraPosition(MyDocument* document, AccessorDoc& accessor) = 0;
     virtual void flyAroundSelection(MyDocument* document, AccessorDoc& accessor) = 0;
     virtual void focusSingleSelection(MyDocument* document, AccessorDoc& accessor) = 0;

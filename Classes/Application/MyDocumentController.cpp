@@ -22,6 +22,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Panel.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/Window.h"
 #include "Platform/UI/Event.h"
 #include "Platform/UI/Menu.h"
 #include "Platform/UI/MenuItem.h"
@@ -56,6 +57,13 @@ void setupMyDocumentController(fw::Class& c)
     });
     c.addMethod("performClose:", [](fw::Object* o, const fw::Arguments&) {
         auto* self = static_cast<MyDocumentController*>(o);
+        // Close closes the window in front: a window of no document (the preferences, a library
+        // of its own) goes by itself, not the document behind it.
+        fw::Window* key = fw::Application::sharedApplication()->keyWindow();
+        if (key && key->isVisible() && !key->isSheet() && !self->documentForWindow(key)) {
+            key->performClose(self);
+            return fw::Value();
+        }
         if (MyDocument* d = self->currentDocument())
             self->closeDocumentAskingToSave(d);
         return fw::Value();
@@ -250,6 +258,14 @@ MyDocument* MyDocumentController::documentForPath(const QString& path) const
     const QString wanted = QFileInfo(path).absoluteFilePath();
     for (const auto& d : _documents)
         if (!d->fileURL().isEmpty() && d->fileURL() == wanted)
+            return d.get();
+    return nullptr;
+}
+
+MyDocument* MyDocumentController::documentForWindow(const fw::Window* window) const
+{
+    for (const auto& d : _documents)
+        if (!d->isClosed() && d->mainWindowController() && d->mainWindowController()->window() == window)
             return d.get();
     return nullptr;
 }

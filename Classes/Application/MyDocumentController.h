@@ -17,6 +17,7 @@ namespace fw {
 class Alert;
 class Menu;
 class SavePanel;
+class Window;
 }
 
 class MyDocumentController : public fw::Object {
@@ -40,6 +41,8 @@ public:
 
     const std::vector<fw::Ref<MyDocument>>& documents() const { return _documents; }
     MyDocument* documentForPath(const QString& path) const;
+    // The open document whose main window it is (null for any other window).
+    MyDocument* documentForWindow(const fw::Window* window) const;
     MyDocument* currentDocument() const;
 
     // A new untitled document with its window (when interactive) and temporary package.

@@ -708,6 +708,11 @@ namespace {
 // Print, export and page layout are built; the other commands wait for their subsystems.
 struct PrintingWindowCommands final : IWindowCommands {
     IWindowCommands& rest() { return IWindowCommands::absent(); }
+    bool hasPanel(Panel panel) const override
+    {
+        return panel == Panel::ImageExport || panel == Panel::Print || panel == Panel::PageLayout ||
+               IWindowCommands::absent().hasPanel(panel);
+    }
     // The camera commands of the View menu move the accessor's camera representation.
     void resetCameraPosition(MyDocument*, AccessorDoc& a) override
     {

@@ -275,6 +275,14 @@ void TBIHandler_Perspective::selectPerspective(fw::Object* sender)
         tbDefaults().setInteger(item->tag(), kPerspectiveIndex);
 }
 
+bool TBIHandler_Perspective::validateUserInterfaceItem(fw::Object* item)
+{
+    auto* menuItem = dynamic_cast<fw::MenuItem*>(item);
+    if (menuItem && menuItem->action() == fw::Selector("editBlueprints:"))
+        return tbWindowCommands().hasPanel(IWindowCommands::Panel::BackgroundEditor);
+    return true;
+}
+
 void TBIHandler_Perspective::editBlueprints(fw::Object*)
 {
     _reselect();
@@ -476,6 +484,8 @@ bool TBIHandler_Floors::validateUserInterfaceItem(fw::Object* item)
         Building* building = _document ? _document->building() : nullptr;
         return building && building->floors()->count() > 1;
     }
+    if (menuItem && menuItem->action() == fw::Selector("doEditFloor:"))
+        return tbWindowCommands().hasPanel(IWindowCommands::Panel::FloorProperties);
     return true;
 }
 
@@ -487,9 +497,11 @@ fw::Ref<fw::MenuItem> TBIHandler_Floors::makeMenuFormRepresentation()
 // --- sloped ceilings and building options ---------------------------------------------------
 
 namespace {
-fw::Ref<fw::ToolbarItem> buttonItem(TBIHandlerBase* handler, const char* image, const char* action)
+// A button whose panel is not built yet stays disabled.
+fw::Ref<fw::ToolbarItem> buttonItem(TBIHandlerBase* handler, const char* image, const char* action, IWindowCommands::Panel panel)
 {
     auto button = fw::Button::buttonWithTitle(QString(), fw::Rect(0, 0, 70, 10));
+    button->setEnabled(tbWindowCommands().hasPanel(panel));
     if (fw::Ref<fw::Image> picture = fw::Image::imageNamed(QLatin1String(image)))
         button->setImage(picture->qimage());
     button->setBezelStyle(11);
@@ -507,10 +519,14 @@ fw::Ref<fw::ToolbarItem> buttonItem(TBIHandlerBase* handler, const char* image, 
 }
 }  // namespace
 
-fw::Ref<fw::ToolbarItem> TBIHandler_SC::makeItem() { return buttonItem(this, "SCSettings", "doShowSCEditorPanel:"); }
+fw::Ref<fw::ToolbarItem> TBIHandler_SC::makeItem() { return buttonItem(this, "SCSettings", "doShowSCEditorPanel:", IWindowCommands::Panel::SlopedCeilings); }
 fw::Ref<fw::MenuItem> TBIHandler_SC::makeMenuFormRepresentation()
 {
     return _overflowItem(itemIdentifier(), "doShowSCEditorPanel:");
+}
+bool TBIHandler_SC::validateUserInterfaceItem(fw::Object*)
+{
+    return tbWindowCommands().hasPanel(IWindowCommands::Panel::SlopedCeilings);
 }
 void TBIHandler_SC::doShowSCEditorPanel(fw::Object*)
 {
@@ -520,11 +536,15 @@ void TBIHandler_SC::doShowSCEditorPanel(fw::Object*)
 
 fw::Ref<fw::ToolbarItem> TBIHandler_Options::makeItem()
 {
-    return buttonItem(this, "BuildingSettings", "doShowBuildingPropertiesPanel:");
+    return buttonItem(this, "BuildingSettings", "doShowBuildingPropertiesPanel:", IWindowCommands::Panel::BuildingProperties);
 }
 fw::Ref<fw::MenuItem> TBIHandler_Options::makeMenuFormRepresentation()
 {
     return _overflowItem(itemIdentifier(), "doShowBuildingPropertiesPanel:");
+}
+bool TBIHandler_Options::validateUserInterfaceItem(fw::Object*)
+{
+    return tbWindowCommands().hasPanel(IWindowCommands::Panel::BuildingProperties);
 }
 void TBIHandler_Options::doShowBuildingPropertiesPanel(fw::Object*)
 {

@@ -93,6 +93,8 @@ public:
     void selectPerspective(fw::Object* sender);
     void editBlueprints(fw::Object* sender);
     void showOptions(fw::Object* sender);
+    // Edit Blueprints… waits for the background editor.
+    bool validateUserInterfaceItem(fw::Object* item) override;
     void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
                                 void* context) override;
 
@@ -139,6 +141,7 @@ public:
     fw::Ref<fw::ToolbarItem> makeItem() override;
     fw::Ref<fw::MenuItem> makeMenuFormRepresentation() override;
     void doShowSCEditorPanel(fw::Object* sender);
+    bool validateUserInterfaceItem(fw::Object* item) override;  // the overflow menu's item
 };
 
 class TBIHandler_Options : public TBIHandlerBase {
@@ -149,6 +152,7 @@ public:
     fw::Ref<fw::ToolbarItem> makeItem() override;
     fw::Ref<fw::MenuItem> makeMenuFormRepresentation() override;
     void doShowBuildingPropertiesPanel(fw::Object* sender);
+    bool validateUserInterfaceItem(fw::Object* item) override;  // the overflow menu's item
 };
 
 // The share item's menu: export, print, and the pictures of the plan and the 3D view opened with

@@ -5,6 +5,7 @@
 #include "Classes/Building/FloorInternals.h"
 
 #include "Classes/Application/MenuController.h"
+#include "Classes/Application/PrintController.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/UndoFacade.h"
 #include "tests/support/TestPaths.h"
@@ -18,6 +19,7 @@ namespace {
 // Answers merge and split like a plan whose selection can be merged, and counts the panels shown.
 struct MergingCommands : IWindowCommands {
     int prints = 0;
+    bool hasPanel(Panel) const override { return true; }
     void resetCameraPosition(MyDocument*, AccessorDoc&) override {}
     void flyAroundSelection(MyDocument*, AccessorDoc&) override {}
     void focusSingleSelection(MyDocument*, AccessorDoc&) override {}
@@ -161,6 +163,32 @@ TEST_F(MenuTest, EveryItemAnswersTheValidationTable)
     doc->setNavMode(2);
     EXPECT_FALSE(valid("resetCameraPosition:"));
     EXPECT_FALSE(valid("flyAroundSelectedObject:"));
+    doc->close();
+}
+
+TEST_F(MenuTest, AnItemWhosePanelIsNotBuiltIsDisabled)
+{
+    fw::Ref<MyDocument> doc = makeWindowedDocument(1);
+    current = doc.get();
+    // The program's own commands: printing, export and page layout are built, the rest not yet.
+    const struct {
+        const char* action;
+        bool withPrinting;
+    } table[] = {
+        {"printDocument:", true},          {"pageLayout:", true},         {"exportImage:", true},
+        {"import3DS:", false},             {"showFloorProperties:", false}, {"showSCProperties:", false},
+        {"showBuildingProperties:", false}, {"showBackgroundEditor:", false}, {"showMaterialGallery:", false},
+    };
+    {
+        fw::Seam<IWindowCommands>::Scope scope(&printingWindowCommands());
+        for (const auto& row : table)
+            EXPECT_EQ(valid(row.action), row.withPrinting) << row.action;
+    }
+    {
+        fw::Seam<IWindowCommands>::Scope scope(&IWindowCommands::absent());
+        for (const auto& row : table)
+            EXPECT_FALSE(valid(row.action)) << row.action << " without any panel";
+    }
     doc->close();
 }
 

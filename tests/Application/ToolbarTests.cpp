@@ -139,6 +139,29 @@ TEST_F(ToolbarTest, TheFloorsMenuListsTheTopFloorFirstAndDeletesOnlyOneOfMany)
     EXPECT_EQ(floors->control()->menu()->itemAtIndex(0)->title(), ground);
 }
 
+TEST_F(ToolbarTest, TheControlsOfPanelsNotBuiltYetAreDisabled)
+{
+    // The program's window commands: the floor, sloped-ceiling, building and background panels wait.
+    auto* floors = handler<TBIHandler_Floors>("Floors");
+    auto* style = handler<TBIHandler_Perspective>("Plan Style");
+    ASSERT_TRUE(floors && style);
+    const auto item = [&](fw::Menu* menu, const QString& title) { return menu->itemAtIndex(titles(menu).indexOf(title)); };
+    EXPECT_FALSE(floors->validateUserInterfaceItem(item(floors->control()->menu(), "Edit Floor…")));
+    EXPECT_TRUE(floors->validateUserInterfaceItem(item(floors->control()->menu(), "Options…")));
+    fw::Menu* styles = style->control()->menu();
+    ASSERT_NE(titles(styles).indexOf("Edit Blueprints…"), -1) << titles(styles).join(", ").toStdString();
+    EXPECT_FALSE(style->validateUserInterfaceItem(item(styles, "Edit Blueprints…")));
+    EXPECT_TRUE(style->validateUserInterfaceItem(styles->itemAtIndex(0)));
+    const std::pair<const char*, fw::Responder*> buttons[] = {{"Ceilings", handler<TBIHandler_SC>("Ceilings")},
+                                                              {"Building", handler<TBIHandler_Options>("Building")}};
+    for (const auto& [id, owner] : buttons) {
+        fw::ToolbarItem* button = itemOnBar(id);
+        ASSERT_TRUE(owner && button && dynamic_cast<fw::Control*>(button->view())) << id;
+        EXPECT_FALSE(dynamic_cast<fw::Control*>(button->view())->isEnabled()) << id;
+        EXPECT_FALSE(owner->validateUserInterfaceItem(button)) << id << " in the overflow menu";
+    }
+}
+
 TEST_F(ToolbarTest, ThePlanStyleMenuFollowsTheDefault)
 {
     auto* style = handler<TBIHandler_Perspective>("Plan Style");

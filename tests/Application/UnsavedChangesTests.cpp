@@ -161,6 +161,26 @@ TEST_F(UnsavedChanges, ADocumentWithoutChangesClosesWithoutAQuestion)
     EXPECT_TRUE(asked.empty());
 }
 
+TEST_F(UnsavedChanges, CloseWithAWindowOfNoDocumentInFrontClosesThatWindowAlone)
+{
+    fw::Ref<MyDocument> doc = editedDocument("Behind.domovia");
+    doc->mainWindowController()->window()->makeKeyAndOrderFront(nullptr);
+    auto front = fw::Window::create(fw::Rect(100, 100, 300, 200), fw::WindowStyleTitled | fw::WindowStyleClosable);
+    front->makeKeyAndOrderFront(nullptr);
+    ASSERT_EQ(fw::Application::sharedApplication()->keyWindow(), front.get());
+    controller.performSelector("performClose:", fw::Value());
+    EXPECT_FALSE(front->isVisible()) << "the window in front stayed";
+    EXPECT_TRUE(asked.empty()) << "the document behind was asked to close";
+    EXPECT_TRUE(isOpen(doc.get()));
+    // With the document's own window in front, Close asks about it.
+    doc->mainWindowController()->window()->makeKeyAndOrderFront(nullptr);
+    answers = {Answer::Escape};
+    controller.performSelector("performClose:", fw::Value());
+    EXPECT_EQ(asked.size(), 1u);
+    runUntilAnswered();
+    EXPECT_TRUE(isOpen(doc.get()));
+}
+
 TEST_F(UnsavedChanges, TheQuestionSitsOnTheWindowNamesTheDocumentAndKeepsTheWindowUntilAnswered)
 {
     fw::Ref<MyDocument> doc = editedDocument("Cottage.domovia");

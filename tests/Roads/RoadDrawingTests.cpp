@@ -1,6 +1,7 @@
 // Drawing with the toolbar's tools, as a person does: two rooms that share a wall drawn with the wall
 // tool, then a door and a window put into walls and stairs into a room with their own tools.
 #include "RoadFixture.h"
+#include "RoadPlan.h"
 
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Application/ToolbarController.h"
@@ -24,26 +25,6 @@
 
 namespace {
 
-// Plan points (cm) from the top left of the part of the plan in view.
-fw::Point roadPlanOrigin(RoadDriver& d, MyDocument* doc)
-{
-    return d.onMain([&] {
-        const fw::Rect r = doc->planView()->visiblePartOfModelRect();
-        return fw::Point(std::round(r.origin.x + 150), std::round(r.origin.y + 150));
-    });
-}
-
-// Clicks the corners of a wall chain one after another.
-void roadClickChain(RoadDriver& d, MyDocument* doc, const std::vector<fw::Point>& corners)
-{
-    for (const fw::Point& p : corners) {
-        const QPoint at = d.planPointToScreen(doc, p);
-        d.moveTo(at + QPoint(3, 3));  // the tool follows the pointer before the click
-        d.moveTo(at);
-        d.clickAt(at);
-    }
-}
-
 struct RoadRoom {
     double area = 0;  // cm²
     fw::Point centre;
@@ -61,20 +42,6 @@ std::vector<RoadRoom> roadRooms(RoadDriver& d, MyDocument* doc)
                 rooms.push_back({double(c->area()), fw::Point(b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2)});
             }
         return rooms;
-    });
-}
-
-// The wall bands' bounds of the floor, each as the plan has them.
-std::vector<fw::Rect> roadWallBands(RoadDriver& d, MyDocument* doc)
-{
-    return d.onMain([&] {
-        std::vector<fw::Rect> bands;
-        AccessorDoc a(doc, AccessorReason::AdHocRead, false);
-        fw::Array* walls = doc->building()->selectedFloor()->getWalls(a);
-        for (qint64 i = 0; walls && i < walls->count(); ++i)
-            if (auto* w = walls->objectAtIndex(i).as<Wall>())
-                bands.push_back(w->closeBounds());
-        return bands;
     });
 }
 
@@ -140,7 +107,7 @@ TEST_F(RoadDrawing, TwoRoomsSharingAWallDrawnWithTheWallToolAreFoundWithTheirInn
     drive([&](RoadDriver& d) {
         MyDocument* doc = openBlankDocument(d);
         ASSERT_NE(doc, nullptr);
-        const QRect wallButton = toolbarButton(d, doc, QStringLiteral("WallTool"));
+        const QRect wallButton = roadToolButton(d, doc, QStringLiteral("WallTool"));
         ASSERT_FALSE(wallButton.isEmpty()) << "no Wall button on the toolbar";
         d.clickAt(wallButton.center());
         const QImage empty = d.grabScreen();
@@ -192,7 +159,7 @@ TEST_F(RoadDrawing, ADoorAndAWindowGoIntoWallsAndStairsIntoTheRoomWithTheirTools
     drive([&](RoadDriver& d) {
         MyDocument* doc = openBlankDocument(d);
         ASSERT_NE(doc, nullptr);
-        d.clickAt(toolbarButton(d, doc, QStringLiteral("WallTool")).center());
+        d.clickAt(roadToolButton(d, doc, QStringLiteral("WallTool")).center());
         const fw::Point o = roadPlanOrigin(d, doc);
         const auto at = [&](double x, double y) { return fw::Point(o.x + x, o.y + y); };
         roadClickChain(d, doc, {at(0, 0), at(500, 0), at(500, 400), at(0, 400), at(0, 0)});
@@ -221,7 +188,7 @@ TEST_F(RoadDrawing, ADoorAndAWindowGoIntoWallsAndStairsIntoTheRoomWithTheirTools
         };
         for (const Step& step : steps) {
             SCOPED_TRACE(step.what);
-            const QRect button = toolbarButton(d, doc, QString::fromLatin1(step.tool));
+            const QRect button = roadToolButton(d, doc, QString::fromLatin1(step.tool));
             ASSERT_FALSE(button.isEmpty());
             d.clickAt(button.center());
             const QPoint p = d.planPointToScreen(doc, step.click);

@@ -21,7 +21,9 @@
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -467,6 +469,51 @@ QMenu* RoadDriver::openPopupMenu()
     return onMain([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); });
 }
 
+namespace {
+QComboBox* comboOf(QWidget* w)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        return combo;
+    return w ? w->findChild<QComboBox*>() : nullptr;
+}
+}  // namespace
+
+QString RoadDriver::popUpTitle(QPointer<QWidget> popUp)
+{
+    return onMain([&] {
+        QComboBox* combo = comboOf(popUp);
+        return combo ? combo->currentText() : QString();
+    });
+}
+
+bool RoadDriver::choosePopUpItem(QPointer<QWidget> popUp, const QString& item)
+{
+    const QPointer<QComboBox> combo = onMain([&] { return QPointer<QComboBox>(comboOf(popUp)); });
+    if (!combo)
+        return false;
+    clickAt(screenRect(QPointer<QWidget>(combo.data())).center());
+    QRect at;
+    bool enabled = false;
+    const bool shown = waitUntil([&] {
+        if (!combo || !combo->view() || !shownOnScreen(combo->view()->window()))
+            return false;
+        const int row = combo->findText(item);
+        if (row < 0)
+            return true;
+        const QModelIndex index = combo->model()->index(row, 0);
+        // A disabled item cannot be chosen.
+        enabled = combo->model()->flags(index) & Qt::ItemIsEnabled;
+        QAbstractItemView* list = combo->view();
+        at = globalRectOf(list->viewport(), list->visualRect(index));
+        return !at.isEmpty();
+    });
+    if (!shown || !enabled || at.isEmpty())
+        return false;
+    moveTo(at.center());
+    clickAt(at.center());
+    return true;
+}
+
 QRect RoadDriver::menuItemRect(QMenu* menu, const QString& item)
 {
     QPointer<QMenu> guard(menu);
@@ -485,6 +532,32 @@ bool RoadDriver::menuItemEnabled(QMenu* menu, const QString& item)
         QAction* a = guard ? actionTitled(guard->actions(), item) : nullptr;
         return a && a->isEnabled();
     });
+}
+
+bool RoadDriver::menuItemChecked(QMenu* menu, const QString& item)
+{
+    QPointer<QMenu> guard(menu);
+    return onMain([&] {
+        QAction* a = guard ? actionTitled(guard->actions(), item) : nullptr;
+        return a && a->isCheckable() && a->isChecked();
+    });
+}
+
+QMenu* RoadDriver::openSubmenu(QMenu* menu, const QString& item)
+{
+    const QRect r = menuItemRect(menu, item);
+    if (r.isEmpty())
+        return nullptr;
+    moveTo(r.center() + QPoint(-4, 0));
+    moveTo(r.center());
+    QPointer<QMenu> guard(menu);
+    QMenu* sub = nullptr;
+    waitUntil([&] {
+        QAction* a = guard ? actionTitled(guard->actions(), item) : nullptr;
+        sub = a ? a->menu() : nullptr;
+        return sub && shownOnScreen(sub);
+    }, 10);
+    return sub && onMain([&] { return shownOnScreen(sub); }) ? sub : nullptr;
 }
 
 QStringList RoadDriver::menuItemTitles(QMenu* menu)

@@ -120,9 +120,17 @@ public:
     // The item's rectangle on the screen (empty when the menu has no such visible item).
     QRect menuItemRect(QMenu* menu, const QString& item);
     bool menuItemEnabled(QMenu* menu, const QString& item);
+    bool menuItemChecked(QMenu* menu, const QString& item);
+    // The submenu of the item, opened by resting the pointer on the item; null when none opened.
+    QMenu* openSubmenu(QMenu* menu, const QString& item);
     QStringList menuItemTitles(QMenu* menu);
     // Opens the menu by mouse and clicks the item; false when either was not there.
     bool chooseMenuItem(const QString& menu, const QString& item);
+    // A pop-up button (a combo box): the title it shows, and its item chosen by mouse (the button
+    // clicked, then the item in the list that opens); false when the list or the item was not there
+    // or the item is disabled (the list is left open then).
+    QString popUpTitle(QPointer<QWidget> popUp);
+    bool choosePopUpItem(QPointer<QWidget> popUp, const QString& item);
 
     // --- dialogs ---------------------------------------------------------------------------------
     // The modal window (alert, file dialog) or sheet shown now; null when none.

@@ -56,6 +56,9 @@ void prepareProcess()
 
 }  // namespace
 
+RoadTest::RoadTest() = default;
+RoadTest::~RoadTest() = default;
+
 void RoadTest::SetUp()
 {
     QString why;
@@ -82,6 +85,13 @@ void RoadTest::launch(const QStringList& paths)
     _launched = true;
     // What MyApplication::run posts as its loop starts.
     fw::NotificationCenter::defaultCenter().postNotification(fw::ApplicationDidFinishLaunchingNotification, _application);
+}
+
+void RoadTest::relaunch(const QStringList& paths)
+{
+    if (_launched)
+        _closeEverything();
+    launch(paths);
 }
 
 void RoadTest::drive(const std::function<void(RoadDriver&)>& road)
@@ -111,6 +121,10 @@ void RoadTest::drive(const std::function<void(RoadDriver&)>& road)
 void RoadTest::_noteTermination()
 {
     if (_ended || !_application || !_application->myAppIsTerminating())
+        return;
+    // Asked to quit, the program still waits for the answers to its questions (a window's sheet
+    // does not hold the loop the way a modal alert does): it has not ended yet.
+    if (_controller && _controller->isReviewingUnsavedDocuments())
         return;
     _ended = true;
     // What main does once its event loop returned.
@@ -242,24 +256,19 @@ MyDocument* RoadTest::openBlankDocument(RoadDriver& d)
 {
     if (!d.waitForWindow(welcomeWindow()))
         return nullptr;
+    declineNewsletter(d);
+    const int before = documentCount();
     d.clickAt(d.screenRect(blankDocumentButton()).center());
-    if (!d.waitUntil([&] { return documentCount() == 1; }))
+    if (!d.waitUntil([&] { return documentCount() == before + 1; }))
         return nullptr;
-    MyDocument* doc = document(0);
+    MyDocument* doc = document(before);
     return d.waitForWindow(documentWindow(doc)) ? doc : nullptr;
 }
 
-QRect RoadTest::toolbarButton(RoadDriver& d, MyDocument* doc, const QString& identifier)
+void RoadTest::declineNewsletter(RoadDriver& d)
 {
-    const QPointer<QWidget> button = d.onMain([&]() -> QPointer<QWidget> {
-        fw::Toolbar* toolbar = doc->toolbarController() ? doc->toolbarController()->toolbar() : nullptr;
-        auto* bar = toolbar ? qobject_cast<QToolBar*>(toolbar->_widget()) : nullptr;
-        if (!bar)
-            return nullptr;
-        for (const auto& item : toolbar->items())
-            if (item->itemIdentifier() == identifier)
-                return bar->widgetForAction(item->_action());
-        return nullptr;
-    });
-    return d.screenRect(button);
+    if (QWidget* sheet = d.visibleDialog(); sheet && !d.dialogButton(sheet, QStringLiteral("Subscribe")).isEmpty()) {
+        d.clickAt(d.dialogButton(sheet, QStringLiteral("Cancel")).center());
+        d.waitUntil([&] { return d.visibleDialog() != sheet; });
+    }
 }

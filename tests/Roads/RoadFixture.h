@@ -34,9 +34,15 @@ class MyDocumentController;
 
 class RoadTest : public ::testing::Test {
 public:
+    RoadTest();
+    ~RoadTest() override;
     // The launch with the documents named on the command line; drive() launches without any when
     // the road did not.
     void launch(const QStringList& paths = {});
+    // A new start of the program after the last one ended (or was left running): as teardown
+    // leaves it, then launch(paths); the settings stay as the last run left them. Main thread,
+    // between drives.
+    void relaunch(const QStringList& paths = {});
     // Runs the road on its own thread; returns when it ended (modal dialogs it left open are
     // cancelled first, so the program is back in its main loop).
     void drive(const std::function<void(RoadDriver&)>& road);
@@ -55,10 +61,13 @@ public:
     QPointer<QWidget> blankDocumentButton();
     QString documentDisplayName(MyDocument* document);
     bool documentEdited(MyDocument* document);
-    // A blank document from the welcome window, its window on the screen; null when it does not come.
+
+    // --- what many roads begin with ----------------------------------------------------------------
+    // The welcome window's Blank Document clicked (its newsletter question declined first); the new document once its window is on the screen (null when it did not come).
     MyDocument* openBlankDocument(RoadDriver& d);
-    // The toolbar button of an item ("WallTool", "DoorTool", …) where it is on the screen.
-    QRect toolbarButton(RoadDriver& d, MyDocument* doc, const QString& identifier);
+    // The welcome window's newsletter question cancelled when it is up (it asks the fifth time the
+    // window shows).
+    void declineNewsletter(RoadDriver& d);
 
 protected:
     // The harness's own checks run without the program.

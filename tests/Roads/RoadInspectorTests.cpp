@@ -2,6 +2,7 @@
 // clicked, its thickness dragged wider on the inspector's slider (the plan follows), and Edit ▸
 // Undo giving the old thickness back.
 #include "RoadFixture.h"
+#include "RoadPlan.h"
 
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Building/Floor.h"
@@ -59,20 +60,8 @@ TEST_F(RoadInspector, AWallsThicknessDraggedOnTheInspectorsSliderIsUndoneFromThe
     drive([&](RoadDriver& d) {
         MyDocument* doc = openBlankDocument(d);
         ASSERT_NE(doc, nullptr);
-        const QRect wallButton = toolbarButton(d, doc, QStringLiteral("WallTool"));
-        ASSERT_FALSE(wallButton.isEmpty()) << "no Wall button on the toolbar";
-        d.clickAt(wallButton.center());
-        const fw::Point o = d.onMain([&] {
-            const fw::Rect r = doc->planView()->visiblePartOfModelRect();
-            return fw::Point(std::round(r.origin.x + 150), std::round(r.origin.y + 150));
-        });
-        for (const fw::Point& p : {fw::Point(o.x, o.y), fw::Point(o.x + 400, o.y), fw::Point(o.x + 400, o.y + 300),
-                                   fw::Point(o.x, o.y + 300), fw::Point(o.x, o.y)}) {
-            const QPoint at = d.planPointToScreen(doc, p);
-            d.moveTo(at + QPoint(3, 3));
-            d.moveTo(at);
-            d.clickAt(at);
-        }
+        const fw::Point o = roadPlanOrigin(d, doc);
+        roadDrawRoom(d, doc, o, 400, 300);
         const fw::Point onTop(o.x + 200, o.y);
         Wall* wall = d.onMain([&] { return wallThrough(doc, onTop); });
         ASSERT_NE(wall, nullptr) << "the top wall was not drawn";

@@ -1,0 +1,31 @@
+#pragma once
+// What several roads do on a document's plan and around it: the toolbar's items where they are on
+// the screen, a chain of wall corners clicked with the wall tool, the plan's walls, a path typed
+// into the save or open panel. Locating reads objects on the main thread; acting is X input.
+
+#include "RoadDriver.h"
+
+#include "Platform/Graphics/Geometry.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+
+#include <vector>
+
+class MyDocument;
+class QWidget;
+
+// Plan points (cm) from the top left of the part of the plan in view, 150 cm in.
+fw::Point roadPlanOrigin(RoadDriver& d, MyDocument* doc);
+// The toolbar's control of an item ("WallTool", "Zoom", "Share", …); null when there is none.
+QPointer<QWidget> roadToolbarWidget(RoadDriver& d, MyDocument* doc, const QString& identifier);
+QRect roadToolButton(RoadDriver& d, MyDocument* doc, const QString& identifier);
+// Clicks the corners one after another, the pointer moving onto each first (the tool follows it).
+void roadClickChain(RoadDriver& d, MyDocument* doc, const std::vector<fw::Point>& corners);
+// A closed rectangular room, w × h cm, with its top left at p, drawn with the toolbar's wall tool.
+void roadDrawRoom(RoadDriver& d, MyDocument* doc, fw::Point p, double w, double h);
+// The bounds of the selected floor's walls, as the model has them.
+std::vector<fw::Rect> roadWallBands(RoadDriver& d, MyDocument* doc);
+// Types the path into the file name field of the save or open panel up now and presses Return;
+// false when no such panel came up.
+bool roadTypeIntoFilePanel(RoadDriver& d, const QString& path);
