@@ -101,6 +101,8 @@ public:
     void setUpdatePanelShownHandler(std::function<void(UpdateController*)> handler) { _updatePanelShown = std::move(handler); }
 
     QString documentFolder() const;
+    // Where a save or export panel for the document starts: beside it.
+    QString folderBesideDocument(MyDocument* document) const;
     void rememberDocumentFolder(const QString& packagePath);
     fw::Menu* mainMenu() const { return _mainMenu.get(); }
 

@@ -8,6 +8,7 @@
 #include "Classes/3D/View/MainGLView.h"
 #include "Classes/Application/GLPrint.h"
 #include "Classes/Application/ImageExport.h"
+#include "Classes/Application/MyDocumentController.h"
 #include "Classes/Application/PConfig.h"
 #include "Classes/Application/PrintPreview.h"
 #include "Classes/Building/Building.h"
@@ -655,4 +656,23 @@ TEST_F(PrintFixture, The3DPictureIsTheViewsOwnFrameTheRightWayUp)
     const double turned = difference(frame, exported.mirrored(false, true));
     EXPECT_LT(same, 12.0);
     EXPECT_GT(turned, same * 2 + 8) << "the frame has a top and a bottom to tell apart";
+}
+
+TEST_F(PrintFixture, TheExportPanelStartsBesideTheDocumentNotInsideIt)
+{
+    MyDocumentController documents;
+    QTemporaryDir dir;
+    QString startedIn;
+    PrintControllerDelegate_Export::setSavePanelRunner([&](fw::SavePanel& panel) {
+        startedIn = panel.directoryURL();
+        return QString();
+    });
+    // Untitled: the folder documents are kept in.
+    PrintController::showPanel(doc.get(), 2)->defaultButton()->performClick(nullptr);
+    EXPECT_EQ(startedIn, documents.documentFolder());
+    const QString package = dir.filePath("Flat.domovia");
+    QString error;
+    ASSERT_TRUE(doc->saveToURL(package, &error)) << error.toStdString();
+    PrintController::showPanel(doc.get(), 2)->defaultButton()->performClick(nullptr);
+    EXPECT_EQ(QFileInfo(startedIn).canonicalFilePath(), QFileInfo(dir.path()).canonicalFilePath());
 }
