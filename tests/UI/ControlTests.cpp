@@ -492,10 +492,13 @@ struct PackageFolder {
     }
 };
 
-// Double-clicks an entry of the dialog's list as a user does, once the list shows it.
+// Enters an entry of the dialog's list as a user does, once the list shows it.
 bool doubleClickEntry(QFileDialog* d, const QString& path)
 {
-    auto* list = d->findChild<QListView*>(QStringLiteral("listView"));
+    // The list or the detail view, whichever the dialog shows (it keeps the last one chosen).
+    QAbstractItemView* list = d->findChild<QListView*>(QStringLiteral("listView"));
+    if (d->viewMode() == QFileDialog::Detail)
+        list = d->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
     if (!list)
         return false;
     QModelIndex at;
@@ -512,9 +515,16 @@ bool doubleClickEntry(QFileDialog* d, const QString& path)
     });
     if (!at.isValid())
         return false;
+    // The list sorts and lays out its entries as they load: let it settle first.
+    RunLoop::main().runFor(0.3);
     const QPoint p = list->visualRect(at).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, p);
+    // The detail view takes Qt Test's double click as two single ones: Return enters the entry as
+    // a double click does.
+    if (d->viewMode() == QFileDialog::Detail)
+        QTest::keyClick(list, Qt::Key_Return);
+    else
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, p);
     return true;
 }
 }  // namespace
