@@ -271,9 +271,18 @@ MyDocument* MyDocumentController::newDocument()
         document->makeWindowControllers();
     document->documentDidLoad();
     _documents.push_back(document);
-    if (document->mainWindowController())
-        document->mainWindowController()->showWindow();
+    _showDocumentWindow(document.get());
     return document.get();
+}
+
+void MyDocumentController::_showDocumentWindow(MyDocument* document)
+{
+    if (!document->mainWindowController())
+        return;
+    document->mainWindowController()->showWindow();
+    // A document in its window takes the welcome window's place, however it was opened.
+    if (_startupSheet)
+        _startupSheet->_closeWindow();
 }
 
 bool MyDocumentController::isDocumentPath(const QString& path)
@@ -305,8 +314,7 @@ MyDocument* MyDocumentController::openDocumentWithContentsOfURL(const QString& p
     _documents.push_back(document);
     if (!_wasCreatedFromSample)
         rememberDocumentFolder(document->fileURL());
-    if (document->mainWindowController())
-        document->mainWindowController()->showWindow();
+    _showDocumentWindow(document.get());
     return document.get();
 }
 

@@ -111,6 +111,7 @@ public:
     static bool isDocumentPath(const QString& path);
 
 private:
+    void _showDocumentWindow(MyDocument* document);
     void _buildMainMenu();
     void _sendFirstLaunchNotice();
     void _presentError(const QString& message);
