@@ -657,7 +657,9 @@ bool MenuController::validateUserInterfaceItem(fw::Object* object)
             return !(n == 1 && camera && a.newSelection->objectAtIndex(0).toObject() == camera);
         });
     }
-    if (is({"showSCProperties:", "showFloorProperties:", "showBuildingProperties:", "showBackgroundEditor:",
+    if (is({"showBackgroundEditor:"}))
+        return _isFree(d) && windowCommands().hasBackgroundEditor();
+    if (is({"showSCProperties:", "showFloorProperties:", "showBuildingProperties:",
             "printDocument:", "pageLayout:", "import3DS:", "exportImage:", "showMaterialGallery:", "customizeToolbar:",
             "toggleFullScreen:"}))
         return _isFree(d);

@@ -37,6 +37,8 @@ struct IWindowCommands {
     virtual void showSCEditorPanel(MyDocument* document) = 0;
     virtual void showBuildingPropertiesPanel(MyDocument* document) = 0;
     virtual void showBackgroundEditorPanel(MyDocument* document) = 0;
+    // Whether a background (blueprint) editor is there to show: its commands are disabled until then.
+    virtual bool hasBackgroundEditor() { return false; }
     virtual void ensureMaterialGalleryIsOpen(MyDocument* document, AccessorDoc& accessor) = 0;
     virtual bool canMerge(AccessorDoc& accessor) = 0;
     virtual void merge(AccessorDoc& accessor) = 0;

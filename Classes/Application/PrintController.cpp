@@ -747,6 +747,7 @@ struct PrintingWindowCommands final : IWindowCommands {
     void showSCEditorPanel(MyDocument* d) override { rest().showSCEditorPanel(d); }
     void showBuildingPropertiesPanel(MyDocument* d) override { rest().showBuildingPropertiesPanel(d); }
     void showBackgroundEditorPanel(MyDocument* d) override { rest().showBackgroundEditorPanel(d); }
+    bool hasBackgroundEditor() override { return rest().hasBackgroundEditor(); }
     void ensureMaterialGalleryIsOpen(MyDocument* d, AccessorDoc& a) override { rest().ensureMaterialGalleryIsOpen(d, a); }
     // Merge and split are the plan view's managers' work, under the menu's floor accessor.
     static FloorView* planOf(AccessorDoc& a) { return FloorView::of(a.floorView); }

@@ -282,6 +282,14 @@ void TBIHandler_Perspective::editBlueprints(fw::Object*)
         tbWindowCommands().showBackgroundEditorPanel(_document);
 }
 
+bool TBIHandler_Perspective::validateUserInterfaceItem(fw::Object* item)
+{
+    auto* menuItem = dynamic_cast<fw::MenuItem*>(item);
+    if (menuItem && menuItem->action() == fw::Selector("editBlueprints:"))
+        return tbWindowCommands().hasBackgroundEditor();
+    return true;
+}
+
 void TBIHandler_Perspective::showOptions(fw::Object*)
 {
     _reselect();

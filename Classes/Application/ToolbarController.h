@@ -93,6 +93,7 @@ public:
     void selectPerspective(fw::Object* sender);
     void editBlueprints(fw::Object* sender);
     void showOptions(fw::Object* sender);
+    bool validateUserInterfaceItem(fw::Object* item) override;
     void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
                                 void* context) override;
 

@@ -30,12 +30,14 @@ struct MergingCommands : IWindowCommands {
     void showSCEditorPanel(MyDocument*) override {}
     void showBuildingPropertiesPanel(MyDocument*) override {}
     void showBackgroundEditorPanel(MyDocument*) override {}
+    bool hasBackgroundEditor() override { return backgroundEditor; }
     void ensureMaterialGalleryIsOpen(MyDocument*, AccessorDoc&) override {}
     bool canMerge(AccessorDoc& a) override { return a.newSelection && a.newSelection->count() > 0; }
     void merge(AccessorDoc&) override {}
     bool canSplit(AccessorDoc& a) override { return a.newSelection && a.newSelection->count() > 0; }
     void split(AccessorDoc&) override {}
     fw::Object* camera = nullptr;
+    bool backgroundEditor = true;
 };
 
 struct MenuTest : DocumentTest {
@@ -136,6 +138,16 @@ TEST_F(MenuTest, EveryItemAnswersTheValidationTable)
     }
     window->endSheet(sheet.get());
     EXPECT_EQ(beeps, 0);
+
+    // Without a background editor its command is disabled, in the menu and in the plan style's
+    // pop-up, instead of doing nothing.
+    merging.backgroundEditor = false;
+    EXPECT_FALSE(valid("showBackgroundEditor:"));
+    merging.backgroundEditor = true;
+    {
+        fw::Seam<IWindowCommands>::Scope none(&IWindowCommands::absent());
+        EXPECT_FALSE(valid("showBackgroundEditor:"));
+    }
 
     // Layout 0 (also shown for an unknown index) has no combined pane: the switch items are disabled.
     for (int layout : {0, 7}) {
