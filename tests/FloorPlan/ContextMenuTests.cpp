@@ -356,3 +356,22 @@ TEST_F(ContextMenusWithClipboard, TheEditItemsFollowTheViewsAnswersAndSendTheirA
     EXPECT_TRUE(cut->performAction());
     EXPECT_EQ(clipboard->cuts, 1);
 }
+
+TEST_F(ContextMenusWithClipboard, AViewWithoutEditAnswersOfItsOwnEditsThroughThePlan)
+{
+    // As the 3D view: a right click on a cupboard there offers the plan's edits of the selection.
+    fw::Object* item = cupboard();
+    stage({item});
+    fw::Ref<fw::View> scene = fw::View::create<fw::View>(fw::Rect(0, 0, 100, 100));
+    const Items menu = rightClickOn(item, scene.get());
+    for (const char* key : {"STR_CUT+", "STR_COPY+", "STR_DELETE+"})
+        EXPECT_NE(std::find(menu.begin(), menu.end(), key), menu.end()) << key;
+    fw::MenuItem* cut = nullptr;
+    for (const auto& i : menus->shown->itemArray())
+        if (i->action().name() == QLatin1String("cut:"))
+            cut = i.get();
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->target(), static_cast<fw::Object*>(view.get()));
+    EXPECT_TRUE(cut->performAction());
+    EXPECT_EQ(clipboard->cuts, 1);
+}
