@@ -18,6 +18,12 @@ namespace {
 // The focus navigation mode of the document locks the camera's own moves.
 constexpr int kFocusNavigationMode = 2;
 
+bool isMainGLView(fw::View* view)
+{
+    const fw::Class* gl = fw::Class::classNamed(QStringLiteral("MainGLView"));
+    return view && gl && view->isKindOfClass(*gl);
+}
+
 // One menu under construction for a target view and an accessor.
 struct CMenu {
     CMenu(fw::View* view, AccessorDoc& accessor)
@@ -36,14 +42,13 @@ struct CMenu {
     }
     void separator() { menu->addItem(fw::MenuItem::separatorItem()); }
 
-    // The view's answers: the plan view's own; a view with no answers of its own (the 3D view)
-    // edits the document's selection through the document's plan view, and sends it the edits;
-    // else the defaults every view has.
+    // The view's answers: the plan view's own; the 3D view edits the document's selection through
+    // the document's plan view, and sends it the edits; else the defaults every view has.
     FloorView* planView() const
     {
         if (auto* plan = dynamic_cast<FloorView*>(view))
             return plan;
-        return view && !view->respondsToSelector("canCut:") ? floorView : nullptr;
+        return isMainGLView(view) ? floorView : nullptr;
     }
     fw::View* editTarget() const { return planView() ? static_cast<fw::View*>(planView()) : view; }
     bool canCut() { return planView() ? planView()->canCut(accessor) : ViewExt::canCut(view, &accessor); }
@@ -104,11 +109,6 @@ struct CMenu {
     fw::Ref<fw::Menu> menu;
 };
 
-bool isMainGLView(fw::View* view)
-{
-    const fw::Class* gl = fw::Class::classNamed(QStringLiteral("MainGLView"));
-    return view && gl && view->isKindOfClass(*gl);
-}
 }  // namespace
 
 fw::Ref<fw::Menu> BackgroundCMenu::cMenuForTargetView(fw::View* view, AccessorDoc& accessor)

@@ -357,13 +357,15 @@ TEST_F(ContextMenusWithClipboard, TheEditItemsFollowTheViewsAnswersAndSendTheirA
     EXPECT_EQ(clipboard->cuts, 1);
 }
 
-TEST_F(ContextMenusWithClipboard, AViewWithoutEditAnswersOfItsOwnEditsThroughThePlan)
+TEST_F(ContextMenusWithClipboard, The3DViewEditsTheSelectionThroughThePlan)
 {
-    // As the 3D view: a right click on a cupboard there offers the plan's edits of the selection.
+    // A right click on a cupboard in the 3D view offers the plan's edits of the selection.
     fw::Object* item = cupboard();
     stage({item});
-    fw::Ref<fw::View> scene = fw::View::create<fw::View>(fw::Rect(0, 0, 100, 100));
-    const Items menu = rightClickOn(item, scene.get());
+    const fw::Class* gl = fw::Class::classNamed(QStringLiteral("MainGLView"));
+    ASSERT_NE(gl, nullptr);
+    const fw::Ref<fw::Object> scene = gl->createInstance();  // the menu asks only what it is
+    const Items menu = rightClickOn(item, dynamic_cast<fw::View*>(scene.get()));
     for (const char* key : {"STR_CUT+", "STR_COPY+", "STR_DELETE+"})
         EXPECT_NE(std::find(menu.begin(), menu.end(), key), menu.end()) << key;
     fw::MenuItem* cut = nullptr;
