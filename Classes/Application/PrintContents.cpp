@@ -240,6 +240,7 @@ void PrintContent2D::renderInView(fw::View*, const fw::Rect& r, IPrintFormat* fo
     if (shadows)
         gc->endTransparencyLayer();
     gc->restoreState();
+    style->renderRoomLabelsLayer(kEverything);
     style->renderMultiSelectionRepMetricsLayer(kEverything);
     style->renderFurnitureMetricsLayer(kEverything);
     style->popRenderContext();
