@@ -363,6 +363,11 @@ PrintController* PrintController::showPanel(MyDocument* document, qint64 mode)
     auto controller = fw::make<PrintController>();
     controller->initWithDocument(document);
     printControllers()[document] = controller;
+    // From the menus the command's accessor is open already: a second one would nest.
+    if (AccessorDoc* current = GetCurrentAccessorDoc(); current && current->document == document) {
+        controller->printDocument(document, mode, *current);
+        return controller.get();
+    }
     AccessorDoc accessor(document, AccessorReason::MenuCommand, true);
     controller->printDocument(document, mode, accessor);
     return controller.get();

@@ -676,3 +676,17 @@ TEST_F(PrintFixture, TheExportPanelStartsBesideTheDocumentNotInsideIt)
     PrintController::showPanel(doc.get(), 2)->defaultButton()->performClick(nullptr);
     EXPECT_EQ(QFileInfo(startedIn).canonicalFilePath(), QFileInfo(dir.path()).canonicalFilePath());
 }
+
+TEST_F(PrintFixture, TheSheetOpenedFromAMenuCommandTakesItsAccessorInsteadOfNestingOne)
+{
+    // A menu command runs in an accessor of its own; the sheet it opens works in that one.
+    fw::LogCapture log;
+    {
+        AccessorDoc command(doc.get(), AccessorReason::MenuCommand, true);
+        PrintController* sheet = PrintController::showPanel(doc.get(), 2);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(GetCurrentAccessorDoc(), &command);
+    }
+    EXPECT_EQ(log.count("invalid instance count"), 0) << log.lines().join('\n').toStdString();
+    PrintController::controllerForDocument(doc.get())->cancelButton()->performClick(nullptr);
+}
