@@ -1,0 +1,27 @@
+// The building of a document in its window knows the plan view its items are drawn in, from the
+// window's making to the document's closing.
+#include "PrintFixture.h"
+
+#include "Classes/Building/Building.h"
+#include "Classes/FloorPlan/FloorView.h"
+#include "Classes/Model/Selectable.h"
+
+#include "Platform/Core/Log.h"
+
+TEST_F(PrintFixture, AnItemsBoundsAreInvalidatedInThePlanViewOfItsWindow)
+{
+    Building* building = doc->building();
+    ASSERT_EQ(building->graphicsView(), static_cast<GraphicsView*>(doc->planView()));
+    fw::LogCapture log;
+    auto* sofa = dynamic_cast<Selectable*>(furniture[0]);
+    ASSERT_NE(sofa, nullptr);
+    sofa->invalidateBounds();
+    EXPECT_EQ(log.count("graphicsView == NULL"), 0) << log.lines().join('\n').toStdString();
+
+    // A new document's building too, and none once the window is gone.
+    fw::Ref<MyDocument> fresh = makeWindowedDocument(0);
+    EXPECT_EQ(fresh->building()->graphicsView(), static_cast<GraphicsView*>(fresh->planView()));
+    fw::Ref<Building> kept(fresh->building());
+    fresh->close();
+    EXPECT_EQ(kept->graphicsView(), nullptr);
+}
