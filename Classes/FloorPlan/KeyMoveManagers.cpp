@@ -25,6 +25,7 @@
 #include "Platform/UI/Event.h"
 
 #include <optional>
+#include <utility>
 
 // The repeat timer performs its tick by name; the selection updater tells the camera manager.
 static void setupKeyMoveItemsManager(fw::Class& c)
@@ -329,23 +330,31 @@ bool KeyMoveCamManager::keyDown(fw::Event* e, AccessorFloor& a)
     switch (e->keyCode()) {
     case fw::KeyCode::UpArrow:
         _up = true;
-        if (camera)
+        if (camera) {
             camera->beginMoveAlongZAxis_neg(this, a);
+            _movingUp = true;
+        }
         break;
     case fw::KeyCode::DownArrow:
         _down = true;
-        if (camera)
+        if (camera) {
             camera->beginMoveAlongZAxis_pos(this, a);
+            _movingDown = true;
+        }
         break;
     case fw::KeyCode::LeftArrow:
         _left = true;
-        if (camera)
+        if (camera) {
             camera->beginMoveAlongXAxis_neg(this, a);
+            _movingLeft = true;
+        }
         break;
     default:
         _right = true;
-        if (camera)
+        if (camera) {
             camera->beginMoveAlongXAxis_pos(this, a);
+            _movingRight = true;
+        }
         break;
     }
     return true;
@@ -353,13 +362,13 @@ bool KeyMoveCamManager::keyDown(fw::Event* e, AccessorFloor& a)
 
 void KeyMoveCamManager::_endReleasedDirections(ICameraRepKeyMoves& camera, AccessorDoc& a)
 {
-    if (!_up)
+    if (!_up && std::exchange(_movingUp, false))
         camera.endMoveAlongZAxis_neg(a);
-    if (!_down)
+    if (!_down && std::exchange(_movingDown, false))
         camera.endMoveAlongZAxis_pos(a);
-    if (!_left)
+    if (!_left && std::exchange(_movingLeft, false))
         camera.endMoveAlongXAxis_neg(a);
-    if (!_right)
+    if (!_right && std::exchange(_movingRight, false))
         camera.endMoveAlongXAxis_pos(a);
 }
 
