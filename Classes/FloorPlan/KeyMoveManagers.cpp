@@ -25,7 +25,6 @@
 #include "Platform/UI/Event.h"
 
 #include <optional>
-#include <utility>
 
 // The repeat timer performs its tick by name; the selection updater tells the camera manager.
 static void setupKeyMoveItemsManager(fw::Class& c)
@@ -330,31 +329,23 @@ bool KeyMoveCamManager::keyDown(fw::Event* e, AccessorFloor& a)
     switch (e->keyCode()) {
     case fw::KeyCode::UpArrow:
         _up = true;
-        if (camera) {
+        if (camera)
             camera->beginMoveAlongZAxis_neg(this, a);
-            _movingUp = true;
-        }
         break;
     case fw::KeyCode::DownArrow:
         _down = true;
-        if (camera) {
+        if (camera)
             camera->beginMoveAlongZAxis_pos(this, a);
-            _movingDown = true;
-        }
         break;
     case fw::KeyCode::LeftArrow:
         _left = true;
-        if (camera) {
+        if (camera)
             camera->beginMoveAlongXAxis_neg(this, a);
-            _movingLeft = true;
-        }
         break;
     default:
         _right = true;
-        if (camera) {
+        if (camera)
             camera->beginMoveAlongXAxis_pos(this, a);
-            _movingRight = true;
-        }
         break;
     }
     return true;
@@ -362,13 +353,13 @@ bool KeyMoveCamManager::keyDown(fw::Event* e, AccessorFloor& a)
 
 void KeyMoveCamManager::_endReleasedDirections(ICameraRepKeyMoves& camera, AccessorDoc& a)
 {
-    if (!_up && std::exchange(_movingUp, false))
+    if (!_up)
         camera.endMoveAlongZAxis_neg(a);
-    if (!_down && std::exchange(_movingDown, false))
+    if (!_down)
         camera.endMoveAlongZAxis_pos(a);
-    if (!_left && std::exchange(_movingLeft, false))
+    if (!_left)
         camera.endMoveAlongXAxis_neg(a);
-    if (!_right && std::exchange(_movingRight, false))
+    if (!_right)
         camera.endMoveAlongXAxis_pos(a);
 }
 

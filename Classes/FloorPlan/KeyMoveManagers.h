@@ -109,6 +109,4 @@ public:
 private:
     void _endReleasedDirections(ICameraRepKeyMoves& camera, AccessorDoc& accessor);
     bool _up = false, _down = false, _left = false, _right = false;
-    // The directions this manager began on the camera: only those are ended.
-    bool _movingUp = false, _movingDown = false, _movingLeft = false, _movingRight = false;
 };
