@@ -4,6 +4,8 @@
 
 #include "Classes/Building/Building.h"
 #include "Classes/FloorPlan/FloorView.h"
+#include "Classes/FloorPlan/KeyMoveManagers.h"
+#include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Model/Selectable.h"
 
 #include "Platform/Core/Log.h"
@@ -24,4 +26,18 @@ TEST_F(PrintFixture, AnItemsBoundsAreInvalidatedInThePlanViewOfItsWindow)
     fw::Ref<Building> kept(fresh->building());
     fresh->close();
     EXPECT_EQ(kept->graphicsView(), nullptr);
+}
+
+TEST_F(PrintFixture, TheArrowKeysCameraEndsTheMotionsNotBegunSilently)
+{
+    // A selection change stops the arrow keys' camera: every direction not held ends, with no line
+    // for those that never began.
+    KeyMoveCamManager* keys = doc->planView()->keyMoveCamManager();
+    ASSERT_NE(keys, nullptr);
+    fw::LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        AccessorDoc a(doc.get(), AccessorReason::AdHocRead, false);
+        keys->stopMovingCamera(a);
+    }
+    EXPECT_EQ(log.count("_flushDirWithOwner"), 0) << log.lines().join('\n').toStdString();
 }
