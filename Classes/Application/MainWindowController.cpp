@@ -1,4 +1,5 @@
 #include "Classes/Application/MainWindowController.h"
+#include "Classes/Building/Building.h"
 
 #include "Classes/Application/FloorViewController.h"
 #include "Classes/Application/ForwardingWindow.h"
@@ -42,6 +43,9 @@ MainWindowController* MainWindowController::initWithDocument(MyDocument* documen
         AccessorDoc accessor(document, AccessorReason::DocumentInit, true);
         _floorView = fw::make<FloorView>();
         _floorView->initWithAccessor(accessor, _floorViewDocument.get());
+        // The building's items invalidate their bounds in the plan view that shows them.
+        if (Building* building = document->building())
+            building->setGraphicsView(_floorView.get());
     }
     _window->registerForForwardedMouseMovedEvents(_floorView.get());
     _window->setDelegate(this);
@@ -123,6 +127,8 @@ void MainWindowController::documentWillClose()
     if (_floorView && _floorViewLoaded)
         if (AccessorDoc* accessor = GetCurrentAccessorDoc())
             _floorView->documentWillClose(*accessor);
+    if (Building* building = _document ? _document->building() : nullptr; building && building->graphicsView() == _floorView.get())
+        building->setGraphicsView(nullptr);
     fw::NotificationCenter::defaultCenter().removeObserver(this);
     if (_window) {
         _window->setDelegate(nullptr);

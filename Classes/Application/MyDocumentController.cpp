@@ -287,9 +287,18 @@ MyDocument* MyDocumentController::newDocument()
         document->makeWindowControllers();
     document->documentDidLoad();
     _documents.push_back(document);
-    if (document->mainWindowController())
-        document->mainWindowController()->showWindow();
+    _showDocumentWindow(document.get());
     return document.get();
+}
+
+void MyDocumentController::_showDocumentWindow(MyDocument* document)
+{
+    if (!document->mainWindowController())
+        return;
+    document->mainWindowController()->showWindow();
+    // A document in its window takes the welcome window's place, however it was opened.
+    if (_startupSheet)
+        _startupSheet->_closeWindow();
 }
 
 bool MyDocumentController::isDocumentPath(const QString& path)
@@ -321,8 +330,7 @@ MyDocument* MyDocumentController::openDocumentWithContentsOfURL(const QString& p
     _documents.push_back(document);
     if (!_wasCreatedFromSample)
         rememberDocumentFolder(document->fileURL());
-    if (document->mainWindowController())
-        document->mainWindowController()->showWindow();
+    _showDocumentWindow(document.get());
     return document.get();
 }
 
@@ -343,6 +351,14 @@ QString MyDocumentController::documentFolder() const
     return QDir::homePath();
 }
 
+QString MyDocumentController::folderBesideDocument(MyDocument* document) const
+{
+    // An untitled document, or a sample read from its private copy, has no folder of its own.
+    if (!document || document->hasTmpBundlePath() || document->fileURL().isEmpty())
+        return documentFolder();
+    return QFileInfo(document->fileURL()).absolutePath();
+}
+
 void MyDocumentController::rememberDocumentFolder(const QString& packagePath)
 {
     if (!packagePath.isEmpty())
@@ -360,9 +376,7 @@ QString MyDocumentController::packagePathWithExtension(const QString& path)
 void MyDocumentController::openDocument()
 {
     fw::Ref<fw::OpenPanel> panel = fw::OpenPanel::openPanel();
-    // Packages are folders: the panel chooses them as single documents.
-    panel->setCanChooseFiles(false);
-    panel->setCanChooseDirectories(true);
+    // A document is a package: the panel chooses it as one file.
     panel->setAllowedFileTypes({MyDocument::FileExtension});
     panel->setDirectoryURL(documentFolder());
     if (panel->runModal() != fw::ModalResponseOK)
@@ -408,7 +422,7 @@ bool MyDocumentController::saveDocumentAs(MyDocument* document)
         return false;
     fw::Ref<fw::SavePanel> panel = fw::SavePanel::savePanel();
     panel->setAllowedFileTypes({MyDocument::FileExtension});
-    panel->setDirectoryURL(document->fileURL().isEmpty() ? documentFolder() : QFileInfo(document->fileURL()).absolutePath());
+    panel->setDirectoryURL(folderBesideDocument(document));
     panel->setNameFieldStringValue(document->displayName());
     if (_savePanelShown)
         _savePanelShown(panel.get());

@@ -104,6 +104,8 @@ public:
     void setUpdatePanelShownHandler(std::function<void(UpdateController*)> handler) { _updatePanelShown = std::move(handler); }
 
     QString documentFolder() const;
+    // Where a save or export panel for the document starts: beside it.
+    QString folderBesideDocument(MyDocument* document) const;
     void rememberDocumentFolder(const QString& packagePath);
     fw::Menu* mainMenu() const { return _mainMenu.get(); }
 
@@ -112,6 +114,7 @@ public:
     static bool isDocumentPath(const QString& path);
 
 private:
+    void _showDocumentWindow(MyDocument* document);
     void _buildMainMenu();
     void _sendFirstLaunchNotice();
     void _presentError(const QString& message);

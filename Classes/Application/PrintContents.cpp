@@ -240,6 +240,7 @@ void PrintContent2D::renderInView(fw::View*, const fw::Rect& r, IPrintFormat* fo
     if (shadows)
         gc->endTransparencyLayer();
     gc->restoreState();
+    style->renderRoomLabelsLayer(kEverything);
     style->renderMultiSelectionRepMetricsLayer(kEverything);
     style->renderFurnitureMetricsLayer(kEverything);
     style->popRenderContext();
@@ -265,6 +266,14 @@ void PrintContent3D::renderInView(fw::View*, const fw::Rect& r, IPrintFormat* fo
     if (!gc)
         return;
     gc->saveState();
+    // The picture is top row first; in a flipped context (pages, previews and exported pictures
+    // all draw flipped) it would come out with the sky at the bottom.
+    if (gc->isFlipped()) {
+        const double middle = r.origin.y + r.size.height / 2;
+        gc->translateCTM(0, middle);
+        gc->scaleCTM(1, -1);
+        gc->translateCTM(0, -middle);
+    }
     const fw::Rect source(0, 0, image->size().width, image->size().height);
     if (!format || format->isHorizontal()) {
         image->drawInRect(r, source, fw::CompositingOperation::SourceOver, 1.0);

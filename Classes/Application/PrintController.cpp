@@ -6,6 +6,7 @@
 #include "Classes/Application/MainWindowController.h"
 #include "Classes/Application/MenuController.h"
 #include "Classes/Application/MyDocument.h"
+#include "Classes/Application/MyDocumentController.h"
 #include "Classes/Application/PConfig.h"
 #include "Classes/Application/PrintContents.h"
 #include "Classes/Application/PrintPreview.h"
@@ -313,6 +314,8 @@ void PrintControllerDelegate_Export::doConfirm(MyDocument* document, PrintContro
     const fw::Ref<fw::SavePanel> panel = fw::SavePanel::savePanel();
     panel->setAllowedFileTypes({_exportData->getRequiredFileType()});
     panel->setNameFieldStringValue(_exportData->getFileName());
+    if (MyDocumentController* documents = MyDocumentController::sharedDocumentController())
+        panel->setDirectoryURL(documents->folderBesideDocument(document));
     QString path;
     if (savePanelRunner())
         path = savePanelRunner()(*panel);
@@ -360,6 +363,11 @@ PrintController* PrintController::showPanel(MyDocument* document, qint64 mode)
     auto controller = fw::make<PrintController>();
     controller->initWithDocument(document);
     printControllers()[document] = controller;
+    // From the menus the command's accessor is open already: a second one would nest.
+    if (AccessorDoc* current = GetCurrentAccessorDoc(); current && current->document == document) {
+        controller->printDocument(document, mode, *current);
+        return controller.get();
+    }
     AccessorDoc accessor(document, AccessorReason::MenuCommand, true);
     controller->printDocument(document, mode, accessor);
     return controller.get();

@@ -397,7 +397,7 @@ ThickSplitView* ThickSplitView::initWithFrame_document(const fw::Rect& frame, My
 
 void ThickSplitView::drawDividerInRect(const fw::Rect& rect)
 {
-    if (fw::Ref<fw::Image> image = fw::Image::imageNamed(QStringLiteral("ThickSplitView"))) {
+    if (fw::Ref<fw::Image> image = fw::Image::optionalImageNamed(QStringLiteral("ThickSplitView"))) {
         image->drawInRect(rect, fw::Rect(), fw::CompositingOperation::SourceOver, 1.0);
         return;
     }

@@ -50,10 +50,9 @@ bool Building::initWithCoder(fw::KeyedUnarchiver& coder)
     if (coder.respondsToSelector("setBuilding:"))
         coder.performSelector("setBuilding:", fw::Value(static_cast<fw::Object*>(this)));
     _buildingPreInit(doc);
+    // A document is read before its window is made; the window hands the building its plan view.
     if (GraphicsView* view = doc ? doc->floorView() : nullptr)
         setGraphicsView(view);
-    else
-        fw::logf("%s - %@ == NULL", function, "floorView");
 
     // Archived values win; keys the archive lacks keep their defaults.
     properties_->addEntriesFromDictionary(*PropertiesArchive::propertiesOfData(coder.decodeDataForKey("properties")));

@@ -18,6 +18,12 @@ namespace {
 // The focus navigation mode of the document locks the camera's own moves.
 constexpr int kFocusNavigationMode = 2;
 
+bool isMainGLView(fw::View* view)
+{
+    const fw::Class* gl = fw::Class::classNamed(QStringLiteral("MainGLView"));
+    return view && gl && view->isKindOfClass(*gl);
+}
+
 // One menu under construction for a target view and an accessor.
 struct CMenu {
     CMenu(fw::View* view, AccessorDoc& accessor)
@@ -36,8 +42,15 @@ struct CMenu {
     }
     void separator() { menu->addItem(fw::MenuItem::separatorItem()); }
 
-    // The view's answers: the plan view's own, else the defaults every view has.
-    FloorView* planView() const { return dynamic_cast<FloorView*>(view); }
+    // The view's answers: the plan view's own; the 3D view edits the document's selection through
+    // the document's plan view, and sends it the edits; else the defaults every view has.
+    FloorView* planView() const
+    {
+        if (auto* plan = dynamic_cast<FloorView*>(view))
+            return plan;
+        return isMainGLView(view) ? floorView : nullptr;
+    }
+    fw::View* editTarget() const { return planView() ? static_cast<fw::View*>(planView()) : view; }
     bool canCut() { return planView() ? planView()->canCut(accessor) : ViewExt::canCut(view, &accessor); }
     bool canCopy() { return planView() ? planView()->canCopy(accessor) : ViewExt::canCopy(view, &accessor); }
     bool canPaste() { return planView() ? planView()->canPaste(accessor) : ViewExt::canPaste(view, &accessor); }
@@ -64,16 +77,16 @@ struct CMenu {
 
     void editItems()
     {
-        item("STR_CUT", "cut:", view, canCut());
-        item("STR_COPY", "copy:", view, canCopy());
-        item("STR_PASTE", "paste:", view, canPaste());
-        item("STR_DELETE", "delete:", view, canDelete());
-        item("STR_DUPLICATE", "duplicate:", view, canDuplicate());
+        item("STR_CUT", "cut:", editTarget(), canCut());
+        item("STR_COPY", "copy:", editTarget(), canCopy());
+        item("STR_PASTE", "paste:", editTarget(), canPaste());
+        item("STR_DELETE", "delete:", editTarget(), canDelete());
+        item("STR_DUPLICATE", "duplicate:", editTarget(), canDuplicate());
     }
     void moveItems()
     {
-        item("STR_MOVE_TO_HIGHER_FLOOR", "moveToHigherFloor:", view, canMoveToHigherFloor());
-        item("STR_MOVE_TO_LOWER_FLOOR", "moveToLowerFloor:", view, canMoveToLowerFloor());
+        item("STR_MOVE_TO_HIGHER_FLOOR", "moveToHigherFloor:", editTarget(), canMoveToHigherFloor());
+        item("STR_MOVE_TO_LOWER_FLOOR", "moveToLowerFloor:", editTarget(), canMoveToLowerFloor());
     }
     void cameraItems(fw::Object* target)
     {
@@ -96,11 +109,6 @@ struct CMenu {
     fw::Ref<fw::Menu> menu;
 };
 
-bool isMainGLView(fw::View* view)
-{
-    const fw::Class* gl = fw::Class::classNamed(QStringLiteral("MainGLView"));
-    return view && gl && view->isKindOfClass(*gl);
-}
 }  // namespace
 
 fw::Ref<fw::Menu> BackgroundCMenu::cMenuForTargetView(fw::View* view, AccessorDoc& accessor)
@@ -111,7 +119,7 @@ fw::Ref<fw::Menu> BackgroundCMenu::cMenuForTargetView(fw::View* view, AccessorDo
         m.item("STR_ZOOM_OUT", "zoomOut:", view, m.canZoomOut());
         m.separator();
     }
-    m.item("STR_PASTE", "paste:", view, m.canPaste());
+    m.item("STR_PASTE", "paste:", m.editTarget(), m.canPaste());
     if (view && view->respondsToSelector("doShowBlueprints:")) {
         m.separator();
         m.item("STR_TB_ACTION_EDIT_BLUEPRINTS", "doShowBlueprints:", view);

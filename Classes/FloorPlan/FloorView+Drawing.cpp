@@ -142,6 +142,8 @@ void FloorView::_drawFloor(Floor* floor, float opacity, bool onTop, bool fillBg,
     if (shadows)
         endShadowLayer();
     fw::GraphicsContext::restoreGraphicsState();
+    if (footprint)
+        style->renderRoomLabelsLayer(r);
     if (interior) {
         style->renderMultiSelectionRepMetricsLayer(r);
         style->renderFurnitureMetricsLayer(r);

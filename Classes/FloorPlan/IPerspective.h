@@ -50,6 +50,9 @@ public:
     virtual void renderSelectedGapItemsLayer(fw::Rect r) = 0;
     virtual void renderSelectedFurnitureItemsLayer(fw::Rect r) = 0;
     virtual void renderCameraRepShadowLayer(fw::Rect r) = 0;
+    // The room names and areas the ceiling layers queued, over the furniture so that they stay
+    // readable.
+    virtual void renderRoomLabelsLayer(fw::Rect) {}
     virtual void renderMultiSelectionRepMetricsLayer(fw::Rect r) = 0;
     virtual void renderFurnitureMetricsLayer(fw::Rect r) = 0;
     virtual void renderWNCMetricsUnderCursorLayer(fw::Rect r) = 0;

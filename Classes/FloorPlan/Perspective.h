@@ -52,6 +52,7 @@ public:
     void renderUnselectedFurnitureItemsLayer(fw::Rect r) override { _current->renderUnselectedFurnitureItemsLayer(r); }
     void renderSelectedGapItemsLayer(fw::Rect r) override { _current->renderSelectedGapItemsLayer(r); }
     void renderSelectedFurnitureItemsLayer(fw::Rect r) override { _current->renderSelectedFurnitureItemsLayer(r); }
+    void renderRoomLabelsLayer(fw::Rect r) override { _current->renderRoomLabelsLayer(r); }
     void renderCameraRepShadowLayer(fw::Rect r) override { _current->renderCameraRepShadowLayer(r); }
     void renderMultiSelectionRepMetricsLayer(fw::Rect r) override { _current->renderMultiSelectionRepMetricsLayer(r); }
     void renderFurnitureMetricsLayer(fw::Rect r) override { _current->renderFurnitureMetricsLayer(r); }

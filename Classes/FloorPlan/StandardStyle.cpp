@@ -683,8 +683,25 @@ void StandardPerspective::_drawLabel(const QString& text, fw::TextAttributes* at
         labelFrame(line, origin, size, _renderContext->textScale * _renderContext->zoomFactor, above);
     fw::GraphicsContext::saveGraphicsState();
     frame.concat();
+    // A white halo round the glyphs: the label is drawn over the furniture and stays readable there.
+    fw::TextAttributes halo = *attributes;
+    halo.foregroundColor = fw::Color::calibratedWhite(1, 0.8 * _renderContext->opacity);
+    for (const fw::Point offset : {fw::Point(-1, 0), fw::Point(1, 0), fw::Point(0, -1), fw::Point(0, 1),
+                                   fw::Point(-0.7, -0.7), fw::Point(0.7, 0.7), fw::Point(-0.7, 0.7), fw::Point(0.7, -0.7)})
+        fw::StringDrawing::drawAtPoint(text, offset, halo);
     fw::StringDrawing::drawAtPoint(text, fw::Point(), *attributes);
     fw::GraphicsContext::restoreGraphicsState();
+}
+
+void StandardPerspective::renderRoomLabelsLayer(fw::Rect)
+{
+    if (!_renderContext)
+        return;
+    // Queued while the ceilings were culled: drawn whatever this layer's rectangle.
+    auto labels = std::move(_renderContext->roomLabels);
+    _renderContext->roomLabels.clear();
+    for (const auto& draw : labels)
+        draw();
 }
 
 void StandardPerspective::_showCeilingDetails(CSelectable* room, fw::TextAttributes* nameAttributes,
@@ -695,9 +712,14 @@ void StandardPerspective::_showCeilingDetails(CSelectable* room, fw::TextAttribu
         return;
     const MLine line = details.line();
     const QString name = room->name();
-    if (!(skipEmptyName && name.isEmpty()))
-        _drawLabel(name, nameAttributes, line, room->origin(), true);
-    _drawLabel(room->areaString(), areaAttributes, line, room->origin(), false);
+    const QString area = room->areaString();
+    const fw::Point origin = room->origin();
+    // Drawn in the labels layer, over the furniture: a label under a bed cannot be read.
+    _renderContext->roomLabels.push_back([=, this] {
+        if (!(skipEmptyName && name.isEmpty()))
+            _drawLabel(name, nameAttributes, line, origin, true);
+        _drawLabel(area, areaAttributes, line, origin, false);
+    });
 }
 
 void StandardPerspective::RenderSelectionOutline(const fw::BezierPath& path, float zoom)

@@ -66,6 +66,8 @@ struct PerspectiveRenderContext {
     fw::AffineTransform fvTransform;
     // The floor's items sorted for the layers (made by the first layer that walks them).
     mutable PassItems items;
+    // The room labels the ceiling layers queued for the labels layer.
+    std::vector<std::function<void()>> roomLabels;
 };
 
 class StandardPerspective : public fw::Object, public IPerspective {
@@ -116,6 +118,7 @@ public:
     void renderSelectedGapItemsLayer(fw::Rect r) override;
     void renderSelectedFurnitureItemsLayer(fw::Rect r) override { _renderFurnitureSketches(r, true); }
     void renderCameraRepShadowLayer(fw::Rect r) override;
+    void renderRoomLabelsLayer(fw::Rect r) override;
     void renderMultiSelectionRepMetricsLayer(fw::Rect r) override;
     void renderFurnitureMetricsLayer(fw::Rect r) override;
     void renderWNCMetricsUnderCursorLayer(fw::Rect r) override;

@@ -29,7 +29,7 @@ int patternImageHeight(float width, float zoomFactor)
 // Whether the picture was there to lay over the pattern.
 bool drawOverlay(const char* name, const fw::Size& size)
 {
-    fw::Ref<fw::Image> overlay = fw::Image::imageNamed(name);
+    fw::Ref<fw::Image> overlay = fw::Image::optionalImageNamed(name);
     if (overlay)
         overlay->drawInRect(fw::Rect(fw::Point(), size), fw::Rect(), fw::CompositingOperation::SourceOver, 1.0);
     return overlay != nullptr;
@@ -144,7 +144,7 @@ WallPatternCache::Pattern WallPatternCache::_buildRedPatternWithWidth(float widt
     patternGrey().setFill();
     fw::BezierPath::fillRect(fw::Rect(fw::Point(), size));
     bool laid = false;
-    if (fw::Ref<fw::Image> brick = fw::Image::imageNamed("BrickPattern")) {
+    if (fw::Ref<fw::Image> brick = fw::Image::optionalImageNamed("BrickPattern")) {
         const fw::Size b = brick->size();
         if (b.width > 0 && b.height > 0) {
             const int columns = int(std::ceil(size.width / b.width)), rows = int(std::ceil(size.height / b.height));

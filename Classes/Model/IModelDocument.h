@@ -20,7 +20,13 @@ class UndoFacade;
 
 class IModelDocument {
 public:
-    virtual ~IModelDocument() = default;
+    IModelDocument();
+    virtual ~IModelDocument();
+    IModelDocument(const IModelDocument&) = delete;
+    IModelDocument& operator=(const IModelDocument&) = delete;
+    // The live model document of a document, for the layers that know the document only by its
+    // class name (an item's refs, a temporary accessor); null when it has none.
+    static IModelDocument* of(MyDocument* document);
 
     virtual MyDocument* myDocument() = 0;  // the document itself, as the plan objects know it
     virtual Building* building() = 0;

@@ -123,11 +123,12 @@ private:
 
 IModelDocument* documentFor(MyDocument* document)
 {
-    // The document shell implements IModelDocument; until then a live accessor knows it.
     for (AccessorDoc* a : {GetCurrentAccessor(), static_cast<AccessorDoc*>(GetCurrentAccessorFloor()), GetCurrentAccessorDoc()})
         if (a && a->document && a->document->myDocument() == document)
             return a->document;
-    return nullptr;
+    // With no accessor open (a menu item chosen after the click's accessor closed), the document's
+    // own model document.
+    return IModelDocument::of(document);
 }
 
 class Registry final : public IAccessorRegistry {

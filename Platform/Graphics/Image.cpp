@@ -439,10 +439,16 @@ bool Image::canReadImageFile(const QString& path, QString* error)
 
 Ref<Image> Image::imageNamed(const QString& name)
 {
-    if (name.isEmpty() || name.contains(QLatin1String("..")) || name.contains(QLatin1Char('/'))) {
+    Ref<Image> image = optionalImageNamed(name);
+    if (!image)
         logf("%s - %@", "Image::imageNamed", QStringLiteral("no image named \"%1\"").arg(name));
+    return image;
+}
+
+Ref<Image> Image::optionalImageNamed(const QString& name)
+{
+    if (name.isEmpty() || name.contains(QLatin1String("..")) || name.contains(QLatin1Char('/')))
         return nullptr;
-    }
     {
         std::lock_guard<std::mutex> l(namedMutex);
         auto it = namedImages().find(name);
@@ -463,10 +469,8 @@ Ref<Image> Image::imageNamed(const QString& name)
         return found;
     };
     const QString path = find(base);
-    if (path.isEmpty()) {
-        logf("%s - %@", "Image::imageNamed", QStringLiteral("no image named \"%1\"").arg(name));
+    if (path.isEmpty())
         return nullptr;
-    }
     auto img = imageWithContentsOfFile(path);
     if (!img)
         return nullptr;

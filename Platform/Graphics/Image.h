@@ -26,6 +26,8 @@ public:
     // Factories answer null (after logging the reason) when the image cannot be made.
     // Named images come from the bundle's Resources/ (png, then jpg, tiff, tif) and are shared.
     static Ref<Image> imageNamed(const QString& name);
+    // The same without a log line: for a picture the program does without when none ships.
+    static Ref<Image> optionalImageNamed(const QString& name);
     // A picture "name@2x" beside it gives the pixels when the named-image scale is above 1.
     static void forgetNamedImages();  // tests and resource reloads
     // Pixels per point named images are chosen for: the screen's (1 without an application) unless set;

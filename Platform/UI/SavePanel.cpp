@@ -9,6 +9,8 @@
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMessageBox>
 
 namespace fw {
 
@@ -42,10 +44,66 @@ static QString filterFor(const QStringList& types)
     return patterns.join(QLatin1Char(' '));
 }
 
+bool SavePanel::isPackage(const QString& path) const
+{
+    const QFileInfo fi(path);
+    return fi.isDir() && !allowedTypes_.isEmpty() && allowedTypes_.contains(fi.suffix(), Qt::CaseInsensitive);
+}
+
+namespace {
+// Qt's dialog, which enters every folder: a package is chosen as one file instead, by double
+// click, by its button or by its typed name, and the dialog never shows what is inside it.
+class PackageFileDialog : public QFileDialog {
+public:
+    explicit PackageFileDialog(const SavePanel* panel) : panel_(panel)
+    {
+        // Queued: the dialog finishes entering the folder first, then steps back out beside it.
+        connect(this, &QFileDialog::directoryEntered, this, [this](const QString& dir) {
+            if (!panel_->isPackage(dir))
+                return;
+            setDirectory(QFileInfo(dir).absolutePath());
+        });
+        connect(this, &QFileDialog::directoryEntered, this, [this](const QString& dir) {
+            if (!panel_->isPackage(dir))
+                return;
+            const QFileInfo package(dir);
+            selectFile(package.fileName());
+            if (acceptMode() == AcceptOpen)
+                return done(Accepted);
+            // The name field takes no folder's name by selection: it is given the package's.
+            if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(package.fileName());
+        }, Qt::QueuedConnection);
+    }
+
+    void accept() override
+    {
+        const QStringList selected = selectedFiles();
+        if (selected.isEmpty() || !panel_->isPackage(selected.front()))
+            return QFileDialog::accept();
+        if (acceptMode() == AcceptSave
+            && QMessageBox::warning(this, windowTitle(),
+                                    tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(selected.front()).fileName()),
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+            return;
+        done(Accepted);
+    }
+
+private:
+    const SavePanel* panel_;
+};
+}  // namespace
+
+QString SavePanel::startDirectory() const
+{
+    // Never inside a package: beside it.
+    return isPackage(directory_) ? QFileInfo(directory_).absolutePath() : directory_;
+}
+
 QFileDialog* SavePanel::_dialog()
 {
     if (!dialog_) {
-        dialog_ = new QFileDialog();
+        dialog_ = new PackageFileDialog(this);
         // Qt's own dialog: the accessory view goes into its layout, and it runs in-process.
         dialog_->setOption(QFileDialog::DontUseNativeDialog, true);
     }
@@ -83,9 +141,10 @@ QStringList OpenPanel::acceptedPaths(const QStringList& selected) const
     QStringList out;
     for (const QString& p : selected) {
         const QFileInfo fi(p);
-        if (fi.isDir() ? !canChooseDirectories() : !canChooseFiles())
+        const bool file = !fi.isDir() || isPackage(p);
+        if (file ? !canChooseFiles() : !canChooseDirectories())
             continue;
-        if (!fi.isDir() && !allowedFileTypes().isEmpty() &&
+        if (file && !allowedFileTypes().isEmpty() &&
             !allowedFileTypes().contains(fi.suffix(), Qt::CaseInsensitive))
             continue;
         out << fi.absoluteFilePath();
@@ -135,7 +194,7 @@ int SavePanel::runModal()
     Ref<SavePanel> keep(this);
     QFileDialog* d = _dialog();
     configure(d);
-    prepare(d, title_, message_, prompt_, directory_, name_, allowedTypes_, accessory_.get());
+    prepare(d, title_, message_, prompt_, startDirectory(), name_, allowedTypes_, accessory_.get());
     int result;
     {
         RunLoopModeScope modal(ModalPanelRunLoopMode);
@@ -157,7 +216,7 @@ void SavePanel::beginSheetModalForWindow(Window* window, std::function<void(int)
     Ref<SavePanel> keep(this);
     QFileDialog* d = _dialog();
     configure(d);
-    prepare(d, title_, message_, prompt_, directory_, name_, allowedTypes_, accessory_.get());
+    prepare(d, title_, message_, prompt_, startDirectory(), name_, allowedTypes_, accessory_.get());
     d->setParent(window->widget(), Qt::Dialog);
     d->setWindowModality(Qt::WindowModal);
     sheetHandler_ = std::move(handler);

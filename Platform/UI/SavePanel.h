@@ -28,7 +28,8 @@ public:
     void setMessage(const QString& m) { message_ = m; }
     QString prompt() const { return prompt_; }
     void setPrompt(const QString& p) { prompt_ = p; }
-    // File name extensions without the dot ("dmv", "png"); empty allows every file.
+    // File name extensions without the dot ("dmv", "png"); empty allows every file. A folder
+    // named with one of them is a package: chosen as one file, never entered.
     QStringList allowedFileTypes() const { return allowedTypes_; }
     void setAllowedFileTypes(const QStringList& types) { allowedTypes_ = types; }
     QString directoryURL() const { return directory_; }
@@ -50,6 +51,7 @@ public:
     void ok(const QStringList& paths);
     void cancel();
     QFileDialog* _dialog();
+    bool isPackage(const QString& path) const;
 
 protected:
     virtual void configure(QFileDialog* d);
@@ -58,6 +60,7 @@ protected:
 
 private:
     int _finish(int result);
+    QString startDirectory() const;
     QString title_, message_, prompt_, directory_, name_;
     QStringList allowedTypes_;
     bool canCreateDirectories_ = true;

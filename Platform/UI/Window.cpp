@@ -99,15 +99,6 @@ void Window::initWithContentRect(const Rect& contentRect, unsigned styleMask)
         host_->setFixedSize(host_->size());
     setContentView(View::create(Rect(Point(), contentRect.size)));
     _mainMenuChanged();
-    // The menu bar stands above the content: the window grows by it, the content keeps its size.
-    if (const int bar = menuBar_ ? menuBar_->sizeHint().height() : 0; bar > 0) {
-        const QSize grown(host_->width(), host_->height() + bar);
-        if (!(styleMask & WindowStyleResizable))
-            host_->setFixedSize(grown);
-        else
-            host_->resize(grown);
-        _contentResized();
-    }
     lastOrigin_ = frame().origin;
 }
 
@@ -291,9 +282,22 @@ void Window::setContentSize(const Size& size)
 {
     const Rect f = frame();
     const Rect c = contentRectForFrameRect(f);
+    // The menu bar and the toolbar stand above the content view: the window grows by them.
+    const Size bars = _barsSize();
+    const Size inner(size.width + bars.width, size.height + bars.height);
     // Keep the top edge where it is.
-    Rect nc(c.origin.x, c.origin.y + c.size.height - size.height, size.width, size.height);
+    Rect nc(c.origin.x, c.origin.y + c.size.height - inner.height, inner.width, inner.height);
     setFrame(frameRectForContentRect(nc), true);
+}
+
+Size Window::_barsSize() const
+{
+    if (!host_)
+        return Size();
+    auto* h = static_cast<WindowHost*>(host_.data());
+    h->layoutBox()->setGeometry(h->rect());
+    const QWidget* area = h->contentArea();
+    return Size(std::max(0, host_->width() - area->width()), std::max(0, host_->height() - area->height()));
 }
 
 void Window::setMinSize(const Size& s)
@@ -948,6 +952,8 @@ void Window::beginSheet(Window* sheet, SheetHandler handler)
     sheet_ = Ref<Window>(sheet);
     sheetHandler_ = std::move(handler);
     sheet->sheetParent_ = this;
+    // A sheet belongs to its window and has no menu bar of its own.
+    sheet->_mainMenuChanged();
     // The sheet drops from the top edge of the content, centred.
     const Rect content = convertRectToScreen(Rect(Point(), content_ ? content_->frame().size : Size()));
     Rect using_(content.origin.x, content.origin.y + content.size.height, content.size.width, 0);
@@ -990,6 +996,7 @@ void Window::endSheet(Window* sheet, int returnCode)
         sw->setParent(nullptr, sheet->qtWindowFlags());
     }
     sheet->sheetParent_ = nullptr;
+    sheet->_mainMenuChanged();
     sheet_ = nullptr;
     if (sheetModeOn_) {
         sheetModeOn_ = false;
@@ -1089,11 +1096,23 @@ void Window::_mainMenuChanged()
     auto* h = static_cast<WindowHost*>(host_.data());
     Menu* main = Application::sharedApplication()->mainMenu();
     const bool wantsBar = main && canBecomeMainWindow() && (styleMask_ & WindowStyleTitled);
+    // The menu bar stands above the content: the window grows and shrinks by it, the content
+    // keeps its size.
+    const auto growBy = [this](int dy) {
+        const QSize grown(host_->width(), host_->height() + dy);
+        if (!(styleMask_ & WindowStyleResizable))
+            host_->setFixedSize(grown);
+        else
+            host_->resize(grown);
+        _contentResized();
+    };
     if (!wantsBar) {
         if (menuBar_) {
+            const int bar = menuBar_->sizeHint().height();
             h->layoutBox()->removeWidget(menuBar_);
             delete menuBar_;
             menuBar_ = nullptr;
+            growBy(-bar);
         }
         return;
     }
@@ -1103,6 +1122,9 @@ void Window::_mainMenuChanged()
         // it is, under the toolbar.
         menuBar_ = new QMenuBar(h);
         h->layoutBox()->insertWidget(0, menuBar_);
+        main->_fillMenuBar(menuBar_);
+        growBy(menuBar_->sizeHint().height());
+        return;
     }
     main->_fillMenuBar(menuBar_);
 }

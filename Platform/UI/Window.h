@@ -203,6 +203,7 @@ public:
 
     // Internal.
     void _mainMenuChanged();
+    Size _barsSize() const;  // what the menu bar and the toolbar add round the content view
     void _viewHidden(View* v);
     void _viewRemoved(View* v);
     void _beginModal();

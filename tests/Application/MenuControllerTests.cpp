@@ -19,7 +19,7 @@ namespace {
 // Answers merge and split like a plan whose selection can be merged, and counts the panels shown.
 struct MergingCommands : IWindowCommands {
     int prints = 0;
-    bool hasPanel(Panel) const override { return true; }
+    bool hasPanel(Panel panel) const override { return panel != Panel::BackgroundEditor || backgroundEditor; }
     void resetCameraPosition(MyDocument*, AccessorDoc&) override {}
     void flyAroundSelection(MyDocument*, AccessorDoc&) override {}
     void focusSingleSelection(MyDocument*, AccessorDoc&) override {}
@@ -38,6 +38,7 @@ struct MergingCommands : IWindowCommands {
     bool canSplit(AccessorDoc& a) override { return a.newSelection && a.newSelection->count() > 0; }
     void split(AccessorDoc&) override {}
     fw::Object* camera = nullptr;
+    bool backgroundEditor = true;
 };
 
 struct MenuTest : DocumentTest {
@@ -138,6 +139,16 @@ TEST_F(MenuTest, EveryItemAnswersTheValidationTable)
     }
     window->endSheet(sheet.get());
     EXPECT_EQ(beeps, 0);
+
+    // Without a background editor its command is disabled, in the menu and in the plan style's
+    // pop-up, instead of doing nothing.
+    merging.backgroundEditor = false;
+    EXPECT_FALSE(valid("showBackgroundEditor:"));
+    merging.backgroundEditor = true;
+    {
+        fw::Seam<IWindowCommands>::Scope none(&IWindowCommands::absent());
+        EXPECT_FALSE(valid("showBackgroundEditor:"));
+    }
 
     // Layout 0 (also shown for an unknown index) has no combined pane: the switch items are disabled.
     for (int layout : {0, 7}) {

@@ -5,8 +5,10 @@
 #include "Classes/3D/Containers/BuildingScene.h"
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/3D/View/CameraTargetManager.h"
+#include "Classes/3D/View/MainGLView.h"
 #include "Classes/Application/GLPrint.h"
 #include "Classes/Application/ImageExport.h"
+#include "Classes/Application/MyDocumentController.h"
 #include "Classes/Application/PConfig.h"
 #include "Classes/Application/PrintPreview.h"
 #include "Classes/Building/Building.h"
@@ -600,4 +602,91 @@ TEST_F(PrintFixture, TheSheetsPictureFollowsTheDocumentsCamera)
     sheet->cancelButton()->performClick(nullptr);
     // Once the sheet is gone the camera is no longer watched.
     move([&] { camera->setHeight(800); });
+}
+
+TEST_F(PrintFixture, The3DPictureIsTheViewsOwnFrameTheRightWayUp)
+{
+    // Outside the flat at eye height, looking at it level: sky above, terrain below.
+    auto* camera = dynamic_cast<CameraRep*>(doc->building()->buildingRefs().cameraRep.get());
+    ASSERT_NE(camera, nullptr);
+    MainWindowController* controller = doc->mainWindowController();
+    ASSERT_NE(controller, nullptr);
+    controller->showWindow();
+    MainGLView* gl = doc->glController() ? doc->glController()->glView() : nullptr;
+    ASSERT_NE(gl, nullptr);
+    camera->beginSyncWithTargetImmediately();
+    camera->setCenter(fw::Point(450, 2500));
+    camera->setHeight(170);
+    camera->setRotation(0);
+    camera->setRotationX(0);
+    camera->endSyncWithTargetImmediately();
+    defaults().setInteger(1, "drawSkyAndTerrainAsBackground");
+    QImage frame;
+    fw::RunLoop::main().runFor(20, [&] {
+        fw::RunLoop::main().runFor(0.1);
+        controller->window()->contentView()->display();
+        frame = gl->lastFrame();
+        return !frame.isNull() && frame.width() > 32 && frame.height() > 32;
+    });
+    ASSERT_FALSE(frame.isNull());
+    fw::RunLoop::main().runFor(0.5);
+    controller->window()->contentView()->display();
+    frame = GLView::opaqueFrame(gl->lastFrame()).convertToFormat(QImage::Format_RGB32);
+    defaults().setInteger(frame.width(), "pngResolutionCustomX");
+    defaults().setInteger(frame.height(), "pngResolutionCustomY");
+    const QImage exported =
+        QImage::fromData(ImageExportData::exportDataForDocument(doc.get(), 1, 0, 0)->getNSData()).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(exported.size(), frame.size());
+    frame.save(printArtefactPath("view3d_frame.png"));
+    exported.save(printArtefactPath("view3d_exported.png"));
+    // Mean difference per channel over a coarse grid: the same picture differs by little, the
+    // picture upside down by much more.
+    const auto difference = [](const QImage& a, const QImage& b) {
+        const QImage sa = a.scaled(64, 48, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage sb = b.scaled(64, 48, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        double sum = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const QColor p = sa.pixelColor(x, y), q = sb.pixelColor(x, y);
+                sum += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue());
+            }
+        return sum / (64 * 48 * 3);
+    };
+    const double same = difference(frame, exported);
+    const double turned = difference(frame, exported.mirrored(false, true));
+    EXPECT_LT(same, 12.0);
+    EXPECT_GT(turned, same * 2 + 8) << "the frame has a top and a bottom to tell apart";
+}
+
+TEST_F(PrintFixture, TheExportPanelStartsBesideTheDocumentNotInsideIt)
+{
+    MyDocumentController documents;
+    QTemporaryDir dir;
+    QString startedIn;
+    PrintControllerDelegate_Export::setSavePanelRunner([&](fw::SavePanel& panel) {
+        startedIn = panel.directoryURL();
+        return QString();
+    });
+    // Untitled: the folder documents are kept in.
+    PrintController::showPanel(doc.get(), 2)->defaultButton()->performClick(nullptr);
+    EXPECT_EQ(startedIn, documents.documentFolder());
+    const QString package = dir.filePath("Flat.domovia");
+    QString error;
+    ASSERT_TRUE(doc->saveToURL(package, &error)) << error.toStdString();
+    PrintController::showPanel(doc.get(), 2)->defaultButton()->performClick(nullptr);
+    EXPECT_EQ(QFileInfo(startedIn).canonicalFilePath(), QFileInfo(dir.path()).canonicalFilePath());
+}
+
+TEST_F(PrintFixture, TheSheetOpenedFromAMenuCommandTakesItsAccessorInsteadOfNestingOne)
+{
+    // A menu command runs in an accessor of its own; the sheet it opens works in that one.
+    fw::LogCapture log;
+    {
+        AccessorDoc command(doc.get(), AccessorReason::MenuCommand, true);
+        PrintController* sheet = PrintController::showPanel(doc.get(), 2);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(GetCurrentAccessorDoc(), &command);
+    }
+    EXPECT_EQ(log.count("invalid instance count"), 0) << log.lines().join('\n').toStdString();
+    PrintController::controllerForDocument(doc.get())->cancelButton()->performClick(nullptr);
 }

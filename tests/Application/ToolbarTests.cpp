@@ -172,6 +172,11 @@ TEST_F(ToolbarTest, ThePlanStyleMenuFollowsTheDefault)
     EXPECT_EQ(defaults().integerForKey("perspectiveIndex"), 1);
     defaults().setInteger(2, "perspectiveIndex");
     EXPECT_EQ(style->control()->indexOfSelectedItem(), 2);
+    // No blueprint editor is there yet: its item is disabled, not silent.
+    fw::MenuItem* blueprints = style->control()->menu()->itemAtIndex(4);
+    ASSERT_EQ(blueprints->action(), fw::Selector("editBlueprints:"));
+    EXPECT_FALSE(style->validateUserInterfaceItem(blueprints));
+    EXPECT_TRUE(style->validateUserInterfaceItem(style->control()->menu()->itemAtIndex(6)));
     style->control()->userSelectedItemAtIndex(6);  // options: the style stays chosen
     EXPECT_EQ(style->control()->indexOfSelectedItem(), 2);
     EXPECT_EQ(defaults().integerForKey("perspectiveIndex"), 2);

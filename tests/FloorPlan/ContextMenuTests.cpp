@@ -356,3 +356,24 @@ TEST_F(ContextMenusWithClipboard, TheEditItemsFollowTheViewsAnswersAndSendTheirA
     EXPECT_TRUE(cut->performAction());
     EXPECT_EQ(clipboard->cuts, 1);
 }
+
+TEST_F(ContextMenusWithClipboard, The3DViewEditsTheSelectionThroughThePlan)
+{
+    // A right click on a cupboard in the 3D view offers the plan's edits of the selection.
+    fw::Object* item = cupboard();
+    stage({item});
+    const fw::Class* gl = fw::Class::classNamed(QStringLiteral("MainGLView"));
+    ASSERT_NE(gl, nullptr);
+    const fw::Ref<fw::Object> scene = gl->createInstance();  // the menu asks only what it is
+    const Items menu = rightClickOn(item, dynamic_cast<fw::View*>(scene.get()));
+    for (const char* key : {"STR_CUT+", "STR_COPY+", "STR_DELETE+"})
+        EXPECT_NE(std::find(menu.begin(), menu.end(), key), menu.end()) << key;
+    fw::MenuItem* cut = nullptr;
+    for (const auto& i : menus->shown->itemArray())
+        if (i->action().name() == QLatin1String("cut:"))
+            cut = i.get();
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->target(), static_cast<fw::Object*>(view.get()));
+    EXPECT_TRUE(cut->performAction());
+    EXPECT_EQ(clipboard->cuts, 1);
+}

@@ -139,7 +139,7 @@ TEST_F(FloorViewCommands, ZoomCommandsStepTheDocumentsZoom)
 namespace {
 const Trace kTopFloorLayers = {
     "bgBeneath", "ceilings", "ceilingGroups", "mdragCeilings", "gapFlaps", "furnitureFlaps", "wncMetrics", "wnc",
-    "unselectedGaps", "unselectedFurniture", "selectedGaps", "selectedFurniture", "cameraShadow", "multiMetrics",
+    "unselectedGaps", "unselectedFurniture", "selectedGaps", "selectedFurniture", "cameraShadow", "roomLabels", "multiMetrics",
     "furnitureMetrics", "wncMetricsUnderCursor", "bgOver", "selection", "camera", "highlight"};
 }  // namespace
 
@@ -155,7 +155,7 @@ TEST_F(FloorViewCommands, TheFloorBelowIsDrawnFaintlyAndWithoutFeedback)
         // The floor below: its footprint by default, not its furniture; never the selected floor's extras.
         {true, 1, 0, [] {
              Trace t{"push 0.2", "ceilings", "ceilingGroups", "gapFlaps", "wncMetrics", "wnc", "unselectedGaps",
-                     "selectedGaps", "wncMetricsUnderCursor", "pop", "push 1.0"};
+                     "selectedGaps", "roomLabels", "wncMetricsUnderCursor", "pop", "push 1.0"};
              t.insert(t.end(), kTopFloorLayers.begin(), kTopFloorLayers.end());
              t.push_back("pop");
              return t;

@@ -229,6 +229,7 @@ public:
     void renderSelectedGapItemsLayer(fw::Rect) override { note("selectedGaps"); }
     void renderSelectedFurnitureItemsLayer(fw::Rect) override { note("selectedFurniture"); }
     void renderCameraRepShadowLayer(fw::Rect) override { note("cameraShadow"); }
+    void renderRoomLabelsLayer(fw::Rect) override { note("roomLabels"); }
     void renderMultiSelectionRepMetricsLayer(fw::Rect) override { note("multiMetrics"); }
     void renderFurnitureMetricsLayer(fw::Rect) override { note("furnitureMetrics"); }
     void renderWNCMetricsUnderCursorLayer(fw::Rect) override { note("wncMetricsUnderCursor"); }

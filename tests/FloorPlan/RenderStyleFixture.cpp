@@ -150,6 +150,7 @@ void RenderStyleFixture::drawLayers(IPerspective& style, fw::Rect r, float zoom,
     style.renderSelectedGapItemsLayer(r);
     style.renderSelectedFurnitureItemsLayer(r);
     style.renderCameraRepShadowLayer(r);
+    style.renderRoomLabelsLayer(r);
     style.renderMultiSelectionRepMetricsLayer(r);
     style.renderFurnitureMetricsLayer(r);
     style.renderWNCMetricsUnderCursorLayer(r);

@@ -673,11 +673,12 @@ TEST_F(RenderStyleFixture, TheFlatInThreeStylesAtThreeZooms)
             // A wall's middle is drawn, a room's middle is not black.
             const auto at = [&](double x, double y) { return QColor(shot.pixel(int((x + 50) * zoom), int((y + 50) * zoom))); };
             EXPECT_LT(at(200, 0).lightness(), 230) << s.name << " " << zoom;
-            // The detail style shows the room's parquet floor, the others their light grey one.
+            // The detail style shows the room's parquet floor, the others their light grey one (clear
+            // of the room's label, drawn over the floor).
             if (std::string(s.name) == "detail")
-                EXPECT_GT(at(150, 120).red(), at(150, 120).blue() + 40) << zoom;
+                EXPECT_GT(at(60, 420).red(), at(60, 420).blue() + 40) << zoom;
             else
-                EXPECT_GT(at(150, 120).lightness(), 150) << s.name << " " << zoom;
+                EXPECT_GT(at(60, 420).lightness(), 150) << s.name << " " << zoom;
             // A window cuts its wall with its own colour: blue-grey, plain grey in the CAD style.
             const QColor window = at(windows[0]->origin().x, windows[0]->origin().y);
             EXPECT_LT(window.lightness(), 150) << s.name << " " << zoom;

@@ -345,6 +345,14 @@ TEST(ImageData, FilesAndNamedImages)
         EXPECT_FALSE(Image::imageNamed(QStringLiteral("../Swatch")));
         EXPECT_EQ(logs.count(QStringLiteral("Image::imageNamed - no image named")), 2);
     }
+    {
+        // A picture the program does without: the same answers, no line.
+        LogCapture logs;
+        EXPECT_EQ(Image::optionalImageNamed(QStringLiteral("Swatch")), named);
+        EXPECT_FALSE(Image::optionalImageNamed(QStringLiteral("NoSuchImage")));
+        EXPECT_FALSE(Image::optionalImageNamed(QStringLiteral("../Swatch")));
+        EXPECT_TRUE(logs.lines().isEmpty()) << logs.lines().join(QLatin1Char('\n')).toStdString();
+    }
     Image::forgetNamedImages();
     Bundle::mainBundle().setResourcePath(oldResources);
 }

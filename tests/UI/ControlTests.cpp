@@ -27,6 +27,12 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
+#include <QtCore/QAbstractProxyModel>
+#include <QtGui/QFileSystemModel>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QPushButton>
+#include <QtTest/QTest>
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 
@@ -469,6 +475,133 @@ TEST(Windows, OpenPanelKeepsToAllowedTypesAndSavePanelAddsTheExtension)
     EXPECT_EQ(code, ModalResponseOK);
     EXPECT_EQ(save->URL(), QDir(dir.path()).filePath(QStringLiteral("House.dmv")));
     w->close();
+}
+
+namespace {
+// A folder with a package (a folder named with the document's type, holding its contents) and a
+// plain file beside it.
+struct PackageFolder {
+    QTemporaryDir dir;
+    QString package;
+    PackageFolder()
+    {
+        package = QDir(dir.path()).filePath(QStringLiteral("plan.dmv"));
+        QDir().mkpath(package + QStringLiteral("/Contents"));
+        QFile f(QDir(dir.path()).filePath(QStringLiteral("notes.txt")));
+        (void)f.open(QIODevice::WriteOnly);
+    }
+};
+
+// Enters an entry of the dialog's list as a user does, once the list shows it.
+bool doubleClickEntry(QFileDialog* d, const QString& path)
+{
+    // The list or the detail view, whichever the dialog shows (it keeps the last one chosen).
+    QAbstractItemView* list = d->findChild<QListView*>(QStringLiteral("listView"));
+    if (d->viewMode() == QFileDialog::Detail)
+        list = d->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+    if (!list)
+        return false;
+    QModelIndex at;
+    RunLoop::main().runFor(10, [&] {
+        auto* model = qobject_cast<QFileSystemModel*>(list->model());
+        if (!model && list->model())
+            if (auto* proxy = qobject_cast<QAbstractProxyModel*>(list->model()))
+                model = qobject_cast<QFileSystemModel*>(proxy->sourceModel());
+        if (!model)
+            return false;
+        const QModelIndex source = model->index(path);
+        at = list->model() == model ? source : qobject_cast<QAbstractProxyModel*>(list->model())->mapFromSource(source);
+        return at.isValid() && !list->visualRect(at).isEmpty();
+    });
+    if (!at.isValid())
+        return false;
+    // The list sorts and lays out its entries as they load: let it settle first.
+    RunLoop::main().runFor(0.3);
+    const QPoint p = list->visualRect(at).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
+    // The detail view takes Qt Test's double click as two single ones: Return enters the entry as
+    // a double click does.
+    if (d->viewMode() == QFileDialog::Detail)
+        QTest::keyClick(list, Qt::Key_Return);
+    else
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, p);
+    return true;
+}
+}  // namespace
+
+TEST(Windows, PanelsChooseAPackageAsOneFileAndStartBesideIt)
+{
+    PackageFolder folder;
+    // A timer still runs while the list loads: each fires its steps once.
+    int fired = 0;
+    const QString parent = QFileInfo(folder.package).absolutePath();
+    // Opening: a double click on the package chooses it instead of showing what it holds.
+    auto open = OpenPanel::openPanel();
+    open->setAllowedFileTypes({QStringLiteral("dmv")});
+    open->setDirectoryURL(parent);
+    bool clicked = false;
+    QString shownWhenChosen;
+    auto t = Timer::timer(0.05, false, [&](Timer*) {
+        if (fired++)
+            return;
+        clicked = doubleClickEntry(open->_dialog(), folder.package);
+        RunLoop::main().runFor(5, [&] { return !open->_dialog()->isVisible(); });
+        shownWhenChosen = open->_dialog()->directory().absolutePath();
+        if (open->_dialog()->isVisible())
+            open->cancel();
+    });
+    RunLoop::main().addTimer(t, ModalPanelRunLoopMode);
+    EXPECT_EQ(open->runModal(), ModalResponseOK);
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(open->URL(), folder.package);
+    EXPECT_EQ(QFileInfo(shownWhenChosen).canonicalFilePath(), QFileInfo(parent).canonicalFilePath());
+
+    // The Open button with the package selected chooses it too; a plain folder is no document.
+    auto t2 = Timer::timer(0.05, false, [&](Timer*) {
+        if (fired++)
+            return;
+        open->_dialog()->selectFile(QStringLiteral("plan.dmv"));
+        if (auto* box = open->_dialog()->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+            if (QPushButton* button = box->button(QDialogButtonBox::Open))
+                QTest::mouseClick(button, Qt::LeftButton);
+        if (open->_dialog()->isVisible())
+            open->cancel();
+    });
+    fired = 0;
+    RunLoop::main().addTimer(t2, ModalPanelRunLoopMode);
+    EXPECT_EQ(open->runModal(), ModalResponseOK);
+    EXPECT_EQ(open->URL(), folder.package);
+    auto t3 = Timer::timer(0.05, false, [&](Timer*) { open->ok({parent}); });
+    RunLoop::main().addTimer(t3, ModalPanelRunLoopMode);
+    EXPECT_EQ(open->runModal(), ModalResponseCancel);
+
+    // Saving or exporting beside a document starts in its folder, not inside the package, and a
+    // double click on the package names it instead of entering it.
+    auto save = SavePanel::savePanel();
+    save->setAllowedFileTypes({QStringLiteral("dmv")});
+    save->setDirectoryURL(folder.package);
+    QString startedIn, shownAfterClick, name;
+    auto t4 = Timer::timer(0.05, false, [&](Timer*) {
+        if (fired++)
+            return;
+        QFileDialog* d = save->_dialog();
+        startedIn = d->directory().absolutePath();
+        clicked = doubleClickEntry(d, folder.package);
+        RunLoop::main().runFor(5, [&] {
+            const QStringList files = d->selectedFiles();
+            name = files.isEmpty() ? QString() : QFileInfo(files.front()).fileName();
+            return name == QStringLiteral("plan.dmv");
+        });
+        shownAfterClick = d->directory().absolutePath();
+        save->cancel();
+    });
+    fired = 0;
+    RunLoop::main().addTimer(t4, ModalPanelRunLoopMode);
+    EXPECT_EQ(save->runModal(), ModalResponseCancel);
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(QFileInfo(startedIn).canonicalFilePath(), QFileInfo(parent).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(shownAfterClick).canonicalFilePath(), QFileInfo(parent).canonicalFilePath());
+    EXPECT_EQ(name, QStringLiteral("plan.dmv"));
 }
 
 TEST(Windows, ChildWindowsMoveWithTheirParentAndCursorRectsApply)

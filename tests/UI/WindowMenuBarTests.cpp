@@ -138,6 +138,39 @@ TEST_F(MenuBarWindowTest, TheBarStandsAboveTheToolbarAndTheContentKeepsItsSize)
     EXPECT_EQ(window->contentView()->frame().size, Size(600, 400 - toolbar->height()));
 }
 
+TEST_F(MenuBarWindowTest, AContentSizeIsTheContentViewsWhateverBarsStandAboveIt)
+{
+    // A window of fixed size with the bar, one with the bar and a toolbar: the content view takes
+    // the size asked, nothing of it lies under a bar.
+    auto fixed = Window::create(Rect(100, 100, 300, 200), WindowStyleTitled | WindowStyleClosable);
+    ASSERT_TRUE(fixed->widget()->findChild<QMenuBar*>());
+    for (Window* w : {fixed.get(), window.get()}) {
+        w->setContentSize(Size(420, 260));
+        EXPECT_EQ(w->contentView()->frame().size, Size(420, 260));
+        const QWidget* area = w->contentView()->widget()->parentWidget();
+        const QWidget* menu = w->widget()->findChild<QMenuBar*>();
+        const QWidget* tools = w->toolbar() ? w->toolbar()->_widget() : nullptr;
+        for (const QWidget* bar : {menu, tools})
+            if (bar)
+                EXPECT_LE(bar->geometry().bottom(), area->geometry().top() - 1);
+    }
+    fixed->close();
+}
+
+TEST_F(MenuBarWindowTest, ASheetHasNoMenuBarAndKeepsItsContentSize)
+{
+    auto sheet = Window::create(Rect(0, 0, 320, 180), WindowStyleTitled | WindowStyleResizable);
+    ASSERT_TRUE(sheet->widget()->findChild<QMenuBar*>()) << "a titled window alone has the bar";
+    auto button = View::create(Rect(10, 150, 100, 24));  // near the top edge, where a bar would cover it
+    sheet->contentView()->addSubview(button);
+    window->beginSheet(sheet.get(), [](int) {});
+    EXPECT_EQ(sheet->widget()->findChild<QMenuBar*>(), nullptr);
+    EXPECT_EQ(sheet->contentView()->frame().size, Size(320, 180));
+    EXPECT_EQ(sheet->widget()->height(), 180);
+    window->endSheet(sheet.get());
+    EXPECT_EQ(sheet->contentView()->frame().size, Size(320, 180));
+}
+
 TEST_F(MenuBarWindowTest, EachMenuOpensByClickAndItsItemsAct)
 {
     for (Menu* menu : {file.get(), view.get()}) {

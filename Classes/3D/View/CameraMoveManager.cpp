@@ -85,10 +85,9 @@ void CameraMoveManager::endMotion(CameraMotion motion, fw::Object* owner, Access
         e->directions.intensities[size_t(motion)] = 0;
         if (e->directions.allZero())
             _flushDirWithOwner(owner);
-    } else {
-        // An owner that moves nothing ends nothing: the others keep moving.
-        _flushDirWithOwner(owner);
     }
+    // An owner that moves nothing ends nothing, and the others keep moving: the arrow keys end
+    // every direction not held, begun or not, at each key up and selection change.
     _tryToReleaseTimer();
 }
 

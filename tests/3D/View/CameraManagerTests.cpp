@@ -136,7 +136,7 @@ TEST_F(DocumentTest, OneOwnerNeverStopsAnothersMotion)
     // An owner that moves nothing ends nothing.
     fw::LogCapture log;
     camera->endRotateY_pos(stranger.get(), nullptr);
-    EXPECT_TRUE(log.contains("_flushDirWithOwner:] - wrap == NULL ( MotionOwner )"));
+    EXPECT_TRUE(log.lines().isEmpty()) << "a normal end, as the arrow keys make it at every key up";
     camera->endStraveX_pos(keys.get(), nullptr);
     EXPECT_EQ(mover->ownerCount(), 1u);
     EXPECT_FLOAT_EQ(mover->intensity(area.get(), CameraMotion::RotateY_pos), 4);
