@@ -141,17 +141,6 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    if (argc >= 4 && std::strcmp(argv[1], "calls") == 0) {
-        // A fixed number of calls on one ring, for counting instructions from outside.
-        for (const Ring& ring : all) {
-            if (ring.name != argv[2])
-                continue;
-            TestSource source(ring.points);
-            for (int i = std::atoi(argv[3]); i > 0; --i)
-                TriangleFacade::trianglesForTriangulationSource(&source, false);
-        }
-        return 0;
-    }
-    std::fprintf(stderr, "usage: %s rings | time [rounds [ms [ring]]] | calls ring count\n", argv[0]);
+    std::fprintf(stderr, "usage: %s rings | time [rounds [ms [ring]]]\n", argv[0]);
     return 2;
 }

@@ -45,29 +45,21 @@ def per_call(fn, ms):
             break
         calls *= 2
     calls *= 4
-    best = None
-    for _ in range(3):
-        start = time.perf_counter_ns()
-        for _ in range(calls):
-            fn()
-        t = (time.perf_counter_ns() - start) / calls
-        best = t if best is None else min(best, t)
-    return best
+    start = time.perf_counter_ns()
+    for _ in range(calls):
+        fn()
+    return (time.perf_counter_ns() - start) / calls
 
 
 def earcut_round(rings, ms):
-    """Earcut's times with the binding's cost, and that cost: a triangle's time, the least of
-    measurements spread over the round."""
     triangle = numpy.array([[0.0, 0.0], [1.0, 0.0], [0.0, 1.0]])
     ends3 = numpy.array([3], dtype=numpy.uint32)
-    overhead = lambda: per_call(lambda: mapbox_earcut.triangulate_float64(triangle, ends3), ms)
-    times, overheads = {}, [overhead()]
-    for k, (name, xy) in enumerate(rings):
+    overhead = per_call(lambda: mapbox_earcut.triangulate_float64(triangle, ends3), ms)
+    times = {}
+    for name, xy in rings:
         ends = numpy.array([len(xy)], dtype=numpy.uint32)
-        times[name] = per_call(lambda: mapbox_earcut.triangulate_float64(xy, ends), ms)
-        if k % 8 == 7:
-            overheads.append(overhead())
-    return times, min(overheads)
+        times[name] = per_call(lambda: mapbox_earcut.triangulate_float64(xy, ends), ms) - overhead
+    return times, overhead
 
 
 def ours_round(exe, ms):
@@ -105,9 +97,7 @@ def main():
         overheads.append(o)
         for k, v in t.items():
             theirs[k] = min(theirs.get(k, v), v)
-    overhead = min(overheads)
-    theirs = {k: v - overhead for k, v in theirs.items()}
-    print(f"earcut's binding costs {overhead:.0f} ns a call (taken off)\n")
+    print(f"earcut's binding costs {min(overheads):.0f} ns a call (taken off)\n")
     print(f"{'ring':24} {'corners':>8} {'ours ns':>12} {'earcut ns':>12} {'ratio':>7}  covered ours / earcut")
     by_class = {c[0]: [] for c in CLASSES}
     for name, xy in rings:

@@ -5,85 +5,49 @@
 #include "Classes/Building/TriangulationPredicates.h"
 #include "Platform/Core/Log.h"
 
+#include <QtCore/QHash>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
-namespace {
-
-// Makes `cells` an empty open-addressed table for n entries (a power of two of slots, ~0
-// empty) and answers its mask.
-size_t emptySlots(std::vector<uint32_t>& cells, size_t n)
+Triangulation::PointTable Triangulation::_pointTable(const NodeStubList& stubs)
 {
-    size_t size = 16;
-    while (size < 2 * n)
-        size *= 2;
-    cells.assign(size, ~uint32_t(0));
-    return size - 1;
-}
-
-uint64_t mixed(uint64_t h)
-{
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdULL;
-    h ^= h >> 33;
-    return h;
-}
-
-uint64_t bitsOf(double v)
-{
-    v = v == 0 ? 0.0 : v;  // -0 and 0 are one point
-    uint64_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
-
-}  // namespace
-
-void Triangulation::_fillPointTable(const NodeStubList& stubs, PointTable& t)
-{
-    const size_t n = stubs.size();
-    t.origins.clear();
-    t.objects.clear();
-    t.twin.clear();
-    t.firstPosition.resize(n);
-    for (size_t i = 0; i < n; ++i) {
+    PointTable t;
+    t.origins.reserve(stubs.size());
+    t.objects.reserve(stubs.size());
+    t.firstPosition.reserve(stubs.size());
+    QHash<const fw::Object*, uint64_t> first;
+    for (size_t i = 0; i < stubs.size(); ++i) {
         t.origins.push_back(stubs[i]->origin());
         t.objects.push_back(stubs[i].object());
+        auto it = first.constFind(stubs[i].object());
+        if (it == first.cend())
+            it = first.insert(stubs[i].object(), i);
+        t.firstPosition.push_back(it.value());
     }
-    // Each object's first position, and each point's: positions on one point are linked round.
-    const size_t objectMask = emptySlots(t.byObject, n), pointMask = emptySlots(t.byPoint, n);
-    for (size_t i = 0; i < n; ++i) {
-        const fw::Object* o = t.objects[i];
-        for (size_t h = mixed(reinterpret_cast<uintptr_t>(o)) & objectMask;; h = (h + 1) & objectMask) {
-            uint32_t& slot = t.byObject[h];
-            if (slot == ~uint32_t(0))
-                slot = uint32_t(i);
-            if (t.objects[slot] == o) {
-                t.firstPosition[i] = slot;
-                break;
+    // Positions on one point, each group linked round.
+    std::vector<uint32_t> order(stubs.size());
+    for (uint32_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        const fw::Point &p = t.origins[a], &q = t.origins[b];
+        return p.x < q.x || (p.x == q.x && (p.y < q.y || (p.y == q.y && a < b)));
+    });
+    for (size_t k = 0; k < order.size();) {
+        size_t end = k + 1;
+        while (end < order.size() && t.origins[order[end]] == t.origins[order[k]])
+            ++end;
+        if (end - k > 1) {
+            if (t.twin.empty()) {
+                t.twin.resize(stubs.size());
+                for (uint32_t i = 0; i < t.twin.size(); ++i)
+                    t.twin[i] = i;
             }
+            for (size_t m = k; m < end; ++m)
+                t.twin[order[m]] = order[m + 1 == end ? k : m + 1];
         }
-        const fw::Point& p = t.origins[i];
-        for (size_t h = mixed(bitsOf(p.x) * 31 + bitsOf(p.y)) & pointMask;; h = (h + 1) & pointMask) {
-            uint32_t& slot = t.byPoint[h];
-            if (slot == ~uint32_t(0)) {
-                slot = uint32_t(i);
-                break;
-            }
-            if (t.origins[slot] == p) {
-                if (t.twin.empty()) {
-                    t.twin.resize(n);
-                    for (uint32_t k = 0; k < n; ++k)
-                        t.twin[k] = k;
-                }
-                // Into the ring of the first position on the point, after it.
-                t.twin[i] = t.twin[slot];
-                t.twin[slot] = uint32_t(i);
-                break;
-            }
-        }
+        k = end;
     }
+    return t;
 }
 
 namespace {
@@ -136,16 +100,19 @@ bool Triangulation::_polyIsValid(uint64_t a, uint64_t b, uint64_t c, const EarTe
     // on one line with their neighbours never are.
     if (lookup.turn == 0 || triangulation::orientation(pa, pb, pc) != lookup.turn)
         return false;
+    const fw::Object* oa = table.objects[size_t(a)];
+    const fw::Object* ob = table.objects[size_t(b)];
+    const fw::Object* oc = table.objects[size_t(c)];
     // A point on a side blocks the ear as one inside does: the new side would run through it
     // and the rest of the outline would touch itself there. Points already clipped away
     // count too (they stay in the lookup); a point on top of a corner (an outline that
-    // touches itself there, or the same stub again) does not.
-    const double minX = std::min({pa.x, pb.x, pc.x}), maxX = std::max({pa.x, pb.x, pc.x});
-    const double minY = std::min({pa.y, pb.y, pc.y}), maxY = std::max({pa.y, pb.y, pc.y});
+    // touches itself there) does not.
     return !lookup.points.anyInTriangle(pa, pb, pc, lookup.turn, [&](uint32_t j) {
+        const fw::Object* o = table.objects[j];
+        if (o == oa || o == ob || o == oc)
+            return false;
         const fw::Point& q = table.origins[j];
-        return q.x >= minX && q.x <= maxX && q.y >= minY && q.y <= maxY && q != pa && q != pb && q != pc
-            && triangulation::inClosedTriangle(pa, pb, pc, lookup.turn, q);
+        return q != pa && q != pb && q != pc && triangulation::inClosedTriangle(pa, pb, pc, lookup.turn, q);
     });
 }
 
@@ -191,8 +158,7 @@ bool Triangulation::_needsRebuildAfterGeometryChanged() const
     // Triangles index positions: a list of another length makes them name other points.
     if (stubs.size() != _pointCountAtClipping || stubs.size() < 3)
         return true;
-    PointTable table;
-    _fillPointTable(stubs, table);
+    const PointTable table = _pointTable(stubs);
     const EarTestIndex lookup = _polygonFromNodeStubs(table, false);
     std::vector<uint64_t> all(stubs.size());
     for (size_t i = 0; i < all.size(); ++i)

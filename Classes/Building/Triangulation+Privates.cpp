@@ -8,12 +8,8 @@
 
 static constexpr const char* kTriangulateName = "-[Triangulation(Privates) _triangulate]";
 
-void Triangulation::Remaining::reset(size_t n)
+Triangulation::Remaining::Remaining(size_t n) : next(n), previous(n), count(n)
 {
-    next.resize(n);
-    previous.resize(n);
-    count = n;
-    first = 0;
     for (size_t i = 0; i < n; ++i) {
         next[i] = uint32_t(i + 1 == n ? 0 : i + 1);
         previous[i] = uint32_t(i == 0 ? n - 1 : i - 1);
@@ -43,12 +39,8 @@ void Triangulation::_triangulate()
     const size_t n = stubs.size();
     if (n < 3)
         return;
-    thread_local Workspace work;
-    _fillPointTable(stubs, work.table);
-    const PointTable& table = work.table;
-    Remaining& remaining = work.remaining;
-    remaining.reset(n);
-    _triangles.reserve(n - 2);
+    const PointTable table = _pointTable(stubs);
+    Remaining remaining(n);
     _dropRepeatedPoints(remaining, table);
     const EarTestIndex lookup = _polygonFromNodeStubs(table, true);
 
@@ -59,20 +51,14 @@ void Triangulation::_triangulate()
     // the first one on from the position not known to fail. When every corner is known to
     // fail, no further clip is possible; with exact tests a simple outline always has an ear,
     // so only an outline that crosses itself stops with area left.
-    CornerSet& untried = work.untried;
-    untried.reset(n);
+    CornerSet untried(n);
     for (uint32_t c = remaining.first, k = 0; k < remaining.count; ++k, c = remaining.next[c])
         untried.insert(c);
     uint32_t position = remaining.first;
-    std::vector<uint32_t>& folds = work.folds;
-    folds.clear();
+    std::vector<uint32_t> folds;
     for (uint32_t c = remaining.first, k = 0; k < remaining.count; ++k, c = remaining.next[c])
         folds.push_back(c);
-    const size_t before = remaining.count;
     _dropFolds(folds, remaining, table, untried, position);
-    // Only an outline that touches itself or runs back along itself can fold again later or
-    // have an ear that the angles at its ends or twins turn away; a simple one needs neither.
-    const bool touches = !table.twin.empty() || remaining.count != before || remaining.count != n;
     while (remaining.count >= 3) {
         if (remaining.count == 3) {
             // Three points on one line: a triangle of no area would only disturb the meshes
@@ -96,11 +82,11 @@ void Triangulation::_triangulate()
         }
         const uint32_t p = remaining.previous[*corner], next = remaining.next[*corner];
         untried.erase(*corner);
-        if (_tryToRemoveNode(*corner, remaining, lookup, touches)) {
+        if (_tryToRemoveNode(*corner, remaining, lookup)) {
             untried.insert(p);  // both have a new neighbour
             untried.insert(next);
             position = next;
-            if (touches && remaining.count >= 3) {
+            if (remaining.count >= 3) {
                 folds.assign({p, next});
                 _dropFolds(folds, remaining, table, untried, position);
             }
@@ -165,14 +151,11 @@ bool Triangulation::_twinsStayOutside(uint32_t corner, const Remaining& remainin
     return true;
 }
 
-bool Triangulation::_tryToRemoveNode(uint32_t corner, Remaining& remaining, const EarTestIndex& lookup, bool touches)
+bool Triangulation::_tryToRemoveNode(uint32_t corner, Remaining& remaining, const EarTestIndex& lookup)
 {
     const uint32_t p = remaining.previous[corner], n = remaining.next[corner];
-    if (!_polyIsValid(p, corner, n, lookup))
-        return false;
-    if (touches
-        && (!_diagonalStartsInside(p, corner, n, true, remaining, lookup) || !_diagonalStartsInside(n, corner, p, false, remaining, lookup)
-            || !_twinsStayOutside(corner, remaining, lookup)))
+    if (!_polyIsValid(p, corner, n, lookup) || !_diagonalStartsInside(p, corner, n, true, remaining, lookup)
+        || !_diagonalStartsInside(n, corner, p, false, remaining, lookup) || !_twinsStayOutside(corner, remaining, lookup))
         return false;
     _appendTriangle(p, corner, n, lookup.table);
     remaining.remove(corner);

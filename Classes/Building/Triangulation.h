@@ -34,15 +34,12 @@ private:
         // The next position on the same point, round to itself (an outline that touches itself
         // there); empty when no two positions share a point.
         std::vector<uint32_t> twin;
-        std::vector<uint32_t> byObject, byPoint;  // hash slots while filling
     };
-    // Fills the table again (its vectors keep their room, so that a run allocates little).
-    static void _fillPointTable(const NodeStubList& stubs, PointTable& table);
+    static PointTable _pointTable(const NodeStubList& stubs);
     // The corners not clipped yet, as a ring in boundary order. Its position 0 is the corner
     // that comes first in the source's list.
     struct Remaining {
-        explicit Remaining(size_t n) { reset(n); }
-        void reset(size_t n);  // the full ring of n corners
+        explicit Remaining(size_t n);
         void remove(uint32_t corner);
         std::vector<uint32_t> next, previous;
         uint32_t first = 0;
@@ -57,18 +54,10 @@ private:
         TrianglePointTree points;
     };
     static bool _pointsAreFinite(const NodeStubList& stubs);
-    // What a clipping works in, kept per thread from one run to the next.
-    struct Workspace {
-        PointTable table;
-        Remaining remaining{0};
-        CornerSet untried{0};
-        std::vector<uint32_t> folds;
-    };
 
     // Privates
     void _triangulate();
-    // touches: the outline touches itself or runs back along itself somewhere.
-    bool _tryToRemoveNode(uint32_t corner, Remaining& remaining, const EarTestIndex& lookup, bool touches);
+    bool _tryToRemoveNode(uint32_t corner, Remaining& remaining, const EarTestIndex& lookup);
     // Whether the new side from -> to starts inside the outline's angle at `from`, whose
     // neighbour on the ear's side is `toward` (fromStart: from is the ear's previous corner).
     // Whether the outline, where it comes back to the ear's corner (it touches itself there),

@@ -18,51 +18,14 @@ int cellOf(double v, double origin, double step, int count) { return std::clamp(
 namespace {
 
 constexpr uint32_t kLeafSize = 8;
-constexpr size_t kScanned = 32;      // up to this many points are scanned
-constexpr size_t kZOrdered = 256;  // up to this many are sorted along the z-order curve
-
-// The bits of v spread to the even places.
-uint32_t spread(uint32_t v)
-{
-    v = (v | (v << 8)) & 0x00FF00FFu;
-    v = (v | (v << 4)) & 0x0F0F0F0Fu;
-    v = (v | (v << 2)) & 0x33333333u;
-    v = (v | (v << 1)) & 0x55555555u;
-    return v;
-}
 
 }  // namespace
 
-TrianglePointTree::TrianglePointTree(const std::vector<fw::Point>& points, std::vector<uint32_t> positions, Kind kind)
+TrianglePointTree::TrianglePointTree(const std::vector<fw::Point>& points, std::vector<uint32_t> positions)
     : points_(points), positions_(std::move(positions))
 {
-    if (kind == Kind::chosen)
-        kind = positions_.size() <= kScanned ? Kind::scanned : positions_.size() <= kZOrdered ? Kind::zOrdered : Kind::boxed;
-    if (positions_.empty() || kind == Kind::scanned)
+    if (positions_.empty())
         return;
-    if (kind == Kind::zOrdered) {
-        double maxX = points_[positions_[0]].x, maxY = points_[positions_[0]].y;
-        zMinX_ = maxX;
-        zMinY_ = maxY;
-        for (uint32_t p : positions_) {
-            zMinX_ = std::min(zMinX_, points_[p].x);
-            zMinY_ = std::min(zMinY_, points_[p].y);
-            maxX = std::max(maxX, points_[p].x);
-            maxY = std::max(maxY, points_[p].y);
-        }
-        const double extent = std::max(maxX - zMinX_, maxY - zMinY_);
-        zScale_ = extent > 0 ? 65535.0 / extent : 0;
-        std::vector<std::pair<uint32_t, uint32_t>> keyed(positions_.size());
-        for (size_t i = 0; i < positions_.size(); ++i)
-            keyed[i] = {zOf(points_[positions_[i]].x, points_[positions_[i]].y), positions_[i]};
-        std::sort(keyed.begin(), keyed.end());
-        z_.resize(keyed.size());
-        for (size_t i = 0; i < keyed.size(); ++i) {
-            z_[i] = keyed[i].first;
-            positions_[i] = keyed[i].second;
-        }
-        return;
-    }
     double scale = 1;
     for (uint32_t p : positions_)
         scale = std::max({scale, std::fabs(points_[p].x), std::fabs(points_[p].y)});
@@ -70,16 +33,6 @@ TrianglePointTree::TrianglePointTree(const std::vector<fw::Point>& points, std::
     boxes_.reserve(2 * positions_.size() / kLeafSize + 2);
     boxes_.push_back({});
     build(0, 0, uint32_t(positions_.size()), true);
-}
-
-uint32_t TrianglePointTree::zOf(double x, double y) const
-{
-    // Quantising is monotone in each coordinate (a difference, a positive factor, the floor,
-    // the clamp) and so is interleaving: a point in a box has a key between its corners'.
-    // (Clamped first, the conversion's truncation is the floor.)
-    const uint32_t qx = uint32_t(std::clamp((x - zMinX_) * zScale_, 0.0, 65535.0));
-    const uint32_t qy = uint32_t(std::clamp((y - zMinY_) * zScale_, 0.0, 65535.0));
-    return spread(qx) | (spread(qy) << 1);
 }
 
 void TrianglePointTree::build(uint32_t at, uint32_t begin, uint32_t end, bool alongX)
@@ -175,12 +128,7 @@ bool TrianglePointTree::separated(const Box& box, const fw::Point (&corner)[3], 
     return false;
 }
 
-void CornerSet::reset(size_t n)
-{
-    size_ = n;
-    words_.assign((n + 63) / 64, 0);
-    summary_.assign((words_.size() + 63) / 64, 0);
-}
+CornerSet::CornerSet(size_t n) : size_(n), words_((n + 63) / 64, 0), summary_((words_.size() + 63) / 64, 0) {}
 
 void CornerSet::insert(uint32_t p)
 {

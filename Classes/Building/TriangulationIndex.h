@@ -17,14 +17,10 @@
 // the question whether one lies in a triangle. Each box is bounded twice: upright, and turned
 // along its points. A stretch of a curved or slanted wall makes a thin turned box, which the
 // long thin ear triangles running beside it (fans along a corridor) pass without entering.
-// Fewer points are sorted along a z-order curve instead (coordinates quantised, bits
-// interleaved): every point in a triangle's bounding box lies in one run of that order.
-// A few are only scanned.
 class TrianglePointTree {
 public:
-    enum class Kind { chosen, scanned, zOrdered, boxed };  // chosen: by the number of points
     // positions: the points to file, as positions in points (which must outlive the tree).
-    TrianglePointTree(const std::vector<fw::Point>& points, std::vector<uint32_t> positions, Kind kind = Kind::chosen);
+    TrianglePointTree(const std::vector<fw::Point>& points, std::vector<uint32_t> positions);
 
     // Calls visit(position) for every filed point that may lie in the closed triangle of the
     // given turn (+1 counter-clockwise, -1 clockwise), at least for all inside it or on its
@@ -44,13 +40,9 @@ private:
     // Whether the turned box lies wholly outside the triangle, by more than rounding could blur.
     bool separated(const Box& box, const fw::Point (&corner)[3], int turn) const;
 
-    uint32_t zOf(double x, double y) const;
-
     const std::vector<fw::Point>& points_;
     std::vector<uint32_t> positions_;
     std::vector<Box> boxes_;
-    std::vector<uint32_t> z_;  // z-order key of positions_[i], ascending; empty unless z-ordered
-    double zMinX_ = 0, zMinY_ = 0, zScale_ = 0;
     double margin_ = 0;  // far above the rounding of the projections, far below any plan distance
 };
 
@@ -58,8 +50,7 @@ private:
 // round past the end.
 class CornerSet {
 public:
-    explicit CornerSet(size_t n) { reset(n); }
-    void reset(size_t n);  // empty, for positions 0 .. n - 1
+    explicit CornerSet(size_t n);
     void insert(uint32_t position);
     void erase(uint32_t position);
     std::optional<uint32_t> nextFrom(uint32_t position) const;
@@ -100,25 +91,10 @@ private:
 template <class Visit>
 bool TrianglePointTree::anyInTriangle(const fw::Point& a, const fw::Point& b, const fw::Point& c, int turn, Visit visit) const
 {
+    if (boxes_.empty())
+        return false;
     const double minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
     const double minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
-    if (!z_.empty()) {
-        const uint32_t low = zOf(minX, minY), high = zOf(maxX, maxY);
-        for (size_t i = size_t(std::lower_bound(z_.begin(), z_.end(), low) - z_.begin()); i < z_.size() && z_[i] <= high; ++i) {
-            const fw::Point& q = points_[positions_[i]];
-            if (q.x >= minX && q.x <= maxX && q.y >= minY && q.y <= maxY && visit(positions_[i]))
-                return true;
-        }
-        return false;
-    }
-    if (boxes_.empty()) {
-        // Few points: a plain scan costs less than the boxes would.
-        for (uint32_t p : positions_) {
-            if (visit(p))
-                return true;
-        }
-        return false;
-    }
     const fw::Point corner[3] = {a, b, c};
     uint32_t pending[80];  // one sibling per level at most
     int count = 0;

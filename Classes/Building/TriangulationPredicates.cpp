@@ -29,21 +29,21 @@ void twoProduct(double a, double b, double& x, double& y)
     y = std::fma(a, b, -x);
 }
 
-// Adds b to the expansion e of `size` terms (non-overlapping, by increasing magnitude, no
-// zeros); the result keeps that form. Answers the new size.
-int grow(double* e, int size, double b)
+// Adds b to the expansion e (non-overlapping terms by increasing magnitude, no zeros); the
+// result keeps that form.
+void grow(std::vector<double>& e, double b)
 {
     double q = b;
-    int out = 0;
-    for (int i = 0; i < size; ++i) {
+    size_t out = 0;
+    for (size_t i = 0; i < e.size(); ++i) {
         double h;
         twoSum(q, e[i], q, h);
         if (h != 0)
             e[out++] = h;
     }
+    e.resize(out);
     if (q != 0)
-        e[out++] = q;
-    return out;
+        e.push_back(q);
 }
 
 int sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
@@ -59,30 +59,20 @@ int exactOrientation(const fw::Point& a, const fw::Point& b, const fw::Point& c)
     twoDiff(b.y, c.y, bcy[1], bcy[0]);
     twoDiff(a.y, c.y, acy[1], acy[0]);
     twoDiff(b.x, c.x, bcx[1], bcx[0]);
-    if (acx[0] == 0 && bcy[0] == 0 && acy[0] == 0 && bcx[0] == 0) {
-        // Exact differences (points on a grid, near one another): two exact products to
-        // compare, each as a rounded value and its error.
-        double l, lt, r, rt;
-        twoProduct(acx[1], bcy[1], l, lt);
-        twoProduct(acy[1], bcx[1], r, rt);
-        if (l != r)
-            return l > r ? 1 : -1;
-        return sign(lt - rt);  // equal leading parts: the errors are exact and small
-    }
-    double e[32];
-    int size = 0;
+    std::vector<double> e;
+    e.reserve(17);
     for (int i = 0; i < 2; ++i) {
         for (int j = 0; j < 2; ++j) {
             double x, y;
             twoProduct(acx[i], bcy[j], x, y);
-            size = grow(e, size, y);
-            size = grow(e, size, x);
+            grow(e, y);
+            grow(e, x);
             twoProduct(acy[i], bcx[j], x, y);
-            size = grow(e, size, -y);
-            size = grow(e, size, -x);
+            grow(e, -y);
+            grow(e, -x);
         }
     }
-    return size == 0 ? 0 : sign(e[size - 1]);
+    return e.empty() ? 0 : sign(e.back());
 }
 
 int outlineOrientation(const std::vector<fw::Point>& points)

@@ -26,15 +26,6 @@ Points samples(const Points& outline, int steps)
     return r;
 }
 
-// Every way of filing answers alike; the tests below run each of them.
-constexpr TrianglePointTree::Kind kKinds[] = {TrianglePointTree::Kind::scanned, TrianglePointTree::Kind::zOrdered,
-                                              TrianglePointTree::Kind::boxed};
-
-const char* kindName(TrianglePointTree::Kind k)
-{
-    return k == TrianglePointTree::Kind::scanned ? "scanned" : k == TrianglePointTree::Kind::zOrdered ? "z-ordered" : "boxed";
-}
-
 }  // namespace
 
 TEST(TriangulationIndex, OutlineAnswersAsThePlainPolygonWhileCornersGo)
@@ -72,10 +63,8 @@ TEST(TriangulationIndex, TreeVisitsEveryPointInOrOnATriangle)
     std::vector<uint32_t> all(points.size());
     for (size_t i = 0; i < all.size(); ++i)
         all[i] = uint32_t(i);
+    const TrianglePointTree tree(points, all);
     int inside = 0, onSide = 0;
-    for (const TrianglePointTree::Kind kind : kKinds) {
-    SCOPED_TRACE(kindName(kind));
-    const TrianglePointTree tree(points, all, kind);
     // Long thin triangles and small ones, across the whole spread of points, on lattice corners
     // and on spiral corners.
     for (size_t i = 0; i + 2 < points.size(); i += 5) {
@@ -98,9 +87,8 @@ TEST(TriangulationIndex, TreeVisitsEveryPointInOrOnATriangle)
             }
         }
     }
-    }
-    EXPECT_GT(inside, 3000);
-    EXPECT_GT(onSide, 3000);
+    EXPECT_GT(inside, 1000);
+    EXPECT_GT(onSide, 1000);
 }
 
 // Points in slanted rows make thin turned boxes; triangles whose sides run along a row, or end
@@ -118,9 +106,7 @@ TEST(TriangulationIndex, TurnedBoxesKeepPointsOnAndBesideTheSides)
         std::vector<uint32_t> all(points.size());
         for (size_t i = 0; i < all.size(); ++i)
             all[i] = uint32_t(i);
-        for (const TrianglePointTree::Kind kind : kKinds) {
-        SCOPED_TRACE(kindName(kind));
-        const TrianglePointTree tree(points, all, kind);
+        const TrianglePointTree tree(points, all);
         const fw::Point normal(-row.step.y, row.step.x);
         int reached = 0;
         for (int from = 0; from + 40 < 300; from += 37) {
@@ -149,7 +135,6 @@ TEST(TriangulationIndex, TurnedBoxesKeepPointsOnAndBesideTheSides)
             }
         }
         EXPECT_GT(reached, 200);
-        }
     }
 }
 

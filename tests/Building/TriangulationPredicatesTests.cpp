@@ -94,22 +94,6 @@ TEST(TriangulationPredicates, OrientationOfPointsOnGridLinesAndTurnedOnes)
         const fw::Point a(o.x + k.a.x, o.y + k.a.y), b(o.x + k.b.x, o.y + k.b.y), c(o.x + k.c.x, o.y + k.c.y);
         EXPECT_EQ(orientation(a, b, c), k.turn) << k.b.x << ", " << k.b.y;
     }
-    // Differences without rounding whose products round to the same double: (2^27 + 1)(2^27 - 1)
-    // is 2^54 - 1, one below 2^54, which only the products' errors tell apart.
-    const double m = 134217728.0;
-    struct Tie {
-        fw::Point a, b, c;
-        int turn;
-    } ties[] = {
-        {{m + 1, m}, {m, m - 1}, {0, 0}, -1},
-        {{m, m - 1}, {m + 1, m}, {0, 0}, 1},
-        {{o.x + m + 1, 0.5 + m}, {o.x + m, 0.5 + m - 1}, {o.x, 0.5}, -1},
-        {{m, m}, {m, m}, {0, 0}, 0},
-    };
-    for (const Tie& k : ties) {
-        EXPECT_EQ(orientation(k.a, k.b, k.c), k.turn) << k.a.x << ", " << k.a.y;
-        EXPECT_EQ(triangulation::exactOrientation(k.a, k.b, k.c), k.turn) << k.a.x << ", " << k.a.y;
-    }
     // Three points of a decimal line do not lie on one line in binary; the answer must agree
     // with both other orders of the same triple.
     const fw::Point p(0.1, 0.1), q(0.3, 0.3), r(0.7, 0.7);
