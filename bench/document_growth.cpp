@@ -3,8 +3,8 @@
 // through the item factory. Compare the figures of one run with each other: after the table
 // each benchmark gets its growth exponents over the item counts (CPU time, the least of the
 // repetitions). Pick sizes with --benchmark_filter (e.g. "/(18|40)$").
+#include "DocumentBenchApp.h"
 #include "Classes/Application/MyDocument.h"
-#include "Classes/Application/Services.h"
 #include "Classes/Building/Building.h"
 #include "Classes/Building/FloorInternals.h"
 #include "GrowthReport.h"
@@ -184,13 +184,7 @@ BENCHMARK(Cycles_Grid)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("XDG_CACHE_HOME", QDir(home.path()).filePath("cache").toUtf8());
-    QGuiApplication app(argc, argv);
-    fw::UserDefaults::useIsolatedStore();
-    connectServices();
+    bench::DocumentBenchApp process(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -1,9 +1,9 @@
 // Saving and opening a document of about 5,000 plan items (a grid of 40 x 40 rooms: 1,681 nodes and
 // 3,280 walls). Baselines in the same run: copying the package folder as it stands (what every save
 // does before it writes) for the save, and reading the archive's bytes for the opening.
+#include "DocumentBenchApp.h"
 #include "Classes/Application/BundleAccess.h"
 #include "Classes/Application/MyDocument.h"
-#include "Classes/Application/Services.h"
 #include "Classes/Application/TmpDirAccess.h"
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
@@ -119,13 +119,7 @@ BENCHMARK(Baseline_ReadObjects)->Arg(kRooms)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("XDG_CACHE_HOME", QDir(home.path()).filePath("cache").toUtf8());
-    QGuiApplication app(argc, argv);
-    fw::UserDefaults::useIsolatedStore();
-    connectServices();
+    bench::DocumentBenchApp process(argc, argv);
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter({{"Save_Document", "Baseline_CopyPackage"}, {"Open_Document", "Baseline_ReadObjects"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
