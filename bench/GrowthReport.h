@@ -59,4 +59,17 @@ private:
     std::map<std::string, std::map<double, double>> times_;  // by benchmark, by size
 };
 
+// A growth bench's main after its own set-up: the benchmarks run with the growth report after
+// their table; 1 for arguments the library does not know.
+inline int runWithGrowthReport(int& argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    GrowthReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
 }  // namespace bench

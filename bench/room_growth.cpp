@@ -89,11 +89,5 @@ BENCHMARK(BM_FindRoomsGrid)->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Arg(158)->Unit(
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    bench::GrowthReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithGrowthReport(argc, argv);
 }
