@@ -260,8 +260,10 @@ TEST_F(MenuBarWindowTest, KeyEquivalentsPassAPopUpButtonWithTheFocusButNotAField
     window->contentView()->addSubview(field);
     auto* combo = popUp->widget()->findChild<QComboBox*>();
     ASSERT_TRUE(combo);
+    // The window's own focus widget gets its keys: another test's window on the same display may
+    // hold the activation, so the application-wide focus is not asked.
     combo->setFocus(Qt::OtherFocusReason);
-    ASSERT_TRUE(combo->hasFocus());
+    ASSERT_EQ(window->widget()->focusWidget(), combo);
     QTest::sendKeyEvent(QTest::Click, handle(), Qt::Key_3, QStringLiteral("\x1b"), Qt::ControlModifier);
     QTest::sendKeyEvent(QTest::Click, handle(), Qt::Key_2, QString(QChar(0)), Qt::ControlModifier);
     EXPECT_EQ(canvas->actions, (QStringList{"showModel:", "showPlan:"}));
@@ -273,7 +275,7 @@ TEST_F(MenuBarWindowTest, KeyEquivalentsPassAPopUpButtonWithTheFocusButNotAField
         edit = qobject_cast<QLineEdit*>(field->widget());
     ASSERT_TRUE(edit);
     edit->setFocus(Qt::OtherFocusReason);
-    ASSERT_TRUE(edit->hasFocus());
+    ASSERT_EQ(window->widget()->focusWidget(), edit);
     canvas->actions.clear();
     QTest::sendKeyEvent(QTest::Click, handle(), Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
     EXPECT_EQ(edit->selectedText(), "kitchen");
