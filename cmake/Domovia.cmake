@@ -26,21 +26,22 @@ endfunction()
 # The layers of Classes/, lowest first, and the layers each may use (docs/ARCHITECTURE.md "Layers of
 # Classes/", tests/Core/LayeringTests.cpp). Each is one static library; an executable links the layers
 # it reaches and those below them, so an upward call is a link error and a test links only what it needs.
-set(DOMOVIA_LAYERS Base 3D Model Transactions Building 3D/Containers FloorPlan GUIUtilities Materials 3D/View
+set(DOMOVIA_LAYERS Base 3D 3D/Importers Model Transactions Building 3D/Containers FloorPlan GUIUtilities Materials 3D/View
     Inspector Panels Application)
 set(DOMOVIA_LAYER_BELOW_Base)
 set(DOMOVIA_LAYER_BELOW_3D Base)
+set(DOMOVIA_LAYER_BELOW_3D/Importers Base 3D)
 set(DOMOVIA_LAYER_BELOW_Model Base)
 set(DOMOVIA_LAYER_BELOW_Transactions Base Model)
 set(DOMOVIA_LAYER_BELOW_Building Base Model Transactions 3D)
-set(DOMOVIA_LAYER_BELOW_3D/Containers Base 3D Model Transactions Building)
+set(DOMOVIA_LAYER_BELOW_3D/Containers Base 3D 3D/Importers Model Transactions Building)
 set(DOMOVIA_LAYER_BELOW_FloorPlan Base Model Transactions Building)
 set(DOMOVIA_LAYER_BELOW_GUIUtilities Base Model Transactions Building FloorPlan)
 set(DOMOVIA_LAYER_BELOW_Materials Base 3D Model Transactions Building)
-set(DOMOVIA_LAYER_BELOW_3D/View Base 3D 3D/Containers Model Transactions Building FloorPlan GUIUtilities Materials)
-set(DOMOVIA_LAYER_BELOW_Inspector Base 3D 3D/Containers 3D/View Model Transactions Building FloorPlan GUIUtilities
+set(DOMOVIA_LAYER_BELOW_3D/View Base 3D 3D/Importers 3D/Containers Model Transactions Building FloorPlan GUIUtilities Materials)
+set(DOMOVIA_LAYER_BELOW_Inspector Base 3D 3D/Importers 3D/Containers 3D/View Model Transactions Building FloorPlan GUIUtilities
     Materials)
-set(DOMOVIA_LAYER_BELOW_Panels Base 3D 3D/Containers 3D/View Model Transactions Building FloorPlan GUIUtilities
+set(DOMOVIA_LAYER_BELOW_Panels Base 3D 3D/Importers 3D/Containers 3D/View Model Transactions Building FloorPlan GUIUtilities
     Materials)
 set(DOMOVIA_LAYER_BELOW_Application ${DOMOVIA_LAYERS})
 list(REMOVE_ITEM DOMOVIA_LAYER_BELOW_Application Application)
@@ -66,8 +67,9 @@ function(domovia_link_layers target)
     endforeach()
   endwhile()
   foreach(layer IN LISTS DOMOVIA_LAYERS)
-    if(layer IN_LIST all)
-      domovia_layer_target(lib ${layer})
+    domovia_layer_target(lib ${layer})
+    # A layer with no sources yet has no library.
+    if(layer IN_LIST all AND TARGET ${lib})
       target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
     endif()
   endforeach()
@@ -90,7 +92,7 @@ function(domovia_source_layers out)
     file(STRINGS "${f}" incs REGEX "^#include \"")
     foreach(inc IN LISTS incs)
       string(REGEX REPLACE "^#include \"([^\"]*)\".*" "\\1" path "${inc}")
-      if(path MATCHES "^Classes/3D/(Containers|View)/")
+      if(path MATCHES "^Classes/3D/(Containers|View|Importers)/")
         list(APPEND layers "3D/${CMAKE_MATCH_1}")
       elseif(path MATCHES "^Classes/([A-Za-z0-9]+)/")
         list(APPEND layers "${CMAKE_MATCH_1}")

@@ -66,17 +66,18 @@ const QHash<QString, QStringList>& allowedBelow()
     static const QHash<QString, QStringList> table = {
         {"Base", {}},
         {"3D", {"Base"}},
-        {"3D/Containers", {"Base", "3D", "Model", "Transactions", "Building"}},
+        {"3D/Importers", {"Base", "3D"}},
+        {"3D/Containers", {"Base", "3D", "3D/Importers", "Model", "Transactions", "Building"}},
         {"Model", {"Base"}},
         {"Transactions", {"Base", "Model"}},
         {"Building", {"Base", "Model", "Transactions", "3D"}},
         {"FloorPlan", {"Base", "Model", "Transactions", "Building"}},
         {"GUIUtilities", {"Base", "Model", "Transactions", "Building", "FloorPlan"}},
         {"Materials", {"Base", "3D", "Model", "Transactions", "Building"}},
-        {"3D/View", {"Base", "3D", "3D/Containers", "Model", "Transactions", "Building", "FloorPlan", "GUIUtilities", "Materials"}},
-        {"Inspector", {"Base", "3D", "3D/Containers", "3D/View", "Model", "Transactions", "Building", "FloorPlan", "GUIUtilities", "Materials"}},
-        {"Panels", {"Base", "3D", "3D/Containers", "3D/View", "Model", "Transactions", "Building", "FloorPlan", "GUIUtilities", "Materials"}},
-        {"Application", {"Base", "3D", "3D/Containers", "3D/View", "Model", "Transactions", "Building", "FloorPlan", "GUIUtilities", "Materials", "Inspector", "Panels"}},
+        {"3D/View", {"Base", "3D", "3D/Importers", "3D/Containers", "Model", "Transactions", "Building", "FloorPlan", "GUIUtilities", "Materials"}},
+        {"Inspector", {"Base", "3D", "3D/Importers", "3D/Containers", "3D/View", "Model", "Transactions", "Building", "FloorPlan", "GUIUtilities", "Materials"}},
+        {"Panels", {"Base", "3D", "3D/Importers", "3D/Containers", "3D/View", "Model", "Transactions", "Building", "FloorPlan", "GUIUtilities", "Materials"}},
+        {"Application", {"Base", "3D", "3D/Importers", "3D/Containers", "3D/View", "Model", "Transactions", "Building", "FloorPlan", "GUIUtilities", "Materials", "Inspector", "Panels"}},
     };
     return table;
 }
@@ -99,6 +100,9 @@ QString folderOf(const QString& path)  // "Classes/Model/Wall.h" -> "Model"
     // The scene owners and containers sit above the model, inside the 3D folder.
     if (parts.size() > 3 && parts[1] == QLatin1String("3D") && parts[2] == QLatin1String("Containers"))
         return QStringLiteral("3D/Containers");
+    // The model readers turn outside files into the scene's resources, above the scene runtime.
+    if (parts.size() > 3 && parts[1] == QLatin1String("3D") && parts[2] == QLatin1String("Importers"))
+        return QStringLiteral("3D/Importers");
     // The 3D views join the scene to the plan and the window, above both.
     if (parts.size() > 3 && parts[1] == QLatin1String("3D") && parts[2] == QLatin1String("View"))
         return QStringLiteral("3D/View");
