@@ -24,7 +24,7 @@ void collectFlaps(const TemplateObjectNode& node, const fw::Dictionary& variable
         p.pos = pilVector3D<float>(pos.x, pos.y, pos.z);
         p.size = pilVector3D<float>(size.x, size.y, size.z);
         p.direction = TemplateValues::ToInt32(TemplateValues::Evaluate(f->direction, &variables));
-        p.maxangle = TemplateValues::Evaluate(f->maxAngle, &variables);
+        p.maxAngle = TemplateValues::Evaluate(f->maxAngle, &variables);
         out.push_back(p);
     }
     for (const auto& c : node.GetChildren())

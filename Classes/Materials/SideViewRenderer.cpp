@@ -286,7 +286,7 @@ std::vector<FlapNodeProperties> FlapLoader::loadFlapProperties(const FlapRequest
                 f.pos = n->GetProperty(QStringLiteral("pos"), pilVector3D<float>(0, 0, 0));
                 f.size = n->GetProperty(QStringLiteral("size"), pilVector3D<float>(0, 0, 0));
                 f.direction = n->GetProperty(QStringLiteral("direction"), 0);
-                f.maxangle = n->GetProperty(QStringLiteral("maxAngle"), 0.0f);
+                f.maxAngle = n->GetProperty(QStringLiteral("maxAngle"), 0.0f);
                 flaps.push_back(f);
             }
             std::vector<ObjectNode*> children;

@@ -5,7 +5,7 @@
 // Main thread only: rendering uses the shared GL context and the shared render targets.
 
 #include "Classes/Materials/LibData.h"
-#include "Classes/Model/FlapNodeProperties.h"
+#include "Classes/Base/FlapNodeProperties.h"
 
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Graphics/Color.h"

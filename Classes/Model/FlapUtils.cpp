@@ -44,7 +44,7 @@ fw::Ref<fw::BezierPath> FlapUtils::_slideDoorInRect180(const fw::Rect& r) { retu
 fw::Ref<fw::BezierPath> FlapUtils::_relative(const FlapNodeProperties& f, bool fullyOpened, const char* function)
 {
     const fw::Rect r = flapRect(f);
-    const float a = fullyOpened ? 180.0f : f.maxangle;
+    const float a = fullyOpened ? 180.0f : f.maxAngle;
     switch (f.direction) {
     case 0: return {};
     case 1:

@@ -3,7 +3,7 @@
 // angle or fully opened, in the model's local plan frame (its x and z axes) or, through the
 // gap's transform, on the plan.
 
-#include "Classes/Model/FlapNodeProperties.h"
+#include "Classes/Base/FlapNodeProperties.h"
 
 #include "Platform/Graphics/BezierPath.h"
 

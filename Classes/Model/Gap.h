@@ -6,7 +6,7 @@
 // Gap.cpp (life, identity, moves, key paths, archive), Gap+Dock.cpp (docking and following the
 // wall), Gap+Geometry.cpp (plan geometry, hit tests, bounds, fill), Gap+SF.cpp (scene feed).
 
-#include "Classes/Model/FlapNodeProperties.h"
+#include "Classes/Base/FlapNodeProperties.h"
 #include "Classes/Model/XMLSelectable.h"
 
 #include "Platform/Graphics/AffineTransform.h"

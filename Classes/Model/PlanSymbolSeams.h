@@ -3,7 +3,7 @@
 // renderers (above the plan): the top-view picture ("sketch") of a piece of furniture and the
 // flaps (door and window leaves) an opening's arcs are drawn from.
 
-#include "Classes/Model/FlapNodeProperties.h"
+#include "Classes/Base/FlapNodeProperties.h"
 
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Seam.h"

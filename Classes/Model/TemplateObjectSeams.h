@@ -4,7 +4,7 @@
 // editor's gap assistants (snap manager, undocked warnings, undo of moves) and the scene side
 // of a gap. Each is a seam installed at the composition root; the absent defaults log once.
 
-#include "Classes/Model/FlapNodeProperties.h"
+#include "Classes/Base/FlapNodeProperties.h"
 
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Seam.h"

@@ -54,7 +54,7 @@ FlapNodeProperties flap(float x, float z, float w, float d, int direction, float
     f.pos = pilVector3D<float>(x, 0, z);
     f.size = pilVector3D<float>(w, 100, d);
     f.direction = direction;
-    f.maxangle = maxangle;
+    f.maxAngle = maxangle;
     return f;
 }
 
@@ -204,7 +204,7 @@ TEST_F(GapSymbolTest, OnThePlanFlapsTurnAboutTheGapsOrigin)
     EXPECT_FLOAT_EQ(flaps[0].pos.x, 5);
     EXPECT_FLOAT_EQ(flaps[0].size.x, 80);
     EXPECT_FLOAT_EQ(flaps[0].size.z, 24);
-    EXPECT_FLOAT_EQ(flaps[0].maxangle, 90);
+    EXPECT_FLOAT_EQ(flaps[0].maxAngle, 90);
     Window* g = window(w, {300, 450});
     ASSERT_EQ(g->flapProperties().size(), 2u);
     EXPECT_EQ(g->flapProperties()[0].direction, 101);

@@ -179,7 +179,7 @@ TEST_F(LibraryDocument, FlapsOfAModelInTreeOrder)
     EXPECT_FLOAT_EQ(flaps[0].size.x, 50) << "the item's width, not the default";
     EXPECT_EQ(flaps[1].direction, 2);
     EXPECT_FLOAT_EQ(flaps[1].pos.x, 50);
-    EXPECT_FLOAT_EQ(flaps[1].maxangle, 75);
+    EXPECT_FLOAT_EQ(flaps[1].maxAngle, 75);
 
     request.incompletePath = "Models:Doors/Missing.xml";
     EXPECT_TRUE(FlapLoader::loadFlapProperties(request).empty());
@@ -241,7 +241,7 @@ TEST_F(LibraryDocument, TheShippedDoorsAndWindowsSwingIntoTheRoomTheyFace)
             const Flap& e = c.flaps[i];
             const fw::Rect r = FlapUtils::flapRect(flaps[i]);
             EXPECT_EQ(flaps[i].direction, e.direction);
-            EXPECT_FLOAT_EQ(flaps[i].maxangle, 90);
+            EXPECT_FLOAT_EQ(flaps[i].maxAngle, 90);
             if (e.direction > 100) {
                 EXPECT_NEAR(r.origin.x, e.x, 1e-3);
                 EXPECT_NEAR(r.origin.y, e.y, 1e-3);

@@ -19,10 +19,6 @@ T* createIn(MemoryPool<T>& pool)
 
 IMaterialTable& markerMaterialTable() { return fw::Seam<IMaterialTable>::get(); }
 
-QString roundedVector(const pilVector3D<float>& v)
-{
-    return QString::asprintf("%i;%i;%i", int(std::lround(v.x)), int(std::lround(v.y)), int(std::lround(v.z)));
-}
 }  // namespace
 
 #define DOMOVIA_MARKER_POOL(Kind)                    \
@@ -69,12 +65,6 @@ QString AnchorNode::GetProperty(const QString& key) const
 }
 
 // --- FlapNode ------------------------------------------------------------------------------
-
-QString FlapNodeProperties::Describe() const
-{
-    return QStringLiteral("\rpos=%1\rsize=%2\rdirection=%3\r").arg(roundedVector(pos), roundedVector(size)).arg(direction) +
-           QString::asprintf("maxAngle=%f", double(maxAngle));
-}
 
 bool FlapNode::SetProperty(const QString& key, const pilVector3D<float>& value)
 {

@@ -4,6 +4,7 @@
 // opening that its host (a wall) draws through the stencil buffer.
 
 #include "Classes/3D/Resources/Material.h"
+#include "Classes/Base/FlapNodeProperties.h"
 #include "Classes/3D/Resources/ResourceSeams.h"
 #include "Classes/3D/Scene/ObjectNode.h"
 
@@ -25,14 +26,6 @@ public:
 
 private:
     QString name;
-};
-
-struct FlapNodeProperties {
-    pilVector3D<float> pos;
-    pilVector3D<float> size;
-    int32_t direction = 0;
-    float maxAngle = 0;
-    QString Describe() const;
 };
 
 class FlapNode : public ObjectNode {
