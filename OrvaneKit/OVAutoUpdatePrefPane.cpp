@@ -13,7 +13,7 @@
 #include <QtCore/QLocale>
 #include <QtCore/QTimeZone>
 
-static void setupPane(fw::Class& c)
+static void setupAutoUpdatePane(fw::Class& c)
 {
     auto action = [&c](const char* name, void (OVAutoUpdatePrefPane::*fn)(fw::Object*)) { OrvAddAction(c, name, fn); };
     action("checkForUpdatesClicked:", &OVAutoUpdatePrefPane::checkForUpdatesClicked);
@@ -21,7 +21,7 @@ static void setupPane(fw::Class& c)
     action("sendAnonymousSystemProfileClicked:", &OVAutoUpdatePrefPane::sendAnonymousSystemProfileClicked);
 }
 
-FW_DEFINE_CLASS_WITH(OVAutoUpdatePrefPane, OrvPreferencePane, fw::NotArchivable, setupPane)
+FW_DEFINE_CLASS_WITH(OVAutoUpdatePrefPane, OrvPreferencePane, fw::NotArchivable, setupAutoUpdatePane)
 
 
 void OVAutoUpdatePrefPane::init()

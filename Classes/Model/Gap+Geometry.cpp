@@ -22,7 +22,7 @@ fw::Point turned(fw::Point p, fw::Point about, float angle)
     return angle != 0 ? GraphicsUtilities::rotatePoint(p, about, angle) : p;
 }
 
-fw::Rect unite(fw::Rect a, fw::Rect b) { return fw::unionRect(a, b); }
+fw::Rect unitedBounds(fw::Rect a, fw::Rect b) { return fw::unionRect(a, b); }
 }  // namespace
 
 fw::Point Gap::northForOrigin(fw::Point o, fw::Size s, float angle) { return turned(fw::Point(o.x, o.y - s.height / 2), o, angle); }
@@ -168,11 +168,11 @@ fw::Rect Gap::_rebuildBounds()
     if (hasLoadedFlapProperties())
         for (const FlapNodeProperties& f : *_gapRefs->flapProperties)
             if (fw::Ref<fw::BezierPath> p = FlapUtils::createAbsolutePath_180(f, this))
-                r = unite(r, p->bounds());
+                r = unitedBounds(r, p->bounds());
     if (_wall) {
-        r = unite(r, _wall->bounds(z));
+        r = unitedBounds(r, _wall->bounds(z));
     } else if (std::optional<fw::Rect> warning = fw::Seam<IGapEditing>::get().undockedWarningRect(this, nullptr)) {
-        r = unite(r, *warning);
+        r = unitedBounds(r, *warning);
     }
     const double x = std::round(r.origin.x - 10.0 / z), y = std::round(r.origin.y - 10.0 / z);
     return fw::Rect(x, y, std::ceil(r.size.width + 20.0 / z), std::ceil(r.size.height + 20.0 / z));
@@ -184,7 +184,7 @@ ViewRegion Gap::boundsForViewFrameCheck(float zoom)
     if (hasLoadedFlapProperties())
         for (const FlapNodeProperties& f : *_gapRefs->flapProperties)
             if (fw::Ref<fw::BezierPath> p = FlapUtils::createAbsolutePath_180(f, this))
-                r = unite(r, p->bounds());
+                r = unitedBounds(r, p->bounds());
     return ViewRegion{false, r};
 }
 

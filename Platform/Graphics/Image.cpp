@@ -32,7 +32,7 @@ std::atomic<qint64> pixelLimit{qint64(64) * 1024 * 1024};
 constexpr qint64 maximumFileBytes = qint64(512) * 1024 * 1024;
 constexpr int pixelsPerMeterAt72 = 2835;
 
-void setError(QString* error, const QString& text)
+void setImageError(QString* error, const QString& text)
 {
     if (error)
         *error = text;
@@ -131,19 +131,19 @@ bool openImageFile(QFile& f, QString* error)
     const QString path = f.fileName();
     const QFileInfo info(path);
     if (!info.exists()) {
-        setError(error, QStringLiteral("no file at %1").arg(path));
+        setImageError(error, QStringLiteral("no file at %1").arg(path));
         return false;
     }
     if (!info.isFile()) {
-        setError(error, QStringLiteral("%1 is not a regular file").arg(path));
+        setImageError(error, QStringLiteral("%1 is not a regular file").arg(path));
         return false;
     }
     if (info.size() > maximumFileBytes) {
-        setError(error, QStringLiteral("%1 is too large (%2 bytes)").arg(path).arg(info.size()));
+        setImageError(error, QStringLiteral("%1 is too large (%2 bytes)").arg(path).arg(info.size()));
         return false;
     }
     if (!f.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("cannot read %1: %2").arg(path, f.errorString()));
+        setImageError(error, QStringLiteral("cannot read %1: %2").arg(path, f.errorString()));
         return false;
     }
     return true;
@@ -213,12 +213,12 @@ QImage decodeImageData(const QByteArray& data, QString* error, int* orientation,
     if (orientation)
         *orientation = 1;
     if (data.isEmpty()) {
-        setError(error, QStringLiteral("no image data"));
+        setImageError(error, QStringLiteral("no image data"));
         return {};
     }
     const QString cut = truncationProblem(data);
     if (!cut.isEmpty()) {
-        setError(error, cut);
+        setImageError(error, cut);
         return {};
     }
     const qint64 limit = Image::maximumPixelCount();
@@ -235,7 +235,7 @@ QImage decodeImageData(const QByteArray& data, QString* error, int* orientation,
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(applyOrientation);
     if (!reader.canRead()) {
-        setError(error, QStringLiteral("unknown or unreadable image format"));
+        setImageError(error, QStringLiteral("unknown or unreadable image format"));
         return {};
     }
     QSize declared = declaredSize(data);
@@ -244,18 +244,18 @@ QImage decodeImageData(const QByteArray& data, QString* error, int* orientation,
     if (declared.isValid() || declared.width() == 0 || declared.height() == 0) {
         const QString why = sizeProblem(declared, limit);
         if (!why.isEmpty()) {
-            setError(error, why);
+            setImageError(error, why);
             return {};
         }
     }
     QImage img;
     if (!reader.read(&img) || img.isNull()) {
-        setError(error, QStringLiteral("cannot decode image: %1").arg(reader.errorString()));
+        setImageError(error, QStringLiteral("cannot decode image: %1").arg(reader.errorString()));
         return {};
     }
     const QString why = sizeProblem(img.size(), limit);
     if (!why.isEmpty()) {
-        setError(error, why);
+        setImageError(error, why);
         return {};
     }
     if (orientation)
@@ -271,7 +271,7 @@ Image::~Image() = default;
 bool Image::adopt(QImage&& img, QString* error)
 {
     if (img.isNull()) {
-        setError(error, QStringLiteral("no pixels"));
+        setImageError(error, QStringLiteral("no pixels"));
         return false;
     }
     pixels_ = std::make_unique<QImage>(normalised(std::move(img)));
@@ -286,7 +286,7 @@ bool Image::initWithData(const QByteArray& data, QString* error, bool applyOrien
     int orient = 1;
     QImage raw = decodeImageData(data, &why, &orient, applyOrientation);
     if (raw.isNull()) {
-        setError(error, why);
+        setImageError(error, why);
         return false;
     }
     colorModel_ = raw.allGray() ? ColorModel::White : ColorModel::RGB;
@@ -302,7 +302,7 @@ bool Image::initWithContentsOfFile(const QString& path, QString* error)
         return false;
     QString why;
     if (!initWithData(f.readAll(), &why)) {
-        setError(error, QStringLiteral("%1: %2").arg(path, why));
+        setImageError(error, QStringLiteral("%1: %2").arg(path, why));
         return false;
     }
     return true;
@@ -423,7 +423,7 @@ bool Image::canReadImageFile(const QString& path, QString* error)
     QImageReader reader(&buf);
     reader.setDecideFormatFromContent(true);
     if (!reader.canRead()) {
-        setError(error, QStringLiteral("%1: unknown or unreadable image format").arg(path));
+        setImageError(error, QStringLiteral("%1: unknown or unreadable image format").arg(path));
         return false;
     }
     QSize declared = declaredSize(head);
@@ -431,7 +431,7 @@ bool Image::canReadImageFile(const QString& path, QString* error)
         declared = reader.size();
     const QString why = declared.isValid() ? sizeProblem(declared, maximumPixelCount()) : QString();
     if (!why.isEmpty()) {
-        setError(error, QStringLiteral("%1: %2").arg(path, why));
+        setImageError(error, QStringLiteral("%1: %2").arg(path, why));
         return false;
     }
     return true;

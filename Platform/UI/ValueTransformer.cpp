@@ -19,7 +19,7 @@ Ref<BlockValueTransformer> BlockValueTransformer::transformer(Fn forward, Fn rev
     return t;
 }
 
-static QHash<QString, Ref<ValueTransformer>>& registry()
+static QHash<QString, Ref<ValueTransformer>>& transformerRegistry()
 {
     static QHash<QString, Ref<ValueTransformer>> r = [] {
         QHash<QString, Ref<ValueTransformer>> h;
@@ -37,15 +37,15 @@ static QHash<QString, Ref<ValueTransformer>>& registry()
 void ValueTransformer::setValueTransformer(const Ref<ValueTransformer>& t, const QString& name)
 {
     if (t)
-        registry().insert(name, t);
+        transformerRegistry().insert(name, t);
     else
-        registry().remove(name);
+        transformerRegistry().remove(name);
 }
 
 ValueTransformer* ValueTransformer::valueTransformerForName(const QString& name)
 {
-    auto it = registry().find(name);
-    return it == registry().end() ? nullptr : it->get();
+    auto it = transformerRegistry().find(name);
+    return it == transformerRegistry().end() ? nullptr : it->get();
 }
 
 }  // namespace fw

@@ -30,7 +30,7 @@ void erase(std::vector<IRoomWall*>& walls, const IRoomWall* w)
         walls.erase(it);
 }
 
-float reversed(float angle)
+float reversedAngle(float angle)
 {
     double a = double(angle) + 180.0;
     while (a >= 360.0)
@@ -72,8 +72,8 @@ struct ReferenceSearch {
                     t = p->roomDestinationNode();
                 else if (f->roomDestinationNode() == p->roomOriginNode())
                     t = p->roomOriginNode();
-                const float in = t && t == p->roomDestinationNode() ? p->angle() : reversed(p->angle());
-                const float out = t && t == f->roomOriginNode() ? f->angle() : reversed(f->angle());
+                const float in = t && t == p->roomDestinationNode() ? p->angle() : reversedAngle(p->angle());
+                const float out = t && t == f->roomOriginNode() ? f->angle() : reversedAngle(f->angle());
                 float turn = out - in;
                 if (turn > 180.0f)
                     turn -= 360.0f;

@@ -33,8 +33,8 @@ void setSnapOption(const char* option, bool on)
 }
 
 Point unit(double degrees) { return polar(Point(), 1, degrees); }
-double dot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
-Point minus(Point a, Point b) { return Point(a.x - b.x, a.y - b.y); }
+double furnitureDot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
+Point furnitureMinus(Point a, Point b) { return Point(a.x - b.x, a.y - b.y); }
 
 struct FurnitureSnap : SnapFixture {
     void SetUp() override
@@ -102,7 +102,7 @@ struct FurnitureSnap : SnapFixture {
         const Point n = unit(normal);
         double lo = 1e9, hi = -1e9;
         for (Point c : corners(f)) {
-            const double d = dot(minus(c, face.start), n);
+            const double d = furnitureDot(furnitureMinus(c, face.start), n);
             lo = std::min(lo, d);
             hi = std::max(hi, d);
         }

@@ -20,8 +20,8 @@ struct KeyMoveTestPeer {
 };
 
 namespace {
-double gFakeNow = 1000;
-double fakeClock() { return gFakeNow; }
+double gKeyMoveNow = 1000;
+double keyMoveClock() { return gKeyMoveNow; }
 
 struct KeyMoves : SnapFixture {
     void SetUp() override
@@ -30,8 +30,8 @@ struct KeyMoves : SnapFixture {
         fw::UserDefaults::standardUserDefaults().setInteger(0, Metrics::MetricsIndexKey);
         buildPlan({{"A", Point(100, 100)}, {"B", Point(400, 100)}}, {{"w", "A", "B"}}, {0, 1}, {0});
         makeView(makeSnapTestManager);
-        KeyMoveItemsManager::setClockForTesting(fakeClock);
-        gFakeNow = 1000;
+        KeyMoveItemsManager::setClockForTesting(keyMoveClock);
+        gKeyMoveNow = 1000;
     }
     void TearDown() override
     {
@@ -50,7 +50,7 @@ struct KeyMoves : SnapFixture {
     }
     void tick(double seconds)
     {
-        gFakeNow += seconds;
+        gKeyMoveNow += seconds;
         view->keyMoveItemsManager()->handleTimer(nullptr);
     }
     Point a() const { return nodes.at("A")->origin(); }

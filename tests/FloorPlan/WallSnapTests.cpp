@@ -19,7 +19,7 @@ const Point kN30(-std::sin(M_PI / 6), std::cos(M_PI / 6));
 // Where A's line (30 degrees through the origin) meets the wall P, perpendicular to it and apart from it.
 const Point kX(2000 * std::cos(M_PI / 6), 2000 * std::sin(M_PI / 6));
 
-double dot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
+double wallDot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
 Point plus(Point a, Point b, double k = 1) { return Point(a.x + k * b.x, a.y + k * b.y); }
 
 // The mouse drawn back from S at 212 degrees until it is 20 cm past the line through A's end
@@ -27,7 +27,7 @@ Point plus(Point a, Point b, double k = 1) { return Point(a.x + k * b.x, a.y + k
 Point levelMouse()
 {
     const Point d = polar(Point(), 1, 212);
-    const double t = (dot(kS, kU30) - 420.0) / -dot(d, kU30);
+    const double t = (wallDot(kS, kU30) - 420.0) / -wallDot(d, kU30);
     return plus(kS, d, t);
 }
 
@@ -111,18 +111,18 @@ std::vector<Case> cases()
 {
     const Point m1 = polar(kS, 300, 33);
     const Point m3 = levelMouse();
-    const Point mp = plus(kS, polar(Point(), 1, 32), (1990 - dot(kS, kU30)) / std::cos(2 * M_PI / 180));
+    const Point mp = plus(kS, polar(Point(), 1, 32), (1990 - wallDot(kS, kU30)) / std::cos(2 * M_PI / 180));
     const Point onC = plus(polar(Point(2000, 0), 200, 75), polar(Point(), 8, 345));  // in its body, 8 off the centre line
     return {
         // Not level with anything: the fits through P (perpendicular to A and A2) count as level kind
         // all the same, and the nearer of them, on A2's line, wins.
-        {"3 degrees off A: parallel through S", m1, 0, "WallParallelRule", plus(kS, kU30, dot(plus(m1, kS, -1), kU30)), "",
+        {"3 degrees off A: parallel through S", m1, 0, "WallParallelRule", plus(kS, kU30, wallDot(plus(m1, kS, -1), kU30)), "",
          "", "A2"},
         {"within 40 of where A's line meets P: level with that point", mp, 0, "WallParallelRule",
-         plus(kS, kU30, 2000 - dot(kS, kU30)), "", "", "drawn"},
+         plus(kS, kU30, 2000 - wallDot(kS, kU30)), "", "", "drawn"},
         {"6 degrees off A: nothing but the mouse", polar(kS, 300, 36), 0, "WallDefaultRule", polar(kS, 300, 36), "", "", ""},
         {"within 40 of the line through A's end: level with it", m3, 0, "WallParallelRule",
-         plus(kS, kU30, 400 - dot(kS, kU30)), "", "", "drawn"},
+         plus(kS, kU30, 400 - wallDot(kS, kU30)), "", "", "drawn"},
         {"2 degrees past +90 of D", polar(kS, 300, 292), 0, "WallPerpendicularRule", polar(kS, 300, 290), "", "", "D"},
         {"2 degrees short of -90 of D", polar(kS, 300, 108), 0, "WallPerpendicularRule", polar(kS, 300, 110), "", "", "D"},
         {"10 off the horizontal", plus(kS, Point(300, 10)), 0, "WallRoundRule", Point(1300, 1000), "", "", ""},

@@ -27,16 +27,16 @@ public:
     double height = 0;
 };
 
-struct Document : IExtPanelDocument {
+struct SheetDocument : IExtPanelDocument {
     fw::Ref<fw::UndoManager> undo = fw::UndoManager::undoManager();
     fw::Ref<UndoFacade> facade = fw::make<UndoFacade>();
     fw::Ref<fw::Window> main = fw::Window::create(fw::Rect(100, 100, 700, 500), fw::WindowStyleTitled);
-    Document()
+    SheetDocument()
     {
         facade->initWithDocument(fakeDocument(), undo.get());
         main->makeKeyAndOrderFront(nullptr);
     }
-    ~Document() { main->close(); }
+    ~SheetDocument() { main->close(); }
     MyDocument* myDocument() override { return fakeDocument(); }
     UndoFacade* undoFacade() override { return facade.get(); }
     fw::Window* mainWindow() override { return main.get(); }
@@ -101,7 +101,7 @@ protected:
     void _cleanUpEditingData(AccessorServices*) override { editing = 0; }
 };
 
-fw::Ref<HeightPanel> openPanel(Document& doc, Model* model)
+fw::Ref<HeightPanel> openPanel(SheetDocument& doc, Model* model)
 {
     auto panel = fw::make<HeightPanel>();
     panel->initWithDocument(&doc);
@@ -119,7 +119,7 @@ FW_DEFINE_CLASS(HeightPanel, ExtPanelController, fw::NotArchivable)
 TEST(SheetPanels, OKMakesTheEditsOneUndoStepAndCancelLeavesNoTrace)
 {
     AccessorRegistryScope registry;
-    Document doc;
+    SheetDocument doc;
     auto model = fw::make<Model>();
     auto panel = openPanel(doc, model.get());
     EXPECT_EQ(doc.facade->undoLevel(), 1);
@@ -152,7 +152,7 @@ TEST(SheetPanels, OKMakesTheEditsOneUndoStepAndCancelLeavesNoTrace)
 TEST(SheetPanels, ApplyCommitsAStepAndKeepsThePanelOpenOnAFreshLevel)
 {
     AccessorRegistryScope registry;
-    Document doc;
+    SheetDocument doc;
     auto model = fw::make<Model>();
     auto panel = openPanel(doc, model.get());
     panel->edit(300);
@@ -177,7 +177,7 @@ TEST(SheetPanels, ApplyCommitsAStepAndKeepsThePanelOpenOnAFreshLevel)
 TEST(SheetPanels, AnEditUndoneInsideThePanelLeavesNothingToApply)
 {
     AccessorRegistryScope registry;
-    Document doc;
+    SheetDocument doc;
     auto model = fw::make<Model>();
     auto panel = openPanel(doc, model.get());
     panel->edit(280);
@@ -196,7 +196,7 @@ TEST(SheetPanels, WindowSizesAreClampedAndTheButtonsSitAlongTheBottom)
     EXPECT_EQ(ExtPanelController::clampedContentRect(fw::Rect(0, 0, 3000, 2000), fw::Size(450, 350), fw::Size(1000, 700)),
               fw::Rect(0, 0, 1000, 700));
     AccessorRegistryScope registry;
-    Document doc;
+    SheetDocument doc;
     auto model = fw::make<Model>();
     auto panel = openPanel(doc, model.get());
     const fw::Rect ok = panel->defaultButton()->frame(), cancel = panel->cancelButton()->frame();

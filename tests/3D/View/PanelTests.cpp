@@ -147,7 +147,7 @@ struct RecordingFocusController final : INavPanelFocusController {
     float getAutorotateSpeedFactor() override { return speedFactor; }
 };
 
-fw::Ref<fw::Event> mouseAt(fw::EventType type, fw::Point p)
+fw::Ref<fw::Event> panelMouseAt(fw::EventType type, fw::Point p)
 {
     return fw::Event::mouseEvent(type, p, 0, 0, nullptr, 1);
 }
@@ -234,14 +234,14 @@ protected:
         log.clear();
         return panel;
     }
-    void moveTo(fw::Point p, AccessorDoc& a) { view->forwardMouseMovedInWindow(mouseAt(fw::EventType::MouseMoved, p).get(), a); }
+    void moveTo(fw::Point p, AccessorDoc& a) { view->forwardMouseMovedInWindow(panelMouseAt(fw::EventType::MouseMoved, p).get(), a); }
     void press(fw::Point p, AccessorDoc& a)
     {
         moveTo(p, a);
-        view->mouseDown_accessor(mouseAt(fw::EventType::LeftMouseDown, p).get(), a);
+        view->mouseDown_accessor(panelMouseAt(fw::EventType::LeftMouseDown, p).get(), a);
     }
-    void drag(fw::Point p, AccessorDoc& a) { view->mouseDragged_accessor(mouseAt(fw::EventType::LeftMouseDragged, p).get(), a); }
-    void release(fw::Point p, AccessorDoc& a) { view->mouseUp_accessor(mouseAt(fw::EventType::LeftMouseUp, p).get(), a); }
+    void drag(fw::Point p, AccessorDoc& a) { view->mouseDragged_accessor(panelMouseAt(fw::EventType::LeftMouseDragged, p).get(), a); }
+    void release(fw::Point p, AccessorDoc& a) { view->mouseUp_accessor(panelMouseAt(fw::EventType::LeftMouseUp, p).get(), a); }
 
     std::vector<std::string> log;
     fw::Ref<MainGLView> view;
@@ -453,8 +453,8 @@ TEST_F(PanelTest, ThePanelFadesOutWhenTheCursorLeavesTheViewAndInWhenItComesBack
     // The application's activation asks again at the last pointer position (a press beside the
     // panel moves it without telling the panel).
     moveTo(fw::Point(300, 300), a);
-    view->mouseDown_accessor(mouseAt(fw::EventType::LeftMouseDown, fw::Point(-5, 100)).get(), a);
-    view->mouseUp_accessor(mouseAt(fw::EventType::LeftMouseUp, fw::Point(-5, 100)).get(), a);
+    view->mouseDown_accessor(panelMouseAt(fw::EventType::LeftMouseDown, fw::Point(-5, 100)).get(), a);
+    view->mouseUp_accessor(panelMouseAt(fw::EventType::LeftMouseUp, fw::Point(-5, 100)).get(), a);
     EXPECT_TRUE(panel->underCursor());
     fw::NotificationCenter::defaultCenter().postNotification(fw::ApplicationDidResignActiveNotification, nullptr);
     EXPECT_FALSE(panel->underCursor());
@@ -834,7 +834,7 @@ TEST_F(DocumentTest, TheWalkPanelDrawsOverAFurnishedFlat)
     fw::Ref<INavVis> vis = SimpleNavVis::navVis(view);
     RecordingModeController modes;
     // Events come in window coordinates.
-    auto event = [&](fw::EventType type, fw::Point inView) { return mouseAt(type, view->convertPointToView(inView, nullptr)); };
+    auto event = [&](fw::EventType type, fw::Point inView) { return panelMouseAt(type, view->convertPointToView(inView, nullptr)); };
     fw::Point o;
     {
         AccessorDoc a(doc.get(), AccessorReason::MouseMoved, true);
