@@ -201,10 +201,9 @@ static GraphicsView* viewForInvalidation(const GraphicsBaseObject* o, const char
         fw::logf("%s - %@ == NULL", operation, "_gboRefs->hostGraphicsLayer");
         return nullptr;
     }
-    GraphicsView* view = refs->hostGraphicsLayer->graphicsView();
-    if (!view)
-        fw::logf("%s - %@ == NULL", operation, "graphicsView");
-    return view;
+    // A layer has no view while its document is read, before its window exists, and after the
+    // window is gone: nothing is on screen to redraw then, so that is no fault to report.
+    return refs->hostGraphicsLayer->graphicsView();
 }
 
 void Selectable::invalidateBounds()

@@ -145,8 +145,8 @@ void XMLSelectable::_initXMLAttributesFromNewInstance(const XMLTemplateDesc* ins
     for (const QString& k : instance->sortedAttributeKeys)
         if (r.xmlAttributeDictionary->containsKey(k))
             r.sortedXMLAttributeKeys.append(k);
-    if (r.xmlEditorDictionary->count() == 0)
-        fw::logf("%s - %@", function, "[_xmlEditorDictionary count] == 0");
+    // Most furniture declares no editor entries (only doors, windows and composites do): an empty
+    // editor dictionary is the common case, not a fault.
     if (r.xmlAttributeDictionary->count() == 0)
         fw::logf("%s - %@", function, "[_xmlAttributeDictionary count] == 0");
     if (r.sortedXMLAttributeKeys.isEmpty())

@@ -49,9 +49,11 @@ TEST(Selectable, InvalidationNeedsLayerMembershipAndAView)
     EXPECT_FALSE(plan.view->needsDisplay());
 
     plan.a->setHostGraphicsLayer(plan.layer.get());
+    // A layer whose document has no window yet: nothing to redraw, and no line about it.
     plan.layer->setGraphicsView(nullptr);
+    const int before = log.lines().size();
     plan.a->invalidateBounds();
-    EXPECT_TRUE(log.contains("-[Selectable invalidateBounds] - graphicsView == NULL"));
+    EXPECT_EQ(log.lines().size(), before) << log.lines().join('\n').toStdString();
 }
 
 TEST(Selectable, ReferencesSortLevelsAndTheObjects3DStack)
