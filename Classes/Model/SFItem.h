@@ -75,7 +75,7 @@ protected:
 };
 
 // Furniture, stairs and gaps.
-class ISFItem_XMLSelectable : public ISFItem {
+class ISFItem_XMLSelectable : public virtual ISFItem {
 public:
     virtual void sf_reload3DModel(SFContext*) {}
     virtual void sf_change3DTransform(SFContext*) {}
@@ -89,7 +89,7 @@ protected:
 };
 
 // Doors and windows.
-class ISFItem_Gap : public ISFItem_XMLSelectable {
+class ISFItem_Gap : public virtual ISFItem_XMLSelectable {
 public:
     virtual void sf_updateWallMaterials(SFContext*) {}
     virtual void sf_updateWindowLight(SFContext*) {}

@@ -39,7 +39,7 @@ private:
 // Column-major 4 × 4, as the scene takes it.
 using Transform3D = std::array<float, 16>;
 
-class XMLSelectable : public SelectableBox, public ISFItem_XMLSelectable, public IRQItem, public IMaterialEditable {
+class XMLSelectable : public SelectableBox, public virtual ISFItem_XMLSelectable, public IRQItem, public IMaterialEditable {
     FW_OBJECT(XMLSelectable, SelectableBox)
 public:
     XMLSelectable();

@@ -315,3 +315,26 @@ TEST_F(GapSceneFeedTest, AWindowLightMadeWithoutItsConfigurationNeverLeavesTheSc
     EXPECT_EQ(scene.lightsDeleted[2].light, scene.lightsMade[2]);
     EXPECT_TRUE(scene.lightsDeleted[2].inScene);
 }
+
+TEST_F(GapSceneFeedTest, TheMarkersModelRequestsReachDoorsAndWindows)
+{
+    // A gap is a template object and a gap of the scene feed at once: the marker's requests for
+    // template objects (transform, reload) must find it as one.
+    Wall* w = wall(node(0, 0), node(500, 0), 20);
+    Door* d = door(w, {150, 0});
+    Window* win = window(w, {350, 0});
+    ASSERT_TRUE(d && win);
+    d->constructObjects3D(nullptr, services());
+    win->constructObjects3D(nullptr, services());
+    commit();
+    auto documentScene = fw::make<FlushedScene>();
+    document.scene_ = documentScene.get();
+    fw::LogCapture log;
+    const size_t transformsBefore = scene.transforms.size();
+    marker()->AddToList(SFMarker::cmdsChange3DTransform, d);
+    marker()->AddToList(SFMarker::cmdsChange3DTransform, win);
+    marker()->Validate();
+    document.scene_ = nullptr;
+    EXPECT_EQ(scene.transforms.size(), transformsBefore + 2);
+    EXPECT_EQ(log.count("operation not available"), 0) << log.lines().join('\n').toStdString();
+}
