@@ -67,9 +67,7 @@ GUIPrefs* GUIPrefs::initWithDocument(MyDocument* document)
             if (knownKeys().contains(k) && (v.isNumber() || v.type() == fw::Value::Type::String))
                 _properties->setObject(v, k);
         }
-    } else {
-        fw::logf("%s - %@ : %@", "-[GUIPrefs initWithDocument:]", "storedPrefs == NULL; prefix", key);
-    }
+    }  // else the document's first opening here: the factory values below
     const auto fill = [&](const char* k, const fw::Value& v) {
         if (!_properties->objectForKey(QLatin1String(k)).isNull())
             return;

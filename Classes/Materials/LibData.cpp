@@ -359,6 +359,10 @@ fw::Ref<LibDataSet> LibDataFactory::libDataSetForCategory(const QString& categor
         fw::logf("%s - %@ == NULL", "-[LibDataFactory libDataSetForCategory:]", QStringLiteral("pCategory"));
         return set;
     }
+    // The gallery asks once as the window is made, before the document has loaded the library's
+    // entries: it is filled again when they come.
+    if (_libDataByIncompletePathMap.empty())
+        return set;
     for (const QString& subcat : definition().subcatsForCategory(category)) {
         std::vector<fw::Ref<LibData>> list;
         for (const QString& path : definition().incompletePathesForSubcat(subcat, category, this)) {

@@ -32,7 +32,6 @@ void PathFactory::init()
     const QString versionFile = rootThumbnailCachePathVersionFile();
     if (QFileInfo::exists(versionFile))
         return;
-    fw::logf("%s - %@", "-[PathFactory init]", QStringLiteral("clear thumbnail cache..."));
     const QString root = rootThumbnailCachePath();
     if (QFileInfo::exists(root) && !QDir(root).removeRecursively() && QFileInfo::exists(root))
         fw::logf("%s - %@", "-[PathFactory init]", QStringLiteral("fmRemoveFileAtPath"));

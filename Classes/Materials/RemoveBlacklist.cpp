@@ -20,6 +20,9 @@ namespace {
 // The package's folder, when it is a real folder inside the package (never through a link).
 QString plainFolder(const QString& bundle, const QString& path, const char* op)
 {
+    // A package without imported textures or models has no such folder: nothing to clean.
+    if (!path.isEmpty() && PackageFiles::kindAt(path) == PackageFiles::Kind::Missing)
+        return {};
     QString why;
     if (path.isEmpty() || !PackageFiles::isPlainInside(bundle, path, false, &why) ||
         PackageFiles::kindAt(path) != PackageFiles::Kind::Folder) {

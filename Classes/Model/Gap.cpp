@@ -115,10 +115,9 @@ void Gap::_initXMLAttributesFromNewInstance(const XMLTemplateDesc* instance)
     if (!instance)
         return;
     fw::Dictionary* daylight = _xmlSelectableRefs->xmlEditorDictionary->objectForKey("daylight").toDictionary();
-    if (!daylight) {
-        fw::logf("%s - %@ == NULL", function, "daylightDictionary");
+    // Most doors declare no daylight: they let none in, which is no fault.
+    if (!daylight)
         return;
-    }
     const fw::Value val = daylight->objectForKey("value");
     if (val.isNull()) {
         fw::logf("%s - %@ == NULL", function, "val");

@@ -116,7 +116,7 @@ TEST_F(DocumentTest, GUIPreferencesAreStoredPerDocumentFile)
 {
     fw::Ref<MyDocument> first = makeNewDocument();
     GUIPrefs* prefs = first->guiPrefs();
-    EXPECT_TRUE(quiet.contains("storedPrefs == NULL; prefix"));
+    EXPECT_FALSE(quiet.contains("storedPrefs == NULL"));
     EXPECT_EQ(prefs->librarySelectedCategory(), "Bedroom");
     EXPECT_EQ(prefs->matSelectedCategory(), "Marble");
     EXPECT_EQ(prefs->switchTabName(), "_LIBRARY_");

@@ -123,7 +123,7 @@ TEST_F(DoorWindowTest, ADoorLetsDaylightInForItsOpenStylesOrWhenItOpens)
     fw::LogCapture log;
     Door* passage = door(w, {450, 0}, true, "Models:TestPassage.xml");
     ASSERT_TRUE(passage);
-    EXPECT_TRUE(log.contains("daylightDictionary"));
+    EXPECT_FALSE(log.contains("daylightDictionary"));
     EXPECT_EQ(passage->floatForPropertyKey("door_style"), 0);
     EXPECT_FALSE(passage->emitsDayLight());
     EXPECT_FALSE(passage->isLightEmitter());

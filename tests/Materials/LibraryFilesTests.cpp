@@ -102,7 +102,8 @@ TEST_F(LibraryFolders, PathsLieInTheResourcesAndTheUsersFolder)
 TEST_F(LibraryFolders, FirstStartMakesTheFoldersAndTheVersionFile)
 {
     PathFactory::shared().init();
-    EXPECT_EQ(log.count("clear thumbnail cache..."), 1);
+    // A first start is no event to report.
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
     EXPECT_EQ(readFile(root + "/version"), "1.1");
     for (const char* f : {"/Resources/Models", "/Resources/Samples", "/Resources/Models/Textures", "/data/Domovia"})
         EXPECT_TRUE(QFileInfo(temp.path() + f).isDir()) << f;
@@ -110,7 +111,6 @@ TEST_F(LibraryFolders, FirstStartMakesTheFoldersAndTheVersionFile)
     writeFile(root + "/123/Library/1.png", "png");
     log.clear();
     PathFactory::shared().init();
-    EXPECT_FALSE(log.contains("clear thumbnail cache"));
     EXPECT_TRUE(QFile::exists(root + "/123/Library/1.png"));
 }
 
