@@ -196,6 +196,9 @@ void MyDocument::documentDidLoad()
         }
     }
     if (_didLoadDocumentFromFile && _building && _scene) {
+        // The room surfaces hang under their storey's mirror plane, which needs the scene.
+        for (const fw::Value& v : *_building->floors())
+            v.as<Floor>()->ensureReflectionPlane();
         _constructObjects3DOfReadItems();
         // The openings were docked and the rooms mapped while reading, before there was a scene:
         // docked again they cut their walls and join their rooms, and the rooms' default bulbs

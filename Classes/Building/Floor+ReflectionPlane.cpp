@@ -70,6 +70,12 @@ void Floor::_createReflectionPlane()
     changeReflectionPlaneTransform();
 }
 
+void Floor::ensureReflectionPlane()
+{
+    if (!_floorRefs->reflectionPlaneForCeilingFloors && sceneNodeOf(sceneOf(this)))
+        _createReflectionPlane();
+}
+
 void Floor::_destroyReflectionPlane()
 {
     if (!_floorRefs->reflectionPlaneForCeilingFloors)

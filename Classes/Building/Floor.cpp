@@ -480,7 +480,7 @@ void Floor::afterDecodingSetDocumentAndBuildingFromDocument(IModelDocument* docu
 
 void Floor::documentDidLoad()
 {
-    _createReflectionPlane();
+    ensureReflectionPlane();
     // Rooms are not stored: they are found again from the walls, with what the cache kept of them.
     AccessorFloor accessor(this, AccessorReason::Load, false);
     RoomUpdater::updateRooms(accessor);

@@ -118,6 +118,9 @@ public:
     // Identity with the floor's base height as translation (row-major).
     static std::array<float, 16> createReflectionPlaneTransform(const Floor* floor);
     void _createReflectionPlane();
+    // The plane once the document has a scene and the floor none yet: a read document gets its
+    // scene after its floors were read.
+    void ensureReflectionPlane();
     void _destroyReflectionPlane();
     void changeReflectionPlaneTransform();
 

@@ -360,15 +360,15 @@ fw::Ref<LibDataSet> LibDataFactory::libDataSetForCategory(const QString& categor
         return set;
     }
     // The gallery asks once as the window is made, before the document has loaded the library's
-    // entries: it is filled again when they come.
-    if (_libDataByIncompletePathMap.empty())
-        return set;
+    // entries: it is filled again when they come, and only a path missing then is reported.
+    const bool loaded = !_libDataByIncompletePathMap.empty();
     for (const QString& subcat : definition().subcatsForCategory(category)) {
         std::vector<fw::Ref<LibData>> list;
         for (const QString& path : definition().incompletePathesForSubcat(subcat, category, this)) {
             auto it = _libDataByIncompletePathMap.find(path);
             if (it == _libDataByIncompletePathMap.end()) {
-                fw::logf("%s - %@ == NULL ( %@ )", "-[LibDataFactory libDataSetForCategory:]", QStringLiteral("libData"),
+                if (loaded)
+                    fw::logf("%s - %@ == NULL ( %@ )", "-[LibDataFactory libDataSetForCategory:]", QStringLiteral("libData"),
                          path);
                 continue;
             }

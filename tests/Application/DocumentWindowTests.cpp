@@ -330,3 +330,23 @@ TEST_F(DocumentWindowTest, APictureOfThePlanNoProgramCanShowIsToldAbout)
     EXPECT_TRUE(text.contains(QFileInfo(picture).fileName() + "” could not be opened.")) << text.toStdString();
     dismiss(window->attachedSheet());
 }
+
+TEST_F(DocumentWindowTest, ARoomsSurfacesOfAnOpenedDocumentHangUnderTheirStoreysMirrorPlane)
+{
+    {
+        fw::Ref<MyDocument> planned = makePlannedDocument();
+        QString error;
+        ASSERT_TRUE(planned->saveToURL(path("Flat.domovia"), &error)) << error.toStdString();
+        planned->close();
+    }
+    // The floors are read before the window's scene exists; their planes come with the scene.
+    fw::LogCapture log;
+    QString error;
+    MyDocument* doc = openWindow(controller.openDocumentWithContentsOfURL(path("Flat.domovia"), true, &error));
+    ASSERT_TRUE(doc) << error.toStdString();
+    for (const fw::Value& v : *doc->building()->floors())
+        EXPECT_NE(v.as<Floor>()->reflectionPlaneForCeilingFloors(), nullptr);
+    EXPECT_FALSE(log.contains("reflectionPlaneForCeilingFloors == NULL")) << log.lines().join('\n').toStdString();
+    EXPECT_FALSE(log.contains("_createReflectionPlane")) << log.lines().join('\n').toStdString();
+    doc->close();
+}

@@ -164,13 +164,14 @@ TEST_F(FloorLifeTest, TheStoreysSceneNodeNeedsTheDocumentsScene)
 {
     Floor* floor = building->selectedFloor();
     fw::LogCapture log;
+    // A read document's floors load before it has a scene: the plane comes with the scene.
     floor->documentDidLoad();
-    EXPECT_TRUE(log.contains("-[Floor(ReflectionPlane) _createReflectionPlane] - scene == NULL"));
+    EXPECT_FALSE(log.contains("_createReflectionPlane")) << log.lines().join('\n').toStdString();
 
     auto scene = fw::make<TestDocumentScene>();
     document.scene_ = scene.get();
     floor->documentDidLoad();
-    EXPECT_TRUE(log.contains("-[Floor(ReflectionPlane) _createReflectionPlane] - sceneNode == NULL"));
+    EXPECT_FALSE(log.contains("_createReflectionPlane")) << log.lines().join('\n').toStdString();
     floor->changeReflectionPlaneTransform();
     EXPECT_TRUE(log.contains("-[Floor(ReflectionPlane) changeReflectionPlaneTransform] - sceneNode == NULL"));
     EXPECT_EQ(floor->reflectionPlaneForCeilingFloors(), nullptr);

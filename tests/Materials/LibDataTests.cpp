@@ -146,7 +146,7 @@ TEST_F(LibDataTest, SetsPerCategory)
     fw::Ref<LibDataSet> early = unloaded->libDataSetForCategory("Living");
     ASSERT_EQ(early->count(), 2);
     EXPECT_TRUE(early->allLibDataItems().empty());
-    EXPECT_TRUE(log.contains("libData == NULL ( Models:LibTest/Missing.xml )"));
+    EXPECT_FALSE(log.contains("libData == NULL")) << log.lines().join("\n").toStdString();
 
     fw::Ref<LibDataSet> imports = factory->libDataSetForCategory("Import");
     ASSERT_EQ(imports->count(), 1);
