@@ -119,22 +119,28 @@ int split(const Polygon& polygon, ColladaTriangleList& list)
         }
     }
 
-    // Part one runs from k forward to the target, part two from the target forward to k.
+    // Part one holds the vertices from k forward to the target, part two those from the target
+    // forward to k, each in the polygon's order. The two ends are measured again between their
+    // neighbours in the part.
     auto part = [&](size_t from, size_t to) {
-        Polygon out;
+        std::vector<size_t> members;
         for (size_t i = from;; i = (i + 1) % n) {
-            out.push_back(polygon[i]);
+            members.push_back(i);
             if (i == to)
                 break;
         }
+        std::sort(members.begin(), members.end());
+        Polygon out;
+        for (size_t i : members)
+            out.push_back(polygon[i]);
+        const size_t m = members.size();
+        for (size_t j = 0; j < m; ++j)
+            if (members[j] == from || members[j] == to)
+                remeasure(out[j], out[(j + m - 1) % m].position, out[(j + 1) % m].position);
         return out;
     };
-    Polygon one = part(k, target);
-    Polygon two = part(target, k);
-    remeasure(one.front(), one.back().position, one[1].position);
-    remeasure(one.back(), one[one.size() - 2].position, polygon[k].position);
-    remeasure(two.back(), two[two.size() - 2].position, polygon[target].position);
-    remeasure(two.front(), polygon[k].position, two[1].position);
+    const Polygon one = part(k, target);
+    const Polygon two = part(target, k);
     if (one.size() >= n || two.size() >= n)
         return 0;
     const int first = split(one, list);
