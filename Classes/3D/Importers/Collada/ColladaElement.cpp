@@ -5,6 +5,8 @@
 #include "Classes/Base/pilException.h"
 #include "Platform/Archive/XMLElement.h"
 
+#include <cstring>
+
 void ColladaElement::ReadChild(XMLParserContext& context, const fw::XMLElement& element, XMLParserDelegate& child)
 {
     context.walker->WalkChildren(element, context, child);
@@ -43,6 +45,13 @@ void ColladaElement_Accessor::GetElement(uint32_t index, void* values, size_t ca
         throw pilException(pilException::InvalidIndex, QStringLiteral("accessor without data"));
     // Offsets from the file: in 64 bits, so that no product wraps around into the array.
     const int64_t first = int64_t(offset) + int64_t(index) * int64_t(stride);
+    if (const float* floats = data->Floats()) {
+        // One check for the element's whole run of values.
+        if (first >= 0 && uint64_t(first) + params.size() <= data->GetValueCount() && capacity >= 4 * params.size()) {
+            memcpy(values, floats + first, 4 * params.size());
+            return;
+        }
+    }
     auto* out = static_cast<char*>(values);
     for (size_t i = 0; i < params.size(); ++i) {
         const int64_t at = first + int64_t(i);

@@ -145,6 +145,7 @@ void ColladaElement_GeometryPrimitives::ForEachInput(MeshCreator& builder, uint6
 {
     builder.ReserveVertices(uint32_t(vertices));
     builder.ReserveNormals(uint32_t(vertices));
+    builder.ReserveTexCoords(uint32_t(vertices));
     builder.ReserveTriangles(uint32_t(triangles));
     for (const auto& input : inputs)
         if (input->GetSet() == 0)
@@ -322,7 +323,14 @@ ColladaTriangleList ColladaElement_GeometryPrimitives_PolygonSets::CollectTriang
     std::vector<Vertex3f> n;
     std::vector<TexCoord2f> t;
     float v[3];
-    for (const auto& [first, count] : Polygons()) {
+    const std::vector<std::pair<uint64_t, uint64_t>> polygons = Polygons();
+    uint64_t expected = 0;
+    for (const auto& polygon : polygons)
+        if (polygon.second >= 3)
+            expected += polygon.second - 2;
+    // At most what the index list can hold, whatever the vertex counts claim.
+    list.triangles.reserve(size_t(std::min<uint64_t>(expected, indices.size() / stride)));
+    for (const auto& [first, count] : polygons) {
         if (count < 3)
             continue;
         if (first + count * stride > indices.size())
@@ -355,6 +363,8 @@ uint32_t ColladaElement_GeometryPrimitives_PolygonSets::Fill(MeshCreator& builde
     builder.ReserveTriangles(uint32_t(list.triangles.size()));
     if (list.hasNormals)
         builder.ReserveNormals(uint32_t(3 * list.triangles.size()));
+    if (list.hasTexCoords)
+        builder.ReserveTexCoords(uint32_t(3 * list.triangles.size()));
     for (const ColladaTriangle& t : list.triangles) {
         uint32_t c[3];
         for (int j = 0; j < 3; ++j)

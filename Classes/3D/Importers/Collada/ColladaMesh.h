@@ -21,6 +21,8 @@ public:
     // with InvalidArgument "Result buffer too small".
     virtual size_t GetValue(uint64_t index, void* buffer, size_t size) const = 0;
     virtual size_t GetValueCount() const = 0;
+    // The values as one array of floats, or null for another kind.
+    virtual const float* Floats() const { return nullptr; }
     int32_t GetDeclaredCount() const { return declaredCount; }
     const QString& GetId() const { return id; }
 
@@ -39,6 +41,7 @@ public:
     using ColladaElement_SourceData::ColladaElement_SourceData;
     size_t GetValue(uint64_t index, void* buffer, size_t size) const override;
     size_t GetValueCount() const override { return values.size(); }
+    const float* Floats() const override { return values.data(); }
     std::vector<float>& Values() { return values; }
     const std::vector<float>& Values() const { return values; }
 

@@ -194,8 +194,12 @@ ObjectNodeResource* ColladaElement_Node::CreateResource(ColladaBuildFrame& frame
     std::unique_ptr<ObjectNodeResource> node(new ObjectNodeResource);
     node->SetTransform(transform);
     for (const auto& instance : geometryInstances)
-        if (ColladaElement_Geometry* geometry = frame.importer->FindGeometry(instance->GetReference()))
-            node->AddChild(geometry->CreateResource(frame, instance.get()));
+        if (ColladaElement_Geometry* geometry = frame.importer->FindGeometry(instance->GetReference())) {
+            ObjectNodeResource*& built = frame.builtGeometries[{geometry, instance.get()}];
+            if (!built)
+                built = geometry->CreateResource(frame, instance.get());
+            node->AddChild(built);
+        }
     for (const ColladaElement_NodeReference& reference : nodeInstances)
         if (ColladaElement_Node* instanced = frame.importer->FindNode(reference.GetId(), frame))
             node->AddChild(instanced->CreateResource(frame));

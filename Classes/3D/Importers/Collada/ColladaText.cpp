@@ -121,13 +121,67 @@ int32_t ToInt(const QString& text)
     return ToInt(b.constData(), b.constData() + b.size());
 }
 
+namespace {
+constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Plain decimals of up to 15 digits and a small exponent: digits and power of ten are exact in
+// double precision, so one operation rounds them; false for anything else.
+bool quickFloat(const char* p, const char* end, float& out)
+{
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+'))
+        negative = *p++ == '-';
+    uint64_t mantissa = 0;
+    int digits = 0, scale = 0;
+    bool any = false;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p, any = true)
+        if (mantissa || *p != '0') {
+            mantissa = mantissa * 10 + uint64_t(*p - '0');
+            ++digits;
+        }
+    if (p < end && *p == '.')
+        for (++p; p < end && *p >= '0' && *p <= '9'; ++p, any = true) {
+            if (mantissa || *p != '0') {
+                mantissa = mantissa * 10 + uint64_t(*p - '0');
+                ++digits;
+            }
+            --scale;
+        }
+    if (!any || digits > 15)
+        return false;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        bool negativeExponent = false;
+        if (p < end && (*p == '-' || *p == '+'))
+            negativeExponent = *p++ == '-';
+        if (p >= end || *p < '0' || *p > '9')
+            return false;
+        int e = 0;
+        for (; p < end && *p >= '0' && *p <= '9' && e < 1000; ++p)
+            e = e * 10 + (*p - '0');
+        if (p < end && *p >= '0' && *p <= '9')
+            return false;
+        scale += negativeExponent ? -e : e;
+    }
+    if (scale < -22 || scale > 22)
+        return false;
+    double v = double(mantissa);
+    v = scale < 0 ? v / PowersOfTen[-scale] : v * PowersOfTen[scale];
+    out = float(negative ? -v : v);
+    return true;
+}
+}  // namespace
+
 float ToFloat(const char* p, const char* end)
 {
     while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
         ++p;
+    float value = 0;
+    if (quickFloat(p, end, value))
+        return value;
     if (p < end && *p == '+')
         ++p;
-    float value = 0;
     const auto r = std::from_chars(p, end, value);
     if (r.ec == std::errc::result_out_of_range) {
         // Beyond single precision: the nearest infinity or zero, as the C library gives it.
@@ -159,7 +213,26 @@ void ParseIndexList(const fw::XMLElement& element, int capacityHint, std::vector
         if (list.capacity() < want)
             list.reserve(want);
     }
-    ForEachPiece(text, [&](const char* b, const char* e) { list.push_back(uint32_t(ToInt(b, e))); });
+    const char* p = text.constData();
+    const char* end = p + text.size();
+    while (p < end) {
+        while (p < end && (uint8_t(*p) <= 0x20 || *p == 0x7f))
+            ++p;
+        if (p == end)
+            break;
+        // Plain digits, the common case, without a second pass over the piece.
+        const char* start = p;
+        uint64_t value = 0;
+        while (p < end && *p >= '0' && *p <= '9' && value <= 0x7fffffff)
+            value = value * 10 + uint64_t(*p++ - '0');
+        if (p < end && uint8_t(*p) > 0x20 && *p != 0x7f) {
+            while (p < end && uint8_t(*p) > 0x20 && *p != 0x7f)
+                ++p;
+            list.push_back(uint32_t(ToInt(start, p)));
+        } else {
+            list.push_back(uint32_t(std::min<uint64_t>(value, 0x7fffffff)));
+        }
+    }
 }
 
 namespace {

@@ -61,7 +61,7 @@ int fan(const Polygon& polygon, ColladaTriangleList& list)
 // polygon still gives one triangle per vertex beyond two.
 void remeasure(PolygonVertex& v, const Vertex3f& previous, const Vertex3f& next)
 {
-    const Corner c = CornerAngle(previous, v.position, next);
+    const Corner c = CornerAngle(previous, v.position, next, true);
     v.angle = angleOf(c);
     v.notch = c.notch;
 }
@@ -148,7 +148,7 @@ int split(const Polygon& polygon, ColladaTriangleList& list)
 }
 }  // namespace
 
-Corner CornerAngle(const Vertex3f& P, const Vertex3f& C, const Vertex3f& N)
+Corner CornerAngle(const Vertex3f& P, const Vertex3f& C, const Vertex3f& N, bool anglesOfNotchesOnly)
 {
     const float ux = P.x - C.x, uy = P.y - C.y, uz = P.z - C.z;
     const float vx = N.x - C.x, vy = N.y - C.y, vz = N.z - C.z;
@@ -156,10 +156,6 @@ Corner CornerAngle(const Vertex3f& P, const Vertex3f& C, const Vertex3f& N)
     const float lv = (vx * vx + vy * vy) + vz * vz;
     const float dot = (ux * vx + uy * vy) + uz * vz;
     Corner out;
-    const double cosine = double(dot) / std::sqrt(double(lu) * double(lv));
-    out.angle = std::acos(std::clamp(cosine, -1.0, 1.0)) * 180.0 / M_PI;
-    if (std::isnan(cosine))
-        out.angle = 0;
     const bool zyDiffer = !(uz == vz && uy == vy);
     const bool xzDiffer = !(uz == vz && ux == vx);
     if ((zyDiffer && ((vz != 0 && uy != 0) || (uz != 0 && vy != 0))) || (ux == 0 && vx == 0))
@@ -169,18 +165,60 @@ Corner CornerAngle(const Vertex3f& P, const Vertex3f& C, const Vertex3f& N)
         out.cross = double(ux) * double(vz) - double(uz) * double(vx);
     else
         out.cross = double(ux) * double(vy) - double(uy) * double(vx);
-    if (out.cross > 0) {
-        out.notch = true;
+    out.notch = out.cross > 0;
+    if (anglesOfNotchesOnly && !out.notch)
+        return out;
+    const double cosine = double(dot) / std::sqrt(double(lu) * double(lv));
+    out.angle = std::isnan(cosine) ? 0 : std::acos(std::clamp(cosine, -1.0, 1.0)) * 180.0 / M_PI;
+    if (out.notch)
         out.angle = 360.0 - out.angle;
-    }
     return out;
 }
 
-int TriangulatePolygon(std::vector<Vertex3f> positions, std::vector<Vertex3f> normals,
-                       std::vector<TexCoord2f> texCoords, ColladaTriangleList& list)
+namespace {
+// A quadrangle without straight corners whose corners are all convex, or all flagged (one running
+// the other way), is cut as its fan by the general path too: (0, 1, 2), (0, 2, 3).
+bool plainQuadrangle(const std::vector<Vertex3f>& p)
+{
+    if (p.size() != 4)
+        return false;
+    int flagged = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        const Corner c = CornerAngle(p[(i + 3) % 4], p[i], p[(i + 1) % 4], true);
+        if (c.cross == 0)
+            return false;
+        flagged += c.notch;
+    }
+    return flagged == 0 || flagged == 4;
+}
+}  // namespace
+
+int TriangulatePolygon(const std::vector<Vertex3f>& positions, const std::vector<Vertex3f>& normals,
+                       const std::vector<TexCoord2f>& texCoords, ColladaTriangleList& list)
 {
     if (positions.size() < 3)
         return 0;
+    if (plainQuadrangle(positions)) {
+        for (size_t i = 1; i < 3; ++i) {
+            ColladaTriangle t;
+            const size_t corner[3] = {0, i, i + 1};
+            const bool withNormals = normals.size() > i + 1, withTex = texCoords.size() > i + 1;
+            for (size_t j = 0; j < 3; ++j) {
+                const Vertex3f& v = positions[corner[j]];
+                t.positions[3 * j] = v.x, t.positions[3 * j + 1] = v.y, t.positions[3 * j + 2] = v.z;
+                if (withNormals) {
+                    const Vertex3f& n = normals[corner[j]];
+                    t.normals[3 * j] = n.x, t.normals[3 * j + 1] = n.y, t.normals[3 * j + 2] = n.z;
+                }
+                if (withTex) {
+                    t.texCoords[2 * j] = texCoords[corner[j]].u;
+                    t.texCoords[2 * j + 1] = texCoords[corner[j]].v;
+                }
+            }
+            list.triangles.push_back(t);
+        }
+        return 2;
+    }
     Polygon polygon(positions.size());
     for (size_t i = 0; i < positions.size(); ++i) {
         polygon[i].position = positions[i];
@@ -198,7 +236,8 @@ int TriangulatePolygon(std::vector<Vertex3f> positions, std::vector<Vertex3f> no
     size_t i = 0;
     while (i < polygon.size()) {
         const size_t n = polygon.size();
-        const Corner c = CornerAngle(polygon[(i + n - 1) % n].position, polygon[i].position, polygon[(i + 1) % n].position);
+        const Corner c =
+            CornerAngle(polygon[(i + n - 1) % n].position, polygon[i].position, polygon[(i + 1) % n].position, true);
         if (c.cross != 0) {
             polygon[i].angle = angleOf(c);
             polygon[i].notch = c.notch;

@@ -27,10 +27,12 @@ struct Corner {
     double cross = 0;
 };
 
-Corner CornerAngle(const Vertex3f& p, const Vertex3f& c, const Vertex3f& n);
+// anglesOfNotchesOnly: the angle of a corner that is no notch is left 0 (only notches' angles are read
+// while cutting, and the arc cosine is most of a corner's cost).
+Corner CornerAngle(const Vertex3f& p, const Vertex3f& c, const Vertex3f& n, bool anglesOfNotchesOnly = false);
 
 // Normals and texture coordinates may be empty. Answers the number of triangles appended.
-int TriangulatePolygon(std::vector<Vertex3f> positions, std::vector<Vertex3f> normals,
-                       std::vector<TexCoord2f> texCoords, ColladaTriangleList& list);
+int TriangulatePolygon(const std::vector<Vertex3f>& positions, const std::vector<Vertex3f>& normals,
+                       const std::vector<TexCoord2f>& texCoords, ColladaTriangleList& list);
 
 }  // namespace ColladaTriangulation

@@ -42,6 +42,9 @@ struct ColladaBuildFrame {
     ModelImporterColladaContext* context = nullptr;
     // The nodes whose resources are being built, to stop a node instancing itself or an ancestor.
     std::vector<const ColladaElement_Node*> building;
+    // A geometry placed again with the same bindings (a node instanced twice) shares its resource:
+    // each placement is a node of its own, the meshes and their octrees are built once.
+    std::map<std::pair<const void*, const void*>, ObjectNodeResource*> builtGeometries;
 };
 
 class ModelImporter_Collada : public XMLParserDelegate {
