@@ -76,10 +76,10 @@ TEST(ColladaTriangulation, CornersMeasureTheirAngleAndNotchInTheirOwnPlane)
     EXPECT_EQ(ColladaTriangulation::CornerAngle({0, 0, 0}, {1, 0, 0}, {2, 0, 0}).cross, 0);
 }
 
-TEST(ColladaTriangulation, PolygonsWithABridgeToAHoleKeepEveryVertex)
+TEST(ColladaTriangulation, PolygonsWithABridgeToAHoleCoverTheRing)
 {
     // A square with a square hole, joined along one bridge walked both ways: 10 corners, 8 triangles,
-    // covering the ring's area exactly (no vertex lost on a diagonal).
+    // covering the ring's area exactly.
     const std::vector<Vertex3f> ring = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 0, 0},
                                         {1, 1, 0}, {1, 3, 0}, {3, 3, 0}, {3, 1, 0}, {1, 1, 0}};
     ColladaTriangleList list;

@@ -56,14 +56,13 @@ int fan(const Polygon& polygon, ColladaTriangleList& list)
     return std::max(0, n - 2);
 }
 
-// Measures an end of a part between its neighbours there. An end on a line with them stays in the
-// part: both parts then share the diagonal's vertices, so no T-junction opens along it and the
-// polygon still gives one triangle per vertex beyond two.
-void remeasure(PolygonVertex& v, const Vertex3f& previous, const Vertex3f& next)
+// Measures an end of a part between its neighbours there; false when it lies on a line with them.
+bool remeasure(PolygonVertex& v, const Vertex3f& previous, const Vertex3f& next)
 {
     const Corner c = CornerAngle(previous, v.position, next, true);
     v.angle = angleOf(c);
     v.notch = c.notch;
+    return c.cross != 0;
 }
 
 int split(const Polygon& polygon, ColladaTriangleList& list)
@@ -121,7 +120,7 @@ int split(const Polygon& polygon, ColladaTriangleList& list)
 
     // Part one holds the vertices from k forward to the target, part two those from the target
     // forward to k, each in the polygon's order. The two ends are measured again between their
-    // neighbours in the part.
+    // neighbours in the part, and left out of it where they lie on a line with them.
     auto part = [&](size_t from, size_t to) {
         std::vector<size_t> members;
         for (size_t i = from;; i = (i + 1) % n) {
@@ -134,10 +133,15 @@ int split(const Polygon& polygon, ColladaTriangleList& list)
         for (size_t i : members)
             out.push_back(polygon[i]);
         const size_t m = members.size();
+        std::vector<bool> keep(m, true);
         for (size_t j = 0; j < m; ++j)
             if (members[j] == from || members[j] == to)
-                remeasure(out[j], out[(j + m - 1) % m].position, out[(j + 1) % m].position);
-        return out;
+                keep[j] = remeasure(out[j], out[(j + m - 1) % m].position, out[(j + 1) % m].position);
+        Polygon kept;
+        for (size_t j = 0; j < m; ++j)
+            if (keep[j])
+                kept.push_back(out[j]);
+        return kept;
     };
     const Polygon one = part(k, target);
     const Polygon two = part(target, k);
