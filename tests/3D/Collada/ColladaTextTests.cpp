@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 fw::Ref<fw::XMLElement> elementOf(const QByteArray& xml)
@@ -193,6 +195,26 @@ TEST(ColladaSource, ArraysAndAccessorsAreReadOnce)
         ColladaElement_Source source(nullptr, "s", QString());
         EXPECT_EQ(failureOf([&] { walker.WalkChildren(*d->rootElement(), context, source); }), QString::fromLatin1(c.message))
             << c.xml.constData();
+    }
+}
+
+TEST(ColladaText, FloatArraysReadEveryPieceBetweenControlCharactersAndSpaces)
+{
+    struct Case {
+        QByteArray text;
+        std::vector<float> expected;
+    } cases[] = {
+        {"1 2\n3\t4", {1, 2, 3, 4}},
+        {"  0.5  -2.25e2 ", {0.5f, -225}},
+        {"1 word 3", {1, 0, 3}},
+        {"1e-30 3.4028235e38 1e39 12345678901234567890", {1e-30f, 3.4028235e38f, INFINITY, 12345678901234567890.0f}},
+        {"0.1 .5 +7 1.5x -", {0.1f, 0.5f, 7, 1.5f, 0}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<float> values;
+        ColladaText::ParseFloats(c.text, values);
+        EXPECT_EQ(values, c.expected) << c.text.constData();
     }
 }
 

@@ -104,7 +104,7 @@ void ColladaElement_Source::readArray(XMLParserContext& context, const fw::XMLEl
         auto array = std::make_unique<ColladaElement_SourceData_Float>(mesh, arrayId, arrayName, count);
         std::vector<float>& values = array->Values();
         values.reserve(reserve);
-        ColladaText::ForEachPiece(text, [&](const char* b, const char* e) { values.push_back(ColladaText::ToFloat(b, e)); });
+        ColladaText::ParseFloats(text, values);
         if (int64_t(values.size()) != int64_t(count))
             fw::logf("%s - %@ : %@", "BeginElement", "float_array count differs from its values", arrayId);
         data = std::move(array);

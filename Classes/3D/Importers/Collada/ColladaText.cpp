@@ -127,7 +127,7 @@ constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 
 // Plain decimals of up to 15 digits and a small exponent: digits and power of ten are exact in
 // double precision, so one operation rounds them; false for anything else.
-bool quickFloat(const char* p, const char* end, float& out)
+const char* quickFloat(const char* p, const char* end, float& out)
 {
     bool negative = false;
     if (p < end && (*p == '-' || *p == '+'))
@@ -149,27 +149,27 @@ bool quickFloat(const char* p, const char* end, float& out)
             --scale;
         }
     if (!any || digits > 15)
-        return false;
+        return nullptr;
     if (p < end && (*p == 'e' || *p == 'E')) {
         ++p;
         bool negativeExponent = false;
         if (p < end && (*p == '-' || *p == '+'))
             negativeExponent = *p++ == '-';
         if (p >= end || *p < '0' || *p > '9')
-            return false;
+            return nullptr;
         int e = 0;
         for (; p < end && *p >= '0' && *p <= '9' && e < 1000; ++p)
             e = e * 10 + (*p - '0');
         if (p < end && *p >= '0' && *p <= '9')
-            return false;
+            return nullptr;
         scale += negativeExponent ? -e : e;
     }
     if (scale < -22 || scale > 22)
-        return false;
+        return nullptr;
     double v = double(mantissa);
     v = scale < 0 ? v / PowersOfTen[-scale] : v * PowersOfTen[scale];
     out = float(negative ? -v : v);
-    return true;
+    return p;
 }
 }  // namespace
 
@@ -196,6 +196,31 @@ float ToFloat(const QString& text)
 {
     const QByteArray b = text.toUtf8();
     return ToFloat(b.constData(), b.constData() + b.size());
+}
+
+void ParseFloats(const QByteArray& text, std::vector<float>& out)
+{
+    const char* p = text.constData();
+    const char* end = p + text.size();
+    auto separator = [](char c) { return uint8_t(c) <= 0x20 || c == 0x7f; };
+    while (p < end) {
+        while (p < end && separator(*p))
+            ++p;
+        if (p == end)
+            break;
+        // One pass over a plain number; anything else is cut out as a piece and read the long way.
+        float value = 0;
+        const char* after = quickFloat(p, end, value);
+        if (!after || (after < end && !separator(*after))) {
+            const char* start = p;
+            while (p < end && !separator(*p))
+                ++p;
+            out.push_back(ToFloat(start, p));
+            continue;
+        }
+        out.push_back(value);
+        p = after;
+    }
 }
 
 size_t ReserveFor(int64_t declared, qsizetype textLength)

@@ -57,6 +57,8 @@ void ForEachPiece(const QByteArray& text, Piece piece)
             piece(start, p);
     }
 }
+// The float value of every piece of the text (split as ForEachPiece splits).
+void ParseFloats(const QByteArray& text, std::vector<float>& out);
 // At most as many values as a text of this length can hold (one digit and a separator each).
 size_t ReserveFor(int64_t declared, qsizetype textLength);
 
