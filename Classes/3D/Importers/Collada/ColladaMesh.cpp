@@ -53,7 +53,7 @@ size_t ColladaElement_SourceData_String::GetValue(uint64_t index, void* buffer, 
 // ---- source
 
 bool ColladaElement_Source::BeginElement(XMLParserContext& context, const fw::XMLElement* element, void*,
-                                         const XMLAttributes& attributes, bool& handled)
+                                         const XMLAttributes&, bool& handled)
 {
     const QString name = element->name();
     if (inTechniqueCommon) {
@@ -74,7 +74,6 @@ bool ColladaElement_Source::BeginElement(XMLParserContext& context, const fw::XM
         if (data)
             throw pilException(pilException::MalformedData, QStringLiteral("Multiple source data nodes found in source node"));
         readArray(context, *element, name);
-        (void)attributes;
         handled = true;
         return false;
     }
