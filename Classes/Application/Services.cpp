@@ -3,11 +3,14 @@
 #include "Classes/FrameworkServices.h"
 
 #include "Classes/3D/Connect3D.h"
+#include "Classes/3D/Importers/Collada/ColladaMaterials.h"
+#include "Classes/3D/Importers/Collada/ConnectCollada.h"
 #include "Classes/3D/Containers/ConnectContainers.h"
 #include "Classes/3D/Containers/SceneInterfaces.h"
 #include "Classes/3D/Resources/ResourceSeams.h"
 #include "Classes/3D/View/CameraServices.h"
 #include "Classes/Application/AssemblyMaterialsSupport.h"
+#include "Classes/Application/ColladaMaterialsSupport.h"
 #include "Classes/Application/CopyPasteSupport.h"
 #include "Classes/Application/DocumentServices.h"
 #include "Classes/Application/EditUndoSupport.h"
@@ -69,6 +72,7 @@ void connectApplicationServices()
     fw::Seam<INodeEditing>::install(&applicationNodeEditing());
     static PlanMaterialTilesOf<PlanMaterialTiles> planMaterialTiles(planMaterialTilesOfPatternCache());
     fw::Seam<IPlanMaterialTiles>::install(&planMaterialTiles);
+    fw::Seam<IColladaMaterialConfigs>::install(&applicationColladaMaterialConfigs());
 }
 }  // namespace
 
@@ -78,6 +82,7 @@ void connectApplicationServices()
 void connectServices()
 {
     connect3DServices();
+    connectColladaServices();
     connectTransactionsServices();
     connectBuildingServices();
     connectContainersServices();

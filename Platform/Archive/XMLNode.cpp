@@ -5,6 +5,7 @@
 #include "Platform/Archive/XMLTreeWalk.h"
 
 #include <pugixml.hpp>
+#include <cstring>
 #include <sstream>
 
 namespace fw {
@@ -74,6 +75,19 @@ QString XMLNode::stringValue() const
     case Kind::Text: return XMLEscaping::unescape(QByteArray(n.value()));
     default: return QString::fromUtf8(n.value());
     }
+}
+
+QByteArray XMLNode::utf8Value() const
+{
+    pugi::xml_node n(node_);
+    const auto k = kind();
+    if (k != Kind::Text && k != Kind::CData)
+        return {};
+    const char* v = n.value();
+    const qsizetype length = qsizetype(strlen(v));
+    if (k == Kind::Text && memchr(v, '&', size_t(length)))
+        return XMLEscaping::unescape(QByteArray(v, length)).toUtf8();
+    return QByteArray::fromRawData(v, length);
 }
 
 void XMLNode::setStringValue(const QString& value)

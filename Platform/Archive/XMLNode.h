@@ -8,6 +8,7 @@
 
 #include "Platform/Core/Object.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
     QString stringValue() const;
     // Elements: replaces the children with one text node; text, CDATA, comments: the content.
     void setStringValue(const QString& value);
+    // Text and CDATA: the content as UTF-8, references resolved. Without references the bytes are
+    // the document's own, not copied: valid while the document lives and is not changed.
+    QByteArray utf8Value() const;
 
     qint64 childCount() const;
     Ref<XMLNode> childAtIndex(qint64 index) const;  // null when out of range

@@ -181,3 +181,25 @@ TEST(XMLDocument, DeepNestingReadsWalksAndWrites)
 }
 
 }  // namespace
+
+TEST(XMLDocument, Utf8ValueOfTextResolvesReferencesAndSharesPlainText)
+{
+    auto doc = XMLDocument::documentWithData("<r><a>1 2 3</a><b>x &amp; &#x263A;</b><c><![CDATA[<raw>]]></c><d/></r>");
+    ASSERT_TRUE(doc);
+    auto root = doc->rootElement();
+    struct Case {
+        const char* element;
+        QByteArray expected;
+    };
+    for (const Case& c : {Case{"a", "1 2 3"}, Case{"b", "x & \xe2\x98\xba"}, Case{"c", "<raw>"}}) {
+        auto text = root->firstChildElement(c.element)->childAtIndex(0);
+        ASSERT_TRUE(text) << c.element;
+        EXPECT_EQ(text->utf8Value(), c.expected) << c.element;
+    }
+    // Plain text is the document's own bytes; elements and absent children have none.
+    auto plain = root->firstChildElement("a")->childAtIndex(0);
+    const QByteArray shared = plain->utf8Value();
+    EXPECT_EQ(shared.constData(), plain->utf8Value().constData());
+    EXPECT_TRUE(root->utf8Value().isNull());
+    EXPECT_FALSE(root->firstChildElement("d")->childAtIndex(0));
+}

@@ -34,6 +34,7 @@ void reserveExactly(std::vector<T>& v, uint32_t n)
 void MeshCreator::ReserveVertices(uint32_t n) { reserveExactly(vertices, n); }
 void MeshCreator::ReserveNormals(uint32_t n) { reserveExactly(normals, n); }
 void MeshCreator::ReserveTriangles(uint32_t n) { reserveExactly(triangles, n); }
+void MeshCreator::ReserveTexCoords(uint32_t n) { reserveExactly(texCoords, n); }
 
 template <class T>
 uint32_t MeshCreator::append(std::vector<T>& array, const T& value)

@@ -35,6 +35,7 @@ public:
     void ReserveVertices(uint32_t n);
     void ReserveNormals(uint32_t n);
     void ReserveTriangles(uint32_t n);
+    void ReserveTexCoords(uint32_t n);
     uint32_t AddVertex(const Vertex3f& p);
     uint32_t AddVertex3f(float x, float y, float z) { return AddVertex({x, y, z}); }
     uint32_t AddNormal(const Vertex3f& n);

@@ -1,0 +1,424 @@
+#include "Classes/3D/Importers/Collada/ColladaGeometry.h"
+
+#include "Classes/3D/Importers/Collada/ColladaMaterials.h"
+#include "Classes/3D/Importers/Collada/ColladaText.h"
+#include "Classes/3D/Resources/MaterialNodeResource.h"
+#include "Classes/3D/Resources/MeshCreator.h"
+#include "Classes/3D/Resources/MeshNodeResource.h"
+#include "Classes/Base/pilException.h"
+#include "Platform/Archive/XMLElement.h"
+#include "Platform/Core/Log.h"
+
+// ---- geometry
+
+bool ColladaElement_Geometry::BeginElement(XMLParserContext& context, const fw::XMLElement* element, void*,
+                                           const XMLAttributes&, bool& handled)
+{
+    const QString name = element->name();
+    if (name == QLatin1String("mesh") || name == QLatin1String("convex_mesh")) {
+        auto mesh = std::make_unique<ColladaElement_Mesh>(name == QLatin1String("convex_mesh"));
+        ReadChild(context, *element, *mesh);
+        meshes.push_back(std::move(mesh));
+        handled = true;
+        return false;
+    }
+    if (name == QLatin1String("spline") || name == QLatin1String("brep"))
+        fw::logf("%s - %@ : %@", "BeginElement", "<GEOMETRIES>", name);
+    return true;
+}
+
+ObjectNodeResource* ColladaElement_Geometry::CreateResource(ColladaBuildFrame& frame, ColladaElement_GeometryInstance* instance)
+{
+    std::unique_ptr<ObjectNodeResource> node(new ObjectNodeResource);
+    for (const auto& mesh : meshes)
+        node->AddChild(mesh->CreateResource(frame, instance));
+    return node.release();
+}
+
+// ---- geometry instance
+
+ColladaElement_GeometryInstance::~ColladaElement_GeometryInstance() = default;
+
+bool ColladaElement_GeometryInstance::BeginElement(XMLParserContext&, const fw::XMLElement* element, void*,
+                                                   const XMLAttributes&, bool& handled)
+{
+    if (element->name() == QLatin1String("bind_material")) {
+        binding = true;
+        handled = true;
+    }
+    return true;
+}
+
+bool ColladaElement_GeometryInstance::EndElement(XMLParserContext& context, const fw::XMLElement* element, void*,
+                                                 const XMLAttributes& attributes)
+{
+    if (!binding || !element)
+        return true;
+    const QString name = element->name();
+    if (name == QLatin1String("bind_material")) {
+        binding = false;
+        return true;
+    }
+    if (name != QLatin1String("instance_material"))
+        return true;
+    const QString target = ColladaText::GetRequiredAttribute(context, "target");
+    const QString symbol = ColladaText::GetRequiredAttribute(context, "symbol");
+    const QString materialName = attributes.Contains("name") ? attributes.Value("name") : symbol + target;
+    auto instance = std::make_unique<ColladaElement_MaterialInstance>(this, target, attributes.Value("sid"), materialName);
+    ReadChild(context, *element, *instance);
+    materialInstances[symbol] = std::move(instance);
+    return false;
+}
+
+ColladaElement_MaterialInstance* ColladaElement_GeometryInstance::FindMaterialInstance(const QString& symbol) const
+{
+    auto it = materialInstances.find(symbol);
+    return it == materialInstances.end() ? nullptr : it->second.get();
+}
+
+// ---- primitives
+
+bool ColladaElement_GeometryPrimitives::BeginElement(XMLParserContext& context, const fw::XMLElement* element, void*,
+                                                     const XMLAttributes&, bool& handled)
+{
+    const QString name = element->name();
+    if (name == QLatin1String("input")) {
+        const QString semantic = ColladaText::GetRequiredAttribute(context, "semantic");
+        const QString source = ColladaText::GetRequiredAttribute(context, "source");
+        const int32_t offset = ColladaText::GetRequiredIntAttribute(context, "offset");
+        if (offset < 0)
+            throw pilException(pilException::InvalidIndex, QStringLiteral("Negative input offset"));
+        inputs.push_back(std::make_unique<ColladaElement_SharedInput>(semantic, source, offset,
+                                                                      ColladaText::IntAttribute(context, "set", 0)));
+        handled = true;
+        return false;
+    }
+    if (name == QLatin1String("p")) {
+        ReadIndexList(*element);
+        return false;
+    }
+    return !ReadOther(*element);
+}
+
+uint32_t ColladaElement_GeometryPrimitives::Stride() const
+{
+    int32_t largest = 0;
+    for (const auto& input : inputs)
+        largest = std::max(largest, input->GetOffset());
+    return uint32_t(largest) + 1;
+}
+
+uint32_t ColladaElement_GeometryPrimitives::IndexAt(uint64_t position) const
+{
+    if (position >= indices.size())
+        throw pilException(pilException::InvalidIndex, QStringLiteral("Index list too short for its primitives"));
+    return indices[size_t(position)];
+}
+
+void ColladaElement_GeometryPrimitives::ReadElement(const ColladaElement_Accessor& accessor, uint64_t index, float* out,
+                                                    size_t capacity)
+{
+    out[0] = out[1] = out[2] = 0;
+    accessor.GetElement(uint32_t(index), out, capacity);
+}
+
+namespace {
+// The accessor of an input's own source, or null when it has none.
+const ColladaElement_Accessor* inputAccessor(const ColladaElement_Mesh& mesh, const ColladaElement_SharedInput& input)
+{
+    const ColladaElement_Source* source = mesh.FindSource(input.GetSource());
+    return source ? source->GetAccessor() : nullptr;
+}
+
+// Texture coordinates for every vertex or none, so that the builder never reads past them.
+void padTexCoords(MeshCreator& builder)
+{
+    if (builder.TexCoords().empty())
+        return;
+    while (builder.TexCoords().size() < builder.Vertices().size())
+        builder.AddTexCoord(0, 0);
+}
+}  // namespace
+
+template <class F>
+void ColladaElement_GeometryPrimitives::ForEachInput(MeshCreator& builder, uint64_t vertices, uint64_t triangles, F f) const
+{
+    builder.ReserveVertices(uint32_t(vertices));
+    builder.ReserveNormals(uint32_t(vertices));
+    builder.ReserveTexCoords(uint32_t(vertices));
+    builder.ReserveTriangles(uint32_t(triangles));
+    for (const auto& input : inputs)
+        if (input->GetSet() == 0)
+            f(*input, uint64_t(input->GetOffset()));
+}
+
+Resource* ColladaElement_GeometryPrimitives::CreateResource(ColladaBuildFrame& frame, ColladaElement_GeometryInstance* instance)
+{
+    MeshCreator builder(false);
+    const uint32_t flags = Fill(builder);
+    padTexCoords(builder);
+    if (builder.Triangles().empty())
+        return nullptr;
+    std::unique_ptr<MeshNodeResource> meshResource(new MeshNodeResource(builder, 4, flags));
+    ColladaElement_MaterialInstance* material =
+        !materialSymbol.isEmpty() && instance ? instance->FindMaterialInstance(materialSymbol) : nullptr;
+    if (!material)
+        return meshResource.release();
+    std::unique_ptr<MaterialNodeResource> node(material->CreateMaterialNode(frame));
+    node->AddChild(meshResource.release());
+    return node.release();
+}
+
+// Triangles
+
+void ColladaElement_GeometryPrimitives_Triangle::ReadIndexList(const fw::XMLElement& element)
+{
+    if (hasIndexList)
+        throw pilException(pilException::MalformedData, QStringLiteral("'triangles'-tag contains multiple index lists"));
+    hasIndexList = true;
+    ColladaText::ParseIndexList(element, 0, indices);
+}
+
+uint64_t ColladaElement_GeometryPrimitives_Triangle::ExpectedTriangles() const { return uint64_t(std::max(declaredCount, 0)); }
+
+uint32_t ColladaElement_GeometryPrimitives_Triangle::Fill(MeshCreator& builder)
+{
+    const uint64_t stride = Stride();
+    const uint64_t vertexCount = indices.size() / stride;
+    const uint64_t triangles = vertexCount / 3;
+    if (triangles != uint64_t(int64_t(declaredCount)))
+        fw::logf("%s - %@", "WARNING... actual element count doesn't match specified element count!", QString::number(triangles));
+    const ColladaElement_Accessor* positions = mesh->PositionAccessor();
+    if (!positions || vertexCount < 3)
+        return 25;
+    float v[3];
+    ForEachInput(builder, 3 * triangles, triangles, [&](const ColladaElement_SharedInput& input, uint64_t offset) {
+        const QString& semantic = input.GetSemantic();
+        if (semantic == QLatin1String("VERTEX")) {
+            for (uint64_t t = 0; t < triangles; ++t) {
+                uint32_t corner[3];
+                for (uint64_t j = 0; j < 3; ++j) {
+                    ReadElement(*positions, IndexAt((3 * t + j) * stride + offset), v, 12);
+                    corner[j] = builder.AddVertex({v[0], v[1], v[2]});
+                }
+                builder.AddTriangle(corner[0], corner[1], corner[2]);
+            }
+        } else if (semantic == QLatin1String("NORMAL") || semantic == QLatin1String("TEXCOORD")) {
+            const ColladaElement_Accessor* accessor = inputAccessor(*mesh, input);
+            if (!accessor)
+                return;
+            const bool normal = semantic == QLatin1String("NORMAL");
+            for (uint64_t c = 0; c < 3 * triangles; ++c) {
+                ReadElement(*accessor, IndexAt(c * stride + offset), v, normal ? 12 : 8);
+                if (normal)
+                    builder.AddNormal({v[0], v[1], v[2]});
+                else
+                    builder.AddTexCoord(v[0], v[1]);
+            }
+        }
+    });
+    return 25;
+}
+
+// Strips and fans
+
+void ColladaElement_GeometryPrimitives_StripsOrFans::ReadIndexList(const fw::XMLElement& element)
+{
+    ColladaText::ParseIndexList(element, 0, indices);
+    ends.push_back(indices.size());
+}
+
+uint64_t ColladaElement_GeometryPrimitives_StripsOrFans::ExpectedTriangles() const
+{
+    // A declared count larger than the vertices allow reserves nothing rather than a negative number.
+    const int64_t t = int64_t(indices.size() / Stride()) - 2 * int64_t(declaredCount);
+    return uint64_t(std::max<int64_t>(t, 0));
+}
+
+uint32_t ColladaElement_GeometryPrimitives_StripsOrFans::Fill(MeshCreator& builder)
+{
+    const uint64_t stride = Stride();
+    const uint64_t vertexCount = indices.size() / stride;
+    const ColladaElement_Accessor* positions = mesh->PositionAccessor();
+    if (!positions)
+        return 25;
+    float v[3];
+    ForEachInput(builder, vertexCount, ExpectedTriangles(), [&](const ColladaElement_SharedInput& input, uint64_t offset) {
+        const QString& semantic = input.GetSemantic();
+        const bool vertex = semantic == QLatin1String("VERTEX");
+        const bool normal = semantic == QLatin1String("NORMAL");
+        if (!vertex && !normal && semantic != QLatin1String("TEXCOORD"))
+            return;
+        const ColladaElement_Accessor* accessor = vertex ? positions : inputAccessor(*mesh, input);
+        if (!accessor)
+            return;
+        uint64_t start = 0;
+        for (uint64_t end : ends) {
+            const uint64_t n = (end - start) / stride;
+            if (n >= 3) {
+                uint32_t first = 0;
+                for (uint64_t k = 0; k < n; ++k) {
+                    ReadElement(*accessor, IndexAt(start + k * stride + offset), v, 12);
+                    if (vertex) {
+                        const uint32_t added = builder.AddVertex({v[0], v[1], v[2]});
+                        if (k == 0)
+                            first = added;
+                    } else if (normal) {
+                        builder.AddNormal({v[0], v[1], v[2]});
+                    } else {
+                        builder.AddTexCoord(v[0], v[1]);
+                    }
+                }
+                if (vertex)
+                    for (uint32_t k = 0; k + 2 < n; ++k) {
+                        if (fans)
+                            builder.AddTriangle(first, first + k + 1, first + k + 2);
+                        else if (k % 2 == 0)
+                            builder.AddTriangle(first + k, first + k + 1, first + k + 2);
+                        else
+                            builder.AddTriangle(first + k + 2, first + k + 1, first + k);
+                    }
+            }
+            start = end;
+        }
+    });
+    return 25;
+}
+
+// Polygon lists and polygons
+
+ColladaTriangleList ColladaElement_GeometryPrimitives_PolygonSets::CollectTriangles() const
+{
+    ColladaTriangleList list;
+    const ColladaElement_Accessor* positions = mesh->PositionAccessor();
+    if (!positions)
+        return list;
+    const ColladaElement_SharedInput *vertexInput = nullptr, *normalInput = nullptr, *texInput = nullptr;
+    const ColladaElement_Accessor *normals = nullptr, *texCoords = nullptr;
+    for (const auto& input : inputs) {
+        if (input->GetSet() != 0)
+            continue;
+        const QString& semantic = input->GetSemantic();
+        if (semantic == QLatin1String("VERTEX")) {
+            vertexInput = input.get();
+        } else if (semantic == QLatin1String("NORMAL")) {
+            if (const ColladaElement_Accessor* a = inputAccessor(*mesh, *input)) {
+                normals = a;
+                normalInput = input.get();
+            }
+        } else if (semantic == QLatin1String("TEXCOORD")) {
+            if (const ColladaElement_Accessor* a = inputAccessor(*mesh, *input)) {
+                texCoords = a;
+                texInput = input.get();
+            }
+        }
+    }
+    if (!vertexInput && !PositionsWithoutVertexInput())
+        return list;
+    list.hasNormals = normals != nullptr;
+    list.hasTexCoords = texCoords != nullptr;
+    const uint64_t stride = Stride();
+    const uint64_t positionOffset = vertexInput ? uint64_t(vertexInput->GetOffset()) : 0;
+    std::vector<Vertex3f> p;
+    std::vector<Vertex3f> n;
+    std::vector<TexCoord2f> t;
+    float v[3];
+    const std::vector<std::pair<uint64_t, uint64_t>> polygons = Polygons();
+    uint64_t expected = 0;
+    for (const auto& polygon : polygons)
+        if (polygon.second >= 3)
+            expected += polygon.second - 2;
+    // At most what the index list can hold, whatever the vertex counts claim.
+    list.triangles.reserve(size_t(std::min<uint64_t>(expected, indices.size() / stride)));
+    for (const auto& [first, count] : polygons) {
+        if (count < 3)
+            continue;
+        if (first + count * stride > indices.size())
+            throw pilException(pilException::InvalidIndex, QStringLiteral("Polygon runs past its index list"));
+        p.clear();
+        n.clear();
+        t.clear();
+        for (uint64_t k = 0; k < count; ++k) {
+            const uint64_t at = first + k * stride;
+            ReadElement(*positions, IndexAt(at + positionOffset), v, 12);
+            p.push_back({v[0], v[1], v[2]});
+            if (normals) {
+                ReadElement(*normals, IndexAt(at + uint64_t(normalInput->GetOffset())), v, 12);
+                n.push_back({v[0], v[1], v[2]});
+            }
+            if (texCoords) {
+                ReadElement(*texCoords, IndexAt(at + uint64_t(texInput->GetOffset())), v, 8);
+                t.push_back({v[0], v[1]});
+            }
+        }
+        ColladaTriangulation::TriangulatePolygon(p, n, t, list);
+    }
+    return list;
+}
+
+uint32_t ColladaElement_GeometryPrimitives_PolygonSets::Fill(MeshCreator& builder)
+{
+    const ColladaTriangleList list = CollectTriangles();
+    builder.ReserveVertices(uint32_t(3 * list.triangles.size()));
+    builder.ReserveTriangles(uint32_t(list.triangles.size()));
+    if (list.hasNormals)
+        builder.ReserveNormals(uint32_t(3 * list.triangles.size()));
+    if (list.hasTexCoords)
+        builder.ReserveTexCoords(uint32_t(3 * list.triangles.size()));
+    for (const ColladaTriangle& t : list.triangles) {
+        uint32_t c[3];
+        for (int j = 0; j < 3; ++j)
+            c[j] = builder.AddVertex({t.positions[3 * j], t.positions[3 * j + 1], t.positions[3 * j + 2]});
+        builder.AddTriangle(c[0], c[1], c[2]);
+        // Without normals or texture coordinates in the file the mesh computes or projects them.
+        for (int j = 0; j < 3 && list.hasNormals; ++j)
+            builder.AddNormal({t.normals[3 * j], t.normals[3 * j + 1], t.normals[3 * j + 2]});
+        for (int j = 0; j < 3 && list.hasTexCoords; ++j)
+            builder.AddTexCoord(t.texCoords[2 * j], t.texCoords[2 * j + 1]);
+    }
+    return 25 + (list.hasTexCoords ? 0 : 4) + (list.hasNormals ? 0 : 256);
+}
+
+void ColladaElement_GeometryPrimitives_Polylist::ReadIndexList(const fw::XMLElement& element)
+{
+    ColladaText::ParseIndexList(element, 0, indices);
+}
+
+bool ColladaElement_GeometryPrimitives_Polylist::ReadOther(const fw::XMLElement& element)
+{
+    if (element.name() != QLatin1String("vcount"))
+        return false;
+    ColladaText::ParseIndexList(element, 0, vertexCounts);
+    return true;
+}
+
+std::vector<std::pair<uint64_t, uint64_t>> ColladaElement_GeometryPrimitives_Polylist::Polygons() const
+{
+    std::vector<std::pair<uint64_t, uint64_t>> out;
+    out.reserve(vertexCounts.size());
+    const uint64_t stride = Stride();
+    uint64_t at = 0;
+    for (uint32_t count : vertexCounts) {
+        out.push_back({at, count});
+        at += uint64_t(count) * stride;
+    }
+    return out;
+}
+
+void ColladaElement_GeometryPrimitives_Polygons::ReadIndexList(const fw::XMLElement& element)
+{
+    ColladaText::ParseIndexList(element, 0, indices);
+    ends.push_back(indices.size());
+}
+
+std::vector<std::pair<uint64_t, uint64_t>> ColladaElement_GeometryPrimitives_Polygons::Polygons() const
+{
+    std::vector<std::pair<uint64_t, uint64_t>> out;
+    const uint64_t stride = Stride();
+    uint64_t start = 0;
+    for (uint64_t end : ends) {
+        out.push_back({start, (end - start) / stride});
+        start = end;
+    }
+    return out;
+}

@@ -1,0 +1,329 @@
+#include "Classes/3D/Importers/Collada/ColladaText.h"
+
+#include "Classes/3D/Importers/Collada/XMLDocumentWalker.h"
+#include "Classes/Base/pilException.h"
+#include "Platform/Archive/XMLElement.h"
+#include "Platform/Core/Log.h"
+
+#include <charconv>
+#include <limits>
+
+namespace ColladaText {
+
+namespace {
+bool isBlankText(const QByteArray& text)
+{
+    for (char c : text)
+        if (uint8_t(c) > 0x20)
+            return false;
+    return true;
+}
+
+QString kindName(fw::XMLNode::Kind kind)
+{
+    switch (kind) {
+    case fw::XMLNode::Kind::Comment: return QStringLiteral("comment");
+    case fw::XMLNode::Kind::ProcessingInstruction: return QStringLiteral("processing instruction");
+    case fw::XMLNode::Kind::Element: return QStringLiteral("element");
+    default: return QStringLiteral("other");
+    }
+}
+
+// The content as UTF-8, or a null array when there is none.
+QByteArray content(const fw::XMLElement& element)
+{
+    QByteArray blank;
+    bool sawBlank = false;
+    for (const fw::Ref<fw::XMLNode>& child : element.children()) {
+        const fw::XMLNode::Kind kind = child->kind();
+        if (kind == fw::XMLNode::Kind::Text || kind == fw::XMLNode::Kind::CData) {
+            QByteArray text = child->utf8Value();
+            // Indentation between child elements is not the element's content.
+            if (!isBlankText(text))
+                return text;
+            if (!sawBlank) {
+                blank = text;
+                sawBlank = true;
+            }
+            continue;
+        }
+        if (kind == fw::XMLNode::Kind::Element && child->name() == QLatin1String("float"))
+            return content(*child->asElement());
+        if (kind != fw::XMLNode::Kind::Comment && kind != fw::XMLNode::Kind::Element)
+            fw::logf("%s - %@ : %@", "GetXmlNodeContent", "unsupported", kindName(kind));
+    }
+    if (sawBlank)
+        return blank.isNull() ? QByteArray("") : blank;
+    if (element.childCount() == 0)
+        return QByteArray("");
+    return {};
+}
+}  // namespace
+
+QByteArray ContentUtf8(const fw::XMLElement& element) { return content(element); }
+
+QString GetXmlNodeContent(const fw::XMLElement& element)
+{
+    const QByteArray c = content(element);
+    return c.isNull() ? QString() : QString::fromUtf8(c);
+}
+
+QString GetRequiredTagContent(const fw::XMLElement& element)
+{
+    const QByteArray c = content(element);
+    if (c.isNull())
+        throw pilException(pilException::MalformedData, QStringLiteral("Missing tag content"));
+    return QString::fromUtf8(c);
+}
+
+QString GetRequiredAttribute(const XMLParserContext& context, const QString& name)
+{
+    if (context.currentAttributes && context.currentAttributes->Contains(name))
+        return context.currentAttributes->Value(name);
+    throw pilException(pilException::MalformedData, QStringLiteral("Missing attribute '%1'").arg(name));
+}
+
+int32_t GetRequiredIntAttribute(const XMLParserContext& context, const QString& name)
+{
+    return ToInt(GetRequiredAttribute(context, name));
+}
+
+int32_t IntAttribute(const XMLParserContext& context, const QString& name, int32_t fallback)
+{
+    if (context.currentAttributes && context.currentAttributes->Contains(name))
+        return ToInt(context.currentAttributes->Value(name));
+    return fallback;
+}
+
+int32_t ToInt(const char* p, const char* end)
+{
+    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
+        ++p;
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+'))
+        negative = *p++ == '-';
+    int64_t value = 0;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p)
+        if (value <= std::numeric_limits<int32_t>::max())
+            value = value * 10 + (*p - '0');
+    if (negative)
+        value = -value;
+    if (value > std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    if (value < std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
+    return int32_t(value);
+}
+
+int32_t ToInt(const QString& text)
+{
+    const QByteArray b = text.toUtf8();
+    return ToInt(b.constData(), b.constData() + b.size());
+}
+
+namespace {
+constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Plain decimals of up to 15 digits and a small exponent: digits and power of ten are exact in
+// double precision, so one operation rounds them; false for anything else.
+const char* quickFloat(const char* p, const char* end, float& out)
+{
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+'))
+        negative = *p++ == '-';
+    uint64_t mantissa = 0;
+    int digits = 0, scale = 0;
+    bool any = false;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p, any = true)
+        if (mantissa || *p != '0') {
+            mantissa = mantissa * 10 + uint64_t(*p - '0');
+            ++digits;
+        }
+    if (p < end && *p == '.')
+        for (++p; p < end && *p >= '0' && *p <= '9'; ++p, any = true) {
+            if (mantissa || *p != '0') {
+                mantissa = mantissa * 10 + uint64_t(*p - '0');
+                ++digits;
+            }
+            --scale;
+        }
+    if (!any || digits > 15)
+        return nullptr;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        bool negativeExponent = false;
+        if (p < end && (*p == '-' || *p == '+'))
+            negativeExponent = *p++ == '-';
+        if (p >= end || *p < '0' || *p > '9')
+            return nullptr;
+        int e = 0;
+        for (; p < end && *p >= '0' && *p <= '9' && e < 1000; ++p)
+            e = e * 10 + (*p - '0');
+        if (p < end && *p >= '0' && *p <= '9')
+            return nullptr;
+        scale += negativeExponent ? -e : e;
+    }
+    if (scale < -22 || scale > 22)
+        return nullptr;
+    double v = double(mantissa);
+    v = scale < 0 ? v / PowersOfTen[-scale] : v * PowersOfTen[scale];
+    out = float(negative ? -v : v);
+    return p;
+}
+}  // namespace
+
+float ToFloat(const char* p, const char* end)
+{
+    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
+        ++p;
+    float value = 0;
+    if (quickFloat(p, end, value))
+        return value;
+    if (p < end && *p == '+')
+        ++p;
+    const auto r = std::from_chars(p, end, value);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Beyond single precision: the nearest infinity or zero, as the C library gives it.
+        double d = 0;
+        std::from_chars(p, end, d);
+        return float(d);
+    }
+    return r.ec == std::errc() ? value : 0.0f;
+}
+
+float ToFloat(const QString& text)
+{
+    const QByteArray b = text.toUtf8();
+    return ToFloat(b.constData(), b.constData() + b.size());
+}
+
+void ParseFloats(const QByteArray& text, std::vector<float>& out)
+{
+    const char* p = text.constData();
+    const char* end = p + text.size();
+    auto separator = [](char c) { return uint8_t(c) <= 0x20 || c == 0x7f; };
+    while (p < end) {
+        while (p < end && separator(*p))
+            ++p;
+        if (p == end)
+            break;
+        // One pass over a plain number; anything else is cut out as a piece and read the long way.
+        float value = 0;
+        const char* after = quickFloat(p, end, value);
+        if (!after || (after < end && !separator(*after))) {
+            const char* start = p;
+            while (p < end && !separator(*p))
+                ++p;
+            out.push_back(ToFloat(start, p));
+            continue;
+        }
+        out.push_back(value);
+        p = after;
+    }
+}
+
+size_t ReserveFor(int64_t declared, qsizetype textLength)
+{
+    if (declared <= 0)
+        return 0;
+    return size_t(std::min<int64_t>(declared, int64_t(textLength) / 2 + 1));
+}
+
+void ParseIndexList(const fw::XMLElement& element, int capacityHint, std::vector<uint32_t>& list)
+{
+    const QByteArray text = content(element);
+    if (capacityHint > 0) {
+        const size_t want = ReserveFor(capacityHint, text.size());
+        if (list.capacity() < want)
+            list.reserve(want);
+    }
+    const char* p = text.constData();
+    const char* end = p + text.size();
+    while (p < end) {
+        while (p < end && (uint8_t(*p) <= 0x20 || *p == 0x7f))
+            ++p;
+        if (p == end)
+            break;
+        // Plain digits, the common case, without a second pass over the piece.
+        const char* start = p;
+        uint64_t value = 0;
+        while (p < end && *p >= '0' && *p <= '9' && value <= 0x7fffffff)
+            value = value * 10 + uint64_t(*p++ - '0');
+        if (p < end && uint8_t(*p) > 0x20 && *p != 0x7f) {
+            while (p < end && uint8_t(*p) > 0x20 && *p != 0x7f)
+                ++p;
+            list.push_back(uint32_t(ToInt(start, p)));
+        } else {
+            list.push_back(uint32_t(std::min<uint64_t>(value, 0x7fffffff)));
+        }
+    }
+}
+
+namespace {
+template <size_t N>
+std::array<float, N> readColor(const fw::XMLElement& element, const char* message)
+{
+    std::array<float, N> out;
+    out.fill(1.0f);
+    const QByteArray text = content(element);
+    if (text.isNull())
+        return out;
+    const QList<QByteArray> pieces = text.split(' ');
+    if (size_t(pieces.size()) != N)
+        throw pilException(pilException::MalformedData, QString::fromLatin1(message));
+    for (size_t i = 0; i < N; ++i)
+        out[i] = ToFloat(pieces[qsizetype(i)].constData(), pieces[qsizetype(i)].constData() + pieces[qsizetype(i)].size());
+    return out;
+}
+}  // namespace
+
+std::array<float, 4> ReadColorRGBA(const fw::XMLElement& element)
+{
+    return readColor<4>(element, "Color element must have 4 components");
+}
+
+std::array<float, 3> ReadColorRGB(const fw::XMLElement& element)
+{
+    return readColor<3>(element, "Color element must have 3 components");
+}
+
+void ReadFloatList(const fw::XMLElement& element, int expectedCount, std::vector<float>& list)
+{
+    const QByteArray text = content(element);
+    if (expectedCount > 0 && list.capacity() < size_t(expectedCount))
+        list.reserve(ReserveFor(expectedCount, text.size()));
+    const char* p = text.constData();
+    const char* end = p + text.size();
+    auto separator = [](char c) { return c == ' ' || c == '\n' || c == '\r'; };
+    while (p < end) {
+        while (p < end && separator(*p))
+            ++p;
+        const char* start = p;
+        while (p < end && !separator(*p))
+            ++p;
+        if (p > start)
+            list.push_back(ToFloat(start, p));
+    }
+}
+
+pilTransform3D<float> MatrixFromRows(const float* values)
+{
+    pilTransform3D<float> m;
+    float* d = m.Data();
+    for (int k = 0; k < 16; ++k)
+        d[(k % 4) * 4 + k / 4] = values[k];
+    return m;
+}
+
+pilTransform3D<float> ReadMatrix(const fw::XMLElement& element)
+{
+    std::vector<float> values;
+    ReadFloatList(element, 16, values);
+    if (values.size() != 16)
+        throw pilException(pilException::MalformedData,
+                           QStringLiteral("Invalid number of matrix elements %1").arg(values.size()));
+    return MatrixFromRows(values.data());
+}
+
+}  // namespace ColladaText

@@ -1,0 +1,264 @@
+#include "Classes/3D/Importers/Collada/ColladaTriangulation.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ColladaTriangulation {
+
+namespace {
+struct PolygonVertex {
+    Vertex3f position;
+    Vertex3f normal;
+    TexCoord2f texCoord;
+    bool hasNormal = false;
+    bool hasTexCoord = false;
+    int angle = 0;
+    bool notch = false;
+};
+using Polygon = std::vector<PolygonVertex>;
+
+int angleOf(const Corner& c)
+{
+    // A corner with a zero-length edge has no angle (its cross value is 0, so it is dropped).
+    return std::isfinite(c.angle) ? int(c.angle) : 0;
+}
+
+float squaredDistance(const Vertex3f& a, const Vertex3f& b)
+{
+    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return (dx * dx + dy * dy) + dz * dz;
+}
+
+int fan(const Polygon& polygon, ColladaTriangleList& list)
+{
+    const int n = int(polygon.size());
+    for (int i = 0; i + 2 < n; ++i) {
+        const PolygonVertex* v[3] = {&polygon[0], &polygon[size_t(i + 1)], &polygon[size_t(i + 2)]};
+        ColladaTriangle t;
+        const bool normals = v[0]->hasNormal && v[1]->hasNormal && v[2]->hasNormal;
+        const bool tex = v[0]->hasTexCoord && v[1]->hasTexCoord && v[2]->hasTexCoord;
+        for (int j = 0; j < 3; ++j) {
+            t.positions[3 * j] = v[j]->position.x;
+            t.positions[3 * j + 1] = v[j]->position.y;
+            t.positions[3 * j + 2] = v[j]->position.z;
+            if (normals) {
+                t.normals[3 * j] = v[j]->normal.x;
+                t.normals[3 * j + 1] = v[j]->normal.y;
+                t.normals[3 * j + 2] = v[j]->normal.z;
+            }
+            if (tex) {
+                t.texCoords[2 * j] = v[j]->texCoord.u;
+                t.texCoords[2 * j + 1] = v[j]->texCoord.v;
+            }
+        }
+        list.triangles.push_back(t);
+    }
+    return std::max(0, n - 2);
+}
+
+// Measures an end of a part between its neighbours there; false when it lies on a line with them.
+bool remeasure(PolygonVertex& v, const Vertex3f& previous, const Vertex3f& next)
+{
+    const Corner c = CornerAngle(previous, v.position, next, true);
+    v.angle = angleOf(c);
+    v.notch = c.notch;
+    return c.cross != 0;
+}
+
+int split(const Polygon& polygon, ColladaTriangleList& list)
+{
+    const size_t n = polygon.size();
+    if (n < 3)
+        return 0;
+    size_t k = n;
+    for (size_t i = 0; i < n && k == n; ++i)
+        if (polygon[i].notch)
+            k = i;
+    if (n == 3 || k == n)
+        return fan(polygon, list);
+    const size_t p = (k + n - 1) % n, s = (k + 1) % n;
+
+    // The nearest candidate, and the others that never were the nearest.
+    struct Candidate {
+        size_t index;
+        double distance;
+    };
+    std::vector<Candidate> alternatives;
+    bool haveNearest = false;
+    Candidate nearest{0, 0};
+    for (size_t i = 0; i < n; ++i) {
+        if (i == k || i == p || i == s)
+            continue;
+        const Candidate c{i, double(squaredDistance(polygon[i].position, polygon[k].position))};
+        if (!haveNearest || c.distance < nearest.distance || nearest.distance == 0) {
+            nearest = c;
+            haveNearest = true;
+        } else {
+            alternatives.push_back(c);
+        }
+    }
+    if (!haveNearest)
+        return fan(polygon, list);
+
+    auto insideNotch = [&](size_t target) {
+        const double theta = CornerAngle(polygon[p].position, polygon[k].position, polygon[target].position).angle;
+        return theta > 0 && theta < double(polygon[k].angle);
+    };
+    size_t target = nearest.index;
+    if (!insideNotch(target) && !alternatives.empty()) {
+        bool found = false;
+        while (!alternatives.empty() && !found) {
+            size_t best = 0;
+            for (size_t a = 1; a < alternatives.size(); ++a)
+                if (alternatives[a].distance < alternatives[best].distance || alternatives[best].distance == 0)
+                    best = a;
+            target = alternatives[best].index;
+            alternatives.erase(alternatives.begin() + std::ptrdiff_t(best));
+            found = insideNotch(target);
+        }
+    }
+
+    // Part one holds the vertices from k forward to the target, part two those from the target
+    // forward to k, each in the polygon's order. The two ends are measured again between their
+    // neighbours in the part, and left out of it where they lie on a line with them.
+    auto part = [&](size_t from, size_t to) {
+        std::vector<size_t> members;
+        for (size_t i = from;; i = (i + 1) % n) {
+            members.push_back(i);
+            if (i == to)
+                break;
+        }
+        std::sort(members.begin(), members.end());
+        Polygon out;
+        for (size_t i : members)
+            out.push_back(polygon[i]);
+        const size_t m = members.size();
+        std::vector<bool> keep(m, true);
+        for (size_t j = 0; j < m; ++j)
+            if (members[j] == from || members[j] == to)
+                keep[j] = remeasure(out[j], out[(j + m - 1) % m].position, out[(j + 1) % m].position);
+        Polygon kept;
+        for (size_t j = 0; j < m; ++j)
+            if (keep[j])
+                kept.push_back(out[j]);
+        return kept;
+    };
+    const Polygon one = part(k, target);
+    const Polygon two = part(target, k);
+    if (one.size() >= n || two.size() >= n)
+        return 0;
+    const int first = split(one, list);
+    return first + split(two, list);
+}
+}  // namespace
+
+Corner CornerAngle(const Vertex3f& P, const Vertex3f& C, const Vertex3f& N, bool anglesOfNotchesOnly)
+{
+    const float ux = P.x - C.x, uy = P.y - C.y, uz = P.z - C.z;
+    const float vx = N.x - C.x, vy = N.y - C.y, vz = N.z - C.z;
+    const float lu = (ux * ux + uy * uy) + uz * uz;
+    const float lv = (vx * vx + vy * vy) + vz * vz;
+    const float dot = (ux * vx + uy * vy) + uz * vz;
+    Corner out;
+    const bool zyDiffer = !(uz == vz && uy == vy);
+    const bool xzDiffer = !(uz == vz && ux == vx);
+    if ((zyDiffer && ((vz != 0 && uy != 0) || (uz != 0 && vy != 0))) || (ux == 0 && vx == 0))
+        out.cross = double(uz) * double(vy) - double(uy) * double(vz);
+    else if ((xzDiffer && ((vz != 0 && ux != 0) || (uz != 0 && vx != 0))) || (uy == 0 && vy == 0) ||
+             (ux == 0 && uy == 0) || (vx == 0 && vy == 0))
+        out.cross = double(ux) * double(vz) - double(uz) * double(vx);
+    else
+        out.cross = double(ux) * double(vy) - double(uy) * double(vx);
+    out.notch = out.cross > 0;
+    if (anglesOfNotchesOnly && !out.notch)
+        return out;
+    const double cosine = double(dot) / std::sqrt(double(lu) * double(lv));
+    out.angle = std::isnan(cosine) ? 0 : std::acos(std::clamp(cosine, -1.0, 1.0)) * 180.0 / M_PI;
+    if (out.notch)
+        out.angle = 360.0 - out.angle;
+    return out;
+}
+
+namespace {
+// A quadrangle without straight corners whose corners are all convex, or all flagged (one running
+// the other way), is cut as its fan by the general path too: (0, 1, 2), (0, 2, 3).
+bool plainQuadrangle(const std::vector<Vertex3f>& p)
+{
+    if (p.size() != 4)
+        return false;
+    int flagged = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        const Corner c = CornerAngle(p[(i + 3) % 4], p[i], p[(i + 1) % 4], true);
+        if (c.cross == 0)
+            return false;
+        flagged += c.notch;
+    }
+    return flagged == 0 || flagged == 4;
+}
+}  // namespace
+
+int TriangulatePolygon(const std::vector<Vertex3f>& positions, const std::vector<Vertex3f>& normals,
+                       const std::vector<TexCoord2f>& texCoords, ColladaTriangleList& list)
+{
+    if (positions.size() < 3)
+        return 0;
+    if (plainQuadrangle(positions)) {
+        for (size_t i = 1; i < 3; ++i) {
+            ColladaTriangle t;
+            const size_t corner[3] = {0, i, i + 1};
+            const bool withNormals = normals.size() > i + 1, withTex = texCoords.size() > i + 1;
+            for (size_t j = 0; j < 3; ++j) {
+                const Vertex3f& v = positions[corner[j]];
+                t.positions[3 * j] = v.x, t.positions[3 * j + 1] = v.y, t.positions[3 * j + 2] = v.z;
+                if (withNormals) {
+                    const Vertex3f& n = normals[corner[j]];
+                    t.normals[3 * j] = n.x, t.normals[3 * j + 1] = n.y, t.normals[3 * j + 2] = n.z;
+                }
+                if (withTex) {
+                    t.texCoords[2 * j] = texCoords[corner[j]].u;
+                    t.texCoords[2 * j + 1] = texCoords[corner[j]].v;
+                }
+            }
+            list.triangles.push_back(t);
+        }
+        return 2;
+    }
+    Polygon polygon(positions.size());
+    for (size_t i = 0; i < positions.size(); ++i) {
+        polygon[i].position = positions[i];
+        if (i < normals.size()) {
+            polygon[i].normal = normals[i];
+            polygon[i].hasNormal = true;
+        }
+        if (i < texCoords.size()) {
+            polygon[i].texCoord = texCoords[i];
+            polygon[i].hasTexCoord = true;
+        }
+    }
+    if (polygon.size() == 3)
+        return fan(polygon, list);
+    size_t i = 0;
+    while (i < polygon.size()) {
+        const size_t n = polygon.size();
+        const Corner c =
+            CornerAngle(polygon[(i + n - 1) % n].position, polygon[i].position, polygon[(i + 1) % n].position, true);
+        if (c.cross != 0) {
+            polygon[i].angle = angleOf(c);
+            polygon[i].notch = c.notch;
+            ++i;
+            continue;
+        }
+        // The vertex goes, with every other one at exactly its place.
+        const Vertex3f at = polygon[i].position;
+        size_t before = 0;
+        for (size_t j = 0; j < i; ++j)
+            if (polygon[j].position == at)
+                ++before;
+        polygon.erase(std::remove_if(polygon.begin(), polygon.end(), [&](const PolygonVertex& v) { return v.position == at; }),
+                      polygon.end());
+        i -= before;
+    }
+    return split(polygon, list);
+}
+
+}  // namespace ColladaTriangulation

@@ -1,0 +1,67 @@
+#pragma once
+// Depth-first walk of a parsed XML document by delegates. At each element the delegate makes an
+// object for it, begins it (answering whether the walker enters its children with the same
+// delegate) and ends it; a delegate may instead hand an element's children to another delegate
+// (a sub-walk through WalkChildren). The walk catches nothing: a delegate's exception leaves it.
+
+#include <QtCore/QString>
+
+#include <utility>
+#include <vector>
+
+namespace fw {
+class XMLDocument;
+class XMLElement;
+}  // namespace fw
+
+class XMLDocumentWalker;
+
+// The attributes of one element in document order.
+class XMLAttributes {
+public:
+    XMLAttributes() = default;
+    explicit XMLAttributes(std::vector<std::pair<QString, QString>> list) : list(std::move(list)) {}
+    // Null when absent.
+    QString Value(const QString& name) const;
+    bool Contains(const QString& name) const;
+    bool IsEmpty() const { return list.empty(); }
+    size_t Count() const { return list.size(); }
+
+private:
+    std::vector<std::pair<QString, QString>> list;
+};
+
+struct XMLParserContext {
+    virtual ~XMLParserContext() = default;
+    QString modelPath;
+    XMLDocumentWalker* walker = nullptr;
+    // The attributes of the innermost element being begun or ended; the owner's empty set outside.
+    const XMLAttributes* currentAttributes = nullptr;
+    int depth = 0;  // elements open in the walk
+};
+
+class XMLParserDelegate {
+public:
+    virtual ~XMLParserDelegate() = default;
+    // element is null for the document itself. True: walk the element's children with this delegate.
+    virtual bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, void* object,
+                              const XMLAttributes& attributes, bool& handled) = 0;
+    // The answer is not read.
+    virtual bool EndElement(XMLParserContext& context, const fw::XMLElement* element, void* object,
+                            const XMLAttributes& attributes);
+    virtual void* CreateElementObject(const QString& name);
+    // False: element names reach CreateElementObject lower-cased.
+    virtual bool IsCaseSensitive() const { return true; }
+};
+
+class XMLDocumentWalker {
+public:
+    // Deeper documents fail the walk (pilException 8) instead of exhausting the stack.
+    static constexpr int MaxElementDepth = 256;
+
+    // The root object, or null without a document (then no delegate is called).
+    void* Parse(const fw::XMLDocument* document, XMLParserContext& context, XMLParserDelegate& delegate,
+                void* rootObject);
+    bool WalkElement(const fw::XMLElement& element, XMLParserContext& context, XMLParserDelegate& delegate);
+    void WalkChildren(const fw::XMLElement& element, XMLParserContext& context, XMLParserDelegate& delegate);
+};

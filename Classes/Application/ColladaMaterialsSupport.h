@@ -1,0 +1,6 @@
+#pragma once
+
+class IColladaMaterialConfigs;
+
+// The document's material table for the Collada reader.
+IColladaMaterialConfigs& applicationColladaMaterialConfigs();
