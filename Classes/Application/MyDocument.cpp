@@ -437,7 +437,21 @@ void MyDocument::setValueForKeyPath(const fw::Value& value, const QString& keyPa
     } else if (key == QLatin1String("navMode")) {
         _updateForNavMode(int(value.toInt()));
     } else if (key == QLatin1String("extWallForcedOpacity") || key == QLatin1String("sunlightIntensityMode")) {
-        fw::logMissing("-[MyDocument setValue:forKeyPath:] (SFMarker scene feed)");
+        // The scene feed brings the outer walls' opacity or the windows' light to the new mode.
+        const auto record = [&](AccessorDoc& a) {
+            if (SFMarker* marker = a.GetSFMarker()) {
+                if (key == QLatin1String("sunlightIntensityMode"))
+                    marker->SetSunlightModeDidChange();
+                else
+                    marker->SetExteriorWallMaterialDidChange(false);
+            }
+        };
+        if (AccessorDoc* live = GetCurrentAccessor()) {
+            record(*live);
+        } else {
+            AccessorDoc own(this, AccessorReason::AdHocChange, true);
+            record(own);
+        }
     }
 }
 
