@@ -47,10 +47,17 @@ void closeSCEditorPanel(MyDocument* document, SCEditorController* controller)
         return;
     OpenEditor editor = std::move(it->second);
     openEditors().erase(it);
-    {
-        AccessorDoc accessor(document, AccessorReason::SheetEnded, true);
+    const auto shutDown = [&](AccessorDoc& accessor) {
         editor.controller->removeFromDocument(accessor);
         editor.controller->shutdownPanel(accessor.services.get());
+    };
+    // The sheet's end runs under an accessor of its own; there is never a second.
+    AccessorServices* current = AccessorServices::GetCurrentAccessor();
+    if (AccessorDoc* a = current ? current->transaction() : nullptr) {
+        shutDown(*a);
+    } else {
+        AccessorDoc accessor(document, AccessorReason::SheetEnded, true);
+        shutDown(accessor);
     }
     editor.controller->setDocumentToNull();
 }

@@ -1,6 +1,7 @@
 #include "Classes/Panels/HeightEditor/SCEditorController.h"
 
 #include "Classes/3D/Resources/Material.h"
+#include "Classes/3D/Resources/MeshCreator.h"
 #include "Classes/3D/Scene/MaterialNode.h"
 #include "Classes/3D/Scene/MeshNode.h"
 #include "Classes/3D/Scene/ObjectRootNode.h"
@@ -291,7 +292,13 @@ void SCEditorController::_changeSCEditorKeyMode(int newMode, AccessorDoc& access
         _keyModeButton->setSelectedSegment(newMode);
 }
 
-void SCEditorController::selectionDidChange(SCSelection* selection, AccessorDoc&) { rebuildSCList(selection); }
+void SCEditorController::selectionDidChange(SCSelection* selection, AccessorDoc& accessor)
+{
+    rebuildSCList(selection);
+    // The chosen corners show in the 3D view.
+    beginUpdateScreen(UpdateVertices);
+    endUpdateScreen(accessor, false);
+}
 
 void SCEditorController::selectedNodeUniqueWasReplaced(const QString&, const QString&, SCSelection*, AccessorDoc&)
 {
@@ -540,6 +547,29 @@ void SCEditorController::doConstructObjects3D(GLPanelScene* scene, AccessorDoc&)
         scene->sceneNode()->InsertSubNode(scene->sceneNode(), root);
         _assembly.push_back(root);
     }
+    // The chosen corners of the selected room, each a block in its colour on the edited surface.
+    auto* stub = dynamic_cast<EditingCeilingStub*>(selected);
+    SCTriangleSelection* triangle = stub ? stub->triangleSelection() : nullptr;
+    const PlaneDesc* plane = stub ? stub->planeDescForCurrentKey() : nullptr;
+    if (!triangle || !plane)
+        return;
+    for (const QString& corner : triangle->nodeUniques()) {
+        const fw::Point p = stub->innerPointOriginForNodeUnique(corner);
+        float rgb[3] = {1, 1, 1};
+        triangle->getRGB(rgb, corner);
+        MeshCreator builder;
+        builder.AddCube({0, 0, 0}, {24, 24, 24}, nullptr, nullptr, nullptr);
+        auto* material = MaterialNode::CreateInstance(MaterialNodeResource::DVT);
+        material->SetMaterial(SmartPointer<Material>(new Material(nullptr, rgb[0], rgb[1], rgb[2])));
+        material->AddSubNode(MeshNode::Create(1, builder, 0, 0), false);
+        ObjectRootNode* root = ObjectRootNode::Create();
+        root->SetRootFlag(true);
+        root->SetTransform(pilTransform3D<float>::Translation(
+            {float(p.x), stub->level()->stackHeightStart() + planeHeight(plane, p), float(p.y)}));
+        root->AddSubNode(material, false);
+        scene->sceneNode()->InsertSubNode(scene->sceneNode(), root);
+        _assembly.push_back(root);
+    }
 }
 
 void SCEditorController::doDeconstructObjects3D(GLPanelScene* scene)
@@ -639,4 +669,12 @@ void SCEditorController::removeFromDocument(AccessorDoc& accessor)
     _destroySCList();
 }
 
-FW_DEFINE_CLASS(SCEditorController, GLPanelController, fw::NotArchivable)
+static void setupSCEditorController(fw::Class& c)
+{
+    c.addMethod("doClickKeyModeButton:", [](fw::Object* o, const fw::Arguments& args) {
+        static_cast<SCEditorController*>(o)->doClickKeyModeButton(args.empty() ? nullptr : args[0].toObject());
+        return fw::Value();
+    });
+}
+
+FW_DEFINE_CLASS_WITH(SCEditorController, GLPanelController, fw::NotArchivable, setupSCEditorController)

@@ -254,6 +254,22 @@ void SCList::_deleteAllItems()
 
 void SCList::documentWillClose() { _deleteAllItems(); }
 
+static void setupPickCorner(fw::Class& c)
+{
+    c.addMethod("doPickCorner:", [](fw::Object* o, const fw::Arguments& args) {
+        static_cast<SCListCeilingStub*>(o)->doPickCorner(args.empty() ? nullptr : args[0].toObject());
+        return fw::Value();
+    });
+}
+
+static void setupClickButton(fw::Class& c)
+{
+    c.addMethod("doClickButton:", [](fw::Object* o, const fw::Arguments& args) {
+        static_cast<SCListItem*>(o)->doClickButton(args.empty() ? nullptr : args[0].toObject());
+        return fw::Value();
+    });
+}
+
 void SCList::drawRect(const fw::Rect&)
 {
     fw::GraphicsContext* g = fw::GraphicsContext::currentContext();
@@ -269,6 +285,10 @@ void SCList::drawRect(const fw::Rect&)
 void SCListCeilingStub::rebuildControls(SCSelection* selection)
 {
     _deleteAllItems();
+    if (_cornerPopUp)
+        _cornerPopUp->removeFromSuperview();
+    _cornerPopUp = nullptr;
+    _offeredCorners.clear();
     auto* triangle = dynamic_cast<SCTriangleSelection*>(selection);
     if (!triangle)
         return;
@@ -290,11 +310,50 @@ void SCListCeilingStub::rebuildControls(SCSelection* selection)
     }
     if (CCInfo* plane = stub->ccinfoForCurrentKey())
         _addRight(plane);
+    if (triangle->nodeUniques().size() < 3)
+        _makeCornerPopUp(triangle, stub);
     for (const auto& i : _itemLeft)
         if (i)
             i->setCanEdit(triangle->canEdit());
     if (_itemRight)
         _itemRight->setCanEdit(true);
+}
+
+void SCListCeilingStub::_makeCornerPopUp(SCTriangleSelection* triangle, EditingCeilingStub* stub)
+{
+    int slot = 0;
+    while (slot < 3 && _itemLeft[slot])
+        ++slot;
+    const QStringList corners = stub->nodeUniques();
+    QStringList titles{QStringLiteral("Add Corner")};
+    for (int i = 0; i < corners.size(); ++i)
+        if (triangle->isValidToAddNodeUniqueToSelection(corners[i])) {
+            _offeredCorners.append(corners[i]);
+            titles.append(QStringLiteral("Corner %1").arg(i + 1));
+        }
+    const fw::Rect frame = makeItemLeftFrame(slot);
+    _cornerPopUp = fw::PopUpButton::popUpButton(fw::Rect(frame.origin.x + 10, frame.origin.y + 4, 130, 26), true);
+    _cornerPopUp->addItemsWithTitles(titles);
+    _cornerPopUp->setTarget(this);
+    _cornerPopUp->setAction(fw::Selector("doPickCorner:"));
+    _cornerPopUp->setToolTip(QStringLiteral("A corner whose height tilts the plane"));
+    addSubview(_cornerPopUp);
+}
+
+void SCListCeilingStub::doPickCorner(fw::Object*)
+{
+    const qint64 index = _cornerPopUp ? _cornerPopUp->indexOfSelectedItem() - 1 : -1;
+    auto* stub = dynamic_cast<EditingCeilingStub*>(_owner);
+    if (index < 0 || index >= _offeredCorners.size() || !stub)
+        return;
+    // Picking rebuilds the strip, which lets this one go.
+    fw::Ref<SCList> keep(this);
+    const QString corner = _offeredCorners[index];
+    SCEditorController* c = stub->scEditorController();
+    if (IModelDocument* d = c ? c->modelDocument() : nullptr) {
+        AccessorDoc a(d, AccessorReason::EditCommand, true);
+        stub->triangleSelection()->addNodeUniqueToSelection(corner, a);
+    }
 }
 
 void SCListFreeWallStub::rebuildControls(SCSelection* selection)
@@ -317,8 +376,8 @@ void SCListFreeWallStub::rebuildControls(SCSelection* selection)
     setItemsEnabled(true);
 }
 
-FW_DEFINE_CLASS(SCListItem, fw::View, fw::NotArchivable)
+FW_DEFINE_CLASS_WITH(SCListItem, fw::View, fw::NotArchivable, setupClickButton)
 FW_DEFINE_CLASS(SCList, fw::View, fw::NotArchivable)
-FW_DEFINE_CLASS(SCListCeilingStub, SCList, fw::NotArchivable)
+FW_DEFINE_CLASS_WITH(SCListCeilingStub, SCList, fw::NotArchivable, setupPickCorner)
 FW_DEFINE_CLASS(SCListFreeWallStub, SCList, fw::NotArchivable)
 FW_DEFINE_CLASS(SCListEmpty, SCList, fw::NotArchivable)

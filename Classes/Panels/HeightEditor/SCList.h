@@ -9,13 +9,16 @@
 #include "Classes/Panels/HeightEditor/SCConnectInfos.h"
 
 #include "Platform/UI/Button.h"
+#include "Platform/UI/PopUpButton.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/View.h"
 
 #include <array>
 
+class EditingCeilingStub;
 class SCEditingStub;
 class SCSelection;
+class SCTriangleSelection;
 
 class SCListItem : public fw::View, public AlertTextFieldDelegate, public ICInfoObserver {
     FW_OBJECT(SCListItem, fw::View)
@@ -87,10 +90,20 @@ protected:
     fw::Ref<SCListItem> _itemRight;
 };
 
+// Until corners can be picked in the 3D view, the first free corner slot offers the room's corners
+// that may join the triangle.
 class SCListCeilingStub : public SCList {
     FW_OBJECT(SCListCeilingStub, SCList)
 public:
     void rebuildControls(SCSelection* selection) override;
+    fw::PopUpButton* cornerPopUp() const { return _cornerPopUp.get(); }
+    // The pop-up's action: the chosen corner joins the triangle (one undo step).
+    void doPickCorner(fw::Object* sender);
+
+private:
+    void _makeCornerPopUp(SCTriangleSelection* triangle, EditingCeilingStub* stub);
+    fw::Ref<fw::PopUpButton> _cornerPopUp;
+    QStringList _offeredCorners;  // the node uniques behind the pop-up's items after the first
 };
 
 class SCListFreeWallStub : public SCList {

@@ -1,0 +1,111 @@
+// A sloped attic ceiling, as a person makes one: a room drawn with the wall tool, Building > Sloped
+// Ceilings and Floor Heights, three corners added to the triangle, a height typed for the last one,
+// OK; the 3D view shows the sloped ceiling, and Edit > Undo takes it back.
+#include "RoadFixture.h"
+#include "RoadPlan.h"
+
+#include "Classes/Application/HeightEditorPanel.h"
+#include "Classes/Application/MyDocument.h"
+#include "Classes/Building/Building.h"
+#include "Classes/Building/Ceiling.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Building/PlaneDesc.h"
+#include "Classes/Building/StackDesc.h"
+#include "Classes/Panels/HeightEditor/SCEditorController.h"
+#include "Classes/Transactions/AccessorDoc.h"
+
+#include <QtWidgets/QMenu>
+
+#include <cmath>
+
+namespace {
+// The document's one room: its ceiling plane's heights at its inner corners (empty without a room).
+std::vector<float> roadCeilingHeights(RoadDriver& d, MyDocument* doc)
+{
+    return d.onMain([&] {
+        std::vector<float> heights;
+        AccessorDoc a(doc, AccessorReason::AdHocRead, false);
+        fw::Array* ceilings = doc->building()->selectedFloor()->getCeilings(a);
+        if (auto* c = ceilings && ceilings->count() == 1 ? ceilings->objectAtIndex(0).as<Ceiling>() : nullptr)
+            for (const NodeStubRef& s : c->innerPoints())
+                heights.push_back(PlaneHeightAt(c->ceilingPlaneDesc()->plane(), s->origin().x, s->origin().y));
+        return heights;
+    });
+}
+
+SCEditorController* roadEditor(RoadDriver& d, MyDocument* doc)
+{
+    return d.onMain([&] { return HeightEditorPanel::scEditorControllerOf(doc); });
+}
+}  // namespace
+
+class RoadHeightEditor : public RoadTest {};
+
+TEST_F(RoadHeightEditor, ACornerTypedInTheHeightEditorSlopesTheCeilingAndUndoTakesItBack)
+{
+    drive([&](RoadDriver& d) {
+        MyDocument* doc = openBlankDocument(d);
+        ASSERT_NE(doc, nullptr);
+        const fw::Point o = roadPlanOrigin(d, doc);
+        roadDrawRoom(d, doc, fw::Point(o.x, o.y), 500, 400);
+        ASSERT_TRUE(d.waitUntil([&] { return roadCeilingHeights(d, doc).size() == 4; })) << "no room drawn";
+        const std::vector<float> flat = roadCeilingHeights(d, doc);
+        d.keyChord(QStringLiteral("Escape"));
+
+        ASSERT_TRUE(d.chooseMenuItem(QStringLiteral("Building"), QStringLiteral("Sloped Ceilings and Floor Heights…")));
+        ASSERT_TRUE(d.waitUntil([&] { return roadEditor(d, doc) && d.onMain([&] { return roadEditor(d, doc)->window() && roadEditor(d, doc)->window()->isVisible(); }); }))
+            << "the height editor did not open";
+        SCEditorController* editor = roadEditor(d, doc);
+
+        // Three corners into the triangle, each from the strip's pop-up.
+        for (const char* corner : {"Corner 1", "Corner 2", "Corner 3"}) {
+            const QPointer<QWidget> popUp = d.onMain([&]() -> QPointer<QWidget> {
+                auto* list = dynamic_cast<SCListCeilingStub*>(editor->scList());
+                return list && list->cornerPopUp() ? list->cornerPopUp()->widget() : nullptr;
+            });
+            ASSERT_TRUE(popUp) << "no corner pop-up before " << corner;
+            ASSERT_TRUE(d.choosePopUpItem(popUp, QString::fromUtf8(corner))) << corner;
+            ASSERT_TRUE(d.waitUntil([&] { return d.onMain([&] { return editor->scList() && !editor->scList()->items().empty() && editor->scList()->items().front()->cinfo() && dynamic_cast<SCTriangleSelection*>(editor->selectedEditingStubsSelection()) != nullptr; }); }));
+        }
+        ASSERT_TRUE(d.waitUntil([&] { return d.onMain([&] { return editor->scList()->items().size() == 4u; }); }))
+            << "the strip does not show three corners and the plane";
+
+        // The third corner's field: its height typed, Tab to the next field (Return would be OK).
+        const QRect field = d.screenRect(d.onMain([&]() -> fw::View* { return editor->scList()->items()[2]->textField(); }));
+        ASSERT_FALSE(field.isEmpty());
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadHeightEditor-corners"));
+        d.doubleClickAt(field.center());
+        d.keyChord(QStringLiteral("Ctrl+A"));
+        d.typeText(QStringLiteral("3.8"));  // metres, the new document's unit
+        d.keyChord(QStringLiteral("Tab"));
+        ASSERT_TRUE(d.waitUntil([&] {
+            return d.onMain([&] {
+                AccessorDoc a(doc, AccessorReason::AdHocRead, false);
+                return std::abs(editor->scList()->items()[2]->cinfo()->height(a) - 380) < 0.01f;
+            });
+        })) << "the typed height did not reach the corner";
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadHeightEditor-tilted"));
+        EXPECT_EQ(roadCeilingHeights(d, doc), flat) << "the model changed before OK";
+
+        const QRect ok = d.screenRect(d.onMain([&]() -> fw::View* { return editor->defaultButton(); }));
+        d.clickAt(ok.center());
+        ASSERT_TRUE(d.waitUntil([&] { return roadEditor(d, doc) == nullptr; })) << "OK did not close the editor";
+        const std::vector<float> sloped = roadCeilingHeights(d, doc);
+        ASSERT_EQ(sloped.size(), 4u);
+        EXPECT_NEAR(*std::max_element(sloped.begin(), sloped.end()), 380, 0.01) << "the corner typed";
+        EXPECT_EQ(std::count_if(sloped.begin(), sloped.end(), [&](float h) { return std::abs(h - flat[0]) < 0.01f; }), 2)
+            << "two corners stay where they were";
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadHeightEditor-3d-after-ok"));
+
+        // Edit > Undo, named after the step.
+        QMenu* edit = d.openMenu(QStringLiteral("Edit"));
+        ASSERT_NE(edit, nullptr);
+        QString undo;
+        for (const QString& t : d.menuItemTitles(edit))
+            if (t.startsWith(QStringLiteral("Undo")))
+                undo = t;
+        EXPECT_EQ(undo, QStringLiteral("Undo Change Sloped Ceiling"));
+        d.clickAt(d.menuItemRect(edit, undo).center());
+        EXPECT_TRUE(d.waitUntil([&] { return roadCeilingHeights(d, doc) == flat; })) << "Undo did not flatten the ceiling";
+    });
+}
