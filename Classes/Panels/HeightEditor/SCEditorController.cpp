@@ -34,42 +34,30 @@ const QString SCEditorController::KeyModeDefaultsKey = QStringLiteral("scEditorK
 namespace {
 fw::UserDefaults& defaults() { return fw::UserDefaults::standardUserDefaults(); }
 
-// Triangles of one storey's rooms, in the scene's axes (x, height, plan y), both faces.
+// Triangles of one storey's rooms, in the scene's axes (x, height, plan y), both faces; the
+// normals are the builder's.
 struct StoreyMesh {
-    std::vector<float> positions, normals;
+    MeshCreator builder;
+    bool empty = true;
     void triangle(const float a[3], const float b[3], const float c[3])
     {
-        const float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-        float n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-        const float l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-        if (!(l > 0))
-            return;
-        for (float& x : n)
-            x /= l;
-        for (const float* p : {a, b, c, a, c, b})
-            positions.insert(positions.end(), p, p + 3);
-        for (int i = 0; i < 3; ++i)
-            normals.insert(normals.end(), n, n + 3);
-        for (int i = 0; i < 3; ++i)
-            normals.insert(normals.end(), {-n[0], -n[1], -n[2]});
+        for (bool reverse : {false, true}) {
+            const uint32_t i = builder.AddVertex3f(a[0], a[1], a[2]);
+            const uint32_t j = builder.AddVertex3f(b[0], b[1], b[2]);
+            const uint32_t k = builder.AddVertex3f(c[0], c[1], c[2]);
+            builder.AddTriangleWinding(i, j, k, reverse);
+        }
+        empty = false;
     }
 };
 
-MeshNode* meshOf(StoreyMesh& mesh)
-{
-    if (mesh.positions.empty())
-        return nullptr;
-    return MeshNode::Create(1, uint32_t(mesh.positions.size() / 3), mesh.positions.data(), mesh.normals.data(), 0, 0);
-}
-
 void addColoured(ObjectRootNode* root, StoreyMesh& mesh, float r, float g, float b)
 {
-    MeshNode* node = meshOf(mesh);
-    if (!node)
+    if (mesh.empty)
         return;
     auto* material = MaterialNode::CreateInstance(MaterialNodeResource::DVT);
     material->SetMaterial(SmartPointer<Material>(new Material(nullptr, r, g, b)));
-    material->AddSubNode(node, false);
+    material->AddSubNode(MeshNode::Create(1, mesh.builder, 0, 0), false);
     root->AddSubNode(material, false);
 }
 
