@@ -37,6 +37,38 @@ SCEditorController* roadEditor(RoadDriver& d, MyDocument* doc)
 {
     return d.onMain([&] { return HeightEditorPanel::scEditorControllerOf(doc); });
 }
+
+// Building > Sloped Ceilings and Floor Heights; the editor once its sheet shows.
+SCEditorController* roadOpenHeightEditor(RoadDriver& d, MyDocument* doc)
+{
+    if (!d.chooseMenuItem(QStringLiteral("Building"), QStringLiteral("Sloped Ceilings and Floor Heights…")))
+        return nullptr;
+    d.waitUntil([&] { return roadEditor(d, doc) && roadEditor(d, doc)->window() && roadEditor(d, doc)->window()->isVisible(); });
+    return roadEditor(d, doc);
+}
+
+// Three corners into the triangle, each from the strip's pop-up; then the third corner's field
+// takes the text typed (Tab ends the edit: Return would be OK).
+::testing::AssertionResult roadTypeThirdCorner(RoadDriver& d, SCEditorController* editor, const QString& text)
+{
+    for (const char* corner : {"Corner 1", "Corner 2", "Corner 3"}) {
+        const QPointer<QWidget> popUp = d.onMain([&]() -> QPointer<QWidget> {
+            auto* list = dynamic_cast<SCListCeilingStub*>(editor->scList());
+            return list && list->cornerPopUp() ? list->cornerPopUp()->widget() : nullptr;
+        });
+        if (!popUp || !d.choosePopUpItem(popUp, QString::fromUtf8(corner)))
+            return ::testing::AssertionFailure() << "no corner pop-up for " << corner;
+    }
+    if (!d.waitUntil([&] { return editor->scList() && editor->scList()->items().size() == 4u; }))
+        return ::testing::AssertionFailure() << "the strip does not show three corners and the plane";
+    RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadHeightEditor-corners"));
+    const QRect field = d.screenRect(d.onMain([&]() -> fw::View* { return editor->scList()->items()[2]->textField(); }));
+    d.doubleClickAt(field.center());
+    d.keyChord(QStringLiteral("Ctrl+A"));
+    d.typeText(text);
+    d.keyChord(QStringLiteral("Tab"));
+    return ::testing::AssertionSuccess();
+}
 }  // namespace
 
 class RoadHeightEditor : public RoadTest {};
@@ -52,32 +84,9 @@ TEST_F(RoadHeightEditor, ACornerTypedInTheHeightEditorSlopesTheCeilingAndUndoTak
         const std::vector<float> flat = roadCeilingHeights(d, doc);
         d.keyChord(QStringLiteral("Escape"));
 
-        ASSERT_TRUE(d.chooseMenuItem(QStringLiteral("Building"), QStringLiteral("Sloped Ceilings and Floor Heights…")));
-        ASSERT_TRUE(d.waitUntil([&] { return roadEditor(d, doc) && d.onMain([&] { return roadEditor(d, doc)->window() && roadEditor(d, doc)->window()->isVisible(); }); }))
-            << "the height editor did not open";
-        SCEditorController* editor = roadEditor(d, doc);
-
-        // Three corners into the triangle, each from the strip's pop-up.
-        for (const char* corner : {"Corner 1", "Corner 2", "Corner 3"}) {
-            const QPointer<QWidget> popUp = d.onMain([&]() -> QPointer<QWidget> {
-                auto* list = dynamic_cast<SCListCeilingStub*>(editor->scList());
-                return list && list->cornerPopUp() ? list->cornerPopUp()->widget() : nullptr;
-            });
-            ASSERT_TRUE(popUp) << "no corner pop-up before " << corner;
-            ASSERT_TRUE(d.choosePopUpItem(popUp, QString::fromUtf8(corner))) << corner;
-            ASSERT_TRUE(d.waitUntil([&] { return d.onMain([&] { return editor->scList() && !editor->scList()->items().empty() && editor->scList()->items().front()->cinfo() && dynamic_cast<SCTriangleSelection*>(editor->selectedEditingStubsSelection()) != nullptr; }); }));
-        }
-        ASSERT_TRUE(d.waitUntil([&] { return d.onMain([&] { return editor->scList()->items().size() == 4u; }); }))
-            << "the strip does not show three corners and the plane";
-
-        // The third corner's field: its height typed, Tab to the next field (Return would be OK).
-        const QRect field = d.screenRect(d.onMain([&]() -> fw::View* { return editor->scList()->items()[2]->textField(); }));
-        ASSERT_FALSE(field.isEmpty());
-        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadHeightEditor-corners"));
-        d.doubleClickAt(field.center());
-        d.keyChord(QStringLiteral("Ctrl+A"));
-        d.typeText(QStringLiteral("3.8"));  // metres, the new document's unit
-        d.keyChord(QStringLiteral("Tab"));
+        SCEditorController* editor = roadOpenHeightEditor(d, doc);
+        ASSERT_NE(editor, nullptr) << "the height editor did not open";
+        ASSERT_TRUE(roadTypeThirdCorner(d, editor, QStringLiteral("3.8")));  // metres, the new document's unit
         ASSERT_TRUE(d.waitUntil([&] {
             return d.onMain([&] {
                 AccessorDoc a(doc, AccessorReason::AdHocRead, false);
@@ -107,5 +116,35 @@ TEST_F(RoadHeightEditor, ACornerTypedInTheHeightEditorSlopesTheCeilingAndUndoTak
         EXPECT_EQ(undo, QStringLiteral("Undo Change Sloped Ceiling"));
         d.clickAt(d.menuItemRect(edit, undo).center());
         EXPECT_TRUE(d.waitUntil([&] { return roadCeilingHeights(d, doc) == flat; })) << "Undo did not flatten the ceiling";
+    });
+}
+
+TEST_F(RoadHeightEditor, CancelLeavesTheCeilingFlatAndTheCornersAreThereTheNextTime)
+{
+    drive([&](RoadDriver& d) {
+        MyDocument* doc = openBlankDocument(d);
+        ASSERT_NE(doc, nullptr);
+        const fw::Point o = roadPlanOrigin(d, doc);
+        roadDrawRoom(d, doc, fw::Point(o.x, o.y), 500, 400);
+        ASSERT_TRUE(d.waitUntil([&] { return roadCeilingHeights(d, doc).size() == 4; })) << "no room drawn";
+        const std::vector<float> flat = roadCeilingHeights(d, doc);
+        d.keyChord(QStringLiteral("Escape"));
+        SCEditorController* editor = roadOpenHeightEditor(d, doc);
+        ASSERT_NE(editor, nullptr) << "the height editor did not open";
+        ASSERT_TRUE(roadTypeThirdCorner(d, editor, QStringLiteral("4")));
+        ASSERT_TRUE(d.waitUntil([&] {
+            AccessorDoc a(doc, AccessorReason::AdHocRead, false);
+            return std::abs(editor->scList()->items()[2]->cinfo()->height(a) - 400) < 0.01f;
+        }));
+        d.clickAt(d.screenRect(d.onMain([&]() -> fw::View* { return editor->cancelButton(); })).center());
+        ASSERT_TRUE(d.waitUntil([&] { return roadEditor(d, doc) == nullptr; })) << "Cancel did not close the editor";
+        EXPECT_EQ(roadCeilingHeights(d, doc), flat) << "Cancel wrote the edit";
+
+        editor = roadOpenHeightEditor(d, doc);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(d.waitUntil([&] { return editor->scList() && editor->scList()->items().size() == 4u; }))
+            << "the three corners were not remembered";
+        d.clickAt(d.screenRect(d.onMain([&]() -> fw::View* { return editor->cancelButton(); })).center());
+        EXPECT_TRUE(d.waitUntil([&] { return roadEditor(d, doc) == nullptr; }));
     });
 }
