@@ -148,3 +148,21 @@ TEST_F(RoadHeightEditor, CancelLeavesTheCeilingFlatAndTheCornersAreThereTheNextT
         EXPECT_TRUE(d.waitUntil([&] { return roadEditor(d, doc) == nullptr; }));
     });
 }
+
+TEST_F(RoadHeightEditor, TheToolbarsCeilingsButtonOpensTheEditor)
+{
+    drive([&](RoadDriver& d) {
+        MyDocument* doc = openBlankDocument(d);
+        ASSERT_NE(doc, nullptr);
+        const QRect button = roadToolButton(d, doc, QStringLiteral("Ceilings"));
+        ASSERT_FALSE(button.isEmpty()) << "no Ceilings button on the toolbar";
+        d.clickAt(button.center());
+        ASSERT_TRUE(d.waitUntil([&] { return roadEditor(d, doc) && roadEditor(d, doc)->window() && roadEditor(d, doc)->window()->isVisible(); }))
+            << "the height editor did not open";
+        SCEditorController* editor = roadEditor(d, doc);
+        // An empty plan: no room or wall to edit, an empty strip.
+        EXPECT_TRUE(d.onMain([&] { return dynamic_cast<SCListEmpty*>(editor->scList()) != nullptr; }));
+        d.clickAt(d.screenRect(d.onMain([&]() -> fw::View* { return editor->cancelButton(); })).center());
+        EXPECT_TRUE(d.waitUntil([&] { return roadEditor(d, doc) == nullptr; }));
+    });
+}

@@ -404,7 +404,7 @@ TEST_F(RoadMenus, TheToolbarsButtonsOfPanelsNotBuiltYetAreDisabled)
         // The buttons as they show: greyed, so that a click does nothing a person would wait for.
         // (The pop-ups' Edit Floor… and Edit Blueprints… are not greyed: a pop-up's list does not
         // ask its items whether they can be chosen, a fault reported.)
-        for (const char* id : {"Ceilings", "Building"}) {
+        for (const char* id : {"Building"}) {
             const QPointer<QWidget> item = roadToolbarWidget(d, doc, QString::fromLatin1(id));
             ASSERT_NE(item, nullptr) << id;
             const int enabledButtons = d.onMain([&] {
