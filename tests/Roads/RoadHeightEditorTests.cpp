@@ -38,6 +38,19 @@ SCEditorController* roadEditor(RoadDriver& d, MyDocument* doc)
     return d.onMain([&] { return HeightEditorPanel::scEditorControllerOf(doc); });
 }
 
+// The 3D view under the plan, once the picture stands still (the camera's moves have ended).
+QImage roadSteady3DView(RoadDriver& d, MyDocument* doc, const QRect& area)
+{
+    QImage previous;
+    const QImage shot = d.waitForScreen([&](const QImage& s) {
+        const QImage now = s.copy(area);
+        const bool same = now == previous;
+        previous = now;
+        return same;
+    });
+    return shot.copy(area);
+}
+
 // Building > Sloped Ceilings and Floor Heights; the editor once its sheet shows.
 SCEditorController* roadOpenHeightEditor(RoadDriver& d, MyDocument* doc)
 {
@@ -83,6 +96,12 @@ TEST_F(RoadHeightEditor, ACornerTypedInTheHeightEditorSlopesTheCeilingAndUndoTak
         ASSERT_TRUE(d.waitUntil([&] { return roadCeilingHeights(d, doc).size() == 4; })) << "no room drawn";
         const std::vector<float> flat = roadCeilingHeights(d, doc);
         d.keyChord(QStringLiteral("Escape"));
+        // The room selected and the 3D view turned to it.
+        d.clickAt(d.planPointToScreen(doc, fw::Point(o.x + 250, o.y + 200)));
+        ASSERT_TRUE(d.chooseMenuItem(QStringLiteral("View"), QStringLiteral("Focus Selection")));
+        const QRect plan = d.planAreaRect(doc), window = d.screenRect(documentWindow(doc));
+        const QRect view3D(plan.left(), plan.bottom() + 40, plan.width(), window.bottom() - plan.bottom() - 120);
+        const QImage flatView = roadSteady3DView(d, doc, view3D);
 
         SCEditorController* editor = roadOpenHeightEditor(d, doc);
         ASSERT_NE(editor, nullptr) << "the height editor did not open";
@@ -104,7 +123,10 @@ TEST_F(RoadHeightEditor, ACornerTypedInTheHeightEditorSlopesTheCeilingAndUndoTak
         EXPECT_NEAR(*std::max_element(sloped.begin(), sloped.end()), 380, 0.01) << "the corner typed";
         EXPECT_EQ(std::count_if(sloped.begin(), sloped.end(), [&](float h) { return std::abs(h - flat[0]) < 0.01f; }), 2)
             << "two corners stay where they were";
+        // What a person sees: the 3D view shows the room otherwise.
+        const QImage slopedView = roadSteady3DView(d, doc, view3D);
         RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadHeightEditor-3d-after-ok"));
+        EXPECT_NE(slopedView, flatView) << "the 3D view did not change";
 
         // Edit > Undo, named after the step.
         QMenu* edit = d.openMenu(QStringLiteral("Edit"));
