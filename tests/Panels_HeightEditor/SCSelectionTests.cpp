@@ -172,3 +172,26 @@ TEST_F(HeightEditorTest, AStoreyStartsWithTheSendersStubElseItsFirstRoomElseItsF
     open();
     EXPECT_EQ(level(floor)->selectedEditingStub(), ceilingStub(floor, 0));
 }
+
+TEST_F(HeightEditorTest, SwitchingStoreysAndBackReturnsToTheStubChosenOnEach)
+{
+    room(floor, 0, 0, 400, 300);
+    room(floor, 500, 0, 300, 300);
+    Floor* upper = addFloor();
+    room(upper, 0, 0, 400, 300);
+    freeWall(upper, {600, 0}, {900, 0});
+    open();
+    const std::vector<Ceiling*> rooms = ceilingsOf(floor);
+    SCEditingStub* wall = level(upper)->freeWallStubs().front().get();
+    with([&](AccessorDoc& a) {
+        editor->ensureEditingStubIsSelected(rooms[1]->unique(), floor->unique(), true, a);
+        editor->ensureEditingStubIsSelected(wall->unique(), upper->unique(), true, a);
+    });
+    EXPECT_EQ(editor->selectedSCEditingStub(), wall);
+    EXPECT_EQ(doc->building()->selectedFloor(), upper);
+    with([&](AccessorDoc& a) { doc->building()->selectFloorWithUnique(floor->unique()); });
+    EXPECT_EQ(editor->selectedSCEditingStub()->unique(), rooms[1]->unique());
+    // Undo of the second pick goes back to the storey's own earlier stub.
+    doc->undoFacadeObject()->currentUndoManager()->undo();
+    EXPECT_EQ(level(upper)->selectedEditingStub(), ceilingStub(upper));
+}

@@ -141,7 +141,7 @@ TEST_F(RoadHeightEditor, ACornerTypedInTheHeightEditorSlopesTheCeilingAndUndoTak
     });
 }
 
-TEST_F(RoadHeightEditor, CancelLeavesTheCeilingFlatAndTheCornersAreThereTheNextTime)
+TEST_F(RoadHeightEditor, AFloorAboveTheCeilingIsWarnedOfAndCancelLeavesTheRoomAsItWasButItsCorners)
 {
     drive([&](RoadDriver& d) {
         MyDocument* doc = openBlankDocument(d);
@@ -158,6 +158,20 @@ TEST_F(RoadHeightEditor, CancelLeavesTheCeilingFlatAndTheCornersAreThereTheNextT
             AccessorDoc a(doc, AccessorReason::AdHocRead, false);
             return std::abs(editor->scList()->items()[2]->cinfo()->height(a) - 400) < 0.01f;
         }));
+        // The floor side: the floor raised above the ceiling's low corners is warned of.
+        const QRect modes = d.screenRect(d.onMain([&]() -> fw::View* { return editor->keyModeButton(); }));
+        d.clickAt(QPoint(modes.left() + modes.width() * 3 / 4, modes.center().y()));
+        ASSERT_TRUE(d.waitUntil([&] { return editor->currentKey() == QStringLiteral("offsetToFloor"); })) << "no floor side";
+        EXPECT_TRUE(d.onMain([&] { return editor->warningField()->isHidden(); }));
+        const QRect plane = d.screenRect(d.onMain([&]() -> fw::View* { return editor->scList()->items().back()->textField(); }));
+        d.doubleClickAt(plane.center());
+        d.keyChord(QStringLiteral("Ctrl+A"));
+        d.typeText(QStringLiteral("2.5"));
+        d.keyChord(QStringLiteral("Tab"));
+        EXPECT_TRUE(d.waitUntil([&] { return !editor->warningField()->isHidden(); })) << "no warning shown";
+        EXPECT_EQ(d.onMain([&] { return editor->warningField()->stringValue(); }), QStringLiteral("The ceiling lies below the floor here."));
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadHeightEditor-warning"));
+
         d.clickAt(d.screenRect(d.onMain([&]() -> fw::View* { return editor->cancelButton(); })).center());
         ASSERT_TRUE(d.waitUntil([&] { return roadEditor(d, doc) == nullptr; })) << "Cancel did not close the editor";
         EXPECT_EQ(roadCeilingHeights(d, doc), flat) << "Cancel wrote the edit";

@@ -352,8 +352,10 @@ FCInfo* FCInfo::counterFCInfo() const
 
 void FCInfo::_didTriggerTextFieldUpdate(AccessorDoc& accessor)
 {
-    if (SCMsgManager* m = controller() ? controller()->msgManager() : nullptr)
+    if (SCMsgManager* m = controller() ? controller()->msgManager() : nullptr) {
         m->updateForFCInfoEditing(this, accessor);
+        controller()->showWarnings();
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -372,6 +372,19 @@ void SCEditorController::rebuildSCList(SCSelection* selection)
     _scListContainer->addSubview(list);
     _scList = list;
     _scList->rebuildControls(selection);
+    showWarnings();
+}
+
+void SCEditorController::showWarnings()
+{
+    if (!_warningField)
+        return;
+    QStringList texts;
+    for (SCMsg* m : _msgManager ? _msgManager->visibleMsgs() : std::vector<SCMsg*>())
+        if (!texts.contains(m->text()))
+            texts.append(m->text());
+    _warningField->setStringValue(texts.join(QLatin1Char(' ')));
+    _warningField->setHidden(texts.isEmpty());
 }
 
 void SCEditorController::beginBlockTextField()
@@ -403,10 +416,16 @@ void SCEditorController::doAlignCustomElementsInBox(const fw::Rect& box, float)
         _keyModeButton->setTarget(this);
         _keyModeButton->setAction(fw::Selector("doClickKeyModeButton:"));
         _floorSwitchControl = FloorSwitchControl::floorSwitchControl(fw::Rect(0, 0, 200, 26));
+        _warningField = fw::View::create<fw::TextField>(fw::Rect(0, 0, 300, 22));
+        _warningField->setEditable(false);
+        _warningField->setBordered(false);
+        _warningField->setBezeled(false);
+        _warningField->setDrawsBackground(false);
+        _warningField->setTextColor(fw::Color(0.75, 0.1, 0.05, 1));
         _scListContainer = fw::View::create<fw::View>(fw::Rect(0, 0, box.size.width, SCList::Height));
         setGLViewContainer(fw::View::create<fw::View>(box).get());
         for (fw::View* v : {static_cast<fw::View*>(_keyModeButton.get()), static_cast<fw::View*>(_floorSwitchControl.get()),
-                            _scListContainer.get(), glViewContainer()})
+                            static_cast<fw::View*>(_warningField.get()), _scListContainer.get(), glViewContainer()})
             container()->addSubview(fw::Ref<fw::View>(v));
     }
     const double x = box.origin.x, y = box.origin.y, w = box.size.width, h = box.size.height;
@@ -414,6 +433,8 @@ void SCEditorController::doAlignCustomElementsInBox(const fw::Rect& box, float)
     _keyModeButton->setFrame(fw::Rect((w - b.width) * 0.5 + x, y + h - b.height, b.width, b.height));
     const fw::Size f = _floorSwitchControl->frame().size;
     _floorSwitchControl->setFrame(fw::Rect(x + w - f.width, y + h - b.height, f.width, f.height));
+    _warningField->setFrame(fw::Rect(x, y + h - b.height, std::max(0.0, (w - b.width) * 0.5 - 8), b.height));
+    _warningField->setAutoresizingMask(fw::ViewMaxXMargin | fw::ViewMinYMargin);
     _scListContainer->setFrame(fw::Rect(x, y + h - b.height - 4 - SCList::Height, w, SCList::Height));
     _scListContainer->setAutoresizingMask(fw::ViewWidthSizable | fw::ViewMinYMargin);
     _keyModeButton->setAutoresizingMask(fw::ViewMinXMargin | fw::ViewMaxXMargin | fw::ViewMinYMargin);
@@ -578,6 +599,7 @@ void SCEditorController::doUpdateScreen_Vertices(GLPanelScene* scene, AccessorDo
     doConstructObjects3D(scene, accessor);
     if (glView())
         glView()->setNeedsDisplay(true);
+    showWarnings();
 }
 
 void SCEditorController::doUpdateScreen_Materials(GLPanelScene* scene, AccessorDoc& accessor)

@@ -15,6 +15,7 @@
 #include "Classes/Transactions/UndoSCCommands.h"
 
 #include "Platform/UI/SegmentedControl.h"
+#include "Platform/UI/TextField.h"
 
 #include <functional>
 #include <map>
@@ -66,6 +67,9 @@ public:
     void beginBlockTextField();
     void endBlockTextField();
     void rebuildSCList(SCSelection* selection);
+    // The selected stub's warnings, shown above the strip.
+    fw::TextField* warningField() const { return _warningField.get(); }
+    void showWarnings();
 
     // ISCSelectionListener.
     void selectionDidChange(SCSelection* selection, AccessorDoc& accessor) override;
@@ -123,6 +127,7 @@ private:
 
     fw::Ref<fw::View> _scListContainer;
     fw::Ref<fw::SegmentedControl> _keyModeButton;
+    fw::Ref<fw::TextField> _warningField;
     fw::Ref<FloorSwitchControl> _floorSwitchControl;
     IFloorSwitchDocument* _floorSwitchDocument = nullptr;  // not retained
     fw::Ref<SCMsgManager> _msgManager;

@@ -157,8 +157,10 @@ void NCInfo::_setValue(float value, AccessorDoc& accessor)
 
 void NCInfo::_didTriggerTextFieldUpdate(AccessorDoc& accessor)
 {
-    if (SCMsgManager* m = controller() ? controller()->msgManager() : nullptr)
+    if (SCMsgManager* m = controller() ? controller()->msgManager() : nullptr) {
         m->updateForNCInfoEditing(this, accessor);
+        controller()->showWarnings();
+    }
 }
 
 // ---------------------------------------------------------------------------
