@@ -234,3 +234,33 @@ TEST_F(HeightEditorTest, KeysMapToTheirCounterpartsAndOthersAreRefused)
     EXPECT_TRUE(ConnectInfo::counterPartKey("width").isNull());
     EXPECT_TRUE(log.contains("unhandled key"));
 }
+
+TEST_F(HeightEditorTest, ACeilingsSharedDragIsTheFloorOfTheIdenticalRoomAboveAndItsUndoRestoresBoth)
+{
+    room(floor, 0, 0, 400, 300);
+    room(floor, 500, 0, 300, 300);
+    Floor* upper = addFloor();
+    room(upper, 0, 0, 400, 300);
+    open();
+    CCInfo* lower = level(floor)->ceilingAtPt({200, 150})->ccinfoForKey("height");
+    CCInfo* upperFloor = ceilingStub(upper)->ccinfoForKey("offsetToFloor");
+    const std::vector<ISCHeightHandle*> shared = lower->cinfosForSharedDrag();
+    ASSERT_EQ(shared.size(), 1u);
+    EXPECT_EQ(shared.front(), static_cast<ISCHeightHandle*>(upperFloor));
+    EXPECT_TRUE(upperFloor->cinfosForSharedDrag().size() == 1u);  // the ceiling below, for undo
+    // The other room of the lower storey has no identical room above.
+    EXPECT_TRUE(level(floor)->ceilingAtPt({650, 150})->ccinfoForKey("height")->cinfosForSharedDrag().empty());
+
+    // A change recorded with the floor above: undo puts both back.
+    const float ceilingBefore = with([&](AccessorDoc& a) { return lower->height(a); });
+    const float floorBefore = with([&](AccessorDoc& a) { return upperFloor->height(a); });
+    with([&](AccessorDoc& a) {
+        lower->editDidBeginForKey("height", a);
+        lower->setHeight(ceilingBefore + 30, a);
+        upperFloor->setHeight(floorBefore + 30, a);
+        lower->editDidEndForKey("height", a);
+    });
+    doc->undoFacadeObject()->currentUndoManager()->undo();
+    EXPECT_FLOAT_EQ(with([&](AccessorDoc& a) { return lower->height(a); }), ceilingBefore);
+    EXPECT_FLOAT_EQ(with([&](AccessorDoc& a) { return upperFloor->height(a); }), floorBefore);
+}
