@@ -14,6 +14,8 @@
 #include "Classes/Panels/HeightEditor/SCEditorController.h"
 #include "Classes/Transactions/AccessorDoc.h"
 
+#include "Platform/UI/MenuItem.h"
+
 #include <QtWidgets/QMenu>
 
 #include <cmath>
@@ -84,19 +86,33 @@ SCEditorController* roadOpenHeightEditor(RoadDriver& d, MyDocument* doc)
 }
 }  // namespace
 
-class RoadHeightEditor : public RoadTest {};
+class RoadHeightEditor : public RoadTest {
+protected:
+    // A blank document with one room of 5 × 4 m drawn with the wall tool, the tool put down; its
+    // ceiling's heights at the corners as drawn.
+    MyDocument* blankWithRoom(RoadDriver& d, std::vector<float>& flat)
+    {
+        MyDocument* doc = openBlankDocument(d);
+        if (!doc)
+            return nullptr;
+        const fw::Point o = roadPlanOrigin(d, doc);
+        roadDrawRoom(d, doc, fw::Point(o.x, o.y), 500, 400);
+        if (!d.waitUntil([&] { return roadCeilingHeights(d, doc).size() == 4; }))
+            return nullptr;
+        flat = roadCeilingHeights(d, doc);
+        d.keyChord(QStringLiteral("Escape"));
+        return doc;
+    }
+};
 
 TEST_F(RoadHeightEditor, ACornerTypedInTheHeightEditorSlopesTheCeilingAndUndoTakesItBack)
 {
     drive([&](RoadDriver& d) {
-        MyDocument* doc = openBlankDocument(d);
-        ASSERT_NE(doc, nullptr);
-        const fw::Point o = roadPlanOrigin(d, doc);
-        roadDrawRoom(d, doc, fw::Point(o.x, o.y), 500, 400);
-        ASSERT_TRUE(d.waitUntil([&] { return roadCeilingHeights(d, doc).size() == 4; })) << "no room drawn";
-        const std::vector<float> flat = roadCeilingHeights(d, doc);
-        d.keyChord(QStringLiteral("Escape"));
+        std::vector<float> flat;
+        MyDocument* doc = blankWithRoom(d, flat);
+        ASSERT_NE(doc, nullptr) << "no room drawn";
         // The room selected and the 3D view turned to it.
+        const fw::Point o = roadPlanOrigin(d, doc);
         d.clickAt(d.planPointToScreen(doc, fw::Point(o.x + 250, o.y + 200)));
         ASSERT_TRUE(d.chooseMenuItem(QStringLiteral("View"), QStringLiteral("Focus Selection")));
         const QRect plan = d.planAreaRect(doc), window = d.screenRect(documentWindow(doc));
@@ -144,13 +160,9 @@ TEST_F(RoadHeightEditor, ACornerTypedInTheHeightEditorSlopesTheCeilingAndUndoTak
 TEST_F(RoadHeightEditor, AFloorAboveTheCeilingIsWarnedOfAndCancelLeavesTheRoomAsItWasButItsCorners)
 {
     drive([&](RoadDriver& d) {
-        MyDocument* doc = openBlankDocument(d);
-        ASSERT_NE(doc, nullptr);
-        const fw::Point o = roadPlanOrigin(d, doc);
-        roadDrawRoom(d, doc, fw::Point(o.x, o.y), 500, 400);
-        ASSERT_TRUE(d.waitUntil([&] { return roadCeilingHeights(d, doc).size() == 4; })) << "no room drawn";
-        const std::vector<float> flat = roadCeilingHeights(d, doc);
-        d.keyChord(QStringLiteral("Escape"));
+        std::vector<float> flat;
+        MyDocument* doc = blankWithRoom(d, flat);
+        ASSERT_NE(doc, nullptr) << "no room drawn";
         SCEditorController* editor = roadOpenHeightEditor(d, doc);
         ASSERT_NE(editor, nullptr) << "the height editor did not open";
         ASSERT_TRUE(roadTypeThirdCorner(d, editor, QStringLiteral("4")));
@@ -162,14 +174,15 @@ TEST_F(RoadHeightEditor, AFloorAboveTheCeilingIsWarnedOfAndCancelLeavesTheRoomAs
         const QRect modes = d.screenRect(d.onMain([&]() -> fw::View* { return editor->keyModeButton(); }));
         d.clickAt(QPoint(modes.left() + modes.width() * 3 / 4, modes.center().y()));
         ASSERT_TRUE(d.waitUntil([&] { return editor->currentKey() == QStringLiteral("offsetToFloor"); })) << "no floor side";
-        EXPECT_TRUE(d.onMain([&] { return editor->warningField()->isHidden(); }));
+        EXPECT_TRUE(d.onMain([&] { return editor->scList()->warningField()->isHidden(); }));
         const QRect plane = d.screenRect(d.onMain([&]() -> fw::View* { return editor->scList()->items().back()->textField(); }));
         d.doubleClickAt(plane.center());
         d.keyChord(QStringLiteral("Ctrl+A"));
         d.typeText(QStringLiteral("2.5"));
         d.keyChord(QStringLiteral("Tab"));
-        EXPECT_TRUE(d.waitUntil([&] { return !editor->warningField()->isHidden(); })) << "no warning shown";
-        EXPECT_EQ(d.onMain([&] { return editor->warningField()->stringValue(); }), QStringLiteral("The ceiling lies below the floor here."));
+        EXPECT_TRUE(d.waitUntil([&] { return !editor->scList()->warningField()->isHidden(); })) << "no warning shown";
+        EXPECT_EQ(d.onMain([&] { return editor->scList()->warningField()->stringValue(); }),
+                  QStringLiteral("Ceiling below the floor"));
         RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadHeightEditor-warning"));
 
         d.clickAt(d.screenRect(d.onMain([&]() -> fw::View* { return editor->cancelButton(); })).center());
@@ -198,6 +211,44 @@ TEST_F(RoadHeightEditor, TheToolbarsCeilingsButtonOpensTheEditor)
         SCEditorController* editor = roadEditor(d, doc);
         // An empty plan: no room or wall to edit, an empty strip.
         EXPECT_TRUE(d.onMain([&] { return dynamic_cast<SCListEmpty*>(editor->scList()) != nullptr; }));
+        d.clickAt(d.screenRect(d.onMain([&]() -> fw::View* { return editor->cancelButton(); })).center());
+        EXPECT_TRUE(d.waitUntil([&] { return roadEditor(d, doc) == nullptr; }));
+    });
+}
+
+TEST_F(RoadHeightEditor, TheRoomPopUpChoosesTheRoomTheStripEdits)
+{
+    drive([&](RoadDriver& d) {
+        MyDocument* doc = openBlankDocument(d);
+        ASSERT_NE(doc, nullptr);
+        const fw::Point o = roadPlanOrigin(d, doc);
+        roadDrawRoom(d, doc, fw::Point(o.x, o.y), 400, 300);
+        roadDrawRoom(d, doc, fw::Point(o.x + 600, o.y), 300, 300);
+        ASSERT_TRUE(d.waitUntil([&] {
+            AccessorDoc a(doc, AccessorReason::AdHocRead, false);
+            fw::Array* ceilings = doc->building()->selectedFloor()->getCeilings(a);
+            return ceilings && ceilings->count() == 2;
+        })) << "the two rooms were not found";
+        d.keyChord(QStringLiteral("Escape"));
+        SCEditorController* editor = roadOpenHeightEditor(d, doc);
+        ASSERT_NE(editor, nullptr) << "the height editor did not open";
+        const QPointer<QWidget> popUp = d.onMain([&]() -> QPointer<QWidget> { return editor->stubPopUp()->widget(); });
+        const QStringList titles = d.onMain([&] {
+            QStringList list;
+            for (qint64 i = 0; i < editor->stubPopUp()->numberOfItems(); ++i)
+                list << editor->stubPopUp()->itemAtIndex(i)->title();
+            return list;
+        });
+        ASSERT_EQ(titles.size(), 2) << titles.join(", ").toStdString();
+        const QString first = d.popUpTitle(popUp);
+        const QString other = titles[0] == first ? titles[1] : titles[0];
+        SCEditingStub* before = d.onMain([&] { return editor->selectedSCEditingStub(); });
+        ASSERT_TRUE(d.choosePopUpItem(popUp, other)) << "no " << other.toStdString() << " in " << titles.join(", ").toStdString();
+        EXPECT_TRUE(d.waitUntil([&] {
+            SCEditingStub* now = editor->selectedSCEditingStub();
+            return dynamic_cast<EditingCeilingStub*>(now) && now != before && editor->scList()->owner() == now;
+        })) << "the strip does not edit " << other.toStdString();
+        EXPECT_EQ(d.popUpTitle(popUp), other);
         d.clickAt(d.screenRect(d.onMain([&]() -> fw::View* { return editor->cancelButton(); })).center());
         EXPECT_TRUE(d.waitUntil([&] { return roadEditor(d, doc) == nullptr; }));
     });

@@ -373,18 +373,59 @@ void SCEditorController::rebuildSCList(SCSelection* selection)
     _scList = list;
     _scList->rebuildControls(selection);
     showWarnings();
+    _rebuildStubPopUp();
 }
 
 void SCEditorController::showWarnings()
 {
-    if (!_warningField)
+    if (!_scList)
         return;
     QStringList texts;
     for (SCMsg* m : _msgManager ? _msgManager->visibleMsgs() : std::vector<SCMsg*>())
         if (!texts.contains(m->text()))
             texts.append(m->text());
-    _warningField->setStringValue(texts.join(QLatin1Char(' ')));
-    _warningField->setHidden(texts.isEmpty());
+    _scList->showWarnings(texts.join(QLatin1Char(' ')));
+}
+
+void SCEditorController::_rebuildStubPopUp()
+{
+    if (!_stubPopUp)
+        return;
+    _stubPopUp->removeAllItems();
+    _stubPopUpUniques.clear();
+    SCLevel* level = selectedLevel();
+    int walls = 0;
+    for (SCEditingStub* stub : level ? level->allEditingStubs() : std::vector<SCEditingStub*>()) {
+        if (!stub->canBeSelectedInEditor())
+            continue;
+        auto* room = dynamic_cast<EditingCeilingStub*>(stub);
+        QString title = QStringLiteral("Wall %1").arg(walls + 1);
+        if (room && room->ceiling())
+            _withAccessor(AccessorReason::AdHocRead, false, [&](AccessorDoc& a) { title = room->ceiling()->nameForSCUndo(a); });
+        else
+            ++walls;
+        // A pop-up holds one item per title: rooms of one name are told apart by their place.
+        if (_stubPopUp->itemWithTitle(title))
+            title += QStringLiteral(" (%1)").arg(_stubPopUpUniques.size() + 1);
+        _stubPopUp->addItemWithTitle(title);
+        _stubPopUpUniques.push_back(stub->unique());
+    }
+    const auto it = std::find(_stubPopUpUniques.begin(), _stubPopUpUniques.end(),
+                              selectedSCEditingStub() ? selectedSCEditingStub()->unique() : QString());
+    if (it != _stubPopUpUniques.end())
+        _stubPopUp->selectItemAtIndex(it - _stubPopUpUniques.begin());
+    _stubPopUp->setEnabled(!_stubPopUpUniques.empty());
+}
+
+void SCEditorController::doChooseEditingStub(fw::Object*)
+{
+    const qint64 i = _stubPopUp ? _stubPopUp->indexOfSelectedItem() : -1;
+    SCLevel* level = selectedLevel();
+    if (i < 0 || i >= qint64(_stubPopUpUniques.size()) || !level)
+        return;
+    const QString unique = _stubPopUpUniques[size_t(i)];
+    _withAccessor(AccessorReason::EditCommand, true,
+                  [&](AccessorDoc& a) { ensureEditingStubIsSelected(unique, level->unique(), true, a); });
 }
 
 void SCEditorController::beginBlockTextField()
@@ -416,16 +457,13 @@ void SCEditorController::doAlignCustomElementsInBox(const fw::Rect& box, float)
         _keyModeButton->setTarget(this);
         _keyModeButton->setAction(fw::Selector("doClickKeyModeButton:"));
         _floorSwitchControl = FloorSwitchControl::floorSwitchControl(fw::Rect(0, 0, 200, 26));
-        _warningField = fw::View::create<fw::TextField>(fw::Rect(0, 0, 300, 22));
-        _warningField->setEditable(false);
-        _warningField->setBordered(false);
-        _warningField->setBezeled(false);
-        _warningField->setDrawsBackground(false);
-        _warningField->setTextColor(fw::Color(0.75, 0.1, 0.05, 1));
+        _stubPopUp = fw::PopUpButton::popUpButton(fw::Rect(0, 0, 220, 26));
+        _stubPopUp->setTarget(this);
+        _stubPopUp->setAction(fw::Selector("doChooseEditingStub:"));
         _scListContainer = fw::View::create<fw::View>(fw::Rect(0, 0, box.size.width, SCList::Height));
         setGLViewContainer(fw::View::create<fw::View>(box).get());
         for (fw::View* v : {static_cast<fw::View*>(_keyModeButton.get()), static_cast<fw::View*>(_floorSwitchControl.get()),
-                            static_cast<fw::View*>(_warningField.get()), _scListContainer.get(), glViewContainer()})
+                            static_cast<fw::View*>(_stubPopUp.get()), _scListContainer.get(), glViewContainer()})
             container()->addSubview(fw::Ref<fw::View>(v));
     }
     const double x = box.origin.x, y = box.origin.y, w = box.size.width, h = box.size.height;
@@ -433,8 +471,8 @@ void SCEditorController::doAlignCustomElementsInBox(const fw::Rect& box, float)
     _keyModeButton->setFrame(fw::Rect((w - b.width) * 0.5 + x, y + h - b.height, b.width, b.height));
     const fw::Size f = _floorSwitchControl->frame().size;
     _floorSwitchControl->setFrame(fw::Rect(x + w - f.width, y + h - b.height, f.width, f.height));
-    _warningField->setFrame(fw::Rect(x, y + h - b.height, std::max(0.0, (w - b.width) * 0.5 - 8), b.height));
-    _warningField->setAutoresizingMask(fw::ViewMaxXMargin | fw::ViewMinYMargin);
+    _stubPopUp->setFrame(fw::Rect(x, y + h - b.height, _stubPopUp->frame().size.width, b.height));
+    _stubPopUp->setAutoresizingMask(fw::ViewMaxXMargin | fw::ViewMinYMargin);
     _scListContainer->setFrame(fw::Rect(x, y + h - b.height - 4 - SCList::Height, w, SCList::Height));
     _scListContainer->setAutoresizingMask(fw::ViewWidthSizable | fw::ViewMinYMargin);
     _keyModeButton->setAutoresizingMask(fw::ViewMinXMargin | fw::ViewMaxXMargin | fw::ViewMinYMargin);
@@ -683,6 +721,10 @@ static void setupSCEditorController(fw::Class& c)
 {
     c.addMethod("doClickKeyModeButton:", [](fw::Object* o, const fw::Arguments& args) {
         static_cast<SCEditorController*>(o)->doClickKeyModeButton(args.empty() ? nullptr : args[0].toObject());
+        return fw::Value();
+    });
+    c.addMethod("doChooseEditingStub:", [](fw::Object* o, const fw::Arguments& args) {
+        static_cast<SCEditorController*>(o)->doChooseEditingStub(args.empty() ? nullptr : args[0].toObject());
         return fw::Value();
     });
 }

@@ -15,7 +15,7 @@
 #include "Classes/Transactions/UndoSCCommands.h"
 
 #include "Platform/UI/SegmentedControl.h"
-#include "Platform/UI/TextField.h"
+#include "Platform/UI/PopUpButton.h"
 
 #include <functional>
 #include <map>
@@ -67,9 +67,12 @@ public:
     void beginBlockTextField();
     void endBlockTextField();
     void rebuildSCList(SCSelection* selection);
-    // The selected stub's warnings, shown above the strip.
-    fw::TextField* warningField() const { return _warningField.get(); }
+    // The selected stub's warnings, shown in the strip.
     void showWarnings();
+    // Until rooms and walls are picked in the 3D view, a pop-up lists the storey's; choosing one
+    // selects it as a pick would (one undo step).
+    fw::PopUpButton* stubPopUp() const { return _stubPopUp.get(); }
+    void doChooseEditingStub(fw::Object* sender);
 
     // ISCSelectionListener.
     void selectionDidChange(SCSelection* selection, AccessorDoc& accessor) override;
@@ -122,12 +125,14 @@ private:
     void _changeSCEditorKeyMode(int newMode, AccessorDoc& accessor);
     void _rebuildDataAndGUI(AccessorDoc& accessor);
     void _destroySCList();
+    void _rebuildStubPopUp();
     template <class Work>
     void _withAccessor(int reason, bool withUpdates, Work work);
 
     fw::Ref<fw::View> _scListContainer;
     fw::Ref<fw::SegmentedControl> _keyModeButton;
-    fw::Ref<fw::TextField> _warningField;
+    fw::Ref<fw::PopUpButton> _stubPopUp;
+    std::vector<QString> _stubPopUpUniques;
     fw::Ref<FloorSwitchControl> _floorSwitchControl;
     IFloorSwitchDocument* _floorSwitchDocument = nullptr;  // not retained
     fw::Ref<SCMsgManager> _msgManager;

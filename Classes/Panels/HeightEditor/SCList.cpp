@@ -173,6 +173,23 @@ void SCList::initWithFrame(const fw::Rect& frame, SCEditingStub* owner)
 {
     fw::View::initWithFrame(frame);
     _owner = owner;
+    // Between the third left slot and the right one.
+    const double left = makeItemLeftFrame(2).origin.x + SCListItem::Width + 8, right = makeItemRightFrame().origin.x - 8;
+    _warningField = fw::View::create<fw::TextField>(fw::Rect(left, 8, std::max(0.0, right - left), 36));
+    _warningField->setEditable(false);
+    _warningField->setBordered(false);
+    _warningField->setBezeled(false);
+    _warningField->setDrawsBackground(false);
+    _warningField->setTextColor(fw::Color(0.75, 0.1, 0.05, 1));
+    _warningField->setAutoresizingMask(fw::ViewWidthSizable);
+    _warningField->setHidden(true);
+    addSubview(_warningField);
+}
+
+void SCList::showWarnings(const QString& text)
+{
+    _warningField->setStringValue(text);
+    _warningField->setHidden(text.isEmpty());
 }
 
 void SCList::rebuildControls(SCSelection*)

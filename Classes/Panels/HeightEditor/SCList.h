@@ -75,6 +75,9 @@ public:
     std::vector<SCListItem*> items() const;
     SCListItem* getItemByCInfo(ConnectInfo* cinfo) const;
     void setItemsEnabled(bool flag);
+    // The selected stub's warnings, between the left and the right fields (hidden when none).
+    void showWarnings(const QString& text);
+    fw::TextField* warningField() const { return _warningField.get(); }
     void documentWillClose();
     void drawRect(const fw::Rect& dirtyRect) override;
 
@@ -86,6 +89,7 @@ protected:
     SCListItem* _addRight(ConnectInfo* cinfo);
     void _deleteAllItems();
     SCEditingStub* _owner = nullptr;  // not retained
+    fw::Ref<fw::TextField> _warningField;
     std::array<fw::Ref<SCListItem>, 3> _itemLeft;
     fw::Ref<SCListItem> _itemRight;
 };
