@@ -5,6 +5,7 @@
 #include "tests/Application/DocumentFixture.h"
 
 #include "Classes/Application/HeightEditorPanel.h"
+#include "Classes/Base/Metrics.h"
 #include "Classes/Building/Ceiling.h"
 #include "Classes/Building/FloorRefs.h"
 #include "Classes/Building/PlaneDesc.h"
