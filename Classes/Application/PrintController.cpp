@@ -1,7 +1,9 @@
 #include "Classes/Application/PrintController.h"
 #include "Classes/Model/CameraRep.h"
 
+#include "Classes/Application/DocumentFloorSwitch.h"
 #include "Classes/Application/GLPrint.h"
+#include "Classes/Application/HeightEditorPanel.h"
 #include "Classes/Application/ImageExport.h"
 #include "Classes/Application/MainWindowController.h"
 #include "Classes/Application/MenuController.h"
@@ -46,36 +48,6 @@
 
 #include <map>
 #include <vector>
-
-// The floor switch's view of a document.
-class DocumentFloorSwitch : public IFloorSwitchDocument {
-public:
-    explicit DocumentFloorSwitch(MyDocument* document) : _document(document) {}
-    MyDocument* myDocument() override { return _document; }
-    fw::Object* building() override { return _document ? _document->building() : nullptr; }
-    std::vector<FloorSwitchEntry> floors() override
-    {
-        std::vector<FloorSwitchEntry> list;
-        if (Building* b = _document ? _document->building() : nullptr)
-            for (const fw::Value& v : *b->floors())
-                if (auto* f = v.as<Floor>())
-                    list.push_back({f->unique(), f->levelDescriptionAndName()});
-        return list;
-    }
-    QString selectedFloorUnique() override
-    {
-        Building* b = _document ? _document->building() : nullptr;
-        return b && b->selectedFloor() ? b->selectedFloor()->unique() : QString();
-    }
-    void selectFloorWithUnique(const QString& unique, AccessorServices*) override
-    {
-        if (Building* b = _document ? _document->building() : nullptr)
-            b->selectFloorWithUnique(unique);
-    }
-
-private:
-    MyDocument* _document;
-};
 
 namespace {
 fw::UserDefaults& printDefaults() { return fw::UserDefaults::standardUserDefaults(); }
@@ -719,6 +691,7 @@ struct PrintingWindowCommands final : IWindowCommands {
     bool hasPanel(Panel panel) const override
     {
         return panel == Panel::ImageExport || panel == Panel::Print || panel == Panel::PageLayout ||
+               panel == Panel::SlopedCeilings ||
                IWindowCommands::absent().hasPanel(panel);
     }
     // The camera commands of the View menu move the accessor's camera representation.
@@ -754,7 +727,17 @@ struct PrintingWindowCommands final : IWindowCommands {
             PrintInfo::shared() = printer.pageLayout();
     }
     void showFloorPropertiesPanel(MyDocument* d) override { rest().showFloorPropertiesPanel(d); }
-    void showSCEditorPanel(MyDocument* d) override { rest().showSCEditorPanel(d); }
+    // The height editor on what the plan selects, under the menu's accessor.
+    void showSCEditorPanel(MyDocument* d) override
+    {
+        AccessorServices* current = AccessorServices::GetCurrentAccessor();
+        if (AccessorDoc* a = current ? current->transaction() : nullptr) {
+            HeightEditorPanel::showSCEditorPanelWithFieSender(d, nullptr, *a);
+            return;
+        }
+        AccessorDoc own(d, AccessorReason::MenuCommand, true);
+        HeightEditorPanel::showSCEditorPanelWithFieSender(d, nullptr, own);
+    }
     void showBuildingPropertiesPanel(MyDocument* d) override { rest().showBuildingPropertiesPanel(d); }
     void showBackgroundEditorPanel(MyDocument* d) override { rest().showBackgroundEditorPanel(d); }
     void ensureMaterialGalleryIsOpen(MyDocument* d, AccessorDoc& a) override { rest().ensureMaterialGalleryIsOpen(d, a); }

@@ -14,6 +14,7 @@
 #include "Classes/Application/CopyPasteSupport.h"
 #include "Classes/Application/DocumentServices.h"
 #include "Classes/Application/EditUndoSupport.h"
+#include "Classes/Application/HeightEditorPanel.h"
 #include "Classes/Application/LibraryPanelSupport.h"
 #include "Classes/Application/MaterialGLSupport.h"
 #include "Classes/Application/MenuController.h"
@@ -70,6 +71,7 @@ void connectApplicationServices()
     fw::Seam<IGapEditing>::install(&applicationGapEditing());
     connectMaterialDocuments([](MyDocument* d) -> IMaterialDocument* { return d; });
     fw::Seam<INodeEditing>::install(&applicationNodeEditing());
+    fw::Seam<ISCEditorOpening>::install(&applicationSCEditorOpening());
     static PlanMaterialTilesOf<PlanMaterialTiles> planMaterialTiles(planMaterialTilesOfPatternCache());
     fw::Seam<IPlanMaterialTiles>::install(&planMaterialTiles);
     fw::Seam<IColladaMaterialConfigs>::install(&applicationColladaMaterialConfigs());

@@ -11,6 +11,7 @@
 #include "Classes/Building/StackDesc.h"
 #include "Classes/Building/VirtualNode.h"
 #include "Classes/Model/Node.h"
+#include "Classes/Model/SCEditorOpening.h"
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorFloor.h"
@@ -22,6 +23,7 @@
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/Seam.h"
 
 #include <algorithm>
 #include <cmath>
@@ -288,8 +290,8 @@ void Ceiling::fieAdjustToChangeForKeyPath(const QString& keyPath, const fw::Valu
 
 void Ceiling::showSCEditorPanel()
 {
-    // The document's sloped-ceiling editor belongs to the application shell.
-    PlanItem::logAbsentOnce("-[Ceiling showSCEditorPanel]", "showSCEditorPanelWithFieSender:accessor:");
+    WNCAccessorScope scope(floor(), AccessorReason::AdHocChange);
+    fw::Seam<ISCEditorOpening>::get().showSCEditorPanelWithFieSender(this, scope.services());
 }
 
 QStringList Ceiling::uiPropertiesSortOrder()

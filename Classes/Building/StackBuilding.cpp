@@ -30,11 +30,14 @@ void computeRoomBounds(StackItem& item)
     Ceiling* c = item.ceiling;
     if (!c)
         return;
+    IStackLevel* level = item.layer ? item.layer->level : nullptr;
+    const PlaneDesc* floorPlane = level ? level->floorPlaneOf(c) : c->floorPlaneDesc();
+    const PlaneDesc* ceilingPlane = level ? level->ceilingPlaneOf(c) : c->ceilingPlaneDesc();
     for (const NodeStubRef& stub : c->innerPoints()) {
         const fw::Point p = stub->origin();
         const float x = float(p.x), y = float(p.y);
-        const float floorHeight = c->floorPlaneDesc() ? PlaneHeightAt(c->floorPlaneDesc()->plane(), p.x, p.y) : 0;
-        const float ceilingHeight = c->ceilingPlaneDesc() ? PlaneHeightAt(c->ceilingPlaneDesc()->plane(), p.x, p.y) : 0;
+        const float floorHeight = floorPlane ? PlaneHeightAt(floorPlane->plane(), p.x, p.y) : 0;
+        const float ceilingHeight = ceilingPlane ? PlaneHeightAt(ceilingPlane->plane(), p.x, p.y) : 0;
         item.minX = std::min(item.minX, x), item.maxX = std::max(item.maxX, x);
         item.minY = std::min(item.minY, y), item.maxY = std::max(item.maxY, y);
         item.minHeight = std::min({item.minHeight, floorHeight, ceilingHeight});
@@ -42,6 +45,9 @@ void computeRoomBounds(StackItem& item)
     }
 }
 }  // namespace
+
+const PlaneDesc* IStackLevel::floorPlaneOf(Ceiling* ceiling) { return ceiling ? ceiling->floorPlaneDesc() : nullptr; }
+const PlaneDesc* IStackLevel::ceilingPlaneOf(Ceiling* ceiling) { return ceiling ? ceiling->ceilingPlaneDesc() : nullptr; }
 
 float StackLayer::StackedDefaultWallHeight() const
 {

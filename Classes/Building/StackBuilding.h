@@ -12,6 +12,7 @@
 class AccessorDoc;
 class Ceiling;
 class Floor;
+class PlaneDesc;
 
 // A level of the stack: a storey, or a stand-in for one (a preview's level).
 class IStackLevel {
@@ -20,6 +21,10 @@ public:
     virtual fw::Array* getCeilings(AccessorDoc& accessor) = 0;
     virtual float ceilingPanelThickness() = 0;
     virtual Floor* floor() = 0;  // whose default wall height a level without rooms takes
+    // The planes a room of the level stands on and ends in: the ceiling's own, unless the level
+    // holds edited copies of them (the height editor's).
+    virtual const PlaneDesc* floorPlaneOf(Ceiling* ceiling);
+    virtual const PlaneDesc* ceilingPlaneOf(Ceiling* ceiling);
 };
 
 struct SLRange {

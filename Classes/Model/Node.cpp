@@ -11,6 +11,7 @@
 #include "Classes/Base/ObjectExt.h"
 #include "Classes/Base/LineGeometry.h"
 #include "Classes/Model/Wall.h"
+#include "Classes/Model/SCEditorOpening.h"
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/Model/IModelDocument.h"
 #include "Classes/Model/TemplateObjectSeams.h"
@@ -743,7 +744,5 @@ void Node::_showSCEditorPanel(AccessorServices* accessor)
         if (fw::Ref<fw::Array> ceilings = fw::Seam<INodeSurroundings>::get().ceilingsForNode(this, *accessor, floor());
             ceilings && ceilings->count() > 0)
             ceiling = ceilings->objectAtIndex(ceilings->count() - 1).toObject();
-    // The document's sloped-ceiling editor belongs to the application shell.
-    (void)ceiling;
-    fw::logAbsentOnce("-[Node _showSCEditorPanel:]", "showSCEditorPanelWithFieSender:accessor:");
+    fw::Seam<ISCEditorOpening>::get().showSCEditorPanelWithFieSender(ceiling, accessor);
 }

@@ -10,6 +10,7 @@
 #include "Classes/Model/IRoomMaps.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/TemplateObjectSeams.h"
+#include "Classes/Model/SCEditorOpening.h"
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/Model/WNCFloorSeams.h"
 #include "Platform/Core/Bundle.h"
@@ -468,9 +469,7 @@ void Wall::_showSCEditorPanel(AccessorServices* services)
             sender = nullptr;
         }
     }
-    // The document's sloped-ceiling editor belongs to the application shell.
-    (void)sender;
-    fw::logAbsentOnce(function, "showSCEditorPanelWithFieSender:accessor:");
+    fw::Seam<ISCEditorOpening>::get().showSCEditorPanelWithFieSender(sender, services);
 }
 
 void Wall::gboUndoSupportSetPropertyValue(const fw::Value& value, const QString& key, AccessorServices* accessor, bool force)

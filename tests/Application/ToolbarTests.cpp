@@ -141,7 +141,7 @@ TEST_F(ToolbarTest, TheFloorsMenuListsTheTopFloorFirstAndDeletesOnlyOneOfMany)
 
 TEST_F(ToolbarTest, TheControlsOfPanelsNotBuiltYetAreDisabled)
 {
-    // The program's window commands: the floor, sloped-ceiling, building and background panels wait.
+    // The program's window commands: the floor, building and background panels wait.
     auto* floors = handler<TBIHandler_Floors>("Floors");
     auto* style = handler<TBIHandler_Perspective>("Plan Style");
     ASSERT_TRUE(floors && style);
@@ -152,13 +152,14 @@ TEST_F(ToolbarTest, TheControlsOfPanelsNotBuiltYetAreDisabled)
     ASSERT_NE(titles(styles).indexOf("Edit Blueprints…"), -1) << titles(styles).join(", ").toStdString();
     EXPECT_FALSE(style->validateUserInterfaceItem(item(styles, "Edit Blueprints…")));
     EXPECT_TRUE(style->validateUserInterfaceItem(styles->itemAtIndex(0)));
-    const std::pair<const char*, fw::Responder*> buttons[] = {{"Ceilings", handler<TBIHandler_SC>("Ceilings")},
-                                                              {"Building", handler<TBIHandler_Options>("Building")}};
-    for (const auto& [id, owner] : buttons) {
+    // The height editor stands: its button can be clicked.
+    const std::tuple<const char*, fw::Responder*, bool> buttons[] = {{"Ceilings", handler<TBIHandler_SC>("Ceilings"), true},
+                                                                     {"Building", handler<TBIHandler_Options>("Building"), false}};
+    for (const auto& [id, owner, built] : buttons) {
         fw::ToolbarItem* button = itemOnBar(id);
         ASSERT_TRUE(owner && button && dynamic_cast<fw::Control*>(button->view())) << id;
-        EXPECT_FALSE(dynamic_cast<fw::Control*>(button->view())->isEnabled()) << id;
-        EXPECT_FALSE(owner->validateUserInterfaceItem(button)) << id << " in the overflow menu";
+        EXPECT_EQ(dynamic_cast<fw::Control*>(button->view())->isEnabled(), built) << id;
+        EXPECT_EQ(owner->validateUserInterfaceItem(button), built) << id << " in the overflow menu";
     }
 }
 

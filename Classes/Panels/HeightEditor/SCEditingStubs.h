@@ -1,0 +1,173 @@
+#pragma once
+// The height editor's editable proxies of one storey's rooms, free-standing walls and nodes. The
+// editor never changes the model while it is open: a ceiling stub keeps its own copies of the
+// room's floor and ceiling planes, a node stub its own height and floor offset, and everything the
+// panel shows and its handles read is taken from these copies. On Apply the stubs describe the
+// model values they are about to change (for the one final undo step) and write them.
+
+#include "Classes/Panels/HeightEditor/SCConnectInfos.h"
+#include "Classes/Panels/HeightEditor/SCSelections.h"
+#include "Classes/Transactions/UndoSCCommands.h"
+
+#include "Platform/Core/Array.h"
+#include "Platform/Core/Object.h"
+#include "Platform/Graphics/Geometry.h"
+
+#include <map>
+#include <vector>
+
+class Ceiling;
+class EditingNodeStub;
+class Node;
+class PlaneDesc;
+class SCEditorController;
+class SCLevel;
+class Wall;
+
+class SCEditingStub : public fw::Object, public ISCEditingStub {
+    FW_OBJECT(SCEditingStub, fw::Object)
+public:
+    SCEditorController* scEditorController() const { return _scEditorController; }
+    SCLevel* level() const { return _level; }
+    virtual fw::Object* representedObject() const = 0;
+    virtual SCSelection* selection() const { return nullptr; }
+    const std::vector<fw::Ref<ConnectInfo>>& cinfos() const { return _cinfos; }
+    std::vector<ConnectInfo*> cinfosForCurrentKey() const;
+    virtual bool canBeSelectedInEditor() const { return false; }
+    virtual bool usesNodeUnique(const QString& nodeUnique) const { return false; }
+    // The edited height for the current key at a node (the snapping's question).
+    virtual float heightForNodeUnique(const QString& nodeUnique);
+    // The stub became selected, or its selection or the key mode changed.
+    virtual void updateAfterSelectionChange(AccessorDoc& accessor);
+    virtual void keepCurrentStateForFinalUndo(fw::Array& descs, AccessorDoc& accessor) {}
+    virtual void applyAndSetupFinalUndo(AccessorDoc& accessor) {}
+
+    // ISCEditingStub.
+    QString unique() const override { return _unique; }
+    QString floorUnique() const override;
+    QString nameForUndoChangeHeightCmd(AccessorDoc& accessor) override;
+    QString nameForUndoModifyTriangleSelectionCmd(AccessorDoc& accessor) override;
+    QString nameForUndoSelectSCEditingStubCmd(AccessorDoc& accessor) override;
+
+protected:
+    void _initStub(const QString& unique, SCLevel* level, SCEditorController* controller);
+    void _forbidden(const char* operation, const char* why) const;
+
+    std::vector<fw::Ref<ConnectInfo>> _cinfos;
+
+private:
+    QString _unique;
+    SCLevel* _level = nullptr;                          // not retained
+    SCEditorController* _scEditorController = nullptr;  // not retained
+};
+
+// A room's ceiling: its two planes, one corner handle per room node and one plane handle per key.
+class EditingCeilingStub : public SCEditingStub {
+    FW_OBJECT(EditingCeilingStub, SCEditingStub)
+public:
+    void initWithCeiling(Ceiling* ceiling, SCLevel* level, SCEditorController* controller, AccessorDoc& accessor);
+    Ceiling* ceiling() const { return _ceiling.get(); }
+    fw::Object* representedObject() const override;
+    QString name() const;
+
+    SCTriangleSelection* triangleSelection() const { return _selection.get(); }
+    SCSelection* selection() const override { return _selection.get(); }
+    PlaneDesc* floorPlaneDesc() const { return _floorPlaneDesc.get(); }
+    PlaneDesc* ceilingPlaneDesc() const { return _ceilingPlaneDesc.get(); }
+    // "height" the ceiling copy, "offsetToFloor" the floor copy; another key logs.
+    PlaneDesc* planeDescForKey(const QString& key) const;
+    PlaneDesc* planeDescForCurrentKey() const;
+    PlaneDesc* planeDescForKey(const QString& key, PlaneDesc** counterPart) const;
+
+    // The room's nodes in order, a point just inside the room at each, and its shape.
+    QStringList nodeUniques() const;
+    fw::Point innerPointOriginForNodeUnique(const QString& nodeUnique) const;
+    std::vector<fw::Point> innerPoints() const;
+    bool containsPoint(const fw::Point& point) const;
+    fw::Rect closeBounds() const;
+    QStringList nodeUniquesForSCTriangle() const;
+
+    CCInfo* ccinfoForKey(const QString& key) const;
+    CCInfo* ccinfoForCurrentKey() const;
+    std::vector<NCInfo*> ncinfosForCurrentKey() const;
+    std::vector<NCInfo*> ncinfosForCurrentKeysCounterPart() const;
+    NCInfo* ncinfoForKey(const QString& key, const QString& nodeUnique) const;
+    NCInfo* ncinfoForCurrentKeyAndNodeUnique(const QString& nodeUnique) const;
+    LCInfo* makeLCInfo(NCInfo* ncinfo1, NCInfo* ncinfo2);
+    void destroyLCInfo(LCInfo* lcinfo);
+
+    bool canBeSelectedInEditor() const override { return true; }
+    bool usesNodeUnique(const QString& nodeUnique) const override;
+    float heightForNodeUnique(const QString& nodeUnique) override;
+    void keepCurrentStateForFinalUndo(fw::Array& descs, AccessorDoc& accessor) override;
+    void applyAndSetupFinalUndo(AccessorDoc& accessor) override;
+    QString nameForUndoChangeHeightCmd(AccessorDoc& accessor) override;
+    QString nameForUndoModifyTriangleSelectionCmd(AccessorDoc& accessor) override;
+    QString nameForUndoSelectSCEditingStubCmd(AccessorDoc& accessor) override;
+
+private:
+    void _makeNCInfosWithKey(const QString& key);
+    void _makeCCInfoWithKey(const QString& key);
+    QString _roomUndoName(const char* key, AccessorDoc& accessor) const;
+
+    fw::Ref<Ceiling> _ceiling;
+    fw::Ref<SCTriangleSelection> _selection;
+    fw::Ref<PlaneDesc> _floorPlaneDesc, _ceilingPlaneDesc;
+};
+
+// A node of the storey: the edited end values that the free walls meeting there share.
+class EditingNodeStub : public SCEditingStub {
+    FW_OBJECT(EditingNodeStub, SCEditingStub)
+public:
+    void initWithNode(Node* node, SCLevel* level, SCEditorController* controller);
+    Node* node() const { return _node.get(); }
+    fw::Object* representedObject() const override;
+    float height() const { return _height; }
+    void setHeight(float height) { _height = height; }
+    float offsetToFloor() const { return _offsetToFloor; }
+    void setOffsetToFloor(float offset) { _offsetToFloor = offset; }
+
+private:
+    fw::Ref<Node> _node;
+    float _height = 0, _offsetToFloor = 0;
+};
+
+// A free-standing wall: a handle per end and key and one per key for the whole wall.
+class EditingFreeWallStub : public SCEditingStub {
+    FW_OBJECT(EditingFreeWallStub, SCEditingStub)
+public:
+    void initWithWall(Wall* wall, SCLevel* level, SCEditorController* controller,
+                      const std::map<QString, fw::Ref<EditingNodeStub>>& nodeStubs);
+    Wall* wall() const { return _wall.get(); }
+    fw::Object* representedObject() const override;
+    SCSelection* selection() const override { return _selection.get(); }
+    EditingNodeStub* originNodeStub() const { return _originNodeStub; }
+    EditingNodeStub* destinationNodeStub() const { return _destinationNodeStub; }
+    QString originNodeUnique() const;
+    QString destinationNodeUnique() const;
+
+    float hvalForNodeUnique(const QString& nodeUnique, const QString& key) const;
+    void setHVal(float value, const QString& nodeUnique, const QString& key);
+    float originHeightForKey(const QString& key) const;
+    float destinationHeightForKey(const QString& key) const;
+    HCInfo* hcinfoForCurrentKey() const;
+    std::vector<FCInfo*> fcinfos() const;
+    std::vector<FCInfo*> fcinfosForCurrentKey() const;
+    FCInfo* fcinfoForCurrentKeyAndNodeUnique(const QString& nodeUnique) const;
+
+    bool canBeSelectedInEditor() const override { return true; }
+    bool usesNodeUnique(const QString& nodeUnique) const override;
+    float heightForNodeUnique(const QString& nodeUnique) override;
+    void keepCurrentStateForFinalUndo(fw::Array& descs, AccessorDoc& accessor) override;
+    void applyAndSetupFinalUndo(AccessorDoc& accessor) override;
+    QString nameForUndoChangeHeightCmd(AccessorDoc& accessor) override;
+    QString nameForUndoModifyTriangleSelectionCmd(AccessorDoc& accessor) override;
+    QString nameForUndoSelectSCEditingStubCmd(AccessorDoc& accessor) override;
+
+private:
+    EditingNodeStub* _endStub(const QString& nodeUnique, const char* operation) const;
+    fw::Ref<Wall> _wall;
+    fw::Ref<SCFreeWallStubSelection> _selection;
+    EditingNodeStub* _originNodeStub = nullptr;  // the level's, not retained
+    EditingNodeStub* _destinationNodeStub = nullptr;
+};

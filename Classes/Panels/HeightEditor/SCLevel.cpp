@@ -1,0 +1,228 @@
+#include "Classes/Panels/HeightEditor/SCLevel.h"
+
+#include "Classes/Base/ObjectExt.h"
+#include "Classes/Building/Ceiling.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Building/PlaneDesc.h"
+#include "Classes/Building/Room.h"
+#include "Classes/Building/StackDesc.h"
+#include "Classes/Model/Node.h"
+#include "Classes/Model/Wall.h"
+#include "Classes/Panels/HeightEditor/SCEditorController.h"
+#include "Classes/Transactions/AccessorDoc.h"
+
+#include "Platform/Core/Log.h"
+
+void SCLevel::initWithFloor(Floor* floor, SCEditorController* controller, fw::Object* sender, AccessorDoc& accessor)
+{
+    _floor = floor;
+    _scEditorController = controller;
+    _ceilings = fw::make<fw::Array>();
+    if (!floor)
+        return;
+    if (fw::Array* ceilings = floor->getCeilings(accessor))
+        for (const fw::Value& v : *ceilings)
+            if (auto* c = v.as<Ceiling>()) {
+                auto stub = fw::make<EditingCeilingStub>();
+                stub->initWithCeiling(c, this, controller, accessor);
+                _ceilingStubs.push_back(stub);
+                _ceilings->addObject(v);
+            }
+    if (fw::Array* nodes = floor->getNodes(accessor))
+        for (const fw::Value& v : *nodes)
+            if (auto* n = v.as<Node>()) {
+                auto stub = fw::make<EditingNodeStub>();
+                stub->initWithNode(n, this, controller);
+                _nodeStubs[n->unique()] = stub;
+            }
+    if (fw::Array* walls = floor->getWalls(accessor))
+        for (const fw::Value& v : *walls)
+            if (auto* w = v.as<Wall>(); w && w->wallType() == 2) {
+                auto stub = fw::make<EditingFreeWallStub>();
+                stub->initWithWall(w, this, controller, _nodeStubs);
+                _freeWallStubs.push_back(stub);
+            }
+    for (const auto& [u, s] : _nodeStubs)
+        _editingStubs[u] = s;
+    for (const auto& s : _freeWallStubs)
+        _editingStubs[s->unique()] = s;
+    for (const auto& s : _ceilingStubs)
+        _editingStubs[s->unique()] = s;
+    _selectedEditingStub = _initialEditingStub(sender, accessor);
+}
+
+EditingCeilingStub* SCLevel::_ceilingStubFor(const Ceiling* ceiling) const
+{
+    for (const auto& s : _ceilingStubs)
+        if (s->ceiling() == ceiling)
+            return s.get();
+    return nullptr;
+}
+
+SCEditingStub* SCLevel::_initialEditingStub(fw::Object* sender, AccessorDoc& accessor) const
+{
+    const auto stubOf = [&](const QString& unique) -> SCEditingStub* {
+        const auto it = _editingStubs.find(unique);
+        return it == _editingStubs.end() ? nullptr : it->second.get();
+    };
+    // Every storey is given the sender: only its own storey finds its stub.
+    if (auto* c = dynamic_cast<Ceiling*>(sender))
+        if (SCEditingStub* s = _ceilingStubFor(c))
+            return s;
+    if (auto* w = dynamic_cast<Wall*>(sender))
+        if (SCEditingStub* s = stubOf(w->unique()))
+            return s;
+    if (fw::Array* staged = accessor.newSelection.get()) {
+        for (const fw::Value& v : *staged)
+            if (auto* c = v.as<Ceiling>()) {
+                if (SCEditingStub* s = _ceilingStubFor(c))
+                    return s;
+                break;
+            }
+        for (const fw::Value& v : *staged)
+            if (auto* w = v.as<Wall>(); w && w->isFreeWall() && !w->isVirtualWall()) {
+                if (SCEditingStub* s = stubOf(w->unique()))
+                    return s;
+                break;
+            }
+        for (const fw::Value& v : *staged)
+            if (auto* w = v.as<Wall>(); w && !w->isFreeWall()) {
+                const QString side = w->hasLeftSideCeiling() ? w->leftSideCeilingUnique() : w->rightSideCeilingUnique();
+                if (SCEditingStub* s = stubOf(side))
+                    return s;
+                break;
+            }
+        SCEditingStub* last = nullptr;
+        for (const fw::Value& v : *staged)
+            if (auto* n = v.as<Node>())
+                for (const auto& c : _ceilingStubs)
+                    if (c->usesNodeUnique(n->unique()))
+                        last = c.get();
+        if (last)
+            return last;
+    }
+    if (!_ceilingStubs.empty())
+        return _ceilingStubs.front().get();
+    for (const auto& s : _freeWallStubs)
+        if (s->wall() && !s->wall()->isVirtualWall())
+            return s.get();
+    return nullptr;
+}
+
+void SCLevel::connectWithStackBuilding(StackBuilding* stack)
+{
+    _stackLayer = stack ? stack->FindLayer(static_cast<IStackLevel*>(this)) : nullptr;
+    if (!_stackLayer)
+        fw::logf("%s - %@ == NULL ( %@ )", "-[SCLevel connectWithStackBuilding:]", "_stackLayer", unique());
+}
+
+StackLayer* SCLevel::stackLayer() const
+{
+    if (!_stackLayer)
+        fw::logf("%s - %@ == NULL ( %@ )", "-[SCLevel stackLayer]", "_stackLayer", unique());
+    return _stackLayer;
+}
+
+QString SCLevel::unique() const { return _floor ? _floor->unique() : QString(); }
+
+SCEditingStub* SCLevel::editingStubForUnique(const QString& unique) const
+{
+    const auto it = _editingStubs.find(unique);
+    if (it == _editingStubs.end()) {
+        fw::logf("%s - %@ == NULL ( %@ )", "-[SCLevel editingStubForUnique:]", "result", unique);
+        return nullptr;
+    }
+    return it->second.get();
+}
+
+std::vector<SCEditingStub*> SCLevel::allEditingStubs() const
+{
+    std::vector<SCEditingStub*> list;
+    for (const auto& s : _ceilingStubs)
+        list.push_back(s.get());
+    for (const auto& [u, s] : _nodeStubs)
+        list.push_back(s.get());
+    for (const auto& s : _freeWallStubs)
+        list.push_back(s.get());
+    return list;
+}
+
+EditingCeilingStub* SCLevel::ceilingAtPt(const fw::Point& point) const
+{
+    for (const auto& s : _ceilingStubs)
+        if (s->containsPoint(point))
+            return s.get();
+    return nullptr;
+}
+
+std::optional<float> SCLevel::heightAtPt(const fw::Point& point) const
+{
+    EditingCeilingStub* s = ceilingAtPt(point);
+    if (!s || !s->ceilingPlaneDesc())
+        return std::nullopt;
+    return PlaneHeightAt(s->ceilingPlaneDesc()->plane(), point.x, point.y);
+}
+
+std::optional<float> SCLevel::offsetToFloorAtPt(const fw::Point& point) const
+{
+    EditingCeilingStub* s = ceilingAtPt(point);
+    if (!s || !s->floorPlaneDesc())
+        return std::nullopt;
+    return PlaneHeightAt(s->floorPlaneDesc()->plane(), point.x, point.y);
+}
+
+SCLevel* SCLevel::underlyingLevel() const
+{
+    return _scEditorController ? _scEditorController->underlyingLevelForLevel(this) : nullptr;
+}
+
+SCLevel* SCLevel::overlyingLevel() const
+{
+    return _scEditorController ? _scEditorController->overlyingLevelForLevel(this) : nullptr;
+}
+
+float SCLevel::stackHeightStart() const { return _stackLayer ? _stackLayer->range.start : 0; }
+float SCLevel::stackHeightStartInBuildingScene() const { return _floor ? _floor->stackHeightStart() : 0; }
+float SCLevel::defaultWallHeight() const { return _floor ? _floor->defaultWallHeight() : 0; }
+
+float SCLevel::stackHeightStartWithoutCeilingPanel() const
+{
+    const SCLevel* below = underlyingLevel();
+    return (below ? below->stackHeightStartWithoutCeilingPanel() : 0) + defaultWallHeight();
+}
+
+float SCLevel::convertHeight(float h, const SCLevel* fromLevel) const
+{
+    return fromLevel ? relativeHeight(fromLevel->absoluteHeight(h)) : h;
+}
+
+void SCLevel::keepCurrentStateForFinalUndo(fw::Array& descs, AccessorDoc& accessor)
+{
+    if (!_floor)
+        return;
+    if (fw::Ref<fw::Array> d = _floor->undoPropertiesDescsForKey("defaultWallHeight", accessor.services.get()))
+        descs.addObjectsFromArray(*d);
+}
+
+void SCLevel::applyAndSetupFinalUndo(AccessorDoc&)
+{
+    if (_floor && _stackLayer)
+        ObjectExt::bcPutFloat(_floor, _stackLayer->StackedDefaultWallHeight(), "properties.defaultWallHeight");
+}
+
+fw::Array* SCLevel::getCeilings(AccessorDoc&) { return _ceilings.get(); }
+float SCLevel::ceilingPanelThickness() { return _floor ? _floor->ceilingPanelThickness() : 0; }
+
+const PlaneDesc* SCLevel::floorPlaneOf(Ceiling* ceiling)
+{
+    EditingCeilingStub* s = _ceilingStubFor(ceiling);
+    return s ? s->floorPlaneDesc() : IStackLevel::floorPlaneOf(ceiling);
+}
+
+const PlaneDesc* SCLevel::ceilingPlaneOf(Ceiling* ceiling)
+{
+    EditingCeilingStub* s = _ceilingStubFor(ceiling);
+    return s ? s->ceilingPlaneDesc() : IStackLevel::ceilingPlaneOf(ceiling);
+}
+
+FW_DEFINE_CLASS(SCLevel, fw::Object, fw::NotArchivable)
