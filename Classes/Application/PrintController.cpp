@@ -1,6 +1,7 @@
 #include "Classes/Application/PrintController.h"
 #include "Classes/Model/CameraRep.h"
 
+#include "Classes/Application/FloorPropertiesPanelSupport.h"
 #include "Classes/Application/GLPrint.h"
 #include "Classes/Application/ImageExport.h"
 #include "Classes/Application/MainWindowController.h"
@@ -719,7 +720,7 @@ struct PrintingWindowCommands final : IWindowCommands {
     bool hasPanel(Panel panel) const override
     {
         return panel == Panel::ImageExport || panel == Panel::Print || panel == Panel::PageLayout ||
-               IWindowCommands::absent().hasPanel(panel);
+               panel == Panel::FloorProperties || IWindowCommands::absent().hasPanel(panel);
     }
     // The camera commands of the View menu move the accessor's camera representation.
     void resetCameraPosition(MyDocument*, AccessorDoc& a) override
@@ -753,7 +754,7 @@ struct PrintingWindowCommands final : IWindowCommands {
         if (dialog.exec() == QDialog::Accepted)
             PrintInfo::shared() = printer.pageLayout();
     }
-    void showFloorPropertiesPanel(MyDocument* d) override { rest().showFloorPropertiesPanel(d); }
+    void showFloorPropertiesPanel(MyDocument* d) override { ::showFloorPropertiesPanel(d); }
     void showSCEditorPanel(MyDocument* d) override { rest().showSCEditorPanel(d); }
     void showBuildingPropertiesPanel(MyDocument* d) override { rest().showBuildingPropertiesPanel(d); }
     void showBackgroundEditorPanel(MyDocument* d) override { rest().showBackgroundEditorPanel(d); }
