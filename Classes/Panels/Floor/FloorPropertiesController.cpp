@@ -84,23 +84,6 @@ int updateKindForKeyPath(const QString& keyPath)
     return GLPanelController::UpdateNone;
 }
 
-// The ceiling plane raised by delta at every plan point; a plane without a height component has no
-// height to raise and is kept as it is.
-fw::Ref<PlaneDesc> raisedPlaneDesc(const PlaneDesc* desc, float delta)
-{
-    auto out = fw::make<PlaneDesc>();
-    out->initWithTemplate(desc);
-    if (!desc || delta == 0)
-        return out;
-    const MPlane& p = desc->plane();
-    const double b = p.normal.y;
-    if (std::abs(b) < 1e-9 || !std::isfinite(b))
-        return out;
-    const double h00 = p.d / b, h10 = (p.d - p.normal.x) / b, h01 = (p.d - p.normal.z) / b;
-    const MPlane moved(0, 0, h00 + delta, 1, 0, h10 + delta, 0, 1, h01 + delta);
-    out->initWithPlane(&moved);
-    return out;
-}
 
 // What Apply writes besides the floors' properties: ceilings and free walls follow the changed
 // default wall height of their storey.
@@ -111,7 +94,7 @@ void raiseFloorItems(Floor* floor, float delta, AccessorDoc& accessor)
     if (fw::Array* ceilings = floor->getCeilings(accessor))
         for (const fw::Value& v : *ceilings)
             if (auto* c = v.as<Ceiling>(); c && c->ceilingPlaneDesc())
-                ObjectExt::bcPutString(c, raisedPlaneDesc(c->ceilingPlaneDesc(), delta)->encodeString(),
+                ObjectExt::bcPutString(c, FloorPropertiesController::planeDescRaisedBy(c->ceilingPlaneDesc(), delta)->encodeString(),
                                        "properties.ceilingPlaneDescStr");
     std::set<Node*> ends;
     if (fw::Ref<fw::Array> walls = floor->getFreeWalls(accessor))
@@ -133,6 +116,23 @@ QStringList uniquesOf(const std::vector<EditingFloorStub*>& stubs)
     return out;
 }
 }  // namespace
+
+// A plane without a height component has no height to raise and is kept as it is.
+fw::Ref<PlaneDesc> FloorPropertiesController::planeDescRaisedBy(const PlaneDesc* desc, float delta)
+{
+    auto out = fw::make<PlaneDesc>();
+    out->initWithTemplate(desc);
+    if (!desc || delta == 0)
+        return out;
+    const MPlane& p = desc->plane();
+    const double b = p.normal.y;
+    if (std::abs(b) < 1e-9 || !std::isfinite(b))
+        return out;
+    const double h00 = p.d / b, h10 = (p.d - p.normal.x) / b, h01 = (p.d - p.normal.z) / b;
+    const MPlane moved(0, 0, h00 + delta, 1, 0, h10 + delta, 0, 1, h01 + delta);
+    out->initWithPlane(&moved);
+    return out;
+}
 
 IFloorPanelFields& IFloorPanelFields::absent()
 {

@@ -107,6 +107,9 @@ public:
                                 void* context) override;
     void removeFromDocument(AccessorDoc& accessor) override;
 
+    // The plane moved up by delta at every plan point, as Apply moves a storey's ceilings.
+    static fw::Ref<class PlaneDesc> planeDescRaisedBy(const class PlaneDesc* desc, float delta);
+
     // Opens the sheet on the document's main window; the document keeps it until it closes.
     static fw::Ref<FloorPropertiesController> showPanel(IGLPanelDocument* document);
     static FloorPropertiesController* openPanel(IGLPanelDocument* document);
