@@ -8,6 +8,12 @@
 #include "Classes/Panels/Floor/FPLList.h"
 #include "Classes/Base/ObjectExt.h"
 #include "Classes/Model/WNCAccessorScope.h"
+#include "Classes/3D/Resources/FramebufferObject.h"
+#include "Classes/3D/Scene/NodeImage.h"
+#include "tests/support/TestPaths.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 
 namespace {
 float heightAt(const PlaneDesc& d, double x, double y)
@@ -318,4 +324,41 @@ TEST_F(FloorPanelTest, DeletingIsRefusedForTheLastLevel)
     redoInPanel();
     EXPECT_EQ(panel->floorStubCount(), 2);
     EXPECT_EQ(panel->uniqueOfSelectedStub(), copy);
+}
+
+TEST_F(FloorPanelTest, ThePreviewOfThreeStoreysMatchesItsStoredPicture)
+{
+    ObjectExt::bcPutInt(doc.get(), 0, "properties.extWallForcedOpacity");
+    Floor* first = addStorey(ground);
+    addStorey(first);
+    open();
+    AccessorDoc a(doc.get(), AccessorReason::AdHocChange, true);
+    panel->selectActiveStubWithUnique(first->unique(), false, a);
+    viewtest::settle(graph);
+    FloorAssemblyContainer* assembly = panel->assemblyContainer();
+    ASSERT_NE(assembly, nullptr);
+    std::unique_ptr<FramebufferObject> target(FramebufferObject::Create(320, 240, false, false, false));
+    ASSERT_TRUE(target);
+    NodeImageRequest request;
+    request.viewDirection = {0.5f, 0.45f, 1.0f};
+    SceneNode* previewGraph = panel->sceneNode();
+    ASSERT_NE(previewGraph, nullptr);
+    previewGraph->GetLock().LockRead();
+    const QImage shot = ObjectNode::GetImage(assembly, request, *target).convertToFormat(QImage::Format_ARGB32);
+    previewGraph->GetLock().UnlockRead();
+    shot.save(QDir(QCoreApplication::applicationDirPath()).filePath("floor_panel_preview.png"));
+    const QString stored = testSourceDir() + QStringLiteral("/Panels_Floor/golden/floor_panel_preview.png");
+    const QImage expected = QImage(stored).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(expected.isNull()) << stored.toStdString();
+    ASSERT_EQ(expected.size(), shot.size());
+    // Drivers may round a few levels apart; the storeys' places, colours and paleness may not differ.
+    int off = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb p = shot.pixel(x, y), q = expected.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) +
+                    std::abs(qAlpha(p) - qAlpha(q)) > 60)
+                ++off;
+        }
+    EXPECT_LT(off, shot.width() * shot.height() / 200) << off << " pixels differ";
 }
