@@ -816,6 +816,14 @@ FloorPropertiesController* FloorPropertiesController::openPanel(IGLPanelDocument
     return panel.get();
 }
 
+FloorPropertiesController* FloorPropertiesController::openPanelOf(IGLPanelDocument* document)
+{
+    for (const fw::Ref<FloorPropertiesController>& p : openPanels())
+        if (p->panelDocument() == document)
+            return p.get();
+    return nullptr;
+}
+
 fw::Ref<FloorPropertiesController> FloorPropertiesController::showPanel(IGLPanelDocument* document)
 {
     return fw::Ref<FloorPropertiesController>(openPanel(document));

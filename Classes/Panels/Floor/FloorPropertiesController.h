@@ -113,6 +113,8 @@ public:
     // Opens the sheet on the document's main window; the document keeps it until it closes.
     static fw::Ref<FloorPropertiesController> showPanel(IGLPanelDocument* document);
     static FloorPropertiesController* openPanel(IGLPanelDocument* document);
+    // The sheet open on the document, null when none is.
+    static FloorPropertiesController* openPanelOf(IGLPanelDocument* document);
 
     fw::Ref<fw::Object> _keepCurrentStateForFinalUndo(AccessorServices* accessor) override;
     void _applyAndSetupFinalUndo(bool hasChanges, fw::Object* states, AccessorServices* accessor) override;
