@@ -362,3 +362,36 @@ TEST_F(FloorPanelTest, ThePreviewOfThreeStoreysMatchesItsStoredPicture)
         }
     EXPECT_LT(off, shot.width() * shot.height() / 200) << off << " pixels differ";
 }
+
+TEST_F(FloorPanelTest, AHeightEditRestacksThePreviewAndASelectionOnlyRepaintsIt)
+{
+    Floor* first = addStorey(ground);
+    open();
+    EditingFloorStub* g = level(ground->unique());
+    auto planeHeight = [&](Floor* f) {
+        FloorAssemblyContainer* a = panel->assemblyContainer();
+        ReflectionPlaneNode* plane = a ? a->GetReflectionPlaneForFloorUnique(f->unique()) : nullptr;
+        return plane ? plane->GetTransform().translation.y : -1.0f;
+    };
+    EXPECT_FLOAT_EQ(planeHeight(first), g->stackHeightSize());
+    ReflectionPlaneNode* before = panel->assemblyContainer()->GetReflectionPlaneForFloorUnique(first->unique());
+
+    // Another level selected: the same preview, repainted.
+    {
+        AccessorDoc a(doc.get(), AccessorReason::SceneClick, true);
+        panel->selectActiveStubWithUnique(first->unique(), false, a);
+    }
+    EXPECT_EQ(panel->assemblyContainer()->GetReflectionPlaneForFloorUnique(first->unique()), before);
+    EXPECT_EQ(building->selectedFloor(), first) << "the document's floor follows the sheet";
+
+    // The ground made taller through its field: the storey above starts higher at once.
+    edit(g, "defaultWallHeight", fw::Value(g->defaultWallHeight() + 50));
+    EXPECT_FLOAT_EQ(planeHeight(first), g->stackHeightSize());
+    EXPECT_FLOAT_EQ(level(first->unique())->stackHeightStart(), g->stackHeightSize());
+    EXPECT_FLOAT_EQ(first->stackHeightStart(), ground->stackHeightSize()) << "the building stays as it was";
+
+    // The order buttons' action moves the level as the context menu does.
+    level(first->unique())->performSelector(fw::Selector("doMoveFloorDown:"), fw::Value());
+    EXPECT_TRUE(activeUniques() == QStringList({first->unique(), ground->unique()}));
+    EXPECT_FLOAT_EQ(planeHeight(ground), level(first->unique())->stackHeightSize());
+}

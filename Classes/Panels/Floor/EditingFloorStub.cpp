@@ -23,7 +23,16 @@
 
 #include <algorithm>
 
-FW_DEFINE_CLASS(EditingFloorStub, EditingStub, fw::NotArchivable)
+// The order buttons of the level's fields send these (target-action).
+static void setupEditingFloorStub(fw::Class& c)
+{
+    for (const auto& [name, up] : {std::pair<const char*, bool>{"doMoveFloorUp:", true}, {"doMoveFloorDown:", false}})
+        c.addMethod(name, [up = up](fw::Object* o, const fw::Arguments&) {
+            static_cast<EditingFloorStub*>(o)->doMoveFloor(up);
+            return fw::Value();
+        });
+}
+FW_DEFINE_CLASS_WITH(EditingFloorStub, EditingStub, fw::NotArchivable, setupEditingFloorStub)
 FW_DEFINE_CLASS(EditingNewFloorStub, EditingFloorStub, fw::NotArchivable)
 
 namespace {
@@ -279,6 +288,19 @@ void EditingFloorStub::_moveFloor(bool up, AccessorDoc& accessor)
     if (UndoFacade* facade = dynamic_cast<UndoFacade*>(_floor && _floor->document() ? _floor->document()->undoFacade() : nullptr))
         facade->prepareUndoSwapFPStubs(mine, theirs, _floorPropertiesController, accessor);
     _floorPropertiesController->swapUniques(mine, theirs, accessor);
+}
+
+void EditingFloorStub::doMoveFloor(bool up)
+{
+    if (AccessorDoc* live = GetCurrentAccessor()) {
+        _moveFloor(up, *live);
+        return;
+    }
+    IModelDocument* d = _floor ? _floor->document() : nullptr;
+    if (!d)
+        return;
+    AccessorDoc own(d, AccessorReason::EditCommand, true);
+    _moveFloor(up, own);
 }
 
 void EditingFloorStub::updateFieReorderFPStubButtons()

@@ -80,6 +80,8 @@ public:
     bool canMoveFloorDown() const { return underlyingLevel() != nullptr; }
     void doMoveFloorUp(AccessorDoc& accessor) { _moveFloor(true, accessor); }
     void doMoveFloorDown(AccessorDoc& accessor) { _moveFloor(false, accessor); }
+    // As a button sends it: inside the current accessor or one of its own.
+    void doMoveFloor(bool up);
     void updateFieReorderFPStubButtons();
 
     // Inspector editing of the copy.
