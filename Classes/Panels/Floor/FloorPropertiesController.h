@@ -116,10 +116,9 @@ public:
     // The sheet open on the document, null when none is.
     static FloorPropertiesController* openPanelOf(IGLPanelDocument* document);
 
+protected:
     fw::Ref<fw::Object> _keepCurrentStateForFinalUndo(AccessorServices* accessor) override;
     void _applyAndSetupFinalUndo(bool hasChanges, fw::Object* states, AccessorServices* accessor) override;
-
-protected:
     fw::Size doGetMinWindowSize() override { return fw::Size(974, 623); }
     bool doGetContentHasDistanceToTopBorder() override { return false; }
     std::vector<fw::ScrollView*> doGetAllInspectorScrollViews() override;
