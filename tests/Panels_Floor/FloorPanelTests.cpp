@@ -6,6 +6,7 @@
 #include "Classes/3D/Containers/AssemblyContainer.h"
 #include "Classes/3D/Containers/WallContainer.h"
 #include "Classes/Panels/Floor/FPLList.h"
+#include "Classes/GUIUtilities/AUAnimator.h"
 #include "Classes/Base/ObjectExt.h"
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/3D/Resources/FramebufferObject.h"
@@ -394,4 +395,44 @@ TEST_F(FloorPanelTest, AHeightEditRestacksThePreviewAndASelectionOnlyRepaintsIt)
     level(first->unique())->performSelector(fw::Selector("doMoveFloorDown:"), fw::Value());
     EXPECT_TRUE(activeUniques() == QStringList({first->unique(), ground->unique()}));
     EXPECT_FLOAT_EQ(planeHeight(ground), level(first->unique())->stackHeightSize());
+}
+
+TEST_F(FloorPanelTest, TheRowsOfTheOldAndTheNewSelectionChangeHeightInFourTenthsOfASecond)
+{
+    double now = 5000;
+    const std::function<double()> was = AUAnimator::clock();
+    AUAnimator::clock() = [&] { return now; };
+    Floor* first = addStorey(ground);
+    open();
+    EditingFloorStub* g = level(ground->unique());
+    EditingFloorStub* f = level(first->unique());
+    {
+        AccessorDoc a(doc.get(), AccessorReason::AdHocChange, true);
+        panel->selectActiveStubWithUnique(ground->unique(), false, a);
+    }
+    now += 1;
+    panel->animator()->handleTimer(nullptr);
+    ASSERT_FALSE(panel->inAnimation());
+    ASSERT_FLOAT_EQ(g->rowHeight(), EditingFloorStub::ExpandedRowHeight);
+
+    {
+        AccessorDoc a(doc.get(), AccessorReason::AdHocChange, true);
+        panel->selectActiveStubWithUnique(first->unique(), false, a);
+    }
+    EXPECT_TRUE(panel->inAnimation());
+    struct Row {
+        double at;
+        float opening, closing;
+    } rows[] = {{0.1, 97.5f, 212.5f}, {0.2, 155, 155}, {0.3, 212.5f, 97.5f}, {0.5, 270, 40}};
+    const double start = now;
+    for (const Row& r : rows) {
+        now = start + r.at;
+        panel->animator()->handleTimer(nullptr);
+        EXPECT_NEAR(f->rowHeight(), r.opening, 0.5) << r.at;
+        EXPECT_NEAR(g->rowHeight(), r.closing, 0.5) << r.at;
+        // The list lays its rows out with the heights of the moment.
+        EXPECT_NEAR(panel->levelList()->rectOfRow(0).size.height, r.opening, 0.5) << r.at;
+    }
+    EXPECT_FALSE(panel->inAnimation());
+    AUAnimator::clock() = was;
 }

@@ -311,6 +311,27 @@ void EditingFloorStub::updateFieReorderFPStubButtons()
     didChangeValueForKey("canMoveFloorDown");
 }
 
+// --- the row's animation ------------------------------------------------------------------------
+
+void EditingFloorStub::animationDidBegin(const QString&)
+{
+    if (_floorPropertiesController)
+        _floorPropertiesController->animationDidBegin();
+}
+
+void EditingFloorStub::animationDidProgress(const fw::Value& value, const QString&)
+{
+    _rowHeight = value.toFloat();
+    if (_floorPropertiesController && _floorPropertiesController->selectedLevel() == this)
+        _floorPropertiesController->reloadFPList();
+}
+
+void EditingFloorStub::animationDidEnd(const QString&)
+{
+    if (_floorPropertiesController)
+        _floorPropertiesController->animationDidEnd();
+}
+
 // --- inspector editing -------------------------------------------------------------------------
 
 fw::Value EditingFloorStub::valueForKey(const QString& key)

@@ -7,6 +7,7 @@
 
 #include "Classes/3D/Containers/AssemblyContainer.h"
 #include "Classes/3D/View/GLPanelController.h"
+#include "Classes/GUIUtilities/IAUAnimatable.h"
 #include "Classes/Model/SelectableProtocols.h"
 
 #include "Platform/Core/Dictionary.h"
@@ -14,7 +15,7 @@
 class Floor;
 class FloorPropertiesController;
 
-class EditingFloorStub : public EditingStub, public IDisplayingLevel, public InspectorEditable {
+class EditingFloorStub : public EditingStub, public IDisplayingLevel, public InspectorEditable, public IAUAnimatable {
     FW_OBJECT(EditingFloorStub, EditingStub)
 public:
     static constexpr float CollapsedRowHeight = 40;
@@ -76,6 +77,10 @@ public:
     // The list's row and its order buttons.
     float rowHeight() const { return _rowHeight; }
     void setRowHeight(float height) { _rowHeight = height; }
+    // The row's height animation (key "rowHeight").
+    void animationDidBegin(const QString& key) override;
+    void animationDidProgress(const fw::Value& value, const QString& key) override;
+    void animationDidEnd(const QString& key) override;
     bool canMoveFloorUp() const { return overlyingLevel() != nullptr; }
     bool canMoveFloorDown() const { return underlyingLevel() != nullptr; }
     void doMoveFloorUp(AccessorDoc& accessor) { _moveFloor(true, accessor); }

@@ -105,8 +105,9 @@ void FPLList::reloadData(AccessorDoc& accessor)
         return;
     const qint64 count = _manager->floorStubCount();
     const qint64 selected = _manager->selectedIndex();
-    // Rows are 40 high, the selected one 270.
-    for (qint64 r = 0; r < count; ++r)
+    // Rows are 40 high, the selected one 270; while the rows animate they have the heights the
+    // animation gives them.
+    for (qint64 r = 0; r < count && !_manager->inAnimation(); ++r)
         if (EditingFloorStub* stub = _manager->floorStubAtIndex(r))
             stub->setRowHeight(r == selected ? EditingFloorStub::ExpandedRowHeight : EditingFloorStub::CollapsedRowHeight);
     double height = 0;

@@ -11,6 +11,7 @@
 #include "Classes/Building/Ceiling.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/PlaneDesc.h"
+#include "Classes/GUIUtilities/AUAnimator.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/IModelDocument.h"
 #include "Classes/Model/Node.h"
@@ -179,6 +180,7 @@ FloorPropertiesController* FloorPropertiesController::initWithDocument(IGLPanelD
     Building* b = model ? model->building() : nullptr;
     initWithDocument_context(document, b ? b->floors() : nullptr);
     _assemblyContainer = nullptr;
+    _animator = AUAnimator::animatorWithDocument(model ? model->myDocument() : nullptr);
     return this;
 }
 
@@ -391,19 +393,55 @@ void FloorPropertiesController::swapUniques(const QString& unique1, const QStrin
         _levelList->reloadData(accessor);
 }
 
-void FloorPropertiesController::selectionDidChangeAfterIndexSwitch(AccessorDoc& accessor, EditingStub*, EditingStub*)
+void FloorPropertiesController::selectionDidChangeAfterIndexSwitch(AccessorDoc& accessor, EditingStub* oldStub, EditingStub* newStub)
 {
     beginUpdateScreen(UpdateMaterials);
     endUpdateScreen(accessor, true);
+    _animateRows(dynamic_cast<EditingFloorStub*>(oldStub), dynamic_cast<EditingFloorStub*>(newStub));
     if (_levelList)
         _levelList->reloadData(accessor);
 }
 
-void FloorPropertiesController::selectionDidChangeAfterRemoveFromList(AccessorDoc& accessor, qint64)
+void FloorPropertiesController::selectionDidChangeAfterRemoveFromList(AccessorDoc& accessor, qint64 newStubIndex)
 {
     beginUpdateScreen(UpdateMaterials);
     endUpdateScreen(accessor, true);
+    const std::vector<EditingFloorStub*> active = floorStubs();
+    if (newStubIndex >= 0 && size_t(newStubIndex) < active.size())
+        _animateRows(nullptr, active[size_t(newStubIndex)]);
 }
+
+// The previous row closes from 270 to 40 while the new one opens from 40 to 270, in 0.4 s.
+void FloorPropertiesController::_animateRows(EditingFloorStub* collapsing, EditingFloorStub* opening)
+{
+    if (!_animator || !opening || opening == collapsing || !_levelList)
+        return;
+    const float open = EditingFloorStub::ExpandedRowHeight, closed = EditingFloorStub::CollapsedRowHeight;
+    std::vector<fw::Object*> targets{opening};
+    std::vector<fw::Value> from{fw::Value(closed)}, to{fw::Value(open)};
+    if (collapsing && !collapsing->markedAsDeleted()) {
+        targets.insert(targets.begin(), collapsing);
+        from.insert(from.begin(), fw::Value(open));
+        to.insert(to.begin(), fw::Value(closed));
+    }
+    QStringList keys;
+    for (size_t i = 0; i < targets.size(); ++i)
+        keys << QStringLiteral("rowHeight");
+    fw::Ref<AUMultiKeyAnimationDesc> desc = _animator->descWithKeys(keys, std::vector<int>(targets.size(), 0), targets);
+    desc->moveTo(from);
+    desc->lineTo(to, RowAnimationSeconds);
+    desc->finalize();
+    desc->runAnimation();
+}
+
+void FloorPropertiesController::animationDidEnd()
+{
+    if (_runningAnimations > 0)
+        --_runningAnimations;
+    reloadFPList();
+}
+
+void FloorPropertiesController::reloadFPList() { _reloadList(); }
 
 // --- the assembly's selection ------------------------------------------------------------------------
 
@@ -791,6 +829,13 @@ void FloorPropertiesController::doTriggerShutdownPanel(AccessorServices* accesso
 
 void FloorPropertiesController::removeFromDocument(AccessorDoc& accessor)
 {
+    if (_animator) {
+        std::vector<fw::Object*> targets;
+        for (const fw::Ref<EditingStub>& s : allStubs())
+            targets.push_back(s.get());
+        _animator->targetsWillBeDeleted(targets);
+        _animator->documentWillClose();
+    }
     if (_levelList) {
         _levelList->documentWillClose();
         _levelList->removeFromSuperview();

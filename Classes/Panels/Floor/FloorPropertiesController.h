@@ -9,6 +9,7 @@
 #include "Classes/3D/View/GLPanelScene.h"
 #include "Classes/Transactions/UndoFloorCommands.h"
 
+class AUAnimator;
 class Building;
 class EditingFloorStub;
 class FPLList;
@@ -80,6 +81,12 @@ public:
     bool canDeleteSelectedStub() const;
     void duplicateSelectedStub(fw::Object* sender);
     void deleteSelectedStub(fw::Object* sender);
+    // The rows' height animation: while one runs the list takes the heights the levels have.
+    bool inAnimation() const { return _runningAnimations > 0; }
+    void animationDidBegin() { ++_runningAnimations; }
+    void animationDidEnd();
+    void reloadFPList();
+    AUAnimator* animator() const { return _animator.get(); }
     void dragRowUp(qint64 row);
     void dragRowDown(qint64 row);
 
@@ -151,6 +158,7 @@ private:
     void _willChangeCanDelete();
     void _didChangeCanDelete();
     void _reloadList();
+    void _animateRows(EditingFloorStub* collapsing, EditingFloorStub* opening);
     template <class Work>
     void _withAccessor(int reason, Work work);
 
@@ -161,5 +169,7 @@ private:
     fw::Ref<FPLList> _levelList;
     std::vector<fw::Ref<fw::View>> _buttons;
     std::vector<EditingFloorStub*> _observedStubs;  // held by the stub list
+    fw::Ref<AUAnimator> _animator;
+    int _runningAnimations = 0;
     bool _observing = false;
 };
