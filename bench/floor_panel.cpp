@@ -70,7 +70,6 @@ struct FiveStoreys {
         for (int storey = 1; storey < 5; ++storey) {
             AccessorDoc a(doc.get(), AccessorReason::EditCommand, true);
             Floor* f = building->createFloorAndDontSetupUndo(a, nullptr, nullptr, QString(), false, false);
-            f->documentDidLoad();
             f->copyItemsFromTemplateFloor(below, a);
             FloorStackDidChange(a, true);
             below = f;

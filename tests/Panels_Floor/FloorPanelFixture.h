@@ -46,7 +46,7 @@ protected:
     }
     void TearDown() override
     {
-        if (panel && panel->window())
+        if (panel && panel->snapshotCount() > 0)  // still open
             panel->doEndSheetCancel(nullptr);
         panel = nullptr;
         viewtest::settle(graph);
@@ -68,7 +68,6 @@ protected:
     {
         AccessorDoc a(doc.get(), AccessorReason::EditCommand, true);
         Floor* f = building->createFloorAndDontSetupUndo(a, nullptr, nullptr, QString(), false, false);
-        f->documentDidLoad();
         f->copyItemsFromTemplateFloor(templateFloor, a);
         FloorStackDidChange(a, true);
         return f;

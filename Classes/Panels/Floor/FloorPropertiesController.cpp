@@ -758,11 +758,9 @@ void FloorPropertiesController::_applyAndSetupFinalUndo(bool hasChanges, fw::Obj
     // of its template keeps; the snapshot below then puts it in its place with the others.
     for (EditingFloorStub* level : active)
         if (!b->hasFloorForUnique(level->unique()))
-            if (Floor* made = b->createFloorAndDontSetupUndo(*a, nullptr, level->properties(), level->unique(), false, false)) {
-                made->documentDidLoad();
+            if (Floor* made = b->createFloorAndDontSetupUndo(*a, nullptr, level->properties(), level->unique(), false, false))
                 if (Floor* source = level->representedFloor())
                     made->copyItemsFromTemplateFloor(source, *a);
-            }
     for (EditingFloorStub* level : active) {
         Floor* floor = b->floorForUnique(level->unique());
         if (!floor)
