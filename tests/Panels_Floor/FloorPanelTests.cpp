@@ -108,6 +108,7 @@ TEST_F(FloorPanelTest, LevelsAreNamedByTheirPlaceAndTheirOwnName)
     panel->duplicateSelectedStub(nullptr);
     auto* copy = dynamic_cast<EditingNewFloorStub*>(panel->selectedLevel());
     ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(building->selectedFloor(), ground) << "a copy not applied yet has no floor to select";
     panel->duplicateSelectedStub(nullptr);
     auto* copyOfCopy = dynamic_cast<EditingNewFloorStub*>(panel->selectedLevel());
     ASSERT_NE(copyOfCopy, nullptr);
