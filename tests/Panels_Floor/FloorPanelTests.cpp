@@ -101,6 +101,12 @@ TEST_F(FloorPanelTest, LevelsAreNamedByTheirPlaceAndTheirOwnName)
     g->setValueForKeyPath(fw::Value(QStringLiteral("Shop")), "properties.name");
     EXPECT_EQ(g->levelDescriptionAndName(), g->levelDescription() + " (Shop)");
     EXPECT_NE(g->levelDescription(), f->levelDescription());
+    // The fields of the inspector read the level by key.
+    EXPECT_EQ(g->valueForKeyPath("levelDescriptionAndName").toString(), g->levelDescriptionAndName());
+    EXPECT_FLOAT_EQ(f->valueForKeyPath("stackHeightStart").toFloat(), g->stackHeightSize());
+    EXPECT_EQ(f->valueForKeyPath("numberOfLevelsInBuilding").toInt(), 2);
+    EXPECT_FALSE(f->valueForKeyPath("canMoveFloorUp").toBool());
+    EXPECT_TRUE(f->valueForKeyPath("canMoveFloorDown").toBool());
 
     // A copy: the template's floor and properties, a unique of its own, the chain's source floor.
     ObjectExt::bcPutFloat(g, 270, "properties.defaultWallHeight");

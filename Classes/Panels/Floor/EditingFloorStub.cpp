@@ -346,6 +346,15 @@ fw::Value EditingFloorStub::valueForKey(const QString& key)
         return fw::Value(canMoveFloorDown());
     if (key == QLatin1String("unique"))
         return fw::Value(_unique);
+    // What the level's information field shows.
+    if (key == QLatin1String("levelDescription"))
+        return fw::Value(levelDescription());
+    if (key == QLatin1String("levelDescriptionAndName"))
+        return fw::Value(levelDescriptionAndName());
+    if (key == QLatin1String("stackHeightStart"))
+        return fw::Value(stackHeightStart());
+    if (key == QLatin1String("numberOfLevelsInBuilding"))
+        return fw::Value(numberOfLevelsInBuilding());
     return EditingStub::valueForKey(key);
 }
 
