@@ -5,6 +5,7 @@
 
 #include "Classes/3D/Containers/AssemblyContainer.h"
 #include "Classes/3D/Containers/WallContainer.h"
+#include "Classes/Panels/Floor/FPCopyPreview.h"
 #include "Classes/Panels/Floor/FPLList.h"
 #include "Classes/GUIUtilities/AUAnimator.h"
 #include "Classes/Base/ObjectExt.h"
@@ -442,4 +443,44 @@ TEST_F(FloorPanelTest, TheRowsOfTheOldAndTheNewSelectionChangeHeightInFourTenths
     }
     EXPECT_FALSE(panel->inAnimation());
     AUAnimator::clock() = was;
+}
+
+TEST_F(FloorPanelTest, ACopyNotAppliedYetIsShownWithItsTemplatesItemsWhereItStands)
+{
+    Floor* first = addStorey(ground);
+    open();
+    panel->selectActiveStubWithUnique(ground->unique(), false, *std::make_unique<AccessorDoc>(doc.get(), AccessorReason::AdHocRead, false));
+    panel->duplicateSelectedStub(nullptr);
+    EditingFloorStub* copy = panel->selectedLevel();
+    ASSERT_TRUE(copy && !copy->showsOwnItems());
+    EXPECT_EQ(copy->itemsLevel(), level(ground->unique()));
+    ASSERT_EQ(panel->copyPreviews().size(), 1u);
+    FloorAssemblyContainer* shown = panel->copyPreviews().front()->assembly();
+    ASSERT_NE(shown, nullptr);
+    ReflectionPlaneNode* plane = shown->GetReflectionPlaneForFloorUnique(ground->unique());
+    ASSERT_NE(plane, nullptr);
+    EXPECT_FLOAT_EQ(plane->GetTransform().translation.y, copy->stackHeightStart()) << "the copy stands on the ground";
+    EXPECT_FLOAT_EQ(level(first->unique())->stackHeightStart(), 2 * copy->stackHeightSize());
+
+    // Each of the template's walls is in the copy's assembly, and a click on one selects the copy.
+    Wall* w = nullptr;
+    size_t walls = 0;
+    {
+        WNCAccessorScope scope(ground, AccessorReason::AdHocRead, false);
+        fw::Array* list = ground->getWalls(*scope.get());
+        walls = size_t(list->count());
+        w = list->objectAtIndex(0).as<Wall>();
+        for (const fw::Value& v : *list)
+            EXPECT_NE(shown->GetLineContainerForWallUnique(v.as<Wall>()->unique(), ground->unique()), nullptr);
+    }
+    EXPECT_EQ(walls, 7u);
+    LineContainer* node = shown->GetLineContainerForWallUnique(w->unique(), ground->unique());
+    AccessorDoc a(doc.get(), AccessorReason::SceneClick, true);
+    panel->selectActiveStubWithUnique(first->unique(), false, a);
+    panel->glViewSelectionManager()->selectByObjectNode(node, node, 0, 0, a);
+    EXPECT_EQ(panel->selectedLevel(), copy);
+    // The ground's own wall still selects the ground.
+    LineContainer* own = panel->assemblyContainer()->GetLineContainerForWallUnique(w->unique(), ground->unique());
+    panel->glViewSelectionManager()->selectByObjectNode(own, own, 0, 0, a);
+    EXPECT_EQ(panel->uniqueOfSelectedStub(), ground->unique());
 }

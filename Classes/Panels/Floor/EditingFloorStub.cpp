@@ -209,6 +209,16 @@ float EditingFloorStub::convertHeight(float height, const EditingFloorStub* from
 
 bool EditingFloorStub::_showsItems() const { return _floor && _floor->unique() == _unique; }
 
+EditingFloorStub* EditingFloorStub::itemsLevel()
+{
+    EditingFloorStub* level = this;
+    while (level && !level->_showsItems()) {
+        auto* copy = dynamic_cast<EditingNewFloorStub*>(level);
+        level = copy ? copy->templateStub() : nullptr;
+    }
+    return level;
+}
+
 template <class T>
 std::vector<T*> EditingFloorStub::_items(fw::Array* list) const
 {

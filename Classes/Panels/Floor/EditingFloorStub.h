@@ -74,6 +74,12 @@ public:
     std::vector<Stair*> stairStubs() override;
     std::vector<Furniture*> furnitureStubs() override;
 
+    // Whether the level lists the items of its floor: a copy not applied yet does not.
+    bool showsOwnItems() const { return _showsItems(); }
+    // The level whose floor this one shows, following a copy's templates (the level itself when
+    // it shows its own items).
+    EditingFloorStub* itemsLevel();
+
     // The list's row and its order buttons.
     float rowHeight() const { return _rowHeight; }
     void setRowHeight(float height) { _rowHeight = height; }

@@ -1,6 +1,7 @@
 #include "Classes/Panels/Floor/FloorPropertiesController.h"
 
 #include "Classes/Panels/Floor/EditingFloorStub.h"
+#include "Classes/Panels/Floor/FPCopyPreview.h"
 #include "Classes/Panels/Floor/FPLList.h"
 
 #include "Classes/3D/Containers/AssemblyContainer.h"
@@ -155,13 +156,12 @@ void FPGLViewSelectionManager::selectByObjectNode(ObjectNode*, ObjectNode* objec
     static const char* const op = "-[FPGLViewSelectionManager selectByObjectNode:objectRootNode:objectNodeRoomId:modifierFlags:accessor:]";
     if (!objectRootNode || !_floorPropertiesController)
         return;
-    FloorAssemblyContainer* assembly = _floorPropertiesController->assemblyContainer();
-    const QString floorUnique = assembly ? assembly->GetFloorUniqueForObjectRootNode(objectRootNode) : QString();
-    if (floorUnique.isEmpty()) {
+    EditingFloorStub* level = _floorPropertiesController->levelForObjectRootNode(objectRootNode);
+    if (!level) {
         fw::logf("%s - %@ == NULL", op, "floorUnique");
         return;
     }
-    _floorPropertiesController->selectActiveStubWithUnique(floorUnique, false, accessor);
+    _floorPropertiesController->selectActiveStubWithUnique(level->unique(), false, accessor);
 }
 
 // --- the controller --------------------------------------------------------------------------------
@@ -172,6 +172,15 @@ FloorPropertiesController::~FloorPropertiesController()
 {
     if (_assemblyContainer)
         _assemblyContainer->Delete();
+}
+
+EditingFloorStub* FloorPropertiesController::levelForObjectRootNode(ObjectNode* objectRootNode) const
+{
+    for (const auto& preview : _copyPreviews)
+        if (preview->contains(objectRootNode))
+            return preview->copy();
+    const QString floorUnique = _assemblyContainer ? _assemblyContainer->GetFloorUniqueForObjectRootNode(objectRootNode) : QString();
+    return floorUnique.isEmpty() ? nullptr : dynamic_cast<EditingFloorStub*>(stubForUnique(floorUnique));
 }
 
 FloorPropertiesController* FloorPropertiesController::initWithDocument(IGLPanelDocument* document)
@@ -616,6 +625,12 @@ void FloorPropertiesController::doConstructObjects3D(GLPanelScene* scene, Access
             ObjectNodeWriteContext context(graph);
             context.InsertSubNode(graph, _assemblyContainer);
             context.Clear();
+            for (EditingFloorStub* level : floorStubs())
+                if (!level->showsOwnItems())
+                    if (EditingFloorStub* items = level->itemsLevel()) {
+                        _copyPreviews.push_back(std::make_unique<FPCopyPreview>(level, items, document()));
+                        _copyPreviews.back()->construct(graph, level == selectedLevel(), accessor);
+                    }
         }
     }
     if (GLPanelGLView* view = glView())
@@ -624,6 +639,9 @@ void FloorPropertiesController::doConstructObjects3D(GLPanelScene* scene, Access
 
 void FloorPropertiesController::doDeconstructObjects3D(GLPanelScene* scene)
 {
+    for (const auto& preview : _copyPreviews)
+        preview->deconstruct(scene ? scene->sceneNode() : nullptr);
+    _copyPreviews.clear();
     if (!_assemblyContainer) {
         fw::logf("%s - %@ == NULL", "-[FloorPropertiesController doDeconstructObjects3D:]", "_assemblyContainer");
         return;
@@ -653,6 +671,8 @@ void FloorPropertiesController::doUpdateScreen_Materials(GLPanelScene* scene, Ac
         return;
     graph->GetLock().LockWrite();
     _assemblyContainer->UpdateMaterials(this, nullptr, &accessor);
+    for (const auto& preview : _copyPreviews)
+        preview->updateMaterials(preview->copy() == selectedLevel(), accessor);
     graph->GetLock().UnlockWrite();
     if (GLPanelGLView* view = glView())
         view->setNeedsDisplay(true);

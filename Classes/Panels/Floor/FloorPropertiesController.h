@@ -9,7 +9,10 @@
 #include "Classes/3D/View/GLPanelScene.h"
 #include "Classes/Transactions/UndoFloorCommands.h"
 
+#include <memory>
+
 class AUAnimator;
+class FPCopyPreview;
 class Building;
 class EditingFloorStub;
 class FPLList;
@@ -63,6 +66,10 @@ public:
     EditingFloorStub* highestLevel() const;
     EditingFloorStub* selectedLevel() const;
     FloorAssemblyContainer* assemblyContainer() const { return _assemblyContainer; }
+    // The previews of the copies not applied yet, one assembly each.
+    const std::vector<std::unique_ptr<FPCopyPreview>>& copyPreviews() const { return _copyPreviews; }
+    // The level whose item a picked node of the preview is; null when none.
+    EditingFloorStub* levelForObjectRootNode(ObjectNode* objectRootNode) const;
     FPLList* levelList() const { return _levelList.get(); }
 
     // IDisplayingController.
@@ -170,6 +177,7 @@ private:
     std::vector<fw::Ref<fw::View>> _buttons;
     std::vector<EditingFloorStub*> _observedStubs;  // held by the stub list
     fw::Ref<AUAnimator> _animator;
+    std::vector<std::unique_ptr<FPCopyPreview>> _copyPreviews;
     int _runningAnimations = 0;
     bool _observing = false;
 };
