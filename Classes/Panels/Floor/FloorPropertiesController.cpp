@@ -886,8 +886,3 @@ FloorPropertiesController* FloorPropertiesController::openPanelOf(IGLPanelDocume
             return p.get();
     return nullptr;
 }
-
-fw::Ref<FloorPropertiesController> FloorPropertiesController::showPanel(IGLPanelDocument* document)
-{
-    return fw::Ref<FloorPropertiesController>(openPanel(document));
-}

@@ -124,8 +124,7 @@ public:
     // The plane moved up by delta at every plan point, as Apply moves a storey's ceilings.
     static fw::Ref<class PlaneDesc> planeDescRaisedBy(const class PlaneDesc* desc, float delta);
 
-    // Opens the sheet on the document's main window; the document keeps it until it closes.
-    static fw::Ref<FloorPropertiesController> showPanel(IGLPanelDocument* document);
+    // Opens the sheet on the document's main window; it is kept until it closes.
     static FloorPropertiesController* openPanel(IGLPanelDocument* document);
     // The sheet open on the document, null when none is.
     static FloorPropertiesController* openPanelOf(IGLPanelDocument* document);
