@@ -484,3 +484,26 @@ TEST_F(FloorPanelTest, ACopyNotAppliedYetIsShownWithItsTemplatesItemsWhereItStan
     panel->glViewSelectionManager()->selectByObjectNode(own, own, 0, 0, a);
     EXPECT_EQ(panel->uniqueOfSelectedStub(), ground->unique());
 }
+
+TEST_F(FloorPanelTest, OkWithoutAChangeLeavesNoStepAndAReorderAloneRestacksTheFloors)
+{
+    Floor* first = addStorey(ground);
+    doc->undoManager()->removeAllActions();
+    open();
+    panel->doEndSheetConfirm(nullptr);
+    viewtest::settle(graph);
+    EXPECT_FALSE(doc->undoManager()->canUndo()) << "nothing changed, nothing to undo";
+
+    open();
+    {
+        AccessorDoc a(doc.get(), AccessorReason::EditCommand, true);
+        level(first->unique())->doMoveFloorDown(a);
+    }
+    endEvent();
+    panel->doEndSheetConfirm(nullptr);
+    viewtest::settle(graph);
+    EXPECT_TRUE(floorUniques() == QStringList({first->unique(), ground->unique()}));
+    EXPECT_FLOAT_EQ(first->stackHeightStart(), 0);
+    EXPECT_FLOAT_EQ(ground->stackHeightStart(), first->stackHeightSize());
+    EXPECT_TRUE(doc->undoManager()->canUndo());
+}
