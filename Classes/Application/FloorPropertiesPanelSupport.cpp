@@ -54,3 +54,9 @@ void showFloorPropertiesPanel(MyDocument* document)
     if (document)
         FloorPropertiesController::openPanel(floorPanelDocumentOf(document));
 }
+
+void floorPropertiesDocumentIsClosing(MyDocument* document)
+{
+    if (FloorPropertiesController* panel = FloorPropertiesController::openPanelOf(floorPanelDocumentOf(document)))
+        panel->doEndSheetCancel(nullptr);
+}

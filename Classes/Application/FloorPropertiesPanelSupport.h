@@ -10,3 +10,5 @@ IFloorPanelFields& applicationFloorPanelFields();
 // The document as a GL panel's document (one per document, made on first use).
 IGLPanelDocument* floorPanelDocumentOf(MyDocument* document);
 void showFloorPropertiesPanel(MyDocument* document);
+// A document that closes cancels its open sheet first: the sheet holds the document's floors.
+void floorPropertiesDocumentIsClosing(MyDocument* document);

@@ -507,3 +507,13 @@ TEST_F(FloorPanelTest, OkWithoutAChangeLeavesNoStepAndAReorderAloneRestacksTheFl
     EXPECT_FLOAT_EQ(ground->stackHeightStart(), first->stackHeightSize());
     EXPECT_TRUE(doc->undoManager()->canUndo());
 }
+
+TEST_F(FloorPanelTest, ClosingTheDocumentWithTheSheetOpenTakesTheSheetDown)
+{
+    addStorey(ground);
+    open();
+    doc->close();
+    fw::RunLoop::main().runFor(0.05);
+    EXPECT_EQ(FloorPropertiesController::openPanelOf(floorPanelDocumentOf(doc.get())), nullptr);
+    panel = nullptr;
+}
