@@ -2,6 +2,7 @@
 #include "Classes/Model/CameraRep.h"
 
 #include "Classes/Application/DocumentFloorSwitch.h"
+#include "Classes/Application/FloorPropertiesPanelSupport.h"
 #include "Classes/Application/GLPrint.h"
 #include "Classes/Application/HeightEditorPanel.h"
 #include "Classes/Application/ImageExport.h"
@@ -691,7 +692,7 @@ struct PrintingWindowCommands final : IWindowCommands {
     bool hasPanel(Panel panel) const override
     {
         return panel == Panel::ImageExport || panel == Panel::Print || panel == Panel::PageLayout ||
-               panel == Panel::SlopedCeilings ||
+               panel == Panel::SlopedCeilings || panel == Panel::FloorProperties ||
                IWindowCommands::absent().hasPanel(panel);
     }
     // The camera commands of the View menu move the accessor's camera representation.
@@ -726,7 +727,7 @@ struct PrintingWindowCommands final : IWindowCommands {
         if (dialog.exec() == QDialog::Accepted)
             PrintInfo::shared() = printer.pageLayout();
     }
-    void showFloorPropertiesPanel(MyDocument* d) override { rest().showFloorPropertiesPanel(d); }
+    void showFloorPropertiesPanel(MyDocument* d) override { ::showFloorPropertiesPanel(d); }
     // The height editor on what the plan selects, under the menu's accessor.
     void showSCEditorPanel(MyDocument* d) override
     {

@@ -36,6 +36,8 @@
 #include "Classes/Materials/ConnectMaterials.h"
 #include "Classes/Materials/PlanMaterialTiles.h"
 #include "Classes/Panels/Background/BackgroundServices.h"
+#include "Classes/Panels/Floor/FloorPropertiesController.h"
+#include "Classes/Application/FloorPropertiesPanelSupport.h"
 #include "Classes/Transactions/ConnectTransactions.h"
 
 namespace {
@@ -67,6 +69,7 @@ void connectApplicationServices()
     fw::Seam<INavVisDocuments>::install(&applicationNavVisDocuments());
     fw::Seam<IPlanEditUndo>::install(&applicationPlanEditUndo());
     fw::Seam<IGLPanelWindows>::install(&glPanelForwardingWindows());
+    fw::Seam<IFloorPanelFields>::install(&applicationFloorPanelFields());
     fw::Seam<IFurnitureEditing>::install(&applicationFurnitureEditing());
     fw::Seam<IGapEditing>::install(&applicationGapEditing());
     connectMaterialDocuments([](MyDocument* d) -> IMaterialDocument* { return d; });

@@ -141,12 +141,13 @@ TEST_F(ToolbarTest, TheFloorsMenuListsTheTopFloorFirstAndDeletesOnlyOneOfMany)
 
 TEST_F(ToolbarTest, TheControlsOfPanelsNotBuiltYetAreDisabled)
 {
-    // The program's window commands: the floor, building and background panels wait.
+    // The program's window commands: the floor properties and the height editor are built; the
+    // building and background panels wait.
     auto* floors = handler<TBIHandler_Floors>("Floors");
     auto* style = handler<TBIHandler_Perspective>("Plan Style");
     ASSERT_TRUE(floors && style);
     const auto item = [&](fw::Menu* menu, const QString& title) { return menu->itemAtIndex(titles(menu).indexOf(title)); };
-    EXPECT_FALSE(floors->validateUserInterfaceItem(item(floors->control()->menu(), "Edit Floor…")));
+    EXPECT_TRUE(floors->validateUserInterfaceItem(item(floors->control()->menu(), "Edit Floor…")));
     EXPECT_TRUE(floors->validateUserInterfaceItem(item(floors->control()->menu(), "Options…")));
     fw::Menu* styles = style->control()->menu();
     ASSERT_NE(titles(styles).indexOf("Edit Blueprints…"), -1) << titles(styles).join(", ").toStdString();

@@ -302,6 +302,7 @@ TEST_F(RoadMenus, EveryItemOfTheDocumentWindowsMenusActsOrIsDisabled)
                  return ::testing::AssertionSuccess();
              }},
             {"Building", "Sloped Ceilings and Floor Heights…", nullptr, dialogAnswered(d, {"Cancel"})},
+            {"Building", "Floor Properties…", nullptr, dialogAnswered(d, {"Cancel"})},
             {"Building", "Split Selected Wall", selectTopWall, thenUndo(wallsBecome([&](int n) { return n == walls + 1; }, "the wall split in two"))},
             {"Help", "Quick-Start Guide", nullptr, dialogAnswered(d, {"OK"}, "could not be opened")},
             {"Help", "About Domovia", nullptr, dialogAnswered(d, {"OK"}, "Domovia")},

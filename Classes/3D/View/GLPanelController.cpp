@@ -404,6 +404,14 @@ void GLListPanelController::_setSelectedUnique(const QString& unique)
     didChangeValueForKey(kSelectedUniqueKey);
 }
 
+void GLListPanelController::replaceStubs(std::vector<fw::Ref<EditingStub>> stubs, const QString& selectedUnique)
+{
+    willChangeValueForKey(kStubsKey);
+    _stubs = std::move(stubs);
+    didChangeValueForKey(kStubsKey);
+    _setSelectedUnique(!selectedUnique.isEmpty() || _stubs.empty() ? selectedUnique : _stubs.front()->unique());
+}
+
 void GLListPanelController::insertStub_aboveStub(EditingStub* stub, EditingStub* reference, AccessorDoc& accessor)
 {
     if (!stub)

@@ -160,6 +160,9 @@ protected:
     virtual void selectionDidChangeAfterIndexSwitch(AccessorDoc& accessor, EditingStub* oldStub, EditingStub* newStub);
     virtual std::vector<fw::Ref<EditingStub>> doCreateEditingStubs(fw::Object* context, AccessorDoc& accessor);
     virtual bool doAllowMultiSelectionInInspector();
+    // The list made anew (after the panel wrote its stubs back): the selection moves to the given
+    // unique, or to the first stub when that is empty.
+    void replaceStubs(std::vector<fw::Ref<EditingStub>> stubs, const QString& selectedUnique);
 
     void doDocumentDidLoad_doc(AccessorDoc& accessor) override;
 

@@ -1,0 +1,182 @@
+#pragma once
+// The floor properties sheet: the storeys listed highest first, the selected one with its fields,
+// duplicate, delete and reorder, and a 3D preview of the building stacked as edited. Nothing of the
+// building changes until Apply or OK writes every level back in one undo step; inside the sheet each
+// edit is undone on the sheet's own level.
+
+#include "Classes/3D/Containers/AssemblyContainer.h"
+#include "Classes/3D/View/GLPanelController.h"
+#include "Classes/3D/View/GLPanelScene.h"
+#include "Classes/Transactions/UndoFloorCommands.h"
+
+#include <memory>
+
+class AUAnimator;
+class FPCopyPreview;
+class Building;
+class EditingFloorStub;
+class FPLList;
+class Floor;
+
+// The preview's scene: hits on every mesh count.
+class FPScene : public GLPanelScene {
+    FW_OBJECT(FPScene, GLPanelScene)
+};
+
+// A click on a level's item in the preview selects that level.
+class FPGLViewSelectionManager : public GLPanelGLViewSelectionManager {
+    FW_OBJECT(FPGLViewSelectionManager, GLPanelGLViewSelectionManager)
+public:
+    FPGLViewSelectionManager* initWithFloorPropertiesController(class FloorPropertiesController* controller);
+    fw::Object* selectableForObject(ObjectNode*, AccessorDoc&, bool) override { return nullptr; }
+    fw::Object* itemForObjectNode(ObjectNode*, AccessorDoc&, bool) override { return nullptr; }
+    void selectByObjectNode(ObjectNode* node, ObjectNode* objectRootNode, int objectNodeRoomId, uint64_t modifierFlags,
+                            AccessorDoc& accessor) override;
+    void clearSelection(AccessorDoc&) override {}
+    bool standardLightIsSelected() override { return false; }
+
+private:
+    class FloorPropertiesController* _floorPropertiesController = nullptr;  // not retained
+};
+
+// The fields of the selected level: an inspector view made above this layer.
+class IFloorPanelFields {
+public:
+    virtual ~IFloorPanelFields() = default;
+    // A new field list (a view that is also the panel's inspector view); null when none can be made.
+    virtual fw::Ref<fw::View> makeFieldsView(const fw::Rect& frame, IGraphicsInspectorView** outInspector) = 0;
+    static IFloorPanelFields& absent();
+};
+
+class FloorPropertiesController : public GLListPanelController,
+                                  public IFloorPropertiesController,
+                                  public IDisplayingController,
+                                  public IAssemblySelectionDelegate {
+    FW_OBJECT(FloorPropertiesController, GLListPanelController)
+public:
+    static constexpr float RowAnimationSeconds = 0.4f;
+
+    FloorPropertiesController();
+    ~FloorPropertiesController() override;
+    FloorPropertiesController* initWithDocument(IGLPanelDocument* document);
+
+    Building* building() const;
+    // The levels not marked as deleted, lowest first.
+    std::vector<EditingFloorStub*> floorStubs() const;
+    EditingFloorStub* highestLevel() const;
+    EditingFloorStub* selectedLevel() const;
+    FloorAssemblyContainer* assemblyContainer() const { return _assemblyContainer; }
+    // The previews of the copies not applied yet, one assembly each.
+    const std::vector<std::unique_ptr<FPCopyPreview>>& copyPreviews() const { return _copyPreviews; }
+    // The level whose item a picked node of the preview is; null when none.
+    EditingFloorStub* levelForObjectRootNode(ObjectNode* objectRootNode) const;
+    FPLList* levelList() const { return _levelList.get(); }
+
+    // IDisplayingController.
+    MyDocument* document() override;
+    std::vector<IDisplayingLevel*> levels() override;
+    IDisplayingLevel* levelForUnique(const QString& floorUnique) override;
+
+    // The level list's rows count from the top: row 0 is the highest level.
+    qint64 floorStubCount() const;
+    EditingFloorStub* floorStubAtIndex(qint64 row) const;
+    qint64 selectedIndex() const;
+    void selectedIndexDidChangeTo(qint64 row, AccessorDoc& accessor);
+
+    // Level operations (the sheet's buttons and the list's menu).
+    bool canDuplicateSelectedStub() const { return true; }
+    bool canDeleteSelectedStub() const;
+    void duplicateSelectedStub(fw::Object* sender);
+    void deleteSelectedStub(fw::Object* sender);
+    // The rows' height animation: while one runs the list takes the heights the levels have.
+    bool inAnimation() const { return _runningAnimations > 0; }
+    void animationDidBegin() { ++_runningAnimations; }
+    void animationDidEnd();
+    void reloadFPList();
+    AUAnimator* animator() const { return _animator.get(); }
+    void dragRowUp(qint64 row);
+    void dragRowDown(qint64 row);
+
+    // The stub commands of the sheet's undo level.
+    void removeStubWithUnique(const QString& unique, AccessorDoc& accessor) override;
+    void restoreStubWithUnique(const QString& unique, AccessorDoc& accessor) override;
+    void swapUniques(const QString& unique1, const QString& unique2, AccessorDoc& accessor) override;
+    void insertStub_aboveStub(EditingFloorStub* stub, EditingFloorStub* reference, AccessorDoc& accessor);
+
+    // IAssemblySelectionDelegate: an item belongs to the highlight when it stands on the selected level.
+    QString selectedFloorUnique() override;
+    bool wallsLeftSideIsPartOfSelection(Wall* stub) override;
+    bool wallsRightSideIsPartOfSelection(Wall* stub) override;
+    bool wallsTopSideIsPartOfSelection(Wall* stub) override;
+    bool wallsBottomSideIsPartOfSelection(Wall* stub) override;
+    bool wallsOriginSideIsPartOfSelection(Wall* stub) override;
+    bool wallsDestinationSideIsPartOfSelection(Wall* stub) override;
+    bool nodeIsPartOfSelection(Node* stub) override;
+    bool ceilingIsPartOfSelection(Ceiling* stub) override;
+    bool gapIsPartOfSelection(Gap* stub) override;
+    bool stairIsPartOfSelection(Stair* stub) override;
+    bool furnitureIsPartOfSelection(Furniture* stub) override;
+
+    void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
+                                void* context) override;
+    void removeFromDocument(AccessorDoc& accessor) override;
+
+    // The plane moved up by delta at every plan point, as Apply moves a storey's ceilings.
+    static fw::Ref<class PlaneDesc> planeDescRaisedBy(const class PlaneDesc* desc, float delta);
+
+    // Opens the sheet on the document's main window; it is kept until it closes.
+    static FloorPropertiesController* openPanel(IGLPanelDocument* document);
+    // The sheet open on the document, null when none is.
+    static FloorPropertiesController* openPanelOf(IGLPanelDocument* document);
+
+protected:
+    fw::Ref<fw::Object> _keepCurrentStateForFinalUndo(AccessorServices* accessor) override;
+    void _applyAndSetupFinalUndo(bool hasChanges, fw::Object* states, AccessorServices* accessor) override;
+    fw::Size doGetMinWindowSize() override { return fw::Size(974, 623); }
+    bool doGetContentHasDistanceToTopBorder() override { return false; }
+    std::vector<fw::ScrollView*> doGetAllInspectorScrollViews() override;
+    void doAlignCustomElementsInBox(const fw::Rect& box, float controlDist) override;
+    void doTriggerShutdownPanel(AccessorServices* accessor) override;
+    void doRegisterKVO() override;
+    void doUnregisterKVO() override;
+    void _cleanUpEditingData(AccessorServices*) override {}
+    bool doAllowMultiSelectionInInspector() override { return false; }
+
+    const fw::Class* doGetSceneClass() override { return &FPScene::staticClass(); }
+    fw::Ref<GLPanelGLViewSelectionManager> doCreateGLViewSelectionManager() override;
+    fw::Ref<GLPanelGLView> doCreateGLView(const fw::Rect& frame, FocusNavController* navController, GLText* glText) override;
+    std::vector<fw::Ref<EditingStub>> doCreateEditingStubs(fw::Object* context, AccessorDoc& accessor) override;
+    void doConstructObjects3D(GLPanelScene* scene, AccessorDoc& accessor) override;
+    void doDeconstructObjects3D(GLPanelScene* scene) override;
+    void doUpdateScreen_Vertices(GLPanelScene* scene, AccessorDoc& accessor, bool carefully) override;
+    void doUpdateScreen_Materials(GLPanelScene* scene, AccessorDoc& accessor) override;
+    void doDocumentDidLoad_doc(AccessorDoc& accessor) override;
+    void selectionDidChangeAfterIndexSwitch(AccessorDoc& accessor, EditingStub* oldStub, EditingStub* newStub) override;
+    void selectionDidChangeAfterRemoveFromList(AccessorDoc& accessor, qint64 newStubIndex) override;
+
+private:
+    qint64 _indexInv(qint64 index) const { return floorStubCount() - 1 - index; }
+    bool _itemHasCurFloorUnique(Selectable* item, const char* operation);
+    void _rebuildStubs(AccessorDoc& accessor);
+    void _moveRow(qint64 row, bool up);
+    void _observeStub(EditingFloorStub* stub);
+    void _unobserveStub(EditingFloorStub* stub);
+    void _willChangeCanDelete();
+    void _didChangeCanDelete();
+    void _reloadList();
+    void _animateRows(EditingFloorStub* collapsing, EditingFloorStub* opening);
+    template <class Work>
+    void _withAccessor(int reason, Work work);
+
+    FloorAssemblyContainer* _assemblyContainer = nullptr;  // the scene's, null while not constructed
+    fw::Ref<fw::View> _glViewAndButtonsContainer;
+    fw::Ref<fw::View> _glViewHolder;
+    fw::Ref<fw::ScrollView> _fplScrollView;
+    fw::Ref<FPLList> _levelList;
+    std::vector<fw::Ref<fw::View>> _buttons;
+    std::vector<EditingFloorStub*> _observedStubs;  // held by the stub list
+    fw::Ref<AUAnimator> _animator;
+    std::vector<std::unique_ptr<FPCopyPreview>> _copyPreviews;
+    int _runningAnimations = 0;
+    bool _observing = false;
+};

@@ -1,0 +1,115 @@
+// A storey added from the toolbar, then Building > Floor Properties by the menu: the new storey's
+// wall height typed into its field, the level moved down by the list's context menu, OK; the
+// building has the storeys in their new order and height, and Edit > Undo takes both back.
+#include "RoadFixture.h"
+#include "RoadPlan.h"
+
+#include "Classes/Application/MyDocument.h"
+#include "Classes/Building/Building.h"
+#include "Classes/Building/Floor.h"
+#include "Classes/Panels/Floor/FPLList.h"
+#include "Classes/Panels/Floor/FloorPropertiesController.h"
+#include "Classes/Application/FloorPropertiesPanelSupport.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+
+#include <algorithm>
+
+class RoadFloorPanel : public RoadTest {
+protected:
+    QStringList floorUniques(RoadDriver& d, MyDocument* doc)
+    {
+        return d.onMain([&] {
+            QStringList out;
+            for (const fw::Value& v : *doc->building()->floors())
+                out << v.as<Floor>()->unique();
+            return out;
+        });
+    }
+    float heightOf(RoadDriver& d, MyDocument* doc, const QString& unique)
+    {
+        return d.onMain([&] {
+            Floor* f = doc->building()->floorForUnique(unique);
+            return f ? f->defaultWallHeight() : -1.0f;
+        });
+    }
+    // The sheet's text fields from the top: the selected level's wall height comes first.
+    QRect firstField(RoadDriver& d, QWidget* sheet)
+    {
+        return d.onMain([&] {
+            std::vector<QLineEdit*> fields;
+            for (QLineEdit* e : sheet->findChildren<QLineEdit*>())
+                if (e->isVisible() && !e->isReadOnly())  // the titles are read-only fields
+                    fields.push_back(e);
+            std::sort(fields.begin(), fields.end(), [](QLineEdit* a, QLineEdit* b) {
+                return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y();
+            });
+            return fields.empty() ? QRect() : QRect(fields.front()->mapToGlobal(QPoint()), fields.front()->size());
+        });
+    }
+};
+
+TEST_F(RoadFloorPanel, AStoreyRaisedAndMovedInTheSheetIsUndoneByTheEditMenu)
+{
+    drive([&](RoadDriver& d) {
+        MyDocument* doc = openBlankDocument(d);
+        ASSERT_NE(doc, nullptr);
+        roadDrawRoom(d, doc, roadPlanOrigin(d, doc), 400, 300);
+        const QPointer<QWidget> floors = roadToolbarWidget(d, doc, QStringLiteral("Floors"));
+        ASSERT_NE(floors, nullptr) << "no floor pop-up on the toolbar";
+        ASSERT_TRUE(d.choosePopUpItem(floors, QStringLiteral("Duplicate Current Floor")));
+        ASSERT_TRUE(d.waitUntil([&] { return floorUniques(d, doc).size() == 2; }));
+        const QStringList before = floorUniques(d, doc);
+        const QString added = before.at(1);
+        const float was = heightOf(d, doc, added);
+
+        ASSERT_TRUE(d.chooseMenuItem(QStringLiteral("Building"), QStringLiteral("Floor Properties…")));
+        QWidget* sheet = d.waitForDialog(30);
+        ASSERT_NE(sheet, nullptr) << "no sheet came up";
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadFloorPanel-open"));
+
+        // The new storey is the selected level: its wall height typed in metres.
+        const QRect field = firstField(d, sheet);
+        ASSERT_FALSE(field.isEmpty()) << "no field in the open row";
+        d.doubleClickAt(field.center());
+        d.keyChord(QStringLiteral("Ctrl+A"));
+        d.typeText(QStringLiteral("3.1"));
+        d.keyChord(QStringLiteral("Tab"));
+
+        // Its row's context menu moves it below the ground level.
+        fw::View* listView = d.onMain([&]() -> fw::View* {
+            FloorPropertiesController* panel = FloorPropertiesController::openPanelOf(floorPanelDocumentOf(doc));
+            return panel ? panel->levelList() : nullptr;
+        });
+        const QRect list = listView ? d.screenRect(listView) : QRect();
+        ASSERT_FALSE(list.isEmpty()) << "no level list";
+        d.clickAt(QPoint(list.x() + 120, list.y() + 20), Qt::RightButton);
+        ASSERT_TRUE(d.waitUntil([&] { return d.openPopupMenu() != nullptr; }, 15)) << "no context menu";
+        QMenu* menu = d.openPopupMenu();
+        d.clickAt(d.menuItemRect(menu, QStringLiteral("Move Down")).center());
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadFloorPanel-moved"));
+
+        const QRect ok = d.dialogButton(sheet, QStringLiteral("OK"));
+        ASSERT_FALSE(ok.isEmpty());
+        d.clickAt(ok.center());
+        ASSERT_TRUE(d.waitUntil([&] { return d.visibleDialog() == nullptr; }, 30)) << "the sheet stayed";
+        ASSERT_TRUE(d.waitUntil([&] { return floorUniques(d, doc) == QStringList({added, before.at(0)}); }, 30))
+            << "the storeys are not in their new order";
+        EXPECT_FLOAT_EQ(heightOf(d, doc, added), 310);
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadFloorPanel-applied"));
+
+        // Edit > Undo takes the sheet's one step back.
+        QMenu* edit = d.openMenu(QStringLiteral("Edit"));
+        ASSERT_NE(edit, nullptr);
+        QString undo;
+        for (const QString& t : d.menuItemTitles(edit))
+            if (t.startsWith(QStringLiteral("Undo")))
+                undo = t;
+        EXPECT_EQ(undo, QStringLiteral("Undo Change Floors"));
+        d.clickAt(d.menuItemRect(edit, undo).center());
+        EXPECT_TRUE(d.waitUntil([&] { return floorUniques(d, doc) == before; }, 30));
+        EXPECT_FLOAT_EQ(heightOf(d, doc, added), was);
+    });
+}
