@@ -90,6 +90,9 @@ void XMLSelectable::_initInspectorProperties(bool reset, AccessorServices* acces
     setUIPropertiesForKey("geometryTopic");
     _initBaseHeightInspectorProperties(reset, r.xmlAttributeDictionary.get(), accessor);
     setVirtualFloatPropertyForKey("rotation", 0, 360);
+    // Furniture turns and scales in one row of the inspector; a door or window follows its wall.
+    if (dynamic_cast<Furniture*>(this))
+        setUIPropertiesForKey("rotation");
     if (r.sortedXMLAttributeKeys.size() >= 6)
         setUIPropertiesForKey("attributesTopic");
 }

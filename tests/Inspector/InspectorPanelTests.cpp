@@ -32,7 +32,7 @@ TEST_F(InspectorTest, TheListShowsTheFieldsOfTheSelection)
         {"one wall", {wall}, {"className", "propertiesTopic", "lineWidth", "deltaIndex", "editBrickMaterial"}},
         {"one room", {r}, {"className", "propertiesTopic", "ceilingGroupName", "ceilingGroupArea"}},
         {"one sofa", {couch}, {"catalogTopic", "name", "geometryTopic", "virtualWidthForWidthSlider",
-                               "virtualHeightForHeightSlider", "height", "seats"}},
+                               "virtualHeightForHeightSlider", "height", "rotation", "seats"}},
         {"a wall and a sofa", {wall, couch}, {}},
         {"two walls", {walls()[0], walls()[1]}, {"className", "propertiesTopic", "lineWidth", "deltaIndex", "editBrickMaterial"}},
         {"nothing", {}, {}},
