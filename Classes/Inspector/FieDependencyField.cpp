@@ -35,9 +35,7 @@ fw::Ref<fw::Dictionary> subDescription(fw::Object* item, const FieDepEditorDesc&
     fw::Dictionary* own = all ? all->objectForKey(desc.key()).toDictionary() : nullptr;
     fw::Ref<fw::Dictionary> d;
     if (own) {
-        d = fw::make<fw::Dictionary>();
-        for (const auto& [k, v] : *own)
-            d->setObject(v, k);
+        d = own->copy();
     } else {
         auto attribute = fw::make<fw::Dictionary>();
         attribute->setObject(desc.key(), "name");

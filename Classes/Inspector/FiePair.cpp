@@ -75,9 +75,15 @@ fw::Ref<FieBase> FiePair::_makeSide(const char* abbreviation, const QString& key
     auto* e = dynamic_cast<InspectorEditable*>(pairContext.item);
     fw::Dictionary* all = e ? e->userInterfaceProperties() : nullptr;
     fw::Dictionary* own = all ? all->objectForKey(key).toDictionary() : nullptr;
-    // A side without a description of its own works from the pair's (which names, for instance,
-    // the proportional modes' group beside the rotation).
-    context.uiProperties = own ? fw::Ref<fw::Dictionary>(own) : pairContext.uiProperties;
+    if (own) {
+        context.uiProperties = fw::Ref<fw::Dictionary>(own);
+    } else if (pairContext.uiProperties) {
+        // A side without a description of its own works from the pair's (which names, for
+        // instance, the proportional modes' group beside the rotation), under its own title.
+        fw::Ref<fw::Dictionary> d = pairContext.uiProperties->copy();
+        d->setObject(FieBase::localizeKey(key), "editorTitle");
+        context.uiProperties = d;
+    }
     if (!context.editorClass.isValid())
         return {};
     fw::Ref<FieBase> side = context.editorClass.make();

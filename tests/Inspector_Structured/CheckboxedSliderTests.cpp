@@ -46,6 +46,7 @@ TEST_F(StructuredFieldsTest, TheStairCountIsSetOnlyInManualMode)
     EXPECT_FLOAT_EQ(property(stair, "stairCount"), 12) << "whole steps only";
     EXPECT_EQ(steps->stepHeightLabel()->stringValue(), perStep());
     EXPECT_NE(perStep(), automatic) << "the label follows the count";
+    saveShot("stair-manual");
     EXPECT_FALSE(steps->alrtAllowsFloats());
 
     menu->customUndo();

@@ -143,6 +143,7 @@ TEST_F(StructuredFieldsTest, TheStyleDecidesTheGroupAndUndoBringsBothBack)
     ASSERT_TRUE(glass);
     EXPECT_EQ(glass->button()->segmentCount(), 2) << "the group's own enumeration group";
     EXPECT_EQ(undo()->undoCount(), 3) << "one step per style switch and one for the drag";
+    saveShot("door-glazed");
 
     menu->customUndo();
     EXPECT_FLOAT_EQ(property(door, "style"), 1);
