@@ -360,6 +360,17 @@ def kitchen_unit(path, w, d, h, front_path, plinth=10, worktop=4, extra=(), cuto
 
 kitchen_unit("Kitchen/Kitchen_BaseUnit.xml", (60, 30, 120), (60, 50, 65), (90, 80, 95),
              "Models:Kitchen/Components/Front_Door.xml")
+# A base unit whose front is a composite: each cell holds a door or a drawer front, chosen in the
+# inspector's front editor; the carcass is the model.
+model("Kitchen/Kitchen_FrontsUnit.xml", size_attrs((80, 40, 120), (60, 50, 65), (90, 80, 95)),
+      mat("Carcass", WHITE, cube("0-hw", 0, "0-hd", "width", "height-4", "depth-4")),
+      mat("Worktop", WALNUT, cube("0-hw", "height-4", "0-hd", "width", 4, "depth")))
+EDITORS["Kitchen/Kitchen_FrontsUnit.xml"] = [
+    '<composite description="type=KitchenBase * unique=1+splitMode=1+pos={0, 0}+size={1, 1} # '
+    'unique=2+group=KitchenFronts+incompletePath=Models:Kitchen/Components/Front_Door.xml+pos={0, 0}+size={0.5, 1} # '
+    'unique=3+group=KitchenFronts+incompletePath=Models:Kitchen/Components/Front_Drawers.xml+pos={0.5, 0}+size={0.5, 1} '
+    '*  * 1#2,3"/>']
+
 kitchen_unit("Kitchen/Kitchen_DrawerUnit.xml", (60, 30, 120), (60, 50, 65), (90, 80, 95),
              "Models:Kitchen/Components/Front_Drawers.xml")
 kitchen_unit("Kitchen/Kitchen_SinkUnit.xml", (80, 60, 120), (60, 50, 65), (90, 80, 95),
@@ -709,7 +720,7 @@ CATEGORIES = [
                  ("Wardrobes", ["Bedroom/Wardrobe_2Door.xml", "Bedroom/Wardrobe_Sliding.xml",
                                 "Bedroom/Wardrobe_Composite.xml"]),
                  ("Storage", ["Bedroom/Nightstand.xml", "Bedroom/Dresser.xml"])]),
-    ("Kitchen", [("BaseUnits", ["Kitchen/Kitchen_BaseUnit.xml", "Kitchen/Kitchen_DrawerUnit.xml",
+    ("Kitchen", [("BaseUnits", ["Kitchen/Kitchen_BaseUnit.xml", "Kitchen/Kitchen_FrontsUnit.xml", "Kitchen/Kitchen_DrawerUnit.xml",
                                 "Kitchen/Kitchen_SinkUnit.xml", "Kitchen/Kitchen_HobUnit.xml"]),
                  ("WallUnits", ["Kitchen/Kitchen_WallUnit.xml"]),
                  ("TallUnits", ["Kitchen/Kitchen_TallUnit.xml", "Kitchen/Fridge.xml"])]),
@@ -728,7 +739,7 @@ CATEGORIES = [
     ("Stairs", [("StraightStairs", ["Stairs/Stair_Straight.xml", "Stairs/Config/C_Stair_Simple_1.xml"]),
                 ("TurningStairs", ["Stairs/Stair_L.xml", "Stairs/Stair_U.xml", "Stairs/Stair_Spiral.xml"])]),
 ]
-COMPOSITES = {"Bedroom/Wardrobe_Composite.xml", "Kitchen/Kitchen_BaseUnit.xml", "Kitchen/Kitchen_DrawerUnit.xml",
+COMPOSITES = {"Bedroom/Wardrobe_Composite.xml", "Kitchen/Kitchen_BaseUnit.xml", "Kitchen/Kitchen_FrontsUnit.xml", "Kitchen/Kitchen_DrawerUnit.xml",
               "Kitchen/Kitchen_SinkUnit.xml", "Kitchen/Kitchen_HobUnit.xml", "Kitchen/Kitchen_WallUnit.xml",
               "Kitchen/Kitchen_TallUnit.xml"}
 BLOCKS = [("KitchenFronts", ["Kitchen/Components/Front_Door.xml", "Kitchen/Components/Front_Drawers.xml",
@@ -763,7 +774,7 @@ NAMES = {
     "TVUnit": "TV Unit", "DiningTable": "Dining Table", "RoundTable": "Round Table", "Chair": "Chair",
     "Stool": "Bar Stool", "Bed_Double": "Double Bed", "Bed_Single": "Single Bed", "Wardrobe_2Door": "Two-Door Wardrobe",
     "Wardrobe_Sliding": "Sliding-Door Wardrobe", "Wardrobe_Composite": "Fitted Wardrobe", "Nightstand": "Nightstand",
-    "Dresser": "Chest of Drawers", "Kitchen_BaseUnit": "Base Unit", "Kitchen_DrawerUnit": "Drawer Unit",
+    "Dresser": "Chest of Drawers", "Kitchen_BaseUnit": "Base Unit", "Kitchen_FrontsUnit": "Unit with Fronts", "Kitchen_DrawerUnit": "Drawer Unit",
     "Kitchen_SinkUnit": "Sink Unit", "Kitchen_HobUnit": "Hob Unit", "Kitchen_WallUnit": "Wall Unit",
     "Kitchen_TallUnit": "Tall Unit", "Fridge": "Fridge", "Bathtub": "Bathtub", "ShowerTray": "Shower",
     "Washbasin": "Washbasin", "Toilet": "Toilet", "Desk": "Desk", "OfficeChair": "Office Chair",
