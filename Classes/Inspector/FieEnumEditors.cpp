@@ -20,17 +20,9 @@
 #include <cmath>
 
 namespace {
-template <class T, void (T::*Action)()>
-void addAction(fw::Class& c, const char* selector)
-{
-    c.addMethod(selector, [](fw::Object* o, const fw::Arguments&) {
-        (static_cast<T*>(o)->*Action)();
-        return fw::Value();
-    });
-}
-void setupEnum01(fw::Class& c) { addAction<FieEnum01, &FieEnum01::checkBoxChanged>(c, "checkBoxChanged:"); }
-void setupEnumN(fw::Class& c) { addAction<FieEnumN, &FieEnumN::buttonChanged>(c, "buttonChanged:"); }
-void setupEnumSegments(fw::Class& c) { addAction<FieEnumSegments, &FieEnumSegments::buttonChanged>(c, "buttonChanged:"); }
+void setupEnum01(fw::Class& c) { FieAddAction<FieEnum01, &FieEnum01::checkBoxChanged>(c, "checkBoxChanged:"); }
+void setupEnumN(fw::Class& c) { FieAddAction<FieEnumN, &FieEnumN::buttonChanged>(c, "buttonChanged:"); }
+void setupEnumSegments(fw::Class& c) { FieAddAction<FieEnumSegments, &FieEnumSegments::buttonChanged>(c, "buttonChanged:"); }
 
 fw::Rect controlFrame(const FieBindContext& bind) { return FieControlRect(bind, 20); }
 

@@ -9,6 +9,16 @@
 #include "Platform/UI/PopUpButton.h"
 #include "Platform/UI/SegmentedControl.h"
 
+// A target-action selector of an editor class that calls the editor's operation.
+template <class T, void (T::*Action)()>
+void FieAddAction(fw::Class& c, const char* selector)
+{
+    c.addMethod(selector, [](fw::Object* o, const fw::Arguments&) {
+        (static_cast<T*>(o)->*Action)();
+        return fw::Value();
+    });
+}
+
 // An entry key (or tooltip) of an enumeration group as the inspector shows it.
 QString FieEnumEntryText(const QString& key);
 

@@ -662,7 +662,8 @@ STAIR_FRAME_NOTE = ('<!-- In the scene the stair is only this frame ("stairFrame
 
 def stair(path, *data, sizes=STAIR_SIZE, shape=0):
     """shape: 0 straight, 1 L, 2 U, 3 spiral."""
-    model(path, sizes + [attr("runWidth", 90, 60, 150), f'<attribute name="shape" defaultvalue="{shape}" min="0" max="3"/>',
+    model(path, sizes + [attr("runWidth", 90, 60, 150), attr("floorSpan", 0, 0, 9, "FloorSpanField"),
+                         f'<attribute name="shape" defaultvalue="{shape}" min="0" max="3"/>',
                          '<attribute name="stairFrame" defaultvalue="0" min="0" max="1"/>'],
           setv("rise", "height/stairCount"), STAIR_FRAME_NOTE, mat(".root", OAK, ifequal("stairFrame", 0, *data)))
 
@@ -804,7 +805,7 @@ FIELD_NAMES = {"width": "Width", "depth": "Depth", "height": "Height", "seats": 
                "shelves": "Shelves", "headboard": "Headboard", "doors": "Doors", "fronts": "Fronts",
                "hinge": "Hinges", "stairCount": "Steps", "style": "Style", "styleTopic": "Style",
                "panels": "Panels", "glassHeight": "Glass Height", "glassType": "Panes",
-               "$proportionalMode": "Proportions", "runWidth": "Flight Width", "switches": "Light On"}
+               "$proportionalMode": "Proportions", "floorSpan": "Floors", "runWidth": "Flight Width", "switches": "Light On"}
 TOOLTIPS = {
     "Living/Sofa_Corner.xml": "A corner sofa with a chaise on the right.",
     "Bedroom/Wardrobe_Composite.xml": "Choose panel or mirror doors for each front.",
