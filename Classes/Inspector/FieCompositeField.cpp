@@ -5,6 +5,7 @@
 #include "Classes/Base/Metrics.h"
 #include "Classes/Base/ObjectExt.h"
 #include "Classes/Base/RectUtils.h"
+#include "Classes/Inspector/FieEnumEditors.h"
 #include "Classes/Inspector/GraphicsInspectorView.h"
 #include "Classes/Materials/LibraryDefinitions.h"
 #include "Classes/Model/AccessorServices.h"
@@ -19,6 +20,7 @@
 #include "Platform/UI/Event.h"
 #include "Platform/UI/Menu.h"
 #include "Platform/UI/MenuItem.h"
+#include "Platform/UI/Window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,7 +54,16 @@ fw::Ref<fw::Array> selectedCells(MutableComposite* composite)
 const QChar kPairSeparator = QChar('\n');
 }  // namespace
 
-FW_DEFINE_CLASS(CompositeEditor, fw::View, fw::NotArchivable)
+namespace {
+void setupCompositeEditor(fw::Class& c)
+{
+    FieAddAction<CompositeEditor, &CompositeEditor::selectAll>(c, "selectAll:");
+    FieAddAction<CompositeEditor, &CompositeEditor::deselectAll>(c, "deselectAll:");
+    FieAddAction<CompositeEditor, &CompositeEditor::delete_>(c, "delete:");
+}
+}  // namespace
+
+FW_DEFINE_CLASS_WITH(CompositeEditor, fw::View, fw::NotArchivable, setupCompositeEditor)
 FW_DEFINE_CLASS(FieCompositeField, FieBase, fw::NotArchivable)
 FW_DEFINE_CLASS_WITH(FieCEPathPopup, FieBase, fw::NotArchivable, setupPathPopup)
 
@@ -168,8 +179,47 @@ void CompositeEditor::clickAt(fw::Point inEditor, unsigned flags)
     setNeedsDisplay(true);
 }
 
+void CompositeEditor::selectAll()
+{
+    if (_composite)
+        _composite->selectAllElements();
+    setNeedsDisplay(true);
+}
+
+void CompositeEditor::deselectAll()
+{
+    if (_composite)
+        _composite->deselectAllElements();
+    setNeedsDisplay(true);
+}
+
+void CompositeEditor::delete_()
+{
+    if (!_composite || !_composite->canDeleteSelection()) {
+        fw::logf("%s - %@", "-[CompositeEditor delete:]", "call forbidden");
+        return;
+    }
+    _composite->deleteLeafElements(_composite->selection());
+    if (_compositeField)
+        _compositeField->applyCompositeStringAndSetupUndo();
+    setNeedsDisplay(true);
+}
+
+bool CompositeEditor::validateUserInterfaceItem(fw::Object* item)
+{
+    auto* uiItem = dynamic_cast<fw::UserInterfaceItem*>(item);
+    const QString action = uiItem ? uiItem->action().name() : QString();
+    if (action == QLatin1String("selectAll:") || action == QLatin1String("deselectAll:"))
+        return true;
+    if (action == QLatin1String("delete:"))
+        return _composite && _composite->canDeleteSelection();
+    return false;
+}
+
 void CompositeEditor::mouseDown(fw::Event* e)
 {
+    if (fw::Window* w = window())
+        w->makeFirstResponder(this);
     // A press on a divider neither selects nor resizes: dividers are not dragged here.
     _pressOnSplit = _composite && _composite->findSplitAt(pointInCompositeSpace(_editorPoint(e)), tolerance());
 }
@@ -284,6 +334,14 @@ void FieCompositeField::selectionDidChange()
 
 void FieCompositeField::valueChanged()
 {
+    // The front follows its text: an undo gives the furniture back a text the composite does not
+    // hold yet.
+    Furniture* f = furniture();
+    MutableComposite* composite = f ? f->getComposite() : nullptr;
+    if (composite && _subInspector && modelValue().toString() != composite->compositeString()) {
+        f->ensureCompositePropertiesExist();
+        selectionDidChange();
+    }
     if (_editor)
         _editor->setNeedsDisplay(true);
     if (_subInspector)

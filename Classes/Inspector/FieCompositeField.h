@@ -34,6 +34,13 @@ public:
     void clickAt(fw::Point inEditor, unsigned modifierFlags);
     MutableComposite* composite() const { return _composite; }
 
+    // The Edit menu's commands while the front has the focus: select all or no cell, delete the
+    // selected cells (one undo step); other actions are not the editor's.
+    void selectAll();
+    void deselectAll();
+    void delete_();
+    bool validateUserInterfaceItem(fw::Object* item) override;
+
 private:
     fw::Point _editorPoint(fw::Event* e) const;
     FieCompositeField* _compositeField = nullptr;  // not retained

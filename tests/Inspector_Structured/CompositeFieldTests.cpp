@@ -130,3 +130,25 @@ TEST_F(CompositeFieldTest, AComponentChosenForTheSelectedCellsTravelsInTheFronts
     EXPECT_EQ(composite()->leaves()[0]->incompletePath(), kDoor);
     EXPECT_EQ(composite()->leaves()[1]->incompletePath(), kDrawers);
 }
+
+TEST_F(CompositeFieldTest, DeleteFromTheEditMenuIsOfferedOnlyForADeletableSelectionAndIsOneStep)
+{
+    CompositeEditor* editor = field->editor();
+    auto deleteItem = fw::MenuItem::itemWithTitle("Delete", fw::Selector("delete:"));
+    auto selectAll = fw::MenuItem::itemWithTitle("Select All", fw::Selector("selectAll:"));
+    auto copy = fw::MenuItem::itemWithTitle("Copy", fw::Selector("copy:"));
+    EXPECT_FALSE(editor->validateUserInterfaceItem(deleteItem.get())) << "no selection";
+    EXPECT_TRUE(editor->validateUserInterfaceItem(selectAll.get()));
+    EXPECT_FALSE(editor->validateUserInterfaceItem(copy.get())) << "not the editor's";
+
+    editor->clickAt(centreOf(cell(1)), 0);
+    ASSERT_TRUE(editor->validateUserInterfaceItem(deleteItem.get()));
+    editor->delete_();
+    endEvent();
+    EXPECT_EQ(composite()->leaves().size(), 1u) << "the sibling takes the parent's place";
+    EXPECT_EQ(undo()->undoCount(), 1);
+    EXPECT_EQ(stored(unit), composite()->compositeString());
+    EXPECT_FALSE(editor->validateUserInterfaceItem(deleteItem.get())) << "a single cell stays";
+    menu->customUndo();
+    EXPECT_EQ(unit->getComposite()->leaves().size(), 2u);
+}
