@@ -4,6 +4,7 @@
 
 #include "Classes/Base/Metrics.h"
 #include "Classes/Inspector/FieCheckboxedSliders.h"
+#include "Classes/Inspector/FieDependencyField.h"
 #include "Classes/Model/Stair.h"
 
 #include "Platform/Core/Log.h"
@@ -124,4 +125,28 @@ TEST_F(StructuredFieldsTest, EachSwitchedSliderNamesItsSwitch)
         EXPECT_EQ(log.contains("unsupported key"), QString(c.switchKey).isEmpty()) << c.key;
         e->unregisterKVO();
     }
+}
+
+TEST_F(StructuredFieldsTest, TheManualOffsetSliderIsUsableOnlyInTheManualBaseHeightMode)
+{
+    Furniture* f = sofa(fw::Point(200, 300));
+    ASSERT_TRUE(f);
+    f->setValueForKeyPath(fw::Value(0.0f), "properties.$baseheightmode");
+    f->properties()->setObject(0.0f, "min$baseheightoffset");
+    f->properties()->setObject(100.0f, "max$baseheightoffset");
+    fw::Ref<FieBase> e = standalone("DependantExactSlider", "$baseheightoffset", f,
+                                    {{"dependentKeyPath", QString("showManualOffsetField")}});
+    auto* slider = dynamic_cast<FieDependantExactSlider*>(e.get());
+    ASSERT_TRUE(slider);
+    const struct {
+        float mode;
+        bool enabled;
+    } cases[] = {{0, false}, {3, true}, {1, false}, {3, true}};
+    for (const auto& c : cases) {
+        f->setValueForKeyPath(fw::Value(c.mode), "properties.$baseheightmode");
+        EXPECT_EQ(slider->slider()->isEnabled(), c.enabled) << c.mode;
+        EXPECT_EQ(slider->alertTextField()->isEnabled(), c.enabled) << c.mode;
+        EXPECT_TRUE(slider->metricsField()->isEnabled()) << "the unit stays enabled";
+    }
+    e->unregisterKVO();
 }
