@@ -152,6 +152,21 @@ void CompositeEditor::drawRect(const fw::Rect&)
                                    big);
 }
 
+void CompositeEditor::rebuildTooltips()
+{
+    removeAllToolTips();
+    if (!_composite)
+        return;
+    const fw::Rect content = contentBounds();
+    for (MutableCompositeElement* cell : _composite->leaves())
+        addToolTipRect(cell->rectInContentRect(content),
+                       [](fw::View*, qint64, const fw::Point&, const fw::Value& data) {
+                           auto* c = dynamic_cast<CompositeElement*>(data.toObject());
+                           return c ? c->editorDesc() : QString();
+                       },
+                       fw::Value(static_cast<fw::Object*>(cell)));
+}
+
 void CompositeEditor::clickAt(fw::Point inEditor, unsigned flags)
 {
     if (!_composite)
@@ -342,8 +357,10 @@ void FieCompositeField::valueChanged()
         f->ensureCompositePropertiesExist();
         selectionDidChange();
     }
-    if (_editor)
+    if (_editor) {
+        _editor->rebuildTooltips();
         _editor->setNeedsDisplay(true);
+    }
     if (_subInspector)
         _subInspector->refreshFieldEditors();
 }

@@ -32,6 +32,8 @@ public:
     // A click at a point of the editor with the modifier flags, as the select tool takes it; a
     // press on a divider changes nothing.
     void clickAt(fw::Point inEditor, unsigned modifierFlags);
+    // One tooltip per cell: its size on the furniture.
+    void rebuildTooltips();
     MutableComposite* composite() const { return _composite; }
 
     // The Edit menu's commands while the front has the focus: select all or no cell, delete the

@@ -63,6 +63,10 @@ TEST_F(CompositeFieldTest, TheFrontIsDrawnToScaleInsideItsMargins)
     EXPECT_NEAR(c.size.width / c.size.height, unit->floatForPropertyKey("width") / unit->floatForPropertyKey("height"), 1e-6);
     EXPECT_NEAR(c.origin.x + c.size.width / 2, g.origin.x + g.size.width / 2, 1e-6) << "centred";
     EXPECT_FLOAT_EQ(field->editor()->tolerance(), float(4 / std::max(c.size.width, c.size.height)));
+    // Each cell tells its size where it is drawn.
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(field->editor()->toolTipAtPoint(centreOf(cell(i))), cell(i)->editorDesc()) << i;
+    EXPECT_FALSE(cell(0)->editorDesc().isEmpty());
 }
 
 TEST_F(CompositeFieldTest, ClicksSelectCellsAsTheModifiersSay)
