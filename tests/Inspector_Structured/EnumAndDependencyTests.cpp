@@ -175,3 +175,23 @@ TEST_F(StructuredFieldsTest, AStyleBeyondTheListsEmptiesTheGroup)
     EXPECT_TRUE(group->subcontrols().empty());
     EXPECT_TRUE(log.contains("index out of bounds"));
 }
+
+TEST_F(StructuredFieldsTest, TwoSelectedBedsShowThePrimarysHeadboardAndBothTakeTheChoice)
+{
+    Furniture* first = furnitureOf("Models:Bedroom/Bed_Double.xml", fw::Point(200, 300));
+    Furniture* second = furnitureOf("Models:Bedroom/Bed_Double.xml", fw::Point(550, 300));
+    ASSERT_TRUE(first && second);
+    second->setValueForKeyPath(fw::Value(1.0f), "properties.headboard");
+    select({second, first});
+    undo()->removeAllActions();
+    auto* headboard = shown<FieEnumN>("headboard");
+    ASSERT_TRUE(headboard) << shownKeys().join(",").toStdString();
+    EXPECT_EQ(headboard->button()->indexOfSelectedItem(), 1) << "the primary object's value";
+    headboard->button()->userSelectedItemAtIndex(0);
+    endEvent();
+    EXPECT_FLOAT_EQ(first->properties()->objectForKey("headboard").toFloat(), 0);
+    EXPECT_FLOAT_EQ(second->properties()->objectForKey("headboard").toFloat(), 0);
+    EXPECT_EQ(undo()->undoCount(), 1);
+    menu->customUndo();
+    EXPECT_FLOAT_EQ(second->properties()->objectForKey("headboard").toFloat(), 1);
+}
