@@ -108,3 +108,35 @@ TEST_F(StructuredFieldsTest, AStairChoosesBetweenFreeAndFrontScaling)
     menu->customUndo();
     EXPECT_FLOAT_EQ(stair->properties()->objectForKey("$proportionalMode").toFloat(), 0);
 }
+
+TEST_F(StructuredFieldsTest, ABackgroundImagesModeShowsAsFreeOrProportional)
+{
+    Furniture* f = sofa(fw::Point(300, 300));
+    ASSERT_TRUE(f);
+    select({f});
+    undo()->removeAllActions();
+    f->properties()->setObject(0.0f, "bgMode");
+    fw::Ref<FieBase> e = standalone("ScaleProportionalBGField", "bgMode", f);
+    auto* modes = dynamic_cast<FieScaleProportionalBGField*>(e.get());
+    ASSERT_TRUE(modes);
+    ASSERT_EQ(modes->button()->numberOfItems(), 2);
+    const struct {
+        float stored;
+        qint64 shown;  // the entry shown after it (a value it cannot show keeps the one before)
+        bool logs;
+    } cases[] = {{2.6f, 1, false}, {0.2f, 0, false}, {1.0f, 0, true}, {3.0f, 1, false}};
+    for (const auto& c : cases) {
+        fw::LogCapture log;
+        f->properties()->setObject(c.stored, "bgMode");
+        modes->valueChanged();
+        EXPECT_EQ(modes->button()->indexOfSelectedItem(), c.shown) << c.stored;
+        EXPECT_EQ(log.contains("unhandled value"), c.logs) << c.stored;
+    }
+    // The shown entry chosen again stores nothing; the other stores 0 or 3.
+    modes->checkBoxChanged();
+    EXPECT_EQ(undo()->undoCount(), 0);
+    modes->button()->selectItemAtIndex(0);
+    modes->checkBoxChanged();
+    EXPECT_FLOAT_EQ(f->properties()->objectForKey("bgMode").toFloat(), 0);
+    e->unregisterKVO();
+}
