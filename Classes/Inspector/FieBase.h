@@ -86,7 +86,8 @@ public:
     static QString localizeKey(const QString& key);
 
     void initWithFrame(const fw::Rect& frame) override;  // not to be used
-    void initWithFrame_context(const fw::Rect& frame, const FieInitContext& context);
+    // Editors that build parts of their own after the base (a group, a pair's sides) extend it.
+    virtual void initWithFrame_context(const fw::Rect& frame, const FieInitContext& context);
 
     QString key() const { return _key; }
     QString keyPath() const { return _keyPath; }

@@ -1,5 +1,6 @@
 #include "Classes/Inspector/GraphicsInspectorView.h"
 
+#include "Classes/Inspector/FieDependencyDefinition.h"
 #include "Classes/Inspector/FieLabels.h"
 
 #include "Classes/Base/AppKitExt.h"
@@ -142,6 +143,8 @@ bool GraphicsInspectorView::shouldShowFieldEditorForProperty(const QString& key,
                                "mconfig_id_destinationTexture"})
         if (key == QLatin1String(hidden))
             return false;
+    if (ui && FieDependencyDefinition::shared().isShownInGroup(key, *ui))
+        return false;
     fw::Dictionary* mine = ui ? ui->objectForKey(key).toDictionary() : nullptr;
     for (fw::Dictionary* other : others) {
         fw::Dictionary* theirs = other ? other->objectForKey(key).toDictionary() : nullptr;

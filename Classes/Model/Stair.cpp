@@ -442,7 +442,11 @@ fw::Ref<fw::Dictionary> Stair::uiPropertiesForKey(const QString& key)
 {
     if (isStairPanelMaterialKey_CustomMat(key))
         return MaterialEditableUtils::stairPanelFieldDescription(key);
-    return Furniture::uiPropertiesForKey(key);
+    fw::Ref<fw::Dictionary> d = Furniture::uiPropertiesForKey(key);
+    // A stair scales only freely or in its front.
+    if (key == "rotation" && d)
+        d->setObject(QString("proportional_modes_stair"), "enumGroup");
+    return d;
 }
 
 QStringList Stair::uiPropertiesSortOrder()

@@ -90,6 +90,12 @@ void XMLSelectable::_initInspectorProperties(bool reset, AccessorServices* acces
     setUIPropertiesForKey("geometryTopic");
     _initBaseHeightInspectorProperties(reset, r.xmlAttributeDictionary.get(), accessor);
     setVirtualFloatPropertyForKey("rotation", 0, 360);
+    // Furniture turns and scales in one row of the inspector; a door or window follows its wall.
+    if (dynamic_cast<Furniture*>(this))
+        setUIPropertiesForKey("rotation");
+    // A composite front is edited in a field of its own, its cells' fields inside it.
+    if (isComposite())
+        setUIPropertiesForKey("compositeString");
     if (r.sortedXMLAttributeKeys.size() >= 6)
         setUIPropertiesForKey("attributesTopic");
 }

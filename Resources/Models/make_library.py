@@ -360,6 +360,17 @@ def kitchen_unit(path, w, d, h, front_path, plinth=10, worktop=4, extra=(), cuto
 
 kitchen_unit("Kitchen/Kitchen_BaseUnit.xml", (60, 30, 120), (60, 50, 65), (90, 80, 95),
              "Models:Kitchen/Components/Front_Door.xml")
+# A base unit whose front is a composite: each cell holds a door or a drawer front, chosen in the
+# inspector's front editor; the carcass is the model.
+model("Kitchen/Kitchen_FrontsUnit.xml", size_attrs((80, 40, 120), (60, 50, 65), (90, 80, 95)),
+      mat("Carcass", WHITE, cube("0-hw", 0, "0-hd", "width", "height-4", "depth-4")),
+      mat("Worktop", WALNUT, cube("0-hw", "height-4", "0-hd", "width", 4, "depth")))
+EDITORS["Kitchen/Kitchen_FrontsUnit.xml"] = [
+    '<composite description="type=KitchenBase * unique=1+splitMode=1+pos={0, 0}+size={1, 1} # '
+    'unique=2+group=KitchenFronts+incompletePath=Models:Kitchen/Components/Front_Door.xml+pos={0, 0}+size={0.5, 1} # '
+    'unique=3+group=KitchenFronts+incompletePath=Models:Kitchen/Components/Front_Drawers.xml+pos={0.5, 0}+size={0.5, 1} '
+    '*  * 1#2,3"/>']
+
 kitchen_unit("Kitchen/Kitchen_DrawerUnit.xml", (60, 30, 120), (60, 50, 65), (90, 80, 95),
              "Models:Kitchen/Components/Front_Drawers.xml")
 kitchen_unit("Kitchen/Kitchen_SinkUnit.xml", (80, 60, 120), (60, 50, 65), (90, 80, 95),
@@ -536,10 +547,32 @@ def handles(x_expr):
                cube(x_expr, 96, -2, 3, 10, 4))
 
 
-opening("Doors2/Config/C_Door_Simple_1.xml", DOOR_SIZE + HINGE, door_frame(),
-      mat("Leaf", WHITE, cube("0-hw+ft", 1, -2, "width-2*ft", "height-ft-1", 4),
-          cube("0-hw+ft+10", "height*0.55", 2, "width-2*ft-20", "height*0.35", 0.5),
-          cube("0-hw+ft+10", "height*0.08", 2, "width-2*ft-20", "height*0.4", 0.5)),
+# The plain door's leaf comes in three styles; the fields of a style show below the style's
+# choice (XMLGlobal/FieDependencies.xml), not in the list of their own.
+DOOR_STYLE = [attr("style", 0, 0, 2, "EnumN", "DoorStyle"), attr("styleFields", 0, 0, 0, "Dependencies", unique="DoorStyle"),
+              attr("panels", 2, 1, 4, "SliderInt"), attr("glassHeight", 80, 30, 140, "SliderFloat"),
+              attr("glassType", 0, 0, 1, "EnumSegments", "GlassType")]
+
+opening("Doors2/Config/C_Door_Simple_1.xml", DOOR_SIZE + HINGE + DOOR_STYLE, door_frame(),
+      mat("Leaf", WHITE,
+          ifequal("style", 0, cube("0-hw+ft", 1, -2, "width-2*ft", "height-ft-1", 4)),
+          ifequal("style", 1, cube("0-hw+ft", 1, -2, "width-2*ft", "height-ft-1", 4),
+                  setv("ph", "(height-ft-21)/panels"),
+                  repeat("i", 0, "panels-1",
+                         cube("0-hw+ft+10", "11+i*ph", 2, "width-2*ft-20", "ph-10", 0.5))),
+          # The glazed leaf is a frame around its glass.
+          ifequal("style", 2, setv("gb", "height-ft-10-glassHeight"),
+                  cube("0-hw+ft", 1, -2, "width-2*ft", "gb-1", 4),
+                  cube("0-hw+ft", "height-ft-10", -2, "width-2*ft", 10, 4),
+                  cube("0-hw+ft", "gb", -2, 10, "glassHeight", 4), cube("hw-ft-10", "gb", -2, 10, "glassHeight", 4),
+                  ifequal("glassType", 1, cube(-2, "gb", -2, 4, "glassHeight", 4)))),
+      mat("Glass", GLASS,
+          ifequal("style", 2,
+                  ifequal("glassType", 0, cube("0-hw+ft+10", "height-ft-10-glassHeight", -0.5, "width-2*ft-20",
+                                               "glassHeight", 1)),
+                  ifequal("glassType", 1, cube("0-hw+ft+10", "height-ft-10-glassHeight", -0.5, "(width-2*ft-24)/2",
+                                               "glassHeight", 1),
+                          cube("2", "height-ft-10-glassHeight", -0.5, "(width-2*ft-24)/2", "glassHeight", 1)))),
       ifequal("hinge", 0, handles("hw-ft-16"), swing("ft", "width-2*ft", "left")),
       ifequal("hinge", 1, handles("0-hw+ft+4"), swing("width-ft", "width-2*ft", "right")))
 
@@ -619,7 +652,7 @@ window("Windows2/Config/C_Window_Fixed_1.xml",
 # Solid steps from the floor, climbing from the front (+z) to the back; one material node.
 
 STAIR_SIZE = size_attrs((100, 60, 200), (300, 150, 600), (280, 200, 400)) + \
-    [attr("stairCount", 16, 6, 24, "SliderInt")]
+    [attr("stairCount", 16, 6, 24, "StairCountSlider")]
 
 
 STAIR_FRAME_NOTE = ('<!-- In the scene the stair is only this frame ("stairFrame" 1): each storey\'s flight hangs below it,\n'
@@ -629,7 +662,8 @@ STAIR_FRAME_NOTE = ('<!-- In the scene the stair is only this frame ("stairFrame
 
 def stair(path, *data, sizes=STAIR_SIZE, shape=0):
     """shape: 0 straight, 1 L, 2 U, 3 spiral."""
-    model(path, sizes + [attr("runWidth", 90, 60, 150), f'<attribute name="shape" defaultvalue="{shape}" min="0" max="3"/>',
+    model(path, sizes + [attr("runWidth", 90, 60, 150), attr("floorSpan", 0, 0, 9, "FloorSpanField"),
+                         f'<attribute name="shape" defaultvalue="{shape}" min="0" max="3"/>',
                          '<attribute name="stairFrame" defaultvalue="0" min="0" max="1"/>'],
           setv("rise", "height/stairCount"), STAIR_FRAME_NOTE, mat(".root", OAK, ifequal("stairFrame", 0, *data)))
 
@@ -651,7 +685,7 @@ stair("Stairs/Stair_L.xml",
       repeat("i", 0, "n1-1", cube("0-hw", 0, "hd-(i+1)*run1", "fw", "(i+1)*rise", "run1")),
       cube("0-hw", 0, "0-hd", "fw", "(n1+1)*rise", "fw"),
       repeat("i", 0, "n2-1", cube("0-hw+fw+i*run2", 0, "0-hd", "run2", "(n1+2+i)*rise", "fw")),
-      sizes=size_attrs((250, 150, 500), (300, 150, 600), (280, 200, 400)) + [attr("stairCount", 16, 6, 24, "SliderInt")],
+      sizes=size_attrs((250, 150, 500), (300, 150, 600), (280, 200, 400)) + [attr("stairCount", 16, 6, 24, "StairCountSlider")],
       shape=1)
 
 # Up the left side, across a landing along the back, and down the right side towards the front.
@@ -662,7 +696,7 @@ stair("Stairs/Stair_U.xml",
       repeat("i", 0, "n1-1", cube("0-hw", 0, "hd-(i+1)*run1", "fw", "(i+1)*rise", "run1")),
       cube("0-hw", 0, "0-hd", "width", "(n1+1)*rise", "fw"),
       repeat("i", 0, "n2-1", cube("hw-fw", 0, "0-hd+fw+i*run2", "fw", "(n1+2+i)*rise", "run2")),
-      sizes=size_attrs((200, 130, 400), (260, 150, 500), (280, 200, 400)) + [attr("stairCount", 16, 6, 24, "SliderInt")],
+      sizes=size_attrs((200, 130, 400), (260, 150, 500), (280, 200, 400)) + [attr("stairCount", 16, 6, 24, "StairCountSlider")],
       shape=2)
 
 # Treads turned about a central column.
@@ -687,7 +721,7 @@ CATEGORIES = [
                  ("Wardrobes", ["Bedroom/Wardrobe_2Door.xml", "Bedroom/Wardrobe_Sliding.xml",
                                 "Bedroom/Wardrobe_Composite.xml"]),
                  ("Storage", ["Bedroom/Nightstand.xml", "Bedroom/Dresser.xml"])]),
-    ("Kitchen", [("BaseUnits", ["Kitchen/Kitchen_BaseUnit.xml", "Kitchen/Kitchen_DrawerUnit.xml",
+    ("Kitchen", [("BaseUnits", ["Kitchen/Kitchen_BaseUnit.xml", "Kitchen/Kitchen_FrontsUnit.xml", "Kitchen/Kitchen_DrawerUnit.xml",
                                 "Kitchen/Kitchen_SinkUnit.xml", "Kitchen/Kitchen_HobUnit.xml"]),
                  ("WallUnits", ["Kitchen/Kitchen_WallUnit.xml"]),
                  ("TallUnits", ["Kitchen/Kitchen_TallUnit.xml", "Kitchen/Fridge.xml"])]),
@@ -706,7 +740,7 @@ CATEGORIES = [
     ("Stairs", [("StraightStairs", ["Stairs/Stair_Straight.xml", "Stairs/Config/C_Stair_Simple_1.xml"]),
                 ("TurningStairs", ["Stairs/Stair_L.xml", "Stairs/Stair_U.xml", "Stairs/Stair_Spiral.xml"])]),
 ]
-COMPOSITES = {"Bedroom/Wardrobe_Composite.xml", "Kitchen/Kitchen_BaseUnit.xml", "Kitchen/Kitchen_DrawerUnit.xml",
+COMPOSITES = {"Bedroom/Wardrobe_Composite.xml", "Kitchen/Kitchen_BaseUnit.xml", "Kitchen/Kitchen_FrontsUnit.xml", "Kitchen/Kitchen_DrawerUnit.xml",
               "Kitchen/Kitchen_SinkUnit.xml", "Kitchen/Kitchen_HobUnit.xml", "Kitchen/Kitchen_WallUnit.xml",
               "Kitchen/Kitchen_TallUnit.xml"}
 BLOCKS = [("KitchenFronts", ["Kitchen/Components/Front_Door.xml", "Kitchen/Components/Front_Drawers.xml",
@@ -719,7 +753,21 @@ TYPES = [("KitchenBase", ["KitchenFronts"]), ("KitchenWall", ["WallFronts"]), ("
          ("Wardrobe", ["WardrobeFronts"])]
 ENUMS = [("TableLegs", [("$table_legs_four", "Four legs"), ("$table_legs_trestle", "Trestle")]),
          ("HeadboardStyle", [("$headboard_panel", "Panel"), ("$headboard_slats", "Slats")]),
-         ("DoorHinge", [("$hinge_left", "Hinges on the left"), ("$hinge_right", "Hinges on the right")])]
+         ("DoorHinge", [("$hinge_left", "Hinges on the left"), ("$hinge_right", "Hinges on the right")]),
+         ("DoorStyle", [("$door_style_plain", "Plain"), ("$door_style_panelled", "Panelled"),
+                        ("$door_style_glazed", "Glazed")]),
+         ("GlassType", [("$glass_single", "One pane"), ("$glass_divided", "Two panes")]),
+         # A piece of furniture keeps its proportions in none, the plan, all or the front of its
+         # sizes ("$proportionalMode" 0 to 3); a stair only freely or in its front (0 and 3).
+         ("proportional_modes", [("$scale_free", "Free"), ("$scale_plan", "Proportional in plan"),
+                                 ("$scale_all", "Proportional"), ("$scale_front", "Proportional in front")]),
+         ("proportional_modes_stair", [("$scale_free", "Free"), ("$scale_front", "Proportional in front")]),
+         # The background editor's plan image: free (0) or proportional (3).
+         ("scaleproportional", [("$bg_scale_free", "Free"), ("$bg_scale_proportional", "Proportional")])]
+# The fields each value of a deciding property shows (unique, key, topic, one list per value).
+DEPENDENCIES = [("DoorStyle", "style", "styleTopic",
+                 [[], [("panels", "SliderInt", None)],
+                  [("glassHeight", "SliderFloat", None), ("glassType", "EnumSegments", "GlassType")]])]
 
 NAMES = {
     "Sofa_2Seat": "Two-Seat Sofa", "Sofa_3Seat": "Three-Seat Sofa", "Sofa_Corner": "Corner Sofa",
@@ -727,7 +775,7 @@ NAMES = {
     "TVUnit": "TV Unit", "DiningTable": "Dining Table", "RoundTable": "Round Table", "Chair": "Chair",
     "Stool": "Bar Stool", "Bed_Double": "Double Bed", "Bed_Single": "Single Bed", "Wardrobe_2Door": "Two-Door Wardrobe",
     "Wardrobe_Sliding": "Sliding-Door Wardrobe", "Wardrobe_Composite": "Fitted Wardrobe", "Nightstand": "Nightstand",
-    "Dresser": "Chest of Drawers", "Kitchen_BaseUnit": "Base Unit", "Kitchen_DrawerUnit": "Drawer Unit",
+    "Dresser": "Chest of Drawers", "Kitchen_BaseUnit": "Base Unit", "Kitchen_FrontsUnit": "Unit with Fronts", "Kitchen_DrawerUnit": "Drawer Unit",
     "Kitchen_SinkUnit": "Sink Unit", "Kitchen_HobUnit": "Hob Unit", "Kitchen_WallUnit": "Wall Unit",
     "Kitchen_TallUnit": "Tall Unit", "Fridge": "Fridge", "Bathtub": "Bathtub", "ShowerTray": "Shower",
     "Washbasin": "Washbasin", "Toilet": "Toilet", "Desk": "Desk", "OfficeChair": "Office Chair",
@@ -755,7 +803,9 @@ SUBCAT_NAMES = {"Sofas": "Sofas & Armchairs", "Tables": "Tables", "Storage": "St
                 "StraightStairs": "Straight", "TurningStairs": "Turning", "ImportSubCat": "Imported Models"}
 FIELD_NAMES = {"width": "Width", "depth": "Depth", "height": "Height", "seats": "Seats", "legs": "Legs",
                "shelves": "Shelves", "headboard": "Headboard", "doors": "Doors", "fronts": "Fronts",
-               "hinge": "Hinges", "stairCount": "Steps", "runWidth": "Flight Width", "switches": "Light On"}
+               "hinge": "Hinges", "stairCount": "Steps", "style": "Style", "styleTopic": "Style",
+               "panels": "Panels", "glassHeight": "Glass Height", "glassType": "Panes",
+               "$proportionalMode": "Proportions", "floorSpan": "Floors", "runWidth": "Flight Width", "switches": "Light On"}
 TOOLTIPS = {
     "Living/Sofa_Corner.xml": "A corner sofa with a chaise on the right.",
     "Bedroom/Wardrobe_Composite.xml": "Choose panel or mirror doors for each front.",
@@ -828,6 +878,22 @@ def main():
         enum.append("  </group>")
     enum += ["</enumgroups>", ""]
     write(os.path.join(HERE, "XMLGlobal/EnumGroup.xml"), "\n".join(enum))
+
+    deps = ['<?xml version="1.0" encoding="UTF-8"?>', "<dependencies>"]
+    for unique, key, topic, values in DEPENDENCIES:
+        deps.append(f'  <dependencySet unique="{unique}" key="{key}" topic="{topic}">')
+        for shows in values:
+            if not shows:
+                deps.append("    <value/>")
+                continue
+            deps.append("    <value>")
+            for k, editor, group in shows:
+                g = f' enumgroup="{group}"' if group else ""
+                deps.append(f'      <show key="{k}" editor="{editor}"{g}/>')
+            deps.append("    </value>")
+        deps.append("  </dependencySet>")
+    deps += ["</dependencies>", ""]
+    write(os.path.join(HERE, "XMLGlobal/FieDependencies.xml"), "\n".join(deps))
 
     # One shape per stair "shape" value. The shipped stairs stand within their box on every
     # floor (no top banister reaches beyond it), so no shape has offsets or flags.

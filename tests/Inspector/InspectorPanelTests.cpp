@@ -29,12 +29,12 @@ TEST_F(InspectorTest, TheListShowsTheFieldsOfTheSelection)
         std::vector<fw::Object*> selection;
         QStringList keys;
     } cases[] = {
-        {"one wall", {wall}, {"className", "propertiesTopic", "lineWidth", "deltaIndex", "editBrickMaterial"}},
-        {"one room", {r}, {"className", "propertiesTopic", "ceilingGroupName", "ceilingGroupArea"}},
+        {"one wall", {wall}, {"className", "propertiesTopic", "lineWidth", "deltaIndex", "showSCEditorPanel", "editBrickMaterial"}},
+        {"one room", {r}, {"className", "propertiesTopic", "ceilingGroupName", "ceilingGroupArea", "showSCEditorPanel"}},
         {"one sofa", {couch}, {"catalogTopic", "name", "geometryTopic", "virtualWidthForWidthSlider",
-                               "virtualHeightForHeightSlider", "height", "seats"}},
+                               "virtualHeightForHeightSlider", "height", "rotation", "seats"}},
         {"a wall and a sofa", {wall, couch}, {}},
-        {"two walls", {walls()[0], walls()[1]}, {"className", "propertiesTopic", "lineWidth", "deltaIndex", "editBrickMaterial"}},
+        {"two walls", {walls()[0], walls()[1]}, {"className", "propertiesTopic", "lineWidth", "deltaIndex", "showSCEditorPanel", "editBrickMaterial"}},
         {"nothing", {}, {}},
     };
     for (const auto& c : cases) {

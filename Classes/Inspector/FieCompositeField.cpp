@@ -1,0 +1,498 @@
+#include "Classes/Inspector/FieCompositeField.h"
+
+#include "Classes/Base/DevSwitches.h"
+#include "Classes/Base/FontUtils.h"
+#include "Classes/Base/Metrics.h"
+#include "Classes/Base/ObjectExt.h"
+#include "Classes/Base/RectUtils.h"
+#include "Classes/Inspector/FieEnumEditors.h"
+#include "Classes/Inspector/GraphicsInspectorView.h"
+#include "Classes/Materials/LibraryDefinitions.h"
+#include "Classes/Model/AccessorServices.h"
+#include "Classes/Model/Furniture.h"
+#include "Classes/Transactions/AccessorDoc.h"
+
+#include "Platform/Core/Bundle.h"
+#include "Platform/Core/Format.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Graphics/BezierPath.h"
+#include "Platform/Graphics/StringDrawing.h"
+#include "Platform/UI/Event.h"
+#include "Platform/UI/Menu.h"
+#include "Platform/UI/MenuItem.h"
+#include "Platform/UI/Window.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+void setupPathPopup(fw::Class& c)
+{
+    c.addMethod("buttonChanged:", [](fw::Object* o, const fw::Arguments&) {
+        static_cast<FieCEPathPopup*>(o)->buttonChanged();
+        return fw::Value();
+    });
+}
+
+constexpr float kEditorHeight = 300, kBarHeight = 12, kSubInspectorHeight = 320;
+
+// The selected cells with the fields of the templates they hold, in the cells' order.
+fw::Ref<fw::Array> selectedCells(MutableComposite* composite)
+{
+    auto cells = fw::make<fw::Array>();
+    for (MutableCompositeElement* cell : composite->selection()) {
+        cell->resetUIProperties();
+        const QStringList order = cell->uiPropertiesSortOrder();
+        for (int i = 0; i < order.size(); ++i)
+            if (fw::Dictionary* d = cell->userInterfaceProperties()->objectForKey(order[i]).toDictionary())
+                d->setObject(i, "order");
+        cells->addObject(fw::Value(static_cast<fw::Object*>(cell)));
+    }
+    return cells;
+}
+// A component's entry carries its group and path.
+const QChar kPairSeparator = QChar('\n');
+}  // namespace
+
+namespace {
+void setupCompositeEditor(fw::Class& c)
+{
+    FieAddAction<CompositeEditor, &CompositeEditor::selectAll>(c, "selectAll:");
+    FieAddAction<CompositeEditor, &CompositeEditor::deselectAll>(c, "deselectAll:");
+    FieAddAction<CompositeEditor, &CompositeEditor::delete_>(c, "delete:");
+}
+}  // namespace
+
+FW_DEFINE_CLASS_WITH(CompositeEditor, fw::View, fw::NotArchivable, setupCompositeEditor)
+FW_DEFINE_CLASS(FieCompositeField, FieBase, fw::NotArchivable)
+FW_DEFINE_CLASS_WITH(FieCEPathPopup, FieBase, fw::NotArchivable, setupPathPopup)
+
+FIE_REGISTER(FieCompositeField, "CompositeField")
+FIE_REGISTER(FieCEPathPopup, "CEPathPopup")
+
+// ---------------------------------------------------------------------------
+// CompositeEditor
+
+void CompositeEditor::initWithFrame_field(const fw::Rect& frame, FieCompositeField* field, Furniture* furniture)
+{
+    fw::View::initWithFrame(frame);
+    _compositeField = field;
+    _furniture = furniture;
+    _composite = furniture ? furniture->getComposite() : nullptr;
+    if (!_composite)
+        fw::logf("%s - %@ == NULL", "-[CompositeEditor initWithFrame:compositeField:furniture:]", "furnitureComposite");
+}
+
+fw::Rect CompositeEditor::geometryBounds() const
+{
+    fw::Rect r = bounds();
+    r.origin.x += 10;
+    r.origin.y += 10;
+    r.size.width -= 30;
+    r.size.height -= 30;
+    return r;
+}
+
+fw::Rect CompositeEditor::contentBounds() const
+{
+    const float w = _furniture ? _furniture->floatForPropertyKey("width") : 1;
+    const float h = _furniture ? _furniture->floatForPropertyKey("height") : 1;
+    return RectUtils::rectOfSize(fw::Size(w, h), geometryBounds());
+}
+
+float CompositeEditor::tolerance() const
+{
+    const fw::Rect c = contentBounds();
+    return float(4 / std::max(c.size.width, c.size.height));
+}
+
+fw::Point CompositeEditor::pointInCompositeSpace(fw::Point p) const
+{
+    const fw::Rect c = contentBounds();
+    return fw::Point((p.x - c.origin.x) / c.size.width, (p.y - c.origin.y) / c.size.height);
+}
+
+fw::Point CompositeEditor::_editorPoint(fw::Event* e) const { return convertPointFromView(e->locationInWindow(), nullptr); }
+
+void CompositeEditor::drawRect(const fw::Rect&)
+{
+    const fw::Rect b = bounds();
+    fw::Color::whiteColor().setFill();
+    fw::BezierPath::fillRect(b);
+    fw::Color::blackColor().setStroke();
+    fw::BezierPath::strokeRect(b);
+    if (!_composite)
+        return;
+    const fw::Rect content = contentBounds();
+    const fw::TextAttributes small = FontUtils::controlAttributesOfSize(9, fw::Color::blackColor());
+    for (MutableCompositeElement* cell : _composite->leaves()) {
+        // A cell without a component is neither filled nor labelled.
+        if (cell->incompletePath().isEmpty())
+            continue;
+        const fw::Rect r = cell->rectInContentRect(content);
+        (_composite->isSelected(cell) ? fw::Color::selectedControlColor() : fw::Color::calibratedWhite(0.333, 0.4)).setFill();
+        fw::BezierPath::fillRect(r);
+        fw::Color::calibratedWhite(0.45, 1).setStroke();
+        fw::BezierPath::strokeRect(r);
+        fw::StringDrawing::drawInRect(cell->editorDesc(), r, small);
+    }
+    fw::Color::blackColor().setStroke();
+    fw::BezierPath::strokeRect(content);
+    const fw::TextAttributes big = FontUtils::controlAttributesOfSize(12, fw::Color::blackColor());
+    const Metrics* m = Metrics::shared();
+    const QString width = m->lineStringFromValue(_furniture->floatForPropertyKey("width"));
+    const fw::Size ws = fw::StringDrawing::sizeWithAttributes(width, big);
+    // Below the front, its width; at its right, its height.
+    fw::StringDrawing::drawAtPoint(width, fw::Point(std::round(content.origin.x + content.size.width / 2 - ws.width / 2),
+                                                    std::round(content.origin.y - ws.height)), big);
+    const QString height = m->lineStringFromValue(_furniture->floatForPropertyKey("height"));
+    const fw::Size hs = fw::StringDrawing::sizeWithAttributes(height, big);
+    fw::StringDrawing::drawAtPoint(height, fw::Point(std::round(content.origin.x + content.size.width + 2),
+                                                     std::round(content.origin.y + content.size.height / 2 - hs.height / 2)),
+                                   big);
+}
+
+void CompositeEditor::rebuildTooltips()
+{
+    removeAllToolTips();
+    if (!_composite)
+        return;
+    const fw::Rect content = contentBounds();
+    for (MutableCompositeElement* cell : _composite->leaves())
+        addToolTipRect(cell->rectInContentRect(content),
+                       [](fw::View*, qint64, const fw::Point&, const fw::Value& data) {
+                           auto* c = dynamic_cast<CompositeElement*>(data.toObject());
+                           return c ? c->editorDesc() : QString();
+                       },
+                       fw::Value(static_cast<fw::Object*>(cell)));
+}
+
+void CompositeEditor::clickAt(fw::Point inEditor, unsigned flags)
+{
+    if (!_composite)
+        return;
+    const fw::Point p = pointInCompositeSpace(inEditor);
+    if (_composite->findSplitAt(p, tolerance()))
+        return;
+    MutableCompositeElement* cell = _composite->leafAtPt(p);
+    const bool toggle = flags & (fw::ShiftKeyMask | fw::CommandKeyMask);
+    const bool remove = flags & fw::OptionKeyMask;
+    if (cell) {
+        if (toggle) {
+            if (_composite->isSelected(cell))
+                _composite->removeElementFromSelection(cell);
+            else
+                _composite->addElementToSelection(cell);
+        } else if (remove) {
+            _composite->removeElementFromSelection(cell);
+        } else {
+            _composite->setSelectedElement(cell);
+        }
+    } else if (toggle || remove) {
+        _composite->deselectAllElements();
+    }
+    setNeedsDisplay(true);
+}
+
+void CompositeEditor::selectAll()
+{
+    if (_composite)
+        _composite->selectAllElements();
+    setNeedsDisplay(true);
+}
+
+void CompositeEditor::deselectAll()
+{
+    if (_composite)
+        _composite->deselectAllElements();
+    setNeedsDisplay(true);
+}
+
+void CompositeEditor::delete_()
+{
+    if (!_composite || !_composite->canDeleteSelection()) {
+        fw::logf("%s - %@", "-[CompositeEditor delete:]", "call forbidden");
+        return;
+    }
+    _composite->deleteLeafElements(_composite->selection());
+    if (_compositeField)
+        _compositeField->applyCompositeStringAndSetupUndo();
+    setNeedsDisplay(true);
+}
+
+bool CompositeEditor::validateUserInterfaceItem(fw::Object* item)
+{
+    auto* uiItem = dynamic_cast<fw::UserInterfaceItem*>(item);
+    const QString action = uiItem ? uiItem->action().name() : QString();
+    if (action == QLatin1String("selectAll:") || action == QLatin1String("deselectAll:"))
+        return true;
+    if (action == QLatin1String("delete:"))
+        return _composite && _composite->canDeleteSelection();
+    return false;
+}
+
+void CompositeEditor::mouseDown(fw::Event* e)
+{
+    if (fw::Window* w = window())
+        w->makeFirstResponder(this);
+    // A press on a divider neither selects nor resizes: dividers are not dragged here.
+    _pressOnSplit = _composite && _composite->findSplitAt(pointInCompositeSpace(_editorPoint(e)), tolerance());
+}
+
+void CompositeEditor::mouseDragged(fw::Event*) {}
+
+void CompositeEditor::mouseUp(fw::Event* e)
+{
+    if (!_pressOnSplit)
+        clickAt(_editorPoint(e), e->modifierFlagsOfEvent());
+    _pressOnSplit = false;
+}
+
+// ---------------------------------------------------------------------------
+// FieCompositeField
+
+struct FieCompositeField::Listener : ICompositeSelectionListener {
+    FieCompositeField* field = nullptr;
+    void selectionDidChange(SelectableComposite*) override
+    {
+        if (field)
+            field->selectionDidChange();
+    }
+};
+
+FieCompositeField::~FieCompositeField()
+{
+    if (_listener)
+        _listener->field = nullptr;
+}
+
+Furniture* FieCompositeField::furniture() const { return dynamic_cast<Furniture*>(_item.get()); }
+
+void FieCompositeField::doBindControls(const fw::Dictionary&, const FieBindContext& bind, AccessorDoc* accessor)
+{
+    static const char* const op = "-[FieCompositeField doBindControls:bindContext:accessor:]";
+    Furniture* f = furniture();
+    if (!f) {
+        fw::logf("%s - %@", op, "no furniture available");
+        return;
+    }
+    if (!f->getComposite())
+        f->ensureCompositePropertiesExist();
+    MutableComposite* composite = f->getComposite();
+    if (!composite) {
+        fw::logf("%s - %@", op, "no composite available");
+        return;
+    }
+    _titleHeight = bind.titleHeight;
+    const float left = bind.leftMargin, w = bind.width;
+    _editor = fw::make<CompositeEditor>();
+    _editor->initWithFrame_field(fw::Rect(left + 30, bind.titleHeight, w - left - 40, kEditorHeight), this, f);
+    _buttonBar = fw::make<fw::View>();
+    _buttonBar->initWithFrame(fw::Rect(left + 30, bind.titleHeight + kEditorHeight, w - left - 40, kBarHeight));
+    _subInspector = fw::make<GraphicsInspectorView>();
+    _subInspector->initWithFrame(fw::Rect(left, bind.titleHeight + kEditorHeight + kBarHeight, w - left, kSubInspectorHeight));
+    for (fw::View* v : {static_cast<fw::View*>(_editor.get()), _buttonBar.get(), static_cast<fw::View*>(_subInspector.get())}) {
+        v->setAutoresizingMask(fw::ViewWidthSizable);
+        addSubview(fw::Ref<fw::View>(v));
+    }
+    _listener = std::make_shared<Listener>();
+    _listener->field = this;
+    composite->addSelectionListener(_listener);
+    _subInspector->setSelection(selectedCells(composite).get());
+    _subInspector->rebuildFieldEditors(accessor);
+    resetHeight(false);
+}
+
+void FieCompositeField::doUnbindControls()
+{
+    Furniture* f = furniture();
+    if (_listener && f && f->getComposite())
+        f->getComposite()->removeSelectionListener(_listener);
+    if (_listener)
+        _listener->field = nullptr;
+    if (_subInspector)
+        _subInspector->removeAllFieldEditors();
+}
+
+void FieCompositeField::resetHeight(bool notifyHost)
+{
+    float h = _titleHeight;
+    if (_editor)
+        h += kEditorHeight;
+    if (_buttonBar)
+        h += kBarHeight;
+    if (_subInspector)
+        h += float(_subInspector->frame().size.height);
+    setFrameSize(fw::Size(frame().size.width, h));
+    if (!notifyHost)
+        return;
+    if (auto* host = dynamic_cast<IFieView*>(superview()))
+        host->resetInspectorHeight();
+    else
+        fw::logf("%s - %@ == NULL", "-[FieCompositeField resetHeight:]", "inspectorView");
+}
+
+void FieCompositeField::wasAddedToInspectorView() { resetHeight(true); }
+
+void FieCompositeField::selectionDidChange()
+{
+    Furniture* f = furniture();
+    MutableComposite* composite = f ? f->getComposite() : nullptr;
+    if (!_subInspector || !composite)
+        return;
+    _subInspector->setSelection(selectedCells(composite).get());
+    withAccessor(AccessorReason::AdHocRead, false, [&](AccessorDoc& a) { _subInspector->rebuildFieldEditors(&a); });
+    resetHeight(true);
+    if (_editor)
+        _editor->setNeedsDisplay(true);
+}
+
+void FieCompositeField::valueChanged()
+{
+    // The front follows its text: an undo gives the furniture back a text the composite does not
+    // hold yet.
+    Furniture* f = furniture();
+    MutableComposite* composite = f ? f->getComposite() : nullptr;
+    if (composite && _subInspector && modelValue().toString() != composite->compositeString()) {
+        f->ensureCompositePropertiesExist();
+        selectionDidChange();
+    }
+    if (_editor) {
+        _editor->rebuildTooltips();
+        _editor->setNeedsDisplay(true);
+    }
+    if (_subInspector)
+        _subInspector->refreshFieldEditors();
+}
+
+void FieCompositeField::applyCompositeStringAndSetupUndo()
+{
+    Furniture* f = furniture();
+    MutableComposite* composite = f ? f->getComposite() : nullptr;
+    if (!composite)
+        return;
+    const QString string = composite->compositeString();
+    if (modelValue().toString() == string)
+        return;
+    performEdit(FieEditKind::Control, fw::Value(string));
+}
+
+void FieCompositeField::mssClipAndSetValue(const fw::Value& value, const QString& keyPath, fw::Object* item)
+{
+    ObjectExt::fiePutValue(item, value, keyPath);
+}
+
+std::vector<fw::Ref<fw::View>> FieCompositeField::mssSubControls()
+{
+    std::vector<fw::Ref<fw::View>> controls;
+    if (_subInspector)
+        for (const auto& e : _subInspector->fieldEditors())
+            for (const auto& c : e->mssSubControls())
+                controls.push_back(c);
+    return controls;
+}
+
+// ---------------------------------------------------------------------------
+// FieCEPathPopup
+
+namespace {
+// The cell's group; null for a cell its front's text gives none.
+QString groupOf(const CompositeElement* cell)
+{
+    const fw::Value g = cell->properties()->objectForKey("group");
+    return g.isNull() ? QString() : g.toString();
+}
+}  // namespace
+
+QString FieCEPathPopup::localizeGroup(const QString& group) { return localizeIncompletePath(group); }
+
+QString FieCEPathPopup::localizeIncompletePath(const QString& name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("empty");
+    if (!DevSwitches::localizeCompositeComponents)
+        return name;
+    return fw::Bundle::mainBundle().localizedString(name, fw::format("NOT LOCALIZED >> %@ <<", name),
+                                                    QStringLiteral("CompositeComponents"));
+}
+
+void FieCEPathPopup::doBindControls(const fw::Dictionary&, const FieBindContext& bind, AccessorDoc*)
+{
+    _button = fw::PopUpButton::popUpButton(FieControlRect(bind, 20), false);
+    _button->setControlSize(fw::ControlSize::Small);
+    _button->setFontSize(10);
+    _button->setAutoresizingMask(fw::ViewWidthSizable);
+    _button->setTarget(this);
+    _button->setAction(fw::Selector("buttonChanged:"));
+    addSubview(_button);
+    auto* cell = dynamic_cast<CompositeElement*>(_item.get());
+    _composite = cell ? cell->composite() : nullptr;
+    const QString type = _composite ? _composite->compositeType() : QString();
+    const QHash<QString, QStringList> groups = CompositeDefinition::shared().incompletePathGroupsForCompositeType(type);
+    const QStringList* order = CompositeDefinition::shared().groupStringsInSortOrderForCompositeType(type);
+    if (groups.isEmpty() || !order) {
+        fw::logf("%s - %@ == NULL", "-[FieCEPathPopup doBindControls:bindContext:accessor:]", "incompletePathGroups");
+        return;
+    }
+    // A heading per group, then its components: the platform's pop-up shows one flat list.
+    for (const QString& group : *order) {
+        auto heading = fw::MenuItem::itemWithTitle(localizeGroup(group));
+        heading->setEnabled(false);
+        _button->menu()->addItem(heading);
+        for (const QString& path : groups.value(group)) {
+            auto entry = fw::MenuItem::itemWithTitle(QStringLiteral("   ") + localizeIncompletePath(path));
+            entry->setRepresentedObject(fw::Value(group + kPairSeparator + path));
+            _button->menu()->addItem(entry);
+        }
+    }
+    _button->synchronizeTitleAndSelectedItem();
+}
+
+void FieCEPathPopup::valueChanged()
+{
+    auto* cell = dynamic_cast<CompositeElement*>(_item.get());
+    if (!_button || !cell)
+        return;
+    const QString group = groupOf(cell), path = cell->incompletePath();
+    qint64 shown = -1;
+    for (qint64 i = 0; i < _button->numberOfItems() && shown < 0; ++i) {
+        const QString pair = _button->itemAtIndex(i)->representedObject().toString();
+        // Without a group of its own the cell shows the first group that lists its component.
+        if (group.isNull() ? pair.endsWith(kPairSeparator + path) : pair == group + kPairSeparator + path)
+            shown = i;
+    }
+    if (shown >= 0)
+        _button->selectItemAtIndex(shown);
+}
+
+void FieCEPathPopup::mssClipAndSetValue(const fw::Value& value, const QString& keyPath, fw::Object* item)
+{
+    ObjectExt::fiePutValue(item, value, keyPath);
+}
+
+void FieCEPathPopup::buttonChanged()
+{
+    fw::MenuItem* chosen = _button ? _button->selectedItem() : nullptr;
+    const QString pair = chosen ? chosen->representedObject().toString() : QString();
+    const qsizetype at = pair.indexOf(kPairSeparator);
+    if (at < 0)
+        return;
+    choose(pair.left(at), pair.mid(at + 1));
+}
+
+void FieCEPathPopup::choose(const QString& group, const QString& incompletePath)
+{
+    auto* cell = dynamic_cast<CompositeElement*>(_item.get());
+    if (!cell)
+        return;
+    if (_composite && !_composite->containsCompositeElementInstance(cell))
+        fw::logf("%s - %@", "-[FieCEPathPopup buttonChanged:]", "COMPOSITE INVALID");
+    if (cell->incompletePath() == incompletePath && groupOf(cell) == group)
+        return;
+    withAccessor(AccessorReason::InspectorControl, true, [&](AccessorDoc& a) {
+        cell->editDidBeginForKey(_key, a.services.get());
+        applyValue(fw::Value(group), QStringLiteral("properties.group"));
+        applyValue(fw::Value(incompletePath), _keyPath);
+        cell->editDidEndForKey(_key, a.services.get());
+    });
+}

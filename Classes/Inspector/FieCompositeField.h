@@ -1,0 +1,114 @@
+#pragma once
+// The editor of a composite front (a wardrobe's doors, a kitchen unit's fronts): a drawing of the
+// front to scale in which the cells are selected with the mouse, an empty strip, and a list of the
+// selected cells' fields, among them the pop-up that picks each cell's component. The division and
+// the selection live in the furniture's "compositeString".
+
+#include "Classes/Inspector/FieBase.h"
+#include "Classes/Model/Composite.h"
+
+#include "Platform/UI/PopUpButton.h"
+
+class FieCompositeField;
+class Furniture;
+class GraphicsInspectorView;
+
+// The drawing of the front. Its view is not flipped: composite space has y upwards.
+class CompositeEditor : public fw::View {
+    FW_OBJECT(CompositeEditor, fw::View)
+public:
+    void initWithFrame_field(const fw::Rect& frame, FieCompositeField* field, Furniture* furniture);
+    bool isFlipped() const override { return false; }
+    bool acceptsFirstResponder() override { return true; }
+    void drawRect(const fw::Rect& dirty) override;
+    void mouseDown(fw::Event* e) override;
+    void mouseDragged(fw::Event* e) override;
+    void mouseUp(fw::Event* e) override;
+
+    fw::Rect geometryBounds() const;
+    fw::Rect contentBounds() const;
+    float tolerance() const;
+    fw::Point pointInCompositeSpace(fw::Point inEditor) const;
+    // A click at a point of the editor with the modifier flags, as the select tool takes it; a
+    // press on a divider changes nothing.
+    void clickAt(fw::Point inEditor, unsigned modifierFlags);
+    // One tooltip per cell: its size on the furniture.
+    void rebuildTooltips();
+    MutableComposite* composite() const { return _composite; }
+
+    // The Edit menu's commands while the front has the focus: select all or no cell, delete the
+    // selected cells (one undo step); other actions are not the editor's.
+    void selectAll();
+    void deselectAll();
+    void delete_();
+    bool validateUserInterfaceItem(fw::Object* item) override;
+
+private:
+    fw::Point _editorPoint(fw::Event* e) const;
+    FieCompositeField* _compositeField = nullptr;  // not retained
+    Furniture* _furniture = nullptr;                // not retained
+    MutableComposite* _composite = nullptr;         // the furniture's, not retained
+    bool _pressOnSplit = false;
+};
+
+class FieCompositeField : public FieBase {
+    FW_OBJECT(FieCompositeField, FieBase)
+public:
+    ~FieCompositeField() override;
+    static float doGetReservedSpace(const FieInitContext&) { return 0; }
+    static float doGetLeftMargin() { return 0; }
+    static float doGetRightMargin() { return 0; }
+    float leftMargin() const override { return 0; }
+
+    void doBindControls(const fw::Dictionary& uiProperties, const FieBindContext& bind, AccessorDoc* accessor) override;
+    void doUnbindControls() override;
+    void valueChanged() override;
+    bool doObservesOwnKeyPath() override { return true; }
+    void mssClipAndSetValue(const fw::Value& value, const QString& keyPath, fw::Object* item) override;
+    std::vector<fw::Ref<fw::View>> mssSubControls() override;
+    void wasAddedToInspectorView() override;
+
+    // The cells' fields for the composite's selection, and the field's height after them.
+    void selectionDidChange();
+    void resetHeight(bool notifyHost);
+    // The composite's string stored in every selected furniture as one undo step (nothing when
+    // the furniture holds it already).
+    void applyCompositeStringAndSetupUndo();
+
+    Furniture* furniture() const;
+    CompositeEditor* editor() const { return _editor.get(); }
+    GraphicsInspectorView* subInspector() const { return _subInspector.get(); }
+
+private:
+    struct Listener;
+    fw::Ref<CompositeEditor> _editor;
+    fw::Ref<fw::View> _buttonBar;
+    fw::Ref<GraphicsInspectorView> _subInspector;
+    std::shared_ptr<Listener> _listener;
+    float _titleHeight = 0;
+};
+
+// The component of the selected cells: one entry per component of the composite type's groups,
+// under a heading per group; a choice stores the component and its group in every selected cell
+// as one undo step.
+class FieCEPathPopup : public FieBase {
+    FW_OBJECT(FieCEPathPopup, FieBase)
+public:
+    static float doGetReservedSpace(const FieInitContext&) { return doGetTitleHeight() + 20; }
+    void doBindControls(const fw::Dictionary& uiProperties, const FieBindContext& bind, AccessorDoc* accessor) override;
+    bool doObservesOwnKeyPath() override { return true; }
+    void valueChanged() override;
+    void mssClipAndSetValue(const fw::Value& value, const QString& keyPath, fw::Object* item) override;
+    std::vector<fw::Ref<fw::View>> mssSubControls() override { return {_button}; }
+    void buttonChanged();
+    // Stores the component of the group in the selected cells (nothing when the cell has it).
+    void choose(const QString& group, const QString& incompletePath);
+    fw::PopUpButton* button() const { return _button.get(); }
+
+    static QString localizeGroup(const QString& group);
+    static QString localizeIncompletePath(const QString& incompletePath);
+
+private:
+    fw::Ref<fw::PopUpButton> _button;
+    MutableComposite* _composite = nullptr;  // the primary cell's, not retained
+};

@@ -1,0 +1,80 @@
+#pragma once
+// The editors of a property that holds one choice out of a list, stored as the choice's index: a
+// check box for 0 or 1, a pop-up menu and a segmented control whose entries come from a named
+// enumeration group of the library. A choice reaches every selected object as one undo step.
+
+#include "Classes/Inspector/FieBase.h"
+
+#include "Platform/UI/Button.h"
+#include "Platform/UI/PopUpButton.h"
+#include "Platform/UI/SegmentedControl.h"
+
+// A target-action selector of an editor class that calls the editor's operation.
+template <class T, void (T::*Action)()>
+void FieAddAction(fw::Class& c, const char* selector)
+{
+    c.addMethod(selector, [](fw::Object* o, const fw::Arguments&) {
+        (static_cast<T*>(o)->*Action)();
+        return fw::Value();
+    });
+}
+
+// An entry key (or tooltip) of an enumeration group as the inspector shows it.
+QString FieEnumEntryText(const QString& key);
+
+// One choice of the user: the background accessor in the background editor's window, else the
+// document's; the item's edit begins, the value reaches every selected object, the edit ends.
+void FieApplyChoice(FieBase* editor, const fw::Value& value);
+
+// An object names an edit's undo step after its description of the key; a key that no field of
+// the list shows (a slider's switch, the proportional mode beside the rotation) has none, so its
+// objects get one that holds only the title.
+void FieNameUndoStepsOfKey(FieBase* editor, const QString& key, const QString& title);
+
+class FieEnum01 : public FieBase {
+    FW_OBJECT(FieEnum01, FieBase)
+public:
+    static float doGetReservedSpace(const FieInitContext&) { return doGetTitleHeight() + 20; }
+    void doBindControls(const fw::Dictionary& uiProperties, const FieBindContext& bind, AccessorDoc* accessor) override;
+    bool doObservesOwnKeyPath() override { return true; }
+    void valueChanged() override;
+    void mssClipAndSetValue(const fw::Value& value, const QString& keyPath, fw::Object* item) override;
+    std::vector<fw::Ref<fw::View>> mssSubControls() override { return {_checkBoxButton}; }
+    void checkBoxChanged();
+    fw::Button* checkBox() const { return _checkBoxButton.get(); }
+
+private:
+    fw::Ref<fw::Button> _checkBoxButton;
+};
+
+class FieEnumN : public FieBase {
+    FW_OBJECT(FieEnumN, FieBase)
+public:
+    static float doGetReservedSpace(const FieInitContext&) { return doGetTitleHeight() + 20; }
+    void doBindControls(const fw::Dictionary& uiProperties, const FieBindContext& bind, AccessorDoc* accessor) override;
+    bool doObservesOwnKeyPath() override { return true; }
+    void valueChanged() override;
+    void mssClipAndSetValue(const fw::Value& value, const QString& keyPath, fw::Object* item) override;
+    std::vector<fw::Ref<fw::View>> mssSubControls() override { return {_button}; }
+    void buttonChanged();
+    fw::PopUpButton* button() const { return _button.get(); }
+
+private:
+    fw::Ref<fw::PopUpButton> _button;
+};
+
+class FieEnumSegments : public FieBase {
+    FW_OBJECT(FieEnumSegments, FieBase)
+public:
+    static float doGetReservedSpace(const FieInitContext&) { return doGetTitleHeight() + 20; }
+    void doBindControls(const fw::Dictionary& uiProperties, const FieBindContext& bind, AccessorDoc* accessor) override;
+    bool doObservesOwnKeyPath() override { return true; }
+    void valueChanged() override;
+    void mssClipAndSetValue(const fw::Value& value, const QString& keyPath, fw::Object* item) override;
+    std::vector<fw::Ref<fw::View>> mssSubControls() override { return {_button}; }
+    void buttonChanged();
+    fw::SegmentedControl* button() const { return _button.get(); }
+
+private:
+    fw::Ref<fw::SegmentedControl> _button;
+};

@@ -1,0 +1,142 @@
+// How an item keeps its proportions: the modes each kind of item offers and the values they
+// store, the rotation beside them in one row, and a resize that keeps the three sizes' ratios.
+#include "StructuredFieldsFixture.h"
+
+#include "Classes/Inspector/FiePair.h"
+#include "Classes/Inspector/FieScaleProportional.h"
+#include "Classes/Model/Stair.h"
+
+#include "Platform/Core/Log.h"
+#include "Platform/UI/Menu.h"
+#include "Platform/UI/MenuItem.h"
+
+namespace {
+std::vector<qint64> tagsOf(fw::PopUpButton* b)
+{
+    std::vector<qint64> tags;
+    for (qint64 i = 0; i < b->numberOfItems(); ++i)
+        tags.push_back(b->itemAtIndex(i)->tag());
+    return tags;
+}
+}  // namespace
+
+TEST_F(StructuredFieldsTest, EachKindOfItemTagsItsModes)
+{
+    Furniture* sofaItem = sofa(fw::Point(200, 300));
+    auto* stair = dynamic_cast<Stair*>(furnitureOf("Models:Stairs/Stair_Straight.xml", fw::Point(500, 300)));
+    ASSERT_TRUE(sofaItem && stair);
+    const struct {
+        fw::Object* item;
+        const char* group;
+        std::vector<qint64> tags;
+        bool logs;
+    } cases[] = {
+        {sofaItem, "proportional_modes", {0, 1, 2, 3}, false},
+        {stair, "proportional_modes_stair", {0, 3}, false},
+        // A stair has no mode for a third entry: it is left out rather than storing the free mode.
+        {stair, "proportional_modes", {0, 3}, true},
+        {sofaItem, "NoSuchGroup", {}, true},
+    };
+    for (const auto& c : cases) {
+        fw::LogCapture log;
+        auto button = fw::PopUpButton::popUpButton(fw::Rect(0, 0, 100, 20));
+        SPFieldBehaviourFacade::behaviourForItem(c.item)->fillButtonMenu(QString::fromLatin1(c.group), button.get());
+        EXPECT_EQ(tagsOf(button.get()), c.tags) << c.group;
+        EXPECT_EQ(!log.lines().isEmpty(), c.logs) << c.group;
+    }
+}
+
+TEST_F(StructuredFieldsTest, TheRotationAndTheModesShareARowAndTheModeKeepsTheRatios)
+{
+    Furniture* f = sofa(fw::Point(300, 300));
+    ASSERT_TRUE(f);
+    select({f});
+    undo()->removeAllActions();
+    auto* row = shown<FieGeometryField>("rotation");
+    ASSERT_TRUE(row) << shownKeys().join(",").toStdString();
+    ASSERT_TRUE(dynamic_cast<FieExactRotationSlider*>(row->leftField()));
+    auto* modes = dynamic_cast<FieScaleProportionalField*>(row->rightField());
+    ASSERT_TRUE(modes);
+    EXPECT_EQ(row->fieldEditors().size(), 2u);
+    EXPECT_EQ(row->leftField()->frame().size.width, 190);
+    EXPECT_EQ(row->rightField()->frame().origin.x, 190);
+    const double rightWidth = row->rightField()->frame().size.width;
+    fw::Rect wider = row->frame();
+    wider.size.width += 50;
+    row->setFrame(wider);
+    EXPECT_EQ(row->leftField()->frame().size.width, 190) << "widening widens only the pop-up";
+    EXPECT_EQ(row->rightField()->frame().size.width, rightWidth + 50);
+
+    EXPECT_EQ(tagsOf(modes->button()), std::vector<qint64>({0, 1, 2, 3}));
+    modes->button()->userSelectedItemAtIndex(2);
+    endEvent();
+    EXPECT_FLOAT_EQ(f->properties()->objectForKey("$proportionalMode").toFloat(), 2);
+    EXPECT_EQ(undo()->undoCount(), 1);
+    modes->button()->userSelectedItemAtIndex(2);
+    endEvent();
+    EXPECT_EQ(undo()->undoCount(), 1) << "the mode the item has stores nothing";
+
+    const double w0 = f->floatForPropertyKey("width"), d0 = f->floatForPropertyKey("depth"),
+                 h0 = f->floatForPropertyKey("height");
+    auto* width = shown<FieExactSlider>("virtualWidthForWidthSlider");
+    ASSERT_TRUE(width);
+    for (float target : {220.f, 170.f, 205.5f}) {
+        width->performEdit(FieEditKind::Slider, fw::Value(target));
+        endEvent();
+        const double w = f->floatForPropertyKey("width"), d = f->floatForPropertyKey("depth"),
+                     h = f->floatForPropertyKey("height");
+        EXPECT_NE(w, w0) << target;
+        EXPECT_NEAR(d / w, d0 / w0, 1e-6) << target;
+        EXPECT_NEAR(h / w, h0 / w0, 1e-6) << target;
+    }
+}
+
+TEST_F(StructuredFieldsTest, AStairChoosesBetweenFreeAndFrontScaling)
+{
+    auto* stair = dynamic_cast<Stair*>(furnitureOf("Models:Stairs/Stair_Straight.xml", fw::Point(300, 300)));
+    ASSERT_TRUE(stair);
+    select({stair});
+    undo()->removeAllActions();
+    auto* row = shown<FieGeometryField>("rotation");
+    ASSERT_TRUE(row);
+    auto* modes = dynamic_cast<FieScaleProportionalField*>(row->rightField());
+    ASSERT_TRUE(modes);
+    EXPECT_EQ(tagsOf(modes->button()), std::vector<qint64>({0, 3}));
+    modes->button()->userSelectedItemAtIndex(1);
+    endEvent();
+    EXPECT_FLOAT_EQ(stair->properties()->objectForKey("$proportionalMode").toFloat(), 3);
+    menu->customUndo();
+    EXPECT_FLOAT_EQ(stair->properties()->objectForKey("$proportionalMode").toFloat(), 0);
+}
+
+TEST_F(StructuredFieldsTest, ABackgroundImagesModeShowsAsFreeOrProportional)
+{
+    Furniture* f = sofa(fw::Point(300, 300));
+    ASSERT_TRUE(f);
+    select({f});
+    undo()->removeAllActions();
+    f->properties()->setObject(0.0f, "bgMode");
+    fw::Ref<FieBase> e = standalone("ScaleProportionalBGField", "bgMode", f);
+    auto* modes = dynamic_cast<FieScaleProportionalBGField*>(e.get());
+    ASSERT_TRUE(modes);
+    ASSERT_EQ(modes->button()->numberOfItems(), 2);
+    const struct {
+        float stored;
+        qint64 shown;  // the entry shown after it (a value it cannot show keeps the one before)
+        bool logs;
+    } cases[] = {{2.6f, 1, false}, {0.2f, 0, false}, {1.0f, 0, true}, {3.0f, 1, false}};
+    for (const auto& c : cases) {
+        fw::LogCapture log;
+        f->properties()->setObject(c.stored, "bgMode");
+        modes->valueChanged();
+        EXPECT_EQ(modes->button()->indexOfSelectedItem(), c.shown) << c.stored;
+        EXPECT_EQ(log.contains("unhandled value"), c.logs) << c.stored;
+    }
+    // The shown entry chosen again stores nothing; the other stores 0 or 3.
+    modes->checkBoxChanged();
+    EXPECT_EQ(undo()->undoCount(), 0);
+    modes->button()->selectItemAtIndex(0);
+    modes->checkBoxChanged();
+    EXPECT_FLOAT_EQ(f->properties()->objectForKey("bgMode").toFloat(), 0);
+    e->unregisterKVO();
+}
