@@ -65,10 +65,6 @@ void FieWNCHeight::doBindControls(const fw::Dictionary& ui, const FieBindContext
         wrap->applyToControl(_editButton.get());
     else
         fw::logf("%s - %@", "-[FieWNCHeight doBindControls:bindContext:accessor:]", "no selector wrap contained");
-    // The sloped-ceiling and floor-height editor is not built yet: the button says so rather than
-    // doing nothing when pressed.
-    _editButton->setEnabled(false);
-    _editButton->setToolTip(wncLocalized("STR_SC_EDITOR_PANEL_NOT_AVAILABLE"));
     addSubview(_editButton);
 }
 

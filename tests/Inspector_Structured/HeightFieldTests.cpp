@@ -8,7 +8,7 @@
 
 #include "Platform/Core/Log.h"
 
-TEST_F(StructuredFieldsTest, AWallAndARoomShowTheirHeightBesideADisabledEditorButton)
+TEST_F(StructuredFieldsTest, AWallAndARoomShowTheirHeightBesideTheButtonOfTheHeightEditor)
 {
     Wall* wall = walls().front();
     Ceiling* r = room();
@@ -35,8 +35,9 @@ TEST_F(StructuredFieldsTest, AWallAndARoomShowTheirHeightBesideADisabledEditorBu
                                      : m->lineStringFromValue(lo) + " - " + m->lineStringFromValue(hi);
         EXPECT_EQ(height->heightText(), expected) << c.what;
         EXPECT_FALSE(height->heightText().isEmpty()) << c.what;
-        EXPECT_FALSE(height->editButton()->isEnabled()) << c.what;
-        EXPECT_FALSE(height->editButton()->toolTip().isEmpty()) << c.what << ": a disabled button says why";
+        // The button asks the item for the height editor.
+        EXPECT_TRUE(height->editButton()->isEnabled()) << c.what;
+        EXPECT_FALSE(height->editButton()->action().isNull()) << c.what;
     }
     // It edits nothing.
     fw::LogCapture log;
