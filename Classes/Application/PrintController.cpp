@@ -1,4 +1,5 @@
 #include "Classes/Application/PrintController.h"
+#include "Classes/Application/MaterialEditorSupport.h"
 #include "Classes/Model/CameraRep.h"
 
 #include "Classes/Application/GLPrint.h"
@@ -719,7 +720,7 @@ struct PrintingWindowCommands final : IWindowCommands {
     bool hasPanel(Panel panel) const override
     {
         return panel == Panel::ImageExport || panel == Panel::Print || panel == Panel::PageLayout ||
-               IWindowCommands::absent().hasPanel(panel);
+               panel == Panel::BuildingProperties || IWindowCommands::absent().hasPanel(panel);
     }
     // The camera commands of the View menu move the accessor's camera representation.
     void resetCameraPosition(MyDocument*, AccessorDoc& a) override
@@ -755,7 +756,7 @@ struct PrintingWindowCommands final : IWindowCommands {
     }
     void showFloorPropertiesPanel(MyDocument* d) override { rest().showFloorPropertiesPanel(d); }
     void showSCEditorPanel(MyDocument* d) override { rest().showSCEditorPanel(d); }
-    void showBuildingPropertiesPanel(MyDocument* d) override { rest().showBuildingPropertiesPanel(d); }
+    void showBuildingPropertiesPanel(MyDocument* d) override { MaterialEditorSupport::showBuildingPropertiesPanel(d); }
     void showBackgroundEditorPanel(MyDocument* d) override { rest().showBackgroundEditorPanel(d); }
     void ensureMaterialGalleryIsOpen(MyDocument* d, AccessorDoc& a) override { rest().ensureMaterialGalleryIsOpen(d, a); }
     // Merge and split are the plan view's managers' work, under the menu's floor accessor.

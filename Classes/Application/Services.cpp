@@ -1,4 +1,5 @@
 #include "Classes/Application/Services.h"
+#include "Classes/Application/MaterialEditorSupport.h"
 #include "Classes/Application/ForwardingWindow.h"
 #include "Classes/FrameworkServices.h"
 
@@ -67,6 +68,7 @@ void connectApplicationServices()
     fw::Seam<IGapEditing>::install(&applicationGapEditing());
     connectMaterialDocuments([](MyDocument* d) -> IMaterialDocument* { return d; });
     fw::Seam<INodeEditing>::install(&applicationNodeEditing());
+    connectMaterialEditorSupport();
     static PlanMaterialTilesOf<PlanMaterialTiles> planMaterialTiles(planMaterialTilesOfPatternCache());
     fw::Seam<IPlanMaterialTiles>::install(&planMaterialTiles);
 }
