@@ -7,6 +7,8 @@
 
 #include "Classes/Base/ObjectExt.h"
 
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -194,3 +196,21 @@ TEST_F(BuildingPanelTest, TheMaterialPopupMarksTheChosenMaterialAndItsCategory)
     EXPECT_EQ(stub->valueForKeyPath("properties.mconfig_id_defaultWallTexture").toString(), chosen->configID());
 }
 
+
+TEST_F(BuildingPanelTest, AThicknessStillBeingTypedReachesTheBuildingOnOK)
+{
+    MaterialEditorSupport::showBuildingPropertiesPanel(doc.get());
+    auto* slider = dynamic_cast<FieExactSlider*>(editorIn(buildingPanel()->inspectorView(), "defaultWallWidth"));
+    ASSERT_TRUE(slider && slider->alertTextField());
+    auto* line = qobject_cast<QLineEdit*>(slider->alertTextField()->controlWidget());
+    ASSERT_TRUE(line);
+    fw::Window* sheet = buildingPanel()->window();
+    sheet->makeKeyAndOrderFront(nullptr);
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClicks(line, "0.3");
+    // OK takes the typing that has not ended yet.
+    buildingPanel()->doEndSheetConfirm(nullptr);
+    EXPECT_EQ(buildingPanel(), nullptr);
+    EXPECT_FLOAT_EQ(width(), 30.0f);
+}

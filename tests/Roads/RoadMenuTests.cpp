@@ -11,6 +11,7 @@
 
 #include "Platform/UI/Window.h"
 
+#include <QtGui/QScreen>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
@@ -300,6 +301,7 @@ TEST_F(RoadMenus, EveryItemOfTheDocumentWindowsMenusActsOrIsDisabled)
                      return ::testing::AssertionFailure() << "Full Screen again did not bring the window back";
                  return ::testing::AssertionSuccess();
              }},
+            {"Building", "Building Properties…", nullptr, dialogAnswered(d, {"Cancel"})},
             {"Building", "Split Selected Wall", selectTopWall, thenUndo(wallsBecome([&](int n) { return n == walls + 1; }, "the wall split in two"))},
             {"Help", "Quick-Start Guide", nullptr, dialogAnswered(d, {"OK"}, "could not be opened")},
             {"Help", "About Domovia", nullptr, dialogAnswered(d, {"OK"}, "Domovia")},
@@ -402,7 +404,7 @@ TEST_F(RoadMenus, TheToolbarsButtonsOfPanelsNotBuiltYetAreDisabled)
         // The buttons as they show: greyed, so that a click does nothing a person would wait for.
         // (The pop-ups' Edit Floor… and Edit Blueprints… are not greyed: a pop-up's list does not
         // ask its items whether they can be chosen, a fault reported.)
-        for (const char* id : {"Ceilings", "Building"}) {
+        for (const char* id : {"Ceilings"}) {
             const QPointer<QWidget> item = roadToolbarWidget(d, doc, QString::fromLatin1(id));
             ASSERT_NE(item, nullptr) << id;
             const int enabledButtons = d.onMain([&] {

@@ -13,6 +13,7 @@
 
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Log.h"
+#include "Platform/UI/TextField.h"
 
 namespace {
 const QStringList kMaterialKeys = {"mconfig_id_brickTexture", "mconfig_id_defaultWallTexture",
@@ -102,9 +103,13 @@ void EditingBuildingStub::editDidBeginForKey(const QString& key, AccessorService
         fw::logf("%s - %@ : %@", "-[EditingBuildingStub editDidBeginForKey:accessor:]", "no editor title found for key", key);
         return;
     }
+    _steps.begin(key, undoPropertiesDescsForKey(key, accessor), title);
+}
+
+void EditingBuildingStub::editDidEndForKey(const QString& key, AccessorServices* accessor)
+{
     // On the panel's own level: undone inside the panel, gone with a cancel.
-    if (UndoFacade* facade = _document ? _document->undoFacade() : nullptr)
-        facade->prepareUndoChangeProperties(undoPropertiesDescsForKey(key, accessor), false, title, 2, 0, accessor);
+    _steps.end(key, _document ? _document->undoFacade() : nullptr, 2, accessor);
 }
 
 void EditingBuildingStub::setFloatPropertyForKey(const QString& key, float value, float min, float max)
@@ -177,8 +182,36 @@ QStringList EditingBuildingStub::uiPropertiesSortOrder()
     return order;
 }
 
+void PanelEditSteps::begin(const QString& key, const fw::Ref<fw::Array>& descs, const QString& title)
+{
+    // A drag's later moves keep the state of its first.
+    if (!_pending.contains(key))
+        _pending.insert(key, Pending{descs, title});
+}
+
+void PanelEditSteps::end(const QString& key, UndoFacade* facade, int mode, AccessorServices* accessor)
+{
+    const auto it = _pending.constFind(key);
+    if (it == _pending.constEnd())
+        return;
+    const Pending pending = it.value();
+    _pending.remove(key);
+    if (facade)
+        facade->prepareUndoChangeProperties(pending.descs, false, pending.title, mode, 0, accessor);
+}
+
+void endTypingInFieldEditors(GraphicsInspectorView* view)
+{
+    for (const auto& editor : view ? view->fieldEditors() : std::vector<fw::Ref<FieBase>>())
+        for (const auto& control : editor->mssSubControls())
+            if (auto* field = dynamic_cast<fw::TextField*>(control.get()))
+                field->endEditing();
+}
+
 // ---------------------------------------------------------------------------
 // BuildingPropertiesController
+
+void BuildingPropertiesController::_forceApplyTextFieldValues() { endTypingInFieldEditors(inspectorView()); }
 
 BuildingPropertiesController* BuildingPropertiesController::initWithDocument_kind(IMaterialEditorDocument* document,
                                                                                   Kind kind)

@@ -36,7 +36,7 @@ public:
     Building* building() const override { return _building; }
     MyDocument* document() const override;
     void editDidBeginForKey(const QString& key, AccessorServices* accessor) override;
-    void editDidEndForKey(const QString&, AccessorServices*) override {}
+    void editDidEndForKey(const QString& key, AccessorServices* accessor) override;
     void setFloatPropertyForKey(const QString& key, float value, float min, float max) override;
     void setVirtualFloatPropertyForKey(const QString& key, float min, float max) override;
     void setStringPropertyForKey(const QString& key, const QString& value) override;
@@ -56,6 +56,7 @@ private:
     fw::Ref<fw::Dictionary> _properties;
     fw::Ref<fw::Dictionary> _userInterfaceProperties;
     QStringList _editedKeys;
+    PanelEditSteps _steps;
 };
 
 // The brick panel's stub: only the exterior material, and the setters store nothing.
@@ -89,6 +90,7 @@ protected:
     void doAlignCustomElementsInBox(const fw::Rect& box, float controlDist) override;
     void doDocumentDidLoad(AccessorServices* accessor) override;
     void doTriggerShutdownPanel(AccessorServices* accessor) override;
+    void _forceApplyTextFieldValues() override;
     void doRegisterKVO() override {}
     void doUnregisterKVO() override {}
     fw::Ref<fw::Object> _keepCurrentStateForFinalUndo(AccessorServices* accessor) override;

@@ -106,9 +106,13 @@ void MatEditorConfig::editDidBeginForKey(const QString& key, AccessorServices* a
         fw::logf("%s - %@ : %@", "-[MConfig editDidBeginForKey:accessor:]", "no editor title found for key", key);
         return;
     }
+    _steps.begin(key, undoPropertiesDescsForKey(key, accessor), title);
+}
+
+void MatEditorConfig::editDidEndForKey(const QString& key, AccessorServices* accessor)
+{
     // On the panel's level, in the material mode.
-    if (UndoFacade* facade = _panelDocument ? _panelDocument->undoFacade() : nullptr)
-        facade->prepareUndoChangeProperties(undoPropertiesDescsForKey(key, accessor), false, title, 4, 0, accessor);
+    _steps.end(key, _panelDocument ? _panelDocument->undoFacade() : nullptr, 4, accessor);
 }
 
 // ---------------------------------------------------------------------------
@@ -284,6 +288,8 @@ MatEditorController* MatEditorController::initWithDocument_config(IMaterialEdito
         fw::logf("%s - %@", "-[MatEditorController initWithDocument:materialItem:accessor:]", "no _editingConfig");
     return this;
 }
+
+void MatEditorController::_forceApplyTextFieldValues() { endTypingInFieldEditors(inspectorView()); }
 
 GraphicsInspectorView* MatEditorController::inspectorView() const
 {

@@ -37,7 +37,7 @@ public:
     Building* building() const override { return nullptr; }
     MyDocument* document() const override;
     void editDidBeginForKey(const QString& key, AccessorServices* accessor) override;
-    void editDidEndForKey(const QString&, AccessorServices*) override {}
+    void editDidEndForKey(const QString& key, AccessorServices* accessor) override;
     void setFloatPropertyForKey(const QString& key, float value, float min, float max) override
     {
         MConfig::setFloatPropertyForKey(key, value, min, max);
@@ -58,6 +58,7 @@ public:
 
 private:
     IMaterialEditorDocument* _panelDocument = nullptr;  // not retained
+    PanelEditSteps _steps;
 };
 
 // The preview: the working copy on a sphere, cube or torus ("matPreviewDisplayMode"), turned by the
@@ -136,6 +137,7 @@ protected:
     void doAlignCustomElementsInBox(const fw::Rect& box, float controlDist) override;
     void doDocumentDidLoad(AccessorServices* accessor) override;
     void doTriggerShutdownPanel(AccessorServices* accessor) override;
+    void _forceApplyTextFieldValues() override;
     void doRegisterKVO() override;
     void doUnregisterKVO() override;
     fw::Ref<fw::Object> _keepCurrentStateForFinalUndo(AccessorServices* accessor) override;
