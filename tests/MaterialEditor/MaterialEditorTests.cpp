@@ -7,6 +7,10 @@
 
 #include "Platform/Core/UserDefaults.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtWidgets/QMenu>
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,6 +68,20 @@ TEST_F(MaterialEditorTest, EditsTheWorkingCopyThroughItsFields)
     EXPECT_EQ(copy->incompletePath(), config->incompletePath());
     EXPECT_FLOAT_EQ(copy->scale(), 2.5f);
     saveShot(editor->window(), "material_editor");
+    if (!qgetenv("DOMOVIA_PANEL_SHOTS").isEmpty()) {
+        // The texture menu as it opens, with the Woods folder's submenu.
+        QMenu* menu = texturePopup()->popupButton()->menu()->_qmenu();
+        texturePopup()->popupButton()->menu()->update();
+        menu->popup(QPoint(400, 200));
+        fw::MenuItem* woods = textureItem(texturePopup()->popupButton()->menu(), "Textures:Woods");
+        ASSERT_TRUE(woods && woods->submenu());
+        woods->submenu()->_qmenu()->popup(QPoint(400 + menu->width(), 200));
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        QGuiApplication::primaryScreen()->grabWindow(0).save(qEnvironmentVariable("DOMOVIA_PANEL_SHOTS") + "/texture_menu.png");
+        woods->submenu()->_qmenu()->hide();
+        menu->hide();
+    }
 }
 
 TEST_F(MaterialEditorTest, OKIsOneStepThatUndoAndRedoTakeBackAndForth)
