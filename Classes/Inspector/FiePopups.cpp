@@ -21,6 +21,7 @@
 #include "Platform/Graphics/BezierPath.h"
 #include "Platform/Graphics/StringDrawing.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -56,6 +57,18 @@ void setupTexturePopup(fw::Class& c)
     });
     c.addMethod("buttonChanged:", [](fw::Object* o, const fw::Arguments& a) {
         static_cast<FieTexturePopupHierarchical*>(o)->buttonChanged(a.empty() ? nullptr : a[0].toObject());
+        return fw::Value();
+    });
+}
+
+void setupPosterPopup(fw::Class& c)
+{
+    c.addMethod("menuItemClicked:", [](fw::Object* o, const fw::Arguments& a) {
+        static_cast<FiePosterPopup*>(o)->menuItemClicked(senderItem(a));
+        return fw::Value();
+    });
+    c.addMethod("addImportTextureMenuItemClicked:", [](fw::Object* o, const fw::Arguments&) {
+        static_cast<FiePosterPopup*>(o)->addImportTextureMenuItemClicked();
         return fw::Value();
     });
 }
@@ -104,12 +117,14 @@ FW_DEFINE_CLASS(FiePopup_Popup, FieMenuPopupButton, fw::NotArchivable)
 FW_DEFINE_CLASS(FieTexturePopup_CustomPopup, FieMenuPopupButton, fw::NotArchivable)
 FW_DEFINE_CLASS_WITH(FiePopup, FieBase, fw::NotArchivable, setupPopup)
 FW_DEFINE_CLASS_WITH(FieMatPopupHierarchical, FiePopup, fw::NotArchivable, setupMatPopup)
+FW_DEFINE_CLASS_WITH(FiePosterPopup, FiePopup, fw::NotArchivable, setupPosterPopup)
 FW_DEFINE_CLASS_WITH(FieTexturePopupHierarchical, FieBase, fw::NotArchivable, setupTexturePopup)
 FW_DEFINE_CLASS_WITH(FieMatColor, FieBase, fw::NotArchivable, setupMatColor)
 
 FIE_REGISTER(FieMatPopupHierarchical, "MatPopupHierarchical")
 FIE_REGISTER(FieTexturePopupHierarchical, "TexturePopupHierarchical")
 FIE_REGISTER(FieMatColor, "MatColor")
+FIE_REGISTER(FiePosterPopup, "PosterPopup")
 
 // ---------------------------------------------------------------------------
 // FieMenuPopupButton
@@ -184,9 +199,16 @@ MConfig* FiePopup_Popup::currentConfig()
     if (!i || _keyPath.isEmpty() || !table)
         return nullptr;
     const fw::Value v = i->valueForKeyPath(_keyPath);
+    bool ok = v.isNumber();
+    qint64 n = ok ? v.toInt() : 0;
+    if (v.isString())
+        n = v.toString().trimmed().toLongLong(&ok);
+    if (!ok || n == 0)
+        return nullptr;
     // Only the configuration itself: the table answers its fallback for an unknown id.
-    MConfig* c = table->configForIDOrRef(v);
-    return c && (c->configID() == v.toString() || (c->hasRef() && c->ref() == v.toString())) ? c : nullptr;
+    MConfig* c = table->configForIDOrRef(fw::Value(QString::number(n)));
+    const bool same = c && (n > 0 ? c->configID().toLongLong() == n : c->hasRef() && c->ref().toLongLong() == n);
+    return same ? c : nullptr;
 }
 
 void FiePopup_Popup::resetItem_andKeyPath(fw::Object* i, const QString& keyPath)
@@ -364,6 +386,159 @@ void FieMatPopupHierarchical::menuItemClicked(fw::MenuItem* item)
 {
     // The category entries do nothing; a material entry applies its id unless it is the value.
     buttonChanged(item);
+}
+
+// ---------------------------------------------------------------------------
+// FiePosterPopup
+
+FiePosterPopup::~FiePosterPopup() { TextureMenus::flushTextureMenus(materialDocument()); }
+
+void FiePosterPopup::doBindControls(const fw::Dictionary& ui, const FieBindContext& bind, AccessorDoc*)
+{
+    _button = fw::make<FiePopup_Popup>();
+    _button->initWithFrame(FieControlRect(bind, 20));
+    _button->setAutoresizingMask(fw::ViewWidthSizable);
+    _button->setMaterialDocument(materialDocument());
+    _rebuildMenu();
+    if (isDisabledByDescription(ui))
+        _button->setEnabled(false);
+    addSubview(_button);
+}
+
+QMap<QString, std::vector<MConfig*>> FiePosterPopup::configsGroupedByFolderKeys()
+{
+    const char* function = "-[FiePosterPopup(Menu) _configsGroupedByFolderKeys]";
+    QMap<QString, std::vector<MConfig*>> groups;
+    const QString folder = MaterialPaths::completePath(materialDocument(), QStringLiteral("Textures:Images"));
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        fw::logf("%s - %@ : %@", function, "file doesn't exist at", folder);
+    } else {
+        for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+            groups.insert(entry.fileName(), {});
+    }
+    MaterialConfig* table = materialDocument() ? materialDocument()->materialConfig() : nullptr;
+    const QString prefix = QStringLiteral("Textures:Images/");
+    for (const auto& c : table ? table->configsForPosterMaterials() : MConfigList()) {
+        const QStringList parts = c->incompletePath().mid(prefix.size()).split(QLatin1Char('/'));
+        if (!c->incompletePath().startsWith(prefix) || parts.size() != 2) {
+            fw::logf("%s - %@ : %@", function, "component count != 2", c->incompletePath());
+            continue;
+        }
+        auto it = groups.find(parts.front());
+        if (it == groups.end()) {
+            fw::logf("%s - %@ == NULL", function, "group");
+            continue;
+        }
+        it.value().push_back(c.get());
+    }
+    return groups;
+}
+
+fw::Ref<fw::MenuItem> FiePosterPopup::_makeMenuItemForMConfig(MConfig* config, TexRep* root)
+{
+    auto item = fw::MenuItem::itemWithTitle(TexRep::localizeIncompletePath(config->incompletePath()),
+                                            fw::Selector("menuItemClicked:"));
+    item->setTarget(this);
+    item->setRepresentedObject(fw::Value(fw::Ref<fw::Object>(config)));
+    if (TexRep* node = root ? root->childByIncompletePath(config->incompletePath()) : nullptr) {
+        item->setRepresentedObject(fw::Value(fw::Ref<fw::Object>(node)));
+        item->setTag(-config->ref().toLongLong());
+    }
+    return item;
+}
+
+void FiePosterPopup::_rebuildMenu()
+{
+    fw::Menu* menu = _button ? _button->menu() : nullptr;
+    if (!menu)
+        return;
+    menu->removeAllItems();
+    TexRep* root = TextureMenus::rootTextureMenu(materialDocument());
+    const fw::Ref<fw::Image> folderIcon = fw::Image::optionalImageNamed(QStringLiteral("Folder"));
+    const auto groups = configsGroupedByFolderKeys();
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+        auto item = fw::MenuItem::itemWithTitle(TexRep::localizeSuffix(it.key()), fw::Selector("menuItemClicked:"));
+        item->setImage(folderIcon);
+        item->setTarget(this);
+        auto submenu = fw::Menu::menuWithTitle(it.key());
+        for (MConfig* c : it.value())
+            submenu->addItem(_makeMenuItemForMConfig(c, root));
+        item->setSubmenu(submenu);
+        menu->addItem(item);
+    }
+    auto materials = fw::MenuItem::itemWithTitle(MaterialStrings::localizedOrEmpty(QStringLiteral("STR_MATERIALS_TOPIC")));
+    materials->setImage(folderIcon);
+    auto materialsMenu = fw::Menu::menuWithTitle(QString());
+    applyDataToMenu(materialsMenu.get());
+    materials->setSubmenu(materialsMenu);
+    menu->addItem(materials);
+    menu->addItem(fw::MenuItem::separatorItem());
+    TexRep* imports = root ? root->childThatIsCustomDirectory() : nullptr;
+    if (imports) {
+        auto item = fw::MenuItem::itemWithTitle(TexRep::localizeSuffix(QStringLiteral("ImportTextures")),
+                                                fw::Selector("menuItemClicked:"));
+        item->setImage(fw::Ref<fw::Image>(imports->icon()));
+        auto submenu = fw::Menu::menuWithTitle(QString());
+        MaterialConfig* table = materialDocument() ? materialDocument()->materialConfig() : nullptr;
+        const MConfigList explicitImports = table ? table->configsForExplicitlyImportedTextureMaterials() : MConfigList();
+        for (const auto& c : explicitImports)
+            submenu->addItem(_makeMenuItemForMConfig(c.get(), root));
+        // Without imported textures the entry cannot be chosen.
+        if (!explicitImports.empty())
+            item->setTarget(this);
+        item->setSubmenu(submenu);
+        menu->addItem(item);
+    } else {
+        fw::logf("%s - %@ == NULL", "-[FiePosterPopup(Menu) _applyImageTextureMenu:toMenu:]", "importedTexturesMenu");
+    }
+    if (TexRep* command = root ? root->childThatIsAddImportButton() : nullptr)
+        menu->addItem(command->doMakeMenuItem(this));
+    else
+        fw::logf("%s - %@ == NULL", "-[FiePosterPopup(Menu) _applyImageTextureMenu:toMenu:]", "addButtonMenu");
+}
+
+void FiePosterPopup::_applyRef(qint64 ref, AccessorDoc& accessor)
+{
+    const float value = float(ref);
+    if (float(modelValue().toDouble()) == value)
+        return;
+    InspectorEditable* e = editable();
+    if (!e)
+        return;
+    e->editDidBeginForKey(_key, accessor.services.get());
+    applyValue(fw::Value(value), _keyPath);
+    e->editDidEndForKey(_key, accessor.services.get());
+}
+
+void FiePosterPopup::menuItemClicked(fw::MenuItem* item)
+{
+    const fw::Value r = item ? item->representedObject() : fw::Value();
+    qint64 ref = 0;
+    if (auto* config = r.as<MConfig>())
+        ref = config->ref().toLongLong();
+    else if (r.as<TexRep>())
+        ref = -item->tag();
+    if (ref == 0)
+        return;  // a folder or a category
+    withAccessor(AccessorReason::InspectorControl, true, [&](AccessorDoc& a) { _applyRef(ref, a); });
+}
+
+void FiePosterPopup::addImportTextureMenuItemClicked()
+{
+    fw::Seam<IFieMaterialDocuments>::get().openAddTextureDialog(_document, this);
+}
+
+void FiePosterPopup::importTexRepWasCreated(TexRep*, MConfig* config, AccessorDoc* accessor)
+{
+    _rebuildMenu();
+    if (config && config->hasRef()) {
+        const qint64 ref = config->ref().toLongLong();
+        if (accessor)
+            _applyRef(ref, *accessor);
+        else
+            withAccessor(AccessorReason::InspectorControl, true, [&](AccessorDoc& a) { _applyRef(ref, a); });
+    }
+    valueChanged();
 }
 
 // ---------------------------------------------------------------------------

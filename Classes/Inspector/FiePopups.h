@@ -13,6 +13,7 @@
 #include "Platform/UI/Menu.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QMap>
 
 class IMaterialDocument;
 class MConfig;
@@ -89,6 +90,26 @@ class FieMatPopupHierarchical : public FiePopup {
 public:
     void doBindControls(const fw::Dictionary& uiProperties, const FieBindContext& bind, AccessorDoc* accessor) override;
     void menuItemClicked(fw::MenuItem* item);
+};
+
+// The poster pop-up: the library's poster pictures by folder, the materials by category and the
+// imported textures, with the import command; stores the chosen picture's material ref.
+class FiePosterPopup : public FiePopup, public ITextureMenu {
+    FW_OBJECT(FiePosterPopup, FiePopup)
+public:
+    ~FiePosterPopup() override;
+    void doBindControls(const fw::Dictionary& uiProperties, const FieBindContext& bind, AccessorDoc* accessor) override;
+    // The poster configurations by the folder of "Textures:Images/" they lie in (folders as on disk).
+    QMap<QString, std::vector<MConfig*>> configsGroupedByFolderKeys();
+    void menuItemClicked(fw::MenuItem* item);
+    void addImportTextureMenuItemClicked();
+    void importTexRepWasCreated(TexRep* texRep, MConfig* config, AccessorDoc* accessor) override;
+    void importDialogWasCancelled() override { valueChanged(); }
+
+private:
+    void _rebuildMenu();
+    fw::Ref<fw::MenuItem> _makeMenuItemForMConfig(MConfig* config, TexRep* root);
+    void _applyRef(qint64 ref, AccessorDoc& accessor);
 };
 
 // The texture pop-up's button: the current texture and the marks along its menu path.

@@ -139,7 +139,7 @@ TEST_F(ToolbarTest, TheFloorsMenuListsTheTopFloorFirstAndDeletesOnlyOneOfMany)
     EXPECT_EQ(floors->control()->menu()->itemAtIndex(0)->title(), ground);
 }
 
-TEST_F(ToolbarTest, TheControlsOfPanelsNotBuiltYetAreDisabled)
+TEST_F(ToolbarTest, TheControlsOfPanelsAreEnabledOnceTheirPanelIsBuilt)
 {
     // The program's window commands: the floor, sloped-ceiling, building and background panels wait.
     auto* floors = handler<TBIHandler_Floors>("Floors");
@@ -152,13 +152,18 @@ TEST_F(ToolbarTest, TheControlsOfPanelsNotBuiltYetAreDisabled)
     ASSERT_NE(titles(styles).indexOf("Edit Blueprints…"), -1) << titles(styles).join(", ").toStdString();
     EXPECT_FALSE(style->validateUserInterfaceItem(item(styles, "Edit Blueprints…")));
     EXPECT_TRUE(style->validateUserInterfaceItem(styles->itemAtIndex(0)));
-    const std::pair<const char*, fw::Responder*> buttons[] = {{"Ceilings", handler<TBIHandler_SC>("Ceilings")},
-                                                              {"Building", handler<TBIHandler_Options>("Building")}};
-    for (const auto& [id, owner] : buttons) {
+    // The sloped ceilings' panel is not built; the building properties' is.
+    const struct {
+        const char* id;
+        fw::Responder* owner;
+        bool enabled;
+    } buttons[] = {{"Ceilings", handler<TBIHandler_SC>("Ceilings"), false},
+                   {"Building", handler<TBIHandler_Options>("Building"), true}};
+    for (const auto& [id, owner, enabled] : buttons) {
         fw::ToolbarItem* button = itemOnBar(id);
         ASSERT_TRUE(owner && button && dynamic_cast<fw::Control*>(button->view())) << id;
-        EXPECT_FALSE(dynamic_cast<fw::Control*>(button->view())->isEnabled()) << id;
-        EXPECT_FALSE(owner->validateUserInterfaceItem(button)) << id << " in the overflow menu";
+        EXPECT_EQ(dynamic_cast<fw::Control*>(button->view())->isEnabled(), enabled) << id;
+        EXPECT_EQ(owner->validateUserInterfaceItem(button), enabled) << id << " in the overflow menu";
     }
 }
 
