@@ -289,3 +289,18 @@ TEST_F(MaterialEditorTest, ThePreviewTurnsWithTheCursorAndRedrawsForANewBody)
     preview->displayIfNeeded();
     EXPECT_GT(preview->drawCount(), drawn);
 }
+
+TEST_F(MaterialEditorTest, ATexturesIconIsMadeWhenItsMenuOpens)
+{
+    MatEditorController* editor = open();
+    ASSERT_TRUE(editor);
+    fw::MenuItem* woods = textureItem(texturePopup()->popupButton()->menu(), "Textures:Woods");
+    fw::MenuItem* oak = textureItem(texturePopup()->popupButton()->menu(), "Textures:Woods/Oak1.png");
+    ASSERT_TRUE(woods && woods->submenu() && oak);
+    EXPECT_EQ(oak->image(), nullptr);
+    EXPECT_FALSE(oak->representedObject().as<TexRep>()->iconIsMade());
+    woods->submenu()->update();  // what the menu does as it is about to show
+    ASSERT_TRUE(oak->image());
+    EXPECT_EQ(oak->image()->size(), fw::Size(14, 14));
+    EXPECT_NE(woods->image(), nullptr) << "the folder's own picture";
+}
