@@ -79,7 +79,12 @@ bool PanelDocument::importTextureFromFilePath(const QString& path, ITextureMenu*
 template <class Make>
 void showPanel(MyDocument* document, Make make)
 {
-    if (!document || openPanels().count(document))
+    if (!document)
+        return;
+    // A document that closed with its sheet open left its entry behind.
+    for (auto it = openPanels().begin(); it != openPanels().end();)
+        it = it->second.document && !it->second.document->myDocument() ? openPanels().erase(it) : std::next(it);
+    if (openPanels().count(document))
         return;  // one sheet at a time
     OpenPanel& open = openPanels()[document];
     open.document = std::make_unique<PanelDocument>(document);

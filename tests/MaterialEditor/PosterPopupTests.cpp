@@ -3,7 +3,6 @@
 #include "MaterialPanelFixture.h"
 
 #include "Classes/Base/FilePathFolders.h"
-#include "Classes/Materials/PathFactory.h"
 #include "Classes/Materials/TextureMenu.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +52,7 @@ struct PosterPopupTest : MaterialPanelTest {
         popup = nullptr;
         TextureMenus::flushTextureMenus(doc.get());
         MaterialPanelTest::TearDown();
-        FilePathFolders::setTexturePath([] { return PathFactory::shared().texturePath(); });
+        MyDocument::installDocumentFolders();
     }
     QStringList titles(fw::Menu* menu)
     {

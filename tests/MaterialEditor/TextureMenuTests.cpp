@@ -2,6 +2,7 @@
 // entry, the imported textures in their groups and the import command.
 #include "../Materials/MaterialsFixture.h"
 
+#include "Classes/Application/MyDocument.h"
 #include "Classes/Materials/TextureMenu.h"
 
 #include "Platform/UI/Menu.h"
@@ -76,6 +77,7 @@ struct TextureMenuTest : MaterialsFixture {
     {
         TextureMenus::flushTextureMenus(document.get());
         MaterialsFixture::TearDown();
+        MyDocument::installDocumentFolders();  // the folders the folder's other tests' documents use
     }
     QString imports;
 };
