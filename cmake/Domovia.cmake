@@ -42,7 +42,7 @@ set(DOMOVIA_LAYER_BELOW_3D/View Base 3D 3D/Importers 3D/Containers Model Transac
 set(DOMOVIA_LAYER_BELOW_Inspector Base 3D 3D/Importers 3D/Containers 3D/View Model Transactions Building FloorPlan GUIUtilities
     Materials)
 set(DOMOVIA_LAYER_BELOW_Panels Base 3D 3D/Importers 3D/Containers 3D/View Model Transactions Building FloorPlan GUIUtilities
-    Materials)
+    Materials Inspector)
 set(DOMOVIA_LAYER_BELOW_Application ${DOMOVIA_LAYERS})
 list(REMOVE_ITEM DOMOVIA_LAYER_BELOW_Application Application)
 

@@ -1,4 +1,5 @@
 #include "Classes/Application/PrintController.h"
+#include "Classes/Application/MaterialEditorSupport.h"
 #include "Classes/Model/CameraRep.h"
 
 #include "Classes/Application/DocumentFloorSwitch.h"
@@ -693,7 +694,7 @@ struct PrintingWindowCommands final : IWindowCommands {
     {
         return panel == Panel::ImageExport || panel == Panel::Print || panel == Panel::PageLayout ||
                panel == Panel::SlopedCeilings || panel == Panel::FloorProperties ||
-               IWindowCommands::absent().hasPanel(panel);
+               panel == Panel::BuildingProperties || IWindowCommands::absent().hasPanel(panel);
     }
     // The camera commands of the View menu move the accessor's camera representation.
     void resetCameraPosition(MyDocument*, AccessorDoc& a) override
@@ -739,7 +740,7 @@ struct PrintingWindowCommands final : IWindowCommands {
         AccessorDoc own(d, AccessorReason::MenuCommand, true);
         HeightEditorPanel::showSCEditorPanelWithFieSender(d, nullptr, own);
     }
-    void showBuildingPropertiesPanel(MyDocument* d) override { rest().showBuildingPropertiesPanel(d); }
+    void showBuildingPropertiesPanel(MyDocument* d) override { MaterialEditorSupport::showBuildingPropertiesPanel(d); }
     void showBackgroundEditorPanel(MyDocument* d) override { rest().showBackgroundEditorPanel(d); }
     void ensureMaterialGalleryIsOpen(MyDocument* d, AccessorDoc& a) override { rest().ensureMaterialGalleryIsOpen(d, a); }
     // Merge and split are the plan view's managers' work, under the menu's floor accessor.

@@ -1,4 +1,5 @@
 #include "Classes/Application/Services.h"
+#include "Classes/Application/MaterialEditorSupport.h"
 #include "Classes/Application/ForwardingWindow.h"
 #include "Classes/FrameworkServices.h"
 
@@ -75,6 +76,7 @@ void connectApplicationServices()
     connectMaterialDocuments([](MyDocument* d) -> IMaterialDocument* { return d; });
     fw::Seam<INodeEditing>::install(&applicationNodeEditing());
     fw::Seam<ISCEditorOpening>::install(&applicationSCEditorOpening());
+    connectMaterialEditorSupport();
     static PlanMaterialTilesOf<PlanMaterialTiles> planMaterialTiles(planMaterialTilesOfPatternCache());
     fw::Seam<IPlanMaterialTiles>::install(&planMaterialTiles);
     fw::Seam<IColladaMaterialConfigs>::install(&applicationColladaMaterialConfigs());

@@ -80,6 +80,7 @@ void DocumentMaterials::bundlePathDidChange(const QString& oldPath, const QStrin
 
 void DocumentMaterials::documentWillClose()
 {
+    textureMenuTree_ = nullptr;  // its entries keep the document unretained
     materialsThumbnailCache_->documentWillClose();
     libraryThumbnailCache_->documentWillClose();
     removeBlacklist_->documentWillClose();

@@ -90,8 +90,13 @@ public:
     // The package moved (a save to another place): the texture cache re-keys its prototypes.
     void bundlePathDidChange(const QString& oldPath, const QString& newPath);
     void documentWillClose();
+    // The document's texture menu tree (TextureMenu.h keeps it here): built on first request, kept
+    // until flushed.
+    fw::Object* textureMenuTree() const { return textureMenuTree_.get(); }
+    void setTextureMenuTree(const fw::Ref<fw::Object>& tree) { textureMenuTree_ = tree; }
 
 private:
+    fw::Ref<fw::Object> textureMenuTree_;
     fw::Ref<MaterialCache> materialCache_;
     fw::Ref<MaterialConfig> materialConfig_;
     fw::Ref<ModelIDMap> modelIDMap_;

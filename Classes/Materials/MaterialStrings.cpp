@@ -30,5 +30,6 @@ QString MaterialStrings::localizedOrEmpty(const QString& key)
 
 QString MaterialStrings::materialName(const QString& ref) { return namedTable(ref, "MNames"); }
 QString MaterialStrings::categoryName(const QString& name) { return namedTable(name, "MCategories"); }
+QString MaterialStrings::textureName(const QString& text) { return namedTable(text, "Textures"); }
 bool MaterialStrings::displayMaterialRefs() { return DevSwitches::displayMaterialRefs.load(); }
 void MaterialStrings::setDisplayMaterialRefs(bool on) { DevSwitches::displayMaterialRefs.store(on); }

@@ -11,6 +11,8 @@ QString localizedOrEmpty(const QString& key);
 QString materialName(const QString& ref);
 // "MCategories" under the name, "NOT LOCALIZED >> name <<" when the table has none.
 QString categoryName(const QString& name);
+// "Textures" under the text (texture and folder names), "NOT LOCALIZED >> text <<" when it has none.
+QString textureName(const QString& text);
 // The developer switch displayMaterialRefs: display names carry the ref. Off unless set.
 bool displayMaterialRefs();
 void setDisplayMaterialRefs(bool on);

@@ -7,6 +7,7 @@
 #include "Classes/Base/ObjectExt.h"
 #include "Classes/Base/SelectorWrap.h"
 #include "Classes/Base/LineGeometry.h"
+#include "Classes/Model/BrickMaterialPanelSeams.h"
 #include "Classes/Model/IRoomMaps.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/TemplateObjectSeams.h"
@@ -413,11 +414,12 @@ void Wall::_setValue_forKeyPath_accessor(const fw::Value& value, const QString& 
 
 void Wall::showBrickMaterialPanel(fw::Object*)
 {
-    if (!fw::Seam<IWNCFloors>::get().modelDocument(floor())) {
+    IModelDocument* document = fw::Seam<IWNCFloors>::get().modelDocument(floor());
+    if (!document) {
         fw::logf("%s - %@ == NULL", "-[Wall showBrickMaterialPanel:]", "_selectableRefs->document");
         return;
     }
-    fw::logAbsentOnce("-[Wall showBrickMaterialPanel:]", "showBrickMaterialPanel:");
+    fw::Seam<IBrickMaterialPanels>::get().showBrickMaterialPanel(document);
 }
 
 namespace {

@@ -1,9 +1,12 @@
 #include "Platform/UI/MenuItem.h"
 
+#include "Platform/Graphics/Image.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Menu.h"
 
 #include <QtGui/QAction>
+#include <QtGui/QIcon>
+#include <QtGui/QPixmap>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QMenu>
 
@@ -72,6 +75,12 @@ void MenuItem::setHidden(bool on)
 void MenuItem::setToolTip(const QString& t)
 {
     toolTip_ = t;
+    _syncAction();
+}
+
+void MenuItem::setImage(const Ref<Image>& image)
+{
+    image_ = image;
     _syncAction();
 }
 
@@ -181,6 +190,7 @@ void MenuItem::_syncAction()
     qaction_->setEnabled(enabled_ || bool(submenu_));
     qaction_->setVisible(!hidden_);
     qaction_->setToolTip(toolTip_);
+    qaction_->setIcon(image_ && image_->isValid() ? QIcon(QPixmap::fromImage(image_->qimage())) : QIcon());
     qaction_->setCheckable(state_ != OffState);
     qaction_->setChecked(state_ == OnState);
     // Shown in the menu; the menu's own key handling sends it after validation.

@@ -10,6 +10,7 @@ class QAction;
 
 namespace fw {
 
+class Image;
 class Menu;
 
 enum : int { MixedState = -1, OffState = 0, OnState = 1 };
@@ -46,6 +47,9 @@ public:
     bool isSeparatorItem() const { return separator_; }
     QString toolTip() const { return toolTip_; }
     void setToolTip(const QString& t);
+    // The picture shown before the title (null: none).
+    Image* image() const { return image_.get(); }
+    void setImage(const Ref<Image>& image);
     Menu* submenu() const { return submenu_.get(); }
     void setSubmenu(const Ref<Menu>& m);
     bool hasSubmenu() const { return bool(submenu_); }
@@ -73,6 +77,7 @@ private:
     bool hidden_ = false;
     bool separator_ = false;
     QString toolTip_;
+    Ref<Image> image_;
     Ref<Menu> submenu_;
     Menu* menu_ = nullptr;
     QAction* qaction_ = nullptr;

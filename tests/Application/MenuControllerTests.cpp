@@ -181,15 +181,15 @@ TEST_F(MenuTest, AnItemWhosePanelIsNotBuiltIsDisabled)
 {
     fw::Ref<MyDocument> doc = makeWindowedDocument(1);
     current = doc.get();
-    // The program's own commands: printing, export, page layout, the floor properties and the height
-    // editor are built, the rest not yet.
+    // The program's own commands: printing, export, page layout, the floor properties, the height
+    // editor and the building properties are built, the rest not yet.
     const struct {
         const char* action;
         bool withPrinting;
     } table[] = {
         {"printDocument:", true},          {"pageLayout:", true},         {"exportImage:", true},
         {"import3DS:", false},             {"showFloorProperties:", true}, {"showSCProperties:", true},
-        {"showBuildingProperties:", false}, {"showBackgroundEditor:", false}, {"showMaterialGallery:", false},
+        {"showBuildingProperties:", true}, {"showBackgroundEditor:", false}, {"showMaterialGallery:", false},
     };
     {
         fw::Seam<IWindowCommands>::Scope scope(&printingWindowCommands());

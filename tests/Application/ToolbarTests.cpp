@@ -139,7 +139,7 @@ TEST_F(ToolbarTest, TheFloorsMenuListsTheTopFloorFirstAndDeletesOnlyOneOfMany)
     EXPECT_EQ(floors->control()->menu()->itemAtIndex(0)->title(), ground);
 }
 
-TEST_F(ToolbarTest, TheControlsOfPanelsNotBuiltYetAreDisabled)
+TEST_F(ToolbarTest, TheControlsOfPanelsAreEnabledOnceTheirPanelIsBuilt)
 {
     // The program's window commands: the floor properties and the height editor are built; the
     // building and background panels wait.
@@ -153,9 +153,9 @@ TEST_F(ToolbarTest, TheControlsOfPanelsNotBuiltYetAreDisabled)
     ASSERT_NE(titles(styles).indexOf("Edit Blueprints…"), -1) << titles(styles).join(", ").toStdString();
     EXPECT_FALSE(style->validateUserInterfaceItem(item(styles, "Edit Blueprints…")));
     EXPECT_TRUE(style->validateUserInterfaceItem(styles->itemAtIndex(0)));
-    // The height editor stands: its button can be clicked.
+    // The height editor and the building properties stand: their buttons can be clicked.
     const std::tuple<const char*, fw::Responder*, bool> buttons[] = {{"Ceilings", handler<TBIHandler_SC>("Ceilings"), true},
-                                                                     {"Building", handler<TBIHandler_Options>("Building"), false}};
+                                                                     {"Building", handler<TBIHandler_Options>("Building"), true}};
     for (const auto& [id, owner, built] : buttons) {
         fw::ToolbarItem* button = itemOnBar(id);
         ASSERT_TRUE(owner && button && dynamic_cast<fw::Control*>(button->view())) << id;

@@ -76,7 +76,7 @@ const QHash<QString, QStringList>& allowedBelow()
         {"Materials", {"Base", "3D", "Model", "Transactions", "Building"}},
         {"3D/View", {"Base", "3D", "3D/Importers", "3D/Containers", "Model", "Transactions", "Building", "FloorPlan", "GUIUtilities", "Materials"}},
         {"Inspector", {"Base", "3D", "3D/Importers", "3D/Containers", "3D/View", "Model", "Transactions", "Building", "FloorPlan", "GUIUtilities", "Materials"}},
-        {"Panels", {"Base", "3D", "3D/Importers", "3D/Containers", "3D/View", "Model", "Transactions", "Building", "FloorPlan", "GUIUtilities", "Materials"}},
+        {"Panels", {"Base", "3D", "3D/Importers", "3D/Containers", "3D/View", "Model", "Transactions", "Building", "FloorPlan", "GUIUtilities", "Materials", "Inspector"}},
         {"Application", {"Base", "3D", "3D/Importers", "3D/Containers", "3D/View", "Model", "Transactions", "Building", "FloorPlan", "GUIUtilities", "Materials", "Inspector", "Panels"}},
     };
     return table;

@@ -303,6 +303,7 @@ TEST_F(RoadMenus, EveryItemOfTheDocumentWindowsMenusActsOrIsDisabled)
              }},
             {"Building", "Sloped Ceilings and Floor Heights…", nullptr, dialogAnswered(d, {"Cancel"})},
             {"Building", "Floor Properties…", nullptr, dialogAnswered(d, {"Cancel"})},
+            {"Building", "Building Properties…", nullptr, dialogAnswered(d, {"Cancel"})},
             {"Building", "Split Selected Wall", selectTopWall, thenUndo(wallsBecome([&](int n) { return n == walls + 1; }, "the wall split in two"))},
             {"Help", "Quick-Start Guide", nullptr, dialogAnswered(d, {"OK"}, "could not be opened")},
             {"Help", "About Domovia", nullptr, dialogAnswered(d, {"OK"}, "Domovia")},
@@ -397,15 +398,13 @@ TEST_F(RoadMenus, EveryItemOfTheSharePullDownActsAndAPictureWithNoViewerSaysSo)
     });
 }
 
-TEST_F(RoadMenus, TheToolbarsButtonsOfPanelsNotBuiltYetAreDisabled)
+TEST_F(RoadMenus, TheToolbarsButtonsOfThePanelsCanBeClicked)
 {
     drive([&](RoadDriver& d) {
         doc = openBlankDocument(d);
         ASSERT_NE(doc, nullptr);
-        // The buttons as they show: greyed, so that a click does nothing a person would wait for.
-        // (The pop-ups' Edit Floor… and Edit Blueprints… are not greyed: a pop-up's list does not
-        // ask its items whether they can be chosen, a fault reported.)
-        for (const char* id : {"Building"}) {
+        // The buttons as they show: not greyed, now that their panels stand.
+        for (const char* id : {"Ceilings", "Building"}) {
             const QPointer<QWidget> item = roadToolbarWidget(d, doc, QString::fromLatin1(id));
             ASSERT_NE(item, nullptr) << id;
             const int enabledButtons = d.onMain([&] {
@@ -414,7 +413,7 @@ TEST_F(RoadMenus, TheToolbarsButtonsOfPanelsNotBuiltYetAreDisabled)
                     n += b->isVisible() && b->isEnabled();
                 return n;
             });
-            EXPECT_EQ(enabledButtons, 0) << id << " can be clicked";
+            EXPECT_GT(enabledButtons, 0) << id << " is greyed";
         }
     });
 }

@@ -1,9 +1,11 @@
 // Menu items' key equivalents: what the menu shows and which key presses they answer, function keys
 // included.
+#include "Platform/Graphics/Image.h"
 #include "Platform/UI/Event.h"
 #include "Platform/UI/MenuItem.h"
 
 #include <QtGui/QAction>
+#include <QtGui/QIcon>
 #include <QtGui/QKeyEvent>
 #include <gtest/gtest.h>
 
@@ -40,4 +42,23 @@ TEST(MenuKeyEquivalent, AFunctionKeyPressMatchesItsItem)
     EXPECT_TRUE(fullScreen->matchesKeyEquivalent(fw::Event::fromQt(f11, nullptr, fw::Point()).get()));
     EXPECT_FALSE(fullScreen->matchesKeyEquivalent(fw::Event::fromQt(f12, nullptr, fw::Point()).get()));
     EXPECT_FALSE(fullScreen->matchesKeyEquivalent(fw::Event::fromQt(ctrlF11, nullptr, fw::Point()).get()));
+}
+
+TEST(MenuItemImage, ShownBeforeTheTitleAndGoneWhenCleared)
+{
+    auto item = fw::MenuItem::itemWithTitle("Oak");
+    fw::Ref<fw::Image> image = fw::Image::imageWithPixelSize(14, 14, fw::Size(14, 14));
+    for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < 14; ++x)
+            image->setColorAtPixel(fw::Color::calibratedRGB(1, 0, 0, 1), x, y);
+    // Set before and after the item's menu action exists: both reach what the menu shows.
+    item->setImage(image);
+    QAction* action = item->_action();
+    ASSERT_FALSE(action->icon().isNull());
+    const QImage shown = action->icon().pixmap(14, 14).toImage();
+    EXPECT_EQ(QColor(shown.pixel(7, 7)), QColor(255, 0, 0));
+    EXPECT_EQ(item->image(), image.get());
+    item->setImage(nullptr);
+    EXPECT_TRUE(action->icon().isNull());
+    EXPECT_EQ(item->image(), nullptr);
 }

@@ -1,0 +1,14 @@
+#include "Classes/Model/BrickMaterialPanelSeams.h"
+
+namespace {
+struct AbsentBrickMaterialPanels final : IBrickMaterialPanels {
+    void showBrickMaterialPanel(IModelDocument*) override { fw::logMissing("-[MyDocument showBrickMaterialPanel:]"); }
+};
+}  // namespace
+
+IBrickMaterialPanels& IBrickMaterialPanels::absent()
+{
+    static AbsentBrickMaterialPanels a;
+    return a;
+}
+FW_SEAM_NAME(IBrickMaterialPanels);
