@@ -36,12 +36,17 @@ protected:
         });
     }
     // The sheet's text fields from the top: the selected level's wall height comes first.
-    QRect firstField(RoadDriver& d, QWidget* sheet)
+    // The first field below the title (the titles are read-only fields).
+    QRect fieldUnder(RoadDriver& d, QWidget* sheet, const QString& title)
     {
         return d.onMain([&] {
+            int top = -1;
+            for (QLineEdit* e : sheet->findChildren<QLineEdit*>())
+                if (e->isVisible() && e->isReadOnly() && e->text() == title)
+                    top = e->mapToGlobal(QPoint()).y();
             std::vector<QLineEdit*> fields;
             for (QLineEdit* e : sheet->findChildren<QLineEdit*>())
-                if (e->isVisible() && !e->isReadOnly())  // the titles are read-only fields
+                if (top >= 0 && e->isVisible() && !e->isReadOnly() && e->mapToGlobal(QPoint()).y() > top)
                     fields.push_back(e);
             std::sort(fields.begin(), fields.end(), [](QLineEdit* a, QLineEdit* b) {
                 return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y();
@@ -71,8 +76,8 @@ TEST_F(RoadFloorPanel, AStoreyRaisedAndMovedInTheSheetIsUndoneByTheEditMenu)
         RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadFloorPanel-open"));
 
         // The new storey is the selected level: its wall height typed in metres.
-        const QRect field = firstField(d, sheet);
-        ASSERT_FALSE(field.isEmpty()) << "no field in the open row";
+        const QRect field = fieldUnder(d, sheet, QStringLiteral("Wall Height"));
+        ASSERT_FALSE(field.isEmpty()) << "no wall height field in the open row";
         d.doubleClickAt(field.center());
         d.keyChord(QStringLiteral("Ctrl+A"));
         d.typeText(QStringLiteral("3.1"));

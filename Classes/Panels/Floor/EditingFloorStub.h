@@ -8,6 +8,7 @@
 #include "Classes/3D/Containers/AssemblyContainer.h"
 #include "Classes/3D/View/GLPanelController.h"
 #include "Classes/GUIUtilities/IAUAnimatable.h"
+#include "Classes/Inspector/FieFloorFields.h"
 #include "Classes/Model/SelectableProtocols.h"
 
 #include "Platform/Core/Dictionary.h"
@@ -15,7 +16,8 @@
 class Floor;
 class FloorPropertiesController;
 
-class EditingFloorStub : public EditingStub, public IDisplayingLevel, public InspectorEditable, public IAUAnimatable {
+class EditingFloorStub : public EditingStub, public IDisplayingLevel, public InspectorEditable, public IAUAnimatable,
+                         public IFieFloorStub {
     FW_OBJECT(EditingFloorStub, EditingStub)
 public:
     static constexpr float CollapsedRowHeight = 40;
@@ -91,6 +93,21 @@ public:
     bool canMoveFloorDown() const { return underlyingLevel() != nullptr; }
     void doMoveFloorUp(AccessorDoc& accessor) { _moveFloor(true, accessor); }
     void doMoveFloorDown(AccessorDoc& accessor) { _moveFloor(false, accessor); }
+    // The open row's floor fields in the inspector's list: the level's name line, its rooms and the
+    // move buttons.
+    QString levelDescription() override { return levelDescriptionAndName(); }
+    Floor* stubFloor() override { return _floor; }
+    bool canMoveFloorUp() override { return overlyingLevel() != nullptr; }
+    bool canMoveFloorDown() override { return underlyingLevel() != nullptr; }
+    void doMoveFloorUp(AccessorServices* accessor) override { moveFloorUnder(true, accessor); }
+    void doMoveFloorDown(AccessorServices* accessor) override { moveFloorUnder(false, accessor); }
+    void moveFloorUnder(bool up, AccessorServices* accessor)
+    {
+        if (AccessorDoc* a = accessor ? accessor->transaction() : nullptr)
+            _moveFloor(up, *a);
+        else
+            doMoveFloor(up);
+    }
     // As a button sends it: inside the current accessor or one of its own.
     void doMoveFloor(bool up);
     void updateFieReorderFPStubButtons();
