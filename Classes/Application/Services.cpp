@@ -4,6 +4,7 @@
 
 #include "Classes/3D/Connect3D.h"
 #include "Classes/3D/Containers/ConnectContainers.h"
+#include "Classes/3D/Importers/3DS/Connect3DS.h"
 #include "Classes/3D/Containers/SceneInterfaces.h"
 #include "Classes/3D/Resources/ResourceSeams.h"
 #include "Classes/3D/View/CameraServices.h"
@@ -78,6 +79,7 @@ void connectApplicationServices()
 void connectServices()
 {
     connect3DServices();
+    connect3DSServices();
     connectTransactionsServices();
     connectBuildingServices();
     connectContainersServices();

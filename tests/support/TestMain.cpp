@@ -13,6 +13,7 @@
 // the composition root's order; the seams of the layers it lacks keep their defaults.
 [[gnu::weak]] void connectServices();
 [[gnu::weak]] void connect3DServices();
+[[gnu::weak]] void connect3DSServices();
 [[gnu::weak]] void connectTransactionsServices();
 [[gnu::weak]] void connectBuildingServices();
 [[gnu::weak]] void connectContainersServices();
@@ -30,7 +31,7 @@ void connectLinkedServices()
         connectServices();
         return;
     }
-    for (void (*connect)() : {connect3DServices, connectTransactionsServices, connectBuildingServices,
+    for (void (*connect)() : {connect3DServices, connect3DSServices, connectTransactionsServices, connectBuildingServices,
                               connectContainersServices, connectFloorPlanServices, connectGUIUtilitiesServices,
                               connectMaterialsServices, connectCameraServices, connectInspectorServices,
                               connectBackgroundServices})
