@@ -1,6 +1,7 @@
 #include "Classes/Panels/Import/ImportFiles.h"
 
 #include "Classes/Base/FoundationExt.h"
+#include "Classes/Materials/LibData.h"
 #include "Classes/Panels/Background/BgBundle.h"
 #include "Platform/Archive/XMLDocument.h"
 #include "Platform/Core/Bundle.h"
@@ -73,11 +74,7 @@ QString ImportHashUtils::generateHashcode()
     return fw::format("%f", seconds).remove(QLatin1Char('.'));
 }
 
-QString ImportHashUtils::stringByRemovingHashcode(const QString& text)
-{
-    const qsizetype at = text.lastIndexOf(QLatin1Char('['));
-    return at < 0 ? text : text.left(at);
-}
+QString ImportHashUtils::stringByRemovingHashcode(const QString& text) { return LibData::stringByRemovingHashcode(text); }
 
 QString ImportNameUtils::safeBaseName(const QString& typed)
 {

@@ -10,7 +10,10 @@
 #include "Classes/3D/Resources/ObjectRootResource.h"
 #include "Platform/Core/Log.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QHash>
+#include <QtCore/QRegularExpression>
 
 #include <algorithm>
 
@@ -57,7 +60,21 @@ void addNormals(MeshCreator& builder, const std::vector<Vertex3f>& sums)
         builder.AddNormal(NormalizedUnlessZeroOrUnit(n));
 }
 
-SmartPointer<Material> makeMaterial(const Material3DS& m)
+// A texture named by its bare file name lies beside the model (3DS files write names in capitals,
+// so the name is matched without regard to case); any other name is kept as it is, unresolved.
+FilePath texturePath(const QString& name, const QString& modelFolder)
+{
+    static const QRegularExpression separators(QStringLiteral("[/\\\\:]"));
+    if (!modelFolder.isEmpty() && !name.contains(separators) && name != QLatin1String("..")) {
+        const QDir folder(modelFolder);
+        for (const QString& entry : folder.entryList(QDir::Files))
+            if (entry.compare(name, Qt::CaseInsensitive) == 0)
+                return FilePath::userChosenPath(folder.filePath(entry));
+    }
+    return FilePath(name);
+}
+
+SmartPointer<Material> makeMaterial(const Material3DS& m, const QString& modelFolder)
 {
     SmartPointer<Material> material(new Material(nullptr));
     material->name = m.name;
@@ -69,7 +86,7 @@ SmartPointer<Material> makeMaterial(const Material3DS& m)
     material->diffusion = m.reflectionBlur;
     material->colorMode = 1;
     if (!m.textureFileName.isEmpty())
-        material->texture = MaterialTexture(m.textureFileName);
+        material->texture.path = texturePath(m.textureFileName, modelFolder);
     return material;
 }
 }  // namespace
@@ -181,7 +198,8 @@ ObjectRootResource* nxModelImporter_3DS::BuildResources(const Scene& scene, int 
         MaterialNodeResource*& node = materialNodes[built.material];
         if (!node) {
             const Material3DS& m = scene.materials[size_t(built.material)];
-            const SmartPointer<Material> material = makeMaterial(m);
+            const QString folder = importer.GetPath().isEmpty() ? QString() : QFileInfo(importer.GetPath()).absolutePath();
+            const SmartPointer<Material> material = makeMaterial(m, folder);
             node = new MaterialNodeResource(MaterialNodeResource::ThreeDS, m.name, &material);
             root->AddChild(node);
         }

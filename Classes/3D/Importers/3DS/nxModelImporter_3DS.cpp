@@ -224,6 +224,7 @@ ObjectRootResource* nxModelImporter_3DS::ImportPath(const QString& path, int mod
     }
     const QByteArray bytes = file.readAll();
     nxModelImporter_3DS importer;
+    importer.path = path;
     ObjectRootResource* root =
         importer.ImportData(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), mode);
     if (!root && error)
