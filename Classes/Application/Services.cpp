@@ -12,6 +12,7 @@
 #include "Classes/Application/CopyPasteSupport.h"
 #include "Classes/Application/DocumentServices.h"
 #include "Classes/Application/EditUndoSupport.h"
+#include "Classes/Application/ImportPanelSupport.h"
 #include "Classes/Application/LibraryPanelSupport.h"
 #include "Classes/Application/MaterialGLSupport.h"
 #include "Classes/Application/MenuController.h"
@@ -33,6 +34,7 @@
 #include "Classes/Materials/ConnectMaterials.h"
 #include "Classes/Materials/PlanMaterialTiles.h"
 #include "Classes/Panels/Background/BackgroundServices.h"
+#include "Classes/Panels/Import/ImportController.h"
 #include "Classes/Transactions/ConnectTransactions.h"
 
 namespace {
@@ -70,6 +72,8 @@ void connectApplicationServices()
     fw::Seam<INodeEditing>::install(&applicationNodeEditing());
     static PlanMaterialTilesOf<PlanMaterialTiles> planMaterialTiles(planMaterialTilesOfPatternCache());
     fw::Seam<IPlanMaterialTiles>::install(&planMaterialTiles);
+    fw::Seam<ILibraryImport>::install(&ImportPanels::libraryImport());
+    fw::Seam<IImportResultDisplay>::install(&ImportPanels::resultDisplay());
 }
 }  // namespace
 
