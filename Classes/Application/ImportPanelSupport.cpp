@@ -151,7 +151,12 @@ void ImportPanels::showImportPanelWithContext(MyDocument* document, const Import
     });
     ImportController* controller = open->controller.get();
     openImports()[document] = std::move(open);
-    AccessorDoc accessor(document, 22, false);
+    // Under the accessor of the command that led here, or one of its own.
+    if (AccessorDoc* current = GetCurrentAccessorDoc()) {
+        controller->setupPanelWithDocument(current->services.get());
+        return;
+    }
+    AccessorDoc accessor(document, 37, false);
     controller->setupPanelWithDocument(accessor.services.get());
 }
 

@@ -8,6 +8,10 @@
 #include "Classes/Application/MainWindowController.h"
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Base/Metrics.h"
+#include "Classes/Building/Building.h"
+#include "Classes/FloorPlan/LibDragAndDropManager.h"
+#include "Classes/Model/Furniture.h"
+#include "Classes/Transactions/AccessorFloor.h"
 #include "Classes/Materials/LibData.h"
 #include "Classes/Materials/MaterialConfig.h"
 #include "Classes/Panels/Import/ImportController.h"
@@ -155,8 +159,21 @@ TEST_F(ImportPanelTest, OKImportsWithOneUndoStepInTheDocumentsHistory)
     EXPECT_FALSE(doc->libDataFactory()->libDataForIncompletePath(path));
     history()->redo();
     EXPECT_TRUE(doc->libDataFactory()->libDataForIncompletePath(path));
-    if (qEnvironmentVariableIsSet("DOMOVIA_SHOTS"))
-        doc->mainWindowController()->window()->grabContents().save(qEnvironmentVariable("DOMOVIA_SHOTS") + "/after-import.png");
+    // The library model is placed on the plan like any other, at the size it was imported with.
+    LibData* model = doc->libDataFactory()->libDataForIncompletePath(path);
+    ASSERT_TRUE(model);
+    EXPECT_DOUBLE_EQ(model->sizeInEditor().width, 100);
+    fw::Object* placed = nullptr;
+    {
+        AccessorFloor a(doc->building()->selectedFloor(), AccessorReason::PerformDrop, true);
+        placed = LibDragAndDropManager::createFromLibData(model, doc.get(), fw::Point(200, 200), a);
+    }
+    ASSERT_TRUE(placed);
+    EXPECT_TRUE(placed->isKindOfClass(Furniture::staticClass()));
+    if (qEnvironmentVariableIsSet("DOMOVIA_SHOTS")) {
+        fw::RunLoop::main().runFor(2.0);
+        doc->mainWindowController()->window()->grabContents().save(qEnvironmentVariable("DOMOVIA_SHOTS") + "/placed.png");
+    }
 }
 
 TEST_F(ImportPanelTest, AFileThatDoesNotReadShowsWhyAndCannotBeConfirmed)

@@ -439,9 +439,16 @@ void ImportController::importConfirm()
     if (!skip && modelDocument()) {
         // The preview lets the model go before the import takes its materials over.
         doDeconstructObjects3D(scene());
-        AccessorDoc accessor(modelDocument(), 22, true);
-        _imported = ImportOperation::importPath(_context.modelPath, _context.folderPath, nameFieldText(), _selection,
-                                                &_options, _materials, &accessor, &added);
+        const auto run = [&](AccessorDoc* accessor) {
+            _imported = ImportOperation::importPath(_context.modelPath, _context.folderPath, nameFieldText(), _selection,
+                                                    &_options, _materials, accessor, &added);
+        };
+        if (AccessorDoc* current = GetCurrentAccessorDoc()) {
+            run(current);
+        } else {
+            AccessorDoc accessor(modelDocument(), 22, true);
+            run(&accessor);
+        }
     }
     doEndSheetConfirm(nullptr);
     if (_imported) {

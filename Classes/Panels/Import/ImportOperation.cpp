@@ -163,7 +163,13 @@ void ImportOperation::prepareUndo(LibData* libData, const QStringList& finalConf
     IModelDocument* plan = document ? document->modelDocument() : nullptr;
     if (!libData || !plan)
         return;
+    UndoFacade* undo = plan->undoFacade();
+    if (!undo)
+        return;
+    if (AccessorDoc* current = GetCurrentAccessorDoc()) {
+        undo->prepareUndoCreateImport3DS(libData->incompletePath(), libData->localizedName(), finalConfigIDs, *current);
+        return;
+    }
     AccessorDoc accessor(plan, 22, true);
-    if (UndoFacade* undo = plan->undoFacade())
-        undo->prepareUndoCreateImport3DS(libData->incompletePath(), libData->localizedName(), finalConfigIDs, accessor);
+    undo->prepareUndoCreateImport3DS(libData->incompletePath(), libData->localizedName(), finalConfigIDs, accessor);
 }
