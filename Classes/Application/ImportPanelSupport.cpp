@@ -15,6 +15,7 @@
 #include "Platform/UI/Alert.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/SavePanel.h"
+#include "Platform/UI/TextField.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -99,7 +100,11 @@ void ImportPanels::showImportOpenPanel(MyDocument* document)
     panel->setCanChooseFiles(true);
     panel->setCanChooseDirectories(false);
     panel->setAllowsMultipleSelection(false);
-    if (RunOpenPanelModalWithTypes(panel.get(), ModelResourceCache::ImportableFileTypes()) != fw::ModalResponseOK)
+    // The cache's types as written and in capitals: the file panel matches them exactly.
+    QStringList types;
+    for (const QString& type : ModelResourceCache::ImportableFileTypes())
+        types << type.toLower() << type.toUpper();
+    if (RunOpenPanelModalWithTypes(panel.get(), types) != fw::ModalResponseOK)
         return;
     const QString path = panel->URL();
     if (path.isEmpty())
@@ -114,7 +119,11 @@ void ImportPanels::showImportConfirmOpenPanel(MyDocument* document, const Import
                                                                                    : QFileInfo(context.folderPath).fileName();
     panel->setTitle(localized("STR_IMPORT_CONFIRM_TITLE"));
     panel->setPrompt(localized("STR_IMPORT_CONFIRM_PROMPT"));
-    panel->setMessage(fw::format(localized("STR_IMPORT_CONFIRM_MESSAGE"), folderName));
+    const QString message = fw::format(localized("STR_IMPORT_CONFIRM_MESSAGE"), folderName);
+    panel->setMessage(message);
+    fw::Ref<fw::View> accessory = fw::View::create<fw::View>(fw::Rect(0, 0, 520, 28));
+    accessory->addSubview(fw::TextField::labelWithString(message, fw::Rect(4, 4, 512, 20)));
+    panel->setAccessoryView(accessory);
     panel->setCanChooseFiles(false);
     panel->setCanChooseDirectories(true);
     panel->setAllowsMultipleSelection(false);
