@@ -181,13 +181,13 @@ TEST_F(MenuTest, AnItemWhosePanelIsNotBuiltIsDisabled)
 {
     fw::Ref<MyDocument> doc = makeWindowedDocument(1);
     current = doc.get();
-    // The program's own commands: printing, export and page layout are built, the rest not yet.
+    // The program's own commands: printing, export, page layout and the model import are built, the rest not yet.
     const struct {
         const char* action;
         bool withPrinting;
     } table[] = {
         {"printDocument:", true},          {"pageLayout:", true},         {"exportImage:", true},
-        {"import3DS:", false},             {"showFloorProperties:", false}, {"showSCProperties:", false},
+        {"import3DS:", true},              {"showFloorProperties:", false}, {"showSCProperties:", false},
         {"showBuildingProperties:", false}, {"showBackgroundEditor:", false}, {"showMaterialGallery:", false},
     };
     {

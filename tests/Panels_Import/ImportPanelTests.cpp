@@ -61,6 +61,8 @@ protected:
     }
     void TearDown() override
     {
+        if (!doc)
+            return;
         if (ImportController* panel = ImportPanels::importPanelOf(doc.get()))
             panel->doEndSheetCancel(nullptr);
         fw::RunLoop::main().runFor(0.05);
