@@ -16,6 +16,7 @@
 #include "Classes/Materials/MaterialConfig.h"
 #include "Classes/Panels/Import/ImportController.h"
 #include "Classes/Transactions/UndoFacade.h"
+#include "Platform/Core/Bundle.h"
 #include "Platform/Core/RunLoop.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/GL/GLContext.h"
@@ -25,7 +26,12 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +181,47 @@ TEST_F(ImportPanelTest, OKImportsWithOneUndoStepInTheDocumentsHistory)
     if (qEnvironmentVariableIsSet("DOMOVIA_SHOTS")) {
         fw::RunLoop::main().runFor(2.0);
         doc->mainWindowController()->window()->grabContents().save(qEnvironmentVariable("DOMOVIA_SHOTS") + "/placed.png");
+    }
+}
+
+TEST_F(ImportPanelTest, ACriticalWarningAsksFirstAndItsDefaultDoesNotImport)
+{
+    struct Case {
+        const char* what;
+        bool pressReturn;  // else the Import button is clicked
+        bool imported;
+    };
+    for (const Case& c : {Case{"Return: the default, not to import", true, false},
+                          Case{"the Import button imports", false, true}}) {
+        SCOPED_TRACE(c.what);
+        ImportController* panel = open();
+        ASSERT_TRUE(panel);
+        // 50 km high: a critical size.
+        panel->typedSize(2, 5000000 / Metrics::shared()->textFieldScale());
+        ASSERT_FALSE(panel->currentCriticalWarning().isEmpty());
+        QString asked;
+        QTimer::singleShot(200, [&] {
+            QWidget* alert = QApplication::activeModalWidget();
+            if (!alert)
+                return;
+            asked = alert->findChildren<QLabel*>().isEmpty() ? QString() : alert->findChildren<QLabel*>().front()->text();
+            if (!c.pressReturn) {
+                const QString import = fw::Bundle::mainBundle().localizedString(QStringLiteral("STR_IMPORT_IMPORT"));
+                for (QPushButton* b : alert->findChildren<QPushButton*>())
+                    if (b->text() == import) {
+                        b->click();
+                        return;
+                    }
+            }
+            QTest::keyClick(alert, Qt::Key_Return);
+        });
+        panel->importConfirm();
+        fw::RunLoop::main().runFor(0.05);
+        EXPECT_FALSE(asked.isEmpty()) << "no question came up";
+        EXPECT_FALSE(ImportPanels::importPanelOf(doc.get()));
+        const int folders = QDir(importModels()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+        EXPECT_EQ(folders, c.imported ? 1 : 0);
+        EXPECT_EQ(history()->undoCount(), c.imported ? 1 : 0);
     }
 }
 
