@@ -169,6 +169,17 @@ void ImportPanels::showImportPanelWithContext(MyDocument* document, const Import
     controller->setupPanelWithDocument(accessor.services.get());
 }
 
+void ImportPanels::documentIsClosing(MyDocument* document)
+{
+    auto it = openImports().find(document);
+    if (it == openImports().end())
+        return;
+    const fw::Ref<ImportController> panel = it->second->controller;
+    panel->setDidClose({});
+    panel->doEndSheetCancel(nullptr);
+    openImports().erase(document);
+}
+
 ImportController* ImportPanels::importPanelOf(MyDocument* document)
 {
     auto it = openImports().find(document);

@@ -13,6 +13,8 @@ namespace ImportPanels {
 void showImportOpenPanel(MyDocument* document);
 void showImportConfirmOpenPanel(MyDocument* document, const ImportPanelContext& context);
 void showImportPanelWithContext(MyDocument* document, const ImportPanelContext& context);
+// A closing document's import panel is cancelled (its model and temporary materials go).
+void documentIsClosing(MyDocument* document);
 // The document's open import panel, or null.
 ImportController* importPanelOf(MyDocument* document);
 // The road from the library's drop, and the library's showing of an imported model.

@@ -225,6 +225,17 @@ TEST_F(ImportPanelTest, ACriticalWarningAsksFirstAndItsDefaultDoesNotImport)
     }
 }
 
+TEST_F(ImportPanelTest, ClosingTheDocumentClosesItsImportPanel)
+{
+    ImportController* panel = open();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(doc->mainWindowController()->window()->attachedSheet(), panel->window());
+    doc->close();
+    fw::RunLoop::main().runFor(0.05);
+    EXPECT_FALSE(ImportPanels::importPanelOf(doc.get()));
+    doc = nullptr;
+}
+
 TEST_F(ImportPanelTest, AFileThatDoesNotReadShowsWhyAndCannotBeConfirmed)
 {
     QFile broken(dir.filePath("Broken.3ds"));
