@@ -225,6 +225,22 @@ TEST_F(ImportPanelTest, ACriticalWarningAsksFirstAndItsDefaultDoesNotImport)
     }
 }
 
+TEST_F(ImportPanelTest, ALengthUnitChangedElsewhereShowsAtOnce)
+{
+    ImportController* panel = open();
+    ASSERT_TRUE(panel);
+    fw::UserDefaults& defaults = fw::UserDefaults::standardUserDefaults();
+    const qint64 before = defaults.integerForKey(Metrics::MetricsIndexKey);
+    for (qint64 unit = 0; unit < Metrics::UnitCount; ++unit) {
+        defaults.setInteger(unit, Metrics::MetricsIndexKey);
+        EXPECT_EQ(field(1), inUnit(100)) << unit;
+    }
+    defaults.setInteger(ImportScaleInPercent, QStringLiteral("importDialogScaleModeIndex"));
+    EXPECT_EQ(field(1), QStringLiteral("100.00"));
+    defaults.setInteger(ImportScaleInUnit, QStringLiteral("importDialogScaleModeIndex"));
+    defaults.setInteger(before, Metrics::MetricsIndexKey);
+}
+
 TEST_F(ImportPanelTest, ClosingTheDocumentClosesItsImportPanel)
 {
     ImportController* panel = open();

@@ -457,6 +457,38 @@ void ImportController::importConfirm()
     }
 }
 
+void ImportController::doRegisterKVO()
+{
+    fw::UserDefaults& defaults = fw::UserDefaults::standardUserDefaults();
+    defaults.addObserver(this, kScaleModeKey, 0, nullptr);
+    defaults.addObserver(this, Metrics::MetricsIndexKey, 0, nullptr);
+    _observing = true;
+}
+
+void ImportController::doUnregisterKVO()
+{
+    if (!_observing)
+        return;
+    fw::UserDefaults& defaults = fw::UserDefaults::standardUserDefaults();
+    defaults.removeObserver(this, kScaleModeKey);
+    defaults.removeObserver(this, Metrics::MetricsIndexKey);
+    _observing = false;
+}
+
+void ImportController::observeValueForKeyPath(const QString& keyPath, fw::Object*, const fw::Dictionary&, void*)
+{
+    if (keyPath == Metrics::MetricsIndexKey && _scaleModePopUp && _scaleModePopUp->numberOfItems() == 2) {
+        // The unit's entry of the scale modes names the new unit.
+        _scaleModePopUp->removeItemAtIndex(0);
+        _scaleModePopUp->insertItemWithTitle(Metrics::shared()->textFieldAbbreviation(), 0);
+    }
+    const qint64 mode = fw::UserDefaults::standardUserDefaults().integerForKey(kScaleModeKey);
+    _scaleMode = mode == ImportScaleInPercent ? ImportScaleInPercent : ImportScaleInUnit;
+    if (_scaleModePopUp)
+        _scaleModePopUp->selectItemAtIndex(_scaleMode);
+    optionsDidChange();
+}
+
 fw::Ref<fw::Object> ImportController::_keepCurrentStateForFinalUndo(AccessorServices*) { return fw::make<fw::Object>(); }
 
 void ImportController::closeSelection()

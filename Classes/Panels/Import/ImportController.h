@@ -82,8 +82,10 @@ protected:
     void doAlignCustomElementsInBox(const fw::Rect& box, float controlDist) override;
     void doEmbeddDidFinish() override;
     void doTriggerShutdownPanel(AccessorServices* accessor) override;
-    void doRegisterKVO() override {}
-    void doUnregisterKVO() override {}
+    // The scale mode and the length unit, changed elsewhere while the panel is open.
+    void doRegisterKVO() override;
+    void doUnregisterKVO() override;
+    void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change, void* context) override;
     fw::Ref<fw::Object> _keepCurrentStateForFinalUndo(AccessorServices* accessor) override;
     void _applyAndSetupFinalUndo(bool, fw::Object*, AccessorServices*) override {}
     void _cleanUpEditingData(AccessorServices* accessor) override;
@@ -93,6 +95,7 @@ private:
     void applyOptionsToPreview();
     double textFieldScale() const;
     void closeSelection();
+    bool _observing = false;
 
     IMaterialDocument* _materials = nullptr;  // not retained
     ImportPanelContext _context;
