@@ -2,6 +2,7 @@
 #include "Classes/Application/MyDocument.h"
 
 #include "Classes/Application/FloorPropertiesPanelSupport.h"
+#include "Classes/Application/ImportPanelSupport.h"
 #include "Classes/Application/BarGLController.h"
 #include "Classes/3D/View/MainGLView.h"
 #include "Classes/3D/View/NavController.h"
@@ -301,6 +302,7 @@ void MyDocument::close()
     AccessorDoc accessor(this, AccessorReason::DocumentClose, true);
     PrintController::documentIsClosing(this);
     floorPropertiesDocumentIsClosing(this);
+    ImportPanels::documentIsClosing(this);
     if (auto* camera = dynamic_cast<CameraRep*>(accessor.newCameraRep))
         camera->documentWillClose(accessor.services.get());
     _windowWillClose(accessor);

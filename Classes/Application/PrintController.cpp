@@ -1,5 +1,7 @@
 #include "Classes/Application/PrintController.h"
 #include "Classes/Application/MaterialEditorSupport.h"
+
+#include "Classes/Application/ImportPanelSupport.h"
 #include "Classes/Model/CameraRep.h"
 
 #include "Classes/Application/DocumentFloorSwitch.h"
@@ -694,7 +696,7 @@ struct PrintingWindowCommands final : IWindowCommands {
     {
         return panel == Panel::ImageExport || panel == Panel::Print || panel == Panel::PageLayout ||
                panel == Panel::SlopedCeilings || panel == Panel::FloorProperties ||
-               panel == Panel::BuildingProperties || IWindowCommands::absent().hasPanel(panel);
+               panel == Panel::BuildingProperties || panel == Panel::Import || IWindowCommands::absent().hasPanel(panel);
     }
     // The camera commands of the View menu move the accessor's camera representation.
     void resetCameraPosition(MyDocument*, AccessorDoc& a) override
@@ -717,7 +719,7 @@ struct PrintingWindowCommands final : IWindowCommands {
     {
         return a.building ? a.building->buildingRefs().cameraRep.get() : rest().cameraRep(a);
     }
-    void showImportOpenPanel(MyDocument* d) override { rest().showImportOpenPanel(d); }
+    void showImportOpenPanel(MyDocument* d) override { ImportPanels::showImportOpenPanel(d); }
     void showImageExportPanel(MyDocument* d) override { PrintController::showPanel(d, 2); }
     void showPrintPanel(MyDocument* d) override { PrintController::showPanel(d, 1); }
     void showPageLayoutPanel(MyDocument*) override

@@ -7,6 +7,7 @@
 #include "Classes/3D/Importers/Collada/ColladaMaterials.h"
 #include "Classes/3D/Importers/Collada/ConnectCollada.h"
 #include "Classes/3D/Containers/ConnectContainers.h"
+#include "Classes/3D/Importers/3DS/Connect3DS.h"
 #include "Classes/3D/Containers/SceneInterfaces.h"
 #include "Classes/3D/Resources/ResourceSeams.h"
 #include "Classes/3D/View/CameraServices.h"
@@ -16,6 +17,7 @@
 #include "Classes/Application/DocumentServices.h"
 #include "Classes/Application/EditUndoSupport.h"
 #include "Classes/Application/HeightEditorPanel.h"
+#include "Classes/Application/ImportPanelSupport.h"
 #include "Classes/Application/LibraryPanelSupport.h"
 #include "Classes/Application/MaterialGLSupport.h"
 #include "Classes/Application/MenuController.h"
@@ -39,6 +41,7 @@
 #include "Classes/Panels/Background/BackgroundServices.h"
 #include "Classes/Panels/Floor/FloorPropertiesController.h"
 #include "Classes/Application/FloorPropertiesPanelSupport.h"
+#include "Classes/Panels/Import/ImportController.h"
 #include "Classes/Transactions/ConnectTransactions.h"
 
 namespace {
@@ -80,6 +83,8 @@ void connectApplicationServices()
     static PlanMaterialTilesOf<PlanMaterialTiles> planMaterialTiles(planMaterialTilesOfPatternCache());
     fw::Seam<IPlanMaterialTiles>::install(&planMaterialTiles);
     fw::Seam<IColladaMaterialConfigs>::install(&applicationColladaMaterialConfigs());
+    fw::Seam<ILibraryImport>::install(&ImportPanels::libraryImport());
+    fw::Seam<IImportResultDisplay>::install(&ImportPanels::resultDisplay());
 }
 }  // namespace
 
@@ -90,6 +95,7 @@ void connectServices()
 {
     connect3DServices();
     connectColladaServices();
+    connect3DSServices();
     connectTransactionsServices();
     connectBuildingServices();
     connectContainersServices();

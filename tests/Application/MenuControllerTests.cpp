@@ -182,13 +182,13 @@ TEST_F(MenuTest, AnItemWhosePanelIsNotBuiltIsDisabled)
     fw::Ref<MyDocument> doc = makeWindowedDocument(1);
     current = doc.get();
     // The program's own commands: printing, export, page layout, the floor properties, the height
-    // editor and the building properties are built, the rest not yet.
+    // editor, the building properties and the model import are built, the rest not yet.
     const struct {
         const char* action;
         bool withPrinting;
     } table[] = {
         {"printDocument:", true},          {"pageLayout:", true},         {"exportImage:", true},
-        {"import3DS:", false},             {"showFloorProperties:", true}, {"showSCProperties:", true},
+        {"import3DS:", true},              {"showFloorProperties:", true}, {"showSCProperties:", true},
         {"showBuildingProperties:", true}, {"showBackgroundEditor:", false}, {"showMaterialGallery:", false},
     };
     {

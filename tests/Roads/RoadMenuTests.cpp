@@ -232,6 +232,7 @@ TEST_F(RoadMenus, EveryItemOfTheDocumentWindowsMenusActsOrIsDisabled)
             {"File", "Close", nullptr, dialogAnswered(d, {"Cancel"}, "save the changes")},
             {"File", "Save", nullptr, dialogAnswered(d, {"Cancel"})},
             {"File", "Save As…", nullptr, dialogAnswered(d, {"Cancel"})},
+            {"File", "Import 3D Model…", nullptr, dialogAnswered(d, {"Cancel"})},
             {"File", "Export Image…", nullptr, dialogAnswered(d, {"Cancel"})},
             {"File", "Page Setup…", nullptr, dialogAnswered(d, {"Cancel"})},
             {"File", "Print…", nullptr, dialogAnswered(d, {"Cancel"})},

@@ -14,6 +14,7 @@
 [[gnu::weak]] void connectServices();
 [[gnu::weak]] void connect3DServices();
 [[gnu::weak]] void connectColladaServices();
+[[gnu::weak]] void connect3DSServices();
 [[gnu::weak]] void connectTransactionsServices();
 [[gnu::weak]] void connectBuildingServices();
 [[gnu::weak]] void connectContainersServices();
@@ -31,7 +32,7 @@ void connectLinkedServices()
         connectServices();
         return;
     }
-    for (void (*connect)() : {connect3DServices, connectColladaServices, connectTransactionsServices, connectBuildingServices,
+    for (void (*connect)() : {connect3DServices, connectColladaServices, connect3DSServices, connectTransactionsServices, connectBuildingServices,
                               connectContainersServices, connectFloorPlanServices, connectGUIUtilitiesServices,
                               connectMaterialsServices, connectCameraServices, connectInspectorServices,
                               connectBackgroundServices})
