@@ -1,5 +1,6 @@
 // The document's life: its objects in their fixed order, its properties and counters, its zoom.
 #include "Classes/Application/MyDocument.h"
+#include "Classes/Inspector/VKMaterialGalleryWindow.h"
 #include "Classes/Application/BarGLController.h"
 #include "Classes/3D/View/MainGLView.h"
 #include "Classes/3D/View/NavController.h"
@@ -295,6 +296,7 @@ void MyDocument::close()
     FullUpdate::cancelDelayedUpdates(this);
     AccessorDoc accessor(this, AccessorReason::DocumentClose, true);
     PrintController::documentIsClosing(this);
+    VKPanelFacade::forget(this);
     if (auto* camera = dynamic_cast<CameraRep*>(accessor.newCameraRep))
         camera->documentWillClose(accessor.services.get());
     _windowWillClose(accessor);

@@ -1,4 +1,5 @@
 #include "Classes/Application/PrintController.h"
+#include "Classes/Inspector/VKMaterialGalleryWindow.h"
 #include "Classes/Model/CameraRep.h"
 
 #include "Classes/Application/GLPrint.h"
@@ -719,7 +720,7 @@ struct PrintingWindowCommands final : IWindowCommands {
     bool hasPanel(Panel panel) const override
     {
         return panel == Panel::ImageExport || panel == Panel::Print || panel == Panel::PageLayout ||
-               IWindowCommands::absent().hasPanel(panel);
+               panel == Panel::MaterialGallery || IWindowCommands::absent().hasPanel(panel);
     }
     // The camera commands of the View menu move the accessor's camera representation.
     void resetCameraPosition(MyDocument*, AccessorDoc& a) override
@@ -757,7 +758,11 @@ struct PrintingWindowCommands final : IWindowCommands {
     void showSCEditorPanel(MyDocument* d) override { rest().showSCEditorPanel(d); }
     void showBuildingPropertiesPanel(MyDocument* d) override { rest().showBuildingPropertiesPanel(d); }
     void showBackgroundEditorPanel(MyDocument* d) override { rest().showBackgroundEditorPanel(d); }
-    void ensureMaterialGalleryIsOpen(MyDocument* d, AccessorDoc& a) override { rest().ensureMaterialGalleryIsOpen(d, a); }
+    void ensureMaterialGalleryIsOpen(MyDocument* d, AccessorDoc& a) override
+    {
+        if (VKPanelFacade* facade = VKPanelFacade::forDocument(d))
+            facade->ensureMaterialGalleryIsOpen(a);
+    }
     // Merge and split are the plan view's managers' work, under the menu's floor accessor.
     static FloorView* planOf(AccessorDoc& a) { return FloorView::of(a.floorView); }
     bool canMerge(AccessorDoc& a) override { return planOf(a) && planOf(a)->mergeManager()->canMerge(a); }

@@ -13,6 +13,7 @@
 #include "Classes/Application/EditUndoSupport.h"
 #include "Classes/Application/LibraryPanelSupport.h"
 #include "Classes/Application/MaterialGLSupport.h"
+#include "Classes/Application/MaterialGallerySupport.h"
 #include "Classes/Application/MenuController.h"
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Application/NavVisDocumentSupport.h"
@@ -30,6 +31,9 @@
 #include "Classes/GUIUtilities/ConnectGUIUtilities.h"
 #include "Classes/Inspector/InspectorSeams.h"
 #include "Classes/Materials/ConnectMaterials.h"
+#include "Classes/Materials/Gallery/MaterialGalleryController.h"
+#include "Classes/Materials/MaterialSeams.h"
+#include "Classes/GUIUtilities/MatPanelFrameStorage.h"
 #include "Classes/Materials/PlanMaterialTiles.h"
 #include "Classes/Panels/Background/BackgroundServices.h"
 #include "Classes/Transactions/ConnectTransactions.h"
@@ -69,6 +73,9 @@ void connectApplicationServices()
     fw::Seam<INodeEditing>::install(&applicationNodeEditing());
     static PlanMaterialTilesOf<PlanMaterialTiles> planMaterialTiles(planMaterialTilesOfPatternCache());
     fw::Seam<IPlanMaterialTiles>::install(&planMaterialTiles);
+    fw::Seam<IMaterialDocumentServices>::install(&applicationMaterialDocumentServices());
+    fw::Seam<IMaterialGalleryDocument>::install(&applicationMaterialGalleryDocument());
+    fw::Seam<IMaterialGalleryWindowSource>::install(&applicationMaterialGalleryWindowSource());
 }
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include <QtCore/QSet>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 FW_DEFINE_CLASS(GalleryGroup, fw::View, fw::NotArchivable)
@@ -444,6 +445,17 @@ Gallery* GalleryItem::gallery() const
         if (auto* g = dynamic_cast<Gallery*>(v))
             return g;
     return nullptr;
+}
+
+float GalleryItem::distanceFromVisibleCentre() const
+{
+    Gallery* g = gallery();
+    fw::ScrollView* scroll = g ? g->enclosingScrollView() : nullptr;
+    if (!g || !scroll || !superview())
+        return FLT_MAX;
+    const fw::Rect f = g->convertRectFromView(frame(), superview());
+    const fw::Rect v = scroll->documentVisibleRect();
+    return float(std::fabs((f.origin.y + f.size.height * 0.5) - (v.origin.y + v.size.height * 0.5)));
 }
 
 void GalleryItem::drawRect(const fw::Rect&)

@@ -4,6 +4,8 @@
 #include "Platform/UI/Menu.h"
 
 #include <QtGui/QAction>
+#include <QtGui/QIcon>
+#include <QtGui/QPixmap>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QMenu>
 
@@ -72,6 +74,12 @@ void MenuItem::setHidden(bool on)
 void MenuItem::setToolTip(const QString& t)
 {
     toolTip_ = t;
+    _syncAction();
+}
+
+void MenuItem::setImage(const Ref<Image>& image)
+{
+    image_ = image;
     _syncAction();
 }
 
@@ -181,6 +189,7 @@ void MenuItem::_syncAction()
     qaction_->setEnabled(enabled_ || bool(submenu_));
     qaction_->setVisible(!hidden_);
     qaction_->setToolTip(toolTip_);
+    qaction_->setIcon(image_ ? QIcon(QPixmap::fromImage(image_->qimage())) : QIcon());
     qaction_->setCheckable(state_ != OffState);
     qaction_->setChecked(state_ == OnState);
     // Shown in the menu; the menu's own key handling sends it after validation.

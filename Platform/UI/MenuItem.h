@@ -4,6 +4,7 @@
 
 #include "Platform/Core/Object.h"
 #include "Platform/Core/Value.h"
+#include "Platform/Graphics/Image.h"
 #include "Platform/UI/Responder.h"
 
 class QAction;
@@ -46,6 +47,9 @@ public:
     bool isSeparatorItem() const { return separator_; }
     QString toolTip() const { return toolTip_; }
     void setToolTip(const QString& t);
+    // Shown before the title (in menus and in a pop-up button's list).
+    Image* image() const { return image_.get(); }
+    void setImage(const Ref<Image>& image);
     Menu* submenu() const { return submenu_.get(); }
     void setSubmenu(const Ref<Menu>& m);
     bool hasSubmenu() const { return bool(submenu_); }
@@ -73,6 +77,7 @@ private:
     bool hidden_ = false;
     bool separator_ = false;
     QString toolTip_;
+    Ref<Image> image_;
     Ref<Menu> submenu_;
     Menu* menu_ = nullptr;
     QAction* qaction_ = nullptr;
