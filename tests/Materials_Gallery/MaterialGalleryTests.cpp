@@ -46,6 +46,26 @@ TEST(MaterialGalleryMoves, TheArrowKeysMoveAsTheTableSays)
     EXPECT_EQ(MaterialGallery::targetIndexForMove(2, -1, 3), 1) << "fewer cells than a line";
 }
 
+TEST(MaterialGalleryLayout, CellsFillTheWidthAndAZeroWidthStillHoldsOnePerLine)
+{
+    struct Case {
+        float width, preferred;
+        int perLine;
+        double cellWidth, cellHeight;
+    } cases[] = {
+        {500, 128, 4, 125, 125}, {150, 192, 1, 150, 150}, {300, 128, 3, 100, 100},
+        {200, 89.6f, 3, 200.0 / 3, 77}, {0, 128, 1, 0, 77}, {-5, 128, 1, 0, 77},
+    };
+    for (const Case& c : cases) {
+        const GroupGeometrics g(c.width, c.preferred, 7, 1);
+        EXPECT_EQ(g.itemsPerLine(), c.perLine) << c.width << " / " << c.preferred;
+        EXPECT_NEAR(g.itemSize().width, c.cellWidth, 1e-4) << c.width;
+        EXPECT_NEAR(g.itemSize().height, c.cellHeight, 1e-4) << c.width;
+    }
+    // Seven cells at zero width stand in seven rows.
+    EXPECT_DOUBLE_EQ(GalleryGroup::makeBounds(GroupGeometrics(0, 128, 7, 1), 0, 7).size.height, 7 * 77.0);
+}
+
 TEST(MaterialGallerySearch, WordsSplitAtSingleBlanks)
 {
     struct Case {
