@@ -16,6 +16,8 @@
 #include "Classes/Base/PlanDragTypes.h"
 #include "Classes/Model/ModelSeams.h"
 #include "Classes/Model/Selectable.h"
+#include "Classes/Model/Stair.h"
+#include "Classes/Model/SelectableProtocols.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorDoc.h"
 
@@ -34,6 +36,15 @@
 FW_DEFINE_CLASS(FieMConfigEditorBase, FieBase, fw::NotArchivable)
 FW_DEFINE_CLASS(FieMConfigEditor, FieMConfigEditorBase, fw::NotArchivable)
 FW_DEFINE_CLASS(FieMultiMConfigEditor, FieMConfigEditorBase, fw::NotArchivable)
+static void setupFieStairPanelMConfigEditor(fw::Class& c)
+{
+    c.addMethod("popupButtonChanged:", [](fw::Object* o, const fw::Arguments&) {
+        static_cast<FieStairPanelMConfigEditor*>(o)->popupButtonChanged();
+        return fw::Value();
+    });
+}
+FW_DEFINE_CLASS_WITH(FieStairPanelMConfigEditor, FieMConfigEditor, fw::NotArchivable, setupFieStairPanelMConfigEditor)
+FIE_REGISTER(FieStairPanelMConfigEditor, "StairPanelMConfigEditor")
 FIE_REGISTER(FieMConfigEditor, "MConfigEditor")
 FIE_REGISTER(FieMultiMConfigEditor, "MultiMConfigEditor")
 
@@ -449,6 +460,125 @@ QStringList FieMultiMConfigEditor::collectWallConfigIDs(fw::Object* item)
         fw::logf("%s - %@ : %i", op, QStringLiteral("wall count"), int(walls.size()));
     }
     return ids;
+}
+
+// ---------------------------------------------------------------------------
+// FieStairPanelMConfigEditor
+
+void FieStairPanelMConfigEditor::doBindControls(const fw::Dictionary& uiProperties, const FieBindContext& bind,
+                                                AccessorDoc* accessor)
+{
+    static const char* const op = "-[FieStairPanelMConfigEditor_Right doBindControls:bindContext:accessor:]";
+    _floorUnique = Stair::extractFloorUniqueFromKey(_key);
+    FieMConfigEditor::doBindControls(uiProperties, bind, accessor);
+    const fw::Value modeKey = uiProperties.objectForKey("keyForMode");
+    if (!modeKey.isString()) {
+        fw::logf("%s - %@ == NULL", op, QStringLiteral("keyForMode"));
+        return;
+    }
+    _keyForMode = modeKey.toString();
+    _keyPathForMode = QStringLiteral("properties.%1").arg(_keyForMode);
+    const fw::Rect b = bounds();
+    _popupButton = fw::PopUpButton::popUpButton(fw::Rect(b.origin.x + 41, b.size.height - PopupHeight, b.size.width - 51, PopupHeight));
+    _popupButton->setAutoresizingMask(fw::ViewWidthSizable);
+    for (const char* entry : {"STR_STAIR_PANEL_POPUPVAL_UNDERLAYING_FLOOR", "STR_STAIR_PANEL_POPUPVAL_OVERLAYING_FLOOR",
+                              "STR_STAIR_PANEL_POPUPVAL_CUSTOM"})
+        _popupButton->addItemWithTitle(fw::Bundle::mainBundle().localizedString(QString::fromLatin1(entry)));
+    _popupButton->setTarget(this);
+    _popupButton->setAction(fw::Selector("popupButtonChanged:"));
+    addSubview(_popupButton);
+    valueChanged();
+}
+
+void FieStairPanelMConfigEditor::doUnbindControls()
+{
+    FieMConfigEditor::doUnbindControls();
+    if (_popupButton) {
+        _popupButton->setTarget(nullptr);
+        _popupButton->removeFromSuperview();
+    }
+    _popupButton = nullptr;
+}
+
+fw::Rect FieStairPanelMConfigEditor::doGetContentField() const
+{
+    const fw::Rect b = bounds();
+    return fw::Rect(b.origin.x, b.origin.y, b.size.width, std::max(0.0, b.size.height - PopupHeight));
+}
+
+int FieStairPanelMConfigEditor::storedMode() const
+{
+    return _item && !_keyPathForMode.isEmpty() ? int(_item->valueForKeyPath(_keyPathForMode).toInt()) : -1;
+}
+
+void FieStairPanelMConfigEditor::valueChanged()
+{
+    if (!_popupButton)
+        return;
+    const int mode = storedMode();
+    const int count = int(_popupButton->numberOfItems());
+    if (mode < 0 || mode >= count) {
+        fw::logf("%s - %@ : %i, %i", "-[FieStairPanelMConfigEditor_Right valueChanged]",
+                 QStringLiteral("index out of bounds! (index, segmentCount)"), mode, count);
+        return;
+    }
+    _popupButton->selectItemAtIndex(mode);
+}
+
+void FieStairPanelMConfigEditor::popupButtonChanged()
+{
+    InspectorEditable* e = editable();
+    const int chosen = _popupButton ? int(_popupButton->indexOfSelectedItem()) : -1;
+    if (!e || chosen < 0 || chosen == storedMode())
+        return;
+    withAccessor(int(FieEditKind::Control), true, [&](AccessorDoc& a) {
+        e->editDidBeginForKey(_keyForMode, a.services.get());
+        applyValue(fw::Value(chosen), _keyPathForMode);
+        e->editDidEndForKey(_keyForMode, a.services.get());
+    });
+}
+
+void FieStairPanelMConfigEditor::doFocusGalleryItem(MConfig* config, AccessorDoc& accessor, bool overwrite)
+{
+    if (_floorUnique.isEmpty())
+        fw::logf("%s - %@ == NULL", "-[FieStairPanelMConfigEditor_Left doFocusGalleryItem:accessor:overwrite:]",
+                 QStringLiteral("_floorUnique"));
+    else if (_item && !_keyPathForMode.isEmpty())
+        ObjectExt::bcPutInt(_item.get(), 2, _keyPathForMode);
+    FieMConfigEditor::doFocusGalleryItem(config, accessor, overwrite);
+}
+
+void FieStairPanelMConfigEditor::doRegisterKVO()
+{
+    const bool was = _observing;
+    FieMConfigEditor::doRegisterKVO();
+    if (!was && _observing && _item && !_keyPathForMode.isEmpty())
+        _item->addObserver(this, _keyPathForMode, 0, nullptr);
+}
+
+void FieStairPanelMConfigEditor::doUnregisterKVO()
+{
+    if (_observing && _item && !_keyPathForMode.isEmpty())
+        _item->removeObserver(this, _keyPathForMode);
+    FieMConfigEditor::doUnregisterKVO();
+}
+
+void FieStairPanelMConfigEditor::observeValueForKeyPath(const QString& keyPath, fw::Object* of,
+                                                        const fw::Dictionary& change, void* context)
+{
+    if (keyPath == _keyPathForMode && of == _item.get()) {
+        valueChanged();
+        return;
+    }
+    FieMConfigEditor::observeValueForKeyPath(keyPath, of, change, context);
+}
+
+std::vector<fw::Ref<fw::View>> FieStairPanelMConfigEditor::mssSubControls()
+{
+    std::vector<fw::Ref<fw::View>> controls{fw::Ref<fw::View>(this)};
+    if (_popupButton)
+        controls.push_back(_popupButton);
+    return controls;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "Classes/Inspector/FieBase.h"
 
 #include "Platform/UI/DragAndDrop.h"
+#include "Platform/UI/PopUpButton.h"
 
 class IMaterialDocument;
 class MConfig;
@@ -104,6 +105,35 @@ public:
 
 private:
     QStringList _configIDs;
+};
+
+// A stair's panel material over one floor: the material well above, below it the pop-up that says
+// where the panel's material comes from (0 the floor below, 1 the floor above, 2 the well's own
+// material). A material chosen for the well makes the mode custom first.
+class FieStairPanelMConfigEditor : public FieMConfigEditor {
+    FW_OBJECT(FieStairPanelMConfigEditor, FieMConfigEditor)
+public:
+    static constexpr float WellHeight = 24, PopupHeight = 24;
+    static float doGetReservedSpace(const FieInitContext&) { return doGetTitleHeight() + WellHeight + PopupHeight; }
+    void doBindControls(const fw::Dictionary& uiProperties, const FieBindContext& bind, AccessorDoc* accessor) override;
+    void doUnbindControls() override;
+    fw::Rect doGetContentField() const override;
+    void doFocusGalleryItem(MConfig* config, AccessorDoc& accessor, bool overwrite) override;
+    void doRegisterKVO() override;
+    void doUnregisterKVO() override;
+    void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
+                                void* context) override;
+    void valueChanged() override;
+    void popupButtonChanged();
+    std::vector<fw::Ref<fw::View>> mssSubControls() override;
+    fw::PopUpButton* popupButton() const { return _popupButton.get(); }
+    const QString& floorUnique() const { return _floorUnique; }
+    const QString& keyPathForMode() const { return _keyPathForMode; }
+    int storedMode() const;
+
+private:
+    fw::Ref<fw::PopUpButton> _popupButton;
+    QString _floorUnique, _keyForMode, _keyPathForMode;
 };
 
 // The ceilings' walls for the model (IWallConfigCollector).

@@ -181,14 +181,15 @@ TEST_F(MenuTest, AnItemWhosePanelIsNotBuiltIsDisabled)
 {
     fw::Ref<MyDocument> doc = makeWindowedDocument(1);
     current = doc.get();
-    // The program's own commands: printing, export and page layout are built, the rest not yet.
+    // The program's own commands: printing, export, page layout and the material gallery are built,
+    // the rest not yet.
     const struct {
         const char* action;
         bool withPrinting;
     } table[] = {
         {"printDocument:", true},          {"pageLayout:", true},         {"exportImage:", true},
         {"import3DS:", false},             {"showFloorProperties:", false}, {"showSCProperties:", false},
-        {"showBuildingProperties:", false}, {"showBackgroundEditor:", false}, {"showMaterialGallery:", false},
+        {"showBuildingProperties:", false}, {"showBackgroundEditor:", false}, {"showMaterialGallery:", true},
     };
     {
         fw::Seam<IWindowCommands>::Scope scope(&printingWindowCommands());
