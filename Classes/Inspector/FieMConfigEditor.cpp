@@ -527,14 +527,19 @@ void FieStairPanelMConfigEditor::valueChanged()
 
 void FieStairPanelMConfigEditor::popupButtonChanged()
 {
-    InspectorEditable* e = editable();
     const int chosen = _popupButton ? int(_popupButton->indexOfSelectedItem()) : -1;
-    if (!e || chosen < 0 || chosen == storedMode())
+    if (chosen < 0 || chosen == storedMode() || _keyForMode.isEmpty())
         return;
+    // The mode key has no description of its own, so an edit of it would leave no undo step: each
+    // object's write is named after the well's title instead.
+    const QString title = doGetEditorTitle(*_uiProperties);
     withAccessor(int(FieEditKind::Control), true, [&](AccessorDoc& a) {
-        e->editDidBeginForKey(_keyForMode, a.services.get());
-        applyValue(fw::Value(chosen), _keyPathForMode);
-        e->editDidEndForKey(_keyForMode, a.services.get());
+        std::vector<fw::Object*> items{_item.get()};
+        for (const auto& other : _otherItems)
+            items.push_back(other.get());
+        for (fw::Object* o : items)
+            if (auto* s = dynamic_cast<Selectable*>(o))
+                s->gboUndoSupportSetPropertyValue(fw::Value(chosen), _keyForMode, title, a.services.get(), false);
     });
 }
 
