@@ -336,3 +336,63 @@ TEST_F(MaterialGalleryTest, TheGearTicksTheStoredModesAndKeepsThem)
     EXPECT_FALSE(controller->validateSprocketItem(controller->sprocketItemForAction("deleteMat:")));
     EXPECT_TRUE(controller->validateSprocketItem(controller->sprocketItemForAction("addNewMat:")));
 }
+
+namespace {
+// The material editor, which the gallery's edit opens: what it was opened on.
+struct RecordingEditorPanel final : IMaterialEditorPanel {
+    void showMatEditorPanel(IMaterialDocument*, MConfig* config, AccessorDoc&) override
+    {
+        shown.push_back(config ? config->configID() : QString());
+    }
+    QStringList shown;
+};
+}  // namespace
+
+TEST_F(MaterialGalleryTest, TheCellsButtonsAskAboutAMaterialInUse)
+{
+    QString key;
+    Furniture* f = sofaTakingMaterials(&key);
+    openGallery();
+    RecordingEditorPanel editor;
+    fw::Seam<IMaterialEditorPanel>::Scope scope(&editor);
+    const QString used = f->properties()->objectForKey(key).toString();
+    ASSERT_TRUE(table()->containsConfigID(used));
+    {
+        AccessorDoc a(doc.get(), AccessorReason::MouseUp, true);
+        ASSERT_TRUE(gallery->selectAndApplyMConfig(table()->configForID(used), a));
+    }
+    MaterialItem* cell = gallery->findFirstSelectedMaterialItem();
+    ASSERT_TRUE(cell && cell->configID() == used);
+    MaterialFunctionsController* functions = controller->functionsController();
+    const int count = table()->count();
+
+    // Delete: the material is in use, so the sheet says so and nothing goes.
+    {
+        AccessorDoc a(doc.get(), AccessorReason::MouseUp, true);
+        functions->deleteMaterialItem(cell, a);
+    }
+    EXPECT_EQ(functions->shownSheetType(), QStringLiteral("_showSheetConfigInUse"));
+    functions->sheetDidEnd(functions->shownSheetType(), cell->config(), MaterialFunctionsController::AnswerCancel);
+    EXPECT_EQ(table()->count(), count);
+    EXPECT_TRUE(table()->containsConfigID(used));
+
+    // Edit of a material used more than once asks; "edit a copy" gives the selection a copy and
+    // opens the editor on it, the other uses keep the material.
+    Furniture* other = sofa(fw::Point(450, 250));
+    other->properties()->setObject(fw::Value(used), key);
+    select({f});
+    {
+        AccessorDoc a(doc.get(), AccessorReason::MouseUp, true);
+        functions->editMaterialItem(cell, a);
+    }
+    ASSERT_EQ(functions->shownSheetType(), QStringLiteral("_showSheetAskEdit"));
+    EXPECT_TRUE(editor.shown.isEmpty()) << "the editor waits for the answer";
+    functions->sheetDidEnd(QStringLiteral("_showSheetAskEdit"), table()->configForID(used),
+                           MaterialFunctionsController::AnswerDuplicateAndEdit);
+    EXPECT_EQ(table()->count(), count + 1);
+    const QString copy = f->properties()->objectForKey(key).toString();
+    EXPECT_NE(copy, used);
+    EXPECT_TRUE(table()->containsConfigID(copy));
+    EXPECT_EQ(other->properties()->objectForKey(key).toString(), used);
+    EXPECT_EQ(editor.shown, QStringList({copy}));
+}
