@@ -10,6 +10,7 @@
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorDoc.h"
 
+#include "Platform/UI/Pasteboard.h"
 #include "Platform/UI/Screen.h"
 
 #include <gtest/gtest.h>
@@ -218,6 +219,24 @@ TEST_F(MaterialGalleryTest, AClickAppliesTheCellAndUndoGivesTheDocumentBackByteF
     menu->customUndo();
     EXPECT_EQ(f->properties()->objectForKey(key).toString(), old);
     EXPECT_EQ(documentBytes(), before);
+}
+
+TEST_F(MaterialGalleryTest, ACellIsTheMaterialDragsSourceForThePlanAndThe3DView)
+{
+    openGallery();
+    controller->selectCategoryWithName(QStringLiteral("Walls"), true);
+    MaterialItem* cell = gallery->materialItems().front();
+    IMaterialDragSource* source = materialDragSource(cell);
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->draggedConfigID(), cell->configID());
+    EXPECT_EQ(cell->doGetPboardType(), MatGalleryPboardType);
+    auto pb = fw::Pasteboard::pasteboardWithUniqueName();
+    pb->declareTypes({cell->doGetPboardType()}, cell);
+    cell->doWritePasteboard(pb.get());
+    EXPECT_EQ(pb->stringForType(MatGalleryPboardType), cell->configID());
+    fw::Ref<fw::Image> image = cell->doMakeImageForDragging(nullptr);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), fw::Size(48, 48));
 }
 
 TEST_F(MaterialGalleryTest, TheArrowKeysApplyTheNextCellToTheSelection)
