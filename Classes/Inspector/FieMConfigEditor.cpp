@@ -589,6 +589,12 @@ std::vector<fw::Ref<fw::View>> FieStairPanelMConfigEditor::mssSubControls()
 namespace {
 struct CeilingWallConfigs final : IWallConfigCollector {
     QStringList collectWallConfigIDs(Selectable* item) override { return FieMultiMConfigEditor::collectWallConfigIDs(item); }
+    void wallMaterialDidChange(Selectable* wall) override
+    {
+        IMaterialDocument* d = wall ? materialDocumentOf(wall->document()) : nullptr;
+        if (MConfigUpdater* updater = d ? d->mconfigUpdater() : nullptr)
+            updater->updateFieMConfigEditors();
+    }
 };
 }  // namespace
 

@@ -35,6 +35,8 @@
 namespace {
 void setupMaterialItem(fw::Class& c)
 {
+    // The 3D view's drop reads the dragged cell's material by key.
+    c.addProperty("configID", [](fw::Object* o) { return fw::Value(static_cast<MaterialItem*>(o)->configID()); });
     c.addMethod("handleTimer:", [](fw::Object* o, const fw::Arguments&) {
         static_cast<MaterialItem*>(o)->handleTimer();
         return fw::Value();

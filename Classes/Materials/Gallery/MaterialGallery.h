@@ -6,6 +6,7 @@
 
 #include "Classes/Materials/Gallery.h"
 #include "Classes/Materials/GalleryQueue.h"
+#include "Classes/Base/CursorRectUtils.h"
 #include "Classes/Base/PlanDragTypes.h"
 
 #include "Platform/Core/Timer.h"
@@ -13,7 +14,6 @@
 #include <vector>
 
 class AccessorDoc;
-class CursorRectUtils;
 class MConfig;
 class MaterialGallery;
 class MaterialGalleryController;
