@@ -91,3 +91,106 @@ TEST_F(StairPanelField, AMaterialChosenForTheWellMakesTheModeCustom)
     EXPECT_EQ(mode(), 2);
     EXPECT_EQ(stair->stringForPropertyKey("mconfigEditorKey"), customKey);
 }
+
+#include "Classes/Inspector/FieStairFields.h"
+#include "Classes/Model/StairShapes.h"
+
+#include <QtCore/QFile>
+
+namespace {
+// Shapes with banister flags (the shipped shapes have none): 0 two flags, 1 one, 2 none.
+struct FlaggedShapes : IStairShapesSource {
+    QString path;
+    QString stairShapesPath() override { return path; }
+};
+
+struct TopBanisterField : MaterialGalleryTest {
+    void SetUp() override
+    {
+        MaterialGalleryTest::SetUp();
+        shapes.path = this->path("FieStairShapes.xml");
+        QFile file(shapes.path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"(<shapes>
+  <shape><flag key="banisterSimpleTopLeft"/><flag key="banisterSimpleTopTop"/></shape>
+  <shape><flag key="banisterRoundTopInside"/></shape>
+  <shape/>
+</shapes>)");
+        file.close();
+        stair = dynamic_cast<Stair*>(furnitureOf("Models:Stairs/Stair_Straight.xml", fw::Point(150, 250)));
+        ASSERT_TRUE(stair);
+        FieInitContext context;
+        context.key = QStringLiteral("topBanister");
+        context.editorClass = FieClassDefinition::instantiateFieEditorClass("TopBanisterField");
+        context.item = stair;
+        context.uiProperties = fw::Dictionary::create({{"editorClass", QString("TopBanisterField")}});
+        ASSERT_TRUE(context.editorClass.isValid());
+        auto made = FieClassDefinition::instantiateFieEditor(FieBase::getDesiredFrame(context), context);
+        editor = fw::Ref<FieTopBanisterField>(dynamic_cast<FieTopBanisterField*>(made.get()));
+        ASSERT_TRUE(editor);
+        doc->undoManager()->removeAllActions();
+    }
+    void TearDown() override
+    {
+        if (editor) {
+            editor->unregisterKVO();
+            editor->doUnbindControls();
+        }
+        editor = nullptr;
+        MaterialGalleryTest::TearDown();
+    }
+    QStringList titles() const
+    {
+        QStringList out;
+        for (const auto& b : editor->buttons())
+            out << b->title();
+        return out;
+    }
+    static QStringList flagsOf(int shape)
+    {
+        const QStringList* flags = StairShapeDefinition::shared().flagsForShapeIndex(shape);
+        return flags ? *flags : QStringList();
+    }
+    void setProperty(const QString& key, float value)
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        stair->setValueForKeyPath(fw::Value(value), "properties." + key);
+    }
+
+    FlaggedShapes shapes;
+    fw::Seam<IStairShapesSource>::Scope shapesScope{&shapes};
+    Stair* stair = nullptr;
+    fw::Ref<FieTopBanisterField> editor;
+    fw::LogCapture log;
+};
+}  // namespace
+
+TEST_F(TopBanisterField, TheRowFollowsTheShapeAndItsButtonsWriteWithoutAStep)
+{
+    setProperty("shape", 2);
+    EXPECT_TRUE(titles().isEmpty()) << "a shape without flags shows no buttons";
+    setProperty("shape", 1);
+    EXPECT_EQ(titles(), QStringList({"banisterRoundTopInside"}));
+    const int other = 0;
+    setProperty("shape", float(other));
+    EXPECT_EQ(titles(), QStringList({"banisterSimpleTopLeft", "banisterSimpleTopTop"}));
+
+    fw::Button* first = editor->buttons().front().get();
+    const QString flag = first->title();
+    first->setState(fw::OnState);
+    editor->doHitButton(first);
+    EXPECT_FLOAT_EQ(stair->properties()->objectForKey(flag).toFloat(), 1.0f);
+    EXPECT_FALSE(doc->undoManager()->canUndo()) << "a banister toggle has no undo step of its own";
+    first->setState(fw::OffState);
+    editor->doHitButton(first);
+    EXPECT_FLOAT_EQ(stair->properties()->objectForKey(flag).toFloat(), 0.0f);
+    // The model's value shows on its button.
+    setProperty(flag, 1);
+    EXPECT_EQ(editor->buttonForKey(flag)->state(), fw::OnState);
+
+    // A flipped stair asks for the flipped pictures.
+    setProperty("flip", 1);
+    EXPECT_EQ(titles(), flagsOf(other));
+    EXPECT_EQ(FieTopBanisterField::imageNameForFlag(flag, true), flag + "_flipped");
+    EXPECT_TRUE(fw::Image::imageNamed(flag + "_flipped") || log.contains(flag + "_flipped"));
+}
