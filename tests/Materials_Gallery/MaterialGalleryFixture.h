@@ -3,6 +3,7 @@
 
 #include "tests/Application/PlanWindowFixture.h"
 
+#include "Classes/Inspector/FieBase.h"
 #include "Classes/Inspector/VKMaterialGalleryWindow.h"
 #include "Classes/Materials/Gallery/MaterialGallery.h"
 #include "Classes/Materials/Gallery/MaterialGalleryController.h"
@@ -50,6 +51,29 @@ struct MaterialGalleryTest : PlanWindowTest {
             f->properties()->setObject(fw::Value(*key), "mconfigEditorKey");
         select({f});
         return f;
+    }
+
+    // A field editor of the class for the item's key, made as the inspector makes one.
+    template <class Editor>
+    static fw::Ref<Editor> fieldEditor(const char* abbreviation, const QString& key, fw::Object* item,
+                                       const fw::Ref<fw::Dictionary>& uiProperties)
+    {
+        FieInitContext context;
+        context.key = key;
+        context.editorClass = FieClassDefinition::instantiateFieEditorClass(QString::fromLatin1(abbreviation));
+        context.item = item;
+        context.uiProperties = uiProperties;
+        if (!context.editorClass.isValid())
+            return {};
+        auto made = FieClassDefinition::instantiateFieEditor(FieBase::getDesiredFrame(context), context);
+        return fw::Ref<Editor>(dynamic_cast<Editor*>(made.get()));
+    }
+    static void unbind(FieBase* editor)
+    {
+        if (!editor)
+            return;
+        editor->unregisterKVO();
+        editor->doUnbindControls();
     }
 
     VKPanelFacade* facade = nullptr;

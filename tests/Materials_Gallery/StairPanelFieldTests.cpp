@@ -21,23 +21,14 @@ struct StairPanelField : MaterialGalleryTest {
         modeKey = Stair::stairPanelMaterialKeyForFloorUnique_Mode(floor->unique());
         stair->properties()->setObject(fw::Value(0), modeKey);
         stair->properties()->setObject(fw::Value(QStringLiteral("oak")), customKey);
-        FieInitContext context;
-        context.key = customKey;
-        context.editorClass = FieClassDefinition::instantiateFieEditorClass("StairPanelMConfigEditor");
-        context.item = stair;
-        context.uiProperties = MaterialEditableUtils::stairPanelFieldDescription(customKey);
-        ASSERT_TRUE(context.editorClass.isValid());
-        auto made = FieClassDefinition::instantiateFieEditor(FieBase::getDesiredFrame(context), context);
-        editor = fw::Ref<FieStairPanelMConfigEditor>(dynamic_cast<FieStairPanelMConfigEditor*>(made.get()));
+        editor = fieldEditor<FieStairPanelMConfigEditor>("StairPanelMConfigEditor", customKey, stair,
+                                                         MaterialEditableUtils::stairPanelFieldDescription(customKey));
         ASSERT_TRUE(editor && editor->popupButton());
         doc->undoManager()->removeAllActions();
     }
     void TearDown() override
     {
-        if (editor) {
-            editor->unregisterKVO();
-            editor->doUnbindControls();
-        }
+        unbind(editor.get());
         editor = nullptr;
         MaterialGalleryTest::TearDown();
     }
@@ -119,23 +110,14 @@ struct TopBanisterField : MaterialGalleryTest {
         file.close();
         stair = dynamic_cast<Stair*>(furnitureOf("Models:Stairs/Stair_Straight.xml", fw::Point(150, 250)));
         ASSERT_TRUE(stair);
-        FieInitContext context;
-        context.key = QStringLiteral("topBanister");
-        context.editorClass = FieClassDefinition::instantiateFieEditorClass("TopBanisterField");
-        context.item = stair;
-        context.uiProperties = fw::Dictionary::create({{"editorClass", QString("TopBanisterField")}});
-        ASSERT_TRUE(context.editorClass.isValid());
-        auto made = FieClassDefinition::instantiateFieEditor(FieBase::getDesiredFrame(context), context);
-        editor = fw::Ref<FieTopBanisterField>(dynamic_cast<FieTopBanisterField*>(made.get()));
+        editor = fieldEditor<FieTopBanisterField>("TopBanisterField", QStringLiteral("topBanister"), stair,
+                                                  fw::Dictionary::create({{"editorClass", QString("TopBanisterField")}}));
         ASSERT_TRUE(editor);
         doc->undoManager()->removeAllActions();
     }
     void TearDown() override
     {
-        if (editor) {
-            editor->unregisterKVO();
-            editor->doUnbindControls();
-        }
+        unbind(editor.get());
         editor = nullptr;
         MaterialGalleryTest::TearDown();
     }
