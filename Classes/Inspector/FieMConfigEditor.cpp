@@ -365,7 +365,13 @@ QString FieMultiMConfigEditor::doGetEditorTitle(const fw::Dictionary&)
                                                                            : QStringLiteral("STR_CEILING_TEXTURE_AND_COLOR_WALLS_MULTI"));
 }
 
-void FieMultiMConfigEditor::doResetConfigIDs() { _configIDs = collectWallConfigIDs(_item.get()); }
+void FieMultiMConfigEditor::doResetConfigIDs()
+{
+    _configIDs = collectWallConfigIDs(_item.get());
+    // The title says whether one material or several are shown.
+    if (_titleText && _uiProperties)
+        _titleText->setStringValue(doGetEditorTitle(*_uiProperties));
+}
 
 MConfig* FieMultiMConfigEditor::doGetFirstConfig() const
 {
