@@ -229,6 +229,9 @@ TEST_F(MaterialGalleryTest, ACellIsTheMaterialDragsSourceForThePlanAndThe3DView)
     IMaterialDragSource* source = materialDragSource(cell);
     ASSERT_TRUE(source);
     EXPECT_EQ(source->draggedConfigID(), cell->configID());
+    // The 3D view's drop asks the cell by key.
+    EXPECT_EQ(cell->valueForKey(QStringLiteral("configID")).toString(), cell->configID());
+    EXPECT_FALSE(cell->configID().isEmpty());
     EXPECT_EQ(cell->doGetPboardType(), MatGalleryPboardType);
     auto pb = fw::Pasteboard::pasteboardWithUniqueName();
     pb->declareTypes({cell->doGetPboardType()}, cell);
