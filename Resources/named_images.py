@@ -199,13 +199,17 @@ def png(w, h, rows, dpi):
             + chunk(b"IEND", b""))
 
 
-def main():
+def write_pictures(pictures):
     here = os.path.dirname(os.path.abspath(__file__))
-    for name, (w, h, layers) in PICTURES.items():
+    for name, (w, h, layers) in pictures.items():
         for scale, suffix in ((1, ""), (2, "@2x")):
             rows = render(w, h, layers, scale)
             with open(os.path.join(here, name + suffix + ".png"), "wb") as f:
                 f.write(png(w * scale, h * scale, rows, 72 * scale))
+
+
+def main():
+    write_pictures(PICTURES)
 
 
 if __name__ == "__main__":

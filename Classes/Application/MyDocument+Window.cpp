@@ -17,6 +17,8 @@
 
 #include "Platform/Core/Log.h"
 
+QString MyDocument::matSelectedCategory() { return guiPrefs()->matSelectedCategory(); }
+
 GUIPrefs* MyDocument::guiPrefs()
 {
     if (!_guiPrefs) {

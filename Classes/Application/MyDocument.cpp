@@ -3,6 +3,7 @@
 
 #include "Classes/Application/FloorPropertiesPanelSupport.h"
 #include "Classes/Application/ImportPanelSupport.h"
+#include "Classes/Inspector/VKMaterialGalleryWindow.h"
 #include "Classes/Application/BarGLController.h"
 #include "Classes/3D/View/MainGLView.h"
 #include "Classes/3D/View/NavController.h"
@@ -303,6 +304,7 @@ void MyDocument::close()
     PrintController::documentIsClosing(this);
     floorPropertiesDocumentIsClosing(this);
     ImportPanels::documentIsClosing(this);
+    VKPanelFacade::forget(this);
     if (auto* camera = dynamic_cast<CameraRep*>(accessor.newCameraRep))
         camera->documentWillClose(accessor.services.get());
     _windowWillClose(accessor);

@@ -206,7 +206,7 @@ public:
     LMDependencyList* lmDependencyList() override;
     QStringList configIDsUsedByDefaults() override;
     int configIDUseCountInItems(const QString& configID) override;
-    QString matSelectedCategory() override { return {}; }
+    QString matSelectedCategory() override;  // the window preferences'
     IModelDocument* modelDocument() override { return this; }
     // Both sides ask for the library models: one override answers the model's and the materials'.
     LibDataFactory* libDataFactory() override { return _materials ? _materials->libDataFactory() : nullptr; }

@@ -2,6 +2,7 @@
 #include "Classes/Application/MaterialEditorSupport.h"
 
 #include "Classes/Application/ImportPanelSupport.h"
+#include "Classes/Inspector/VKMaterialGalleryWindow.h"
 #include "Classes/Model/CameraRep.h"
 
 #include "Classes/Application/DocumentFloorSwitch.h"
@@ -696,7 +697,8 @@ struct PrintingWindowCommands final : IWindowCommands {
     {
         return panel == Panel::ImageExport || panel == Panel::Print || panel == Panel::PageLayout ||
                panel == Panel::SlopedCeilings || panel == Panel::FloorProperties ||
-               panel == Panel::BuildingProperties || panel == Panel::Import || IWindowCommands::absent().hasPanel(panel);
+               panel == Panel::BuildingProperties || panel == Panel::Import || panel == Panel::MaterialGallery ||
+               IWindowCommands::absent().hasPanel(panel);
     }
     // The camera commands of the View menu move the accessor's camera representation.
     void resetCameraPosition(MyDocument*, AccessorDoc& a) override
@@ -744,7 +746,11 @@ struct PrintingWindowCommands final : IWindowCommands {
     }
     void showBuildingPropertiesPanel(MyDocument* d) override { MaterialEditorSupport::showBuildingPropertiesPanel(d); }
     void showBackgroundEditorPanel(MyDocument* d) override { rest().showBackgroundEditorPanel(d); }
-    void ensureMaterialGalleryIsOpen(MyDocument* d, AccessorDoc& a) override { rest().ensureMaterialGalleryIsOpen(d, a); }
+    void ensureMaterialGalleryIsOpen(MyDocument* d, AccessorDoc& a) override
+    {
+        if (VKPanelFacade* facade = VKPanelFacade::forDocument(d))
+            facade->ensureMaterialGalleryIsOpen(a);
+    }
     // Merge and split are the plan view's managers' work, under the menu's floor accessor.
     static FloorView* planOf(AccessorDoc& a) { return FloorView::of(a.floorView); }
     bool canMerge(AccessorDoc& a) override { return planOf(a) && planOf(a)->mergeManager()->canMerge(a); }

@@ -20,6 +20,7 @@
 #include "Classes/Application/ImportPanelSupport.h"
 #include "Classes/Application/LibraryPanelSupport.h"
 #include "Classes/Application/MaterialGLSupport.h"
+#include "Classes/Application/MaterialGallerySupport.h"
 #include "Classes/Application/MenuController.h"
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Application/NavVisDocumentSupport.h"
@@ -37,6 +38,9 @@
 #include "Classes/GUIUtilities/ConnectGUIUtilities.h"
 #include "Classes/Inspector/InspectorSeams.h"
 #include "Classes/Materials/ConnectMaterials.h"
+#include "Classes/Materials/Gallery/MaterialGalleryController.h"
+#include "Classes/Materials/MaterialSeams.h"
+#include "Classes/GUIUtilities/MatPanelFrameStorage.h"
 #include "Classes/Materials/PlanMaterialTiles.h"
 #include "Classes/Panels/Background/BackgroundServices.h"
 #include "Classes/Panels/Floor/FloorPropertiesController.h"
@@ -85,6 +89,10 @@ void connectApplicationServices()
     fw::Seam<IColladaMaterialConfigs>::install(&applicationColladaMaterialConfigs());
     fw::Seam<ILibraryImport>::install(&ImportPanels::libraryImport());
     fw::Seam<IImportResultDisplay>::install(&ImportPanels::resultDisplay());
+    fw::Seam<IMaterialDocumentServices>::install(&applicationMaterialDocumentServices());
+    fw::Seam<IMaterialGalleryDocument>::install(&applicationMaterialGalleryDocument());
+    fw::Seam<IMaterialEditorPanel>::install(&applicationMaterialEditorPanel());
+    fw::Seam<IMaterialGalleryWindowSource>::install(&applicationMaterialGalleryWindowSource());
 }
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "Classes/Inspector/InspectorSeams.h"
+#include "Classes/Inspector/FieMConfigEditor.h"
 
 #include "Classes/Base/MValueTransformerFacade.h"
 #include "Classes/Inspector/FieEditorDefinition.h"
@@ -41,4 +42,5 @@ void connectInspectorServices()
     MValueTransformerFacade::registerValueTransformerNames();
     static RegistryDescriptions descriptions;
     fw::Seam<IFieldEditorDescriptions>::install(&descriptions);
+    connectWallConfigCollector();
 }

@@ -52,3 +52,9 @@ void connectMaterialsServices()
     // The developer switches are read once, before any document exists.
     DevConfigReader::setup();
 }
+
+IMaterialDocument* materialDocumentOf(MyDocument* document)
+{
+    const DocumentMaterialTable::DocumentOf& documentOf = materialDocuments();
+    return documentOf && document ? documentOf(document) : nullptr;
+}

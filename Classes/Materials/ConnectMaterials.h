@@ -12,3 +12,5 @@ void connectMaterialsServices();
 // layer's documents, which this layer does not see: the program hands in how to get a document's
 // material side. Until then no document has one.
 void connectMaterialDocuments(std::function<IMaterialDocument*(MyDocument*)> documentOf);
+// The material side of a document through that way; null before it is handed in.
+IMaterialDocument* materialDocumentOf(MyDocument* document);

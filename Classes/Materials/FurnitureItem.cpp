@@ -80,17 +80,6 @@ void FurnitureItem::receiveResult(fw::Image* image)
     setNeedsDisplay(true);
 }
 
-float FurnitureItem::priority()
-{
-    Gallery* g = gallery();
-    fw::ScrollView* scroll = g ? g->enclosingScrollView() : nullptr;
-    if (!g || !scroll || !superview())
-        return FLT_MAX;
-    const fw::Rect f = g->convertRectFromView(frame(), superview());
-    const fw::Rect v = scroll->documentVisibleRect();
-    return float(std::fabs((f.origin.y + f.size.height * 0.5) - (v.origin.y + v.size.height * 0.5)));
-}
-
 void FurnitureItem::viewDidMoveToWindow()
 {
     if (!window())

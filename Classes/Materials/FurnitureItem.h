@@ -27,7 +27,7 @@ public:
     // IReqTarget.
     void reloadThumbnail() override;
     void receiveResult(fw::Image* image) override;
-    float priority() override;
+    float priority() override { return distanceFromVisibleCentre(); }
     fw::Object* reqTargetObject() override { return this; }
 
     void viewDidMoveToWindow() override;

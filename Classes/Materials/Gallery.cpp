@@ -20,6 +20,7 @@
 #include <QtCore/QSet>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 FW_DEFINE_CLASS(GalleryGroup, fw::View, fw::NotArchivable)
@@ -42,15 +43,18 @@ void galleryLogOverride(const char* fn, const fw::Object* o)
 
 int GroupGeometrics::calculateItemsPerLine(float width, float preferredItemSize)
 {
-    if (preferredItemSize <= 0 || width <= 0)
+    if (preferredItemSize <= 0)
         return 0;
+    // A gallery not laid out yet (or squeezed to nothing) still stacks its cells one to a line.
+    if (width <= 0)
+        return 1;
     return int(std::ceil(width / preferredItemSize));
 }
 
 GroupGeometrics::GroupGeometrics(float width, float preferred, int itemCount, int groupCount)
     : _itemsPerLine(calculateItemsPerLine(width, preferred)), _itemCount(itemCount), _groupCount(groupCount)
 {
-    const double w = _itemsPerLine > 0 ? double(width) / _itemsPerLine : 0;
+    const double w = _itemsPerLine > 0 ? std::max(0.0, double(width)) / _itemsPerLine : 0;
     _itemSize = fw::Size(w, std::max(w, 77.0));
 }
 
@@ -444,6 +448,17 @@ Gallery* GalleryItem::gallery() const
         if (auto* g = dynamic_cast<Gallery*>(v))
             return g;
     return nullptr;
+}
+
+float GalleryItem::distanceFromVisibleCentre() const
+{
+    Gallery* g = gallery();
+    fw::ScrollView* scroll = g ? g->enclosingScrollView() : nullptr;
+    if (!g || !scroll || !superview())
+        return FLT_MAX;
+    const fw::Rect f = g->convertRectFromView(frame(), superview());
+    const fw::Rect v = scroll->documentVisibleRect();
+    return float(std::fabs((f.origin.y + f.size.height * 0.5) - (v.origin.y + v.size.height * 0.5)));
 }
 
 void GalleryItem::drawRect(const fw::Rect&)

@@ -183,6 +183,9 @@ public:
     virtual QString doGetPboardType();
     // Data written for the type (the base writes none).
     virtual void doWritePasteboard(fw::Pasteboard*) {}
+    // The vertical distance of the cell's centre from the centre of its gallery's visible part (the
+    // thumbnail queue serves the smallest first); the largest float outside a gallery.
+    float distanceFromVisibleCentre() const;
     // Whether a drag of this cell runs now.
     bool isBeingDragged() const { return _dragging; }
 

@@ -218,6 +218,29 @@ fw::Ref<fw::Menu> LibraryCMenu::cMenuForTargetView(LibraryBackground* view)
     return menu;
 }
 
+QStringList gallerySearchWords(const QString& text) { return text.split(QLatin1Char(' '), Qt::SkipEmptyParts); }
+
+bool flushGallerySearchField(fw::TextField* field)
+{
+    if (!field || field->text().isEmpty())
+        return false;
+    // Typed words are still an edit: end it, or the field keeps showing them.
+    if (field->isEditing())
+        field->abortEditing();
+    field->setStringValue(QString());
+    return true;
+}
+
+void showCategoryAreaUnlessSearching(LibraryBackground* background, bool searching)
+{
+    if (!background)
+        return;
+    if (searching && background->doesShowCategoryArea())
+        background->hideCategoryArea();
+    else if (!searching && !background->doesShowCategoryArea())
+        background->showCategoryArea();
+}
+
 void LibraryBackground::hideCategoryArea()
 {
     if (!_showCategoryArea) {
@@ -542,31 +565,20 @@ void LibraryController::reloadCurrentGallery()
 
 QStringList LibraryController::searchStrings() const
 {
-    if (!_searchField)
-        return {};
-    return _searchField->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return _searchField ? gallerySearchWords(_searchField->text()) : QStringList();
 }
 
 void LibraryController::flushSearchField()
 {
-    if (!_searchField || _searchField->text().isEmpty())
-        return;
-    // Typed words are still an edit: end it, or the field keeps showing them.
-    if (_searchField->isEditing())
-        _searchField->abortEditing();
-    _searchField->setStringValue(QString());
-    searchTextDidChange();
+    if (flushGallerySearchField(_searchField.get()))
+        searchTextDidChange();
 }
 
 void LibraryController::searchTextDidChange()
 {
     if (!_libraryBackground)
         return;
-    const bool searching = hasSearchStrings();
-    if (searching && _libraryBackground->doesShowCategoryArea())
-        _libraryBackground->hideCategoryArea();
-    else if (!searching && !_libraryBackground->doesShowCategoryArea())
-        _libraryBackground->showCategoryArea();
+    showCategoryAreaUnlessSearching(_libraryBackground.get(), hasSearchStrings());
     _layOut();
     if (_gallery) {
         _gallery->reloadGallery_IfNecessary();

@@ -75,6 +75,13 @@ private:
     bool _showCategoryArea = true;
 };
 
+// What the galleries' search strips share: the field's words (split at single blanks, empty
+// pieces dropped); emptying a field that holds words, ending an edit first (true when it did); the
+// category strip shown exactly while nothing is searched.
+QStringList gallerySearchWords(const QString& text);
+bool flushGallerySearchField(fw::TextField* field);
+void showCategoryAreaUnlessSearching(LibraryBackground* background, bool searching);
+
 // The panel's context menu: "SEPARATE LIBRARY" in the main window, "EMBEDD LIBRARY" in the
 // library's own window, enabled when the window's split view can do it.
 class LibraryCMenu {

@@ -51,6 +51,7 @@ struct AbsentWallConfigCollector final : IWallConfigCollector {
         fw::logMissing("+[FieMultiMConfigEditor collectWallConfigIDs:]");
         return {};
     }
+    void wallMaterialDidChange(Selectable*) override { fw::logMissing("-[MConfigUpdater updateFieMConfigEditors]"); }
 };
 struct AbsentMultiSelectionRep final : IMultiSelectionRep {
     void didMoveAboutVector(MultiSelectionRep*, fw::Point, SelectableBox*) override

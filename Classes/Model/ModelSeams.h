@@ -83,10 +83,12 @@ struct IPropertyUndoRecords {
     static IPropertyUndoRecords& absent();
 };
 
-// The material editors: the ids of the wall materials around a ceiling's room.
+// The material editors: the ids of the wall materials around a ceiling's room, and the word that a
+// wall side took another material (the ceilings' walls fields gather theirs again).
 struct IWallConfigCollector {
     virtual ~IWallConfigCollector() = default;
     virtual QStringList collectWallConfigIDs(Selectable* item) = 0;
+    virtual void wallMaterialDidChange(Selectable* wall) = 0;
     static IWallConfigCollector& absent();
 };
 

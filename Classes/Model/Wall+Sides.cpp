@@ -1,6 +1,7 @@
 // The wall's two faces, the rooms and materials they face, its property keys and inspector fields,
 // its key-path reading and writing, and its docked gaps.
 #include "Classes/Model/Wall.h"
+#include "Classes/Model/ModelSeams.h"
 #include "Classes/Model/WallRefs.h"
 #include "Classes/Model/Gap.h"
 
@@ -408,7 +409,7 @@ void Wall::_setValue_forKeyPath_accessor(const fw::Value& value, const QString& 
                     gap->sf_updateWallMaterials(marker->context());
         }
         invalidateBounds();
-        fw::logAbsentOnce("-[Wall _setValue:forKeyPath:accessor:]", "MConfigUpdater");
+        fw::Seam<IWallConfigCollector>::get().wallMaterialDidChange(this);
     }
 }
 

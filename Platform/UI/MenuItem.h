@@ -4,6 +4,7 @@
 
 #include "Platform/Core/Object.h"
 #include "Platform/Core/Value.h"
+#include "Platform/Graphics/Image.h"
 #include "Platform/UI/Responder.h"
 
 class QAction;
@@ -47,7 +48,7 @@ public:
     bool isSeparatorItem() const { return separator_; }
     QString toolTip() const { return toolTip_; }
     void setToolTip(const QString& t);
-    // The picture shown before the title (null: none).
+    // Shown before the title (in menus and in a pop-up button's list).
     Image* image() const { return image_.get(); }
     void setImage(const Ref<Image>& image);
     Menu* submenu() const { return submenu_.get(); }

@@ -3,6 +3,8 @@
 #include "Platform/UI/Application.h"
 
 #include <QtGui/QPixmap>
+#include <QtGui/QIcon>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QComboBox>
 
 namespace fw {
@@ -162,7 +164,10 @@ void PopUpButton::synchronizeTitleAndSelectedItem()
             c->insertSeparator(c->count());
             continue;
         }
-        c->addItem(item->title());
+        if (Image* image = item->image())
+            c->addItem(QIcon(QPixmap::fromImage(image->qimage())), item->title());
+        else
+            c->addItem(item->title());
     }
     syncing_ = false;
     updateControlFromValue();

@@ -182,14 +182,15 @@ TEST_F(MenuTest, AnItemWhosePanelIsNotBuiltIsDisabled)
     fw::Ref<MyDocument> doc = makeWindowedDocument(1);
     current = doc.get();
     // The program's own commands: printing, export, page layout, the floor properties, the height
-    // editor, the building properties and the model import are built, the rest not yet.
+    // editor, the building properties, the model import and the material gallery are built, the rest
+    // not yet.
     const struct {
         const char* action;
         bool withPrinting;
     } table[] = {
         {"printDocument:", true},          {"pageLayout:", true},         {"exportImage:", true},
         {"import3DS:", true},              {"showFloorProperties:", true}, {"showSCProperties:", true},
-        {"showBuildingProperties:", true}, {"showBackgroundEditor:", false}, {"showMaterialGallery:", false},
+        {"showBuildingProperties:", true}, {"showBackgroundEditor:", false}, {"showMaterialGallery:", true},
     };
     {
         fw::Seam<IWindowCommands>::Scope scope(&printingWindowCommands());

@@ -29,12 +29,15 @@ TEST_F(InspectorTest, TheListShowsTheFieldsOfTheSelection)
         std::vector<fw::Object*> selection;
         QStringList keys;
     } cases[] = {
-        {"one wall", {wall}, {"className", "propertiesTopic", "lineWidth", "deltaIndex", "showSCEditorPanel", "editBrickMaterial"}},
-        {"one room", {r}, {"className", "propertiesTopic", "ceilingGroupName", "ceilingGroupArea", "showSCEditorPanel"}},
+        {"one wall", {wall}, {"className", "propertiesTopic", "lineWidth", "deltaIndex", "showSCEditorPanel", "mconfig_id_leftTexture", "editBrickMaterial"}},
+        {"one room", {r}, {"className", "propertiesTopic", "ceilingGroupName", "ceilingGroupArea", "showSCEditorPanel", "mconfig_id_floorTexture",
+                           "mconfig_id_ceilingTexture", "mconfig_id_wallTexture"}},
         {"one sofa", {couch}, {"catalogTopic", "name", "geometryTopic", "virtualWidthForWidthSlider",
-                               "virtualHeightForHeightSlider", "height", "rotation", "seats"}},
+                               "virtualHeightForHeightSlider", "height", "rotation", "seats", "materialTopic", "mconfig_id_Cushions",
+                               "mconfig_id_Frame", "mconfig_id_Legs"}},
         {"a wall and a sofa", {wall, couch}, {}},
-        {"two walls", {walls()[0], walls()[1]}, {"className", "propertiesTopic", "lineWidth", "deltaIndex", "showSCEditorPanel", "editBrickMaterial"}},
+        {"two walls", {walls()[0], walls()[1]}, {"className", "propertiesTopic", "lineWidth", "deltaIndex", "showSCEditorPanel", "mconfig_id_leftTexture",
+                                                 "editBrickMaterial"}},
         {"nothing", {}, {}},
     };
     for (const auto& c : cases) {

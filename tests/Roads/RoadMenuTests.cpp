@@ -7,6 +7,7 @@
 #include "RoadPlan.h"
 
 #include "Classes/Application/MyDocument.h"
+#include "Classes/Inspector/VKMaterialGalleryWindow.h"
 #include "Classes/Transactions/AccessorDoc.h"
 
 #include "Platform/UI/Window.h"
@@ -305,6 +306,20 @@ TEST_F(RoadMenus, EveryItemOfTheDocumentWindowsMenusActsOrIsDisabled)
             {"Building", "Sloped Ceilings and Floor Heights…", nullptr, dialogAnswered(d, {"Cancel"})},
             {"Building", "Floor Properties…", nullptr, dialogAnswered(d, {"Cancel"})},
             {"Building", "Building Properties…", nullptr, dialogAnswered(d, {"Cancel"})},
+            {"Building", "Material Gallery…", nullptr, [&]() -> ::testing::AssertionResult {
+                 const auto open = [&] {
+                     return d.onMain([&] {
+                         VKPanelFacade* f = VKPanelFacade::existingForDocument(doc);
+                         return f && f->isOpen() && f->materialGalleryWindow()->isVisible();
+                     });
+                 };
+                 if (!d.waitUntil(open, 15))
+                     return ::testing::AssertionFailure() << "no material gallery came up";
+                 RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadMenus-material-gallery"));
+                 d.onMain([&] { VKPanelFacade::existingForDocument(doc)->ensureMaterialGalleryIsClosed(); });
+                 return d.waitUntil([&] { return !open(); }, 15) ? ::testing::AssertionSuccess()
+                                                                 : ::testing::AssertionFailure() << "the gallery stayed open";
+             }},
             {"Building", "Split Selected Wall", selectTopWall, thenUndo(wallsBecome([&](int n) { return n == walls + 1; }, "the wall split in two"))},
             {"Help", "Quick-Start Guide", nullptr, dialogAnswered(d, {"OK"}, "could not be opened")},
             {"Help", "About Domovia", nullptr, dialogAnswered(d, {"OK"}, "Domovia")},

@@ -7,6 +7,8 @@
 #include "Platform/UI/Alert.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Menu.h"
+#include "Platform/UI/MenuItem.h"
 #include "Platform/UI/ColorWell.h"
 #include "Platform/UI/Cursor.h"
 #include "Platform/UI/OutlineView.h"
@@ -23,6 +25,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QAction>
 #include <QtGui/QImage>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -184,6 +187,26 @@ TEST(Controls, PopUpButtonSelectsByRepresentedObjectAndBinds)
     popup->removeAllItems();
     EXPECT_EQ(popup->indexOfSelectedItem(), -1);
     EXPECT_EQ(popup->selectedItem(), nullptr);
+}
+
+TEST(Controls, AMenuItemsImageShowsInItsMenuAndInAPopUpsList)
+{
+    auto popup = PopUpButton::popUpButton(Rect(0, 0, 120, 24));
+    auto picture = Image::imageWithSize(Size(16, 16));
+    auto withImage = MenuItem::itemWithTitle(QStringLiteral("Walls"));
+    withImage->setImage(picture);
+    popup->menu()->addItem(withImage);
+    popup->menu()->addItem(MenuItem::itemWithTitle(QStringLiteral("Floors")));
+    EXPECT_EQ(withImage->image(), picture.get());
+    EXPECT_FALSE(withImage->_action()->icon().isNull());
+    auto* combo = qobject_cast<QComboBox*>(popup->controlWidget());
+    ASSERT_NE(combo, nullptr);
+    popup->synchronizeTitleAndSelectedItem();
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_FALSE(combo->itemIcon(0).isNull());
+    EXPECT_TRUE(combo->itemIcon(1).isNull());
+    withImage->setImage(nullptr);
+    EXPECT_TRUE(withImage->_action()->icon().isNull());
 }
 
 TEST(Controls, SegmentedControlTracksAndBindsItsTag)

@@ -4,7 +4,7 @@
 #include "Classes/3D/Scene/MatDragInfo.h"
 #include "Classes/3D/Scene/ObjectNodeReadContext.h"
 #include "Classes/3D/Scene/SceneModificationMessage_DragPerformed.h"
-#include "Classes/Materials/Gallery.h"
+#include "Classes/Materials/Gallery/MaterialGallery.h"
 #include "Platform/Core/RunLoop.h"
 #include "SceneGLSupport.h"
 
@@ -142,13 +142,13 @@ TEST_F(Picking, MissingTheGeometryFallsToTheGroundWhenAsked)
 }
 
 namespace {
-// Stands in for the library's material cell (not built yet) in a drag onto the view.
-class TestMaterialItem : public GalleryItem {
-    FW_OBJECT(TestMaterialItem, GalleryItem)
+// A material gallery cell of a material the test names, in a drag onto the view.
+class TestMaterialItem : public MaterialItem {
+    FW_OBJECT(TestMaterialItem, MaterialItem)
 public:
     fw::Value valueForKey(const QString& key) override
     {
-        return key == "configID" ? fw::Value(QStringLiteral("oak-17")) : GalleryItem::valueForKey(key);
+        return key == "configID" ? fw::Value(QStringLiteral("oak-17")) : MaterialItem::valueForKey(key);
     }
 };
 
@@ -161,7 +161,7 @@ public:
 };
 }  // namespace
 
-FW_DEFINE_CLASS_NAMED(TestMaterialItem, "MaterialItem", GalleryItem, fw::NotArchivable)
+FW_DEFINE_CLASS(TestMaterialItem, MaterialItem, fw::NotArchivable)
 FW_DEFINE_CLASS_WITH(DropOwner, fw::Object, fw::NotArchivable, [](fw::Class& c) {
     c.addMethod("onMaterialDroppedOnObjectNode:", [](fw::Object* o, const fw::Arguments& a) {
         auto* owner = static_cast<DropOwner*>(o);
