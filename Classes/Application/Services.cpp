@@ -8,6 +8,7 @@
 #include "Classes/3D/Resources/ResourceSeams.h"
 #include "Classes/3D/View/CameraServices.h"
 #include "Classes/Application/AssemblyMaterialsSupport.h"
+#include "Classes/Application/BackgroundEditorSupport.h"
 #include "Classes/Application/CopyPasteSupport.h"
 #include "Classes/Application/DocumentServices.h"
 #include "Classes/Application/EditUndoSupport.h"
@@ -31,6 +32,7 @@
 #include "Classes/Inspector/InspectorSeams.h"
 #include "Classes/Materials/ConnectMaterials.h"
 #include "Classes/Materials/PlanMaterialTiles.h"
+#include "Classes/Panels/Background/BackgroundEditorController.h"
 #include "Classes/Panels/Background/BackgroundServices.h"
 #include "Classes/Transactions/ConnectTransactions.h"
 
@@ -51,7 +53,8 @@ void connectApplicationServices()
     fw::Seam<IMaterialGL>::install(&applicationMaterialGL());
     connectDocumentServices();
     fw::Seam<IFieldEditorBlock>::install(&MenuController::shared());
-    fw::Seam<IWindowCommands>::install(&printingWindowCommands());
+    fw::Seam<IWindowCommands>::install(&backgroundWindowCommands(printingWindowCommands()));
+    fw::Seam<IBgEditorHost>::install(&applicationBgEditorHost());
     fw::Seam<IMakerFramework>::install(&orvaneKitFramework());
     fw::Seam<ITemplateMaterials>::install(&applicationTemplateMaterials());
     fw::Seam<IAssemblyMaterials>::install(&applicationAssemblyMaterials());

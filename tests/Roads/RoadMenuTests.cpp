@@ -300,6 +300,7 @@ TEST_F(RoadMenus, EveryItemOfTheDocumentWindowsMenusActsOrIsDisabled)
                      return ::testing::AssertionFailure() << "Full Screen again did not bring the window back";
                  return ::testing::AssertionSuccess();
              }},
+            {"Building", "Background Editor…", nullptr, dialogAnswered(d, {"Cancel"})},
             {"Building", "Split Selected Wall", selectTopWall, thenUndo(wallsBecome([&](int n) { return n == walls + 1; }, "the wall split in two"))},
             {"Help", "Quick-Start Guide", nullptr, dialogAnswered(d, {"OK"}, "could not be opened")},
             {"Help", "About Domovia", nullptr, dialogAnswered(d, {"OK"}, "Domovia")},

@@ -22,7 +22,15 @@
 #include <algorithm>
 #include <optional>
 
-FW_DEFINE_CLASS(BgItem, SelectableBox, fw::Archivable)
+// The inspector's crop button performs its action by name.
+static void setupBgItem(fw::Class& c)
+{
+    c.addMethod("editCropPercents:", [](fw::Object* o, const fw::Arguments& a) {
+        static_cast<BgItem*>(o)->editCropPercents(a.empty() ? nullptr : a[0].toObject());
+        return fw::Value();
+    });
+}
+FW_DEFINE_CLASS_WITH(BgItem, SelectableBox, fw::Archivable, setupBgItem)
 
 namespace {
 int gRebuildDepth = 0;
