@@ -118,14 +118,18 @@ TEST_F(BgCrop, EachDragIsAStepInTheSheetAndOKWritesTheImageAsOneStep)
     BgCropPercentsEditor* canvas = crop->editor();
     // The rectangle starts as the whole picture: pull its corners in, a quarter off every side.
     ASSERT_EQ(canvas->selectionViewRect(), Rect(10, 10, 400, 200));
+    // Each mouse event is an event of its own: its undo group closes after it.
     canvas->pressAt(Point(410, 210));
+    undo().endEventGroup();
     canvas->dragTo(Point(350, 190));
+    undo().endEventGroup();
     canvas->releaseAt(Point(310, 160));
     undo().endEventGroup();
     EXPECT_FLOAT_EQ(values().cropPercentsLeft(), 0);
     EXPECT_FLOAT_EQ(values().cropPercentsRight(), 0.25f);
     EXPECT_FLOAT_EQ(values().cropPercentsBottom(), 0.25f);
     canvas->pressAt(Point(10, 10));
+    undo().endEventGroup();
     canvas->releaseAt(Point(110, 60));
     undo().endEventGroup();
     EXPECT_FLOAT_EQ(values().cropPercentsLeft(), 0.25f);

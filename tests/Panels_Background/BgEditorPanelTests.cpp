@@ -3,6 +3,9 @@
 // and the editor's clipboard is its own.
 #include "BgEditorFixture.h"
 
+#include "Classes/Inspector/GraphicsInspectorView.h"
+#include "Classes/Panels/Background/BgCropPercentsController.h"
+
 #include "Platform/UI/Pasteboard.h"
 
 using fw::Point;
@@ -171,4 +174,25 @@ TEST_F(BgEditorTest, ChoosingAnotherStoreyInThePanelSelectsItInTheDocument)
     EXPECT_EQ(int(building->indexOfSelectedFloor()), count - 1);
     EXPECT_EQ(e->editingContainer()->currentLayer()->unique(),
               building->floors()->objectAtIndex(count - 1).as<Floor>()->sourceFloorUnique());
+}
+
+TEST_F(BgEditorTest, ASelectedImageShowsItsFieldsAndItsCropButtonOpensTheCropSheet)
+{
+    BackgroundEditorController* e = open({path("scan.png")}, Point(0, 0));
+    undo().endEventGroup();
+    auto* fields = dynamic_cast<GraphicsInspectorView*>(e->inspectorView());
+    ASSERT_NE(fields, nullptr);
+    ASSERT_FALSE(fields->fieldEditors().empty());
+    QStringList keys;
+    for (const auto& f : fields->fieldEditors())
+        keys << f->key();
+    for (const char* key : {"name", "rotation", "opacity", "editCropPercents"})
+        EXPECT_TRUE(keys.contains(key)) << key << " in " << keys.join(", ").toStdString();
+    // Nothing selected: no fields.
+    inEditor([](AccessorBG& a) { a.ClearSelection(); });
+    EXPECT_TRUE(fields->fieldEditors().empty());
+    // The crop button's action, as the button performs it.
+    itemOf(e->editingContainer(), 0)->performSelector(fw::Selector("editCropPercents:"), fw::Value());
+    ASSERT_NE(e->cropPercentsController(), nullptr);
+    EXPECT_EQ(e->cropPercentsController()->item(), itemOf(e->editingContainer(), 0));
 }

@@ -401,13 +401,33 @@ void BgCropPercentsEditor::pressAt(fw::Point p)
     const fw::Rect s = selectionViewRect();
     const int region = BgCropRegionAtPoint(p, s);
     _operation = BgCropOperation::operationForRegion(region, s);
-    if (_operation && _controller) {
-        AccessorDoc accessor(_controller->item() ? _controller->item()->bgDocument() : nullptr, AccessorReason::MouseDown, true);
-        if (EditingCropPercents* cp = _controller->editingCropPercents())
-            cp->beginEditingCPs(accessor);
+    if (_operation) {
+        _valuesAtPress = _currentValues();
         _operation->beginOp(p);
     }
     _updateCursor(region);
+}
+
+std::array<float, 4> BgCropPercentsEditor::_currentValues() const
+{
+    EditingCropPercents* cp = _controller ? _controller->editingCropPercents() : nullptr;
+    if (!cp)
+        return {0, 0, 0, 0};
+    return {cp->cropPercentsLeft(), cp->cropPercentsRight(), cp->cropPercentsTop(), cp->cropPercentsBottom()};
+}
+
+void BgCropPercentsEditor::_recordStepFrom(const std::array<float, 4>& before)
+{
+    // The undo facade keeps a step only when its values changed by the end of the event that
+    // registered it: the step of a drag is registered when the drag has changed the rectangle.
+    EditingCropPercents* cp = _controller ? _controller->editingCropPercents() : nullptr;
+    const std::array<float, 4> after = _currentValues();
+    if (!cp || after == before)
+        return;
+    AccessorDoc accessor(_controller->item() ? _controller->item()->bgDocument() : nullptr, AccessorReason::MouseUp, true);
+    cp->setEditingCPs(before[0], before[1], before[2], before[3]);
+    cp->beginEditingCPs(accessor);
+    cp->setEditingCPs(after[0], after[1], after[2], after[3]);
 }
 
 void BgCropPercentsEditor::dragTo(fw::Point p)
@@ -429,6 +449,7 @@ void BgCropPercentsEditor::releaseAt(fw::Point p)
     if (_operation) {
         dragTo(p);
         _operation = nullptr;
+        _recordStepFrom(_valuesAtPress);
         setNeedsDisplay(true);
     }
     _updateCursor(BgCropRegionAtPoint(p, selectionViewRect()));
@@ -442,9 +463,9 @@ void BgCropPercentsEditor::selectAll()
 {
     if (!_controller || !_controller->editingCropPercents())
         return;
-    AccessorDoc accessor(_controller->item() ? _controller->item()->bgDocument() : nullptr, AccessorReason::EditCommand, true);
-    _controller->editingCropPercents()->beginEditingCPs(accessor);
+    const std::array<float, 4> before = _currentValues();
     setSelectionFromViewRect(editableRect());
+    _recordStepFrom(before);
 }
 
 // ---------------------------------------------------------------------------

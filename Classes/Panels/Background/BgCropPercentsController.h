@@ -9,6 +9,7 @@
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Graphics/Geometry.h"
 
+#include <array>
 #include <functional>
 
 class AccessorDoc;
@@ -38,7 +39,7 @@ public:
     float cropPercentsRight() const;
     float cropPercentsTop() const;
     float cropPercentsBottom() const;
-    // The drag's undo step on the sheet's level, before the change.
+    // The undo step of a change on the sheet's level, registered before it.
     void beginEditingCPs(AccessorDoc& accessor);
     void setEditingCPs(float left, float right, float top, float bottom);
     fw::Value valueForKeyPath(const QString& keyPath) override;
@@ -102,6 +103,8 @@ public:
 
 private:
     fw::Point _pointOf(fw::Event* e) const;
+    std::array<float, 4> _currentValues() const;
+    void _recordStepFrom(const std::array<float, 4>& before);
     void _updateCursor(int region);
 
     BgCropPercentsController* _controller = nullptr;  // not retained
@@ -109,6 +112,7 @@ private:
     std::unique_ptr<BgCropOperation> _operation;
     fw::Rect _selectionPercentsRect;
     QString _instruction;
+    std::array<float, 4> _valuesAtPress{};
 };
 
 class BgCropPercentsController : public ExtPanelController {

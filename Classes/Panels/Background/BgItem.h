@@ -147,6 +147,7 @@ public:
     };
 
 private:
+    void _addInspectorFields();
     fw::Point _turned(fw::Point origin, fw::Size size, double fx, double fy);
     void _moveHandleTo(fw::Point handle, fw::Point target);
     void _writeIfChanged(const fw::Value& value, const QString& key);
