@@ -11,6 +11,7 @@
 
 #include "Platform/UI/Window.h"
 
+#include <QtGui/QScreen>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
