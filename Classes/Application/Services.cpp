@@ -13,6 +13,7 @@
 #include "Classes/3D/View/CameraServices.h"
 #include "Classes/Application/AssemblyMaterialsSupport.h"
 #include "Classes/Application/ColladaMaterialsSupport.h"
+#include "Classes/Application/BackgroundEditorSupport.h"
 #include "Classes/Application/CopyPasteSupport.h"
 #include "Classes/Application/DocumentServices.h"
 #include "Classes/Application/EditUndoSupport.h"
@@ -42,6 +43,7 @@
 #include "Classes/Materials/MaterialSeams.h"
 #include "Classes/GUIUtilities/MatPanelFrameStorage.h"
 #include "Classes/Materials/PlanMaterialTiles.h"
+#include "Classes/Panels/Background/BackgroundEditorController.h"
 #include "Classes/Panels/Background/BackgroundServices.h"
 #include "Classes/Panels/Floor/FloorPropertiesController.h"
 #include "Classes/Application/FloorPropertiesPanelSupport.h"
@@ -65,7 +67,8 @@ void connectApplicationServices()
     fw::Seam<IMaterialGL>::install(&applicationMaterialGL());
     connectDocumentServices();
     fw::Seam<IFieldEditorBlock>::install(&MenuController::shared());
-    fw::Seam<IWindowCommands>::install(&printingWindowCommands());
+    fw::Seam<IWindowCommands>::install(&backgroundWindowCommands(printingWindowCommands()));
+    fw::Seam<IBgEditorHost>::install(&applicationBgEditorHost());
     fw::Seam<IMakerFramework>::install(&orvaneKitFramework());
     fw::Seam<ITemplateMaterials>::install(&applicationTemplateMaterials());
     fw::Seam<IAssemblyMaterials>::install(&applicationAssemblyMaterials());

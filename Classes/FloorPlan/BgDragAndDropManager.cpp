@@ -22,7 +22,7 @@ namespace {
 constexpr int kBgDecodeLimitMB = 512;
 }  // namespace
 
-QStringList BgDragAndDropManager::_fileNames(fw::DraggingInfo* info)
+QStringList BgDragAndDropManager::draggedFileNames(fw::DraggingInfo* info)
 {
     fw::Pasteboard* pb = info ? info->draggingPasteboard() : nullptr;
     QStringList names;
@@ -47,7 +47,7 @@ bool BgDragAndDropManager::acceptsDraggingInfo(fw::DraggingInfo* info)
         fw::logf("%s - %@ == NULL", function, QStringLiteral("pasteboard"));
         return false;
     }
-    return !_fileNames(info).isEmpty() && pb->canReadImage();
+    return !draggedFileNames(info).isEmpty() && pb->canReadImage();
 }
 
 fw::Ref<fw::Image> BgDragAndDropManager::loadCappedImage(const QString& path)
@@ -84,7 +84,7 @@ unsigned BgDragAndDropManager::fvdDraggingEntered(fw::DraggingInfo* info, Access
     if (acceptsDraggingInfo(info)) {
         _entries.clear();
         const fw::Point at = _floorView ? _floorView->localCor(info->draggingLocation()) : fw::Point();
-        for (const QString& path : _fileNames(info))
+        for (const QString& path : draggedFileNames(info))
             if (fw::Ref<fw::Image> image = loadCappedImage(path)) {
                 image->setFlipped(true);
                 _entries.push_back(BgDragAndDropEntry{image, image->size(), at});
@@ -125,7 +125,7 @@ bool BgDragAndDropManager::fvdPerformDragOperation(fw::DraggingInfo* info, Acces
 {
     QStringList taken;
     if (acceptsDraggingInfo(info)) {
-        for (const QString& path : _fileNames(info)) {
+        for (const QString& path : draggedFileNames(info)) {
             if (loadImageWillSucceed(path))
                 taken.append(path);
             else

@@ -38,10 +38,11 @@ public:
     static void loadImageDidFail(const QString& path);
     // The file's image, decoded within the cap; null for anything else.
     static fw::Ref<fw::Image> loadCappedImage(const QString& path);
+    // The dragged file names, in pasteboard order (the background editor's canvas takes them too).
+    static QStringList draggedFileNames(fw::DraggingInfo* info);
 
     const std::vector<BgDragAndDropEntry>& entries() const { return _entries; }
 
 private:
-    static QStringList _fileNames(fw::DraggingInfo* info);
     std::vector<BgDragAndDropEntry> _entries;
 };

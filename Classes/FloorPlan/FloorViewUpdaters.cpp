@@ -33,10 +33,9 @@ struct FloorViewUpdaters final : IViewUpdaters {
     }
     void updateCursor(AccessorDoc& accessor, QueueContext* queueContext, bool background) override
     {
-        if (background) {
-            fw::logMissing("BgCursorUpdater::fullChange");
+        // The background editor's canvas sets its own cursor.
+        if (background)
             return;
-        }
         FloorView* view = floorViewOf(accessor);
         if (!view || !view->toolManager() || !view->cursorManager())
             return;
@@ -44,12 +43,8 @@ struct FloorViewUpdaters final : IViewUpdaters {
         view->cursorManager()->setCursorDesc(view->toolManager()->cursorDescForLocalCor(at, accessor));
     }
     // The document's inspector is the fields view (the application joins it to these updaters); the
-    // background editor's fields come with that editor.
-    void updateFieldsView(AccessorDoc&, QueueContext* queueContext, bool background) override
-    {
-        if (background && queueContext && queueContext->rebuildFieldEditors)
-            fw::logMissing("BgFieldsViewUpdater::fullChange");
-    }
+    // background editor's accessor reaches its own inspector directly.
+    void updateFieldsView(AccessorDoc&, QueueContext*, bool) override {}
     void selectionDidChange(AccessorDoc& accessor) override
     {
         auto* view = FloorView::of(accessor.floorView);

@@ -25,8 +25,8 @@ public:
     virtual void drawBgLayer(fw::Rect clipRect, fw::Object* bgLayer, GraphicsView* view, float maxOpacity,
                              bool itemsAreEditable) = 0;
     virtual void previewDraggedImage(const fw::Image& image, fw::Rect clipRect, fw::Point origin, fw::Size size) = 0;
-    // Checked image files dropped at a plan point: copied into the document's package under names
-    // of the program's own and laid on the selected floor as one undo step.
+    // Checked image files dropped at a plan point: the background editor opens with them placed
+    // there (copied into the document's package under names of the program's own).
     virtual void showBackgroundEditorPanel(IModelDocument* document, const QStringList& imagePaths, fw::Point origin,
                                            AccessorDoc& accessor) = 0;
     static IPlanBackground& absent();

@@ -39,6 +39,8 @@ public:
     virtual void bgItemCountDidChange(int count) = 0;
     virtual void optimalRectDidChange(AccessorDoc& accessor) = 0;
     virtual void itemWillBeDeleted(fw::Object* item, AccessorDoc& accessor) = 0;
+    // The cursor for the pointer where the accessor's update map last noted it.
+    virtual void updateBgCursor(AccessorDoc&) {}
 };
 
 // The open background editor: its canvas and the key its remove button is bound to.
@@ -48,6 +50,8 @@ public:
     virtual IBgPreview* bgEditorPreview() = 0;
     // willChange/didChange of "canRemoveSelectedItems".
     virtual void canRemoveSelectedItemsDidChange() = 0;
+    // The editor's inspector shows the staged selection anew.
+    virtual void updateBgFieldsView(AccessorDoc&) {}
 };
 
 // The document's background: one layer per floor, keyed by the floor unique.

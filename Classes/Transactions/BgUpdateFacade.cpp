@@ -12,8 +12,6 @@
 #include "Platform/Core/Seam.h"
 
 namespace {
-IViewUpdaters& viewWork() { return fw::Seam<IViewUpdaters>::get(); }
-
 AccessorBG* backgroundAccessor(AccessorDoc& accessor)
 {
     return AssertIsAccessorBG(&accessor) ? dynamic_cast<AccessorBG*>(&accessor) : nullptr;
@@ -93,11 +91,11 @@ class BgCursorUpdater final : public BgFullOnlyUpdater {
 public:
     QString trackingKey() const override { return QStringLiteral("update bg cursor"); }
     bool wantsTracking() const override { return false; }
-    void fullChange(AccessorDoc& accessor, QueueContext* queueContext) override
+    void fullChange(AccessorDoc& accessor, QueueContext*) override
     {
         auto* bg = dynamic_cast<AccessorBG*>(&accessor);
         if (bg && bg->preview)
-            viewWork().updateCursor(accessor, queueContext, true);
+            bg->preview->updateBgCursor(accessor);
     }
 };
 
@@ -108,8 +106,10 @@ public:
     void fullChange(AccessorDoc& accessor, QueueContext* queueContext) override
     {
         warnOfSingleFurniture(accessor, "-[BgFieldsViewUpdater fullChange:queueContext:]");
-        if (queueContext && queueContext->rebuildFieldEditors)
-            viewWork().updateFieldsView(accessor, queueContext, true);
+        auto* bg = dynamic_cast<AccessorBG*>(&accessor);
+        IBgEditorController* controller = bg && bg->bgContainer ? bg->bgContainer->bgEditorController() : nullptr;
+        if (controller && (!queueContext || queueContext->rebuildFieldEditors))
+            controller->updateBgFieldsView(accessor);
     }
 };
 }  // namespace

@@ -3,6 +3,7 @@
 #include "DocumentFixture.h"
 
 #include "Classes/FloorPlan/PlanBackground.h"
+#include "Classes/Panels/Background/BackgroundEditorController.h"
 #include "Classes/Panels/Background/BgBundle.h"
 #include "Classes/Panels/Background/BgContainer.h"
 #include "Classes/Panels/Background/BgItem.h"
@@ -27,6 +28,10 @@ TEST_F(DocumentTest, PlanImagesTravelWithThePackage)
         AccessorDoc drop(doc.get(), AccessorReason::PerformDrop, true);
         fw::Seam<IPlanBackground>::get().showBackgroundEditorPanel(doc.get(), {path("scan.png")}, fw::Point(10, 20), drop);
     }
+    // The drop opened the background editor with the image placed; its OK lays it on the floor.
+    BackgroundEditorController* editor = BackgroundEditorController::openEditorOfDocument(doc.get());
+    ASSERT_NE(editor, nullptr);
+    editor->doEndSheetConfirm(nullptr);
     BgLayer* layer = container->currentLayer();
     ASSERT_EQ(layer->storedBgItems()->count(), 1);
     const QString incomplete = layer->storedBgItems()->objectAtIndex(0).as<BgItem>()->incompletePath();

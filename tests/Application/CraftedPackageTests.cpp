@@ -5,6 +5,7 @@
 #include "DocumentFixture.h"
 
 #include "Classes/Base/PackageFiles.h"
+#include "Classes/Panels/Background/BackgroundEditorController.h"
 #include "Classes/Panels/Background/BgContainer.h"
 #include "Classes/Panels/Background/BgItem.h"
 #include "Classes/Panels/Background/BgLayer.h"
@@ -135,8 +136,13 @@ protected:
 
     void dropPlanImage(MyDocument& doc)
     {
-        AccessorDoc drop(&doc, AccessorReason::PerformDrop, true);
-        fw::Seam<IPlanBackground>::get().showBackgroundEditorPanel(&doc, {path("scan.png")}, fw::Point(10, 20), drop);
+        {
+            AccessorDoc drop(&doc, AccessorReason::PerformDrop, true);
+            fw::Seam<IPlanBackground>::get().showBackgroundEditorPanel(&doc, {path("scan.png")}, fw::Point(10, 20), drop);
+        }
+        // The drop opens the background editor; its OK lays the image on the floor.
+        if (BackgroundEditorController* editor = BackgroundEditorController::openEditorOfDocument(&doc))
+            editor->doEndSheetConfirm(nullptr);
     }
 };
 

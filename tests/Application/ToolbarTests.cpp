@@ -141,8 +141,8 @@ TEST_F(ToolbarTest, TheFloorsMenuListsTheTopFloorFirstAndDeletesOnlyOneOfMany)
 
 TEST_F(ToolbarTest, TheControlsOfPanelsAreEnabledOnceTheirPanelIsBuilt)
 {
-    // The program's window commands: the floor properties and the height editor are built; the
-    // building and background panels wait.
+    // The program's window commands: the floor properties, the height editor and the building
+    // properties are built; the blueprints item opens the background editor, which is built too.
     auto* floors = handler<TBIHandler_Floors>("Floors");
     auto* style = handler<TBIHandler_Perspective>("Plan Style");
     ASSERT_TRUE(floors && style);
@@ -151,7 +151,7 @@ TEST_F(ToolbarTest, TheControlsOfPanelsAreEnabledOnceTheirPanelIsBuilt)
     EXPECT_TRUE(floors->validateUserInterfaceItem(item(floors->control()->menu(), "Options…")));
     fw::Menu* styles = style->control()->menu();
     ASSERT_NE(titles(styles).indexOf("Edit Blueprints…"), -1) << titles(styles).join(", ").toStdString();
-    EXPECT_FALSE(style->validateUserInterfaceItem(item(styles, "Edit Blueprints…")));
+    EXPECT_TRUE(style->validateUserInterfaceItem(item(styles, "Edit Blueprints…")));
     EXPECT_TRUE(style->validateUserInterfaceItem(styles->itemAtIndex(0)));
     // The height editor and the building properties stand: their buttons can be clicked.
     const std::tuple<const char*, fw::Responder*, bool> buttons[] = {{"Ceilings", handler<TBIHandler_SC>("Ceilings"), true},
@@ -174,10 +174,10 @@ TEST_F(ToolbarTest, ThePlanStyleMenuFollowsTheDefault)
     EXPECT_EQ(defaults().integerForKey("perspectiveIndex"), 1);
     defaults().setInteger(2, "perspectiveIndex");
     EXPECT_EQ(style->control()->indexOfSelectedItem(), 2);
-    // No blueprint editor is there yet: its item is disabled, not silent.
+    // The blueprints item opens the background editor.
     fw::MenuItem* blueprints = style->control()->menu()->itemAtIndex(4);
     ASSERT_EQ(blueprints->action(), fw::Selector("editBlueprints:"));
-    EXPECT_FALSE(style->validateUserInterfaceItem(blueprints));
+    EXPECT_TRUE(style->validateUserInterfaceItem(blueprints));
     EXPECT_TRUE(style->validateUserInterfaceItem(style->control()->menu()->itemAtIndex(6)));
     style->control()->userSelectedItemAtIndex(6);  // options: the style stays chosen
     EXPECT_EQ(style->control()->indexOfSelectedItem(), 2);

@@ -4,6 +4,7 @@
 #include "BackgroundFixture.h"
 
 #include "Classes/FloorPlan/FloorViewDocument.h"
+#include "Classes/Panels/Background/BackgroundEditorController.h"
 #include "Classes/Panels/Background/BgBundle.h"
 
 #include "Platform/Archive/PropertyList.h"
@@ -169,17 +170,30 @@ TEST_F(BgPackage, FileHelpersReportWhatFailed)
     EXPECT_TRUE(bgbConfirmation(folder));
 }
 
-TEST_F(BgPackage, DroppedFilesLandOnTheSelectedFloorAsOneUndoStep)
+namespace {
+// The editor's sheet without a window: what its paste needs of the document.
+struct SheetlessDocument final : IExtPanelDocument {
+    MyDocument* myDocument() override { return nullptr; }
+    UndoFacade* undoFacade() override { return facade; }
+    fw::Window* mainWindow() override { return nullptr; }
+    UndoFacade* facade = nullptr;
+};
+}  // namespace
+
+TEST_F(BgPackage, DroppedFilesEnterTheEditorAtTheDropPointAsOneUndoStep)
 {
     QImage small(40, 30, QImage::Format_RGB32);
     small.fill(Qt::red);
     ASSERT_TRUE(small.save(source("kitchen.png"), "PNG"));
-    auto planDocument = fw::make<FloorViewDocument>();
-    planDocument->initWithModelDocument(&doc);
-    {
-        AccessorDoc drop(&doc, AccessorReason::PerformDrop, true);
-        planDocument->showBackgroundEditorPanel(QStringList{source("plan.jpg"), source("kitchen.png")}, Point(100, 200), drop);
-    }
+    SheetlessDocument sheet;
+    sheet.facade = facade.get();
+    auto editor = fw::make<BackgroundEditorController>();
+    editor->initWithDocument(&sheet, &doc, doc.container.get());
+    const auto drop = [&](const QStringList& paths, Point at) {
+        AccessorBG a(static_cast<IBgContainer*>(doc.container.get()), AccessorReason::PerformDrop, true);
+        return editor->pasteItemsFromSrcPathes_SetupUndo(paths, at, a);
+    };
+    EXPECT_EQ(drop(QStringList{source("plan.jpg"), source("kitchen.png")}, Point(100, 200))->count(), 2);
     doc.undo->endEventGroup();
     ASSERT_EQ(storedItems().count(), 2);
     for (const fw::Value& v : storedItems()) {
@@ -197,11 +211,9 @@ TEST_F(BgPackage, DroppedFilesLandOnTheSelectedFloorAsOneUndoStep)
     // Nothing dropped that is an image: no step, a line saying so.
     doc.undo->removeAllActions();
     fw::LogCapture log;
-    {
-        AccessorDoc drop(&doc, AccessorReason::PerformDrop, true);
-        planDocument->showBackgroundEditorPanel(QStringList{source("missing.png")}, Point(), drop);
-    }
-    EXPECT_TRUE(log.contains("new item count == 0"));
+    EXPECT_EQ(drop(QStringList{source("missing.png")}, Point())->count(), 0);
+    doc.undo->endEventGroup();
+    EXPECT_TRUE(log.contains("[newItems count] == 0"));
     EXPECT_FALSE(doc.undo->canUndo());
 }
 

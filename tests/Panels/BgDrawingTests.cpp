@@ -89,6 +89,22 @@ TEST_F(BgDrawing, TheFileIsDrawnScaledToTheItemAndCroppedAsAsked)
     EXPECT_EQ(QColor(almost.pixel(20, 50)), QColor(255, 0, 0));
 }
 
+TEST_F(BgDrawing, ACroppedImageStaysUpright)
+{
+    // Mended: the cut-out of a crop was drawn upside down on the plan and the canvas.
+    QImage halves(200, 100, QImage::Format_RGB32);
+    halves.fill(QColor(0, 0, 255));
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 200; ++x)
+            halves.setPixel(x, y, qRgb(255, 0, 0));
+    const QString path = writePackageImage(floorAt(0)->sourceFloorUnique(), "4", halves);
+    for (float cropLeft : {0.0f, 0.1f}) {
+        const QImage drawn = drawItem(image(path, 1, 0, cropLeft));
+        EXPECT_EQ(QColor(drawn.pixel(100, 10)), QColor(255, 0, 0)) << "top with a left crop of " << cropLeft;
+        EXPECT_EQ(QColor(drawn.pixel(100, 90)), QColor(0, 0, 255)) << "bottom with a left crop of " << cropLeft;
+    }
+}
+
 TEST_F(BgDrawing, EachFilterModeTintsTheImage)
 {
     const struct {

@@ -320,6 +320,7 @@ TEST_F(RoadMenus, EveryItemOfTheDocumentWindowsMenusActsOrIsDisabled)
                  return d.waitUntil([&] { return !open(); }, 15) ? ::testing::AssertionSuccess()
                                                                  : ::testing::AssertionFailure() << "the gallery stayed open";
              }},
+            {"Building", "Background Editor…", nullptr, dialogAnswered(d, {"Cancel"})},
             {"Building", "Split Selected Wall", selectTopWall, thenUndo(wallsBecome([&](int n) { return n == walls + 1; }, "the wall split in two"))},
             {"Help", "Quick-Start Guide", nullptr, dialogAnswered(d, {"OK"}, "could not be opened")},
             {"Help", "About Domovia", nullptr, dialogAnswered(d, {"OK"}, "Domovia")},

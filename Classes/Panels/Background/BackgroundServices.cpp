@@ -1,5 +1,7 @@
 #include "Classes/Panels/Background/BackgroundServices.h"
 
+#include "Classes/Panels/Background/BackgroundEditorController.h"
+
 #include "Classes/Panels/Background/BgContainer.h"
 #include "Classes/Panels/Background/BgContainerCopy.h"
 #include "Classes/Panels/Background/BgItem.h"
@@ -82,6 +84,10 @@ struct UndoBackground final : IUndoBackground {
         // The editor's layer while a background accessor stages one, else the selected floor's.
         if (auto* bg = dynamic_cast<AccessorBG*>(accessor); bg && bg->currentLayer)
             return bg->currentLayer->bgLayerObject();
+        // While the editor is open its steps act on its copy.
+        if (BackgroundEditorController* editor = BackgroundEditorController::openEditorOfDocument(document))
+            if (BgLayer* layer = editor->editingContainer() ? editor->editingContainer()->currentLayer() : nullptr)
+                return layer;
         IBgContainer* container = document ? document->bgContainer() : nullptr;
         IBgLayer* layer = container ? container->currentBgLayer() : nullptr;
         return layer ? layer->bgLayerObject() : nullptr;
@@ -120,34 +126,11 @@ struct PlanBackground final : IPlanBackground {
     {
         BgItem::previewDraggedImage(image, clipRect, origin, size);
     }
+    // Dropped image files open the editor with them placed at the drop point.
     void showBackgroundEditorPanel(IModelDocument* document, const QStringList& imagePaths, fw::Point origin,
                                    AccessorDoc&) override
     {
-        static const char* const function = "-[MyDocument showBackgroundEditorPanel:origin:accessor:]";
-        BgContainer* container = containerOf(document);
-        if (!container) {
-            fw::logf("%s - %@ == NULL", function, "bgContainer");
-            return;
-        }
-        // Without the editor's sheet the images go straight onto the selected floor's layer,
-        // as the editor's paste and OK would leave them, in one undo step.
-        AccessorBG accessor(static_cast<IBgContainer*>(container), AccessorReason::AdHocChange, true);
-        if (!accessor.currentLayer) {
-            fw::logf("%s - %@ == NULL", function, "currentLayer");
-            return;
-        }
-        auto items = fw::make<fw::Array>();
-        for (const QString& path : imagePaths)
-            if (BgItem* item = container->pasteItemFromSrcPath_(path, origin, accessor))
-                items->addObject(item);
-        if (items->isEmpty()) {
-            fw::logf("%s - %@", function, "new item count == 0");
-            return;
-        }
-        accessor.SetSelection(items.get());
-        if (auto* facade = dynamic_cast<UndoFacade*>(document->undoFacade()))
-            facade->prepareUndoCreateBgItems(*items, accessor.currentLayer->bgLayerObject(), accessor);
-        document->updateChangeCount(0);
+        BackgroundEditorController::showBackgroundEditorPanel(document, imagePaths, origin);
     }
 };
 }  // namespace

@@ -10,7 +10,9 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/FloorPlan/ZoomManager.h"
 #include "Classes/Model/GraphicsView.h"
+#include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/IModelDocument.h"
+#include "Classes/Transactions/UndoFacade.h"
 
 #include "Platform/Archive/KeyedArchiver.h"
 #include "Platform/Archive/KeyedUnarchiver.h"
@@ -209,4 +211,46 @@ QString BgContainer::descriptionForLogging(AccessorBG& accessor)
     for (BgLayer* layer : sortedLayers())
         text += layer->descriptionForLogging(accessor) + QStringLiteral("\r\r");
     return text + QStringLiteral("\r") + _bgLayersForFloorUniques->description() + QStringLiteral("\r\r");
+}
+
+// ---------------------------------------------------------------------------
+// Drag moves
+
+void BgContainer::beginMoveObjects(const std::vector<fw::Ref<GraphicsBaseObject>>& objects, fw::Point,
+                                   fw::Point, AccessorServices*)
+{
+    _moveCmdCounter = 0;
+    _firstItemOriginAtBegin = fw::Point();
+    if (objects.empty()) {
+        fw::logf("%s - %@", "-[BgContainer beginMoveObjects:atLocation:drawOffset:accessor:]", "edited objects count is zero!");
+        return;
+    }
+    _firstItemOriginAtBegin = objects.front()->origin();
+}
+
+void BgContainer::moveObjects(const std::vector<fw::Ref<GraphicsBaseObject>>& objects, fw::Point start,
+                              fw::Point newLocation, AccessorServices* accessor)
+{
+    GraphicsLayer::moveObjects(objects, start, newLocation, accessor);
+    ++_moveCmdCounter;
+}
+
+void BgContainer::endMoveObjects(const std::vector<fw::Ref<GraphicsBaseObject>>& objects, fw::Point,
+                                 AccessorServices* accessor)
+{
+    auto* bg = accessor ? dynamic_cast<AccessorBG*>(accessor->transaction()) : nullptr;
+    if (objects.empty()) {
+        fw::logf("%s - %@", "-[BgContainer endMoveObjects:atLocation:accessor:]", "edited objects count is zero!");
+    } else if (_moveCmdCounter > 0 && bg) {
+        auto items = fw::make<fw::Array>();
+        for (const auto& o : objects)
+            items->addObject(o.get());
+        if (UndoFacade* facade = _document ? _document->undoFacade() : nullptr)
+            facade->prepareUndoMoveBgItems(*items, bg->currentLayer ? bg->currentLayer->bgLayerObject() : nullptr,
+                                           objects.front().get(), _firstItemOriginAtBegin, *bg);
+    }
+    _moveCmdCounter = 0;
+    _firstItemOriginAtBegin = fw::Point();
+    if (bg)
+        bg->MarkTrigger(UpdateMap::FV_DID_RESIZE);
 }

@@ -63,7 +63,13 @@ public:
     void makeLayerWithFloorUnique(const QString& floorUnique) override;
     void removeLayer(const QString& floorUnique) override;
 
-    // Drag moves of items (the editor's canvas).
+    // Drag moves of items (the editor's canvas): one undo step for a drag that moved them.
+    void beginMoveObjects(const std::vector<fw::Ref<GraphicsBaseObject>>& objects, fw::Point atLocation,
+                          fw::Point drawOffset, AccessorServices* accessor) override;
+    void moveObjects(const std::vector<fw::Ref<GraphicsBaseObject>>& objects, fw::Point draggingMouseStartPoint,
+                     fw::Point newLocation, AccessorServices* accessor) override;
+    void endMoveObjects(const std::vector<fw::Ref<GraphicsBaseObject>>& objects, fw::Point atLocation,
+                        AccessorServices* accessor) override;
     int moveCmdCounter() const { return _moveCmdCounter; }
     fw::Point firstItemOriginAtBegin() const { return _firstItemOriginAtBegin; }
 

@@ -22,7 +22,15 @@
 #include <algorithm>
 #include <optional>
 
-FW_DEFINE_CLASS(BgItem, SelectableBox, fw::Archivable)
+// The inspector's crop button performs its action by name.
+static void setupBgItem(fw::Class& c)
+{
+    c.addMethod("editCropPercents:", [](fw::Object* o, const fw::Arguments& a) {
+        static_cast<BgItem*>(o)->editCropPercents(a.empty() ? nullptr : a[0].toObject());
+        return fw::Value();
+    });
+}
+FW_DEFINE_CLASS_WITH(BgItem, SelectableBox, fw::Archivable, setupBgItem)
 
 namespace {
 int gRebuildDepth = 0;
@@ -114,6 +122,15 @@ void BgItem::addStandardProperties()
     setFloatPropertyForKey("filterMode", float(defaultFilterMode()), 0, 100);
     for (const char* key : {"cropPercentsLeft", "cropPercentsRight", "cropPercentsTop", "cropPercentsBottom"})
         setFloatPropertyForKey(key, 0, 0, 1);
+    _addInspectorFields();
+}
+
+void BgItem::_addInspectorFields()
+{
+    // The editor's inspector builds its fields from these descriptions.
+    for (const QString& key : uiPropertiesSortOrder())
+        setUIPropertiesForKey(key);
+    resortUIProperties(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -135,6 +152,8 @@ bool BgItem::initWithCoder(fw::KeyedUnarchiver& coder)
     _unique = coder.decodeStringForKey("_unique");
     _incompletePath = coder.decodeStringForKey("_incompletePath");
     setPropertiesFromDecoder(coder);
+    if (userInterfaceProperties() && userInterfaceProperties()->isEmpty())
+        _addInspectorFields();
     // A document names its images only inside its own package; anything else draws nothing.
     if (!_incompletePath.isEmpty() && !BgBundle::isPackageImagePath(_incompletePath)) {
         fw::logf("%s - %@ : %@", "-[BgItem initWithCoder:]", "image path refused", _incompletePath);

@@ -100,9 +100,11 @@ void BgItemRep::_ensureImageExists()
     _imageUncroppedSize = image->size();
     const float cut = 0.0001f;
     if (_cropPercentsLeft > cut || _cropPercentsRight > cut || _cropPercentsTop > cut || _cropPercentsBottom > cut)
+        // The picture is flipped to stand upright on the canvas; its cut-out is drawn flipped back so
+        // that it does not stand on its head.
         if (fw::Ref<fw::Image> cropped = ImageExt::croppedImageByLeft(image, _cropPercentsLeft, _cropPercentsRight,
                                                                       _cropPercentsTop, _cropPercentsBottom,
-                                                                      filter->wantsFlip()))
+                                                                      filter->wantsFlip() || image->isFlipped()))
             image = cropped;
     image = filter->filterImage(image);
     if (!image)

@@ -61,6 +61,12 @@ public:
 
     fw::Image* image() const { return _image.get(); }
     fw::Size imageUncroppedSize() const { return _imageUncroppedSize; }
+    // The same, loading the image first when it is not prepared yet (zero when it cannot load).
+    fw::Size loadedImageUncroppedSize()
+    {
+        _ensureImageExists();
+        return _imageUncroppedSize;
+    }
     fw::Size size() const { return _size; }
     float rotation() const { return _rotation; }
     float opacity() const { return _opacity; }
