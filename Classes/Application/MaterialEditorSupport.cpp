@@ -21,8 +21,8 @@
 
 namespace {
 // The sheet's view of its document.
-struct PanelDocument final : IMaterialEditorDocument {
-    explicit PanelDocument(MyDocument* d) : document(d) {}
+struct EditorSheetDocument final : IMaterialEditorDocument {
+    explicit EditorSheetDocument(MyDocument* d) : document(d) {}
     MyDocument* myDocument() override { return document.lock().get(); }
     UndoFacade* undoFacade() override { return myDocument() ? myDocument()->undoFacade() : nullptr; }
     fw::Window* mainWindow() override
@@ -39,7 +39,7 @@ struct PanelDocument final : IMaterialEditorDocument {
 };
 
 struct OpenPanel {
-    std::unique_ptr<PanelDocument> document;
+    std::unique_ptr<EditorSheetDocument> document;
     fw::Ref<ExtPanelController> controller;
 };
 
@@ -71,7 +71,7 @@ bool importInto(MyDocument* document, const QString& path, ITextureMenu* menu, A
     return true;
 }
 
-bool PanelDocument::importTextureFromFilePath(const QString& path, ITextureMenu* menu, AccessorDoc* accessor)
+bool EditorSheetDocument::importTextureFromFilePath(const QString& path, ITextureMenu* menu, AccessorDoc* accessor)
 {
     return importInto(myDocument(), path, menu, accessor);
 }
@@ -87,7 +87,7 @@ void showPanel(MyDocument* document, Make make)
     if (openPanels().count(document))
         return;  // one sheet at a time
     OpenPanel& open = openPanels()[document];
-    open.document = std::make_unique<PanelDocument>(document);
+    open.document = std::make_unique<EditorSheetDocument>(document);
     open.controller = make(open.document.get());
     auto close = [document] { openPanels().erase(document); };
     if (auto* b = dynamic_cast<BuildingPropertiesController*>(open.controller.get()))

@@ -99,7 +99,9 @@ struct DocumentMaterialServices final : IMaterialDocumentServices {
         SFMarker* marker = accessor ? accessor->GetSFMarker() : nullptr;
         if (!marker)
             return;
-        for (const fw::Value& v : accessor->ItemsInBuildingIncludingCameraRep()->values())
+        // Held here: the loop would outlive a temporary set.
+        const auto items = accessor->ItemsInBuildingIncludingCameraRep();
+        for (const fw::Value& v : items->values())
             if (auto* item = dynamic_cast<XMLSelectable*>(v.toObject()))
                 marker->AddReloadModel(item, false);
     }

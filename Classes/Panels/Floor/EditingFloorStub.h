@@ -95,7 +95,7 @@ public:
     void doMoveFloorDown(AccessorDoc& accessor) { _moveFloor(false, accessor); }
     // The open row's floor fields in the inspector's list: the level's name line, its rooms and the
     // move buttons.
-    QString levelDescription() override { return levelDescriptionAndName(); }
+    QString levelDescription() override { return static_cast<const EditingFloorStub*>(this)->levelDescription(); }
     Floor* stubFloor() override { return _floor; }
     bool canMoveFloorUp() override { return overlyingLevel() != nullptr; }
     bool canMoveFloorDown() override { return underlyingLevel() != nullptr; }

@@ -27,7 +27,7 @@
 namespace {
 const QString kScaleModeKey = QStringLiteral("importDialogScaleModeIndex");
 
-QString localized(const char* key) { return fw::Bundle::mainBundle().localizedString(QString::fromLatin1(key)); }
+QString importLocalized(const char* key) { return fw::Bundle::mainBundle().localizedString(QString::fromLatin1(key)); }
 
 ImportController* panelOf(fw::Object* o) { return static_cast<ImportController*>(o); }
 
@@ -164,12 +164,12 @@ void ImportController::doAlignCustomElementsInBox(const fw::Rect& box, float)
     const double x = box.origin.x, top = box.maxY();
     const double column = 370;
     double y = top - 24;
-    c->addSubview(label(localized("STR_IMPORT_NAME_LABEL"), fw::Rect(x, y, 80, 20)));
+    c->addSubview(label(importLocalized("STR_IMPORT_NAME_LABEL"), fw::Rect(x, y, 80, 20)));
     _nameField = fw::TextField::textField(fw::Rect(x + 84, y - 2, column - 84, 24));
     c->addSubview(_nameField);
 
     y -= 40;
-    c->addSubview(label(localized("STR_IMPORT_SIZE_LABEL"), fw::Rect(x, y, 120, 20)));
+    c->addSubview(label(importLocalized("STR_IMPORT_SIZE_LABEL"), fw::Rect(x, y, 120, 20)));
     _scaleModePopUp = fw::PopUpButton::popUpButton(fw::Rect(x + 200, y - 2, 90, 24));
     _scaleModePopUp->addItemWithTitle(Metrics::shared()->textFieldAbbreviation());
     _scaleModePopUp->addItemWithTitle(QStringLiteral("%"));
@@ -180,7 +180,7 @@ void ImportController::doAlignCustomElementsInBox(const fw::Rect& box, float)
     const char* sizeKeys[3] = {"STR_IMPORT_WIDTH", "STR_IMPORT_HEIGHT", "STR_IMPORT_DEPTH"};
     for (int i = 0; i < 3; ++i) {
         y -= 30;
-        c->addSubview(label(localized(sizeKeys[i]), fw::Rect(x + 10, y, 90, 20)));
+        c->addSubview(label(importLocalized(sizeKeys[i]), fw::Rect(x + 10, y, 90, 20)));
         _sizeFields[i] = fw::TextField::textField(fw::Rect(x + 104, y - 2, 100, 24));
         _sizeFields[i]->setTarget(this);
         _sizeFields[i]->setAction(fw::Selector("sizeFieldChanged:"));
@@ -188,7 +188,7 @@ void ImportController::doAlignCustomElementsInBox(const fw::Rect& box, float)
         _unitLabels[i] = label(QString(), fw::Rect(x + 210, y, 40, 20));
         c->addSubview(_unitLabels[i]);
     }
-    _proportionalBox = button(localized("STR_IMPORT_CHAIN_CONTROL_EXPLANATION"), fw::Rect(x + 10, y - 30, column - 10, 22), this,
+    _proportionalBox = button(importLocalized("STR_IMPORT_CHAIN_CONTROL_EXPLANATION"), fw::Rect(x + 10, y - 30, column - 10, 22), this,
                               "toggleScaleProportional:", fw::ButtonType::Switch);
     c->addSubview(_proportionalBox);
     fw::Control::chainKeyViews({_nameField.get(), _sizeFields[0].get(), _sizeFields[1].get(), _sizeFields[2].get()});
@@ -198,8 +198,8 @@ void ImportController::doAlignCustomElementsInBox(const fw::Rect& box, float)
     const char* plus[3] = {"doRotateXPlus:", "doRotateYPlus:", "doRotateZPlus:"};
     const char* minus[3] = {"doRotateXMinus:", "doRotateYMinus:", "doRotateZMinus:"};
     const char* mirrors[3] = {"toggleMirrorX:", "toggleMirrorY:", "toggleMirrorZ:"};
-    c->addSubview(label(localized("STR_IMPORT_TURN_LABEL"), fw::Rect(x, y, 160, 20)));
-    c->addSubview(label(localized("STR_IMPORT_MIRROR_LABEL"), fw::Rect(x + 250, y, 120, 20)));
+    c->addSubview(label(importLocalized("STR_IMPORT_TURN_LABEL"), fw::Rect(x, y, 160, 20)));
+    c->addSubview(label(importLocalized("STR_IMPORT_MIRROR_LABEL"), fw::Rect(x + 250, y, 120, 20)));
     for (int i = 0; i < 3; ++i) {
         y -= 30;
         c->addSubview(label(QString::fromLatin1(axisNames[i]), fw::Rect(x + 10, y, 20, 20)));
@@ -324,7 +324,7 @@ void ImportController::optionsDidChange()
     if (_summaryLabel)
         _summaryLabel->setStringValue(model ? sizeSummaryString()
                                             : fw::format("'%@' %@", QFileInfo(_context.modelPath).fileName(),
-                                                         localized("STR_IMPORT_CHOOSER_INVALID_3DS_SELECTED")));
+                                                         importLocalized("STR_IMPORT_CHOOSER_INVALID_3DS_SELECTED")));
     if (_polyCountLabel)
         _polyCountLabel->setStringValue(model ? polyCountString() : QString());
     if (_warningsLabel)
@@ -350,7 +350,7 @@ QString ImportController::polyCountString() const
     if (!_selection)
         return {};
     const int n = _selection->measures.polygonCount;
-    return fw::format("%i %@", n, localized(n == 1 ? "STR_POLYGON" : "STR_POLYGONS"));
+    return fw::format("%i %@", n, importLocalized(n == 1 ? "STR_POLYGON" : "STR_POLYGONS"));
 }
 
 QStringList ImportController::warningTexts() const
@@ -360,11 +360,11 @@ QStringList ImportController::warningTexts() const
         return texts;
     const ImportWarningLevels levels = ImportWarningLevelsFor(_selection->measures, _options);
     if (levels.polygons)
-        texts << localized("STR_TOO_MANY_POLYS_WARNING") + QLatin1Char('\n') + polyCountString();
+        texts << importLocalized("STR_TOO_MANY_POLYS_WARNING") + QLatin1Char('\n') + polyCountString();
     if (levels.small)
-        texts << localized("STR_TOO_SMALL_MODEL_SIZE") + QLatin1Char('\n') + sizeSummaryString();
+        texts << importLocalized("STR_TOO_SMALL_MODEL_SIZE") + QLatin1Char('\n') + sizeSummaryString();
     if (levels.big)
-        texts << localized("STR_TOO_BIG_MODEL_SIZE") + QLatin1Char('\n') + sizeSummaryString();
+        texts << importLocalized("STR_TOO_BIG_MODEL_SIZE") + QLatin1Char('\n') + sizeSummaryString();
     return texts;
 }
 
@@ -374,11 +374,11 @@ QString ImportController::currentCriticalWarning() const
         return {};
     const ImportWarningLevels levels = ImportWarningLevelsFor(_selection->measures, _options);
     if (levels.polygons == 2)
-        return localized("STR_TOO_MANY_POLYS_WARNING") + QLatin1Char('\r') + polyCountString();
+        return importLocalized("STR_TOO_MANY_POLYS_WARNING") + QLatin1Char('\r') + polyCountString();
     if (levels.small == 2)
-        return localized("STR_TOO_SMALL_MODEL_SIZE") + QLatin1Char('\r') + sizeSummaryString();
+        return importLocalized("STR_TOO_SMALL_MODEL_SIZE") + QLatin1Char('\r') + sizeSummaryString();
     if (levels.big == 2)
-        return localized("STR_TOO_BIG_MODEL_SIZE") + QLatin1Char('\r') + sizeSummaryString();
+        return importLocalized("STR_TOO_BIG_MODEL_SIZE") + QLatin1Char('\r') + sizeSummaryString();
     return {};
 }
 
@@ -429,10 +429,10 @@ void ImportController::importConfirm()
     bool skip = !hasModel();
     if (!skip && !critical.isEmpty()) {
         fw::Ref<fw::Alert> alert = fw::Alert::alert();
-        alert->setMessageText(localized("STR_DO_YOU_REALLY_WANT_TO_IMPORT"));
+        alert->setMessageText(importLocalized("STR_DO_YOU_REALLY_WANT_TO_IMPORT"));
         alert->setInformativeText(QString(critical).replace(QLatin1Char('\r'), QLatin1Char('\n')));
-        alert->addButtonWithTitle(localized("STR_IMPORT_DONT_IMPORT"));
-        alert->addButtonWithTitle(localized("STR_IMPORT_IMPORT"));
+        alert->addButtonWithTitle(importLocalized("STR_IMPORT_DONT_IMPORT"));
+        alert->addButtonWithTitle(importLocalized("STR_IMPORT_IMPORT"));
         skip = alert->runModal() == fw::AlertFirstButtonReturn;
     }
     QStringList added;
