@@ -7,6 +7,9 @@
 
 #include <QtGui/QImage>
 
+#include <algorithm>
+#include <functional>
+
 using fw::Point;
 
 namespace {
