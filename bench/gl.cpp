@@ -77,6 +77,7 @@ void BM_Upload_FromWorker(benchmark::State& state)
         std::thread worker([&] {
             t = GLTexture::GetTextureFromBitmapImageRep(bitmap.get(), QStringLiteral("bench"), false, false, false, 0);
             done = true;
+            fw::RunLoop::main().wakeUp();
         });
         fw::RunLoop::main().runFor(5, [&] { return done.load(); });
         worker.join();

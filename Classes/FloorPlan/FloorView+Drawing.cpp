@@ -102,6 +102,7 @@ void FloorView::_drawFloor(Floor* floor, float opacity, bool onTop, bool fillBg,
     fw::Object* bgLayer = CurrentPlanBackgroundLayer(accessor);
 
     style->pushRenderContext(accessor, floor, this, opacity);
+    style->setPassRect(r);
     if (fillBg)
         doDrawGridWithClipRect(clipRect);
     fw::GraphicsContext::saveGraphicsState();
@@ -174,6 +175,21 @@ void FloorView::_drawFloor(Floor* floor, float opacity, bool onTop, bool fillBg,
     }
     fw::GraphicsContext::restoreGraphicsState();
     style->popRenderContext();
+}
+
+PlanItemIndex& FloorView::planItemIndex(Floor* floor, const fw::Array& items, float zoomFactor)
+{
+    std::unique_ptr<PlanItemIndex>& index = _planItemIndexes[floor];
+    if (!index)
+        index = std::make_unique<PlanItemIndex>();
+    index->refresh(items, zoomFactor);
+    return *index;
+}
+
+void FloorView::modelBoundsInvalidated(const fw::Rect& modelRect)
+{
+    for (auto& [floor, index] : _planItemIndexes)
+        index->markStale(modelRect);
 }
 
 void FloorView::beginShadowLayer(AccessorDoc& accessor)

@@ -13,12 +13,14 @@
 #include "Classes/FloorPlan/ForwardedMouseMoves.h"
 #include "Classes/FloorPlan/ITool.h"
 #include "Classes/FloorPlan/Manager.h"
+#include "Classes/FloorPlan/PlanItemIndex.h"
 #include "Classes/Model/GraphicsView.h"
 
 #include "Platform/Core/Array.h"
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 class AccessorDoc;
 class AccessorFloor;
@@ -227,6 +229,10 @@ public:
     void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
                                 void* context) override;
 
+    // The index of a floor's items a drawing pass looks them up in, brought up to the list.
+    PlanItemIndex& planItemIndex(Floor* floor, const fw::Array& items, float zoomFactor);
+    void modelBoundsInvalidated(const fw::Rect& modelRect) override;
+
 private:
     void _drawFloor(Floor* floor, float opacity, bool onTop, bool fillBg, const fw::Rect& clipRect, AccessorDoc& accessor);
     void _selectAll(AccessorDoc& accessor);
@@ -291,4 +297,5 @@ private:
     WallSnapManager* _wallSnapManager = nullptr;
     WallDragSnapManager* _wallDragSnapManager = nullptr;
     ZoomManager* _zoomManager = nullptr;
+    std::unordered_map<Floor*, std::unique_ptr<PlanItemIndex>> _planItemIndexes;
 };

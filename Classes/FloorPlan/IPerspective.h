@@ -22,6 +22,8 @@ public:
     virtual void pushRenderContext(AccessorDoc& accessor, Floor* floor, FloorView* view, float opacity) = 0;
     virtual void popRenderContext() = 0;
     virtual bool showShadows() = 0;
+    // The plan rectangle every layer of the open pass is given (its items are looked up once).
+    virtual void setPassRect(const fw::Rect&) {}
 
     // What a style is and reads; the stand-in style answers the neutral values.
     virtual const PerspectiveRenderContext* currentRenderContext() const { return nullptr; }

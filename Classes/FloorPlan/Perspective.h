@@ -27,6 +27,7 @@ public:
 
     void pushRenderContext(AccessorDoc& a, Floor* f, FloorView* v, float opacity) override { _current->pushRenderContext(a, f, v, opacity); }
     void popRenderContext() override { _current->popRenderContext(); }
+    void setPassRect(const fw::Rect& r) override { _current->setPassRect(r); }
     bool showShadows() override { return _current->showShadows(); }
     const PerspectiveRenderContext* currentRenderContext() const override { return _current->currentRenderContext(); }
     QString perspectiveIdentifier() const override { return _current->perspectiveIdentifier(); }

@@ -124,6 +124,14 @@ void StandardPerspective::pushRenderContext(AccessorDoc& accessor, Floor* floor,
     _renderContext = std::move(c);
 }
 
+void StandardPerspective::setPassRect(const fw::Rect& r)
+{
+    if (!_renderContext)
+        return;
+    _renderContext->hasPassRect = true;
+    _renderContext->passRect = r;
+}
+
 void StandardPerspective::popRenderContext()
 {
     if (!_renderContext) {
@@ -215,8 +223,14 @@ const PassItems& StandardPerspective::_passItems() const
     fw::Array* items = _items();
     if (!items)
         return p;
+    // Culled to one rectangle on screen: only the items the view's index has there.
+    std::vector<GraphicsBaseObject*> met;
+    const bool indexed = _useInvalRects && _renderContext->hasPassRect && _renderContext->view;
+    if (indexed)
+        met = _renderContext->view->planItemIndex(_renderContext->floor, *items, _renderContext->zoomFactor)
+                  .itemsMeeting(_renderContext->passRect);
     // Reserved for every item: the lists point into it.
-    p.all.reserve(size_t(items->count()));
+    p.all.reserve(indexed ? met.size() : size_t(items->count()));
     // A floor holds items of a few classes: each class is sorted once, by its type's identity
     // (comparing type names costs more than the rest of the sort).
     std::vector<std::pair<const std::type_info*, PassKind>> kinds;
@@ -245,10 +259,7 @@ const PassItems& StandardPerspective::_passItems() const
         kinds.emplace_back(type, k);
         return k;
     };
-    for (const fw::Value& v : *items) {
-        fw::Object* o = v.toObject();
-        if (!o)
-            continue;
+    const auto sort = [&](fw::Object* o) {
         const PassKind kind = kindOf(o);
         const auto add = [&p, kind](GraphicsBaseObject* item) -> const PassItem* {
             PassItem& e = p.all.emplace_back();
@@ -275,6 +286,14 @@ const PassItems& StandardPerspective::_passItems() const
                 add(item);
             break;
         }
+    };
+    if (indexed) {
+        for (GraphicsBaseObject* item : met)
+            sort(item);
+    } else {
+        for (const fw::Value& v : *items)
+            if (fw::Object* o = v.toObject())
+                sort(o);
     }
     return p;
 }

@@ -66,6 +66,10 @@ struct PerspectiveRenderContext {
     fw::AffineTransform fvTransform;
     // The floor's items sorted for the layers (made by the first layer that walks them).
     mutable PassItems items;
+    // The rectangle every layer of this pass is given, when the view said so: the items are then
+    // those of the view's index there.
+    bool hasPassRect = false;
+    fw::Rect passRect;
     // The room labels the ceiling layers queued for the labels layer.
     std::vector<std::function<void()>> roomLabels;
 };
@@ -92,6 +96,7 @@ public:
 
     void pushRenderContext(AccessorDoc& accessor, Floor* floor, FloorView* view, float opacity) override;
     void popRenderContext() override;
+    void setPassRect(const fw::Rect& r) override;
     bool showShadows() override { return _settings && _settings->showShadows == 0; }
     const PerspectiveRenderContext* currentRenderContext() const override { return _renderContext.get(); }
     QString perspectiveIdentifier() const override { return QStringLiteral("standard"); }

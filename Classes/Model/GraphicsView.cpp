@@ -244,6 +244,7 @@ fw::Rect GraphicsView::doGetCurrentViewPortInModelBounds() const
 
 void GraphicsView::invalidateModelBounds(fw::Rect r)
 {
+    modelBoundsInvalidated(r);
     setNeedsDisplayInRect(modelRectToViewRect(r));
 }
 

@@ -99,6 +99,8 @@ public:
     fw::Rect visiblePartOfModelRect() const;
     fw::Rect doGetCurrentViewPortInModelBounds() const;
     void invalidateModelBounds(fw::Rect modelRect);
+    // Told of every model rectangle invalidated (an index of the items there reads them again).
+    virtual void modelBoundsInvalidated(const fw::Rect&) {}
     fw::Point modelCenter() const;
     fw::Point modelCenterWithZoomFactor(float zoomFactor) const;
     fw::Point cameraOverviewCenter() const;

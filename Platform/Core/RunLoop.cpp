@@ -57,6 +57,9 @@ struct RunLoop::Impl {
     std::mutex pumpMutex;
     QObject* pump = nullptr;
     QTimer* qtTimer = nullptr;
+    // The nested Qt loop runFor waits in (main thread only): work run or a wake ends it.
+    QEventLoop* waitLoop = nullptr;
+    bool woken = false;  // under mutex, for the stand-alone wait
 
     double nextDue(const QString& mode) const
     {
@@ -155,12 +158,18 @@ void rearm(RunLoop::Impl* d)
 
 void wakeMain(RunLoop::Impl* d)
 {
+    {
+        std::lock_guard<std::mutex> g(d->mutex);
+        d->woken = true;
+    }
     d->wake.notify_all();
     std::lock_guard<std::mutex> g(d->pumpMutex);
     if (d->pump)
         QMetaObject::invokeMethod(d->pump, [] { RunLoop::main().runDue(); }, Qt::QueuedConnection);
 }
 }  // namespace
+
+void RunLoop::wakeUp() { wakeMain(d); }
 
 void RunLoop::addTimer(const Ref<Timer>& timer, const QString& mode)
 {
@@ -325,12 +334,18 @@ void RunLoop::runDue()
         t->fire();
     }
     rearm(d);
+    if (d->waitLoop)
+        d->waitLoop->quit();
 }
 
-bool RunLoop::runFor(double seconds, const std::function<bool()>& stopWhen)
+bool RunLoop::runFor(double seconds, const std::function<bool()>& stopWhen, double pollSeconds)
 {
     const double deadline = monotonicSeconds() + seconds;
     for (;;) {
+        {
+            std::lock_guard<std::mutex> g(d->mutex);
+            d->woken = false;  // a wake from here on ends the wait below
+        }
         runDue();
         if (stopWhen && stopWhen())
             return true;
@@ -344,15 +359,19 @@ bool RunLoop::runFor(double seconds, const std::function<bool()>& stopWhen)
             if (!d->crossThread.empty())
                 next = now;
         }
+        const double limit = stopWhen ? std::max(pollSeconds, 0.0) : 1e300;
         if (d->attached) {
-            const int ms = int(std::clamp((next - now) * 1000.0, 0.0, 10.0));
+            const int ms = int(std::clamp((next - now) * 1000.0, 0.0, std::min(limit * 1000.0, 1e9)));
             QEventLoop wait;
+            QEventLoop* outer = d->waitLoop;
+            d->waitLoop = &wait;
             QTimer::singleShot(std::max(ms, 1), &wait, &QEventLoop::quit);
             wait.exec();
+            d->waitLoop = outer;
         } else {
             std::unique_lock<std::mutex> lk(d->mutex);
-            d->wake.wait_for(lk, std::chrono::duration<double>(std::max(0.0, next - now)),
-                             [&] { return !d->crossThread.empty(); });
+            d->wake.wait_for(lk, std::chrono::duration<double>(std::clamp(next - now, 0.0, limit)),
+                             [&] { return !d->crossThread.empty() || d->woken; });
         }
     }
 }

@@ -49,8 +49,12 @@ public:
     int pendingPerformCount(const void* target) const;
 
     // Runs the loop in the current mode until the deadline passes (seconds from now)
-    // or, with stopWhen, until it answers true. Answers whether stopWhen was met.
-    bool runFor(double seconds, const std::function<bool()>& stopWhen = {});
+    // or, with stopWhen, until it answers true. Answers whether stopWhen was met. stopWhen is asked
+    // again as soon as the loop has run work or been woken, and otherwise every pollSeconds (for
+    // conditions that change without a wake).
+    bool runFor(double seconds, const std::function<bool()>& stopWhen = {}, double pollSeconds = 0.01);
+    // Any thread: a waiting runFor asks its stopWhen again now.
+    void wakeUp();
     // Fires whatever is due now in the current mode.
     void runDue();
 

@@ -352,8 +352,10 @@ bool RenderContext::IsCulled(const AABB& box) const
             // Inside is n . p + d > 0.
             allOutside = plane.normal.Dot(p) + plane.d <= 0;
         }
-        if (allOutside)
+        if (allOutside) {
+            ++culledCount;
             return true;
+        }
     }
     return false;
 }
@@ -376,7 +378,7 @@ void RenderContext::ApplyCamera()
     isCameraTransformApplied = true;
     worldToScreenTransform = projectionTransform * cameraViewTransform;
     FrustumPlanes(worldToScreenTransform, frustum);
-    frustumValid = true;
+    frustumValid = cullsByFrustum;
 }
 
 void RenderContext::applyViewport(const pilRectangle<float>& r)

@@ -151,6 +151,10 @@ public:
     ObjectRootNode* objectRootNode = nullptr;
     ObjectNode* dayLightSource = nullptr;
     bool frustumValid = false;
+    // Whether the camera's frustum culls the nodes (an unculled frame, to compare with, leaves it off).
+    bool cullsByFrustum = true;
+    // Boxes the frustum culled in this context.
+    mutable int culledCount = 0;
     CameraNode* camera = nullptr;
     int32_t reflectionDepth = 0;
     ReflectionPlaneNode* reflectionPlaneNode = nullptr;

@@ -55,15 +55,18 @@ void DocumentSceneTest::TearDown()
     fbo.reset();
 }
 
-QImage DocumentSceneTest::renderFrame(const char* contextName)
+QImage DocumentSceneTest::renderFrame(const char* contextName, bool cull, int* culled)
 {
     fbo->bind();
     glViewport(0, 0, frameWidth, frameHeight);
     {
         RenderContext context(0, nullptr, nullptr, graph, contextName, 1);
         context.backgroundMode = 1;
+        context.cullsByFrustum = cull;
         const float viewport[4] = {0, 0, float(frameWidth), float(frameHeight)};
         scene->renderWithViewport(viewport, context);
+        if (culled)
+            *culled = context.culledCount;
     }
     glFinish();
     QImage image = readFramebufferImage(frameWidth, frameHeight);

@@ -29,7 +29,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
     // One frame of the scene as its camera stands, read back top row first.
-    QImage renderFrame(const char* contextName);
+    // One frame of the scene; without cull, no node is culled by the camera's frustum. culled, when
+    // given, receives how many boxes the frustum culled.
+    QImage renderFrame(const char* contextName, bool cull = true, int* culled = nullptr);
 
     const int frameWidth;
     const int frameHeight;

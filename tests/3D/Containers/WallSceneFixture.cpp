@@ -155,11 +155,12 @@ pilTransform3D<float> lookAt(const pilVector3D<float>& eye, const pilVector3D<fl
 }
 }  // namespace
 
-QImage WallSceneFixture::render(const pilVector3D<float>& eye, const pilVector3D<float>& target)
+QImage WallSceneFixture::render(const pilVector3D<float>& eye, const pilVector3D<float>& target, bool cull,
+                                int* culled)
 {
     graph->SetNodeTransform(graph->GetActiveCamera(), lookAt(eye, target));
     settle();
-    return renderFrame("WallSceneFixture");
+    return renderFrame("WallSceneFixture", cull, culled);
 }
 
 void WallSceneFixture::save(const QImage& image, const char* name)

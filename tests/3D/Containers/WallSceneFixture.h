@@ -93,8 +93,10 @@ protected:
     WallContainer* containerOf(Wall* w) const;
     NodeContainer* containerOf(Node* n) const;
 
-    // One frame from the eye towards the target, read back top row first.
-    QImage render(const pilVector3D<float>& eye, const pilVector3D<float>& target);
+    // One frame from the eye towards the target, read back top row first (culled and counted as
+    // renderFrame does).
+    QImage render(const pilVector3D<float>& eye, const pilVector3D<float>& target, bool cull = true,
+                  int* culled = nullptr);
     void save(const QImage& image, const char* name);
 
     ColourMaterialTable materials;

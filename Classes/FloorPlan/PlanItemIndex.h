@@ -1,0 +1,64 @@
+#pragma once
+// A grid over one floor's plan items by their drawn bounds, so that a pass over a small part of a
+// large plan meets only the items there. It holds while the floor's list keeps its stamp (items
+// appended are added) and the zoom stays; an item whose bounds change invalidates its old and new
+// places on the view, and those places are re-read before the next query.
+
+#include "Platform/Core/Array.h"
+#include "Platform/Graphics/Geometry.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class GraphicsBaseObject;
+
+class PlanItemIndex {
+public:
+    // Brings the index to the list: rebuilt when it changed other than by appending or the zoom
+    // changed, otherwise the items indexed where the view was invalidated are read again.
+    void refresh(const fw::Array& items, float zoomFactor);
+    // A model rectangle the view was told to redraw.
+    void markStale(const fw::Rect& modelRect);
+    // The items whose bounds, grown by the culling margin, meet r, and those drawn wherever the
+    // pass is, in the list's order.
+    std::vector<GraphicsBaseObject*> itemsMeeting(const fw::Rect& r);
+    // Items the last query looked at (its cells' items, deduplicated).
+    size_t lastVisited() const { return _lastVisited; }
+    size_t count() const { return _entries.size(); }
+
+    static constexpr double kMargin = 10;  // the culling margin of the plan layers
+
+private:
+    struct Entry {
+        GraphicsBaseObject* item = nullptr;
+        fw::Rect rect;      // grown bounds when indexed
+        bool wide = false;  // over too many cells: in _wide, not the grid
+        bool everywhere = false;  // met by every query
+    };
+    struct CellSpan {
+        int64_t x0, y0, x1, y1;
+    };
+
+    void _rebuild(const fw::Array& items, float zoomFactor);
+    void _append(const fw::Array& items, qint64 from);
+    void _insert(uint32_t id);
+    void _remove(uint32_t id);
+    CellSpan _span(const fw::Rect& r) const;
+    static uint64_t _key(int64_t x, int64_t y) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(y); }
+    // Ids of the items in the cells meeting r, in list order.
+    std::vector<uint32_t> _candidates(const fw::Rect& r);
+
+    std::vector<Entry> _entries;
+    std::unordered_map<uint64_t, std::vector<uint32_t>> _cells;
+    std::vector<uint32_t> _wide;
+    std::vector<uint32_t> _seen;  // per entry: the query that last met it
+    uint32_t _query = 0;
+    std::vector<fw::Rect> _stale;
+    double _cell = 256;
+    float _zoom = 0;
+    quint64 _stamp = 0;
+    quint64 _prefixStamp = 0;
+    qint64 _listCount = -1;
+    size_t _lastVisited = 0;
+};

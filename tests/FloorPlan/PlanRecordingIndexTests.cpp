@@ -1,0 +1,174 @@
+// The floor view looks a pass's items up in an index of the floor by their bounds: after every kind
+// of edit the index answers exactly the items a walk over the whole floor would, in its order, so
+// a pass over a small window meets only what is there.
+#include "FloorViewFixture.h"
+
+#include "Classes/Model/GraphicsBaseObject.h"
+
+#include <QtGui/QImage>
+
+#include <algorithm>
+#include <functional>
+
+using fw::Point;
+
+namespace {
+
+struct PlanRecordingIndex : FloorViewFixture {
+    Floor* floor = nullptr;
+    std::vector<fw::Object*> nodes;
+    std::vector<fw::Object*> walls;
+
+    // Short walls in a wide grid: most of them far outside the window.
+    void addWallGrid(int side, double pitch)
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        for (int i = 0; i < side; ++i)
+            for (int j = 0; j < side; ++j) {
+                fw::Object* n0 = FloorItemFactory::createNode(Point(i * pitch, j * pitch), nullptr, 250, false, a);
+                fw::Object* n1 = FloorItemFactory::createNode(Point(i * pitch + 200, j * pitch), nullptr, 250, false, a);
+                nodes.push_back(n0);
+                nodes.push_back(n1);
+                walls.push_back(FloorItemFactory::createWall(n0, n1, nullptr, false, a));
+            }
+    }
+
+    fw::Array& items()
+    {
+        AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+        return *a.behaviour->ItemsInFloor(floor);
+    }
+
+    // What a pass over r meets when every item of the floor is looked at.
+    std::vector<GraphicsBaseObject*> walkedMeeting(const fw::Rect& r)
+    {
+        std::vector<GraphicsBaseObject*> met;
+        for (const fw::Value& v : items())
+            if (auto* item = dynamic_cast<GraphicsBaseObject*>(v.toObject()))
+                if (fw::intersectsRect(fw::insetRect(item->bounds(view->zoomFactor()), -10, -10), r))
+                    met.push_back(item);
+        return met;
+    }
+
+    std::vector<GraphicsBaseObject*> indexedMeeting(const fw::Rect& r)
+    {
+        return view->planItemIndex(floor, items(), view->zoomFactor()).itemsMeeting(r);
+    }
+
+    // The window's part of the plan and a few rectangles over and beside it.
+    std::vector<fw::Rect> probes() const
+    {
+        const fw::Rect v = view->visiblePartOfModelRect();
+        return {v,
+                fw::Rect(-500, -500, 300, 300),
+                fw::Rect(2900, 2900, 900, 700),
+                fw::Rect(0, 0, 20000, 20000),
+                fw::Rect(v.origin.x + v.size.width / 2, v.origin.y, 5, 5)};
+    }
+
+    void expectIndexAnswersTheWalk(const char* after)
+    {
+        // Drawn first: the index is brought up to the edit as a redraw brings it.
+        window->grabContents();
+        for (const fw::Rect& r : probes())
+            EXPECT_EQ(indexedMeeting(r), walkedMeeting(r))
+                << after << ", rect " << r.origin.x << "," << r.origin.y << " " << r.size.width << "x" << r.size.height;
+    }
+
+    // A node's drag steps, as the drag tool makes them.
+    void beginDrag(fw::Object* node)
+    {
+        AccessorFloor a(floor, AccessorReason::MouseDown, true);
+        a.SetSelection(node);
+        static_cast<GraphicsBaseObject*>(node)->beginMoveObject(a.services.get());
+    }
+    void dragTo(fw::Object* node, Point to)
+    {
+        AccessorFloor a(floor, AccessorReason::MouseDragged, true);
+        a.SetSelection(node);
+        static_cast<GraphicsBaseObject*>(node)->moveObjectTo(to, Point(), a.services.get());
+    }
+    void endDrag(fw::Object* node)
+    {
+        AccessorFloor a(floor, AccessorReason::MouseUp, true);
+        a.SetSelection(node);
+        static_cast<GraphicsBaseObject*>(node)->endMoveObject(a.services.get());
+    }
+    void moveNode(fw::Object* node, Point to)
+    {
+        beginDrag(node);
+        dragTo(node, to);
+        endDrag(node);
+    }
+};
+
+}  // namespace
+
+TEST_F(PlanRecordingIndex, APassOverTheWindowMeetsOnlyTheItemsThere)
+{
+    floor = addFloor(true);
+    addWallGrid(12, 700);
+    makeView(nullptr);
+    const QImage first = window->grabContents().convertToFormat(QImage::Format_RGB32);
+
+    const fw::Rect v = view->visiblePartOfModelRect();
+    const std::vector<GraphicsBaseObject*> met = indexedMeeting(v);
+    EXPECT_EQ(met, walkedMeeting(v));
+    ASSERT_FALSE(met.empty());
+    // The window shows a corner of the plan: the far walls are neither met nor looked at.
+    PlanItemIndex& index = view->planItemIndex(floor, items(), view->zoomFactor());
+    EXPECT_LT(index.lastVisited(), index.count() / 2);
+    auto* far = static_cast<GraphicsBaseObject*>(walls.back());
+    EXPECT_EQ(std::find(met.begin(), met.end(), far), met.end());
+
+    // Drawn again unchanged, the window's picture is the same.
+    const QImage again = window->grabContents().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(first, again);
+}
+
+TEST_F(PlanRecordingIndex, AfterEachEditTheIndexAnswersWhatAWalkOverTheFloorWould)
+{
+    floor = addFloor(true);
+    addWallGrid(8, 700);
+    makeView(nullptr);
+    expectIndexAnswersTheWalk("loaded");
+
+    const fw::Rect v = view->visiblePartOfModelRect();
+    const Point inWindow(v.origin.x + v.size.width / 3, v.origin.y + v.size.height / 3);
+    struct Edit {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Edit edits[] = {
+        {"a far node moved into the window", [&] { moveNode(nodes.back(), inWindow); }},
+        {"a node in the window moved far away", [&] { moveNode(nodes.front(), Point(4600, 4700)); }},
+        {"a wall added in the window",
+         [&] {
+             AccessorFloor a(floor, AccessorReason::EditCommand, true);
+             fw::Object* n0 = FloorItemFactory::createNode(Point(inWindow.x, inWindow.y + 150), nullptr, 250, false, a);
+             fw::Object* n1 = FloorItemFactory::createNode(Point(inWindow.x + 300, inWindow.y + 150), nullptr, 250, false, a);
+             walls.push_back(FloorItemFactory::createWall(n0, n1, nullptr, false, a));
+         }},
+        {"a wall in the window deleted",
+         [&] {
+             AccessorFloor a(floor, AccessorReason::EditCommand, true);
+             fw::Ref<fw::Array> gone = fw::Array::create({fw::Value(walls.back())});
+             FloorItemFactory::deleteItems(*gone, a);
+         }},
+{"a far node dragged into the window, before the mouse goes up",
+         [&] {
+             beginDrag(nodes[nodes.size() - 3]);
+             dragTo(nodes[nodes.size() - 3], Point(inWindow.x - 120, inWindow.y + 60));
+         }},
+        {"the same node dragged on within the window",
+         [&] { dragTo(nodes[nodes.size() - 3], Point(inWindow.x - 60, inWindow.y + 90)); }},
+        {"the same node dragged out of the window", [&] { dragTo(nodes[nodes.size() - 3], Point(5200, 300)); }},
+        {"the drag ended", [&] { endDrag(nodes[nodes.size() - 3]); }},
+        {"the zoom changed", [&] { setZoomIndex(zoomIndex() + 1); }},
+        {"a node moved within the window after the zoom", [&] { moveNode(nodes[1], Point(inWindow.x + 90, inWindow.y)); }},
+    };
+    for (const Edit& e : edits) {
+        e.run();
+        expectIndexAnswersTheWalk(e.name);
+    }
+}
