@@ -283,6 +283,34 @@ static QString functionKeyCharacters(int key, const QString& text)
     }
 }
 
+namespace {
+// Where the pointer was at the last mouse event: a move or drag carries how far it went since then,
+// which turning by dragging reads (deltaX, deltaY; y grows downwards). One event read twice (a filter
+// and the view) keeps its movement.
+struct LastPointer {
+    QPointF at;
+    quint64 stamp = 0;
+    double dx = 0, dy = 0;
+    bool known = false;
+};
+LastPointer gLastPointer;
+
+void takeMovement(const QMouseEvent& q, EventType type)
+{
+    LastPointer& p = gLastPointer;
+    const QPointF at = q.globalPosition();
+    if (p.known && q.timestamp() == p.stamp && at == p.at)
+        return;
+    const bool moves = type == EventType::MouseMoved || type == EventType::LeftMouseDragged ||
+                       type == EventType::RightMouseDragged || type == EventType::OtherMouseDragged;
+    p.dx = moves && p.known ? at.x() - p.at.x() : 0;
+    p.dy = moves && p.known ? at.y() - p.at.y() : 0;
+    p.at = at;
+    p.stamp = q.timestamp();
+    p.known = true;
+}
+}  // namespace
+
 Ref<Event> Event::fromQt(const QMouseEvent& q, EventType type, Window* window, Point locationInWindow)
 {
     unsigned flags = modifierFlagsFromQt(q.modifiers());
@@ -294,7 +322,10 @@ Ref<Event> Event::fromQt(const QMouseEvent& q, EventType type, Window* window, P
                                                  : EventType::RightMouseDragged;
     }
     const int clicks = q.type() == QEvent::MouseButtonDblClick ? 2 : 1;
-    return mouseEvent(type, locationInWindow, flags, double(q.timestamp()) / 1000.0, window, clicks);
+    takeMovement(q, type);
+    Ref<Event> event = mouseEvent(type, locationInWindow, flags, double(q.timestamp()) / 1000.0, window, clicks);
+    event->setDeltas(gLastPointer.dx, gLastPointer.dy);
+    return event;
 }
 
 Ref<Event> Event::fromQt(const QKeyEvent& q, Window* window, Point locationInWindow)

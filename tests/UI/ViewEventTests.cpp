@@ -414,3 +414,31 @@ TEST(Events, KeyCodesAndModifiersFromQt)
     EXPECT_EQ(e->type(), EventType::RightMouseDown);  // Control-click
     EXPECT_TRUE(e->modifierFlagsOfEvent() & ControlKeyMask);
 }
+
+TEST(MouseEventDeltas, AMoveOrDragCarriesHowFarThePointerWentSinceTheLastMouseEvent)
+{
+    // Turning the 3D view by dragging reads these; Qt's mouse events carry no movement of their own.
+    const struct {
+        QEvent::Type qtType;
+        EventType type;
+        QPointF global;
+        quint64 stamp;
+        double dx, dy;
+    } steps[] = {
+        {QEvent::MouseButtonPress, EventType::LeftMouseDown, {100, 100}, 1001, 0, 0},
+        {QEvent::MouseMove, EventType::LeftMouseDragged, {110, 95}, 1002, 10, -5},
+        {QEvent::MouseMove, EventType::LeftMouseDragged, {110, 95}, 1002, 10, -5},  // one event read twice
+        {QEvent::MouseMove, EventType::LeftMouseDragged, {130, 95}, 1003, 20, 0},
+        {QEvent::MouseButtonRelease, EventType::LeftMouseUp, {130, 95}, 1004, 0, 0},
+        {QEvent::MouseMove, EventType::MouseMoved, {131, 97}, 1005, 1, 2},
+    };
+    for (const auto& s : steps) {
+        const bool held = s.type == EventType::LeftMouseDragged || s.type == EventType::LeftMouseDown;
+        QMouseEvent q(s.qtType, QPointF(5, 5), s.global, s.qtType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      held ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        q.setTimestamp(s.stamp);
+        const Ref<Event> e = Event::fromQt(q, s.type, nullptr, Point(5, 5));
+        EXPECT_DOUBLE_EQ(e->deltaX(), s.dx) << s.stamp;
+        EXPECT_DOUBLE_EQ(e->deltaY(), s.dy) << s.stamp;
+    }
+}
