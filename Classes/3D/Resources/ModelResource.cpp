@@ -217,6 +217,11 @@ ModelResource* ModelResourceCache::GetModelResource(const FilePath& path, bool d
         return nullptr;
     }
     made->complete = complete;
+    // A Collada file imported anew replaces its resource: the old one is never found again.
+    if (ModelResource* old = lookUp(complete)) {
+        resources.erase(complete);
+        old->OrphanFromCache();
+    }
     resources[complete] = made;
     return made;
 }

@@ -49,6 +49,15 @@ void Resource::Release()
     delete this;
 }
 
+void Resource::OrphanFromCache()
+{
+    if (GetRetainCount() == 0) {
+        delete this;
+        return;
+    }
+    deleteWhenUnused = true;
+}
+
 ResourceInstanceData::ResourceInstanceData(Resource* r) : resource(r)
 {
     if (resource)

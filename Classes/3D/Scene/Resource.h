@@ -40,6 +40,9 @@ public:
     int GetRetainCount() const { return retainCount.load(std::memory_order_acquire); }
     bool GetDeleteWhenUnused() const { return deleteWhenUnused; }
     ResourceCache* GetCache() const { return cache; }
+    // Its cache no longer finds it (a file read anew): it goes now, or with its last holder. Called
+    // under the cache's mutex.
+    void OrphanFromCache();
 
 private:
     bool deleteWhenUnused;

@@ -198,16 +198,19 @@ TEST(ModelResourceCache, ModelLoadedOnceUntilTheLastRootGoes)
     imported->Delete();
     EXPECT_EQ(cache.GetCount(), 1);
 
-    // A forced reload of a cached Collada file makes a second resource under the same key; a
-    // 3DS file stays the cached one.
+    // A forced reload of a cached Collada file makes a new resource under the same key, which
+    // the cache finds from then on; the old one, without holders, goes at once (the sanitizer
+    // build would report it lost otherwise). A 3DS file stays the cached one.
+    const int before = cache.GetCount();
     ModelResource* d1 = cache.GetModelResource(FilePath(FilePathBaseId::Untranslated, "/m/a.dae"), false, nullptr, nullptr, 0);
     ModelResource* d2 = cache.GetModelResource(FilePath(FilePathBaseId::Untranslated, "/m/a.dae"), false, nullptr, nullptr, 1);
     EXPECT_NE(d1, d2);
+    EXPECT_EQ(cache.GetModelResource(FilePath(FilePathBaseId::Untranslated, "/m/a.dae"), false, nullptr, nullptr, 0), d2);
+    EXPECT_EQ(cache.GetCount(), before + 1);
     ModelResource* t1 = cache.GetModelResource(FilePath(FilePathBaseId::Untranslated, "/m/a.3ds"), false, nullptr, nullptr, 0);
     ModelResource* t2 = cache.GetModelResource(FilePath(FilePathBaseId::Untranslated, "/m/a.3ds"), false, nullptr, nullptr, 1);
     EXPECT_EQ(t1, t2);
     cache.RemoveAllForTesting();
-    delete d1;
     delete d2;
     delete t1;
     delete model;
