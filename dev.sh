@@ -278,7 +278,9 @@ fuzz)
     echo "== fuzzing: $(( $(date +%s) - start )) s"
     if [ -n "$findings" ]; then
         echo "Fuzz findings:$findings"
-        [ -n "$FUZZ_STRICT" ] && exit 1
+        # Reported, and failing the step only when asked: as the last command a false test would
+        # have failed it always.
+        if [ -n "$FUZZ_STRICT" ]; then exit 1; fi
     fi
     ;;
 tsan)

@@ -386,8 +386,9 @@ CeilingPointFinder::CeilingPointFinder(Floor* floor, AccessorDoc& accessor)
     // About one ceiling a cell; a ceiling over too many cells is looked at for every point.
     cell_ = std::max(1.0, std::sqrt(area / double(ceilings_.size())));
     originX_ = minX, originY_ = minY;
-    columns_ = std::min<qint64>(4096, qint64((maxX - minX) / cell_) + 1);
-    rows_ = std::min<qint64>(4096, qint64((maxY - minY) / cell_) + 1);
+    // Bounded before the conversion: a read plan's far-off ceiling would overflow the integer.
+    columns_ = qint64(std::min(4096.0, std::floor((maxX - minX) / cell_) + 1));
+    rows_ = qint64(std::min(4096.0, std::floor((maxY - minY) / cell_) + 1));
     cell_ = std::max({cell_, (maxX - minX) / double(columns_), (maxY - minY) / double(rows_)}) * (1 + 1e-9);
     cells_.resize(size_t(columns_ * rows_));
     constexpr qint64 MostCells = 64;
