@@ -24,12 +24,12 @@ public:
     };
     int32_t Reserve()
     {
-        if (used >= int(slots.size()))
-            slots.resize(slots.size() + 20);
-        for (size_t i = 1; i < slots.size(); ++i)
-            if (!slots[i]) {
-                slots[i] = std::make_unique<Entry>(Entry{int32_t(i), {}});
-                slots[i]->neighbours.reserve(20);
+        if (used >= int(entries.size()))
+            entries.resize(entries.size() + 20);
+        for (size_t i = 1; i < entries.size(); ++i)
+            if (!entries[i]) {
+                entries[i] = std::make_unique<Entry>(Entry{int32_t(i), {}});
+                entries[i]->neighbours.reserve(20);
                 ++used;
                 return int32_t(i);
             }
@@ -42,7 +42,7 @@ public:
             return;
         while (!e->neighbours.empty())
             Unlink(id, e->neighbours.front());
-        slots[size_t(id)].reset();
+        entries[size_t(id)].reset();
         --used;
     }
     void Link(int32_t a, int32_t b)
@@ -61,7 +61,7 @@ public:
     }
     Entry* entry(int32_t id) const
     {
-        return id > 0 && size_t(id) < slots.size() ? slots[size_t(id)].get() : nullptr;
+        return id > 0 && size_t(id) < entries.size() ? entries[size_t(id)].get() : nullptr;
     }
 
 private:
@@ -80,7 +80,7 @@ private:
         *it = e->neighbours.back();
         e->neighbours.pop_back();
     }
-    std::vector<std::unique_ptr<Entry>> slots = std::vector<std::unique_ptr<Entry>>(20);
+    std::vector<std::unique_ptr<Entry>> entries = std::vector<std::unique_ptr<Entry>>(20);
     int used = 1;
 };
 

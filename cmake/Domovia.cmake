@@ -1,15 +1,36 @@
 # Shared build helpers.
 
-# Precompiled headers: the Qt and standard headers nearly every file includes.
+# Precompiled headers (gcc): the system headers nearly every file includes, compiled once for the
+# program's code and once for the tests instead of once per batch or file (about 4.5 s of parsing each;
+# a cold build has some 150 of them). One header serves a whole family because the layers, the platform
+# layer, OrvaneKit and the benches share one set of macros, and the tests another (gcc takes a header
+# only if every macro it was made with is defined alike; it parses the text otherwise).
+# The compiler cache restores a header it has made before byte for byte, so a fresh checkout still
+# hits the objects made with it. Not with clang: its header records the checkout's paths and is
+# refused, not parsed again, where they differ.
 set(DOMOVIA_PCH_HEADERS
-  <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtCore/QHash>
-  <vector> <memory> <functional> <atomic> <mutex> <string> <variant> <cmath>)
-
-# Off by default: with unity builds they save little, and they keep checkouts from sharing ccache.
-option(DOMOVIA_PCH "Precompile the common Qt and standard headers" OFF)
+  <cmath> <vector> <algorithm> <memory> <functional> <mutex> <atomic> <map> <set> <string> <optional>
+  <array> <limits> <cstring> <cstdint> <utility> <unordered_map> <thread> <chrono> <condition_variable>
+  <QtCore/QString> <QtCore/QStringList> <QtCore/QHash> <QtCore/QSet> <QtCore/QByteArray> <QtCore/QFile>
+  <QtCore/QFileInfo> <QtCore/QDir> <QtCore/QUrl> <QtCore/QSaveFile> <QtCore/QRegularExpression>
+  <QtCore/QTemporaryDir> <QtCore/QCoreApplication> <QtGui/QGuiApplication> <QtGui/QImage> <QtGui/QPainter>
+  <QtGui/QPixmap> <QtWidgets/QWidget> <QtWidgets/QApplication>)
+set(DOMOVIA_TEST_PCH_HEADERS ${DOMOVIA_PCH_HEADERS} <random> <QtWidgets/QMenu> <gtest/gtest.h> <gmock/gmock.h>)
+set(DOMOVIA_PCH_DEFAULT OFF)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(DOMOVIA_PCH_DEFAULT ON)
+endif()
+option(DOMOVIA_PCH "Precompile the common Qt and standard headers (gcc)" ${DOMOVIA_PCH_DEFAULT})
+if(DOMOVIA_PCH)
+  add_library(DomoviaPch OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
+  target_link_libraries(DomoviaPch PRIVATE
+    Qt6::Core Qt6::Gui Qt6::Widgets Qt6::OpenGL Qt6::OpenGLWidgets Qt6::Network Qt6::PrintSupport)
+  target_precompile_headers(DomoviaPch PRIVATE ${DOMOVIA_PCH_HEADERS})
+endif()
+# kind: empty for the program's code and the benches, Test for the tests.
 function(domovia_pch target)
   if(DOMOVIA_PCH)
-    target_precompile_headers(${target} PRIVATE ${DOMOVIA_PCH_HEADERS})
+    target_precompile_headers(${target} REUSE_FROM Domovia${ARGV1}Pch)
   endif()
 endfunction()
 

@@ -2,6 +2,7 @@
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/RunLoop.h"
 #include "Platform/Core/UserDefaults.h"
+#include "TestPaths.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
@@ -51,7 +52,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("DOMOVIA_RESOURCES"))
-        qputenv("DOMOVIA_RESOURCES", DOMOVIA_RESOURCES_DIR);
+        qputenv("DOMOVIA_RESOURCES", testResourcesDir().toLocal8Bit());
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Domovia"));
