@@ -9,6 +9,7 @@
 #include "Classes/3D/View/GLPanelController.h"
 #include "Classes/GUIUtilities/IAUAnimatable.h"
 #include "Classes/Inspector/FieFloorFields.h"
+#include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/SelectableProtocols.h"
 
 #include "Platform/Core/Dictionary.h"
