@@ -276,6 +276,27 @@ std::map<std::string, AABB> fpsBoxesOf(FloorAssemblyContainer* assembly, Editing
 }
 }  // namespace
 
+// The same preview built from scratch has the same boxes as the one a height edit updated in place.
+template <class Graph>
+void fpsExpectSameAsBuiltAnew(FloorPropertiesController* panel, const std::vector<EditingFloorStub*>& levels,
+                              AccessorDoc& accessor, Graph& graph)
+{
+    std::vector<std::map<std::string, AABB>> inPlace;
+    for (EditingFloorStub* l : levels)
+        inPlace.push_back(fpsBoxesOf(panel->assemblyContainer(), l));
+    panel->destroyAndRebuildObject3D(accessor);
+    viewtest::settle(graph);
+    ASSERT_NE(panel->assemblyContainer(), nullptr);
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const std::map<std::string, AABB> anew = fpsBoxesOf(panel->assemblyContainer(), levels[i]);
+        ASSERT_EQ(anew.size(), inPlace[i].size());
+        for (const auto& [key, box] : anew) {
+            EXPECT_NEAR(inPlace[i].at(key).minY, box.minY, 0.01) << key;
+            EXPECT_NEAR(inPlace[i].at(key).maxY, box.maxY, 0.01) << key;
+        }
+    }
+}
+
 TEST_F(FPStubTest, AHeightEditMovesOnlyTheLevelsItChangesAndMatchesAPreviewBuiltAnew)
 {
     // No stair: a stair's flights follow the storeys it climbs and build the preview anew.
@@ -289,47 +310,42 @@ TEST_F(FPStubTest, AHeightEditMovesOnlyTheLevelsItChangesAndMatchesAPreviewBuilt
     Floor* first = addStorey(ground);
     Floor* second = addStorey(first);
     open();
-    FloorAssemblyContainer* assembly = panel->assemblyContainer();
-    ASSERT_NE(assembly, nullptr);
-    const int built = panel->previewConstructions();
-    EditingFloorStub* middle = level(first->unique());
-    const std::map<std::string, AABB> groundBefore = fpsBoxesOf(assembly, level(ground->unique()));
-    const std::map<std::string, AABB> middleBefore = fpsBoxesOf(assembly, middle);
-    ASSERT_FALSE(middleBefore.empty());
+    const std::vector<EditingFloorStub*> levels = {level(ground->unique()), level(first->unique()), level(second->unique())};
+    EditingFloorStub* middle = levels[1];
+    const struct {
+        const char* key;
+        float by;
+        bool wallsRise;  // the storey's own walls and ceilings
+    } cases[] = {{"defaultWallHeight", 60, true}, {"ceilingPanelThickness", 12, false}, {"defaultWallHeight", -35, true}};
+    int updated = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " by " + std::to_string(c.by));
+        FloorAssemblyContainer* assembly = panel->assemblyContainer();
+        ASSERT_NE(assembly, nullptr);
+        const int built = panel->previewConstructions();
+        const std::map<std::string, AABB> groundBefore = fpsBoxesOf(assembly, levels[0]);
+        const std::map<std::string, AABB> middleBefore = fpsBoxesOf(assembly, middle);
+        ASSERT_FALSE(middleBefore.empty());
 
-    edit(middle, "defaultWallHeight", fw::Value(middle->defaultWallHeight() + 60));
-    EXPECT_EQ(panel->assemblyContainer(), assembly) << "updated, not built anew";
-    EXPECT_EQ(panel->previewConstructions(), built);
-    EXPECT_EQ(panel->levelsUpdatedInPlace(), 2) << "the edited storey and the one above it";
+        const float was = middle->properties()->objectForKey(c.key).toFloat();
+        edit(middle, c.key, fw::Value(was + c.by));
+        EXPECT_EQ(panel->assemblyContainer(), assembly) << "updated, not built anew";
+        EXPECT_EQ(panel->previewConstructions(), built);
+        updated += 2;
+        EXPECT_EQ(panel->levelsUpdatedInPlace(), updated) << "the edited storey and the one above it";
 
-    // The storey below is untouched; the edited one's tops rose, its floors did not.
-    const std::map<std::string, AABB> groundAfter = fpsBoxesOf(assembly, level(ground->unique()));
-    for (const auto& [key, box] : groundBefore)
-        EXPECT_FLOAT_EQ(groundAfter.at(key).maxY, box.maxY) << key;
-    const std::map<std::string, AABB> middleAfter = fpsBoxesOf(assembly, middle);
-    for (const char* key : {"wall ", "ceiling side "})
-        for (const auto& [k, box] : middleAfter)
-            if (k.rfind(key, 0) == 0)
-                EXPECT_NEAR(box.maxY - middleBefore.at(k).maxY, 60, 0.01) << k;
-    std::map<std::string, std::map<std::string, AABB>> inPlace;
-    for (Floor* f : {ground, first, second})
-        inPlace[f->unique().toStdString()] = fpsBoxesOf(assembly, level(f->unique()));
-
-    // The same preview built from scratch.
-    {
-        AccessorDoc a(doc.get(), AccessorReason::AdHocChange, true);
-        panel->destroyAndRebuildObject3D(a);
-    }
-    viewtest::settle(graph);
-    FloorAssemblyContainer* fresh = panel->assemblyContainer();
-    ASSERT_NE(fresh, nullptr);
-    for (Floor* f : {ground, first, second}) {
-        const std::map<std::string, AABB> anew = fpsBoxesOf(fresh, level(f->unique()));
-        const std::map<std::string, AABB>& kept = inPlace[f->unique().toStdString()];
-        ASSERT_EQ(anew.size(), kept.size());
-        for (const auto& [key, box] : anew) {
-            EXPECT_NEAR(kept.at(key).minY, box.minY, 0.01) << key;
-            EXPECT_NEAR(kept.at(key).maxY, box.maxY, 0.01) << key;
+        // The storey below is untouched; the edited one's tops follow a wall height.
+        const std::map<std::string, AABB> groundAfter = fpsBoxesOf(assembly, levels[0]);
+        for (const auto& [key, box] : groundBefore)
+            EXPECT_FLOAT_EQ(groundAfter.at(key).maxY, box.maxY) << key;
+        if (c.wallsRise) {
+            const std::map<std::string, AABB> middleAfter = fpsBoxesOf(assembly, middle);
+            for (const char* key : {"wall ", "ceiling side "})
+                for (const auto& [k, box] : middleAfter)
+                    if (k.rfind(key, 0) == 0)
+                        EXPECT_NEAR(box.maxY - middleBefore.at(k).maxY, c.by, 0.01) << k;
         }
+        AccessorDoc a(doc.get(), AccessorReason::AdHocChange, true);
+        fpsExpectSameAsBuiltAnew(panel.get(), levels, a, graph);
     }
 }
