@@ -1,7 +1,9 @@
 // The floor properties sheet on a furnished plan of five storeys (six rooms each, with doors,
 // windows and the rooms' structure copied up from the ground): opening and cancelling the sheet
-// against the snapshot of every floor that it keeps for its undo step, and one rebuild of its
-// preview against one repaint of the preview's materials. Compare the ratios within one run.
+// against the snapshot of every floor that it keeps for its undo step, one rebuild of its
+// preview against one repaint of the preview's materials, and the ground made taller (every level
+// moves) shown in place against the same edit shown by building the preview anew. Compare the
+// ratios within one run.
 
 #include "Classes/3D/Containers/AssemblyContainer.h"
 #include "Classes/3D/Resources/OpenGL.h"
@@ -13,6 +15,7 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorItemFactory.h"
 #include "Classes/Model/Node.h"
+#include "Classes/Panels/Floor/EditingFloorStub.h"
 #include "Classes/Panels/Floor/FloorPropertiesController.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"
@@ -135,6 +138,31 @@ void BM_BaselineRebuild(benchmark::State& state)
         panel->endUpdateScreen(a, true);
     }
 }
+// The ground level a centimetre taller or lower each time, shown by the update a height edit makes
+// (in place) or by a rebuild.
+void heightEdit(benchmark::State& state, int updateKind)
+{
+    FloorPropertiesController* panel = openSheet();
+    EditingFloorStub* ground = panel->floorStubs().empty() ? nullptr : panel->floorStubs().front();
+    if (!ground) {
+        state.SkipWithError("no level");
+        return;
+    }
+    const float was = ground->defaultWallHeight();
+    float step = 1;
+    for (auto _ : state) {
+        ground->properties()->setObject(ground->defaultWallHeight() + step, "defaultWallHeight");
+        step = -step;
+        AccessorDoc a(plan().doc.get(), AccessorReason::AdHocChange, true);
+        panel->beginUpdateScreen(updateKind);
+        panel->endUpdateScreen(a, true);
+    }
+    ground->properties()->setObject(was, "defaultWallHeight");
+    state.counters["inPlace"] = double(panel->levelsUpdatedInPlace());
+}
+
+void BM_FloorPanelHeightEdit(benchmark::State& state) { heightEdit(state, GLPanelController::UpdateVertices); }
+void BM_BaselineHeightEdit(benchmark::State& state) { heightEdit(state, GLPanelController::UpdateRebuild); }
 }  // namespace
 
 int main(int argc, char** argv)
@@ -155,7 +183,9 @@ int main(int argc, char** argv)
              {"BM_FloorPanel/open", BM_FloorPanelOpen},
              {"BM_Baseline/open", BM_BaselineOpen},
              {"BM_FloorPanel/rebuild", BM_FloorPanelRebuild},
-             {"BM_Baseline/rebuild", BM_BaselineRebuild}})
+             {"BM_Baseline/rebuild", BM_BaselineRebuild},
+             {"BM_FloorPanel/heightEdit", BM_FloorPanelHeightEdit},
+             {"BM_Baseline/heightEdit", BM_BaselineHeightEdit}})
         benchmark::RegisterBenchmark(name, fn)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
     bench::RatioReporter reporter(std::vector<bench::RatioReporter::Pair>{{"BM_FloorPanel", "BM_Baseline"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);

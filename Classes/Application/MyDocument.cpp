@@ -45,6 +45,7 @@
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Transactions/SFMarker.h"
 #include "Classes/Transactions/CopyPasteManager.h"
+#include "Classes/Panels/Background/BackgroundEditorController.h"
 #include "Classes/Panels/Background/BgContainer.h"
 #include "Classes/Transactions/UndoFacade.h"
 
@@ -303,6 +304,7 @@ void MyDocument::close()
     AccessorDoc accessor(this, AccessorReason::DocumentClose, true);
     PrintController::documentIsClosing(this);
     floorPropertiesDocumentIsClosing(this);
+    BackgroundEditorController::documentIsClosing(this);
     ImportPanels::documentIsClosing(this);
     VKPanelFacade::forget(this);
     if (auto* camera = dynamic_cast<CameraRep*>(accessor.newCameraRep))

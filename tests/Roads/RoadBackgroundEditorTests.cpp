@@ -1,6 +1,6 @@
 // A scanned plan laid under the floor: Building ▸ Background Editor…, the picture imported with
-// Add Image…, moved by dragging it and turned by its handle on the editor's canvas, OK; the plan
-// shows it, and Edit ▸ Undo takes it away again.
+// Add Image…, moved by dragging it and turned by its handle on the editor's canvas (its Rotation
+// field following the turn), OK; the plan shows it, and Edit ▸ Undo takes it away again.
 #include "RoadFixture.h"
 #include "RoadPlan.h"
 
@@ -12,7 +12,9 @@
 #include "Classes/Panels/Background/BgPreview.h"
 
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QRegularExpression>
 #include <QtGui/QImage>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 
 #include <cmath>
@@ -45,6 +47,19 @@ protected:
                 r.rotation = item->rotation();
             }
             return r;
+        });
+    }
+    // Whether a field of the editor shows the angle in whole degrees (not the start of a longer number).
+    static bool rotationFieldShows(RoadDriver& d, BackgroundEditorController* editor, float degrees)
+    {
+        const QRegularExpression shown(QStringLiteral("^%1([^0-9]|$)").arg(std::lround(degrees)));
+        return d.onMain([&] {
+            QWidget* w = editor->window() ? editor->window()->widget() : nullptr;
+            if (w)
+                for (QLineEdit* e : w->findChildren<QLineEdit*>())
+                    if (e->isVisible() && !e->isReadOnly() && shown.match(e->text()).hasMatch())
+                        return true;
+            return false;
         });
     }
     // A plan point of the editor's canvas on the screen.
@@ -105,7 +120,19 @@ TEST_F(RoadBackgroundEditor, APlanPictureIsImportedMovedTurnedAndLaidUnderTheFlo
         const fw::Point handle(middle.x, middle.y - reach);
         const double a = 40 * M_PI / 180;
         const fw::Point turnedTo(middle.x + reach * std::sin(a), middle.y - reach * std::cos(a));
-        d.drag(canvasPointToScreen(d, doc, handle), canvasPointToScreen(d, doc, turnedTo), 16);
+        // Turned with the button held: while it is down the Rotation field shows the angle of the moment.
+        d.moveTo(canvasPointToScreen(d, doc, handle));
+        d.press();
+        for (int step = 1; step <= 16; ++step) {
+            const double b = a * step / 16;
+            d.moveTo(canvasPointToScreen(d, doc, fw::Point(middle.x + reach * std::sin(b), middle.y - reach * std::cos(b))));
+        }
+        const float during = imageIn(d, doc, true).rotation;
+        EXPECT_GT(during, 20) << "the handle did not turn the picture";
+        EXPECT_TRUE(d.waitUntil([&] { return rotationFieldShows(d, editor, during); }, 10))
+            << "the Rotation field does not follow the turn: " << during;
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadBackgroundEditor-turning"));
+        d.release();
         ASSERT_TRUE(d.waitUntil([&] { return std::fabs(imageIn(d, doc, true).rotation - 40) < 6; }))
             << "turned to " << imageIn(d, doc, true).rotation;
         const float turned = imageIn(d, doc, true).rotation;

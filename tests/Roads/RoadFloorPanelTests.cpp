@@ -1,6 +1,8 @@
 // A storey added from the toolbar, then Building > Floor Properties by the menu: the new storey's
 // wall height typed into its field, the level moved down by the list's context menu, OK; the
-// building has the storeys in their new order and height, and Edit > Undo takes both back.
+// building has the storeys in their new order and height, and Edit > Undo takes both back. And a
+// storey's wall height typed in the sheet raises its own walls in the preview before anything is
+// applied; Cancel leaves the building as it was.
 #include "RoadFixture.h"
 #include "RoadPlan.h"
 
@@ -10,6 +12,10 @@
 #include "Classes/Panels/Floor/FPLList.h"
 #include "Classes/Panels/Floor/FloorPropertiesController.h"
 #include "Classes/Application/FloorPropertiesPanelSupport.h"
+#include "Classes/3D/Containers/AssemblyContainer.h"
+#include "Classes/3D/Containers/SelectableContainer.h"
+#include "Classes/Model/Wall.h"
+#include "Classes/Panels/Floor/EditingFloorStub.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
@@ -116,5 +122,61 @@ TEST_F(RoadFloorPanel, AStoreyRaisedAndMovedInTheSheetIsUndoneByTheEditMenu)
         d.clickAt(d.menuItemRect(edit, undo).center());
         EXPECT_TRUE(d.waitUntil([&] { return floorUniques(d, doc) == before; }, 30));
         EXPECT_FLOAT_EQ(heightOf(d, doc, added), was);
+    });
+}
+
+TEST_F(RoadFloorPanel, AWallHeightTypedInTheSheetRaisesTheStoreysOwnWallsInThePreview)
+{
+    drive([&](RoadDriver& d) {
+        MyDocument* doc = openBlankDocument(d);
+        ASSERT_NE(doc, nullptr);
+        roadDrawRoom(d, doc, roadPlanOrigin(d, doc), 400, 300);
+        const QString ground = floorUniques(d, doc).at(0);
+        const float was = heightOf(d, doc, ground);
+        ASSERT_TRUE(d.chooseMenuItem(QStringLiteral("Building"), QStringLiteral("Floor Properties…")));
+        QWidget* sheet = d.waitForDialog(30);
+        ASSERT_NE(sheet, nullptr) << "no sheet came up";
+        // The highest point of the ground's walls in the sheet's preview, and how often it was built.
+        auto wallsTop = [&] {
+            return d.onMain([&] {
+                FloorPropertiesController* panel = FloorPropertiesController::openPanelOf(floorPanelDocumentOf(doc));
+                FloorAssemblyContainer* assembly = panel ? panel->assemblyContainer() : nullptr;
+                EditingFloorStub* level = panel ? dynamic_cast<EditingFloorStub*>(panel->levelForUnique(ground)) : nullptr;
+                float top = -1;
+                if (assembly && level)
+                    for (Wall* w : level->roomWallStubs())
+                        if (ObjectNode* c = assembly->GetLineContainerForWallUnique(w->unique(), ground))
+                            top = std::max(top, c->GetAABB_Recursive().maxY);
+                return top;
+            });
+        };
+        auto builds = [&] {
+            return d.onMain([&] {
+                FloorPropertiesController* panel = FloorPropertiesController::openPanelOf(floorPanelDocumentOf(doc));
+                return panel ? panel->previewConstructions() : -1;
+            });
+        };
+        ASSERT_TRUE(d.waitUntil([&] { return wallsTop() > 0; }, 30)) << "no walls in the preview";
+        const float topBefore = wallsTop();
+        const int built = builds();
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadFloorPanel-height-before"));
+
+        const QRect field = fieldUnder(d, sheet, QStringLiteral("Wall Height"));
+        ASSERT_FALSE(field.isEmpty()) << "no wall height field in the open row";
+        d.doubleClickAt(field.center());
+        d.keyChord(QStringLiteral("Ctrl+A"));
+        d.typeText(QString::number((was + 100) / 100.0, 'f', 2));
+        d.keyChord(QStringLiteral("Tab"));
+        EXPECT_TRUE(d.waitUntil([&] { return std::abs(wallsTop() - topBefore - 100) < 0.5f; }, 30))
+            << "the storey's own walls did not rise: " << topBefore << " -> " << wallsTop();
+        EXPECT_EQ(builds(), built) << "moved in place, not built anew";
+        EXPECT_FLOAT_EQ(heightOf(d, doc, ground), was) << "nothing applied yet";
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadFloorPanel-height-after"));
+
+        const QRect cancel = d.dialogButton(sheet, QStringLiteral("Cancel"));
+        ASSERT_FALSE(cancel.isEmpty());
+        d.clickAt(cancel.center());
+        ASSERT_TRUE(d.waitUntil([&] { return d.visibleDialog() == nullptr; }, 30)) << "the sheet stayed";
+        EXPECT_FLOAT_EQ(heightOf(d, doc, ground), was);
     });
 }

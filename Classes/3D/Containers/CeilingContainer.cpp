@@ -1,5 +1,7 @@
 #include "Classes/3D/Containers/CeilingContainer.h"
 
+#include "Classes/3D/Containers/DisplayingStubs.h"
+
 #include "Classes/3D/Containers/WallContainer.h"
 #include "Classes/3D/Scene/MaterialNode.h"
 #include "Classes/3D/Scene/MeshNode.h"
@@ -42,7 +44,7 @@ CeilingContainerUpdateData::CeilingContainerUpdateData(Ceiling* ceiling, IFloor*
     Triangulation* t = ceiling ? ceiling->triangulation() : nullptr;
     if (!t)
         return;
-    const PlaneDesc* plane = s == CeilingSide ? ceiling->ceilingPlaneDesc() : ceiling->floorPlaneDesc();
+    const PlaneDesc* plane = s == CeilingSide ? DisplayedCeilingPlaneDesc(ceiling, floor) : DisplayedFloorPlaneDesc(ceiling, floor);
     vertices.reserve(6 * t->triangleCount());
     heights.reserve(3 * t->triangleCount());
     for (const fw::Ref<Poly>& poly : t->triangles()) {

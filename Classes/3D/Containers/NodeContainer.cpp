@@ -1,5 +1,7 @@
 #include "Classes/3D/Containers/NodeContainer.h"
 
+#include "Classes/3D/Containers/DisplayingStubs.h"
+
 #include "Classes/3D/Containers/WallContainer.h"
 #include "Classes/3D/Containers/WallContainerUpdateData.h"
 #include "Classes/3D/Containers/WallGeometry.h"
@@ -158,7 +160,7 @@ const MPlane* cornerPlane(const NodeStubRef& stub, IFloor* floor, AccessorDoc* a
     auto* ceiling = dynamic_cast<Ceiling*>(floor->getCeilingForUnique(corner->ceilingUnique(), *accessor));
     if (!ceiling)
         return nullptr;
-    PlaneDesc* desc = ceiling->ceilingPlaneDesc();
+    PlaneDesc* desc = DisplayedCeilingPlaneDesc(ceiling, floor);
     if (!desc) {
         fw::logf("%s - %@ == NULL", "ncudGetHeights", QString("planeDesc"));
         return nullptr;
@@ -199,7 +201,11 @@ NodeContainerUpdateData::NodeContainerUpdateData(Node* node, IFloor* floor, Acce
             points.push_back(float(p.y));
             // A corner without a room borrows its triangle's first plane.
             const MPlane* plane = planes[k] ? planes[k] : firstPlane;
-            const float top = plane ? WallPlaneHeightAt(*plane, p) : (stubs[k] ? stubs[k]->height() : 0.0f);
+            auto* cornerNode = stubs[k] ? dynamic_cast<Node*>(stubs[k].object()) : nullptr;
+            const float top = plane       ? WallPlaneHeightAt(*plane, p)
+                              : cornerNode ? DisplayedNodeHeight(cornerNode, floor)
+                              : stubs[k]   ? stubs[k]->height()
+                                           : 0.0f;
             tops.push_back(top + base);
             bottoms.push_back(base);
             panelTops.push_back(top + base + ceilingPanelThickness);

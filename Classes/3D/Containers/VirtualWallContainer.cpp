@@ -1,5 +1,7 @@
 #include "Classes/3D/Containers/VirtualWallContainer.h"
 
+#include "Classes/3D/Containers/DisplayingStubs.h"
+
 #include "Classes/3D/Containers/ContainerVisibleObjectHandle.h"
 #include "Classes/3D/Containers/WallContainer.h"
 #include "Classes/3D/Containers/WallContainerUpdateData.h"
@@ -137,10 +139,12 @@ void VirtualWallContainer::UpdateExteriorMaterials(fw::Object* argument)
 // Update data
 
 namespace {
-const MPlane* sidePlane(VirtualWall* wall, bool left, bool floorPlane, AccessorDoc* accessor)
+const MPlane* sidePlane(VirtualWall* wall, bool left, bool floorPlane, IFloor* floor, AccessorDoc* accessor)
 {
     auto* ceiling = dynamic_cast<Ceiling*>(left ? wall->leftSideCeiling(ServicesOf(accessor)) : wall->rightSideCeiling(ServicesOf(accessor)));
-    PlaneDesc* desc = !ceiling ? nullptr : floorPlane ? ceiling->floorPlaneDesc() : ceiling->ceilingPlaneDesc();
+    PlaneDesc* desc = !ceiling      ? nullptr
+                      : floorPlane ? DisplayedFloorPlaneDesc(ceiling, floor)
+                                   : DisplayedCeilingPlaneDesc(ceiling, floor);
     return desc && WallPlaneHasHeights(desc->plane()) ? &desc->plane() : nullptr;
 }
 }  // namespace
@@ -156,10 +160,10 @@ VirtualWallContainerUpdateData::VirtualWallContainerUpdateData(VirtualWall* wall
     Node* d = wall->destinationNode();
     // A side's height at one end: its plane there, or the node's height (offset for the floor).
     auto at = [&](bool left, bool floorPlane, bool atOrigin) {
-        if (const MPlane* p = sidePlane(wall, left, floorPlane, accessor))
+        if (const MPlane* p = sidePlane(wall, left, floorPlane, floor, accessor))
             return WallPlaneHeightAt(*p, atOrigin ? origin : destination);
         Node* n = atOrigin ? o : d;
-        return n ? (floorPlane ? n->offsetToFloor() : n->height()) : 0.0f;
+        return n ? (floorPlane ? DisplayedNodeOffsetToFloor(n, floor) : DisplayedNodeHeight(n, floor)) : 0.0f;
     };
     auto strip = [&](bool floorPlane, bool visible) {
         StripRecord r;

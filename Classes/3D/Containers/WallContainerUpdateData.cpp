@@ -1,5 +1,7 @@
 #include "Classes/3D/Containers/WallContainerUpdateData.h"
 
+#include "Classes/3D/Containers/DisplayingStubs.h"
+
 #include "Classes/3D/Containers/WallContainer.h"
 #include "Classes/3D/Containers/WallGeometry.h"
 #include "Classes/3D/Scene/ObjectNodeWriteContext.h"
@@ -39,11 +41,12 @@ Ceiling* overlyingSideCeiling(Wall* wall, bool left, IFloor* floor, AccessorDoc*
     return found;
 }
 
-const MPlane* planeOf(Ceiling* ceiling, bool floorPlane)
+// The plane as the storey shows it (a panel's level answers its stand-in's).
+const MPlane* planeOf(Ceiling* ceiling, bool floorPlane, IFloor* storey)
 {
     if (!ceiling)
         return nullptr;
-    PlaneDesc* desc = floorPlane ? ceiling->floorPlaneDesc() : ceiling->ceilingPlaneDesc();
+    PlaneDesc* desc = floorPlane ? DisplayedFloorPlaneDesc(ceiling, storey) : DisplayedCeilingPlaneDesc(ceiling, storey);
     return desc && WallPlaneHasHeights(desc->plane()) ? &desc->plane() : nullptr;
 }
 
@@ -89,25 +92,27 @@ WallContainerUpdateData::WallContainerUpdateData(Wall* wall, IFloor* floor, Acce
     if (!wall)
         return;
     if (wall->isFreeWall()) {
-        fillFreeWall(wall->originHeight(), wall->destinationHeight(), wall->originOffsetToFloor(),
-                     wall->destinationOffsetToFloor(), floor ? floor->ceilingPanelThickness() : 0);
+        fillFreeWall(DisplayedWallEndHeight(wall, floor, true, false), DisplayedWallEndHeight(wall, floor, false, false),
+                     DisplayedWallEndHeight(wall, floor, true, true), DisplayedWallEndHeight(wall, floor, false, true),
+                     floor ? floor->ceilingPanelThickness() : 0);
         return;
     }
     Ceiling* left = sideCeiling(wall, true, accessor);
     Ceiling* right = sideCeiling(wall, false, accessor);
-    if (!heightsFromPlanes(planeOf(left, false), planeOf(right, false), *this, tops)) {
-        tops[Lo] = tops[Ro] = wall->originHeight();
-        tops[Ld] = tops[Rd] = wall->destinationHeight();
+    if (!heightsFromPlanes(planeOf(left, false, floor), planeOf(right, false, floor), *this, tops)) {
+        tops[Lo] = tops[Ro] = DisplayedWallEndHeight(wall, floor, true, false);
+        tops[Ld] = tops[Rd] = DisplayedWallEndHeight(wall, floor, false, false);
     }
-    if (!heightsFromPlanes(planeOf(left, true), planeOf(right, true), *this, bottoms)) {
-        bottoms[Lo] = bottoms[Ro] = wall->originOffsetToFloor();
-        bottoms[Ld] = bottoms[Rd] = wall->destinationOffsetToFloor();
+    if (!heightsFromPlanes(planeOf(left, true, floor), planeOf(right, true, floor), *this, bottoms)) {
+        bottoms[Lo] = bottoms[Ro] = DisplayedWallEndHeight(wall, floor, true, true);
+        bottoms[Ld] = bottoms[Rd] = DisplayedWallEndHeight(wall, floor, false, true);
     }
     floorPanelBottoms = {0, 0, 0, 0};
     const float s = (floor ? floor->stackHeightSize() : 0) - 0.2f;
     Heights upper{};
-    if (heightsFromPlanes(planeOf(overlyingSideCeiling(wall, true, floor, accessor), true),
-                          planeOf(overlyingSideCeiling(wall, false, floor, accessor), true), *this, upper))
+    IFloor* above = floor ? floor->overlyingLevel() : nullptr;
+    if (heightsFromPlanes(planeOf(overlyingSideCeiling(wall, true, floor, accessor), true, above),
+                          planeOf(overlyingSideCeiling(wall, false, floor, accessor), true, above), *this, upper))
         for (size_t i = 0; i < 4; ++i)
             ceilingPanelTops[i] = s + upper[i];
     else

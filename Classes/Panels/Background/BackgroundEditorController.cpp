@@ -8,10 +8,12 @@
 #include "Classes/Panels/Background/BgItem.h"
 #include "Classes/Panels/Background/BgLayer.h"
 #include "Classes/Panels/Background/BgPreview.h"
+#include "Classes/Panels/Background/BgStubItem.h"
 
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/FloorPlan/BgDragAndDropManager.h"
+#include "Classes/Inspector/GraphicsInspectorView.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/GraphicsView.h"
 #include "Classes/Model/IModelDocument.h"
@@ -116,6 +118,19 @@ BackgroundEditorController* BackgroundEditorController::initWithDocument(IExtPan
     if (editingContainer)
         editingContainer->setBackgroundEditorController(this);
     return this;
+}
+
+void BackgroundEditorController::documentIsClosing(IModelDocument* document)
+{
+    fw::Ref<BackgroundEditorController> editor(openEditorOfDocument(document));
+    if (!editor)
+        return;
+    if (editor->_bgCropPercentsController)
+        editor->closeBgCropPercentsPanel();
+    editor->doEndSheetCancel(nullptr);
+    // Whatever the sheet's state, nothing of the document is reached afterwards.
+    if (openEditorOfDocument(document))
+        editor->_shutdown(nullptr);
 }
 
 BackgroundEditorController* BackgroundEditorController::openEditorOfDocument(IModelDocument* document)
@@ -250,6 +265,7 @@ void BackgroundEditorController::doDocumentDidLoad(AccessorServices* accessor)
     if (bg) {
         _preview->documentDidLoad(*bg);
         _editingContainer->enableBgStubItems(*bg);
+        BgStubItem::rebuildBgStubItems(*bg);
     }
     updateControls();
 }
@@ -312,6 +328,7 @@ void BackgroundEditorController::selectFloorAtSwitchIndex(int index)
     {
         AccessorBG accessor(static_cast<IBgPreview*>(_preview.get()), AccessorReason::EditCommand, true);
         accessor.ClearSelection();
+        BgStubItem::rebuildBgStubItems(accessor);
         accessor.MarkTrigger(UpdateMap::FV_DID_RESIZE);
     }
     updateControls();
@@ -432,6 +449,12 @@ void BackgroundEditorController::updateBgFieldsView(AccessorDoc& accessor)
         return;
     fw::Seam<IBgEditorHost>::get().showSelectionInFieldsView(_inspectorView.get(), accessor.newSelection.get(), accessor);
     _inspectorView->setNeedsDisplay(true);
+}
+
+void BackgroundEditorController::refreshBgFieldValues()
+{
+    if (auto* list = dynamic_cast<GraphicsInspectorView*>(_inspectorView.get()))
+        list->refreshFieldEditors();
 }
 
 // ---------------------------------------------------------------------------

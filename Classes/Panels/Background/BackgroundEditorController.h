@@ -53,6 +53,8 @@ public:
     static BackgroundEditorController* showBackgroundEditorPanel(IModelDocument* document, const QStringList& paths,
                                                                  fw::Point origin);
     static BackgroundEditorController* openEditorOfDocument(IModelDocument* document);
+    // The document closes: its open editor (and crop sheet) is cancelled first, nothing written.
+    static void documentIsClosing(IModelDocument* document);
 
     BgContainer* editingContainer() const { return _editingContainer.get(); }
     BgPreview* preview() const { return _preview.get(); }
@@ -90,6 +92,8 @@ public:
     IBgPreview* bgEditorPreview() override;
     void canRemoveSelectedItemsDidChange() override;
     void updateBgFieldsView(AccessorDoc& accessor) override;
+    // The inspector shows the selected images' values again (a turn, resize or move in progress).
+    void refreshBgFieldValues();
 
     // Sheet configuration.
     fw::Size doGetMinWindowSize() override { return fw::Size(800, 600); }

@@ -4,7 +4,9 @@
 #include "Classes/Panels/Background/BgContainerCopy.h"
 #include "Classes/Panels/Background/BgItem.h"
 #include "Classes/Panels/Background/BgItemCPDesc.h"
+#include "Classes/Panels/Background/BgEditingManagers.h"
 #include "Classes/Panels/Background/BgLayer.h"
+#include "Classes/Panels/Background/BgPreview.h"
 
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
@@ -216,8 +218,23 @@ QString BgContainer::descriptionForLogging(AccessorBG& accessor)
 // ---------------------------------------------------------------------------
 // Drag moves
 
+namespace {
+AccessorBG* bgcAccessorOf(AccessorServices* accessor)
+{
+    return accessor ? dynamic_cast<AccessorBG*>(accessor->transaction()) : nullptr;
+}
+
+// The drag snapping of the canvas the accessor edits; none outside the editor.
+BgMultiSelectionSnapManager* bgcSnapManagerOf(AccessorServices* accessor)
+{
+    AccessorBG* bg = bgcAccessorOf(accessor);
+    auto* preview = bg && bg->preview ? dynamic_cast<BgPreview*>(bg->preview->bgPreviewView()) : nullptr;
+    return preview ? preview->multiSelectionSnapManager() : nullptr;
+}
+}  // namespace
+
 void BgContainer::beginMoveObjects(const std::vector<fw::Ref<GraphicsBaseObject>>& objects, fw::Point,
-                                   fw::Point, AccessorServices*)
+                                   fw::Point, AccessorServices* accessor)
 {
     _moveCmdCounter = 0;
     _firstItemOriginAtBegin = fw::Point();
@@ -226,12 +243,25 @@ void BgContainer::beginMoveObjects(const std::vector<fw::Ref<GraphicsBaseObject>
         return;
     }
     _firstItemOriginAtBegin = objects.front()->origin();
+    if (BgMultiSelectionSnapManager* snap = bgcSnapManagerOf(accessor))
+        snap->beginDragOrigin(_firstItemOriginAtBegin, objects.front().get(), *bgcAccessorOf(accessor));
 }
 
 void BgContainer::moveObjects(const std::vector<fw::Ref<GraphicsBaseObject>>& objects, fw::Point start,
                               fw::Point newLocation, AccessorServices* accessor)
 {
-    GraphicsLayer::moveObjects(objects, start, newLocation, accessor);
+    BgMultiSelectionSnapManager* snap = bgcSnapManagerOf(accessor);
+    if (snap && !snap->selectionIsDraggable())
+        return;
+    fw::Point to = newLocation;
+    // A suggestion for the first item's origin moves the pointer's end by the same amount.
+    if (snap && !objects.empty() && !objects.front()->originBeforeDragging().isNull()) {
+        const fw::Point before = objects.front()->originBeforeDragging().toPoint();
+        const fw::Point proposed(before.x + newLocation.x - start.x, before.y + newLocation.y - start.y);
+        if (const std::optional<fw::Point> snapped = snap->snapOrigin(proposed, *bgcAccessorOf(accessor)))
+            to = fw::Point(newLocation.x + snapped->x - proposed.x, newLocation.y + snapped->y - proposed.y);
+    }
+    GraphicsLayer::moveObjects(objects, start, to, accessor);
     ++_moveCmdCounter;
 }
 
@@ -249,6 +279,8 @@ void BgContainer::endMoveObjects(const std::vector<fw::Ref<GraphicsBaseObject>>&
             facade->prepareUndoMoveBgItems(*items, bg->currentLayer ? bg->currentLayer->bgLayerObject() : nullptr,
                                            objects.front().get(), _firstItemOriginAtBegin, *bg);
     }
+    if (BgMultiSelectionSnapManager* snap = bgcSnapManagerOf(accessor); snap && !objects.empty())
+        snap->endDragOrigin(objects.front()->origin(), objects.front().get());
     _moveCmdCounter = 0;
     _firstItemOriginAtBegin = fw::Point();
     if (bg)

@@ -21,6 +21,7 @@
 
 FW_DEFINE_CLASS(BgModifierManager, fw::Object, fw::NotArchivable)
 FW_DEFINE_CLASS(BgRotateManager, fw::Object, fw::NotArchivable)
+FW_DEFINE_CLASS(BgMultiSelectionSnapManager, fw::Object, fw::NotArchivable)
 FW_DEFINE_CLASS(BgCopyPasteManager, fw::Object, fw::NotArchivable)
 
 static void setupBgKeyMoveManager(fw::Class& c)
@@ -278,6 +279,8 @@ void BgKeyMoveManager::_moveWithStepSideLength(float step)
     for (const fw::Value& value : *_movingItems)
         if (auto* item = value.as<BgItem>())
             item->translateAbout(v);
+    if (_preview)
+        _preview->itemValuesDidChange();
 }
 
 void BgKeyMoveManager::_endMoving(AccessorBG& accessor)

@@ -1,12 +1,15 @@
 #pragma once
 // The background canvas's helpers: its own clipboard (never the plan's), the arrow-key moves, the
-// modifier keys, and the angle snapping and dial of a turn by the rotate handle.
+// modifier keys, the drags of the selection (never snapped), and the angle snapping and dial of a
+// turn by the rotate handle.
 
 #include "Classes/FloorPlan/KeyMoveManagers.h"
 
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Timer.h"
 #include "Platform/Graphics/Geometry.h"
+
+#include <optional>
 
 class AccessorBG;
 class AccessorDoc;
@@ -38,6 +41,19 @@ public:
 
 private:
     bool _shift = false, _alt = false, _cmd = false;
+};
+
+// Dragged images follow the pointer: the selection is always draggable and never snapped, whatever
+// the plan's snapping switches say.
+class BgMultiSelectionSnapManager : public fw::Object {
+    FW_OBJECT(BgMultiSelectionSnapManager, fw::Object)
+public:
+    bool selectionIsDraggable() const { return true; }
+    void beginDragOrigin(fw::Point, fw::Object*, AccessorBG&) {}
+    void endDragOrigin(fw::Point, fw::Object*) {}
+    void flagsChanged(AccessorBG&) {}
+    // No suggestion: the origin proposed by the pointer stands.
+    std::optional<fw::Point> snapOrigin(fw::Point, AccessorBG&) const { return std::nullopt; }
 };
 
 class BgRotateManager : public fw::Object {

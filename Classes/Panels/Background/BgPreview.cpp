@@ -1,11 +1,13 @@
 #include "Classes/Panels/Background/BgPreview.h"
 
+#include "Classes/Panels/Background/BackgroundEditorController.h"
 #include "Classes/Panels/Background/BgContainer.h"
 #include "Classes/Panels/Background/BgEditorText.h"
 #include "Classes/Panels/Background/BgContainerCopy.h"
 #include "Classes/Panels/Background/BgEditingManagers.h"
 #include "Classes/Panels/Background/BgItem.h"
 #include "Classes/Panels/Background/BgLayer.h"
+#include "Classes/Panels/Background/BgStubItem.h"
 
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
@@ -111,6 +113,7 @@ BgPreview* BgPreview::initWithDocument(IModelDocument* document, BgContainer* co
     _copyPasteManager->initWithDocument(document, container, this);
     FloorView* plan = document ? dynamic_cast<FloorView*>(document->floorView()) : nullptr;
     _rotateManager = fw::make<BgRotateManager>();
+    _multiSelectionSnapManager = fw::make<BgMultiSelectionSnapManager>();
     _rotateManager->initWithPreview(this, plan && plan->settingsManager() ? plan->settingsManager()->settings() : nullptr);
     _zooms = ZoomManager::buildZoomArray();
     for (double z : _zooms)
@@ -150,7 +153,21 @@ void BgPreview::observeValueForKeyPath(const QString& keyPath, fw::Object*, cons
     // Every canvas follows the shared zoom step; the hints and style redraw.
     if (keyPath == kZoomIndexKey)
         zoomIndexDidChange();
+    if (keyPath == QLatin1String("bgHintMode"))
+        rebuildHintItems();
     setNeedsDisplay(true);
+}
+
+void BgPreview::rebuildHintItems()
+{
+    if (!_loaded || !bgContainer())
+        return;
+    if (AccessorBG* live = GetCurrentAccessorBG()) {
+        BgStubItem::rebuildBgStubItems(*live);
+        return;
+    }
+    AccessorBG accessor(static_cast<IBgPreview*>(this), AccessorReason::AdHocChange, true);
+    BgStubItem::rebuildBgStubItems(accessor);
 }
 
 BgContainer* BgPreview::bgContainer() const { return dynamic_cast<BgContainer*>(graphicsLayer()); }
@@ -508,10 +525,20 @@ void BgPreview::mouseDown(fw::Event* e)
 void BgPreview::mouseDragged(fw::Event* e)
 {
     const GVEvent r = makeGVEvent(e);
-    AccessorBG a(static_cast<IBgPreview*>(this), AccessorReason::MouseDragged, true);
-    GraphicsView::doMouseDragged(r, *a.services);
-    _setCursorAt(r.localCor, a);
+    {
+        AccessorBG a(static_cast<IBgPreview*>(this), AccessorReason::MouseDragged, true);
+        GraphicsView::doMouseDragged(r, *a.services);
+        _setCursorAt(r.localCor, a);
+    }
+    itemValuesDidChange();
     setNeedsDisplay(true);
+}
+
+void BgPreview::itemValuesDidChange()
+{
+    BgContainer* container = bgContainer();
+    if (auto* editor = container ? dynamic_cast<BackgroundEditorController*>(container->backgroundEditorController()) : nullptr)
+        editor->refreshBgFieldValues();
 }
 
 void BgPreview::mouseUp(fw::Event* e)

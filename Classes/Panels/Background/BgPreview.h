@@ -17,6 +17,7 @@ class BgItem;
 class BgCopyPasteManager;
 class BgKeyMoveManager;
 class BgModifierManager;
+class BgMultiSelectionSnapManager;
 class BgRotateManager;
 class IModelDocument;
 class StandardPerspective;
@@ -48,8 +49,14 @@ public:
     BgModifierManager* modifierManager() const { return _modifierManager.get(); }
     BgCopyPasteManager* getCopyPasteManager() const { return _copyPasteManager.get(); }
     BgRotateManager* rotateManager() const { return _rotateManager.get(); }
+    BgMultiSelectionSnapManager* multiSelectionSnapManager() const { return _multiSelectionSnapManager.get(); }
     BgKeyMoveManager* keyMoveManager() const { return _keyMoveManager.get(); }
     const QStringList& zoomNames() const { return _zoomNames; }
+    // The current layer's hint items made anew (in the background accessor in effect, else one of
+    // its own); nothing before the canvas is loaded.
+    void rebuildHintItems();
+    // The editor's fields follow a gesture in progress.
+    void itemValuesDidChange();
     // Tells the window that the canvas hears its mouse moves (the panel, while it is set up).
     void setReceivesForwardedMouseMoves(bool on) { _receivesForwardedMouseMoves = on; }
 
@@ -135,6 +142,7 @@ private:
     fw::Ref<BgModifierManager> _modifierManager;
     fw::Ref<BgCopyPasteManager> _copyPasteManager;
     fw::Ref<BgRotateManager> _rotateManager;
+    fw::Ref<BgMultiSelectionSnapManager> _multiSelectionSnapManager;
     std::vector<BgPreviewDragSession> _dragSessions;
     std::vector<double> _zooms;
     QStringList _zoomNames;

@@ -1,5 +1,7 @@
 #include "Classes/Panels/Floor/EditingFloorStub.h"
 
+#include "Classes/Panels/Floor/FPDisplayingStubs.h"
+
 #include "Classes/Panels/Floor/FloorPropertiesController.h"
 
 #include "Classes/Building/Building.h"
@@ -478,4 +480,106 @@ QString EditingNewFloorStub::doMakeUnique(Floor* floor, AccessorDoc&)
 QString EditingNewFloorStub::sourceFloorUnique() const
 {
     return _templateStub ? _templateStub->sourceFloorUnique() : EditingFloorStub::sourceFloorUnique();
+}
+
+// ---------------------------------------------------------------------------
+// The level's stand-ins
+
+// One map per kind, by the item's unique, and all of them in the order they were made.
+struct FPLevelStubs {
+    enum Kind { RoomWall, FreeWall, RoomVirtualWall, NodeKind, CeilingKind, CeilingGroupKind, GapKind, FurnitureKind, StairKind, Kinds };
+    QHash<QString, fw::Ref<DisplayingStub>> byUnique[Kinds];
+    std::vector<fw::Ref<DisplayingStub>> all;
+
+    template <class S>
+    S* find(Kind kind, const QString& unique) const
+    {
+        return static_cast<S*>(byUnique[kind].value(unique).get());
+    }
+    template <class S, class Item>
+    void add(Kind kind, Item* item, EditingFloorStub* level)
+    {
+        if (!item)
+            return;
+        auto stub = fw::make<S>();
+        if constexpr (std::is_base_of_v<DisplayingWallStub, S>)
+            stub->initWithWall(item, level);
+        else
+            stub->initWithItem(item, level);
+        byUnique[kind].insert(item->unique(), stub);
+        all.push_back(stub);
+    }
+};
+
+EditingFloorStub::EditingFloorStub() = default;
+EditingFloorStub::~EditingFloorStub() = default;
+
+void EditingFloorStub::rebuildDisplayingStubs()
+{
+    _displayingStubs = std::make_unique<FPLevelStubs>();
+    if (!_showsItems())
+        return;
+    FPLevelStubs& s = *_displayingStubs;
+    for (Wall* w : roomWallStubs())
+        s.add<DisplayingRoomWallStub>(FPLevelStubs::RoomWall, w, this);
+    for (Wall* w : freeWallStubs())
+        s.add<FPEditingFreeWallStub>(FPLevelStubs::FreeWall, w, this);
+    for (VirtualWall* w : roomVirtualWallStubs())
+        s.add<DisplayingRoomVirtualWallStub>(FPLevelStubs::RoomVirtualWall, static_cast<Wall*>(w), this);
+    for (Node* n : nodeStubs())
+        s.add<FPEditingNodeStub>(FPLevelStubs::NodeKind, n, this);
+    for (Ceiling* c : ceilingStubs())
+        s.add<FPEditingCeilingStub>(FPLevelStubs::CeilingKind, c, this);
+    for (CeilingGroup* g : ceilingGroupStubs())
+        s.add<DisplayingCeilingGroupStub>(FPLevelStubs::CeilingGroupKind, g, this);
+    for (Gap* g : gapStubs())
+        s.add<DisplayingGapStub>(FPLevelStubs::GapKind, g, this);
+    for (Furniture* f : furnitureStubs())
+        s.add<DisplayingFurnitureStub>(FPLevelStubs::FurnitureKind, f, this);
+    for (Stair* st : stairStubs())
+        s.add<DisplayingStairStub>(FPLevelStubs::StairKind, st, this);
+}
+
+void EditingFloorStub::releaseDisplayingStubs() { _displayingStubs.reset(); }
+
+std::vector<DisplayingStub*> EditingFloorStub::displayingStubs() const
+{
+    std::vector<DisplayingStub*> out;
+    if (_displayingStubs)
+        for (const auto& s : _displayingStubs->all)
+            out.push_back(s.get());
+    return out;
+}
+
+#define FP_LEVEL_LOOKUP(name, type, kind)                                                             \
+    type* EditingFloorStub::name(const QString& unique) const                                         \
+    {                                                                                                 \
+        return _displayingStubs ? _displayingStubs->find<type>(FPLevelStubs::kind, unique) : nullptr; \
+    }
+FP_LEVEL_LOOKUP(roomWallForUnique, DisplayingWallStub, RoomWall)
+FP_LEVEL_LOOKUP(freeWallForUnique, DisplayingWallStub, FreeWall)
+FP_LEVEL_LOOKUP(roomVirtualWallForUnique, DisplayingWallStub, RoomVirtualWall)
+FP_LEVEL_LOOKUP(nodeStubForUnique, DisplayingNodeStub, NodeKind)
+FP_LEVEL_LOOKUP(ceilingStubForUnique, DisplayingCeilingStub, CeilingKind)
+FP_LEVEL_LOOKUP(ceilingGroupStubForUnique, DisplayingCeilingGroupStub, CeilingGroupKind)
+FP_LEVEL_LOOKUP(gapStubForUnique, DisplayingGapStub, GapKind)
+FP_LEVEL_LOOKUP(furnitureStubForUnique, DisplayingFurnitureStub, FurnitureKind)
+FP_LEVEL_LOOKUP(stairStubForUnique, DisplayingStairStub, StairKind)
+#undef FP_LEVEL_LOOKUP
+
+DisplayingWallStub* EditingFloorStub::nonVirtualWallForUnique(const QString& unique) const
+{
+    if (DisplayingWallStub* room = roomWallForUnique(unique))
+        return room;
+    return freeWallForUnique(unique);
+}
+
+IDisplayingNodeStub* EditingFloorStub::displayingNodeForUnique(const QString& unique) { return nodeStubForUnique(unique); }
+IDisplayingCeilingStub* EditingFloorStub::displayingCeilingForUnique(const QString& unique)
+{
+    return ceilingStubForUnique(unique);
+}
+IDisplayingWallStub* EditingFloorStub::displayingWallForUnique(const QString& unique)
+{
+    return nonVirtualWallForUnique(unique);
 }

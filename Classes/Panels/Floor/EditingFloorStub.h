@@ -9,12 +9,24 @@
 #include "Classes/3D/View/GLPanelController.h"
 #include "Classes/GUIUtilities/IAUAnimatable.h"
 #include "Classes/Inspector/FieFloorFields.h"
+#include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/SelectableProtocols.h"
 
 #include "Platform/Core/Dictionary.h"
 
+#include <memory>
+
+class DisplayingCeilingGroupStub;
+class DisplayingCeilingStub;
+class DisplayingGapStub;
+class DisplayingFurnitureStub;
+class DisplayingNodeStub;
+class DisplayingStairStub;
+class DisplayingStub;
+class DisplayingWallStub;
 class Floor;
 class FloorPropertiesController;
+struct FPLevelStubs;
 
 class EditingFloorStub : public EditingStub, public IDisplayingLevel, public InspectorEditable, public IAUAnimatable,
                          public IFieFloorStub {
@@ -26,6 +38,8 @@ public:
     EditingFloorStub* initWithFloor(Floor* floor, FloorPropertiesController* controller, bool isSelected,
                                     AccessorDoc& accessor);
     EditingFloorStub* init();  // not to be used: logs
+    EditingFloorStub();
+    ~EditingFloorStub() override;
 
     // The list's entry.
     QString unique() const override { return _unique; }
@@ -75,6 +89,28 @@ public:
     std::vector<Gap*> gapStubs() override;
     std::vector<Stair*> stairStubs() override;
     std::vector<Furniture*> furnitureStubs() override;
+
+    // The level's read-only stand-ins of the items it lists, one per item, made anew from the floor
+    // (the preview does before it builds; none for a copy not applied yet), in the order room walls,
+    // free walls, virtual walls, nodes, ceilings, groups, openings, furniture, stairs.
+    void rebuildDisplayingStubs();
+    void releaseDisplayingStubs();
+    std::vector<DisplayingStub*> displayingStubs() const;
+    DisplayingWallStub* roomWallForUnique(const QString& unique) const;
+    DisplayingWallStub* freeWallForUnique(const QString& unique) const;
+    DisplayingWallStub* roomVirtualWallForUnique(const QString& unique) const;
+    // The room wall with the unique, else the free wall.
+    DisplayingWallStub* nonVirtualWallForUnique(const QString& unique) const;
+    DisplayingNodeStub* nodeStubForUnique(const QString& unique) const;
+    DisplayingCeilingStub* ceilingStubForUnique(const QString& unique) const;
+    DisplayingCeilingGroupStub* ceilingGroupStubForUnique(const QString& unique) const;
+    DisplayingGapStub* gapStubForUnique(const QString& unique) const;
+    DisplayingFurnitureStub* furnitureStubForUnique(const QString& unique) const;
+    DisplayingStairStub* stairStubForUnique(const QString& unique) const;
+    // What the containers read through the level (IDisplayingLevel).
+    IDisplayingNodeStub* displayingNodeForUnique(const QString& unique) override;
+    IDisplayingCeilingStub* displayingCeilingForUnique(const QString& unique) override;
+    IDisplayingWallStub* displayingWallForUnique(const QString& unique) override;
 
     // Whether the level lists the items of its floor: a copy not applied yet does not.
     bool showsOwnItems() const { return _showsItems(); }
@@ -158,6 +194,7 @@ private:
     float _rowHeight = CollapsedRowHeight;
     Floor* _floor = nullptr;  // not retained: the building's, which outlives the panel
     bool _markedAsDeleted = false;
+    std::unique_ptr<FPLevelStubs> _displayingStubs;
 };
 
 // A level made by the panel's duplicate: the template's floor and current properties, a unique of

@@ -5,6 +5,10 @@
 #include "Classes/Panels/Floor/FPLList.h"
 
 #include "Classes/3D/Containers/AssemblyContainer.h"
+#include "Classes/3D/Containers/CeilingContainer.h"
+#include "Classes/3D/Containers/NodeContainer.h"
+#include "Classes/3D/Containers/VirtualWallContainer.h"
+#include "Classes/3D/Containers/WallContainerUpdateData.h"
 #include "Classes/3D/Scene/ObjectNodeWriteContext.h"
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/Base/ObjectExt.h"
@@ -14,10 +18,13 @@
 #include "Classes/Building/PlaneDesc.h"
 #include "Classes/GUIUtilities/AUAnimator.h"
 #include "Classes/Model/AccessorServices.h"
+#include "Classes/Model/Furniture.h"
+#include "Classes/Model/Gap.h"
 #include "Classes/Model/IModelDocument.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/Selectable.h"
 #include "Classes/Model/Stair.h"
+#include "Classes/Model/VirtualWall.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/UndoFacade.h"
@@ -621,7 +628,12 @@ void FloorPropertiesController::doConstructObjects3D(GLPanelScene* scene, Access
         } else if (!graph) {
             fw::logf("%s - %@ == NULL", op, "sceneNode");
         } else {
+            // The containers read the levels' heights and planes through the levels' stand-ins.
+            for (EditingFloorStub* level : floorStubs())
+                level->rebuildDisplayingStubs();
             _assemblyContainer->Construct(graph, this, &accessor);
+            ++_previewConstructions;
+            _builtLevels = _currentLevels();
             ObjectNodeWriteContext context(graph);
             context.InsertSubNode(graph, _assemblyContainer);
             context.Clear();
@@ -651,6 +663,8 @@ void FloorPropertiesController::doDeconstructObjects3D(GLPanelScene* scene)
     else
         _assemblyContainer->Delete();
     _assemblyContainer = nullptr;
+    for (EditingFloorStub* level : floorStubs())
+        level->releaseDisplayingStubs();
 }
 
 void FloorPropertiesController::doUpdateScreen_Vertices(GLPanelScene* scene, AccessorDoc& accessor, bool)
@@ -659,9 +673,86 @@ void FloorPropertiesController::doUpdateScreen_Vertices(GLPanelScene* scene, Acc
     // surfaces from the ceilings' planes, so a changed height is shown by building the levels anew.
     if (!scene || !_assemblyContainer)
         return;
-    destroyAndRebuildObject3D(accessor);
+    if (!_updateChangedLevelsInPlace(scene->sceneNode(), accessor))
+        destroyAndRebuildObject3D(accessor);
     if (GLPanelGLView* view = glView())
         view->setNeedsDisplay(true);
+}
+
+std::vector<FloorPropertiesController::BuiltLevel> FloorPropertiesController::_currentLevels() const
+{
+    std::vector<BuiltLevel> out;
+    for (EditingFloorStub* level : floorStubs())
+        out.push_back({level->unique(), level->stackHeightStart(), level->stackHeightSize(), level->fpDelta(),
+                       level->ceilingPanelThickness()});
+    return out;
+}
+
+bool FloorPropertiesController::_updateChangedLevelsInPlace(SceneNode* graph, AccessorDoc& accessor)
+{
+    const std::vector<BuiltLevel> now = _currentLevels();
+    // The same levels in the same order, no copy shown by a preview of its own.
+    if (!graph || !_copyPreviews.empty() || now.size() != _builtLevels.size())
+        return false;
+    const std::vector<EditingFloorStub*> levels = floorStubs();
+    std::vector<EditingFloorStub*> changed;
+    bool stairsBelow = false;
+    for (size_t i = 0; i < now.size(); ++i) {
+        if (now[i].unique != _builtLevels[i].unique)
+            return false;
+        // A stair's flights follow the storeys it climbs: a change above one builds anew.
+        if (!(now[i] == _builtLevels[i])) {
+            if (stairsBelow || !levels[i]->stairStubs().empty())
+                return false;
+            changed.push_back(levels[i]);
+        }
+        stairsBelow = stairsBelow || !levels[i]->stairStubs().empty();
+    }
+    graph->GetLock().LockWrite();
+    for (EditingFloorStub* level : changed)
+        _updateLevelInPlace(level, accessor);
+    graph->GetLock().UnlockWrite();
+    _levelsUpdatedInPlace += int(changed.size());
+    _builtLevels = now;
+    return true;
+}
+
+void FloorPropertiesController::_updateLevelInPlace(EditingFloorStub* level, AccessorDoc& accessor)
+{
+    FloorAssemblyContainer* assembly = _assemblyContainer;
+    const QString u = level->unique();
+    const float start = level->stackHeightStart();
+    ObjectNodeWriteContext context(nullptr);  // the caller holds the scene's write lock
+    if (ReflectionPlaneNode* plane = assembly->GetReflectionPlaneForFloorUnique(u))
+        context.SetTransform(plane, pilTransform3D<float>::Translation({0, start, 0}));
+    for (const auto& walls : {level->roomWallStubs(), level->freeWallStubs()})
+        for (Wall* w : walls)
+            if (LineContainer* c = assembly->GetLineContainerForWallUnique(w->unique(), u))
+                WallContainerUpdateData(w, level, &accessor).Apply(nullptr, c);
+    for (VirtualWall* w : level->roomVirtualWallStubs())
+        if (LineContainer* c = assembly->GetLineContainerForWallUnique(w->unique(), u))
+            VirtualWallContainerUpdateData(w, level, &accessor).Apply(nullptr, c);
+    for (Node* n : level->nodeStubs())
+        if (NodeContainer* c = assembly->GetNodeContainerForNodeUnique(n->unique(), u))
+            NodeContainerUpdateData(n, level, &accessor).ApplyToContainer(nullptr, c);
+    for (Ceiling* ceiling : level->ceilingStubs()) {
+        if (CeilingContainer_Floor* f = assembly->GetCeilingContainerFloorForCeilingUnique(ceiling->unique(), u))
+            CeilingContainerUpdateData(ceiling, level, CeilingContainerUpdateData::FloorSide).ApplyToFloorContainer(f);
+        if (CeilingContainer_Ceiling* c = assembly->GetCeilingContainerCeilingForCeilingUnique(ceiling->unique(), u))
+            CeilingContainerUpdateData(ceiling, level, CeilingContainerUpdateData::CeilingSide).ApplyToCeilingContainer(c);
+    }
+    auto placed = [](const Transform3D& m) {
+        pilTransform3D<float> t;
+        std::copy(m.begin(), m.end(), t.Data());
+        return t;
+    };
+    for (Gap* g : level->gapStubs())
+        if (AssemblyLevel* own = assembly->GetAssemblyLevel(u))
+            if (ObjectNode* c = own->gapContainerForGapUnique(g->unique()))
+                context.SetTransform(c, placed(Gap::makeTransform3DWithGap(g, start)));
+    for (Furniture* f : level->furnitureStubs())
+        if (ObjectNode* c = assembly->GetFurnitureContainerForFurnitureUnique(f->unique(), u))
+            context.SetTransform(c, placed(Furniture::makeTransform3DWithFurniture(f, start)));
 }
 
 void FloorPropertiesController::doUpdateScreen_Materials(GLPanelScene* scene, AccessorDoc& accessor)

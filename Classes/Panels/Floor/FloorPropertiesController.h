@@ -68,6 +68,9 @@ public:
     FloorAssemblyContainer* assemblyContainer() const { return _assemblyContainer; }
     // The previews of the copies not applied yet, one assembly each.
     const std::vector<std::unique_ptr<FPCopyPreview>>& copyPreviews() const { return _copyPreviews; }
+    // How often the preview was built, and how many levels height edits updated in place.
+    int previewConstructions() const { return _previewConstructions; }
+    int levelsUpdatedInPlace() const { return _levelsUpdatedInPlace; }
     // The level whose item a picked node of the preview is; null when none.
     EditingFloorStub* levelForObjectRootNode(ObjectNode* objectRootNode) const;
     FPLList* levelList() const { return _levelList.get(); }
@@ -177,6 +180,19 @@ private:
     std::vector<EditingFloorStub*> _observedStubs;  // held by the stub list
     fw::Ref<AUAnimator> _animator;
     std::vector<std::unique_ptr<FPCopyPreview>> _copyPreviews;
+    // What the preview was last built or updated for, level by level in the levels' order: a height
+    // edit updates the levels whose record changed in place, anything else builds the preview anew.
+    struct BuiltLevel {
+        QString unique;
+        float start = 0, size = 0, delta = 0, thickness = 0;
+        bool operator==(const BuiltLevel&) const = default;
+    };
+    std::vector<BuiltLevel> _builtLevels;
+    std::vector<BuiltLevel> _currentLevels() const;
+    bool _updateChangedLevelsInPlace(SceneNode* graph, AccessorDoc& accessor);
+    void _updateLevelInPlace(EditingFloorStub* level, AccessorDoc& accessor);
+    int _levelsUpdatedInPlace = 0;
+    int _previewConstructions = 0;
     int _runningAnimations = 0;
     bool _observing = false;
 };

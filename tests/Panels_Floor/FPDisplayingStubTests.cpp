@@ -1,0 +1,351 @@
+// The floor sheet's read-only stand-ins: each answers what its item answers but for the storey
+// (its level's), the items it names (the level's stand-ins) and inspector changes (refused); the
+// containers read a storey's heights and planes through them, so an edited wall height shows in
+// the storey's own walls, junctions and rooms before it is applied.
+#include "FloorPanelFixture.h"
+
+#include "Classes/3D/Containers/CeilingContainer.h"
+#include "Classes/3D/Containers/NodeContainer.h"
+#include "Classes/3D/Containers/WallContainerUpdateData.h"
+#include "Classes/Building/CeilingGroup.h"
+#include "Classes/Building/FloorInternals.h"
+#include "Classes/Model/Furniture.h"
+#include "Classes/Model/Gap.h"
+#include "Classes/Model/Stair.h"
+#include "Classes/Panels/Floor/FPDisplayingStubs.h"
+
+#include <functional>
+#include <map>
+
+namespace {
+class FPStubTest : public FloorPanelTest {
+protected:
+    void SetUp() override
+    {
+        FloorPanelTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        AccessorFloor a(ground, AccessorReason::EditCommand, true);
+        freeWall = wall(a, {700, 0}, {900, 0});
+        Wall* front = nullptr;
+        for (const fw::Value& v : *ground->floorInternals().walls)
+            if (auto* w = v.as<Wall>(); w && w->originNodeOrigin() == fw::Point(0, 0) && w->destinationNodeOrigin() == fw::Point(300, 0))
+                front = w;
+        window = static_cast<Gap*>(FloorItemFactory::createWindow({150, 0}, true, nullptr, "Window",
+                                                                  "Models:Windows2/Config/C_Window_Simple_1.xml", nullptr, front, a));
+        sofa = static_cast<Furniture*>(FloorItemFactory::createFurnitureWithIncompletePath(
+            "Models:Living/Sofa_2Seat.xml", nullptr, "Model", {60, 260}, nullptr, false, false, nullptr, nullptr, a));
+        stair = dynamic_cast<Stair*>(static_cast<Furniture*>(FloorItemFactory::createFurnitureWithIncompletePath(
+            "Models:Stairs/Stair_Straight.xml", nullptr, "Stair", {450, 60}, nullptr, false, true, nullptr, nullptr, a)));
+    }
+    // The level's stand-ins as the preview makes them.
+    EditingFloorStub* groundLevel()
+    {
+        EditingFloorStub* g = level(ground->unique());
+        if (g && g->displayingStubs().empty())
+            g->rebuildDisplayingStubs();
+        return g;
+    }
+    template <class T>
+    T* firstOf(fw::Array* (Floor::*list)(AccessorDoc&)) const
+    {
+        AccessorDoc a(doc.get(), AccessorReason::AdHocChange, false);
+        if (fw::Array* items = (ground->*list)(a))
+            for (const fw::Value& v : *items)
+                if (auto* item = v.as<T>())
+                    return item;
+        return nullptr;
+    }
+    Ceiling* aCeiling() const { return firstOf<Ceiling>(&Floor::getCeilings); }
+
+    Wall* freeWall = nullptr;
+    Gap* window = nullptr;
+    Furniture* sofa = nullptr;
+    Stair* stair = nullptr;
+};
+
+float planeHeightAt(const PlaneDesc* desc, double x, double y)
+{
+    const MPlane& p = desc->plane();
+    return float((p.d - p.normal.x * x - p.normal.z * y) / p.normal.y);
+}
+}  // namespace
+
+TEST_F(FPStubTest, EachStandInAnswersItsItemButForTheStoreyTheNeighboursAndTheInspector)
+{
+    open();
+    EditingFloorStub* g = groundLevel();
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(sofa, nullptr);
+    ASSERT_NE(stair, nullptr);
+    Wall* roomWall = window->wall();
+    ASSERT_NE(roomWall, nullptr);
+    ASSERT_NE(aCeiling(), nullptr);
+    CeilingGroup* group = firstOf<CeilingGroup>(&Floor::getCeilingGroups);
+    ASSERT_NE(group, nullptr);
+
+    // No library model is part of a room's structure, so the level lists no furniture: the sofa's
+    // stand-in is made as the level makes one.
+    ASSERT_EQ(g->furnitureStubForUnique(sofa->unique()), nullptr);
+    auto sofaStub = fw::make<DisplayingFurnitureStub>();
+    sofaStub->initWithItem(sofa, g);
+    const struct {
+        const char* kind;
+        Selectable* item;
+        DisplayingStub* stub;
+        const char* className;
+    } cases[] = {
+        {"room wall", roomWall, g->roomWallForUnique(roomWall->unique()), "DisplayingRoomWallStub"},
+        {"free wall", freeWall, g->freeWallForUnique(freeWall->unique()), "FPEditingFreeWallStub"},
+        {"node", roomWall->originNode(), g->nodeStubForUnique(roomWall->originNode()->unique()), "FPEditingNodeStub"},
+        {"ceiling", aCeiling(), g->ceilingStubForUnique(aCeiling()->unique()), "FPEditingCeilingStub"},
+        {"ceiling group", group, g->ceilingGroupStubForUnique(group->unique()), "DisplayingCeilingGroupStub"},
+        {"window", window, g->gapStubForUnique(window->unique()), "DisplayingGapStub"},
+        {"furniture", sofa, sofaStub.get(), "DisplayingFurnitureStub"},
+        {"stair", stair, g->stairStubForUnique(stair->unique()), "DisplayingStairStub"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_NE(c.stub, nullptr);
+        EXPECT_EQ(c.stub->className(), QString::fromLatin1(c.className));
+        EXPECT_EQ(c.stub->unique(), c.item->unique());
+        EXPECT_EQ(c.stub->representedSelectable(), c.item);
+        EXPECT_EQ(c.stub->properties(), c.item->properties()) << "the item's own dictionary";
+        EXPECT_EQ(c.stub->closeBounds(), c.item->closeBounds());
+        EXPECT_FALSE(c.stub->isSelected());
+        // The storey is the level's.
+        EXPECT_EQ(c.stub->floorUnique(), g->unique());
+        EXPECT_EQ(c.stub->level(), g);
+        // Inspector changes are refused, named by the stand-in's own class.
+        const QByteArray before = fw::KeyedArchiver::archivedDataWithRootObject(fw::Value(c.item->properties()));
+        fw::LogCapture log;
+        c.stub->setFloatPropertyForKey("height", 999, 0, 1000);
+        c.stub->setStringPropertyForKey("name", "changed");
+        EXPECT_TRUE(c.stub->uiPropertiesForKey("height")->allKeys().isEmpty());
+        EXPECT_TRUE(c.stub->uiPropertiesSortOrder().isEmpty());
+        EXPECT_TRUE(log.contains(QStringLiteral("-[%1 setFloatPropertyForKey:value:min:max:]").arg(c.className)));
+        EXPECT_TRUE(log.contains("inspector not used"));
+        EXPECT_EQ(fw::KeyedArchiver::archivedDataWithRootObject(fw::Value(c.item->properties())), before);
+    }
+
+    // The items a stand-in names are the level's stand-ins.
+    DisplayingWallStub* w = g->roomWallForUnique(roomWall->unique());
+    EXPECT_EQ(w->originNode(), g->nodeStubForUnique(roomWall->originNode()->unique()));
+    EXPECT_EQ(w->destinationNode(), g->nodeStubForUnique(roomWall->destinationNode()->unique()));
+    EXPECT_EQ(w->leftSideCeiling() != nullptr, roomWall->hasLeftSideCeiling());
+    EXPECT_EQ(w->rightSideCeiling() != nullptr, roomWall->hasRightSideCeiling());
+    if (DisplayingCeilingStub* side = w->leftSideCeiling() ? w->leftSideCeiling() : w->rightSideCeiling()) {
+        EXPECT_EQ(side, g->ceilingStubForUnique(side->unique()));
+    }
+    ASSERT_EQ(w->gaps().size(), 1u);
+    EXPECT_EQ(w->gaps().front(), g->gapStubForUnique(window->unique()));
+    EXPECT_EQ(g->gapStubForUnique(window->unique())->wall(), w);
+    EXPECT_EQ(w->leftLine().start, roomWall->leftLine().start);
+    EXPECT_EQ(w->wallType(), 1);
+    EXPECT_EQ(g->freeWallForUnique(freeWall->unique())->wallType(), 2);
+    EXPECT_EQ(g->ceilingStubForUnique(aCeiling()->unique())->ceilingGroup()->unique(), aCeiling()->ceilingGroupUnique());
+    EXPECT_FALSE(sofaStub->isStair());
+    // It stands on the level's start height.
+    EXPECT_EQ(sofaStub->makeTransform3D(), Furniture::makeTransform3DWithFurniture(sofa, g->stackHeightStart()));
+    EXPECT_TRUE(g->stairStubForUnique(stair->unique())->isStair());
+    {
+        fw::LogCapture log;
+        EXPECT_EQ(g->gapStubForUnique(window->unique())->wallSetBySF(), nullptr);
+        EXPECT_TRUE(log.contains("should be used only in BuildingScene"));
+    }
+}
+
+TEST_F(FPStubTest, TheStandInsFollowTheLevelsEditedWallHeightAndTheFloorPlaneStays)
+{
+    open();
+    EditingFloorStub* g = groundLevel();
+    Node* node = freeWall->originNode();
+    Ceiling* ceiling = aCeiling();
+    ASSERT_NE(ceiling, nullptr);
+    ASSERT_NE(ceiling->ceilingPlaneDesc(), nullptr);
+    // δ = 0: every answer is the item's.
+    EXPECT_FLOAT_EQ(g->nodeStubForUnique(node->unique())->height(), node->height());
+    EXPECT_FLOAT_EQ(g->freeWallForUnique(freeWall->unique())->originHeight(), freeWall->originHeight());
+    EXPECT_EQ(g->ceilingStubForUnique(ceiling->unique())->ceilingPlaneDesc(), ceiling->ceilingPlaneDesc());
+
+    edit(g, "defaultWallHeight", fw::Value(g->defaultWallHeight() + 25));
+    ASSERT_FLOAT_EQ(g->fpDelta(), 25);
+    g->rebuildDisplayingStubs();
+    EXPECT_FLOAT_EQ(g->nodeStubForUnique(node->unique())->height(), node->height() + 25);
+    EXPECT_FLOAT_EQ(g->nodeStubForUnique(node->unique())->offsetToFloor(), node->offsetToFloor());
+    DisplayingWallStub* free = g->freeWallForUnique(freeWall->unique());
+    EXPECT_FLOAT_EQ(free->originHeight(), freeWall->originHeight() + 25);
+    EXPECT_FLOAT_EQ(free->destinationHeight(), freeWall->destinationHeight() + 25);
+    DisplayingCeilingStub* c = g->ceilingStubForUnique(ceiling->unique());
+    for (const fw::Point p : {fw::Point(0, 0), fw::Point(150, 200), fw::Point(300, 400)})
+        EXPECT_NEAR(planeHeightAt(c->ceilingPlaneDesc(), p.x, p.y), planeHeightAt(ceiling->ceilingPlaneDesc(), p.x, p.y) + 25, 1e-3);
+    EXPECT_EQ(c->floorPlaneDesc(), ceiling->floorPlaneDesc());
+    EXPECT_FLOAT_EQ(node->height(), 250) << "the building is left as it was";
+}
+
+TEST_F(FPStubTest, TheContainersShowTheEditedStoreysOwnWallsJunctionsAndRooms)
+{
+    open();
+    EditingFloorStub* g = groundLevel();
+    Wall* roomWall = window->wall();
+    Ceiling* ceiling = aCeiling();
+    Node* junction = nullptr;  // a node where three walls meet has a column
+    for (const fw::Value& v : *ground->floorInternals().nodes)
+        if (auto* n = v.as<Node>(); n && n->hasIntersectionPath() && !junction)
+            junction = n;
+    AccessorDoc a(doc.get(), AccessorReason::AdHocChange, false);
+    // What the containers build for the level and for the building's floor, by container.
+    const struct {
+        const char* what;
+        std::function<std::vector<float>(IFloor*)> heights;
+        bool follows;
+    } cases[] = {
+        {"room wall tops", [&](IFloor* f) { auto d = WallContainerUpdateData(roomWall, f, &a); return std::vector<float>(d.tops.begin(), d.tops.end()); }, true},
+        {"room wall bottoms", [&](IFloor* f) { auto d = WallContainerUpdateData(roomWall, f, &a); return std::vector<float>(d.bottoms.begin(), d.bottoms.end()); }, false},
+        {"free wall tops", [&](IFloor* f) { auto d = WallContainerUpdateData(freeWall, f, &a); return std::vector<float>(d.tops.begin(), d.tops.end()); }, true},
+        {"ceiling side", [&](IFloor* f) { return CeilingContainerUpdateData(ceiling, f, CeilingContainerUpdateData::CeilingSide).heights; }, true},
+        {"floor side", [&](IFloor* f) { return CeilingContainerUpdateData(ceiling, f, CeilingContainerUpdateData::FloorSide).heights; }, false},
+        {"junction tops", [&](IFloor* f) { return junction ? NodeContainerUpdateData(junction, f, &a).tops : std::vector<float>(); }, true},
+    };
+    std::vector<std::vector<float>> before;
+    for (const auto& c : cases) {
+        before.push_back(c.heights(g));
+        EXPECT_FALSE(before.back().empty()) << c.what;
+        EXPECT_EQ(before.back(), c.heights(ground)) << c.what << ": unedited, the level shows the floor";
+    }
+    edit(g, "defaultWallHeight", fw::Value(g->defaultWallHeight() + 40));
+    g->rebuildDisplayingStubs();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::vector<float> now = cases[i].heights(g);
+        ASSERT_EQ(now.size(), before[i].size()) << cases[i].what;
+        for (size_t k = 0; k < now.size(); ++k)
+            EXPECT_NEAR(now[k] - before[i][k], cases[i].follows ? 40 : 0, 1e-3) << cases[i].what << " at " << k;
+        EXPECT_EQ(cases[i].heights(ground), before[i]) << cases[i].what << ": the building's scene is unchanged";
+    }
+}
+
+TEST_F(FPStubTest, AStairReachesOnlyThePanelsLevelsAboveItsOwn)
+{
+    Floor* second = addStorey(ground);
+    addStorey(second);
+    open();
+    EditingFloorStub* g = groundLevel();
+    DisplayingStairStub* s = g->stairStubForUnique(stair->unique());
+    ASSERT_NE(s, nullptr);
+    const struct {
+        unsigned span, clipped;
+    } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 2}};
+    for (const auto& c : cases) {
+        stair->properties()->setObject(int(c.span), "floorSpan");
+        EXPECT_EQ(s->unclippedFloorSpan(), c.span);
+        EXPECT_EQ(s->maxPossibleFloorSpan(), 2u);
+        EXPECT_EQ(s->clippedFloorSpan(), c.clipped) << c.span;
+        const std::vector<EditingFloorStub*> reached = s->stairPanelFloors();
+        ASSERT_EQ(reached.size(), c.clipped + 1) << c.span;
+        EXPECT_EQ(reached.front(), g);
+        if (c.clipped > 0)
+            EXPECT_EQ(reached[1], g->overlyingLevel());
+    }
+}
+
+namespace {
+// Every container box of the level's walls, junctions, rooms and openings, by kind and unique.
+std::map<std::string, AABB> fpsBoxesOf(FloorAssemblyContainer* assembly, EditingFloorStub* level)
+{
+    std::map<std::string, AABB> out;
+    const QString u = level->unique();
+    auto put = [&](const char* kind, const QString& unique, ObjectNode* c) {
+        const AABB box = c ? c->GetAABB_Recursive() : AABB();
+        if (c && box.minY <= box.maxY)  // a node without a column has no box
+            out[std::string(kind) + " " + unique.toStdString()] = box;
+    };
+    for (const auto& walls : {level->roomWallStubs(), level->freeWallStubs()})
+        for (Wall* w : walls)
+            put("wall", w->unique(), assembly->GetLineContainerForWallUnique(w->unique(), u));
+    for (Node* n : level->nodeStubs())
+        put("node", n->unique(), assembly->GetNodeContainerForNodeUnique(n->unique(), u));
+    for (Ceiling* c : level->ceilingStubs()) {
+        put("floor side", c->unique(), assembly->GetCeilingContainerFloorForCeilingUnique(c->unique(), u));
+        put("ceiling side", c->unique(), assembly->GetCeilingContainerCeilingForCeilingUnique(c->unique(), u));
+    }
+    for (Gap* g : level->gapStubs())
+        put("gap", g->unique(), assembly->GetGapContainerForGapUnique(g->unique(), u));
+    put("mirror", u, assembly->GetReflectionPlaneForFloorUnique(u));
+    return out;
+}
+}  // namespace
+
+// The same preview built from scratch has the same boxes as the one a height edit updated in place.
+template <class Graph>
+void fpsExpectSameAsBuiltAnew(FloorPropertiesController* panel, const std::vector<EditingFloorStub*>& levels,
+                              AccessorDoc& accessor, Graph& graph)
+{
+    std::vector<std::map<std::string, AABB>> inPlace;
+    for (EditingFloorStub* l : levels)
+        inPlace.push_back(fpsBoxesOf(panel->assemblyContainer(), l));
+    panel->destroyAndRebuildObject3D(accessor);
+    viewtest::settle(graph);
+    ASSERT_NE(panel->assemblyContainer(), nullptr);
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const std::map<std::string, AABB> anew = fpsBoxesOf(panel->assemblyContainer(), levels[i]);
+        ASSERT_EQ(anew.size(), inPlace[i].size());
+        for (const auto& [key, box] : anew) {
+            EXPECT_NEAR(inPlace[i].at(key).minY, box.minY, 0.01) << key;
+            EXPECT_NEAR(inPlace[i].at(key).maxY, box.maxY, 0.01) << key;
+        }
+    }
+}
+
+TEST_F(FPStubTest, AHeightEditMovesOnlyTheLevelsItChangesAndMatchesAPreviewBuiltAnew)
+{
+    // No stair: a stair's flights follow the storeys it climbs and build the preview anew.
+    {
+        AccessorFloor a(ground, AccessorReason::EditCommand, true);
+        auto items = fw::make<fw::Array>();
+        items->addObject(stair);
+        FloorItemFactory::deleteItems(*items, a);
+        stair = nullptr;
+    }
+    Floor* first = addStorey(ground);
+    Floor* second = addStorey(first);
+    open();
+    const std::vector<EditingFloorStub*> levels = {level(ground->unique()), level(first->unique()), level(second->unique())};
+    EditingFloorStub* middle = levels[1];
+    const struct {
+        const char* key;
+        float by;
+        bool wallsRise;  // the storey's own walls and ceilings
+    } cases[] = {{"defaultWallHeight", 60, true}, {"ceilingPanelThickness", 12, false}, {"defaultWallHeight", -35, true}};
+    int updated = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " by " + std::to_string(c.by));
+        FloorAssemblyContainer* assembly = panel->assemblyContainer();
+        ASSERT_NE(assembly, nullptr);
+        const int built = panel->previewConstructions();
+        const std::map<std::string, AABB> groundBefore = fpsBoxesOf(assembly, levels[0]);
+        const std::map<std::string, AABB> middleBefore = fpsBoxesOf(assembly, middle);
+        ASSERT_FALSE(middleBefore.empty());
+
+        const float was = middle->properties()->objectForKey(c.key).toFloat();
+        edit(middle, c.key, fw::Value(was + c.by));
+        EXPECT_EQ(panel->assemblyContainer(), assembly) << "updated, not built anew";
+        EXPECT_EQ(panel->previewConstructions(), built);
+        updated += 2;
+        EXPECT_EQ(panel->levelsUpdatedInPlace(), updated) << "the edited storey and the one above it";
+
+        // The storey below is untouched; the edited one's tops follow a wall height.
+        const std::map<std::string, AABB> groundAfter = fpsBoxesOf(assembly, levels[0]);
+        for (const auto& [key, box] : groundBefore)
+            EXPECT_FLOAT_EQ(groundAfter.at(key).maxY, box.maxY) << key;
+        if (c.wallsRise) {
+            const std::map<std::string, AABB> middleAfter = fpsBoxesOf(assembly, middle);
+            for (const char* key : {"wall ", "ceiling side "})
+                for (const auto& [k, box] : middleAfter)
+                    if (k.rfind(key, 0) == 0)
+                        EXPECT_NEAR(box.maxY - middleBefore.at(k).maxY, c.by, 0.01) << k;
+        }
+        AccessorDoc a(doc.get(), AccessorReason::AdHocChange, true);
+        fpsExpectSameAsBuiltAnew(panel.get(), levels, a, graph);
+    }
+}
