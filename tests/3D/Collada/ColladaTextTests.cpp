@@ -151,13 +151,13 @@ TEST(ColladaAccessor, ReadsElementsByOffsetAndStrideWithinItsCountAndBuffer)
     const ColladaElement_Accessor* a = f.source.GetAccessor();
     ASSERT_TRUE(a);
     float v[3] = {};
-    a->GetElement(2, v, sizeof v);
+    a->GetElement(2, v, std::size(v));
     EXPECT_EQ(std::vector<float>(v, v + 3), (std::vector<float>{7, 8, 9}));
-    EXPECT_EQ(failureOf([&] { a->GetElement(3, v, sizeof v); }), QStringLiteral("ColladaElement_Accessor::GetElement"));
+    EXPECT_EQ(failureOf([&] { a->GetElement(3, v, std::size(v)); }), QStringLiteral("ColladaElement_Accessor::GetElement"));
 
     SourceFixture four("<accessor source=\"#a\" count=\"2\">" + XYZ + "<param name=\"W\" type=\"float\"/></accessor>");
     float w[4] = {};
-    EXPECT_EQ(failureOf([&] { four.source.GetAccessor()->GetElement(0, w, 12); }), QStringLiteral("Result buffer too small"));
+    EXPECT_EQ(failureOf([&] { four.source.GetAccessor()->GetElement(0, w, 3); }), QStringLiteral("Result buffer too small"));
     EXPECT_EQ(four.source.GetAccessor()->GetStride(), 1);
 }
 
@@ -166,9 +166,9 @@ TEST(ColladaAccessor, OffsetsFromTheFileAreCheckedInsteadOfWrappingAround)
     // offset + index x stride overflows 32 bits: computed in 64 it lies far outside the array.
     SourceFixture f("<accessor source=\"#a\" count=\"3\" offset=\"2147483647\" stride=\"2147483647\">" + XYZ + "</accessor>");
     float v[3] = {};
-    EXPECT_FALSE(failureOf([&] { f.source.GetAccessor()->GetElement(2, v, sizeof v); }).isEmpty());
+    EXPECT_FALSE(failureOf([&] { f.source.GetAccessor()->GetElement(2, v, std::size(v)); }).isEmpty());
     SourceFixture negative("<accessor source=\"#a\" count=\"3\" offset=\"-4\">" + XYZ + "</accessor>");
-    EXPECT_FALSE(failureOf([&] { negative.source.GetAccessor()->GetElement(0, v, sizeof v); }).isEmpty());
+    EXPECT_FALSE(failureOf([&] { negative.source.GetAccessor()->GetElement(0, v, std::size(v)); }).isEmpty());
 }
 
 TEST(ColladaSource, ArraysAndAccessorsAreReadOnce)
@@ -235,7 +235,7 @@ TEST(ColladaSource, IntArraysTruncateAndHugeDeclaredCountsReserveOnlyWhatIsWritt
     int32_t v[1] = {};
     std::vector<int32_t> read;
     for (uint32_t i = 0; i < 3; ++i) {
-        source.GetAccessor()->GetElement(i, v, 4);
+        source.GetAccessor()->GetElement(i, v, 1);
         read.push_back(v[0]);
     }
     EXPECT_EQ(read, (std::vector<int32_t>{1, -1, 7}));
