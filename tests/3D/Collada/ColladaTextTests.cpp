@@ -242,3 +242,50 @@ TEST(ColladaSource, IntArraysTruncateAndHugeDeclaredCountsReserveOnlyWhatIsWritt
 }
 
 }  // namespace
+
+namespace {
+// A source of one array kind with a one-parameter accessor over its three values.
+struct ColladaKindSource {
+    explicit ColladaKindSource(const QByteArray& array)
+    {
+        document = fw::XMLDocument::documentWithData("<source>" + array +
+                                                     "<technique_common><accessor source=\"#a\" count=\"3\"><param "
+                                                     "type=\"float\"/></accessor></technique_common></source>");
+        XMLAttributes none;
+        context.currentAttributes = &none;
+        context.walker = &walker;
+        walker.WalkChildren(*document->rootElement(), context, source);
+    }
+    fw::Ref<fw::XMLDocument> document;
+    XMLDocumentWalker walker;
+    ModelImporterColladaContext context;
+    ColladaElement_Source source{nullptr, QStringLiteral("s"), QString()};
+};
+}  // namespace
+
+// Numbers are read as the kind asked for, converted (never their bits); a name is not a number.
+TEST(ColladaAccessor, ReadsEachKindAsAskedAndRefusesNamesAsNumbers)
+{
+    ColladaKindSource ints("<int_array id=\"a\" count=\"3\">4 -2 7</int_array>");
+    ASSERT_TRUE(ints.source.GetAccessor());
+    float f[1] = {};
+    ints.source.GetAccessor()->GetElement(2, f, 1);
+    EXPECT_EQ(f[0], 7.0f);
+
+    ColladaKindSource floats("<float_array id=\"a\" count=\"3\">1.5 -2.5 3e10</float_array>");
+    int32_t i[1] = {};
+    floats.source.GetAccessor()->GetElement(1, i, 1);
+    EXPECT_EQ(i[0], -2);
+    floats.source.GetAccessor()->GetElement(2, i, 1);
+    EXPECT_EQ(i[0], INT32_MIN) << "a float no int holds";
+    const QString* name[1] = {};
+    EXPECT_EQ(failureOf([&] { floats.source.GetAccessor()->GetElement(0, name, 1); }),
+              QStringLiteral("Source holds another kind of value"));
+
+    ColladaKindSource names("<Name_array id=\"a\" count=\"3\">hip knee foot</Name_array>");
+    names.source.GetAccessor()->GetElement(1, name, 1);
+    ASSERT_TRUE(name[0]);
+    EXPECT_EQ(*name[0], QStringLiteral("knee"));
+    EXPECT_EQ(failureOf([&] { names.source.GetAccessor()->GetElement(0, f, 1); }),
+              QStringLiteral("Source holds another kind of value"));
+}
