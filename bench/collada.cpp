@@ -94,9 +94,16 @@ void Assimp(benchmark::State& state)
     }
     reportMemory(state, kept, path);
 }
-BENCHMARK(Assimp)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 #endif
-BENCHMARK(Domovia)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+// Each file by both readers in turn, so that a load that changes during the run weighs on both.
+#ifdef DOMOVIA_HAVE_ASSIMP
+BENCHMARK(Assimp)->Arg(0)->Unit(benchmark::kMillisecond);
+#endif
+BENCHMARK(Domovia)->Arg(0)->Unit(benchmark::kMillisecond);
+#ifdef DOMOVIA_HAVE_ASSIMP
+BENCHMARK(Assimp)->Arg(1)->Unit(benchmark::kMillisecond);
+#endif
+BENCHMARK(Domovia)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,7 +5,11 @@
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Application/Switch.h"
 #include "Classes/Base/OpenPanelUtils.h"
+#include "Classes/Inspector/VKMaterialGalleryWindow.h"
+#include "Classes/Materials/Gallery/MaterialGalleryController.h"
 #include "Classes/Materials/LibraryController.h"
+#include "Classes/Materials/MaterialDocument.h"
+#include "Classes/Materials/TextureMenu.h"
 #include "Classes/Panels/Import/ImportController.h"
 #include "Classes/Panels/Import/ImportFiles.h"
 #include "Classes/Transactions/AccessorDoc.h"
@@ -83,8 +87,17 @@ struct LibraryResultDisplay : IImportResultDisplay {
             return;
         if (LibraryController* library = doc->libraryController())
             library->selectCategoryWithName(QStringLiteral("Import"), true);
+        // The gallery shows the imported materials, reloaded when it already did.
+        if (VKPanelFacade* facade = VKPanelFacade::existingForDocument(document))
+            if (MaterialGalleryController* gallery = facade->materialGalleryController())
+                gallery->selectCategoryWithName(QStringLiteral("Import"), true);
         if (SwitchController* switcher = doc->switchController())
             switcher->showLibraryContainer(nullptr);
+        // The imported textures' menu lists the model's copies; a tree not made yet is built with them.
+        DocumentMaterials* materials = document->documentMaterials();
+        if (materials && materials->textureMenuTree())
+            if (TexRep* imports = TextureMenus::importTextureMenu(document))
+                imports->resetChilds();
     }
 };
 }  // namespace

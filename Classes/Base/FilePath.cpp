@@ -7,6 +7,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 
+#include <map>
+#include <mutex>
+
 namespace {
 
 const char* const kWords[] = {"Untranslated", "Models", "Textures", "DocImportModels", "DocImportTextures"};
@@ -55,7 +58,46 @@ bool inside(const QString& folder, const QString& path)
     return fw::resolvedPathLiesInside(path, folder);
 }
 
+std::mutex& allowedFoldersMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::map<QString, int>& allowedFolders()
+{
+    static std::map<QString, int> folders;
+    return folders;
+}
+
+bool insideAllowedFolder(const QString& cleanPath)
+{
+    std::lock_guard<std::mutex> g(allowedFoldersMutex());
+    for (const auto& [folder, count] : allowedFolders())
+        if (count > 0 && cleanPath != folder && inside(folder, cleanPath))
+            return true;
+    return false;
+}
+
 }  // namespace
+
+void FilePath::AllowUntranslatedFolder(const QString& absoluteFolder)
+{
+    if (!QDir::isAbsolutePath(absoluteFolder))
+        return;
+    std::lock_guard<std::mutex> g(allowedFoldersMutex());
+    ++allowedFolders()[QDir::cleanPath(absoluteFolder)];
+}
+
+void FilePath::ForbidUntranslatedFolder(const QString& absoluteFolder)
+{
+    if (!QDir::isAbsolutePath(absoluteFolder))
+        return;
+    std::lock_guard<std::mutex> g(allowedFoldersMutex());
+    auto it = allowedFolders().find(QDir::cleanPath(absoluteFolder));
+    if (it != allowedFolders().end() && --it->second <= 0)
+        allowedFolders().erase(it);
+}
 
 FilePathBaseId FilePathBaseIdFromName(const QString& word)
 {
@@ -150,11 +192,12 @@ QString FilePath::GetCompletePath(fw::Object* document) const
     if (base == FilePathBaseId::Invalid || !known(base))
         return QString();  // no base: not a path
     if (base == FilePathBaseId::Untranslated) {
-        if (!userChosen) {
+        const QString complete = QDir::cleanPath(QLatin1Char('/') + path);
+        if (!userChosen && !insideAllowedFolder(complete)) {
             refuse(GetIncompletePath());
             return QString();
         }
-        return QDir::cleanPath(QLatin1Char('/') + path);
+        return complete;
     }
     if (folder.isEmpty())
         return QString();  // the base folder cannot be found

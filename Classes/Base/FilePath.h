@@ -38,6 +38,10 @@ public:
     FilePath(FilePathBaseId base, const QString& path);
     // An absolute path the user chose (in an open panel): it may complete as Untranslated.
     static FilePath userChosenPath(const QString& absolutePath);
+    // An absolute folder whose files an Untranslated path may name while it is allowed (the folder
+    // of a model the user chose to import, while it is read); each allow is undone by one forbid.
+    static void AllowUntranslatedFolder(const QString& absoluteFolder);
+    static void ForbidUntranslatedFolder(const QString& absoluteFolder);
 
     void SetFromIncompletePath(const QString& text);
     void Set(FilePathBaseId base, const QString& path);

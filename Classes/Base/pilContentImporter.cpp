@@ -2,22 +2,18 @@
 
 #include "Classes/Base/pilFileStream_FILE.h"
 
-pilContentImporter::~pilContentImporter() = default;
+pilContentImporterBase::~pilContentImporterBase() = default;
 
-void* pilContentImporter::ImportFile(const QString& p, unsigned int flags, void* document, unsigned int option)
+pilStream* pilContentImporterBase::beginImport(const QString& p)
 {
     pilFileStream_FILE* stream = OpenFile(p, 1, 0);
-    if (!stream)
-        return nullptr;
-    struct Cleanup {
-        pilContentImporter* self;
-        pilFileStream_FILE* stream;
-        ~Cleanup()
-        {
-            self->path.clear();
-            pilObject::Release(stream);
-        }
-    } cleanup{this, stream};
-    path = p;
-    return Import(stream, flags, document, option);
+    if (stream)
+        path = p;
+    return stream;
+}
+
+void pilContentImporterBase::finishImport(pilStream* stream)
+{
+    path.clear();
+    pilObject::Release(stream);
 }

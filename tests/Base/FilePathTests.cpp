@@ -130,6 +130,45 @@ TEST_F(FilePathTest, UserChosenAbsolutePathsComplete)
     EXPECT_FALSE(FilePath::userChosenPath("relative/a.dae").IsUserChosen());
 }
 
+// A path read back (not chosen) completes only inside a folder allowed at that moment, and only
+// while it is: every allow is undone by one forbid; "..", a sibling folder of a longer name and a
+// link out of the folder are not inside.
+TEST_F(FilePathTest, AnAllowedFolderLetsUntranslatedPathsInsideItComplete)
+{
+    const QString folder = dir.filePath("import");
+    QDir().mkpath(folder + "/sub");
+    QDir().mkpath(dir.filePath("import2"));
+    QFile::link(dir.path(), folder + "/up");
+    struct Case {
+        QString path;
+        bool completes;
+    } cases[] = {
+        {folder + "/duck.tga", true},
+        {folder + "/sub/duck.tga", true},
+        {folder + "/../import2/duck.tga", false},
+        {dir.filePath("import2/duck.tga"), false},
+        {folder + "/up/Plan.dmv", false},
+        {folder, false},
+    };
+    const auto completes = [](const QString& p) {
+        return !FilePath("Untranslated:" + p.mid(1)).GetCompletePath(nullptr).isEmpty();
+    };
+    fw::LogCapture log;
+    for (const Case& c : cases)
+        EXPECT_FALSE(completes(c.path)) << c.path.toStdString() << " before any allow";
+    FilePath::AllowUntranslatedFolder(folder);
+    FilePath::AllowUntranslatedFolder(folder + "/");
+    for (const Case& c : cases)
+        EXPECT_EQ(completes(c.path), c.completes) << c.path.toStdString();
+    FilePath::ForbidUntranslatedFolder(folder);
+    EXPECT_TRUE(completes(folder + "/duck.tga")) << "one allow is still in force";
+    FilePath::ForbidUntranslatedFolder(folder);
+    for (const Case& c : cases)
+        EXPECT_FALSE(completes(c.path)) << c.path.toStdString() << " after the last forbid";
+    FilePath::AllowUntranslatedFolder("relative/import");
+    EXPECT_FALSE(completes("/relative/import/duck.tga"));
+}
+
 TEST_F(FilePathTest, EqualityAndMissingFolders)
 {
     EXPECT_EQ(FilePath(FilePathBaseId::Models, "a.xml"), FilePath("Models:a.xml"));

@@ -213,10 +213,11 @@ TEST(pilObjectBuffer, AtIsBoundsTested)
 }
 
 namespace {
-struct RecordingImporter : pilContentImporter {
+// Answers the document it was given, to show it passes through.
+struct RecordingImporter : pilContentImporter<int, int> {
     QString seenPath;
     QByteArray seenBytes;
-    void* Import(pilStream* stream, unsigned, void* document, unsigned) override
+    int* Import(pilStream* stream, unsigned, int* document, unsigned) override
     {
         seenPath = GetPath();
         char buf[8];

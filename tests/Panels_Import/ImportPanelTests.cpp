@@ -12,14 +12,20 @@
 #include "Classes/FloorPlan/LibDragAndDropManager.h"
 #include "Classes/Model/Furniture.h"
 #include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Inspector/VKMaterialGalleryWindow.h"
+#include "Classes/Materials/Gallery/MaterialGalleryController.h"
 #include "Classes/Materials/LibData.h"
+#include "Classes/Materials/TextureMenu.h"
 #include "Classes/Materials/MaterialConfig.h"
 #include "Classes/Panels/Import/ImportController.h"
+#include "Classes/Panels/Import/ImportScaleField.h"
 #include "Classes/Transactions/UndoFacade.h"
 #include "Platform/Core/Bundle.h"
+#include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/GL/GLContext.h"
+#include "Platform/UI/Formatter.h"
 #include "Platform/UI/UndoManager.h"
 #include "tests/3D/ThreeDS/ThreeDSFixture.h"
 
@@ -34,6 +40,8 @@
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -85,6 +93,18 @@ protected:
     // A size in centimetres as the fields show it in the length unit.
     static QString inUnit(double centimetres) { return QString::number(centimetres / Metrics::shared()->textFieldScale(), 'f', 2); }
     fw::UndoManager* history() { return doc->undoFacadeObject()->currentUndoManager(); }
+    // Runs f with each length unit in turn, then puts the unit and the scale mode in length back.
+    static void eachLengthUnit(const std::function<void(qint64 unit)>& f)
+    {
+        fw::UserDefaults& defaults = fw::UserDefaults::standardUserDefaults();
+        const qint64 before = defaults.integerForKey(Metrics::MetricsIndexKey);
+        for (qint64 unit = 0; unit < Metrics::UnitCount; ++unit) {
+            defaults.setInteger(unit, Metrics::MetricsIndexKey);
+            f(unit);
+        }
+        defaults.setInteger(ImportScaleInUnit, QStringLiteral("importDialogScaleModeIndex"));
+        defaults.setInteger(before, Metrics::MetricsIndexKey);
+    }
     QString importModels() const { return BundleAccess::importModelsPathFromBundlePath(doc->currentBundlePath()); }
 };
 
@@ -184,6 +204,57 @@ TEST_F(ImportPanelTest, OKImportsWithOneUndoStepInTheDocumentsHistory)
     }
 }
 
+// After an import the open material gallery shows the "Import" category and the imported-texture
+// menu, already made, lists the model's texture.
+TEST_F(ImportPanelTest, AnImportShowsItsMaterialsInTheGalleryAndItsTextureInTheMenu)
+{
+    VKPanelFacade* facade = VKPanelFacade::forDocument(doc.get());
+    {
+        AccessorDoc a(doc.get(), AccessorReason::MouseDown, true);
+        facade->ensureMaterialGalleryIsOpen(a);
+    }
+    MaterialGalleryController* gallery = facade->materialGalleryController();
+    ASSERT_TRUE(gallery);
+    gallery->selectCategoryWithName(QStringLiteral("Wood"), false);
+    ASSERT_NE(gallery->selectedCategory(), QStringLiteral("Import"));
+    ASSERT_TRUE(TextureMenus::rootTextureMenu(doc.get()));
+    TexRep* imports = TextureMenus::importTextureMenu(doc.get());
+    ASSERT_TRUE(imports);
+    const size_t before = imports->childs().size();
+
+    // One triangle under a material whose diffuse is the texture oak.png beside the file.
+    QFile model(dir.filePath("Tile.dae"));
+    ASSERT_TRUE(model.open(QIODevice::WriteOnly));
+    model.write("<?xml version=\"1.0\"?><COLLADA version=\"1.4.1\"><asset/>"
+                "<library_images><image id=\"img\"><init_from>oak.png</init_from></image></library_images>"
+                "<library_materials><material id=\"m\"><instance_effect url=\"#e\"/></material></library_materials>"
+                "<library_effects><effect id=\"e\"><profile_COMMON>"
+                "<newparam sid=\"surf\"><surface type=\"2D\"><init_from>img</init_from></surface></newparam>"
+                "<newparam sid=\"samp\"><sampler2D><source>surf</source></sampler2D></newparam>"
+                "<technique><phong><diffuse><texture texture=\"samp\" texcoord=\"uv\"/></diffuse></phong></technique>"
+                "</profile_COMMON></effect></library_effects>"
+                "<library_geometries><geometry id=\"g\"><mesh><source id=\"pos\"><float_array id=\"pa\" count=\"9\">"
+                "0 0 0 1 0 0 0 1 0</float_array><technique_common><accessor source=\"#pa\" count=\"3\" stride=\"3\">"
+                "<param name=\"X\" type=\"float\"/><param name=\"Y\" type=\"float\"/><param name=\"Z\" type=\"float\"/>"
+                "</accessor></technique_common></source><vertices id=\"v\"><input semantic=\"POSITION\" source=\"#pos\"/>"
+                "</vertices><triangles count=\"1\" material=\"sym\"><input semantic=\"VERTEX\" source=\"#v\" offset=\"0\"/>"
+                "<p>0 1 2</p></triangles></mesh></geometry></library_geometries>"
+                "<library_visual_scenes><visual_scene id=\"s\"><node id=\"n\"><instance_geometry url=\"#g\"><bind_material>"
+                "<technique_common><instance_material symbol=\"sym\" target=\"#m\"/></technique_common></bind_material>"
+                "</instance_geometry></node></visual_scene></library_visual_scenes>"
+                "<scene><instance_visual_scene url=\"#s\"/></scene></COLLADA>");
+    model.close();
+    ImportPanels::showImportPanelWithContext(doc.get(), {dir.filePath("Tile.dae"), dir.path()});
+    ImportController* panel = ImportPanels::importPanelOf(doc.get());
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(panel->hasModel());
+    panel->importConfirm();
+    fw::RunLoop::main().runFor(0.05);
+    EXPECT_EQ(gallery->selectedCategory(), QStringLiteral("Import"));
+    EXPECT_GT(TextureMenus::importTextureMenu(doc.get())->childs().size(), before) << "the texture menu was not rebuilt";
+    facade->ensureMaterialGalleryIsClosed();
+}
+
 TEST_F(ImportPanelTest, ACriticalWarningAsksFirstAndItsDefaultDoesNotImport)
 {
     struct Case {
@@ -229,16 +300,11 @@ TEST_F(ImportPanelTest, ALengthUnitChangedElsewhereShowsAtOnce)
 {
     ImportController* panel = open();
     ASSERT_TRUE(panel);
+    eachLengthUnit([&](qint64 unit) { EXPECT_EQ(field(1), inUnit(100)) << unit; });
     fw::UserDefaults& defaults = fw::UserDefaults::standardUserDefaults();
-    const qint64 before = defaults.integerForKey(Metrics::MetricsIndexKey);
-    for (qint64 unit = 0; unit < Metrics::UnitCount; ++unit) {
-        defaults.setInteger(unit, Metrics::MetricsIndexKey);
-        EXPECT_EQ(field(1), inUnit(100)) << unit;
-    }
     defaults.setInteger(ImportScaleInPercent, QStringLiteral("importDialogScaleModeIndex"));
     EXPECT_EQ(field(1), QStringLiteral("100.00"));
     defaults.setInteger(ImportScaleInUnit, QStringLiteral("importDialogScaleModeIndex"));
-    defaults.setInteger(before, Metrics::MetricsIndexKey);
 }
 
 TEST_F(ImportPanelTest, ClosingTheDocumentClosesItsImportPanel)
@@ -270,3 +336,44 @@ TEST_F(ImportPanelTest, AFileThatDoesNotReadShowsWhyAndCannotBeConfirmed)
 }
 
 }  // namespace
+
+// The size fields take 1 cm to 100000 cm in the length unit, 0.01 % to 100000 % in percent, and
+// follow a change of either at once; a number outside is refused.
+TEST_F(ImportPanelTest, SizeFieldsAreBoundedByTheScaleModeAndUnit)
+{
+    ImportController* panel = open();
+    ASSERT_TRUE(panel);
+    eachLengthUnit([&](qint64 unit) {
+        const double scale = Metrics::shared()->textFieldScale();
+        struct Case {
+            qint64 mode;
+            double minimum, maximum;
+        } cases[] = {{ImportScaleInUnit, 1 / scale, 100000 / scale}, {ImportScaleInPercent, 0.01, 100000}};
+        for (const Case& c : cases) {
+            fw::UserDefaults::standardUserDefaults().setInteger(c.mode, QStringLiteral("importDialogScaleModeIndex"));
+            for (int axis = 1; axis <= 3; ++axis) {
+                auto* formatter = dynamic_cast<fw::NumberFormatter*>(panel->sizeField(axis)->formatter());
+                ASSERT_TRUE(formatter) << unit << " " << c.mode << " " << axis;
+                EXPECT_DOUBLE_EQ(formatter->minimum().toDouble(), c.minimum) << unit << " " << c.mode << " " << axis;
+                EXPECT_DOUBLE_EQ(formatter->maximum().toDouble(), c.maximum) << unit << " " << c.mode << " " << axis;
+                fw::Value value;
+                QString error;
+                EXPECT_FALSE(formatter->getObjectValue(value, formatter->stringFromNumber(c.minimum / 2), &error));
+                EXPECT_FALSE(formatter->getObjectValue(value, formatter->stringFromNumber(c.maximum * 2), &error));
+                EXPECT_TRUE(formatter->getObjectValue(value, formatter->stringFromNumber(c.maximum / 2), &error))
+                    << error.toStdString();
+            }
+        }
+    });
+}
+
+TEST(ImportScaleField, AnUnknownScaleModeHasNoRangeAndIsLogged)
+{
+    fw::LogCapture log;
+    const AlertTextFieldImportScale::Range unknown = AlertTextFieldImportScale::RangeFor(7, 100);
+    EXPECT_EQ(unknown.minimum, 0);
+    EXPECT_EQ(unknown.maximum, 0);
+    EXPECT_EQ(log.count(QStringLiteral("no value found; importDialogScaleModeIndex")), 1);
+    EXPECT_DOUBLE_EQ(AlertTextFieldImportScale::RangeFor(0, 2.54).minimum, 1 / 2.54);
+    EXPECT_DOUBLE_EQ(AlertTextFieldImportScale::RangeFor(1, 2.54).maximum, 100000);
+}

@@ -287,7 +287,7 @@ bool MeshCreator::WriteToMeshResource(MeshNodeResource& resource, uint32_t flags
     MeshNodeResource::SetTriangleOctreeMode(&resource, 1);
     if (laid.vertexCount == 0)
         fw::logf("%s - %@", "WriteToMeshResource", "resourceRenderBufferDescriptor.vertexCount == 0");
-    resource.FillTriangleOctree(pos, laid.vertexCount);
+    resource.InvalidateTriangleOctree();
     if (float* tex = attribute(buffer, data, laid.diffuseTexCoordsIndex)) {
         if (!texCoords.empty())
             copyPerCorner(texCoords, tex);
@@ -362,7 +362,7 @@ void MeshCreator::fillMeshNodeResource(ObjectNode*, MeshNodeResource* resource, 
         resource->SetBounds(box);
         MeshNodeResource::SetTriangleOctreeMode(resource, 1);
         if (!(flags & MeshNodeResource::NoTriangleOctree))
-            resource->FillTriangleOctree(pos, rd.vertexCount);
+            resource->InvalidateTriangleOctree();
         if (!texCoords.empty()) {
             if (float* tex = attribute(rb, rdata, rd.diffuseTexCoordsIndex))
                 copyPerCorner(texCoords, tex);

@@ -70,11 +70,7 @@ MeshNodeResource::MeshNodeResource(const RenderBufferDescriptor& descriptor, int
 
 MeshNodeResource::~MeshNodeResource()
 {
-    if (triangleOctree) {
-        GenericOctree::FreeSubtree(triangleOctree);
-        delete triangleOctree;
-        triangleOctree = nullptr;
-    }
+    dropTriangleOctree();
     if (renderBuffer)
         delete renderBuffer;
     else
@@ -121,15 +117,22 @@ ObjectNode* MeshNodeResource::UpdateSceneObject_Internal(const UpdateSceneObject
     return fw::Seam<ISceneNodeKinds>::get().CreateMeshNode(meshKind, this, renderFlags);
 }
 
+void MeshNodeResource::dropTriangleOctree()
+{
+    if (triangleOctree) {
+        GenericOctree::FreeSubtree(triangleOctree);
+        delete triangleOctree;
+        triangleOctree = nullptr;
+    }
+}
+
 void MeshNodeResource::SetTriangleOctreeMode(MeshNodeResource* r, int mode)
 {
     if (!r || mode == r->triangleOctreeMode)
         return;
-    if (r->triangleOctree) {
-        GenericOctree::FreeSubtree(r->triangleOctree);
-        delete r->triangleOctree;
-        r->triangleOctree = nullptr;
-    }
+    std::lock_guard<std::mutex> g(r->triangleOctreeMutex);
+    r->dropTriangleOctree();
+    r->triangleOctreeStale.store(false, std::memory_order_relaxed);
     r->triangleOctreeMode = mode;
     if (mode == 1) {
         r->triangleOctree = new TriangleOctree;
@@ -138,7 +141,31 @@ void MeshNodeResource::SetTriangleOctreeMode(MeshNodeResource* r, int mode)
     }
 }
 
-void MeshNodeResource::FillTriangleOctree(const float* positions, uint32_t n)
+void MeshNodeResource::InvalidateTriangleOctree()
+{
+    if (triangleOctreeMode == 1)
+        triangleOctreeStale.store(true, std::memory_order_release);
+}
+
+TriangleOctree* MeshNodeResource::GetTriangleOctree() const
+{
+    if (!triangleOctreeStale.load(std::memory_order_acquire))
+        return triangleOctree;
+    std::lock_guard<std::mutex> g(triangleOctreeMutex);
+    if (triangleOctreeStale.load(std::memory_order_relaxed)) {
+        auto* self = const_cast<MeshNodeResource*>(this);
+        // A reader's lock: waits for a writer of the positions, shares with other readers.
+        void* data = renderBuffer ? renderBuffer->LockRead() : nullptr;
+        const float* pos = data ? block(renderBuffer, data, renderBufferDescriptor.verticesIndex) : nullptr;
+        self->buildTriangleOctree(pos, renderBufferDescriptor.vertexCount);
+        if (data)
+            renderBuffer->UnlockRead();
+        triangleOctreeStale.store(false, std::memory_order_release);
+    }
+    return triangleOctree;
+}
+
+void MeshNodeResource::buildTriangleOctree(const float* positions, uint32_t n)
 {
     if (triangleOctreeMode != 1)
         return;
@@ -195,7 +222,7 @@ void MeshNodeResource::writePositions(uint32_t n, const Vertex3f* corners, bool 
             }
         }
     if (pos)
-        FillTriangleOctree(pos, n);
+        InvalidateTriangleOctree();
     if (float* tex = block(renderBuffer, data, d.diffuseTexCoordsIndex))
         for (uint32_t t = 0; pos && 3 * t + 2 < n; ++t) {
             const float* p = pos + 9 * t;
@@ -260,28 +287,31 @@ bool waitForStencilWriter(StencilTriangleCollector* stencils)
 bool MeshNodeResource::TraceInverseRay(const Ray& ray, int mode, RayQuery* query, StencilTriangleCollector* stencils,
                                        float maxDistance)
 {
-    if (!triangleOctree)
+    TriangleOctree* octree = GetTriangleOctree();
+    if (!octree)
         return false;
     waitForStencilWriter(stencils);
-    return fw::Seam<IMeshRayTests>::get().TraceInverseRay(*triangleOctree, ray, mode, query, stencils, maxDistance);
+    return fw::Seam<IMeshRayTests>::get().TraceInverseRay(*octree, ray, mode, query, stencils, maxDistance);
 }
 
 bool MeshNodeResource::TraceClosest(const Ray& ray, int mode, RayHitRecord& hit, StencilTriangleCollector* stencils,
                                     float maxDistance)
 {
-    if (!triangleOctree)
+    TriangleOctree* octree = GetTriangleOctree();
+    if (!octree)
         return false;
     waitForStencilWriter(stencils);
-    return fw::Seam<IMeshRayTests>::get().TraceClosest(*triangleOctree, ray, mode, hit, stencils, maxDistance);
+    return fw::Seam<IMeshRayTests>::get().TraceClosest(*octree, ray, mode, hit, stencils, maxDistance);
 }
 
 bool MeshNodeResource::TraceSecondaryRay(const Vertex3f& from, const Vertex3f& to, int mode,
                                          StencilTriangleCollector* stencils, float limit)
 {
-    if (!triangleOctree)
+    TriangleOctree* octree = GetTriangleOctree();
+    if (!octree)
         return false;
     waitForStencilWriter(stencils);
-    return fw::Seam<IMeshRayTests>::get().TraceSecondaryRay(*triangleOctree, from, to, mode, stencils, limit);
+    return fw::Seam<IMeshRayTests>::get().TraceSecondaryRay(*octree, from, to, mode, stencils, limit);
 }
 
 void MeshNodeResource::UpdateStencilReferences(MeshNodeResource* stencil, const pilTransform3D<float>& t,

@@ -1,6 +1,8 @@
 #pragma once
 // The shared geometry of one mesh: its flattened triangles (three vertices per triangle, every
 // attribute repeated per corner) in a render buffer, a triangle octree for ray tests and a box.
+// The octree is built from the buffer's positions when a ray test first asks for it: most meshes
+// of a read model are drawn long before (or without) any pick.
 // Each mesh node that shows it keeps a MeshNodeResourceInstanceData with what differs per
 // instance: its own buffer (vertex colours, light-map and world-projected coordinates) and the
 // draw groups per light-map tile.
@@ -12,6 +14,7 @@
 #include "Classes/3D/Scene/ObjectNodeResource.h"
 #include "Classes/3D/Scene/ObjectNodeResourceInstanceData.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -59,7 +62,9 @@ public:
     void SetVertexPositions(uint32_t n, const float* positions, bool reverse);
     // Plan points (x, y) and heights: the corner (x, height, y).
     void SetVertexPositions(uint32_t n, const float* planCorners, const float* heights, bool reverse);
-    void FillTriangleOctree(const float* positions, uint32_t n);
+    // The positions in the render buffer changed: the octree (in mode 1) is built anew from them
+    // on the next ask.
+    void InvalidateTriangleOctree();
     static void SetTriangleOctreeMode(MeshNodeResource* resource, int mode);
     void UpdateProjectedTexCoords(const pilTransform3D<float>& transform);
 
@@ -76,7 +81,8 @@ public:
     RenderBufferDescriptor& Descriptor() { return renderBufferDescriptor; }
     BufferObject* GetRenderBuffer() const { return renderBuffer; }
     void SetRenderBuffer(BufferObject* b) { renderBuffer = b; }
-    TriangleOctree* GetTriangleOctree() const { return triangleOctree; }
+    // Builds a stale octree first; safe from several threads at once.
+    TriangleOctree* GetTriangleOctree() const;
     int GetTriangleOctreeMode() const { return triangleOctreeMode; }
     const AABB& GetBounds() const { return bounds; }
     void SetBounds(const AABB& b) { bounds = b; }
@@ -86,8 +92,12 @@ public:
 
 private:
     void writePositions(uint32_t n, const Vertex3f* corners, bool reverse);
+    void buildTriangleOctree(const float* positions, uint32_t n);
+    void dropTriangleOctree();
 
     int triangleOctreeMode = 0;
+    mutable std::mutex triangleOctreeMutex;
+    mutable std::atomic<bool> triangleOctreeStale{false};
     RenderBufferDescriptor renderBufferDescriptor;
     BufferObject* renderBuffer = nullptr;
     TriangleOctree* triangleOctree = nullptr;

@@ -10,6 +10,7 @@
 #include "Classes/Materials/MaterialConfig.h"
 #include "Classes/Materials/MaterialDocument.h"
 #include "Classes/Panels/Import/ImportOperation.h"
+#include "Classes/Panels/Import/ImportScaleField.h"
 #include "Classes/Panels/Import/ImportSelection.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Model/AccessorServices.h"
@@ -70,7 +71,7 @@ void setupImportController(fw::Class& c)
         auto* field = args.empty() ? nullptr : dynamic_cast<fw::TextField*>(args.at(0).toObject());
         for (int axis = 1; field && axis <= 3; ++axis)
             if (panelOf(o)->sizeField(axis) == field)
-                panelOf(o)->typedSize(axis, field->stringValue().toDouble());
+                panelOf(o)->typedSize(axis, field->doubleValue());
         return fw::Value();
     });
     c.addMethod("importConfirm:", [](fw::Object* o, const fw::Arguments&) {
@@ -181,7 +182,7 @@ void ImportController::doAlignCustomElementsInBox(const fw::Rect& box, float)
     for (int i = 0; i < 3; ++i) {
         y -= 30;
         c->addSubview(label(importLocalized(sizeKeys[i]), fw::Rect(x + 10, y, 90, 20)));
-        _sizeFields[i] = fw::TextField::textField(fw::Rect(x + 104, y - 2, 100, 24));
+        _sizeFields[i] = AlertTextFieldImportScale::importScaleField(fw::Rect(x + 104, y - 2, 100, 24));
         _sizeFields[i]->setTarget(this);
         _sizeFields[i]->setAction(fw::Selector("sizeFieldChanged:"));
         c->addSubview(_sizeFields[i]);
@@ -487,6 +488,10 @@ void ImportController::observeValueForKeyPath(const QString& keyPath, fw::Object
     if (_scaleModePopUp)
         _scaleModePopUp->selectItemAtIndex(_scaleMode);
     optionsDidChange();
+    // The size fields' bounds follow the scale mode and the unit.
+    for (const auto& field : _sizeFields)
+        if (field)
+            field->resetAlertTextFieldFormatter();
 }
 
 fw::Ref<fw::Object> ImportController::_keepCurrentStateForFinalUndo(AccessorServices*) { return fw::make<fw::Object>(); }

@@ -18,6 +18,7 @@ class IMaterialDocument;
 class ImportSelection;
 class LibData;
 class ObjectNode;
+class AlertTextFieldImportScale;
 
 // The model file and the folder its textures may be taken from (the model's own path when it
 // names none), from the open and confirm panels.
@@ -26,8 +27,8 @@ struct ImportPanelContext {
     QString folderPath;
 };
 
-// What is told after an import: the library shows the new model (the material gallery's switch and
-// the texture menus' rebuild join here once they are built).
+// What is told after an import: the library and the material gallery show the "Import" category,
+// the imported-texture menu is rebuilt.
 class IImportResultDisplay {
 public:
     virtual ~IImportResultDisplay() = default;
@@ -108,7 +109,7 @@ private:
 
     fw::Ref<fw::View> _previewContainer;
     fw::Ref<fw::TextField> _nameField;
-    fw::Ref<fw::TextField> _sizeFields[3];
+    fw::Ref<AlertTextFieldImportScale> _sizeFields[3];
     fw::Ref<fw::TextField> _unitLabels[3];
     fw::Ref<fw::PopUpButton> _scaleModePopUp;
     fw::Ref<fw::Button> _proportionalBox;

@@ -9,6 +9,8 @@
 #include "Classes/Materials/MaterialDocument.h"
 #include "Platform/Core/Log.h"
 
+#include <QtCore/QFileInfo>
+
 namespace {
 // The box, polygons and mesh outside every material of a resource subtree.
 void measure(Resource* r, const pilTransform3D<float>& above, bool underMaterial, ImportMeasures& m)
@@ -33,6 +35,10 @@ std::unique_ptr<ImportSelection> ImportSelection::Load(const QString& path, IMat
 {
     std::unique_ptr<ImportSelection> s(new ImportSelection);
     s->_path = path;
+    // The model's textures lie beside it: its temporary configurations name them by absolute path,
+    // which completes only while the model is open here (and is copied by an import).
+    s->_textureFolder = QFileInfo(path).absolutePath();
+    FilePath::AllowUntranslatedFolder(s->_textureFolder);
     MyDocument* doc = document ? document->templateDocument() : nullptr;
     // Read anew: an earlier import of the same file may have its temporary configurations gone.
     s->_resource = ModelResourceCache::Shared().GetModelResource(FilePath::userChosenPath(path), true, nullptr, doc, 1);
@@ -53,6 +59,14 @@ ImportSelection::~ImportSelection()
 {
     if (_resource)
         fw::logf("%s - %@ != NULL ( %@ )", "~ImportSelection", "this->resource", "call Close()");
+    forbidTextureFolder();
+}
+
+void ImportSelection::forbidTextureFolder()
+{
+    if (!_textureFolder.isEmpty())
+        FilePath::ForbidUntranslatedFolder(_textureFolder);
+    _textureFolder.clear();
 }
 
 ObjectRootResource* ImportSelection::root() const
@@ -72,4 +86,5 @@ void ImportSelection::Close(IMaterialDocument* document)
         c->TakeTemporaryConfigs(document->materialConfig());
     _resource->Release();
     _resource = nullptr;
+    forbidTextureFolder();
 }

@@ -33,6 +33,8 @@ public:
 
 private:
     ImportSelection() = default;
+    void forbidTextureFolder();
     QString _path;
+    QString _textureFolder;  // allowed for the model's texture paths until closed
     ModelResource* _resource = nullptr;  // one hold while loaded
 };

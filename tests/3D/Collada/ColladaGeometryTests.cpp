@@ -2,7 +2,11 @@
 
 #include "ColladaFixture.h"
 
+#include "Classes/3D/Scene/Octrees/TriangleOctree.h"
+
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -134,3 +138,46 @@ TEST(ColladaPrimitives, MeshesWithoutPositionsGiveNoGeometry)
 }
 
 }  // namespace
+
+namespace {
+void colladaMeshesOf(ObjectNodeResource* node, std::vector<MeshNodeResource*>& out)
+{
+    if (auto* mesh = dynamic_cast<MeshNodeResource*>(node))
+        out.push_back(mesh);
+    for (Resource* child : node->GetChildren())
+        if (auto* inner = dynamic_cast<ObjectNodeResource*>(child))
+            colladaMeshesOf(inner, out);
+}
+}  // namespace
+
+// A read mesh builds its ray octree from its buffer when first asked; threads asking at once share
+// one octree that holds every triangle.
+TEST(ColladaPrimitives, TheRayOctreeIsBuiltOnceOnTheFirstAskFromAnyThread)
+{
+    auto r = readText(meshDocument(Points + "<triangles count=\"2\">" + Vertex + "<p>0 1 2 3 4 5</p></triangles>"));
+    ASSERT_FALSE(r.failed) << r.message.toStdString();
+    std::vector<MeshNodeResource*> meshes;
+    colladaMeshesOf(r.tree.get(), meshes);
+    ASSERT_EQ(meshes.size(), 1u);
+    constexpr int kAskers = 8;
+    std::vector<TriangleOctree*> seen(kAskers, nullptr);
+    std::vector<int> counts(kAskers, -1);
+    {
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kAskers; ++i)
+            threads.emplace_back([&, i] {
+                seen[i] = meshes[0]->GetTriangleOctree();
+                counts[i] = seen[i] ? seen[i]->GetTriangleCount() : -1;
+            });
+        for (std::thread& t : threads)
+            t.join();
+    }
+    ASSERT_NE(seen[0], nullptr);
+    for (int i = 0; i < kAskers; ++i) {
+        EXPECT_EQ(seen[i], seen[0]) << i;
+        EXPECT_EQ(counts[i], 2) << i;
+    }
+    // The box of the built octree holds the mesh: x from 0 to 5, with the octree's margin.
+    EXPECT_FLOAT_EQ(seen[0]->GetBounds().minX, -0.2f);
+    EXPECT_FLOAT_EQ(seen[0]->GetBounds().maxX, 5.2f);
+}

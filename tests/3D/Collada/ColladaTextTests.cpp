@@ -151,13 +151,13 @@ TEST(ColladaAccessor, ReadsElementsByOffsetAndStrideWithinItsCountAndBuffer)
     const ColladaElement_Accessor* a = f.source.GetAccessor();
     ASSERT_TRUE(a);
     float v[3] = {};
-    a->GetElement(2, v, sizeof v);
+    a->GetElement(2, v, std::size(v));
     EXPECT_EQ(std::vector<float>(v, v + 3), (std::vector<float>{7, 8, 9}));
-    EXPECT_EQ(failureOf([&] { a->GetElement(3, v, sizeof v); }), QStringLiteral("ColladaElement_Accessor::GetElement"));
+    EXPECT_EQ(failureOf([&] { a->GetElement(3, v, std::size(v)); }), QStringLiteral("ColladaElement_Accessor::GetElement"));
 
     SourceFixture four("<accessor source=\"#a\" count=\"2\">" + XYZ + "<param name=\"W\" type=\"float\"/></accessor>");
     float w[4] = {};
-    EXPECT_EQ(failureOf([&] { four.source.GetAccessor()->GetElement(0, w, 12); }), QStringLiteral("Result buffer too small"));
+    EXPECT_EQ(failureOf([&] { four.source.GetAccessor()->GetElement(0, w, 3); }), QStringLiteral("Result buffer too small"));
     EXPECT_EQ(four.source.GetAccessor()->GetStride(), 1);
 }
 
@@ -166,9 +166,9 @@ TEST(ColladaAccessor, OffsetsFromTheFileAreCheckedInsteadOfWrappingAround)
     // offset + index x stride overflows 32 bits: computed in 64 it lies far outside the array.
     SourceFixture f("<accessor source=\"#a\" count=\"3\" offset=\"2147483647\" stride=\"2147483647\">" + XYZ + "</accessor>");
     float v[3] = {};
-    EXPECT_FALSE(failureOf([&] { f.source.GetAccessor()->GetElement(2, v, sizeof v); }).isEmpty());
+    EXPECT_FALSE(failureOf([&] { f.source.GetAccessor()->GetElement(2, v, std::size(v)); }).isEmpty());
     SourceFixture negative("<accessor source=\"#a\" count=\"3\" offset=\"-4\">" + XYZ + "</accessor>");
-    EXPECT_FALSE(failureOf([&] { negative.source.GetAccessor()->GetElement(0, v, sizeof v); }).isEmpty());
+    EXPECT_FALSE(failureOf([&] { negative.source.GetAccessor()->GetElement(0, v, std::size(v)); }).isEmpty());
 }
 
 TEST(ColladaSource, ArraysAndAccessorsAreReadOnce)
@@ -235,10 +235,57 @@ TEST(ColladaSource, IntArraysTruncateAndHugeDeclaredCountsReserveOnlyWhatIsWritt
     int32_t v[1] = {};
     std::vector<int32_t> read;
     for (uint32_t i = 0; i < 3; ++i) {
-        source.GetAccessor()->GetElement(i, v, 4);
+        source.GetAccessor()->GetElement(i, v, 1);
         read.push_back(v[0]);
     }
     EXPECT_EQ(read, (std::vector<int32_t>{1, -1, 7}));
 }
 
 }  // namespace
+
+namespace {
+// A source of one array kind with a one-parameter accessor over its three values.
+struct ColladaKindSource {
+    explicit ColladaKindSource(const QByteArray& array)
+    {
+        document = fw::XMLDocument::documentWithData("<source>" + array +
+                                                     "<technique_common><accessor source=\"#a\" count=\"3\"><param "
+                                                     "type=\"float\"/></accessor></technique_common></source>");
+        XMLAttributes none;
+        context.currentAttributes = &none;
+        context.walker = &walker;
+        walker.WalkChildren(*document->rootElement(), context, source);
+    }
+    fw::Ref<fw::XMLDocument> document;
+    XMLDocumentWalker walker;
+    ModelImporterColladaContext context;
+    ColladaElement_Source source{nullptr, QStringLiteral("s"), QString()};
+};
+}  // namespace
+
+// Numbers are read as the kind asked for, converted (never their bits); a name is not a number.
+TEST(ColladaAccessor, ReadsEachKindAsAskedAndRefusesNamesAsNumbers)
+{
+    ColladaKindSource ints("<int_array id=\"a\" count=\"3\">4 -2 7</int_array>");
+    ASSERT_TRUE(ints.source.GetAccessor());
+    float f[1] = {};
+    ints.source.GetAccessor()->GetElement(2, f, 1);
+    EXPECT_EQ(f[0], 7.0f);
+
+    ColladaKindSource floats("<float_array id=\"a\" count=\"3\">1.5 -2.5 3e10</float_array>");
+    int32_t i[1] = {};
+    floats.source.GetAccessor()->GetElement(1, i, 1);
+    EXPECT_EQ(i[0], -2);
+    floats.source.GetAccessor()->GetElement(2, i, 1);
+    EXPECT_EQ(i[0], INT32_MIN) << "a float no int holds";
+    const QString* name[1] = {};
+    EXPECT_EQ(failureOf([&] { floats.source.GetAccessor()->GetElement(0, name, 1); }),
+              QStringLiteral("Source holds another kind of value"));
+
+    ColladaKindSource names("<Name_array id=\"a\" count=\"3\">hip knee foot</Name_array>");
+    names.source.GetAccessor()->GetElement(1, name, 1);
+    ASSERT_TRUE(name[0]);
+    EXPECT_EQ(*name[0], QStringLiteral("knee"));
+    EXPECT_EQ(failureOf([&] { names.source.GetAccessor()->GetElement(0, f, 1); }),
+              QStringLiteral("Source holds another kind of value"));
+}

@@ -1,5 +1,6 @@
 // The depth-first walk by delegates, and the model readers' seam the Collada reader joins.
 
+#include "Classes/3D/Importers/Collada/ColladaElement.h"
 #include "Classes/3D/Importers/Collada/ConnectCollada.h"
 #include "Classes/3D/Importers/Collada/XMLDocumentWalker.h"
 #include "Classes/3D/Resources/ResourceSeams.h"
@@ -8,19 +9,43 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
-// Writes down every call: "begin name", "end name", "make name"; the document is "#doc".
+struct WalkMadeElement : ColladaElement {
+    bool BeginElement(XMLParserContext&, const fw::XMLElement*, ColladaElement*, const XMLAttributes&, bool&) override
+    {
+        return true;
+    }
+};
+
+// Writes down every call: "begin name", "end name", "make name"; the document is "#doc". Elements
+// named in `make` get an element object, which must come back with that element's begin and end.
 struct Recorder : XMLParserDelegate {
+    QString make;
+    std::vector<std::unique_ptr<ColladaElement>> made;
+    std::vector<QString> objectsSeen;  // "name: made" or "name: none" per begin and end
     std::vector<QString> calls;
     QString skip;                 // BeginElement answers false for this element
     bool caseSensitive = true;
     std::vector<size_t> attributeCounts;
     const XMLAttributes* ownerAttributes = nullptr;
     bool restored = true;
-    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, void*, const XMLAttributes& attributes,
-                      bool& handled) override
+    QString objectOf(const fw::XMLElement* element, const ColladaElement* object) const
     {
+        const QString name = element ? element->name() : QStringLiteral("#doc");
+        if (!object)
+            return name + ": none";
+        for (const auto& m : made)
+            if (m.get() == object)
+                return name + ": made";
+        return name + ": stray";
+    }
+    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
+                      const XMLAttributes& attributes, bool& handled) override
+    {
+        objectsSeen.push_back(objectOf(element, object));
         EXPECT_FALSE(handled);
         handled = true;
         calls.push_back("begin " + (element ? element->name() : QStringLiteral("#doc")));
@@ -30,17 +55,22 @@ struct Recorder : XMLParserDelegate {
         }
         return !element || element->name() != skip;
     }
-    bool EndElement(XMLParserContext& context, const fw::XMLElement* element, void*, const XMLAttributes&) override
+    bool EndElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
+                    const XMLAttributes&) override
     {
+        objectsSeen.push_back(objectOf(element, object));
         calls.push_back("end " + (element ? element->name() : QStringLiteral("#doc")));
         if (!element)
             restored = restored && context.currentAttributes == ownerAttributes;
         return true;
     }
-    void* CreateElementObject(const QString& name) override
+    ColladaElement* CreateElementObject(const QString& name) override
     {
         calls.push_back("make " + name);
-        return nullptr;
+        if (name != make)
+            return nullptr;
+        made.push_back(std::make_unique<WalkMadeElement>());
+        return made.back().get();
     }
     bool IsCaseSensitive() const override { return caseSensitive; }
 };
@@ -54,8 +84,7 @@ std::vector<QString> walk(const QByteArray& xml, Recorder& r)
     context.currentAttributes = &owner;
     context.walker = &walker;
     r.ownerAttributes = &owner;
-    int root = 0;
-    EXPECT_EQ(walker.Parse(d.get(), context, r, &root), &root);
+    EXPECT_TRUE(walker.Parse(d.get(), context, r));
     EXPECT_EQ(context.currentAttributes, &owner);
     return r.calls;
 }
@@ -68,6 +97,16 @@ TEST(XMLDocumentWalker, VisitsElementsOnlyInDocumentOrder)
                                     "end a", "end r", "end #doc"}));
     EXPECT_EQ(r.attributeCounts, (std::vector<size_t>{0, 2, 0}));
     EXPECT_TRUE(r.restored);
+}
+
+TEST(XMLDocumentWalker, HandsTheObjectMadeForAnElementToItsBeginAndEndOnly)
+{
+    Recorder r;
+    r.make = "a";
+    walk("<r><a><b/></a><a/></r>", r);
+    EXPECT_EQ(r.made.size(), 2u);
+    EXPECT_EQ(r.objectsSeen, (std::vector<QString>{"#doc: none", "r: none", "a: made", "b: none", "b: none", "a: made",
+                                                   "a: made", "a: made", "r: none", "#doc: none"}));
 }
 
 TEST(XMLDocumentWalker, SkipsTheChildrenOfAnElementBegunWithFalseButEndsIt)
@@ -90,8 +129,7 @@ TEST(XMLDocumentWalker, WithoutADocumentNothingIsCalled)
     Recorder r;
     XMLDocumentWalker walker;
     XMLParserContext context;
-    int root = 0;
-    EXPECT_EQ(walker.Parse(nullptr, context, r, &root), nullptr);
+    EXPECT_FALSE(walker.Parse(nullptr, context, r));
     EXPECT_TRUE(r.calls.empty());
 }
 

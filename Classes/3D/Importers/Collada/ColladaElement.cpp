@@ -6,6 +6,7 @@
 #include "Platform/Archive/XMLElement.h"
 
 #include <cstring>
+#include <type_traits>
 
 void ColladaElement::ReadChild(XMLParserContext& context, const fw::XMLElement& element, XMLParserDelegate& child)
 {
@@ -23,7 +24,7 @@ ColladaElement_Accessor::ColladaElement_Accessor(ColladaElement_Source* source, 
 {
 }
 
-bool ColladaElement_Accessor::BeginElement(XMLParserContext& context, const fw::XMLElement* element, void*,
+bool ColladaElement_Accessor::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                            const XMLAttributes& attributes, bool& handled)
 {
     if (element->name() == QLatin1String("param")) {
@@ -34,7 +35,16 @@ bool ColladaElement_Accessor::BeginElement(XMLParserContext& context, const fw::
     return true;
 }
 
-void ColladaElement_Accessor::GetElement(uint32_t index, void* values, size_t capacity) const
+const float* ColladaElement_Accessor::GetFloatArray(size_t& valueCount) const
+{
+    const ColladaElement_SourceData* data = source ? source->GetData() : nullptr;
+    const float* floats = data ? data->Floats() : nullptr;
+    valueCount = floats ? data->GetValueCount() : 0;
+    return floats;
+}
+
+template <typename T, typename Read>
+void ColladaElement_Accessor::readElement(uint32_t index, T* values, size_t capacity, Read read) const
 {
     if (count < 0 || index >= uint32_t(count))
         throw pilException(pilException::InvalidIndex, QStringLiteral("ColladaElement_Accessor::GetElement"));
@@ -45,20 +55,38 @@ void ColladaElement_Accessor::GetElement(uint32_t index, void* values, size_t ca
         throw pilException(pilException::InvalidIndex, QStringLiteral("accessor without data"));
     // Offsets from the file: in 64 bits, so that no product wraps around into the array.
     const int64_t first = int64_t(offset) + int64_t(index) * int64_t(stride);
-    if (const float* floats = data->Floats()) {
-        // One check for the element's whole run of values.
-        if (first >= 0 && uint64_t(first) + params.size() <= data->GetValueCount() && capacity >= 4 * params.size()) {
-            memcpy(values, floats + first, 4 * params.size());
-            return;
+    if constexpr (std::is_same_v<T, float>) {
+        if (const float* floats = data->Floats()) {
+            // One check for the element's whole run of values.
+            if (first >= 0 && uint64_t(first) + params.size() <= data->GetValueCount() && capacity >= params.size()) {
+                memcpy(values, floats + first, sizeof(float) * params.size());
+                return;
+            }
         }
     }
-    auto* out = static_cast<char*>(values);
     for (size_t i = 0; i < params.size(); ++i) {
         const int64_t at = first + int64_t(i);
         if (at < 0)
             throw pilException(pilException::InvalidIndex, QStringLiteral("ColladaElement_SourceData::GetValue"));
-        const size_t written = data->GetValue(uint64_t(at), out, capacity);
-        out += written;
-        capacity -= written;
+        const T value = read(*data, uint64_t(at));
+        if (i >= capacity)
+            throw pilException(pilException::InvalidArgument, QStringLiteral("Result buffer too small"));
+        values[i] = value;
     }
+}
+
+void ColladaElement_Accessor::GetElement(uint32_t index, float* values, size_t capacity) const
+{
+    readElement(index, values, capacity, [](const ColladaElement_SourceData& d, uint64_t at) { return d.GetFloat(at); });
+}
+
+void ColladaElement_Accessor::GetElement(uint32_t index, int32_t* values, size_t capacity) const
+{
+    readElement(index, values, capacity,
+                [](const ColladaElement_SourceData& d, uint64_t at) { return d.GetInteger(at); });
+}
+
+void ColladaElement_Accessor::GetElement(uint32_t index, const QString** names, size_t capacity) const
+{
+    readElement(index, names, capacity, [](const ColladaElement_SourceData& d, uint64_t at) { return d.GetName(at); });
 }

@@ -70,11 +70,15 @@ public:
     };
     ColladaElement_Accessor(ColladaElement_Source* source, const QString& sourceReference, int32_t count,
                             int32_t offset, int32_t stride);
-    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, void* object,
+    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
                       const XMLAttributes& attributes, bool& handled) override;
-    // One 4-byte value per parameter (element index out of range: InvalidIndex); values beyond the
-    // capacity fail with "Result buffer too small".
-    void GetElement(uint32_t index, void* values, size_t capacity) const;
+    // One value per parameter into values, which holds capacity of them (element index out of
+    // range: InvalidIndex; more parameters than the capacity: "Result buffer too small").
+    void GetElement(uint32_t index, float* values, size_t capacity) const;
+    void GetElement(uint32_t index, int32_t* values, size_t capacity) const;
+    void GetElement(uint32_t index, const QString** names, size_t capacity) const;
+    // The source's values when they are floats, else null; count is their number.
+    const float* GetFloatArray(size_t& valueCount) const;
     int32_t GetCount() const { return count; }
     int32_t GetOffset() const { return offset; }
     int32_t GetStride() const { return stride; }
@@ -82,6 +86,9 @@ public:
     const QString& GetSourceReference() const { return sourceReference; }
 
 private:
+    template <typename T, typename Read>
+    void readElement(uint32_t index, T* values, size_t capacity, Read read) const;
+
     ColladaElement_Source* source;
     QString sourceReference;
     int32_t count, offset, stride;

@@ -9,9 +9,12 @@
 #include "Platform/Archive/XMLElement.h"
 #include "Platform/Core/Log.h"
 
+#include <algorithm>
+#include <optional>
+
 // ---- geometry
 
-bool ColladaElement_Geometry::BeginElement(XMLParserContext& context, const fw::XMLElement* element, void*,
+bool ColladaElement_Geometry::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                            const XMLAttributes&, bool& handled)
 {
     const QString name = element->name();
@@ -39,7 +42,7 @@ ObjectNodeResource* ColladaElement_Geometry::CreateResource(ColladaBuildFrame& f
 
 ColladaElement_GeometryInstance::~ColladaElement_GeometryInstance() = default;
 
-bool ColladaElement_GeometryInstance::BeginElement(XMLParserContext&, const fw::XMLElement* element, void*,
+bool ColladaElement_GeometryInstance::BeginElement(XMLParserContext&, const fw::XMLElement* element, ColladaElement*,
                                                    const XMLAttributes&, bool& handled)
 {
     if (element->name() == QLatin1String("bind_material")) {
@@ -49,7 +52,7 @@ bool ColladaElement_GeometryInstance::BeginElement(XMLParserContext&, const fw::
     return true;
 }
 
-bool ColladaElement_GeometryInstance::EndElement(XMLParserContext& context, const fw::XMLElement* element, void*,
+bool ColladaElement_GeometryInstance::EndElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                                  const XMLAttributes& attributes)
 {
     if (!binding || !element)
@@ -78,7 +81,7 @@ ColladaElement_MaterialInstance* ColladaElement_GeometryInstance::FindMaterialIn
 
 // ---- primitives
 
-bool ColladaElement_GeometryPrimitives::BeginElement(XMLParserContext& context, const fw::XMLElement* element, void*,
+bool ColladaElement_GeometryPrimitives::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                                      const XMLAttributes&, bool& handled)
 {
     const QString name = element->name();
@@ -115,12 +118,41 @@ uint32_t ColladaElement_GeometryPrimitives::IndexAt(uint64_t position) const
     return indices[size_t(position)];
 }
 
-void ColladaElement_GeometryPrimitives::ReadElement(const ColladaElement_Accessor& accessor, uint64_t index, float* out,
-                                                    size_t capacity)
-{
-    out[0] = out[1] = out[2] = 0;
-    accessor.GetElement(uint32_t(index), out, capacity);
-}
+
+namespace {
+// Reads many elements of one accessor: a float array is looked up once and read in place; every
+// other case (and every fault) goes through the accessor's own checked read.
+class ColladaElementReader {
+public:
+    explicit ColladaElementReader(const ColladaElement_Accessor& accessor)
+        : accessor(accessor), floats(accessor.GetFloatArray(floatCount)), width(accessor.GetParams().size()),
+          count(uint64_t(std::max(accessor.GetCount(), 0))), offset(accessor.GetOffset()), stride(accessor.GetStride())
+    {
+    }
+    void Read(uint64_t index, float* out, size_t capacity) const
+    {
+        if (floats && index < count && width <= capacity) {
+            const int64_t first = offset + int64_t(index) * stride;
+            if (first >= 0 && uint64_t(first) + width <= floatCount) {
+                out[0] = out[1] = out[2] = 0;
+                for (size_t k = 0; k < width; ++k)
+                    out[k] = floats[size_t(first) + k];
+                return;
+            }
+        }
+        out[0] = out[1] = out[2] = 0;
+        accessor.GetElement(uint32_t(index), out, capacity);
+    }
+
+private:
+    const ColladaElement_Accessor& accessor;
+    size_t floatCount = 0;
+    const float* floats;
+    size_t width;
+    uint64_t count;
+    int64_t offset, stride;
+};
+}  // namespace
 
 namespace {
 // The accessor of an input's own source, or null when it has none.
@@ -195,10 +227,11 @@ uint32_t ColladaElement_GeometryPrimitives_Triangle::Fill(MeshCreator& builder)
     ForEachInput(builder, 3 * triangles, triangles, [&](const ColladaElement_SharedInput& input, uint64_t offset) {
         const QString& semantic = input.GetSemantic();
         if (semantic == QLatin1String("VERTEX")) {
+            const ColladaElementReader reader(*positions);
             for (uint64_t t = 0; t < triangles; ++t) {
                 uint32_t corner[3];
                 for (uint64_t j = 0; j < 3; ++j) {
-                    ReadElement(*positions, IndexAt((3 * t + j) * stride + offset), v, 12);
+                    reader.Read(IndexAt((3 * t + j) * stride + offset), v, 3);
                     corner[j] = builder.AddVertex({v[0], v[1], v[2]});
                 }
                 builder.AddTriangle(corner[0], corner[1], corner[2]);
@@ -208,8 +241,9 @@ uint32_t ColladaElement_GeometryPrimitives_Triangle::Fill(MeshCreator& builder)
             if (!accessor)
                 return;
             const bool normal = semantic == QLatin1String("NORMAL");
+            const ColladaElementReader reader(*accessor);
             for (uint64_t c = 0; c < 3 * triangles; ++c) {
-                ReadElement(*accessor, IndexAt(c * stride + offset), v, normal ? 12 : 8);
+                reader.Read(IndexAt(c * stride + offset), v, normal ? 3 : 2);
                 if (normal)
                     builder.AddNormal({v[0], v[1], v[2]});
                 else
@@ -252,13 +286,14 @@ uint32_t ColladaElement_GeometryPrimitives_StripsOrFans::Fill(MeshCreator& build
         const ColladaElement_Accessor* accessor = vertex ? positions : inputAccessor(*mesh, input);
         if (!accessor)
             return;
+        const ColladaElementReader reader(*accessor);
         uint64_t start = 0;
         for (uint64_t end : ends) {
             const uint64_t n = (end - start) / stride;
             if (n >= 3) {
                 uint32_t first = 0;
                 for (uint64_t k = 0; k < n; ++k) {
-                    ReadElement(*accessor, IndexAt(start + k * stride + offset), v, 12);
+                    reader.Read(IndexAt(start + k * stride + offset), v, 3);
                     if (vertex) {
                         const uint32_t added = builder.AddVertex({v[0], v[1], v[2]});
                         if (k == 0)
@@ -319,6 +354,11 @@ ColladaTriangleList ColladaElement_GeometryPrimitives_PolygonSets::CollectTriang
     list.hasTexCoords = texCoords != nullptr;
     const uint64_t stride = Stride();
     const uint64_t positionOffset = vertexInput ? uint64_t(vertexInput->GetOffset()) : 0;
+    const ColladaElementReader positionReader(*positions);
+    const std::optional<ColladaElementReader> normalReader =
+        normals ? std::optional<ColladaElementReader>(std::in_place, *normals) : std::nullopt;
+    const std::optional<ColladaElementReader> texCoordReader =
+        texCoords ? std::optional<ColladaElementReader>(std::in_place, *texCoords) : std::nullopt;
     std::vector<Vertex3f> p;
     std::vector<Vertex3f> n;
     std::vector<TexCoord2f> t;
@@ -340,14 +380,14 @@ ColladaTriangleList ColladaElement_GeometryPrimitives_PolygonSets::CollectTriang
         t.clear();
         for (uint64_t k = 0; k < count; ++k) {
             const uint64_t at = first + k * stride;
-            ReadElement(*positions, IndexAt(at + positionOffset), v, 12);
+            positionReader.Read(IndexAt(at + positionOffset), v, 3);
             p.push_back({v[0], v[1], v[2]});
             if (normals) {
-                ReadElement(*normals, IndexAt(at + uint64_t(normalInput->GetOffset())), v, 12);
+                normalReader->Read(IndexAt(at + uint64_t(normalInput->GetOffset())), v, 3);
                 n.push_back({v[0], v[1], v[2]});
             }
             if (texCoords) {
-                ReadElement(*texCoords, IndexAt(at + uint64_t(texInput->GetOffset())), v, 8);
+                texCoordReader->Read(IndexAt(at + uint64_t(texInput->GetOffset())), v, 2);
                 t.push_back({v[0], v[1]});
             }
         }

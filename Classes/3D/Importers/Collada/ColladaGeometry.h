@@ -15,7 +15,7 @@ class ColladaElement_MaterialInstance;
 class ColladaElement_Geometry : public ColladaElement {
 public:
     ColladaElement_Geometry(const QString& id, const QString& name) : id(id), name(name) {}
-    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, void* object,
+    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
                       const XMLAttributes& attributes, bool& handled) override;
     // A node with one child per mesh.
     ObjectNodeResource* CreateResource(ColladaBuildFrame& frame, ColladaElement_GeometryInstance* instance);
@@ -35,9 +35,9 @@ public:
     {
     }
     ~ColladaElement_GeometryInstance() override;
-    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, void* object,
+    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
                       const XMLAttributes& attributes, bool& handled) override;
-    bool EndElement(XMLParserContext& context, const fw::XMLElement* element, void* object,
+    bool EndElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
                     const XMLAttributes& attributes) override;
     const ColladaElement_NamedReference& GetReference() const { return reference; }
     ColladaElement_MaterialInstance* FindMaterialInstance(const QString& symbol) const;
@@ -54,7 +54,7 @@ public:
         : mesh(mesh), declaredCount(count), materialSymbol(material)
     {
     }
-    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, void* object,
+    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
                       const XMLAttributes& attributes, bool& handled) override;
     // The mesh resource, wrapped in the material node its symbol is bound to.
     Resource* CreateResource(ColladaBuildFrame& frame, ColladaElement_GeometryInstance* instance);
@@ -72,8 +72,6 @@ protected:
     virtual uint64_t ExpectedTriangles() const = 0;
     // Fills the builder; answers the render flags.
     virtual uint32_t Fill(MeshCreator& builder) = 0;
-    // The values of one element of the accessor, bounds-checked.
-    static void ReadElement(const ColladaElement_Accessor& accessor, uint64_t index, float* out, size_t capacity);
     uint32_t IndexAt(uint64_t position) const;
     // Reserves room in the builder and calls f(semantic, offset) for each input of the first set.
     template <class F>

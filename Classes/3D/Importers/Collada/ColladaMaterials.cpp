@@ -95,7 +95,7 @@ QString ColladaTexturePath::Resolve(const QString& modelPath, const QString& ima
 
 // ---- image
 
-bool ColladaElement_Image::BeginElement(XMLParserContext& context, const fw::XMLElement* element, void*,
+bool ColladaElement_Image::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                         const XMLAttributes&, bool& handled)
 {
     if (element->name() != QLatin1String("init_from"))
@@ -116,7 +116,7 @@ bool ColladaElement_Image::BeginElement(XMLParserContext& context, const fw::XML
 
 // ---- material
 
-bool ColladaElement_Material::BeginElement(XMLParserContext& context, const fw::XMLElement* element, void*,
+bool ColladaElement_Material::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                            const XMLAttributes& attributes, bool& handled)
 {
     if (element->name() == QLatin1String("instance_effect")) {
@@ -129,7 +129,7 @@ bool ColladaElement_Material::BeginElement(XMLParserContext& context, const fw::
 
 // ---- material instance
 
-bool ColladaElement_MaterialInstance::BeginElement(XMLParserContext& context, const fw::XMLElement* element, void*,
+bool ColladaElement_MaterialInstance::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                                    const XMLAttributes&, bool& handled)
 {
     if (element->name() != QLatin1String("bind_vertex_input"))
@@ -169,7 +169,7 @@ namespace {
 // Reads the children of one newparam; the last parameter kind met is the result.
 class LocalParameterReader : public ColladaElement {
 public:
-    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, void*, const XMLAttributes&,
+    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*, const XMLAttributes&,
                       bool& handled) override
     {
         const QString name = element->name();
@@ -219,7 +219,7 @@ std::unique_ptr<ColladaElement_LocalParameter> ColladaElement_LocalParameter::Re
     return std::move(reader.result);
 }
 
-bool ColladaElement_LocalParameter::BeginElement(XMLParserContext&, const fw::XMLElement* element, void*,
+bool ColladaElement_LocalParameter::BeginElement(XMLParserContext&, const fw::XMLElement* element, ColladaElement*,
                                                  const XMLAttributes&, bool& handled)
 {
     const QString name = element->name();
@@ -255,7 +255,7 @@ bool ColladaElement_LocalParameter::BeginElement(XMLParserContext&, const fw::XM
 
 // ---- shading techniques
 
-bool ColladaElement_Shader_Common::BeginElement(XMLParserContext&, const fw::XMLElement* element, void*,
+bool ColladaElement_Shader_Common::BeginElement(XMLParserContext&, const fw::XMLElement* element, ColladaElement*,
                                                 const XMLAttributes&, bool& handled)
 {
     const QString name = element->name();
@@ -374,7 +374,7 @@ MConfig* ColladaElement_Shader_Common::GetConfig(ModelImporterColladaContext& co
 
 // ---- effect profiles
 
-bool ColladaElement_EffectProfile::BeginElement(XMLParserContext& context, const fw::XMLElement* element, void*,
+bool ColladaElement_EffectProfile::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                                 const XMLAttributes&, bool& handled)
 {
     if (element->name() == QLatin1String("newparam")) {
@@ -394,7 +394,7 @@ const ColladaElement_LocalParameter* ColladaElement_EffectProfile::FindParameter
 }
 
 bool ColladaElement_EffectProfile_COMMON::BeginElement(XMLParserContext& context, const fw::XMLElement* element,
-                                                       void* object, const XMLAttributes& attributes, bool& handled)
+                                                       ColladaElement* object, const XMLAttributes& attributes, bool& handled)
 {
     const QString name = element->name();
     if (!inTechnique) {
@@ -422,7 +422,7 @@ bool ColladaElement_EffectProfile_COMMON::BeginElement(XMLParserContext& context
     return true;
 }
 
-bool ColladaElement_EffectProfile_COMMON::EndElement(XMLParserContext&, const fw::XMLElement* element, void*,
+bool ColladaElement_EffectProfile_COMMON::EndElement(XMLParserContext&, const fw::XMLElement* element, ColladaElement*,
                                                      const XMLAttributes&)
 {
     if (inTechnique && element && element->name() == QLatin1String("technique"))
@@ -432,7 +432,7 @@ bool ColladaElement_EffectProfile_COMMON::EndElement(XMLParserContext&, const fw
 
 // ---- effect
 
-bool ColladaElement_Effect::BeginElement(XMLParserContext& context, const fw::XMLElement* element, void*,
+bool ColladaElement_Effect::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                          const XMLAttributes& attributes, bool& handled)
 {
     const QString name = element->name();

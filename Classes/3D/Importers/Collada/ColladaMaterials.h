@@ -36,7 +36,7 @@ QString Resolve(const QString& modelPath, const QString& imagePath);
 
 class ColladaElement_Image : public ColladaElement {
 public:
-    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, void* object,
+    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
                       const XMLAttributes& attributes, bool& handled) override;
     // Null when none was read.
     const QString& GetPath() const { return path; }
@@ -48,7 +48,7 @@ private:
 class ColladaElement_Material : public ColladaElement {
 public:
     ColladaElement_Material(const QString& id, const QString& name) : id(id), name(name) {}
-    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, void* object,
+    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
                       const XMLAttributes& attributes, bool& handled) override;
     const ColladaElement_NamedReference* GetEffect() const { return effect.get(); }
 
@@ -69,7 +69,7 @@ public:
         : owner(owner), target(target, sid, name)
     {
     }
-    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, void* object,
+    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
                       const XMLAttributes& attributes, bool& handled) override;
     // The material node, with the configuration the material's effect gives (or none).
     MaterialNodeResource* CreateMaterialNode(ColladaBuildFrame& frame);
@@ -88,7 +88,7 @@ public:
     enum Kind { Base = 0, Float = 1, Surface = 5, Sampler2D = 6 };
     explicit ColladaElement_LocalParameter(Kind kind = Base) : kind(kind) {}
     // Surfaces and samplers read their own children.
-    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, void* object,
+    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
                       const XMLAttributes& attributes, bool& handled) override;
     Kind GetType() const { return kind; }
     const QString& GetSemantic() const { return semantic; }
@@ -116,7 +116,7 @@ class ColladaElement_Shader_Common : public ColladaElement {
 public:
     enum Model { Lambert, Phong, Blinn };
     explicit ColladaElement_Shader_Common(Model model) : model(model) {}
-    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, void* object,
+    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
                       const XMLAttributes& attributes, bool& handled) override;
     // A temporary configuration made from the values, or the document's configuration of the name.
     MConfig* GetConfig(ModelImporterColladaContext& context, const ColladaElement_Effect& effect, const QString& name);
@@ -139,7 +139,7 @@ private:
 
 class ColladaElement_EffectProfile : public ColladaElement {
 public:
-    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, void* object,
+    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
                       const XMLAttributes& attributes, bool& handled) override;
     virtual int GetProfileType() const = 0;
     const ColladaElement_LocalParameter* FindParameter(const QString& sid) const;
@@ -155,9 +155,9 @@ class ColladaElement_EffectProfile_COMMON : public ColladaElement_EffectProfile 
 public:
     static constexpr int ProfileType = 2;
     explicit ColladaElement_EffectProfile_COMMON(const QString& id) : id(id) {}
-    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, void* object,
+    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
                       const XMLAttributes& attributes, bool& handled) override;
-    bool EndElement(XMLParserContext& context, const fw::XMLElement* element, void* object,
+    bool EndElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
                     const XMLAttributes& attributes) override;
     int GetProfileType() const override { return ProfileType; }
 
@@ -168,7 +168,7 @@ private:
 class ColladaElement_Effect : public ColladaElement {
 public:
     ColladaElement_Effect(const QString& id, const QString& name) : id(id), name(name) {}
-    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, void* object,
+    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
                       const XMLAttributes& attributes, bool& handled) override;
     // The profile of that number (the later of two), or null.
     ColladaElement_EffectProfile* GetProfile(int type) const;

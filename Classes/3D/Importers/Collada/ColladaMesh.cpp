@@ -19,40 +19,47 @@ void ColladaElement_SourceData::checkIndex(uint64_t index, size_t count)
         throw pilException(pilException::InvalidIndex, QStringLiteral("ColladaElement_SourceData::GetValue"));
 }
 
-void ColladaElement_SourceData::checkSize(size_t size, size_t need)
+namespace {
+[[noreturn]] void colladaOtherKindOfValue()
 {
-    if (size < need)
-        throw pilException(pilException::InvalidArgument, QStringLiteral("Result buffer too small"));
+    throw pilException(pilException::InvalidArgument, QStringLiteral("Source holds another kind of value"));
 }
+}  // namespace
 
-size_t ColladaElement_SourceData_Float::GetValue(uint64_t index, void* buffer, size_t size) const
+float ColladaElement_SourceData::GetFloat(uint64_t) const { colladaOtherKindOfValue(); }
+int32_t ColladaElement_SourceData::GetInteger(uint64_t) const { colladaOtherKindOfValue(); }
+const QString* ColladaElement_SourceData::GetName(uint64_t) const { colladaOtherKindOfValue(); }
+
+float ColladaElement_SourceData_Float::GetFloat(uint64_t index) const
 {
     checkIndex(index, values.size());
-    checkSize(size, 4);
-    memcpy(buffer, &values[size_t(index)], 4);
-    return 4;
+    return values[size_t(index)];
 }
 
-size_t ColladaElement_SourceData_Integer::GetValue(uint64_t index, void* buffer, size_t size) const
+int32_t ColladaElement_SourceData_Float::GetInteger(uint64_t index) const
 {
-    checkIndex(index, values.size());
-    checkSize(size, 4);
-    memcpy(buffer, &values[size_t(index)], 4);
-    return 4;
+    const float v = GetFloat(index);
+    // Out of range (or not a number) as an index: one that no array holds.
+    return std::isfinite(v) && std::fabs(v) < 2147483520.0f ? int32_t(v) : INT32_MIN;
 }
 
-size_t ColladaElement_SourceData_String::GetValue(uint64_t index, void* buffer, size_t size) const
+float ColladaElement_SourceData_Integer::GetFloat(uint64_t index) const { return float(GetInteger(index)); }
+
+int32_t ColladaElement_SourceData_Integer::GetInteger(uint64_t index) const
 {
     checkIndex(index, values.size());
-    const QString* p = &values[size_t(index)];
-    checkSize(size, sizeof p);
-    memcpy(buffer, &p, sizeof p);
-    return sizeof p;
+    return values[size_t(index)];
+}
+
+const QString* ColladaElement_SourceData_String::GetName(uint64_t index) const
+{
+    checkIndex(index, values.size());
+    return &values[size_t(index)];
 }
 
 // ---- source
 
-bool ColladaElement_Source::BeginElement(XMLParserContext& context, const fw::XMLElement* element, void*,
+bool ColladaElement_Source::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                          const XMLAttributes&, bool& handled)
 {
     const QString name = element->name();
@@ -84,7 +91,7 @@ bool ColladaElement_Source::BeginElement(XMLParserContext& context, const fw::XM
     return true;
 }
 
-bool ColladaElement_Source::EndElement(XMLParserContext&, const fw::XMLElement* element, void*, const XMLAttributes&)
+bool ColladaElement_Source::EndElement(XMLParserContext&, const fw::XMLElement* element, ColladaElement*, const XMLAttributes&)
 {
     if (element && element->name() == QLatin1String("technique_common"))
         inTechniqueCommon = false;
@@ -128,7 +135,7 @@ void ColladaElement_Source::readArray(XMLParserContext& context, const fw::XMLEl
 
 // ---- vertices
 
-bool ColladaElement_MeshVertices::BeginElement(XMLParserContext& context, const fw::XMLElement* element, void*,
+bool ColladaElement_MeshVertices::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                                const XMLAttributes&, bool& handled)
 {
     if (element->name() == QLatin1String("input")) {
@@ -153,7 +160,7 @@ ColladaElement_Mesh::ColladaElement_Mesh(bool convex) : convex(convex) {}
 
 ColladaElement_Mesh::~ColladaElement_Mesh() = default;
 
-bool ColladaElement_Mesh::BeginElement(XMLParserContext& context, const fw::XMLElement* element, void*,
+bool ColladaElement_Mesh::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                        const XMLAttributes& attributes, bool& handled)
 {
     const QString name = element->name();

@@ -17,9 +17,12 @@ public:
     {
     }
     virtual ~ColladaElement_SourceData() = default;
-    // Bytes written; an index beyond the values read fails with InvalidIndex, a buffer too small
-    // with InvalidArgument "Result buffer too small".
-    virtual size_t GetValue(uint64_t index, void* buffer, size_t size) const = 0;
+    // One value: an index beyond the values read fails with InvalidIndex. Numbers read as the other
+    // kind of number are converted; a name asked of numbers (or a number of names) fails with
+    // InvalidArgument.
+    virtual float GetFloat(uint64_t index) const;
+    virtual int32_t GetInteger(uint64_t index) const;
+    virtual const QString* GetName(uint64_t index) const;
     virtual size_t GetValueCount() const = 0;
     // The values as one array of floats, or null for another kind.
     virtual const float* Floats() const { return nullptr; }
@@ -28,7 +31,6 @@ public:
 
 protected:
     static void checkIndex(uint64_t index, size_t count);
-    static void checkSize(size_t size, size_t need);
 
 private:
     ColladaElement_Mesh* mesh;
@@ -39,7 +41,8 @@ private:
 class ColladaElement_SourceData_Float : public ColladaElement_SourceData {
 public:
     using ColladaElement_SourceData::ColladaElement_SourceData;
-    size_t GetValue(uint64_t index, void* buffer, size_t size) const override;
+    float GetFloat(uint64_t index) const override;
+    int32_t GetInteger(uint64_t index) const override;
     size_t GetValueCount() const override { return values.size(); }
     const float* Floats() const override { return values.data(); }
     std::vector<float>& Values() { return values; }
@@ -52,7 +55,8 @@ private:
 class ColladaElement_SourceData_Integer : public ColladaElement_SourceData {
 public:
     using ColladaElement_SourceData::ColladaElement_SourceData;
-    size_t GetValue(uint64_t index, void* buffer, size_t size) const override;
+    float GetFloat(uint64_t index) const override;
+    int32_t GetInteger(uint64_t index) const override;
     size_t GetValueCount() const override { return values.size(); }
     std::vector<int32_t>& Values() { return values; }
 
@@ -60,11 +64,11 @@ private:
     std::vector<int32_t> values;
 };
 
-// Names; a value is the address of its string.
+// Names.
 class ColladaElement_SourceData_String : public ColladaElement_SourceData {
 public:
     using ColladaElement_SourceData::ColladaElement_SourceData;
-    size_t GetValue(uint64_t index, void* buffer, size_t size) const override;
+    const QString* GetName(uint64_t index) const override;
     size_t GetValueCount() const override { return values.size(); }
     std::vector<QString>& Values() { return values; }
 
@@ -79,9 +83,9 @@ public:
         : mesh(mesh), id(id), name(name)
     {
     }
-    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, void* object,
+    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
                       const XMLAttributes& attributes, bool& handled) override;
-    bool EndElement(XMLParserContext& context, const fw::XMLElement* element, void* object,
+    bool EndElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
                     const XMLAttributes& attributes) override;
     const QString& GetId() const { return id; }
     const ColladaElement_SourceData* GetData() const { return data.get(); }
@@ -117,7 +121,7 @@ public:
         : mesh(mesh), id(id), name(name)
     {
     }
-    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, void* object,
+    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
                       const XMLAttributes& attributes, bool& handled) override;
     const ColladaElement_UnsharedInput* FindInput(const QString& semantic) const;
 
@@ -131,7 +135,7 @@ class ColladaElement_Mesh : public ColladaElement {
 public:
     explicit ColladaElement_Mesh(bool convex);
     ~ColladaElement_Mesh() override;
-    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, void* object,
+    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
                       const XMLAttributes& attributes, bool& handled) override;
     // The source of a local reference, or null; another reference fails with 6.
     const ColladaElement_Source* FindSource(const ColladaElement_NamedReference& reference) const;

@@ -11,7 +11,7 @@
 
 // ---- controller instance
 
-bool ColladaElement_ControllerInstance::BeginElement(XMLParserContext&, const fw::XMLElement* element, void*,
+bool ColladaElement_ControllerInstance::BeginElement(XMLParserContext&, const fw::XMLElement* element, ColladaElement*,
                                                      const XMLAttributes&, bool& handled)
 {
     if (element->name() != QLatin1String("skeleton"))
@@ -111,7 +111,7 @@ void ColladaElement_Node::applyTransform(const fw::XMLElement& element, const QS
 
 ColladaElement_Node::~ColladaElement_Node() = default;
 
-bool ColladaElement_Node::BeginElement(XMLParserContext& context, const fw::XMLElement* element, void*,
+bool ColladaElement_Node::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                        const XMLAttributes& attributes, bool& handled)
 {
     const QString name = element->name();
@@ -234,7 +234,7 @@ ObjectNodeResource* ColladaElement_Node::CreateResource(ColladaBuildFrame& frame
 
 // ---- visual scene
 
-bool ColladaElement_VisualScene::BeginElement(XMLParserContext& context, const fw::XMLElement* element, void*,
+bool ColladaElement_VisualScene::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                               const XMLAttributes& attributes, bool& handled)
 {
     if (element->name() != QLatin1String("node"))
@@ -250,7 +250,7 @@ bool ColladaElement_VisualScene::BeginElement(XMLParserContext& context, const f
 
 // ---- lights
 
-bool ColladaElement_LightSource::BeginElement(XMLParserContext&, const fw::XMLElement* element, void*,
+bool ColladaElement_LightSource::BeginElement(XMLParserContext&, const fw::XMLElement* element, ColladaElement*,
                                               const XMLAttributes&, bool& handled)
 {
     if (element->name() != QLatin1String("color"))
@@ -260,7 +260,7 @@ bool ColladaElement_LightSource::BeginElement(XMLParserContext&, const fw::XMLEl
     return false;
 }
 
-bool ColladaElement_Light::BeginElement(XMLParserContext& context, const fw::XMLElement* element, void*,
+bool ColladaElement_Light::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                         const XMLAttributes&, bool& handled)
 {
     const QString name = element->name();
@@ -278,7 +278,7 @@ bool ColladaElement_Light::BeginElement(XMLParserContext& context, const fw::XML
     return false;
 }
 
-bool ColladaElement_Light::EndElement(XMLParserContext&, const fw::XMLElement* element, void*, const XMLAttributes&)
+bool ColladaElement_Light::EndElement(XMLParserContext&, const fw::XMLElement* element, ColladaElement*, const XMLAttributes&)
 {
     if (element && element->name() == QLatin1String("technique_common"))
         inTechniqueCommon = false;
@@ -287,7 +287,7 @@ bool ColladaElement_Light::EndElement(XMLParserContext&, const fw::XMLElement* e
 
 // ---- skins and controllers
 
-bool ColladaElement_Joints::BeginElement(XMLParserContext& context, const fw::XMLElement* element, void*,
+bool ColladaElement_Joints::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                          const XMLAttributes&, bool& handled)
 {
     if (element->name() != QLatin1String("input"))
@@ -297,7 +297,7 @@ bool ColladaElement_Joints::BeginElement(XMLParserContext& context, const fw::XM
     return false;
 }
 
-bool ColladaElement_Skin::BeginElement(XMLParserContext& context, const fw::XMLElement* element, void*,
+bool ColladaElement_Skin::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                        const XMLAttributes& attributes, bool& handled)
 {
     const QString name = element->name();
@@ -341,8 +341,8 @@ void ColladaElement_Skin::ReadJointNames() const
     if (!accessor)
         return;
     for (int32_t i = 0; i < accessor->GetCount(); ++i) {
-        alignas(8) unsigned char buffer[8];
-        accessor->GetElement(uint32_t(i), buffer, sizeof buffer);
+        const QString* name[1] = {};
+        accessor->GetElement(uint32_t(i), name, 1);
     }
 }
 
@@ -354,7 +354,7 @@ void ReadControllerJointNames(ColladaBuildFrame& frame)
         skin->ReadJointNames();
 }
 
-bool ColladaElement_Controller::BeginElement(XMLParserContext& context, const fw::XMLElement* element, void*,
+bool ColladaElement_Controller::BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement*,
                                              const XMLAttributes& attributes, bool& handled)
 {
     if (element->name() != QLatin1String("skin"))

@@ -23,7 +23,7 @@ private:
 class ColladaElement_ControllerInstance : public ColladaElement {
 public:
     explicit ColladaElement_ControllerInstance(const QString& url) : url(url) {}
-    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, void* object,
+    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
                       const XMLAttributes& attributes, bool& handled) override;
     const QString& GetUrl() const { return url; }
     const std::vector<QString>& GetSkeletons() const { return skeletons; }
@@ -45,7 +45,7 @@ public:
     {
     }
     ~ColladaElement_Node() override;
-    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, void* object,
+    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
                       const XMLAttributes& attributes, bool& handled) override;
     // The node's resource with its geometries, node-instance copies and child nodes, in that order.
     // A node that instances itself or an ancestor fails (pilException 8).
@@ -70,7 +70,7 @@ private:
 
 class ColladaElement_VisualScene : public ColladaElement {
 public:
-    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, void* object,
+    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
                       const XMLAttributes& attributes, bool& handled) override;
     const std::vector<std::unique_ptr<ColladaElement_Node>>& GetNodes() const { return nodes; }
 
@@ -82,7 +82,7 @@ class ColladaElement_LightSource : public ColladaElement {
 public:
     enum Kind { Point, Spot };
     explicit ColladaElement_LightSource(Kind kind) : kind(kind) {}
-    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, void* object,
+    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
                       const XMLAttributes& attributes, bool& handled) override;
     const std::array<float, 3>& GetColor() const { return color; }
     Kind GetKind() const { return kind; }
@@ -95,9 +95,9 @@ private:
 // Lights are read and checked; they add nothing to the model.
 class ColladaElement_Light : public ColladaElement {
 public:
-    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, void* object,
+    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
                       const XMLAttributes& attributes, bool& handled) override;
-    bool EndElement(XMLParserContext& context, const fw::XMLElement* element, void* object,
+    bool EndElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
                     const XMLAttributes& attributes) override;
     const ColladaElement_LightSource* GetSource() const { return source.get(); }
 
@@ -112,7 +112,7 @@ struct ColladaElement_Input {
 
 class ColladaElement_Joints : public ColladaElement {
 public:
-    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, void* object,
+    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
                       const XMLAttributes& attributes, bool& handled) override;
     const std::vector<ColladaElement_Input>& GetInputs() const { return inputs; }
 
@@ -123,7 +123,7 @@ private:
 class ColladaElement_Skin : public ColladaElement {
 public:
     explicit ColladaElement_Skin(const QString& source) : skinSource(source) {}
-    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, void* object,
+    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
                       const XMLAttributes& attributes, bool& handled) override;
     const ColladaElement_Source* FindSource(const QString& id) const;
     // Reads every joint name through the joint accessor (a name it does not hold fails the load).
@@ -142,7 +142,7 @@ private:
 class ColladaElement_Controller : public ColladaElement {
 public:
     ColladaElement_Controller(const QString& id, const QString& name) : id(id), name(name) {}
-    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, void* object,
+    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
                       const XMLAttributes& attributes, bool& handled) override;
     const std::vector<std::unique_ptr<ColladaElement_Skin>>& GetSkins() const { return skins; }
 

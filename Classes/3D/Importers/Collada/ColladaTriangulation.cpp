@@ -152,6 +152,26 @@ int split(const Polygon& polygon, ColladaTriangleList& list)
 }
 }  // namespace
 
+namespace {
+// The corner's cross product in the projection plane its own edges choose.
+double cornerCross(float ux, float uy, float uz, float vx, float vy, float vz)
+{
+    const bool zyDiffer = !(uz == vz && uy == vy);
+    const bool xzDiffer = !(uz == vz && ux == vx);
+    if ((zyDiffer && ((vz != 0 && uy != 0) || (uz != 0 && vy != 0))) || (ux == 0 && vx == 0))
+        return double(uz) * double(vy) - double(uy) * double(vz);
+    if ((xzDiffer && ((vz != 0 && ux != 0) || (uz != 0 && vx != 0))) || (uy == 0 && vy == 0) ||
+        (ux == 0 && uy == 0) || (vx == 0 && vy == 0))
+        return double(ux) * double(vz) - double(uz) * double(vx);
+    return double(ux) * double(vy) - double(uy) * double(vx);
+}
+
+double cornerCross(const Vertex3f& P, const Vertex3f& C, const Vertex3f& N)
+{
+    return cornerCross(P.x - C.x, P.y - C.y, P.z - C.z, N.x - C.x, N.y - C.y, N.z - C.z);
+}
+}  // namespace
+
 Corner CornerAngle(const Vertex3f& P, const Vertex3f& C, const Vertex3f& N, bool anglesOfNotchesOnly)
 {
     const float ux = P.x - C.x, uy = P.y - C.y, uz = P.z - C.z;
@@ -160,15 +180,7 @@ Corner CornerAngle(const Vertex3f& P, const Vertex3f& C, const Vertex3f& N, bool
     const float lv = (vx * vx + vy * vy) + vz * vz;
     const float dot = (ux * vx + uy * vy) + uz * vz;
     Corner out;
-    const bool zyDiffer = !(uz == vz && uy == vy);
-    const bool xzDiffer = !(uz == vz && ux == vx);
-    if ((zyDiffer && ((vz != 0 && uy != 0) || (uz != 0 && vy != 0))) || (ux == 0 && vx == 0))
-        out.cross = double(uz) * double(vy) - double(uy) * double(vz);
-    else if ((xzDiffer && ((vz != 0 && ux != 0) || (uz != 0 && vx != 0))) || (uy == 0 && vy == 0) ||
-             (ux == 0 && uy == 0) || (vx == 0 && vy == 0))
-        out.cross = double(ux) * double(vz) - double(uz) * double(vx);
-    else
-        out.cross = double(ux) * double(vy) - double(uy) * double(vx);
+    out.cross = cornerCross(ux, uy, uz, vx, vy, vz);
     out.notch = out.cross > 0;
     if (anglesOfNotchesOnly && !out.notch)
         return out;
@@ -187,11 +199,12 @@ bool plainQuadrangle(const std::vector<Vertex3f>& p)
     if (p.size() != 4)
         return false;
     int flagged = 0;
+    // Only the turn of each corner counts here, not its angle.
     for (size_t i = 0; i < 4; ++i) {
-        const Corner c = CornerAngle(p[(i + 3) % 4], p[i], p[(i + 1) % 4], true);
-        if (c.cross == 0)
+        const double cross = cornerCross(p[(i + 3) % 4], p[i], p[(i + 1) % 4]);
+        if (cross == 0)
             return false;
-        flagged += c.notch;
+        flagged += cross > 0;
     }
     return flagged == 0 || flagged == 4;
 }

@@ -68,7 +68,7 @@ void store(std::map<QString, std::unique_ptr<T>>& table, const QString& id, std:
 }
 }  // namespace
 
-bool ModelImporter_Collada::BeginElement(XMLParserContext& walkContext, const fw::XMLElement* element, void*,
+bool ModelImporter_Collada::BeginElement(XMLParserContext& walkContext, const fw::XMLElement* element, ColladaElement*,
                                          const XMLAttributes&, bool& handled)
 {
     if (!element)
@@ -199,7 +199,7 @@ bool ModelImporter_Collada::beginInSection(ModelImporterColladaContext& context,
     return true;
 }
 
-bool ModelImporter_Collada::EndElement(XMLParserContext& walkContext, const fw::XMLElement* element, void* object,
+bool ModelImporter_Collada::EndElement(XMLParserContext& walkContext, const fw::XMLElement* element, ColladaElement*,
                                        const XMLAttributes&)
 {
     auto& context = static_cast<ModelImporterColladaContext&>(walkContext);
@@ -230,8 +230,8 @@ bool ModelImporter_Collada::EndElement(XMLParserContext& walkContext, const fw::
     const float u = context.unitScale == 0 ? 1.0f : context.unitScale;
     m = pilTransform3D<float>::Scale({u, u, u}) * m;
     sceneRoot->SetTransform(m);
-    if (auto* root = static_cast<ObjectNodeResource*>(object))
-        root->AddChild(sceneRoot.release());
+    if (context.root)
+        context.root->AddChild(sceneRoot.release());
     return true;
 }
 
@@ -323,8 +323,9 @@ ObjectRootResource* ModelImporter_Collada::Read(const fw::XMLDocument* document,
     context.createTemporaryConfigs = params && params->createTemporaryConfigs;
     context.modelPath = completePath;
     std::unique_ptr<ObjectRootResource> root(new ObjectRootResource);
+    context.root = root.get();
     try {
-        walker.Parse(document, context, reader, root.get());
+        walker.Parse(document, context, reader);
     } catch (...) {
         // The configurations made so far stay with the caller, who lets them go with the load.
         temporaryConfigs = context.temporaryConfigs;

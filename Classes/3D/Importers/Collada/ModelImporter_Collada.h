@@ -28,6 +28,8 @@ struct ModelImporterColladaContext : XMLParserContext {
     float unitScale = 1.0f;
     bool createTemporaryConfigs = false;
     std::map<QString, MConfig*> temporaryConfigs;
+    // Where the built scene goes when the document ends (not owned); none builds nothing.
+    ObjectRootResource* root = nullptr;
 
     // Keeps the first configuration of a name.
     void RegisterTempConfig(MConfig* config, const QString& name);
@@ -44,7 +46,8 @@ struct ColladaBuildFrame {
     std::vector<const ColladaElement_Node*> building;
     // A geometry placed again with the same bindings (a node instanced twice) shares its resource:
     // each placement is a node of its own, the meshes and their octrees are built once.
-    std::map<std::pair<const void*, const void*>, ObjectNodeResource*> builtGeometries;
+    std::map<std::pair<const ColladaElement_Geometry*, const ColladaElement_GeometryInstance*>, ObjectNodeResource*>
+        builtGeometries;
 };
 
 class ModelImporter_Collada : public XMLParserDelegate {
@@ -55,9 +58,9 @@ public:
     explicit ModelImporter_Collada(MyDocument* document = nullptr) : document(document) {}
     ~ModelImporter_Collada() override;
 
-    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, void* object,
+    bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
                       const XMLAttributes& attributes, bool& handled) override;
-    bool EndElement(XMLParserContext& context, const fw::XMLElement* element, void* object,
+    bool EndElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
                     const XMLAttributes& attributes) override;
 
     // Lookups by reference: a reference that is not local fails with 6.

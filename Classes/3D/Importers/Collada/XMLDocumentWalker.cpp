@@ -19,25 +19,24 @@ bool XMLAttributes::Contains(const QString& name) const
     return false;
 }
 
-bool XMLParserDelegate::EndElement(XMLParserContext&, const fw::XMLElement*, void*, const XMLAttributes&)
+bool XMLParserDelegate::EndElement(XMLParserContext&, const fw::XMLElement*, ColladaElement*, const XMLAttributes&)
 {
     return true;
 }
 
-void* XMLParserDelegate::CreateElementObject(const QString&) { return nullptr; }
+ColladaElement* XMLParserDelegate::CreateElementObject(const QString&) { return nullptr; }
 
-void* XMLDocumentWalker::Parse(const fw::XMLDocument* document, XMLParserContext& context,
-                               XMLParserDelegate& delegate, void* rootObject)
+bool XMLDocumentWalker::Parse(const fw::XMLDocument* document, XMLParserContext& context, XMLParserDelegate& delegate)
 {
     if (!document)
-        return nullptr;
+        return false;
     const XMLAttributes none;
     bool handled = false;
-    delegate.BeginElement(context, nullptr, rootObject, none, handled);
+    delegate.BeginElement(context, nullptr, nullptr, none, handled);
     if (fw::Ref<fw::XMLElement> root = document->rootElement())
         WalkElement(*root, context, delegate);
-    delegate.EndElement(context, nullptr, rootObject, none);
-    return rootObject;
+    delegate.EndElement(context, nullptr, nullptr, none);
+    return true;
 }
 
 namespace {
@@ -66,7 +65,7 @@ bool XMLDocumentWalker::WalkElement(const fw::XMLElement& element, XMLParserCont
                                     XMLParserDelegate& delegate)
 {
     QString name = element.name();
-    void* object = nullptr;
+    ColladaElement* object = nullptr;
     if (!name.isEmpty())
         object = delegate.CreateElementObject(delegate.IsCaseSensitive() ? name : name.toLower());
     const XMLAttributes attributes(element.attributes());

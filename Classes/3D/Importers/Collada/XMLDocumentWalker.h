@@ -3,6 +3,8 @@
 // object for it, begins it (answering whether the walker enters its children with the same
 // delegate) and ends it; a delegate may instead hand an element's children to another delegate
 // (a sub-walk through WalkChildren). The walk catches nothing: a delegate's exception leaves it.
+// What the walk builds at the document level (a reader's resource root) travels in the reader's
+// own context; the element object of the document itself is none.
 
 #include <QtCore/QString>
 
@@ -15,6 +17,7 @@ class XMLElement;
 }  // namespace fw
 
 class XMLDocumentWalker;
+class ColladaElement;
 
 // The attributes of one element in document order.
 class XMLAttributes {
@@ -43,13 +46,15 @@ struct XMLParserContext {
 class XMLParserDelegate {
 public:
     virtual ~XMLParserDelegate() = default;
-    // element is null for the document itself. True: walk the element's children with this delegate.
-    virtual bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, void* object,
+    // element and object are null for the document itself; object is what CreateElementObject made
+    // for the element (owned by the delegate that made it). True: walk the element's children with
+    // this delegate.
+    virtual bool BeginElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
                               const XMLAttributes& attributes, bool& handled) = 0;
     // The answer is not read.
-    virtual bool EndElement(XMLParserContext& context, const fw::XMLElement* element, void* object,
+    virtual bool EndElement(XMLParserContext& context, const fw::XMLElement* element, ColladaElement* object,
                             const XMLAttributes& attributes);
-    virtual void* CreateElementObject(const QString& name);
+    virtual ColladaElement* CreateElementObject(const QString& name);
     // False: element names reach CreateElementObject lower-cased.
     virtual bool IsCaseSensitive() const { return true; }
 };
@@ -59,9 +64,8 @@ public:
     // Deeper documents fail the walk (pilException 8) instead of exhausting the stack.
     static constexpr int MaxElementDepth = 256;
 
-    // The root object, or null without a document (then no delegate is called).
-    void* Parse(const fw::XMLDocument* document, XMLParserContext& context, XMLParserDelegate& delegate,
-                void* rootObject);
+    // False without a document (then no delegate is called).
+    bool Parse(const fw::XMLDocument* document, XMLParserContext& context, XMLParserDelegate& delegate);
     bool WalkElement(const fw::XMLElement& element, XMLParserContext& context, XMLParserDelegate& delegate);
     void WalkChildren(const fw::XMLElement& element, XMLParserContext& context, XMLParserDelegate& delegate);
 };
