@@ -72,7 +72,7 @@ TSAN_THREADED="MeshPIDRegistry.*:GLDispatch*:MaterialGLTest.*:WorkManager.*:Read
 # Test folders that take seconds, each run whole and twice in one process after the plain tests: a
 # test must set up the state of the process it checks (a line logged once per process, a stored
 # default, a shared cache) rather than find it as an earlier run left it.
-TWICE_TESTS="${TWICE_TESTS:-3D_Resources Core 3D_Octrees Dispatch Base Graphics Archive Furniture Model GUIUtilities UI Panels Gaps Walls 3D_Templates GL}"
+TWICE_TESTS="${TWICE_TESTS:-3D_Resources Core 3D_Octrees Dispatch Base Graphics Archive Furniture Model GUIUtilities UI Panels Gaps Walls 3D_Templates GL 3D_Collada 3D_ThreeDS Inspector Inspector_Structured MaterialEditor Materials_Gallery OrvaneKit Panels_Background Panels_HeightEditor Panels_Import Panels_Floor Materials FloorPlan 3D_Scene Building}"
 
 # Runs a command on the display, or on a private Xvfb when there is none. The server must not
 # reset when its last client leaves: a test connecting during the reset would fail.

@@ -267,21 +267,31 @@ void FieMConfigEditorBase::doRegisterKVO()
     _item->addObserver(this, _keyPath, 0, nullptr);
     _item->addObserver(this, kEditorKeyPath, 0, nullptr);
     IMaterialDocument* d = materialDocument();
-    if (MConfigUpdater* updater = d ? d->mconfigUpdater() : nullptr)
+    if (MConfigUpdater* updater = d ? d->mconfigUpdater() : nullptr) {
         updater->addObserver(this, kDidUpdate, 0, nullptr);
+        _observedUpdater = fw::WeakRef<fw::Object>(updater);
+    }
     fw::UserDefaults::standardUserDefaults().addObserver(this, kDisplayModeDidChange, 0, nullptr);
     _observing = true;
 }
 
-void FieMConfigEditorBase::doUnregisterKVO()
+FieMConfigEditorBase::~FieMConfigEditorBase() { _stopObserving(); }
+
+void FieMConfigEditorBase::doUnregisterKVO() { _stopObserving(); }
+
+// What doRegisterKVO observed, each through what it observed then: the item is held, the updater
+// is the one registered with (if it still lives), the user defaults are the process's.
+void FieMConfigEditorBase::_stopObserving()
 {
-    if (!_item || !_observing)
+    if (!_observing)
         return;
-    _item->removeObserver(this, _keyPath);
-    _item->removeObserver(this, kEditorKeyPath);
-    IMaterialDocument* d = materialDocument();
-    if (MConfigUpdater* updater = d ? d->mconfigUpdater() : nullptr)
+    if (_item) {
+        _item->removeObserver(this, _keyPath);
+        _item->removeObserver(this, kEditorKeyPath);
+    }
+    if (fw::Ref<fw::Object> updater = _observedUpdater.lock())
         updater->removeObserver(this, kDidUpdate);
+    _observedUpdater = fw::WeakRef<fw::Object>();
     fw::UserDefaults::standardUserDefaults().removeObserver(this, kDisplayModeDidChange);
     _observing = false;
 }
@@ -566,6 +576,8 @@ void FieStairPanelMConfigEditor::doRegisterKVO()
     if (!was && _observing && _item && !_keyPathForMode.isEmpty())
         _item->addObserver(this, _keyPathForMode, 0, nullptr);
 }
+
+FieStairPanelMConfigEditor::~FieStairPanelMConfigEditor() { FieStairPanelMConfigEditor::doUnregisterKVO(); }
 
 void FieStairPanelMConfigEditor::doUnregisterKVO()
 {

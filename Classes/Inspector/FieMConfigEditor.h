@@ -23,6 +23,9 @@ public:
     float leftMargin() const override { return 0; }
     float doGetEditorTitleLeftOffset() override { return 43; }
     static void fillBackground(const fw::Rect& r, bool isSelected, bool useBackground, bool useFrame, bool displaysDrop);
+    // A field let go of without unregistering (its inspector closed with it) still stops
+    // observing: the user defaults outlive every field.
+    ~FieMConfigEditorBase() override;
 
     void doPreinit() override;
     void doBindControls(const fw::Dictionary& uiProperties, const FieBindContext& bind, AccessorDoc* accessor) override;
@@ -70,6 +73,10 @@ protected:
     fw::Ref<fw::Image> _thumbnailFor(MConfig* config) const;
     QString _materialNodeKey;
     bool _displaysDrop = false;
+
+private:
+    void _stopObserving();
+    fw::WeakRef<fw::Object> _observedUpdater;  // the document's, observed while it lives
 };
 
 class FieMConfigEditor : public FieMConfigEditorBase {
@@ -119,6 +126,7 @@ public:
     void doUnbindControls() override;
     fw::Rect doGetContentField() const override;
     void doFocusGalleryItem(MConfig* config, AccessorDoc& accessor, bool overwrite) override;
+    ~FieStairPanelMConfigEditor() override;
     void doRegisterKVO() override;
     void doUnregisterKVO() override;
     void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,

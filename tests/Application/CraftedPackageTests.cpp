@@ -208,6 +208,8 @@ TEST_F(CraftedPackageTest, LinksPipesAndDevicesInAPackageAreRefusedOrLeftOutAndN
 TEST_F(CraftedPackageTest, WhatADocumentAddsBeforeASaveStaysOutOfThePackage)
 {
     const auto before = craftedTree(path("Good.domovia"));
+    // What earlier documents of the process left in the private folder is not this test's.
+    const QStringList copiesBefore = QDir(TmpDirAccess::privateTmpFolder()).entryList({"open*"}, QDir::AllEntries);
     {
         fw::Ref<MyDocument> doc = fw::make<MyDocument>();
         doc->init();
@@ -235,7 +237,7 @@ TEST_F(CraftedPackageTest, WhatADocumentAddsBeforeASaveStaysOutOfThePackage)
     doc->close();
     EXPECT_EQ(treeChanges(before, craftedTree(path("Good.domovia"))), "") << "closed after saving elsewhere";
     // The private copies went with their documents.
-    EXPECT_EQ(QDir(TmpDirAccess::privateTmpFolder()).entryList({"open*"}, QDir::AllEntries), QStringList());
+    EXPECT_EQ(QDir(TmpDirAccess::privateTmpFolder()).entryList({"open*"}, QDir::AllEntries), copiesBefore);
 }
 
 // Names that are not UTF-8 keep their bytes through an open and a save, and what an interrupted

@@ -156,6 +156,8 @@ TEST_F(DocumentTest, StoredPropertiesAreReadAsKnownEntriesOnly)
     EXPECT_EQ(p->objectForKey("zoomIndex").toInt(), 3);
     EXPECT_EQ(read->navMode(), 1);
     EXPECT_TRUE(quiet.contains("unknown property"));
+    read->close();  // its private copy goes with it
+    doc->close();
 }
 
 struct PathCase {

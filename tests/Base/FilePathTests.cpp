@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -225,6 +226,32 @@ TEST(SpecialFilePaths, RegistryFollowsParents)
     // Registering an id again replaces its descriptor instead of adding a second entry.
     RegisterSpecialFilePathDescriptor(new SpecialFilePathDescriptor(8, "Examples", 6));
     EXPECT_EQ(GetSpecialPath(8), resources + "/Examples");
+    ClearSpecialFilePathRegistryForTesting();
+}
+
+namespace {
+// The process's open file descriptors (the listing's own included, the same each time).
+int filePathOpenDescriptorCount()
+{
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++n;
+    return n;
+}
+}  // namespace
+
+// Registering the paths again and again and resolving each keeps no file open: the registry
+// holds the descriptors as objects only, replaced ones deleted.
+TEST(SpecialFilePaths, RegisteringAndResolvingThePathsLeavesNoFileOpen)
+{
+    ClearSpecialFilePathRegistryForTesting();
+    const int before = filePathOpenDescriptorCount();
+    for (int round = 0; round < 3; ++round) {
+        RegisterApplicationSpecialFilePaths();
+        for (int id : {5, 6, 7, 8, 9, 10, 11, 12})
+            EXPECT_FALSE(GetSpecialPath(id).isEmpty()) << id;
+    }
+    EXPECT_EQ(filePathOpenDescriptorCount(), before);
     ClearSpecialFilePathRegistryForTesting();
 }
 

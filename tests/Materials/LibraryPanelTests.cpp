@@ -151,10 +151,11 @@ TEST_F(LibraryPanel, ChoosingACategoryReloadsAndEmptiesTheSearchTheSameOneDoesNo
                 return i;
         return qint64(-1);
     };
-    const FurnitureItem* before = cells()[0];
+    // Held, so that a new cell cannot be made where a freed one was.
+    fw::Ref<FurnitureItem> before(cells()[0]);
     popup->selectItemAtIndex(indexOf("Living"));
     controller->popupButtonIndexDidChange();
-    EXPECT_EQ(cells()[0], before) << "the selected category again does not reload";
+    EXPECT_EQ(cells()[0], before.get()) << "the selected category again does not reload";
 
     type("chair");
     ASSERT_GE(indexOf("Bedroom"), 0);
@@ -168,9 +169,9 @@ TEST_F(LibraryPanel, ChoosingACategoryReloadsAndEmptiesTheSearchTheSameOneDoesNo
     EXPECT_EQ(cells()[0]->libData(), bedroom[0].get());
 
     // An import selects its category even when it is selected already, reloading then.
-    before = cells()[0];
+    before = fw::Ref<FurnitureItem>(cells()[0]);
     controller->selectCategoryWithName("Bedroom", true);
-    EXPECT_NE(cells()[0], before);
+    EXPECT_NE(cells()[0], before.get());
     controller->selectCategoryWithName("Import", false);
     EXPECT_TRUE(gallery()->items().empty());
     EXPECT_EQ(gallery()->emptyGalleryText(), fw::Bundle::mainBundle().localizedString("STR_LIB_NO_IMPORTS"));
@@ -183,10 +184,10 @@ TEST_F(LibraryPanel, TheItemSizeSettingRebuildsTheGallery)
         float size;
     } cases[] = {{2, 192}, {0, 128 * 0.7f}, {1, 128}};
     for (const Case& c : cases) {
-        const FurnitureItem* before = cells()[0];
+        const fw::Ref<FurnitureItem> before(cells()[0]);  // held: its address stays taken
         fw::UserDefaults::standardUserDefaults().setInteger(c.mode, "libGalleryItemSizeMode");
         EXPECT_FLOAT_EQ(gallery()->preferredItemSize(), c.size) << c.mode;
-        EXPECT_NE(cells()[0], before) << "rebuilt for mode " << c.mode;
+        EXPECT_NE(cells()[0], before.get()) << "rebuilt for mode " << c.mode;
     }
     fw::LogCapture lines;
     fw::UserDefaults::standardUserDefaults().setInteger(5, "libGalleryItemSizeMode");

@@ -5,6 +5,7 @@
 #include "Classes/Building/FloorItemFactory.h"
 
 #include "Classes/Inspector/FieMConfigEditor.h"
+#include "Classes/Materials/MConfigUpdater.h"
 #include "Classes/Model/MaterialEditableUtils.h"
 #include "Classes/Model/Stair.h"
 
@@ -81,6 +82,28 @@ TEST_F(StairPanelField, AMaterialChosenForTheWellMakesTheModeCustom)
     });
     EXPECT_EQ(mode(), 2);
     EXPECT_EQ(stair->stringForPropertyKey("mconfigEditorKey"), customKey);
+}
+
+// A field let go of while it observes (its inspector went with a closed document, no unbinding)
+// hears nothing afterwards: neither its item's keys nor the material display mode of the process.
+TEST_F(StairPanelField, AFieldLetGoOfWithoutUnbindingStopsObserving)
+{
+    const fw::WeakRef<fw::Object> gone(editor.get());
+    editor = nullptr;
+    ASSERT_TRUE(gone.expired()) << "something else holds the field";
+    act([&](AccessorFloor&) {
+        stair->setValueForKeyPath(fw::Value(1), "properties." + modeKey);
+        stair->setValueForKeyPath(fw::Value(QStringLiteral("pine")), "properties." + customKey);
+        stair->setValueForKeyPath(fw::Value(customKey), "properties.mconfigEditorKey");
+    });
+    fw::UserDefaults& defaults = fw::UserDefaults::standardUserDefaults();
+    defaults.willChangeValueForKey(QStringLiteral("matLibDisplayModeDidChange"));
+    defaults.didChangeValueForKey(QStringLiteral("matLibDisplayModeDidChange"));
+    MConfigUpdater* updater = doc->mconfigUpdater();
+    ASSERT_TRUE(updater);
+    updater->willChangeValueForKey(QStringLiteral("didUpdate"));
+    updater->didChangeValueForKey(QStringLiteral("didUpdate"));
+    EXPECT_EQ(mode(), 1);
 }
 
 #include "Classes/Inspector/FieStairFields.h"

@@ -325,7 +325,10 @@ TEST_F(RoadHarness, TheScreenAndTheTitlesShowTheWindow)
 
         d.onMain([&] { window->hide(); });
         EXPECT_TRUE(d.waitForWindowToClose(window.get()));
-        EXPECT_FALSE(d.visibleWindowTitles().contains(title));
-        EXPECT_LT(roadpixels::shareOf(d.grabScreen(), r, QColor(30, 160, 90), 2), 0.5);
+        // Hidden in Qt at once; the server unmaps it when the request arrives.
+        EXPECT_TRUE(d.waitUntil([&] { return !d.visibleWindowTitles().contains(title); }));
+        const QImage after = d.waitForScreen(
+            [&](const QImage& s) { return roadpixels::shareOf(s, r, QColor(30, 160, 90), 2) < 0.5; });
+        EXPECT_LT(roadpixels::shareOf(after, r, QColor(30, 160, 90), 2), 0.5);
     });
 }
