@@ -309,7 +309,7 @@ std::vector<ISCHeightHandle*> CCInfo::cinfosForSharedDrag()
     if (key() == HeightKey)
         other = c ? c->overlyingLevelForLevel(level()) : nullptr;
     else if (key() == OffsetToFloorKey)
-        other = c ? c->underlyingLevelForLevel(level()) : nullptr;
+        return {};  // a dragged floor moves no ceiling below, and undo records only what moved
     else
         fw::logf("%s - %@ : %@", "-[CCInfo cinfosForSharedDrag]", "unhandled key", key());
     if (!other || !_ceilingStub || !_ceilingStub->ceiling())

@@ -1,0 +1,239 @@
+#include "Classes/Panels/HeightEditor/SCGLView.h"
+
+#include "Classes/3D/Resources/GLText.h"
+#include "Classes/3D/Resources/SharedTextureContainer.h"
+#include "Classes/Base/Metrics.h"
+#include "Classes/Panels/HeightEditor/SCEditingStubs.h"
+#include "Classes/Panels/HeightEditor/SCEditorController.h"
+
+#include "Platform/Core/Log.h"
+#include "Platform/UI/Cursor.h"
+#include "Platform/UI/Event.h"
+
+FW_DEFINE_CLASS(SCGLView, GLPanelGLView, fw::NotArchivable)
+FW_DEFINE_CLASS(SCGLViewSelectionManager, GLPanelGLViewSelectionManager, fw::NotArchivable)
+
+SCGLView::~SCGLView() = default;
+
+SCGLView* SCGLView::initWithFrame(const fw::Rect& frame, INavController* nav, GLText* glText, SCEditorController* controller)
+{
+    initWithFrame_navController_glText(frame, nav, glText);
+    _scEditorController = controller;
+    _renderer.view = this;
+    _renderer.metrics = Metrics::shared();
+    return this;
+}
+
+void SCGLView::documentDidLoad(AccessorDoc& accessor)
+{
+    GLPanelGLView::documentDidLoad(accessor);
+    SCMarkTextureContainer::Retain();
+    const int n = std::max(1, int(viewBackingScale()));
+    if (GLText* t = glText()) {
+        t->PreloadFont(unsigned(22 * n));
+        t->PreloadFont(unsigned(32 * n));
+    }
+    _buildStaticControls(accessor);
+    _buildDynamicControls(accessor);
+}
+
+void SCGLView::documentWillClose()
+{
+    _destroyDynamicControls();
+    _destroyStaticControls();
+    GLPanelGLView::documentWillClose();
+}
+
+void SCGLView::_buildStaticControls(AccessorDoc& accessor)
+{
+    auto msgs = fw::make<SCMsgDisplay>();
+    msgs->initWithSCEditorController(_scEditorController, &_renderer);
+    _msgDisplay = msgs.get();
+    addControl(msgs.get(), &accessor);
+    auto hint = fw::make<SCTriHint>();
+    hint->initWithSCEditorController(_scEditorController, &_renderer);
+    _triangleHint = hint.get();
+    addControl(hint.get(), &accessor);
+}
+
+void SCGLView::_destroyStaticControls()
+{
+    if (!_triangleHint)
+        return;
+    removeControl(_triangleHint);
+    removeControl(_msgDisplay);
+    _triangleHint = nullptr, _msgDisplay = nullptr;
+}
+
+namespace {
+fw::Ref<SCMark> scMakeEditorMark(ConnectInfo* c, const SCRenderer* renderer)
+{
+    fw::Ref<SCMark> mark;
+    NCInfo* counter = nullptr;
+    if (auto* n = dynamic_cast<NCInfo*>(c)) {
+        mark = fw::make<SCNCInfoMark>();
+        if (EditingCeilingStub* stub = n->ceilingStub())
+            counter = stub->ncinfoForKey(ConnectInfo::counterPartKey(n->key()), n->nodeUnique());
+    } else if (dynamic_cast<CCInfo*>(c))
+        mark = fw::make<SCCCInfoMark>();
+    else if (dynamic_cast<FCInfo*>(c))
+        mark = fw::make<SCFCInfoMark>();
+    else if (dynamic_cast<HCInfo*>(c))
+        mark = fw::make<SCHCInfoMark>();
+    else
+        return {};  // edges show their value on their slider
+    mark->initWithCInfo(c, renderer, counter);
+    return mark;
+}
+}  // namespace
+
+void SCGLView::_buildDynamicControls(AccessorDoc& accessor)
+{
+    SCEditingStub* stub = _scEditorController ? _scEditorController->selectedSCEditingStub() : nullptr;
+    if (!stub)
+        return;
+    if (_dynamicBuilt) {
+        fw::logf("%s - %@ != NULL", "-[SCGLView(Controls) _buildDynamicControls:]", "_marks");
+        return;
+    }
+    _dynamicBuilt = true;
+    if (auto* ceiling = dynamic_cast<EditingCeilingStub*>(stub)) {
+        auto triangle = fw::make<SCTriangle>();
+        triangle->initWithCeilingStub(ceiling, &_renderer);
+        _selectionControls.push_back(triangle);
+    } else if (auto* wall = dynamic_cast<EditingFreeWallStub*>(stub)) {
+        std::vector<ConnectInfo*> handles;
+        for (FCInfo* f : wall->fcinfosForCurrentKey())
+            handles.push_back(f);
+        handles.push_back(wall->hcinfoForCurrentKey());
+        for (ConnectInfo* c : handles)
+            if (c) {
+                auto s = fw::make<SCTriSlider>();
+                s->initWithCInfo(c, &_renderer, accessor);
+                _selectionControls.push_back(s);
+            }
+    }
+    for (const auto& c : _selectionControls)
+        addControl(c.get(), &accessor);
+    for (ConnectInfo* c : stub->cinfosForCurrentKey())
+        if (fw::Ref<SCMark> m = scMakeEditorMark(c, &_renderer)) {
+            _marks.push_back(m);
+            addControl(m.get(), &accessor);
+        }
+    setNeedsDisplay(true);
+}
+
+void SCGLView::_destroyDynamicControls()
+{
+    _currentlyDraggedTriSlider = nullptr;
+    for (const auto& m : _marks)
+        removeControl(m.get());
+    _marks.clear();
+    for (const auto& c : _selectionControls)
+        removeControl(c.get());
+    _selectionControls.clear();
+    _dynamicBuilt = false;
+    setNeedsDisplay(true);
+}
+
+void SCGLView::rebuildControls(AccessorDoc& accessor)
+{
+    _destroyDynamicControls();
+    _buildDynamicControls(accessor);
+}
+
+SCNCInfoMark* SCGLView::ncinfoMarkForCursorPos(fw::Point p) const
+{
+    for (const auto& m : _marks)
+        if (auto* n = dynamic_cast<SCNCInfoMark*>(m.get()); n && n->pointIsCloseToCursorPos(p))
+            return n;
+    return nullptr;
+}
+
+std::vector<SCTriSlider*> SCGLView::sliders() const
+{
+    std::vector<SCTriSlider*> list;
+    for (const auto& c : _selectionControls) {
+        if (auto* s = dynamic_cast<SCTriSlider*>(c.get()))
+            list.push_back(s);
+        else if (auto* t = dynamic_cast<SCTriangle*>(c.get()))
+            for (SCTriSlider* s : t->sliders())
+                list.push_back(s);
+    }
+    return list;
+}
+
+SCTriSlider* SCGLView::_sliderAt(fw::Point p) const
+{
+    for (SCTriSlider* s : sliders())
+        if (s->doGetHitByCursor(p))
+            return s;
+    return nullptr;
+}
+
+void SCGLView::_updateCursor(fw::Point p, bool pressed)
+{
+    const bool overSlider = pressed ? _currentlyDraggedTriSlider != nullptr : _sliderAt(p) != nullptr;
+    if (fw::Ref<fw::Cursor> c = overSlider ? fw::Cursor::resizeUpDownCursor() : fw::Cursor::arrowCursor())
+        c->set();
+}
+
+void SCGLView::mouseDown_accessor(fw::Event* e, AccessorDoc& accessor)
+{
+    GLPanelGLView::mouseDown_accessor(e, accessor);
+    _currentlyDraggedTriSlider = _sliderAt(cursorPos());
+    _updateCursor(cursorPos(), true);
+    setNeedsDisplay(true);
+}
+
+void SCGLView::mouseDragged_accessor(fw::Event* e, AccessorDoc& accessor)
+{
+    GLPanelGLView::mouseDragged_accessor(e, accessor);
+    _updateCursor(cursorPos(), true);
+    setNeedsDisplay(true);
+}
+
+void SCGLView::mouseUp_accessor(fw::Event* e, AccessorDoc& accessor)
+{
+    fw::Ref<SCGLView> keep(this);
+    GLPanelGLView::mouseUp_accessor(e, accessor);
+    _updateCursor(cursorPos(), false);
+    _currentlyDraggedTriSlider = nullptr;
+    setNeedsDisplay(true);
+}
+
+void SCGLView::forwardMouseMovedInWindow(fw::Event* e, AccessorDoc& accessor)
+{
+    GLPanelGLView::forwardMouseMovedInWindow(e, accessor);
+    _updateCursor(cursorPos(), false);
+}
+
+// ---------------------------------------------------------------------------
+// Picking
+
+SCGLViewSelectionManager* SCGLViewSelectionManager::initWithSCEditorController(SCEditorController* controller)
+{
+    initForPanel();
+    _scEditorController = controller;
+    return this;
+}
+
+void SCGLViewSelectionManager::selectByObjectNode(ObjectNode*, ObjectNode* root, int, uint64_t, AccessorDoc& accessor)
+{
+    static const char* const op =
+        "-[SCGLViewSelectionManager selectByObjectNode:objectRootNode:objectNodeRoomId:modifierFlags:accessor:]";
+    if (!root) {
+        fw::logf("%s - %@ == NULL", op, "pObjectRootNode");
+        return;
+    }
+    if (!_scEditorController)
+        return;
+    const auto [stubUnique, floorUnique] = _scEditorController->stubForObjectRootNode(root);
+    if (floorUnique.isEmpty()) {
+        fw::logf("%s - %@ == NULL", op, "floorUnique");
+        return;
+    }
+    if (stubUnique.isEmpty())
+        return;  // a storey's other parts select nothing
+    _scEditorController->ensureEditingStubIsSelected(stubUnique, floorUnique, true, accessor);
+}
