@@ -1,6 +1,8 @@
 #include "Classes/Panels/HeightEditor/SCOverlay.h"
 
+#include "Classes/3D/Resources/GLStateCache.h"
 #include "Classes/3D/Resources/GLText.h"
+#include "Classes/3D/Resources/OpenGL.h"
 #include "Classes/3D/Resources/SharedTextureContainer.h"
 #include "Classes/3D/Scene/CameraNode.h"
 #include "Classes/3D/Scene/ObjectNodeReadContext.h"
@@ -45,10 +47,17 @@ SharedOverlayImage scImage(int index)
 
 double scScale(const SCRenderer& r) { return r.view ? r.view->viewBackingScale() : 1.0; }
 
-// The colour through the context (blending on) and straight to GL, as per-vertex colours follow.
-void scColour(RenderContext& c, float r, float g, float b, float a)
+// Blending and the colour set on GL and told to the state cache alike: the overlay pass and the
+// materials change blending behind the cache, and the text drawing trusts it.
+void scColour(RenderContext&, float r, float g, float b, float a)
 {
-    c.PushBlendedColorMaterial(r, g, b, a);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (GLStateCache* cache = OpenGL::CurrentStateCache()) {
+        cache->enableBlend = true;
+        cache->blendFunc[0] = GL_SRC_ALPHA, cache->blendFunc[1] = GL_ONE_MINUS_SRC_ALPHA;
+        cache->colorKnown = false;
+    }
     glColor4f(r, g, b, a);
 }
 
@@ -74,8 +83,10 @@ void scQuad(float x0, float y0, float x1, float y1, float s0 = 0, float t0 = 0, 
 
 void scText(const SCRenderer& r, RenderContext& c, const QString& text, float size, float x, float y, float g, float a)
 {
-    if (GLText* t = r.view ? r.view->glText() : nullptr)
+    if (GLText* t = r.view ? r.view->glText() : nullptr) {
+        scColour(c, g, g, g, a);
         t->DrawStringWithColor(&c, text, unsigned(size), x, y, g, g, g, a);
+    }
 }
 
 fw::Point scToBacking(const SCRenderer& r, fw::Point p)
@@ -280,7 +291,7 @@ void scPrepareCInfo(ConnectInfo* cinfo, RenderContext& context, GCGLView* view)
 {
     if (!cinfo || !context.accessor)
         return;
-    const pilTransform3D<float> t = view ? view->get3DTo2DTransform(context.sceneNode) : pilTransform3D<float>();
+    const pilTransform3D<float> t = context.worldToScreenTransform;
     const pilVector3D<float> v = scProjectCInfo(cinfo, view, t, *context.accessor);
     cinfo->setEditorVector(v.x, v.y, v.z);
 }
@@ -501,7 +512,7 @@ void SCSnapHighlights::doPrepareForDrawing(RenderContext& context)
     if (!_triSlider || !_triSlider->inDragging() || !_cinfo || !context.accessor || !_glView)
         return;
     AccessorDoc& a = *context.accessor;
-    const pilTransform3D<float> t = _glView->get3DTo2DTransform(context.sceneNode);
+    const pilTransform3D<float> t = context.worldToScreenTransform;
     const fw::Rect b = _glView->bounds();
     const pilRectangle<int> vp(int(b.origin.x), int(b.origin.y), int(b.size.width), int(b.size.height));
     const fw::Point o = _cinfo->origin(a);
