@@ -37,14 +37,14 @@ protected:
     }
     Node* node(AccessorFloor& a, fw::Point p)
     {
-        auto& n = nodes[{p.x, p.y}];
+        auto& n = (a.floor == doc->building()->selectedFloor() ? nodes : otherNodes[a.floor])[{p.x, p.y}];
         if (!n)
             n = static_cast<Node*>(FloorItemFactory::createNode(p, nullptr, 250, false, a));
         return n;
     }
-    void room(double x, double y, double w, double h)
+    void room(double x, double y, double w, double h, Floor* on = nullptr)
     {
-        Floor* f = doc->building()->selectedFloor();
+        Floor* f = on ? on : doc->building()->selectedFloor();
         AccessorFloor a(f, AccessorReason::EditCommand, true);
         const fw::Point c[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
         for (int i = 0; i < 4; ++i)
@@ -96,7 +96,8 @@ protected:
     fw::UndoManager* undoManager() { return doc->undoFacadeObject()->currentUndoManager(); }
 
     fw::Ref<SCEditorController> editor;
-    std::map<std::pair<double, double>, Node*> nodes;
+    std::map<std::pair<double, double>, Node*> nodes;  // the selected storey's
+    std::map<Floor*, std::map<std::pair<double, double>, Node*>> otherNodes;
     double clockNow = 1000;
 };
 

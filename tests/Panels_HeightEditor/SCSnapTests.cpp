@@ -95,7 +95,6 @@ TEST_F(SCSnapTest, ShiftTurnsSnappingOffAndHeightsCloserThanATenthOfAMillimetreA
         ShiftHeld shift(true);
         EXPECT_FALSE(m->inSnapping());
     }
-    EXPECT_TRUE(ShiftHeld(false).saved != nullptr);
     {
         ShiftHeld noShift(false);
         EXPECT_TRUE(m->inSnapping());

@@ -16,6 +16,7 @@
 #include "Classes/Panels/HeightEditor/SCEditorController.h"
 #include "Classes/Panels/HeightEditor/SCGLView.h"
 #include "Classes/Panels/HeightEditor/SCSnapping.h"
+#include "Classes/Transactions/UndoFacade.h"
 
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Log.h"
@@ -704,13 +705,37 @@ void SCTriSlider::_doBegin(AccessorDoc& accessor)
     else {
         if (_snapManager)
             _snapManager->beginSnap(accessor);
-        _cinfo->editDidBeginForKey(_cinfo->key(), accessor);
+        if (dynamic_cast<PCInfo*>(_cinfo.get()))
+            _recordPlanesForUndo(accessor);
+        else
+            _cinfo->editDidBeginForKey(_cinfo->key(), accessor);
     }
     if (_snapHighlights) {
         _snapHighlights->updateGridHighlightsVisible();
         _snapHighlights->updateSnapHighlightsVisible();
     }
     setNeedsDisplay();
+}
+
+// A plane's drag keeps the planes it moves, not their heights: lifting a tilted plane back by
+// the height it rose gives it back only to rounding.
+void SCTriSlider::_recordPlanesForUndo(AccessorDoc& accessor)
+{
+    auto* pc = dynamic_cast<PCInfo*>(_cinfo.get());
+    EditingCeilingStub* stub = pc ? pc->ceilingStub() : nullptr;
+    if (!_scEditorController || !stub)
+        return;
+    _scEditorController->beginBlockTextField();  // as an edit's begin does
+    UndoFacade* facade = _scEditorController->undoFacade();
+    if (!facade)
+        return;
+    std::vector<CCInfo*> planes{stub->ccinfoForKey(pc->key())};
+    if (auto* cc = dynamic_cast<CCInfo*>(pc); cc && cc->key() == ConnectInfo::HeightKey)
+        for (ISCHeightHandle* shared : cc->cinfosForSharedDrag())
+            planes.push_back(dynamic_cast<CCInfo*>(shared));
+    for (CCInfo* plane : planes)
+        if (plane)
+            facade->prepareUndoSCModifyPlane(plane, accessor);
 }
 
 void SCTriSlider::_doDrag(AccessorDoc& accessor)

@@ -194,6 +194,7 @@ public:
 
 private:
     void _doBegin(AccessorDoc& accessor);
+    void _recordPlanesForUndo(AccessorDoc& accessor);
     void _doDrag(AccessorDoc& accessor);
     void _doEnd(AccessorDoc& accessor);
     void _triSliderEsc(AccessorDoc& accessor);
