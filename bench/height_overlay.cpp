@@ -32,6 +32,7 @@ struct OverlayRoom {
     SCEditorController* editor = nullptr;
     SCGLView* view = nullptr;
     std::vector<fw::Ref<SCMark>> extra;
+    bool ownMarksRemoved = false;
 
     OverlayRoom()
     {
@@ -71,8 +72,11 @@ struct OverlayRoom {
     void showMarks(bool on)
     {
         AccessorDoc a(doc.get(), AccessorReason::AdHocRead, false);
-        for (const auto& m : view->marks())
-            on ? (void)0 : view->removeControl(m.get());
+        if (!on && !ownMarksRemoved) {
+            for (const auto& m : view->marks())
+                view->removeControl(m.get());
+            ownMarksRemoved = true;
+        }
         for (const auto& m : extra)
             view->removeControl(m.get());
         extra.clear();

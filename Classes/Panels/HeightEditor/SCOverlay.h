@@ -142,8 +142,8 @@ public:
     SCSnapHighlights* initWithCInfo(ConnectInfo* cinfo, SCTriSlider* slider, const SCRenderer* renderer, AccessorDoc& a);
     void updateGridHighlightsVisible();
     void updateSnapHighlightsVisible();
-    void _setFractionForSnapPts(float f);
     const SCSnapDrawing& drawing() const { return _drawing; }
+    float fractionForSnapPts() const { return _fractionForSnapPts; }
 
     int doGetSortOffset() override { return 16; }
     bool doGetHitByCursor(fw::Point) override { return false; }
@@ -151,6 +151,7 @@ public:
     void doDraw(RenderContext& context) override;
 
 private:
+    void _setFractionForSnapPts(float f);
     SCTriSlider* _triSlider = nullptr;  // the parent
     const SCRenderer* _renderer = nullptr;
     fw::Ref<ConnectInfo> _cinfo;
