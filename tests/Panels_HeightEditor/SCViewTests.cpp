@@ -263,6 +263,39 @@ TEST_F(SCViewTest, ADragThatSnapsStopsOnTheStartHeightAndShiftLetsItGo)
     EXPECT_FALSE(slider->inDragging());
 }
 
+TEST_F(SCViewTest, TheMouseOverAMarkLinksItToItsRowInTheStrip)
+{
+    SCGLView* view = openOnRoom();
+    ASSERT_NE(view, nullptr);
+    clickMark({400, 0});  // the corner gets its row in the strip
+    const QImage before = drawn();
+    SCNCInfoMark* mark = markAt({400, 0});
+    ASSERT_NE(mark, nullptr);
+    const auto moveTo = [&](fw::Point p) {
+        with([&](AccessorDoc& a) {
+            fw::Ref<fw::Event> e =
+                fw::Event::mouseEvent(fw::EventType::MouseMoved, view->convertPointToView(p, nullptr), 0, 0, view->window(), 0);
+            view->forwardMouseMovedInWindow(e.get(), a);
+        });
+    };
+    const fw::Point e = mark->cinfo()->editorPt();
+    moveTo({e.x + 5, e.y + 3});
+    EXPECT_EQ(view->focus(), static_cast<GCControl*>(mark));
+    SCTextToMarkConnection* line = view->fetchTextToMarkConnectionForCInfo(mark->cinfo());
+    ASSERT_NE(line, nullptr);
+    fw::RunLoop::main().runFor(0.3);  // the line fades in
+    const QImage linked = drawn();
+    scViewShot(linked, "height-mark-linked.png");
+    const fw::Point s{line->startPt().x + 10, line->startPt().y + 4};
+    const fw::Point q{e.x + (s.x - e.x) * 0.25, e.y + (s.y - e.y) * 0.25};
+    EXPECT_GT(scViewColourDistance(at(linked, q), at(before, q)), 40);
+    // Hovering it again replaces the line; leaving the mark takes it away.
+    moveTo({e.x + 60, e.y + 60});
+    EXPECT_EQ(view->fetchTextToMarkConnectionForCInfo(mark->cinfo()), nullptr);
+    const QImage left = drawn();
+    EXPECT_LT(scViewColourDistance(at(left, q), at(before, q)), 6);
+}
+
 TEST_F(SCViewTest, AClickOnAnotherRoomSelectsItsCeiling)
 {
     room(500, 0, 300, 300);

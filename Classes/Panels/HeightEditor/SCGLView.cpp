@@ -123,8 +123,54 @@ void SCGLView::_buildDynamicControls(AccessorDoc& accessor)
     setNeedsDisplay(true);
 }
 
+void SCGLView::connectSCMarkToSCListItem(ConnectInfo* cinfo, AccessorDoc& accessor)
+{
+    SCList* list = _scEditorController ? _scEditorController->scList() : nullptr;
+    if (!cinfo || !list)
+        return;
+    SCListItem* row = nullptr;
+    for (SCListItem* item : list->items())
+        if (item->cinfo() == cinfo)
+            row = item;
+    if (!row)
+        return;
+    if (_ttmcs.count(cinfo->unique())) {
+        fw::logf("%s - %@ : %@", "-[SCGLView(Controls) _constructTextToMarkConnectionWithStartPoint:scListItem:cinfo:r:g:b:accessor:]",
+                 "two connections for one cinfo", cinfo->unique());
+        disconnectSCMarkFromSCListItem(cinfo);
+    }
+    const fw::Rect b = row->bounds();
+    const fw::Point start = convertPointFromView(fw::Point(b.origin.x + b.size.width - 20, 0), row);
+    float rgb[3] = {1, 1, 1};
+    cinfo->getTriSliderRGB(rgb);
+    auto line = fw::make<SCTextToMarkConnection>();
+    line->initWithStartPt(start, row, cinfo, rgb, &_renderer);
+    _ttmcs[cinfo->unique()] = line;
+    addControl(line.get(), &accessor);
+}
+
+void SCGLView::disconnectSCMarkFromSCListItem(ConnectInfo* cinfo)
+{
+    const auto it = cinfo ? _ttmcs.find(cinfo->unique()) : _ttmcs.end();
+    if (it == _ttmcs.end())
+        return;
+    fw::Ref<SCTextToMarkConnection> line = it->second;
+    _ttmcs.erase(it);
+    removeControl(line.get());
+    setNeedsDisplay(true);
+}
+
+SCTextToMarkConnection* SCGLView::fetchTextToMarkConnectionForCInfo(ConnectInfo* cinfo) const
+{
+    const auto it = cinfo ? _ttmcs.find(cinfo->unique()) : _ttmcs.end();
+    return it == _ttmcs.end() ? nullptr : it->second.get();
+}
+
 void SCGLView::_destroyDynamicControls()
 {
+    for (const auto& [unique, line] : std::map<QString, fw::Ref<SCTextToMarkConnection>>(_ttmcs))
+        removeControl(line.get());
+    _ttmcs.clear();
     _currentlyDraggedTriSlider = nullptr;
     for (const auto& m : _marks)
         removeControl(m.get());

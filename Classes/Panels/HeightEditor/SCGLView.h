@@ -7,6 +7,8 @@
 #include "Classes/3D/View/GLPanelScene.h"
 #include "Classes/Panels/HeightEditor/SCOverlay.h"
 
+#include <map>
+
 class SCEditorController;
 
 class SCGLView : public GLPanelGLView {
@@ -29,6 +31,11 @@ public:
     // Every slider among the controls (the triangle's and a free wall's).
     std::vector<SCTriSlider*> sliders() const;
     SCTriSlider* currentlyDraggedTriSlider() const { return _currentlyDraggedTriSlider; }
+    // The line between a handle's row in the strip and its mark: shown while the mark or its
+    // slider has the mouse, at most one per handle.
+    void connectSCMarkToSCListItem(ConnectInfo* cinfo, AccessorDoc& accessor);
+    void disconnectSCMarkFromSCListItem(ConnectInfo* cinfo);
+    SCTextToMarkConnection* fetchTextToMarkConnectionForCInfo(ConnectInfo* cinfo) const;
 
     void mouseDown_accessor(fw::Event* e, AccessorDoc& accessor) override;
     void mouseDragged_accessor(fw::Event* e, AccessorDoc& accessor) override;
@@ -49,6 +56,7 @@ private:
     SCMsgDisplay* _msgDisplay = nullptr;
     std::vector<fw::Ref<GCControl>> _selectionControls;
     std::vector<fw::Ref<SCMark>> _marks;
+    std::map<QString, fw::Ref<SCTextToMarkConnection>> _ttmcs;  // by the handle's unique
     bool _dynamicBuilt = false;
     SCTriSlider* _currentlyDraggedTriSlider = nullptr;
 };

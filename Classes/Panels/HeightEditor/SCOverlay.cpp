@@ -31,6 +31,7 @@ FW_DEFINE_CLASS(SCFCInfoMark, SCMark, fw::NotArchivable)
 FW_DEFINE_CLASS(SCHCInfoMark, SCMark, fw::NotArchivable)
 FW_DEFINE_CLASS(SCNCInfoMark, SCMark, fw::NotArchivable)
 FW_DEFINE_CLASS(SCMsgDisplay, GCControl, fw::NotArchivable)
+FW_DEFINE_CLASS(SCTextToMarkConnection, GCControl, fw::NotArchivable)
 FW_DEFINE_CLASS(SCTriHint, GCControl, fw::NotArchivable)
 FW_DEFINE_CLASS(SCSnapHighlights, GCControl, fw::NotArchivable)
 FW_DEFINE_CLASS(SCTriSlider, GCControl, fw::NotArchivable)
@@ -205,6 +206,26 @@ void RenderSCMsg(const SCRenderer& r, RenderContext& c, const QString& text, flo
     scText(r, c, text, 22 * s, x + 46 * s, y + 7 * s, 1, 1);
 }
 
+void RenderTextToMarkConnection(const SCRenderer& r, RenderContext& c, const float rgb[3], fw::Point S, fw::Point E, float f)
+{
+    const float s = float(scScale(r));
+    scColour(c, rgb[0], rgb[1], rgb[2], 1);
+    scNoTexture(c);
+    glBegin(GL_TRIANGLES);
+    glColor4f(rgb[0], rgb[1], rgb[2], 1), glVertex2f(float(S.x + 20 * s), float(S.y + 4 * s));
+    glColor4f(rgb[0], rgb[1], rgb[2], 1), glVertex2f(float(S.x), float(S.y + 4 * s));
+    glColor4f(rgb[0], rgb[1], rgb[2], 0.5f), glVertex2f(float(E.x), float(E.y));
+    glEnd();
+    for (float g : {0.333f, 1.0f}) {
+        glBegin(GL_LINES);
+        glColor4f(g, g, g, f), glVertex2f(float(S.x), float(S.y + 4 * s));
+        glColor4f(g, g, g, 0.5f * f), glVertex2f(float(E.x), float(E.y));
+        glColor4f(g, g, g, 0.5f * f), glVertex2f(float(E.x), float(E.y));
+        glColor4f(g, g, g, f), glVertex2f(float(S.x + 20 * s), float(S.y + 4 * s));
+        glEnd();
+    }
+}
+
 namespace {
 // The band and outline of a slider's track, across its direction.
 void scTrackBand(RenderContext& c, float s, fw::Point a, fw::Point b, float g1, float g2, float f)
@@ -322,16 +343,20 @@ bool SCMark::doGetHitByCursor(fw::Point p) { return pointIsCloseToCursorPos(p); 
 
 void SCMark::forwardMouseMoved(fw::Point p, AccessorDoc&) { _cursorPos = p; }
 
-void SCMark::doBecomeFocusedGCControl(AccessorDoc&)
+void SCMark::doBecomeFocusedGCControl(AccessorDoc& accessor)
 {
     _hasFocus = true;
     setNeedsDisplay();
+    if (auto* view = dynamic_cast<SCGLView*>(_glView); view && _cinfo)
+        view->connectSCMarkToSCListItem(_cinfo, accessor);
 }
 
 void SCMark::doResignFocusedGCControl()
 {
     _hasFocus = false;
     setNeedsDisplay();
+    if (auto* view = dynamic_cast<SCGLView*>(_glView); view && _cinfo)
+        view->disconnectSCMarkFromSCListItem(_cinfo);
 }
 
 void SCMark::doPrepareForDrawing(RenderContext& context)
@@ -408,6 +433,37 @@ void SCNCInfoMark::doDraw(RenderContext& context)
         }
     }
     SCMark::doDraw(context);
+}
+
+// ---------------------------------------------------------------------------
+// The line from a row to its mark
+
+SCTextToMarkConnection* SCTextToMarkConnection::initWithStartPt(fw::Point start, fw::View* row, ConnectInfo* cinfo,
+                                                                const float rgb[3], const SCRenderer* renderer)
+{
+    _startPt = fw::Point(std::round(start.x), std::round(start.y));
+    _row = fw::Ref<fw::View>(row);
+    _cinfo = cinfo;
+    _renderer = renderer;
+    for (int i = 0; i < 3; ++i)
+        _rgb[i] = rgb[i];
+    _fraction = 0.001f;  // 0 would mean gone
+    return this;
+}
+
+void SCTextToMarkConnection::prepareWithGLView(GCGLView* view, AccessorDoc* accessor)
+{
+    GCControl::prepareWithGLView(view, accessor);
+    animateFractionTo(1.0f, 0.15f);
+}
+
+void SCTextToMarkConnection::doDraw(RenderContext& context)
+{
+    if (!_cinfo || !_renderer)
+        return;
+    scPrepareCInfo(_cinfo, context, _glView);
+    RenderTextToMarkConnection(*_renderer, context, _rgb, scToBacking(*_renderer, _startPt),
+                               scToBacking(*_renderer, _cinfo->editorPt()), _fraction);
 }
 
 // ---------------------------------------------------------------------------
@@ -686,16 +742,20 @@ void SCTriSlider::flagsChanged(unsigned, AccessorDoc& accessor)
         _snapHighlights->updateSnapHighlightsVisible();
 }
 
-void SCTriSlider::doBecomeFocusedGCControl(AccessorDoc&)
+void SCTriSlider::doBecomeFocusedGCControl(AccessorDoc& accessor)
 {
     _hasFocus = true;
     setNeedsDisplay();
+    if (auto* view = dynamic_cast<SCGLView*>(_glView); view && _cinfo)
+        view->connectSCMarkToSCListItem(_cinfo.get(), accessor);
 }
 
 void SCTriSlider::doResignFocusedGCControl()
 {
     _hasFocus = false;
     setNeedsDisplay();
+    if (auto* view = dynamic_cast<SCGLView*>(_glView); view && _cinfo)
+        view->disconnectSCMarkFromSCListItem(_cinfo.get());
 }
 
 void SCTriSlider::_doBegin(AccessorDoc& accessor)

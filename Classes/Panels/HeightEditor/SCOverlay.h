@@ -38,6 +38,8 @@ void RenderTriSelection(const SCRenderer& r, RenderContext& c, const float rgb[3
 bool RenderTriSelectionHitTest(fw::Point p, fw::Point handle);
 void RenderTriangle(const SCRenderer& r, RenderContext& c, const float rgb[3][3], const fw::Point p[3]);
 void RenderSCMsg(const SCRenderer& r, RenderContext& c, const QString& text, float x, float y);
+// A wedge from a strip row's end (s) to its mark (e), both in backing pixels.
+void RenderTextToMarkConnection(const SCRenderer& r, RenderContext& c, const float rgb[3], fw::Point s, fw::Point e, float f);
 struct SCSnapDrawing {
     fw::Point lineStart, lineEnd;  // the track, view points
     std::vector<fw::Point> snapPts, gridPts;
@@ -101,6 +103,29 @@ public:
     void doBecomeFocusedGCControl(AccessorDoc& accessor) override;
     void doResignFocusedGCControl() override;
     void doDraw(RenderContext& context) override;
+};
+
+// The line from a handle's row in the strip to its mark while the mark (or its slider) has the
+// mouse.
+class SCTextToMarkConnection : public GCControl {
+    FW_OBJECT(SCTextToMarkConnection, GCControl)
+public:
+    SCTextToMarkConnection* initWithStartPt(fw::Point start, fw::View* row, ConnectInfo* cinfo, const float rgb[3],
+                                            const SCRenderer* renderer);
+    void prepareWithGLView(GCGLView* view, AccessorDoc* accessor) override;
+    ConnectInfo* cinfo() const { return _cinfo; }
+    fw::Point startPt() const { return _startPt; }
+    int doGetSortOffset() override { return 13; }
+    bool doGetHitByCursor(fw::Point) override { return false; }
+    void doPrepareForDrawing(RenderContext&) override {}
+    void doDraw(RenderContext& context) override;
+
+private:
+    const SCRenderer* _renderer = nullptr;
+    fw::Ref<fw::View> _row;
+    ConnectInfo* _cinfo = nullptr;  // not retained
+    fw::Point _startPt;
+    float _rgb[3] = {1, 1, 1};
 };
 
 // The editor's warnings, each a banner at its handle.
