@@ -1,6 +1,7 @@
 // The height editor's handles in its 3D view, as a person uses them: a room drawn, Building >
 // Sloped Ceilings and Floor Heights, the room's three corners clicked in the 3D view, the plane's
-// slider dragged up with the track and its snap heights showing, OK; the room's ceiling is higher.
+// slider dragged up with the track and its snap heights showing, Ctrl+Z and Ctrl+Shift+Z in the
+// sheet, OK; the room's ceiling is higher.
 #include "RoadFixture.h"
 #include "RoadPlan.h"
 
@@ -131,6 +132,20 @@ TEST_F(RoadHeightHandles, CornersClickedInTheViewAndThePlaneDraggedUpRaiseTheCei
         });
         EXPECT_GT(shown, before + 10) << "the drag did not raise the plane";
         EXPECT_EQ(handlesCeilingHeightAtMiddle(d, doc), before) << "the model changed before OK";
+
+        // Ctrl+Z in the sheet takes the drag back, Ctrl+Shift+Z brings it again.
+        const auto planeShown = [&] {
+            return d.onMain([&] {
+                AccessorDoc a(doc, AccessorReason::AdHocRead, false);
+                auto* stub = dynamic_cast<EditingCeilingStub*>(editor->selectedSCEditingStub());
+                return stub ? stub->ccinfoForKey("height")->height(a) : 0.0f;
+            });
+        };
+        d.keyChord(QStringLiteral("Ctrl+Z"));
+        EXPECT_TRUE(d.waitUntil([&] { return std::abs(planeShown() - before) < 0.01f; })) << "Ctrl+Z did not take the drag back";
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadHeightHandles-undone"));
+        d.keyChord(QStringLiteral("Ctrl+Shift+Z"));
+        EXPECT_TRUE(d.waitUntil([&] { return std::abs(planeShown() - shown) < 0.01f; })) << "Ctrl+Shift+Z did not redo it";
 
         d.clickAt(d.screenRect(d.onMain([&]() -> fw::View* { return editor->defaultButton(); })).center());
         ASSERT_TRUE(d.waitUntil([&] { return handlesEditor(d, doc) == nullptr; })) << "OK did not close the editor";

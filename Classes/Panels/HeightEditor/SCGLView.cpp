@@ -5,10 +5,12 @@
 #include "Classes/Base/Metrics.h"
 #include "Classes/Panels/HeightEditor/SCEditingStubs.h"
 #include "Classes/Panels/HeightEditor/SCEditorController.h"
+#include "Classes/Transactions/UndoFacade.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/UI/Cursor.h"
 #include "Platform/UI/Event.h"
+#include "Platform/UI/UndoManager.h"
 
 FW_DEFINE_CLASS(SCGLView, GLPanelGLView, fw::NotArchivable)
 FW_DEFINE_CLASS(SCGLViewSelectionManager, GLPanelGLViewSelectionManager, fw::NotArchivable)
@@ -252,6 +254,24 @@ void SCGLView::forwardMouseMovedInWindow(fw::Event* e, AccessorDoc& accessor)
 {
     GLPanelGLView::forwardMouseMovedInWindow(e, accessor);
     _updateCursor(cursorPos(), false);
+}
+
+bool SCGLView::performKeyEquivalent(fw::Event* e)
+{
+    const unsigned flags = e ? e->modifierFlagsOfEvent() : 0;
+    if (!e || e->keyCode() != fw::KeyCode::Z || !(flags & fw::CommandKeyMask) || (flags & (fw::OptionKeyMask | fw::ControlKeyMask)))
+        return GLPanelGLView::performKeyEquivalent(e);
+    UndoFacade* facade = _scEditorController ? _scEditorController->undoFacade() : nullptr;
+    fw::UndoManager* manager = facade && facade->undoLevel() > 0 ? facade->currentUndoManager() : nullptr;
+    if (!manager)
+        return false;
+    fw::Ref<SCGLView> keep(this);
+    if (flags & fw::ShiftKeyMask) {
+        if (manager->canRedo())
+            manager->redo();
+    } else if (manager->canUndo())
+        manager->undo();
+    return true;  // the panel's key even with nothing to take back
 }
 
 // ---------------------------------------------------------------------------

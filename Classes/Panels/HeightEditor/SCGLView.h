@@ -41,6 +41,9 @@ public:
     void mouseDragged_accessor(fw::Event* e, AccessorDoc& accessor) override;
     void mouseUp_accessor(fw::Event* e, AccessorDoc& accessor) override;
     void forwardMouseMovedInWindow(fw::Event* e, AccessorDoc& accessor) override;
+    // Ctrl+Z and Ctrl+Shift+Z in the sheet take back and redo the panel's own steps (the document's
+    // Edit menu does not reach a sheet).
+    bool performKeyEquivalent(fw::Event* e) override;
 
 private:
     void _buildStaticControls(AccessorDoc& accessor);
