@@ -296,6 +296,27 @@ TEST_F(SCViewTest, TheMouseOverAMarkLinksItToItsRowInTheStrip)
     EXPECT_LT(scViewColourDistance(at(left, q), at(before, q)), 6);
 }
 
+TEST_F(SCViewTest, AWarningShowsAsABannerAtEachCornerItConcerns)
+{
+    SCGLView* view = openOnRoom();
+    ASSERT_NE(view, nullptr);
+    const QImage quiet = drawn();
+    stub()->floorPlaneDesc()->updateWithHeight(260);  // above the ceiling's 250
+    with([&](AccessorDoc& a) { editor->msgManager()->updateEveryCInfo(a); });
+    const std::vector<SCMsg*> msgs = editor->msgManager()->visibleMsgs();
+    ASSERT_EQ(msgs.size(), 4u);
+    const QImage warned = drawn();
+    scViewShot(warned, "height-warnings.png");
+    for (SCMsg* m : msgs) {
+        const fw::Point p = m->cinfo()->editorPt();  // the floor's corner
+        ASSERT_TRUE(p.x > 0 && p.x < 560 && p.y > 0 && p.y < 440) << p.x << " " << p.y;
+        // The banner stands to the right of and above its corner.
+        EXPECT_GT(scViewColourDistance(at(warned, {p.x + 30, p.y + 12}), at(quiet, {p.x + 30, p.y + 12})), 40)
+            << p.x << " " << p.y;
+        EXPECT_LT(scViewColourDistance(at(warned, {p.x - 12, p.y - 12}), at(quiet, {p.x - 12, p.y - 12})), 6);
+    }
+}
+
 TEST_F(SCViewTest, AClickOnAnotherRoomSelectsItsCeiling)
 {
     room(500, 0, 300, 300);

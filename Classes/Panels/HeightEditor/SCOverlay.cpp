@@ -198,11 +198,18 @@ void RenderSCMsg(const SCRenderer& r, RenderContext& c, const QString& text, flo
     const float tw = float(img.size[0] > 0 ? img.size[0] : 100), th = float(img.size[1] > 0 ? img.size[1] : 32);
     GLText* glText = r.view ? r.view->glText() : nullptr;
     const float W = (glText ? glText->GetStringWidth(text, 22) : float(text.size()) * 11) * s;
-    scColour(c, 1, 1, 1, 1);
-    scBind(c, img.texture);
-    scQuad(x, y, x + 50 * s, y + th * s, 0, 0, 50 / tw, 1);
-    scQuad(x + 50 * s, y, x + 50 * s + W, y + th * s, 50 / tw, 0, (tw - 30) / tw, 1);
-    scQuad(x + 50 * s + W, y, x + 50 * s + W + 30 * s, y + th * s, (tw - 30) / tw, 0, 1, 1);
+    if (img.texture == 0 || img.texture == 1281 || img.size[0] < 80) {
+        // Without a banner image wide enough for its two caps: a plain red banner of the same extent.
+        scColour(c, 0.72f, 0.12f, 0.1f, 0.9f);
+        scNoTexture(c);
+        scQuad(x, y, x + 50 * s + W + 30 * s, y + 34 * s);  // the text's height with a margin
+    } else {
+        scColour(c, 1, 1, 1, 1);
+        scBind(c, img.texture);
+        scQuad(x, y, x + 50 * s, y + th * s, 0, 0, 50 / tw, 1);
+        scQuad(x + 50 * s, y, x + 50 * s + W, y + th * s, 50 / tw, 0, (tw - 30) / tw, 1);
+        scQuad(x + 50 * s + W, y, x + 50 * s + W + 30 * s, y + th * s, (tw - 30) / tw, 0, 1, 1);
+    }
     scText(r, c, text, 22 * s, x + 46 * s, y + 7 * s, 1, 1);
 }
 
