@@ -320,6 +320,57 @@ TEST_F(SCViewTest, AWarningShowsAsABannerAtEachCornerItConcerns)
     EXPECT_LT(scViewColourDistance(at(warned, {320, lowest - 60}), at(quiet, {320, lowest - 60})), 6);
 }
 
+TEST_F(SCViewTest, AGripDroppedOnAnotherCornersMarkSwapsThatCornerIn)
+{
+    SCGLView* view = openOnRoom();
+    ASSERT_NE(view, nullptr);
+    clickMark({0, 0});
+    clickMark({400, 0});
+    clickMark({400, 300});
+    fw::RunLoop::main().runFor(0.01);
+    undoManager()->removeAllActions();
+    const auto gripOf = [&](fw::Point corner) -> SCTriSelection* {
+        for (const auto& c : view->selectionControls())
+            if (auto* t = dynamic_cast<SCTriangle*>(c.get()))
+                for (SCTriSelection* g : t->grips())
+                    if (g->ncinfo()->nodeUnique() == nodes.at({corner.x, corner.y})->unique())
+                        return g;
+        return nullptr;
+    };
+    const QStringList before = stub()->triangleSelection()->nodeUniques();
+    const auto dragGrip = [&](fw::Point corner, fw::Point to) {
+        SCTriSelection* grip = gripOf(corner);
+        ASSERT_NE(grip, nullptr);
+        fw::Ref<SCTriSelection> keep(grip);
+        const fw::Point c = grip->ncinfo()->editorPt();
+        const fw::Point tail{c.x, c.y - 40};  // below the corner, clear of its slider
+        ASSERT_TRUE(grip->doGetHitByCursor(tail));
+        with([&](AccessorDoc& a) {
+            grip->mouseDown(tail, a);
+            grip->mouseDragged({(tail.x + to.x) / 2, (tail.y + to.y) / 2}, a);
+            EXPECT_TRUE(grip->inDrag());
+            grip->mouseDragged(to, a);
+            grip->mouseUp(to, a);
+        });
+        fw::RunLoop::main().runFor(0.01);
+        frame();
+    };
+    // Dropped on nothing: the triangle stays.
+    dragGrip({400, 300}, {5, 5});
+    EXPECT_EQ(stub()->triangleSelection()->nodeUniques(), before);
+    EXPECT_FALSE(undoManager()->canUndo());
+    // Dropped on the fourth corner's mark: that corner replaces it, one undo step.
+    dragGrip({400, 300}, markAt({0, 300})->cinfo()->editorPt());
+    const QStringList after = stub()->triangleSelection()->nodeUniques();
+    EXPECT_TRUE(after.contains(nodes.at({0, 300})->unique()));
+    EXPECT_FALSE(after.contains(nodes.at({400, 300})->unique()));
+    EXPECT_EQ(after.size(), 3);
+    EXPECT_NE(gripOf({0, 300}), nullptr);  // the triangle's controls follow
+    ASSERT_TRUE(undoManager()->canUndo());
+    undoManager()->undo();
+    EXPECT_EQ(stub()->triangleSelection()->nodeUniques(), before);
+}
+
 TEST_F(SCViewTest, AClickOnAnotherRoomSelectsItsCeiling)
 {
     room(500, 0, 300, 300);

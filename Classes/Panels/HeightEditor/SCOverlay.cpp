@@ -36,6 +36,7 @@ FW_DEFINE_CLASS(SCTriHint, GCControl, fw::NotArchivable)
 FW_DEFINE_CLASS(SCSnapHighlights, GCControl, fw::NotArchivable)
 FW_DEFINE_CLASS(SCTriSlider, GCControl, fw::NotArchivable)
 FW_DEFINE_CLASS(SCTriangle, GCControl, fw::NotArchivable)
+FW_DEFINE_CLASS(SCTriSelection, GCControl, fw::NotArchivable)
 
 namespace {
 enum SCImage { ImgUpDownL1 = 0, ImgUpDownL2, ImgWarning, ImgMark, ImgMarkHighlighted, ImgTriSelection, ImgSnapBox,
@@ -871,6 +872,81 @@ void SCTriSlider::_resignDragValues()
 }
 
 // ---------------------------------------------------------------------------
+// Corner grips
+
+SCTriSelection* SCTriSelection::initWithNCInfo(NCInfo* ncinfo, const SCRenderer* renderer)
+{
+    _ncinfo = ncinfo;
+    _renderer = renderer;
+    if (ncinfo)
+        ncinfo->getTriSliderRGB(_rgb);
+    return this;
+}
+
+float SCTriSelection::doGetZOffset() { return _ncinfo ? _ncinfo->editorDepth() : 0; }
+
+bool SCTriSelection::doGetHitByCursor(fw::Point p)
+{
+    if (!_ncinfo)
+        return false;
+    const fw::Point c = _ncinfo->editorPt();
+    return RenderTriSelectionHitTest(p, fw::Point(c.x + _dragOffset.x, c.y + _dragOffset.y));
+}
+
+void SCTriSelection::doDraw(RenderContext& context)
+{
+    if (!_ncinfo || !_renderer)
+        return;
+    const fw::Point c = _ncinfo->editorPt();
+    RenderTriSelection(*_renderer, context, _rgb, _inDrag ? 3 : 1, float(c.x + _dragOffset.x), float(c.y + _dragOffset.y));
+}
+
+void SCTriSelection::mouseDown(fw::Point p, AccessorDoc&)
+{
+    _inDrag = true;
+    _dragStart = p;
+    _dragOffset = fw::Point();
+    setNeedsDisplay();
+}
+
+void SCTriSelection::mouseDragged(fw::Point p, AccessorDoc&)
+{
+    if (!_inDrag)
+        return;
+    _dragOffset = fw::Point(p.x - _dragStart.x, p.y - _dragStart.y);
+    setNeedsDisplay();
+}
+
+void SCTriSelection::mouseUp(fw::Point p, AccessorDoc& accessor)
+{
+    fw::Ref<SCTriSelection> keep(this);
+    if (!_inDrag)
+        return;
+    _inDrag = false;
+    _dragOffset = fw::Point();
+    setNeedsDisplay();
+    auto* view = dynamic_cast<SCGLView*>(_glView);
+    SCNCInfoMark* target = view ? view->ncinfoMarkForCursorPos(p) : nullptr;
+    EditingCeilingStub* stub = _ncinfo ? _ncinfo->ceilingStub() : nullptr;
+    SCTriangleSelection* triangle = stub ? stub->triangleSelection() : nullptr;
+    if (!target || !target->ncinfo() || !triangle)
+        return;
+    const QString from = _ncinfo->nodeUnique(), to = target->ncinfo()->nodeUnique();
+    if (from != to && triangle->isValidToReplaceOldNodeUniqueInSelection(from, to))
+        triangle->replaceNodeUnique(from, to, accessor);  // the triangle's controls are made anew
+}
+
+bool SCTriSelection::keyDown(unsigned short keyCode, AccessorDoc&)
+{
+    if (keyCode != fw::KeyCode::Escape || !_inDrag)
+        return false;
+    _inDrag = false;
+    _dragOffset = fw::Point();
+    setNeedsDisplay();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
 // The triangle
 
 SCTriangle* SCTriangle::initWithCeilingStub(EditingCeilingStub* stub, const SCRenderer* renderer)
@@ -910,6 +986,12 @@ void SCTriangle::_constructSubControls(AccessorDoc& accessor)
         for (int i = 0; i < 3; ++i)
             n[i] = _ceilingStub->ncinfoForCurrentKeyAndNodeUnique(corners[i]);
         if (n[0] && n[1] && n[2]) {
+            for (int i = 0; i < 3; ++i) {
+                auto g = fw::make<SCTriSelection>();
+                g->initWithNCInfo(n[i], _renderer);
+                addSubcontrol(g.get(), &accessor);
+                _grips[i] = g.get();
+            }
             for (int i = 0; i < 3; ++i)
                 _nodeSliders[i] = slider(n[i]);
             const int pairs[3][2] = {{0, 1}, {0, 2}, {2, 1}};
@@ -931,6 +1013,8 @@ void SCTriangle::_constructSubControls(AccessorDoc& accessor)
 void SCTriangle::_deconstructSubControls()
 {
     flushSubcontrols();
+    for (SCTriSelection*& g : _grips)
+        g = nullptr;
     for (SCTriSlider*& s : _nodeSliders)
         s = nullptr;
     for (SCTriSlider*& s : _lineSliders)
@@ -954,6 +1038,15 @@ std::vector<SCTriSlider*> SCTriangle::sliders() const
             list.push_back(s);
     if (_ceilingSlider)
         list.push_back(_ceilingSlider);
+    return list;
+}
+
+std::vector<SCTriSelection*> SCTriangle::grips() const
+{
+    std::vector<SCTriSelection*> list;
+    for (SCTriSelection* g : _grips)
+        if (g)
+            list.push_back(g);
     return list;
 }
 
