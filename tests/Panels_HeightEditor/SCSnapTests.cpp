@@ -172,6 +172,8 @@ TEST(SCDragPlane, TheCursorsRayMeetsTheUprightPlaneFacingTheEyeOrGivesNoHeight)
         {"away from the plane", {0, 0, 0}, {0, 100, 500}, {0, 100, 500}, {0, 0, 1}, std::nullopt},
         {"parallel to the plane", {0, 0, 0}, {0, 100, 500}, {0, 100, 500}, {1, 0, 0}, std::nullopt},
         {"parallel and upward", {0, 0, 0}, {0, 100, 500}, {0, 100, 500}, {0, 1, 0}, std::nullopt},
+        {"parallel beyond the plane", {0, 0, 0}, {0, 100, 500}, {0, 100, -100}, {0, 1, 0}, std::nullopt},
+        {"parallel beyond, sideways", {0, 0, 0}, {0, 100, 500}, {0, 100, -100}, {1, 0, 0}, std::nullopt},
         {"plane behind the ray", {0, 0, 0}, {0, 100, 500}, {0, 0, -100}, {0, 0, -1}, std::nullopt},
         {"eye above the handle", {0, 0, 0}, {0, 500, 0}, {0, 500, 0}, {0, -1, 0}, std::nullopt},
         {"no direction", {0, 0, 0}, {0, 100, 500}, {0, 100, 500}, {0, 0, 0}, std::nullopt},
