@@ -50,6 +50,11 @@ protected:
         for (int i = 0; i < 4; ++i)
             FloorItemFactory::createWall(node(a, c[i]), node(a, c[(i + 1) % 4]), nullptr, false, a);
     }
+    Wall* freeWall(fw::Point from, fw::Point to)
+    {
+        AccessorFloor a(doc->building()->selectedFloor(), AccessorReason::EditCommand, true);
+        return static_cast<Wall*>(FloorItemFactory::createWall(node(a, from), node(a, to), nullptr, false, a));
+    }
     std::vector<Ceiling*> ceilings() const
     {
         std::vector<Ceiling*> list;
@@ -58,7 +63,7 @@ protected:
         return list;
     }
     // The editor on the room, its view drawn at the given size once the scene has settled.
-    SCGLView* open(Ceiling* on)
+    SCGLView* open(fw::Object* on)
     {
         {
             AccessorDoc a(doc.get(), AccessorReason::EditCommand, true);

@@ -371,6 +371,39 @@ TEST_F(SCViewTest, AGripDroppedOnAnotherCornersMarkSwapsThatCornerIn)
     EXPECT_EQ(stub()->triangleSelection()->nodeUniques(), before);
 }
 
+TEST_F(SCViewTest, AFreeWallsEndDraggedUpIsOneStepAndItsOtherEndStays)
+{
+    Wall* wall = freeWall({0, 0}, {400, 0});
+    undoManager()->removeAllActions();
+    SCGLView* view = open(wall);
+    ASSERT_NE(view, nullptr);
+    auto* stub = dynamic_cast<EditingFreeWallStub*>(editor->selectedSCEditingStub());
+    ASSERT_NE(stub, nullptr);
+    EXPECT_EQ(view->marks().size(), 3u);  // two ends and the whole wall
+    ASSERT_EQ(view->sliders().size(), 3u);
+    frame();
+    FCInfo* end = stub->fcinfoForCurrentKeyAndNodeUnique(stub->destinationNodeUnique());
+    SCTriSlider* slider = nullptr;
+    for (SCTriSlider* s : view->sliders())
+        if (s->cinfo() == end)
+            slider = s;
+    ASSERT_NE(slider, nullptr);
+    fw::Ref<SCTriSlider> keep(slider);
+    const fw::Point p = end->editorPt();
+    with([&](AccessorDoc& a) {
+        slider->mouseDown(p, a);
+        slider->mouseDragged({p.x, p.y + 20}, a);
+        slider->mouseDragged({p.x, p.y + 35}, a);
+        slider->mouseUp({p.x, p.y + 35}, a);
+    });
+    EXPECT_GT(stub->destinationHeightForKey("height"), 265.0f);
+    EXPECT_EQ(stub->originHeightForKey("height"), 250.0f);
+    fw::RunLoop::main().runFor(0.01);
+    undoManager()->undo();
+    EXPECT_EQ(stub->destinationHeightForKey("height"), 250.0f);
+    EXPECT_FALSE(undoManager()->canUndo());
+}
+
 TEST_F(SCViewTest, AClickOnAnotherRoomSelectsItsCeiling)
 {
     room(500, 0, 300, 300);
