@@ -174,11 +174,14 @@ void SCGLView::_destroyDynamicControls()
         removeControl(line.get());
     _ttmcs.clear();
     _currentlyDraggedTriSlider = nullptr;
+    // A control someone else took off already is not removed twice.
     for (const auto& m : _marks)
-        removeControl(m.get());
+        if (m->host() && !m->didUnprepare())
+            removeControl(m.get());
     _marks.clear();
     for (const auto& c : _selectionControls)
-        removeControl(c.get());
+        if (c->host() && !c->didUnprepare())
+            removeControl(c.get());
     _selectionControls.clear();
     _dynamicBuilt = false;
     setNeedsDisplay(true);
