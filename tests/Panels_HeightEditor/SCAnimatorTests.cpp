@@ -121,3 +121,52 @@ TEST_F(SCAnimatorTest, ApplyWritesWhereAGlideEnds)
     auto* wall = level(floor)->freeWallStubs().at(0)->wall();
     EXPECT_EQ(wall->destinationNode()->height(), 310.0f);
 }
+
+TEST(SCPlaneGlide, HalfwayAPlaneStandsHalfwayAtEachOfItsThreePoints)
+{
+    fw::Ref<PlaneDesc> plane = PlaneDesc::planeDescWithHeight(0);
+    plane->updateWithPt1({0, 0}, 200, {1, 0}, 260, {0, 1}, 200);
+    PlaneAnimationDesc flat(plane.get(), 240);
+    flat.setProgress(0.5f);
+    struct Row {
+        fw::Point p;
+        float h;
+    } rows[] = {{{0, 0}, 220}, {{1, 0}, 250}, {{0, 1}, 220}, {{2, 0}, 280}};
+    for (const Row& r : rows)
+        EXPECT_NEAR(PlaneHeightAt(plane->plane(), r.p.x, r.p.y), r.h, 1e-3) << r.p.x << " " << r.p.y;
+    flat.setProgress(1);
+    for (const Row& r : rows)
+        EXPECT_NEAR(PlaneHeightAt(plane->plane(), r.p.x, r.p.y), 240, 1e-3);
+    // Towards another plane: its heights at the three points.
+    fw::Ref<PlaneDesc> target = PlaneDesc::planeDescWithHeight(0);
+    target->updateWithPt1({0, 0}, 300, {1, 0}, 300, {0, 1}, 340);
+    PlaneAnimationDesc tilt(plane.get(), target.get());
+    tilt.setProgress(0.25f);
+    EXPECT_NEAR(PlaneHeightAt(plane->plane(), 0, 0), 255, 1e-3);
+    EXPECT_NEAR(PlaneHeightAt(plane->plane(), 0, 1), 265, 1e-3);
+}
+
+TEST_F(HeightEditorTest, TheFlattenButtonGlidesThePlaneAndUndoGivesTheSlopeBackExactly)
+{
+    room(floor, 0, 0, 400, 300);
+    open();
+    EditingCeilingStub* stub = ceilingStub(floor);
+    choose(stub, {{0, 0}, {400, 0}, {400, 300}});
+    with([&](AccessorDoc& a) { stub->ncinfoForKey("height", cornerAt(stub, {400, 300}))->animateHeightTo(330, a); });
+    doc->undoFacadeObject()->currentUndoManager()->removeAllActions();
+    const std::string sloped = stub->ceilingPlaneDesc()->encodeString().toStdString();
+    CCInfo* plane = stub->ccinfoForKey("height");
+    const float middle = with([&](AccessorDoc& a) { return plane->height(a); });
+    const fw::Point far = stub->innerPointOriginForNodeUnique(cornerAt(stub, {400, 300}));
+    const float farBefore = heightOn(stub->ceilingPlaneDesc(), far);
+    with([&](AccessorDoc& a) { plane->doClickSCListItemButton(a); });
+    EXPECT_EQ(stub->ceilingPlaneDesc()->encodeString().toStdString(), sloped);  // nothing before a tick
+    glideFor(0.1);
+    EXPECT_NEAR(heightOn(stub->ceilingPlaneDesc(), far), (farBefore + middle) / 2, 0.05);
+    glideFor(0.11);
+    EXPECT_NEAR(heightOn(stub->ceilingPlaneDesc(), far), middle, 1e-2);
+    EXPECT_TRUE(editor->cinfoAnimator()->animations().empty());
+    fw::RunLoop::main().runFor(0.01);
+    doc->undoFacadeObject()->currentUndoManager()->undo();
+    EXPECT_EQ(stub->ceilingPlaneDesc()->encodeString().toStdString(), sloped);
+}

@@ -128,6 +128,7 @@ TEST_F(HeightEditorTest, ThePlaneHandleLiftsThePlaneKeepingItsSlopeAndItsButtonF
     // Flat at the height its centre had.
     const float atClick = with([&](AccessorDoc& acc) { return plane->height(acc); });
     with([&](AccessorDoc& acc) { plane->doClickSCListItemButton(acc); });
+    glideFor(0.2);  // the plane glides flat
     for (const auto& [u, h] : before)
         EXPECT_FLOAT_EQ(heightOn(stub->ceilingPlaneDesc(), stub->innerPointOriginForNodeUnique(u)), atClick);
 }

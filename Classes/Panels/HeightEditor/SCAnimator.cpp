@@ -2,6 +2,8 @@
 
 #include "Classes/Base/ObjectExt.h"
 #include "Classes/Base/TimerUtils.h"
+#include "Classes/Building/PlaneDesc.h"
+#include "Classes/Building/StackDesc.h"
 #include "Classes/Panels/HeightEditor/SCConnectInfos.h"
 #include "Classes/Panels/HeightEditor/SCEditorController.h"
 #include "Classes/Transactions/AccessorDoc.h"
@@ -23,6 +25,42 @@ static void setupCInfoAnimator(fw::Class& c)
 FW_DEFINE_CLASS_WITH(CInfoAnimator, fw::Object, fw::NotArchivable, setupCInfoAnimator)
 
 // ---------------------------------------------------------------------------
+// PlaneAnimationDesc
+
+namespace {
+const fw::Point kPlaneGlidePoints[3] = {{0, 0}, {1, 0}, {0, 1}};
+}
+
+PlaneAnimationDesc::PlaneAnimationDesc(PlaneDesc* plane, float targetHeight) : _planeDesc(plane)
+{
+    _readStart();
+    _end[0] = _end[1] = _end[2] = targetHeight;
+}
+
+PlaneAnimationDesc::PlaneAnimationDesc(PlaneDesc* plane, const PlaneDesc* target) : _planeDesc(plane)
+{
+    _readStart();
+    for (int i = 0; i < 3; ++i)
+        _end[i] = target ? PlaneHeightAt(target->plane(), kPlaneGlidePoints[i].x, kPlaneGlidePoints[i].y) : _start[i];
+}
+
+void PlaneAnimationDesc::_readStart()
+{
+    for (int i = 0; i < 3; ++i)
+        _start[i] = _planeDesc ? PlaneHeightAt(_planeDesc->plane(), kPlaneGlidePoints[i].x, kPlaneGlidePoints[i].y) : 0;
+}
+
+void PlaneAnimationDesc::setProgress(float p)
+{
+    if (!_planeDesc)
+        return;
+    float h[3];
+    for (int i = 0; i < 3; ++i)
+        h[i] = (1 - p) * _start[i] + p * _end[i];
+    _planeDesc->updateWithPt1(kPlaneGlidePoints[0], h[0], kPlaneGlidePoints[1], h[1], kPlaneGlidePoints[2], h[2]);
+}
+
+// ---------------------------------------------------------------------------
 // CInfoAnimation
 
 void CInfoAnimation::initWithTarget(ConnectInfo* target, float from, float to, double now)
@@ -30,6 +68,12 @@ void CInfoAnimation::initWithTarget(ConnectInfo* target, float from, float to, d
     _target = fw::Ref<ConnectInfo>(target);
     _fromValue = from, _toValue = to;
     _fromTime = now, _toTime = now + Duration;
+}
+
+void CInfoAnimation::initWithPlane(CCInfo* target, std::shared_ptr<PlaneAnimationDesc> plane, double now)
+{
+    initWithTarget(target, 0, 1, now);
+    _plane = std::move(plane);
 }
 
 void CInfoAnimation::resetWithTarget(ConnectInfo* target, float from, float to)
@@ -40,8 +84,20 @@ void CInfoAnimation::resetWithTarget(ConnectInfo* target, float from, float to)
 
 void CInfoAnimation::_put(float value, AccessorDoc& accessor)
 {
-    if (_target && _target->height(accessor) != value)
-        _target->setHeight(value, accessor);
+    if (!_target)
+        return;
+    if (!_plane) {
+        if (_target->height(accessor) != value)
+            _target->setHeight(value, accessor);
+        return;
+    }
+    SCEditorController* c = _target->controller();
+    if (c)
+        c->beginUpdateScreen(GLPanelController::UpdateVertices);
+    _plane->setProgress(value);
+    if (c)
+        c->endUpdateScreen(accessor, false);
+    _target->triggerTextFieldUpdate_IncludingDependencies(accessor);
 }
 
 bool CInfoAnimation::proceed(double now, AccessorDoc& accessor)
@@ -57,7 +113,7 @@ bool CInfoAnimation::proceed(double now, AccessorDoc& accessor)
 
 void CInfoAnimation::finishDontMove(AccessorDoc& accessor)
 {
-    if (_target)
+    if (_target && !_plane)  // a plane's glide began no edit
         _target->editDidEndForKey(_target->key(), accessor);
 }
 
@@ -117,6 +173,21 @@ void CInfoAnimator::startAnimation(ConnectInfo* target, float from, float to, Ac
     }
     auto a = fw::make<CInfoAnimation>();
     a->initWithTarget(target, from, to, _now());
+    _animations.push_back(a);
+    if (!_timer)
+        _timer = TimerUtils::retainedTimerWithInterval(TimerRate, this, className());
+}
+
+void CInfoAnimator::startPlaneAnimation(CCInfo* target, std::shared_ptr<PlaneAnimationDesc> plane, AccessorDoc& accessor)
+{
+    if (_didShutDownAnimator)
+        fw::logf("%s - %@", "-[CInfoAnimator startAnimationForTarget:forKey:fromValue:toValue:accessor:]",
+                 "_didShutDownAnimator");
+    if (!target || !plane)
+        return;
+    stopAnimatorDontMove(target, accessor);
+    auto a = fw::make<CInfoAnimation>();
+    a->initWithPlane(target, std::move(plane), _now());
     _animations.push_back(a);
     if (!_timer)
         _timer = TimerUtils::retainedTimerWithInterval(TimerRate, this, className());

@@ -8,17 +8,36 @@
 #include "Platform/Core/Timer.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class AccessorDoc;
+class CCInfo;
 class ConnectInfo;
 class IModelDocument;
+class PlaneDesc;
+
+// A whole plane's glide: one progress from 0 to 1 turned into the plane through three fixed plan
+// points at heights between the start plane's and the target's there.
+class PlaneAnimationDesc {
+public:
+    PlaneAnimationDesc(PlaneDesc* plane, float targetHeight);
+    PlaneAnimationDesc(PlaneDesc* plane, const PlaneDesc* target);
+    void setProgress(float p);
+
+private:
+    void _readStart();
+    fw::Ref<PlaneDesc> _planeDesc;  // the very plane of the handle
+    float _start[3] = {0, 0, 0}, _end[3] = {0, 0, 0};
+};
 
 class CInfoAnimation : public fw::Object {
     FW_OBJECT(CInfoAnimation, fw::Object)
 public:
     static constexpr double Duration = 0.2;
     void initWithTarget(ConnectInfo* target, float from, float to, double now);
+    // A plane's glide: its progress from 0 to 1 (undo was registered by whoever started it).
+    void initWithPlane(CCInfo* target, std::shared_ptr<PlaneAnimationDesc> plane, double now);
     // A new end for a running glide; its time window stays.
     void resetWithTarget(ConnectInfo* target, float from, float to);
     ConnectInfo* target() const { return _target.get(); }
@@ -33,6 +52,7 @@ public:
 private:
     void _put(float value, AccessorDoc& accessor);
     fw::Ref<ConnectInfo> _target;
+    std::shared_ptr<PlaneAnimationDesc> _plane;
     float _fromValue = 0, _toValue = 0;
     double _fromTime = 0, _toTime = 0;
 };
@@ -49,6 +69,9 @@ public:
     // The edit begins (its undo step) and the glide starts, or a running one of the target takes
     // the new end.
     void startAnimation(ConnectInfo* target, float from, float to, AccessorDoc& accessor);
+    // A whole plane glides to a flat height or another plane; a glide of its handle already running
+    // stops where it stands first.
+    void startPlaneAnimation(CCInfo* target, std::shared_ptr<PlaneAnimationDesc> plane, AccessorDoc& accessor);
     // A grabbed handle stops where it stands.
     void stopAnimatorDontMove(ConnectInfo* target, AccessorDoc& accessor);
     // The panel ends: every glide to its end (confirmed) or back to its start (cancelled).
