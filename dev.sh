@@ -12,7 +12,7 @@ set -e
 cd "$(dirname "$0")"
 
 PACKAGES="${PACKAGES:-cmake ninja-build g++ lld ccache pkg-config qt6-base-dev libqt6opengl6-dev libgl-dev libglu1-mesa-dev
-libgl1-mesa-dri libpugixml-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev libplist-dev libmuparser-dev xvfb xauth fonts-dejavu-core poppler-utils
+libgl1-mesa-dri libpugixml-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev libplist-dev libmuparser-dev xvfb xauth fonts-dejavu-core poppler-utils qt6-image-formats-plugins
 libx11-dev libxtst-dev}"
 
 install_missing() {

@@ -110,7 +110,15 @@ struct HeightEditorTest : DocumentTest {
         AccessorDoc a(doc.get(), AccessorReason::EditCommand, true);
         editor = fw::make<SCEditorController>();
         editor->initWithDocument(&panelDoc, sender, a);
+        editor->cinfoAnimator()->setClock([this] { return clockNow; });
         return editor.get();
+    }
+    // The glides of typed values move on by so many seconds of the editor's clock (one tick).
+    void glideFor(double seconds)
+    {
+        clockNow += seconds;
+        AccessorDoc a(doc.get(), AccessorReason::EditCommand, true);
+        editor->cinfoAnimator()->tick(a);
     }
     SCLevel* level(Floor* f) const { return editor->levelForFloorUnique(f->unique()); }
     EditingCeilingStub* ceilingStub(Floor* f, size_t i = 0) const { return level(f)->ceilingStubs().at(i).get(); }
@@ -141,6 +149,7 @@ struct HeightEditorTest : DocumentTest {
     PanelDocument panelDoc;
     Floor* floor = nullptr;
     fw::Ref<SCEditorController> editor;
+    double clockNow = 1000;
     std::map<std::tuple<Floor*, double, double>, Node*> nodes;
 };
 

@@ -128,6 +128,7 @@ TEST_F(HeightEditorTest, ThePlaneHandleLiftsThePlaneKeepingItsSlopeAndItsButtonF
     // Flat at the height its centre had.
     const float atClick = with([&](AccessorDoc& acc) { return plane->height(acc); });
     with([&](AccessorDoc& acc) { plane->doClickSCListItemButton(acc); });
+    glideFor(0.2);  // the plane glides flat
     for (const auto& [u, h] : before)
         EXPECT_FLOAT_EQ(heightOn(stub->ceilingPlaneDesc(), stub->innerPointOriginForNodeUnique(u)), atClick);
 }
@@ -154,6 +155,7 @@ TEST_F(HeightEditorTest, AWallsEndsAndTheWholeWallMoveTheSharedNodeStubs)
     EXPECT_FLOAT_EQ(s1->originHeightForKey("height"), 220);
     EXPECT_FLOAT_EQ(s1->destinationHeightForKey("height"), 280);
     with([&](AccessorDoc& a) { s1->hcinfoForCurrentKey()->doClickSCListItemButton(a); });
+    glideFor(0.2);  // the ends glide to the wall's height
     EXPECT_FLOAT_EQ(s1->originHeightForKey("height"), 250);
     EXPECT_FLOAT_EQ(s1->destinationHeightForKey("height"), 250);
     // The model's nodes keep their heights while the editor is open.
@@ -247,7 +249,8 @@ TEST_F(HeightEditorTest, ACeilingsSharedDragIsTheFloorOfTheIdenticalRoomAboveAnd
     const std::vector<ISCHeightHandle*> shared = lower->cinfosForSharedDrag();
     ASSERT_EQ(shared.size(), 1u);
     EXPECT_EQ(shared.front(), static_cast<ISCHeightHandle*>(upperFloor));
-    EXPECT_TRUE(upperFloor->cinfosForSharedDrag().size() == 1u);  // the ceiling below, for undo
+    // A floor's drag leaves the ceilings below where they are, so its undo step records none of them.
+    EXPECT_TRUE(upperFloor->cinfosForSharedDrag().empty());
     // The other room of the lower storey has no identical room above.
     EXPECT_TRUE(level(floor)->ceilingAtPt({650, 150})->ccinfoForKey("height")->cinfosForSharedDrag().empty());
 

@@ -71,6 +71,7 @@ TEST_F(HeightEditorTest, TheCornerPopUpAddsACornerAndAFreeWallShowsItsEnds)
     // A value typed in the field's unit reaches the end in centimetres, and the field shows it back.
     const float scale = Metrics::shared()->textFieldScale();
     items[1]->applyFromTextField(2.0f);
+    glideFor(0.2);
     EXPECT_FLOAT_EQ(wall->destinationHeightForKey("height"), 2.0f * scale);
     EXPECT_FLOAT_EQ(items[1]->textField()->floatValue(), 2.0f);
     EXPECT_FLOAT_EQ(items[2]->textField()->floatValue(), (wall->originHeightForKey("height") / scale + 2.0f) / 2);

@@ -3,6 +3,7 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/ModelQuery.h"
 #include "Classes/Model/Node.h"
+#include "Classes/Panels/HeightEditor/SCAnimator.h"
 #include "Classes/Panels/HeightEditor/SCEditingStubs.h"
 #include "Classes/Panels/HeightEditor/SCEditorController.h"
 #include "Classes/Panels/HeightEditor/SCLevel.h"
@@ -201,6 +202,19 @@ void ConnectInfo::animateHeightTo(float value, AccessorDoc& accessor)
     editDidEndForKey(_key, accessor);
 }
 
+void ConnectInfo::glideHeightTo(float value, AccessorDoc& accessor)
+{
+    CInfoAnimator* animator = _scEditorController ? _scEditorController->cinfoAnimator() : nullptr;
+    if (!animator) {
+        animateHeightTo(value, accessor);
+        return;
+    }
+    const float now = _height(accessor);
+    if (now == value)
+        return;
+    animator->startAnimation(this, now, value, accessor);
+}
+
 void ConnectInfo::moveHeightAboutDelta(float delta, AccessorDoc& accessor)
 {
     setHeight(_height(accessor) + delta, accessor);
@@ -212,7 +226,7 @@ void ConnectInfo::animateDependantCInfosToHeight(AccessorDoc& accessor)
     if (_scEditorController)
         _scEditorController->beginUpdateScreen(GLPanelController::UpdateVertices);
     for (ConnectInfo* c : dependentCInfos())
-        c->animateHeightTo(h, accessor);
+        c->glideHeightTo(h, accessor);
     if (_scEditorController)
         _scEditorController->endUpdateScreen(accessor, false);
 }

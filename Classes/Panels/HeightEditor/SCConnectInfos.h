@@ -68,6 +68,8 @@ public:
     void setHeight(float value, AccessorDoc& accessor);
     // A typed value: one undo step inside the panel and the height set (nothing when unchanged).
     void animateHeightTo(float value, AccessorDoc& accessor);
+    // A typed value: the same undo step, the height gliding there on the editor's animator.
+    void glideHeightTo(float value, AccessorDoc& accessor);
     void moveHeightAboutDelta(float delta, AccessorDoc& accessor);
     // The dependent handles glide to this one's height (the whole-wall unify button).
     void animateDependantCInfosToHeight(AccessorDoc& accessor);
@@ -77,6 +79,12 @@ public:
     virtual void getTriSliderRGB(float rgb[3]) const;
     // The handles whose shown value follows this one.
     virtual std::vector<ConnectInfo*> dependentCInfos() { return {}; }
+
+    // Where the handle shows in the 3D view (view points) and its depth there, set each time the
+    // overlay is prepared for drawing.
+    void setEditorVector(float x, float y, float depth) { _editorVector[0] = x, _editorVector[1] = y, _editorVector[2] = depth; }
+    fw::Point editorPt() const { return fw::Point(_editorVector[0], _editorVector[1]); }
+    float editorDepth() const { return _editorVector[2]; }
 
     void triggerTextFieldUpdate(AccessorDoc& accessor);
     void triggerTextFieldUpdate_IncludingDependencies(AccessorDoc& accessor);
@@ -117,6 +125,7 @@ private:
     SCLevel* _level = nullptr;                          // not retained
     QString _key, _keyPath;
     std::vector<ICInfoObserver*> _observers;
+    float _editorVector[3] = {0, 0, 0};
 };
 
 // One end of a free-standing wall.

@@ -1,4 +1,5 @@
 #include "Classes/Panels/HeightEditor/SCEditorController.h"
+#include "Classes/Panels/HeightEditor/SCGLView.h"
 
 #include "Classes/3D/Resources/Material.h"
 #include "Classes/3D/Resources/MeshCreator.h"
@@ -77,6 +78,8 @@ SCEditorController* SCEditorController::initWithDocument(IGLPanelDocument* docum
                  sender->className());
     _selectionSet = fw::make<SCSelectionSet>();
     _selectionSet->initWithSCEditorController(this);
+    _cinfoAnimator = fw::make<CInfoAnimator>();
+    _cinfoAnimator->initWithDocument(document ? document->modelDocument() : nullptr);
     _currentKeyMode = int(defaults().integerForKey(KeyModeDefaultsKey));
     if (Building* building = accessor.building)
         for (const fw::Value& v : *building->floors())
@@ -195,7 +198,10 @@ ISCPlaneHandle* SCEditorController::ccinfoForUnique(const QString& unique, const
 
 void SCEditorController::setHeightImmediately(ISCHeightHandle* handle, float, float to, AccessorDoc& accessor)
 {
-    if (auto* c = dynamic_cast<ConnectInfo*>(handle))
+    auto* c = dynamic_cast<ConnectInfo*>(handle);
+    if (c && _cinfoAnimator)
+        _cinfoAnimator->setImmediately(c, to, accessor);
+    else if (c)
         c->setHeight(to, accessor);
 }
 
@@ -355,6 +361,9 @@ void SCEditorController::_destroySCList()
 
 void SCEditorController::rebuildSCList(SCSelection* selection)
 {
+    // The 3D view's handles follow the selection as the strip does.
+    if (SCGLView* view = scGLView())
+        _withAccessor(AccessorReason::AdHocRead, false, [&](AccessorDoc& a) { view->rebuildControls(a); });
     _destroySCList();
     if (!_scListContainer)
         return;
@@ -485,15 +494,23 @@ const fw::Class* SCEditorController::doGetSceneClass() { return &GLPanelScene::s
 
 fw::Ref<GLPanelGLView> SCEditorController::doCreateGLView(const fw::Rect& frame, FocusNavController* nav, GLText* glText)
 {
-    auto view = fw::make<GLPanelGLView>();
-    view->initWithFrame_navController_glText(frame, nav, glText);
+    auto view = fw::make<SCGLView>();
+    view->initWithFrame(frame, nav, glText, this);
     return view;
 }
 
 fw::Ref<GLPanelGLViewSelectionManager> SCEditorController::doCreateGLViewSelectionManager()
 {
-    auto m = fw::make<GLPanelGLViewSelectionManager>();
-    return fw::Ref<GLPanelGLViewSelectionManager>(m->initForPanel());
+    auto m = fw::make<SCGLViewSelectionManager>();
+    return fw::Ref<GLPanelGLViewSelectionManager>(m->initWithSCEditorController(this));
+}
+
+SCGLView* SCEditorController::scGLView() const { return dynamic_cast<SCGLView*>(glView()); }
+
+std::pair<QString, QString> SCEditorController::stubForObjectRootNode(ObjectNode* root) const
+{
+    const auto it = _rootStubs.find(root);
+    return it == _rootStubs.end() ? std::pair<QString, QString>() : it->second;
 }
 
 void SCEditorController::doDocumentDidLoad_doc(AccessorDoc& accessor)
@@ -554,9 +571,18 @@ void SCEditorController::doConstructObjects3D(GLPanelScene* scene, AccessorDoc&)
         _stackBuilding->UpdateHeights();
     SCEditingStub* selected = selectedSCEditingStub();
     const bool ceilingSide = _currentKeyMode == KeyModeHeight;
+    // One root per room and per free wall, so that a click names what it hit.
+    const auto addRoot = [&](SCLevel* level, const QString& stubUnique) {
+        ObjectRootNode* root = ObjectRootNode::Create();
+        root->SetRootFlag(true);
+        root->SetTransform(pilTransform3D<float>::Translation({0, level->stackHeightStart(), 0}));
+        _rootStubs[root] = {stubUnique, level->unique()};
+        _assembly.push_back(root);
+        return root;
+    };
     for (const auto& level : _scLevelArray) {
-        StoreyMesh floors, ceilings, walls, lit;
         for (const auto& stub : level->ceilingStubs()) {
+            StoreyMesh floors, ceilings, walls, lit;
             const std::vector<fw::Point> pts = stub->innerPoints();
             if (pts.size() < 3)
                 continue;
@@ -583,16 +609,36 @@ void SCEditorController::doConstructObjects3D(GLPanelScene* scene, AccessorDoc&)
                 walls.triangle(a0, b0, b1);
                 walls.triangle(a0, b1, a1);
             }
+            ObjectRootNode* root = addRoot(level.get(), stub->unique());
+            addColoured(root, floors, 0.55f, 0.5f, 0.45f);
+            addColoured(root, ceilings, 0.9f, 0.9f, 0.88f);
+            addColoured(root, walls, 0.78f, 0.76f, 0.72f);
+            addColoured(root, lit, 0.88f, 0.89f, 0.19f);
+            scene->sceneNode()->InsertSubNode(scene->sceneNode(), root);
         }
-        ObjectRootNode* root = ObjectRootNode::Create();
-        root->SetRootFlag(true);
-        root->SetTransform(pilTransform3D<float>::Translation({0, level->stackHeightStart(), 0}));
-        addColoured(root, floors, 0.55f, 0.5f, 0.45f);
-        addColoured(root, ceilings, 0.9f, 0.9f, 0.88f);
-        addColoured(root, walls, 0.78f, 0.76f, 0.72f);
-        addColoured(root, lit, 0.88f, 0.89f, 0.19f);
-        scene->sceneNode()->InsertSubNode(scene->sceneNode(), root);
-        _assembly.push_back(root);
+        // A free wall: an upright sheet between its ends' floor offsets and heights.
+        for (const auto& wall : level->freeWallStubs()) {
+            const SCEditingStub* asStub = wall.get();
+            Node* from = wall->originNodeStub() ? wall->originNodeStub()->node() : nullptr;
+            Node* to = wall->destinationNodeStub() ? wall->destinationNodeStub()->node() : nullptr;
+            if (!from || !to)
+                continue;
+            const fw::Point a = from->origin(), b = to->origin();
+            const QString h = ConnectInfo::HeightKey, o = ConnectInfo::OffsetToFloorKey;
+            const float a0[3] = {float(a.x), wall->originHeightForKey(o), float(a.y)};
+            const float a1[3] = {float(a.x), wall->originHeightForKey(h), float(a.y)};
+            const float b0[3] = {float(b.x), wall->destinationHeightForKey(o), float(b.y)};
+            const float b1[3] = {float(b.x), wall->destinationHeightForKey(h), float(b.y)};
+            StoreyMesh sheet;
+            sheet.triangle(a0, b0, b1);
+            sheet.triangle(a0, b1, a1);
+            ObjectRootNode* root = addRoot(level.get(), wall->unique());
+            if (asStub == selected)
+                addColoured(root, sheet, 0.88f, 0.89f, 0.19f);
+            else
+                addColoured(root, sheet, 0.78f, 0.76f, 0.72f);
+            scene->sceneNode()->InsertSubNode(scene->sceneNode(), root);
+        }
     }
     // The chosen corners of the selected room, each a block in its colour on the edited surface.
     auto* stub = dynamic_cast<EditingCeilingStub*>(selected);
@@ -616,6 +662,7 @@ void SCEditorController::doConstructObjects3D(GLPanelScene* scene, AccessorDoc&)
         root->AddSubNode(material, false);
         scene->sceneNode()->InsertSubNode(scene->sceneNode(), root);
         _assembly.push_back(root);
+        _rootStubs[root] = {stub->unique(), stub->level()->unique()};
     }
 }
 
@@ -625,6 +672,7 @@ void SCEditorController::doDeconstructObjects3D(GLPanelScene* scene)
         for (ObjectRootNode* root : _assembly)
             scene->sceneNode()->DeleteNode(root);
     _assembly.clear();
+    _rootStubs.clear();
 }
 
 void SCEditorController::doUpdateScreen_Vertices(GLPanelScene* scene, AccessorDoc& accessor, bool)
@@ -665,6 +713,8 @@ void SCEditorController::applyAndSetupFinalUndo(bool hasChanges, fw::Object* sta
                  "no changes in content");
         return;
     }
+    if (_cinfoAnimator)
+        _cinfoAnimator->finishAll(true, accessor);  // what is written is where the glides end
     if (_stackBuilding)
         _stackBuilding->UpdateHeights();
     for (const auto& l : _scLevelArray)
@@ -700,8 +750,11 @@ void SCEditorController::storeNodeUniquesForSCTriangles(AccessorDoc&)
 
 void SCEditorController::doTriggerShutdownPanel(AccessorServices* accessor)
 {
-    if (AccessorDoc* doc = accessor ? accessor->transaction() : nullptr)
+    if (AccessorDoc* doc = accessor ? accessor->transaction() : nullptr) {
+        if (_cinfoAnimator)
+            _cinfoAnimator->shutDownAnimatorMoveToSource(*doc);
         storeNodeUniquesForSCTriangles(*doc);
+    }
     fw::Ref<SCEditorController> keep(this);
     if (_closeHandler)
         _closeHandler(this);

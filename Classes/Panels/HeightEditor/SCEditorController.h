@@ -8,6 +8,7 @@
 
 #include "Classes/3D/View/GLPanelController.h"
 #include "Classes/Building/StackBuilding.h"
+#include "Classes/Panels/HeightEditor/SCAnimator.h"
 #include "Classes/Panels/HeightEditor/SCLevel.h"
 #include "Classes/Panels/HeightEditor/SCList.h"
 #include "Classes/Panels/HeightEditor/SCMsgManager.h"
@@ -24,7 +25,9 @@
 class Building;
 class FloorSwitchControl;
 class IFloorSwitchDocument;
+class ObjectNode;
 class ObjectRootNode;
+class SCGLView;
 
 class SCEditorController : public GLPanelController, public ISCSelectionListener, public ISCEditorController {
     FW_OBJECT(SCEditorController, GLPanelController)
@@ -58,7 +61,13 @@ public:
     void doClickKeyModeButton(fw::Object* sender);
     void statusMightChange(SCEditingStub* stub, int keyMode, bool doSetupUndo, AccessorDoc& accessor);
 
+    // The 3D view with its handles (none before the sheet is embedded).
+    SCGLView* scGLView() const;
+    // The room or free wall (its stub's unique) and the storey of a root of the 3D view.
+    std::pair<QString, QString> stubForObjectRootNode(ObjectNode* root) const;
     SCMsgManager* msgManager() const { return _msgManager.get(); }
+    // The glides of typed heights (one per handle at a time).
+    CInfoAnimator* cinfoAnimator() const { return _cinfoAnimator.get(); }
     SCSelectionSet* selectionSet() const { return _selectionSet.get(); }
     SCList* scList() const { return _scList.get(); }
     fw::SegmentedControl* keyModeButton() const { return _keyModeButton.get(); }
@@ -136,12 +145,14 @@ private:
     fw::Ref<FloorSwitchControl> _floorSwitchControl;
     IFloorSwitchDocument* _floorSwitchDocument = nullptr;  // not retained
     fw::Ref<SCMsgManager> _msgManager;
+    fw::Ref<CInfoAnimator> _cinfoAnimator;
     fw::Ref<SCSelectionSet> _selectionSet;
     fw::Ref<SCList> _scList;
     std::unique_ptr<StackBuilding> _stackBuilding;
     std::vector<fw::Ref<SCLevel>> _scLevelArray;
     std::map<QString, SCLevel*> _scLevelDictionary;
-    std::vector<ObjectRootNode*> _assembly;  // the scene's: one root per storey
+    std::vector<ObjectRootNode*> _assembly;  // the scene's: one root per room, free wall and corner block
+    std::map<ObjectNode*, std::pair<QString, QString>> _rootStubs;
     int _currentKeyMode = KeyModeHeight;
     bool _observing = false;
     fw::Ref<Building> _observedBuilding;

@@ -124,7 +124,7 @@ void SCListItem::applyFromTextField(float displayed)
         return;
     fw::Ref<SCListItem> keep(this);
     fw::Ref<ConnectInfo> cinfo(_cinfo);
-    _withAccessor(nullptr, true, [&](AccessorDoc& a) { cinfo->animateHeightTo(displayed * unitScale(), a); });
+    _withAccessor(nullptr, true, [&](AccessorDoc& a) { cinfo->glideHeightTo(displayed * unitScale(), a); });
     updateTextFieldFromData();
 }
 

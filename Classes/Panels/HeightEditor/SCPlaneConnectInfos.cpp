@@ -7,6 +7,7 @@
 #include "Classes/Building/PlaneDesc.h"
 #include "Classes/Building/StackDesc.h"
 #include "Classes/Model/Node.h"
+#include "Classes/Panels/HeightEditor/SCAnimator.h"
 #include "Classes/Panels/HeightEditor/SCEditingStubs.h"
 #include "Classes/Panels/HeightEditor/SCEditorController.h"
 #include "Classes/Panels/HeightEditor/SCLevel.h"
@@ -309,7 +310,7 @@ std::vector<ISCHeightHandle*> CCInfo::cinfosForSharedDrag()
     if (key() == HeightKey)
         other = c ? c->overlyingLevelForLevel(level()) : nullptr;
     else if (key() == OffsetToFloorKey)
-        other = c ? c->underlyingLevelForLevel(level()) : nullptr;
+        return {};  // a dragged floor moves no ceiling below, and undo records only what moved
     else
         fw::logf("%s - %@ : %@", "-[CCInfo cinfosForSharedDrag]", "unhandled key", key());
     if (!other || !_ceilingStub || !_ceilingStub->ceiling())
@@ -379,7 +380,10 @@ void CCInfo::triggerAnimatePlaneToHeight(float height, AccessorDoc& accessor)
     }
     if (UndoFacade* facade = controller() ? controller()->undoFacade() : nullptr)
         facade->prepareUndoSCModifyPlane(this, accessor);
-    immediatelySetPlaneToHeight(height, accessor);
+    if (CInfoAnimator* animator = controller() ? controller()->cinfoAnimator() : nullptr)
+        animator->startPlaneAnimation(this, std::make_shared<PlaneAnimationDesc>(_planeDesc.get(), height), accessor);
+    else
+        immediatelySetPlaneToHeight(height, accessor);
 }
 
 void CCInfo::triggerAnimatePlaneToTemplate(const PlaneDesc* plane, AccessorDoc& accessor)
@@ -390,7 +394,10 @@ void CCInfo::triggerAnimatePlaneToTemplate(const PlaneDesc* plane, AccessorDoc& 
     }
     if (UndoFacade* facade = controller() ? controller()->undoFacade() : nullptr)
         facade->prepareUndoSCModifyPlane(this, accessor);
-    immediatelySetPlaneToTemplate(plane, accessor);
+    if (CInfoAnimator* animator = controller() ? controller()->cinfoAnimator() : nullptr; animator && plane)
+        animator->startPlaneAnimation(this, std::make_shared<PlaneAnimationDesc>(_planeDesc.get(), plane), accessor);
+    else
+        immediatelySetPlaneToTemplate(plane, accessor);
 }
 
 FW_DEFINE_CLASS(PCInfo, ConnectInfo, fw::Abstract)
