@@ -108,7 +108,19 @@ TEST_F(CompositeFieldTest, AComponentChosenForTheSelectedCellsTravelsInTheFronts
     ASSERT_TRUE(popup) << "the selected cells show their component";
     saveShot("kitchen-cells-selected");
     EXPECT_EQ(popup->item(), cell(0)) << "the primary cell is the first selected";
-    EXPECT_EQ(popup->button()->titleOfSelectedItem().trimmed(), "Door Front") << "the primary cell's component";
+    EXPECT_EQ(popup->button()->currentTitle(), "Door Front") << "the primary cell's component";
+    // A submenu per group, the primary cell's component marked in it and its group mixed.
+    fw::Menu* groups = popup->button()->menu();
+    ASSERT_GT(groups->numberOfItems(), 0);
+    for (const auto& group : groups->itemArray())
+        EXPECT_TRUE(group->hasSubmenu()) << group->title().toStdString();
+    fw::MenuItem* marked = popup->button()->itemOfPair("KitchenFronts", kDoor);
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(marked->state(), fw::OnState);
+    EXPECT_EQ(marked->title(), "Door Front");
+    for (const auto& group : groups->itemArray())
+        EXPECT_EQ(group->state(), group->submenu() == marked->menu() ? fw::MixedState : fw::OffState)
+            << group->title().toStdString();
 
     // The front as the cells' selection left it: the selection is part of its text.
     const QString selectedFront = composite()->compositeString();
@@ -118,9 +130,9 @@ TEST_F(CompositeFieldTest, AComponentChosenForTheSelectedCellsTravelsInTheFronts
     popup->choose("KitchenFronts", kDoor);
     EXPECT_EQ(undo()->undoCount(), 0);
 
-    const qint64 mirror = popup->button()->indexOfItemWithRepresentedObject(fw::Value(QString("KitchenFronts\n") + kDrawers));
-    ASSERT_GE(mirror, 0);
-    popup->button()->userSelectedItemAtIndex(mirror);
+    fw::MenuItem* drawers = popup->button()->itemOfPair("KitchenFronts", kDrawers);
+    ASSERT_TRUE(drawers);
+    ASSERT_TRUE(drawers->performAction()) << "a click on the entry";
     endEvent();
     EXPECT_EQ(undo()->undoCount(), 1) << "group and component are one step";
     EXPECT_EQ(cell(0)->incompletePath(), kDrawers);
