@@ -388,14 +388,17 @@ void MyDocumentController::openDocument()
 }
 
 namespace {
-// A value still being typed into the inspector belongs to what is saved or asked about: its step
-// is closed at once, not at the end of the event, so that the change count has it.
+// A value still being typed into the inspector belongs to what is saved or asked about. The step
+// of this event (that value, or one the closing window's focus change delivered) is closed at
+// once, not at the end of the event, so that the change count has it.
 void mdcEndTypingIn(MyDocument* document)
 {
-    InspectorController* inspector = document ? document->inspectorController() : nullptr;
-    if (inspector && inspector->endTyping())
-        if (fw::UndoManager* undo = document->undoManager())
-            undo->endEventGroup();
+    if (!document)
+        return;
+    if (InspectorController* inspector = document->inspectorController())
+        inspector->endTyping();
+    if (fw::UndoManager* undo = document->undoManager())
+        undo->endEventGroup();
 }
 }  // namespace
 

@@ -274,3 +274,33 @@ TEST_F(InspectorTest, AValueStillBeingTypedIntoASliderFieldIsKeptWhenTheDocument
         EXPECT_FALSE(field->isEditing()) << ending;
     }
 }
+
+TEST_F(InspectorTest, AValueTypedOverSeveralKeystrokesIsOneUndoStepNamedAfterTheProperty)
+{
+    Wall* wall = walls().front();
+    const float before = wall->lineWidth();
+    select({wall});
+    auto* editor = dynamic_cast<FieExactSlider*>(editorFor("lineWidth"));
+    ASSERT_TRUE(editor);
+    fw::UndoManager* undo = undoOf(doc.get());
+    undo->removeAllActions();
+    doc->updateChangeCount(MyDocument::ChangeCleared);
+    const float scale = Metrics::shared()->textFieldScale();
+    const QString typed = QString::number((before + 6) / scale);
+    AlertTextField* field = editor->alertTextField();
+    window->makeFirstResponder(field);
+    // Each keystroke is an event of its own, and the value arrives with Return.
+    for (qsizetype n = 1; n <= typed.size(); ++n) {
+        field->userTyped(typed.left(n));
+        undo->endEventGroup();
+    }
+    EXPECT_FLOAT_EQ(wall->lineWidth(), before) << "nothing arrives before Return";
+    ASSERT_TRUE(field->endEditing());
+    undo->endEventGroup();
+    EXPECT_FLOAT_EQ(wall->lineWidth(), before + 6);
+    EXPECT_EQ(undo->undoCount(), 1);
+    EXPECT_EQ(undo->undoActionName(), "Change Thickness");
+    EXPECT_TRUE(doc->isDocumentEdited());
+    menu->customUndo();
+    EXPECT_FLOAT_EQ(wall->lineWidth(), before);
+}
