@@ -335,6 +335,46 @@ void FieCompositeField::resetHeight(bool notifyHost)
 
 void FieCompositeField::wasAddedToInspectorView() { resetHeight(true); }
 
+namespace {
+const QString kCompositeSubInspectorKey = QStringLiteral("compositeSubInspector");
+}  // namespace
+
+void FieCompositeField::doRegisterKVO()
+{
+    FieBase::doRegisterKVO();
+    if (_item && !_observingCells) {
+        _item->addObserver(this, kCompositeSubInspectorKey, 0, nullptr);
+        _observingCells = true;
+    }
+}
+
+void FieCompositeField::doUnregisterKVO()
+{
+    if (_item && _observingCells) {
+        _item->removeObserver(this, kCompositeSubInspectorKey);
+        _observingCells = false;
+    }
+    FieBase::doUnregisterKVO();
+}
+
+void FieCompositeField::observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
+                                               void* context)
+{
+    if (keyPath != kCompositeSubInspectorKey || of != _item.get()) {
+        FieBase::observeValueForKeyPath(keyPath, of, change, context);
+        return;
+    }
+    Furniture* f = furniture();
+    MutableComposite* composite = f ? f->getComposite() : nullptr;
+    if (!_subInspector || !composite)
+        return;
+    // The rebuild lets go of the editor whose choice led here.
+    const fw::Ref<FieCompositeField> keep(this);
+    _subInspector->setSelection(selectedCells(composite).get());
+    withAccessor(AccessorReason::AdHocChange, true, [&](AccessorDoc& a) { _subInspector->rebuildFieldEditors(&a); });
+    resetHeight(true);
+}
+
 void FieCompositeField::selectionDidChange()
 {
     Furniture* f = furniture();
@@ -470,6 +510,8 @@ void FieCEPathPopup::buttonChanged(fw::MenuItem* chosen)
 
 void FieCEPathPopup::choose(const QString& group, const QString& incompletePath)
 {
+    // The cells' new models may rebuild the list this editor stands in.
+    const fw::Ref<FieCEPathPopup> keep(this);
     auto* cell = dynamic_cast<CompositeElement*>(_item.get());
     if (!cell)
         return;

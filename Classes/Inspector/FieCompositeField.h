@@ -65,6 +65,12 @@ public:
     void doUnbindControls() override;
     void valueChanged() override;
     bool doObservesOwnKeyPath() override { return true; }
+    // Besides the front's text, the furniture's notice that its cells' models were rebuilt
+    // ("compositeSubInspector"): a component may bring other fields.
+    void doRegisterKVO() override;
+    void doUnregisterKVO() override;
+    void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
+                                void* context) override;
     void mssClipAndSetValue(const fw::Value& value, const QString& keyPath, fw::Object* item) override;
     std::vector<fw::Ref<fw::View>> mssSubControls() override;
     void wasAddedToInspectorView() override;
@@ -87,6 +93,7 @@ private:
     fw::Ref<GraphicsInspectorView> _subInspector;
     std::shared_ptr<Listener> _listener;
     float _titleHeight = 0;
+    bool _observingCells = false;
 };
 
 // The button of the component pop-up: it shows the primary cell's component and opens a menu

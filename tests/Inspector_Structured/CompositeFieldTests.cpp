@@ -14,6 +14,8 @@ namespace {
 const char* const kUnit = "Models:Kitchen/Kitchen_FrontsUnit.xml";
 const char* const kDoor = "Models:Kitchen/Components/Front_Door.xml";
 const char* const kDrawers = "Models:Kitchen/Components/Front_Drawers.xml";
+const char* const kGlass = "Models:Kitchen/Components/Front_Glass.xml";
+const char* const kOpen = "Models:Kitchen/Components/Front_Open.xml";
 
 QString stored(Furniture* f) { return f->properties()->objectForKey("compositeString").toString(); }
 }  // namespace
@@ -45,6 +47,13 @@ struct CompositeFieldTest : StructuredFieldsTest {
             out << c->unique();
         out.sort();
         return out;
+    }
+    QStringList subInspectorKeys()
+    {
+        QStringList keys;
+        for (const auto& e : field->subInspector()->fieldEditors())
+            keys << e->key();
+        return keys;
     }
     FieCEPathPopup* pathPopup()
     {
@@ -167,4 +176,42 @@ TEST_F(CompositeFieldTest, DeleteFromTheEditMenuIsOfferedOnlyForADeletableSelect
     EXPECT_FALSE(editor->validateUserInterfaceItem(deleteItem.get())) << "a single cell stays";
     menu->customUndo();
     EXPECT_EQ(unit->getComposite()->leaves().size(), 2u);
+}
+
+TEST_F(CompositeFieldTest, ACellsFieldsFollowTheComponentItsNewModelBrings)
+{
+    field->editor()->clickAt(centreOf(cell(0)), 0);
+    ASSERT_EQ(cell(0)->incompletePath(), kDoor);
+    const QStringList door = subInspectorKeys();
+    ASSERT_TRUE(door.contains("mconfig_id_Handle")) << door.join(",").toStdString();
+    const struct {
+        const char* component;
+        const char* has;
+        const char* hasNot;
+    } cases[] = {
+        {kGlass, "mconfig_id_Glass", "mconfig_id_Handle"},
+        {kOpen, "mconfig_id_Front", "mconfig_id_Glass"},
+        {kDoor, "mconfig_id_Handle", "mconfig_id_Glass"},
+    };
+    for (const auto& c : cases) {
+        FieCEPathPopup* popup = pathPopup();
+        ASSERT_TRUE(popup) << c.component;
+        fw::MenuItem* entry = popup->button()->itemOfPair("KitchenFronts", c.component);
+        ASSERT_TRUE(entry) << c.component;
+        ASSERT_TRUE(entry->performAction()) << c.component;
+        endEvent();
+        EXPECT_EQ(cell(0)->incompletePath(), c.component);
+        const QStringList keys = subInspectorKeys();
+        EXPECT_TRUE(keys.contains(c.has)) << c.component << ": " << keys.join(",").toStdString();
+        EXPECT_FALSE(keys.contains(c.hasNot)) << c.component << ": " << keys.join(",").toStdString();
+        ASSERT_TRUE(pathPopup()) << "the component pop-up stands in the new list";
+        EXPECT_EQ(pathPopup()->button()->currentTitle(), FieCEPathPopup::localizeIncompletePath(c.component));
+        EXPECT_GE(field->frame().size.height, field->subInspector()->frame().maxY()) << "the field holds its list";
+    }
+    EXPECT_EQ(subInspectorKeys(), door) << "back to the door, its fields again";
+    // Undo brings the open front's model back, and its fields with it.
+    menu->customUndo();
+    EXPECT_EQ(cell(0)->incompletePath(), kOpen);
+    EXPECT_TRUE(subInspectorKeys().contains("mconfig_id_Front"));
+    EXPECT_FALSE(subInspectorKeys().contains("mconfig_id_Handle"));
 }
