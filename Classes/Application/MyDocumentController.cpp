@@ -10,6 +10,7 @@
 #include "Classes/Application/PrefGroups.h"
 #include "Classes/Application/PrefPanes.h"
 #include "Classes/Application/UpdateController.h"
+#include "Classes/Inspector/InspectorController.h"
 
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Format.h"
@@ -20,6 +21,7 @@
 #include "Platform/Graphics/Image.h"
 #include "Platform/UI/Alert.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/UndoManager.h"
 #include "Platform/UI/Panel.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Window.h"
@@ -385,10 +387,26 @@ void MyDocumentController::openDocument()
         applicationOpenFile(path);
 }
 
+namespace {
+// A value still being typed into the inspector belongs to what is saved or asked about. The step
+// of this event (that value, or one the closing window's focus change delivered) is closed at
+// once, not at the end of the event, so that the change count has it.
+void mdcEndTypingIn(MyDocument* document)
+{
+    if (!document)
+        return;
+    if (InspectorController* inspector = document->inspectorController())
+        inspector->endTyping();
+    if (fw::UndoManager* undo = document->undoManager())
+        undo->endEventGroup();
+}
+}  // namespace
+
 bool MyDocumentController::saveDocumentToPath(MyDocument* document, const QString& path, QString* error)
 {
     if (!document)
         return false;
+    mdcEndTypingIn(document);
     const QString destination = packagePathWithExtension(path);
     if (MyDocument* other = documentForPath(destination); other && other != document) {
         if (error)
@@ -486,6 +504,7 @@ void MyDocumentController::closeDocumentAskingToSave(MyDocument* document, std::
         finish(false);  // its question is up already
         return;
     }
+    mdcEndTypingIn(document);
     if (!document->isDocumentEdited() || !_canAskUser()) {
         removeDocument(document);
         finish(true);
@@ -517,6 +536,9 @@ void MyDocumentController::reviewUnsavedDocumentsBeforeQuitting(std::function<vo
         return;
     }
     std::vector<fw::WeakRef<MyDocument>> edited;
+    for (const fw::Ref<MyDocument>& d : _documents)
+        if (!d->isClosed())
+            mdcEndTypingIn(d.get());
     for (const fw::Ref<MyDocument>& d : _documents)
         if (!d->isClosed() && d->isDocumentEdited())
             edited.emplace_back(d.get());

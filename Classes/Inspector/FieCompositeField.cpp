@@ -28,8 +28,8 @@
 namespace {
 void setupPathPopup(fw::Class& c)
 {
-    c.addMethod("buttonChanged:", [](fw::Object* o, const fw::Arguments&) {
-        static_cast<FieCEPathPopup*>(o)->buttonChanged();
+    c.addMethod("buttonChanged:", [](fw::Object* o, const fw::Arguments& a) {
+        static_cast<FieCEPathPopup*>(o)->buttonChanged(a.empty() ? nullptr : dynamic_cast<fw::MenuItem*>(a.front().toObject()));
         return fw::Value();
     });
 }
@@ -66,6 +66,7 @@ void setupCompositeEditor(fw::Class& c)
 FW_DEFINE_CLASS_WITH(CompositeEditor, fw::View, fw::NotArchivable, setupCompositeEditor)
 FW_DEFINE_CLASS(FieCompositeField, FieBase, fw::NotArchivable)
 FW_DEFINE_CLASS_WITH(FieCEPathPopup, FieBase, fw::NotArchivable, setupPathPopup)
+FW_DEFINE_CLASS(CEPathPopupButton, FieMenuPopupButton, fw::NotArchivable)
 
 FIE_REGISTER(FieCompositeField, "CompositeField")
 FIE_REGISTER(FieCEPathPopup, "CEPathPopup")
@@ -334,6 +335,46 @@ void FieCompositeField::resetHeight(bool notifyHost)
 
 void FieCompositeField::wasAddedToInspectorView() { resetHeight(true); }
 
+namespace {
+const QString kCompositeSubInspectorKey = QStringLiteral("compositeSubInspector");
+}  // namespace
+
+void FieCompositeField::doRegisterKVO()
+{
+    FieBase::doRegisterKVO();
+    if (_item && !_observingCells) {
+        _item->addObserver(this, kCompositeSubInspectorKey, 0, nullptr);
+        _observingCells = true;
+    }
+}
+
+void FieCompositeField::doUnregisterKVO()
+{
+    if (_item && _observingCells) {
+        _item->removeObserver(this, kCompositeSubInspectorKey);
+        _observingCells = false;
+    }
+    FieBase::doUnregisterKVO();
+}
+
+void FieCompositeField::observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
+                                               void* context)
+{
+    if (keyPath != kCompositeSubInspectorKey || of != _item.get()) {
+        FieBase::observeValueForKeyPath(keyPath, of, change, context);
+        return;
+    }
+    Furniture* f = furniture();
+    MutableComposite* composite = f ? f->getComposite() : nullptr;
+    if (!_subInspector || !composite)
+        return;
+    // The rebuild lets go of the editor whose choice led here.
+    const fw::Ref<FieCompositeField> keep(this);
+    _subInspector->setSelection(selectedCells(composite).get());
+    withAccessor(AccessorReason::AdHocChange, true, [&](AccessorDoc& a) { _subInspector->rebuildFieldEditors(&a); });
+    resetHeight(true);
+}
+
 void FieCompositeField::selectionDidChange()
 {
     Furniture* f = furniture();
@@ -418,12 +459,9 @@ QString FieCEPathPopup::localizeIncompletePath(const QString& name)
 
 void FieCEPathPopup::doBindControls(const fw::Dictionary&, const FieBindContext& bind, AccessorDoc*)
 {
-    _button = fw::PopUpButton::popUpButton(FieControlRect(bind, 20), false);
-    _button->setControlSize(fw::ControlSize::Small);
-    _button->setFontSize(10);
+    _button = fw::make<CEPathPopupButton>();
+    _button->initWithFrame(FieControlRect(bind, 20));
     _button->setAutoresizingMask(fw::ViewWidthSizable);
-    _button->setTarget(this);
-    _button->setAction(fw::Selector("buttonChanged:"));
     addSubview(_button);
     auto* cell = dynamic_cast<CompositeElement*>(_item.get());
     _composite = cell ? cell->composite() : nullptr;
@@ -434,18 +472,18 @@ void FieCEPathPopup::doBindControls(const fw::Dictionary&, const FieBindContext&
         fw::logf("%s - %@ == NULL", "-[FieCEPathPopup doBindControls:bindContext:accessor:]", "incompletePathGroups");
         return;
     }
-    // A heading per group, then its components: the platform's pop-up shows one flat list.
     for (const QString& group : *order) {
-        auto heading = fw::MenuItem::itemWithTitle(localizeGroup(group));
-        heading->setEnabled(false);
-        _button->menu()->addItem(heading);
+        auto groupItem = fw::MenuItem::itemWithTitle(localizeGroup(group));
+        auto submenu = fw::Menu::menuWithTitle(group);
         for (const QString& path : groups.value(group)) {
-            auto entry = fw::MenuItem::itemWithTitle(QStringLiteral("   ") + localizeIncompletePath(path));
+            auto entry = fw::MenuItem::itemWithTitle(localizeIncompletePath(path), fw::Selector("buttonChanged:"));
+            entry->setTarget(this);
             entry->setRepresentedObject(fw::Value(group + kPairSeparator + path));
-            _button->menu()->addItem(entry);
+            submenu->addItem(entry);
         }
+        groupItem->setSubmenu(submenu);
+        _button->menu()->addItem(groupItem);
     }
-    _button->synchronizeTitleAndSelectedItem();
 }
 
 void FieCEPathPopup::valueChanged()
@@ -453,16 +491,7 @@ void FieCEPathPopup::valueChanged()
     auto* cell = dynamic_cast<CompositeElement*>(_item.get());
     if (!_button || !cell)
         return;
-    const QString group = groupOf(cell), path = cell->incompletePath();
-    qint64 shown = -1;
-    for (qint64 i = 0; i < _button->numberOfItems() && shown < 0; ++i) {
-        const QString pair = _button->itemAtIndex(i)->representedObject().toString();
-        // Without a group of its own the cell shows the first group that lists its component.
-        if (group.isNull() ? pair.endsWith(kPairSeparator + path) : pair == group + kPairSeparator + path)
-            shown = i;
-    }
-    if (shown >= 0)
-        _button->selectItemAtIndex(shown);
+    _button->setPair(groupOf(cell), cell->incompletePath());
 }
 
 void FieCEPathPopup::mssClipAndSetValue(const fw::Value& value, const QString& keyPath, fw::Object* item)
@@ -470,10 +499,9 @@ void FieCEPathPopup::mssClipAndSetValue(const fw::Value& value, const QString& k
     ObjectExt::fiePutValue(item, value, keyPath);
 }
 
-void FieCEPathPopup::buttonChanged()
+void FieCEPathPopup::buttonChanged(fw::MenuItem* chosen)
 {
-    fw::MenuItem* chosen = _button ? _button->selectedItem() : nullptr;
-    const QString pair = chosen ? chosen->representedObject().toString() : QString();
+    const QString pair = CEPathPopupButton::pairOfItem(chosen);
     const qsizetype at = pair.indexOf(kPairSeparator);
     if (at < 0)
         return;
@@ -482,6 +510,8 @@ void FieCEPathPopup::buttonChanged()
 
 void FieCEPathPopup::choose(const QString& group, const QString& incompletePath)
 {
+    // The cells' new models may rebuild the list this editor stands in.
+    const fw::Ref<FieCEPathPopup> keep(this);
     auto* cell = dynamic_cast<CompositeElement*>(_item.get());
     if (!cell)
         return;
@@ -495,4 +525,43 @@ void FieCEPathPopup::choose(const QString& group, const QString& incompletePath)
         applyValue(fw::Value(incompletePath), _keyPath);
         cell->editDidEndForKey(_key, a.services.get());
     });
+}
+
+// ---------------------------------------------------------------------------
+// CEPathPopupButton
+
+QString CEPathPopupButton::pairOfItem(const fw::MenuItem* item)
+{
+    return item ? item->representedObject().toString() : QString();
+}
+
+fw::MenuItem* CEPathPopupButton::itemOfPair(const QString& group, const QString& incompletePath) const
+{
+    for (const auto& groupItem : _menu ? _menu->itemArray() : std::vector<fw::Ref<fw::MenuItem>>())
+        for (const auto& entry : groupItem->submenu() ? groupItem->submenu()->itemArray() : std::vector<fw::Ref<fw::MenuItem>>()) {
+            const QString pair = pairOfItem(entry.get());
+            // Without a group of its own the cell shows the first group that lists its component.
+            if (group.isNull() ? pair.endsWith(kPairSeparator + incompletePath) : pair == group + kPairSeparator + incompletePath)
+                return entry.get();
+        }
+    return nullptr;
+}
+
+void CEPathPopupButton::setPair(const QString& group, const QString& incompletePath)
+{
+    _incompletePath = incompletePath;
+    _hasPair = true;
+    flushMenuItemStates(_menu.get());
+    if (fw::MenuItem* entry = itemOfPair(group, incompletePath)) {
+        entry->setState(fw::OnState);
+        for (const auto& groupItem : _menu->itemArray())
+            if (groupItem->submenu() == entry->menu())
+                groupItem->setState(fw::MixedState);
+    }
+    setNeedsDisplay(true);
+}
+
+QString CEPathPopupButton::currentTitle()
+{
+    return _hasPair ? FieCEPathPopup::localizeIncompletePath(_incompletePath) : QString();
 }

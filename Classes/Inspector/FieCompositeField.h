@@ -5,6 +5,7 @@
 // the selection live in the furniture's "compositeString".
 
 #include "Classes/Inspector/FieBase.h"
+#include "Classes/Inspector/FiePopups.h"
 #include "Classes/Model/Composite.h"
 
 #include "Platform/UI/PopUpButton.h"
@@ -64,6 +65,12 @@ public:
     void doUnbindControls() override;
     void valueChanged() override;
     bool doObservesOwnKeyPath() override { return true; }
+    // Besides the front's text, the furniture's notice that its cells' models were rebuilt
+    // ("compositeSubInspector"): a component may bring other fields.
+    void doRegisterKVO() override;
+    void doUnregisterKVO() override;
+    void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
+                                void* context) override;
     void mssClipAndSetValue(const fw::Value& value, const QString& keyPath, fw::Object* item) override;
     std::vector<fw::Ref<fw::View>> mssSubControls() override;
     void wasAddedToInspectorView() override;
@@ -86,11 +93,30 @@ private:
     fw::Ref<GraphicsInspectorView> _subInspector;
     std::shared_ptr<Listener> _listener;
     float _titleHeight = 0;
+    bool _observingCells = false;
 };
 
-// The component of the selected cells: one entry per component of the composite type's groups,
-// under a heading per group; a choice stores the component and its group in every selected cell
-// as one undo step.
+// The button of the component pop-up: it shows the primary cell's component and opens a menu
+// with a submenu per group, whose entries carry group and path.
+class CEPathPopupButton : public FieMenuPopupButton {
+    FW_OBJECT(CEPathPopupButton, FieMenuPopupButton)
+public:
+    // The current choice: its entry is marked on, its group's entry mixed. A null group stands for
+    // the first group that lists the path.
+    void setPair(const QString& group, const QString& incompletePath);
+    QString currentTitle() override;
+    // The entry of the pair, or null.
+    fw::MenuItem* itemOfPair(const QString& group, const QString& incompletePath) const;
+    static QString pairOfItem(const fw::MenuItem* item);
+
+private:
+    QString _incompletePath;
+    bool _hasPair = false;
+};
+
+// The component of the selected cells: a submenu per group of the composite type with an entry
+// per component; a choice stores the component and its group in every selected cell as one undo
+// step.
 class FieCEPathPopup : public FieBase {
     FW_OBJECT(FieCEPathPopup, FieBase)
 public:
@@ -100,15 +126,16 @@ public:
     void valueChanged() override;
     void mssClipAndSetValue(const fw::Value& value, const QString& keyPath, fw::Object* item) override;
     std::vector<fw::Ref<fw::View>> mssSubControls() override { return {_button}; }
-    void buttonChanged();
+    // The entry the user chose.
+    void buttonChanged(fw::MenuItem* chosen);
     // Stores the component of the group in the selected cells (nothing when the cell has it).
     void choose(const QString& group, const QString& incompletePath);
-    fw::PopUpButton* button() const { return _button.get(); }
+    CEPathPopupButton* button() const { return _button.get(); }
 
     static QString localizeGroup(const QString& group);
     static QString localizeIncompletePath(const QString& incompletePath);
 
 private:
-    fw::Ref<fw::PopUpButton> _button;
+    fw::Ref<CEPathPopupButton> _button;
     MutableComposite* _composite = nullptr;  // the primary cell's, not retained
 };

@@ -150,24 +150,32 @@ void FieEnumN::doBindControls(const fw::Dictionary& ui, const FieBindContext& bi
     const std::optional<QStringList> keys = groupKeys(ui, this, op, &group);
     if (!keys)
         return;
-    const auto* icons = EnumGroup::shared().enumGroupIconsForName(group);
-    const QStringList* tooltips = EnumGroup::shared().enumGroupTooltipsForName(group);
-    if (icons && qsizetype(icons->size()) != keys->size())
-        fw::logf("%s - %@ : %@", op, "nameCount != iconCount; enumGroupKey", group);
-    if (tooltips && tooltips->size() != keys->size())
-        fw::logf("%s - %@ : %@", op, "nameCount != tooltipCount; enumGroupKey", group);
+    addEntriesOfGroup(_button->menu(), EnumGroup::shared(), group, *keys, op);
     const qint64 value = modelValue().toInt();
     if (value < 0 || value >= keys->size())
         fw::logf("%s - %@ : %@, %i, %i", op, "invalid index / count", _key, int(value), int(keys->size()));
-    for (qsizetype i = 0; i < keys->size(); ++i) {
-        auto entry = fw::MenuItem::itemWithTitle(FieEnumEntryText(keys->at(i)));
+    _button->synchronizeTitleAndSelectedItem();
+}
+
+void FieEnumN::addEntriesOfGroup(fw::Menu* menu, const EnumGroup& groups, const QString& group, const QStringList& keys,
+                                 const char* op)
+{
+    const auto* icons = groups.enumGroupIconsForName(group);
+    const QStringList* tooltips = groups.enumGroupTooltipsForName(group);
+    if (icons && qsizetype(icons->size()) != keys.size())
+        fw::logf("%s - %@ : %@", op, "nameCount != iconCount; enumGroupKey", group);
+    if (tooltips && tooltips->size() != keys.size())
+        fw::logf("%s - %@ : %@", op, "nameCount != tooltipCount; enumGroupKey", group);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        auto entry = fw::MenuItem::itemWithTitle(FieEnumEntryText(keys.at(i)));
         entry->setTag(i);
+        if (icons && i < qsizetype(icons->size()))
+            entry->setImage((*icons)[size_t(i)]);
         // A group without icons shows no tooltips.
         if (icons && tooltips && i < tooltips->size())
             entry->setToolTip(FieEnumEntryText(tooltips->at(i)));
-        _button->menu()->addItem(entry);
+        menu->addItem(entry);
     }
-    _button->synchronizeTitleAndSelectedItem();
 }
 
 void FieEnumN::valueChanged()

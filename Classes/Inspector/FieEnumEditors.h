@@ -47,6 +47,8 @@ private:
     fw::Ref<fw::Button> _checkBoxButton;
 };
 
+class EnumGroup;
+
 class FieEnumN : public FieBase {
     FW_OBJECT(FieEnumN, FieBase)
 public:
@@ -58,6 +60,10 @@ public:
     std::vector<fw::Ref<fw::View>> mssSubControls() override { return {_button}; }
     void buttonChanged();
     fw::PopUpButton* button() const { return _button.get(); }
+    // The entries of a group in the menu: its keys' texts with their index as tag, each with the
+    // group's icon of its index; tooltips only in a group with icons. Counts that differ are logged.
+    static void addEntriesOfGroup(fw::Menu* menu, const EnumGroup& groups, const QString& group, const QStringList& keys,
+                                  const char* operation);
 
 private:
     fw::Ref<fw::PopUpButton> _button;

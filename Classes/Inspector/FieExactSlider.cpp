@@ -296,12 +296,10 @@ void FieExactSlider::_applyFromTextField(float displayValue)
 
 void FieExactSlider::alrtTextDidBeginEditing(AccessorServices* accessor)
 {
-    if (!accessor) {
+    // The step is opened when the typing ends: a step opened at the first keystroke would be
+    // dropped at the end of that event, its value not having changed yet.
+    if (!accessor)
         fw::logf("%s - %@ == NULL", "-[FieExactSlider alrtTextDidBeginEditing:]", "pAccessor");
-        return;
-    }
-    if (InspectorEditable* e = editable())
-        e->editDidBeginForKey(_key, accessor);
 }
 
 void FieExactSlider::alrtTextDidEndEditing(float value, AccessorServices* accessor)
@@ -310,8 +308,11 @@ void FieExactSlider::alrtTextDidEndEditing(float value, AccessorServices* access
         fw::logf("%s - %@ == NULL", "-[FieExactSlider alrtTextDidEndEditing:accessor:]", "pAccessor");
         return;
     }
+    InspectorEditable* e = editable();
+    if (e)
+        e->editDidBeginForKey(_key, accessor);
     _applyFromTextField(value);
-    if (InspectorEditable* e = editable())
+    if (e)
         e->editDidEndForKey(_key, accessor);
     valueChanged();
 }

@@ -8,6 +8,7 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/Inspector/FieEnumEditors.h"
 #include "Classes/Model/AccessorServices.h"
+#include "Classes/Model/IModelDocument.h"
 #include "Classes/Model/SelectableProtocols.h"
 #include "Classes/Model/Stair.h"
 #include "Classes/Transactions/AccessorDoc.h"
@@ -66,6 +67,7 @@ FW_DEFINE_CLASS(FieFloorSpanField_Left, FieBase, fw::NotArchivable)
 FW_DEFINE_CLASS_WITH(FieFloorSpanField_Right, FieBase, fw::NotArchivable, setupRight)
 FW_DEFINE_CLASS(FieFloorSpanField, FiePair, fw::NotArchivable)
 FW_DEFINE_CLASS(FieFloorInfo, FieBase, fw::NotArchivable)
+FW_DEFINE_CLASS(FieBuildingInfo, FieFloorInfo, fw::NotArchivable)
 FW_DEFINE_CLASS(FieFloorNameField, FieBase, fw::NotArchivable)
 FW_DEFINE_CLASS_WITH(FieReorderFPStub, FieBase, fw::NotArchivable, setupReorder)
 
@@ -73,6 +75,7 @@ FIE_REGISTER(FieFloorSpanField_Left, "FloorSpanField_Left")
 FIE_REGISTER(FieFloorSpanField_Right, "FloorSpanField_Right")
 FIE_REGISTER(FieFloorSpanField, "FloorSpanField")
 FIE_REGISTER(FieFloorInfo, "FloorInfo")
+FIE_REGISTER(FieBuildingInfo, "BuildingInfo")
 FIE_REGISTER(FieFloorNameField, "FloorNameField")
 FIE_REGISTER(FieReorderFPStub, "ReorderFPStub")
 
@@ -218,6 +221,37 @@ QString FieFloorInfo::doGetString()
         });
     const QString word = n == 1 ? floorLocalized("STR_SINGLE_ROOM", "room") : floorLocalized("STR_MULTIPLE_ROOMS", "rooms");
     return fw::format("%i %@, ", n, word) + Metrics::shared()->areaStringFromValue(area);
+}
+
+QString FieBuildingInfo::doGetString()
+{
+    int floors = 0, rooms = 0;
+    float area = 0;
+    withAccessor(AccessorReason::AdHocRead, false, [&](AccessorDoc& a) {
+        Building* building = a.building ? a.building : a.document ? a.document->building() : nullptr;
+        fw::Array* all = building ? building->floors() : nullptr;
+        for (qint64 f = 0; all && f < all->count(); ++f) {
+            auto* floor = all->objectAtIndex(f).as<Floor>();
+            if (!floor)
+                continue;
+            ++floors;
+            fw::Array* groups = floor->getCeilingGroups(a);
+            for (qint64 i = 0; groups && i < groups->count(); ++i)
+                if (auto* g = groups->objectAtIndex(i).as<CSelectable>()) {
+                    ++rooms;
+                    area += g->area();
+                }
+        }
+    });
+    return summaryText(floors, rooms, area);
+}
+
+QString FieBuildingInfo::summaryText(int floors, int rooms, float area)
+{
+    const QString levels = floors == 1 ? floorLocalized("STR_SINGLE_LEVEL", "level") : floorLocalized("STR_MULTIPLE_LEVELS", "levels");
+    const QString roomWord = rooms == 1 ? floorLocalized("STR_SINGLE_ROOM", "room") : floorLocalized("STR_MULTIPLE_ROOMS", "rooms");
+    return fw::format("%i %@, ", floors, levels) + fw::format("%i %@, ", rooms, roomWord) +
+           Metrics::shared()->areaStringFromValue(area);
 }
 
 void FieFloorInfo::mssClipAndSetValue(const fw::Value&, const QString&, fw::Object*)

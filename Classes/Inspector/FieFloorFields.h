@@ -89,6 +89,15 @@ private:
     fw::Ref<fw::TextField> _textField;
 };
 
+// The building's summary in its properties panel: "<n> level(s), <n> room(s), <area>" over every
+// floor, made once when the editor is built.
+class FieBuildingInfo : public FieFloorInfo {
+    FW_OBJECT(FieBuildingInfo, FieFloorInfo)
+public:
+    QString doGetString() override;
+    static QString summaryText(int floors, int rooms, float area);
+};
+
 class FieFloorNameField : public FieBase, public fw::TextFieldDelegate {
     FW_OBJECT(FieFloorNameField, FieBase)
 public:

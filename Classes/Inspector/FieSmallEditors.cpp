@@ -128,12 +128,20 @@ float FieActionButton::doGetReservedSpace(const FieInitContext& context)
 void FieActionButton::doBindControls(const fw::Dictionary& ui, const FieBindContext& bind, AccessorDoc*)
 {
     const float height = actionButtonHeight(&ui, "-[FieActionButton doBindControls:bindContext:accessor:]");
-    _button = smallButton(bind.editorTitle, FieControlRect(bind, height));
+    _button = FieMakeActionButton(this, bind.editorTitle, FieControlRect(bind, height), ui,
+                                  "-[FieActionButton doBindControls:bindContext:accessor:]");
+}
+
+fw::Ref<fw::Button> FieMakeActionButton(FieBase* editor, const QString& title, const fw::Rect& frame,
+                                        const fw::Dictionary& ui, const char* operation)
+{
+    fw::Ref<fw::Button> button = smallButton(title, frame);
     if (auto* wrap = dynamic_cast<SelectorWrap*>(ui.objectForKey("selectorWrap").toObject()))
-        wrap->applyToControl(_button.get());
+        wrap->applyToControl(button.get());
     else
-        fw::logf("%s - %@", "-[FieActionButton doBindControls:bindContext:accessor:]", "no selector wrap contained");
-    addSubview(_button);
+        fw::logf("%s - %@", operation, QStringLiteral("no selector wrap contained"));
+    editor->addSubview(button);
+    return button;
 }
 
 void FieActionButton::mssClipAndSetValue(const fw::Value& value, const QString& keyPath, fw::Object* item)

@@ -30,6 +30,11 @@ protected:
     QString _currentText() override { return modelValue().toString(); }
 };
 
+// The small push button of an action field, put in the editor: it sends the selector of the
+// description's "selectorWrap" (its absence is logged under the operation's name).
+fw::Ref<fw::Button> FieMakeActionButton(FieBase* editor, const QString& title, const fw::Rect& frame,
+                                        const fw::Dictionary& uiProperties, const char* operation);
+
 class FieActionButton : public FieBase {
     FW_OBJECT(FieActionButton, FieBase)
 public:

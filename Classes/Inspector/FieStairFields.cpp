@@ -1,7 +1,8 @@
 #include "Classes/Inspector/FieStairFields.h"
 
+#include "Classes/Inspector/FieSmallEditors.h"
+
 #include "Classes/Base/ObjectExt.h"
-#include "Classes/Base/SelectorWrap.h"
 #include "Classes/Model/StairShapes.h"
 
 #include "Platform/Core/Log.h"
@@ -176,17 +177,9 @@ std::vector<fw::Ref<fw::View>> FieTopBanisterField::mssSubControls()
 void FieStairActionButton::doBindControls(const fw::Dictionary& ui, const FieBindContext& bind, AccessorDoc*)
 {
     const float left = bind.leftMargin, top = bind.titleHeight;
-    _button = fw::Button::buttonWithTitle(bind.editorTitle, fw::Rect(left + 25, top + 15, (bind.width - left) - 50, 20));
-    _button->setControlSize(fw::ControlSize::Small);
-    _button->setFontSize(10);
+    _button = FieMakeActionButton(this, bind.editorTitle, fw::Rect(left + 25, top + 15, (bind.width - left) - 50, 20), ui,
+                                  "-[FieStairActionButton doBindControls:bindContext:accessor:]");
     _button->setBezelStyle(1);
-    _button->setAutoresizingMask(fw::ViewWidthSizable);
-    if (auto* wrap = dynamic_cast<SelectorWrap*>(ui.objectForKey("selectorWrap").toObject()))
-        wrap->applyToControl(_button.get());
-    else
-        fw::logf("%s - %@", "-[FieStairActionButton doBindControls:bindContext:accessor:]",
-                 QStringLiteral("no selector wrap contained"));
-    addSubview(_button);
 }
 
 void FieStairActionButton::mssClipAndSetValue(const fw::Value&, const QString&, fw::Object*)

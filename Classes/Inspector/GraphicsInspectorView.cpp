@@ -18,6 +18,7 @@
 #include "Platform/Graphics/Color.h"
 #include "Platform/Graphics/StringDrawing.h"
 #include "Platform/UI/ScrollView.h"
+#include "Platform/UI/TextField.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,6 +165,29 @@ void GraphicsInspectorView::removeAllFieldEditors()
     for (const auto& e : editors)
         e->removeFromSuperview();
     _fieldEditors.clear();
+}
+
+namespace {
+bool givEndTypingBelow(fw::View* view)
+{
+    bool ended = false;
+    // A copy: ending an edit may rebuild the views it walks.
+    const std::vector<fw::Ref<fw::View>> subviews = view->subviews();
+    for (const fw::Ref<fw::View>& sub : subviews) {
+        if (auto* field = dynamic_cast<fw::TextField*>(sub.get()); field && field->isEditing()) {
+            field->endEditing();
+            ended = true;
+        }
+        ended = givEndTypingBelow(sub.get()) || ended;
+    }
+    return ended;
+}
+}  // namespace
+
+bool GraphicsInspectorView::endTyping()
+{
+    const fw::Ref<GraphicsInspectorView> keep(this);
+    return givEndTypingBelow(this);
 }
 
 void GraphicsInspectorView::rebuildFieldEditors(AccessorDoc* accessor)

@@ -33,6 +33,10 @@ public:
     void resetInspectorHeight() override;
     // Shows the model's values again in every editor.
     void refreshFieldEditors();
+    // A value still being typed into a field of the list arrives now, as if Return were pressed:
+    // before the document is written or closed, a typed value is no longer only on the screen.
+    // Whether a field was being typed into.
+    bool endTyping();
     int rebuildCount() const { return _rebuildCount; }
 
     virtual bool shouldShowFieldEditorForProperty(const QString& key, fw::Dictionary* uiProperties,

@@ -228,6 +228,8 @@ void InspectorController::selectionDidChange(AccessorDoc& accessor)
     _applySelection(accessor);
 }
 
+bool InspectorController::endTyping() { return _inspectorView && _inspectorView->endTyping(); }
+
 bool InspectorController::inspectorIsVisible() const
 {
     if (_selection->count() == 0)

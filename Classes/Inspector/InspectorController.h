@@ -75,6 +75,8 @@ public:
     void rebuildFieldEditors(AccessorDoc& accessor);
     void selectionDidChange(AccessorDoc& accessor);
     bool inspectorIsVisible() const;
+    // Ends the typing in the field list (before the document is saved or closed); whether there was any.
+    bool endTyping();
     void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
                                 void* context) override;
 

@@ -34,12 +34,17 @@ void Furniture::deconstructObjects3D(IDocumentScene*, AccessorServices* accessor
         accessor->queueVanishing(this);
 }
 
-void* Furniture::sf_updateObjects3D(SFContext* context, bool)
+void* Furniture::sf_updateObjects3D(SFContext* context, bool needsInspectorUpdate)
 {
     void* node = fw::Seam<ITemplateObjectScene>::get().updateContainer(rootContainer(), this, servicesOf(context));
     if (!node)
         fw::logf("%s - %@ == NULL ( %@ )", "+[Furniture(SF) updateFurnitureContainer:withFurniture:sceneNode:needsInspectorUpdate:accessor:]",
                  "instance3D", _incompletePath);
+    // The cells' models are new: their fields may be others (the inspector's composite field hears it).
+    if (needsInspectorUpdate && getComposite()) {
+        willChangeValueForKey(QStringLiteral("compositeSubInspector"));
+        didChangeValueForKey(QStringLiteral("compositeSubInspector"));
+    }
     return node;
 }
 

@@ -5,6 +5,8 @@
 #include "Classes/Inspector/FieBase.h"
 #include "Classes/Inspector/FieEditorDefinition.h"
 #include "Classes/Inspector/GraphicsInspectorView.h"
+#include "Classes/Inspector/FieSmallEditors.h"
+#include "Classes/Inspector/FieStairFields.h"
 
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Log.h"
@@ -26,7 +28,22 @@ QStringList keysOf(const fw::Dictionary* d)
     keys.sort();
     return keys;
 }
+
+// The object whose action an action button's description names.
+class RegistryActionTarget : public fw::Object {
+    FW_OBJECT(RegistryActionTarget, fw::Object)
+public:
+    int hits = 0;
+};
+void setupRegistryActionTarget(fw::Class& c)
+{
+    c.addMethod("doTheAction:", [](fw::Object* o, const fw::Arguments&) {
+        ++static_cast<RegistryActionTarget*>(o)->hits;
+        return fw::Value();
+    });
+}
 }  // namespace
+FW_DEFINE_CLASS_WITH(RegistryActionTarget, fw::Object, fw::NotArchivable, setupRegistryActionTarget)
 
 TEST(FieldRegistry, EachEditorTypeBecomesItsDescription)
 {
@@ -235,4 +252,42 @@ TEST(FieldList, APanelsStubsAreTheListsSelection)
     EXPECT_EQ(list->backgroundMessage(), "The selected objects have no properties in common.");
     asPanel.flushSelection();
     EXPECT_TRUE(list->selection().empty());
+}
+
+TEST(FieldRegistry, AnActionButtonSendsTheActionItsDescriptionWraps)
+{
+    auto list = fw::make<InspectorFieldsView>();
+    list->initWithFrame(fw::Rect(0, 0, 300, 80));
+    auto target = fw::make<RegistryActionTarget>();
+    const bool localize = DevSwitches::localizeInspectorAttributes;
+    DevSwitches::localizeInspectorAttributes = false;
+    for (const char* editorClass : {"ActionButton", "StairActionButton"}) {
+        for (const bool wrapped : {true, false}) {
+            auto ui = attribute({{"editorClass", QString(editorClass)}, {"editorTitle", QString("Do It")}, {"extraHeight", 0.0}});
+            if (wrapped)
+                ui->setObject(fw::Value(SelectorWrap::wrapWithSelector(fw::Selector("doTheAction:"), target.get())),
+                              "selectorWrap");
+            FieInitContext context;
+            context.key = "doIt";
+            context.editorClass = FieClassDefinition::instantiateFieEditorClass(editorClass);
+            context.view = list.get();
+            context.item = target.get();
+            context.uiProperties = ui;
+            fw::LogCapture log;
+            fw::Ref<FieBase> editor = FieClassDefinition::instantiateFieEditor(FieBase::getDesiredFrame(context), context);
+            ASSERT_TRUE(editor) << editorClass;
+            const std::vector<fw::Ref<fw::View>> controls = editor->mssSubControls();
+            ASSERT_EQ(controls.size(), 1u) << editorClass;
+            auto* button = dynamic_cast<fw::Button*>(controls.front().get());
+            ASSERT_TRUE(button) << editorClass;
+            EXPECT_EQ(button->superview(), editor.get()) << editorClass;
+            EXPECT_EQ(button->title(), "Do It") << editorClass;
+            EXPECT_EQ(log.count("no selector wrap contained"), wrapped ? 0 : 1) << editorClass;
+            const int before = target->hits;
+            button->performClick(nullptr);
+            EXPECT_EQ(target->hits, before + (wrapped ? 1 : 0)) << editorClass << (wrapped ? " wrapped" : " bare");
+            editor->doUnbindControls();
+        }
+    }
+    DevSwitches::localizeInspectorAttributes = localize;
 }

@@ -3,6 +3,7 @@
 #include "InspectorFixture.h"
 
 #include "Classes/3D/Containers/InspectorScene.h"
+#include "Classes/Application/MyDocumentController.h"
 #include "Classes/Base/Metrics.h"
 #include "Classes/Inspector/FieLabels.h"
 #include "Classes/Inspector/FieSmallEditors.h"
@@ -11,7 +12,11 @@
 
 #include "Platform/Core/Log.h"
 #include "Platform/Core/UserDefaults.h"
+#include "Platform/UI/Alert.h"
+#include "Platform/UI/Button.h"
 #include "Platform/UI/UndoManager.h"
+
+#include <QtCore/QTemporaryDir>
 
 namespace {
 fw::UndoManager* undoOf(MyDocument* d) { return d->undoFacadeObject()->currentUndoManager(); }
@@ -229,4 +234,73 @@ TEST_F(InspectorTest, TheFurnitureShowsItsSizeInTheDisplayUnit)
     EXPECT_LT(width->slider()->minValue(), 200);
     EXPECT_GT(width->slider()->maxValue(), 200);
     saveShot("sofa");
+}
+
+TEST_F(InspectorTest, AValueStillBeingTypedIntoASliderFieldIsKeptWhenTheDocumentIsSavedOrClosed)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const float scale = Metrics::shared()->textFieldScale();
+    for (const char* ending : {"saved", "closed"}) {
+        Wall* wall = walls().front();
+        select({wall});
+        auto* editor = dynamic_cast<FieExactSlider*>(editorFor("lineWidth"));
+        ASSERT_TRUE(editor);
+        const float typed = wall->lineWidth() + 7;
+        AlertTextField* field = editor->alertTextField();
+        window->makeFirstResponder(field);
+        // Typed and not yet confirmed: no Return, the focus still in the field.
+        field->userTyped(QString::number(typed / scale));
+        ASSERT_TRUE(field->isEditing());
+        MyDocumentController controller;
+        if (QString(ending) == "saved") {
+            QString error;
+            ASSERT_TRUE(controller.saveDocumentToPath(doc.get(), folder.filePath("Typed"), &error)) << error.toStdString();
+            EXPECT_FLOAT_EQ(wall->lineWidth(), typed) << ending;
+            EXPECT_FALSE(doc->isDocumentEdited()) << "the file has what the field showed";
+        } else {
+            // The question about unsaved changes comes up for the typed value; Cancel keeps the window.
+            int questions = 0;
+            controller.setAlertShownHandler([&](fw::Alert* alert, MyDocument*) {
+                ++questions;
+                alert->buttons().at(1)->performClick(nullptr);
+            });
+            bool closed = true;
+            controller.closeDocumentAskingToSave(doc.get(), [&](bool c) { closed = c; });
+            EXPECT_EQ(questions, 1) << ending;
+            EXPECT_FALSE(closed) << ending;
+            EXPECT_FLOAT_EQ(wall->lineWidth(), typed) << ending;
+        }
+        EXPECT_FALSE(field->isEditing()) << ending;
+    }
+}
+
+TEST_F(InspectorTest, AValueTypedOverSeveralKeystrokesIsOneUndoStepNamedAfterTheProperty)
+{
+    Wall* wall = walls().front();
+    const float before = wall->lineWidth();
+    select({wall});
+    auto* editor = dynamic_cast<FieExactSlider*>(editorFor("lineWidth"));
+    ASSERT_TRUE(editor);
+    fw::UndoManager* undo = undoOf(doc.get());
+    undo->removeAllActions();
+    doc->updateChangeCount(MyDocument::ChangeCleared);
+    const float scale = Metrics::shared()->textFieldScale();
+    const QString typed = QString::number((before + 6) / scale);
+    AlertTextField* field = editor->alertTextField();
+    window->makeFirstResponder(field);
+    // Each keystroke is an event of its own, and the value arrives with Return.
+    for (qsizetype n = 1; n <= typed.size(); ++n) {
+        field->userTyped(typed.left(n));
+        undo->endEventGroup();
+    }
+    EXPECT_FLOAT_EQ(wall->lineWidth(), before) << "nothing arrives before Return";
+    ASSERT_TRUE(field->endEditing());
+    undo->endEventGroup();
+    EXPECT_FLOAT_EQ(wall->lineWidth(), before + 6);
+    EXPECT_EQ(undo->undoCount(), 1);
+    EXPECT_EQ(undo->undoActionName(), "Change Thickness");
+    EXPECT_TRUE(doc->isDocumentEdited());
+    menu->customUndo();
+    EXPECT_FLOAT_EQ(wall->lineWidth(), before);
 }

@@ -14,6 +14,8 @@ namespace {
 const char* const kUnit = "Models:Kitchen/Kitchen_FrontsUnit.xml";
 const char* const kDoor = "Models:Kitchen/Components/Front_Door.xml";
 const char* const kDrawers = "Models:Kitchen/Components/Front_Drawers.xml";
+const char* const kGlass = "Models:Kitchen/Components/Front_Glass.xml";
+const char* const kOpen = "Models:Kitchen/Components/Front_Open.xml";
 
 QString stored(Furniture* f) { return f->properties()->objectForKey("compositeString").toString(); }
 }  // namespace
@@ -45,6 +47,13 @@ struct CompositeFieldTest : StructuredFieldsTest {
             out << c->unique();
         out.sort();
         return out;
+    }
+    QStringList subInspectorKeys()
+    {
+        QStringList keys;
+        for (const auto& e : field->subInspector()->fieldEditors())
+            keys << e->key();
+        return keys;
     }
     FieCEPathPopup* pathPopup()
     {
@@ -108,7 +117,19 @@ TEST_F(CompositeFieldTest, AComponentChosenForTheSelectedCellsTravelsInTheFronts
     ASSERT_TRUE(popup) << "the selected cells show their component";
     saveShot("kitchen-cells-selected");
     EXPECT_EQ(popup->item(), cell(0)) << "the primary cell is the first selected";
-    EXPECT_EQ(popup->button()->titleOfSelectedItem().trimmed(), "Door Front") << "the primary cell's component";
+    EXPECT_EQ(popup->button()->currentTitle(), "Door Front") << "the primary cell's component";
+    // A submenu per group, the primary cell's component marked in it and its group mixed.
+    fw::Menu* groups = popup->button()->menu();
+    ASSERT_GT(groups->numberOfItems(), 0);
+    for (const auto& group : groups->itemArray())
+        EXPECT_TRUE(group->hasSubmenu()) << group->title().toStdString();
+    fw::MenuItem* marked = popup->button()->itemOfPair("KitchenFronts", kDoor);
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(marked->state(), fw::OnState);
+    EXPECT_EQ(marked->title(), "Door Front");
+    for (const auto& group : groups->itemArray())
+        EXPECT_EQ(group->state(), group->submenu() == marked->menu() ? fw::MixedState : fw::OffState)
+            << group->title().toStdString();
 
     // The front as the cells' selection left it: the selection is part of its text.
     const QString selectedFront = composite()->compositeString();
@@ -118,9 +139,9 @@ TEST_F(CompositeFieldTest, AComponentChosenForTheSelectedCellsTravelsInTheFronts
     popup->choose("KitchenFronts", kDoor);
     EXPECT_EQ(undo()->undoCount(), 0);
 
-    const qint64 mirror = popup->button()->indexOfItemWithRepresentedObject(fw::Value(QString("KitchenFronts\n") + kDrawers));
-    ASSERT_GE(mirror, 0);
-    popup->button()->userSelectedItemAtIndex(mirror);
+    fw::MenuItem* drawers = popup->button()->itemOfPair("KitchenFronts", kDrawers);
+    ASSERT_TRUE(drawers);
+    ASSERT_TRUE(drawers->performAction()) << "a click on the entry";
     endEvent();
     EXPECT_EQ(undo()->undoCount(), 1) << "group and component are one step";
     EXPECT_EQ(cell(0)->incompletePath(), kDrawers);
@@ -155,4 +176,42 @@ TEST_F(CompositeFieldTest, DeleteFromTheEditMenuIsOfferedOnlyForADeletableSelect
     EXPECT_FALSE(editor->validateUserInterfaceItem(deleteItem.get())) << "a single cell stays";
     menu->customUndo();
     EXPECT_EQ(unit->getComposite()->leaves().size(), 2u);
+}
+
+TEST_F(CompositeFieldTest, ACellsFieldsFollowTheComponentItsNewModelBrings)
+{
+    field->editor()->clickAt(centreOf(cell(0)), 0);
+    ASSERT_EQ(cell(0)->incompletePath(), kDoor);
+    const QStringList door = subInspectorKeys();
+    ASSERT_TRUE(door.contains("mconfig_id_Handle")) << door.join(",").toStdString();
+    const struct {
+        const char* component;
+        const char* has;
+        const char* hasNot;
+    } cases[] = {
+        {kGlass, "mconfig_id_Glass", "mconfig_id_Handle"},
+        {kOpen, "mconfig_id_Front", "mconfig_id_Glass"},
+        {kDoor, "mconfig_id_Handle", "mconfig_id_Glass"},
+    };
+    for (const auto& c : cases) {
+        FieCEPathPopup* popup = pathPopup();
+        ASSERT_TRUE(popup) << c.component;
+        fw::MenuItem* entry = popup->button()->itemOfPair("KitchenFronts", c.component);
+        ASSERT_TRUE(entry) << c.component;
+        ASSERT_TRUE(entry->performAction()) << c.component;
+        endEvent();
+        EXPECT_EQ(cell(0)->incompletePath(), c.component);
+        const QStringList keys = subInspectorKeys();
+        EXPECT_TRUE(keys.contains(c.has)) << c.component << ": " << keys.join(",").toStdString();
+        EXPECT_FALSE(keys.contains(c.hasNot)) << c.component << ": " << keys.join(",").toStdString();
+        ASSERT_TRUE(pathPopup()) << "the component pop-up stands in the new list";
+        EXPECT_EQ(pathPopup()->button()->currentTitle(), FieCEPathPopup::localizeIncompletePath(c.component));
+        EXPECT_GE(field->frame().size.height, field->subInspector()->frame().maxY()) << "the field holds its list";
+    }
+    EXPECT_EQ(subInspectorKeys(), door) << "back to the door, its fields again";
+    // Undo brings the open front's model back, and its fields with it.
+    menu->customUndo();
+    EXPECT_EQ(cell(0)->incompletePath(), kOpen);
+    EXPECT_TRUE(subInspectorKeys().contains("mconfig_id_Front"));
+    EXPECT_FALSE(subInspectorKeys().contains("mconfig_id_Handle"));
 }

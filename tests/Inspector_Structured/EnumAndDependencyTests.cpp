@@ -10,6 +10,13 @@
 #include "Platform/Core/Log.h"
 #include "Platform/UI/Menu.h"
 #include "Platform/UI/MenuItem.h"
+#include "Platform/UI/PopUpButton.h"
+
+#include "Classes/Materials/LibraryDefinitions.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QComboBox>
 
 namespace {
 QStringList classesOf(const std::vector<fw::Ref<FieBase>>& editors)
@@ -194,4 +201,61 @@ TEST_F(StructuredFieldsTest, TwoSelectedBedsShowThePrimarysHeadboardAndBothTakeT
     EXPECT_EQ(undo()->undoCount(), 1);
     menu->customUndo();
     EXPECT_FLOAT_EQ(second->properties()->objectForKey("headboard").toFloat(), 1);
+}
+
+TEST(EnumPopUpEntries, EachEntryShowsItsGroupsPictureAndTooltipsNeedPictures)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile file(folder.filePath("EnumGroup.xml"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<enumgroups>
+  <group name="Pictured"><entry name="a" icon="Folder" tooltip="tip a"/><entry name="b" icon="BlankTex" tooltip="tip b"/></group>
+  <group name="PicturedNoTips"><entry name="a" icon="Folder"/><entry name="b" icon="NoMenuIcon"/></group>
+  <group name="TipsOnly"><entry name="a" tooltip="tip a"/><entry name="b" tooltip="tip b"/></group>
+  <group name="Short"><entry name="a" icon="Folder" tooltip="tip a"/><entry name="b" icon="BlankTex" tooltip="tip b"/><entry name="c"/></group>
+</enumgroups>
+)");
+    file.close();
+    const EnumGroup groups(file.fileName());
+    const bool localize = DevSwitches::localizeEnumGroups;
+    DevSwitches::localizeEnumGroups = false;
+    const struct {
+        const char* group;
+        std::vector<bool> pictured;
+        QStringList tooltips;
+        int mismatches;
+    } cases[] = {
+        {"Pictured", {true, true}, {"tip a", "tip b"}, 0},
+        {"PicturedNoTips", {true, true}, {"", ""}, 0},
+        {"TipsOnly", {false, false}, {"", ""}, 0},
+        {"Short", {true, true, false}, {"tip a", "tip b", ""}, 2},
+    };
+    for (const auto& c : cases) {
+        fw::LogCapture log;
+        auto menu = fw::Menu::menuWithTitle(QString());
+        const std::optional<QStringList> keys = groups.enumGroupKeysForName(c.group, 0);
+        ASSERT_TRUE(keys) << c.group;
+        FieEnumN::addEntriesOfGroup(menu.get(), groups, c.group, *keys, "test");
+        ASSERT_EQ(menu->numberOfItems(), qint64(c.pictured.size())) << c.group;
+        for (qint64 i = 0; i < menu->numberOfItems(); ++i) {
+            fw::MenuItem* entry = menu->itemAtIndex(i);
+            EXPECT_EQ(entry->title(), keys->at(i)) << c.group;
+            EXPECT_EQ(entry->tag(), i) << c.group;
+            EXPECT_EQ(entry->image() != nullptr, c.pictured[size_t(i)]) << c.group << " " << i;
+            EXPECT_EQ(entry->toolTip(), c.tooltips[i]) << c.group << " " << i;
+        }
+        EXPECT_EQ(log.count("nameCount != iconCount") + log.count("nameCount != tooltipCount"), c.mismatches) << c.group;
+    }
+    // The picture reaches the list the user opens.
+    auto popUp = fw::PopUpButton::popUpButton(fw::Rect(0, 0, 160, 22));
+    FieEnumN::addEntriesOfGroup(popUp->menu(), groups, "Pictured", *groups.enumGroupKeysForName("Pictured", 0), "test");
+    popUp->synchronizeTitleAndSelectedItem();
+    auto* list = qobject_cast<QComboBox*>(popUp->controlWidget());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_FALSE(list->itemIcon(0).isNull());
+    EXPECT_FALSE(list->itemIcon(1).isNull());
+    DevSwitches::localizeEnumGroups = localize;
 }

@@ -169,3 +169,37 @@ TEST_F(StructuredFieldsTest, TheFloorStubsEditorsSummariseNameAndMoveTheFloor)
     for (const auto& e : {info, name, reorder})
         e->unregisterKVO();
 }
+
+TEST_F(StructuredFieldsTest, TheBuildingSummaryCountsTheLevelsAndTheRoomsOfEveryFloor)
+{
+    // The rooms of the plan's storeys, counted and added up here floor by floor.
+    const auto roomsOf = [&](Floor* f, float& area) {
+        AccessorDoc a(doc.get(), AccessorReason::AdHocRead, false);
+        fw::Array* groups = f->getCeilingGroups(a);
+        int n = 0;
+        for (qint64 i = 0; groups && i < groups->count(); ++i, ++n)
+            area += groups->objectAtIndex(i).as<CSelectable>()->area();
+        return n;
+    };
+    fw::Array* floors = doc->building()->floors();
+    ASSERT_EQ(floors->count(), 2) << "the plan has two storeys";
+    float area = 0;
+    const int rooms = roomsOf(floors->objectAtIndex(0).as<Floor>(), area) + roomsOf(floors->objectAtIndex(1).as<Floor>(), area);
+    ASSERT_GT(rooms, 1);
+    const QString areaText = Metrics::shared()->areaStringFromValue(area);
+    const auto summary = [&] {
+        // What it edits does not matter: the summary is of the editor's document.
+        fw::Ref<FieBase> info = standalone("BuildingInfo", "buildingInfo", walls().front());
+        auto* building = dynamic_cast<FieBuildingInfo*>(info.get());
+        return building ? building->textField()->stringValue() : QString("no building summary");
+    };
+    EXPECT_EQ(summary(), QString("2 levels, %1 rooms, ").arg(rooms) + areaText);
+    // An empty storey more: three levels, the same rooms.
+    {
+        AccessorDoc a(doc.get(), AccessorReason::EditCommand, true);
+        doc->building()->createFloorAndDontSetupUndo(a, nullptr, nullptr, QString(), false, false);
+    }
+    EXPECT_EQ(summary(), QString("3 levels, %1 rooms, ").arg(rooms) + areaText);
+    // One storey and one room read in the singular.
+    EXPECT_EQ(FieBuildingInfo::summaryText(1, 1, 1200), "1 level, 1 room, " + Metrics::shared()->areaStringFromValue(1200));
+}

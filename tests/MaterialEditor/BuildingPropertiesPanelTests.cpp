@@ -38,7 +38,7 @@ TEST_F(BuildingPanelTest, TheMenuOpensItWithTheWidthAndTheFourMaterials)
     ASSERT_TRUE(buildingPanel());
     EXPECT_EQ(window->attachedSheet(), buildingPanel()->window());
     EXPECT_EQ(keysIn(buildingPanel()->inspectorView()),
-              QStringList({"defaultWallWidth", "mconfig_id_brickTexture", "mconfig_id_defaultWallTexture",
+              QStringList({"buildingInfo", "defaultWallWidth", "mconfig_id_brickTexture", "mconfig_id_defaultWallTexture",
                            "mconfig_id_defaultCeilingTextureRefForFloor", "mconfig_id_defaultCeilingTextureRefForCeiling"}));
     saveShot(buildingPanel()->window(), "building_properties");
     for (const char* line : {"showBuildingPropertiesPanel", "editorTitleForPropertyKey", "materialConfig"})

@@ -1,6 +1,8 @@
 // The inspector beside the plan, as a person uses it: a room drawn with the wall tool, one wall
 // clicked, its thickness dragged wider on the inspector's slider (the plan follows), and Edit ▸
-// Undo giving the old thickness back.
+// Undo giving the old thickness back; in a saved plan a thickness typed into the field and not
+// confirmed, then Ctrl+W: the question about unsaved changes, Cancel, and the wall has the typed
+// thickness.
 #include "RoadFixture.h"
 #include "RoadPlan.h"
 
@@ -12,7 +14,9 @@
 #include "Classes/Inspector/FieExactSlider.h"
 #include "Classes/Inspector/InspectorController.h"
 #include "Classes/Model/Wall.h"
+#include "Classes/Base/Metrics.h"
 
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionSlider>
@@ -39,6 +43,10 @@ Wall* wallThrough(MyDocument* doc, fw::Point p)
     return nullptr;
 }
 
+// A click on the top wall's outer half of a room drawn at o, 400 wide (inside, the room takes the
+// click); the wall, once the inspector shows its thickness.
+Wall* roadSelectTopWall(RoadDriver& d, MyDocument* doc, fw::Point o);
+
 // The inspector's thickness slider, when the inspector shows one.
 FieExactSlider* thicknessEditor(MyDocument* doc)
 {
@@ -51,9 +59,67 @@ FieExactSlider* thicknessEditor(MyDocument* doc)
     return nullptr;
 }
 
+Wall* roadSelectTopWall(RoadDriver& d, MyDocument* doc, fw::Point o)
+{
+    const fw::Point onTop(o.x + 200, o.y);
+    Wall* wall = d.onMain([&] { return wallThrough(doc, onTop); });
+    if (!wall)
+        return nullptr;
+    const float band = d.onMain([&] { return wall->lineWidth(); });
+    const QPoint wallAt = d.planPointToScreen(doc, fw::Point(onTop.x, onTop.y - band / 3));
+    d.moveTo(wallAt + QPoint(4, 4));
+    d.clickAt(wallAt);
+    return d.waitUntil([&] { return thicknessEditor(doc) != nullptr; }) ? wall : nullptr;
+}
+
 }  // namespace
 
 class RoadInspector : public RoadTest {};
+
+TEST_F(RoadInspector, AThicknessTypedAndNotConfirmedIsInTheDocumentWhenItsWindowIsClosed)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    drive([&](RoadDriver& d) {
+        MyDocument* doc = openBlankDocument(d);
+        ASSERT_NE(doc, nullptr);
+        const fw::Point o = roadPlanOrigin(d, doc);
+        roadDrawRoom(d, doc, o, 400, 300);
+        Wall* wall = roadSelectTopWall(d, doc, o);
+        ASSERT_NE(wall, nullptr) << "the inspector shows no thickness for the top wall";
+        // Saved: only the typing below can make it edited.
+        d.keyChord(QStringLiteral("Ctrl+S"));
+        ASSERT_TRUE(roadTypeIntoFilePanel(d, folder.filePath(QStringLiteral("Typed"))));
+        ASSERT_TRUE(d.waitUntil([&] { return !documentEdited(doc); })) << "the plan was not saved";
+        wall = roadSelectTopWall(d, doc, o);
+        ASSERT_NE(wall, nullptr) << "the inspector shows no thickness for the top wall";
+        const QPointer<QWidget> field = d.onMain([&]() -> QPointer<QWidget> {
+            FieExactSlider* e = thicknessEditor(doc);
+            return e ? e->alertTextField()->controlWidget() : nullptr;
+        });
+        ASSERT_NE(field, nullptr);
+        const float before = d.onMain([&] { return wall->lineWidth(); });
+        const float scale = d.onMain([&] { return Metrics::shared()->textFieldScale(); });
+        const float typed = before + 11;
+
+        // Into the field, everything selected, the new number: no Return, the focus stays there.
+        d.clickAt(d.screenRect(field).center());
+        d.keyChord(QStringLiteral("Ctrl+A"));
+        d.typeText(QString::number(typed / scale));
+        d.settle();
+        EXPECT_FLOAT_EQ(d.onMain([&] { return wall->lineWidth(); }), before) << "the typing is not confirmed yet";
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadInspector-thickness-typed"));
+
+        d.keyChord(QStringLiteral("Ctrl+W"));
+        QPointer<QWidget> question = d.waitForDialog();
+        // Without a question the window closed with the document, its walls gone with it.
+        ASSERT_NE(question, nullptr) << "closing asked nothing: the typed thickness was lost";
+        d.clickAt(d.dialogButton(question, QStringLiteral("Cancel")).center());
+        EXPECT_TRUE(d.waitForWindowToClose(question));
+        EXPECT_TRUE(d.waitUntil([&] { return std::fabs(wall->lineWidth() - typed) < 0.01f; }))
+            << "the wall has " << d.onMain([&] { return wall->lineWidth(); }) << ", not the typed " << typed;
+    });
+}
 
 TEST_F(RoadInspector, AWallsThicknessDraggedOnTheInspectorsSliderIsUndoneFromTheEditMenu)
 {

@@ -1,16 +1,22 @@
 // A door's style chosen in the inspector, as a person chooses it: a room drawn, a door put into its
 // wall, the door clicked, "Glazed" picked from the style's pop-up (the glass fields appear below
-// it), and Edit ▸ Undo bringing the plain door and its empty group back.
+// it), and Edit ▸ Undo bringing the plain door and its empty group back; a kitchen unit with fronts
+// dragged from the library's kitchen, one of its fronts clicked in the inspector's drawing of it,
+// "Glass Front" chosen from its group's submenu of the component pop-up, and Edit ▸ Undo.
 #include "RoadFixture.h"
+#include "RoadFurniture.h"
 #include "RoadPlan.h"
 
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Inspector/FieCompositeField.h"
 #include "Classes/Inspector/FieDependencyField.h"
 #include "Classes/Inspector/FieEnumEditors.h"
 #include "Classes/Inspector/InspectorController.h"
+#include "Classes/Materials/LibraryController.h"
 #include "Classes/Model/DoorWindow.h"
+#include "Classes/Model/Furniture.h"
 #include "Classes/Transactions/AccessorDoc.h"
 
 namespace {
@@ -43,6 +49,18 @@ Door* theDoor(MyDocument* doc)
     for (qint64 i = 0; items && i < items->count(); ++i)
         if (auto* door = dynamic_cast<Door*>(items->objectAtIndex(i).toObject()))
             return door;
+    return nullptr;
+}
+
+// The composite field's cells' component pop-up, when the inspector shows one.
+FieCEPathPopup* roadComponentPopUp(MyDocument* doc)
+{
+    auto* field = dynamic_cast<FieCompositeField*>(shownEditor(doc, "compositeString"));
+    if (!field || !field->subInspector())
+        return nullptr;
+    for (const auto& e : field->subInspector()->fieldEditors())
+        if (auto* p = dynamic_cast<FieCEPathPopup*>(e.get()))
+            return p;
     return nullptr;
 }
 
@@ -95,5 +113,74 @@ TEST_F(RoadStructuredFields, ADoorsStyleChosenInItsPopUpShowsTheStylesFieldsAndI
             auto* style = dynamic_cast<FieEnumN*>(shownEditor(doc, "style"));
             return style && style->button()->indexOfSelectedItem() == 0 && groupKeys(doc).isEmpty();
         })) << "the inspector does not show the plain style";
+    });
+}
+
+TEST_F(RoadStructuredFields, AKitchenFrontTakesGlassFromItsGroupsSubmenuAndIsUndoneFromTheEditMenu)
+{
+    const QString unit = QStringLiteral("Models:Kitchen/Kitchen_FrontsUnit.xml");
+    const QString door = QStringLiteral("Models:Kitchen/Components/Front_Door.xml");
+    const QString glass = QStringLiteral("Models:Kitchen/Components/Front_Glass.xml");
+    drive([&](RoadDriver& d) {
+        MyDocument* doc = openBlankDocument(d);
+        ASSERT_NE(doc, nullptr);
+        const fw::Point o = roadPlanOrigin(d, doc);
+        roadDrawRoom(d, doc, o, 500, 400);
+        const QPointer<QWidget> categories = d.onMain([&]() -> QPointer<QWidget> {
+            LibraryController* library = doc->libraryController();
+            return library && library->popupButton() ? library->popupButton()->controlWidget() : nullptr;
+        });
+        ASSERT_NE(categories, nullptr);
+        ASSERT_TRUE(d.choosePopUpItem(categories, QStringLiteral("Kitchen")));
+        roadDragFromLibrary(d, doc, unit, fw::Point(o.x + 250, o.y + 200));
+        ASSERT_TRUE(d.waitUntil([&] { return roadFurniture(d, doc).size() == 1; })) << "no kitchen unit on the plan";
+        // A click on the unit with the drag tool: the inspector draws its fronts.
+        const QPoint pieceAt = d.planPointToScreen(doc, roadFurniture(d, doc).at(0).centre);
+        d.clickAt(roadToolButton(d, doc, QStringLiteral("DragTool")).center());
+        d.moveTo(pieceAt + QPoint(3, 3));
+        d.clickAt(pieceAt);
+        ASSERT_TRUE(d.waitUntil([&] { return shownEditor(doc, "compositeString") != nullptr; }))
+            << "the inspector shows no fronts for the unit";
+        Furniture* piece = d.onMain([&] { return dynamic_cast<FieCompositeField*>(shownEditor(doc, "compositeString"))->furniture(); });
+        ASSERT_NE(piece, nullptr);
+        const auto firstCell = [&] { return piece->getComposite()->leaves().at(0); };
+        ASSERT_EQ(d.onMain([&] { return firstCell()->incompletePath(); }), door);
+
+        // A click in the middle of the first front as the drawing shows it (its y runs upwards).
+        const QPoint cellAt = d.onMain([&] {
+            auto* field = dynamic_cast<FieCompositeField*>(shownEditor(doc, "compositeString"));
+            CompositeEditor* editor = field->editor();
+            const fw::Rect r = firstCell()->rectInContentRect(editor->contentBounds());
+            const QRect onScreen = d.screenRect(editor);
+            return QPoint(onScreen.left() + int(r.origin.x + r.size.width / 2),
+                          onScreen.bottom() - int(r.origin.y + r.size.height / 2));
+        });
+        d.moveTo(cellAt + QPoint(3, 3));
+        d.clickAt(cellAt);
+        ASSERT_TRUE(d.waitUntil([&] { return roadComponentPopUp(doc) != nullptr; })) << "the front's component does not show";
+        EXPECT_EQ(d.onMain([&] { return roadComponentPopUp(doc)->button()->currentTitle(); }), QStringLiteral("Door Front"));
+
+        // The pop-up's menu: a submenu per group, the glass front in the fronts' one.
+        d.clickAt(d.screenRect(d.onMain([&] { return static_cast<fw::View*>(roadComponentPopUp(doc)->button()); })).center());
+        QMenu* groups = nullptr;
+        ASSERT_TRUE(d.waitUntil([&] { return (groups = d.openPopupMenu()) != nullptr; })) << "the component pop-up opened no menu";
+        const QStringList groupTitles = d.menuItemTitles(groups);
+        ASSERT_EQ(groupTitles.size(), 1) << groupTitles.join(",").toStdString();
+        QMenu* fronts = d.openSubmenu(groups, groupTitles.front());
+        ASSERT_NE(fronts, nullptr) << "no submenu of the fronts";
+        EXPECT_EQ(d.menuItemTitles(fronts), QStringList({"Door Front", "Drawer Fronts", "Glass Front", "Open Shelf"}));
+        EXPECT_TRUE(d.menuItemChecked(fronts, QStringLiteral("Door Front"))) << "the front's own component is not marked";
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadStructuredFields-kitchen-components"));
+        d.clickAt(d.menuItemRect(fronts, QStringLiteral("Glass Front")).center());
+        EXPECT_TRUE(d.waitUntil([&] { return firstCell()->incompletePath() == glass; })) << "the front is not glass";
+        EXPECT_TRUE(d.waitUntil([&] {
+            FieCEPathPopup* p = roadComponentPopUp(doc);
+            return p && p->button()->currentTitle() == QStringLiteral("Glass Front");
+        })) << "the pop-up does not show the glass front";
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadStructuredFields-kitchen-glass"));
+
+        d.keyChord(QStringLiteral("Ctrl+Z"));
+        EXPECT_TRUE(d.waitUntil([&] { return piece->getComposite()->leaves().at(0)->incompletePath() == door; }))
+            << "undo left the glass front";
     });
 }
