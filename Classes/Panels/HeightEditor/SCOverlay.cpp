@@ -54,14 +54,14 @@ double scScale(const SCRenderer& r) { return r.view ? r.view->viewBackingScale()
 // materials change blending behind the cache, and the text drawing trusts it.
 void scColour(RenderContext&, float r, float g, float b, float a)
 {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     if (GLStateCache* cache = OpenGL::CurrentStateCache()) {
-        cache->enableBlend = true;
-        cache->blendFunc[0] = GL_SRC_ALPHA, cache->blendFunc[1] = GL_ONE_MINUS_SRC_ALPHA;
-        cache->colorKnown = false;
+        cache->SetBlendEnabled(true);
+        cache->SetBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
-    glColor4f(r, g, b, a);
+    OpenGL::Color4f(r, g, b, a);
 }
 
 void scBind(RenderContext& c, GLuint texture)
@@ -178,7 +178,7 @@ void RenderTriangle(const SCRenderer& r, RenderContext& c, const float rgb[3][3]
             glBegin(GL_TRIANGLES);
             for (int k = 0; k < 3; ++k) {
                 const int i = order == 0 ? k : 2 - k;
-                white ? glColor4f(1, 1, 1, 0.8f) : glColor4f(rgb[i][0], rgb[i][1], rgb[i][2], 0.8f);
+                white ? OpenGL::Color4f(1, 1, 1, 0.8f) : OpenGL::Color4f(rgb[i][0], rgb[i][1], rgb[i][2], 0.8f);
                 glVertex2f(float(p[i].x), float(p[i].y));
             }
             glEnd();
@@ -220,16 +220,16 @@ void RenderTextToMarkConnection(const SCRenderer& r, RenderContext& c, const flo
     scColour(c, rgb[0], rgb[1], rgb[2], 1);
     scNoTexture(c);
     glBegin(GL_TRIANGLES);
-    glColor4f(rgb[0], rgb[1], rgb[2], 1), glVertex2f(float(S.x + 20 * s), float(S.y + 4 * s));
-    glColor4f(rgb[0], rgb[1], rgb[2], 1), glVertex2f(float(S.x), float(S.y + 4 * s));
-    glColor4f(rgb[0], rgb[1], rgb[2], 0.5f), glVertex2f(float(E.x), float(E.y));
+    OpenGL::Color4f(rgb[0], rgb[1], rgb[2], 1), glVertex2f(float(S.x + 20 * s), float(S.y + 4 * s));
+    OpenGL::Color4f(rgb[0], rgb[1], rgb[2], 1), glVertex2f(float(S.x), float(S.y + 4 * s));
+    OpenGL::Color4f(rgb[0], rgb[1], rgb[2], 0.5f), glVertex2f(float(E.x), float(E.y));
     glEnd();
     for (float g : {0.333f, 1.0f}) {
         glBegin(GL_LINES);
-        glColor4f(g, g, g, f), glVertex2f(float(S.x), float(S.y + 4 * s));
-        glColor4f(g, g, g, 0.5f * f), glVertex2f(float(E.x), float(E.y));
-        glColor4f(g, g, g, 0.5f * f), glVertex2f(float(E.x), float(E.y));
-        glColor4f(g, g, g, f), glVertex2f(float(S.x + 20 * s), float(S.y + 4 * s));
+        OpenGL::Color4f(g, g, g, f), glVertex2f(float(S.x), float(S.y + 4 * s));
+        OpenGL::Color4f(g, g, g, 0.5f * f), glVertex2f(float(E.x), float(E.y));
+        OpenGL::Color4f(g, g, g, 0.5f * f), glVertex2f(float(E.x), float(E.y));
+        OpenGL::Color4f(g, g, g, f), glVertex2f(float(S.x + 20 * s), float(S.y + 4 * s));
         glEnd();
     }
 }
@@ -243,10 +243,10 @@ void scTrackBand(RenderContext& c, float s, fw::Point a, fw::Point b, float g1, 
     const double nx = -uy * 4 * s, ny = ux * 4 * s;
     const auto band = [&](fw::Point p0, fw::Point p1, float ga, float aa, float gb, float ab) {
         glBegin(GL_QUADS);
-        glColor4f(ga, ga, ga, aa), glVertex2f(float(p0.x * s - nx), float(p0.y * s - ny));
-        glColor4f(ga, ga, ga, aa), glVertex2f(float(p0.x * s + nx), float(p0.y * s + ny));
-        glColor4f(gb, gb, gb, ab), glVertex2f(float(p1.x * s + nx), float(p1.y * s + ny));
-        glColor4f(gb, gb, gb, ab), glVertex2f(float(p1.x * s - nx), float(p1.y * s - ny));
+        OpenGL::Color4f(ga, ga, ga, aa), glVertex2f(float(p0.x * s - nx), float(p0.y * s - ny));
+        OpenGL::Color4f(ga, ga, ga, aa), glVertex2f(float(p0.x * s + nx), float(p0.y * s + ny));
+        OpenGL::Color4f(gb, gb, gb, ab), glVertex2f(float(p1.x * s + nx), float(p1.y * s + ny));
+        OpenGL::Color4f(gb, gb, gb, ab), glVertex2f(float(p1.x * s - nx), float(p1.y * s - ny));
         glEnd();
     };
     band(a, b, g1, 0.9f * f, g2, 0.9f * f);
@@ -280,7 +280,7 @@ void RenderSnapHighlights(const SCRenderer& r, RenderContext& c, const SCSnapDra
         const fw::Point p = d.gridPts[i];
         scNoTexture(c);
         glLineWidth(std::fabs(d.current - d.gridHeights[i]) < 0.005f ? 4 * s : 2 * s);
-        glColor4f(g, g, g, d.fraction);
+        OpenGL::Color4f(g, g, g, d.fraction);
         glBegin(GL_LINES);
         glVertex2f(float((p.x - nx * 8) * s), float((p.y - ny * 8) * s));
         glVertex2f(float((p.x + nx * 8) * s), float((p.y + ny * 8) * s));
