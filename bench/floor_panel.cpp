@@ -5,6 +5,7 @@
 // moves) shown in place against the same edit shown by building the preview anew. Compare the
 // ratios within one run.
 
+#include "GLBenchApp.h"
 #include "Classes/3D/Containers/AssemblyContainer.h"
 #include "Classes/3D/Resources/OpenGL.h"
 #include "Classes/3D/Scene/SceneNode.h"
@@ -167,17 +168,7 @@ void BM_BaselineHeightEdit(benchmark::State& state) { heightEdit(state, GLPanelC
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    qputenv("XDG_CACHE_HOME", QDir(home.path()).filePath("cache").toUtf8());
-    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath("config").toUtf8());
-    qputenv("XDG_DATA_HOME", QDir(home.path()).filePath("data").toUtf8());
-    QApplication app(argc, argv);
-    fw::RunLoop::attachToQtEventLoop();
-    fw::UserDefaults::useIsolatedStore();
-    OpenGL::InitializeMutexes();
-    OpenGL::InitializeStateCacheMutex();
-    OpenGL::MakeCurrentContext(fw::GLContext::globalGLContext());
-    connectServices();
+    bench::GLBenchApp process(argc, argv);
     benchmark::Initialize(&argc, argv);
     for (const auto& [name, fn] : std::vector<std::pair<const char*, void (*)(benchmark::State&)>>{
              {"BM_FloorPanel/open", BM_FloorPanelOpen},

@@ -2,6 +2,7 @@
 // frame without them (the building and the editor's static handles only). Compare the ratio
 // within one run.
 
+#include "GLBenchApp.h"
 #include "Classes/3D/Resources/OpenGL.h"
 #include "Classes/Application/HeightEditorPanel.h"
 #include "Classes/Application/MyDocument.h"
@@ -128,17 +129,7 @@ void BM_BaselineNoMarks(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    qputenv("XDG_CACHE_HOME", QDir(home.path()).filePath("cache").toUtf8());
-    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath("config").toUtf8());
-    qputenv("XDG_DATA_HOME", QDir(home.path()).filePath("data").toUtf8());
-    QApplication app(argc, argv);
-    fw::RunLoop::attachToQtEventLoop();
-    fw::UserDefaults::useIsolatedStore();
-    OpenGL::InitializeMutexes();
-    OpenGL::InitializeStateCacheMutex();
-    OpenGL::MakeCurrentContext(fw::GLContext::globalGLContext());
-    connectServices();
+    bench::GLBenchApp process(argc, argv);
     benchmark::Initialize(&argc, argv);
     for (const auto& [name, fn] : std::vector<std::pair<const char*, void (*)(benchmark::State&)>>{
              {"BM_Overlay/frame", BM_Overlay200Marks}, {"BM_Baseline/frame", BM_BaselineNoMarks}})

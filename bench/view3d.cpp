@@ -4,6 +4,7 @@
 // panel drawn over them, against the frames without it. Frames per second are reported as a
 // counter; compare the ratios within one run.
 
+#include "GLBenchApp.h"
 #include "Classes/3D/Containers/BuildingScene.h"
 #include "Classes/3D/Resources/OpenGL.h"
 #include "Classes/3D/Scene/RenderContext.h"
@@ -127,17 +128,7 @@ BENCHMARK(BM_MainGLViewWithNavPanel)->Apply(sizes);
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    qputenv("XDG_CACHE_HOME", QDir(home.path()).filePath("cache").toUtf8());
-    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath("config").toUtf8());
-    qputenv("XDG_DATA_HOME", QDir(home.path()).filePath("data").toUtf8());
-    QApplication app(argc, argv);
-    fw::RunLoop::attachToQtEventLoop();
-    fw::UserDefaults::useIsolatedStore();
-    OpenGL::InitializeMutexes();
-    OpenGL::InitializeStateCacheMutex();
-    OpenGL::MakeCurrentContext(fw::GLContext::globalGLContext());
-    connectServices();
+    bench::GLBenchApp process(argc, argv);
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter(std::vector<bench::RatioReporter::Pair>{{"BM_MainGLView", "BM_Bracket"}, {"BM_MainGLViewWithNavPanel", "BM_MainGLView"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
