@@ -84,6 +84,7 @@ private:
     std::vector<std::shared_ptr<MeshPIDEntry>> entries;
     std::deque<std::unique_ptr<pilMutableArray<int>>> publishedArrays;  // never freed before the registry
     int used = 1;
+    size_t lowestFree = 1;  // no slot below it is free
 };
 
 // The two ids of one ceiling: its ceiling surface, then its floor surface. (A wall's pair,
