@@ -340,11 +340,20 @@ public:
                 ids.push_back(o->id);
         return ids;
     }
+    int removedCount = 0;  // marked removed and not yet erased
+    void markRemoved(Observation& o)
+    {
+        o.removed = true;
+        ++removedCount;
+    }
+    // Erased once they are half the list: one object observed by many (the defaults by every room
+    // surface) loses them one by one, and erasing each time would cost the list per removal.
     void compact()
     {
-        if (dispatching)
+        if (dispatching || size_t(removedCount) * 2 < observations.size())
             return;
         std::erase_if(observations, [](const auto& o) { return o->removed; });
+        removedCount = 0;
     }
 };
 
@@ -450,7 +459,7 @@ void Object::removeObserver(Object* observer, const QString& keyPath, void* cont
         return;
     for (auto& o : kvo_->observations) {
         if (!o->removed && o->observer == observer && o->keyPath == keyPath && o->context == context) {
-            o->removed = true;
+            kvo_->markRemoved(*o);
             detachChild(*o);
             break;
         }
@@ -466,7 +475,7 @@ void Object::removeObserver(Object* observer, const QString& keyPath)
     for (auto it = kvo_->observations.rbegin(); it != kvo_->observations.rend(); ++it) {
         auto& o = *it;
         if (!o->removed && o->observer == observer && o->keyPath == keyPath) {
-            o->removed = true;
+            kvo_->markRemoved(*o);
             detachChild(*o);
             break;
         }

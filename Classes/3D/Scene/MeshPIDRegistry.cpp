@@ -80,13 +80,17 @@ int32_t MeshPIDRegistry::Reserve()
         std::lock_guard<std::mutex> g(mutex);
         if (size_t(used) >= entries.size())
             entries.resize(entries.size() + kGrowth);
-        // Every slot below lowestFree is taken, so the search starts there.
-        for (size_t id = std::max<size_t>(lowestFree, 1); id < entries.size(); ++id) {
-            if (entries[id])
-                continue;
+        // The lowest free id: one given back, else the next never handed out.
+        size_t id = highWater;
+        if (!freeBelow.empty()) {
+            id = freeBelow.top();
+            freeBelow.pop();
+        } else if (id < entries.size()) {
+            ++highWater;
+        }
+        if (id < entries.size() && !entries[id]) {
             entries[id] = std::make_shared<MeshPIDEntry>(int32_t(id));
             ++used;
-            lowestFree = id + 1;
             return int32_t(id);
         }
     }
@@ -106,7 +110,7 @@ void MeshPIDRegistry::Unreserve(int32_t id)
             --used;
             // A baker holding the entry keeps it alive; the slot is free at once.
             entries[size_t(id)].reset();
-            lowestFree = std::min(lowestFree, size_t(id));
+            freeBelow.push(size_t(id));
         } else {
             absent = true;
         }
