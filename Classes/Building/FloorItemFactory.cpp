@@ -44,7 +44,7 @@ fw::Object* kept(const fw::Ref<fw::Object>& object)
     return object.get();
 }
 
-bool inList(fw::Array* list, fw::Object* item) { return list && list->indexOfObjectIdenticalTo(item) != fw::Array::NotFound; }
+bool inList(AccessorFloor& accessor, fw::Array* list, fw::Object* item) { return accessor.Holds(list, item); }
 
 // Steps every deletion shares before the kind's own.
 void announce(fw::Object* item, AccessorFloor& accessor)
@@ -482,7 +482,7 @@ void FloorItemFactory::deleteNode(fw::Object* node, AccessorFloor& accessor)
         return;
     announce(node, accessor);
     const fw::Ref<fw::Object> keep(node);
-    if (!inList(accessor.behaviour->NodesInFloor(), node))
+    if (!inList(accessor, accessor.behaviour->NodesInFloor(), node))
         return;
     if (accessor.floor && accessor.floor->dockingNode() == node)
         accessor.floor->setDockingNode(nullptr);
@@ -503,10 +503,10 @@ void FloorItemFactory::deleteWall(fw::Object* wall, AccessorFloor& accessor)
     announce(wall, accessor);
     if (fw::Array* furniture = accessor.behaviour->FurnituresInFloor())
         for (const fw::Value& f : furniture->values())
-            if (auto* item = f.as<Furniture>())
+            if (auto* item = f.as<Furniture>(); item && !accessor.HasLeft(item))
                 item->wallWillBeDeleted(wall);
     const fw::Ref<fw::Object> keep(wall);
-    if (!inList(accessor.behaviour->WallsInFloor(), wall))
+    if (!inList(accessor, accessor.behaviour->WallsInFloor(), wall))
         return;
     auto* planWall = dynamic_cast<Wall*>(wall);
     if (planWall)
@@ -532,7 +532,7 @@ void FloorItemFactory::deleteCeiling(fw::Object* ceiling, AccessorFloor& accesso
         return;
     announce(ceiling, accessor);
     const fw::Ref<fw::Object> keep(ceiling);
-    if (!inList(accessor.behaviour->CeilingsInFloor(), ceiling))
+    if (!inList(accessor, accessor.behaviour->CeilingsInFloor(), ceiling))
         return;
     auto* surface = dynamic_cast<CSelectable*>(ceiling);
     if (CharacteristicCache* cache = cacheOf(accessor); cache && surface)
@@ -553,7 +553,7 @@ void FloorItemFactory::deleteCeilingGroup(fw::Object* group, AccessorFloor& acce
         return;
     announce(group, accessor);
     const fw::Ref<fw::Object> keep(group);
-    if (!inList(accessor.behaviour->CeilingGroupsInFloor(), group))
+    if (!inList(accessor, accessor.behaviour->CeilingGroupsInFloor(), group))
         return;
     auto* surface = dynamic_cast<CSelectable*>(group);
     if (CharacteristicCache* cache = cacheOf(accessor); cache && surface)
@@ -570,7 +570,7 @@ void FloorItemFactory::deleteFurniture(fw::Object* furniture, AccessorFloor& acc
         return;
     announce(furniture, accessor);
     const fw::Ref<fw::Object> keep(furniture);
-    if (!inList(accessor.behaviour->FurnituresInFloor(), furniture))
+    if (!inList(accessor, accessor.behaviour->FurnituresInFloor(), furniture))
         return;
     accessor.RemoveFurniture(furniture);
     leaveDocument(furniture, accessor);
@@ -582,7 +582,7 @@ void FloorItemFactory::deleteGap(fw::Object* gap, AccessorFloor& accessor)
         return;
     announce(gap, accessor);
     const fw::Ref<fw::Object> keep(gap);
-    if (!inList(accessor.behaviour->GapsInFloor(), gap))
+    if (!inList(accessor, accessor.behaviour->GapsInFloor(), gap))
         return;
     accessor.RemoveGap(gap);
     if (auto* g = dynamic_cast<Gap*>(gap)) {
@@ -603,7 +603,7 @@ void FloorItemFactory::_deleteCeilingDependentWNCs(fw::Object* ceiling, Accessor
     const QString roomUnique = room->unique();
     if (fw::Array* ceilings = accessor.behaviour->CeilingsInFloor())
         for (const fw::Value& c : ceilings->values()) {
-            auto* other = c.as<CSelectable>();
+            auto* other = accessor.HasLeft(c.toObject()) ? nullptr : c.as<CSelectable>();
             Room* otherRoom = other ? other->room() : nullptr;
             if (!otherRoom || otherRoom->unique() == roomUnique)
                 continue;
@@ -629,13 +629,19 @@ void FloorItemFactory::deleteFloorContents(const fw::Array& items, AccessorFloor
             surfaces.emplace_back(v.toObject());
         else
             rest->addObject(v);
+    accessor.BeginRemovingAll();
     for (const fw::Ref<fw::Object>& surface : surfaces) {
         if (dynamic_cast<Ceiling*>(surface.get()))
             deleteCeiling(surface.get(), accessor);
         else
             deleteCeilingGroup(surface.get(), accessor);
     }
+    // The lists answer the queries of what follows (the rooms of a node), so each kind leaves
+    // them before the next is deleted.
+    accessor.EndRemovingAll();
+    accessor.BeginRemovingAll();
     deleteItems(*rest, accessor);
+    accessor.EndRemovingAll();
 }
 
 void FloorItemFactory::deleteItems(const fw::Array& items, AccessorFloor& accessor)

@@ -11,8 +11,50 @@
 
 #include "Platform/Core/Log.h"
 
+#include <unordered_set>
+
+struct AccessorFloor::StagedIndex {
+    struct Entry {
+        const fw::Array* list = nullptr;
+        quint64 prefix = 0;
+        qint64 indexed = 0;
+        std::unordered_set<const fw::Object*> objects;
+    };
+    // The seven staged lists, and a list of another floor now and then.
+    static constexpr size_t Kept = 8;
+    Entry entries[Kept];
+    size_t next = 0;
+    bool removingAll = false;
+    std::unordered_set<const fw::Object*> leaving;
+    std::vector<fw::Ref<fw::Object>> keptAlive;  // until the lists let go of them
+
+    bool holds(const fw::Array& list, const fw::Object* item)
+    {
+        // Small lists are searched: an index would cost more than it saves.
+        if (list.count() < 32)
+            return list.indexOfObjectIdenticalTo(const_cast<fw::Object*>(item)) != fw::Array::NotFound;
+        Entry* e = nullptr;
+        for (Entry& k : entries)
+            if (k.list == &list)
+                e = &k;
+        if (!e)
+            e = &entries[next++ % Kept];
+        if (e->list != &list || e->prefix != list.stampOfPrefix() || e->indexed > list.count()) {
+            e->list = &list;
+            e->prefix = list.stampOfPrefix();
+            e->indexed = 0;
+            e->objects.clear();
+        }
+        for (; e->indexed < list.count(); ++e->indexed)
+            if (const fw::Object* o = list.objectAtIndex(e->indexed).toObject())
+                e->objects.insert(o);
+        return e->objects.contains(item);
+    }
+};
+
 AccessorFloor::AccessorFloor(Floor* fpFloor, int reason, bool withUpdates)
-    : AccessorDoc(fpFloor ? fw::Seam<ITransactionFloors>::get().document(fpFloor) : nullptr, reason, withUpdates, KindFloor)
+    : AccessorDoc(fpFloor ? fw::Seam<ITransactionFloors>::get().document(fpFloor) : nullptr, reason, withUpdates, KindFloor),
+      index_(std::make_unique<StagedIndex>())
 {
     ITransactionFloors& floors = fw::Seam<ITransactionFloors>::get();
     floor = fpFloor;
@@ -48,6 +90,7 @@ AccessorFloor::~AccessorFloor()
     // The commit runs while the staged lists still exist. An accessor made without updates has
     // no update graph to write its staged lists back; it writes them itself so no edit is lost.
     const bool hasUpdateGraph = updateMap != nullptr;
+    EndRemovingAll();
     Commit();
     if (!hasUpdateGraph && stagedChanges_)
         ApplyItemsToDataModel_Floor(*this);
@@ -64,17 +107,69 @@ AccessorFloor::~AccessorFloor()
 // ---------------------------------------------------------------------------
 // Staging
 
+bool AccessorFloor::Holds(const fw::Array* list, const fw::Object* item)
+{
+    if (!list || !item)
+        return false;
+    if (index_->removingAll && index_->leaving.contains(item) && isStagedList(list))
+        return false;
+    return index_->holds(*list, item);
+}
+
+bool AccessorFloor::isStagedList(const fw::Array* list) const
+{
+    for (const fw::Ref<fw::Array>& own : {newWalls, newNodes, newCeilings, newCeilingGroups, newGaps, newFurnitures, newItems})
+        if (own.get() == list)
+            return true;
+    return false;
+}
+
+void AccessorFloor::BeginRemovingAll() { index_->removingAll = true; }
+
+void AccessorFloor::EndRemovingAll()
+{
+    if (!index_->removingAll)
+        return;
+    index_->removingAll = false;
+    flushLeaving();
+}
+
+bool AccessorFloor::HasLeft(const fw::Object* item) const { return index_->removingAll && index_->leaving.contains(item); }
+
+void AccessorFloor::flushLeaving()
+{
+    if (index_->leaving.empty())
+        return;
+    for (const fw::Ref<fw::Array>& list : {newWalls, newNodes, newCeilings, newCeilingGroups, newGaps, newFurnitures, newItems}) {
+        if (!list)
+            continue;
+        std::vector<fw::Value> rest;
+        rest.reserve(size_t(list->count()));
+        for (const fw::Value& v : *list)
+            if (!index_->leaving.contains(v.toObject()))
+                rest.push_back(v);
+        if (qint64(rest.size()) != list->count()) {
+            list->removeAllObjects();
+            list->addObjectsFromArray(fw::Array(std::move(rest)));
+        }
+    }
+    index_->leaving.clear();
+    index_->keptAlive.clear();
+}
+
 bool AccessorFloor::stage(fw::Array& kindList, fw::Object* item)
 {
     if (!item)
         return false;
+    // Staged again while the floor empties: what left goes first, as it would have.
+    flushLeaving();
     // An object is staged once: a second add would put it twice into the floor's lists.
-    if (kindList.indexOfObjectIdenticalTo(item) != fw::Array::NotFound) {
+    if (Holds(&kindList, item)) {
         fw::logf("%s - %@ : %@", "AccessorFloor::stage", "already staged", item);
         return false;
     }
     kindList.addObject(item);
-    if (newItems->indexOfObjectIdenticalTo(item) == fw::Array::NotFound)
+    if (!Holds(newItems.get(), item))
         newItems->addObject(item);
     stagedChanges_ = true;
     return true;
@@ -95,9 +190,13 @@ void AccessorFloor::unstage(fw::Array& kindList, fw::Object* item)
         doc->RemoveFromSelection(item);
     if (auto* object = dynamic_cast<GraphicsBaseObject*>(item))
         object->disconnectFromGraphicsLayer();
-    if (kindList.indexOfObjectIdenticalTo(item) != fw::Array::NotFound ||
-        newItems->indexOfObjectIdenticalTo(item) != fw::Array::NotFound)
+    if (Holds(&kindList, item) || Holds(newItems.get(), item))
         stagedChanges_ = true;
+    if (index_->removingAll) {
+        if (index_->leaving.insert(item).second)
+            index_->keptAlive.emplace_back(item);
+        return;
+    }
     // Keep the object alive while it leaves the lists.
     const fw::Ref<fw::Object> keep(item);
     kindList.removeObjectIdenticalTo(item);

@@ -42,6 +42,15 @@ public:
     // The staged lists were put in another order (a re-made item takes back its saved place):
     // the commit writes them back though nothing was added or removed.
     void StagedListsReordered();
+    // Whether the list holds the item itself. The accessor's lists are looked up through an index
+    // kept while they only grow, so staging a plan item by item stays linear.
+    bool Holds(const fw::Array* list, const fw::Object* item);
+    // While a floor is emptied whole, what is removed leaves the staged lists in one pass at the
+    // end instead of one search and shift per item; meanwhile Holds and HasLeft answer as if it
+    // had gone at once.
+    void BeginRemovingAll();
+    void EndRemovingAll();
+    bool HasLeft(const fw::Object* item) const;
 
     // Fields, in this order, after the base's.
     Floor* floor = nullptr;
@@ -59,7 +68,11 @@ private:
     void unstage(fw::Array& kindList, fw::Object* item);
     void markDaylight(fw::Object* item);
     void stairToOtherFloors(fw::Object* stair, bool add);
+    bool isStagedList(const fw::Array* list) const;
+    void flushLeaving();
     bool stagedChanges_ = false;
+    struct StagedIndex;
+    std::unique_ptr<StagedIndex> index_;
 };
 
 bool ApplyItemsToDataModel_Floor(AccessorFloor& accessor);

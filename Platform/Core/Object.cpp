@@ -6,6 +6,7 @@
 
 #include <QtCore/QHash>
 #include <map>
+#include <unordered_map>
 
 namespace fw {
 
@@ -340,11 +341,52 @@ public:
                 ids.push_back(o->id);
         return ids;
     }
+    int removedCount = 0;  // marked removed and not yet erased
+    // The live registrations of each observer in their order: one object observed by many (the
+    // defaults by every room surface) finds the one to remove without a search of them all.
+    std::unordered_map<const Object*, std::vector<Observation*>> byObserver;
+    void add(std::unique_ptr<Observation> o)
+    {
+        byObserver[o->observer].push_back(o.get());
+        observations.push_back(std::move(o));
+    }
+    Observation* live(const Object* observer, const QString& keyPath, const void* context, bool anyContext)
+    {
+        const auto it = byObserver.find(observer);
+        if (it == byObserver.end())
+            return nullptr;
+        const std::vector<Observation*>& mine = it->second;
+        if (anyContext) {  // the most recent one
+            for (auto r = mine.rbegin(); r != mine.rend(); ++r)
+                if ((*r)->keyPath == keyPath)
+                    return *r;
+            return nullptr;
+        }
+        for (Observation* o : mine)
+            if (o->keyPath == keyPath && o->context == context)
+                return o;
+        return nullptr;
+    }
+    void markRemoved(Observation& o)
+    {
+        o.removed = true;
+        ++removedCount;
+        if (const auto it = byObserver.find(o.observer); it != byObserver.end()) {
+            std::erase(it->second, &o);
+            if (it->second.empty())
+                byObserver.erase(it);
+        }
+    }
+    // Erased once they are half the list: one object observed by many (the defaults by every room
+    // surface) loses them one by one, and erasing each time would cost the list per removal.
     void compact()
     {
         if (dispatching)
             return;
+        if (size_t(removedCount) * 2 < observations.size())
+            return;
         std::erase_if(observations, [](const auto& o) { return o->removed; });
+        removedCount = 0;
     }
 };
 
@@ -433,7 +475,7 @@ void Object::addObserver(Object* observer, const QString& keyPath, int options, 
     o->options = options;
     o->context = context;
     Observation& ref = *o;
-    kvo_->observations.push_back(std::move(o));
+    kvo_->add(std::move(o));
     attachChild(this, ref);
     if (options & KVOInitial) {
         Dictionary change;
@@ -448,12 +490,9 @@ void Object::removeObserver(Object* observer, const QString& keyPath, void* cont
 {
     if (!kvo_)
         return;
-    for (auto& o : kvo_->observations) {
-        if (!o->removed && o->observer == observer && o->keyPath == keyPath && o->context == context) {
-            o->removed = true;
-            detachChild(*o);
-            break;
-        }
+    if (Observation* o = kvo_->live(observer, keyPath, context, false)) {
+        kvo_->markRemoved(*o);
+        detachChild(*o);
     }
     kvo_->compact();
 }
@@ -463,13 +502,9 @@ void Object::removeObserver(Object* observer, const QString& keyPath)
     if (!kvo_)
         return;
     // The most recent matching registration goes first, as on the platform.
-    for (auto it = kvo_->observations.rbegin(); it != kvo_->observations.rend(); ++it) {
-        auto& o = *it;
-        if (!o->removed && o->observer == observer && o->keyPath == keyPath) {
-            o->removed = true;
-            detachChild(*o);
-            break;
-        }
+    if (Observation* o = kvo_->live(observer, keyPath, nullptr, true)) {
+        kvo_->markRemoved(*o);
+        detachChild(*o);
     }
     kvo_->compact();
 }

@@ -196,3 +196,34 @@ TEST(KeyValueObserving, UserDefaultsKeys)
     EXPECT_EQ(rec.notices[1].newValue.toInt(), 3);
     defaults.removeObserver(&rec, "squareMetricsIndex");
 }
+
+// Many observers of one object leaving one by one, in either order and with one registered twice:
+// those that left hear nothing, those left hear once per change, each registration removed once.
+TEST(KeyValueObserving, ManyObserversLeavingOneByOneHearOnlyWhileRegistered)
+{
+    for (const bool lastFirst : {false, true}) {
+        SCOPED_TRACE(lastFirst ? "last registered leaves first" : "first registered leaves first");
+        auto item = fw::make<Item>();
+        std::vector<Recorder> observers(200);
+        for (Recorder& r : observers)
+            item->addObserver(&r, "name");
+        item->addObserver(&observers[150], "name");  // twice: two notices, two removals
+        for (int i = 0; i < 150; ++i)
+            item->removeObserver(&observers[size_t(lastFirst ? 199 - i : i)], "name");
+        item->setValueForKey("x", "name");
+        int heard = 0;
+        for (int i = 0; i < 200; ++i) {
+            // The most recent registration goes first, so 150 keeps one either way.
+            const bool registered = (lastFirst ? i < 50 : i >= 150) || i == 150;
+            const size_t expected = !registered ? 0 : (i == 150 && !lastFirst ? 2 : 1);
+            EXPECT_EQ(observers[size_t(i)].notices.size(), expected) << i;
+            heard += int(observers[size_t(i)].notices.size());
+        }
+        EXPECT_EQ(heard, 51);
+        for (int i = 0; i < 200; ++i)
+            item->removeObserver(&observers[size_t(i)], "name");
+        EXPECT_EQ(item->hasObservers(), !lastFirst);  // 150 had two left only when the first went first
+        item->removeObserver(&observers[150], "name");
+        EXPECT_FALSE(item->hasObservers());
+    }
+}

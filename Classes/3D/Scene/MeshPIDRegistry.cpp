@@ -80,9 +80,15 @@ int32_t MeshPIDRegistry::Reserve()
         std::lock_guard<std::mutex> g(mutex);
         if (size_t(used) >= entries.size())
             entries.resize(entries.size() + kGrowth);
-        for (size_t id = 1; id < entries.size(); ++id) {
-            if (entries[id])
-                continue;
+        // The lowest free id: one given back, else the next never handed out.
+        size_t id = highWater;
+        if (!freeBelow.empty()) {
+            id = freeBelow.top();
+            freeBelow.pop();
+        } else if (id < entries.size()) {
+            ++highWater;
+        }
+        if (id < entries.size() && !entries[id]) {
             entries[id] = std::make_shared<MeshPIDEntry>(int32_t(id));
             ++used;
             return int32_t(id);
@@ -104,6 +110,7 @@ void MeshPIDRegistry::Unreserve(int32_t id)
             --used;
             // A baker holding the entry keeps it alive; the slot is free at once.
             entries[size_t(id)].reset();
+            freeBelow.push(size_t(id));
         } else {
             absent = true;
         }

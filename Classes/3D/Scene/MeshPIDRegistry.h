@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <functional>
 #include <mutex>
+#include <queue>
 #include <vector>
 
 template <class T>
@@ -84,6 +86,9 @@ private:
     std::vector<std::shared_ptr<MeshPIDEntry>> entries;
     std::deque<std::unique_ptr<pilMutableArray<int>>> publishedArrays;  // never freed before the registry
     int used = 1;
+    // Every id from highWater on is free; the free ones below it are in freeBelow.
+    size_t highWater = 1;
+    std::priority_queue<size_t, std::vector<size_t>, std::greater<size_t>> freeBelow;
 };
 
 // The two ids of one ceiling: its ceiling surface, then its floor surface. (A wall's pair,
