@@ -33,6 +33,9 @@ TrianglePointTree::TrianglePointTree(const std::vector<fw::Point>& points, std::
     boxes_.reserve(2 * positions_.size() / kLeafSize + 2);
     boxes_.push_back({});
     build(0, 0, uint32_t(positions_.size()), true);
+    filed_.reserve(positions_.size());
+    for (uint32_t p : positions_)
+        filed_.push_back(points_[p]);
 }
 
 void TrianglePointTree::build(uint32_t at, uint32_t begin, uint32_t end, bool alongX)

@@ -42,6 +42,7 @@ private:
 
     const std::vector<fw::Point>& points_;
     std::vector<uint32_t> positions_;
+    std::vector<fw::Point> filed_;  // points_[positions_[i]], side by side for the leaf scans
     std::vector<Box> boxes_;
     double margin_ = 0;  // far above the rounding of the projections, far below any plan distance
 };
@@ -103,15 +104,19 @@ bool TrianglePointTree::anyInTriangle(const fw::Point& a, const fw::Point& b, co
         const Box& box = boxes_[pending[--count]];
         if (box.maxX < minX || box.minX > maxX || box.maxY < minY || box.minY > maxY)
             continue;
-        if (turn != 0 && separated(box, corner, turn))
-            continue;
         if (box.children == 0) {
+            // A few points: their own upright bounds cost less than the turned box's test.
             for (uint32_t i = box.begin; i < box.end; ++i) {
+                const fw::Point& q = filed_[i];
+                if (q.x < minX || q.x > maxX || q.y < minY || q.y > maxY)
+                    continue;
                 if (visit(positions_[i]))
                     return true;
             }
             continue;
         }
+        if (turn != 0 && separated(box, corner, turn))
+            continue;
         pending[count++] = box.children + 1;
         pending[count++] = box.children;
     }
