@@ -151,6 +151,19 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    std::fprintf(stderr, "usage: %s rings | time [rounds [ms [ring]]]\n", argv[0]);
+    if (argc >= 4 && std::strcmp(argv[1], "calls") == 0) {
+        // A fixed number of calls on one ring, for counting instructions from outside (perf
+        // stat), which a busy machine does not blur as it does times.
+        const long calls = std::atol(argv[2]);
+        for (const Ring& ring : all) {
+            if (ring.name != argv[3])
+                continue;
+            TestSource source(ring.points);
+            for (long i = 0; i < calls; ++i)
+                TriangleFacade::trianglesForTriangulationSource(&source, false);
+        }
+        return 0;
+    }
+    std::fprintf(stderr, "usage: %s rings | time [rounds [ms [ring]]] | calls count ring\n", argv[0]);
     return 2;
 }
