@@ -28,11 +28,11 @@ void Triangulation::Remaining::remove(uint32_t corner)
         first = 0;
 }
 
-void Triangulation::_triangulate()
+void Triangulation::_triangulate(bool pointsChecked)
 {
     const NodeStubList& stubs = _triangulationSource->innerPoints();
     _pointCountAtClipping = stubs.size();
-    if (!_pointsAreFinite(stubs)) {
+    if (!pointsChecked && !_pointsAreFinite(stubs)) {
         fw::logf("%s - %@", kTriangulateName, QStringLiteral("innerPoints contain nan-values"));
         return;
     }
@@ -40,6 +40,7 @@ void Triangulation::_triangulate()
     if (n < 3)
         return;
     const PointTable table = _pointTable(stubs);
+    _triangles.reserve(n - 2);
     Remaining remaining(n);
     _dropRepeatedPoints(remaining, table);
     const EarTestIndex lookup = _polygonFromNodeStubs(table, true);

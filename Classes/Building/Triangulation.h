@@ -56,7 +56,8 @@ private:
     static bool _pointsAreFinite(const NodeStubList& stubs);
 
     // Privates
-    void _triangulate();
+    // pointsChecked: the caller has found every point finite already.
+    void _triangulate(bool pointsChecked = false);
     bool _tryToRemoveNode(uint32_t corner, Remaining& remaining, const EarTestIndex& lookup);
     // Whether the new side from -> to starts inside the outline's angle at `from`, whose
     // neighbour on the ear's side is `toward` (fromStart: from is the ear's previous corner).

@@ -36,9 +36,17 @@ private:
         uint32_t begin, end;            // positions_[begin .. end)
         uint32_t children;              // index of the first of two children; 0 for a leaf
     };
+    // The triangle of a query with what every box's test reads of it: its corners, the
+    // directions of its sides and the margin each side's test allows.
+    struct Query {
+        Query(const fw::Point& a, const fw::Point& b, const fw::Point& c, int turn, double margin);
+        fw::Point corner[3];
+        double dx[3], dy[3], slack[3];
+        int turn;
+    };
     void build(uint32_t box, uint32_t begin, uint32_t end, bool alongX);
     // Whether the turned box lies wholly outside the triangle, by more than rounding could blur.
-    bool separated(const Box& box, const fw::Point (&corner)[3], int turn) const;
+    bool separated(const Box& box, const Query& query) const;
 
     const std::vector<fw::Point>& points_;
     std::vector<uint32_t> positions_;
@@ -96,7 +104,8 @@ bool TrianglePointTree::anyInTriangle(const fw::Point& a, const fw::Point& b, co
         return false;
     const double minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
     const double minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
-    const fw::Point corner[3] = {a, b, c};
+    // Leaves are scanned without the turned boxes: a tree of one leaf needs no query.
+    std::optional<Query> query;
     uint32_t pending[80];  // one sibling per level at most
     int count = 0;
     pending[count++] = 0;
@@ -115,8 +124,12 @@ bool TrianglePointTree::anyInTriangle(const fw::Point& a, const fw::Point& b, co
             }
             continue;
         }
-        if (turn != 0 && separated(box, corner, turn))
-            continue;
+        if (turn != 0) {
+            if (!query)
+                query.emplace(a, b, c, turn, margin_);
+            if (separated(box, *query))
+                continue;
+        }
         pending[count++] = box.children + 1;
         pending[count++] = box.children;
     }
