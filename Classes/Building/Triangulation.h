@@ -40,8 +40,12 @@ private:
     // that comes first in the source's list.
     struct Remaining {
         explicit Remaining(size_t n);
+        Remaining(const Remaining&) = delete;  // next and previous point into links
+        Remaining& operator=(const Remaining&) = delete;
         void remove(uint32_t corner);
-        std::vector<uint32_t> next, previous;
+        std::vector<uint32_t> links;  // next, then previous: one allocation for both
+        uint32_t* next;
+        uint32_t* previous;
         uint32_t first = 0;
         size_t count = 0;
     };

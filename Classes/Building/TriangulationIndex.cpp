@@ -148,7 +148,14 @@ bool TrianglePointTree::separated(const Box& box, const Query& query) const
     return false;
 }
 
-CornerSet::CornerSet(size_t n) : size_(n), words_((n + 63) / 64, 0), summary_((words_.size() + 63) / 64, 0) {}
+CornerSet::CornerSet(size_t n)
+    : size_(n)
+    , bits_((n + 63) / 64 + ((n + 63) / 64 + 63) / 64, 0)
+    , words_(bits_.data())
+    , summary_(bits_.data() + (n + 63) / 64)
+    , summarySize_(((n + 63) / 64 + 63) / 64)
+{
+}
 
 void CornerSet::insert(uint32_t p)
 {
@@ -174,7 +181,7 @@ std::optional<uint32_t> CornerSet::firstAtOrAfter(size_t p) const
         return uint32_t(w * 64 + size_t(std::countr_zero(here)));
     // The next word that is not empty, by the summary.
     ++w;
-    for (size_t s = w / 64; s < summary_.size(); ++s) {
+    for (size_t s = w / 64; s < summarySize_; ++s) {
         uint64_t bits = summary_[s];
         if (s == w / 64)
             bits &= ~uint64_t(0) << (w % 64);

@@ -60,6 +60,8 @@ private:
 class CornerSet {
 public:
     explicit CornerSet(size_t n);
+    CornerSet(const CornerSet&) = delete;  // words_ and summary_ point into bits_
+    CornerSet& operator=(const CornerSet&) = delete;
     void insert(uint32_t position);
     void erase(uint32_t position);
     std::optional<uint32_t> nextFrom(uint32_t position) const;
@@ -67,8 +69,10 @@ public:
 private:
     std::optional<uint32_t> firstAtOrAfter(size_t position) const;
     size_t size_;
-    std::vector<uint64_t> words_;
-    std::vector<uint64_t> summary_;  // bit w: words_[w] is not empty
+    std::vector<uint64_t> bits_;  // the words, then their summary: one allocation for both
+    uint64_t* words_;
+    uint64_t* summary_;  // bit w: words_[w] is not empty
+    size_t summarySize_;
 };
 
 // The outline of the points not yet clipped, with its edges filed by height, for the test
