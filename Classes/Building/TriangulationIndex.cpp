@@ -17,7 +17,9 @@ int cellOf(double v, double origin, double step, int count) { return std::clamp(
 
 namespace {
 
-constexpr uint32_t kLeafSize = 8;
+// Points per leaf. Few points are scanned faster than turned boxes are tested; among many, the
+// thin turned boxes of small groups keep the long ear triangles beside slanted walls out.
+uint32_t leafSizeFor(size_t count) { return count <= 128 ? 32 : (count <= 512 ? 16 : 8); }
 
 }  // namespace
 
@@ -30,7 +32,8 @@ TrianglePointTree::TrianglePointTree(const std::vector<fw::Point>& points, std::
     for (uint32_t p : positions_)
         scale = std::max({scale, std::fabs(points_[p].x), std::fabs(points_[p].y)});
     margin_ = scale * 1e-9;
-    boxes_.reserve(2 * positions_.size() / kLeafSize + 2);
+    leafSize_ = leafSizeFor(positions_.size());
+    boxes_.reserve(2 * positions_.size() / leafSize_ + 2);
     boxes_.push_back({});
     build(0, 0, uint32_t(positions_.size()), true);
     filed_.reserve(positions_.size());
@@ -53,7 +56,7 @@ void TrianglePointTree::build(uint32_t at, uint32_t begin, uint32_t end, bool al
         box.minY = std::min(box.minY, p.y);
         box.maxY = std::max(box.maxY, p.y);
     }
-    if (end - begin > kLeafSize) {
+    if (end - begin > leafSize_) {
         // Only boxes with children are tested turned; a leaf's points are tested by their own
         // bounds. The turned box runs from the first point toward the one farthest from it.
         double far = 0, ux = 1, uy = 0;

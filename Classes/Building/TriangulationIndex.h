@@ -52,6 +52,7 @@ private:
     std::vector<uint32_t> positions_;
     std::vector<fw::Point> filed_;  // points_[positions_[i]], side by side for the leaf scans
     std::vector<Box> boxes_;
+    uint32_t leafSize_ = 8;
     double margin_ = 0;  // far above the rounding of the projections, far below any plan distance
 };
 
