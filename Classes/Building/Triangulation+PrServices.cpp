@@ -105,17 +105,11 @@ bool Triangulation::_polyIsValid(uint64_t a, uint64_t b, uint64_t c, const EarTe
     // on one line with their neighbours never are.
     if (lookup.turn == 0 || triangulation::orientation(pa, pb, pc) != lookup.turn)
         return false;
-    const fw::Object* oa = table.objects[size_t(a)];
-    const fw::Object* ob = table.objects[size_t(b)];
-    const fw::Object* oc = table.objects[size_t(c)];
     // A point on a side blocks the ear as one inside does: the new side would run through it
     // and the rest of the outline would touch itself there. Points already clipped away
     // count too (they stay in the lookup); a point on top of a corner (an outline that
-    // touches itself there) does not.
+    // touches itself there, or a corner's own object listed again) does not.
     return !lookup.points.anyInTriangle(pa, pb, pc, lookup.turn, [&](uint32_t j) {
-        const fw::Object* o = table.objects[j];
-        if (o == oa || o == ob || o == oc)
-            return false;
         const fw::Point& q = table.origins[j];
         return q != pa && q != pb && q != pc && triangulation::inClosedTriangle(pa, pb, pc, lookup.turn, q);
     });
