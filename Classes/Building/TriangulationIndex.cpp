@@ -104,6 +104,9 @@ void TrianglePointTree::build(uint32_t at, uint32_t begin, uint32_t end, bool al
         boxes_.push_back({});
         build(box.children, begin, middle, !alongX);
         build(box.children + 1, middle, end, !alongX);
+    } else {
+        // A leaf in x order: a scan starts at the triangle's least x and stops past its most.
+        std::sort(positions_.begin() + begin, positions_.begin() + end, [&](uint32_t i, uint32_t j) { return points_[i].x < points_[j].x; });
     }
     boxes_[at] = box;
 }

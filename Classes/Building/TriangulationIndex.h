@@ -50,7 +50,7 @@ private:
 
     const std::vector<fw::Point>& points_;
     std::vector<uint32_t> positions_;
-    std::vector<fw::Point> filed_;  // points_[positions_[i]], side by side for the leaf scans
+    std::vector<fw::Point> filed_;  // points_[positions_[i]], side by side for the leaf scans; each leaf in x order
     std::vector<Box> boxes_;
     uint32_t leafSize_ = 8;
     double margin_ = 0;  // far above the rounding of the projections, far below any plan distance
@@ -119,11 +119,15 @@ bool TrianglePointTree::anyInTriangle(const fw::Point& a, const fw::Point& b, co
         if (box.maxX < minX || box.minX > maxX || box.maxY < minY || box.minY > maxY)
             continue;
         if (box.children == 0) {
-            // A few points: their own upright bounds cost less than the turned box's test.
-            for (uint32_t i = box.begin; i < box.end; ++i) {
-                const fw::Point& q = filed_[i];
-                if (q.x < minX || q.x > maxX || q.y < minY || q.y > maxY)
+            // A few points in x order: their own upright bounds cost less than the turned box's
+            // test.
+            const fw::Point* first = filed_.data() + box.begin;
+            const fw::Point* last = filed_.data() + box.end;
+            for (const fw::Point* q = std::lower_bound(first, last, minX, [](const fw::Point& p, double x) { return p.x < x; });
+                 q != last && q->x <= maxX; ++q) {
+                if (q->y < minY || q->y > maxY)
                     continue;
+                const uint32_t i = uint32_t(q - filed_.data());
                 if (visit(positions_[i]))
                     return true;
             }
