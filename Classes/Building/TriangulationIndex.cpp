@@ -19,7 +19,7 @@ namespace {
 
 // Points per leaf. Few points are scanned faster than turned boxes are tested; among many, the
 // thin turned boxes of small groups keep the long ear triangles beside slanted walls out.
-uint32_t leafSizeFor(size_t count) { return count <= 128 ? 32 : (count <= 512 ? 16 : 8); }
+uint32_t leafSizeFor(size_t count) { return count <= 512 ? 32 : 8; }
 
 }  // namespace
 
