@@ -1,14 +1,15 @@
 // The rings of the triangulation comparison (bench/triangulation_vs_earcut.py) and the time of
 // our triangulation on each. "rings" prints them, one a line: name, corner count, then x y of
 // every corner; "time" prints per ring the nanoseconds of one call of the entry without
-// validation (the least of `rounds` batches of about `ms` milliseconds each) and the share of
-// its area the triangles cover.
+// validation (the least of `rounds` batches of about `ms` milliseconds of this thread's
+// processor time each) and the share of its area the triangles cover, after a first line for a
+// triangle ("@triangle").
 
 #include "Classes/Building/TriangleFacade.h"
 #include "tests/Building/OutlineGenerators.h"
 #include "tests/Building/TriangulationFixtures.h"
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,28 +89,34 @@ std::vector<Ring> rings()
 }
 
 
+// This thread's processor time: a busy machine's other work does not count.
+double threadNanoseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
 // Nanoseconds per call: the least of `rounds` batches, each of enough calls to last `ms`.
 double timeRing(const Outline& p, int rounds, double ms)
 {
-    using clock = std::chrono::steady_clock;
     TestSource source(p);
     size_t calls = 1;
     for (;;) {
-        const auto start = clock::now();
+        const double start = threadNanoseconds();
         for (size_t i = 0; i < calls; ++i)
             TriangleFacade::trianglesForTriangulationSource(&source, false);
-        const double elapsed = std::chrono::duration<double, std::milli>(clock::now() - start).count();
-        if (elapsed >= ms / 4 || calls > (size_t(1) << 30))
+        if (threadNanoseconds() - start >= ms * 1e6 / 4 || calls > (size_t(1) << 30))
             break;
         calls *= 2;
     }
     calls = std::max<size_t>(1, size_t(double(calls) * 4));
     double best = 1e300;
     for (int k = 0; k < rounds; ++k) {
-        const auto start = clock::now();
+        const double start = threadNanoseconds();
         for (size_t i = 0; i < calls; ++i)
             TriangleFacade::trianglesForTriangulationSource(&source, false);
-        best = std::min(best, std::chrono::duration<double, std::nano>(clock::now() - start).count() / double(calls));
+        best = std::min(best, (threadNanoseconds() - start) / double(calls));
     }
     return best;
 }
@@ -131,6 +138,9 @@ int main(int argc, char** argv)
     if (argc >= 2 && std::strcmp(argv[1], "time") == 0) {
         const int rounds = argc >= 3 ? std::atoi(argv[2]) : 3;
         const double ms = argc >= 4 ? std::atof(argv[3]) : 20;
+        // The least a call costs, to set against the binding's cost of a call on the other side.
+        const Outline triangle{fw::Point(0, 0), fw::Point(1, 0), fw::Point(0, 1)};
+        std::printf("@triangle 3 %.1f 1\n", timeRing(triangle, rounds, ms));
         for (const Ring& ring : all) {
             if (argc >= 5 && ring.name != argv[4])
                 continue;
@@ -141,6 +151,19 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    std::fprintf(stderr, "usage: %s rings | time [rounds [ms [ring]]]\n", argv[0]);
+    if (argc >= 4 && std::strcmp(argv[1], "calls") == 0) {
+        // A fixed number of calls on one ring, for counting instructions from outside (perf
+        // stat), which a busy machine does not blur as it does times.
+        const long calls = std::atol(argv[2]);
+        for (const Ring& ring : all) {
+            if (ring.name != argv[3])
+                continue;
+            TestSource source(ring.points);
+            for (long i = 0; i < calls; ++i)
+                TriangleFacade::trianglesForTriangulationSource(&source, false);
+        }
+        return 0;
+    }
+    std::fprintf(stderr, "usage: %s rings | time [rounds [ms [ring]]] | calls count ring\n", argv[0]);
     return 2;
 }

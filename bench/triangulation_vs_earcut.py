@@ -1,8 +1,13 @@
 #!/usr/bin/python3
 """Our triangulation against earcut as Debian ships it (python3-mapbox-earcut), on the same
 rings in one run. The rings and our times come from bench_triangulation_rings; earcut is timed
-here, less the binding's own cost of a call, measured on a triangle. Rounds alternate between
-the two sides, and each side keeps its least time per ring, so a busy machine hurts both alike.
+here. A call through the binding costs far more than earcut spends on a small ring, so that
+cost is measured on a triangle and taken off: batches of the ring alternate with batches of the
+triangle, and the median of the differences is earcut's time. Both sides count this thread's
+processor time, so a busy machine's other work does not count. Two ratios are printed: ours
+against earcut less its call on a triangle, and the same with our own call on a triangle taken
+off ours too (what each spends beyond a triangle; only that one is like for like on the
+smallest rings, where earcut's own triangle is a good share of its time).
 
     bench/triangulation_vs_earcut.py [build/bench/bench_triangulation_rings] [--rounds N]
 
@@ -33,33 +38,43 @@ def read_rings(exe):
     return rings
 
 
-def per_call(fn, ms):
-    """Nanoseconds per call: a batch of about ms milliseconds."""
-    calls = 1
-    while True:
-        start = time.perf_counter_ns()
-        for _ in range(calls):
-            fn()
-        elapsed = time.perf_counter_ns() - start
-        if elapsed >= ms * 1e6 / 4 or calls > 1 << 24:
-            break
-        calls *= 2
-    calls *= 4
-    start = time.perf_counter_ns()
+def batch(fn, calls):
+    start = time.thread_time_ns()
     for _ in range(calls):
         fn()
-    return (time.perf_counter_ns() - start) / calls
+    return (time.thread_time_ns() - start) / calls
 
 
-def earcut_round(rings, ms):
+def calls_for(fn, ms):
+    """Calls that take about ms milliseconds."""
+    calls = 1
+    while batch(fn, calls) * calls < ms * 1e6 / 4 and calls < 1 << 24:
+        calls *= 2
+    return calls * 4
+
+
+def earcut_round(rings, ms, pairs):
+    """Per ring, the median over `pairs` of a ring batch less the mean of the triangle batches
+    before and after it; and the triangle's own time through the binding."""
     triangle = numpy.array([[0.0, 0.0], [1.0, 0.0], [0.0, 1.0]])
     ends3 = numpy.array([3], dtype=numpy.uint32)
-    overhead = per_call(lambda: mapbox_earcut.triangulate_float64(triangle, ends3), ms)
-    times = {}
+    on_triangle = lambda: mapbox_earcut.triangulate_float64(triangle, ends3)
+    triangle_calls = calls_for(on_triangle, ms)
+    times, overheads = {}, []
     for name, xy in rings:
         ends = numpy.array([len(xy)], dtype=numpy.uint32)
-        times[name] = per_call(lambda: mapbox_earcut.triangulate_float64(xy, ends), ms) - overhead
-    return times, overhead
+        on_ring = lambda: mapbox_earcut.triangulate_float64(xy, ends)
+        calls = calls_for(on_ring, ms)
+        before = batch(on_triangle, triangle_calls)
+        differences = []
+        for _ in range(pairs):
+            ring = batch(on_ring, calls)
+            after = batch(on_triangle, triangle_calls)
+            differences.append(ring - (before + after) / 2)
+            overheads.append(after)
+            before = after
+        times[name] = statistics.median(differences)
+    return times, statistics.median(overheads)
 
 
 def ours_round(exe, ms):
@@ -84,36 +99,45 @@ def earcut_coverage(xy):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("exe", nargs="?", default="build/bench/bench_triangulation_rings")
-    ap.add_argument("--rounds", type=int, default=5)
-    ap.add_argument("--ms", type=float, default=10)
+    ap.add_argument("--rounds", type=int, default=3)
+    ap.add_argument("--pairs", type=int, default=9)
+    ap.add_argument("--ms", type=float, default=2)
     args = ap.parse_args()
     rings = read_rings(args.exe)
-    ours, theirs, overheads, covered = {}, {}, [], {}
+    ours, earcut, overheads, covered = {}, {}, [], {}
     for _ in range(args.rounds):
         t, covered = ours_round(args.exe, args.ms)
         for k, v in t.items():
             ours[k] = min(ours.get(k, v), v)
-        t, o = earcut_round(rings, args.ms)
+        t, o = earcut_round(rings, args.ms, args.pairs)
         overheads.append(o)
         for k, v in t.items():
-            theirs[k] = min(theirs.get(k, v), v)
-    print(f"earcut's binding costs {min(overheads):.0f} ns a call (taken off)\n")
-    print(f"{'ring':24} {'corners':>8} {'ours ns':>12} {'earcut ns':>12} {'ratio':>7}  covered ours / earcut")
-    by_class = {c[0]: [] for c in CLASSES}
+            earcut.setdefault(k, []).append(v)
+    theirs = {k: statistics.median(v) for k, v in earcut.items()}
+    ours_triangle = ours.pop("@triangle")
+    print(f"earcut's binding costs {statistics.median(overheads):.0f} ns a call on a triangle (taken off earcut);")
+    print(f"ours costs {ours_triangle:.0f} ns on a triangle (taken off ours for the second ratio)\n")
+    print(f"{'ring':26} {'corners':>7} {'ours ns':>10} {'earcut ns':>10} {'ratio':>7} {'beyond':>7}  covered ours / earcut")
+    by_class = {c[0]: ([], []) for c in CLASSES}
     for name, xy in rings:
         n = len(xy)
         ratio = ours[name] / max(theirs[name], 1.0)
+        beyond = max(ours[name] - ours_triangle, 1.0) / max(theirs[name], 1.0)
         for label, low, high in CLASSES:
             if low <= n <= high:
-                by_class[label].append(ratio)
-        print(f"{name:24} {n:8} {ours[name]:12.0f} {theirs[name]:12.0f} {ratio:7.2f}  {covered[name]:.12f} / {earcut_coverage(xy):.12f}")
-    print()
-    all_ratios = []
-    for label, ratios in by_class.items():
+                by_class[label][0].append(ratio)
+                by_class[label][1].append(beyond)
+        print(f"{name:26} {n:7} {ours[name]:10.0f} {theirs[name]:10.0f} {ratio:7.2f} {beyond:7.2f}  {covered[name]:.12f} / {earcut_coverage(xy):.12f}")
+    print("\nratio: ours / earcut; beyond: ours less our triangle / earcut (both beyond a triangle)")
+    all_ratios, all_beyond = [], []
+    for label, (ratios, beyond) in by_class.items():
         all_ratios += ratios
+        all_beyond += beyond
         if ratios:
-            print(f"{label:22} rings {len(ratios):3}  median {statistics.median(ratios):5.2f}  worst {max(ratios):5.2f}  best {min(ratios):5.2f}")
-    print(f"{'all':22} rings {len(all_ratios):3}  median {statistics.median(all_ratios):5.2f}  worst {max(all_ratios):5.2f}")
+            print(f"{label:22} rings {len(ratios):3}  ratio median {statistics.median(ratios):5.2f} worst {max(ratios):5.2f}"
+                  f"   beyond median {statistics.median(beyond):5.2f} worst {max(beyond):5.2f}")
+    print(f"{'all':22} rings {len(all_ratios):3}  ratio median {statistics.median(all_ratios):5.2f} worst {max(all_ratios):5.2f}"
+          f"   beyond median {statistics.median(all_beyond):5.2f} worst {max(all_beyond):5.2f}")
 
 
 if __name__ == "__main__":

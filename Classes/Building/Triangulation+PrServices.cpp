@@ -5,45 +5,50 @@
 #include "Classes/Building/TriangulationPredicates.h"
 #include "Platform/Core/Log.h"
 
-#include <QtCore/QHash>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 Triangulation::PointTable Triangulation::_pointTable(const NodeStubList& stubs)
 {
     PointTable t;
-    t.origins.reserve(stubs.size());
-    t.objects.reserve(stubs.size());
-    t.firstPosition.reserve(stubs.size());
-    QHash<const fw::Object*, uint64_t> first;
-    for (size_t i = 0; i < stubs.size(); ++i) {
+    const size_t n = stubs.size();
+    t.origins.reserve(n);
+    t.objects.reserve(n);
+    t.firstPosition.resize(n);
+    for (size_t i = 0; i < n; ++i) {
         t.origins.push_back(stubs[i]->origin());
         t.objects.push_back(stubs[i].object());
-        auto it = first.constFind(stubs[i].object());
-        if (it == first.cend())
-            it = first.insert(stubs[i].object(), i);
-        t.firstPosition.push_back(it.value());
+        t.firstPosition[i] = i;
     }
-    // Positions on one point, each group linked round.
-    std::vector<uint32_t> order(stubs.size());
+    // Positions on one point, each group linked round. One object is one point, so an object
+    // listed again is found in its group, whose members are in list order.
+    std::vector<uint32_t> order(n);
     for (uint32_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
         const fw::Point &p = t.origins[a], &q = t.origins[b];
         return p.x < q.x || (p.x == q.x && (p.y < q.y || (p.y == q.y && a < b)));
     });
+    std::vector<uint32_t> byObject;
     for (size_t k = 0; k < order.size();) {
         size_t end = k + 1;
         while (end < order.size() && t.origins[order[end]] == t.origins[order[k]])
             ++end;
         if (end - k > 1) {
             if (t.twin.empty()) {
-                t.twin.resize(stubs.size());
+                t.twin.resize(n);
                 for (uint32_t i = 0; i < t.twin.size(); ++i)
                     t.twin[i] = i;
             }
             for (size_t m = k; m < end; ++m)
                 t.twin[order[m]] = order[m + 1 == end ? k : m + 1];
+            byObject.assign(order.begin() + long(k), order.begin() + long(end));
+            std::stable_sort(byObject.begin(), byObject.end(), [&](uint32_t a, uint32_t b) { return std::less<const fw::Object*>()(t.objects[a], t.objects[b]); });
+            for (size_t m = 1; m < byObject.size(); ++m) {
+                if (t.objects[byObject[m]] == t.objects[byObject[m - 1]])
+                    t.firstPosition[byObject[m]] = t.firstPosition[byObject[m - 1]];
+            }
         }
         k = end;
     }
@@ -100,17 +105,11 @@ bool Triangulation::_polyIsValid(uint64_t a, uint64_t b, uint64_t c, const EarTe
     // on one line with their neighbours never are.
     if (lookup.turn == 0 || triangulation::orientation(pa, pb, pc) != lookup.turn)
         return false;
-    const fw::Object* oa = table.objects[size_t(a)];
-    const fw::Object* ob = table.objects[size_t(b)];
-    const fw::Object* oc = table.objects[size_t(c)];
     // A point on a side blocks the ear as one inside does: the new side would run through it
     // and the rest of the outline would touch itself there. Points already clipped away
     // count too (they stay in the lookup); a point on top of a corner (an outline that
-    // touches itself there) does not.
+    // touches itself there, or a corner's own object listed again) does not.
     return !lookup.points.anyInTriangle(pa, pb, pc, lookup.turn, [&](uint32_t j) {
-        const fw::Object* o = table.objects[j];
-        if (o == oa || o == ob || o == oc)
-            return false;
         const fw::Point& q = table.origins[j];
         return q != pa && q != pb && q != pc && triangulation::inClosedTriangle(pa, pb, pc, lookup.turn, q);
     });

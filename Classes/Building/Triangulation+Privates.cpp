@@ -8,7 +8,7 @@
 
 static constexpr const char* kTriangulateName = "-[Triangulation(Privates) _triangulate]";
 
-Triangulation::Remaining::Remaining(size_t n) : next(n), previous(n), count(n)
+Triangulation::Remaining::Remaining(size_t n) : links(2 * n), next(links.data()), previous(links.data() + n), count(n)
 {
     for (size_t i = 0; i < n; ++i) {
         next[i] = uint32_t(i + 1 == n ? 0 : i + 1);
@@ -28,11 +28,11 @@ void Triangulation::Remaining::remove(uint32_t corner)
         first = 0;
 }
 
-void Triangulation::_triangulate()
+void Triangulation::_triangulate(bool pointsChecked)
 {
     const NodeStubList& stubs = _triangulationSource->innerPoints();
     _pointCountAtClipping = stubs.size();
-    if (!_pointsAreFinite(stubs)) {
+    if (!pointsChecked && !_pointsAreFinite(stubs)) {
         fw::logf("%s - %@", kTriangulateName, QStringLiteral("innerPoints contain nan-values"));
         return;
     }
@@ -40,6 +40,7 @@ void Triangulation::_triangulate()
     if (n < 3)
         return;
     const PointTable table = _pointTable(stubs);
+    _triangles.reserve(n - 2);
     Remaining remaining(n);
     _dropRepeatedPoints(remaining, table);
     const EarTestIndex lookup = _polygonFromNodeStubs(table, true);

@@ -53,7 +53,7 @@ void Triangulation::invalidate()
             _triangulationSource->triangulationDidReload(this);
     } else if (_triangles.empty() || _needsRebuildAfterGeometryChanged()) {
         _triangles.clear();
-        _triangulate();
+        _triangulate(true);
         _triangulationSource->triangulationDidReload(this);
     }
     _triangulationSource->triangulationDidChange(this);

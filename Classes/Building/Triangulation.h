@@ -40,8 +40,12 @@ private:
     // that comes first in the source's list.
     struct Remaining {
         explicit Remaining(size_t n);
+        Remaining(const Remaining&) = delete;  // next and previous point into links
+        Remaining& operator=(const Remaining&) = delete;
         void remove(uint32_t corner);
-        std::vector<uint32_t> next, previous;
+        std::vector<uint32_t> links;  // next, then previous: one allocation for both
+        uint32_t* next;
+        uint32_t* previous;
         uint32_t first = 0;
         size_t count = 0;
     };
@@ -56,7 +60,8 @@ private:
     static bool _pointsAreFinite(const NodeStubList& stubs);
 
     // Privates
-    void _triangulate();
+    // pointsChecked: the caller has found every point finite already.
+    void _triangulate(bool pointsChecked = false);
     bool _tryToRemoveNode(uint32_t corner, Remaining& remaining, const EarTestIndex& lookup);
     // Whether the new side from -> to starts inside the outline's angle at `from`, whose
     // neighbour on the ear's side is `toward` (fromStart: from is the ear's previous corner).

@@ -17,7 +17,9 @@ int cellOf(double v, double origin, double step, int count) { return std::clamp(
 
 namespace {
 
-constexpr uint32_t kLeafSize = 8;
+// Points per leaf. Few points are scanned faster than turned boxes are tested; among many, the
+// thin turned boxes of small groups keep the long ear triangles beside slanted walls out.
+uint32_t leafSizeFor(size_t count) { return count <= 512 ? 32 : 8; }
 
 }  // namespace
 
@@ -30,9 +32,13 @@ TrianglePointTree::TrianglePointTree(const std::vector<fw::Point>& points, std::
     for (uint32_t p : positions_)
         scale = std::max({scale, std::fabs(points_[p].x), std::fabs(points_[p].y)});
     margin_ = scale * 1e-9;
-    boxes_.reserve(2 * positions_.size() / kLeafSize + 2);
+    leafSize_ = leafSizeFor(positions_.size());
+    boxes_.reserve(2 * positions_.size() / leafSize_ + 2);
     boxes_.push_back({});
     build(0, 0, uint32_t(positions_.size()), true);
+    filed_.reserve(positions_.size());
+    for (uint32_t p : positions_)
+        filed_.push_back(points_[p]);
 }
 
 void TrianglePointTree::build(uint32_t at, uint32_t begin, uint32_t end, bool alongX)
@@ -43,42 +49,46 @@ void TrianglePointTree::build(uint32_t at, uint32_t begin, uint32_t end, bool al
     const fw::Point& first = points_[positions_[begin]];
     box.minX = box.maxX = first.x;
     box.minY = box.maxY = first.y;
-    // The turned box runs from the first point toward the one farthest from it.
-    double far = 0, ux = 1, uy = 0;
     for (uint32_t i = begin; i < end; ++i) {
         const fw::Point& p = points_[positions_[i]];
         box.minX = std::min(box.minX, p.x);
         box.maxX = std::max(box.maxX, p.x);
         box.minY = std::min(box.minY, p.y);
         box.maxY = std::max(box.maxY, p.y);
-        const double dx = p.x - first.x, dy = p.y - first.y, d = dx * dx + dy * dy;
-        if (d > far) {
-            far = d;
-            ux = dx;
-            uy = dy;
+    }
+    if (end - begin > leafSize_) {
+        // Only boxes with children are tested turned; a leaf's points are tested by their own
+        // bounds. The turned box runs from the first point toward the one farthest from it.
+        double far = 0, ux = 1, uy = 0;
+        for (uint32_t i = begin; i < end; ++i) {
+            const fw::Point& p = points_[positions_[i]];
+            const double dx = p.x - first.x, dy = p.y - first.y, d = dx * dx + dy * dy;
+            if (d > far) {
+                far = d;
+                ux = dx;
+                uy = dy;
+            }
         }
-    }
-    const double length = std::hypot(ux, uy);
-    box.ox = first.x;
-    box.oy = first.y;
-    box.ux = ux / length;
-    box.uy = uy / length;
-    box.sMin = box.tMin = 0;
-    box.sMax = box.tMax = 0;
-    for (uint32_t i = begin; i < end; ++i) {
-        const fw::Point& p = points_[positions_[i]];
-        const double s = (p.x - box.ox) * box.ux + (p.y - box.oy) * box.uy;
-        const double t = (p.y - box.oy) * box.ux - (p.x - box.ox) * box.uy;
-        box.sMin = std::min(box.sMin, s);
-        box.sMax = std::max(box.sMax, s);
-        box.tMin = std::min(box.tMin, t);
-        box.tMax = std::max(box.tMax, t);
-    }
-    box.sMin -= margin_;
-    box.tMin -= margin_;
-    box.sMax += margin_;
-    box.tMax += margin_;
-    if (end - begin > kLeafSize) {
+        const double length = std::hypot(ux, uy);
+        box.ox = first.x;
+        box.oy = first.y;
+        box.ux = ux / length;
+        box.uy = uy / length;
+        box.sMin = box.tMin = 0;
+        box.sMax = box.tMax = 0;
+        for (uint32_t i = begin; i < end; ++i) {
+            const fw::Point& p = points_[positions_[i]];
+            const double s = (p.x - box.ox) * box.ux + (p.y - box.oy) * box.uy;
+            const double t = (p.y - box.oy) * box.ux - (p.x - box.ox) * box.uy;
+            box.sMin = std::min(box.sMin, s);
+            box.sMax = std::max(box.sMax, s);
+            box.tMin = std::min(box.tMin, t);
+            box.tMax = std::max(box.tMax, t);
+        }
+        box.sMin -= margin_;
+        box.tMin -= margin_;
+        box.sMax += margin_;
+        box.tMax += margin_;
         // x and y in turn, so that rows of points on one line (the walls of a comb) end up in
         // boxes of their own.
         if (box.maxY == box.minY)
@@ -94,13 +104,29 @@ void TrianglePointTree::build(uint32_t at, uint32_t begin, uint32_t end, bool al
         boxes_.push_back({});
         build(box.children, begin, middle, !alongX);
         build(box.children + 1, middle, end, !alongX);
+    } else {
+        // A leaf in x order: a scan starts at the triangle's least x and stops past its most.
+        std::sort(positions_.begin() + begin, positions_.begin() + end, [&](uint32_t i, uint32_t j) { return points_[i].x < points_[j].x; });
     }
     boxes_[at] = box;
 }
 
-bool TrianglePointTree::separated(const Box& box, const fw::Point (&corner)[3], int turn) const
+TrianglePointTree::Query::Query(const fw::Point& a, const fw::Point& b, const fw::Point& c, int t, double margin)
+    : corner{a, b, c}, turn(t)
+{
+    for (int k = 0; k < 3; ++k) {
+        const fw::Point& from = corner[k];
+        const fw::Point& to = corner[k == 2 ? 0 : k + 1];
+        dx[k] = to.x - from.x;
+        dy[k] = to.y - from.y;
+        slack[k] = -margin * (std::fabs(dx[k]) + std::fabs(dy[k]));
+    }
+}
+
+bool TrianglePointTree::separated(const Box& box, const Query& query) const
 {
     // Along the box's own axes: the triangle's corners all beyond one end.
+    const fw::Point(&corner)[3] = query.corner;
     double sLow = 0, sHigh = 0, tLow = 0, tHigh = 0;
     for (int k = 0; k < 3; ++k) {
         const double dx = corner[k].x - box.ox, dy = corner[k].y - box.oy;
@@ -114,21 +140,28 @@ bool TrianglePointTree::separated(const Box& box, const fw::Point (&corner)[3], 
         return true;
     // Along each side's normal: the box corner farthest inside still outside. The side's line
     // function at o + s u + t v is linear in s and t.
+    const int turn = query.turn;
     for (int k = 0; k < 3; ++k) {
         const fw::Point& a = corner[k];
-        const fw::Point& b = corner[k == 2 ? 0 : k + 1];
-        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double dx = query.dx[k], dy = query.dy[k];
         const double atOrigin = turn * (dx * (box.oy - a.y) - dy * (box.ox - a.x));
         const double alongU = turn * (dx * box.uy - dy * box.ux);
         const double alongV = turn * (dx * box.ux + dy * box.uy);
         const double farthest = atOrigin + std::max(box.sMin * alongU, box.sMax * alongU) + std::max(box.tMin * alongV, box.tMax * alongV);
-        if (farthest < -margin_ * (std::fabs(dx) + std::fabs(dy)))
+        if (farthest < query.slack[k])
             return true;
     }
     return false;
 }
 
-CornerSet::CornerSet(size_t n) : size_(n), words_((n + 63) / 64, 0), summary_((words_.size() + 63) / 64, 0) {}
+CornerSet::CornerSet(size_t n)
+    : size_(n)
+    , bits_((n + 63) / 64 + ((n + 63) / 64 + 63) / 64, 0)
+    , words_(bits_.data())
+    , summary_(bits_.data() + (n + 63) / 64)
+    , summarySize_(((n + 63) / 64 + 63) / 64)
+{
+}
 
 void CornerSet::insert(uint32_t p)
 {
@@ -154,7 +187,7 @@ std::optional<uint32_t> CornerSet::firstAtOrAfter(size_t p) const
         return uint32_t(w * 64 + size_t(std::countr_zero(here)));
     // The next word that is not empty, by the summary.
     ++w;
-    for (size_t s = w / 64; s < summary_.size(); ++s) {
+    for (size_t s = w / 64; s < summarySize_; ++s) {
         uint64_t bits = summary_[s];
         if (s == w / 64)
             bits &= ~uint64_t(0) << (w % 64);

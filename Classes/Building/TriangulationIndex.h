@@ -36,13 +36,23 @@ private:
         uint32_t begin, end;            // positions_[begin .. end)
         uint32_t children;              // index of the first of two children; 0 for a leaf
     };
+    // The triangle of a query with what every box's test reads of it: its corners, the
+    // directions of its sides and the margin each side's test allows.
+    struct Query {
+        Query(const fw::Point& a, const fw::Point& b, const fw::Point& c, int turn, double margin);
+        fw::Point corner[3];
+        double dx[3], dy[3], slack[3];
+        int turn;
+    };
     void build(uint32_t box, uint32_t begin, uint32_t end, bool alongX);
     // Whether the turned box lies wholly outside the triangle, by more than rounding could blur.
-    bool separated(const Box& box, const fw::Point (&corner)[3], int turn) const;
+    bool separated(const Box& box, const Query& query) const;
 
     const std::vector<fw::Point>& points_;
     std::vector<uint32_t> positions_;
+    std::vector<fw::Point> filed_;  // points_[positions_[i]], side by side for the leaf scans; each leaf in x order
     std::vector<Box> boxes_;
+    uint32_t leafSize_ = 8;
     double margin_ = 0;  // far above the rounding of the projections, far below any plan distance
 };
 
@@ -51,6 +61,8 @@ private:
 class CornerSet {
 public:
     explicit CornerSet(size_t n);
+    CornerSet(const CornerSet&) = delete;  // words_ and summary_ point into bits_
+    CornerSet& operator=(const CornerSet&) = delete;
     void insert(uint32_t position);
     void erase(uint32_t position);
     std::optional<uint32_t> nextFrom(uint32_t position) const;
@@ -58,8 +70,10 @@ public:
 private:
     std::optional<uint32_t> firstAtOrAfter(size_t position) const;
     size_t size_;
-    std::vector<uint64_t> words_;
-    std::vector<uint64_t> summary_;  // bit w: words_[w] is not empty
+    std::vector<uint64_t> bits_;  // the words, then their summary: one allocation for both
+    uint64_t* words_;
+    uint64_t* summary_;  // bit w: words_[w] is not empty
+    size_t summarySize_;
 };
 
 // The outline of the points not yet clipped, with its edges filed by height, for the test
@@ -95,7 +109,8 @@ bool TrianglePointTree::anyInTriangle(const fw::Point& a, const fw::Point& b, co
         return false;
     const double minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
     const double minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
-    const fw::Point corner[3] = {a, b, c};
+    // Leaves are scanned without the turned boxes: a tree of one leaf needs no query.
+    std::optional<Query> query;
     uint32_t pending[80];  // one sibling per level at most
     int count = 0;
     pending[count++] = 0;
@@ -103,14 +118,26 @@ bool TrianglePointTree::anyInTriangle(const fw::Point& a, const fw::Point& b, co
         const Box& box = boxes_[pending[--count]];
         if (box.maxX < minX || box.minX > maxX || box.maxY < minY || box.minY > maxY)
             continue;
-        if (turn != 0 && separated(box, corner, turn))
-            continue;
         if (box.children == 0) {
-            for (uint32_t i = box.begin; i < box.end; ++i) {
+            // A few points in x order: their own upright bounds cost less than the turned box's
+            // test.
+            const fw::Point* first = filed_.data() + box.begin;
+            const fw::Point* last = filed_.data() + box.end;
+            for (const fw::Point* q = std::lower_bound(first, last, minX, [](const fw::Point& p, double x) { return p.x < x; });
+                 q != last && q->x <= maxX; ++q) {
+                if (q->y < minY || q->y > maxY)
+                    continue;
+                const uint32_t i = uint32_t(q - filed_.data());
                 if (visit(positions_[i]))
                     return true;
             }
             continue;
+        }
+        if (turn != 0) {
+            if (!query)
+                query.emplace(a, b, c, turn, margin_);
+            if (separated(box, *query))
+                continue;
         }
         pending[count++] = box.children + 1;
         pending[count++] = box.children;

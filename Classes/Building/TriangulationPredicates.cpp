@@ -29,21 +29,21 @@ void twoProduct(double a, double b, double& x, double& y)
     y = std::fma(a, b, -x);
 }
 
-// Adds b to the expansion e (non-overlapping terms by increasing magnitude, no zeros); the
-// result keeps that form.
-void grow(std::vector<double>& e, double b)
+// Adds b to the expansion e[0 .. size) (non-overlapping terms by increasing magnitude, no
+// zeros); the result keeps that form and has at most one term more.
+void grow(double* e, size_t& size, double b)
 {
     double q = b;
     size_t out = 0;
-    for (size_t i = 0; i < e.size(); ++i) {
+    for (size_t i = 0; i < size; ++i) {
         double h;
         twoSum(q, e[i], q, h);
         if (h != 0)
             e[out++] = h;
     }
-    e.resize(out);
+    size = out;
     if (q != 0)
-        e.push_back(q);
+        e[size++] = q;
 }
 
 int sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
@@ -59,20 +59,20 @@ int exactOrientation(const fw::Point& a, const fw::Point& b, const fw::Point& c)
     twoDiff(b.y, c.y, bcy[1], bcy[0]);
     twoDiff(a.y, c.y, acy[1], acy[0]);
     twoDiff(b.x, c.x, bcx[1], bcx[0]);
-    std::vector<double> e;
-    e.reserve(17);
+    double e[17];  // sixteen terms at most, one spare
+    size_t size = 0;
     for (int i = 0; i < 2; ++i) {
         for (int j = 0; j < 2; ++j) {
             double x, y;
             twoProduct(acx[i], bcy[j], x, y);
-            grow(e, y);
-            grow(e, x);
+            grow(e, size, y);
+            grow(e, size, x);
             twoProduct(acy[i], bcx[j], x, y);
-            grow(e, -y);
-            grow(e, -x);
+            grow(e, size, -y);
+            grow(e, size, -x);
         }
     }
-    return e.empty() ? 0 : sign(e.back());
+    return size == 0 ? 0 : sign(e[size - 1]);
 }
 
 int outlineOrientation(const std::vector<fw::Point>& points)

@@ -54,41 +54,50 @@ TEST(TriangulationIndex, OutlineAnswersAsThePlainPolygonWhileCornersGo)
 
 TEST(TriangulationIndex, TreeVisitsEveryPointInOrOnATriangle)
 {
-    // A spiral's points and a lattice, whose points often lie exactly on the triangles' sides.
-    Points points = spiral(3, 3);
-    const size_t spiralCount = points.size();
-    for (int x = 0; x <= 60; ++x)
-        for (int y = 0; y <= 40; ++y)
-            points.push_back({10.0 * x - 300, 10.0 * y - 200});
-    std::vector<uint32_t> all(points.size());
-    for (size_t i = 0; i < all.size(); ++i)
-        all[i] = uint32_t(i);
-    const TrianglePointTree tree(points, all);
-    int inside = 0, onSide = 0;
-    // Long thin triangles and small ones, across the whole spread of points, on lattice corners
-    // and on spiral corners.
-    for (size_t i = 0; i + 2 < points.size(); i += 5) {
-        const fw::Point& a = points[i];
-        const fw::Point& b = points[spiralCount + (i * 31 + 7) % (points.size() - spiralCount)];
-        const fw::Point& c = points[(i * 17 + 3) % points.size()];
-        const int turn = triangulation::orientation(a, b, c);
-        std::vector<bool> visited(points.size(), false);
-        tree.anyInTriangle(a, b, c, turn, [&](uint32_t j) {
-            visited[j] = true;
-            return false;
-        });
-        const PlanPolygon open({a, b, c});
-        for (size_t j = 0; j < points.size(); ++j) {
-            if (turn != 0 && triangulation::inClosedTriangle(a, b, c, turn, points[j])) {
-                const bool strictly = open.containsPoint(points[j]);
-                inside += strictly;
-                onSide += !strictly;
-                ASSERT_TRUE(visited[j]) << "triangle " << i << " point " << j;
+    // A spiral's points and a lattice, whose points often lie exactly on the triangles' sides;
+    // lattices of several sizes, since trees of fewer points have larger leaves.
+    struct Lattice {
+        double turns, stepDegrees;
+        int columns, rows, minInside, minOnSide;
+    };
+    const Lattice lattices[] = {{3, 3, 61, 41, 1000, 1000}, {1, 12, 21, 11, 100, 100}, {1, 12, 7, 5, 20, 20}, {1, 12, 2, 2, 5, 5}, {0.5, 30, 2, 2, 0, 1}};
+    for (const Lattice& lattice : lattices) {
+        Points points = spiral(lattice.turns, lattice.stepDegrees);
+        const size_t spiralCount = points.size();
+        for (int x = 0; x < lattice.columns; ++x)
+            for (int y = 0; y < lattice.rows; ++y)
+                points.push_back({600.0 / (lattice.columns - 1) * x - 300, 400.0 / (lattice.rows - 1) * y - 200});
+        std::vector<uint32_t> all(points.size());
+        for (size_t i = 0; i < all.size(); ++i)
+            all[i] = uint32_t(i);
+        const TrianglePointTree tree(points, all);
+        int inside = 0, onSide = 0;
+        // Long thin triangles and small ones, across the whole spread of points, on lattice
+        // corners and on spiral corners.
+        const size_t stride = points.size() > 500 ? 5 : 1;
+        for (size_t i = 0; i + 2 < points.size(); i += stride) {
+            const fw::Point& a = points[i];
+            const fw::Point& b = points[spiralCount + (i * 31 + 7) % (points.size() - spiralCount)];
+            const fw::Point& c = points[(i * 17 + 3) % points.size()];
+            const int turn = triangulation::orientation(a, b, c);
+            std::vector<bool> visited(points.size(), false);
+            tree.anyInTriangle(a, b, c, turn, [&](uint32_t j) {
+                visited[j] = true;
+                return false;
+            });
+            const PlanPolygon open({a, b, c});
+            for (size_t j = 0; j < points.size(); ++j) {
+                if (turn != 0 && triangulation::inClosedTriangle(a, b, c, turn, points[j])) {
+                    const bool strictly = open.containsPoint(points[j]);
+                    inside += strictly;
+                    onSide += !strictly;
+                    ASSERT_TRUE(visited[j]) << points.size() << " points, triangle " << i << " point " << j;
+                }
             }
         }
+        EXPECT_GE(inside, lattice.minInside) << points.size() << " points";
+        EXPECT_GE(onSide, lattice.minOnSide) << points.size() << " points";
     }
-    EXPECT_GT(inside, 1000);
-    EXPECT_GT(onSide, 1000);
 }
 
 // Points in slanted rows make thin turned boxes; triangles whose sides run along a row, or end

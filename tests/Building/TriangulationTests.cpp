@@ -126,6 +126,42 @@ TEST(Triangulation, CoversOutlinesThatTouchThemselvesExactly)
     });
 }
 
+// A node listed twice (an outline that comes back to it) is one object at two positions:
+// triangles name it by its first position, in both orientations.
+TEST(Triangulation, TrianglesNameANodeListedTwiceByItsFirstPosition)
+{
+    const Points shapes[] = {
+        {{237, 44}, {200, 44}, {237, 29}, {237, 44}, {255, 29}, {146, 15}, {0, 15}, {146, 0}, {146, 15}, {255, 15}, {328, 103}},
+        {{0, 0}, {100, 0}, {100, 100}, {200, 100}, {200, 200}, {100, 200}, {100, 100}, {0, 100}},
+        {{0, 0}, {300, 50}, {50, 300}, {0, 0}, {-50, 300}, {-300, 50}, {0, 0}, {-300, -50}, {-50, -300}, {0, 0}, {50, -300}, {300, -50}},
+    };
+    for (const auto& [shape, reversed] : {std::pair{0, false}, {0, true}, {1, false}, {1, true}, {2, false}, {2, true}}) {
+        const Points& listed = shapes[shape];
+        const Points p = reversed ? Points(listed.rbegin(), listed.rend()) : listed;
+        TestSource source(p);
+        std::vector<uint64_t> first(p.size());
+        for (size_t i = 0; i < p.size(); ++i) {
+            first[i] = i;
+            for (size_t j = 0; j < i; ++j) {
+                if (p[i] == p[j]) {
+                    source.stubs[i] = source.stubs[j];
+                    first[i] = j;
+                    break;
+                }
+            }
+        }
+        const fw::Ref<Triangulation> t = TriangleFacade::trianglesForTriangulationSource(&source, false);
+        ASSERT_GT(t->triangleCount(), 0u) << shape << (reversed ? " reversed" : " as listed");
+        for (const auto& poly : t->triangles()) {
+            for (const uint64_t i : {poly->index1(), poly->index2(), poly->index3()}) {
+                ASSERT_LT(i, p.size());
+                EXPECT_EQ(i, first[i]) << shape << (reversed ? " reversed" : " as listed") << ": position " << i << " repeats an earlier node";
+            }
+        }
+        EXPECT_NEAR(t->areaSQCM(), shoelaceArea(p), 1e-9 * shoelaceArea(p));
+    }
+}
+
 TEST(Triangulation, ClipsTheSquareInItsFixedOrder)
 {
     TestSource source(rectangle(100, 100));
