@@ -188,15 +188,25 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
                 return true;
         return false;
     };
+    // Only the walls of ceilings that changed, came or went can turn another side to a room.
+    std::set<Wall*> sideWalls;
+    auto addSideWalls = [&](CSelectable* s) {
+        if (s->room())
+            for (const RoomWallRef& rw : s->room()->walls())
+                if (auto* w = dynamic_cast<Wall*>(rw.get()))
+                    sideWalls.insert(w);
+    };
     std::set<QString> changedGroups;
     for (fw::Array* list : {accessor.newCeilings.get(), accessor.newCeilingGroups.get()})
         for (const fw::Value& v : *list)
             if (auto* s = v.as<CSelectable>(); s && s->room() && cRooms.count(s->unique()) + gRooms.count(s->unique()) && touched(s)) {
                 s->_handleWNCChange();
-                if (v.as<CeilingGroup>())
+                if (v.as<CeilingGroup>()) {
                     changedGroups.insert(s->unique());
-                else
+                } else {
                     noteArea(RoomUpdaterMemo::noteBounds(floor, s));
+                    addSideWalls(s);
+                }
             }
 
     // Ceilings.
@@ -219,6 +229,7 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
             }
     for (const auto& c : vanishing) {
         noteArea(RoomUpdaterMemo::lastBounds(floor, c.get()));
+        addSideWalls(c.get());
         FloorItemFactory::deleteCeiling(c.get(), accessor);
         ++counts.ceilingsDeleted;
     }
@@ -238,8 +249,10 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
         FloorItemFactory::deleteCeilingGroup(g.get(), accessor);
         ++counts.groupsDeleted;
     }
-    for (Ceiling* c : created)
+    for (Ceiling* c : created) {
         noteArea(RoomUpdaterMemo::noteBounds(floor, c));
+        addSideWalls(c);
+    }
     // Bulbs follow the groups that are new, moved or renumbered, and those hanging where ceilings
     // changed.
     if (auto* lights = dynamic_cast<StandardLightMap*>(floor->floorRefs().standardLightMap.get()))
@@ -251,7 +264,7 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
                             changedGroups.insert(g->unique());
                             break;
                         }
-    updateMaps(accessor, &changedGroups);
+    _updateMaps(accessor, &changedGroups, movedNodes || accessor.fullUpdateRequested ? nullptr : &sideWalls);
     // A new ceiling's corners were placed before the map said which side of each wall it is on.
     for (Ceiling* c : created)
         c->_handleWNCChange();
@@ -322,22 +335,34 @@ void noteChangedSides(const std::map<Wall*, WallSides>& before, const WallToCeil
 }  // namespace
 
 std::set<QString> RoomUpdater::_mapWallSides(AccessorFloor& accessor, WallToCeilingMap& sides,
-                                             const std::vector<fw::Ref<Ceiling>>& ceilings)
+                                             const std::vector<fw::Ref<Ceiling>>& ceilings, const std::set<Wall*>* onlyWalls)
 {
-    // The ceiling on each side of each wall: the one whose room lies on that side.
+    // The ceiling on each side of each wall: the one whose room lies on that side (the last
+    // one in the list when two claim it).
     std::map<Wall*, WallSides> before;
-    for (const fw::Value& v : *accessor.newWalls)
-        if (Wall* w = v.as<Wall>())
+    if (onlyWalls) {
+        for (Wall* w : *onlyWalls)
             before[w] = sidesOf(sides, w);
-    sides.flushMap();
+        for (Wall* w : *onlyWalls)
+            sides.removeWallUnique(w->unique());
+    } else {
+        for (const fw::Value& v : *accessor.newWalls)
+            if (Wall* w = v.as<Wall>())
+                before[w] = sidesOf(sides, w);
+        sides.flushMap();
+    }
     for (const auto& c : ceilings) {
         c->takeWallSidesToCheck();
         if (!c->room())
             continue;
-        const PlanPolygon outline = c->room()->outline();
+        std::optional<PlanPolygon> outline;
         for (const RoomWallRef& rw : c->room()->walls()) {
             auto* w = dynamic_cast<Wall*>(rw.get());
-            if (const int side = roomSideOfWall(outline, w); side > 0)
+            if (onlyWalls && !onlyWalls->count(w))
+                continue;
+            if (!outline)
+                outline = c->room()->outline();
+            if (const int side = roomSideOfWall(*outline, w); side > 0)
                 sides.setLeftSideCeilingUnique(c->unique(), w->unique());
             else if (side < 0)
                 sides.setRightSideCeilingUnique(c->unique(), w->unique());
@@ -400,6 +425,11 @@ void RoomUpdater::keepWallSides(AccessorFloor& accessor)
 
 void RoomUpdater::updateMaps(AccessorFloor& accessor, const std::set<QString>* changedGroups)
 {
+    _updateMaps(accessor, changedGroups, nullptr);
+}
+
+void RoomUpdater::_updateMaps(AccessorFloor& accessor, const std::set<QString>* changedGroups, const std::set<Wall*>* sideWalls)
+{
     Floor* floor = accessor.floor;
     ensureMaps(floor);
     FloorRefs& refs = floor->floorRefs();
@@ -442,7 +472,7 @@ void RoomUpdater::updateMaps(AccessorFloor& accessor, const std::set<QString>* c
         }
     }
 
-    const std::set<QString> resided = _mapWallSides(accessor, *sides, ceilings);
+    const std::set<QString> resided = _mapWallSides(accessor, *sides, ceilings, sideWalls);
     std::map<QString, int> cgidOfCeiling;
     for (const auto& c : ceilings)
         cgidOfCeiling[c->unique()] = ids->cgidForCeilingUnique(c->unique());

@@ -209,7 +209,7 @@ RoomUpdaterMemo::SurfaceState RoomUpdaterMemo::surfaceChanged(Floor* floor, CSel
         }
         for (const RoomWallRef& rw : room->walls())
             if (auto* w = dynamic_cast<Wall*>(rw.get())) {
-                h = roomMemoMix(h, uint64_t(reinterpret_cast<uintptr_t>(w)));
+                h = roomMemoMix(roomMemoMix(h, uint64_t(reinterpret_cast<uintptr_t>(w))), uint64_t(qHash(w->unique())));
                 for (const MLine& l : {w->leftLine(), w->rightLine(), w->centralLine()})
                     for (double v : {l.start.x, l.start.y, l.end.x, l.end.y})
                         h = roomMemoMix(h, roomMemoBits(v));
