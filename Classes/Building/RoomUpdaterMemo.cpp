@@ -206,6 +206,14 @@ RoomUpdaterMemo::SurfaceState RoomUpdaterMemo::surfaceChanged(Floor* floor, CSel
             h = roomMemoMix(roomMemoMix(roomMemoMix(h, uint64_t(reinterpret_cast<uintptr_t>(n.get()))), roomMemoBits(p.x)), roomMemoBits(p.y));
             if (auto* node = dynamic_cast<Node*>(n.get()))
                 h = roomMemoMix(roomMemoMix(h, roomMemoBits(double(node->height()))), roomMemoBits(double(node->offsetToFloor())));
+            // The corner at a node reads every wall that meets there (how they group, where they run).
+            const size_t count = n->roomWallCount();
+            h = roomMemoMix(h, count);
+            for (size_t i = 0; i < count; ++i)
+                if (IRoomWall* w = n->roomWallAt(i)) {
+                    h = roomMemoMix(roomMemoMix(h, uint64_t(reinterpret_cast<uintptr_t>(w))), roomMemoBits(double(w->angle())));
+                    h = roomMemoMix(h, w->isVirtualWall() ? 1 : 0);
+                }
         }
         for (const RoomWallRef& rw : room->walls())
             if (auto* w = dynamic_cast<Wall*>(rw.get())) {

@@ -2,6 +2,7 @@
 // since the floor's last update, and only the surfaces whose corners or walls changed drop their
 // geometry; the rooms are those a finding over the whole floor gives.
 #include "RoomPlanFixture.h"
+#include "RoomUpdateState.h"
 
 #include "Classes/Building/RoomFacade.h"
 #include "Classes/Building/RoomUpdaterMemo.h"
@@ -36,12 +37,12 @@ struct RoomUpdateLocal : RoomPlanFixture {
             out.insert(key);
         return out;
     }
-    // The first corner object of the ceiling whose room holds the point: a ceiling that dropped
-    // its geometry makes new ones.
-    INodeStub* firstCorner(fw::Point p) const
+    // The first corner of the ceiling whose room holds the point, held so that its object stays
+    // alive: a ceiling that dropped its geometry makes new ones.
+    NodeStubRef firstCorner(fw::Point p) const
     {
         Ceiling* c = at(ceilings(), p);
-        return c && !c->innerPoints().empty() ? c->innerPoints().front().get() : nullptr;
+        return c && !c->innerPoints().empty() ? c->innerPoints().front() : NodeStubRef();
     }
 };
 }  // namespace
@@ -67,8 +68,8 @@ TEST_F(RoomUpdateLocal, OnlyThePartsThatChangedAreSearchedAgainAndOnlyTheirSurfa
         {"the right room joined to the fourth by a wall", [&](AccessorFloor& a) { wall(a, {2300, 300}, {3000, 300}); }, 1, 2, false, false, true},
     };
     for (const Step& step : steps) {
-        INodeStub* middle = firstCorner({1100, 100});
-        INodeStub* right = firstCorner({2100, 100});
+        const NodeStubRef middle = firstCorner({1100, 100});
+        const NodeStubRef right = firstCorner({2100, 100});
         {
             AccessorFloor a(floor, AccessorReason::EditCommand, true);
             step.edit(a);
@@ -78,10 +79,19 @@ TEST_F(RoomUpdateLocal, OnlyThePartsThatChangedAreSearchedAgainAndOnlyTheirSurfa
         EXPECT_EQ(found, step.found) << step.what;
         EXPECT_EQ(kept, step.kept) << step.what;
         EXPECT_EQ(ceilingUniques(), foundEverywhere()) << step.what;
-        EXPECT_EQ(firstCorner({1100, 100}) != middle, step.middleMoved) << step.what;
-        EXPECT_EQ(firstCorner({2100, 100}) != right, step.rightMoved) << step.what;
+        EXPECT_EQ(firstCorner({1100, 100}).get() != middle.get(), step.middleMoved) << step.what;
+        EXPECT_EQ(firstCorner({2100, 100}).get() != right.get(), step.rightMoved) << step.what;
     }
     EXPECT_EQ(ceilings().size(), 3u);
+    // The maps these updates left (wall sides, room ids, bulbs) are those of a full update.
+    const std::string local = roomUpdateState(floor);
+    RoomUpdaterMemo::forget(floor);
+    {
+        AccessorFloor a(floor, AccessorReason::AdHocChange, true);
+        a.fullUpdateRequested = true;
+        RoomUpdater::updateRooms(a);
+    }
+    EXPECT_EQ(local, roomUpdateState(floor));
 }
 
 TEST_F(RoomUpdateLocal, AFloorWhoseNodeUniquesRepeatIsSearchedAsAWhole)
@@ -100,3 +110,4 @@ TEST_F(RoomUpdateLocal, AFloorWhoseNodeUniquesRepeatIsSearchedAsAWhole)
     EXPECT_EQ(found, 3);
     EXPECT_EQ(ceilingUniques(), foundEverywhere());
 }
+
