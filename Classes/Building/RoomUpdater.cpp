@@ -9,6 +9,7 @@
 #include "Classes/Building/RoomBalanceFacade.h"
 #include "Classes/Building/RoomFacade.h"
 #include "Classes/Building/RoomMaps.h"
+#include "Classes/Building/RoomUpdaterMemo.h"
 #include "Classes/Building/StandardLightMap.h"
 #include "Classes/Model/AccessorServices.h"
 #include "Classes/Model/Furniture.h"
@@ -20,6 +21,7 @@
 #include "Classes/Transactions/SFMarker.h"
 #include "Platform/Core/Log.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -97,11 +99,12 @@ FoundRooms findRooms(AccessorFloor& accessor)
             if (!w->isVirtualWall())
                 realWalls.push_back(w);
         }
-    found.ceilingRooms = RoomFacade::roomsForNodes(found.nodes, allWalls);
+    // Only the connected parts that changed since the floor's last update are searched again.
+    RoomUpdaterMemo::Found rooms = RoomUpdaterMemo::findRooms(accessor.floor, found.nodes, allWalls, realWalls);
+    found.ceilingRooms = std::move(rooms.allRooms);
     found.virtualWalls = realWalls.size() != allWalls.size();
     if (found.virtualWalls)
-        found.groupRooms = RoomBalanceFacade::balancedCGRooms(RoomFacade::roomsForNodes(found.nodes, realWalls),
-                                                              found.ceilingRooms, found.nodes);
+        found.groupRooms = RoomBalanceFacade::balancedCGRooms(rooms.realRooms, found.ceilingRooms, found.nodes);
     return found;
 }
 
@@ -117,6 +120,16 @@ bool holdRooms(fw::Array* surfaces, const RoomDictionary& rooms)
                 held.insert(s->unique());
             }
     return held.size() == rooms.size();
+}
+}  // namespace
+
+namespace {
+// Whether the bulb hangs within one of the areas (closed rectangles).
+bool roomUpdaterBulbIn(const StandardLightDesc& b, const std::vector<fw::Rect>& areas)
+{
+    return std::any_of(areas.begin(), areas.end(), [&](const fw::Rect& r) {
+        return b.x >= r.origin.x && b.x <= r.maxX() && b.y >= r.origin.y && b.y <= r.maxY();
+    });
 }
 }  // namespace
 
@@ -150,24 +163,50 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
     RoomDictionary gRooms = std::move(found.groupRooms);
     if (!found.virtualWalls)
         for (const auto& [key, room] : cRooms)
-            gRooms[key] = Room::roomWithRoom(room.get());
+            gRooms[key] = room;
 
-    // Surfaces whose rooms stay may still have moved.
+    // Surfaces whose rooms stay may still have moved: those around the moved nodes when they are
+    // given, else those whose corners or walls changed since the last update (all of them when
+    // a full update was asked for).
+    // Where ceilings changed, came or went: a bulb there may hang in another room now.
+    std::vector<fw::Rect> changedAreas;
+    auto noteArea = [&](const std::optional<fw::Rect>& r) {
+        if (r)
+            changedAreas.push_back(*r);
+    };
     auto touched = [&](CSelectable* s) {
-        if (!movedNodes)
+        const RoomUpdaterMemo::SurfaceState state = RoomUpdaterMemo::surfaceChanged(floor, s);
+        const bool changed = state.changed;
+        if (changed && dynamic_cast<Ceiling*>(s))
+            noteArea(state.before);
+        if (accessor.fullUpdateRequested)
             return true;
+        if (!movedNodes)
+            return changed;
         for (fw::Object* n : *movedNodes)
             if (auto* rn = dynamic_cast<IRoomNode*>(n); rn && s->room() && s->room()->containsNode(rn))
                 return true;
         return false;
+    };
+    // Only the walls of ceilings that changed, came or went can turn another side to a room.
+    std::set<Wall*> sideWalls;
+    auto addSideWalls = [&](CSelectable* s) {
+        if (s->room())
+            for (const RoomWallRef& rw : s->room()->walls())
+                if (auto* w = dynamic_cast<Wall*>(rw.get()))
+                    sideWalls.insert(w);
     };
     std::set<QString> changedGroups;
     for (fw::Array* list : {accessor.newCeilings.get(), accessor.newCeilingGroups.get()})
         for (const fw::Value& v : *list)
             if (auto* s = v.as<CSelectable>(); s && s->room() && cRooms.count(s->unique()) + gRooms.count(s->unique()) && touched(s)) {
                 s->_handleWNCChange();
-                if (v.as<CeilingGroup>())
+                if (v.as<CeilingGroup>()) {
                     changedGroups.insert(s->unique());
+                } else {
+                    noteArea(RoomUpdaterMemo::noteBounds(floor, s));
+                    addSideWalls(s);
+                }
             }
 
     // Ceilings.
@@ -180,7 +219,7 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
     fw::Dictionary newRooms;
     for (const auto& [key, room] : cRooms)
         if (!existing.count(key))
-            newRooms.setObject(fw::Value(static_cast<fw::Object*>(room.get())), key);
+            newRooms.setObject(fw::Value(static_cast<fw::Object*>(Room::roomWithRoom(room.get()).get())), key);
     std::vector<Ceiling*> created;
     for (const auto& [key, room] : cRooms)
         if (!existing.count(key))
@@ -189,6 +228,8 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
                 ++counts.ceilingsCreated;
             }
     for (const auto& c : vanishing) {
+        noteArea(RoomUpdaterMemo::lastBounds(floor, c.get()));
+        addSideWalls(c.get());
         FloorItemFactory::deleteCeiling(c.get(), accessor);
         ++counts.ceilingsDeleted;
     }
@@ -200,7 +241,7 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
     for (const auto& g : groups)
         existingGroups.insert(g->unique());
     for (const auto& [key, room] : gRooms)
-        if (!existingGroups.count(key) && FloorItemFactory::createCeilingGroup(room.get(), accessor)) {
+        if (!existingGroups.count(key) && FloorItemFactory::createCeilingGroup(Room::roomWithRoom(room.get()).get(), accessor)) {
             changedGroups.insert(key);
             ++counts.groupsCreated;
         }
@@ -208,11 +249,31 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
         FloorItemFactory::deleteCeilingGroup(g.get(), accessor);
         ++counts.groupsDeleted;
     }
-    // Bulbs follow the groups that are new or moved (all of them when no moved nodes are given).
-    updateMaps(accessor, &changedGroups);
+    for (Ceiling* c : created) {
+        noteArea(RoomUpdaterMemo::noteBounds(floor, c));
+        addSideWalls(c);
+    }
+    // Bulbs follow the groups that are new, moved or renumbered, and those hanging where ceilings
+    // changed.
+    if (auto* lights = dynamic_cast<StandardLightMap*>(floor->floorRefs().standardLightMap.get()))
+        for (const auto& g : surfacesOfKind<CeilingGroup>(accessor.newCeilingGroups.get()))
+            if (!changedGroups.count(g->unique()))
+                if (const std::vector<StandardLightDesc>* bulbs = lights->lightsForCeilingGroupUnique(g->unique()))
+                    for (const StandardLightDesc& b : *bulbs)
+                        if (b.roomId != g->cgid() || roomUpdaterBulbIn(b, changedAreas)) {
+                            changedGroups.insert(g->unique());
+                            break;
+                        }
+    _updateMaps(accessor, &changedGroups, movedNodes || accessor.fullUpdateRequested ? nullptr : &sideWalls);
     // A new ceiling's corners were placed before the map said which side of each wall it is on.
     for (Ceiling* c : created)
         c->_handleWNCChange();
+    // New surfaces are noted as they are now, so that the next update leaves them alone.
+    for (fw::Array* list : {accessor.newCeilings.get(), accessor.newCeilingGroups.get()})
+        for (const fw::Value& v : *list)
+            if (auto* s = v.as<CSelectable>(); s && s->room())
+                RoomUpdaterMemo::noteSurface(floor, s);
+    RoomUpdaterMemo::endUpdate(floor);
     return counts;
 }
 
@@ -274,22 +335,34 @@ void noteChangedSides(const std::map<Wall*, WallSides>& before, const WallToCeil
 }  // namespace
 
 std::set<QString> RoomUpdater::_mapWallSides(AccessorFloor& accessor, WallToCeilingMap& sides,
-                                             const std::vector<fw::Ref<Ceiling>>& ceilings)
+                                             const std::vector<fw::Ref<Ceiling>>& ceilings, const std::set<Wall*>* onlyWalls)
 {
-    // The ceiling on each side of each wall: the one whose room lies on that side.
+    // The ceiling on each side of each wall: the one whose room lies on that side (the last
+    // one in the list when two claim it).
     std::map<Wall*, WallSides> before;
-    for (const fw::Value& v : *accessor.newWalls)
-        if (Wall* w = v.as<Wall>())
+    if (onlyWalls) {
+        for (Wall* w : *onlyWalls)
             before[w] = sidesOf(sides, w);
-    sides.flushMap();
+        for (Wall* w : *onlyWalls)
+            sides.removeWallUnique(w->unique());
+    } else {
+        for (const fw::Value& v : *accessor.newWalls)
+            if (Wall* w = v.as<Wall>())
+                before[w] = sidesOf(sides, w);
+        sides.flushMap();
+    }
     for (const auto& c : ceilings) {
         c->takeWallSidesToCheck();
         if (!c->room())
             continue;
-        const PlanPolygon outline = c->room()->outline();
+        std::optional<PlanPolygon> outline;
         for (const RoomWallRef& rw : c->room()->walls()) {
             auto* w = dynamic_cast<Wall*>(rw.get());
-            if (const int side = roomSideOfWall(outline, w); side > 0)
+            if (onlyWalls && !onlyWalls->count(w))
+                continue;
+            if (!outline)
+                outline = c->room()->outline();
+            if (const int side = roomSideOfWall(*outline, w); side > 0)
                 sides.setLeftSideCeilingUnique(c->unique(), w->unique());
             else if (side < 0)
                 sides.setRightSideCeilingUnique(c->unique(), w->unique());
@@ -346,10 +419,16 @@ void RoomUpdater::keepWallSides(AccessorFloor& accessor)
         if (resided.count(c->unique())) {
             c->_handleWNCChange();
             c->takeWallSidesToCheck();
+            RoomUpdaterMemo::markChanged(floor, c.get());
         }
 }
 
 void RoomUpdater::updateMaps(AccessorFloor& accessor, const std::set<QString>* changedGroups)
+{
+    _updateMaps(accessor, changedGroups, nullptr);
+}
+
+void RoomUpdater::_updateMaps(AccessorFloor& accessor, const std::set<QString>* changedGroups, const std::set<Wall*>* sideWalls)
 {
     Floor* floor = accessor.floor;
     ensureMaps(floor);
@@ -366,16 +445,20 @@ void RoomUpdater::updateMaps(AccessorFloor& accessor, const std::set<QString>* c
 
     // Each ceiling joins the group of its own room, else the smallest group whose room holds it.
     QStringList groupUniques;
-    for (const auto& g : groups)
+    std::map<QString, CeilingGroup*> groupOfUnique;
+    for (const auto& g : groups) {
         groupUniques.append(g->unique());
+        groupOfUnique.emplace(g->unique(), g.get());
+    }
     cToCG->flushMapWithCeilingGroupUniques(groupUniques);
+    // A bulb carries the id of the ceiling it hangs under, which may be another group's.
+    std::map<QString, int> cgidBefore;
+    if (changedGroups)
+        for (const auto& c : ceilings)
+            cgidBefore[c->unique()] = ids->ceilingCGID(c->unique()).value_or(-1);
     for (const auto& c : ceilings) {
-        CeilingGroup* best = nullptr;
-        for (const auto& g : groups)
-            if (g->unique() == c->unique()) {
-                best = g.get();
-                break;
-            }
+        const auto own = groupOfUnique.find(c->unique());
+        CeilingGroup* best = own != groupOfUnique.end() ? own->second : nullptr;
         if (!best)
             if (const std::optional<fw::Point> p = interiorPoint(c.get()))
                 for (const auto& g : groups)
@@ -389,7 +472,7 @@ void RoomUpdater::updateMaps(AccessorFloor& accessor, const std::set<QString>* c
         }
     }
 
-    const std::set<QString> resided = _mapWallSides(accessor, *sides, ceilings);
+    const std::set<QString> resided = _mapWallSides(accessor, *sides, ceilings, sideWalls);
     std::map<QString, int> cgidOfCeiling;
     for (const auto& c : ceilings)
         cgidOfCeiling[c->unique()] = ids->cgidForCeilingUnique(c->unique());
@@ -468,11 +551,36 @@ void RoomUpdater::updateMaps(AccessorFloor& accessor, const std::set<QString>* c
                     if (const QString group = cToCG->ceilingGroupUniqueForCeilingUnique(side); !group.isNull())
                         ids->increaseLightEmitterCountForCGUnique(group);
     }
-    if (auto* lights = dynamic_cast<StandardLightMap*>(refs.standardLightMap.get()))
-        lights->updateMap(floor, accessor, changedGroups);
+    // Ceilings that gain or lose a side work out their corners again before the bulbs are
+    // placed under them.
+    std::vector<fw::Rect> residedAreas;
     for (const auto& c : ceilings)
-        if (resided.count(c->unique()))
+        if (resided.count(c->unique())) {
             c->_handleWNCChange();
+            RoomUpdaterMemo::markChanged(floor, c.get());
+            if (changedGroups)
+                if (const std::optional<fw::Rect> r = RoomUpdaterMemo::noteBounds(floor, c.get()))
+                    residedAreas.push_back(*r);
+        }
+    if (auto* lights = dynamic_cast<StandardLightMap*>(refs.standardLightMap.get())) {
+        std::set<QString> groupsToPlace;
+        if (changedGroups) {
+            std::set<int> renumbered;
+            for (const auto& [unique, id] : cgidBefore)
+                if (ids->ceilingCGID(unique).value_or(-1) != id)
+                    renumbered.insert(id);
+            groupsToPlace = *changedGroups;
+            for (const auto& g : groups)
+                if (!groupsToPlace.count(g->unique()))
+                    if (const std::vector<StandardLightDesc>* bulbs = lights->lightsForCeilingGroupUnique(g->unique()))
+                        for (const StandardLightDesc& b : *bulbs)
+                            if (renumbered.count(b.roomId) || roomUpdaterBulbIn(b, residedAreas)) {
+                                groupsToPlace.insert(g->unique());
+                                break;
+                            }
+        }
+        lights->updateMap(floor, accessor, changedGroups ? &groupsToPlace : nullptr);
+    }
 }
 
 int RoomUpdater::cgidForPoint(const fw::Point& p, AccessorFloor& accessor)

@@ -16,6 +16,7 @@
 class AccessorFloor;
 class Ceiling;
 class Floor;
+class Wall;
 class WallToCeilingMap;
 
 struct RoomUpdateCounts {
@@ -48,6 +49,9 @@ public:
 private:
     // Fills the map from the ceilings' rooms; answers the ceilings whose sides changed (their
     // walls and nodes have dropped their geometry already).
+    // Only the walls of the list when one is given (the others keep their sides).
     static std::set<QString> _mapWallSides(AccessorFloor& accessor, WallToCeilingMap& sides,
-                                           const std::vector<fw::Ref<Ceiling>>& ceilings);
+                                           const std::vector<fw::Ref<Ceiling>>& ceilings,
+                                           const std::set<Wall*>* onlyWalls = nullptr);
+    static void _updateMaps(AccessorFloor& accessor, const std::set<QString>* changedGroups, const std::set<Wall*>* sideWalls);
 };

@@ -1,0 +1,55 @@
+#pragma once
+// What the last room update of a floor found, so that the next one finds rooms again only in the
+// connected parts of the wall graph that changed, and drops the derived geometry only of the
+// surfaces whose corners or walls changed. A part is taken over when everything the finding reads
+// of it is the same (nodes and walls, their order, uniques, positions, angles, kinds); the answer
+// is then the one a finding over the whole floor gives.
+
+#include "Classes/Building/Room.h"
+
+#include "Platform/Graphics/Geometry.h"
+
+#include <QtCore/QString>
+#include <optional>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class CSelectable;
+class Floor;
+class IRoomNode;
+class IRoomWall;
+
+class RoomUpdaterMemo {
+public:
+    struct Found {
+        RoomDictionary allRooms;   // over every wall
+        RoomDictionary realRooms;  // over the walls that are not virtual (only with virtual walls)
+    };
+    // The rooms of the floor's nodes and walls, found again only where a part changed.
+    static Found findRooms(Floor* floor, const std::vector<IRoomNode*>& nodes, const std::vector<IRoomWall*>& allWalls,
+                           const std::vector<IRoomWall*>& realWalls);
+    // Whether the surface's geometry may differ from that of the last update (and notes the new
+    // state); a surface never seen before counts as changed. With it the bounds noted for it then.
+    struct SurfaceState {
+        bool changed = true;
+        std::optional<fw::Rect> before;
+    };
+    static SurfaceState surfaceChanged(Floor* floor, CSelectable* surface);
+    // The bounds of the surface's nodes and inner corners now (working its corners out), noted
+    // for the next update.
+    static std::optional<fw::Rect> noteBounds(Floor* floor, CSelectable* surface);
+    // The surface's geometry changed outside the update (its walls turned another side to it):
+    // the next update counts it as changed.
+    static void markChanged(Floor* floor, CSelectable* surface);
+    // The bounds noted for the surface at the last update, if any.
+    static std::optional<fw::Rect> lastBounds(Floor* floor, CSelectable* surface);
+    // Notes the state of a surface this update has not looked at yet (a new one).
+    static void noteSurface(Floor* floor, CSelectable* surface);
+    // The surfaces looked at since the last call are those the next update compares with.
+    static void endUpdate(Floor* floor);
+    // The next update of the floor finds every room again and drops every surface's geometry.
+    static void forget(Floor* floor);
+    // How many parts the last update of the floor found again, and how many it took over.
+    static std::pair<int, int> lastCounts(Floor* floor);
+};

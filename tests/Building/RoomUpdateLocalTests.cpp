@@ -1,0 +1,113 @@
+// A room update finds rooms again only in the connected parts of the wall graph that changed
+// since the floor's last update, and only the surfaces whose corners or walls changed drop their
+// geometry; the rooms are those a finding over the whole floor gives.
+#include "RoomPlanFixture.h"
+#include "RoomUpdateState.h"
+
+#include "Classes/Building/RoomFacade.h"
+#include "Classes/Building/RoomUpdaterMemo.h"
+
+namespace {
+struct RoomUpdateLocal : RoomPlanFixture {
+    // Three rooms apart from one another: three parts of the wall graph.
+    void threeRooms()
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        box(a, {0, 0}, {300, 300});
+        box(a, {1000, 0}, {1300, 300});
+        box(a, {2000, 0}, {2300, 300});
+    }
+    std::set<QString> ceilingUniques() const
+    {
+        std::set<QString> out;
+        for (Ceiling* c : ceilings())
+            out.insert(c->unique());
+        return out;
+    }
+    std::set<QString> foundEverywhere() const
+    {
+        std::vector<IRoomNode*> all;
+        std::vector<IRoomWall*> walls;
+        for (const fw::Value& v : *floor->floorInternals().nodes)
+            all.push_back(v.as<Node>());
+        for (const fw::Value& v : *floor->floorInternals().walls)
+            walls.push_back(v.as<Wall>());
+        std::set<QString> out;
+        for (const auto& [key, room] : RoomFacade::roomsForNodes(all, walls))
+            out.insert(key);
+        return out;
+    }
+    // The first corner of the ceiling whose room holds the point, held so that its object stays
+    // alive: a ceiling that dropped its geometry makes new ones.
+    NodeStubRef firstCorner(fw::Point p) const
+    {
+        Ceiling* c = at(ceilings(), p);
+        return c && !c->innerPoints().empty() ? c->innerPoints().front() : NodeStubRef();
+    }
+};
+}  // namespace
+
+TEST_F(RoomUpdateLocal, OnlyThePartsThatChangedAreSearchedAgainAndOnlyTheirSurfacesDropTheirGeometry)
+{
+    threeRooms();
+    update();
+    ASSERT_EQ(ceilings().size(), 3u);
+    struct Step {
+        const char* what;
+        std::function<void(AccessorFloor&)> edit;
+        int found, kept;
+        bool leftMoved, middleMoved, rightMoved;
+    } steps[] = {
+        {"nothing changed", [](AccessorFloor&) {}, 0, 3, false, false, false},
+        {"a corner of the middle room moved",
+         [&](AccessorFloor&) { nodes.at({1300, 300})->setValueForKeyPath(fw::Value(fw::Point(1320, 310)), "properties.origin"); },
+         1, 2, false, true, false},
+        {"a fourth room drawn apart", [&](AccessorFloor& a) { box(a, {3000, 0}, {3300, 300}); }, 1, 3, false, false, false},
+        {"a wall of the left room taken away", [&](AccessorFloor& a) { FloorItemFactory::deleteWall(nodes.at({0, 0})->walls().front().get(), a); },
+         1, 3, false, false, false},
+        {"the right room joined to the fourth by a wall", [&](AccessorFloor& a) { wall(a, {2300, 300}, {3000, 300}); }, 1, 2, false, false, true},
+    };
+    for (const Step& step : steps) {
+        const NodeStubRef middle = firstCorner({1100, 100});
+        const NodeStubRef right = firstCorner({2100, 100});
+        {
+            AccessorFloor a(floor, AccessorReason::EditCommand, true);
+            step.edit(a);
+        }
+        update();
+        const auto [found, kept] = RoomUpdaterMemo::lastCounts(floor);
+        EXPECT_EQ(found, step.found) << step.what;
+        EXPECT_EQ(kept, step.kept) << step.what;
+        EXPECT_EQ(ceilingUniques(), foundEverywhere()) << step.what;
+        EXPECT_EQ(firstCorner({1100, 100}).get() != middle.get(), step.middleMoved) << step.what;
+        EXPECT_EQ(firstCorner({2100, 100}).get() != right.get(), step.rightMoved) << step.what;
+    }
+    EXPECT_EQ(ceilings().size(), 3u);
+    // The maps these updates left (wall sides, room ids, bulbs) are those of a full update.
+    const std::string local = roomUpdateState(floor);
+    RoomUpdaterMemo::forget(floor);
+    {
+        AccessorFloor a(floor, AccessorReason::AdHocChange, true);
+        a.fullUpdateRequested = true;
+        RoomUpdater::updateRooms(a);
+    }
+    EXPECT_EQ(local, roomUpdateState(floor));
+}
+
+TEST_F(RoomUpdateLocal, AFloorWhoseNodeUniquesRepeatIsSearchedAsAWhole)
+{
+    threeRooms();
+    update();
+    // A node of the right room takes the unique of one of the left room (a broken plan): their
+    // rooms could then share a unique, which the finding over the whole floor settles.
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        nodes.at({2300, 300})->setUnique(nodes.at({0, 0})->unique(), a.services.get());
+    }
+    update();
+    const auto [found, kept] = RoomUpdaterMemo::lastCounts(floor);
+    EXPECT_EQ(kept, 0);
+    EXPECT_EQ(found, 3);
+    EXPECT_EQ(ceilingUniques(), foundEverywhere());
+}
+
