@@ -1,0 +1,129 @@
+// How the main 3D view's cost grows with the plan: grids of 16, 31, 63 and 100 rooms a side
+// (544, 1,984, 8,064 and 20,200 walls, the grids of WallPlan.h) drawn in a document whose 3D view
+// is open. "Frame_WholePlan" draws a frame from high above one corner looking over the plan,
+// "Frame_InsideOneRoom" one from eye height inside the first room (what it can see does not grow
+// with the plan, so neither should it), "Build_SceneWithViewOpen" draws the grid into an empty
+// document with the view open and lets the events that follow run. After the table each gets
+// its growth exponents over the wall count, fitted to the process's CPU time (the rasteriser's and
+// the lighting worker's threads included). Pick sizes with --benchmark_filter (e.g. "/(16|31)$").
+#include "GLBenchApp.h"
+#include "GrowthReport.h"
+#include "Classes/3D/View/MainGLView.h"
+#include "Classes/Application/MyDocument.h"
+#include "Classes/Building/Building.h"
+#include "Classes/Model/CameraRep.h"
+#include "Classes/Transactions/AccessorDoc.h"
+#include "tests/Application/GridPlan.h"
+
+#include "Platform/Core/Log.h"
+
+#include <map>
+
+namespace {
+
+int64_t wallCount(int side) { return 2 * int64_t(side) * (side + 1); }
+
+fw::Ref<MyDocument> growthOpenDocument()
+{
+    auto doc = fw::make<MyDocument>();
+    doc->init();
+    doc->makeWindowControllers();
+    doc->documentDidLoad();
+    return doc;
+}
+
+MainGLView* growthViewOf(MyDocument* doc) { return doc->glController() ? doc->glController()->glView() : nullptr; }
+
+void growthSettle() { fw::RunLoop::main().runFor(0.5); }
+
+// One document per size, kept for the run.
+MyDocument* growthGridDocument(int side)
+{
+    static auto* docs = new std::map<int, fw::Ref<MyDocument>>;  // outlive the application: never freed
+    fw::Ref<MyDocument>& doc = (*docs)[side];
+    if (!doc) {
+        fw::LogCapture quiet;
+        doc = growthOpenDocument();
+        drawGrid(doc->building()->selectedFloor(), side, side);
+        growthSettle();
+        if (MainGLView* view = growthViewOf(doc.get()))
+            view->setFrameSize(fw::Size(640, 400));
+    }
+    return doc.get();
+}
+
+void growthPlaceCamera(MyDocument* doc, fw::Point center, float height, float rotation, float tilt)
+{
+    AccessorDoc a(doc, AccessorReason::AdHocRead, false);
+    if (auto* camera = dynamic_cast<CameraRep*>(a.newCameraRep)) {
+        camera->beginSyncWithTargetImmediately();
+        camera->setCenter(center);
+        camera->setHeight(height);
+        camera->setRotation(rotation);
+        camera->setRotationX(tilt);
+        camera->endSyncWithTargetImmediately();
+    }
+}
+
+void growthFrames(benchmark::State& state, bool inside)
+{
+    const int side = int(state.range(0));
+    MyDocument* doc = growthGridDocument(side);
+    MainGLView* view = growthViewOf(doc);
+    if (!view) {
+        state.SkipWithError("no 3D view");
+        return;
+    }
+    if (inside)
+        growthPlaceCamera(doc, fw::Point(150, 125), 160, 45, -10);  // the first room, towards its far corner
+    else
+        growthPlaceCamera(doc, fw::Point(-600, -600), 300.0f * float(side), 45, -35);
+    growthSettle();
+    for (auto _ : state) {
+        AccessorDoc a(doc, AccessorReason::AdHocRead, false);
+        view->drawFrame(a);
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetComplexityN(wallCount(side));
+}
+
+void Frame_WholePlan(benchmark::State& state) { growthFrames(state, false); }
+void Frame_InsideOneRoom(benchmark::State& state) { growthFrames(state, true); }
+
+void Build_SceneWithViewOpen(benchmark::State& state)
+{
+    fw::LogCapture quiet;
+    const int side = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        fw::Ref<MyDocument> doc = growthOpenDocument();
+        state.ResumeTiming();
+        drawGrid(doc->building()->selectedFloor(), side, side);
+        fw::RunLoop::main().runDue();
+        state.PauseTiming();
+        doc->close();
+        doc = nullptr;
+        fw::RunLoop::main().runDue();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(wallCount(side));
+}
+
+void growthSides(benchmark::internal::Benchmark* b)
+{
+    for (int side : {16, 31, 63, 100})
+        b->Arg(side);
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+}
+
+BENCHMARK(Frame_WholePlan)->Apply(growthSides)->MinTime(1.0);
+BENCHMARK(Frame_InsideOneRoom)->Apply(growthSides)->MinTime(1.0);
+BENCHMARK(Build_SceneWithViewOpen)->Apply(growthSides)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    bench::GLBenchApp process(argc, argv);
+    return bench::runWithGrowthReport(argc, argv);
+}
