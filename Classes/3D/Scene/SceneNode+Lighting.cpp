@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <mutex>
 #include <set>
+#include <vector>
 
 void SceneNode::LockLightingUpdates()
 {
@@ -148,21 +149,57 @@ bool lightingPlaneOutside(const AABB& b, const OcclusionPlane& p)
     return true;
 }
 
-void lightingFrustumVisit(ObjectNode* node, const pilTransform3D<float>& parentWorld,
-                          const std::vector<OcclusionPlane>& planes)
-{
+// Each node's box in world space with its subtree's, and where its subtree ends, in walk order:
+// computed once bottom-up, so that the walk costs the scene's size rather than size times depth.
+// A leaf answers its own subtree box (a handle's box is that of what it stands for).
+struct LightingWalkBox {
+    ObjectNode* node = nullptr;
     AABB box;
-    node->AddToAABB_Recursive(box, parentWorld);
-    for (const OcclusionPlane& p : planes)
-        if (!box.IsEmpty() && lightingPlaneOutside(box, p))
-            return;
-    if (!box.IsEmpty())
-        node->IncrementModificationCount(false);
-    const pilTransform3D<float> world = parentWorld * node->GetTransform();
-    for (ObjectNode* n = node->GetSubNodes().GetFirst(); n; n = n->GetNext())
-        lightingFrustumVisit(n, world, planes);
-    for (ObjectNode* n = node->GetStencilSubNodes().GetFirst(); n; n = n->GetNext())
-        lightingFrustumVisit(n, world, planes);
+    size_t end = 0;
+};
+
+AABB lightingCollectBoxes(ObjectNode* node, const pilTransform3D<float>& parentWorld, std::vector<LightingWalkBox>& out)
+{
+    const size_t at = out.size();
+    out.emplace_back();
+    AABB box;
+    ObjectNode* first = node->GetSubNodes().GetFirst();
+    ObjectNode* firstStencil = node->GetStencilSubNodes().GetFirst();
+    if (!first && !firstStencil) {
+        node->AddToAABB_Recursive(box, parentWorld);
+    } else {
+        node->AddToAABB(box, parentWorld);
+        const pilTransform3D<float> world = parentWorld * node->GetTransform();
+        for (ObjectNode* n = first; n; n = n->GetNext())
+            box.Merge(lightingCollectBoxes(n, world, out));
+        for (ObjectNode* n = firstStencil; n; n = n->GetNext())
+            box.Merge(lightingCollectBoxes(n, world, out));
+    }
+    out[at].node = node;
+    out[at].box = box;
+    out[at].end = out.size();
+    return box;
+}
+
+void lightingFrustumVisit(const std::vector<LightingWalkBox>& boxes, const std::vector<OcclusionPlane>& planes)
+{
+    size_t i = 0;
+    while (i < boxes.size()) {
+        const AABB& box = boxes[i].box;
+        bool outside = false;
+        for (const OcclusionPlane& p : planes)
+            if (!box.IsEmpty() && lightingPlaneOutside(box, p)) {
+                outside = true;
+                break;
+            }
+        if (outside) {
+            i = boxes[i].end;  // nothing below it is seen either
+            continue;
+        }
+        if (!box.IsEmpty())
+            boxes[i].node->IncrementModificationCount(false);
+        ++i;
+    }
 }
 
 void lightingRoomVisit(ObjectNode* node, const std::set<int>& rooms)
@@ -188,7 +225,9 @@ void SceneNode::InvalidateLightingByFrustum(const std::vector<OcclusionPlane>& p
 {
     {
         std::lock_guard<std::mutex> g(lightingMutex);
-        lightingFrustumVisit(this, pilTransform3D<float>::Identity(), planes);
+        std::vector<LightingWalkBox> boxes;
+        lightingCollectBoxes(this, pilTransform3D<float>::Identity(), boxes);
+        lightingFrustumVisit(boxes, planes);
         ++invalidationCount;
     }
     lightingCondition.notify_all();
