@@ -8,6 +8,10 @@
 // the lighting worker's threads included). Pick sizes with --benchmark_filter (e.g. "/(16|31)$").
 #include "GLBenchApp.h"
 #include "GrowthReport.h"
+#include "Classes/3D/Containers/BuildingScene.h"
+#include "Classes/3D/Scene/SceneNode.h"
+#include "Classes/3D/View/CameraTargetManager.h"
+#include "Classes/3D/View/GLView.h"
 #include "Classes/3D/View/MainGLView.h"
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Building/Building.h"
@@ -17,6 +21,7 @@
 
 #include "Platform/Core/Log.h"
 
+#include <cmath>
 #include <map>
 
 namespace {
@@ -52,10 +57,13 @@ MyDocument* growthGridDocument(int side)
     return doc.get();
 }
 
-void growthPlaceCamera(MyDocument* doc, fw::Point center, float height, float rotation, float tilt)
+bool growthPlaceCamera(MyDocument* doc, fw::Point center, float height, float rotation, float tilt)
 {
     AccessorDoc a(doc, AccessorReason::AdHocRead, false);
-    if (auto* camera = dynamic_cast<CameraRep*>(a.newCameraRep)) {
+    auto* camera = dynamic_cast<CameraRep*>(a.newCameraRep);
+    if (!camera)
+        return false;
+    {
         camera->beginSyncWithTargetImmediately();
         camera->setCenter(center);
         camera->setHeight(height);
@@ -63,6 +71,15 @@ void growthPlaceCamera(MyDocument* doc, fw::Point center, float height, float ro
         camera->setRotationX(tilt);
         camera->endSyncWithTargetImmediately();
     }
+    // The scene takes the camera through its message queue, behind the work the plan made.
+    const pilTransform3D<float> want = CameraTransformFor(center, height, rotation, tilt);
+    SceneNode* graph = doc->buildingScene()->sceneNode();
+    const bool placed = fw::RunLoop::main().runFor(120, [&] {
+        ObjectNode* cam = graph->GetActiveCamera();
+        return cam && std::fabs(cam->GetTransform().translation.x - want.translation.x) < 1e-2f &&
+               std::fabs(cam->GetTransform().translation.z - want.translation.z) < 1e-2f;
+    });
+    return placed;
 }
 
 void growthFrames(benchmark::State& state, bool inside)
@@ -74,17 +91,24 @@ void growthFrames(benchmark::State& state, bool inside)
         state.SkipWithError("no 3D view");
         return;
     }
-    if (inside)
-        growthPlaceCamera(doc, fw::Point(150, 125), 160, 45, -10);  // the first room, towards its far corner
-    else
-        growthPlaceCamera(doc, fw::Point(-600, -600), 300.0f * float(side), 45, -35);
-    growthSettle();
+    const bool placed = inside ? growthPlaceCamera(doc, fw::Point(150, 125), 160, 45, -10)  // the first room, towards its far corner
+                               : growthPlaceCamera(doc, fw::Point(-600, -600), 300.0f * float(side), 45, -35);
+    if (!placed) {
+        state.SkipWithError("the scene did not take the camera");
+        return;
+    }
     for (auto _ : state) {
         AccessorDoc a(doc, AccessorReason::AdHocRead, false);
         view->drawFrame(a);
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.SetComplexityN(wallCount(side));
+    // With DOMOVIA_SCREENSHOT_DIR set, the last frame is kept there, to see what was drawn.
+    if (const QByteArray dir = qgetenv("DOMOVIA_SCREENSHOT_DIR"); !dir.isEmpty() && !view->lastFrame().isNull()) {
+        QDir().mkpath(QString::fromUtf8(dir));
+        GLView::opaqueFrame(view->lastFrame())
+            .save(QDir(QString::fromUtf8(dir)).filePath(QStringLiteral("%1_%2.png").arg(inside ? "inside" : "whole").arg(side)));
+    }
 }
 
 void Frame_WholePlan(benchmark::State& state) { growthFrames(state, false); }
