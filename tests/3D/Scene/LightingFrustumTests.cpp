@@ -1,11 +1,8 @@
 // Invalidating lighting by a frustum: the nodes whose boxes (with their subtrees', in world space)
 // meet every plane are marked modified, and nothing below a node found outside one; the same nodes as
 // a plain walk that works each node's box out again, on trees deep enough to nest transforms.
-#include "Classes/3D/Resources/RTTree.h"
-#include "Classes/3D/Scene/ObjectNode.h"
-#include "Classes/3D/Scene/ObjectNodeResource.h"
-#include "Classes/3D/Scene/ObjectNodeResourceInstanceData.h"
 #include "Classes/3D/Scene/SceneNode.h"
+#include "FrustumFixtures.h"
 #include "SceneTestSupport.h"
 #include "Platform/Core/Log.h"
 
@@ -15,50 +12,6 @@
 #include <vector>
 
 namespace {
-
-class FrustumCubeData : public ObjectNodeResourceInstanceData {
-public:
-    explicit FrustumCubeData(ObjectNodeResource* r) : resource(r) {}
-    ObjectNodeResource* GetResource() const override { return resource; }
-
-private:
-    ObjectNodeResource* resource;
-};
-
-// The unit cube at the node.
-class FrustumCube : public ObjectNodeResource {
-public:
-    void AddToAABB(AABB& box, const pilTransform3D<float>& t) const override
-    {
-        for (int i = 0; i < 8; ++i)
-            box.Extend(t.TransformPoint({float(i & 1), float((i >> 1) & 1), float((i >> 2) & 1)}));
-    }
-    ObjectNodeResourceInstanceData* CreateInstanceData(ObjectNode*) override { return new FrustumCubeData(this); }
-};
-
-// The walk as it was: each node's subtree box worked out from scratch.
-void frustumReferenceWalk(ObjectNode* node, const pilTransform3D<float>& parentWorld, const std::vector<OcclusionPlane>& planes,
-                          std::map<ObjectNode*, int>& marked)
-{
-    AABB box;
-    node->AddToAABB_Recursive(box, parentWorld);
-    for (const OcclusionPlane& p : planes) {
-        bool outside = !box.IsEmpty();
-        for (int i = 0; i < 8 && outside; ++i) {
-            const float x = i & 1 ? box.maxX : box.minX, y = i & 2 ? box.maxY : box.minY, z = i & 4 ? box.maxZ : box.minZ;
-            outside = p.nx * x + p.ny * y + p.nz * z + p.d < 0;
-        }
-        if (outside)
-            return;
-    }
-    if (!box.IsEmpty())
-        ++marked[node];
-    const pilTransform3D<float> world = parentWorld * node->GetTransform();
-    for (ObjectNode* n = node->GetSubNodes().GetFirst(); n; n = n->GetNext())
-        frustumReferenceWalk(n, world, planes, marked);
-    for (ObjectNode* n = node->GetStencilSubNodes().GetFirst(); n; n = n->GetNext())
-        frustumReferenceWalk(n, world, planes, marked);
-}
 
 void frustumAllNodes(ObjectNode* node, std::vector<ObjectNode*>& out)
 {
@@ -128,7 +81,7 @@ TEST_F(LightingFrustum, MarksTheNodesAPlainWalkMarks)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::map<ObjectNode*, int> expected;
-        frustumReferenceWalk(scene, pilTransform3D<float>::Identity(), c.planes, expected);
+        frustumReferenceWalk(scene, pilTransform3D<float>::Identity(), c.planes, &expected);
         std::map<ObjectNode*, unsigned int> before;
         for (ObjectNode* n : all)
             before[n] = n->GetModificationCount();
