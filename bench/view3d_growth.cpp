@@ -1,11 +1,12 @@
 // How the main 3D view's cost grows with the plan: grids of 16, 31, 63 and 100 rooms a side
 // (544, 1,984, 8,064 and 20,200 walls, the grids of WallPlan.h) drawn in a document whose 3D view
-// is open. "Frame_WholePlan" draws a frame from high above one corner looking over the plan,
+// is open. "Frame_WholePlan" draws a frame from the highest camera over one corner, looking across
+// the plan (all of the smaller grids in view),
 // "Frame_InsideOneRoom" one from eye height inside the first room (what it can see does not grow
 // with the plan, so neither should it), "Build_SceneWithViewOpen" draws the grid into an empty
 // document with the view open and lets the events that follow run. After the table each gets
 // its growth exponents over the wall count, fitted to the process's CPU time (the rasteriser's and
-// the lighting worker's threads included). Pick sizes with --benchmark_filter (e.g. "/(16|31)$").
+// the lighting worker's threads included). Pick sizes with --benchmark_filter (e.g. "/(16|31)/").
 #include "GLBenchApp.h"
 #include "GrowthReport.h"
 #include "Classes/3D/Containers/BuildingScene.h"
@@ -92,7 +93,7 @@ void growthFrames(benchmark::State& state, bool inside)
         return;
     }
     const bool placed = inside ? growthPlaceCamera(doc, fw::Point(150, 125), 160, 45, -10)  // the first room, towards its far corner
-                               : growthPlaceCamera(doc, fw::Point(-600, -600), 300.0f * float(side), 45, -35);
+                               : growthPlaceCamera(doc, fw::Point(-600, -600), CameraRep::kMaxHeight, 135, -25);
     if (!placed) {
         state.SkipWithError("the scene did not take the camera");
         return;
