@@ -4,6 +4,8 @@
 #include "RoadFixture.h"
 #include "RoadPlan.h"
 
+#include "tests/Panels_Background/BgPngClaiming.h"
+
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Panels/Background/BackgroundEditorController.h"
 #include "Classes/Panels/Background/BgContainer.h"
@@ -12,7 +14,6 @@
 #include "Classes/Panels/Background/BgLayer.h"
 #include "Classes/Panels/Background/BgPreview.h"
 
-#include <QtCore/QBuffer>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QRegularExpression>
@@ -111,6 +112,23 @@ protected:
             return false;
         });
     }
+    // Edit ▸ Undo …, clicked when the menu has it enabled.
+    static bool chooseUndo(RoadDriver& d)
+    {
+        QMenu* edit = d.openMenu(QStringLiteral("Edit"));
+        if (!edit)
+            return false;
+        QString undoItem;
+        for (const QString& t : d.menuItemTitles(edit))
+            if (t.startsWith(QStringLiteral("Undo ")))
+                undoItem = t;
+        EXPECT_FALSE(undoItem.isEmpty()) << d.menuItemTitles(edit).join(QLatin1String(", ")).toStdString();
+        EXPECT_TRUE(!undoItem.isEmpty() && d.menuItemEnabled(edit, undoItem)) << undoItem.toStdString();
+        if (undoItem.isEmpty() || !d.menuItemEnabled(edit, undoItem))
+            return false;
+        d.clickAt(d.menuItemRect(edit, undoItem).center());
+        return true;
+    }
     // A plan point of the editor's canvas on the screen.
     QPoint canvasPointToScreen(RoadDriver& d, MyDocument* doc, fw::Point p)
     {
@@ -205,15 +223,7 @@ TEST_F(RoadBackgroundEditor, APlanPictureIsImportedMovedTurnedAndLaidUnderTheFlo
         EXPECT_TRUE(shows(shot)) << "the plan does not show the picture";
 
         // Edit ▸ Undo takes it away as one step.
-        QMenu* edit = d.openMenu(QStringLiteral("Edit"));
-        ASSERT_NE(edit, nullptr);
-        QString undoItem;
-        for (const QString& t : d.menuItemTitles(edit))
-            if (t.startsWith(QStringLiteral("Undo ")))
-                undoItem = t;
-        ASSERT_FALSE(undoItem.isEmpty()) << d.menuItemTitles(edit).join(QLatin1String(", ")).toStdString();
-        EXPECT_TRUE(d.menuItemEnabled(edit, undoItem)) << undoItem.toStdString();
-        d.clickAt(d.menuItemRect(edit, undoItem).center());
+        ASSERT_TRUE(chooseUndo(d));
         EXPECT_TRUE(d.waitUntil([&] { return imageIn(d, doc, false).count == 0; })) << "undo left the picture";
         const QImage after = d.waitForScreen([&](const QImage& s) { return !shows(s); }, 15);
         EXPECT_FALSE(shows(after)) << "the plan still shows the picture";
@@ -368,51 +378,12 @@ TEST_F(RoadBackgroundEditor, AScanUnderTheWallsIsTurnedCroppedAndLaidUnderThePla
             << "the walls are not drawn over the scan";
 
         // Edit ▸ Undo takes it away.
-        QMenu* edit = d.openMenu(QStringLiteral("Edit"));
-        ASSERT_NE(edit, nullptr);
-        QString undoItem;
-        for (const QString& t : d.menuItemTitles(edit))
-            if (t.startsWith(QStringLiteral("Undo ")))
-                undoItem = t;
-        ASSERT_FALSE(undoItem.isEmpty());
-        d.clickAt(d.menuItemRect(edit, undoItem).center());
+        ASSERT_TRUE(chooseUndo(d));
         EXPECT_TRUE(d.waitUntil([&] { return imageIn(d, doc, false).count == 0; })) << "undo left the scan";
         const QImage after = d.waitForScreen([&](const QImage& s) { return roadBgInk(s, around).dark < bare.dark + 0.01; }, 15);
         EXPECT_LT(roadBgInk(after, around).dark, bare.dark + 0.01) << "the plan still shows the scan";
     });
 }
-
-namespace {
-quint32 roadBgPngCrc(const QByteArray& bytes)
-{
-    quint32 c = 0xffffffffu;
-    for (char ch : bytes) {
-        c ^= quint8(ch);
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-    }
-    return c ^ 0xffffffffu;
-}
-
-// A small real picture whose header claims 30,000 × 30,000 pixels.
-QByteArray roadBgHugePng()
-{
-    QImage small(4, 4, QImage::Format_RGB32);
-    small.fill(Qt::black);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    small.save(&buffer, "PNG");
-    const auto put = [&](int at, quint32 v) {
-        for (int i = 0; i < 4; ++i)
-            png[at + i] = char((v >> (24 - 8 * i)) & 0xff);
-    };
-    put(16, 30000);
-    put(20, 30000);
-    put(29, roadBgPngCrc(png.mid(12, 17)));
-    return png;
-}
-}  // namespace
 
 // A file whose picture is far too large to open, chosen with Add Image…: refused with an alert that
 // names it, and nothing comes in.
@@ -423,7 +394,7 @@ TEST_F(RoadBackgroundEditor, AnImageTooLargeToOpenIsRefusedWithAnAlertNamingIt)
     const QString huge = folder.filePath("huge-scan.png");
     QFile file(huge);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(roadBgHugePng());
+    file.write(bgPngClaiming(30000, 30000));
     file.close();
     ASSERT_EQ(QImageReader(huge).size(), QSize(30000, 30000)) << "the header does not claim the size";
 
