@@ -2,6 +2,7 @@
 // one undo step of the document, Cancel and an OK without changes leave the document as it was,
 // and the editor's clipboard is its own.
 #include "BgEditorFixture.h"
+#include "BgPngClaiming.h"
 
 #include "Classes/Inspector/GraphicsInspectorView.h"
 #include "Classes/Panels/Background/BgCropPercentsController.h"
@@ -200,44 +201,11 @@ TEST_F(BgEditorTest, ASelectedImageShowsItsFieldsAndItsCropButtonOpensTheCropShe
     EXPECT_EQ(e->cropPercentsController()->item(), itemOf(e->editingContainer(), 0));
 }
 
-namespace {
-quint32 pngCrc(const QByteArray& bytes)
-{
-    quint32 c = 0xffffffffu;
-    for (char ch : bytes) {
-        c ^= quint8(ch);
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-    }
-    return c ^ 0xffffffffu;
-}
-
-// A small real picture whose header claims width × height pixels: only a decode would find out.
-QByteArray pngClaiming(quint32 width, quint32 height)
-{
-    QImage small(4, 4, QImage::Format_RGB32);
-    small.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    small.save(&buffer, "PNG");
-    // IHDR follows the 8-byte signature: length (4), "IHDR" (4), width (4), height (4), ...
-    auto put = [&](int at, quint32 v) {
-        for (int i = 0; i < 4; ++i)
-            png[at + i] = char((v >> (24 - 8 * i)) & 0xff);
-    };
-    put(16, width);
-    put(20, height);
-    put(29, pngCrc(png.mid(12, 17)));
-    return png;
-}
-}  // namespace
-
 TEST_F(BgEditorTest, AnImageTooLargeToDecodeIsRefusedByItsHeaderAndNamed)
 {
     QFile huge(path("huge.png"));
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
-    huge.write(pngClaiming(30000, 30000));
+    huge.write(bgPngClaiming(30000, 30000));
     huge.close();
     QImageReader reader(path("huge.png"));
     ASSERT_EQ(reader.size(), QSize(30000, 30000)) << "the header is read as claimed";

@@ -4,16 +4,22 @@
 #include "RoadFixture.h"
 #include "RoadPlan.h"
 
+#include "tests/Panels_Background/BgPngClaiming.h"
+
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Panels/Background/BackgroundEditorController.h"
 #include "Classes/Panels/Background/BgContainer.h"
+#include "Classes/Panels/Background/BgCropPercentsController.h"
 #include "Classes/Panels/Background/BgItem.h"
 #include "Classes/Panels/Background/BgLayer.h"
 #include "Classes/Panels/Background/BgPreview.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QRegularExpression>
 #include <QtGui/QImage>
+#include <QtGui/QImageReader>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 
@@ -25,7 +31,47 @@ struct RoadBgImage {
     fw::Point origin;
     fw::Size size;
     float rotation = 0;
+    float crop[4] = {0, 0, 0, 0};  // left, right, top, bottom
 };
+
+// A scanned plan: white paper with a grid of black lines in its top left part (the part kept) and
+// red lines everywhere else (the part cropped away).
+QImage roadBgScan(int width, int height, QRect kept)
+{
+    QImage scan(width, height, QImage::Format_RGB32);
+    scan.fill(Qt::white);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (x % 20 < 5 || y % 20 < 5)
+                scan.setPixel(x, y, kept.contains(x, y) ? qRgb(0, 0, 0) : qRgb(230, 0, 0));
+    return scan;
+}
+
+// Shares of dark and of red pixels in a screen rectangle.
+struct RoadBgInk {
+    double dark = 0, red = 0;
+};
+RoadBgInk roadBgInk(const QImage& shot, const QRect& r)
+{
+    RoadBgInk ink;
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if (!shot.rect().contains(x, y))
+                continue;
+            const QColor c = shot.pixelColor(x, y);
+            ++n;
+            if (c.red() - c.green() > 50 && c.red() - c.blue() > 50)
+                ink.red += 1;
+            else if (c.red() < 170 && c.green() < 170 && c.blue() < 170 && std::abs(c.red() - c.green()) < 30)
+                ink.dark += 1;
+        }
+    if (n) {
+        ink.dark /= n;
+        ink.red /= n;
+    }
+    return ink;
+}
 }  // namespace
 
 class RoadBackgroundEditor : public RoadTest {
@@ -45,6 +91,10 @@ protected:
                 r.origin = item->origin();
                 r.size = item->size();
                 r.rotation = item->rotation();
+                r.crop[0] = item->cropPercentsLeft();
+                r.crop[1] = item->cropPercentsRight();
+                r.crop[2] = item->cropPercentsTop();
+                r.crop[3] = item->cropPercentsBottom();
             }
             return r;
         });
@@ -61,6 +111,23 @@ protected:
                         return true;
             return false;
         });
+    }
+    // Edit ▸ Undo …, clicked when the menu has it enabled.
+    static bool chooseUndo(RoadDriver& d)
+    {
+        QMenu* edit = d.openMenu(QStringLiteral("Edit"));
+        if (!edit)
+            return false;
+        QString undoItem;
+        for (const QString& t : d.menuItemTitles(edit))
+            if (t.startsWith(QStringLiteral("Undo ")))
+                undoItem = t;
+        EXPECT_FALSE(undoItem.isEmpty()) << d.menuItemTitles(edit).join(QLatin1String(", ")).toStdString();
+        EXPECT_TRUE(!undoItem.isEmpty() && d.menuItemEnabled(edit, undoItem)) << undoItem.toStdString();
+        if (undoItem.isEmpty() || !d.menuItemEnabled(edit, undoItem))
+            return false;
+        d.clickAt(d.menuItemRect(edit, undoItem).center());
+        return true;
     }
     // A plan point of the editor's canvas on the screen.
     QPoint canvasPointToScreen(RoadDriver& d, MyDocument* doc, fw::Point p)
@@ -101,7 +168,6 @@ TEST_F(RoadBackgroundEditor, APlanPictureIsImportedMovedTurnedAndLaidUnderTheFlo
         d.keyChord(QStringLiteral("Return"));
         ASSERT_TRUE(d.waitUntil([&] { return imageIn(d, doc, true).count == 1; })) << "the picture did not come in";
         const RoadBgImage added = imageIn(d, doc, true);
-        EXPECT_EQ(imageIn(d, doc, false).count, 0) << "the document has the picture before OK";
 
         // Moved by dragging it on the canvas.
         const fw::Point centre(added.origin.x + added.size.width / 2, added.origin.y + added.size.height / 2);
@@ -157,17 +223,205 @@ TEST_F(RoadBackgroundEditor, APlanPictureIsImportedMovedTurnedAndLaidUnderTheFlo
         EXPECT_TRUE(shows(shot)) << "the plan does not show the picture";
 
         // Edit ▸ Undo takes it away as one step.
-        QMenu* edit = d.openMenu(QStringLiteral("Edit"));
-        ASSERT_NE(edit, nullptr);
-        QString undoItem;
-        for (const QString& t : d.menuItemTitles(edit))
-            if (t.startsWith(QStringLiteral("Undo ")))
-                undoItem = t;
-        ASSERT_FALSE(undoItem.isEmpty()) << d.menuItemTitles(edit).join(QLatin1String(", ")).toStdString();
-        EXPECT_TRUE(d.menuItemEnabled(edit, undoItem)) << undoItem.toStdString();
-        d.clickAt(d.menuItemRect(edit, undoItem).center());
+        ASSERT_TRUE(chooseUndo(d));
         EXPECT_TRUE(d.waitUntil([&] { return imageIn(d, doc, false).count == 0; })) << "undo left the picture";
         const QImage after = d.waitForScreen([&](const QImage& s) { return !shows(s); }, 15);
         EXPECT_FALSE(shows(after)) << "the plan still shows the picture";
+    });
+}
+
+// The whole way with walls drawn first: the scan seen under the walls' hints in the editor, turned,
+// cropped to its top left part in the crop sheet, OK; the plan shows only the part kept, Undo none.
+TEST_F(RoadBackgroundEditor, AScanUnderTheWallsIsTurnedCroppedAndLaidUnderThePlan)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString picture = folder.filePath("scanned-plan.png");
+    const int scanW = 500, scanH = 400;
+    // The black part reaches a little past the middle, where the crop drawn by hand ends.
+    ASSERT_TRUE(roadBgScan(scanW, scanH, QRect(0, 0, scanW * 6 / 10, scanH * 6 / 10)).save(picture, "PNG"));
+
+    drive([&](RoadDriver& d) {
+        MyDocument* doc = openBlankDocument(d);
+        ASSERT_NE(doc, nullptr);
+        const fw::Point o = roadPlanOrigin(d, doc);
+        const fw::Point roomCentre(o.x + 250, o.y + 200);
+        roadDrawRoom(d, doc, o, 500, 400);
+        ASSERT_TRUE(d.waitUntil([&] { return roadWallBands(d, doc).size() == 4; })) << "the walls were not drawn";
+        const std::vector<fw::Rect> bands = roadWallBands(d, doc);
+        d.keyChord(QStringLiteral("Escape"));
+        const QRect around(d.planPointToScreen(doc, roomCentre) - QPoint(30, 30), QSize(60, 60));
+        const RoadBgInk bare = roadBgInk(d.waitForScreen([](const QImage&) { return true; }), around);
+
+        ASSERT_TRUE(d.chooseMenuItem(QStringLiteral("Building"), QStringLiteral("Background Editor…")));
+        ASSERT_TRUE(d.waitUntil([&] { return d.onMain([&] { return BackgroundEditorController::openEditorOfDocument(doc) != nullptr; }); }));
+        BackgroundEditorController* editor = d.onMain([&] { return BackgroundEditorController::openEditorOfDocument(doc); });
+        ASSERT_TRUE(d.waitUntil([&] { return d.isShownOnScreen(d.onMain([&] { return editor->window()->widget(); })); }));
+        const QRect canvas = d.screenRect(d.onMain([&] { return static_cast<fw::View*>(editor->preview()); }));
+
+        // The walls' hints show on the empty canvas: a wall band differs from the canvas round it.
+        const QImage hintsOnly = d.grabScreen();
+        const fw::Rect top = bands.front();
+        const QPoint onWall = canvasPointToScreen(d, doc, fw::Point(top.origin.x + top.size.width / 2, top.origin.y + top.size.height / 2));
+        const QColor canvasPaper = roadpixels::commonest(hintsOnly, canvas);
+        bool hinted = false;
+        for (int dy = -3; dy <= 3 && !hinted; ++dy)
+            for (int dx = -3; dx <= 3 && !hinted; ++dx)
+                hinted = QColor(hintsOnly.pixel(onWall + QPoint(dx, dy))) != canvasPaper;
+        EXPECT_TRUE(hinted) << "the editor does not show the walls as hints";
+
+        const QRect add = d.screenRect(d.onMain([&] { return static_cast<fw::View*>(editor->addButton()); }));
+        d.clickAt(add.center());
+        ASSERT_NE(d.waitForDialog(15), nullptr) << "no open panel";
+        d.typeText(picture);
+        d.keyChord(QStringLiteral("Return"));
+        ASSERT_TRUE(d.waitUntil([&] { return imageIn(d, doc, true).count == 1; })) << "the scan did not come in";
+        const RoadBgImage added = imageIn(d, doc, true);
+        EXPECT_EQ(imageIn(d, doc, false).count, 0) << "the document has the picture before OK";
+
+        // Dragged so that its middle lies in the middle of the room.
+        const fw::Point mid(added.origin.x + added.size.width / 2, added.origin.y + added.size.height / 2);
+        d.drag(canvasPointToScreen(d, doc, mid), canvasPointToScreen(d, doc, roomCentre), 12);
+        ASSERT_TRUE(d.waitUntil([&] {
+            const RoadBgImage m = imageIn(d, doc, true);
+            return std::hypot(m.origin.x + m.size.width / 2 - roomCentre.x, m.origin.y + m.size.height / 2 - roomCentre.y) < 15;
+        })) << "not moved under the room";
+        const RoadBgImage placed = imageIn(d, doc, true);
+        const fw::Point middle(placed.origin.x + placed.size.width / 2, placed.origin.y + placed.size.height / 2);
+
+        // In the editor the scan shows under the hints, both its parts (black and red lines).
+        const QImage under = d.waitForScreen([&](const QImage& s) {
+            const RoadBgInk ink = roadBgInk(s, QRect(canvasPointToScreen(d, doc, middle) - QPoint(40, 40), QSize(80, 80)));
+            return ink.dark > 0.05 && ink.red > 0.05;
+        }, 10);
+        RoadDriver::saveShot(under, QStringLiteral("RoadBackgroundEditor-scan-under-walls"));
+        const RoadBgInk inEditor = roadBgInk(under, QRect(canvasPointToScreen(d, doc, middle) - QPoint(40, 40), QSize(80, 80)));
+        EXPECT_GT(inEditor.dark, 0.05) << "the scan's black lines do not show in the editor";
+        EXPECT_GT(inEditor.red, 0.05) << "the scan's red lines do not show in the editor";
+
+        // Turned by about 30 degrees with its rotate handle.
+        const double zoom = d.onMain([&] { return double(editor->preview()->zoomFactor()); });
+        const double reach = placed.size.height / 2 + 23 / zoom;
+        const double a = 30 * M_PI / 180;
+        d.moveTo(canvasPointToScreen(d, doc, fw::Point(middle.x, middle.y - reach)));
+        d.press();
+        for (int step = 1; step <= 12; ++step) {
+            const double b = a * step / 12;
+            d.moveTo(canvasPointToScreen(d, doc, fw::Point(middle.x + reach * std::sin(b), middle.y - reach * std::cos(b))));
+        }
+        d.settle();
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadBackgroundEditor-scan-turning"));
+        d.release();
+        ASSERT_TRUE(d.waitUntil([&] { return std::fabs(imageIn(d, doc, true).rotation - 30) < 6; }))
+            << "turned to " << imageIn(d, doc, true).rotation;
+
+        // Crop…: the inspector's button of the selected scan opens the crop sheet.
+        const QPointer<QWidget> cropButton = d.onMain([&]() -> QPointer<QWidget> {
+            QWidget* w = editor->window() ? editor->window()->widget() : nullptr;
+            if (w)
+                for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                    if (b->isVisible() && b->text() == QStringLiteral("Crop…"))
+                        return b;
+            return nullptr;
+        });
+        ASSERT_FALSE(cropButton.isNull()) << "no Crop… button for the selected scan";
+        d.clickAt(d.screenRect(cropButton).center());
+        ASSERT_TRUE(d.waitUntil([&] { return d.onMain([&] { return editor->cropPercentsController() != nullptr; }); }))
+            << "no crop sheet";
+        BgCropPercentsController* crop = d.onMain([&] { return editor->cropPercentsController(); });
+        ASSERT_TRUE(d.waitUntil([&] { return d.isShownOnScreen(d.onMain([&] { return crop->window()->widget(); })); }));
+        d.settle();
+        const QRect sheet = d.screenRect(d.onMain([&] { return static_cast<fw::View*>(crop->editor()); }));
+        const fw::Rect e = d.onMain([&] { return crop->editor()->editableRect(); });
+        ASSERT_GT(e.size.width, 50);
+        const auto onSheet = [&](double x, double y) {
+            return sheet.topLeft() + QPoint(int(std::lround(e.origin.x + x)), int(std::lround(e.origin.y + y)));
+        };
+        // The rectangle drawn from outside the picture's top left corner to its middle.
+        d.drag(onSheet(-9, -9), onSheet(e.size.width / 2, e.size.height / 2), 12);
+        ASSERT_TRUE(d.waitUntil([&] {
+            return d.onMain([&] {
+                EditingCropPercents* cp = crop->editingCropPercents();
+                return std::fabs(cp->cropPercentsRight() - 0.5f) < 0.03f && std::fabs(cp->cropPercentsBottom() - 0.5f) < 0.03f &&
+                       cp->cropPercentsLeft() < 0.01f && cp->cropPercentsTop() < 0.01f;
+            });
+        })) << "the rectangle drawn is not the crop";
+        d.settle();
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadBackgroundEditor-crop-sheet"));
+        d.clickAt(d.screenRect(d.onMain([&] { return static_cast<fw::View*>(crop->defaultButton()); })).center());
+        ASSERT_TRUE(d.waitUntil([&] { return d.onMain([&] { return editor->cropPercentsController() == nullptr; }); }))
+            << "the crop sheet stayed";
+        const RoadBgImage cropped = imageIn(d, doc, true);
+        EXPECT_NEAR(cropped.crop[1], 0.5, 0.03);
+        EXPECT_NEAR(cropped.crop[3], 0.5, 0.03);
+        EXPECT_EQ(imageIn(d, doc, false).count, 0) << "the document has the scan before OK";
+
+        // OK: the plan shows the part kept (black lines, no red) under the walls.
+        d.clickAt(d.screenRect(d.onMain([&] { return static_cast<fw::View*>(editor->defaultButton()); })).center());
+        ASSERT_TRUE(d.waitUntil([&] { return d.onMain([&] { return BackgroundEditorController::openEditorOfDocument(doc) == nullptr; }); }));
+        const RoadBgImage laid = imageIn(d, doc, false);
+        ASSERT_EQ(laid.count, 1);
+        EXPECT_NEAR(laid.crop[1], 0.5, 0.03);
+        EXPECT_NEAR(laid.crop[3], 0.5, 0.03);
+        const auto showsKept = [&](const QImage& s) {
+            const RoadBgInk ink = roadBgInk(s, around);
+            return ink.dark > bare.dark + 0.05 && ink.red < 0.005;
+        };
+        const QImage plan = d.waitForScreen(showsKept, 15);
+        RoadDriver::saveShot(plan, QStringLiteral("RoadBackgroundEditor-plan-after-ok"));
+        const RoadBgInk onPlan = roadBgInk(plan, around);
+        EXPECT_GT(onPlan.dark, bare.dark + 0.05) << "the plan does not show the scan";
+        EXPECT_LT(onPlan.red, 0.005) << "the plan shows the part cropped away";
+        // The walls are drawn over it.
+        EXPECT_NE(QColor(plan.pixel(d.planPointToScreen(doc, fw::Point(top.origin.x + top.size.width / 2, top.origin.y + top.size.height / 2)))),
+                  roadpixels::commonest(plan, around))
+            << "the walls are not drawn over the scan";
+
+        // Edit ▸ Undo takes it away.
+        ASSERT_TRUE(chooseUndo(d));
+        EXPECT_TRUE(d.waitUntil([&] { return imageIn(d, doc, false).count == 0; })) << "undo left the scan";
+        const QImage after = d.waitForScreen([&](const QImage& s) { return roadBgInk(s, around).dark < bare.dark + 0.01; }, 15);
+        EXPECT_LT(roadBgInk(after, around).dark, bare.dark + 0.01) << "the plan still shows the scan";
+    });
+}
+
+// A file whose picture is far too large to open, chosen with Add Image…: refused with an alert that
+// names it, and nothing comes in.
+TEST_F(RoadBackgroundEditor, AnImageTooLargeToOpenIsRefusedWithAnAlertNamingIt)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString huge = folder.filePath("huge-scan.png");
+    QFile file(huge);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bgPngClaiming(30000, 30000));
+    file.close();
+    ASSERT_EQ(QImageReader(huge).size(), QSize(30000, 30000)) << "the header does not claim the size";
+
+    drive([&](RoadDriver& d) {
+        MyDocument* doc = openBlankDocument(d);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_TRUE(d.chooseMenuItem(QStringLiteral("Building"), QStringLiteral("Background Editor…")));
+        ASSERT_TRUE(d.waitUntil([&] { return d.onMain([&] { return BackgroundEditorController::openEditorOfDocument(doc) != nullptr; }); }));
+        BackgroundEditorController* editor = d.onMain([&] { return BackgroundEditorController::openEditorOfDocument(doc); });
+        ASSERT_TRUE(d.waitUntil([&] { return d.isShownOnScreen(d.onMain([&] { return editor->window()->widget(); })); }));
+        d.clickAt(d.screenRect(d.onMain([&] { return static_cast<fw::View*>(editor->addButton()); })).center());
+        ASSERT_NE(d.waitForDialog(15), nullptr) << "no open panel";
+        d.typeText(huge);
+        d.keyChord(QStringLiteral("Return"));
+
+        QWidget* alert = nullptr;
+        ASSERT_TRUE(d.waitUntil([&] {
+            alert = d.visibleDialog();
+            return alert && d.dialogTexts(alert).join(QLatin1Char('\n')).contains(QStringLiteral("huge-scan.png"));
+        }, 15)) << "no alert names the file";
+        const QString texts = d.dialogTexts(alert).join(QLatin1Char('\n'));
+        EXPECT_TRUE(texts.contains(QStringLiteral("too large"))) << texts.toStdString();
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadBackgroundEditor-too-large"));
+        EXPECT_EQ(imageIn(d, doc, true).count, 0) << "the picture came in";
+        const QStringList buttons = d.dialogButtonTitles(alert);
+        ASSERT_FALSE(buttons.isEmpty());
+        d.clickAt(d.dialogButton(alert, buttons.front()).center());
+        EXPECT_TRUE(d.waitForWindowToClose(alert)) << "the alert stayed";
     });
 }

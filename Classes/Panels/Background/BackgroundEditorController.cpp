@@ -383,10 +383,10 @@ fw::Ref<fw::Array> BackgroundEditorController::pasteItemsFromSrcPathes_SetupUndo
     // A file that could not be taken is said to the user, not only logged: an image too large to
     // decode within the bound is refused here.
     if (!_refusedFiles.isEmpty() && window() && window()->isVisible()) {
-        auto alert = fw::make<fw::Alert>();
-        alert->setMessageText(bgLocalized("STR_BG_IMAGE_REFUSED"));
-        alert->setInformativeText(_refusedFiles.join(QStringLiteral("\n")));
-        alert->beginSheetModalForWindow(window(), [](int) {});
+        _refusalAlert = fw::make<fw::Alert>();
+        _refusalAlert->setMessageText(bgLocalized("STR_BG_IMAGE_REFUSED"));
+        _refusalAlert->setInformativeText(_refusedFiles.join(QStringLiteral("\n")));
+        _refusalAlert->beginSheetModalForWindow(window(), [](int) {});
     }
     return made;
 }

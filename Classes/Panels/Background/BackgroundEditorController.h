@@ -19,6 +19,7 @@ class BgItem;
 class BgPreview;
 class IModelDocument;
 namespace fw {
+class Alert;
 class Button;
 class PopUpButton;
 }
@@ -130,5 +131,8 @@ private:
     fw::Ref<BgPreview> _preview;
     fw::Ref<BgCropPercentsController> _bgCropPercentsController;
     QStringList _refusedFiles;
+    // The refusal alert outlives the click on its button: the sheet's end lets go of it while the
+    // button's own click is still being delivered.
+    fw::Ref<fw::Alert> _refusalAlert;
     bool _shutDown = false;
 };
