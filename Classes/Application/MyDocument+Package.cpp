@@ -189,8 +189,9 @@ bool MyDocument::readFromData(const QByteArray& data, const QString&, QString* e
         if (floorAccessor.updateMap)
             floorAccessor.updateMap->InvalidateAll();
     }
-    // Rooms are found again only once every item has its unique and its document: found earlier,
-    // the walls' junctions would be worked out from half-restored nodes.
+    // Every item had its unique and its document before the commits above found the rooms (found
+    // earlier, the walls' junctions would be worked out from half-restored nodes); a floor whose
+    // commit found none finds them here.
     building->documentDidLoadFromDisk();
     if (bgContainer) {
         bgContainer->afterDecodingSetDocument(this);

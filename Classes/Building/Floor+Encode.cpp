@@ -1,5 +1,6 @@
 // The archived form of a floor.
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/RoomUpdaterMemo.h"
 #include "Classes/Building/FloorInternals.h"
 #include "Classes/Building/FloorRefs.h"
 
@@ -132,6 +133,7 @@ void Floor::itemsDidLoadFromDisk(AccessorFloor& accessor)
     const std::vector<Selectable*> structural = itemsOf({_floorInternals->nodes.get(), _floorInternals->walls.get()});
     const std::vector<Selectable*> placed = itemsOf({_floorInternals->furnitures.get(), _floorInternals->gaps.get()});
     AccessorServices* services = accessor.services.get();
+    _roomUpdatesAtItemsLoad = RoomUpdaterMemo::updateCount(this);
     for (Selectable* item : structural)
         item->ensureUniqueExists();
     for (Selectable* item : placed)

@@ -7,6 +7,7 @@
 #include "Classes/Model/XMLSelectable.h"
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Building/RoomUpdater.h"
+#include "Classes/Building/RoomUpdaterMemo.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Model/SFItem.h"
@@ -482,6 +483,13 @@ void Floor::documentDidLoad()
 {
     ensureReflectionPlane();
     // Rooms are not stored: they are found again from the walls, with what the cache kept of them.
+    // The commit after the items were loaded runs the whole update graph and finds them then: a
+    // second finding would give the same rooms at the cost of the first.
+    const bool foundSinceLoad =
+        _roomUpdatesAtItemsLoad >= 0 && RoomUpdaterMemo::updateCount(this) > _roomUpdatesAtItemsLoad;
+    _roomUpdatesAtItemsLoad = -1;
+    if (foundSinceLoad)
+        return;
     AccessorFloor accessor(this, AccessorReason::Load, false);
     RoomUpdater::updateRooms(accessor);
 }

@@ -158,7 +158,8 @@ public:
     void afterDecodingSetDocumentAndBuildingFromDocument(IModelDocument* document);
     // The items read with the floor get their uniques, their document and their scene, nodes and
     // walls first, under the given accessor of this floor (a document read and a storey put back
-    // by undo do the same); the rooms are found afterwards (documentDidLoad).
+    // by undo do the same); the rooms are found afterwards (documentDidLoad), unless the update
+    // graph's commit of that accessor found them already.
     void itemsDidLoadFromDisk(AccessorFloor& accessor);
     void documentDidLoad();
     void documentWillClose();
@@ -185,4 +186,6 @@ private:
     QString _unique;
     std::unique_ptr<FloorRefs> _floorRefs;
     std::unique_ptr<FloorInternals> _floorInternals;
+    // The floor's room update count when its items were loaded; -1 when none are pending.
+    int _roomUpdatesAtItemsLoad = -1;
 };

@@ -3,8 +3,8 @@
 // ceilings and ceiling groups of rooms that vanished are deleted (their characteristics kept),
 // new rooms get theirs (taking over the characteristics of the rooms they came from), and the
 // ceiling-to-group, wall-to-ceiling and item-to-room maps are rebuilt. The update graph's room and
-// map updaters run this at the end of an action (GraphRoomUpdaters.cpp); reading a document runs
-// it directly.
+// map updaters run this at the end of an action (GraphRoomUpdaters.cpp), reading a document too
+// (in the commit after its items were loaded).
 
 #include "Platform/Core/Object.h"
 #include "Platform/Graphics/Geometry.h"

@@ -33,6 +33,7 @@ struct FloorMemo {
     };
     std::unordered_map<const CSelectable*, Seen> surfaces, nextSurfaces;
     int found = 0, kept = 0;
+    int updates = 0;
 };
 
 std::unordered_map<const Floor*, FloorMemo>& memoTable()
@@ -291,6 +292,7 @@ void RoomUpdaterMemo::endUpdate(Floor* floor)
     FloorMemo& memo = memoOf(floor);
     memo.surfaces.swap(memo.nextSurfaces);
     memo.nextSurfaces.clear();
+    ++memo.updates;
 }
 
 void RoomUpdaterMemo::forget(Floor* floor)
@@ -302,4 +304,10 @@ std::pair<int, int> RoomUpdaterMemo::lastCounts(Floor* floor)
 {
     const auto it = memoTable().find(floor);
     return it == memoTable().end() ? std::pair<int, int>() : std::pair<int, int>(it->second.found, it->second.kept);
+}
+
+int RoomUpdaterMemo::updateCount(const Floor* floor)
+{
+    const auto it = memoTable().find(floor);
+    return it == memoTable().end() || it->second.floor.lock().get() != floor ? 0 : it->second.updates;
 }

@@ -52,4 +52,6 @@ public:
     static void forget(Floor* floor);
     // How many parts the last update of the floor found again, and how many it took over.
     static std::pair<int, int> lastCounts(Floor* floor);
+    // How many room updates the floor has had since its memo began (0 without one).
+    static int updateCount(const Floor* floor);
 };
