@@ -7,7 +7,10 @@
 #include "Classes/Building/FloorInternals.h"
 #include "Classes/Model/DoorWindow.h"
 #include "Classes/Panels/Background/BgContainer.h"
+#include "Classes/3D/Containers/BuildingScene.h"
+#include "Classes/3D/Containers/GapContainer.h"
 #include "Platform/Core/Seam.h"
+#include "tests/support/SceneSettle.h"
 
 #include <QtCore/QTemporaryDir>
 
@@ -76,7 +79,14 @@ TEST_F(DocumentTest, EveryShippedWindowStatesTheSillItsFrameStandsOn)
     double x = 200;
     for (const char* t : templates)
         g.window(t, x, 0), x += 320;
-    fw::Ref<MyDocument> doc = samples::buildPlanDocument(samples::Plan{{g}});
+    {
+        fw::Ref<MyDocument> built = samples::buildPlanDocument(samples::Plan{{g}});
+        ASSERT_TRUE(built->saveToURL(path("windows.domovia")));
+        built->close();
+    }
+    fw::Ref<MyDocument> doc = quietOpeningWithWindow(path("windows.domovia"));
+    ASSERT_TRUE(doc && doc->buildingScene());
+    settleScene(doc->buildingScene()->sceneNode());
     Floor* floor = doc->building()->selectedFloor();
     QStringList seen;
     for (const fw::Value& v : *floor->floorInternals().gaps) {
@@ -91,6 +101,12 @@ TEST_F(DocumentTest, EveryShippedWindowStatesTheSillItsFrameStandsOn)
         // The frames are drawn from the floor up: the sill the reveal takes is the floor.
         EXPECT_FLOAT_EQ(w->sillHeightForReveal(), 0);
         EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join("\n").toStdString();
+        // The model's lowest part (frame and sill board) is where the stated sill is.
+        auto* container = dynamic_cast<GapContainer*>(static_cast<ObjectNode*>(w->rootContainer()));
+        ASSERT_TRUE(container);
+        const AABB box = container->GetAABB_Recursive();
+        ASSERT_FALSE(box.IsEmpty());
+        EXPECT_NEAR(box.minY, floor->stackHeightStart() + w->floatForPropertyKey("offset_unten"), 1.0);
         // No inspector field offers a sill the model would not follow.
         fw::LogCapture inspectorLog;
         EXPECT_FALSE(w->uiPropertiesForKey("offset_unten")->containsKey("editorClass"));
