@@ -150,13 +150,14 @@ void MyDocument::_blInitFacades(AccessorDoc& accessor)
     if (fw::View* glContainer = _containerSet->glContainer()) {
         _glController = fw::make<GLController>();
         _glController->initWithDocument(this);
-        _glController->doDocumentDidLoad(accessor, glContainer);
-        if (MainWindow* window = _mainWindowController ? _mainWindowController->mainWindow() : nullptr)
-            window->registerForForwardedMouseMovedEvents(_glController->glView());
+        // The bar's view exists before the 3D view loads: the navigation panel made then keeps to it.
         BarGLController::registerInterfaceFile();
         _barGLController = fw::make<BarGLController>();
         _barGLController->initWithDocument(this);
         _barGLController->loadViewControllerNibContents();
+        _glController->doDocumentDidLoad(accessor, glContainer);
+        if (MainWindow* window = _mainWindowController ? _mainWindowController->mainWindow() : nullptr)
+            window->registerForForwardedMouseMovedEvents(_glController->glView());
         _barGLController->documentDidLoad(accessor);
         _barGLController->embedd();
     }

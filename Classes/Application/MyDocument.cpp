@@ -143,6 +143,8 @@ void MyDocument::_blInitObjects()
     // The undo manager is the framework document's; the facade stacks the panels' levels on it.
     _undoManager = fw::UndoManager::undoManager();
     _observeUndoManager();
+    // The plan images come first: the building's first floor gets its layer as it is made.
+    _bgContainer = BgContainer::containerWithDocument(this);
     if (accessor)
         _building = Building::buildingWithAccessor(*accessor);
     _undoFacade = fw::make<UndoFacade>();
@@ -152,7 +154,6 @@ void MyDocument::_blInitObjects()
     _characteristicCache = fw::make<CharacteristicCache>();
     _characteristicCache->setBuilding(_building.get());
     _compositeMConfigIDMappingCache = fw::make<CompositeMConfigIDMappingCache>(this);
-    _bgContainer = BgContainer::containerWithDocument(this);
     _pathCompleter = fw::make<PathCompleter>();
     _pathCompleter->initWithDocument(this);
     _materials = std::make_unique<DocumentMaterials>(this);

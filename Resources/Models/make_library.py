@@ -618,8 +618,13 @@ def sash(x, y, w, h, z="-3", t=5, name="Sash", ref=WHITE, handle="right"):
     return parts
 
 
+# The frames stand on the floor (y 0), so the sill the reveal and the daylight read is 0. Without an
+# editor the inspector offers no field for it: nothing of the model would follow an edited sill.
+WIN_SILL = '<attribute name="offset_unten" defaultvalue="0" min="0" max="0"/>'
+
+
 def window(path, *data, sizes=WIN_SIZE, ft=7):
-    opening(path, sizes, door_frame(ft),
+    opening(path, sizes + [WIN_SILL], door_frame(ft),
           mat("Sill", WHITE, cube("0-hw+ft", 1, "hd-4", "width-2*ft", 2, 4)), *data)
     EDITORS[path] = ['<daylight value="yes"/>']  # a window lets daylight into its room
 
