@@ -1,6 +1,7 @@
 #include "Platform/UI/Alert.h"
 
 #include "Platform/Core/Bundle.h"
+#include "Platform/Core/RunLoop.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Event.h"
@@ -168,10 +169,14 @@ void Alert::_buttonPressed(Button* b)
     if (!b)
         return;
     const int code = int(b->tag());
+    // Ending the sheet lets go of its handler, which may be all that holds this alert: it goes once the
+    // click has been delivered, not while its button is still in it.
+    Ref<Alert> keep(this);
     if (sheetParent_ && panel_ && panel_->sheetParent() == sheetParent_)
         sheetParent_->endSheet(panel_.get(), code);
     else if (Application::sharedApplication()->modalWindow() == panel_.get())
         Application::sharedApplication()->stopModalWithCode(code);
+    RunLoop::main().performOnMainThread([keep] {});
 }
 
 }  // namespace fw

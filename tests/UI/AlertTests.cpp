@@ -1,6 +1,7 @@
 // The keys of an alert's buttons, pressed on the alert as a sheet: Return the first button, Escape
 // the one titled "Cancel", Command-D the one titled "Don't Save"; other keys press nothing. Its texts
 // wrap within its width.
+#include "Platform/Core/RunLoop.h"
 #include "Platform/UI/Alert.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
@@ -95,4 +96,31 @@ TEST(Alerts, ALongMessageWrapsWithinTheAlert)
         EXPECT_GE(lines, c.lines);
         EXPECT_LE(lines, c.lines + 1);
     }
+}
+
+// A sheet alert that nobody but its sheet holds (a controller's alert made, shown and forgotten) lives
+// until the click on its button has been delivered: it went inside the click before, and the button's
+// own code ran on freed memory.
+TEST(Alerts, AnAlertOnlyItsSheetHoldsOutlivesTheClickOnItsButton)
+{
+    auto w = Window::create(Rect(0, 0, 600, 400), WindowStyleTitled);
+    w->makeKeyAndOrderFront(nullptr);
+    WeakRef<Alert> weak;
+    Button* ok = nullptr;
+    int answer = 0;
+    {
+        auto alert = Alert::alert();
+        alert->setMessageText(QStringLiteral("These files could not be used."));
+        ok = alert->addButtonWithTitle(QStringLiteral("OK"));
+        alert->beginSheetModalForWindow(w.get(), [&](int code) { answer = code; });
+        weak = WeakRef<Alert>(alert);
+    }
+    ASSERT_FALSE(weak.expired()) << "the sheet holds its alert";
+    ok->performClick(nullptr);
+    EXPECT_EQ(answer, AlertFirstButtonReturn);
+    EXPECT_EQ(w->attachedSheet(), nullptr);
+    EXPECT_FALSE(weak.expired()) << "the alert went while its button's click was still being delivered";
+    RunLoop::main().runFor(0.05, [&] { return weak.expired(); });
+    EXPECT_TRUE(weak.expired()) << "the alert is kept after the click";
+    w->close();
 }
