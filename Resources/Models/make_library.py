@@ -768,7 +768,10 @@ ENUMS = [("TableLegs", [("$table_legs_four", "Four legs"), ("$table_legs_trestle
                                  ("$scale_all", "Proportional"), ("$scale_front", "Proportional in front")]),
          ("proportional_modes_stair", [("$scale_free", "Free"), ("$scale_front", "Proportional in front")]),
          # The background editor's plan image: free (0) or proportional (3).
-         ("scaleproportional", [("$bg_scale_free", "Free"), ("$bg_scale_proportional", "Proportional")])]
+         ("scaleproportional", [("$bg_scale_free", "Free"), ("$bg_scale_proportional", "Proportional")]),
+         # The background editor's plan image drawn in its colours, grey, or red, blue, green or yellow tones (0 to 5).
+         ("bgitemfiltermode", [("$bg_filter_colour", "Colour"), ("$bg_filter_grey", "Grey"), ("$bg_filter_red", "Red"),
+                               ("$bg_filter_blue", "Blue"), ("$bg_filter_green", "Green"), ("$bg_filter_yellow", "Yellow")])]
 # The fields each value of a deciding property shows (unique, key, topic, one list per value).
 DEPENDENCIES = [("DoorStyle", "style", "styleTopic",
                  [[], [("panels", "SliderInt", None)],

@@ -4,6 +4,7 @@
 
 #include "LibraryTestTable.h"
 #include "MaterialsFixture.h"
+#include "tests/support/TestPaths.h"
 
 #include "Classes/3D/Scene/MaterialNode.h"
 #include "Classes/3D/Scene/ObjectNode.h"
@@ -22,6 +23,7 @@
 #include "Platform/Core/RunLoop.h"
 
 #include <QtCore/QDirIterator>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <gtest/gtest.h>
 
@@ -223,6 +225,28 @@ TEST_F(ShippedLibrary, DefinitionFilesNameOnlyWhatExists)
             EXPECT_EQ(enums.enumGroupTooltipsForName(a.enumgroup)->size(), keys->size());
         }
     }
+}
+
+// Every enumeration the program's own fields name (not a template's) is a group of the shipped file:
+// the background image's colour field once named one the file lacked and showed no segments.
+TEST_F(ShippedLibrary, EveryEnumerationTheProgramNamesIsAGroup)
+{
+    const EnumGroup enums(PathFactory::shared().enumGroupPath());
+    const QRegularExpression named(
+        QStringLiteral("setObject\\((?:fw::Value\\()?(?:QStringLiteral|QString)\\(\"([^\"]+)\"\\)\\)?, \"enumGroup\"\\)"));
+    int seen = 0;
+    QDirIterator it(testSourceDir() + QStringLiteral("/../Classes"), {"*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        for (auto m = named.globalMatch(text); m.hasNext();) {
+            const QString group = m.next().captured(1);
+            ++seen;
+            EXPECT_TRUE(enums.groupNames().contains(group)) << group.toStdString() << " in " << f.fileName().toStdString();
+        }
+    }
+    EXPECT_GE(seen, 4);
 }
 
 TEST_F(ShippedLibrary, EveryNameIsInTheStringTables)
