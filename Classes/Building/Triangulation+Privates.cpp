@@ -5,10 +5,15 @@
 #include "Platform/Core/Log.h"
 
 #include <cmath>
+#include <iterator>
 
 static constexpr const char* kTriangulateName = "-[Triangulation(Privates) _triangulate]";
 
-Triangulation::Remaining::Remaining(size_t n) : links(2 * n), next(links.data()), previous(links.data() + n), count(n)
+Triangulation::Remaining::Remaining(size_t n)
+    : links(2 * n <= std::size(small) ? 0 : 2 * n)
+    , next(links.empty() ? small : links.data())
+    , previous(next + n)
+    , count(n)
 {
     for (size_t i = 0; i < n; ++i) {
         next[i] = uint32_t(i + 1 == n ? 0 : i + 1);
