@@ -61,9 +61,13 @@ void Triangulation::_triangulate(bool pointsChecked)
     for (uint32_t c = remaining.first, k = 0; k < remaining.count; ++k, c = remaining.next[c])
         untried.insert(c);
     uint32_t position = remaining.first;
+    // Only the corners that fold now: one that does not is passed over when its turn comes,
+    // or tried again as the neighbour of one that is left out.
     std::vector<uint32_t> folds;
-    for (uint32_t c = remaining.first, k = 0; k < remaining.count; ++k, c = remaining.next[c])
-        folds.push_back(c);
+    for (uint32_t c = remaining.first, k = 0; k < remaining.count; ++k, c = remaining.next[c]) {
+        if (_foldsBack(c, remaining, table))
+            folds.push_back(c);
+    }
     _dropFolds(folds, remaining, table, untried, position);
     while (remaining.count >= 3) {
         if (remaining.count == 3) {
