@@ -29,8 +29,9 @@ TrianglePointTree::TrianglePointTree(const std::vector<fw::Point>& points, std::
     if (positions_.empty())
         return;
     leafSize_ = leafSizeFor(positions_.size());
-    if (positions_.size() <= leafSize_) {
-        // One leaf: scanning the few points costs less than sorting them into it.
+    if (positions_.size() <= 2 * leafSize_) {
+        // A leaf or two: scanning the few points costs less than sorting them into boxes (counted
+        // on stars and random outlines of 80 corners; at four leaves spirals lose).
         flat_ = true;
         return;
     }

@@ -50,7 +50,7 @@ private:
 
     const std::vector<fw::Point>& points_;
     std::vector<uint32_t> positions_;
-    // No more points than a leaf holds: no boxes, a plain scan of positions_ in their order.
+    // No more points than two leaves hold: no boxes, a plain scan of positions_ in their order.
     bool flat_ = false;
     std::vector<fw::Point> filed_;  // points_[positions_[i]], side by side for the leaf scans; each leaf in x order
     std::vector<Box> boxes_;
