@@ -3,7 +3,7 @@
 // every corner; "time" prints per ring the nanoseconds of one call of the entry without
 // validation (the least of `rounds` batches of about `ms` milliseconds of this thread's
 // processor time each) and the share of its area the triangles cover, after a first line for a
-// triangle ("@triangle").
+// triangle ("@triangle"); "triangles" prints every ring's triangles.
 
 #include "Classes/Building/TriangleFacade.h"
 #include "tests/Building/OutlineGenerators.h"
@@ -151,6 +151,19 @@ int main(int argc, char** argv)
         }
         return 0;
     }
+    if (argc >= 2 && std::strcmp(argv[1], "triangles") == 0) {
+        // Every ring's triangles as positions, one ring a line: two builds whose outputs differ
+        // do not triangulate alike.
+        for (const Ring& ring : all) {
+            TestSource source(ring.points);
+            std::printf("%s", ring.name.c_str());
+            const fw::Ref<Triangulation> triangulation = TriangleFacade::trianglesForTriangulationSource(&source, false);
+            for (const auto& t : triangulation->triangles())
+                std::printf(" %llu,%llu,%llu", (unsigned long long)t->index1(), (unsigned long long)t->index2(), (unsigned long long)t->index3());
+            std::printf("\n");
+        }
+        return 0;
+    }
     if (argc >= 4 && std::strcmp(argv[1], "calls") == 0) {
         // A fixed number of calls on one ring, for counting instructions from outside (perf
         // stat), which a busy machine does not blur as it does times.
@@ -164,6 +177,6 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    std::fprintf(stderr, "usage: %s rings | time [rounds [ms [ring]]] | calls count ring\n", argv[0]);
+    std::fprintf(stderr, "usage: %s rings | triangles | time [rounds [ms [ring]]] | calls count ring\n", argv[0]);
     return 2;
 }

@@ -14,13 +14,24 @@ Triangulation::PointTable Triangulation::_pointTable(const NodeStubList& stubs)
     PointTable t;
     const size_t n = stubs.size();
     t.origins.reserve(n);
-    t.objects.reserve(n);
-    t.firstPosition.resize(n);
+    t.firstPosition.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         t.origins.push_back(stubs[i]->origin());
-        t.objects.push_back(stubs[i].object());
-        t.firstPosition[i] = i;
+        t.firstPosition.push_back(i);
     }
+    if (n <= 32) {
+        // Few points: pairs compared directly cost less than the sort, and nearly always none meet.
+        bool shared = false;
+        for (size_t i = 0; i < n && !shared; ++i) {
+            for (size_t j = i + 1; j < n && !shared; ++j)
+                shared = t.origins[i] == t.origins[j];
+        }
+        if (!shared)
+            return t;
+    }
+    t.objects.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        t.objects.push_back(stubs[i].object());
     // Positions on one point, each group linked round. One object is one point, so an object
     // listed again is found in its group, whose members are in list order.
     std::vector<uint32_t> order(n);

@@ -5,10 +5,15 @@
 #include "Platform/Core/Log.h"
 
 #include <cmath>
+#include <iterator>
 
 static constexpr const char* kTriangulateName = "-[Triangulation(Privates) _triangulate]";
 
-Triangulation::Remaining::Remaining(size_t n) : links(2 * n), next(links.data()), previous(links.data() + n), count(n)
+Triangulation::Remaining::Remaining(size_t n)
+    : links(2 * n <= std::size(small) ? 0 : 2 * n)
+    , next(links.empty() ? small : links.data())
+    , previous(next + n)
+    , count(n)
 {
     for (size_t i = 0; i < n; ++i) {
         next[i] = uint32_t(i + 1 == n ? 0 : i + 1);
@@ -56,9 +61,13 @@ void Triangulation::_triangulate(bool pointsChecked)
     for (uint32_t c = remaining.first, k = 0; k < remaining.count; ++k, c = remaining.next[c])
         untried.insert(c);
     uint32_t position = remaining.first;
+    // Only the corners that fold now: one that does not is passed over when its turn comes,
+    // or tried again as the neighbour of one that is left out.
     std::vector<uint32_t> folds;
-    for (uint32_t c = remaining.first, k = 0; k < remaining.count; ++k, c = remaining.next[c])
-        folds.push_back(c);
+    for (uint32_t c = remaining.first, k = 0; k < remaining.count; ++k, c = remaining.next[c]) {
+        if (_foldsBack(c, remaining, table))
+            folds.push_back(c);
+    }
     _dropFolds(folds, remaining, table, untried, position);
     while (remaining.count >= 3) {
         if (remaining.count == 3) {

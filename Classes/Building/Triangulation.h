@@ -29,7 +29,7 @@ private:
     // The source's points as the clipping reads them, taken once per run.
     struct PointTable {
         std::vector<fw::Point> origins;
-        std::vector<fw::Object*> objects;
+        std::vector<fw::Object*> objects;  // filled only where two positions share a point
         std::vector<uint64_t> firstPosition;  // position of each object's first entry
         // The next position on the same point, round to itself (an outline that touches itself
         // there); empty when no two positions share a point.
@@ -44,6 +44,7 @@ private:
         Remaining& operator=(const Remaining&) = delete;
         void remove(uint32_t corner);
         std::vector<uint32_t> links;  // next, then previous: one allocation for both
+        uint32_t small[64];           // the same for small rings, without an allocation
         uint32_t* next;
         uint32_t* previous;
         uint32_t first = 0;

@@ -28,11 +28,17 @@ TrianglePointTree::TrianglePointTree(const std::vector<fw::Point>& points, std::
 {
     if (positions_.empty())
         return;
+    leafSize_ = leafSizeFor(positions_.size());
+    if (positions_.size() <= 2 * leafSize_) {
+        // A leaf or two: scanning the few points costs less than sorting them into boxes (counted
+        // on stars and random outlines of 80 corners; at four leaves spirals lose).
+        flat_ = true;
+        return;
+    }
     double scale = 1;
     for (uint32_t p : positions_)
         scale = std::max({scale, std::fabs(points_[p].x), std::fabs(points_[p].y)});
     margin_ = scale * 1e-9;
-    leafSize_ = leafSizeFor(positions_.size());
     boxes_.reserve(2 * positions_.size() / leafSize_ + 2);
     boxes_.push_back({});
     build(0, 0, uint32_t(positions_.size()), true);
@@ -156,9 +162,9 @@ bool TrianglePointTree::separated(const Box& box, const Query& query) const
 
 CornerSet::CornerSet(size_t n)
     : size_(n)
-    , bits_((n + 63) / 64 + ((n + 63) / 64 + 63) / 64, 0)
-    , words_(bits_.data())
-    , summary_(bits_.data() + (n + 63) / 64)
+    , bits_(n <= 64 ? 0 : (n + 63) / 64 + ((n + 63) / 64 + 63) / 64, 0)
+    , words_(n <= 64 ? small_ : bits_.data())
+    , summary_(n <= 64 ? small_ + 1 : bits_.data() + (n + 63) / 64)
     , summarySize_(((n + 63) / 64 + 63) / 64)
 {
 }

@@ -50,6 +50,8 @@ private:
 
     const std::vector<fw::Point>& points_;
     std::vector<uint32_t> positions_;
+    // No more points than two leaves hold: no boxes, a plain scan of positions_ in their order.
+    bool flat_ = false;
     std::vector<fw::Point> filed_;  // points_[positions_[i]], side by side for the leaf scans; each leaf in x order
     std::vector<Box> boxes_;
     uint32_t leafSize_ = 8;
@@ -71,6 +73,7 @@ private:
     std::optional<uint32_t> firstAtOrAfter(size_t position) const;
     size_t size_;
     std::vector<uint64_t> bits_;  // the words, then their summary: one allocation for both
+    uint64_t small_[2] = {0, 0};  // the same for up to 64 positions, without an allocation
     uint64_t* words_;
     uint64_t* summary_;  // bit w: words_[w] is not empty
     size_t summarySize_;
@@ -105,10 +108,18 @@ private:
 template <class Visit>
 bool TrianglePointTree::anyInTriangle(const fw::Point& a, const fw::Point& b, const fw::Point& c, int turn, Visit visit) const
 {
-    if (boxes_.empty())
-        return false;
     const double minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
     const double minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+    if (flat_) {
+        for (uint32_t i : positions_) {
+            const fw::Point& q = points_[i];
+            if (q.x >= minX && q.x <= maxX && q.y >= minY && q.y <= maxY && visit(i))
+                return true;
+        }
+        return false;
+    }
+    if (boxes_.empty())
+        return false;
     // Leaves are scanned without the turned boxes: a tree of one leaf needs no query.
     std::optional<Query> query;
     uint32_t pending[80];  // one sibling per level at most
