@@ -1,6 +1,7 @@
 // Invalidating lighting by a frustum: the nodes whose boxes (with their subtrees', in world space)
 // meet every plane are marked modified, and nothing below a node found outside one; the same nodes as
 // a plain walk that works each node's box out again, on trees deep enough to nest transforms.
+#include "Classes/3D/Scene/ObjectNodeWriteContext.h"
 #include "Classes/3D/Scene/SceneNode.h"
 #include "FrustumFixtures.h"
 #include "SceneTestSupport.h"
@@ -27,6 +28,9 @@ protected:
     void SetUp() override
     {
         scene = SceneNode::CreateInstance(nullptr, false, nullptr);
+        // The tree is built apart and goes into the scene under its write lock: the scene's own threads
+        // insert nodes of their own meanwhile.
+        ObjectNode* top = ObjectNode::Create();
         // Three rows along x, each a chain of groups nested eight deep, each group moved 2 along x
         // and holding a cube; a stencil cube under the middle row's fourth group, an empty group at
         // the end of the last row, and the first row turned a quarter about z.
@@ -36,7 +40,8 @@ protected:
             if (row == 0)
                 place.xAxis = {0, 1, 0}, place.yAxis = {-1, 0, 0};
             parent->SetTransform(place);
-            scene->AddSubNode(parent, false);
+            top->AddSubNode(parent, false);
+            rows[row] = parent;
             for (int depth = 0; depth < 8; ++depth) {
                 ObjectNode* group = ObjectNode::Create();
                 group->SetTransform(pilTransform3D<float>::Translation({2, 0, 0}));
@@ -49,12 +54,16 @@ protected:
             if (row == 2)
                 parent->AddSubNode(ObjectNode::Create(), false);
         }
+        ObjectNodeWriteContext w(scene);
+        w.InsertSubNode(scene, top);
     }
+    void invalidate(const std::vector<OcclusionPlane>& planes) { scene->InvalidateLightingByFrustum(planes); }
     void TearDown() override { scene->Delete(); }
 
     fw::LogCapture quiet;  // the scene root made without a document says so
     FrustumCube cube;
     SceneNode* scene = nullptr;
+    ObjectNode* rows[3] = {};
 };
 
 }  // namespace
@@ -75,6 +84,9 @@ TEST_F(LightingFrustum, MarksTheNodesAPlainWalkMarks)
         {"a slanted plane", {{0.6f, -0.8f, 0, 0}}},
         {"z > 0.5: every cube crosses it", {{0, 0, 1, -0.5f}}},
     };
+    // The whole case under the scene's write lock, as the lighting thread walks: the scene's own
+    // threads may still be inserting nodes.
+    ObjectNodeWriteContext w(scene);
     std::vector<ObjectNode*> all;
     frustumAllNodes(scene, all);
     ASSERT_GT(all.size(), 50u);
@@ -85,7 +97,7 @@ TEST_F(LightingFrustum, MarksTheNodesAPlainWalkMarks)
         std::map<ObjectNode*, unsigned int> before;
         for (ObjectNode* n : all)
             before[n] = n->GetModificationCount();
-        scene->InvalidateLightingByFrustum(c.planes);
+        invalidate(c.planes);
         size_t marked = 0;
         for (ObjectNode* n : all) {
             const unsigned int delta = n->GetModificationCount() - before[n];
@@ -99,14 +111,15 @@ TEST_F(LightingFrustum, MarksTheNodesAPlainWalkMarks)
 TEST_F(LightingFrustum, NothingBelowANodeOutsideIsMarked)
 {
     // The middle row sits in 10 <= y <= 11: a plane y < 5 leaves it, and all of its nodes, unmarked.
-    ObjectNode* middle = scene->GetSubNodes().GetFirst()->GetNext();
+    ObjectNodeWriteContext w(scene);
+    ObjectNode* middle = rows[1];
     std::vector<ObjectNode*> row;
     frustumAllNodes(middle, row);
     std::map<ObjectNode*, unsigned int> before;
     for (ObjectNode* n : row)
         before[n] = n->GetModificationCount();
     const unsigned int rootBefore = scene->GetModificationCount();
-    scene->InvalidateLightingByFrustum({{0, -1, 0, 5}});
+    invalidate({{0, -1, 0, 5}});
     for (ObjectNode* n : row)
         EXPECT_EQ(n->GetModificationCount(), before[n]);
     EXPECT_GT(scene->GetModificationCount(), rootBefore);  // the first row still meets it
