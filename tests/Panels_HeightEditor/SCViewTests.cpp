@@ -437,3 +437,22 @@ TEST_F(SCViewTest, AClickOnAnotherRoomSelectsItsCeiling)
     ASSERT_FALSE(view->marks().empty());
     EXPECT_EQ(view->marks().front()->cinfo()->scEditingStub(), otherStub);
 }
+
+TEST_F(SCViewTest, TheSkyOverTheBuildingIsLightAndThePictureIsOpaqueUnderItsLabels)
+{
+    SCGLView* view = openOnRoom();
+    ASSERT_NE(view, nullptr);
+    const QImage image = drawn();
+    ASSERT_FALSE(image.isNull());
+    // The view's top edge looks over the building into the sky.
+    const QRgb sky = at(image, {320, 478});
+    const QRgb top = qRgb(int(SCSkyBackdrop::TopColour[0] * 255), int(SCSkyBackdrop::TopColour[1] * 255),
+                          int(SCSkyBackdrop::TopColour[2] * 255));
+    EXPECT_LT(scViewColourDistance(sky, top), 12) << std::hex << sky;
+    // Nothing of the picture is left see-through: not the sky, not the blended edges of the labels.
+    int seeThrough = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            seeThrough += qAlpha(image.pixel(x, y)) != 255;
+    EXPECT_EQ(seeThrough, 0);
+}
