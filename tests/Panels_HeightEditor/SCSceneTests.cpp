@@ -6,9 +6,12 @@
 
 #include "Classes/3D/Containers/CeilingContainer.h"
 #include "Classes/3D/Containers/WallContainerUpdateData.h"
+#include "Classes/Building/FloorItemFactory.h"
+#include "Classes/Model/Gap.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorDoc.h"
+#include "Classes/Transactions/AccessorFloor.h"
 
 #include <algorithm>
 
@@ -185,4 +188,48 @@ TEST_F(SCSceneTest, WithNothingSelectedNothingOfTheSceneIsTheSelections)
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(d->selectedFloorUnique().isNull());
     EXPECT_FALSE(d->ceilingIsPartOfSelection(nullptr));
+}
+
+TEST_F(SCSceneTest, ADoorRisesWithTheHigherOfTheEditedFloorsBesideItsWall)
+{
+    twoRooms();
+    Gap* outerDoor = nullptr;
+    Gap* middleDoor = nullptr;
+    {
+        AccessorDoc d(doc.get(), AccessorReason::AdHocRead, false);
+        Wall* outer = scSceneWallBetween(floor, scSceneLeftCorner, scSceneMiddleTop, d);
+        Wall* middle = scSceneWallBetween(floor, scSceneMiddleTop, scSceneMiddleBottom, d);
+        ASSERT_TRUE(outer && middle);
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        outerDoor = static_cast<Gap*>(
+            FloorItemFactory::createDoor({200, 0}, true, nullptr, "Door", "Models:TestDoor.xml", nullptr, outer, a));
+        middleDoor = static_cast<Gap*>(
+            FloorItemFactory::createDoor({400, 150}, true, nullptr, "Door", "Models:TestDoor.xml", nullptr, middle, a));
+    }
+    ASSERT_TRUE(outerDoor && outerDoor->isDockedToWall() && middleDoor && middleDoor->isDockedToWall());
+    open();
+    SCLevel* l = level(floor);
+    EditingCeilingStub* left = roomStubAt({200, 150});
+    EditingCeilingStub* right = roomStubAt({550, 150});
+    ASSERT_TRUE(left && right);
+    EXPECT_EQ(l->gapStubs().size(), 2u);
+    struct Case {
+        const char* what;
+        float leftRaise, rightRaise, outerRise, middleRise;
+    };
+    const Case cases[] = {
+        {"nothing raised", 0, 0, 0, 0},
+        {"the right room's floor up", 0, 30, 0, 30},
+        {"both up, the left less", 10, 30, 10, 30},
+        {"the left room's floor down", -20, 0, -20, 0},
+    };
+    const float flat = heightOn(left->floorPlaneDesc(), {200, 150});
+    for (const Case& c : cases) {
+        with([&](AccessorDoc& a) {
+            left->ccinfoForKey("offsetToFloor")->animateHeightTo(flat + c.leftRaise, a);
+            right->ccinfoForKey("offsetToFloor")->animateHeightTo(flat + c.rightRaise, a);
+        });
+        EXPECT_NEAR(l->editedBaseRise(outerDoor), c.outerRise, 1e-3) << c.what;
+        EXPECT_NEAR(l->editedBaseRise(middleDoor), c.middleRise, 1e-3) << c.what;
+    }
 }

@@ -10,6 +10,8 @@
 #include "Classes/Building/PlaneDesc.h"
 #include "Classes/Building/Poly.h"
 #include "Classes/Building/Triangulation.h"
+#include "Classes/Model/Furniture.h"
+#include "Classes/Model/Gap.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Building/StackDesc.h"
 #include "Classes/GUIUtilities/FloorSwitchControl.h"
@@ -571,9 +573,38 @@ void SCEditorController::doConstructObjects3D(GLPanelScene* scene, AccessorDoc& 
         return;
     }
     _assemblyContainer->Construct(graph, assemblySelectionDelegate(), &accessor);
+    _placeItemsOnEditedFloors();
     ObjectNodeWriteContext context(graph);
     context.InsertSubNode(graph, _assemblyContainer);
     context.Clear();
+}
+
+namespace {
+pilTransform3D<float> scPlaced(const Transform3D& m)
+{
+    pilTransform3D<float> t;
+    std::copy(m.begin(), m.end(), t.Data());
+    return t;
+}
+}  // namespace
+
+// The copy stands its doors, windows and furniture on each storey's start; where an edited floor
+// lies higher or lower under them than the model's, they move with it (before the copy is shown).
+void SCEditorController::_placeItemsOnEditedFloors()
+{
+    for (const auto& level : _scLevelArray) {
+        const QString u = level->unique();
+        const float start = level->stackHeightStart();
+        AssemblyLevel* own = _assemblyContainer->GetAssemblyLevel(u);
+        for (Gap* g : level->gapStubs())
+            if (ObjectNode* c = own ? own->gapContainerForGapUnique(g->unique()) : nullptr)
+                if (const float rise = level->editedBaseRise(g); rise != 0)
+                    c->SetTransform(scPlaced(Gap::makeTransform3DWithGap(g, start + rise)));
+        for (Furniture* f : level->furnitureStubs())
+            if (ObjectNode* c = _assemblyContainer->GetFurnitureContainerForFurnitureUnique(f->unique(), u))
+                if (const float rise = level->editedBaseRise(f); rise != 0)
+                    c->SetTransform(scPlaced(Furniture::makeTransform3DWithFurniture(f, start + rise)));
+    }
 }
 
 void SCEditorController::doDeconstructObjects3D(GLPanelScene* scene)

@@ -140,6 +140,7 @@ protected:
 private:
     void _changeSCEditorKeyMode(int newMode, AccessorDoc& accessor);
     void _rebuildDataAndGUI(AccessorDoc& accessor);
+    void _placeItemsOnEditedFloors();
     void _destroySCList();
     void _rebuildStubPopUp();
     template <class Work>

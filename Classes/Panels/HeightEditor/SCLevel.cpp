@@ -18,6 +18,8 @@
 
 #include "Platform/Core/Log.h"
 
+#include <algorithm>
+
 void SCLevel::initWithFloor(Floor* floor, SCEditorController* controller, fw::Object* sender, AccessorDoc& accessor)
 {
     _floor = floor;
@@ -316,6 +318,40 @@ std::optional<float> SCLevel::offsetToFloorAtPt(const fw::Point& point) const
     if (!s || !s->floorPlaneDesc())
         return std::nullopt;
     return PlaneHeightAt(s->floorPlaneDesc()->plane(), point.x, point.y);
+}
+
+namespace {
+// The floor plane's height over the point: the edited copy's, or the model room's own.
+float scLevelFloorAt(const EditingCeilingStub* stub, const fw::Point& p, bool edited)
+{
+    const PlaneDesc* plane = edited ? stub->floorPlaneDesc() : (stub->ceiling() ? stub->ceiling()->floorPlaneDesc() : nullptr);
+    return plane ? PlaneHeightAt(plane->plane(), p.x, p.y) : 0;
+}
+}  // namespace
+
+float SCLevel::editedBaseRise(Furniture* furniture) const
+{
+    const fw::Point c = furniture ? furniture->centerPoint() : fw::Point();
+    EditingCeilingStub* room = furniture ? ceilingAtPt(c) : nullptr;
+    return room ? scLevelFloorAt(room, c, true) - scLevelFloorAt(room, c, false) : 0;
+}
+
+float SCLevel::editedBaseRise(Gap* gap) const
+{
+    EditingRoomWallStub* wall = gap && gap->wall() ? roomWallForUnique(gap->wall()->unique()) : nullptr;
+    if (!wall)
+        return 0;
+    const fw::Point c = gap->centerPoint();
+    float edited = 0, model = 0;
+    bool any = false;
+    for (EditingCeilingStub* side : {wall->leftSideCeilingStub(), wall->rightSideCeilingStub()})
+        if (side) {
+            const float e = scLevelFloorAt(side, c, true), m = scLevelFloorAt(side, c, false);
+            edited = any ? std::max(edited, e) : e;
+            model = any ? std::max(model, m) : m;
+            any = true;
+        }
+    return edited - model;
 }
 
 SCLevel* SCLevel::underlyingLevel() const

@@ -50,6 +50,10 @@ public:
     // The edited ceiling or floor plane's height over the point; none where no room covers it.
     std::optional<float> heightAtPt(const fw::Point& point) const;
     std::optional<float> offsetToFloorAtPt(const fw::Point& point) const;
+    // How far the edited floors lift an item over where the model's floors put it: furniture on
+    // the room it stands in, a door or window on the higher of the rooms beside its wall.
+    float editedBaseRise(Furniture* furniture) const;
+    float editedBaseRise(Gap* gap) const;
 
     SCLevel* underlyingLevel() const override;
     SCLevel* overlyingLevel() const override;
