@@ -6,6 +6,8 @@
 #include "tests/support/FramebufferImage.h"
 
 #include "Classes/3D/View/GCControl.h"
+#include "Classes/Building/RoomMaps.h"
+#include "Classes/Model/Gap.h"
 #include "Classes/Transactions/AccessorDoc.h"
 
 #include "Platform/Core/RunLoop.h"
@@ -14,6 +16,7 @@
 
 #include <QtCore/QDir>
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 
 using heightview::HeightViewTest;
@@ -455,4 +458,71 @@ TEST_F(SCViewTest, TheSkyOverTheBuildingIsLightAndThePictureIsOpaqueUnderItsLabe
         for (int x = 0; x < image.width(); ++x)
             seeThrough += qAlpha(image.pixel(x, y)) != 255;
     EXPECT_EQ(seeThrough, 0);
+}
+
+TEST_F(SCViewTest, AHitOnAWallOrItsDoorSelectsTheRoomItBelongsToOrTheFreeWall)
+{
+    // Two rooms parted by the wall at x = 400 with a door in it, a free wall in front of them.
+    Wall* middle = nullptr;
+    Wall* outer = nullptr;
+    Gap* door = nullptr;
+    {
+        AccessorFloor a(doc->building()->selectedFloor(), AccessorReason::EditCommand, true);
+        const fw::Point c[6] = {{0, 0}, {400, 0}, {700, 0}, {700, 300}, {400, 300}, {0, 300}};
+        for (int i = 0; i < 6; ++i) {
+            Wall* w = static_cast<Wall*>(FloorItemFactory::createWall(node(a, c[i]), node(a, c[(i + 1) % 6]), nullptr, false, a));
+            if (i == 0)
+                outer = w;
+        }
+        middle = static_cast<Wall*>(FloorItemFactory::createWall(node(a, c[1]), node(a, c[4]), nullptr, false, a));
+        door = static_cast<Gap*>(FloorItemFactory::createDoor({400, 150}, true, nullptr, "Door",
+                                                              "Models:Doors2/Config/C_Door_Simple_1.xml", nullptr, middle, a));
+    }
+    Wall* free = freeWall({100, 500}, {300, 500});
+    undoManager()->removeAllActions();
+    ASSERT_NE(open(ceilings().front()), nullptr);
+    SCLevel* level = editor->selectedLevel();
+    const QString floorUnique = level->unique();
+    EditingCeilingStub* left = level->ceilingAtPt({200, 150});
+    EditingCeilingStub* right = level->ceilingAtPt({550, 150});
+    ASSERT_TRUE(left && right && door && door->isDockedToWall());
+    auto* map = dynamic_cast<ItemToCGIDMap_Floor*>(level->floorRefs().itemToCGIDMap.get());
+    ASSERT_NE(map, nullptr);
+    const int leftId = map->cgidForCeilingUnique(left->unique()), rightId = map->cgidForCeilingUnique(right->unique());
+    ASSERT_NE(leftId, rightId);
+    auto manager = fw::make<SCGLViewSelectionManager>();
+    manager->initWithSCEditorController(editor.get());
+    // The scene is built anew with every selection: its nodes are looked up after the start is set.
+    const auto wallNode = [&](Wall* w) { return editor->assemblyContainer()->GetLineContainerForWallUnique(w->unique(), floorUnique); };
+    struct Case {
+        const char* what;
+        std::function<ObjectNode*()> hit;
+        int roomId;
+        SCEditingStub* start;
+        SCEditingStub* selected;
+    };
+    const Case cases[] = {
+        {"the wall between, the right room's face", [&] { return wallNode(middle); }, rightId, left, right},
+        {"the wall between, the left room's face", [&] { return wallNode(middle); }, leftId, right, left},
+        {"the wall between, no room", [&] { return wallNode(middle); }, 0, right, right},
+        {"the left room's outer wall", [&] { return wallNode(outer); }, 0, right, left},
+        {"the door in the wall between",
+         [&] { return editor->assemblyContainer()->GetGapContainerForGapUnique(door->unique(), floorUnique); }, rightId, left,
+         right},
+        {"the free wall", [&] { return wallNode(free); }, 0, left, level->freeWallForUnique(free->unique())},
+        {"the right room's ceiling",
+         [&] { return editor->assemblyContainer()->GetCeilingContainerCeilingForCeilingUnique(right->unique(), floorUnique); },
+         0, left, right},
+    };
+    for (const Case& c : cases) {
+        with([&](AccessorDoc& a) { editor->ensureEditingStubIsSelected(c.start->unique(), floorUnique, false, a); });
+        ASSERT_EQ(editor->selectedSCEditingStub(), c.start) << c.what;
+        ObjectNode* hit = c.hit();
+        if (!hit) {
+            ADD_FAILURE() << c.what << ": not in the scene";
+            continue;
+        }
+        with([&](AccessorDoc& a) { manager->selectByObjectNode(nullptr, hit, c.roomId, 0, a); });
+        EXPECT_EQ(editor->selectedSCEditingStub(), c.selected) << c.what;
+    }
 }
