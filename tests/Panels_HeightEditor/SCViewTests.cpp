@@ -526,3 +526,57 @@ TEST_F(SCViewTest, AHitOnAWallOrItsDoorSelectsTheRoomItBelongsToOrTheFreeWall)
         EXPECT_EQ(editor->selectedSCEditingStub(), c.selected) << c.what;
     }
 }
+
+TEST_F(SCViewTest, AnEditShownInPlaceLooksAsTheCopyBuiltAnew)
+{
+    // The room, a free wall before it and a door in the wall facing the eye: walls, junctions, the
+    // room's surfaces and an opening all follow the edit.
+    Wall* front = nullptr;
+    {
+        AccessorFloor a(doc->building()->selectedFloor(), AccessorReason::EditCommand, true);
+        const fw::Point c[4] = {{0, 0}, {400, 0}, {400, 300}, {0, 300}};
+        for (int i = 0; i < 4; ++i) {
+            Wall* w = static_cast<Wall*>(FloorItemFactory::createWall(node(a, c[i]), node(a, c[(i + 1) % 4]), nullptr, false, a));
+            if (i == 2)
+                front = w;
+        }
+        FloorItemFactory::createDoor({200, 300}, true, nullptr, "Door", "Models:Doors2/Config/C_Door_Simple_1.xml", nullptr,
+                                     front, a);
+    }
+    Wall* free = freeWall({-150, 450}, {100, 450});
+    undoManager()->removeAllActions();
+    SCGLView* view = open(ceilings().front());
+    ASSERT_NE(view, nullptr);
+    readback = fw::make<SCViewReadback>();
+    with([&](AccessorDoc& a) { view->addControl(readback.get(), &a); });
+    const QImage flat = drawn();
+    const int inPlaceBefore = editor->inPlaceUpdates();
+    with([&](AccessorDoc& a) {
+        stub()->ccinfoForKey("height")->animateHeightTo(stub()->ccinfoForKey("height")->height(a) + 60, a);
+        stub()->ccinfoForKey("offsetToFloor")->animateHeightTo(stub()->ccinfoForKey("offsetToFloor")->height(a) + 40, a);
+        auto* wall = editor->selectedLevel()->freeWallForUnique(free->unique());
+        wall->setHVal(wall->originHeightForKey("height") + 80, wall->originNodeUnique(), "height");
+        editor->beginUpdateScreen(GLPanelController::UpdateVertices);
+        editor->endUpdateScreen(a, false);
+    });
+    settle();
+    const QImage inPlace = drawn();
+    EXPECT_GT(editor->inPlaceUpdates(), inPlaceBefore);
+    with([&](AccessorDoc& a) {
+        editor->beginUpdateScreen(GLPanelController::UpdateRebuild);
+        editor->endUpdateScreen(a, false);
+    });
+    settle();
+    const QImage rebuilt = drawn();
+    scViewShot(flat, "height-before-edit.png");
+    scViewShot(inPlace, "height-in-place.png");
+    ASSERT_EQ(inPlace.size(), rebuilt.size());
+    int differing = 0, changed = 0;
+    for (int y = 0; y < rebuilt.height(); ++y)
+        for (int x = 0; x < rebuilt.width(); ++x) {
+            differing += scViewColourDistance(inPlace.pixel(x, y), rebuilt.pixel(x, y)) > 24;
+            changed += scViewColourDistance(flat.pixel(x, y), rebuilt.pixel(x, y)) > 24;
+        }
+    EXPECT_GT(changed, 2000) << "the edit does not show";
+    EXPECT_LT(differing, 20) << "the copy updated in place differs from the copy built anew";
+}

@@ -1,5 +1,8 @@
 #include "Classes/Panels/HeightEditor/SCEditingStubs.h"
 
+#include "Classes/3D/Containers/CeilingContainer.h"
+#include "Classes/3D/Containers/NodeContainer.h"
+#include "Classes/3D/Containers/WallContainerUpdateData.h"
 #include "Classes/Base/ObjectExt.h"
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Ceiling.h"
@@ -632,3 +635,41 @@ float EditingRoomWallStub::originOffsetToFloor() const { return _endValue(true, 
 float EditingRoomWallStub::destinationOffsetToFloor() const { return _endValue(false, true); }
 
 FW_DEFINE_CLASS(EditingRoomWallStub, SCEditingStub, fw::NotArchivable)
+
+// ---------------------------------------------------------------------------
+// The containers of the panel's copy follow the edited values
+
+void EditingCeilingStub::updateScreen(AssemblyContainer& assembly, AccessorDoc&)
+{
+    Ceiling* c = ceiling();
+    if (!c)
+        return;
+    if (CeilingContainer_Floor* f = assembly.GetCeilingContainerFloorForCeilingUnique(unique(), floorUnique()))
+        CeilingContainerUpdateData(c, level(), CeilingContainerUpdateData::FloorSide).ApplyToFloorContainer(f);
+    if (CeilingContainer_Ceiling* top = assembly.GetCeilingContainerCeilingForCeilingUnique(unique(), floorUnique()))
+        CeilingContainerUpdateData(c, level(), CeilingContainerUpdateData::CeilingSide).ApplyToCeilingContainer(top);
+}
+
+void EditingNodeStub::updateScreen(AssemblyContainer& assembly, AccessorDoc& accessor)
+{
+    if (NodeContainer* c = node() ? assembly.GetNodeContainerForNodeUnique(unique(), floorUnique()) : nullptr)
+        NodeContainerUpdateData(node(), level(), &accessor).ApplyToContainer(nullptr, c);
+}
+
+namespace {
+void scStubUpdateWall(Wall* wall, SCEditingStub* stub, AssemblyContainer& assembly, AccessorDoc& accessor)
+{
+    if (LineContainer* c = wall ? assembly.GetLineContainerForWallUnique(stub->unique(), stub->floorUnique()) : nullptr)
+        WallContainerUpdateData(wall, stub->level(), &accessor).Apply(nullptr, c);
+}
+}  // namespace
+
+void EditingFreeWallStub::updateScreen(AssemblyContainer& assembly, AccessorDoc& accessor)
+{
+    scStubUpdateWall(wall(), this, assembly, accessor);
+}
+
+void EditingRoomWallStub::updateScreen(AssemblyContainer& assembly, AccessorDoc& accessor)
+{
+    scStubUpdateWall(wall(), this, assembly, accessor);
+}

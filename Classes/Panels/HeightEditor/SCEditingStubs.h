@@ -65,6 +65,9 @@ public:
     virtual void updateAfterSelectionChange(AccessorDoc& accessor);
     virtual void keepCurrentStateForFinalUndo(fw::Array& descs, AccessorDoc& accessor) {}
     virtual void applyAndSetupFinalUndo(AccessorDoc& accessor) {}
+    // The item's containers in the panel's copy take the edited values (the caller holds the
+    // scene's write lock).
+    virtual void updateScreen(AssemblyContainer& assembly, AccessorDoc& accessor) {}
 
     // ISCEditingStub.
     QString unique() const override { return _unique; }
@@ -138,6 +141,7 @@ public:
     QString nameForUndoChangeHeightCmd(AccessorDoc& accessor) override;
     QString nameForUndoModifyTriangleSelectionCmd(AccessorDoc& accessor) override;
     QString nameForUndoSelectSCEditingStubCmd(AccessorDoc& accessor) override;
+    void updateScreen(AssemblyContainer& assembly, AccessorDoc& accessor) override;
 
     // The room's walls, corners, floor, ceiling, the openings in its walls and the items standing
     // in it.
@@ -176,6 +180,7 @@ public:
     void setHeight(float height) { _height = height; }
     float offsetToFloor() const override { return _offsetToFloor; }
     void setOffsetToFloor(float offset) { _offsetToFloor = offset; }
+    void updateScreen(AssemblyContainer& assembly, AccessorDoc& accessor) override;
 
 private:
     fw::Ref<Node> _node;
@@ -213,6 +218,7 @@ public:
     QString nameForUndoChangeHeightCmd(AccessorDoc& accessor) override;
     QString nameForUndoModifyTriangleSelectionCmd(AccessorDoc& accessor) override;
     QString nameForUndoSelectSCEditingStubCmd(AccessorDoc& accessor) override;
+    void updateScreen(AssemblyContainer& assembly, AccessorDoc& accessor) override;
 
     // IDisplayingWallStub: the scene's wall stands between its ends' edited values.
     float originHeight() const override { return originHeightForKey(ConnectInfo::HeightKey); }
@@ -262,6 +268,7 @@ public:
     float destinationHeight() const override;
     float originOffsetToFloor() const override;
     float destinationOffsetToFloor() const override;
+    void updateScreen(AssemblyContainer& assembly, AccessorDoc& accessor) override;
 
 private:
     float _endValue(bool atOrigin, bool offset) const;

@@ -229,7 +229,8 @@ void SCEditorController::statusMightChange(SCEditingStub* stub, int keyMode, boo
     }
     if (!changed)
         return;
-    beginUpdateScreen(UpdateVertices);
+    // Only what is shown as selected changes in the scene.
+    beginUpdateScreen(UpdateMaterials);
     endUpdateScreen(accessor, false);
     if (stub)
         stub->updateAfterSelectionChange(accessor);
@@ -263,9 +264,9 @@ void SCEditorController::_changeSCEditorKeyMode(int newMode, AccessorDoc& access
 void SCEditorController::selectionDidChange(SCSelection* selection, AccessorDoc& accessor)
 {
     rebuildSCList(selection);
-    // The chosen corners show in the 3D view.
-    beginUpdateScreen(UpdateVertices);
-    endUpdateScreen(accessor, false);
+    // The chosen corners show in the 3D view's overlay.
+    if (glView())
+        glView()->setNeedsDisplay(true);
 }
 
 void SCEditorController::selectedNodeUniqueWasReplaced(const QString&, const QString&, SCSelection*, AccessorDoc&)
@@ -573,38 +574,14 @@ void SCEditorController::doConstructObjects3D(GLPanelScene* scene, AccessorDoc& 
         return;
     }
     _assemblyContainer->Construct(graph, assemblySelectionDelegate(), &accessor);
-    _placeItemsOnEditedFloors();
+    _builtLevels.clear();
+    for (const auto& level : _scLevelArray) {
+        level->placeItemsOnEditedFloors(*_assemblyContainer);
+        _builtLevels.push_back(level.get());
+    }
     ObjectNodeWriteContext context(graph);
     context.InsertSubNode(graph, _assemblyContainer);
     context.Clear();
-}
-
-namespace {
-pilTransform3D<float> scPlaced(const Transform3D& m)
-{
-    pilTransform3D<float> t;
-    std::copy(m.begin(), m.end(), t.Data());
-    return t;
-}
-}  // namespace
-
-// The copy stands its doors, windows and furniture on each storey's start; where an edited floor
-// lies higher or lower under them than the model's, they move with it (before the copy is shown).
-void SCEditorController::_placeItemsOnEditedFloors()
-{
-    for (const auto& level : _scLevelArray) {
-        const QString u = level->unique();
-        const float start = level->stackHeightStart();
-        AssemblyLevel* own = _assemblyContainer->GetAssemblyLevel(u);
-        for (Gap* g : level->gapStubs())
-            if (ObjectNode* c = own ? own->gapContainerForGapUnique(g->unique()) : nullptr)
-                if (const float rise = level->editedBaseRise(g); rise != 0)
-                    c->SetTransform(scPlaced(Gap::makeTransform3DWithGap(g, start + rise)));
-        for (Furniture* f : level->furnitureStubs())
-            if (ObjectNode* c = _assemblyContainer->GetFurnitureContainerForFurnitureUnique(f->unique(), u))
-                if (const float rise = level->editedBaseRise(f); rise != 0)
-                    c->SetTransform(scPlaced(Furniture::makeTransform3DWithFurniture(f, start + rise)));
-    }
 }
 
 void SCEditorController::doDeconstructObjects3D(GLPanelScene* scene)
@@ -618,16 +595,36 @@ void SCEditorController::doDeconstructObjects3D(GLPanelScene* scene)
     _assemblyContainer = nullptr;
 }
 
-// The stack restacks with every edit, and the containers take their heights when they are made:
-// the copy is built anew.
+bool SCEditorController::_canUpdateInPlace() const
+{
+    if (!_assemblyContainer || _builtLevels.size() != _scLevelArray.size())
+        return false;
+    for (size_t i = 0; i < _builtLevels.size(); ++i)
+        // A stair's flights follow every storey it climbs: the copy is built anew.
+        if (_builtLevels[i] != _scLevelArray[i].get() || !_scLevelArray[i]->stairStubs().empty())
+            return false;
+    return true;
+}
+
+// The stack restacks with every edit; the levels' containers follow in place, or the copy is
+// built anew when its levels changed or a stair has to follow.
 void SCEditorController::doUpdateScreen_Vertices(GLPanelScene* scene, AccessorDoc& accessor, bool)
 {
     if (_stackBuilding)
         _stackBuilding->UpdateHeights();
-    if (!scene)
+    SceneNode* graph = scene ? scene->sceneNode() : nullptr;
+    if (!graph)
         return;
-    doDeconstructObjects3D(scene);
-    doConstructObjects3D(scene, accessor);
+    if (_canUpdateInPlace()) {
+        graph->GetLock().LockWrite();
+        for (const auto& level : _scLevelArray)
+            level->updateScreen(*_assemblyContainer, accessor);
+        graph->GetLock().UnlockWrite();
+        ++_inPlaceUpdates;
+    } else {
+        doDeconstructObjects3D(scene);
+        doConstructObjects3D(scene, accessor);
+    }
     if (glView())
         glView()->setNeedsDisplay(true);
     showWarnings();

@@ -67,6 +67,8 @@ public:
     CeilingAssemblyContainer* assemblyContainer() const { return _assemblyContainer; }
     // The selected stub, or a delegate that owns nothing of the scene.
     IAssemblySelectionDelegate* assemblySelectionDelegate() const;
+    // How often an edit was shown by updating the copy rather than building it anew.
+    int inPlaceUpdates() const { return _inPlaceUpdates; }
 
     // IDisplayingController.
     MyDocument* document() override;
@@ -140,7 +142,7 @@ protected:
 private:
     void _changeSCEditorKeyMode(int newMode, AccessorDoc& accessor);
     void _rebuildDataAndGUI(AccessorDoc& accessor);
-    void _placeItemsOnEditedFloors();
+    bool _canUpdateInPlace() const;
     void _destroySCList();
     void _rebuildStubPopUp();
     template <class Work>
@@ -160,6 +162,8 @@ private:
     std::vector<fw::Ref<SCLevel>> _scLevelArray;
     std::map<QString, SCLevel*> _scLevelDictionary;
     CeilingAssemblyContainer* _assemblyContainer = nullptr;  // the scene graph's
+    std::vector<SCLevel*> _builtLevels;                     // the levels the copy was built over
+    int _inPlaceUpdates = 0;
     int _currentKeyMode = KeyModeHeight;
     bool _observing = false;
     fw::Ref<Building> _observedBuilding;

@@ -1,5 +1,7 @@
 #include "Classes/Panels/HeightEditor/SCLevel.h"
 
+#include "Classes/3D/Containers/VirtualWallContainer.h"
+#include "Classes/3D/Scene/ObjectNodeWriteContext.h"
 #include "Classes/Base/ObjectExt.h"
 #include "Classes/Building/Ceiling.h"
 #include "Classes/Building/Floor.h"
@@ -352,6 +354,46 @@ float SCLevel::editedBaseRise(Gap* gap) const
             any = true;
         }
     return edited - model;
+}
+
+namespace {
+pilTransform3D<float> scLevelPlaced(const Transform3D& m)
+{
+    pilTransform3D<float> t;
+    std::copy(m.begin(), m.end(), t.Data());
+    return t;
+}
+}  // namespace
+
+void SCLevel::placeItemsOnEditedFloors(AssemblyContainer& assembly)
+{
+    const QString u = unique();
+    const float start = stackHeightStart();
+    AssemblyLevel* own = assembly.GetAssemblyLevel(u);
+    ObjectNodeWriteContext context(nullptr);
+    for (Gap* g : _gaps)
+        if (ObjectNode* c = own ? own->gapContainerForGapUnique(g->unique()) : nullptr)
+            context.SetTransform(c, scLevelPlaced(Gap::makeTransform3DWithGap(g, start + editedBaseRise(g))));
+    for (Furniture* f : _furniture)
+        if (ObjectNode* c = assembly.GetFurnitureContainerForFurnitureUnique(f->unique(), u))
+            context.SetTransform(c, scLevelPlaced(Furniture::makeTransform3DWithFurniture(f, start + editedBaseRise(f))));
+}
+
+void SCLevel::updateScreen(AssemblyContainer& assembly, AccessorDoc& accessor)
+{
+    if (ReflectionPlaneNode* plane = assembly.GetReflectionPlaneForFloorUnique(unique())) {
+        ObjectNodeWriteContext context(nullptr);
+        context.SetTransform(plane, pilTransform3D<float>::Translation({0, stackHeightStart(), 0}));
+    } else {
+        fw::logf("%s - %@ == NULL", "-[SCLevel updateScreen:carefully:]", "reflectionPlane");
+        return;
+    }
+    for (SCEditingStub* stub : allEditingStubs())
+        stub->updateScreen(assembly, accessor);
+    for (VirtualWall* w : _roomVirtualWalls)
+        if (LineContainer* c = assembly.GetLineContainerForWallUnique(w->unique(), unique()))
+            VirtualWallContainerUpdateData(w, this, &accessor).Apply(nullptr, c);
+    placeItemsOnEditedFloors(assembly);
 }
 
 SCLevel* SCLevel::underlyingLevel() const

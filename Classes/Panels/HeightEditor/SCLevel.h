@@ -54,6 +54,11 @@ public:
     // the room it stands in, a door or window on the higher of the rooms beside its wall.
     float editedBaseRise(Furniture* furniture) const;
     float editedBaseRise(Gap* gap) const;
+    // The storey's part of the panel's copy follows the edit: its mirror plane to its start in the
+    // stack, its walls, junctions and rooms to their edited values, its openings and furniture to
+    // the edited floors (the caller holds the scene's write lock, or the copy is not shown yet).
+    void updateScreen(AssemblyContainer& assembly, AccessorDoc& accessor);
+    void placeItemsOnEditedFloors(AssemblyContainer& assembly);
 
     SCLevel* underlyingLevel() const override;
     SCLevel* overlyingLevel() const override;
