@@ -13,6 +13,7 @@
 #include "Classes/Panels/HeightEditor/SCEditorController.h"
 #include "Classes/Transactions/UndoFacade.h"
 
+#include "Platform/Core/RunLoop.h"
 #include "Platform/UI/UndoManager.h"
 
 #include <cmath>
@@ -58,7 +59,13 @@ struct HeightEditorTest : DocumentTest {
     }
     void TearDown() override
     {
+        // The panel's copy of the building gives its materials back while the document is there.
+        if (editor) {
+            AccessorDoc a(doc.get(), AccessorReason::EditCommand, true);
+            editor->removeFromDocument(a);
+        }
         editor = nullptr;
+        fw::RunLoop::main().runFor(0.01);
         doc->undoFacadeObject()->currentUndoManager()->removeAllActions();
         doc = nullptr;
         DocumentTest::TearDown();
@@ -121,7 +128,7 @@ struct HeightEditorTest : DocumentTest {
         editor->cinfoAnimator()->tick(a);
     }
     SCLevel* level(Floor* f) const { return editor->levelForFloorUnique(f->unique()); }
-    EditingCeilingStub* ceilingStub(Floor* f, size_t i = 0) const { return level(f)->ceilingStubs().at(i).get(); }
+    EditingCeilingStub* ceilingStub(Floor* f, size_t i = 0) const { return level(f)->editingCeilingStubs().at(i).get(); }
     // The room's corners by their plan point (the room's own order otherwise).
     QString cornerAt(EditingCeilingStub* stub, fw::Point p) const
     {

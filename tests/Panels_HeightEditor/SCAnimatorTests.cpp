@@ -17,8 +17,8 @@ struct SCAnimatorTest : HeightEditorTest {
         freeWall(floor, {0, 200}, {300, 200});
         doc->undoFacadeObject()->currentUndoManager()->removeAllActions();
         open();
-        first = level(floor)->freeWallStubs().at(0)->fcinfosForCurrentKey().at(1);
-        second = level(floor)->freeWallStubs().at(1)->fcinfosForCurrentKey().at(1);
+        first = level(floor)->editingFreeWallStubs().at(0)->fcinfosForCurrentKey().at(1);
+        second = level(floor)->editingFreeWallStubs().at(1)->fcinfosForCurrentKey().at(1);
     }
     float heightOf(ConnectInfo* c) { return with([&](AccessorDoc& a) { return c->height(a); }); }
     void type(ConnectInfo* c, float v)
@@ -118,7 +118,7 @@ TEST_F(SCAnimatorTest, ApplyWritesWhereAGlideEnds)
     type(first, 310);
     glideFor(0.05);
     with([&](AccessorDoc& a) { editor->applyAndSetupFinalUndo(true, states.get(), a); });
-    auto* wall = level(floor)->freeWallStubs().at(0)->wall();
+    auto* wall = level(floor)->editingFreeWallStubs().at(0)->wall();
     EXPECT_EQ(wall->destinationNode()->height(), 310.0f);
 }
 

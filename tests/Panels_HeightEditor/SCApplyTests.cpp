@@ -54,7 +54,7 @@ struct SCApplyTest : HeightEditorTest {
     {
         EditingCeilingStub* stub = ceilingStub(floor);
         choose(stub, {atticCornerA, atticCornerB, atticCornerC});
-        auto* wallStub = level(floor)->freeWallStubs().front().get();
+        auto* wallStub = level(floor)->editingFreeWallStubs().front().get();
         with([&](AccessorDoc& a) {
             stub->ncinfoForKey("height", cornerAt(stub, atticCornerB))->animateHeightTo(340, a);
             wallStub->fcinfosForCurrentKey()[1]->animateHeightTo(190, a);
@@ -82,7 +82,7 @@ TEST_F(SCApplyTest, ApplyWritesThePlanesAndEndsAndUndoGivesBackTheModelExactly)
     Ceiling* ceiling = ceilingsOf(floor).front();
     EXPECT_EQ(ceiling->ceilingPlaneDesc()->encodeString(), ceilingStub(floor)->ceilingPlaneDesc()->encodeString());
     EXPECT_NE(ceiling->ceilingPlaneDesc()->encodeString(), PlaneDesc::planeDescWithHeight(250)->encodeString());
-    Wall* wall = level(floor)->freeWallStubs().front()->wall();
+    Wall* wall = level(floor)->editingFreeWallStubs().front()->wall();
     EXPECT_EQ(wall->destinationNode()->height(), 190.0f);
     const ModelState applied = stateOf(*doc);
     EXPECT_EQ(undo()->undoActionName(), "Change Sloped Ceiling");

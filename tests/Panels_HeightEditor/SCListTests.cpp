@@ -59,7 +59,7 @@ TEST_F(HeightEditorTest, TheCornerPopUpAddsACornerAndAFreeWallShowsItsEnds)
     EXPECT_EQ(stub->triangleSelection()->nodeUniques(), QStringList({stub->nodeUniques()[1]}));
     list->documentWillClose();
 
-    auto* wall = level(floor)->freeWallStubs().front().get();
+    auto* wall = level(floor)->editingFreeWallStubs().front().get();
     auto walls = fw::make<SCListFreeWallStub>();
     walls->initWithFrame(fw::Rect(0, 0, 970, SCList::Height), wall);
     walls->rebuildControls(wall->selection());

@@ -78,7 +78,7 @@ TEST_F(HeightEditorTest, TheSelectionSetTellsItsListenersOnlyOfChanges)
     freeWall(floor, {600, 0}, {900, 0});
     open();
     EditingCeilingStub* stub = ceilingStub(floor);
-    auto* wallStub = level(floor)->freeWallStubs().front().get();
+    auto* wallStub = level(floor)->editingFreeWallStubs().front().get();
     Listener listener;
     editor->selectionSet()->registerListener(&listener);
     SCTriangleSelection* t = stub->triangleSelection();
@@ -182,7 +182,7 @@ TEST_F(HeightEditorTest, SwitchingStoreysAndBackReturnsToTheStubChosenOnEach)
     freeWall(upper, {600, 0}, {900, 0});
     open();
     const std::vector<Ceiling*> rooms = ceilingsOf(floor);
-    SCEditingStub* wall = level(upper)->freeWallStubs().front().get();
+    SCEditingStub* wall = level(upper)->editingFreeWallStubs().front().get();
     with([&](AccessorDoc& a) {
         editor->ensureEditingStubIsSelected(rooms[1]->unique(), floor->unique(), true, a);
         editor->ensureEditingStubIsSelected(wall->unique(), upper->unique(), true, a);

@@ -117,7 +117,7 @@ TEST_F(SCSnapTest, EachKindOfHandleCollectsTheHeightsAroundIt)
     open();
     left = level(floor)->ceilingAtPt({200, 150});
     right = level(floor)->ceilingAtPt({550, 150});
-    auto* wall = level(floor)->freeWallStubs().front().get();
+    auto* wall = level(floor)->editingFreeWallStubs().front().get();
     with([&](AccessorDoc& a) {
         right->ccinfoForKey("height")->animateHeightTo(280, a);
         wall->fcinfoForCurrentKeyAndNodeUnique(wall->destinationNodeUnique())->animateHeightTo(200, a);

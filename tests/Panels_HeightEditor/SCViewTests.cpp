@@ -6,6 +6,8 @@
 #include "tests/support/FramebufferImage.h"
 
 #include "Classes/3D/View/GCControl.h"
+#include "Classes/Building/RoomMaps.h"
+#include "Classes/Model/Gap.h"
 #include "Classes/Transactions/AccessorDoc.h"
 
 #include "Platform/Core/RunLoop.h"
@@ -14,6 +16,7 @@
 
 #include <QtCore/QDir>
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 
 using heightview::HeightViewTest;
@@ -436,4 +439,144 @@ TEST_F(SCViewTest, AClickOnAnotherRoomSelectsItsCeiling)
     // The view's handles followed: the marks are the other room's now.
     ASSERT_FALSE(view->marks().empty());
     EXPECT_EQ(view->marks().front()->cinfo()->scEditingStub(), otherStub);
+}
+
+TEST_F(SCViewTest, TheSkyOverTheBuildingIsLightAndThePictureIsOpaqueUnderItsLabels)
+{
+    SCGLView* view = openOnRoom();
+    ASSERT_NE(view, nullptr);
+    const QImage image = drawn();
+    ASSERT_FALSE(image.isNull());
+    // The view's top edge looks over the building into the sky.
+    const QRgb sky = at(image, {320, 478});
+    const QRgb top = qRgb(int(SCSkyBackdrop::TopColour[0] * 255), int(SCSkyBackdrop::TopColour[1] * 255),
+                          int(SCSkyBackdrop::TopColour[2] * 255));
+    EXPECT_LT(scViewColourDistance(sky, top), 12) << std::hex << sky;
+    // Nothing of the picture is left see-through: not the sky, not the blended edges of the labels.
+    int seeThrough = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            seeThrough += qAlpha(image.pixel(x, y)) != 255;
+    EXPECT_EQ(seeThrough, 0);
+}
+
+TEST_F(SCViewTest, AHitOnAWallOrItsDoorSelectsTheRoomItBelongsToOrTheFreeWall)
+{
+    // Two rooms parted by the wall at x = 400 with a door in it, a free wall in front of them.
+    Wall* middle = nullptr;
+    Wall* outer = nullptr;
+    Gap* door = nullptr;
+    {
+        AccessorFloor a(doc->building()->selectedFloor(), AccessorReason::EditCommand, true);
+        const fw::Point c[6] = {{0, 0}, {400, 0}, {700, 0}, {700, 300}, {400, 300}, {0, 300}};
+        for (int i = 0; i < 6; ++i) {
+            Wall* w = static_cast<Wall*>(FloorItemFactory::createWall(node(a, c[i]), node(a, c[(i + 1) % 6]), nullptr, false, a));
+            if (i == 0)
+                outer = w;
+        }
+        middle = static_cast<Wall*>(FloorItemFactory::createWall(node(a, c[1]), node(a, c[4]), nullptr, false, a));
+        door = static_cast<Gap*>(FloorItemFactory::createDoor({400, 150}, true, nullptr, "Door",
+                                                              "Models:Doors2/Config/C_Door_Simple_1.xml", nullptr, middle, a));
+    }
+    Wall* free = freeWall({100, 500}, {300, 500});
+    undoManager()->removeAllActions();
+    ASSERT_NE(open(ceilings().front()), nullptr);
+    SCLevel* level = editor->selectedLevel();
+    const QString floorUnique = level->unique();
+    EditingCeilingStub* left = level->ceilingAtPt({200, 150});
+    EditingCeilingStub* right = level->ceilingAtPt({550, 150});
+    ASSERT_TRUE(left && right && door && door->isDockedToWall());
+    auto* map = dynamic_cast<ItemToCGIDMap_Floor*>(level->floorRefs().itemToCGIDMap.get());
+    ASSERT_NE(map, nullptr);
+    const int leftId = map->cgidForCeilingUnique(left->unique()), rightId = map->cgidForCeilingUnique(right->unique());
+    ASSERT_NE(leftId, rightId);
+    auto manager = fw::make<SCGLViewSelectionManager>();
+    manager->initWithSCEditorController(editor.get());
+    // The scene is built anew with every selection: its nodes are looked up after the start is set.
+    const auto wallNode = [&](Wall* w) { return editor->assemblyContainer()->GetLineContainerForWallUnique(w->unique(), floorUnique); };
+    struct Case {
+        const char* what;
+        std::function<ObjectNode*()> hit;
+        int roomId;
+        SCEditingStub* start;
+        SCEditingStub* selected;
+    };
+    const Case cases[] = {
+        {"the wall between, the right room's face", [&] { return wallNode(middle); }, rightId, left, right},
+        {"the wall between, the left room's face", [&] { return wallNode(middle); }, leftId, right, left},
+        {"the wall between, no room", [&] { return wallNode(middle); }, 0, right, right},
+        {"the left room's outer wall", [&] { return wallNode(outer); }, 0, right, left},
+        {"the door in the wall between",
+         [&] { return editor->assemblyContainer()->GetGapContainerForGapUnique(door->unique(), floorUnique); }, rightId, left,
+         right},
+        {"the free wall", [&] { return wallNode(free); }, 0, left, level->freeWallForUnique(free->unique())},
+        {"the right room's ceiling",
+         [&] { return editor->assemblyContainer()->GetCeilingContainerCeilingForCeilingUnique(right->unique(), floorUnique); },
+         0, left, right},
+    };
+    for (const Case& c : cases) {
+        with([&](AccessorDoc& a) { editor->ensureEditingStubIsSelected(c.start->unique(), floorUnique, false, a); });
+        ASSERT_EQ(editor->selectedSCEditingStub(), c.start) << c.what;
+        ObjectNode* hit = c.hit();
+        if (!hit) {
+            ADD_FAILURE() << c.what << ": not in the scene";
+            continue;
+        }
+        with([&](AccessorDoc& a) { manager->selectByObjectNode(nullptr, hit, c.roomId, 0, a); });
+        EXPECT_EQ(editor->selectedSCEditingStub(), c.selected) << c.what;
+    }
+}
+
+TEST_F(SCViewTest, AnEditShownInPlaceLooksAsTheCopyBuiltAnew)
+{
+    // The room, a free wall before it and a door in the wall facing the eye: walls, junctions, the
+    // room's surfaces and an opening all follow the edit.
+    Wall* front = nullptr;
+    {
+        AccessorFloor a(doc->building()->selectedFloor(), AccessorReason::EditCommand, true);
+        const fw::Point c[4] = {{0, 0}, {400, 0}, {400, 300}, {0, 300}};
+        for (int i = 0; i < 4; ++i) {
+            Wall* w = static_cast<Wall*>(FloorItemFactory::createWall(node(a, c[i]), node(a, c[(i + 1) % 4]), nullptr, false, a));
+            if (i == 2)
+                front = w;
+        }
+        FloorItemFactory::createDoor({200, 300}, true, nullptr, "Door", "Models:Doors2/Config/C_Door_Simple_1.xml", nullptr,
+                                     front, a);
+    }
+    Wall* free = freeWall({-150, 450}, {100, 450});
+    undoManager()->removeAllActions();
+    SCGLView* view = open(ceilings().front());
+    ASSERT_NE(view, nullptr);
+    readback = fw::make<SCViewReadback>();
+    with([&](AccessorDoc& a) { view->addControl(readback.get(), &a); });
+    const QImage flat = drawn();
+    const int inPlaceBefore = editor->inPlaceUpdates();
+    with([&](AccessorDoc& a) {
+        stub()->ccinfoForKey("height")->animateHeightTo(stub()->ccinfoForKey("height")->height(a) + 60, a);
+        stub()->ccinfoForKey("offsetToFloor")->animateHeightTo(stub()->ccinfoForKey("offsetToFloor")->height(a) + 40, a);
+        auto* wall = editor->selectedLevel()->freeWallForUnique(free->unique());
+        wall->setHVal(wall->originHeightForKey("height") + 80, wall->originNodeUnique(), "height");
+        editor->beginUpdateScreen(GLPanelController::UpdateVertices);
+        editor->endUpdateScreen(a, false);
+    });
+    settle();
+    const QImage inPlace = drawn();
+    EXPECT_GT(editor->inPlaceUpdates(), inPlaceBefore);
+    with([&](AccessorDoc& a) {
+        editor->beginUpdateScreen(GLPanelController::UpdateRebuild);
+        editor->endUpdateScreen(a, false);
+    });
+    settle();
+    const QImage rebuilt = drawn();
+    scViewShot(flat, "height-before-edit.png");
+    scViewShot(inPlace, "height-in-place.png");
+    ASSERT_EQ(inPlace.size(), rebuilt.size());
+    int differing = 0, changed = 0;
+    for (int y = 0; y < rebuilt.height(); ++y)
+        for (int x = 0; x < rebuilt.width(); ++x) {
+            differing += scViewColourDistance(inPlace.pixel(x, y), rebuilt.pixel(x, y)) > 24;
+            changed += scViewColourDistance(flat.pixel(x, y), rebuilt.pixel(x, y)) > 24;
+        }
+    EXPECT_GT(changed, 2000) << "the edit does not show";
+    EXPECT_LT(differing, 20) << "the copy updated in place differs from the copy built anew";
 }

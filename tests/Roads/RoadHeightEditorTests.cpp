@@ -2,6 +2,7 @@
 // Ceilings and Floor Heights, three corners added to the triangle, a height typed for the last one,
 // OK; the 3D view shows the sloped ceiling, and Edit > Undo takes it back.
 #include "RoadFixture.h"
+#include "RoadHeightRooms.h"
 #include "RoadPlan.h"
 
 #include "Classes/Application/HeightEditorPanel.h"
@@ -221,15 +222,7 @@ TEST_F(RoadHeightEditor, TheRoomPopUpChoosesTheRoomTheStripEdits)
     drive([&](RoadDriver& d) {
         MyDocument* doc = openBlankDocument(d);
         ASSERT_NE(doc, nullptr);
-        const fw::Point o = roadPlanOrigin(d, doc);
-        roadDrawRoom(d, doc, fw::Point(o.x, o.y), 400, 300);
-        roadDrawRoom(d, doc, fw::Point(o.x + 600, o.y), 300, 300);
-        ASSERT_TRUE(d.waitUntil([&] {
-            AccessorDoc a(doc, AccessorReason::AdHocRead, false);
-            fw::Array* ceilings = doc->building()->selectedFloor()->getCeilings(a);
-            return ceilings && ceilings->count() == 2;
-        })) << "the two rooms were not found";
-        d.keyChord(QStringLiteral("Escape"));
+        ASSERT_TRUE(roadHeightTwoRooms(d, doc)) << "the two rooms were not found";
         SCEditorController* editor = roadOpenHeightEditor(d, doc);
         ASSERT_NE(editor, nullptr) << "the height editor did not open";
         const QPointer<QWidget> popUp = d.onMain([&]() -> QPointer<QWidget> { return editor->stubPopUp()->widget(); });

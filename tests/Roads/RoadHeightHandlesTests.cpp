@@ -1,8 +1,10 @@
 // The height editor's handles in its 3D view, as a person uses them: a room drawn, Building >
 // Sloped Ceilings and Floor Heights, the room's three corners clicked in the 3D view, the plane's
 // slider dragged up with the track and its snap heights showing, Ctrl+Z and Ctrl+Shift+Z in the
-// sheet, OK; the room's ceiling is higher.
+// sheet, OK; the room's ceiling is higher. With two rooms, a click on the other room's wall in the
+// view selects that room.
 #include "RoadFixture.h"
+#include "RoadHeightRooms.h"
 #include "RoadPlan.h"
 
 #include "Classes/Application/HeightEditorPanel.h"
@@ -150,5 +152,55 @@ TEST_F(RoadHeightHandles, CornersClickedInTheViewAndThePlaneDraggedUpRaiseTheCei
         d.clickAt(d.screenRect(d.onMain([&]() -> fw::View* { return editor->defaultButton(); })).center());
         ASSERT_TRUE(d.waitUntil([&] { return handlesEditor(d, doc) == nullptr; })) << "OK did not close the editor";
         EXPECT_NEAR(handlesCeilingHeightAtMiddle(d, doc), shown, 0.5f) << "OK did not write the dragged plane";
+    });
+}
+
+TEST_F(RoadHeightHandles, AClickOnTheOtherRoomsWallInTheViewSelectsThatRoom)
+{
+    drive([&](RoadDriver& d) {
+        MyDocument* doc = openBlankDocument(d);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_TRUE(roadHeightTwoRooms(d, doc)) << "the two rooms were not found";
+        ASSERT_TRUE(d.chooseMenuItem(QStringLiteral("Building"), QStringLiteral("Sloped Ceilings and Floor Heights…")));
+        ASSERT_TRUE(d.waitUntil([&] {
+            SCEditorController* e = handlesEditor(d, doc);
+            return e && e->window() && e->window()->isVisible() && e->scGLView() && !e->scGLView()->marks().empty() &&
+                   e->scGLView()->marks().front()->cinfo()->editorPt().x != 0;
+        })) << "the editor's view shows no marks";
+        SCEditorController* editor = handlesEditor(d, doc);
+        SCGLView* view = d.onMain([&] { return editor->scGLView(); });
+        SCEditingStub* before = d.onMain([&] { return editor->selectedSCEditingStub(); });
+        const QPointer<QWidget> popUp = d.onMain([&]() -> QPointer<QWidget> { return editor->stubPopUp()->widget(); });
+        const QString titleBefore = d.popUpTitle(popUp);
+        EditingCeilingStub* other = d.onMain([&]() -> EditingCeilingStub* {
+            for (const auto& s : editor->selectedLevel()->editingCeilingStubs())
+                if (s.get() != before)
+                    return s.get();
+            return nullptr;
+        });
+        ASSERT_NE(other, nullptr);
+        // Where the other room shows: a mark made for its plane finds out (and goes again).
+        auto probe = fw::make<SCCCInfoMark>();
+        d.onMain([&] {
+            probe->initWithCInfo(other->ccinfoForKey("height"), &view->renderer());
+            AccessorDoc a(doc, AccessorReason::AdHocRead, false);
+            view->addControl(probe.get(), &a);
+            view->drawFrame(a);
+            view->removeControl(probe.get());
+        });
+        const fw::Point middle = d.onMain([&] { return other->ccinfoForKey("height")->editorPt(); });
+        ASSERT_GT(middle.x, 0) << "the other room is not in the view";
+        // Just under the top of its wall facing the eye.
+        const QPoint at = handlesOnScreen(d, view, fw::Point(middle.x, middle.y - 30));
+        d.moveTo(at + QPoint(2, 0));
+        d.moveTo(at);
+        d.clickAt(at);
+        EXPECT_TRUE(d.waitUntil([&] { return editor->selectedSCEditingStub() == other; })) << "the click did not select the room";
+        EXPECT_TRUE(d.waitUntil([&] { return editor->scList() && editor->scList()->owner() == other; }))
+            << "the strip does not edit the room clicked";
+        EXPECT_NE(d.popUpTitle(popUp), titleBefore) << "the room pop-up still names the room before";
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadHeightHandles-room-clicked"));
+        d.clickAt(d.screenRect(d.onMain([&]() -> fw::View* { return editor->cancelButton(); })).center());
+        EXPECT_TRUE(d.waitUntil([&] { return handlesEditor(d, doc) == nullptr; }));
     });
 }

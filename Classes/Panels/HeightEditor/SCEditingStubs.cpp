@@ -1,12 +1,19 @@
 #include "Classes/Panels/HeightEditor/SCEditingStubs.h"
 
+#include "Classes/3D/Containers/CeilingContainer.h"
+#include "Classes/3D/Containers/NodeContainer.h"
+#include "Classes/3D/Containers/WallContainerUpdateData.h"
 #include "Classes/Base/ObjectExt.h"
+#include "Classes/Building/Building.h"
 #include "Classes/Building/Ceiling.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/PlaneDesc.h"
 #include "Classes/Building/Room.h"
 #include "Classes/Building/StackDesc.h"
+#include "Classes/Model/Furniture.h"
+#include "Classes/Model/Gap.h"
 #include "Classes/Model/Node.h"
+#include "Classes/Model/Stair.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Panels/HeightEditor/SCEditorController.h"
 #include "Classes/Panels/HeightEditor/SCLevel.h"
@@ -26,6 +33,16 @@ void SCEditingStub::_initStub(const QString& unique, SCLevel* level, SCEditorCon
 }
 
 QString SCEditingStub::floorUnique() const { return _level ? _level->unique() : QString(); }
+
+IDisplayingLevel* SCEditingStub::displayingLevel() const { return _level; }
+
+QString SCEditingStub::selectedFloorUnique()
+{
+    Floor* floor = _level ? _level->representedFloor() : nullptr;
+    Building* building = floor ? floor->building() : nullptr;
+    Floor* selected = building ? building->selectedFloor() : nullptr;
+    return selected ? selected->unique() : QString();
+}
 
 void SCEditingStub::_forbidden(const char* operation, const char* why) const
 {
@@ -489,3 +506,170 @@ FW_DEFINE_CLASS(SCEditingStub, fw::Object, fw::Abstract)
 FW_DEFINE_CLASS(EditingCeilingStub, SCEditingStub, fw::NotArchivable)
 FW_DEFINE_CLASS(EditingNodeStub, SCEditingStub, fw::NotArchivable)
 FW_DEFINE_CLASS(EditingFreeWallStub, SCEditingStub, fw::NotArchivable)
+
+// ---------------------------------------------------------------------------
+// What of the scene belongs to a selected room or free wall
+
+bool EditingCeilingStub::_isOwnSide(Wall* wall, bool leftFirst) const
+{
+    if (!wall)
+        return false;
+    const QString first = leftFirst ? wall->leftSideCeilingUnique() : wall->rightSideCeilingUnique();
+    const QString second = leftFirst ? wall->rightSideCeilingUnique() : wall->leftSideCeilingUnique();
+    const QString side = !first.isNull() ? first : second;
+    return !side.isNull() && side == unique();
+}
+
+bool EditingCeilingStub::wallsTopSideIsPartOfSelection(Wall* wall)
+{
+    Room* room = _ceiling ? _ceiling->room() : nullptr;
+    return wall && room && room->containsWallUnique(wall->unique());
+}
+
+bool EditingCeilingStub::nodeIsPartOfSelection(Node* node)
+{
+    Room* room = _ceiling ? _ceiling->room() : nullptr;
+    return node && room && room->containsNodeUnique(node->unique());
+}
+
+bool EditingCeilingStub::ceilingIsPartOfSelection(Ceiling* ceiling) { return ceiling && ceiling->unique() == unique(); }
+
+bool EditingCeilingStub::gapIsPartOfSelection(Gap* gap)
+{
+    if (!gap || !_ceiling)
+        return false;
+    for (fw::Object* g : _ceiling->gapsAttachedToRoomWalls())
+        if (g == gap)
+            return true;
+    return false;
+}
+
+bool EditingCeilingStub::_containsItemAt(const fw::Point& point) const { return containsPoint(point); }
+
+bool EditingCeilingStub::furnitureIsPartOfSelection(Furniture* furniture)
+{
+    return furniture && furniture->floorUnique() == floorUnique() && _containsItemAt(furniture->centerPoint());
+}
+
+// A stair belongs to the room it stands in on its own storey.
+bool EditingCeilingStub::stairIsPartOfSelection(Stair* stair)
+{
+    return stair && stair->floorUnique() == floorUnique() && _containsItemAt(stair->centerPoint());
+}
+
+bool EditingFreeWallStub::_isSelf(Wall* wall) const { return wall && wall->unique() == unique(); }
+
+bool EditingFreeWallStub::nodeIsPartOfSelection(Node* node)
+{
+    return node && (node->unique() == originNodeUnique() || node->unique() == destinationNodeUnique());
+}
+
+bool EditingFreeWallStub::gapIsPartOfSelection(Gap* gap)
+{
+    if (!gap || !_wall)
+        return false;
+    const fw::Ref<fw::Array> uniques = _wall->gapUniques();
+    for (const fw::Value& v : *uniques)
+        if (v.toString() == gap->unique())
+            return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Room wall stub
+
+void EditingRoomWallStub::initWithWall(Wall* wall, SCLevel* level, EditingCeilingStub* leftSideCeilingStub,
+                                       EditingCeilingStub* rightSideCeilingStub, SCEditorController* controller,
+                                       const std::map<QString, fw::Ref<EditingNodeStub>>& nodeStubs)
+{
+    _initStub(wall ? wall->unique() : QString(), level, controller);
+    _wall = fw::Ref<Wall>(wall);
+    _leftSideCeilingStub = leftSideCeilingStub;
+    _rightSideCeilingStub = rightSideCeilingStub;
+    const auto stubOf = [&](Node* n) -> EditingNodeStub* {
+        const auto it = n ? nodeStubs.find(n->unique()) : nodeStubs.end();
+        return it == nodeStubs.end() ? nullptr : it->second.get();
+    };
+    _originNodeStub = wall ? stubOf(wall->originNode()) : nullptr;
+    _destinationNodeStub = wall ? stubOf(wall->destinationNode()) : nullptr;
+}
+
+void EditingRoomWallStub::init()
+{
+    fw::logf("%s - invalid initializer! ('%@')", "-[EditingRoomWallStub init]", className());
+}
+
+fw::Object* EditingRoomWallStub::representedObject() const { return _wall.get(); }
+
+PlaneDesc* EditingRoomWallStub::leftCeilingPlane() const
+{
+    return _leftSideCeilingStub ? _leftSideCeilingStub->ceilingPlaneDesc() : nullptr;
+}
+PlaneDesc* EditingRoomWallStub::rightCeilingPlane() const
+{
+    return _rightSideCeilingStub ? _rightSideCeilingStub->ceilingPlaneDesc() : nullptr;
+}
+PlaneDesc* EditingRoomWallStub::leftFloorPlane() const
+{
+    return _leftSideCeilingStub ? _leftSideCeilingStub->floorPlaneDesc() : nullptr;
+}
+PlaneDesc* EditingRoomWallStub::rightFloorPlane() const
+{
+    return _rightSideCeilingStub ? _rightSideCeilingStub->floorPlaneDesc() : nullptr;
+}
+
+// Without a room on either side the wall stands between its end nodes' edited values.
+float EditingRoomWallStub::_endValue(bool atOrigin, bool offset) const
+{
+    const EditingNodeStub* end = atOrigin ? _originNodeStub : _destinationNodeStub;
+    if (end)
+        return offset ? end->offsetToFloor() : end->height();
+    if (!_wall)
+        return 0;
+    return atOrigin ? (offset ? _wall->originOffsetToFloor() : _wall->originHeight())
+                    : (offset ? _wall->destinationOffsetToFloor() : _wall->destinationHeight());
+}
+float EditingRoomWallStub::originHeight() const { return _endValue(true, false); }
+float EditingRoomWallStub::destinationHeight() const { return _endValue(false, false); }
+float EditingRoomWallStub::originOffsetToFloor() const { return _endValue(true, true); }
+float EditingRoomWallStub::destinationOffsetToFloor() const { return _endValue(false, true); }
+
+FW_DEFINE_CLASS(EditingRoomWallStub, SCEditingStub, fw::NotArchivable)
+
+// ---------------------------------------------------------------------------
+// The containers of the panel's copy follow the edited values
+
+void EditingCeilingStub::updateScreen(AssemblyContainer& assembly, AccessorDoc&)
+{
+    Ceiling* c = ceiling();
+    if (!c)
+        return;
+    if (CeilingContainer_Floor* f = assembly.GetCeilingContainerFloorForCeilingUnique(unique(), floorUnique()))
+        CeilingContainerUpdateData(c, level(), CeilingContainerUpdateData::FloorSide).ApplyToFloorContainer(f);
+    if (CeilingContainer_Ceiling* top = assembly.GetCeilingContainerCeilingForCeilingUnique(unique(), floorUnique()))
+        CeilingContainerUpdateData(c, level(), CeilingContainerUpdateData::CeilingSide).ApplyToCeilingContainer(top);
+}
+
+void EditingNodeStub::updateScreen(AssemblyContainer& assembly, AccessorDoc& accessor)
+{
+    if (NodeContainer* c = node() ? assembly.GetNodeContainerForNodeUnique(unique(), floorUnique()) : nullptr)
+        NodeContainerUpdateData(node(), level(), &accessor).ApplyToContainer(nullptr, c);
+}
+
+namespace {
+void scStubUpdateWall(Wall* wall, SCEditingStub* stub, AssemblyContainer& assembly, AccessorDoc& accessor)
+{
+    if (LineContainer* c = wall ? assembly.GetLineContainerForWallUnique(stub->unique(), stub->floorUnique()) : nullptr)
+        WallContainerUpdateData(wall, stub->level(), &accessor).Apply(nullptr, c);
+}
+}  // namespace
+
+void EditingFreeWallStub::updateScreen(AssemblyContainer& assembly, AccessorDoc& accessor)
+{
+    scStubUpdateWall(wall(), this, assembly, accessor);
+}
+
+void EditingRoomWallStub::updateScreen(AssemblyContainer& assembly, AccessorDoc& accessor)
+{
+    scStubUpdateWall(wall(), this, assembly, accessor);
+}

@@ -5,6 +5,8 @@
 // panel shows and its handles read is taken from these copies. On Apply the stubs describe the
 // model values they are about to change (for the one final undo step) and write them.
 
+#include "Classes/3D/Containers/AssemblyContainer.h"
+#include "Classes/3D/Containers/DisplayingStubs.h"
 #include "Classes/Panels/HeightEditor/SCConnectInfos.h"
 #include "Classes/Panels/HeightEditor/SCSelections.h"
 #include "Classes/Transactions/UndoSCCommands.h"
@@ -17,6 +19,7 @@
 #include <vector>
 
 class Ceiling;
+class EditingCeilingStub;
 class EditingNodeStub;
 class Node;
 class PlaneDesc;
@@ -24,7 +27,28 @@ class SCEditorController;
 class SCLevel;
 class Wall;
 
-class SCEditingStub : public fw::Object, public ISCEditingStub {
+// A selection delegate that owns nothing of the panel's scene: what the editor hands the scene
+// while nothing is selected, and what every editing stub answers unless its kind says otherwise.
+class SCOwnsNothingOfTheScene : public IAssemblySelectionDelegate {
+public:
+    QString selectedFloorUnique() override { return QString(); }
+    bool wallsLeftSideIsPartOfSelection(Wall*) override { return false; }
+    bool wallsRightSideIsPartOfSelection(Wall*) override { return false; }
+    bool wallsTopSideIsPartOfSelection(Wall*) override { return false; }
+    bool wallsBottomSideIsPartOfSelection(Wall*) override { return false; }
+    bool wallsOriginSideIsPartOfSelection(Wall*) override { return false; }
+    bool wallsDestinationSideIsPartOfSelection(Wall*) override { return false; }
+    bool nodeIsPartOfSelection(Node*) override { return false; }
+    bool ceilingIsPartOfSelection(Ceiling*) override { return false; }
+    bool gapIsPartOfSelection(Gap*) override { return false; }
+    bool stairIsPartOfSelection(Stair*) override { return false; }
+    bool furnitureIsPartOfSelection(Furniture*) override { return false; }
+};
+
+// Every editing stub stands for its item on its level in the panel's scene (the containers read
+// the edited values through it) and says which parts of the scene belong to it while selected.
+class SCEditingStub : public fw::Object, public ISCEditingStub, public virtual IDisplayingStub,
+                      public SCOwnsNothingOfTheScene {
     FW_OBJECT(SCEditingStub, fw::Object)
 public:
     SCEditorController* scEditorController() const { return _scEditorController; }
@@ -41,6 +65,9 @@ public:
     virtual void updateAfterSelectionChange(AccessorDoc& accessor);
     virtual void keepCurrentStateForFinalUndo(fw::Array& descs, AccessorDoc& accessor) {}
     virtual void applyAndSetupFinalUndo(AccessorDoc& accessor) {}
+    // The item's containers in the panel's copy take the edited values (the caller holds the
+    // scene's write lock).
+    virtual void updateScreen(AssemblyContainer& assembly, AccessorDoc& accessor) {}
 
     // ISCEditingStub.
     QString unique() const override { return _unique; }
@@ -48,6 +75,13 @@ public:
     QString nameForUndoChangeHeightCmd(AccessorDoc& accessor) override;
     QString nameForUndoModifyTriangleSelectionCmd(AccessorDoc& accessor) override;
     QString nameForUndoSelectSCEditingStubCmd(AccessorDoc& accessor) override;
+
+    // IDisplayingStub.
+    QString displayedUnique() override { return _unique; }
+    IDisplayingLevel* displayingLevel() const override;
+
+    // IAssemblySelectionDelegate: the building's selected storey.
+    QString selectedFloorUnique() override;
 
 protected:
     void _initStub(const QString& unique, SCLevel* level, SCEditorController* controller);
@@ -62,7 +96,7 @@ private:
 };
 
 // A room's ceiling: its two planes, one corner handle per room node and one plane handle per key.
-class EditingCeilingStub : public SCEditingStub {
+class EditingCeilingStub : public SCEditingStub, public IDisplayingCeilingStub {
     FW_OBJECT(EditingCeilingStub, SCEditingStub)
 public:
     void initWithCeiling(Ceiling* ceiling, SCLevel* level, SCEditorController* controller, AccessorDoc& accessor);
@@ -74,6 +108,9 @@ public:
     SCSelection* selection() const override { return _selection.get(); }
     PlaneDesc* floorPlaneDesc() const { return _floorPlaneDesc.get(); }
     PlaneDesc* ceilingPlaneDesc() const { return _ceilingPlaneDesc.get(); }
+    // The scene's rooms stand on the edited copies.
+    PlaneDesc* floorPlaneDesc() override { return _floorPlaneDesc.get(); }
+    PlaneDesc* ceilingPlaneDesc() override { return _ceilingPlaneDesc.get(); }
     // "height" the ceiling copy, "offsetToFloor" the floor copy; another key logs.
     PlaneDesc* planeDescForKey(const QString& key) const;
     PlaneDesc* planeDescForCurrentKey() const;
@@ -104,11 +141,28 @@ public:
     QString nameForUndoChangeHeightCmd(AccessorDoc& accessor) override;
     QString nameForUndoModifyTriangleSelectionCmd(AccessorDoc& accessor) override;
     QString nameForUndoSelectSCEditingStubCmd(AccessorDoc& accessor) override;
+    void updateScreen(AssemblyContainer& assembly, AccessorDoc& accessor) override;
+
+    // The room's walls, corners, floor, ceiling, the openings in its walls and the items standing
+    // in it.
+    bool wallsLeftSideIsPartOfSelection(Wall* wall) override { return _isOwnSide(wall, true); }
+    bool wallsRightSideIsPartOfSelection(Wall* wall) override { return _isOwnSide(wall, false); }
+    bool wallsTopSideIsPartOfSelection(Wall* wall) override;
+    bool wallsBottomSideIsPartOfSelection(Wall* wall) override { return wallsTopSideIsPartOfSelection(wall); }
+    bool wallsOriginSideIsPartOfSelection(Wall* wall) override { return wallsTopSideIsPartOfSelection(wall); }
+    bool wallsDestinationSideIsPartOfSelection(Wall* wall) override { return wallsTopSideIsPartOfSelection(wall); }
+    bool nodeIsPartOfSelection(Node* node) override;
+    bool ceilingIsPartOfSelection(Ceiling* ceiling) override;
+    bool gapIsPartOfSelection(Gap* gap) override;
+    bool stairIsPartOfSelection(Stair* stair) override;
+    bool furnitureIsPartOfSelection(Furniture* furniture) override;
 
 private:
     void _makeNCInfosWithKey(const QString& key);
     void _makeCCInfoWithKey(const QString& key);
     QString _roomUndoName(const char* key, AccessorDoc& accessor) const;
+    bool _isOwnSide(Wall* wall, bool leftFirst) const;
+    bool _containsItemAt(const fw::Point& point) const;
 
     fw::Ref<Ceiling> _ceiling;
     fw::Ref<SCTriangleSelection> _selection;
@@ -116,16 +170,17 @@ private:
 };
 
 // A node of the storey: the edited end values that the free walls meeting there share.
-class EditingNodeStub : public SCEditingStub {
+class EditingNodeStub : public SCEditingStub, public IDisplayingNodeStub {
     FW_OBJECT(EditingNodeStub, SCEditingStub)
 public:
     void initWithNode(Node* node, SCLevel* level, SCEditorController* controller);
     Node* node() const { return _node.get(); }
     fw::Object* representedObject() const override;
-    float height() const { return _height; }
+    float height() const override { return _height; }
     void setHeight(float height) { _height = height; }
-    float offsetToFloor() const { return _offsetToFloor; }
+    float offsetToFloor() const override { return _offsetToFloor; }
     void setOffsetToFloor(float offset) { _offsetToFloor = offset; }
+    void updateScreen(AssemblyContainer& assembly, AccessorDoc& accessor) override;
 
 private:
     fw::Ref<Node> _node;
@@ -133,7 +188,7 @@ private:
 };
 
 // A free-standing wall: a handle per end and key and one per key for the whole wall.
-class EditingFreeWallStub : public SCEditingStub {
+class EditingFreeWallStub : public SCEditingStub, public IDisplayingWallStub {
     FW_OBJECT(EditingFreeWallStub, SCEditingStub)
 public:
     void initWithWall(Wall* wall, SCLevel* level, SCEditorController* controller,
@@ -163,11 +218,63 @@ public:
     QString nameForUndoChangeHeightCmd(AccessorDoc& accessor) override;
     QString nameForUndoModifyTriangleSelectionCmd(AccessorDoc& accessor) override;
     QString nameForUndoSelectSCEditingStubCmd(AccessorDoc& accessor) override;
+    void updateScreen(AssemblyContainer& assembly, AccessorDoc& accessor) override;
+
+    // IDisplayingWallStub: the scene's wall stands between its ends' edited values.
+    float originHeight() const override { return originHeightForKey(ConnectInfo::HeightKey); }
+    float destinationHeight() const override { return destinationHeightForKey(ConnectInfo::HeightKey); }
+    float originOffsetToFloor() const override { return originHeightForKey(ConnectInfo::OffsetToFloorKey); }
+    float destinationOffsetToFloor() const override { return destinationHeightForKey(ConnectInfo::OffsetToFloorKey); }
+
+    // The wall itself, its two ends and the openings in it.
+    bool wallsLeftSideIsPartOfSelection(Wall* wall) override { return _isSelf(wall); }
+    bool wallsRightSideIsPartOfSelection(Wall* wall) override { return _isSelf(wall); }
+    bool wallsTopSideIsPartOfSelection(Wall* wall) override { return _isSelf(wall); }
+    bool wallsBottomSideIsPartOfSelection(Wall* wall) override { return _isSelf(wall); }
+    bool wallsOriginSideIsPartOfSelection(Wall* wall) override { return _isSelf(wall); }
+    bool wallsDestinationSideIsPartOfSelection(Wall* wall) override { return _isSelf(wall); }
+    bool nodeIsPartOfSelection(Node* node) override;
+    bool gapIsPartOfSelection(Gap* gap) override;
 
 private:
+    bool _isSelf(Wall* wall) const;
     EditingNodeStub* _endStub(const QString& nodeUnique, const char* operation) const;
     fw::Ref<Wall> _wall;
     fw::Ref<SCFreeWallStubSelection> _selection;
     EditingNodeStub* _originNodeStub = nullptr;  // the level's, not retained
+    EditingNodeStub* _destinationNodeStub = nullptr;
+};
+
+// A wall between rooms: it edits nothing itself; its faces follow the edited planes of the rooms
+// on either side (the level's ceiling stubs), its ends the level's node stubs.
+class EditingRoomWallStub : public SCEditingStub, public IDisplayingWallStub {
+    FW_OBJECT(EditingRoomWallStub, SCEditingStub)
+public:
+    void initWithWall(Wall* wall, SCLevel* level, EditingCeilingStub* leftSideCeilingStub,
+                      EditingCeilingStub* rightSideCeilingStub, SCEditorController* controller,
+                      const std::map<QString, fw::Ref<EditingNodeStub>>& nodeStubs);
+    void init();  // refused
+    Wall* wall() const { return _wall.get(); }
+    fw::Object* representedObject() const override;
+    EditingCeilingStub* leftSideCeilingStub() const { return _leftSideCeilingStub; }
+    EditingCeilingStub* rightSideCeilingStub() const { return _rightSideCeilingStub; }
+    // The side room's edited plane; null without a room on that side.
+    PlaneDesc* leftCeilingPlane() const;
+    PlaneDesc* rightCeilingPlane() const;
+    PlaneDesc* leftFloorPlane() const;
+    PlaneDesc* rightFloorPlane() const;
+
+    float originHeight() const override;
+    float destinationHeight() const override;
+    float originOffsetToFloor() const override;
+    float destinationOffsetToFloor() const override;
+    void updateScreen(AssemblyContainer& assembly, AccessorDoc& accessor) override;
+
+private:
+    float _endValue(bool atOrigin, bool offset) const;
+    fw::Ref<Wall> _wall;
+    EditingCeilingStub* _leftSideCeilingStub = nullptr;  // the level's, not retained
+    EditingCeilingStub* _rightSideCeilingStub = nullptr;
+    EditingNodeStub* _originNodeStub = nullptr;
     EditingNodeStub* _destinationNodeStub = nullptr;
 };

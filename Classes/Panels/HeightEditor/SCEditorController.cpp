@@ -1,11 +1,7 @@
 #include "Classes/Panels/HeightEditor/SCEditorController.h"
 #include "Classes/Panels/HeightEditor/SCGLView.h"
 
-#include "Classes/3D/Resources/Material.h"
-#include "Classes/3D/Resources/MeshCreator.h"
-#include "Classes/3D/Scene/MaterialNode.h"
-#include "Classes/3D/Scene/MeshNode.h"
-#include "Classes/3D/Scene/ObjectRootNode.h"
+#include "Classes/3D/Scene/ObjectNodeWriteContext.h"
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/3D/View/GLPanelScene.h"
 #include "Classes/Building/Building.h"
@@ -14,6 +10,8 @@
 #include "Classes/Building/PlaneDesc.h"
 #include "Classes/Building/Poly.h"
 #include "Classes/Building/Triangulation.h"
+#include "Classes/Model/Furniture.h"
+#include "Classes/Model/Gap.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Building/StackDesc.h"
 #include "Classes/GUIUtilities/FloorSwitchControl.h"
@@ -35,34 +33,6 @@ const QString SCEditorController::KeyModeDefaultsKey = QStringLiteral("scEditorK
 namespace {
 fw::UserDefaults& defaults() { return fw::UserDefaults::standardUserDefaults(); }
 
-// Triangles of one storey's rooms, in the scene's axes (x, height, plan y), both faces; the
-// normals are the builder's.
-struct StoreyMesh {
-    MeshCreator builder;
-    bool empty = true;
-    void triangle(const float a[3], const float b[3], const float c[3])
-    {
-        for (bool reverse : {false, true}) {
-            const uint32_t i = builder.AddVertex3f(a[0], a[1], a[2]);
-            const uint32_t j = builder.AddVertex3f(b[0], b[1], b[2]);
-            const uint32_t k = builder.AddVertex3f(c[0], c[1], c[2]);
-            builder.AddTriangleWinding(i, j, k, reverse);
-        }
-        empty = false;
-    }
-};
-
-void addColoured(ObjectRootNode* root, StoreyMesh& mesh, float r, float g, float b)
-{
-    if (mesh.empty)
-        return;
-    auto* material = MaterialNode::CreateInstance(MaterialNodeResource::DVT);
-    material->SetMaterial(SmartPointer<Material>(new Material(nullptr, r, g, b)));
-    material->AddSubNode(MeshNode::Create(1, mesh.builder, 0, 0), false);
-    root->AddSubNode(material, false);
-}
-
-float planeHeight(const PlaneDesc* plane, const fw::Point& p) { return plane ? PlaneHeightAt(plane->plane(), p.x, p.y) : 0; }
 }  // namespace
 
 SCEditorController::SCEditorController() = default;
@@ -102,7 +72,11 @@ SCEditorController* SCEditorController::initWithDocument(IGLPanelDocument* docum
     return this;
 }
 
-UndoFacade* SCEditorController::undoFacade() const { return document() ? document()->undoFacade() : nullptr; }
+UndoFacade* SCEditorController::undoFacade() const
+{
+    IExtPanelDocument* d = ExtPanelController::document();
+    return d ? d->undoFacade() : nullptr;
+}
 
 // ---------------------------------------------------------------------------
 // Levels
@@ -255,7 +229,8 @@ void SCEditorController::statusMightChange(SCEditingStub* stub, int keyMode, boo
     }
     if (!changed)
         return;
-    beginUpdateScreen(UpdateVertices);
+    // Only what is shown as selected changes in the scene.
+    beginUpdateScreen(UpdateMaterials);
     endUpdateScreen(accessor, false);
     if (stub)
         stub->updateAfterSelectionChange(accessor);
@@ -289,9 +264,9 @@ void SCEditorController::_changeSCEditorKeyMode(int newMode, AccessorDoc& access
 void SCEditorController::selectionDidChange(SCSelection* selection, AccessorDoc& accessor)
 {
     rebuildSCList(selection);
-    // The chosen corners show in the 3D view.
-    beginUpdateScreen(UpdateVertices);
-    endUpdateScreen(accessor, false);
+    // The chosen corners show in the 3D view's overlay.
+    if (glView())
+        glView()->setNeedsDisplay(true);
 }
 
 void SCEditorController::selectedNodeUniqueWasReplaced(const QString&, const QString&, SCSelection*, AccessorDoc&)
@@ -490,7 +465,7 @@ void SCEditorController::doAlignCustomElementsInBox(const fw::Rect& box, float)
     glViewContainer()->setAutoresizingMask(fw::ViewWidthSizable | fw::ViewHeightSizable);
 }
 
-const fw::Class* SCEditorController::doGetSceneClass() { return &GLPanelScene::staticClass(); }
+const fw::Class* SCEditorController::doGetSceneClass() { return &SCScene::staticClass(); }
 
 fw::Ref<GLPanelGLView> SCEditorController::doCreateGLView(const fw::Rect& frame, FocusNavController* nav, GLText* glText)
 {
@@ -507,10 +482,27 @@ fw::Ref<GLPanelGLViewSelectionManager> SCEditorController::doCreateGLViewSelecti
 
 SCGLView* SCEditorController::scGLView() const { return dynamic_cast<SCGLView*>(glView()); }
 
-std::pair<QString, QString> SCEditorController::stubForObjectRootNode(ObjectNode* root) const
+MyDocument* SCEditorController::document()
 {
-    const auto it = _rootStubs.find(root);
-    return it == _rootStubs.end() ? std::pair<QString, QString>() : it->second;
+    IModelDocument* d = modelDocument();
+    return d ? d->myDocument() : nullptr;
+}
+
+std::vector<IDisplayingLevel*> SCEditorController::levels()
+{
+    std::vector<IDisplayingLevel*> out;
+    for (const auto& l : _scLevelArray)
+        out.push_back(l.get());
+    return out;
+}
+
+IDisplayingLevel* SCEditorController::levelForUnique(const QString& floorUnique) { return levelForFloorUnique(floorUnique); }
+
+IAssemblySelectionDelegate* SCEditorController::assemblySelectionDelegate() const
+{
+    static SCOwnsNothingOfTheScene nothing;
+    SCEditingStub* s = selectedSCEditingStub();
+    return s ? static_cast<IAssemblySelectionDelegate*>(s) : &nothing;
 }
 
 void SCEditorController::doDocumentDidLoad_doc(AccessorDoc& accessor)
@@ -559,130 +551,80 @@ void SCEditorController::doUnregisterKVO()
     _observing = false;
 }
 
-// The panel's picture of the building: each storey's rooms with their edited floors and ceilings
-// and the walls between them, the selected room's edited surface lit.
-void SCEditorController::doConstructObjects3D(GLPanelScene* scene, AccessorDoc&)
+// The panel's picture of the building: every storey built from its level, the containers reading
+// the edited planes and end heights through the level's stubs; the selected room or free wall keeps
+// its materials, the rest is pale.
+void SCEditorController::doConstructObjects3D(GLPanelScene* scene, AccessorDoc& accessor)
 {
-    if (!scene || !scene->sceneNode()) {
-        fw::logf("%s - %@ == NULL", "-[SCEditorController(TemplateMethods) doConstructObjects3D:accessor:]", "_scene");
+    static const char* const op = "-[SCEditorController(TemplateMethods) doConstructObjects3D:accessor:]";
+    SceneNode* graph = scene ? scene->sceneNode() : nullptr;
+    if (!graph) {
+        fw::logf("%s - %@ == NULL", op, "_scene");
+        return;
+    }
+    if (_assemblyContainer) {
+        fw::logf("%s - %@ != NULL", op, "_assemblyContainer");
         return;
     }
     if (_stackBuilding)
         _stackBuilding->UpdateHeights();
-    SCEditingStub* selected = selectedSCEditingStub();
-    const bool ceilingSide = _currentKeyMode == KeyModeHeight;
-    // One root per room and per free wall, so that a click names what it hit.
-    const auto addRoot = [&](SCLevel* level, const QString& stubUnique) {
-        ObjectRootNode* root = ObjectRootNode::Create();
-        root->SetRootFlag(true);
-        root->SetTransform(pilTransform3D<float>::Translation({0, level->stackHeightStart(), 0}));
-        _rootStubs[root] = {stubUnique, level->unique()};
-        _assembly.push_back(root);
-        return root;
-    };
-    for (const auto& level : _scLevelArray) {
-        for (const auto& stub : level->ceilingStubs()) {
-            StoreyMesh floors, ceilings, walls, lit;
-            const std::vector<fw::Point> pts = stub->innerPoints();
-            if (pts.size() < 3)
-                continue;
-            const bool isSelected = stub.get() == selected;
-            const auto point = [&](const fw::Point& p, const PlaneDesc* plane, float out[3]) {
-                out[0] = float(p.x), out[1] = planeHeight(plane, p), out[2] = float(p.y);
-            };
-            const auto surface = [&](const PlaneDesc* plane, StoreyMesh& into) {
-                if (!stub->ceiling() || !stub->ceiling()->triangulation())
-                    return;
-                for (const auto& poly : stub->ceiling()->triangulation()->triangles()) {
-                    float v[3][3];
-                    point(poly->pt1(), plane, v[0]), point(poly->pt2(), plane, v[1]), point(poly->pt3(), plane, v[2]);
-                    into.triangle(v[0], v[1], v[2]);
-                }
-            };
-            surface(stub->floorPlaneDesc(), isSelected && !ceilingSide ? lit : floors);
-            surface(stub->ceilingPlaneDesc(), isSelected && ceilingSide ? lit : ceilings);
-            for (size_t i = 0; i < pts.size(); ++i) {
-                const fw::Point a = pts[i], b = pts[(i + 1) % pts.size()];
-                float a0[3], a1[3], b0[3], b1[3];
-                point(a, stub->floorPlaneDesc(), a0), point(a, stub->ceilingPlaneDesc(), a1);
-                point(b, stub->floorPlaneDesc(), b0), point(b, stub->ceilingPlaneDesc(), b1);
-                walls.triangle(a0, b0, b1);
-                walls.triangle(a0, b1, a1);
-            }
-            ObjectRootNode* root = addRoot(level.get(), stub->unique());
-            addColoured(root, floors, 0.55f, 0.5f, 0.45f);
-            addColoured(root, ceilings, 0.9f, 0.9f, 0.88f);
-            addColoured(root, walls, 0.78f, 0.76f, 0.72f);
-            addColoured(root, lit, 0.88f, 0.89f, 0.19f);
-            scene->sceneNode()->InsertSubNode(scene->sceneNode(), root);
-        }
-        // A free wall: an upright sheet between its ends' floor offsets and heights.
-        for (const auto& wall : level->freeWallStubs()) {
-            const SCEditingStub* asStub = wall.get();
-            Node* from = wall->originNodeStub() ? wall->originNodeStub()->node() : nullptr;
-            Node* to = wall->destinationNodeStub() ? wall->destinationNodeStub()->node() : nullptr;
-            if (!from || !to)
-                continue;
-            const fw::Point a = from->origin(), b = to->origin();
-            const QString h = ConnectInfo::HeightKey, o = ConnectInfo::OffsetToFloorKey;
-            const float a0[3] = {float(a.x), wall->originHeightForKey(o), float(a.y)};
-            const float a1[3] = {float(a.x), wall->originHeightForKey(h), float(a.y)};
-            const float b0[3] = {float(b.x), wall->destinationHeightForKey(o), float(b.y)};
-            const float b1[3] = {float(b.x), wall->destinationHeightForKey(h), float(b.y)};
-            StoreyMesh sheet;
-            sheet.triangle(a0, b0, b1);
-            sheet.triangle(a0, b1, a1);
-            ObjectRootNode* root = addRoot(level.get(), wall->unique());
-            if (asStub == selected)
-                addColoured(root, sheet, 0.88f, 0.89f, 0.19f);
-            else
-                addColoured(root, sheet, 0.78f, 0.76f, 0.72f);
-            scene->sceneNode()->InsertSubNode(scene->sceneNode(), root);
-        }
-    }
-    // The chosen corners of the selected room, each a block in its colour on the edited surface.
-    auto* stub = dynamic_cast<EditingCeilingStub*>(selected);
-    SCTriangleSelection* triangle = stub ? stub->triangleSelection() : nullptr;
-    const PlaneDesc* plane = stub ? stub->planeDescForCurrentKey() : nullptr;
-    if (!triangle || !plane)
+    _assemblyContainer = CeilingAssemblyContainer::Create(this);
+    if (!_assemblyContainer) {
+        fw::logf("%s - %@ == NULL", op, "_assemblyContainer");
         return;
-    for (const QString& corner : triangle->nodeUniques()) {
-        const fw::Point p = stub->innerPointOriginForNodeUnique(corner);
-        float rgb[3] = {1, 1, 1};
-        triangle->getRGB(rgb, corner);
-        MeshCreator builder;
-        builder.AddCube({0, 0, 0}, {24, 24, 24}, nullptr, nullptr, nullptr);
-        auto* material = MaterialNode::CreateInstance(MaterialNodeResource::DVT);
-        material->SetMaterial(SmartPointer<Material>(new Material(nullptr, rgb[0], rgb[1], rgb[2])));
-        material->AddSubNode(MeshNode::Create(1, builder, 0, 0), false);
-        ObjectRootNode* root = ObjectRootNode::Create();
-        root->SetRootFlag(true);
-        root->SetTransform(pilTransform3D<float>::Translation(
-            {float(p.x), stub->level()->stackHeightStart() + planeHeight(plane, p), float(p.y)}));
-        root->AddSubNode(material, false);
-        scene->sceneNode()->InsertSubNode(scene->sceneNode(), root);
-        _assembly.push_back(root);
-        _rootStubs[root] = {stub->unique(), stub->level()->unique()};
     }
+    _assemblyContainer->Construct(graph, assemblySelectionDelegate(), &accessor);
+    _builtLevels.clear();
+    for (const auto& level : _scLevelArray) {
+        level->placeItemsOnEditedFloors(*_assemblyContainer);
+        _builtLevels.push_back(level.get());
+    }
+    ObjectNodeWriteContext context(graph);
+    context.InsertSubNode(graph, _assemblyContainer);
+    context.Clear();
 }
 
 void SCEditorController::doDeconstructObjects3D(GLPanelScene* scene)
 {
-    if (scene && scene->sceneNode())
-        for (ObjectRootNode* root : _assembly)
-            scene->sceneNode()->DeleteNode(root);
-    _assembly.clear();
-    _rootStubs.clear();
+    if (!_assemblyContainer)
+        return;
+    if (SceneNode* graph = scene ? scene->sceneNode() : nullptr)
+        graph->DeleteNode(_assemblyContainer);
+    else
+        _assemblyContainer->Delete();
+    _assemblyContainer = nullptr;
 }
 
+bool SCEditorController::_canUpdateInPlace() const
+{
+    if (!_assemblyContainer || _builtLevels.size() != _scLevelArray.size())
+        return false;
+    for (size_t i = 0; i < _builtLevels.size(); ++i)
+        // A stair's flights follow every storey it climbs: the copy is built anew.
+        if (_builtLevels[i] != _scLevelArray[i].get() || !_scLevelArray[i]->stairStubs().empty())
+            return false;
+    return true;
+}
+
+// The stack restacks with every edit; the levels' containers follow in place, or the copy is
+// built anew when its levels changed or a stair has to follow.
 void SCEditorController::doUpdateScreen_Vertices(GLPanelScene* scene, AccessorDoc& accessor, bool)
 {
     if (_stackBuilding)
         _stackBuilding->UpdateHeights();
-    if (!scene)
+    SceneNode* graph = scene ? scene->sceneNode() : nullptr;
+    if (!graph)
         return;
-    doDeconstructObjects3D(scene);
-    doConstructObjects3D(scene, accessor);
+    if (_canUpdateInPlace()) {
+        graph->GetLock().LockWrite();
+        for (const auto& level : _scLevelArray)
+            level->updateScreen(*_assemblyContainer, accessor);
+        graph->GetLock().UnlockWrite();
+        ++_inPlaceUpdates;
+    } else {
+        doDeconstructObjects3D(scene);
+        doConstructObjects3D(scene, accessor);
+    }
     if (glView())
         glView()->setNeedsDisplay(true);
     showWarnings();
@@ -690,7 +632,17 @@ void SCEditorController::doUpdateScreen_Vertices(GLPanelScene* scene, AccessorDo
 
 void SCEditorController::doUpdateScreen_Materials(GLPanelScene* scene, AccessorDoc& accessor)
 {
-    doUpdateScreen_Vertices(scene, accessor, false);
+    SceneNode* graph = scene ? scene->sceneNode() : nullptr;
+    if (!graph || !_assemblyContainer) {
+        doUpdateScreen_Vertices(scene, accessor, false);
+        return;
+    }
+    graph->GetLock().LockWrite();
+    _assemblyContainer->UpdateMaterials(assemblySelectionDelegate(), nullptr, &accessor);
+    graph->GetLock().UnlockWrite();
+    if (glView())
+        glView()->setNeedsDisplay(true);
+    showWarnings();
 }
 
 // ---------------------------------------------------------------------------
@@ -743,7 +695,7 @@ void SCEditorController::_applyAndSetupFinalUndo(bool hasChanges, fw::Object* st
 void SCEditorController::storeNodeUniquesForSCTriangles(AccessorDoc&)
 {
     for (const auto& level : _scLevelArray)
-        for (const auto& stub : level->ceilingStubs())
+        for (const auto& stub : level->editingCeilingStubs())
             if (SCTriangleSelection* t = stub->triangleSelection(); t && stub->ceiling())
                 stub->ceiling()->setNodeUniquesForSCTriangle(t->nodeUniques());
 }

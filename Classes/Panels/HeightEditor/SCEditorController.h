@@ -26,10 +26,10 @@ class Building;
 class FloorSwitchControl;
 class IFloorSwitchDocument;
 class ObjectNode;
-class ObjectRootNode;
 class SCGLView;
 
-class SCEditorController : public GLPanelController, public ISCSelectionListener, public ISCEditorController {
+class SCEditorController : public GLPanelController, public ISCSelectionListener, public ISCEditorController,
+                           public IDisplayingController {
     FW_OBJECT(SCEditorController, GLPanelController)
 public:
     static const QString KeyModeDefaultsKey;  // "scEditorKeyMode"
@@ -63,8 +63,17 @@ public:
 
     // The 3D view with its handles (none before the sheet is embedded).
     SCGLView* scGLView() const;
-    // The room or free wall (its stub's unique) and the storey of a root of the 3D view.
-    std::pair<QString, QString> stubForObjectRootNode(ObjectNode* root) const;
+    // The panel's copy of the building (none before the scene is built).
+    CeilingAssemblyContainer* assemblyContainer() const { return _assemblyContainer; }
+    // The selected stub, or a delegate that owns nothing of the scene.
+    IAssemblySelectionDelegate* assemblySelectionDelegate() const;
+    // How often an edit was shown by updating the copy rather than building it anew.
+    int inPlaceUpdates() const { return _inPlaceUpdates; }
+
+    // IDisplayingController.
+    MyDocument* document() override;
+    std::vector<IDisplayingLevel*> levels() override;
+    IDisplayingLevel* levelForUnique(const QString& floorUnique) override;
     SCMsgManager* msgManager() const { return _msgManager.get(); }
     // The glides of typed heights (one per handle at a time).
     CInfoAnimator* cinfoAnimator() const { return _cinfoAnimator.get(); }
@@ -133,6 +142,7 @@ protected:
 private:
     void _changeSCEditorKeyMode(int newMode, AccessorDoc& accessor);
     void _rebuildDataAndGUI(AccessorDoc& accessor);
+    bool _canUpdateInPlace() const;
     void _destroySCList();
     void _rebuildStubPopUp();
     template <class Work>
@@ -151,8 +161,9 @@ private:
     std::unique_ptr<StackBuilding> _stackBuilding;
     std::vector<fw::Ref<SCLevel>> _scLevelArray;
     std::map<QString, SCLevel*> _scLevelDictionary;
-    std::vector<ObjectRootNode*> _assembly;  // the scene's: one root per room, free wall and corner block
-    std::map<ObjectNode*, std::pair<QString, QString>> _rootStubs;
+    CeilingAssemblyContainer* _assemblyContainer = nullptr;  // the scene graph's
+    std::vector<SCLevel*> _builtLevels;                     // the levels the copy was built over
+    int _inPlaceUpdates = 0;
     int _currentKeyMode = KeyModeHeight;
     bool _observing = false;
     fw::Ref<Building> _observedBuilding;

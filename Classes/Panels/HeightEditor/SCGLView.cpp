@@ -3,6 +3,10 @@
 #include "Classes/3D/Resources/GLText.h"
 #include "Classes/3D/Resources/SharedTextureContainer.h"
 #include "Classes/Base/Metrics.h"
+#include "Classes/Building/FloorRefs.h"
+#include "Classes/Building/RoomMaps.h"
+#include "Classes/Model/Gap.h"
+#include "Classes/Model/Wall.h"
 #include "Classes/Panels/HeightEditor/SCEditingStubs.h"
 #include "Classes/Panels/HeightEditor/SCEditorController.h"
 #include "Classes/Transactions/UndoFacade.h"
@@ -12,7 +16,23 @@
 #include "Platform/UI/Event.h"
 #include "Platform/UI/UndoManager.h"
 
+FW_DEFINE_CLASS(SCScene, GLPanelScene, fw::NotArchivable)
 FW_DEFINE_CLASS(SCGLView, GLPanelGLView, fw::NotArchivable)
+
+GLPanelScene* SCScene::initWithDocument(IModelDocument* document)
+{
+    if (!GLPanelScene::initWithDocument(document))
+        return nullptr;
+    SCMarkTextureContainer::Retain();
+    _holdsMarkTextures = true;
+    return this;
+}
+
+SCScene::~SCScene()
+{
+    if (_holdsMarkTextures)
+        SCMarkTextureContainer::Release();
+}
 FW_DEFINE_CLASS(SCGLViewSelectionManager, GLPanelGLViewSelectionManager, fw::NotArchivable)
 
 SCGLView::~SCGLView() = default;
@@ -48,6 +68,12 @@ void SCGLView::documentWillClose()
 
 void SCGLView::_buildStaticControls(AccessorDoc& accessor)
 {
+    auto sky = fw::make<SCSkyBackdrop>();
+    _skyBackdrop = sky.get();
+    addControl(sky.get(), &accessor);
+    auto seal = fw::make<SCOpaqueSeal>();
+    _opaqueSeal = seal.get();
+    addControl(seal.get(), &accessor);
     auto msgs = fw::make<SCMsgDisplay>();
     msgs->initWithSCEditorController(_scEditorController, &_renderer);
     _msgDisplay = msgs.get();
@@ -64,7 +90,9 @@ void SCGLView::_destroyStaticControls()
         return;
     removeControl(_triangleHint);
     removeControl(_msgDisplay);
-    _triangleHint = nullptr, _msgDisplay = nullptr;
+    removeControl(_skyBackdrop);
+    removeControl(_opaqueSeal);
+    _triangleHint = nullptr, _msgDisplay = nullptr, _skyBackdrop = nullptr, _opaqueSeal = nullptr;
 }
 
 namespace {
@@ -287,7 +315,7 @@ SCGLViewSelectionManager* SCGLViewSelectionManager::initWithSCEditorController(S
     return this;
 }
 
-void SCGLViewSelectionManager::selectByObjectNode(ObjectNode*, ObjectNode* root, int, uint64_t, AccessorDoc& accessor)
+void SCGLViewSelectionManager::selectByObjectNode(ObjectNode*, ObjectNode* root, int roomId, uint64_t, AccessorDoc& accessor)
 {
     static const char* const op =
         "-[SCGLViewSelectionManager selectByObjectNode:objectRootNode:objectNodeRoomId:modifierFlags:accessor:]";
@@ -295,14 +323,86 @@ void SCGLViewSelectionManager::selectByObjectNode(ObjectNode*, ObjectNode* root,
         fw::logf("%s - %@ == NULL", op, "pObjectRootNode");
         return;
     }
-    if (!_scEditorController)
+    CeilingAssemblyContainer* assembly = _scEditorController ? _scEditorController->assemblyContainer() : nullptr;
+    if (!assembly)
         return;
-    const auto [stubUnique, floorUnique] = _scEditorController->stubForObjectRootNode(root);
-    if (floorUnique.isEmpty()) {
+    const QString floorUnique = assembly->GetFloorUniqueForObjectRootNode(root);
+    if (floorUnique.isNull()) {
         fw::logf("%s - %@ == NULL", op, "floorUnique");
         return;
     }
-    if (stubUnique.isEmpty())
-        return;  // a storey's other parts select nothing
-    _scEditorController->ensureEditingStubIsSelected(stubUnique, floorUnique, true, accessor);
+    const QString ceilingUnique = assembly->GetCeilingUniqueForObjectRootNode(root);
+    if (!ceilingUnique.isNull() && _hitCeiling(ceilingUnique, floorUnique, accessor))
+        return;
+    QString unique;
+    if (assembly->IsContainedInLineContainers(root, &unique) && _hitWall(unique, floorUnique, roomId, accessor))
+        return;
+    if (assembly->IsContainedInGapContainers(root, &unique))
+        _hitGap(unique, floorUnique, roomId, accessor);
+}
+
+bool SCGLViewSelectionManager::_hitCeiling(const QString& ceilingUnique, const QString& floorUnique, AccessorDoc& accessor)
+{
+    if (ceilingUnique.isNull()) {
+        fw::logf("%s - %@ == NULL", "-[SCGLViewSelectionManager _hitCeilingWithUnique:floorUnique:accessor:]", "pCeilingUnique");
+        return false;
+    }
+    _scEditorController->ensureEditingStubIsSelected(ceilingUnique, floorUnique, true, accessor);
+    return true;
+}
+
+// A free wall is itself selected; a room wall selects the room on its one side, or between two
+// rooms the room whose face was hit.
+bool SCGLViewSelectionManager::_hitWall(const QString& wallUnique, const QString& floorUnique, int roomId, AccessorDoc& accessor)
+{
+    static const char* const op = "-[SCGLViewSelectionManager _hitWallWithUnique:floorUnique:objectNodeRoomId:accessor:]";
+    if (wallUnique.isNull()) {
+        fw::logf("%s - %@ == NULL", op, "pWallUnique");
+        return false;
+    }
+    SCLevel* level = _scEditorController->levelForFloorUnique(floorUnique);
+    if (level && level->freeWallForUnique(wallUnique)) {
+        _scEditorController->ensureEditingStubIsSelected(wallUnique, floorUnique, true, accessor);
+        return true;
+    }
+    EditingRoomWallStub* wall = level ? level->roomWallForUnique(wallUnique) : nullptr;
+    if (!wall) {
+        // Virtual walls select nothing.
+        if (!level || !level->representedFloor())
+            fw::logf("%s - %@ == NULL", op, "wall");
+        return false;
+    }
+    EditingCeilingStub* left = wall->leftSideCeilingStub();
+    EditingCeilingStub* right = wall->rightSideCeilingStub();
+    if ((left != nullptr) != (right != nullptr)) {
+        _scEditorController->ensureEditingStubIsSelected((left ? left : right)->unique(), floorUnique, true, accessor);
+        return true;
+    }
+    if (roomId <= 0)
+        return false;
+    auto* map = dynamic_cast<ItemToCGIDMap_Floor*>(level->floorRefs().itemToCGIDMap.get());
+    for (EditingCeilingStub* side : {left, right})
+        if (side && map && map->cgidForCeilingUnique(side->unique()) == roomId) {
+            _scEditorController->ensureEditingStubIsSelected(side->unique(), floorUnique, true, accessor);
+            return true;
+        }
+    fw::logf("%s - %@ == NULL", op, "newCeiling");
+    return false;
+}
+
+void SCGLViewSelectionManager::_hitGap(const QString& gapUnique, const QString& floorUnique, int roomId, AccessorDoc& accessor)
+{
+    static const char* const op = "-[SCGLViewSelectionManager _hitGapWithUnique:floorUnique:objectNodeRoomId:accessor:]";
+    SCLevel* level = _scEditorController->levelForFloorUnique(floorUnique);
+    Gap* gap = nullptr;
+    for (Gap* g : level ? level->gapStubs() : std::vector<Gap*>())
+        if (g->unique() == gapUnique)
+            gap = g;
+    if (!gap) {
+        fw::logf("%s - %@ == NULL", op, "gap");
+        return;
+    }
+    // Only docked openings are in the scene: a hit on one is a hit on its wall.
+    if (Wall* wall = gap->wall())
+        _hitWall(wall->unique(), floorUnique, roomId, accessor);
 }

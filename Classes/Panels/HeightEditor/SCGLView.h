@@ -11,6 +11,19 @@
 
 class SCEditorController;
 
+// The editor's scene: the marks' images are held while it lives; the mouse messages it posts skip
+// the meshes without faces.
+class SCScene : public GLPanelScene {
+    FW_OBJECT(SCScene, GLPanelScene)
+public:
+    ~SCScene() override;
+    GLPanelScene* initWithDocument(IModelDocument* document) override;
+    bool doGetIgnoreFE0Meshes() override { return true; }
+
+private:
+    bool _holdsMarkTextures = false;
+};
+
 class SCGLView : public GLPanelGLView {
     FW_OBJECT(SCGLView, GLPanelGLView)
 public:
@@ -57,6 +70,8 @@ private:
     SCRenderer _renderer;
     SCTriHint* _triangleHint = nullptr;  // held in the controls
     SCMsgDisplay* _msgDisplay = nullptr;
+    SCSkyBackdrop* _skyBackdrop = nullptr;
+    SCOpaqueSeal* _opaqueSeal = nullptr;
     std::vector<fw::Ref<GCControl>> _selectionControls;
     std::vector<fw::Ref<SCMark>> _marks;
     std::map<QString, fw::Ref<SCTextToMarkConnection>> _ttmcs;  // by the handle's unique
@@ -73,5 +88,9 @@ public:
     void clearSelection(AccessorDoc&) override {}
 
 private:
+    bool _hitCeiling(const QString& ceilingUnique, const QString& floorUnique, AccessorDoc& accessor);
+    bool _hitWall(const QString& wallUnique, const QString& floorUnique, int roomId, AccessorDoc& accessor);
+    void _hitGap(const QString& gapUnique, const QString& floorUnique, int roomId, AccessorDoc& accessor);
+
     SCEditorController* _scEditorController = nullptr;  // not retained
 };

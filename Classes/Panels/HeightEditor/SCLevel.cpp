@@ -1,25 +1,43 @@
 #include "Classes/Panels/HeightEditor/SCLevel.h"
 
+#include "Classes/3D/Containers/VirtualWallContainer.h"
+#include "Classes/3D/Scene/ObjectNodeWriteContext.h"
 #include "Classes/Base/ObjectExt.h"
 #include "Classes/Building/Ceiling.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/PlaneDesc.h"
 #include "Classes/Building/Room.h"
 #include "Classes/Building/StackDesc.h"
+#include "Classes/Building/CeilingGroup.h"
+#include "Classes/Model/Furniture.h"
+#include "Classes/Model/Gap.h"
 #include "Classes/Model/Node.h"
+#include "Classes/Model/Stair.h"
+#include "Classes/Model/VirtualWall.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Panels/HeightEditor/SCEditorController.h"
 #include "Classes/Transactions/AccessorDoc.h"
 
 #include "Platform/Core/Log.h"
 
+#include <algorithm>
+
 void SCLevel::initWithFloor(Floor* floor, SCEditorController* controller, fw::Object* sender, AccessorDoc& accessor)
 {
     _floor = floor;
     _scEditorController = controller;
     _ceilings = fw::make<fw::Array>();
+    _shownItems = fw::make<fw::Array>();
     if (!floor)
         return;
+    // Ceiling groups, ceilings and nodes first: the wall stubs look up the side rooms' and the
+    // end nodes' stubs.
+    if (fw::Array* groups = floor->getCeilingGroups(accessor))
+        for (const fw::Value& v : *groups)
+            if (auto* g = v.as<CeilingGroup>()) {
+                _ceilingGroups.push_back(g);
+                _shownItems->addObject(v);
+            }
     if (fw::Array* ceilings = floor->getCeilings(accessor))
         for (const fw::Value& v : *ceilings)
             if (auto* c = v.as<Ceiling>()) {
@@ -35,17 +53,51 @@ void SCLevel::initWithFloor(Floor* floor, SCEditorController* controller, fw::Ob
                 stub->initWithNode(n, this, controller);
                 _nodeStubs[n->unique()] = stub;
             }
-    if (fw::Array* walls = floor->getWalls(accessor))
+    if (fw::Array* walls = floor->getWalls(accessor)) {
+        for (const fw::Value& v : *walls)
+            if (auto* w = v.as<Wall>(); w && w->wallType() == 1) {
+                auto stub = fw::make<EditingRoomWallStub>();
+                stub->initWithWall(w, this, ceilingForUnique(w->leftSideCeilingUnique()),
+                                   ceilingForUnique(w->rightSideCeilingUnique()), controller, _nodeStubs);
+                _roomWallStubs[w->unique()] = stub;
+            }
         for (const fw::Value& v : *walls)
             if (auto* w = v.as<Wall>(); w && w->wallType() == 2) {
                 auto stub = fw::make<EditingFreeWallStub>();
                 stub->initWithWall(w, this, controller, _nodeStubs);
                 _freeWallStubs.push_back(stub);
             }
-    for (const auto& [u, s] : _nodeStubs)
+        for (const fw::Value& v : *walls)
+            if (auto* w = v.as<VirtualWall>(); w && w->wallType() == 3) {
+                _roomVirtualWalls.push_back(w);
+                _shownItems->addObject(v);
+            }
+    }
+    if (fw::Array* gaps = floor->getGaps(accessor))
+        for (const fw::Value& v : *gaps)
+            if (auto* g = v.as<Gap>(); g && g->isDockedToWall()) {
+                _gaps.push_back(g);
+                _shownItems->addObject(v);
+            }
+    if (fw::Array* items = floor->getFurnitures(accessor)) {
+        for (const fw::Value& v : *items)
+            if (auto* f = v.as<Furniture>(); f && !f->isStair() && f->isPartOfRoomStructure()) {
+                _furniture.push_back(f);
+                _shownItems->addObject(v);
+            }
+        // A stair reaching in from below is its own floor's.
+        for (const fw::Value& v : *items)
+            if (auto* st = v.as<Stair>(); st && st->floor() == floor) {
+                _stairs.push_back(st);
+                _shownItems->addObject(v);
+            }
+    }
+    for (const auto& [u, s] : _roomWallStubs)
         _editingStubs[u] = s;
     for (const auto& s : _freeWallStubs)
         _editingStubs[s->unique()] = s;
+    for (const auto& [u, s] : _nodeStubs)
+        _editingStubs[u] = s;
     for (const auto& s : _ceilingStubs)
         _editingStubs[s->unique()] = s;
     _selectedEditingStub = _initialEditingStub(sender, accessor);
@@ -144,8 +196,107 @@ std::vector<SCEditingStub*> SCLevel::allEditingStubs() const
         list.push_back(s.get());
     for (const auto& s : _freeWallStubs)
         list.push_back(s.get());
+    for (const auto& [u, s] : _roomWallStubs)
+        list.push_back(s.get());
     return list;
 }
+
+EditingRoomWallStub* SCLevel::roomWallForUnique(const QString& unique) const
+{
+    const auto it = _roomWallStubs.find(unique);
+    return it == _roomWallStubs.end() ? nullptr : it->second.get();
+}
+
+EditingFreeWallStub* SCLevel::freeWallForUnique(const QString& unique) const
+{
+    for (const auto& s : _freeWallStubs)
+        if (s->unique() == unique)
+            return s.get();
+    return nullptr;
+}
+
+EditingCeilingStub* SCLevel::ceilingForUnique(const QString& unique) const
+{
+    if (unique.isNull())
+        return nullptr;
+    for (const auto& s : _ceilingStubs)
+        if (s->unique() == unique)
+            return s.get();
+    return nullptr;
+}
+
+EditingNodeStub* SCLevel::nodeForUnique(const QString& unique) const
+{
+    const auto it = _nodeStubs.find(unique);
+    return it == _nodeStubs.end() ? nullptr : it->second.get();
+}
+
+IDisplayingWallStub* SCLevel::displayingWallForUnique(const QString& unique)
+{
+    if (EditingRoomWallStub* room = roomWallForUnique(unique))
+        return room;
+    return freeWallForUnique(unique);
+}
+
+// ---------------------------------------------------------------------------
+// The storey as the scene's containers read it
+
+float SCLevel::stackHeightSize() const { return defaultWallHeight() + ceilingPanelThickness(); }
+float SCLevel::ceilingPanelThickness() const { return _floor ? _floor->ceilingPanelThickness() : 0; }
+bool SCLevel::hasFloorPanel() const { return _floor && _floor->hasFloorPanel(); }
+bool SCLevel::hasCeilingPanel() const { return _floor && _floor->hasCeilingPanel(); }
+bool SCLevel::isGroundFloor() const { return !underlyingLevel(); }
+bool SCLevel::isHighestFloor() const { return !overlyingLevel(); }
+
+quint64 SCLevel::indexInBuilding() const
+{
+    quint64 i = 0;
+    for (const SCLevel* below = underlyingLevel(); below; below = below->underlyingLevel())
+        ++i;
+    return i;
+}
+
+fw::Object* SCLevel::getCeilingForUnique(const QString& unique, AccessorDoc& accessor)
+{
+    return _floor ? _floor->getCeilingForUnique(unique, accessor) : nullptr;
+}
+
+FloorRefs& SCLevel::floorRefs() { return _floor->floorRefs(); }
+
+namespace {
+// The model items of a level's stubs, in the stubs' order.
+template <class Item, class Stubs, class Of>
+std::vector<Item*> scLevelItemsOf(const Stubs& stubs, Of of)
+{
+    std::vector<Item*> out;
+    for (const auto& entry : stubs)
+        out.push_back(of(entry));
+    return out;
+}
+}  // namespace
+
+std::vector<Wall*> SCLevel::roomWallStubs()
+{
+    return scLevelItemsOf<Wall>(_roomWallStubs, [](const auto& e) { return e.second->wall(); });
+}
+std::vector<Wall*> SCLevel::freeWallStubs()
+{
+    return scLevelItemsOf<Wall>(_freeWallStubs, [](const auto& s) { return s->wall(); });
+}
+std::vector<Node*> SCLevel::nodeStubs()
+{
+    return scLevelItemsOf<Node>(_nodeStubs, [](const auto& e) { return e.second->node(); });
+}
+std::vector<Ceiling*> SCLevel::ceilingStubs()
+{
+    return scLevelItemsOf<Ceiling>(_ceilingStubs, [](const auto& s) { return s->ceiling(); });
+}
+
+std::vector<VirtualWall*> SCLevel::roomVirtualWallStubs() { return _roomVirtualWalls; }
+std::vector<CeilingGroup*> SCLevel::ceilingGroupStubs() { return _ceilingGroups; }
+std::vector<Gap*> SCLevel::gapStubs() { return _gaps; }
+std::vector<Stair*> SCLevel::stairStubs() { return _stairs; }
+std::vector<Furniture*> SCLevel::furnitureStubs() { return _furniture; }
 
 EditingCeilingStub* SCLevel::ceilingAtPt(const fw::Point& point) const
 {
@@ -169,6 +320,80 @@ std::optional<float> SCLevel::offsetToFloorAtPt(const fw::Point& point) const
     if (!s || !s->floorPlaneDesc())
         return std::nullopt;
     return PlaneHeightAt(s->floorPlaneDesc()->plane(), point.x, point.y);
+}
+
+namespace {
+// The floor plane's height over the point: the edited copy's, or the model room's own.
+float scLevelFloorAt(const EditingCeilingStub* stub, const fw::Point& p, bool edited)
+{
+    const PlaneDesc* plane = edited ? stub->floorPlaneDesc() : (stub->ceiling() ? stub->ceiling()->floorPlaneDesc() : nullptr);
+    return plane ? PlaneHeightAt(plane->plane(), p.x, p.y) : 0;
+}
+}  // namespace
+
+float SCLevel::editedBaseRise(Furniture* furniture) const
+{
+    const fw::Point c = furniture ? furniture->centerPoint() : fw::Point();
+    EditingCeilingStub* room = furniture ? ceilingAtPt(c) : nullptr;
+    return room ? scLevelFloorAt(room, c, true) - scLevelFloorAt(room, c, false) : 0;
+}
+
+float SCLevel::editedBaseRise(Gap* gap) const
+{
+    EditingRoomWallStub* wall = gap && gap->wall() ? roomWallForUnique(gap->wall()->unique()) : nullptr;
+    if (!wall)
+        return 0;
+    const fw::Point c = gap->centerPoint();
+    float edited = 0, model = 0;
+    bool any = false;
+    for (EditingCeilingStub* side : {wall->leftSideCeilingStub(), wall->rightSideCeilingStub()})
+        if (side) {
+            const float e = scLevelFloorAt(side, c, true), m = scLevelFloorAt(side, c, false);
+            edited = any ? std::max(edited, e) : e;
+            model = any ? std::max(model, m) : m;
+            any = true;
+        }
+    return edited - model;
+}
+
+namespace {
+pilTransform3D<float> scLevelPlaced(const Transform3D& m)
+{
+    pilTransform3D<float> t;
+    std::copy(m.begin(), m.end(), t.Data());
+    return t;
+}
+}  // namespace
+
+void SCLevel::placeItemsOnEditedFloors(AssemblyContainer& assembly)
+{
+    const QString u = unique();
+    const float start = stackHeightStart();
+    AssemblyLevel* own = assembly.GetAssemblyLevel(u);
+    ObjectNodeWriteContext context(nullptr);
+    for (Gap* g : _gaps)
+        if (ObjectNode* c = own ? own->gapContainerForGapUnique(g->unique()) : nullptr)
+            context.SetTransform(c, scLevelPlaced(Gap::makeTransform3DWithGap(g, start + editedBaseRise(g))));
+    for (Furniture* f : _furniture)
+        if (ObjectNode* c = assembly.GetFurnitureContainerForFurnitureUnique(f->unique(), u))
+            context.SetTransform(c, scLevelPlaced(Furniture::makeTransform3DWithFurniture(f, start + editedBaseRise(f))));
+}
+
+void SCLevel::updateScreen(AssemblyContainer& assembly, AccessorDoc& accessor)
+{
+    if (ReflectionPlaneNode* plane = assembly.GetReflectionPlaneForFloorUnique(unique())) {
+        ObjectNodeWriteContext context(nullptr);
+        context.SetTransform(plane, pilTransform3D<float>::Translation({0, stackHeightStart(), 0}));
+    } else {
+        fw::logf("%s - %@ == NULL", "-[SCLevel updateScreen:carefully:]", "reflectionPlane");
+        return;
+    }
+    for (SCEditingStub* stub : allEditingStubs())
+        stub->updateScreen(assembly, accessor);
+    for (VirtualWall* w : _roomVirtualWalls)
+        if (LineContainer* c = assembly.GetLineContainerForWallUnique(w->unique(), unique()))
+            VirtualWallContainerUpdateData(w, this, &accessor).Apply(nullptr, c);
+    placeItemsOnEditedFloors(assembly);
 }
 
 SCLevel* SCLevel::underlyingLevel() const

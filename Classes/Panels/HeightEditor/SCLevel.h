@@ -2,7 +2,9 @@
 // One storey of the height editor: it makes and owns the editing stubs of its floor's ceilings,
 // nodes and free-standing walls, remembers which one is selected, answers the heights of its rooms
 // at a plan point from the edited planes, and stands in the editor's stack of levels so that the
-// storeys above follow a raised ceiling while the panel is open.
+// storeys above follow a raised ceiling while the panel is open. Towards the panel's scene it is
+// the storey as edited: the containers are built from its floor's items and read the edited planes
+// and end heights from its stubs.
 
 #include "Classes/Building/StackBuilding.h"
 #include "Classes/Panels/HeightEditor/SCEditingStubs.h"
@@ -16,7 +18,7 @@
 class Floor;
 class SCEditorController;
 
-class SCLevel : public fw::Object, public IStackLevel {
+class SCLevel : public fw::Object, public IStackLevel, public IDisplayingLevel {
     FW_OBJECT(SCLevel, fw::Object)
 public:
     // The stubs made and the initial selected stub chosen: the sender's, else the first ceiling or
@@ -26,14 +28,19 @@ public:
     StackLayer* stackLayer() const;
 
     Floor* representedFloor() const { return _floor; }
-    QString unique() const;
+    QString unique() const override;
     SCEditorController* scEditorController() const { return _scEditorController; }
 
     const std::map<QString, fw::Ref<SCEditingStub>>& editingStubs() const { return _editingStubs; }
     SCEditingStub* editingStubForUnique(const QString& unique) const;
-    const std::vector<fw::Ref<EditingCeilingStub>>& ceilingStubs() const { return _ceilingStubs; }
-    const std::vector<fw::Ref<EditingFreeWallStub>>& freeWallStubs() const { return _freeWallStubs; }
-    const std::map<QString, fw::Ref<EditingNodeStub>>& nodeStubs() const { return _nodeStubs; }
+    const std::vector<fw::Ref<EditingCeilingStub>>& editingCeilingStubs() const { return _ceilingStubs; }
+    const std::vector<fw::Ref<EditingFreeWallStub>>& editingFreeWallStubs() const { return _freeWallStubs; }
+    const std::map<QString, fw::Ref<EditingNodeStub>>& editingNodeStubs() const { return _nodeStubs; }
+    const std::map<QString, fw::Ref<EditingRoomWallStub>>& editingRoomWallStubs() const { return _roomWallStubs; }
+    EditingRoomWallStub* roomWallForUnique(const QString& unique) const;
+    EditingFreeWallStub* freeWallForUnique(const QString& unique) const;
+    EditingCeilingStub* ceilingForUnique(const QString& unique) const;
+    EditingNodeStub* nodeForUnique(const QString& unique) const;
     // Every editing stub in a stable order: ceilings, nodes, free walls.
     std::vector<SCEditingStub*> allEditingStubs() const;
     SCEditingStub* selectedEditingStub() const { return _selectedEditingStub; }
@@ -43,11 +50,20 @@ public:
     // The edited ceiling or floor plane's height over the point; none where no room covers it.
     std::optional<float> heightAtPt(const fw::Point& point) const;
     std::optional<float> offsetToFloorAtPt(const fw::Point& point) const;
+    // How far the edited floors lift an item over where the model's floors put it: furniture on
+    // the room it stands in, a door or window on the higher of the rooms beside its wall.
+    float editedBaseRise(Furniture* furniture) const;
+    float editedBaseRise(Gap* gap) const;
+    // The storey's part of the panel's copy follows the edit: its mirror plane to its start in the
+    // stack, its walls, junctions and rooms to their edited values, its openings and furniture to
+    // the edited floors (the caller holds the scene's write lock, or the copy is not shown yet).
+    void updateScreen(AssemblyContainer& assembly, AccessorDoc& accessor);
+    void placeItemsOnEditedFloors(AssemblyContainer& assembly);
 
-    SCLevel* underlyingLevel() const;
-    SCLevel* overlyingLevel() const;
+    SCLevel* underlyingLevel() const override;
+    SCLevel* overlyingLevel() const override;
     // Where the storey stands while editing (the stack's start) and in the building.
-    float stackHeightStart() const;
+    float stackHeightStart() const override;
     float stackHeightStartInBuildingScene() const;
     float defaultWallHeight() const;
     // The sum of the default wall heights of this storey and all under it.
@@ -59,6 +75,32 @@ public:
     void keepCurrentStateForFinalUndo(fw::Array& descs, AccessorDoc& accessor);
     // The stacked default wall height into the floor.
     void applyAndSetupFinalUndo(AccessorDoc& accessor);
+
+    // IFloor: the storey as edited.
+    QString sourceFloorUnique() const override { return unique(); }
+    float stackHeightSize() const override;
+    float ceilingPanelThickness() const override;
+    bool hasFloorPanel() const override;
+    bool hasCeilingPanel() const override;
+    bool isGroundFloor() const override;
+    bool isHighestFloor() const override;
+    quint64 indexInBuilding() const override;
+    fw::Object* getCeilingForUnique(const QString& unique, AccessorDoc& accessor) override;
+    FloorRefs& floorRefs() override;
+
+    // IDisplayingLevel: the floor's items the scene is built from; the stubs answer what is edited.
+    std::vector<Wall*> roomWallStubs() override;
+    std::vector<Wall*> freeWallStubs() override;
+    std::vector<VirtualWall*> roomVirtualWallStubs() override;
+    std::vector<Node*> nodeStubs() override;
+    std::vector<Ceiling*> ceilingStubs() override;
+    std::vector<CeilingGroup*> ceilingGroupStubs() override;
+    std::vector<Gap*> gapStubs() override;
+    std::vector<Stair*> stairStubs() override;
+    std::vector<Furniture*> furnitureStubs() override;
+    IDisplayingNodeStub* displayingNodeForUnique(const QString& unique) override { return nodeForUnique(unique); }
+    IDisplayingCeilingStub* displayingCeilingForUnique(const QString& unique) override { return ceilingForUnique(unique); }
+    IDisplayingWallStub* displayingWallForUnique(const QString& unique) override;
 
     // IStackLevel.
     fw::Array* getCeilings(AccessorDoc& accessor) override;
@@ -77,6 +119,14 @@ private:
     std::vector<fw::Ref<EditingCeilingStub>> _ceilingStubs;
     std::vector<fw::Ref<EditingFreeWallStub>> _freeWallStubs;
     std::map<QString, fw::Ref<EditingNodeStub>> _nodeStubs;
+    std::map<QString, fw::Ref<EditingRoomWallStub>> _roomWallStubs;
+    // The floor's items the scene shows read-only, made with the stubs.
+    std::vector<VirtualWall*> _roomVirtualWalls;
+    std::vector<CeilingGroup*> _ceilingGroups;
+    std::vector<Gap*> _gaps;
+    std::vector<Furniture*> _furniture;
+    std::vector<Stair*> _stairs;
+    fw::Ref<fw::Array> _shownItems;  // holds the items above
     std::map<QString, fw::Ref<SCEditingStub>> _editingStubs;
     fw::Ref<fw::Array> _ceilings;
     SCEditingStub* _selectedEditingStub = nullptr;  // one of the own stubs

@@ -316,7 +316,7 @@ std::vector<ISCHeightHandle*> CCInfo::cinfosForSharedDrag()
     if (!other || !_ceilingStub || !_ceilingStub->ceiling())
         return {};
     std::vector<fw::Ref<Ceiling>> ceilings;
-    for (const auto& s : other->ceilingStubs())
+    for (const auto& s : other->editingCeilingStubs())
         if (s->ceiling())
             ceilings.emplace_back(s->ceiling());
     std::vector<ISCHeightHandle*> list;
