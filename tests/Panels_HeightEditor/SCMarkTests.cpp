@@ -50,3 +50,17 @@ TEST(SCMarkLabel, HeightsJustBelowZeroReadAsZero)
     EXPECT_TRUE(scHeightLabel(m, -3.0f).startsWith('-'));
     EXPECT_EQ(scHeightLabel(m, 250), m->lineStringFromValue(250));
 }
+
+// A mark whose texture was given the name 1281 is drawn without a word; only a missing one is logged.
+TEST(SCMarkTextureTest, OnlyAMissingTextureIsLogged)
+{
+    const struct { unsigned texture; bool names; const char* fault; } cases[] = {
+        {0, false, "no textureID"},
+        {1281, true, ""},
+        {1281, false, "no textureID"},
+        {7, false, "invalid texture"},
+        {7, true, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(scMarkTextureFault(c.texture, c.names), QString::fromLatin1(c.fault)) << c.texture << " " << c.names;
+}

@@ -113,14 +113,22 @@ QString scHeightLabel(const Metrics* metrics, float height)
     return metrics ? metrics->lineStringFromValue(height) : QString::number(double(height), 'f', 0);
 }
 
+QString scMarkTextureFault(unsigned texture, bool namesTexture)
+{
+    if (texture == 0 || (texture == 1281 && !namesTexture))
+        return QStringLiteral("no textureID");
+    return namesTexture ? QString() : QStringLiteral("invalid texture");
+}
+
 void RenderCInfoMark(const SCRenderer& r, RenderContext& c, bool visible, bool focused, float x, float y, float height)
 {
     const float s = float(scScale(r));
     const SharedOverlayImage img = scImage(focused ? ImgMarkHighlighted : ImgMark);
     if (visible) {
         scColour(c, 1, 1, 1, 1);
-        if (img.texture == 0 || img.texture == 1281)
-            fw::logf("%s - %@ : %i", "RenderCInfoMark", "no textureID", int(img.texture));
+        const QString fault = scMarkTextureFault(img.texture, img.texture != 0 && glIsTexture(img.texture));
+        if (!fault.isEmpty())
+            fw::logf("%s - %@ : %i", "RenderCInfoMark", fault, int(img.texture));
         scBind(c, img.texture);
         const float w = float(img.size[0]), h = float(img.size[1]);
         scQuad(x - w / 2, y - h / 2, x + w / 2, y + h / 2);

@@ -49,6 +49,10 @@ struct SCSnapDrawing {
 void RenderSnapHighlights(const SCRenderer& r, RenderContext& c, const SCSnapDrawing& d);
 // "-0" is never shown: heights just below zero read as 0.
 QString scHeightLabel(const Metrics* metrics, float height);
+// What a mark's texture id lacks: "no textureID" for 0, or for 1281 (the value an error gives)
+// when it names no texture; "invalid texture" for any other id that names none; empty when fine.
+// 1281 alone proves nothing: the driver hands it out as an ordinary name once enough textures exist.
+QString scMarkTextureFault(unsigned texture, bool namesTexture);
 // The handle's screen point (view points) and depth for the pass's camera; zero without a view.
 pilVector3D<float> scProjectCInfo(ConnectInfo* cinfo, GCGLView* view, const pilTransform3D<float>& t, AccessorDoc& a);
 
