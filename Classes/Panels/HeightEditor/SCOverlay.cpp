@@ -567,10 +567,10 @@ void SCSkyBackdrop::doDraw(RenderContext& context)
         glBlendFunc(GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA);
     }
     glBegin(GL_QUADS);
-    glColor4f(HorizonColour[0], HorizonColour[1], HorizonColour[2], 1), glVertex2f(x0, y0);
-    glColor4f(HorizonColour[0], HorizonColour[1], HorizonColour[2], 1), glVertex2f(x1, y0);
-    glColor4f(TopColour[0], TopColour[1], TopColour[2], 1), glVertex2f(x1, y1);
-    glColor4f(TopColour[0], TopColour[1], TopColour[2], 1), glVertex2f(x0, y1);
+    OpenGL::Color4f(HorizonColour[0], HorizonColour[1], HorizonColour[2], 1), glVertex2f(x0, y0);
+    OpenGL::Color4f(HorizonColour[0], HorizonColour[1], HorizonColour[2], 1), glVertex2f(x1, y0);
+    OpenGL::Color4f(TopColour[0], TopColour[1], TopColour[2], 1), glVertex2f(x1, y1);
+    OpenGL::Color4f(TopColour[0], TopColour[1], TopColour[2], 1), glVertex2f(x0, y1);
     glEnd();
     scColour(context, 1, 1, 1, 1);
 }
