@@ -275,6 +275,49 @@ TEST_F(InspectorTest, AValueStillBeingTypedIntoASliderFieldIsKeptWhenTheDocument
     }
 }
 
+TEST_F(InspectorTest, AValueStillBeingTypedIsEndedAsOneStepWhenASheetOpensOnTheWindow)
+{
+    const float scale = Metrics::shared()->textFieldScale();
+    fw::UndoManager* undo = undoOf(doc.get());
+    const fw::Ref<fw::Alert> alert = fw::Alert::alert();
+    alert->setMessageText("Sure?");
+    alert->addButtonWithTitle("OK");
+    const struct {
+        const char* name;
+        std::function<void()> open, close;
+    } sheets[] = {
+        {"an alert", [&] { alert->beginSheetModalForWindow(window, [](int) {}); },
+         [&] { alert->buttons().at(0)->performClick(nullptr); }},
+        {"a panel",
+         [&] { window->beginSheet(fw::Window::create(fw::Rect(0, 0, 300, 200), fw::WindowStyleTitled).get(), nullptr); },
+         [&] { window->endSheet(window->attachedSheet()); }},
+    };
+    for (const auto& sheet : sheets) {
+        Wall* wall = walls().front();
+        select({wall});
+        auto* editor = dynamic_cast<FieExactSlider*>(editorFor("lineWidth"));
+        ASSERT_TRUE(editor);
+        undo->removeAllActions();
+        doc->updateChangeCount(MyDocument::ChangeCleared);
+        const float typed = wall->lineWidth() + 5;
+        AlertTextField* field = editor->alertTextField();
+        window->makeKeyAndOrderFront(nullptr);
+        window->makeFirstResponder(field);
+        field->userTyped(QString::number(typed / scale));
+        ASSERT_TRUE(field->isEditing());
+        sheet.open();
+        ASSERT_TRUE(window->attachedSheet()) << sheet.name;
+        EXPECT_FALSE(field->isEditing()) << sheet.name;
+        EXPECT_FLOAT_EQ(wall->lineWidth(), typed) << sheet.name;
+        // Its own step, closed before anything the sheet does.
+        EXPECT_EQ(undo->undoCount(), 1) << sheet.name;
+        EXPECT_EQ(undo->undoActionName(), "Change Thickness") << sheet.name;
+        EXPECT_TRUE(doc->isDocumentEdited()) << sheet.name;
+        sheet.close();
+        EXPECT_FALSE(window->attachedSheet()) << sheet.name;
+    }
+}
+
 TEST_F(InspectorTest, AValueTypedOverSeveralKeystrokesIsOneUndoStepNamedAfterTheProperty)
 {
     Wall* wall = walls().front();
