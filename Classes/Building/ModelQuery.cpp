@@ -507,15 +507,19 @@ fw::Ref<fw::Array> surfacesWhoseRoom(fw::Array* list, bool lastToFirst, const st
 // the list. A surface keeps its room for its whole life.
 class RoomSurfaceIndex {
 public:
-    // Null when the list is small enough to be scanned.
+    // Null when the list is small enough to be scanned, or asked about for the first time since it
+    // or a room changed: a query between two changes (the room updater's) scans, as it would
+    // without the index; the second one builds it.
     const std::vector<qint64>* positionsOf(fw::Array* list, const IRoomNode* node)
     {
         if (!list || list->count() < RoomSurfaceIndexedCount)
             return nullptr;
         static const std::vector<qint64> none;
-        const Entry& e = entryFor(list);
-        const auto it = e.positions.constFind(node);
-        return it == e.positions.constEnd() ? &none : &it.value();
+        const Entry* e = entryFor(list);
+        if (!e)
+            return nullptr;
+        const auto it = e->positions.constFind(node);
+        return it == e->positions.constEnd() ? &none : &it.value();
     }
 
 private:
@@ -525,25 +529,32 @@ private:
         const fw::Array* list = nullptr;
         quint64 listStamp = 0;
         quint64 roomsStamp = 0;
+        bool built = false;  // asked about once: no positions yet
         QHash<const IRoomNode*, std::vector<qint64>> positions;
     };
     // The ceilings and groups of a floor and an accessor's copies of them.
     static constexpr size_t Kept = 8;
-    const Entry& entryFor(fw::Array* list)
+    const Entry* entryFor(fw::Array* list)
     {
         const quint64 rooms = Room::topologyStamp();
+        Entry* e = nullptr;
         for (Entry& k : entries_)
             if (k.list == list && k.listStamp == list->stamp() && k.roomsStamp == rooms)
-                return k;
-        Entry& e = entries_[next_++ % Kept];
-        e = Entry{list, list->stamp(), rooms, {}};
-        for (qint64 i = 0; i < list->count(); ++i)
-            if (Room* room = roomOf(list->objectAtIndex(i).toObject()))
-                for (const RoomNodeRef& n : room->nodes()) {
-                    std::vector<qint64>& at = e.positions[n.get()];
-                    if (at.empty() || at.back() != i)  // a cycle through a node twice lists it once
-                        at.push_back(i);
-                }
+                e = &k;
+        if (!e) {
+            entries_[next_++ % Kept] = Entry{list, list->stamp(), rooms, false, {}};
+            return nullptr;
+        }
+        if (!e->built) {
+            e->built = true;
+            for (qint64 i = 0; i < list->count(); ++i)
+                if (Room* room = roomOf(list->objectAtIndex(i).toObject()))
+                    for (const RoomNodeRef& n : room->nodes()) {
+                        std::vector<qint64>& at = e->positions[n.get()];
+                        if (at.empty() || at.back() != i)  // a cycle through a node twice lists it once
+                            at.push_back(i);
+                    }
+        }
         return e;
     }
     Entry entries_[Kept];

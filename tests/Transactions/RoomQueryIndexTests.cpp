@@ -145,26 +145,34 @@ TEST_F(RoomQueryIndexOwnChange, ARoomTakingOrDroppingANodeIsSeenAroundThatNodeWh
     auto* stranger = dynamic_cast<Node*>(other->room()->nodes()[0].get());
     ASSERT_TRUE(stranger);
     AccessorDoc a(&document, AccessorReason::AdHocRead, false);
-    const std::vector<fw::Object*> before = rqiObjects(CeilingsForNode(stranger, a, floor));
+    // Each question asked twice: the first after a change scans the list, the second reads the
+    // index built then; both must give the scan's answer.
+    auto around = [&](IRoomNode* node) {
+        const std::vector<fw::Object*> asked = rqiObjects(CeilingsForNode(dynamic_cast<Node*>(node), a, floor));
+        const std::vector<fw::Object*> again = rqiObjects(CeilingsForNode(dynamic_cast<Node*>(node), a, floor));
+        EXPECT_EQ(again, asked);
+        return again;
+    };
+    const std::vector<fw::Object*> before = around(stranger);
     ASSERT_EQ(before, std::vector<fw::Object*>{other});
     const quint64 listStamp = floor->floorRefs().ceilings->stamp();
 
     room->addNode(stranger, first, second);
     ASSERT_EQ(floor->floorRefs().ceilings->stamp(), listStamp) << "the list itself is unchanged";
-    EXPECT_EQ(rqiObjects(CeilingsForNode(stranger, a, floor)), (std::vector<fw::Object*>{ceiling, other}));
+    EXPECT_EQ(around(stranger), (std::vector<fw::Object*>{ceiling, other}));
     EXPECT_EQ(rqiObjects(RoomsForNode(stranger, a, floor)).size(), 2u);
     room->deleteNode(stranger);
-    EXPECT_EQ(rqiObjects(CeilingsForNode(stranger, a, floor)), before);
+    EXPECT_EQ(around(stranger), before);
     room->deleteNode(first);
-    EXPECT_TRUE(rqiObjects(CeilingsForNode(dynamic_cast<Node*>(first), a, floor)).empty());
+    EXPECT_TRUE(around(first).empty());
 
     // The list losing a surface before the other, no room changing: the later one moves up.
     fw::Array* list = floor->floorRefs().ceilings.get();
     const fw::Ref<Ceiling> taken(ceilings()[3]);
     auto* corner = dynamic_cast<Node*>(taken->room()->nodes()[0].get());
     list->removeObjectIdenticalTo(fw::Value(taken.get()));
-    EXPECT_TRUE(rqiObjects(CeilingsForNode(corner, a, floor)).empty());
-    EXPECT_EQ(rqiObjects(CeilingsForNode(stranger, a, floor)), std::vector<fw::Object*>{other});
+    EXPECT_TRUE(around(corner).empty());
+    EXPECT_EQ(around(stranger), std::vector<fw::Object*>{other});
     list->insertObject(fw::Value(taken.get()), 3);
-    EXPECT_EQ(rqiObjects(CeilingsForNode(corner, a, floor)), std::vector<fw::Object*>{taken.get()});
+    EXPECT_EQ(around(corner), std::vector<fw::Object*>{taken.get()});
 }
