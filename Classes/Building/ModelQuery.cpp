@@ -501,6 +501,91 @@ fw::Ref<fw::Array> surfacesWhoseRoom(fw::Array* list, bool lastToFirst, const st
     return result;
 }
 
+// The positions in a surface list of the surfaces whose room holds each node, so that a query
+// for one node reads only the few surfaces around it. An entry holds while its list's stamp and
+// the rooms' topology stamp (every change of a room's nodes) do; otherwise it is built again from
+// the list. A surface keeps its room for its whole life.
+class RoomSurfaceIndex {
+public:
+    // Null when the list is small enough to be scanned, or asked about for the first time since it
+    // or a room changed: a query between two changes (the room updater's) scans, as it would
+    // without the index; the second one builds it.
+    const std::vector<qint64>* positionsOf(fw::Array* list, const IRoomNode* node)
+    {
+        if (!list || list->count() < RoomSurfaceIndexedCount)
+            return nullptr;
+        static const std::vector<qint64> none;
+        const Entry* e = entryFor(list);
+        if (!e)
+            return nullptr;
+        const auto it = e->positions.constFind(node);
+        return it == e->positions.constEnd() ? &none : &it.value();
+    }
+
+private:
+    // Small lists are scanned: an index would cost more than it saves.
+    static constexpr qint64 RoomSurfaceIndexedCount = 32;
+    struct Entry {
+        const fw::Array* list = nullptr;
+        quint64 listStamp = 0;
+        quint64 roomsStamp = 0;
+        bool built = false;  // asked about once: no positions yet
+        QHash<const IRoomNode*, std::vector<qint64>> positions;
+    };
+    // The ceilings and groups of a floor and an accessor's copies of them.
+    static constexpr size_t Kept = 8;
+    const Entry* entryFor(fw::Array* list)
+    {
+        const quint64 rooms = Room::topologyStamp();
+        Entry* e = nullptr;
+        for (Entry& k : entries_)
+            if (k.list == list && k.listStamp == list->stamp() && k.roomsStamp == rooms)
+                e = &k;
+        if (!e) {
+            entries_[next_++ % Kept] = Entry{list, list->stamp(), rooms, false, {}};
+            return nullptr;
+        }
+        if (!e->built) {
+            e->built = true;
+            for (qint64 i = 0; i < list->count(); ++i)
+                if (Room* room = roomOf(list->objectAtIndex(i).toObject()))
+                    for (const RoomNodeRef& n : room->nodes()) {
+                        std::vector<qint64>& at = e->positions[n.get()];
+                        if (at.empty() || at.back() != i)  // a cycle through a node twice lists it once
+                            at.push_back(i);
+                    }
+        }
+        return e;
+    }
+    Entry entries_[Kept];
+    size_t next_ = 0;
+};
+
+// The surfaces of the list whose room passes the test, every one of which holds the node: the
+// index's candidates in list order, else the whole list. The same surfaces in the same order.
+fw::Ref<fw::Array> surfacesAroundNode(fw::Array* list, const IRoomNode* node, bool lastToFirst,
+                                      const std::function<bool(Room*)>& test)
+{
+    // Per thread: the 3D threads look surfaces up while the plan is edited.
+    thread_local RoomSurfaceIndex index;
+    const std::vector<qint64>* at = node ? index.positionsOf(list, node) : nullptr;
+    if (!at)
+        return surfacesWhoseRoom(list, lastToFirst, test);
+    auto result = fw::make<fw::Array>();
+    auto consider = [&](qint64 i) {
+        const fw::Value& v = list->objectAtIndex(i);
+        if (test(roomOf(v.toObject())))
+            result->addObject(v);
+    };
+    if (lastToFirst)
+        for (auto it = at->rbegin(); it != at->rend(); ++it)
+            consider(*it);
+    else
+        for (qint64 i : *at)
+            consider(i);
+    return result;
+}
+
 std::function<bool(Room*)> containsBothUniques(const QString& u1, const QString& u2)
 {
     return [u1, u2](Room* room) { return room && room->containsNodeUnique(u1) && room->containsNodeUnique(u2); };
@@ -512,10 +597,20 @@ std::function<bool(Room*)> containsWall(fw::Object* wall)
     return [w](Room* room) { return room && w && room->containsWall(w); };
 }
 
-std::function<bool(Room*)> containsNode(fw::Object* node)
+std::function<bool(Room*)> containsNode(const IRoomNode* n)
 {
-    auto* n = dynamic_cast<IRoomNode*>(node);
     return [n](Room* room) { return room && n && room->containsNode(n); };
+}
+
+const IRoomNode* asRoomNode(fw::Object* node) { return dynamic_cast<IRoomNode*>(node); }
+
+std::function<bool(Room*)> containsNode(fw::Object* node) { return containsNode(asRoomNode(node)); }
+
+// A room holds a wall only when it holds the wall's origin.
+const IRoomNode* originOfWall(fw::Object* wall)
+{
+    auto* w = dynamic_cast<IRoomWall*>(wall);
+    return w ? w->roomOriginNode() : nullptr;
 }
 
 fw::Ref<fw::Array> roomsOf(const fw::Array& surfaces)
@@ -544,11 +639,11 @@ fw::Ref<fw::Array> CeilingsForNodeUniques(const QString& u1, const QString& u2, 
 }
 fw::Ref<fw::Array> CeilingsForWall(fw::Object* wall, AccessorDoc& a, Floor* f)
 {
-    return surfacesWhoseRoom(listOf(f, &Floor::getCeilings, a), false, containsWall(wall));
+    return surfacesAroundNode(listOf(f, &Floor::getCeilings, a), originOfWall(wall), false, containsWall(wall));
 }
 fw::Ref<fw::Array> CeilingsForNode(fw::Object* node, AccessorDoc& a, Floor* f)
 {
-    return surfacesWhoseRoom(listOf(f, &Floor::getCeilings, a), false, containsNode(node));
+    return surfacesAroundNode(listOf(f, &Floor::getCeilings, a), asRoomNode(node), false, containsNode(node));
 }
 fw::Ref<fw::Array> CeilingGroupsForNodeUniques(const QString& u1, const QString& u2, AccessorDoc& a, Floor* f)
 {
@@ -556,11 +651,11 @@ fw::Ref<fw::Array> CeilingGroupsForNodeUniques(const QString& u1, const QString&
 }
 fw::Ref<fw::Array> CeilingGroupsForWall(fw::Object* wall, AccessorDoc& a, Floor* f)
 {
-    return surfacesWhoseRoom(listOf(f, &Floor::getCeilingGroups, a), false, containsWall(wall));
+    return surfacesAroundNode(listOf(f, &Floor::getCeilingGroups, a), originOfWall(wall), false, containsWall(wall));
 }
 fw::Ref<fw::Array> CeilingGroupsForNode(fw::Object* node, AccessorDoc& a, Floor* f)
 {
-    return surfacesWhoseRoom(listOf(f, &Floor::getCeilingGroups, a), false, containsNode(node));
+    return surfacesAroundNode(listOf(f, &Floor::getCeilingGroups, a), asRoomNode(node), false, containsNode(node));
 }
 fw::Ref<fw::Array> RoomsForWall(fw::Object* wall, AccessorDoc& a, Floor* f) { return roomsOf(*CeilingsForWall(wall, a, f)); }
 fw::Ref<fw::Array> RoomsForNode(fw::Object* node, AccessorDoc& a, Floor* f) { return roomsOf(*CeilingsForNode(node, a, f)); }
@@ -572,11 +667,12 @@ fw::Ref<fw::Array> CeilingsTouchingCeiling(fw::Object* ceiling, AccessorDoc& a, 
     Room* room = roomOf(ceiling);
     if (!ceilings || !room)
         return result;
-    for (const RoomNodeRef& n : room->nodes())
-        for (const fw::Value& c : *ceilings)
-            if (result->indexOfObjectIdenticalTo(c) == fw::Array::NotFound && roomOf(c.toObject()) &&
-                roomOf(c.toObject())->containsNode(n.get()))
+    for (const RoomNodeRef& n : room->nodes()) {
+        const fw::Ref<fw::Array> around = surfacesAroundNode(ceilings, n.get(), false, containsNode(n.get()));
+        for (const fw::Value& c : *around)
+            if (result->indexOfObjectIdenticalTo(c) == fw::Array::NotFound)
                 result->addObject(c);
+    }
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include "Platform/Core/Log.h"
 
 #include <algorithm>
+#include <atomic>
 
 // Archivable so that a room that slips into an archive reaches its own refusal (logged, no
 // keys written) instead of failing the whole document.
@@ -11,6 +12,11 @@ FW_DEFINE_CLASS(Room, fw::Object, fw::Archivable)
 
 static QString uniqueOfUniques(QStringList sorted, bool* repeated);
 static QStringList uniquesOf(const std::vector<IRoomNode*>& nodes);
+
+static std::atomic<quint64> roomTopologyStamp{1};
+static void roomTopologyDidChange() { roomTopologyStamp.fetch_add(1, std::memory_order_relaxed); }
+
+quint64 Room::topologyStamp() { return roomTopologyStamp.load(std::memory_order_relaxed); }
 
 fw::Ref<Room> Room::roomWithNodes(const std::vector<IRoomNode*>& nodes)
 {
@@ -41,6 +47,7 @@ void Room::initWithNodes(const std::vector<IRoomNode*>& nodes)
     _walls.clear();
     _wallsBuilt = false;
     _changeListener = nullptr;
+    roomTopologyDidChange();
 }
 
 void Room::initWithRoom(const Room* room) { initWithNodes(room ? room->nodeList() : std::vector<IRoomNode*>()); }
@@ -94,6 +101,7 @@ void Room::_nodesDidChange()
     _unique = uniqueOfUniques(uniquesOf(nodeList()), &_repeatsNodeUnique);
     _walls.clear();
     _wallsBuilt = false;
+    roomTopologyDidChange();
 }
 
 void Room::addNode(IRoomNode* node, IRoomNode* betweenNode, IRoomNode* andNode)
@@ -343,6 +351,7 @@ bool Room::initWithCoder(fw::KeyedUnarchiver& coder)
     fw::logf("%s - call forbidden! '%@'", "-[Room(Encode) initWithCoder:]",
              QStringLiteral("rooms must not be saved, they are generated from nodes / walls after loading document"));
     _nodes.clear();
+    roomTopologyDidChange();
     _walls.clear();
     _wallsBuilt = false;
     _unique.clear();

@@ -73,6 +73,10 @@ public:
     static QString buildUniqueWithNodes_excludingNodeUnique(const std::vector<IRoomNode*>& nodes, const QString& excludingNodeUnique);
     static Room* biggerRoomOfRoom1(Room* room1, Room* andRoom2);
 
+    // Changes whenever some room's nodes change: an index of surfaces by node (ModelQuery) holds
+    // while this and its list's stamp do (a surface keeps its room for its whole life).
+    static quint64 topologyStamp();
+
     // Rooms are generated from the walls after loading: encoding logs and writes nothing,
     // decoding logs and gives a room without nodes.
     void encodeWithCoder(fw::KeyedArchiver& coder) override;

@@ -163,6 +163,10 @@ void FieBase::addTitleForEditor(const fw::Dictionary&, const FieBindContext& bin
     title->setDrawsBackground(false);
     title->setEditable(false);
     title->setFontSize(11);
+    // A title a little wider than its line (a pair's narrow side) takes a smaller size down to 9
+    // points rather than losing its end.
+    for (double size = 11; size > 9 && title->fittingWidth() > w; size -= 0.5)
+        title->setFontSize(size - 0.5);
     title->setAutoresizingMask(fw::ViewWidthSizable | fw::ViewMaxXMargin);
     addSubview(title);
     _titleText = title.get();

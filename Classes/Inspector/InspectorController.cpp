@@ -13,10 +13,13 @@
 #include "Classes/Transactions/AccessorDoc.h"
 
 #include "Platform/Core/Log.h"
+#include "Platform/Core/NotificationCenter.h"
 #include "Platform/Core/RunLoop.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/Graphics/BezierPath.h"
 #include "Platform/Graphics/Color.h"
+#include "Platform/UI/UndoManager.h"
+#include "Platform/UI/Window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,6 +114,7 @@ InspectorController::InspectorController() = default;
 
 InspectorController::~InspectorController()
 {
+    fw::NotificationCenter::defaultCenter().removeObserver(this);
     // A document dropped without closing: the building must not reach the preview's view any more.
     if (const fw::Ref<BuildingScene> building = _buildingScene.lock())
         building->setInspectorScene(nullptr);
@@ -141,6 +145,21 @@ void InspectorController::documentDidLoad(AccessorDoc& accessor, const fw::Rect&
     fw::UserDefaults::standardUserDefaults().addObserver(this, Metrics::MetricsIndexKey, 0, nullptr);
     fw::UserDefaults::standardUserDefaults().addObserver(this, Metrics::SquareMetricsIndexKey, 0, nullptr);
     _observingUnits = true;
+    // A sheet takes the keys from the window: what is being typed there is ended first.
+    fw::NotificationCenter& center = fw::NotificationCenter::defaultCenter();
+    center.removeObserver(this, fw::WindowDidBecomeKeyNotification);
+    center.addObserver(this, fw::WindowDidBecomeKeyNotification, nullptr,
+                       [this](const fw::Notification& n) { _windowDidBecomeKey(dynamic_cast<fw::Window*>(n.object)); });
+}
+
+void InspectorController::_windowDidBecomeKey(fw::Window* window)
+{
+    if (!window || !window->isSheet() || !_panel || window->sheetParent() != _panel->window())
+        return;
+    // As before a save: the value's step is closed at once, apart from what the sheet records.
+    if (endTyping() && _modelDocument)
+        if (fw::UndoManager* undo = _modelDocument->undoManager())
+            undo->endEventGroup();
 }
 
 void InspectorController::_buildPreview(AccessorDoc& accessor)
@@ -196,6 +215,7 @@ void InspectorController::releasePreview()
 
 void InspectorController::documentWillClose(AccessorDoc&)
 {
+    fw::NotificationCenter::defaultCenter().removeObserver(this, fw::WindowDidBecomeKeyNotification);
     releasePreview();
     if (_observingUnits) {
         fw::UserDefaults::standardUserDefaults().removeObserver(this, Metrics::MetricsIndexKey);

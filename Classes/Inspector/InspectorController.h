@@ -22,6 +22,7 @@ class InspectorController;
 class InspectorScene;
 class BuildingScene;
 class MyDocument;
+namespace fw { class Window; }
 
 // The panel's root view: the 3D area on top, the scroll view with the field list below.
 class InspectorPanel : public fw::View {
@@ -75,7 +76,8 @@ public:
     void rebuildFieldEditors(AccessorDoc& accessor);
     void selectionDidChange(AccessorDoc& accessor);
     bool inspectorIsVisible() const;
-    // Ends the typing in the field list (before the document is saved or closed); whether there was any.
+    // Ends the typing in the field list (before the document is saved or closed, and when a sheet
+    // opens on the panel's window); whether there was any.
     bool endTyping();
     void observeValueForKeyPath(const QString& keyPath, fw::Object* of, const fw::Dictionary& change,
                                 void* context) override;
@@ -90,6 +92,7 @@ public:
 private:
     void _applySelection(AccessorDoc& accessor);
     void _buildPreview(AccessorDoc& accessor);
+    void _windowDidBecomeKey(fw::Window* window);
     MyDocument* _document = nullptr;  // not retained
     IModelDocument* _modelDocument = nullptr;
     fw::Ref<InspectorPanel> _panel;

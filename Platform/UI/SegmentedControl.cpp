@@ -1,5 +1,8 @@
 #include "Platform/UI/SegmentedControl.h"
 
+#include <algorithm>
+
+#include <QtCore/QEvent>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QToolButton>
@@ -20,9 +23,36 @@ Ref<SegmentedControl> SegmentedControl::segmentedControl(const Rect& frame, cons
     return c;
 }
 
+namespace {
+// The row of segment buttons. Callers size segments from their labels measured in the control's
+// size as the platform's fonts mean it (a point to a pixel); a tool button takes the style's own
+// font rather than its parent's. So once the control's size is set, the row hands each button
+// its font at that size in pixels, and the label fits the segment measured for it.
+class SegmentRow final : public QWidget {
+public:
+    using QWidget::QWidget;
+    void applyFont(QToolButton* button) const
+    {
+        QFont f = font();
+        if (testAttribute(Qt::WA_SetFont))
+            f.setPixelSize(std::max(1, qRound(font().pointSizeF())));
+        button->setFont(f);
+    }
+
+protected:
+    void changeEvent(QEvent* e) override
+    {
+        if (e->type() == QEvent::FontChange)
+            for (QToolButton* b : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+                applyFont(b);
+        QWidget::changeEvent(e);
+    }
+};
+}  // namespace
+
 QWidget* SegmentedControl::makeControlWidget(QWidget* host)
 {
-    auto* row = new QWidget(host);
+    auto* row = new SegmentRow(host);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -41,6 +71,7 @@ void SegmentedControl::_rebuildButtons()
     }
     for (qint64 i = 0; i < segmentCount(); ++i) {
         auto* b = new QToolButton(row);
+        static_cast<SegmentRow*>(row)->applyFont(b);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         QObject::connect(b, &QToolButton::clicked, b, [this, i](bool) { performClickOnSegment(i); });
         layout->addWidget(b, segments_[size_t(i)].width > 0 ? 0 : 1);

@@ -9,6 +9,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCompleter>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QStyle>
 
 namespace fw {
 
@@ -94,10 +95,20 @@ void TextField::updateControlFromValue()
         return;
     syncing_ = true;
     e->setText(stringValue());
+    // The line edit puts its cursor after the text and scrolls to it; a label too narrow for its
+    // text shows its start, as a label does, clipped at its end.
+    if (!editable_)
+        e->setCursorPosition(0);
     syncing_ = false;
 }
 
-void TextField::setEditable(bool on) { editable_ = on; _applyStyle(); }
+void TextField::setEditable(bool on)
+{
+    editable_ = on;
+    _applyStyle();
+    if (QLineEdit* e = _edit(); e && !on && !editing_)
+        e->setCursorPosition(0);
+}
 void TextField::setBezeled(bool on) { bezeled_ = on; _applyStyle(); }
 void TextField::setDrawsBackground(bool on) { drawsBackground_ = on; _applyStyle(); }
 void TextField::setBackgroundColor(const Color& c) { background_ = c; _applyStyle(); }
@@ -129,6 +140,17 @@ QString TextField::text() const
 {
     QLineEdit* e = _edit();
     return e ? e->text() : stringValue();
+}
+
+double TextField::fittingWidth() const
+{
+    QLineEdit* e = _edit();
+    if (!e)
+        return 0;
+    const QMargins m = e->textMargins();
+    const int frame = e->hasFrame() ? 2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+    // The line edit keeps 2 pixels free on each side of its text.
+    return e->fontMetrics().horizontalAdvance(text()) + 4 + m.left() + m.right() + frame;
 }
 
 void TextField::_beginEditingIfNeeded()

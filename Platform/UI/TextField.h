@@ -55,6 +55,8 @@ public:
 
     // The text as shown (while editing: as typed).
     QString text() const;
+    // The width that shows the whole text in the field's font, its margins and frame included.
+    double fittingWidth() const;
     // What a user's typing does: the text changes, continuous fields send their action.
     void userTyped(const QString& text);
     // Ends editing as Return or leaving the field does: validates through the formatter and

@@ -5,7 +5,9 @@
 #include "Classes/3D/Containers/InspectorScene.h"
 #include "Classes/Application/MyDocumentController.h"
 #include "Classes/Base/Metrics.h"
+#include "Classes/Inspector/FieEnumEditors.h"
 #include "Classes/Inspector/FieLabels.h"
+#include "Classes/Inspector/FiePair.h"
 #include "Classes/Inspector/FieSmallEditors.h"
 
 #include "Classes/Transactions/UndoFacade.h"
@@ -14,9 +16,12 @@
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/UI/Alert.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/SegmentedControl.h"
+#include "Platform/UI/TextField.h"
 #include "Platform/UI/UndoManager.h"
 
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QToolButton>
 
 namespace {
 fw::UndoManager* undoOf(MyDocument* d) { return d->undoFacadeObject()->currentUndoManager(); }
@@ -275,6 +280,49 @@ TEST_F(InspectorTest, AValueStillBeingTypedIntoASliderFieldIsKeptWhenTheDocument
     }
 }
 
+TEST_F(InspectorTest, AValueStillBeingTypedIsEndedAsOneStepWhenASheetOpensOnTheWindow)
+{
+    const float scale = Metrics::shared()->textFieldScale();
+    fw::UndoManager* undo = undoOf(doc.get());
+    const fw::Ref<fw::Alert> alert = fw::Alert::alert();
+    alert->setMessageText("Sure?");
+    alert->addButtonWithTitle("OK");
+    const struct {
+        const char* name;
+        std::function<void()> open, close;
+    } sheets[] = {
+        {"an alert", [&] { alert->beginSheetModalForWindow(window, [](int) {}); },
+         [&] { alert->buttons().at(0)->performClick(nullptr); }},
+        {"a panel",
+         [&] { window->beginSheet(fw::Window::create(fw::Rect(0, 0, 300, 200), fw::WindowStyleTitled).get(), nullptr); },
+         [&] { window->endSheet(window->attachedSheet()); }},
+    };
+    for (const auto& sheet : sheets) {
+        Wall* wall = walls().front();
+        select({wall});
+        auto* editor = dynamic_cast<FieExactSlider*>(editorFor("lineWidth"));
+        ASSERT_TRUE(editor);
+        undo->removeAllActions();
+        doc->updateChangeCount(MyDocument::ChangeCleared);
+        const float typed = wall->lineWidth() + 5;
+        AlertTextField* field = editor->alertTextField();
+        window->makeKeyAndOrderFront(nullptr);
+        window->makeFirstResponder(field);
+        field->userTyped(QString::number(typed / scale));
+        ASSERT_TRUE(field->isEditing());
+        sheet.open();
+        ASSERT_TRUE(window->attachedSheet()) << sheet.name;
+        EXPECT_FALSE(field->isEditing()) << sheet.name;
+        EXPECT_FLOAT_EQ(wall->lineWidth(), typed) << sheet.name;
+        // Its own step, closed before anything the sheet does.
+        EXPECT_EQ(undo->undoCount(), 1) << sheet.name;
+        EXPECT_EQ(undo->undoActionName(), "Change Thickness") << sheet.name;
+        EXPECT_TRUE(doc->isDocumentEdited()) << sheet.name;
+        sheet.close();
+        EXPECT_FALSE(window->attachedSheet()) << sheet.name;
+    }
+}
+
 TEST_F(InspectorTest, AValueTypedOverSeveralKeystrokesIsOneUndoStepNamedAfterTheProperty)
 {
     Wall* wall = walls().front();
@@ -303,4 +351,49 @@ TEST_F(InspectorTest, AValueTypedOverSeveralKeystrokesIsOneUndoStepNamedAfterThe
     EXPECT_TRUE(doc->isDocumentEdited());
     menu->customUndo();
     EXPECT_FLOAT_EQ(wall->lineWidth(), before);
+}
+
+TEST_F(InspectorTest, TheProportionsTitleBesideTheRotationFitsItsNarrowLine)
+{
+    Furniture* couch = sofa(fw::Point(500, 300));
+    ASSERT_TRUE(couch);
+    select({couch});
+    auto* pair = dynamic_cast<FiePair*>(editorFor("rotation"));
+    ASSERT_TRUE(pair && pair->rightField() && pair->leftField());
+    for (FieBase* side : {pair->leftField(), pair->rightField()}) {
+        fw::TextField* title = side->titleText();
+        ASSERT_TRUE(title);
+        SCOPED_TRACE(title->stringValue().toStdString());
+        EXPECT_LE(title->fittingWidth(), title->frame().size.width);
+    }
+    EXPECT_EQ(pair->rightField()->titleText()->stringValue(), "Proportions");
+    // The left side, which has the room, keeps the title size.
+    EXPECT_DOUBLE_EQ(pair->leftField()->titleText()->fontSize(), 11);
+}
+
+TEST_F(InspectorTest, TheDoorsHingeSegmentsShowTheirWholeLabels)
+{
+    Wall* wall = walls().front();
+    const fw::Point o = wall->originNodeOrigin(), d = wall->destinationNodeOrigin();
+    fw::Object* door = nullptr;
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        door = FloorItemFactory::createDoor(fw::Point((o.x + d.x) / 2, (o.y + d.y) / 2), true,
+                                            QString("Models:Doors2/Config/C_Door_Simple_1.xml"), wall, a);
+    }
+    ASSERT_TRUE(door);
+    select({door});
+    auto* hinges = dynamic_cast<FieEnumSegments*>(editorFor("hinge"));
+    ASSERT_TRUE(hinges && hinges->button());
+    fw::SegmentedControl* control = hinges->button();
+    ASSERT_EQ(control->segmentCount(), 2);
+    const QList<QToolButton*> buttons = control->controlWidget()->findChildren<QToolButton*>();
+    ASSERT_EQ(buttons.size(), 2);
+    saveShot("door");
+    for (QToolButton* b : buttons) {
+        SCOPED_TRACE(b->text().toStdString());
+        // Inside the control and wide enough for what it says.
+        EXPECT_LE(b->geometry().right(), control->controlWidget()->width() - 1);
+        EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 8);
+    }
 }

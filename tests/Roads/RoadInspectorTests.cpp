@@ -2,7 +2,8 @@
 // clicked, its thickness dragged wider on the inspector's slider (the plan follows), and Edit ▸
 // Undo giving the old thickness back; in a saved plan a thickness typed into the field and not
 // confirmed, then Ctrl+W: the question about unsaved changes, Cancel, and the wall has the typed
-// thickness.
+// thickness; a thickness typed and not confirmed, then Ctrl+P: with the print sheet up the wall has
+// it, Cancel keeps it, and Edit ▸ Undo names it and takes it back alone.
 #include "RoadFixture.h"
 #include "RoadPlan.h"
 
@@ -17,6 +18,7 @@
 #include "Classes/Base/Metrics.h"
 
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionSlider>
@@ -72,6 +74,27 @@ Wall* roadSelectTopWall(RoadDriver& d, MyDocument* doc, fw::Point o)
     return d.waitUntil([&] { return thicknessEditor(doc) != nullptr; }) ? wall : nullptr;
 }
 
+// Into the selected wall's thickness field, everything selected, its thickness plus more: no
+// Return, the focus stays there. Answers the thickness typed; NaN when the inspector shows no field.
+float roadTypeThicknessUnconfirmed(RoadDriver& d, MyDocument* doc, Wall* wall, float more)
+{
+    const QPointer<QWidget> field = d.onMain([&]() -> QPointer<QWidget> {
+        FieExactSlider* e = thicknessEditor(doc);
+        return e ? e->alertTextField()->controlWidget() : nullptr;
+    });
+    if (!field)
+        return std::nanf("");
+    const float before = d.onMain([&] { return wall->lineWidth(); });
+    const float scale = d.onMain([&] { return Metrics::shared()->textFieldScale(); });
+    const float typed = before + more;
+    d.clickAt(d.screenRect(field).center());
+    d.keyChord(QStringLiteral("Ctrl+A"));
+    d.typeText(QString::number(typed / scale));
+    d.settle();
+    EXPECT_FLOAT_EQ(d.onMain([&] { return wall->lineWidth(); }), before) << "the typing is not confirmed yet";
+    return typed;
+}
+
 }  // namespace
 
 class RoadInspector : public RoadTest {};
@@ -93,21 +116,8 @@ TEST_F(RoadInspector, AThicknessTypedAndNotConfirmedIsInTheDocumentWhenItsWindow
         ASSERT_TRUE(d.waitUntil([&] { return !documentEdited(doc); })) << "the plan was not saved";
         wall = roadSelectTopWall(d, doc, o);
         ASSERT_NE(wall, nullptr) << "the inspector shows no thickness for the top wall";
-        const QPointer<QWidget> field = d.onMain([&]() -> QPointer<QWidget> {
-            FieExactSlider* e = thicknessEditor(doc);
-            return e ? e->alertTextField()->controlWidget() : nullptr;
-        });
-        ASSERT_NE(field, nullptr);
-        const float before = d.onMain([&] { return wall->lineWidth(); });
-        const float scale = d.onMain([&] { return Metrics::shared()->textFieldScale(); });
-        const float typed = before + 11;
-
-        // Into the field, everything selected, the new number: no Return, the focus stays there.
-        d.clickAt(d.screenRect(field).center());
-        d.keyChord(QStringLiteral("Ctrl+A"));
-        d.typeText(QString::number(typed / scale));
-        d.settle();
-        EXPECT_FLOAT_EQ(d.onMain([&] { return wall->lineWidth(); }), before) << "the typing is not confirmed yet";
+        const float typed = roadTypeThicknessUnconfirmed(d, doc, wall, 11);
+        ASSERT_FALSE(std::isnan(typed)) << "the inspector shows no thickness field";
         RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadInspector-thickness-typed"));
 
         d.keyChord(QStringLiteral("Ctrl+W"));
@@ -181,5 +191,40 @@ TEST_F(RoadInspector, AWallsThicknessDraggedOnTheInspectorsSliderIsUndoneFromThe
             FieExactSlider* e = thicknessEditor(doc);
             return e && std::fabs(float(e->slider()->doubleValue()) - before) < 0.01f;
         })) << "the inspector does not show the old thickness";
+    });
+}
+
+TEST_F(RoadInspector, AThicknessTypedAndNotConfirmedIsItsOwnStepWhenThePrintSheetOpens)
+{
+    drive([&](RoadDriver& d) {
+        MyDocument* doc = openBlankDocument(d);
+        ASSERT_NE(doc, nullptr);
+        const fw::Point o = roadPlanOrigin(d, doc);
+        roadDrawRoom(d, doc, o, 400, 300);
+        Wall* wall = roadSelectTopWall(d, doc, o);
+        ASSERT_NE(wall, nullptr) << "the inspector shows no thickness for the top wall";
+        const float before = d.onMain([&] { return wall->lineWidth(); });
+        const float typed = roadTypeThicknessUnconfirmed(d, doc, wall, 9);
+        ASSERT_FALSE(std::isnan(typed)) << "the inspector shows no thickness field";
+
+        // File ▸ Print… takes the keys into its sheet: the typed thickness is in the wall first.
+        d.keyChord(QStringLiteral("Ctrl+P"));
+        QPointer<QWidget> sheet = d.waitForDialog();
+        ASSERT_NE(sheet, nullptr) << "no print sheet came up";
+        EXPECT_TRUE(d.waitUntil([&] { return std::fabs(wall->lineWidth() - typed) < 0.01f; }))
+            << "with the sheet up the wall has " << d.onMain([&] { return wall->lineWidth(); }) << ", not the typed " << typed;
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadInspector-print-sheet-over-typed-thickness"));
+        d.clickAt(d.dialogButton(sheet, QStringLiteral("Cancel")).center());
+        EXPECT_TRUE(d.waitForWindowToClose(sheet));
+        EXPECT_TRUE(d.waitUntil([&] { return std::fabs(wall->lineWidth() - typed) < 0.01f; })) << "Cancel lost the typed thickness";
+
+        // Edit ▸ Undo names the typed thickness and takes it back alone.
+        QMenu* edit = d.openMenu(QStringLiteral("Edit"));
+        ASSERT_NE(edit, nullptr);
+        const QString undoItem = QStringLiteral("Undo Change Thickness");
+        ASSERT_TRUE(d.menuItemTitles(edit).contains(undoItem)) << d.menuItemTitles(edit).join(", ").toStdString();
+        d.clickAt(d.menuItemRect(edit, undoItem).center());
+        EXPECT_TRUE(d.waitUntil([&] { return std::fabs(wall->lineWidth() - before) < 0.01f; }))
+            << "undo left the thickness at " << d.onMain([&] { return wall->lineWidth(); });
     });
 }
