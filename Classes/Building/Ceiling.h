@@ -67,6 +67,7 @@ public:
     void documentDidLoadFirstTime(AccessorServices* accessor) override;
     void documentDidLoadFromDisk(AccessorServices* accessor) override { documentDidLoadFirstTime(accessor); }
     void removeFromDocument(AccessorServices* accessor) override;
+    void prepareDelete() override;
 
     // The virtual key paths of the inspector ("properties.ceilingName", plane texts, ...).
     fw::Value valueForKeyPath(const QString& keyPath) override;
