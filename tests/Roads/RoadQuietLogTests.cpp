@@ -25,6 +25,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLayout>
@@ -247,15 +248,38 @@ TEST_F(RoadQuietLog, ASessionOfNormalUseLogsOnlyTheLinesItNames)
         step(QStringLiteral("close"));
         ASSERT_TRUE(closeFront(d, doc));
 
-        // Opened again through the open panel: in its folder the package is one file to choose.
+        // Opened again through the open panel: in its folder the package is one file, chosen by a
+        // double click.
         step(QStringLiteral("open"));
         ASSERT_TRUE(d.waitForWindow(welcomeWindow()));
         ASSERT_TRUE(d.chooseMenuItem(QStringLiteral("File"), QStringLiteral("Open…")));
         ASSERT_TRUE(roadTypeIntoFilePanel(d, folder.path() + QLatin1Char('/')));
         QWidget* panel = d.waitForDialog();
         ASSERT_TRUE(qobject_cast<QFileDialog*>(panel));
+        // The package's row in the panel's list, double-clicked as a person chooses a file.
+        const QRect row = d.onMain([&] {
+            for (QAbstractItemView* list : panel->findChildren<QAbstractItemView*>())
+                if (list->isVisible() && list->model())
+                    for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r) {
+                        const QModelIndex index = list->model()->index(r, 0, list->rootIndex());
+                        if (index.data().toString() == QFileInfo(saved).fileName())
+                            return QRect(list->viewport()->mapToGlobal(list->visualRect(index).topLeft()),
+                                         list->visualRect(index).size());
+                    }
+            return QRect();
+        });
+        ASSERT_FALSE(row.isEmpty()) << "the panel does not list the package";
+        // The name field's completer may still offer the folder's entries: a click on the list's
+        // empty part puts it away, as a person's first click would.
+        const QRect listArea = d.onMain([&] {
+            for (QAbstractItemView* list : panel->findChildren<QAbstractItemView*>())
+                if (list->isVisible() && list->viewport()->rect().contains(list->viewport()->mapFromGlobal(row.center())))
+                    return QRect(list->viewport()->mapToGlobal(QPoint(0, 0)), list->viewport()->size());
+            return QRect();
+        });
+        d.clickAt(QPoint(listArea.center().x(), listArea.bottom() - 10));
         RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadQuietLog-open-panel"));
-        ASSERT_TRUE(roadTypeIntoFilePanel(d, saved));
+        d.doubleClickAt(row.center());
         ASSERT_TRUE(d.waitUntil([&] { return documentCount() == 1; })) << "the package did not open";
         doc = document(0);
         ASSERT_TRUE(d.waitForWindow(documentWindow(doc)));
