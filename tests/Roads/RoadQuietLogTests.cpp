@@ -283,6 +283,7 @@ TEST_F(RoadQuietLog, ASessionOfNormalUseLogsOnlyTheLinesItNames)
         ASSERT_TRUE(d.waitUntil([&] { return documentCount() == 1; })) << "the package did not open";
         doc = document(0);
         ASSERT_TRUE(d.waitForWindow(documentWindow(doc)));
+        EXPECT_TRUE(d.waitForWindowToClose(welcomeWindow())) << "the welcome window stays behind the document";
         EXPECT_EQ(roadWallBands(d, doc).size(), 4u);
         EXPECT_EQ(roadFurniture(d, doc).size(), 1u);
         // The room's bulb, placed while the document was read, hangs in the scene once it is there.
