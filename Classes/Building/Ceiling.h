@@ -63,6 +63,7 @@ public:
     static Ceiling* ceilingForPoint(const fw::Point& point, Floor* floor, AccessorDoc& accessor);
 
     bool checkPointInObject(fw::Point point) override;
+    fw::Rect highlightBounds(float zoomFactor) override { return bounds(zoomFactor); }
     void calculateSortLevel(AccessorServices* accessor) override;
     void documentDidLoadFirstTime(AccessorServices* accessor) override;
     void documentDidLoadFromDisk(AccessorServices* accessor) override { documentDidLoadFirstTime(accessor); }
