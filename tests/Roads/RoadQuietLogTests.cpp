@@ -16,6 +16,7 @@
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorRefs.h"
 #include "Classes/Building/StandardLightMap.h"
+#include "Classes/Transactions/AccessorDoc.h"
 
 #include "Platform/Core/Log.h"
 #include "Platform/UI/View.h"
@@ -136,6 +137,29 @@ protected:
         return d.waitForWindowToClose(window);
     }
 
+    int gapCount(RoadDriver& d, MyDocument* doc)
+    {
+        return d.onMain([&] {
+            AccessorDoc a(doc, AccessorReason::AdHocRead, false);
+            fw::Array* gaps = doc->building()->selectedFloor()->getGaps(a);
+            return gaps ? int(gaps->count()) : 0;
+        });
+    }
+
+    // An opening put into a wall by its tool clicked at the plan point, the select tool taken again.
+    bool putOpening(RoadDriver& d, MyDocument* doc, const char* tool, fw::Point at)
+    {
+        const int before = gapCount(d, doc);
+        d.clickAt(roadToolButton(d, doc, QString::fromLatin1(tool)).center());
+        const QPoint p = d.planPointToScreen(doc, at);
+        d.moveTo(p + QPoint(4, 4));
+        d.moveTo(p);
+        d.clickAt(p);
+        const bool put = d.waitUntil([&] { return gapCount(d, doc) == before + 1; });
+        d.clickAt(roadToolButton(d, doc, QStringLiteral("DragTool")).center());
+        return put;
+    }
+
     // A drag across the middle of the 3D view.
     void dragAcross3D(RoadDriver& d, const QRect& area)
     {
@@ -189,6 +213,10 @@ TEST_F(RoadQuietLog, ASessionOfNormalUseLogsOnlyTheLinesItNames)
         step(QStringLiteral("room"));
         roadDrawRoom(d, doc, o, 400, 300);
         ASSERT_TRUE(d.waitUntil([&] { return roadWallBands(d, doc).size() == 4; })) << "the room was not drawn";
+        // A door in the upper wall by its tool (the window comes once the room's bulb was checked:
+        // a window lights its room, which then has none).
+        step(QStringLiteral("door"));
+        ASSERT_TRUE(putOpening(d, doc, "DoorTool", fw::Point(o.x + 120, o.y)));
         step(QStringLiteral("furniture"));
         roadDragFromLibrary(d, doc, roadPiecePath(), fw::Point(o.x + 200, o.y + 150));
         ASSERT_TRUE(d.waitUntil([&] { return roadFurniture(d, doc).size() == 1; })) << "the piece was not placed";
@@ -199,6 +227,8 @@ TEST_F(RoadQuietLog, ASessionOfNormalUseLogsOnlyTheLinesItNames)
         const QRect area = d.screenRect(view);
         step(QStringLiteral("walk"));
         dragAcross3D(d, area);
+        step(QStringLiteral("click in 3D"));
+        d.clickAt(area.center());
         const QPointer<QWidget> focus = d.onMain([&]() -> QPointer<QWidget> {
             fw::Window* w = view->window();
             auto* nav = roadFindView<NavSegments>(w ? w->contentView() : nullptr);
@@ -296,6 +326,8 @@ TEST_F(RoadQuietLog, ASessionOfNormalUseLogsOnlyTheLinesItNames)
             const std::vector<void*> bulbs = map->bulbNodesForCeilingGroupUnique(groups->objectAtIndex(0).as<CeilingGroup>()->unique());
             return !bulbs.empty() && std::find(bulbs.begin(), bulbs.end(), nullptr) == bulbs.end();
         })) << "the room has no bulb";
+        step(QStringLiteral("window"));
+        ASSERT_TRUE(putOpening(d, doc, "WindowTool", fw::Point(o.x + 400, o.y + 150)));
         step(QStringLiteral("close again"));
         ASSERT_TRUE(closeFront(d, doc));
     });
