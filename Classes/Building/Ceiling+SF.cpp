@@ -43,6 +43,9 @@ void Ceiling::deconstructObjects3D(IDocumentScene*, AccessorServices* accessor)
         fw::logf("%s - %@ == NULL", "-[Ceiling(Selectable) deconstructObjects3D:accessor:]", "_ceilingRefs->ceilingContainer_Floor");
     fw::Seam<ICeilingScene>::get().deleteContainers(_sceneRefs, accessor);
     _sceneRefs = RoomSurfaceSceneRefs();
+    // What the feed still holds for the ceiling goes with it.
+    if (accessor)
+        accessor->queueVanishing(this);
 }
 
 std::vector<void*> Ceiling::allObjects3D() { return objectsOf(_sceneRefs); }
@@ -112,6 +115,8 @@ void CeilingGroup::deconstructObjects3D(IDocumentScene*, AccessorServices* acces
 {
     fw::Seam<ICeilingScene>::get().deleteGroupContainers(this, _sceneRefs, accessor);
     _sceneRefs = RoomSurfaceSceneRefs();
+    if (accessor)
+        accessor->queueVanishing(this);
 }
 
 std::vector<void*> CeilingGroup::allObjects3D() { return objectsOf(_sceneRefs); }

@@ -476,6 +476,9 @@ void Ceiling::removeFromDocument(AccessorServices*)
         map->removeCeilingUnique(unique());
 }
 
+// A ceiling holds nothing the floor's maps have not already let go of.
+void Ceiling::prepareDelete() {}
+
 // ---------------------------------------------------------------------------
 // Inner points: on the wall side lines that face the room
 

@@ -63,10 +63,12 @@ public:
     static Ceiling* ceilingForPoint(const fw::Point& point, Floor* floor, AccessorDoc& accessor);
 
     bool checkPointInObject(fw::Point point) override;
+    fw::Rect highlightBounds(float zoomFactor) override { return bounds(zoomFactor); }
     void calculateSortLevel(AccessorServices* accessor) override;
     void documentDidLoadFirstTime(AccessorServices* accessor) override;
     void documentDidLoadFromDisk(AccessorServices* accessor) override { documentDidLoadFirstTime(accessor); }
     void removeFromDocument(AccessorServices* accessor) override;
+    void prepareDelete() override;
 
     // The virtual key paths of the inspector ("properties.ceilingName", plane texts, ...).
     fw::Value valueForKeyPath(const QString& keyPath) override;

@@ -57,6 +57,8 @@ public:
     bool hasObjects3D() override { return _sceneRefs.floorContainer || _sceneRefs.ceilingContainer; }
     std::vector<void*> allObjects3D() override;
     void removeFromDocument(AccessorServices* accessor) override;
+    // Its ceilings and scene nodes are let go of before it is deleted.
+    void prepareDelete() override {}
     void setValueForKeyPath(const fw::Value& value, const QString& keyPath) override;
 
     void storeForecastedCharacteristicBeforeAddingNodeUnique(const QString& nodeUnique) override;

@@ -75,6 +75,9 @@ fw::Ref<FieBase> FiePair::_makeSide(const char* abbreviation, const QString& key
     auto* e = dynamic_cast<InspectorEditable*>(pairContext.item);
     fw::Dictionary* all = e ? e->userInterfaceProperties() : nullptr;
     fw::Dictionary* own = all ? all->objectForKey(key).toDictionary() : nullptr;
+    // A title the side left for its undo steps (FieNameUndoStepsOfKey) describes no editor.
+    if (own && !own->objectForKey("editorClass").isString())
+        own = nullptr;
     if (own) {
         context.uiProperties = fw::Ref<fw::Dictionary>(own);
     } else if (pairContext.uiProperties) {

@@ -99,7 +99,8 @@ std::vector<std::pair<QString, fw::Ref<fw::Dictionary>>> GraphicsInspectorView::
     bool leftOut = false;
     for (const auto& [key, value] : *ui) {
         fw::Dictionary* d = value.toDictionary();
-        if (!d)
+        // A title without an editor (a pair's side names its undo steps so) is no field.
+        if (!d || (!d->containsKey("editorClass") && d->containsKey("editorTitle")))
             continue;
         // A description whose editor is of a kind not built yet takes no part, so that no topic
         // heads an empty group.

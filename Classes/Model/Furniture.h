@@ -88,6 +88,8 @@ public:
 
     // Identity.
     QString unique() override;
+    // A new piece has none until its initialiser ends, after its container was built.
+    bool hasUnique() const { return !_unique.isEmpty(); }
     void setUnique(const QString& unique, AccessorServices* accessor) override;
     fw::Ref<fw::Object> cpdesc(AccessorServices* accessor) override;
     virtual void generateNewUnique(AccessorServices* accessor);

@@ -860,3 +860,21 @@ TEST_F(CeilingTest, ATriangleNarrowerThanItsWallsHasNoFloorWhicheverOrderItsWall
         EXPECT_EQ(areas[0], areas[1]) << "apex " << c.apex << ", walked " << walks[0] << " and " << walks[1];
     }
 }
+
+// A tool passing over a room highlights it within the room's own bounds, at any zoom.
+TEST_F(CeilingTest, ARoomsHighlightIsTheRectangleOfItsCorners)
+{
+    rectangle();
+    update();
+    ASSERT_EQ(ceilings().size(), 1u);
+    Ceiling* room = ceilings().front();
+    fw::LogCapture log;
+    for (float zoom : {0.5f, 1.0f, 4.0f}) {
+        const fw::Rect r = room->highlightBounds(zoom);
+        EXPECT_EQ(r.origin.x, 0) << zoom;
+        EXPECT_EQ(r.origin.y, 0) << zoom;
+        EXPECT_EQ(r.size.width, 400) << zoom;
+        EXPECT_EQ(r.size.height, 300) << zoom;
+    }
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join("\n").toStdString();
+}

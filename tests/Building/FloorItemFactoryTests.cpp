@@ -4,6 +4,7 @@
 #include "Classes/Building/FloorInternals.h"
 
 #include "Classes/Building/FloorItemFactory.h"
+#include "Classes/Building/RoomUpdater.h"
 #include "Classes/Model/CameraRep.h"
 #include "Classes/Model/GraphicsView.h"
 #include "Classes/Model/ILibDataFactory.h"
@@ -301,4 +302,37 @@ TEST_F(FloorItemFactoryTest, DoorsAndWindowsByPathOrDefaultModelGoThroughTheLibr
     }
     document.libDataFactory_ = nullptr;
     EXPECT_EQ(a.newGaps->count(), 0);
+}
+
+// Room surfaces leave the floor without asking the base class for a delete step: a room update
+// that loses its room, and a room deleted as an item, both end with nothing logged.
+TEST_F(FloorItemFactoryTest, RoomSurfacesGoQuietly)
+{
+    struct Way {
+        const char* name;
+        bool byUpdate;  // else the room itself is deleted
+    };
+    for (const Way& way : {Way{"room update after a wall goes", true}, Way{"the room deleted", false}}) {
+        SCOPED_TRACE(way.name);
+        Floor* floor = way.byUpdate ? building->selectedFloor() : addFloor();
+        const std::vector<fw::Object*> rooms = buildRoomGrid(floor, 1, 1);
+        ASSERT_TRUE(rooms.at(0));
+        ASSERT_EQ(countOf(floor->floorRefs().ceilings), 1);
+        ASSERT_EQ(countOf(floor->floorRefs().ceilingGroups), 1);
+        fw::LogCapture log;
+        {
+            AccessorFloor a(floor, AccessorReason::EditCommand, true);
+            if (way.byUpdate) {
+                FloorItemFactory::deleteWall(floor->floorInternals().walls->objectAtIndex(0).as<Wall>(), a);
+                const RoomUpdateCounts counts = RoomUpdater::updateRooms(a);
+                EXPECT_EQ(counts.ceilingsDeleted, 1);
+                EXPECT_EQ(counts.groupsDeleted, 1);
+            } else {
+                FloorItemFactory::deleteItems(*fw::Array::create({rooms[0]}), a);
+            }
+        }
+        EXPECT_EQ(countOf(floor->floorRefs().ceilings), 0);
+        EXPECT_EQ(countOf(floor->floorRefs().ceilingGroups), 0);
+        EXPECT_EQ(log.count("has to be overwritten"), 0) << log.lines().join("\n").toStdString();
+    }
 }

@@ -140,3 +140,31 @@ TEST_F(StructuredFieldsTest, ABackgroundImagesModeShowsAsFreeOrProportional)
     EXPECT_FLOAT_EQ(f->properties()->objectForKey("bgMode").toFloat(), 0);
     e->unregisterKVO();
 }
+
+// The modes' pop-up leaves a title for its undo steps among the item's descriptions; the list built
+// again takes it for no field, and the pop-up still offers the modes.
+TEST_F(StructuredFieldsTest, TheModesSurviveTheListBuiltAgain)
+{
+    Furniture* f = sofa(fw::Point(300, 300));
+    ASSERT_TRUE(f);
+    fw::LogCapture log;
+    for (int build = 1; build <= 2; ++build) {
+        SCOPED_TRACE(build);
+        select({});
+        select({f});
+        auto* row = shown<FieGeometryField>("rotation");
+        ASSERT_TRUE(row) << shownKeys().join(",").toStdString();
+        auto* modes = dynamic_cast<FieScaleProportionalField*>(row->rightField());
+        ASSERT_TRUE(modes);
+        EXPECT_EQ(tagsOf(modes->button()), std::vector<qint64>({0, 1, 2, 3}));
+        EXPECT_FALSE(shownKeys().contains("$proportionalMode"));
+    }
+    undo()->removeAllActions();
+    auto* modes = dynamic_cast<FieScaleProportionalField*>(shown<FieGeometryField>("rotation")->rightField());
+    modes->button()->userSelectedItemAtIndex(1);
+    endEvent();
+    const QString title = f->getEditorTitleForKey("$proportionalMode");
+    EXPECT_FALSE(title.isEmpty());
+    EXPECT_TRUE(undo()->undoActionName().contains(title)) << undo()->undoActionName().toStdString();
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join("\n").toStdString();
+}

@@ -33,11 +33,11 @@ struct BuildingStandardLightScene : IStandardLightScene {
     // The bulb model is not shipped: the bulb is its light alone, hung at the description's place.
     void* createBulb(const StandardLightDesc& desc, AccessorServices* services) override
     {
+        // A document being read has no graph yet: the light map makes the bulb at its first
+        // update once the document's scene is there.
         SceneNode* graph = DocumentGraphOf(services);
-        if (!graph) {
-            fw::logf("%s - %@ == NULL", "-[StandardLightSet _allocLightWithLightDesc:]", "sceneNode");
+        if (!graph)
             return nullptr;
-        }
         ObjectNode* root = nullptr;
         {
             ObjectNodeWriteContext context(nullptr);

@@ -90,7 +90,7 @@ int furnitureRoomId(Furniture* f)
 {
     Floor* floor = f ? f->floor() : nullptr;
     auto* map = floor ? dynamic_cast<ItemToCGIDMap_Floor*>(floor->floorRefs().itemToCGIDMap.get()) : nullptr;
-    if (!map || !map->hasFurnitureUnique(f->unique()))
+    if (!map || !f->hasUnique() || !map->hasFurnitureUnique(f->unique()))
         return -1;
     const CGIDsDescFurniture1F* d = map->cgidsDescForFurniture1FUnique(f->unique());
     return d ? d->roomId : -1;
