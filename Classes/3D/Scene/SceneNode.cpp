@@ -354,6 +354,32 @@ void SceneNode::forwardRedrawRequest()
     });
 }
 
+int SceneNode::ContainsMember(const ObjectNode* ancestor, const ObjectNode* candidate) const
+{
+    std::lock_guard<std::mutex> g(memberMutex);
+    if (ancestor != this && !members.count(ancestor))
+        return -1;
+    // Held across the walk: a node leaves the record before it can be deleted.
+    if (!members.count(candidate))
+        return 0;
+    for (const ObjectNode* p = candidate->GetParent(); p; p = p->GetParent())
+        if (p == ancestor)
+            return 1;
+    return 0;
+}
+
+void SceneNode::AddMember(const ObjectNode* node)
+{
+    std::lock_guard<std::mutex> g(memberMutex);
+    members.insert(node);
+}
+
+void SceneNode::RemoveMember(const ObjectNode* node)
+{
+    std::lock_guard<std::mutex> g(memberMutex);
+    members.erase(node);
+}
+
 void SceneNode::OnNodeRemoved(ObjectNode* node)
 {
     ObjectNode* expected = node;
