@@ -76,31 +76,46 @@ void SceneNode::InvalidateMeshOctrees()
 
 void SceneNode::UpdateLighting() { RunLightMapComputation(this, WorkManager::Shared()); }
 
+// Each message posted since the last compaction against the few just before and after it: a
+// burst posts a box with the boxes inside it close together, and a box left unmerged only adds a
+// volume to the next batch, whereas every pair of a long queue would cost its length squared.
 void SceneNode::CompactLightingMessages()
 {
-    for (SceneMessage* a = lightingMessages.GetFirst(); a;) {
-        auto* earlier = dynamic_cast<LightingMessage*>(a);
-        bool earlierGone = false;
-        for (SceneMessage* b = a->GetNext(); b && earlier;) {
-            SceneMessage* nextB = b->GetNext();
-            const int merged = earlier->Merge(dynamic_cast<LightingMessage*>(b));
+    constexpr int kWindow = 32;
+    const int fresh = std::min(lightingUncompacted, lightingMessages.GetCount());
+    lightingUncompacted = 0;
+    if (fresh == 0)
+        return;
+    std::vector<SceneMessage*> span;
+    SceneMessage* m = lightingMessages.GetLast();
+    for (int i = 0; m && i < fresh + kWindow; ++i, m = m->GetPrevious())
+        span.push_back(m);
+    std::reverse(span.begin(), span.end());
+    const size_t firstFresh = span.size() - size_t(fresh);
+    std::vector<LightingMessage*> lighting(span.size());
+    for (size_t i = 0; i < span.size(); ++i)
+        lighting[i] = dynamic_cast<LightingMessage*>(span[i]);
+    std::vector<char> gone(span.size(), 0);
+    for (size_t a = 0; a < span.size(); ++a) {
+        if (!lighting[a] || gone[a])
+            continue;
+        for (size_t b = std::max(a + 1, firstFresh); b < span.size() && b <= a + kWindow; ++b) {
+            if (gone[b])
+                continue;
+            const int merged = lighting[a]->Merge(lighting[b]);
             if (merged < 0) {
-                earlierGone = true;
+                gone[a] = 1;
                 break;
             }
-            if (merged > 0) {
-                lightingMessages.Remove(b);
-                delete b;
-            }
-            b = nextB;
+            if (merged > 0)
+                gone[b] = 1;
         }
-        SceneMessage* nextA = a->GetNext();
-        if (earlierGone) {
-            lightingMessages.Remove(a);
-            delete a;
-        }
-        a = nextA;
     }
+    for (size_t i = 0; i < span.size(); ++i)
+        if (gone[i]) {
+            lightingMessages.Remove(span[i]);
+            delete span[i];
+        }
 }
 
 void SceneNode::PostLightingMessage(SceneMessage* message)
@@ -111,6 +126,7 @@ void SceneNode::PostLightingMessage(SceneMessage* message)
     {
         std::lock_guard<std::mutex> g(lightingMutex);
         lightingMessages.Append(message);
+        ++lightingUncompacted;
         wake = lightingLockCount == 0;
         if (wake)
             CompactLightingMessages();

@@ -219,15 +219,30 @@ void SceneNode::takeQueuedDelete(SceneModificationMessage* m)
         queuedDeletes.pop_front();
 }
 
+namespace {
+void sceneCollectSubtree(const ObjectNode* node, std::unordered_set<const ObjectNode*>& into)
+{
+    into.insert(node);
+    for (const pilLinkedList<ObjectNode>* list : {&node->GetSubNodes(), &node->GetStencilSubNodes()})
+        for (const ObjectNode* n = list->GetFirst(); n; n = n->GetNext())
+            sceneCollectSubtree(n, into);
+}
+}  // namespace
+
 void SceneNode::ForgetQueuedDeletesOf(ObjectNode* node)
 {
     if (!node)
         return;
     std::lock_guard<std::mutex> g(modificationQueue.mutex);
+    if (queuedDeletes.empty())
+        return;
+    // The subtree once, rather than a search of it for every queued deletion.
+    std::unordered_set<const ObjectNode*> subtree;
+    sceneCollectSubtree(node, subtree);
     for (SceneModificationMessage* queued : queuedDeletes) {
         // Compared by address only: a queued target may already be gone.
         const ObjectNode* t = queued->GetTargetNode();
-        if (t && (t == node || ObjectNode::ContainsSubNode(node, t, true)))
+        if (t && subtree.count(t))
             queued->ForgetTarget();
     }
 }

@@ -8,6 +8,7 @@
 #include "Classes/3D/Resources/SkyboxData.h"
 #include "Classes/3D/Scene/MessageQueue.h"
 #include "Classes/3D/Scene/ObjectNode.h"
+#include "Classes/3D/Scene/OrderedRegistry.h"
 #include "Classes/3D/Scene/Octrees/MeshOctree.h"
 #include "Classes/3D/Scene/ReadWriteLock.h"
 #include "Classes/3D/Scene/SceneMessage.h"
@@ -386,6 +387,7 @@ private:
     pilLinkedList<ViewModificationMessage> viewMessages;
     std::mutex lightingMutex;
     pilLinkedList<SceneMessage> lightingMessages;
+    int lightingUncompacted = 0;  // messages at the end of the list not yet compacted
     std::condition_variable viewCondition;
     std::thread viewThread;
     bool viewThreadRunning = false;
@@ -423,8 +425,8 @@ private:
     // Registries (written by the modification worker, read by drawing and picking).
     std::mutex registryMutex;
     std::vector<CameraNode*> cameras;
-    std::vector<MeshNode*> meshNodes;
-    std::vector<MeshNode*> stencilMeshNodes;
+    OrderedRegistry<MeshNode> meshNodes;
+    OrderedRegistry<MeshNode> stencilMeshNodes;
     std::vector<ReflectionPlaneNode*> reflectionPlanes;
     std::vector<ObjectNode*> roomConnectors;
     std::map<int, std::vector<int>> roomConnections;
