@@ -199,6 +199,29 @@ AABB lightingCollectBoxes(ObjectNode* node, const pilTransform3D<float>& parentW
     return box;
 }
 
+// One volume over the boxes in walk order, skipping the subtrees of a box outside a plane.
+void lightingFrustumVisit(const std::vector<LightingWalkBox>& boxes, const std::vector<OcclusionPlane>& planes,
+                          std::vector<char>& marked)
+{
+    size_t i = 0;
+    while (i < boxes.size()) {
+        const AABB& box = boxes[i].box;
+        bool outside = false;
+        for (const OcclusionPlane& p : planes)
+            if (!box.IsEmpty() && lightingPlaneOutside(box, p)) {
+                outside = true;
+                break;
+            }
+        if (outside) {
+            i = boxes[i].end;  // nothing below it is seen either
+            continue;
+        }
+        if (!box.IsEmpty())
+            marked[i] = 1;
+        ++i;
+    }
+}
+
 // The boxes that can be marked, in a bounding-volume tree built once per batch: a volume visits
 // only the branches it meets that still hold unmarked boxes, so a batch of many volumes costs
 // about the scene's size rather than the scene's size per volume.
@@ -338,10 +361,21 @@ void SceneNode::InvalidateLightingByFrustums(const std::vector<std::vector<Occlu
         std::lock_guard<std::mutex> g(lightingMutex);
         std::vector<LightingWalkBox> boxes;
         lightingCollectBoxes(this, pilTransform3D<float>::Identity(), boxes);
-        LightingVolumeIndex index(boxes);
-        for (const std::vector<OcclusionPlane>& planes : volumes)
-            index.mark(planes);
-        index.bumpMarked();
+        // A few volumes walk the boxes in order; the tree pays for its building from a handful on.
+        constexpr size_t kWalkedVolumes = 4;
+        if (volumes.size() <= kWalkedVolumes) {
+            std::vector<char> marked(boxes.size(), 0);
+            for (const std::vector<OcclusionPlane>& planes : volumes)
+                lightingFrustumVisit(boxes, planes, marked);
+            for (size_t i = 0; i < boxes.size(); ++i)
+                if (marked[i])
+                    boxes[i].node->IncrementModificationCount(false);
+        } else {
+            LightingVolumeIndex index(boxes);
+            for (const std::vector<OcclusionPlane>& planes : volumes)
+                index.mark(planes);
+            index.bumpMarked();
+        }
         ++invalidationCount;
     }
     lightingCondition.notify_all();
