@@ -8,7 +8,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <map>
 #include <new>
+#include <set>
+#include <utility>
 
 // What code that does not know the pooled class (the octree code) allocates and frees through.
 class MemoryPoolBase {
@@ -43,9 +46,8 @@ public:
     void* Alloc() override
     {
         std::lock_guard<std::mutex> guard(mutex);
-        Block* b = firstBlock;
-        while (b && b->freeCount == 0)
-            b = b->next;
+        // The first block of the list with a free slot, found without walking the full ones.
+        Block* b = nonFull.empty() ? nullptr : nonFull.begin()->second;
         if (!b) {
             b = newBlock();
             if (!b)
@@ -63,7 +65,8 @@ public:
             h1->length = n - 1;
             h1->nextRun = k;
         }
-        --b->freeCount;
+        if (--b->freeCount == 0)
+            nonFull.erase({b->sequence, b});
         return slot(b, i);
     }
 
@@ -90,7 +93,8 @@ public:
         h->length = 1;
         h->nextRun = b->firstFreeRun;
         b->firstFreeRun = i;
-        ++b->freeCount;
+        if (++b->freeCount == 1)
+            nonFull.insert({b->sequence, b});
         if (b->freeCount == b->capacity)
             releaseBlock(b);
     }
@@ -153,6 +157,7 @@ private:
         int64_t capacity = 0;
         Block* previous = nullptr;
         Block* next = nullptr;
+        uint64_t sequence = 0;  // blocks join the list at its end: list order is this order
     };
     static constexpr std::size_t kAlign = alignof(T) > alignof(RunHeader) ? alignof(T) : alignof(RunHeader);
     // Every slot must hold a run header even for tiny classes.
@@ -178,10 +183,13 @@ private:
     }
     Block* blockContaining(const void* address) const
     {
-        for (Block* b = firstBlock; b; b = b->next)
-            if (contains(b, address))
-                return b;
-        return nullptr;
+        // The block with the highest start at or below the address, if the address lies in it.
+        const char* a = static_cast<const char*>(address);
+        auto it = byStorage.upper_bound(a);
+        if (it == byStorage.begin())
+            return nullptr;
+        --it;
+        return contains(it->second, address) ? it->second : nullptr;
     }
     Block* newBlock()
     {
@@ -206,6 +214,9 @@ private:
         else
             firstBlock = b;
         lastBlock = b;
+        b->sequence = nextSequence++;
+        nonFull.insert({b->sequence, b});
+        byStorage[b->storage] = b;
         return b;
     }
     void releaseBlock(Block* b)
@@ -218,11 +229,16 @@ private:
             b->next->previous = b->previous;
         else
             lastBlock = b->previous;
+        nonFull.erase({b->sequence, b});
+        byStorage.erase(b->storage);
         ::operator delete(b->storage, std::align_val_t(kAlign));
         delete b;
     }
 
     Block* firstBlock = nullptr;
     Block* lastBlock = nullptr;
+    std::set<std::pair<uint64_t, Block*>> nonFull;
+    std::map<const char*, Block*> byStorage;
+    uint64_t nextSequence = 0;
     mutable std::mutex mutex;
 };

@@ -104,6 +104,9 @@ void ObjectNode::Delete()
         std::fputs("ObjectNode::Delete() called while Object contained in SceneNode!\n", stdout);
         std::fflush(stdout);
     }
+    // Its address may come back for another node: the record must not vouch for it meanwhile.
+    if (SceneNode* scene = GetSceneNode(); scene && scene != this)
+        scene->RemoveMember(this);
     DeleteInto(this, Pool());
 }
 
@@ -677,10 +680,15 @@ void ObjectNode::RemoveSubNode(ObjectNode* child, bool notify)
 
 bool ObjectNode::ContainsSubNode(const ObjectNode* node, const ObjectNode* candidate, bool recursive)
 {
-    // Searched downwards by address only: the candidate may be a node that was deleted after a
-    // message naming it was posted, so it is never dereferenced.
+    // The candidate may be a node that was deleted after a message naming it was posted: the
+    // scene's record says whether it is alive before its parents are walked, and the search
+    // below (trees outside a scene) goes downwards by address only.
     if (!node || !candidate || node == candidate)
         return false;
+    if (recursive)
+        if (const SceneNode* scene = node->GetSceneNode())
+            if (const int answer = scene->ContainsMember(node, candidate); answer >= 0)
+                return answer == 1;
     for (const pilLinkedList<ObjectNode>* list : {&node->subNodes, &node->stencilSubNodes})
         for (const ObjectNode* n = list->GetFirst(); n; n = n->GetNext())
             if (n == candidate || (recursive && ContainsSubNode(n, candidate, true)))
@@ -724,6 +732,7 @@ void ObjectNode::OnAddedToScene(SceneNode* scene, bool notify)
         return;
     }
     setSceneNode(scene);
+    scene->AddMember(this);
     for (ObjectNode* n = subNodes.GetFirst(); n; n = n->GetNext())
         n->OnAddedToScene(scene, notify);
     for (ObjectNode* n = stencilSubNodes.GetFirst(); n; n = n->GetNext())
@@ -740,6 +749,7 @@ void ObjectNode::OnStencilAddedToScene(SceneNode* scene, bool notify)
         return;
     }
     setSceneNode(scene);
+    scene->AddMember(this);
     for (ObjectNode* n = subNodes.GetFirst(); n; n = n->GetNext())
         n->OnStencilAddedToScene(scene, notify);
     for (ObjectNode* n = stencilSubNodes.GetFirst(); n; n = n->GetNext())
@@ -760,6 +770,7 @@ void ObjectNode::OnRemovedFromScene(SceneNode* scene, bool notify)
         n->OnRemovedFromScene(scene, notify);
     for (ObjectNode* n = stencilSubNodes.GetFirst(); n; n = n->GetNext())
         n->OnRemovedFromScene(scene, notify);
+    scene->RemoveMember(this);
     setSceneNode(nullptr);
 }
 
@@ -776,6 +787,7 @@ void ObjectNode::OnStencilRemovedFromScene(SceneNode* scene, bool notify)
         n->OnStencilRemovedFromScene(scene, notify);
     for (ObjectNode* n = stencilSubNodes.GetFirst(); n; n = n->GetNext())
         n->OnStencilRemovedFromScene(scene, notify);
+    scene->RemoveMember(this);
     setSceneNode(nullptr);
 }
 

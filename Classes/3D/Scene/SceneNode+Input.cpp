@@ -61,10 +61,8 @@ void SceneNode::UpdateMeshOctree(int which)
     pilMutableArray<ObjectNode*> meshList, stencilMeshList;
     {
         std::lock_guard<std::mutex> g(registryMutex);
-        for (MeshNode* mesh : meshNodes)
-            meshList.Add(mesh);
-        for (MeshNode* mesh : stencilMeshNodes)
-            stencilMeshList.Add(mesh);
+        meshNodes.ForEach([&](MeshNode* mesh) { meshList.Add(mesh); });
+        stencilMeshNodes.ForEach([&](MeshNode* mesh) { stencilMeshList.Add(mesh); });
     }
     octree->Build(meshList, stencilMeshList);
 }

@@ -11,6 +11,8 @@
 #include "Platform/Core/Log.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -74,31 +76,46 @@ void SceneNode::InvalidateMeshOctrees()
 
 void SceneNode::UpdateLighting() { RunLightMapComputation(this, WorkManager::Shared()); }
 
+// Each message posted since the last compaction against the few just before and after it: a
+// burst posts a box with the boxes inside it close together, and a box left unmerged only adds a
+// volume to the next batch, whereas every pair of a long queue would cost its length squared.
 void SceneNode::CompactLightingMessages()
 {
-    for (SceneMessage* a = lightingMessages.GetFirst(); a;) {
-        auto* earlier = dynamic_cast<LightingMessage*>(a);
-        bool earlierGone = false;
-        for (SceneMessage* b = a->GetNext(); b && earlier;) {
-            SceneMessage* nextB = b->GetNext();
-            const int merged = earlier->Merge(dynamic_cast<LightingMessage*>(b));
+    constexpr int kWindow = 32;
+    const int fresh = std::min(lightingUncompacted, lightingMessages.GetCount());
+    lightingUncompacted = 0;
+    if (fresh == 0)
+        return;
+    std::vector<SceneMessage*> span;
+    SceneMessage* m = lightingMessages.GetLast();
+    for (int i = 0; m && i < fresh + kWindow; ++i, m = m->GetPrevious())
+        span.push_back(m);
+    std::reverse(span.begin(), span.end());
+    const size_t firstFresh = span.size() - size_t(fresh);
+    std::vector<LightingMessage*> lighting(span.size());
+    for (size_t i = 0; i < span.size(); ++i)
+        lighting[i] = dynamic_cast<LightingMessage*>(span[i]);
+    std::vector<char> gone(span.size(), 0);
+    for (size_t a = 0; a < span.size(); ++a) {
+        if (!lighting[a] || gone[a])
+            continue;
+        for (size_t b = std::max(a + 1, firstFresh); b < span.size() && b <= a + kWindow; ++b) {
+            if (gone[b])
+                continue;
+            const int merged = lighting[a]->Merge(lighting[b]);
             if (merged < 0) {
-                earlierGone = true;
+                gone[a] = 1;
                 break;
             }
-            if (merged > 0) {
-                lightingMessages.Remove(b);
-                delete b;
-            }
-            b = nextB;
+            if (merged > 0)
+                gone[b] = 1;
         }
-        SceneMessage* nextA = a->GetNext();
-        if (earlierGone) {
-            lightingMessages.Remove(a);
-            delete a;
-        }
-        a = nextA;
     }
+    for (size_t i = 0; i < span.size(); ++i)
+        if (gone[i]) {
+            lightingMessages.Remove(span[i]);
+            delete span[i];
+        }
 }
 
 void SceneNode::PostLightingMessage(SceneMessage* message)
@@ -109,6 +126,7 @@ void SceneNode::PostLightingMessage(SceneMessage* message)
     {
         std::lock_guard<std::mutex> g(lightingMutex);
         lightingMessages.Append(message);
+        ++lightingUncompacted;
         wake = lightingLockCount == 0;
         if (wake)
             CompactLightingMessages();
@@ -124,7 +142,7 @@ int SceneNode::GetLightingMessageCount()
     int n = 0;
     for (SceneMessage* m = lightingMessages.GetFirst(); m; m = m->GetNext())
         ++n;
-    return n;
+    return n + int(pendingFrustums.size());
 }
 
 void SceneNode::InvalidateLighting()
@@ -181,7 +199,9 @@ AABB lightingCollectBoxes(ObjectNode* node, const pilTransform3D<float>& parentW
     return box;
 }
 
-void lightingFrustumVisit(const std::vector<LightingWalkBox>& boxes, const std::vector<OcclusionPlane>& planes)
+// One volume over the boxes in walk order, skipping the subtrees of a box outside a plane.
+void lightingFrustumVisit(const std::vector<LightingWalkBox>& boxes, const std::vector<OcclusionPlane>& planes,
+                          std::vector<char>& marked)
 {
     size_t i = 0;
     while (i < boxes.size()) {
@@ -197,10 +217,117 @@ void lightingFrustumVisit(const std::vector<LightingWalkBox>& boxes, const std::
             continue;
         }
         if (!box.IsEmpty())
-            boxes[i].node->IncrementModificationCount(false);
+            marked[i] = 1;
         ++i;
     }
 }
+
+// The boxes that can be marked, in a bounding-volume tree built once per batch: a volume visits
+// only the branches it meets that still hold unmarked boxes, so a batch of many volumes costs
+// about the scene's size rather than the scene's size per volume.
+class LightingVolumeIndex {
+public:
+    explicit LightingVolumeIndex(const std::vector<LightingWalkBox>& walk) : boxes(walk)
+    {
+        for (uint32_t i = 0; i < boxes.size(); ++i)
+            if (!boxes[i].box.IsEmpty())
+                items.push_back(i);
+        marked.assign(boxes.size(), 0);
+        if (!items.empty())
+            build(0, uint32_t(items.size()));
+    }
+
+    void mark(const std::vector<OcclusionPlane>& planes)
+    {
+        if (!nodes.empty())
+            visit(0, planes);
+    }
+
+    // Walk order, so that the counts rise as a walk of the tree would raise them.
+    void bumpMarked() const
+    {
+        for (size_t i = 0; i < boxes.size(); ++i)
+            if (marked[i])
+                boxes[i].node->IncrementModificationCount(false);
+    }
+
+private:
+    struct Branch {
+        AABB bounds;
+        uint32_t begin = 0, end = 0;
+        int32_t left = -1, right = -1;
+        uint32_t unmarked = 0;
+        bool finite = true;
+    };
+    static constexpr uint32_t kLeafSize = 8;
+
+    static bool outside(const AABB& b, const std::vector<OcclusionPlane>& planes)
+    {
+        for (const OcclusionPlane& p : planes)
+            if (lightingPlaneOutside(b, p))
+                return true;
+        return false;
+    }
+
+    int32_t build(uint32_t begin, uint32_t end)
+    {
+        const int32_t at = int32_t(nodes.size());
+        nodes.emplace_back();
+        AABB bounds, centres;
+        for (uint32_t i = begin; i < end; ++i) {
+            const AABB& b = boxes[items[i]].box;
+            bounds.Merge(b);
+            centres.Extend({0.5f * (b.minX + b.maxX), 0.5f * (b.minY + b.maxY), 0.5f * (b.minZ + b.maxZ)});
+        }
+        Branch& n = nodes[at];
+        n.bounds = bounds;
+        n.begin = begin, n.end = end, n.unmarked = end - begin;
+        n.finite = std::isfinite(bounds.minX) && std::isfinite(bounds.minY) && std::isfinite(bounds.minZ) &&
+                   std::isfinite(bounds.maxX) && std::isfinite(bounds.maxY) && std::isfinite(bounds.maxZ);
+        if (end - begin <= kLeafSize)
+            return at;
+        const float ex = centres.maxX - centres.minX, ey = centres.maxY - centres.minY, ez = centres.maxZ - centres.minZ;
+        const int axis = ex >= ey && ex >= ez ? 0 : ey >= ez ? 1 : 2;
+        auto centre = [&](uint32_t item) {
+            const AABB& b = boxes[item].box;
+            const float c = axis == 0 ? b.minX + b.maxX : axis == 1 ? b.minY + b.maxY : b.minZ + b.maxZ;
+            return std::isnan(c) ? 0.0f : c;  // an unbounded box: the order must stay strict
+        };
+        const uint32_t mid = begin + (end - begin) / 2;
+        std::nth_element(items.begin() + begin, items.begin() + mid, items.begin() + end,
+                         [&](uint32_t a, uint32_t b) { return centre(a) < centre(b); });
+        const int32_t left = build(begin, mid);
+        const int32_t right = build(mid, end);
+        nodes[at].left = left, nodes[at].right = right;
+        return at;
+    }
+
+    void visit(int32_t at, const std::vector<OcclusionPlane>& planes)
+    {
+        Branch& n = nodes[at];
+        // A box inside finite bounds that lie outside a plane lies outside it too.
+        if (n.unmarked == 0 || (n.finite && outside(n.bounds, planes)))
+            return;
+        if (n.left < 0) {
+            for (uint32_t i = n.begin; i < n.end; ++i) {
+                const uint32_t item = items[i];
+                if (!marked[item] && !outside(boxes[item].box, planes)) {
+                    marked[item] = 1;
+                    --n.unmarked;
+                }
+            }
+            return;
+        }
+        visit(n.left, planes);
+        visit(n.right, planes);
+        n.unmarked = nodes[n.left].unmarked + nodes[n.right].unmarked;
+    }
+
+    const std::vector<LightingWalkBox>& boxes;
+    std::vector<uint32_t> items;
+    std::vector<char> marked;
+    std::vector<Branch> nodes;
+};
 
 void lightingRoomVisit(ObjectNode* node, const std::set<int>& rooms)
 {
@@ -223,11 +350,32 @@ void lightingRoomVisit(ObjectNode* node, const std::set<int>& rooms)
 
 void SceneNode::InvalidateLightingByFrustum(const std::vector<OcclusionPlane>& planes)
 {
+    InvalidateLightingByFrustums({planes});
+}
+
+// A node below one found outside a plane is outside it too (its box is part of its parent's), so
+// each node is tested on its own, against the volumes of the batch.
+void SceneNode::InvalidateLightingByFrustums(const std::vector<std::vector<OcclusionPlane>>& volumes)
+{
     {
         std::lock_guard<std::mutex> g(lightingMutex);
         std::vector<LightingWalkBox> boxes;
         lightingCollectBoxes(this, pilTransform3D<float>::Identity(), boxes);
-        lightingFrustumVisit(boxes, planes);
+        // A few volumes walk the boxes in order; the tree pays for its building from a handful on.
+        constexpr size_t kWalkedVolumes = 4;
+        if (volumes.size() <= kWalkedVolumes) {
+            std::vector<char> marked(boxes.size(), 0);
+            for (const std::vector<OcclusionPlane>& planes : volumes)
+                lightingFrustumVisit(boxes, planes, marked);
+            for (size_t i = 0; i < boxes.size(); ++i)
+                if (marked[i])
+                    boxes[i].node->IncrementModificationCount(false);
+        } else {
+            LightingVolumeIndex index(boxes);
+            for (const std::vector<OcclusionPlane>& planes : volumes)
+                index.mark(planes);
+            index.bumpMarked();
+        }
         ++invalidationCount;
     }
     lightingCondition.notify_all();
@@ -273,7 +421,7 @@ void SceneNode::OnLightingInvalidated(const AABB& box, int room)
                 lightInside = true;
                 break;
             }
-            lightingMessages.Append(new LightingMessage_InvalidateFrustum(planes, box));
+            pendingFrustums.push_back(std::move(planes));
             lightingInvalidations.push_back({box, room, light});
         }
         ++invalidationCount;

@@ -79,7 +79,7 @@ std::vector<CameraNode*> SceneNode::GetCameras()
 void SceneNode::RegisterMeshNode(MeshNode* mesh)
 {
     std::lock_guard<std::mutex> g(registryMutex);
-    meshNodes.push_back(mesh);
+    meshNodes.Add(mesh);
     InvalidateMeshOctrees();
 }
 
@@ -91,34 +91,34 @@ void SceneNode::UnregisterMeshNode(MeshNode* mesh)
         hoveredMaterialNode.store(nullptr);
     }
     std::lock_guard<std::mutex> g(registryMutex);
-    eraseAll(meshNodes, mesh);
+    meshNodes.Remove(mesh);
     InvalidateMeshOctrees();
 }
 
 void SceneNode::RegisterStencilMeshNode(MeshNode* mesh)
 {
     std::lock_guard<std::mutex> g(registryMutex);
-    stencilMeshNodes.push_back(mesh);
+    stencilMeshNodes.Add(mesh);
     InvalidateMeshOctrees();
 }
 
 void SceneNode::UnregisterStencilMeshNode(MeshNode* mesh)
 {
     std::lock_guard<std::mutex> g(registryMutex);
-    eraseAll(stencilMeshNodes, mesh);
+    stencilMeshNodes.Remove(mesh);
     InvalidateMeshOctrees();
 }
 
 std::vector<MeshNode*> SceneNode::GetMeshNodes()
 {
     std::lock_guard<std::mutex> g(registryMutex);
-    return meshNodes;
+    return meshNodes.Items();
 }
 
 std::vector<MeshNode*> SceneNode::GetStencilMeshNodes()
 {
     std::lock_guard<std::mutex> g(registryMutex);
-    return stencilMeshNodes;
+    return stencilMeshNodes.Items();
 }
 
 void SceneNode::AddReflectionPlane(ReflectionPlaneNode* plane)

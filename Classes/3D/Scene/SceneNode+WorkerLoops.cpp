@@ -5,6 +5,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -148,17 +149,37 @@ void SceneNode::ViewThreadLoop()
 
 void SceneNode::LightingThreadLoop()
 {
+    using Clock = std::chrono::steady_clock;
+    // The shadow volumes the messages gave are marked together, in one walk of the scene, once
+    // the messages have been quiet for a moment (a burst of edits gives one walk rather than one
+    // per message), and at the latest a while after the first of them came.
+    constexpr auto kFrustumQuiet = std::chrono::milliseconds(15);
+    constexpr auto kFrustumLatest = std::chrono::milliseconds(150);
+    Clock::time_point lastMessageAt = Clock::now();
+    Clock::time_point pendingSince = lastMessageAt;
+    size_t pendingSeen = 0;
     std::unique_lock<std::mutex> l(lightingMutex);
     while (lightingThreadRunning) {
         SceneMessage* m = nullptr;
+        std::vector<std::vector<OcclusionPlane>> frustums;
         for (;;) {
             if (!lightingMessages.IsEmpty() && lightingLockCount == 0) {
                 m = lightingMessages.GetFirst();
+                lastMessageAt = Clock::now();
+                break;
+            }
+            if (pendingSeen == 0 && !pendingFrustums.empty())
+                pendingSince = Clock::now();
+            pendingSeen = pendingFrustums.size();
+            const Clock::time_point frustumsDue = std::min(lastMessageAt + kFrustumQuiet, pendingSince + kFrustumLatest);
+            if (!pendingFrustums.empty() && lightingLockCount == 0 && Clock::now() >= frustumsDue) {
+                frustums.swap(pendingFrustums);
+                pendingSeen = 0;
                 break;
             }
             bool couldCompute = false;
-            if (lightingMessages.IsEmpty() && lightingLockCount == 0 && lightingModeValue == 2 &&
-                !permissions.empty() && permissions.back()) {
+            if (lightingMessages.IsEmpty() && pendingFrustums.empty() && lightingLockCount == 0 &&
+                lightingModeValue == 2 && !permissions.empty() && permissions.back()) {
                 Permission* p = permissions.back();
                 p->Retain();
                 if (invalidationCount != processedInvalidationCount && !p->IsRevoked() && lightingState.load() >= 2) {
@@ -187,6 +208,8 @@ void SceneNode::LightingThreadLoop()
                 l.unlock();
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
                 l.lock();
+            } else if (!pendingFrustums.empty() && lightingLockCount == 0) {
+                lightingCondition.wait_until(l, frustumsDue);
             } else {
                 lightingCondition.wait(l);
             }
@@ -196,6 +219,17 @@ void SceneNode::LightingThreadLoop()
         }
         if (!lightingThreadRunning)
             return;
+        if (!m) {
+            l.unlock();
+            // Frames read the modification counts under the read lock.
+            underReservation("LightingThreadLoop", [&] {
+                lock.RelockWrite();
+                InvalidateLightingByFrustums(frustums);
+                lock.RelockRead();
+            });
+            l.lock();
+            continue;
+        }
         lightingMessages.Remove(m);
         l.unlock();
         underReservation("LightingThreadLoop", [&] {

@@ -219,15 +219,30 @@ void SceneNode::takeQueuedDelete(SceneModificationMessage* m)
         queuedDeletes.pop_front();
 }
 
+namespace {
+void sceneCollectSubtree(const ObjectNode* node, std::unordered_set<const ObjectNode*>& into)
+{
+    into.insert(node);
+    for (const pilLinkedList<ObjectNode>* list : {&node->GetSubNodes(), &node->GetStencilSubNodes()})
+        for (const ObjectNode* n = list->GetFirst(); n; n = n->GetNext())
+            sceneCollectSubtree(n, into);
+}
+}  // namespace
+
 void SceneNode::ForgetQueuedDeletesOf(ObjectNode* node)
 {
     if (!node)
         return;
     std::lock_guard<std::mutex> g(modificationQueue.mutex);
+    if (queuedDeletes.empty())
+        return;
+    // The subtree once, rather than a search of it for every queued deletion.
+    std::unordered_set<const ObjectNode*> subtree;
+    sceneCollectSubtree(node, subtree);
     for (SceneModificationMessage* queued : queuedDeletes) {
         // Compared by address only: a queued target may already be gone.
         const ObjectNode* t = queued->GetTargetNode();
-        if (t && (t == node || ObjectNode::ContainsSubNode(node, t, true)))
+        if (t && subtree.count(t))
             queued->ForgetTarget();
     }
 }
@@ -352,6 +367,32 @@ void SceneNode::forwardRedrawRequest()
         if (held->respondsToSelector(selector))
             held->performSelector(selector);
     });
+}
+
+int SceneNode::ContainsMember(const ObjectNode* ancestor, const ObjectNode* candidate) const
+{
+    std::lock_guard<std::mutex> g(memberMutex);
+    if (ancestor != this && !members.count(ancestor))
+        return -1;
+    // Held across the walk: a node leaves the record before it can be deleted.
+    if (!members.count(candidate))
+        return 0;
+    for (const ObjectNode* p = candidate->GetParent(); p; p = p->GetParent())
+        if (p == ancestor)
+            return 1;
+    return 0;
+}
+
+void SceneNode::AddMember(const ObjectNode* node)
+{
+    std::lock_guard<std::mutex> g(memberMutex);
+    members.insert(node);
+}
+
+void SceneNode::RemoveMember(const ObjectNode* node)
+{
+    std::lock_guard<std::mutex> g(memberMutex);
+    members.erase(node);
 }
 
 void SceneNode::OnNodeRemoved(ObjectNode* node)

@@ -4,9 +4,11 @@
 // messages and the lighting thread. Other threads change the graph only by posting messages;
 // message groups collect property and function commands into one batch.
 
+#include "Classes/3D/Resources/RTTree.h"
 #include "Classes/3D/Resources/SkyboxData.h"
 #include "Classes/3D/Scene/MessageQueue.h"
 #include "Classes/3D/Scene/ObjectNode.h"
+#include "Classes/3D/Scene/OrderedRegistry.h"
 #include "Classes/3D/Scene/Octrees/MeshOctree.h"
 #include "Classes/3D/Scene/ReadWriteLock.h"
 #include "Classes/3D/Scene/SceneMessage.h"
@@ -24,6 +26,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 class SceneModificationMessage;
@@ -207,7 +210,11 @@ public:
     unsigned int GetProcessedInvalidationCount();
     void SetProcessedInvalidationCount(unsigned int count);
     void InvalidateLighting();
+    // Marks the nodes whose boxes (with their subtrees', in world space) meet the volume the
+    // planes bound; the batch form marks those meeting any of the volumes, each node once, in one
+    // walk of the scene. Both under the scene's write lock.
     void InvalidateLightingByFrustum(const std::vector<OcclusionPlane>& planes);
+    void InvalidateLightingByFrustums(const std::vector<std::vector<OcclusionPlane>>& volumes);
     void InvalidateLightingByRoomId(int roomId);
     void OnLightingInvalidated(const AABB& box, int roomId);
     void InvalidateLightingForBox(const AABB& box);
@@ -226,6 +233,15 @@ public:
     // Hover references (written by the worker, read by the renderer) the graph forgets when
     // nodes leave.
     void OnNodeRemoved(ObjectNode* node);
+
+    // Whether candidate stands below ancestor (the root or a node of this scene), answered from
+    // the scene's own record of its nodes and a parent walk, never a search of the tree: 1 yes,
+    // 0 no, -1 when ancestor is no node of this scene (the caller searches). The candidate is
+    // looked at only once the record holds it, so it may be a deleted node's address.
+    int ContainsMember(const ObjectNode* ancestor, const ObjectNode* candidate) const;
+    // The nodes that joined and left (ObjectNode's scene membership keeps the record).
+    void AddMember(const ObjectNode* node);
+    void RemoveMember(const ObjectNode* node);
     ObjectNode* GetHoveredNode() const { return hoveredNode.load(); }
     ObjectNode* GetHoveredObjectRootNode() const { return hoveredObjectRootNode.load(); }
     ObjectNode* GetHoveredMaterialNode() const { return hoveredMaterialNode.load(); }
@@ -371,6 +387,7 @@ private:
     pilLinkedList<ViewModificationMessage> viewMessages;
     std::mutex lightingMutex;
     pilLinkedList<SceneMessage> lightingMessages;
+    int lightingUncompacted = 0;  // messages at the end of the list not yet compacted
     std::condition_variable viewCondition;
     std::thread viewThread;
     bool viewThreadRunning = false;
@@ -381,6 +398,9 @@ private:
     unsigned int processedInvalidationCount = 0;
     std::vector<Permission*> permissions;
     std::vector<LightingInvalidatingAABBEntry> lightingInvalidations;  // under lightingMutex
+    // Shadow volumes waiting to be marked, all in one walk once the messages before them are
+    // applied (under lightingMutex).
+    std::vector<std::vector<OcclusionPlane>> pendingFrustums;
     std::atomic<ObjectNode*> activeCamera{nullptr};
     ReadWriteLock lock;
     unsigned int lightingLockCount = 0;
@@ -405,8 +425,8 @@ private:
     // Registries (written by the modification worker, read by drawing and picking).
     std::mutex registryMutex;
     std::vector<CameraNode*> cameras;
-    std::vector<MeshNode*> meshNodes;
-    std::vector<MeshNode*> stencilMeshNodes;
+    OrderedRegistry<MeshNode> meshNodes;
+    OrderedRegistry<MeshNode> stencilMeshNodes;
     std::vector<ReflectionPlaneNode*> reflectionPlanes;
     std::vector<ObjectNode*> roomConnectors;
     std::map<int, std::vector<int>> roomConnections;
@@ -419,4 +439,6 @@ private:
     std::vector<LightSourceNode*> lightSources;
     LightMapManager* lightMapManager = nullptr;
     std::atomic<DirectionalLightSourceNode*> sunLight{nullptr};
+    mutable std::mutex memberMutex;  // a leaf lock: nothing is taken while it is held
+    std::unordered_set<const ObjectNode*> members;
 };

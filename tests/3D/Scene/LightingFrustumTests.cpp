@@ -1,6 +1,7 @@
 // Invalidating lighting by a frustum: the nodes whose boxes (with their subtrees', in world space)
 // meet every plane are marked modified, and nothing below a node found outside one; the same nodes as
 // a plain walk that works each node's box out again, on trees deep enough to nest transforms.
+#include "Classes/3D/Resources/LightSourceNode.h"
 #include "Classes/3D/Scene/ObjectNodeWriteContext.h"
 #include "Classes/3D/Scene/SceneNode.h"
 #include "FrustumFixtures.h"
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -123,4 +126,188 @@ TEST_F(LightingFrustum, NothingBelowANodeOutsideIsMarked)
     for (ObjectNode* n : row)
         EXPECT_EQ(n->GetModificationCount(), before[n]);
     EXPECT_GT(scene->GetModificationCount(), rootBefore);  // the first row still meets it
+}
+
+namespace {
+
+// A seeded generator of volumes: one to four planes of any direction, placed through a point of
+// the scene's extent so that most cut it.
+class FrustumVolumeSource {
+public:
+    explicit FrustumVolumeSource(uint32_t seed) : state(seed) {}
+    std::vector<OcclusionPlane> next(float extent)
+    {
+        std::vector<OcclusionPlane> planes(1 + next32() % 4);
+        for (OcclusionPlane& p : planes) {
+            float nx = unit(), ny = unit(), nz = 0.3f * unit();
+            const float l = std::sqrt(nx * nx + ny * ny + nz * nz);
+            if (l < 1e-3f)
+                nx = 1, ny = 0, nz = 0;
+            else
+                nx /= l, ny /= l, nz /= l;
+            const float px = 0.5f * (unit() + 1) * extent, py = 0.5f * (unit() + 1) * extent;
+            p = {nx, ny, nz, -(nx * px + ny * py)};
+        }
+        return planes;
+    }
+
+private:
+    uint32_t next32()
+    {
+        state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+        return state;
+    }
+    float unit() { return float(next32() % 20001) / 10000.0f - 1; }
+    uint32_t state;
+};
+
+// The nodes a batch should mark: those a plain walk marks for any of its volumes.
+std::map<ObjectNode*, int> frustumReferenceUnion(SceneNode* scene, const std::vector<std::vector<OcclusionPlane>>& volumes)
+{
+    std::map<ObjectNode*, int> all;
+    for (const std::vector<OcclusionPlane>& planes : volumes) {
+        std::map<ObjectNode*, int> one;
+        frustumReferenceWalk(scene, pilTransform3D<float>::Identity(), planes, &one);
+        for (const auto& [node, count] : one)
+            all[node] += count;
+    }
+    return all;
+}
+
+// Each node the union holds raised by exactly one, every other node left as it was.
+void frustumExpectUnionMarkedOnce(const std::vector<ObjectNode*>& all, const std::map<ObjectNode*, unsigned int>& before,
+                                  const std::map<ObjectNode*, int>& expected)
+{
+    for (ObjectNode* n : all) {
+        const unsigned int delta = n->GetModificationCount() - before.at(n);
+        EXPECT_EQ(delta, expected.count(n) ? 1u : 0u) << "node " << n;
+    }
+}
+
+std::map<ObjectNode*, unsigned int> frustumCounts(const std::vector<ObjectNode*>& all)
+{
+    std::map<ObjectNode*, unsigned int> counts;
+    for (ObjectNode* n : all)
+        counts[n] = n->GetModificationCount();
+    return counts;
+}
+
+// A 24 x 24 grid of cubes 3 apart, in rows of groups, every fourth cube nested a level deeper
+// and every seventh row holding a stencil cube: deep enough that the batch's index has many
+// levels.
+ObjectNode* frustumGridTree(FrustumCube* cube)
+{
+    ObjectNode* top = ObjectNode::Create();
+    for (int row = 0; row < 24; ++row) {
+        ObjectNode* group = ObjectNode::Create();
+        group->SetTransform(pilTransform3D<float>::Translation({0, 3.0f * float(row), 0}));
+        top->AddSubNode(group, false);
+        for (int col = 0; col < 24; ++col) {
+            ObjectNode* holder = ObjectNode::Create();
+            holder->SetTransform(pilTransform3D<float>::Translation({3.0f * float(col), 0, 0}));
+            group->AddSubNode(holder, false);
+            ObjectNode* leaf = ObjectNode::Create(cube);
+            if (col % 4 == 0) {
+                ObjectNode* inner = ObjectNode::Create();
+                inner->SetTransform(pilTransform3D<float>::Translation({0.5f, 0.5f, 0}));
+                holder->AddSubNode(inner, false);
+                inner->AddSubNode(leaf, false);
+            } else {
+                holder->AddSubNode(leaf, false);
+            }
+        }
+        if (row % 7 == 0)
+            group->AddStencilSubNode(ObjectNode::Create(cube), false);
+    }
+    return top;
+}
+
+}  // namespace
+
+// Many volumes at once mark each node once, and exactly the nodes that one walk per volume marks:
+// on the rows of nested groups and on a grid wide enough for the batch's index to prune.
+TEST_F(LightingFrustum, ABatchMarksEveryNodeAnyOfItsVolumesMeetsOnce)
+{
+    {
+        ObjectNodeWriteContext w(scene);
+        ObjectNode* grid = frustumGridTree(&cube);
+        grid->SetTransform(pilTransform3D<float>::Translation({40, 0, 0}));
+        w.InsertSubNode(scene, grid);
+    }
+    ObjectNodeWriteContext w(scene);
+    std::vector<ObjectNode*> all;
+    frustumAllNodes(scene, all);
+    ASSERT_GT(all.size(), 1300u);
+    FrustumVolumeSource source(71);
+    for (int size : {1, 2, 5, 17, 60}) {
+        SCOPED_TRACE(testing::Message() << size << " volumes");
+        std::vector<std::vector<OcclusionPlane>> volumes;
+        for (int i = 0; i < size; ++i)
+            volumes.push_back(source.next(112));
+        const std::map<ObjectNode*, int> expected = frustumReferenceUnion(scene, volumes);
+        const auto before = frustumCounts(all);
+        scene->InvalidateLightingByFrustums(volumes);
+        frustumExpectUnionMarkedOnce(all, before, expected);
+        // Not every node, nor none: the volumes cut the scene.
+        EXPECT_GT(expected.size(), 0u);
+        EXPECT_LT(expected.size(), all.size());
+    }
+    // A batch with a volume that meets nothing, one that meets everything and a repeated one.
+    const std::vector<std::vector<OcclusionPlane>> edges = {
+        {{0, 1, 0, -1000}}, {}, {{1, 0, 0, -50}}, {{1, 0, 0, -50}}};
+    const std::map<ObjectNode*, int> expected = frustumReferenceUnion(scene, edges);
+    const auto before = frustumCounts(all);
+    scene->InvalidateLightingByFrustums(edges);
+    frustumExpectUnionMarkedOnce(all, before, expected);
+}
+
+// Box messages for two lights, posted while lighting is locked, reach the nodes a plain walk of
+// each light's shadow volume reaches once the lock goes: the lighting thread marks them together.
+TEST_F(LightingFrustum, BoxMessagesMarkTheNodesOfEveryLightsShadowVolume)
+{
+    OmniLightSourceNode* lights[2] = {OmniLightSourceNode::Create({1, 1, 1}, 1.0f),
+                                      OmniLightSourceNode::Create({1, 1, 1}, 1.0f)};
+    lights[0]->SetTransform(pilTransform3D<float>::Translation({45, 30, 3}));
+    lights[1]->SetTransform(pilTransform3D<float>::Translation({100, 70, 2}));
+    {
+        ObjectNodeWriteContext w(scene);
+        ObjectNode* grid = frustumGridTree(&cube);
+        grid->SetTransform(pilTransform3D<float>::Translation({40, 0, 0}));
+        w.InsertSubNode(scene, grid);
+        w.InsertSubNode(scene, lights[0]);
+        w.InsertSubNode(scene, lights[1]);
+    }
+    // Until what the insertions posted is applied.
+    auto settled = [&] {
+        return fw::RunLoop::main().runFor(5, [&] { return scene->GetLightingMessageCount() == 0; });
+    };
+    ASSERT_TRUE(settled());
+    const std::vector<AABB> boxes = {{60, 20, 0, 64, 24, 1}, {90, 40, 0, 93, 45, 1}, {41, 60, 0, 44, 62, 1}};
+    std::vector<std::vector<OcclusionPlane>> volumes;
+    std::vector<ObjectNode*> all;
+    std::map<ObjectNode*, unsigned int> before;
+    {
+        ObjectNodeWriteContext w(scene);
+        frustumAllNodes(scene, all);
+        before = frustumCounts(all);
+        for (const AABB& box : boxes)
+            for (OmniLightSourceNode* light : lights) {
+                std::vector<OcclusionPlane> planes;
+                ASSERT_TRUE(GetOcclusionPlanesFromPoint(box, light->GetLightPosition(), planes));
+                volumes.push_back(planes);
+            }
+    }
+    scene->LockLightingUpdates();
+    for (const AABB& box : boxes)
+        scene->InvalidateLightingForAABB(box, -1);
+    EXPECT_EQ(scene->GetLightingMessageCount(), int(boxes.size()));
+    scene->UnlockLightingUpdates();
+    ASSERT_TRUE(settled());
+    ObjectNodeWriteContext w(scene);
+    const std::map<ObjectNode*, int> expected = frustumReferenceUnion(scene, volumes);
+    for (ObjectNode* n : all) {
+        const bool raised = n->GetModificationCount() != before.at(n);
+        EXPECT_EQ(raised, expected.count(n) != 0) << "node " << n;
+    }
+    EXPECT_GT(expected.size(), 10u);
 }

@@ -141,3 +141,57 @@ TEST(MemoryPool, ConcurrentAllocAndFreeKeepSlotsDistinct)
     EXPECT_EQ(Pooled::alive, 0);
     EXPECT_EQ(pool.BlockCount(), 0);
 }
+
+// A new object goes into the first block of the list that has a free slot, whichever blocks were
+// made, filled, emptied and given back before it.
+TEST(MemoryPool, TheFirstBlockWithAFreeSlotTakesTheNextObject)
+{
+    MemoryPool<Pooled> pool;
+    std::vector<Pooled*> objects;
+    for (int i = 0; i < 4 * 256; ++i)
+        objects.push_back(make(pool, i));
+    ASSERT_EQ(pool.BlockCount(), 4);
+    struct Step {
+        const char* what;
+        std::vector<int> freed;  // indices into objects
+        int block, slot;         // where the next object lands
+    };
+    const std::vector<Step> steps = {
+        {"a slot of the third block, then of the first: the first", {600, 10}, 0, 10},
+        {"then the third", {}, 2, 600 - 512},
+        {"all full: a new block at the end", {}, 4, 0},
+        {"a slot of the second and of the fifth: the second", {300}, 1, 300 - 256},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        for (int i : s.freed) {
+            pool.Delete(objects[size_t(i)]);
+            objects[size_t(i)] = nullptr;
+        }
+        Pooled* p = make(pool, -1);
+        objects.push_back(p);
+        int block = -1;
+        EXPECT_EQ(pool.SlotIndexOf(p, &block), s.slot);
+        EXPECT_EQ(block, s.block);
+    }
+    // The second block emptied and released: the list closes up, and its objects' slots are gone.
+    for (size_t i = 256; i < 512; ++i)
+        if (objects[i])
+            pool.Delete(objects[i]), objects[i] = nullptr;
+    for (Pooled*& p : objects)
+        if (p && pool.SlotIndexOf(p) == 44 && p->value == -1)  // the one that went into the second block
+            pool.Delete(p), p = nullptr;
+    EXPECT_EQ(pool.BlockCount(), 4);
+    pool.Delete(objects[20]);
+    objects[20] = nullptr;
+    Pooled* p = make(pool, -2);
+    int block = -1;
+    EXPECT_EQ(pool.SlotIndexOf(p, &block), 20);
+    EXPECT_EQ(block, 0);
+    pool.Delete(p);
+    for (Pooled* o : objects)
+        if (o)
+            pool.Delete(o);
+    EXPECT_EQ(pool.BlockCount(), 0);
+    EXPECT_EQ(Pooled::alive, 0);
+}
