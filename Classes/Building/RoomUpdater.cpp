@@ -156,6 +156,10 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
         return counts;
     }
     ensureMaps(floor);
+    // A full update of surfaces that a read has just made keeps those whose state is unchanged
+    // (their geometry is what it would make again) and rebuilds the maps and bulbs whole.
+    const bool settled = accessor.fullUpdateRequested && RoomUpdaterMemo::isSettled(floor);
+    const bool full = accessor.fullUpdateRequested && !settled;
     FoundRooms found = findRooms(accessor);
     const RoomDictionary& cRooms = found.ceilingRooms;
     // Without virtual walls the named rooms are the rooms themselves (copies: a room tells one
@@ -179,7 +183,7 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
         const bool changed = state.changed;
         if (changed && dynamic_cast<Ceiling*>(s))
             noteArea(state.before);
-        if (accessor.fullUpdateRequested)
+        if (full)
             return true;
         if (!movedNodes)
             return changed;
@@ -264,7 +268,7 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
                             changedGroups.insert(g->unique());
                             break;
                         }
-    _updateMaps(accessor, &changedGroups, movedNodes || accessor.fullUpdateRequested ? nullptr : &sideWalls);
+    _updateMaps(accessor, settled ? nullptr : &changedGroups, movedNodes || accessor.fullUpdateRequested ? nullptr : &sideWalls);
     // A new ceiling's corners were placed before the map said which side of each wall it is on.
     for (Ceiling* c : created)
         c->_handleWNCChange();
