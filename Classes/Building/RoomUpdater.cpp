@@ -268,10 +268,13 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
                             changedGroups.insert(g->unique());
                             break;
                         }
-    _updateMaps(accessor, settled ? nullptr : &changedGroups, movedNodes || accessor.fullUpdateRequested ? nullptr : &sideWalls);
-    // A new ceiling's corners were placed before the map said which side of each wall it is on.
+    const std::set<QString> resided =
+        _updateMaps(accessor, settled ? nullptr : &changedGroups, movedNodes || accessor.fullUpdateRequested ? nullptr : &sideWalls);
+    // A new ceiling's corners were placed before the map said which side of each wall it is on;
+    // those that gained a side have worked them out again with the map already.
     for (Ceiling* c : created)
-        c->_handleWNCChange();
+        if (!resided.count(c->unique()))
+            c->_handleWNCChange();
     // New surfaces are noted as they are now, so that the next update leaves them alone.
     for (fw::Array* list : {accessor.newCeilings.get(), accessor.newCeilingGroups.get()})
         for (const fw::Value& v : *list)
@@ -432,7 +435,7 @@ void RoomUpdater::updateMaps(AccessorFloor& accessor, const std::set<QString>* c
     _updateMaps(accessor, changedGroups, nullptr);
 }
 
-void RoomUpdater::_updateMaps(AccessorFloor& accessor, const std::set<QString>* changedGroups, const std::set<Wall*>* sideWalls)
+std::set<QString> RoomUpdater::_updateMaps(AccessorFloor& accessor, const std::set<QString>* changedGroups, const std::set<Wall*>* sideWalls)
 {
     Floor* floor = accessor.floor;
     ensureMaps(floor);
@@ -442,7 +445,7 @@ void RoomUpdater::_updateMaps(AccessorFloor& accessor, const std::set<QString>* 
     auto* ids = dynamic_cast<ItemToCGIDMap_Floor*>(refs.itemToCGIDMap.get());
     if (!cToCG || !sides || !ids) {
         fw::logf("%s - %@", "RoomUpdater::updateMaps", "the floor's room maps are of another kind");
-        return;
+        return {};
     }
     const auto ceilings = surfacesOfKind<Ceiling>(accessor.newCeilings.get());
     const auto groups = surfacesOfKind<CeilingGroup>(accessor.newCeilingGroups.get());
@@ -585,6 +588,7 @@ void RoomUpdater::_updateMaps(AccessorFloor& accessor, const std::set<QString>* 
         }
         lights->updateMap(floor, accessor, changedGroups ? &groupsToPlace : nullptr);
     }
+    return resided;
 }
 
 int RoomUpdater::cgidForPoint(const fw::Point& p, AccessorFloor& accessor)
