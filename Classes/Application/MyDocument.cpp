@@ -208,8 +208,9 @@ void MyDocument::documentDidLoad()
         _constructObjects3DOfReadItems();
         // The openings were docked and the rooms mapped while reading, before there was a scene:
         // docked again they cut their walls and join their rooms, and the rooms' default bulbs
-        // hang in the scene.
-        FullUpdate::updateWithDocument(this);
+        // hang in the scene. The rooms and surfaces the read made stay: making them again
+        // doubled an open.
+        FullUpdate::updateAfterRead(this);
     } else if (_didLoadDocumentFromFile && _building) {
         // Without a scene to update now, once the window has settled, as a read document asks. With
         // one, the update above did that work; a second a second later rebuilt the scene under the

@@ -2,6 +2,7 @@
 
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Building/RoomUpdaterMemo.h"
 #include "Classes/Model/Gap.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorFloor.h"
@@ -26,7 +27,11 @@ std::vector<fw::Ref<Gap>> gapsOf(AccessorDoc& a)
 }
 }  // namespace
 
-void FullUpdate::updateWithDocument(IModelDocument* document)
+void FullUpdate::updateWithDocument(IModelDocument* document) { _updateWithDocument(document, false); }
+
+void FullUpdate::updateAfterRead(IModelDocument* document) { _updateWithDocument(document, true); }
+
+void FullUpdate::_updateWithDocument(IModelDocument* document, bool afterRead)
 {
     Building* building = document ? document->building() : nullptr;
     fw::Array* floors = building ? building->floors() : nullptr;
@@ -35,8 +40,12 @@ void FullUpdate::updateWithDocument(IModelDocument* document)
     // A snapshot: the updates must not see floors added by what they trigger.
     const auto list = floors->values();
     for (const fw::Value& v : list)
-        if (Floor* f = v.as<Floor>())
+        if (Floor* f = v.as<Floor>()) {
+            if (afterRead)
+                RoomUpdaterMemo::settle(f);
             _updateWithFloor(f);
+            RoomUpdaterMemo::unsettle(f);
+        }
 }
 
 void FullUpdate::delayedUpdateWithDocument(IModelDocument* document)

@@ -10,6 +10,9 @@ class FullUpdate {
 public:
     // Each floor of the document's building, in the building's floor order.
     static void updateWithDocument(IModelDocument* document);
+    // The same for a document whose read has just found the rooms and made their surfaces: the
+    // surfaces whose state did not change since keep their geometry (the rest is rebuilt whole).
+    static void updateAfterRead(IModelDocument* document);
     // The same, one second from now on the main run loop. A document gone meanwhile is the
     // caller's to cancel (cancelDelayedUpdates).
     static void delayedUpdateWithDocument(IModelDocument* document);
@@ -17,4 +20,5 @@ public:
 
 private:
     static void _updateWithFloor(Floor* floor);
+    static void _updateWithDocument(IModelDocument* document, bool afterRead);
 };

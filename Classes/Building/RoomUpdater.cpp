@@ -156,6 +156,10 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
         return counts;
     }
     ensureMaps(floor);
+    // A full update of surfaces that a read has just made keeps those whose state is unchanged
+    // (their geometry is what it would make again) and rebuilds the maps and bulbs whole.
+    const bool settled = accessor.fullUpdateRequested && RoomUpdaterMemo::isSettled(floor);
+    const bool full = accessor.fullUpdateRequested && !settled;
     FoundRooms found = findRooms(accessor);
     const RoomDictionary& cRooms = found.ceilingRooms;
     // Without virtual walls the named rooms are the rooms themselves (copies: a room tells one
@@ -179,7 +183,7 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
         const bool changed = state.changed;
         if (changed && dynamic_cast<Ceiling*>(s))
             noteArea(state.before);
-        if (accessor.fullUpdateRequested)
+        if (full)
             return true;
         if (!movedNodes)
             return changed;
@@ -264,10 +268,13 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
                             changedGroups.insert(g->unique());
                             break;
                         }
-    _updateMaps(accessor, &changedGroups, movedNodes || accessor.fullUpdateRequested ? nullptr : &sideWalls);
-    // A new ceiling's corners were placed before the map said which side of each wall it is on.
+    const std::set<QString> resided =
+        _updateMaps(accessor, settled ? nullptr : &changedGroups, movedNodes || accessor.fullUpdateRequested ? nullptr : &sideWalls);
+    // A new ceiling's corners were placed before the map said which side of each wall it is on;
+    // those that gained a side have worked them out again with the map already.
     for (Ceiling* c : created)
-        c->_handleWNCChange();
+        if (!resided.count(c->unique()))
+            c->_handleWNCChange();
     // New surfaces are noted as they are now, so that the next update leaves them alone.
     for (fw::Array* list : {accessor.newCeilings.get(), accessor.newCeilingGroups.get()})
         for (const fw::Value& v : *list)
@@ -428,7 +435,7 @@ void RoomUpdater::updateMaps(AccessorFloor& accessor, const std::set<QString>* c
     _updateMaps(accessor, changedGroups, nullptr);
 }
 
-void RoomUpdater::_updateMaps(AccessorFloor& accessor, const std::set<QString>* changedGroups, const std::set<Wall*>* sideWalls)
+std::set<QString> RoomUpdater::_updateMaps(AccessorFloor& accessor, const std::set<QString>* changedGroups, const std::set<Wall*>* sideWalls)
 {
     Floor* floor = accessor.floor;
     ensureMaps(floor);
@@ -438,7 +445,7 @@ void RoomUpdater::_updateMaps(AccessorFloor& accessor, const std::set<QString>* 
     auto* ids = dynamic_cast<ItemToCGIDMap_Floor*>(refs.itemToCGIDMap.get());
     if (!cToCG || !sides || !ids) {
         fw::logf("%s - %@", "RoomUpdater::updateMaps", "the floor's room maps are of another kind");
-        return;
+        return {};
     }
     const auto ceilings = surfacesOfKind<Ceiling>(accessor.newCeilings.get());
     const auto groups = surfacesOfKind<CeilingGroup>(accessor.newCeilingGroups.get());
@@ -581,6 +588,7 @@ void RoomUpdater::_updateMaps(AccessorFloor& accessor, const std::set<QString>* 
         }
         lights->updateMap(floor, accessor, changedGroups ? &groupsToPlace : nullptr);
     }
+    return resided;
 }
 
 int RoomUpdater::cgidForPoint(const fw::Point& p, AccessorFloor& accessor)

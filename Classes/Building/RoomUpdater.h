@@ -53,5 +53,7 @@ private:
     static std::set<QString> _mapWallSides(AccessorFloor& accessor, WallToCeilingMap& sides,
                                            const std::vector<fw::Ref<Ceiling>>& ceilings,
                                            const std::set<Wall*>* onlyWalls = nullptr);
-    static void _updateMaps(AccessorFloor& accessor, const std::set<QString>* changedGroups, const std::set<Wall*>* sideWalls);
+    // Answers the ceilings that gained or lost a side and worked out their corners again.
+    static std::set<QString> _updateMaps(AccessorFloor& accessor, const std::set<QString>* changedGroups,
+                                         const std::set<Wall*>* sideWalls);
 };

@@ -19,6 +19,8 @@ struct MemoPart {
     std::vector<uint64_t> words;
     std::vector<QString> uniques;
     uint64_t hash = 0;
+    // The floor's wall counts it was found with: they bound the walks.
+    size_t allWalls = 0, realWalls = 0;
     RoomDictionary allRooms, realRooms;
 };
 
@@ -34,6 +36,9 @@ struct FloorMemo {
     std::unordered_map<const CSelectable*, Seen> surfaces, nextSurfaces;
     int found = 0, kept = 0;
     int updates = 0;
+    bool settled = false;
+    // What surfaces read of each node and wall (by its interface), within one update.
+    std::unordered_map<const void*, uint64_t> readsOf;
 };
 
 std::unordered_map<const Floor*, FloorMemo>& memoTable()
@@ -121,6 +126,8 @@ RoomUpdaterMemo::Found RoomUpdaterMemo::findRooms(Floor* floor, const std::vecto
     Found result;
     const bool virtualWalls = realWalls.size() != allWalls.size();
     FloorMemo& memo = memoOf(floor);
+    memo.readsOf.clear();
+    memo.readsOf.reserve(allWalls.size() + nodes.size());
     const QSet<const IRoomWall*> floorWalls(allWalls.begin(), allWalls.end());
     auto split = fw::make<SplitGraphAlg>();
     const std::vector<std::vector<IRoomNode*>>& graphs = split->connectedGraphsFromNodes(nodes);
@@ -146,11 +153,15 @@ RoomUpdaterMemo::Found RoomUpdaterMemo::findRooms(Floor* floor, const std::vecto
         // A walk stops after the floor's wall count (plus two) steps; within a part it comes
         // round after at most its wall ends, so while those stay below that bound the part's
         // rooms do not depend on the rest of the floor.
+        // With the same wall counts the bound is the same whatever the part's size.
         keepable[i] = ends + 4 <= realWalls.size() && ends + 4 <= allWalls.size();
-        if (keepable[i]) {
+        parts[i].allWalls = allWalls.size();
+        parts[i].realWalls = realWalls.size();
+        {
             const auto [first, last] = memo.parts.equal_range(parts[i].hash);
             for (auto it = first; it != last; ++it)
-                if (it->second.words == parts[i].words && it->second.uniques == parts[i].uniques) {
+                if ((keepable[i] || (it->second.allWalls == allWalls.size() && it->second.realWalls == realWalls.size())) &&
+                    it->second.words == parts[i].words && it->second.uniques == parts[i].uniques) {
                     parts[i].allRooms = it->second.allRooms;
                     parts[i].realRooms = it->second.realRooms;
                     kept[i] = true;
@@ -189,43 +200,66 @@ RoomUpdaterMemo::Found RoomUpdaterMemo::findRooms(Floor* floor, const std::vecto
     memo.found = int(whole ? parts.size() : missing);
     memo.kept = int(whole ? 0 : parts.size() - missing);
     if (!repeatedUniques)
-        for (size_t i = 0; i < parts.size(); ++i)
-            if (keepable[i]) {
-                const uint64_t h = parts[i].hash;
-                memo.parts.emplace(h, std::move(parts[i]));
-            }
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const uint64_t h = parts[i].hash;
+            memo.parts.emplace(h, std::move(parts[i]));
+        }
     return result;
 }
 
+namespace {
+// What a corner at the node reads: its position, heights and every wall that meets there (how
+// they group, where they run).
+uint64_t roomMemoNodeReads(IRoomNode* n)
+{
+    const fw::Point p = n->origin();
+    uint64_t h = roomMemoMix(roomMemoMix(roomMemoMix(0, uint64_t(reinterpret_cast<uintptr_t>(n))), roomMemoBits(p.x)), roomMemoBits(p.y));
+    if (auto* node = dynamic_cast<Node*>(n))
+        h = roomMemoMix(roomMemoMix(h, roomMemoBits(double(node->height()))), roomMemoBits(double(node->offsetToFloor())));
+    const size_t count = n->roomWallCount();
+    h = roomMemoMix(h, count);
+    for (size_t i = 0; i < count; ++i)
+        if (IRoomWall* w = n->roomWallAt(i)) {
+            h = roomMemoMix(roomMemoMix(h, uint64_t(reinterpret_cast<uintptr_t>(w))), roomMemoBits(double(w->angle())));
+            h = roomMemoMix(h, w->isVirtualWall() ? 1 : 0);
+        }
+    return h;
+}
+
+// What a room's surface reads of one of its walls: its unique, side lines and angle.
+uint64_t roomMemoWallReads(Wall* w)
+{
+    uint64_t h = roomMemoMix(roomMemoMix(0, uint64_t(reinterpret_cast<uintptr_t>(w))), uint64_t(qHash(w->unique())));
+    for (const MLine& l : {w->leftLine(), w->rightLine(), w->centralLine()})
+        for (double v : {l.start.x, l.start.y, l.end.x, l.end.y})
+            h = roomMemoMix(h, roomMemoBits(v));
+    return roomMemoMix(h, roomMemoBits(double(w->angle())));
+}
+}  // namespace
+
 RoomUpdaterMemo::SurfaceState RoomUpdaterMemo::surfaceChanged(Floor* floor, CSelectable* surface)
 {
-    // What the corners read: the room, its nodes (positions, heights), the side lines of its walls.
+    FloorMemo& memo = memoOf(floor);
+    // What the corners read: the room, its nodes (positions, heights, the walls meeting there) and
+    // the side lines of its walls. A node or wall is read for every surface it bounds (four or
+    // more): its part is worked out once per update.
     uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(surface->room()));
     if (Room* room = surface->room()) {
         for (const RoomNodeRef& n : room->nodes()) {
-            const fw::Point p = n->origin();
-            h = roomMemoMix(roomMemoMix(roomMemoMix(h, uint64_t(reinterpret_cast<uintptr_t>(n.get()))), roomMemoBits(p.x)), roomMemoBits(p.y));
-            if (auto* node = dynamic_cast<Node*>(n.get()))
-                h = roomMemoMix(roomMemoMix(h, roomMemoBits(double(node->height()))), roomMemoBits(double(node->offsetToFloor())));
-            // The corner at a node reads every wall that meets there (how they group, where they run).
-            const size_t count = n->roomWallCount();
-            h = roomMemoMix(h, count);
-            for (size_t i = 0; i < count; ++i)
-                if (IRoomWall* w = n->roomWallAt(i)) {
-                    h = roomMemoMix(roomMemoMix(h, uint64_t(reinterpret_cast<uintptr_t>(w))), roomMemoBits(double(w->angle())));
-                    h = roomMemoMix(h, w->isVirtualWall() ? 1 : 0);
-                }
+            auto [at, fresh] = memo.readsOf.try_emplace(n.get(), 0);
+            if (fresh)
+                at->second = roomMemoNodeReads(n.get());
+            h = roomMemoMix(h, at->second);
         }
-        for (const RoomWallRef& rw : room->walls())
-            if (auto* w = dynamic_cast<Wall*>(rw.get())) {
-                h = roomMemoMix(roomMemoMix(h, uint64_t(reinterpret_cast<uintptr_t>(w))), uint64_t(qHash(w->unique())));
-                for (const MLine& l : {w->leftLine(), w->rightLine(), w->centralLine()})
-                    for (double v : {l.start.x, l.start.y, l.end.x, l.end.y})
-                        h = roomMemoMix(h, roomMemoBits(v));
-                h = roomMemoMix(h, roomMemoBits(double(w->angle())));
+        for (const RoomWallRef& rw : room->walls()) {
+            auto [at, fresh] = memo.readsOf.try_emplace(rw.get(), 0);
+            if (fresh) {
+                auto* w = dynamic_cast<Wall*>(rw.get());
+                at->second = w ? roomMemoWallReads(w) : 1;
             }
+            h = roomMemoMix(h, at->second);
+        }
     }
-    FloorMemo& memo = memoOf(floor);
     SurfaceState state;
     FloorMemo::Seen& next = memo.nextSurfaces[surface];
     next.hash = h;
@@ -292,6 +326,7 @@ void RoomUpdaterMemo::endUpdate(Floor* floor)
     FloorMemo& memo = memoOf(floor);
     memo.surfaces.swap(memo.nextSurfaces);
     memo.nextSurfaces.clear();
+    memo.readsOf.clear();
     ++memo.updates;
 }
 
@@ -310,4 +345,23 @@ int RoomUpdaterMemo::updateCount(const Floor* floor)
 {
     const auto it = memoTable().find(floor);
     return it == memoTable().end() || it->second.floor.lock().get() != floor ? 0 : it->second.updates;
+}
+
+void RoomUpdaterMemo::settle(Floor* floor)
+{
+    // Only a memo that has seen an update knows the surfaces' state.
+    if (updateCount(floor) > 0)
+        memoOf(floor).settled = true;
+}
+
+void RoomUpdaterMemo::unsettle(Floor* floor)
+{
+    if (const auto it = memoTable().find(floor); it != memoTable().end())
+        it->second.settled = false;
+}
+
+bool RoomUpdaterMemo::isSettled(Floor* floor)
+{
+    const auto it = memoTable().find(floor);
+    return it != memoTable().end() && it->second.floor.lock().get() == floor && it->second.settled;
 }

@@ -54,4 +54,10 @@ public:
     static std::pair<int, int> lastCounts(Floor* floor);
     // How many room updates the floor has had since its memo began (0 without one).
     static int updateCount(const Floor* floor);
+    // The floor's surfaces stand as its last update left them (a read has just made them): a full
+    // update until unsettle still finds rooms only where parts changed and drops the geometry only
+    // of surfaces whose state changed, while it rebuilds the maps and bulbs whole.
+    static void settle(Floor* floor);
+    static void unsettle(Floor* floor);
+    static bool isSettled(Floor* floor);
 };

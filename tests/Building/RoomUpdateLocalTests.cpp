@@ -37,6 +37,20 @@ struct RoomUpdateLocal : RoomPlanFixture {
             out.insert(key);
         return out;
     }
+    // Makes the edit in an action of its own and updates the rooms: checks which parts were
+    // searched again and that the ceilings are the rooms of a finding over the whole floor.
+    void editAndCheck(const char* what, const std::function<void(AccessorFloor&)>& edit, int found, int kept)
+    {
+        {
+            AccessorFloor a(floor, AccessorReason::EditCommand, true);
+            edit(a);
+        }
+        update();
+        const auto [searched, taken] = RoomUpdaterMemo::lastCounts(floor);
+        EXPECT_EQ(searched, found) << what;
+        EXPECT_EQ(taken, kept) << what;
+        EXPECT_EQ(ceilingUniques(), foundEverywhere()) << what;
+    }
     // The first corner of the ceiling whose room holds the point, held so that its object stays
     // alive: a ceiling that dropped its geometry makes new ones.
     NodeStubRef firstCorner(fw::Point p) const
@@ -70,15 +84,7 @@ TEST_F(RoomUpdateLocal, OnlyThePartsThatChangedAreSearchedAgainAndOnlyTheirSurfa
     for (const Step& step : steps) {
         const NodeStubRef middle = firstCorner({1100, 100});
         const NodeStubRef right = firstCorner({2100, 100});
-        {
-            AccessorFloor a(floor, AccessorReason::EditCommand, true);
-            step.edit(a);
-        }
-        update();
-        const auto [found, kept] = RoomUpdaterMemo::lastCounts(floor);
-        EXPECT_EQ(found, step.found) << step.what;
-        EXPECT_EQ(kept, step.kept) << step.what;
-        EXPECT_EQ(ceilingUniques(), foundEverywhere()) << step.what;
+        editAndCheck(step.what, step.edit, step.found, step.kept);
         EXPECT_EQ(firstCorner({1100, 100}).get() != middle.get(), step.middleMoved) << step.what;
         EXPECT_EQ(firstCorner({2100, 100}).get() != right.get(), step.rightMoved) << step.what;
     }
@@ -111,3 +117,35 @@ TEST_F(RoomUpdateLocal, AFloorWhoseNodeUniquesRepeatIsSearchedAsAWhole)
     EXPECT_EQ(ceilingUniques(), foundEverywhere());
 }
 
+
+// A part with as many wall ends as the floor has walls (every plan of one part) is taken over when
+// nothing in it changed and the floor's wall counts, which bound the walks, are those it was found
+// with; a wall added anywhere changes them, and the part is searched again.
+TEST_F(RoomUpdateLocal, APartAsLargeAsTheFloorIsTakenOverWhileTheFloorsWallCountsStay)
+{
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        // Two rooms side by side.
+        for (const auto& [from, to] : std::vector<std::pair<fw::Point, fw::Point>>{
+                 {{0, 0}, {300, 0}}, {{300, 0}, {600, 0}}, {{600, 0}, {600, 300}}, {{600, 300}, {300, 300}},
+                 {{300, 300}, {0, 300}}, {{0, 300}, {0, 0}}, {{300, 0}, {300, 300}}})
+            wall(a, from, to);
+    }
+    update();
+    ASSERT_EQ(ceilings().size(), 2u);
+    struct Step {
+        const char* what;
+        std::function<void(AccessorFloor&)> edit;
+        int found, kept;
+    } steps[] = {
+        {"nothing changed", [](AccessorFloor&) {}, 0, 1},
+        {"a wall drawn apart", [&](AccessorFloor& a) { wall(a, {1000, 0}, {1300, 0}); }, 2, 0},
+        {"nothing changed again", [](AccessorFloor&) {}, 0, 2},
+        {"a corner of the rooms moved",
+         [&](AccessorFloor&) { nodes.at({600, 300})->setValueForKeyPath(fw::Value(fw::Point(620, 310)), "properties.origin"); }, 1, 1},
+    };
+    for (const Step& step : steps) {
+        editAndCheck(step.what, step.edit, step.found, step.kept);
+        EXPECT_EQ(ceilings().size(), 2u) << step.what;
+    }
+}

@@ -121,3 +121,32 @@ TEST_F(FullUpdateTest, TheDelayedUpdateRunsASecondLaterUnlessCancelled)
     fw::RunLoop::main().runFor(1.3);
     EXPECT_EQ(derivedState(ground), again);
 }
+
+// The form a read document runs with its window keeps the surfaces whose state did not change,
+// and otherwise gives what the plain full update gives: also where the plan changed behind the
+// graph's back since the last update.
+TEST_F(FullUpdateTest, TheUpdateAfterAReadGivesWhatAFullUpdateGives)
+{
+    const CPRoom left = room(ground, 0, 0, false);
+    const CPRoom right = room(ground, 600, 0);
+    struct Case {
+        const char* name;
+        Node* node;
+        fw::Point to;
+    };
+    const Case cases[] = {
+        {"nothing changed", nullptr, {}},
+        {"a node moved without updates", left.nodes[3], fw::Point(-100, 380)},
+        {"a node of the room with openings moved", right.nodes[2], fw::Point(940, 330)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.node)
+            moveWithoutUpdates(ground, c.node, c.to);
+        FullUpdate::updateAfterRead(&document);
+        const QStringList kept = derivedState(ground);
+        FullUpdate::updateWithDocument(&document);
+        EXPECT_EQ(kept, derivedState(ground));
+        EXPECT_EQ(withoutLights(kept), withoutLights(rebuiltState(ground)));
+    }
+}
