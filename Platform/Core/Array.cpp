@@ -107,7 +107,12 @@ void Array::removeLastObject()
 
 void Array::sortUsingFunction(const std::function<int(const Value&, const Value&)>& cmp)
 {
-    std::stable_sort(items_.begin(), items_.end(), [&](const Value& a, const Value& b) { return cmp(a, b) < 0; });
+    const auto less = [&](const Value& a, const Value& b) { return cmp(a, b) < 0; };
+    // A list already in order stays as it is, stamp and all: most resorts (the plan's items after
+    // each drag step) find nothing to move, and an index over the list then still holds.
+    if (std::is_sorted(items_.begin(), items_.end(), less))
+        return;
+    std::stable_sort(items_.begin(), items_.end(), less);
     touch();
 }
 

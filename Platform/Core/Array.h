@@ -57,7 +57,8 @@ public:
         items_ = other.items_;
         touch();
     }
-    // Stable sort; the comparator answers <0, 0, >0 like compare:.
+    // Stable sort; the comparator answers <0, 0, >0 like compare:. A list already in order is
+    // not changed and keeps its stamp.
     void sortUsingFunction(const std::function<int(const Value&, const Value&)>& cmp);
 
     const std::vector<Value>& values() const { return items_; }

@@ -281,6 +281,25 @@ TEST(Collections, EveryChangeOfAnArrayGivesItANewStamp)
     EXPECT_NE(a->copy()->stampOfPrefix(), a->stampOfPrefix());
 }
 
+// A sort that moves nothing is no change: an index kept by the stamp survives it, and equal
+// elements keep their order either way.
+TEST(Collections, SortingAListAlreadyInOrderKeepsItsStamp)
+{
+    const auto byTens = [](const fw::Value& l, const fw::Value& r) { return int(l.toInt() / 10 - r.toInt() / 10); };
+    auto a = fw::Array::create({11, 10, 25, 20, 31});
+    const quint64 before = a->stamp();
+    a->sortUsingFunction(byTens);
+    EXPECT_EQ(a->stamp(), before);
+    auto b = fw::Array::create({25, 11, 20, 10});
+    const quint64 unsorted = b->stamp();
+    b->sortUsingFunction(byTens);
+    EXPECT_NE(b->stamp(), unsorted);
+    std::vector<int> order;
+    for (const fw::Value& v : *b)
+        order.push_back(int(v.toInt()));
+    EXPECT_EQ(order, (std::vector<int>{11, 10, 25, 20}));
+}
+
 TEST(Collections, ArrayOperationsAndBounds)
 {
     auto a = fw::Array::create({3, 1, 2, 1});
