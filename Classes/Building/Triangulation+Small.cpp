@@ -1,0 +1,290 @@
+// The clipping of small rings on the stack. Where no two corners share a point, the general
+// loop's twin tests pass at once, no corner is dropped as repeated, its point table is the
+// identity and its point tree a plain scan; this is that loop, step for step and in the same
+// order, on arrays of the ring's size, so the triangles are the same and nothing is allocated
+// but the triangles.
+#include "Classes/Building/Triangulation.h"
+
+#include "Classes/Building/TriangulationPredicates.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace {
+
+class SmallRingClipper {
+public:
+    static constexpr uint32_t kCapacity = uint32_t(Triangulation::kSmallRing);
+    static_assert(kCapacity <= 64, "the untried corners are one word");
+
+    // Reads the corners; false where two of them share a point.
+    bool load(const NodeStubList& stubs);
+    // Clips into triangles[0 .. triangleCount); false where every corner fails with area left.
+    bool clip();
+
+    uint8_t triangles[kCapacity][3];
+    uint32_t triangleCount = 0;
+
+private:
+    void remove(uint32_t corner);
+    bool foldsBack(uint32_t corner);
+    void dropFolds(uint32_t& position);
+    bool enclosesNoArea() const;
+    bool isEar(uint32_t a, uint32_t b, uint32_t c);
+    // afterClip: the turn `from` would have once the ear is clipped, where the test needs it.
+    bool diagonalStartsInside(uint32_t from, uint32_t toward, uint32_t to, bool fromStart, int8_t& afterClip);
+    // The turn at a corner with its neighbours now. Kept until one of them changes: the test
+    // is exact, so the same three points in any cyclic order give the same answer.
+    int turnOf(uint32_t c)
+    {
+        if (turnAt_[c] == kUnknown)
+            turnAt_[c] = int8_t(triangulation::orientation(o_[previous_[c]], o_[c], o_[next_[c]]));
+        return turnAt_[c];
+    }
+    bool tryToRemove(uint32_t corner);
+    void insert(uint32_t c) { untried_ |= uint64_t(1) << c; }
+    void erase(uint32_t c) { untried_ &= ~(uint64_t(1) << c); }
+    void push(uint32_t c) { folds_[foldCount_++] = uint8_t(c); }
+    void record(uint32_t p, uint32_t c, uint32_t n)
+    {
+        triangles[triangleCount][0] = uint8_t(p);
+        triangles[triangleCount][1] = uint8_t(c);
+        triangles[triangleCount][2] = uint8_t(n);
+        ++triangleCount;
+    }
+
+    uint32_t size_ = 0;
+    fw::Point o_[kCapacity];
+    uint8_t next_[kCapacity], previous_[kCapacity];
+    static constexpr int8_t kUnknown = 2;
+    int8_t turnAt_[kCapacity];
+    uint32_t first_ = 0, count_ = 0;
+    int turn_ = 0;
+    uint64_t untried_ = 0;
+    // The corners that may block an ear (see cornersThatMayBlock), side by side.
+    fw::Point blockers_[kCapacity];
+    uint32_t blockerCount_ = 0;
+    // Each fold left out pushes two and pops one, so twice the corners and the two of a clip.
+    uint8_t folds_[2 * kCapacity + 4];
+    uint32_t foldCount_ = 0;
+};
+
+bool SmallRingClipper::load(const NodeStubList& stubs)
+{
+    size_ = uint32_t(stubs.size());
+    for (uint32_t i = 0; i < size_; ++i)
+        o_[i] = stubs[i]->origin();
+    // Shared points by a small open hash of the coordinates (zero of either sign alike, as ==
+    // takes them): a pairwise comparison costs the square of the corners.
+    uint8_t buckets[2 * kCapacity];
+    std::memset(buckets, 0, sizeof buckets);
+    constexpr uint32_t mask = 2 * kCapacity - 1;
+    for (uint32_t i = 0; i < size_; ++i) {
+        const uint64_t x = std::bit_cast<uint64_t>(o_[i].x + 0.0), y = std::bit_cast<uint64_t>(o_[i].y + 0.0);
+        uint32_t s = uint32_t(((x ^ (y * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull) >> 57) & mask;
+        for (; buckets[s] != 0; s = (s + 1) & mask) {
+            if (o_[buckets[s] - 1] == o_[i])
+                return false;
+        }
+        buckets[s] = uint8_t(i + 1);
+    }
+    for (uint32_t i = 0; i < size_; ++i) {
+        next_[i] = uint8_t(i + 1 == size_ ? 0 : i + 1);
+        previous_[i] = uint8_t(i == 0 ? size_ - 1 : i - 1);
+    }
+    first_ = 0;
+    count_ = size_;
+    uint32_t low = 0;
+    for (uint32_t i = 0; i < size_; ++i) {
+        turnAt_[i] = int8_t(triangulation::orientation(o_[previous_[i]], o_[i], o_[next_[i]]));
+        if (o_[i].y < o_[low].y || (o_[i].y == o_[low].y && o_[i].x < o_[low].x))
+            low = i;
+    }
+    // The outline's turn is that of its lowest corner, which no other corner is on here.
+    turn_ = turnAt_[low] != 0 ? turnAt_[low] : triangulation::outlineOrientation(o_, size_);
+    blockerCount_ = 0;
+    for (uint32_t i = 0; i < size_; ++i) {
+        if (turnAt_[i] != turn_)
+            blockers_[blockerCount_++] = o_[i];
+    }
+    return true;
+}
+
+void SmallRingClipper::remove(uint32_t corner)
+{
+    const uint32_t p = previous_[corner], n = next_[corner];
+    next_[p] = uint8_t(n);
+    previous_[n] = uint8_t(p);
+    turnAt_[p] = turnAt_[n] = kUnknown;
+    if (corner == first_)
+        first_ = n;
+    if (--count_ == 0)
+        first_ = 0;
+}
+
+bool SmallRingClipper::foldsBack(uint32_t corner)
+{
+    // No corner lies on its neighbour here: only one on a line with them, doubling back.
+    if (turnOf(corner) != 0)
+        return false;
+    const fw::Point& p = o_[previous_[corner]];
+    const fw::Point& c = o_[corner];
+    const fw::Point& n = o_[next_[corner]];
+    return (c.x - p.x) * (n.x - c.x) + (c.y - p.y) * (n.y - c.y) < 0;
+}
+
+void SmallRingClipper::dropFolds(uint32_t& position)
+{
+    while (foldCount_ > 0 && count_ >= 3) {
+        const uint32_t c = folds_[--foldCount_];
+        const uint32_t p = previous_[c], n = next_[c];
+        if (next_[p] != c || !foldsBack(c))
+            continue;
+        remove(c);
+        erase(c);
+        insert(p);
+        insert(n);
+        if (position == c)
+            position = n;
+        push(p);
+        push(n);
+    }
+    if (count_ < 3)
+        count_ = 0;
+}
+
+bool SmallRingClipper::enclosesNoArea() const
+{
+    double twiceArea = 0, scale = 0;
+    const fw::Point& o = o_[first_];
+    for (uint32_t u = first_, k = 0; k < count_; ++k, u = next_[u]) {
+        const fw::Point& p = o_[u];
+        const fw::Point& q = o_[next_[u]];
+        const double term = (p.x - o.x) * (q.y - o.y) - (q.x - o.x) * (p.y - o.y);
+        twiceArea += term;
+        scale += std::fabs(term);
+    }
+    if (std::fabs(twiceArea) <= 1e-12 * scale)
+        return true;
+    const uint32_t a = first_, b = next_[a];
+    uint32_t c = next_[b];
+    for (uint32_t k = 2; k < count_; ++k, c = next_[c]) {
+        if (triangulation::orientation(o_[a], o_[b], o_[c]) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool SmallRingClipper::isEar(uint32_t a, uint32_t b, uint32_t c)
+{
+    if (turn_ == 0 || turnOf(b) != turn_)
+        return false;
+    const fw::Point& pa = o_[a];
+    const fw::Point& pb = o_[b];
+    const fw::Point& pc = o_[c];
+    const double minX = std::min({pa.x, pb.x, pc.x}), maxX = std::max({pa.x, pb.x, pc.x});
+    const double minY = std::min({pa.y, pb.y, pc.y}), maxY = std::max({pa.y, pb.y, pc.y});
+    for (uint32_t k = 0; k < blockerCount_; ++k) {
+        const fw::Point& q = blockers_[k];
+        if (q.x < minX || q.x > maxX || q.y < minY || q.y > maxY)
+            continue;
+        if (q != pa && q != pb && q != pc && triangulation::inClosedTriangle(pa, pb, pc, turn_, q))
+            return false;
+    }
+    return true;
+}
+
+bool SmallRingClipper::diagonalStartsInside(uint32_t from, uint32_t toward, uint32_t to, bool fromStart, int8_t& afterClip)
+{
+    // The general test with the neighbour found at once: no corner lies on top of another.
+    // The angle at `from` is its turn now; the side to `to` against the other side is its
+    // turn once the ear is clipped.
+    const uint32_t other = fromStart ? previous_[from] : next_[from];
+    const int t = turn_;
+    const fw::Point* o = o_;
+    const int corner = turnOf(from);
+    if (corner == -t)
+        return true;
+    if (corner == t) {
+        afterClip = int8_t(fromStart ? triangulation::orientation(o[other], o[from], o[to]) : triangulation::orientation(o[to], o[from], o[other]));
+        return afterClip != -t;
+    }
+    const fw::Point a(o[toward].x - o[from].x, o[toward].y - o[from].y), b(o[other].x - o[from].x, o[other].y - o[from].y);
+    return a.x * b.x + a.y * b.y < 0;
+}
+
+bool SmallRingClipper::tryToRemove(uint32_t corner)
+{
+    const uint32_t p = previous_[corner], n = next_[corner];
+    int8_t pAfter = kUnknown, nAfter = kUnknown;
+    if (!isEar(p, corner, n) || !diagonalStartsInside(p, corner, n, true, pAfter) || !diagonalStartsInside(n, corner, p, false, nAfter))
+        return false;
+    record(p, corner, n);
+    remove(corner);
+    turnAt_[p] = pAfter;
+    turnAt_[n] = nAfter;
+    if (count_ <= 2)
+        count_ = 0;
+    return true;
+}
+
+bool SmallRingClipper::clip()
+{
+    untried_ = size_ == 64 ? ~uint64_t(0) : (uint64_t(1) << size_) - 1;
+    uint32_t position = first_;
+    foldCount_ = 0;
+    for (uint32_t c = first_, k = 0; k < count_; ++k, c = next_[c]) {
+        if (foldsBack(c))
+            push(c);
+    }
+    dropFolds(position);
+    while (count_ >= 3) {
+        if (count_ == 3) {
+            if (enclosesNoArea()) {
+                count_ = 0;
+            } else {
+                const uint32_t a = first_, b = next_[a];
+                record(a, b, next_[b]);
+                count_ = 0;
+            }
+            break;
+        }
+        // The first untried corner at or after the position, going round.
+        const uint64_t ahead = untried_ & (~uint64_t(0) << position);
+        if (untried_ == 0)
+            return enclosesNoArea();
+        const uint32_t corner = uint32_t(std::countr_zero(ahead != 0 ? ahead : untried_));
+        const uint32_t p = previous_[corner], next = next_[corner];
+        erase(corner);
+        if (tryToRemove(corner)) {
+            insert(p);
+            insert(next);
+            position = next;
+            if (count_ >= 3) {
+                foldCount_ = 0;
+                push(p);
+                push(next);
+                dropFolds(position);
+            }
+        } else {
+            position = corner;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Triangulation::_triangulateSmallRing(const NodeStubList& stubs)
+{
+    SmallRingClipper clipper;
+    if (!clipper.load(stubs) || !clipper.clip())
+        return false;
+    _triangles.reserve(clipper.triangleCount);
+    for (uint32_t k = 0; k < clipper.triangleCount; ++k) {
+        const uint8_t* t = clipper.triangles[k];
+        _triangles.push_back(Poly::polyWithTriangulationSource(_triangulationSource, t[0], t[1], t[2]));
+    }
+    return true;
+}
