@@ -8,22 +8,36 @@
 #include "Classes/Building/TriangulationPredicates.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <bit>
 #include <cstring>
 
 namespace {
 
+// Room for N items that are not set up until written: zeroing the arrays of a small ring
+// would cost more than clipping it.
+template <class T, uint32_t N>
+struct SmallRingStorage {
+    SmallRingStorage() {}
+    T& operator[](size_t i) { return items[i]; }
+    const T& operator[](size_t i) const { return items[i]; }
+    union {
+        T items[N];
+    };
+};
+
+template <uint32_t N>
 class SmallRingClipper {
 public:
-    static constexpr uint32_t kCapacity = uint32_t(Triangulation::kSmallRing);
-    static_assert(kCapacity <= 64, "the untried corners are one word");
+    using Index = std::conditional_t<N <= 256, uint8_t, uint16_t>;
+    static constexpr uint32_t kWords = (N + 63) / 64;
 
     // Reads the corners; false where two of them share a point.
     bool load(const NodeStubList& stubs);
     // Clips into triangles[0 .. triangleCount); false where every corner fails with area left.
     bool clip();
 
-    uint8_t triangles[kCapacity][3];
+    Index triangles[N][3];
     uint32_t triangleCount = 0;
 
 private:
@@ -43,55 +57,62 @@ private:
         return turnAt_[c];
     }
     bool tryToRemove(uint32_t corner);
-    void insert(uint32_t c) { untried_ |= uint64_t(1) << c; }
-    void erase(uint32_t c) { untried_ &= ~(uint64_t(1) << c); }
-    void push(uint32_t c) { folds_[foldCount_++] = uint8_t(c); }
+    // The first untried corner at or after the position, going round; N when there is none.
+    uint32_t nextUntried(uint32_t position) const;
+    void insert(uint32_t c) { untried_[c / 64] |= uint64_t(1) << (c % 64); }
+    void erase(uint32_t c) { untried_[c / 64] &= ~(uint64_t(1) << (c % 64)); }
+    void push(uint32_t c) { folds_[foldCount_++] = Index(c); }
     void record(uint32_t p, uint32_t c, uint32_t n)
     {
-        triangles[triangleCount][0] = uint8_t(p);
-        triangles[triangleCount][1] = uint8_t(c);
-        triangles[triangleCount][2] = uint8_t(n);
+        triangles[triangleCount][0] = Index(p);
+        triangles[triangleCount][1] = Index(c);
+        triangles[triangleCount][2] = Index(n);
         ++triangleCount;
     }
 
     uint32_t size_ = 0;
-    fw::Point o_[kCapacity];
-    uint8_t next_[kCapacity], previous_[kCapacity];
+    SmallRingStorage<fw::Point, N> o_;
+    Index next_[N], previous_[N];
     static constexpr int8_t kUnknown = 2;
-    int8_t turnAt_[kCapacity];
+    int8_t turnAt_[N];
     uint32_t first_ = 0, count_ = 0;
     int turn_ = 0;
-    uint64_t untried_ = 0;
-    // The corners that may block an ear (see cornersThatMayBlock), side by side.
-    fw::Point blockers_[kCapacity];
+    uint64_t untried_[kWords];
+    // The corners that may block an ear (see cornersThatMayBlock), in x order, so that a
+    // test reads only those in the triangle's x range.
+    SmallRingStorage<fw::Point, N> blockers_;
+    double blockerX_[N];
     uint32_t blockerCount_ = 0;
     // Each fold left out pushes two and pops one, so twice the corners and the two of a clip.
-    uint8_t folds_[2 * kCapacity + 4];
+    Index folds_[2 * N + 4];
     uint32_t foldCount_ = 0;
 };
 
-bool SmallRingClipper::load(const NodeStubList& stubs)
+template <uint32_t N>
+bool SmallRingClipper<N>::load(const NodeStubList& stubs)
 {
     size_ = uint32_t(stubs.size());
     for (uint32_t i = 0; i < size_; ++i)
         o_[i] = stubs[i]->origin();
     // Shared points by a small open hash of the coordinates (zero of either sign alike, as ==
     // takes them): a pairwise comparison costs the square of the corners.
-    uint8_t buckets[2 * kCapacity];
+    constexpr uint32_t bucketCount = std::bit_ceil(2 * N);
+    std::conditional_t<N < 256, uint8_t, uint16_t> buckets[bucketCount];
     std::memset(buckets, 0, sizeof buckets);
-    constexpr uint32_t mask = 2 * kCapacity - 1;
+    constexpr uint32_t mask = bucketCount - 1;
+    constexpr int shift = 64 - std::countr_zero(bucketCount);
     for (uint32_t i = 0; i < size_; ++i) {
         const uint64_t x = std::bit_cast<uint64_t>(o_[i].x + 0.0), y = std::bit_cast<uint64_t>(o_[i].y + 0.0);
-        uint32_t s = uint32_t(((x ^ (y * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull) >> 57) & mask;
+        uint32_t s = uint32_t(((x ^ (y * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull) >> shift) & mask;
         for (; buckets[s] != 0; s = (s + 1) & mask) {
             if (o_[buckets[s] - 1] == o_[i])
                 return false;
         }
-        buckets[s] = uint8_t(i + 1);
+        buckets[s] = decltype(+buckets[0])(i + 1);
     }
     for (uint32_t i = 0; i < size_; ++i) {
-        next_[i] = uint8_t(i + 1 == size_ ? 0 : i + 1);
-        previous_[i] = uint8_t(i == 0 ? size_ - 1 : i - 1);
+        next_[i] = Index(i + 1 == size_ ? 0 : i + 1);
+        previous_[i] = Index(i == 0 ? size_ - 1 : i - 1);
     }
     first_ = 0;
     count_ = size_;
@@ -102,20 +123,24 @@ bool SmallRingClipper::load(const NodeStubList& stubs)
             low = i;
     }
     // The outline's turn is that of its lowest corner, which no other corner is on here.
-    turn_ = turnAt_[low] != 0 ? turnAt_[low] : triangulation::outlineOrientation(o_, size_);
+    turn_ = turnAt_[low] != 0 ? turnAt_[low] : triangulation::outlineOrientation(o_.items, size_);
     blockerCount_ = 0;
     for (uint32_t i = 0; i < size_; ++i) {
         if (turnAt_[i] != turn_)
             blockers_[blockerCount_++] = o_[i];
     }
+    std::sort(blockers_.items, blockers_.items + blockerCount_, [](const fw::Point& a, const fw::Point& b) { return a.x < b.x; });
+    for (uint32_t k = 0; k < blockerCount_; ++k)
+        blockerX_[k] = blockers_[k].x;
     return true;
 }
 
-void SmallRingClipper::remove(uint32_t corner)
+template <uint32_t N>
+void SmallRingClipper<N>::remove(uint32_t corner)
 {
     const uint32_t p = previous_[corner], n = next_[corner];
-    next_[p] = uint8_t(n);
-    previous_[n] = uint8_t(p);
+    next_[p] = Index(n);
+    previous_[n] = Index(p);
     turnAt_[p] = turnAt_[n] = kUnknown;
     if (corner == first_)
         first_ = n;
@@ -123,7 +148,8 @@ void SmallRingClipper::remove(uint32_t corner)
         first_ = 0;
 }
 
-bool SmallRingClipper::foldsBack(uint32_t corner)
+template <uint32_t N>
+bool SmallRingClipper<N>::foldsBack(uint32_t corner)
 {
     // No corner lies on its neighbour here: only one on a line with them, doubling back.
     if (turnOf(corner) != 0)
@@ -134,7 +160,8 @@ bool SmallRingClipper::foldsBack(uint32_t corner)
     return (c.x - p.x) * (n.x - c.x) + (c.y - p.y) * (n.y - c.y) < 0;
 }
 
-void SmallRingClipper::dropFolds(uint32_t& position)
+template <uint32_t N>
+void SmallRingClipper<N>::dropFolds(uint32_t& position)
 {
     while (foldCount_ > 0 && count_ >= 3) {
         const uint32_t c = folds_[--foldCount_];
@@ -154,7 +181,8 @@ void SmallRingClipper::dropFolds(uint32_t& position)
         count_ = 0;
 }
 
-bool SmallRingClipper::enclosesNoArea() const
+template <uint32_t N>
+bool SmallRingClipper<N>::enclosesNoArea() const
 {
     double twiceArea = 0, scale = 0;
     const fw::Point& o = o_[first_];
@@ -176,7 +204,8 @@ bool SmallRingClipper::enclosesNoArea() const
     return true;
 }
 
-bool SmallRingClipper::isEar(uint32_t a, uint32_t b, uint32_t c)
+template <uint32_t N>
+bool SmallRingClipper<N>::isEar(uint32_t a, uint32_t b, uint32_t c)
 {
     if (turn_ == 0 || turnOf(b) != turn_)
         return false;
@@ -185,9 +214,9 @@ bool SmallRingClipper::isEar(uint32_t a, uint32_t b, uint32_t c)
     const fw::Point& pc = o_[c];
     const double minX = std::min({pa.x, pb.x, pc.x}), maxX = std::max({pa.x, pb.x, pc.x});
     const double minY = std::min({pa.y, pb.y, pc.y}), maxY = std::max({pa.y, pb.y, pc.y});
-    for (uint32_t k = 0; k < blockerCount_; ++k) {
+    for (uint32_t k = uint32_t(std::lower_bound(blockerX_, blockerX_ + blockerCount_, minX) - blockerX_); k < blockerCount_ && blockerX_[k] <= maxX; ++k) {
         const fw::Point& q = blockers_[k];
-        if (q.x < minX || q.x > maxX || q.y < minY || q.y > maxY)
+        if (q.y < minY || q.y > maxY)
             continue;
         if (q != pa && q != pb && q != pc && triangulation::inClosedTriangle(pa, pb, pc, turn_, q))
             return false;
@@ -195,14 +224,15 @@ bool SmallRingClipper::isEar(uint32_t a, uint32_t b, uint32_t c)
     return true;
 }
 
-bool SmallRingClipper::diagonalStartsInside(uint32_t from, uint32_t toward, uint32_t to, bool fromStart, int8_t& afterClip)
+template <uint32_t N>
+bool SmallRingClipper<N>::diagonalStartsInside(uint32_t from, uint32_t toward, uint32_t to, bool fromStart, int8_t& afterClip)
 {
     // The general test with the neighbour found at once: no corner lies on top of another.
     // The angle at `from` is its turn now; the side to `to` against the other side is its
     // turn once the ear is clipped.
     const uint32_t other = fromStart ? previous_[from] : next_[from];
     const int t = turn_;
-    const fw::Point* o = o_;
+    const fw::Point* o = o_.items;
     const int corner = turnOf(from);
     if (corner == -t)
         return true;
@@ -214,7 +244,8 @@ bool SmallRingClipper::diagonalStartsInside(uint32_t from, uint32_t toward, uint
     return a.x * b.x + a.y * b.y < 0;
 }
 
-bool SmallRingClipper::tryToRemove(uint32_t corner)
+template <uint32_t N>
+bool SmallRingClipper<N>::tryToRemove(uint32_t corner)
 {
     const uint32_t p = previous_[corner], n = next_[corner];
     int8_t pAfter = kUnknown, nAfter = kUnknown;
@@ -229,9 +260,25 @@ bool SmallRingClipper::tryToRemove(uint32_t corner)
     return true;
 }
 
-bool SmallRingClipper::clip()
+template <uint32_t N>
+uint32_t SmallRingClipper<N>::nextUntried(uint32_t position) const
 {
-    untried_ = size_ == 64 ? ~uint64_t(0) : (uint64_t(1) << size_) - 1;
+    const uint32_t at = position / 64;
+    if (const uint64_t here = untried_[at] & (~uint64_t(0) << (position % 64)))
+        return at * 64 + uint32_t(std::countr_zero(here));
+    for (uint32_t k = 1; k <= kWords; ++k) {
+        const uint32_t w = (at + k) % kWords;
+        if (untried_[w] != 0)
+            return w * 64 + uint32_t(std::countr_zero(untried_[w]));
+    }
+    return N;
+}
+
+template <uint32_t N>
+bool SmallRingClipper<N>::clip()
+{
+    for (uint32_t w = 0; w < kWords; ++w)
+        untried_[w] = size_ >= 64 * (w + 1) ? ~uint64_t(0) : size_ <= 64 * w ? 0 : (uint64_t(1) << (size_ % 64)) - 1;
     uint32_t position = first_;
     foldCount_ = 0;
     for (uint32_t c = first_, k = 0; k < count_; ++k, c = next_[c]) {
@@ -250,11 +297,9 @@ bool SmallRingClipper::clip()
             }
             break;
         }
-        // The first untried corner at or after the position, going round.
-        const uint64_t ahead = untried_ & (~uint64_t(0) << position);
-        if (untried_ == 0)
+        const uint32_t corner = nextUntried(position);
+        if (corner == N)
             return enclosesNoArea();
-        const uint32_t corner = uint32_t(std::countr_zero(ahead != 0 ? ahead : untried_));
         const uint32_t p = previous_[corner], next = next_[corner];
         erase(corner);
         if (tryToRemove(corner)) {
@@ -276,15 +321,25 @@ bool SmallRingClipper::clip()
 
 }  // namespace
 
-bool Triangulation::_triangulateSmallRing(const NodeStubList& stubs)
+template <uint32_t N>
+static bool smallRingClip(const NodeStubList& stubs, ITriangulationSource* source, std::vector<fw::Ref<Poly>>& triangles)
 {
-    SmallRingClipper clipper;
+    SmallRingClipper<N> clipper;
     if (!clipper.load(stubs) || !clipper.clip())
         return false;
-    _triangles.reserve(clipper.triangleCount);
+    triangles.reserve(clipper.triangleCount);
     for (uint32_t k = 0; k < clipper.triangleCount; ++k) {
-        const uint8_t* t = clipper.triangles[k];
-        _triangles.push_back(Poly::polyWithTriangulationSource(_triangulationSource, t[0], t[1], t[2]));
+        const auto* t = clipper.triangles[k];
+        triangles.push_back(Poly::polyWithTriangulationSource(source, t[0], t[1], t[2]));
     }
     return true;
+}
+
+bool Triangulation::_triangulateSmallRing(const NodeStubList& stubs)
+{
+    // The smallest rings on arrays that fit them: setting up the larger ones costs a share of a
+    // small ring's time.
+    if (stubs.size() <= 64)
+        return smallRingClip<64>(stubs, _triangulationSource, _triangles);
+    return smallRingClip<uint32_t(kSmallRing)>(stubs, _triangulationSource, _triangles);
 }

@@ -485,7 +485,9 @@ Outline withSpike(std::mt19937_64& rng, Outline p)
 TEST(TriangulationProperty, TheStackClippingOfSmallRingsGivesTheGeneralLoopsTriangles)
 {
     std::mt19937_64 rng(6969);
-    std::uniform_int_distribution<int> small(3, int(Triangulation::kSmallRing));
+    // Most rings fit the smallest arrays (one word of untried corners), some need the larger.
+    std::uniform_int_distribution<int> fewCorners(3, 64), moreCorners(65, int(Triangulation::kSmallRing));
+    auto small = [&](std::mt19937_64& r) { return r() % 4 == 0 ? moreCorners(r) : fewCorners(r); };
     struct Family {
         const char* name;
         bool distinct;  // no two corners on one point
@@ -506,7 +508,7 @@ TEST(TriangulationProperty, TheStackClippingOfSmallRingsGivesTheGeneralLoopsTria
         {"cells", true, [&] { return cells(false); }},
         {"combs", true, [&] { return outlines::combOutline(std::uniform_int_distribution<int>(1, 16)(rng), 20, 20, 300, 50, rng() % 2); }},
         {"spirals", true, [&] { return outlines::spiralOutline(2 * (small(rng) / 2 + 2), 80, 130, 25); }},
-        {"outlines with spikes of no width", true, [&] { return withSpike(rng, outlines::randomStarShaped(rng, std::uniform_int_distribution<int>(3, int(Triangulation::kSmallRing) - 3)(rng), 1000)); }},
+        {"outlines with spikes of no width", true, [&] { return withSpike(rng, outlines::randomStarShaped(rng, std::min(small(rng), int(Triangulation::kSmallRing) - 3), 1000)); }},
         // Outlines that cross themselves: some end with area left and log it.
         {"random points", true, [&] {
              Outline p(size_t(std::uniform_int_distribution<int>(4, 20)(rng)));
@@ -556,11 +558,16 @@ TEST(TriangulationProperty, TheStackClippingOfSmallRingsGivesTheGeneralLoopsTria
 TEST(TriangulationProperty, TheStackClippingLeavesRingsWithSharedPointsToTheGeneralLoop)
 {
     // Two squares meeting at the origin, written once as 0 and once as -0, which compare equal;
-    // and rings one corner over the stack's size.
+    // and rings at the sizes where the arrays change and one corner over the stack's size.
     const Outline touching{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {-0.0, 0.0}, {-10, 0}, {-10, -10}, {0, -10}};
     const Outline repeated{{0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}};
     const Outline justOver = outlines::convexOutline(int(Triangulation::kSmallRing) + 1, 20);
     const Outline justUnder = outlines::convexOutline(int(Triangulation::kSmallRing), 20);
+    std::mt19937_64 rng(64);
+    const Outline sixtyFour = outlines::starOutline(rng, 32, 1000, 400, 0.3);
+    const Outline sixtyFive = outlines::convexOutline(65, 20);
+    ASSERT_EQ(sixtyFour.size(), 64u);
+    ASSERT_EQ(sixtyFive.size(), 65u);
     const struct {
         const char* name;
         const Outline& ring;
@@ -570,6 +577,8 @@ TEST(TriangulationProperty, TheStackClippingLeavesRingsWithSharedPointsToTheGene
         {"a corner repeated", repeated, false},
         {"one corner too many", justOver, true},
         {"as many corners as the stack holds", justUnder, true},
+        {"the smaller arrays full", sixtyFour, true},
+        {"one corner over the smaller arrays", sixtyFive, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(stackClippingFault(c.ring, c.distinct), "") << c.name;
