@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <type_traits>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -78,11 +79,28 @@ private:
     uint32_t first_ = 0, count_ = 0;
     int turn_ = 0;
     uint64_t untried_[kWords];
-    // The corners that may block an ear (see cornersThatMayBlock), in x order, so that a
-    // test reads only those in the triangle's x range.
+    // The corners that may block an ear (see cornersThatMayBlock). A few are kept in x order,
+    // so that a test reads only those in the triangle's x range; many are filed in the cells
+    // of a grid over their bounds, row by row, so that it reads the cells the triangle's
+    // bounds reach, a run of each row.
     SmallRingStorage<fw::Point, N> blockers_;
     double blockerX_[N];
     uint32_t blockerCount_ = 0;
+    void fileBlockers(const Index* picked);
+    bool anyBlockerInGrid(const fw::Point& a, const fw::Point& b, const fw::Point& c, double minX, double maxX, double minY, double maxY) const;
+    // The cell of a coordinate: never less for a larger one, so a range of coordinates maps to
+    // the cells between those of its ends.
+    uint32_t cellOf(double v, double origin, double scale) const
+    {
+        const double t = (v - origin) * scale;
+        return t >= double(side_ - 1) ? side_ - 1 : t > 0 ? uint32_t(t) : 0;
+    }
+    static constexpr uint32_t kGridSide = 16;
+    static constexpr bool kMayFile = N > 64;
+    bool grid_ = false;
+    uint32_t side_ = 1;
+    double gridMinX_ = 0, gridMinY_ = 0, gridMaxX_ = 0, gridMaxY_ = 0, scaleX_ = 0, scaleY_ = 0;
+    uint16_t cellStart_[kMayFile ? kGridSide * kGridSide + 1 : 1];
     // Each fold left out pushes two and pops one, so twice the corners and the two of a clip.
     Index folds_[2 * N + 4];
     uint32_t foldCount_ = 0;
@@ -124,15 +142,80 @@ bool SmallRingClipper<N>::load(const NodeStubList& stubs)
     }
     // The outline's turn is that of its lowest corner, which no other corner is on here.
     turn_ = turnAt_[low] != 0 ? turnAt_[low] : triangulation::outlineOrientation(o_.items, size_);
+    Index picked[N];
     blockerCount_ = 0;
     for (uint32_t i = 0; i < size_; ++i) {
         if (turnAt_[i] != turn_)
-            blockers_[blockerCount_++] = o_[i];
+            picked[blockerCount_++] = Index(i);
     }
-    std::sort(blockers_.items, blockers_.items + blockerCount_, [](const fw::Point& a, const fw::Point& b) { return a.x < b.x; });
-    for (uint32_t k = 0; k < blockerCount_; ++k)
-        blockerX_[k] = blockers_[k].x;
+    fileBlockers(picked);
     return true;
+}
+
+template <uint32_t N>
+void SmallRingClipper<N>::fileBlockers(const Index* picked)
+{
+    grid_ = kMayFile && blockerCount_ > 48;
+    if (!grid_) {
+        for (uint32_t k = 0; k < blockerCount_; ++k)
+            blockers_[k] = o_[picked[k]];
+        std::sort(blockers_.items, blockers_.items + blockerCount_, [](const fw::Point& a, const fw::Point& b) { return a.x < b.x; });
+        for (uint32_t k = 0; k < blockerCount_; ++k)
+            blockerX_[k] = blockers_[k].x;
+        return;
+    }
+    const fw::Point& first = o_[picked[0]];
+    gridMinX_ = gridMaxX_ = first.x;
+    gridMinY_ = gridMaxY_ = first.y;
+    for (uint32_t k = 1; k < blockerCount_; ++k) {
+        const fw::Point& q = o_[picked[k]];
+        gridMinX_ = std::min(gridMinX_, q.x);
+        gridMaxX_ = std::max(gridMaxX_, q.x);
+        gridMinY_ = std::min(gridMinY_, q.y);
+        gridMaxY_ = std::max(gridMaxY_, q.y);
+    }
+    // About two points a cell.
+    side_ = std::clamp(uint32_t(std::ceil(std::sqrt(blockerCount_ / 2.0))), 1u, kGridSide);
+    scaleX_ = gridMaxX_ > gridMinX_ ? side_ / (gridMaxX_ - gridMinX_) : 0;
+    scaleY_ = gridMaxY_ > gridMinY_ ? side_ / (gridMaxY_ - gridMinY_) : 0;
+    if (!std::isfinite(scaleX_))
+        scaleX_ = 0;
+    if (!std::isfinite(scaleY_))
+        scaleY_ = 0;
+    const uint32_t cells = side_ * side_;
+    std::fill(cellStart_, cellStart_ + cells + 1, uint16_t(0));
+    uint16_t cellAt[N];
+    for (uint32_t k = 0; k < blockerCount_; ++k) {
+        const fw::Point& q = o_[picked[k]];
+        cellAt[k] = uint16_t(cellOf(q.y, gridMinY_, scaleY_) * side_ + cellOf(q.x, gridMinX_, scaleX_));
+        ++cellStart_[cellAt[k] + 1];
+    }
+    for (uint32_t c = 0; c < cells; ++c)
+        cellStart_[c + 1] = uint16_t(cellStart_[c + 1] + cellStart_[c]);
+    uint16_t fill[kMayFile ? kGridSide * kGridSide : 1];
+    std::copy(cellStart_, cellStart_ + cells, fill);
+    for (uint32_t k = 0; k < blockerCount_; ++k)
+        blockers_[fill[cellAt[k]]++] = o_[picked[k]];
+}
+
+template <uint32_t N>
+bool SmallRingClipper<N>::anyBlockerInGrid(const fw::Point& a, const fw::Point& b, const fw::Point& c, double minX, double maxX, double minY,
+                                           double maxY) const
+{
+    if (maxX < gridMinX_ || minX > gridMaxX_ || maxY < gridMinY_ || minY > gridMaxY_)
+        return false;
+    const uint32_t x0 = cellOf(minX, gridMinX_, scaleX_), x1 = cellOf(maxX, gridMinX_, scaleX_);
+    const uint32_t y0 = cellOf(minY, gridMinY_, scaleY_), y1 = cellOf(maxY, gridMinY_, scaleY_);
+    for (uint32_t y = y0; y <= y1; ++y) {
+        for (uint32_t k = cellStart_[y * side_ + x0], end = cellStart_[y * side_ + x1 + 1]; k < end; ++k) {
+            const fw::Point& q = blockers_[k];
+            if (q.x < minX || q.x > maxX || q.y < minY || q.y > maxY)
+                continue;
+            if (q != a && q != b && q != c && triangulation::inClosedTriangle(a, b, c, turn_, q))
+                return true;
+        }
+    }
+    return false;
 }
 
 template <uint32_t N>
@@ -214,6 +297,8 @@ bool SmallRingClipper<N>::isEar(uint32_t a, uint32_t b, uint32_t c)
     const fw::Point& pc = o_[c];
     const double minX = std::min({pa.x, pb.x, pc.x}), maxX = std::max({pa.x, pb.x, pc.x});
     const double minY = std::min({pa.y, pb.y, pc.y}), maxY = std::max({pa.y, pb.y, pc.y});
+    if (grid_)
+        return !anyBlockerInGrid(pa, pb, pc, minX, maxX, minY, maxY);
     for (uint32_t k = uint32_t(std::lower_bound(blockerX_, blockerX_ + blockerCount_, minX) - blockerX_); k < blockerCount_ && blockerX_[k] <= maxX; ++k) {
         const fw::Point& q = blockers_[k];
         if (q.y < minY || q.y > maxY)
