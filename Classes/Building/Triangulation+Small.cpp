@@ -12,6 +12,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -90,15 +91,17 @@ private:
     bool anyBlockerInGrid(const fw::Point& a, const fw::Point& b, const fw::Point& c, double minX, double maxX, double minY, double maxY) const;
     // The cell of a coordinate: never less for a larger one, so a range of coordinates maps to
     // the cells between those of its ends.
-    uint32_t cellOf(double v, double origin, double scale) const
+    static uint32_t cellOf(double v, double origin, double scale, uint32_t cells)
     {
         const double t = (v - origin) * scale;
-        return t >= double(side_ - 1) ? side_ - 1 : t > 0 ? uint32_t(t) : 0;
+        return t >= double(cells - 1) ? cells - 1 : t > 0 ? uint32_t(t) : 0;
     }
-    static constexpr uint32_t kGridSide = 16;
+    uint32_t columnOf(double x) const { return cellOf(x, gridMinX_, scaleX_, columns_); }
+    uint32_t rowOf(double y) const { return cellOf(y, gridMinY_, scaleY_, rows_); }
+    static constexpr uint32_t kGridSide = N > 512 ? 32 : 16;
     static constexpr bool kMayFile = N > 64;
     bool grid_ = false;
-    uint32_t side_ = 1;
+    uint32_t columns_ = 1, rows_ = 1;
     double gridMinX_ = 0, gridMinY_ = 0, gridMaxX_ = 0, gridMaxY_ = 0, scaleX_ = 0, scaleY_ = 0;
     uint16_t cellStart_[kMayFile ? kGridSide * kGridSide + 1 : 1];
     // Each fold left out pushes two and pops one, so twice the corners and the two of a clip.
@@ -175,19 +178,21 @@ void SmallRingClipper<N>::fileBlockers(const Index* picked)
         gridMaxY_ = std::max(gridMaxY_, q.y);
     }
     // About two points a cell.
-    side_ = std::clamp(uint32_t(std::ceil(std::sqrt(blockerCount_ / 2.0))), 1u, kGridSide);
-    scaleX_ = gridMaxX_ > gridMinX_ ? side_ / (gridMaxX_ - gridMinX_) : 0;
-    scaleY_ = gridMaxY_ > gridMinY_ ? side_ / (gridMaxY_ - gridMinY_) : 0;
+    // About two points a cell; as many columns as rows (cells shaped to the bounds were
+    // slower on combs).
+    columns_ = rows_ = std::clamp(uint32_t(std::ceil(std::sqrt(blockerCount_ / 2.0))), 1u, kGridSide);
+    scaleX_ = gridMaxX_ > gridMinX_ ? columns_ / (gridMaxX_ - gridMinX_) : 0;
+    scaleY_ = gridMaxY_ > gridMinY_ ? rows_ / (gridMaxY_ - gridMinY_) : 0;
     if (!std::isfinite(scaleX_))
         scaleX_ = 0;
     if (!std::isfinite(scaleY_))
         scaleY_ = 0;
-    const uint32_t cells = side_ * side_;
+    const uint32_t cells = columns_ * rows_;
     std::fill(cellStart_, cellStart_ + cells + 1, uint16_t(0));
     uint16_t cellAt[N];
     for (uint32_t k = 0; k < blockerCount_; ++k) {
         const fw::Point& q = o_[picked[k]];
-        cellAt[k] = uint16_t(cellOf(q.y, gridMinY_, scaleY_) * side_ + cellOf(q.x, gridMinX_, scaleX_));
+        cellAt[k] = uint16_t(rowOf(q.y) * columns_ + columnOf(q.x));
         ++cellStart_[cellAt[k] + 1];
     }
     for (uint32_t c = 0; c < cells; ++c)
@@ -204,10 +209,9 @@ bool SmallRingClipper<N>::anyBlockerInGrid(const fw::Point& a, const fw::Point& 
 {
     if (maxX < gridMinX_ || minX > gridMaxX_ || maxY < gridMinY_ || minY > gridMaxY_)
         return false;
-    const uint32_t x0 = cellOf(minX, gridMinX_, scaleX_), x1 = cellOf(maxX, gridMinX_, scaleX_);
-    const uint32_t y0 = cellOf(minY, gridMinY_, scaleY_), y1 = cellOf(maxY, gridMinY_, scaleY_);
+    const uint32_t x0 = columnOf(minX), x1 = columnOf(maxX), y0 = rowOf(minY), y1 = rowOf(maxY);
     for (uint32_t y = y0; y <= y1; ++y) {
-        for (uint32_t k = cellStart_[y * side_ + x0], end = cellStart_[y * side_ + x1 + 1]; k < end; ++k) {
+        for (uint32_t k = cellStart_[y * columns_ + x0], end = cellStart_[y * columns_ + x1 + 1]; k < end; ++k) {
             const fw::Point& q = blockers_[k];
             if (q.x < minX || q.x > maxX || q.y < minY || q.y > maxY)
                 continue;
@@ -407,9 +411,9 @@ bool SmallRingClipper<N>::clip()
 }  // namespace
 
 template <uint32_t N>
-static bool smallRingClip(const NodeStubList& stubs, ITriangulationSource* source, std::vector<fw::Ref<Poly>>& triangles)
+static bool smallRingClipWith(SmallRingClipper<N>& clipper, const NodeStubList& stubs, ITriangulationSource* source,
+                              std::vector<fw::Ref<Poly>>& triangles)
 {
-    SmallRingClipper<N> clipper;
     if (!clipper.load(stubs) || !clipper.clip())
         return false;
     triangles.reserve(clipper.triangleCount);
@@ -420,11 +424,26 @@ static bool smallRingClip(const NodeStubList& stubs, ITriangulationSource* sourc
     return true;
 }
 
+template <uint32_t N>
+static bool smallRingClip(const NodeStubList& stubs, ITriangulationSource* source, std::vector<fw::Ref<Poly>>& triangles)
+{
+    if constexpr (N <= 512) {
+        SmallRingClipper<N> clipper;
+        return smallRingClipWith(clipper, stubs, source, triangles);
+    } else {
+        // Too large for a thread's stack: one allocation, left unset as on the stack.
+        const std::unique_ptr<SmallRingClipper<N>> clipper(new SmallRingClipper<N>);
+        return smallRingClipWith(*clipper, stubs, source, triangles);
+    }
+}
+
 bool Triangulation::_triangulateSmallRing(const NodeStubList& stubs)
 {
     // The smallest rings on arrays that fit them: setting up the larger ones costs a share of a
     // small ring's time.
     if (stubs.size() <= 64)
         return smallRingClip<64>(stubs, _triangulationSource, _triangles);
+    if (stubs.size() <= 512)
+        return smallRingClip<512>(stubs, _triangulationSource, _triangles);
     return smallRingClip<uint32_t(kSmallRing)>(stubs, _triangulationSource, _triangles);
 }
