@@ -37,12 +37,16 @@ void Triangulation::_triangulate(bool pointsChecked)
 {
     const NodeStubList& stubs = _triangulationSource->innerPoints();
     _pointCountAtClipping = stubs.size();
+    _clippedOnTheStack = false;
     if (!pointsChecked && !_pointsAreFinite(stubs)) {
         fw::logf("%s - %@", kTriangulateName, QStringLiteral("innerPoints contain nan-values"));
         return;
     }
     const size_t n = stubs.size();
     if (n < 3)
+        return;
+    _clippedOnTheStack = n <= kSmallRing && !_generalClippingOnly && _triangulateSmallRing(stubs);
+    if (_clippedOnTheStack)
         return;
     const PointTable table = _pointTable(stubs);
     _triangles.reserve(n - 2);

@@ -25,6 +25,13 @@ public:
     Poly* triangleForNodeUnique1(const QString& nodeUnique1, const QString& andNodeUnique2) const;
     Poly* triangleForNodeUnique(const QString& unique) const;
 
+    // Rings of up to kSmallRing corners, all on distinct points, are clipped on the stack by a
+    // copy of the general loop that leaves out what such rings never need; both give the same
+    // triangles. Set before the first clipping to run the general loop alone (to compare).
+    static constexpr size_t kSmallRing = 1024;
+    void setUsesGeneralClippingOnly(bool only) { _generalClippingOnly = only; }
+    bool clippedOnTheStack() const { return _clippedOnTheStack; }  // the last clipping
+
 private:
     // The source's points as the clipping reads them, taken once per run.
     struct PointTable {
@@ -63,6 +70,10 @@ private:
     // Privates
     // pointsChecked: the caller has found every point finite already.
     void _triangulate(bool pointsChecked = false);
+    // The stack clipping of a small ring (Triangulation+Small.cpp); false, with no triangle
+    // made, where two corners share a point or the ring cannot be covered (the general loop
+    // then runs and says so).
+    bool _triangulateSmallRing(const NodeStubList& stubs);
     bool _tryToRemoveNode(uint32_t corner, Remaining& remaining, const EarTestIndex& lookup);
     // Whether the new side from -> to starts inside the outline's angle at `from`, whose
     // neighbour on the ear's side is `toward` (fromStart: from is the ear's previous corner).
@@ -96,4 +107,6 @@ private:
     std::vector<fw::Ref<Poly>> _triangles;
     bool _doValidate = false;
     size_t _pointCountAtClipping = 0;
+    bool _generalClippingOnly = false;
+    bool _clippedOnTheStack = false;
 };

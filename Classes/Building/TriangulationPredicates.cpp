@@ -75,11 +75,10 @@ int exactOrientation(const fw::Point& a, const fw::Point& b, const fw::Point& c)
     return size == 0 ? 0 : sign(e[size - 1]);
 }
 
-int outlineOrientation(const std::vector<fw::Point>& points)
+int outlineOrientation(const fw::Point* points, size_t n)
 {
     // The lowest corner (leftmost among the lowest) is convex in every simple outline, so its
     // turn is the outline's; corners on top of it are passed over to reach real neighbours.
-    const size_t n = points.size();
     if (n < 3)
         return 0;
     size_t low = 0;

@@ -5,6 +5,7 @@
 
 #include "Platform/Graphics/Geometry.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace triangulation {
@@ -49,6 +50,7 @@ inline bool inClosedTriangle(const fw::Point& a, const fw::Point& b, const fw::P
 }
 
 // The sign of the outline's area, +1 counter-clockwise, -1 clockwise, 0 for none.
-int outlineOrientation(const std::vector<fw::Point>& points);
+int outlineOrientation(const fw::Point* points, size_t n);
+inline int outlineOrientation(const std::vector<fw::Point>& points) { return outlineOrientation(points.data(), points.size()); }
 
 }  // namespace triangulation

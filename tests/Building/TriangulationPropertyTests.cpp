@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -421,4 +422,167 @@ TEST(TriangulationProperty, KeepsTheEarlierTrianglesWhereTheyWereRight)
     EXPECT_GT(compared, 1000);
     EXPECT_EQ(differ, 0) << differ << " of " << compared << " outlines clipped differently (the earlier clipping was wrong for " << earlierWrong
                          << " more), first " << first;
+}
+
+namespace {
+
+// One clipping of a ring, with what it logged and whether the stack clipping of small rings ran.
+struct StackClipping {
+    Triples triangles;
+    QStringList log;
+    bool onTheStack = false;
+};
+
+StackClipping clipForStackComparison(const Outline& p, bool generalOnly)
+{
+    TestSource source(p);
+    fw::LogCapture log;
+    auto t = fw::make<Triangulation>();
+    t->setUsesGeneralClippingOnly(generalOnly);
+    t->initWithTriangulationSource(&source, false);
+    return {triples(*t), log.lines(), t->clippedOnTheStack()};
+}
+
+// Rings whose corners are all distinct points are clipped on the stack; any other goes to the
+// general loop. Either way the triangles and log lines are the general loop's.
+std::string stackClippingFault(const Outline& points, bool distinct)
+{
+    for (bool reverse : {false, true}) {
+        const Outline p = reverse ? reversed(points) : points;
+        const StackClipping fast = clipForStackComparison(p, false), general = clipForStackComparison(p, true);
+        const char* turned = reverse ? " (reversed)" : "";
+        if (general.onTheStack)
+            return std::string("the general loop alone clipped on the stack") + turned;
+        // A ring that crosses itself can end with area left: the general loop then runs again
+        // from the start and says so.
+        const bool stops = general.log.join(" ").contains(QStringLiteral("TRIANGULATION TERMINATED"));
+        if (fast.onTheStack != (distinct && p.size() <= Triangulation::kSmallRing && !stops))
+            return std::string(fast.onTheStack ? "clipped on the stack" : "not clipped on the stack") + turned + " " + general.log.join(" | ").toStdString();
+        if (fast.triangles != general.triangles)
+            return std::string("other triangles") + turned;
+        if (fast.log != general.log)
+            return "logged " + fast.log.join(" | ").toStdString() + " instead of " + general.log.join(" | ").toStdString() + turned;
+    }
+    return {};
+}
+
+// A spike of no width out of the side after corner i: out to a point and back along the same
+// line to one nearer, so corners fold back without sharing a point.
+Outline withSpike(std::mt19937_64& rng, Outline p)
+{
+    const size_t i = std::uniform_int_distribution<size_t>(0, p.size() - 1)(rng);
+    const fw::Point a = p[i], b = p[(i + 1) % p.size()];
+    const fw::Point m((a.x + b.x) / 2, (a.y + b.y) / 2);
+    const double dx = -(b.y - a.y) / 4, dy = (b.x - a.x) / 4;
+    const double sign = std::uniform_int_distribution<int>(0, 1)(rng) ? 1 : -1;
+    const Outline spike{m, fw::Point(m.x + sign * dx, m.y + sign * dy), fw::Point(m.x + sign * dx / 2, m.y + sign * dy / 2)};
+    p.insert(p.begin() + long(i) + 1, spike.begin(), spike.end());
+    return p;
+}
+
+}  // namespace
+
+TEST(TriangulationProperty, TheStackClippingOfSmallRingsGivesTheGeneralLoopsTriangles)
+{
+    std::mt19937_64 rng(6969);
+    // Most rings fit the smallest arrays (one word of untried corners), some need the larger.
+    std::uniform_int_distribution<int> fewCorners(3, 64), moreCorners(65, int(Triangulation::kSmallRing));
+    auto small = [&](std::mt19937_64& r) { return r() % 4 == 0 ? moreCorners(r) : fewCorners(r); };
+    struct Family {
+        const char* name;
+        bool distinct;  // no two corners on one point
+        std::function<Outline()> make;
+    };
+    auto cells = [&](bool inLine) {
+        for (;;) {
+            const Outline p = outlines::cellOutline(outlines::randomCells(rng, std::uniform_int_distribution<int>(1, 14)(rng)), 100, inLine);
+            if (!p.empty() && p.size() <= Triangulation::kSmallRing)
+                return p;
+        }
+    };
+    std::uniform_real_distribution<double> unit(0, 1000);
+    const std::vector<Family> families{
+        {"random simple outlines", true, [&] { return place(rng, outlines::randomStarShaped(rng, small(rng), 1000), rng() % 2); }},
+        {"stars", true, [&] { return place(rng, outlines::starOutline(rng, small(rng) / 2 + 2, 1000, 300, 0.4), rng() % 2); }},
+        {"cells with corners in line", true, [&] { return place(rng, cells(true), rng() % 3 == 0); }},
+        {"cells", true, [&] { return cells(false); }},
+        {"combs", true, [&] { return outlines::combOutline(std::uniform_int_distribution<int>(1, 16)(rng), 20, 20, 300, 50, rng() % 2); }},
+        {"spirals", true, [&] { return outlines::spiralOutline(2 * (small(rng) / 2 + 2), 80, 130, 25); }},
+        {"outlines with spikes of no width", true, [&] { return withSpike(rng, outlines::randomStarShaped(rng, std::min(small(rng), int(Triangulation::kSmallRing) - 3), 1000)); }},
+        // Outlines that cross themselves: some end with area left and log it.
+        {"random points", true, [&] {
+             Outline p(size_t(std::uniform_int_distribution<int>(4, 20)(rng)));
+             for (fw::Point& q : p)
+                 q = fw::Point(std::floor(unit(rng)), std::floor(unit(rng)));
+             return p;
+         }},
+        {"cells meeting at corners", false, [&] {
+             for (;;) {
+                 const Outline p = outlines::touchingCellOutline(outlines::randomCells(rng, std::uniform_int_distribution<int>(5, 14)(rng)), 100, rng);
+                 std::set<std::pair<double, double>> seen;
+                 bool touches = false;
+                 for (const fw::Point& q : p)
+                     touches = !seen.emplace(q.x, q.y).second || touches;
+                 if (touches && p.size() <= Triangulation::kSmallRing)
+                     return p;
+             }
+         }},
+        {"lobes round a point", false, [&] { return outlines::flowerOutline(rng, std::uniform_int_distribution<int>(2, 5)(rng), 4, 1000, rng() % 2); }},
+    };
+    for (const Family& family : families) {
+        int outlines = 0, faulty = 0;
+        std::string first;
+        for (int i = 0; i < 400; ++i) {
+            Outline p = family.make();
+            if (family.name == std::string("random points")) {
+                // Distinct by construction: random points can meet.
+                std::set<std::pair<double, double>> seen;
+                Outline unique;
+                for (const fw::Point& q : p)
+                    if (seen.emplace(q.x, q.y).second)
+                        unique.push_back(q);
+                p = unique;
+                if (p.size() < 3)
+                    continue;
+            }
+            ++outlines;
+            const std::string fault = stackClippingFault(p, family.distinct);
+            if (!fault.empty() && faulty++ == 0)
+                first = "#" + std::to_string(i) + " of " + std::to_string(p.size()) + " corners: " + fault;
+        }
+        EXPECT_GT(outlines, 0) << family.name;
+        EXPECT_EQ(faulty, 0) << family.name << ": " << faulty << " of " << outlines << " wrong, first " << first;
+    }
+}
+
+TEST(TriangulationProperty, TheStackClippingLeavesRingsWithSharedPointsToTheGeneralLoop)
+{
+    // Two squares meeting at the origin, written once as 0 and once as -0, which compare equal;
+    // and rings at the sizes where the arrays change and one corner over the stack's size.
+    const Outline touching{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {-0.0, 0.0}, {-10, 0}, {-10, -10}, {0, -10}};
+    const Outline repeated{{0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}};
+    const Outline justOver = outlines::convexOutline(int(Triangulation::kSmallRing) + 1, 20);
+    const Outline justUnder = outlines::convexOutline(int(Triangulation::kSmallRing), 20);
+    std::mt19937_64 rng(64);
+    const Outline sixtyFour = outlines::starOutline(rng, 32, 1000, 400, 0.3);
+    const Outline sixtyFive = outlines::convexOutline(65, 20);
+    ASSERT_EQ(sixtyFour.size(), 64u);
+    ASSERT_EQ(sixtyFive.size(), 65u);
+    const struct {
+        const char* name;
+        const Outline& ring;
+        bool distinct;
+    } cases[] = {
+        {"squares touching at zero of both signs", touching, false},
+        {"a corner repeated", repeated, false},
+        {"one corner too many", justOver, true},
+        {"as many corners as the stack holds", justUnder, true},
+        {"the smaller arrays full", sixtyFour, true},
+        {"one corner over the smaller arrays", sixtyFive, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(stackClippingFault(c.ring, c.distinct), "") << c.name;
+        TestSource source(c.ring);
+        EXPECT_NEAR(coveredShare(c.ring, *TriangleFacade::trianglesForTriangulationSource(&source, false)), 1.0, 1e-9) << c.name;
+    }
 }

@@ -1,0 +1,449 @@
+// The clipping of small rings on the stack. Where no two corners share a point, the general
+// loop's twin tests pass at once, no corner is dropped as repeated, its point table is the
+// identity and its point tree a plain scan; this is that loop, step for step and in the same
+// order, on arrays of the ring's size, so the triangles are the same and nothing is allocated
+// but the triangles.
+#include "Classes/Building/Triangulation.h"
+
+#include "Classes/Building/TriangulationPredicates.h"
+
+#include <algorithm>
+#include <type_traits>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Room for N items that are not set up until written: zeroing the arrays of a small ring
+// would cost more than clipping it.
+template <class T, uint32_t N>
+struct SmallRingStorage {
+    SmallRingStorage() {}
+    T& operator[](size_t i) { return items[i]; }
+    const T& operator[](size_t i) const { return items[i]; }
+    union {
+        T items[N];
+    };
+};
+
+template <uint32_t N>
+class SmallRingClipper {
+public:
+    using Index = std::conditional_t<N <= 256, uint8_t, uint16_t>;
+    static constexpr uint32_t kWords = (N + 63) / 64;
+
+    // Reads the corners; false where two of them share a point.
+    bool load(const NodeStubList& stubs);
+    // Clips into triangles[0 .. triangleCount); false where every corner fails with area left.
+    bool clip();
+
+    Index triangles[N][3];
+    uint32_t triangleCount = 0;
+
+private:
+    void remove(uint32_t corner);
+    bool foldsBack(uint32_t corner);
+    void dropFolds(uint32_t& position);
+    bool enclosesNoArea() const;
+    bool isEar(uint32_t a, uint32_t b, uint32_t c);
+    // afterClip: the turn `from` would have once the ear is clipped, where the test needs it.
+    bool diagonalStartsInside(uint32_t from, uint32_t toward, uint32_t to, bool fromStart, int8_t& afterClip);
+    // The turn at a corner with its neighbours now. Kept until one of them changes: the test
+    // is exact, so the same three points in any cyclic order give the same answer.
+    int turnOf(uint32_t c)
+    {
+        if (turnAt_[c] == kUnknown)
+            turnAt_[c] = int8_t(triangulation::orientation(o_[previous_[c]], o_[c], o_[next_[c]]));
+        return turnAt_[c];
+    }
+    bool tryToRemove(uint32_t corner);
+    // The first untried corner at or after the position, going round; N when there is none.
+    uint32_t nextUntried(uint32_t position) const;
+    void insert(uint32_t c) { untried_[c / 64] |= uint64_t(1) << (c % 64); }
+    void erase(uint32_t c) { untried_[c / 64] &= ~(uint64_t(1) << (c % 64)); }
+    void push(uint32_t c) { folds_[foldCount_++] = Index(c); }
+    void record(uint32_t p, uint32_t c, uint32_t n)
+    {
+        triangles[triangleCount][0] = Index(p);
+        triangles[triangleCount][1] = Index(c);
+        triangles[triangleCount][2] = Index(n);
+        ++triangleCount;
+    }
+
+    uint32_t size_ = 0;
+    SmallRingStorage<fw::Point, N> o_;
+    Index next_[N], previous_[N];
+    static constexpr int8_t kUnknown = 2;
+    int8_t turnAt_[N];
+    uint32_t first_ = 0, count_ = 0;
+    int turn_ = 0;
+    uint64_t untried_[kWords];
+    // The corners that may block an ear (see cornersThatMayBlock). A few are kept in x order,
+    // so that a test reads only those in the triangle's x range; many are filed in the cells
+    // of a grid over their bounds, row by row, so that it reads the cells the triangle's
+    // bounds reach, a run of each row.
+    SmallRingStorage<fw::Point, N> blockers_;
+    double blockerX_[N];
+    uint32_t blockerCount_ = 0;
+    void fileBlockers(const Index* picked);
+    bool anyBlockerInGrid(const fw::Point& a, const fw::Point& b, const fw::Point& c, double minX, double maxX, double minY, double maxY) const;
+    // The cell of a coordinate: never less for a larger one, so a range of coordinates maps to
+    // the cells between those of its ends.
+    static uint32_t cellOf(double v, double origin, double scale, uint32_t cells)
+    {
+        const double t = (v - origin) * scale;
+        return t >= double(cells - 1) ? cells - 1 : t > 0 ? uint32_t(t) : 0;
+    }
+    uint32_t columnOf(double x) const { return cellOf(x, gridMinX_, scaleX_, columns_); }
+    uint32_t rowOf(double y) const { return cellOf(y, gridMinY_, scaleY_, rows_); }
+    static constexpr uint32_t kGridSide = N > 512 ? 32 : 16;
+    static constexpr bool kMayFile = N > 64;
+    bool grid_ = false;
+    uint32_t columns_ = 1, rows_ = 1;
+    double gridMinX_ = 0, gridMinY_ = 0, gridMaxX_ = 0, gridMaxY_ = 0, scaleX_ = 0, scaleY_ = 0;
+    uint16_t cellStart_[kMayFile ? kGridSide * kGridSide + 1 : 1];
+    // Each fold left out pushes two and pops one, so twice the corners and the two of a clip.
+    Index folds_[2 * N + 4];
+    uint32_t foldCount_ = 0;
+};
+
+template <uint32_t N>
+bool SmallRingClipper<N>::load(const NodeStubList& stubs)
+{
+    size_ = uint32_t(stubs.size());
+    for (uint32_t i = 0; i < size_; ++i)
+        o_[i] = stubs[i]->origin();
+    // Shared points by a small open hash of the coordinates (zero of either sign alike, as ==
+    // takes them): a pairwise comparison costs the square of the corners.
+    constexpr uint32_t bucketCount = std::bit_ceil(2 * N);
+    std::conditional_t<N < 256, uint8_t, uint16_t> buckets[bucketCount];
+    std::memset(buckets, 0, sizeof buckets);
+    constexpr uint32_t mask = bucketCount - 1;
+    constexpr int shift = 64 - std::countr_zero(bucketCount);
+    for (uint32_t i = 0; i < size_; ++i) {
+        const uint64_t x = std::bit_cast<uint64_t>(o_[i].x + 0.0), y = std::bit_cast<uint64_t>(o_[i].y + 0.0);
+        uint32_t s = uint32_t(((x ^ (y * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull) >> shift) & mask;
+        for (; buckets[s] != 0; s = (s + 1) & mask) {
+            if (o_[buckets[s] - 1] == o_[i])
+                return false;
+        }
+        buckets[s] = decltype(+buckets[0])(i + 1);
+    }
+    for (uint32_t i = 0; i < size_; ++i) {
+        next_[i] = Index(i + 1 == size_ ? 0 : i + 1);
+        previous_[i] = Index(i == 0 ? size_ - 1 : i - 1);
+    }
+    first_ = 0;
+    count_ = size_;
+    uint32_t low = 0;
+    for (uint32_t i = 0; i < size_; ++i) {
+        turnAt_[i] = int8_t(triangulation::orientation(o_[previous_[i]], o_[i], o_[next_[i]]));
+        if (o_[i].y < o_[low].y || (o_[i].y == o_[low].y && o_[i].x < o_[low].x))
+            low = i;
+    }
+    // The outline's turn is that of its lowest corner, which no other corner is on here.
+    turn_ = turnAt_[low] != 0 ? turnAt_[low] : triangulation::outlineOrientation(o_.items, size_);
+    Index picked[N];
+    blockerCount_ = 0;
+    for (uint32_t i = 0; i < size_; ++i) {
+        if (turnAt_[i] != turn_)
+            picked[blockerCount_++] = Index(i);
+    }
+    fileBlockers(picked);
+    return true;
+}
+
+template <uint32_t N>
+void SmallRingClipper<N>::fileBlockers(const Index* picked)
+{
+    grid_ = kMayFile && blockerCount_ > 48;
+    if (!grid_) {
+        for (uint32_t k = 0; k < blockerCount_; ++k)
+            blockers_[k] = o_[picked[k]];
+        std::sort(blockers_.items, blockers_.items + blockerCount_, [](const fw::Point& a, const fw::Point& b) { return a.x < b.x; });
+        for (uint32_t k = 0; k < blockerCount_; ++k)
+            blockerX_[k] = blockers_[k].x;
+        return;
+    }
+    const fw::Point& first = o_[picked[0]];
+    gridMinX_ = gridMaxX_ = first.x;
+    gridMinY_ = gridMaxY_ = first.y;
+    for (uint32_t k = 1; k < blockerCount_; ++k) {
+        const fw::Point& q = o_[picked[k]];
+        gridMinX_ = std::min(gridMinX_, q.x);
+        gridMaxX_ = std::max(gridMaxX_, q.x);
+        gridMinY_ = std::min(gridMinY_, q.y);
+        gridMaxY_ = std::max(gridMaxY_, q.y);
+    }
+    // About two points a cell.
+    // About two points a cell; as many columns as rows (cells shaped to the bounds were
+    // slower on combs).
+    columns_ = rows_ = std::clamp(uint32_t(std::ceil(std::sqrt(blockerCount_ / 2.0))), 1u, kGridSide);
+    scaleX_ = gridMaxX_ > gridMinX_ ? columns_ / (gridMaxX_ - gridMinX_) : 0;
+    scaleY_ = gridMaxY_ > gridMinY_ ? rows_ / (gridMaxY_ - gridMinY_) : 0;
+    if (!std::isfinite(scaleX_))
+        scaleX_ = 0;
+    if (!std::isfinite(scaleY_))
+        scaleY_ = 0;
+    const uint32_t cells = columns_ * rows_;
+    std::fill(cellStart_, cellStart_ + cells + 1, uint16_t(0));
+    uint16_t cellAt[N];
+    for (uint32_t k = 0; k < blockerCount_; ++k) {
+        const fw::Point& q = o_[picked[k]];
+        cellAt[k] = uint16_t(rowOf(q.y) * columns_ + columnOf(q.x));
+        ++cellStart_[cellAt[k] + 1];
+    }
+    for (uint32_t c = 0; c < cells; ++c)
+        cellStart_[c + 1] = uint16_t(cellStart_[c + 1] + cellStart_[c]);
+    uint16_t fill[kMayFile ? kGridSide * kGridSide : 1];
+    std::copy(cellStart_, cellStart_ + cells, fill);
+    for (uint32_t k = 0; k < blockerCount_; ++k)
+        blockers_[fill[cellAt[k]]++] = o_[picked[k]];
+}
+
+template <uint32_t N>
+bool SmallRingClipper<N>::anyBlockerInGrid(const fw::Point& a, const fw::Point& b, const fw::Point& c, double minX, double maxX, double minY,
+                                           double maxY) const
+{
+    if (maxX < gridMinX_ || minX > gridMaxX_ || maxY < gridMinY_ || minY > gridMaxY_)
+        return false;
+    const uint32_t x0 = columnOf(minX), x1 = columnOf(maxX), y0 = rowOf(minY), y1 = rowOf(maxY);
+    for (uint32_t y = y0; y <= y1; ++y) {
+        for (uint32_t k = cellStart_[y * columns_ + x0], end = cellStart_[y * columns_ + x1 + 1]; k < end; ++k) {
+            const fw::Point& q = blockers_[k];
+            if (q.x < minX || q.x > maxX || q.y < minY || q.y > maxY)
+                continue;
+            if (q != a && q != b && q != c && triangulation::inClosedTriangle(a, b, c, turn_, q))
+                return true;
+        }
+    }
+    return false;
+}
+
+template <uint32_t N>
+void SmallRingClipper<N>::remove(uint32_t corner)
+{
+    const uint32_t p = previous_[corner], n = next_[corner];
+    next_[p] = Index(n);
+    previous_[n] = Index(p);
+    turnAt_[p] = turnAt_[n] = kUnknown;
+    if (corner == first_)
+        first_ = n;
+    if (--count_ == 0)
+        first_ = 0;
+}
+
+template <uint32_t N>
+bool SmallRingClipper<N>::foldsBack(uint32_t corner)
+{
+    // No corner lies on its neighbour here: only one on a line with them, doubling back.
+    if (turnOf(corner) != 0)
+        return false;
+    const fw::Point& p = o_[previous_[corner]];
+    const fw::Point& c = o_[corner];
+    const fw::Point& n = o_[next_[corner]];
+    return (c.x - p.x) * (n.x - c.x) + (c.y - p.y) * (n.y - c.y) < 0;
+}
+
+template <uint32_t N>
+void SmallRingClipper<N>::dropFolds(uint32_t& position)
+{
+    while (foldCount_ > 0 && count_ >= 3) {
+        const uint32_t c = folds_[--foldCount_];
+        const uint32_t p = previous_[c], n = next_[c];
+        if (next_[p] != c || !foldsBack(c))
+            continue;
+        remove(c);
+        erase(c);
+        insert(p);
+        insert(n);
+        if (position == c)
+            position = n;
+        push(p);
+        push(n);
+    }
+    if (count_ < 3)
+        count_ = 0;
+}
+
+template <uint32_t N>
+bool SmallRingClipper<N>::enclosesNoArea() const
+{
+    double twiceArea = 0, scale = 0;
+    const fw::Point& o = o_[first_];
+    for (uint32_t u = first_, k = 0; k < count_; ++k, u = next_[u]) {
+        const fw::Point& p = o_[u];
+        const fw::Point& q = o_[next_[u]];
+        const double term = (p.x - o.x) * (q.y - o.y) - (q.x - o.x) * (p.y - o.y);
+        twiceArea += term;
+        scale += std::fabs(term);
+    }
+    if (std::fabs(twiceArea) <= 1e-12 * scale)
+        return true;
+    const uint32_t a = first_, b = next_[a];
+    uint32_t c = next_[b];
+    for (uint32_t k = 2; k < count_; ++k, c = next_[c]) {
+        if (triangulation::orientation(o_[a], o_[b], o_[c]) != 0)
+            return false;
+    }
+    return true;
+}
+
+template <uint32_t N>
+bool SmallRingClipper<N>::isEar(uint32_t a, uint32_t b, uint32_t c)
+{
+    if (turn_ == 0 || turnOf(b) != turn_)
+        return false;
+    const fw::Point& pa = o_[a];
+    const fw::Point& pb = o_[b];
+    const fw::Point& pc = o_[c];
+    const double minX = std::min({pa.x, pb.x, pc.x}), maxX = std::max({pa.x, pb.x, pc.x});
+    const double minY = std::min({pa.y, pb.y, pc.y}), maxY = std::max({pa.y, pb.y, pc.y});
+    if (grid_)
+        return !anyBlockerInGrid(pa, pb, pc, minX, maxX, minY, maxY);
+    for (uint32_t k = uint32_t(std::lower_bound(blockerX_, blockerX_ + blockerCount_, minX) - blockerX_); k < blockerCount_ && blockerX_[k] <= maxX; ++k) {
+        const fw::Point& q = blockers_[k];
+        if (q.y < minY || q.y > maxY)
+            continue;
+        if (q != pa && q != pb && q != pc && triangulation::inClosedTriangle(pa, pb, pc, turn_, q))
+            return false;
+    }
+    return true;
+}
+
+template <uint32_t N>
+bool SmallRingClipper<N>::diagonalStartsInside(uint32_t from, uint32_t toward, uint32_t to, bool fromStart, int8_t& afterClip)
+{
+    // The general test with the neighbour found at once: no corner lies on top of another.
+    // The angle at `from` is its turn now; the side to `to` against the other side is its
+    // turn once the ear is clipped.
+    const uint32_t other = fromStart ? previous_[from] : next_[from];
+    const int t = turn_;
+    const fw::Point* o = o_.items;
+    const int corner = turnOf(from);
+    if (corner == -t)
+        return true;
+    if (corner == t) {
+        afterClip = int8_t(fromStart ? triangulation::orientation(o[other], o[from], o[to]) : triangulation::orientation(o[to], o[from], o[other]));
+        return afterClip != -t;
+    }
+    const fw::Point a(o[toward].x - o[from].x, o[toward].y - o[from].y), b(o[other].x - o[from].x, o[other].y - o[from].y);
+    return a.x * b.x + a.y * b.y < 0;
+}
+
+template <uint32_t N>
+bool SmallRingClipper<N>::tryToRemove(uint32_t corner)
+{
+    const uint32_t p = previous_[corner], n = next_[corner];
+    int8_t pAfter = kUnknown, nAfter = kUnknown;
+    if (!isEar(p, corner, n) || !diagonalStartsInside(p, corner, n, true, pAfter) || !diagonalStartsInside(n, corner, p, false, nAfter))
+        return false;
+    record(p, corner, n);
+    remove(corner);
+    turnAt_[p] = pAfter;
+    turnAt_[n] = nAfter;
+    if (count_ <= 2)
+        count_ = 0;
+    return true;
+}
+
+template <uint32_t N>
+uint32_t SmallRingClipper<N>::nextUntried(uint32_t position) const
+{
+    const uint32_t at = position / 64;
+    if (const uint64_t here = untried_[at] & (~uint64_t(0) << (position % 64)))
+        return at * 64 + uint32_t(std::countr_zero(here));
+    for (uint32_t k = 1; k <= kWords; ++k) {
+        const uint32_t w = (at + k) % kWords;
+        if (untried_[w] != 0)
+            return w * 64 + uint32_t(std::countr_zero(untried_[w]));
+    }
+    return N;
+}
+
+template <uint32_t N>
+bool SmallRingClipper<N>::clip()
+{
+    for (uint32_t w = 0; w < kWords; ++w)
+        untried_[w] = size_ >= 64 * (w + 1) ? ~uint64_t(0) : size_ <= 64 * w ? 0 : (uint64_t(1) << (size_ % 64)) - 1;
+    uint32_t position = first_;
+    foldCount_ = 0;
+    for (uint32_t c = first_, k = 0; k < count_; ++k, c = next_[c]) {
+        if (foldsBack(c))
+            push(c);
+    }
+    dropFolds(position);
+    while (count_ >= 3) {
+        if (count_ == 3) {
+            if (enclosesNoArea()) {
+                count_ = 0;
+            } else {
+                const uint32_t a = first_, b = next_[a];
+                record(a, b, next_[b]);
+                count_ = 0;
+            }
+            break;
+        }
+        const uint32_t corner = nextUntried(position);
+        if (corner == N)
+            return enclosesNoArea();
+        const uint32_t p = previous_[corner], next = next_[corner];
+        erase(corner);
+        if (tryToRemove(corner)) {
+            insert(p);
+            insert(next);
+            position = next;
+            if (count_ >= 3) {
+                foldCount_ = 0;
+                push(p);
+                push(next);
+                dropFolds(position);
+            }
+        } else {
+            position = corner;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+template <uint32_t N>
+static bool smallRingClipWith(SmallRingClipper<N>& clipper, const NodeStubList& stubs, ITriangulationSource* source,
+                              std::vector<fw::Ref<Poly>>& triangles)
+{
+    if (!clipper.load(stubs) || !clipper.clip())
+        return false;
+    triangles.reserve(clipper.triangleCount);
+    for (uint32_t k = 0; k < clipper.triangleCount; ++k) {
+        const auto* t = clipper.triangles[k];
+        triangles.push_back(Poly::polyWithTriangulationSource(source, t[0], t[1], t[2]));
+    }
+    return true;
+}
+
+template <uint32_t N>
+static bool smallRingClip(const NodeStubList& stubs, ITriangulationSource* source, std::vector<fw::Ref<Poly>>& triangles)
+{
+    if constexpr (N <= 512) {
+        SmallRingClipper<N> clipper;
+        return smallRingClipWith(clipper, stubs, source, triangles);
+    } else {
+        // Too large for a thread's stack: one allocation, left unset as on the stack.
+        const std::unique_ptr<SmallRingClipper<N>> clipper(new SmallRingClipper<N>);
+        return smallRingClipWith(*clipper, stubs, source, triangles);
+    }
+}
+
+bool Triangulation::_triangulateSmallRing(const NodeStubList& stubs)
+{
+    // The smallest rings on arrays that fit them: setting up the larger ones costs a share of a
+    // small ring's time.
+    if (stubs.size() <= 64)
+        return smallRingClip<64>(stubs, _triangulationSource, _triangles);
+    if (stubs.size() <= 512)
+        return smallRingClip<512>(stubs, _triangulationSource, _triangles);
+    return smallRingClip<uint32_t(kSmallRing)>(stubs, _triangulationSource, _triangles);
+}
