@@ -80,7 +80,11 @@ void OVAutoUpdate::expectedFileSizeReceived(double bytes)
 
 void OVAutoUpdate::takeProgress(double fraction)
 {
-    const double now = fw::monotonicSeconds();
+    takeProgressAt(fraction, fw::monotonicSeconds());
+}
+
+void OVAutoUpdate::takeProgressAt(double fraction, double now)
+{
     if (lastTimeIntevall >= 0 && now - lastTimeIntevall <= 0.04)
         return;
     lastTimeIntevall = now;

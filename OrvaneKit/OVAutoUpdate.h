@@ -109,6 +109,9 @@ public:
     // Downloader callbacks.
     void expectedFileSizeReceived(double bytes) override;
     void takeProgress(double fraction) override;
+    // The same at a given time (seconds of the monotonic clock): a display within 0.04 s of the
+    // last one is skipped.
+    void takeProgressAt(double fraction, double now);
     void downloadDone(const QString& path) override;
     void downloadFailed(const fw::URLError& error) override;
     static void sizeAndUnitForLength(double length, double* size, QString* unit);

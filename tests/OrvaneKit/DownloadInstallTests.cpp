@@ -163,10 +163,14 @@ TEST(OVAutoUpdateDownload, SizeUnitsAndThrottledProgress)
     ASSERT_TRUE(client->loadNib());
     client->expectedFileSizeReceived(1024);
     EXPECT_EQ(client->progressText(), "0.00 KB / 1.00 KB");
-    client->takeProgress(0.5);
+    // Times given, not waited for: a loaded machine can take longer than the throttle between two calls.
+    const double t = 100;
+    client->takeProgressAt(0.5, t);
     EXPECT_EQ(client->progressText(), "0.50 KB / 1.00 KB");
-    client->takeProgress(0.75);  // within 0.04 s of the last display
+    client->takeProgressAt(0.75, t + 0.03);  // within 0.04 s of the last display
     EXPECT_EQ(client->progressText(), "0.50 KB / 1.00 KB");
+    client->takeProgressAt(0.875, t + 0.05);
+    EXPECT_EQ(client->progressText(), "0.88 KB / 1.00 KB");
     client->unloadNib();
 }
 

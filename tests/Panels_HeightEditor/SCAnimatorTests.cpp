@@ -6,6 +6,7 @@
 #include "Classes/Panels/HeightEditor/SCAnimator.h"
 
 #include "Platform/Core/RunLoop.h"
+#include "Platform/UI/Application.h"
 
 using namespace heighteditor;
 
@@ -60,7 +61,9 @@ TEST_F(SCAnimatorTest, ASecondValueRetargetsTheRunningGlideWithinItsTimeWindow)
     type(first, 310);
     glideFor(0.1);
     ASSERT_NEAR(heightOf(first), 280, 1e-3);
-    fw::RunLoop::main().runFor(0.01);  // the first typing's event ends (the clock stands still)
+    // The first typing's event ends (the clock stands still). Called, not waited for: a loaded
+    // machine can pass a short run of the loop before its end of event comes.
+    fw::Application::sharedApplication()->endOfEvent();
     type(first, 200);  // from the 280 shown, to 200, ending when the first glide would have
     ASSERT_EQ(animator()->animations().size(), 1u);
     glideFor(0.05);
@@ -166,7 +169,7 @@ TEST_F(HeightEditorTest, TheFlattenButtonGlidesThePlaneAndUndoGivesTheSlopeBackE
     glideFor(0.11);
     EXPECT_NEAR(heightOn(stub->ceilingPlaneDesc(), far), middle, 1e-2);
     EXPECT_TRUE(editor->cinfoAnimator()->animations().empty());
-    fw::RunLoop::main().runFor(0.01);
+    fw::Application::sharedApplication()->endOfEvent();
     doc->undoFacadeObject()->currentUndoManager()->undo();
     EXPECT_EQ(stub->ceilingPlaneDesc()->encodeString().toStdString(), sloped);
 }
