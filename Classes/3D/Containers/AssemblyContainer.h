@@ -29,9 +29,9 @@ class CeilingGroupContainer_Ceiling;
 class CeilingGroupContainer_Floor;
 class Furniture;
 class Gap;
-class IDisplayingCeilingStub;
-class IDisplayingNodeStub;
-class IDisplayingWallStub;
+class IDisplayedCeiling;
+class IDisplayedNode;
+class IDisplayedWall;
 class LineContainer;
 class MaterialConfig;
 class MConfig;
@@ -59,9 +59,9 @@ public:
     virtual std::vector<Furniture*> furnitureStubs() = 0;
     // The level's read-only stand-in of an item by the item's unique; null where the item answers
     // for itself (DisplayingStubs.h).
-    virtual IDisplayingNodeStub* displayingNodeForUnique(const QString&) { return nullptr; }
-    virtual IDisplayingCeilingStub* displayingCeilingForUnique(const QString&) { return nullptr; }
-    virtual IDisplayingWallStub* displayingWallForUnique(const QString&) { return nullptr; }
+    virtual IDisplayedNode* displayingNodeForUnique(const QString&) { return nullptr; }
+    virtual IDisplayedCeiling* displayingCeilingForUnique(const QString&) { return nullptr; }
+    virtual IDisplayedWall* displayingWallForUnique(const QString&) { return nullptr; }
 };
 
 // The editor's controller as the assembly reads it.

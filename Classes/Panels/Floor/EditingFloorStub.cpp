@@ -574,12 +574,14 @@ DisplayingWallStub* EditingFloorStub::nonVirtualWallForUnique(const QString& uni
     return freeWallForUnique(unique);
 }
 
-IDisplayingNodeStub* EditingFloorStub::displayingNodeForUnique(const QString& unique) { return nodeStubForUnique(unique); }
-IDisplayingCeilingStub* EditingFloorStub::displayingCeilingForUnique(const QString& unique)
+IDisplayedNode* EditingFloorStub::displayingNodeForUnique(const QString& unique) { return nodeStubForUnique(unique); }
+IDisplayedCeiling* EditingFloorStub::displayingCeilingForUnique(const QString& unique)
 {
     return ceilingStubForUnique(unique);
 }
-IDisplayingWallStub* EditingFloorStub::displayingWallForUnique(const QString& unique)
+IDisplayedWall* EditingFloorStub::displayingWallForUnique(const QString& unique)
 {
-    return nonVirtualWallForUnique(unique);
+    if (DisplayingWallStub* wall = nonVirtualWallForUnique(unique))
+        return wall;
+    return roomVirtualWallForUnique(unique);
 }

@@ -108,9 +108,9 @@ public:
     DisplayingFurnitureStub* furnitureStubForUnique(const QString& unique) const;
     DisplayingStairStub* stairStubForUnique(const QString& unique) const;
     // What the containers read through the level (IDisplayingLevel).
-    IDisplayingNodeStub* displayingNodeForUnique(const QString& unique) override;
-    IDisplayingCeilingStub* displayingCeilingForUnique(const QString& unique) override;
-    IDisplayingWallStub* displayingWallForUnique(const QString& unique) override;
+    IDisplayedNode* displayingNodeForUnique(const QString& unique) override;
+    IDisplayedCeiling* displayingCeilingForUnique(const QString& unique) override;
+    IDisplayedWall* displayingWallForUnique(const QString& unique) override;
 
     // Whether the level lists the items of its floor: a copy not applied yet does not.
     bool showsOwnItems() const { return _showsItems(); }

@@ -44,8 +44,10 @@ public:
     fw::Point centerPoint() const;
     fw::Rect closeBounds() const;
 
-    // IDisplayingStub.
+    // IDisplayingStub: the stub itself, its item's unique on its level.
+    fw::Object* displayedObject() override { return this; }
     QString displayedUnique() override { return unique(); }
+    QString displayedFloorUnique() override { return floorUnique(); }
     IDisplayingLevel* displayingLevel() const override;
 
     // InspectorEditable: the item's dictionaries and edit brackets, the level's storey, no changes.
@@ -74,19 +76,27 @@ protected:
     EditingFloorStub* _level = nullptr;  // not retained: the level owns its stubs
 };
 
-class DisplayingNodeStub : public DisplayingStub, public IDisplayingNodeStub {
+class DisplayingNodeStub : public DisplayingStub, public IDisplayedNode {
     FW_OBJECT(DisplayingNodeStub, DisplayingStub)
 public:
     Node* node() const;
     fw::Point origin() const;
-    float height() const override;
-    float offsetToFloor() const override;
+    virtual float height() const;
+    virtual float offsetToFloor() const;
     bool hasIntersectionPath() const;
     bool isSelected() const;
     bool isCursorNode() const { return false; }
+
+    // IDisplayedNode: the node's polygon, at the heights above.
+    fw::Point displayedOrigin() override { return origin(); }
+    float displayedHeight() override { return height(); }
+    float displayedOffsetToFloor() override { return offsetToFloor(); }
+    bool displayedHasIntersectionPath() override { return hasIntersectionPath(); }
+    ITriangulationSource* displayedTriangulationSource() override;
+    void displayedForcedOpacity(NodeForcedOpacityDesc* desc, AccessorServices* accessor) override;
 };
 
-class DisplayingCeilingStub : public DisplayingStub, public IDisplayingCeilingStub {
+class DisplayingCeilingStub : public DisplayingStub, public IDisplayedCeiling {
     FW_OBJECT(DisplayingCeilingStub, DisplayingStub)
 public:
     Ceiling* representedCeiling() const;
@@ -96,8 +106,19 @@ public:
     // The level's stand-in of the ceiling's group (logged when the level has none).
     DisplayingCeilingGroupStub* ceilingGroup() const;
     // Supplied by the panels' kinds: the base logs and answers none.
-    PlaneDesc* floorPlaneDesc() override;
-    PlaneDesc* ceilingPlaneDesc() override;
+    virtual PlaneDesc* floorPlaneDesc();
+    virtual PlaneDesc* ceilingPlaneDesc();
+
+    // IDisplayedCeiling: the room's surfaces with the planes above.
+    PlaneDesc* displayedFloorPlane() override { return floorPlaneDesc(); }
+    PlaneDesc* displayedCeilingPlane() override { return ceilingPlaneDesc(); }
+    Triangulation* displayedTriangulation() override;
+    bool displayedContainsPoint(fw::Point point) override { return containsPoint(point); }
+    QString displayedFloorConfigID() override;
+    QString displayedCeilingConfigID() override;
+    bool displayedFloorPartIsVisible() override;
+    bool displayedCeilingPartIsVisible() override;
+    int32_t displayedPickId(bool floorSide) override;
 };
 
 class DisplayingCeilingGroupStub : public DisplayingStub {
@@ -112,7 +133,7 @@ public:
 };
 
 // The three kinds of wall: a room wall (type 1), a free wall (2) and a room's virtual wall (3).
-class DisplayingWallStub : public DisplayingStub, public IDisplayingWallStub {
+class DisplayingWallStub : public DisplayingStub, public IDisplayedWall {
     FW_OBJECT(DisplayingWallStub, DisplayingStub)
 public:
     DisplayingWallStub* initWithWall(Wall* wall, EditingFloorStub* level);
@@ -138,11 +159,30 @@ public:
     PlaneDesc* rightCeilingPlane() const;
     PlaneDesc* leftFloorPlane() const;
     PlaneDesc* rightFloorPlane() const;
-    // IDisplayingWallStub: the end heights as the wall reads them from its end nodes.
-    float originHeight() const override;
-    float destinationHeight() const override;
-    float originOffsetToFloor() const override;
-    float destinationOffsetToFloor() const override;
+    // The end heights as the wall reads them from its end nodes.
+    virtual float originHeight() const;
+    virtual float destinationHeight() const;
+    virtual float originOffsetToFloor() const;
+    virtual float destinationOffsetToFloor() const;
+
+    // IDisplayedWall: the wall's outline with the heights above; its end nodes and side rooms are
+    // the level's stand-ins of them.
+    MLine displayedLeftLine() override { return leftLine(); }
+    MLine displayedRightLine() override { return rightLine(); }
+    MLine displayedOriginLine() override { return originLine(); }
+    MLine displayedDestinationLine() override { return destinationLine(); }
+    MLine displayedLeftLineWithInset() override;
+    MLine displayedRightLineWithInset() override;
+    fw::Point displayedSideNormal(bool left) override;
+    bool displayedIsVirtualWall() override { return isVirtualWall(); }
+    bool displayedIsFreeWall() override { return isFreeWall(); }
+    float displayedEndHeight(bool atOrigin, bool offset) override;
+    fw::Point displayedEndOrigin(bool atOrigin) override;
+    IDisplayedNode* displayedEndNode(bool atOrigin) override;
+    IDisplayedCeiling* displayedSideCeiling(bool left, AccessorServices* accessor) override;
+    int32_t displayedPickId(bool left) override;
+    void displayedForcedOpacity(WallForcedOpacityDesc* desc, AccessorServices* accessor) override;
+    bool displayedStripIsVisible(int strip, AccessorServices* accessor) override;
 
 protected:
     virtual int expectedWallType() const = 0;

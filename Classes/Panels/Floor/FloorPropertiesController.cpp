@@ -1,4 +1,5 @@
 #include "Classes/Panels/Floor/FloorPropertiesController.h"
+#include "Classes/3D/Containers/DisplayingStubs.h"
 
 #include "Classes/Panels/Floor/EditingFloorStub.h"
 #include "Classes/Panels/Floor/FPCopyPreview.h"
@@ -728,18 +729,18 @@ void FloorPropertiesController::_updateLevelInPlace(EditingFloorStub* level, Acc
     for (const auto& walls : {level->roomWallStubs(), level->freeWallStubs()})
         for (Wall* w : walls)
             if (LineContainer* c = assembly->GetLineContainerForWallUnique(w->unique(), u))
-                WallContainerUpdateData(w, level, &accessor).Apply(nullptr, c);
+                WallContainerUpdateData(DisplayedWallOn(level, w), level, &accessor).Apply(nullptr, c);
     for (VirtualWall* w : level->roomVirtualWallStubs())
         if (LineContainer* c = assembly->GetLineContainerForWallUnique(w->unique(), u))
-            VirtualWallContainerUpdateData(w, level, &accessor).Apply(nullptr, c);
+            VirtualWallContainerUpdateData(DisplayedWallOn(level, w), level, &accessor).Apply(nullptr, c);
     for (Node* n : level->nodeStubs())
         if (NodeContainer* c = assembly->GetNodeContainerForNodeUnique(n->unique(), u))
-            NodeContainerUpdateData(n, level, &accessor).ApplyToContainer(nullptr, c);
+            NodeContainerUpdateData(DisplayedNodeOn(level, n), level, &accessor).ApplyToContainer(nullptr, c);
     for (Ceiling* ceiling : level->ceilingStubs()) {
         if (CeilingContainer_Floor* f = assembly->GetCeilingContainerFloorForCeilingUnique(ceiling->unique(), u))
-            CeilingContainerUpdateData(ceiling, level, CeilingContainerUpdateData::FloorSide).ApplyToFloorContainer(f);
+            CeilingContainerUpdateData(DisplayedCeilingOn(level, ceiling), level, CeilingContainerUpdateData::FloorSide).ApplyToFloorContainer(f);
         if (CeilingContainer_Ceiling* c = assembly->GetCeilingContainerCeilingForCeilingUnique(ceiling->unique(), u))
-            CeilingContainerUpdateData(ceiling, level, CeilingContainerUpdateData::CeilingSide).ApplyToCeilingContainer(c);
+            CeilingContainerUpdateData(DisplayedCeilingOn(level, ceiling), level, CeilingContainerUpdateData::CeilingSide).ApplyToCeilingContainer(c);
     }
     auto placed = [](const Transform3D& m) {
         pilTransform3D<float> t;
