@@ -60,6 +60,8 @@ protected:
     }
     Ceiling* aCeiling() const { return firstOf<Ceiling>(&Floor::getCeilings); }
 
+    void expectHeightEditsUpdatedInPlace();
+
     Wall* freeWall = nullptr;
     Gap* window = nullptr;
     Furniture* sofa = nullptr;
@@ -103,9 +105,9 @@ TEST_F(FPStubTest, EachStandInAnswersItsItemButForTheStoreyTheNeighboursAndTheIn
         {"node", roomWall->originNode(), g->nodeStubForUnique(roomWall->originNode()->unique()), "FPEditingNodeStub"},
         {"ceiling", aCeiling(), g->ceilingStubForUnique(aCeiling()->unique()), "FPEditingCeilingStub"},
         {"ceiling group", group, g->ceilingGroupStubForUnique(group->unique()), "DisplayingCeilingGroupStub"},
-        {"window", window, g->gapStubForUnique(window->unique()), "DisplayingGapStub"},
+        {"window", window, g->gapStubForUnique(window->unique()), "FPDisplayingGapStub"},
         {"furniture", sofa, sofaStub.get(), "DisplayingFurnitureStub"},
-        {"stair", stair, g->stairStubForUnique(stair->unique()), "DisplayingStairStub"},
+        {"stair", stair, g->stairStubForUnique(stair->unique()), "FPDisplayingStairStub"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -426,6 +428,8 @@ std::map<std::string, AABB> fpsBoxesOf(FloorAssemblyContainer* assembly, Editing
     }
     for (Gap* g : level->gapStubs())
         put("gap", g->unique(), assembly->GetGapContainerForGapUnique(g->unique(), u));
+    for (Stair* s : level->stairStubs())
+        put("stair", s->unique(), assembly->GetStairContainerForStairUnique(s->unique(), u));
     put("mirror", u, assembly->GetReflectionPlaneForFloorUnique(u));
     return out;
 }
@@ -452,16 +456,10 @@ void fpsExpectSameAsBuiltAnew(FloorPropertiesController* panel, const std::vecto
     }
 }
 
-TEST_F(FPStubTest, AHeightEditMovesOnlyTheLevelsItChangesAndMatchesAPreviewBuiltAnew)
+// Three storeys, the middle one's heights edited one after the other: each edit updates the
+// edited storey and the one above in place, and the preview is then what a build anew gives.
+void FPStubTest::expectHeightEditsUpdatedInPlace()
 {
-    // No stair: a stair's flights follow the storeys it climbs and build the preview anew.
-    {
-        AccessorFloor a(ground, AccessorReason::EditCommand, true);
-        auto items = fw::make<fw::Array>();
-        items->addObject(stair);
-        FloorItemFactory::deleteItems(*items, a);
-        stair = nullptr;
-    }
     Floor* first = addStorey(ground);
     Floor* second = addStorey(first);
     open();
@@ -481,6 +479,8 @@ TEST_F(FPStubTest, AHeightEditMovesOnlyTheLevelsItChangesAndMatchesAPreviewBuilt
         const std::map<std::string, AABB> groundBefore = fpsBoxesOf(assembly, levels[0]);
         const std::map<std::string, AABB> middleBefore = fpsBoxesOf(assembly, middle);
         ASSERT_FALSE(middleBefore.empty());
+        if (stair)
+            ASSERT_EQ(groundBefore.count("stair " + stair->unique().toStdString()), 1u) << "the stair below is compared";
 
         const float was = middle->properties()->objectForKey(c.key).toFloat();
         edit(middle, c.key, fw::Value(was + c.by));
@@ -503,4 +503,87 @@ TEST_F(FPStubTest, AHeightEditMovesOnlyTheLevelsItChangesAndMatchesAPreviewBuilt
         AccessorDoc a(doc.get(), AccessorReason::AdHocChange, true);
         fpsExpectSameAsBuiltAnew(panel.get(), levels, a, graph);
     }
+}
+
+TEST_F(FPStubTest, AHeightEditMovesOnlyTheLevelsItChangesAndMatchesAPreviewBuiltAnew)
+{
+    {
+        AccessorFloor a(ground, AccessorReason::EditCommand, true);
+        auto items = fw::make<fw::Array>();
+        items->addObject(stair);
+        FloorItemFactory::deleteItems(*items, a);
+        stair = nullptr;
+    }
+    expectHeightEditsUpdatedInPlace();
+}
+
+TEST_F(FPStubTest, AHeightEditAboveAStairIsShownInPlaceAsABuildAnewShowsIt)
+{
+    ASSERT_NE(stair, nullptr);
+    expectHeightEditsUpdatedInPlace();
+
+    // The stair's own storey made taller.
+    EditingFloorStub* g = level(ground->unique());
+    const int built = panel->previewConstructions();
+    edit(g, "defaultWallHeight", fw::Value(g->defaultWallHeight() + 30));
+    EXPECT_EQ(panel->previewConstructions(), built) << "updated in place";
+    AccessorDoc a(doc.get(), AccessorReason::AdHocChange, true);
+    fpsExpectSameAsBuiltAnew(panel.get(), panel->floorStubs(), a, graph);
+}
+
+TEST_F(FPStubTest, ARoomsNeighboursBelowAndAboveAreTheRoomsOfItsShapeOnTheLevelsAroundIt)
+{
+    Floor* second = addStorey(ground);
+    open();
+    EditingFloorStub* g = groundLevel();
+    EditingFloorStub* s = level(second->unique());
+    ASSERT_NE(s, nullptr);
+    s->rebuildDisplayingStubs();
+    std::vector<DisplayingCeilingStub*> rooms;
+    for (DisplayingStub* stub : g->displayingStubs())
+        if (auto* c = dynamic_cast<DisplayingCeilingStub*>(stub))
+            rooms.push_back(c);
+    ASSERT_EQ(rooms.size(), 2u);
+    std::vector<DisplayingCeilingStub*> above;
+    for (DisplayingCeilingStub* c : rooms) {
+        SCOPED_TRACE(c->unique().toStdString());
+        EXPECT_EQ(c->underlyingCeiling(), nullptr) << "the lowest level has nothing below";
+        DisplayingCeilingStub* over = c->overlyingCeiling();
+        ASSERT_NE(over, nullptr);
+        EXPECT_EQ(over->level(), s);
+        EXPECT_NE(over->unique(), c->unique());
+        EXPECT_TRUE(over->containsPoint(c->center())) << "the room of the same shape, over this one";
+        EXPECT_EQ(over->underlyingCeiling(), c);
+        EXPECT_EQ(over->overlyingCeiling(), nullptr) << "the highest level has nothing above";
+        above.push_back(over);
+    }
+    EXPECT_NE(above[0], above[1]) << "rooms side by side have rooms of their own above";
+}
+
+TEST_F(FPStubTest, TheOpeningsAlongARoomsWallsAreTheLevelsStandInsAndAMissingOneIsLoggedAndLeftOut)
+{
+    Floor* second = addStorey(ground);
+    open();
+    EditingFloorStub* g = groundLevel();
+    EditingFloorStub* s = level(second->unique());
+    ASSERT_NE(s, nullptr);
+    s->rebuildDisplayingStubs();
+    AccessorDoc a(doc.get(), AccessorReason::AdHocChange, false);
+    Ceiling* withWindow = dynamic_cast<Ceiling*>(Ceiling::ceilingForPoint({150, 200}, ground, a));
+    Ceiling* without = dynamic_cast<Ceiling*>(Ceiling::ceilingForPoint({450, 200}, ground, a));
+    ASSERT_NE(withWindow, nullptr);
+    ASSERT_NE(without, nullptr);
+    const std::vector<DisplayingGapStub*> gaps = g->ceilingStubForUnique(withWindow->unique())->gapsAttachedToRoomWalls();
+    ASSERT_EQ(gaps.size(), 1u);
+    EXPECT_EQ(gaps.front(), g->gapStubForUnique(window->unique()));
+    EXPECT_TRUE(g->ceilingStubForUnique(without->unique())->gapsAttachedToRoomWalls().empty());
+
+    // Seen from a level that has no stand-in of the window.
+    ASSERT_EQ(s->gapStubForUnique(window->unique()), nullptr);
+    auto elsewhere = fw::make<FPEditingCeilingStub>();
+    elsewhere->initWithItem(withWindow, s);
+    fw::LogCapture log;
+    EXPECT_TRUE(elsewhere->gapsAttachedToRoomWalls().empty());
+    EXPECT_TRUE(log.contains("-[DisplayingCeilingStub gapsAttachedToRoomWalls]"));
+    EXPECT_TRUE(log.contains(window->unique()));
 }

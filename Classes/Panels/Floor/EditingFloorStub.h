@@ -95,6 +95,9 @@ public:
     // free walls, virtual walls, nodes, ceilings, groups, openings, furniture, stairs.
     void rebuildDisplayingStubs();
     void releaseDisplayingStubs();
+    // The level in the sheet's preview: its mirror plane at its start height, then each stand-in's
+    // containers, in the stand-ins' order.
+    void doUpdateScreen(AccessorDoc& accessor, bool carefully);
     std::vector<DisplayingStub*> displayingStubs() const;
     DisplayingWallStub* roomWallForUnique(const QString& unique) const;
     DisplayingWallStub* freeWallForUnique(const QString& unique) const;

@@ -16,12 +16,14 @@
 
 #include <vector>
 
+class AccessorDoc;
 class Building;
 class Ceiling;
 class CeilingGroup;
 class DisplayingCeilingGroupStub;
 class DisplayingGapStub;
 class EditingFloorStub;
+class FloorAssemblyContainer;
 class Furniture;
 class Gap;
 class MyDocument;
@@ -70,8 +72,17 @@ public:
     QStringList uiPropertiesSortOrder() override;
     void fieldEditorsWillBeRebuilt(AccessorServices*) override {}
 
+    // Brings the stub's containers in the sheet's preview up to date with its item on the level.
+    // Carefully: what can travel through the preview scene's queue does; the rest is written
+    // directly, under the write lock the caller holds. A room's group does nothing: its containers
+    // only hold the rooms', which the rooms' stubs update.
+    virtual void updateScreen(AccessorDoc& accessor, bool carefully);
+
 protected:
     void refused(const char* selector) const;
+    // The level's sheet's preview; null (logged with the operation) while none is built.
+    FloorAssemblyContainer* assemblyContainer(const char* operation) const;
+    void overwrittenBySubclasses(const char* selector) const;
     fw::WeakRef<Selectable> _item;
     EditingFloorStub* _level = nullptr;  // not retained: the level owns its stubs
 };
@@ -94,6 +105,9 @@ public:
     bool displayedHasIntersectionPath() override { return hasIntersectionPath(); }
     ITriangulationSource* displayedTriangulationSource() override;
     void displayedForcedOpacity(NodeForcedOpacityDesc* desc, AccessorServices* accessor) override;
+
+    // The junction's column, when it has one.
+    void updateScreen(AccessorDoc& accessor, bool carefully) override;
 };
 
 class DisplayingCeilingStub : public DisplayingStub, public IDisplayedCeiling {
@@ -105,6 +119,14 @@ public:
     fw::Point center() const;
     // The level's stand-in of the ceiling's group (logged when the level has none).
     DisplayingCeilingGroupStub* ceilingGroup() const;
+    // The one room of the level below (above) with this room's shape; null with none or several.
+    DisplayingCeilingStub* underlyingCeiling() const;
+    DisplayingCeilingStub* overlyingCeiling() const;
+    // The level's stand-ins of the openings in the room's walls, in the room's order (a missing
+    // one logged and left out).
+    std::vector<DisplayingGapStub*> gapsAttachedToRoomWalls() const;
+    // Both sides; a missing side is logged and does not stop the other.
+    void updateScreen(AccessorDoc& accessor, bool carefully) override;
     // Supplied by the panels' kinds: the base logs and answers none.
     virtual PlaneDesc* floorPlaneDesc();
     virtual PlaneDesc* ceilingPlaneDesc();
@@ -184,6 +206,8 @@ public:
     void displayedForcedOpacity(WallForcedOpacityDesc* desc, AccessorServices* accessor) override;
     bool displayedStripIsVisible(int strip, AccessorServices* accessor) override;
 
+    void updateScreen(AccessorDoc& accessor, bool carefully) override;
+
 protected:
     virtual int expectedWallType() const = 0;
 };
@@ -221,6 +245,8 @@ public:
     DisplayingWallStub* wall() const;
     // Refused: only the building's scene sets a gap's wall.
     DisplayingWallStub* wallSetBySF() const;
+    // Supplied by the panels' kinds: the base logs.
+    void updateScreen(AccessorDoc& accessor, bool carefully) override;
 };
 
 class DisplayingFurnitureStub : public DisplayingStub {
@@ -233,6 +259,8 @@ public:
     Transform3D makeTransform3D() const;
     Building* building() const override;
     MyDocument* document() const override;
+    // Supplied by the panels' kinds: the base logs.
+    void updateScreen(AccessorDoc& accessor, bool carefully) override;
 };
 
 class DisplayingStairStub : public DisplayingFurnitureStub {
@@ -274,4 +302,25 @@ public:
 
 private:
     fw::Ref<PlaneDesc> _raised;  // the last answer, kept while it is read
+};
+
+// The sheet's opening and furniture kinds: placed on the level's start height again.
+class FPDisplayingGapStub : public DisplayingGapStub {
+    FW_OBJECT(FPDisplayingGapStub, DisplayingGapStub)
+public:
+    void updateScreen(AccessorDoc& accessor, bool carefully) override;
+};
+
+class FPDisplayingFurnitureStub : public DisplayingFurnitureStub {
+    FW_OBJECT(FPDisplayingFurnitureStub, DisplayingFurnitureStub)
+public:
+    void updateScreen(AccessorDoc& accessor, bool carefully) override;
+};
+
+// The sheet's stair kind. Its flights and openings are built on the building's storeys, so a
+// height edit leaves them as they are; the container is only placed again.
+class FPDisplayingStairStub : public DisplayingStairStub {
+    FW_OBJECT(FPDisplayingStairStub, DisplayingStairStub)
+public:
+    void updateScreen(AccessorDoc& accessor, bool carefully) override;
 };

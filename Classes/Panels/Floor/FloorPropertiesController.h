@@ -190,7 +190,6 @@ private:
     std::vector<BuiltLevel> _builtLevels;
     std::vector<BuiltLevel> _currentLevels() const;
     bool _updateChangedLevelsInPlace(SceneNode* graph, AccessorDoc& accessor);
-    void _updateLevelInPlace(EditingFloorStub* level, AccessorDoc& accessor);
     int _levelsUpdatedInPlace = 0;
     int _previewConstructions = 0;
     int _runningAnimations = 0;
