@@ -59,6 +59,7 @@ static void setupFloorPropertiesController(fw::Class& c)
 FW_DEFINE_CLASS_WITH(FloorPropertiesController, GLListPanelController, fw::NotArchivable, setupFloorPropertiesController)
 FW_DEFINE_CLASS(FPScene, GLPanelScene, fw::NotArchivable)
 FW_DEFINE_CLASS(FPGLViewSelectionManager, GLPanelGLViewSelectionManager, fw::NotArchivable)
+FW_DEFINE_CLASS(FPGLView, GLPanelGLView, fw::NotArchivable)
 FW_SEAM_NAME(IFloorPanelFields);
 
 namespace {
@@ -607,7 +608,7 @@ fw::Ref<GLPanelGLViewSelectionManager> FloorPropertiesController::doCreateGLView
 fw::Ref<GLPanelGLView> FloorPropertiesController::doCreateGLView(const fw::Rect& frame, FocusNavController* navController,
                                                                  GLText* glText)
 {
-    auto view = fw::make<GLPanelGLView>();
+    auto view = fw::make<FPGLView>();
     view->initWithFrame_navController_glText(frame, navController, glText);
     return view;
 }
