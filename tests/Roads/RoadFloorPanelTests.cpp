@@ -42,6 +42,17 @@ protected:
             return f ? f->defaultWallHeight() : -1.0f;
         });
     }
+    // A room drawn, then its storey duplicated from the toolbar's floor pop-up up to the count.
+    void roomOnStoreys(RoadDriver& d, MyDocument* doc, int storeys)
+    {
+        roadDrawRoom(d, doc, roadPlanOrigin(d, doc), 400, 300);
+        const QPointer<QWidget> floors = roadToolbarWidget(d, doc, QStringLiteral("Floors"));
+        ASSERT_NE(floors, nullptr) << "no floor pop-up on the toolbar";
+        for (int count = 2; count <= storeys; ++count) {
+            ASSERT_TRUE(d.choosePopUpItem(floors, QStringLiteral("Duplicate Current Floor")));
+            ASSERT_TRUE(d.waitUntil([&] { return floorUniques(d, doc).size() == size_t(count); }));
+        }
+    }
     // The sheet's text fields from the top: the selected level's wall height comes first.
     // The first field below the title (the titles are read-only fields).
     QRect fieldUnder(RoadDriver& d, QWidget* sheet, const QString& title)
@@ -68,11 +79,7 @@ TEST_F(RoadFloorPanel, AStoreyRaisedAndMovedInTheSheetIsUndoneByTheEditMenu)
     drive([&](RoadDriver& d) {
         MyDocument* doc = openBlankDocument(d);
         ASSERT_NE(doc, nullptr);
-        roadDrawRoom(d, doc, roadPlanOrigin(d, doc), 400, 300);
-        const QPointer<QWidget> floors = roadToolbarWidget(d, doc, QStringLiteral("Floors"));
-        ASSERT_NE(floors, nullptr) << "no floor pop-up on the toolbar";
-        ASSERT_TRUE(d.choosePopUpItem(floors, QStringLiteral("Duplicate Current Floor")));
-        ASSERT_TRUE(d.waitUntil([&] { return floorUniques(d, doc).size() == 2; }));
+        ASSERT_NO_FATAL_FAILURE(roomOnStoreys(d, doc, 2));
         const QStringList before = floorUniques(d, doc);
         const QString added = before.at(1);
         const float was = heightOf(d, doc, added);
@@ -189,13 +196,7 @@ TEST_F(RoadFloorPanel, ThreeStoreysStandStackedInThePreviewAndAClickOnOneSelects
     drive([&](RoadDriver& d) {
         MyDocument* doc = openBlankDocument(d);
         ASSERT_NE(doc, nullptr);
-        roadDrawRoom(d, doc, roadPlanOrigin(d, doc), 400, 300);
-        const QPointer<QWidget> floors = roadToolbarWidget(d, doc, QStringLiteral("Floors"));
-        ASSERT_NE(floors, nullptr) << "no floor pop-up on the toolbar";
-        for (int count : {2, 3}) {
-            ASSERT_TRUE(d.choosePopUpItem(floors, QStringLiteral("Duplicate Current Floor")));
-            ASSERT_TRUE(d.waitUntil([&] { return floorUniques(d, doc).size() == size_t(count); }));
-        }
+        ASSERT_NO_FATAL_FAILURE(roomOnStoreys(d, doc, 3));
         const QString ground = floorUniques(d, doc).at(0);
         ASSERT_TRUE(d.chooseMenuItem(QStringLiteral("Building"), QStringLiteral("Floor Properties…")));
         QWidget* sheet = d.waitForDialog(30);
