@@ -44,8 +44,8 @@ class VirtualWall;
 class Wall;
 
 // A level of an editor: the storey as edited (its heights answer as the floor of the containers
-// built from it) and the editing stubs of its plan objects, one list per kind. Stubs answer the
-// model objects' own protocol, so the containers read them as they read the building's items.
+// built from it) and the items of its storey, one list per kind. The wall, junction and room
+// containers are built from what the level shows of each item (its stand-in, else the item).
 class IDisplayingLevel : public IFloor {
 public:
     virtual std::vector<Wall*> roomWallStubs() = 0;
