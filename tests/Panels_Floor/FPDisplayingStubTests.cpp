@@ -587,3 +587,33 @@ TEST_F(FPStubTest, TheOpeningsAlongARoomsWallsAreTheLevelsStandInsAndAMissingOne
     EXPECT_TRUE(log.contains("-[DisplayingCeilingStub gapsAttachedToRoomWalls]"));
     EXPECT_TRUE(log.contains(window->unique()));
 }
+
+TEST_F(FPStubTest, AScreenUpdateSkipsAJunctionWithoutAColumnQuietlyAndTriesBothSidesOfARoom)
+{
+    Floor* second = addStorey(ground);
+    open();
+    EditingFloorStub* g = groundLevel();
+    AccessorDoc a(doc.get(), AccessorReason::AdHocChange, false);
+    Node* end = freeWall->originNode();
+    ASSERT_FALSE(end->hasIntersectionPath()) << "a free wall's loose end has no column";
+    {
+        fw::LogCapture log;
+        g->nodeStubForUnique(end->unique())->updateScreen(a, false);
+        EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
+    }
+    // A room of the storey above seen from the ground level has no containers there: each side
+    // is looked for and missed on its own.
+    Ceiling* upper = nullptr;
+    if (fw::Array* list = second->getCeilings(a))
+        for (const fw::Value& v : *list)
+            if (!upper)
+                upper = v.as<Ceiling>();
+    ASSERT_NE(upper, nullptr);
+    auto stray = fw::make<FPEditingCeilingStub>();
+    stray->initWithItem(upper, g);
+    fw::LogCapture log;
+    stray->updateScreen(a, false);
+    EXPECT_EQ(log.count("-[DisplayingCeilingStub updateScreen:carefully:]"), 2);
+    EXPECT_EQ(log.count("ceilingContainer_Floor"), 1);
+    EXPECT_EQ(log.count("ceilingContainer_Ceiling"), 1);
+}
