@@ -6,53 +6,28 @@
 #include "Classes/Model/Wall.h"
 
 namespace {
-IDisplayingLevel* dsLevelOf(IFloor* storey) { return dynamic_cast<IDisplayingLevel*>(storey); }
-
-// The level's stand-in's answer for the item, else the item's own (a floor, or no stand-in).
-template <class Stub, class Item, class StubAnswer, class ItemAnswer>
-auto dsShown(Item* item, IFloor* storey, Stub* (IDisplayingLevel::*find)(const QString&), StubAnswer fromStub,
-             ItemAnswer fromItem) -> decltype(fromItem(item))
+template <class Shown, class Item>
+Shown* dsShownOn(IFloor* storey, Item* item, Shown* (IDisplayingLevel::*find)(const QString&))
 {
     if (!item)
-        return {};
-    IDisplayingLevel* level = dsLevelOf(storey);
-    Stub* stub = level ? (level->*find)(item->unique()) : nullptr;
-    return stub ? fromStub(stub) : fromItem(item);
+        return nullptr;
+    auto* level = dynamic_cast<IDisplayingLevel*>(storey);
+    Shown* stub = level ? (level->*find)(item->unique()) : nullptr;
+    return stub ? stub : item;
 }
 }  // namespace
 
-PlaneDesc* DisplayedFloorPlaneDesc(Ceiling* ceiling, IFloor* storey)
+IDisplayedNode* DisplayedNodeOn(IFloor* storey, Node* node)
 {
-    return dsShown(ceiling, storey, &IDisplayingLevel::displayingCeilingForUnique,
-                   [](IDisplayingCeilingStub* s) { return s->floorPlaneDesc(); }, [](Ceiling* c) { return c->floorPlaneDesc(); });
+    return dsShownOn<IDisplayedNode>(storey, node, &IDisplayingLevel::displayingNodeForUnique);
 }
 
-PlaneDesc* DisplayedCeilingPlaneDesc(Ceiling* ceiling, IFloor* storey)
+IDisplayedCeiling* DisplayedCeilingOn(IFloor* storey, Ceiling* ceiling)
 {
-    return dsShown(ceiling, storey, &IDisplayingLevel::displayingCeilingForUnique,
-                   [](IDisplayingCeilingStub* s) { return s->ceilingPlaneDesc(); }, [](Ceiling* c) { return c->ceilingPlaneDesc(); });
+    return dsShownOn<IDisplayedCeiling>(storey, ceiling, &IDisplayingLevel::displayingCeilingForUnique);
 }
 
-float DisplayedNodeHeight(Node* node, IFloor* storey)
+IDisplayedWall* DisplayedWallOn(IFloor* storey, Wall* wall)
 {
-    return dsShown(node, storey, &IDisplayingLevel::displayingNodeForUnique,
-                   [](IDisplayingNodeStub* s) { return s->height(); }, [](Node* n) { return n->height(); });
-}
-
-float DisplayedNodeOffsetToFloor(Node* node, IFloor* storey)
-{
-    return dsShown(node, storey, &IDisplayingLevel::displayingNodeForUnique,
-                   [](IDisplayingNodeStub* s) { return s->offsetToFloor(); }, [](Node* n) { return n->offsetToFloor(); });
-}
-
-float DisplayedWallEndHeight(Wall* wall, IFloor* storey, bool atOrigin, bool offset)
-{
-    if (!wall)
-        return 0;
-    IDisplayingLevel* level = dsLevelOf(storey);
-    if (IDisplayingWallStub* stub = level ? level->displayingWallForUnique(wall->unique()) : nullptr)
-        return atOrigin ? (offset ? stub->originOffsetToFloor() : stub->originHeight())
-                        : (offset ? stub->destinationOffsetToFloor() : stub->destinationHeight());
-    return atOrigin ? (offset ? wall->originOffsetToFloor() : wall->originHeight())
-                    : (offset ? wall->destinationOffsetToFloor() : wall->destinationHeight());
+    return dsShownOn<IDisplayedWall>(storey, wall, &IDisplayingLevel::displayingWallForUnique);
 }
