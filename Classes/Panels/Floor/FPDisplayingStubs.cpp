@@ -198,14 +198,6 @@ float DisplayingNodeStub::offsetToFloor() const { return node() ? node()->offset
 bool DisplayingNodeStub::hasIntersectionPath() const { return node() && node()->hasIntersectionPath(); }
 bool DisplayingNodeStub::isSelected() const { return node() && node()->isSelected(); }
 
-ITriangulationSource* DisplayingNodeStub::displayedTriangulationSource() { return node(); }
-
-void DisplayingNodeStub::displayedForcedOpacity(NodeForcedOpacityDesc* desc, AccessorServices* accessor)
-{
-    if (Node* n = node())
-        n->getForcedOpacityDesc(desc, nullptr, accessor);
-}
-
 void DisplayingNodeStub::updateScreen(AccessorDoc& accessor, bool)
 {
     // A node without a column has no container.
@@ -341,31 +333,6 @@ PlaneDesc* FPEditingCeilingStub::ceilingPlaneDesc()
     return _raised.get();
 }
 
-Triangulation* DisplayingCeilingStub::displayedTriangulation()
-{
-    return representedCeiling() ? representedCeiling()->triangulation() : nullptr;
-}
-QString DisplayingCeilingStub::displayedFloorConfigID()
-{
-    return representedCeiling() ? representedCeiling()->floorConfigID() : QString();
-}
-QString DisplayingCeilingStub::displayedCeilingConfigID()
-{
-    return representedCeiling() ? representedCeiling()->ceilingConfigID() : QString();
-}
-bool DisplayingCeilingStub::displayedFloorPartIsVisible()
-{
-    return representedCeiling() && representedCeiling()->floorPartIsVisibleInScene();
-}
-bool DisplayingCeilingStub::displayedCeilingPartIsVisible()
-{
-    return representedCeiling() && representedCeiling()->ceilingPartIsVisibleInScene();
-}
-int32_t DisplayingCeilingStub::displayedPickId(bool floorSide)
-{
-    return representedCeiling() ? representedCeiling()->displayedPickId(floorSide) : 0;
-}
-
 CeilingGroup* DisplayingCeilingGroupStub::ceilingGroupItem() const { return fpdsItem<CeilingGroup>(_item); }
 int DisplayingCeilingGroupStub::cgid() const { return ceilingGroupItem() ? ceilingGroupItem()->cgid() : 0; }
 bool DisplayingCeilingGroupStub::containsPoint(fw::Point point) const
@@ -452,42 +419,9 @@ float DisplayingWallStub::destinationHeight() const { return wall() ? wall()->de
 float DisplayingWallStub::originOffsetToFloor() const { return wall() ? wall()->originOffsetToFloor() : 0; }
 float DisplayingWallStub::destinationOffsetToFloor() const { return wall() ? wall()->destinationOffsetToFloor() : 0; }
 
-MLine DisplayingWallStub::displayedLeftLineWithInset() { return wall() ? wall()->leftLineWithInset() : MLine(); }
-MLine DisplayingWallStub::displayedRightLineWithInset() { return wall() ? wall()->rightLineWithInset() : MLine(); }
-fw::Point DisplayingWallStub::displayedSideNormal(bool left) { return wall() ? wall()->displayedSideNormal(left) : fw::Point(); }
-
 float DisplayingWallStub::displayedEndHeight(bool atOrigin, bool offset)
 {
     return atOrigin ? (offset ? originOffsetToFloor() : originHeight()) : (offset ? destinationOffsetToFloor() : destinationHeight());
-}
-
-fw::Point DisplayingWallStub::displayedEndOrigin(bool atOrigin) { return wall() ? wall()->displayedEndOrigin(atOrigin) : fw::Point(); }
-
-IDisplayedNode* DisplayingWallStub::displayedEndNode(bool atOrigin)
-{
-    Node* n = wall() ? (atOrigin ? wall()->originNode() : wall()->destinationNode()) : nullptr;
-    return DisplayedNodeOn(_level, n);
-}
-
-IDisplayedCeiling* DisplayingWallStub::displayedSideCeiling(bool left, AccessorServices* accessor)
-{
-    // The level's stand-in of the side room; a room the level does not list answers itself.
-    if (DisplayingCeilingStub* stub = left ? leftSideCeiling() : rightSideCeiling())
-        return stub;
-    return wall() ? wall()->displayedSideCeiling(left, accessor) : nullptr;
-}
-
-int32_t DisplayingWallStub::displayedPickId(bool left) { return wall() ? wall()->displayedPickId(left) : 0; }
-
-void DisplayingWallStub::displayedForcedOpacity(WallForcedOpacityDesc* desc, AccessorServices* accessor)
-{
-    if (Wall* w = wall())
-        w->getForcedOpacityDesc(desc, nullptr, accessor);
-}
-
-bool DisplayingWallStub::displayedStripIsVisible(int strip, AccessorServices* accessor)
-{
-    return wall() && wall()->displayedStripIsVisible(strip, accessor);
 }
 
 void DisplayingWallStub::updateScreen(AccessorDoc& accessor, bool)

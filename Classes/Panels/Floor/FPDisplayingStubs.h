@@ -87,7 +87,7 @@ protected:
     EditingFloorStub* _level = nullptr;  // not retained: the level owns its stubs
 };
 
-class DisplayingNodeStub : public DisplayingStub, public IDisplayedNode {
+class DisplayingNodeStub : public DisplayingStub, public DisplayingNodeShape {
     FW_OBJECT(DisplayingNodeStub, DisplayingStub)
 public:
     Node* node() const;
@@ -99,18 +99,17 @@ public:
     bool isCursorNode() const { return false; }
 
     // IDisplayedNode: the node's polygon, at the heights above.
-    fw::Point displayedOrigin() override { return origin(); }
     float displayedHeight() override { return height(); }
     float displayedOffsetToFloor() override { return offsetToFloor(); }
-    bool displayedHasIntersectionPath() override { return hasIntersectionPath(); }
-    ITriangulationSource* displayedTriangulationSource() override;
-    void displayedForcedOpacity(NodeForcedOpacityDesc* desc, AccessorServices* accessor) override;
 
     // The junction's column, when it has one.
     void updateScreen(AccessorDoc& accessor, bool carefully) override;
+
+protected:
+    Node* shownNode() const override { return node(); }
 };
 
-class DisplayingCeilingStub : public DisplayingStub, public IDisplayedCeiling {
+class DisplayingCeilingStub : public DisplayingStub, public DisplayingCeilingShape {
     FW_OBJECT(DisplayingCeilingStub, DisplayingStub)
 public:
     Ceiling* representedCeiling() const;
@@ -134,13 +133,9 @@ public:
     // IDisplayedCeiling: the room's surfaces with the planes above.
     PlaneDesc* displayedFloorPlane() override { return floorPlaneDesc(); }
     PlaneDesc* displayedCeilingPlane() override { return ceilingPlaneDesc(); }
-    Triangulation* displayedTriangulation() override;
-    bool displayedContainsPoint(fw::Point point) override { return containsPoint(point); }
-    QString displayedFloorConfigID() override;
-    QString displayedCeilingConfigID() override;
-    bool displayedFloorPartIsVisible() override;
-    bool displayedCeilingPartIsVisible() override;
-    int32_t displayedPickId(bool floorSide) override;
+
+protected:
+    Ceiling* shownCeiling() const override { return representedCeiling(); }
 };
 
 class DisplayingCeilingGroupStub : public DisplayingStub {
@@ -155,7 +150,7 @@ public:
 };
 
 // The three kinds of wall: a room wall (type 1), a free wall (2) and a room's virtual wall (3).
-class DisplayingWallStub : public DisplayingStub, public IDisplayedWall {
+class DisplayingWallStub : public DisplayingStub, public DisplayingWallShape {
     FW_OBJECT(DisplayingWallStub, DisplayingStub)
 public:
     DisplayingWallStub* initWithWall(Wall* wall, EditingFloorStub* level);
@@ -189,26 +184,12 @@ public:
 
     // IDisplayedWall: the wall's outline with the heights above; its end nodes and side rooms are
     // the level's stand-ins of them.
-    MLine displayedLeftLine() override { return leftLine(); }
-    MLine displayedRightLine() override { return rightLine(); }
-    MLine displayedOriginLine() override { return originLine(); }
-    MLine displayedDestinationLine() override { return destinationLine(); }
-    MLine displayedLeftLineWithInset() override;
-    MLine displayedRightLineWithInset() override;
-    fw::Point displayedSideNormal(bool left) override;
-    bool displayedIsVirtualWall() override { return isVirtualWall(); }
-    bool displayedIsFreeWall() override { return isFreeWall(); }
     float displayedEndHeight(bool atOrigin, bool offset) override;
-    fw::Point displayedEndOrigin(bool atOrigin) override;
-    IDisplayedNode* displayedEndNode(bool atOrigin) override;
-    IDisplayedCeiling* displayedSideCeiling(bool left, AccessorServices* accessor) override;
-    int32_t displayedPickId(bool left) override;
-    void displayedForcedOpacity(WallForcedOpacityDesc* desc, AccessorServices* accessor) override;
-    bool displayedStripIsVisible(int strip, AccessorServices* accessor) override;
 
     void updateScreen(AccessorDoc& accessor, bool carefully) override;
 
 protected:
+    Wall* shownWall() const override { return wall(); }
     virtual int expectedWallType() const = 0;
 };
 
