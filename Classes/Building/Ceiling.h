@@ -7,13 +7,14 @@
 #include "Classes/Building/CSelectable.h"
 #include "Classes/Building/CeilingSceneSeams.h"
 #include "Classes/Building/PlaneDesc.h"
+#include "Classes/Model/DisplayedItems.h"
 #include "Classes/Model/SFItem.h"
 
 class AccessorDoc;
 class Characteristic;
 class CeilingGroup;
 
-class Ceiling : public CSelectable, public ISFItem, public IRQItem {
+class Ceiling : public CSelectable, public ISFItem, public IRQItem, public IDisplayedCeiling {
     FW_OBJECT(Ceiling, CSelectable)
 public:
     Ceiling();
@@ -96,6 +97,20 @@ public:
     // The exterior pass: the underside of an upper floor takes the building's exterior material.
     void sf_updateExtWallForcedOpacity(SFContext* context) override;
     void rq_invokeAllSceneUpdates(ISFQueue* marker) override;
+
+    // IDisplayedCeiling: the room on its own floor.
+    fw::Object* displayedObject() override { return this; }
+    QString displayedUnique() override { return unique(); }
+    QString displayedFloorUnique() override { return floorUnique(); }
+    PlaneDesc* displayedFloorPlane() override { return floorPlaneDesc(); }
+    PlaneDesc* displayedCeilingPlane() override { return ceilingPlaneDesc(); }
+    Triangulation* displayedTriangulation() override { return triangulation(); }
+    bool displayedContainsPoint(fw::Point point) override { return containsPoint(point); }
+    QString displayedFloorConfigID() override { return floorConfigID(); }
+    QString displayedCeilingConfigID() override { return ceilingConfigID(); }
+    bool displayedFloorPartIsVisible() override { return floorPartIsVisibleInScene(); }
+    bool displayedCeilingPartIsVisible() override { return ceilingPartIsVisibleInScene(); }
+    int32_t displayedPickId(bool floorSide) override { return floorSide ? _meshPIDSet.floorId : _meshPIDSet.ceilingId; }
 
 protected:
     NodeStubList _tryToBuildInnerPoints() override;

@@ -4,6 +4,7 @@
 // hands out the outline corners of its walls, spreads wall/node/ceiling ("WNC") changes to
 // its neighbours and feeds its column to the 3D scene.
 
+#include "Classes/Model/DisplayedItems.h"
 #include "Classes/Model/INodeStub.h"
 #include "Classes/Model/ITriangulationSource.h"
 #include "Classes/Model/RoomGraph.h"
@@ -38,7 +39,7 @@ struct NodeForcedOpacityDesc {
 };
 
 class Node : public Selectable, public IRoomNode, public INodeStub, public ITriangulationSource, public ISFItem,
-             public IRQItem {
+             public IRQItem, public IDisplayedNode {
     FW_OBJECT(Node, Selectable)
 public:
     Node();
@@ -193,6 +194,20 @@ public:
     // The room finder's view of the node.
     size_t roomWallCount() const override { return _walls.size(); }
     IRoomWall* roomWallAt(size_t index) const override;
+
+    // IDisplayedNode: the junction on its own floor.
+    fw::Object* displayedObject() override { return this; }
+    QString displayedUnique() override { return unique(); }
+    QString displayedFloorUnique() override { return floorUnique(); }
+    fw::Point displayedOrigin() override { return origin(); }
+    float displayedHeight() override { return height(); }
+    float displayedOffsetToFloor() override { return offsetToFloor(); }
+    bool displayedHasIntersectionPath() override { return hasIntersectionPath(); }
+    ITriangulationSource* displayedTriangulationSource() override { return this; }
+    void displayedForcedOpacity(NodeForcedOpacityDesc* desc, AccessorServices* accessor) override
+    {
+        getForcedOpacityDesc(desc, nullptr, accessor);
+    }
 
     QString description() const override;
 

@@ -56,6 +56,7 @@ public:
     static bool lowerRightVisible(VirtualWall* wall, AccessorServices* accessor);
     static bool upperLeftVisible(VirtualWall* wall, AccessorServices* accessor);
     static bool upperRightVisible(VirtualWall* wall, AccessorServices* accessor);
+    bool displayedStripIsVisible(int strip, AccessorServices* accessor) override;
     void wncGetMinHeight(float* minHeight, float* maxHeight, AccessorServices* accessor) override;
     // Over its close bounds, from the floor's base up to the higher of its two nodes.
     AABB calculateAABB(AccessorServices* accessor) override;

@@ -6,6 +6,7 @@
 // Wall+Outline.cpp, Wall+Sides.cpp and Wall+Lifecycle.cpp.
 
 #include "Classes/Base/MLine.h"
+#include "Classes/Model/DisplayedItems.h"
 #include "Classes/Model/RoomGraph.h"
 #include "Classes/Model/IntersectionCache.h"
 #include "Classes/Model/LineWrap.h"
@@ -33,7 +34,7 @@ struct WallForcedOpacityDesc {
 // The wall's cached geometry and scene links (Classes/Model/WallRefs.h, read by the wall only).
 struct WallRefs;
 
-class Wall : public Selectable, public IRoomWall, public ISFItem, public IRQItem {
+class Wall : public Selectable, public IRoomWall, public ISFItem, public IRQItem, public IDisplayedWall {
     FW_OBJECT(Wall, Selectable)
 public:
     static constexpr float WALL_MINIMUM_LENGTH = 1.0f;
@@ -335,6 +336,27 @@ protected:
     fw::Ref<Node> _destinationNode;
     fw::Ref<fw::Array> _gaps;
 
+
+public:
+    // IDisplayedWall: the wall on its own floor (DisplayedItems.cpp).
+    fw::Object* displayedObject() override { return this; }
+    QString displayedUnique() override { return unique(); }
+    QString displayedFloorUnique() override { return floorUnique(); }
+    MLine displayedLeftLine() override { return leftLine(); }
+    MLine displayedRightLine() override { return rightLine(); }
+    MLine displayedOriginLine() override { return originLine(); }
+    MLine displayedDestinationLine() override { return destinationLine(); }
+    MLine displayedLeftLineWithInset() override { return leftLineWithInset(); }
+    MLine displayedRightLineWithInset() override { return rightLineWithInset(); }
+    fw::Point displayedSideNormal(bool left) override { return left ? leftLineNormal() : rightLineNormal(); }
+    bool displayedIsVirtualWall() override { return isVirtualWall(); }
+    bool displayedIsFreeWall() override { return isFreeWall(); }
+    float displayedEndHeight(bool atOrigin, bool offset) override;
+    fw::Point displayedEndOrigin(bool atOrigin) override { return atOrigin ? originNodeOrigin() : destinationNodeOrigin(); }
+    IDisplayedNode* displayedEndNode(bool atOrigin) override;
+    IDisplayedCeiling* displayedSideCeiling(bool left, AccessorServices* accessor) override;
+    int32_t displayedPickId(bool left) override;
+    void displayedForcedOpacity(WallForcedOpacityDesc* desc, AccessorServices* accessor) override;
 private:
     friend struct WallTestPeer;  // the tests sum a line's turns directly
     static float _angleSum(const WallList& line);

@@ -9,6 +9,8 @@
 #include "Classes/3D/Containers/WallContainerUpdateData.h"
 #include "Classes/Building/CeilingGroup.h"
 #include "Classes/Building/FloorInternals.h"
+#include "Classes/Building/PlaneDesc.h"
+#include "Classes/Building/Triangulation.h"
 #include "Classes/Model/Furniture.h"
 #include "Classes/Model/Gap.h"
 #include "Classes/Model/Stair.h"
@@ -58,6 +60,8 @@ protected:
     }
     Ceiling* aCeiling() const { return firstOf<Ceiling>(&Floor::getCeilings); }
 
+    void expectHeightEditsUpdatedInPlace();
+
     Wall* freeWall = nullptr;
     Gap* window = nullptr;
     Furniture* sofa = nullptr;
@@ -101,9 +105,9 @@ TEST_F(FPStubTest, EachStandInAnswersItsItemButForTheStoreyTheNeighboursAndTheIn
         {"node", roomWall->originNode(), g->nodeStubForUnique(roomWall->originNode()->unique()), "FPEditingNodeStub"},
         {"ceiling", aCeiling(), g->ceilingStubForUnique(aCeiling()->unique()), "FPEditingCeilingStub"},
         {"ceiling group", group, g->ceilingGroupStubForUnique(group->unique()), "DisplayingCeilingGroupStub"},
-        {"window", window, g->gapStubForUnique(window->unique()), "DisplayingGapStub"},
+        {"window", window, g->gapStubForUnique(window->unique()), "FPDisplayingGapStub"},
         {"furniture", sofa, sofaStub.get(), "DisplayingFurnitureStub"},
-        {"stair", stair, g->stairStubForUnique(stair->unique()), "DisplayingStairStub"},
+        {"stair", stair, g->stairStubForUnique(stair->unique()), "FPDisplayingStairStub"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -156,6 +160,158 @@ TEST_F(FPStubTest, EachStandInAnswersItsItemButForTheStoreyTheNeighboursAndTheIn
     }
 }
 
+// What the containers read: through it each stand-in answers what its item answers, but for
+// the storey (the level's) and the neighbours (the level's stand-ins of the item's).
+TEST_F(FPStubTest, ThroughWhatTheContainersReadEachStandInAnswersItsItemButForTheStorey)
+{
+    open();
+    EditingFloorStub* g = groundLevel();
+    ASSERT_NE(g, nullptr);
+    AccessorDoc a(doc.get(), AccessorReason::AdHocChange, false);
+    AccessorServices* services = a.services.get();
+    using Numbers = std::vector<double>;
+    auto line = [](const MLine& l) { return Numbers{l.start.x, l.start.y, l.end.x, l.end.y}; };
+    auto point = [](fw::Point p) { return Numbers{p.x, p.y}; };
+    auto uniqueOf = [](IDisplayedItem* item) { return item ? item->displayedUnique() : QString(); };
+
+    const struct {
+        const char* what;
+        std::function<Numbers(IDisplayedWall*)> answer;
+    } wallAnswers[] = {
+        {"left line", [&](IDisplayedWall* w) { return line(w->displayedLeftLine()); }},
+        {"right line", [&](IDisplayedWall* w) { return line(w->displayedRightLine()); }},
+        {"origin line", [&](IDisplayedWall* w) { return line(w->displayedOriginLine()); }},
+        {"destination line", [&](IDisplayedWall* w) { return line(w->displayedDestinationLine()); }},
+        {"inset lines", [&](IDisplayedWall* w) {
+             Numbers n = line(w->displayedLeftLineWithInset());
+             for (double v : line(w->displayedRightLineWithInset()))
+                 n.push_back(v);
+             return n;
+         }},
+        {"side normals", [&](IDisplayedWall* w) {
+             Numbers n = point(w->displayedSideNormal(true));
+             n.push_back(w->displayedSideNormal(false).x);
+             n.push_back(w->displayedSideNormal(false).y);
+             return n;
+         }},
+        {"kind", [&](IDisplayedWall* w) { return Numbers{double(w->displayedIsVirtualWall()), double(w->displayedIsFreeWall())}; }},
+        {"end heights", [&](IDisplayedWall* w) {
+             return Numbers{w->displayedEndHeight(true, false), w->displayedEndHeight(false, false),
+                            w->displayedEndHeight(true, true), w->displayedEndHeight(false, true)};
+         }},
+        {"end origins", [&](IDisplayedWall* w) {
+             Numbers n = point(w->displayedEndOrigin(true));
+             n.push_back(w->displayedEndOrigin(false).x);
+             n.push_back(w->displayedEndOrigin(false).y);
+             return n;
+         }},
+        {"pick ids", [&](IDisplayedWall* w) { return Numbers{double(w->displayedPickId(true)), double(w->displayedPickId(false))}; }},
+        {"opacities", [&](IDisplayedWall* w) {
+             WallForcedOpacityDesc o;
+             o.left = o.right = o.top = -1;
+             w->displayedForcedOpacity(&o, services);
+             return Numbers{o.left, o.right, o.origin, o.destination, o.top, o.bottom, o.panel};
+         }},
+        {"strips", [&](IDisplayedWall* w) {
+             Numbers n;
+             for (int s = 0; s < 4; ++s)
+                 n.push_back(w->displayedStripIsVisible(s, services));
+             return n;
+         }},
+    };
+    Wall* roomWall = window->wall();
+    ASSERT_NE(roomWall, nullptr);
+    for (Wall* item : {roomWall, freeWall}) {
+        IDisplayedWall* stub = g->displayingWallForUnique(item->unique());
+        ASSERT_NE(stub, nullptr);
+        ASSERT_NE(stub, static_cast<IDisplayedWall*>(item));
+        for (const auto& c : wallAnswers)
+            EXPECT_EQ(c.answer(stub), c.answer(item)) << item->unique().toStdString() << ": " << c.what;
+        EXPECT_EQ(stub->displayedUnique(), item->unique());
+        EXPECT_EQ(stub->displayedFloorUnique(), g->unique()) << "the storey is the level";
+        EXPECT_EQ(item->displayedFloorUnique(), ground->unique());
+        EXPECT_EQ(stub->displayedObject(), dynamic_cast<fw::Object*>(stub)) << "a pick answers the stand-in";
+        for (bool atOrigin : {true, false}) {
+            IDisplayedNode* end = stub->displayedEndNode(atOrigin);
+            EXPECT_EQ(uniqueOf(end), uniqueOf(item->displayedEndNode(atOrigin)));
+            EXPECT_EQ(end, static_cast<IDisplayedNode*>(g->nodeStubForUnique(uniqueOf(end)))) << "the level's stand-in";
+        }
+        for (bool left : {true, false}) {
+            IDisplayedCeiling* side = stub->displayedSideCeiling(left, services);
+            EXPECT_EQ(uniqueOf(side), uniqueOf(item->displayedSideCeiling(left, services)));
+            if (side)
+                EXPECT_EQ(side, static_cast<IDisplayedCeiling*>(g->ceilingStubForUnique(uniqueOf(side))));
+        }
+    }
+    ASSERT_TRUE(roomWall->displayedSideCeiling(true, services) || roomWall->displayedSideCeiling(false, services));
+
+    const struct {
+        const char* what;
+        std::function<Numbers(IDisplayedNode*)> answer;
+    } nodeAnswers[] = {
+        {"origin", [&](IDisplayedNode* n) { return point(n->displayedOrigin()); }},
+        {"heights", [&](IDisplayedNode* n) { return Numbers{n->displayedHeight(), n->displayedOffsetToFloor()}; }},
+        {"column", [&](IDisplayedNode* n) {
+             return Numbers{double(n->displayedHasIntersectionPath()), double(n->displayedTriangulationSource() != nullptr)};
+         }},
+        {"opacities", [&](IDisplayedNode* n) {
+             NodeForcedOpacityDesc o;
+             o.exterior = -1;
+             n->displayedForcedOpacity(&o, services);
+             return Numbers{o.interior, o.exterior};
+         }},
+    };
+    for (Node* item : {roomWall->originNode(), roomWall->destinationNode(), freeWall->originNode()}) {
+        IDisplayedNode* stub = g->displayingNodeForUnique(item->unique());
+        ASSERT_NE(stub, nullptr);
+        ASSERT_NE(stub, static_cast<IDisplayedNode*>(item));
+        for (const auto& c : nodeAnswers)
+            EXPECT_EQ(c.answer(stub), c.answer(item)) << item->unique().toStdString() << ": " << c.what;
+        // The junction's polygon is the node's own.
+        EXPECT_EQ(stub->displayedTriangulationSource(), item->displayedTriangulationSource());
+        EXPECT_EQ(stub->displayedFloorUnique(), g->unique());
+        EXPECT_EQ(item->displayedFloorUnique(), ground->unique());
+    }
+
+    const struct {
+        const char* what;
+        std::function<QStringList(IDisplayedCeiling*)> answer;
+    } ceilingAnswers[] = {
+        {"planes", [&](IDisplayedCeiling* c) {
+             QStringList out;
+             for (PlaneDesc* d : {c->displayedFloorPlane(), c->displayedCeilingPlane()})
+                 out << (d ? QStringLiteral("%1 %2 %3 %4").arg(d->plane().normal.x).arg(d->plane().normal.y).arg(d->plane().normal.z).arg(d->plane().d)
+                           : QStringLiteral("none"));
+             return out;
+         }},
+        {"triangles", [&](IDisplayedCeiling* c) {
+             Triangulation* t = c->displayedTriangulation();
+             return QStringList{t ? QString::number(t->triangleCount()) : QStringLiteral("none")};
+         }},
+        {"materials", [&](IDisplayedCeiling* c) { return QStringList{c->displayedFloorConfigID(), c->displayedCeilingConfigID()}; }},
+        {"visible parts and pick ids", [&](IDisplayedCeiling* c) {
+             return QStringList{QString::number(c->displayedFloorPartIsVisible()), QString::number(c->displayedCeilingPartIsVisible()),
+                                QString::number(c->displayedPickId(true)), QString::number(c->displayedPickId(false))};
+         }},
+        {"points inside", [&](IDisplayedCeiling* c) {
+             QStringList out;
+             for (fw::Point p : {fw::Point(150, 200), fw::Point(-50, -50), fw::Point(299, 399)})
+                 out << QString::number(c->displayedContainsPoint(p));
+             return out;
+         }},
+    };
+    Ceiling* ceiling = aCeiling();
+    ASSERT_NE(ceiling, nullptr);
+    IDisplayedCeiling* ceilingStub = g->displayingCeilingForUnique(ceiling->unique());
+    ASSERT_NE(ceilingStub, nullptr);
+    ASSERT_NE(ceilingStub, static_cast<IDisplayedCeiling*>(ceiling));
+    for (const auto& c : ceilingAnswers)
+        EXPECT_EQ(c.answer(ceilingStub), c.answer(ceiling)) << c.what;
+    ASSERT_NE(ceiling->displayedTriangulation(), nullptr);
+    EXPECT_EQ(ceilingStub->displayedFloorUnique(), g->unique());
+    EXPECT_EQ(ceiling->displayedFloorUnique(), ground->unique());
+}
+
 TEST_F(FPStubTest, TheStandInsFollowTheLevelsEditedWallHeightAndTheFloorPlaneStays)
 {
     open();
@@ -195,18 +351,19 @@ TEST_F(FPStubTest, TheContainersShowTheEditedStoreysOwnWallsJunctionsAndRooms)
         if (auto* n = v.as<Node>(); n && n->hasIntersectionPath() && !junction)
             junction = n;
     AccessorDoc a(doc.get(), AccessorReason::AdHocChange, false);
-    // What the containers build for the level and for the building's floor, by container.
+    // What the containers build from what the level shows (its stand-ins) and from the building's
+    // floor (the items), by container.
     const struct {
         const char* what;
         std::function<std::vector<float>(IFloor*)> heights;
         bool follows;
     } cases[] = {
-        {"room wall tops", [&](IFloor* f) { auto d = WallContainerUpdateData(roomWall, f, &a); return std::vector<float>(d.tops.begin(), d.tops.end()); }, true},
-        {"room wall bottoms", [&](IFloor* f) { auto d = WallContainerUpdateData(roomWall, f, &a); return std::vector<float>(d.bottoms.begin(), d.bottoms.end()); }, false},
-        {"free wall tops", [&](IFloor* f) { auto d = WallContainerUpdateData(freeWall, f, &a); return std::vector<float>(d.tops.begin(), d.tops.end()); }, true},
-        {"ceiling side", [&](IFloor* f) { return CeilingContainerUpdateData(ceiling, f, CeilingContainerUpdateData::CeilingSide).heights; }, true},
-        {"floor side", [&](IFloor* f) { return CeilingContainerUpdateData(ceiling, f, CeilingContainerUpdateData::FloorSide).heights; }, false},
-        {"junction tops", [&](IFloor* f) { return junction ? NodeContainerUpdateData(junction, f, &a).tops : std::vector<float>(); }, true},
+        {"room wall tops", [&](IFloor* f) { auto d = WallContainerUpdateData(DisplayedWallOn(f, roomWall), f, &a); return std::vector<float>(d.tops.begin(), d.tops.end()); }, true},
+        {"room wall bottoms", [&](IFloor* f) { auto d = WallContainerUpdateData(DisplayedWallOn(f, roomWall), f, &a); return std::vector<float>(d.bottoms.begin(), d.bottoms.end()); }, false},
+        {"free wall tops", [&](IFloor* f) { auto d = WallContainerUpdateData(DisplayedWallOn(f, freeWall), f, &a); return std::vector<float>(d.tops.begin(), d.tops.end()); }, true},
+        {"ceiling side", [&](IFloor* f) { return CeilingContainerUpdateData(DisplayedCeilingOn(f, ceiling), f, CeilingContainerUpdateData::CeilingSide).heights; }, true},
+        {"floor side", [&](IFloor* f) { return CeilingContainerUpdateData(DisplayedCeilingOn(f, ceiling), f, CeilingContainerUpdateData::FloorSide).heights; }, false},
+        {"junction tops", [&](IFloor* f) { return junction ? NodeContainerUpdateData(DisplayedNodeOn(f, junction), f, &a).tops : std::vector<float>(); }, true},
     };
     std::vector<std::vector<float>> before;
     for (const auto& c : cases) {
@@ -271,6 +428,8 @@ std::map<std::string, AABB> fpsBoxesOf(FloorAssemblyContainer* assembly, Editing
     }
     for (Gap* g : level->gapStubs())
         put("gap", g->unique(), assembly->GetGapContainerForGapUnique(g->unique(), u));
+    for (Stair* s : level->stairStubs())
+        put("stair", s->unique(), assembly->GetStairContainerForStairUnique(s->unique(), u));
     put("mirror", u, assembly->GetReflectionPlaneForFloorUnique(u));
     return out;
 }
@@ -297,16 +456,10 @@ void fpsExpectSameAsBuiltAnew(FloorPropertiesController* panel, const std::vecto
     }
 }
 
-TEST_F(FPStubTest, AHeightEditMovesOnlyTheLevelsItChangesAndMatchesAPreviewBuiltAnew)
+// Three storeys, the middle one's heights edited one after the other: each edit updates the
+// edited storey and the one above in place, and the preview is then what a build anew gives.
+void FPStubTest::expectHeightEditsUpdatedInPlace()
 {
-    // No stair: a stair's flights follow the storeys it climbs and build the preview anew.
-    {
-        AccessorFloor a(ground, AccessorReason::EditCommand, true);
-        auto items = fw::make<fw::Array>();
-        items->addObject(stair);
-        FloorItemFactory::deleteItems(*items, a);
-        stair = nullptr;
-    }
     Floor* first = addStorey(ground);
     Floor* second = addStorey(first);
     open();
@@ -326,6 +479,8 @@ TEST_F(FPStubTest, AHeightEditMovesOnlyTheLevelsItChangesAndMatchesAPreviewBuilt
         const std::map<std::string, AABB> groundBefore = fpsBoxesOf(assembly, levels[0]);
         const std::map<std::string, AABB> middleBefore = fpsBoxesOf(assembly, middle);
         ASSERT_FALSE(middleBefore.empty());
+        if (stair)
+            ASSERT_EQ(groundBefore.count("stair " + stair->unique().toStdString()), 1u) << "the stair below is compared";
 
         const float was = middle->properties()->objectForKey(c.key).toFloat();
         edit(middle, c.key, fw::Value(was + c.by));
@@ -348,4 +503,117 @@ TEST_F(FPStubTest, AHeightEditMovesOnlyTheLevelsItChangesAndMatchesAPreviewBuilt
         AccessorDoc a(doc.get(), AccessorReason::AdHocChange, true);
         fpsExpectSameAsBuiltAnew(panel.get(), levels, a, graph);
     }
+}
+
+TEST_F(FPStubTest, AHeightEditMovesOnlyTheLevelsItChangesAndMatchesAPreviewBuiltAnew)
+{
+    {
+        AccessorFloor a(ground, AccessorReason::EditCommand, true);
+        auto items = fw::make<fw::Array>();
+        items->addObject(stair);
+        FloorItemFactory::deleteItems(*items, a);
+        stair = nullptr;
+    }
+    expectHeightEditsUpdatedInPlace();
+}
+
+TEST_F(FPStubTest, AHeightEditAboveAStairIsShownInPlaceAsABuildAnewShowsIt)
+{
+    ASSERT_NE(stair, nullptr);
+    expectHeightEditsUpdatedInPlace();
+
+    // The stair's own storey made taller.
+    EditingFloorStub* g = level(ground->unique());
+    const int built = panel->previewConstructions();
+    edit(g, "defaultWallHeight", fw::Value(g->defaultWallHeight() + 30));
+    EXPECT_EQ(panel->previewConstructions(), built) << "updated in place";
+    AccessorDoc a(doc.get(), AccessorReason::AdHocChange, true);
+    fpsExpectSameAsBuiltAnew(panel.get(), panel->floorStubs(), a, graph);
+}
+
+TEST_F(FPStubTest, ARoomsNeighboursBelowAndAboveAreTheRoomsOfItsShapeOnTheLevelsAroundIt)
+{
+    Floor* second = addStorey(ground);
+    open();
+    EditingFloorStub* g = groundLevel();
+    EditingFloorStub* s = level(second->unique());
+    ASSERT_NE(s, nullptr);
+    s->rebuildDisplayingStubs();
+    std::vector<DisplayingCeilingStub*> rooms;
+    for (DisplayingStub* stub : g->displayingStubs())
+        if (auto* c = dynamic_cast<DisplayingCeilingStub*>(stub))
+            rooms.push_back(c);
+    ASSERT_EQ(rooms.size(), 2u);
+    std::vector<DisplayingCeilingStub*> above;
+    for (DisplayingCeilingStub* c : rooms) {
+        SCOPED_TRACE(c->unique().toStdString());
+        EXPECT_EQ(c->underlyingCeiling(), nullptr) << "the lowest level has nothing below";
+        DisplayingCeilingStub* over = c->overlyingCeiling();
+        ASSERT_NE(over, nullptr);
+        EXPECT_EQ(over->level(), s);
+        EXPECT_NE(over->unique(), c->unique());
+        EXPECT_TRUE(over->containsPoint(c->center())) << "the room of the same shape, over this one";
+        EXPECT_EQ(over->underlyingCeiling(), c);
+        EXPECT_EQ(over->overlyingCeiling(), nullptr) << "the highest level has nothing above";
+        above.push_back(over);
+    }
+    EXPECT_NE(above[0], above[1]) << "rooms side by side have rooms of their own above";
+}
+
+TEST_F(FPStubTest, TheOpeningsAlongARoomsWallsAreTheLevelsStandInsAndAMissingOneIsLoggedAndLeftOut)
+{
+    Floor* second = addStorey(ground);
+    open();
+    EditingFloorStub* g = groundLevel();
+    EditingFloorStub* s = level(second->unique());
+    ASSERT_NE(s, nullptr);
+    s->rebuildDisplayingStubs();
+    AccessorDoc a(doc.get(), AccessorReason::AdHocChange, false);
+    Ceiling* withWindow = dynamic_cast<Ceiling*>(Ceiling::ceilingForPoint({150, 200}, ground, a));
+    Ceiling* without = dynamic_cast<Ceiling*>(Ceiling::ceilingForPoint({450, 200}, ground, a));
+    ASSERT_NE(withWindow, nullptr);
+    ASSERT_NE(without, nullptr);
+    const std::vector<DisplayingGapStub*> gaps = g->ceilingStubForUnique(withWindow->unique())->gapsAttachedToRoomWalls();
+    ASSERT_EQ(gaps.size(), 1u);
+    EXPECT_EQ(gaps.front(), g->gapStubForUnique(window->unique()));
+    EXPECT_TRUE(g->ceilingStubForUnique(without->unique())->gapsAttachedToRoomWalls().empty());
+
+    // Seen from a level that has no stand-in of the window.
+    ASSERT_EQ(s->gapStubForUnique(window->unique()), nullptr);
+    auto elsewhere = fw::make<FPEditingCeilingStub>();
+    elsewhere->initWithItem(withWindow, s);
+    fw::LogCapture log;
+    EXPECT_TRUE(elsewhere->gapsAttachedToRoomWalls().empty());
+    EXPECT_TRUE(log.contains("-[DisplayingCeilingStub gapsAttachedToRoomWalls]"));
+    EXPECT_TRUE(log.contains(window->unique()));
+}
+
+TEST_F(FPStubTest, AScreenUpdateSkipsAJunctionWithoutAColumnQuietlyAndTriesBothSidesOfARoom)
+{
+    Floor* second = addStorey(ground);
+    open();
+    EditingFloorStub* g = groundLevel();
+    AccessorDoc a(doc.get(), AccessorReason::AdHocChange, false);
+    Node* end = freeWall->originNode();
+    ASSERT_FALSE(end->hasIntersectionPath()) << "a free wall's loose end has no column";
+    {
+        fw::LogCapture log;
+        g->nodeStubForUnique(end->unique())->updateScreen(a, false);
+        EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
+    }
+    // A room of the storey above seen from the ground level has no containers there: each side
+    // is looked for and missed on its own.
+    Ceiling* upper = nullptr;
+    if (fw::Array* list = second->getCeilings(a))
+        for (const fw::Value& v : *list)
+            if (!upper)
+                upper = v.as<Ceiling>();
+    ASSERT_NE(upper, nullptr);
+    auto stray = fw::make<FPEditingCeilingStub>();
+    stray->initWithItem(upper, g);
+    fw::LogCapture log;
+    stray->updateScreen(a, false);
+    EXPECT_EQ(log.count("-[DisplayingCeilingStub updateScreen:carefully:]"), 2);
+    EXPECT_EQ(log.count("ceilingContainer_Floor"), 1);
+    EXPECT_EQ(log.count("ceilingContainer_Ceiling"), 1);
 }

@@ -5,10 +5,13 @@
 #include "HeightEditorFixture.h"
 
 #include "Classes/3D/Containers/CeilingContainer.h"
+#include "Classes/3D/Containers/DisplayingStubs.h"
+#include "Classes/3D/Containers/VirtualWallContainer.h"
 #include "Classes/3D/Containers/WallContainerUpdateData.h"
 #include "Classes/Building/FloorItemFactory.h"
 #include "Classes/Model/Gap.h"
 #include "Classes/Model/Node.h"
+#include "Classes/Model/VirtualWall.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Transactions/AccessorFloor.h"
@@ -34,11 +37,12 @@ Wall* scSceneWallBetween(Floor* floor, const fw::Point& a, const fw::Point& b, A
 }  // namespace
 
 struct SCSceneTest : HeightEditorTest {
-    void twoRooms()
+    // With asVirtual the rooms are parted by a virtual wall.
+    void twoRooms(bool asVirtual = false)
     {
         outline(floor, {scSceneLeftCorner, scSceneMiddleTop, {700, 0}, {700, 300}, scSceneMiddleBottom, {0, 300}});
         AccessorFloor a(floor, AccessorReason::EditCommand, true);
-        FloorItemFactory::createWall(node(floor, a, 400, 0), node(floor, a, 400, 300), nullptr, false, a);
+        FloorItemFactory::createWall(node(floor, a, 400, 0), node(floor, a, 400, 300), nullptr, asVirtual, a);
     }
     EditingCeilingStub* roomStubAt(const fw::Point& p) const { return level(floor)->ceilingAtPt(p); }
 };
@@ -60,18 +64,18 @@ TEST_F(SCSceneTest, EachLevelListsItsFloorsItemsAndAnswersForThemThroughItsStubs
     for (Wall* w : l->roomWallStubs()) {
         auto* stub = l->roomWallForUnique(w->unique());
         ASSERT_NE(stub, nullptr);
-        EXPECT_EQ(l->displayingWallForUnique(w->unique()), static_cast<IDisplayingWallStub*>(stub));
+        EXPECT_EQ(l->displayingWallForUnique(w->unique()), static_cast<IDisplayedWall*>(stub));
         EXPECT_EQ(stub->leftSideCeilingStub(), l->ceilingForUnique(w->leftSideCeilingUnique()));
         EXPECT_EQ(stub->rightSideCeilingStub(), l->ceilingForUnique(w->rightSideCeilingUnique()));
         EXPECT_TRUE(stub->leftSideCeilingStub() || stub->rightSideCeilingStub()) << "a room wall with no room";
         EXPECT_FALSE(stub->canBeSelectedInEditor());
         EXPECT_TRUE(stub->cinfos().empty());
     }
-    EXPECT_EQ(l->displayingWallForUnique(free->unique()), static_cast<IDisplayingWallStub*>(l->freeWallForUnique(free->unique())));
+    EXPECT_EQ(l->displayingWallForUnique(free->unique()), static_cast<IDisplayedWall*>(l->freeWallForUnique(free->unique())));
     for (Ceiling* c : l->ceilingStubs())
-        EXPECT_EQ(l->displayingCeilingForUnique(c->unique()), static_cast<IDisplayingCeilingStub*>(l->ceilingForUnique(c->unique())));
+        EXPECT_EQ(l->displayingCeilingForUnique(c->unique()), static_cast<IDisplayedCeiling*>(l->ceilingForUnique(c->unique())));
     for (Node* n : l->nodeStubs())
-        EXPECT_EQ(l->displayingNodeForUnique(n->unique()), static_cast<IDisplayingNodeStub*>(l->nodeForUnique(n->unique())));
+        EXPECT_EQ(l->displayingNodeForUnique(n->unique()), static_cast<IDisplayedNode*>(l->nodeForUnique(n->unique())));
     // The wall between the rooms has one on each side.
     auto* middle = l->roomWallForUnique(scSceneWallBetween(floor, scSceneMiddleTop, scSceneMiddleBottom, a)->unique());
     ASSERT_NE(middle, nullptr);
@@ -91,10 +95,10 @@ TEST_F(SCSceneTest, AWallBetweenTwoRoomsTakesEachFaceFromItsOwnRoomsEditedCeilin
     AccessorDoc a(doc.get(), AccessorReason::EditCommand, true);
     Wall* middle = scSceneWallBetween(floor, scSceneMiddleTop, scSceneMiddleBottom, a);
     ASSERT_NE(middle, nullptr);
-    const WallContainerUpdateData before(middle, l, &a);
+    const WallContainerUpdateData before(DisplayedWallOn(l, middle), l, &a);
     const float flat = heightOn(right->ceilingPlaneDesc(), {550, 150});
     right->ccinfoForKey("height")->animateHeightTo(flat + 40, a);
-    const WallContainerUpdateData after(middle, l, &a);
+    const WallContainerUpdateData after(DisplayedWallOn(l, middle), l, &a);
     // The left room's face stays, the right room's rises with its ceiling; the model is untouched.
     const bool rightIsRight = middle->rightSideCeilingUnique() == right->unique();
     const int risenA = rightIsRight ? Ro : Lo, risenB = rightIsRight ? Rd : Ld;
@@ -108,10 +112,101 @@ TEST_F(SCSceneTest, AWallBetweenTwoRoomsTakesEachFaceFromItsOwnRoomsEditedCeilin
     EXPECT_FLOAT_EQ(model.tops[risenA], before.tops[risenA]);
     // The room's ceiling surface in the panel stands on the edited plane too.
     Ceiling* ceiling = right->ceiling();
-    const CeilingContainerUpdateData surface(ceiling, l, CeilingContainerUpdateData::CeilingSide);
+    const CeilingContainerUpdateData surface(DisplayedCeilingOn(l, ceiling), l, CeilingContainerUpdateData::CeilingSide);
     ASSERT_FALSE(surface.heights.empty());
     for (float h : surface.heights)
         EXPECT_NEAR(h, flat + 40, 1e-3);
+}
+
+// The editor's stubs show their items' own shapes and are held and picked as those items; only
+// the storey and what is edited are the level's.
+TEST_F(SCSceneTest, TheStubsShowTheirItemsOnTheLevelAndNameTheLevelsStubsAsNeighbours)
+{
+    twoRooms();
+    Wall* free = freeWall(floor, {100, 500}, {300, 500});
+    open();
+    SCLevel* l = level(floor);
+    AccessorDoc a(doc.get(), AccessorReason::AdHocRead, false);
+    Wall* middle = scSceneWallBetween(floor, scSceneMiddleTop, scSceneMiddleBottom, a);
+    ASSERT_TRUE(l && middle);
+    const auto same = [](const MLine& x, const MLine& y) { return x.start == y.start && x.end == y.end; };
+    for (Wall* w : {middle, free}) {
+        IDisplayedWall* shown = DisplayedWallOn(l, w);
+        ASSERT_NE(shown, static_cast<IDisplayedWall*>(w)) << "no stub for the wall";
+        EXPECT_EQ(shown->displayedObject(), w);
+        EXPECT_EQ(shown->displayedUnique(), w->unique());
+        EXPECT_EQ(shown->displayedFloorUnique(), l->unique());
+        EXPECT_TRUE(same(shown->displayedLeftLine(), w->leftLine()));
+        EXPECT_TRUE(same(shown->displayedRightLineWithInset(), w->rightLineWithInset()));
+        EXPECT_EQ(shown->displayedIsFreeWall(), w->isFreeWall());
+        EXPECT_EQ(shown->displayedPickId(true), w->meshPIDSet().leftId);
+        EXPECT_EQ(shown->displayedEndNode(true), static_cast<IDisplayedNode*>(l->nodeForUnique(w->originNode()->unique())));
+        EXPECT_EQ(shown->displayedEndNode(false), static_cast<IDisplayedNode*>(l->nodeForUnique(w->destinationNode()->unique())));
+    }
+    for (bool left : {true, false}) {
+        const QString side = left ? middle->leftSideCeilingUnique() : middle->rightSideCeilingUnique();
+        EXPECT_EQ(DisplayedWallOn(l, middle)->displayedSideCeiling(left, a.services.get()),
+                  static_cast<IDisplayedCeiling*>(l->ceilingForUnique(side)));
+    }
+    for (Ceiling* c : l->ceilingStubs()) {
+        IDisplayedCeiling* shown = DisplayedCeilingOn(l, c);
+        EditingCeilingStub* stub = l->ceilingForUnique(c->unique());
+        EXPECT_EQ(shown->displayedObject(), c);
+        EXPECT_EQ(shown->displayedFloorUnique(), l->unique());
+        EXPECT_EQ(shown->displayedTriangulation(), c->triangulation());
+        EXPECT_EQ(shown->displayedCeilingConfigID(), c->ceilingConfigID());
+        EXPECT_EQ(shown->displayedPickId(true), c->displayedPickId(true));
+        EXPECT_EQ(shown->displayedCeilingPlane(), stub->ceilingPlaneDesc());
+        EXPECT_EQ(shown->displayedFloorPlane(), stub->floorPlaneDesc());
+        EXPECT_NE(shown->displayedCeilingPlane(), c->ceilingPlaneDesc()) << "the model's plane, not the edited copy";
+    }
+    for (Node* n : l->nodeStubs()) {
+        IDisplayedNode* shown = DisplayedNodeOn(l, n);
+        EditingNodeStub* stub = l->nodeForUnique(n->unique());
+        stub->setHeight(n->height() + 17);
+        EXPECT_EQ(shown->displayedObject(), n);
+        EXPECT_EQ(shown->displayedOrigin(), n->origin());
+        EXPECT_EQ(shown->displayedTriangulationSource(), static_cast<ITriangulationSource*>(n));
+        EXPECT_FLOAT_EQ(shown->displayedHeight(), n->height() + 17);
+    }
+}
+
+// A room's virtual wall is no editing stub, yet its steps stand on the edited rooms beside it.
+TEST_F(SCSceneTest, AVirtualWallsStepsFollowTheEditedCeilingsBesideIt)
+{
+    twoRooms(true);
+    open();
+    SCLevel* l = level(floor);
+    ASSERT_EQ(l->roomVirtualWallStubs().size(), 1u);
+    VirtualWall* divider = l->roomVirtualWallStubs().front();
+    IDisplayedWall* shown = DisplayedWallOn(l, divider);
+    ASSERT_EQ(shown, static_cast<IDisplayedWall*>(l->virtualWallForUnique(divider->unique())));
+    EXPECT_EQ(shown->displayedObject(), divider);
+    EXPECT_EQ(shown->displayedFloorUnique(), l->unique());
+    EXPECT_EQ(l->editingStubs().count(divider->unique()), 0u) << "a virtual wall is not edited";
+    EditingCeilingStub* right = roomStubAt({550, 150});
+    ASSERT_NE(right, nullptr);
+    AccessorDoc a(doc.get(), AccessorReason::EditCommand, true);
+    const float flat = heightOn(right->ceilingPlaneDesc(), {550, 150});
+    const VirtualWallContainerUpdateData before(shown, l, &a);
+    right->ccinfoForKey("height")->animateHeightTo(flat + 40, a);
+    const VirtualWallContainerUpdateData after(shown, l, &a);
+    using V = VirtualWallContainer;
+    for (int s : {V::UpperLeft, V::UpperRight}) {
+        EXPECT_NEAR(after.strips[size_t(s)].topAtOrigin - before.strips[size_t(s)].topAtOrigin, 40, 1e-3) << s;
+        EXPECT_NEAR(after.strips[size_t(s)].topAtDestination - before.strips[size_t(s)].topAtDestination, 40, 1e-3) << s;
+        EXPECT_FLOAT_EQ(after.strips[size_t(s)].bottomAtOrigin, before.strips[size_t(s)].bottomAtOrigin) << s;
+    }
+    // The building's own floor still shows the flat ceilings.
+    const VirtualWallContainerUpdateData model(divider, floor, &a);
+    EXPECT_FLOAT_EQ(model.strips[V::UpperLeft].topAtOrigin - floor->stackHeightStart(),
+                    before.strips[V::UpperLeft].topAtOrigin - l->stackHeightStart());
+    // A node's edited height reaches the virtual wall's ends.
+    EditingNodeStub* end = l->nodeForUnique(divider->originNode()->unique());
+    ASSERT_NE(end, nullptr);
+    end->setHeight(end->height() + 25);
+    EXPECT_FLOAT_EQ(shown->displayedEndHeight(true, false), end->height());
+    EXPECT_FLOAT_EQ(shown->displayedEndNode(true)->displayedHeight(), end->height());
 }
 
 TEST_F(SCSceneTest, AFreeWallInTheSceneStandsBetweenItsEndsEditedValues)
@@ -131,7 +226,7 @@ TEST_F(SCSceneTest, AFreeWallInTheSceneStandsBetweenItsEndsEditedValues)
     const Case cases[] = {{true, false, 180}, {false, false, wall->destinationHeight()}, {true, true, wall->originOffsetToFloor()},
                           {false, true, 20}};
     for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(DisplayedWallEndHeight(wall, l, c.atOrigin, c.offset), c.shown) << c.atOrigin << c.offset;
+        EXPECT_FLOAT_EQ(DisplayedWallOn(l, wall)->displayedEndHeight(c.atOrigin, c.offset), c.shown) << c.atOrigin << c.offset;
     EXPECT_NE(wall->originHeight(), 180.0f) << "the model changed before Apply";
 }
 

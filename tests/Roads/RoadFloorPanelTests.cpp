@@ -2,7 +2,8 @@
 // wall height typed into its field, the level moved down by the list's context menu, OK; the
 // building has the storeys in their new order and height, and Edit > Undo takes both back. And a
 // storey's wall height typed in the sheet raises its own walls in the preview before anything is
-// applied; Cancel leaves the building as it was.
+// applied; Cancel leaves the building as it was. And three storeys stand stacked in the preview,
+// where a click on the lowest selects the ground level.
 #include "RoadFixture.h"
 #include "RoadPlan.h"
 
@@ -41,6 +42,17 @@ protected:
             return f ? f->defaultWallHeight() : -1.0f;
         });
     }
+    // A room drawn, then its storey duplicated from the toolbar's floor pop-up up to the count.
+    void roomOnStoreys(RoadDriver& d, MyDocument* doc, int storeys)
+    {
+        roadDrawRoom(d, doc, roadPlanOrigin(d, doc), 400, 300);
+        const QPointer<QWidget> floors = roadToolbarWidget(d, doc, QStringLiteral("Floors"));
+        ASSERT_NE(floors, nullptr) << "no floor pop-up on the toolbar";
+        for (int count = 2; count <= storeys; ++count) {
+            ASSERT_TRUE(d.choosePopUpItem(floors, QStringLiteral("Duplicate Current Floor")));
+            ASSERT_TRUE(d.waitUntil([&] { return floorUniques(d, doc).size() == size_t(count); }));
+        }
+    }
     // The sheet's text fields from the top: the selected level's wall height comes first.
     // The first field below the title (the titles are read-only fields).
     QRect fieldUnder(RoadDriver& d, QWidget* sheet, const QString& title)
@@ -67,11 +79,7 @@ TEST_F(RoadFloorPanel, AStoreyRaisedAndMovedInTheSheetIsUndoneByTheEditMenu)
     drive([&](RoadDriver& d) {
         MyDocument* doc = openBlankDocument(d);
         ASSERT_NE(doc, nullptr);
-        roadDrawRoom(d, doc, roadPlanOrigin(d, doc), 400, 300);
-        const QPointer<QWidget> floors = roadToolbarWidget(d, doc, QStringLiteral("Floors"));
-        ASSERT_NE(floors, nullptr) << "no floor pop-up on the toolbar";
-        ASSERT_TRUE(d.choosePopUpItem(floors, QStringLiteral("Duplicate Current Floor")));
-        ASSERT_TRUE(d.waitUntil([&] { return floorUniques(d, doc).size() == 2; }));
+        ASSERT_NO_FATAL_FAILURE(roomOnStoreys(d, doc, 2));
         const QStringList before = floorUniques(d, doc);
         const QString added = before.at(1);
         const float was = heightOf(d, doc, added);
@@ -178,5 +186,67 @@ TEST_F(RoadFloorPanel, AWallHeightTypedInTheSheetRaisesTheStoreysOwnWallsInThePr
         d.clickAt(cancel.center());
         ASSERT_TRUE(d.waitUntil([&] { return d.visibleDialog() == nullptr; }, 30)) << "the sheet stayed";
         EXPECT_FLOAT_EQ(heightOf(d, doc, ground), was);
+    });
+}
+
+// Three storeys stacked in the sheet's preview, the highest selected; a click on the lowest
+// storey's walls in the preview selects the ground level.
+TEST_F(RoadFloorPanel, ThreeStoreysStandStackedInThePreviewAndAClickOnOneSelectsIt)
+{
+    drive([&](RoadDriver& d) {
+        MyDocument* doc = openBlankDocument(d);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_NO_FATAL_FAILURE(roomOnStoreys(d, doc, 3));
+        const QString ground = floorUniques(d, doc).at(0);
+        ASSERT_TRUE(d.chooseMenuItem(QStringLiteral("Building"), QStringLiteral("Floor Properties…")));
+        QWidget* sheet = d.waitForDialog(30);
+        ASSERT_NE(sheet, nullptr) << "no sheet came up";
+        auto panel = [&] { return FloorPropertiesController::openPanelOf(floorPanelDocumentOf(doc)); };
+        auto selected = [&] {
+            return d.onMain([&] {
+                EditingFloorStub* s = panel() ? panel()->selectedLevel() : nullptr;
+                return s ? s->unique() : QString();
+            });
+        };
+        // Each storey's walls in the preview, one storey above the other.
+        auto wallTops = [&] {
+            return d.onMain([&] {
+                std::vector<float> tops;
+                FloorAssemblyContainer* assembly = panel() ? panel()->assemblyContainer() : nullptr;
+                for (EditingFloorStub* level : panel() ? panel()->floorStubs() : std::vector<EditingFloorStub*>()) {
+                    float top = -1;
+                    for (Wall* w : level->roomWallStubs())
+                        if (ObjectNode* c = assembly ? assembly->GetLineContainerForWallUnique(w->unique(), level->unique()) : nullptr)
+                            top = std::max(top, c->GetAABB_Recursive().maxY);
+                    tops.push_back(top);
+                }
+                return tops;
+            });
+        };
+        ASSERT_TRUE(d.waitUntil([&] { return wallTops().size() == 3 && wallTops().front() > 0; }, 30)) << "no preview";
+        const std::vector<float> tops = wallTops();
+        EXPECT_LT(tops[0], tops[1]);
+        EXPECT_LT(tops[1], tops[2]);
+        EXPECT_NE(selected(), ground);
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadFloorPanel-three"));
+
+        // Up the building's side walls from below, beside the preview's navigation pad, until a
+        // click lands on the ground storey.
+        fw::View* view = d.onMain([&]() -> fw::View* { return panel() ? panel()->glView() : nullptr; });
+        const QRect preview = view ? d.screenRect(view) : QRect();
+        ASSERT_FALSE(preview.isEmpty()) << "no preview";
+        for (int step = 0; step < 16 && selected() != ground; ++step) {
+            const int x = preview.center().x() + (step % 2 ? 1 : -1) * preview.width() * 12 / 100;
+            d.clickAt(QPoint(x, preview.bottom() - preview.height() * (6 + step / 2) / 32));
+            d.waitUntil([&] { return selected() == ground; }, 2);
+        }
+        EXPECT_EQ(selected(), ground) << "no click in the preview selected the ground storey";
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadFloorPanel-three-ground"));
+
+        const QRect cancel = d.dialogButton(sheet, QStringLiteral("Cancel"));
+        ASSERT_FALSE(cancel.isEmpty());
+        d.clickAt(cancel.center());
+        ASSERT_TRUE(d.waitUntil([&] { return d.visibleDialog() == nullptr; }, 30)) << "the sheet stayed";
+        EXPECT_EQ(floorUniques(d, doc).size(), 3) << "nothing applied";
     });
 }

@@ -1,6 +1,7 @@
 #include "Classes/3D/Containers/AssemblyContainer.h"
 
 #include "Classes/3D/Containers/CeilingContainer.h"
+#include "Classes/3D/Containers/DisplayingStubs.h"
 #include "Classes/3D/Containers/CeilingGroupContainer.h"
 #include "Classes/3D/Containers/FurnitureContainer.h"
 #include "Classes/3D/Containers/GapContainer.h"
@@ -322,19 +323,20 @@ void AssemblyContainer::Construct(SceneNode* editorScene, IAssemblySelectionDele
         for (const auto& stubs : {level->roomWallStubs(), level->freeWallStubs()})
             for (Wall* stub : stubs)
                 if (IDisplayingLevel* own = levelOf(stub->floorUnique()))
-                    if (WallContainer* c = WallContainer::Create(stub, own, accessor))  // made with its geometry
+                    // Built from what the level shows of the wall: its stand-in, or the wall.
+                    if (WallContainer* c = WallContainer::Create(DisplayedWallOn(own, stub), own, accessor))
                         registerLine(stub, c);
     for (IDisplayingLevel* level : levels)
         for (VirtualWall* stub : level->roomVirtualWallStubs())
             if (IDisplayingLevel* own = levelOf(stub->floorUnique()))
-                if (VirtualWallContainer* c = VirtualWallContainer::Create(stub)) {
-                    VirtualWallContainerUpdateData(stub, own, accessor).Apply(nullptr, c);
+                if (VirtualWallContainer* c = VirtualWallContainer::Create(DisplayedWallOn(own, stub))) {
+                    VirtualWallContainerUpdateData(DisplayedWallOn(own, stub), own, accessor).Apply(nullptr, c);
                     registerLine(stub, c);
                 }
     for (IDisplayingLevel* level : levels)
         for (Node* stub : level->nodeStubs())
             if (IDisplayingLevel* own = levelOf(stub->floorUnique()))
-                if (NodeContainer* c = NodeContainer::Create(stub, own, accessor)) {
+                if (NodeContainer* c = NodeContainer::Create(DisplayedNodeOn(own, stub), own, accessor)) {
                     ensureLevel(stub->floorUnique())->addNodeContainer(c, stub->unique());
                     AddSubNode(c, false);
                 }
@@ -406,7 +408,7 @@ void AssemblyContainer::constructCeilings(IDisplayingLevel* level, AccessorDoc*)
         IDisplayingLevel* own = levelOf(stub->floorUnique());
         AssemblyLevel* assemblyLevel = ensureLevel(stub->floorUnique());
         if (auto* group = assemblyLevel->ceilingGroupContainerFloorForCeilingGroupUnique(stub->ceilingGroupUnique())) {
-            if (auto* c = CeilingContainer_Floor::Create(stub, own)) {
+            if (auto* c = CeilingContainer_Floor::Create(DisplayedCeilingOn(own, stub), own)) {
                 assemblyLevel->addCeilingContainerFloor(c, stub->unique());
                 group->AddSubNode(c, false);
             }
@@ -414,7 +416,7 @@ void AssemblyContainer::constructCeilings(IDisplayingLevel* level, AccessorDoc*)
             fw::logf("%s - %@ == NULL", "ConstructCeilings", "ceilingGroupContainer_Floor");
         }
         if (auto* group = assemblyLevel->ceilingGroupContainerCeilingForCeilingGroupUnique(stub->ceilingGroupUnique())) {
-            if (auto* c = CeilingContainer_Ceiling::Create(stub, own)) {
+            if (auto* c = CeilingContainer_Ceiling::Create(DisplayedCeilingOn(own, stub), own)) {
                 assemblyLevel->addCeilingContainerCeiling(c, stub->unique());
                 group->AddSubNode(c, false);
             }

@@ -29,9 +29,9 @@ class CeilingGroupContainer_Ceiling;
 class CeilingGroupContainer_Floor;
 class Furniture;
 class Gap;
-class IDisplayingCeilingStub;
-class IDisplayingNodeStub;
-class IDisplayingWallStub;
+class IDisplayedCeiling;
+class IDisplayedNode;
+class IDisplayedWall;
 class LineContainer;
 class MaterialConfig;
 class MConfig;
@@ -44,8 +44,8 @@ class VirtualWall;
 class Wall;
 
 // A level of an editor: the storey as edited (its heights answer as the floor of the containers
-// built from it) and the editing stubs of its plan objects, one list per kind. Stubs answer the
-// model objects' own protocol, so the containers read them as they read the building's items.
+// built from it) and the items of its storey, one list per kind. The wall, junction and room
+// containers are built from what the level shows of each item (its stand-in, else the item).
 class IDisplayingLevel : public IFloor {
 public:
     virtual std::vector<Wall*> roomWallStubs() = 0;
@@ -59,9 +59,9 @@ public:
     virtual std::vector<Furniture*> furnitureStubs() = 0;
     // The level's read-only stand-in of an item by the item's unique; null where the item answers
     // for itself (DisplayingStubs.h).
-    virtual IDisplayingNodeStub* displayingNodeForUnique(const QString&) { return nullptr; }
-    virtual IDisplayingCeilingStub* displayingCeilingForUnique(const QString&) { return nullptr; }
-    virtual IDisplayingWallStub* displayingWallForUnique(const QString&) { return nullptr; }
+    virtual IDisplayedNode* displayingNodeForUnique(const QString&) { return nullptr; }
+    virtual IDisplayedCeiling* displayingCeilingForUnique(const QString&) { return nullptr; }
+    virtual IDisplayedWall* displayingWallForUnique(const QString&) { return nullptr; }
 };
 
 // The editor's controller as the assembly reads it.

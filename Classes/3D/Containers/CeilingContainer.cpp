@@ -21,10 +21,10 @@
 // Update data
 
 namespace {
-int roomIdOf(Ceiling* ceiling, IFloor* floor)
+int roomIdOf(IDisplayedCeiling* ceiling, IFloor* floor)
 {
     auto* map = floor ? dynamic_cast<ItemToCGIDMap_Floor*>(floor->floorRefs().itemToCGIDMap.get()) : nullptr;
-    return map && ceiling ? map->ceilingCGID(ceiling->unique()).value_or(0) : 0;
+    return map && ceiling ? map->ceilingCGID(ceiling->displayedUnique()).value_or(0) : 0;
 }
 
 float heightOnPlane(const PlaneDesc* desc, double x, double y)
@@ -38,13 +38,13 @@ float heightOnPlane(const PlaneDesc* desc, double x, double y)
 }
 }  // namespace
 
-CeilingContainerUpdateData::CeilingContainerUpdateData(Ceiling* ceiling, IFloor* floor, Side s) : side(s)
+CeilingContainerUpdateData::CeilingContainerUpdateData(IDisplayedCeiling* ceiling, IFloor* floor, Side s) : side(s)
 {
     roomId = roomIdOf(ceiling, floor);
-    Triangulation* t = ceiling ? ceiling->triangulation() : nullptr;
+    Triangulation* t = ceiling ? ceiling->displayedTriangulation() : nullptr;
     if (!t)
         return;
-    const PlaneDesc* plane = s == CeilingSide ? DisplayedCeilingPlaneDesc(ceiling, floor) : DisplayedFloorPlaneDesc(ceiling, floor);
+    const PlaneDesc* plane = s == CeilingSide ? ceiling->displayedCeilingPlane() : ceiling->displayedFloorPlane();
     vertices.reserve(6 * t->triangleCount());
     heights.reserve(3 * t->triangleCount());
     for (const fw::Ref<Poly>& poly : t->triangles()) {
@@ -126,8 +126,8 @@ void DropCeilingFloorOrder(void* data) { delete static_cast<CeilingFloorOrder*>(
 // ---------------------------------------------------------------------------
 // The base of both sides
 
-CeilingContainerBase::CeilingContainerBase(Ceiling* c)
-    : SelectableContainer(c), ceiling(c), ceilingUnique(c ? c->unique() : QString())
+CeilingContainerBase::CeilingContainerBase(IDisplayedCeiling* c)
+    : SelectableContainer(c ? c->displayedObject() : nullptr), ceiling(c), ceilingUnique(c ? c->displayedUnique() : QString())
 {
 }
 
@@ -201,9 +201,9 @@ void CeilingContainerBase::Render(RenderContext& context)
 
 void CeilingContainerBase::logForeignFloor(const QString& floorUnique, const char* label) const
 {
-    if (!ceiling || ceiling->floorUnique() == floorUnique)
+    if (!ceiling || ceiling->displayedFloorUnique() == floorUnique)
         return;
-    fw::logf("%s - %@ : %@, %@", "DescribeItem_Internal", label, ceilingUnique, ceiling->floorUnique());
+    fw::logf("%s - %@ : %@, %@", "DescribeItem_Internal", label, ceilingUnique, ceiling->displayedFloorUnique());
 }
 
 // ---------------------------------------------------------------------------
@@ -215,13 +215,13 @@ MemoryPool<CeilingContainer_Ceiling>& CeilingContainer_Ceiling::Pool()
     return *pool;
 }
 
-CeilingContainer_Ceiling* CeilingContainer_Ceiling::Create(Ceiling* ceiling, IFloor* floor)
+CeilingContainer_Ceiling* CeilingContainer_Ceiling::Create(IDisplayedCeiling* ceiling, IFloor* floor)
 {
     void* slot = Pool().Alloc();
     return slot ? new (slot) CeilingContainer_Ceiling(ceiling, floor) : nullptr;
 }
 
-CeilingContainer_Ceiling::CeilingContainer_Ceiling(Ceiling* c, IFloor* floor) : CeilingContainerBase(c)
+CeilingContainer_Ceiling::CeilingContainer_Ceiling(IDisplayedCeiling* c, IFloor* floor) : CeilingContainerBase(c)
 {
     ConstructSubNodes(c, floor, nullptr);
     SetRootFlag(true);
@@ -229,13 +229,13 @@ CeilingContainer_Ceiling::CeilingContainer_Ceiling(Ceiling* c, IFloor* floor) : 
 
 void CeilingContainer_Ceiling::Delete() { DeleteInto(this, Pool()); }
 
-void CeilingContainer_Ceiling::ConstructSubNodes(Ceiling* c, IFloor* floor, SceneNode* sceneNode)
+void CeilingContainer_Ceiling::ConstructSubNodes(IDisplayedCeiling* c, IFloor* floor, SceneNode* sceneNode)
 {
-    if (!c || !c->ceilingPartIsVisibleInScene())
+    if (!c || !c->displayedCeilingPartIsVisible())
         return;
-    MConfig* config = ConfigForID(c, c->ceilingConfigID());
+    MConfig* config = ConfigForID(c->displayedObject(), c->displayedCeilingConfigID());
     MaterialNode* material = CreateContainerMaterialNode(QStringLiteral("ceilingTexture"), config);
-    MeshNode* mesh = CreateContainerMesh(c->meshPIDSet().ceilingId, 300, true);
+    MeshNode* mesh = CreateContainerMesh(c->displayedPickId(false), 300, true);
     MaterialNode* flippedMaterial = CreateContainerMaterialNode(QStringLiteral("invisibleFlippedCeilingTexture"), config);
     MeshNode* flipped = CreateContainerMesh(0, 300, true);
     {
@@ -322,13 +322,13 @@ MemoryPool<CeilingContainer_Floor>& CeilingContainer_Floor::Pool()
     return *pool;
 }
 
-CeilingContainer_Floor* CeilingContainer_Floor::Create(Ceiling* ceiling, IFloor* floor)
+CeilingContainer_Floor* CeilingContainer_Floor::Create(IDisplayedCeiling* ceiling, IFloor* floor)
 {
     void* slot = Pool().Alloc();
     return slot ? new (slot) CeilingContainer_Floor(ceiling, floor) : nullptr;
 }
 
-CeilingContainer_Floor::CeilingContainer_Floor(Ceiling* c, IFloor* floor) : CeilingContainerBase(c)
+CeilingContainer_Floor::CeilingContainer_Floor(IDisplayedCeiling* c, IFloor* floor) : CeilingContainerBase(c)
 {
     ConstructSubNodes(c, floor, nullptr);
     SetRootFlag(true);
@@ -336,17 +336,17 @@ CeilingContainer_Floor::CeilingContainer_Floor(Ceiling* c, IFloor* floor) : Ceil
 
 void CeilingContainer_Floor::Delete() { DeleteInto(this, Pool()); }
 
-void CeilingContainer_Floor::ConstructSubNodes(Ceiling* c, IFloor* floor, SceneNode* sceneNode)
+void CeilingContainer_Floor::ConstructSubNodes(IDisplayedCeiling* c, IFloor* floor, SceneNode* sceneNode)
 {
-    if (!c || !c->floorPartIsVisibleInScene())
+    if (!c || !c->displayedFloorPartIsVisible())
         return;
     const bool ground = !floor || floor->isGroundFloor();
-    MaterialNode* material = CreateContainerMaterialNode(QStringLiteral("floorTexture"), ConfigForID(c, c->floorConfigID()));
-    MeshNode* mesh = CreateContainerMesh(c->meshPIDSet().floorId, 200, true);
+    MaterialNode* material = CreateContainerMaterialNode(QStringLiteral("floorTexture"), ConfigForID(c->displayedObject(), c->displayedFloorConfigID()));
+    MeshNode* mesh = CreateContainerMesh(c->displayedPickId(true), 200, true);
     MaterialNode* brickMaterial = nullptr;
     MeshNode* brick = nullptr;
     if (!ground) {
-        brickMaterial = CreateContainerMaterialNode(QStringLiteral("brickTexture"), ExteriorConfigOf(c));
+        brickMaterial = CreateContainerMaterialNode(QStringLiteral("brickTexture"), ExteriorConfigOf(c->displayedObject()));
         brick = CreateContainerMesh(0, 200, true);
     }
     ObjectNodeWriteContext context(sceneNode);

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-class Ceiling;
+class IDisplayedCeiling;
 class IFloor;
 class MaterialNode;
 class MConfig;
@@ -24,7 +24,8 @@ class SceneNode;
 class CeilingContainerUpdateData {
 public:
     enum Side { FloorSide = 0, CeilingSide = 1 };
-    CeilingContainerUpdateData(Ceiling* ceiling, IFloor* floor, Side side);
+    // The room as the storey shows it.
+    CeilingContainerUpdateData(IDisplayedCeiling* ceiling, IFloor* floor, Side side);
     // Plain triangles, for tests and the first geometry of a container without a ceiling.
     CeilingContainerUpdateData(std::vector<float> vertices, std::vector<float> heights, Side side, int roomId);
 
@@ -47,10 +48,10 @@ void WriteCeilingMesh(ObjectNode* mesh, const CeilingContainerUpdateData& data, 
 
 class CeilingContainerBase : public SelectableContainer {
 public:
-    explicit CeilingContainerBase(Ceiling* ceiling);
+    explicit CeilingContainerBase(IDisplayedCeiling* ceiling);
     ~CeilingContainerBase() override;
 
-    Ceiling* GetCeiling() const { return ceiling; }
+    IDisplayedCeiling* GetCeiling() const { return ceiling; }
     const QString& GetCeilingUnique() const { return ceilingUnique; }
     ObjectNode* GetGroupContainer() const { return groupContainer; }
     // Whether an insertion into a graph was ever posted (main thread).
@@ -62,7 +63,7 @@ public:
 
     // Builds the sub-nodes with their first geometry (under the scene's write lock when a scene
     // node is given).
-    virtual void ConstructSubNodes(Ceiling* ceiling, IFloor* floor, SceneNode* sceneNode) = 0;
+    virtual void ConstructSubNodes(IDisplayedCeiling* ceiling, IFloor* floor, SceneNode* sceneNode) = 0;
     // Removes the material nodes (their meshes with them): posted with a scene node, at once
     // without.
     void DestroySubNodes(SceneNode* sceneNode);
@@ -83,7 +84,7 @@ protected:
     void logForeignFloor(const QString& floorUnique, const char* label) const;
     void clearReferences();
 
-    Ceiling* ceiling = nullptr;  // held by the base's selectable
+    IDisplayedCeiling* ceiling = nullptr;  // held by the base's selectable
     QString ceilingUnique;
     ObjectNode* groupContainer = nullptr;
     bool postedIntoScene = false;
@@ -97,14 +98,14 @@ class CeilingContainer_Ceiling : public CeilingContainerBase {
 public:
     static constexpr int kType = 12;
     static MemoryPool<CeilingContainer_Ceiling>& Pool();
-    static CeilingContainer_Ceiling* Create(Ceiling* ceiling, IFloor* floor);
+    static CeilingContainer_Ceiling* Create(IDisplayedCeiling* ceiling, IFloor* floor);
 
-    CeilingContainer_Ceiling(Ceiling* ceiling, IFloor* floor);
+    CeilingContainer_Ceiling(IDisplayedCeiling* ceiling, IFloor* floor);
 
     void Delete() override;
     int GetType() const override { return kType; }
     QString GetTypeName() const override { return QStringLiteral("CeilingContainerType_Ceiling"); }
-    void ConstructSubNodes(Ceiling* ceiling, IFloor* floor, SceneNode* sceneNode) override;
+    void ConstructSubNodes(IDisplayedCeiling* ceiling, IFloor* floor, SceneNode* sceneNode) override;
     using CeilingContainerBase::SetProperty;
     bool SetProperty(const QString& name, MConfig* value) override;
     // "UpdateVertices" (ceiling-side data, deleted), "ChangeFloorOrder" (a bool carried as the
@@ -125,14 +126,14 @@ class CeilingContainer_Floor : public CeilingContainerBase {
 public:
     static constexpr int kType = 13;
     static MemoryPool<CeilingContainer_Floor>& Pool();
-    static CeilingContainer_Floor* Create(Ceiling* ceiling, IFloor* floor);
+    static CeilingContainer_Floor* Create(IDisplayedCeiling* ceiling, IFloor* floor);
 
-    CeilingContainer_Floor(Ceiling* ceiling, IFloor* floor);
+    CeilingContainer_Floor(IDisplayedCeiling* ceiling, IFloor* floor);
 
     void Delete() override;
     int GetType() const override { return kType; }
     QString GetTypeName() const override { return QStringLiteral("CeilingContainerType_Floor"); }
-    void ConstructSubNodes(Ceiling* ceiling, IFloor* floor, SceneNode* sceneNode) override;
+    void ConstructSubNodes(IDisplayedCeiling* ceiling, IFloor* floor, SceneNode* sceneNode) override;
     using CeilingContainerBase::SetProperty;
     bool SetProperty(const QString& name, MConfig* value) override;
     // "UpdateVertices" (floor-side data, deleted), "UpdateExteriorMaterials" (the exterior

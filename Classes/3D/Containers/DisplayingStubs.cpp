@@ -6,53 +6,100 @@
 #include "Classes/Model/Wall.h"
 
 namespace {
-IDisplayingLevel* dsLevelOf(IFloor* storey) { return dynamic_cast<IDisplayingLevel*>(storey); }
-
-// The level's stand-in's answer for the item, else the item's own (a floor, or no stand-in).
-template <class Stub, class Item, class StubAnswer, class ItemAnswer>
-auto dsShown(Item* item, IFloor* storey, Stub* (IDisplayingLevel::*find)(const QString&), StubAnswer fromStub,
-             ItemAnswer fromItem) -> decltype(fromItem(item))
+template <class Shown, class Item>
+Shown* dsShownOn(IFloor* storey, Item* item, Shown* (IDisplayingLevel::*find)(const QString&))
 {
     if (!item)
-        return {};
-    IDisplayingLevel* level = dsLevelOf(storey);
-    Stub* stub = level ? (level->*find)(item->unique()) : nullptr;
-    return stub ? fromStub(stub) : fromItem(item);
+        return nullptr;
+    auto* level = dynamic_cast<IDisplayingLevel*>(storey);
+    Shown* stub = level ? (level->*find)(item->unique()) : nullptr;
+    return stub ? stub : item;
 }
 }  // namespace
 
-PlaneDesc* DisplayedFloorPlaneDesc(Ceiling* ceiling, IFloor* storey)
+IDisplayedNode* DisplayedNodeOn(IFloor* storey, Node* node)
 {
-    return dsShown(ceiling, storey, &IDisplayingLevel::displayingCeilingForUnique,
-                   [](IDisplayingCeilingStub* s) { return s->floorPlaneDesc(); }, [](Ceiling* c) { return c->floorPlaneDesc(); });
+    return dsShownOn<IDisplayedNode>(storey, node, &IDisplayingLevel::displayingNodeForUnique);
 }
 
-PlaneDesc* DisplayedCeilingPlaneDesc(Ceiling* ceiling, IFloor* storey)
+IDisplayedCeiling* DisplayedCeilingOn(IFloor* storey, Ceiling* ceiling)
 {
-    return dsShown(ceiling, storey, &IDisplayingLevel::displayingCeilingForUnique,
-                   [](IDisplayingCeilingStub* s) { return s->ceilingPlaneDesc(); }, [](Ceiling* c) { return c->ceilingPlaneDesc(); });
+    return dsShownOn<IDisplayedCeiling>(storey, ceiling, &IDisplayingLevel::displayingCeilingForUnique);
 }
 
-float DisplayedNodeHeight(Node* node, IFloor* storey)
+IDisplayedWall* DisplayedWallOn(IFloor* storey, Wall* wall)
 {
-    return dsShown(node, storey, &IDisplayingLevel::displayingNodeForUnique,
-                   [](IDisplayingNodeStub* s) { return s->height(); }, [](Node* n) { return n->height(); });
+    return dsShownOn<IDisplayedWall>(storey, wall, &IDisplayingLevel::displayingWallForUnique);
 }
 
-float DisplayedNodeOffsetToFloor(Node* node, IFloor* storey)
+// ---------------------------------------------------------------------------
+// The item's shape
+
+fw::Point DisplayingNodeShape::displayedOrigin() { return shownNode() ? shownNode()->origin() : fw::Point(); }
+bool DisplayingNodeShape::displayedHasIntersectionPath() { return shownNode() && shownNode()->hasIntersectionPath(); }
+ITriangulationSource* DisplayingNodeShape::displayedTriangulationSource() { return shownNode(); }
+
+void DisplayingNodeShape::displayedForcedOpacity(NodeForcedOpacityDesc* desc, AccessorServices* accessor)
 {
-    return dsShown(node, storey, &IDisplayingLevel::displayingNodeForUnique,
-                   [](IDisplayingNodeStub* s) { return s->offsetToFloor(); }, [](Node* n) { return n->offsetToFloor(); });
+    if (Node* n = shownNode())
+        n->getForcedOpacityDesc(desc, nullptr, accessor);
 }
 
-float DisplayedWallEndHeight(Wall* wall, IFloor* storey, bool atOrigin, bool offset)
+Triangulation* DisplayingCeilingShape::displayedTriangulation() { return shownCeiling() ? shownCeiling()->triangulation() : nullptr; }
+bool DisplayingCeilingShape::displayedContainsPoint(fw::Point point) { return shownCeiling() && shownCeiling()->containsPoint(point); }
+QString DisplayingCeilingShape::displayedFloorConfigID() { return shownCeiling() ? shownCeiling()->floorConfigID() : QString(); }
+QString DisplayingCeilingShape::displayedCeilingConfigID() { return shownCeiling() ? shownCeiling()->ceilingConfigID() : QString(); }
+bool DisplayingCeilingShape::displayedFloorPartIsVisible() { return shownCeiling() && shownCeiling()->floorPartIsVisibleInScene(); }
+bool DisplayingCeilingShape::displayedCeilingPartIsVisible()
 {
-    if (!wall)
-        return 0;
-    IDisplayingLevel* level = dsLevelOf(storey);
-    if (IDisplayingWallStub* stub = level ? level->displayingWallForUnique(wall->unique()) : nullptr)
-        return atOrigin ? (offset ? stub->originOffsetToFloor() : stub->originHeight())
-                        : (offset ? stub->destinationOffsetToFloor() : stub->destinationHeight());
-    return atOrigin ? (offset ? wall->originOffsetToFloor() : wall->originHeight())
-                    : (offset ? wall->destinationOffsetToFloor() : wall->destinationHeight());
+    return shownCeiling() && shownCeiling()->ceilingPartIsVisibleInScene();
+}
+int32_t DisplayingCeilingShape::displayedPickId(bool floorSide)
+{
+    return shownCeiling() ? shownCeiling()->displayedPickId(floorSide) : 0;
+}
+
+MLine DisplayingWallShape::displayedLeftLine() { return shownWall() ? shownWall()->leftLine() : MLine(); }
+MLine DisplayingWallShape::displayedRightLine() { return shownWall() ? shownWall()->rightLine() : MLine(); }
+MLine DisplayingWallShape::displayedOriginLine() { return shownWall() ? shownWall()->originLine() : MLine(); }
+MLine DisplayingWallShape::displayedDestinationLine() { return shownWall() ? shownWall()->destinationLine() : MLine(); }
+MLine DisplayingWallShape::displayedLeftLineWithInset() { return shownWall() ? shownWall()->leftLineWithInset() : MLine(); }
+MLine DisplayingWallShape::displayedRightLineWithInset() { return shownWall() ? shownWall()->rightLineWithInset() : MLine(); }
+fw::Point DisplayingWallShape::displayedSideNormal(bool left) { return shownWall() ? shownWall()->displayedSideNormal(left) : fw::Point(); }
+bool DisplayingWallShape::displayedIsVirtualWall() { return shownWall() && shownWall()->isVirtualWall(); }
+bool DisplayingWallShape::displayedIsFreeWall() { return shownWall() && shownWall()->isFreeWall(); }
+fw::Point DisplayingWallShape::displayedEndOrigin(bool atOrigin)
+{
+    return shownWall() ? shownWall()->displayedEndOrigin(atOrigin) : fw::Point();
+}
+
+IDisplayedNode* DisplayingWallShape::displayedEndNode(bool atOrigin)
+{
+    Wall* w = shownWall();
+    return w ? DisplayedNodeOn(displayingLevel(), atOrigin ? w->originNode() : w->destinationNode()) : nullptr;
+}
+
+IDisplayedCeiling* DisplayingWallShape::displayedSideCeiling(bool left, AccessorServices* accessor)
+{
+    Wall* w = shownWall();
+    if (!w)
+        return nullptr;
+    const QString side = left ? w->leftSideCeilingUnique() : w->rightSideCeilingUnique();
+    IDisplayingLevel* level = displayingLevel();
+    if (IDisplayedCeiling* stub = side.isNull() || !level ? nullptr : level->displayingCeilingForUnique(side))
+        return stub;
+    return w->displayedSideCeiling(left, accessor);
+}
+
+int32_t DisplayingWallShape::displayedPickId(bool left) { return shownWall() ? shownWall()->displayedPickId(left) : 0; }
+
+void DisplayingWallShape::displayedForcedOpacity(WallForcedOpacityDesc* desc, AccessorServices* accessor)
+{
+    if (Wall* w = shownWall())
+        w->getForcedOpacityDesc(desc, nullptr, accessor);
+}
+
+bool DisplayingWallShape::displayedStripIsVisible(int strip, AccessorServices* accessor)
+{
+    return shownWall() && shownWall()->displayedStripIsVisible(strip, accessor);
 }

@@ -1,8 +1,11 @@
 #pragma once
-// A panel level's read-only stand-ins for the items of its storey. The containers build from the
-// building's items; on a panel's level they read what depends on the storey as edited (the heights
-// of nodes and wall ends, the floor and ceiling planes of rooms) from the level's stand-in for the
-// item. On a floor of the building the item answers itself.
+// A panel level's read-only stand-ins for the items of its storey. The containers build from what
+// an item shows (Classes/Model/DisplayedItems.h): on a floor of the building the item answers
+// itself; on a panel's level its stand-in answers, with the storey as edited (the heights of
+// nodes and wall ends, the floor and ceiling planes of rooms) and the level's stand-ins as its
+// neighbours.
+
+#include "Classes/Model/DisplayedItems.h"
 
 #include <QtCore/QString>
 
@@ -10,42 +13,68 @@ class Ceiling;
 class IDisplayingLevel;
 class IFloor;
 class Node;
-class PlaneDesc;
 class Wall;
 
-class IDisplayingStub {
+class IDisplayingStub : public virtual IDisplayedItem {
 public:
-    virtual ~IDisplayingStub() = default;
-    // The represented item's unique.
-    virtual QString displayedUnique() = 0;
     // The stub's level, not the item's floor.
     virtual IDisplayingLevel* displayingLevel() const = 0;
 };
 
-class IDisplayingNodeStub : public virtual IDisplayingStub {
+// What a storey (a floor, or a panel's level) shows of one of its items: the level's stand-in,
+// else the item itself; null for null.
+IDisplayedNode* DisplayedNodeOn(IFloor* storey, Node* node);
+IDisplayedCeiling* DisplayedCeilingOn(IFloor* storey, Ceiling* ceiling);
+IDisplayedWall* DisplayedWallOn(IFloor* storey, Wall* wall);
+
+// The shape of a stand-in's item as the item answers it, shared by the panels' stand-ins: each
+// kind names its item (null once it is gone, then nothing is answered) and answers what its level
+// edits (heights, planes); the neighbours named are its level's stand-ins of them.
+class DisplayingNodeShape : public virtual IDisplayingStub, public IDisplayedNode {
 public:
-    virtual float height() const = 0;
-    virtual float offsetToFloor() const = 0;
+    fw::Point displayedOrigin() override;
+    bool displayedHasIntersectionPath() override;
+    ITriangulationSource* displayedTriangulationSource() override;
+    void displayedForcedOpacity(NodeForcedOpacityDesc* desc, AccessorServices* accessor) override;
+
+protected:
+    virtual Node* shownNode() const = 0;
 };
 
-class IDisplayingCeilingStub : public virtual IDisplayingStub {
+class DisplayingCeilingShape : public virtual IDisplayingStub, public IDisplayedCeiling {
 public:
-    virtual PlaneDesc* floorPlaneDesc() = 0;
-    virtual PlaneDesc* ceilingPlaneDesc() = 0;
+    Triangulation* displayedTriangulation() override;
+    bool displayedContainsPoint(fw::Point point) override;
+    QString displayedFloorConfigID() override;
+    QString displayedCeilingConfigID() override;
+    bool displayedFloorPartIsVisible() override;
+    bool displayedCeilingPartIsVisible() override;
+    int32_t displayedPickId(bool floorSide) override;
+
+protected:
+    virtual Ceiling* shownCeiling() const = 0;
 };
 
-class IDisplayingWallStub : public virtual IDisplayingStub {
+class DisplayingWallShape : public virtual IDisplayingStub, public IDisplayedWall {
 public:
-    virtual float originHeight() const = 0;
-    virtual float destinationHeight() const = 0;
-    virtual float originOffsetToFloor() const = 0;
-    virtual float destinationOffsetToFloor() const = 0;
-};
+    MLine displayedLeftLine() override;
+    MLine displayedRightLine() override;
+    MLine displayedOriginLine() override;
+    MLine displayedDestinationLine() override;
+    MLine displayedLeftLineWithInset() override;
+    MLine displayedRightLineWithInset() override;
+    fw::Point displayedSideNormal(bool left) override;
+    bool displayedIsVirtualWall() override;
+    bool displayedIsFreeWall() override;
+    fw::Point displayedEndOrigin(bool atOrigin) override;
+    // The level's stand-in of the end node, else the node.
+    IDisplayedNode* displayedEndNode(bool atOrigin) override;
+    // The level's stand-in of the side room; a room the level does not list answers itself.
+    IDisplayedCeiling* displayedSideCeiling(bool left, AccessorServices* accessor) override;
+    int32_t displayedPickId(bool left) override;
+    void displayedForcedOpacity(WallForcedOpacityDesc* desc, AccessorServices* accessor) override;
+    bool displayedStripIsVisible(int strip, AccessorServices* accessor) override;
 
-// What a container reads of an item on a storey (a floor, or a panel's level).
-PlaneDesc* DisplayedFloorPlaneDesc(Ceiling* ceiling, IFloor* storey);
-PlaneDesc* DisplayedCeilingPlaneDesc(Ceiling* ceiling, IFloor* storey);
-float DisplayedNodeHeight(Node* node, IFloor* storey);
-float DisplayedNodeOffsetToFloor(Node* node, IFloor* storey);
-// One end of a wall: its height, or with offset its offset to the floor.
-float DisplayedWallEndHeight(Wall* wall, IFloor* storey, bool atOrigin, bool offset);
+protected:
+    virtual Wall* shownWall() const = 0;
+};

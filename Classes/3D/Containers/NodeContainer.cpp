@@ -23,15 +23,16 @@ MemoryPool<NodeContainer>& NodeContainer::Pool()
     return *pool;
 }
 
-NodeContainer* NodeContainer::Create(Node* node, IFloor* floor, AccessorDoc* accessor)
+NodeContainer* NodeContainer::Create(IDisplayedNode* node, IFloor* floor, AccessorDoc* accessor)
 {
     void* slot = Pool().Alloc();
     return slot ? new (slot) NodeContainer(node, floor, accessor) : nullptr;
 }
 
-NodeContainer::NodeContainer(Node* node, IFloor* floor, AccessorDoc* accessor) : SelectableContainer(node)
+NodeContainer::NodeContainer(IDisplayedNode* node, IFloor* floor, AccessorDoc* accessor)
+    : SelectableContainer(node ? node->displayedObject() : nullptr)
 {
-    MConfig* brick = ExteriorConfigOf(node);
+    MConfig* brick = ExteriorConfigOf(node ? node->displayedObject() : nullptr);
     interior = CreateContainerMaterialNode(QStringLiteral("_interiorMaterialNode"), brick);
     exterior = CreateContainerMaterialNode(QStringLiteral("_exteriorMaterialNode"), brick);
     for (MaterialNode* m : {interior, exterior})
@@ -56,10 +57,10 @@ NodeContainer::NodeContainer(Node* node, IFloor* floor, AccessorDoc* accessor) :
     }
     NodeForcedOpacityDesc opacities;
     if (node)
-        node->getForcedOpacityDesc(&opacities, nullptr, ServicesOf(accessor));
+        node->displayedForcedOpacity(&opacities, ServicesOf(accessor));
     SetProperty(QStringLiteral("_exteriorMaterialNode.forcedOpacity"), opacities.exterior);
     SetProperty(QStringLiteral("_interiorMaterialNode.forcedOpacity"), opacities.interior);
-    if (node && node->hasIntersectionPath()) {
+    if (node && node->displayedHasIntersectionPath()) {
         const NodeContainerUpdateData first(node, floor, accessor);
         hasCeilingPanel = first.hasCeilingPanel;
         first.ApplyToContainer(nullptr, this);
@@ -160,7 +161,7 @@ const MPlane* cornerPlane(const NodeStubRef& stub, IFloor* floor, AccessorDoc* a
     auto* ceiling = dynamic_cast<Ceiling*>(floor->getCeilingForUnique(corner->ceilingUnique(), *accessor));
     if (!ceiling)
         return nullptr;
-    PlaneDesc* desc = DisplayedCeilingPlaneDesc(ceiling, floor);
+    PlaneDesc* desc = DisplayedCeilingOn(floor, ceiling)->displayedCeilingPlane();
     if (!desc) {
         fw::logf("%s - %@ == NULL", "ncudGetHeights", QString("planeDesc"));
         return nullptr;
@@ -169,9 +170,9 @@ const MPlane* cornerPlane(const NodeStubRef& stub, IFloor* floor, AccessorDoc* a
 }
 }  // namespace
 
-NodeContainerUpdateData::NodeContainerUpdateData(Node* node, IFloor* floor, AccessorDoc* accessor)
+NodeContainerUpdateData::NodeContainerUpdateData(IDisplayedNode* node, IFloor* floor, AccessorDoc* accessor)
 {
-    if (!node || !node->hasIntersectionPath())
+    if (!node || !node->displayedHasIntersectionPath())
         return;
     hasIntersectionPath = true;
     float base = 0;
@@ -180,7 +181,7 @@ NodeContainerUpdateData::NodeContainerUpdateData(Node* node, IFloor* floor, Acce
         hasCeilingPanel = floor->hasCeilingPanel();
         base = floor->stackHeightStart();
     }
-    fw::Ref<Triangulation> triangulation = TriangleFacade::trianglesForTriangulationSource(node);
+    fw::Ref<Triangulation> triangulation = TriangleFacade::trianglesForTriangulationSource(node->displayedTriangulationSource());
     if (!triangulation)
         return;
     const size_t count = 3 * triangulation->triangleCount();
@@ -203,7 +204,7 @@ NodeContainerUpdateData::NodeContainerUpdateData(Node* node, IFloor* floor, Acce
             const MPlane* plane = planes[k] ? planes[k] : firstPlane;
             auto* cornerNode = stubs[k] ? dynamic_cast<Node*>(stubs[k].object()) : nullptr;
             const float top = plane       ? WallPlaneHeightAt(*plane, p)
-                              : cornerNode ? DisplayedNodeHeight(cornerNode, floor)
+                              : cornerNode ? DisplayedNodeOn(floor, cornerNode)->displayedHeight()
                               : stubs[k]   ? stubs[k]->height()
                                            : 0.0f;
             tops.push_back(top + base);

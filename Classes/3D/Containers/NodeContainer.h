@@ -14,15 +14,15 @@ class AccessorDoc;
 class IFloor;
 class MaterialNode;
 class MConfig;
-class Node;
+class IDisplayedNode;
 
 class NodeContainer : public SelectableContainer {
 public:
     enum Mesh { TopReversed, Top, BottomReversed, Bottom, PanelReversed, Panel, MeshCount };
 
     static MemoryPool<NodeContainer>& Pool();
-    static NodeContainer* Create(Node* node, IFloor* floor, AccessorDoc* accessor);
-    NodeContainer(Node* node, IFloor* floor, AccessorDoc* accessor);
+    static NodeContainer* Create(IDisplayedNode* node, IFloor* floor, AccessorDoc* accessor);
+    NodeContainer(IDisplayedNode* node, IFloor* floor, AccessorDoc* accessor);
 
     ObjectNode* GetMesh(Mesh m) const { return meshes[size_t(m)]; }
     MaterialNode* GetInteriorMaterialNode() const { return interior; }
@@ -51,7 +51,8 @@ private:
 class NodeContainerUpdateData : public IContainerUpdateData {
 public:
     NodeContainerUpdateData() = default;
-    NodeContainerUpdateData(Node* node, IFloor* floor, AccessorDoc* accessor);
+    // The junction as the storey shows it, its corners' rooms and nodes as the storey shows them.
+    NodeContainerUpdateData(IDisplayedNode* node, IFloor* floor, AccessorDoc* accessor);
 
     void ApplyToContainer(SceneNode* sceneNode, NodeContainer* container) const;
     int VertexCount() const { return int(points.size() / 2); }

@@ -5,15 +5,16 @@
 #include "Classes/Model/Selectable.h"
 
 namespace {
+// A model item, or a panel's stand-in of one.
 MyDocument* documentOfSelectable(fw::Object* selectable)
 {
-    auto* s = dynamic_cast<Selectable*>(selectable);
+    auto* s = dynamic_cast<InspectorEditable*>(selectable);
     return s ? s->document() : nullptr;
 }
 
 QString uniqueOfSelectable(fw::Object* selectable)
 {
-    auto* s = dynamic_cast<Selectable*>(selectable);
+    auto* s = dynamic_cast<InspectorEditable*>(selectable);
     return s ? s->unique() : QString();
 }
 }  // namespace

@@ -32,17 +32,17 @@ MemoryPool<VirtualWallContainer>& VirtualWallContainer::Pool()
     return *pool;
 }
 
-VirtualWallContainer* VirtualWallContainer::Create(VirtualWall* wall)
+VirtualWallContainer* VirtualWallContainer::Create(IDisplayedWall* wall)
 {
     void* slot = Pool().Alloc();
     return slot ? new (slot) VirtualWallContainer(wall) : nullptr;
 }
 
-VirtualWallContainer::VirtualWallContainer(VirtualWall* wall)
-    : LineContainer(wall), handleLink(std::make_shared<ContainerHandleLink>())
+VirtualWallContainer::VirtualWallContainer(IDisplayedWall* wall)
+    : LineContainer(wall ? wall->displayedObject() : nullptr), handleLink(std::make_shared<ContainerHandleLink>())
 {
     handleLink->container = this;
-    MConfig* exterior = ExteriorConfigOf(wall);
+    MConfig* exterior = ExteriorConfigOf(wall ? wall->displayedObject() : nullptr);
     for (int s = 0; s < StripCount; ++s) {
         materials[size_t(s)] = CreateContainerMaterialNode(QString::fromLatin1(kMaterialKeys[s]), exterior);
         // The room id stays -1 (inherit) until the model sets it.
@@ -139,31 +139,31 @@ void VirtualWallContainer::UpdateExteriorMaterials(fw::Object* argument)
 // Update data
 
 namespace {
-const MPlane* sidePlane(VirtualWall* wall, bool left, bool floorPlane, IFloor* floor, AccessorDoc* accessor)
+const MPlane* sidePlane(IDisplayedWall* wall, bool left, bool floorPlane, AccessorDoc* accessor)
 {
-    auto* ceiling = dynamic_cast<Ceiling*>(left ? wall->leftSideCeiling(ServicesOf(accessor)) : wall->rightSideCeiling(ServicesOf(accessor)));
+    IDisplayedCeiling* ceiling = wall->displayedSideCeiling(left, ServicesOf(accessor));
     PlaneDesc* desc = !ceiling      ? nullptr
-                      : floorPlane ? DisplayedFloorPlaneDesc(ceiling, floor)
-                                   : DisplayedCeilingPlaneDesc(ceiling, floor);
+                      : floorPlane ? ceiling->displayedFloorPlane()
+                                   : ceiling->displayedCeilingPlane();
     return desc && WallPlaneHasHeights(desc->plane()) ? &desc->plane() : nullptr;
 }
 }  // namespace
 
-VirtualWallContainerUpdateData::VirtualWallContainerUpdateData(VirtualWall* wall, IFloor* floor, AccessorDoc* accessor)
+VirtualWallContainerUpdateData::VirtualWallContainerUpdateData(IDisplayedWall* wall, IFloor* floor, AccessorDoc* accessor)
 {
     if (!wall)
         return;
-    origin = wall->originNodeOrigin();
-    destination = wall->destinationNodeOrigin();
+    origin = wall->displayedEndOrigin(true);
+    destination = wall->displayedEndOrigin(false);
     const float base = floor ? floor->stackHeightStart() : 0;
-    Node* o = wall->originNode();
-    Node* d = wall->destinationNode();
+    IDisplayedNode* o = wall->displayedEndNode(true);
+    IDisplayedNode* d = wall->displayedEndNode(false);
     // A side's height at one end: its plane there, or the node's height (offset for the floor).
     auto at = [&](bool left, bool floorPlane, bool atOrigin) {
-        if (const MPlane* p = sidePlane(wall, left, floorPlane, floor, accessor))
+        if (const MPlane* p = sidePlane(wall, left, floorPlane, accessor))
             return WallPlaneHeightAt(*p, atOrigin ? origin : destination);
-        Node* n = atOrigin ? o : d;
-        return n ? (floorPlane ? DisplayedNodeOffsetToFloor(n, floor) : DisplayedNodeHeight(n, floor)) : 0.0f;
+        IDisplayedNode* n = atOrigin ? o : d;
+        return n ? (floorPlane ? n->displayedOffsetToFloor() : n->displayedHeight()) : 0.0f;
     };
     auto strip = [&](bool floorPlane, bool visible) {
         StripRecord r;
@@ -176,10 +176,8 @@ VirtualWallContainerUpdateData::VirtualWallContainerUpdateData(VirtualWall* wall
         r.bottomAtDestination = std::fmin(ld, rd) + base;
         return r;
     };
-    strips[VirtualWallContainer::UpperLeft] = strip(false, VirtualWall::upperLeftVisible(wall, ServicesOf(accessor)));
-    strips[VirtualWallContainer::UpperRight] = strip(false, VirtualWall::upperRightVisible(wall, ServicesOf(accessor)));
-    strips[VirtualWallContainer::LowerLeft] = strip(true, VirtualWall::lowerLeftVisible(wall, ServicesOf(accessor)));
-    strips[VirtualWallContainer::LowerRight] = strip(true, VirtualWall::lowerRightVisible(wall, ServicesOf(accessor)));
+    for (int s = 0; s < VirtualWallContainer::StripCount; ++s)
+        strips[size_t(s)] = strip(s >= VirtualWallContainer::LowerLeft, wall->displayedStripIsVisible(s, ServicesOf(accessor)));
 }
 
 void VirtualWallContainerUpdateData::ApplyToMeshes(ObjectNode* const meshes[4]) const

@@ -17,7 +17,7 @@ class IFloor;
 class MaterialNode;
 class MConfig;
 class ParentRoomConnectorNode;
-class VirtualWall;
+class IDisplayedWall;
 
 class VirtualWallContainer : public LineContainer {
 public:
@@ -28,8 +28,8 @@ public:
     static const char* const kRoomIdNames[StripCount];
 
     static MemoryPool<VirtualWallContainer>& Pool();
-    static VirtualWallContainer* Create(VirtualWall* wall);
-    explicit VirtualWallContainer(VirtualWall* wall);
+    static VirtualWallContainer* Create(IDisplayedWall* wall);
+    explicit VirtualWallContainer(IDisplayedWall* wall);
     // Its visible-object handles show nothing from here on.
     ~VirtualWallContainer() override;
     const std::shared_ptr<ContainerHandleLink>& GetHandleLink() const { return handleLink; }
@@ -69,7 +69,7 @@ public:
     };
 
     VirtualWallContainerUpdateData() = default;
-    VirtualWallContainerUpdateData(VirtualWall* wall, IFloor* floor, AccessorDoc* accessor);
+    VirtualWallContainerUpdateData(IDisplayedWall* wall, IFloor* floor, AccessorDoc* accessor);
 
     void Apply(SceneNode* sceneNode, LineContainer* container) const override;
     void ApplyToMeshes(ObjectNode* const meshes[4]) const;

@@ -84,7 +84,8 @@ RoomIdSet EffectiveRoomIds(std::initializer_list<const ObjectNode*> meshes)
 
 MConfig* ConfigForID(fw::Object* selectable, const QString& configID)
 {
-    auto* s = dynamic_cast<Selectable*>(selectable);
+    // An item or a panel's stand-in of one: both answer their document.
+    auto* s = dynamic_cast<InspectorEditable*>(selectable);
     if (!s || configID.isEmpty())
         return nullptr;
     IMaterialTable& table = fw::Seam<IMaterialTable>::get();
@@ -108,7 +109,7 @@ SceneNode* DocumentGraphOf(AccessorServices* services)
 
 MConfig* ExteriorConfigOf(fw::Object* selectable)
 {
-    auto* s = dynamic_cast<Selectable*>(selectable);
+    auto* s = dynamic_cast<InspectorEditable*>(selectable);
     return s && s->building() ? ConfigForID(selectable, s->building()->brickConfigID()) : nullptr;
 }
 
@@ -121,22 +122,22 @@ MemoryPool<WallContainer>& WallContainer::Pool()
     return *pool;
 }
 
-WallContainer* WallContainer::Create(Wall* wall, IFloor* floor, AccessorDoc* accessor)
+WallContainer* WallContainer::Create(IDisplayedWall* wall, IFloor* floor, AccessorDoc* accessor)
 {
     void* slot = Pool().Alloc();
     return slot ? new (slot) WallContainer(wall, floor, accessor) : nullptr;
 }
 
-WallContainer::WallContainer(Wall* wall, IFloor* floor, AccessorDoc* accessor)
-    : LineContainer(wall), handleLink(std::make_shared<ContainerHandleLink>())
+WallContainer::WallContainer(IDisplayedWall* wall, IFloor* floor, AccessorDoc* accessor)
+    : LineContainer(wall ? wall->displayedObject() : nullptr), handleLink(std::make_shared<ContainerHandleLink>())
 {
     handleLink->container = this;
-    MConfig* exterior = ExteriorConfigOf(wall);
+    MConfig* exterior = ExteriorConfigOf(wall ? wall->displayedObject() : nullptr);
     for (int f = 0; f < FaceCount; ++f)
         materials[size_t(f)] = CreateContainerMaterialNode(QString::fromLatin1(kMaterialKeys[f]), exterior);
     // The two sides carry the wall's pick ids, so a pick tells the side; the rest carry none.
-    const int32_t leftId = wall ? wall->meshPIDSet().leftId : 0;
-    const int32_t rightId = wall ? wall->meshPIDSet().rightId : 0;
+    const int32_t leftId = wall ? wall->displayedPickId(true) : 0;
+    const int32_t rightId = wall ? wall->displayedPickId(false) : 0;
     for (int m = 0; m < MeshCount; ++m) {
         const bool panel = m >= FloorPanelLeftMesh;
         const int32_t pickId = m == LeftMesh ? leftId : m == RightMesh ? rightId : 0;
@@ -157,7 +158,7 @@ WallContainer::WallContainer(Wall* wall, IFloor* floor, AccessorDoc* accessor)
     }
     WallForcedOpacityDesc opacities;
     if (wall)
-        wall->getForcedOpacityDesc(&opacities, nullptr, ServicesOf(accessor));
+        wall->displayedForcedOpacity(&opacities, ServicesOf(accessor));
     const float values[6] = {opacities.left, opacities.right, opacities.origin,
                              opacities.destination, opacities.top, opacities.bottom};
     for (int f = 0; f < PanelFace; ++f)

@@ -17,7 +17,7 @@ class IFloor;
 class MaterialNode;
 class MeshNode;
 class MConfig;
-class Wall;
+class IDisplayedWall;
 class WallContainerUpdateData;
 
 // What "UpdateExteriorMaterials" carries to a wall-like or junction container: taken from the
@@ -54,9 +54,9 @@ public:
     static MemoryPool<WallContainer>& Pool();
     // Built completely, with its first geometry, before any scene sees it; null when a pool is
     // exhausted.
-    static WallContainer* Create(Wall* wall, IFloor* floor, AccessorDoc* accessor);
+    static WallContainer* Create(IDisplayedWall* wall, IFloor* floor, AccessorDoc* accessor);
 
-    WallContainer(Wall* wall, IFloor* floor, AccessorDoc* accessor);
+    WallContainer(IDisplayedWall* wall, IFloor* floor, AccessorDoc* accessor);
     // Its visible-object handles show nothing from here on.
     ~WallContainer() override;
     const std::shared_ptr<ContainerHandleLink>& GetHandleLink() const { return handleLink; }

@@ -14,39 +14,38 @@
 #include "Platform/Core/Log.h"
 
 namespace {
-// The room on one side of the wall, as a ceiling (null without one).
-Ceiling* sideCeiling(Wall* wall, bool left, AccessorDoc* accessor)
+// The room on one side of the wall as the wall shows it (null without one).
+IDisplayedCeiling* sideCeiling(IDisplayedWall* wall, bool left, AccessorDoc* accessor)
 {
-    return dynamic_cast<Ceiling*>(left ? wall->leftSideCeiling(ServicesOf(accessor)) : wall->rightSideCeiling(ServicesOf(accessor)));
+    return wall->displayedSideCeiling(left, ServicesOf(accessor));
 }
 
-// The room of the storey above over one side of the wall: the overlying floor's ceiling one
-// centimetre off the middle of that side.
-Ceiling* overlyingSideCeiling(Wall* wall, bool left, IFloor* floor, AccessorDoc* accessor)
+// The room of the storey above over one side of the wall: the overlying storey's room one
+// centimetre off the middle of that side, as that storey shows it.
+IDisplayedCeiling* overlyingSideCeiling(IDisplayedWall* wall, bool left, IFloor* floor, AccessorDoc* accessor)
 {
     IFloor* above = floor ? floor->overlyingLevel() : nullptr;
     if (!above || !accessor || !sideCeiling(wall, left, accessor))
         return nullptr;
-    const MLine side = left ? wall->leftLine() : wall->rightLine();
-    const fw::Point n = left ? wall->leftLineNormal() : wall->rightLineNormal();
+    const MLine side = left ? wall->displayedLeftLine() : wall->displayedRightLine();
+    const fw::Point n = wall->displayedSideNormal(left);
     const fw::Point at((side.start.x + side.end.x) / 2 + n.x, (side.start.y + side.end.y) / 2 + n.y);
     if (auto* floor = dynamic_cast<Floor*>(above))
         return Ceiling::ceilingForPoint(at, floor, *accessor);
-    // A panel editor's level: the last of its ceilings holding the point, as a floor answers.
+    // A panel editor's level: the last of its rooms holding the point, as a floor answers.
     Ceiling* found = nullptr;
     if (fw::Array* list = above->floorRefs().ceilings.get())
         for (const fw::Value& v : *list)
             if (auto* c = v.as<Ceiling>(); c && c->containsPoint(at))
                 found = c;
-    return found;
+    return DisplayedCeilingOn(above, found);
 }
 
-// The plane as the storey shows it (a panel's level answers its stand-in's).
-const MPlane* planeOf(Ceiling* ceiling, bool floorPlane, IFloor* storey)
+const MPlane* planeOf(IDisplayedCeiling* ceiling, bool floorPlane)
 {
     if (!ceiling)
         return nullptr;
-    PlaneDesc* desc = floorPlane ? DisplayedFloorPlaneDesc(ceiling, storey) : DisplayedCeilingPlaneDesc(ceiling, storey);
+    PlaneDesc* desc = floorPlane ? ceiling->displayedFloorPlane() : ceiling->displayedCeilingPlane();
     return desc && WallPlaneHasHeights(desc->plane()) ? &desc->plane() : nullptr;
 }
 
@@ -67,22 +66,22 @@ bool heightsFromPlanes(const MPlane* left, const MPlane* right, const WallContai
 }
 }  // namespace
 
-void WallContainerUpdateData::copyEdges(Wall* wall)
+void WallContainerUpdateData::copyEdges(IDisplayedWall* wall)
 {
     if (!wall)
         return;
-    leftEdge = wall->leftLine();
-    rightEdge = wall->rightLine();
-    originEdge = wall->originLine();
-    destinationEdge = wall->destinationLine();
-    insetLeftEdge = wall->leftLineWithInset();
-    insetRightEdge = wall->rightLineWithInset();
+    leftEdge = wall->displayedLeftLine();
+    rightEdge = wall->displayedRightLine();
+    originEdge = wall->displayedOriginLine();
+    destinationEdge = wall->displayedDestinationLine();
+    insetLeftEdge = wall->displayedLeftLineWithInset();
+    insetRightEdge = wall->displayedRightLineWithInset();
 }
 
-WallContainerUpdateData::WallContainerUpdateData(Wall* wall, IFloor* floor, AccessorDoc* accessor)
+WallContainerUpdateData::WallContainerUpdateData(IDisplayedWall* wall, IFloor* floor, AccessorDoc* accessor)
 {
     copyEdges(wall);
-    if (wall && wall->isVirtualWall())
+    if (wall && wall->displayedIsVirtualWall())
         fw::logf("%s - %@", "WallContainerUpdateData", QString("[fpWall isVirtualWall]"));
     if (floor) {
         base = floor->stackHeightStart();
@@ -91,35 +90,34 @@ WallContainerUpdateData::WallContainerUpdateData(Wall* wall, IFloor* floor, Acce
     }
     if (!wall)
         return;
-    if (wall->isFreeWall()) {
-        fillFreeWall(DisplayedWallEndHeight(wall, floor, true, false), DisplayedWallEndHeight(wall, floor, false, false),
-                     DisplayedWallEndHeight(wall, floor, true, true), DisplayedWallEndHeight(wall, floor, false, true),
+    if (wall->displayedIsFreeWall()) {
+        fillFreeWall(wall->displayedEndHeight(true, false), wall->displayedEndHeight(false, false),
+                     wall->displayedEndHeight(true, true), wall->displayedEndHeight(false, true),
                      floor ? floor->ceilingPanelThickness() : 0);
         return;
     }
-    Ceiling* left = sideCeiling(wall, true, accessor);
-    Ceiling* right = sideCeiling(wall, false, accessor);
-    if (!heightsFromPlanes(planeOf(left, false, floor), planeOf(right, false, floor), *this, tops)) {
-        tops[Lo] = tops[Ro] = DisplayedWallEndHeight(wall, floor, true, false);
-        tops[Ld] = tops[Rd] = DisplayedWallEndHeight(wall, floor, false, false);
+    IDisplayedCeiling* left = sideCeiling(wall, true, accessor);
+    IDisplayedCeiling* right = sideCeiling(wall, false, accessor);
+    if (!heightsFromPlanes(planeOf(left, false), planeOf(right, false), *this, tops)) {
+        tops[Lo] = tops[Ro] = wall->displayedEndHeight(true, false);
+        tops[Ld] = tops[Rd] = wall->displayedEndHeight(false, false);
     }
-    if (!heightsFromPlanes(planeOf(left, true, floor), planeOf(right, true, floor), *this, bottoms)) {
-        bottoms[Lo] = bottoms[Ro] = DisplayedWallEndHeight(wall, floor, true, true);
-        bottoms[Ld] = bottoms[Rd] = DisplayedWallEndHeight(wall, floor, false, true);
+    if (!heightsFromPlanes(planeOf(left, true), planeOf(right, true), *this, bottoms)) {
+        bottoms[Lo] = bottoms[Ro] = wall->displayedEndHeight(true, true);
+        bottoms[Ld] = bottoms[Rd] = wall->displayedEndHeight(false, true);
     }
     floorPanelBottoms = {0, 0, 0, 0};
     const float s = (floor ? floor->stackHeightSize() : 0) - 0.2f;
     Heights upper{};
-    IFloor* above = floor ? floor->overlyingLevel() : nullptr;
-    if (heightsFromPlanes(planeOf(overlyingSideCeiling(wall, true, floor, accessor), true, above),
-                          planeOf(overlyingSideCeiling(wall, false, floor, accessor), true, above), *this, upper))
+    if (heightsFromPlanes(planeOf(overlyingSideCeiling(wall, true, floor, accessor), true),
+                          planeOf(overlyingSideCeiling(wall, false, floor, accessor), true), *this, upper))
         for (size_t i = 0; i < 4; ++i)
             ceilingPanelTops[i] = s + upper[i];
     else
         ceilingPanelTops = {s, s, s, s};
 }
 
-WallContainerUpdateData::WallContainerUpdateData(Wall* wall, IFloor* floor, float originHeight, float destinationHeight,
+WallContainerUpdateData::WallContainerUpdateData(IDisplayedWall* wall, IFloor* floor, float originHeight, float destinationHeight,
                                                  float originOffsetToFloor, float destinationOffsetToFloor)
 {
     copyEdges(wall);

@@ -12,7 +12,7 @@
 class AccessorDoc;
 class IFloor;
 class MeshNode;
-class Wall;
+class IDisplayedWall;
 class WallContainer;
 class ObjectNode;
 
@@ -24,10 +24,11 @@ public:
     using Heights = std::array<float, 4>;
 
     WallContainerUpdateData() = default;
-    // Reads the wall, its rooms' planes and the floor; all from the main thread.
-    WallContainerUpdateData(Wall* wall, IFloor* floor, AccessorDoc* accessor);
+    // Reads the wall as the storey shows it, its rooms' planes and the storey; all from the main
+    // thread.
+    WallContainerUpdateData(IDisplayedWall* wall, IFloor* floor, AccessorDoc* accessor);
     // A free wall with explicit heights (relative to the floor).
-    WallContainerUpdateData(Wall* wall, IFloor* floor, float originHeight, float destinationHeight,
+    WallContainerUpdateData(IDisplayedWall* wall, IFloor* floor, float originHeight, float destinationHeight,
                             float originOffsetToFloor, float destinationOffsetToFloor);
 
     void Apply(SceneNode* sceneNode, LineContainer* container) const override;
@@ -44,7 +45,7 @@ public:
     bool hasCeilingPanel = false;
 
 private:
-    void copyEdges(Wall* wall);
+    void copyEdges(IDisplayedWall* wall);
     void fillFreeWall(float originHeight, float destinationHeight, float originOffset, float destinationOffset,
                       float ceilingPanelThickness);
 };

@@ -4,6 +4,8 @@
 
 #include "Classes/Panels/Floor/FloorPropertiesController.h"
 
+#include "Classes/3D/Scene/ObjectNodeWriteContext.h"
+#include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Ceiling.h"
 #include "Classes/Building/CeilingGroup.h"
@@ -533,14 +535,27 @@ void EditingFloorStub::rebuildDisplayingStubs()
     for (CeilingGroup* g : ceilingGroupStubs())
         s.add<DisplayingCeilingGroupStub>(FPLevelStubs::CeilingGroupKind, g, this);
     for (Gap* g : gapStubs())
-        s.add<DisplayingGapStub>(FPLevelStubs::GapKind, g, this);
+        s.add<FPDisplayingGapStub>(FPLevelStubs::GapKind, g, this);
     for (Furniture* f : furnitureStubs())
-        s.add<DisplayingFurnitureStub>(FPLevelStubs::FurnitureKind, f, this);
+        s.add<FPDisplayingFurnitureStub>(FPLevelStubs::FurnitureKind, f, this);
     for (Stair* st : stairStubs())
-        s.add<DisplayingStairStub>(FPLevelStubs::StairKind, st, this);
+        s.add<FPDisplayingStairStub>(FPLevelStubs::StairKind, st, this);
 }
 
 void EditingFloorStub::releaseDisplayingStubs() { _displayingStubs.reset(); }
+
+void EditingFloorStub::doUpdateScreen(AccessorDoc& accessor, bool carefully)
+{
+    FloorAssemblyContainer* assembly = _floorPropertiesController ? _floorPropertiesController->assemblyContainer() : nullptr;
+    if (!assembly)
+        return;
+    if (ReflectionPlaneNode* plane = assembly->GetReflectionPlaneForFloorUnique(unique())) {
+        ObjectNodeWriteContext context(nullptr);
+        context.SetTransform(plane, pilTransform3D<float>::Translation({0, stackHeightStart(), 0}));
+    }
+    for (DisplayingStub* stub : displayingStubs())
+        stub->updateScreen(accessor, carefully);
+}
 
 std::vector<DisplayingStub*> EditingFloorStub::displayingStubs() const
 {
@@ -574,12 +589,14 @@ DisplayingWallStub* EditingFloorStub::nonVirtualWallForUnique(const QString& uni
     return freeWallForUnique(unique);
 }
 
-IDisplayingNodeStub* EditingFloorStub::displayingNodeForUnique(const QString& unique) { return nodeStubForUnique(unique); }
-IDisplayingCeilingStub* EditingFloorStub::displayingCeilingForUnique(const QString& unique)
+IDisplayedNode* EditingFloorStub::displayingNodeForUnique(const QString& unique) { return nodeStubForUnique(unique); }
+IDisplayedCeiling* EditingFloorStub::displayingCeilingForUnique(const QString& unique)
 {
     return ceilingStubForUnique(unique);
 }
-IDisplayingWallStub* EditingFloorStub::displayingWallForUnique(const QString& unique)
+IDisplayedWall* EditingFloorStub::displayingWallForUnique(const QString& unique)
 {
-    return nonVirtualWallForUnique(unique);
+    if (DisplayingWallStub* wall = nonVirtualWallForUnique(unique))
+        return wall;
+    return roomVirtualWallForUnique(unique);
 }

@@ -95,6 +95,9 @@ public:
     // free walls, virtual walls, nodes, ceilings, groups, openings, furniture, stairs.
     void rebuildDisplayingStubs();
     void releaseDisplayingStubs();
+    // The level in the sheet's preview: its mirror plane at its start height, then each stand-in's
+    // containers, in the stand-ins' order.
+    void doUpdateScreen(AccessorDoc& accessor, bool carefully);
     std::vector<DisplayingStub*> displayingStubs() const;
     DisplayingWallStub* roomWallForUnique(const QString& unique) const;
     DisplayingWallStub* freeWallForUnique(const QString& unique) const;
@@ -108,9 +111,9 @@ public:
     DisplayingFurnitureStub* furnitureStubForUnique(const QString& unique) const;
     DisplayingStairStub* stairStubForUnique(const QString& unique) const;
     // What the containers read through the level (IDisplayingLevel).
-    IDisplayingNodeStub* displayingNodeForUnique(const QString& unique) override;
-    IDisplayingCeilingStub* displayingCeilingForUnique(const QString& unique) override;
-    IDisplayingWallStub* displayingWallForUnique(const QString& unique) override;
+    IDisplayedNode* displayingNodeForUnique(const QString& unique) override;
+    IDisplayedCeiling* displayingCeilingForUnique(const QString& unique) override;
+    IDisplayedWall* displayingWallForUnique(const QString& unique) override;
 
     // Whether the level lists the items of its floor: a copy not applied yet does not.
     bool showsOwnItems() const { return _showsItems(); }

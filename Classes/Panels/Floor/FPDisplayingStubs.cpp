@@ -3,8 +3,16 @@
 #include "Classes/Panels/Floor/EditingFloorStub.h"
 #include "Classes/Panels/Floor/FloorPropertiesController.h"
 
+#include "Classes/3D/Containers/AssemblyContainer.h"
+#include "Classes/3D/Containers/CeilingContainer.h"
+#include "Classes/3D/Containers/NodeContainer.h"
+#include "Classes/3D/Containers/VirtualWallContainer.h"
+#include "Classes/3D/Containers/WallContainerUpdateData.h"
+#include "Classes/3D/Scene/ObjectNodeWriteContext.h"
+#include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/Building/Ceiling.h"
 #include "Classes/Building/CeilingGroup.h"
+#include "Classes/Building/CeilingShape.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/PlaneDesc.h"
 #include "Classes/Model/Furniture.h"
@@ -32,6 +40,9 @@ FW_DEFINE_CLASS(DisplayingStairStub, DisplayingFurnitureStub, fw::NotArchivable)
 FW_DEFINE_CLASS(FPEditingNodeStub, DisplayingNodeStub, fw::NotArchivable)
 FW_DEFINE_CLASS(FPEditingFreeWallStub, DisplayingFreeWallStub, fw::NotArchivable)
 FW_DEFINE_CLASS(FPEditingCeilingStub, DisplayingCeilingStub, fw::NotArchivable)
+FW_DEFINE_CLASS(FPDisplayingGapStub, DisplayingGapStub, fw::NotArchivable)
+FW_DEFINE_CLASS(FPDisplayingFurnitureStub, DisplayingFurnitureStub, fw::NotArchivable)
+FW_DEFINE_CLASS(FPDisplayingStairStub, DisplayingStairStub, fw::NotArchivable)
 
 namespace {
 template <class T>
@@ -44,6 +55,25 @@ T* fpdsItem(const fw::WeakRef<Selectable>& item)
 QString fpdsOperation(const fw::Object* o, const char* selector)
 {
     return QStringLiteral("-[%1 %2]").arg(o->className(), QString::fromLatin1(selector));
+}
+
+pilTransform3D<float> fpdsPlaced(const Transform3D& m)
+{
+    pilTransform3D<float> t;
+    std::copy(m.begin(), m.end(), t.Data());
+    return t;
+}
+
+// An item's container placed again: posted through the preview's queue when careful and the
+// preview has a scene, else written directly (the caller holds the scene's write lock).
+void fpdsPlace(ObjectNode* container, const Transform3D& m, SceneNode* graph, bool carefully)
+{
+    if (carefully && graph) {
+        graph->SetNodeTransform(container, fpdsPlaced(m));
+        return;
+    }
+    ObjectNodeWriteContext context(nullptr);
+    context.SetTransform(container, fpdsPlaced(m));
 }
 }  // namespace
 
@@ -113,6 +143,22 @@ void DisplayingStub::editDidEndForKey(const QString& key, AccessorServices* acce
         s->editDidEndForKey(key, accessor);
 }
 
+void DisplayingStub::updateScreen(AccessorDoc&, bool) {}
+
+FloorAssemblyContainer* DisplayingStub::assemblyContainer(const char* operation) const
+{
+    FloorPropertiesController* controller = _level ? _level->floorPropertiesController() : nullptr;
+    FloorAssemblyContainer* assembly = controller ? controller->assemblyContainer() : nullptr;
+    if (!assembly)
+        fw::logf("%s - %@ == NULL", fpdsOperation(this, operation), "assemblyContainer");
+    return assembly;
+}
+
+void DisplayingStub::overwrittenBySubclasses(const char* selector) const
+{
+    fw::logf("%s - has to be overwritten by subclasses! ('%@')", fpdsOperation(this, selector), className());
+}
+
 void DisplayingStub::refused(const char* selector) const
 {
     fw::logf("%s - call forbidden! '%@'", fpdsOperation(this, selector), "inspector not used");
@@ -152,6 +198,21 @@ float DisplayingNodeStub::offsetToFloor() const { return node() ? node()->offset
 bool DisplayingNodeStub::hasIntersectionPath() const { return node() && node()->hasIntersectionPath(); }
 bool DisplayingNodeStub::isSelected() const { return node() && node()->isSelected(); }
 
+void DisplayingNodeStub::updateScreen(AccessorDoc& accessor, bool)
+{
+    // A node without a column has no container.
+    if (!hasIntersectionPath())
+        return;
+    FloorAssemblyContainer* assembly = assemblyContainer("updateScreen:carefully:");
+    NodeContainer* c = assembly ? assembly->GetNodeContainerForNodeUnique(unique(), floorUnique()) : nullptr;
+    if (!c) {
+        if (assembly)
+            fw::logf("%s - %@ == NULL", "-[DisplayingNodeStub updateScreen:carefully:]", "lineContainer");
+        return;
+    }
+    NodeContainerUpdateData(this, _level, &accessor).ApplyToContainer(nullptr, c);
+}
+
 float FPEditingNodeStub::height() const { return DisplayingNodeStub::height() + (_level ? _level->fpDelta() : 0); }
 
 // ---------------------------------------------------------------------------
@@ -174,6 +235,73 @@ DisplayingCeilingGroupStub* DisplayingCeilingStub::ceilingGroup() const
     if (!result)
         fw::logf("%s - %@ == NULL", "-[DisplayingCeilingStub ceilingGroup:]", "result");
     return result;
+}
+
+namespace {
+DisplayingCeilingStub* fpdsSameShapeOn(const DisplayingCeilingStub* stub, EditingFloorStub* level)
+{
+    Ceiling* own = stub->representedCeiling();
+    if (!own || !level)
+        return nullptr;
+    std::vector<fw::Ref<Ceiling>> ceilings;
+    std::vector<DisplayingCeilingStub*> stubs;
+    for (DisplayingStub* s : level->displayingStubs())
+        if (auto* c = dynamic_cast<DisplayingCeilingStub*>(s); c && c->representedCeiling()) {
+            ceilings.emplace_back(c->representedCeiling());
+            stubs.push_back(c);
+        }
+    const std::vector<fw::Ref<Ceiling>> same = CeilingShape::ceilingsWithIdenticalShapes(own, ceilings);
+    if (same.size() != 1)
+        return nullptr;
+    for (size_t i = 0; i < ceilings.size(); ++i)
+        if (ceilings[i] == same.front())
+            return stubs[i];
+    return nullptr;
+}
+}  // namespace
+
+DisplayingCeilingStub* DisplayingCeilingStub::underlyingCeiling() const
+{
+    return fpdsSameShapeOn(this, _level ? _level->underlyingLevel() : nullptr);
+}
+
+DisplayingCeilingStub* DisplayingCeilingStub::overlyingCeiling() const
+{
+    return fpdsSameShapeOn(this, _level ? _level->overlyingLevel() : nullptr);
+}
+
+std::vector<DisplayingGapStub*> DisplayingCeilingStub::gapsAttachedToRoomWalls() const
+{
+    std::vector<DisplayingGapStub*> out;
+    Ceiling* c = representedCeiling();
+    if (!c)
+        return out;
+    const std::vector<fw::Object*> gaps = c->gapsAttachedToRoomWalls();
+    out.reserve(gaps.size());
+    for (fw::Object* g : gaps) {
+        const QString u = uniqueOf(g);
+        if (DisplayingGapStub* stub = _level ? _level->gapStubForUnique(u) : nullptr)
+            out.push_back(stub);
+        else
+            fw::logf("%s - %@ == NULL ( %@ )", "-[DisplayingCeilingStub gapsAttachedToRoomWalls]", "destGap", u);
+    }
+    return out;
+}
+
+void DisplayingCeilingStub::updateScreen(AccessorDoc&, bool)
+{
+    FloorAssemblyContainer* assembly = assemblyContainer("updateScreen:carefully:");
+    if (!assembly)
+        return;
+    const char* operation = "-[DisplayingCeilingStub updateScreen:carefully:]";
+    if (CeilingContainer_Floor* f = assembly->GetCeilingContainerFloorForCeilingUnique(unique(), floorUnique()))
+        CeilingContainerUpdateData(this, _level, CeilingContainerUpdateData::FloorSide).ApplyToFloorContainer(f);
+    else
+        fw::logf("%s - %@ == NULL", operation, "ceilingContainer_Floor");
+    if (CeilingContainer_Ceiling* c = assembly->GetCeilingContainerCeilingForCeilingUnique(unique(), floorUnique()))
+        CeilingContainerUpdateData(this, _level, CeilingContainerUpdateData::CeilingSide).ApplyToCeilingContainer(c);
+    else
+        fw::logf("%s - %@ == NULL", operation, "ceilingContainer_Ceiling");
 }
 
 PlaneDesc* DisplayingCeilingStub::floorPlaneDesc()
@@ -291,6 +419,26 @@ float DisplayingWallStub::destinationHeight() const { return wall() ? wall()->de
 float DisplayingWallStub::originOffsetToFloor() const { return wall() ? wall()->originOffsetToFloor() : 0; }
 float DisplayingWallStub::destinationOffsetToFloor() const { return wall() ? wall()->destinationOffsetToFloor() : 0; }
 
+float DisplayingWallStub::displayedEndHeight(bool atOrigin, bool offset)
+{
+    return atOrigin ? (offset ? originOffsetToFloor() : originHeight()) : (offset ? destinationOffsetToFloor() : destinationHeight());
+}
+
+void DisplayingWallStub::updateScreen(AccessorDoc& accessor, bool)
+{
+    FloorAssemblyContainer* assembly = assemblyContainer("updateScreen:carefully:");
+    LineContainer* c = assembly ? assembly->GetLineContainerForWallUnique(unique(), floorUnique()) : nullptr;
+    if (!c) {
+        if (assembly)
+            fw::logf("%s - %@ == NULL", fpdsOperation(this, "updateScreen:carefully:"), "lineContainer");
+        return;
+    }
+    if (isVirtualWall())
+        VirtualWallContainerUpdateData(this, _level, &accessor).Apply(nullptr, c);
+    else
+        WallContainerUpdateData(this, _level, &accessor).Apply(nullptr, c);
+}
+
 VirtualWall* DisplayingRoomVirtualWallStub::virtualWall() const { return fpdsItem<VirtualWall>(_item); }
 
 float FPEditingFreeWallStub::originHeight() const { return DisplayingFreeWallStub::originHeight() + (_level ? _level->fpDelta() : 0); }
@@ -322,6 +470,19 @@ DisplayingWallStub* DisplayingGapStub::wall() const
     return w && _level ? _level->nonVirtualWallForUnique(w->unique()) : nullptr;
 }
 
+void DisplayingGapStub::updateScreen(AccessorDoc&, bool) { overwrittenBySubclasses("updateScreen:carefully:"); }
+
+void FPDisplayingGapStub::updateScreen(AccessorDoc&, bool carefully)
+{
+    FloorAssemblyContainer* assembly = assemblyContainer("updateScreen:carefully:");
+    ObjectNode* c = assembly ? assembly->GetGapContainerForGapUnique(unique(), floorUnique()) : nullptr;
+    if (!c)
+        return;  // the lookup logged it
+    FloorPropertiesController* controller = _level->floorPropertiesController();
+    fpdsPlace(c, Gap::makeTransform3DWithGap(gap(), _level->stackHeightStart()), controller ? controller->sceneNode() : nullptr,
+              carefully);
+}
+
 DisplayingWallStub* DisplayingGapStub::wallSetBySF() const
 {
     fw::logf("%s - call forbidden! '%@'", "-[DisplayingGapStub wallSetBySF]", "should be used only in BuildingScene");
@@ -336,6 +497,21 @@ Transform3D DisplayingFurnitureStub::makeTransform3D() const
 }
 Building* DisplayingFurnitureStub::building() const { return furniture() ? furniture()->building() : nullptr; }
 MyDocument* DisplayingFurnitureStub::document() const { return furniture() ? furniture()->document() : nullptr; }
+
+void DisplayingFurnitureStub::updateScreen(AccessorDoc&, bool) { overwrittenBySubclasses("updateScreen:carefully:"); }
+
+void FPDisplayingFurnitureStub::updateScreen(AccessorDoc&, bool carefully)
+{
+    FloorAssemblyContainer* assembly = assemblyContainer("updateScreen:carefully:");
+    ObjectNode* c = assembly ? assembly->GetFurnitureContainerForFurnitureUnique(unique(), floorUnique()) : nullptr;
+    if (!c) {
+        if (assembly)
+            fw::logf("%s - %@ == NULL", fpdsOperation(this, "updateScreen:carefully:"), "furnitureContainer");
+        return;
+    }
+    FloorPropertiesController* controller = _level->floorPropertiesController();
+    fpdsPlace(c, makeTransform3D(), controller ? controller->sceneNode() : nullptr, carefully);
+}
 
 Stair* DisplayingStairStub::stair() const { return fpdsItem<Stair>(_item); }
 unsigned DisplayingStairStub::unclippedFloorSpan() const { return stair() ? stair()->unclippedFloorSpan() : 0; }
@@ -357,4 +533,15 @@ std::vector<EditingFloorStub*> DisplayingStairStub::stairPanelFloors() const
     for (unsigned i = 0; at && i <= clippedFloorSpan(); ++i, at = at->overlyingLevel())
         out.push_back(at);
     return out;
+}
+
+void FPDisplayingStairStub::updateScreen(AccessorDoc&, bool carefully)
+{
+    FloorAssemblyContainer* assembly = assemblyContainer("updateScreen:carefully:");
+    Stair* s = stair();
+    ObjectNode* c = assembly && s ? assembly->GetStairContainerForStairUnique(unique(), floorUnique()) : nullptr;
+    if (!c)
+        return;  // the lookup logged it
+    FloorPropertiesController* controller = _level->floorPropertiesController();
+    fpdsPlace(c, s->sf_makeTransform3D(), controller ? controller->sceneNode() : nullptr, carefully);
 }

@@ -16,12 +16,14 @@
 
 #include <vector>
 
+class AccessorDoc;
 class Building;
 class Ceiling;
 class CeilingGroup;
 class DisplayingCeilingGroupStub;
 class DisplayingGapStub;
 class EditingFloorStub;
+class FloorAssemblyContainer;
 class Furniture;
 class Gap;
 class MyDocument;
@@ -44,8 +46,10 @@ public:
     fw::Point centerPoint() const;
     fw::Rect closeBounds() const;
 
-    // IDisplayingStub.
+    // IDisplayingStub: the stub itself, its item's unique on its level.
+    fw::Object* displayedObject() override { return this; }
     QString displayedUnique() override { return unique(); }
+    QString displayedFloorUnique() override { return floorUnique(); }
     IDisplayingLevel* displayingLevel() const override;
 
     // InspectorEditable: the item's dictionaries and edit brackets, the level's storey, no changes.
@@ -68,25 +72,44 @@ public:
     QStringList uiPropertiesSortOrder() override;
     void fieldEditorsWillBeRebuilt(AccessorServices*) override {}
 
+    // Brings the stub's containers in the sheet's preview up to date with its item on the level.
+    // Carefully: what can travel through the preview scene's queue does; the rest is written
+    // directly, under the write lock the caller holds. A room's group does nothing: its containers
+    // only hold the rooms', which the rooms' stubs update.
+    virtual void updateScreen(AccessorDoc& accessor, bool carefully);
+
 protected:
     void refused(const char* selector) const;
+    // The level's sheet's preview; null (logged with the operation) while none is built.
+    FloorAssemblyContainer* assemblyContainer(const char* operation) const;
+    void overwrittenBySubclasses(const char* selector) const;
     fw::WeakRef<Selectable> _item;
     EditingFloorStub* _level = nullptr;  // not retained: the level owns its stubs
 };
 
-class DisplayingNodeStub : public DisplayingStub, public IDisplayingNodeStub {
+class DisplayingNodeStub : public DisplayingStub, public DisplayingNodeShape {
     FW_OBJECT(DisplayingNodeStub, DisplayingStub)
 public:
     Node* node() const;
     fw::Point origin() const;
-    float height() const override;
-    float offsetToFloor() const override;
+    virtual float height() const;
+    virtual float offsetToFloor() const;
     bool hasIntersectionPath() const;
     bool isSelected() const;
     bool isCursorNode() const { return false; }
+
+    // IDisplayedNode: the node's polygon, at the heights above.
+    float displayedHeight() override { return height(); }
+    float displayedOffsetToFloor() override { return offsetToFloor(); }
+
+    // The junction's column, when it has one.
+    void updateScreen(AccessorDoc& accessor, bool carefully) override;
+
+protected:
+    Node* shownNode() const override { return node(); }
 };
 
-class DisplayingCeilingStub : public DisplayingStub, public IDisplayingCeilingStub {
+class DisplayingCeilingStub : public DisplayingStub, public DisplayingCeilingShape {
     FW_OBJECT(DisplayingCeilingStub, DisplayingStub)
 public:
     Ceiling* representedCeiling() const;
@@ -95,9 +118,24 @@ public:
     fw::Point center() const;
     // The level's stand-in of the ceiling's group (logged when the level has none).
     DisplayingCeilingGroupStub* ceilingGroup() const;
+    // The one room of the level below (above) with this room's shape; null with none or several.
+    DisplayingCeilingStub* underlyingCeiling() const;
+    DisplayingCeilingStub* overlyingCeiling() const;
+    // The level's stand-ins of the openings in the room's walls, in the room's order (a missing
+    // one logged and left out).
+    std::vector<DisplayingGapStub*> gapsAttachedToRoomWalls() const;
+    // Both sides; a missing side is logged and does not stop the other.
+    void updateScreen(AccessorDoc& accessor, bool carefully) override;
     // Supplied by the panels' kinds: the base logs and answers none.
-    PlaneDesc* floorPlaneDesc() override;
-    PlaneDesc* ceilingPlaneDesc() override;
+    virtual PlaneDesc* floorPlaneDesc();
+    virtual PlaneDesc* ceilingPlaneDesc();
+
+    // IDisplayedCeiling: the room's surfaces with the planes above.
+    PlaneDesc* displayedFloorPlane() override { return floorPlaneDesc(); }
+    PlaneDesc* displayedCeilingPlane() override { return ceilingPlaneDesc(); }
+
+protected:
+    Ceiling* shownCeiling() const override { return representedCeiling(); }
 };
 
 class DisplayingCeilingGroupStub : public DisplayingStub {
@@ -112,7 +150,7 @@ public:
 };
 
 // The three kinds of wall: a room wall (type 1), a free wall (2) and a room's virtual wall (3).
-class DisplayingWallStub : public DisplayingStub, public IDisplayingWallStub {
+class DisplayingWallStub : public DisplayingStub, public DisplayingWallShape {
     FW_OBJECT(DisplayingWallStub, DisplayingStub)
 public:
     DisplayingWallStub* initWithWall(Wall* wall, EditingFloorStub* level);
@@ -138,13 +176,20 @@ public:
     PlaneDesc* rightCeilingPlane() const;
     PlaneDesc* leftFloorPlane() const;
     PlaneDesc* rightFloorPlane() const;
-    // IDisplayingWallStub: the end heights as the wall reads them from its end nodes.
-    float originHeight() const override;
-    float destinationHeight() const override;
-    float originOffsetToFloor() const override;
-    float destinationOffsetToFloor() const override;
+    // The end heights as the wall reads them from its end nodes.
+    virtual float originHeight() const;
+    virtual float destinationHeight() const;
+    virtual float originOffsetToFloor() const;
+    virtual float destinationOffsetToFloor() const;
+
+    // IDisplayedWall: the wall's outline with the heights above; its end nodes and side rooms are
+    // the level's stand-ins of them.
+    float displayedEndHeight(bool atOrigin, bool offset) override;
+
+    void updateScreen(AccessorDoc& accessor, bool carefully) override;
 
 protected:
+    Wall* shownWall() const override { return wall(); }
     virtual int expectedWallType() const = 0;
 };
 
@@ -181,6 +226,8 @@ public:
     DisplayingWallStub* wall() const;
     // Refused: only the building's scene sets a gap's wall.
     DisplayingWallStub* wallSetBySF() const;
+    // Supplied by the panels' kinds: the base logs.
+    void updateScreen(AccessorDoc& accessor, bool carefully) override;
 };
 
 class DisplayingFurnitureStub : public DisplayingStub {
@@ -193,6 +240,8 @@ public:
     Transform3D makeTransform3D() const;
     Building* building() const override;
     MyDocument* document() const override;
+    // Supplied by the panels' kinds: the base logs.
+    void updateScreen(AccessorDoc& accessor, bool carefully) override;
 };
 
 class DisplayingStairStub : public DisplayingFurnitureStub {
@@ -234,4 +283,25 @@ public:
 
 private:
     fw::Ref<PlaneDesc> _raised;  // the last answer, kept while it is read
+};
+
+// The sheet's opening and furniture kinds: placed on the level's start height again.
+class FPDisplayingGapStub : public DisplayingGapStub {
+    FW_OBJECT(FPDisplayingGapStub, DisplayingGapStub)
+public:
+    void updateScreen(AccessorDoc& accessor, bool carefully) override;
+};
+
+class FPDisplayingFurnitureStub : public DisplayingFurnitureStub {
+    FW_OBJECT(FPDisplayingFurnitureStub, DisplayingFurnitureStub)
+public:
+    void updateScreen(AccessorDoc& accessor, bool carefully) override;
+};
+
+// The sheet's stair kind. Its flights and openings are built on the building's storeys, so a
+// height edit leaves them as they are; the container is only placed again.
+class FPDisplayingStairStub : public DisplayingStairStub {
+    FW_OBJECT(FPDisplayingStairStub, DisplayingStairStub)
+public:
+    void updateScreen(AccessorDoc& accessor, bool carefully) override;
 };

@@ -1,4 +1,5 @@
 #include "Classes/Panels/Floor/FloorPropertiesController.h"
+#include "Classes/3D/Containers/DisplayingStubs.h"
 
 #include "Classes/Panels/Floor/EditingFloorStub.h"
 #include "Classes/Panels/Floor/FPCopyPreview.h"
@@ -58,6 +59,7 @@ static void setupFloorPropertiesController(fw::Class& c)
 FW_DEFINE_CLASS_WITH(FloorPropertiesController, GLListPanelController, fw::NotArchivable, setupFloorPropertiesController)
 FW_DEFINE_CLASS(FPScene, GLPanelScene, fw::NotArchivable)
 FW_DEFINE_CLASS(FPGLViewSelectionManager, GLPanelGLViewSelectionManager, fw::NotArchivable)
+FW_DEFINE_CLASS(FPGLView, GLPanelGLView, fw::NotArchivable)
 FW_SEAM_NAME(IFloorPanelFields);
 
 namespace {
@@ -606,7 +608,7 @@ fw::Ref<GLPanelGLViewSelectionManager> FloorPropertiesController::doCreateGLView
 fw::Ref<GLPanelGLView> FloorPropertiesController::doCreateGLView(const fw::Rect& frame, FocusNavController* navController,
                                                                  GLText* glText)
 {
-    auto view = fw::make<GLPanelGLView>();
+    auto view = fw::make<FPGLView>();
     view->initWithFrame_navController_glText(frame, navController, glText);
     return view;
 }
@@ -696,63 +698,19 @@ bool FloorPropertiesController::_updateChangedLevelsInPlace(SceneNode* graph, Ac
         return false;
     const std::vector<EditingFloorStub*> levels = floorStubs();
     std::vector<EditingFloorStub*> changed;
-    bool stairsBelow = false;
     for (size_t i = 0; i < now.size(); ++i) {
         if (now[i].unique != _builtLevels[i].unique)
             return false;
-        // A stair's flights follow the storeys it climbs: a change above one builds anew.
-        if (!(now[i] == _builtLevels[i])) {
-            if (stairsBelow || !levels[i]->stairStubs().empty())
-                return false;
+        if (!(now[i] == _builtLevels[i]))
             changed.push_back(levels[i]);
-        }
-        stairsBelow = stairsBelow || !levels[i]->stairStubs().empty();
     }
     graph->GetLock().LockWrite();
     for (EditingFloorStub* level : changed)
-        _updateLevelInPlace(level, accessor);
+        level->doUpdateScreen(accessor, false);
     graph->GetLock().UnlockWrite();
     _levelsUpdatedInPlace += int(changed.size());
     _builtLevels = now;
     return true;
-}
-
-void FloorPropertiesController::_updateLevelInPlace(EditingFloorStub* level, AccessorDoc& accessor)
-{
-    FloorAssemblyContainer* assembly = _assemblyContainer;
-    const QString u = level->unique();
-    const float start = level->stackHeightStart();
-    ObjectNodeWriteContext context(nullptr);  // the caller holds the scene's write lock
-    if (ReflectionPlaneNode* plane = assembly->GetReflectionPlaneForFloorUnique(u))
-        context.SetTransform(plane, pilTransform3D<float>::Translation({0, start, 0}));
-    for (const auto& walls : {level->roomWallStubs(), level->freeWallStubs()})
-        for (Wall* w : walls)
-            if (LineContainer* c = assembly->GetLineContainerForWallUnique(w->unique(), u))
-                WallContainerUpdateData(w, level, &accessor).Apply(nullptr, c);
-    for (VirtualWall* w : level->roomVirtualWallStubs())
-        if (LineContainer* c = assembly->GetLineContainerForWallUnique(w->unique(), u))
-            VirtualWallContainerUpdateData(w, level, &accessor).Apply(nullptr, c);
-    for (Node* n : level->nodeStubs())
-        if (NodeContainer* c = assembly->GetNodeContainerForNodeUnique(n->unique(), u))
-            NodeContainerUpdateData(n, level, &accessor).ApplyToContainer(nullptr, c);
-    for (Ceiling* ceiling : level->ceilingStubs()) {
-        if (CeilingContainer_Floor* f = assembly->GetCeilingContainerFloorForCeilingUnique(ceiling->unique(), u))
-            CeilingContainerUpdateData(ceiling, level, CeilingContainerUpdateData::FloorSide).ApplyToFloorContainer(f);
-        if (CeilingContainer_Ceiling* c = assembly->GetCeilingContainerCeilingForCeilingUnique(ceiling->unique(), u))
-            CeilingContainerUpdateData(ceiling, level, CeilingContainerUpdateData::CeilingSide).ApplyToCeilingContainer(c);
-    }
-    auto placed = [](const Transform3D& m) {
-        pilTransform3D<float> t;
-        std::copy(m.begin(), m.end(), t.Data());
-        return t;
-    };
-    for (Gap* g : level->gapStubs())
-        if (AssemblyLevel* own = assembly->GetAssemblyLevel(u))
-            if (ObjectNode* c = own->gapContainerForGapUnique(g->unique()))
-                context.SetTransform(c, placed(Gap::makeTransform3DWithGap(g, start)));
-    for (Furniture* f : level->furnitureStubs())
-        if (ObjectNode* c = assembly->GetFurnitureContainerForFurnitureUnique(f->unique(), u))
-            context.SetTransform(c, placed(Furniture::makeTransform3DWithFurniture(f, start)));
 }
 
 void FloorPropertiesController::doUpdateScreen_Materials(GLPanelScene* scene, AccessorDoc& accessor)

@@ -23,6 +23,13 @@ class FPScene : public GLPanelScene {
     FW_OBJECT(FPScene, GLPanelScene)
 };
 
+// The preview's view: a click on an item reaches the scene, and so the selection below.
+class FPGLView : public GLPanelGLView {
+    FW_OBJECT(FPGLView, GLPanelGLView)
+public:
+    bool doGetWantsClicksOnObjects() override { return true; }
+};
+
 // A click on a level's item in the preview selects that level.
 class FPGLViewSelectionManager : public GLPanelGLViewSelectionManager {
     FW_OBJECT(FPGLViewSelectionManager, GLPanelGLViewSelectionManager)
@@ -190,7 +197,6 @@ private:
     std::vector<BuiltLevel> _builtLevels;
     std::vector<BuiltLevel> _currentLevels() const;
     bool _updateChangedLevelsInPlace(SceneNode* graph, AccessorDoc& accessor);
-    void _updateLevelInPlace(EditingFloorStub* level, AccessorDoc& accessor);
     int _levelsUpdatedInPlace = 0;
     int _previewConstructions = 0;
     int _runningAnimations = 0;

@@ -2,6 +2,7 @@
 
 #include "Classes/3D/Containers/CeilingContainer.h"
 #include "Classes/3D/Containers/NodeContainer.h"
+#include "Classes/3D/Containers/VirtualWallContainer.h"
 #include "Classes/3D/Containers/WallContainerUpdateData.h"
 #include "Classes/Base/ObjectExt.h"
 #include "Classes/Building/Building.h"
@@ -14,6 +15,7 @@
 #include "Classes/Model/Gap.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/Stair.h"
+#include "Classes/Model/VirtualWall.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Panels/HeightEditor/SCEditorController.h"
 #include "Classes/Panels/HeightEditor/SCLevel.h"
@@ -411,6 +413,12 @@ float EditingFreeWallStub::destinationHeightForKey(const QString& key) const
     return hvalForNodeUnique(destinationNodeUnique(), key);
 }
 
+float EditingFreeWallStub::displayedEndHeight(bool atOrigin, bool offset)
+{
+    const QString& key = offset ? ConnectInfo::OffsetToFloorKey : ConnectInfo::HeightKey;
+    return atOrigin ? originHeightForKey(key) : destinationHeightForKey(key);
+}
+
 HCInfo* EditingFreeWallStub::hcinfoForCurrentKey() const
 {
     const QString key = scEditorController() ? scEditorController()->currentKey() : QString();
@@ -629,10 +637,7 @@ float EditingRoomWallStub::_endValue(bool atOrigin, bool offset) const
     return atOrigin ? (offset ? _wall->originOffsetToFloor() : _wall->originHeight())
                     : (offset ? _wall->destinationOffsetToFloor() : _wall->destinationHeight());
 }
-float EditingRoomWallStub::originHeight() const { return _endValue(true, false); }
-float EditingRoomWallStub::destinationHeight() const { return _endValue(false, false); }
-float EditingRoomWallStub::originOffsetToFloor() const { return _endValue(true, true); }
-float EditingRoomWallStub::destinationOffsetToFloor() const { return _endValue(false, true); }
+float EditingRoomWallStub::displayedEndHeight(bool atOrigin, bool offset) { return _endValue(atOrigin, offset); }
 
 FW_DEFINE_CLASS(EditingRoomWallStub, SCEditingStub, fw::NotArchivable)
 
@@ -645,31 +650,60 @@ void EditingCeilingStub::updateScreen(AssemblyContainer& assembly, AccessorDoc&)
     if (!c)
         return;
     if (CeilingContainer_Floor* f = assembly.GetCeilingContainerFloorForCeilingUnique(unique(), floorUnique()))
-        CeilingContainerUpdateData(c, level(), CeilingContainerUpdateData::FloorSide).ApplyToFloorContainer(f);
+        CeilingContainerUpdateData(this, level(), CeilingContainerUpdateData::FloorSide).ApplyToFloorContainer(f);
     if (CeilingContainer_Ceiling* top = assembly.GetCeilingContainerCeilingForCeilingUnique(unique(), floorUnique()))
-        CeilingContainerUpdateData(c, level(), CeilingContainerUpdateData::CeilingSide).ApplyToCeilingContainer(top);
+        CeilingContainerUpdateData(this, level(), CeilingContainerUpdateData::CeilingSide).ApplyToCeilingContainer(top);
 }
 
 void EditingNodeStub::updateScreen(AssemblyContainer& assembly, AccessorDoc& accessor)
 {
     if (NodeContainer* c = node() ? assembly.GetNodeContainerForNodeUnique(unique(), floorUnique()) : nullptr)
-        NodeContainerUpdateData(node(), level(), &accessor).ApplyToContainer(nullptr, c);
+        NodeContainerUpdateData(this, level(), &accessor).ApplyToContainer(nullptr, c);
 }
 
 namespace {
-void scStubUpdateWall(Wall* wall, SCEditingStub* stub, AssemblyContainer& assembly, AccessorDoc& accessor)
+void scStubUpdateWall(Wall* wall, SCEditingStub* stub, IDisplayedWall* shown, AssemblyContainer& assembly, AccessorDoc& accessor)
 {
     if (LineContainer* c = wall ? assembly.GetLineContainerForWallUnique(stub->unique(), stub->floorUnique()) : nullptr)
-        WallContainerUpdateData(wall, stub->level(), &accessor).Apply(nullptr, c);
+        WallContainerUpdateData(shown, stub->level(), &accessor).Apply(nullptr, c);
 }
 }  // namespace
 
 void EditingFreeWallStub::updateScreen(AssemblyContainer& assembly, AccessorDoc& accessor)
 {
-    scStubUpdateWall(wall(), this, assembly, accessor);
+    scStubUpdateWall(wall(), this, this, assembly, accessor);
 }
 
 void EditingRoomWallStub::updateScreen(AssemblyContainer& assembly, AccessorDoc& accessor)
 {
-    scStubUpdateWall(wall(), this, assembly, accessor);
+    scStubUpdateWall(wall(), this, this, assembly, accessor);
 }
+
+// ---------------------------------------------------------------------------
+// A room's virtual wall on the level
+
+void SCVirtualWallStandIn::initWithWall(VirtualWall* wall, SCLevel* level)
+{
+    _wall = fw::Ref<VirtualWall>(wall);
+    _level = level;
+}
+
+fw::Object* SCVirtualWallStandIn::displayedObject() { return _wall.get(); }
+QString SCVirtualWallStandIn::displayedUnique() { return _wall ? _wall->unique() : QString(); }
+QString SCVirtualWallStandIn::displayedFloorUnique() { return _level ? _level->unique() : QString(); }
+IDisplayingLevel* SCVirtualWallStandIn::displayingLevel() const { return _level; }
+Wall* SCVirtualWallStandIn::shownWall() const { return _wall.get(); }
+
+float SCVirtualWallStandIn::displayedEndHeight(bool atOrigin, bool offset)
+{
+    IDisplayedNode* end = displayedEndNode(atOrigin);
+    return !end ? 0 : offset ? end->displayedOffsetToFloor() : end->displayedHeight();
+}
+
+void SCVirtualWallStandIn::updateScreen(AssemblyContainer& assembly, AccessorDoc& accessor)
+{
+    if (LineContainer* c = _wall && _level ? assembly.GetLineContainerForWallUnique(_wall->unique(), _level->unique()) : nullptr)
+        VirtualWallContainerUpdateData(this, _level, &accessor).Apply(nullptr, c);
+}
+
+FW_DEFINE_CLASS(SCVirtualWallStandIn, fw::Object, fw::NotArchivable)

@@ -25,6 +25,7 @@ class Node;
 class PlaneDesc;
 class SCEditorController;
 class SCLevel;
+class VirtualWall;
 class Wall;
 
 // A selection delegate that owns nothing of the panel's scene: what the editor hands the scene
@@ -46,7 +47,8 @@ public:
 };
 
 // Every editing stub stands for its item on its level in the panel's scene (the containers read
-// the edited values through it) and says which parts of the scene belong to it while selected.
+// the edited values through it, and hold and pick the item itself) and says which parts of the
+// scene belong to it while selected.
 class SCEditingStub : public fw::Object, public ISCEditingStub, public virtual IDisplayingStub,
                       public SCOwnsNothingOfTheScene {
     FW_OBJECT(SCEditingStub, fw::Object)
@@ -76,8 +78,10 @@ public:
     QString nameForUndoModifyTriangleSelectionCmd(AccessorDoc& accessor) override;
     QString nameForUndoSelectSCEditingStubCmd(AccessorDoc& accessor) override;
 
-    // IDisplayingStub.
+    // IDisplayingStub: the item, on the level.
+    fw::Object* displayedObject() override { return representedObject(); }
     QString displayedUnique() override { return _unique; }
+    QString displayedFloorUnique() override { return floorUnique(); }
     IDisplayingLevel* displayingLevel() const override;
 
     // IAssemblySelectionDelegate: the building's selected storey.
@@ -96,7 +100,7 @@ private:
 };
 
 // A room's ceiling: its two planes, one corner handle per room node and one plane handle per key.
-class EditingCeilingStub : public SCEditingStub, public IDisplayingCeilingStub {
+class EditingCeilingStub : public SCEditingStub, public DisplayingCeilingShape {
     FW_OBJECT(EditingCeilingStub, SCEditingStub)
 public:
     void initWithCeiling(Ceiling* ceiling, SCLevel* level, SCEditorController* controller, AccessorDoc& accessor);
@@ -109,8 +113,8 @@ public:
     PlaneDesc* floorPlaneDesc() const { return _floorPlaneDesc.get(); }
     PlaneDesc* ceilingPlaneDesc() const { return _ceilingPlaneDesc.get(); }
     // The scene's rooms stand on the edited copies.
-    PlaneDesc* floorPlaneDesc() override { return _floorPlaneDesc.get(); }
-    PlaneDesc* ceilingPlaneDesc() override { return _ceilingPlaneDesc.get(); }
+    PlaneDesc* displayedFloorPlane() override { return _floorPlaneDesc.get(); }
+    PlaneDesc* displayedCeilingPlane() override { return _ceilingPlaneDesc.get(); }
     // "height" the ceiling copy, "offsetToFloor" the floor copy; another key logs.
     PlaneDesc* planeDescForKey(const QString& key) const;
     PlaneDesc* planeDescForCurrentKey() const;
@@ -157,6 +161,9 @@ public:
     bool stairIsPartOfSelection(Stair* stair) override;
     bool furnitureIsPartOfSelection(Furniture* furniture) override;
 
+protected:
+    Ceiling* shownCeiling() const override { return _ceiling.get(); }
+
 private:
     void _makeNCInfosWithKey(const QString& key);
     void _makeCCInfoWithKey(const QString& key);
@@ -170,17 +177,24 @@ private:
 };
 
 // A node of the storey: the edited end values that the free walls meeting there share.
-class EditingNodeStub : public SCEditingStub, public IDisplayingNodeStub {
+class EditingNodeStub : public SCEditingStub, public DisplayingNodeShape {
     FW_OBJECT(EditingNodeStub, SCEditingStub)
 public:
     void initWithNode(Node* node, SCLevel* level, SCEditorController* controller);
     Node* node() const { return _node.get(); }
     fw::Object* representedObject() const override;
-    float height() const override { return _height; }
+    float height() const { return _height; }
     void setHeight(float height) { _height = height; }
-    float offsetToFloor() const override { return _offsetToFloor; }
+    float offsetToFloor() const { return _offsetToFloor; }
     void setOffsetToFloor(float offset) { _offsetToFloor = offset; }
     void updateScreen(AssemblyContainer& assembly, AccessorDoc& accessor) override;
+
+    // The scene's junction stands at the edited values.
+    float displayedHeight() override { return _height; }
+    float displayedOffsetToFloor() override { return _offsetToFloor; }
+
+protected:
+    Node* shownNode() const override { return _node.get(); }
 
 private:
     fw::Ref<Node> _node;
@@ -188,7 +202,7 @@ private:
 };
 
 // A free-standing wall: a handle per end and key and one per key for the whole wall.
-class EditingFreeWallStub : public SCEditingStub, public IDisplayingWallStub {
+class EditingFreeWallStub : public SCEditingStub, public DisplayingWallShape {
     FW_OBJECT(EditingFreeWallStub, SCEditingStub)
 public:
     void initWithWall(Wall* wall, SCLevel* level, SCEditorController* controller,
@@ -220,11 +234,8 @@ public:
     QString nameForUndoSelectSCEditingStubCmd(AccessorDoc& accessor) override;
     void updateScreen(AssemblyContainer& assembly, AccessorDoc& accessor) override;
 
-    // IDisplayingWallStub: the scene's wall stands between its ends' edited values.
-    float originHeight() const override { return originHeightForKey(ConnectInfo::HeightKey); }
-    float destinationHeight() const override { return destinationHeightForKey(ConnectInfo::HeightKey); }
-    float originOffsetToFloor() const override { return originHeightForKey(ConnectInfo::OffsetToFloorKey); }
-    float destinationOffsetToFloor() const override { return destinationHeightForKey(ConnectInfo::OffsetToFloorKey); }
+    // The scene's wall stands between its ends' edited values.
+    float displayedEndHeight(bool atOrigin, bool offset) override;
 
     // The wall itself, its two ends and the openings in it.
     bool wallsLeftSideIsPartOfSelection(Wall* wall) override { return _isSelf(wall); }
@@ -235,6 +246,9 @@ public:
     bool wallsDestinationSideIsPartOfSelection(Wall* wall) override { return _isSelf(wall); }
     bool nodeIsPartOfSelection(Node* node) override;
     bool gapIsPartOfSelection(Gap* gap) override;
+
+protected:
+    Wall* shownWall() const override { return _wall.get(); }
 
 private:
     bool _isSelf(Wall* wall) const;
@@ -247,7 +261,7 @@ private:
 
 // A wall between rooms: it edits nothing itself; its faces follow the edited planes of the rooms
 // on either side (the level's ceiling stubs), its ends the level's node stubs.
-class EditingRoomWallStub : public SCEditingStub, public IDisplayingWallStub {
+class EditingRoomWallStub : public SCEditingStub, public DisplayingWallShape {
     FW_OBJECT(EditingRoomWallStub, SCEditingStub)
 public:
     void initWithWall(Wall* wall, SCLevel* level, EditingCeilingStub* leftSideCeilingStub,
@@ -264,11 +278,12 @@ public:
     PlaneDesc* leftFloorPlane() const;
     PlaneDesc* rightFloorPlane() const;
 
-    float originHeight() const override;
-    float destinationHeight() const override;
-    float originOffsetToFloor() const override;
-    float destinationOffsetToFloor() const override;
+    // Without a room on either side the wall stands between its end nodes' edited values.
+    float displayedEndHeight(bool atOrigin, bool offset) override;
     void updateScreen(AssemblyContainer& assembly, AccessorDoc& accessor) override;
+
+protected:
+    Wall* shownWall() const override { return _wall.get(); }
 
 private:
     float _endValue(bool atOrigin, bool offset) const;
@@ -277,4 +292,30 @@ private:
     EditingCeilingStub* _rightSideCeilingStub = nullptr;
     EditingNodeStub* _originNodeStub = nullptr;
     EditingNodeStub* _destinationNodeStub = nullptr;
+};
+
+// A room's virtual wall as the level shows it: read-only, standing on the level's edited nodes
+// and rooms. It is no editing stub: nothing of it is edited or selected.
+class SCVirtualWallStandIn : public fw::Object, public DisplayingWallShape {
+    FW_OBJECT(SCVirtualWallStandIn, fw::Object)
+public:
+    void initWithWall(VirtualWall* wall, SCLevel* level);
+    VirtualWall* virtualWall() const { return _wall.get(); }
+
+    fw::Object* displayedObject() override;
+    QString displayedUnique() override;
+    QString displayedFloorUnique() override;
+    IDisplayingLevel* displayingLevel() const override;
+    // Its end nodes' edited values.
+    float displayedEndHeight(bool atOrigin, bool offset) override;
+    // Its container in the panel's copy takes the edited values (the caller holds the scene's
+    // write lock).
+    void updateScreen(AssemblyContainer& assembly, AccessorDoc& accessor);
+
+protected:
+    Wall* shownWall() const override;
+
+private:
+    fw::Ref<VirtualWall> _wall;
+    SCLevel* _level = nullptr;  // not retained
 };

@@ -1,6 +1,5 @@
 #include "Classes/Panels/HeightEditor/SCLevel.h"
 
-#include "Classes/3D/Containers/VirtualWallContainer.h"
 #include "Classes/3D/Scene/ObjectNodeWriteContext.h"
 #include "Classes/Base/ObjectExt.h"
 #include "Classes/Building/Ceiling.h"
@@ -71,6 +70,9 @@ void SCLevel::initWithFloor(Floor* floor, SCEditorController* controller, fw::Ob
             if (auto* w = v.as<VirtualWall>(); w && w->wallType() == 3) {
                 _roomVirtualWalls.push_back(w);
                 _shownItems->addObject(v);
+                auto standIn = fw::make<SCVirtualWallStandIn>();
+                standIn->initWithWall(w, this);
+                _virtualWallStandIns[w->unique()] = standIn;
             }
     }
     if (fw::Array* gaps = floor->getGaps(accessor))
@@ -231,11 +233,19 @@ EditingNodeStub* SCLevel::nodeForUnique(const QString& unique) const
     return it == _nodeStubs.end() ? nullptr : it->second.get();
 }
 
-IDisplayingWallStub* SCLevel::displayingWallForUnique(const QString& unique)
+IDisplayedWall* SCLevel::displayingWallForUnique(const QString& unique)
 {
     if (EditingRoomWallStub* room = roomWallForUnique(unique))
         return room;
-    return freeWallForUnique(unique);
+    if (EditingFreeWallStub* free = freeWallForUnique(unique))
+        return free;
+    return virtualWallForUnique(unique);
+}
+
+SCVirtualWallStandIn* SCLevel::virtualWallForUnique(const QString& unique) const
+{
+    const auto it = _virtualWallStandIns.find(unique);
+    return it == _virtualWallStandIns.end() ? nullptr : it->second.get();
 }
 
 // ---------------------------------------------------------------------------
@@ -390,9 +400,8 @@ void SCLevel::updateScreen(AssemblyContainer& assembly, AccessorDoc& accessor)
     }
     for (SCEditingStub* stub : allEditingStubs())
         stub->updateScreen(assembly, accessor);
-    for (VirtualWall* w : _roomVirtualWalls)
-        if (LineContainer* c = assembly.GetLineContainerForWallUnique(w->unique(), unique()))
-            VirtualWallContainerUpdateData(w, this, &accessor).Apply(nullptr, c);
+    for (const auto& [u, standIn] : _virtualWallStandIns)
+        standIn->updateScreen(assembly, accessor);
     placeItemsOnEditedFloors(assembly);
 }
 

@@ -3,8 +3,8 @@
 // nodes and free-standing walls, remembers which one is selected, answers the heights of its rooms
 // at a plan point from the edited planes, and stands in the editor's stack of levels so that the
 // storeys above follow a raised ceiling while the panel is open. Towards the panel's scene it is
-// the storey as edited: the containers are built from its floor's items and read the edited planes
-// and end heights from its stubs.
+// the storey as edited: the containers are built from its floor's items as it shows them, its stubs
+// for the edited rooms, walls and nodes, read-only stand-ins for the rooms' virtual walls.
 
 #include "Classes/Building/StackBuilding.h"
 #include "Classes/Panels/HeightEditor/SCEditingStubs.h"
@@ -98,9 +98,10 @@ public:
     std::vector<Gap*> gapStubs() override;
     std::vector<Stair*> stairStubs() override;
     std::vector<Furniture*> furnitureStubs() override;
-    IDisplayingNodeStub* displayingNodeForUnique(const QString& unique) override { return nodeForUnique(unique); }
-    IDisplayingCeilingStub* displayingCeilingForUnique(const QString& unique) override { return ceilingForUnique(unique); }
-    IDisplayingWallStub* displayingWallForUnique(const QString& unique) override;
+    IDisplayedNode* displayingNodeForUnique(const QString& unique) override { return nodeForUnique(unique); }
+    IDisplayedCeiling* displayingCeilingForUnique(const QString& unique) override { return ceilingForUnique(unique); }
+    IDisplayedWall* displayingWallForUnique(const QString& unique) override;
+    SCVirtualWallStandIn* virtualWallForUnique(const QString& unique) const;
 
     // IStackLevel.
     fw::Array* getCeilings(AccessorDoc& accessor) override;
@@ -122,6 +123,7 @@ private:
     std::map<QString, fw::Ref<EditingRoomWallStub>> _roomWallStubs;
     // The floor's items the scene shows read-only, made with the stubs.
     std::vector<VirtualWall*> _roomVirtualWalls;
+    std::map<QString, fw::Ref<SCVirtualWallStandIn>> _virtualWallStandIns;
     std::vector<CeilingGroup*> _ceilingGroups;
     std::vector<Gap*> _gaps;
     std::vector<Furniture*> _furniture;

@@ -19,6 +19,7 @@
 #include "Platform/GL/GL.h"
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 namespace {
@@ -575,4 +576,84 @@ TEST_F(WallSceneFixture, AVirtualWallsStepsFollowTheCeilingsOnItsSides)
     const AABB step = meshBox(c->GetMesh(fromWest));
     EXPECT_NEAR(step.maxY, base + flat + 100, 0.05);
     EXPECT_NEAR(step.minY, base + flat, 0.05);
+}
+
+// The building's items answer what the containers read of them with their own answers, so the
+// building's scene is built as it was before the containers read through that.
+TEST_F(WallSceneFixture, TheBuildingsItemsShowThemselvesToTheContainers)
+{
+    buildFlat();
+    Wall* sloped = nullptr;
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        auto* low = static_cast<Node*>(FloorItemFactory::createNode(fw::Point(800, 0), nullptr, 230, false, a));
+        auto* high = static_cast<Node*>(FloorItemFactory::createNode(fw::Point(900, 100), nullptr, 290, false, a));
+        sloped = static_cast<Wall*>(FloorItemFactory::createWall(low, high, nullptr, false, a));
+    }
+    settle();
+    ASSERT_NE(sloped, nullptr);
+    AccessorFloor a(floor, AccessorReason::AdHocChange, false);
+    AccessorServices* services = a.services.get();
+    using Numbers = std::vector<double>;
+    auto line = [](const MLine& l) { return Numbers{l.start.x, l.start.y, l.end.x, l.end.y}; };
+    const struct {
+        const char* what;
+        std::function<Numbers(Wall*)> shown, own;
+    } wallCases[] = {
+        {"left line", [&](Wall* w) { return line(w->displayedLeftLine()); }, [&](Wall* w) { return line(w->leftLine()); }},
+        {"right line", [&](Wall* w) { return line(w->displayedRightLine()); }, [&](Wall* w) { return line(w->rightLine()); }},
+        {"end lines", [&](Wall* w) { Numbers n = line(w->displayedOriginLine()); for (double v : line(w->displayedDestinationLine())) n.push_back(v); return n; },
+         [&](Wall* w) { Numbers n = line(w->originLine()); for (double v : line(w->destinationLine())) n.push_back(v); return n; }},
+        {"inset lines", [&](Wall* w) { Numbers n = line(w->displayedLeftLineWithInset()); for (double v : line(w->displayedRightLineWithInset())) n.push_back(v); return n; },
+         [&](Wall* w) { Numbers n = line(w->leftLineWithInset()); for (double v : line(w->rightLineWithInset())) n.push_back(v); return n; }},
+        {"normals", [&](Wall* w) { return Numbers{w->displayedSideNormal(true).x, w->displayedSideNormal(true).y, w->displayedSideNormal(false).x, w->displayedSideNormal(false).y}; },
+         [&](Wall* w) { return Numbers{w->leftLineNormal().x, w->leftLineNormal().y, w->rightLineNormal().x, w->rightLineNormal().y}; }},
+        {"end heights", [&](Wall* w) { return Numbers{w->displayedEndHeight(true, false), w->displayedEndHeight(false, false), w->displayedEndHeight(true, true), w->displayedEndHeight(false, true)}; },
+         [&](Wall* w) { return Numbers{w->originHeight(), w->destinationHeight(), w->originOffsetToFloor(), w->destinationOffsetToFloor()}; }},
+        {"end origins", [&](Wall* w) { return Numbers{w->displayedEndOrigin(true).x, w->displayedEndOrigin(true).y, w->displayedEndOrigin(false).x, w->displayedEndOrigin(false).y}; },
+         [&](Wall* w) { return Numbers{w->originNodeOrigin().x, w->originNodeOrigin().y, w->destinationNodeOrigin().x, w->destinationNodeOrigin().y}; }},
+        {"kind and pick ids", [&](Wall* w) { return Numbers{double(w->displayedIsVirtualWall()), double(w->displayedIsFreeWall()), double(w->displayedPickId(true)), double(w->displayedPickId(false))}; },
+         [&](Wall* w) { return Numbers{double(w->isVirtualWall()), double(w->isFreeWall()), double(w->meshPIDSet().leftId), double(w->meshPIDSet().rightId)}; }},
+    };
+    std::vector<Wall*> all = walls();
+    all.push_back(sloped);
+    for (Wall* w : all) {
+        SCOPED_TRACE(w->unique().toStdString());
+        for (const auto& c : wallCases)
+            EXPECT_EQ(c.shown(w), c.own(w)) << c.what;
+        EXPECT_EQ(w->displayedObject(), w);
+        EXPECT_EQ(w->displayedFloorUnique(), floor->unique());
+        EXPECT_EQ(w->displayedEndNode(true), static_cast<IDisplayedNode*>(w->originNode()));
+        EXPECT_EQ(w->displayedEndNode(false), static_cast<IDisplayedNode*>(w->destinationNode()));
+        for (bool left : {true, false}) {
+            fw::Object* side = left ? w->leftSideCeiling(services) : w->rightSideCeiling(services);
+            EXPECT_EQ(w->displayedSideCeiling(left, services), dynamic_cast<IDisplayedCeiling*>(side));
+            EXPECT_EQ(side != nullptr, left ? w->hasLeftSideCeiling() : w->hasRightSideCeiling());
+        }
+    }
+    EXPECT_NE(sloped->displayedEndHeight(true, false), sloped->displayedEndHeight(false, false)) << "the ends differ";
+
+    for (Node* n : nodes()) {
+        EXPECT_EQ(n->displayedOrigin(), n->origin());
+        EXPECT_FLOAT_EQ(n->displayedHeight(), n->height());
+        EXPECT_FLOAT_EQ(n->displayedOffsetToFloor(), n->offsetToFloor());
+        EXPECT_EQ(n->displayedHasIntersectionPath(), n->hasIntersectionPath());
+        EXPECT_EQ(n->displayedTriangulationSource(), static_cast<ITriangulationSource*>(n));
+    }
+    for (fw::Point p : {fw::Point(150, 200), fw::Point(450, 200)}) {
+        Ceiling* c = ceilingAt(p);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->displayedFloorPlane(), c->floorPlaneDesc());
+        EXPECT_EQ(c->displayedCeilingPlane(), c->ceilingPlaneDesc());
+        EXPECT_EQ(c->displayedTriangulation(), c->triangulation());
+        EXPECT_EQ(c->displayedPickId(true), c->meshPIDSet().floorId);
+        EXPECT_EQ(c->displayedPickId(false), c->meshPIDSet().ceilingId);
+        EXPECT_NE(c->displayedPickId(true), c->displayedPickId(false));
+        EXPECT_EQ(c->displayedFloorConfigID(), c->floorConfigID());
+        EXPECT_EQ(c->displayedCeilingConfigID(), c->ceilingConfigID());
+        EXPECT_EQ(c->displayedFloorPartIsVisible(), c->floorPartIsVisibleInScene());
+        EXPECT_EQ(c->displayedCeilingPartIsVisible(), c->ceilingPartIsVisibleInScene());
+        EXPECT_TRUE(c->displayedContainsPoint(p));
+        EXPECT_EQ(c->displayedFloorUnique(), floor->unique());
+    }
 }
