@@ -4,6 +4,7 @@
 #include "Classes/Base/ObjectExt.h"
 #include "Classes/Materials/MConfig.h"
 #include "Classes/Materials/MaterialConfig.h"
+#include "Platform/Core/RunLoop.h"
 
 namespace {
 class DocumentAssemblyMaterials final : public IAssemblyMaterials {
@@ -31,7 +32,15 @@ public:
         MConfigList list;
         for (MConfig* c : configs)
             list.push_back(fw::Ref<MConfig>(c));
-        table->removeConfigs(list);
+        // The table is the main thread's: a preview's copy deleted on a scene thread gives its
+        // substitutes back there, both held until then (done at once, it raced the main thread's
+        // lookups in the same table).
+        if (fw::RunLoop::isMainThread()) {
+            table->removeConfigs(list);
+            return;
+        }
+        fw::RunLoop::main().performOnMainThread(
+            [held = fw::Ref<MaterialConfig>(table), list = std::move(list)] { held->removeConfigs(list); });
     }
 };
 }  // namespace
