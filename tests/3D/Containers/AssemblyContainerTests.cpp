@@ -22,10 +22,13 @@
 #include "Classes/Model/VirtualWall.h"
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/RunLoop.h"
 #include "Platform/Core/UserDefaults.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+
+#include <thread>
 
 namespace {
 // A level standing for one floor of the building, raised by an offset as an editor restacks.
@@ -496,6 +499,27 @@ TEST_F(AssemblyFixture, SubstitutesLiveInTheDocumentsTableWhileTheAssemblyLivesA
     // the substitutes, held by nobody else, are gone with it.
     EXPECT_EQ(table->useCount3DSum(), inUse);
     EXPECT_TRUE(gone.expired());
+}
+
+// A preview's copy is deleted on the scene's modification thread; the document's table belongs to
+// the main thread, whose lookups a removal there would race. The substitutes leave it on the main
+// thread, held until then.
+TEST_F(AssemblyFixture, SubstitutesGivenBackOnASceneThreadLeaveTheTableOnTheMainThread)
+{
+    static DocumentMaterialTable real([](MyDocument* d) -> IMaterialDocument* { return d; });
+    fw::Seam<IMaterialTable>::Scope realTable(&real);
+    fw::Seam<IAssemblyMaterials>::Scope realSubstitutes(&applicationAssemblyMaterials());
+    MaterialConfig* table = doc->materialConfig();
+    ASSERT_TRUE(table);
+    const int before = table->count();
+    build<FloorAssemblyContainer>();
+    const int made = assembly->GetConvertedConfigCount();
+    ASSERT_GT(made, 0);
+    std::thread([&] { assembly->Delete(); }).join();
+    assembly = nullptr;
+    EXPECT_EQ(table->count(), before + made) << "the table was changed off the main thread";
+    ASSERT_TRUE(fw::RunLoop::main().runFor(5, [&] { return table->count() == before; }));
+    EXPECT_EQ(table->temporaryConfigCount(), 0);
 }
 
 namespace {
