@@ -354,7 +354,11 @@ bool MSSupportUtils::groupOfUserInterfacePropertiesCanBeEditedTogether(const std
         "DependantExactSlider", "CurrencyField", "Label", "AreaLabel", "TextField", "Enum01", "ScaleProportionalBGField",
         "MConfigEditor", "MultiMConfigEditor", "MatColor", "PosterPopup", "ClassName", "WNCHeight",
         "CeilingOrFloorToggleButton", "CheckboxedStairCountSlider", "CheckboxedKnobSlider", "StairPanelMConfigEditor",
-        "FloorNameField", "GeometryField", "BuildingInfo", "FloorInfo"};
+        "FloorNameField", "GeometryField", "BuildingInfo", "FloorInfo",
+        // Registered editors the rule never named: shown for one object each (the floor sheet's
+        // reorder buttons, the composite's path, a warning), they are edited together as the rest,
+        // without a line per field at each rebuild.
+        "ReorderFPStub", "CEPathPopup", "Warning"};
     static const QStringList sameEnumGroup = {"EnumN", "EnumSegments", "ScaleProportionalField"};
     static const QStringList sameSelector = {"ActionButton", "StairActionButton"};
     static const QStringList singleOnly = {"ExactSliderBanisterDepth", "FloorSpanField", "DependencyField",

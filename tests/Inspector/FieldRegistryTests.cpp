@@ -208,6 +208,26 @@ TEST(FieldList, TheClassRuleDecidesWhatSeveralObjectsShare)
     }
 }
 
+// Every registered editor has its rule: an editor the rule does not know logs at each rebuild.
+TEST(FieldList, TheGroupRuleKnowsEveryRegisteredEditor)
+{
+    auto one = fw::make<fw::Dictionary>();
+    one->setObject(QString("g"), "enumGroup");
+    one->setObject(fw::Value(fw::Ref<fw::Object>(SelectorWrap::wrapWithSelector("flip:", nullptr))), "selectorWrap");
+    const std::vector<fw::Dictionary*> group{one.get()};
+    const QStringList editors = FieClassDefinition::registeredAbbreviations();
+    ASSERT_GT(editors.size(), 27);
+    for (const QString& editor : editors) {
+        // The halves of a paired field are made by the pair; no description names them.
+        if (editor.endsWith("_Left") || editor.endsWith("_Right"))
+            continue;
+        fw::LogCapture log;
+        MSSupportUtils::groupOfUserInterfacePropertiesCanBeEditedTogether(group, editor);
+        for (const QString& line : log.lines())
+            EXPECT_FALSE(line.contains("unknown class")) << editor.toStdString();
+    }
+}
+
 TEST(FieldList, AKeyShowsForSeveralObjectsOnlyWhenEachDescribesIt)
 {
     auto ui = [](std::initializer_list<std::pair<QString, fw::Ref<fw::Dictionary>>> e) {
