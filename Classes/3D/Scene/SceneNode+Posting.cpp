@@ -237,6 +237,14 @@ void SceneNode::InsertStencilSubNode(ObjectNode* parent, ObjectNode* node)
     PostModificationMessage(new SceneModificationMessage_InsertStencilSubNode(this, parent, node));
 }
 
+void SceneNode::DeleteNodeIn(SceneNode* graph, ObjectNode* node)
+{
+    if (graph)
+        graph->DeleteNode(node);
+    else if (node)
+        node->Delete();
+}
+
 void SceneNode::DeleteNode(ObjectNode* node)
 {
     if (!node)

@@ -134,6 +134,8 @@ public:
     void InsertSubNode(ObjectNode* parent, ObjectNode* node);
     void InsertStencilSubNode(ObjectNode* parent, ObjectNode* node);
     void DeleteNode(ObjectNode* node);
+    // Through the graph's queue when there is one, else at once (a copy never put into a scene).
+    static void DeleteNodeIn(SceneNode* graph, ObjectNode* node);
     void DeleteSubNodes(ObjectNode* node);
     void DeleteSubNodesOfType(ObjectNode* node, int type);
     // A deletion being applied takes the node's subtree along: the deletions still queued for

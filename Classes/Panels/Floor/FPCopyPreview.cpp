@@ -78,10 +78,7 @@ void FPCopyPreview::deconstruct(SceneNode* graph)
 {
     if (!_assembly)
         return;
-    if (graph)
-        graph->DeleteNode(_assembly);
-    else
-        _assembly->Delete();
+    SceneNode::DeleteNodeIn(graph, _assembly);
     _assembly = nullptr;
 }
 

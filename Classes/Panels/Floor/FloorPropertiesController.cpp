@@ -660,10 +660,7 @@ void FloorPropertiesController::doDeconstructObjects3D(GLPanelScene* scene)
         fw::logf("%s - %@ == NULL", "-[FloorPropertiesController doDeconstructObjects3D:]", "_assemblyContainer");
         return;
     }
-    if (SceneNode* graph = scene ? scene->sceneNode() : nullptr)
-        graph->DeleteNode(_assemblyContainer);
-    else
-        _assemblyContainer->Delete();
+    SceneNode::DeleteNodeIn(scene ? scene->sceneNode() : nullptr, _assemblyContainer);
     _assemblyContainer = nullptr;
     for (EditingFloorStub* level : floorStubs())
         level->releaseDisplayingStubs();

@@ -588,10 +588,7 @@ void SCEditorController::doDeconstructObjects3D(GLPanelScene* scene)
 {
     if (!_assemblyContainer)
         return;
-    if (SceneNode* graph = scene ? scene->sceneNode() : nullptr)
-        graph->DeleteNode(_assemblyContainer);
-    else
-        _assemblyContainer->Delete();
+    SceneNode::DeleteNodeIn(scene ? scene->sceneNode() : nullptr, _assemblyContainer);
     _assemblyContainer = nullptr;
 }
 

@@ -52,17 +52,22 @@ SharedOverlayImage scImage(int index)
 
 double scScale(const SCRenderer& r) { return r.view ? r.view->viewBackingScale() : 1.0; }
 
-// Blending and the colour set on GL and told to the state cache alike: the overlay pass and the
-// materials change blending behind the cache, and the text drawing trusts it.
-void scColour(RenderContext&, float r, float g, float b, float a)
+// Blending set on GL and told to the state cache alike: the overlay pass and the materials change
+// blending behind the cache, and the text drawing trusts it.
+void scBlend(GLenum source, GLenum destination)
 {
     if (GLStateCache* cache = OpenGL::CurrentStateCache()) {
         cache->SetBlendEnabled(true);
-        cache->SetBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        cache->SetBlendFunc(source, destination);
     } else {
         glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glBlendFunc(source, destination);
     }
+}
+
+void scColour(RenderContext&, float r, float g, float b, float a)
+{
+    scBlend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     OpenGL::Color4f(r, g, b, a);
 }
 
@@ -558,14 +563,7 @@ void SCSkyBackdrop::doDraw(RenderContext& context)
     const float x0 = float(b.origin.x * s), y0 = float(b.origin.y * s);
     const float x1 = float((b.origin.x + b.size.width) * s), y1 = float((b.origin.y + b.size.height) * s);
     scNoTexture(context);
-    GLStateCache* cache = OpenGL::CurrentStateCache();
-    if (cache) {
-        cache->SetBlendEnabled(true);
-        cache->SetBlendFunc(GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA);
-    } else {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA);
-    }
+    scBlend(GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA);
     glBegin(GL_QUADS);
     OpenGL::Color4f(HorizonColour[0], HorizonColour[1], HorizonColour[2], 1), glVertex2f(x0, y0);
     OpenGL::Color4f(HorizonColour[0], HorizonColour[1], HorizonColour[2], 1), glVertex2f(x1, y0);
