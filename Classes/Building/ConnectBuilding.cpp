@@ -5,6 +5,7 @@
 #include "Classes/Building/ItemToCGIDMap_Building.h"
 #include "Classes/Building/ModelUpdaters.h"
 #include "Classes/Building/RenderSceneBuilding.h"
+#include "Classes/Building/TEXNSource.h"
 #include "Classes/Building/UndoBuildingSupport.h"
 #include "Classes/Building/XMLTemplatesProvider.h"
 #include "Classes/Transactions/UndoSeams.h"
@@ -24,4 +25,5 @@ void connectBuildingServices()
     fw::Seam<IFurnitureFloors>::install(&buildingFurnitureFloors());
     fw::Seam<IStairRoomMaps>::install(&buildingStairRoomMaps());
     fw::Seam<IUndoBuilding>::install(&buildingUndoBuilding());
+    fw::Seam<ITemplatePolygonTriangulation>::install(&templatePolygonTriangulation());
 }
