@@ -6,6 +6,7 @@
 
 #include "Classes/3D/Containers/CeilingContainer.h"
 #include "Classes/3D/Containers/NodeContainer.h"
+#include "Classes/3D/Containers/StairContainer.h"
 #include "Classes/3D/Containers/WallContainerUpdateData.h"
 #include "Classes/Building/CeilingGroup.h"
 #include "Classes/Building/FloorInternals.h"
@@ -209,7 +210,7 @@ TEST_F(FPStubTest, ThroughWhatTheContainersReadEachStandInAnswersItsItemButForTh
         {"opacities", [&](IDisplayedWall* w) {
              WallForcedOpacityDesc o;
              o.left = o.right = o.top = -1;
-             w->displayedForcedOpacity(&o, services);
+             w->displayedForcedOpacity(&o, nullptr, services);
              return Numbers{o.left, o.right, o.origin, o.destination, o.top, o.bottom, o.panel};
          }},
         {"strips", [&](IDisplayedWall* w) {
@@ -257,7 +258,7 @@ TEST_F(FPStubTest, ThroughWhatTheContainersReadEachStandInAnswersItsItemButForTh
         {"opacities", [&](IDisplayedNode* n) {
              NodeForcedOpacityDesc o;
              o.exterior = -1;
-             n->displayedForcedOpacity(&o, services);
+             n->displayedForcedOpacity(&o, nullptr, services);
              return Numbers{o.interior, o.exterior};
          }},
     };
@@ -517,18 +518,121 @@ TEST_F(FPStubTest, AHeightEditMovesOnlyTheLevelsItChangesAndMatchesAPreviewBuilt
     expectHeightEditsUpdatedInPlace();
 }
 
-TEST_F(FPStubTest, AHeightEditAboveAStairIsShownInPlaceAsABuildAnewShowsIt)
+namespace {
+// The stair's flights in the preview by the unique of their storey.
+std::map<QString, AABB> fpsFlightsOf(FloorAssemblyContainer* assembly, Stair* stair, const QString& floorUnique)
+{
+    std::map<QString, AABB> out;
+    auto* c = assembly ? dynamic_cast<StairContainer*>(assembly->GetStairContainerForStairUnique(stair->unique(), floorUnique))
+                       : nullptr;
+    if (c)
+        for (StairModelNode* flight : c->StairModels())
+            out[flight->GetFloorUnique()] = flight->GetAABB_Recursive();
+    return out;
+}
+}  // namespace
+
+// A stair's flights are sized to the levels it stands on and reaches, with their edited heights:
+// an edit there builds the preview anew, the building's own stair staying as it is.
+TEST_F(FPStubTest, AStairsFlightsFollowTheEditedHeightsOfTheLevelsItReaches)
 {
     ASSERT_NE(stair, nullptr);
-    expectHeightEditsUpdatedInPlace();
-
-    // The stair's own storey made taller.
+    Floor* first = addStorey(ground);
+    stair->properties()->setObject(1, "floorSpan");
+    open();
     EditingFloorStub* g = level(ground->unique());
-    const int built = panel->previewConstructions();
-    edit(g, "defaultWallHeight", fw::Value(g->defaultWallHeight() + 30));
-    EXPECT_EQ(panel->previewConstructions(), built) << "updated in place";
-    AccessorDoc a(doc.get(), AccessorReason::AdHocChange, true);
-    fpsExpectSameAsBuiltAnew(panel.get(), panel->floorStubs(), a, graph);
+    EditingFloorStub* f = level(first->unique());
+    ASSERT_NE(f, nullptr);
+    std::map<QString, AABB> was = fpsFlightsOf(panel->assemblyContainer(), stair, g->unique());
+    ASSERT_EQ(was.size(), 2u);
+    ASSERT_EQ(was.count(f->unique()), 1u);
+    const std::vector<float> building = {ground->defaultWallHeight(), first->defaultWallHeight()};
+    const struct {
+        const char* what;
+        EditingFloorStub* edited;
+        float by;
+        float groundTop, upperBottom, upperTop;  // how far each moves
+    } cases[] = {
+        {"the upper storey taller", f, 60, 0, 0, 60},
+        {"the stair's own storey taller", g, 30, 30, 30, 30},
+        {"the stair's own storey lower", g, -50, -50, -50, -50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int built = panel->previewConstructions();
+        edit(c.edited, "defaultWallHeight", fw::Value(c.edited->defaultWallHeight() + c.by));
+        viewtest::settle(graph);
+        EXPECT_EQ(panel->previewConstructions(), built + 1) << "built anew";
+        const std::map<QString, AABB> now = fpsFlightsOf(panel->assemblyContainer(), stair, g->unique());
+        ASSERT_EQ(now.size(), 2u);
+        const AABB& lower = now.at(g->unique());
+        const AABB& upper = now.at(f->unique());
+        EXPECT_NEAR(lower.minY, was.at(g->unique()).minY, 0.01) << "on the ground's floor";
+        EXPECT_NEAR(lower.maxY - was.at(g->unique()).maxY, c.groundTop, 0.5);
+        EXPECT_NEAR(upper.minY - was.at(f->unique()).minY, c.upperBottom, 0.5);
+        EXPECT_NEAR(upper.maxY - was.at(f->unique()).maxY, c.upperTop, 0.5);
+        was = now;
+    }
+    EXPECT_EQ((std::vector<float>{ground->defaultWallHeight(), first->defaultWallHeight()}), building) << "the building's floors";
+}
+
+namespace {
+// A selection that holds the sides and nodes it is told to.
+struct FPSSelection : IAssemblySelectionDelegate {
+    bool left = false, right = false, origin = false, destination = false, top = false, bottom = false, node = false;
+    QString selectedFloorUnique() override { return QString(); }
+    bool wallsLeftSideIsPartOfSelection(Wall*) override { return left; }
+    bool wallsRightSideIsPartOfSelection(Wall*) override { return right; }
+    bool wallsTopSideIsPartOfSelection(Wall*) override { return top; }
+    bool wallsBottomSideIsPartOfSelection(Wall*) override { return bottom; }
+    bool wallsOriginSideIsPartOfSelection(Wall*) override { return origin; }
+    bool wallsDestinationSideIsPartOfSelection(Wall*) override { return destination; }
+    bool nodeIsPartOfSelection(Node*) override { return node; }
+    bool ceilingIsPartOfSelection(Ceiling*) override { return false; }
+    bool gapIsPartOfSelection(Gap*) override { return false; }
+    bool stairIsPartOfSelection(Stair*) override { return false; }
+    bool furnitureIsPartOfSelection(Furniture*) override { return false; }
+};
+}  // namespace
+
+// The stand-ins' forced opacities are the selection's: a side or a column shown (1) when the
+// delegate holds it, else hidden (0); a junction's interior is left as the caller set it.
+TEST_F(FPStubTest, TheStandInsForcedOpacitiesAreAskedOfTheSelection)
+{
+    open();
+    EditingFloorStub* g = groundLevel();
+    ASSERT_NE(window, nullptr);
+    Wall* roomWall = window->wall();
+    ASSERT_NE(roomWall, nullptr);
+    AccessorDoc a(doc.get(), AccessorReason::AdHocRead, false);
+    const struct {
+        bool left, right, origin, destination, top, bottom, node;
+    } cases[] = {
+        {false, false, false, false, false, false, false},
+        {true, true, true, true, true, true, true},
+        {true, false, true, false, true, false, true},
+        {false, true, false, true, false, true, false},
+    };
+    for (const auto& c : cases) {
+        FPSSelection selection;
+        selection.left = c.left, selection.right = c.right, selection.origin = c.origin;
+        selection.destination = c.destination, selection.top = c.top, selection.bottom = c.bottom, selection.node = c.node;
+        const auto shown = [](bool part) { return part ? 1.0f : 0.0f; };
+        for (Wall* item : {roomWall, freeWall}) {
+            WallForcedOpacityDesc o;
+            o.left = o.right = o.origin = o.destination = o.top = o.bottom = o.panel = -1;
+            g->displayingWallForUnique(item->unique())->displayedForcedOpacity(&o, &selection, a.services.get());
+            EXPECT_EQ((std::vector<float>{o.left, o.right, o.origin, o.destination, o.top, o.bottom, o.panel}),
+                      (std::vector<float>{shown(c.left), shown(c.right), shown(c.origin), shown(c.destination), shown(c.top),
+                                          shown(c.bottom), 1}))
+                << item->unique().toStdString();
+        }
+        NodeForcedOpacityDesc n;
+        n.interior = n.exterior = -1;
+        g->displayingNodeForUnique(roomWall->originNode()->unique())->displayedForcedOpacity(&n, &selection, a.services.get());
+        EXPECT_EQ(n.exterior, shown(c.node));
+        EXPECT_EQ(n.interior, -1) << "left as it was";
+    }
 }
 
 TEST_F(FPStubTest, ARoomsNeighboursBelowAndAboveAreTheRoomsOfItsShapeOnTheLevelsAroundIt)
