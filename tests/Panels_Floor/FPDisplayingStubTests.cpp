@@ -5,6 +5,7 @@
 #include "FloorPanelFixture.h"
 
 #include "Classes/3D/Containers/CeilingContainer.h"
+#include "Classes/3D/Containers/FloorHeightsAtPoint.h"
 #include "Classes/3D/Containers/NodeContainer.h"
 #include "Classes/3D/Containers/StairContainer.h"
 #include "Classes/3D/Containers/WallContainerUpdateData.h"
@@ -574,6 +575,58 @@ TEST_F(FPStubTest, AStairsFlightsFollowTheEditedHeightsOfTheLevelsItReaches)
         was = now;
     }
     EXPECT_EQ((std::vector<float>{ground->defaultWallHeight(), first->defaultWallHeight()}), building) << "the building's floors";
+}
+
+// What the template scene reads of a piece of furniture on a level: the level's storey, its start
+// and its rooms as the level shows them, with their edited planes.
+TEST_F(FPStubTest, FurnitureOnALevelStandsOnTheLevelsEditedStoreyAndRooms)
+{
+    Floor* first = addStorey(ground);
+    Furniture* upperSofa = nullptr;
+    {
+        AccessorFloor a(first, AccessorReason::EditCommand, true);
+        upperSofa = static_cast<Furniture*>(FloorItemFactory::createFurnitureWithIncompletePath(
+            "Models:Living/Sofa_2Seat.xml", nullptr, "Model", {60, 260}, nullptr, false, false, nullptr, nullptr, a));
+    }
+    ASSERT_NE(upperSofa, nullptr);
+    open();
+    EditingFloorStub* g = level(ground->unique());
+    EditingFloorStub* f = level(first->unique());
+    ASSERT_NE(f, nullptr);
+    AccessorDoc a(doc.get(), AccessorReason::AdHocChange, false);
+    const FloorHeightsAtPoint groundRoom(sofa, a, ground);
+    const FloorHeightsAtPoint upperRoom(upperSofa, a, first);
+    ASSERT_NE(groundRoom.ceiling, nullptr) << "the sofa stands in a room";
+    ASSERT_NE(upperRoom.ceiling, nullptr);
+
+    edit(g, "defaultWallHeight", fw::Value(g->defaultWallHeight() + 40));
+    viewtest::settle(graph);
+    ASSERT_NE(g->ceilingStubForUnique(groundRoom.ceiling->unique()), nullptr);
+    const struct {
+        const char* what;
+        Furniture* item;
+        EditingFloorStub* level;
+        const FloorHeightsAtPoint& building;
+        float floorRise, ceilingRise;
+    } cases[] = {
+        {"on the edited storey", sofa, g, groundRoom, 0, 40},
+        {"on the storey above it", upperSofa, f, upperRoom, 40, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto stub = fw::make<DisplayingFurnitureStub>();
+        stub->initWithItem(c.item, c.level);
+        EXPECT_EQ(stub->displayedTemplateItem(), c.item);
+        EXPECT_EQ(stub->displayedStorey(), static_cast<IFloor*>(c.level));
+        const FloorHeightsAtPoint onLevel(c.item, a, stub->displayedStorey());
+        EXPECT_EQ(onLevel.ceiling, nullptr);
+        EXPECT_EQ(onLevel.shownCeiling, static_cast<IDisplayedCeiling*>(c.level->ceilingStubForUnique(c.building.ceiling->unique())))
+            << "the room as the level shows it";
+        EXPECT_NEAR(onLevel.GetFloorHeight() - c.building.GetFloorHeight(), c.floorRise, 1e-3);
+        EXPECT_NEAR(onLevel.GetCeilingHeight() - c.building.GetCeilingHeight(), c.ceilingRise, 1e-3);
+        // It stands on the level's start.
+        EXPECT_NEAR(stub->displayedTransform()[13] - c.item->sf_makeTransform3D()[13], c.floorRise, 1e-3);
+    }
 }
 
 namespace {
