@@ -151,6 +151,20 @@ IFloorPanelFields& IFloorPanelFields::absent()
     return none;
 }
 
+// --- the preview's view -----------------------------------------------------------------------------
+
+void FPGLView::documentDidLoad(AccessorDoc& accessor)
+{
+    GLPanelGLView::documentDidLoad(accessor);
+    addSky(accessor);
+}
+
+void FPGLView::documentWillClose()
+{
+    removeSky();
+    GLPanelGLView::documentWillClose();
+}
+
 // --- the preview's click selection ------------------------------------------------------------------
 
 FPGLViewSelectionManager* FPGLViewSelectionManager::initWithFloorPropertiesController(FloorPropertiesController* controller)
