@@ -13,7 +13,6 @@
 #include "Classes/3D/Resources/FramebufferObject.h"
 #include "Classes/3D/Scene/NodeImage.h"
 #include "Classes/3D/View/GLPanelSky.h"
-#include "tests/support/FramebufferImage.h"
 #include "tests/support/TestPaths.h"
 
 #include <QtCore/QCoreApplication>
@@ -374,24 +373,6 @@ TEST_F(FloorPanelTest, ThePreviewOfThreeStoreysMatchesItsStoredPicture)
     EXPECT_LT(off, shot.width() * shot.height() / 200) << off << " pixels differ";
 }
 
-namespace {
-// Drawn last in the overlay pass: reads the framebuffer as the view left it.
-class FPViewReadback : public GCControl {
-    FW_OBJECT(FPViewReadback, GCControl)
-public:
-    QImage image;
-    int doGetSortOffset() override { return 1000; }
-    bool doGetHitByCursor(fw::Point) override { return false; }
-    void doPrepareForDrawing(RenderContext&) override {}
-    void doDraw(RenderContext&) override
-    {
-        const fw::Rect b = host()->bounds();
-        image = readFramebufferImage(int(b.size.width * _backingScaleFactor), int(b.size.height * _backingScaleFactor));
-    }
-};
-}  // namespace
-FW_DEFINE_CLASS(FPViewReadback, GCControl, fw::NotArchivable)
-
 // The preview stands under the panels' sky: above the building the view shows the sky's top
 // colour, not the black of an empty clear, and nothing of the picture is see-through.
 TEST_F(FloorPanelTest, ThePreviewStandsUnderALightSkyAndIsOpaque)
@@ -400,11 +381,9 @@ TEST_F(FloorPanelTest, ThePreviewStandsUnderALightSkyAndIsOpaque)
     open();
     GLPanelGLView* view = panel->glView();
     ASSERT_NE(view, nullptr);
-    auto readback = fw::make<FPViewReadback>();
     AccessorDoc a(doc.get(), AccessorReason::AdHocRead, false);
-    view->addControl(readback.get(), &a);
     view->drawFrame(a);
-    const QImage& image = readback->image;
+    const QImage image = view->lastFrame();
     ASSERT_FALSE(image.isNull());
     const QRgb sky = image.pixel(image.width() / 2, 1);  // the view's top edge
     const QRgb top = qRgb(int(GLPanelSkyBackdrop::TopColour[0] * 255), int(GLPanelSkyBackdrop::TopColour[1] * 255),
@@ -416,7 +395,6 @@ TEST_F(FloorPanelTest, ThePreviewStandsUnderALightSkyAndIsOpaque)
         for (int x = 0; x < image.width(); ++x)
             seeThrough += qAlpha(image.pixel(x, y)) != 255;
     EXPECT_EQ(seeThrough, 0);
-    view->removeControl(readback.get());
 }
 
 TEST_F(FloorPanelTest, AHeightEditRestacksThePreviewAndASelectionOnlyRepaintsIt)

@@ -96,12 +96,7 @@ void setTransform(ObjectNode* node, const pilTransform3D<float>& t, SceneNode* g
 // ---------------------------------------------------------------------------
 // A stair of the building
 
-fw::Object* StairOnItsFloors::displayedObject() { return _stair; }
-QString StairOnItsFloors::displayedUnique() { return _stair ? _stair->unique() : QString(); }
-QString StairOnItsFloors::displayedFloorUnique() { return _stair ? _stair->floorUnique() : QString(); }
-XMLSelectable* StairOnItsFloors::displayedTemplateItem() { return _stair; }
-IFloor* StairOnItsFloors::displayedStorey() { return _stair ? _stair->floor() : nullptr; }
-std::array<float, 16> StairOnItsFloors::displayedTransform() { return _stair ? _stair->sf_makeTransform3D() : Transform3D{}; }
+StairOnItsFloors::StairOnItsFloors(Stair* stair) : TemplateItemOnItsFloor(stair), _stair(stair) {}
 
 std::vector<IFloor*> StairOnItsFloors::displayedFloorsForStairModels()
 {

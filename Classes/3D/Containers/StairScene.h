@@ -4,6 +4,7 @@
 // read the stair as it is shown (IDisplayedStair): on the building's floors, or on a panel
 // editor's levels with their edited heights.
 
+#include "Classes/3D/Containers/TemplateObjectScene.h"
 #include "Classes/Base/pilTransform3D.h"
 #include "Classes/Model/DisplayedItems.h"
 #include "Classes/Model/StairSceneSeams.h"
@@ -24,15 +25,9 @@ class StairPanelNode;
 IStairScene& buildingStairScene();
 
 // A stair of the building on the building's floors.
-class StairOnItsFloors : public IDisplayedStair {
+class StairOnItsFloors : public TemplateItemOnItsFloor, public IDisplayedStair {
 public:
-    explicit StairOnItsFloors(Stair* stair) : _stair(stair) {}
-    fw::Object* displayedObject() override;
-    QString displayedUnique() override;
-    QString displayedFloorUnique() override;
-    XMLSelectable* displayedTemplateItem() override;
-    IFloor* displayedStorey() override;
-    std::array<float, 16> displayedTransform() override;
+    explicit StairOnItsFloors(Stair* stair);
     Stair* displayedStair() override { return _stair; }
     std::vector<IFloor*> displayedFloorsForStairModels() override;
     std::vector<std::pair<IFloor*, IFloor*>> displayedFloorPairsForStairPanels() override;

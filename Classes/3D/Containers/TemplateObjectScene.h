@@ -15,7 +15,7 @@
 ITemplateObjectScene& buildingTemplateObjectScene();
 
 // A door, a window or a piece of furniture of the building on its own floor.
-class TemplateItemOnItsFloor : public IDisplayedTemplateItem {
+class TemplateItemOnItsFloor : public virtual IDisplayedTemplateItem {
 public:
     explicit TemplateItemOnItsFloor(XMLSelectable* item) : _item(item) {}
     fw::Object* displayedObject() override;
