@@ -8,6 +8,8 @@
 #include "Classes/3D/Containers/FloorHeightsAtPoint.h"
 #include "Classes/3D/Containers/NodeContainer.h"
 #include "Classes/3D/Containers/StairContainer.h"
+#include "Classes/3D/Containers/StairScene.h"
+#include "Classes/3D/Containers/TemplateObjectScene.h"
 #include "Classes/3D/Containers/WallContainerUpdateData.h"
 #include "Classes/Building/CeilingGroup.h"
 #include "Classes/Building/FloorInternals.h"
@@ -312,6 +314,25 @@ TEST_F(FPStubTest, ThroughWhatTheContainersReadEachStandInAnswersItsItemButForTh
     ASSERT_NE(ceiling->displayedTriangulation(), nullptr);
     EXPECT_EQ(ceilingStub->displayedFloorUnique(), g->unique());
     EXPECT_EQ(ceiling->displayedFloorUnique(), ground->unique());
+
+    // The window and the stair as the template and stair scenes read them: the item, its place and
+    // steps as on the building's floor, the storeys the level's.
+    TemplateItemOnItsFloor windowOnFloor(window);
+    IDisplayedTemplateItem* windowStub = g->displayingTemplateItemForUnique(window->unique());
+    ASSERT_NE(windowStub, nullptr);
+    EXPECT_EQ(windowStub->displayedTemplateItem(), windowOnFloor.displayedTemplateItem());
+    EXPECT_EQ(windowStub->displayedTransform(), windowOnFloor.displayedTransform());
+    EXPECT_EQ(windowStub->displayedStorey(), static_cast<IFloor*>(g));
+    EXPECT_EQ(windowOnFloor.displayedStorey(), static_cast<IFloor*>(ground));
+    StairOnItsFloors stairOnFloors(stair);
+    IDisplayedStair* stairStub = g->displayingStairForUnique(stair->unique());
+    ASSERT_NE(stairStub, nullptr);
+    EXPECT_EQ(stairStub->displayedStair(), stair);
+    EXPECT_EQ(stairStub->displayedTransform(), stairOnFloors.displayedTransform());
+    EXPECT_EQ(stairStub->displayedFloorsForStairModels(), std::vector<IFloor*>{g});
+    EXPECT_EQ(stairOnFloors.displayedFloorsForStairModels(), std::vector<IFloor*>{ground});
+    EXPECT_EQ(stairStub->displayedFloorPairsForStairPanels(), (std::vector<std::pair<IFloor*, IFloor*>>{{g, nullptr}}));
+    EXPECT_EQ(stairStub->displayedStairCount(g), stairOnFloors.displayedStairCount(ground));
 }
 
 TEST_F(FPStubTest, TheStandInsFollowTheLevelsEditedWallHeightAndTheFloorPlaneStays)

@@ -325,8 +325,9 @@ public:
     void updateScreen(AccessorDoc& accessor, bool carefully) override;
 };
 
-// The sheet's stair kind. Its flights and openings are built on the building's storeys, so a
-// height edit leaves them as they are; the container is only placed again.
+// The sheet's stair kind. Its flights and openings are sized to its levels and built only with the
+// preview (the sheet builds it anew when one of those levels changes); the container is only
+// placed again.
 class FPDisplayingStairStub : public DisplayingStairStub {
     FW_OBJECT(FPDisplayingStairStub, DisplayingStairStub)
 public:
