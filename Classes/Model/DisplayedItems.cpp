@@ -19,7 +19,7 @@ IDisplayedCeiling* Wall::displayedSideCeiling(bool left, AccessorServices* acces
 
 int32_t Wall::displayedPickId(bool left) { return left ? meshPIDSet().leftId : meshPIDSet().rightId; }
 
-void Wall::displayedForcedOpacity(WallForcedOpacityDesc* desc, AccessorServices* accessor)
+void Wall::displayedForcedOpacity(WallForcedOpacityDesc* desc, IAssemblySelectionDelegate*, AccessorServices* accessor)
 {
     getForcedOpacityDesc(desc, nullptr, accessor);
 }

@@ -1,26 +1,56 @@
 #pragma once
-// What the scene containers read of a wall, a junction and a room, so that they build alike from
-// the building's items and from a panel level's read-only stand-ins of them. An item answers for
-// itself on its own floor; a stand-in answers its item's shape on its level's storey, with the
-// level's stand-ins as its neighbours.
+// What the scene containers read of a wall, a junction, a room, an opening, a piece of furniture
+// and a stair, so that they build alike from the building's items and from a panel level's
+// read-only stand-ins of them. An item answers for itself on its own floor; a stand-in answers its
+// item's shape on its level's storey, with the level's stand-ins as its neighbours.
 
 #include "Classes/Base/MLine.h"
 #include "Platform/Graphics/Geometry.h"
 
 #include <QtCore/QString>
 
+#include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class AccessorServices;
+class Ceiling;
+class Furniture;
+class Gap;
+class IFloor;
 class ITriangulationSource;
+class Node;
 class PlaneDesc;
+class Stair;
 class Triangulation;
+class Wall;
+class XMLSelectable;
 struct NodeForcedOpacityDesc;
 struct WallForcedOpacityDesc;
 
 namespace fw {
 class Object;
 }
+
+// What of a panel editor's copy of the building belongs to the editor's selection (the editors'
+// controllers answer it; the stand-ins ask it for their forced opacities).
+class IAssemblySelectionDelegate {
+public:
+    virtual ~IAssemblySelectionDelegate() = default;
+    virtual QString selectedFloorUnique() = 0;
+    virtual bool wallsLeftSideIsPartOfSelection(Wall* stub) = 0;
+    virtual bool wallsRightSideIsPartOfSelection(Wall* stub) = 0;
+    virtual bool wallsTopSideIsPartOfSelection(Wall* stub) = 0;
+    virtual bool wallsBottomSideIsPartOfSelection(Wall* stub) = 0;
+    virtual bool wallsOriginSideIsPartOfSelection(Wall* stub) = 0;
+    virtual bool wallsDestinationSideIsPartOfSelection(Wall* stub) = 0;
+    virtual bool nodeIsPartOfSelection(Node* stub) = 0;
+    virtual bool ceilingIsPartOfSelection(Ceiling* stub) = 0;
+    virtual bool gapIsPartOfSelection(Gap* stub) = 0;
+    virtual bool stairIsPartOfSelection(Stair* stub) = 0;
+    virtual bool furnitureIsPartOfSelection(Furniture* stub) = 0;
+};
 
 class IDisplayedItem {
 public:
@@ -40,7 +70,9 @@ public:
     virtual bool displayedHasIntersectionPath() = 0;
     // The junction's polygon as the triangulator reads it.
     virtual ITriangulationSource* displayedTriangulationSource() = 0;
-    virtual void displayedForcedOpacity(NodeForcedOpacityDesc* desc, AccessorServices* accessor) = 0;
+    // The building's items ignore the delegate (null in the building's scene).
+    virtual void displayedForcedOpacity(NodeForcedOpacityDesc* desc, IAssemblySelectionDelegate* delegate,
+                                        AccessorServices* accessor) = 0;
 };
 
 class IDisplayedCeiling : public virtual IDisplayedItem {
@@ -75,7 +107,8 @@ public:
     // The room on one side, null without one.
     virtual IDisplayedCeiling* displayedSideCeiling(bool left, AccessorServices* accessor) = 0;
     virtual int32_t displayedPickId(bool left) = 0;
-    virtual void displayedForcedOpacity(WallForcedOpacityDesc* desc, AccessorServices* accessor) = 0;
+    virtual void displayedForcedOpacity(WallForcedOpacityDesc* desc, IAssemblySelectionDelegate* delegate,
+                                        AccessorServices* accessor) = 0;
     // A virtual wall's four strips (upper left, upper right, lower left, lower right); none for
     // other walls.
     virtual bool displayedStripIsVisible(int strip, AccessorServices* accessor)
@@ -84,4 +117,25 @@ public:
         (void)accessor;
         return false;
     }
+};
+
+// What the template scene reads of a door, a window or a piece of furniture: the item whose model,
+// properties and materials are instanced, the storey it stands on and its placement there.
+class IDisplayedTemplateItem : public virtual IDisplayedItem {
+public:
+    virtual XMLSelectable* displayedTemplateItem() = 0;
+    virtual IFloor* displayedStorey() = 0;
+    virtual std::array<float, 16> displayedTransform() = 0;
+};
+
+// What the stair scene reads of a stair besides: the storeys its flights stand on, lowest first
+// (its own first), and the openings' pairs of storeys (each flight's storey and the one above it,
+// null on top), counted among the storeys of the building or of the panel's levels.
+class IDisplayedStair : public virtual IDisplayedTemplateItem {
+public:
+    virtual Stair* displayedStair() = 0;
+    virtual std::vector<IFloor*> displayedFloorsForStairModels() = 0;
+    virtual std::vector<std::pair<IFloor*, IFloor*>> displayedFloorPairsForStairPanels() = 0;
+    // The steps of the flight on one of those storeys.
+    virtual int displayedStairCount(IFloor* storey) = 0;
 };

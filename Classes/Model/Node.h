@@ -204,7 +204,7 @@ public:
     float displayedOffsetToFloor() override { return offsetToFloor(); }
     bool displayedHasIntersectionPath() override { return hasIntersectionPath(); }
     ITriangulationSource* displayedTriangulationSource() override { return this; }
-    void displayedForcedOpacity(NodeForcedOpacityDesc* desc, AccessorServices* accessor) override
+    void displayedForcedOpacity(NodeForcedOpacityDesc* desc, IAssemblySelectionDelegate*, AccessorServices* accessor) override
     {
         getForcedOpacityDesc(desc, nullptr, accessor);
     }

@@ -252,9 +252,16 @@ void Stair::doIncreaseFloorSpan(AccessorServices* accessor)
 // ---------------------------------------------------------------------------
 // Step count
 
-int Stair::doCalculateAutomaticalStepCount(Floor* f)
+namespace {
+int automaticStepCount(float storeyHeight) { return int(std::lround(storeyHeight * 0.01f * 5.714286f)); }
+}  // namespace
+
+int Stair::doCalculateAutomaticalStepCount(Floor* f) { return automaticStepCount(stairFloors().stackHeightSize(f ? f : floor())); }
+
+int Stair::stairCountForStoreyHeight(float storeyHeight)
 {
-    return int(std::lround(stairFloors().stackHeightSize(f ? f : floor()) * 0.01f * 5.714286f));
+    return hasAutomaticalStairCount() ? automaticStepCount(storeyHeight)
+                                      : int(std::lround(floatForPropertyKey("stairCount")));
 }
 
 float Stair::doCalculateHeightPerStep()

@@ -53,6 +53,9 @@ public:
 
     // Step count from the storey height.
     int doCalculateAutomaticalStepCount(Floor* floor) override;
+    // The steps of a flight on a storey of that height: the automatic count for the height, or
+    // the stored one.
+    int stairCountForStoreyHeight(float storeyHeight);
     float doCalculateHeightPerStep() override;
 
     // Bounds (the shape's extensions show on the floors above).

@@ -356,7 +356,8 @@ public:
     IDisplayedNode* displayedEndNode(bool atOrigin) override;
     IDisplayedCeiling* displayedSideCeiling(bool left, AccessorServices* accessor) override;
     int32_t displayedPickId(bool left) override;
-    void displayedForcedOpacity(WallForcedOpacityDesc* desc, AccessorServices* accessor) override;
+    void displayedForcedOpacity(WallForcedOpacityDesc* desc, IAssemblySelectionDelegate* delegate,
+                                AccessorServices* accessor) override;
 private:
     friend struct WallTestPeer;  // the tests sum a line's turns directly
     static float _angleSum(const WallList& line);

@@ -5,7 +5,11 @@
 #include "FloorPanelFixture.h"
 
 #include "Classes/3D/Containers/CeilingContainer.h"
+#include "Classes/3D/Containers/FloorHeightsAtPoint.h"
 #include "Classes/3D/Containers/NodeContainer.h"
+#include "Classes/3D/Containers/StairContainer.h"
+#include "Classes/3D/Containers/StairScene.h"
+#include "Classes/3D/Containers/TemplateObjectScene.h"
 #include "Classes/3D/Containers/WallContainerUpdateData.h"
 #include "Classes/Building/CeilingGroup.h"
 #include "Classes/Building/FloorInternals.h"
@@ -209,7 +213,7 @@ TEST_F(FPStubTest, ThroughWhatTheContainersReadEachStandInAnswersItsItemButForTh
         {"opacities", [&](IDisplayedWall* w) {
              WallForcedOpacityDesc o;
              o.left = o.right = o.top = -1;
-             w->displayedForcedOpacity(&o, services);
+             w->displayedForcedOpacity(&o, nullptr, services);
              return Numbers{o.left, o.right, o.origin, o.destination, o.top, o.bottom, o.panel};
          }},
         {"strips", [&](IDisplayedWall* w) {
@@ -257,7 +261,7 @@ TEST_F(FPStubTest, ThroughWhatTheContainersReadEachStandInAnswersItsItemButForTh
         {"opacities", [&](IDisplayedNode* n) {
              NodeForcedOpacityDesc o;
              o.exterior = -1;
-             n->displayedForcedOpacity(&o, services);
+             n->displayedForcedOpacity(&o, nullptr, services);
              return Numbers{o.interior, o.exterior};
          }},
     };
@@ -310,6 +314,25 @@ TEST_F(FPStubTest, ThroughWhatTheContainersReadEachStandInAnswersItsItemButForTh
     ASSERT_NE(ceiling->displayedTriangulation(), nullptr);
     EXPECT_EQ(ceilingStub->displayedFloorUnique(), g->unique());
     EXPECT_EQ(ceiling->displayedFloorUnique(), ground->unique());
+
+    // The window and the stair as the template and stair scenes read them: the item, its place and
+    // steps as on the building's floor, the storeys the level's.
+    TemplateItemOnItsFloor windowOnFloor(window);
+    IDisplayedTemplateItem* windowStub = g->displayingTemplateItemForUnique(window->unique());
+    ASSERT_NE(windowStub, nullptr);
+    EXPECT_EQ(windowStub->displayedTemplateItem(), windowOnFloor.displayedTemplateItem());
+    EXPECT_EQ(windowStub->displayedTransform(), windowOnFloor.displayedTransform());
+    EXPECT_EQ(windowStub->displayedStorey(), static_cast<IFloor*>(g));
+    EXPECT_EQ(windowOnFloor.displayedStorey(), static_cast<IFloor*>(ground));
+    StairOnItsFloors stairOnFloors(stair);
+    IDisplayedStair* stairStub = g->displayingStairForUnique(stair->unique());
+    ASSERT_NE(stairStub, nullptr);
+    EXPECT_EQ(stairStub->displayedStair(), stair);
+    EXPECT_EQ(stairStub->displayedTransform(), stairOnFloors.displayedTransform());
+    EXPECT_EQ(stairStub->displayedFloorsForStairModels(), std::vector<IFloor*>{g});
+    EXPECT_EQ(stairOnFloors.displayedFloorsForStairModels(), std::vector<IFloor*>{ground});
+    EXPECT_EQ(stairStub->displayedFloorPairsForStairPanels(), (std::vector<std::pair<IFloor*, IFloor*>>{{g, nullptr}}));
+    EXPECT_EQ(stairStub->displayedStairCount(g), stairOnFloors.displayedStairCount(ground));
 }
 
 TEST_F(FPStubTest, TheStandInsFollowTheLevelsEditedWallHeightAndTheFloorPlaneStays)
@@ -517,18 +540,173 @@ TEST_F(FPStubTest, AHeightEditMovesOnlyTheLevelsItChangesAndMatchesAPreviewBuilt
     expectHeightEditsUpdatedInPlace();
 }
 
-TEST_F(FPStubTest, AHeightEditAboveAStairIsShownInPlaceAsABuildAnewShowsIt)
+namespace {
+// The stair's flights in the preview by the unique of their storey.
+std::map<QString, AABB> fpsFlightsOf(FloorAssemblyContainer* assembly, Stair* stair, const QString& floorUnique)
+{
+    std::map<QString, AABB> out;
+    auto* c = assembly ? dynamic_cast<StairContainer*>(assembly->GetStairContainerForStairUnique(stair->unique(), floorUnique))
+                       : nullptr;
+    if (c)
+        for (StairModelNode* flight : c->StairModels())
+            out[flight->GetFloorUnique()] = flight->GetAABB_Recursive();
+    return out;
+}
+}  // namespace
+
+// A stair's flights are sized to the levels it stands on and reaches, with their edited heights:
+// an edit there builds the preview anew, the building's own stair staying as it is.
+TEST_F(FPStubTest, AStairsFlightsFollowTheEditedHeightsOfTheLevelsItReaches)
 {
     ASSERT_NE(stair, nullptr);
-    expectHeightEditsUpdatedInPlace();
-
-    // The stair's own storey made taller.
+    Floor* first = addStorey(ground);
+    stair->properties()->setObject(1, "floorSpan");
+    open();
     EditingFloorStub* g = level(ground->unique());
-    const int built = panel->previewConstructions();
-    edit(g, "defaultWallHeight", fw::Value(g->defaultWallHeight() + 30));
-    EXPECT_EQ(panel->previewConstructions(), built) << "updated in place";
-    AccessorDoc a(doc.get(), AccessorReason::AdHocChange, true);
-    fpsExpectSameAsBuiltAnew(panel.get(), panel->floorStubs(), a, graph);
+    EditingFloorStub* f = level(first->unique());
+    ASSERT_NE(f, nullptr);
+    std::map<QString, AABB> was = fpsFlightsOf(panel->assemblyContainer(), stair, g->unique());
+    ASSERT_EQ(was.size(), 2u);
+    ASSERT_EQ(was.count(f->unique()), 1u);
+    const std::vector<float> building = {ground->defaultWallHeight(), first->defaultWallHeight()};
+    const struct {
+        const char* what;
+        EditingFloorStub* edited;
+        float by;
+        float groundTop, upperBottom, upperTop;  // how far each moves
+    } cases[] = {
+        {"the upper storey taller", f, 60, 0, 0, 60},
+        {"the stair's own storey taller", g, 30, 30, 30, 30},
+        {"the stair's own storey lower", g, -50, -50, -50, -50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int built = panel->previewConstructions();
+        edit(c.edited, "defaultWallHeight", fw::Value(c.edited->defaultWallHeight() + c.by));
+        viewtest::settle(graph);
+        EXPECT_EQ(panel->previewConstructions(), built + 1) << "built anew";
+        const std::map<QString, AABB> now = fpsFlightsOf(panel->assemblyContainer(), stair, g->unique());
+        ASSERT_EQ(now.size(), 2u);
+        const AABB& lower = now.at(g->unique());
+        const AABB& upper = now.at(f->unique());
+        EXPECT_NEAR(lower.minY, was.at(g->unique()).minY, 0.01) << "on the ground's floor";
+        EXPECT_NEAR(lower.maxY - was.at(g->unique()).maxY, c.groundTop, 0.5);
+        EXPECT_NEAR(upper.minY - was.at(f->unique()).minY, c.upperBottom, 0.5);
+        EXPECT_NEAR(upper.maxY - was.at(f->unique()).maxY, c.upperTop, 0.5);
+        was = now;
+    }
+    EXPECT_EQ((std::vector<float>{ground->defaultWallHeight(), first->defaultWallHeight()}), building) << "the building's floors";
+}
+
+// What the template scene reads of a piece of furniture on a level: the level's storey, its start
+// and its rooms as the level shows them, with their edited planes.
+TEST_F(FPStubTest, FurnitureOnALevelStandsOnTheLevelsEditedStoreyAndRooms)
+{
+    Floor* first = addStorey(ground);
+    Furniture* upperSofa = nullptr;
+    {
+        AccessorFloor a(first, AccessorReason::EditCommand, true);
+        upperSofa = static_cast<Furniture*>(FloorItemFactory::createFurnitureWithIncompletePath(
+            "Models:Living/Sofa_2Seat.xml", nullptr, "Model", {60, 260}, nullptr, false, false, nullptr, nullptr, a));
+    }
+    ASSERT_NE(upperSofa, nullptr);
+    open();
+    EditingFloorStub* g = level(ground->unique());
+    EditingFloorStub* f = level(first->unique());
+    ASSERT_NE(f, nullptr);
+    AccessorDoc a(doc.get(), AccessorReason::AdHocChange, false);
+    const FloorHeightsAtPoint groundRoom(sofa, a, ground);
+    const FloorHeightsAtPoint upperRoom(upperSofa, a, first);
+    ASSERT_NE(groundRoom.ceiling, nullptr) << "the sofa stands in a room";
+    ASSERT_NE(upperRoom.ceiling, nullptr);
+
+    edit(g, "defaultWallHeight", fw::Value(g->defaultWallHeight() + 40));
+    viewtest::settle(graph);
+    ASSERT_NE(g->ceilingStubForUnique(groundRoom.ceiling->unique()), nullptr);
+    const struct {
+        const char* what;
+        Furniture* item;
+        EditingFloorStub* level;
+        const FloorHeightsAtPoint& building;
+        float floorRise, ceilingRise;
+    } cases[] = {
+        {"on the edited storey", sofa, g, groundRoom, 0, 40},
+        {"on the storey above it", upperSofa, f, upperRoom, 40, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto stub = fw::make<DisplayingFurnitureStub>();
+        stub->initWithItem(c.item, c.level);
+        EXPECT_EQ(stub->displayedTemplateItem(), c.item);
+        EXPECT_EQ(stub->displayedStorey(), static_cast<IFloor*>(c.level));
+        const FloorHeightsAtPoint onLevel(c.item, a, stub->displayedStorey());
+        EXPECT_EQ(onLevel.ceiling, nullptr);
+        EXPECT_EQ(onLevel.shownCeiling, static_cast<IDisplayedCeiling*>(c.level->ceilingStubForUnique(c.building.ceiling->unique())))
+            << "the room as the level shows it";
+        EXPECT_NEAR(onLevel.GetFloorHeight() - c.building.GetFloorHeight(), c.floorRise, 1e-3);
+        EXPECT_NEAR(onLevel.GetCeilingHeight() - c.building.GetCeilingHeight(), c.ceilingRise, 1e-3);
+        // It stands on the level's start.
+        EXPECT_NEAR(stub->displayedTransform()[13] - c.item->sf_makeTransform3D()[13], c.floorRise, 1e-3);
+    }
+}
+
+namespace {
+// A selection that holds the sides and nodes it is told to.
+struct FPSSelection : IAssemblySelectionDelegate {
+    bool left = false, right = false, origin = false, destination = false, top = false, bottom = false, node = false;
+    QString selectedFloorUnique() override { return QString(); }
+    bool wallsLeftSideIsPartOfSelection(Wall*) override { return left; }
+    bool wallsRightSideIsPartOfSelection(Wall*) override { return right; }
+    bool wallsTopSideIsPartOfSelection(Wall*) override { return top; }
+    bool wallsBottomSideIsPartOfSelection(Wall*) override { return bottom; }
+    bool wallsOriginSideIsPartOfSelection(Wall*) override { return origin; }
+    bool wallsDestinationSideIsPartOfSelection(Wall*) override { return destination; }
+    bool nodeIsPartOfSelection(Node*) override { return node; }
+    bool ceilingIsPartOfSelection(Ceiling*) override { return false; }
+    bool gapIsPartOfSelection(Gap*) override { return false; }
+    bool stairIsPartOfSelection(Stair*) override { return false; }
+    bool furnitureIsPartOfSelection(Furniture*) override { return false; }
+};
+}  // namespace
+
+// The stand-ins' forced opacities are the selection's: a side or a column shown (1) when the
+// delegate holds it, else hidden (0); a junction's interior is left as the caller set it.
+TEST_F(FPStubTest, TheStandInsForcedOpacitiesAreAskedOfTheSelection)
+{
+    open();
+    EditingFloorStub* g = groundLevel();
+    ASSERT_NE(window, nullptr);
+    Wall* roomWall = window->wall();
+    ASSERT_NE(roomWall, nullptr);
+    AccessorDoc a(doc.get(), AccessorReason::AdHocRead, false);
+    const struct {
+        bool left, right, origin, destination, top, bottom, node;
+    } cases[] = {
+        {false, false, false, false, false, false, false},
+        {true, true, true, true, true, true, true},
+        {true, false, true, false, true, false, true},
+        {false, true, false, true, false, true, false},
+    };
+    for (const auto& c : cases) {
+        FPSSelection selection;
+        selection.left = c.left, selection.right = c.right, selection.origin = c.origin;
+        selection.destination = c.destination, selection.top = c.top, selection.bottom = c.bottom, selection.node = c.node;
+        const auto shown = [](bool part) { return part ? 1.0f : 0.0f; };
+        for (Wall* item : {roomWall, freeWall}) {
+            WallForcedOpacityDesc o;
+            o.left = o.right = o.origin = o.destination = o.top = o.bottom = o.panel = -1;
+            g->displayingWallForUnique(item->unique())->displayedForcedOpacity(&o, &selection, a.services.get());
+            EXPECT_EQ((std::vector<float>{o.left, o.right, o.origin, o.destination, o.top, o.bottom, o.panel}),
+                      (std::vector<float>{shown(c.left), shown(c.right), shown(c.origin), shown(c.destination), shown(c.top),
+                                          shown(c.bottom), 1}))
+                << item->unique().toStdString();
+        }
+        NodeForcedOpacityDesc n;
+        n.interior = n.exterior = -1;
+        g->displayingNodeForUnique(roomWall->originNode()->unique())->displayedForcedOpacity(&n, &selection, a.services.get());
+        EXPECT_EQ(n.exterior, shown(c.node));
+        EXPECT_EQ(n.interior, -1) << "left as it was";
+    }
 }
 
 TEST_F(FPStubTest, ARoomsNeighboursBelowAndAboveAreTheRoomsOfItsShapeOnTheLevelsAroundIt)

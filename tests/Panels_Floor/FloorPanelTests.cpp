@@ -12,6 +12,7 @@
 #include "Classes/Model/WNCAccessorScope.h"
 #include "Classes/3D/Resources/FramebufferObject.h"
 #include "Classes/3D/Scene/NodeImage.h"
+#include "Classes/3D/View/GLPanelSky.h"
 #include "tests/support/TestPaths.h"
 
 #include <QtCore/QCoreApplication>
@@ -370,6 +371,30 @@ TEST_F(FloorPanelTest, ThePreviewOfThreeStoreysMatchesItsStoredPicture)
                 ++off;
         }
     EXPECT_LT(off, shot.width() * shot.height() / 200) << off << " pixels differ";
+}
+
+// The preview stands under the panels' sky: above the building the view shows the sky's top
+// colour, not the black of an empty clear, and nothing of the picture is see-through.
+TEST_F(FloorPanelTest, ThePreviewStandsUnderALightSkyAndIsOpaque)
+{
+    addStorey(ground);
+    open();
+    GLPanelGLView* view = panel->glView();
+    ASSERT_NE(view, nullptr);
+    AccessorDoc a(doc.get(), AccessorReason::AdHocRead, false);
+    view->drawFrame(a);
+    const QImage image = view->lastFrame();
+    ASSERT_FALSE(image.isNull());
+    const QRgb sky = image.pixel(image.width() / 2, 1);  // the view's top edge
+    const QRgb top = qRgb(int(GLPanelSkyBackdrop::TopColour[0] * 255), int(GLPanelSkyBackdrop::TopColour[1] * 255),
+                          int(GLPanelSkyBackdrop::TopColour[2] * 255));
+    EXPECT_LT(std::abs(qRed(sky) - qRed(top)) + std::abs(qGreen(sky) - qGreen(top)) + std::abs(qBlue(sky) - qBlue(top)), 12)
+        << std::hex << sky;
+    int seeThrough = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            seeThrough += qAlpha(image.pixel(x, y)) != 255;
+    EXPECT_EQ(seeThrough, 0);
 }
 
 TEST_F(FloorPanelTest, AHeightEditRestacksThePreviewAndASelectionOnlyRepaintsIt)

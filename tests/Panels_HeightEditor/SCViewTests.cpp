@@ -6,6 +6,7 @@
 #include "tests/support/FramebufferImage.h"
 
 #include "Classes/3D/View/GCControl.h"
+#include "Classes/3D/View/GLPanelSky.h"
 #include "Classes/Building/RoomMaps.h"
 #include "Classes/Model/Gap.h"
 #include "Classes/Transactions/AccessorDoc.h"
@@ -449,8 +450,8 @@ TEST_F(SCViewTest, TheSkyOverTheBuildingIsLightAndThePictureIsOpaqueUnderItsLabe
     ASSERT_FALSE(image.isNull());
     // The view's top edge looks over the building into the sky.
     const QRgb sky = at(image, {320, 478});
-    const QRgb top = qRgb(int(SCSkyBackdrop::TopColour[0] * 255), int(SCSkyBackdrop::TopColour[1] * 255),
-                          int(SCSkyBackdrop::TopColour[2] * 255));
+    const QRgb top = qRgb(int(GLPanelSkyBackdrop::TopColour[0] * 255), int(GLPanelSkyBackdrop::TopColour[1] * 255),
+                          int(GLPanelSkyBackdrop::TopColour[2] * 255));
     EXPECT_LT(scViewColourDistance(sky, top), 12) << std::hex << sky;
     // Nothing of the picture is left see-through: not the sky, not the blended edges of the labels.
     int seeThrough = 0;

@@ -3,7 +3,8 @@
 // building has the storeys in their new order and height, and Edit > Undo takes both back. And a
 // storey's wall height typed in the sheet raises its own walls in the preview before anything is
 // applied; Cancel leaves the building as it was. And three storeys stand stacked in the preview,
-// where a click on the lowest selects the ground level.
+// where a click on the lowest selects the ground level. And a stair's flight in the preview climbs
+// to a wall height typed in the sheet.
 #include "RoadFixture.h"
 #include "RoadPlan.h"
 
@@ -15,6 +16,8 @@
 #include "Classes/Application/FloorPropertiesPanelSupport.h"
 #include "Classes/3D/Containers/AssemblyContainer.h"
 #include "Classes/3D/Containers/SelectableContainer.h"
+#include "Classes/3D/Containers/StairContainer.h"
+#include "Classes/Model/Stair.h"
 #include "Classes/Model/Wall.h"
 #include "Classes/Panels/Floor/EditingFloorStub.h"
 
@@ -71,6 +74,23 @@ protected:
             });
             return fields.empty() ? QRect() : QRect(fields.front()->mapToGlobal(QPoint()), fields.front()->size());
         });
+    }
+    // A wall height (cm) typed into the open row's field, as metres.
+    void typeWallHeight(RoadDriver& d, QWidget* sheet, float height)
+    {
+        const QRect field = fieldUnder(d, sheet, QStringLiteral("Wall Height"));
+        ASSERT_FALSE(field.isEmpty()) << "no wall height field in the open row";
+        d.doubleClickAt(field.center());
+        d.keyChord(QStringLiteral("Ctrl+A"));
+        d.typeText(QString::number(height / 100.0, 'f', 2));
+        d.keyChord(QStringLiteral("Tab"));
+    }
+    void cancelSheet(RoadDriver& d, QWidget* sheet)
+    {
+        const QRect cancel = d.dialogButton(sheet, QStringLiteral("Cancel"));
+        ASSERT_FALSE(cancel.isEmpty());
+        d.clickAt(cancel.center());
+        ASSERT_TRUE(d.waitUntil([&] { return d.visibleDialog() == nullptr; }, 30)) << "the sheet stayed";
     }
 };
 
@@ -169,23 +189,81 @@ TEST_F(RoadFloorPanel, AWallHeightTypedInTheSheetRaisesTheStoreysOwnWallsInThePr
         const int built = builds();
         RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadFloorPanel-height-before"));
 
-        const QRect field = fieldUnder(d, sheet, QStringLiteral("Wall Height"));
-        ASSERT_FALSE(field.isEmpty()) << "no wall height field in the open row";
-        d.doubleClickAt(field.center());
-        d.keyChord(QStringLiteral("Ctrl+A"));
-        d.typeText(QString::number((was + 100) / 100.0, 'f', 2));
-        d.keyChord(QStringLiteral("Tab"));
+        ASSERT_NO_FATAL_FAILURE(typeWallHeight(d, sheet, was + 100));
         EXPECT_TRUE(d.waitUntil([&] { return std::abs(wallsTop() - topBefore - 100) < 0.5f; }, 30))
             << "the storey's own walls did not rise: " << topBefore << " -> " << wallsTop();
         EXPECT_EQ(builds(), built) << "moved in place, not built anew";
         EXPECT_FLOAT_EQ(heightOf(d, doc, ground), was) << "nothing applied yet";
         RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadFloorPanel-height-after"));
 
-        const QRect cancel = d.dialogButton(sheet, QStringLiteral("Cancel"));
-        ASSERT_FALSE(cancel.isEmpty());
-        d.clickAt(cancel.center());
-        ASSERT_TRUE(d.waitUntil([&] { return d.visibleDialog() == nullptr; }, 30)) << "the sheet stayed";
+        ASSERT_NO_FATAL_FAILURE(cancelSheet(d, sheet));
         EXPECT_FLOAT_EQ(heightOf(d, doc, ground), was);
+    });
+}
+
+// Stairs put into the room with their tool, two storeys on top; the ground's wall height typed
+// in the sheet: the stair's flight in the preview climbs to the new height, under a light sky,
+// before anything is applied.
+TEST_F(RoadFloorPanel, AStairsFlightInThePreviewClimbsToTheWallHeightTypedInTheSheet)
+{
+    drive([&](RoadDriver& d) {
+        MyDocument* doc = openBlankDocument(d);
+        ASSERT_NE(doc, nullptr);
+        const fw::Point o = roadPlanOrigin(d, doc);
+        roadDrawRoom(d, doc, o, 500, 400);
+        const QRect tool = roadToolButton(d, doc, QStringLiteral("StairTool"));
+        ASSERT_FALSE(tool.isEmpty());
+        d.clickAt(tool.center());
+        const QPoint p = d.planPointToScreen(doc, fw::Point(o.x + 250, o.y + 200));
+        d.moveTo(p + QPoint(4, 4));
+        d.moveTo(p);
+        d.clickAt(p);
+        const QString ground = floorUniques(d, doc).at(0);
+        // Two storeys on top, then the ground chosen again in the toolbar's floor pop-up.
+        const QPointer<QWidget> floors = roadToolbarWidget(d, doc, QStringLiteral("Floors"));
+        ASSERT_NE(floors, nullptr) << "no floor pop-up on the toolbar";
+        for (int count = 2; count <= 3; ++count) {
+            ASSERT_TRUE(d.choosePopUpItem(floors, QStringLiteral("Duplicate Current Floor")));
+            ASSERT_TRUE(d.waitUntil([&] { return floorUniques(d, doc).size() == size_t(count); }));
+        }
+        ASSERT_TRUE(d.choosePopUpItem(floors, QStringLiteral("Ground floor")));
+        ASSERT_TRUE(d.waitUntil([&] { return d.onMain([&] { return doc->building()->selectedFloor()->unique(); }) == ground; }));
+        auto panel = [&] { return FloorPropertiesController::openPanelOf(floorPanelDocumentOf(doc)); };
+        // The top of the ground's stair's flights in the preview.
+        auto flightsTop = [&] {
+            return d.onMain([&] {
+                EditingFloorStub* level = panel() ? dynamic_cast<EditingFloorStub*>(panel()->levelForUnique(ground)) : nullptr;
+                FloorAssemblyContainer* assembly = panel() ? panel()->assemblyContainer() : nullptr;
+                float top = -1;
+                for (Stair* s : level && assembly ? level->stairStubs() : std::vector<Stair*>())
+                    if (auto* c = dynamic_cast<StairContainer*>(assembly->GetStairContainerForStairUnique(s->unique(), ground)))
+                        for (StairModelNode* flight : c->StairModels())
+                            top = std::max(top, flight->GetAABB_Recursive().maxY);
+                return top;
+            });
+        };
+        const float was = heightOf(d, doc, ground);
+        ASSERT_TRUE(d.chooseMenuItem(QStringLiteral("Building"), QStringLiteral("Floor Properties…")));
+        QWidget* sheet = d.waitForDialog(30);
+        ASSERT_NE(sheet, nullptr) << "no sheet came up";
+        ASSERT_TRUE(d.waitUntil([&] { return flightsTop() > 0; }, 30)) << "no stair in the preview";
+        const float topBefore = flightsTop();
+        // Over the building, the preview's top edge shows the sky.
+        fw::View* view = d.onMain([&]() -> fw::View* { return panel() ? panel()->glView() : nullptr; });
+        const QRect preview = view ? d.screenRect(view) : QRect();
+        ASSERT_FALSE(preview.isEmpty()) << "no preview";
+        const QImage shown = d.grab(preview);
+        const QRgb sky = shown.pixel(shown.width() / 2, 2);
+        EXPECT_GT(qBlue(sky), 200) << std::hex << sky << ": no sky over the building";
+        EXPECT_GT(qRed(sky), 130) << std::hex << sky;
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadFloorPanel-stair-before"));
+
+        ASSERT_NO_FATAL_FAILURE(typeWallHeight(d, sheet, was + 100));
+        EXPECT_TRUE(d.waitUntil([&] { return std::abs(flightsTop() - topBefore - 100) < 1; }, 30))
+            << "the flight did not climb: " << topBefore << " -> " << flightsTop();
+        EXPECT_FLOAT_EQ(heightOf(d, doc, ground), was) << "nothing applied yet";
+        RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadFloorPanel-stair-after"));
+        ASSERT_NO_FATAL_FAILURE(cancelSheet(d, sheet));
     });
 }
 
@@ -243,10 +321,7 @@ TEST_F(RoadFloorPanel, ThreeStoreysStandStackedInThePreviewAndAClickOnOneSelects
         EXPECT_EQ(selected(), ground) << "no click in the preview selected the ground storey";
         RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadFloorPanel-three-ground"));
 
-        const QRect cancel = d.dialogButton(sheet, QStringLiteral("Cancel"));
-        ASSERT_FALSE(cancel.isEmpty());
-        d.clickAt(cancel.center());
-        ASSERT_TRUE(d.waitUntil([&] { return d.visibleDialog() == nullptr; }, 30)) << "the sheet stayed";
+        ASSERT_NO_FATAL_FAILURE(cancelSheet(d, sheet));
         EXPECT_EQ(floorUniques(d, doc).size(), 3) << "nothing applied";
     });
 }

@@ -80,6 +80,51 @@ pilTransform3D<float> toTransform(const Transform3D& m)
     return t;
 }
 
+// An opening or a piece of furniture a level lists without a stand-in: read on its floor, placed
+// on the level's start.
+class TemplateItemOnLevelStart : public TemplateItemOnItsFloor {
+public:
+    TemplateItemOnLevelStart(XMLSelectable* item, float start) : TemplateItemOnItsFloor(item), _start(start) {}
+    Transform3D displayedTransform() override
+    {
+        if (auto* gap = dynamic_cast<Gap*>(displayedTemplateItem()))
+            return Gap::makeTransform3DWithGap(gap, _start);
+        return Furniture::makeTransform3DWithFurniture(dynamic_cast<Furniture*>(displayedTemplateItem()), _start);
+    }
+
+private:
+    float _start;
+};
+
+// What a level shows of an opening or a piece of furniture: its stand-in, else the item.
+class TemplateItemOnLevel {
+public:
+    TemplateItemOnLevel(IDisplayingLevel* level, XMLSelectable* item)
+        : _shown(level ? level->displayingTemplateItemForUnique(item->unique()) : nullptr),
+          _item(item, level ? level->stackHeightStart() : 0)
+    {
+    }
+    IDisplayedTemplateItem* get() { return _shown ? _shown : &_item; }
+
+private:
+    IDisplayedTemplateItem* _shown;
+    TemplateItemOnLevelStart _item;
+};
+
+// What a level shows of a stair: its stand-in, else the stair on the building's floors.
+class StairOnLevel {
+public:
+    StairOnLevel(IDisplayingLevel* level, Stair* stair)
+        : _shown(level ? level->displayingStairForUnique(stair->unique()) : nullptr), _stair(stair)
+    {
+    }
+    IDisplayedStair* get() { return _shown ? _shown : &_stair; }
+
+private:
+    IDisplayedStair* _shown;
+    StairOnItsFloors _stair;
+};
+
 // Each write either queued on the scene node or made at once under a write context of its own.
 class PropertyWriter {
 public:
@@ -324,7 +369,7 @@ void AssemblyContainer::Construct(SceneNode* editorScene, IAssemblySelectionDele
             for (Wall* stub : stubs)
                 if (IDisplayingLevel* own = levelOf(stub->floorUnique()))
                     // Built from what the level shows of the wall: its stand-in, or the wall.
-                    if (WallContainer* c = WallContainer::Create(DisplayedWallOn(own, stub), own, accessor))
+                    if (WallContainer* c = WallContainer::Create(DisplayedWallOn(own, stub), own, accessor, delegate))
                         registerLine(stub, c);
     for (IDisplayingLevel* level : levels)
         for (VirtualWall* stub : level->roomVirtualWallStubs())
@@ -336,7 +381,7 @@ void AssemblyContainer::Construct(SceneNode* editorScene, IAssemblySelectionDele
     for (IDisplayingLevel* level : levels)
         for (Node* stub : level->nodeStubs())
             if (IDisplayingLevel* own = levelOf(stub->floorUnique()))
-                if (NodeContainer* c = NodeContainer::Create(DisplayedNodeOn(own, stub), own, accessor)) {
+                if (NodeContainer* c = NodeContainer::Create(DisplayedNodeOn(own, stub), own, accessor, delegate)) {
                     ensureLevel(stub->floorUnique())->addNodeContainer(c, stub->unique());
                     AddSubNode(c, false);
                 }
@@ -375,24 +420,26 @@ void AssemblyContainer::Construct(SceneNode* editorScene, IAssemblySelectionDele
             // A stair reaching several floors is built once, with its flights and openings.
             if (AssemblyLevel* own = GetAssemblyLevel(stub->floorUnique()); own && own->hasStairContainer(stub->unique()))
                 continue;
+            // Built from what its level shows of it: its stand-in (on the levels), or the stair.
+            StairOnLevel shown(levelOf(stub->floorUnique()), stub);
             auto* c = static_cast<StairContainer*>(buildingStairScene().updateStairContainer(nullptr, stub, services));
             if (!c)
                 continue;
-            StairScene::UpdateStencils(c, stub, accessor, nullptr, host);
+            StairScene::UpdateStencils(c, shown.get(), accessor, nullptr, host);
             StairScene::UpdateStairPanelTransforms(c, stub, accessor, nullptr);
             ensureLevel(stub->floorUnique())->addStairContainer(c, stub->unique());
             AddSubNode(c, false);
-            c->SetTransform(toTransform(stub->sf_makeTransform3D()));
+            c->SetTransform(toTransform(shown.get()->displayedTransform()));
         }
     for (IDisplayingLevel* level : levels)
         for (Furniture* stub : level->furnitureStubs()) {
-            auto* c = static_cast<ObjectNode*>(buildingTemplateObjectScene().updateContainer(nullptr, stub, services));
+            TemplateItemOnLevel shown(levelOf(stub->floorUnique()), stub);
+            ObjectNode* c = UpdateTemplateContainer(nullptr, shown.get(), services);
             if (!c)
                 continue;
             ensureLevel(stub->floorUnique())->addFurnitureContainer(c, stub->unique());
             AddSubNode(c, false);
-            IDisplayingLevel* own = levelOf(stub->floorUnique());
-            c->SetTransform(toTransform(Furniture::makeTransform3DWithFurniture(stub, own ? own->stackHeightStart() : 0)));
+            c->SetTransform(toTransform(shown.get()->displayedTransform()));
         }
     for (IDisplayingLevel* level : levels) {
         setRoomIds(level->roomWallStubs());
@@ -438,14 +485,14 @@ void AssemblyContainer::constructGaps(IDisplayingLevel* level, AccessorDoc* acce
             fw::logf("%s - %@ == NULL", "ConstructGaps", "wallContainer");
             continue;
         }
-        auto* c = static_cast<ObjectNode*>(buildingTemplateObjectScene().updateContainer(nullptr, stub, ServicesOf(accessor)));
+        TemplateItemOnLevel shown(levelOf(stub->floorUnique()), stub);
+        ObjectNode* c = UpdateTemplateContainer(nullptr, shown.get(), ServicesOf(accessor));
         if (!c)
             continue;
         own->addGapContainer(c, stub->unique());
         AddSubNode(c, false);
         wallContainer->AddStencilSubNode(c, false);  // out of the assembly's children
-        IDisplayingLevel* floor = levelOf(stub->floorUnique());
-        c->SetTransform(toTransform(Gap::makeTransform3DWithGap(stub, floor ? floor->stackHeightStart() : 0)));
+        c->SetTransform(toTransform(shown.get()->displayedTransform()));
     }
 }
 

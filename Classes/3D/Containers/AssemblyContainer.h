@@ -9,6 +9,7 @@
 
 #include "Classes/3D/Resources/ResourceSeams.h"
 #include "Classes/3D/Scene/ObjectRootNode.h"
+#include "Classes/Model/DisplayedItems.h"
 #include "Classes/Model/IFloor.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Core/Seam.h"
@@ -62,6 +63,8 @@ public:
     virtual IDisplayedNode* displayingNodeForUnique(const QString&) { return nullptr; }
     virtual IDisplayedCeiling* displayingCeilingForUnique(const QString&) { return nullptr; }
     virtual IDisplayedWall* displayingWallForUnique(const QString&) { return nullptr; }
+    virtual IDisplayedTemplateItem* displayingTemplateItemForUnique(const QString&) { return nullptr; }
+    virtual IDisplayedStair* displayingStairForUnique(const QString&) { return nullptr; }
 };
 
 // The editor's controller as the assembly reads it.
@@ -74,23 +77,8 @@ public:
     virtual IDisplayingLevel* levelForUnique(const QString& floorUnique) = 0;
 };
 
-// What of the copy belongs to the editor's selection.
-class IAssemblySelectionDelegate {
-public:
-    virtual ~IAssemblySelectionDelegate() = default;
-    virtual QString selectedFloorUnique() = 0;
-    virtual bool wallsLeftSideIsPartOfSelection(Wall* stub) = 0;
-    virtual bool wallsRightSideIsPartOfSelection(Wall* stub) = 0;
-    virtual bool wallsTopSideIsPartOfSelection(Wall* stub) = 0;
-    virtual bool wallsBottomSideIsPartOfSelection(Wall* stub) = 0;
-    virtual bool wallsOriginSideIsPartOfSelection(Wall* stub) = 0;
-    virtual bool wallsDestinationSideIsPartOfSelection(Wall* stub) = 0;
-    virtual bool nodeIsPartOfSelection(Node* stub) = 0;
-    virtual bool ceilingIsPartOfSelection(Ceiling* stub) = 0;
-    virtual bool gapIsPartOfSelection(Gap* stub) = 0;
-    virtual bool stairIsPartOfSelection(Stair* stub) = 0;
-    virtual bool furnitureIsPartOfSelection(Furniture* stub) = 0;
-};
+// What of the copy belongs to the editor's selection: IAssemblySelectionDelegate
+// (Classes/Model/DisplayedItems.h, where the stand-ins that ask it see it).
 
 // The document's material table as the assembly changes it (provided by the materials side).
 struct IAssemblyMaterials {

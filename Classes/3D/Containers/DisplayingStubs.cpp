@@ -39,7 +39,8 @@ fw::Point DisplayingNodeShape::displayedOrigin() { return shownNode() ? shownNod
 bool DisplayingNodeShape::displayedHasIntersectionPath() { return shownNode() && shownNode()->hasIntersectionPath(); }
 ITriangulationSource* DisplayingNodeShape::displayedTriangulationSource() { return shownNode(); }
 
-void DisplayingNodeShape::displayedForcedOpacity(NodeForcedOpacityDesc* desc, AccessorServices* accessor)
+void DisplayingNodeShape::displayedForcedOpacity(NodeForcedOpacityDesc* desc, IAssemblySelectionDelegate*,
+                                                 AccessorServices* accessor)
 {
     if (Node* n = shownNode())
         n->getForcedOpacityDesc(desc, nullptr, accessor);
@@ -93,7 +94,8 @@ IDisplayedCeiling* DisplayingWallShape::displayedSideCeiling(bool left, Accessor
 
 int32_t DisplayingWallShape::displayedPickId(bool left) { return shownWall() ? shownWall()->displayedPickId(left) : 0; }
 
-void DisplayingWallShape::displayedForcedOpacity(WallForcedOpacityDesc* desc, AccessorServices* accessor)
+void DisplayingWallShape::displayedForcedOpacity(WallForcedOpacityDesc* desc, IAssemblySelectionDelegate*,
+                                                 AccessorServices* accessor)
 {
     if (Wall* w = shownWall())
         w->getForcedOpacityDesc(desc, nullptr, accessor);

@@ -35,7 +35,8 @@ public:
     fw::Point displayedOrigin() override;
     bool displayedHasIntersectionPath() override;
     ITriangulationSource* displayedTriangulationSource() override;
-    void displayedForcedOpacity(NodeForcedOpacityDesc* desc, AccessorServices* accessor) override;
+    void displayedForcedOpacity(NodeForcedOpacityDesc* desc, IAssemblySelectionDelegate* delegate,
+                                AccessorServices* accessor) override;
 
 protected:
     virtual Node* shownNode() const = 0;
@@ -72,7 +73,8 @@ public:
     // The level's stand-in of the side room; a room the level does not list answers itself.
     IDisplayedCeiling* displayedSideCeiling(bool left, AccessorServices* accessor) override;
     int32_t displayedPickId(bool left) override;
-    void displayedForcedOpacity(WallForcedOpacityDesc* desc, AccessorServices* accessor) override;
+    void displayedForcedOpacity(WallForcedOpacityDesc* desc, IAssemblySelectionDelegate* delegate,
+                                AccessorServices* accessor) override;
     bool displayedStripIsVisible(int strip, AccessorServices* accessor) override;
 
 protected:

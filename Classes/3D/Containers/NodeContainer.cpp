@@ -23,13 +23,15 @@ MemoryPool<NodeContainer>& NodeContainer::Pool()
     return *pool;
 }
 
-NodeContainer* NodeContainer::Create(IDisplayedNode* node, IFloor* floor, AccessorDoc* accessor)
+NodeContainer* NodeContainer::Create(IDisplayedNode* node, IFloor* floor, AccessorDoc* accessor,
+                                       IAssemblySelectionDelegate* delegate)
 {
     void* slot = Pool().Alloc();
-    return slot ? new (slot) NodeContainer(node, floor, accessor) : nullptr;
+    return slot ? new (slot) NodeContainer(node, floor, accessor, delegate) : nullptr;
 }
 
-NodeContainer::NodeContainer(IDisplayedNode* node, IFloor* floor, AccessorDoc* accessor)
+NodeContainer::NodeContainer(IDisplayedNode* node, IFloor* floor, AccessorDoc* accessor,
+                             IAssemblySelectionDelegate* delegate)
     : SelectableContainer(node ? node->displayedObject() : nullptr)
 {
     MConfig* brick = ExteriorConfigOf(node ? node->displayedObject() : nullptr);
@@ -57,7 +59,7 @@ NodeContainer::NodeContainer(IDisplayedNode* node, IFloor* floor, AccessorDoc* a
     }
     NodeForcedOpacityDesc opacities;
     if (node)
-        node->displayedForcedOpacity(&opacities, ServicesOf(accessor));
+        node->displayedForcedOpacity(&opacities, delegate, ServicesOf(accessor));
     SetProperty(QStringLiteral("_exteriorMaterialNode.forcedOpacity"), opacities.exterior);
     SetProperty(QStringLiteral("_interiorMaterialNode.forcedOpacity"), opacities.interior);
     if (node && node->displayedHasIntersectionPath()) {

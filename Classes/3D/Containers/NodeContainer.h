@@ -11,6 +11,7 @@
 #include <vector>
 
 class AccessorDoc;
+class IAssemblySelectionDelegate;
 class IFloor;
 class MaterialNode;
 class MConfig;
@@ -21,8 +22,10 @@ public:
     enum Mesh { TopReversed, Top, BottomReversed, Bottom, PanelReversed, Panel, MeshCount };
 
     static MemoryPool<NodeContainer>& Pool();
-    static NodeContainer* Create(IDisplayedNode* node, IFloor* floor, AccessorDoc* accessor);
-    NodeContainer(IDisplayedNode* node, IFloor* floor, AccessorDoc* accessor);
+    // The editor's selection delegate, when an editor builds it, is what its forced opacities ask.
+    static NodeContainer* Create(IDisplayedNode* node, IFloor* floor, AccessorDoc* accessor,
+                                 IAssemblySelectionDelegate* delegate = nullptr);
+    NodeContainer(IDisplayedNode* node, IFloor* floor, AccessorDoc* accessor, IAssemblySelectionDelegate* delegate = nullptr);
 
     ObjectNode* GetMesh(Mesh m) const { return meshes[size_t(m)]; }
     MaterialNode* GetInteriorMaterialNode() const { return interior; }

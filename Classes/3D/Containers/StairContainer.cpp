@@ -47,13 +47,13 @@ MemoryPool<StairModelNode>& StairModelNode::Pool()
     return *pool;
 }
 
-StairModelNode* StairModelNode::Create(Floor* floor, const QString& floorUnique, fw::Object* stair, StairContainer* container)
+StairModelNode* StairModelNode::Create(IFloor* floor, const QString& floorUnique, fw::Object* stair, StairContainer* container)
 {
     void* slot = Pool().Alloc();
     return slot ? new (slot) StairModelNode(floor, floorUnique, stair, container) : nullptr;
 }
 
-StairModelNode::StairModelNode(Floor* f, const QString& unique, fw::Object* s, StairContainer* c)
+StairModelNode::StairModelNode(IFloor* f, const QString& unique, fw::Object* s, StairContainer* c)
     : floor(f), floorUnique(unique), stair(s), container(c)
 {
 }
@@ -221,7 +221,7 @@ std::vector<StairModelNode*> StairContainer::StairModels()
     return models;
 }
 
-StairPanelPair* StairContainer::AddStairPanelPair(Floor* floor)
+StairPanelPair* StairContainer::AddStairPanelPair(IFloor* floor)
 {
     std::lock_guard<std::mutex> guard(mutex);
     panelPairs.push_back(std::make_unique<StairPanelPair>());

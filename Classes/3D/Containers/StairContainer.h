@@ -16,7 +16,7 @@
 #include <mutex>
 #include <vector>
 
-class Floor;
+class IFloor;
 class StairContainer;
 
 // One storey's flight; it remembers its floor's unique so that the worker that sets its room id
@@ -24,17 +24,17 @@ class StairContainer;
 class StairModelNode : public ObjectRootNode, public TemplateInstanceContainer {
 public:
     static MemoryPool<StairModelNode>& Pool();
-    static StairModelNode* Create(Floor* floor, const QString& floorUnique, fw::Object* stair, StairContainer* container);
+    static StairModelNode* Create(IFloor* floor, const QString& floorUnique, fw::Object* stair, StairContainer* container);
 
-    StairModelNode(Floor* floor, const QString& floorUnique, fw::Object* stair, StairContainer* container);
+    StairModelNode(IFloor* floor, const QString& floorUnique, fw::Object* stair, StairContainer* container);
     void Delete() override;
     QString GetTypeName() const override { return QStringLiteral("StairModelNode"); }
     fw::Object* GetSelectable() override { return stair; }
-    Floor* GetFloor() const { return floor; }
+    IFloor* GetFloor() const { return floor; }
     const QString& GetFloorUnique() const { return floorUnique; }
 
 private:
-    Floor* floor;  // not retained
+    IFloor* floor;  // not retained
     QString floorUnique;
     fw::Object* stair;  // not retained
     StairContainer* container;
@@ -84,7 +84,7 @@ private:
 struct StairPanelPair {
     StairPanelNode* ceilingPanel = nullptr;
     StairPanelNode* floorPanel = nullptr;
-    Floor* floor = nullptr;  // the lower floor; not retained
+    IFloor* floor = nullptr;  // the lower storey; not retained
     // The panels' owners: whether each panel still exists.
     fw::Ref<StairPanelNodeOwner> ceilingGuard, floorGuard;
 };
@@ -114,7 +114,7 @@ public:
     bool ContainsObjectNode(ObjectNode* node);
     std::vector<StairModelNode*> StairModels();
 
-    StairPanelPair* AddStairPanelPair(Floor* floor);
+    StairPanelPair* AddStairPanelPair(IFloor* floor);
     // Copies of the pairs, in order.
     std::vector<StairPanelPair> StairPanelPairs();
     // Sets a panel into the pair of that floor (the pair is looked up under the mutex).

@@ -4,6 +4,7 @@
 
 #include "Classes/3D/Containers/StairScene.h"
 
+#include "Classes/3D/Containers/AssemblyContainer.h"
 #include "Classes/3D/Containers/CeilingGroupContainer.h"
 #include "Classes/3D/Containers/FloorHeightsAtPoint.h"
 #include "Classes/3D/Containers/StairContainer.h"
@@ -76,10 +77,10 @@ ObjectNode* instanceInto(const QString& path, const fw::Dictionary* args, Object
     return ODPUtils::objFromIncompletePath(path, request);
 }
 
-// The storey's place counted from the stair's own floor.
-float floorIndexOf(Stair* stair, Floor* floor)
+// The storey's place counted from the stair's own storey.
+float floorIndexOf(IDisplayedStair* shown, IFloor* floor)
 {
-    const Floor* own = stair->floor();
+    const IFloor* own = shown->displayedStorey();
     return own ? float(qint64(floor->indexInBuilding()) - qint64(own->indexInBuilding())) : 0.0f;
 }
 
@@ -92,24 +93,55 @@ void setTransform(ObjectNode* node, const pilTransform3D<float>& t, SceneNode* g
 }
 }  // namespace
 
-StairScene::StartAndRange StairScene::GetStartAndRangeForModel(Stair* stair, AccessorDoc& accessor, Floor* floor)
+// ---------------------------------------------------------------------------
+// A stair of the building
+
+StairOnItsFloors::StairOnItsFloors(Stair* stair) : TemplateItemOnItsFloor(stair), _stair(stair) {}
+
+std::vector<IFloor*> StairOnItsFloors::displayedFloorsForStairModels()
+{
+    std::vector<IFloor*> out;
+    if (_stair)
+        for (Floor* f : _stair->getFloorsForStairModels())
+            out.push_back(f);
+    return out;
+}
+
+std::vector<std::pair<IFloor*, IFloor*>> StairOnItsFloors::displayedFloorPairsForStairPanels()
+{
+    std::vector<std::pair<IFloor*, IFloor*>> out;
+    if (_stair)
+        for (const auto& [lower, upper] : _stair->getFloorPairsForStairPanels())
+            out.emplace_back(lower, upper);
+    return out;
+}
+
+int StairOnItsFloors::displayedStairCount(IFloor* storey)
+{
+    return _stair ? _stair->calculateCurrentStairCount(dynamic_cast<Floor*>(storey)) : 0;
+}
+
+// ---------------------------------------------------------------------------
+// The steps
+
+StairScene::StartAndRange StairScene::GetStartAndRangeForModel(Stair* stair, AccessorDoc& accessor, IFloor* floor)
 {
     const FloorHeightsAtPoint h(stair, accessor, floor);
-    const float thickness = h.ceiling && floor ? floor->ceilingPanelThickness() : 0.0f;
+    const float thickness = h.HasCeiling() && floor ? floor->ceilingPanelThickness() : 0.0f;
     const float start = h.GetFloorHeight();
     return {start, h.GetCeilingHeight() + thickness - start};
 }
 
-float StairScene::PanelHeight(Stair* stair, AccessorDoc& accessor, Floor* floor)
+float StairScene::PanelHeight(Stair* stair, AccessorDoc& accessor, IFloor* floor)
 {
-    Floor* upper = floor ? floor->overlyingLevel() : nullptr;
+    IFloor* upper = floor ? floor->overlyingLevel() : nullptr;
     if (!upper)
         return floor ? floor->ceilingPanelThickness() : 0.0f;
     return FloorHeightsAtPoint(stair, accessor, upper).GetFloorHeight() -
            FloorHeightsAtPoint(stair, accessor, floor).GetCeilingHeight();
 }
 
-pilTransform3D<float> StairScene::PanelTransform(Stair* stair, AccessorDoc& accessor, Floor* floor, Floor* hostFloor)
+pilTransform3D<float> StairScene::PanelTransform(Stair* stair, AccessorDoc& accessor, IFloor* floor, IFloor* hostFloor)
 {
     const Transform3D m = Furniture::makeTransform3DWithFurniture(stair, 0);
     pilTransform3D<float> t;
@@ -120,24 +152,35 @@ pilTransform3D<float> StairScene::PanelTransform(Stair* stair, AccessorDoc& acce
     // The group nodes hang under the storey's plane, which is lifted to the storey's base (taken
     // from the model, so that a move still posted counts and no scene state is read here).
     if (hostFloor)
-        t.translation.y -= Floor::createReflectionPlaneTransform(hostFloor)[13];
+        t.translation.y -= hostFloor->stackHeightStart();
     return t;
 }
 
-CeilingGroup* StairScene::CeilingGroupOf(Stair* stair, AccessorDoc& accessor, Floor* floor)
+CeilingGroup* StairScene::CeilingGroupOf(Stair* stair, AccessorDoc& accessor, IFloor* floor)
 {
     Building* building = stair->building();
     auto* map = building ? dynamic_cast<StairToCGMap_Building*>(building->buildingRefs().stairToCGMap.get()) : nullptr;
     if (!map || !floor)
         return nullptr;
-    const QString unique = map->ceilingGroupUniqueForStairUnique(stair->unique(), floor->unique());
-    return unique.isEmpty() ? nullptr : dynamic_cast<CeilingGroup*>(CeilingGroupForUnique(unique, accessor, floor));
+    const QString unique = map->ceilingGroupUniqueForStairUnique(stair->unique(), floor->sourceFloorUnique());
+    if (unique.isEmpty())
+        return nullptr;
+    if (auto* f = dynamic_cast<Floor*>(floor))
+        return dynamic_cast<CeilingGroup*>(CeilingGroupForUnique(unique, accessor, f));
+    // A level shows the groups of the floor it stands for.
+    if (auto* level = dynamic_cast<IDisplayingLevel*>(floor))
+        for (CeilingGroup* group : level->ceilingGroupStubs())
+            if (group && group->unique() == unique)
+                return group;
+    return nullptr;
 }
 
-StairModelNode* StairScene::CreateStairModel(Stair* stair, StairContainer* container, AccessorDoc& accessor, Floor* floor)
+StairModelNode* StairScene::CreateStairModel(IDisplayedStair* shown, StairContainer* container, AccessorDoc& accessor,
+                                             IFloor* floor)
 {
+    Stair* stair = shown->displayedStair();
     const StartAndRange own = GetStartAndRangeForModel(stair, accessor, floor);
-    Floor* over = floor->overlyingLevel();
+    IFloor* over = floor->overlyingLevel();
     const StartAndRange above = over ? GetStartAndRangeForModel(stair, accessor, over) : StartAndRange{};
     fw::Ref<fw::Dictionary> args = stair->properties() ? stair->properties()->copy() : fw::Dictionary::create();
     const auto put = [&](const char* key, float value) { args->setObject(fw::Value(value), QString::fromLatin1(key)); };
@@ -147,8 +190,8 @@ StairModelNode* StairScene::CreateStairModel(Stair* stair, StairContainer* conta
     put("ceilingPanelThicknessOfOverlayingFloor", over ? over->ceilingPanelThickness() : 0.0f);
     put("width", stair->floatForPropertyKey("width") - 0.5f);
     put("depth", stair->floatForPropertyKey("depth") - 0.5f);
-    put("floorIndex", floorIndexOf(stair, floor));
-    put("stairCount", float(stair->calculateCurrentStairCount(floor)));
+    put("floorIndex", floorIndexOf(shown, floor));
+    put("stairCount", float(shown->displayedStairCount(floor)));
 
     StairModelNode* model = StairModelNode::Create(floor, floor->unique(), stair, container);
     if (!model)
@@ -163,9 +206,10 @@ StairModelNode* StairScene::CreateStairModel(Stair* stair, StairContainer* conta
     return model;
 }
 
-StairPanelNode* StairScene::CreateStairPanel(Stair* stair, AccessorDoc& accessor, Floor* floor, MConfig* material,
+StairPanelNode* StairScene::CreateStairPanel(IDisplayedStair* shown, AccessorDoc& accessor, IFloor* floor, MConfig* material,
                                              bool floorSide)
 {
+    Stair* stair = shown->displayedStair();
     fw::Ref<fw::Dictionary> args = fw::Dictionary::create();
     const auto put = [&](const char* key, float value) { args->setObject(fw::Value(value), QString::fromLatin1(key)); };
     put("width", stair->floatForPropertyKey("width") - 0.25f);
@@ -173,13 +217,13 @@ StairPanelNode* StairScene::CreateStairPanel(Stair* stair, AccessorDoc& accessor
     put("depth", stair->floatForPropertyKey("depth") - 0.25f);
     put("shape", stair->floatForPropertyKey("shape"));
     put("flip", stair->floatForPropertyKey("flip"));
-    put("stairCount", float(stair->calculateCurrentStairCount(floor)));
+    put("stairCount", float(shown->displayedStairCount(floor)));
     fw::Dictionary* props = stair->properties();
     for (const char* key : {"middle_width", "middle_depth", "stairAngle", "innerSize", "hasColumn", "style_banister_left",
                             "style_banister_right", "banister_depth"})
         if (props && props->containsKey(QString::fromLatin1(key)))
             args->setObject(props->objectForKey(QString::fromLatin1(key)), QString::fromLatin1(key));
-    put("floorIndex", floorIndexOf(stair, floor));
+    put("floorIndex", floorIndexOf(shown, floor));
     // The floor side only cuts; the lining is drawn once, by the ceiling side.
     put("isFloorPanel", floorSide ? 1.0f : 0.0f);
 
@@ -201,9 +245,10 @@ StairPanelNode* StairScene::CreateStairPanel(Stair* stair, AccessorDoc& accessor
     return panel;
 }
 
-void StairScene::UpdateStencils(StairContainer* container, Stair* stair, AccessorDoc* accessor, SceneNode* graph,
+void StairScene::UpdateStencils(StairContainer* container, IDisplayedStair* shown, AccessorDoc* accessor, SceneNode* graph,
                                 const PanelHost& hostOf)
 {
+    Stair* stair = shown ? shown->displayedStair() : nullptr;
     if (!container) {
         fw::logf("%s - %@ == NULL", "+[Stair(SF) updateStencils:withStair:sceneNode:accessor:]", "pStairContainer");
         return;
@@ -216,8 +261,8 @@ void StairScene::UpdateStencils(StairContainer* container, Stair* stair, Accesso
     // The flights are swapped at once under the graph's write lock: an insertion left queued
     // would land after the next update had looked for the old flights, and a flight stand twice.
     std::vector<StairModelNode*> made;
-    for (Floor* floor : stair->getFloorsForStairModels())
-        if (StairModelNode* model = CreateStairModel(stair, container, *accessor, floor))
+    for (IFloor* floor : shown->displayedFloorsForStairModels())
+        if (StairModelNode* model = CreateStairModel(shown, container, *accessor, floor))
             made.push_back(model);
     {
         ObjectNodeWriteContext context(graph);
@@ -237,7 +282,7 @@ void StairScene::UpdateStencils(StairContainer* container, Stair* stair, Accesso
     }
 
     MaterialConfig* config = materialConfigOf(stair);
-    for (const auto& floors : stair->getFloorPairsForStairPanels()) {
+    for (const auto& floors : shown->displayedFloorPairsForStairPanels()) {
         // Named copies: structured bindings cannot be captured by the lambda below in every compiler.
         const auto lower = floors.first;
         const auto upper = floors.second;
@@ -260,7 +305,7 @@ void StairScene::UpdateStencils(StairContainer* container, Stair* stair, Accesso
                          floorSide ? "ceilingGroupContainer_Floor" : "ceilingGroupContainer_Ceiling");
                 return;
             }
-            StairPanelNode* panel = CreateStairPanel(stair, *accessor, lower, material, floorSide);
+            StairPanelNode* panel = CreateStairPanel(shown, *accessor, lower, material, floorSide);
             if (!panel) {
                 fw::logf("%s - %@ == NULL", "+[Stair _insertStairPanel:intoFloorPair:updateContext:]",
                          floorSide ? "stairPanelPair.floorPanel" : "stairPanelPair.ceilingPanel");
@@ -289,8 +334,8 @@ void StairScene::UpdateStairPanelTransforms(StairContainer* container, Stair* st
     if (!container || !accessor)
         return;
     for (const StairPanelPair& pair : container->StairPanelPairs()) {
-        Floor* upper = pair.floor ? pair.floor->overlyingLevel() : nullptr;
-        const auto place = [&](Floor* host) {
+        IFloor* upper = pair.floor ? pair.floor->overlyingLevel() : nullptr;
+        const auto place = [&](IFloor* host) {
             return stair ? PanelTransform(stair, *accessor, pair.floor, host) : pilTransform3D<float>{};
         };
         if (pair.ceilingPanel && pair.ceilingGuard && !pair.ceilingGuard->isPanelDestroyed())
@@ -337,7 +382,8 @@ struct BuildingStairScene : IStairScene {
 
     void updateStencils(void* container, Stair* stair, AccessorServices* services) override
     {
-        StairScene::UpdateStencils(stairContainerOf(container), stair, WNCAccessorScope::docOf(services),
+        StairOnItsFloors shown(stair);
+        StairScene::UpdateStencils(stairContainerOf(container), stair ? &shown : nullptr, WNCAccessorScope::docOf(services),
                                    DocumentGraphOf(services));
         StairScene::UpdateStairPanelTransforms(stairContainerOf(container), stair, WNCAccessorScope::docOf(services),
                                                DocumentGraphOf(services));

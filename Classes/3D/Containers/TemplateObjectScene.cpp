@@ -85,22 +85,20 @@ namespace {
 constexpr int kFurnitureRoot = 16;
 constexpr int kGapRoot = 18;
 
-// The furniture's room in the item-to-room-id map (-1 while the map does not know it).
-int furnitureRoomId(Furniture* f)
+// The furniture's room in its storey's item-to-room-id map (-1 while the map does not know it).
+int furnitureRoomId(Furniture* f, IFloor* storey)
 {
-    Floor* floor = f ? f->floor() : nullptr;
-    auto* map = floor ? dynamic_cast<ItemToCGIDMap_Floor*>(floor->floorRefs().itemToCGIDMap.get()) : nullptr;
+    auto* map = f && storey ? dynamic_cast<ItemToCGIDMap_Floor*>(storey->floorRefs().itemToCGIDMap.get()) : nullptr;
     if (!map || !f->hasUnique() || !map->hasFurnitureUnique(f->unique()))
         return -1;
     const CGIDsDescFurniture1F* d = map->cgidsDescForFurniture1FUnique(f->unique());
     return d ? d->roomId : -1;
 }
 
-// The rooms on the opening's two sides in its floor's room map (0 for a side the map does not know).
-void gapRoomIds(Gap* gap, int* positive, int* negative)
+// The rooms on the opening's two sides in its storey's room map (0 for a side the map does not know).
+void gapRoomIds(Gap* gap, IFloor* storey, int* positive, int* negative)
 {
-    Floor* floor = gap ? gap->floor() : nullptr;
-    auto* map = floor ? dynamic_cast<ItemToCGIDMap_Floor*>(floor->floorRefs().itemToCGIDMap.get()) : nullptr;
+    auto* map = gap && storey ? dynamic_cast<ItemToCGIDMap_Floor*>(storey->floorRefs().itemToCGIDMap.get()) : nullptr;
     if (!map || !map->gapRoomIds(gap->unique(), positive, negative))
         *positive = *negative = 0;
 }
@@ -165,65 +163,15 @@ struct BuildingTemplateObjectScene : ITemplateObjectScene {
     {
         if (!item)
             return nullptr;
-        auto* gap = dynamic_cast<Gap*>(item);
-        auto* furniture = dynamic_cast<Furniture*>(item);
-        ObjectNode* container = static_cast<ObjectNode*>(existing);
-        const bool made = !container;
-        if (made)
-            container = gap ? static_cast<ObjectNode*>(GapContainer::Create(item)) : FurnitureContainer::Create(item);
-        if (!container)
-            return nullptr;
-        SceneNode* graph = GraphOfContainer(container, made, services);
-        ODPInstanceRequest request;
-        request.arguments = item->properties();
-        request.objectNode = container;
-        request.sceneNode = graph;
-        request.rootNodeType = gap ? kGapRoot : kFurnitureRoot;
-        request.document = item->document();
-        request.cacheType = item->isImported() ? 1 : 0;
-        if (AccessorDoc* accessor = WNCAccessorScope::docOf(services); accessor && furniture) {
-            const FloorHeightsAtPoint heights(item, *accessor, item->floor());
-            request.baseHeight = heights.GetFloorHeight();
-            request.ceilingHeight = heights.GetCeilingHeight();
-        }
-        if (!ODPUtils::objFromIncompletePath(item->incompletePath(), request)) {
-            if (made)
-                container->Delete();
-            return nullptr;
-        }
-        ApplyItemMaterialMapping(container, item, graph);
-        if (auto* g = dynamic_cast<GapContainer*>(container)) {
-            {
-                ObjectNodeWriteContext context(graph);
-                g->SetDrawingState(gap->unique(), gap->isDockedToWall());
-            }
-            // The rooms on both sides as the room map last saw them, so that a connector made
-            // after the map ran joins its rooms at once.
-            int positive = 0, negative = 0;
-            gapRoomIds(gap, &positive, &negative);
-            WriteIntProperties(graph, container,
-                               {{QStringLiteral("lightMappingPriority"), 400},
-                                {QStringLiteral("roomIdInPositiveZDirection"), positive},
-                                {QStringLiteral("roomIdInNegativeZDirection"), negative}});
-        }
-        if (auto* f = dynamic_cast<FurnitureContainer*>(container); f && furniture && furniture->isComposite())
-            CreateComposite(furniture, f, graph);
-        if (furniture) {
-            // Furniture placed since the rooms were last mapped takes the room it is forecast to stand in.
-            int room = furnitureRoomId(furniture);
-            if (room < 0)
-                if (AccessorDoc* accessor = WNCAccessorScope::docOf(services))
-                    ItemToCGIDUpdater::forecastForFurniture(furniture, &room, *accessor);
-            WriteIntProperties(graph, container, {{QStringLiteral("roomId"), room}});
-        }
-        return container;
+        TemplateItemOnItsFloor shown(item);
+        return UpdateTemplateContainer(static_cast<ObjectNode*>(existing), &shown, services);
     }
 
     void updateRoomId(void* container, XMLSelectable* item, AccessorServices* services) override
     {
         if (auto* f = dynamic_cast<Furniture*>(item); f && container)
             WriteIntProperties(DocumentGraphOf(services), static_cast<ObjectNode*>(container),
-                               {{QStringLiteral("roomId"), furnitureRoomId(f)}});
+                               {{QStringLiteral("roomId"), furnitureRoomId(f, f->floor())}});
     }
 
     void deleteContainer(void* container, AccessorServices* services) override
@@ -346,6 +294,72 @@ struct BuildingTemplateObjectScene : ITemplateObjectScene {
     }
 };
 }  // namespace
+
+fw::Object* TemplateItemOnItsFloor::displayedObject() { return _item; }
+QString TemplateItemOnItsFloor::displayedUnique() { return _item ? _item->unique() : QString(); }
+QString TemplateItemOnItsFloor::displayedFloorUnique() { return _item ? _item->floorUnique() : QString(); }
+IFloor* TemplateItemOnItsFloor::displayedStorey() { return _item ? _item->floor() : nullptr; }
+std::array<float, 16> TemplateItemOnItsFloor::displayedTransform() { return _item ? _item->sf_makeTransform3D() : Transform3D{}; }
+
+ObjectNode* UpdateTemplateContainer(ObjectNode* existing, IDisplayedTemplateItem* shown, AccessorServices* services)
+{
+    XMLSelectable* item = shown ? shown->displayedTemplateItem() : nullptr;
+    if (!item)
+        return nullptr;
+    IFloor* storey = shown->displayedStorey();
+    auto* gap = dynamic_cast<Gap*>(item);
+    auto* furniture = dynamic_cast<Furniture*>(item);
+    ObjectNode* container = existing;
+    const bool made = !container;
+    if (made)
+        container = gap ? static_cast<ObjectNode*>(GapContainer::Create(item)) : FurnitureContainer::Create(item);
+    if (!container)
+        return nullptr;
+    SceneNode* graph = GraphOfContainer(container, made, services);
+    ODPInstanceRequest request;
+    request.arguments = item->properties();
+    request.objectNode = container;
+    request.sceneNode = graph;
+    request.rootNodeType = gap ? kGapRoot : kFurnitureRoot;
+    request.document = item->document();
+    request.cacheType = item->isImported() ? 1 : 0;
+    if (AccessorDoc* accessor = WNCAccessorScope::docOf(services); accessor && furniture) {
+        const FloorHeightsAtPoint heights(item, *accessor, storey);
+        request.baseHeight = heights.GetFloorHeight();
+        request.ceilingHeight = heights.GetCeilingHeight();
+    }
+    if (!ODPUtils::objFromIncompletePath(item->incompletePath(), request)) {
+        if (made)
+            container->Delete();
+        return nullptr;
+    }
+    ApplyItemMaterialMapping(container, item, graph);
+    if (auto* g = dynamic_cast<GapContainer*>(container)) {
+        {
+            ObjectNodeWriteContext context(graph);
+            g->SetDrawingState(gap->unique(), gap->isDockedToWall());
+        }
+        // The rooms on both sides as the room map last saw them, so that a connector made
+        // after the map ran joins its rooms at once.
+        int positive = 0, negative = 0;
+        gapRoomIds(gap, storey, &positive, &negative);
+        WriteIntProperties(graph, container,
+                           {{QStringLiteral("lightMappingPriority"), 400},
+                            {QStringLiteral("roomIdInPositiveZDirection"), positive},
+                            {QStringLiteral("roomIdInNegativeZDirection"), negative}});
+    }
+    if (auto* f = dynamic_cast<FurnitureContainer*>(container); f && furniture && furniture->isComposite())
+        CreateComposite(furniture, f, graph);
+    if (furniture) {
+        // Furniture placed since the rooms were last mapped takes the room it is forecast to stand in.
+        int room = furnitureRoomId(furniture, storey);
+        if (room < 0)
+            if (AccessorDoc* accessor = WNCAccessorScope::docOf(services))
+                ItemToCGIDUpdater::forecastForFurniture(furniture, &room, *accessor);
+        WriteIntProperties(graph, container, {{QStringLiteral("roomId"), room}});
+    }
+    return container;
+}
 
 ITemplateObjectScene& buildingTemplateObjectScene()
 {

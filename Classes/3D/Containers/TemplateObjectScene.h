@@ -6,6 +6,7 @@
 // instancing's own furniture and composite container roots (ITemplateSceneNodes).
 
 #include "Classes/3D/Scene/TemplateSceneNodes.h"
+#include "Classes/Model/DisplayedItems.h"
 #include "Classes/Model/TemplateObjectSeams.h"
 
 #include <utility>
@@ -13,11 +14,33 @@
 
 ITemplateObjectScene& buildingTemplateObjectScene();
 
+// A door, a window or a piece of furniture of the building on its own floor.
+class TemplateItemOnItsFloor : public virtual IDisplayedTemplateItem {
+public:
+    explicit TemplateItemOnItsFloor(XMLSelectable* item) : _item(item) {}
+    fw::Object* displayedObject() override;
+    QString displayedUnique() override;
+    QString displayedFloorUnique() override;
+    XMLSelectable* displayedTemplateItem() override { return _item; }
+    IFloor* displayedStorey() override;
+    std::array<float, 16> displayedTransform() override;
+
+private:
+    XMLSelectable* _item;
+};
+
 class MaterialConfig;
 class MConfig;
 class SceneNode;
 
 class AccessorServices;
+class ObjectNode;
+
+// Makes (without an existing one) or updates the container of a door, a window or a piece of
+// furniture as it is shown: its item's template, properties and materials, the heights and room
+// ids of the storey it stands on. Null when the template gives no instance. The container holds
+// the item.
+ObjectNode* UpdateTemplateContainer(ObjectNode* existing, IDisplayedTemplateItem* shown, AccessorServices* services);
 
 // The graph a container is in or on its way into: its insertion is a queued scene message, so
 // an existing container not yet in its graph is taken to be headed for the document's. A fresh

@@ -122,13 +122,15 @@ MemoryPool<WallContainer>& WallContainer::Pool()
     return *pool;
 }
 
-WallContainer* WallContainer::Create(IDisplayedWall* wall, IFloor* floor, AccessorDoc* accessor)
+WallContainer* WallContainer::Create(IDisplayedWall* wall, IFloor* floor, AccessorDoc* accessor,
+                                       IAssemblySelectionDelegate* delegate)
 {
     void* slot = Pool().Alloc();
-    return slot ? new (slot) WallContainer(wall, floor, accessor) : nullptr;
+    return slot ? new (slot) WallContainer(wall, floor, accessor, delegate) : nullptr;
 }
 
-WallContainer::WallContainer(IDisplayedWall* wall, IFloor* floor, AccessorDoc* accessor)
+WallContainer::WallContainer(IDisplayedWall* wall, IFloor* floor, AccessorDoc* accessor,
+                             IAssemblySelectionDelegate* delegate)
     : LineContainer(wall ? wall->displayedObject() : nullptr), handleLink(std::make_shared<ContainerHandleLink>())
 {
     handleLink->container = this;
@@ -158,7 +160,7 @@ WallContainer::WallContainer(IDisplayedWall* wall, IFloor* floor, AccessorDoc* a
     }
     WallForcedOpacityDesc opacities;
     if (wall)
-        wall->displayedForcedOpacity(&opacities, ServicesOf(accessor));
+        wall->displayedForcedOpacity(&opacities, delegate, ServicesOf(accessor));
     const float values[6] = {opacities.left, opacities.right, opacities.origin,
                              opacities.destination, opacities.top, opacities.bottom};
     for (int f = 0; f < PanelFace; ++f)

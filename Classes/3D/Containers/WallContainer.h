@@ -13,6 +13,7 @@
 class AccessorDoc;
 struct ContainerHandleLink;
 class AccessorServices;
+class IAssemblySelectionDelegate;
 class IFloor;
 class MaterialNode;
 class MeshNode;
@@ -54,9 +55,11 @@ public:
     static MemoryPool<WallContainer>& Pool();
     // Built completely, with its first geometry, before any scene sees it; null when a pool is
     // exhausted.
-    static WallContainer* Create(IDisplayedWall* wall, IFloor* floor, AccessorDoc* accessor);
+    // The editor's selection delegate, when an editor builds it, is what its forced opacities ask.
+    static WallContainer* Create(IDisplayedWall* wall, IFloor* floor, AccessorDoc* accessor,
+                                 IAssemblySelectionDelegate* delegate = nullptr);
 
-    WallContainer(IDisplayedWall* wall, IFloor* floor, AccessorDoc* accessor);
+    WallContainer(IDisplayedWall* wall, IFloor* floor, AccessorDoc* accessor, IAssemblySelectionDelegate* delegate = nullptr);
     // Its visible-object handles show nothing from here on.
     ~WallContainer() override;
     const std::shared_ptr<ContainerHandleLink>& GetHandleLink() const { return handleLink; }

@@ -4,6 +4,7 @@
 #include "Classes/3D/Scene/ObjectNodeReadContext.h"
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/3D/View/CameraStates.h"
+#include "Classes/3D/View/GLPanelSky.h"
 
 #include "Platform/Core/Log.h"
 
@@ -37,6 +38,27 @@ GLPanelScene* GLPanelScene::initWithDocument(IModelDocument* document)
 GLPanelGLView::~GLPanelGLView()
 {
     shutdownMouseEvents();
+}
+
+void GLPanelGLView::addSky(AccessorDoc& accessor)
+{
+    if (_skyBackdrop)
+        return;
+    auto sky = fw::make<GLPanelSkyBackdrop>();
+    _skyBackdrop = sky.get();
+    addControl(sky.get(), &accessor);
+    auto seal = fw::make<GLPanelOpaqueSeal>();
+    _opaqueSeal = seal.get();
+    addControl(seal.get(), &accessor);
+}
+
+void GLPanelGLView::removeSky()
+{
+    if (!_skyBackdrop)
+        return;
+    removeControl(_skyBackdrop);
+    removeControl(_opaqueSeal);
+    _skyBackdrop = nullptr, _opaqueSeal = nullptr;
 }
 
 void GLPanelGLView::setupMouseEvents(IMouseMovedForwarding* window)

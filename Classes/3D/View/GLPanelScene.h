@@ -28,8 +28,15 @@ public:
 
     void setNeedsDisplay(bool flag) override { GCGLView::setNeedsDisplay(flag); }
 
+    // The sky under the preview and the seal over it (GLPanelSky.h), added once; taken away again
+    // before the view's controls go.
+    void addSky(AccessorDoc& accessor);
+    void removeSky();
+
 private:
     IMouseMovedForwarding* _mouseEventSource = nullptr;
+    GCControl* _skyBackdrop = nullptr;  // the view's controls hold them
+    GCControl* _opaqueSeal = nullptr;
 };
 
 // Subclasses give a panel's click selection; the base's operations log that they have to be.

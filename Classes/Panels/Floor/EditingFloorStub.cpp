@@ -594,6 +594,13 @@ IDisplayedCeiling* EditingFloorStub::displayingCeilingForUnique(const QString& u
 {
     return ceilingStubForUnique(unique);
 }
+IDisplayedTemplateItem* EditingFloorStub::displayingTemplateItemForUnique(const QString& unique)
+{
+    if (DisplayingGapStub* gap = gapStubForUnique(unique))
+        return gap;
+    return furnitureStubForUnique(unique);
+}
+IDisplayedStair* EditingFloorStub::displayingStairForUnique(const QString& unique) { return stairStubForUnique(unique); }
 IDisplayedWall* EditingFloorStub::displayingWallForUnique(const QString& unique)
 {
     if (DisplayingWallStub* wall = nonVirtualWallForUnique(unique))

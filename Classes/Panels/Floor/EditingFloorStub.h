@@ -114,6 +114,8 @@ public:
     IDisplayedNode* displayingNodeForUnique(const QString& unique) override;
     IDisplayedCeiling* displayingCeilingForUnique(const QString& unique) override;
     IDisplayedWall* displayingWallForUnique(const QString& unique) override;
+    IDisplayedTemplateItem* displayingTemplateItemForUnique(const QString& unique) override;
+    IDisplayedStair* displayingStairForUnique(const QString& unique) override;
 
     // Whether the level lists the items of its floor: a copy not applied yet does not.
     bool showsOwnItems() const { return _showsItems(); }

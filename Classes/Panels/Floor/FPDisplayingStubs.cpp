@@ -198,6 +198,17 @@ float DisplayingNodeStub::offsetToFloor() const { return node() ? node()->offset
 bool DisplayingNodeStub::hasIntersectionPath() const { return node() && node()->hasIntersectionPath(); }
 bool DisplayingNodeStub::isSelected() const { return node() && node()->isSelected(); }
 
+void DisplayingNodeStub::displayedForcedOpacity(NodeForcedOpacityDesc* desc, IAssemblySelectionDelegate* delegate,
+                                                AccessorServices* accessor)
+{
+    Node* n = node();
+    if (!delegate || !n || !desc) {
+        DisplayingNodeShape::displayedForcedOpacity(desc, delegate, accessor);
+        return;
+    }
+    desc->exterior = delegate->nodeIsPartOfSelection(n) ? 1.0f : 0.0f;
+}
+
 void DisplayingNodeStub::updateScreen(AccessorDoc& accessor, bool)
 {
     // A node without a column has no container.
@@ -439,6 +450,24 @@ void DisplayingWallStub::updateScreen(AccessorDoc& accessor, bool)
         WallContainerUpdateData(this, _level, &accessor).Apply(nullptr, c);
 }
 
+void DisplayingWallStub::displayedForcedOpacity(WallForcedOpacityDesc* desc, IAssemblySelectionDelegate* delegate,
+                                                AccessorServices* accessor)
+{
+    Wall* w = wall();
+    if (!delegate || !w || !desc) {
+        DisplayingWallShape::displayedForcedOpacity(desc, delegate, accessor);
+        return;
+    }
+    const auto shown = [](bool part) { return part ? 1.0f : 0.0f; };
+    desc->left = shown(delegate->wallsLeftSideIsPartOfSelection(w));
+    desc->right = shown(delegate->wallsRightSideIsPartOfSelection(w));
+    desc->origin = shown(delegate->wallsOriginSideIsPartOfSelection(w));
+    desc->destination = shown(delegate->wallsDestinationSideIsPartOfSelection(w));
+    desc->top = shown(delegate->wallsTopSideIsPartOfSelection(w));
+    desc->bottom = shown(delegate->wallsBottomSideIsPartOfSelection(w));
+    desc->panel = 1;
+}
+
 VirtualWall* DisplayingRoomVirtualWallStub::virtualWall() const { return fpdsItem<VirtualWall>(_item); }
 
 float FPEditingFreeWallStub::originHeight() const { return DisplayingFreeWallStub::originHeight() + (_level ? _level->fpDelta() : 0); }
@@ -483,6 +512,13 @@ void FPDisplayingGapStub::updateScreen(AccessorDoc&, bool carefully)
               carefully);
 }
 
+XMLSelectable* DisplayingGapStub::displayedTemplateItem() { return gap(); }
+IFloor* DisplayingGapStub::displayedStorey() { return _level; }
+Transform3D DisplayingGapStub::displayedTransform()
+{
+    return gap() ? Gap::makeTransform3DWithGap(gap(), _level ? _level->stackHeightStart() : 0) : Transform3D{};
+}
+
 DisplayingWallStub* DisplayingGapStub::wallSetBySF() const
 {
     fw::logf("%s - call forbidden! '%@'", "-[DisplayingGapStub wallSetBySF]", "should be used only in BuildingScene");
@@ -493,8 +529,11 @@ Furniture* DisplayingFurnitureStub::furniture() const { return fpdsItem<Furnitur
 QString DisplayingFurnitureStub::incompletePath() const { return furniture() ? furniture()->incompletePath() : QString(); }
 Transform3D DisplayingFurnitureStub::makeTransform3D() const
 {
-    return Furniture::makeTransform3DWithFurniture(furniture(), _level ? _level->stackHeightStart() : 0);
+    return furniture() ? Furniture::makeTransform3DWithFurniture(furniture(), _level ? _level->stackHeightStart() : 0)
+                       : Transform3D{};
 }
+XMLSelectable* DisplayingFurnitureStub::displayedTemplateItem() { return furniture(); }
+IFloor* DisplayingFurnitureStub::displayedStorey() { return _level; }
 Building* DisplayingFurnitureStub::building() const { return furniture() ? furniture()->building() : nullptr; }
 MyDocument* DisplayingFurnitureStub::document() const { return furniture() ? furniture()->document() : nullptr; }
 
@@ -533,6 +572,29 @@ std::vector<EditingFloorStub*> DisplayingStairStub::stairPanelFloors() const
     for (unsigned i = 0; at && i <= clippedFloorSpan(); ++i, at = at->overlyingLevel())
         out.push_back(at);
     return out;
+}
+
+Transform3D DisplayingStairStub::displayedTransform() { return stair() ? stair()->sf_makeTransform3D() : Transform3D{}; }
+
+std::vector<IFloor*> DisplayingStairStub::displayedFloorsForStairModels()
+{
+    std::vector<IFloor*> out;
+    for (EditingFloorStub* level : stairPanelFloors())
+        out.push_back(level);
+    return out;
+}
+
+std::vector<std::pair<IFloor*, IFloor*>> DisplayingStairStub::displayedFloorPairsForStairPanels()
+{
+    std::vector<std::pair<IFloor*, IFloor*>> out;
+    for (EditingFloorStub* level : stairPanelFloors())
+        out.emplace_back(level, level->overlyingLevel());
+    return out;
+}
+
+int DisplayingStairStub::displayedStairCount(IFloor* storey)
+{
+    return stair() && storey ? stair()->stairCountForStoreyHeight(storey->stackHeightSize()) : 0;
 }
 
 void FPDisplayingStairStub::updateScreen(AccessorDoc&, bool carefully)

@@ -101,6 +101,10 @@ public:
     // IDisplayedNode: the node's polygon, at the heights above.
     float displayedHeight() override { return height(); }
     float displayedOffsetToFloor() override { return offsetToFloor(); }
+    // The column's exterior shown (1) or not (0) as the delegate has the node in its selection,
+    // the interior left as the caller set it; without a delegate the node's own answer.
+    void displayedForcedOpacity(NodeForcedOpacityDesc* desc, IAssemblySelectionDelegate* delegate,
+                                AccessorServices* accessor) override;
 
     // The junction's column, when it has one.
     void updateScreen(AccessorDoc& accessor, bool carefully) override;
@@ -185,6 +189,10 @@ public:
     // IDisplayedWall: the wall's outline with the heights above; its end nodes and side rooms are
     // the level's stand-ins of them.
     float displayedEndHeight(bool atOrigin, bool offset) override;
+    // Each of the six sides shown (1) or not (0) as the delegate has it in its selection, the
+    // panel shown; without a delegate the wall's own answer.
+    void displayedForcedOpacity(WallForcedOpacityDesc* desc, IAssemblySelectionDelegate* delegate,
+                                AccessorServices* accessor) override;
 
     void updateScreen(AccessorDoc& accessor, bool carefully) override;
 
@@ -214,9 +222,15 @@ protected:
     int expectedWallType() const override { return 3; }
 };
 
-class DisplayingGapStub : public DisplayingStub {
+class DisplayingGapStub : public DisplayingStub, public IDisplayedTemplateItem {
     FW_OBJECT(DisplayingGapStub, DisplayingStub)
 public:
+    // IDisplayedTemplateItem: the opening's model on the level, in the level's room map, placed
+    // on the level's start.
+    XMLSelectable* displayedTemplateItem() override;
+    IFloor* displayedStorey() override;
+    Transform3D displayedTransform() override;
+
     Gap* gap() const;
     fw::Point origin() const;
     fw::Size size() const;
@@ -230,9 +244,15 @@ public:
     void updateScreen(AccessorDoc& accessor, bool carefully) override;
 };
 
-class DisplayingFurnitureStub : public DisplayingStub {
+class DisplayingFurnitureStub : public DisplayingStub, public virtual IDisplayedTemplateItem {
     FW_OBJECT(DisplayingFurnitureStub, DisplayingStub)
 public:
+    // IDisplayedTemplateItem: the model on the level (its rooms' heights at the item's centre,
+    // the level's room map), standing on the level's start.
+    XMLSelectable* displayedTemplateItem() override;
+    IFloor* displayedStorey() override;
+    Transform3D displayedTransform() override { return makeTransform3D(); }
+
     Furniture* furniture() const;
     virtual bool isStair() const { return false; }
     QString incompletePath() const;
@@ -244,10 +264,17 @@ public:
     void updateScreen(AccessorDoc& accessor, bool carefully) override;
 };
 
-class DisplayingStairStub : public DisplayingFurnitureStub {
+class DisplayingStairStub : public DisplayingFurnitureStub, public IDisplayedStair {
     FW_OBJECT(DisplayingStairStub, DisplayingFurnitureStub)
 public:
     Stair* stair() const;
+    // IDisplayedStair: the flights on the stair's level and the levels above it that it reaches,
+    // each with its edited heights and its own count of steps; the stair stands at 0.
+    Transform3D displayedTransform() override;
+    Stair* displayedStair() override { return stair(); }
+    std::vector<IFloor*> displayedFloorsForStairModels() override;
+    std::vector<std::pair<IFloor*, IFloor*>> displayedFloorPairsForStairPanels() override;
+    int displayedStairCount(IFloor* storey) override;
     bool isStair() const override { return true; }
     // "floorSpan" as stored; what the panel's levels above the stair's own allow; the lesser.
     unsigned unclippedFloorSpan() const;
@@ -298,8 +325,9 @@ public:
     void updateScreen(AccessorDoc& accessor, bool carefully) override;
 };
 
-// The sheet's stair kind. Its flights and openings are built on the building's storeys, so a
-// height edit leaves them as they are; the container is only placed again.
+// The sheet's stair kind. Its flights and openings are sized to its levels and built only with the
+// preview (the sheet builds it anew when one of those levels changes); the container is only
+// placed again.
 class FPDisplayingStairStub : public DisplayingStairStub {
     FW_OBJECT(FPDisplayingStairStub, DisplayingStairStub)
 public:

@@ -151,6 +151,20 @@ IFloorPanelFields& IFloorPanelFields::absent()
     return none;
 }
 
+// --- the preview's view -----------------------------------------------------------------------------
+
+void FPGLView::documentDidLoad(AccessorDoc& accessor)
+{
+    GLPanelGLView::documentDidLoad(accessor);
+    addSky(accessor);
+}
+
+void FPGLView::documentWillClose()
+{
+    removeSky();
+    GLPanelGLView::documentWillClose();
+}
+
 // --- the preview's click selection ------------------------------------------------------------------
 
 FPGLViewSelectionManager* FPGLViewSelectionManager::initWithFloorPropertiesController(FloorPropertiesController* controller)
@@ -701,6 +715,19 @@ bool FloorPropertiesController::_updateChangedLevelsInPlace(SceneNode* graph, Ac
         if (!(now[i] == _builtLevels[i]))
             changed.push_back(levels[i]);
     }
+    // A stair's flights and openings are sized to its storeys and the one above them: a change
+    // there builds the stair anew, with the preview.
+    const auto isChanged = [&](EditingFloorStub* level) {
+        return level && std::find(changed.begin(), changed.end(), level) != changed.end();
+    };
+    for (EditingFloorStub* level : levels)
+        for (DisplayingStub* stub : level->displayingStubs())
+            if (auto* stair = dynamic_cast<DisplayingStairStub*>(stub)) {
+                const std::vector<EditingFloorStub*> storeys = stair->stairPanelFloors();
+                if (std::any_of(storeys.begin(), storeys.end(), isChanged) ||
+                    (!storeys.empty() && isChanged(storeys.back()->overlyingLevel())))
+                    return false;
+            }
     graph->GetLock().LockWrite();
     for (EditingFloorStub* level : changed)
         level->doUpdateScreen(accessor, false);

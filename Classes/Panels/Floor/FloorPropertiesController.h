@@ -28,6 +28,9 @@ class FPGLView : public GLPanelGLView {
     FW_OBJECT(FPGLView, GLPanelGLView)
 public:
     bool doGetWantsClicksOnObjects() override { return true; }
+    // The preview over the panels' sky.
+    void documentDidLoad(AccessorDoc& accessor) override;
+    void documentWillClose() override;
 };
 
 // A click on a level's item in the preview selects that level.

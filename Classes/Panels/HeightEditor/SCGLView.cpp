@@ -68,12 +68,7 @@ void SCGLView::documentWillClose()
 
 void SCGLView::_buildStaticControls(AccessorDoc& accessor)
 {
-    auto sky = fw::make<SCSkyBackdrop>();
-    _skyBackdrop = sky.get();
-    addControl(sky.get(), &accessor);
-    auto seal = fw::make<SCOpaqueSeal>();
-    _opaqueSeal = seal.get();
-    addControl(seal.get(), &accessor);
+    addSky(accessor);
     auto msgs = fw::make<SCMsgDisplay>();
     msgs->initWithSCEditorController(_scEditorController, &_renderer);
     _msgDisplay = msgs.get();
@@ -90,9 +85,8 @@ void SCGLView::_destroyStaticControls()
         return;
     removeControl(_triangleHint);
     removeControl(_msgDisplay);
-    removeControl(_skyBackdrop);
-    removeControl(_opaqueSeal);
-    _triangleHint = nullptr, _msgDisplay = nullptr, _skyBackdrop = nullptr, _opaqueSeal = nullptr;
+    removeSky();
+    _triangleHint = nullptr, _msgDisplay = nullptr;
 }
 
 namespace {

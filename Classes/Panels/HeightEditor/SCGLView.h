@@ -70,8 +70,6 @@ private:
     SCRenderer _renderer;
     SCTriHint* _triangleHint = nullptr;  // held in the controls
     SCMsgDisplay* _msgDisplay = nullptr;
-    SCSkyBackdrop* _skyBackdrop = nullptr;
-    SCOpaqueSeal* _opaqueSeal = nullptr;
     std::vector<fw::Ref<GCControl>> _selectionControls;
     std::vector<fw::Ref<SCMark>> _marks;
     std::map<QString, fw::Ref<SCTextToMarkConnection>> _ttmcs;  // by the handle's unique

@@ -10,6 +10,7 @@
 #include "Classes/3D/Scene/RenderContext.h"
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/3D/View/GCGLView.h"
+#include "Classes/3D/View/GLPanelSky.h"
 #include "Classes/Base/Metrics.h"
 #include "Classes/Panels/HeightEditor/SCConnectInfos.h"
 #include "Classes/Panels/HeightEditor/SCEditingStubs.h"
@@ -32,8 +33,6 @@ FW_DEFINE_CLASS(SCHCInfoMark, SCMark, fw::NotArchivable)
 FW_DEFINE_CLASS(SCNCInfoMark, SCMark, fw::NotArchivable)
 FW_DEFINE_CLASS(SCMsgDisplay, GCControl, fw::NotArchivable)
 FW_DEFINE_CLASS(SCTextToMarkConnection, GCControl, fw::NotArchivable)
-FW_DEFINE_CLASS(SCSkyBackdrop, GCControl, fw::NotArchivable)
-FW_DEFINE_CLASS(SCOpaqueSeal, GCControl, fw::NotArchivable)
 FW_DEFINE_CLASS(SCTriHint, GCControl, fw::NotArchivable)
 FW_DEFINE_CLASS(SCSnapHighlights, GCControl, fw::NotArchivable)
 FW_DEFINE_CLASS(SCTriSlider, GCControl, fw::NotArchivable)
@@ -52,22 +51,9 @@ SharedOverlayImage scImage(int index)
 
 double scScale(const SCRenderer& r) { return r.view ? r.view->viewBackingScale() : 1.0; }
 
-// Blending set on GL and told to the state cache alike: the overlay pass and the materials change
-// blending behind the cache, and the text drawing trusts it.
-void scBlend(GLenum source, GLenum destination)
-{
-    if (GLStateCache* cache = OpenGL::CurrentStateCache()) {
-        cache->SetBlendEnabled(true);
-        cache->SetBlendFunc(source, destination);
-    } else {
-        glEnable(GL_BLEND);
-        glBlendFunc(source, destination);
-    }
-}
-
 void scColour(RenderContext&, float r, float g, float b, float a)
 {
-    scBlend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    GLPanelBlend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     OpenGL::Color4f(r, g, b, a);
 }
 
@@ -545,43 +531,6 @@ void SCTriHint::doDraw(RenderContext& context)
     const float w = glText ? glText->GetStringWidth(text, 32) : 0;
     scNoTexture(context);
     scText(*_renderer, context, text, 32 * s, float((b.size.width - w) * 0.5 * s), float((b.size.height - 45) * s), 1, 1);
-}
-
-// ---------------------------------------------------------------------------
-// Sky and seal
-
-const float SCSkyBackdrop::TopColour[3] = {0.62f, 0.76f, 0.92f};
-const float SCSkyBackdrop::HorizonColour[3] = {0.90f, 0.94f, 0.98f};
-
-// Blended under the picture: where the scene left alpha 0 the sky shows, elsewhere the scene.
-void SCSkyBackdrop::doDraw(RenderContext& context)
-{
-    if (!_glView)
-        return;
-    const double s = _glView->viewBackingScale();
-    const fw::Rect b = _glView->bounds();
-    const float x0 = float(b.origin.x * s), y0 = float(b.origin.y * s);
-    const float x1 = float((b.origin.x + b.size.width) * s), y1 = float((b.origin.y + b.size.height) * s);
-    scNoTexture(context);
-    scBlend(GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA);
-    glBegin(GL_QUADS);
-    OpenGL::Color4f(HorizonColour[0], HorizonColour[1], HorizonColour[2], 1), glVertex2f(x0, y0);
-    OpenGL::Color4f(HorizonColour[0], HorizonColour[1], HorizonColour[2], 1), glVertex2f(x1, y0);
-    OpenGL::Color4f(TopColour[0], TopColour[1], TopColour[2], 1), glVertex2f(x1, y1);
-    OpenGL::Color4f(TopColour[0], TopColour[1], TopColour[2], 1), glVertex2f(x0, y1);
-    glEnd();
-    scColour(context, 1, 1, 1, 1);
-}
-
-void SCOpaqueSeal::doDraw(RenderContext&)
-{
-    GLfloat clear[4] = {0, 0, 0, 0};
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(clear[0], clear[1], clear[2], clear[3]);
 }
 
 // ---------------------------------------------------------------------------

@@ -147,28 +147,6 @@ private:
     const SCRenderer* _renderer = nullptr;
 };
 
-// The sky behind the building: the scene leaves what it does not cover see-through (its clear
-// alpha is 0), which the sheet shows black. Drawn first, under what the scene drew; the seal, drawn
-// last, makes the whole picture opaque so that the labels' blended edges do not let it through.
-class SCSkyBackdrop : public GCControl {
-    FW_OBJECT(SCSkyBackdrop, GCControl)
-public:
-    static const float TopColour[3], HorizonColour[3];
-    int doGetSortOffset() override { return -100; }
-    bool doGetHitByCursor(fw::Point) override { return false; }
-    void doPrepareForDrawing(RenderContext&) override {}
-    void doDraw(RenderContext& context) override;
-};
-
-class SCOpaqueSeal : public GCControl {
-    FW_OBJECT(SCOpaqueSeal, GCControl)
-public:
-    int doGetSortOffset() override { return 900; }
-    bool doGetHitByCursor(fw::Point) override { return false; }
-    void doPrepareForDrawing(RenderContext&) override {}
-    void doDraw(RenderContext& context) override;
-};
-
 // What is missing: nothing to edit on the storey, or a room's triangle not complete.
 class SCTriHint : public GCControl {
     FW_OBJECT(SCTriHint, GCControl)

@@ -8,6 +8,7 @@
 #include "Classes/3D/Containers/SceneInterfaces.h"
 #include "Classes/3D/Containers/StairContainer.h"
 #include "Classes/3D/Containers/StairScene.h"
+#include "Classes/3D/Containers/TemplateObjectScene.h"
 #include "Classes/3D/Scene/MaterialNode.h"
 #include "Classes/3D/Scene/ObjectNodeWriteContext.h"
 #include "Classes/Application/MainWindowController.h"
@@ -385,4 +386,37 @@ TEST_F(StairFlatFixture, AClickOnAFlightSelectsItsStairInThePlan)
     EXPECT_EQ(a.newSelection->count(), 1);
     EXPECT_EQ(a.newSelection->objectAtIndex(0).toObject(), straight);
     EXPECT_FALSE(selection->standardLightIsSelected());
+}
+
+// The building's scene reads a stair and a piece of furniture as they show themselves on their
+// own floors: the stair's storeys, pairs, steps and placement are its own.
+TEST_F(StairFlatFixture, TheBuildingsStairsAndFurnitureShowThemselvesOnTheirFloors)
+{
+    for (Furniture* f : {straight, turning}) {
+        auto* s = static_cast<Stair*>(f);
+        SCOPED_TRACE(s->incompletePath().toStdString());
+        StairOnItsFloors shown(s);
+        EXPECT_EQ(shown.displayedObject(), s);
+        EXPECT_EQ(shown.displayedStair(), s);
+        EXPECT_EQ(shown.displayedTemplateItem(), s);
+        EXPECT_EQ(shown.displayedStorey(), static_cast<IFloor*>(s->floor()));
+        EXPECT_EQ(shown.displayedFloorUnique(), s->floorUnique());
+        EXPECT_EQ(shown.displayedTransform(), s->sf_makeTransform3D());
+        std::vector<IFloor*> models;
+        for (Floor* m : s->getFloorsForStairModels())
+            models.push_back(m);
+        ASSERT_FALSE(models.empty());
+        EXPECT_EQ(shown.displayedFloorsForStairModels(), models);
+        std::vector<std::pair<IFloor*, IFloor*>> pairs;
+        for (const auto& [lower, upper] : s->getFloorPairsForStairPanels())
+            pairs.emplace_back(lower, upper);
+        EXPECT_EQ(shown.displayedFloorPairsForStairPanels(), pairs);
+        for (Floor* m : s->getFloorsForStairModels())
+            EXPECT_EQ(shown.displayedStairCount(m), s->calculateCurrentStairCount(m));
+
+        TemplateItemOnItsFloor item(s);
+        EXPECT_EQ(item.displayedStorey(), static_cast<IFloor*>(s->floor()));
+        EXPECT_EQ(item.displayedTransform(), s->sf_makeTransform3D());
+        EXPECT_EQ(item.displayedUnique(), s->unique());
+    }
 }
