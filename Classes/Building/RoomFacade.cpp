@@ -58,16 +58,15 @@ RoomDictionary RoomFacade::_roomsForNodes(const std::vector<IRoomNode*>& nodes, 
         search->roomsForNodes(component, floorWalls, accepted, containerRooms, reuse);
         RoomDictionary rooms = search->takeRooms();
         for (auto it = rooms.begin(); it != rooms.end();) {
-            using Check = RoomReuse::Check;
-            const Check* before = reuse ? reuse->checkOf(it->second.get()) : nullptr;
-            Check check = before ? *before : RoomValidate::roomIsValid(it->second.get()) ? Check::Valid : Check::Crossing;
-            if (!before && check == Check::Valid && _hasTooShortWall(it->second.get()))
-                check = Check::TooShortWall;
-            if (check == Check::TooShortWall)
+            const bool* before = reuse ? reuse->validOf(it->second.get()) : nullptr;
+            bool keep = before ? *before : RoomValidate::roomIsValid(it->second.get());
+            if (!before && keep && _hasTooShortWall(it->second.get())) {
                 fw::logf("%s - %@ : %@", name, QStringLiteral("wall shorter than the minimum wall length in room"), it->first);
-            if (reuse && !before)
-                reuse->add(it->second, check);
-            it = check == Check::Valid ? std::next(it) : rooms.erase(it);
+                keep = false;
+            } else if (reuse && !before) {
+                reuse->add(it->second, keep);
+            }
+            it = keep ? std::next(it) : rooms.erase(it);
         }
         // Moved over, not copied; what stays behind has a unique an earlier component found.
         if (result.empty())

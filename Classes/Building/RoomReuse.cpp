@@ -75,17 +75,19 @@ fw::Ref<Room> RoomReuse::take(IRoomNode* const* nodes, size_t size)
     return {};
 }
 
-const RoomReuse::Check* RoomReuse::checkOf(const Room* room) const
+const bool* RoomReuse::validOf(const Room* room) const
 {
     const auto it = _next.find(room);
-    return it == _next.end() ? nullptr : &it->second.check;
+    return it == _next.end() ? nullptr : &it->second.valid;
 }
 
-void RoomReuse::add(const fw::Ref<Room>& room, Check check)
+void RoomReuse::add(const fw::Ref<Room>& room, bool valid)
 {
+    if (room->walls().size() != room->nodeCount())
+        return;
     Entry e;
     e.room = room;
-    e.check = check;
+    e.valid = valid;
     const std::vector<IRoomNode*> nodes = room->nodeList();
     _reads(nodes.data(), nodes.size(), e.reads, &e.uniques);
     _insert(_next, _nextPaths, std::move(e));

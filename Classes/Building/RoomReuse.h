@@ -11,15 +11,15 @@
 
 class RoomReuse {
 public:
-    // Why a room was left out of the answer, or that it was not.
-    enum class Check : uint8_t { Valid, Crossing, TooShortWall };
     // The room made before for these nodes in this order, if each node reads what it read then
     // (position, unique, its walls with their ends and kinds); it moves to the next table.
     fw::Ref<Room> take(IRoomNode* const* nodes, size_t size);
-    // The check of a room taken over, or null for a room this table did not give.
-    const Check* checkOf(const Room* room) const;
-    // A room made now, with its check, for the next finding.
-    void add(const fw::Ref<Room>& room, Check check);
+    // Whether a room taken over passed the check of crossing walls, or null for a room this
+    // table did not give.
+    const bool* validOf(const Room* room) const;
+    // A room made now, with the answer of that check, for the next finding. Rooms that log when
+    // made or checked (a wall too short, a wall count not that of the nodes) are made again.
+    void add(const fw::Ref<Room>& room, bool valid);
     // A room the caller took over without a finding (its part did not change) stays.
     void carry(const Room* room);
     // The rooms of this finding are those the next one may take over.
@@ -29,7 +29,7 @@ public:
 private:
     struct Entry {
         fw::Ref<Room> room;
-        Check check = Check::Valid;
+        bool valid = true;
         std::vector<uint64_t> reads;
         std::vector<QString> uniques;
     };
