@@ -21,6 +21,7 @@
 #include "Classes/Transactions/SFMarker.h"
 #include "Platform/Core/Log.h"
 
+#include <QtCore/QHash>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -461,7 +462,8 @@ std::set<QString> RoomUpdater::_updateMaps(AccessorFloor& accessor, const std::s
     }
     cToCG->flushMapWithCeilingGroupUniques(groupUniques);
     // A bulb carries the id of the ceiling it hangs under, which may be another group's.
-    std::map<QString, int> cgidBefore;
+    // Hashed: thousands of ceilings, each looked up for every wall side and opening.
+    QHash<QString, int> cgidBefore;
     if (changedGroups)
         for (const auto& c : ceilings)
             cgidBefore[c->unique()] = ids->ceilingCGID(c->unique()).value_or(-1);
@@ -482,7 +484,7 @@ std::set<QString> RoomUpdater::_updateMaps(AccessorFloor& accessor, const std::s
     }
 
     const std::set<QString> resided = _mapWallSides(accessor, *sides, ceilings, sideWalls);
-    std::map<QString, int> cgidOfCeiling;
+    QHash<QString, int> cgidOfCeiling;
     for (const auto& c : ceilings)
         cgidOfCeiling[c->unique()] = ids->cgidForCeilingUnique(c->unique());
     for (const fw::Value& v : *accessor.newWalls)
@@ -582,9 +584,9 @@ std::set<QString> RoomUpdater::_updateMaps(AccessorFloor& accessor, const std::s
         std::set<QString> groupsToPlace;
         if (changedGroups) {
             std::set<int> renumbered;
-            for (const auto& [unique, id] : cgidBefore)
-                if (ids->ceilingCGID(unique).value_or(-1) != id)
-                    renumbered.insert(id);
+            for (auto it = cgidBefore.cbegin(); it != cgidBefore.cend(); ++it)
+                if (ids->ceilingCGID(it.key()).value_or(-1) != it.value())
+                    renumbered.insert(it.value());
             groupsToPlace = *changedGroups;
             for (const auto& g : groups)
                 if (!groupsToPlace.count(g->unique()))
