@@ -22,6 +22,7 @@
 #include "Platform/Core/Log.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -168,9 +169,19 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
     // Without virtual walls the named rooms are the rooms themselves (copies: a room tells one
     // surface of its changes).
     RoomDictionary gRooms = std::move(found.groupRooms);
-    if (!found.virtualWalls)
-        for (const auto& [key, room] : cRooms)
-            gRooms[key] = room;
+    if (!found.virtualWalls) {
+        if (gRooms.empty())
+            gRooms = cRooms;
+        else
+            for (const auto& [key, room] : cRooms)
+                gRooms[key] = room;
+    }
+    // The uniques of both, hashed: every surface asks (a dictionary look-up compares long uniques).
+    QSet<QString> named;
+    named.reserve(qsizetype(cRooms.size() + (found.virtualWalls ? gRooms.size() : 0)));
+    for (const RoomDictionary* rooms : {&cRooms, static_cast<const RoomDictionary*>(&gRooms)})
+        for (const auto& [key, room] : *rooms)
+            named.insert(key);
 
     // Surfaces whose rooms stay may still have moved: those around the moved nodes when they are
     // given, else those whose corners or walls changed since the last update (all of them when
@@ -206,7 +217,7 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
     std::set<QString> changedGroups;
     for (fw::Array* list : {accessor.newCeilings.get(), accessor.newCeilingGroups.get()})
         for (const fw::Value& v : *list)
-            if (auto* s = v.as<CSelectable>(); s && s->room() && cRooms.count(s->unique()) + gRooms.count(s->unique()) && touched(s)) {
+            if (auto* s = v.as<CSelectable>(); s && s->room() && named.contains(s->unique()) && touched(s)) {
                 s->_handleWNCChange();
                 if (v.as<CeilingGroup>()) {
                     changedGroups.insert(s->unique());
