@@ -1,5 +1,7 @@
 #include "Classes/Building/FindCirclesAlg.h"
 
+#include "Classes/Building/RoomReuse.h"
+
 #include <QtCore/QHash>
 #include <algorithm>
 
@@ -13,6 +15,13 @@ const RoomDictionary& FindCirclesAlg::roomsForNodes(const std::vector<IRoomNode*
 
 const RoomDictionary& FindCirclesAlg::roomsForNodes(const std::vector<IRoomNode*>& nodes, const std::vector<IRoomWall*>& floorWalls,
                                                     const std::vector<IRoomWall*>& remainingWalls, std::vector<fw::Ref<Room>>* containerRooms)
+{
+    return roomsForNodes(nodes, floorWalls, remainingWalls, containerRooms, nullptr);
+}
+
+const RoomDictionary& FindCirclesAlg::roomsForNodes(const std::vector<IRoomNode*>& nodes, const std::vector<IRoomWall*>& floorWalls,
+                                                    const std::vector<IRoomWall*>& remainingWalls, std::vector<fw::Ref<Room>>* containerRooms,
+                                                    RoomReuse* reuse)
 {
     (void)nodes;  // the walls say everything
     _rooms.clear();
@@ -33,9 +42,18 @@ const RoomDictionary& FindCirclesAlg::roomsForNodes(const std::vector<IRoomNode*
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return _candidates[a].lastWalk < _candidates[b].lastWalk; });
+    std::vector<IRoomNode*> pathNodes;
     for (size_t i : order) {
         const Candidate& c = _candidates[i];
-        fw::Ref<Room> room = c.made ? c.made : _makeRoom(&_paths[c.pathOffset], c.size);
+        fw::Ref<Room> room = c.made;
+        if (!room && reuse) {
+            pathNodes.resize(c.size);
+            for (size_t k = 0; k < c.size; ++k)
+                pathNodes[k] = _nodes[size_t(_paths[c.pathOffset + k])];
+            room = reuse->take(pathNodes.data(), pathNodes.size());
+        }
+        if (!room)
+            room = _makeRoom(&_paths[c.pathOffset], c.size);
         _rooms.insert_or_assign(_rooms.end(), room->unique(), room);  // walls come in plan order, rooms mostly too
     }
     return _rooms;

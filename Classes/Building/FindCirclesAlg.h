@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+class RoomReuse;
+
 class FindCirclesAlg : public fw::Object {
     FW_OBJECT(FindCirclesAlg, fw::Object)
 public:
@@ -17,6 +19,10 @@ public:
     // The same for a caller that drops the container cycles (null): they are walked, not made.
     const RoomDictionary& roomsForNodes(const std::vector<IRoomNode*>& nodes, const std::vector<IRoomWall*>& floorWalls,
                                         const std::vector<IRoomWall*>& remainingWalls, std::vector<fw::Ref<Room>>* containerRooms);
+    // The same, taking over the rooms an earlier finding made along the same paths (null: none).
+    const RoomDictionary& roomsForNodes(const std::vector<IRoomNode*>& nodes, const std::vector<IRoomWall*>& floorWalls,
+                                        const std::vector<IRoomWall*>& remainingWalls, std::vector<fw::Ref<Room>>* containerRooms,
+                                        RoomReuse* reuse);
     // Hands the answer over instead of copying it.
     RoomDictionary takeRooms() { return std::move(_rooms); }
 

@@ -2,6 +2,7 @@
 
 #include "Classes/Building/CleanGraphAlg.h"
 #include "Classes/Building/FindCirclesAlg.h"
+#include "Classes/Building/RoomReuse.h"
 #include "Classes/Building/RoomValidate.h"
 #include "Classes/Building/SplitGraphAlg.h"
 #include "Classes/Model/Wall.h"
@@ -22,17 +23,22 @@ bool RoomFacade::_hasTooShortWall(Room* room)
 
 RoomDictionary RoomFacade::roomsForNodes(const std::vector<IRoomNode*>& nodes, const std::vector<IRoomWall*>& floorWalls)
 {
-    return _roomsForNodes(nodes, floorWalls, nullptr);
+    return _roomsForNodes(nodes, floorWalls, nullptr, nullptr);
+}
+
+RoomDictionary RoomFacade::roomsForNodes(const std::vector<IRoomNode*>& nodes, const std::vector<IRoomWall*>& floorWalls, RoomReuse& reuse)
+{
+    return _roomsForNodes(nodes, floorWalls, nullptr, &reuse);
 }
 
 RoomDictionary RoomFacade::roomsForNodes(const std::vector<IRoomNode*>& nodes, const std::vector<IRoomWall*>& floorWalls,
                                          std::vector<fw::Ref<Room>>& containerRooms)
 {
-    return _roomsForNodes(nodes, floorWalls, &containerRooms);
+    return _roomsForNodes(nodes, floorWalls, &containerRooms, nullptr);
 }
 
 RoomDictionary RoomFacade::_roomsForNodes(const std::vector<IRoomNode*>& nodes, const std::vector<IRoomWall*>& floorWalls,
-                                          std::vector<fw::Ref<Room>>* containerRooms)
+                                          std::vector<fw::Ref<Room>>* containerRooms, RoomReuse* reuse)
 {
     static constexpr const char* name = "+[RoomFacade roomsForNodes:floorWalls:containerRooms:]";
     // No walk passes a node without a position, so it bounds no room; say so once per node.
@@ -49,13 +55,16 @@ RoomDictionary RoomFacade::_roomsForNodes(const std::vector<IRoomNode*>& nodes, 
         std::vector<IRoomNode*> component = graph;
         const std::vector<IRoomWall*> accepted = CleanGraphAlg::cleanNodesInConnectedNodes(component, floor);
         auto search = fw::make<FindCirclesAlg>();
-        search->roomsForNodes(component, floorWalls, accepted, containerRooms);
+        search->roomsForNodes(component, floorWalls, accepted, containerRooms, reuse);
         RoomDictionary rooms = search->takeRooms();
         for (auto it = rooms.begin(); it != rooms.end();) {
-            bool keep = RoomValidate::roomIsValid(it->second.get());
-            if (keep && _hasTooShortWall(it->second.get())) {
+            const bool* before = reuse ? reuse->validOf(it->second.get()) : nullptr;
+            bool keep = before ? *before : RoomValidate::roomIsValid(it->second.get());
+            if (!before && keep && _hasTooShortWall(it->second.get())) {
                 fw::logf("%s - %@ : %@", name, QStringLiteral("wall shorter than the minimum wall length in room"), it->first);
                 keep = false;
+            } else if (reuse && !before) {
+                reuse->add(it->second, keep);
             }
             it = keep ? std::next(it) : rooms.erase(it);
         }

@@ -21,8 +21,12 @@
 #include "Classes/Transactions/SFMarker.h"
 #include "Platform/Core/Log.h"
 
+#include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
 void RoomUpdater::ensureMaps(Floor* floor)
@@ -165,9 +169,19 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
     // Without virtual walls the named rooms are the rooms themselves (copies: a room tells one
     // surface of its changes).
     RoomDictionary gRooms = std::move(found.groupRooms);
-    if (!found.virtualWalls)
-        for (const auto& [key, room] : cRooms)
-            gRooms[key] = room;
+    if (!found.virtualWalls) {
+        if (gRooms.empty())
+            gRooms = cRooms;
+        else
+            for (const auto& [key, room] : cRooms)
+                gRooms[key] = room;
+    }
+    // The uniques of both, hashed: every surface asks (a dictionary look-up compares long uniques).
+    QSet<QString> named;
+    named.reserve(qsizetype(cRooms.size() + (found.virtualWalls ? gRooms.size() : 0)));
+    for (const RoomDictionary* rooms : {&cRooms, static_cast<const RoomDictionary*>(&gRooms)})
+        for (const auto& [key, room] : *rooms)
+            named.insert(key);
 
     // Surfaces whose rooms stay may still have moved: those around the moved nodes when they are
     // given, else those whose corners or walls changed since the last update (all of them when
@@ -203,7 +217,7 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
     std::set<QString> changedGroups;
     for (fw::Array* list : {accessor.newCeilings.get(), accessor.newCeilingGroups.get()})
         for (const fw::Value& v : *list)
-            if (auto* s = v.as<CSelectable>(); s && s->room() && cRooms.count(s->unique()) + gRooms.count(s->unique()) && touched(s)) {
+            if (auto* s = v.as<CSelectable>(); s && s->room() && named.contains(s->unique()) && touched(s)) {
                 s->_handleWNCChange();
                 if (v.as<CeilingGroup>()) {
                     changedGroups.insert(s->unique());
@@ -459,7 +473,8 @@ std::set<QString> RoomUpdater::_updateMaps(AccessorFloor& accessor, const std::s
     }
     cToCG->flushMapWithCeilingGroupUniques(groupUniques);
     // A bulb carries the id of the ceiling it hangs under, which may be another group's.
-    std::map<QString, int> cgidBefore;
+    // Hashed: thousands of ceilings, each looked up for every wall side and opening.
+    QHash<QString, int> cgidBefore;
     if (changedGroups)
         for (const auto& c : ceilings)
             cgidBefore[c->unique()] = ids->ceilingCGID(c->unique()).value_or(-1);
@@ -480,7 +495,7 @@ std::set<QString> RoomUpdater::_updateMaps(AccessorFloor& accessor, const std::s
     }
 
     const std::set<QString> resided = _mapWallSides(accessor, *sides, ceilings, sideWalls);
-    std::map<QString, int> cgidOfCeiling;
+    QHash<QString, int> cgidOfCeiling;
     for (const auto& c : ceilings)
         cgidOfCeiling[c->unique()] = ids->cgidForCeilingUnique(c->unique());
     for (const fw::Value& v : *accessor.newWalls)
@@ -513,6 +528,7 @@ std::set<QString> RoomUpdater::_updateMaps(AccessorFloor& accessor, const std::s
 
     // Furniture stands in the room of its origin; it is flagged when its corners reach others.
     // A changed room reaches its scene container; a lamp that is on is its room's light.
+    std::optional<CeilingPointIndex> rooms;
     for (const fw::Value& v : *accessor.newFurnitures) {
         auto* item = dynamic_cast<Selectable*>(v.toObject());
         const QString u = item ? item->unique() : QString();
@@ -523,12 +539,18 @@ std::set<QString> RoomUpdater::_updateMaps(AccessorFloor& accessor, const std::s
         CGIDsDescFurniture1F* desc = ids->cgidsDescForFurniture1FUnique(u);
         const fw::Point origin = item->properties()->objectForKey("origin").toPoint();
         const fw::Rect box = item->closeBounds();
+        if (!rooms)
+            rooms.emplace(ceilings);
+        auto cgidAt = [&](const fw::Point& p) {
+            Ceiling* c = rooms->ceilingAt(p);
+            return c ? ids->ceilingCGID(c->unique()).value_or(0) : 0;
+        };
         std::set<int> touched;
         for (const fw::Point& corner : {box.origin, fw::Point(box.maxX(), box.origin.y), fw::Point(box.origin.x, box.maxY()),
                                         fw::Point(box.maxX(), box.maxY())})
             if (box.size.width > 0 || box.size.height > 0)
-                touched.insert(cgidForPoint(corner, accessor));
-        const int room = cgidForPoint(origin, accessor);
+                touched.insert(cgidAt(corner));
+        const int room = cgidAt(origin);
         if (desc->set(room, touched.size() > 1))
             if (SFMarker* marker = accessor.GetSFMarker())
                 marker->AddChangeCGIDs(item);
@@ -573,9 +595,9 @@ std::set<QString> RoomUpdater::_updateMaps(AccessorFloor& accessor, const std::s
         std::set<QString> groupsToPlace;
         if (changedGroups) {
             std::set<int> renumbered;
-            for (const auto& [unique, id] : cgidBefore)
-                if (ids->ceilingCGID(unique).value_or(-1) != id)
-                    renumbered.insert(id);
+            for (auto it = cgidBefore.cbegin(); it != cgidBefore.cend(); ++it)
+                if (ids->ceilingCGID(it.key()).value_or(-1) != it.value())
+                    renumbered.insert(it.value());
             groupsToPlace = *changedGroups;
             for (const auto& g : groups)
                 if (!groupsToPlace.count(g->unique()))
@@ -603,4 +625,97 @@ int RoomUpdater::cgidForPoint(const fw::Point& p, AccessorFloor& accessor)
     if (!found)
         return 0;
     return ids->ceilingCGID(found->unique()).value_or(0);
+}
+
+CeilingPointIndex::CeilingPointIndex(const std::vector<fw::Ref<Ceiling>>& ceilings) : _ceilings(ceilings)
+{
+    _outlines.reserve(ceilings.size());
+    bool any = false;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (const auto& c : ceilings) {
+        _outlines.push_back(c->innerPointPath());
+        const PlanPolygon& o = _outlines.back();
+        if (o.isEmpty())
+            continue;
+        const fw::Rect b = o.bounds();
+        if (!std::isfinite(b.origin.x) || !std::isfinite(b.origin.y) || !std::isfinite(b.maxX()) || !std::isfinite(b.maxY()))
+            continue;
+        x0 = any ? std::min(x0, b.origin.x) : b.origin.x;
+        y0 = any ? std::min(y0, b.origin.y) : b.origin.y;
+        x1 = any ? std::max(x1, b.maxX()) : b.maxX();
+        y1 = any ? std::max(y1, b.maxY()) : b.maxY();
+        any = true;
+    }
+    if (!any) {
+        for (size_t i = 0; i < _outlines.size(); ++i)
+            if (!_outlines[i].isEmpty())
+                _unfiled.push_back(int(i));
+        return;
+    }
+    _bounds = fw::Rect(x0, y0, x1 - x0, y1 - y0);
+    // About one ceiling per cell.
+    const int side = std::max(1, int(std::ceil(std::sqrt(double(ceilings.size())))));
+    _columns = _bounds.size.width > 0 ? side : 1;
+    _rows = _bounds.size.height > 0 ? side : 1;
+    std::vector<std::pair<int, int>> filed;  // cell, ceiling
+    for (size_t i = 0; i < _outlines.size(); ++i) {
+        const PlanPolygon& o = _outlines[i];
+        if (o.isEmpty())
+            continue;
+        const fw::Rect b = o.bounds();
+        if (!std::isfinite(b.origin.x) || !std::isfinite(b.origin.y) || !std::isfinite(b.maxX()) || !std::isfinite(b.maxY())) {
+            _unfiled.push_back(int(i));
+            continue;
+        }
+        for (int r = _row(b.origin.y); r <= _row(b.maxY()); ++r)
+            for (int col = _column(b.origin.x); col <= _column(b.maxX()); ++col)
+                filed.emplace_back(r * _columns + col, int(i));
+    }
+    std::sort(filed.begin(), filed.end());
+    _cellStart.assign(size_t(_columns * _rows) + 1, 0);
+    _entries.reserve(filed.size());
+    for (const auto& [cell, ceiling] : filed) {
+        ++_cellStart[size_t(cell) + 1];
+        _entries.push_back(ceiling);
+    }
+    for (size_t i = 1; i < _cellStart.size(); ++i)
+        _cellStart[i] += _cellStart[i - 1];
+}
+
+int CeilingPointIndex::_column(double x) const
+{
+    // The cell of a coordinate never falls as it grows, so a ceiling filed from the cell of its
+    // least x to that of its most is met from every point between.
+    const double at = _bounds.size.width > 0 ? (x - _bounds.origin.x) / _bounds.size.width * _columns : 0;
+    return std::clamp(int(std::floor(at)), 0, _columns - 1);
+}
+
+int CeilingPointIndex::_row(double y) const
+{
+    const double at = _bounds.size.height > 0 ? (y - _bounds.origin.y) / _bounds.size.height * _rows : 0;
+    return std::clamp(int(std::floor(at)), 0, _rows - 1);
+}
+
+Ceiling* CeilingPointIndex::ceilingAt(const fw::Point& p) const
+{
+    if (std::isnan(p.x) || std::isnan(p.y)) {
+        // Each ceiling says so, as the scan's tests did.
+        for (const auto& c : _ceilings)
+            c->containsPoint(p);
+        return nullptr;
+    }
+    int found = -1;
+    // Outlines without finite bounds are tested whatever the point.
+    for (auto it = _unfiled.rbegin(); it != _unfiled.rend() && found < 0; ++it)
+        if (_outlines[size_t(*it)].containsPoint(p))
+            found = *it;
+    if (!_cellStart.empty() && p.x >= _bounds.origin.x && p.x <= _bounds.maxX() && p.y >= _bounds.origin.y && p.y <= _bounds.maxY()) {
+        const size_t cell = size_t(_row(p.y) * _columns + _column(p.x));
+        for (size_t e = _cellStart[cell + 1]; e > _cellStart[cell] && _entries[e - 1] > found; --e)
+            if (_outlines[size_t(_entries[e - 1])].containsPoint(p)) {
+                found = _entries[e - 1];
+                break;
+            }
+    }
+    return found < 0 ? nullptr : _ceilings[size_t(found)].get();
 }

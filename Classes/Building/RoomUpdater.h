@@ -6,6 +6,7 @@
 // map updaters run this at the end of an action (GraphRoomUpdaters.cpp), reading a document too
 // (in the commit after its items were loaded).
 
+#include "Classes/Base/PlanPolygon.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Graphics/Geometry.h"
 
@@ -21,6 +22,26 @@ class WallToCeilingMap;
 
 struct RoomUpdateCounts {
     int ceilingsCreated = 0, ceilingsDeleted = 0, groupsCreated = 0, groupsDeleted = 0;
+};
+
+// The ceilings of a list filed by the bounds of their corners, so that the room at a point (the
+// origin and corners of every piece of furniture) is found without testing every ceiling.
+class CeilingPointIndex {
+public:
+    explicit CeilingPointIndex(const std::vector<fw::Ref<Ceiling>>& ceilings);
+    // The last ceiling of the list whose corners' outline holds the point, as a scan finds it.
+    Ceiling* ceilingAt(const fw::Point& p) const;
+
+private:
+    std::vector<fw::Ref<Ceiling>> _ceilings;
+    std::vector<PlanPolygon> _outlines;
+    fw::Rect _bounds;
+    int _columns = 0, _rows = 0;
+    std::vector<size_t> _cellStart;  // cell -> first entry; one more at the end
+    std::vector<int> _entries;       // ceiling positions, ascending within a cell
+    std::vector<int> _unfiled;       // ceilings whose bounds are not finite, ascending
+    int _column(double x) const;
+    int _row(double y) const;
 };
 
 class RoomUpdater {

@@ -3,6 +3,7 @@
 #include "Classes/Building/CSelectable.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/RoomFacade.h"
+#include "Classes/Building/RoomReuse.h"
 #include "Classes/Building/SplitGraphAlg.h"
 #include "Classes/Model/Node.h"
 #include "Classes/Model/Wall.h"
@@ -36,6 +37,9 @@ struct FloorMemo {
     std::unordered_map<const CSelectable*, Seen> surfaces, nextSurfaces;
     int found = 0, kept = 0;
     int updates = 0;
+    // The rooms of the last finding over all walls and over the real ones: a part searched again
+    // takes over those along paths whose nodes did not change.
+    RoomReuse allReuse, realReuse;
     bool settled = false;
     // What surfaces read of each node and wall (by its interface), within one update.
     std::unordered_map<const void*, uint64_t> readsOf;
@@ -173,9 +177,9 @@ RoomUpdaterMemo::Found RoomUpdaterMemo::findRooms(Floor* floor, const std::vecto
 
     const bool whole = repeatedUniques || memo.parts.empty() || missing > 4;
     if (whole) {
-        result.allRooms = RoomFacade::roomsForNodes(nodes, allWalls);
+        result.allRooms = RoomFacade::roomsForNodes(nodes, allWalls, memo.allReuse);
         if (virtualWalls)
-            result.realRooms = RoomFacade::roomsForNodes(nodes, realWalls);
+            result.realRooms = RoomFacade::roomsForNodes(nodes, realWalls, memo.realReuse);
         if (!repeatedUniques) {
             for (MemoPart& p : parts)
                 p.allRooms.clear(), p.realRooms.clear();
@@ -185,9 +189,14 @@ RoomUpdaterMemo::Found RoomUpdaterMemo::findRooms(Floor* floor, const std::vecto
     } else {
         for (size_t i = 0; i < parts.size(); ++i) {
             if (!kept[i]) {
-                parts[i].allRooms = RoomFacade::roomsForNodes(graphs[i], allWalls);
+                parts[i].allRooms = RoomFacade::roomsForNodes(graphs[i], allWalls, memo.allReuse);
                 if (virtualWalls)
-                    parts[i].realRooms = RoomFacade::roomsForNodes(graphs[i], realWalls);
+                    parts[i].realRooms = RoomFacade::roomsForNodes(graphs[i], realWalls, memo.realReuse);
+            } else {
+                for (const auto& [key, room] : parts[i].allRooms)
+                    memo.allReuse.carry(room.get());
+                for (const auto& [key, room] : parts[i].realRooms)
+                    memo.realReuse.carry(room.get());
             }
             for (const auto& [key, room] : parts[i].allRooms)
                 result.allRooms.emplace_hint(result.allRooms.end(), key, room);
@@ -196,6 +205,8 @@ RoomUpdaterMemo::Found RoomUpdaterMemo::findRooms(Floor* floor, const std::vecto
         }
     }
 
+    memo.allReuse.advance();
+    memo.realReuse.advance();
     memo.parts.clear();
     memo.found = int(whole ? parts.size() : missing);
     memo.kept = int(whole ? 0 : parts.size() - missing);

@@ -149,3 +149,40 @@ TEST_F(RoomUpdateLocal, APartAsLargeAsTheFloorIsTakenOverWhileTheFloorsWallCount
         EXPECT_EQ(ceilings().size(), 2u) << step.what;
     }
 }
+
+// The room at a point found through the ceilings filed by their bounds is the one a scan of
+// every ceiling finds (the last in the list whose corners hold it): over a block of rooms, a room
+// standing inside one of them, a room apart, on walls, on corners and outside.
+TEST_F(RoomUpdateLocal, TheCeilingAtAPointIsTheOneAScanFinds)
+{
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        grid(a, 3, 2);
+        box(a, {350, 450}, {550, 650});
+        box(a, {2000, 0}, {2250, 300});
+    }
+    update();
+    const std::vector<Ceiling*> list = ceilings();
+    ASSERT_EQ(list.size(), 8u);
+    std::vector<fw::Ref<Ceiling>> refs(list.begin(), list.end());
+    const CeilingPointIndex index(refs);
+    auto scan = [&](fw::Point p) {
+        Ceiling* found = nullptr;
+        for (Ceiling* c : list)
+            if (c->containsPoint(p))
+                found = c;
+        return found;
+    };
+    int inside = 0, nested = 0;
+    for (double x = -100; x <= 2400; x += 12.5)
+        for (double y = -100; y <= 900; y += 12.5) {
+            const fw::Point p(x, y);
+            Ceiling* expected = scan(p);
+            EXPECT_EQ(index.ceilingAt(p), expected) << x << ", " << y;
+            inside += expected ? 1 : 0;
+            nested += x > 400 && x < 500 && y > 500 && y < 600 && expected ? 1 : 0;
+        }
+    EXPECT_GT(inside, 1000);
+    EXPECT_GT(nested, 0);
+    EXPECT_EQ(index.ceilingAt(fw::Point(std::nan(""), 10)), nullptr);
+}
