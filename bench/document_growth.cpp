@@ -2,9 +2,10 @@
 // rooms a side (about 1,000, 5,000, 20,000 and 50,000 nodes and walls), and making the grid
 // through the item factory. Compare the figures of one run with each other: after the table
 // each benchmark gets its growth exponents over the item counts (CPU time, the least of the
-// repetitions). Pick sizes with --benchmark_filter (e.g. "/(18|40)$").
+// repetitions). Pick sizes with --benchmark_filter (e.g. "/(18|40)/").
 #include "DocumentBenchApp.h"
 #include "Classes/Application/MyDocument.h"
+#include "Classes/Base/Metrics.h"
 #include "Classes/Building/Building.h"
 #include "Classes/Building/FloorInternals.h"
 #include "GrowthReport.h"
@@ -133,6 +134,27 @@ void Close_Grid(benchmark::State& state)
     state.SetComplexityN(itemCount(rooms));
 }
 
+// Changing the area unit while the plan is open: every room surface hears it from the defaults.
+void AreaUnit_Grid(benchmark::State& state)
+{
+    fw::LogCapture quiet;
+    const int rooms = int(state.range(0));
+    const QString path = packageOf(rooms);
+    fw::Ref<MyDocument> doc = path.isEmpty() ? nullptr : open(path);
+    if (!doc) {
+        state.SkipWithError("the grid did not save or open");
+        return;
+    }
+    fw::UserDefaults& defaults = fw::UserDefaults::standardUserDefaults();
+    const qint64 unit = defaults.integerForKey(Metrics::SquareMetricsIndexKey);
+    for (auto _ : state) {
+        defaults.setInteger(unit == 0 ? 1 : 0, Metrics::SquareMetricsIndexKey);
+        defaults.setInteger(unit, Metrics::SquareMetricsIndexKey);
+    }
+    doc->close();
+    state.SetComplexityN(itemCount(rooms));
+}
+
 long residentKB()
 {
     QFile f(QStringLiteral("/proc/self/statm"));
@@ -178,6 +200,7 @@ BENCHMARK(Create_Grid)->Apply(sizes);
 BENCHMARK(Save_Grid)->Apply(sizes);
 BENCHMARK(Open_Grid)->Apply(sizes);
 BENCHMARK(Close_Grid)->Apply(sizes);
+BENCHMARK(AreaUnit_Grid)->Apply(sizes);
 BENCHMARK(Cycles_Grid)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
