@@ -30,28 +30,28 @@ QString localized(const char* key) { return fw::Bundle::mainBundle().localizedSt
 // ---------------------------------------------------------------------------
 // Side facts from the floor's maps
 
-fw::Object* Wall::_floorMap(const char* which) const
+fw::Object* Wall::_floorMap(FloorMap which) const
 {
     Floor* f = floor();
     if (!f)
         return nullptr;
-    fw::Object* map = QByteArray(which) == "wallToCeilingMap"
-        ? fw::Seam<IWNCFloors>::get().wallToCeilingMap(f)
-        : fw::Seam<ITemplateObjectFloors>::get().roomMap(f, ITemplateObjectFloors::RoomMap::itemToCGID);
+    const bool sides = which == FloorMap::WallToCeiling;
+    fw::Object* map = sides ? fw::Seam<IWNCFloors>::get().wallToCeilingMap(f)
+                            : fw::Seam<ITemplateObjectFloors>::get().roomMap(f, ITemplateObjectFloors::RoomMap::itemToCGID);
     if (!map)
-        fw::logAbsentOnce("-[Wall floor maps]", which);
+        fw::logAbsentOnce("-[Wall floor maps]", sides ? "wallToCeilingMap" : "itemToCGIDMap");
     return map;
 }
 
 QString Wall::leftSideCeilingUnique() const
 {
-    const IWallCeilingSides* map = dynamic_cast<const IWallCeilingSides*>(_floorMap("wallToCeilingMap"));
+    const IWallCeilingSides* map = dynamic_cast<const IWallCeilingSides*>(_floorMap(FloorMap::WallToCeiling));
     return map ? map->leftSideCeilingUniqueForWallUnique(_wallRefs->unique) : QString();
 }
 
 QString Wall::rightSideCeilingUnique() const
 {
-    const IWallCeilingSides* map = dynamic_cast<const IWallCeilingSides*>(_floorMap("wallToCeilingMap"));
+    const IWallCeilingSides* map = dynamic_cast<const IWallCeilingSides*>(_floorMap(FloorMap::WallToCeiling));
     return map ? map->rightSideCeilingUniqueForWallUnique(_wallRefs->unique) : QString();
 }
 
@@ -72,14 +72,14 @@ fw::Object* Wall::rightSideCeiling(AccessorServices* a) { return ceilingWithUniq
 qint32 Wall::leftMeshNodeRoomId() const
 {
     int left = 0, right = 0;
-    const IWallRoomIds* map = dynamic_cast<const IWallRoomIds*>(_floorMap("itemToCGIDMap"));
+    const IWallRoomIds* map = dynamic_cast<const IWallRoomIds*>(_floorMap(FloorMap::ItemToCGID));
     return map && map->wallRoomIds(_wallRefs->unique, &left, &right) ? left : 0;
 }
 
 qint32 Wall::rightMeshNodeRoomId() const
 {
     int left = 0, right = 0;
-    const IWallRoomIds* map = dynamic_cast<const IWallRoomIds*>(_floorMap("itemToCGIDMap"));
+    const IWallRoomIds* map = dynamic_cast<const IWallRoomIds*>(_floorMap(FloorMap::ItemToCGID));
     return map && map->wallRoomIds(_wallRefs->unique, &left, &right) ? right : 0;
 }
 
@@ -272,11 +272,14 @@ void Wall::fieAdjustToChangeForKeyPath(const QString& keyPath, const fw::Value& 
     if (keyPath == "leftSideCeiling" || keyPath == "rightSideCeiling") {
         const bool left = hasLeftSideMConfigEditor(), right = hasRightSideMConfigEditor();
         fw::Dictionary* ui = userInterfaceProperties();
-        auto setPresent = [this, ui](const QString& k, bool present) {
-            if (present && !ui->containsKey(k))
+        bool added = false;
+        auto setPresent = [this, ui, &added](const QString& k, bool present) {
+            if (present && !ui->containsKey(k)) {
                 setUIPropertiesForKey(k);
-            else if (!present && ui->containsKey(k))
+                added = true;
+            } else if (!present && ui->containsKey(k)) {
                 removeUIPropertiesForKey(k);
+            }
         };
         static const QString leftKey = QStringLiteral("mconfig_id_leftTexture"),
                              rightKey = QStringLiteral("mconfig_id_rightTexture"),
@@ -284,6 +287,13 @@ void Wall::fieAdjustToChangeForKeyPath(const QString& keyPath, const fw::Value& 
         setPresent(leftKey, left);
         setPresent(rightKey, right);
         setPresent(brickKey, !(left && right));
+        // Every room update asks each wall's sides again: the fields stand sorted since the wall
+        // got them (addStandardProperties), so only a field added here needs its place.
+        if (!added) {
+            if (accessor)
+                accessor->RebuildFieldEditors();
+            return;
+        }
     } else {
         fw::logf("%s - %@ : %@", "-[Wall(FieUpdate) fieAdjustToChangeForKeyPath:value:target:accessor:]",
                  "key path not supported", keyPath);

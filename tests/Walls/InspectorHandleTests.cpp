@@ -184,6 +184,35 @@ TEST_F(InspectorHandleTest, TheSideFacingARoomIsTitledWithTheRoomsName)
     floor->floorRefs().itemToCGIDMap = nullptr;
 }
 
+// A side that gains a room gets its material field in its place among the wall's fields; asked
+// again with nothing new, the fields stay as they stand.
+TEST_F(InspectorHandleTest, ASideThatGainsARoomGetsItsFieldInPlace)
+{
+    Wall* w = wall(node(0, 0), node(300, 0));
+    auto room = fw::make<RoomSide>();
+    room->leftRoomId = 4;
+    floor->floorRefs().wallToCeilingMap = room;
+    floor->floorRefs().itemToCGIDMap = room;
+    accessor->newCeilings->addObject(fw::Value(room.get()));
+    AccessorServices* services = accessor->services.get();
+    fw::Dictionary* ui = w->userInterfaceProperties();
+    ASSERT_FALSE(ui->containsKey("mconfig_id_leftTexture"));
+    w->fieAdjustToChangeForKeyPath("leftSideCeiling", fw::Value(), w, services);
+    fw::Dictionary* left = ui->objectForKey("mconfig_id_leftTexture").toDictionary();
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->objectForKey("order"), fw::Value(int(w->uiPropertiesSortOrder().indexOf("mconfig_id_leftTexture"))));
+    EXPECT_TRUE(ui->containsKey("editBrickMaterial"));  // the right side has no room
+    std::vector<std::pair<QString, fw::Value>> before;
+    for (const QString& key : ui->allKeys())
+        before.emplace_back(key, ui->objectForKey(key).toDictionary()->objectForKey("order"));
+    w->fieAdjustToChangeForKeyPath("rightSideCeiling", fw::Value(), w, services);
+    ASSERT_EQ(size_t(ui->count()), before.size());
+    for (const auto& [key, order] : before)
+        EXPECT_EQ(ui->objectForKey(key).toDictionary()->objectForKey("order"), order) << key.toStdString();
+    floor->floorRefs().wallToCeilingMap = nullptr;
+    floor->floorRefs().itemToCGIDMap = nullptr;
+}
+
 TEST_F(InspectorHandleTest, ACeilingOfAnotherKindHasNoSideOfTheWall)
 {
     Wall* w = wall(node(0, 0), node(300, 0));
