@@ -61,6 +61,16 @@ fw::Ref<MyDocument> open(const QString& path)
     return doc;
 }
 
+// The saved grid of that size opened, or none with the benchmark marked as failed.
+fw::Ref<MyDocument> openedGrid(benchmark::State& state, int rooms)
+{
+    const QString path = packageOf(rooms);
+    fw::Ref<MyDocument> doc = path.isEmpty() ? nullptr : open(path);
+    if (!doc)
+        state.SkipWithError("the grid did not save or open");
+    return doc;
+}
+
 void Create_Grid(benchmark::State& state)
 {
     fw::LogCapture quiet;
@@ -81,14 +91,11 @@ void Save_Grid(benchmark::State& state)
 {
     fw::LogCapture quiet;
     const int rooms = int(state.range(0));
-    const QString path = packageOf(rooms);
-    fw::Ref<MyDocument> doc = path.isEmpty() ? nullptr : open(path);
-    if (!doc) {
-        state.SkipWithError("the grid did not save or open");
+    const fw::Ref<MyDocument> doc = openedGrid(state, rooms);
+    if (!doc)
         return;
-    }
     for (auto _ : state)
-        if (!doc->saveToURL(path))
+        if (!doc->saveToURL(packageOf(rooms)))
             state.SkipWithError("save failed");
     doc->close();
     state.SetComplexityN(itemCount(rooms));
@@ -139,12 +146,9 @@ void AreaUnit_Grid(benchmark::State& state)
 {
     fw::LogCapture quiet;
     const int rooms = int(state.range(0));
-    const QString path = packageOf(rooms);
-    fw::Ref<MyDocument> doc = path.isEmpty() ? nullptr : open(path);
-    if (!doc) {
-        state.SkipWithError("the grid did not save or open");
+    const fw::Ref<MyDocument> doc = openedGrid(state, rooms);
+    if (!doc)
         return;
-    }
     fw::UserDefaults& defaults = fw::UserDefaults::standardUserDefaults();
     const qint64 unit = defaults.integerForKey(Metrics::SquareMetricsIndexKey);
     for (auto _ : state) {

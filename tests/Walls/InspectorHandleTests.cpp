@@ -172,34 +172,12 @@ TEST_F(InspectorHandleTest, TheSideFacingARoomIsTitledWithTheRoomsName)
     w->fieAdjustToChangeForKeyPath("leftSideCeiling", fw::Value(), w, services);
     ASSERT_TRUE(w->isValid());
     w->fieldEditorsWillBeRebuilt(services);
-    fw::Dictionary* left = w->userInterfaceProperties()->objectForKey("mconfig_id_leftTexture").toDictionary();
-    ASSERT_TRUE(left);
-    EXPECT_EQ(left->objectForKey("editorTitle").toString(), expected);
-
-    // Not a free wall: the editor is opened for the left room, which is no real ceiling here.
-    fw::LogCapture log;
-    w->showSCEditorPanel();
-    EXPECT_TRUE(log.contains("-[Wall(Selectable) _showSCEditorPanel:] - ![ceiling isKindOfClass:[Ceiling class]]"));
-    floor->floorRefs().wallToCeilingMap = nullptr;
-    floor->floorRefs().itemToCGIDMap = nullptr;
-}
-
-// A side that gains a room gets its material field in its place among the wall's fields; asked
-// again with nothing new, the fields stay as they stand.
-TEST_F(InspectorHandleTest, ASideThatGainsARoomGetsItsFieldInPlace)
-{
-    Wall* w = wall(node(0, 0), node(300, 0));
-    auto room = fw::make<RoomSide>();
-    room->leftRoomId = 4;
-    floor->floorRefs().wallToCeilingMap = room;
-    floor->floorRefs().itemToCGIDMap = room;
-    accessor->newCeilings->addObject(fw::Value(room.get()));
-    AccessorServices* services = accessor->services.get();
     fw::Dictionary* ui = w->userInterfaceProperties();
-    ASSERT_FALSE(ui->containsKey("mconfig_id_leftTexture"));
-    w->fieAdjustToChangeForKeyPath("leftSideCeiling", fw::Value(), w, services);
     fw::Dictionary* left = ui->objectForKey("mconfig_id_leftTexture").toDictionary();
     ASSERT_TRUE(left);
+    EXPECT_EQ(left->objectForKey("editorTitle").toString(), expected);
+    // The side's new field stands in its place among the wall's; asked again with nothing new, the
+    // fields stay as they stand.
     EXPECT_EQ(left->objectForKey("order"), fw::Value(int(w->uiPropertiesSortOrder().indexOf("mconfig_id_leftTexture"))));
     EXPECT_TRUE(ui->containsKey("editBrickMaterial"));  // the right side has no room
     std::vector<std::pair<QString, fw::Value>> before;
@@ -209,6 +187,11 @@ TEST_F(InspectorHandleTest, ASideThatGainsARoomGetsItsFieldInPlace)
     ASSERT_EQ(size_t(ui->count()), before.size());
     for (const auto& [key, order] : before)
         EXPECT_EQ(ui->objectForKey(key).toDictionary()->objectForKey("order"), order) << key.toStdString();
+
+    // Not a free wall: the editor is opened for the left room, which is no real ceiling here.
+    fw::LogCapture log;
+    w->showSCEditorPanel();
+    EXPECT_TRUE(log.contains("-[Wall(Selectable) _showSCEditorPanel:] - ![ceiling isKindOfClass:[Ceiling class]]"));
     floor->floorRefs().wallToCeilingMap = nullptr;
     floor->floorRefs().itemToCGIDMap = nullptr;
 }
