@@ -106,6 +106,12 @@ void Open_Grid(benchmark::State& state)
     fw::LogCapture quiet;
     const int rooms = int(state.range(0));
     const QString path = packageOf(rooms);
+    // The first open after the larger plans of the earlier benchmarks were released paid for
+    // the allocator's tidying of their memory (the 1,045-item open timed 3 to 4 times its
+    // repetitions): one open and close first, untimed.
+    if (fw::Ref<MyDocument> warm = open(path))
+        warm->close();
+    fw::RunLoop::main().runDue();
     for (auto _ : state) {
         fw::Ref<MyDocument> doc = open(path);
         state.PauseTiming();
