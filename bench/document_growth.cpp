@@ -2,9 +2,10 @@
 // rooms a side (about 1,000, 5,000, 20,000 and 50,000 nodes and walls), and making the grid
 // through the item factory. Compare the figures of one run with each other: after the table
 // each benchmark gets its growth exponents over the item counts (CPU time, the least of the
-// repetitions). Pick sizes with --benchmark_filter (e.g. "/(18|40)$").
+// repetitions). Pick sizes with --benchmark_filter (e.g. "/(18|40)/").
 #include "DocumentBenchApp.h"
 #include "Classes/Application/MyDocument.h"
+#include "Classes/Base/Metrics.h"
 #include "Classes/Building/Building.h"
 #include "Classes/Building/FloorInternals.h"
 #include "GrowthReport.h"
@@ -60,6 +61,16 @@ fw::Ref<MyDocument> open(const QString& path)
     return doc;
 }
 
+// The saved grid of that size opened, or none with the benchmark marked as failed.
+fw::Ref<MyDocument> openedGrid(benchmark::State& state, int rooms)
+{
+    const QString path = packageOf(rooms);
+    fw::Ref<MyDocument> doc = path.isEmpty() ? nullptr : open(path);
+    if (!doc)
+        state.SkipWithError("the grid did not save or open");
+    return doc;
+}
+
 void Create_Grid(benchmark::State& state)
 {
     fw::LogCapture quiet;
@@ -80,14 +91,11 @@ void Save_Grid(benchmark::State& state)
 {
     fw::LogCapture quiet;
     const int rooms = int(state.range(0));
-    const QString path = packageOf(rooms);
-    fw::Ref<MyDocument> doc = path.isEmpty() ? nullptr : open(path);
-    if (!doc) {
-        state.SkipWithError("the grid did not save or open");
+    const fw::Ref<MyDocument> doc = openedGrid(state, rooms);
+    if (!doc)
         return;
-    }
     for (auto _ : state)
-        if (!doc->saveToURL(path))
+        if (!doc->saveToURL(packageOf(rooms)))
             state.SkipWithError("save failed");
     doc->close();
     state.SetComplexityN(itemCount(rooms));
@@ -98,6 +106,12 @@ void Open_Grid(benchmark::State& state)
     fw::LogCapture quiet;
     const int rooms = int(state.range(0));
     const QString path = packageOf(rooms);
+    // The first open after the larger plans of the earlier benchmarks were released paid for
+    // the allocator's tidying of their memory (the 1,045-item open timed 3 to 4 times its
+    // repetitions): one open and close first, untimed.
+    if (fw::Ref<MyDocument> warm = open(path))
+        warm->close();
+    fw::RunLoop::main().runDue();
     for (auto _ : state) {
         fw::Ref<MyDocument> doc = open(path);
         state.PauseTiming();
@@ -130,6 +144,24 @@ void Close_Grid(benchmark::State& state)
         // What the open made is released at the end of the event, as in the program.
         fw::RunLoop::main().runDue();
     }
+    state.SetComplexityN(itemCount(rooms));
+}
+
+// Changing the area unit while the plan is open: every room surface hears it from the defaults.
+void AreaUnit_Grid(benchmark::State& state)
+{
+    fw::LogCapture quiet;
+    const int rooms = int(state.range(0));
+    const fw::Ref<MyDocument> doc = openedGrid(state, rooms);
+    if (!doc)
+        return;
+    fw::UserDefaults& defaults = fw::UserDefaults::standardUserDefaults();
+    const qint64 unit = defaults.integerForKey(Metrics::SquareMetricsIndexKey);
+    for (auto _ : state) {
+        defaults.setInteger(unit == 0 ? 1 : 0, Metrics::SquareMetricsIndexKey);
+        defaults.setInteger(unit, Metrics::SquareMetricsIndexKey);
+    }
+    doc->close();
     state.SetComplexityN(itemCount(rooms));
 }
 
@@ -178,6 +210,7 @@ BENCHMARK(Create_Grid)->Apply(sizes);
 BENCHMARK(Save_Grid)->Apply(sizes);
 BENCHMARK(Open_Grid)->Apply(sizes);
 BENCHMARK(Close_Grid)->Apply(sizes);
+BENCHMARK(AreaUnit_Grid)->Apply(sizes);
 BENCHMARK(Cycles_Grid)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

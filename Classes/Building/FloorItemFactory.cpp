@@ -29,6 +29,7 @@
 #include "Platform/Core/RunLoop.h"
 #include "Platform/UI/View.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -78,6 +79,64 @@ bool isValid(fw::Object* item)
 {
     auto* object = dynamic_cast<GraphicsBaseObject*>(item);
     return object && object->isValid();
+}
+
+// The furniture of the floor docked to each wall, gathered once for a batch of deletions:
+// asking every piece about every wall that goes made deleting n walls cost n times the
+// furniture. Pieces dock only through an edit, so the map stays true while the batch runs;
+// each wall's pieces keep the order of the floor's list.
+class DockedFurniture {
+public:
+    explicit DockedFurniture(AccessorFloor& accessor) : accessor_(accessor), outer_(current_) { current_ = this; }
+    ~DockedFurniture() { current_ = outer_; }
+    DockedFurniture(const DockedFurniture&) = delete;
+    DockedFurniture& operator=(const DockedFurniture&) = delete;
+
+    // The batch of this accessor being run, if any.
+    static DockedFurniture* of(const AccessorFloor& accessor)
+    {
+        return current_ && &current_->accessor_ == &accessor ? current_ : nullptr;
+    }
+
+    const std::vector<fw::Ref<Furniture>>& dockedTo(const fw::Object* wall)
+    {
+        if (!built_) {
+            built_ = true;
+            if (fw::Array* furniture = accessor_.behaviour->FurnituresInFloor())
+                for (const fw::Value& v : *furniture)
+                    if (auto* item = v.as<Furniture>())
+                        if (Wall* slide = item->slideWall())
+                            byWall_[slide].emplace_back(item);
+        }
+        static const std::vector<fw::Ref<Furniture>> none;
+        const auto it = byWall_.find(wall);
+        return it == byWall_.end() ? none : it->second;
+    }
+
+private:
+    AccessorFloor& accessor_;
+    DockedFurniture* outer_;
+    bool built_ = false;
+    std::unordered_map<const fw::Object*, std::vector<fw::Ref<Furniture>>> byWall_;
+    static thread_local DockedFurniture* current_;
+};
+thread_local DockedFurniture* DockedFurniture::current_ = nullptr;
+
+// A wall about to go releases the furniture sliding along it.
+void undockFurnitureFrom(fw::Object* wall, AccessorFloor& accessor)
+{
+    fw::Array* furniture = accessor.behaviour->FurnituresInFloor();
+    if (!furniture)
+        return;
+    if (DockedFurniture* batch = DockedFurniture::of(accessor)) {
+        for (const fw::Ref<Furniture>& item : batch->dockedTo(wall))
+            if (!accessor.HasLeft(item.get()) && accessor.Holds(furniture, item.get()))
+                item->wallWillBeDeleted(wall);
+        return;
+    }
+    for (const fw::Value& f : furniture->values())
+        if (auto* item = f.as<Furniture>(); item && !accessor.HasLeft(item))
+            item->wallWillBeDeleted(wall);
 }
 }  // namespace
 
@@ -501,10 +560,7 @@ void FloorItemFactory::deleteWall(fw::Object* wall, AccessorFloor& accessor)
         return;
     accessor.fullUpdateRequested = true;
     announce(wall, accessor);
-    if (fw::Array* furniture = accessor.behaviour->FurnituresInFloor())
-        for (const fw::Value& f : furniture->values())
-            if (auto* item = f.as<Furniture>(); item && !accessor.HasLeft(item))
-                item->wallWillBeDeleted(wall);
+    undockFurnitureFrom(wall, accessor);
     const fw::Ref<fw::Object> keep(wall);
     if (!inList(accessor, accessor.behaviour->WallsInFloor(), wall))
         return;
@@ -648,6 +704,7 @@ void FloorItemFactory::deleteItems(const fw::Array& items, AccessorFloor& access
 {
     SFMarker* marker = accessor.updateMap ? accessor.GetSFMarker() : nullptr;
     const bool grouped = SceneFeed::BeginGroupMessages(marker);
+    DockedFurniture docked(accessor);
     const auto copy = items.values();
     auto valid = isValid;
     for (const fw::Value& v : copy) {

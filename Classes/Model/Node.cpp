@@ -673,8 +673,8 @@ void Node::triggerWNCChange()
     if (AccessorServices* accessor = scope.services()) {
         std::vector<fw::Object*> done;
         for (Node* corner : corners)
-            for (const char* kind : {"ceilings", "groups"}) {
-                const fw::Ref<fw::Array> surfaces = QByteArray(kind) == "ceilings"
+            for (const bool ceilings : {true, false}) {
+                const fw::Ref<fw::Array> surfaces = ceilings
                     ? fw::Seam<INodeSurroundings>::get().ceilingsForNode(corner, *accessor, floor())
                     : fw::Seam<INodeSurroundings>::get().ceilingGroupsForNode(corner, *accessor, floor());
                 if (surfaces)
@@ -728,7 +728,8 @@ fw::Ref<fw::Dictionary> Node::uiPropertiesForKey(const QString& key)
 
 QStringList Node::uiPropertiesSortOrder()
 {
-    return {"className", "propertiesTopic", "geometryTopic", "offsetToFloor", "showSCEditorPanel", "height"};
+    static const QStringList order{"className", "propertiesTopic", "geometryTopic", "offsetToFloor", "showSCEditorPanel", "height"};
+    return order;
 }
 
 void Node::showSCEditorPanel()

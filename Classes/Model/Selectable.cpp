@@ -453,10 +453,16 @@ void Selectable::resortUIProperties(Selectable* s)
 {
     if (!s)
         return;
+    static const QString orderKey = QStringLiteral("order");
     const QStringList order = s->uiPropertiesSortOrder();
+    fw::Dictionary* ui = s->userInterfaceProperties();
     for (int i = 0; i < order.size(); ++i)
-        if (fw::Dictionary* d = s->userInterfaceProperties()->objectForKey(order[i]).toDictionary())
-            d->setObject(i, "order");
+        if (fw::Dictionary* d = ui->objectForKey(order[i]).toDictionary()) {
+            // Walls resort on every change of their sides' rooms; most entries already hold their place.
+            const fw::Value held = d->objectForKey(orderKey);
+            if (held.type() != fw::Value::Type::Integer || held.isUnsigned() || held.toInt() != i)
+                d->setObject(i, orderKey);
+        }
 }
 
 QString Selectable::getEditorTitleForKey(const QString& key)

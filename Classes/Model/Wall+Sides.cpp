@@ -30,28 +30,28 @@ QString localized(const char* key) { return fw::Bundle::mainBundle().localizedSt
 // ---------------------------------------------------------------------------
 // Side facts from the floor's maps
 
-fw::Object* Wall::_floorMap(const char* which) const
+fw::Object* Wall::_floorMap(FloorMap which) const
 {
     Floor* f = floor();
     if (!f)
         return nullptr;
-    fw::Object* map = QByteArray(which) == "wallToCeilingMap"
-        ? fw::Seam<IWNCFloors>::get().wallToCeilingMap(f)
-        : fw::Seam<ITemplateObjectFloors>::get().roomMap(f, ITemplateObjectFloors::RoomMap::itemToCGID);
+    const bool sides = which == FloorMap::WallToCeiling;
+    fw::Object* map = sides ? fw::Seam<IWNCFloors>::get().wallToCeilingMap(f)
+                            : fw::Seam<ITemplateObjectFloors>::get().roomMap(f, ITemplateObjectFloors::RoomMap::itemToCGID);
     if (!map)
-        fw::logAbsentOnce("-[Wall floor maps]", which);
+        fw::logAbsentOnce("-[Wall floor maps]", sides ? "wallToCeilingMap" : "itemToCGIDMap");
     return map;
 }
 
 QString Wall::leftSideCeilingUnique() const
 {
-    const IWallCeilingSides* map = dynamic_cast<const IWallCeilingSides*>(_floorMap("wallToCeilingMap"));
+    const IWallCeilingSides* map = dynamic_cast<const IWallCeilingSides*>(_floorMap(FloorMap::WallToCeiling));
     return map ? map->leftSideCeilingUniqueForWallUnique(_wallRefs->unique) : QString();
 }
 
 QString Wall::rightSideCeilingUnique() const
 {
-    const IWallCeilingSides* map = dynamic_cast<const IWallCeilingSides*>(_floorMap("wallToCeilingMap"));
+    const IWallCeilingSides* map = dynamic_cast<const IWallCeilingSides*>(_floorMap(FloorMap::WallToCeiling));
     return map ? map->rightSideCeilingUniqueForWallUnique(_wallRefs->unique) : QString();
 }
 
@@ -72,14 +72,14 @@ fw::Object* Wall::rightSideCeiling(AccessorServices* a) { return ceilingWithUniq
 qint32 Wall::leftMeshNodeRoomId() const
 {
     int left = 0, right = 0;
-    const IWallRoomIds* map = dynamic_cast<const IWallRoomIds*>(_floorMap("itemToCGIDMap"));
+    const IWallRoomIds* map = dynamic_cast<const IWallRoomIds*>(_floorMap(FloorMap::ItemToCGID));
     return map && map->wallRoomIds(_wallRefs->unique, &left, &right) ? left : 0;
 }
 
 qint32 Wall::rightMeshNodeRoomId() const
 {
     int left = 0, right = 0;
-    const IWallRoomIds* map = dynamic_cast<const IWallRoomIds*>(_floorMap("itemToCGIDMap"));
+    const IWallRoomIds* map = dynamic_cast<const IWallRoomIds*>(_floorMap(FloorMap::ItemToCGID));
     return map && map->wallRoomIds(_wallRefs->unique, &left, &right) ? right : 0;
 }
 
@@ -248,20 +248,20 @@ void Wall::addStandardProperties(AccessorServices* accessor)
     Selectable::addStandardProperties();
     if (!floor())
         fw::logf("%s - %@ == NULL", "-[Wall(GBO) addStandardProperties:]", "_floor");
-    setUIPropertiesForKey("className");
-    setUIPropertiesForKey("propertiesTopic");
+    setUIPropertiesForKey(QStringLiteral("className"));
+    setUIPropertiesForKey(QStringLiteral("propertiesTopic"));
     const float width = building() ? fw::Seam<IWNCFloors>::get().defaultWallWidth(building()) : 0.0f;
-    setFloatPropertyForKey("lineWidth", width, 4, 200);
-    setUIPropertiesForKey("lineWidth");
-    setFloatPropertyForKey("delta", 1, -1, 1);
-    setUIPropertiesForKey("deltaIndex");
-    setUIPropertiesForKey("showSCEditorPanel");
+    setFloatPropertyForKey(QStringLiteral("lineWidth"), width, 4, 200);
+    setUIPropertiesForKey(QStringLiteral("lineWidth"));
+    setFloatPropertyForKey(QStringLiteral("delta"), 1, -1, 1);
+    setUIPropertiesForKey(QStringLiteral("deltaIndex"));
+    setUIPropertiesForKey(QStringLiteral("showSCEditorPanel"));
     const QString material = building() ? fw::Seam<IWNCFloors>::get().defaultWallTextureConfigID(building()) : QString("");
-    setStringPropertyForKey("mconfig_id_leftTexture", material);
-    setStringPropertyForKey("mconfig_id_rightTexture", material);
-    for (const char* key : {"mconfig_id_topTexture", "mconfig_id_bottomTexture", "mconfig_id_originTexture",
-                            "mconfig_id_destinationTexture"})
-        setUIPropertiesForKey(QString::fromLatin1(key));
+    setStringPropertyForKey(QStringLiteral("mconfig_id_leftTexture"), material);
+    setStringPropertyForKey(QStringLiteral("mconfig_id_rightTexture"), material);
+    for (const QString& key : {QStringLiteral("mconfig_id_topTexture"), QStringLiteral("mconfig_id_bottomTexture"),
+                               QStringLiteral("mconfig_id_originTexture"), QStringLiteral("mconfig_id_destinationTexture")})
+        setUIPropertiesForKey(key);
     fieAdjustToChangeForKeyPath("leftSideCeiling", fw::Value(leftSideCeiling(accessor)), this, accessor);
     resortUIProperties(this);
 }
@@ -272,16 +272,28 @@ void Wall::fieAdjustToChangeForKeyPath(const QString& keyPath, const fw::Value& 
     if (keyPath == "leftSideCeiling" || keyPath == "rightSideCeiling") {
         const bool left = hasLeftSideMConfigEditor(), right = hasRightSideMConfigEditor();
         fw::Dictionary* ui = userInterfaceProperties();
-        auto setPresent = [this, ui](const char* key, bool present) {
-            const QString k = QString::fromLatin1(key);
-            if (present && !ui->containsKey(k))
+        bool added = false;
+        auto setPresent = [this, ui, &added](const QString& k, bool present) {
+            if (present && !ui->containsKey(k)) {
                 setUIPropertiesForKey(k);
-            else if (!present && ui->containsKey(k))
+                added = true;
+            } else if (!present && ui->containsKey(k)) {
                 removeUIPropertiesForKey(k);
+            }
         };
-        setPresent("mconfig_id_leftTexture", left);
-        setPresent("mconfig_id_rightTexture", right);
-        setPresent("editBrickMaterial", !(left && right));
+        static const QString leftKey = QStringLiteral("mconfig_id_leftTexture"),
+                             rightKey = QStringLiteral("mconfig_id_rightTexture"),
+                             brickKey = QStringLiteral("editBrickMaterial");
+        setPresent(leftKey, left);
+        setPresent(rightKey, right);
+        setPresent(brickKey, !(left && right));
+        // Every room update asks each wall's sides again: the fields stand sorted since the wall
+        // got them (addStandardProperties), so only a field added here needs its place.
+        if (!added) {
+            if (accessor)
+                accessor->RebuildFieldEditors();
+            return;
+        }
     } else {
         fw::logf("%s - %@ : %@", "-[Wall(FieUpdate) fieAdjustToChangeForKeyPath:value:target:accessor:]",
                  "key path not supported", keyPath);
@@ -301,34 +313,34 @@ fw::Ref<fw::Dictionary> Wall::uiPropertiesForKey(const QString& key)
 {
     auto d = fw::make<fw::Dictionary>();
     auto material = [&d](const QString& title, const char* nodeKey) {
-        d->setObject(QString("MConfigEditor"), "editorClass");
-        d->setObject(title, "editorTitle");
-        d->setObject(QString::fromLatin1(nodeKey), "materialNodeKey");
+        d->setObject(QStringLiteral("MConfigEditor"), QStringLiteral("editorClass"));
+        d->setObject(title, QStringLiteral("editorTitle"));
+        d->setObject(QString::fromLatin1(nodeKey), QStringLiteral("materialNodeKey"));
     };
-    if (key == "lineWidth") {
-        d->setObject(QString("ExactSlider"), "editorClass");
-        d->setObject(localized("STR_WALL_THICKNESS"), "editorTitle");
-    } else if (key == "deltaIndex") {
-        d->setObject(QString("SegmentControl"), "editorClass");
-        d->setObject(localized("STR_WALL_DELTA"), "editorTitle");
+    if (key == QLatin1String("lineWidth")) {
+        d->setObject(QStringLiteral("ExactSlider"), QStringLiteral("editorClass"));
+        d->setObject(localized("STR_WALL_THICKNESS"), QStringLiteral("editorTitle"));
+    } else if (key == QLatin1String("deltaIndex")) {
+        d->setObject(QStringLiteral("SegmentControl"), QStringLiteral("editorClass"));
+        d->setObject(localized("STR_WALL_DELTA"), QStringLiteral("editorTitle"));
         auto images = fw::make<fw::Array>();
         images->addObject(QString("Delta0"));
         images->addObject(QString("Delta1"));
-        d->setObject(fw::Value(images), "images");
-    } else if (key == "mconfig_id_leftTexture") {
+        d->setObject(fw::Value(images), QStringLiteral("images"));
+    } else if (key == QLatin1String("mconfig_id_leftTexture")) {
         material(enumGroupTitle("handle_left"), "mconfig_id_leftTexture");
-    } else if (key == "mconfig_id_rightTexture") {
+    } else if (key == QLatin1String("mconfig_id_rightTexture")) {
         material(enumGroupTitle("handle_right"), "mconfig_id_rightTexture");
-    } else if (key == "mconfig_id_originTexture" || key == "mconfig_id_destinationTexture" ||
-               key == "mconfig_id_topTexture" || key == "mconfig_id_bottomTexture") {
+    } else if (key == QLatin1String("mconfig_id_originTexture") || key == QLatin1String("mconfig_id_destinationTexture") ||
+               key == QLatin1String("mconfig_id_topTexture") || key == QLatin1String("mconfig_id_bottomTexture")) {
         material(QString(""), "mconfig_id_rightTexture");
-    } else if (key == "editBrickMaterial") {
-        d->setObject(QString("ActionButton"), "editorClass");
-        d->setObject(localized("STR_ITEM_EDIT_BRICK_MATERIAL"), "editorTitle");
+    } else if (key == QLatin1String("editBrickMaterial")) {
+        d->setObject(QStringLiteral("ActionButton"), QStringLiteral("editorClass"));
+        d->setObject(localized("STR_ITEM_EDIT_BRICK_MATERIAL"), QStringLiteral("editorTitle"));
         // The wrap does not retain the wall: the wall keeps this description itself.
         d->setObject(fw::Value(fw::Ref<fw::Object>(SelectorWrap::wrapWithSelector("showBrickMaterialPanel:", this))),
                      "selectorWrap");
-        d->setObject(0.0, "extraHeight");
+        d->setObject(0.0, QStringLiteral("extraHeight"));
     } else {
         if (fw::Ref<fw::Dictionary> base = Selectable::uiPropertiesForKey(key))
             return base;
@@ -339,7 +351,7 @@ fw::Ref<fw::Dictionary> Wall::uiPropertiesForKey(const QString& key)
 
 QStringList Wall::uiPropertiesSortOrder()
 {
-    return {"className",
+    static const QStringList order{"className",
             "propertiesTopic",
             "geometryTopic",
             "lineWidth",
@@ -353,6 +365,7 @@ QStringList Wall::uiPropertiesSortOrder()
             "mconfig_id_originTexture",
             "mconfig_id_destinationTexture",
             "editBrickMaterial"};
+    return order;
 }
 
 fw::Value Wall::valueForKeyPath(const QString& keyPath)

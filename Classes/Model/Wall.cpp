@@ -111,9 +111,18 @@ float Wall::destinationHeightForKey(const QString& key) const
 
 int Wall::wallType() { return isFreeWall() ? 2 : 1; }
 
-float Wall::delta() const { return const_cast<Wall*>(this)->floatForPropertyKey("delta"); }
+// Read by every line of the wall's geometry: the keys are made once.
+float Wall::delta() const
+{
+    static const QString key = QStringLiteral("delta");
+    return const_cast<Wall*>(this)->floatForPropertyKey(key);
+}
 void Wall::setDelta(float delta) { ObjectExt::bcPutFloat(this, delta, "properties.delta"); }
-float Wall::lineWidth() const { return const_cast<Wall*>(this)->floatForPropertyKey("lineWidth"); }
+float Wall::lineWidth() const
+{
+    static const QString key = QStringLiteral("lineWidth");
+    return const_cast<Wall*>(this)->floatForPropertyKey(key);
+}
 void Wall::setLineWidth(float width) { ObjectExt::bcPutFloat(this, width, "properties.lineWidth"); }
 
 // ---------------------------------------------------------------------------

@@ -326,7 +326,8 @@ public:
 protected:
     void _insertInspectorHandle(const fw::Value& objectNodeSet, int partMask, const char* function, const char* handleClass);
     float _documentZoom() const;
-    fw::Object* _floorMap(const char* which) const;  // a room map of the floor's refs
+    enum class FloorMap { WallToCeiling, ItemToCGID };
+    fw::Object* _floorMap(FloorMap which) const;  // a room map of the floor's refs
     bool _getIsDisplayable();
     // Every scene-feed request needs the wall's container; logs its absence.
     bool _feedHasContainer(const char* function);

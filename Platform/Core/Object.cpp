@@ -4,6 +4,7 @@
 #include "Platform/Core/Dictionary.h"
 #include "Platform/Core/Log.h"
 
+#include <algorithm>
 #include <QtCore/QHash>
 #include <map>
 #include <unordered_map>
@@ -409,10 +410,11 @@ Observation* findObservation(KVOState* st, int id)
 {
     if (!st)
         return nullptr;
-    for (auto& o : st->observations)
-        if (o->id == id && !o->removed)
-            return o.get();
-    return nullptr;
+    // The list stays in the order of the ids given out: the defaults notify every room surface,
+    // and a search of them all per observer made one change of a default cost their square.
+    const auto it = std::lower_bound(st->observations.begin(), st->observations.end(), id,
+                                     [](const std::unique_ptr<Observation>& o, int wanted) { return o->id < wanted; });
+    return it != st->observations.end() && (*it)->id == id && !(*it)->removed ? it->get() : nullptr;
 }
 
 void attachChild(Object* root, Observation& o)

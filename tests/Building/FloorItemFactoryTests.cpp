@@ -201,6 +201,45 @@ TEST_F(FloorItemFactoryTest, ABatchDeletesEachObjectOnceByItsKind)
     EXPECT_TRUE(g.nodes[1]->isValid());
 }
 
+TEST_F(FloorItemFactoryTest, AWallThatGoesReleasesOnlyTheFurnitureSlidingAlongIt)
+{
+    Floor* floor = building->selectedFloor();
+    PlanGraph g(floor, 4, {{0, 1}, {1, 2}, {2, 3}});
+    Wall* w01 = g.walls[0].get();
+    Wall* w12 = g.walls[1].get();
+    Wall* w23 = g.walls[2].get();
+    // Two pieces on the middle wall, one on each other wall, one free.
+    std::vector<fw::Ref<Stair>> pieces;
+    for (Wall* w : {w12, w01, static_cast<Wall*>(nullptr), w12, w23}) {
+        pieces.push_back(stairOn(floor, 0));
+        if (w)
+            pieces.back()->dockToSlideWall(w, 2);
+    }
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        for (const auto& p : pieces)
+            a.AddFurniture(p.get());
+    }
+    auto docked = [&] {
+        std::vector<const Wall*> walls;
+        for (const auto& p : pieces)
+            walls.push_back(p->slideWall());
+        return walls;
+    };
+    {
+        // A batch: the first piece on the middle wall goes between the walls, so its wall finds it gone.
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        FloorItemFactory::deleteItems(*fw::Array::create({w01, pieces[0].get(), w12}), a);
+        EXPECT_EQ(docked(), (std::vector<const Wall*>{w12, nullptr, nullptr, nullptr, w23}));
+    }
+    {
+        // One wall on its own.
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        FloorItemFactory::deleteWall(w23, a);
+        EXPECT_EQ(pieces[4]->slideWall(), nullptr);
+    }
+}
+
 TEST_F(FloorItemFactoryTest, DeletingACeilingTakesTheWallsOnlyItsRoomUses)
 {
     // Two rooms side by side sharing the wall x = 300.

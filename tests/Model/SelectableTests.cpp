@@ -159,6 +159,27 @@ TEST(Selectable, InspectorDescriptionsAndTheirOrder)
     EXPECT_TRUE(log.contains("key count == 0"));
 }
 
+// A resort writes the places that are wrong, an equal number of another type included, and
+// leaves the fields already in place untouched.
+TEST(Selectable, ResortWritesOnlyThePlacesThatMoved)
+{
+    Plan plan;
+    for (const char* key : {"rotation", "geometryTopic"})
+        plan.a->setUIPropertiesForKey(key);
+    Selectable::resortUIProperties(plan.a.get());
+    auto field = [&](const char* key) { return plan.a->userInterfaceProperties()->objectForKey(key).toDictionary(); };
+    const quint64 kept = field("rotation")->stamp();
+    for (const fw::Value& wrong : {fw::Value(7), fw::Value(1.0)}) {
+        field("geometryTopic")->setObject(wrong, "order");
+        Selectable::resortUIProperties(plan.a.get());
+        const fw::Value order = field("geometryTopic")->objectForKey("order");
+        EXPECT_EQ(order.type(), fw::Value::Type::Integer);
+        EXPECT_EQ(order.toInt(), 1);
+    }
+    EXPECT_EQ(field("rotation")->stamp(), kept);
+    EXPECT_EQ(field("rotation")->objectForKey("order"), fw::Value(0));
+}
+
 TEST(Selectable, UndoRecordsOfAnEditCoverTheKeysItChanges)
 {
     Plan plan;

@@ -172,9 +172,21 @@ TEST_F(InspectorHandleTest, TheSideFacingARoomIsTitledWithTheRoomsName)
     w->fieAdjustToChangeForKeyPath("leftSideCeiling", fw::Value(), w, services);
     ASSERT_TRUE(w->isValid());
     w->fieldEditorsWillBeRebuilt(services);
-    fw::Dictionary* left = w->userInterfaceProperties()->objectForKey("mconfig_id_leftTexture").toDictionary();
+    fw::Dictionary* ui = w->userInterfaceProperties();
+    fw::Dictionary* left = ui->objectForKey("mconfig_id_leftTexture").toDictionary();
     ASSERT_TRUE(left);
     EXPECT_EQ(left->objectForKey("editorTitle").toString(), expected);
+    // The side's new field stands in its place among the wall's; asked again with nothing new, the
+    // fields stay as they stand.
+    EXPECT_EQ(left->objectForKey("order"), fw::Value(int(w->uiPropertiesSortOrder().indexOf("mconfig_id_leftTexture"))));
+    EXPECT_TRUE(ui->containsKey("editBrickMaterial"));  // the right side has no room
+    std::vector<std::pair<QString, fw::Value>> before;
+    for (const QString& key : ui->allKeys())
+        before.emplace_back(key, ui->objectForKey(key).toDictionary()->objectForKey("order"));
+    w->fieAdjustToChangeForKeyPath("rightSideCeiling", fw::Value(), w, services);
+    ASSERT_EQ(size_t(ui->count()), before.size());
+    for (const auto& [key, order] : before)
+        EXPECT_EQ(ui->objectForKey(key).toDictionary()->objectForKey("order"), order) << key.toStdString();
 
     // Not a free wall: the editor is opened for the left room, which is no real ceiling here.
     fw::LogCapture log;
