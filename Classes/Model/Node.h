@@ -98,6 +98,7 @@ public:
 
     // Geometry and height.
     fw::Point origin() const override;
+    fw::Object* roomObject() override { return this; }
     fw::Point pointValue() const override { return origin(); }
     void setOrigin(fw::Point origin);
     void translateAbout(fw::Point vector) override;

@@ -17,6 +17,9 @@ public:
     virtual IRoomWall* roomWallAt(size_t index) const = 0;
     virtual QString unique() const = 0;
     virtual fw::Point origin() const = 0;
+    // The object a reference keeps alive. The model's items answer it directly: a cast across
+    // their hierarchy cost more than the room finding's own work on a wall.
+    virtual fw::Object* roomObject() { return dynamic_cast<fw::Object*>(this); }
 
 protected:
     ~IRoomNode() = default;
@@ -31,6 +34,7 @@ public:
     virtual QString unique() const = 0;
     virtual bool isVirtualWall() const = 0;
     virtual bool isCursorWall() const = 0;
+    virtual fw::Object* roomObject() { return dynamic_cast<fw::Object*>(this); }  // as IRoomNode's
     // The other end seen from one end; null for a node that is neither.
     IRoomNode* roomCounterPart(const IRoomNode* node) const
     {
@@ -50,7 +54,7 @@ template <class I>
 class RoomGraphRef {
 public:
     RoomGraphRef() = default;
-    RoomGraphRef(I* item) : object_(dynamic_cast<fw::Object*>(item)), item_(item) {}
+    RoomGraphRef(I* item) : object_(item ? item->roomObject() : nullptr), item_(item) {}
     I* get() const { return item_; }
     I* operator->() const { return item_; }
     explicit operator bool() const { return item_ != nullptr; }

@@ -90,6 +90,7 @@ public:
     virtual int wallType();
     bool isVirtualWall() const override { return false; }
     bool isCursorWall() const override;
+    fw::Object* roomObject() override { return this; }
     void setIsCursorWall(bool flag);
     bool isUnderCursor() const;
     float delta() const;

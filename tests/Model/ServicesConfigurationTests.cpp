@@ -14,17 +14,19 @@
 #include <QtCore/QSet>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
-// The seams listed in the "Open seams" table of docs/ARCHITECTURE.md.
-QSet<QString> documentedOpenSeams()
+// The seams listed in the "Open seams" section of docs/ARCHITECTURE.md; none without the section.
+std::optional<QSet<QString>> documentedOpenSeams()
 {
     QFile f(testSourceDir() + QStringLiteral("/../docs/ARCHITECTURE.md"));
     if (!f.open(QIODevice::ReadOnly))
-        return {};
+        return std::nullopt;
     const QString text = QString::fromUtf8(f.readAll());
     const qsizetype start = text.indexOf(QLatin1String("#### Open seams"));
     if (start < 0)
-        return {};
+        return std::nullopt;
     const qsizetype end = text.indexOf(QLatin1String("\n#"), start + 1);
     const QString section = text.mid(start, end < 0 ? -1 : end - start);
     static const QRegularExpression row(QStringLiteral("^\\|\\s*`(\\w+)`\\s*\\|"), QRegularExpression::MultilineOption);
@@ -38,8 +40,9 @@ QSet<QString> documentedOpenSeams()
 TEST(ServicesConfiguration, EverySeamIsConnectedOrDocumentedAsOpen)
 {
     connectServices();
-    const QSet<QString> open = documentedOpenSeams();
-    ASSERT_FALSE(open.isEmpty()) << "no \"Open seams\" table in docs/ARCHITECTURE.md";
+    const std::optional<QSet<QString>> listed = documentedOpenSeams();
+    ASSERT_TRUE(listed) << "no \"Open seams\" section in docs/ARCHITECTURE.md";
+    const QSet<QString>& open = *listed;
     QSet<QString> seen;
     for (const fw::SeamInfo& s : fw::seams()) {
         seen.insert(s.name);
