@@ -51,10 +51,11 @@ bool ObjectNode::IsLeftOutOfFrame(const RenderContext& context)
            (context.frustumValid && context.IsCulled(GetAABB_Recursive()));
 }
 
-void ObjectNode::RenderSubNodes(RenderContext& context)
+void ObjectNode::CollectSubNodesToDraw(const RenderContext& context, std::vector<ObjectNode*>& out)
 {
     if (!context.frustumValid || subNodes.GetCount() < SubNodeCullIndex::kMinimumSubNodes) {
-        renderList(subNodes, context);
+        for (ObjectNode* n = subNodes.GetFirst(); n; n = n->GetNext())
+            out.push_back(n);
         return;
     }
     SubNodeCullIndex* index = cullIndex.load(std::memory_order_acquire);
@@ -66,8 +67,17 @@ void ObjectNode::RenderSubNodes(RenderContext& context)
         else
             delete made;
     }
+    index->Collect(*this, context, out);
+}
+
+void ObjectNode::RenderSubNodes(RenderContext& context)
+{
+    if (!context.frustumValid || subNodes.GetCount() < SubNodeCullIndex::kMinimumSubNodes) {
+        renderList(subNodes, context);
+        return;
+    }
     std::vector<ObjectNode*> drawn;
-    index->Collect(*this, context, drawn);
+    CollectSubNodesToDraw(context, drawn);
     for (ObjectNode* n : drawn)
         n->Render(context);
 }

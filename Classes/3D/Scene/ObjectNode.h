@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 class SceneNode;
 class ObjectNodeResource;
@@ -89,6 +90,8 @@ public:
     virtual void Render(RenderContext& context);
     // The sub-nodes (not the stencil ones) drawn in list order; a long list through its cull index.
     void RenderSubNodes(RenderContext& context);
+    // Those of them a frame draws: a long list's cull index leaves out what its frustum culls.
+    void CollectSubNodesToDraw(const RenderContext& context, std::vector<ObjectNode*>& out);
     // The room filter or the frustum leaves the node out of the frame.
     bool IsLeftOutOfFrame(const RenderContext& context);
     virtual void RenderPass_Default(RenderContext& context);

@@ -15,7 +15,7 @@ class RenderContext;
 class SubNodeCullIndex {
 public:
     // Below this many sub-nodes a frame tests each of them.
-    static constexpr int kMinimumSubNodes = 64;
+    static constexpr int kMinimumSubNodes = 16;
 
     // The owner's sub-nodes, in list order, that the context's frustum does not cull by the
     // tree's boxes (sub-nodes without a box always). Each still tests its own box when drawn.
