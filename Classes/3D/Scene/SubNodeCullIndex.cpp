@@ -71,6 +71,11 @@ void SubNodeCullIndex::build(ObjectNode& owner)
             entries.push_back({n, box, order});
     }
     listCount = order;
+    byOrder.resize(size_t(order));
+    for (const Entry& e : entries)
+        byOrder[size_t(e.order)] = e.node;
+    for (const Entry& e : unboxed)
+        byOrder[size_t(e.order)] = e.node;
     if (!entries.empty()) {
         tree.reserve(2 * entries.size() / kLeafSize + 2);
         buildRange(0, int(entries.size()));
@@ -80,7 +85,6 @@ void SubNodeCullIndex::build(ObjectNode& owner)
     for (size_t i = 0; i < unboxed.size(); ++i)
         at[unboxed[i].node] = -1 - int(i);
     listChanged = false;
-    ++builds;
 }
 
 int SubNodeCullIndex::buildRange(int first, int count)
@@ -114,32 +118,31 @@ int SubNodeCullIndex::buildRange(int first, int count)
 
 void SubNodeCullIndex::Collect(ObjectNode& owner, const RenderContext& context, std::vector<ObjectNode*>& out)
 {
-    std::vector<const Entry*> found;
-    {
-        std::lock_guard<std::mutex> g(mutex);
-        refresh(owner);
-        found.reserve(unboxed.size() + 64);
-        for (const Entry& e : unboxed)
-            found.push_back(&e);
-        if (!tree.empty()) {
-            std::vector<int> stack{0};
-            while (!stack.empty()) {
-                const TreeNode& t = tree[size_t(stack.back())];
-                stack.pop_back();
-                if (context.IsCulled(t.box))
-                    continue;
-                if (t.left < 0) {
-                    for (int i = t.first; i < t.first + t.count; ++i)
-                        found.push_back(&entries[size_t(i)]);
-                } else {
-                    stack.push_back(t.right);
-                    stack.push_back(t.left);
-                }
+    std::lock_guard<std::mutex> g(mutex);
+    refresh(owner);
+    // Places in the list, sorted back into list order at the end.
+    std::vector<int> found;
+    found.reserve(unboxed.size() + 256);
+    for (const Entry& e : unboxed)
+        found.push_back(e.order);
+    if (!tree.empty()) {
+        std::vector<int> stack{0};
+        while (!stack.empty()) {
+            const TreeNode& t = tree[size_t(stack.back())];
+            stack.pop_back();
+            if (context.IsCulled(t.box))
+                continue;
+            if (t.left < 0) {
+                for (int i = t.first; i < t.first + t.count; ++i)
+                    found.push_back(entries[size_t(i)].order);
+            } else {
+                stack.push_back(t.right);
+                stack.push_back(t.left);
             }
         }
-        std::sort(found.begin(), found.end(), [](const Entry* a, const Entry* b) { return a->order < b->order; });
-        out.reserve(out.size() + found.size());
-        for (const Entry* e : found)
-            out.push_back(e->node);
     }
+    std::sort(found.begin(), found.end());
+    out.reserve(out.size() + found.size());
+    for (int order : found)
+        out.push_back(byOrder[size_t(order)]);
 }

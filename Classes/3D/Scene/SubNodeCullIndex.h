@@ -22,8 +22,6 @@ public:
     void Collect(ObjectNode& owner, const RenderContext& context, std::vector<ObjectNode*>& out);
     // A box below the sub-node changed; null: the owner's list, or its own place, changed.
     void Changed(const ObjectNode* subNode);
-    // Rebuilds so far (a test's and a bench's figure).
-    int BuildCount() const { return builds; }
 
 private:
     struct Entry {
@@ -43,10 +41,10 @@ private:
     std::mutex mutex;
     bool listChanged = true;
     int listCount = -1;
-    int builds = 0;
     std::unordered_set<const ObjectNode*> changed;
     std::vector<Entry> entries;                   // boxed sub-nodes, in tree order
     std::vector<Entry> unboxed;                   // sub-nodes without a box, in list order
     std::unordered_map<const ObjectNode*, int> at;  // entry of a boxed sub-node; -1 - i for unboxed i
     std::vector<TreeNode> tree;
+    std::vector<ObjectNode*> byOrder;  // the list as last built
 };

@@ -4,6 +4,7 @@
 #include "Classes/3D/Scene/CameraNode.h"
 #include "Classes/3D/Scene/RenderContext.h"
 #include "FrustumFixtures.h"
+#include "tests/support/LookAt.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +18,6 @@ struct IndexCamera {
     pilVector3D<float> eye;
     pilVector3D<float> target;
 };
-
-pilTransform3D<float> indexLookAt(const pilVector3D<float>& eye, const pilVector3D<float>& target)
-{
-    const pilVector3D<float> back = (eye - target).Normalized();
-    const pilVector3D<float> up = std::fabs(back.y) > 0.99f ? pilVector3D<float>(0, 0, -1) : pilVector3D<float>(0, 1, 0);
-    const pilVector3D<float> right = up.Cross(back).Normalized();
-    pilTransform3D<float> t;
-    t.xAxis = right;
-    t.yAxis = back.Cross(right);
-    t.zAxis = back;
-    t.translation = eye;
-    return t;
-}
 
 const IndexCamera kIndexCameras[] = {
     {"above the middle, all in view", {50, 400, 50}, {50, 0, 50}},
@@ -64,7 +52,7 @@ protected:
 
     void aim(const IndexCamera& c)
     {
-        const pilTransform3D<float> view = RigidInverse(indexLookAt(c.eye, c.target));
+        const pilTransform3D<float> view = RigidInverse(lookAtTransform(c.eye, c.target));
         RenderContext::FrustumPlanes(PerspectiveTransform(50, 1.5f, 0.5f, 60) * view, context.frustum);
         context.frustumValid = true;
     }
