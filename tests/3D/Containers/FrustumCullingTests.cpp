@@ -3,6 +3,7 @@
 #include "WallSceneFixture.h"
 
 #include "Classes/3D/Scene/RenderContext.h"
+#include "tests/support/PixelDifference.h"
 
 namespace {
 
@@ -52,11 +53,7 @@ TEST_F(FrustumCulling, TheCulledFrameIsTheUnculledOneFromEveryCamera)
         const QImage without = render(c.eye, c.target, false);
         culledSomewhere += culled;
         ASSERT_FALSE(withCulling.isNull());
-        int differing = 0;
-        for (int y = 0; y < withCulling.height(); ++y)
-            for (int x = 0; x < withCulling.width(); ++x)
-                differing += withCulling.pixel(x, y) != without.pixel(x, y);
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(pixelDifference(withCulling, without).text(), "");
     }
     // The table has cameras that leave parts of the scene out: culling had boxes to drop.
     EXPECT_GT(culledSomewhere, 0);
@@ -92,10 +89,6 @@ TEST_F(FrustumCulling, AGridOfRoomsDrawsTheSamePictureThroughTheRootsCullIndex)
         const QImage withCulling = render(c.eye, c.target, true, &culled);
         const QImage without = render(c.eye, c.target, false);
         ASSERT_FALSE(withCulling.isNull());
-        int differing = 0;
-        for (int y = 0; y < withCulling.height(); ++y)
-            for (int x = 0; x < withCulling.width(); ++x)
-                differing += withCulling.pixel(x, y) != without.pixel(x, y);
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(pixelDifference(withCulling, without).text(), "");
     }
 }
