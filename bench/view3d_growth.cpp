@@ -10,6 +10,7 @@
 #include "GLBenchApp.h"
 #include "GrowthReport.h"
 #include "Classes/3D/Containers/BuildingScene.h"
+#include "Classes/3D/Scene/ObjectNodeReadContext.h"
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/3D/View/CameraTargetManager.h"
 #include "Classes/3D/View/GLView.h"
@@ -76,6 +77,7 @@ bool growthPlaceCamera(MyDocument* doc, fw::Point center, float height, float ro
     const pilTransform3D<float> want = CameraTransformFor(center, height, rotation, tilt);
     SceneNode* graph = doc->buildingScene()->sceneNode();
     const bool placed = fw::RunLoop::main().runFor(120, [&] {
+        ObjectNodeReadContext reading(graph);  // the view thread writes it under the write lock
         ObjectNode* cam = graph->GetActiveCamera();
         return cam && std::fabs(cam->GetTransform().translation.x - want.translation.x) < 1e-2f &&
                std::fabs(cam->GetTransform().translation.z - want.translation.z) < 1e-2f;

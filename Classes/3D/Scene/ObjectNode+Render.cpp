@@ -7,6 +7,7 @@
 #include "Classes/3D/Scene/ObjectNode.h"
 #include "Classes/3D/Scene/Ray.h"
 #include "Classes/3D/Scene/RenderContext.h"
+#include "Classes/3D/Scene/SubNodeCullIndex.h"
 #include "Platform/GL/GL.h"
 
 namespace {
@@ -44,11 +45,46 @@ bool rayEntersWithin(const RayQuery& q, const Ray& ray, const AABB& box)
 }
 }  // namespace
 
+bool ObjectNode::IsLeftOutOfFrame(const RenderContext& context)
+{
+    return !acceptedByRoomSet(*this, context.acceptedRoomSet) ||
+           (context.frustumValid && context.IsCulled(GetAABB_Recursive()));
+}
+
+void ObjectNode::CollectSubNodesToDraw(const RenderContext& context, std::vector<ObjectNode*>& out)
+{
+    if (!context.frustumValid || subNodes.GetCount() < SubNodeCullIndex::kMinimumSubNodes) {
+        for (ObjectNode* n = subNodes.GetFirst(); n; n = n->GetNext())
+            out.push_back(n);
+        return;
+    }
+    SubNodeCullIndex* index = cullIndex.load(std::memory_order_acquire);
+    if (!index) {
+        // Frames of two views may reach it at once; the one that loses gives its copy back.
+        auto* made = new SubNodeCullIndex;
+        if (cullIndex.compare_exchange_strong(index, made, std::memory_order_acq_rel))
+            index = made;
+        else
+            delete made;
+    }
+    index->Collect(*this, context, out);
+}
+
+void ObjectNode::RenderSubNodes(RenderContext& context)
+{
+    if (!context.frustumValid || subNodes.GetCount() < SubNodeCullIndex::kMinimumSubNodes) {
+        renderList(subNodes, context);
+        return;
+    }
+    std::vector<ObjectNode*> drawn;
+    CollectSubNodesToDraw(context, drawn);
+    for (ObjectNode* n : drawn)
+        n->Render(context);
+}
+
 void ObjectNode::Render(RenderContext& context)
 {
-    if (!acceptedByRoomSet(*this, context.acceptedRoomSet))
-        return;
-    if (context.frustumValid && context.IsCulled(GetAABB_Recursive()))
+    if (IsLeftOutOfFrame(context))
         return;
     const pilTransform3D<float> savedTransform = context.transform;
     const bool pushed = !hasFlag(IdentityTransform);
@@ -89,7 +125,7 @@ void ObjectNode::Render(RenderContext& context)
     }
 
     context.CallRenderPass(*this);
-    renderList(subNodes, context);
+    RenderSubNodes(context);
 
     if (stencils) {
         stencilTest(false);

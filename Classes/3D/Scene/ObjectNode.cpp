@@ -4,6 +4,7 @@
 #include "Classes/3D/Scene/ObjectNodeResource.h"
 #include "Classes/3D/Scene/ObjectNodeResourceInstanceData.h"
 #include "Classes/3D/Scene/SceneNode.h"
+#include "Classes/3D/Scene/SubNodeCullIndex.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Value.h"
 
@@ -132,6 +133,8 @@ void ObjectNode::DeleteSubNodes()
         child->parent = nullptr;
         child->Delete();
     }
+    if (SubNodeCullIndex* index = cullIndex.load(std::memory_order_acquire))
+        index->Changed(nullptr);
 }
 
 ObjectNode::~ObjectNode()
@@ -149,6 +152,7 @@ ObjectNode::~ObjectNode()
         s->parent = nullptr;
     stencilSubNodes.Clear();
     subNodes.Clear();
+    delete cullIndex.exchange(nullptr);
 }
 
 ObjectNode* ObjectNode::GetOwnerNode() { return this; }
@@ -261,8 +265,12 @@ AABB ObjectNode::ComputeAABB_Recursive()
 
 void ObjectNode::InvalidateAABB()
 {
-    for (ObjectNode* n = this; n; n = n->parent)
+    const ObjectNode* from = nullptr;
+    for (ObjectNode* n = this; n; from = n, n = n->parent) {
         n->clearFlag(SubtreeAABBValid);
+        if (SubNodeCullIndex* index = n->cullIndex.load(std::memory_order_acquire))
+            index->Changed(from);
+    }
 }
 
 bool ObjectNode::IsInAcceptedRooms(const RoomIdSet& acceptedRooms) const

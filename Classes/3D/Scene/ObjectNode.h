@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 class SceneNode;
 class ObjectNodeResource;
@@ -39,6 +40,8 @@ struct NodeImageRequest;
 class QImage;
 
 using RoomIdSet = Set<int, IntComparer>;
+
+class SubNodeCullIndex;
 
 class ObjectNode : public pilLinkedElement<ObjectNode> {
 public:
@@ -85,6 +88,12 @@ public:
     virtual void InvalidateAABB();
     virtual bool IsInAcceptedRooms(const RoomIdSet& acceptedRooms) const;
     virtual void Render(RenderContext& context);
+    // The sub-nodes (not the stencil ones) drawn in list order; a long list through its cull index.
+    void RenderSubNodes(RenderContext& context);
+    // Those of them a frame draws: a long list's cull index leaves out what its frustum culls.
+    void CollectSubNodesToDraw(const RenderContext& context, std::vector<ObjectNode*>& out);
+    // The room filter or the frustum leaves the node out of the frame.
+    bool IsLeftOutOfFrame(const RenderContext& context);
     virtual void RenderPass_Default(RenderContext& context);
     virtual void RenderPass_NoHighlight(RenderContext& context);
     virtual void RenderPass_GeometryOnly(RenderContext& context);
@@ -255,6 +264,8 @@ private:
     int lightMappingPriority = -1;
     std::atomic<SceneNode*> sceneNode{nullptr};
     std::atomic<SceneNode*> pendingInsertion{nullptr};
+    // Made by the first frame that draws a long sub-node list; told of every box change below.
+    std::atomic<SubNodeCullIndex*> cullIndex{nullptr};
     int updateSuspensionCount = 0;
     // Readers holding only the read lock fill the caches at the same time; they compute the
     // same values, and this guards the copy in and out.

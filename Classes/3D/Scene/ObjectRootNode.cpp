@@ -103,6 +103,9 @@ void* ObjectRootNode::GetProperty(const QString& name, void* defaultValue) const
 
 void ObjectRootNode::Render(RenderContext& context)
 {
+    // Left out before its GL state is saved: most roots of a large plan are outside the frame.
+    if (IsLeftOutOfFrame(context))
+        return;
     std::unique_ptr<GLStateCache> saved = OpenGL::CurrentStateCache() ? GLStateCache::Save() : nullptr;
     const bool root = IsObjectRoot();
     ReflectionPlaneNode* plane = context.reflectionPlaneNode;

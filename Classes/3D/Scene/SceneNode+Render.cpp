@@ -86,8 +86,7 @@ void clearTo(float r, float g, float b, float a)
 
 void renderSubNodes(ObjectNode& scene, RenderContext& context)
 {
-    for (ObjectNode* n = scene.GetSubNodes().GetFirst(); n; n = n->GetNext())
-        n->Render(context);
+    scene.RenderSubNodes(context);
 }
 
 // The subtree's box in its parent's frame, marked at its corners under that frame.

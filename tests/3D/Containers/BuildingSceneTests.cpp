@@ -1,6 +1,7 @@
 // The document's building scene on real GL (llvmpipe under Xvfb): made with the document's
 // window, lit by its sun; the frozen switch of the scene feed; light-map progress and the
 // document's notices; clicks; borrowed graphs; teardown on the main thread.
+#include "tests/support/LookAt.h"
 #include "Classes/3D/Containers/BuildingScene.h"
 #include "Classes/3D/Resources/Material.h"
 #include "Classes/3D/Resources/MeshCreator.h"
@@ -41,18 +42,6 @@
 namespace {
 constexpr int kWidth = 240;
 constexpr int kHeight = 180;
-
-pilTransform3D<float> cameraLookAt(const pilVector3D<float>& eye, const pilVector3D<float>& target)
-{
-    const pilVector3D<float> back = (eye - target).Normalized();
-    const pilVector3D<float> right = pilVector3D<float>(0, 1, 0).Cross(back).Normalized();
-    pilTransform3D<float> t;
-    t.xAxis = right;
-    t.yAxis = back.Cross(right);
-    t.zAxis = back;
-    t.translation = eye;
-    return t;
-}
 
 ObjectRootNode* redBox()
 {
@@ -214,7 +203,7 @@ TEST_F(BuildingSceneTest, TheDocumentsSceneRendersAFrameLitByItsSun)
     // The document's main 3D view asks for light mapping; this frame is about the sun's direct light.
     graph->SetProperty(QStringLiteral("lightingMode"), 1);
     graph->InsertSubNode(graph, redBox());
-    graph->SetNodeTransform(graph->GetActiveCamera(), cameraLookAt({600, 450, -500}, {0, 100, 0}));
+    graph->SetNodeTransform(graph->GetActiveCamera(), lookAtTransform({600, 450, -500}, {0, 100, 0}));
     settleGraph(graph);
     fw::LogCapture log;
     const QImage lit = render();
@@ -415,7 +404,7 @@ TEST_F(BuildingSceneTest, APreviewSharingTheGraphDrawsOnlyItsVisibleObjects)
     other->SetTransform(pilTransform3D<float>::Translation({0, 0, 400}));  // nearer the camera
     graph->InsertSubNode(graph, shown);
     graph->InsertSubNode(graph, other);
-    graph->SetNodeTransform(graph->GetActiveCamera(), cameraLookAt({0, 0, 900}, {0, 0, 0}));
+    graph->SetNodeTransform(graph->GetActiveCamera(), lookAtTransform({0, 0, 900}, {0, 0, 0}));
     settleGraph(graph);
     auto reds = [](const QImage& image) {
         int n = 0;

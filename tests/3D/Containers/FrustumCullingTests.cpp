@@ -3,6 +3,7 @@
 #include "WallSceneFixture.h"
 
 #include "Classes/3D/Scene/RenderContext.h"
+#include "tests/support/PixelDifference.h"
 
 namespace {
 
@@ -52,12 +53,42 @@ TEST_F(FrustumCulling, TheCulledFrameIsTheUnculledOneFromEveryCamera)
         const QImage without = render(c.eye, c.target, false);
         culledSomewhere += culled;
         ASSERT_FALSE(withCulling.isNull());
-        int differing = 0;
-        for (int y = 0; y < withCulling.height(); ++y)
-            for (int x = 0; x < withCulling.width(); ++x)
-                differing += withCulling.pixel(x, y) != without.pixel(x, y);
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(pixelDifference(withCulling, without).text(), "");
     }
     // The table has cameras that leave parts of the scene out: culling had boxes to drop.
     EXPECT_GT(culledSomewhere, 0);
+}
+
+TEST_F(FrustumCulling, AGridOfRoomsDrawsTheSamePictureThroughTheRootsCullIndex)
+{
+    // Six by six rooms of 200: 84 walls and 49 junctions under the root, a list long enough for
+    // its cull index.
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        for (int i = 0; i <= 6; ++i)
+            for (int j = 0; j < 6; ++j) {
+                wall(a, {200.0 * j, 200.0 * i}, {200.0 * (j + 1), 200.0 * i});
+                wall(a, {200.0 * i, 200.0 * j}, {200.0 * i, 200.0 * (j + 1)});
+            }
+    }
+    settle();
+    graph->SetProperty(QStringLiteral("lightingMode"), 0);
+    ASSERT_GE(graph->GetSubNodes().GetCount(), 64);
+    const CullingCamera cameras[] = {
+        {"above the grid, all in view", {600, 2400, 600}, {600, 0, 600}},
+        {"inside a corner room, along the diagonal", {30, 150, 30}, {1200, 100, 1200}},
+        {"inside a middle room, facing a wall", {500, 150, 500}, {700, 150, 500}},
+        {"inside a middle room, looking up into a corner", {510, 40, 510}, {590, 250, 590}},
+        {"outside, along the south face", {-100, 150, 1250}, {1300, 150, 1250}},
+        {"outside, facing away from the grid", {600, 150, -300}, {600, 150, -3000}},
+        {"far out, the grid at the edge of the picture", {-1500, 800, -1500}, {-200, 0, 1400}},
+    };
+    for (const CullingCamera& c : cameras) {
+        SCOPED_TRACE(c.name);
+        int culled = 0;
+        const QImage withCulling = render(c.eye, c.target, true, &culled);
+        const QImage without = render(c.eye, c.target, false);
+        ASSERT_FALSE(withCulling.isNull());
+        EXPECT_EQ(pixelDifference(withCulling, without).text(), "");
+    }
 }

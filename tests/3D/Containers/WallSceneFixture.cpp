@@ -7,6 +7,7 @@
 #include "Classes/3D/Resources/MeshNodeResource.h"
 #include "Classes/3D/Resources/OpenGL.h"
 #include "Classes/3D/Scene/RenderContext.h"
+#include "tests/support/LookAt.h"
 #include "Classes/Building/Ceiling.h"
 #include "Classes/Transactions/SFMarker.h"
 #include "Platform/Core/RunLoop.h"
@@ -139,26 +140,11 @@ NodeContainer* WallSceneFixture::containerOf(Node* n) const
     return dynamic_cast<NodeContainer*>(static_cast<ObjectNode*>(n->nodeContainer()));
 }
 
-namespace {
-pilTransform3D<float> lookAt(const pilVector3D<float>& eye, const pilVector3D<float>& target)
-{
-    const pilVector3D<float> back = (eye - target).Normalized();
-    // Straight down, the plan's -y is up on the picture.
-    const pilVector3D<float> up = std::fabs(back.y) > 0.99f ? pilVector3D<float>(0, 0, -1) : pilVector3D<float>(0, 1, 0);
-    const pilVector3D<float> right = up.Cross(back).Normalized();
-    pilTransform3D<float> t;
-    t.xAxis = right;
-    t.yAxis = back.Cross(right);
-    t.zAxis = back;
-    t.translation = eye;
-    return t;
-}
-}  // namespace
 
 QImage WallSceneFixture::render(const pilVector3D<float>& eye, const pilVector3D<float>& target, bool cull,
                                 int* culled)
 {
-    graph->SetNodeTransform(graph->GetActiveCamera(), lookAt(eye, target));
+    graph->SetNodeTransform(graph->GetActiveCamera(), lookAtTransform(eye, target));
     settle();
     return renderFrame("WallSceneFixture", cull, culled);
 }

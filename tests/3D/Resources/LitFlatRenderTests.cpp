@@ -13,6 +13,7 @@
 #include "Platform/Core/RunLoop.h"
 #include "bench/LightFlat.h"
 #include "tests/support/FramebufferImage.h"
+#include "tests/support/LookAt.h"
 #include "tests/support/SceneFramebuffer.h"
 
 #include <QtCore/QCoreApplication>
@@ -22,18 +23,6 @@
 #include <memory>
 
 namespace {
-
-pilTransform3D<float> flatLookAt(const pilVector3D<float>& eye, const pilVector3D<float>& target)
-{
-    const pilVector3D<float> back = (eye - target).Normalized();
-    const pilVector3D<float> right = pilVector3D<float>(0, 1, 0).Cross(back).Normalized();
-    pilTransform3D<float> t;
-    t.xAxis = right;
-    t.yAxis = back.Cross(right);
-    t.zAxis = back;
-    t.translation = eye;
-    return t;
-}
 
 class LitFlat : public GLFixture {
 public:
@@ -96,7 +85,7 @@ TEST_F(LitFlat, TheBakedFlatIsDrawnWithItsLightMaps)
     // From above and in front; the ceilings turn their backs to the camera and are culled.
     auto* camera = dynamic_cast<CameraNode*>(scene->GetActiveCamera());
     ASSERT_NE(camera, nullptr);
-    scene->SetNodeTransform(camera, flatLookAt({1000, 1500, 1450}, {1000, 0, 350}));
+    scene->SetNodeTransform(camera, lookAtTransform({1000, 1500, 1450}, {1000, 0, 350}));
     settle();
     const QImage image = render();
     image.save(QCoreApplication::applicationDirPath() + QStringLiteral("/lit_flat.png"));

@@ -2,6 +2,7 @@
 // icon size at every zoom, the archive, and the road of its values into the scene's camera.
 #include "ViewFixture.h"
 
+#include "Classes/3D/Scene/ObjectNodeReadContext.h"
 #include "Classes/3D/View/CameraTargetManager.h"
 #include "Classes/Building/Building.h"
 #include "Platform/Archive/KeyedArchiver.h"
@@ -18,6 +19,8 @@ namespace {
 bool sceneCameraBecomes(SceneNode* graph, const pilTransform3D<float>& expected)
 {
     auto matches = [&] {
+        // The view thread replaces the transform under the write lock.
+        ObjectNodeReadContext reading(graph);
         ObjectNode* cam = graph->GetActiveCamera();
         if (!cam)
             return false;

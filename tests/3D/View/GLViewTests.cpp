@@ -3,6 +3,7 @@
 // focus and routing.
 #include "ViewFixture.h"
 
+#include "Classes/3D/Scene/ObjectNodeReadContext.h"
 #include "Classes/3D/View/MainGLView.h"
 #include "Classes/3D/Scene/RenderContext.h"
 #include "Classes/3D/View/CameraTargetManager.h"
@@ -84,6 +85,7 @@ TEST_F(DocumentTest, AFrameDrawnFromTheCameraShowsTheBuildingAndTurnsWithIt)
         camera->endSyncWithTargetImmediately();
         const pilTransform3D<float> want = CameraTransformFor(fw::Point(0, 700), 100, heading, 0);
         fw::RunLoop::main().runFor(3, [&] {
+            ObjectNodeReadContext reading(graph);  // the view thread writes it under the write lock
             ObjectNode* cam = graph->GetActiveCamera();
             return cam && std::fabs(cam->GetTransform().zAxis.z - want.zAxis.z) < 1e-4f &&
                    std::fabs(cam->GetTransform().translation.z - want.translation.z) < 1e-2f;
