@@ -292,15 +292,18 @@ std::optional<PlanPolygon> CSelectable::_buildSeparationPath()
     return PlanPolygon::polygonWithPoints(points, function);
 }
 
-PlanPolygon CSelectable::innerPointPath()
+const PlanPolygon& CSelectable::innerPointPath()
 {
     const NodeStubList& points = innerPoints();
+    if (_innerPointPath)
+        return *_innerPointPath;
     if (points.size() < 3)
-        return PlanPolygon();
+        return _innerPointPath.emplace();
     std::vector<fw::Point> origins;
+    origins.reserve(points.size());
     for (const NodeStubRef& p : points)
         origins.push_back(p->origin());
-    return PlanPolygon::polygonWithPoints(origins, "-[CSelectable innerPointPath]");
+    return _innerPointPath.emplace(PlanPolygon::polygonWithPoints(origins, "-[CSelectable innerPointPath]"));
 }
 
 bool CSelectable::containsPoint(const fw::Point& p)
@@ -309,13 +312,13 @@ bool CSelectable::containsPoint(const fw::Point& p)
         fw::logf("%s - %@", "vbpBezierPathContainsPoint", "pPt contains nan-values");
         return false;
     }
-    const PlanPolygon path = innerPointPath();
+    const PlanPolygon& path = innerPointPath();
     return !path.isEmpty() && path.containsPoint(p);
 }
 
 fw::Rect CSelectable::closeBounds()
 {
-    const PlanPolygon path = innerPointPath();
+    const PlanPolygon& path = innerPointPath();
     return path.isEmpty() ? fw::Rect() : path.bounds();
 }
 
@@ -529,6 +532,7 @@ void CSelectable::_dropGeometry()
     _wallSidesToCheck = true;
     _roomValidity = -1;
     _innerPoints.reset();
+    _innerPointPath.reset();
     _separationPath.reset();
     _nodeBounds.reset();
 }

@@ -72,7 +72,7 @@ public:
     QString areaString();
 
     // Plan geometry.
-    PlanPolygon innerPointPath();
+    const PlanPolygon& innerPointPath();  // kept until the corners change
     bool containsPoint(const fw::Point& point);  // NaN points are never inside
     fw::Rect closeBounds() override;
     // The lowest floor and the highest ceiling height of the room over its outline corners,
@@ -150,6 +150,8 @@ private:
     fw::Ref<Triangulation> _triangulation;
     int _roomValidity = -1;
     std::optional<NodeStubList> _innerPoints;
+    // Built from the same corners as they are (each frame asks every room whether the camera is in it).
+    std::optional<PlanPolygon> _innerPointPath;
     std::optional<std::optional<PlanPolygon>> _separationPath;
     std::optional<CeilingDetails> _ceilingDetails;
     std::optional<float> _area;
