@@ -6,6 +6,8 @@
 #   ./dev.sh tsan      the threaded tests in a ThreadSanitizer build
 #   ./dev.sh fuzz      every fuzz target for a bounded time (clang)
 #   ./dev.sh build     install what is missing and build
+#   ./dev.sh install   install what any step needs (the sanitizers' clang too)
+#   ./dev.sh tsan-build / sanitizer-build   only the build of the tsan / sanitize step
 #   ./dev.sh repeats N R EXE ...   R repeats of EXE shared out between N processes at once (tsan uses it)
 #   ./dev.sh twice     the quick test folders whole, each twice in one process (test runs it)
 set -e
@@ -94,6 +96,15 @@ sanitizer_build() {
     configure build-san -DCMAKE_CXX_COMPILER=clang++ -DDOMOVIA_SANITIZE=ON -DDOMOVIA_FUZZ=ON \
         -DDOMOVIA_BENCH=OFF "$SANITIZER_OPT"
     cmake --build build-san "$@"
+}
+
+# The ThreadSanitizer build of the threaded test folders: one build of the executables, so that
+# both cores compile and link throughout.
+tsan_build() {
+    configure build-tsan -DDOMOVIA_TSAN=ON -DDOMOVIA_BENCH=OFF "$SANITIZER_OPT"
+    targets=""
+    for t in $TSAN_TESTS; do targets="$targets test_$t"; done
+    cmake --build build-tsan --target $targets
 }
 
 # The allocation and free stacks AddressSanitizer records (sanitize, fuzz).
@@ -286,11 +297,7 @@ fuzz)
 tsan)
     timed "install" install_missing
     cache_size
-    configure build-tsan -DDOMOVIA_TSAN=ON -DDOMOVIA_BENCH=OFF "$SANITIZER_OPT"
-    # One build of the executables, so that both cores compile and link throughout.
-    targets=""
-    for t in $TSAN_TESTS; do targets="$targets test_$t"; done
-    timed "tsan build" cmake --build build-tsan --target $targets
+    timed "tsan build" tsan_build
     # Each folder's tests in one process or, for the big ones, shared out between several; as many
     # processes at once as there are cores (one display for them all); then each folder's threaded
     # suites, TSAN_REPEAT repeats shared out between the cores.
@@ -395,8 +402,18 @@ build)
     cache_size
     build build "$PLAIN_OPT"
     ;;
+install)
+    PACKAGES="$PACKAGES clang libclang-rt-14-dev" install_missing
+    cache_size
+    ;;
+tsan-build)
+    timed "tsan build" tsan_build
+    ;;
+sanitizer-build)
+    timed "sanitizer build" sanitizer_build
+    ;;
 *)
-    echo "usage: $0 run|test|sanitize|tsan|fuzz|build|twice" >&2
+    echo "usage: $0 run|test|sanitize|tsan|fuzz|build|twice|install|tsan-build|sanitizer-build" >&2
     exit 2
     ;;
 esac
