@@ -42,6 +42,14 @@ void expectRect(const Rect& got, const Rect& want, const char* what)
     EXPECT_EQ(stringFromRect(got).toStdString(), stringFromRect(want).toStdString()) << what;
 }
 
+// The window's frame, once the window system has placed it: on a loaded machine the frame it was
+// mapped with may reach Qt after the window is exposed.
+void expectFrame(Window* w, const Rect& want, const char* what)
+{
+    QTest::qWaitFor([&] { return stringFromRect(w->frame()) == stringFromRect(want); }, 2000);
+    expectRect(w->frame(), want, what);
+}
+
 }  // namespace
 
 TEST_F(WindowFrameTest, AFrameSetBeforeTheWindowShowsIsTheFrameItShowsWith)
@@ -52,7 +60,7 @@ TEST_F(WindowFrameTest, AFrameSetBeforeTheWindowShowsIsTheFrameItShowsWith)
         Ref<Window> w = makeWindow();
         w->setFrame(asked, false);
         show(w.get());
-        expectRect(w->frame(), asked, i == 0 ? "first window" : "second window");
+        expectFrame(w.get(), asked, i == 0 ? "first window" : "second window");
         // The title bar and borders are the window system's: the window's own rectangle is inside.
         if (frames.active())
             expectRect(w->contentRectForFrameRect(w->frame()),
@@ -71,7 +79,7 @@ TEST_F(WindowFrameTest, ASavedFrameComesBackAsItWasSavedEveryTime)
         ASSERT_TRUE(w->setFrameUsingName("FrameTest"));
         w->setFrameAutosaveName("FrameTest");
         show(w.get());
-        expectRect(w->frame(), saved, "shown");
+        expectFrame(w.get(), saved, "shown");
         EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("NSWindow Frame FrameTest").toStdString(),
                   stringFromRect(saved).toStdString())
             << "open " << open;
@@ -99,7 +107,7 @@ TEST_F(WindowFrameTest, ASavedFrameComesBackWithinTheScreensVisibleFrame)
         Ref<Window> w = makeWindow();
         ASSERT_TRUE(w->setFrameUsingName("FrameTest")) << c.what;
         show(w.get());
-        expectRect(w->frame(), c.restored, c.what);
+        expectFrame(w.get(), c.restored, c.what);
         w->close();
     }
     // Nothing saved, or too small a frame: nothing is taken.
