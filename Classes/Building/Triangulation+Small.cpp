@@ -410,30 +410,29 @@ bool SmallRingClipper<N>::clip()
 
 }  // namespace
 
-template <uint32_t N>
-static bool smallRingClipWith(SmallRingClipper<N>& clipper, const NodeStubList& stubs, ITriangulationSource* source,
-                              std::vector<fw::Ref<Poly>>& triangles)
+template <uint32_t N, class Triangles>
+static bool smallRingClipWith(SmallRingClipper<N>& clipper, const NodeStubList& stubs, Triangles& triangles)
 {
     if (!clipper.load(stubs) || !clipper.clip())
         return false;
-    triangles.reserve(clipper.triangleCount);
+    triangles.resize(clipper.triangleCount);
     for (uint32_t k = 0; k < clipper.triangleCount; ++k) {
         const auto* t = clipper.triangles[k];
-        triangles.push_back(Poly::polyWithTriangulationSource(source, t[0], t[1], t[2]));
+        triangles[k] = {t[0], t[1], t[2]};
     }
     return true;
 }
 
-template <uint32_t N>
-static bool smallRingClip(const NodeStubList& stubs, ITriangulationSource* source, std::vector<fw::Ref<Poly>>& triangles)
+template <uint32_t N, class Triangles>
+static bool smallRingClip(const NodeStubList& stubs, Triangles& triangles)
 {
     if constexpr (N <= 512) {
         SmallRingClipper<N> clipper;
-        return smallRingClipWith(clipper, stubs, source, triangles);
+        return smallRingClipWith(clipper, stubs, triangles);
     } else {
         // Too large for a thread's stack: one allocation, left unset as on the stack.
         const std::unique_ptr<SmallRingClipper<N>> clipper(new SmallRingClipper<N>);
-        return smallRingClipWith(*clipper, stubs, source, triangles);
+        return smallRingClipWith(*clipper, stubs, triangles);
     }
 }
 
@@ -442,8 +441,8 @@ bool Triangulation::_triangulateSmallRing(const NodeStubList& stubs)
     // The smallest rings on arrays that fit them: setting up the larger ones costs a share of a
     // small ring's time.
     if (stubs.size() <= 64)
-        return smallRingClip<64>(stubs, _triangulationSource, _triangles);
+        return smallRingClip<64>(stubs, _corners);
     if (stubs.size() <= 512)
-        return smallRingClip<512>(stubs, _triangulationSource, _triangles);
-    return smallRingClip<uint32_t(kSmallRing)>(stubs, _triangulationSource, _triangles);
+        return smallRingClip<512>(stubs, _corners);
+    return smallRingClip<uint32_t(kSmallRing)>(stubs, _corners);
 }
