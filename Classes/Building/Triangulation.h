@@ -39,7 +39,7 @@ public:
     // Rings of up to kSmallRing corners, all on distinct points, are clipped on the stack by a
     // copy of the general loop that leaves out what such rings never need; both give the same
     // triangles. Set before the first clipping to run the general loop alone (to compare).
-    static constexpr size_t kSmallRing = 1024;
+    static constexpr size_t kSmallRing = 65536;
     void setUsesGeneralClippingOnly(bool only) { _generalClippingOnly = only; }
     bool clippedOnTheStack() const { return _clippedOnTheStack; }  // the last clipping
 
