@@ -134,7 +134,7 @@ private:
     // Large rings whose blocking corners leave most cells of the grid empty (along a line or
     // a circle: combs, stars) file them in the general loop's point tree instead, whose turned
     // boxes keep the long thin ears beside them out; spread corners read fewer in the grid.
-    static constexpr bool kMayUseTree = N > 1024;
+    static constexpr bool kMayUseTree = N > 512;
     std::vector<fw::Point> treePoints_;
     std::optional<TrianglePointTree> tree_;
     bool grid_ = false;
@@ -250,7 +250,7 @@ void SmallRingClipper<N>::fileBlockers(const Index* picked)
         uint32_t occupied = 0;
         for (uint32_t c = 0; c < cells; ++c)
             occupied += cellStart_[c + 1] != cellStart_[c];
-        if (4 * occupied < cells) {
+        if (5 * occupied < cells) {
             grid_ = false;
             treePoints_.assign(o_.items, o_.items + size_);
             tree_.emplace(treePoints_, std::vector<uint32_t>(picked, picked + blockerCount_));
@@ -326,6 +326,13 @@ void SmallRingClipper<N>::dropFolds(uint32_t& position)
 template <uint32_t N>
 bool SmallRingClipper<N>::enclosesNoArea() const
 {
+    if (count_ == 3) {
+        // The sum below for three corners: the terms of the sides from and back to the first
+        // corner are zero, and the middle one is the cross product.
+        const fw::Point &o = o_[first_], &p = o_[next_[first_]], &q = o_[next_[next_[first_]]];
+        const double term = (p.x - o.x) * (q.y - o.y) - (q.x - o.x) * (p.y - o.y);
+        return std::fabs(term) <= 1e-12 * std::fabs(term) || triangulation::orientation(o, p, q) == 0;
+    }
     double twiceArea = 0, scale = 0;
     const fw::Point& o = o_[first_];
     for (uint32_t u = first_, k = 0; k < count_; ++k, u = next_[u]) {
