@@ -1,8 +1,7 @@
-// The clipping of small rings on the stack. Where no two corners share a point, the general
-// loop's twin tests pass at once, no corner is dropped as repeated, its point table is the
-// identity and its point tree a plain scan; this is that loop, step for step and in the same
-// order, on arrays of the ring's size, so the triangles are the same and nothing is allocated
-// but the triangles.
+// The clipping of rings on arrays. Where no two corners share a point, the general loop's twin
+// tests pass at once, no corner is dropped as repeated and its point table is the identity;
+// this is that loop, step for step and in the same order, on arrays of the ring's size class
+// (on the stack up to 512 corners, one allocation beyond), so the triangles are the same.
 #include "Classes/Building/Triangulation.h"
 
 #include "Classes/Building/TriangulationIndex.h"

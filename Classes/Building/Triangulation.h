@@ -36,7 +36,7 @@ public:
     Poly* triangleForNodeUnique1(const QString& nodeUnique1, const QString& andNodeUnique2) const;
     Poly* triangleForNodeUnique(const QString& unique) const;
 
-    // Rings of up to kSmallRing corners, all on distinct points, are clipped on the stack by a
+    // Rings of up to kSmallRing corners, all on distinct points, are clipped on arrays by a
     // copy of the general loop that leaves out what such rings never need; both give the same
     // triangles. Set before the first clipping to run the general loop alone (to compare).
     static constexpr size_t kSmallRing = 65536;
