@@ -121,6 +121,14 @@ double timeRing(const Outline& p, int rounds, double ms)
     return best;
 }
 
+// Out of line, so that an instruction count can be limited to it
+// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*callRepeatedly*').
+[[gnu::noinline]] void callRepeatedly(ITriangulationSource* source, long calls)
+{
+    for (long i = 0; i < calls; ++i)
+        TriangleFacade::trianglesForTriangulationSource(source, false);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -172,8 +180,7 @@ int main(int argc, char** argv)
             if (ring.name != argv[3])
                 continue;
             TestSource source(ring.points);
-            for (long i = 0; i < calls; ++i)
-                TriangleFacade::trianglesForTriangulationSource(&source, false);
+            callRepeatedly(&source, calls);
         }
         return 0;
     }

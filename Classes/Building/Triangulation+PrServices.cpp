@@ -175,8 +175,8 @@ bool Triangulation::_needsRebuildAfterGeometryChanged() const
         all[i] = i;
     RemainingOutline outline(table.origins, all);
     double twiceArea = 0;
-    for (const auto& t : _triangles) {
-        const uint64_t a = t->index1(), b = t->index2(), c = t->index3();
+    for (const Corners& t : _corners) {
+        const uint64_t a = t.a, b = t.b, c = t.c;
         if (a >= stubs.size() || b >= stubs.size() || c >= stubs.size())
             return true;
         if (!_polyIsValid(a, b, c, lookup))

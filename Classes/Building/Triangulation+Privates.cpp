@@ -49,7 +49,7 @@ void Triangulation::_triangulate(bool pointsChecked)
     if (_clippedOnTheStack)
         return;
     const PointTable table = _pointTable(stubs);
-    _triangles.reserve(n - 2);
+    _corners.reserve(n - 2);
     Remaining remaining(n);
     _dropRepeatedPoints(remaining, table);
     const EarTestIndex lookup = _polygonFromNodeStubs(table, true);
@@ -112,8 +112,7 @@ void Triangulation::_triangulate(bool pointsChecked)
 
 void Triangulation::_appendTriangle(uint32_t p, uint32_t c, uint32_t n, const PointTable& table)
 {
-    _triangles.push_back(
-        Poly::polyWithTriangulationSource(_triangulationSource, table.firstPosition[p], table.firstPosition[c], table.firstPosition[n]));
+    _corners.push_back({uint32_t(table.firstPosition[p]), uint32_t(table.firstPosition[c]), uint32_t(table.firstPosition[n])});
 }
 
 bool Triangulation::_diagonalStartsInside(uint32_t from, uint32_t toward, uint32_t to, bool fromStart, const Remaining& remaining,

@@ -1,10 +1,10 @@
-// The clipping of small rings on the stack. Where no two corners share a point, the general
-// loop's twin tests pass at once, no corner is dropped as repeated, its point table is the
-// identity and its point tree a plain scan; this is that loop, step for step and in the same
-// order, on arrays of the ring's size, so the triangles are the same and nothing is allocated
-// but the triangles.
+// The clipping of rings on arrays. Where no two corners share a point, the general loop's twin
+// tests pass at once, no corner is dropped as repeated and its point table is the identity;
+// this is that loop, step for step and in the same order, on arrays of the ring's size class
+// (on the stack up to 512 corners, one allocation beyond), so the triangles are the same.
 #include "Classes/Building/Triangulation.h"
 
+#include "Classes/Building/TriangulationIndex.h"
 #include "Classes/Building/TriangulationPredicates.h"
 
 #include <algorithm>
@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -28,11 +30,26 @@ struct SmallRingStorage {
     };
 };
 
+// The side of the blocking corners' grid for rings of up to n corners: about two corners a
+// cell when all but a few block.
+constexpr uint32_t gridSideFor(uint32_t n)
+{
+    uint32_t side = 16;
+    while (2 * side * side < n)
+        side *= 2;
+    return side;
+}
+
 template <uint32_t N>
 class SmallRingClipper {
 public:
+    static_assert(N <= 65536, "positions are kept in 16 bits");
     using Index = std::conditional_t<N <= 256, uint8_t, uint16_t>;
     static constexpr uint32_t kWords = (N + 63) / 64;
+    // Above this many words of untried corners a summary word per 64 of them is kept, so that
+    // finding the next untried corner does not read every word.
+    static constexpr bool kSummary = kWords > 16;
+    static constexpr uint32_t kSummaryWords = kSummary ? (kWords + 63) / 64 : 1;
 
     // Reads the corners; false where two of them share a point.
     bool load(const NodeStubList& stubs);
@@ -61,8 +78,20 @@ private:
     bool tryToRemove(uint32_t corner);
     // The first untried corner at or after the position, going round; N when there is none.
     uint32_t nextUntried(uint32_t position) const;
-    void insert(uint32_t c) { untried_[c / 64] |= uint64_t(1) << (c % 64); }
-    void erase(uint32_t c) { untried_[c / 64] &= ~(uint64_t(1) << (c % 64)); }
+    void insert(uint32_t c)
+    {
+        untried_[c / 64] |= uint64_t(1) << (c % 64);
+        if constexpr (kSummary)
+            summary_[c / 4096] |= uint64_t(1) << (c / 64 % 64);
+    }
+    void erase(uint32_t c)
+    {
+        const uint64_t left = untried_[c / 64] &= ~(uint64_t(1) << (c % 64));
+        if constexpr (kSummary) {
+            if (left == 0)
+                summary_[c / 4096] &= ~(uint64_t(1) << (c / 64 % 64));
+        }
+    }
     void push(uint32_t c) { folds_[foldCount_++] = Index(c); }
     void record(uint32_t p, uint32_t c, uint32_t n)
     {
@@ -80,6 +109,7 @@ private:
     uint32_t first_ = 0, count_ = 0;
     int turn_ = 0;
     uint64_t untried_[kWords];
+    uint64_t summary_[kSummaryWords];  // bit w % 64 of word w / 64: untried_[w] is not empty
     // The corners that may block an ear (see cornersThatMayBlock). A few are kept in x order,
     // so that a test reads only those in the triangle's x range; many are filed in the cells
     // of a grid over their bounds, row by row, so that it reads the cells the triangle's
@@ -98,8 +128,14 @@ private:
     }
     uint32_t columnOf(double x) const { return cellOf(x, gridMinX_, scaleX_, columns_); }
     uint32_t rowOf(double y) const { return cellOf(y, gridMinY_, scaleY_, rows_); }
-    static constexpr uint32_t kGridSide = N > 512 ? 32 : 16;
+    static constexpr uint32_t kGridSide = gridSideFor(N);
     static constexpr bool kMayFile = N > 64;
+    // Large rings whose blocking corners leave most cells of the grid empty (along a line or
+    // a circle: combs, stars) file them in the general loop's point tree instead, whose turned
+    // boxes keep the long thin ears beside them out; spread corners read fewer in the grid.
+    static constexpr bool kMayUseTree = N > 512;
+    std::vector<fw::Point> treePoints_;
+    std::optional<TrianglePointTree> tree_;
     bool grid_ = false;
     uint32_t columns_ = 1, rows_ = 1;
     double gridMinX_ = 0, gridMinY_ = 0, gridMaxX_ = 0, gridMaxY_ = 0, scaleX_ = 0, scaleY_ = 0;
@@ -107,6 +143,14 @@ private:
     // Each fold left out pushes two and pops one, so twice the corners and the two of a clip.
     Index folds_[2 * N + 4];
     uint32_t foldCount_ = 0;
+    // Scratch of the loading, here rather than on the stack, which could not hold it for large
+    // rings: the open hash of the points, the blocking corners and their cells.
+    using Bucket = std::conditional_t<N < 256, uint8_t, std::conditional_t<N < 65536, uint16_t, uint32_t>>;
+    static constexpr uint32_t kBuckets = std::bit_ceil(2 * N);
+    Bucket buckets_[kBuckets];
+    Index picked_[N];
+    uint16_t cellAt_[kMayFile ? N : 1];
+    uint16_t fill_[kMayFile ? kGridSide * kGridSide : 1];
 };
 
 template <uint32_t N>
@@ -116,12 +160,13 @@ bool SmallRingClipper<N>::load(const NodeStubList& stubs)
     for (uint32_t i = 0; i < size_; ++i)
         o_[i] = stubs[i]->origin();
     // Shared points by a small open hash of the coordinates (zero of either sign alike, as ==
-    // takes them): a pairwise comparison costs the square of the corners.
-    constexpr uint32_t bucketCount = std::bit_ceil(2 * N);
-    std::conditional_t<N < 256, uint8_t, uint16_t> buckets[bucketCount];
-    std::memset(buckets, 0, sizeof buckets);
-    constexpr uint32_t mask = bucketCount - 1;
-    constexpr int shift = 64 - std::countr_zero(bucketCount);
+    // takes them): a pairwise comparison costs the square of the corners. Sized to the ring,
+    // at most half full.
+    const uint32_t bucketCount = std::bit_ceil(2 * size_);
+    Bucket* buckets = buckets_;
+    std::memset(buckets, 0, bucketCount * sizeof(Bucket));
+    const uint32_t mask = bucketCount - 1;
+    const int shift = 64 - std::countr_zero(bucketCount);
     for (uint32_t i = 0; i < size_; ++i) {
         const uint64_t x = std::bit_cast<uint64_t>(o_[i].x + 0.0), y = std::bit_cast<uint64_t>(o_[i].y + 0.0);
         uint32_t s = uint32_t(((x ^ (y * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull) >> shift) & mask;
@@ -129,7 +174,7 @@ bool SmallRingClipper<N>::load(const NodeStubList& stubs)
             if (o_[buckets[s] - 1] == o_[i])
                 return false;
         }
-        buckets[s] = decltype(+buckets[0])(i + 1);
+        buckets[s] = Bucket(i + 1);
     }
     for (uint32_t i = 0; i < size_; ++i) {
         next_[i] = Index(i + 1 == size_ ? 0 : i + 1);
@@ -145,13 +190,12 @@ bool SmallRingClipper<N>::load(const NodeStubList& stubs)
     }
     // The outline's turn is that of its lowest corner, which no other corner is on here.
     turn_ = turnAt_[low] != 0 ? turnAt_[low] : triangulation::outlineOrientation(o_.items, size_);
-    Index picked[N];
     blockerCount_ = 0;
     for (uint32_t i = 0; i < size_; ++i) {
         if (turnAt_[i] != turn_)
-            picked[blockerCount_++] = Index(i);
+            picked_[blockerCount_++] = Index(i);
     }
-    fileBlockers(picked);
+    fileBlockers(picked_);
     return true;
 }
 
@@ -189,7 +233,7 @@ void SmallRingClipper<N>::fileBlockers(const Index* picked)
         scaleY_ = 0;
     const uint32_t cells = columns_ * rows_;
     std::fill(cellStart_, cellStart_ + cells + 1, uint16_t(0));
-    uint16_t cellAt[N];
+    uint16_t* cellAt = cellAt_;
     for (uint32_t k = 0; k < blockerCount_; ++k) {
         const fw::Point& q = o_[picked[k]];
         cellAt[k] = uint16_t(rowOf(q.y) * columns_ + columnOf(q.x));
@@ -197,10 +241,20 @@ void SmallRingClipper<N>::fileBlockers(const Index* picked)
     }
     for (uint32_t c = 0; c < cells; ++c)
         cellStart_[c + 1] = uint16_t(cellStart_[c + 1] + cellStart_[c]);
-    uint16_t fill[kMayFile ? kGridSide * kGridSide : 1];
+    uint16_t* fill = fill_;
     std::copy(cellStart_, cellStart_ + cells, fill);
     for (uint32_t k = 0; k < blockerCount_; ++k)
         blockers_[fill[cellAt[k]]++] = o_[picked[k]];
+    if constexpr (kMayUseTree) {
+        uint32_t occupied = 0;
+        for (uint32_t c = 0; c < cells; ++c)
+            occupied += cellStart_[c + 1] != cellStart_[c];
+        if (5 * occupied < cells) {
+            grid_ = false;
+            treePoints_.assign(o_.items, o_.items + size_);
+            tree_.emplace(treePoints_, std::vector<uint32_t>(picked, picked + blockerCount_));
+        }
+    }
 }
 
 template <uint32_t N>
@@ -271,6 +325,13 @@ void SmallRingClipper<N>::dropFolds(uint32_t& position)
 template <uint32_t N>
 bool SmallRingClipper<N>::enclosesNoArea() const
 {
+    if (count_ == 3) {
+        // The sum below for three corners: the terms of the sides from and back to the first
+        // corner are zero, and the middle one is the cross product.
+        const fw::Point &o = o_[first_], &p = o_[next_[first_]], &q = o_[next_[next_[first_]]];
+        const double term = (p.x - o.x) * (q.y - o.y) - (q.x - o.x) * (p.y - o.y);
+        return std::fabs(term) <= 1e-12 * std::fabs(term) || triangulation::orientation(o, p, q) == 0;
+    }
     double twiceArea = 0, scale = 0;
     const fw::Point& o = o_[first_];
     for (uint32_t u = first_, k = 0; k < count_; ++k, u = next_[u]) {
@@ -299,6 +360,12 @@ bool SmallRingClipper<N>::isEar(uint32_t a, uint32_t b, uint32_t c)
     const fw::Point& pa = o_[a];
     const fw::Point& pb = o_[b];
     const fw::Point& pc = o_[c];
+    if (kMayUseTree && tree_) {
+        return !tree_->anyInTriangle(pa, pb, pc, turn_, [&](uint32_t j) {
+            const fw::Point& q = o_[j];
+            return q != pa && q != pb && q != pc && triangulation::inClosedTriangle(pa, pb, pc, turn_, q);
+        });
+    }
     const double minX = std::min({pa.x, pb.x, pc.x}), maxX = std::max({pa.x, pb.x, pc.x});
     const double minY = std::min({pa.y, pb.y, pc.y}), maxY = std::max({pa.y, pb.y, pc.y});
     if (grid_)
@@ -355,6 +422,24 @@ uint32_t SmallRingClipper<N>::nextUntried(uint32_t position) const
     const uint32_t at = position / 64;
     if (const uint64_t here = untried_[at] & (~uint64_t(0) << (position % 64)))
         return at * 64 + uint32_t(std::countr_zero(here));
+    if constexpr (kSummary) {
+        // The next word that is not empty, by the summary: after `at` in its summary word,
+        // then the summary words round from the next.
+        const uint32_t s = at / 64;
+        const uint32_t bit = at % 64;
+        if (const uint64_t here = bit == 63 ? 0 : summary_[s] & (~uint64_t(0) << (bit + 1))) {
+            const uint32_t w = s * 64 + uint32_t(std::countr_zero(here));
+            return w * 64 + uint32_t(std::countr_zero(untried_[w]));
+        }
+        for (uint32_t k = 1; k <= kSummaryWords; ++k) {
+            const uint32_t t = (s + k) % kSummaryWords;
+            if (summary_[t] != 0) {
+                const uint32_t w = t * 64 + uint32_t(std::countr_zero(summary_[t]));
+                return w * 64 + uint32_t(std::countr_zero(untried_[w]));
+            }
+        }
+        return N;
+    }
     for (uint32_t k = 1; k <= kWords; ++k) {
         const uint32_t w = (at + k) % kWords;
         if (untried_[w] != 0)
@@ -368,6 +453,13 @@ bool SmallRingClipper<N>::clip()
 {
     for (uint32_t w = 0; w < kWords; ++w)
         untried_[w] = size_ >= 64 * (w + 1) ? ~uint64_t(0) : size_ <= 64 * w ? 0 : (uint64_t(1) << (size_ % 64)) - 1;
+    if constexpr (kSummary) {
+        std::fill(summary_, summary_ + kSummaryWords, uint64_t(0));
+        for (uint32_t w = 0; w < kWords; ++w) {
+            if (untried_[w] != 0)
+                summary_[w / 64] |= uint64_t(1) << (w % 64);
+        }
+    }
     uint32_t position = first_;
     foldCount_ = 0;
     for (uint32_t c = first_, k = 0; k < count_; ++k, c = next_[c]) {
@@ -410,30 +502,29 @@ bool SmallRingClipper<N>::clip()
 
 }  // namespace
 
-template <uint32_t N>
-static bool smallRingClipWith(SmallRingClipper<N>& clipper, const NodeStubList& stubs, ITriangulationSource* source,
-                              std::vector<fw::Ref<Poly>>& triangles)
+template <uint32_t N, class Triangles>
+static bool smallRingClipWith(SmallRingClipper<N>& clipper, const NodeStubList& stubs, Triangles& triangles)
 {
     if (!clipper.load(stubs) || !clipper.clip())
         return false;
-    triangles.reserve(clipper.triangleCount);
+    triangles.resize(clipper.triangleCount);
     for (uint32_t k = 0; k < clipper.triangleCount; ++k) {
         const auto* t = clipper.triangles[k];
-        triangles.push_back(Poly::polyWithTriangulationSource(source, t[0], t[1], t[2]));
+        triangles[k] = {t[0], t[1], t[2]};
     }
     return true;
 }
 
-template <uint32_t N>
-static bool smallRingClip(const NodeStubList& stubs, ITriangulationSource* source, std::vector<fw::Ref<Poly>>& triangles)
+template <uint32_t N, class Triangles>
+static bool smallRingClip(const NodeStubList& stubs, Triangles& triangles)
 {
     if constexpr (N <= 512) {
         SmallRingClipper<N> clipper;
-        return smallRingClipWith(clipper, stubs, source, triangles);
+        return smallRingClipWith(clipper, stubs, triangles);
     } else {
         // Too large for a thread's stack: one allocation, left unset as on the stack.
         const std::unique_ptr<SmallRingClipper<N>> clipper(new SmallRingClipper<N>);
-        return smallRingClipWith(*clipper, stubs, source, triangles);
+        return smallRingClipWith(*clipper, stubs, triangles);
     }
 }
 
@@ -442,8 +533,14 @@ bool Triangulation::_triangulateSmallRing(const NodeStubList& stubs)
     // The smallest rings on arrays that fit them: setting up the larger ones costs a share of a
     // small ring's time.
     if (stubs.size() <= 64)
-        return smallRingClip<64>(stubs, _triangulationSource, _triangles);
+        return smallRingClip<64>(stubs, _corners);
     if (stubs.size() <= 512)
-        return smallRingClip<512>(stubs, _triangulationSource, _triangles);
-    return smallRingClip<uint32_t(kSmallRing)>(stubs, _triangulationSource, _triangles);
+        return smallRingClip<512>(stubs, _corners);
+    if (stubs.size() <= 1024)
+        return smallRingClip<1024>(stubs, _corners);
+    if (stubs.size() <= 4096)
+        return smallRingClip<4096>(stubs, _corners);
+    if (stubs.size() <= 16384)
+        return smallRingClip<16384>(stubs, _corners);
+    return smallRingClip<uint32_t(kSmallRing)>(stubs, _corners);
 }

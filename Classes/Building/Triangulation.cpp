@@ -16,7 +16,7 @@ void Triangulation::initWithTriangulationSource(ITriangulationSource* source, bo
 {
     _triangulationSource = source;
     _doValidate = validates;
-    _triangles.clear();
+    _clearTriangles();
     invalidate();
 }
 
@@ -47,12 +47,12 @@ void Triangulation::invalidate()
                 && !_triangulationSource->innerPointsEncloseNothing());
     }
     if (!usable) {
-        const bool hadTriangles = !_triangles.empty();
-        _triangles.clear();
+        const bool hadTriangles = !_corners.empty();
+        _clearTriangles();
         if (hadTriangles)
             _triangulationSource->triangulationDidReload(this);
-    } else if (_triangles.empty() || _needsRebuildAfterGeometryChanged()) {
-        _triangles.clear();
+    } else if (_corners.empty() || _needsRebuildAfterGeometryChanged()) {
+        _clearTriangles();
         _triangulate(true);
         _triangulationSource->triangulationDidReload(this);
     }
@@ -63,34 +63,56 @@ void Triangulation::invalidateByFlushingTriangles()
 {
     if (!_triangulationSource)
         return;
-    _triangles.clear();
+    _clearTriangles();
     _triangulate();
     _triangulationSource->triangulationDidReload(this);
     _triangulationSource->triangulationDidChange(this);
+}
+
+void Triangulation::_clearTriangles()
+{
+    _corners.clear();
+    _polys.clear();
+    _polysMade.store(false, std::memory_order_relaxed);
+}
+
+const std::vector<fw::Ref<Poly>>& Triangulation::triangles() const
+{
+    if (_polysMade.load(std::memory_order_acquire))
+        return _polys;
+    std::lock_guard<std::mutex> lock(_polysMutex);
+    if (!_polysMade.load(std::memory_order_relaxed)) {
+        _polys.reserve(_corners.size());
+        for (const Corners& t : _corners)
+            _polys.push_back(Poly::polyWithTriangulationSource(_triangulationSource, t.a, t.b, t.c));
+        _polysMade.store(true, std::memory_order_release);
+    }
+    return _polys;
 }
 
 float Triangulation::areaSQCM() const
 {
     // Added in double: thousands of triangles in single precision lose square centimetres.
     double sum = 0;
-    for (const auto& t : _triangles)
+    for (const auto& t : triangles())
         sum += t->areaSQCMDouble();
     return float(sum);
 }
 
 Poly* Triangulation::triangleForNodeUnique1(const QString& nodeUnique1, const QString& andNodeUnique2) const
 {
-    for (const auto& t : _triangles) {
+    const std::vector<fw::Ref<Poly>>& all = triangles();
+    for (const auto& t : all) {
         if (t->containsNodeUnique(nodeUnique1) && t->containsNodeUnique(andNodeUnique2))
             return t.get();
     }
     const char* name = "-[Triangulation triangleForNodeUnique1:andNodeUnique2:]";
     fw::logf("%s - %@", name, QStringLiteral("<<<"));
-    for (const auto& t : _triangles)
+    for (const auto& t : all)
         fw::logf("%s - %@ : %@, %@, %@", name, QStringLiteral("poly uniques"), t->unique1(), t->unique2(), t->unique3());
     fw::log(QStringLiteral(" "));
     fw::logf("%s - %@ == NULL", name, QStringLiteral("result"));
-    fw::logf("%s - %@ : %i", name, QStringLiteral("triangleCount"), int(_triangles.size()));
+    fw::logf("%s - %@ : %i", name, QStringLiteral("triangleCount"), int(all.size()));
     fw::logf("%s - %@ : %@", name, QStringLiteral("pNodeUnique1"), nodeUnique1);
     fw::logf("%s - %@ : %@", name, QStringLiteral("pNodeUnique2"), andNodeUnique2);
     fw::logf("%s - %@", name, QStringLiteral(">>>"));
@@ -100,7 +122,7 @@ Poly* Triangulation::triangleForNodeUnique1(const QString& nodeUnique1, const QS
 
 Poly* Triangulation::triangleForNodeUnique(const QString& unique) const
 {
-    for (const auto& t : _triangles) {
+    for (const auto& t : triangles()) {
         if (t->containsNodeUnique(unique))
             return t.get();
     }

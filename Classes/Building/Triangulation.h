@@ -8,6 +8,9 @@
 #include "Classes/Building/TriangulationIndex.h"
 #include "Platform/Core/Object.h"
 
+#include <atomic>
+#include <cstdint>
+#include <mutex>
 #include <vector>
 
 class Triangulation : public fw::Object {
@@ -19,16 +22,24 @@ public:
     void invalidate();
     void invalidateByFlushingTriangles();
 
-    const std::vector<fw::Ref<Poly>>& triangles() const { return _triangles; }
-    size_t triangleCount() const { return _triangles.size(); }
+    // A triangle as three positions in the source's point list.
+    struct Corners {
+        uint32_t a, b, c;
+        bool operator==(const Corners&) const = default;
+    };
+    const std::vector<Corners>& triangleCorners() const { return _corners; }
+    // The same triangles as objects, made on the first call after a clipping (most callers
+    // of the clipping read positions only); safe to call from several threads at once.
+    const std::vector<fw::Ref<Poly>>& triangles() const;
+    size_t triangleCount() const { return _corners.size(); }
     float areaSQCM() const;
     Poly* triangleForNodeUnique1(const QString& nodeUnique1, const QString& andNodeUnique2) const;
     Poly* triangleForNodeUnique(const QString& unique) const;
 
-    // Rings of up to kSmallRing corners, all on distinct points, are clipped on the stack by a
+    // Rings of up to kSmallRing corners, all on distinct points, are clipped on arrays by a
     // copy of the general loop that leaves out what such rings never need; both give the same
     // triangles. Set before the first clipping to run the general loop alone (to compare).
-    static constexpr size_t kSmallRing = 1024;
+    static constexpr size_t kSmallRing = 65536;
     void setUsesGeneralClippingOnly(bool only) { _generalClippingOnly = only; }
     bool clippedOnTheStack() const { return _clippedOnTheStack; }  // the last clipping
 
@@ -103,8 +114,13 @@ private:
     // source inside the triangle or on its sides.
     static bool _polyIsValid(uint64_t a, uint64_t b, uint64_t c, const EarTestIndex& lookup);
 
+    void _clearTriangles();
+
     ITriangulationSource* _triangulationSource = nullptr;  // not retained: the source owns us
-    std::vector<fw::Ref<Poly>> _triangles;
+    std::vector<Corners> _corners;
+    mutable std::vector<fw::Ref<Poly>> _polys;  // _corners as objects, once asked for
+    mutable std::atomic<bool> _polysMade{false};
+    mutable std::mutex _polysMutex;
     bool _doValidate = false;
     size_t _pointCountAtClipping = 0;
     bool _generalClippingOnly = false;

@@ -485,9 +485,13 @@ Outline withSpike(std::mt19937_64& rng, Outline p)
 TEST(TriangulationProperty, TheStackClippingOfSmallRingsGivesTheGeneralLoopsTriangles)
 {
     std::mt19937_64 rng(6969);
-    // Most rings fit the smallest arrays (one word of untried corners), some need the larger.
-    std::uniform_int_distribution<int> fewCorners(3, 64), moreCorners(65, int(Triangulation::kSmallRing));
-    auto small = [&](std::mt19937_64& r) { return r() % 4 == 0 ? moreCorners(r) : fewCorners(r); };
+    // Most rings fit the smallest arrays (one word of untried corners), some need the larger,
+    // a few the heap's (a summary of the untried words, the grid or the point tree).
+    std::uniform_int_distribution<int> fewCorners(3, 64), moreCorners(65, 1024), manyCorners(1025, 6000);
+    auto small = [&](std::mt19937_64& r) {
+        const uint64_t pick = r() % 32;
+        return pick == 0 ? manyCorners(r) : pick < 8 ? moreCorners(r) : fewCorners(r);
+    };
     struct Family {
         const char* name;
         bool distinct;  // no two corners on one point
@@ -506,7 +510,10 @@ TEST(TriangulationProperty, TheStackClippingOfSmallRingsGivesTheGeneralLoopsTria
         {"stars", true, [&] { return place(rng, outlines::starOutline(rng, small(rng) / 2 + 2, 1000, 300, 0.4), rng() % 2); }},
         {"cells with corners in line", true, [&] { return place(rng, cells(true), rng() % 3 == 0); }},
         {"cells", true, [&] { return cells(false); }},
-        {"combs", true, [&] { return outlines::combOutline(std::uniform_int_distribution<int>(1, 16)(rng), 20, 20, 300, 50, rng() % 2); }},
+        {"combs", true, [&] {
+             const int teeth = rng() % 16 == 0 ? std::uniform_int_distribution<int>(100, 1500)(rng) : std::uniform_int_distribution<int>(1, 16)(rng);
+             return outlines::combOutline(teeth, 20, 20, 300, 50, rng() % 2);
+         }},
         {"spirals", true, [&] { return outlines::spiralOutline(2 * (small(rng) / 2 + 2), 80, 130, 25); }},
         {"outlines with spikes of no width", true, [&] { return withSpike(rng, outlines::randomStarShaped(rng, std::min(small(rng), int(Triangulation::kSmallRing) - 3), 1000)); }},
         // Outlines that cross themselves: some end with area left and log it.
@@ -568,6 +575,15 @@ TEST(TriangulationProperty, TheStackClippingLeavesRingsWithSharedPointsToTheGene
     const Outline sixtyFive = outlines::convexOutline(65, 20);
     ASSERT_EQ(sixtyFour.size(), 64u);
     ASSERT_EQ(sixtyFive.size(), 65u);
+    // Large rings on the heap's arrays: blocking corners on one line (a comb's) and on a circle
+    // (a star's) go to the point tree, spread ones (a random outline's) to the grid; rings at
+    // and over the sizes where the arrays change, beyond 4,096 corners with summary words.
+    const Outline longComb = outlines::combOutline(1000, 20, 20, 300, 50, false);
+    const Outline inLineComb = outlines::combOutline(700, 20, 20, 300, 50, true);
+    const Outline bigStar = outlines::starOutline(rng, 1500, 8000, 3000, 0.3);
+    const Outline bigRandom = outlines::randomStarShaped(rng, 4097, 10000);
+    const Outline random1025 = outlines::randomStarShaped(rng, 1025, 10000);
+    const Outline spiral = outlines::spiralOutline(16386, 100, 150, 20);
     const struct {
         const char* name;
         const Outline& ring;
@@ -579,6 +595,12 @@ TEST(TriangulationProperty, TheStackClippingLeavesRingsWithSharedPointsToTheGene
         {"as many corners as the stack holds", justUnder, true},
         {"the smaller arrays full", sixtyFour, true},
         {"one corner over the smaller arrays", sixtyFive, true},
+        {"a comb of 4,000 corners", longComb, true},
+        {"a comb with corners in line", inLineComb, true},
+        {"a star of 3,000 corners", bigStar, true},
+        {"a random outline of 4,097 corners", bigRandom, true},
+        {"a random outline of 1,025 corners", random1025, true},
+        {"a spiral of 16,386 corners", spiral, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(stackClippingFault(c.ring, c.distinct), "") << c.name;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 // Every sample point inside the polygon lies in exactly one triangle and every one outside
@@ -283,6 +285,29 @@ TEST(Triangulation, RebuildsTrianglesOfAnOutlineThatCrossesItself)
     EXPECT_EQ(t->triangleCount(), clippedAfresh->triangleCount());
     EXPECT_EQ(t->areaSQCM(), clippedAfresh->areaSQCM());
     EXPECT_EQ(source.reloads, 2);
+}
+
+// The objects are made from the positions on the first call, once, however many threads ask.
+TEST(Triangulation, MakesTriangleObjectsOnceFromItsPositions)
+{
+    TestSource source(star(12, 500, 200));
+    auto t = TriangleFacade::trianglesForTriangulationSource(&source);
+    ASSERT_EQ(t->triangleCount(), 22u);
+    const std::vector<fw::Ref<Poly>>* seen[2] = {};
+    std::thread other([&] { seen[0] = &t->triangles(); });
+    seen[1] = &t->triangles();
+    other.join();
+    ASSERT_EQ(seen[0], seen[1]);
+    const std::vector<fw::Ref<Poly>> objects = t->triangles();
+    ASSERT_EQ(objects.size(), t->triangleCorners().size());
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const Triangulation::Corners& c = t->triangleCorners()[i];
+        EXPECT_EQ(objects[i]->triangulationSource(), &source);
+        EXPECT_EQ((Triangulation::Corners{uint32_t(objects[i]->index1()), uint32_t(objects[i]->index2()), uint32_t(objects[i]->index3())}), c);
+    }
+    // A clipping afresh makes new objects.
+    t->invalidateByFlushingTriangles();
+    EXPECT_NE(t->triangles()[0], objects[0]);
 }
 
 TEST(Triangulation, FindsTrianglesByNodeUniques)
