@@ -29,9 +29,9 @@ public:
         // Without validation: a cap is drawn from whatever its formulas gave.
         const fw::Ref<Triangulation> t = TriangleFacade::trianglesForTriangulationSource(&source, false);
         std::vector<std::array<int, 3>> out;
-        out.reserve(t->triangleCount());
-        for (const auto& tri : t->triangles())
-            out.push_back({int(tri->index1()), int(tri->index2()), int(tri->index3())});
+        out.reserve(t->triangleCorners().size());
+        for (const Triangulation::Corners& tri : t->triangleCorners())
+            out.push_back({int(tri.a), int(tri.b), int(tri.c)});
         return out;
     }
 };
