@@ -31,11 +31,11 @@ void CToCGMap::flushMapWithCeilingGroupUniques(const QStringList& groupUniques)
 void CToCGMap::combineCeilingUnique(const QString& ceiling, const QString& group)
 {
     static const char* const function = "-[CToCGMap combineCeiling:andCeilingGroup:]";
-    if (_groupForCeiling.count(ceiling)) {
+    // The first group a ceiling is combined into stays its group.
+    if (!_groupForCeiling.try_emplace(ceiling, group).second) {
         fw::logf("%s - %@ != NULL", function, "[_ceilingGroupForCeilingUniqueMap objectForKey:ceilingUnique]");
         _combinedTwice = true;
-    } else
-        _groupForCeiling[ceiling] = group;
+    }
     auto it = _ceilingsForGroup.find(group);
     if (it == _ceilingsForGroup.end()) {
         fw::logf("%s - %@ == NULL", function, "ceilingUniques");

@@ -41,6 +41,17 @@ struct RoomMapsUpdate : RoomPlanFixture {
         }
     }
     mutable qsizetype mostFellows = 0;
+
+    void deleteWallBetween(AccessorFloor& a, std::pair<double, double> from, std::pair<double, double> to)
+    {
+        Node* start = nodes.at(from);
+        for (const auto& w : start->walls())
+            if (w->counterPart(start) == nodes.at(to)) {
+                FloorItemFactory::deleteWall(w.get(), a);
+                return;
+            }
+        ADD_FAILURE() << "no wall between the nodes";
+    }
 };
 }  // namespace
 
@@ -86,24 +97,10 @@ TEST_F(RoomMapsUpdate, RoomIdsFollowTheGroupsThroughEditsThatMakeAndDropGroups)
         std::function<void(AccessorFloor&)> edit;
     } steps[] = {
         {"a node moved", [&](AccessorFloor&) { nodes.at({300, 400})->setValueForKeyPath(fw::Value(fw::Point(320, 410)), "properties.origin"); }},
-        {"an inner wall taken away (two rooms fuse)",
-         [&](AccessorFloor& a) {
-             for (const auto& w : nodes.at({600, 0})->walls())
-                 if (w->counterPart(nodes.at({600, 0})) == nodes.at({600, 400})) {
-                     FloorItemFactory::deleteWall(w.get(), a);
-                     break;
-                 }
-         }},
+        {"an inner wall taken away (two rooms fuse)", [&](AccessorFloor& a) { deleteWallBetween(a, {600, 0}, {600, 400}); }},
         {"a room drawn apart", [&](AccessorFloor& a) { box(a, {2000, 0}, {2300, 300}); }},
         {"a virtual wall splits a room", [&](AccessorFloor& a) { wall(a, {0, 0}, {300, 400}, true); }},
-        {"an outer wall taken away (a room opens)",
-         [&](AccessorFloor& a) {
-             for (const auto& w : nodes.at({0, 0})->walls())
-                 if (w->counterPart(nodes.at({0, 0})) == nodes.at({300, 0})) {
-                     FloorItemFactory::deleteWall(w.get(), a);
-                     break;
-                 }
-         }},
+        {"an outer wall taken away (a room opens)", [&](AccessorFloor& a) { deleteWallBetween(a, {0, 0}, {300, 0}); }},
     };
     for (const Step& s : steps) {
         {
