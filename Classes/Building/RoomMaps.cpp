@@ -31,11 +31,11 @@ void CToCGMap::flushMapWithCeilingGroupUniques(const QStringList& groupUniques)
 void CToCGMap::combineCeilingUnique(const QString& ceiling, const QString& group)
 {
     static const char* const function = "-[CToCGMap combineCeiling:andCeilingGroup:]";
-    if (_groupForCeiling.count(ceiling)) {
+    // The first group a ceiling is combined into stays its group.
+    if (!_groupForCeiling.try_emplace(ceiling, group).second) {
         fw::logf("%s - %@ != NULL", function, "[_ceilingGroupForCeilingUniqueMap objectForKey:ceilingUnique]");
         _combinedTwice = true;
-    } else
-        _groupForCeiling[ceiling] = group;
+    }
     auto it = _ceilingsForGroup.find(group);
     if (it == _ceilingsForGroup.end()) {
         fw::logf("%s - %@ == NULL", function, "ceilingUniques");
@@ -71,9 +71,16 @@ const QStringList* CToCGMap::fetchCeilingUniquesForCeilingUnique(const QString& 
             if (auto it = _ceilingsForGroup.find(g->second); it != _ceilingsForGroup.end())
                 return &it->second;
     } else {
+        // The group of least unique holding it, as an ordered walk would meet first.
+        const QString* least = nullptr;
+        const QStringList* found = nullptr;
         for (const auto& [group, ceilings] : _ceilingsForGroup)
-            if (ceilings.contains(ceiling))
-                return &ceilings;
+            if ((!least || group < *least) && ceilings.contains(ceiling)) {
+                least = &group;
+                found = &ceilings;
+            }
+        if (found)
+            return found;
     }
     fw::logf("%s - %@ : %@", "-[CToCGMap fetchCeilingUniquesForCeilingUnique:]", "not found", ceiling);
     return nullptr;
@@ -97,7 +104,7 @@ void WallToCeilingMap::removeWallUnique(const QString& w)
 }
 
 namespace {
-QString roomMapLookup(const std::map<QString, QString>& map, const QString& key)
+QString roomMapLookup(const std::unordered_map<QString, QString>& map, const QString& key)
 {
     auto it = map.find(key);
     return it == map.end() ? QString() : it->second;
@@ -271,6 +278,12 @@ bool ItemToCGIDMap_Floor::setCGIDForCeilingUnique(int cgid, const QString& uniqu
     return true;
 }
 
+int* ItemToCGIDMap_Floor::ceilingCGIDSlot(const QString& unique)
+{
+    auto it = _ceilings.find(unique);
+    return it == _ceilings.end() ? nullptr : &it->second;
+}
+
 std::optional<int> ItemToCGIDMap_Floor::ceilingCGID(const QString& unique) const
 {
     auto it = _ceilings.find(unique);
@@ -291,6 +304,14 @@ CGIDsDescWall* ItemToCGIDMap_Floor::cgidsDescForWallUnique(const QString& u)
 {
     auto it = _walls.find(u);
     return it == _walls.end() ? nullptr : &it->second;
+}
+
+CGIDsDescWall* ItemToCGIDMap_Floor::addedCGIDsDescForWallUnique(const QString& u)
+{
+    if (auto it = _walls.find(u); it != _walls.end())
+        return &it->second;
+    addWallUnique(u);
+    return cgidsDescForWallUnique(u);
 }
 
 bool ItemToCGIDMap_Floor::gapRoomIds(const QString& u, int* positiveZ, int* negativeZ) const

@@ -11,6 +11,7 @@
 #include <QtCore/QStringList>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class Floor;
@@ -28,8 +29,9 @@ public:
     const QStringList* fetchCeilingUniquesForCeilingUnique(const QString& ceiling) const;
 
 private:
-    std::map<QString, QString> _groupForCeiling;
-    std::map<QString, QStringList> _ceilingsForGroup;
+    // Hashed: every ceiling is combined on every update and asked for every frame.
+    std::unordered_map<QString, QString> _groupForCeiling;
+    std::unordered_map<QString, QStringList> _ceilingsForGroup;
     // A ceiling combined twice since the flush may sit in two groups' lists: then the first
     // group holding it is searched for.
     bool _combinedTwice = false;
@@ -48,7 +50,7 @@ public:
     QString getDebugString() const;
 
 private:
-    std::map<QString, QString> _left, _right;
+    std::unordered_map<QString, QString> _left, _right;
 };
 
 class GapToDaylightMap : public fw::Object, public IGapDaylight {
@@ -121,9 +123,13 @@ public:
     int cgidForCGUnique(const QString& unique) const;            // 0 (logged) when missing
     int cgidForCeilingUnique(const QString& unique) const;       // 0 (logged) when missing
     bool setCGIDForCeilingUnique(int cgid, const QString& unique);
+    // The ceiling's stored id, to be read and set in place; null when the ceiling is not mapped.
+    int* ceilingCGIDSlot(const QString& unique);
     std::optional<int> ceilingCGID(const QString& unique) const;  // silent
     bool hasFurnitureUnique(const QString& unique) const override { return _furniture.count(unique) > 0; }
     CGIDsDescWall* cgidsDescForWallUnique(const QString& unique);
+    // The wall's ids, added first when missing; null when the map does not take the unique.
+    CGIDsDescWall* addedCGIDsDescForWallUnique(const QString& unique);
     CGIDsDescGap* cgidsDescForGapUnique(const QString& unique);
     CGIDsDescFurniture1F* cgidsDescForFurniture1FUnique(const QString& unique);  // logged when missing
     bool wallRoomIds(const QString& wallUnique, int* left, int* right) const override;
@@ -138,11 +144,12 @@ public:
 private:
     Floor* _floor = nullptr;   // not retained
     int _fallbackCounter = 0;  // without a building
-    std::map<QString, int> _lightEmitters;
-    std::map<QString, int> _cg, _ceilings;
-    std::map<QString, CGIDsDescWall> _walls;
-    std::map<QString, CGIDsDescFurniture1F> _furniture;
-    std::map<QString, CGIDsDescGap> _gaps;
+    // Hashed, and node-based so that the descriptions handed out stay put while others are added.
+    std::unordered_map<QString, int> _lightEmitters;
+    std::unordered_map<QString, int> _cg, _ceilings;
+    std::unordered_map<QString, CGIDsDescWall> _walls;
+    std::unordered_map<QString, CGIDsDescFurniture1F> _furniture;
+    std::unordered_map<QString, CGIDsDescGap> _gaps;
 };
 
 class AccessorDoc;

@@ -28,6 +28,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 void RoomUpdater::ensureMaps(Floor* floor)
 {
@@ -465,45 +466,53 @@ std::set<QString> RoomUpdater::_updateMaps(AccessorFloor& accessor, const std::s
     const auto groups = surfacesOfKind<CeilingGroup>(accessor.newCeilingGroups.get());
 
     // Each ceiling joins the group of its own room, else the smallest group whose room holds it.
+    // Each group's unique and id are read once per update, not once per ceiling it takes.
     QStringList groupUniques;
-    std::map<QString, CeilingGroup*> groupOfUnique;
-    for (const auto& g : groups) {
-        groupUniques.append(g->unique());
-        groupOfUnique.emplace(g->unique(), g.get());
+    groupUniques.reserve(qsizetype(groups.size()));
+    std::vector<int> groupCGIDs;
+    groupCGIDs.reserve(groups.size());
+    std::unordered_map<QString, size_t> groupOfUnique;
+    groupOfUnique.reserve(groups.size());
+    for (size_t i = 0; i < groups.size(); ++i) {
+        groupUniques.append(groups[i]->unique());
+        groupCGIDs.push_back(groups[i]->cgid());
+        groupOfUnique.emplace(groupUniques.back(), i);
     }
     cToCG->flushMapWithCeilingGroupUniques(groupUniques);
     // A bulb carries the id of the ceiling it hangs under, which may be another group's.
     // Hashed: thousands of ceilings, each looked up for every wall side and opening.
-    QHash<QString, int> cgidBefore;
-    if (changedGroups)
-        for (const auto& c : ceilings)
-            cgidBefore[c->unique()] = ids->ceilingCGID(c->unique()).value_or(-1);
+    std::vector<std::pair<int*, int>> cgidBefore;
+    QHash<QString, int> cgidOfCeiling;
+    cgidOfCeiling.reserve(qsizetype(ceilings.size()));
     for (const auto& c : ceilings) {
-        const auto own = groupOfUnique.find(c->unique());
-        CeilingGroup* best = own != groupOfUnique.end() ? own->second : nullptr;
-        if (!best)
-            if (const std::optional<fw::Point> p = interiorPoint(c.get()))
-                for (const auto& g : groups)
-                    if (g->room() && g->room()->outline().containsPoint(*p) && (!best || g->area() < best->area()))
-                        best = g.get();
-        if (best) {
-            cToCG->combineCeilingUnique(c->unique(), best->unique());
-            ids->setCGIDForCeilingUnique(best->cgid(), c->unique());
-        } else {
-            ids->setCGIDForCeilingUnique(0, c->unique());
-        }
+        const QString unique = c->unique();
+        const auto own = groupOfUnique.find(unique);
+        std::optional<size_t> best;
+        if (own != groupOfUnique.end())
+            best = own->second;
+        else if (const std::optional<fw::Point> p = interiorPoint(c.get()))
+            for (size_t i = 0; i < groups.size(); ++i) {
+                CeilingGroup* g = groups[i].get();
+                if (g->room() && g->room()->outline().containsPoint(*p) && (!best || g->area() < groups[*best]->area()))
+                    best = i;
+            }
+        int* slot = ids->ceilingCGIDSlot(unique);
+        if (changedGroups)
+            cgidBefore.emplace_back(slot, slot ? *slot : -1);
+        if (best)
+            cToCG->combineCeilingUnique(unique, groupUniques[qsizetype(*best)]);
+        if (slot) {
+            *slot = best ? groupCGIDs[*best] : 0;
+            cgidOfCeiling[unique] = *slot;
+        } else
+            cgidOfCeiling[unique] = ids->cgidForCeilingUnique(unique);
     }
 
     const std::set<QString> resided = _mapWallSides(accessor, *sides, ceilings, sideWalls);
-    QHash<QString, int> cgidOfCeiling;
-    for (const auto& c : ceilings)
-        cgidOfCeiling[c->unique()] = ids->cgidForCeilingUnique(c->unique());
     for (const fw::Value& v : *accessor.newWalls)
         if (Wall* w = v.as<Wall>()) {
-            if (!ids->cgidsDescForWallUnique(w->unique()))
-                ids->addWallUnique(w->unique());
             // A wall the map will not take (no unique yet) gets its ids on the next update.
-            auto* desc = ids->cgidsDescForWallUnique(w->unique());
+            auto* desc = ids->addedCGIDsDescForWallUnique(w->unique());
             if (!desc)
                 continue;
             auto idOf = [&](const QString& c) { return c.isNull() ? 0 : cgidOfCeiling[c]; };
@@ -523,8 +532,8 @@ std::set<QString> RoomUpdater::_updateMaps(AccessorFloor& accessor, const std::s
     for (const auto& g : groups)
         ids->flushLightEmitterCountForCGUnique(g->unique());
     std::map<int, QString> groupOfCGID;
-    for (const auto& g : groups)
-        groupOfCGID.emplace(g->cgid(), g->unique());
+    for (size_t i = 0; i < groups.size(); ++i)
+        groupOfCGID.emplace(groupCGIDs[i], groupUniques[qsizetype(i)]);
 
     // Furniture stands in the room of its origin; it is flagged when its corners reach others.
     // A changed room reaches its scene container; a lamp that is on is its room's light.
@@ -595,9 +604,9 @@ std::set<QString> RoomUpdater::_updateMaps(AccessorFloor& accessor, const std::s
         std::set<QString> groupsToPlace;
         if (changedGroups) {
             std::set<int> renumbered;
-            for (auto it = cgidBefore.cbegin(); it != cgidBefore.cend(); ++it)
-                if (ids->ceilingCGID(it.key()).value_or(-1) != it.value())
-                    renumbered.insert(it.value());
+            for (const auto& [slot, before] : cgidBefore)
+                if ((slot ? *slot : -1) != before)
+                    renumbered.insert(before);
             groupsToPlace = *changedGroups;
             for (const auto& g : groups)
                 if (!groupsToPlace.count(g->unique()))

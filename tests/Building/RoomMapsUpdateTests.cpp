@@ -1,0 +1,114 @@
+// The floor's room maps after updates: the ceiling-to-group map answers as an ordered search of
+// the groups would, and every ceiling's and wall side's room id is that of the group its ceiling
+// is in, after edits that make, renumber and drop groups.
+#include "RoomPlanFixture.h"
+#include "Classes/Building/FloorInternals.h"
+
+#include "Platform/Core/Log.h"
+
+#include <set>
+
+namespace {
+struct RoomMapsUpdate : RoomPlanFixture {
+    WallToCeilingMap* sides() const { return dynamic_cast<WallToCeilingMap*>(floor->floorRefs().wallToCeilingMap.get()); }
+
+    // Every ceiling in a group of the floor, listed among that group's ceilings, with the group's
+    // id; every wall side with the id of the ceiling on it (0 without one).
+    void expectMapsFollowTheGroups(const char* what) const
+    {
+        std::map<QString, CeilingGroup*> groups;
+        for (CeilingGroup* g : RoomPlanFixture::groups())
+            groups.emplace(g->unique(), g);
+        ASSERT_FALSE(groups.empty()) << what;
+        for (Ceiling* c : ceilings()) {
+            const QString group = cToCG()->ceilingGroupUniqueForCeilingUnique(c->unique());
+            const auto g = groups.find(group);
+            ASSERT_NE(g, groups.end()) << what << ": a ceiling outside every group";
+            EXPECT_EQ(ids()->ceilingCGID(c->unique()), g->second->cgid()) << what;
+            const QStringList* fellows = cToCG()->fetchCeilingUniquesForCeilingUnique(c->unique());
+            ASSERT_TRUE(fellows) << what;
+            EXPECT_TRUE(fellows->contains(c->unique())) << what;
+            mostFellows = std::max(mostFellows, fellows->size());
+            EXPECT_EQ(fellows, cToCG()->ceilingUniquesForCeilingGroupUnique(group)) << what;
+        }
+        for (const fw::Value& v : *floor->floorInternals().walls) {
+            auto* w = v.as<Wall>();
+            CGIDsDescWall* d = w ? ids()->cgidsDescForWallUnique(w->unique()) : nullptr;
+            ASSERT_TRUE(d) << what;
+            auto idOf = [&](const QString& c) { return c.isNull() ? 0 : ids()->ceilingCGID(c).value_or(-2); };
+            EXPECT_EQ(d->left, idOf(sides()->leftSideCeilingUniqueForWallUnique(w->unique()))) << what;
+            EXPECT_EQ(d->right, idOf(sides()->rightSideCeilingUniqueForWallUnique(w->unique()))) << what;
+        }
+    }
+    mutable qsizetype mostFellows = 0;
+
+    void deleteWallBetween(AccessorFloor& a, std::pair<double, double> from, std::pair<double, double> to)
+    {
+        Node* start = nodes.at(from);
+        for (const auto& w : start->walls())
+            if (w->counterPart(start) == nodes.at(to)) {
+                FloorItemFactory::deleteWall(w.get(), a);
+                return;
+            }
+        ADD_FAILURE() << "no wall between the nodes";
+    }
+};
+}  // namespace
+
+// A ceiling combined into several groups (logged) answers the list of the group of least unique,
+// whatever order the groups were named and combined in.
+TEST(RoomMapsCeilingGroups, ACeilingInSeveralGroupsAnswersTheGroupOfLeastUnique)
+{
+    QStringList named;
+    for (int i = 19; i >= 0; --i)
+        named.append(QString("g%1").arg(i, 2, 10, QChar('0')));
+    const struct Case {
+        std::vector<int> groups;  // combined in this order
+        int least;
+    } cases[] = {{{7, 3, 15}, 3}, {{19, 18, 17, 1}, 1}, {{12, 5}, 5}, {{0, 11, 2}, 0}, {{16, 14, 9, 10, 13}, 9},
+                 {{4, 6, 8}, 4}, {{19, 8}, 8}, {{17, 18, 19}, 17}};
+    for (const Case& c : cases) {
+        CToCGMap map;
+        map.flushMapWithCeilingGroupUniques(named);
+        for (const QString& g : named)
+            map.combineCeilingUnique("own " + g, g);
+        fw::LogCapture log;
+        for (int g : c.groups)
+            map.combineCeilingUnique("shared", named[19 - g]);
+        const QString least = named[19 - c.least];
+        const QStringList* found = map.fetchCeilingUniquesForCeilingUnique("shared");
+        ASSERT_TRUE(found) << least.toStdString();
+        EXPECT_EQ(found, map.ceilingUniquesForCeilingGroupUnique(least)) << least.toStdString();
+        EXPECT_EQ(*found, QStringList({"own " + least, "shared"}));
+        EXPECT_TRUE(log.contains("!= NULL"));
+    }
+}
+
+TEST_F(RoomMapsUpdate, RoomIdsFollowTheGroupsThroughEditsThatMakeAndDropGroups)
+{
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        grid(a, 3, 2);
+    }
+    update();
+    expectMapsFollowTheGroups("a grid drawn");
+    const struct Step {
+        const char* what;
+        std::function<void(AccessorFloor&)> edit;
+    } steps[] = {
+        {"a node moved", [&](AccessorFloor&) { nodes.at({300, 400})->setValueForKeyPath(fw::Value(fw::Point(320, 410)), "properties.origin"); }},
+        {"an inner wall taken away (two rooms fuse)", [&](AccessorFloor& a) { deleteWallBetween(a, {600, 0}, {600, 400}); }},
+        {"a room drawn apart", [&](AccessorFloor& a) { box(a, {2000, 0}, {2300, 300}); }},
+        {"a virtual wall splits a room", [&](AccessorFloor& a) { wall(a, {0, 0}, {300, 400}, true); }},
+        {"an outer wall taken away (a room opens)", [&](AccessorFloor& a) { deleteWallBetween(a, {0, 0}, {300, 0}); }},
+    };
+    for (const Step& s : steps) {
+        {
+            AccessorFloor a(floor, AccessorReason::EditCommand, true);
+            s.edit(a);
+        }
+        update();
+        expectMapsFollowTheGroups(s.what);
+    }
+    EXPECT_GE(mostFellows, 2) << "no group held two ceilings";
+}
