@@ -1,0 +1,73 @@
+// Drag steps only: one node of a grid of rooms (about 500, 2,000, 8,000 and 20,000 walls) moved
+// back and forth by 7 cm under drag accessors (minor runs), with no mouse-up in between. A drag
+// step moves one node, so its cost should not follow the plan's size; the growth report prints
+// the fitted exponent.
+#include "bench/GrowthReport.h"
+#include "bench/WallPlan.h"
+
+#include "Classes/Application/Services.h"
+#include "Classes/Transactions/UpdateMap.h"
+
+#include <QtGui/QGuiApplication>
+#include <benchmark/benchmark.h>
+
+#include <map>
+
+namespace {
+
+Plan& dragPlan(int side)
+{
+    static std::map<int, Plan*> plans;
+    Plan*& plan = plans[side];
+    if (!plan) {
+        plan = new Plan(side, side);
+        plan->accessor.reset();
+        // A full run finds the rooms and makes the ceilings, as at the end of drawing.
+        Node* n = plan->nodes.front();
+        const fw::Point home = n->origin();
+        AccessorFloor a(plan->floor, AccessorReason::MouseUp, true);
+        n->setValueForKeyPath(fw::Value(fw::Point(home.x + 1, home.y)), "properties.origin");
+        n->setValueForKeyPath(fw::Value(home), "properties.origin");
+    }
+    return *plan;
+}
+
+__attribute__((noinline)) void dragStep(Floor* floor, Node* node, fw::Point to)
+{
+    AccessorFloor a(floor, AccessorReason::MouseDragged, true);
+    node->setValueForKeyPath(fw::Value(to), "properties.origin");
+}
+
+void DragStep_OneNode(benchmark::State& state)
+{
+    Plan& p = dragPlan(int(state.range(0)));
+    Node* moving = p.nodes[p.nodes.size() / 2];
+    const fw::Point home = moving->origin();
+    int step = 0;
+    for (auto _ : state)
+        dragStep(p.floor, moving, fw::Point(home.x + (++step % 2 ? 7 : 0), home.y));
+    {
+        AccessorFloor a(p.floor, AccessorReason::MouseUp, true);
+        moving->setValueForKeyPath(fw::Value(home), "properties.origin");
+    }
+    state.SetComplexityN(int64_t(p.walls.size()));
+}
+
+}  // namespace
+
+// 16, 31, 63 and 100 rooms a side: 544, 1,984, 8,064 and 20,200 walls.
+BENCHMARK(DragStep_OneNode)->Arg(16)->Arg(31)->Arg(63)->Arg(100)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    fw::UserDefaults::useIsolatedStore();
+    connectServices();
+    benchmark::Initialize(&argc, argv);
+    bench::GrowthReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
