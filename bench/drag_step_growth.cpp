@@ -6,32 +6,13 @@
 #include "bench/WallPlan.h"
 
 #include "Classes/Application/Services.h"
-#include "Classes/Transactions/UpdateMap.h"
 
 #include <QtGui/QGuiApplication>
 #include <benchmark/benchmark.h>
 
-#include <map>
-
 namespace {
 
-Plan& dragPlan(int side)
-{
-    static std::map<int, Plan*> plans;
-    Plan*& plan = plans[side];
-    if (!plan) {
-        plan = new Plan(side, side);
-        plan->accessor.reset();
-        // A full run finds the rooms and makes the ceilings, as at the end of drawing.
-        Node* n = plan->nodes.front();
-        const fw::Point home = n->origin();
-        AccessorFloor a(plan->floor, AccessorReason::MouseUp, true);
-        n->setValueForKeyPath(fw::Value(fw::Point(home.x + 1, home.y)), "properties.origin");
-        n->setValueForKeyPath(fw::Value(home), "properties.origin");
-    }
-    return *plan;
-}
-
+// Kept out of line so that a profiler can collect this function alone.
 __attribute__((noinline)) void dragStep(Floor* floor, Node* node, fw::Point to)
 {
     AccessorFloor a(floor, AccessorReason::MouseDragged, true);
@@ -40,7 +21,7 @@ __attribute__((noinline)) void dragStep(Floor* floor, Node* node, fw::Point to)
 
 void DragStep_OneNode(benchmark::State& state)
 {
-    Plan& p = dragPlan(int(state.range(0)));
+    Plan& p = roomedGridPlan(int(state.range(0)));
     Node* moving = p.nodes[p.nodes.size() / 2];
     const fw::Point home = moving->origin();
     int step = 0;
@@ -65,9 +46,5 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     fw::UserDefaults::useIsolatedStore();
     connectServices();
-    benchmark::Initialize(&argc, argv);
-    bench::GrowthReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithGrowthReport(argc, argv);
 }
