@@ -160,8 +160,10 @@ void Array::removeObjectAtIndex(qint64 i)
 void Array::removeObject(const Value& v)
 {
     const Value keep = v;  // v may live in this array
-    if (indexOfObject(keep) != NotFound) {
-        std::erase_if(writable(), [&](const Value& e) { return e == keep; });
+    // Searched first, so that an array that shares its elements copies them only to change them.
+    if (const qint64 first = indexOfObject(keep); first != NotFound) {
+        std::vector<Value>& items_ = writable();
+        items_.erase(std::remove_if(items_.begin() + first, items_.end(), [&](const Value& e) { return e == keep; }), items_.end());
         touch();
     }
 }
@@ -169,10 +171,11 @@ void Array::removeObject(const Value& v)
 void Array::removeObjectIdenticalTo(const Value& v)
 {
     const Value keep = v;
-    if (indexOfObjectIdenticalTo(keep) != NotFound) {
-        std::erase_if(writable(), [&](const Value& e) {
+    if (const qint64 first = indexOfObjectIdenticalTo(keep); first != NotFound) {
+        std::vector<Value>& items_ = writable();
+        items_.erase(std::remove_if(items_.begin() + first, items_.end(), [&](const Value& e) {
             return keep.isObject() ? (e.isObject() && e.toObject() == keep.toObject()) : e == keep;
-        });
+        }), items_.end());
         touch();
     }
 }
