@@ -24,6 +24,13 @@ __attribute__((noinline)) void dragStep(Floor* floor, Node* node, fw::Point to)
     node->setValueForKeyPath(fw::Value(to), "properties.origin");
 }
 
+// The drag ends where it began, with a full run, so that the next benchmark starts from found rooms.
+void backHome(Floor* floor, Node* node, fw::Point home)
+{
+    AccessorFloor a(floor, AccessorReason::MouseUp, true);
+    node->setValueForKeyPath(fw::Value(home), "properties.origin");
+}
+
 void DragStep_OneNode(benchmark::State& state)
 {
     Plan& p = roomedGridPlan(int(state.range(0)));
@@ -32,10 +39,7 @@ void DragStep_OneNode(benchmark::State& state)
     int step = 0;
     for (auto _ : state)
         dragStep(p.floor, moving, fw::Point(home.x + (++step % 2 ? 7 : 0), home.y));
-    {
-        AccessorFloor a(p.floor, AccessorReason::MouseUp, true);
-        moving->setValueForKeyPath(fw::Value(home), "properties.origin");
-    }
+    backHome(p.floor, moving, home);
     state.SetComplexityN(int64_t(p.walls.size()));
 }
 
@@ -64,10 +68,7 @@ void DragStep_ThenIndexedWindow(benchmark::State& state)
         met = index.itemsMeeting(window).size();
         benchmark::DoNotOptimize(met);
     }
-    {
-        AccessorFloor a(p.floor, AccessorReason::MouseUp, true);
-        moving->setValueForKeyPath(fw::Value(home), "properties.origin");
-    }
+    backHome(p.floor, moving, home);
     state.counters["met"] = double(met);
     state.SetComplexityN(int64_t(p.walls.size()));
 }
