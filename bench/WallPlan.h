@@ -15,6 +15,7 @@
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/Graphics/BezierPath.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -76,6 +77,24 @@ struct Plan {
     std::vector<Node*> nodes;
     std::vector<Wall*> walls;
 };
+
+// A grid of side x side rooms, made once per size, whose rooms are found by a full run (as at the
+// end of drawing, which makes the ceilings).
+inline Plan& roomedGridPlan(int side)
+{
+    static std::map<int, Plan*> plans;
+    Plan*& plan = plans[side];
+    if (!plan) {
+        plan = new Plan(side, side);
+        plan->accessor.reset();
+        Node* n = plan->nodes.front();
+        const fw::Point home = n->origin();
+        AccessorFloor a(plan->floor, AccessorReason::MouseUp, true);
+        n->setValueForKeyPath(fw::Value(fw::Point(home.x + 1, home.y)), "properties.origin");
+        n->setValueForKeyPath(fw::Value(home), "properties.origin");
+    }
+    return *plan;
+}
 
 inline Plan& plan2000()
 {

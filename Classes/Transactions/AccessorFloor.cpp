@@ -73,6 +73,7 @@ AccessorFloor::AccessorFloor(Floor* fpFloor, int reason, bool withUpdates)
     newGaps = copyOf(FloorList::Gaps);
     newFurnitures = copyOf(FloorList::Furnitures);
     newItems = copyOf(FloorList::Items);
+    itemsStampAtStart_ = newItems->stamp();
     // A floor accessor made while loading, or before the document holds its building, finds the
     // camera representation through its floor.
     if (!building && fpFloor)
@@ -369,7 +370,9 @@ bool ApplyItemsToDataModel_Floor(AccessorFloor& accessor)
     if (!accessor.newItems) {
         fw::logf("%s - %@ == NULL", "ApplyItemsToDataModel_Floor", "this->newItems");
     } else {
-        if (accessor.newCameraRep && accessor.newItems->indexOfObjectIdenticalTo(accessor.newCameraRep) != fw::Array::NotFound)
+        // A copy the action left as it was holds nothing the floor did not hold before.
+        if (accessor.newCameraRep && accessor.newItems->stamp() != accessor.itemsStampAtStart() &&
+            accessor.newItems->indexOfObjectIdenticalTo(accessor.newCameraRep) != fw::Array::NotFound)
             fw::logf("%s - %@", "ApplyItemsToDataModel_Floor", "camera rep shouldn't be contained in floor items");
         if (fw::Array* items = stored(FloorList::Items))
             items->setArray(*accessor.newItems);

@@ -51,6 +51,8 @@ public:
     void BeginRemovingAll();
     void EndRemovingAll();
     bool HasLeft(const fw::Object* item) const;
+    // The staged items' stamp when the accessor copied them from the floor.
+    quint64 itemsStampAtStart() const { return itemsStampAtStart_; }
 
     // Fields, in this order, after the base's.
     Floor* floor = nullptr;
@@ -71,6 +73,7 @@ private:
     bool isStagedList(const fw::Array* list) const;
     void flushLeaving();
     bool stagedChanges_ = false;
+    quint64 itemsStampAtStart_ = 0;
     struct StagedIndex;
     std::unique_ptr<StagedIndex> index_;
 };

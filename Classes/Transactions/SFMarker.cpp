@@ -141,7 +141,10 @@ void SFMarkerArray::removeObject(fw::Object* item)
 void SFMarkerArray::removeAllObjects()
 {
     items_.clear();
-    members_.clear();
+    // Clearing keeps the buckets of the largest content ever held and zeroes them all, so after a
+    // plan's load every later action would pay for the whole plan: a fresh set starts small.
+    if (!members_.empty())
+        members_ = {};
 }
 
 QString SFMarkerArray::description() const

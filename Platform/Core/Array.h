@@ -3,6 +3,7 @@
 
 #include "Platform/Core/Value.h"
 
+#include <atomic>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -15,8 +16,13 @@ public:
     static constexpr qint64 NotFound = Range::NotFound;
 
     Array() = default;
-    Array(std::initializer_list<Value> values) : items_(values) {}
-    explicit Array(std::vector<Value> values) : items_(std::move(values)) {}
+    Array(std::initializer_list<Value> values) : Array(std::vector<Value>(values)) {}
+    explicit Array(std::vector<Value> values);
+    // A copy shares its elements with the original until either changes (then that one copies
+    // them), so taking or writing back a whole list costs nothing while neither is edited.
+    Array(const Array& other);
+    Array& operator=(const Array& other);
+    ~Array() override;
     // Changes with every change of the list; no two states of any arrays of the process share
     // one, so an index built over this array can tell that it still holds.
     quint64 stamp() const { return stamp_; }
@@ -25,19 +31,19 @@ public:
     quint64 stampOfPrefix() const { return prefixStamp_; }
     static Ref<Array> create(std::initializer_list<Value> values = {}) { return make<Array>(values); }
 
-    qint64 count() const { return qint64(items_.size()); }
-    bool isEmpty() const { return items_.empty(); }
+    qint64 count() const { return qint64(items().size()); }
+    bool isEmpty() const { return items().empty(); }
     const Value& objectAtIndex(qint64 i) const;  // null and a log line when out of bounds
     const Value& operator[](qint64 i) const { return objectAtIndex(i); }
-    Value firstObject() const { return items_.empty() ? Value() : items_.front(); }
-    Value lastObject() const { return items_.empty() ? Value() : items_.back(); }
+    Value firstObject() const { return isEmpty() ? Value() : items().front(); }
+    Value lastObject() const { return isEmpty() ? Value() : items().back(); }
     qint64 indexOfObject(const Value& v) const;              // by equality
     qint64 indexOfObjectIdenticalTo(const Value& v) const;   // objects by identity
     bool containsObject(const Value& v) const { return indexOfObject(v) != NotFound; }
 
     void addObject(const Value& v)
     {
-        items_.push_back(v);
+        writable().push_back(v);
         stamp_ = nextStamp();
     }
     void addObjectsFromArray(const Array& other);
@@ -49,23 +55,21 @@ public:
     void removeLastObject();
     void removeAllObjects()
     {
-        items_.clear();
+        dropShared();
         touch();
     }
-    void setArray(const Array& other)
-    {
-        items_ = other.items_;
-        touch();
-    }
+    // Setting the elements this array already shares with the other changes nothing, so the
+    // stamps stay and an index over the list still holds.
+    void setArray(const Array& other);
     // Stable sort; the comparator answers <0, 0, >0 like compare:. A list already in order is
     // not changed and keeps its stamp.
     void sortUsingFunction(const std::function<int(const Value&, const Value&)>& cmp);
 
-    const std::vector<Value>& values() const { return items_; }
-    std::vector<Value>::const_iterator begin() const { return items_.begin(); }
-    std::vector<Value>::const_iterator end() const { return items_.end(); }
+    const std::vector<Value>& values() const { return items(); }
+    std::vector<Value>::const_iterator begin() const { return items().begin(); }
+    std::vector<Value>::const_iterator end() const { return items().end(); }
 
-    Ref<Array> copy() const { return make<Array>(items_); }
+    Ref<Array> copy() const { return make<Array>(*this); }
     Ref<Array> deepCopy() const;  // nested arrays and dictionaries copied too
 
     // Key-value coding over the elements: an array of each element's value.
@@ -73,11 +77,19 @@ public:
     void setValueForKey(const Value& value, const QString& key) override;
 
     bool isEqual(const Object* other) const override;
-    size_t hash() const override { return items_.size(); }
+    size_t hash() const override { return items().size(); }
     QString description() const override;
 
 private:
-    std::vector<Value> items_;
+    // Elements shared by the arrays that copied them; none while empty.
+    struct Shared {
+        std::atomic<int> refs{1};
+        std::vector<Value> items;
+    };
+    Shared* shared_ = nullptr;
+    const std::vector<Value>& items() const;
+    std::vector<Value>& writable();  // this array's own elements, copied first when shared
+    void dropShared();
     quint64 stamp_ = nextStamp();
     quint64 prefixStamp_ = stamp_;
     void touch() { prefixStamp_ = stamp_ = nextStamp(); }

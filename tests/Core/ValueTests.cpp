@@ -283,6 +283,63 @@ TEST(Collections, EveryChangeOfAnArrayGivesItANewStamp)
 
 // A sort that moves nothing is no change: an index kept by the stamp survives it, and equal
 // elements keep their order either way.
+// Copies share their elements until one changes: whichever side is changed, by any change, the
+// other keeps what it held, and setting a list to the elements it shares is no change.
+TEST(Collections, ACopyKeepsItsElementsWhicheverSideChanges)
+{
+    const auto ints = [](const fw::Array& x) {
+        std::vector<qint64> out;
+        for (const fw::Value& v : x)
+            out.push_back(v.toInt());
+        return out;
+    };
+    const std::pair<const char*, std::function<fw::Ref<fw::Array>(fw::Array&)>> copies[] = {
+        {"copy", [](fw::Array& x) { return x.copy(); }},
+        {"set", [](fw::Array& x) { auto c = fw::Array::create({9}); c->setArray(x); return c; }},
+        {"add to empty", [](fw::Array& x) { auto c = fw::Array::create(); c->addObjectsFromArray(x); return c; }},
+        {"copy made", [](fw::Array& x) { return fw::make<fw::Array>(x); }},
+    };
+    const std::pair<const char*, std::function<void(fw::Array&)>> changes[] = {
+        {"add", [](fw::Array& x) { x.addObject(3); }},
+        {"add from array", [](fw::Array& x) { x.addObjectsFromArray(x); }},
+        {"insert", [](fw::Array& x) { x.insertObject(0, 0); }},
+        {"replace", [](fw::Array& x) { x.replaceObjectAtIndex(0, 9); }},
+        {"remove at index", [](fw::Array& x) { x.removeObjectAtIndex(0); }},
+        {"remove equal", [](fw::Array& x) { x.removeObject(2); }},
+        {"remove identical", [](fw::Array& x) { x.removeObjectIdenticalTo(1); }},
+        {"remove last", [](fw::Array& x) { x.removeLastObject(); }},
+        {"sort", [](fw::Array& x) { x.sortUsingFunction([](const fw::Value& l, const fw::Value& r) { return int(r.toInt() - l.toInt()); }); }},
+        {"set", [](fw::Array& x) { x.setArray(*fw::Array::create({7, 8})); }},
+        {"remove all", [](fw::Array& x) { x.removeAllObjects(); }},
+    };
+    const std::vector<qint64> start{1, 2, 1};
+    for (const auto& [how, copyOf] : copies)
+        for (const auto& [name, change] : changes)
+            for (bool changeCopy : {false, true}) {
+                auto original = fw::Array::create({1, 2, 1});
+                fw::Ref<fw::Array> copy = copyOf(*original);
+                ASSERT_EQ(ints(*copy), start) << how;
+                fw::Array& changed = changeCopy ? *copy : *original;
+                const fw::Array& kept = changeCopy ? *original : *copy;
+                const quint64 keptStamp = kept.stamp();
+                change(changed);
+                EXPECT_NE(ints(changed), start) << how << ", " << name;
+                EXPECT_EQ(ints(kept), start) << how << ", " << name << (changeCopy ? ", copy changed" : ", original changed");
+                EXPECT_EQ(kept.stamp(), keptStamp) << how << ", " << name;
+            }
+
+    auto a = fw::Array::create({1, 2});
+    auto b = a->copy();
+    const quint64 stamp = b->stamp(), prefix = b->stampOfPrefix();
+    b->setArray(*a);
+    EXPECT_EQ(b->stamp(), stamp);
+    EXPECT_EQ(b->stampOfPrefix(), prefix);
+    EXPECT_TRUE(b->isEqual(a.get()));
+    // Equal elements that are not shared are set as any others.
+    b->setArray(*fw::Array::create({1, 2}));
+    EXPECT_NE(b->stamp(), stamp);
+}
+
 TEST(Collections, SortingAListAlreadyInOrderKeepsItsStamp)
 {
     const auto byTens = [](const fw::Value& l, const fw::Value& r) { return int(l.toInt() / 10 - r.toInt() / 10); };

@@ -4,11 +4,13 @@
 #include "FloorViewFixture.h"
 
 #include "Classes/Model/GraphicsBaseObject.h"
+#include "Classes/Model/Selectable.h"
 
 #include <QtGui/QImage>
 
 #include <algorithm>
 #include <functional>
+#include <random>
 
 using fw::Point;
 
@@ -170,5 +172,104 @@ TEST_F(PlanRecordingIndex, AfterEachEditTheIndexAnswersWhatAWalkOverTheFloorWoul
     for (const Edit& e : edits) {
         e.run();
         expectIndexAnswersTheWalk(e.name);
+    }
+}
+
+// A drag step stages nothing: the floor's item list is left as it was, stamps and all, so the index
+// of the next frame only looks again at where the node was and went instead of being rebuilt.
+TEST_F(PlanRecordingIndex, ADragStepLeavesTheFloorsItemListAsItWas)
+{
+    floor = addFloor(true);
+    addWallGrid(6, 700);
+    makeView(nullptr);
+    window->grabContents();
+    fw::Object* node = nodes[2];
+    beginDrag(node);
+    const quint64 stamp = items().stamp(), prefix = items().stampOfPrefix();
+    const qint64 count = items().count();
+    dragTo(node, Point(950, 120));
+    dragTo(node, Point(1000, 160));
+    EXPECT_EQ(items().stamp(), stamp);
+    EXPECT_EQ(items().stampOfPrefix(), prefix);
+    expectIndexAnswersTheWalk("two drag steps");
+    endDrag(node);
+    expectIndexAnswersTheWalk("the drag ended");
+    // An action that stages an item writes the list back.
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        FloorItemFactory::createNode(Point(80, 90), nullptr, 250, false, a);
+    }
+    EXPECT_NE(items().stamp(), stamp);
+    EXPECT_EQ(items().count(), count + 1);
+}
+
+// Drags of seeded nodes of a grid of rooms, each with a few steps: the steps leave the item list
+// alone, and after each mouse-up the floor's items stand as a stable sort by their levels worked
+// out afresh puts the list they had before the drag (the rooms' areas, and so the ceilings'
+// levels, change as their corners move).
+TEST_F(PlanRecordingIndex, AfterEachDragTheItemsStandAsAFullSortPutsThem)
+{
+    floor = addFloor(true);
+    const int side = 4;
+    std::vector<fw::Object*> grid;
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        for (int r = 0; r <= side; ++r)
+            for (int c = 0; c <= side; ++c)
+                grid.push_back(FloorItemFactory::createNode(Point(400.0 * c, 300.0 * r), nullptr, 250, false, a));
+        const auto at = [&](int r, int c) { return grid[size_t(r * (side + 1) + c)]; };
+        for (int r = 0; r <= side; ++r)
+            for (int c = 0; c <= side; ++c) {
+                if (c < side)
+                    FloorItemFactory::createWall(at(r, c), at(r, c + 1), nullptr, false, a);
+                if (r < side)
+                    FloorItemFactory::createWall(at(r, c), at(r + 1, c), nullptr, false, a);
+            }
+    }
+    makeView(nullptr);
+    // The inner nodes, so that every drag reshapes four rooms.
+    std::vector<fw::Object*> inner;
+    for (int r = 1; r < side; ++r)
+        for (int c = 1; c < side; ++c)
+            inner.push_back(grid[size_t(r * (side + 1) + c)]);
+    const auto levelsNow = [&] {
+        AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+        for (const fw::Value& v : items())
+            if (auto* s = v.as<Selectable>())
+                s->calculateSortLevel(a.services.get());
+    };
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<int> pick(0, int(inner.size()) - 1), offset(-120, 120), steps(1, 4);
+        for (int drag = 0; drag < 6; ++drag) {
+            fw::Object* node = inner[size_t(pick(random))];
+            const std::vector<fw::Value> before = items().values();
+            beginDrag(node);
+            const quint64 stamp = items().stamp();
+            Point to = static_cast<Node*>(node)->origin();
+            for (int i = steps(random); i > 0; --i) {
+                to = Point(to.x + offset(random) / 4.0, to.y + offset(random) / 4.0);
+                dragTo(node, to);
+            }
+            EXPECT_EQ(items().stamp(), stamp) << "seed " << seed << ", drag " << drag;
+            endDrag(node);
+            std::vector<fw::Value> expected;
+            for (const fw::Value& v : before)
+                if (items().indexOfObjectIdenticalTo(v) != fw::Array::NotFound)
+                    expected.push_back(v);
+            for (const fw::Value& v : items())
+                if (std::find_if(before.begin(), before.end(), [&](const fw::Value& b) { return b.toObject() == v.toObject(); }) == before.end())
+                    expected.push_back(v);
+            levelsNow();
+            std::stable_sort(expected.begin(), expected.end(), [](const fw::Value& l, const fw::Value& r) {
+                return l.as<Selectable>()->compare(r.as<Selectable>()) < 0;
+            });
+            std::vector<fw::Object*> want, have;
+            for (const fw::Value& v : expected)
+                want.push_back(v.toObject());
+            for (const fw::Value& v : items())
+                have.push_back(v.toObject());
+            EXPECT_EQ(have, want) << "seed " << seed << ", drag " << drag;
+        }
     }
 }
