@@ -11,6 +11,7 @@
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Format.h"
 #include "Platform/Core/Log.h"
+#include "Platform/UI/TrackingArea.h"
 
 FW_DEFINE_CLASS(FieBase, fw::View, fw::NotArchivable)
 
@@ -115,6 +116,10 @@ void FieBase::initWithFrame_context(const fw::Rect& frame, const FieInitContext&
     updateFieActive();
     valueChanged();
     registerKVO();
+    // Only a list with a listener follows the mouse; the others pay nothing for a hover.
+    if (_mouseOverListener)
+        addTrackingArea(fw::TrackingArea::trackingArea(
+            fw::Rect(), fw::TrackingMouseEnteredAndExited | fw::TrackingActiveAlways | fw::TrackingInVisibleRect, this));
 }
 
 void FieBase::registerKVO() { doRegisterKVO(); }

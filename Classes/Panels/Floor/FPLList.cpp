@@ -3,6 +3,7 @@
 #include "Classes/Panels/Floor/EditingFloorStub.h"
 #include "Classes/Panels/Floor/FloorPropertiesController.h"
 
+#include "Classes/Inspector/GraphicsInspectorView.h"
 #include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/AccessorDoc.h"
 
@@ -50,6 +51,8 @@ FPLList* FPLList::initWithSize(const fw::Size& size, FloorPropertiesController* 
     fw::View::initWithFrame(fw::Rect(fw::Point(), size));
     _manager = manager;
     _fieldsView = fw::Seam<IFloorPanelFields>::get().makeFieldsView(fw::Rect(0, 0, size.width - 2 * FieldsInset, 200), &_inspector);
+    if (auto* fields = dynamic_cast<GraphicsInspectorView*>(_fieldsView.get()); fields && manager)
+        fields->setMouseOverListener(manager->mouseOverListenerForInspectorView(), nullptr);
     if (_fieldsView) {
         _fieldsView->setHidden(true);
         addSubview(_fieldsView);

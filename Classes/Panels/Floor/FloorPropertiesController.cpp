@@ -60,6 +60,8 @@ FW_DEFINE_CLASS_WITH(FloorPropertiesController, GLListPanelController, fw::NotAr
 FW_DEFINE_CLASS(FPScene, GLPanelScene, fw::NotArchivable)
 FW_DEFINE_CLASS(FPGLViewSelectionManager, GLPanelGLViewSelectionManager, fw::NotArchivable)
 FW_DEFINE_CLASS(FPGLView, GLPanelGLView, fw::NotArchivable)
+FW_DEFINE_CLASS(FPHighlightControl, GCControl, fw::NotArchivable)
+FW_DEFINE_CLASS(FPHighlightManager, fw::Object, fw::NotArchivable)
 FW_SEAM_NAME(IFloorPanelFields);
 
 namespace {
@@ -157,12 +159,109 @@ void FPGLView::documentDidLoad(AccessorDoc& accessor)
 {
     GLPanelGLView::documentDidLoad(accessor);
     addSky(accessor);
+    _buildStaticControls(accessor);
 }
 
 void FPGLView::documentWillClose()
 {
     removeSky();
+    _destroyStaticControls();
     GLPanelGLView::documentWillClose();
+}
+
+void FPGLView::_buildStaticControls(AccessorDoc& accessor)
+{
+    if (_highlightControl)
+        return;
+    auto control = fw::make<FPHighlightControl>();
+    control->initWithFloorPropertiesController(_floorPropertiesController);
+    addControl(control.get(), &accessor);
+    _highlightControl = control.get();
+}
+
+void FPGLView::_destroyStaticControls()
+{
+    if (!_highlightControl)
+        return;
+    removeControl(_highlightControl);
+    _highlightControl = nullptr;
+}
+
+// --- the highlight of the field under the mouse ---------------------------------------------------
+
+FPHighlightControl* FPHighlightControl::init()
+{
+    fw::logf("%s - invalid initializer! ('%@')", "-[FPHighlightControl init]", className());
+    return this;
+}
+
+FPHighlightControl* FPHighlightControl::initWithFloorPropertiesController(FloorPropertiesController* controller)
+{
+    _floorPropertiesController = controller;
+    _highlightType = 1;
+    return this;
+}
+
+FPHighlightManager* FPHighlightManager::init()
+{
+    fw::logf("%s - invalid initializer! ('%@')", "-[FPHighlightManager init]", className());
+    return this;
+}
+
+FPHighlightManager* FPHighlightManager::initWithFloorPropertiesController(FloorPropertiesController* controller)
+{
+    _floorPropertiesController = controller;
+    return this;
+}
+
+void FPHighlightManager::documentDidLoad()
+{
+    _glView = _floorPropertiesController ? dynamic_cast<FPGLView*>(_floorPropertiesController->glView()) : nullptr;
+    if (!_glView) {
+        fw::logf("%s - %@ == NULL", "-[FPHighlightManager documentDidLoad:]", "_glView");
+        return;
+    }
+    _highlightControl = _glView->highlightControl();
+}
+
+void FPHighlightManager::documentWillClose()
+{
+    _glView = nullptr;
+    _highlightControl = nullptr;
+}
+
+int FPHighlightManager::highlightTypeForKey(const QString& key)
+{
+    if (key == QLatin1String("defaultWallHeight"))
+        return 2;
+    if (key == QLatin1String("ceilingPanelThickness"))
+        return 3;
+    if (key == QLatin1String("reorderFPStub"))
+        return 4;
+    if (key == QLatin1String("floorPropertiesTopic") || key == QLatin1String("name") || key == QLatin1String("floorInfo"))
+        return 1;
+    fw::logf("%s - %@ : %@", "translateFPHighlightKey", "no highlight for key", key);
+    return 0;
+}
+
+void FPHighlightManager::fieldWasSelected(const QString& key)
+{
+    if (!_highlightControl) {
+        fw::logf("%s - %@ == NULL", "-[FPHighlightManager fieldWasSelected:]", "_highlightControl");
+        return;
+    }
+    _highlightControl->setHighlightType(highlightTypeForKey(key));
+    _glView->setNeedsDisplay(true);
+}
+
+void FPHighlightManager::fieldWasDeselected(const QString&)
+{
+    if (!_highlightControl) {
+        fw::logf("%s - %@ == NULL", "-[FPHighlightManager fieldWasDeselected:]", "_highlightControl");
+        return;
+    }
+    _highlightControl->flushHighlightType();
+    _glView->setNeedsDisplay(true);
 }
 
 // --- the preview's click selection ------------------------------------------------------------------
@@ -213,6 +312,8 @@ FloorPropertiesController* FloorPropertiesController::initWithDocument(IGLPanelD
     initWithDocument_context(document, b ? b->floors() : nullptr);
     _assemblyContainer = nullptr;
     _animator = AUAnimator::animatorWithDocument(model ? model->myDocument() : nullptr);
+    _highlightManager = fw::make<FPHighlightManager>();
+    _highlightManager->initWithFloorPropertiesController(this);
     return this;
 }
 
@@ -578,6 +679,8 @@ void FloorPropertiesController::doAlignCustomElementsInBox(const fw::Rect& box, 
 void FloorPropertiesController::doDocumentDidLoad_doc(AccessorDoc& accessor)
 {
     GLListPanelController::doDocumentDidLoad_doc(accessor);
+    if (_highlightManager)
+        _highlightManager->documentDidLoad();
     beginUpdateScreen(UpdateVertices);
     endUpdateScreen(accessor, true);
     if (!_fplScrollView) {
@@ -624,6 +727,7 @@ fw::Ref<GLPanelGLView> FloorPropertiesController::doCreateGLView(const fw::Rect&
 {
     auto view = fw::make<FPGLView>();
     view->initWithFrame_navController_glText(frame, navController, glText);
+    view->setFloorPropertiesController(this);
     return view;
 }
 
@@ -927,6 +1031,8 @@ void FloorPropertiesController::removeFromDocument(AccessorDoc& accessor)
         _animator->targetsWillBeDeleted(targets);
         _animator->documentWillClose();
     }
+    if (_highlightManager)
+        _highlightManager->documentWillClose();
     if (_levelList) {
         _levelList->documentWillClose();
         _levelList->removeFromSuperview();

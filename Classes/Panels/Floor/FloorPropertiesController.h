@@ -6,7 +6,9 @@
 
 #include "Classes/3D/Containers/AssemblyContainer.h"
 #include "Classes/3D/View/GLPanelController.h"
+#include "Classes/3D/View/GCControl.h"
 #include "Classes/3D/View/GLPanelScene.h"
+#include "Classes/Inspector/FieBase.h"
 #include "Classes/Transactions/UndoFloorCommands.h"
 
 #include <memory>
@@ -23,14 +25,66 @@ class FPScene : public GLPanelScene {
     FW_OBJECT(FPScene, GLPanelScene)
 };
 
+// Which of the open row's fields the mouse is over (the highlight type): 1 none in particular,
+// 2 the wall height, 3 the ceiling panel's thickness, 4 the order buttons, 0 a field with none.
+// It draws nothing and takes no click.
+class FPHighlightControl : public GCControl {
+    FW_OBJECT(FPHighlightControl, GCControl)
+public:
+    FPHighlightControl* init();  // not to be used
+    FPHighlightControl* initWithFloorPropertiesController(class FloorPropertiesController* controller);
+    int highlightType() const { return _highlightType; }
+    void setHighlightType(int type) { _highlightType = type; }
+    void flushHighlightType() { _highlightType = 1; }
+
+    bool doGetHitByCursor(fw::Point) override { return false; }
+    int doGetSortOffset() override { return 17; }
+    void doPrepareForDrawing(RenderContext&) override {}
+    void doDraw(RenderContext&) override {}
+
+private:
+    class FloorPropertiesController* _floorPropertiesController = nullptr;  // not retained
+    int _highlightType = 1;
+};
+
 // The preview's view: a click on an item reaches the scene, and so the selection below.
 class FPGLView : public GLPanelGLView {
     FW_OBJECT(FPGLView, GLPanelGLView)
 public:
+    void setFloorPropertiesController(class FloorPropertiesController* controller) { _floorPropertiesController = controller; }
     bool doGetWantsClicksOnObjects() override { return true; }
-    // The preview over the panels' sky.
+    // The preview over the panels' sky, with the highlight control once the document has loaded.
     void documentDidLoad(AccessorDoc& accessor) override;
     void documentWillClose() override;
+    FPHighlightControl* highlightControl() const { return _highlightControl; }
+
+private:
+    void _buildStaticControls(AccessorDoc& accessor);
+    void _destroyStaticControls();
+
+    class FloorPropertiesController* _floorPropertiesController = nullptr;  // not retained
+    FPHighlightControl* _highlightControl = nullptr;                       // owned by the control list
+};
+
+// Follows the mouse over the open row's fields: the field under it sets the preview's highlight type.
+class FPHighlightManager : public fw::Object, public IFieMouseOverListener {
+    FW_OBJECT(FPHighlightManager, fw::Object)
+public:
+    FPHighlightManager* init();  // not to be used
+    FPHighlightManager* initWithFloorPropertiesController(class FloorPropertiesController* controller);
+    // Takes the preview's view and its highlight control.
+    void documentDidLoad();
+    // The view and its controls are gone.
+    void documentWillClose();
+    void fieldWasSelected(const QString& key) override;
+    void fieldWasDeselected(const QString& key) override;
+    // The highlight type of a field's property key.
+    static int highlightTypeForKey(const QString& key);
+
+private:
+    class FloorPropertiesController* _floorPropertiesController = nullptr;  // not retained
+    FPGLView* _glView = nullptr;                                           // not retained
+    FPHighlightControl* _highlightControl = nullptr;                       // not retained
 };
 
 // A click on a level's item in the preview selects that level.
@@ -84,6 +138,9 @@ public:
     // The level whose item a picked node of the preview is; null when none.
     EditingFloorStub* levelForObjectRootNode(ObjectNode* objectRootNode) const;
     FPLList* levelList() const { return _levelList.get(); }
+    // What the level list's field list tells of the mouse over its fields.
+    IFieMouseOverListener* mouseOverListenerForInspectorView() const { return _highlightManager.get(); }
+    FPHighlightManager* highlightManager() const { return _highlightManager.get(); }
 
     // IDisplayingController.
     MyDocument* document() override;
@@ -189,6 +246,7 @@ private:
     std::vector<fw::Ref<fw::View>> _buttons;
     std::vector<EditingFloorStub*> _observedStubs;  // held by the stub list
     fw::Ref<AUAnimator> _animator;
+    fw::Ref<FPHighlightManager> _highlightManager;
     std::vector<std::unique_ptr<FPCopyPreview>> _copyPreviews;
     // What the preview was last built or updated for, level by level in the levels' order: a height
     // edit updates the levels whose record changed in place, anything else builds the preview anew.
