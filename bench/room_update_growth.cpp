@@ -17,23 +17,9 @@
 
 namespace {
 
-// A grid of side x side rooms (2 side (side + 1) walls) whose rooms are found once.
-__attribute__((noinline)) Plan& growthPlan(int side)
-{
-    static std::map<int, Plan*> plans;
-    Plan*& plan = plans[side];
-    if (!plan) {
-        plan = new Plan(side, side);
-        plan->accessor.reset();
-        // The drawing ends with an edit command's minor run: a full one makes the ceilings.
-        Node* n = plan->nodes.front();
-        const fw::Point home = n->origin();
-        AccessorFloor a(plan->floor, AccessorReason::MouseUp, true);
-        n->setValueForKeyPath(fw::Value(fw::Point(home.x + 1, home.y)), "properties.origin");
-        n->setValueForKeyPath(fw::Value(home), "properties.origin");
-    }
-    return *plan;
-}
+// A grid of side x side rooms (2 side (side + 1) walls) whose rooms are found once; a function of
+// its own, so that an instruction count can leave the making out.
+__attribute__((noinline)) Plan& growthPlan(int side) { return roomedGridPlan(side); }
 
 // Whole: every room found again, every surface's geometry dropped, every wall's sides decided
 // again (what the update did before it kept the parts that did not change).
