@@ -174,3 +174,20 @@ TEST_F(DocumentFilesTest, RemoveBlacklistCleansOnlyInsideThePackage)
     EXPECT_FALSE(QFileInfo::exists(contents + "/ImportTextures/Sofa"));
     EXPECT_TRUE(QFileInfo::exists(contents + "/ImportTextures/poster.png"));
 }
+
+// The refs the program's own code asks the table for: the building's defaults and the stair's panel.
+TEST_F(DocumentFilesTest, TheShippedTableHoldsEveryBuiltInRefTheProgramAsksFor)
+{
+    useLibrary(temp.path() + "/Library");
+    QDir().mkpath(library + "/XMLGlobal");
+    QFile::copy(fw::Bundle::mainBundle().resourcePath() + "/Models/XMLGlobal/MaterialsTemplate.xml",
+                library + "/XMLGlobal/MaterialsTemplate.xml");
+    table()->initiallySyncWithFile();
+    log.clear();
+    for (const char* ref : {"-130", "-140", "-60", "-3246"}) {
+        MConfig* c = table()->configForRef(ref);
+        ASSERT_TRUE(c) << ref;
+        EXPECT_EQ(c->ref(), ref);
+    }
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join("\n").toStdString();
+}

@@ -44,6 +44,8 @@ MATERIALS = [
     ("-90", "Clear Glass", 1, NONE, (0.85, 0.92, 0.95), 1, 1.0, 0.2, 0.1, 0.3, 0.8, "Glass"),
     ("-91", "Frosted Glass", 1, NONE, (0.92, 0.94, 0.95), 1, 1.0, 0.05, 0.6, 0.6, 0.4, "Glass"),
     ("-1", "Invisible", 1, NONE, (1, 1, 1), 0, 1.0, 0, 0, 0, 0, "Special"),
+    # The panel a stair cuts into the ceilings it passes, unless the stair names its own.
+    ("-3246", "Stair Panel", 1, "Textures:Plaster/Plaster1.png", (0.97, 0.96, 0.93), 1, 2.0, 0, 0.9, 1, 0, "Ceilings"),
 ]
 
 
