@@ -62,6 +62,14 @@ void Array::setArray(const Array& other)
 {
     if (other.shared_ == shared_)
         return;
+    if (shared_ && shared_->refs.load(std::memory_order_acquire) == 1) {
+        // Storage of its own is overwritten in place, as a list's always was: a caller still
+        // walking the old elements (a floor deleted inside a walk over the floors) reads no freed
+        // storage.
+        shared_->items = other.items();
+        touch();
+        return;
+    }
     Shared* taken = other.shared_;
     if (taken)
         taken->refs.fetch_add(1, std::memory_order_relaxed);

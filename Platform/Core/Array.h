@@ -55,7 +55,11 @@ public:
     void removeLastObject();
     void removeAllObjects()
     {
-        dropShared();
+        // Storage of its own is kept, as by setArray.
+        if (shared_ && shared_->refs.load(std::memory_order_acquire) == 1)
+            shared_->items.clear();
+        else
+            dropShared();
         touch();
     }
     // Setting the elements this array already shares with the other changes nothing, so the
@@ -81,7 +85,7 @@ public:
     QString description() const override;
 
 private:
-    // Elements shared by the arrays that copied them; none while empty.
+    // Elements shared by the arrays that copied them; none until the first is added.
     struct Shared {
         std::atomic<int> refs{1};
         std::vector<Value> items;

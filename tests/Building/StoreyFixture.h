@@ -39,7 +39,9 @@ struct StackTest : RoomPlanFixture {
     // Leaves the fixture's floor the building's only storey.
     void onlyStorey()
     {
-        for (const fw::Value& v : building->floors()->values())
+        // A copy: each deletion sets the building's list of floors anew.
+        const std::vector<fw::Value> floors = building->floors()->values();
+        for (const fw::Value& v : floors)
             if (Floor* f = v.as<Floor>(); f != floor) {
                 AccessorDoc a(&document, AccessorReason::EditCommand, true);
                 building->deleteFloorAndDontSetupUndo(f, a, false);
