@@ -281,8 +281,6 @@ TEST(Collections, EveryChangeOfAnArrayGivesItANewStamp)
     EXPECT_NE(a->copy()->stampOfPrefix(), a->stampOfPrefix());
 }
 
-// A sort that moves nothing is no change: an index kept by the stamp survives it, and equal
-// elements keep their order either way.
 // Copies share their elements until one changes: whichever side is changed, by any change, the
 // other keeps what it held, and setting a list to the elements it shares is no change.
 TEST(Collections, ACopyKeepsItsElementsWhicheverSideChanges)
@@ -340,6 +338,33 @@ TEST(Collections, ACopyKeepsItsElementsWhicheverSideChanges)
     EXPECT_NE(b->stamp(), stamp);
 }
 
+// A list set anew or emptied while a caller still walks its elements (a floor deleted inside a
+// walk over the building's floors) keeps the storage the walk reads, when no copy shares it.
+TEST(Collections, AListSetOrEmptiedDuringAWalkOverItKeepsTheStorageTheWalkReads)
+{
+    const std::pair<const char*, std::function<void(fw::Array&)>> changes[] = {
+        {"set", [](fw::Array& a) { a.setArray(*fw::Array::create({7})); }},
+        {"set empty", [](fw::Array& a) { a.setArray(*fw::Array::create()); }},
+        {"emptied", [](fw::Array& a) { a.removeAllObjects(); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        auto a = fw::Array::create({1, 2, 3});
+        const qint64 before = a->stamp();
+        int walked = 0;
+        for (const fw::Value& v : a->values()) {
+            walked += int(v.toInt());  // read after the change: freed storage under the address checker
+            if (walked == 1)
+                change(*a);
+            if (walked > 100)
+                break;
+        }
+        EXPECT_NE(a->stamp(), before);
+    }
+}
+
+// A sort that moves nothing is no change: an index kept by the stamp survives it, and equal
+// elements keep their order either way.
 TEST(Collections, SortingAListAlreadyInOrderKeepsItsStamp)
 {
     const auto byTens = [](const fw::Value& l, const fw::Value& r) { return int(l.toInt() / 10 - r.toInt() / 10); };
