@@ -145,7 +145,7 @@ TEST_F(DocumentWindowTest, EveryMenuOpensByClickAndByAltAndItsLetter)
         // window: another test's window on the same display may have taken the activation.
         clickInto(doc, doc->floorView());
         QMenu* open = nullptr;
-        for (int attempt = 0; attempt < 3 && !open; ++attempt) {
+        for (int attempt = 0; attempt < 6 && !open; ++attempt) {
             host->activateWindow();
             (void)QTest::qWaitForWindowActive(host, 2000);
             key(doc, m.letter, QString(QChar(m.letter).toLower()), Qt::AltModifier);
