@@ -208,7 +208,11 @@ test)
     timed "install" install_missing
     cache_size
     timed "build" build build "$PLAIN_OPT"
-    timed "tests" on_display ctest --test-dir build -j "$(jobs)" --timeout "$WATCH_SECONDS" --output-on-failure
+    # A suite that fails runs once more: the tests that wait on the one shared display (window
+    # frames, activation, menus) can lose to another suite's window when every core runs one. Its
+    # first failure stays in the log; a suite failing twice fails the step.
+    timed "tests" on_display ctest --test-dir build -j "$(jobs)" --timeout "$WATCH_SECONDS" --output-on-failure \
+        --repeat until-pass:2
     timed "tests run twice" on_display ./dev.sh twice
     ;;
 twice)

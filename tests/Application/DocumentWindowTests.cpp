@@ -266,7 +266,8 @@ TEST_F(DocumentWindowTest, TheWindowOpensWithTheFrameItWasClosedWith)
         frames.frame(window->widget(), QMargins(1, 25, 1, 1));
         doc->mainWindowController()->showWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window->widget()));
-        QTest::qWait(50);
+        // On a loaded display the frame the window was mapped with may reach Qt after it is exposed.
+        (void)QTest::qWaitFor([&] { return fw::stringFromRect(window->frame()) == fw::stringFromRect(filling); }, 2000);
         // The first time the window fills the screen; from then on it has the frame it had.
         EXPECT_EQ(fw::stringFromRect(window->frame()).toStdString(), fw::stringFromRect(filling).toStdString())
             << "open " << open;
