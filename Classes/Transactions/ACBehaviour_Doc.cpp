@@ -233,14 +233,15 @@ bool ACBehaviour_Lists::recomputeSortLevels(fw::Array* items)
     // Each pair of neighbours is compared as the sort compares them, once both levels are set
     // (an item's level is its own): most resorts find the list in order and leave it there
     // without casting every item again.
-    const auto snapshot = items->values();
+    // A level is worked out from the item alone; the list is not changed meanwhile, so it is
+    // walked in place.
     bool outOfOrder = false;
     float before = 0;
-    for (const fw::Value& v : snapshot) {
-        auto* item = v.as<Selectable>();
+    for (qint64 i = 0; i < items->count(); ++i) {
+        auto* item = items->objectAtIndex(i).as<Selectable>();
         if (item) {
             item->calculateSortLevel(accessor->services.get());
-            if (&v != snapshot.data() && item->sortLevel() < before)
+            if (i > 0 && item->sortLevel() < before)
                 outOfOrder = true;
         }
         before = item ? item->sortLevel() : 0;
