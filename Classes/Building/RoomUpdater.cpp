@@ -2,6 +2,7 @@
 #include "Classes/Transactions/SFMarker.h"
 
 #include "Classes/Building/Ceiling.h"
+#include "Classes/Building/CeilingSideIndex.h"
 #include "Classes/Building/CeilingGroup.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/FloorRefs.h"
@@ -406,21 +407,50 @@ void RoomUpdater::keepWallSides(AccessorFloor& accessor)
         fw::logf("%s - %@", "RoomUpdater::keepWallSides", "the floor's room maps are of another kind");
         return;
     }
+    fw::Array* list = accessor.newCeilings.get();
+    if (!list)
+        return;
     // Only the walls of the rooms whose corners moved since the last check can have turned;
-    // each of them is decided again by every ceiling whose room has it.
-    const auto ceilings = surfacesOfKind<Ceiling>(accessor.newCeilings.get());
+    // each of them is decided again by every ceiling whose room has it. A moved corner is queued
+    // for its vertices with the walls at it, so only the ceilings around those can be asked.
+    const CeilingSideIndex& index = CeilingSideIndex::of(*list, floor->floorRefs().ceilings.get());
+    auto ceilingAt = [&](qint64 i) { return list->objectAtIndex(i).as<Ceiling>(); };
+    auto inOrder = [](std::vector<qint64>& at) {
+        std::sort(at.begin(), at.end());
+        at.erase(std::unique(at.begin(), at.end()), at.end());
+    };
+    std::vector<qint64> asked;
+    for (const auto& item : GetSFMarkerData().allLists[size_t(ISFQueue::cmdsUpdateVertices)].items()) {
+        auto addAround = [&](const IRoomNode* n) {
+            const std::vector<qint64>& at = index.aroundNode(n);
+            asked.insert(asked.end(), at.begin(), at.end());
+        };
+        if (auto* n = dynamic_cast<Node*>(item.get()))
+            addAround(n);
+        else if (auto* w = dynamic_cast<Wall*>(item.get()))
+            for (Node* end : {w->originNode(), w->destinationNode()})
+                if (end)
+                    addAround(end);
+    }
+    inOrder(asked);
     std::map<Wall*, WallSides> before;
-    for (const auto& c : ceilings)
-        if (c->takeWallSidesToCheck() && c->room())
+    for (qint64 i : asked)
+        if (Ceiling* c = ceilingAt(i); c && c->takeWallSidesToCheck() && c->room())
             for (const RoomWallRef& rw : c->room()->walls())
                 if (auto* w = dynamic_cast<Wall*>(rw.get()))
                     before.emplace(w, sidesOf(*sides, w));
     if (before.empty())
         return;
-    for (const auto& [w, then] : before)
+    std::vector<qint64> deciding;
+    for (const auto& [w, then] : before) {
         sides->removeWallUnique(w->unique());
-    for (const auto& c : ceilings) {
-        if (!c->room())
+        const std::vector<qint64>& at = index.alongWall(w);
+        deciding.insert(deciding.end(), at.begin(), at.end());
+    }
+    inOrder(deciding);
+    for (qint64 i : deciding) {
+        Ceiling* c = ceilingAt(i);
+        if (!c || !c->room())
             continue;
         std::optional<PlanPolygon> outline;
         for (const RoomWallRef& rw : c->room()->walls()) {
@@ -437,11 +467,17 @@ void RoomUpdater::keepWallSides(AccessorFloor& accessor)
     }
     std::set<QString> resided;
     noteChangedSides(before, *sides, resided);
-    for (const auto& c : ceilings)
-        if (resided.count(c->unique())) {
+    std::vector<qint64> changed;
+    for (const QString& unique : resided) {
+        const std::vector<qint64>& at = index.ofUnique(unique);
+        changed.insert(changed.end(), at.begin(), at.end());
+    }
+    inOrder(changed);
+    for (qint64 i : changed)
+        if (Ceiling* c = ceilingAt(i)) {
             c->_handleWNCChange();
             c->takeWallSidesToCheck();
-            RoomUpdaterMemo::markChanged(floor, c.get());
+            RoomUpdaterMemo::markChanged(floor, c);
         }
 }
 

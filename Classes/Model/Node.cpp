@@ -247,7 +247,23 @@ IRoomWall* Node::roomWallAt(size_t index) const { return index < _walls.size() ?
 // ---------------------------------------------------------------------------
 // Geometry and height
 
-fw::Point Node::origin() const { return const_cast<Node*>(this)->pointForPropertyKey(QStringLiteral("origin")); }
+fw::Point Node::origin() const
+{
+    // Read on every hot path (room finding, wall lines, drawing): the point read by key is kept
+    // while the properties keep their stamp, whichever way they are written.
+    static const QString key = QStringLiteral("origin");
+    const fw::Dictionary* p = properties();
+    if (!p)
+        return const_cast<Node*>(this)->pointForPropertyKey(key);
+    const quint64 stamp = p->stamp();
+    StampedMemo<1, 2>::ValueList xy;
+    if (_originMemo.read({stamp}, xy))
+        return fw::Point(xy[0], xy[1]);
+    const fw::Point o = const_cast<Node*>(this)->pointForPropertyKey(key);
+    if (p->stamp() == stamp)
+        _originMemo.write({stamp}, {o.x, o.y});
+    return o;
+}
 void Node::setOrigin(fw::Point origin) { ObjectExt::bcPutPoint(this, origin, "properties.origin"); }
 
 void Node::translateAbout(fw::Point v)

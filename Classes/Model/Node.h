@@ -11,6 +11,7 @@
 #include "Classes/Model/IntersectionCache.h"
 #include "Classes/Model/SFItem.h"
 #include "Classes/Model/Selectable.h"
+#include "Classes/Model/StampedMemo.h"
 #include "Platform/Graphics/BezierPath.h"
 
 #include <optional>
@@ -221,4 +222,6 @@ private:
     WallList _walls;
     fw::Ref<fw::Array> _wallsArray = fw::make<fw::Array>();
     std::unique_ptr<NodeRefs> _nodeRefs;
+    // The stored origin with the stamp of the properties it was read from.
+    mutable StampedMemo<1, 2> _originMemo;
 };

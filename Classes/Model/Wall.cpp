@@ -624,6 +624,21 @@ void Wall::getInnerLine(MLine* innerLine, MLine* outerLine, const Node* node, co
 
 MLine Wall::centralLine()
 {
+    // Asked for every room surface a wall bounds at each update: kept while the wall's and its
+    // ends' properties keep their stamps.
+    auto stampOf = [](const GraphicsBaseObject* o) { return o && o->properties() ? o->properties()->stamp() : 0; };
+    const StampedMemo<3, 4>::KeyList stamps{stampOf(this), stampOf(_originNode.get()), stampOf(_destinationNode.get())};
+    StampedMemo<3, 4>::ValueList kept;
+    if (_wallRefs->centralLine.read(stamps, kept))
+        return MLine(fw::Point(kept[0], kept[1]), fw::Point(kept[2], kept[3]));
+    const MLine line = _centralLine();
+    if (stamps == StampedMemo<3, 4>::KeyList{stampOf(this), stampOf(_originNode.get()), stampOf(_destinationNode.get())})
+        _wallRefs->centralLine.write(stamps, {line.start.x, line.start.y, line.end.x, line.end.y});
+    return line;
+}
+
+MLine Wall::_centralLine()
+{
     MLine line(originNodeOrigin(), destinationNodeOrigin());
     const float d = delta(), w = lineWidth();
     if (std::fabs(float(line.end.x - line.start.x)) + std::fabs(float(line.end.y - line.start.y)) != 0.0f)

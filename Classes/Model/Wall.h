@@ -363,4 +363,5 @@ public:
 private:
     friend struct WallTestPeer;  // the tests sum a line's turns directly
     static float _angleSum(const WallList& line);
+    MLine _centralLine();
 };

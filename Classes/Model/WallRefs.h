@@ -4,6 +4,7 @@
 
 #include "Classes/Model/IntersectionCache.h"
 #include "Classes/Model/LineWrap.h"
+#include "Classes/Model/StampedMemo.h"
 #include "Classes/Model/WallSceneSeams.h"
 
 #include "Platform/Core/Value.h"
@@ -27,4 +28,6 @@ struct WallRefs {
     int displayable = -1;
     bool isCursorWall = false;
     WallMeshPIDSet meshPIDSet;  // the pick ids of the container's left and right meshes
+    // The central line with the stamps of the wall's and its end nodes' properties.
+    StampedMemo<3, 4> centralLine;
 };

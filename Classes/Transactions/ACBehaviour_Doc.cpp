@@ -226,21 +226,34 @@ void SortItemsByLevel(fw::Array* items)
     });
 }
 
-void ACBehaviour_Lists::recomputeSortLevels(fw::Array* items)
+bool ACBehaviour_Lists::recomputeSortLevels(fw::Array* items)
 {
     if (!items)
-        return;
-    const auto snapshot = items->values();
-    for (const fw::Value& v : snapshot)
-        if (auto* item = v.as<Selectable>())
+        return false;
+    // Each pair of neighbours is compared as the sort compares them, once both levels are set
+    // (an item's level is its own): most resorts find the list in order and leave it there
+    // without casting every item again.
+    // A level is worked out from the item alone; the list is not changed meanwhile, so it is
+    // walked in place.
+    bool outOfOrder = false;
+    float before = 0;
+    for (qint64 i = 0; i < items->count(); ++i) {
+        auto* item = items->objectAtIndex(i).as<Selectable>();
+        if (item) {
             item->calculateSortLevel(accessor->services.get());
+            if (i > 0 && item->sortLevel() < before)
+                outOfOrder = true;
+        }
+        before = item ? item->sortLevel() : 0;
+    }
+    return outOfOrder;
 }
 
 void ACBehaviour_Lists::ResortItemsInFloor()
 {
     fw::Array* items = ItemsInFloor();
-    recomputeSortLevels(items);
-    SortItemsByLevel(items);
+    if (recomputeSortLevels(items))
+        SortItemsByLevel(items);
 }
 
 void ACBehaviour_Lists::ResortItemsInFloor(Floor* floor)

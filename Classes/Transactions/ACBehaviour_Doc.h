@@ -84,7 +84,8 @@ protected:
     // Filtered per-floor answers over the floors (those of floorsForFilteredQueries when none are given).
     fw::Ref<fw::Set> filteredInBuilding(const std::function<fw::Ref<fw::Array>(Floor*)>& perFloor,
                                         fw::Array* floorList = nullptr);
-    void recomputeSortLevels(fw::Array* items);
+    // False when the levels worked out leave the list in order (as the sort compares them).
+    bool recomputeSortLevels(fw::Array* items);
 };
 
 class ACBehaviour_Doc : public ACBehaviour_Lists {

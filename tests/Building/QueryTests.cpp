@@ -13,6 +13,7 @@
 
 #include "Classes/Building/FCondition.h"
 #include "Classes/Building/ModelQuery.h"
+#include "Classes/Transactions/ACBehaviour_Doc.h"
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Transactions/PlanItem.h"
 #include "Classes/Transactions/UndoCommandBase.h"
@@ -325,6 +326,39 @@ TEST_F(QueryTest, ResortOrdersTheItemsByLevel)
         levels.insert(level);
     }
     EXPECT_GT(levels.size(), 1u);  // the kinds have levels of their own
+}
+
+// A resort leaves the list as sorting it after working out every level would, and a list found
+// in order untouched (its stamp too). An object that is not a plan item compares as level 0 after
+// an item and as equal to everything before one, as the sort compares.
+TEST_F(QueryTest, ResortGivesTheOrderOfSortingAndLeavesAListInOrderAsItIs)
+{
+    Floor* ground = building->selectedFloor();
+    PlanGraph g(ground, 3, {{0, 1}, {1, 2}});
+    fw::Ref<fw::Object> other = fw::make<fw::Dictionary>();
+    const std::map<char, fw::Object*> byLetter{{'n', g.nodes[0].get()}, {'N', g.nodes[1].get()}, {'w', g.walls[0].get()},
+                                               {'W', g.walls[1].get()}, {'o', other.get()}};
+    const struct Case {
+        const char* items;
+        bool moves;
+    } cases[] = {{"wn", false}, {"wWnN", false}, {"nw", true},  {"wnW", true},  {"NwnW", true},
+                 {"noW", false}, {"wonW", true}, {"Wow", false}, {"nWowN", true}, {"", false}};
+    fw::Array& items = *ground->floorRefs().items;
+    for (const Case& c : cases) {
+        std::vector<fw::Value> values;
+        for (const char* l = c.items; *l; ++l)
+            values.emplace_back(byLetter.at(*l));
+        items.setArray(*fw::make<fw::Array>(values));
+        const quint64 stamp = items.stamp();
+        {
+            AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+            a.behaviour->ResortItemsInFloor();
+        }
+        fw::Ref<fw::Array> sorted = fw::make<fw::Array>(values);
+        SortItemsByLevel(sorted.get());
+        EXPECT_EQ(items.values(), sorted->values()) << c.items;
+        EXPECT_EQ(items.stamp() != stamp, c.moves) << c.items;
+    }
 }
 
 #include "Classes/Building/Room.h"

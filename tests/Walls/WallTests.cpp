@@ -1,6 +1,7 @@
 // The wall record, its groups and alignment, sides and properties, hit areas and rectangles.
 #include "WallFixture.h"
 
+#include "Classes/Base/LineGeometry.h"
 #include "Classes/Model/LineWrap.h"
 #include "Classes/Model/ModelSeams.h"
 #include "Classes/Model/FloorUniqueCGIDPair.h"
@@ -9,7 +10,10 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Graphics/BezierPath.h"
 
+#include <atomic>
 #include <cmath>
+#include <functional>
+#include <thread>
 
 using WallTest = WallFixture;
 
@@ -310,4 +314,64 @@ TEST_F(WallTest, LineWrapAndFloorRoomPair)
     auto pair = fw::make<FloorUniqueCGIDPair>();
     pair->initWithFloorUnique("F1", 7);
     EXPECT_EQ(pair->debugString(), QString("F1->7"));
+}
+
+// A node's origin and a wall's central line are kept between reads; they follow every way the
+// properties of the wall and of its ends are written, notified or not, and threads reading them at
+// once each get the whole point or line.
+TEST_F(WallTest, OriginsAndCentralLinesFollowEveryWriteOfTheProperties)
+{
+    Node* a = node(0, 0);
+    Node* b = node(100, 0);
+    Node* elsewhere = node(-40, 70);
+    Wall* w = wall(a, b, 20, 1);
+    const QByteArray elsewhereData = elsewhere->propertiesData();
+    auto byKey = [](Node* n) { return n->pointForPropertyKey("origin"); };
+    auto lineByKey = [&] {
+        MLine l(byKey(a), byKey(b));
+        const float delta = w->floatForPropertyKey("delta"), width = w->floatForPropertyKey("lineWidth");
+        if (l.start != l.end)
+            ShiftLineOrthogonally(l, delta * width / 2);
+        return l;
+    };
+    const struct Write {
+        const char* how;
+        std::function<void()> write;
+    } writes[] = {
+        {"key path", [&] { a->setValueForKeyPath(fw::Value(fw::Point(10, 5)), "properties.origin"); }},
+        {"setOrigin", [&] { b->setOrigin(fw::Point(130, -20)); }},
+        {"archived properties", [&] { ASSERT_TRUE(a->setPropertiesFromData(elsewhereData)); }},
+        {"stored without notice", [&] { b->properties()->setObject(fw::Value(fw::Point(90, 60)), "origin"); }},
+        {"removed without notice", [&] { a->properties()->removeObjectForKey("origin"); }},
+        {"back by key path", [&] { a->setValueForKeyPath(fw::Value(fw::Point(0, 0)), "properties.origin"); }},
+        {"wall width", [&] { w->setLineWidth(36); }},
+        {"wall alignment", [&] { w->setDelta(-1); }},
+        {"wall stored without notice", [&] { w->properties()->setObject(fw::Value(0.0f), "delta"); }},
+    };
+    for (const Write& s : writes) {
+        EXPECT_EQ(w->centralLine(), lineByKey()) << "before: " << s.how;  // kept from the last step
+        s.write();
+        for (int read = 0; read < 2; ++read) {
+            EXPECT_EQ(a->origin(), byKey(a)) << s.how;
+            EXPECT_EQ(b->origin(), byKey(b)) << s.how;
+            EXPECT_EQ(w->centralLine(), lineByKey()) << s.how;
+        }
+    }
+    // Each round writes anew, then readers on several threads fill the memos at once.
+    for (int round = 0; round < 20; ++round) {
+        a->setOrigin(fw::Point(round, -round));
+        const fw::Point origin = byKey(a);
+        const MLine line = lineByKey();
+        std::atomic<int> wrong{0};
+        std::vector<std::thread> readers;
+        for (int t = 0; t < 4; ++t)
+            readers.emplace_back([&] {
+                for (int i = 0; i < 200; ++i)
+                    if (a->origin() != origin || !(w->centralLine() == line))
+                        ++wrong;
+            });
+        for (std::thread& r : readers)
+            r.join();
+        EXPECT_EQ(wrong, 0) << round;
+    }
 }
