@@ -213,9 +213,9 @@ test)
     cache_size
     timed "build" build build "$PLAIN_OPT"
     # Each suite on an X server of its own (the tests' launcher), so no display is needed here. A
-    # suite that fails runs once more, its first failure kept in the log: on a loaded machine the
-    # quiet road's welcome strip, a bake's runners and a document window's start still fail now and
-    # then on a display of their own (their causes not found yet); a suite failing twice fails the step.
+    # suite that fails runs once more, its first failure kept in the log: on a loaded machine a
+    # light-map bake (a hang) and a windowed document's start (a crash) still failed now and then on a
+    # display of their own, their causes not found yet; a suite failing twice fails the step.
     timed "tests" ctest --test-dir build -j "$(jobs)" --timeout "$WATCH_SECONDS" --output-on-failure \
         --repeat until-pass:2
     timed "tests run twice" ./dev.sh twice
