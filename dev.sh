@@ -42,6 +42,10 @@ configure() {
 # less compile time (configure build/ yourself for a debugging build).
 PLAIN_OPT="-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g0 -DNDEBUG"
 
+# A test process on an X server of its own: on a shared one another test's window takes the
+# keyboard focus and the root window's properties are everybody's.
+PRIVATE_DISPLAY="sh $(pwd)/tests/support/private-display.sh"
+
 # The compiler cache holds the plain, sanitizer and ThreadSanitizer builds of several checkouts.
 cache_size() {
     command -v ccache >/dev/null 2>&1 && ccache --max-size=20G >/dev/null 2>&1 || true
@@ -77,7 +81,7 @@ TSAN_THREADED="MeshPIDRegistry.*:GLDispatch*:MaterialGLTest.*:WorkManager.*:Read
 TWICE_TESTS="${TWICE_TESTS:-3D_Resources Core 3D_Octrees Dispatch Base Graphics Archive Furniture Model GUIUtilities UI Panels Gaps Walls 3D_Templates GL 3D_Collada 3D_ThreeDS Inspector Inspector_Structured MaterialEditor Materials_Gallery OrvaneKit Panels_Background Panels_HeightEditor Panels_Import Panels_Floor Materials FloorPlan 3D_Scene Building}"
 
 # Runs a command on the display, or on a private Xvfb when there is none. The server must not
-# reset when its last client leaves: a test connecting during the reset would fail.
+# reset when its last client leaves: a client connecting during the reset would fail.
 on_display() {
     if [ -n "$DISPLAY" ]; then
         "$@"
@@ -142,7 +146,7 @@ tsan_setup() {
     # Offscreen: the X connection's own thread inside Qt is not instrumented. GL tests need
     # the display (the offscreen platform makes no GL context); their suppressions cover it.
     runner="env QT_QPA_PLATFORM=offscreen"
-    case " $TSAN_GL_TESTS " in *" $1 "*) runner="on_display env" ;; esac
+    case " $TSAN_GL_TESTS " in *" $1 "*) runner="$PRIVATE_DISPLAY env" ;; esac
 }
 
 # Runs a command; should it still run after WATCH_SECONDS (a hang), the stacks of every thread of
@@ -208,12 +212,13 @@ test)
     timed "install" install_missing
     cache_size
     timed "build" build build "$PLAIN_OPT"
-    # A suite that fails runs once more: the tests that wait on the one shared display (window
-    # frames, activation, menus) can lose to another suite's window when every core runs one. Its
-    # first failure stays in the log; a suite failing twice fails the step.
-    timed "tests" on_display ctest --test-dir build -j "$(jobs)" --timeout "$WATCH_SECONDS" --output-on-failure \
+    # Each suite on an X server of its own (the tests' launcher), so no display is needed here. A
+    # suite that fails runs once more, its first failure kept in the log: on a loaded machine a
+    # light-map bake (a hang) and a windowed document's start (a crash) still failed now and then on a
+    # display of their own, their causes not found yet; a suite failing twice fails the step.
+    timed "tests" ctest --test-dir build -j "$(jobs)" --timeout "$WATCH_SECONDS" --output-on-failure \
         --repeat until-pass:2
-    timed "tests run twice" on_display ./dev.sh twice
+    timed "tests run twice" ./dev.sh twice
     ;;
 twice)
     # Every folder of TWICE_TESTS at once, as CTest runs them (in the tests' build folder, with
@@ -222,7 +227,7 @@ twice)
     for t in $TWICE_TESTS; do
         exe="$root/build/tests/test_$t"
         [ -x "$exe" ] || { echo "== $exe was not built"; exit 1; }
-        ( cd build/tests && if watched env QT_QPA_PLATFORM_PLUGIN_PATH= DOMOVIA_RESOURCES="$root/Resources" \
+        ( cd build/tests && if watched $PRIVATE_DISPLAY env QT_QPA_PLATFORM_PLUGIN_PATH= DOMOVIA_RESOURCES="$root/Resources" \
                 "$exe" --gtest_repeat=2 --gtest_brief=1 > "$exe.twice0.log" 2>&1; then
               echo 0; else echo 1; fi > "$exe.twice0.rc" ) &
     done
@@ -247,7 +252,7 @@ sanitize)
         LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
     # Each folder runs in whole processes, not one per suite as the plain CTest run does: a
     # sanitizer process's start-up and leak check cost more than most suites themselves.
-    timed "sanitizer tests" on_display ./dev.sh parts san
+    timed "sanitizer tests" ./dev.sh parts san
     ;;
 fuzz)
     # Each fuzz target runs for a bounded time (FUZZ_SECONDS, default 20), as many at once as there
@@ -303,9 +308,9 @@ tsan)
     cache_size
     timed "tsan build" tsan_build
     # Each folder's tests in one process or, for the big ones, shared out between several; as many
-    # processes at once as there are cores (one display for them all); then each folder's threaded
-    # suites, TSAN_REPEAT repeats shared out between the cores.
-    timed "tsan tests" on_display ./dev.sh parts tsan
+    # processes at once as there are cores (each on a display of its own); then each folder's
+    # threaded suites, TSAN_REPEAT repeats shared out between the cores.
+    timed "tsan tests" ./dev.sh parts tsan
     for t in $TSAN_TESTS; do
         tsan_setup "$t"
         timed "tsan threaded tests $t x${TSAN_REPEAT:-50}" $runner TSAN_OPTIONS="$tsan_options" \
@@ -353,7 +358,7 @@ parts)
                 if [ "$kind" = san ]; then
                     # As CTest runs them: in the tests' build folder, with their environment.
                     run_part() {
-                        (cd "$dir" && watched env QT_QPA_PLATFORM_PLUGIN_PATH= DOMOVIA_RESOURCES="$root/Resources" \
+                        (cd "$dir" && watched $PRIVATE_DISPLAY env QT_QPA_PLATFORM_PLUGIN_PATH= DOMOVIA_RESOURCES="$root/Resources" \
                             GTEST_TOTAL_SHARDS="$n" GTEST_SHARD_INDEX="$i" "$exe" --gtest_brief=1) > "$log" 2>&1
                     }
                     ok=0

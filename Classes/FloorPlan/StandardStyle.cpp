@@ -500,7 +500,7 @@ void StandardPerspective::_fillCeiling(Ceiling* ceiling, const QString& floorCon
     if (tiles) {
         fw::Seam<IPlanMaterialTiles>::get().tileCeiling(_document, ceiling, opacity, floorConfigID, _renderContext->view,
                                                         _renderContext->zoomFactor, _renderContext->fvTransform);
-    } else if (const PlanPolygon inner = ceiling->innerPointPath(); !inner.isEmpty()) {
+    } else if (const PlanPolygon& inner = ceiling->innerPointPath(); !inner.isEmpty()) {
         auto path = fw::BezierPath::bezierPathWithPolygon(inner.points());
         fw::Color::calibratedRGB(0.7, 0.7, 0.7, 0.4 * opacity).setFill();
         path->fill();
@@ -525,7 +525,7 @@ void StandardPerspective::renderMDragCeilingItemsLayer(fw::Rect, const fw::Affin
     // material in use while it makes its pattern), then a veil of the selection colour over it,
     // so that the room taking the drop stands out from the floors around it.
     _fillCeiling(ceiling, drag->draggedConfigID(), true);
-    if (const PlanPolygon inner = ceiling->innerPointPath(); !inner.isEmpty()) {
+    if (const PlanPolygon& inner = ceiling->innerPointPath(); !inner.isEmpty()) {
         fw::Color::selectedControlColor().colorWithAlphaComponent(0.25).setFill();
         fw::BezierPath::bezierPathWithPolygon(inner.points())->fill();
     }
@@ -768,7 +768,7 @@ void StandardPerspective::_renderSelection(const fw::Rect& r)
                          "![(Ceiling*)item gboRefs].isMemberOfGraphicsLayer");
             if (!near(ceiling))
                 continue;
-            const PlanPolygon inner = ceiling->innerPointPath();
+            const PlanPolygon& inner = ceiling->innerPointPath();
             if (!inner.isEmpty())
                 RenderSelectionOutline(*fw::BezierPath::bezierPathWithPolygon(inner.points()), zoom);
         }

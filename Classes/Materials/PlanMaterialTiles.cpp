@@ -23,7 +23,7 @@ struct CeilingOutline final : ICeilingOutline {
     explicit CeilingOutline(Ceiling* c) : ceiling(c) {}
     fw::Ref<fw::BezierPath> innerPointPathWithZeroOrigin() override
     {
-        const PlanPolygon inner = ceiling->innerPointPath();
+        const PlanPolygon& inner = ceiling->innerPointPath();
         return inner.isEmpty() ? nullptr : fw::BezierPath::bezierPathWithPolygon(inner.points());
     }
     Ceiling* ceiling;

@@ -142,16 +142,12 @@ TEST_F(DocumentWindowTest, EveryMenuOpensByClickAndByAltAndItsLetter)
         EXPECT_EQ(openMenu(), menu->_qmenu()) << "click on " << m.title;
         closeMenu();
         // With the plan in focus, as while working. Alt and a letter is a shortcut of the active
-        // window: another test's window on the same display may have taken the activation.
+        // window (the test's display is its own: no other test's window takes the activation).
         clickInto(doc, doc->floorView());
-        QMenu* open = nullptr;
-        for (int attempt = 0; attempt < 6 && !open; ++attempt) {
-            host->activateWindow();
-            (void)QTest::qWaitForWindowActive(host, 2000);
-            key(doc, m.letter, QString(QChar(m.letter).toLower()), Qt::AltModifier);
-            open = openMenu();
-        }
-        EXPECT_EQ(open, menu->_qmenu()) << "Alt and the letter of " << m.title;
+        host->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host, 5000)) << m.title;
+        key(doc, m.letter, QString(QChar(m.letter).toLower()), Qt::AltModifier);
+        EXPECT_EQ(openMenu(), menu->_qmenu()) << "Alt and the letter of " << m.title;
         closeMenu();
     }
 }

@@ -287,8 +287,17 @@ TEST_F(FloorPanelTest, TheListShowsTheSelectedLevelOpenAndAClickInThePreviewSele
         const bool selected = row == panel->selectedIndex();
         EXPECT_FLOAT_EQ(float(list->rectOfRow(row).size.height),
                         selected ? EditingFloorStub::ExpandedRowHeight : EditingFloorStub::CollapsedRowHeight);
-        if (selected)
-            EXPECT_TRUE(fw::containsRect(list->rectOfRow(row), list->fieldsView()->frame()));
+        if (!selected)
+            continue;
+        // The open row's fields take it all but 14 on every side; each of them, the order buttons
+        // last, ends inside the row's frame (6 in from its edges).
+        const fw::Rect open = list->rectOfRow(row);
+        fw::View* fields = list->fieldsView();
+        EXPECT_EQ(fw::stringFromRect(fields->frame()).toStdString(), fw::stringFromRect(fw::insetRect(open, 14, 14)).toStdString());
+        ASSERT_FALSE(fields->subviews().empty());
+        for (const auto& editor : fields->subviews())
+            EXPECT_LE(fields->frame().origin.y + editor->frame().maxY(), open.maxY() - 6)
+                << fw::stringFromRect(editor->frame()).toStdString();
     }
 
     // A click on a wall of the ground level in the preview selects that level, and the document's floor.

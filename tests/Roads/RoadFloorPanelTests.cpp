@@ -11,6 +11,7 @@
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Building/Building.h"
 #include "Classes/Building/Floor.h"
+#include "Classes/Panels/Floor/EditingFloorStub.h"
 #include "Classes/Panels/Floor/FPLList.h"
 #include "Classes/Panels/Floor/FloorPropertiesController.h"
 #include "Classes/Application/FloorPropertiesPanelSupport.h"
@@ -117,17 +118,18 @@ TEST_F(RoadFloorPanel, AStoreyRaisedAndMovedInTheSheetIsUndoneByTheEditMenu)
         d.typeText(QStringLiteral("3.1"));
         d.keyChord(QStringLiteral("Tab"));
 
-        // Its row's context menu moves it below the ground level.
+        // The ground level's row (closed, below the open one) moves above it by its context menu.
         fw::View* listView = d.onMain([&]() -> fw::View* {
             FloorPropertiesController* panel = FloorPropertiesController::openPanelOf(floorPanelDocumentOf(doc));
             return panel ? panel->levelList() : nullptr;
         });
         const QRect list = listView ? d.screenRect(listView) : QRect();
         ASSERT_FALSE(list.isEmpty()) << "no level list";
-        d.clickAt(QPoint(list.x() + 120, list.y() + 20), Qt::RightButton);
+        const int groundRowY = int(EditingFloorStub::ExpandedRowHeight + EditingFloorStub::CollapsedRowHeight / 2);
+        d.clickAt(QPoint(list.x() + 120, list.y() + groundRowY), Qt::RightButton);
         ASSERT_TRUE(d.waitUntil([&] { return d.openPopupMenu() != nullptr; }, 15)) << "no context menu";
         QMenu* menu = d.openPopupMenu();
-        d.clickAt(d.menuItemRect(menu, QStringLiteral("Move Down")).center());
+        d.clickAt(d.menuItemRect(menu, QStringLiteral("Move Up")).center());
         RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadFloorPanel-moved"));
 
         const QRect ok = d.dialogButton(sheet, QStringLiteral("OK"));

@@ -97,16 +97,25 @@ protected:
     MyDocument* openSample(RoadDriver& d, int sample)
     {
         declineNewsletter(d);
-        StartupSheetList* list = d.onMain([&] { return controller()->startupSheet() ? controller()->startupSheet()->list() : nullptr; });
-        if (!list)
+        // The welcome window may show before its sheet has made the strip.
+        StartupSheetList* list = nullptr;
+        if (!d.waitUntil([&] {
+                list = d.onMain([&] { return controller()->startupSheet() ? controller()->startupSheet()->list() : nullptr; });
+                return list != nullptr;
+            }))
             return nullptr;
         const QRect strip = d.screenRect(list);
-        // The strip has settled when it draws three samples.
+        // The strip has settled when it stands where a click sent it and draws three samples: just
+        // after a click on the arrow it may still stand where it was, with its target ahead.
         const auto first = [&] {
             int at = -1;
             d.waitUntil([&] {
-                StartupSheetData* data = list->data();
-                at = data && data->countOfSamplesToDraw() == 3 ? data->firstIndex() : -1;
+                at = d.onMain([&] {
+                    StartupSheetData* data = list->data();
+                    const bool settled = data && data->currentPosition() == data->targetPosition() &&
+                                         data->countOfSamplesToDraw() == 3;
+                    return settled ? data->firstIndex() : -1;
+                });
                 return at >= 0;
             });
             return at;

@@ -3,6 +3,7 @@
 #include "Classes/Panels/Floor/EditingFloorStub.h"
 #include "Classes/Panels/Floor/FloorPropertiesController.h"
 
+#include "Classes/Base/DrawingFunctions.h"
 #include "Classes/Inspector/GraphicsInspectorView.h"
 #include "Classes/Model/IModelDocument.h"
 #include "Classes/Transactions/AccessorDoc.h"
@@ -133,9 +134,11 @@ void FPLList::_selectedStubDidChange(AccessorDoc& accessor)
         _fieldsView->setHidden(true);
         return;
     }
+    // The open row draws no title (its first field names the level): the fields take all of it but
+    // an inset, so that the order buttons at their foot stay inside the row's frame.
     const fw::Rect row = rectOfRow(_manager->selectedIndex());
-    _fieldsView->setFrame(fw::Rect(row.origin.x + FieldsInset, row.origin.y + HeaderHeight, row.size.width - 2 * FieldsInset,
-                                   row.size.height - HeaderHeight - FieldsInset));
+    _fieldsView->setFrame(fw::Rect(row.origin.x + FieldsInset, row.origin.y + FieldsInset, row.size.width - 2 * FieldsInset,
+                                   row.size.height - 2 * FieldsInset));
     _fieldsView->setHidden(false);
     if (_inspector && stub->unique() != _shownUnique) {
         _inspector->setSelection({fw::Ref<EditingStub>(stub)});
@@ -168,18 +171,17 @@ void FPLList::drawRect(const fw::Rect&)
         }
         fw::Color::calibratedWhite(0, 0.14).setStroke();
         path->stroke();
-        // The disclosure triangle: pointing right when collapsed, down when open.
+        if (r == selected) {
+            if (!_manager->inAnimation())
+                DrawFadedSeparatorLine(float(row.origin.x + 3), float(row.origin.x + row.size.width - 5), float(row.origin.y + 60));
+            continue;
+        }
+        // A closed row: its disclosure triangle pointing right and the level's name.
         const double tx = row.origin.x + 20, ty = row.origin.y + 20;
         fw::Ref<fw::BezierPath> triangle = fw::BezierPath::bezierPath();
-        if (r == selected) {
-            triangle->moveToPoint(fw::Point(tx - 5, ty - 3));
-            triangle->lineToPoint(fw::Point(tx + 5, ty - 3));
-            triangle->lineToPoint(fw::Point(tx, ty + 4));
-        } else {
-            triangle->moveToPoint(fw::Point(tx - 3, ty - 5));
-            triangle->lineToPoint(fw::Point(tx + 4, ty));
-            triangle->lineToPoint(fw::Point(tx - 3, ty + 5));
-        }
+        triangle->moveToPoint(fw::Point(tx - 3, ty - 5));
+        triangle->lineToPoint(fw::Point(tx + 4, ty));
+        triangle->lineToPoint(fw::Point(tx - 3, ty + 5));
         triangle->closePath();
         fw::Color::calibratedWhite(0.35).setFill();
         triangle->fill();

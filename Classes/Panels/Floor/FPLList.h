@@ -14,7 +14,6 @@ class FPLList : public fw::View {
     FW_OBJECT(FPLList, fw::View)
 public:
     static constexpr float FieldsInset = 14;
-    static constexpr float HeaderHeight = 40;
 
     FPLList* initWithSize(const fw::Size& size, FloorPropertiesController* manager);
     bool isFlipped() const override { return true; }

@@ -1,11 +1,11 @@
 #!/bin/sh
-# Runs a road on a private X server: its pointer and keyboard are nobody else's, while CTest runs
-# other tests (with windows of their own) at the same time. The server picks a free display number
-# itself (-displayfd), so roads started together never race for one; a cookie keeps other local
-# users off it.
-#   road-display.sh test_Roads --gtest_filter='RoadNewDocument.*'
+# Runs a test program on a private X server: its windows, pointer, keyboard focus and root window are
+# nobody else's, while CTest runs other tests at the same time (each on a server of its own). The
+# server picks a free display number itself (-displayfd), so tests started together never race for
+# one; a cookie keeps other local users off it.
+#   private-display.sh build/tests/test_Roads --gtest_filter='RoadNewDocument.*'
 set -e
-dir=$(mktemp -d "${TMPDIR:-/tmp}/domovia-road.XXXXXX")
+dir=$(mktemp -d "${TMPDIR:-/tmp}/domovia-display.XXXXXX")
 xvfb=""
 cleanup() {
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null || true
@@ -26,7 +26,7 @@ waited=0
 until [ -s "$dir/display" ]; do
     if ! kill -0 "$xvfb" 2>/dev/null || [ "$waited" -ge 600 ]; then
         cat "$dir/xvfb.log" >&2
-        echo "road-display.sh: the private X server did not start" >&2
+        echo "private-display.sh: the private X server did not start" >&2
         exit 1
     fi
     sleep 0.1
