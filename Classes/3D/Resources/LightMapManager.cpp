@@ -89,13 +89,48 @@ bool PackedTexture::Allocate(uint32_t width, uint32_t height, PackedRect& placed
     std::lock_guard<std::mutex> g(mutex);
     const uint32_t w = std::min(width, areaWidth);
     const uint32_t h = std::min(height, areaHeight);
+    if (knownToRefuse(w, h))
+        return false;
     if (!root && !(root = newNode(int32_t(w))))
         return false;
     PackedRect area{0, 0, areaWidth, areaHeight};
-    if (!allocate(root, true, w, h, area))
+    if (!allocate(root, true, w, h, area)) {
+        recordRefusal(w, h);
         return false;
+    }
     placed = {area.x, area.y, w, h};
     return true;
+}
+
+// A larger request could still fit where a smaller one did not (an area of exactly its size);
+// it is sent to a later tile instead, which costs packing, never an overlap.
+bool PackedTexture::knownToRefuse(uint32_t w, uint32_t h) const
+{
+    for (size_t i = 0; i < refusalCount; ++i)
+        if (w >= refusals[i].width && h >= refusals[i].height)
+            return true;
+    return false;
+}
+
+void PackedTexture::recordRefusal(uint32_t w, uint32_t h)
+{
+    size_t kept = 0;
+    for (size_t i = 0; i < refusalCount; ++i)
+        if (!(refusals[i].width >= w && refusals[i].height >= h))
+            refusals[kept++] = refusals[i];
+    refusalCount = kept;
+    if (refusalCount < kRefusals) {
+        refusals[refusalCount++] = {0, 0, w, h};
+        return;
+    }
+    // Full: the new size replaces the largest area, so that the record tends to small sizes.
+    size_t largest = 0;
+    for (size_t i = 1; i < refusalCount; ++i)
+        if (uint64_t(refusals[i].width) * refusals[i].height >
+            uint64_t(refusals[largest].width) * refusals[largest].height)
+            largest = i;
+    if (uint64_t(w) * h < uint64_t(refusals[largest].width) * refusals[largest].height)
+        refusals[largest] = {0, 0, w, h};
 }
 
 // One routine for both axes: `along` is the extent the node cuts, `across` the other one.
@@ -147,6 +182,8 @@ bool PackedTexture::Free(const PackedRect& rect)
     if (!root)
         return false;
     const bool found = free(root, true, rect, {0, 0, areaWidth, areaHeight});
+    if (found)
+        refusalCount = 0;
     if (root && !root->first && !root->second && root->split != -1) {
         freeNode(root);
         root = nullptr;
@@ -193,6 +230,7 @@ void PackedTexture::clear(PackedTextureSeparator* node)
 bool PackedTexture::Clear()
 {
     std::lock_guard<std::mutex> g(mutex);
+    refusalCount = 0;
     if (root) {
         clear(root);
         freeNode(root);

@@ -42,6 +42,11 @@ public:
     uint32_t GetHeight() const { return areaHeight; }
 
 private:
+    // A request at least as large in both sides as one refused since space was last freed is
+    // refused without a walk of the tree: a full tile answers at once.
+    bool knownToRefuse(uint32_t w, uint32_t h) const;
+    void recordRefusal(uint32_t w, uint32_t h);
+
     PackedTextureSeparator* newNode(int32_t split);
     void freeNode(PackedTextureSeparator* node);
     bool allocate(PackedTextureSeparator* node, bool alongX, uint32_t w, uint32_t h, PackedRect& area);
@@ -53,6 +58,10 @@ private:
     uint32_t areaHeight;
     MemoryPool<PackedTextureSeparator> pool;  // one per atlas
     PackedTextureSeparator* root = nullptr;
+    // The smallest sizes refused since space was last freed, none covering another.
+    static constexpr size_t kRefusals = 8;
+    PackedRect refusals[kRefusals];
+    size_t refusalCount = 0;
 };
 
 // One tile: two RGB8 buffers, their GL textures (made and uploaded on the main thread) and a
