@@ -431,6 +431,19 @@ void SceneNode::OnLightingInvalidated(const AABB& box, int room)
     lightingCondition.notify_all();
 }
 
+void SceneNode::OnLightMoved(const LightSourceNode* light)
+{
+    {
+        std::lock_guard<std::mutex> g(lightingMutex);
+        if (lightingModeValue != 2) {
+            lightMovedUnbaked = true;
+            return;
+        }
+    }
+    // A light lights its own room and the rooms joined to it, which the room message marks.
+    PostLightingMessage(new LightingMessage_InvalidateRoom(light->GetLightRoomId()));
+}
+
 void SceneNode::AddLightSource(LightSourceNode* light)
 {
     std::lock_guard<std::mutex> g(lightSourceMutex);
