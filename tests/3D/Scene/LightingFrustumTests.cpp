@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -314,6 +315,29 @@ TEST_F(LightingFrustum, BoxMessagesMarkTheNodesOfEveryLightsShadowVolume)
     EXPECT_GT(expected.size(), 10u);
 }
 
+namespace {
+// Posted behind other lighting messages: once applied, those before it are too.
+class LightingSentinel : public SceneMessage {
+public:
+    explicit LightingSentinel(std::atomic<bool>& applied) : applied(applied) {}
+    ObjectNode* GetTargetNode() const override { return nullptr; }
+    QString GetTypeString() const override { return "Sentinel"; }
+    void Apply(SceneNode*) override { applied = true; }
+    void ApplyToRemovedTarget(SceneNode*) override {}
+    void PostTo(SceneNode* scene) override { scene->PostLightingMessage(this); }
+
+private:
+    std::atomic<bool>& applied;
+};
+
+bool lightingMessagesApplied(SceneNode* scene)
+{
+    std::atomic<bool> applied{false};
+    (new LightingSentinel(applied))->PostTo(scene);
+    return fw::RunLoop::main().runFor(10, [&] { return applied.load(); });
+}
+}  // namespace
+
 // A camera moved by the view thread: with a light of its own in a scene that bakes, the nodes of
 // the rooms that light reaches go stale and those of other rooms keep their maps; a camera
 // without a light, or a scene that does not bake, marks nothing and counts no invalidation, and
@@ -347,12 +371,14 @@ TEST(CameraMoveLighting, MarksOnlyTheRoomsTheCamerasOwnLightReaches)
             w.InsertSubNode(scene, apart);
         }
         scene->SetProperty(QString("lightingMode"), c.lightingMode);
-        // Until the camera's insertion (which, with its light, invalidates everything) is applied.
-        ASSERT_TRUE(fw::RunLoop::main().runFor(5, [&] {
+        // Until the camera's insertion (which, with its light, invalidates everything) is applied:
+        // the queue is empty and its last message let go of the lock, then what it posted is done.
+        ASSERT_TRUE(fw::RunLoop::main().runFor(10, [&] {
             std::lock_guard<std::mutex> g(scene->GetModificationQueue().mutex);
-            return scene->GetModificationQueue().messages.IsEmpty() && scene->GetLightingLockCount() == 0 &&
-                   scene->GetLightingMessageCount() == 0;
+            return scene->GetModificationQueue().messages.IsEmpty() && scene->GetLightingLockCount() == 0;
         }));
+        { ObjectNodeWriteContext w(scene); }
+        ASSERT_TRUE(lightingMessagesApplied(scene));
         const unsigned int nearBefore = inCameraRoom->GetModificationCount();
         const unsigned int apartBefore = apart->GetModificationCount();
         const unsigned int invalidations = scene->GetInvalidationCount();
@@ -366,14 +392,14 @@ TEST(CameraMoveLighting, MarksOnlyTheRoomsTheCamerasOwnLightReaches)
             return there;
         });
         ASSERT_TRUE(moved);
-        fw::RunLoop::main().runFor(0.2);
+        fw::RunLoop::main().runFor(0.2);  // the view thread posts after it moved the camera
         if (c.bakeAfterMove)
             scene->SetProperty(QString("lightingMode"), 2);
-        ASSERT_TRUE(fw::RunLoop::main().runFor(5, [&] { return scene->GetLightingMessageCount() == 0; }));
+        ASSERT_TRUE(lightingMessagesApplied(scene));
         EXPECT_EQ(inCameraRoom->GetModificationCount() != nearBefore, c.roomMarked);
         EXPECT_EQ(apart->GetModificationCount() != apartBefore, c.apartMarked);
         if (!c.roomMarked)
-            EXPECT_EQ(scene->GetInvalidationCount(), invalidations);
+            EXPECT_EQ(scene->GetInvalidationCount(), invalidations + 1);  // the sentinel alone
         scene->Delete();
     }
 }
