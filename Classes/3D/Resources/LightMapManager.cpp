@@ -89,13 +89,65 @@ bool PackedTexture::Allocate(uint32_t width, uint32_t height, PackedRect& placed
     std::lock_guard<std::mutex> g(mutex);
     const uint32_t w = std::min(width, areaWidth);
     const uint32_t h = std::min(height, areaHeight);
+    if (refusals.Covers(w, h))
+        return false;
     if (!root && !(root = newNode(int32_t(w))))
         return false;
     PackedRect area{0, 0, areaWidth, areaHeight};
-    if (!allocate(root, true, w, h, area))
+    if (!allocate(root, true, w, h, area)) {
+        // A larger request could still fit where a smaller one did not (an area of exactly its
+        // size); it goes to a later tile instead, which costs packing, never an overlap.
+        refusals.Add(w, h);
+        refusalVersion.fetch_add(1, std::memory_order_release);
         return false;
+    }
     placed = {area.x, area.y, w, h};
     return true;
+}
+
+AtlasRefusals PackedTexture::GetRefusals()
+{
+    std::lock_guard<std::mutex> g(mutex);
+    return refusals;
+}
+
+bool AtlasRefusals::Covers(uint32_t w, uint32_t h) const
+{
+    for (size_t i = 0; i < count; ++i)
+        if (w >= sizes[i].width && h >= sizes[i].height)
+            return true;
+    return false;
+}
+
+void AtlasRefusals::Add(uint32_t w, uint32_t h)
+{
+    if (Covers(w, h))
+        return;
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i)
+        if (!(sizes[i].width >= w && sizes[i].height >= h))
+            sizes[kept++] = sizes[i];
+    count = kept;
+    if (count < kCapacity) {
+        sizes[count++] = {0, 0, w, h};
+        return;
+    }
+    // Full: the new size replaces the largest area, so that the record tends to small sizes.
+    size_t largest = 0;
+    for (size_t i = 1; i < count; ++i)
+        if (uint64_t(sizes[i].width) * sizes[i].height > uint64_t(sizes[largest].width) * sizes[largest].height)
+            largest = i;
+    if (uint64_t(w) * h < uint64_t(sizes[largest].width) * sizes[largest].height)
+        sizes[largest] = {0, 0, w, h};
+}
+
+AtlasRefusals AtlasRefusals::Join(const AtlasRefusals& a, const AtlasRefusals& b)
+{
+    AtlasRefusals out;
+    for (size_t i = 0; i < a.count; ++i)
+        for (size_t k = 0; k < b.count; ++k)
+            out.Add(std::max(a.sizes[i].width, b.sizes[k].width), std::max(a.sizes[i].height, b.sizes[k].height));
+    return out;
 }
 
 // One routine for both axes: `along` is the extent the node cuts, `across` the other one.
@@ -147,6 +199,10 @@ bool PackedTexture::Free(const PackedRect& rect)
     if (!root)
         return false;
     const bool found = free(root, true, rect, {0, 0, areaWidth, areaHeight});
+    if (found) {
+        refusals.count = 0;
+        refusalVersion.fetch_add(1, std::memory_order_release);
+    }
     if (root && !root->first && !root->second && root->split != -1) {
         freeNode(root);
         root = nullptr;
@@ -193,6 +249,8 @@ void PackedTexture::clear(PackedTextureSeparator* node)
 bool PackedTexture::Clear()
 {
     std::lock_guard<std::mutex> g(mutex);
+    refusals.count = 0;
+    refusalVersion.fetch_add(1, std::memory_order_release);
     if (root) {
         clear(root);
         freeNode(root);
@@ -575,15 +633,43 @@ int LightMapManager::AllocateTexture(uint32_t width, uint32_t height, PackedRect
 {
     const uint32_t w = std::min(width, tileWidth);
     const uint32_t h = std::min(height, tileHeight);
-    for (size_t i = 0; i < atlases.size(); ++i)
-        if (atlases[i]->Allocate(w, h, placed))
-            return int(i);
+    // The same tiles in the same order as asking each in turn: a run is passed over only when
+    // each of its atlases would refuse by its own record.
+    for (size_t b = 0; b * kBlock < atlases.size(); ++b) {
+        if (block(b).refusals.Covers(w, h))
+            continue;
+        const size_t end = std::min(atlases.size(), (b + 1) * kBlock);
+        for (size_t i = b * kBlock; i < end; ++i) {
+            const uint32_t version = atlases[i]->GetRefusalVersion();
+            if (atlases[i]->Allocate(w, h, placed))
+                return int(i);
+            if (atlases[i]->GetRefusalVersion() != version)
+                blocks[b].joined = false;
+        }
+    }
     auto* atlas = new PackedTexture(tileWidth, tileHeight);
     atlases.push_back(atlas);
+    if (blocks.size() * kBlock >= atlases.size())
+        blocks[(atlases.size() - 1) / kBlock].joined = false;
     if (atlas->Allocate(w, h, placed))
         return int(atlases.size() - 1);
     fw::logf("%s - %@", "AllocateTexture", QString("texture not found"));
     throw 1;
+}
+
+const LightMapManager::Block& LightMapManager::block(size_t b)
+{
+    if (blocks.size() <= b)
+        blocks.resize(b + 1);
+    Block& k = blocks[b];
+    if (k.joined)
+        return k;
+    const size_t begin = b * kBlock, end = std::min(atlases.size(), begin + kBlock);
+    k.refusals = atlases[begin]->GetRefusals();
+    for (size_t i = begin + 1; i < end && k.refusals.count > 0; ++i)
+        k.refusals = AtlasRefusals::Join(k.refusals, atlases[i]->GetRefusals());
+    k.joined = true;
+    return k;
 }
 
 LightMapRegion LightMapManager::AllocateRegion(uint32_t width, uint32_t height)
@@ -632,6 +718,7 @@ void LightMapManager::RemoveAt(int index)
         atlases[size_t(index)]->Clear();
         delete atlases[size_t(index)];
         atlases.erase(atlases.begin() + index);
+        blocks.clear();  // the runs after it hold other atlases now
     }
     containers.erase(containers.begin() + index);
 }
@@ -644,6 +731,7 @@ void LightMapManager::RemoveAll()
     for (PackedTexture* a : atlases)
         delete a;
     atlases.clear();
+    blocks.clear();
 }
 
 bool LightMapManager::IsValidContainer(LightMapContainer* container)

@@ -26,6 +26,18 @@ struct PackedRect {
     bool operator==(const PackedRect& o) const = default;
 };
 
+// Sizes an atlas refused, none covering another, the smallest kept: a request at least as large
+// in both sides as one of them is refused too. The join of two records covers only what both do.
+struct AtlasRefusals {
+    static constexpr size_t kCapacity = 8;
+    PackedRect sizes[kCapacity];
+    size_t count = 0;
+
+    bool Covers(uint32_t w, uint32_t h) const;
+    void Add(uint32_t w, uint32_t h);
+    static AtlasRefusals Join(const AtlasRefusals& a, const AtlasRefusals& b);
+};
+
 // The guillotine atlas of one tile: even depths cut along x, odd depths along y.
 class PackedTexture {
 public:
@@ -40,8 +52,14 @@ public:
     bool Clear();
     uint32_t GetWidth() const { return areaWidth; }
     uint32_t GetHeight() const { return areaHeight; }
+    // A request at least as large in both sides as one refused since space was last freed is
+    // refused without a walk of the tree: a full tile answers at once. The version moves
+    // whenever the record does.
+    AtlasRefusals GetRefusals();
+    uint32_t GetRefusalVersion() const { return refusalVersion.load(std::memory_order_acquire); }
 
 private:
+
     PackedTextureSeparator* newNode(int32_t split);
     void freeNode(PackedTextureSeparator* node);
     bool allocate(PackedTextureSeparator* node, bool alongX, uint32_t w, uint32_t h, PackedRect& area);
@@ -53,6 +71,8 @@ private:
     uint32_t areaHeight;
     MemoryPool<PackedTextureSeparator> pool;  // one per atlas
     PackedTextureSeparator* root = nullptr;
+    AtlasRefusals refusals;  // since space was last freed
+    std::atomic<uint32_t> refusalVersion{0};
 };
 
 // One tile: two RGB8 buffers, their GL textures (made and uploaded on the main thread) and a
@@ -182,6 +202,15 @@ private:
     uint32_t tileHeight = 512;
     std::vector<LightMapContainer*> containers;
     std::vector<PackedTexture*> atlases;
+    // Per run of kBlock atlases, what all of them refuse (the join of their records), so that a
+    // request walks past a run of full tiles at once; recomputed when one of them changed.
+    static constexpr size_t kBlock = 32;
+    struct Block {
+        AtlasRefusals refusals;
+        bool joined = false;  // false once one of its atlases' records changed
+    };
+    std::vector<Block> blocks;
+    const Block& block(size_t b);
     std::atomic<int32_t> allocationCount{0};
 };
 

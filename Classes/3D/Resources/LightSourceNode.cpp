@@ -214,7 +214,7 @@ void LightSourceNode::InvalidateTransform()
 {
     frameValid.store(false);
     if (SceneNode* scene = GetSceneNode())
-        scene->InvalidateAllLighting();
+        scene->OnLightMoved(this);
     ObjectNode::InvalidateTransform();
 }
 

@@ -329,22 +329,25 @@ private:
     std::vector<Branch> nodes;
 };
 
-void lightingRoomVisit(ObjectNode* node, const std::set<int>& rooms)
+// The room a node stands in comes down the walk (its own or its nearest ancestor's), rather than
+// being looked up the parents again at every node.
+void lightingRoomVisit(ObjectNode* node, const std::set<int>& rooms, int parentRoom)
 {
+    const int room = node->GetRoomId() != -1 ? node->GetRoomId() : parentRoom;
     bool inRooms = false;
     if (node->ConnectsRooms()) {
         RoomIdSet ids = node->GetRoomIds();
         for (int i = 0; i < ids.GetCount() && !inRooms; ++i)
             inRooms = rooms.count(ids.GetAt(i)) != 0;
     } else {
-        inRooms = rooms.count(node->GetEffectiveRoom()) != 0;
+        inRooms = rooms.count(room) != 0;
     }
     if (inRooms)
         node->IncrementModificationCount(false);
     for (ObjectNode* n = node->GetSubNodes().GetFirst(); n; n = n->GetNext())
-        lightingRoomVisit(n, rooms);
+        lightingRoomVisit(n, rooms, room);
     for (ObjectNode* n = node->GetStencilSubNodes().GetFirst(); n; n = n->GetNext())
-        lightingRoomVisit(n, rooms);
+        lightingRoomVisit(n, rooms, room);
 }
 }  // namespace
 
@@ -390,7 +393,7 @@ void SceneNode::InvalidateLightingByRoomId(int room)
         auto it = connections.find(room);
         if (it != connections.end())
             rooms.insert(it->second.begin(), it->second.end());
-        lightingRoomVisit(this, rooms);
+        lightingRoomVisit(this, rooms, GetEffectiveRoom());
         ++invalidationCount;
     }
     lightingCondition.notify_all();
@@ -429,6 +432,19 @@ void SceneNode::OnLightingInvalidated(const AABB& box, int room)
     if (lightInside)
         InvalidateLighting();
     lightingCondition.notify_all();
+}
+
+void SceneNode::OnLightMoved(const LightSourceNode* light)
+{
+    {
+        std::lock_guard<std::mutex> g(lightingMutex);
+        if (lightingModeValue != 2) {
+            lightMovedUnbaked = true;
+            return;
+        }
+    }
+    // A light lights its own room and the rooms joined to it, which the room message marks.
+    PostLightingMessage(new LightingMessage_InvalidateRoom(light->GetLightRoomId()));
 }
 
 void SceneNode::AddLightSource(LightSourceNode* light)

@@ -116,10 +116,16 @@ bool SceneNode::IsAnyPrimitiveIntersectedByRays(const RayQuery&)
 bool SceneNode::SetProperty(const QString& name, int value)
 {
     if (name == "lightingMode") {
+        bool stale = false;
         {
             std::lock_guard<std::mutex> g(lightingMutex);
+            stale = value == 2 && lightingModeValue != 2 && lightMovedUnbaked;
+            if (value == 2)
+                lightMovedUnbaked = false;
             lightingModeValue = value;
         }
+        if (stale)
+            InvalidateAllLighting();
         lightingCondition.notify_all();
         RequestRedraw();
         return true;

@@ -219,6 +219,10 @@ public:
     void InvalidateLightingByFrustums(const std::vector<std::vector<OcclusionPlane>>& volumes);
     void InvalidateLightingByRoomId(int roomId);
     void OnLightingInvalidated(const AABB& box, int roomId);
+    // A light moved (itself or with what carries it, such as the camera): its baked light is stale
+    // in the rooms it reaches and nowhere else; while the scene does not bake, nothing is stale
+    // until it bakes again.
+    void OnLightMoved(const LightSourceNode* light);
     void InvalidateLightingForBox(const AABB& box);
     void InvalidateLightingForObject(ObjectNode* object);
     // The queued lighting messages (for tests and dumps).
@@ -408,6 +412,7 @@ private:
     unsigned int lightingLockCount = 0;
     std::atomic<int> lightingState{0};
     int lightingModeValue = 1;  // the scene's own "lightingMode"
+    bool lightMovedUnbaked = false;  // a light moved while the scene did not bake
     fw::Object* owner = nullptr;
     fw::WeakRef<fw::Object> ownerWeak;
     std::atomic<bool> redrawRequested{true};

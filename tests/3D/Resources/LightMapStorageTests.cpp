@@ -97,6 +97,61 @@ TEST(LightMapAtlas, RectangleSetsNeverOverlap)
     }
 }
 
+// The manager passes over runs of full tiles at once: every rectangle lands in the tile and at
+// the place that asking each tile's atlas in turn gives, over a hundred tiles. Squares of one size
+// fill tiles that all refuse the next one, and an early tile is emptied once every second tile
+// opened holds two of them (the tiles after it move down, the open one among them, at every tile
+// count); mixed sizes leave each tile a record of its own.
+TEST(LightMapAtlas, RunsOfFullTilesPlaceAsAskingEachTileInTurn)
+{
+    for (const bool squares : {true, false}) {
+        SCOPED_TRACE(squares ? "squares" : "mixed sizes");
+        std::mt19937 rng(71);
+        std::uniform_int_distribution<uint32_t> side(12, 130), pick(0, 99);
+        LightMapManager manager;
+        std::vector<PackedTexture*> reference;  // index-aligned with the manager's tiles
+        std::vector<LightMapRegion> regions;
+        int opened = 0, inNewest = 0;
+        for (int i = 0; i < (squares ? 6000 : 14000); ++i) {
+            uint32_t w = pick(rng) < 5 ? 512 : side(rng), h = side(rng);
+            if (squares)
+                w = h = 100;
+            PackedRect want;
+            size_t tile = 0;
+            while (tile < reference.size() && !reference[tile]->Allocate(w, h, want))
+                ++tile;
+            if (tile == reference.size()) {
+                reference.push_back(new PackedTexture(512, 512));
+                ASSERT_TRUE(reference.back()->Allocate(w, h, want));
+                ++opened;
+                inNewest = 0;
+            }
+            if (tile + 1 == reference.size())
+                ++inNewest;
+            regions.push_back(manager.AllocateRegion(w, h));
+            const LightMapRegion& r = regions.back();
+            ASSERT_EQ(manager.IndexOfContainer(r.container), int(tile)) << i;
+            ASSERT_EQ(PackedRect({r.x, r.y, r.width, r.height}), want) << i;
+            if (squares && inNewest == 2 && opened % 2 == 0 && reference.size() > 6) {
+                const size_t gone = size_t(opened / 2) % 5;
+                LightMapContainer* emptied = manager.GetContainer(int(gone));
+                std::vector<LightMapRegion> kept;
+                for (const LightMapRegion& k : regions)
+                    if (k.container != emptied)
+                        kept.push_back(k);
+                regions = std::move(kept);
+                ASSERT_EQ(manager.IndexOfContainer(emptied), -1);
+                delete reference[gone];
+                reference.erase(reference.begin() + std::ptrdiff_t(gone));
+            }
+        }
+        EXPECT_GT(manager.GetContainerCount(), 100);
+        regions.clear();
+        for (PackedTexture* a : reference)
+            delete a;
+    }
+}
+
 TEST(LightMapAtlas, FreedRectanglesCanBePlacedAgain)
 {
     PackedTexture atlas(512, 512);

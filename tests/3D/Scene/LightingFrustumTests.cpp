@@ -2,6 +2,7 @@
 // meet every plane are marked modified, and nothing below a node found outside one; the same nodes as
 // a plain walk that works each node's box out again, on trees deep enough to nest transforms.
 #include "Classes/3D/Resources/LightSourceNode.h"
+#include "Classes/3D/Scene/ObjectNodeReadContext.h"
 #include "Classes/3D/Scene/ObjectNodeWriteContext.h"
 #include "Classes/3D/Scene/SceneNode.h"
 #include "FrustumFixtures.h"
@@ -12,7 +13,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -310,4 +313,93 @@ TEST_F(LightingFrustum, BoxMessagesMarkTheNodesOfEveryLightsShadowVolume)
         EXPECT_EQ(raised, expected.count(n) != 0) << "node " << n;
     }
     EXPECT_GT(expected.size(), 10u);
+}
+
+namespace {
+// Posted behind other lighting messages: once applied, those before it are too.
+class LightingSentinel : public SceneMessage {
+public:
+    explicit LightingSentinel(std::atomic<bool>& applied) : applied(applied) {}
+    ObjectNode* GetTargetNode() const override { return nullptr; }
+    QString GetTypeString() const override { return "Sentinel"; }
+    void Apply(SceneNode*) override { applied = true; }
+    void ApplyToRemovedTarget(SceneNode*) override {}
+    void PostTo(SceneNode* scene) override { scene->PostLightingMessage(this); }
+
+private:
+    std::atomic<bool>& applied;
+};
+
+bool lightingMessagesApplied(SceneNode* scene)
+{
+    std::atomic<bool> applied{false};
+    (new LightingSentinel(applied))->PostTo(scene);
+    return fw::RunLoop::main().runFor(10, [&] { return applied.load(); });
+}
+}  // namespace
+
+// A camera moved by the view thread: with a light of its own in a scene that bakes, the nodes of
+// the rooms that light reaches go stale and those of other rooms keep their maps; a camera
+// without a light, or a scene that does not bake, marks nothing and counts no invalidation, and
+// a scene that starts baking after its light moved bakes everything again.
+TEST(CameraMoveLighting, MarksOnlyTheRoomsTheCamerasOwnLightReaches)
+{
+    struct Case {
+        const char* what;
+        bool cameraLight;
+        int lightingMode;
+        bool bakeAfterMove;
+        bool roomMarked, apartMarked;
+    };
+    const Case cases[] = {
+        {"camera light, baking", true, 2, false, true, false},
+        {"no camera light, baking", false, 2, false, false, false},
+        {"camera light, live lights", true, 1, false, false, false},
+        {"camera light, baking after the move", true, 1, true, true, true},
+    };
+    fw::LogCapture quiet;
+    FrustumCube cube;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneNode* scene = SceneNode::CreateInstance(nullptr, c.cameraLight, nullptr);
+        ObjectNode* inCameraRoom = ObjectNode::Create(&cube);  // the scene root's room, 0
+        ObjectNode* apart = ObjectNode::Create(&cube);
+        apart->SetProperty(QString("roomId"), 7);
+        {
+            ObjectNodeWriteContext w(scene);
+            w.InsertSubNode(scene, inCameraRoom);
+            w.InsertSubNode(scene, apart);
+        }
+        scene->SetProperty(QString("lightingMode"), c.lightingMode);
+        // Until the camera's insertion (which, with its light, invalidates everything) is applied:
+        // the queue is empty and its last message let go of the lock, then what it posted is done.
+        ASSERT_TRUE(fw::RunLoop::main().runFor(10, [&] {
+            std::lock_guard<std::mutex> g(scene->GetModificationQueue().mutex);
+            return scene->GetModificationQueue().messages.IsEmpty() && scene->GetLightingLockCount() == 0;
+        }));
+        { ObjectNodeWriteContext w(scene); }
+        ASSERT_TRUE(lightingMessagesApplied(scene));
+        const unsigned int nearBefore = inCameraRoom->GetModificationCount();
+        const unsigned int apartBefore = apart->GetModificationCount();
+        const unsigned int invalidations = scene->GetInvalidationCount();
+        scene->SetCameraTransform(pilTransform3D<float>::Translation({0, 160, 500}));
+        scene->SetCameraTransform(pilTransform3D<float>::Translation({300, 160, 500}));
+        const bool moved = fw::RunLoop::main().runFor(5, [&] {
+            ObjectNodeReadContext r(scene);
+            ObjectNode* camera = scene->GetActiveCamera();
+            const bool there = camera && camera->GetTransform().translation.x == 300;
+            r.Clear();
+            return there;
+        });
+        ASSERT_TRUE(moved);
+        fw::RunLoop::main().runFor(0.2);  // the view thread posts after it moved the camera
+        if (c.bakeAfterMove)
+            scene->SetProperty(QString("lightingMode"), 2);
+        ASSERT_TRUE(lightingMessagesApplied(scene));
+        EXPECT_EQ(inCameraRoom->GetModificationCount() != nearBefore, c.roomMarked);
+        EXPECT_EQ(apart->GetModificationCount() != apartBefore, c.apartMarked);
+        if (!c.roomMarked)
+            EXPECT_EQ(scene->GetInvalidationCount(), invalidations + 1);  // the sentinel alone
+        scene->Delete();
+    }
 }
