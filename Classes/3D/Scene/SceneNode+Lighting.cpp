@@ -434,7 +434,7 @@ void SceneNode::OnLightingInvalidated(const AABB& box, int room)
     lightingCondition.notify_all();
 }
 
-void SceneNode::OnLightMoved(const LightSourceNode* light)
+void SceneNode::OnLightMoved(const LightSourceNode*)
 {
     {
         std::lock_guard<std::mutex> g(lightingMutex);
@@ -443,8 +443,8 @@ void SceneNode::OnLightMoved(const LightSourceNode* light)
             return;
         }
     }
-    // A light lights its own room and the rooms joined to it, which the room message marks.
-    PostLightingMessage(new LightingMessage_InvalidateRoom(light->GetLightRoomId()));
+    // A baking scene bakes every light into every map, so a moved one invalidates them all.
+    InvalidateAllLighting();
 }
 
 void SceneNode::AddLightSource(LightSourceNode* light)

@@ -219,9 +219,8 @@ public:
     void InvalidateLightingByFrustums(const std::vector<std::vector<OcclusionPlane>>& volumes);
     void InvalidateLightingByRoomId(int roomId);
     void OnLightingInvalidated(const AABB& box, int roomId);
-    // A light moved (itself or with what carries it, such as the camera): its baked light is stale
-    // in the rooms it reaches and nowhere else; while the scene does not bake, nothing is stale
-    // until it bakes again.
+    // A light moved (itself or with what carries it, such as the camera): every baked map is stale;
+    // while the scene does not bake, nothing is, until it bakes again.
     void OnLightMoved(const LightSourceNode* light);
     void InvalidateLightingForBox(const AABB& box);
     void InvalidateLightingForObject(ObjectNode* object);

@@ -342,7 +342,7 @@ bool lightingMessagesApplied(SceneNode* scene)
 // the rooms that light reaches go stale and those of other rooms keep their maps; a camera
 // without a light, or a scene that does not bake, marks nothing and counts no invalidation, and
 // a scene that starts baking after its light moved bakes everything again.
-TEST(CameraMoveLighting, MarksOnlyTheRoomsTheCamerasOwnLightReaches)
+TEST(CameraMoveLighting, MarksEverythingOnlyWhereTheSceneBakes)
 {
     struct Case {
         const char* what;
@@ -352,7 +352,7 @@ TEST(CameraMoveLighting, MarksOnlyTheRoomsTheCamerasOwnLightReaches)
         bool roomMarked, apartMarked;
     };
     const Case cases[] = {
-        {"camera light, baking", true, 2, false, true, false},
+        {"camera light, baking", true, 2, false, true, true},
         {"no camera light, baking", false, 2, false, false, false},
         {"camera light, live lights", true, 1, false, false, false},
         {"camera light, baking after the move", true, 1, true, true, true},
