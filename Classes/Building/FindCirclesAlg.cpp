@@ -33,6 +33,9 @@ const RoomDictionary& FindCirclesAlg::roomsForNodes(const std::vector<IRoomNode*
     _paths.clear();
     _slots.assign(64, -1);
     _walk = 0;
+    _walkRecords.clear();
+    _walkNodes.clear();
+    _madeAtWalk = false;
     _maxRecursiveCalls = float(floorWalls.size() + 2);
     // Each pass takes its snapshot when it starts: pass 1 sees the removals of pass 0.
     _iterateThroughWalls(_pending(_removedO2D), containerRooms, false);
@@ -65,20 +68,21 @@ void FindCirclesAlg::_index(const std::vector<IRoomWall*>& remainingWalls)
     _nodes.clear();
     _uniqueIds.clear();
     _walls.clear();
+    _wallObjects.clear();
     QHash<const IRoomWall*, int> wallPositions;
-    QHash<const IRoomNode*, int> nodePositions;
+    std::unordered_map<const IRoomNode*, int>& nodePositions = _nodePositions;
+    nodePositions.clear();
     QHash<QString, int> uniqueIds;
     wallPositions.reserve(qsizetype(remainingWalls.size()));
-    nodePositions.reserve(qsizetype(remainingWalls.size()) + 1);
+    nodePositions.reserve(remainingWalls.size() + 1);
     uniqueIds.reserve(qsizetype(remainingWalls.size()) + 1);
     auto position = [&](IRoomNode* node) {
         if (!node)
             return -1;
-        const auto found = nodePositions.constFind(node);
-        if (found != nodePositions.cend())
-            return *found;
-        const int at = int(_nodes.size());
-        nodePositions.insert(node, at);
+        const auto [found, fresh] = nodePositions.try_emplace(node, int(_nodes.size()));
+        if (!fresh)
+            return found->second;
+        const int at = found->second;
         _nodes.push_back(node);
         const QString unique = node->unique();
         const auto id = uniqueIds.constFind(unique);
@@ -110,6 +114,7 @@ void FindCirclesAlg::_index(const std::vector<IRoomWall*>& remainingWalls)
         while (reversed < 0.0)
             reversed += 360.0;
         _walls.push_back({origin, destination, angle, float(reversed)});
+        _wallObjects.push_back(w);
         _acceptedWalls.push_back(at);
     }
     _linkStart.assign(_nodes.size() + 1, 0);
@@ -149,8 +154,13 @@ void FindCirclesAlg::_iterateThroughWalls(const std::vector<int>& walls, std::ve
         nodePath.clear();
         float turning = 0;
         ++_walk;
-        if (!_tryToFindRoomForWall(w, _walls[size_t(w)].origin, _walls[size_t(w)].destination, nodePath, &turning, right, 0))
+        int stoppedAt = -1;
+        if (!_tryToFindRoomForWall(w, _walls[size_t(w)].origin, _walls[size_t(w)].destination, nodePath, &turning, right, 0, &stoppedAt)) {
+            _record(w, right, false, false, nodePath, stoppedAt);
             continue;
+        }
+        _record(w, right, true, turning >= 0, nodePath, -1);
+        _madeAtWalk = _madeAtWalk || nodePath.size() < 3;
         if (turning >= 0) {
             _remember(nodePath, _walk);
         } else if (containerRooms || nodePath.size() < 3) {
@@ -179,7 +189,7 @@ void FindCirclesAlg::_iterateThroughWalls(const std::vector<int>& walls, std::ve
 }
 
 bool FindCirclesAlg::_tryToFindRoomForWall(int wall, int firstNode, int secondNode, std::vector<int>& nodePath, float* outAngle, bool right,
-                                           uint64_t limitCounter)
+                                           uint64_t limitCounter, int* stoppedAt)
 {
     // Tail recursion written as a loop: P the incoming wall, A the node left, B the node reached.
     int p = wall;
@@ -221,6 +231,8 @@ bool FindCirclesAlg::_tryToFindRoomForWall(int wall, int firstNode, int secondNo
             }
         }
         *outAngle += right ? bestTurn : -bestTurn;
+        if (stoppedAt)
+            *stoppedAt = b;  // its walls were read
         if (float(k) > _maxRecursiveCalls)
             return false;
         int next = -1;
@@ -299,4 +311,73 @@ fw::Ref<Room> FindCirclesAlg::_makeRoom(const int* path, size_t size) const
     for (size_t i = 0; i < size; ++i)
         nodes[i] = _nodes[size_t(path[i])];
     return Room::roomWithNodes(nodes);
+}
+
+void FindCirclesAlg::_record(int wall, bool right, bool closed, bool room, const std::vector<int>& nodePath, int stoppedAt)
+{
+    const size_t offset = _walkNodes.size();
+    _walkNodes.insert(_walkNodes.end(), nodePath.begin(), nodePath.end());
+    if (!closed && stoppedAt >= 0)
+        _walkNodes.push_back(stoppedAt);
+    _walkRecords.push_back({wall, right, closed, room, uint32_t(offset), uint32_t(_walkNodes.size() - offset)});
+}
+
+bool FindCirclesAlg::rewalk(const std::vector<IRoomNode*>& moved, std::vector<std::vector<IRoomNode*>>& touched)
+{
+    // A walk reads the walls of the nodes it reaches: their ends and angles. The walls of a moved
+    // node turn, and so both their ends read differently.
+    std::vector<bool> dirty(_nodes.size(), false);
+    for (IRoomNode* node : moved) {
+        const auto at = _nodePositions.find(node);
+        if (at == _nodePositions.end())
+            continue;  // no accepted wall reaches it: no walk reads it
+        const int n = at->second;
+        dirty[size_t(n)] = true;
+        for (size_t l = _linkStart[size_t(n)]; l < _linkStart[size_t(n) + 1]; ++l) {
+            WallEnds& e = _walls[size_t(_links[l].wall)];
+            const float angle = _wallObjects[size_t(_links[l].wall)]->angle();
+            double reversed = double(angle) + 180.0;
+            while (reversed >= 360.0)
+                reversed -= 360.0;
+            while (reversed < 0.0)
+                reversed += 360.0;
+            e.angle = angle;
+            e.reversed = float(reversed);
+            for (int end : {e.origin, e.destination})
+                if (end >= 0)
+                    dirty[size_t(end)] = true;
+        }
+    }
+    auto reads = [&](const int* nodes, size_t size) {
+        return std::any_of(nodes, nodes + size, [&](int n) { return dirty[size_t(n)]; });
+    };
+    std::vector<int> nodePath;
+    for (const WalkRecord& r : _walkRecords) {
+        if (!reads(&_walkNodes[r.offset], r.size))
+            continue;
+        nodePath.clear();
+        float turning = 0;
+        ++_walk;
+        int stoppedAt = -1;
+        const bool closed =
+            _tryToFindRoomForWall(r.wall, _walls[size_t(r.wall)].origin, _walls[size_t(r.wall)].destination, nodePath, &turning, r.right, 0, &stoppedAt);
+        if (!closed && stoppedAt >= 0)
+            nodePath.push_back(stoppedAt);
+        if (closed != r.closed || (closed && (turning >= 0) != r.room) || nodePath.size() != r.size ||
+            !std::equal(nodePath.begin(), nodePath.end(), _walkNodes.begin() + ptrdiff_t(r.offset)))
+            return false;
+    }
+    std::vector<size_t> order;
+    for (size_t i = 0; i < _candidates.size(); ++i)
+        if (reads(&_paths[_candidates[i].pathOffset], _candidates[i].size))
+            order.push_back(i);
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return _candidates[a].lastWalk < _candidates[b].lastWalk; });
+    touched.clear();
+    for (size_t i : order) {
+        const Candidate& c = _candidates[i];
+        std::vector<IRoomNode*>& nodes = touched.emplace_back(c.size);
+        for (size_t k = 0; k < c.size; ++k)
+            nodes[k] = _nodes[size_t(_paths[c.pathOffset + k])];
+    }
+    return true;
 }
