@@ -37,10 +37,10 @@ RoomDictionary RoomFacade::roomsForNodes(const std::vector<IRoomNode*>& nodes, c
     return _roomsForNodes(nodes, floorWalls, &containerRooms, nullptr);
 }
 
-RoomDictionary RoomFacade::roomsForPart(const std::vector<IRoomNode*>& part, const std::vector<IRoomWall*>& floorWalls, RoomReuse& reuse,
-                                        PartTrace& trace)
+RoomDictionary RoomFacade::roomsForNodes(const std::vector<IRoomNode*>& nodes, const std::vector<IRoomWall*>& floorWalls, RoomReuse& reuse,
+                                         std::vector<PartTrace>& traces)
 {
-    return _roomsForNodes(part, floorWalls, nullptr, &reuse, &trace);
+    return _roomsForNodes(nodes, floorWalls, nullptr, &reuse, &traces);
 }
 
 static constexpr const char* roomFacadeName = "+[RoomFacade roomsForNodes:floorWalls:containerRooms:]";
@@ -65,7 +65,7 @@ bool RoomFacade::_keep(const QString& unique, const fw::Ref<Room>& room, RoomReu
 }
 
 RoomDictionary RoomFacade::_roomsForNodes(const std::vector<IRoomNode*>& nodes, const std::vector<IRoomWall*>& floorWalls,
-                                          std::vector<fw::Ref<Room>>* containerRooms, RoomReuse* reuse, PartTrace* trace)
+                                          std::vector<fw::Ref<Room>>* containerRooms, RoomReuse* reuse, std::vector<PartTrace>* traces)
 {
     bool quiet = true;
     // No walk passes a node without a position, so it bounds no room; say so once per node.
@@ -81,7 +81,10 @@ RoomDictionary RoomFacade::_roomsForNodes(const std::vector<IRoomNode*>& nodes, 
     const QSet<const IRoomWall*> floor(floorWalls.begin(), floorWalls.end());
     auto split = fw::make<SplitGraphAlg>();
     const std::vector<std::vector<IRoomNode*>>& graphs = split->connectedGraphsFromNodes(nodes);
-    for (const std::vector<IRoomNode*>& graph : graphs) {
+    if (traces)
+        traces->assign(graphs.size(), PartTrace());
+    for (size_t g = 0; g < graphs.size(); ++g) {
+        const std::vector<IRoomNode*>& graph = graphs[g];
         std::vector<IRoomNode*> component = graph;
         const std::vector<IRoomWall*> accepted = CleanGraphAlg::cleanNodesInConnectedNodes(component, floor);
         auto search = fw::make<FindCirclesAlg>();
@@ -89,9 +92,10 @@ RoomDictionary RoomFacade::_roomsForNodes(const std::vector<IRoomNode*>& nodes, 
         RoomDictionary rooms = search->takeRooms();
         for (auto it = rooms.begin(); it != rooms.end();)
             it = _keep(it->first, it->second, reuse, &quiet) ? std::next(it) : rooms.erase(it);
-        if (trace && graphs.size() == 1) {
-            trace->search = search;
-            trace->quiet = quiet && !search->madeAtWalk();
+        if (traces) {
+            // A node without a position anywhere logs for every part: none is quiet then.
+            (*traces)[g].search = search;
+            (*traces)[g].quiet = quiet && !search->madeAtWalk();
         }
         // Moved over, not copied; what stays behind has a unique an earlier component found.
         if (result.empty())

@@ -24,9 +24,10 @@ public:
         fw::Ref<FindCirclesAlg> search;
         bool quiet = false;
     };
-    // The rooms of one connected part as roomsForNodes with a table finds them, noting the finding.
-    static RoomDictionary roomsForPart(const std::vector<IRoomNode*>& part, const std::vector<IRoomWall*>& floorWalls, RoomReuse& reuse,
-                                       PartTrace& trace);
+    // The rooms as roomsForNodes with a table finds them, noting the finding of each connected
+    // part (in the order SplitGraphAlg gives them).
+    static RoomDictionary roomsForNodes(const std::vector<IRoomNode*>& nodes, const std::vector<IRoomWall*>& floorWalls, RoomReuse& reuse,
+                                        std::vector<PartTrace>& traces);
     // After the nodes listed moved, with the part's walls, their lists, kinds and uniques and the
     // floor's wall counts as the traced finding had them, and with no node of the part on the line
     // through two of the moved nodes' neighbours (before or after), so that the cleaning takes
@@ -45,7 +46,7 @@ private:
     static bool _keep(const QString& unique, const fw::Ref<Room>& room, RoomReuse* reuse, bool* quiet);
     // Container cycles are made only for a caller that keeps them (not null).
     static RoomDictionary _roomsForNodes(const std::vector<IRoomNode*>& nodes, const std::vector<IRoomWall*>& floorWalls,
-                                         std::vector<fw::Ref<Room>>* containerRooms, RoomReuse* reuse, PartTrace* trace = nullptr);
+                                         std::vector<fw::Ref<Room>>* containerRooms, RoomReuse* reuse, std::vector<PartTrace>* traces = nullptr);
     // A zero-length wall (two nodes on one point) comes only from a broken plan.
     static bool _hasTooShortWall(Room* room);
 };

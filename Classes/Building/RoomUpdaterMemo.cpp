@@ -256,6 +256,14 @@ bool mayCoverOtherwise(const std::vector<MovedNode>& moved)
     return false;
 }
 
+RoomDictionary roomsOfPart(const std::vector<IRoomNode*>& part, const std::vector<IRoomWall*>& walls, RoomReuse& reuse, RoomFacade::PartTrace& trace)
+{
+    std::vector<RoomFacade::PartTrace> traces;
+    RoomDictionary rooms = RoomFacade::roomsForNodes(part, walls, reuse, traces);
+    trace = traces.size() == 1 ? std::move(traces.front()) : RoomFacade::PartTrace();
+    return rooms;
+}
+
 void placeRooms(const RoomDictionary& rooms, const std::unordered_map<const IRoomNode*, size_t>& partOfNode,
                 std::vector<MemoPart>& parts, RoomDictionary MemoPart::*into)
 {
@@ -335,17 +343,18 @@ RoomUpdaterMemo::Found RoomUpdaterMemo::findRooms(Floor* floor, const std::vecto
 
     const bool whole = repeatedUniques || memo.parts.empty() || missing > 4;
     memo.local = 0;
-    if (whole && graphs.size() == 1 && !repeatedUniques) {
-        // The whole floor is one part: noted for the next update.
-        result.allRooms = RoomFacade::roomsForPart(nodes, allWalls, memo.allReuse, parts[0].allTrace);
+    if (whole) {
+        // Each part's finding is noted for the next update (not with repeated uniques: the parts
+        // are then not remembered).
+        std::vector<RoomFacade::PartTrace> allTraces, realTraces;
+        result.allRooms = RoomFacade::roomsForNodes(nodes, allWalls, memo.allReuse, allTraces);
         if (virtualWalls)
-            result.realRooms = RoomFacade::roomsForPart(nodes, realWalls, memo.realReuse, parts[0].realTrace);
-        parts[0].allRooms = result.allRooms;
-        parts[0].realRooms = result.realRooms;
-    } else if (whole) {
-        result.allRooms = RoomFacade::roomsForNodes(nodes, allWalls, memo.allReuse);
-        if (virtualWalls)
-            result.realRooms = RoomFacade::roomsForNodes(nodes, realWalls, memo.realReuse);
+            result.realRooms = RoomFacade::roomsForNodes(nodes, realWalls, memo.realReuse, realTraces);
+        for (size_t i = 0; i < parts.size() && allTraces.size() == parts.size(); ++i) {
+            parts[i].allTrace = std::move(allTraces[i]);
+            if (realTraces.size() == parts.size())
+                parts[i].realTrace = std::move(realTraces[i]);
+        }
         if (!repeatedUniques) {
             for (MemoPart& p : parts)
                 p.allRooms.clear(), p.realRooms.clear();
@@ -379,9 +388,9 @@ RoomUpdaterMemo::Found RoomUpdaterMemo::findRooms(Floor* floor, const std::vecto
                 }
             }
             if (!kept[i] && !rewalked) {
-                parts[i].allRooms = RoomFacade::roomsForPart(graphs[i], allWalls, memo.allReuse, parts[i].allTrace);
+                parts[i].allRooms = roomsOfPart(graphs[i], allWalls, memo.allReuse, parts[i].allTrace);
                 if (virtualWalls)
-                    parts[i].realRooms = RoomFacade::roomsForPart(graphs[i], realWalls, memo.realReuse, parts[i].realTrace);
+                    parts[i].realRooms = roomsOfPart(graphs[i], realWalls, memo.realReuse, parts[i].realTrace);
             } else if (kept[i]) {
                 for (const auto& [key, room] : parts[i].allRooms)
                     memo.allReuse.carry(room.get());
