@@ -62,6 +62,17 @@ const RoomDictionary& FindCirclesAlg::roomsForNodes(const std::vector<IRoomNode*
     return _rooms;
 }
 
+// A direction turned round by 180 degrees, reduced in double precision.
+static float reversedAngle(float angle)
+{
+    double reversed = double(angle) + 180.0;
+    while (reversed >= 360.0)
+        reversed -= 360.0;
+    while (reversed < 0.0)
+        reversed += 360.0;
+    return float(reversed);
+}
+
 void FindCirclesAlg::_index(const std::vector<IRoomWall*>& remainingWalls)
 {
     _acceptedWalls.clear();
@@ -107,13 +118,7 @@ void FindCirclesAlg::_index(const std::vector<IRoomWall*>& remainingWalls)
         const int origin = position(w->roomOriginNode());
         const int destination = position(w->roomDestinationNode());
         const float angle = w->angle();
-        // A direction turned round by 180 degrees, reduced in double precision.
-        double reversed = double(angle) + 180.0;
-        while (reversed >= 360.0)
-            reversed -= 360.0;
-        while (reversed < 0.0)
-            reversed += 360.0;
-        _walls.push_back({origin, destination, angle, float(reversed)});
+        _walls.push_back({origin, destination, angle, reversedAngle(angle)});
         _wallObjects.push_back(w);
         _acceptedWalls.push_back(at);
     }
@@ -335,14 +340,8 @@ bool FindCirclesAlg::rewalk(const std::vector<IRoomNode*>& moved, std::vector<st
         dirty[size_t(n)] = true;
         for (size_t l = _linkStart[size_t(n)]; l < _linkStart[size_t(n) + 1]; ++l) {
             WallEnds& e = _walls[size_t(_links[l].wall)];
-            const float angle = _wallObjects[size_t(_links[l].wall)]->angle();
-            double reversed = double(angle) + 180.0;
-            while (reversed >= 360.0)
-                reversed -= 360.0;
-            while (reversed < 0.0)
-                reversed += 360.0;
-            e.angle = angle;
-            e.reversed = float(reversed);
+            e.angle = _wallObjects[size_t(_links[l].wall)]->angle();
+            e.reversed = reversedAngle(e.angle);
             for (int end : {e.origin, e.destination})
                 if (end >= 0)
                     dirty[size_t(end)] = true;

@@ -321,8 +321,11 @@ RoomUpdaterMemo::Found RoomUpdaterMemo::findRooms(Floor* floor, const std::vecto
                     it->second.words == parts[i].words && it->second.uniques == parts[i].uniques) {
                     parts[i].allRooms = it->second.allRooms;
                     parts[i].realRooms = it->second.realRooms;
-                    parts[i].allTrace = it->second.allTrace;
-                    parts[i].realTrace = it->second.realTrace;
+                    // The walks noted ran with the floor's wall counts of then as their bound.
+                    if (it->second.allWalls == allWalls.size() && it->second.realWalls == realWalls.size()) {
+                        parts[i].allTrace = it->second.allTrace;
+                        parts[i].realTrace = it->second.realTrace;
+                    }
                     kept[i] = true;
                     break;
                 }
