@@ -35,6 +35,7 @@ const RoomDictionary& FindCirclesAlg::roomsForNodes(const std::vector<IRoomNode*
     _walk = 0;
     _walkRecords.clear();
     _walkNodes.clear();
+    _walksIndexed = false;
     _madeAtWalk = false;
     _maxRecursiveCalls = float(floorWalls.size() + 2);
     // Each pass takes its snapshot when it starts: pass 1 sees the removals of pass 0.
@@ -327,33 +328,71 @@ void FindCirclesAlg::_record(int wall, bool right, bool closed, bool room, const
     _walkRecords.push_back({wall, right, closed, room, uint32_t(offset), uint32_t(_walkNodes.size() - offset)});
 }
 
+void FindCirclesAlg::_indexWalks()
+{
+    // Node -> the walks that read it and the rooms whose path holds it, as flat lists; built once
+    // for a finding, whose walks and paths a successful re-walk leaves as they were.
+    auto build = [&](auto&& eachList, size_t lists, std::vector<uint32_t>& start, std::vector<uint32_t>& items) {
+        start.assign(_nodes.size() + 1, 0);
+        for (size_t i = 0; i < lists; ++i)
+            eachList(i, [&](int n) { ++start[size_t(n) + 1]; });
+        for (size_t n = 0; n < _nodes.size(); ++n)
+            start[n + 1] += start[n];
+        items.resize(start.back());
+        std::vector<uint32_t> next(start.begin(), start.end() - 1);
+        for (size_t i = 0; i < lists; ++i)
+            eachList(i, [&](int n) { items[next[size_t(n)]++] = uint32_t(i); });
+    };
+    build(
+        [&](size_t i, auto&& f) {
+            const WalkRecord& r = _walkRecords[i];
+            for (uint32_t k = 0; k < r.size; ++k)
+                f(_walkNodes[r.offset + k]);
+        },
+        _walkRecords.size(), _walksStart, _walksOfNode);
+    build(
+        [&](size_t i, auto&& f) {
+            const Candidate& c = _candidates[i];
+            for (uint32_t k = 0; k < c.size; ++k)
+                f(_paths[c.pathOffset + k]);
+        },
+        _candidates.size(), _candidatesStart, _candidatesOfNode);
+    _walksIndexed = true;
+}
+
 bool FindCirclesAlg::rewalk(const std::vector<IRoomNode*>& moved, std::vector<std::vector<IRoomNode*>>& touched)
 {
+    if (!_walksIndexed)
+        _indexWalks();
     // A walk reads the walls of the nodes it reaches: their ends and angles. The walls of a moved
     // node turn, and so both their ends read differently.
-    std::vector<bool> dirty(_nodes.size(), false);
+    std::vector<int> dirty;
     for (IRoomNode* node : moved) {
         const auto at = _nodePositions.find(node);
         if (at == _nodePositions.end())
             continue;  // no accepted wall reaches it: no walk reads it
         const int n = at->second;
-        dirty[size_t(n)] = true;
+        dirty.push_back(n);
         for (size_t l = _linkStart[size_t(n)]; l < _linkStart[size_t(n) + 1]; ++l) {
             WallEnds& e = _walls[size_t(_links[l].wall)];
             e.angle = _wallObjects[size_t(_links[l].wall)]->angle();
             e.reversed = reversedAngle(e.angle);
             for (int end : {e.origin, e.destination})
                 if (end >= 0)
-                    dirty[size_t(end)] = true;
+                    dirty.push_back(end);
         }
     }
-    auto reads = [&](const int* nodes, size_t size) {
-        return std::any_of(nodes, nodes + size, [&](int n) { return dirty[size_t(n)]; });
+    auto readers = [&](const std::vector<uint32_t>& start, const std::vector<uint32_t>& items) {
+        std::vector<uint32_t> found;
+        for (int n : dirty)
+            found.insert(found.end(), items.begin() + start[size_t(n)], items.begin() + start[size_t(n) + 1]);
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        return found;
     };
     std::vector<int> nodePath;
-    for (const WalkRecord& r : _walkRecords) {
-        if (!reads(&_walkNodes[r.offset], r.size))
-            continue;
+    for (uint32_t w : readers(_walksStart, _walksOfNode)) {
+        const WalkRecord& r = _walkRecords[w];
         nodePath.clear();
         float turning = 0;
         ++_walk;
@@ -366,11 +405,8 @@ bool FindCirclesAlg::rewalk(const std::vector<IRoomNode*>& moved, std::vector<st
             !std::equal(nodePath.begin(), nodePath.end(), _walkNodes.begin() + ptrdiff_t(r.offset)))
             return false;
     }
-    std::vector<size_t> order;
-    for (size_t i = 0; i < _candidates.size(); ++i)
-        if (reads(&_paths[_candidates[i].pathOffset], _candidates[i].size))
-            order.push_back(i);
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return _candidates[a].lastWalk < _candidates[b].lastWalk; });
+    std::vector<uint32_t> order = readers(_candidatesStart, _candidatesOfNode);
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return _candidates[a].lastWalk < _candidates[b].lastWalk; });
     touched.clear();
     for (size_t i : order) {
         const Candidate& c = _candidates[i];

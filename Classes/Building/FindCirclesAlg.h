@@ -72,6 +72,7 @@ private:
     };
 
     void _index(const std::vector<IRoomWall*>& remainingWalls);
+    void _indexWalks();
     void _record(int wall, bool right, bool closed, bool room, const std::vector<int>& nodePath, int stoppedAt);
     void _iterateThroughWalls(const std::vector<int>& walls, std::vector<fw::Ref<Room>>* containerRooms, bool right);
     // The closed path of one walk from a wall, or false when the walk fails.
@@ -90,6 +91,9 @@ private:
     std::unordered_map<const IRoomNode*, int> _nodePositions;
     std::vector<WalkRecord> _walkRecords;
     std::vector<int> _walkNodes;
+    // Node position -> the walks reading it and the rooms through it (offsets, one more at the end).
+    bool _walksIndexed = false;
+    std::vector<uint32_t> _walksStart, _walksOfNode, _candidatesStart, _candidatesOfNode;
     bool _madeAtWalk = false;
     std::vector<int> _uniqueIds;  // equal uniques, equal ids
     std::vector<WallEnds> _walls;
