@@ -332,31 +332,28 @@ void FindCirclesAlg::_indexWalks()
 {
     // Node -> the walks that read it and the rooms whose path holds it, as flat lists; built once
     // for a finding, whose walks and paths a successful re-walk leaves as they were.
-    auto build = [&](auto&& eachList, size_t lists, std::vector<uint32_t>& start, std::vector<uint32_t>& items) {
+    // nodesOf(i): the nodes of list i, as a pointer and a count.
+    auto build = [&](auto&& nodesOf, size_t lists, std::vector<uint32_t>& start, std::vector<uint32_t>& items) {
         start.assign(_nodes.size() + 1, 0);
-        for (size_t i = 0; i < lists; ++i)
-            eachList(i, [&](int n) { ++start[size_t(n) + 1]; });
+        for (size_t i = 0; i < lists; ++i) {
+            const auto [nodes, size] = nodesOf(i);
+            for (size_t k = 0; k < size; ++k)
+                ++start[size_t(nodes[k]) + 1];
+        }
         for (size_t n = 0; n < _nodes.size(); ++n)
             start[n + 1] += start[n];
         items.resize(start.back());
         std::vector<uint32_t> next(start.begin(), start.end() - 1);
-        for (size_t i = 0; i < lists; ++i)
-            eachList(i, [&](int n) { items[next[size_t(n)]++] = uint32_t(i); });
+        for (size_t i = 0; i < lists; ++i) {
+            const auto [nodes, size] = nodesOf(i);
+            for (size_t k = 0; k < size; ++k)
+                items[next[size_t(nodes[k])]++] = uint32_t(i);
+        }
     };
-    build(
-        [&](size_t i, auto&& f) {
-            const WalkRecord& r = _walkRecords[i];
-            for (uint32_t k = 0; k < r.size; ++k)
-                f(_walkNodes[r.offset + k]);
-        },
-        _walkRecords.size(), _walksStart, _walksOfNode);
-    build(
-        [&](size_t i, auto&& f) {
-            const Candidate& c = _candidates[i];
-            for (uint32_t k = 0; k < c.size; ++k)
-                f(_paths[c.pathOffset + k]);
-        },
-        _candidates.size(), _candidatesStart, _candidatesOfNode);
+    build([&](size_t i) { return std::pair(_walkNodes.data() + _walkRecords[i].offset, size_t(_walkRecords[i].size)); }, _walkRecords.size(),
+          _walksStart, _walksOfNode);
+    build([&](size_t i) { return std::pair(_paths.data() + _candidates[i].pathOffset, size_t(_candidates[i].size)); }, _candidates.size(),
+          _candidatesStart, _candidatesOfNode);
     _walksIndexed = true;
 }
 
