@@ -46,6 +46,7 @@ void growthMoveOneNode(benchmark::State& state, int reason, bool whole = false)
     const auto [found, kept] = RoomUpdaterMemo::lastCounts(p.floor);
     state.counters["parts_found"] = found;
     state.counters["parts_kept"] = kept;
+    state.counters["parts_rewalked"] = RoomUpdaterMemo::lastRewalked(p.floor);
 }
 
 void RoomUpdate_FullAfterNodeMove(benchmark::State& state) { growthMoveOneNode(state, AccessorReason::MouseUp); }

@@ -33,6 +33,10 @@ const RoomDictionary& FindCirclesAlg::roomsForNodes(const std::vector<IRoomNode*
     _paths.clear();
     _slots.assign(64, -1);
     _walk = 0;
+    _walkRecords.clear();
+    _walkNodes.clear();
+    _walksIndexed = false;
+    _madeAtWalk = false;
     _maxRecursiveCalls = float(floorWalls.size() + 2);
     // Each pass takes its snapshot when it starts: pass 1 sees the removals of pass 0.
     _iterateThroughWalls(_pending(_removedO2D), containerRooms, false);
@@ -59,26 +63,38 @@ const RoomDictionary& FindCirclesAlg::roomsForNodes(const std::vector<IRoomNode*
     return _rooms;
 }
 
+// A direction turned round by 180 degrees, reduced in double precision.
+static float reversedAngle(float angle)
+{
+    double reversed = double(angle) + 180.0;
+    while (reversed >= 360.0)
+        reversed -= 360.0;
+    while (reversed < 0.0)
+        reversed += 360.0;
+    return float(reversed);
+}
+
 void FindCirclesAlg::_index(const std::vector<IRoomWall*>& remainingWalls)
 {
     _acceptedWalls.clear();
     _nodes.clear();
     _uniqueIds.clear();
     _walls.clear();
+    _wallObjects.clear();
     QHash<const IRoomWall*, int> wallPositions;
-    QHash<const IRoomNode*, int> nodePositions;
+    std::unordered_map<const IRoomNode*, int>& nodePositions = _nodePositions;
+    nodePositions.clear();
     QHash<QString, int> uniqueIds;
     wallPositions.reserve(qsizetype(remainingWalls.size()));
-    nodePositions.reserve(qsizetype(remainingWalls.size()) + 1);
+    nodePositions.reserve(remainingWalls.size() + 1);
     uniqueIds.reserve(qsizetype(remainingWalls.size()) + 1);
     auto position = [&](IRoomNode* node) {
         if (!node)
             return -1;
-        const auto found = nodePositions.constFind(node);
-        if (found != nodePositions.cend())
-            return *found;
-        const int at = int(_nodes.size());
-        nodePositions.insert(node, at);
+        const auto [found, fresh] = nodePositions.try_emplace(node, int(_nodes.size()));
+        if (!fresh)
+            return found->second;
+        const int at = found->second;
         _nodes.push_back(node);
         const QString unique = node->unique();
         const auto id = uniqueIds.constFind(unique);
@@ -103,13 +119,8 @@ void FindCirclesAlg::_index(const std::vector<IRoomWall*>& remainingWalls)
         const int origin = position(w->roomOriginNode());
         const int destination = position(w->roomDestinationNode());
         const float angle = w->angle();
-        // A direction turned round by 180 degrees, reduced in double precision.
-        double reversed = double(angle) + 180.0;
-        while (reversed >= 360.0)
-            reversed -= 360.0;
-        while (reversed < 0.0)
-            reversed += 360.0;
-        _walls.push_back({origin, destination, angle, float(reversed)});
+        _walls.push_back({origin, destination, angle, reversedAngle(angle)});
+        _wallObjects.push_back(w);
         _acceptedWalls.push_back(at);
     }
     _linkStart.assign(_nodes.size() + 1, 0);
@@ -149,8 +160,13 @@ void FindCirclesAlg::_iterateThroughWalls(const std::vector<int>& walls, std::ve
         nodePath.clear();
         float turning = 0;
         ++_walk;
-        if (!_tryToFindRoomForWall(w, _walls[size_t(w)].origin, _walls[size_t(w)].destination, nodePath, &turning, right, 0))
+        int stoppedAt = -1;
+        if (!_tryToFindRoomForWall(w, _walls[size_t(w)].origin, _walls[size_t(w)].destination, nodePath, &turning, right, 0, &stoppedAt)) {
+            _record(w, right, false, false, nodePath, stoppedAt);
             continue;
+        }
+        _record(w, right, true, turning >= 0, nodePath, -1);
+        _madeAtWalk = _madeAtWalk || nodePath.size() < 3;
         if (turning >= 0) {
             _remember(nodePath, _walk);
         } else if (containerRooms || nodePath.size() < 3) {
@@ -179,7 +195,7 @@ void FindCirclesAlg::_iterateThroughWalls(const std::vector<int>& walls, std::ve
 }
 
 bool FindCirclesAlg::_tryToFindRoomForWall(int wall, int firstNode, int secondNode, std::vector<int>& nodePath, float* outAngle, bool right,
-                                           uint64_t limitCounter)
+                                           uint64_t limitCounter, int* stoppedAt)
 {
     // Tail recursion written as a loop: P the incoming wall, A the node left, B the node reached.
     int p = wall;
@@ -221,6 +237,8 @@ bool FindCirclesAlg::_tryToFindRoomForWall(int wall, int firstNode, int secondNo
             }
         }
         *outAngle += right ? bestTurn : -bestTurn;
+        if (stoppedAt)
+            *stoppedAt = b;  // its walls were read
         if (float(k) > _maxRecursiveCalls)
             return false;
         int next = -1;
@@ -299,4 +317,99 @@ fw::Ref<Room> FindCirclesAlg::_makeRoom(const int* path, size_t size) const
     for (size_t i = 0; i < size; ++i)
         nodes[i] = _nodes[size_t(path[i])];
     return Room::roomWithNodes(nodes);
+}
+
+void FindCirclesAlg::_record(int wall, bool right, bool closed, bool room, const std::vector<int>& nodePath, int stoppedAt)
+{
+    const size_t offset = _walkNodes.size();
+    _walkNodes.insert(_walkNodes.end(), nodePath.begin(), nodePath.end());
+    if (!closed && stoppedAt >= 0)
+        _walkNodes.push_back(stoppedAt);
+    _walkRecords.push_back({wall, right, closed, room, uint32_t(offset), uint32_t(_walkNodes.size() - offset)});
+}
+
+void FindCirclesAlg::_indexWalks()
+{
+    // Node -> the walks that read it and the rooms whose path holds it, as flat lists; built once
+    // for a finding, whose walks and paths a successful re-walk leaves as they were.
+    // nodesOf(i): the nodes of list i, as a pointer and a count.
+    auto build = [&](auto&& nodesOf, size_t lists, std::vector<uint32_t>& start, std::vector<uint32_t>& items) {
+        start.assign(_nodes.size() + 1, 0);
+        for (size_t i = 0; i < lists; ++i) {
+            const auto [nodes, size] = nodesOf(i);
+            for (size_t k = 0; k < size; ++k)
+                ++start[size_t(nodes[k]) + 1];
+        }
+        for (size_t n = 0; n < _nodes.size(); ++n)
+            start[n + 1] += start[n];
+        items.resize(start.back());
+        std::vector<uint32_t> next(start.begin(), start.end() - 1);
+        for (size_t i = 0; i < lists; ++i) {
+            const auto [nodes, size] = nodesOf(i);
+            for (size_t k = 0; k < size; ++k)
+                items[next[size_t(nodes[k])]++] = uint32_t(i);
+        }
+    };
+    build([&](size_t i) { return std::pair(_walkNodes.data() + _walkRecords[i].offset, size_t(_walkRecords[i].size)); }, _walkRecords.size(),
+          _walksStart, _walksOfNode);
+    build([&](size_t i) { return std::pair(_paths.data() + _candidates[i].pathOffset, size_t(_candidates[i].size)); }, _candidates.size(),
+          _candidatesStart, _candidatesOfNode);
+    _walksIndexed = true;
+}
+
+bool FindCirclesAlg::rewalk(const std::vector<IRoomNode*>& moved, std::vector<std::vector<IRoomNode*>>& touched)
+{
+    if (!_walksIndexed)
+        _indexWalks();
+    // A walk reads the walls of the nodes it reaches: their ends and angles. The walls of a moved
+    // node turn, and so both their ends read differently.
+    std::vector<int> dirty;
+    for (IRoomNode* node : moved) {
+        const auto at = _nodePositions.find(node);
+        if (at == _nodePositions.end())
+            continue;  // no accepted wall reaches it: no walk reads it
+        const int n = at->second;
+        dirty.push_back(n);
+        for (size_t l = _linkStart[size_t(n)]; l < _linkStart[size_t(n) + 1]; ++l) {
+            WallEnds& e = _walls[size_t(_links[l].wall)];
+            e.angle = _wallObjects[size_t(_links[l].wall)]->angle();
+            e.reversed = reversedAngle(e.angle);
+            for (int end : {e.origin, e.destination})
+                if (end >= 0)
+                    dirty.push_back(end);
+        }
+    }
+    auto readers = [&](const std::vector<uint32_t>& start, const std::vector<uint32_t>& items) {
+        std::vector<uint32_t> found;
+        for (int n : dirty)
+            found.insert(found.end(), items.begin() + start[size_t(n)], items.begin() + start[size_t(n) + 1]);
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        return found;
+    };
+    std::vector<int> nodePath;
+    for (uint32_t w : readers(_walksStart, _walksOfNode)) {
+        const WalkRecord& r = _walkRecords[w];
+        nodePath.clear();
+        float turning = 0;
+        ++_walk;
+        int stoppedAt = -1;
+        const bool closed =
+            _tryToFindRoomForWall(r.wall, _walls[size_t(r.wall)].origin, _walls[size_t(r.wall)].destination, nodePath, &turning, r.right, 0, &stoppedAt);
+        if (!closed && stoppedAt >= 0)
+            nodePath.push_back(stoppedAt);
+        if (closed != r.closed || (closed && (turning >= 0) != r.room) || nodePath.size() != r.size ||
+            !std::equal(nodePath.begin(), nodePath.end(), _walkNodes.begin() + ptrdiff_t(r.offset)))
+            return false;
+    }
+    std::vector<uint32_t> order = readers(_candidatesStart, _candidatesOfNode);
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return _candidates[a].lastWalk < _candidates[b].lastWalk; });
+    touched.clear();
+    for (size_t i : order) {
+        const Candidate& c = _candidates[i];
+        std::vector<IRoomNode*>& nodes = touched.emplace_back(c.size);
+        for (size_t k = 0; k < c.size; ++k)
+            nodes[k] = _nodes[size_t(_paths[c.pathOffset + k])];
+    }
+    return true;
 }

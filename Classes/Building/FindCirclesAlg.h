@@ -6,6 +6,7 @@
 #include "Platform/Core/Object.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class RoomReuse;
@@ -25,6 +26,16 @@ public:
                                         RoomReuse* reuse);
     // Hands the answer over instead of copying it.
     RoomDictionary takeRooms() { return std::move(_rooms); }
+
+    // After the nodes listed moved without any wall, wall list, kind or unique of the component
+    // changing: walks again every walk of the finding that read one of them (or a wall between
+    // them and their neighbours) and answers whether each took its path again with the same
+    // outcome. Then every walk and every room of a finding from nothing is that of this finding,
+    // and `touched` gets the rooms found along a path through a node read differently now, in
+    // walk order. The floor's wall counts must be those of the finding.
+    bool rewalk(const std::vector<IRoomNode*>& moved, std::vector<std::vector<IRoomNode*>>& touched);
+    // Whether the finding made a room that logs when made (fewer than 3 nodes).
+    bool madeAtWalk() const { return _madeAtWalk; }
 
 private:
     // The component as flat arrays, built once: walks then never hash or call through the
@@ -49,11 +60,24 @@ private:
         fw::Ref<Room> made;  // a room of fewer than 3 nodes is made (and logs) at once
     };
 
+    // One walk as it ran: the side it turned to, whether it closed, whether it turned as a room
+    // does, and the nodes whose walls it read (its path, and the node it stopped at).
+    struct WalkRecord {
+        int wall;
+        bool right;
+        bool closed;
+        bool room;
+        uint32_t offset;
+        uint32_t size;
+    };
+
     void _index(const std::vector<IRoomWall*>& remainingWalls);
+    void _indexWalks();
+    void _record(int wall, bool right, bool closed, bool room, const std::vector<int>& nodePath, int stoppedAt);
     void _iterateThroughWalls(const std::vector<int>& walls, std::vector<fw::Ref<Room>>* containerRooms, bool right);
     // The closed path of one walk from a wall, or false when the walk fails.
     bool _tryToFindRoomForWall(int wall, int firstNode, int secondNode, std::vector<int>& nodePath, float* outAngle, bool right,
-                               uint64_t limitCounter);
+                               uint64_t limitCounter, int* stoppedAt = nullptr);
     bool _repeatsNodeUnique(const std::vector<int>& nodePath);
     void _remember(const std::vector<int>& nodePath, uint64_t walk);
     fw::Ref<Room> _makeRoom(const int* path, size_t size) const;
@@ -63,6 +87,14 @@ private:
     RoomDictionary _rooms;
     std::vector<int> _acceptedWalls;  // positions, in the order handed in
     std::vector<IRoomNode*> _nodes;
+    std::vector<IRoomWall*> _wallObjects;          // wall position -> wall
+    std::unordered_map<const IRoomNode*, int> _nodePositions;
+    std::vector<WalkRecord> _walkRecords;
+    std::vector<int> _walkNodes;
+    // Node position -> the walks reading it and the rooms through it (offsets, one more at the end).
+    bool _walksIndexed = false;
+    std::vector<uint32_t> _walksStart, _walksOfNode, _candidatesStart, _candidatesOfNode;
+    bool _madeAtWalk = false;
     std::vector<int> _uniqueIds;  // equal uniques, equal ids
     std::vector<WallEnds> _walls;
     std::vector<size_t> _linkStart;  // node position -> first link; one more at the end

@@ -37,36 +37,65 @@ RoomDictionary RoomFacade::roomsForNodes(const std::vector<IRoomNode*>& nodes, c
     return _roomsForNodes(nodes, floorWalls, &containerRooms, nullptr);
 }
 
-RoomDictionary RoomFacade::_roomsForNodes(const std::vector<IRoomNode*>& nodes, const std::vector<IRoomWall*>& floorWalls,
-                                          std::vector<fw::Ref<Room>>* containerRooms, RoomReuse* reuse)
+RoomDictionary RoomFacade::roomsForNodes(const std::vector<IRoomNode*>& nodes, const std::vector<IRoomWall*>& floorWalls, RoomReuse& reuse,
+                                         std::vector<PartTrace>& traces)
 {
-    static constexpr const char* name = "+[RoomFacade roomsForNodes:floorWalls:containerRooms:]";
+    return _roomsForNodes(nodes, floorWalls, nullptr, &reuse, &traces);
+}
+
+static constexpr const char* roomFacadeName = "+[RoomFacade roomsForNodes:floorWalls:containerRooms:]";
+
+bool RoomFacade::_keep(const QString& unique, const fw::Ref<Room>& room, RoomReuse* reuse, bool* quiet)
+{
+    const bool* before = reuse ? reuse->validOf(room.get()) : nullptr;
+    if (before)
+        return *before;
+    bool keep = RoomValidate::roomIsValid(room.get());
+    if (keep && _hasTooShortWall(room.get())) {
+        fw::logf("%s - %@ : %@", roomFacadeName, QStringLiteral("wall shorter than the minimum wall length in room"), unique);
+        *quiet = false;
+        return false;
+    }
+    if (reuse)
+        reuse->add(room, keep);
+    // A room of another wall count than node count logged when made; the table leaves it out.
+    if (room->walls().size() != room->nodeCount())
+        *quiet = false;
+    return keep;
+}
+
+RoomDictionary RoomFacade::_roomsForNodes(const std::vector<IRoomNode*>& nodes, const std::vector<IRoomWall*>& floorWalls,
+                                          std::vector<fw::Ref<Room>>* containerRooms, RoomReuse* reuse, std::vector<PartTrace>* traces)
+{
+    bool quiet = true;
     // No walk passes a node without a position, so it bounds no room; say so once per node.
     for (IRoomNode* n : nodes) {
         const fw::Point p = n->origin();
-        if (!std::isfinite(p.x) || !std::isfinite(p.y))
-            fw::logf("%s - %@ : %@", name, QStringLiteral("node contains nan-values"), n->unique());
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+            fw::logf("%s - %@ : %@", roomFacadeName, QStringLiteral("node contains nan-values"), n->unique());
+            quiet = false;
+        }
     }
     RoomDictionary result;
     // One set for all components: a set per component made plans of many small rooms quadratic.
     const QSet<const IRoomWall*> floor(floorWalls.begin(), floorWalls.end());
     auto split = fw::make<SplitGraphAlg>();
-    for (const std::vector<IRoomNode*>& graph : split->connectedGraphsFromNodes(nodes)) {
+    const std::vector<std::vector<IRoomNode*>>& graphs = split->connectedGraphsFromNodes(nodes);
+    if (traces)
+        traces->assign(graphs.size(), PartTrace());
+    for (size_t g = 0; g < graphs.size(); ++g) {
+        const std::vector<IRoomNode*>& graph = graphs[g];
         std::vector<IRoomNode*> component = graph;
         const std::vector<IRoomWall*> accepted = CleanGraphAlg::cleanNodesInConnectedNodes(component, floor);
         auto search = fw::make<FindCirclesAlg>();
         search->roomsForNodes(component, floorWalls, accepted, containerRooms, reuse);
         RoomDictionary rooms = search->takeRooms();
-        for (auto it = rooms.begin(); it != rooms.end();) {
-            const bool* before = reuse ? reuse->validOf(it->second.get()) : nullptr;
-            bool keep = before ? *before : RoomValidate::roomIsValid(it->second.get());
-            if (!before && keep && _hasTooShortWall(it->second.get())) {
-                fw::logf("%s - %@ : %@", name, QStringLiteral("wall shorter than the minimum wall length in room"), it->first);
-                keep = false;
-            } else if (reuse && !before) {
-                reuse->add(it->second, keep);
-            }
-            it = keep ? std::next(it) : rooms.erase(it);
+        for (auto it = rooms.begin(); it != rooms.end();)
+            it = _keep(it->first, it->second, reuse, &quiet) ? std::next(it) : rooms.erase(it);
+        if (traces) {
+            // A node without a position anywhere logs for every part: none is quiet then.
+            (*traces)[g].search = search;
+            (*traces)[g].quiet = quiet && !search->madeAtWalk();
         }
         // Moved over, not copied; what stays behind has a unique an earlier component found.
         if (result.empty())
@@ -74,9 +103,46 @@ RoomDictionary RoomFacade::_roomsForNodes(const std::vector<IRoomNode*>& nodes, 
         else
             result.merge(rooms);
         for (auto& [unique, room] : rooms) {
-            fw::logf("%s - %@ : %@", name, QStringLiteral("room exists more than one time! unique"), unique);
+            fw::logf("%s - %@ : %@", roomFacadeName, QStringLiteral("room exists more than one time! unique"), unique);
             result[unique] = room;
         }
     }
     return result;
+}
+
+bool RoomFacade::rewalkPart(PartTrace& trace, const std::vector<IRoomNode*>& moved, std::vector<std::vector<IRoomNode*>>& touched)
+{
+    if (!trace.search || !trace.quiet)
+        return false;
+    for (IRoomNode* n : moved) {
+        const fw::Point p = n->origin();
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return false;
+    }
+    if (!trace.search->rewalk(moved, touched)) {
+        trace.search = {};
+        return false;
+    }
+    return true;
+}
+
+void RoomFacade::roomsAfterRewalk(PartTrace& trace, const std::vector<std::vector<IRoomNode*>>& touched, RoomReuse& reuse, RoomDictionary& rooms)
+{
+    // Made in walk order and checked in unique order, as the finding does; a later walk's room
+    // replaces an earlier one of the same unique.
+    RoomDictionary fresh;
+    for (const std::vector<IRoomNode*>& path : touched) {
+        fw::Ref<Room> room = reuse.take(path.data(), path.size());
+        if (!room)
+            room = Room::roomWithNodes(path);
+        fresh.insert_or_assign(room->unique(), room);
+    }
+    bool quiet = true;
+    for (const auto& [unique, room] : fresh) {
+        if (_keep(unique, room, &reuse, &quiet))
+            rooms.insert_or_assign(unique, room);
+        else
+            rooms.erase(unique);
+    }
+    trace.quiet = quiet;
 }

@@ -24,6 +24,7 @@ void CToCGMap::flushMapWithCeilingGroupUniques(const QStringList& groupUniques)
     _groupForCeiling.clear();
     _ceilingsForGroup.clear();
     _combinedTwice = false;
+    _lastStands = false;
     for (const QString& g : groupUniques)
         _ceilingsForGroup[g];
 }
@@ -31,17 +32,35 @@ void CToCGMap::flushMapWithCeilingGroupUniques(const QStringList& groupUniques)
 void CToCGMap::combineCeilingUnique(const QString& ceiling, const QString& group)
 {
     static const char* const function = "-[CToCGMap combineCeiling:andCeilingGroup:]";
+    _lastStands = false;
     // The first group a ceiling is combined into stays its group.
     if (!_groupForCeiling.try_emplace(ceiling, group).second) {
         fw::logf("%s - %@ != NULL", function, "[_ceilingGroupForCeilingUniqueMap objectForKey:ceilingUnique]");
         _combinedTwice = true;
+        _logged = true;
     }
     auto it = _ceilingsForGroup.find(group);
     if (it == _ceilingsForGroup.end()) {
         fw::logf("%s - %@ == NULL", function, "ceilingUniques");
+        _logged = true;
         return;
     }
     it->second.append(ceiling);
+}
+
+void CToCGMap::combineAll(const QStringList& groupUniques, const std::vector<std::pair<QString, int>>& ceilingGroups)
+{
+    // Uniques handed on from the same items share their text, so an unchanged plan compares fast.
+    if (_lastStands && groupUniques == _lastGroups && ceilingGroups == _lastCeilings)
+        return;
+    flushMapWithCeilingGroupUniques(groupUniques);
+    _logged = false;
+    for (const auto& [ceiling, group] : ceilingGroups)
+        if (group >= 0)
+            combineCeilingUnique(ceiling, groupUniques[group]);
+    _lastStands = !_logged;
+    _lastGroups = groupUniques;
+    _lastCeilings = ceilingGroups;
 }
 
 QString CToCGMap::ceilingGroupUniqueForCeilingUnique(const QString& ceiling, bool logMissing) const

@@ -22,6 +22,10 @@ class CToCGMap : public fw::Object {
 public:
     void flushMapWithCeilingGroupUniques(const QStringList& groupUniques);
     void combineCeilingUnique(const QString& ceiling, const QString& andCeilingGroupUnique);
+    // A flush with the groups, then each ceiling combined into the group at its index (none when
+    // negative). The same groups and ceilings as the last such call, which logged nothing, leave
+    // the map as it is: the rebuild would make it again.
+    void combineAll(const QStringList& groupUniques, const std::vector<std::pair<QString, int>>& ceilingGroups);
     QString ceilingGroupUniqueForCeilingUnique(const QString& ceiling, bool logMissing = false) const;
     // Null when the group was not in the last flush (logged).
     const QStringList* ceilingUniquesForCeilingGroupUnique(const QString& group) const;
@@ -35,6 +39,11 @@ private:
     // A ceiling combined twice since the flush may sit in two groups' lists: then the first
     // group holding it is searched for.
     bool _combinedTwice = false;
+    // What the last combineAll was given, while no other call has changed the map since.
+    QStringList _lastGroups;
+    std::vector<std::pair<QString, int>> _lastCeilings;
+    bool _lastStands = false;
+    bool _logged = false;
 };
 
 class WallToCeilingMap : public fw::Object, public IWallCeilingSides {

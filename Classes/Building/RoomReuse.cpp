@@ -51,8 +51,8 @@ fw::Ref<Room> RoomReuse::take(IRoomNode* const* nodes, size_t size)
     const auto [first, last] = _paths.equal_range(h);
     for (auto it = first; it != last; ++it) {
         const auto at = _rooms.find(it->second);
-        if (at == _rooms.end())
-            continue;
+        if (at == _rooms.end() || at->second.finding == _finding)
+            continue;  // gone, or already this finding's
         Entry& e = at->second;
         // The room may have been edited since it was made.
         const std::vector<RoomNodeRef>& had = e.room->nodes();
@@ -66,19 +66,16 @@ fw::Ref<Room> RoomReuse::take(IRoomNode* const* nodes, size_t size)
         _reads(nodes, size, _scratch, nullptr);
         if (_scratch != e.reads)
             continue;
-        fw::Ref<Room> room = e.room;
-        _paths.erase(it);
-        _insert(_next, _nextPaths, std::move(e));
-        _rooms.erase(at);
-        return room;
+        e.finding = _finding;
+        return e.room;
     }
     return {};
 }
 
 const bool* RoomReuse::validOf(const Room* room) const
 {
-    const auto it = _next.find(room);
-    return it == _next.end() ? nullptr : &it->second.valid;
+    const auto it = _rooms.find(room);
+    return it == _rooms.end() || it->second.finding != _finding ? nullptr : &it->second.valid;
 }
 
 void RoomReuse::add(const fw::Ref<Room>& room, bool valid)
@@ -90,7 +87,10 @@ void RoomReuse::add(const fw::Ref<Room>& room, bool valid)
     e.valid = valid;
     const std::vector<IRoomNode*> nodes = room->nodeList();
     _reads(nodes.data(), nodes.size(), e.reads, &e.uniques);
-    _insert(_next, _nextPaths, std::move(e));
+    e.path = _pathHash(nodes.data(), nodes.size());
+    e.finding = _finding;
+    _paths.emplace(e.path, room.get());
+    _rooms[room.get()] = std::move(e);
 }
 
 void RoomReuse::carry(const Room* room)
@@ -98,22 +98,38 @@ void RoomReuse::carry(const Room* room)
     const auto at = _rooms.find(room);
     if (at == _rooms.end())
         return;
-    _insert(_next, _nextPaths, std::move(at->second));
-    _rooms.erase(at);
+    Entry& e = at->second;
+    e.finding = _finding;
+    // Filed under the nodes it has now, as a finding would look it up.
+    uint64_t h = 1469598103934665603ull ^ e.room->nodes().size();
+    for (const RoomNodeRef& n : e.room->nodes())
+        h = (h ^ roomReuseWord(n.get())) * 1099511628211ull;
+    h ^= h >> 29;
+    if (h != e.path) {
+        _unfile(e);
+        e.path = h;
+        _paths.emplace(h, room);
+    }
 }
 
 void RoomReuse::advance()
 {
-    _rooms.swap(_next);
-    _paths.swap(_nextPaths);
-    _next.clear();
-    _nextPaths.clear();
+    // What this finding neither took, made nor carried goes: a pass over stamps only.
+    for (auto it = _rooms.begin(); it != _rooms.end();)
+        if (it->second.finding != _finding) {
+            _unfile(it->second);
+            it = _rooms.erase(it);
+        } else
+            ++it;
+    ++_finding;
 }
 
-void RoomReuse::_insert(std::unordered_map<const Room*, Entry>& rooms, std::unordered_multimap<uint64_t, const Room*>& paths, Entry entry)
+void RoomReuse::_unfile(const Entry& e)
 {
-    const Room* key = entry.room.get();
-    const std::vector<IRoomNode*> nodes = entry.room->nodeList();
-    paths.emplace(_pathHash(nodes.data(), nodes.size()), key);
-    rooms[key] = std::move(entry);
+    const auto [first, last] = _paths.equal_range(e.path);
+    for (auto it = first; it != last; ++it)
+        if (it->second == e.room.get()) {
+            _paths.erase(it);
+            return;
+        }
 }

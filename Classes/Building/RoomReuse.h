@@ -32,12 +32,17 @@ private:
         bool valid = true;
         std::vector<uint64_t> reads;
         std::vector<QString> uniques;
+        uint64_t path = 0;     // the hash it is filed under in _paths
+        uint64_t finding = 0;  // the last finding that took, made or carried it
     };
     static uint64_t _pathHash(IRoomNode* const* nodes, size_t size);
     static void _reads(IRoomNode* const* nodes, size_t size, std::vector<uint64_t>& words, std::vector<QString>* uniques);
-    void _insert(std::unordered_map<const Room*, Entry>& rooms, std::unordered_multimap<uint64_t, const Room*>& paths, Entry entry);
+    void _unfile(const Entry& e);
 
-    std::unordered_map<const Room*, Entry> _rooms, _next;
-    std::unordered_multimap<uint64_t, const Room*> _paths, _nextPaths;
+    // One table: an entry of an earlier finding is stamped when this one takes or carries it,
+    // instead of being moved to another table.
+    std::unordered_map<const Room*, Entry> _rooms;
+    std::unordered_multimap<uint64_t, const Room*> _paths;
+    uint64_t _finding = 1;
     std::vector<uint64_t> _scratch;
 };

@@ -514,7 +514,8 @@ std::set<QString> RoomUpdater::_updateMaps(AccessorFloor& accessor, const std::s
         groupCGIDs.push_back(groups[i]->cgid());
         groupOfUnique.emplace(groupUniques.back(), i);
     }
-    cToCG->flushMapWithCeilingGroupUniques(groupUniques);
+    std::vector<std::pair<QString, int>> ceilingGroups;
+    ceilingGroups.reserve(ceilings.size());
     // A bulb carries the id of the ceiling it hangs under, which may be another group's.
     // Hashed: thousands of ceilings, each looked up for every wall side and opening.
     std::vector<std::pair<int*, int>> cgidBefore;
@@ -535,14 +536,15 @@ std::set<QString> RoomUpdater::_updateMaps(AccessorFloor& accessor, const std::s
         int* slot = ids->ceilingCGIDSlot(unique);
         if (changedGroups)
             cgidBefore.emplace_back(slot, slot ? *slot : -1);
-        if (best)
-            cToCG->combineCeilingUnique(unique, groupUniques[qsizetype(*best)]);
+        ceilingGroups.emplace_back(unique, best ? int(*best) : -1);
         if (slot) {
             *slot = best ? groupCGIDs[*best] : 0;
             cgidOfCeiling[unique] = *slot;
         } else
             cgidOfCeiling[unique] = ids->cgidForCeilingUnique(unique);
     }
+
+    cToCG->combineAll(groupUniques, ceilingGroups);
 
     const std::set<QString> resided = _mapWallSides(accessor, *sides, ceilings, sideWalls);
     for (const fw::Value& v : *accessor.newWalls)

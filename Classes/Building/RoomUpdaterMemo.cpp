@@ -20,9 +20,11 @@ struct MemoPart {
     std::vector<uint64_t> words;
     std::vector<QString> uniques;
     uint64_t hash = 0;
+    uint64_t shape = 0;  // of the words but positions and angles
     // The floor's wall counts it was found with: they bound the walks.
     size_t allWalls = 0, realWalls = 0;
     RoomDictionary allRooms, realRooms;
+    RoomFacade::PartTrace allTrace, realTrace;
 };
 
 struct FloorMemo {
@@ -35,7 +37,7 @@ struct FloorMemo {
         std::optional<fw::Rect> bounds;
     };
     std::unordered_map<const CSelectable*, Seen> surfaces, nextSurfaces;
-    int found = 0, kept = 0;
+    int found = 0, kept = 0, local = 0;
     int updates = 0;
     // The rooms of the last finding over all walls and over the real ones: a part searched again
     // takes over those along paths whose nodes did not change.
@@ -90,7 +92,9 @@ uint64_t roomMemoHash(const std::vector<uint64_t>& words)
 size_t describePart(const std::vector<IRoomNode*>& nodes, const QSet<const IRoomWall*>& floorWalls, MemoPart& part)
 {
     size_t ends = 0;
+    uint64_t shape = nodes.size();
     for (IRoomNode* n : nodes) {
+        shape = roomMemoMix(shape, uint64_t(reinterpret_cast<uintptr_t>(n)));
         const fw::Point p = n->origin();
         const size_t count = n->roomWallCount();
         part.words.insert(part.words.end(), {uint64_t(reinterpret_cast<uintptr_t>(n)), roomMemoBits(p.x), roomMemoBits(p.y), count});
@@ -107,11 +111,157 @@ size_t describePart(const std::vector<IRoomNode*>& nodes, const QSet<const IRoom
                                                  uint64_t(reinterpret_cast<uintptr_t>(w->roomOriginNode())),
                                                  uint64_t(reinterpret_cast<uintptr_t>(w->roomDestinationNode())),
                                                  roomMemoBits(double(w->angle())), kinds});
+            shape = roomMemoMix(roomMemoMix(shape, uint64_t(reinterpret_cast<uintptr_t>(w))), kinds);
             part.uniques.push_back(w->unique());
         }
     }
     part.hash = roomMemoHash(part.words);
+    part.shape = shape;
     return ends;
+}
+
+struct MovedNode {
+    IRoomNode* node;
+    fw::Point before;
+    bool positionMoved;  // not only the angle of a wall to a moved node
+};
+
+fw::Point roomMemoPoint(uint64_t x, uint64_t y)
+{
+    double px, py;
+    std::memcpy(&px, &x, sizeof px);
+    std::memcpy(&py, &y, sizeof py);
+    return fw::Point(px, py);
+}
+
+// Whether the part is the one remembered with only positions and angles changed; the nodes whose
+// position or a wall's angle changed, with their positions then.
+bool movedOnly(const MemoPart& was, const MemoPart& now, const std::vector<IRoomNode*>& nodes, std::vector<MovedNode>& moved)
+{
+    if (was.words.size() != now.words.size() || was.uniques != now.uniques)
+        return false;
+    const std::vector<uint64_t>& a = was.words;
+    const std::vector<uint64_t>& b = now.words;
+    size_t at = 0;
+    for (IRoomNode* n : nodes) {
+        // The node, its position and wall count; then each wall as 0 or five words, the fourth its angle.
+        if (a[at] != b[at] || a[at + 3] != b[at + 3])
+            return false;
+        const bool positionMoved = a[at + 1] != b[at + 1] || a[at + 2] != b[at + 2];
+        bool changed = positionMoved;
+        const fw::Point before = roomMemoPoint(a[at + 1], a[at + 2]);
+        const size_t count = size_t(b[at + 3]);
+        at += 4;
+        for (size_t i = 0; i < count; ++i) {
+            if (b[at] == 0) {
+                if (a[at] != 0)
+                    return false;
+                ++at;
+                continue;
+            }
+            if (a[at] != b[at] || a[at + 1] != b[at + 1] || a[at + 2] != b[at + 2] || a[at + 4] != b[at + 4])
+                return false;
+            changed = changed || a[at + 3] != b[at + 3];
+            at += 5;
+        }
+        if (changed)
+            moved.push_back({n, before, positionMoved});
+    }
+    return true;
+}
+
+// Whether the cleaning may take out other walls than before: a wall goes when a chain of other
+// walls through nodes exactly on it joins its ends, so a node that moved counts only where it can
+// be in or at the end of such a chain, then or now: two of its walls to one node, a neighbour on
+// the way to another, or neighbours on opposite sides along one line that holds a wall spanning
+// the node (looked for along that line). The tests are wide of the exact one on purpose.
+bool mayCoverOtherwise(const std::vector<MovedNode>& moved)
+{
+    for (bool then : {true, false}) {
+        auto at = [&](IRoomNode* n) {
+            if (then)
+                for (const MovedNode& m : moved)
+                    if (m.node == n)
+                        return m.before;
+            return n->origin();
+        };
+        auto onLine = [](fw::Point p, fw::Point q, fw::Point x) {
+            const double dx = q.x - p.x, dy = q.y - p.y, cx = x.x - p.x, cy = x.y - p.y;
+            const double scale = std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(q.x), std::fabs(q.y), std::fabs(x.x), std::fabs(x.y), 1.0});
+            return !(std::fabs(dx * cy - dy * cx) > 1e-9 * scale * scale);
+        };
+        std::vector<IRoomNode*> around, line, next;
+        for (const MovedNode& m : moved) {
+            if (!m.positionMoved)
+                continue;
+            const fw::Point c = at(m.node);
+            around.clear();
+            for (size_t i = 0; i < m.node->roomWallCount(); ++i) {
+                IRoomWall* w = m.node->roomWallAt(i);
+                IRoomNode* other = w ? w->roomCounterPart(m.node) : nullptr;
+                if (!other)
+                    return true;
+                around.push_back(other);
+            }
+            if (around.size() > 64)
+                return true;
+            for (size_t i = 0; i < around.size(); ++i)
+                for (size_t j = i + 1; j < around.size(); ++j) {
+                    if (around[i] == around[j])
+                        return true;
+                    const fw::Point p = at(around[i]), q = at(around[j]);
+                    if (!onLine(p, q, c))
+                        continue;
+                    const double dx = q.x - c.x, dy = q.y - c.y, px = p.x - c.x, py = p.y - c.y;
+                    const double dot = dx * px + dy * py;
+                    const double eps = 1e-6 * (dx * dx + dy * dy + px * px + py * py) + 1e-12;
+                    if (dot >= -eps)
+                        return true;  // one neighbour on the way to the other (or on the node)
+                    // Opposite sides: a wall along this line over the node would be covered by a chain through it.
+                    line.assign(1, m.node);
+                    std::unordered_map<IRoomNode*, double> along{{m.node, 0.0}};
+                    for (size_t k = 0; k < line.size(); ++k) {
+                        if (line.size() > 100000)
+                            return true;
+                        IRoomNode* x = line[k];
+                        for (size_t e = 0; e < x->roomWallCount(); ++e) {
+                            IRoomWall* w = x->roomWallAt(e);
+                            IRoomNode* y = w ? w->roomCounterPart(x) : nullptr;
+                            if (!y)
+                                return true;
+                            const fw::Point py2 = at(y);
+                            if (along.count(y) || !onLine(p, q, py2))
+                                continue;
+                            along.emplace(y, (py2.x - c.x) * dx + (py2.y - c.y) * dy);
+                            line.push_back(y);
+                        }
+                    }
+                    const double span = 1e-6 * (dx * dx + dy * dy) + 1e-12;
+                    for (IRoomNode* x : line) {
+                        if (x == m.node)
+                            continue;
+                        for (size_t e = 0; e < x->roomWallCount(); ++e) {
+                            IRoomNode* y = x->roomWallAt(e)->roomCounterPart(x);
+                            const auto ty = along.find(y);
+                            if (y == m.node || ty == along.end())
+                                continue;
+                            const double tx = along.at(x);
+                            if (std::min(tx, ty->second) <= span && std::max(tx, ty->second) >= -span)
+                                return true;
+                        }
+                    }
+                }
+        }
+    }
+    return false;
+}
+
+RoomDictionary roomsOfPart(const std::vector<IRoomNode*>& part, const std::vector<IRoomWall*>& walls, RoomReuse& reuse, RoomFacade::PartTrace& trace)
+{
+    std::vector<RoomFacade::PartTrace> traces;
+    RoomDictionary rooms = RoomFacade::roomsForNodes(part, walls, reuse, traces);
+    trace = traces.size() == 1 ? std::move(traces.front()) : RoomFacade::PartTrace();
+    return rooms;
 }
 
 void placeRooms(const RoomDictionary& rooms, const std::unordered_map<const IRoomNode*, size_t>& partOfNode,
@@ -138,6 +288,9 @@ RoomUpdaterMemo::Found RoomUpdaterMemo::findRooms(Floor* floor, const std::vecto
 
     std::vector<MemoPart> parts(graphs.size());
     std::vector<bool> kept(graphs.size(), false), keepable(graphs.size(), false);
+    // A part whose nodes only moved, found again from its last finding's walks.
+    std::vector<MemoPart*> movedFrom(graphs.size(), nullptr);
+    std::vector<std::vector<MovedNode>> moves(graphs.size());
     std::unordered_map<const IRoomNode*, size_t> partOfNode;
     partOfNode.reserve(nodes.size());
     // Rooms of two parts can share a unique only when node uniques repeat (a broken plan): then
@@ -162,24 +315,49 @@ RoomUpdaterMemo::Found RoomUpdaterMemo::findRooms(Floor* floor, const std::vecto
         parts[i].allWalls = allWalls.size();
         parts[i].realWalls = realWalls.size();
         {
-            const auto [first, last] = memo.parts.equal_range(parts[i].hash);
+            const auto [first, last] = memo.parts.equal_range(parts[i].shape);
             for (auto it = first; it != last; ++it)
                 if ((keepable[i] || (it->second.allWalls == allWalls.size() && it->second.realWalls == realWalls.size())) &&
                     it->second.words == parts[i].words && it->second.uniques == parts[i].uniques) {
                     parts[i].allRooms = it->second.allRooms;
                     parts[i].realRooms = it->second.realRooms;
+                    // The walks noted ran with the floor's wall counts of then as their bound.
+                    if (it->second.allWalls == allWalls.size() && it->second.realWalls == realWalls.size()) {
+                        parts[i].allTrace = it->second.allTrace;
+                        parts[i].realTrace = it->second.realTrace;
+                    }
                     kept[i] = true;
                     break;
                 }
+        }
+        if (!kept[i]) {
+            const auto [first, last] = memo.parts.equal_range(parts[i].shape);
+            for (auto it = first; it != last && !movedFrom[i]; ++it) {
+                MemoPart& was = it->second;
+                moves[i].clear();
+                if (was.allTrace.search && (!virtualWalls || was.realTrace.search) && was.allWalls == allWalls.size() &&
+                    was.realWalls == realWalls.size() && movedOnly(was, parts[i], graphs[i], moves[i]) && !moves[i].empty() &&
+                    !mayCoverOtherwise(moves[i]))
+                    movedFrom[i] = &was;
+            }
         }
         missing += kept[i] ? 0 : 1;
     }
 
     const bool whole = repeatedUniques || memo.parts.empty() || missing > 4;
+    memo.local = 0;
     if (whole) {
-        result.allRooms = RoomFacade::roomsForNodes(nodes, allWalls, memo.allReuse);
+        // Each part's finding is noted for the next update (not with repeated uniques: the parts
+        // are then not remembered).
+        std::vector<RoomFacade::PartTrace> allTraces, realTraces;
+        result.allRooms = RoomFacade::roomsForNodes(nodes, allWalls, memo.allReuse, allTraces);
         if (virtualWalls)
-            result.realRooms = RoomFacade::roomsForNodes(nodes, realWalls, memo.realReuse);
+            result.realRooms = RoomFacade::roomsForNodes(nodes, realWalls, memo.realReuse, realTraces);
+        for (size_t i = 0; i < parts.size() && allTraces.size() == parts.size(); ++i) {
+            parts[i].allTrace = std::move(allTraces[i]);
+            if (realTraces.size() == parts.size())
+                parts[i].realTrace = std::move(realTraces[i]);
+        }
         if (!repeatedUniques) {
             for (MemoPart& p : parts)
                 p.allRooms.clear(), p.realRooms.clear();
@@ -188,11 +366,35 @@ RoomUpdaterMemo::Found RoomUpdaterMemo::findRooms(Floor* floor, const std::vecto
         }
     } else {
         for (size_t i = 0; i < parts.size(); ++i) {
-            if (!kept[i]) {
-                parts[i].allRooms = RoomFacade::roomsForNodes(graphs[i], allWalls, memo.allReuse);
+            bool rewalked = false;
+            if (MemoPart* was = movedFrom[i]) {
+                std::vector<IRoomNode*> moved;
+                for (const MovedNode& m : moves[i])
+                    moved.push_back(m.node);
+                parts[i].allTrace = std::move(was->allTrace);
+                parts[i].realTrace = std::move(was->realTrace);
+                std::vector<std::vector<IRoomNode*>> allTouched, realTouched;
+                rewalked = RoomFacade::rewalkPart(parts[i].allTrace, moved, allTouched) &&
+                           (!virtualWalls || RoomFacade::rewalkPart(parts[i].realTrace, moved, realTouched));
+                if (rewalked) {
+                    parts[i].allRooms = std::move(was->allRooms);
+                    RoomFacade::roomsAfterRewalk(parts[i].allTrace, allTouched, memo.allReuse, parts[i].allRooms);
+                    if (virtualWalls) {
+                        parts[i].realRooms = std::move(was->realRooms);
+                        RoomFacade::roomsAfterRewalk(parts[i].realTrace, realTouched, memo.realReuse, parts[i].realRooms);
+                    }
+                    for (const auto& [key, room] : parts[i].allRooms)
+                        memo.allReuse.carry(room.get());
+                    for (const auto& [key, room] : parts[i].realRooms)
+                        memo.realReuse.carry(room.get());
+                    ++memo.local;
+                }
+            }
+            if (!kept[i] && !rewalked) {
+                parts[i].allRooms = roomsOfPart(graphs[i], allWalls, memo.allReuse, parts[i].allTrace);
                 if (virtualWalls)
-                    parts[i].realRooms = RoomFacade::roomsForNodes(graphs[i], realWalls, memo.realReuse);
-            } else {
+                    parts[i].realRooms = roomsOfPart(graphs[i], realWalls, memo.realReuse, parts[i].realTrace);
+            } else if (kept[i]) {
                 for (const auto& [key, room] : parts[i].allRooms)
                     memo.allReuse.carry(room.get());
                 for (const auto& [key, room] : parts[i].realRooms)
@@ -212,7 +414,7 @@ RoomUpdaterMemo::Found RoomUpdaterMemo::findRooms(Floor* floor, const std::vecto
     memo.kept = int(whole ? 0 : parts.size() - missing);
     if (!repeatedUniques)
         for (size_t i = 0; i < parts.size(); ++i) {
-            const uint64_t h = parts[i].hash;
+            const uint64_t h = parts[i].shape;
             memo.parts.emplace(h, std::move(parts[i]));
         }
     return result;
@@ -350,6 +552,12 @@ std::pair<int, int> RoomUpdaterMemo::lastCounts(Floor* floor)
 {
     const auto it = memoTable().find(floor);
     return it == memoTable().end() ? std::pair<int, int>() : std::pair<int, int>(it->second.found, it->second.kept);
+}
+
+int RoomUpdaterMemo::lastRewalked(Floor* floor)
+{
+    const auto it = memoTable().find(floor);
+    return it == memoTable().end() ? 0 : it->second.local;
 }
 
 int RoomUpdaterMemo::updateCount(const Floor* floor)

@@ -52,6 +52,9 @@ public:
     static void forget(Floor* floor);
     // How many parts the last update of the floor found again, and how many it took over.
     static std::pair<int, int> lastCounts(Floor* floor);
+    // How many of the parts the last update found again it found from the walks of their last
+    // finding (only nodes moved there, and no walk changed its path).
+    static int lastRewalked(Floor* floor);
     // How many room updates the floor has had since its memo began (0 without one).
     static int updateCount(const Floor* floor);
     // The floor's surfaces stand as its last update left them (a read has just made them): a full

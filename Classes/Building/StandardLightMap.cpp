@@ -124,15 +124,20 @@ int StandardLightMap::updateMap(Floor* floor, AccessorDoc& accessor, const std::
     if (!groups)
         return 0;
     int changes = 0;
+    if (onlyGroups && onlyGroups->empty())
+        return changes;
     std::optional<CeilingPointFinder> finder;  // made when a first group is placed
     for (const fw::Value& v : *groups) {
         auto* g = v.as<CeilingGroup>();
         if (!g)
             continue;
-        auto it = _lights.find(g->unique());
-        if (it == _lights.end() || (onlyGroups && !onlyGroups->count(g->unique())))
-            continue;
         const QString u = g->unique();
+        // The few groups asked for are looked up before the long unique is hashed.
+        if (onlyGroups && !onlyGroups->count(u))
+            continue;
+        auto it = _lights.find(u);
+        if (it == _lights.end())
+            continue;
         const int emitters = ids && ids->hasLightEmitterCount(u) ? ids->lightEmitterCountForCGUnique(u) : 0;
         if (!finder)
             finder.emplace(floor, accessor);

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 class AccessorDoc;
@@ -52,6 +53,7 @@ public:
     static float luminanceFor(float squareMetres, float share);
 
 private:
-    std::map<QString, std::vector<StandardLightDesc>> _lights;
-    std::map<QString, std::vector<void*>> _nodes;
+    // Hashed: every group's bulbs are looked up on every update, by long uniques.
+    std::unordered_map<QString, std::vector<StandardLightDesc>> _lights;
+    std::unordered_map<QString, std::vector<void*>> _nodes;
 };

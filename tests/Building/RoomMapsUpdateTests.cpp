@@ -84,6 +84,43 @@ TEST(RoomMapsCeilingGroups, ACeilingInSeveralGroupsAnswersTheGroupOfLeastUnique)
     }
 }
 
+// A repeated combination leaves the map as it is; the map is made again once another call
+// changed it or when the last combination logged, so that its lines come again.
+TEST(RoomMapsCeilingGroups, ARepeatedCombinationGivesTheMapAndLogLinesOfARebuild)
+{
+    const QStringList groups{"g1", "g2"};
+    const std::vector<std::pair<QString, int>> plain{{"c1", 1}, {"c2", 0}, {"c3", -1}};
+    const std::vector<std::pair<QString, int>> twice{{"c1", 1}, {"c1", 0}};
+    const struct Case {
+        const char* what;
+        std::vector<std::pair<QString, int>> ceilings;
+        std::function<void(CToCGMap&)> between;
+        int lines;  // logged by the second combination
+    } cases[] = {
+        {"the same again", plain, [](CToCGMap&) {}, 0},
+        {"a ceiling combined in between", plain, [](CToCGMap& m) { m.combineCeilingUnique("c3", "g1"); }, 0},
+        {"a flush in between", plain, [](CToCGMap& m) { m.flushMapWithCeilingGroupUniques({"g2"}); }, 0},
+        {"a ceiling twice", twice, [](CToCGMap&) {}, 1},
+    };
+    for (const Case& c : cases) {
+        CToCGMap map, fresh;
+        map.combineAll(groups, c.ceilings);
+        c.between(map);
+        fw::LogCapture log;
+        map.combineAll(groups, c.ceilings);
+        EXPECT_EQ(log.count("CToCGMap"), c.lines) << c.what;
+        fresh.combineAll(groups, c.ceilings);
+        for (const QString& ceiling : {"c1", "c2", "c3"})
+            EXPECT_EQ(map.ceilingGroupUniqueForCeilingUnique(ceiling), fresh.ceilingGroupUniqueForCeilingUnique(ceiling)) << c.what;
+        for (const QString& g : groups) {
+            const QStringList* had = map.ceilingUniquesForCeilingGroupUnique(g);
+            const QStringList* made = fresh.ceilingUniquesForCeilingGroupUnique(g);
+            ASSERT_TRUE(had && made) << c.what;
+            EXPECT_EQ(*had, *made) << c.what;
+        }
+    }
+}
+
 TEST_F(RoomMapsUpdate, RoomIdsFollowTheGroupsThroughEditsThatMakeAndDropGroups)
 {
     {
