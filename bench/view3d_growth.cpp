@@ -79,8 +79,10 @@ bool growthPlaceCamera(MyDocument* doc, fw::Point center, float height, float ro
     const bool placed = fw::RunLoop::main().runFor(120, [&] {
         ObjectNodeReadContext reading(graph);  // the view thread writes it under the write lock
         ObjectNode* cam = graph->GetActiveCamera();
-        return cam && std::fabs(cam->GetTransform().translation.x - want.translation.x) < 1e-2f &&
-               std::fabs(cam->GetTransform().translation.z - want.translation.z) < 1e-2f;
+        const bool there = cam && std::fabs(cam->GetTransform().translation.x - want.translation.x) < 1e-2f &&
+                           std::fabs(cam->GetTransform().translation.z - want.translation.z) < 1e-2f;
+        reading.Clear();
+        return there;
     });
     return placed;
 }
