@@ -26,6 +26,20 @@ struct FrustumCulling : WallSceneFixture {
         settle();
         graph->SetProperty(QStringLiteral("lightingMode"), 0);
     }
+    // Six by six rooms of 200 without openings: 84 walls and 49 junctions under the root.
+    void buildGridOfRooms()
+    {
+        {
+            AccessorFloor a(floor, AccessorReason::EditCommand, true);
+            for (int i = 0; i <= 6; ++i)
+                for (int j = 0; j < 6; ++j) {
+                    wall(a, {200.0 * j, 200.0 * i}, {200.0 * (j + 1), 200.0 * i});
+                    wall(a, {200.0 * i, 200.0 * j}, {200.0 * i, 200.0 * (j + 1)});
+                }
+        }
+        settle();
+        graph->SetProperty(QStringLiteral("lightingMode"), 0);
+    }
 };
 
 }  // namespace
@@ -61,18 +75,8 @@ TEST_F(FrustumCulling, TheCulledFrameIsTheUnculledOneFromEveryCamera)
 
 TEST_F(FrustumCulling, AGridOfRoomsDrawsTheSamePictureThroughTheRootsCullIndex)
 {
-    // Six by six rooms of 200: 84 walls and 49 junctions under the root, a list long enough for
-    // its cull index.
-    {
-        AccessorFloor a(floor, AccessorReason::EditCommand, true);
-        for (int i = 0; i <= 6; ++i)
-            for (int j = 0; j < 6; ++j) {
-                wall(a, {200.0 * j, 200.0 * i}, {200.0 * (j + 1), 200.0 * i});
-                wall(a, {200.0 * i, 200.0 * j}, {200.0 * i, 200.0 * (j + 1)});
-            }
-    }
-    settle();
-    graph->SetProperty(QStringLiteral("lightingMode"), 0);
+    // The root's list is long enough for its cull index.
+    buildGridOfRooms();
     ASSERT_GE(graph->GetSubNodes().GetCount(), 64);
     const CullingCamera cameras[] = {
         {"above the grid, all in view", {600, 2400, 600}, {600, 0, 600}},
@@ -95,17 +99,8 @@ TEST_F(FrustumCulling, AGridOfRoomsDrawsTheSamePictureThroughTheRootsCullIndex)
 
 TEST_F(FrustumCulling, FromInsideClosedRoomsTheRoomsBoundTheFrameAndThePictureStays)
 {
-    // Six by six rooms of 200 without openings: from inside one, nothing beyond its walls shows.
-    {
-        AccessorFloor a(floor, AccessorReason::EditCommand, true);
-        for (int i = 0; i <= 6; ++i)
-            for (int j = 0; j < 6; ++j) {
-                wall(a, {200.0 * j, 200.0 * i}, {200.0 * (j + 1), 200.0 * i});
-                wall(a, {200.0 * i, 200.0 * j}, {200.0 * i, 200.0 * (j + 1)});
-            }
-    }
-    settle();
-    graph->SetProperty(QStringLiteral("lightingMode"), 0);
+    // From inside one room of the grid nothing beyond its walls shows.
+    buildGridOfRooms();
     struct RoomCamera {
         const char* name;
         fw::Point plan;  // the plan's camera, which picks the rooms
