@@ -4,6 +4,7 @@
 #include "Classes/Building/Building.h"
 #include "Classes/Building/BuildingRefs.h"
 #include "Classes/Building/Ceiling.h"
+#include "Classes/Building/CeilingCellIndex.h"
 #include "Classes/Building/CeilingGroup.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/ModelQuery.h"
@@ -18,6 +19,8 @@
 #include "Platform/Core/Set.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
 
 namespace {
 
@@ -63,6 +66,8 @@ struct BuildingRenderScene final : IRenderSceneBuilding {
         if (!accessor || !accessor->building || !accessor->behaviour)
             return floors;
         const fw::Point at(x, y);
+        const std::lock_guard lock(cellIndicesLock);
+        ++calls;
         for (const fw::Value& fv : *accessor->building->floors()) {
             auto* floor = fv.as<Floor>();
             if (!floor)
@@ -70,10 +75,7 @@ struct BuildingRenderScene final : IRenderSceneBuilding {
             FloorCeilings entry;
             entry.stackHeightStart = floor->stackHeightStart();
             if (fw::Array* ceilings = accessor->behaviour->CeilingsInFloor(floor))
-                for (const fw::Value& v : *ceilings) {
-                    auto* ceiling = v.as<::Ceiling>();
-                    if (!ceiling || !ceiling->containsPoint(at))
-                        continue;
+                for (::Ceiling* ceiling : indexFor(floor).ceilingsAt(ceilings, at)) {
                     IRenderSceneBuilding::Ceiling room;
                     room.group = ceiling->ceilingGroup(*accessor);
                     copyPlane(ceiling->floorPlaneDesc(), room.floorPlane);
@@ -82,8 +84,28 @@ struct BuildingRenderScene final : IRenderSceneBuilding {
                 }
             floors.push_back(std::move(entry));
         }
+        // Floors of closed documents are let go once they have not been asked for a while.
+        if (cellIndices.size() > 32)
+            std::erase_if(cellIndices, [&](const auto& e) { return calls - e.second.lastCall > 1024; });
         return floors;
     }
+
+    // Every frame asks where the camera stands: each floor keeps its ceilings sorted into cells.
+    // Entries are compared by list and stamps before use, so one left by a deleted floor is
+    // only sorted anew, never read.
+    CeilingCellIndex& indexFor(Floor* floor)
+    {
+        CellIndexEntry& e = cellIndices[floor];
+        e.lastCall = calls;
+        return e.index;
+    }
+    struct CellIndexEntry {
+        CeilingCellIndex index;
+        quint64 lastCall = 0;
+    };
+    std::mutex cellIndicesLock;  // views of several documents may ask at once
+    std::unordered_map<Floor*, CellIndexEntry> cellIndices;
+    quint64 calls = 0;
 
     bool roomHasVirtualWall(fw::Object* group) override
     {
