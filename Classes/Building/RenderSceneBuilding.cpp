@@ -170,25 +170,66 @@ struct BuildingRenderScene final : IRenderSceneBuilding {
 
     fw::Ref<fw::Set> gapsOutside(const std::vector<fw::Object*>& groups, AccessorDoc* accessor) override
     {
-        auto uniques = fw::make<fw::Set>();
         if (!accessor || !accessor->behaviour)
-            return uniques;
+            return fw::make<fw::Set>();
+        const std::lock_guard lock(gapsLock);
+        // The answer holds while the rooms, the lists of gaps and ceilings (free walls follow the
+        // rooms) and the gaps on the given rooms' walls stand still and no gap changed walls.
+        std::vector<ListStamp> key;
+        if (accessor->building)
+            if (fw::Array* floors = accessor->building->floors()) {
+                key.push_back({floors, floors->stamp()});
+                for (const fw::Value& fv : *floors)
+                    if (auto* floor = fv.as<Floor>())
+                        for (fw::Array* list : {accessor->behaviour->GapsInFloor(floor), accessor->behaviour->CeilingsInFloor(floor)})
+                            key.push_back({list, list ? list->stamp() : 0});
+            }
+        for (fw::Object* group : groups)
+            for (Wall* wall : roomWallsOf(group))
+                if (fw::Array* gaps = wall->gaps())
+                    key.push_back({gaps, gaps->stamp()});
+        if (gapsAnswer && groups == gapsGroups && key == gapsKey && Room::topologyStamp() == gapsTopology
+            && std::all_of(gapsHosts.begin(), gapsHosts.end(), [](const auto& h) { return h.first->wall() == h.second; }))
+            return gapsAnswer;
+
+        auto uniques = fw::make<fw::Set>();
         std::vector<fw::Object*> inside;
         for (fw::Object* group : groups)
             if (auto* g = dynamic_cast<CeilingGroup*>(group)) {
                 const std::vector<fw::Object*> attached = g->gapsAttachedToRoomWalls();
                 inside.insert(inside.end(), attached.begin(), attached.end());
             }
+        std::sort(inside.begin(), inside.end());
+        gapsHosts.clear();
         for (const fw::Ref<fw::Set> gaps = accessor->behaviour->GapsInBuilding(); const fw::Value& v : *gaps) {
             auto* gap = v.as<Gap>();
-            if (!gap || std::find(inside.begin(), inside.end(), gap) != inside.end())
+            if (!gap)
+                continue;
+            gapsHosts.emplace_back(gap, gap->wall());
+            if (std::binary_search(inside.begin(), inside.end(), static_cast<fw::Object*>(gap)))
                 continue;
             if (gap->wall() && gap->wall()->isFreeWall())
                 continue;
             uniques->addObject(fw::Value(gap->unique()));
         }
+        gapsAnswer = uniques;
+        gapsGroups = groups;
+        gapsKey = std::move(key);
+        gapsTopology = Room::topologyStamp();
         return uniques;
     }
+
+    struct ListStamp {
+        const fw::Array* list = nullptr;  // compared only
+        quint64 stamp = 0;
+        bool operator==(const ListStamp&) const = default;
+    };
+    std::mutex gapsLock;
+    fw::Ref<fw::Set> gapsAnswer;  // shared with the render states, which only read it
+    std::vector<fw::Object*> gapsGroups;
+    std::vector<ListStamp> gapsKey;
+    quint64 gapsTopology = 0;
+    std::vector<std::pair<Gap*, Wall*>> gapsHosts;  // compared only while the lists hold them
 };
 
 }  // namespace
