@@ -23,12 +23,21 @@
 
 #include "Platform/Core/Log.h"
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <map>
 
 namespace {
 
 int64_t wallCount(int side) { return 2 * int64_t(side) * (side + 1); }
+
+double threadCPUSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
 
 fw::Ref<MyDocument> growthOpenDocument()
 {
@@ -79,8 +88,10 @@ bool growthPlaceCamera(MyDocument* doc, fw::Point center, float height, float ro
     const bool placed = fw::RunLoop::main().runFor(120, [&] {
         ObjectNodeReadContext reading(graph);  // the view thread writes it under the write lock
         ObjectNode* cam = graph->GetActiveCamera();
-        return cam && std::fabs(cam->GetTransform().translation.x - want.translation.x) < 1e-2f &&
-               std::fabs(cam->GetTransform().translation.z - want.translation.z) < 1e-2f;
+        const bool there = cam && std::fabs(cam->GetTransform().translation.x - want.translation.x) < 1e-2f &&
+                           std::fabs(cam->GetTransform().translation.z - want.translation.z) < 1e-2f;
+        reading.Clear();
+        return there;
     });
     return placed;
 }
@@ -100,11 +111,17 @@ void growthFrames(benchmark::State& state, bool inside)
         state.SkipWithError("the scene did not take the camera");
         return;
     }
+    double mainThreadSeconds = 0;
     for (auto _ : state) {
+        const double before = threadCPUSeconds();
         AccessorDoc a(doc, AccessorReason::AdHocRead, false);
         view->drawFrame(a);
+        mainThreadSeconds += threadCPUSeconds() - before;
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    // Less bent by a loaded machine than the times: what the main thread spent, and what it drew.
+    state.counters["main_ms"] = 1000 * mainThreadSeconds / double(std::max<int64_t>(1, state.iterations()));
+    state.counters["nodes"] = view->lastFrameDrawnNodes();
     state.SetComplexityN(wallCount(side));
     // With DOMOVIA_SCREENSHOT_DIR set, the last frame is kept there, to see what was drawn.
     if (const QByteArray dir = qgetenv("DOMOVIA_SCREENSHOT_DIR"); !dir.isEmpty() && !view->lastFrame().isNull()) {

@@ -4,6 +4,7 @@
 #include "Classes/Building/Building.h"
 #include "Classes/Building/BuildingRefs.h"
 #include "Classes/Building/Ceiling.h"
+#include "Classes/Building/CeilingCellIndex.h"
 #include "Classes/Building/CeilingGroup.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/ModelQuery.h"
@@ -18,6 +19,8 @@
 #include "Platform/Core/Set.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
 
 namespace {
 
@@ -63,6 +66,8 @@ struct BuildingRenderScene final : IRenderSceneBuilding {
         if (!accessor || !accessor->building || !accessor->behaviour)
             return floors;
         const fw::Point at(x, y);
+        const std::lock_guard lock(cellIndicesLock);
+        ++calls;
         for (const fw::Value& fv : *accessor->building->floors()) {
             auto* floor = fv.as<Floor>();
             if (!floor)
@@ -70,10 +75,7 @@ struct BuildingRenderScene final : IRenderSceneBuilding {
             FloorCeilings entry;
             entry.stackHeightStart = floor->stackHeightStart();
             if (fw::Array* ceilings = accessor->behaviour->CeilingsInFloor(floor))
-                for (const fw::Value& v : *ceilings) {
-                    auto* ceiling = v.as<::Ceiling>();
-                    if (!ceiling || !ceiling->containsPoint(at))
-                        continue;
+                for (::Ceiling* ceiling : indexFor(floor).ceilingsAt(ceilings, at)) {
                     IRenderSceneBuilding::Ceiling room;
                     room.group = ceiling->ceilingGroup(*accessor);
                     copyPlane(ceiling->floorPlaneDesc(), room.floorPlane);
@@ -82,8 +84,28 @@ struct BuildingRenderScene final : IRenderSceneBuilding {
                 }
             floors.push_back(std::move(entry));
         }
+        // Floors of closed documents are let go once they have not been asked for a while.
+        if (cellIndices.size() > 32)
+            std::erase_if(cellIndices, [&](const auto& e) { return calls - e.second.lastCall > 1024; });
         return floors;
     }
+
+    // Every frame asks where the camera stands: each floor keeps its ceilings sorted into cells.
+    // Entries are compared by list and stamps before use, so one left by a deleted floor is
+    // only sorted anew, never read.
+    CeilingCellIndex& indexFor(Floor* floor)
+    {
+        CellIndexEntry& e = cellIndices[floor];
+        e.lastCall = calls;
+        return e.index;
+    }
+    struct CellIndexEntry {
+        CeilingCellIndex index;
+        quint64 lastCall = 0;
+    };
+    std::mutex cellIndicesLock;  // views of several documents may ask at once
+    std::unordered_map<Floor*, CellIndexEntry> cellIndices;
+    quint64 calls = 0;
 
     bool roomHasVirtualWall(fw::Object* group) override
     {
@@ -148,25 +170,66 @@ struct BuildingRenderScene final : IRenderSceneBuilding {
 
     fw::Ref<fw::Set> gapsOutside(const std::vector<fw::Object*>& groups, AccessorDoc* accessor) override
     {
-        auto uniques = fw::make<fw::Set>();
         if (!accessor || !accessor->behaviour)
-            return uniques;
+            return fw::make<fw::Set>();
+        const std::lock_guard lock(gapsLock);
+        // The answer holds while the rooms, the lists of gaps and ceilings (free walls follow the
+        // rooms) and the gaps on the given rooms' walls stand still and no gap changed walls.
+        std::vector<ListStamp> key;
+        if (accessor->building)
+            if (fw::Array* floors = accessor->building->floors()) {
+                key.push_back({floors, floors->stamp()});
+                for (const fw::Value& fv : *floors)
+                    if (auto* floor = fv.as<Floor>())
+                        for (fw::Array* list : {accessor->behaviour->GapsInFloor(floor), accessor->behaviour->CeilingsInFloor(floor)})
+                            key.push_back({list, list ? list->stamp() : 0});
+            }
+        for (fw::Object* group : groups)
+            for (Wall* wall : roomWallsOf(group))
+                if (fw::Array* gaps = wall->gaps())
+                    key.push_back({gaps, gaps->stamp()});
+        if (gapsAnswer && groups == gapsGroups && key == gapsKey && Room::topologyStamp() == gapsTopology
+            && std::all_of(gapsHosts.begin(), gapsHosts.end(), [](const auto& h) { return h.first->wall() == h.second; }))
+            return gapsAnswer;
+
+        auto uniques = fw::make<fw::Set>();
         std::vector<fw::Object*> inside;
         for (fw::Object* group : groups)
             if (auto* g = dynamic_cast<CeilingGroup*>(group)) {
                 const std::vector<fw::Object*> attached = g->gapsAttachedToRoomWalls();
                 inside.insert(inside.end(), attached.begin(), attached.end());
             }
+        std::sort(inside.begin(), inside.end());
+        gapsHosts.clear();
         for (const fw::Ref<fw::Set> gaps = accessor->behaviour->GapsInBuilding(); const fw::Value& v : *gaps) {
             auto* gap = v.as<Gap>();
-            if (!gap || std::find(inside.begin(), inside.end(), gap) != inside.end())
+            if (!gap)
+                continue;
+            gapsHosts.emplace_back(gap, gap->wall());
+            if (std::binary_search(inside.begin(), inside.end(), static_cast<fw::Object*>(gap)))
                 continue;
             if (gap->wall() && gap->wall()->isFreeWall())
                 continue;
             uniques->addObject(fw::Value(gap->unique()));
         }
+        gapsAnswer = uniques;
+        gapsGroups = groups;
+        gapsKey = std::move(key);
+        gapsTopology = Room::topologyStamp();
         return uniques;
     }
+
+    struct ListStamp {
+        const fw::Array* list = nullptr;  // compared only
+        quint64 stamp = 0;
+        bool operator==(const ListStamp&) const = default;
+    };
+    std::mutex gapsLock;
+    fw::Ref<fw::Set> gapsAnswer;  // shared with the render states, which only read it
+    std::vector<fw::Object*> gapsGroups;
+    std::vector<ListStamp> gapsKey;
+    quint64 gapsTopology = 0;
+    std::vector<std::pair<Gap*, Wall*>> gapsHosts;  // compared only while the lists hold them
 };
 
 }  // namespace

@@ -148,6 +148,23 @@ TEST_F(RoomSetTest, TheCamerasRoomAndTheRoomsBehindItsDoorsAreDrawn)
     EXPECT_EQ(std::count(joined.gapsOutside.begin(), joined.gapsOutside.end(), door->unique()), 0);
     EXPECT_EQ(std::count(joined.gapsOutside.begin(), joined.gapsOutside.end(), window->unique()), 0);
 
+    // The same rooms asked again after a window is put in below them: it is outside them now.
+    placeCamera(fw::Point(200, 300), storey + 160);
+    const Seen earlier = renderState();
+    ASSERT_EQ(std::count(earlier.gapsOutside.begin(), earlier.gapsOutside.end(), window->unique()), 1);
+    Wall* leftOuter = wallBetween(ground, fw::Point(0, 0), fw::Point(400, 0));
+    ASSERT_TRUE(leftOuter);
+    Window* second = nullptr;
+    {
+        AccessorFloor a(ground, AccessorReason::EditCommand, true);
+        second = dynamic_cast<Window*>(FloorItemFactory::createWindow(
+            fw::Point(200, 0), false, QStringLiteral("Models:Windows2/Config/C_Window_Simple_1.xml"), leftOuter, a));
+    }
+    ASSERT_TRUE(second);
+    const Seen later = renderState();
+    EXPECT_EQ(std::count(later.gapsOutside.begin(), later.gapsOutside.end(), second->unique()), 1);
+    EXPECT_EQ(std::count(later.gapsOutside.begin(), later.gapsOutside.end(), window->unique()), 1);
+
     // Outside every room, or above the storey's ceiling, nothing limits the frame.
     for (const auto& [at, height] : std::vector<std::pair<fw::Point, float>>{{fw::Point(-500, -500), 160.f},
                                                                             {fw::Point(200, 300), storey + 5000}}) {

@@ -4,6 +4,7 @@
 #include "Classes/Building/FloorRefs.h"
 #include "Classes/Building/FloorInternals.h"
 
+#include "Classes/Building/CeilingCellIndex.h"
 #include "Classes/Base/Metrics.h"
 #include "Classes/Building/GraphRoomUpdaters.h"
 #include "Classes/Building/PlaneDesc.h"
@@ -16,6 +17,7 @@
 
 #include <QtCore/QLocale>
 #include <cmath>
+#include <functional>
 #include <set>
 
 namespace {
@@ -757,6 +759,77 @@ TEST_F(CeilingTest, TheCeilingFinderAnswersAsTheScanOverAllCeilings)
         }
     EXPECT_GT(inside, 10000);
     EXPECT_GT(nested, 10);
+}
+
+// The cell index answers every point as the scan asking each ceiling does, through a corner
+// moved without a room update, a room added and a room taken down; a plan standing still is
+// not sorted again.
+TEST_F(CeilingTest, TheCellIndexAnswersAsTheScanThroughEditsAndSortsOnlyAfterChanges)
+{
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        grid(a, 5, 4);
+        box(a, {380, 100}, {520, 300});  // inside the second room of the first row
+    }
+    update();
+    CeilingCellIndex index;
+    const auto compare = [&](const char* step) {
+        AccessorDoc read(&document, AccessorReason::AdHocRead, false);
+        const fw::Array* list = read.behaviour->CeilingsInFloor(floor);
+        ASSERT_TRUE(list);
+        int inside = 0;
+        for (double y = -700; y <= 3300; y += 43)
+            for (double x = -700; x <= 3300; x += 47) {
+                const fw::Point p(x, y);
+                std::vector<Ceiling*> scanned;
+                for (const fw::Value& v : *list)
+                    if (auto* c = v.as<Ceiling>(); c && c->containsPoint(p))
+                        scanned.push_back(c);
+                ASSERT_EQ(index.ceilingsAt(list, p), scanned) << step << " at " << x << ", " << y;
+                inside += scanned.empty() ? 0 : 1;
+            }
+        EXPECT_GT(inside, 1000) << step;
+    };
+    compare("first");
+    const int sorted = index.builds();
+    compare("standing");
+    EXPECT_EQ(index.builds(), sorted);
+
+    struct Edit {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Edit edits[] = {
+        // A drag step: the rooms and the list stay, only the corner's properties change.
+        {"far corner dragged out", [&] {
+             AccessorFloor a(floor, AccessorReason::MouseDragged, true);
+             nodes.at({1500, 1600})->setOrigin(fw::Point(2900, 3100));
+         }},
+        {"room added",
+         [&] {
+             {
+                 AccessorFloor a(floor, AccessorReason::EditCommand, true);
+                 box(a, {1800, 0}, {2600, 900});
+             }
+             update();
+         }},
+        {"nested room taken down",
+         [&] {
+             {
+                 AccessorFloor a(floor, AccessorReason::EditCommand, true);
+                 for (const fw::Value& v : fw::Array(*floor->floorInternals().walls))
+                     if (auto* w = v.as<Wall>(); w && w->originNodeOrigin() == fw::Point(380, 100))
+                         FloorItemFactory::deleteWall(w, a);
+             }
+             update();
+         }},
+    };
+    for (const Edit& e : edits) {
+        const int before = index.builds();
+        e.apply();
+        compare(e.name);
+        EXPECT_EQ(index.builds(), before + 1) << e.name;
+    }
 }
 
 TEST_F(CeilingTest, ARoomWithAVirtualWallOrALampGetsNoDefaultBulbs)

@@ -3,6 +3,8 @@
 #include "Classes/3D/Containers/InspectorScene.h"
 #include "Classes/3D/Resources/LightSourceNode.h"
 #include "Classes/3D/Scene/InspectorObjectNodeSet.h"
+#include "Classes/3D/Scene/RenderContext.h"
+#include "Classes/Building/CeilingGroup.h"
 #include "Classes/3D/Scene/ObjectNodeWriteContext.h"
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/Model/Selectable.h"
@@ -48,6 +50,33 @@ BuildingScene* BuildingScene::initWithDocument(IModelDocument* document)
 }
 
 BuildingScene::~BuildingScene() = default;  // the base sends the graph, sun included, to the main thread
+
+bool BuildingScene::VisibleRegion(const RenderContext& context, AABB& region)
+{
+    const ARSState* rooms = context.acceptedRoomSet.Top();
+    SceneNode* graph = sceneNode();
+    if (!graph || !rooms || rooms->ids.empty() || rooms->groups.empty() || !rooms->noVirtualWalls ||
+        !graph->RoomsJoinOnlyAmong(rooms->ids))
+        return false;
+    AABB box;
+    for (fw::Object* object : rooms->groups) {
+        auto* group = dynamic_cast<CeilingGroup*>(object);
+        if (!group)
+            return false;
+        for (void* container : {group->sceneRefs().floorContainer, group->sceneRefs().ceilingContainer}) {
+            // A room whose nodes have not reached the scene yet bounds nothing.
+            const AABB b = container ? static_cast<ObjectNode*>(container)->GetAABB_Recursive() : AABB::Empty();
+            if (b.IsEmpty() || b.HasInfiniteExtent())
+                return false;
+            box.Merge(b);
+        }
+    }
+    // The walls' inner faces and the corners' junctions touch the box: a margin keeps them in.
+    constexpr float kMargin = 1.0f;
+    region = AABB::FromCorners(box.Min() - pilVector3D<float>(kMargin, kMargin, kMargin),
+                               box.Max() + pilVector3D<float>(kMargin, kMargin, kMargin));
+    return true;
+}
 
 void BuildingScene::setFrozen(bool frozen)
 {

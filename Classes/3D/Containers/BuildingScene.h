@@ -41,6 +41,9 @@ public:
     void setInspectorScene(InspectorScene* scene);
     fw::Ref<InspectorScene> inspectorScene() const;
     void onSceneNeedsRedraw() override;
+    // From inside rooms closed by walls (every opening joins two of the rooms the frame accepts,
+    // none has a virtual wall): the box of those rooms' floors and ceilings.
+    bool VisibleRegion(const RenderContext& context, AABB& region) override;
     void onObjectNodeModified(ObjectNode* node) override;
 
     // Lighting thread.

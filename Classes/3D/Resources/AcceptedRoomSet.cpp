@@ -111,6 +111,9 @@ void AcceptedRoomSet::PushState_RenderScene(AccessorDoc* accessor)
     state->ids.push_back(0);
     for (fw::Object* group : reached)
         state->ids.push_back(building.groupID(group));
+    state->noVirtualWalls = std::none_of(reached.begin(), reached.end(),
+                                         [&](fw::Object* group) { return building.roomHasVirtualWall(group); });
+    state->groups = std::move(reached);
 }
 
 void AcceptedRoomSet::PopState()

@@ -45,6 +45,8 @@ struct IRenderSceneBuilding {
 struct ARSState {
     std::vector<int32_t> ids;   // accepted ceiling-group ids; empty accepts every room
     fw::Object* cameraGroup = nullptr;  // not retained
+    std::vector<fw::Object*> groups;    // the reached ceiling groups, camera's first; not retained
+    bool noVirtualWalls = false;        // no reached room has a virtual wall
     fw::Ref<fw::Set> gapUniques;        // retained
     ARSState* below = nullptr;
     int32_t count() const { return int32_t(ids.size()); }

@@ -86,6 +86,7 @@ void ObjectNode::Render(RenderContext& context)
 {
     if (IsLeftOutOfFrame(context))
         return;
+    ++context.drawnCount;
     const pilTransform3D<float> savedTransform = context.transform;
     const bool pushed = !hasFlag(IdentityTransform);
     if (pushed) {

@@ -357,6 +357,12 @@ bool RenderContext::IsCulled(const AABB& box) const
             return true;
         }
     }
+    if (visibleRegionValid &&
+        (box.maxX < visibleRegion.minX || box.minX > visibleRegion.maxX || box.maxY < visibleRegion.minY ||
+         box.minY > visibleRegion.maxY || box.maxZ < visibleRegion.minZ || box.minZ > visibleRegion.maxZ)) {
+        ++culledCount;
+        return true;
+    }
     return false;
 }
 

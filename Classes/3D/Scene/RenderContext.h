@@ -153,8 +153,13 @@ public:
     bool frustumValid = false;
     // Whether the camera's frustum culls the nodes (an unculled frame, to compare with, leaves it off).
     bool cullsByFrustum = true;
-    // Boxes the frustum culled in this context.
+    // Boxes the frustum culled in this context, and the nodes drawn (not left out of the frame).
     mutable int culledCount = 0;
+    int drawnCount = 0;
+    // While set, a box that does not meet the region is culled too: from inside rooms closed by
+    // walls nothing beyond them can be seen.
+    bool visibleRegionValid = false;
+    AABB visibleRegion;
     CameraNode* camera = nullptr;
     int32_t reflectionDepth = 0;
     ReflectionPlaneNode* reflectionPlaneNode = nullptr;

@@ -186,6 +186,20 @@ std::map<int, std::vector<int>> SceneNode::GetRoomConnections()
     return roomConnections;
 }
 
+bool SceneNode::RoomsJoinOnlyAmong(const std::vector<int32_t>& rooms)
+{
+    const auto inside = [&](int id) { return id > 0 && std::find(rooms.begin(), rooms.end(), id) != rooms.end(); };
+    std::lock_guard<std::mutex> g(registryMutex);
+    for (int32_t room : rooms) {
+        if (room <= 0)
+            continue;
+        const auto found = roomConnections.find(room);
+        if (found != roomConnections.end() && !std::all_of(found->second.begin(), found->second.end(), inside))
+            return false;
+    }
+    return true;
+}
+
 void SceneNode::rebuildRoomConnections()
 {
     std::lock_guard<std::mutex> g(registryMutex);

@@ -25,6 +25,12 @@
 namespace {
 SceneRenderOwner* renderOwnerOf(const RenderContext& context) { return dynamic_cast<SceneRenderOwner*>(context.scene); }
 
+bool boxHolds(const AABB& box, const pilVector3D<float>& p)
+{
+    return !box.IsEmpty() && box.minX <= p.x && p.x <= box.maxX && box.minY <= p.y && p.y <= box.maxY &&
+           box.minZ <= p.z && p.z <= box.maxZ;
+}
+
 // Blending as the second pass wants it; answers whether it was on.
 bool beginBlendedPass()
 {
@@ -147,6 +153,12 @@ void SceneNode::RenderForSceneNodeOwner(RenderContext& context, ObjectNodeReadCo
     SceneRenderOwner* owner = renderOwnerOf(context);
     const bool groundPlane = IsGroundPlaneEnabled() || (owner && owner->IsGroundPlaneEnabled());
     context.ApplyCamera();
+    // The owner's region holds all that can be seen only while the eye stands in it (a gliding
+    // camera may still be outside the room the plan's camera entered).
+    AABB region;
+    context.visibleRegionValid = context.frustumValid && owner && owner->VisibleRegion(context, region) &&
+                                 boxHolds(region, context.cameraTransform.translation);
+    context.visibleRegion = region;
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -204,6 +216,7 @@ void SceneNode::RenderForSceneNodeOwner(RenderContext& context, ObjectNodeReadCo
         RenderGroundPlane(context, 1);
     RenderLensFlares(context);
     context.EndGLAccess();
+    context.visibleRegionValid = false;
 }
 
 void SceneNode::RenderForOwnerCamera(RenderContext& context, ObjectNodeReadContext& readContext)

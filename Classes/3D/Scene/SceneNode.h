@@ -319,6 +319,8 @@ public:
     std::vector<ObjectNode*> GetRoomConnectors();
     // Room id -> the rooms it connects to through a connector; rebuilt by OnRoomConnectionsInvalidated.
     std::map<int, std::vector<int>> GetRoomConnections();
+    // No connector joins one of the rooms (0 and -1, outside, left aside) to a room not among them.
+    bool RoomsJoinOnlyAmong(const std::vector<int32_t>& rooms);
 
     // The surroundings and the two skies (0 day, 1 night); -1 is none.
     EnvironmentNode* GetEnvironmentNode() const { return environmentNode; }

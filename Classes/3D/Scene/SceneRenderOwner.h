@@ -3,8 +3,11 @@
 // render context's scene): whether that view owns the graph, whether it shows the ground plane,
 // whether it highlights selection and drop targets, and how it places its camera for a size.
 
+#include "Classes/3D/Scene/AABB.h"
+
 class ObjectNode;
 class ObjectNodeReadContext;
+class RenderContext;
 
 class SceneRenderOwner {
 public:
@@ -13,4 +16,12 @@ public:
     virtual bool IsGroundPlaneEnabled() = 0;
     virtual bool WantsToHighlightHoveredObjects() = 0;
     virtual void ApplyCameraForSize(float& size, ObjectNode* camera, ObjectNodeReadContext& context) = 0;
+    // A box holding everything the frame can see (asked under the frame's read lock), when the
+    // owner knows one; false when anything may be seen.
+    virtual bool VisibleRegion(const RenderContext& context, AABB& region)
+    {
+        (void)context;
+        (void)region;
+        return false;
+    }
 };

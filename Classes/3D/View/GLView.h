@@ -87,6 +87,8 @@ public:
     void endDraw(std::unique_ptr<RenderContext> context);
     // The picture of the last frame, in backing pixels, top row first.
     const QImage& lastFrame() const { return _frame; }
+    // The scene nodes the last frame drew (those its rooms and culling did not leave out).
+    int lastFrameDrawnNodes() const { return _frameDrawnNodes; }
     // The frame as the window shows it: the 3D view is opaque, so what a translucent wall left
     // in the frame's alpha must not let the window behind show through.
     static QImage opaqueFrame(const QImage& frame);
@@ -141,5 +143,6 @@ private:
     void _ensureFramebuffer(int width, int height);
     std::unique_ptr<QOpenGLFramebufferObject> _framebuffer;
     QImage _frame;
+    int _frameDrawnNodes = 0;
     bool _drawing = false;
 };

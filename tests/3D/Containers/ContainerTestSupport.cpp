@@ -4,6 +4,7 @@
 #include "Classes/3D/Resources/OpenGL.h"
 #include "Classes/3D/Scene/RenderContext.h"
 #include "Classes/3D/Scene/SceneNode.h"
+#include "Classes/Transactions/AccessorDoc.h"
 #include "Platform/Core/RunLoop.h"
 #include "Platform/GL/GL.h"
 #include "Platform/GL/GLContext.h"
@@ -55,18 +56,23 @@ void DocumentSceneTest::TearDown()
     fbo.reset();
 }
 
-QImage DocumentSceneTest::renderFrame(const char* contextName, bool cull, int* culled)
+QImage DocumentSceneTest::renderFrame(const char* contextName, bool cull, int* culled, bool roomsFromPlanCamera,
+                                      int* drawn)
 {
     fbo->bind();
     glViewport(0, 0, frameWidth, frameHeight);
     {
-        RenderContext context(0, nullptr, nullptr, graph, contextName, 1);
+        AccessorDoc accessor(doc.get(), AccessorReason::AdHocRead, false);
+        RenderContext context(roomsFromPlanCamera ? 1 : 0, doc.get(), roomsFromPlanCamera ? &accessor : nullptr, graph,
+                              contextName, 1);
         context.backgroundMode = 1;
         context.cullsByFrustum = cull;
         const float viewport[4] = {0, 0, float(frameWidth), float(frameHeight)};
         scene->renderWithViewport(viewport, context);
         if (culled)
             *culled = context.culledCount;
+        if (drawn)
+            *drawn = context.drawnCount;
     }
     glFinish();
     QImage image = readFramebufferImage(frameWidth, frameHeight);

@@ -31,7 +31,10 @@ protected:
     // One frame of the scene as its camera stands, read back top row first.
     // One frame of the scene; without cull, no node is culled by the camera's frustum. culled, when
     // given, receives how many boxes the frustum culled.
-    QImage renderFrame(const char* contextName, bool cull = true, int* culled = nullptr);
+    // With roomsFromPlanCamera, the frame keeps to the rooms the plan's camera reaches, as the
+    // document's 3D view draws; drawn, when given, receives how many nodes the frame drew.
+    QImage renderFrame(const char* contextName, bool cull = true, int* culled = nullptr, bool roomsFromPlanCamera = false,
+                       int* drawn = nullptr);
 
     const int frameWidth;
     const int frameHeight;

@@ -26,6 +26,20 @@ struct FrustumCulling : WallSceneFixture {
         settle();
         graph->SetProperty(QStringLiteral("lightingMode"), 0);
     }
+    // Six by six rooms of 200 without openings: 84 walls and 49 junctions under the root.
+    void buildGridOfRooms()
+    {
+        {
+            AccessorFloor a(floor, AccessorReason::EditCommand, true);
+            for (int i = 0; i <= 6; ++i)
+                for (int j = 0; j < 6; ++j) {
+                    wall(a, {200.0 * j, 200.0 * i}, {200.0 * (j + 1), 200.0 * i});
+                    wall(a, {200.0 * i, 200.0 * j}, {200.0 * i, 200.0 * (j + 1)});
+                }
+        }
+        settle();
+        graph->SetProperty(QStringLiteral("lightingMode"), 0);
+    }
 };
 
 }  // namespace
@@ -61,18 +75,8 @@ TEST_F(FrustumCulling, TheCulledFrameIsTheUnculledOneFromEveryCamera)
 
 TEST_F(FrustumCulling, AGridOfRoomsDrawsTheSamePictureThroughTheRootsCullIndex)
 {
-    // Six by six rooms of 200: 84 walls and 49 junctions under the root, a list long enough for
-    // its cull index.
-    {
-        AccessorFloor a(floor, AccessorReason::EditCommand, true);
-        for (int i = 0; i <= 6; ++i)
-            for (int j = 0; j < 6; ++j) {
-                wall(a, {200.0 * j, 200.0 * i}, {200.0 * (j + 1), 200.0 * i});
-                wall(a, {200.0 * i, 200.0 * j}, {200.0 * i, 200.0 * (j + 1)});
-            }
-    }
-    settle();
-    graph->SetProperty(QStringLiteral("lightingMode"), 0);
+    // The root's list is long enough for its cull index.
+    buildGridOfRooms();
     ASSERT_GE(graph->GetSubNodes().GetCount(), 64);
     const CullingCamera cameras[] = {
         {"above the grid, all in view", {600, 2400, 600}, {600, 0, 600}},
@@ -90,5 +94,39 @@ TEST_F(FrustumCulling, AGridOfRoomsDrawsTheSamePictureThroughTheRootsCullIndex)
         const QImage without = render(c.eye, c.target, false);
         ASSERT_FALSE(withCulling.isNull());
         EXPECT_EQ(pixelDifference(withCulling, without).text(), "");
+    }
+}
+
+TEST_F(FrustumCulling, FromInsideClosedRoomsTheRoomsBoundTheFrameAndThePictureStays)
+{
+    // From inside one room of the grid nothing beyond its walls shows.
+    buildGridOfRooms();
+    struct RoomCamera {
+        const char* name;
+        fw::Point plan;  // the plan's camera, which picks the rooms
+        float height;
+        pilVector3D<float> eye;
+        pilVector3D<float> target;
+        bool bounded;  // the rooms bound the frame: it draws a small part of what the frustum holds
+    };
+    const RoomCamera cameras[] = {
+        {"inside a corner room, along the diagonal", {30, 30}, 150, {30, 150, 30}, {1200, 100, 1200}, true},
+        {"inside a middle room, facing a wall", {500, 500}, 150, {500, 150, 500}, {700, 150, 500}, true},
+        {"inside a middle room, looking up into a corner", {510, 510}, 40, {510, 40, 510}, {590, 250, 590}, true},
+        {"inside a middle room, looking down at the floor", {500, 500}, 240, {500, 240, 500}, {520, 0, 560}, true},
+        {"the plan's camera inside, the eye still outside", {500, 500}, 150, {-100, 150, 1250}, {1300, 150, 1250}, false},
+        {"the plan's camera inside, the eye above the roofs", {500, 500}, 150, {600, 900, -400}, {600, 0, 600}, false},
+        {"the plan's camera outside", {-300, -300}, 150, {-1500, 800, -1500}, {-200, 0, 1400}, false},
+    };
+    for (const RoomCamera& c : cameras) {
+        SCOPED_TRACE(c.name);
+        placePlanCamera(c.plan, c.height);
+        int drawnCulled = 0, drawnUnculled = 0;
+        const QImage withCulling = render(c.eye, c.target, true, nullptr, true, &drawnCulled);
+        const QImage without = render(c.eye, c.target, false, nullptr, true, &drawnUnculled);
+        ASSERT_FALSE(withCulling.isNull());
+        EXPECT_EQ(pixelDifference(withCulling, without).text(), "");
+        if (c.bounded)
+            EXPECT_LT(drawnCulled * 4, drawnUnculled);
     }
 }

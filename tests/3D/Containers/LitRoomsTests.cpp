@@ -24,6 +24,7 @@
 #include "Classes/Model/Gap.h"
 #include "Classes/Transactions/IACBehaviour.h"
 #include "Platform/Core/RunLoop.h"
+#include "tests/support/PixelDifference.h"
 #include "tests/support/TestPaths.h"
 
 #include <QtCore/QCoreApplication>
@@ -585,4 +586,32 @@ TEST_F(SampleRooms, EveryRoomOfEverySampleHasABulbUnderItsCeilingOrALampInTheSce
     }
     // The furnished samples' lamps shine in their rooms.
     EXPECT_GT(lampLitRooms, 0);
+}
+
+TEST_F(LitRooms, RoomsWithOpeningsToOtherRoomsOrOutsideDoNotBoundTheFrame)
+{
+    graph->SetProperty(QStringLiteral("lightingMode"), 0);
+    // The window joins the left room to the outside, the door the two rooms.
+    EXPECT_FALSE(graph->RoomsJoinOnlyAmong({0, left->cgid(), right->cgid()}));
+    EXPECT_FALSE(graph->RoomsJoinOnlyAmong({0, right->cgid()}));
+    EXPECT_TRUE(graph->RoomsJoinOnlyAmong({0}));
+    struct RoomCamera {
+        const char* name;
+        fw::Point plan;
+        pilVector3D<float> eye;
+        pilVector3D<float> target;
+    };
+    const RoomCamera cameras[] = {
+        {"in the right room, through the door", {500, 200}, {500, 150, 200}, {100, 120, 200}},
+        {"in the left room, through the window", {150, 250}, {150, 150, 250}, {150, 120, -600}},
+        {"in the left room, through the door", {100, 200}, {100, 150, 200}, {700, 120, 220}},
+    };
+    for (const RoomCamera& c : cameras) {
+        SCOPED_TRACE(c.name);
+        placePlanCamera(c.plan, 150);
+        const QImage withCulling = render(c.eye, c.target, true, nullptr, true);
+        const QImage without = render(c.eye, c.target, false, nullptr, true);
+        ASSERT_FALSE(withCulling.isNull());
+        EXPECT_EQ(pixelDifference(withCulling, without).text(), "");
+    }
 }

@@ -1,4 +1,7 @@
 #include "WallSceneFixture.h"
+
+#include "Classes/Model/CameraRep.h"
+#include "Classes/Transactions/AccessorDoc.h"
 #include "Classes/Building/FloorRefs.h"
 
 #include "ContainerTestSupport.h"
@@ -142,11 +145,25 @@ NodeContainer* WallSceneFixture::containerOf(Node* n) const
 
 
 QImage WallSceneFixture::render(const pilVector3D<float>& eye, const pilVector3D<float>& target, bool cull,
-                                int* culled)
+                                int* culled, bool roomsFromPlanCamera, int* drawn)
 {
     graph->SetNodeTransform(graph->GetActiveCamera(), lookAtTransform(eye, target));
     settle();
-    return renderFrame("WallSceneFixture", cull, culled);
+    return renderFrame("WallSceneFixture", cull, culled, roomsFromPlanCamera, drawn);
+}
+
+void WallSceneFixture::placePlanCamera(fw::Point at, float height)
+{
+    {
+        AccessorDoc a(doc.get(), AccessorReason::AdHocRead, false);
+        auto* camera = dynamic_cast<CameraRep*>(a.newCameraRep);
+        ASSERT_TRUE(camera);
+        camera->beginSyncWithTargetImmediately();
+        camera->setCenter(at);
+        camera->setHeight(height);
+        camera->endSyncWithTargetImmediately();
+    }
+    settle();
 }
 
 void WallSceneFixture::save(const QImage& image, const char* name)

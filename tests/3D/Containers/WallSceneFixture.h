@@ -96,7 +96,9 @@ protected:
     // One frame from the eye towards the target, read back top row first (culled and counted as
     // renderFrame does).
     QImage render(const pilVector3D<float>& eye, const pilVector3D<float>& target, bool cull = true,
-                  int* culled = nullptr);
+                  int* culled = nullptr, bool roomsFromPlanCamera = false, int* drawn = nullptr);
+    // Puts the plan's camera at the plan point and height (the scene's camera is placed by render).
+    void placePlanCamera(fw::Point at, float height);
     void save(const QImage& image, const char* name);
 
     ColourMaterialTable materials;
