@@ -14,23 +14,27 @@ SceneModificationMessage_InsertSubNode::SceneModificationMessage_InsertSubNode(S
 
 SceneModificationMessage_InsertSubNode::~SceneModificationMessage_InsertSubNode()
 {
-    for (ObjectNode* orphan : orphans) {
-        settled(orphan);
-        if (scene)
-            scene->ForgetQueuedDeletesOf(orphan);
-        orphan->Delete();
-    }
+    for (ObjectNode* orphan : orphans)
+        deleteOwnNode(orphan);
     if (applied)
         return;
     // Never inserted (a scene torn down first): the orphan goes here, and a deletion queued for
     // it later finds nothing left to delete.
     for (auto& pair : pairs)
-        if (pair.second && !pair.second->GetParent() && !pair.second->GetSceneNode()) {
-            settled(pair.second);
-            if (scene)
-                scene->ForgetQueuedDeletesOf(pair.second);
-            pair.second->Delete();
-        }
+        if (pair.second && !pair.second->GetParent() && !pair.second->GetSceneNode())
+            deleteOwnNode(pair.second);
+}
+
+void SceneModificationMessage_InsertSubNode::deleteOwnNode(ObjectNode* node)
+{
+    settled(node);
+    if (scene) {
+        scene->ForgetQueuedDeletesOf(node);
+        // Other queued insertions naming it (as a parent, or a child posted again) forget it, as
+        // they do when its owner deletes it: they would otherwise insert, or delete, a freed node.
+        scene->ForgetPendingInsertionOf(node);
+    }
+    node->Delete();
 }
 
 void SceneModificationMessage_InsertSubNode::settled(ObjectNode* child)

@@ -24,4 +24,7 @@ protected:
     bool applied = false;
     // The child leaves its pending insertion: it is in the graph, or about to be deleted here.
     static void settled(ObjectNode* child);
+
+private:
+    void deleteOwnNode(ObjectNode* node);
 };

@@ -378,6 +378,39 @@ TEST_F(SceneRoot, ANodeDeletedBeforeItsInsertionWasAppliedLeavesTheInsertion)
     EXPECT_EQ(TestNode::alive, 0);
 }
 
+// A node an insertion deletes itself (its parent went before it was inserted) is forgotten by the
+// insertions queued after it, as one its owner deletes: a child posted under it goes with it
+// instead of being put under the freed node, whether the queue runs or the scene is torn down.
+TEST_F(SceneRoot, ANodeAnInsertionDeletesIsForgottenByTheInsertionsAfterIt)
+{
+    for (const bool teardown : {false, true}) {
+        SCOPED_TRACE(teardown ? "torn down" : "applied");
+        settle();
+        const int before = scene->GetSubNodes().GetCount();
+        scene->HoldModificationQueue();
+        TestNode* parent = TestNode::Create();
+        TestNode* child = TestNode::Create();
+        TestNode* grandchild = TestNode::Create();
+        scene->InsertSubNode(scene, parent);
+        scene->InsertSubNode(parent, child);
+        scene->InsertSubNode(child, grandchild);
+        parent->Delete();  // its owner's deletion: the child is left to its insertion
+        EXPECT_EQ(TestNode::alive, 2);
+        if (!teardown) {
+            scene->ReleaseModificationQueue();
+            settle();
+            EXPECT_EQ(TestNode::alive, 0) << "the grandchild went with the child";
+            EXPECT_EQ(scene->GetSubNodes().GetCount(), before);
+            continue;
+        }
+        scene->StopThreads();
+        scene->SetRedrawDelegate(nullptr, fw::Selector());
+        scene->Delete();
+        scene = nullptr;
+        EXPECT_EQ(TestNode::alive, 0);
+    }
+}
+
 TEST_F(SceneRoot, IntersectionQueriesAnswerTheNearestNodeOfTheType)
 {
     TestNode* root = TestNode::Create(0, 4);
