@@ -1,8 +1,12 @@
 #include "Classes/3D/Containers/BuildingScene.h"
 
+#include "Classes/3D/Containers/CeilingContainer.h"
 #include "Classes/3D/Containers/InspectorScene.h"
+#include "Classes/3D/Containers/VirtualWallContainer.h"
+#include "Classes/3D/Containers/WallContainer.h"
 #include "Classes/3D/Resources/LightSourceNode.h"
 #include "Classes/3D/Scene/InspectorObjectNodeSet.h"
+#include "Classes/3D/Scene/MeshNode.h"
 #include "Classes/3D/Scene/RenderContext.h"
 #include "Classes/Building/CeilingGroup.h"
 #include "Classes/3D/Scene/ObjectNodeWriteContext.h"
@@ -51,6 +55,23 @@ BuildingScene* BuildingScene::initWithDocument(IModelDocument* document)
 
 BuildingScene::~BuildingScene() = default;  // the base sends the graph, sun included, to the main thread
 
+namespace {
+// The mesh is a face the room is closed by: a wall's side, a virtual wall's, the floor's top or the
+// ceiling's underside (the ends of walls meet junctions, the flipped surfaces face another storey).
+bool boundsRoom(MeshNode* mesh)
+{
+    for (ObjectNode* n = mesh->GetParent(); n; n = n->GetParent()) {
+        if (auto* wall = dynamic_cast<WallContainer*>(n))
+            return mesh == wall->GetMesh(WallContainer::LeftMesh) || mesh == wall->GetMesh(WallContainer::RightMesh);
+        if (dynamic_cast<VirtualWallContainer*>(n))
+            return true;
+        if (auto* surface = dynamic_cast<CeilingContainerBase*>(n))
+            return mesh == surface->GetFirstMeshNode();
+    }
+    return false;
+}
+}  // namespace
+
 bool BuildingScene::VisibleRegion(const RenderContext& context, AABB& region)
 {
     const ARSState* rooms = context.acceptedRoomSet.Top();
@@ -71,6 +92,14 @@ bool BuildingScene::VisibleRegion(const RenderContext& context, AABB& region)
             box.Merge(b);
         }
     }
+    const uint64_t generation = MeshNode::SeeThroughGeneration();
+    if (generation != _seeThroughGeneration || rooms->ids != _seeThroughRooms) {
+        _roomsSeeThrough = graph->AnyMeshOfRooms(rooms->ids, [](MeshNode* mesh) { return boundsRoom(mesh) && mesh->IsSeeThrough(); });
+        _seeThroughGeneration = generation;
+        _seeThroughRooms = rooms->ids;
+    }
+    if (_roomsSeeThrough)
+        return false;
     // The walls' inner faces and the corners' junctions touch the box: a margin keeps them in.
     constexpr float kMargin = 1.0f;
     region = AABB::FromCorners(box.Min() - pilVector3D<float>(kMargin, kMargin, kMargin),

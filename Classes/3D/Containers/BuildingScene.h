@@ -7,7 +7,9 @@
 #include "Classes/3D/Containers/Scene.h"
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
+#include <vector>
 
 class DirectionalLightSourceNode;
 class InspectorScene;
@@ -42,7 +44,8 @@ public:
     fw::Ref<InspectorScene> inspectorScene() const;
     void onSceneNeedsRedraw() override;
     // From inside rooms closed by walls (every opening joins two of the rooms the frame accepts,
-    // none has a virtual wall): the box of those rooms' floors and ceilings.
+    // none has a virtual wall, no wall side, floor or ceiling of them lets the eye through): the
+    // box of those rooms' floors and ceilings.
     bool VisibleRegion(const RenderContext& context, AABB& region) override;
     void onObjectNodeModified(ObjectNode* node) override;
 
@@ -79,4 +82,8 @@ private:
     fw::WeakRef<fw::Object> _noticesDocument;
     mutable std::mutex _inspectorSceneMutex;  // the modification worker reads it too
     fw::WeakRef<InspectorScene> _inspectorScene;
+    // The last answer whether the rooms' meshes let the eye through, until a mesh may have changed.
+    uint64_t _seeThroughGeneration = ~uint64_t(0);
+    std::vector<int32_t> _seeThroughRooms;
+    bool _roomsSeeThrough = true;
 };

@@ -3,6 +3,7 @@
 #include "Classes/3D/Resources/LightingComputation.h"
 
 #include "Classes/3D/Resources/ResourceSeams.h"
+#include "Classes/3D/Scene/MeshNode.h"
 #include "Classes/3D/Scene/RenderContext.h"
 #include "Platform/Core/Log.h"
 
@@ -167,6 +168,7 @@ MaterialNodeResourceInstanceData* MaterialNode::materialData() const
 
 void MaterialNode::SetMaterial(const SmartPointer<Material>& m)
 {
+    MeshNode::BumpSeeThroughGeneration();
     if (MaterialNodeResourceInstanceData* data = materialData())
         data->AssignMaterial(m);
     else
@@ -175,6 +177,7 @@ void MaterialNode::SetMaterial(const SmartPointer<Material>& m)
 
 void MaterialNode::SetMaterial(MConfig* config)
 {
+    MeshNode::BumpSeeThroughGeneration();
     if (MaterialNodeResourceInstanceData* data = materialData()) {
         data->SetMaterial(config);
         return;
@@ -204,8 +207,10 @@ QString MaterialNode::GetResourceMaterialName() const
 bool MaterialNode::SetProperty(const QString& key, float value)
 {
     if (key == "forcedOpacity") {
-        if (materialData())
+        if (materialData()) {
             forcedOpacity = value;
+            MeshNode::BumpSeeThroughGeneration();
+        }
         return false;
     }
     return ObjectNode::SetProperty(key, value);

@@ -1,4 +1,5 @@
 #include "Classes/3D/Scene/MeshNode.h"
+
 #include "Classes/3D/Scene/MeshPIDRegistry.h"
 
 #include "Classes/3D/Resources/LightingComputation.h"
@@ -15,6 +16,8 @@
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Platform/Core/Log.h"
 #include "Platform/GL/GL.h"
+
+#include <atomic>
 
 #include <algorithm>
 
@@ -233,6 +236,20 @@ bool MeshNode::IsTransparent()
         material = Material::GetDefaultMaterial();
     return material && material->opacity < 1;
 }
+
+bool MeshNode::IsSeeThrough()
+{
+    const MaterialNode* m = GetMaterialNode();
+    return IsTransparent() || (m && m->GetForcedOpacity() && *m->GetForcedOpacity() < 1);
+}
+
+namespace {
+std::atomic<uint64_t> gSeeThroughGeneration{0};
+}
+
+uint64_t MeshNode::SeeThroughGeneration() { return gSeeThroughGeneration.load(std::memory_order_acquire); }
+
+void MeshNode::BumpSeeThroughGeneration() { gSeeThroughGeneration.fetch_add(1, std::memory_order_acq_rel); }
 
 void MeshNode::UpdateTexCoordProjection(const pilTransform3D<float>& transform)
 {

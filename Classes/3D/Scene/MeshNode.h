@@ -63,6 +63,12 @@ public:
     void SetVertexPositionsAndNormals(uint32_t count, const float* positions, const float* normals, int writeOption);
     void SetVertexPositions(uint32_t count, const float* positions, int writeOption);
     bool IsTransparent();
+    // Its material's opacity or its material node's forced opacity is below 1: what lies behind shows.
+    bool IsSeeThrough();
+    // Grows whenever a mesh may have become see-through or changed its room (a material, a forced
+    // opacity, a room id, a mesh registered or gone): answers kept from it are stale once it moved.
+    static uint64_t SeeThroughGeneration();
+    static void BumpSeeThroughGeneration();
     // The nearest material node at or above the node, or null.
     MaterialNode* GetMaterialNode();
 

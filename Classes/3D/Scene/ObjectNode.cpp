@@ -1,6 +1,7 @@
 #include "Classes/3D/Scene/ObjectNode.h"
 
 #include "Classes/3D/Scene/AbsentService.h"
+#include "Classes/3D/Scene/MeshNode.h"
 #include "Classes/3D/Scene/ObjectNodeResource.h"
 #include "Classes/3D/Scene/ObjectNodeResourceInstanceData.h"
 #include "Classes/3D/Scene/SceneNode.h"
@@ -509,6 +510,7 @@ bool ObjectNode::SetProperty(const QString& name, int value)
     if (name == "roomId") {
         roomId = value;
         roomIdForRendering1 = value;
+        MeshNode::BumpSeeThroughGeneration();
         return true;
     }
     if (name == "roomIdForRendering1") {

@@ -80,6 +80,7 @@ void SceneNode::RegisterMeshNode(MeshNode* mesh)
 {
     std::lock_guard<std::mutex> g(registryMutex);
     meshNodes.Add(mesh);
+    MeshNode::BumpSeeThroughGeneration();
     InvalidateMeshOctrees();
 }
 
@@ -92,6 +93,7 @@ void SceneNode::UnregisterMeshNode(MeshNode* mesh)
     }
     std::lock_guard<std::mutex> g(registryMutex);
     meshNodes.Remove(mesh);
+    MeshNode::BumpSeeThroughGeneration();
     InvalidateMeshOctrees();
 }
 
@@ -198,6 +200,18 @@ bool SceneNode::RoomsJoinOnlyAmong(const std::vector<int32_t>& rooms)
             return false;
     }
     return true;
+}
+
+bool SceneNode::AnyMeshOfRooms(const std::vector<int32_t>& rooms, const std::function<bool(MeshNode*)>& test)
+{
+    const auto inside = [&](int id) { return id > 0 && std::find(rooms.begin(), rooms.end(), id) != rooms.end(); };
+    std::lock_guard<std::mutex> g(registryMutex);
+    bool found = false;
+    meshNodes.ForEach([&](MeshNode* mesh) {
+        if (!found && inside(mesh->GetRoomId()))
+            found = test(mesh);
+    });
+    return found;
 }
 
 void SceneNode::rebuildRoomConnections()

@@ -321,6 +321,8 @@ public:
     std::map<int, std::vector<int>> GetRoomConnections();
     // No connector joins one of the rooms (0 and -1, outside, left aside) to a room not among them.
     bool RoomsJoinOnlyAmong(const std::vector<int32_t>& rooms);
+    // The test holds for a mesh of one of the rooms (0 and -1 left aside); asked under the registry's lock.
+    bool AnyMeshOfRooms(const std::vector<int32_t>& rooms, const std::function<bool(MeshNode*)>& test);
 
     // The surroundings and the two skies (0 day, 1 night); -1 is none.
     EnvironmentNode* GetEnvironmentNode() const { return environmentNode; }

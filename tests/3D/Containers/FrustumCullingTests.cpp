@@ -2,6 +2,9 @@
 // camera position of the table, the culled frame is the frame drawn with nothing culled.
 #include "WallSceneFixture.h"
 
+#include "Classes/3D/Containers/WallContainer.h"
+#include "Classes/3D/Resources/Material.h"
+#include "Classes/3D/Scene/MaterialNode.h"
 #include "Classes/3D/Scene/RenderContext.h"
 #include "tests/support/PixelDifference.h"
 
@@ -128,5 +131,71 @@ TEST_F(FrustumCulling, FromInsideClosedRoomsTheRoomsBoundTheFrameAndThePictureSt
         EXPECT_EQ(pixelDifference(withCulling, without).text(), "");
         if (c.bounded)
             EXPECT_LT(drawnCulled * 4, drawnUnculled);
+    }
+}
+
+TEST_F(FrustumCulling, ARoomWithASeeThroughWallSideDoesNotBoundTheFrame)
+{
+    // The middle room (400..600 both ways) with the eye inside facing its wall at x = 600.
+    buildGridOfRooms();
+    Wall* east = made.at(size_t((3 * 6 + 2) * 2 + 1));  // the grid's wall from (600, 400) to (600, 600)
+    WallContainer* container = containerOf(east);
+    ASSERT_NE(container, nullptr);
+    const SmartPointer<Material> glass = Material::GetSharedColorMaterialWithOpacity(0.6f, 0.8f, 0.9f, 0.5f);
+    struct SeeThroughCase {
+        const char* name;
+        std::vector<MaterialNode*> materials;
+        bool glassMaterial;  // else a forced opacity below 1
+        float forcedOpacity;
+        pilVector3D<float> target;
+        bool bounded;  // only the side facing the next room lets the eye in: the region stays
+    };
+    // Through both sides of the wall the next room's far wall shows, beyond the middle room's box.
+    MaterialNode* left = container->GetMaterialNode(WallContainer::LeftFace);
+    MaterialNode* right = container->GetMaterialNode(WallContainer::RightFace);
+    const pilVector3D<float> atWall{700, 150, 500};
+    const SeeThroughCase cases[] = {
+        {"a glass left side", {left}, true, 1, atWall, false},
+        {"a glass right side, facing the next room", {right}, true, 1, atWall, true},
+        {"glass on both sides", {left, right}, true, 1, atWall, false},
+        {"both sides half hidden", {left, right}, false, 0.5f, atWall, false},
+    };
+    const auto setForcedOpacity = [&](MaterialNode* material, float opacity) {
+        graph->BeginGroupMessages();
+        graph->SetProperty(material, QStringLiteral("forcedOpacity"), opacity);
+        graph->EndGroupMessages();
+    };
+    placePlanCamera({500, 500}, 150);
+    int drawnBounded = 0;  // with opaque walls
+    render({500, 150, 500}, atWall, true, nullptr, true, &drawnBounded);
+    for (const SeeThroughCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SmartPointer<Material>> were;
+        for (MaterialNode* material : c.materials) {
+            ASSERT_NE(material, nullptr);
+            were.push_back(material->GetMaterial());
+            if (c.glassMaterial)
+                material->SetMaterial(glass);
+            else
+                setForcedOpacity(material, c.forcedOpacity);
+        }
+        settle();
+        int drawn = 0;
+        const QImage withCulling = render({500, 150, 500}, c.target, true, nullptr, true, &drawn);
+        const QImage without = render({500, 150, 500}, c.target, false, nullptr, true);
+        ASSERT_FALSE(withCulling.isNull());
+        EXPECT_EQ(pixelDifference(withCulling, without).text(), "");
+        // The offscreen frame draws no blend, so the picture alone cannot show the region's fault:
+        // the frame must also have given the region up.
+        if (c.bounded)
+            EXPECT_EQ(drawn, drawnBounded);
+        else
+            EXPECT_GT(drawn, drawnBounded);
+        for (size_t i = 0; i < c.materials.size(); ++i)
+            if (c.glassMaterial)
+                c.materials[i]->SetMaterial(were[i]);
+            else
+                setForcedOpacity(c.materials[i], 1);
+        settle();
     }
 }
