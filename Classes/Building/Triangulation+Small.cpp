@@ -52,7 +52,7 @@ public:
     static constexpr uint32_t kSummaryWords = kSummary ? (kWords + 63) / 64 : 1;
 
     // Reads the corners; false where two of them share a point.
-    bool load(const NodeStubList& stubs);
+    bool load(const fw::Point* points, uint32_t n);
     // Clips into triangles[0 .. triangleCount); false where every corner fails with area left.
     bool clip();
 
@@ -154,11 +154,10 @@ private:
 };
 
 template <uint32_t N>
-bool SmallRingClipper<N>::load(const NodeStubList& stubs)
+bool SmallRingClipper<N>::load(const fw::Point* points, uint32_t n)
 {
-    size_ = uint32_t(stubs.size());
-    for (uint32_t i = 0; i < size_; ++i)
-        o_[i] = stubs[i]->origin();
+    size_ = n;
+    std::memcpy(o_.items, points, n * sizeof(fw::Point));
     // Shared points by a small open hash of the coordinates (zero of either sign alike, as ==
     // takes them): a pairwise comparison costs the square of the corners. Sized to the ring,
     // at most half full.
@@ -502,10 +501,11 @@ bool SmallRingClipper<N>::clip()
 
 }  // namespace
 
-template <uint32_t N, class Triangles>
-static bool smallRingClipWith(SmallRingClipper<N>& clipper, const NodeStubList& stubs, Triangles& triangles)
+template <uint32_t N>
+static bool smallRingClipWith(SmallRingClipper<N>& clipper, const fw::Point* points, uint32_t n,
+                              std::vector<Triangulation::Corners>& triangles)
 {
-    if (!clipper.load(stubs) || !clipper.clip())
+    if (!clipper.load(points, n) || !clipper.clip())
         return false;
     triangles.resize(clipper.triangleCount);
     for (uint32_t k = 0; k < clipper.triangleCount; ++k) {
@@ -515,32 +515,33 @@ static bool smallRingClipWith(SmallRingClipper<N>& clipper, const NodeStubList& 
     return true;
 }
 
-template <uint32_t N, class Triangles>
-static bool smallRingClip(const NodeStubList& stubs, Triangles& triangles)
+template <uint32_t N>
+static bool smallRingClip(const fw::Point* points, uint32_t n, std::vector<Triangulation::Corners>& triangles)
 {
     if constexpr (N <= 512) {
         SmallRingClipper<N> clipper;
-        return smallRingClipWith(clipper, stubs, triangles);
+        return smallRingClipWith(clipper, points, n, triangles);
     } else {
         // Too large for a thread's stack: one allocation, left unset as on the stack.
         const std::unique_ptr<SmallRingClipper<N>> clipper(new SmallRingClipper<N>);
-        return smallRingClipWith(*clipper, stubs, triangles);
+        return smallRingClipWith(*clipper, points, n, triangles);
     }
 }
 
-bool Triangulation::_triangulateSmallRing(const NodeStubList& stubs)
+bool Triangulation::_triangulateSmallRing(const fw::Point* points, size_t n, std::vector<Corners>& triangles)
 {
     // The smallest rings on arrays that fit them: setting up the larger ones costs a share of a
     // small ring's time.
-    if (stubs.size() <= 64)
-        return smallRingClip<64>(stubs, _corners);
-    if (stubs.size() <= 512)
-        return smallRingClip<512>(stubs, _corners);
-    if (stubs.size() <= 1024)
-        return smallRingClip<1024>(stubs, _corners);
-    if (stubs.size() <= 4096)
-        return smallRingClip<4096>(stubs, _corners);
-    if (stubs.size() <= 16384)
-        return smallRingClip<16384>(stubs, _corners);
-    return smallRingClip<uint32_t(kSmallRing)>(stubs, _corners);
+    const uint32_t count = uint32_t(n);
+    if (n <= 64)
+        return smallRingClip<64>(points, count, triangles);
+    if (n <= 512)
+        return smallRingClip<512>(points, count, triangles);
+    if (n <= 1024)
+        return smallRingClip<1024>(points, count, triangles);
+    if (n <= 4096)
+        return smallRingClip<4096>(points, count, triangles);
+    if (n <= 16384)
+        return smallRingClip<16384>(points, count, triangles);
+    return smallRingClip<uint32_t(kSmallRing)>(points, count, triangles);
 }

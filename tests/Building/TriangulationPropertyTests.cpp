@@ -443,8 +443,21 @@ StackClipping clipForStackComparison(const Outline& p, bool generalOnly)
     return {triples(*t), log.lines(), t->clippedOnTheStack()};
 }
 
+// The same ring through the entry that makes no triangulation object.
+StackClipping clipWithoutAnObject(const Outline& p)
+{
+    fw::LogCapture log;
+    std::vector<Triangulation::Corners> corners{{7, 7, 7}};  // left from an earlier ring: replaced
+    Triangulation::trianglesOfRing(p.data(), p.size(), corners);
+    Triples triangles;
+    for (const Triangulation::Corners& c : corners)
+        triangles.push_back({c.a, c.b, c.c});
+    return {triangles, log.lines(), false};
+}
+
 // Rings whose corners are all distinct points are clipped on the stack; any other goes to the
-// general loop. Either way the triangles and log lines are the general loop's.
+// general loop. Either way the triangles and log lines are the general loop's, with a
+// triangulation object or without.
 std::string stackClippingFault(const Outline& points, bool distinct)
 {
     for (bool reverse : {false, true}) {
@@ -462,6 +475,11 @@ std::string stackClippingFault(const Outline& points, bool distinct)
             return std::string("other triangles") + turned;
         if (fast.log != general.log)
             return "logged " + fast.log.join(" | ").toStdString() + " instead of " + general.log.join(" | ").toStdString() + turned;
+        const StackClipping bare = clipWithoutAnObject(p);
+        if (bare.triangles != general.triangles)
+            return std::string("other triangles without an object") + turned;
+        if (bare.log != general.log)
+            return "logged " + bare.log.join(" | ").toStdString() + " without an object instead of " + general.log.join(" | ").toStdString() + turned;
     }
     return {};
 }

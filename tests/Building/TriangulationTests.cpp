@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <thread>
 
 namespace {
@@ -231,6 +232,16 @@ TEST(Triangulation, NotANumberGivesNoTrianglesAndOneLogLine)
         t->invalidateByFlushingTriangles();
         EXPECT_EQ(t->triangleCount(), 0u);
         EXPECT_EQ(log.lines().size(), 1);
+    }
+    // Without a triangulation object: none either, said once, whichever corner it is.
+    for (size_t at = 0; at < 3; ++at) {
+        Points ring = rectangle(400, 300);
+        ring[at].y = at == 1 ? std::numeric_limits<double>::infinity() : std::nan("");
+        std::vector<Triangulation::Corners> corners{{0, 1, 2}};
+        fw::LogCapture log;
+        Triangulation::trianglesOfRing(ring.data(), ring.size(), corners);
+        EXPECT_TRUE(corners.empty()) << at;
+        EXPECT_EQ(log.lines().size(), 1) << at;
     }
     // A good polygon that turns bad loses its triangles and tells its source.
     TestSource source(lShape());
