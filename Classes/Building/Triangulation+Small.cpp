@@ -102,7 +102,7 @@ private:
     }
 
     uint32_t size_ = 0;
-    SmallRingStorage<fw::Point, N> o_;
+    const fw::Point* o_ = nullptr;  // the caller's points, read in place
     Index next_[N], previous_[N];
     static constexpr int8_t kUnknown = 2;
     int8_t turnAt_[N];
@@ -157,7 +157,7 @@ template <uint32_t N>
 bool SmallRingClipper<N>::load(const fw::Point* points, uint32_t n)
 {
     size_ = n;
-    std::memcpy(o_.items, points, n * sizeof(fw::Point));
+    o_ = points;
     // Shared points by a small open hash of the coordinates (zero of either sign alike, as ==
     // takes them): a pairwise comparison costs the square of the corners. Sized to the ring,
     // at most half full.
@@ -188,7 +188,7 @@ bool SmallRingClipper<N>::load(const fw::Point* points, uint32_t n)
             low = i;
     }
     // The outline's turn is that of its lowest corner, which no other corner is on here.
-    turn_ = turnAt_[low] != 0 ? turnAt_[low] : triangulation::outlineOrientation(o_.items, size_);
+    turn_ = turnAt_[low] != 0 ? turnAt_[low] : triangulation::outlineOrientation(o_, size_);
     blockerCount_ = 0;
     for (uint32_t i = 0; i < size_; ++i) {
         if (turnAt_[i] != turn_)
@@ -250,7 +250,7 @@ void SmallRingClipper<N>::fileBlockers(const Index* picked)
             occupied += cellStart_[c + 1] != cellStart_[c];
         if (5 * occupied < cells) {
             grid_ = false;
-            treePoints_.assign(o_.items, o_.items + size_);
+            treePoints_.assign(o_, o_ + size_);
             tree_.emplace(treePoints_, std::vector<uint32_t>(picked, picked + blockerCount_));
         }
     }
@@ -387,7 +387,7 @@ bool SmallRingClipper<N>::diagonalStartsInside(uint32_t from, uint32_t toward, u
     // turn once the ear is clipped.
     const uint32_t other = fromStart ? previous_[from] : next_[from];
     const int t = turn_;
-    const fw::Point* o = o_.items;
+    const fw::Point* o = o_;
     const int corner = turnOf(from);
     if (corner == -t)
         return true;
