@@ -131,10 +131,17 @@ double timeRing(const Outline& p, int rounds, double ms)
 
 // Out of line, so that an instruction count can be limited to it
 // (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*callRepeatedly*').
-[[gnu::noinline]] void callRepeatedly(const Outline& p, long calls)
+[[gnu::noinline]] void callRepeatedly(const Outline& p, long calls, bool withObject)
 {
+    if (!withObject) {
+        for (long i = 0; i < calls; ++i)
+            triangulateOnce(p);
+        return;
+    }
+    // What a room surface runs: a triangulation object on a source of node stubs.
+    TestSource source(p);
     for (long i = 0; i < calls; ++i)
-        triangulateOnce(p);
+        TriangleFacade::trianglesForTriangulationSource(&source, false);
 }
 
 }  // namespace
@@ -182,15 +189,17 @@ int main(int argc, char** argv)
     }
     if (argc >= 4 && std::strcmp(argv[1], "calls") == 0) {
         // A fixed number of calls on one ring, for counting instructions from outside (perf
-        // stat), which a busy machine does not blur as it does times.
+        // stat), which a busy machine does not blur as it does times; "object" after the ring
+        // counts the entry with a triangulation object instead.
         const long calls = std::atol(argv[2]);
+        const bool withObject = argc >= 5 && std::strcmp(argv[4], "object") == 0;
         for (const Ring& ring : all) {
             if (ring.name != argv[3])
                 continue;
-            callRepeatedly(ring.points, calls);
+            callRepeatedly(ring.points, calls, withObject);
         }
         return 0;
     }
-    std::fprintf(stderr, "usage: %s rings | triangles | time [rounds [ms [ring]]] | calls count ring\n", argv[0]);
+    std::fprintf(stderr, "usage: %s rings | triangles | time [rounds [ms [ring]]] | calls count ring [object]\n", argv[0]);
     return 2;
 }

@@ -41,28 +41,30 @@ private:
     }
 };
 
-bool isFinite(const fw::Point& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+// Zero for a finite point, not a number otherwise: summed over a ring without a branch a corner.
+double finiteness(const fw::Point& p) { return (p.x - p.x) + (p.y - p.y); }
 
 }  // namespace
 
 bool Triangulation::_readPoints(const NodeStubList& stubs, std::vector<fw::Point>& origins)
 {
     origins.resize(stubs.size());
-    bool finite = true;
+    double sum = 0;
     for (size_t i = 0; i < stubs.size(); ++i) {
         const INodeStub* s = stubs[i].get();
         origins[i] = s->origin();
-        finite = finite && isFinite(origins[i]) && isFinite(s->pointValue());
+        sum += finiteness(origins[i]) + finiteness(s->pointValue());
     }
-    return finite;
+    return sum == 0;
 }
 
 void Triangulation::trianglesOfRing(const fw::Point* points, size_t n, std::vector<Corners>& triangles)
 {
     triangles.clear();
-    bool finite = true;
+    double sum = 0;
     for (size_t i = 0; i < n; ++i)
-        finite = finite && isFinite(points[i]);
+        sum += finiteness(points[i]);
+    const bool finite = sum == 0;
     if (finite && n < 3)
         return;
     if (finite && n <= kSmallRing && _triangulateSmallRing(points, n, triangles))
