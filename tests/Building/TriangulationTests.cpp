@@ -3,9 +3,12 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
+#include "OutlineGenerators.h"
 #include "TriangulationFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <limits>
 #include <thread>
@@ -176,6 +179,44 @@ TEST(Triangulation, ClipsTheSquareInItsFixedOrder)
     EXPECT_EQ(std::vector<uint64_t>({last.index1(), last.index2(), last.index3()}), std::vector<uint64_t>({1, 2, 3}));
     EXPECT_EQ(source.reloads, 1);
     EXPECT_EQ(source.changes, 1);
+}
+
+namespace {
+
+std::vector<Triangulation::Corners> cornersOf(const Points& p)
+{
+    TestSource source(p);
+    return TriangleFacade::trianglesForTriangulationSource(&source, false)->triangleCorners();
+}
+
+// A source that triangulates another ring while its own is being triangulated (between the
+// reading of its points and their clipping).
+struct NestingSource : TestSource {
+    using TestSource::TestSource;
+    bool roomIsValid() override
+    {
+        TestSource other(otherRing);
+        inner = TriangleFacade::trianglesForTriangulationSource(&other, true)->triangleCorners();
+        return true;
+    }
+    Points otherRing;
+    std::vector<Triangulation::Corners> inner;
+};
+
+}  // namespace
+
+TEST(Triangulation, ATriangulationStartedWhileAnotherRunsLeavesItsPointsAlone)
+{
+    Points rotated = lShape();
+    std::rotate(rotated.begin(), rotated.begin() + 2, rotated.end());
+    for (const Points& other : {rotated, Points(outlines::convexOutline(300, 40))}) {
+        ASSERT_NE(cornersOf(other), cornersOf(lShape()));
+        NestingSource source(lShape());
+        source.otherRing = other;
+        const auto t = TriangleFacade::trianglesForTriangulationSource(&source, true);
+        EXPECT_EQ(t->triangleCorners(), cornersOf(lShape())) << other.size();
+        EXPECT_EQ(source.inner, cornersOf(other)) << other.size();
+    }
 }
 
 TEST(Triangulation, LShapeLeavesTheNotchUncovered)
