@@ -131,7 +131,7 @@ double timeRing(const Outline& p, int rounds, double ms)
 
 // Out of line, so that an instruction count can be limited to it
 // (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*callRepeatedly*').
-[[gnu::noinline]] void callRepeatedly(const Outline& p, long calls, bool withObject)
+[[gnu::noinline]] void callRepeatedly(const Outline& p, ITriangulationSource* withObject, long calls)
 {
     if (!withObject) {
         for (long i = 0; i < calls; ++i)
@@ -139,9 +139,8 @@ double timeRing(const Outline& p, int rounds, double ms)
         return;
     }
     // What a room surface runs: a triangulation object on a source of node stubs.
-    TestSource source(p);
     for (long i = 0; i < calls; ++i)
-        TriangleFacade::trianglesForTriangulationSource(&source, false);
+        TriangleFacade::trianglesForTriangulationSource(withObject, false);
 }
 
 }  // namespace
@@ -196,7 +195,8 @@ int main(int argc, char** argv)
         for (const Ring& ring : all) {
             if (ring.name != argv[3])
                 continue;
-            callRepeatedly(ring.points, calls, withObject);
+            TestSource source(ring.points);
+            callRepeatedly(ring.points, withObject ? &source : nullptr, calls);
         }
         return 0;
     }
