@@ -126,12 +126,12 @@ def main():
     theirs = {k: statistics.median(v) for k, v in earcut.items()}
     print(f"earcut's binding costs {statistics.median(overheads):.0f} ns a call on a triangle (taken off earcut)\n")
     if args.baseline:
-        summarise("baseline", base, theirs, rings)
+        summarise("baseline", base, theirs, rings, covered)
         print()
-    summarise("ours", ours, theirs, rings, base)
+    summarise("ours", ours, theirs, rings, covered, base)
 
 
-def summarise(label_of_build, ours, theirs, rings, base=None):
+def summarise(label_of_build, ours, theirs, rings, covered, base=None):
     ours = dict(ours)
     ours_triangle = ours.pop("@triangle")
     print(f"{label_of_build}: ours costs {ours_triangle:.0f} ns on a triangle (taken off ours for the second ratio)\n")
