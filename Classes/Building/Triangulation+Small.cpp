@@ -528,8 +528,45 @@ static bool smallRingClip(const fw::Point* points, uint32_t n, std::vector<Trian
     }
 }
 
+// A ring whose corners all turn one way, strictly, and that has one corner lower (in y, then
+// x) than both its neighbours winds once round: its sides turn less than half a turn each and
+// go up from such a corner once per turn. So it is convex, and any three of its corners in
+// ring order turn as it does: every ear the clipper tries is taken, and no corner folds. It
+// tries the first corner with the last as its previous one, then the corner after each ear,
+// so the triangles fan from the last corner and the last three corners are the last triangle
+// (which the clipper leaves out where its cross product comes out zero). False where the ring
+// is not such a ring.
+static bool convexRingClip(const fw::Point* o, uint32_t n, std::vector<Triangulation::Corners>& triangles)
+{
+    auto below = [](const fw::Point& a, const fw::Point& b) { return a.y < b.y || (a.y == b.y && a.x < b.x); };
+    const int turn = triangulation::orientation(o[n - 1], o[0], o[1]);
+    if (turn == 0)
+        return false;
+    uint32_t lowCorners = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const fw::Point& p = o[i == 0 ? n - 1 : i - 1];
+        const fw::Point& q = o[i + 1 == n ? 0 : i + 1];
+        if (i != 0 && triangulation::orientation(p, o[i], q) != turn)
+            return false;
+        lowCorners += below(o[i], p) && below(o[i], q);
+    }
+    if (lowCorners != 1)
+        return false;
+    const fw::Point &a = o[n - 3], &b = o[n - 2], &c = o[n - 1];
+    const bool last = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y) != 0;
+    triangles.resize(n - 3 + (last ? 1 : 0));
+    Triangulation::Corners* t = triangles.data();
+    for (uint32_t k = 0; k + 3 < n; ++k)
+        t[k] = {n - 1, k, k + 1};
+    if (last)
+        t[n - 3] = {n - 3, n - 2, n - 1};
+    return true;
+}
+
 bool Triangulation::_triangulateSmallRing(const fw::Point* points, size_t n, std::vector<Corners>& triangles)
 {
+    if (convexRingClip(points, uint32_t(n), triangles))
+        return true;
     // The smallest rings on arrays that fit them: setting up the larger ones costs a share of a
     // small ring's time.
     const uint32_t count = uint32_t(n);
