@@ -18,6 +18,11 @@
 
 namespace {
 
+bool below(const fw::Point& a, const fw::Point& b)
+{
+    return a.y < b.y || (a.y == b.y && a.x < b.x);
+}
+
 // Room for N items that are not set up until written: zeroing the arrays of a small ring
 // would cost more than clipping it.
 template <class T, uint32_t N>
@@ -53,6 +58,15 @@ public:
 
     // Reads the corners; false where two of them share a point.
     bool load(const fw::Point* points, uint32_t n);
+    // A ring whose corners all turn one way, strictly, and that has one corner lower (in y,
+    // then x) than both its neighbours winds once round: its sides turn less than half a turn
+    // each and go up from such a corner once per turn. So it is convex, and any three of its
+    // corners in ring order turn as it does: every ear clip() tries is taken and no corner
+    // folds. It tries the first corner with the last as its previous one, then the corner
+    // after each ear, so the triangles fan from the last corner and the last three corners
+    // are the last triangle. Such a ring needs neither the hash nor the links; load() says.
+    bool convex() const { return convex_; }
+    void clipConvex(std::vector<Triangulation::Corners>& triangles) const;
     // Clips into triangles[0 .. triangleCount); false where every corner fails with area left.
     bool clip();
 
@@ -102,6 +116,7 @@ private:
     }
 
     uint32_t size_ = 0;
+    bool convex_ = false;
     const fw::Point* o_ = nullptr;  // the caller's points, read in place
     Index next_[N], previous_[N];
     static constexpr int8_t kUnknown = 2;
@@ -158,6 +173,30 @@ bool SmallRingClipper<N>::load(const fw::Point* points, uint32_t n)
 {
     size_ = n;
     o_ = points;
+    uint32_t low = 0;
+    for (uint32_t i = 0; i < size_; ++i) {
+        turnAt_[i] = int8_t(triangulation::orientation(o_[i == 0 ? size_ - 1 : i - 1], o_[i], o_[i + 1 == size_ ? 0 : i + 1]));
+        if (below(o_[i], o_[low]))
+            low = i;
+    }
+    // The outline's turn is that of its lowest corner, which no other corner is on where the
+    // ring is clipped here.
+    turn_ = turnAt_[low] != 0 ? turnAt_[low] : triangulation::outlineOrientation(o_, size_);
+    blockerCount_ = 0;
+    for (uint32_t i = 0; i < size_; ++i) {
+        if (turnAt_[i] != turn_)
+            picked_[blockerCount_++] = Index(i);
+    }
+    convex_ = blockerCount_ == 0 && turn_ != 0;
+    if (convex_) {
+        uint32_t lowCorners = below(o_[0], o_[size_ - 1]) && below(o_[0], o_[1]);
+        for (uint32_t i = 1; i + 1 < size_; ++i)
+            lowCorners += below(o_[i], o_[i - 1]) && below(o_[i], o_[i + 1]);
+        lowCorners += below(o_[size_ - 1], o_[size_ - 2]) && below(o_[size_ - 1], o_[0]);
+        convex_ = lowCorners == 1;
+        if (convex_)
+            return true;
+    }
     // Shared points by a small open hash of the coordinates (zero of either sign alike, as ==
     // takes them): a pairwise comparison costs the square of the corners. Sized to the ring,
     // at most half full.
@@ -181,21 +220,23 @@ bool SmallRingClipper<N>::load(const fw::Point* points, uint32_t n)
     }
     first_ = 0;
     count_ = size_;
-    uint32_t low = 0;
-    for (uint32_t i = 0; i < size_; ++i) {
-        turnAt_[i] = int8_t(triangulation::orientation(o_[previous_[i]], o_[i], o_[next_[i]]));
-        if (o_[i].y < o_[low].y || (o_[i].y == o_[low].y && o_[i].x < o_[low].x))
-            low = i;
-    }
-    // The outline's turn is that of its lowest corner, which no other corner is on here.
-    turn_ = turnAt_[low] != 0 ? turnAt_[low] : triangulation::outlineOrientation(o_, size_);
-    blockerCount_ = 0;
-    for (uint32_t i = 0; i < size_; ++i) {
-        if (turnAt_[i] != turn_)
-            picked_[blockerCount_++] = Index(i);
-    }
     fileBlockers(picked_);
     return true;
+}
+
+template <uint32_t N>
+void SmallRingClipper<N>::clipConvex(std::vector<Triangulation::Corners>& triangles) const
+{
+    const uint32_t n = size_;
+    // clip() leaves the last triangle out where its cross product comes out zero.
+    const fw::Point &a = o_[n - 3], &b = o_[n - 2], &c = o_[n - 1];
+    const bool last = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y) != 0;
+    triangles.resize(n - 3 + (last ? 1 : 0));
+    Triangulation::Corners* t = triangles.data();
+    for (uint32_t k = 0; k + 3 < n; ++k)
+        t[k] = {n - 1, k, k + 1};
+    if (last)
+        t[n - 3] = {n - 3, n - 2, n - 1};
 }
 
 template <uint32_t N>
@@ -505,7 +546,13 @@ template <uint32_t N>
 static bool smallRingClipWith(SmallRingClipper<N>& clipper, const fw::Point* points, uint32_t n,
                               std::vector<Triangulation::Corners>& triangles)
 {
-    if (!clipper.load(points, n) || !clipper.clip())
+    if (!clipper.load(points, n))
+        return false;
+    if (clipper.convex()) {
+        clipper.clipConvex(triangles);
+        return true;
+    }
+    if (!clipper.clip())
         return false;
     triangles.resize(clipper.triangleCount);
     for (uint32_t k = 0; k < clipper.triangleCount; ++k) {
@@ -528,45 +575,8 @@ static bool smallRingClip(const fw::Point* points, uint32_t n, std::vector<Trian
     }
 }
 
-// A ring whose corners all turn one way, strictly, and that has one corner lower (in y, then
-// x) than both its neighbours winds once round: its sides turn less than half a turn each and
-// go up from such a corner once per turn. So it is convex, and any three of its corners in
-// ring order turn as it does: every ear the clipper tries is taken, and no corner folds. It
-// tries the first corner with the last as its previous one, then the corner after each ear,
-// so the triangles fan from the last corner and the last three corners are the last triangle
-// (which the clipper leaves out where its cross product comes out zero). False where the ring
-// is not such a ring.
-static bool convexRingClip(const fw::Point* o, uint32_t n, std::vector<Triangulation::Corners>& triangles)
-{
-    auto below = [](const fw::Point& a, const fw::Point& b) { return a.y < b.y || (a.y == b.y && a.x < b.x); };
-    const int turn = triangulation::orientation(o[n - 1], o[0], o[1]);
-    if (turn == 0)
-        return false;
-    uint32_t lowCorners = 0;
-    for (uint32_t i = 0; i < n; ++i) {
-        const fw::Point& p = o[i == 0 ? n - 1 : i - 1];
-        const fw::Point& q = o[i + 1 == n ? 0 : i + 1];
-        if (i != 0 && triangulation::orientation(p, o[i], q) != turn)
-            return false;
-        lowCorners += below(o[i], p) && below(o[i], q);
-    }
-    if (lowCorners != 1)
-        return false;
-    const fw::Point &a = o[n - 3], &b = o[n - 2], &c = o[n - 1];
-    const bool last = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y) != 0;
-    triangles.resize(n - 3 + (last ? 1 : 0));
-    Triangulation::Corners* t = triangles.data();
-    for (uint32_t k = 0; k + 3 < n; ++k)
-        t[k] = {n - 1, k, k + 1};
-    if (last)
-        t[n - 3] = {n - 3, n - 2, n - 1};
-    return true;
-}
-
 bool Triangulation::_triangulateSmallRing(const fw::Point* points, size_t n, std::vector<Corners>& triangles)
 {
-    if (convexRingClip(points, uint32_t(n), triangles))
-        return true;
     // The smallest rings on arrays that fit them: setting up the larger ones costs a share of a
     // small ring's time.
     const uint32_t count = uint32_t(n);
