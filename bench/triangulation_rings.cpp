@@ -1,7 +1,8 @@
 // The rings of the triangulation comparison (bench/triangulation_vs_earcut.py) and the time of
 // our triangulation on each. "rings" prints them, one a line: name, corner count, then x y of
-// every corner; "time" prints per ring the nanoseconds of one call of the entry without
-// validation (the least of `rounds` batches of about `ms` milliseconds of this thread's
+// every corner; "time" prints per ring the nanoseconds of one call of the entry of callers
+// that keep no triangulation object (an extruder's caps), without validation, into triangles
+// of its own (the least of `rounds` batches of about `ms` milliseconds of this thread's
 // processor time each) and the share of its area the triangles cover, after a first line for a
 // triangle ("@triangle"); "triangles" prints every ring's triangles.
 
@@ -97,15 +98,22 @@ double threadNanoseconds()
     return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
 }
 
+// One call as a cap makes it: the triangles go to a vector of their own, as earcut's do.
+void triangulateOnce(const Outline& p)
+{
+    std::vector<Triangulation::Corners> triangles;
+    Triangulation::trianglesOfRing(p.data(), p.size(), triangles);
+    asm volatile("" : : "r"(triangles.data()) : "memory");
+}
+
 // Nanoseconds per call: the least of `rounds` batches, each of enough calls to last `ms`.
 double timeRing(const Outline& p, int rounds, double ms)
 {
-    TestSource source(p);
     size_t calls = 1;
     for (;;) {
         const double start = threadNanoseconds();
         for (size_t i = 0; i < calls; ++i)
-            TriangleFacade::trianglesForTriangulationSource(&source, false);
+            triangulateOnce(p);
         if (threadNanoseconds() - start >= ms * 1e6 / 4 || calls > (size_t(1) << 30))
             break;
         calls *= 2;
@@ -115,7 +123,7 @@ double timeRing(const Outline& p, int rounds, double ms)
     for (int k = 0; k < rounds; ++k) {
         const double start = threadNanoseconds();
         for (size_t i = 0; i < calls; ++i)
-            TriangleFacade::trianglesForTriangulationSource(&source, false);
+            triangulateOnce(p);
         best = std::min(best, (threadNanoseconds() - start) / double(calls));
     }
     return best;
@@ -123,10 +131,16 @@ double timeRing(const Outline& p, int rounds, double ms)
 
 // Out of line, so that an instruction count can be limited to it
 // (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*callRepeatedly*').
-[[gnu::noinline]] void callRepeatedly(ITriangulationSource* source, long calls)
+[[gnu::noinline]] void callRepeatedly(const Outline& p, ITriangulationSource* withObject, long calls)
 {
+    if (!withObject) {
+        for (long i = 0; i < calls; ++i)
+            triangulateOnce(p);
+        return;
+    }
+    // What a room surface runs: a triangulation object on a source of node stubs.
     for (long i = 0; i < calls; ++i)
-        TriangleFacade::trianglesForTriangulationSource(source, false);
+        TriangleFacade::trianglesForTriangulationSource(withObject, false);
 }
 
 }  // namespace
@@ -163,27 +177,29 @@ int main(int argc, char** argv)
         // Every ring's triangles as positions, one ring a line: two builds whose outputs differ
         // do not triangulate alike.
         for (const Ring& ring : all) {
-            TestSource source(ring.points);
             std::printf("%s", ring.name.c_str());
-            const fw::Ref<Triangulation> triangulation = TriangleFacade::trianglesForTriangulationSource(&source, false);
-            for (const auto& t : triangulation->triangles())
-                std::printf(" %llu,%llu,%llu", (unsigned long long)t->index1(), (unsigned long long)t->index2(), (unsigned long long)t->index3());
+            std::vector<Triangulation::Corners> triangles;
+            Triangulation::trianglesOfRing(ring.points.data(), ring.points.size(), triangles);
+            for (const Triangulation::Corners& t : triangles)
+                std::printf(" %u,%u,%u", t.a, t.b, t.c);
             std::printf("\n");
         }
         return 0;
     }
     if (argc >= 4 && std::strcmp(argv[1], "calls") == 0) {
         // A fixed number of calls on one ring, for counting instructions from outside (perf
-        // stat), which a busy machine does not blur as it does times.
+        // stat), which a busy machine does not blur as it does times; "object" after the ring
+        // counts the entry with a triangulation object instead.
         const long calls = std::atol(argv[2]);
+        const bool withObject = argc >= 5 && std::strcmp(argv[4], "object") == 0;
         for (const Ring& ring : all) {
             if (ring.name != argv[3])
                 continue;
             TestSource source(ring.points);
-            callRepeatedly(&source, calls);
+            callRepeatedly(ring.points, withObject ? &source : nullptr, calls);
         }
         return 0;
     }
-    std::fprintf(stderr, "usage: %s rings | triangles | time [rounds [ms [ring]]] | calls count ring\n", argv[0]);
+    std::fprintf(stderr, "usage: %s rings | triangles | time [rounds [ms [ring]]] | calls count ring [object]\n", argv[0]);
     return 2;
 }

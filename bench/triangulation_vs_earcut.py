@@ -9,7 +9,10 @@ against earcut less its call on a triangle, and the same with our own call on a 
 off ours too (what each spends beyond a triangle; only that one is like for like on the
 smallest rings, where earcut's own triangle is a good share of its time).
 
-    bench/triangulation_vs_earcut.py [build/bench/bench_triangulation_rings] [--rounds N]
+    bench/triangulation_vs_earcut.py [build/bench/bench_triangulation_rings] [--rounds N] [--baseline EXE]
+
+--baseline times another build of bench_triangulation_rings (the same rings) in the same
+rounds and prints its class figures too, with ours against it: before and after in one run.
 
 Not run by CI; earcut stays out of the product and the tests."""
 
@@ -102,22 +105,37 @@ def main():
     ap.add_argument("--rounds", type=int, default=3)
     ap.add_argument("--pairs", type=int, default=9)
     ap.add_argument("--ms", type=float, default=2)
+    ap.add_argument("--baseline", help="another build of bench_triangulation_rings, timed in the same rounds")
     args = ap.parse_args()
     rings = read_rings(args.exe)
-    ours, earcut, overheads, covered = {}, {}, [], {}
+    if args.baseline and [(n, xy.tolist()) for n, xy in read_rings(args.baseline)] != [(n, xy.tolist()) for n, xy in rings]:
+        sys.exit("the baseline build has other rings")
+    ours, base, earcut, overheads, covered = {}, {}, {}, [], {}
     for _ in range(args.rounds):
         t, covered = ours_round(args.exe, args.ms)
         for k, v in t.items():
             ours[k] = min(ours.get(k, v), v)
+        if args.baseline:
+            t, _ = ours_round(args.baseline, args.ms)
+            for k, v in t.items():
+                base[k] = min(base.get(k, v), v)
         t, o = earcut_round(rings, args.ms, args.pairs)
         overheads.append(o)
         for k, v in t.items():
             earcut.setdefault(k, []).append(v)
     theirs = {k: statistics.median(v) for k, v in earcut.items()}
+    print(f"earcut's binding costs {statistics.median(overheads):.0f} ns a call on a triangle (taken off earcut)\n")
+    if args.baseline:
+        summarise("baseline", base, theirs, rings, covered)
+        print()
+    summarise("ours", ours, theirs, rings, covered, base)
+
+
+def summarise(label_of_build, ours, theirs, rings, covered, base=None):
+    ours = dict(ours)
     ours_triangle = ours.pop("@triangle")
-    print(f"earcut's binding costs {statistics.median(overheads):.0f} ns a call on a triangle (taken off earcut);")
-    print(f"ours costs {ours_triangle:.0f} ns on a triangle (taken off ours for the second ratio)\n")
-    print(f"{'ring':26} {'corners':>7} {'ours ns':>10} {'earcut ns':>10} {'ratio':>7} {'beyond':>7}  covered ours / earcut")
+    print(f"{label_of_build}: ours costs {ours_triangle:.0f} ns on a triangle (taken off ours for the second ratio)\n")
+    print(f"{'ring':26} {'corners':>7} {'ours ns':>10} {'earcut ns':>10} {'ratio':>7} {'beyond':>7}" + (f" {'/base':>6}" if base else "") + "  covered ours / earcut")
     by_class = {c[0]: ([], []) for c in CLASSES}
     for name, xy in rings:
         n = len(xy)
@@ -127,8 +145,10 @@ def main():
             if low <= n <= high:
                 by_class[label][0].append(ratio)
                 by_class[label][1].append(beyond)
-        print(f"{name:26} {n:7} {ours[name]:10.0f} {theirs[name]:10.0f} {ratio:7.2f} {beyond:7.2f}  {covered[name]:.12f} / {earcut_coverage(xy):.12f}")
-    print("\nratio: ours / earcut; beyond: ours less our triangle / earcut (both beyond a triangle)")
+        against = f" {ours[name] / base[name]:6.2f}" if base else ""
+        print(f"{name:26} {n:7} {ours[name]:10.0f} {theirs[name]:10.0f} {ratio:7.2f} {beyond:7.2f}{against}  {covered[name]:.12f} / {earcut_coverage(xy):.12f}")
+    print("\nratio: ours / earcut; beyond: ours less our triangle / earcut (both beyond a triangle)"
+          + ("; /base: ours / the baseline build's" if base else ""))
     all_ratios, all_beyond = [], []
     for label, (ratios, beyond) in by_class.items():
         all_ratios += ratios

@@ -21,10 +21,10 @@ private:
     fw::Point _point;
 };
 
-// A cap's ring in ring order, always valid; it keeps no triangulation.
+// A ring in ring order, always valid; it keeps no triangulation.
 class TEXNSource : public ITriangulationSource {
 public:
-    explicit TEXNSource(const std::vector<std::pair<float, float>>& points);
+    TEXNSource(const fw::Point* points, size_t n);
     const NodeStubList& innerPoints() override { return _points; }
     bool roomIsValid() override { return true; }
     void triangulationDidChange(Triangulation*) override {}

@@ -33,19 +33,15 @@ void Triangulation::Remaining::remove(uint32_t corner)
         first = 0;
 }
 
-void Triangulation::_triangulate(bool pointsChecked)
+void Triangulation::_triangulate(const std::vector<fw::Point>& origins)
 {
     const NodeStubList& stubs = _triangulationSource->innerPoints();
     _pointCountAtClipping = stubs.size();
     _clippedOnTheStack = false;
-    if (!pointsChecked && !_pointsAreFinite(stubs)) {
-        fw::logf("%s - %@", kTriangulateName, QStringLiteral("innerPoints contain nan-values"));
-        return;
-    }
     const size_t n = stubs.size();
     if (n < 3)
         return;
-    _clippedOnTheStack = n <= kSmallRing && !_generalClippingOnly && _triangulateSmallRing(stubs);
+    _clippedOnTheStack = n <= kSmallRing && !_generalClippingOnly && _triangulateSmallRing(origins.data(), n, _corners);
     if (_clippedOnTheStack)
         return;
     const PointTable table = _pointTable(stubs);

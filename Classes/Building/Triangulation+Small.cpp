@@ -18,6 +18,11 @@
 
 namespace {
 
+bool below(const fw::Point& a, const fw::Point& b)
+{
+    return a.y < b.y || (a.y == b.y && a.x < b.x);
+}
+
 // Room for N items that are not set up until written: zeroing the arrays of a small ring
 // would cost more than clipping it.
 template <class T, uint32_t N>
@@ -52,7 +57,16 @@ public:
     static constexpr uint32_t kSummaryWords = kSummary ? (kWords + 63) / 64 : 1;
 
     // Reads the corners; false where two of them share a point.
-    bool load(const NodeStubList& stubs);
+    bool load(const fw::Point* points, uint32_t n);
+    // A ring whose corners all turn one way, strictly, and that has one corner lower (in y,
+    // then x) than both its neighbours winds once round: its sides turn less than half a turn
+    // each and go up from such a corner once per turn. So it is convex, and any three of its
+    // corners in ring order turn as it does: every ear clip() tries is taken and no corner
+    // folds. It tries the first corner with the last as its previous one, then the corner
+    // after each ear, so the triangles fan from the last corner and the last three corners
+    // are the last triangle. Such a ring needs neither the hash nor the links; load() says.
+    bool convex() const { return convex_; }
+    void clipConvex(std::vector<Triangulation::Corners>& triangles) const;
     // Clips into triangles[0 .. triangleCount); false where every corner fails with area left.
     bool clip();
 
@@ -102,7 +116,8 @@ private:
     }
 
     uint32_t size_ = 0;
-    SmallRingStorage<fw::Point, N> o_;
+    bool convex_ = false;
+    const fw::Point* o_ = nullptr;  // the caller's points, read in place
     Index next_[N], previous_[N];
     static constexpr int8_t kUnknown = 2;
     int8_t turnAt_[N];
@@ -154,11 +169,34 @@ private:
 };
 
 template <uint32_t N>
-bool SmallRingClipper<N>::load(const NodeStubList& stubs)
+bool SmallRingClipper<N>::load(const fw::Point* points, uint32_t n)
 {
-    size_ = uint32_t(stubs.size());
-    for (uint32_t i = 0; i < size_; ++i)
-        o_[i] = stubs[i]->origin();
+    size_ = n;
+    o_ = points;
+    uint32_t low = 0;
+    for (uint32_t i = 0; i < size_; ++i) {
+        turnAt_[i] = int8_t(triangulation::orientation(o_[i == 0 ? size_ - 1 : i - 1], o_[i], o_[i + 1 == size_ ? 0 : i + 1]));
+        if (below(o_[i], o_[low]))
+            low = i;
+    }
+    // The outline's turn is that of its lowest corner, which no other corner is on where the
+    // ring is clipped here.
+    turn_ = turnAt_[low] != 0 ? turnAt_[low] : triangulation::outlineOrientation(o_, size_);
+    blockerCount_ = 0;
+    for (uint32_t i = 0; i < size_; ++i) {
+        if (turnAt_[i] != turn_)
+            picked_[blockerCount_++] = Index(i);
+    }
+    convex_ = blockerCount_ == 0 && turn_ != 0;
+    if (convex_) {
+        uint32_t lowCorners = below(o_[0], o_[size_ - 1]) && below(o_[0], o_[1]);
+        for (uint32_t i = 1; i + 1 < size_; ++i)
+            lowCorners += below(o_[i], o_[i - 1]) && below(o_[i], o_[i + 1]);
+        lowCorners += below(o_[size_ - 1], o_[size_ - 2]) && below(o_[size_ - 1], o_[0]);
+        convex_ = lowCorners == 1;
+        if (convex_)
+            return true;
+    }
     // Shared points by a small open hash of the coordinates (zero of either sign alike, as ==
     // takes them): a pairwise comparison costs the square of the corners. Sized to the ring,
     // at most half full.
@@ -182,21 +220,23 @@ bool SmallRingClipper<N>::load(const NodeStubList& stubs)
     }
     first_ = 0;
     count_ = size_;
-    uint32_t low = 0;
-    for (uint32_t i = 0; i < size_; ++i) {
-        turnAt_[i] = int8_t(triangulation::orientation(o_[previous_[i]], o_[i], o_[next_[i]]));
-        if (o_[i].y < o_[low].y || (o_[i].y == o_[low].y && o_[i].x < o_[low].x))
-            low = i;
-    }
-    // The outline's turn is that of its lowest corner, which no other corner is on here.
-    turn_ = turnAt_[low] != 0 ? turnAt_[low] : triangulation::outlineOrientation(o_.items, size_);
-    blockerCount_ = 0;
-    for (uint32_t i = 0; i < size_; ++i) {
-        if (turnAt_[i] != turn_)
-            picked_[blockerCount_++] = Index(i);
-    }
     fileBlockers(picked_);
     return true;
+}
+
+template <uint32_t N>
+void SmallRingClipper<N>::clipConvex(std::vector<Triangulation::Corners>& triangles) const
+{
+    const uint32_t n = size_;
+    // clip() leaves the last triangle out where its cross product comes out zero.
+    const fw::Point &a = o_[n - 3], &b = o_[n - 2], &c = o_[n - 1];
+    const bool last = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y) != 0;
+    triangles.resize(n - 3 + (last ? 1 : 0));
+    Triangulation::Corners* t = triangles.data();
+    for (uint32_t k = 0; k + 3 < n; ++k)
+        t[k] = {n - 1, k, k + 1};
+    if (last)
+        t[n - 3] = {n - 3, n - 2, n - 1};
 }
 
 template <uint32_t N>
@@ -251,7 +291,7 @@ void SmallRingClipper<N>::fileBlockers(const Index* picked)
             occupied += cellStart_[c + 1] != cellStart_[c];
         if (5 * occupied < cells) {
             grid_ = false;
-            treePoints_.assign(o_.items, o_.items + size_);
+            treePoints_.assign(o_, o_ + size_);
             tree_.emplace(treePoints_, std::vector<uint32_t>(picked, picked + blockerCount_));
         }
     }
@@ -388,7 +428,7 @@ bool SmallRingClipper<N>::diagonalStartsInside(uint32_t from, uint32_t toward, u
     // turn once the ear is clipped.
     const uint32_t other = fromStart ? previous_[from] : next_[from];
     const int t = turn_;
-    const fw::Point* o = o_.items;
+    const fw::Point* o = o_;
     const int corner = turnOf(from);
     if (corner == -t)
         return true;
@@ -502,10 +542,17 @@ bool SmallRingClipper<N>::clip()
 
 }  // namespace
 
-template <uint32_t N, class Triangles>
-static bool smallRingClipWith(SmallRingClipper<N>& clipper, const NodeStubList& stubs, Triangles& triangles)
+template <uint32_t N>
+static bool smallRingClipWith(SmallRingClipper<N>& clipper, const fw::Point* points, uint32_t n,
+                              std::vector<Triangulation::Corners>& triangles)
 {
-    if (!clipper.load(stubs) || !clipper.clip())
+    if (!clipper.load(points, n))
+        return false;
+    if (clipper.convex()) {
+        clipper.clipConvex(triangles);
+        return true;
+    }
+    if (!clipper.clip())
         return false;
     triangles.resize(clipper.triangleCount);
     for (uint32_t k = 0; k < clipper.triangleCount; ++k) {
@@ -515,32 +562,33 @@ static bool smallRingClipWith(SmallRingClipper<N>& clipper, const NodeStubList& 
     return true;
 }
 
-template <uint32_t N, class Triangles>
-static bool smallRingClip(const NodeStubList& stubs, Triangles& triangles)
+template <uint32_t N>
+static bool smallRingClip(const fw::Point* points, uint32_t n, std::vector<Triangulation::Corners>& triangles)
 {
     if constexpr (N <= 512) {
         SmallRingClipper<N> clipper;
-        return smallRingClipWith(clipper, stubs, triangles);
+        return smallRingClipWith(clipper, points, n, triangles);
     } else {
         // Too large for a thread's stack: one allocation, left unset as on the stack.
         const std::unique_ptr<SmallRingClipper<N>> clipper(new SmallRingClipper<N>);
-        return smallRingClipWith(*clipper, stubs, triangles);
+        return smallRingClipWith(*clipper, points, n, triangles);
     }
 }
 
-bool Triangulation::_triangulateSmallRing(const NodeStubList& stubs)
+bool Triangulation::_triangulateSmallRing(const fw::Point* points, size_t n, std::vector<Corners>& triangles)
 {
     // The smallest rings on arrays that fit them: setting up the larger ones costs a share of a
     // small ring's time.
-    if (stubs.size() <= 64)
-        return smallRingClip<64>(stubs, _corners);
-    if (stubs.size() <= 512)
-        return smallRingClip<512>(stubs, _corners);
-    if (stubs.size() <= 1024)
-        return smallRingClip<1024>(stubs, _corners);
-    if (stubs.size() <= 4096)
-        return smallRingClip<4096>(stubs, _corners);
-    if (stubs.size() <= 16384)
-        return smallRingClip<16384>(stubs, _corners);
-    return smallRingClip<uint32_t(kSmallRing)>(stubs, _corners);
+    const uint32_t count = uint32_t(n);
+    if (n <= 64)
+        return smallRingClip<64>(points, count, triangles);
+    if (n <= 512)
+        return smallRingClip<512>(points, count, triangles);
+    if (n <= 1024)
+        return smallRingClip<1024>(points, count, triangles);
+    if (n <= 4096)
+        return smallRingClip<4096>(points, count, triangles);
+    if (n <= 16384)
+        return smallRingClip<16384>(points, count, triangles);
+    return smallRingClip<uint32_t(kSmallRing)>(points, count, triangles);
 }

@@ -1,5 +1,6 @@
 #include "Classes/Building/Triangulation.h"
 
+#include "Classes/Building/TEXNSource.h"
 #include "Classes/Building/TrianglePreValidate.h"
 #include "Platform/Core/Log.h"
 
@@ -20,15 +21,60 @@ void Triangulation::initWithTriangulationSource(ITriangulationSource* source, bo
     invalidate();
 }
 
-bool Triangulation::_pointsAreFinite(const NodeStubList& stubs)
-{
-    for (const NodeStubRef& s : stubs) {
-        const fw::Point p = s->origin();
-        const fw::Point v = s->pointValue();
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(v.x) || !std::isfinite(v.y))
-            return false;
+namespace {
+
+// The thread's buffer for a source's points, taken for one clipping: a clipping started while
+// another runs (a source's callback) finds it taken and uses one of its own.
+class PointScratch {
+public:
+    PointScratch() : points(std::move(spare())) {}
+    ~PointScratch() { spare() = std::move(points); }
+    PointScratch(const PointScratch&) = delete;
+    PointScratch& operator=(const PointScratch&) = delete;
+    std::vector<fw::Point> points;
+
+private:
+    static std::vector<fw::Point>& spare()
+    {
+        thread_local std::vector<fw::Point> s;
+        return s;
     }
-    return true;
+};
+
+// Zero for a finite point, not a number otherwise: summed over a ring without a branch a corner.
+double finiteness(const fw::Point& p) { return (p.x - p.x) + (p.y - p.y); }
+
+}  // namespace
+
+bool Triangulation::_readPoints(const NodeStubList& stubs, std::vector<fw::Point>& origins)
+{
+    origins.resize(stubs.size());
+    double sum = 0;
+    for (size_t i = 0; i < stubs.size(); ++i) {
+        const INodeStub* s = stubs[i].get();
+        origins[i] = s->origin();
+        sum += finiteness(origins[i]) + finiteness(s->pointValue());
+    }
+    return sum == 0;
+}
+
+void Triangulation::trianglesOfRing(const fw::Point* points, size_t n, std::vector<Corners>& triangles)
+{
+    triangles.clear();
+    double sum = 0;
+    for (size_t i = 0; i < n; ++i)
+        sum += finiteness(points[i]);
+    const bool finite = sum == 0;
+    if (finite && n < 3)
+        return;
+    if (finite && n <= kSmallRing && _triangulateSmallRing(points, n, triangles))
+        return;
+    // Shared points, a crossing or points not all finite: what a triangulation of its own does.
+    TEXNSource source(points, n);
+    const fw::Ref<Triangulation> t = fw::make<Triangulation>();
+    t->setUsesGeneralClippingOnly(finite);  // the arrays have refused it already
+    t->initWithTriangulationSource(&source, false);
+    triangles = t->triangleCorners();
 }
 
 void Triangulation::invalidate()
@@ -36,8 +82,9 @@ void Triangulation::invalidate()
     if (!_triangulationSource)
         return;
     const NodeStubList& points = _triangulationSource->innerPoints();
+    PointScratch origins;
     bool usable;
-    if (!_pointsAreFinite(points)) {
+    if (!_readPoints(points, origins.points)) {
         // Not a number anywhere would make every ear test fail until the step budget ends.
         fw::logf("%s - %@", "-[Triangulation invalidate]", QStringLiteral("innerPoints contain nan-values"));
         usable = false;
@@ -53,7 +100,7 @@ void Triangulation::invalidate()
             _triangulationSource->triangulationDidReload(this);
     } else if (_corners.empty() || _needsRebuildAfterGeometryChanged()) {
         _clearTriangles();
-        _triangulate(true);
+        _triangulate(origins.points);
         _triangulationSource->triangulationDidReload(this);
     }
     _triangulationSource->triangulationDidChange(this);
@@ -64,7 +111,13 @@ void Triangulation::invalidateByFlushingTriangles()
     if (!_triangulationSource)
         return;
     _clearTriangles();
-    _triangulate();
+    PointScratch origins;
+    if (_readPoints(_triangulationSource->innerPoints(), origins.points))
+        _triangulate(origins.points);
+    else {
+        _pointCountAtClipping = origins.points.size();
+        fw::logf("%s - %@", "-[Triangulation(Privates) _triangulate]", QStringLiteral("innerPoints contain nan-values"));
+    }
     _triangulationSource->triangulationDidReload(this);
     _triangulationSource->triangulationDidChange(this);
 }

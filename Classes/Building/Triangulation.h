@@ -40,6 +40,11 @@ public:
     // copy of the general loop that leaves out what such rings never need; both give the same
     // triangles. Set before the first clipping to run the general loop alone (to compare).
     static constexpr size_t kSmallRing = 65536;
+    // The triangles of a ring given by its points, as a triangulation without validation of a
+    // source with these points gives them, made without one on arrays where that clipping takes
+    // the ring (a source of its own runs the general loop otherwise). Points not all finite give
+    // none. For callers that need no triangulation object (a cap, the bench).
+    static void trianglesOfRing(const fw::Point* points, size_t n, std::vector<Corners>& triangles);
     void setUsesGeneralClippingOnly(bool only) { _generalClippingOnly = only; }
     bool clippedOnTheStack() const { return _clippedOnTheStack; }  // the last clipping
 
@@ -76,15 +81,17 @@ private:
         int turn;
         TrianglePointTree points;
     };
-    static bool _pointsAreFinite(const NodeStubList& stubs);
+    // Reads every stub's origin into `origins` (one pass: the clipping on arrays reads them
+    // there); whether they and the point values are all finite.
+    static bool _readPoints(const NodeStubList& stubs, std::vector<fw::Point>& origins);
 
     // Privates
-    // pointsChecked: the caller has found every point finite already.
-    void _triangulate(bool pointsChecked = false);
+    // origins: the source's points as _readPoints read them, all finite.
+    void _triangulate(const std::vector<fw::Point>& origins);
     // The stack clipping of a small ring (Triangulation+Small.cpp); false, with no triangle
     // made, where two corners share a point or the ring cannot be covered (the general loop
     // then runs and says so).
-    bool _triangulateSmallRing(const NodeStubList& stubs);
+    static bool _triangulateSmallRing(const fw::Point* points, size_t n, std::vector<Corners>& triangles);
     bool _tryToRemoveNode(uint32_t corner, Remaining& remaining, const EarTestIndex& lookup);
     // Whether the new side from -> to starts inside the outline's angle at `from`, whose
     // neighbour on the ear's side is `toward` (fromStart: from is the ear's previous corner).

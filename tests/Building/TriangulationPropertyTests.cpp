@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
+#include <numbers>
 #include <set>
 #include <sstream>
 
@@ -443,8 +445,21 @@ StackClipping clipForStackComparison(const Outline& p, bool generalOnly)
     return {triples(*t), log.lines(), t->clippedOnTheStack()};
 }
 
+// The same ring through the entry that makes no triangulation object.
+StackClipping clipWithoutAnObject(const Outline& p)
+{
+    fw::LogCapture log;
+    std::vector<Triangulation::Corners> corners{{7, 7, 7}};  // left from an earlier ring: replaced
+    Triangulation::trianglesOfRing(p.data(), p.size(), corners);
+    Triples triangles;
+    for (const Triangulation::Corners& c : corners)
+        triangles.push_back({c.a, c.b, c.c});
+    return {triangles, log.lines(), false};
+}
+
 // Rings whose corners are all distinct points are clipped on the stack; any other goes to the
-// general loop. Either way the triangles and log lines are the general loop's.
+// general loop. Either way the triangles and log lines are the general loop's, with a
+// triangulation object or without.
 std::string stackClippingFault(const Outline& points, bool distinct)
 {
     for (bool reverse : {false, true}) {
@@ -462,8 +477,28 @@ std::string stackClippingFault(const Outline& points, bool distinct)
             return std::string("other triangles") + turned;
         if (fast.log != general.log)
             return "logged " + fast.log.join(" | ").toStdString() + " instead of " + general.log.join(" | ").toStdString() + turned;
+        const StackClipping bare = clipWithoutAnObject(p);
+        if (bare.triangles != general.triangles)
+            return std::string("other triangles without an object") + turned;
+        if (bare.log != general.log)
+            return "logged " + bare.log.join(" | ").toStdString() + " without an object instead of " + general.log.join(" | ").toStdString() + turned;
     }
     return {};
+}
+
+// n corners at increasing random angles on a random ellipse, counter-clockwise.
+Outline convexRing(std::mt19937_64& rng, size_t n)
+{
+    std::uniform_real_distribution<double> angle(0, 2 * std::numbers::pi), radius(10, 1000);
+    std::vector<double> angles(n);
+    for (double& a : angles)
+        a = angle(rng);
+    std::sort(angles.begin(), angles.end());
+    const double rx = radius(rng), ry = radius(rng);
+    Outline p;
+    for (double a : angles)
+        p.push_back({rx * std::cos(a), ry * std::sin(a)});
+    return p;
 }
 
 // A spike of no width out of the side after corner i: out to a point and back along the same
@@ -533,6 +568,37 @@ TEST(TriangulationProperty, TheStackClippingOfSmallRingsGivesTheGeneralLoopsTria
                  if (touches && p.size() <= Triangulation::kSmallRing)
                      return p;
              }
+         }},
+        // Convex rings are clipped by a fan; rings that turn one way but wind twice or come
+        // back to a point are not convex, nor are those with corners in line.
+        {"convex outlines", true, [&] { return place(rng, convexRing(rng, small(rng) % 40 + 3), rng() % 2); }},
+        {"regular polygons", true, [&] { return outlines::convexOutline(int(small(rng) % 40 + 3), 50 + double(rng() % 500)); }},
+        {"convex outlines with corners in line", true, [&] {
+             Outline p = convexRing(rng, small(rng) % 20 + 3);
+             const size_t i = rng() % p.size();
+             const fw::Point a = p[i], b = p[(i + 1) % p.size()];
+             p.insert(p.begin() + long(i) + 1, fw::Point((a.x + b.x) / 2, (a.y + b.y) / 2));
+             return p;
+         }},
+        {"rings turning one way round twice", true, [&] {
+             const int n = 2 * int(small(rng) % 20) + 5;
+             const Outline round = convexRing(rng, n);
+             Outline p;
+             for (int i = 0; i < n; ++i)
+                 p.push_back(round[size_t(2 * i % n)]);
+             return p;
+         }},
+        {"convex outlines with a corner repeated", false, [&] {
+             Outline p = convexRing(rng, small(rng) % 20 + 3);
+             const size_t i = rng() % p.size();
+             p.insert(p.begin() + long(i), p[i]);
+             return p;
+         }},
+        {"convex outlines gone round twice", false, [&] {
+             Outline p = convexRing(rng, small(rng) % 20 + 3);
+             const Outline once = p;
+             p.insert(p.end(), once.begin(), once.end());
+             return p;
          }},
         {"lobes round a point", false, [&] { return outlines::flowerOutline(rng, std::uniform_int_distribution<int>(2, 5)(rng), 4, 1000, rng() % 2); }},
     };

@@ -3,10 +3,14 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
+#include "OutlineGenerators.h"
 #include "TriangulationFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <limits>
 #include <thread>
 
 namespace {
@@ -177,6 +181,44 @@ TEST(Triangulation, ClipsTheSquareInItsFixedOrder)
     EXPECT_EQ(source.changes, 1);
 }
 
+namespace {
+
+std::vector<Triangulation::Corners> cornersOf(const Points& p)
+{
+    TestSource source(p);
+    return TriangleFacade::trianglesForTriangulationSource(&source, false)->triangleCorners();
+}
+
+// A source that triangulates another ring while its own is being triangulated (between the
+// reading of its points and their clipping).
+struct NestingSource : TestSource {
+    using TestSource::TestSource;
+    bool roomIsValid() override
+    {
+        TestSource other(otherRing);
+        inner = TriangleFacade::trianglesForTriangulationSource(&other, true)->triangleCorners();
+        return true;
+    }
+    Points otherRing;
+    std::vector<Triangulation::Corners> inner;
+};
+
+}  // namespace
+
+TEST(Triangulation, ATriangulationStartedWhileAnotherRunsLeavesItsPointsAlone)
+{
+    Points rotated = lShape();
+    std::rotate(rotated.begin(), rotated.begin() + 2, rotated.end());
+    for (const Points& other : {rotated, Points(outlines::convexOutline(300, 40))}) {
+        ASSERT_NE(cornersOf(other), cornersOf(lShape()));
+        NestingSource source(lShape());
+        source.otherRing = other;
+        const auto t = TriangleFacade::trianglesForTriangulationSource(&source, true);
+        EXPECT_EQ(t->triangleCorners(), cornersOf(lShape())) << other.size();
+        EXPECT_EQ(source.inner, cornersOf(other)) << other.size();
+    }
+}
+
 TEST(Triangulation, LShapeLeavesTheNotchUncovered)
 {
     TestSource source(lShape());
@@ -231,6 +273,16 @@ TEST(Triangulation, NotANumberGivesNoTrianglesAndOneLogLine)
         t->invalidateByFlushingTriangles();
         EXPECT_EQ(t->triangleCount(), 0u);
         EXPECT_EQ(log.lines().size(), 1);
+    }
+    // Without a triangulation object: none either, said once, whichever corner it is.
+    for (size_t at = 0; at < 3; ++at) {
+        Points ring = rectangle(400, 300);
+        ring[at].y = at == 1 ? std::numeric_limits<double>::infinity() : std::nan("");
+        std::vector<Triangulation::Corners> corners{{0, 1, 2}};
+        fw::LogCapture log;
+        Triangulation::trianglesOfRing(ring.data(), ring.size(), corners);
+        EXPECT_TRUE(corners.empty()) << at;
+        EXPECT_EQ(log.lines().size(), 1) << at;
     }
     // A good polygon that turns bad loses its triangles and tells its source.
     TestSource source(lShape());
