@@ -333,7 +333,7 @@ QString Ceiling::ceilingHashString() const
 namespace {
 // A ceiling's inner outline lies within its room's nodes (kept bounds, no outline built),
 // widened by the widest wall.
-constexpr double OutlineMargin = 200;
+constexpr double OutlineMargin = CeilingCells::OutlineMargin;
 
 bool outside(const fw::Rect& b, const fw::Point& p)
 {
@@ -364,78 +364,30 @@ CeilingPointFinder::CeilingPointFinder(Floor* floor, AccessorDoc& accessor)
     if (!list)
         return;
     std::vector<fw::Rect> bounds;
-    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY, area = 0;
     for (const fw::Value& v : *list)
         if (auto* c = v.as<Ceiling>()) {
             ceilings_.push_back(c);
-            fw::Rect b = c->CSelectable::bounds(1);
-            if (b != fw::Rect()) {
-                b = fw::Rect(b.origin.x - OutlineMargin, b.origin.y - OutlineMargin, b.size.width + 2 * OutlineMargin,
-                             b.size.height + 2 * OutlineMargin);
-                minX = std::min(minX, b.origin.x), minY = std::min(minY, b.origin.y);
-                maxX = std::max(maxX, b.origin.x + b.size.width), maxY = std::max(maxY, b.origin.y + b.size.height);
-                area += b.size.width * b.size.height;
-            }
-            bounds.push_back(b);
+            bounds.push_back(c->CSelectable::bounds(1));
         }
-    if (ceilings_.empty() || !(area > 0) || !std::isfinite(maxX - minX) || !std::isfinite(maxY - minY)) {
-        for (size_t i = 0; i < ceilings_.size(); ++i)
-            everywhere_.push_back(i);
-        return;
-    }
-    // About one ceiling a cell; a ceiling over too many cells is looked at for every point.
-    cell_ = std::max(1.0, std::sqrt(area / double(ceilings_.size())));
-    originX_ = minX, originY_ = minY;
-    // Bounded before the conversion: a read plan's far-off ceiling would overflow the integer.
-    columns_ = qint64(std::min(4096.0, std::floor((maxX - minX) / cell_) + 1));
-    rows_ = qint64(std::min(4096.0, std::floor((maxY - minY) / cell_) + 1));
-    cell_ = std::max({cell_, (maxX - minX) / double(columns_), (maxY - minY) / double(rows_)}) * (1 + 1e-9);
-    cells_.resize(size_t(columns_ * rows_));
-    constexpr qint64 MostCells = 64;
-    for (size_t i = 0; i < ceilings_.size(); ++i) {
-        const fw::Rect& b = bounds[i];
-        if (b == fw::Rect()) {
-            everywhere_.push_back(i);
-            continue;
-        }
-        const qint64 x0 = qint64((b.origin.x - originX_) / cell_), x1 = qint64((b.origin.x + b.size.width - originX_) / cell_);
-        const qint64 y0 = qint64((b.origin.y - originY_) / cell_), y1 = qint64((b.origin.y + b.size.height - originY_) / cell_);
-        if ((x1 - x0 + 1) * (y1 - y0 + 1) > MostCells) {
-            everywhere_.push_back(i);
-            continue;
-        }
-        for (qint64 y = std::max<qint64>(0, y0); y <= std::min(rows_ - 1, y1); ++y)
-            for (qint64 x = std::max<qint64>(0, x0); x <= std::min(columns_ - 1, x1); ++x)
-                cells_[size_t(y * columns_ + x)].push_back(i);
-    }
+    cells_.sort(bounds);
 }
 
 Ceiling* CeilingPointFinder::ceilingForPoint(const fw::Point& p) const
 {
+    Ceiling* found = nullptr;
     if (!checkable(p)) {
         // As the scan: every ceiling is asked (and refuses the point).
-        Ceiling* found = nullptr;
         for (Ceiling* c : ceilings_)
             if (c->containsPoint(p))
                 found = c;
         return found;
     }
-    const std::vector<size_t>* cell = nullptr;
-    if (!cells_.empty() && p.x >= originX_ && p.y >= originY_) {
-        const qint64 x = qint64((p.x - originX_) / cell_), y = qint64((p.y - originY_) / cell_);
-        if (x < columns_ && y < rows_)
-            cell = &cells_[size_t(y * columns_ + x)];
-    }
-    // The later in the list wins, as in the scan: the two ascending lists are walked together.
-    Ceiling* found = nullptr;
-    size_t a = 0, b = 0;
-    const size_t na = cell ? cell->size() : 0, nb = everywhere_.size();
-    while (a < na || b < nb) {
-        const size_t i = (b >= nb || (a < na && (*cell)[a] < everywhere_[b])) ? (*cell)[a++] : everywhere_[b++];
+    // The later in the list wins, as in the scan.
+    cells_.visit(p, [&](size_t i) {
         Ceiling* c = ceilings_[i];
         if (!outside(c->CSelectable::bounds(1), p) && c->containsPoint(p))
             found = c;
-    }
+    });
     return found;
 }
 

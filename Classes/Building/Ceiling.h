@@ -5,6 +5,7 @@
 
 #include "Classes/3D/Scene/MeshPIDRegistry.h"
 #include "Classes/Building/CSelectable.h"
+#include "Classes/Building/CeilingCells.h"
 #include "Classes/Building/CeilingSceneSeams.h"
 #include "Classes/Building/PlaneDesc.h"
 #include "Classes/Model/DisplayedItems.h"
@@ -136,9 +137,6 @@ public:
     Ceiling* ceilingForPoint(const fw::Point& point) const;
 
 private:
-    std::vector<Ceiling*> ceilings_;          // in list order
-    std::vector<std::vector<size_t>> cells_;  // positions in ceilings_, ascending
-    std::vector<size_t> everywhere_;          // without bounds, or too large for cells
-    double originX_ = 0, originY_ = 0, cell_ = 1;
-    qint64 columns_ = 0, rows_ = 0;
+    std::vector<Ceiling*> ceilings_;  // in list order
+    CeilingCells cells_;              // positions in ceilings_
 };

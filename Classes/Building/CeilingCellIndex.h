@@ -4,6 +4,7 @@
 // since: the list's stamp, the rooms' topology stamp and the stamp of each corner node's
 // properties tell, so a frame from a standing plan looks at the point's cell alone.
 
+#include "Classes/Building/CeilingCells.h"
 #include "Platform/Graphics/Geometry.h"
 
 #include <QtGlobal>
@@ -35,9 +36,6 @@ private:
     };
     std::vector<NodeStamp> nodes_;  // each corner once
     std::vector<Ceiling*> ceilings_;
-    std::vector<std::vector<size_t>> cells_;  // positions in ceilings_, ascending
-    std::vector<size_t> everywhere_;          // without kept bounds, or over too many cells
-    double originX_ = 0, originY_ = 0, cell_ = 1;
-    qint64 columns_ = 0, rows_ = 0;
+    CeilingCells cells_;  // positions in ceilings_
     int builds_ = 0;
 };

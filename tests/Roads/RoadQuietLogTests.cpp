@@ -253,7 +253,7 @@ TEST_F(RoadQuietLog, ASessionOfNormalUseLogsOnlyTheLinesItNames)
         RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadQuietLog-furnished"));
 
         // The print preview with each content, then cancelled.
-        for (const QString content : {QStringLiteral("Floor plan"), QStringLiteral("3D view")}) {
+        for (const QString& content : {QStringLiteral("Floor plan"), QStringLiteral("3D view")}) {
             SCOPED_TRACE(content.toStdString());
             step(QStringLiteral("print preview ") + content);
             QWidget* sheet = sheetWithContent(d, QStringLiteral("Ctrl+P"), content);
@@ -264,7 +264,7 @@ TEST_F(RoadQuietLog, ASessionOfNormalUseLogsOnlyTheLinesItNames)
         }
 
         // Both contents exported as pictures beside the document.
-        for (const QString content : {QStringLiteral("Floor plan"), QStringLiteral("3D view")}) {
+        for (const QString& content : {QStringLiteral("Floor plan"), QStringLiteral("3D view")}) {
             SCOPED_TRACE(content.toStdString());
             step(QStringLiteral("export ") + content);
             QWidget* sheet = sheetWithContent(d, QStringLiteral("Ctrl+E"), content);
