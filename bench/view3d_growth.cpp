@@ -82,14 +82,21 @@ bool growthPlaceCamera(MyDocument* doc, fw::Point center, float height, float ro
         camera->setRotationX(tilt);
         camera->endSyncWithTargetImmediately();
     }
-    // The scene takes the camera through its message queue, behind the work the plan made.
+    // The scene takes the camera through its message queue, behind the work the plan made, one
+    // value a message: the place alone may arrive before the height, which would leave the frames
+    // drawn from the new place at the old height.
     const pilTransform3D<float> want = CameraTransformFor(center, height, rotation, tilt);
+    const auto near = [](const pilVector3D<float>& a, const pilVector3D<float>& b, float tolerance) {
+        return std::fabs(a.x - b.x) < tolerance && std::fabs(a.y - b.y) < tolerance && std::fabs(a.z - b.z) < tolerance;
+    };
     SceneNode* graph = doc->buildingScene()->sceneNode();
     const bool placed = fw::RunLoop::main().runFor(120, [&] {
         ObjectNodeReadContext reading(graph);  // the view thread writes it under the write lock
         ObjectNode* cam = graph->GetActiveCamera();
-        const bool there = cam && std::fabs(cam->GetTransform().translation.x - want.translation.x) < 1e-2f &&
-                           std::fabs(cam->GetTransform().translation.z - want.translation.z) < 1e-2f;
+        const bool there = cam && near(cam->GetTransform().translation, want.translation, 1e-2f) &&
+                           near(cam->GetTransform().xAxis, want.xAxis, 1e-4f) &&
+                           near(cam->GetTransform().yAxis, want.yAxis, 1e-4f) &&
+                           near(cam->GetTransform().zAxis, want.zAxis, 1e-4f);
         reading.Clear();
         return there;
     });
