@@ -58,6 +58,7 @@ public:
 
     // Reads the corners; false where two of them share a point.
     bool load(const fw::Point* points, uint32_t n);
+    static constexpr uint32_t kPairwiseCorners = 10;
     // A ring whose corners all turn one way, strictly, and that has one corner lower (in y,
     // then x) than both its neighbours winds once round: its sides turn less than half a turn
     // each and go up from such a corner once per turn. So it is convex, and any three of its
@@ -74,6 +75,7 @@ public:
     uint32_t triangleCount = 0;
 
 private:
+    bool hashFindsNoSharedPoint();
     void remove(uint32_t corner);
     bool foldsBack(uint32_t corner);
     void dropFolds(uint32_t& position);
@@ -132,6 +134,8 @@ private:
     SmallRingStorage<fw::Point, N> blockers_;
     double blockerX_[N];
     uint32_t blockerCount_ = 0;
+    static constexpr uint32_t kUnsortedBlockers = 8;
+    bool sorted_ = true;
     void fileBlockers(const Index* picked);
     bool anyBlockerInGrid(const fw::Point& a, const fw::Point& b, const fw::Point& c, double minX, double maxX, double minY, double maxY) const;
     // The cell of a coordinate: never less for a larger one, so a range of coordinates maps to
@@ -197,6 +201,30 @@ bool SmallRingClipper<N>::load(const fw::Point* points, uint32_t n)
         if (convex_)
             return true;
     }
+    // Shared points: on a few corners by comparing pairs, which costs less than clearing and
+    // filling the hash.
+    if (size_ <= kPairwiseCorners) {
+        for (uint32_t i = 1; i < size_; ++i) {
+            for (uint32_t j = 0; j < i; ++j) {
+                if (o_[j] == o_[i])
+                    return false;
+            }
+        }
+    } else if (!hashFindsNoSharedPoint())
+        return false;
+    for (uint32_t i = 0; i < size_; ++i) {
+        next_[i] = Index(i + 1 == size_ ? 0 : i + 1);
+        previous_[i] = Index(i == 0 ? size_ - 1 : i - 1);
+    }
+    first_ = 0;
+    count_ = size_;
+    fileBlockers(picked_);
+    return true;
+}
+
+template <uint32_t N>
+bool SmallRingClipper<N>::hashFindsNoSharedPoint()
+{
     // Shared points by a small open hash of the coordinates (zero of either sign alike, as ==
     // takes them): a pairwise comparison costs the square of the corners. Sized to the ring,
     // at most half full.
@@ -214,13 +242,6 @@ bool SmallRingClipper<N>::load(const fw::Point* points, uint32_t n)
         }
         buckets[s] = Bucket(i + 1);
     }
-    for (uint32_t i = 0; i < size_; ++i) {
-        next_[i] = Index(i + 1 == size_ ? 0 : i + 1);
-        previous_[i] = Index(i == 0 ? size_ - 1 : i - 1);
-    }
-    first_ = 0;
-    count_ = size_;
-    fileBlockers(picked_);
     return true;
 }
 
@@ -243,6 +264,13 @@ template <uint32_t N>
 void SmallRingClipper<N>::fileBlockers(const Index* picked)
 {
     grid_ = kMayFile && blockerCount_ > 48;
+    // A few are read in full: sorting them costs more than the tests it saves.
+    sorted_ = blockerCount_ > kUnsortedBlockers;
+    if (!grid_ && !sorted_) {
+        for (uint32_t k = 0; k < blockerCount_; ++k)
+            blockers_[k] = o_[picked[k]];
+        return;
+    }
     if (!grid_) {
         for (uint32_t k = 0; k < blockerCount_; ++k)
             blockers_[k] = o_[picked[k]];
@@ -410,6 +438,16 @@ bool SmallRingClipper<N>::isEar(uint32_t a, uint32_t b, uint32_t c)
     const double minY = std::min({pa.y, pb.y, pc.y}), maxY = std::max({pa.y, pb.y, pc.y});
     if (grid_)
         return !anyBlockerInGrid(pa, pb, pc, minX, maxX, minY, maxY);
+    if (!sorted_) {
+        for (uint32_t k = 0; k < blockerCount_; ++k) {
+            const fw::Point& q = blockers_[k];
+            if (q.x < minX || q.x > maxX || q.y < minY || q.y > maxY)
+                continue;
+            if (q != pa && q != pb && q != pc && triangulation::inClosedTriangle(pa, pb, pc, turn_, q))
+                return false;
+        }
+        return true;
+    }
     for (uint32_t k = uint32_t(std::lower_bound(blockerX_, blockerX_ + blockerCount_, minX) - blockerX_); k < blockerCount_ && blockerX_[k] <= maxX; ++k) {
         const fw::Point& q = blockers_[k];
         if (q.y < minY || q.y > maxY)
@@ -580,6 +618,14 @@ bool Triangulation::_triangulateSmallRing(const fw::Point* points, size_t n, std
     // The smallest rings on arrays that fit them: setting up the larger ones costs a share of a
     // small ring's time.
     const uint32_t count = uint32_t(n);
+    if (n == 3 && triangulation::orientation(points[0], points[1], points[2]) != 0) {
+        // Turning, so convex on three distinct points: the fan's one triangle, which it leaves
+        // out where the cross product comes out zero.
+        const fw::Point &a = points[0], &b = points[1], &c = points[2];
+        if ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y) != 0)
+            triangles.assign(1, Corners{0, 1, 2});
+        return true;
+    }
     if (n <= 64)
         return smallRingClip<64>(points, count, triangles);
     if (n <= 512)

@@ -600,6 +600,18 @@ TEST(TriangulationProperty, TheStackClippingOfSmallRingsGivesTheGeneralLoopsTria
              p.insert(p.end(), once.begin(), once.end());
              return p;
          }},
+        // Three corners: one triangle, none where they are in line.
+        {"triangles", true, [&] {
+             if (rng() % 8 == 0)  // too small for a double: in line to the exact test
+                 return Outline{{0, 0}, {1e-170, 0}, {0, 1e-170}};
+             Outline p{fw::Point(std::floor(unit(rng)), std::floor(unit(rng))), fw::Point(std::floor(unit(rng)), std::floor(unit(rng)))};
+             if (p[0] == p[1])
+                 p[1].x += 1;
+             p.push_back(rng() % 4 == 0 ? fw::Point(2 * p[1].x - p[0].x, 2 * p[1].y - p[0].y) : fw::Point(std::floor(unit(rng)), std::floor(unit(rng))));
+             if (p[2] == p[0] || p[2] == p[1])
+                 p[2].y += 1;
+             return p;
+         }},
         {"lobes round a point", false, [&] { return outlines::flowerOutline(rng, std::uniform_int_distribution<int>(2, 5)(rng), 4, 1000, rng() % 2); }},
     };
     for (const Family& family : families) {
@@ -634,6 +646,10 @@ TEST(TriangulationProperty, TheStackClippingLeavesRingsWithSharedPointsToTheGene
     // and rings at the sizes where the arrays change and one corner over the stack's size.
     const Outline touching{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {-0.0, 0.0}, {-10, 0}, {-10, -10}, {0, -10}};
     const Outline repeated{{0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}};
+    // Rings at the sizes where shared points stop being found by pairs, meeting at their ends.
+    const Outline tenTouching{{0, 0}, {10, 0}, {10, 10}, {5, 10}, {5, 5}, {0, 0}, {-5, 5}, {-5, 10}, {-10, 10}, {-10, 0}};
+    Outline elevenTouching = tenTouching;
+    elevenTouching.insert(elevenTouching.begin() + 9, fw::Point(-10, 5));
     const Outline justOver = outlines::convexOutline(int(Triangulation::kSmallRing) + 1, 20);
     const Outline justUnder = outlines::convexOutline(int(Triangulation::kSmallRing), 20);
     std::mt19937_64 rng(64);
@@ -657,6 +673,8 @@ TEST(TriangulationProperty, TheStackClippingLeavesRingsWithSharedPointsToTheGene
     } cases[] = {
         {"squares touching at zero of both signs", touching, false},
         {"a corner repeated", repeated, false},
+        {"ten corners meeting at the ends", tenTouching, false},
+        {"eleven corners meeting at the ends", elevenTouching, false},
         {"one corner too many", justOver, true},
         {"as many corners as the stack holds", justUnder, true},
         {"the smaller arrays full", sixtyFour, true},
