@@ -221,7 +221,7 @@ public:
     void OnLightingInvalidated(const AABB& box, int roomId);
     // A light moved (itself or with what carries it, such as the camera): every baked map is stale;
     // while the scene does not bake, nothing is, until it bakes again.
-    void OnLightMoved(const LightSourceNode* light);
+    void OnLightMoved();
     void InvalidateLightingForBox(const AABB& box);
     void InvalidateLightingForObject(ObjectNode* object);
     // The queued lighting messages (for tests and dumps).
