@@ -48,6 +48,17 @@ struct FrustumCulling : WallSceneFixture {
         settle();
         graph->SetProperty(QStringLiteral("lightingMode"), 0);
     }
+    // From the eye, with the rooms the plan's camera picks, the culled picture is the unculled
+    // one; answers whether the culled frame drew under a quarter of the unculled one's nodes.
+    bool samePictureDrawingFewer(const pilVector3D<float>& eye, const pilVector3D<float>& target)
+    {
+        int drawnCulled = 0, drawnUnculled = 0;
+        const QImage withCulling = render(eye, target, true, nullptr, true, &drawnCulled);
+        const QImage without = render(eye, target, false, nullptr, true, &drawnUnculled);
+        EXPECT_FALSE(withCulling.isNull());
+        EXPECT_EQ(pixelDifference(withCulling, without).text(), "");
+        return drawnCulled * 4 < drawnUnculled;
+    }
 };
 
 }  // namespace
@@ -129,13 +140,9 @@ TEST_F(FrustumCulling, FromInsideClosedRoomsTheRoomsBoundTheFrameAndThePictureSt
     for (const RoomCamera& c : cameras) {
         SCOPED_TRACE(c.name);
         placePlanCamera(c.plan, c.height);
-        int drawnCulled = 0, drawnUnculled = 0;
-        const QImage withCulling = render(c.eye, c.target, true, nullptr, true, &drawnCulled);
-        const QImage without = render(c.eye, c.target, false, nullptr, true, &drawnUnculled);
-        ASSERT_FALSE(withCulling.isNull());
-        EXPECT_EQ(pixelDifference(withCulling, without).text(), "");
+        const bool fewer = samePictureDrawingFewer(c.eye, c.target);
         if (c.bounded)
-            EXPECT_LT(drawnCulled * 4, drawnUnculled);
+            EXPECT_TRUE(fewer);
     }
 }
 
@@ -302,13 +309,9 @@ TEST_F(RoomOpenings, FromARoomWithOpeningsThePortalsBoundTheFrameAndThePictureSt
     placePlanCamera({100, 100}, 150);
     for (const PortalCamera& c : cameras) {
         SCOPED_TRACE(c.name);
-        int drawnCulled = 0, drawnUnculled = 0;
-        const QImage withCulling = render(c.eye, c.target, true, nullptr, true, &drawnCulled);
-        const QImage without = render(c.eye, c.target, false, nullptr, true, &drawnUnculled);
-        ASSERT_FALSE(withCulling.isNull());
-        EXPECT_EQ(pixelDifference(withCulling, without).text(), "");
+        const bool fewer = samePictureDrawingFewer(c.eye, c.target);
         // Without the portals' bound these frames draw all the grid their frustum holds.
         if (c.fewer)
-            EXPECT_LT(drawnCulled * 4, drawnUnculled);
+            EXPECT_TRUE(fewer);
     }
 }
