@@ -76,7 +76,8 @@ private:
     static std::set<QString> _mapWallSides(AccessorFloor& accessor, WallToCeilingMap& sides,
                                            const std::vector<fw::Ref<Ceiling>>& ceilings,
                                            const std::set<Wall*>* onlyWalls = nullptr, RoomMapsPass* pass = nullptr);
-    // Answers the ceilings that gained or lost a side and worked out their corners again.
+    // Answers the ceilings that gained or lost a side and worked out their corners again. With
+    // both lists (a local update) it works from the floor's last pass while that still holds.
     static std::set<QString> _updateMaps(AccessorFloor& accessor, const std::set<QString>* changedGroups,
                                          const std::set<Wall*>* sideWalls);
 };
