@@ -112,14 +112,56 @@ void WallToCeilingMap::flushMap()
 {
     _left.clear();
     _right.clear();
+    _allChanged = true;
+    _sidesAtMark.clear();
 }
 
-void WallToCeilingMap::setLeftSideCeilingUnique(const QString& c, const QString& w) { _left[w] = c; }
-void WallToCeilingMap::setRightSideCeilingUnique(const QString& c, const QString& w) { _right[w] = c; }
+void WallToCeilingMap::setLeftSideCeilingUnique(const QString& c, const QString& w)
+{
+    _note(w);
+    _left[w] = c;
+}
+void WallToCeilingMap::setRightSideCeilingUnique(const QString& c, const QString& w)
+{
+    _note(w);
+    _right[w] = c;
+}
 void WallToCeilingMap::removeWallUnique(const QString& w)
 {
+    _note(w);
     _left.erase(w);
     _right.erase(w);
+}
+
+void WallToCeilingMap::_note(const QString& w)
+{
+    // A drag step decides a few walls again; a whole map's worth is a rebuild.
+    constexpr size_t kMostNoted = 4096;
+    if (_allChanged)
+        return;
+    if (_sidesAtMark.size() >= kMostNoted) {
+        _allChanged = true;
+        _sidesAtMark.clear();
+        return;
+    }
+    if (!_sidesAtMark.count(w))
+        _sidesAtMark.emplace(w, std::make_pair(leftSideCeilingUniqueForWallUnique(w), rightSideCeilingUniqueForWallUnique(w)));
+}
+
+bool WallToCeilingMap::changedSinceMark() const
+{
+    if (_allChanged)
+        return true;
+    for (const auto& [w, then] : _sidesAtMark)
+        if (then.first != leftSideCeilingUniqueForWallUnique(w) || then.second != rightSideCeilingUniqueForWallUnique(w))
+            return true;
+    return false;
+}
+
+void WallToCeilingMap::mark()
+{
+    _allChanged = false;
+    _sidesAtMark.clear();
 }
 
 namespace {
@@ -177,6 +219,7 @@ void removeRoomMapEntry(M& map, const QString& unique, const char* function, con
 
 int ItemToCGIDMap_Floor::addCeilingGroupUnique(const QString& unique)
 {
+    ++_edits;
     if (!addRoomMapEntry(_cg, unique, "-[ItemToCGIDMap_Floor addCeilingGroup:]", "[_descForCGUniqueMap objectForKey:unique]"))
         return cgidForCGUnique(unique);
     // Room ids are never saved (they are found again after a document is read), so the building's
@@ -184,23 +227,38 @@ int ItemToCGIDMap_Floor::addCeilingGroupUnique(const QString& unique)
     Building* b = _floor ? _floor->building() : nullptr;
     int& counter = b ? b->buildingRefs().roomGroupCounter : _fallbackCounter;
     _cg[unique] = ++counter;
+    if (!_numberedOverflow && _numbered.size() < 64)
+        _numbered.push_back(unique);
+    else
+        _numberedOverflow = true;
     return counter;
+}
+
+std::optional<int> ItemToCGIDMap_Floor::groupCGID(const QString& unique) const
+{
+    auto it = _cg.find(unique);
+    if (it == _cg.end())
+        return std::nullopt;
+    return it->second;
 }
 
 void ItemToCGIDMap_Floor::removeCeilingGroupUnique(const QString& unique)
 {
+    ++_edits;
     removeRoomMapEntry(_cg, unique, "-[ItemToCGIDMap_Floor removeCeilingGroup:]", "[_descForCGUniqueMap objectForKey:unique]");
     _lightEmitters.erase(unique);
 }
 
 void ItemToCGIDMap_Floor::addCeilingUnique(const QString& unique)
 {
+    ++_edits;
     if (addRoomMapEntry(_ceilings, unique, "-[ItemToCGIDMap_Floor addCeiling:]", "[_descForCeilingUniqueMap objectForKey:unique]"))
         _ceilings[unique] = -1;
 }
 
 void ItemToCGIDMap_Floor::removeCeilingUnique(const QString& unique)
 {
+    ++_edits;
     removeRoomMapEntry(_ceilings, unique, "-[ItemToCGIDMap_Floor removeCeiling:]", "[_descForCeilingUniqueMap objectForKey:unique]");
 }
 
@@ -224,32 +282,39 @@ void ItemToCGIDMap_Floor::removeWall(Wall* wall)
 
 void ItemToCGIDMap_Floor::addWallUnique(const QString& u)
 {
+    ++_edits;
     addRoomMapEntry(_walls, u, "-[ItemToCGIDMap_Floor addWall:]", "[_descForWallUniqueMap objectForKey:unique]");
 }
 void ItemToCGIDMap_Floor::removeWallUnique(const QString& u)
 {
+    ++_edits;
     removeRoomMapEntry(_walls, u, "-[ItemToCGIDMap_Floor removeWall:]", "[_descForWallUniqueMap objectForKey:unique]");
 }
 void ItemToCGIDMap_Floor::addFurnitureUnique(const QString& u)
 {
+    ++_edits;
     addRoomMapEntry(_furniture, u, "-[ItemToCGIDMap_Floor _addFurnitureUnique:]", "[_descForFurniture1FUniqueMap objectForKey:pUnique]");
 }
 void ItemToCGIDMap_Floor::removeFurnitureUnique(const QString& u)
 {
+    ++_edits;
     removeRoomMapEntry(_furniture, u, "-[ItemToCGIDMap_Floor _removeFurnitureUnique:]",
                        "[_descForFurniture1FUniqueMap objectForKey:pUnique]");
 }
 void ItemToCGIDMap_Floor::addGapUnique(const QString& u)
 {
+    ++_edits;
     addRoomMapEntry(_gaps, u, "-[ItemToCGIDMap_Floor _addGapUnique:]", "[_descForGapUniqueMap objectForKey:pUnique]");
 }
 void ItemToCGIDMap_Floor::removeGapUnique(const QString& u)
 {
+    ++_edits;
     removeRoomMapEntry(_gaps, u, "-[ItemToCGIDMap_Floor _removeGapUnique:]", "[_descForGapUniqueMap objectForKey:pUnique]");
 }
 
 void ItemToCGIDMap_Floor::furnitureWillChangeUniqueFrom(const QString& from, const QString& to)
 {
+    ++_edits;
     if (to.isNull()) {
         fw::logf("%s - %@ == NULL", "-[ItemToCGIDMap_Floor furnitureWillChangeUniqueFrom:to:]", "pNewUnique");
         return;
@@ -261,6 +326,7 @@ void ItemToCGIDMap_Floor::furnitureWillChangeUniqueFrom(const QString& from, con
 
 void ItemToCGIDMap_Floor::gapWillChangeUniqueFrom(const QString& from, const QString& to)
 {
+    ++_edits;
     if (to.isNull()) {
         fw::logf("%s - %@ == NULL", "-[ItemToCGIDMap_Floor gapWillChangeUniqueFrom:to:]", "pNewUnique");
         return;
@@ -290,6 +356,7 @@ int ItemToCGIDMap_Floor::cgidForCeilingUnique(const QString& unique) const
 
 bool ItemToCGIDMap_Floor::setCGIDForCeilingUnique(int cgid, const QString& unique)
 {
+    ++_edits;
     auto it = _ceilings.find(unique);
     if (it == _ceilings.end() || it->second == cgid)
         return false;
@@ -381,6 +448,7 @@ int ItemToCGIDMap_Floor::lightEmitterCountForCGUnique(const QString& u) const
 
 void ItemToCGIDMap_Floor::increaseLightEmitterCountForCGUnique(const QString& u)
 {
+    ++_edits;
     auto it = _lightEmitters.find(u);
     if (it == _lightEmitters.end()) {
         fw::logf("%s - %@ == NULL", "-[ItemToCGIDMap_Floor increaseLightEmitterCountForCGUnique:]", "wrap");

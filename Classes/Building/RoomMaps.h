@@ -10,6 +10,7 @@
 
 #include <QtCore/QStringList>
 #include <map>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -31,6 +32,8 @@ public:
     const QStringList* ceilingUniquesForCeilingGroupUnique(const QString& group) const;
     // The uniques of every ceiling sharing the ceiling's group; null (logged) when none.
     const QStringList* fetchCeilingUniquesForCeilingUnique(const QString& ceiling) const;
+    // Whether the map is what the last combineAll made, no other call having changed it since.
+    bool standsFromLastCombination() const { return _lastStands; }
 
 private:
     // Hashed: every ceiling is combined on every update and asked for every frame.
@@ -57,9 +60,17 @@ public:
     QString leftSideCeilingUniqueForWallUnique(const QString& wall) const override;
     QString rightSideCeilingUniqueForWallUnique(const QString& wall) const override;
     QString getDebugString() const;
+    // Whether any wall's sides differ from what they were at the last mark (a flush counts as a
+    // change); the maps step marks when it has brought the room ids in line with the sides.
+    bool changedSinceMark() const;
+    void mark();
 
 private:
     std::unordered_map<QString, QString> _left, _right;
+    // Each wall's sides when first touched since the mark; beyond a bound, all count as changed.
+    std::unordered_map<QString, std::pair<QString, QString>> _sidesAtMark;
+    bool _allChanged = false;
+    void _note(const QString& wall);
 };
 
 class GapToDaylightMap : public fw::Object, public IGapDaylight {
@@ -72,6 +83,9 @@ public:
 private:
     std::map<QString, int> _directions;
 };
+
+// What the floor's maps step last worked the room ids out from (the room updater keeps it).
+struct RoomMapsPass;
 
 // Room ids: a positive number is a ceiling group's id, 0 no room, -1 never set. Every setter
 // answers whether the stored value changed.
@@ -147,10 +161,32 @@ public:
 
     int lightEmitterCountForCGUnique(const QString& unique) const;
     bool hasLightEmitterCount(const QString& unique) const { return _lightEmitters.count(unique) > 0; }
-    void flushLightEmitterCountForCGUnique(const QString& unique) { _lightEmitters[unique] = 0; }
+    void flushLightEmitterCountForCGUnique(const QString& unique)
+    {
+        ++_edits;
+        _lightEmitters[unique] = 0;
+    }
     void increaseLightEmitterCountForCGUnique(const QString& unique);
 
+    // Counts every change made through the setters above (not through the handed-out slots and
+    // descriptions, which only the maps step writes): equal counts mean nothing else changed.
+    quint64 edits() const { return _edits; }
+    std::shared_ptr<RoomMapsPass>& lastPass() { return _pass; }
+    // The group's id without a log line when missing.
+    std::optional<int> groupCGID(const QString& unique) const;
+    // The groups given an id since the last mark; null when more than a few.
+    const std::vector<QString>* groupsNumberedSinceMark() const { return _numberedOverflow ? nullptr : &_numbered; }
+    void markNumbered()
+    {
+        _numbered.clear();
+        _numberedOverflow = false;
+    }
+
 private:
+    quint64 _edits = 0;
+    std::vector<QString> _numbered;
+    bool _numberedOverflow = true;
+    std::shared_ptr<RoomMapsPass> _pass;
     Floor* _floor = nullptr;   // not retained
     int _fallbackCounter = 0;  // without a building
     // Hashed, and node-based so that the descriptions handed out stay put while others are added.

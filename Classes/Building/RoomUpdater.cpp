@@ -137,7 +137,98 @@ bool roomUpdaterBulbIn(const StandardLightDesc& b, const std::vector<fw::Rect>& 
         return b.x >= r.origin.x && b.x <= r.maxX() && b.y >= r.origin.y && b.y <= r.maxY();
     });
 }
+
+// Adds the groups with a bulb hanging in one of the areas or carrying another room's id than its
+// group's. A group's id changes only when it is numbered again, so while the groups numbered
+// since the last maps step are among those placed anyway, the bulbs' own records answer.
+void addGroupsWithBulbsToPlace(AccessorFloor& accessor, const std::vector<fw::Rect>& areas, std::set<QString>& groups)
+{
+    FloorRefs& refs = accessor.floor->floorRefs();
+    auto* lights = dynamic_cast<StandardLightMap*>(refs.standardLightMap.get());
+    if (!lights)
+        return;
+    auto* ids = dynamic_cast<ItemToCGIDMap_Floor*>(refs.itemToCGIDMap.get());
+    const std::vector<QString>* numbered = ids ? ids->groupsNumberedSinceMark() : nullptr;
+    if (numbered && std::all_of(numbered->begin(), numbered->end(), [&](const QString& g) { return groups.count(g) > 0; })) {
+        lights->addGroupsWithBulbsIn(areas, groups);
+        groups.insert(lights->groupsWithBulbsOfOtherRooms().begin(), lights->groupsWithBulbsOfOtherRooms().end());
+        return;
+    }
+    for (const auto& g : surfacesOfKind<CeilingGroup>(accessor.newCeilingGroups.get()))
+        if (!groups.count(g->unique()))
+            if (const std::vector<StandardLightDesc>* bulbs = lights->lightsForCeilingGroupUnique(g->unique()))
+                for (const StandardLightDesc& b : *bulbs)
+                    if (b.roomId != g->cgid() || roomUpdaterBulbIn(b, areas)) {
+                        groups.insert(g->unique());
+                        break;
+                    }
+}
 }  // namespace
+
+// What the last maps step of a floor read and answered: the ceilings and groups in list order
+// with their uniques, each ceiling's group and room id. Kept only when every ceiling had an id
+// slot and every wall its ids.
+struct RoomMapsPass {
+    quint64 edits = 0;
+    std::vector<fw::Ref<Ceiling>> ceilings;
+    std::vector<fw::Ref<CeilingGroup>> groups;
+    QStringList ceilingUniques, groupUniques;
+    std::vector<int> groupCGIDs;
+    std::vector<std::pair<QString, int>> ceilingGroups;
+    std::vector<char> ownGroup;
+    QHash<QString, int> cgidOfCeiling;
+    std::map<int, QString> groupOfCGID;
+    // Made at the first local pass: each ceiling's room and walls, and the ceilings along each
+    // wall. A ceiling's walls change only with its room's nodes, which drops its geometry and
+    // flags its sides to be checked, so only flagged ceilings are read again.
+    bool alongKept = false;
+    std::vector<const Room*> ceilingRooms;
+    std::vector<std::vector<Wall*>> ceilingWalls;
+    QHash<const Wall*, std::vector<int>> ceilingsAlongWall;
+
+    // Takes every ceiling's flag; answers the ceilings along the walls, in list order.
+    std::vector<int> ceilingsAlong(const std::set<Wall*>& walls);
+};
+
+std::vector<int> RoomMapsPass::ceilingsAlong(const std::set<Wall*>& walls)
+{
+    if (!alongKept) {
+        ceilingRooms.assign(ceilings.size(), nullptr);
+        ceilingWalls.assign(ceilings.size(), {});
+        ceilingsAlongWall.clear();
+    }
+    for (size_t i = 0; i < ceilings.size(); ++i) {
+        Ceiling* c = ceilings[i].get();
+        const bool flagged = c->takeWallSidesToCheck();
+        if (alongKept && !flagged && c->room() == ceilingRooms[i])
+            continue;
+        std::vector<Wall*> now;
+        if (c->room())
+            for (const RoomWallRef& rw : c->room()->walls())
+                now.push_back(dynamic_cast<Wall*>(rw.get()));
+        ceilingRooms[i] = c->room();
+        if (now == ceilingWalls[i])
+            continue;
+        for (Wall* w : ceilingWalls[i])
+            if (auto it = ceilingsAlongWall.find(w); it != ceilingsAlongWall.end())
+                if (auto at = std::lower_bound(it->begin(), it->end(), int(i)); at != it->end() && *at == int(i))
+                    it->erase(at);
+        for (Wall* w : now) {
+            std::vector<int>& along = ceilingsAlongWall[w];
+            if (auto at = std::lower_bound(along.begin(), along.end(), int(i)); at == along.end() || *at != int(i))
+                along.insert(at, int(i));
+        }
+        ceilingWalls[i] = std::move(now);
+    }
+    alongKept = true;
+    std::vector<int> along;
+    for (Wall* w : walls)
+        if (auto it = ceilingsAlongWall.constFind(w); it != ceilingsAlongWall.constEnd())
+            along.insert(along.end(), it->begin(), it->end());
+    std::sort(along.begin(), along.end());
+    along.erase(std::unique(along.begin(), along.end()), along.end());
+    return along;
+}
 
 bool RoomUpdater::keepRooms(AccessorFloor& accessor)
 {
@@ -275,15 +366,7 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
     }
     // Bulbs follow the groups that are new, moved or renumbered, and those hanging where ceilings
     // changed.
-    if (auto* lights = dynamic_cast<StandardLightMap*>(floor->floorRefs().standardLightMap.get()))
-        for (const auto& g : surfacesOfKind<CeilingGroup>(accessor.newCeilingGroups.get()))
-            if (!changedGroups.count(g->unique()))
-                if (const std::vector<StandardLightDesc>* bulbs = lights->lightsForCeilingGroupUnique(g->unique()))
-                    for (const StandardLightDesc& b : *bulbs)
-                        if (b.roomId != g->cgid() || roomUpdaterBulbIn(b, changedAreas)) {
-                            changedGroups.insert(g->unique());
-                            break;
-                        }
+    addGroupsWithBulbsToPlace(accessor, changedAreas, changedGroups);
     const std::set<QString> resided =
         _updateMaps(accessor, settled ? nullptr : &changedGroups, movedNodes || accessor.fullUpdateRequested ? nullptr : &sideWalls);
     // A new ceiling's corners were placed before the map said which side of each wall it is on;
@@ -358,30 +441,21 @@ void noteChangedSides(const std::map<Wall*, WallSides>& before, const WallToCeil
 }  // namespace
 
 std::set<QString> RoomUpdater::_mapWallSides(AccessorFloor& accessor, WallToCeilingMap& sides,
-                                             const std::vector<fw::Ref<Ceiling>>& ceilings, const std::set<Wall*>* onlyWalls)
+                                             const std::vector<fw::Ref<Ceiling>>& ceilings, const std::set<Wall*>* onlyWalls,
+                                             RoomMapsPass* pass)
 {
     // The ceiling on each side of each wall: the one whose room lies on that side (the last
     // one in the list when two claim it).
     std::map<Wall*, WallSides> before;
-    if (onlyWalls) {
-        for (Wall* w : *onlyWalls)
-            before[w] = sidesOf(sides, w);
-        for (Wall* w : *onlyWalls)
-            sides.removeWallUnique(w->unique());
-    } else {
-        for (const fw::Value& v : *accessor.newWalls)
-            if (Wall* w = v.as<Wall>())
-                before[w] = sidesOf(sides, w);
-        sides.flushMap();
-    }
-    for (const auto& c : ceilings) {
-        c->takeWallSidesToCheck();
+    auto decide = [&](Ceiling* c, bool taken) {
+        if (!taken)
+            c->takeWallSidesToCheck();
         if (!c->room())
-            continue;
+            return;
         std::optional<PlanPolygon> outline;
         for (const RoomWallRef& rw : c->room()->walls()) {
             auto* w = dynamic_cast<Wall*>(rw.get());
-            if (onlyWalls && !onlyWalls->count(w))
+            if (onlyWalls && !before.count(w))
                 continue;
             if (!outline)
                 outline = c->room()->outline();
@@ -390,6 +464,26 @@ std::set<QString> RoomUpdater::_mapWallSides(AccessorFloor& accessor, WallToCeil
             else if (side < 0)
                 sides.setRightSideCeilingUnique(c->unique(), w->unique());
         }
+    };
+    if (onlyWalls) {
+        for (Wall* w : *onlyWalls)
+            before[w] = sidesOf(sides, w);
+        for (Wall* w : *onlyWalls)
+            sides.removeWallUnique(w->unique());
+        // Only the ceilings along those walls can claim them, in list order.
+        if (pass)
+            for (int i : pass->ceilingsAlong(*onlyWalls))
+                decide(ceilings[size_t(i)].get(), true);
+        else
+            for (const auto& c : ceilings)
+                decide(c.get(), false);
+    } else {
+        for (const fw::Value& v : *accessor.newWalls)
+            if (Wall* w = v.as<Wall>())
+                before[w] = sidesOf(sides, w);
+        sides.flushMap();
+        for (const auto& c : ceilings)
+            decide(c.get(), false);
     }
     std::set<QString> resided;
     noteChangedSides(before, sides, resided);
@@ -486,6 +580,26 @@ void RoomUpdater::updateMaps(AccessorFloor& accessor, const std::set<QString>* c
     _updateMaps(accessor, changedGroups, nullptr);
 }
 
+namespace {
+// Whether the pass was made from these lists, with these uniques, and the maps have had no other
+// change since: then only the ceilings without a group of their own ask for theirs again.
+bool passHolds(const RoomMapsPass& pass, const std::vector<fw::Ref<Ceiling>>& ceilings,
+               const std::vector<fw::Ref<CeilingGroup>>& groups, ItemToCGIDMap_Floor& ids, const CToCGMap& cToCG,
+               const WallToCeilingMap& sides)
+{
+    if (pass.edits != ids.edits() || !cToCG.standsFromLastCombination() || pass.ceilings.size() != ceilings.size() ||
+        pass.groups.size() != groups.size())
+        return false;
+    for (size_t i = 0; i < ceilings.size(); ++i)
+        if (pass.ceilings[i].get() != ceilings[i].get() || pass.ceilingUniques[qsizetype(i)] != ceilings[i]->unique())
+            return false;
+    for (size_t i = 0; i < groups.size(); ++i)
+        if (pass.groups[i].get() != groups[i].get() || pass.groupUniques[qsizetype(i)] != groups[i]->unique())
+            return false;
+    return !sides.changedSinceMark();
+}
+}  // namespace
+
 std::set<QString> RoomUpdater::_updateMaps(AccessorFloor& accessor, const std::set<QString>* changedGroups, const std::set<Wall*>* sideWalls)
 {
     Floor* floor = accessor.floor;
@@ -501,77 +615,124 @@ std::set<QString> RoomUpdater::_updateMaps(AccessorFloor& accessor, const std::s
     const auto ceilings = surfacesOfKind<Ceiling>(accessor.newCeilings.get());
     const auto groups = surfacesOfKind<CeilingGroup>(accessor.newCeilingGroups.get());
 
+    // After a local room update whose lists and ids are those of the last pass, a ceiling with a
+    // group of its own keeps it and its id; the others, and the walls whose sides were decided
+    // again, are worked out as a whole pass would.
+    std::shared_ptr<RoomMapsPass> kept = std::move(ids->lastPass());
+    const bool local = changedGroups && sideWalls && kept && passHolds(*kept, ceilings, groups, *ids, *cToCG, *sides);
+    std::shared_ptr<RoomMapsPass> pass = local ? std::move(kept) : std::make_shared<RoomMapsPass>();
+    bool whole = true;  // every ceiling has an id slot and every wall its ids
+    if (!local) {
+        pass->ceilings = ceilings;
+        pass->groups = groups;
+        pass->ceilingUniques.reserve(qsizetype(ceilings.size()));
+        pass->groupUniques.reserve(qsizetype(groups.size()));
+        pass->groupCGIDs.reserve(groups.size());
+        pass->ceilingGroups.reserve(ceilings.size());
+        pass->ownGroup.reserve(ceilings.size());
+        pass->cgidOfCeiling.reserve(qsizetype(ceilings.size()));
+        for (const auto& g : groups) {
+            pass->groupUniques.append(g->unique());
+            pass->groupCGIDs.push_back(g->cgid());
+        }
+    }
+    const QStringList& groupUniques = pass->groupUniques;
+    const std::vector<int>& groupCGIDs = pass->groupCGIDs;
+    QHash<QString, int>& cgidOfCeiling = pass->cgidOfCeiling;
+
     // Each ceiling joins the group of its own room, else the smallest group whose room holds it.
     // Each group's unique and id are read once per update, not once per ceiling it takes.
-    QStringList groupUniques;
-    groupUniques.reserve(qsizetype(groups.size()));
-    std::vector<int> groupCGIDs;
-    groupCGIDs.reserve(groups.size());
     std::unordered_map<QString, size_t> groupOfUnique;
-    groupOfUnique.reserve(groups.size());
-    for (size_t i = 0; i < groups.size(); ++i) {
-        groupUniques.append(groups[i]->unique());
-        groupCGIDs.push_back(groups[i]->cgid());
-        groupOfUnique.emplace(groupUniques.back(), i);
+    if (!local) {
+        groupOfUnique.reserve(groups.size());
+        for (size_t i = 0; i < groups.size(); ++i)
+            groupOfUnique.emplace(groupUniques[qsizetype(i)], i);
     }
-    std::vector<std::pair<QString, int>> ceilingGroups;
-    ceilingGroups.reserve(ceilings.size());
     // A bulb carries the id of the ceiling it hangs under, which may be another group's.
     // Hashed: thousands of ceilings, each looked up for every wall side and opening.
     std::vector<std::pair<int*, int>> cgidBefore;
-    QHash<QString, int> cgidOfCeiling;
-    cgidOfCeiling.reserve(qsizetype(ceilings.size()));
-    for (const auto& c : ceilings) {
-        const QString unique = c->unique();
-        const auto own = groupOfUnique.find(unique);
+    bool recombine = !local;
+    for (size_t c = 0; c < ceilings.size(); ++c) {
+        if (local && pass->ownGroup[c])
+            continue;
+        const QString unique = local ? pass->ceilingUniques[qsizetype(c)] : ceilings[c]->unique();
+        const auto own = local ? groupOfUnique.end() : groupOfUnique.find(unique);
         std::optional<size_t> best;
         if (own != groupOfUnique.end())
             best = own->second;
-        else if (const std::optional<fw::Point> p = interiorPoint(c.get()))
+        else if (const std::optional<fw::Point> p = interiorPoint(ceilings[c].get()))
             for (size_t i = 0; i < groups.size(); ++i) {
                 CeilingGroup* g = groups[i].get();
                 if (g->room() && g->room()->outline().containsPoint(*p) && (!best || g->area() < groups[*best]->area()))
                     best = i;
             }
+        const int index = best ? int(*best) : -1;
+        if (local) {
+            recombine = recombine || pass->ceilingGroups[c].second != index;
+            pass->ceilingGroups[c].second = index;
+        } else {
+            pass->ceilingUniques.append(unique);
+            pass->ceilingGroups.emplace_back(unique, index);
+            pass->ownGroup.push_back(own != groupOfUnique.end());
+        }
         int* slot = ids->ceilingCGIDSlot(unique);
         if (changedGroups)
             cgidBefore.emplace_back(slot, slot ? *slot : -1);
-        ceilingGroups.emplace_back(unique, best ? int(*best) : -1);
         if (slot) {
             *slot = best ? groupCGIDs[*best] : 0;
             cgidOfCeiling[unique] = *slot;
-        } else
+        } else {
+            whole = false;
             cgidOfCeiling[unique] = ids->cgidForCeilingUnique(unique);
+        }
+    }
+    std::set<int> renumbered;
+    for (const auto& [slot, before] : cgidBefore)
+        if ((slot ? *slot : -1) != before)
+            renumbered.insert(before);
+
+    if (recombine)
+        cToCG->combineAll(groupUniques, pass->ceilingGroups);
+
+    const std::set<QString> resided = _mapWallSides(accessor, *sides, ceilings, sideWalls, local ? pass.get() : nullptr);
+    auto setWallIds = [&](Wall* w) {
+        // A wall the map will not take (no unique yet) gets its ids on the next update.
+        auto* desc = ids->addedCGIDsDescForWallUnique(w->unique());
+        if (!desc) {
+            whole = false;
+            return;
+        }
+        auto idOf = [&](const QString& c) { return c.isNull() ? 0 : cgidOfCeiling[c]; };
+        const int oldLeft = desc->left, oldRight = desc->right;
+        desc->set(idOf(sides->leftSideCeilingUniqueForWallUnique(w->unique())),
+                  idOf(sides->rightSideCeilingUniqueForWallUnique(w->unique())));
+        // The scene's faces of a side whose room changed take the new room's id.
+        if (accessor.updateMap) {
+            if (desc->left != oldLeft)
+                accessor.GetSFMarker()->AddChangeCGIDsOnLeftSide(w);
+            if (desc->right != oldRight)
+                accessor.GetSFMarker()->AddChangeCGIDsOnRightSide(w);
+        }
+    };
+    // Locally, only the walls decided again can have other sides, and with no ceiling renumbered
+    // the others keep their ids.
+    if (local && renumbered.empty()) {
+        for (Wall* w : *sideWalls)
+            if (ids->cgidsDescForWallUnique(w->unique()))
+                setWallIds(w);
+    } else {
+        for (const fw::Value& v : *accessor.newWalls)
+            if (Wall* w = v.as<Wall>())
+                setWallIds(w);
     }
 
-    cToCG->combineAll(groupUniques, ceilingGroups);
-
-    const std::set<QString> resided = _mapWallSides(accessor, *sides, ceilings, sideWalls);
-    for (const fw::Value& v : *accessor.newWalls)
-        if (Wall* w = v.as<Wall>()) {
-            // A wall the map will not take (no unique yet) gets its ids on the next update.
-            auto* desc = ids->addedCGIDsDescForWallUnique(w->unique());
-            if (!desc)
-                continue;
-            auto idOf = [&](const QString& c) { return c.isNull() ? 0 : cgidOfCeiling[c]; };
-            const int oldLeft = desc->left, oldRight = desc->right;
-            desc->set(idOf(sides->leftSideCeilingUniqueForWallUnique(w->unique())),
-                      idOf(sides->rightSideCeilingUniqueForWallUnique(w->unique())));
-            // The scene's faces of a side whose room changed take the new room's id.
-            if (accessor.updateMap) {
-                if (desc->left != oldLeft)
-                    accessor.GetSFMarker()->AddChangeCGIDsOnLeftSide(w);
-                if (desc->right != oldRight)
-                    accessor.GetSFMarker()->AddChangeCGIDsOnRightSide(w);
-            }
-        }
-
     // Light emitters are counted afresh per group; then the default bulbs follow the rooms.
-    for (const auto& g : groups)
-        ids->flushLightEmitterCountForCGUnique(g->unique());
-    std::map<int, QString> groupOfCGID;
-    for (size_t i = 0; i < groups.size(); ++i)
-        groupOfCGID.emplace(groupCGIDs[i], groupUniques[qsizetype(i)]);
+    for (const QString& g : groupUniques)
+        ids->flushLightEmitterCountForCGUnique(g);
+    if (!local)
+        for (size_t i = 0; i < groups.size(); ++i)
+            pass->groupOfCGID.emplace(groupCGIDs[i], groupUniques[qsizetype(i)]);
+    const std::map<int, QString>& groupOfCGID = pass->groupOfCGID;
 
     // Furniture stands in the room of its origin; it is flagged when its corners reach others.
     // A changed room reaches its scene container; a lamp that is on is its room's light.
@@ -630,32 +791,42 @@ std::set<QString> RoomUpdater::_updateMaps(AccessorFloor& accessor, const std::s
     // Ceilings that gain or lose a side work out their corners again before the bulbs are
     // placed under them.
     std::vector<fw::Rect> residedAreas;
-    for (const auto& c : ceilings)
-        if (resided.count(c->unique())) {
-            c->_handleWNCChange();
-            RoomUpdaterMemo::markChanged(floor, c.get());
-            if (changedGroups)
-                if (const std::optional<fw::Rect> r = RoomUpdaterMemo::noteBounds(floor, c.get()))
-                    residedAreas.push_back(*r);
-        }
+    auto rework = [&](Ceiling* c) {
+        c->_handleWNCChange();
+        RoomUpdaterMemo::markChanged(floor, c);
+        if (changedGroups)
+            if (const std::optional<fw::Rect> r = RoomUpdaterMemo::noteBounds(floor, c))
+                residedAreas.push_back(*r);
+    };
+    if (!resided.empty()) {
+        for (const auto& c : ceilings)
+            if (resided.count(c->unique()))
+                rework(c.get());
+    }
     if (auto* lights = dynamic_cast<StandardLightMap*>(refs.standardLightMap.get())) {
         std::set<QString> groupsToPlace;
         if (changedGroups) {
-            std::set<int> renumbered;
-            for (const auto& [slot, before] : cgidBefore)
-                if ((slot ? *slot : -1) != before)
-                    renumbered.insert(before);
             groupsToPlace = *changedGroups;
-            for (const auto& g : groups)
-                if (!groupsToPlace.count(g->unique()))
-                    if (const std::vector<StandardLightDesc>* bulbs = lights->lightsForCeilingGroupUnique(g->unique()))
-                        for (const StandardLightDesc& b : *bulbs)
-                            if (renumbered.count(b.roomId) || roomUpdaterBulbIn(b, residedAreas)) {
-                                groupsToPlace.insert(g->unique());
-                                break;
-                            }
+            if (renumbered.empty())
+                lights->addGroupsWithBulbsIn(residedAreas, groupsToPlace);
+            else
+                for (const auto& g : groups)
+                    if (!groupsToPlace.count(g->unique()))
+                        if (const std::vector<StandardLightDesc>* bulbs = lights->lightsForCeilingGroupUnique(g->unique()))
+                            for (const StandardLightDesc& b : *bulbs)
+                                if (renumbered.count(b.roomId) || roomUpdaterBulbIn(b, residedAreas)) {
+                                    groupsToPlace.insert(g->unique());
+                                    break;
+                                }
         }
         lights->updateMap(floor, accessor, changedGroups ? &groupsToPlace : nullptr);
+    }
+    // What this pass read and answered, for the next one; nothing changed the maps since.
+    sides->mark();
+    ids->markNumbered();
+    if (whole) {
+        pass->edits = ids->edits();
+        ids->lastPass() = std::move(pass);
     }
     return resided;
 }

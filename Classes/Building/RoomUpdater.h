@@ -17,6 +17,7 @@
 class AccessorFloor;
 class Ceiling;
 class Floor;
+struct RoomMapsPass;
 class Wall;
 class WallToCeilingMap;
 
@@ -70,11 +71,13 @@ public:
 private:
     // Fills the map from the ceilings' rooms; answers the ceilings whose sides changed (their
     // walls and nodes have dropped their geometry already).
-    // Only the walls of the list when one is given (the others keep their sides).
+    // Only the walls of the list when one is given (the others keep their sides); the ceilings
+    // along them are found through the pass when one is given.
     static std::set<QString> _mapWallSides(AccessorFloor& accessor, WallToCeilingMap& sides,
                                            const std::vector<fw::Ref<Ceiling>>& ceilings,
-                                           const std::set<Wall*>* onlyWalls = nullptr);
-    // Answers the ceilings that gained or lost a side and worked out their corners again.
+                                           const std::set<Wall*>* onlyWalls = nullptr, RoomMapsPass* pass = nullptr);
+    // Answers the ceilings that gained or lost a side and worked out their corners again. With
+    // both lists (a local update) it works from the floor's last pass while that still holds.
     static std::set<QString> _updateMaps(AccessorFloor& accessor, const std::set<QString>* changedGroups,
                                          const std::set<Wall*>* sideWalls);
 };

@@ -11,6 +11,7 @@
 #include "Classes/Transactions/AccessorDoc.h"
 #include "Platform/Core/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -30,8 +31,74 @@ void StandardLightMap::addCeilingGroupUnique(const QString& unique)
     _lights[unique];
 }
 
+namespace {
+// Cells of 10 m: a room's bulbs fall in a few, and a changed room's bounds reach a few.
+constexpr double kBulbCell = 1000;
+constexpr double kMostCellIndex = 1 << 30;
+std::optional<qint64> bulbCellIndex(double v)
+{
+    const double at = std::floor(v / kBulbCell);
+    if (!(std::fabs(at) < kMostCellIndex))
+        return std::nullopt;
+    return qint64(at);
+}
+qint64 bulbCellKey(qint64 column, qint64 row) { return column * (qint64(1) << 32) + row; }
+}  // namespace
+
+void StandardLightMap::_file(const QString& group, const std::vector<StandardLightDesc>& bulbs, bool add)
+{
+    for (const StandardLightDesc& b : bulbs) {
+        const std::optional<qint64> column = bulbCellIndex(b.x), row = bulbCellIndex(b.y);
+        // A bulb at no finite place lies in no area.
+        if (!column || !row)
+            continue;
+        const qint64 key = bulbCellKey(*column, *row);
+        if (add) {
+            _cells[key].push_back(group);
+        } else if (auto it = _cells.find(key); it != _cells.end()) {
+            std::vector<QString>& at = it->second;
+            if (auto one = std::find(at.begin(), at.end(), group); one != at.end())
+                at.erase(one);
+            if (at.empty())
+                _cells.erase(it);
+        }
+    }
+}
+
+void StandardLightMap::addGroupsWithBulbsIn(const std::vector<fw::Rect>& areas, std::set<QString>& groups) const
+{
+    auto in = [](const StandardLightDesc& b, const fw::Rect& r) {
+        return b.x >= r.origin.x && b.x <= r.maxX() && b.y >= r.origin.y && b.y <= r.maxY();
+    };
+    auto anyIn = [&](const std::vector<StandardLightDesc>& bulbs, const fw::Rect& r) {
+        return std::any_of(bulbs.begin(), bulbs.end(), [&](const StandardLightDesc& b) { return in(b, r); });
+    };
+    for (const fw::Rect& r : areas) {
+        const std::optional<qint64> c0 = bulbCellIndex(r.origin.x), c1 = bulbCellIndex(r.maxX());
+        const std::optional<qint64> r0 = bulbCellIndex(r.origin.y), r1 = bulbCellIndex(r.maxY());
+        // An area of more cells than there are bulbs' cells asks every group.
+        const bool cellwise = c0 && c1 && r0 && r1 && double(*c1 - *c0 + 1) * double(*r1 - *r0 + 1) <= double(_cells.size());
+        if (!cellwise) {
+            for (const auto& [group, bulbs] : _lights)
+                if (!groups.count(group) && anyIn(bulbs, r))
+                    groups.insert(group);
+            continue;
+        }
+        for (qint64 column = *c0; column <= *c1; ++column)
+            for (qint64 row = *r0; row <= *r1; ++row)
+                if (auto cell = _cells.find(bulbCellKey(column, row)); cell != _cells.end())
+                    for (const QString& group : cell->second)
+                        if (!groups.count(group))
+                            if (auto it = _lights.find(group); it != _lights.end() && anyIn(it->second, r))
+                                groups.insert(group);
+    }
+}
+
 void StandardLightMap::removeCeilingGroupUnique(const QString& unique, AccessorServices* accessor)
 {
+    if (auto it = _lights.find(unique); it != _lights.end())
+        _file(unique, it->second, false);
+    _otherRooms.erase(unique);
     if (!_lights.erase(unique))
         fw::logf("%s - %@ == NULL", "-[StandardLightMap removeCeilingGroup:]", "lightSet");
     auto it = _nodes.find(unique);
@@ -165,6 +232,13 @@ int StandardLightMap::updateMap(Floor* floor, AccessorDoc& accessor, const std::
         nodes.resize(placed.size(), nullptr);
         for (size_t i = common; i < placed.size(); ++i)
             nodes[i] = scene.createBulb(placed[i], services);
+        _file(u, bulbs, false);
+        _file(u, placed, true);
+        const int own = ids ? ids->groupCGID(u).value_or(0) : 0;
+        if (std::any_of(placed.begin(), placed.end(), [&](const StandardLightDesc& b) { return b.roomId != own; }))
+            _otherRooms.insert(u);
+        else
+            _otherRooms.erase(u);
         bulbs = std::move(placed);
     }
     return changes;

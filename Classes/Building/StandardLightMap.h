@@ -6,6 +6,7 @@
 // stands in the document's scene as a light (IStandardLightScene), moved, dimmed or deleted with it.
 
 #include "Platform/Core/Object.h"
+#include "Platform/Graphics/Geometry.h"
 
 #include <map>
 #include <set>
@@ -44,6 +45,11 @@ public:
     // The scene nodes of a group's bulbs, in the order of its descriptions (null for a bulb that
     // no scene holds).
     std::vector<void*> bulbNodesForCeilingGroupUnique(const QString& unique) const;
+    // The groups with a bulb within one of the areas (closed rectangles), found through the
+    // bulbs' cells rather than by asking every group.
+    void addGroupsWithBulbsIn(const std::vector<fw::Rect>& areas, std::set<QString>& groups) const;
+    // The groups with a bulb that carried another room's id than its group's when placed.
+    const std::set<QString>& groupsWithBulbsOfOtherRooms() const { return _otherRooms; }
 
     // The bulbs a group gets (none while it holds light emitters or virtual walls).
     // The ceilings under the bulbs are found through the finder when one is given (one for all groups).
@@ -56,4 +62,8 @@ private:
     // Hashed: every group's bulbs are looked up on every update, by long uniques.
     std::unordered_map<QString, std::vector<StandardLightDesc>> _lights;
     std::unordered_map<QString, std::vector<void*>> _nodes;
+    // Each bulb's group under the cell of its position (one entry per bulb).
+    std::unordered_map<qint64, std::vector<QString>> _cells;
+    std::set<QString> _otherRooms;
+    void _file(const QString& group, const std::vector<StandardLightDesc>& bulbs, bool add);
 };

@@ -6,6 +6,10 @@
 
 #include "Classes/Building/RoomFacade.h"
 #include "Classes/Building/RoomUpdaterMemo.h"
+#include "Classes/Building/StandardLightMap.h"
+
+#include <limits>
+#include <sstream>
 
 namespace {
 struct RoomUpdateLocal : RoomPlanFixture {
@@ -185,4 +189,115 @@ TEST_F(RoomUpdateLocal, TheCeilingAtAPointIsTheOneAScanFinds)
     EXPECT_GT(inside, 1000);
     EXPECT_GT(nested, 0);
     EXPECT_EQ(index.ceilingAt(fw::Point(std::nan(""), 10)), nullptr);
+}
+
+// After a local update whose surfaces stay (no ceiling or group comes or goes), the maps are
+// worked out only for what changed and are those of a full update: a triangle whose apex is
+// moved across its base turns every wall's sides and room ids.
+TEST_F(RoomUpdateLocal, TheMapsOfALocalUpdateWhereNodesMovedAreThoseOfAFullUpdate)
+{
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        wall(a, {0, 0}, {400, 0});
+        wall(a, {400, 0}, {200, 300});
+        wall(a, {200, 300}, {0, 0});
+        box(a, {3000, 0}, {3300, 300});
+    }
+    update();
+    ASSERT_EQ(ceilings().size(), 2u);
+    Wall* base = nodes.at({0, 0})->walls().front().get();
+    Node* apex = nodes.at({200, 300});
+    auto* ids = dynamic_cast<ItemToCGIDMap_Floor*>(floor->floorRefs().itemToCGIDMap.get());
+    ASSERT_TRUE(ids);
+    auto baseIds = [&] {
+        const CGIDsDescWall* d = ids->cgidsDescForWallUnique(base->unique());
+        return d ? std::make_pair(d->left, d->right) : std::make_pair(-2, -2);
+    };
+    // The lines of the maps: each ceiling's group and id, each wall's sides and ids.
+    auto maps = [&] {
+        std::string out;
+        std::istringstream lines(roomUpdateState(floor));
+        for (std::string l; std::getline(lines, l);)
+            if (l.rfind("wall ", 0) == 0 || l.find(" in group ") != std::string::npos)
+                out += l + "\n";
+        return out;
+    };
+    auto fullMaps = [&] {
+        RoomUpdaterMemo::forget(floor);
+        AccessorFloor a(floor, AccessorReason::AdHocChange, true);
+        a.fullUpdateRequested = true;
+        RoomUpdater::updateRooms(a);
+        return maps();
+    };
+    fullMaps();
+    struct Step {
+        const char* what;
+        fw::Point to;
+        bool baseTurns;
+    } steps[] = {
+        {"the apex moved 7 cm", {207, 300}, false},
+        {"the apex moved across the base", {207, -300}, true},
+        {"the apex moved back", {200, 300}, true},
+    };
+    for (const Step& step : steps) {
+        const std::vector<Ceiling*> before = ceilings();
+        const auto idsBefore = baseIds();
+        {
+            AccessorFloor a(floor, AccessorReason::EditCommand, true);
+            apex->setValueForKeyPath(fw::Value(step.to), "properties.origin");
+        }
+        update();
+        // The same surfaces: the maps were worked out locally.
+        ASSERT_EQ(ceilings(), before) << step.what;
+        const std::string local = maps();
+        const auto idsAfter = baseIds();
+        EXPECT_NE(idsAfter.first, -2) << step.what;
+        if (step.baseTurns)
+            EXPECT_EQ(idsAfter, std::make_pair(idsBefore.second, idsBefore.first)) << step.what;
+        else
+            EXPECT_EQ(idsAfter, idsBefore) << step.what;
+        EXPECT_EQ(local, fullMaps()) << step.what;
+    }
+}
+
+// The groups whose bulbs hang in an area, found through the bulbs' cells, are those a scan of
+// every group's bulbs finds: small and large areas over a block of rooms, one reaching past the
+// cells, one far away and one without finite bounds.
+TEST_F(RoomUpdateLocal, TheGroupsWithBulbsInAnAreaAreThoseAScanFinds)
+{
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        grid(a, 12, 9, 700, 500);
+    }
+    update();
+    auto* lights = dynamic_cast<StandardLightMap*>(floor->floorRefs().standardLightMap.get());
+    ASSERT_TRUE(lights);
+    auto scan = [&](const fw::Rect& r) {
+        std::set<QString> out;
+        for (CeilingGroup* g : groups())
+            if (const std::vector<StandardLightDesc>* bulbs = lights->lightsForCeilingGroupUnique(g->unique()))
+                for (const StandardLightDesc& b : *bulbs)
+                    if (b.x >= r.origin.x && b.x <= r.maxX() && b.y >= r.origin.y && b.y <= r.maxY())
+                        out.insert(g->unique());
+        return out;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<StandardLightDesc>* first = lights->lightsForCeilingGroupUnique(groups().front()->unique());
+    ASSERT_TRUE(first && !first->empty());
+    const fw::Rect areas[] = {
+        {first->front().x, first->front().y, 0, 0},  // one bulb exactly
+        {300, 200, 1500, 900},     // a few rooms, across cells
+        {2000, 1000, 4000, 3000},  // many rooms
+        {-5000, -5000, 20000, 20000},
+        {20000, 20000, 100, 100},
+        {-inf, 0, inf, 600},
+    };
+    for (const fw::Rect& r : areas) {
+        const std::set<QString> expected = scan(r);
+        std::set<QString> found;
+        lights->addGroupsWithBulbsIn({r}, found);
+        EXPECT_EQ(found, expected) << r.origin.x << ", " << r.origin.y << " " << r.size.width << " x " << r.size.height;
+    }
+    EXPECT_EQ(scan(areas[0]).size(), 1u);
+    EXPECT_EQ(scan(areas[3]).size(), groups().size());
 }
