@@ -798,15 +798,26 @@ std::set<QString> RoomUpdater::_updateMaps(AccessorFloor& accessor, const std::s
             if (const std::optional<fw::Rect> r = RoomUpdaterMemo::noteBounds(floor, c))
                 residedAreas.push_back(*r);
     };
+    // Their groups' corners were read from them before: they and their bulbs follow too.
+    std::set<QString> residedGroups;
     if (!resided.empty()) {
         for (const auto& c : ceilings)
-            if (resided.count(c->unique()))
+            if (resided.count(c->unique())) {
                 rework(c.get());
+                if (const QString g = cToCG->ceilingGroupUniqueForCeilingUnique(c->unique()); !g.isNull())
+                    residedGroups.insert(g);
+            }
+        for (const auto& g : groups)
+            if (residedGroups.count(g->unique())) {
+                g->_handleWNCChange();
+                RoomUpdaterMemo::markChanged(floor, g.get());
+            }
     }
     if (auto* lights = dynamic_cast<StandardLightMap*>(refs.standardLightMap.get())) {
         std::set<QString> groupsToPlace;
         if (changedGroups) {
             groupsToPlace = *changedGroups;
+            groupsToPlace.insert(residedGroups.begin(), residedGroups.end());
             if (renumbered.empty())
                 lights->addGroupsWithBulbsIn(residedAreas, groupsToPlace);
             else

@@ -192,8 +192,8 @@ TEST_F(RoomUpdateLocal, TheCeilingAtAPointIsTheOneAScanFinds)
 }
 
 // After a local update whose surfaces stay (no ceiling or group comes or goes), the maps are
-// worked out only for what changed and are those of a full update: a triangle whose apex is
-// moved across its base turns every wall's sides and room ids.
+// worked out only for what changed and, with the surfaces and bulbs, are those of a full update:
+// a triangle whose apex is moved across its base turns every wall's sides and room ids.
 TEST_F(RoomUpdateLocal, TheMapsOfALocalUpdateWhereNodesMovedAreThoseOfAFullUpdate)
 {
     {
@@ -213,15 +213,9 @@ TEST_F(RoomUpdateLocal, TheMapsOfALocalUpdateWhereNodesMovedAreThoseOfAFullUpdat
         const CGIDsDescWall* d = ids->cgidsDescForWallUnique(base->unique());
         return d ? std::make_pair(d->left, d->right) : std::make_pair(-2, -2);
     };
-    // The lines of the maps: each ceiling's group and id, each wall's sides and ids.
-    auto maps = [&] {
-        std::string out;
-        std::istringstream lines(roomUpdateState(floor));
-        for (std::string l; std::getline(lines, l);)
-            if (l.rfind("wall ", 0) == 0 || l.find(" in group ") != std::string::npos)
-                out += l + "\n";
-        return out;
-    };
+    // The maps (each ceiling's group and id, each wall's sides and ids) and the surfaces: the
+    // group's corners are read from its ceiling, whose corners follow the walls' sides.
+    auto maps = [&] { return roomUpdateState(floor); };
     auto fullMaps = [&] {
         RoomUpdaterMemo::forget(floor);
         AccessorFloor a(floor, AccessorReason::AdHocChange, true);
