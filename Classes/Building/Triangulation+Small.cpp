@@ -82,7 +82,7 @@ private:
     bool enclosesNoArea() const;
     bool isEar(uint32_t a, uint32_t b, uint32_t c);
     // afterClip: the turn `from` would have once the ear is clipped, where the test needs it.
-    bool diagonalStartsInside(uint32_t from, uint32_t toward, uint32_t to, bool fromStart, int8_t& afterClip);
+    [[gnu::always_inline]] bool diagonalStartsInside(uint32_t from, uint32_t toward, uint32_t to, bool fromStart, int8_t& afterClip);
     // The turn at a corner with its neighbours now. Kept until one of them changes: the test
     // is exact, so the same three points in any cyclic order give the same answer.
     int turnOf(uint32_t c)
@@ -163,7 +163,8 @@ private:
     Index folds_[2 * N + 4];
     uint32_t foldCount_ = 0;
     // Scratch of the loading, here rather than on the stack, which could not hold it for large
-    // rings: the open hash of the points, the blocking corners and their cells.
+    // rings: the open hash of the points, the blocking corners (in ring order, which clip()
+    // reads once more for the first folds) and their cells.
     using Bucket = std::conditional_t<N < 256, uint8_t, std::conditional_t<N < 65536, uint16_t, uint32_t>>;
     static constexpr uint32_t kBuckets = std::bit_ceil(2 * N);
     Bucket buckets_[kBuckets];
@@ -540,11 +541,14 @@ bool SmallRingClipper<N>::clip()
     }
     uint32_t position = first_;
     foldCount_ = 0;
-    for (uint32_t c = first_, k = 0; k < count_; ++k, c = next_[c]) {
-        if (foldsBack(c))
-            push(c);
+    // Only a corner that does not turn can fold back, and those are among the blocking corners,
+    // picked in ring order from the first: the same queue as a pass over the whole ring.
+    for (uint32_t k = 0; k < blockerCount_; ++k) {
+        if (foldsBack(picked_[k]))
+            push(picked_[k]);
     }
-    dropFolds(position);
+    if (foldCount_ > 0)
+        dropFolds(position);
     while (count_ >= 3) {
         if (count_ == 3) {
             if (enclosesNoArea()) {
@@ -565,7 +569,8 @@ bool SmallRingClipper<N>::clip()
             insert(p);
             insert(next);
             position = next;
-            if (count_ >= 3) {
+            // The clip can only make its two corners fold, and neither does while it turns.
+            if (count_ >= 3 && (turnOf(next) == 0 || turnOf(p) == 0)) {
                 foldCount_ = 0;
                 push(p);
                 push(next);
