@@ -16,7 +16,7 @@ int exactOrientation(const fw::Point& a, const fw::Point& b, const fw::Point& c)
 // +1 when a, b, c turn counter-clockwise (left), -1 clockwise, 0 when they lie on one line
 // (or two of them coincide). Exact for all finite coordinates. Inline: the ear tests of large
 // outlines spend most of their time here, nearly always on the fast path.
-inline int orientation(const fw::Point& a, const fw::Point& b, const fw::Point& c)
+[[gnu::always_inline]] inline int orientation(const fw::Point& a, const fw::Point& b, const fw::Point& c)
 {
     const double left = (a.x - c.x) * (b.y - c.y);
     const double right = (a.y - c.y) * (b.x - c.x);
@@ -44,7 +44,7 @@ inline int orientation(const fw::Point& a, const fw::Point& b, const fw::Point& 
 
 // Whether p lies in the closed triangle a, b, c of the given orientation (+1 or -1): inside
 // or on one of its sides.
-inline bool inClosedTriangle(const fw::Point& a, const fw::Point& b, const fw::Point& c, int turn, const fw::Point& p)
+[[gnu::always_inline]] inline bool inClosedTriangle(const fw::Point& a, const fw::Point& b, const fw::Point& c, int turn, const fw::Point& p)
 {
     return orientation(a, b, p) * turn >= 0 && orientation(b, c, p) * turn >= 0 && orientation(c, a, p) * turn >= 0;
 }
