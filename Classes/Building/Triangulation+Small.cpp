@@ -30,14 +30,23 @@ struct EarBounds {
 
 // Whether the blocking corner q keeps the ear a, b, c (of the outline's turn) from being
 // clipped: in its bounds (in x too unless the caller's scan already is), not one of its
-// corners, and in the closed triangle.
+// corners, and in the closed triangle. The new side c, a is tried first, as it leaves out
+// most corners beside a long ear, but where only the exact test decides it (a corner on or
+// next to its line, as in rows of teeth) after the ear's own sides: all three must hold.
 template <bool kCheckX = true>
 [[gnu::always_inline]] inline bool blocksEar(const fw::Point& q, const fw::Point& a, const fw::Point& b, const fw::Point& c, int turn,
                                              const EarBounds& box)
 {
     if ((kCheckX && (q.x < box.minX || q.x > box.maxX)) || q.y < box.minY || q.y > box.maxY)
         return false;
-    return q != a && q != b && q != c && triangulation::inClosedTriangle(a, b, c, turn, q);
+    if (q == a || q == b || q == c)
+        return false;
+    const int side = triangulation::filteredOrientation(c, a, q);
+    if (side == -turn)
+        return false;
+    if (triangulation::orientation(a, b, q) * turn < 0 || triangulation::orientation(b, c, q) * turn < 0)
+        return false;
+    return side != triangulation::kUndecided || triangulation::exactOrientation(c, a, q) * turn >= 0;
 }
 
 // Room for N items that are not set up until written: zeroing the arrays of a small ring
