@@ -556,11 +556,15 @@ bool SmallRingClipper<N>::clip()
     }
     uint32_t position = first_;
     foldCount_ = 0;
-    // Only a corner that does not turn can fold back, and those are among the blocking corners,
-    // picked in ring order from the first: the same queue as a pass over the whole ring.
-    for (uint32_t k = 0; k < blockerCount_; ++k) {
-        if (foldsBack(picked_[k]))
-            push(picked_[k]);
+    // Only a corner that does not turn can fold back. Where the outline turns, those are among
+    // the blocking corners, picked in ring order from the first: the same queue as a pass over
+    // the whole ring, which an outline of no turn (whose blocking corners are those that turn)
+    // still takes.
+    const bool fromBlockers = turn_ != 0;
+    for (uint32_t k = 0, end = fromBlockers ? blockerCount_ : count_; k < end; ++k) {
+        const uint32_t c = fromBlockers ? picked_[k] : k;
+        if (foldsBack(c))
+            push(c);
     }
     if (foldCount_ > 0)
         dropFolds(position);
