@@ -23,6 +23,32 @@ bool below(const fw::Point& a, const fw::Point& b)
     return a.y < b.y || (a.y == b.y && a.x < b.x);
 }
 
+// The bounds of an ear, which a blocking corner must be in before the exact test.
+struct EarBounds {
+    double minX, maxX, minY, maxY;
+};
+
+// Whether the blocking corner q keeps the ear a, b, c (of the outline's turn) from being
+// clipped: in its bounds (in x too unless the caller's scan already is), not one of its
+// corners, and in the closed triangle. The new side c, a is tried first, as it leaves out
+// most corners beside a long ear, but where only the exact test decides it (a corner on or
+// next to its line, as in rows of teeth) after the ear's own sides: all three must hold.
+template <bool kCheckX = true>
+[[gnu::always_inline]] inline bool blocksEar(const fw::Point& q, const fw::Point& a, const fw::Point& b, const fw::Point& c, int turn,
+                                             const EarBounds& box)
+{
+    if ((kCheckX && (q.x < box.minX || q.x > box.maxX)) || q.y < box.minY || q.y > box.maxY)
+        return false;
+    if (q == a || q == b || q == c)
+        return false;
+    const int side = triangulation::filteredOrientation(c, a, q);
+    if (side == -turn)
+        return false;
+    if (triangulation::orientation(a, b, q) * turn < 0 || triangulation::orientation(b, c, q) * turn < 0)
+        return false;
+    return side != triangulation::kUndecided || triangulation::exactOrientation(c, a, q) * turn >= 0;
+}
+
 // Room for N items that are not set up until written: zeroing the arrays of a small ring
 // would cost more than clipping it.
 template <class T, uint32_t N>
@@ -82,7 +108,7 @@ private:
     bool enclosesNoArea() const;
     bool isEar(uint32_t a, uint32_t b, uint32_t c);
     // afterClip: the turn `from` would have once the ear is clipped, where the test needs it.
-    bool diagonalStartsInside(uint32_t from, uint32_t toward, uint32_t to, bool fromStart, int8_t& afterClip);
+    [[gnu::always_inline]] bool diagonalStartsInside(uint32_t from, uint32_t toward, uint32_t to, bool fromStart, int8_t& afterClip);
     // The turn at a corner with its neighbours now. Kept until one of them changes: the test
     // is exact, so the same three points in any cyclic order give the same answer.
     int turnOf(uint32_t c)
@@ -137,7 +163,7 @@ private:
     static constexpr uint32_t kUnsortedBlockers = 8;
     bool sorted_ = true;
     void fileBlockers(const Index* picked);
-    bool anyBlockerInGrid(const fw::Point& a, const fw::Point& b, const fw::Point& c, double minX, double maxX, double minY, double maxY) const;
+    bool anyBlockerInGrid(const fw::Point& a, const fw::Point& b, const fw::Point& c, const EarBounds& box) const;
     // The cell of a coordinate: never less for a larger one, so a range of coordinates maps to
     // the cells between those of its ends.
     static uint32_t cellOf(double v, double origin, double scale, uint32_t cells)
@@ -163,7 +189,8 @@ private:
     Index folds_[2 * N + 4];
     uint32_t foldCount_ = 0;
     // Scratch of the loading, here rather than on the stack, which could not hold it for large
-    // rings: the open hash of the points, the blocking corners and their cells.
+    // rings: the open hash of the points, the blocking corners (in ring order, which clip()
+    // reads once more for the first folds) and their cells.
     using Bucket = std::conditional_t<N < 256, uint8_t, std::conditional_t<N < 65536, uint16_t, uint32_t>>;
     static constexpr uint32_t kBuckets = std::bit_ceil(2 * N);
     Bucket buckets_[kBuckets];
@@ -326,18 +353,14 @@ void SmallRingClipper<N>::fileBlockers(const Index* picked)
 }
 
 template <uint32_t N>
-bool SmallRingClipper<N>::anyBlockerInGrid(const fw::Point& a, const fw::Point& b, const fw::Point& c, double minX, double maxX, double minY,
-                                           double maxY) const
+bool SmallRingClipper<N>::anyBlockerInGrid(const fw::Point& a, const fw::Point& b, const fw::Point& c, const EarBounds& box) const
 {
-    if (maxX < gridMinX_ || minX > gridMaxX_ || maxY < gridMinY_ || minY > gridMaxY_)
+    if (box.maxX < gridMinX_ || box.minX > gridMaxX_ || box.maxY < gridMinY_ || box.minY > gridMaxY_)
         return false;
-    const uint32_t x0 = columnOf(minX), x1 = columnOf(maxX), y0 = rowOf(minY), y1 = rowOf(maxY);
+    const uint32_t x0 = columnOf(box.minX), x1 = columnOf(box.maxX), y0 = rowOf(box.minY), y1 = rowOf(box.maxY);
     for (uint32_t y = y0; y <= y1; ++y) {
         for (uint32_t k = cellStart_[y * columns_ + x0], end = cellStart_[y * columns_ + x1 + 1]; k < end; ++k) {
-            const fw::Point& q = blockers_[k];
-            if (q.x < minX || q.x > maxX || q.y < minY || q.y > maxY)
-                continue;
-            if (q != a && q != b && q != c && triangulation::inClosedTriangle(a, b, c, turn_, q))
+            if (blocksEar(blockers_[k], a, b, c, turn_, box))
                 return true;
         }
     }
@@ -434,25 +457,18 @@ bool SmallRingClipper<N>::isEar(uint32_t a, uint32_t b, uint32_t c)
             return q != pa && q != pb && q != pc && triangulation::inClosedTriangle(pa, pb, pc, turn_, q);
         });
     }
-    const double minX = std::min({pa.x, pb.x, pc.x}), maxX = std::max({pa.x, pb.x, pc.x});
-    const double minY = std::min({pa.y, pb.y, pc.y}), maxY = std::max({pa.y, pb.y, pc.y});
+    const EarBounds box{std::min({pa.x, pb.x, pc.x}), std::max({pa.x, pb.x, pc.x}), std::min({pa.y, pb.y, pc.y}), std::max({pa.y, pb.y, pc.y})};
     if (grid_)
-        return !anyBlockerInGrid(pa, pb, pc, minX, maxX, minY, maxY);
+        return !anyBlockerInGrid(pa, pb, pc, box);
     if (!sorted_) {
         for (uint32_t k = 0; k < blockerCount_; ++k) {
-            const fw::Point& q = blockers_[k];
-            if (q.x < minX || q.x > maxX || q.y < minY || q.y > maxY)
-                continue;
-            if (q != pa && q != pb && q != pc && triangulation::inClosedTriangle(pa, pb, pc, turn_, q))
+            if (blocksEar(blockers_[k], pa, pb, pc, turn_, box))
                 return false;
         }
         return true;
     }
-    for (uint32_t k = uint32_t(std::lower_bound(blockerX_, blockerX_ + blockerCount_, minX) - blockerX_); k < blockerCount_ && blockerX_[k] <= maxX; ++k) {
-        const fw::Point& q = blockers_[k];
-        if (q.y < minY || q.y > maxY)
-            continue;
-        if (q != pa && q != pb && q != pc && triangulation::inClosedTriangle(pa, pb, pc, turn_, q))
+    for (uint32_t k = uint32_t(std::lower_bound(blockerX_, blockerX_ + blockerCount_, box.minX) - blockerX_); k < blockerCount_ && blockerX_[k] <= box.maxX; ++k) {
+        if (blocksEar<false>(blockers_[k], pa, pb, pc, turn_, box))
             return false;
     }
     return true;
@@ -540,11 +556,18 @@ bool SmallRingClipper<N>::clip()
     }
     uint32_t position = first_;
     foldCount_ = 0;
-    for (uint32_t c = first_, k = 0; k < count_; ++k, c = next_[c]) {
+    // Only a corner that does not turn can fold back. Where the outline turns, those are among
+    // the blocking corners, picked in ring order from the first: the same queue as a pass over
+    // the whole ring, which an outline of no turn (whose blocking corners are those that turn)
+    // still takes.
+    const bool fromBlockers = turn_ != 0;
+    for (uint32_t k = 0, end = fromBlockers ? blockerCount_ : count_; k < end; ++k) {
+        const uint32_t c = fromBlockers ? picked_[k] : k;
         if (foldsBack(c))
             push(c);
     }
-    dropFolds(position);
+    if (foldCount_ > 0)
+        dropFolds(position);
     while (count_ >= 3) {
         if (count_ == 3) {
             if (enclosesNoArea()) {
@@ -565,7 +588,8 @@ bool SmallRingClipper<N>::clip()
             insert(p);
             insert(next);
             position = next;
-            if (count_ >= 3) {
+            // The clip can only make its two corners fold, and neither does while it turns.
+            if (count_ >= 3 && (turnOf(next) == 0 || turnOf(p) == 0)) {
                 foldCount_ = 0;
                 push(p);
                 push(next);

@@ -13,10 +13,12 @@ namespace triangulation {
 // The sign of (a - c) x (b - c) evaluated without rounding; the slow path of orientation.
 int exactOrientation(const fw::Point& a, const fw::Point& b, const fw::Point& c);
 
-// +1 when a, b, c turn counter-clockwise (left), -1 clockwise, 0 when they lie on one line
-// (or two of them coincide). Exact for all finite coordinates. Inline: the ear tests of large
-// outlines spend most of their time here, nearly always on the fast path.
-inline int orientation(const fw::Point& a, const fw::Point& b, const fw::Point& c)
+// What filteredOrientation gives where the floating-point cross product cannot decide.
+constexpr int kUndecided = 2;
+
+// The sign of the floating-point cross product of orientation where its error bound decides
+// it; kUndecided otherwise (where the exact test is needed).
+[[gnu::always_inline]] inline int filteredOrientation(const fw::Point& a, const fw::Point& b, const fw::Point& c)
 {
     const double left = (a.x - c.x) * (b.y - c.y);
     const double right = (a.y - c.y) * (b.x - c.x);
@@ -39,12 +41,21 @@ inline int orientation(const fw::Point& a, const fw::Point& b, const fw::Point& 
     constexpr double bound = (3.0 + 16.0 * epsilon) * epsilon;
     if (det >= bound * sum || -det >= bound * sum)
         return (det > 0) - (det < 0);
-    return exactOrientation(a, b, c);
+    return kUndecided;
+}
+
+// +1 when a, b, c turn counter-clockwise (left), -1 clockwise, 0 when they lie on one line
+// (or two of them coincide). Exact for all finite coordinates. Inline: the ear tests of large
+// outlines spend most of their time here, nearly always on the fast path.
+[[gnu::always_inline]] inline int orientation(const fw::Point& a, const fw::Point& b, const fw::Point& c)
+{
+    const int turn = filteredOrientation(a, b, c);
+    return turn != kUndecided ? turn : exactOrientation(a, b, c);
 }
 
 // Whether p lies in the closed triangle a, b, c of the given orientation (+1 or -1): inside
 // or on one of its sides.
-inline bool inClosedTriangle(const fw::Point& a, const fw::Point& b, const fw::Point& c, int turn, const fw::Point& p)
+[[gnu::always_inline]] inline bool inClosedTriangle(const fw::Point& a, const fw::Point& b, const fw::Point& c, int turn, const fw::Point& p)
 {
     return orientation(a, b, p) * turn >= 0 && orientation(b, c, p) * turn >= 0 && orientation(c, a, p) * turn >= 0;
 }

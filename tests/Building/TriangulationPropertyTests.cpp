@@ -515,6 +515,35 @@ Outline withSpike(std::mt19937_64& rng, Outline p)
     return p;
 }
 
+// A rectangle with notches from its top whose tips lie on its bottom side: corners on another
+// side without a shared point, so that a clip beside a tip leaves a corner folding back along
+// the bottom. Whole numbers, turned by quarter turns and either way round, stay exact.
+Outline notchedToTheBottom(std::mt19937_64& rng)
+{
+    const int notches = std::uniform_int_distribution<int>(1, 6)(rng);
+    std::uniform_int_distribution<int> gap(1, 40), width(2, 40), height(5, 200);
+    std::vector<std::array<double, 3>> cuts;  // left, tip, right
+    double x = gap(rng);
+    for (int k = 0; k < notches; ++k) {
+        const double left = x, right = x + width(rng);
+        cuts.push_back({left, double(std::uniform_int_distribution<int>(int(left), int(right))(rng)), right});
+        x = right + gap(rng);
+    }
+    const double h = height(rng);
+    Outline p{{0, 0}, {x, 0}, {x, h}};
+    for (auto cut = cuts.rbegin(); cut != cuts.rend(); ++cut) {
+        p.push_back({(*cut)[2], h});
+        p.push_back({(*cut)[1], 0});
+        p.push_back({(*cut)[0], h});
+    }
+    p.push_back({0, h});
+    for (int turns = int(rng() % 4); turns > 0; --turns) {
+        for (fw::Point& q : p)
+            q = fw::Point(-q.y, q.x);
+    }
+    return rng() % 2 ? reversed(p) : p;
+}
+
 }  // namespace
 
 TEST(TriangulationProperty, TheStackClippingOfSmallRingsGivesTheGeneralLoopsTriangles)
@@ -550,6 +579,7 @@ TEST(TriangulationProperty, TheStackClippingOfSmallRingsGivesTheGeneralLoopsTria
              return outlines::combOutline(teeth, 20, 20, 300, 50, rng() % 2);
          }},
         {"spirals", true, [&] { return outlines::spiralOutline(2 * (small(rng) / 2 + 2), 80, 130, 25); }},
+        {"notches whose tips touch the opposite side", true, [&] { return notchedToTheBottom(rng); }},
         {"outlines with spikes of no width", true, [&] { return withSpike(rng, outlines::randomStarShaped(rng, std::min(small(rng), int(Triangulation::kSmallRing) - 3), 1000)); }},
         // Outlines that cross themselves: some end with area left and log it.
         {"random points", true, [&] {
