@@ -129,8 +129,9 @@ TEST_F(FrustumCulling, FromInsideClosedRoomsTheRoomsBoundTheFrameAndThePictureSt
         const QImage without = render(c.eye, c.target, false, nullptr, true, &drawnUnculled);
         ASSERT_FALSE(withCulling.isNull());
         EXPECT_EQ(pixelDifference(withCulling, without).text(), "");
-        if (c.bounded)
+        if (c.bounded) {
             EXPECT_LT(drawnCulled * 4, drawnUnculled);
+        }
     }
 }
 
