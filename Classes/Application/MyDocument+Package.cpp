@@ -354,6 +354,6 @@ void MyDocument::docWillCloseUnsaved()
         materials->removeFolderPath();
     const QString folder =
         PathFactory::shared().rootThumbnailCachePath() + QLatin1Char('/') + thumbnailCacheFolderName(this);
-    if (QFileInfo::exists(folder) && !QDir(folder).removeRecursively())
+    if (QFileInfo::exists(folder) && !CacheFacade::removeFolder(folder))
         fw::logf("%s - %@", "fmRemoveFileAtPath", QStringLiteral("could not remove ") + folder);
 }

@@ -22,6 +22,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include <mutex>
 #include <thread>
 
 FW_DEFINE_CLASS(CacheFacade, fw::Object, fw::NotArchivable)
@@ -30,6 +31,7 @@ FW_DEFINE_CLASS(LibraryThumbnailCache, ThumbnailCache, fw::NotArchivable)
 FW_DEFINE_CLASS(MaterialsThumbnailCache, ThumbnailCache, fw::NotArchivable)
 
 std::atomic<int> CacheFacade::s_writesInFlight{0};
+std::shared_mutex CacheFacade::s_folderMutex;
 
 namespace {
 const QString kMatLibDisplayMode = QStringLiteral("matLibDisplayMode");
@@ -92,10 +94,16 @@ void CacheFacade::invalidateEverything(const QString& folderPath)
                  QStringLiteral("folder outside the thumbnail caches"), folderPath);
         return;
     }
-    if (!QDir(folderPath).removeRecursively())
+    if (!removeFolder(folderPath))
         fw::logf("%s - %@", "-[CacheFacade invalidateEverything:]", QStringLiteral("fmRemoveFileAtPath"));
     if (!QDir().mkpath(folderPath))
         fw::logf("%s - %@", "-[CacheFacade invalidateEverything:]", QStringLiteral("fmCreateDirectoryAtPath"));
+}
+
+bool CacheFacade::removeFolder(const QString& folderPath)
+{
+    std::unique_lock<std::shared_mutex> l(s_folderMutex);
+    return QDir(folderPath).removeRecursively();
 }
 
 bool CacheFacade::waitForWrites(double seconds)
@@ -145,8 +153,10 @@ void WriteToFileCmd::initWithBehavior(const IWriteToFileBehavior* behavior, fw::
 void WriteToFileCmd::performCmd()
 {
     // A folder removed meanwhile makes the write fail quietly; the picture is made again next time.
-    if (_behavior)
+    if (_behavior) {
+        std::shared_lock<std::shared_mutex> l(CacheFacade::s_folderMutex);
         _behavior->writeEntry(_entry.get(), _absoluteFilePath);
+    }
     fw::Ref<CacheFacade> facade = _cacheFacade;
     const QString path = _absoluteFilePath;
     fw::RunLoop::main().performOnMainThread([facade, path] { facade->didWriteEntry(path); }, true);

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <functional>
+#include <shared_mutex>
 
 class LibData;
 class MConfig;
@@ -30,6 +31,10 @@ public:
     // After each background write, on the main thread.
     void didWriteEntry(const QString&) {}
 
+    // Removes a cache folder with all it holds; a background write never lands in it meanwhile
+    // (it ends first, or finds the folder gone and fails quietly).
+    static bool removeFolder(const QString& folderPath);
+
     // Writes not finished yet, of every facade (tests and benchmarks wait for them).
     static int writesInFlight() { return s_writesInFlight.load(); }
     // Runs the main run loop until every write has ended, at most the given seconds.
@@ -39,6 +44,8 @@ private:
     friend class WriteToFileCmd;
     IMaterialDocument* _document = nullptr;
     static std::atomic<int> s_writesInFlight;
+    // Held shared by each write, alone by a removal of a folder.
+    static std::shared_mutex s_folderMutex;
 };
 
 // How a kind of entry goes to and from a file.

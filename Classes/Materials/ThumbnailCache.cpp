@@ -1,5 +1,6 @@
 #include "Classes/Materials/ThumbnailCache.h"
 
+#include "Classes/Materials/LibraryThumbnailCache.h"
 #include "Classes/Materials/PathFactory.h"
 
 #include "Platform/Core/Bundle.h"
@@ -45,7 +46,7 @@ void ThumbnailCache::removeUnconfirmedThumbnails()
                  QStringLiteral("folder outside the thumbnail caches"), _folderPath);
         return;
     }
-    if (QFileInfo::exists(_folderPath) && !QDir(_folderPath).removeRecursively())
+    if (QFileInfo::exists(_folderPath) && !CacheFacade::removeFolder(_folderPath))
         fw::logf("%s - %@", "-[ThumbnailCache removeUnconfirmedThumbnails]", QStringLiteral("fmRemoveFileAtPath"));
 }
 

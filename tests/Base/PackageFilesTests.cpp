@@ -68,8 +68,9 @@ TEST_F(PackageFilesTest, OnlyPlainEntriesWhoseWayHoldsNoLinkAreInside)
         QString why;
         const QString path = QString(c.entry).isEmpty() ? package : package + "/" + c.entry;
         EXPECT_EQ(PackageFiles::isPlainInside(package, path, c.mayBeMissing, &why), c.inside) << why.toStdString();
-        if (!c.inside)
+        if (!c.inside) {
             EXPECT_FALSE(why.isEmpty());
+        }
     }
     EXPECT_FALSE(PackageFiles::isPlainInside(dir.filePath("Plan.domovia2"), package + "/Contents", true));
     EXPECT_EQ(PackageFiles::kindAt(package + "/Contents/Out"), PackageFiles::Kind::Other);

@@ -23,8 +23,9 @@ TEST(NotificationCenter, ByNameAndSender)
     });
     nc.addObserver(&k3, "Changed", nullptr, [&](const fw::Notification& n) {
         ++byName;
-        if (n.userInfo)
+        if (n.userInfo) {
             EXPECT_EQ(n.userInfo->objectForKey("n").toInt(), 1);
+        }
     });
     nc.postNotification("Changed", a.get(), fw::Dictionary::create({{"n", 1}}));
     nc.postNotification("Changed", b.get());

@@ -42,8 +42,9 @@ TEST(Value, EqualityFollowsNumberRules)
     for (const auto& c : cases) {
         EXPECT_EQ(c.a == c.b, c.equal) << c.a.description().toStdString() << " vs " << c.b.description().toStdString();
         EXPECT_EQ(c.b == c.a, c.equal);
-        if (c.equal)
+        if (c.equal) {
             EXPECT_EQ(c.a.hash(), c.b.hash());
+        }
     }
 }
 

@@ -134,8 +134,9 @@ TEST_F(FloorViewEvents, EachEventOpensOneAccessorWithItsReason)
         // Nothing of the event ran under another accessor.
         for (const auto& s : t) {
             const auto at = s.find('@');
-            if (at != std::string::npos)
+            if (at != std::string::npos) {
                 EXPECT_EQ(s.substr(at), c.expected.substr(c.expected.find('@'))) << c.what << ": " << s;
+            }
         }
         EXPECT_EQ(LiveAccessorCount(AccessorDoc::KindDoc) + LiveAccessorCount(AccessorDoc::KindFloor), 0) << c.what;
     }
@@ -194,10 +195,12 @@ TEST_F(FloorViewEvents, AControlClickSelectsWhatIsUnderThePointerAndOpensTheCont
             AccessorDoc a(&document, AccessorReason::AdHocRead, false);
             ASSERT_TRUE(a.newSelection);
             ASSERT_EQ(a.newSelection->count(), under == NothingUnder ? 0 : 1);
-            if (under == NodeUnder)
+            if (under == NodeUnder) {
                 EXPECT_NE(dynamic_cast<Node*>(a.newSelection->objectAtIndex(0).toObject()), nullptr);
-            if (under == SurfaceUnder)
+            }
+            if (under == SurfaceUnder) {
                 EXPECT_NE(dynamic_cast<CSelectable*>(a.newSelection->objectAtIndex(0).toObject()), nullptr);
+            }
         }
         send(EventType::LeftMouseUp, where, fw::ControlKeyMask);
     }

@@ -202,8 +202,9 @@ TEST_F(MatDrops, APieceDeletedBeforeTheSceneAnswersIsLeftAlone)
         if (!c.stillReferenced)
             f = nullptr;  // the last reference goes
         hits.answerAll();
-        if (f)
+        if (f) {
             EXPECT_EQ(value(f.get(), "mconfig_id_Seat"), QStringLiteral("white"));
+        }
         EXPECT_TRUE(itemsOf<Furniture>(false).empty());
     }
 }

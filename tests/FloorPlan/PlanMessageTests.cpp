@@ -132,8 +132,9 @@ TEST_F(PlanMessages, EachPlanRaisesItsWarnings)
         floor->setDockingNode(c.dockingNode.empty() ? nullptr : nodes.at(c.dockingNode));
         rebuild();
         EXPECT_EQ(kinds(), c.expectedKinds);
-        if (c.expectedKey && !manager().wallMsgs().empty())
+        if (c.expectedKey && !manager().wallMsgs().empty()) {
             EXPECT_EQ(manager().wallMsgs().front()->text(), textOf(c.expectedKey));
+        }
         floor->setDockingNode(nullptr);
     }
 }

@@ -383,8 +383,9 @@ TEST_F(RenderStyleFixture, ItemsFarFromTheRedrawnRectangleAreSkippedUnlessAllAre
                 EXPECT_EQ(drawn.count(Rec::at(w)), meets ? 1u : 0u) << Rec::at(w);
             }
         EXPECT_EQ(drawn.size(), meeting);
-        if (c.drawn)
+        if (c.drawn) {
             EXPECT_EQ(drawn.size(), c.drawn);
+        }
         EXPECT_EQ(culled->callsStartingWith("metrics 500,650").size(), 1u) << "virtual walls are drawn without culling";
     }
     // A rectangle in the middle of one room meets some walls, not all; far away none.
@@ -886,8 +887,9 @@ TEST_F(RenderStyleFixture, AMultiSelectionShowsItsHandlesOnScreen)
     const fw::Rect box = fw::insetRect(rep->bounds(1), -40, -40);
     for (int y = 0; y < withHandles.height(); ++y)
         for (int x = 0; x < withHandles.width(); ++x)
-            if (withHandles.pixel(x, y) != onScreen.pixel(x, y))
+            if (withHandles.pixel(x, y) != onScreen.pixel(x, y)) {
                 ASSERT_TRUE(fw::pointInRect(fw::Point(x - 50, y - 50), box)) << x << "," << y;
+            }
     building->buildingRefs().multiSelectionRep = nullptr;
     defaults().removeObjectForKey(Std + "_showXMLItemSize");
 }

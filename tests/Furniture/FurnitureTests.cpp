@@ -270,8 +270,9 @@ TEST_F(FurnitureTests, ArchiveKeepsUniqueKindAndProperties)
         EXPECT_TRUE(near(copy->origin(), item->origin()));
         EXPECT_FLOAT_EQ(copy->rotationOrAngle(), item->rotationOrAngle());
         for (const QString& key : item->properties()->allKeys())
-            if (!key.startsWith("min") && !key.startsWith("max"))
+            if (!key.startsWith("min") && !key.startsWith("max")) {
                 EXPECT_TRUE(copy->properties()->objectForKey(key) == item->properties()->objectForKey(key)) << key.toStdString();
+            }
     }
     // The read front is the same tree, down to the escaped path.
     Furniture* copy = byUnique[f->unique()];

@@ -94,8 +94,9 @@ TEST_F(GapDockTest, AFailedDockingSearchesTheWallUnderTheGapOnce)
         Door* d = door(asked, {200, y});
         ASSERT_TRUE(d);
         EXPECT_EQ(d->wall(), c.docks ? real : nullptr);
-        if (c.docks)
+        if (c.docks) {
             EXPECT_FLOAT_EQ(d->angle(), real->angle());
+        }
         // The search finds the real wall once; a refusal there ends it.
         EXPECT_EQ(log.count(fw::format("                       - wall '%@' found", real->unique())), 1);
         EXPECT_EQ(log.count("DOCKING FAILED FOR GAP, msg"), c.docks ? 1 : 2);

@@ -215,8 +215,9 @@ TEST(BezierPathTest, FlatteningAndTransforming)
         Point pts[3];
         const BezierPathElement e = flat->elementAtIndex(i, pts);
         ASSERT_NE(e, BezierPathElement::CurveTo);
-        if (e != BezierPathElement::ClosePath)
+        if (e != BezierPathElement::ClosePath) {
             EXPECT_NEAR(std::hypot(pts[0].x, pts[0].y), 50, 0.1);
+        }
     }
     AffineTransform t;
     t.translateXBy(100, 0);

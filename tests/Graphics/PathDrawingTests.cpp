@@ -232,8 +232,9 @@ TEST(PathDrawing, AChangeAfterADrawingIsDrawnNextTime)
         EXPECT_TRUE(isRed(at(*draw(), 15, 15)));
         c.change(*path);
         const Ref<Image> after = draw();
-        if (c.nowRed.x >= 0)
+        if (c.nowRed.x >= 0) {
             EXPECT_TRUE(isRed(at(*after, c.nowRed.x, c.nowRed.y)));
+        }
         EXPECT_TRUE(isWhite(at(*after, c.nowWhite.x, c.nowWhite.y)));
         Ref<Image> first, second;  // two threads at once
         std::thread one([&] { first = draw(); }), two([&] { second = draw(); });

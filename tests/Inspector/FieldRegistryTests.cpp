@@ -96,8 +96,9 @@ TEST(FieldRegistry, EachEditorTypeBecomesItsDescription)
         ASSERT_TRUE(d) << c.type;
         EXPECT_EQ(d->objectForKey("editorClass").toString(), c.editorClass) << c.type;
         EXPECT_EQ(keysOf(d.get()), c.keys) << c.type;
-        if (d->containsKey("editorTitle"))
+        if (d->containsKey("editorTitle")) {
             EXPECT_EQ(d->objectForKey("editorTitle").toString(), "width") << c.type;
+        }
     }
     DevSwitches::localizeInspectorAttributes = localize;
 }

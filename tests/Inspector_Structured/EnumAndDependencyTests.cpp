@@ -132,9 +132,10 @@ TEST_F(StructuredFieldsTest, TheStyleDecidesTheGroupAndUndoBringsBothBack)
     for (size_t i = 0; i + 1 < editors.size(); ++i)
         if (editors[i].get() == group)
             after = editors[i + 1].get();
-    if (after)
+    if (after) {
         EXPECT_GE(after->frame().origin.y, group->frame().origin.y + group->frame().size.height)
             << "the list re-stacks below the grown group";
+    }
 
     auto* panels = dynamic_cast<FieExactSlider*>(group->subcontrols()[1].get());
     ASSERT_TRUE(panels);

@@ -3,12 +3,14 @@
 
 #include "Classes/Base/DevSwitches.h"
 #include "Classes/Materials/DevConfigReader.h"
+#include "Classes/Materials/LibraryThumbnailCache.h"
 #include "Classes/Materials/PathFactory.h"
 #include "Classes/Materials/ThumbnailCache.h"
 #include "Classes/Materials/XMLParseUtils.h"
 
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Graphics/Image.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -191,6 +193,32 @@ TEST_F(LibraryFolders, ThumbnailCacheNeverDeletesOutsideItsRoot)
     }
     EXPECT_TRUE(QFile::exists(outside + "/plan.txt"));
     EXPECT_TRUE(QFile::exists(root + "/version"));
+}
+
+// Thumbnails still being written as the folder goes (a document closed right after it opened):
+// the folder goes whole, no write leaves a file behind in it.
+TEST_F(LibraryFolders, AFolderRemovedWhileItsThumbnailsAreWrittenGoesWhole)
+{
+    PathFactory::shared().init();
+    auto facade = fw::make<CacheFacade>();
+    const fw::Ref<fw::Image> picture = fw::Image::imageWithPixelSize(96, 96, fw::Size(96, 96));
+    ASSERT_TRUE(picture);
+    int failed = 0, stayed = 0;
+    for (int round = 0; round < 30 && failed + stayed == 0; ++round) {
+        const QString folder = root + QString("/%1").arg(round);
+        // Enough old files that the removal is still under way when the writes land.
+        for (int i = 0; i < 300; ++i)
+            writeFile(folder + QString("/Library/old%1.png").arg(i), "png");
+        for (int i = 0; i < 16; ++i)
+            facade->setImage(picture.get(), folder + QString("/Library/%1.png").arg(i));
+        if (!CacheFacade::removeFolder(folder))
+            ++failed;
+        ASSERT_TRUE(CacheFacade::waitForWrites());
+        if (QFileInfo::exists(folder))
+            ++stayed;
+    }
+    EXPECT_EQ(failed, 0) << "the removal met a file written meanwhile";
+    EXPECT_EQ(stayed, 0);
 }
 
 // ---- developer switches

@@ -243,8 +243,9 @@ TEST_F(FPStubTest, ThroughWhatTheContainersReadEachStandInAnswersItsItemButForTh
         for (bool left : {true, false}) {
             IDisplayedCeiling* side = stub->displayedSideCeiling(left, services);
             EXPECT_EQ(uniqueOf(side), uniqueOf(item->displayedSideCeiling(left, services)));
-            if (side)
+            if (side) {
                 EXPECT_EQ(side, static_cast<IDisplayedCeiling*>(g->ceilingStubForUnique(uniqueOf(side))));
+            }
         }
     }
     ASSERT_TRUE(roomWall->displayedSideCeiling(true, services) || roomWall->displayedSideCeiling(false, services));
@@ -424,8 +425,9 @@ TEST_F(FPStubTest, AStairReachesOnlyThePanelsLevelsAboveItsOwn)
         const std::vector<EditingFloorStub*> reached = s->stairPanelFloors();
         ASSERT_EQ(reached.size(), c.clipped + 1) << c.span;
         EXPECT_EQ(reached.front(), g);
-        if (c.clipped > 0)
+        if (c.clipped > 0) {
             EXPECT_EQ(reached[1], g->overlyingLevel());
+        }
     }
 }
 
@@ -502,8 +504,9 @@ void FPStubTest::expectHeightEditsUpdatedInPlace()
         const std::map<std::string, AABB> groundBefore = fpsBoxesOf(assembly, levels[0]);
         const std::map<std::string, AABB> middleBefore = fpsBoxesOf(assembly, middle);
         ASSERT_FALSE(middleBefore.empty());
-        if (stair)
+        if (stair) {
             ASSERT_EQ(groundBefore.count("stair " + stair->unique().toStdString()), 1u) << "the stair below is compared";
+        }
 
         const float was = middle->properties()->objectForKey(c.key).toFloat();
         edit(middle, c.key, fw::Value(was + c.by));
@@ -520,8 +523,9 @@ void FPStubTest::expectHeightEditsUpdatedInPlace()
             const std::map<std::string, AABB> middleAfter = fpsBoxesOf(assembly, middle);
             for (const char* key : {"wall ", "ceiling side "})
                 for (const auto& [k, box] : middleAfter)
-                    if (k.rfind(key, 0) == 0)
+                    if (k.rfind(key, 0) == 0) {
                         EXPECT_NEAR(box.maxY - middleBefore.at(k).maxY, c.by, 0.01) << k;
+                    }
         }
         AccessorDoc a(doc.get(), AccessorReason::AdHocChange, true);
         fpsExpectSameAsBuiltAnew(panel.get(), levels, a, graph);

@@ -227,10 +227,12 @@ TEST_F(HeightEditorTest, KeysMapToTheirCounterpartsAndOthersAreRefused)
                 {"properties.height", nullptr, "properties.offsetToFloor"},
                 {"properties.offsetToFloor", nullptr, "properties.height"}};
     for (const auto& r : rows) {
-        if (r.key)
+        if (r.key) {
             EXPECT_EQ(ConnectInfo::counterPartKey(r.in), r.key);
-        if (r.path)
+        }
+        if (r.path) {
             EXPECT_EQ(ConnectInfo::counterPartKeyPath(r.in), r.path);
+        }
     }
     fw::LogCapture log;
     EXPECT_TRUE(ConnectInfo::counterPartKey("width").isNull());

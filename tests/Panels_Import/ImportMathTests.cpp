@@ -77,8 +77,9 @@ TEST(ImportMath, TypedSizesSetTheFactorOfTheAxisAlongThem)
         EXPECT_NEAR(o.scaleFactorX, c.fx, 1e-5) << c.what;
         EXPECT_NEAR(o.scaleFactorY, c.fy, 1e-5) << c.what;
         EXPECT_NEAR(o.scaleFactorZ, c.fz, 1e-5) << c.what;
-        if (c.mode == ImportScaleInUnit && c.fx != 1)
+        if (c.mode == ImportScaleInUnit && c.fx != 1) {
             EXPECT_NEAR(ImportMath::ImportWorldSize(m, o, c.worldAxis), c.typed, 1e-3) << c.what;
+        }
     }
     // A displayed unit of metres: 2 (m) typed is 200 cm.
     ImportOptions o;

@@ -124,8 +124,10 @@ TEST_F(RoadWelcomeOpen, AFileOpenedFromTheMenuTakesTheWelcomeWindowsPlace)
             entry = d.onMain([&] { return fileDialogEntryRect(dialog, QStringLiteral("Cottage.domovia")); });
             return !entry.isEmpty();
         })) << "the dialog does not list the package";
-        d.clickAt(entry.center());
         RoadDriver::saveShot(d.grabScreen(), QStringLiteral("RoadWelcomeOpen-dialog"));
+        // The double click alone: a click before it within the double-click time would make it a
+        // triple click, whose last click, read after the dialog has closed, lands on the welcome
+        // window below and opens the sample there.
         d.doubleClickAt(entry.center());
         ASSERT_TRUE(d.waitUntil([&] { return documentCount() == 1; })) << "the double click opened no document";
         const QPointer<QWidget> window = documentWindow(document(0));

@@ -151,8 +151,9 @@ TEST_F(MenuBarWindowTest, AContentSizeIsTheContentViewsWhateverBarsStandAboveIt)
         const QWidget* menu = w->widget()->findChild<QMenuBar*>();
         const QWidget* tools = w->toolbar() ? w->toolbar()->_widget() : nullptr;
         for (const QWidget* bar : {menu, tools})
-            if (bar)
+            if (bar) {
                 EXPECT_LE(bar->geometry().bottom(), area->geometry().top() - 1);
+            }
     }
     fixed->close();
 }

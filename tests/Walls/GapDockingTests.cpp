@@ -27,7 +27,8 @@ TEST_F(GapDockingTest, ADraggedGapFindsTheWallUnderThePointAndItsFoot)
     for (const Case& c : cases) {
         fw::Point foot(-1, -1);
         EXPECT_EQ(GapDockableWallForPoint(*accessor, floor, c.object, &foot, c.point.x, c.point.y), c.expected) << c.what;
-        if (c.expected && c.object)
+        if (c.expected && c.object) {
             EXPECT_EQ(foot, fw::Point(500, 0)) << c.what;
+        }
     }
 }

@@ -22,7 +22,7 @@ public:
     struct Response {
         int status = 200;
         QByteArray body;
-        QList<QPair<QByteArray, QByteArray>> headers;
+        QList<QPair<QByteArray, QByteArray>> headers = {};
         bool announceLength = true;
         int chunks = 1;  // the body in this many writes, a few milliseconds apart
     };

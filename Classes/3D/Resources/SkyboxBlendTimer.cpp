@@ -1,11 +1,11 @@
 #include "Classes/3D/Resources/SkyboxBlendTimer.h"
 
+#include "Classes/3D/Resources/GLDispatch.h"
 #include "Classes/3D/Resources/SharedTextureContainer.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"
 #include "Platform/Core/Seam.h"
 #include "Platform/Core/Timer.h"
-#include "Platform/GL/GLContext.h"
 
 FW_DEFINE_CLASS(SkyboxBlendTimer, fw::Object, fw::NotArchivable)
 FW_SEAM_NAME(ISkyboxBlending);
@@ -84,8 +84,6 @@ void SkyboxBlendTimer::_endBlending()
 void SkyboxBlendTimer::_retainTextures()
 {
     const char* fn = "-[SkyboxBlendTimer _retainTextures]";
-    if (!fw::GLContext::anyContextIsCurrent())
-        fw::logf("%s - %@", fn, QStringLiteral("no current GL context"));
     if (!fw::RunLoop::isMainThread())
         fw::logf("%s - %@", fn, QStringLiteral("not on the main thread"));
     SharedTextureContainer* shared = SharedTextureContainer::Shared();
@@ -93,6 +91,10 @@ void SkyboxBlendTimer::_retainTextures()
         fw::logf("%s - %@ == NULL", fn, QStringLiteral("SharedTextureContainer"));
         return;
     }
+    // The timer starts from the run loop, where no view need have its context current: the faces
+    // are shared by every context, so the global one serves.
+    if (!GLDispatch_EnsureContext())
+        fw::logf("%s - %@", fn, QStringLiteral("no current GL context"));
     shared->RetainSkyboxTextures(0);
     shared->RetainSkyboxTextures(1);
 }

@@ -151,7 +151,8 @@ void WorkManager::WorkerLoop(WorkManagerWorker* w)
             if (!item)
                 return;
         }
-        item->cancelled.store(false);
+        // The item's cancelled flag is left as it is: a cancel that came after the item was handed
+        // over and before this thread woke must still stop it.
         item->worker = w;
         bool failed = false;
         try {

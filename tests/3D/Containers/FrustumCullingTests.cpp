@@ -141,8 +141,9 @@ TEST_F(FrustumCulling, FromInsideClosedRoomsTheRoomsBoundTheFrameAndThePictureSt
         SCOPED_TRACE(c.name);
         placePlanCamera(c.plan, c.height);
         const bool fewer = samePictureDrawingFewer(c.eye, c.target);
-        if (c.bounded)
+        if (c.bounded) {
             EXPECT_TRUE(fewer);
+        }
     }
 }
 
@@ -199,10 +200,11 @@ TEST_F(FrustumCulling, ARoomWithASeeThroughWallSideDoesNotBoundTheFrame)
         EXPECT_EQ(pixelDifference(withCulling, without).text(), "");
         // The offscreen frame draws no blend, so the picture alone cannot show the region's fault:
         // the frame must also have given the region up.
-        if (c.bounded)
+        if (c.bounded) {
             EXPECT_EQ(drawn, drawnBounded);
-        else
+        } else {
             EXPECT_GT(drawn, drawnBounded);
+        }
         for (size_t i = 0; i < c.materials.size(); ++i)
             if (c.glassMaterial)
                 c.materials[i]->SetMaterial(were[i]);
@@ -311,7 +313,8 @@ TEST_F(RoomOpenings, FromARoomWithOpeningsThePortalsBoundTheFrameAndThePictureSt
         SCOPED_TRACE(c.name);
         const bool fewer = samePictureDrawingFewer(c.eye, c.target);
         // Without the portals' bound these frames draw all the grid their frustum holds.
-        if (c.fewer)
+        if (c.fewer) {
             EXPECT_TRUE(fewer);
+        }
     }
 }

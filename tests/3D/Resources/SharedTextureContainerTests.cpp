@@ -160,6 +160,31 @@ TEST_F(SharedTextureContainerTest, TheTimerRunsOnTheRunLoopUntilTheBlendIsComple
         EXPECT_GT(blending.steps[i], 0.0f);
 }
 
+// The blend starts from the run loop, where no context need be current: the sky faces are still
+// made, quietly, as textures of the context every view shares with.
+TEST_F(SharedTextureContainerTest, TheSkyFacesAreMadeWhenTheBlendStartsWithNoContextCurrent)
+{
+    SharedTextureContainer* c = SharedTextureContainer::Retain();
+    FakeBlending blending;
+    fw::Seam<ISkyboxBlending>::Scope scope(&blending);
+    // As if the faces were retained for the first time.
+    const int32_t day = c->dayRetainCount, night = c->nightRetainCount;
+    c->dayRetainCount = c->nightRetainCount = 0;
+    global->doneCurrent();
+    ASSERT_FALSE(fw::GLContext::anyContextIsCurrent());
+    fw::LogCapture log;
+    auto timer = fw::make<SkyboxBlendTimer>();
+    timer->initWithSceneNode(nullptr, nullptr);
+    timer->startTimer();
+    OpenGL::MakeCurrentContext(global);
+    EXPECT_FALSE(log.contains(QStringLiteral("no current GL context")));
+    for (const GLuint* faces : {c->daySky, c->nightSky})
+        for (int i = 0; i < 6; ++i)
+            EXPECT_TRUE(glIsTexture(faces[i])) << "face " << i;
+    c->dayRetainCount += day;
+    c->nightRetainCount += night;
+}
+
 TEST_F(SharedTextureContainerTest, WithoutTheEnvironmentNodeTheBlendEndsAtOnce)
 {
     SharedTextureContainer::Retain();

@@ -176,6 +176,39 @@ TEST(WorkManager, AnItemQueuedAsTheWorkerGoesIdleIsRun)
     manager.CancelAll();
 }
 
+namespace {
+// Runs until cancelled, or gives up after a second and says so.
+class UntilCancelledWork : public Work {
+public:
+    explicit UntilCancelledWork(std::atomic<int>& timedOut) : timedOut_(timedOut) {}
+    void Run() override
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (!IsCancelled())
+            if (std::chrono::steady_clock::now() > until) {
+                ++timedOut_;
+                return;
+            }
+    }
+
+private:
+    std::atomic<int>& timedOut_;
+};
+}  // namespace
+
+// An item handed to an idle worker is on the running list before that worker wakes: a cancel in
+// that gap must still reach the item when it starts.
+TEST(WorkManager, ACancelBeforeTheWorkerWakesStopsTheItem)
+{
+    WorkManager manager(1);
+    std::atomic<int> timedOut{0};
+    for (int round = 0; round < 200 && timedOut.load() == 0; ++round) {
+        manager.AddWork(new UntilCancelledWork(timedOut));
+        manager.CancelAll();
+    }
+    EXPECT_EQ(timedOut.load(), 0) << "a cancelled item ran on as if never cancelled";
+}
+
 TEST(WorkManager, DestroyedRightAfterGoingIdle)
 {
     // Workers that just finished may still be handing work around when the manager goes.
