@@ -232,17 +232,19 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
     // Ceilings.
     const auto ceilings = surfacesOfKind<Ceiling>(accessor.newCeilings.get());
     const auto vanishing = RoomBalanceFacade::vanishingCSelectables(cRooms, ceilings);
-    std::set<QString> existing;
+    // Hashed: the rooms of the whole floor ask (an ordered set compares long uniques).
+    QSet<QString> existing;
+    existing.reserve(qsizetype(ceilings.size()));
     for (const auto& c : ceilings)
         existing.insert(c->unique());
     const fw::Ref<fw::Array> vanishingList = arrayOf(vanishing);
     fw::Dictionary newRooms;
     for (const auto& [key, room] : cRooms)
-        if (!existing.count(key))
+        if (!existing.contains(key))
             newRooms.setObject(fw::Value(static_cast<fw::Object*>(Room::roomWithRoom(room.get()).get())), key);
     std::vector<Ceiling*> created;
     for (const auto& [key, room] : cRooms)
-        if (!existing.count(key))
+        if (!existing.contains(key))
             if (auto* c = dynamic_cast<Ceiling*>(FloorItemFactory::createCeilingWithKey(key, newRooms, *vanishingList, accessor))) {
                 created.push_back(c);
                 ++counts.ceilingsCreated;
@@ -257,11 +259,12 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
     // Ceiling groups.
     const auto groups = surfacesOfKind<CeilingGroup>(accessor.newCeilingGroups.get());
     const auto vanishingGroups = RoomBalanceFacade::vanishingCSelectables(gRooms, groups);
-    std::set<QString> existingGroups;
+    QSet<QString> existingGroups;
+    existingGroups.reserve(qsizetype(groups.size()));
     for (const auto& g : groups)
         existingGroups.insert(g->unique());
     for (const auto& [key, room] : gRooms)
-        if (!existingGroups.count(key) && FloorItemFactory::createCeilingGroup(Room::roomWithRoom(room.get()).get(), accessor)) {
+        if (!existingGroups.contains(key) && FloorItemFactory::createCeilingGroup(Room::roomWithRoom(room.get()).get(), accessor)) {
             changedGroups.insert(key);
             ++counts.groupsCreated;
         }

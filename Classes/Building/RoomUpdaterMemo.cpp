@@ -30,22 +30,50 @@ struct MemoPart {
 struct FloorMemo {
     fw::WeakRef<Floor> floor;
     std::unordered_multimap<uint64_t, MemoPart> parts;
-    // The state each surface's geometry came from: the last update's, and this one's so far.
-    struct Seen {
+    // The state each surface's geometry came from: the last update's, and this one's so far. One
+    // entry a surface for as long as updates look at it, so that an update allocates only for new ones.
+    struct State {
         uint64_t hash = 0;
         bool hashed = false;  // noteBounds may come first
         std::optional<fw::Rect> bounds;
     };
-    std::unordered_map<const CSelectable*, Seen> surfaces, nextSurfaces;
+    struct Seen {
+        State last, next;
+        bool inLast = false;
+        int nextAt = -1;  // the update whose state next is
+    };
+    std::unordered_map<const CSelectable*, Seen> surfaces;
     int found = 0, kept = 0, local = 0;
     int updates = 0;
     // The rooms of the last finding over all walls and over the real ones: a part searched again
     // takes over those along paths whose nodes did not change.
     RoomReuse allReuse, realReuse;
     bool settled = false;
-    // What surfaces read of each node and wall (by its interface), within one update.
-    std::unordered_map<const void*, uint64_t> readsOf;
+    // What surfaces read of each node and wall (by its interface), worked out once an update: kept
+    // across updates (by address, so it is cleared when it grows well past the floor) with the
+    // update it is of.
+    struct Reads {
+        uint64_t hash = 0;
+        int at = -1;
+    };
+    std::unordered_map<const void*, Reads> readsOf;
+    // This update's state of the surface, begun empty at its first look.
+    State& nextOf(const CSelectable* surface)
+    {
+        Seen& seen = surfaces[surface];
+        if (seen.nextAt != updates) {
+            seen.nextAt = updates;
+            seen.next = State();
+        }
+        return seen.next;
+    }
 };
+
+// The memo the update under way works with: surfaces are looked up one by one.
+struct {
+    const Floor* floor = nullptr;
+    FloorMemo* memo = nullptr;
+} currentMemo;
 
 std::unordered_map<const Floor*, FloorMemo>& memoTable()
 {
@@ -55,6 +83,9 @@ std::unordered_map<const Floor*, FloorMemo>& memoTable()
 
 FloorMemo& memoOf(Floor* floor)
 {
+    if (floor && currentMemo.floor == floor && currentMemo.memo->floor.lock().get() == floor)
+        return *currentMemo.memo;
+    currentMemo = {};
     auto& table = memoTable();
     // A floor that died leaves its entry (and the rooms it holds) until the next look-up.
     for (auto it = table.begin(); it != table.end();)
@@ -279,9 +310,12 @@ RoomUpdaterMemo::Found RoomUpdaterMemo::findRooms(Floor* floor, const std::vecto
 {
     Found result;
     const bool virtualWalls = realWalls.size() != allWalls.size();
+    currentMemo = {};
     FloorMemo& memo = memoOf(floor);
-    memo.readsOf.clear();
+    if (memo.readsOf.size() > 2 * (allWalls.size() + nodes.size()) + 64)
+        memo.readsOf.clear();
     memo.readsOf.reserve(allWalls.size() + nodes.size());
+    currentMemo = {floor, &memo};
     const QSet<const IRoomWall*> floorWalls(allWalls.begin(), allWalls.end());
     auto split = fw::make<SplitGraphAlg>();
     const std::vector<std::vector<IRoomNode*>>& graphs = split->connectedGraphsFromNodes(nodes);
@@ -459,29 +493,30 @@ RoomUpdaterMemo::SurfaceState RoomUpdaterMemo::surfaceChanged(Floor* floor, CSel
     uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(surface->room()));
     if (Room* room = surface->room()) {
         for (const RoomNodeRef& n : room->nodes()) {
-            auto [at, fresh] = memo.readsOf.try_emplace(n.get(), 0);
-            if (fresh)
-                at->second = roomMemoNodeReads(n.get());
-            h = roomMemoMix(h, at->second);
+            FloorMemo::Reads& reads = memo.readsOf[n.get()];
+            if (reads.at != memo.updates)
+                reads = {roomMemoNodeReads(n.get()), memo.updates};
+            h = roomMemoMix(h, reads.hash);
         }
         for (const RoomWallRef& rw : room->walls()) {
-            auto [at, fresh] = memo.readsOf.try_emplace(rw.get(), 0);
-            if (fresh) {
+            FloorMemo::Reads& reads = memo.readsOf[rw.get()];
+            if (reads.at != memo.updates) {
                 auto* w = dynamic_cast<Wall*>(rw.get());
-                at->second = w ? roomMemoWallReads(w) : 1;
+                reads = {w ? roomMemoWallReads(w) : 1, memo.updates};
             }
-            h = roomMemoMix(h, at->second);
+            h = roomMemoMix(h, reads.hash);
         }
     }
     SurfaceState state;
-    FloorMemo::Seen& next = memo.nextSurfaces[surface];
+    FloorMemo::State& next = memo.nextOf(surface);
     next.hash = h;
     next.hashed = true;
-    if (const auto it = memo.surfaces.find(surface); it != memo.surfaces.end()) {
-        state.changed = it->second.hash != h;
-        state.before = it->second.bounds;
+    const FloorMemo::Seen& seen = memo.surfaces.at(surface);
+    if (seen.inLast) {
+        state.changed = seen.last.hash != h;
+        state.before = seen.last.bounds;
         if (!next.bounds)
-            next.bounds = it->second.bounds;
+            next.bounds = seen.last.bounds;
     }
     return state;
 }
@@ -507,44 +542,55 @@ std::optional<fw::Rect> RoomUpdaterMemo::noteBounds(Floor* floor, CSelectable* s
         for (const NodeStubRef& p : surface->innerPoints())
             add(p->origin());
     }
-    memoOf(floor).nextSurfaces[surface].bounds = bounds;
+    memoOf(floor).nextOf(surface).bounds = bounds;
     return bounds;
 }
 
 void RoomUpdaterMemo::noteSurface(Floor* floor, CSelectable* surface)
 {
     const FloorMemo& memo = memoOf(floor);
-    if (const auto it = memo.nextSurfaces.find(surface); it == memo.nextSurfaces.end() || !it->second.hashed)
+    if (const auto it = memo.surfaces.find(surface);
+        it == memo.surfaces.end() || it->second.nextAt != memo.updates || !it->second.next.hashed)
         surfaceChanged(floor, surface);
 }
 
 void RoomUpdaterMemo::markChanged(Floor* floor, CSelectable* surface)
 {
     FloorMemo& memo = memoOf(floor);
-    for (auto* seen : {&memo.surfaces, &memo.nextSurfaces})
-        if (const auto it = seen->find(surface); it != seen->end())
-            it->second.hash = 0;
+    if (const auto it = memo.surfaces.find(surface); it != memo.surfaces.end()) {
+        it->second.last.hash = 0;
+        it->second.next.hash = 0;
+    }
 }
 
 std::optional<fw::Rect> RoomUpdaterMemo::lastBounds(Floor* floor, CSelectable* surface)
 {
     const FloorMemo& memo = memoOf(floor);
     const auto it = memo.surfaces.find(surface);
-    return it == memo.surfaces.end() ? std::nullopt : it->second.bounds;
+    return it == memo.surfaces.end() || !it->second.inLast ? std::nullopt : it->second.last.bounds;
 }
 
 void RoomUpdaterMemo::endUpdate(Floor* floor)
 {
     // Only the surfaces this update looked at are remembered: the others are gone.
     FloorMemo& memo = memoOf(floor);
-    memo.surfaces.swap(memo.nextSurfaces);
-    memo.nextSurfaces.clear();
-    memo.readsOf.clear();
+    for (auto it = memo.surfaces.begin(); it != memo.surfaces.end();) {
+        if (it->second.nextAt != memo.updates) {
+            it = memo.surfaces.erase(it);
+            continue;
+        }
+        it->second.last = std::move(it->second.next);
+        it->second.inLast = true;
+        ++it;
+    }
     ++memo.updates;
+    currentMemo = {};
 }
 
 void RoomUpdaterMemo::forget(Floor* floor)
 {
+    if (currentMemo.floor == floor)
+        currentMemo = {};
     memoTable().erase(floor);
 }
 
