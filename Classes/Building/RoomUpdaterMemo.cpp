@@ -128,7 +128,9 @@ size_t describePart(const std::vector<IRoomNode*>& nodes, const QSet<const IRoom
         shape = roomMemoMix(shape, uint64_t(reinterpret_cast<uintptr_t>(n)));
         const fw::Point p = n->origin();
         const size_t count = n->roomWallCount();
-        part.words.insert(part.words.end(), {uint64_t(reinterpret_cast<uintptr_t>(n)), roomMemoBits(p.x), roomMemoBits(p.y), count});
+        // Pushed one by one: an insert of a list costs several times its few words.
+        for (uint64_t word : {uint64_t(reinterpret_cast<uintptr_t>(n)), roomMemoBits(p.x), roomMemoBits(p.y), uint64_t(count)})
+            part.words.push_back(word);
         part.uniques.push_back(n->unique());
         ends += count;
         for (size_t i = 0; i < count; ++i) {
@@ -138,10 +140,9 @@ size_t describePart(const std::vector<IRoomNode*>& nodes, const QSet<const IRoom
                 continue;
             }
             const uint64_t kinds = (w->isVirtualWall() ? 1 : 0) | (w->isCursorWall() ? 2 : 0) | (floorWalls.contains(w) ? 4 : 0);
-            part.words.insert(part.words.end(), {uint64_t(reinterpret_cast<uintptr_t>(w)),
-                                                 uint64_t(reinterpret_cast<uintptr_t>(w->roomOriginNode())),
-                                                 uint64_t(reinterpret_cast<uintptr_t>(w->roomDestinationNode())),
-                                                 roomMemoBits(double(w->angle())), kinds});
+            for (uint64_t word : {uint64_t(reinterpret_cast<uintptr_t>(w)), uint64_t(reinterpret_cast<uintptr_t>(w->roomOriginNode())),
+                                  uint64_t(reinterpret_cast<uintptr_t>(w->roomDestinationNode())), roomMemoBits(double(w->angle())), kinds})
+                part.words.push_back(word);
             shape = roomMemoMix(roomMemoMix(shape, uint64_t(reinterpret_cast<uintptr_t>(w))), kinds);
             part.uniques.push_back(w->unique());
         }
