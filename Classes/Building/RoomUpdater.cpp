@@ -52,13 +52,40 @@ void RoomUpdater::ensureMaps(Floor* floor)
 }
 
 namespace {
+// The floor's lists hold items of exactly these classes: told by class, the cast is a pointer
+// adjustment, which every update makes for every surface, node and wall; anything else (a
+// subclass) takes the general cast.
+template <class T>
+T* exactlyAs(const fw::Value& v)
+{
+    fw::Object* o = v.toObject();
+    if (!o)
+        return nullptr;
+    if (&o->objectClass() == &T::staticClass())
+        return static_cast<T*>(o);
+    return dynamic_cast<T*>(o);
+}
+
+CSelectable* surfaceOf(const fw::Value& v)
+{
+    fw::Object* o = v.toObject();
+    if (!o)
+        return nullptr;
+    const fw::Class* c = &o->objectClass();
+    if (c == &Ceiling::staticClass())
+        return static_cast<Ceiling*>(o);
+    if (c == &CeilingGroup::staticClass())
+        return static_cast<CeilingGroup*>(o);
+    return dynamic_cast<CSelectable*>(o);
+}
+
 template <class T>
 std::vector<fw::Ref<T>> surfacesOfKind(fw::Array* list)
 {
     std::vector<fw::Ref<T>> result;
     if (list)
         for (const fw::Value& v : *list)
-            if (T* s = v.as<T>())
+            if (T* s = exactlyAs<T>(v))
                 result.emplace_back(s);
     return result;
 }
@@ -96,11 +123,11 @@ FoundRooms findRooms(AccessorFloor& accessor)
 {
     FoundRooms found;
     for (const fw::Value& v : *accessor.newNodes)
-        if (Node* n = v.as<Node>())
+        if (Node* n = exactlyAs<Node>(v))
             found.nodes.push_back(n);
     std::vector<IRoomWall*> allWalls, realWalls;
     for (const fw::Value& v : *accessor.newWalls)
-        if (Wall* w = v.as<Wall>()) {
+        if (Wall* w = exactlyAs<Wall>(v)) {
             allWalls.push_back(w);
             if (!w->isVirtualWall())
                 realWalls.push_back(w);
@@ -219,9 +246,9 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
     std::set<QString> changedGroups;
     for (fw::Array* list : {accessor.newCeilings.get(), accessor.newCeilingGroups.get()})
         for (const fw::Value& v : *list)
-            if (auto* s = v.as<CSelectable>(); s && s->room() && named.contains(s->unique()) && touched(s)) {
+            if (auto* s = surfaceOf(v); s && s->room() && named.contains(s->unique()) && touched(s)) {
                 s->_handleWNCChange();
-                if (v.as<CeilingGroup>()) {
+                if (exactlyAs<CeilingGroup>(v)) {
                     changedGroups.insert(s->unique());
                 } else {
                     noteArea(RoomUpdaterMemo::noteBounds(floor, s));
@@ -297,7 +324,7 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
     // New surfaces are noted as they are now, so that the next update leaves them alone.
     for (fw::Array* list : {accessor.newCeilings.get(), accessor.newCeilingGroups.get()})
         for (const fw::Value& v : *list)
-            if (auto* s = v.as<CSelectable>(); s && s->room())
+            if (auto* s = surfaceOf(v); s && s->room())
                 RoomUpdaterMemo::noteSurface(floor, s);
     RoomUpdaterMemo::endUpdate(floor);
     return counts;

@@ -77,7 +77,9 @@ void StackBuilding::build(const std::vector<IStackLevel*>& levels, AccessorDoc& 
         auto layer = std::make_unique<StackLayer>();
         layer->level = level;
         layer->ceilingPanelThickness = level->ceilingPanelThickness();
-        if (fw::Array* ceilings = level->getCeilings(accessor))
+        if (fw::Array* ceilings = level->getCeilings(accessor)) {
+            layer->ceilings.reserve(size_t(ceilings->count()));
+            layer->items.reserve(size_t(ceilings->count()));
             for (const fw::Value& v : *ceilings)
                 if (Ceiling* ceiling = v.as<Ceiling>()) {
                     layer->ceilings.emplace_back(ceiling);
@@ -86,6 +88,7 @@ void StackBuilding::build(const std::vector<IStackLevel*>& levels, AccessorDoc& 
                     item.ceiling = ceiling;
                     layer->items.push_back(item);
                 }
+        }
         if (previous)
             previous->next = layer.get();
         previous = layer.get();
@@ -112,23 +115,59 @@ float StackLayerHeight(const StackLayer& layer)
     return h;
 }
 
+namespace {
+// A ceiling's shape with the reach of its rectangles on both axes: two shapes whose reaches miss
+// on an axis have no pair of rectangles that meet (they meet as CeilingShape::intersectsShape
+// says, where a rectangle reaches from its start to its start plus its size, either way round).
+struct StackShape {
+    fw::Ref<CeilingShape> shape;
+    int64_t minX = 0, reachX = 0, minY = 0, reachY = 0;
+    explicit StackShape(fw::Ref<CeilingShape> s) : shape(std::move(s))
+    {
+        const CeilingShape::IntRect* r = shape->rects();
+        for (int32_t i = 0; i < shape->rectCount(); ++i) {
+            const int64_t x = r[i].x, y = r[i].y, ex = x + r[i].width, ey = y + r[i].height;
+            minX = i ? std::min(minX, x) : x, reachX = i ? std::max(reachX, ex) : ex;
+            minY = i ? std::min(minY, y) : y, reachY = i ? std::max(reachY, ey) : ey;
+        }
+    }
+    bool mayMeet(const StackShape& o) const
+    {
+        if (shape->rectCount() == 0 || o.shape->rectCount() == 0)
+            return false;
+        return !(reachX < o.minX && o.reachX < minX) && !(reachY < o.minY && o.reachY < minY);
+    }
+};
+}  // namespace
+
 float StackOverlap(const StackLayer& layer, const StackLayer& above, float h)
 {
     if (above.items.empty())
         return 0;
-    std::vector<fw::Ref<Ceiling>> lower;
+    // Over no room every room of the layer above sinks by nothing.
+    if (layer.items.empty()) {
+        for (const StackItem& u : above.items)
+            if (!u.ceiling)
+                fw::logf("%s - %@ == NULL", "+[CeilingShape ceilingsWithIntersectingShapes:ceilings:]", QStringLiteral("pCoveringCeiling"));
+        return 0;
+    }
+    // Each shape made once, not once per pair of rooms.
+    std::vector<StackShape> lower;
+    lower.reserve(layer.items.size());
     for (const StackItem& l : layer.items)
-        lower.emplace_back(l.ceiling);
+        lower.emplace_back(CeilingShape::shapeWithCeiling(l.ceiling));
     float overlap = std::numeric_limits<float>::max();
     for (const StackItem& u : above.items) {
+        if (!u.ceiling)
+            fw::logf("%s - %@ == NULL", "+[CeilingShape ceilingsWithIntersectingShapes:ceilings:]", QStringLiteral("pCoveringCeiling"));
+        const StackShape upper(CeilingShape::shapeWithCeiling(u.ceiling));
         float value = 0;
         bool any = false;
-        for (const fw::Ref<Ceiling>& hit : CeilingShape::ceilingsWithIntersectingShapes(u.ceiling, lower)) {
-            const auto it = std::find_if(layer.items.begin(), layer.items.end(),
-                                         [&](const StackItem& l) { return l.ceiling == hit.get(); });
-            if (it == layer.items.end())
+        for (size_t i = 0; i < lower.size(); ++i) {
+            if (!upper.mayMeet(lower[i]) || !upper.shape->intersectsShape(lower[i].shape.get()))
                 continue;
-            const float candidate = u.minHeight + h - it->maxHeight;
+            // A ceiling held twice has the same bounds in both items.
+            const float candidate = u.minHeight + h - layer.items[i].maxHeight;
             value = any ? std::min(value, candidate) : candidate;
             any = true;
         }
