@@ -57,16 +57,17 @@ struct FloorMemo {
         int at = -1;
     };
     std::unordered_map<const void*, Reads> readsOf;
-    // This update's state of the surface, begun empty at its first look.
-    State& nextOf(const CSelectable* surface)
+    // The surface's entry with this update's state begun empty at its first look.
+    Seen& seenNow(const CSelectable* surface)
     {
         Seen& seen = surfaces[surface];
         if (seen.nextAt != updates) {
             seen.nextAt = updates;
             seen.next = State();
         }
-        return seen.next;
+        return seen;
     }
+    State& nextOf(const CSelectable* surface) { return seenNow(surface).next; }
 };
 
 // The memo the update under way works with: surfaces are looked up one by one.
@@ -509,10 +510,10 @@ RoomUpdaterMemo::SurfaceState RoomUpdaterMemo::surfaceChanged(Floor* floor, CSel
         }
     }
     SurfaceState state;
-    FloorMemo::State& next = memo.nextOf(surface);
+    FloorMemo::Seen& seen = memo.seenNow(surface);
+    FloorMemo::State& next = seen.next;
     next.hash = h;
     next.hashed = true;
-    const FloorMemo::Seen& seen = memo.surfaces.at(surface);
     if (seen.inLast) {
         state.changed = seen.last.hash != h;
         state.before = seen.last.bounds;

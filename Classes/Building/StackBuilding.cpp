@@ -22,6 +22,16 @@ private:
     Floor* _floor;
 };
 
+// A level's list holds ceilings of exactly that class: told by class, the cast is a pointer
+// adjustment; anything else takes the general cast.
+Ceiling* ceilingOf(const fw::Value& v)
+{
+    fw::Object* o = v.toObject();
+    if (o && &o->objectClass() == &Ceiling::staticClass())
+        return static_cast<Ceiling*>(o);
+    return v.as<Ceiling>();
+}
+
 void computeRoomBounds(StackItem& item)
 {
     constexpr float big = std::numeric_limits<float>::max();
@@ -81,7 +91,7 @@ void StackBuilding::build(const std::vector<IStackLevel*>& levels, AccessorDoc& 
             layer->ceilings.reserve(size_t(ceilings->count()));
             layer->items.reserve(size_t(ceilings->count()));
             for (const fw::Value& v : *ceilings)
-                if (Ceiling* ceiling = v.as<Ceiling>()) {
+                if (Ceiling* ceiling = ceilingOf(v)) {
                     layer->ceilings.emplace_back(ceiling);
                     StackItem item;
                     item.layer = layer.get();
@@ -116,26 +126,37 @@ float StackLayerHeight(const StackLayer& layer)
 }
 
 namespace {
-// A ceiling's shape with the reach of its rectangles on both axes: two shapes whose reaches miss
-// on an axis have no pair of rectangles that meet (they meet as CeilingShape::intersectsShape
-// says, where a rectangle reaches from its start to its start plus its size, either way round).
+// A ceiling's shape with the starts and reaches of its rectangles on both axes. Two rectangles
+// meet (as CeilingShape::intersectsShape says) where, on each axis, the one starting first
+// reaches the other's start (a rectangle reaches from its start to its start plus its size,
+// either way round): two shapes without such a pair on an axis have no rectangles that meet.
 struct StackShape {
+    struct Axis {
+        int64_t minStart = 0, maxStart = 0, maxReach = 0;
+        void add(int64_t start, int64_t size, bool first)
+        {
+            minStart = first ? start : std::min(minStart, start);
+            maxStart = first ? start : std::max(maxStart, start);
+            maxReach = first ? start + size : std::max(maxReach, start + size);
+        }
+        bool mayMeet(const Axis& o) const
+        {
+            return (maxReach >= o.minStart && minStart < o.maxStart) || (o.maxReach >= minStart && o.minStart <= maxStart);
+        }
+    };
     fw::Ref<CeilingShape> shape;
-    int64_t minX = 0, reachX = 0, minY = 0, reachY = 0;
+    Axis x, y;
     explicit StackShape(fw::Ref<CeilingShape> s) : shape(std::move(s))
     {
         const CeilingShape::IntRect* r = shape->rects();
         for (int32_t i = 0; i < shape->rectCount(); ++i) {
-            const int64_t x = r[i].x, y = r[i].y, ex = x + r[i].width, ey = y + r[i].height;
-            minX = i ? std::min(minX, x) : x, reachX = i ? std::max(reachX, ex) : ex;
-            minY = i ? std::min(minY, y) : y, reachY = i ? std::max(reachY, ey) : ey;
+            x.add(r[i].x, r[i].width, i == 0);
+            y.add(r[i].y, r[i].height, i == 0);
         }
     }
     bool mayMeet(const StackShape& o) const
     {
-        if (shape->rectCount() == 0 || o.shape->rectCount() == 0)
-            return false;
-        return !(reachX < o.minX && o.reachX < minX) && !(reachY < o.minY && o.reachY < minY);
+        return shape->rectCount() > 0 && o.shape->rectCount() > 0 && x.mayMeet(o.x) && y.mayMeet(o.y);
     }
 };
 }  // namespace
