@@ -37,10 +37,17 @@ struct FloorMemo {
         bool hashed = false;  // noteBounds may come first
         std::optional<fw::Rect> bounds;
     };
+    struct Reads;
     struct Seen {
         State last, next;
         bool inLast = false;
         int nextAt = -1;  // the update whose state next is
+        // What its hash was combined of at the update readAt: the room, its nodes and walls and
+        // their reads' entries (of the reads' epoch then).
+        const Room* room = nullptr;
+        std::vector<const void*> keys;
+        std::vector<Reads*> reads;
+        int readAt = -1, readsEpoch = -1;
     };
     std::unordered_map<const CSelectable*, Seen> surfaces;
     int found = 0, kept = 0, local = 0;
@@ -55,8 +62,10 @@ struct FloorMemo {
     struct Reads {
         uint64_t hash = 0;
         int at = -1;
+        int changedAt = -1;  // the last update whose reads differed from the update's before
     };
     std::unordered_map<const void*, Reads> readsOf;
+    int readsEpoch = 0;  // counts the clearings of readsOf (the surfaces' entries point into it)
     // The surface's entry with this update's state begun empty at its first look.
     Seen& seenNow(const CSelectable* surface)
     {
@@ -314,8 +323,10 @@ RoomUpdaterMemo::Found RoomUpdaterMemo::findRooms(Floor* floor, const std::vecto
     const bool virtualWalls = realWalls.size() != allWalls.size();
     currentMemo = {};
     FloorMemo& memo = memoOf(floor);
-    if (memo.readsOf.size() > 2 * (allWalls.size() + nodes.size()) + 64)
+    if (memo.readsOf.size() > 2 * (allWalls.size() + nodes.size()) + 64) {
         memo.readsOf.clear();
+        ++memo.readsEpoch;
+    }
     memo.readsOf.reserve(allWalls.size() + nodes.size());
     currentMemo = {floor, &memo};
     const QSet<const IRoomWall*> floorWalls(allWalls.begin(), allWalls.end());
@@ -489,28 +500,63 @@ uint64_t roomMemoWallReads(Wall* w)
 RoomUpdaterMemo::SurfaceState RoomUpdaterMemo::surfaceChanged(Floor* floor, CSelectable* surface)
 {
     FloorMemo& memo = memoOf(floor);
+    FloorMemo::Seen& seen = memo.seenNow(surface);
     // What the corners read: the room, its nodes (positions, heights, the walls meeting there) and
     // the side lines of its walls. A node or wall is read for every surface it bounds (four or
-    // more): its part is worked out once per update.
-    uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(surface->room()));
-    if (Room* room = surface->room()) {
-        for (const RoomNodeRef& n : room->nodes()) {
-            FloorMemo::Reads& reads = memo.readsOf[n.get()];
-            if (reads.at != memo.updates)
-                reads = {roomMemoNodeReads(n.get()), memo.updates};
-            h = roomMemoMix(h, reads.hash);
+    // more): its part is worked out once per update. A surface that reads the same entries as at
+    // the last update, none of them changed since, has the hash of then.
+    Room* room = surface->room();
+    const bool hashedLast = seen.inLast && seen.last.hashed && seen.readAt == memo.updates - 1;
+    bool same = hashedLast && seen.room == room && seen.readsEpoch == memo.readsEpoch;
+    if (seen.readAt != memo.updates) {
+        seen.room = room;
+        seen.readAt = memo.updates;
+        seen.readsEpoch = memo.readsEpoch;
+    }
+    size_t at = 0;
+    bool changed = false;
+    auto read = [&](const void* key, auto&& work) {
+        FloorMemo::Reads* reads;
+        if (same && at < seen.keys.size() && seen.keys[at] == key) {
+            reads = seen.reads[at];
+        } else {
+            same = false;
+            reads = &memo.readsOf[key];
+            seen.keys.resize(at);
+            seen.reads.resize(at);
+            seen.keys.push_back(key);
+            seen.reads.push_back(reads);
         }
-        for (const RoomWallRef& rw : room->walls()) {
-            FloorMemo::Reads& reads = memo.readsOf[rw.get()];
-            if (reads.at != memo.updates) {
+        ++at;
+        if (reads->at != memo.updates) {
+            const uint64_t h = work();
+            if (reads->at != memo.updates - 1 || reads->hash != h)
+                reads->changedAt = memo.updates;
+            reads->hash = h;
+            reads->at = memo.updates;
+        }
+        changed = changed || reads->changedAt == memo.updates;
+    };
+    if (room) {
+        for (const RoomNodeRef& n : room->nodes())
+            read(n.get(), [&] { return roomMemoNodeReads(n.get()); });
+        for (const RoomWallRef& rw : room->walls())
+            read(rw.get(), [&] {
                 auto* w = dynamic_cast<Wall*>(rw.get());
-                reads = {w ? roomMemoWallReads(w) : 1, memo.updates};
-            }
-            h = roomMemoMix(h, reads.hash);
-        }
+                return w ? roomMemoWallReads(w) : uint64_t(1);
+            });
+    }
+    same = same && at == seen.keys.size();
+    seen.keys.resize(at);
+    seen.reads.resize(at);
+    uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(room));
+    if (same && !changed) {
+        h = seen.last.hash;
+    } else {
+        for (const FloorMemo::Reads* reads : seen.reads)
+            h = roomMemoMix(h, reads->hash);
     }
     SurfaceState state;
-    FloorMemo::Seen& seen = memo.seenNow(surface);
     FloorMemo::State& next = seen.next;
     next.hash = h;
     next.hashed = true;
@@ -562,6 +608,7 @@ void RoomUpdaterMemo::markChanged(Floor* floor, CSelectable* surface)
     if (const auto it = memo.surfaces.find(surface); it != memo.surfaces.end()) {
         it->second.last.hash = 0;
         it->second.next.hash = 0;
+        it->second.readAt = -1;  // nor its hash of then
     }
 }
 
