@@ -52,13 +52,40 @@ void RoomUpdater::ensureMaps(Floor* floor)
 }
 
 namespace {
+// The floor's lists hold items of exactly these classes: told by class, the cast is a pointer
+// adjustment, which every update makes for every surface, node and wall; anything else (a
+// subclass) takes the general cast.
+template <class T>
+T* exactlyAs(const fw::Value& v)
+{
+    fw::Object* o = v.toObject();
+    if (!o)
+        return nullptr;
+    if (&o->objectClass() == &T::staticClass())
+        return static_cast<T*>(o);
+    return dynamic_cast<T*>(o);
+}
+
+CSelectable* surfaceOf(const fw::Value& v)
+{
+    fw::Object* o = v.toObject();
+    if (!o)
+        return nullptr;
+    const fw::Class* c = &o->objectClass();
+    if (c == &Ceiling::staticClass())
+        return static_cast<Ceiling*>(o);
+    if (c == &CeilingGroup::staticClass())
+        return static_cast<CeilingGroup*>(o);
+    return dynamic_cast<CSelectable*>(o);
+}
+
 template <class T>
 std::vector<fw::Ref<T>> surfacesOfKind(fw::Array* list)
 {
     std::vector<fw::Ref<T>> result;
     if (list)
         for (const fw::Value& v : *list)
-            if (T* s = v.as<T>())
+            if (T* s = exactlyAs<T>(v))
                 result.emplace_back(s);
     return result;
 }
@@ -96,11 +123,11 @@ FoundRooms findRooms(AccessorFloor& accessor)
 {
     FoundRooms found;
     for (const fw::Value& v : *accessor.newNodes)
-        if (Node* n = v.as<Node>())
+        if (Node* n = exactlyAs<Node>(v))
             found.nodes.push_back(n);
     std::vector<IRoomWall*> allWalls, realWalls;
     for (const fw::Value& v : *accessor.newWalls)
-        if (Wall* w = v.as<Wall>()) {
+        if (Wall* w = exactlyAs<Wall>(v)) {
             allWalls.push_back(w);
             if (!w->isVirtualWall())
                 realWalls.push_back(w);
@@ -310,9 +337,9 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
     std::set<QString> changedGroups;
     for (fw::Array* list : {accessor.newCeilings.get(), accessor.newCeilingGroups.get()})
         for (const fw::Value& v : *list)
-            if (auto* s = v.as<CSelectable>(); s && s->room() && named.contains(s->unique()) && touched(s)) {
+            if (auto* s = surfaceOf(v); s && s->room() && named.contains(s->unique()) && touched(s)) {
                 s->_handleWNCChange();
-                if (v.as<CeilingGroup>()) {
+                if (exactlyAs<CeilingGroup>(v)) {
                     changedGroups.insert(s->unique());
                 } else {
                     noteArea(RoomUpdaterMemo::noteBounds(floor, s));
@@ -323,17 +350,19 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
     // Ceilings.
     const auto ceilings = surfacesOfKind<Ceiling>(accessor.newCeilings.get());
     const auto vanishing = RoomBalanceFacade::vanishingCSelectables(cRooms, ceilings);
-    std::set<QString> existing;
+    // Hashed: the rooms of the whole floor ask (an ordered set compares long uniques).
+    QSet<QString> existing;
+    existing.reserve(qsizetype(ceilings.size()));
     for (const auto& c : ceilings)
         existing.insert(c->unique());
     const fw::Ref<fw::Array> vanishingList = arrayOf(vanishing);
     fw::Dictionary newRooms;
     for (const auto& [key, room] : cRooms)
-        if (!existing.count(key))
+        if (!existing.contains(key))
             newRooms.setObject(fw::Value(static_cast<fw::Object*>(Room::roomWithRoom(room.get()).get())), key);
     std::vector<Ceiling*> created;
     for (const auto& [key, room] : cRooms)
-        if (!existing.count(key))
+        if (!existing.contains(key))
             if (auto* c = dynamic_cast<Ceiling*>(FloorItemFactory::createCeilingWithKey(key, newRooms, *vanishingList, accessor))) {
                 created.push_back(c);
                 ++counts.ceilingsCreated;
@@ -348,11 +377,12 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
     // Ceiling groups.
     const auto groups = surfacesOfKind<CeilingGroup>(accessor.newCeilingGroups.get());
     const auto vanishingGroups = RoomBalanceFacade::vanishingCSelectables(gRooms, groups);
-    std::set<QString> existingGroups;
+    QSet<QString> existingGroups;
+    existingGroups.reserve(qsizetype(groups.size()));
     for (const auto& g : groups)
         existingGroups.insert(g->unique());
     for (const auto& [key, room] : gRooms)
-        if (!existingGroups.count(key) && FloorItemFactory::createCeilingGroup(Room::roomWithRoom(room.get()).get(), accessor)) {
+        if (!existingGroups.contains(key) && FloorItemFactory::createCeilingGroup(Room::roomWithRoom(room.get()).get(), accessor)) {
             changedGroups.insert(key);
             ++counts.groupsCreated;
         }
@@ -377,7 +407,7 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
     // New surfaces are noted as they are now, so that the next update leaves them alone.
     for (fw::Array* list : {accessor.newCeilings.get(), accessor.newCeilingGroups.get()})
         for (const fw::Value& v : *list)
-            if (auto* s = v.as<CSelectable>(); s && s->room())
+            if (auto* s = surfaceOf(v); s && s->room())
                 RoomUpdaterMemo::noteSurface(floor, s);
     RoomUpdaterMemo::endUpdate(floor);
     return counts;

@@ -30,22 +30,60 @@ struct MemoPart {
 struct FloorMemo {
     fw::WeakRef<Floor> floor;
     std::unordered_multimap<uint64_t, MemoPart> parts;
-    // The state each surface's geometry came from: the last update's, and this one's so far.
-    struct Seen {
+    // The state each surface's geometry came from: the last update's, and this one's so far. One
+    // entry a surface for as long as updates look at it, so that an update allocates only for new ones.
+    struct State {
         uint64_t hash = 0;
         bool hashed = false;  // noteBounds may come first
         std::optional<fw::Rect> bounds;
     };
-    std::unordered_map<const CSelectable*, Seen> surfaces, nextSurfaces;
+    struct Reads;
+    struct Seen {
+        State last, next;
+        bool inLast = false;
+        int nextAt = -1;  // the update whose state next is
+        // What its hash was combined of at the update readAt: the room, its nodes and walls and
+        // their reads' entries (of the reads' epoch then).
+        const Room* room = nullptr;
+        std::vector<const void*> keys;
+        std::vector<Reads*> reads;
+        int readAt = -1, readsEpoch = -1;
+    };
+    std::unordered_map<const CSelectable*, Seen> surfaces;
     int found = 0, kept = 0, local = 0;
     int updates = 0;
     // The rooms of the last finding over all walls and over the real ones: a part searched again
     // takes over those along paths whose nodes did not change.
     RoomReuse allReuse, realReuse;
     bool settled = false;
-    // What surfaces read of each node and wall (by its interface), within one update.
-    std::unordered_map<const void*, uint64_t> readsOf;
+    // What surfaces read of each node and wall (by its interface), worked out once an update: kept
+    // across updates (by address, so it is cleared when it grows well past the floor) with the
+    // update it is of.
+    struct Reads {
+        uint64_t hash = 0;
+        int at = -1;
+        int changedAt = -1;  // the last update whose reads differed from the update's before
+    };
+    std::unordered_map<const void*, Reads> readsOf;
+    int readsEpoch = 0;  // counts the clearings of readsOf (the surfaces' entries point into it)
+    // The surface's entry with this update's state begun empty at its first look.
+    Seen& seenNow(const CSelectable* surface)
+    {
+        Seen& seen = surfaces[surface];
+        if (seen.nextAt != updates) {
+            seen.nextAt = updates;
+            seen.next = State();
+        }
+        return seen;
+    }
+    State& nextOf(const CSelectable* surface) { return seenNow(surface).next; }
 };
+
+// The memo the update under way works with: surfaces are looked up one by one.
+struct {
+    const Floor* floor = nullptr;
+    FloorMemo* memo = nullptr;
+} currentMemo;
 
 std::unordered_map<const Floor*, FloorMemo>& memoTable()
 {
@@ -55,6 +93,9 @@ std::unordered_map<const Floor*, FloorMemo>& memoTable()
 
 FloorMemo& memoOf(Floor* floor)
 {
+    if (floor && currentMemo.floor == floor && currentMemo.memo->floor.lock().get() == floor)
+        return *currentMemo.memo;
+    currentMemo = {};
     auto& table = memoTable();
     // A floor that died leaves its entry (and the rooms it holds) until the next look-up.
     for (auto it = table.begin(); it != table.end();)
@@ -97,7 +138,9 @@ size_t describePart(const std::vector<IRoomNode*>& nodes, const QSet<const IRoom
         shape = roomMemoMix(shape, uint64_t(reinterpret_cast<uintptr_t>(n)));
         const fw::Point p = n->origin();
         const size_t count = n->roomWallCount();
-        part.words.insert(part.words.end(), {uint64_t(reinterpret_cast<uintptr_t>(n)), roomMemoBits(p.x), roomMemoBits(p.y), count});
+        // Pushed one by one: an insert of a list costs several times its few words.
+        for (uint64_t word : {uint64_t(reinterpret_cast<uintptr_t>(n)), roomMemoBits(p.x), roomMemoBits(p.y), uint64_t(count)})
+            part.words.push_back(word);
         part.uniques.push_back(n->unique());
         ends += count;
         for (size_t i = 0; i < count; ++i) {
@@ -107,10 +150,9 @@ size_t describePart(const std::vector<IRoomNode*>& nodes, const QSet<const IRoom
                 continue;
             }
             const uint64_t kinds = (w->isVirtualWall() ? 1 : 0) | (w->isCursorWall() ? 2 : 0) | (floorWalls.contains(w) ? 4 : 0);
-            part.words.insert(part.words.end(), {uint64_t(reinterpret_cast<uintptr_t>(w)),
-                                                 uint64_t(reinterpret_cast<uintptr_t>(w->roomOriginNode())),
-                                                 uint64_t(reinterpret_cast<uintptr_t>(w->roomDestinationNode())),
-                                                 roomMemoBits(double(w->angle())), kinds});
+            for (uint64_t word : {uint64_t(reinterpret_cast<uintptr_t>(w)), uint64_t(reinterpret_cast<uintptr_t>(w->roomOriginNode())),
+                                  uint64_t(reinterpret_cast<uintptr_t>(w->roomDestinationNode())), roomMemoBits(double(w->angle())), kinds})
+                part.words.push_back(word);
             shape = roomMemoMix(roomMemoMix(shape, uint64_t(reinterpret_cast<uintptr_t>(w))), kinds);
             part.uniques.push_back(w->unique());
         }
@@ -279,9 +321,14 @@ RoomUpdaterMemo::Found RoomUpdaterMemo::findRooms(Floor* floor, const std::vecto
 {
     Found result;
     const bool virtualWalls = realWalls.size() != allWalls.size();
+    currentMemo = {};
     FloorMemo& memo = memoOf(floor);
-    memo.readsOf.clear();
+    if (memo.readsOf.size() > 2 * (allWalls.size() + nodes.size()) + 64) {
+        memo.readsOf.clear();
+        ++memo.readsEpoch;
+    }
     memo.readsOf.reserve(allWalls.size() + nodes.size());
+    currentMemo = {floor, &memo};
     const QSet<const IRoomWall*> floorWalls(allWalls.begin(), allWalls.end());
     auto split = fw::make<SplitGraphAlg>();
     const std::vector<std::vector<IRoomNode*>>& graphs = split->connectedGraphsFromNodes(nodes);
@@ -453,35 +500,71 @@ uint64_t roomMemoWallReads(Wall* w)
 RoomUpdaterMemo::SurfaceState RoomUpdaterMemo::surfaceChanged(Floor* floor, CSelectable* surface)
 {
     FloorMemo& memo = memoOf(floor);
+    FloorMemo::Seen& seen = memo.seenNow(surface);
     // What the corners read: the room, its nodes (positions, heights, the walls meeting there) and
     // the side lines of its walls. A node or wall is read for every surface it bounds (four or
-    // more): its part is worked out once per update.
-    uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(surface->room()));
-    if (Room* room = surface->room()) {
-        for (const RoomNodeRef& n : room->nodes()) {
-            auto [at, fresh] = memo.readsOf.try_emplace(n.get(), 0);
-            if (fresh)
-                at->second = roomMemoNodeReads(n.get());
-            h = roomMemoMix(h, at->second);
+    // more): its part is worked out once per update. A surface that reads the same entries as at
+    // the last update, none of them changed since, has the hash of then.
+    Room* room = surface->room();
+    const bool hashedLast = seen.inLast && seen.last.hashed && seen.readAt == memo.updates - 1;
+    bool same = hashedLast && seen.room == room && seen.readsEpoch == memo.readsEpoch;
+    if (seen.readAt != memo.updates) {
+        seen.room = room;
+        seen.readAt = memo.updates;
+        seen.readsEpoch = memo.readsEpoch;
+    }
+    size_t at = 0;
+    bool changed = false;
+    auto read = [&](const void* key, auto&& work) {
+        FloorMemo::Reads* reads;
+        if (same && at < seen.keys.size() && seen.keys[at] == key) {
+            reads = seen.reads[at];
+        } else {
+            same = false;
+            reads = &memo.readsOf[key];
+            seen.keys.resize(at);
+            seen.reads.resize(at);
+            seen.keys.push_back(key);
+            seen.reads.push_back(reads);
         }
-        for (const RoomWallRef& rw : room->walls()) {
-            auto [at, fresh] = memo.readsOf.try_emplace(rw.get(), 0);
-            if (fresh) {
+        ++at;
+        if (reads->at != memo.updates) {
+            const uint64_t h = work();
+            if (reads->at != memo.updates - 1 || reads->hash != h)
+                reads->changedAt = memo.updates;
+            reads->hash = h;
+            reads->at = memo.updates;
+        }
+        changed = changed || reads->changedAt == memo.updates;
+    };
+    if (room) {
+        for (const RoomNodeRef& n : room->nodes())
+            read(n.get(), [&] { return roomMemoNodeReads(n.get()); });
+        for (const RoomWallRef& rw : room->walls())
+            read(rw.get(), [&] {
                 auto* w = dynamic_cast<Wall*>(rw.get());
-                at->second = w ? roomMemoWallReads(w) : 1;
-            }
-            h = roomMemoMix(h, at->second);
-        }
+                return w ? roomMemoWallReads(w) : uint64_t(1);
+            });
+    }
+    same = same && at == seen.keys.size();
+    seen.keys.resize(at);
+    seen.reads.resize(at);
+    uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(room));
+    if (same && !changed) {
+        h = seen.last.hash;
+    } else {
+        for (const FloorMemo::Reads* reads : seen.reads)
+            h = roomMemoMix(h, reads->hash);
     }
     SurfaceState state;
-    FloorMemo::Seen& next = memo.nextSurfaces[surface];
+    FloorMemo::State& next = seen.next;
     next.hash = h;
     next.hashed = true;
-    if (const auto it = memo.surfaces.find(surface); it != memo.surfaces.end()) {
-        state.changed = it->second.hash != h;
-        state.before = it->second.bounds;
+    if (seen.inLast) {
+        state.changed = seen.last.hash != h;
+        state.before = seen.last.bounds;
         if (!next.bounds)
-            next.bounds = it->second.bounds;
+            next.bounds = seen.last.bounds;
     }
     return state;
 }
@@ -507,44 +590,56 @@ std::optional<fw::Rect> RoomUpdaterMemo::noteBounds(Floor* floor, CSelectable* s
         for (const NodeStubRef& p : surface->innerPoints())
             add(p->origin());
     }
-    memoOf(floor).nextSurfaces[surface].bounds = bounds;
+    memoOf(floor).nextOf(surface).bounds = bounds;
     return bounds;
 }
 
 void RoomUpdaterMemo::noteSurface(Floor* floor, CSelectable* surface)
 {
     const FloorMemo& memo = memoOf(floor);
-    if (const auto it = memo.nextSurfaces.find(surface); it == memo.nextSurfaces.end() || !it->second.hashed)
+    if (const auto it = memo.surfaces.find(surface);
+        it == memo.surfaces.end() || it->second.nextAt != memo.updates || !it->second.next.hashed)
         surfaceChanged(floor, surface);
 }
 
 void RoomUpdaterMemo::markChanged(Floor* floor, CSelectable* surface)
 {
     FloorMemo& memo = memoOf(floor);
-    for (auto* seen : {&memo.surfaces, &memo.nextSurfaces})
-        if (const auto it = seen->find(surface); it != seen->end())
-            it->second.hash = 0;
+    if (const auto it = memo.surfaces.find(surface); it != memo.surfaces.end()) {
+        it->second.last.hash = 0;
+        it->second.next.hash = 0;
+        it->second.readAt = -1;  // nor its hash of then
+    }
 }
 
 std::optional<fw::Rect> RoomUpdaterMemo::lastBounds(Floor* floor, CSelectable* surface)
 {
     const FloorMemo& memo = memoOf(floor);
     const auto it = memo.surfaces.find(surface);
-    return it == memo.surfaces.end() ? std::nullopt : it->second.bounds;
+    return it == memo.surfaces.end() || !it->second.inLast ? std::nullopt : it->second.last.bounds;
 }
 
 void RoomUpdaterMemo::endUpdate(Floor* floor)
 {
     // Only the surfaces this update looked at are remembered: the others are gone.
     FloorMemo& memo = memoOf(floor);
-    memo.surfaces.swap(memo.nextSurfaces);
-    memo.nextSurfaces.clear();
-    memo.readsOf.clear();
+    for (auto it = memo.surfaces.begin(); it != memo.surfaces.end();) {
+        if (it->second.nextAt != memo.updates) {
+            it = memo.surfaces.erase(it);
+            continue;
+        }
+        it->second.last = std::move(it->second.next);
+        it->second.inLast = true;
+        ++it;
+    }
     ++memo.updates;
+    currentMemo = {};
 }
 
 void RoomUpdaterMemo::forget(Floor* floor)
 {
+    if (currentMemo.floor == floor)
+        currentMemo = {};
     memoTable().erase(floor);
 }
 

@@ -22,6 +22,16 @@ private:
     Floor* _floor;
 };
 
+// A level's list holds ceilings of exactly that class: told by class, the cast is a pointer
+// adjustment; anything else takes the general cast.
+Ceiling* ceilingOf(const fw::Value& v)
+{
+    fw::Object* o = v.toObject();
+    if (o && &o->objectClass() == &Ceiling::staticClass())
+        return static_cast<Ceiling*>(o);
+    return v.as<Ceiling>();
+}
+
 void computeRoomBounds(StackItem& item)
 {
     constexpr float big = std::numeric_limits<float>::max();
@@ -77,15 +87,18 @@ void StackBuilding::build(const std::vector<IStackLevel*>& levels, AccessorDoc& 
         auto layer = std::make_unique<StackLayer>();
         layer->level = level;
         layer->ceilingPanelThickness = level->ceilingPanelThickness();
-        if (fw::Array* ceilings = level->getCeilings(accessor))
+        if (fw::Array* ceilings = level->getCeilings(accessor)) {
+            layer->ceilings.reserve(size_t(ceilings->count()));
+            layer->items.reserve(size_t(ceilings->count()));
             for (const fw::Value& v : *ceilings)
-                if (Ceiling* ceiling = v.as<Ceiling>()) {
+                if (Ceiling* ceiling = ceilingOf(v)) {
                     layer->ceilings.emplace_back(ceiling);
                     StackItem item;
                     item.layer = layer.get();
                     item.ceiling = ceiling;
                     layer->items.push_back(item);
                 }
+        }
         if (previous)
             previous->next = layer.get();
         previous = layer.get();
@@ -112,23 +125,70 @@ float StackLayerHeight(const StackLayer& layer)
     return h;
 }
 
+namespace {
+// A ceiling's shape with the starts and reaches of its rectangles on both axes. Two rectangles
+// meet (as CeilingShape::intersectsShape says) where, on each axis, the one starting first
+// reaches the other's start (a rectangle reaches from its start to its start plus its size,
+// either way round): two shapes without such a pair on an axis have no rectangles that meet.
+struct StackShape {
+    struct Axis {
+        int64_t minStart = 0, maxStart = 0, maxReach = 0;
+        void add(int64_t start, int64_t size, bool first)
+        {
+            minStart = first ? start : std::min(minStart, start);
+            maxStart = first ? start : std::max(maxStart, start);
+            maxReach = first ? start + size : std::max(maxReach, start + size);
+        }
+        bool mayMeet(const Axis& o) const
+        {
+            return (maxReach >= o.minStart && minStart < o.maxStart) || (o.maxReach >= minStart && o.minStart <= maxStart);
+        }
+    };
+    fw::Ref<CeilingShape> shape;
+    Axis x, y;
+    explicit StackShape(fw::Ref<CeilingShape> s) : shape(std::move(s))
+    {
+        const CeilingShape::IntRect* r = shape->rects();
+        for (int32_t i = 0; i < shape->rectCount(); ++i) {
+            x.add(r[i].x, r[i].width, i == 0);
+            y.add(r[i].y, r[i].height, i == 0);
+        }
+    }
+    bool mayMeet(const StackShape& o) const
+    {
+        return shape->rectCount() > 0 && o.shape->rectCount() > 0 && x.mayMeet(o.x) && y.mayMeet(o.y);
+    }
+};
+}  // namespace
+
 float StackOverlap(const StackLayer& layer, const StackLayer& above, float h)
 {
     if (above.items.empty())
         return 0;
-    std::vector<fw::Ref<Ceiling>> lower;
+    // Over no room every room of the layer above sinks by nothing.
+    if (layer.items.empty()) {
+        for (const StackItem& u : above.items)
+            if (!u.ceiling)
+                fw::logf("%s - %@ == NULL", "+[CeilingShape ceilingsWithIntersectingShapes:ceilings:]", QStringLiteral("pCoveringCeiling"));
+        return 0;
+    }
+    // Each shape made once, not once per pair of rooms.
+    std::vector<StackShape> lower;
+    lower.reserve(layer.items.size());
     for (const StackItem& l : layer.items)
-        lower.emplace_back(l.ceiling);
+        lower.emplace_back(CeilingShape::shapeWithCeiling(l.ceiling));
     float overlap = std::numeric_limits<float>::max();
     for (const StackItem& u : above.items) {
+        if (!u.ceiling)
+            fw::logf("%s - %@ == NULL", "+[CeilingShape ceilingsWithIntersectingShapes:ceilings:]", QStringLiteral("pCoveringCeiling"));
+        const StackShape upper(CeilingShape::shapeWithCeiling(u.ceiling));
         float value = 0;
         bool any = false;
-        for (const fw::Ref<Ceiling>& hit : CeilingShape::ceilingsWithIntersectingShapes(u.ceiling, lower)) {
-            const auto it = std::find_if(layer.items.begin(), layer.items.end(),
-                                         [&](const StackItem& l) { return l.ceiling == hit.get(); });
-            if (it == layer.items.end())
+        for (size_t i = 0; i < lower.size(); ++i) {
+            if (!upper.mayMeet(lower[i]) || !upper.shape->intersectsShape(lower[i].shape.get()))
                 continue;
-            const float candidate = u.minHeight + h - it->maxHeight;
+            // A ceiling held twice has the same bounds in both items.
+            const float candidate = u.minHeight + h - layer.items[i].maxHeight;
             value = any ? std::min(value, candidate) : candidate;
             any = true;
         }

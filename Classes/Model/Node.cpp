@@ -272,8 +272,27 @@ void Node::translateAbout(fw::Point v)
     ObjectExt::bcPutPoint(this, fw::Point(o.x + v.x, o.y + v.y), "properties.origin");
 }
 
-float Node::height() const { return const_cast<Node*>(this)->floatForPropertyKey("height"); }
-float Node::offsetToFloor() const { return const_cast<Node*>(this)->floatForPropertyKey("offsetToFloor"); }
+Node::Heights Node::_heights() const
+{
+    // Both are read for every surface a node bounds at each room update: kept, as the origin, while
+    // the properties keep their stamp.
+    static const QString heightKey = QStringLiteral("height"), offsetKey = QStringLiteral("offsetToFloor");
+    const fw::Dictionary* p = properties();
+    auto* self = const_cast<Node*>(this);
+    if (!p)
+        return {self->floatForPropertyKey(heightKey), self->floatForPropertyKey(offsetKey)};
+    const quint64 stamp = p->stamp();
+    StampedMemo<1, 2>::ValueList kept;
+    if (_heightsMemo.read({stamp}, kept))
+        return {float(kept[0]), float(kept[1])};
+    const Heights h{self->floatForPropertyKey(heightKey), self->floatForPropertyKey(offsetKey)};
+    if (p->stamp() == stamp)
+        _heightsMemo.write({stamp}, {double(h.height), double(h.offset)});
+    return h;
+}
+
+float Node::height() const { return _heights().height; }
+float Node::offsetToFloor() const { return _heights().offset; }
 void Node::setHeight(float height) { ObjectExt::bcPutFloat(this, height, "properties.height"); }
 void Node::setOffsetToFloor(float offset) { ObjectExt::bcPutFloat(this, offset, "properties.offsetToFloor"); }
 

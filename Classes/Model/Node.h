@@ -222,6 +222,11 @@ private:
     WallList _walls;
     fw::Ref<fw::Array> _wallsArray = fw::make<fw::Array>();
     std::unique_ptr<NodeRefs> _nodeRefs;
-    // The stored origin with the stamp of the properties it was read from.
+    // The stored origin, and the height and offset, with the stamp of the properties they were read from.
     mutable StampedMemo<1, 2> _originMemo;
+    struct Heights {
+        float height, offset;
+    };
+    Heights _heights() const;
+    mutable StampedMemo<1, 2> _heightsMemo;
 };

@@ -10,6 +10,9 @@
 
 #include "Platform/Core/Log.h"
 
+#include <typeinfo>
+#include <vector>
+
 // ---------------------------------------------------------------------------
 // Lists
 
@@ -226,19 +229,51 @@ void SortItemsByLevel(fw::Array* items)
     });
 }
 
+namespace {
+// The object as a plan item (null for others), as dynamic_cast answers: an object's type never
+// changes, so the cast is worked out once per type (and place of the object part in it) and then
+// only applied. A list holds a few types, so they are searched in turn.
+class SortLevelCaster {
+public:
+    Selectable* cast(fw::Object* object)
+    {
+        if (!object)
+            return nullptr;
+        const std::type_info* type = &typeid(*object);
+        const char* whole = static_cast<const char*>(dynamic_cast<const void*>(object));
+        const ptrdiff_t at = reinterpret_cast<const char*>(object) - whole;
+        for (const Known& k : known_)
+            if (k.type == type && k.at == at)
+                return k.item ? reinterpret_cast<Selectable*>(reinterpret_cast<char*>(object) + k.offset) : nullptr;
+        Selectable* item = dynamic_cast<Selectable*>(object);
+        known_.push_back({type, at, item ? reinterpret_cast<char*>(item) - reinterpret_cast<char*>(object) : 0, item != nullptr});
+        return item;
+    }
+
+private:
+    struct Known {
+        const std::type_info* type;
+        ptrdiff_t at;      // of the object part within the whole object
+        ptrdiff_t offset;  // from the object part to the item part
+        bool item;
+    };
+    std::vector<Known> known_;
+};
+}  // namespace
+
 bool ACBehaviour_Lists::recomputeSortLevels(fw::Array* items)
 {
     if (!items)
         return false;
     // Each pair of neighbours is compared as the sort compares them, once both levels are set
-    // (an item's level is its own): most resorts find the list in order and leave it there
-    // without casting every item again.
-    // A level is worked out from the item alone; the list is not changed meanwhile, so it is
-    // walked in place.
+    // (an item's level is its own): most resorts find the list in order and leave it there.
+    // A level is worked out from the item alone; the list is not changed meanwhile.
     bool outOfOrder = false;
     float before = 0;
-    for (qint64 i = 0; i < items->count(); ++i) {
-        auto* item = items->objectAtIndex(i).as<Selectable>();
+    SortLevelCaster caster;
+    const std::vector<fw::Value>& values = items->values();
+    for (size_t i = 0; i < values.size(); ++i) {
+        Selectable* item = caster.cast(values[i].toObject());
         if (item) {
             item->calculateSortLevel(accessor->services.get());
             if (i > 0 && item->sortLevel() < before)

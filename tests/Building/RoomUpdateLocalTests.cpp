@@ -295,3 +295,52 @@ TEST_F(RoomUpdateLocal, TheGroupsWithBulbsInAnAreaAreThoseAScanFinds)
     EXPECT_EQ(scan(areas[0]).size(), 1u);
     EXPECT_EQ(scan(areas[3]).size(), groups().size());
 }
+// Every way of writing what a surface's corners read (a corner's position and heights, a wall's
+// width, notified or not) drops the geometry of exactly the surfaces that read it at the next
+// update, and a write that changes nothing drops none.
+TEST_F(RoomUpdateLocal, EveryWriteOfWhatASurfaceReadsDropsTheGeometryOfTheSurfacesReadingIt)
+{
+    threeRooms();
+    update();
+    Node* corner = nodes.at({1300, 300});
+    Node* lower = nodes.at({2000, 0});
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        lower->setHeight(180);
+        lower->setOffsetToFloor(20);
+    }
+    update();
+    const QByteArray lowerData = lower->propertiesData();
+    Wall* side = corner->walls().front().get();
+    const struct Write {
+        const char* how;
+        std::function<void()> write;
+        bool middleDrops;
+    } writes[] = {
+        {"nothing", [] {}, false},
+        {"height by key path", [&] { corner->setValueForKeyPath(fw::Value(300.0f), "properties.height"); }, true},
+        {"setHeight", [&] { corner->setHeight(260); }, true},
+        {"setOffsetToFloor", [&] { corner->setOffsetToFloor(15); }, true},
+        {"offset by key path", [&] { corner->setValueForKeyPath(fw::Value(0.0f), "properties.offsetToFloor"); }, true},
+        {"height stored without notice", [&] { corner->properties()->setObject(fw::Value(240.0f), "height"); }, true},
+        {"offset stored without notice", [&] { corner->properties()->setObject(fw::Value(5.0f), "offsetToFloor"); }, true},
+        {"height removed without notice", [&] { corner->properties()->removeObjectForKey("height"); }, true},
+        {"archived properties", [&] { ASSERT_TRUE(corner->setPropertiesFromData(lowerData)); }, true},
+        {"origin by key path", [&] { corner->setValueForKeyPath(fw::Value(fw::Point(1300, 300)), "properties.origin"); }, true},
+        {"a wall's width", [&] { side->setLineWidth(side->lineWidth() + 4); }, true},
+        {"the same height again", [&] { corner->setHeight(corner->height()); }, false},
+    };
+    for (const Write& w : writes) {
+        const NodeStubRef left = firstCorner({100, 100});
+        const NodeStubRef middle = firstCorner({1100, 100});
+        const NodeStubRef right = firstCorner({2100, 100});
+        {
+            AccessorFloor a(floor, AccessorReason::EditCommand, true);
+            w.write();
+        }
+        update();
+        EXPECT_EQ(firstCorner({1100, 100}).get() != middle.get(), w.middleDrops) << w.how;
+        EXPECT_EQ(firstCorner({100, 100}).get(), left.get()) << w.how;
+        EXPECT_EQ(firstCorner({2100, 100}).get(), right.get()) << w.how;
+    }
+}

@@ -43,6 +43,16 @@ TEST_F(StackTest, StoreysStartWhereTheRoomsBeneathThemEnd)
         // The top storey is as high as its rooms, or its default wall height without rooms.
         EXPECT_FLOAT_EQ(u->StackedDefaultWallHeight(), c.upperHasRoom ? 250 : upper->defaultWallHeight());
     }
+    // Over a storey without rooms the upper one sinks by nothing: it starts at the lower's default height.
+    Floor* lower = storey(addFloor(true), 0, {});
+    setPanel(lower, t);
+    Floor* upper = storey(addFloor(true), 0, {250, 300});
+    setPanel(upper, t);
+    AccessorDoc a(&document, AccessorReason::AdHocRead, false);
+    StackBuilding stack(std::vector<Floor*>{lower, upper}, a);
+    ASSERT_TRUE(stack.FindLayer(lower) && stack.FindLayer(upper));
+    EXPECT_FLOAT_EQ(stack.FindLayer(upper)->range.start, lower->defaultWallHeight() + t);
+    EXPECT_FLOAT_EQ(stack.FindLayer(lower)->StackedDefaultWallHeight(), lower->defaultWallHeight());
 }
 
 TEST_F(StackTest, OneLevelSpansItsRoomsAndNoLevelsSaySo)

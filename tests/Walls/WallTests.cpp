@@ -375,3 +375,39 @@ TEST_F(WallTest, OriginsAndCentralLinesFollowEveryWriteOfTheProperties)
         EXPECT_EQ(wrong, 0) << round;
     }
 }
+
+// A node's height and offset to the floor are kept between reads; they follow every way its
+// properties are written, notified or not.
+TEST_F(WallTest, NodeHeightsFollowEveryWriteOfTheProperties)
+{
+    Node* a = node(0, 0);
+    Node* elsewhere = node(-40, 70);
+    elsewhere->setHeight(180);
+    elsewhere->setOffsetToFloor(30);  // takes the offset off the height
+    const QByteArray elsewhereData = elsewhere->propertiesData();
+    const float elsewhereHeight = elsewhere->floatForPropertyKey("height");
+    const struct Write {
+        const char* how;
+        std::function<void()> write;
+    } writes[] = {
+        {"setHeight", [&] { a->setHeight(210); }},
+        {"setOffsetToFloor", [&] { a->setOffsetToFloor(12); }},
+        {"height by key path", [&] { a->setValueForKeyPath(fw::Value(260.0f), "properties.height"); }},
+        {"offset by key path", [&] { a->setValueForKeyPath(fw::Value(-4.0f), "properties.offsetToFloor"); }},
+        {"archived properties", [&] { ASSERT_TRUE(a->setPropertiesFromData(elsewhereData)); }},
+        {"height stored without notice", [&] { a->properties()->setObject(fw::Value(90.0f), "height"); }},
+        {"offset stored without notice", [&] { a->properties()->setObject(fw::Value(7.0f), "offsetToFloor"); }},
+        {"height removed without notice", [&] { a->properties()->removeObjectForKey("height"); }},
+        {"offset removed without notice", [&] { a->properties()->removeObjectForKey("offsetToFloor"); }},
+        {"back by setHeight", [&] { a->setHeight(250); }},
+    };
+    for (const Write& w : writes) {
+        EXPECT_EQ(a->height(), a->floatForPropertyKey("height")) << "before: " << w.how;  // kept from the last step
+        w.write();
+        for (int read = 0; read < 2; ++read) {
+            EXPECT_EQ(a->height(), a->floatForPropertyKey("height")) << w.how;
+            EXPECT_EQ(a->offsetToFloor(), a->floatForPropertyKey("offsetToFloor")) << w.how;
+            EXPECT_EQ(elsewhere->height(), elsewhereHeight) << w.how;
+        }
+    }
+}
