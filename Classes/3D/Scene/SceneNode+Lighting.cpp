@@ -113,6 +113,8 @@ void SceneNode::CompactLightingMessages()
     }
     for (size_t i = 0; i < span.size(); ++i)
         if (gone[i]) {
+            if (span[i] == queuedInvalidateAll)
+                queuedInvalidateAll = nullptr;
             lightingMessages.Remove(span[i]);
             delete span[i];
         }
@@ -125,6 +127,15 @@ void SceneNode::PostLightingMessage(SceneMessage* message)
     bool wake;
     {
         std::lock_guard<std::mutex> g(lightingMutex);
+        // Each one bumps every node of the scene under the write lock, and a plan with a light per
+        // room posts one per room: one waiting is replaced by the newest rather than walked again.
+        if (dynamic_cast<LightingMessage_InvalidateAll*>(message)) {
+            if (queuedInvalidateAll) {
+                lightingMessages.Remove(queuedInvalidateAll);
+                delete queuedInvalidateAll;
+            }
+            queuedInvalidateAll = message;
+        }
         lightingMessages.Append(message);
         ++lightingUncompacted;
         wake = lightingLockCount == 0;

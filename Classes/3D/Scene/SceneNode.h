@@ -397,6 +397,8 @@ private:
     std::mutex lightingMutex;
     pilLinkedList<SceneMessage> lightingMessages;
     int lightingUncompacted = 0;  // messages at the end of the list not yet compacted
+    // The one invalidation of everything waiting in the list: a later one takes its place.
+    SceneMessage* queuedInvalidateAll = nullptr;
     std::condition_variable viewCondition;
     std::thread viewThread;
     bool viewThreadRunning = false;

@@ -485,6 +485,31 @@ TEST_F(LightingBake, PostedMessagesCompactAndRaiseTheInvalidationCount)
     EXPECT_TRUE(fw::RunLoop::main().runFor(5, [&] { return scene->GetLightingMessageCount() == 0; }));
 }
 
+// A plan with a light per room invalidates everything once per room; each waiting invalidation
+// of everything is replaced by the next, and the one left still reaches every mesh.
+TEST_F(LightingBake, AWaitingInvalidationOfEverythingGivesWayToTheNextOne)
+{
+    MeshNode* mesh = nullptr;
+    insert(lightflat::Wrap(lightflat::Quad(-50, -50, 50, 50, 0, true), 1, 1, 1, 1, &mesh));
+    const unsigned int meshCount = mesh->GetModificationCount();
+    scene->LockLightingUpdates();
+    scene->InvalidateAllLighting();
+    scene->InvalidateLightingForAABB({0, 0, 0, 10, 10, 10}, 3);
+    scene->InvalidateAllLighting();
+    scene->InvalidateLightingForAABB({-5, -5, -5, 20, 20, 20}, 4);
+    scene->InvalidateAllLighting();
+    EXPECT_EQ(scene->GetLightingMessageCount(), 3);
+    scene->UnlockLightingUpdates();
+    EXPECT_TRUE(fw::RunLoop::main().runFor(5, [&] { return scene->GetLightingMessageCount() == 0; }));
+    settle();
+    EXPECT_GT(mesh->GetModificationCount(), meshCount);
+    // Taken by the lighting thread, it no longer stands for the next one.
+    scene->LockLightingUpdates();
+    scene->InvalidateAllLighting();
+    EXPECT_EQ(scene->GetLightingMessageCount(), 1);
+    scene->UnlockLightingUpdates();
+}
+
 // A box message reaches the meshes in the box's shadow from the light and leaves the rest.
 TEST_F(LightingBake, ABoxMessageRelightsWhatLiesInItsShadowVolume)
 {
