@@ -222,6 +222,8 @@ bool LightSourceNode::SetProperty(const QString& name, bool value)
 {
     if (name == "hasFlare") {
         hasFlare = value;
+        if (SceneNode* scene = GetSceneNode())
+            scene->OnLightFlareChanged();
         return false;
     }
     return ObjectNode::SetProperty(name, value);

@@ -461,8 +461,10 @@ void SceneNode::OnLightMoved(const LightSourceNode*)
 void SceneNode::AddLightSource(LightSourceNode* light)
 {
     std::lock_guard<std::mutex> g(lightSourceMutex);
-    if (std::find(lightSources.begin(), lightSources.end(), light) == lightSources.end())
+    if (std::find(lightSources.begin(), lightSources.end(), light) == lightSources.end()) {
         lightSources.push_back(light);
+        flaredLightsStale = true;
+    }
 }
 
 void SceneNode::RemoveLightSource(LightSourceNode* light)
@@ -470,6 +472,7 @@ void SceneNode::RemoveLightSource(LightSourceNode* light)
     {
         std::lock_guard<std::mutex> g(lightSourceMutex);
         lightSources.erase(std::remove(lightSources.begin(), lightSources.end(), light), lightSources.end());
+        flaredLightsStale = true;
     }
     // The record names lights only while they are in the scene.
     std::lock_guard<std::mutex> g(lightingMutex);
@@ -488,6 +491,25 @@ std::vector<const LightSourceNode*> SceneNode::GetLightSources()
 {
     std::lock_guard<std::mutex> g(lightSourceMutex);
     return {lightSources.begin(), lightSources.end()};
+}
+
+std::vector<const LightSourceNode*> SceneNode::GetFlaredLightSources()
+{
+    std::lock_guard<std::mutex> g(lightSourceMutex);
+    if (flaredLightsStale) {
+        flaredLights.clear();
+        for (const LightSourceNode* light : lightSources)
+            if (light->HasFlare())
+                flaredLights.push_back(light);
+        flaredLightsStale = false;
+    }
+    return flaredLights;
+}
+
+void SceneNode::OnLightFlareChanged()
+{
+    std::lock_guard<std::mutex> g(lightSourceMutex);
+    flaredLightsStale = true;
 }
 
 Permission* SceneNode::RetainNewestPermission()

@@ -5,6 +5,7 @@
 #include "Classes/3D/Resources/MeshNodeResource.h"
 #include "Classes/3D/Resources/LightingComputation.h"
 #include "Classes/3D/Resources/LightingMessage.h"
+#include "Classes/3D/Scene/ObjectNodeWriteContext.h"
 #include "Classes/3D/Scene/Permission.h"
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/3D/Scene/WorkManager.h"
@@ -508,6 +509,36 @@ TEST_F(LightingBake, AWaitingInvalidationOfEverythingGivesWayToTheNextOne)
     scene->InvalidateAllLighting();
     EXPECT_EQ(scene->GetLightingMessageCount(), 1);
     scene->UnlockLightingUpdates();
+}
+
+// The flares a frame draws follow the lights that come and go and turn their flares on or off,
+// in the order of the light list.
+TEST_F(LightingBake, FlaredLightsFollowTheLightsAndTheirFlares)
+{
+    OmniLightSourceNode* lights[3] = {OmniLightSourceNode::Create({1, 1, 1}, 1.0f), OmniLightSourceNode::Create({1, 1, 1}, 1.0f),
+                                      OmniLightSourceNode::Create({1, 1, 1}, 1.0f)};
+    lights[1]->SetProperty("hasFlare", false);
+    for (OmniLightSourceNode* light : lights)
+        insert(light);
+    using Flared = std::vector<const LightSourceNode*>;
+    EXPECT_EQ(scene->GetFlaredLightSources(), (Flared{lights[0], lights[2]}));
+    const auto setFlare = [&](OmniLightSourceNode* light, bool on) {
+        {
+            ObjectNodeWriteContext w(scene);
+            w.SetProperty(light, "hasFlare", on);
+        }
+        settle();
+    };
+    setFlare(lights[1], true);
+    setFlare(lights[0], false);
+    EXPECT_EQ(scene->GetFlaredLightSources(), (Flared{lights[1], lights[2]}));
+    {
+        ObjectNodeWriteContext w(scene);
+        w.RemoveSubNode(scene, lights[2]);
+    }
+    settle();
+    EXPECT_EQ(scene->GetFlaredLightSources(), (Flared{lights[1]}));
+    lights[2]->Delete();
 }
 
 // A box message reaches the meshes in the box's shadow from the light and leaves the rest.
