@@ -3,7 +3,9 @@
 // is open. "Frame_WholePlan" draws a frame from the highest camera over one corner, looking across
 // the plan (all of the smaller grids in view),
 // "Frame_InsideOneRoom" one from eye height inside the first room (what it can see does not grow
-// with the plan, so neither should it), "Build_SceneWithViewOpen" draws the grid into an empty
+// with the plan, so neither should it), "Frame_InsideRoomWithWindow" one from inside the first
+// room of a grid whose first wall has a window to outside, looking past the window along the
+// plan, "Build_SceneWithViewOpen" draws the grid into an empty
 // document with the view open and lets the events that follow run. After the table each gets
 // its growth exponents over the wall count, fitted to the process's CPU time (the rasteriser's and
 // the lighting worker's threads included). Pick sizes with --benchmark_filter (e.g. "/(16|31)/").
@@ -17,7 +19,11 @@
 #include "Classes/3D/View/MainGLView.h"
 #include "Classes/Application/MyDocument.h"
 #include "Classes/Building/Building.h"
+#include "Classes/Building/FloorItemFactory.h"
 #include "Classes/Model/CameraRep.h"
+#include "Classes/Model/Wall.h"
+#include "Classes/Transactions/AccessorFloor.h"
+#include "Classes/Transactions/IACBehaviour.h"
 #include "Classes/Transactions/AccessorDoc.h"
 #include "tests/Application/GridPlan.h"
 
@@ -52,15 +58,29 @@ MainGLView* growthViewOf(MyDocument* doc) { return doc->glController() ? doc->gl
 
 void growthSettle() { fw::RunLoop::main().runFor(0.5); }
 
-// One document per size, kept for the run.
-MyDocument* growthGridDocument(int side)
+// A window in the middle of the grid's first wall, (0, 0) to (300, 0): false without that wall.
+bool growthAddWindow(Floor* floor)
 {
-    static auto* docs = new std::map<int, fw::Ref<MyDocument>>;  // outlive the application: never freed
-    fw::Ref<MyDocument>& doc = (*docs)[side];
+    AccessorFloor a(floor, AccessorReason::EditCommand, true);
+    for (const fw::Value& v : *a.behaviour->WallsInFloor(floor))
+        if (auto* wall = v.as<Wall>(); wall && wall->originNodeOrigin() == fw::Point(0, 0) &&
+                                       wall->destinationNodeOrigin() == fw::Point(300, 0))
+            return FloorItemFactory::createWindow({150, 0}, true, nullptr, "Window",
+                                                  "Models:Windows2/Config/C_Window_Simple_1.xml", nullptr, wall, a) != nullptr;
+    return false;
+}
+
+// One document per size and kind of first room, kept for the run.
+MyDocument* growthGridDocument(int side, bool window = false)
+{
+    static auto* docs = new std::map<std::pair<int, bool>, fw::Ref<MyDocument>>;  // outlive the application: never freed
+    fw::Ref<MyDocument>& doc = (*docs)[{side, window}];
     if (!doc) {
         fw::LogCapture quiet;
         doc = growthOpenDocument();
         drawGrid(doc->building()->selectedFloor(), side, side);
+        if (window && !growthAddWindow(doc->building()->selectedFloor()))
+            return nullptr;
         growthSettle();
         if (MainGLView* view = growthViewOf(doc.get()))
             view->setFrameSize(fw::Size(640, 400));
@@ -103,17 +123,22 @@ bool growthPlaceCamera(MyDocument* doc, fw::Point center, float height, float ro
     return placed;
 }
 
-void growthFrames(benchmark::State& state, bool inside)
+enum class GrowthView { WholePlan, InsideOneRoom, InsideRoomWithWindow };
+
+void growthFrames(benchmark::State& state, GrowthView kind)
 {
     const int side = int(state.range(0));
-    MyDocument* doc = growthGridDocument(side);
-    MainGLView* view = growthViewOf(doc);
+    MyDocument* doc = growthGridDocument(side, kind == GrowthView::InsideRoomWithWindow);
+    MainGLView* view = doc ? growthViewOf(doc) : nullptr;
     if (!view) {
         state.SkipWithError("no 3D view");
         return;
     }
-    const bool placed = inside ? growthPlaceCamera(doc, fw::Point(150, 125), 160, 45, -10)  // the first room, towards its far corner
-                               : growthPlaceCamera(doc, fw::Point(-600, -600), CameraRep::kMaxHeight, 135, -25);
+    const bool placed = kind == GrowthView::WholePlan
+                            ? growthPlaceCamera(doc, fw::Point(-600, -600), CameraRep::kMaxHeight, 135, -25)
+                        : kind == GrowthView::InsideOneRoom
+                            ? growthPlaceCamera(doc, fw::Point(150, 125), 160, 45, -10)  // the first room, towards its far corner
+                            : growthPlaceCamera(doc, fw::Point(40, 230), 160, 50, -10);  // past the window, along the first row
     if (!placed) {
         state.SkipWithError("the scene did not take the camera");
         return;
@@ -134,12 +159,18 @@ void growthFrames(benchmark::State& state, bool inside)
     if (const QByteArray dir = qgetenv("DOMOVIA_SCREENSHOT_DIR"); !dir.isEmpty() && !view->lastFrame().isNull()) {
         QDir().mkpath(QString::fromUtf8(dir));
         GLView::opaqueFrame(view->lastFrame())
-            .save(QDir(QString::fromUtf8(dir)).filePath(QStringLiteral("%1_%2.png").arg(inside ? "inside" : "whole").arg(side)));
+            .save(QDir(QString::fromUtf8(dir))
+                      .filePath(QStringLiteral("%1_%2.png")
+                                    .arg(kind == GrowthView::WholePlan       ? "whole"
+                                         : kind == GrowthView::InsideOneRoom ? "inside"
+                                                                             : "window")
+                                    .arg(side)));
     }
 }
 
-void Frame_WholePlan(benchmark::State& state) { growthFrames(state, false); }
-void Frame_InsideOneRoom(benchmark::State& state) { growthFrames(state, true); }
+void Frame_WholePlan(benchmark::State& state) { growthFrames(state, GrowthView::WholePlan); }
+void Frame_InsideOneRoom(benchmark::State& state) { growthFrames(state, GrowthView::InsideOneRoom); }
+void Frame_InsideRoomWithWindow(benchmark::State& state) { growthFrames(state, GrowthView::InsideRoomWithWindow); }
 
 void Build_SceneWithViewOpen(benchmark::State& state)
 {
@@ -169,6 +200,7 @@ void growthSides(benchmark::internal::Benchmark* b)
 
 BENCHMARK(Frame_WholePlan)->Apply(growthSides)->MinTime(1.0);
 BENCHMARK(Frame_InsideOneRoom)->Apply(growthSides)->MinTime(1.0);
+BENCHMARK(Frame_InsideRoomWithWindow)->Apply(growthSides)->MinTime(1.0);
 BENCHMARK(Build_SceneWithViewOpen)->Apply(growthSides)->Iterations(1);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Classes/3D/Containers/BuildingScene.h"
 
 #include "Classes/3D/Containers/CeilingContainer.h"
+#include "Classes/3D/Containers/GapContainer.h"
 #include "Classes/3D/Containers/InspectorScene.h"
 #include "Classes/3D/Containers/VirtualWallContainer.h"
 #include "Classes/3D/Containers/WallContainer.h"
@@ -17,6 +18,9 @@
 #include "Platform/Core/Array.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/RunLoop.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 bool gSharedFrozenFlag = false;
@@ -70,14 +74,118 @@ bool boundsRoom(MeshNode* mesh)
     }
     return false;
 }
+
+AABB grown(const AABB& box, float margin)
+{
+    return AABB::FromCorners(box.Min() - pilVector3D<float>(margin, margin, margin),
+                             box.Max() + pilVector3D<float>(margin, margin, margin));
+}
+
+pilPlane<float> unitPlane(const float p[4])
+{
+    const float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+    const float s = length > 0 ? 1 / length : 1;
+    return pilPlane<float>({p[0] * s, p[1] * s, p[2] * s}, p[3] * s);
+}
+
+// The frustum of what the eye sees through the opening's box: the lines of sight through the
+// rectangle of the picture that the box's part in front of the eye covers (all of the picture when
+// the eye stands in the box or close to it), cut by the faces of the box turned to the eye (a line
+// that meets the box comes from the eye's side of each of them). False when the box lies behind
+// the eye or off the picture.
+bool frustumThrough(const RenderContext& context, const AABB& box, pilFrustum<float>& out)
+{
+    const pilTransform3D<float>& m = context.worldToScreenTransform;
+    const pilVector3D<float>& eye = context.cameraTransform.translation;
+    const float eyeAt[3] = {eye.x, eye.y, eye.z};
+    const float boxLo[3] = {box.minX, box.minY, box.minZ}, boxHi[3] = {box.maxX, box.maxY, box.maxZ};
+    // How far the eye stands outside the box along each axis.
+    float outside[3];
+    for (int axis = 0; axis < 3; ++axis)
+        outside[axis] = std::max(boxLo[axis] - eyeAt[axis], eyeAt[axis] - boxHi[axis]);
+    // Close to the box the part in front of the eye may project anywhere.
+    constexpr float kNearBox = 10.0f;
+    const bool eyeAtBox = std::max({outside[0], outside[1], outside[2]}) <= kNearBox;
+    if (eyeAtBox) {
+        for (int i = 0; i < 4; ++i)
+            out.planes[i] = context.frustum.planes[i];
+    } else {
+        // The box cut at a sliver in front of the eye: its corners there and where its edges cross.
+        constexpr float kInFront = 1e-2f;
+        float clip[8][4];
+        for (int corner = 0; corner < 8; ++corner) {
+            const float p[4] = {(corner & 1) ? box.maxX : box.minX, (corner & 2) ? box.maxY : box.minY,
+                                (corner & 4) ? box.maxZ : box.minZ, 1};
+            for (int r = 0; r < 4; ++r) {
+                clip[corner][r] = 0;
+                for (int c = 0; c < 4; ++c)
+                    clip[corner][r] += m.At(r, c) * p[c];
+            }
+        }
+        float lo[2] = {1, 1}, hi[2] = {-1, -1};
+        bool any = false;
+        const auto take = [&](const float* q) {
+            any = true;
+            for (int k = 0; k < 2; ++k) {
+                lo[k] = std::min(lo[k], q[k] / q[3]);
+                hi[k] = std::max(hi[k], q[k] / q[3]);
+            }
+        };
+        for (int corner = 0; corner < 8; ++corner) {
+            if (clip[corner][3] >= kInFront)
+                take(clip[corner]);
+            for (int bit = 1; bit < 8; bit <<= 1) {
+                const int other = corner | bit;
+                if (other == corner)
+                    continue;
+                const float wa = clip[corner][3], wb = clip[other][3];
+                if ((wa < kInFront) == (wb < kInFront))
+                    continue;
+                const float t = (kInFront - wa) / (wb - wa);
+                float q[4];
+                for (int r = 0; r < 4; ++r)
+                    q[r] = clip[corner][r] + t * (clip[other][r] - clip[corner][r]);
+                take(q);
+            }
+        }
+        if (!any || lo[0] > 1 || hi[0] < -1 || lo[1] > 1 || hi[1] < -1)
+            return false;
+        // x / w >= lo is (row 0 - lo row 3) . p >= 0, and so on.
+        for (int k = 0; k < 2; ++k) {
+            const float low = std::max(lo[k], -1.0f), high = std::min(hi[k], 1.0f);
+            float lower[4], upper[4];
+            for (int c = 0; c < 4; ++c) {
+                lower[c] = m.At(k, c) - low * m.At(3, c);
+                upper[c] = high * m.At(3, c) - m.At(k, c);
+            }
+            out.planes[2 * k] = unitPlane(lower);
+            out.planes[2 * k + 1] = unitPlane(upper);
+        }
+    }
+    // The two faces the eye stands farthest in front of; the camera's near and far planes where
+    // the eye is not outside the box along two axes.
+    out.planes[4] = context.frustum.planes[4];
+    out.planes[5] = context.frustum.planes[5];
+    int axes[3] = {0, 1, 2};
+    std::sort(axes, axes + 3, [&](int a, int b) { return outside[a] > outside[b]; });
+    for (int i = 0; i < 2 && outside[axes[i]] > 0; ++i) {
+        const int axis = axes[i];
+        const bool belowBox = eyeAt[axis] < boxLo[axis];
+        pilVector3D<float> normal(0, 0, 0);
+        (axis == 0 ? normal.x : axis == 1 ? normal.y : normal.z) = belowBox ? 1.0f : -1.0f;
+        // Inside is n . p + d > 0: beyond the face seen from the eye, or in it.
+        const float d = belowBox ? -boxLo[axis] : boxHi[axis];
+        out.planes[4 + i] = pilPlane<float>(normal, d);
+    }
+    return true;
+}
 }  // namespace
 
-bool BuildingScene::VisibleRegion(const RenderContext& context, AABB& region)
+bool BuildingScene::VisibleRegion(const RenderContext& context, AABB& region, std::vector<pilFrustum<float>>& portals)
 {
     const ARSState* rooms = context.acceptedRoomSet.Top();
     SceneNode* graph = sceneNode();
-    if (!graph || !rooms || rooms->ids.empty() || rooms->groups.empty() || !rooms->noVirtualWalls ||
-        !graph->RoomsJoinOnlyAmong(rooms->ids))
+    if (!graph || !rooms || rooms->ids.empty() || rooms->groups.empty() || !rooms->noVirtualWalls)
         return false;
     AABB box;
     for (fw::Object* object : rooms->groups) {
@@ -100,10 +208,23 @@ bool BuildingScene::VisibleRegion(const RenderContext& context, AABB& region)
     }
     if (_roomsSeeThrough)
         return false;
+    // Through each door or window that leads out of the rooms (outside, or to a room not reached)
+    // the eye sees what lies in the frustum through its box; other connectors (stairs) bound nothing.
+    for (ObjectNode* connector : graph->RoomConnectorsLeaving(rooms->ids)) {
+        if (!dynamic_cast<GapContainer*>(connector))
+            return false;
+        const AABB opening = connector->GetAABB_Recursive();
+        if (opening.IsEmpty() || opening.HasInfiniteExtent())
+            return false;
+        // The hole lies inside the opening's model; the margin covers rounding at its edges.
+        constexpr float kOpeningMargin = 2.0f;
+        pilFrustum<float> through;
+        if (frustumThrough(context, grown(opening, kOpeningMargin), through))
+            portals.push_back(through);
+    }
     // The walls' inner faces and the corners' junctions touch the box: a margin keeps them in.
     constexpr float kMargin = 1.0f;
-    region = AABB::FromCorners(box.Min() - pilVector3D<float>(kMargin, kMargin, kMargin),
-                               box.Max() + pilVector3D<float>(kMargin, kMargin, kMargin));
+    region = grown(box, kMargin);
     return true;
 }
 

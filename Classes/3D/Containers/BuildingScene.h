@@ -43,10 +43,10 @@ public:
     void setInspectorScene(InspectorScene* scene);
     fw::Ref<InspectorScene> inspectorScene() const;
     void onSceneNeedsRedraw() override;
-    // From inside rooms closed by walls (every opening joins two of the rooms the frame accepts,
-    // none has a virtual wall, no wall side, floor or ceiling of them lets the eye through): the
-    // box of those rooms' floors and ceilings.
-    bool VisibleRegion(const RenderContext& context, AABB& region) override;
+    // From inside rooms closed by walls (none has a virtual wall, no wall side, floor or ceiling
+    // of them lets the eye through): the box of those rooms' floors and ceilings, and for every
+    // door or window leading out of them the camera's frustum narrowed to the opening.
+    bool VisibleRegion(const RenderContext& context, AABB& region, std::vector<pilFrustum<float>>& portals) override;
     void onObjectNodeModified(ObjectNode* node) override;
 
     // Lighting thread.

@@ -214,7 +214,7 @@ void LightSourceNode::InvalidateTransform()
 {
     frameValid.store(false);
     if (SceneNode* scene = GetSceneNode())
-        scene->OnLightMoved(this);
+        scene->OnLightMoved();
     ObjectNode::InvalidateTransform();
 }
 

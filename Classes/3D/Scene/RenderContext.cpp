@@ -14,6 +14,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/GL/GL.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -340,26 +341,37 @@ void RenderContext::FrustumPlanes(const pilTransform3D<float>& m, pilFrustum<flo
     }
 }
 
-bool RenderContext::IsCulled(const AABB& box) const
+namespace {
+// Some plane has all eight corners of the box on or behind it (inside is n . p + d > 0).
+bool outsideSomePlane(const pilFrustum<float>& frustum, const AABB& box)
 {
-    if (!frustumValid || box.IsEmpty())
-        return false;
     for (const pilPlane<float>& plane : frustum.planes) {
         bool allOutside = true;
         for (int corner = 0; corner < 8 && allOutside; ++corner) {
             const pilVector3D<float> p{(corner & 1) ? box.maxX : box.minX, (corner & 2) ? box.maxY : box.minY,
                                        (corner & 4) ? box.maxZ : box.minZ};
-            // Inside is n . p + d > 0.
             allOutside = plane.normal.Dot(p) + plane.d <= 0;
         }
-        if (allOutside) {
-            ++culledCount;
+        if (allOutside)
             return true;
-        }
+    }
+    return false;
+}
+}  // namespace
+
+bool RenderContext::IsCulled(const AABB& box) const
+{
+    if (!frustumValid || box.IsEmpty())
+        return false;
+    if (outsideSomePlane(frustum, box)) {
+        ++culledCount;
+        return true;
     }
     if (visibleRegionValid &&
         (box.maxX < visibleRegion.minX || box.minX > visibleRegion.maxX || box.maxY < visibleRegion.minY ||
-         box.minY > visibleRegion.maxY || box.maxZ < visibleRegion.minZ || box.minZ > visibleRegion.maxZ)) {
+         box.minY > visibleRegion.maxY || box.maxZ < visibleRegion.minZ || box.minZ > visibleRegion.maxZ) &&
+        std::all_of(visiblePortals.begin(), visiblePortals.end(),
+                    [&](const pilFrustum<float>& portal) { return outsideSomePlane(portal, box); })) {
         ++culledCount;
         return true;
     }

@@ -156,10 +156,11 @@ public:
     // Boxes the frustum culled in this context, and the nodes drawn (not left out of the frame).
     mutable int culledCount = 0;
     int drawnCount = 0;
-    // While set, a box that does not meet the region is culled too: from inside rooms closed by
-    // walls nothing beyond them can be seen.
+    // While set, a box that meets neither the region nor one of the portals' frusta is culled too:
+    // from inside rooms nothing beyond their walls can be seen but through their openings.
     bool visibleRegionValid = false;
     AABB visibleRegion;
+    std::vector<pilFrustum<float>> visiblePortals;
     CameraNode* camera = nullptr;
     int32_t reflectionDepth = 0;
     ReflectionPlaneNode* reflectionPlaneNode = nullptr;

@@ -445,7 +445,7 @@ void SceneNode::OnLightingInvalidated(const AABB& box, int room)
     lightingCondition.notify_all();
 }
 
-void SceneNode::OnLightMoved(const LightSourceNode*)
+void SceneNode::OnLightMoved()
 {
     {
         std::lock_guard<std::mutex> g(lightingMutex);

@@ -166,9 +166,15 @@ void SceneNode::AddRoomConnector(ObjectNode* connector, bool rebuildNow)
 void SceneNode::RemoveRoomConnector(ObjectNode* connector, bool rebuildNow)
 {
     OnNodeRemoved(connector);
+    // Its rooms are those of the last rebuild: a change of them rebuilds at once.
+    const int a = connector->GetProperty(QString("roomIdInPositiveZDirection"), -1);
+    const int b = connector->GetProperty(QString("roomIdInNegativeZDirection"), -1);
     {
         std::lock_guard<std::mutex> g(registryMutex);
         eraseAll(roomConnectors, connector);
+        for (int room : {a, b})
+            if (const auto found = roomConnectorsByRoom.find(room); found != roomConnectorsByRoom.end())
+                eraseAll(found->second, connector);
     }
     if (rebuildNow)
         OnRoomConnectionsInvalidated();
@@ -188,18 +194,27 @@ std::map<int, std::vector<int>> SceneNode::GetRoomConnections()
     return roomConnections;
 }
 
-bool SceneNode::RoomsJoinOnlyAmong(const std::vector<int32_t>& rooms)
+bool SceneNode::RoomsJoinOnlyAmong(const std::vector<int32_t>& rooms) { return RoomConnectorsLeaving(rooms).empty(); }
+
+std::vector<ObjectNode*> SceneNode::RoomConnectorsLeaving(const std::vector<int32_t>& rooms)
 {
     const auto inside = [&](int id) { return id > 0 && std::find(rooms.begin(), rooms.end(), id) != rooms.end(); };
+    std::vector<ObjectNode*> leaving;
     std::lock_guard<std::mutex> g(registryMutex);
     for (int32_t room : rooms) {
         if (room <= 0)
             continue;
-        const auto found = roomConnections.find(room);
-        if (found != roomConnections.end() && !std::all_of(found->second.begin(), found->second.end(), inside))
-            return false;
+        const auto found = roomConnectorsByRoom.find(room);
+        if (found == roomConnectorsByRoom.end())
+            continue;
+        for (ObjectNode* c : found->second) {
+            const int a = c->GetProperty(QString("roomIdInPositiveZDirection"), -1);
+            const int b = c->GetProperty(QString("roomIdInNegativeZDirection"), -1);
+            if ((!inside(a) || !inside(b)) && std::find(leaving.begin(), leaving.end(), c) == leaving.end())
+                leaving.push_back(c);
+        }
     }
-    return true;
+    return leaving;
 }
 
 bool SceneNode::AnyMeshOfRooms(const std::vector<int32_t>& rooms, const std::function<bool(MeshNode*)>& test)
@@ -218,9 +233,13 @@ void SceneNode::rebuildRoomConnections()
 {
     std::lock_guard<std::mutex> g(registryMutex);
     roomConnections.clear();
+    roomConnectorsByRoom.clear();
     for (ObjectNode* c : roomConnectors) {
         const int a = c->GetProperty(QString("roomIdInPositiveZDirection"), -1);
         const int b = c->GetProperty(QString("roomIdInNegativeZDirection"), -1);
+        roomConnectorsByRoom[a].push_back(c);
+        if (b != a)
+            roomConnectorsByRoom[b].push_back(c);
         auto add = [&](int from, int to) {
             std::vector<int>& list = roomConnections[from];
             if (std::find(list.begin(), list.end(), to) == list.end())

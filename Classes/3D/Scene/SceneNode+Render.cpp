@@ -156,7 +156,9 @@ void SceneNode::RenderForSceneNodeOwner(RenderContext& context, ObjectNodeReadCo
     // The owner's region holds all that can be seen only while the eye stands in it (a gliding
     // camera may still be outside the room the plan's camera entered).
     AABB region;
-    context.visibleRegionValid = context.frustumValid && owner && owner->VisibleRegion(context, region) &&
+    context.visiblePortals.clear();
+    context.visibleRegionValid = context.frustumValid && owner &&
+                                 owner->VisibleRegion(context, region, context.visiblePortals) &&
                                  boxHolds(region, context.cameraTransform.translation);
     context.visibleRegion = region;
     glClearColor(0, 0, 0, 0);
@@ -217,6 +219,7 @@ void SceneNode::RenderForSceneNodeOwner(RenderContext& context, ObjectNodeReadCo
     RenderLensFlares(context);
     context.EndGLAccess();
     context.visibleRegionValid = false;
+    context.visiblePortals.clear();
 }
 
 void SceneNode::RenderForOwnerCamera(RenderContext& context, ObjectNodeReadContext& readContext)

@@ -225,7 +225,7 @@ public:
     void OnLightingInvalidated(const AABB& box, int roomId);
     // A light moved (itself or with what carries it, such as the camera): every baked map is stale;
     // while the scene does not bake, nothing is, until it bakes again.
-    void OnLightMoved(const LightSourceNode* light);
+    void OnLightMoved();
     void InvalidateLightingForBox(const AABB& box);
     void InvalidateLightingForObject(ObjectNode* object);
     // The queued lighting messages (for tests and dumps).
@@ -325,6 +325,9 @@ public:
     std::map<int, std::vector<int>> GetRoomConnections();
     // No connector joins one of the rooms (0 and -1, outside, left aside) to a room not among them.
     bool RoomsJoinOnlyAmong(const std::vector<int32_t>& rooms);
+    // The connectors that join one of the rooms (0 and -1 left aside) to a room not among them,
+    // each once; valid while the caller holds the graph's read lock.
+    std::vector<ObjectNode*> RoomConnectorsLeaving(const std::vector<int32_t>& rooms);
     // The test holds for a mesh of one of the rooms (0 and -1 left aside); asked under the registry's lock.
     bool AnyMeshOfRooms(const std::vector<int32_t>& rooms, const std::function<bool(MeshNode*)>& test);
 
@@ -446,6 +449,7 @@ private:
     std::vector<ReflectionPlaneNode*> reflectionPlanes;
     std::vector<ObjectNode*> roomConnectors;
     std::map<int, std::vector<int>> roomConnections;
+    std::map<int, std::vector<ObjectNode*>> roomConnectorsByRoom;  // a removed connector leaves at once
     EnvironmentNode* environmentNode = nullptr;
     SkyboxData skyboxes[2];
     std::atomic<int> activeSkyBoxId{0};

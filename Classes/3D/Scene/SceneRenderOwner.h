@@ -4,6 +4,9 @@
 // whether it highlights selection and drop targets, and how it places its camera for a size.
 
 #include "Classes/3D/Scene/AABB.h"
+#include "Classes/Base/pilFrustum.h"
+
+#include <vector>
 
 class ObjectNode;
 class ObjectNodeReadContext;
@@ -16,12 +19,14 @@ public:
     virtual bool IsGroundPlaneEnabled() = 0;
     virtual bool WantsToHighlightHoveredObjects() = 0;
     virtual void ApplyCameraForSize(float& size, ObjectNode* camera, ObjectNodeReadContext& context) = 0;
-    // A box holding everything the frame can see (asked under the frame's read lock), when the
-    // owner knows one; false when anything may be seen.
-    virtual bool VisibleRegion(const RenderContext& context, AABB& region)
+    // A box and frusta (planes as the camera's, inward) holding everything the frame can see
+    // (asked under the frame's read lock, after the camera is applied), when the owner knows them:
+    // what is seen from the box's inside, and through its openings. False when anything may be seen.
+    virtual bool VisibleRegion(const RenderContext& context, AABB& region, std::vector<pilFrustum<float>>& portals)
     {
         (void)context;
         (void)region;
+        (void)portals;
         return false;
     }
 };

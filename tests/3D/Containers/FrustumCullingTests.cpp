@@ -1,12 +1,17 @@
 // The building scene culls its containers by their boxes against the camera's frustum: from every
 // camera position of the table, the culled frame is the frame drawn with nothing culled.
-#include "WallSceneFixture.h"
+#include "TwoStoreyFlatFixture.h"
 
+#include "Classes/3D/Containers/GapContainer.h"
 #include "Classes/3D/Containers/WallContainer.h"
+#include "Classes/Building/FloorItemFactory.h"
+#include "Classes/Model/DoorWindow.h"
 #include "Classes/3D/Resources/Material.h"
 #include "Classes/3D/Scene/MaterialNode.h"
 #include "Classes/3D/Scene/RenderContext.h"
 #include "tests/support/PixelDifference.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -42,6 +47,17 @@ struct FrustumCulling : WallSceneFixture {
         }
         settle();
         graph->SetProperty(QStringLiteral("lightingMode"), 0);
+    }
+    // From the eye, with the rooms the plan's camera picks, the culled picture is the unculled
+    // one; answers whether the culled frame drew under a quarter of the unculled one's nodes.
+    bool samePictureDrawingFewer(const pilVector3D<float>& eye, const pilVector3D<float>& target)
+    {
+        int drawnCulled = 0, drawnUnculled = 0;
+        const QImage withCulling = render(eye, target, true, nullptr, true, &drawnCulled);
+        const QImage without = render(eye, target, false, nullptr, true, &drawnUnculled);
+        EXPECT_FALSE(withCulling.isNull());
+        EXPECT_EQ(pixelDifference(withCulling, without).text(), "");
+        return drawnCulled * 4 < drawnUnculled;
     }
 };
 
@@ -124,13 +140,9 @@ TEST_F(FrustumCulling, FromInsideClosedRoomsTheRoomsBoundTheFrameAndThePictureSt
     for (const RoomCamera& c : cameras) {
         SCOPED_TRACE(c.name);
         placePlanCamera(c.plan, c.height);
-        int drawnCulled = 0, drawnUnculled = 0;
-        const QImage withCulling = render(c.eye, c.target, true, nullptr, true, &drawnCulled);
-        const QImage without = render(c.eye, c.target, false, nullptr, true, &drawnUnculled);
-        ASSERT_FALSE(withCulling.isNull());
-        EXPECT_EQ(pixelDifference(withCulling, without).text(), "");
+        const bool fewer = samePictureDrawingFewer(c.eye, c.target);
         if (c.bounded)
-            EXPECT_LT(drawnCulled * 4, drawnUnculled);
+            EXPECT_TRUE(fewer);
     }
 }
 
@@ -197,5 +209,109 @@ TEST_F(FrustumCulling, ARoomWithASeeThroughWallSideDoesNotBoundTheFrame)
             else
                 setForcedOpacity(c.materials[i], 1);
         settle();
+    }
+}
+
+namespace {
+// The grid of rooms with a window in the corner room's south wall (x 0..200 at z 0), a door that
+// lets no eye through in its north wall (x 0..200 at z 200), and free walls outside south of the
+// window, which only the window shows from inside.
+struct RoomOpenings : FrustumCulling {
+    void SetUp() override
+    {
+        FrustumCulling::SetUp();
+        if (HasFatalFailure())
+            return;
+        buildGridOfRooms();
+        {
+            AccessorFloor a(floor, AccessorReason::EditCommand, true);
+            wall(a, {-100, -300}, {300, -300});
+            wall(a, {-250, -100}, {-250, -500});
+            Wall* south = made.at(0);  // (0, 0) to (200, 0)
+            Wall* north = made.at(size_t(6 * 2));  // (0, 200) to (200, 200)
+            window = static_cast<Gap*>(FloorItemFactory::createWindow(
+                {100, 0}, true, nullptr, "Window", "Models:Windows2/Config/C_Window_Simple_1.xml", nullptr, south, a));
+            door = static_cast<Gap*>(FloorItemFactory::createDoor({100, 200}, true, nullptr, "Door",
+                                                                  "Models:Doors2/Config/C_Door_Simple_1.xml", nullptr, north, a));
+            // A closed leaf that cannot open far: the room behind it is not reached.
+            door->setValueForKeyPath(fw::Value(1.0), "properties.door_style");
+            door->setValueForKeyPath(fw::Value(0.0), "properties.flap_maxangle");
+        }
+        settle();
+        ASSERT_TRUE(window && door);
+        for (CeilingGroup* g : groupsOf(floor))
+            if (g->containsPoint({100, 100}))
+                corner = g;
+        ASSERT_TRUE(corner);
+    }
+
+    LibraryColourTable library;
+    fw::Seam<IMaterialTable>::Scope libraryScope{&library};
+    Gap* window = nullptr;
+    Gap* door = nullptr;
+    CeilingGroup* corner = nullptr;
+};
+}  // namespace
+
+TEST_F(RoomOpenings, TheWindowAndTheDoorLeadOutOfTheCornerRoom)
+{
+    ASSERT_FALSE(door->doGetIsPortal());
+    auto* windowContainer = static_cast<ObjectNode*>(window->rootContainer());
+    auto* doorContainer = static_cast<ObjectNode*>(door->rootContainer());
+    ASSERT_TRUE(dynamic_cast<GapContainer*>(windowContainer) && dynamic_cast<GapContainer*>(doorContainer));
+    int behindDoor = 0;
+    for (CeilingGroup* g : groupsOf(floor))
+        if (g->containsPoint({100, 300}))
+            behindDoor = g->cgid();
+    ASSERT_GT(behindDoor, 0);
+    const auto sorted = [](std::vector<ObjectNode*> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    struct LeavingCase {
+        const char* name;
+        std::vector<int32_t> rooms;
+        std::vector<ObjectNode*> leaving;
+    };
+    const LeavingCase cases[] = {
+        {"the corner room", {0, corner->cgid()}, {windowContainer, doorContainer}},
+        {"the corner room and the one behind the door", {0, corner->cgid(), behindDoor}, {windowContainer}},
+        {"the room behind the door", {0, behindDoor}, {doorContainer}},
+        {"the outside alone", {0}, {}},
+    };
+    for (const LeavingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sorted(graph->RoomConnectorsLeaving(c.rooms)), sorted(c.leaving));
+        EXPECT_EQ(graph->RoomsJoinOnlyAmong(c.rooms), c.leaving.empty());
+    }
+}
+
+TEST_F(RoomOpenings, FromARoomWithOpeningsThePortalsBoundTheFrameAndThePictureStays)
+{
+    struct PortalCamera {
+        const char* name;
+        pilVector3D<float> eye;
+        pilVector3D<float> target;
+        bool fewer;  // the grid is in the frustum: the bound draws a small part of it
+    };
+    const PortalCamera cameras[] = {
+        {"through the window at the walls outside", {100, 150, 150}, {100, 120, -600}, false},
+        {"through the window, slanting", {160, 150, 120}, {-300, 100, -500}, false},
+        {"along the window's wall", {20, 150, 25}, {1200, 150, 25}, true},
+        {"away from the window, across the grid", {170, 150, 30}, {1200, 100, 1200}, true},
+        {"away from both, facing the east wall", {100, 150, 100}, {1200, 150, 100}, true},
+        {"towards the door that lets no eye through", {100, 150, 60}, {150, 140, 1200}, false},
+        {"slanting past the door", {20, 150, 100}, {1200, 150, 1000}, false},
+        {"close to the window, looking out", {100, 150, 12}, {100, 100, -600}, false},
+        {"close to the window, along it", {100, 150, 12}, {1200, 150, -100}, false},
+        {"close to the door", {100, 150, 190}, {160, 150, 1200}, false},
+    };
+    placePlanCamera({100, 100}, 150);
+    for (const PortalCamera& c : cameras) {
+        SCOPED_TRACE(c.name);
+        const bool fewer = samePictureDrawingFewer(c.eye, c.target);
+        // Without the portals' bound these frames draw all the grid their frustum holds.
+        if (c.fewer)
+            EXPECT_TRUE(fewer);
     }
 }

@@ -588,7 +588,7 @@ TEST_F(SampleRooms, EveryRoomOfEverySampleHasABulbUnderItsCeilingOrALampInTheSce
     EXPECT_GT(lampLitRooms, 0);
 }
 
-TEST_F(LitRooms, RoomsWithOpeningsToOtherRoomsOrOutsideDoNotBoundTheFrame)
+TEST_F(LitRooms, FromRoomsWithOpeningsToOtherRoomsOrOutsideThePicturesThroughThemStay)
 {
     graph->SetProperty(QStringLiteral("lightingMode"), 0);
     // The window joins the left room to the outside, the door the two rooms.
