@@ -48,14 +48,9 @@ BENCHMARK(Baseline_CeilingLookUpComparingEveryCorner)->Arg(16)->Arg(31)->Arg(63)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QT_QPA_PLATFORM", "offscreen").toUtf8());
     QGuiApplication app(argc, argv);
     fw::UserDefaults::useIsolatedStore();
     connectServices();
-    benchmark::Initialize(&argc, argv);
-    bench::GrowthReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithGrowthReport(argc, argv);
 }
