@@ -12,11 +12,20 @@
 #include <typeinfo>
 #include <unordered_set>
 
-bool CeilingCellIndex::holds(const fw::Array* list) const
+bool CeilingCellIndex::holds(const fw::Array* list)
 {
     if (list != list_ || !list || list->stamp() != listStamp_ || Room::topologyStamp() != topologyStamp_)
         return false;
-    return std::all_of(nodes_.begin(), nodes_.end(), [](const NodeStamp& n) { return n.properties->stamp() == n.stamp; });
+    // The corners' dictionaries count their writes: while no watched one was written, no corner
+    // moved. Read before the stamps, so that a write during the look is seen by the next one.
+    const quint64 writes = fw::Dictionary::writesOfWatched();
+    if (writes == watchedWrites_)
+        return true;
+    ++cornerLooks_;
+    if (!std::all_of(nodes_.begin(), nodes_.end(), [](const NodeStamp& n) { return n.properties->stamp() == n.stamp; }))
+        return false;
+    watchedWrites_ = writes;  // some other watched dictionary was written
+    return true;
 }
 
 void CeilingCellIndex::build(const fw::Array* list)
@@ -26,6 +35,7 @@ void CeilingCellIndex::build(const fw::Array* list)
     listStamp_ = list ? list->stamp() : 0;
     topologyStamp_ = Room::topologyStamp();
     nodes_.clear(), ceilings_.clear(), cells_.clear();
+    watchedWrites_ = fw::Dictionary::writesOfWatched();
     if (!list)
         return;
     std::unordered_set<const fw::Dictionary*> seen;
@@ -49,8 +59,11 @@ void CeilingCellIndex::build(const fw::Array* list)
         fw::Rect b;
         if (kept) {
             for (const fw::Dictionary* p : corners)
-                if (seen.insert(p).second)
+                if (seen.insert(p).second) {
+                    // Marked before its stamp is read: a write after that read is counted.
+                    const_cast<fw::Dictionary*>(p)->watchWrites();
                     nodes_.push_back({p, p->stamp()});
+                }
             b = c->CSelectable::bounds(1);
         }
         ceilings_.push_back(c);

@@ -14,6 +14,14 @@ quint64 Dictionary::nextStamp()
     return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+namespace {
+std::atomic<quint64> watchedWrites{0};
+}
+
+quint64 Dictionary::writesOfWatched() { return watchedWrites.load(); }
+
+void Dictionary::countWatchedWrite() { watchedWrites.fetch_add(1); }
+
 Dictionary::Dictionary(std::initializer_list<Entry> entries)
 {
     for (const auto& e : entries)

@@ -4,6 +4,7 @@
 #include "Platform/Core/Value.h"
 
 #include <QtCore/QStringList>
+#include <atomic>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -41,6 +42,11 @@ public:
     // Changes with every write; no two states of any dictionaries of the process share one, so
     // a reader can tell that what it took from this dictionary still holds.
     quint64 stamp() const { return stamp_; }
+    // From now on this dictionary's writes also count in writesOfWatched(), one count shared by
+    // every dictionary so marked: a reader that keeps the stamps of many can tell at one look that
+    // none of them was written (copies are not marked).
+    void watchWrites() { watched_.store(true); }
+    static quint64 writesOfWatched();
     std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
     std::vector<Entry>::const_iterator end() const { return entries_.end(); }
 
@@ -75,8 +81,15 @@ private:
     quint64 stamp_ = nextStamp();
     void reindex();
     static size_t indexCapacity(size_t count);
-    void touch() { stamp_ = nextStamp(); }
+    std::atomic<bool> watched_{false};
+    void touch()
+    {
+        stamp_ = nextStamp();
+        if (watched_.load())
+            countWatchedWrite();
+    }
     static quint64 nextStamp();
+    static void countWatchedWrite();
 };
 
 }  // namespace fw

@@ -791,9 +791,11 @@ TEST_F(CeilingTest, TheCellIndexAnswersAsTheScanThroughEditsAndSortsOnlyAfterCha
         EXPECT_GT(inside, 1000) << step;
     };
     compare("first");
-    const int sorted = index.builds();
+    const int sorted = index.builds(), looked = index.cornerLooks();
     compare("standing");
     EXPECT_EQ(index.builds(), sorted);
+    // No corner was written: no lookup compared the corners' stamps.
+    EXPECT_EQ(index.cornerLooks(), looked);
 
     struct Edit {
         const char* name;
@@ -825,10 +827,12 @@ TEST_F(CeilingTest, TheCellIndexAnswersAsTheScanThroughEditsAndSortsOnlyAfterCha
          }},
     };
     for (const Edit& e : edits) {
-        const int before = index.builds();
+        const int before = index.builds(), looks = index.cornerLooks();
         e.apply();
         compare(e.name);
         EXPECT_EQ(index.builds(), before + 1) << e.name;
+        // At most the first lookup after the edit compared them, before sorting again.
+        EXPECT_LE(index.cornerLooks(), looks + 1) << e.name;
     }
 }
 

@@ -282,6 +282,36 @@ TEST(Collections, EveryChangeOfAnArrayGivesItANewStamp)
     EXPECT_NE(a->copy()->stampOfPrefix(), a->stampOfPrefix());
 }
 
+TEST(Collections, EveryWriteOfAWatchedDictionaryIsCountedAndNoOtherWrite)
+{
+    auto watched = fw::Dictionary::create({{"a", 1}});
+    auto other = fw::Dictionary::create({{"a", 1}});
+    watched->watchWrites();
+    const std::pair<const char*, std::function<void(fw::Dictionary&)>> writes[] = {
+        {"set", [](fw::Dictionary& d) { d.setObject(2, "b"); }},
+        {"set again", [](fw::Dictionary& d) { d.setObject(3, "b"); }},
+        {"remove", [](fw::Dictionary& d) { d.removeObjectForKey("b"); }},
+        {"add entries", [](fw::Dictionary& d) { d.addEntriesFromDictionary(*fw::Dictionary::create({{"c", 4}})); }},
+        {"set dictionary", [](fw::Dictionary& d) { d.setDictionary(*fw::Dictionary::create({{"d", 5}})); }},
+        {"set entries", [](fw::Dictionary& d) { d.setEntries({{"e", 6}}); }},
+        {"by key", [](fw::Dictionary& d) { d.setValueForKey(7, "f"); }},
+        {"remove all", [](fw::Dictionary& d) { d.removeAllObjects(); }},
+    };
+    for (const auto& [name, write] : writes) {
+        const quint64 before = fw::Dictionary::writesOfWatched();
+        write(*other);
+        EXPECT_EQ(fw::Dictionary::writesOfWatched(), before) << name;
+        write(*watched);
+        EXPECT_GT(fw::Dictionary::writesOfWatched(), before) << name;
+    }
+    watched->setObject(1, "a");
+    const quint64 now = fw::Dictionary::writesOfWatched();
+    (void)watched->objectForKey("a");
+    watched->removeObjectForKey("absent");
+    watched->copy()->setObject(2, "a");  // a copy is not watched
+    EXPECT_EQ(fw::Dictionary::writesOfWatched(), now);
+}
+
 // Copies share their elements until one changes: whichever side is changed, by any change, the
 // other keeps what it held, and setting a list to the elements it shares is no change.
 TEST(Collections, ACopyKeepsItsElementsWhicheverSideChanges)

@@ -222,6 +222,8 @@ bool LightSourceNode::SetProperty(const QString& name, bool value)
 {
     if (name == "hasFlare") {
         hasFlare = value;
+        if (SceneNode* scene = GetSceneNode())
+            scene->OnLightFlareChanged();
         return false;
     }
     return ObjectNode::SetProperty(name, value);
@@ -315,12 +317,9 @@ void LightSourceNode::DrawFlareQuad(const pilVector3D<float>& p, float size, flo
 
 // --- omni and window --------------------------------------------------------------------------
 
-OmniLightSourceNode::OmniLightSourceNode() : rayTree(new RTOmniTree) {}
+OmniLightSourceNode::OmniLightSourceNode() = default;
 
-OmniLightSourceNode::OmniLightSourceNode(const pilColorRGB<float>& c, float l)
-    : LightSourceNode(c, l), rayTree(new RTOmniTree)
-{
-}
+OmniLightSourceNode::OmniLightSourceNode(const pilColorRGB<float>& c, float l) : LightSourceNode(c, l) {}
 
 OmniLightSourceNode::~OmniLightSourceNode() { delete rayTree; }
 
@@ -330,13 +329,17 @@ OmniLightSourceNode* OmniLightSourceNode::Create(const pilColorRGB<float>& c, fl
     return slot ? new (slot) OmniLightSourceNode(c, l) : nullptr;
 }
 
-RTTree* OmniLightSourceNode::GetRTTree() const { return rayTree; }
-
-void OmniLightSourceNode::PrepareLighting(ObjectNode* scene)
+const RTTree* OmniLightSourceNode::BuildRTTree(ObjectNode* scene)
 {
-    prepareFrame();
+    if (!rayTree)
+        rayTree = new RTOmniTree;
     RTOmniTree::Build(rayTree, scene, GetLightRoomId(), GetLightPosition());
+    return rayTree;
 }
+
+const RTTree* OmniLightSourceNode::GetRTTree() const { return rayTree; }
+
+void OmniLightSourceNode::PrepareLighting(ObjectNode*) { prepareFrame(); }
 
 float OmniLightSourceNode::directFactor(float d, float cosTheta) const
 {
@@ -428,14 +431,17 @@ SpotLightSourceNode::SpotLightSourceNode(const pilColorRGB<float>& c, float l, f
 
 SpotLightSourceNode::~SpotLightSourceNode() { delete rayTree; }
 
-RTTree* SpotLightSourceNode::GetRTTree() const { return rayTree; }
-
-void SpotLightSourceNode::PrepareLighting(ObjectNode* scene)
+const RTTree* SpotLightSourceNode::BuildRTTree(ObjectNode* scene)
 {
-    prepareFrame();
-    if (rayTree)
-        RTOmniTree::Build(rayTree, scene, GetLightRoomId(), GetLightPosition());
+    if (!rayTree)
+        rayTree = newRayTree();
+    RTOmniTree::Build(rayTree, scene, GetLightRoomId(), GetLightPosition());
+    return rayTree;
 }
+
+const RTTree* SpotLightSourceNode::GetRTTree() const { return rayTree; }
+
+void SpotLightSourceNode::PrepareLighting(ObjectNode*) { prepareFrame(); }
 
 bool SpotLightSourceNode::SetProperty(const QString& name, float value)
 {
@@ -453,18 +459,15 @@ void SpotLightSourceNode::axes(pilVector3D<float>& x, pilVector3D<float>& y, pil
     x = t.xAxis, y = t.yAxis, z = t.zAxis;
 }
 
-CircularSpotLightSourceNode::CircularSpotLightSourceNode()
-{
-    rayTree = new RTCircularSpotTree;
-    UpdateCone();
-}
+CircularSpotLightSourceNode::CircularSpotLightSourceNode() { UpdateCone(); }
 
 CircularSpotLightSourceNode::CircularSpotLightSourceNode(const pilColorRGB<float>& c, float l, float hd, float r)
     : SpotLightSourceNode(c, l, hd), radius(r)
 {
-    rayTree = new RTCircularSpotTree;
     UpdateCone();
 }
+
+RTOmniTree* CircularSpotLightSourceNode::newRayTree() const { return new RTCircularSpotTree; }
 
 CircularSpotLightSourceNode* CircularSpotLightSourceNode::Create(const pilColorRGB<float>& c, float l, float hd,
                                                                  float r)
@@ -545,19 +548,16 @@ void CircularSpotLightSourceNode::GetLightVertex(UpdateLightingWork* item, const
     addColor(soft, scaledColor, softFactor(p));
 }
 
-RectangularSpotLightSourceNode::RectangularSpotLightSourceNode()
-{
-    rayTree = new RTRectangularSpotTree;
-    UpdateCone();
-}
+RectangularSpotLightSourceNode::RectangularSpotLightSourceNode() { UpdateCone(); }
 
 RectangularSpotLightSourceNode::RectangularSpotLightSourceNode(const pilColorRGB<float>& c, float l, float hd,
                                                                float w, float h)
     : SpotLightSourceNode(c, l, hd), width(w), height(h)
 {
-    rayTree = new RTRectangularSpotTree;
     UpdateCone();
 }
+
+RTOmniTree* RectangularSpotLightSourceNode::newRayTree() const { return new RTRectangularSpotTree; }
 
 RectangularSpotLightSourceNode* RectangularSpotLightSourceNode::Create(const pilColorRGB<float>& c, float l, float hd,
                                                                        float w, float h)
@@ -641,11 +641,11 @@ void RectangularSpotLightSourceNode::GetLightVertex(UpdateLightingWork* item, co
 
 // --- sun --------------------------------------------------------------------------------------
 
-DirectionalLightSourceNode::DirectionalLightSourceNode() : rayTree(new RTDirectionalTree) {}
+DirectionalLightSourceNode::DirectionalLightSourceNode() = default;
 
 DirectionalLightSourceNode::DirectionalLightSourceNode(const pilColorRGB<float>& c, const pilVector3D<float>& dir,
                                                        float l)
-    : LightSourceNode(c, l), direction(dir), rayTree(new RTDirectionalTree), drawnLuminance(l)
+    : LightSourceNode(c, l), direction(dir), drawnLuminance(l)
 {
 }
 
@@ -699,13 +699,17 @@ DirectionalLightSourceNode* DirectionalLightSourceNode::Create(const pilColorRGB
     return slot ? new (slot) DirectionalLightSourceNode(c, dir, l) : nullptr;
 }
 
-RTTree* DirectionalLightSourceNode::GetRTTree() const { return rayTree; }
-
-void DirectionalLightSourceNode::PrepareLighting(ObjectNode* scene)
+const RTTree* DirectionalLightSourceNode::BuildRTTree(ObjectNode* scene)
 {
-    prepareFrame();
+    if (!rayTree)
+        rayTree = new RTDirectionalTree;
     RTDirectionalTree::Build(rayTree, scene, GetLightRoomId());
+    return rayTree;
 }
+
+const RTTree* DirectionalLightSourceNode::GetRTTree() const { return rayTree; }
+
+void DirectionalLightSourceNode::PrepareLighting(ObjectNode*) { prepareFrame(); }
 
 int DirectionalLightSourceNode::GetPotentialIlluminationClassification(const LightPlane& plane, int surfaceRoomId,
                                                                        int lightRoomId,

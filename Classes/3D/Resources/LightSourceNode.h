@@ -48,7 +48,13 @@ public:
     LightSourceNode(const pilColorRGB<float>& color, float luminance);
     ~LightSourceNode() override;
 
-    virtual RTTree* GetRTTree() const { return nullptr; }
+    // The light's ray tree over the scene as it stands, built on this call and kept until the next
+    // one or the light's end. The bake asks for none (its shadow queries go to the run's snapshot of
+    // the meshes): a tree files every wall's silhouette, so one kept per light of a large plan would
+    // hold the plan once per light.
+    virtual const RTTree* BuildRTTree(ObjectNode*) { return nullptr; }
+    // The tree the last build left; none before.
+    virtual const RTTree* GetRTTree() const { return nullptr; }
     virtual QString GetClassName() const = 0;
     virtual void PrepareLighting(ObjectNode* scene) = 0;
     virtual bool LightsUnassignedSurfaces() const { return true; }
@@ -127,7 +133,8 @@ public:
     ~OmniLightSourceNode() override;
 
     void Delete() override;
-    RTTree* GetRTTree() const override;
+    const RTTree* BuildRTTree(ObjectNode* scene) override;
+    const RTTree* GetRTTree() const override;
     QString GetClassName() const override { return "OmniLightSourceNode"; }
     void PrepareLighting(ObjectNode* scene) override;
     bool HasFlare() const override { return hasFlare; }
@@ -142,7 +149,7 @@ protected:
     void lightPoint(UpdateLightingWork* item, const pilVector3D<float>& n, const pilVector3D<float>& p, float reach,
                     float* direct, float* soft) const;
 
-    RTOmniTree* rayTree;
+    RTOmniTree* rayTree = nullptr;
 };
 
 class WindowLightSourceNode : public OmniLightSourceNode {
@@ -177,7 +184,8 @@ public:
     ~SpotLightSourceNode() override;
     virtual void UpdateCone() = 0;
 
-    RTTree* GetRTTree() const override;
+    const RTTree* BuildRTTree(ObjectNode* scene) override;
+    const RTTree* GetRTTree() const override;
     void PrepareLighting(ObjectNode* scene) override;
     bool HasFlare() const override { return hasFlare; }
     using LightSourceNode::SetProperty;
@@ -188,6 +196,7 @@ public:
 protected:
     // The light's world axes.
     void axes(pilVector3D<float>& x, pilVector3D<float>& y, pilVector3D<float>& z) const;
+    virtual RTOmniTree* newRayTree() const = 0;
     RTOmniTree* rayTree = nullptr;
 };
 
@@ -213,6 +222,7 @@ public:
 
 private:
     float coneFactor(float m, float o) const;
+    RTOmniTree* newRayTree() const override;
 };
 
 class RectangularSpotLightSourceNode : public SpotLightSourceNode {
@@ -239,6 +249,7 @@ public:
 private:
     void lightPoint(UpdateLightingWork* item, const pilVector3D<float>& n, const pilVector3D<float>& p, float* direct,
                     float* soft) const;
+    RTOmniTree* newRayTree() const override;
 };
 
 class DirectionalLightSourceNode : public LightSourceNode {
@@ -251,7 +262,8 @@ public:
     ~DirectionalLightSourceNode() override;
 
     void Delete() override;
-    RTTree* GetRTTree() const override;
+    const RTTree* BuildRTTree(ObjectNode* scene) override;
+    const RTTree* GetRTTree() const override;
     QString GetClassName() const override { return "DirectionalLightSourceNode"; }
     void PrepareLighting(ObjectNode* scene) override;
     bool HasFlare() const override { return false; }
@@ -277,7 +289,7 @@ public:
     pilVector3D<float> direction;  // the way the light travels
 
 private:
-    RTDirectionalTree* rayTree;
+    RTDirectionalTree* rayTree = nullptr;
     std::atomic<float> drawnLuminance{1};  // read by frames on the main thread while the worker writes
 };
 

@@ -113,6 +113,8 @@ void SceneNode::CompactLightingMessages()
     }
     for (size_t i = 0; i < span.size(); ++i)
         if (gone[i]) {
+            if (span[i] == queuedInvalidateAll)
+                queuedInvalidateAll = nullptr;
             lightingMessages.Remove(span[i]);
             delete span[i];
         }
@@ -125,6 +127,15 @@ void SceneNode::PostLightingMessage(SceneMessage* message)
     bool wake;
     {
         std::lock_guard<std::mutex> g(lightingMutex);
+        // Each one bumps every node of the scene under the write lock, and a plan with a light per
+        // room posts one per room: one waiting is replaced by the newest rather than walked again.
+        if (dynamic_cast<LightingMessage_InvalidateAll*>(message)) {
+            if (queuedInvalidateAll) {
+                lightingMessages.Remove(queuedInvalidateAll);
+                delete queuedInvalidateAll;
+            }
+            queuedInvalidateAll = message;
+        }
         lightingMessages.Append(message);
         ++lightingUncompacted;
         wake = lightingLockCount == 0;
@@ -450,8 +461,10 @@ void SceneNode::OnLightMoved()
 void SceneNode::AddLightSource(LightSourceNode* light)
 {
     std::lock_guard<std::mutex> g(lightSourceMutex);
-    if (std::find(lightSources.begin(), lightSources.end(), light) == lightSources.end())
+    if (std::find(lightSources.begin(), lightSources.end(), light) == lightSources.end()) {
         lightSources.push_back(light);
+        flaredLightsStale = true;
+    }
 }
 
 void SceneNode::RemoveLightSource(LightSourceNode* light)
@@ -459,6 +472,7 @@ void SceneNode::RemoveLightSource(LightSourceNode* light)
     {
         std::lock_guard<std::mutex> g(lightSourceMutex);
         lightSources.erase(std::remove(lightSources.begin(), lightSources.end(), light), lightSources.end());
+        flaredLightsStale = true;
     }
     // The record names lights only while they are in the scene.
     std::lock_guard<std::mutex> g(lightingMutex);
@@ -477,6 +491,25 @@ std::vector<const LightSourceNode*> SceneNode::GetLightSources()
 {
     std::lock_guard<std::mutex> g(lightSourceMutex);
     return {lightSources.begin(), lightSources.end()};
+}
+
+std::vector<const LightSourceNode*> SceneNode::GetFlaredLightSources()
+{
+    std::lock_guard<std::mutex> g(lightSourceMutex);
+    if (flaredLightsStale) {
+        flaredLights.clear();
+        for (const LightSourceNode* light : lightSources)
+            if (light->HasFlare())
+                flaredLights.push_back(light);
+        flaredLightsStale = false;
+    }
+    return flaredLights;
+}
+
+void SceneNode::OnLightFlareChanged()
+{
+    std::lock_guard<std::mutex> g(lightSourceMutex);
+    flaredLightsStale = true;
 }
 
 Permission* SceneNode::RetainNewestPermission()

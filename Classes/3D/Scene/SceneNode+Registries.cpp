@@ -472,10 +472,7 @@ void SceneNode::RenderLensFlares(RenderContext& context)
 {
     if (!context.drawFlares)
         return;
-    std::vector<const LightSourceNode*> flared;
-    for (const LightSourceNode* light : GetLightSources())
-        if (light->HasFlare())
-            flared.push_back(light);
+    const std::vector<const LightSourceNode*> flared = GetFlaredLightSources();
     if (flared.empty())
         return;
     UpdateMeshOctree(0);

@@ -231,6 +231,8 @@ void SceneNode::LightingThreadLoop()
             continue;
         }
         lightingMessages.Remove(m);
+        if (m == queuedInvalidateAll)
+            queuedInvalidateAll = nullptr;
         l.unlock();
         underReservation("LightingThreadLoop", [&] {
             ObjectNode* target = m->GetTargetNode();

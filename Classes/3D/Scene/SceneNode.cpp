@@ -327,6 +327,7 @@ SceneNode::~SceneNode()
             lightingMessages.Remove(m);
             delete m;
         }
+        queuedInvalidateAll = nullptr;
     }
     {
         std::lock_guard<std::mutex> g(viewMutex);

@@ -205,6 +205,10 @@ public:
     void AddLightSource(LightSourceNode* light);
     void RemoveLightSource(LightSourceNode* light);
     std::vector<const LightSourceNode*> GetLightSources();
+    // The lights whose flares a frame draws, in the light list's order: worked out again only
+    // after a light came, went or turned its flare on or off, not in every frame.
+    std::vector<const LightSourceNode*> GetFlaredLightSources();
+    void OnLightFlareChanged();
     LightMapManager* GetLightMapManager() const { return lightMapManager; }
     // The newest permission, retained for the caller, or null.
     Permission* RetainNewestPermission();
@@ -400,6 +404,8 @@ private:
     std::mutex lightingMutex;
     pilLinkedList<SceneMessage> lightingMessages;
     int lightingUncompacted = 0;  // messages at the end of the list not yet compacted
+    // The one invalidation of everything waiting in the list: a later one takes its place.
+    SceneMessage* queuedInvalidateAll = nullptr;
     std::condition_variable viewCondition;
     std::thread viewThread;
     bool viewThreadRunning = false;
@@ -451,6 +457,8 @@ private:
     MeshOctreeContainer meshOctrees[2];
     std::mutex lightSourceMutex;  // the list changes on the modification worker, a run copies it
     std::vector<LightSourceNode*> lightSources;
+    std::vector<const LightSourceNode*> flaredLights;  // under lightSourceMutex
+    bool flaredLightsStale = true;
     LightMapManager* lightMapManager = nullptr;
     std::atomic<DirectionalLightSourceNode*> sunLight{nullptr};
     mutable std::mutex memberMutex;  // a leaf lock: nothing is taken while it is held

@@ -82,8 +82,11 @@ void SubNodeCullIndex::build(ObjectNode& owner)
     }
     for (size_t i = 0; i < entries.size(); ++i)
         at[entries[i].node] = int(i);
-    for (size_t i = 0; i < unboxed.size(); ++i)
+    unboxedOrders.clear();
+    for (size_t i = 0; i < unboxed.size(); ++i) {
         at[unboxed[i].node] = -1 - int(i);
+        unboxedOrders.push_back(unboxed[i].order);
+    }
     listChanged = false;
 }
 
@@ -120,11 +123,11 @@ void SubNodeCullIndex::Collect(ObjectNode& owner, const RenderContext& context, 
 {
     std::lock_guard<std::mutex> g(mutex);
     refresh(owner);
-    // Places in the list, sorted back into list order at the end.
-    std::vector<int> found;
-    found.reserve(unboxed.size() + 256);
-    for (const Entry& e : unboxed)
-        found.push_back(e.order);
+    // Places in the list of the boxed sub-nodes the frustum keeps, sorted and merged at the end
+    // with those of the unboxed ones, which are in list order already: a scene with a light per
+    // room holds thousands of unboxed sub-nodes, and a frame sees a few boxed ones.
+    std::vector<int> kept;
+    kept.reserve(256);
     if (!tree.empty()) {
         std::vector<int> stack{0};
         while (!stack.empty()) {
@@ -134,14 +137,16 @@ void SubNodeCullIndex::Collect(ObjectNode& owner, const RenderContext& context, 
                 continue;
             if (t.left < 0) {
                 for (int i = t.first; i < t.first + t.count; ++i)
-                    found.push_back(entries[size_t(i)].order);
+                    kept.push_back(entries[size_t(i)].order);
             } else {
                 stack.push_back(t.right);
                 stack.push_back(t.left);
             }
         }
     }
-    std::sort(found.begin(), found.end());
+    std::sort(kept.begin(), kept.end());
+    std::vector<int> found(unboxedOrders.size() + kept.size());
+    std::merge(unboxedOrders.begin(), unboxedOrders.end(), kept.begin(), kept.end(), found.begin());
     out.reserve(out.size() + found.size());
     for (int order : found)
         out.push_back(byOrder[size_t(order)]);

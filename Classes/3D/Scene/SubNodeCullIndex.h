@@ -44,6 +44,7 @@ private:
     std::unordered_set<const ObjectNode*> changed;
     std::vector<Entry> entries;                   // boxed sub-nodes, in tree order
     std::vector<Entry> unboxed;                   // sub-nodes without a box, in list order
+    std::vector<int> unboxedOrders;               // their places in the list, ascending
     std::unordered_map<const ObjectNode*, int> at;  // entry of a boxed sub-node; -1 - i for unboxed i
     std::vector<TreeNode> tree;
     std::vector<ObjectNode*> byOrder;  // the list as last built

@@ -11,6 +11,7 @@
 #include "Classes/3D/Resources/LightMapManager.h"
 #include "Classes/3D/Resources/LightSourceNode.h"
 #include "Classes/3D/Resources/LightingComputation.h"
+#include "Classes/3D/Resources/RTTree.h"
 #include "Classes/3D/Resources/MeshNodeResource.h"
 #include "Classes/3D/Scene/MeshNode.h"
 #include "Classes/3D/Scene/WorkManager.h"
@@ -69,6 +70,24 @@ int brightestFloorLumelOf(Ceiling* c)
                     best = std::max(best, int(d[(size_t(y) * 512 + x) * 3 + size_t(ch)]));
     }
     return best;
+}
+
+// The diffuse bytes of the light-map regions of a room's floor, region by region.
+std::vector<uint8_t> floorLumelsOf(Ceiling* c)
+{
+    std::vector<uint8_t> out;
+    auto* mesh = c && floorSide(c) ? dynamic_cast<MeshNode*>(floorSide(c)->GetFirstMeshNode()) : nullptr;
+    if (!mesh || !mesh->GetMeshInstanceData())
+        return out;
+    for (const LightMapRegion& r : mesh->GetMeshInstanceData()->GetRegions()) {
+        if (!r.container)
+            continue;
+        const std::vector<uint8_t> d = r.container->CopyDiffuseBuffer();
+        for (uint32_t y = r.y; y < r.y + r.height; ++y)
+            out.insert(out.end(), d.begin() + std::ptrdiff_t((size_t(y) * 512 + r.x) * 3),
+                       d.begin() + std::ptrdiff_t((size_t(y) * 512 + r.x + r.width) * 3));
+    }
+    return out;
 }
 
 class LitRooms : public WallSceneFixture {
@@ -313,6 +332,32 @@ TEST_F(LitRooms, ABakeLightsBothFloorsAndLeavesThemBlackWithoutLight)
             EXPECT_EQ(rightFloor, 0);
         }
     }
+}
+
+// A light's ray tree files every wall of the plan: a bake must not leave one per light behind, and
+// the light maps do not depend on whether a light's tree was built.
+TEST_F(LitRooms, ABakeKeepsNoRayTreePerLightAndItsLightMapsDoNotDependOnOne)
+{
+    bake();
+    const std::vector<uint8_t> leftFloor = floorLumelsOf(ceilingAt({150, 200}));
+    const std::vector<uint8_t> rightFloor = floorLumelsOf(ceilingAt({450, 200}));
+    ASSERT_FALSE(leftFloor.empty());
+    ASSERT_FALSE(rightFloor.empty());
+    ASSERT_GE(lights().size(), 2u);
+    size_t filed = 0;
+    for (LightSourceNode* l : lights()) {
+        SCOPED_TRACE(l->GetClassName().toStdString());
+        EXPECT_EQ(l->GetRTTree(), nullptr);
+        // Asked for, the tree is built over the scene as it stands.
+        const RTTree* tree = l->BuildRTTree(graph);
+        EXPECT_EQ(l->GetRTTree(), tree);
+        if (tree)
+            filed += tree->GetSilhouettes().size();
+    }
+    EXPECT_GT(filed, 0u);
+    bake();
+    EXPECT_EQ(floorLumelsOf(ceilingAt({150, 200})), leftFloor);
+    EXPECT_EQ(floorLumelsOf(ceilingAt({450, 200})), rightFloor);
 }
 
 // As in the program: the document lets its scene bake once the 3D view lights with light maps.

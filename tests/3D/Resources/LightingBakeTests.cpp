@@ -5,6 +5,7 @@
 #include "Classes/3D/Resources/MeshNodeResource.h"
 #include "Classes/3D/Resources/LightingComputation.h"
 #include "Classes/3D/Resources/LightingMessage.h"
+#include "Classes/3D/Scene/ObjectNodeWriteContext.h"
 #include "Classes/3D/Scene/Permission.h"
 #include "Classes/3D/Scene/SceneNode.h"
 #include "Classes/3D/Scene/WorkManager.h"
@@ -483,6 +484,61 @@ TEST_F(LightingBake, PostedMessagesCompactAndRaiseTheInvalidationCount)
     EXPECT_EQ(scene->GetLightingMessageCount(), 2);
     scene->UnlockLightingUpdates();
     EXPECT_TRUE(fw::RunLoop::main().runFor(5, [&] { return scene->GetLightingMessageCount() == 0; }));
+}
+
+// A plan with a light per room invalidates everything once per room; each waiting invalidation
+// of everything is replaced by the next, and the one left still reaches every mesh.
+TEST_F(LightingBake, AWaitingInvalidationOfEverythingGivesWayToTheNextOne)
+{
+    MeshNode* mesh = nullptr;
+    insert(lightflat::Wrap(lightflat::Quad(-50, -50, 50, 50, 0, true), 1, 1, 1, 1, &mesh));
+    const unsigned int meshCount = mesh->GetModificationCount();
+    scene->LockLightingUpdates();
+    scene->InvalidateAllLighting();
+    scene->InvalidateLightingForAABB({0, 0, 0, 10, 10, 10}, 3);
+    scene->InvalidateAllLighting();
+    scene->InvalidateLightingForAABB({-5, -5, -5, 20, 20, 20}, 4);
+    scene->InvalidateAllLighting();
+    EXPECT_EQ(scene->GetLightingMessageCount(), 3);
+    scene->UnlockLightingUpdates();
+    EXPECT_TRUE(fw::RunLoop::main().runFor(5, [&] { return scene->GetLightingMessageCount() == 0; }));
+    settle();
+    EXPECT_GT(mesh->GetModificationCount(), meshCount);
+    // Taken by the lighting thread, it no longer stands for the next one.
+    scene->LockLightingUpdates();
+    scene->InvalidateAllLighting();
+    EXPECT_EQ(scene->GetLightingMessageCount(), 1);
+    scene->UnlockLightingUpdates();
+}
+
+// The flares a frame draws follow the lights that come and go and turn their flares on or off,
+// in the order of the light list.
+TEST_F(LightingBake, FlaredLightsFollowTheLightsAndTheirFlares)
+{
+    OmniLightSourceNode* lights[3] = {OmniLightSourceNode::Create({1, 1, 1}, 1.0f), OmniLightSourceNode::Create({1, 1, 1}, 1.0f),
+                                      OmniLightSourceNode::Create({1, 1, 1}, 1.0f)};
+    lights[1]->SetProperty("hasFlare", false);
+    for (OmniLightSourceNode* light : lights)
+        insert(light);
+    using Flared = std::vector<const LightSourceNode*>;
+    EXPECT_EQ(scene->GetFlaredLightSources(), (Flared{lights[0], lights[2]}));
+    const auto setFlare = [&](OmniLightSourceNode* light, bool on) {
+        {
+            ObjectNodeWriteContext w(scene);
+            w.SetProperty(light, "hasFlare", on);
+        }
+        settle();
+    };
+    setFlare(lights[1], true);
+    setFlare(lights[0], false);
+    EXPECT_EQ(scene->GetFlaredLightSources(), (Flared{lights[1], lights[2]}));
+    {
+        ObjectNodeWriteContext w(scene);
+        w.RemoveSubNode(scene, lights[2]);
+    }
+    settle();
+    EXPECT_EQ(scene->GetFlaredLightSources(), (Flared{lights[1]}));
+    lights[2]->Delete();
 }
 
 // A box message reaches the meshes in the box's shadow from the light and leaves the rest.
