@@ -93,11 +93,12 @@ public:
     // after each ear, so the triangles fan from the last corner and the last three corners
     // are the last triangle. Such a ring needs neither the hash nor the links; load() says.
     bool convex() const { return convex_; }
-    void clipConvex(std::vector<Triangulation::Corners>& triangles) const;
+    void clipConvex();
     // Clips into triangles[0 .. triangleCount); false where every corner fails with area left.
     bool clip();
 
-    Index triangles[N][3];
+    // Written as the caller keeps them, so that handing them over is one copy.
+    SmallRingStorage<Triangulation::Corners, N> triangles;
     uint32_t triangleCount = 0;
 
 private:
@@ -137,10 +138,7 @@ private:
     void push(uint32_t c) { folds_[foldCount_++] = Index(c); }
     void record(uint32_t p, uint32_t c, uint32_t n)
     {
-        triangles[triangleCount][0] = Index(p);
-        triangles[triangleCount][1] = Index(c);
-        triangles[triangleCount][2] = Index(n);
-        ++triangleCount;
+        triangles[triangleCount++] = {p, c, n};
     }
 
     uint32_t size_ = 0;
@@ -273,18 +271,16 @@ bool SmallRingClipper<N>::hashFindsNoSharedPoint()
 }
 
 template <uint32_t N>
-void SmallRingClipper<N>::clipConvex(std::vector<Triangulation::Corners>& triangles) const
+void SmallRingClipper<N>::clipConvex()
 {
     const uint32_t n = size_;
+    for (uint32_t k = 0; k + 3 < n; ++k)
+        triangles[k] = {n - 1, k, k + 1};
+    triangleCount = n - 3;
     // clip() leaves the last triangle out where its cross product comes out zero.
     const fw::Point &a = o_[n - 3], &b = o_[n - 2], &c = o_[n - 1];
-    const bool last = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y) != 0;
-    triangles.resize(n - 3 + (last ? 1 : 0));
-    Triangulation::Corners* t = triangles.data();
-    for (uint32_t k = 0; k + 3 < n; ++k)
-        t[k] = {n - 1, k, k + 1};
-    if (last)
-        t[n - 3] = {n - 3, n - 2, n - 1};
+    if ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y) != 0)
+        record(n - 3, n - 2, n - 1);
 }
 
 template <uint32_t N>
@@ -610,17 +606,11 @@ static bool smallRingClipWith(SmallRingClipper<N>& clipper, const fw::Point* poi
 {
     if (!clipper.load(points, n))
         return false;
-    if (clipper.convex()) {
-        clipper.clipConvex(triangles);
-        return true;
-    }
-    if (!clipper.clip())
+    if (clipper.convex())
+        clipper.clipConvex();
+    else if (!clipper.clip())
         return false;
-    triangles.resize(clipper.triangleCount);
-    for (uint32_t k = 0; k < clipper.triangleCount; ++k) {
-        const auto* t = clipper.triangles[k];
-        triangles[k] = {t[0], t[1], t[2]};
-    }
+    triangles.assign(clipper.triangles.items, clipper.triangles.items + clipper.triangleCount);
     return true;
 }
 
