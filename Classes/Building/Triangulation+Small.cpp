@@ -23,6 +23,52 @@ bool below(const fw::Point& a, const fw::Point& b)
     return a.y < b.y || (a.y == b.y && a.x < b.x);
 }
 
+// Room for N items that are not set up until written: zeroing the arrays of a small ring
+// would cost more than clipping it.
+template <class T, uint32_t N>
+struct SmallRingStorage {
+    SmallRingStorage() {}
+    T& operator[](size_t i) { return items[i]; }
+    const T& operator[](size_t i) const { return items[i]; }
+    union {
+        T items[N];
+    };
+};
+
+// The triangles clip() makes of a convex ring (see SmallRingClipper::convex): a fan from the
+// last corner, whose last triangle it leaves out where the cross product comes out zero.
+template <uint32_t N>
+void fan(const fw::Point* o, uint32_t n, std::vector<Triangulation::Corners>& triangles)
+{
+    const fw::Point &a = o[n - 3], &b = o[n - 2], &c = o[n - 1];
+    const bool last = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y) != 0;
+    // Written in place and handed over in one copy, as clip() hands over its triangles.
+    SmallRingStorage<Triangulation::Corners, N> t;
+    for (uint32_t k = 0; k + 3 < n; ++k)
+        t[k] = {n - 1, k, k + 1};
+    if (last)
+        t[n - 3] = {n - 3, n - 2, n - 1};
+    triangles.assign(t.items, t.items + n - 3 + (last ? 1 : 0));
+}
+
+// Whether the ring is convex as SmallRingClipper::convex says, found before any of its
+// arrays is set up (most rooms are rectangles); leaves at the first corner that turns the
+// other way.
+bool isConvexRing(const fw::Point* o, uint32_t n)
+{
+    const int turn = triangulation::orientation(o[n - 1], o[0], o[1]);
+    if (turn == 0)
+        return false;
+    uint32_t lowCorners = below(o[0], o[n - 1]) && below(o[0], o[1]);
+    for (uint32_t i = 1; i < n; ++i) {
+        const fw::Point &p = o[i - 1], &c = o[i], &q = o[i + 1 == n ? 0 : i + 1];
+        if (triangulation::orientation(p, c, q) != turn)
+            return false;
+        lowCorners += below(c, p) && below(c, q);
+    }
+    return lowCorners == 1;
+}
+
 // The bounds of an ear, which a blocking corner must be in before the exact test.
 struct EarBounds {
     double minX, maxX, minY, maxY;
@@ -48,18 +94,6 @@ template <bool kCheckX = true>
         return false;
     return side != triangulation::kUndecided || triangulation::exactOrientation(c, a, q) * turn >= 0;
 }
-
-// Room for N items that are not set up until written: zeroing the arrays of a small ring
-// would cost more than clipping it.
-template <class T, uint32_t N>
-struct SmallRingStorage {
-    SmallRingStorage() {}
-    T& operator[](size_t i) { return items[i]; }
-    const T& operator[](size_t i) const { return items[i]; }
-    union {
-        T items[N];
-    };
-};
 
 // The side of the blocking corners' grid for rings of up to n corners: about two corners a
 // cell when all but a few block.
@@ -92,12 +126,12 @@ public:
     // folds. It tries the first corner with the last as its previous one, then the corner
     // after each ear, so the triangles fan from the last corner and the last three corners
     // are the last triangle. Such a ring needs neither the hash nor the links; load() says.
-    bool convex() const { return convex_; }
-    void clipConvex(std::vector<Triangulation::Corners>& triangles) const;
+    bool convex() const { return convex_; }  // then fan() clips it
     // Clips into triangles[0 .. triangleCount); false where every corner fails with area left.
     bool clip();
 
-    Index triangles[N][3];
+    // Written as the caller keeps them, so that handing them over is one copy.
+    SmallRingStorage<Triangulation::Corners, N> triangles;
     uint32_t triangleCount = 0;
 
 private:
@@ -137,10 +171,7 @@ private:
     void push(uint32_t c) { folds_[foldCount_++] = Index(c); }
     void record(uint32_t p, uint32_t c, uint32_t n)
     {
-        triangles[triangleCount][0] = Index(p);
-        triangles[triangleCount][1] = Index(c);
-        triangles[triangleCount][2] = Index(n);
-        ++triangleCount;
+        triangles[triangleCount++] = {p, c, n};
     }
 
     uint32_t size_ = 0;
@@ -270,21 +301,6 @@ bool SmallRingClipper<N>::hashFindsNoSharedPoint()
         buckets[s] = Bucket(i + 1);
     }
     return true;
-}
-
-template <uint32_t N>
-void SmallRingClipper<N>::clipConvex(std::vector<Triangulation::Corners>& triangles) const
-{
-    const uint32_t n = size_;
-    // clip() leaves the last triangle out where its cross product comes out zero.
-    const fw::Point &a = o_[n - 3], &b = o_[n - 2], &c = o_[n - 1];
-    const bool last = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y) != 0;
-    triangles.resize(n - 3 + (last ? 1 : 0));
-    Triangulation::Corners* t = triangles.data();
-    for (uint32_t k = 0; k + 3 < n; ++k)
-        t[k] = {n - 1, k, k + 1};
-    if (last)
-        t[n - 3] = {n - 3, n - 2, n - 1};
 }
 
 template <uint32_t N>
@@ -611,16 +627,12 @@ static bool smallRingClipWith(SmallRingClipper<N>& clipper, const fw::Point* poi
     if (!clipper.load(points, n))
         return false;
     if (clipper.convex()) {
-        clipper.clipConvex(triangles);
+        fan<N>(points, n, triangles);
         return true;
     }
     if (!clipper.clip())
         return false;
-    triangles.resize(clipper.triangleCount);
-    for (uint32_t k = 0; k < clipper.triangleCount; ++k) {
-        const auto* t = clipper.triangles[k];
-        triangles[k] = {t[0], t[1], t[2]};
-    }
+    triangles.assign(clipper.triangles.items, clipper.triangles.items + clipper.triangleCount);
     return true;
 }
 
@@ -650,8 +662,13 @@ bool Triangulation::_triangulateSmallRing(const fw::Point* points, size_t n, std
             triangles.assign(1, Corners{0, 1, 2});
         return true;
     }
-    if (n <= 64)
+    if (n <= 64) {
+        if (n == 4 && isConvexRing(points, count)) {
+            fan<4>(points, count, triangles);
+            return true;
+        }
         return smallRingClip<64>(points, count, triangles);
+    }
     if (n <= 512)
         return smallRingClip<512>(points, count, triangles);
     if (n <= 1024)
