@@ -194,8 +194,44 @@ void FindCirclesAlg::_iterateThroughWalls(const std::vector<int>& walls, std::ve
     }
 }
 
+int FindCirclesAlg::_turnAt(int p, int b, bool right, float* outTurn) const
+{
+    // The wall a walk leaves node b by after coming in by wall p: the least (right: greatest) turn.
+    const WallEnds& in = _walls[size_t(p)];
+    int best = -1;
+    float bestTurn = right ? -180.0f : 180.0f;
+    for (size_t l = _linkStart[size_t(b)]; l < _linkStart[size_t(b) + 1]; ++l) {
+        const int f = _links[l].wall;
+        if (f == p)
+            continue;
+        const WallEnds& out = _walls[size_t(f)];
+        int t = -1;
+        if (out.origin == in.origin)
+            t = in.origin;
+        else if (out.destination == in.destination)
+            t = in.destination;
+        else if (out.origin == in.destination)
+            t = in.destination;
+        else if (out.destination == in.origin)
+            t = in.origin;
+        const float inAngle = t >= 0 && t == in.destination ? in.angle : in.reversed;
+        const float outAngleOfF = t >= 0 && t == out.origin ? out.angle : out.reversed;
+        float turn = outAngleOfF - inAngle;
+        if (turn > 180.0f)
+            turn -= 360.0f;
+        if (turn < -180.0f)
+            turn += 360.0f;
+        if (right ? turn > bestTurn : turn < bestTurn) {
+            bestTurn = turn;
+            best = f;
+        }
+    }
+    *outTurn = bestTurn;
+    return best;
+}
+
 bool FindCirclesAlg::_tryToFindRoomForWall(int wall, int firstNode, int secondNode, std::vector<int>& nodePath, float* outAngle, bool right,
-                                           uint64_t limitCounter, int* stoppedAt)
+                                           uint64_t limitCounter, int* stoppedAt, std::vector<int>* walls, std::vector<float>* turns)
 {
     // Tail recursion written as a loop: P the incoming wall, A the node left, B the node reached.
     int p = wall;
@@ -205,36 +241,16 @@ bool FindCirclesAlg::_tryToFindRoomForWall(int wall, int firstNode, int secondNo
         if (a < 0 || b < 0 || p < 0)
             return false;
         nodePath.push_back(a);
-        if (b == nodePath.front())
+        if (b == nodePath.front()) {
+            if (walls)
+                walls->push_back(p);
             return !_repeatsNodeUnique(nodePath);
-        const WallEnds& in = _walls[size_t(p)];
-        int best = -1;
-        float bestTurn = right ? -180.0f : 180.0f;
-        for (size_t l = _linkStart[size_t(b)]; l < _linkStart[size_t(b) + 1]; ++l) {
-            const int f = _links[l].wall;
-            if (f == p)
-                continue;
-            const WallEnds& out = _walls[size_t(f)];
-            int t = -1;
-            if (out.origin == in.origin)
-                t = in.origin;
-            else if (out.destination == in.destination)
-                t = in.destination;
-            else if (out.origin == in.destination)
-                t = in.destination;
-            else if (out.destination == in.origin)
-                t = in.origin;
-            const float inAngle = t >= 0 && t == in.destination ? in.angle : in.reversed;
-            const float outAngleOfF = t >= 0 && t == out.origin ? out.angle : out.reversed;
-            float turn = outAngleOfF - inAngle;
-            if (turn > 180.0f)
-                turn -= 360.0f;
-            if (turn < -180.0f)
-                turn += 360.0f;
-            if (right ? turn > bestTurn : turn < bestTurn) {
-                bestTurn = turn;
-                best = f;
-            }
+        }
+        float bestTurn = 0;
+        const int best = _turnAt(p, b, right, &bestTurn);
+        if (walls) {
+            walls->push_back(p);
+            turns->push_back(right ? bestTurn : -bestTurn);
         }
         *outAngle += right ? bestTurn : -bestTurn;
         if (stoppedAt)
@@ -387,17 +403,62 @@ bool FindCirclesAlg::rewalk(const std::vector<IRoomNode*>& moved, std::vector<st
         found.erase(std::unique(found.begin(), found.end()), found.end());
         return found;
     };
+    // Every wall of a long cycle (the outer boundary) starts a walk round it. A closed walk whose
+    // last wall leads on into its first is a cycle of the walk's steps: a walk from another of its
+    // walls, along it, takes the same steps from there with the same turns, and closes where it
+    // started (the nodes differ), so its path is a rotation and its turning the same turns added
+    // in its own order.
+    struct Cycle {
+        uint32_t offset;  // into cycleNodes and cycleTurns (the turn made at each node)
+        uint32_t size;
+    };
+    std::vector<Cycle> cycles;
+    std::vector<int> cycleNodes;
+    std::vector<float> cycleTurns;
+    std::unordered_map<uint64_t, std::pair<uint32_t, uint32_t>> onCycle;  // wall and side -> cycle and place
+    std::vector<int> walls;
+    std::vector<float> turns;
     std::vector<int> nodePath;
+    _steppedWalks = 0;
     for (uint32_t w : readers(_walksStart, _walksOfNode)) {
         const WalkRecord& r = _walkRecords[w];
         nodePath.clear();
         float turning = 0;
         ++_walk;
-        int stoppedAt = -1;
-        const bool closed =
-            _tryToFindRoomForWall(r.wall, _walls[size_t(r.wall)].origin, _walls[size_t(r.wall)].destination, nodePath, &turning, r.right, 0, &stoppedAt);
-        if (!closed && stoppedAt >= 0)
-            nodePath.push_back(stoppedAt);
+        const uint64_t key = uint64_t(uint32_t(r.wall)) * 2 + (r.right ? 1 : 0);
+        bool closed = true;
+        if (const auto found = onCycle.find(key); found != onCycle.end()) {
+            const Cycle& c = cycles[found->second.first];
+            const uint32_t start = found->second.second;
+            for (uint32_t k = 0; k < c.size; ++k)
+                nodePath.push_back(cycleNodes[c.offset + (start + k) % c.size]);
+            for (uint32_t k = 1; k < c.size; ++k)
+                turning += cycleTurns[c.offset + (start + k) % c.size];
+        } else {
+            int stoppedAt = -1;
+            ++_steppedWalks;
+            walls.clear();
+            turns.clear();
+            closed = _tryToFindRoomForWall(r.wall, _walls[size_t(r.wall)].origin, _walls[size_t(r.wall)].destination, nodePath, &turning, r.right, 0,
+                                           &stoppedAt, &walls, &turns);
+            if (!closed && stoppedAt >= 0)
+                nodePath.push_back(stoppedAt);
+            float closing = 0;
+            if (closed && walls.size() == nodePath.size() && _turnAt(walls.back(), nodePath.front(), r.right, &closing) == walls.front()) {
+                const uint32_t at = uint32_t(cycles.size());
+                const uint32_t size = uint32_t(nodePath.size());
+                cycles.push_back({uint32_t(cycleNodes.size()), size});
+                cycleTurns.push_back(r.right ? closing : -closing);
+                cycleTurns.insert(cycleTurns.end(), turns.begin(), turns.end());
+                for (uint32_t k = 0; k < size; ++k) {
+                    cycleNodes.push_back(nodePath[k]);
+                    const WallEnds& e = _walls[size_t(walls[k])];
+                    // A walk starts at its wall's origin: only walls run from origin to destination.
+                    if (e.origin == nodePath[k] && e.destination == nodePath[(k + 1) % size])
+                        onCycle.try_emplace(uint64_t(uint32_t(walls[k])) * 2 + (r.right ? 1 : 0), at, k);
+                }
+            }
+        }
         if (closed != r.closed || (closed && (turning >= 0) != r.room) || nodePath.size() != r.size ||
             !std::equal(nodePath.begin(), nodePath.end(), _walkNodes.begin() + ptrdiff_t(r.offset)))
             return false;

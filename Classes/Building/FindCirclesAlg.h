@@ -34,6 +34,8 @@ public:
     // and `touched` gets the rooms found along a path through a node read differently now, in
     // walk order. The floor's wall counts must be those of the finding.
     bool rewalk(const std::vector<IRoomNode*>& moved, std::vector<std::vector<IRoomNode*>>& touched);
+    // How many walks the last re-walk walked step by step (the others went round a cycle it had walked).
+    size_t lastRewalkSteppedWalks() const { return _steppedWalks; }
     // Whether the finding made a room that logs when made (fewer than 3 nodes).
     bool madeAtWalk() const { return _madeAtWalk; }
 
@@ -77,7 +79,10 @@ private:
     void _iterateThroughWalls(const std::vector<int>& walls, std::vector<fw::Ref<Room>>* containerRooms, bool right);
     // The closed path of one walk from a wall, or false when the walk fails.
     bool _tryToFindRoomForWall(int wall, int firstNode, int secondNode, std::vector<int>& nodePath, float* outAngle, bool right,
-                               uint64_t limitCounter, int* stoppedAt = nullptr);
+                               uint64_t limitCounter, int* stoppedAt = nullptr, std::vector<int>* walls = nullptr,
+                               std::vector<float>* turns = nullptr);
+    // The wall a walk leaves node b by after wall p (-1 for none) and the turn it makes.
+    int _turnAt(int p, int b, bool right, float* outTurn) const;
     bool _repeatsNodeUnique(const std::vector<int>& nodePath);
     void _remember(const std::vector<int>& nodePath, uint64_t walk);
     fw::Ref<Room> _makeRoom(const int* path, size_t size) const;
@@ -95,6 +100,7 @@ private:
     bool _walksIndexed = false;
     std::vector<uint32_t> _walksStart, _walksOfNode, _candidatesStart, _candidatesOfNode;
     bool _madeAtWalk = false;
+    size_t _steppedWalks = 0;
     std::vector<int> _uniqueIds;  // equal uniques, equal ids
     std::vector<WallEnds> _walls;
     std::vector<size_t> _linkStart;  // node position -> first link; one more at the end

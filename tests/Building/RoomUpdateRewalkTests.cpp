@@ -2,6 +2,7 @@
 // finding, walking again only those that read a moved node; the rooms, their node orders and
 // the log lines are those of a finding from nothing, whether the moves keep every walk's path,
 // make walls cross, put a node on another wall's line or carry it into another room.
+#include "Classes/Building/FindCirclesAlg.h"
 #include "Classes/Building/Floor.h"
 #include "Classes/Building/RoomFacade.h"
 #include "Classes/Building/RoomUpdaterMemo.h"
@@ -152,3 +153,34 @@ TEST(RoomUpdateRewalk, AMoveInABigBlockMakesOnlyTheRoomsAtTheNodeAgain)
 }
 
 }  // namespace
+
+// The outer boundary is walked from each of its walls: a re-walk goes round it step by step once
+// a side and takes the others as rotations, with the answer of a walk.
+TEST(RoomUpdateRewalk, AWalkRoundACycleAlreadyWalkedIsNotSteppedAgain)
+{
+    struct Case {
+        const char* what;
+        int node;  // unique in a block of 12 x 12 rooms
+        size_t steppedAtMost;
+    };
+    const Case cases[] = {
+        {"middle of the bottom edge", 1000 + 6, 7},
+        {"a corner", 1000, 4},
+        {"middle of the left edge", 1000 + 6 * 13, 7},
+        {"the centre", 1000 + 6 * 13 + 6, 12},
+    };
+    for (const Case& c : cases) {
+        Plan plan;
+        plan.grid(12, 12, 100, 100);
+        const std::vector<IRoomWall*> walls = plan.walls(true);
+        auto found = fw::make<FindCirclesAlg>();
+        found->roomsForNodes(plan.nodes(), walls, walls, nullptr);
+        TestNode* node = plan.byUnique.at(c.node);
+        node->origin_ = fw::Point(node->origin_.x + 7, node->origin_.y + 3);
+        std::vector<std::vector<IRoomNode*>> touched;
+        ASSERT_TRUE(found->rewalk({node}, touched)) << c.what;
+        EXPECT_LE(found->lastRewalkSteppedWalks(), c.steppedAtMost) << c.what;
+        auto fresh = fw::make<FindCirclesAlg>();
+        expectSameRooms(found->takeRooms(), fresh->roomsForNodes(plan.nodes(), walls, walls, nullptr), c.what);
+    }
+}
