@@ -63,6 +63,8 @@ struct FloorMemo {
         uint64_t hash = 0;
         int at = -1;
         int changedAt = -1;  // the last update whose reads differed from the update's before
+        // Of a wall: the state of its face lines' caches they were hashed at (0: none), and that hash.
+        uint64_t wallState = 0, wallFaces = 0;
     };
     std::unordered_map<const void*, Reads> readsOf;
     int readsEpoch = 0;  // counts the clearings of readsOf (the surfaces' entries point into it)
@@ -486,14 +488,25 @@ uint64_t roomMemoNodeReads(IRoomNode* n)
     return h;
 }
 
-// What a room's surface reads of one of its walls: its unique, side lines and angle.
-uint64_t roomMemoWallReads(Wall* w)
+// What a room's surface reads of one of its walls: its unique, side lines and angle (worked out
+// again only when their caches' state moved since the reads noted) and its central line.
+uint64_t roomMemoWallReads(Wall* w, FloorMemo::Reads& reads)
 {
-    uint64_t h = roomMemoMix(roomMemoMix(0, uint64_t(reinterpret_cast<uintptr_t>(w))), uint64_t(qHash(w->unique())));
-    for (const MLine& l : {w->leftLine(), w->rightLine(), w->centralLine()})
-        for (double v : {l.start.x, l.start.y, l.end.x, l.end.y})
-            h = roomMemoMix(h, roomMemoBits(v));
-    return roomMemoMix(h, roomMemoBits(double(w->angle())));
+    const uint64_t state = w->faceLinesState();
+    if (state == 0 || state != reads.wallState) {
+        uint64_t h = roomMemoMix(roomMemoMix(0, uint64_t(reinterpret_cast<uintptr_t>(w))), uint64_t(qHash(w->unique())));
+        for (const MLine& l : {w->leftLine(), w->rightLine()})
+            for (double v : {l.start.x, l.start.y, l.end.x, l.end.y})
+                h = roomMemoMix(h, roomMemoBits(v));
+        reads.wallFaces = roomMemoMix(h, roomMemoBits(double(w->angle())));
+        // Read after the reads filled the caches: 0 when one stayed empty.
+        reads.wallState = w->faceLinesState();
+    }
+    uint64_t h = reads.wallFaces;
+    const MLine c = w->centralLine();
+    for (double v : {c.start.x, c.start.y, c.end.x, c.end.y})
+        h = roomMemoMix(h, roomMemoBits(v));
+    return h;
 }
 }  // namespace
 
@@ -529,7 +542,7 @@ RoomUpdaterMemo::SurfaceState RoomUpdaterMemo::surfaceChanged(Floor* floor, CSel
         }
         ++at;
         if (reads->at != memo.updates) {
-            const uint64_t h = work();
+            const uint64_t h = work(*reads);
             if (reads->at != memo.updates - 1 || reads->hash != h)
                 reads->changedAt = memo.updates;
             reads->hash = h;
@@ -539,11 +552,11 @@ RoomUpdaterMemo::SurfaceState RoomUpdaterMemo::surfaceChanged(Floor* floor, CSel
     };
     if (room) {
         for (const RoomNodeRef& n : room->nodes())
-            read(n.get(), [&] { return roomMemoNodeReads(n.get()); });
+            read(n.get(), [&](FloorMemo::Reads&) { return roomMemoNodeReads(n.get()); });
         for (const RoomWallRef& rw : room->walls())
-            read(rw.get(), [&] {
+            read(rw.get(), [&](FloorMemo::Reads& reads) {
                 auto* w = dynamic_cast<Wall*>(rw.get());
-                return w ? roomMemoWallReads(w) : uint64_t(1);
+                return w ? roomMemoWallReads(w, reads) : uint64_t(1);
             });
     }
     same = same && at == seen.keys.size();

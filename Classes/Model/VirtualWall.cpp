@@ -74,6 +74,11 @@ MLine VirtualWall::leftLine()
 
 MLine VirtualWall::rightLine() { return leftLine(); }
 MLine VirtualWall::centralLine() { return leftLine(); }
+// Its right line is its left one, so its right cache stays empty.
+uint64_t VirtualWall::faceLinesState() const
+{
+    return _wallRefs->leftLine && _wallRefs->angle >= 0 ? _wallRefs->cacheState : 0;
+}
 IntersectionList VirtualWall::intersections(const IntersectionCacheCombination*) { return {}; }
 
 // ---------------------------------------------------------------------------

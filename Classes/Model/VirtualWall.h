@@ -31,6 +31,7 @@ public:
     MLine leftLine() override;
     MLine rightLine() override;
     MLine centralLine() override;
+    uint64_t faceLinesState() const override;
     IntersectionList intersections(const IntersectionCacheCombination* combination) override;
 
     // Hit tests and bounds.

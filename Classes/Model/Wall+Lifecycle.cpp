@@ -98,6 +98,7 @@ void Wall::_buildUnique()
     if (_destinationNode && d.isNull())
         fw::logf("%s - %@ == NULL", function, "destinationUnique");
     _wallRefs->unique = fw::format("%@->%@", o.isNull() ? QString("") : o, d.isNull() ? QString("") : d);
+    _wallRefs->cacheState = WallRefs::nextCacheState();
 }
 
 void Wall::calculateSortLevel(AccessorServices*) { setSortLevel(600000); }

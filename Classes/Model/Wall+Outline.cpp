@@ -269,6 +269,7 @@ void Wall::_handleWNCChangeWithoutSceneUpdates()
     r.angle = -1;
     r.length = -1;
     r.displayable = -1;
+    r.cacheState = WallRefs::nextCacheState();
 }
 
 void Wall::_handleWNCChange()

@@ -637,6 +637,12 @@ MLine Wall::centralLine()
     return line;
 }
 
+uint64_t Wall::faceLinesState() const
+{
+    const WallRefs& r = *_wallRefs;
+    return r.leftLine && r.rightLine && r.angle >= 0 ? r.cacheState : 0;
+}
+
 MLine Wall::_centralLine()
 {
     MLine line(originNodeOrigin(), destinationNodeOrigin());

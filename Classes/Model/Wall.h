@@ -146,6 +146,9 @@ public:
     MLine verticalLineForNode(const Node* node);
     void getInnerLine(MLine* innerLine, MLine* outerLine, const Node* node, const fw::BezierPath* separationPath);
     virtual MLine centralLine();
+    // While this answers the same number other than 0, unique(), leftLine(), rightLine() and
+    // angle() answer what they did (their caches stood filled and were not dropped).
+    virtual uint64_t faceLinesState() const;
     MLine leftLineWithInset();
     MLine rightLineWithInset();
     void getLeftLineWithOutset(MLine* left, MLine* right);

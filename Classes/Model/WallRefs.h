@@ -11,9 +11,18 @@
 #include "Platform/Graphics/BezierPath.h"
 
 #include <QtCore/QString>
+#include <atomic>
+#include <cstdint>
 #include <optional>
 
 struct WallRefs {
+    // A number never given before in the process (so a wall made at a dead one's address does not
+    // repeat its state).
+    static uint64_t nextCacheState()
+    {
+        static std::atomic<uint64_t> counter{0};
+        return ++counter;
+    }
     QString unique;
     void* lineContainer = nullptr;  // the scene container, owned by the scene
     bool isUnderCursor = false;
@@ -30,4 +39,7 @@ struct WallRefs {
     WallMeshPIDSet meshPIDSet;  // the pick ids of the container's left and right meshes
     // The central line with the stamps of the wall's and its end nodes' properties.
     StampedMemo<3, 4> centralLine;
+    // Moves whenever the unique or the side lines' and angle's caches are dropped: while it stays,
+    // filled caches hold what they held.
+    uint64_t cacheState = nextCacheState();
 };

@@ -296,7 +296,7 @@ TEST_F(RoomUpdateLocal, TheGroupsWithBulbsInAnAreaAreThoseAScanFinds)
     EXPECT_EQ(scan(areas[3]).size(), groups().size());
 }
 // Every way of writing what a surface's corners read (a corner's position and heights, a wall's
-// width, notified or not) drops the geometry of exactly the surfaces that read it at the next
+// width (its face lines), notified or not) drops the geometry of exactly the surfaces that read it at the next
 // update, and a write that changes nothing drops none.
 TEST_F(RoomUpdateLocal, EveryWriteOfWhatASurfaceReadsDropsTheGeometryOfTheSurfacesReadingIt)
 {
@@ -309,9 +309,14 @@ TEST_F(RoomUpdateLocal, EveryWriteOfWhatASurfaceReadsDropsTheGeometryOfTheSurfac
         lower->setHeight(180);
         lower->setOffsetToFloor(20);
     }
+    Wall* side = corner->walls().front().get();
+    {
+        // Centred, its width moves its face lines only.
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        side->setDelta(0);
+    }
     update();
     const QByteArray lowerData = lower->propertiesData();
-    Wall* side = corner->walls().front().get();
     const struct Write {
         const char* how;
         std::function<void()> write;
@@ -327,7 +332,13 @@ TEST_F(RoomUpdateLocal, EveryWriteOfWhatASurfaceReadsDropsTheGeometryOfTheSurfac
         {"height removed without notice", [&] { corner->properties()->removeObjectForKey("height"); }, true},
         {"archived properties", [&] { ASSERT_TRUE(corner->setPropertiesFromData(lowerData)); }, true},
         {"origin by key path", [&] { corner->setValueForKeyPath(fw::Value(fw::Point(1300, 300)), "properties.origin"); }, true},
-        {"a wall's width", [&] { side->setLineWidth(side->lineWidth() + 4); }, true},
+        {"a centred wall's width", [&] { side->setLineWidth(side->lineWidth() + 4); }, true},
+        {"a centred wall's width stored without notice, its lines then dropped", [&] {
+             side->properties()->setObject(fw::Value(side->lineWidth() + 4), "lineWidth");
+             side->_handleWNCChangeWithoutSceneUpdates();
+             side->originNode()->_handleWNCChangeWithoutSceneUpdates();
+             side->destinationNode()->_handleWNCChangeWithoutSceneUpdates();
+         }, true},
         {"the same height again", [&] { corner->setHeight(corner->height()); }, false},
     };
     for (const Write& w : writes) {
