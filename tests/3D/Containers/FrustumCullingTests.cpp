@@ -179,6 +179,8 @@ TEST_F(FrustumCulling, ARoomWithASeeThroughWallSideDoesNotBoundTheFrame)
         graph->EndGroupMessages();
     };
     placePlanCamera({500, 500}, 150);
+    // Counted once the scene has settled, as every case is: nodes still without a box are drawn.
+    settle();
     int drawnBounded = 0;  // with opaque walls
     render({500, 150, 500}, atWall, true, nullptr, true, &drawnBounded);
     for (const SeeThroughCase& c : cases) {
