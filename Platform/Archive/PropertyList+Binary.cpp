@@ -340,7 +340,7 @@ private:
 
     static void appendBigEndian(QByteArray& out, quint64 v, int size)
     {
-        char bytes[8];
+        char bytes[8] = {};
         for (int i = 0; i < size; ++i)
             bytes[i] = char((v >> (8 * (size - 1 - i))) & 0xFF);
         out.append(bytes, size);

@@ -162,7 +162,7 @@ private:
     // Copies of a path start without one.
     struct DrawnSlot : std::atomic<std::shared_ptr<Drawn>> {
         DrawnSlot() = default;
-        DrawnSlot(const DrawnSlot&) {}
+        DrawnSlot(const DrawnSlot&) : std::atomic<std::shared_ptr<Drawn>>() {}
         DrawnSlot& operator=(const DrawnSlot&)
         {
             store(nullptr);

@@ -119,8 +119,9 @@ struct UnsavedChanges : DocumentTest {
         drawFlat(*d, floor, 0, 0, 900, 600, 400);
         d->updateChangeCount(MyDocument::ChangeCleared);
         QString error;
-        if (!savedAs.isEmpty())
+        if (!savedAs.isEmpty()) {
             EXPECT_TRUE(controller.saveDocumentToPath(d.get(), path(savedAs), &error)) << error.toStdString();
+        }
         renameFloorWithUndo(*d, floor, "Edited " + savedAs);
         EXPECT_TRUE(d->isDocumentEdited());
         return d;
@@ -257,10 +258,12 @@ TEST_F(UnsavedChanges, EachAnswerClosesSavesOrKeepsTheDocument)
             EXPECT_EQ(window->attachedSheet(), nullptr);
             controller.removeDocument(doc.get());
         }
-        if (!temporary.isEmpty() && c.closes)
+        if (!temporary.isEmpty() && c.closes) {
             EXPECT_FALSE(QFileInfo::exists(temporary)) << "the untitled package goes with its document";
-        if (c.savedAs && !c.writes)
+        }
+        if (c.savedAs && !c.writes) {
             EXPECT_EQ(objects(c.savedAs), saved) << "the package keeps the plan as it was saved";
+        }
         if (c.writes) {
             fw::Ref<MyDocument> read = reopened(path(c.writes));
             EXPECT_EQ(planState(*read), edited);

@@ -97,7 +97,7 @@ TEST_F(MetricsTest, TypedValuesTooLargeToShowAreRefused)
     for (int index : {0, 1, 2, 4, 5, 6, 8, 9}) {
         use(index);
         for (const char* text : texts) {
-            float length = 7, area = 7;
+            float length = 7;
             EXPECT_FALSE(Metrics::shared()->lineValueFromString(text, &length) && !std::isfinite(length)) << index << " " << text;
             if (Metrics::shared()->lineValueFromString(text, &length)) {
                 float back = 0;

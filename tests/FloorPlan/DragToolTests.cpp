@@ -124,12 +124,11 @@ TEST_F(DragToolFixture, AWallEndDroppedOnANodeMergesIntoItAsOneUndoStep)
 TEST_F(DragToolFixture, AWallEndDroppedOnTheMiddleOfAWallSplitsItThere)
 {
     Node* end = nullptr;
-    Wall* target = nullptr;  // the wall dropped on
     {
         AccessorFloor a(floor, AccessorReason::EditCommand, true);
         end = node(a, 200, -200);
         wall(a, node(a, 200, -500), end);
-        target = wall(a, node(a, 0, 0), node(a, 600, 0));
+        wall(a, node(a, 0, 0), node(a, 600, 0));  // the wall dropped on
     }
     makeView({});
     const std::string before = plan();

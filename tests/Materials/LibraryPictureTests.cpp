@@ -293,14 +293,20 @@ TEST_F(LibraryDocument, StairHeightFollowsItsFloorSpan)
     EXPECT_EQ(GetSideViewRenderer(7), nullptr);
     EXPECT_TRUE(log.contains("GetSideViewRenderer - unhandled case : 7"));
 
+    auto attribute = [](const char* name, float value) {
+        TemplateAttribute t;
+        t.name = name;
+        t.defaultValue = value;
+        return t;
+    };
     TemplateInstanceAttributes a;
-    a.Add({"height", 300});
+    a.Add(attribute("height", 300));
     EXPECT_FLOAT_EQ(stair->ModelHeight(a), 300) << "no floor span: its own height";
-    a.Add({"floorSpan", 1});
+    a.Add(attribute("floorSpan", 1));
     EXPECT_FLOAT_EQ(stair->ModelHeight(a), 488);
     EXPECT_FLOAT_EQ(plain->ModelHeight(a), 300);
     TemplateInstanceAttributes two;
-    two.Add({"floorSpan", 2});
+    two.Add(attribute("floorSpan", 2));
     EXPECT_FLOAT_EQ(stair->ModelHeight(two), 746);
 }
 
@@ -354,8 +360,9 @@ TEST_F(LibraryDocument, TheShippedTooltipsAreTheModelsMeasurements)
     ASSERT_GE(list.size(), 40u);
     fw::Ref<fw::XMLDocument> measured = TooltipCache::xmldocForLibDataList(list);
     const QString shipped = PathFactory::shared().tooltipCachePath();
-    if (qEnvironmentVariableIntValue("DOMOVIA_WRITE_TOOLTIP_CACHE") == 1)
+    if (qEnvironmentVariableIntValue("DOMOVIA_WRITE_TOOLTIP_CACHE") == 1) {
         ASSERT_TRUE(measured->writeToFile(shipped));
+    }
     TooltipCache cache(shipped);
     EXPECT_EQ(cache.count(), int(list.size()));
     for (const auto& element : measured->rootElement()->childElements()) {

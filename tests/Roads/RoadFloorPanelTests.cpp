@@ -54,7 +54,7 @@ protected:
         ASSERT_NE(floors, nullptr) << "no floor pop-up on the toolbar";
         for (int count = 2; count <= storeys; ++count) {
             ASSERT_TRUE(d.choosePopUpItem(floors, QStringLiteral("Duplicate Current Floor")));
-            ASSERT_TRUE(d.waitUntil([&] { return floorUniques(d, doc).size() == size_t(count); }));
+            ASSERT_TRUE(d.waitUntil([&] { return floorUniques(d, doc).size() == qsizetype(count); }));
         }
     }
     // The sheet's text fields from the top: the selected level's wall height comes first.
@@ -226,7 +226,7 @@ TEST_F(RoadFloorPanel, AStairsFlightInThePreviewClimbsToTheWallHeightTypedInTheS
         ASSERT_NE(floors, nullptr) << "no floor pop-up on the toolbar";
         for (int count = 2; count <= 3; ++count) {
             ASSERT_TRUE(d.choosePopUpItem(floors, QStringLiteral("Duplicate Current Floor")));
-            ASSERT_TRUE(d.waitUntil([&] { return floorUniques(d, doc).size() == size_t(count); }));
+            ASSERT_TRUE(d.waitUntil([&] { return floorUniques(d, doc).size() == qsizetype(count); }));
         }
         ASSERT_TRUE(d.choosePopUpItem(floors, QStringLiteral("Ground floor")));
         ASSERT_TRUE(d.waitUntil([&] { return d.onMain([&] { return doc->building()->selectedFloor()->unique(); }) == ground; }));

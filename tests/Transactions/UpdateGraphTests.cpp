@@ -195,7 +195,7 @@ TEST_F(UpdateGraphFixture, TheMapAnswersTrackingDescribesItsMarksAndResets)
     map.trigger(UpdateMap::CURSOR).Invalidate();
     map.node(UpdateMap::room).state = Update::Executed;
     const QString description = map.DebugDescription();
-    EXPECT_EQ(description.count('\r'), UpdateMap::TriggerCount + UpdateMap::NodeCount);
+    EXPECT_EQ(description.count('\r'), int(UpdateMap::TriggerCount) + int(UpdateMap::NodeCount));
     EXPECT_TRUE(description.startsWith("   SELECTION : invalidated = NO\r"));
     EXPECT_TRUE(description.contains("   CURSOR : invalidated = YES\r"));
     EXPECT_TRUE(description.contains("   room : invalidated = YES\r"));  // run already: not clean

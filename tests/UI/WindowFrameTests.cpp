@@ -46,7 +46,7 @@ void expectRect(const Rect& got, const Rect& want, const char* what)
 // mapped with may reach Qt after the window is exposed.
 void expectFrame(Window* w, const Rect& want, const char* what)
 {
-    QTest::qWaitFor([&] { return stringFromRect(w->frame()) == stringFromRect(want); }, 2000);
+    (void)QTest::qWaitFor([&] { return stringFromRect(w->frame()) == stringFromRect(want); }, 2000);
     expectRect(w->frame(), want, what);
 }
 

@@ -96,14 +96,15 @@ struct MenuBarWindowTest : ::testing::Test {
     // The menu that popped up; a loaded machine may take a while to show it.
     static QMenu* openMenu()
     {
-        QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000);
+        // The caller checks the menu it gets.
+        (void)QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000);
         return qobject_cast<QMenu*>(QApplication::activePopupWidget());
     }
     void closeMenu()
     {
         if (QWidget* popup = QApplication::activePopupWidget())
             QTest::keyClick(popup->windowHandle(), Qt::Key_Escape);
-        QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 3000);
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 3000)) << "the menu closed";
     }
 
     Ref<Menu> main, file, view;
