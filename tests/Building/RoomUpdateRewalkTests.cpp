@@ -51,8 +51,8 @@ void expectAsFromNothing(Floor* floor, const Plan& plan, const std::string& what
     const Finding f = findThroughMemo(floor, plan);
     EXPECT_EQ(f.lines.join("\n").toStdString(), (RoomUpdaterMemo::lastCounts(floor).first ? expectedLines : QStringList()).join("\n").toStdString())
         << what;
-    expectSameRooms(f.found.allRooms, all, what + " all walls");
-    expectSameRooms(f.found.realRooms, real, what + " real walls");
+    expectSameRooms(*f.found.allRooms, all, what + " all walls");
+    expectSameRooms(*f.found.realRooms, real, what + " real walls");
 }
 
 TEST(RoomUpdateRewalk, AfterEveryMoveInABlockTheRoomsAndLogLinesAreThoseOfAFindingFromNothing)
@@ -130,18 +130,18 @@ TEST(RoomUpdateRewalk, AMoveInABigBlockMakesOnlyTheRoomsAtTheNodeAgain)
     for (const Case& c : cases) {
         centre->origin_ = fw::Point(1000, 1000);
         findThroughMemo(floor.get(), plan);
-        const RoomDictionary before = findThroughMemo(floor.get(), plan).found.allRooms;
+        const RoomDictionary before = *findThroughMemo(floor.get(), plan).found.allRooms;
         centre->origin_ = c.to;
         fw::LogCapture plainLog;
         const RoomDictionary expected = RoomFacade::roomsForNodes(plan.nodes(), plan.walls(true));
         const Finding f = findThroughMemo(floor.get(), plan);
         EXPECT_EQ(f.lines.join("\n").toStdString(), plainLog.lines().join("\n").toStdString()) << c.what;
-        expectSameRooms(f.found.allRooms, expected, c.what);
+        expectSameRooms(*f.found.allRooms, expected, c.what);
         EXPECT_EQ(RoomUpdaterMemo::lastRewalked(floor.get()), c.rewalked) << c.what;
         if (!c.rewalked)
             continue;
         size_t madeAgain = 0;
-        for (const auto& [key, room] : f.found.allRooms) {
+        for (const auto& [key, room] : *f.found.allRooms) {
             const auto was = before.find(key);
             const bool atCentre = room->containsNodeUnique(centre->unique_);
             const bool same = was != before.end() && was->second.get() == room.get();
