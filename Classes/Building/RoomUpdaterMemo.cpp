@@ -104,7 +104,11 @@ std::unordered_map<const Floor*, FloorMemo>& memoTable()
 
 FloorMemo& memoOf(Floor* floor)
 {
-    if (floor && currentMemo.floor == floor && currentMemo.memo->floor.lock().get() == floor)
+    // Asked several times a surface: the memo of the finding under way is taken without locking
+    // the floor's weak reference (a mutex and a retain each time). A floor lives through its own
+    // update; after a finding that no update followed, what a call for a floor made since at the
+    // same address writes is dropped by its first finding, which takes the way below.
+    if (floor && currentMemo.floor == floor)
         return *currentMemo.memo;
     currentMemo = {};
     auto& table = memoTable();
