@@ -326,7 +326,9 @@ enum class PartNow { Same, Moved, Differs };
 // Whether the remembered part reads now what it read then, reading its nodes and walls in the
 // order describePart does, without noting anything; Moved when only positions and angles
 // differ, with the nodes whose position or a wall's angle changed (positions then) and where
-// their words begin. The floor's lists must be those the words were noted with.
+// their words begin. The floor's lists must be those the words were noted with. The nodes are
+// read in the split's order, so each one past a part's first (a listed node) was reached through
+// a wall of an earlier one that compared equal: every node read is one the floor still reaches.
 PartNow comparePart(const MemoPart& was, std::vector<MovedNode>& moved, std::vector<size_t>& movedAt)
 {
     const std::vector<uint64_t>& a = was.words;
