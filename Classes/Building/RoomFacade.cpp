@@ -126,7 +126,8 @@ bool RoomFacade::rewalkPart(PartTrace& trace, const std::vector<IRoomNode*>& mov
     return true;
 }
 
-void RoomFacade::roomsAfterRewalk(PartTrace& trace, const std::vector<std::vector<IRoomNode*>>& touched, RoomReuse& reuse, RoomDictionary& rooms)
+void RoomFacade::roomsAfterRewalk(PartTrace& trace, const std::vector<std::vector<IRoomNode*>>& touched, RoomReuse& reuse, RoomDictionary& rooms,
+                                  std::vector<std::pair<QString, fw::Ref<Room>>>* changes)
 {
     // Made in walk order and checked in unique order, as the finding does; a later walk's room
     // replaces an earlier one of the same unique.
@@ -139,10 +140,13 @@ void RoomFacade::roomsAfterRewalk(PartTrace& trace, const std::vector<std::vecto
     }
     bool quiet = true;
     for (const auto& [unique, room] : fresh) {
-        if (_keep(unique, room, &reuse, &quiet))
+        const bool keep = _keep(unique, room, &reuse, &quiet);
+        if (keep)
             rooms.insert_or_assign(unique, room);
         else
             rooms.erase(unique);
+        if (changes)
+            changes->emplace_back(unique, keep ? room : fw::Ref<Room>());
     }
     trace.quiet = quiet;
 }

@@ -37,8 +37,10 @@ public:
     // searched (the trace is dropped).
     static bool rewalkPart(PartTrace& trace, const std::vector<IRoomNode*>& moved, std::vector<std::vector<IRoomNode*>>& touched);
     // Updates `rooms` (the traced finding's) to those a finding from nothing gives after a
-    // rewalk: the touched rooms are taken over or made, and checked, as that finding does.
-    static void roomsAfterRewalk(PartTrace& trace, const std::vector<std::vector<IRoomNode*>>& touched, RoomReuse& reuse, RoomDictionary& rooms);
+    // rewalk: the touched rooms are taken over or made, and checked, as that finding does. With
+    // `changes`, also lists each unique it set (with its room) or took out (with null), in order.
+    static void roomsAfterRewalk(PartTrace& trace, const std::vector<std::vector<IRoomNode*>>& touched, RoomReuse& reuse, RoomDictionary& rooms,
+                                 std::vector<std::pair<QString, fw::Ref<Room>>>* changes = nullptr);
 
 private:
     // Whether the search's room stays: the check the table kept, or the crossing and length

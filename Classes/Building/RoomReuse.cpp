@@ -124,6 +124,15 @@ void RoomReuse::advance()
     ++_finding;
 }
 
+void RoomReuse::drop(const Room* room)
+{
+    const auto at = _rooms.find(room);
+    if (at == _rooms.end() || at->second.finding == _finding)
+        return;
+    _unfile(at->second);
+    _rooms.erase(at);
+}
+
 void RoomReuse::_unfile(const Entry& e)
 {
     const auto [first, last] = _paths.equal_range(e.path);

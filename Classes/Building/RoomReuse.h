@@ -24,6 +24,10 @@ public:
     void carry(const Room* room);
     // The rooms of this finding are those the next one may take over.
     void advance();
+    // A room that left the caller's rooms goes, unless this finding took or made it.
+    void drop(const Room* room);
+    // The next finding begins with every room kept: the caller dropped those that left.
+    void advanceKeeping() { ++_finding; }
     size_t size() const { return _rooms.size(); }
 
 private:

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -112,19 +113,22 @@ fw::Ref<fw::Array> arrayOf(const std::vector<fw::Ref<Ceiling>>& list)
 namespace {
 // The rooms a finding gives now: over all walls (the ceilings' rooms) and, where virtual walls
 // divide them, over the real walls balanced against those (the groups' rooms; without virtual
-// walls the groups have the ceilings' rooms and groupRooms stays empty).
+// walls the groups have the ceilings' rooms and groupRooms stays empty). The ceilings' rooms are
+// the memo's dictionary, held unchanged for as long as this is.
 struct FoundRooms {
     std::vector<IRoomNode*> nodes;
-    RoomDictionary ceilingRooms, groupRooms;
+    std::shared_ptr<const RoomDictionary> heldRooms;
+    const RoomDictionary& ceilingRooms;
+    RoomDictionary groupRooms;
     bool virtualWalls = false;
 };
 
 FoundRooms findRooms(AccessorFloor& accessor)
 {
-    FoundRooms found;
+    std::vector<IRoomNode*> nodes;
     for (const fw::Value& v : *accessor.newNodes)
         if (Node* n = exactlyAs<Node>(v))
-            found.nodes.push_back(n);
+            nodes.push_back(n);
     std::vector<IRoomWall*> allWalls, realWalls;
     for (const fw::Value& v : *accessor.newWalls)
         if (Wall* w = exactlyAs<Wall>(v)) {
@@ -133,12 +137,13 @@ FoundRooms findRooms(AccessorFloor& accessor)
                 realWalls.push_back(w);
         }
     // Only the connected parts that changed since the floor's last update are searched again.
-    RoomUpdaterMemo::Found rooms = RoomUpdaterMemo::findRooms(accessor.floor, found.nodes, allWalls, realWalls);
-    found.ceilingRooms = std::move(rooms.allRooms);
-    found.virtualWalls = realWalls.size() != allWalls.size();
-    if (found.virtualWalls)
-        found.groupRooms = RoomBalanceFacade::balancedCGRooms(rooms.realRooms, found.ceilingRooms, found.nodes);
-    return found;
+    RoomUpdaterMemo::Found rooms = RoomUpdaterMemo::findRooms(accessor.floor, nodes, allWalls, realWalls);
+    const bool virtualWalls = realWalls.size() != allWalls.size();
+    RoomDictionary groupRooms;
+    if (virtualWalls)
+        groupRooms = RoomBalanceFacade::balancedCGRooms(*rooms.realRooms, *rooms.allRooms, nodes);
+    const RoomDictionary& ceilingRooms = *rooms.allRooms;
+    return FoundRooms{std::move(nodes), std::move(rooms.allRooms), ceilingRooms, std::move(groupRooms), virtualWalls};
 }
 
 // Whether the surfaces of the list stand for exactly these rooms.

@@ -17,9 +17,9 @@ namespace {
 // Everything a finding reads of one connected part, as words (pointers, bits of coordinates and
 // angles, counts, kinds) and the uniques beside them, in the order the finding meets them.
 struct MemoPart {
+    std::vector<IRoomNode*> nodes;  // in the order the split gave them
     std::vector<uint64_t> words;
     std::vector<QString> uniques;
-    uint64_t hash = 0;
     uint64_t shape = 0;  // of the words but positions and angles
     // The floor's wall counts it was found with: they bound the walks.
     size_t allWalls = 0, realWalls = 0;
@@ -29,7 +29,16 @@ struct MemoPart {
 
 struct FloorMemo {
     fw::WeakRef<Floor> floor;
-    std::unordered_multimap<uint64_t, MemoPart> parts;
+    // The parts in the order the split gave them, filed by shape.
+    std::vector<MemoPart> parts;
+    std::unordered_multimap<uint64_t, size_t> partsByShape;
+    // The floor's lists the parts were split from; with them the same the split is too, as long
+    // as each node keeps its walls and each wall its ends.
+    std::vector<IRoomNode*> nodes;
+    std::vector<IRoomWall*> allWalls, realWalls;
+    bool splitKept = false;  // the parts and lists stand for the last finding (not with repeated uniques)
+    // The last finding's rooms over the whole floor: each part's, patched where parts changed.
+    std::shared_ptr<RoomDictionary> allRooms, realRooms;
     // The state each surface's geometry came from: the last update's, and this one's so far. One
     // entry a surface for as long as updates look at it, so that an update allocates only for new ones.
     struct State {
@@ -95,7 +104,11 @@ std::unordered_map<const Floor*, FloorMemo>& memoTable()
 
 FloorMemo& memoOf(Floor* floor)
 {
-    if (floor && currentMemo.floor == floor && currentMemo.memo->floor.lock().get() == floor)
+    // Asked several times a surface: the memo of the finding under way is taken without locking
+    // the floor's weak reference (a mutex and a retain each time). A floor lives through its own
+    // update; after a finding that no update followed, what a call for a floor made since at the
+    // same address writes is dropped by its first finding, which takes the way below.
+    if (floor && currentMemo.floor == floor)
         return *currentMemo.memo;
     currentMemo = {};
     auto& table = memoTable();
@@ -121,14 +134,6 @@ uint64_t roomMemoMix(uint64_t h, uint64_t w)
 {
     h ^= w + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
     return h * 0xff51afd7ed558ccdull;
-}
-
-uint64_t roomMemoHash(const std::vector<uint64_t>& words)
-{
-    uint64_t h = words.size();
-    for (uint64_t w : words)
-        h = roomMemoMix(h, w);
-    return h;
 }
 
 // Fills the part's words and uniques; answers the count of wall ends in the part (twice its walls).
@@ -159,7 +164,6 @@ size_t describePart(const std::vector<IRoomNode*>& nodes, const QSet<const IRoom
             part.uniques.push_back(w->unique());
         }
     }
-    part.hash = roomMemoHash(part.words);
     part.shape = shape;
     return ends;
 }
@@ -316,12 +320,197 @@ void placeRooms(const RoomDictionary& rooms, const std::unordered_map<const IRoo
             if (const auto at = partOfNode.find(room->nodes().front().get()); at != partOfNode.end())
                 (parts[at->second].*into)[key] = room;
 }
+
+enum class PartNow { Same, Moved, Differs };
+
+// Whether the remembered part reads now what it read then, reading its nodes and walls in the
+// order describePart does, without noting anything; Moved when only positions and angles
+// differ, with the nodes whose position or a wall's angle changed (positions then) and where
+// their words begin. The floor's lists must be those the words were noted with. The nodes are
+// read in the split's order, so each one past a part's first (a listed node) was reached through
+// a wall of an earlier one that compared equal: every node read is one the floor still reaches.
+PartNow comparePart(const MemoPart& was, std::vector<MovedNode>& moved, std::vector<size_t>& movedAt)
+{
+    const std::vector<uint64_t>& a = was.words;
+    size_t at = 0, u = 0;
+    for (IRoomNode* n : was.nodes) {
+        const size_t count = n->roomWallCount();
+        if (at + 4 > a.size() || a[at] != uint64_t(reinterpret_cast<uintptr_t>(n)) || a[at + 3] != uint64_t(count) ||
+            u >= was.uniques.size() || n->unique() != was.uniques[u])
+            return PartNow::Differs;
+        const fw::Point p = n->origin();
+        const bool positionMoved = a[at + 1] != roomMemoBits(p.x) || a[at + 2] != roomMemoBits(p.y);
+        bool changed = positionMoved;
+        const size_t start = at;
+        at += 4;
+        ++u;
+        for (size_t i = 0; i < count; ++i) {
+            IRoomWall* w = n->roomWallAt(i);
+            if (!w) {
+                if (at >= a.size() || a[at] != 0)
+                    return PartNow::Differs;
+                ++at;
+                continue;
+            }
+            // Whether the floor lists the wall is as then: the lists are.
+            const uint64_t kinds = (w->isVirtualWall() ? 1 : 0) | (w->isCursorWall() ? 2 : 0);
+            if (at + 5 > a.size() || a[at] != uint64_t(reinterpret_cast<uintptr_t>(w)) ||
+                a[at + 1] != uint64_t(reinterpret_cast<uintptr_t>(w->roomOriginNode())) ||
+                a[at + 2] != uint64_t(reinterpret_cast<uintptr_t>(w->roomDestinationNode())) || (a[at + 4] & 3) != kinds ||
+                u >= was.uniques.size() || w->unique() != was.uniques[u])
+                return PartNow::Differs;
+            changed = changed || a[at + 3] != roomMemoBits(double(w->angle()));
+            at += 5;
+            ++u;
+        }
+        if (changed) {
+            moved.push_back({n, roomMemoPoint(a[start + 1], a[start + 2]), positionMoved});
+            movedAt.push_back(start);
+        }
+    }
+    if (at != a.size() || u != was.uniques.size())
+        return PartNow::Differs;
+    return moved.empty() ? PartNow::Same : PartNow::Moved;
+}
+
+// Notes the position and wall angles of a node that comparePart found moved.
+void noteMoved(MemoPart& part, IRoomNode* n, size_t at)
+{
+    const fw::Point p = n->origin();
+    part.words[at + 1] = roomMemoBits(p.x);
+    part.words[at + 2] = roomMemoBits(p.y);
+    at += 4;
+    for (size_t i = 0; i < n->roomWallCount(); ++i)
+        if (IRoomWall* w = n->roomWallAt(i)) {
+            part.words[at + 3] = roomMemoBits(double(w->angle()));
+            at += 5;
+        } else {
+            ++at;
+        }
+}
+
+// The dictionary to patch: a copy while a caller still holds the one handed out.
+RoomDictionary& ownRooms(std::shared_ptr<RoomDictionary>& rooms)
+{
+    if (!rooms)
+        rooms = std::make_shared<RoomDictionary>();
+    else if (rooms.use_count() > 1)
+        rooms = std::make_shared<RoomDictionary>(*rooms);
+    return *rooms;
+}
+
+// Sets or takes out the part's changed rooms in the whole floor's, noting the rooms that left.
+void patchRooms(RoomDictionary& whole, const std::vector<std::pair<QString, fw::Ref<Room>>>& changes, std::vector<fw::Ref<Room>>& gone)
+{
+    for (const auto& [key, room] : changes) {
+        const auto it = whole.find(key);
+        if (it != whole.end() && it->second.get() != room.get())
+            gone.push_back(it->second);
+        if (room)
+            it != whole.end() ? void(it->second = room) : void(whole.emplace(key, room));
+        else if (it != whole.end())
+            whole.erase(it);
+    }
+}
+
+// The part's rooms replaced by those of a search of it, in the part and the whole floor's.
+void replaceRooms(RoomDictionary& part, RoomDictionary&& now, RoomDictionary& whole, std::vector<fw::Ref<Room>>& gone)
+{
+    for (const auto& [key, room] : part) {
+        gone.push_back(room);
+        whole.erase(key);
+    }
+    for (const auto& [key, room] : now)
+        whole.insert_or_assign(key, room);
+    part = std::move(now);
+}
+
+// A reuse table that kept rooms a finding did not touch grows with rooms it made and dropped
+// (rooms that failed their check): past twice the rooms it is swept, carrying every room kept.
+void settleReuse(RoomReuse& reuse, const std::vector<fw::Ref<Room>>& gone, const RoomDictionary& rooms)
+{
+    for (const fw::Ref<Room>& room : gone)
+        reuse.drop(room.get());
+    if (reuse.size() <= 2 * rooms.size() + 64) {
+        reuse.advanceKeeping();
+        return;
+    }
+    for (const auto& [key, room] : rooms)
+        reuse.carry(room.get());
+    reuse.advance();
+}
+
+// The finding over the floor's lists that the memo's parts were split from: each part compared
+// in place, the unchanged ones kept, those whose nodes only moved walked again or searched, the
+// whole floor's dictionaries patched for those. False, with nothing changed, where the general
+// finding has to run: another part changed otherwise, or more than four parts changed.
+bool findAgainInPlace(FloorMemo& memo, const std::vector<IRoomNode*>& nodes, const std::vector<IRoomWall*>& allWalls,
+                      const std::vector<IRoomWall*>& realWalls)
+{
+    if (!memo.splitKept || memo.parts.empty() || !memo.allRooms || nodes != memo.nodes || allWalls != memo.allWalls ||
+        realWalls != memo.realWalls)
+        return false;
+    const bool virtualWalls = realWalls.size() != allWalls.size();
+    struct Change {
+        size_t part;
+        std::vector<MovedNode> moves;
+        std::vector<size_t> at;
+    };
+    std::vector<Change> changes;
+    std::vector<MovedNode> moves;
+    std::vector<size_t> at;
+    for (size_t i = 0; i < memo.parts.size(); ++i) {
+        moves.clear();
+        at.clear();
+        const PartNow now = comparePart(memo.parts[i], moves, at);
+        if (now == PartNow::Differs || (now == PartNow::Moved && changes.size() == 4))
+            return false;
+        if (now == PartNow::Moved)
+            changes.push_back({i, moves, at});
+    }
+
+    memo.local = 0;
+    std::vector<fw::Ref<Room>> allGone, realGone;
+    std::vector<std::pair<QString, fw::Ref<Room>>> allChanged, realChanged;
+    for (Change& change : changes) {
+        MemoPart& part = memo.parts[change.part];
+        for (size_t k = 0; k < change.moves.size(); ++k)
+            noteMoved(part, change.moves[k].node, change.at[k]);
+        std::vector<IRoomNode*> moved;
+        for (const MovedNode& m : change.moves)
+            moved.push_back(m.node);
+        std::vector<std::vector<IRoomNode*>> allTouched, realTouched;
+        const bool rewalked = part.allTrace.search && (!virtualWalls || part.realTrace.search) && !mayCoverOtherwise(change.moves) &&
+                              RoomFacade::rewalkPart(part.allTrace, moved, allTouched) &&
+                              (!virtualWalls || RoomFacade::rewalkPart(part.realTrace, moved, realTouched));
+        if (rewalked) {
+            allChanged.clear();
+            RoomFacade::roomsAfterRewalk(part.allTrace, allTouched, memo.allReuse, part.allRooms, &allChanged);
+            patchRooms(ownRooms(memo.allRooms), allChanged, allGone);
+            if (virtualWalls) {
+                realChanged.clear();
+                RoomFacade::roomsAfterRewalk(part.realTrace, realTouched, memo.realReuse, part.realRooms, &realChanged);
+                patchRooms(ownRooms(memo.realRooms), realChanged, realGone);
+            }
+            ++memo.local;
+        } else {
+            replaceRooms(part.allRooms, roomsOfPart(part.nodes, allWalls, memo.allReuse, part.allTrace), ownRooms(memo.allRooms), allGone);
+            if (virtualWalls)
+                replaceRooms(part.realRooms, roomsOfPart(part.nodes, realWalls, memo.realReuse, part.realTrace), ownRooms(memo.realRooms),
+                             realGone);
+        }
+    }
+    settleReuse(memo.allReuse, allGone, *memo.allRooms);
+    settleReuse(memo.realReuse, realGone, *memo.realRooms);
+    memo.found = int(changes.size());
+    memo.kept = int(memo.parts.size() - changes.size());
+    return true;
+}
 }  // namespace
 
 RoomUpdaterMemo::Found RoomUpdaterMemo::findRooms(Floor* floor, const std::vector<IRoomNode*>& nodes,
                                                   const std::vector<IRoomWall*>& allWalls, const std::vector<IRoomWall*>& realWalls)
 {
-    Found result;
     const bool virtualWalls = realWalls.size() != allWalls.size();
     currentMemo = {};
     FloorMemo& memo = memoOf(floor);
@@ -331,6 +520,11 @@ RoomUpdaterMemo::Found RoomUpdaterMemo::findRooms(Floor* floor, const std::vecto
     }
     memo.readsOf.reserve(allWalls.size() + nodes.size());
     currentMemo = {floor, &memo};
+    if (findAgainInPlace(memo, nodes, allWalls, realWalls))
+        return {memo.allRooms, memo.realRooms};
+
+    Found result;
+    RoomDictionary allRooms, realRooms;
     const QSet<const IRoomWall*> floorWalls(allWalls.begin(), allWalls.end());
     auto split = fw::make<SplitGraphAlg>();
     const std::vector<std::vector<IRoomNode*>>& graphs = split->connectedGraphsFromNodes(nodes);
@@ -349,6 +543,7 @@ RoomUpdaterMemo::Found RoomUpdaterMemo::findRooms(Floor* floor, const std::vecto
     bool repeatedUniques = false;
     size_t missing = 0;
     for (size_t i = 0; i < graphs.size(); ++i) {
+        parts[i].nodes = graphs[i];
         const size_t ends = describePart(graphs[i], floorWalls, parts[i]);
         for (IRoomNode* n : graphs[i]) {
             partOfNode.emplace(n, i);
@@ -364,25 +559,27 @@ RoomUpdaterMemo::Found RoomUpdaterMemo::findRooms(Floor* floor, const std::vecto
         parts[i].allWalls = allWalls.size();
         parts[i].realWalls = realWalls.size();
         {
-            const auto [first, last] = memo.parts.equal_range(parts[i].shape);
-            for (auto it = first; it != last; ++it)
-                if ((keepable[i] || (it->second.allWalls == allWalls.size() && it->second.realWalls == realWalls.size())) &&
-                    it->second.words == parts[i].words && it->second.uniques == parts[i].uniques) {
-                    parts[i].allRooms = it->second.allRooms;
-                    parts[i].realRooms = it->second.realRooms;
+            const auto [first, last] = memo.partsByShape.equal_range(parts[i].shape);
+            for (auto it = first; it != last; ++it) {
+                MemoPart& was = memo.parts[it->second];
+                if ((keepable[i] || (was.allWalls == allWalls.size() && was.realWalls == realWalls.size())) &&
+                    was.words == parts[i].words && was.uniques == parts[i].uniques) {
+                    parts[i].allRooms = was.allRooms;
+                    parts[i].realRooms = was.realRooms;
                     // The walks noted ran with the floor's wall counts of then as their bound.
-                    if (it->second.allWalls == allWalls.size() && it->second.realWalls == realWalls.size()) {
-                        parts[i].allTrace = it->second.allTrace;
-                        parts[i].realTrace = it->second.realTrace;
+                    if (was.allWalls == allWalls.size() && was.realWalls == realWalls.size()) {
+                        parts[i].allTrace = was.allTrace;
+                        parts[i].realTrace = was.realTrace;
                     }
                     kept[i] = true;
                     break;
                 }
+            }
         }
         if (!kept[i]) {
-            const auto [first, last] = memo.parts.equal_range(parts[i].shape);
+            const auto [first, last] = memo.partsByShape.equal_range(parts[i].shape);
             for (auto it = first; it != last && !movedFrom[i]; ++it) {
-                MemoPart& was = it->second;
+                MemoPart& was = memo.parts[it->second];
                 moves[i].clear();
                 if (was.allTrace.search && (!virtualWalls || was.realTrace.search) && was.allWalls == allWalls.size() &&
                     was.realWalls == realWalls.size() && movedOnly(was, parts[i], graphs[i], moves[i]) && !moves[i].empty() &&
@@ -393,15 +590,16 @@ RoomUpdaterMemo::Found RoomUpdaterMemo::findRooms(Floor* floor, const std::vecto
         missing += kept[i] ? 0 : 1;
     }
 
-    const bool whole = repeatedUniques || memo.parts.empty() || missing > 4;
+    // Parts found with repeated uniques hold no rooms of their own: they are not remembered, and
+    // the next update searches the whole floor.
+    const bool whole = repeatedUniques || !memo.splitKept || memo.parts.empty() || missing > 4;
     memo.local = 0;
     if (whole) {
-        // Each part's finding is noted for the next update (not with repeated uniques: the parts
-        // are then not remembered).
+        // Each part's finding is noted for the next update.
         std::vector<RoomFacade::PartTrace> allTraces, realTraces;
-        result.allRooms = RoomFacade::roomsForNodes(nodes, allWalls, memo.allReuse, allTraces);
+        allRooms = RoomFacade::roomsForNodes(nodes, allWalls, memo.allReuse, allTraces);
         if (virtualWalls)
-            result.realRooms = RoomFacade::roomsForNodes(nodes, realWalls, memo.realReuse, realTraces);
+            realRooms = RoomFacade::roomsForNodes(nodes, realWalls, memo.realReuse, realTraces);
         for (size_t i = 0; i < parts.size() && allTraces.size() == parts.size(); ++i) {
             parts[i].allTrace = std::move(allTraces[i]);
             if (realTraces.size() == parts.size())
@@ -410,8 +608,8 @@ RoomUpdaterMemo::Found RoomUpdaterMemo::findRooms(Floor* floor, const std::vecto
         if (!repeatedUniques) {
             for (MemoPart& p : parts)
                 p.allRooms.clear(), p.realRooms.clear();
-            placeRooms(result.allRooms, partOfNode, parts, &MemoPart::allRooms);
-            placeRooms(result.realRooms, partOfNode, parts, &MemoPart::realRooms);
+            placeRooms(allRooms, partOfNode, parts, &MemoPart::allRooms);
+            placeRooms(realRooms, partOfNode, parts, &MemoPart::realRooms);
         }
     } else {
         for (size_t i = 0; i < parts.size(); ++i) {
@@ -450,23 +648,30 @@ RoomUpdaterMemo::Found RoomUpdaterMemo::findRooms(Floor* floor, const std::vecto
                     memo.realReuse.carry(room.get());
             }
             for (const auto& [key, room] : parts[i].allRooms)
-                result.allRooms.emplace_hint(result.allRooms.end(), key, room);
+                allRooms.emplace_hint(allRooms.end(), key, room);
             for (const auto& [key, room] : parts[i].realRooms)
-                result.realRooms.emplace_hint(result.realRooms.end(), key, room);
+                realRooms.emplace_hint(realRooms.end(), key, room);
         }
     }
 
     memo.allReuse.advance();
     memo.realReuse.advance();
     memo.parts.clear();
+    memo.partsByShape.clear();
     memo.found = int(whole ? parts.size() : missing);
     memo.kept = int(whole ? 0 : parts.size() - missing);
-    if (!repeatedUniques)
-        for (size_t i = 0; i < parts.size(); ++i) {
-            const uint64_t h = parts[i].shape;
-            memo.parts.emplace(h, std::move(parts[i]));
-        }
-    return result;
+    memo.splitKept = !repeatedUniques;
+    if (!repeatedUniques) {
+        memo.parts = std::move(parts);
+        for (size_t i = 0; i < memo.parts.size(); ++i)
+            memo.partsByShape.emplace(memo.parts[i].shape, i);
+    }
+    memo.nodes = nodes;
+    memo.allWalls = allWalls;
+    memo.realWalls = realWalls;
+    memo.allRooms = std::make_shared<RoomDictionary>(std::move(allRooms));
+    memo.realRooms = std::make_shared<RoomDictionary>(std::move(realRooms));
+    return {memo.allRooms, memo.realRooms};
 }
 
 namespace {

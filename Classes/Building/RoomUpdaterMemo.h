@@ -10,6 +10,7 @@
 #include "Platform/Graphics/Geometry.h"
 
 #include <QtCore/QString>
+#include <memory>
 #include <optional>
 #include <cstdint>
 #include <unordered_map>
@@ -22,11 +23,15 @@ class IRoomWall;
 
 class RoomUpdaterMemo {
 public:
+    // The memo's own dictionaries: while a caller holds them the next update patches copies.
     struct Found {
-        RoomDictionary allRooms;   // over every wall
-        RoomDictionary realRooms;  // over the walls that are not virtual (only with virtual walls)
+        std::shared_ptr<const RoomDictionary> allRooms;   // over every wall
+        std::shared_ptr<const RoomDictionary> realRooms;  // over the walls that are not virtual (empty without virtual walls)
     };
-    // The rooms of the floor's nodes and walls, found again only where a part changed.
+    // The rooms of the floor's nodes and walls, found again only where a part changed. With the
+    // floor's lists of nodes and walls those of the last update, only the remembered parts' nodes
+    // and walls are compared with what they read then (no new split into parts, no new
+    // description), and the dictionaries are patched where parts changed.
     static Found findRooms(Floor* floor, const std::vector<IRoomNode*>& nodes, const std::vector<IRoomWall*>& allWalls,
                            const std::vector<IRoomWall*>& realWalls);
     // Whether the surface's geometry may differ from that of the last update (and notes the new

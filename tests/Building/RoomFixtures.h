@@ -31,13 +31,14 @@ public:
     IRoomNode* roomOriginNode() const override { return o_; }
     IRoomNode* roomDestinationNode() const override { return d_; }
     float angle() const override { return float(AngleFromPointToPoint(o_->origin(), d_->origin())); }
-    QString unique() const override { return o_->unique() + "->" + d_->unique(); }
+    QString unique() const override { return unique_.isEmpty() ? o_->unique() + "->" + d_->unique() : unique_; }
     bool isVirtualWall() const override { return virtual_; }
     bool isCursorWall() const override { return cursor; }
     TestNode* o_;
     TestNode* d_;
     bool virtual_;
     bool cursor = false;
+    QString unique_;  // else made of the ends' uniques
 };
 
 inline IRoomWall* TestNode::roomWallAt(size_t i) const { return walls[i]; }

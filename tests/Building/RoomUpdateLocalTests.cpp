@@ -9,6 +9,8 @@
 #include "Classes/Building/StandardLightMap.h"
 
 #include <limits>
+#include <optional>
+#include <tuple>
 #include <sstream>
 
 namespace {
@@ -121,6 +123,41 @@ TEST_F(RoomUpdateLocal, AFloorWhoseNodeUniquesRepeatIsSearchedAsAWhole)
     EXPECT_EQ(ceilingUniques(), foundEverywhere());
 }
 
+
+// While a finding of one floor is under way (a minor run's, which no update follows when the
+// rooms stay), the memo answers for another floor from that floor's own.
+TEST_F(RoomUpdateLocal, AnotherFloorsMemoAnswersForItWhileAFindingIsUnderWay)
+{
+    Floor* first = floor;
+    {
+        AccessorFloor a(first, AccessorReason::EditCommand, true);
+        box(a, {0, 0}, {300, 300});
+    }
+    update();
+    Ceiling* firstCeiling = ceilings().at(0);
+    floor = addFloor(true);
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        box(a, {5000, 0}, {5400, 300});
+    }
+    update();
+    Ceiling* secondCeiling = ceilings().at(0);
+    const std::optional<fw::Rect> firstBounds = RoomUpdaterMemo::lastBounds(first, firstCeiling);
+    const std::optional<fw::Rect> secondBounds = RoomUpdaterMemo::lastBounds(floor, secondCeiling);
+    ASSERT_TRUE(firstBounds && secondBounds);
+    {
+        AccessorFloor a(first, AccessorReason::EditCommand, true);
+        EXPECT_FALSE(RoomUpdater::keepRooms(a));
+    }
+    for (const auto& [onFloor, ceiling, bounds] :
+         {std::tuple{first, firstCeiling, firstBounds}, std::tuple{floor, secondCeiling, secondBounds}}) {
+        const std::optional<fw::Rect> now = RoomUpdaterMemo::lastBounds(onFloor, ceiling);
+        ASSERT_TRUE(now.has_value()) << (onFloor == first ? "first floor" : "second floor");
+        EXPECT_EQ(now->origin.x, bounds->origin.x);
+        EXPECT_EQ(now->maxX(), bounds->maxX());
+    }
+    EXPECT_FALSE(RoomUpdaterMemo::lastBounds(floor, firstCeiling).has_value());
+}
 
 // A part with as many wall ends as the floor has walls (every plan of one part) is taken over when
 // nothing in it changed and the floor's wall counts, which bound the walks, are those it was found

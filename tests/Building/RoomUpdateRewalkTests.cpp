@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 
 namespace {
@@ -51,8 +53,8 @@ void expectAsFromNothing(Floor* floor, const Plan& plan, const std::string& what
     const Finding f = findThroughMemo(floor, plan);
     EXPECT_EQ(f.lines.join("\n").toStdString(), (RoomUpdaterMemo::lastCounts(floor).first ? expectedLines : QStringList()).join("\n").toStdString())
         << what;
-    expectSameRooms(f.found.allRooms, all, what + " all walls");
-    expectSameRooms(f.found.realRooms, real, what + " real walls");
+    expectSameRooms(*f.found.allRooms, all, what + " all walls");
+    expectSameRooms(*f.found.realRooms, real, what + " real walls");
 }
 
 TEST(RoomUpdateRewalk, AfterEveryMoveInABlockTheRoomsAndLogLinesAreThoseOfAFindingFromNothing)
@@ -130,18 +132,18 @@ TEST(RoomUpdateRewalk, AMoveInABigBlockMakesOnlyTheRoomsAtTheNodeAgain)
     for (const Case& c : cases) {
         centre->origin_ = fw::Point(1000, 1000);
         findThroughMemo(floor.get(), plan);
-        const RoomDictionary before = findThroughMemo(floor.get(), plan).found.allRooms;
+        const RoomDictionary before = *findThroughMemo(floor.get(), plan).found.allRooms;
         centre->origin_ = c.to;
         fw::LogCapture plainLog;
         const RoomDictionary expected = RoomFacade::roomsForNodes(plan.nodes(), plan.walls(true));
         const Finding f = findThroughMemo(floor.get(), plan);
         EXPECT_EQ(f.lines.join("\n").toStdString(), plainLog.lines().join("\n").toStdString()) << c.what;
-        expectSameRooms(f.found.allRooms, expected, c.what);
+        expectSameRooms(*f.found.allRooms, expected, c.what);
         EXPECT_EQ(RoomUpdaterMemo::lastRewalked(floor.get()), c.rewalked) << c.what;
         if (!c.rewalked)
             continue;
         size_t madeAgain = 0;
-        for (const auto& [key, room] : f.found.allRooms) {
+        for (const auto& [key, room] : *f.found.allRooms) {
             const auto was = before.find(key);
             const bool atCentre = room->containsNodeUnique(centre->unique_);
             const bool same = was != before.end() && was->second.get() == room.get();
@@ -150,6 +152,103 @@ TEST(RoomUpdateRewalk, AMoveInABigBlockMakesOnlyTheRoomsAtTheNodeAgain)
         }
         EXPECT_EQ(madeAgain, c.madeAgain) << c.what;
     }
+}
+
+// With the floor's lists of nodes and walls unchanged, a part is compared with what it read at
+// the last finding: an edit that moves nothing but changes what the finding reads (a node's
+// walls, a wall's ends, kinds or uniques), alone or with a move, is searched and answered as a
+// finding from nothing, while the block beside it is taken over.
+TEST(RoomUpdateRewalk, AnEditThatKeepsTheFloorsListsAndPositionsIsNotTakenForAnUnchangedPart)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Plan&)> edit;
+    };
+    // Nodes 1000 to 1015 make a block of 3 x 3 rooms; 1 to 4 a room apart.
+    auto turnRound = [](TestWall* w) { std::swap(w->o_, w->d_); };
+    auto moveEnd = [](Plan& p, TestWall* w, int to) {
+        // The wall's destination end goes to another node, which lists it last.
+        auto& was = w->d_->walls;
+        was.erase(std::find(was.begin(), was.end(), w));
+        w->d_ = p.byUnique.at(to);
+        w->d_->walls.push_back(w);
+    };
+    const Case cases[] = {
+        {"a node's walls listed the other way round", [](Plan& p) {
+             auto& walls = p.byUnique.at(1005)->walls;
+             std::reverse(walls.begin(), walls.end());
+         }},
+        {"a node's walls listed the other way round and the node moved 7 cm", [](Plan& p) {
+             auto& walls = p.byUnique.at(1005)->walls;
+             std::reverse(walls.begin(), walls.end());
+             p.byUnique.at(1005)->origin_.x += 7;
+         }},
+        {"a wall turned round", [&](Plan& p) { turnRound(p.wallRefs[7].get()); }},
+        {"a wall turned round and a node moved 7 cm", [&](Plan& p) {
+             turnRound(p.wallRefs[7].get());
+             p.byUnique.at(1010)->origin_.y += 7;
+         }},
+        {"a wall's end taken to another node", [&](Plan& p) { moveEnd(p, p.wallRefs[7].get(), 1015); }},
+        {"a wall's end taken to another node and a node moved 7 cm", [&](Plan& p) {
+             moveEnd(p, p.wallRefs[7].get(), 1015);
+             p.byUnique.at(1005)->origin_.x += 7;
+         }},
+        {"a wall drawn by the cursor", [](Plan& p) { p.wallRefs[7]->cursor = true; }},
+        {"a node renamed", [](Plan& p) { p.byUnique.at(1005)->unique_ = "905"; }},
+        {"a node renamed and moved 7 cm", [](Plan& p) {
+             p.byUnique.at(1005)->unique_ = "905";
+             p.byUnique.at(1005)->origin_.x += 7;
+         }},
+    };
+    for (const Case& c : cases) {
+        auto floor = fw::make<Floor>();
+        Plan plan;
+        plan.grid(3, 3, 100, 100);
+        plan.nodes({{1, 1000, 0}, {2, 1300, 0}, {3, 1300, 300}, {4, 1000, 300}});
+        plan.loop({1, 2, 3, 4});
+        // Uniques of their own, so that a wall turned round or taken elsewhere keeps its unique.
+        for (size_t i = 0; i < plan.wallRefs.size(); ++i)
+            plan.wallRefs[i]->unique_ = "w" + QString::number(i);
+        findThroughMemo(floor.get(), plan);
+        findThroughMemo(floor.get(), plan);
+        ASSERT_EQ(RoomUpdaterMemo::lastCounts(floor.get()), std::make_pair(0, 2)) << c.what;
+        c.edit(plan);
+        expectAsFromNothing(floor.get(), plan, c.what);
+        EXPECT_EQ(RoomUpdaterMemo::lastCounts(floor.get()), std::make_pair(1, 1)) << c.what;
+        // And the next finding takes both parts over as they are now.
+        expectAsFromNothing(floor.get(), plan, std::string(c.what) + ", found again");
+        EXPECT_EQ(RoomUpdaterMemo::lastCounts(floor.get()), std::make_pair(0, 2)) << c.what;
+    }
+}
+
+// The rooms handed out stay as they were for as long as the caller holds them, while later
+// findings change the floor's; a part's rooms go when a node's unique repeats and come back
+// when it no longer does.
+TEST(RoomUpdateRewalk, HeldRoomsStayAndRoomsFoundWithRepeatedUniquesAreFoundAgainAfter)
+{
+    auto floor = fw::make<Floor>();
+    Plan plan;
+    plan.grid(3, 3, 100, 100);
+    plan.nodes({{1, 1000, 0}, {2, 1300, 0}, {3, 1300, 300}, {4, 1000, 300}});
+    plan.loop({1, 2, 3, 4});
+    const Finding first = findThroughMemo(floor.get(), plan);
+    const RoomDictionary copy = *first.found.allRooms;
+    plan.byUnique.at(1005)->origin_.x += 7;
+    expectAsFromNothing(floor.get(), plan, "a node moved");
+    EXPECT_EQ(RoomUpdaterMemo::lastRewalked(floor.get()), 1);
+    plan.byUnique.at(2)->origin_.x += 7;
+    expectAsFromNothing(floor.get(), plan, "a node of the room apart moved");
+    expectSameRooms(*first.found.allRooms, copy, "the rooms held");
+    for (const auto& [key, room] : copy)
+        EXPECT_EQ(first.found.allRooms->at(key).get(), room.get()) << key.toStdString();
+
+    // The room apart takes a unique of the block as a node of the block moves, then its own again.
+    plan.byUnique.at(2)->unique_ = "1005";
+    plan.byUnique.at(1010)->origin_.y += 7;
+    expectAsFromNothing(floor.get(), plan, "a unique repeated");
+    plan.byUnique.at(2)->unique_ = "2";
+    expectAsFromNothing(floor.get(), plan, "the unique its own again");
+    expectAsFromNothing(floor.get(), plan, "nothing changed since");
 }
 
 }  // namespace
