@@ -355,3 +355,47 @@ TEST_F(RoomUpdateLocal, EveryWriteOfWhatASurfaceReadsDropsTheGeometryOfTheSurfac
         EXPECT_EQ(firstCorner({2100, 100}).get(), right.get()) << w.how;
     }
 }
+
+// The surfaces an update makes are noted as they are then: at the next update, with nothing
+// changed in between, neither they nor any other surface drop their geometry.
+TEST_F(RoomUpdateLocal, TheSurfacesAnUpdateMakesKeepTheirGeometryAtTheNextOne)
+{
+    struct Case {
+        const char* what;
+        std::function<void(AccessorFloor&)> edit;
+    } cases[] = {
+        {"a room drawn apart", [&](AccessorFloor& a) { box(a, {3000, 0}, {3300, 300}); }},
+        {"a room divided by a wall", [&](AccessorFloor& a) { wall(a, {1000, 0}, {1300, 300}); }},
+        {"a room divided by a virtual wall drawn apart",
+         [&](AccessorFloor& a) {
+             box(a, {3000, 0}, {3300, 300});
+             wall(a, {3000, 0}, {3300, 300}, true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        floor = addFloor(true);
+        nodes.clear();
+        threeRooms();
+        update();
+        {
+            AccessorFloor a(floor, AccessorReason::EditCommand, true);
+            c.edit(a);
+        }
+        const RoomUpdateCounts made = update();
+        EXPECT_GT(made.ceilingsCreated, 0);
+        std::vector<CSelectable*> surfaces;
+        for (Ceiling* s : ceilings())
+            surfaces.push_back(s);
+        for (CeilingGroup* s : groups())
+            surfaces.push_back(s);
+        std::vector<NodeStubRef> corners;
+        for (CSelectable* s : surfaces) {
+            ASSERT_FALSE(s->innerPoints().empty());
+            corners.push_back(s->innerPoints().front());
+        }
+        update();
+        for (size_t i = 0; i < surfaces.size(); ++i)
+            EXPECT_EQ(surfaces[i]->innerPoints().front().get(), corners[i].get()) << surfaces[i]->unique().toStdString();
+    }
+}
