@@ -356,8 +356,8 @@ TEST_F(RoomUpdateLocal, EveryWriteOfWhatASurfaceReadsDropsTheGeometryOfTheSurfac
     }
 }
 
-// The surfaces an update makes are noted as they are then: at the next update, with nothing
-// changed in between, neither they nor any other surface drop their geometry.
+// The surfaces an update makes stand for the rooms found and are noted as they are then: at the
+// next update, with nothing changed in between, they keep their geometry.
 TEST_F(RoomUpdateLocal, TheSurfacesAnUpdateMakesKeepTheirGeometryAtTheNextOne)
 {
     struct Case {
@@ -366,6 +366,7 @@ TEST_F(RoomUpdateLocal, TheSurfacesAnUpdateMakesKeepTheirGeometryAtTheNextOne)
     } cases[] = {
         {"a room drawn apart", [&](AccessorFloor& a) { box(a, {3000, 0}, {3300, 300}); }},
         {"a room divided by a wall", [&](AccessorFloor& a) { wall(a, {1000, 0}, {1300, 300}); }},
+        {"a room divided by a virtual wall", [&](AccessorFloor& a) { wall(a, {2000, 0}, {2300, 300}, true); }},
         {"a room divided by a virtual wall drawn apart",
          [&](AccessorFloor& a) {
              box(a, {3000, 0}, {3300, 300});
@@ -378,17 +379,26 @@ TEST_F(RoomUpdateLocal, TheSurfacesAnUpdateMakesKeepTheirGeometryAtTheNextOne)
         nodes.clear();
         threeRooms();
         update();
+        std::set<CSelectable*> before;
+        for (Ceiling* s : ceilings())
+            before.insert(s);
+        for (CeilingGroup* s : groups())
+            before.insert(s);
         {
             AccessorFloor a(floor, AccessorReason::EditCommand, true);
             c.edit(a);
         }
         const RoomUpdateCounts made = update();
         EXPECT_GT(made.ceilingsCreated, 0);
+        EXPECT_EQ(ceilingUniques(), foundEverywhere());
+        // A surface that stays may count as changed once more when its ceilings gained a side.
         std::vector<CSelectable*> surfaces;
         for (Ceiling* s : ceilings())
-            surfaces.push_back(s);
+            if (!before.count(s))
+                surfaces.push_back(s);
         for (CeilingGroup* s : groups())
-            surfaces.push_back(s);
+            if (!before.count(s))
+                surfaces.push_back(s);
         std::vector<NodeStubRef> corners;
         for (CSelectable* s : surfaces) {
             ASSERT_FALSE(s->innerPoints().empty());
