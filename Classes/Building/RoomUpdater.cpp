@@ -141,20 +141,6 @@ FoundRooms findRooms(AccessorFloor& accessor)
     return found;
 }
 
-// Whether the surfaces of the list stand for exactly these rooms.
-bool holdRooms(fw::Array* surfaces, const RoomDictionary& rooms)
-{
-    std::set<QString> held;
-    if (surfaces)
-        for (const fw::Value& v : *surfaces)
-            if (auto* s = v.as<CSelectable>()) {
-                if (!s->room() || !rooms.count(s->unique()))
-                    return false;
-                held.insert(s->unique());
-            }
-    return held.size() == rooms.size();
-}
-
 // The rooms of a finding by unique, hashed once, with whether a ceiling and a group of the
 // floor stand for each: a surface's look-up tells whether its room stays, and the rooms left
 // without one are met in their dictionary's order without a second look-up.
@@ -189,9 +175,15 @@ public:
         return it == _entries.constEnd() ? nullptr : &*it;
     }
     // Notes that a ceiling stands for the entry's room; false when it has no room to stand for.
-    bool holdCeiling(const Entry* e) { return hold(e ? e->ceiling : -1, _ceilingHeld); }
-    bool holdGroup(const Entry* e) { return hold(e ? e->group : -1, _groupHeld); }
-    void dropGroups() { std::fill(_groupHeld.begin(), _groupHeld.end(), 0); }
+    bool holdCeiling(const Entry* e) { return hold(e ? e->ceiling : -1, _ceilingHeld, _ceilingsHeld); }
+    bool holdGroup(const Entry* e) { return hold(e ? e->group : -1, _groupHeld, _groupsHeld); }
+    void dropGroups()
+    {
+        std::fill(_groupHeld.begin(), _groupHeld.end(), 0);
+        _groupsHeld = 0;
+    }
+    // Whether a ceiling stands for each of the ceilings' rooms and a group for each of the groups'.
+    bool everyRoomHeld() const { return _ceilingsHeld == _ceilingHeld.size() && _groupsHeld == _groupHeld.size(); }
     // The rooms no ceiling (group) stands for, in their dictionary's order.
     template <class F>
     void forNewCeilings(F&& f) const { forNew(_ceilingRooms, _ceilingHeld, f); }
@@ -202,10 +194,12 @@ private:
     const RoomDictionary &_ceilingRooms, &_groupRooms;
     QHash<QString, Entry> _entries;
     std::vector<char> _ceilingHeld, _groupHeld;
-    static bool hold(int at, std::vector<char>& held)
+    size_t _ceilingsHeld = 0, _groupsHeld = 0;
+    static bool hold(int at, std::vector<char>& held, size_t& count)
     {
         if (at < 0)
             return false;
+        count += held[size_t(at)] ? 0 : 1;
         held[size_t(at)] = 1;
         return true;
     }
@@ -218,6 +212,24 @@ private:
                 f(key, room.get());
     }
 };
+
+// Whether the ceilings and the groups stand for exactly the rooms found (each list for its
+// dictionary): each unique hashed once instead of looked up and noted in ordered trees.
+bool holdRooms(fw::Array* ceilings, fw::Array* groups, const FoundRooms& found)
+{
+    const RoomDictionary& groupRooms = found.virtualWalls ? found.groupRooms : found.ceilingRooms;
+    RoomMatch match(found.ceilingRooms, groupRooms, !found.virtualWalls);
+    for (fw::Array* list : {ceilings, groups})
+        if (list)
+            for (const fw::Value& v : *list)
+                if (auto* s = v.as<CSelectable>()) {
+                    Room* room = s->room();
+                    const RoomMatch::Entry* entry = room ? match.find(room->unique()) : nullptr;
+                    if (!(list == ceilings ? match.holdCeiling(entry) : match.holdGroup(entry)))
+                        return false;
+                }
+    return match.everyRoomHeld();
+}
 }  // namespace
 
 namespace {
@@ -328,8 +340,7 @@ bool RoomUpdater::keepRooms(AccessorFloor& accessor)
     if (!accessor.floor || accessor.reason == AccessorReason::MouseDragged || accessor.reason == AccessorReason::KeyDown)
         return false;
     const FoundRooms found = findRooms(accessor);
-    if (holdRooms(accessor.newCeilings.get(), found.ceilingRooms) &&
-        holdRooms(accessor.newCeilingGroups.get(), found.virtualWalls ? found.groupRooms : found.ceilingRooms))
+    if (holdRooms(accessor.newCeilings.get(), accessor.newCeilingGroups.get(), found))
         return false;
     updateRooms(accessor);
     return true;

@@ -409,3 +409,31 @@ TEST_F(RoomUpdateLocal, TheSurfacesAnUpdateMakesKeepTheirGeometryAtTheNextOne)
             EXPECT_EQ(surfaces[i]->innerPoints().front().get(), corners[i].get()) << surfaces[i]->unique().toStdString();
     }
 }
+
+// The minor run of an edit keeps the rooms only while the ceilings and the groups stand for
+// exactly the rooms found: a room hung inside a walled one by virtual walls and moved out of it
+// keeps its ceiling but needs a group of its own.
+TEST_F(RoomUpdateLocal, AnEditThatKeepsEveryCeilingButNeedsAnotherGroupUpdatesTheRooms)
+{
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        box(a, {0, 0}, {600, 400});
+        wall(a, {100, 100}, {300, 100}, true);
+        wall(a, {300, 100}, {200, 300}, true);
+        wall(a, {200, 300}, {100, 100}, true);
+        wall(a, {0, 0}, {100, 100}, true);
+    }
+    update();
+    ASSERT_EQ(ceilings().size(), 2u);
+    ASSERT_EQ(groups().size(), 1u);
+    const std::set<QString> before = ceilingUniques();
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        for (const auto& [from, to] : std::vector<std::pair<fw::Point, fw::Point>>{
+                 {{100, 100}, {-300, -300}}, {{300, 100}, {-100, -300}}, {{200, 300}, {-200, -100}}})
+            nodes.at({from.x, from.y})->setValueForKeyPath(fw::Value(to), "properties.origin");
+        EXPECT_TRUE(RoomUpdater::keepRooms(a));
+    }
+    EXPECT_EQ(ceilingUniques(), before);
+    EXPECT_EQ(groups().size(), 2u);
+}
