@@ -146,18 +146,94 @@ FoundRooms findRooms(AccessorFloor& accessor)
     return FoundRooms{std::move(nodes), std::move(rooms.allRooms), ceilingRooms, std::move(groupRooms), virtualWalls};
 }
 
-// Whether the surfaces of the list stand for exactly these rooms.
-bool holdRooms(fw::Array* surfaces, const RoomDictionary& rooms)
+// The rooms of a finding by unique, hashed once, with whether a ceiling and a group of the
+// floor stand for each: a surface's look-up tells whether its room stays, and the rooms left
+// without one are met in their dictionary's order without a second look-up.
+class RoomMatch {
+public:
+    struct Entry {
+        int ceiling = -1, group = -1;  // the room's place among the ceilings' and the groups' rooms
+    };
+    // sameRooms: the groups have the ceilings' rooms.
+    RoomMatch(const RoomDictionary& ceilingRooms, const RoomDictionary& groupRooms, bool sameRooms)
+        : _ceilingRooms(ceilingRooms), _groupRooms(groupRooms), _ceilingHeld(ceilingRooms.size(), 0),
+          _groupHeld(groupRooms.size(), 0)
+    {
+        _entries.reserve(qsizetype(ceilingRooms.size() + (sameRooms ? 0 : groupRooms.size())));
+        int at = 0;
+        for (const auto& [key, room] : ceilingRooms) {
+            Entry& e = _entries[key];
+            e.ceiling = at;
+            e.group = sameRooms ? at : -1;
+            ++at;
+        }
+        if (sameRooms)
+            return;
+        at = 0;
+        for (const auto& [key, room] : groupRooms)
+            _entries[key].group = at++;
+    }
+    // The entry of a room of either dictionary; null for a unique of neither.
+    const Entry* find(const QString& unique) const
+    {
+        const auto it = _entries.constFind(unique);
+        return it == _entries.constEnd() ? nullptr : &*it;
+    }
+    // Notes that a ceiling stands for the entry's room; false when it has no room to stand for.
+    bool holdCeiling(const Entry* e) { return hold(e ? e->ceiling : -1, _ceilingHeld, _ceilingsHeld); }
+    bool holdGroup(const Entry* e) { return hold(e ? e->group : -1, _groupHeld, _groupsHeld); }
+    void dropGroups()
+    {
+        std::fill(_groupHeld.begin(), _groupHeld.end(), 0);
+        _groupsHeld = 0;
+    }
+    // Whether a ceiling stands for each of the ceilings' rooms and a group for each of the groups'.
+    bool everyRoomHeld() const { return _ceilingsHeld == _ceilingHeld.size() && _groupsHeld == _groupHeld.size(); }
+    // The rooms no ceiling (group) stands for, in their dictionary's order.
+    template <class F>
+    void forNewCeilings(F&& f) const { forNew(_ceilingRooms, _ceilingHeld, f); }
+    template <class F>
+    void forNewGroups(F&& f) const { forNew(_groupRooms, _groupHeld, f); }
+
+private:
+    const RoomDictionary &_ceilingRooms, &_groupRooms;
+    QHash<QString, Entry> _entries;
+    std::vector<char> _ceilingHeld, _groupHeld;
+    size_t _ceilingsHeld = 0, _groupsHeld = 0;
+    static bool hold(int at, std::vector<char>& held, size_t& count)
+    {
+        if (at < 0)
+            return false;
+        count += held[size_t(at)] ? 0 : 1;
+        held[size_t(at)] = 1;
+        return true;
+    }
+    template <class F>
+    static void forNew(const RoomDictionary& rooms, const std::vector<char>& held, F& f)
+    {
+        size_t at = 0;
+        for (const auto& [key, room] : rooms)
+            if (!held[at++])
+                f(key, room.get());
+    }
+};
+
+// Whether the ceilings and the groups stand for exactly the rooms found (each list for its
+// dictionary): each unique hashed once instead of looked up and noted in ordered trees.
+bool holdRooms(fw::Array* ceilings, fw::Array* groups, const FoundRooms& found)
 {
-    std::set<QString> held;
-    if (surfaces)
-        for (const fw::Value& v : *surfaces)
-            if (auto* s = v.as<CSelectable>()) {
-                if (!s->room() || !rooms.count(s->unique()))
-                    return false;
-                held.insert(s->unique());
-            }
-    return held.size() == rooms.size();
+    const RoomDictionary& groupRooms = found.virtualWalls ? found.groupRooms : found.ceilingRooms;
+    RoomMatch match(found.ceilingRooms, groupRooms, !found.virtualWalls);
+    for (fw::Array* list : {ceilings, groups})
+        if (list)
+            for (const fw::Value& v : *list)
+                if (auto* s = v.as<CSelectable>()) {
+                    Room* room = s->room();
+                    const RoomMatch::Entry* entry = room ? match.find(room->unique()) : nullptr;
+                    if (!(list == ceilings ? match.holdCeiling(entry) : match.holdGroup(entry)))
+                        return false;
+                }
+    return match.everyRoomHeld();
 }
 }  // namespace
 
@@ -269,8 +345,7 @@ bool RoomUpdater::keepRooms(AccessorFloor& accessor)
     if (!accessor.floor || accessor.reason == AccessorReason::MouseDragged || accessor.reason == AccessorReason::KeyDown)
         return false;
     const FoundRooms found = findRooms(accessor);
-    if (holdRooms(accessor.newCeilings.get(), found.ceilingRooms) &&
-        holdRooms(accessor.newCeilingGroups.get(), found.virtualWalls ? found.groupRooms : found.ceilingRooms))
+    if (holdRooms(accessor.newCeilings.get(), accessor.newCeilingGroups.get(), found))
         return false;
     updateRooms(accessor);
     return true;
@@ -291,22 +366,10 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
     const bool full = accessor.fullUpdateRequested && !settled;
     FoundRooms found = findRooms(accessor);
     const RoomDictionary& cRooms = found.ceilingRooms;
-    // Without virtual walls the named rooms are the rooms themselves (copies: a room tells one
-    // surface of its changes).
-    RoomDictionary gRooms = std::move(found.groupRooms);
-    if (!found.virtualWalls) {
-        if (gRooms.empty())
-            gRooms = cRooms;
-        else
-            for (const auto& [key, room] : cRooms)
-                gRooms[key] = room;
-    }
-    // The uniques of both, hashed: every surface asks (a dictionary look-up compares long uniques).
-    QSet<QString> named;
-    named.reserve(qsizetype(cRooms.size() + (found.virtualWalls ? gRooms.size() : 0)));
-    for (const RoomDictionary* rooms : {&cRooms, static_cast<const RoomDictionary*>(&gRooms)})
-        for (const auto& [key, room] : *rooms)
-            named.insert(key);
+    // Without virtual walls the groups have the ceilings' rooms (the same objects: a surface made
+    // for a room takes a copy of it, since a room tells one surface of its changes).
+    const RoomDictionary& gRooms = found.virtualWalls ? found.groupRooms : cRooms;
+    RoomMatch match(cRooms, gRooms, !found.virtualWalls);
 
     // Surfaces whose rooms stay may still have moved: those around the moved nodes when they are
     // given, else those whose corners or walls changed since the last update (all of them when
@@ -340,38 +403,59 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
                     sideWalls.insert(w);
     };
     std::set<QString> changedGroups;
-    for (fw::Array* list : {accessor.newCeilings.get(), accessor.newCeilingGroups.get()})
-        for (const fw::Value& v : *list)
-            if (auto* s = surfaceOf(v); s && s->room() && named.contains(s->unique()) && touched(s)) {
+    // One look-up of each surface's unique answers whether its room stays, whether it vanishes
+    // and which rooms have a surface already.
+    std::vector<fw::Ref<Ceiling>> vanishing;
+    std::vector<fw::Ref<CeilingGroup>> vanishingGroups;
+    fw::Array* ceilingList = accessor.newCeilings.get();
+    fw::Array* groupList = accessor.newCeilingGroups.get();
+    // Whether every surface that stays with a room is looked at here: then only the new ones
+    // are left to note at the end.
+    bool allLookedAt = true;
+    for (fw::Array* list : {ceilingList, groupList}) {
+        const bool ofGroups = list == groupList;
+        for (const fw::Value& v : *list) {
+            auto* s = surfaceOf(v);
+            Room* room = s ? s->room() : nullptr;
+            const QString unique = room ? room->unique() : QString();
+            const RoomMatch::Entry* entry = room ? match.find(unique) : nullptr;
+            if (entry && touched(s)) {
                 s->_handleWNCChange();
                 if (exactlyAs<CeilingGroup>(v)) {
-                    changedGroups.insert(s->unique());
+                    changedGroups.insert(unique);
                 } else {
                     noteArea(RoomUpdaterMemo::noteBounds(floor, s));
                     addSideWalls(s);
                 }
             }
+            bool vanishes = false;
+            if (!ofGroups) {
+                if (Ceiling* c = exactlyAs<Ceiling>(v); c && !match.holdCeiling(entry))
+                    vanishing.emplace_back(c), vanishes = true;
+            } else if (CeilingGroup* g = exactlyAs<CeilingGroup>(v); g && !match.holdGroup(entry)) {
+                vanishingGroups.emplace_back(g), vanishes = true;
+            }
+            allLookedAt = allLookedAt && (!room || entry || vanishes);
+        }
+    }
+    // Making and deleting ceilings leaves the groups' list as it is; should it not, the groups
+    // are set against their rooms again below.
+    const quint64 groupsStamp = groupList->stamp();
+    const qint64 ceilingsBefore = ceilingList->count(), groupsBefore = groupList->count();
 
     // Ceilings.
-    const auto ceilings = surfacesOfKind<Ceiling>(accessor.newCeilings.get());
-    const auto vanishing = RoomBalanceFacade::vanishingCSelectables(cRooms, ceilings);
-    // Hashed: the rooms of the whole floor ask (an ordered set compares long uniques).
-    QSet<QString> existing;
-    existing.reserve(qsizetype(ceilings.size()));
-    for (const auto& c : ceilings)
-        existing.insert(c->unique());
     const fw::Ref<fw::Array> vanishingList = arrayOf(vanishing);
     fw::Dictionary newRooms;
-    for (const auto& [key, room] : cRooms)
-        if (!existing.contains(key))
-            newRooms.setObject(fw::Value(static_cast<fw::Object*>(Room::roomWithRoom(room.get()).get())), key);
+    match.forNewCeilings([&](const QString& key, Room* room) {
+        newRooms.setObject(fw::Value(static_cast<fw::Object*>(Room::roomWithRoom(room).get())), key);
+    });
     std::vector<Ceiling*> created;
-    for (const auto& [key, room] : cRooms)
-        if (!existing.contains(key))
-            if (auto* c = dynamic_cast<Ceiling*>(FloorItemFactory::createCeilingWithKey(key, newRooms, *vanishingList, accessor))) {
-                created.push_back(c);
-                ++counts.ceilingsCreated;
-            }
+    match.forNewCeilings([&](const QString& key, Room*) {
+        if (auto* c = dynamic_cast<Ceiling*>(FloorItemFactory::createCeilingWithKey(key, newRooms, *vanishingList, accessor))) {
+            created.push_back(c);
+            ++counts.ceilingsCreated;
+        }
+    });
     for (const auto& c : vanishing) {
         noteArea(RoomUpdaterMemo::lastBounds(floor, c.get()));
         addSideWalls(c.get());
@@ -380,17 +464,23 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
     }
 
     // Ceiling groups.
-    const auto groups = surfacesOfKind<CeilingGroup>(accessor.newCeilingGroups.get());
-    const auto vanishingGroups = RoomBalanceFacade::vanishingCSelectables(gRooms, groups);
-    QSet<QString> existingGroups;
-    existingGroups.reserve(qsizetype(groups.size()));
-    for (const auto& g : groups)
-        existingGroups.insert(g->unique());
-    for (const auto& [key, room] : gRooms)
-        if (!existingGroups.contains(key) && FloorItemFactory::createCeilingGroup(Room::roomWithRoom(room.get()).get(), accessor)) {
+    if (accessor.newCeilingGroups.get() != groupList || groupList->stamp() != groupsStamp) {
+        allLookedAt = false;
+        groupList = accessor.newCeilingGroups.get();
+        match.dropGroups();
+        vanishingGroups.clear();
+        for (const auto& g : surfacesOfKind<CeilingGroup>(groupList))
+            if (Room* room = g->room(); !match.holdGroup(room ? match.find(room->unique()) : nullptr))
+                vanishingGroups.push_back(g);
+    }
+    std::vector<CSelectable*> createdGroups;
+    match.forNewGroups([&](const QString& key, Room* room) {
+        if (fw::Object* g = FloorItemFactory::createCeilingGroup(Room::roomWithRoom(room).get(), accessor)) {
+            createdGroups.push_back(dynamic_cast<CSelectable*>(g));
             changedGroups.insert(key);
             ++counts.groupsCreated;
         }
+    });
     for (const auto& g : vanishingGroups) {
         FloorItemFactory::deleteCeilingGroup(g.get(), accessor);
         ++counts.groupsDeleted;
@@ -409,11 +499,24 @@ RoomUpdateCounts RoomUpdater::updateRooms(AccessorFloor& accessor, const std::ve
     for (Ceiling* c : created)
         if (!resided.count(c->unique()))
             c->_handleWNCChange();
-    // New surfaces are noted as they are now, so that the next update leaves them alone.
-    for (fw::Array* list : {accessor.newCeilings.get(), accessor.newCeilingGroups.get()})
-        for (const fw::Value& v : *list)
-            if (auto* s = surfaceOf(v); s && s->room())
-                RoomUpdaterMemo::noteSurface(floor, s);
+    // New surfaces are noted as they are now, so that the next update leaves them alone. While
+    // the lists changed only by what this update made and deleted, those are the ones it made.
+    const bool onlyMade = allLookedAt && accessor.newCeilings.get() == ceilingList && accessor.newCeilingGroups.get() == groupList &&
+                          ceilingList->count() == ceilingsBefore - counts.ceilingsDeleted + counts.ceilingsCreated &&
+                          groupList->count() == groupsBefore - counts.groupsDeleted + counts.groupsCreated;
+    if (onlyMade) {
+        for (Ceiling* c : created)
+            if (c->room())
+                RoomUpdaterMemo::noteSurface(floor, c);
+        for (CSelectable* g : createdGroups)
+            if (g && g->room())
+                RoomUpdaterMemo::noteSurface(floor, g);
+    } else {
+        for (fw::Array* list : {accessor.newCeilings.get(), accessor.newCeilingGroups.get()})
+            for (const fw::Value& v : *list)
+                if (auto* s = surfaceOf(v); s && s->room())
+                    RoomUpdaterMemo::noteSurface(floor, s);
+    }
     RoomUpdaterMemo::endUpdate(floor);
     return counts;
 }

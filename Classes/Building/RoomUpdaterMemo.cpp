@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 namespace {
 // Everything a finding reads of one connected part, as words (pointers, bits of coordinates and
@@ -675,13 +676,25 @@ RoomUpdaterMemo::Found RoomUpdaterMemo::findRooms(Floor* floor, const std::vecto
 }
 
 namespace {
+// A floor's nodes and walls are of exactly these classes: told by class, the cast that every
+// update makes for each of them is a pointer adjustment; anything else takes the general cast.
+template <class T, class I>
+T* roomMemoAs(I* item)
+{
+    if (!item)
+        return nullptr;
+    if (typeid(*item) == typeid(T))
+        return static_cast<T*>(item);
+    return dynamic_cast<T*>(item);
+}
+
 // What a corner at the node reads: its position, heights and every wall that meets there (how
 // they group, where they run).
 uint64_t roomMemoNodeReads(IRoomNode* n)
 {
     const fw::Point p = n->origin();
     uint64_t h = roomMemoMix(roomMemoMix(roomMemoMix(0, uint64_t(reinterpret_cast<uintptr_t>(n))), roomMemoBits(p.x)), roomMemoBits(p.y));
-    if (auto* node = dynamic_cast<Node*>(n))
+    if (auto* node = roomMemoAs<Node>(n))
         h = roomMemoMix(roomMemoMix(h, roomMemoBits(double(node->height()))), roomMemoBits(double(node->offsetToFloor())));
     const size_t count = n->roomWallCount();
     h = roomMemoMix(h, count);
@@ -760,13 +773,15 @@ RoomUpdaterMemo::SurfaceState RoomUpdaterMemo::surfaceChanged(Floor* floor, CSel
             read(n.get(), [&](FloorMemo::Reads&) { return roomMemoNodeReads(n.get()); });
         for (const RoomWallRef& rw : room->walls())
             read(rw.get(), [&](FloorMemo::Reads& reads) {
-                auto* w = dynamic_cast<Wall*>(rw.get());
+                auto* w = roomMemoAs<Wall>(rw.get());
                 return w ? roomMemoWallReads(w, reads) : uint64_t(1);
             });
     }
     same = same && at == seen.keys.size();
-    seen.keys.resize(at);
-    seen.reads.resize(at);
+    if (at != seen.keys.size()) {
+        seen.keys.resize(at);
+        seen.reads.resize(at);
+    }
     uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(room));
     if (same && !changed) {
         h = seen.last.hash;

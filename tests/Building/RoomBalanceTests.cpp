@@ -50,3 +50,85 @@ TEST_F(RoomBalanceTest, CeilingInsideAWalledRoomIsCoveredThroughTheSelectedFloor
     EXPECT_EQ(keys(RoomBalanceFacade::balancedCGRooms(groups, ceilings, accessor)), std::vector<QString>{"1;2;3;4;"});
     EXPECT_TRUE(log.contains("+[RoomBalanceFacade balancedCGRooms:toForCRooms:accessor:] - room node of a floor node == NULL"));
 }
+
+namespace {
+// The balance as a scan of every floor node for every group gives it.
+std::vector<QString> balancedByScan(const RoomDictionary& groups, const RoomDictionary& ceilings, const std::vector<IRoomNode*>& floorNodes)
+{
+    std::vector<QSet<QString>> covers;
+    for (const auto& [u, group] : groups) {
+        QSet<QString> set;
+        for (const auto& n : group->nodes())
+            set.insert(n->unique());
+        const PlanPolygon outline = group->outline();
+        for (IRoomNode* n : floorNodes)
+            if (outline.containsPoint(n->origin()))
+                set.insert(n->unique());
+        covers.push_back(set);
+    }
+    std::vector<QString> out = keys(groups);
+    for (const auto& [u, room] : ceilings) {
+        QSet<QString> own;
+        for (const auto& n : room->nodes())
+            own.insert(n->unique());
+        if (std::none_of(covers.begin(), covers.end(), [&](const QSet<QString>& c) { return c.contains(own); }) && !groups.count(u))
+            out.push_back(u);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+}  // namespace
+
+// The groups test only the floor's nodes within their bounds: the balance is the one a scan of
+// every node gives, with ceilings hung inside groups by virtual walls, nodes on outlines and
+// corners, just inside an edge, outside and without a finite position.
+TEST(RoomBalance, TheBalanceIsTheOneAScanOfEveryNodeGives)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Plan&)> build;
+    } cases[] = {
+        {"a block with every third inner wall virtual",
+         [](Plan& p) {
+             p.grid(4, 5, 300, 200);
+             for (size_t i = 0; i < p.wallRefs.size(); ++i) {
+                 TestWall* w = p.wallRefs[i].get();
+                 const bool inner = w->o_->origin().x > 0 && w->o_->origin().y > 0 && w->d_->origin().x < 1500 && w->d_->origin().y < 800;
+                 w->virtual_ = inner && i % 3 == 0;
+             }
+         }},
+        {"small rooms hung inside walled rooms by virtual walls",
+         [](Plan& p) {
+             p.grid(2, 3, 600, 400);
+             int id = 1;
+             for (int r = 0; r < 2; ++r)
+                 for (int c = 0; c < 3; ++c, id += 3) {
+                     const double x = c * 600.0, y = r * 400.0;
+                     p.nodes({{id, x + 100, y + 100}, {id + 1, x + 300, y + 100}, {id + 2, x + 200, y + 300}});
+                     p.wall(id, id + 1, true);
+                     p.wall(id + 1, id + 2, true);
+                     p.wall(id + 2, id, true);
+                     if ((r + c) % 2 == 0)
+                         p.wall(1000 + r * 4 + c, id, true);  // hung from the room's corner
+                 }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Plan p;
+        c.build(p);
+        const RoomDictionary ceilings = RoomFacade::roomsForNodes(p.nodes(), p.walls(true));
+        const RoomDictionary groups = RoomFacade::roomsForNodes(p.nodes(), p.walls(false));
+        ASSERT_GT(ceilings.size(), groups.size());
+        // Nodes the floor has beside the plan's: on a corner, on an edge, just inside the left
+        // and the lower edge of the first room, far away, and not finite.
+        Plan strays;
+        strays.nodes({{1, 0, 0}, {2, 150, 0}, {3, 1e-9, 50}, {4, 50, 1e-9}, {5, -5000, 90}, {6, std::nan(""), 50},
+                      {7, 50, std::numeric_limits<double>::infinity()}});
+        std::vector<IRoomNode*> floorNodes = p.nodes();
+        for (IRoomNode* n : strays.nodes())
+            floorNodes.push_back(n);
+        for (const std::vector<IRoomNode*>& nodes : {p.nodes(), floorNodes, std::vector<IRoomNode*>()})
+            EXPECT_EQ(keys(RoomBalanceFacade::balancedCGRooms(groups, ceilings, nodes)), balancedByScan(groups, ceilings, nodes));
+    }
+}

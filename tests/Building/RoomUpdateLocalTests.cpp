@@ -392,3 +392,85 @@ TEST_F(RoomUpdateLocal, EveryWriteOfWhatASurfaceReadsDropsTheGeometryOfTheSurfac
         EXPECT_EQ(firstCorner({2100, 100}).get(), right.get()) << w.how;
     }
 }
+
+// The surfaces an update makes stand for the rooms found and are noted as they are then: at the
+// next update, with nothing changed in between, they keep their geometry.
+TEST_F(RoomUpdateLocal, TheSurfacesAnUpdateMakesKeepTheirGeometryAtTheNextOne)
+{
+    struct Case {
+        const char* what;
+        std::function<void(AccessorFloor&)> edit;
+    } cases[] = {
+        {"a room drawn apart", [&](AccessorFloor& a) { box(a, {3000, 0}, {3300, 300}); }},
+        {"a room divided by a wall", [&](AccessorFloor& a) { wall(a, {1000, 0}, {1300, 300}); }},
+        {"a room divided by a virtual wall", [&](AccessorFloor& a) { wall(a, {2000, 0}, {2300, 300}, true); }},
+        {"a room divided by a virtual wall drawn apart",
+         [&](AccessorFloor& a) {
+             box(a, {3000, 0}, {3300, 300});
+             wall(a, {3000, 0}, {3300, 300}, true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        floor = addFloor(true);
+        nodes.clear();
+        threeRooms();
+        update();
+        std::set<CSelectable*> before;
+        for (Ceiling* s : ceilings())
+            before.insert(s);
+        for (CeilingGroup* s : groups())
+            before.insert(s);
+        {
+            AccessorFloor a(floor, AccessorReason::EditCommand, true);
+            c.edit(a);
+        }
+        const RoomUpdateCounts made = update();
+        EXPECT_GT(made.ceilingsCreated, 0);
+        EXPECT_EQ(ceilingUniques(), foundEverywhere());
+        // A surface that stays may count as changed once more when its ceilings gained a side.
+        std::vector<CSelectable*> surfaces;
+        for (Ceiling* s : ceilings())
+            if (!before.count(s))
+                surfaces.push_back(s);
+        for (CeilingGroup* s : groups())
+            if (!before.count(s))
+                surfaces.push_back(s);
+        std::vector<NodeStubRef> corners;
+        for (CSelectable* s : surfaces) {
+            ASSERT_FALSE(s->innerPoints().empty());
+            corners.push_back(s->innerPoints().front());
+        }
+        update();
+        for (size_t i = 0; i < surfaces.size(); ++i)
+            EXPECT_EQ(surfaces[i]->innerPoints().front().get(), corners[i].get()) << surfaces[i]->unique().toStdString();
+    }
+}
+
+// The minor run of an edit keeps the rooms only while the ceilings and the groups stand for
+// exactly the rooms found: a room hung inside a walled one by virtual walls and moved out of it
+// keeps its ceiling but needs a group of its own.
+TEST_F(RoomUpdateLocal, AnEditThatKeepsEveryCeilingButNeedsAnotherGroupUpdatesTheRooms)
+{
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        box(a, {0, 0}, {600, 400});
+        wall(a, {100, 100}, {300, 100}, true);
+        wall(a, {300, 100}, {200, 300}, true);
+        wall(a, {200, 300}, {100, 100}, true);
+        wall(a, {0, 0}, {100, 100}, true);
+    }
+    update();
+    ASSERT_EQ(ceilings().size(), 2u);
+    ASSERT_EQ(groups().size(), 1u);
+    const std::set<QString> before = ceilingUniques();
+    {
+        AccessorFloor a(floor, AccessorReason::EditCommand, true);
+        for (const auto& [from, to] : std::vector<std::pair<fw::Point, fw::Point>>{
+                 {{100, 100}, {-300, -300}}, {{300, 100}, {-100, -300}}, {{200, 300}, {-200, -100}}})
+            nodes.at({from.x, from.y})->setValueForKeyPath(fw::Value(to), "properties.origin");
+        EXPECT_TRUE(RoomUpdater::keepRooms(a));
+    }
+    EXPECT_EQ(ceilingUniques(), before);
+    EXPECT_EQ(groups().size(), 2u);
+}
