@@ -27,9 +27,13 @@
 
 #include "Platform/Core/Log.h"
 
+#include <QtCore/QSet>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 bool hasNaN(const fw::Point& p) { return std::isnan(p.x) || std::isnan(p.y); }
@@ -323,35 +327,77 @@ void BaseHeightUpdater::minorChange(AccessorDoc& accessor, QueueContext* queueCo
 // ---------------------------------------------------------------------------
 // Window lights
 
+namespace {
+// The groups of each floor whose window lights were not empty after the last pass: a group
+// without a daylight opening in its walls ends empty, so those and the groups of the floor's
+// daylight openings are all a pass has to build again.
+std::unordered_map<const Floor*, std::vector<fw::WeakRef<CeilingGroup>>>& groupsWithLights()
+{
+    static std::unordered_map<const Floor*, std::vector<fw::WeakRef<CeilingGroup>>> groups;
+    return groups;
+}
+
+// Gives each opening of the group's lights its configuration where it changed.
+void applyGapLights(CeilingGroup* group, SFMarker* marker)
+{
+    for (const fw::Ref<GapLightConfigWrap>& wrap : group->gapLightsDesc()->wraps) {
+        GapLightConfig* config = wrap->gapLightConfig();
+        auto* gap = config ? dynamic_cast<Gap*>(config->object) : nullptr;
+        if (!gap)
+            continue;
+        auto* current = dynamic_cast<GapLightConfigWrap*>(gap->lightConfigWrap());
+        if (current && current->gapLightConfig() && GapLightConfigsEqual(*current->gapLightConfig(), *config))
+            continue;
+        gap->setLightConfigWrap(wrap.get());
+        if (marker)
+            marker->AddToList(SFMarker::cmdsUpdateWindowLights, gap);
+    }
+}
+}  // namespace
+
 void WindowLightUpdater::fullChange(AccessorDoc& accessor, QueueContext*)
 {
     fw::Array* groups = accessor.behaviour ? accessor.behaviour->CeilingGroupsInFloor() : nullptr;
-    if (!groups)
+    Floor* floor = accessor.behaviour ? accessor.behaviour->GetFloor() : nullptr;
+    if (!groups || !floor)
+        return;
+    // Candidates: the groups around the walls of daylight openings, and those that had lights.
+    QSet<const CeilingGroup*> candidates;
+    std::vector<fw::WeakRef<CeilingGroup>>& lit = groupsWithLights()[floor];
+    std::vector<fw::Ref<CeilingGroup>> hadLights;
+    for (const fw::WeakRef<CeilingGroup>& weak : lit)
+        if (fw::Ref<CeilingGroup> g = weak.lock()) {
+            candidates.insert(g.get());
+            hadLights.push_back(std::move(g));
+        }
+    if (fw::Array* gaps = accessor.behaviour->GapsInFloor())
+        for (const fw::Value& v : *gaps) {
+            auto* gap = dynamic_cast<Gap*>(v.toObject());
+            if (!gap || !gap->wall() || !DaylightDirectionForGap(gap, nullptr))
+                continue;
+            const fw::Ref<fw::Array> around = CeilingGroupsForWall(gap->wall(), accessor, floor);
+            for (const fw::Value& g : *around)
+                candidates.insert(dynamic_cast<CeilingGroup*>(g.toObject()));
+        }
+    lit.clear();
+    if (candidates.isEmpty())
         return;
     SFMarker* marker = accessor.GetSFMarker();
+    // In the list's order, as a pass over every group sets an opening's light.
     for (const fw::Value& v : *groups) {
         auto* group = dynamic_cast<CeilingGroup*>(v.toObject());
-        if (!group)
+        if (!group || !candidates.remove(group))
             continue;
         group->invalidateGapLightsDesc();
-        const GapLightsInCGDesc* desc = group->gapLightsDesc();
-        if (!desc) {
-            fw::logf("%s - %@ == NULL", "-[WindowLightUpdater fullChange:queueContext:]", "gapLightsDesc");
+        if (group->gapLightsDesc()->wraps.empty())
             continue;
-        }
-        for (const fw::Ref<GapLightConfigWrap>& wrap : desc->wraps) {
-            GapLightConfig* config = wrap->gapLightConfig();
-            auto* gap = config ? dynamic_cast<Gap*>(config->object) : nullptr;
-            if (!gap)
-                continue;
-            auto* current = dynamic_cast<GapLightConfigWrap*>(gap->lightConfigWrap());
-            if (current && current->gapLightConfig() && GapLightConfigsEqual(*current->gapLightConfig(), *config))
-                continue;
-            gap->setLightConfigWrap(wrap.get());
-            if (marker)
-                marker->AddToList(SFMarker::cmdsUpdateWindowLights, gap);
-        }
+        lit.emplace_back(group);
+        applyGapLights(group, marker);
     }
+    // A group out of the list (an undo holds it) keeps its lights: it is built again if it returns.
+    for (const fw::Ref<CeilingGroup>& g : hadLights)
+        if (candidates.contains(g.get()))
+            lit.emplace_back(g);
 }
 
 // ---------------------------------------------------------------------------
