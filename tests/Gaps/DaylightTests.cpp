@@ -178,6 +178,7 @@ TEST_F(DaylightTest, AfterEachEditEveryGroupHoldsTheLightsItsOwnBuildGives)
         const char* edit;
         std::function<void()> run;
         fw::Point litRoom, darkRoom;  // a point in a room with lights, one in a room without
+        bool callPass = false;        // a property written alone marks no update: the pass is called
     } edits[] = {
         {"the only window of the left room goes to the right room",
          [&] {
@@ -188,13 +189,14 @@ TEST_F(DaylightTest, AfterEachEditEveryGroupHoldsTheLightsItsOwnBuildGives)
          {600, 150}, {200, 150}},
         {"a window is added to the left room", [&] { added = window(left, {0, 150}); }, {200, 150}, {200, 150}},
         {"the added window is deleted", [&] { FloorItemFactory::deleteGap(added, *accessor); }, {600, 150}, {200, 150}},
-        {"the window grows", [&] { moving->setValueForKeyPath(fw::Value(150.0f), "properties.height"); }, {600, 150}, {200, 150}},
+        {"the window grows", [&] { moving->setValueForKeyPath(fw::Value(150.0f), "properties.height"); }, {600, 150}, {200, 150}, true},
     };
     for (const auto& e : edits) {
         SCOPED_TRACE(e.edit);
         e.run();
         commit();
-        WindowLightUpdater::fullChange(*accessor, nullptr);
+        if (e.callPass)
+            WindowLightUpdater::fullChange(*accessor, nullptr);
         ASSERT_TRUE(groupAt(e.litRoom) && groupAt(e.darkRoom));
         EXPECT_FALSE(groupAt(e.litRoom)->gapLightsDesc()->wraps.empty());
         if (groupAt(e.darkRoom) != groupAt(e.litRoom))
