@@ -215,3 +215,42 @@ TEST_F(DaylightTest, AfterEachEditEveryGroupHoldsTheLightsItsOwnBuildGives)
         }
     }
 }
+
+// A pass asks each opening's point only of the ceilings near it; every answer is the one asking
+// every ceiling gives: a window of a room standing free inside a larger one lies in the larger
+// room and gets no daylight, those of the outer walls get their side.
+TEST_F(DaylightTest, APassGivesEachOpeningTheSideAskingEveryCeilingGives)
+{
+    // A row of four rooms of 1000 x 800, a free-standing room of 200 x 200 inside the first and the last.
+    std::vector<Node*> tops, bottoms;
+    for (int i = 0; i <= 4; ++i)
+        tops.push_back(node(1000.0 * i, 0)), bottoms.push_back(node(1000.0 * i, 800));
+    std::vector<Gap*> outside, inside;
+    for (int i = 0; i < 4; ++i) {
+        outside.push_back(window(wall(tops[size_t(i)], tops[size_t(i + 1)]), {1000.0 * i + 500, 0}));
+        wall(bottoms[size_t(i)], bottoms[size_t(i + 1)]);
+    }
+    for (int i = 0; i <= 4; ++i)
+        wall(tops[size_t(i)], bottoms[size_t(i)]);
+    for (double x : {400.0, 3400.0}) {
+        Node* a = node(x, 300);
+        Node* b = node(x + 200, 300);
+        Node* c = node(x + 200, 500);
+        Node* d = node(x, 500);
+        Wall* top = wall(a, b);
+        wall(b, c), wall(c, d), wall(d, a);
+        inside.push_back(window(top, {x + 100, 300}));
+    }
+    for (const auto* list : {&outside, &inside})
+        for (Gap* g : *list)
+            ASSERT_TRUE(g);
+    commit();
+    ASSERT_TRUE(daylight());
+    for (const auto* list : {&outside, &inside})
+        for (Gap* g : *list) {
+            SCOPED_TRACE(g->origin().x);
+            ASSERT_TRUE(direction(g).has_value());
+            EXPECT_EQ(*direction(g), GapToDaylightUpdater::daylightDirection(g, *accessor));
+            EXPECT_EQ(*direction(g) != 0, list == &outside);
+        }
+}
