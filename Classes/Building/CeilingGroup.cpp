@@ -228,6 +228,12 @@ bool GapLightConfigsEqual(const GapLightConfig& a, const GapLightConfig& b)
            a.position.z == b.position.z && a.roomId == b.roomId && a.value1 == b.value1 && a.value2 == b.value2;
 }
 
+const GapLightsInCGDesc* CeilingGroup::gapLightsDesc() const
+{
+    static const GapLightsInCGDesc none;
+    return _gapLights ? _gapLights.get() : &none;
+}
+
 void CeilingGroup::invalidateGapLightsDesc()
 {
     auto desc = std::make_unique<GapLightsInCGDesc>();

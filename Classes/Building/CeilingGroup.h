@@ -65,7 +65,8 @@ public:
     void storeForecastedCharacteristicBeforeRemovingNodeUnique(const QString& nodeUnique) override;
     fw::Ref<fw::Object> cpdesc() override;
 
-    const GapLightsInCGDesc* gapLightsDesc() const { return _gapLights.get(); }
+    // Empty until built: a group without daylight openings in its walls has no window lights.
+    const GapLightsInCGDesc* gapLightsDesc() const;
     // Builds the window lights afresh from the daylight openings of the room's walls.
     void invalidateGapLightsDesc();
 

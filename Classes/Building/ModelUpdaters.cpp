@@ -27,9 +27,14 @@
 
 #include "Platform/Core/Log.h"
 
+#include <QtCore/QHash>
+#include <QtCore/QSet>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 bool hasNaN(const fw::Point& p) { return std::isnan(p.x) || std::isnan(p.y); }
@@ -134,19 +139,188 @@ IModelUpdaters& buildingModelUpdaters()
 // ---------------------------------------------------------------------------
 // Daylight
 
-int GapToDaylightUpdater::daylightDirection(Gap* gap, AccessorDoc& accessor)
+namespace {
+// A list's ceilings and groups are of exactly those classes: told by class, the cast is a pointer
+// adjustment; anything else takes the general cast.
+CSelectable* surfaceOf(fw::Object* o)
+{
+    if (!o)
+        return nullptr;
+    const fw::Class& cls = o->objectClass();
+    if (&cls == &Ceiling::staticClass())
+        return static_cast<Ceiling*>(o);
+    if (&cls == &CeilingGroup::staticClass())
+        return static_cast<CeilingGroup*>(o);
+    return dynamic_cast<CSelectable*>(o);
+}
+
+// The surfaces of a list around the walls a pass asks about, found in one walk of the list: those
+// of a wall's first node whose room holds the wall, the ones and in the order a query of the list
+// (CeilingsForWall) answers.
+class SurfacesAroundWalls {
+public:
+    explicit SurfacesAroundWalls(fw::Array* list) : _list(list) {}
+    // Before the first answer: the walls to be asked about.
+    void want(fw::Object* wall)
+    {
+        if (auto* w = dynamic_cast<IRoomWall*>(wall); w && w->roomOriginNode())
+            _byNode.try_emplace(w->roomOriginNode());
+    }
+    std::vector<fw::Object*> around(fw::Object* wall)
+    {
+        std::vector<fw::Object*> out;
+        auto* w = dynamic_cast<IRoomWall*>(wall);
+        if (!w || !_list)
+            return out;
+        auto holds = [w](fw::Object* surface) {
+            CSelectable* s = surfaceOf(surface);
+            Room* room = s ? s->room() : nullptr;
+            return room && room->containsWall(w);
+        };
+        if (!_built)
+            build();
+        const auto it = _byNode.find(w->roomOriginNode());
+        if (it == _byNode.end()) {
+            // A wall not announced: the whole list.
+            for (const fw::Value& v : *_list)
+                if (holds(v.toObject()))
+                    out.push_back(v.toObject());
+            return out;
+        }
+        for (fw::Object* surface : it->second)
+            if (holds(surface))
+                out.push_back(surface);
+        return out;
+    }
+
+private:
+    void build()
+    {
+        _built = true;
+        if (_byNode.empty())
+            return;
+        for (const fw::Value& v : *_list) {
+            CSelectable* s = surfaceOf(v.toObject());
+            if (Room* room = s ? s->room() : nullptr)
+                for (const RoomNodeRef& n : room->nodes()) {
+                    const auto it = _byNode.find(n.get());
+                    // A cycle through a node twice lists the surface once.
+                    if (it != _byNode.end() && (it->second.empty() || it->second.back() != v.toObject()))
+                        it->second.push_back(v.toObject());
+                }
+        }
+    }
+    fw::Array* _list;
+    bool _built = false;
+    std::unordered_map<const IRoomNode*, std::vector<fw::Object*>> _byNode;
+};
+
+// The floor's ceilings by the cells of a grid their separation paths' bounds overlap: a point can
+// lie only in the paths of its cell's ceilings (a path holds no point outside its bounds). Made
+// once for the openings of a pass, so that each asks a few ceilings instead of every one.
+class SeparationGrid {
+public:
+    explicit SeparationGrid(fw::Array* ceilings) : _ceilings(ceilings) {}
+    // Every ceiling whose path may hold the point (a finite one).
+    template <class F>
+    void forEachNear(const fw::Point& p, F&& f)
+    {
+        if (!_built)
+            build();
+        for (fw::Object* c : _everywhere)
+            f(c);
+        if (_cells.empty() || !(p.x >= _x0 && p.y >= _y0))
+            return;
+        for (fw::Object* c : _cells[size_t(rowOf(p.y)) * size_t(_columns) + size_t(columnOf(p.x))])
+            f(c);
+    }
+
+private:
+    struct Box {
+        fw::Object* ceiling;
+        double x0, y0, x1, y1;
+    };
+    // Made at the first question: a pass whose openings all lie between two rooms asks none.
+    void build()
+    {
+        _built = true;
+        std::vector<Box> boxes;
+        if (_ceilings)
+            for (const fw::Value& v : *_ceilings) {
+                CSelectable* c = surfaceOf(v.toObject());
+                const PlanPolygon* path = c ? c->separationPath() : nullptr;
+                if (!path || path->points().empty())
+                    continue;  // holds no point
+                Box b{v.toObject(), path->points()[0].x, path->points()[0].y, path->points()[0].x, path->points()[0].y};
+                for (const fw::Point& q : path->points()) {
+                    b.x0 = std::min(b.x0, q.x), b.y0 = std::min(b.y0, q.y);
+                    b.x1 = std::max(b.x1, q.x), b.y1 = std::max(b.y1, q.y);
+                }
+                if (std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1))
+                    boxes.push_back(b);
+                else
+                    _everywhere.push_back(v.toObject());
+            }
+        if (boxes.empty())
+            return;
+        double x1 = boxes[0].x1, y1 = boxes[0].y1;
+        _x0 = boxes[0].x0, _y0 = boxes[0].y0;
+        for (const Box& b : boxes) {
+            _x0 = std::min(_x0, b.x0), _y0 = std::min(_y0, b.y0);
+            x1 = std::max(x1, b.x1), y1 = std::max(y1, b.y1);
+        }
+        // About one ceiling a cell.
+        _columns = _rows = std::max(1, int(std::sqrt(double(boxes.size()))));
+        _cellW = std::max((x1 - _x0) / _columns, 1e-9);
+        _cellH = std::max((y1 - _y0) / _rows, 1e-9);
+        _cells.resize(size_t(_columns) * size_t(_rows));
+        for (const Box& b : boxes)
+            for (int row = rowOf(b.y0); row <= rowOf(b.y1); ++row)
+                for (int col = columnOf(b.x0); col <= columnOf(b.x1); ++col)
+                    _cells[size_t(row) * size_t(_columns) + size_t(col)].push_back(b.ceiling);
+    }
+    // Monotonic in the coordinate, so a box's cells hold the cell of every point inside it.
+    int columnOf(double x) const { return int(std::clamp(std::floor((x - _x0) / _cellW), 0.0, double(_columns - 1))); }
+    int rowOf(double y) const { return int(std::clamp(std::floor((y - _y0) / _cellH), 0.0, double(_rows - 1))); }
+
+    fw::Array* _ceilings;
+    bool _built = false;
+    double _x0 = 0, _y0 = 0, _cellW = 1, _cellH = 1;
+    int _columns = 0, _rows = 0;
+    std::vector<std::vector<fw::Object*>> _cells;
+    std::vector<fw::Object*> _everywhere;
+};
+
+// With the pass's look-ups, or (both null) asking the floor's lists.
+int daylightDirectionOf(Gap* gap, AccessorDoc& accessor, SurfacesAroundWalls* ceilingsAround, SeparationGrid* grid)
 {
     Floor* floor = accessor.behaviour ? accessor.behaviour->GetFloor() : nullptr;
     if (!gap || !gap->wall() || !floor)
         return 0;
-    const fw::Ref<fw::Array> sides = CeilingsForWall(gap->wall(), accessor, floor);
-    if (!sides || sides->count() != 1)
-        return 0;
-    fw::Object* room = sides->objectAtIndex(0).toObject();
-    if (fw::Array* all = accessor.behaviour->CeilingsInFloor())
+    fw::Object* room = nullptr;
+    if (ceilingsAround) {
+        const std::vector<fw::Object*> sides = ceilingsAround->around(gap->wall());
+        if (sides.size() != 1)
+            return 0;
+        room = sides[0];
+    } else {
+        const fw::Ref<fw::Array> sides = CeilingsForWall(gap->wall(), accessor, floor);
+        if (!sides || sides->count() != 1)
+            return 0;
+        room = sides->objectAtIndex(0).toObject();
+    }
+    const fw::Point centre = gap->centerPoint();
+    // A point that is not a number is never inside, and each path asked says so: every one is asked.
+    if (grid && !hasNaN(centre)) {
+        bool inOther = false;
+        grid->forEachNear(centre, [&](fw::Object* c) { inOther = inOther || (c != room && separationContains(c, centre)); });
+        if (inOther)
+            return 0;
+    } else if (fw::Array* all = accessor.behaviour->CeilingsInFloor()) {
         for (const fw::Value& v : *all)
-            if (v.toObject() != room && separationContains(v.toObject(), gap->centerPoint()))
+            if (v.toObject() != room && separationContains(v.toObject(), centre))
                 return 0;
+    }
     auto* r = dynamic_cast<CSelectable*>(room);
     const PlanPolygon* path = r ? r->separationPath() : nullptr;
     if (pathContains(path, gap->south()))
@@ -159,6 +333,12 @@ int GapToDaylightUpdater::daylightDirection(Gap* gap, AccessorDoc& accessor)
     logPath(path);
     return 0;
 }
+}  // namespace
+
+int GapToDaylightUpdater::daylightDirection(Gap* gap, AccessorDoc& accessor)
+{
+    return daylightDirectionOf(gap, accessor, nullptr, nullptr);
+}
 
 void GapToDaylightUpdater::fullChange(AccessorDoc& accessor, QueueContext* queueContext)
 {
@@ -168,12 +348,20 @@ void GapToDaylightUpdater::fullChange(AccessorDoc& accessor, QueueContext* queue
     if (!map)
         return;
     const fw::Ref<fw::Array> gaps = queueContext->daylightGaps->allObjects();
+    if (gaps->count() == 0)
+        return;
+    Floor* floor = accessor.behaviour->GetFloor();
+    SurfacesAroundWalls ceilingsAround(floor ? floor->getCeilings(accessor) : nullptr);
+    for (const fw::Value& v : *gaps)
+        if (auto* gap = dynamic_cast<Gap*>(v.toObject()); gap && gap->wall())
+            ceilingsAround.want(gap->wall());
+    SeparationGrid grid(accessor.behaviour->CeilingsInFloor());
     bool emittersChanged = false;
     for (const fw::Value& v : *gaps) {
         auto* gap = dynamic_cast<Gap*>(v.toObject());
         if (!gap || gap->unique().isEmpty())
             continue;
-        const int d = daylightDirection(gap, accessor);
+        const int d = daylightDirectionOf(gap, accessor, &ceilingsAround, &grid);
         // The first computation always stores, even 0: a missing entry compares as 100.
         const int before = map->daylightDirectionForGapUnique(gap->unique()).value_or(100);
         if (d == before)
@@ -323,35 +511,79 @@ void BaseHeightUpdater::minorChange(AccessorDoc& accessor, QueueContext* queueCo
 // ---------------------------------------------------------------------------
 // Window lights
 
+namespace {
+// The groups of each floor whose window lights were not empty after the last pass: a group
+// without a daylight opening in its walls ends empty, so those and the groups of the floor's
+// daylight openings are all a pass has to build again.
+std::unordered_map<const Floor*, std::vector<fw::WeakRef<CeilingGroup>>>& groupsWithLights()
+{
+    static std::unordered_map<const Floor*, std::vector<fw::WeakRef<CeilingGroup>>> groups;
+    return groups;
+}
+
+// Gives each opening of the group's lights its configuration where it changed.
+void applyGapLights(CeilingGroup* group, SFMarker* marker)
+{
+    for (const fw::Ref<GapLightConfigWrap>& wrap : group->gapLightsDesc()->wraps) {
+        GapLightConfig* config = wrap->gapLightConfig();
+        auto* gap = config ? dynamic_cast<Gap*>(config->object) : nullptr;
+        if (!gap)
+            continue;
+        auto* current = dynamic_cast<GapLightConfigWrap*>(gap->lightConfigWrap());
+        if (current && current->gapLightConfig() && GapLightConfigsEqual(*current->gapLightConfig(), *config))
+            continue;
+        gap->setLightConfigWrap(wrap.get());
+        if (marker)
+            marker->AddToList(SFMarker::cmdsUpdateWindowLights, gap);
+    }
+}
+}  // namespace
+
 void WindowLightUpdater::fullChange(AccessorDoc& accessor, QueueContext*)
 {
     fw::Array* groups = accessor.behaviour ? accessor.behaviour->CeilingGroupsInFloor() : nullptr;
-    if (!groups)
+    Floor* floor = accessor.behaviour ? accessor.behaviour->GetFloor() : nullptr;
+    if (!groups || !floor)
+        return;
+    // Candidates: the groups around the walls of daylight openings, and those that had lights.
+    QSet<const CeilingGroup*> candidates;
+    std::vector<fw::WeakRef<CeilingGroup>>& lit = groupsWithLights()[floor];
+    std::vector<fw::Ref<CeilingGroup>> hadLights;
+    for (const fw::WeakRef<CeilingGroup>& weak : lit)
+        if (fw::Ref<CeilingGroup> g = weak.lock()) {
+            candidates.insert(g.get());
+            hadLights.push_back(std::move(g));
+        }
+    std::vector<Gap*> daylit;
+    if (fw::Array* gaps = accessor.behaviour->GapsInFloor())
+        for (const fw::Value& v : *gaps)
+            if (auto* gap = dynamic_cast<Gap*>(v.toObject()); gap && gap->wall() && DaylightDirectionForGap(gap, nullptr))
+                daylit.push_back(gap);
+    SurfacesAroundWalls groupsAround(floor->getCeilingGroups(accessor));
+    for (Gap* gap : daylit)
+        groupsAround.want(gap->wall());
+    for (Gap* gap : daylit)
+        for (fw::Object* g : groupsAround.around(gap->wall()))
+            candidates.insert(dynamic_cast<CeilingGroup*>(g));
+    lit.clear();
+    if (candidates.isEmpty())
         return;
     SFMarker* marker = accessor.GetSFMarker();
+    // In the list's order, as a pass over every group sets an opening's light.
     for (const fw::Value& v : *groups) {
         auto* group = dynamic_cast<CeilingGroup*>(v.toObject());
-        if (!group)
+        if (!group || !candidates.remove(group))
             continue;
         group->invalidateGapLightsDesc();
-        const GapLightsInCGDesc* desc = group->gapLightsDesc();
-        if (!desc) {
-            fw::logf("%s - %@ == NULL", "-[WindowLightUpdater fullChange:queueContext:]", "gapLightsDesc");
+        if (group->gapLightsDesc()->wraps.empty())
             continue;
-        }
-        for (const fw::Ref<GapLightConfigWrap>& wrap : desc->wraps) {
-            GapLightConfig* config = wrap->gapLightConfig();
-            auto* gap = config ? dynamic_cast<Gap*>(config->object) : nullptr;
-            if (!gap)
-                continue;
-            auto* current = dynamic_cast<GapLightConfigWrap*>(gap->lightConfigWrap());
-            if (current && current->gapLightConfig() && GapLightConfigsEqual(*current->gapLightConfig(), *config))
-                continue;
-            gap->setLightConfigWrap(wrap.get());
-            if (marker)
-                marker->AddToList(SFMarker::cmdsUpdateWindowLights, gap);
-        }
+        lit.emplace_back(group);
+        applyGapLights(group, marker);
     }
+    // A group out of the list (an undo holds it) keeps its lights: it is built again if it returns.
+    for (const fw::Ref<CeilingGroup>& g : hadLights)
+        if (candidates.contains(g.get()))
+            lit.emplace_back(g);
 }
 
 // ---------------------------------------------------------------------------

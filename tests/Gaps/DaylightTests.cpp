@@ -9,6 +9,7 @@
 #include "Classes/Transactions/QueueContext.h"
 
 #include <cmath>
+#include <functional>
 
 using namespace gaps_test;
 
@@ -43,13 +44,13 @@ struct DaylightTest : GapFixture {
         Node* f = node(0, 300);
         top = wall(a, b);
         wall(b, c);
-        wall(c, d);
+        outerRight = wall(c, d);
         bottomRight = wall(d, e);
         wall(e, f);
         left = wall(f, a);
         shared = wall(b, e);
     }
-    Wall *top = nullptr, *bottomRight = nullptr, *left = nullptr, *shared = nullptr;
+    Wall *top = nullptr, *bottomRight = nullptr, *left = nullptr, *shared = nullptr, *outerRight = nullptr;
 };
 }  // namespace
 
@@ -145,4 +146,111 @@ TEST_F(DaylightTest, AGapWithoutRoomsOrWallHasNoDirectionAndChangesAreQueuedOnce
     commit();
     GapToDaylightUpdater::fullChange(*accessor, q.get());
     EXPECT_FALSE(marker()->isQueued(SFMarker::cmdsReloadXMLModels, free));
+}
+
+namespace {
+struct LightSnapshot {
+    const fw::Object* gap;
+    float x, y, z, value1, value2;
+    int roomId;
+    bool operator==(const LightSnapshot&) const = default;
+};
+std::vector<LightSnapshot> lightsOf(const CeilingGroup* group)
+{
+    std::vector<LightSnapshot> out;
+    for (const auto& wrap : group->gapLightsDesc()->wraps) {
+        const GapLightConfig* c = wrap->gapLightConfig();
+        out.push_back({c->object, c->position.x, c->position.y, c->position.z, c->value1, c->value2, c->roomId});
+    }
+    return out;
+}
+}  // namespace
+
+// The pass builds only the groups around daylight openings and those that had lights; after each
+// edit every group holds the lights a build of that group gives, and each opening its room's.
+TEST_F(DaylightTest, AfterEachEditEveryGroupHoldsTheLightsItsOwnBuildGives)
+{
+    twoRooms();
+    Window* moving = window(top, {200, 0});
+    commit();
+    Window* added = nullptr;
+    const struct {
+        const char* edit;
+        std::function<void()> run;
+        fw::Point litRoom, darkRoom;  // a point in a room with lights, one in a room without
+        bool callPass = false;        // a property written alone marks no update: the pass is called
+    } edits[] = {
+        {"the only window of the left room goes to the right room",
+         [&] {
+             moving->undockFromWall(services());
+             moving->setOrigin(fw::Point(800, 150));
+             moving->dockToWall(outerRight, true, services());
+         },
+         {600, 150}, {200, 150}},
+        {"a window is added to the left room", [&] { added = window(left, {0, 150}); }, {200, 150}, {200, 150}},
+        {"the added window is deleted", [&] { FloorItemFactory::deleteGap(added, *accessor); }, {600, 150}, {200, 150}},
+        {"the window grows", [&] { moving->setValueForKeyPath(fw::Value(150.0f), "properties.height"); }, {600, 150}, {200, 150}, true},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.edit);
+        e.run();
+        commit();
+        if (e.callPass)
+            WindowLightUpdater::fullChange(*accessor, nullptr);
+        ASSERT_TRUE(groupAt(e.litRoom) && groupAt(e.darkRoom));
+        EXPECT_FALSE(groupAt(e.litRoom)->gapLightsDesc()->wraps.empty());
+        if (groupAt(e.darkRoom) != groupAt(e.litRoom))
+            EXPECT_TRUE(groupAt(e.darkRoom)->gapLightsDesc()->wraps.empty());
+        for (const fw::Value& v : *floor->floorRefs().ceilingGroups) {
+            auto* group = v.as<CeilingGroup>();
+            const std::vector<LightSnapshot> held = lightsOf(group);
+            group->invalidateGapLightsDesc();
+            EXPECT_EQ(held, lightsOf(group)) << group->unique().toStdString();
+            for (const auto& wrap : group->gapLightsDesc()->wraps) {
+                auto* gap = dynamic_cast<Gap*>(wrap->gapLightConfig()->object);
+                auto* current = gap ? dynamic_cast<GapLightConfigWrap*>(gap->lightConfigWrap()) : nullptr;
+                ASSERT_TRUE(current && current->gapLightConfig());
+                EXPECT_TRUE(GapLightConfigsEqual(*current->gapLightConfig(), *wrap->gapLightConfig()));
+            }
+        }
+    }
+}
+
+// A pass asks each opening's point only of the ceilings near it; every answer is the one asking
+// every ceiling gives: a window of a room standing free inside a larger one lies in the larger
+// room and gets no daylight, those of the outer walls get their side.
+TEST_F(DaylightTest, APassGivesEachOpeningTheSideAskingEveryCeilingGives)
+{
+    // A row of four rooms of 1000 x 800, a free-standing room of 200 x 200 inside the first and the last.
+    std::vector<Node*> tops, bottoms;
+    for (int i = 0; i <= 4; ++i)
+        tops.push_back(node(1000.0 * i, 0)), bottoms.push_back(node(1000.0 * i, 800));
+    std::vector<Gap*> outside, inside;
+    for (int i = 0; i < 4; ++i) {
+        outside.push_back(window(wall(tops[size_t(i)], tops[size_t(i + 1)]), {1000.0 * i + 500, 0}));
+        wall(bottoms[size_t(i)], bottoms[size_t(i + 1)]);
+    }
+    for (int i = 0; i <= 4; ++i)
+        wall(tops[size_t(i)], bottoms[size_t(i)]);
+    for (double x : {400.0, 3400.0}) {
+        Node* a = node(x, 300);
+        Node* b = node(x + 200, 300);
+        Node* c = node(x + 200, 500);
+        Node* d = node(x, 500);
+        Wall* top = wall(a, b);
+        wall(b, c), wall(c, d), wall(d, a);
+        inside.push_back(window(top, {x + 100, 300}));
+    }
+    for (const auto* list : {&outside, &inside})
+        for (Gap* g : *list)
+            ASSERT_TRUE(g);
+    commit();
+    ASSERT_TRUE(daylight());
+    for (const auto* list : {&outside, &inside})
+        for (Gap* g : *list) {
+            SCOPED_TRACE(g->origin().x);
+            ASSERT_TRUE(direction(g).has_value());
+            EXPECT_EQ(*direction(g), GapToDaylightUpdater::daylightDirection(g, *accessor));
+            EXPECT_EQ(*direction(g) != 0, list == &outside);
+        }
 }
