@@ -501,15 +501,20 @@ bool SmallRingClipper<N>::isEar(uint32_t a, uint32_t b, uint32_t c)
             return q != pa && q != pb && q != pc && triangulation::inClosedTriangle(pa, pb, pc, turn_, q);
         });
     }
-    const EarBounds box{std::min({pa.x, pb.x, pc.x}), std::max({pa.x, pb.x, pc.x}), std::min({pa.y, pb.y, pc.y}), std::max({pa.y, pb.y, pc.y})};
     if constexpr (kMaskBlockers) {
-        // No two corners share a point here, so the ear's own are the only ones to leave out.
-        for (uint64_t m = blockerMask_ & ~((uint64_t(1) << a) | (uint64_t(1) << b) | (uint64_t(1) << c)); m != 0; m &= m - 1) {
+        // No two corners share a point here, so the ear's own are the only ones to leave out;
+        // where no other corner may block (most ears of a small ring), the bounds are not needed.
+        uint64_t m = blockerMask_ & ~((uint64_t(1) << a) | (uint64_t(1) << b) | (uint64_t(1) << c));
+        if (m == 0)
+            return true;
+        const EarBounds box{std::min({pa.x, pb.x, pc.x}), std::max({pa.x, pb.x, pc.x}), std::min({pa.y, pb.y, pc.y}), std::max({pa.y, pb.y, pc.y})};
+        for (; m != 0; m &= m - 1) {
             if (blocksEarApart(o_[std::countr_zero(m)], pa, pb, pc, turn_, box))
                 return false;
         }
         return true;
     }
+    const EarBounds box{std::min({pa.x, pb.x, pc.x}), std::max({pa.x, pb.x, pc.x}), std::min({pa.y, pb.y, pc.y}), std::max({pa.y, pb.y, pc.y})};
     if (grid_)
         return !anyBlockerInGrid(pa, pb, pc, box);
     if (!sorted_) {
