@@ -220,8 +220,13 @@ private:
     // a circle: combs, stars) file them in the general loop's point tree instead, whose turned
     // boxes keep the long thin ears beside them out; spread corners read fewer in the grid.
     static constexpr bool kMayUseTree = N > 512;
-    std::vector<fw::Point> treePoints_;
-    std::optional<TrianglePointTree> tree_;
+    struct PointTree {
+        std::vector<fw::Point> points;
+        std::optional<TrianglePointTree> tree;
+    };
+    struct NoPointTree {};
+    // Left out below that size: setting it up and taking it down cost a share of a small ring.
+    [[no_unique_address]] std::conditional_t<kMayUseTree, PointTree, NoPointTree> tree_;
     bool grid_ = false;
     uint32_t columns_ = 1, rows_ = 1;
     double gridMinX_ = 0, gridMinY_ = 0, gridMaxX_ = 0, gridMaxY_ = 0, scaleX_ = 0, scaleY_ = 0;
@@ -246,13 +251,23 @@ bool SmallRingClipper<N>::load(const fw::Point* points, uint32_t n)
     size_ = n;
     o_ = points;
     uint32_t low = 0;
-    turnAt_[0] = int8_t(triangulation::orientation(o_[size_ - 1], o_[0], o_[1]));
+    // With a mask of blocking corners, those turning either way are marked as the turns are
+    // taken, which saves a second pass.
+    uint64_t left = 0, right = 0;
+    auto keep = [&](uint32_t i, int turn) {
+        turnAt_[i] = int8_t(turn);
+        if constexpr (kMaskBlockers) {
+            left |= uint64_t(turn > 0) << i;
+            right |= uint64_t(turn < 0) << i;
+        }
+    };
+    keep(0, triangulation::orientation(o_[size_ - 1], o_[0], o_[1]));
     for (uint32_t i = 1; i + 1 < size_; ++i) {
-        turnAt_[i] = int8_t(triangulation::orientation(o_[i - 1], o_[i], o_[i + 1]));
+        keep(i, triangulation::orientation(o_[i - 1], o_[i], o_[i + 1]));
         if (below(o_[i], o_[low]))
             low = i;
     }
-    turnAt_[size_ - 1] = int8_t(triangulation::orientation(o_[size_ - 2], o_[size_ - 1], o_[0]));
+    keep(size_ - 1, triangulation::orientation(o_[size_ - 2], o_[size_ - 1], o_[0]));
     if (below(o_[size_ - 1], o_[low]))
         low = size_ - 1;
     // The outline's turn is that of its lowest corner, which no other corner is on where the
@@ -260,9 +275,9 @@ bool SmallRingClipper<N>::load(const fw::Point* points, uint32_t n)
     turn_ = turnAt_[low] != 0 ? turnAt_[low] : triangulation::outlineOrientation(o_, size_);
     blockerCount_ = 0;
     if constexpr (kMaskBlockers) {
-        uint64_t mask = 0;
-        for (uint32_t i = 0; i < size_; ++i)
-            mask |= uint64_t(turnAt_[i] != turn_) << i;
+        // Those that do not turn as the outline does; with no turn, those that turn.
+        const uint64_t all = ~uint64_t(0) >> (64 - size_);
+        const uint64_t mask = turn_ > 0 ? all & ~left : turn_ < 0 ? all & ~right : left | right;
         blockerMask_ = mask;
         blockerCount_ = uint32_t(std::popcount(mask));
     } else {
@@ -388,8 +403,8 @@ void SmallRingClipper<N>::fileBlockers(const Index* picked)
             occupied += cellStart_[c + 1] != cellStart_[c];
         if (5 * occupied < cells) {
             grid_ = false;
-            treePoints_.assign(o_, o_ + size_);
-            tree_.emplace(treePoints_, std::vector<uint32_t>(picked, picked + blockerCount_));
+            tree_.points.assign(o_, o_ + size_);
+            tree_.tree.emplace(tree_.points, std::vector<uint32_t>(picked, picked + blockerCount_));
         }
     }
 }
@@ -495,11 +510,13 @@ bool SmallRingClipper<N>::isEar(uint32_t a, uint32_t b, uint32_t c)
     const fw::Point& pa = o_[a];
     const fw::Point& pb = o_[b];
     const fw::Point& pc = o_[c];
-    if (kMayUseTree && tree_) {
-        return !tree_->anyInTriangle(pa, pb, pc, turn_, [&](uint32_t j) {
-            const fw::Point& q = o_[j];
-            return q != pa && q != pb && q != pc && triangulation::inClosedTriangle(pa, pb, pc, turn_, q);
-        });
+    if constexpr (kMayUseTree) {
+        if (tree_.tree) {
+            return !tree_.tree->anyInTriangle(pa, pb, pc, turn_, [&](uint32_t j) {
+                const fw::Point& q = o_[j];
+                return q != pa && q != pb && q != pc && triangulation::inClosedTriangle(pa, pb, pc, turn_, q);
+            });
+        }
     }
     if constexpr (kMaskBlockers) {
         // No two corners share a point here, so the ear's own are the only ones to leave out;
