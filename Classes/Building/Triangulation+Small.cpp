@@ -74,18 +74,16 @@ struct EarBounds {
     double minX, maxX, minY, maxY;
 };
 
-// Whether the blocking corner q keeps the ear a, b, c (of the outline's turn) from being
-// clipped: in its bounds (in x too unless the caller's scan already is), not one of its
-// corners, and in the closed triangle. The new side c, a is tried first, as it leaves out
-// most corners beside a long ear, but where only the exact test decides it (a corner on or
-// next to its line, as in rows of teeth) after the ear's own sides: all three must hold.
+// Whether the blocking corner q, none of the ear's corners, keeps the ear a, b, c (of the
+// outline's turn) from being clipped: in its bounds (in x too unless the caller's scan already
+// is) and in the closed triangle. The new side c, a is tried first, as it leaves out most
+// corners beside a long ear, but where only the exact test decides it (a corner on or next to
+// its line, as in rows of teeth) after the ear's own sides: all three must hold.
 template <bool kCheckX = true>
-[[gnu::always_inline]] inline bool blocksEar(const fw::Point& q, const fw::Point& a, const fw::Point& b, const fw::Point& c, int turn,
-                                             const EarBounds& box)
+[[gnu::always_inline]] inline bool blocksEarApart(const fw::Point& q, const fw::Point& a, const fw::Point& b, const fw::Point& c, int turn,
+                                                  const EarBounds& box)
 {
     if ((kCheckX && (q.x < box.minX || q.x > box.maxX)) || q.y < box.minY || q.y > box.maxY)
-        return false;
-    if (q == a || q == b || q == c)
         return false;
     const int side = triangulation::filteredOrientation(c, a, q);
     if (side == -turn)
@@ -93,6 +91,14 @@ template <bool kCheckX = true>
     if (triangulation::orientation(a, b, q) * turn < 0 || triangulation::orientation(b, c, q) * turn < 0)
         return false;
     return side != triangulation::kUndecided || triangulation::exactOrientation(c, a, q) * turn >= 0;
+}
+
+// The same for a blocking corner read by its point, which may be one of the ear's corners.
+template <bool kCheckX = true>
+[[gnu::always_inline]] inline bool blocksEar(const fw::Point& q, const fw::Point& a, const fw::Point& b, const fw::Point& c, int turn,
+                                             const EarBounds& box)
+{
+    return q != a && q != b && q != c && blocksEarApart<kCheckX>(q, a, b, c, turn, box);
 }
 
 // The side of the blocking corners' grid for rings of up to n corners: about two corners a
@@ -115,6 +121,9 @@ public:
     // finding the next untried corner does not read every word.
     static constexpr bool kSummary = kWords > 16;
     static constexpr uint32_t kSummaryWords = kSummary ? (kWords + 63) / 64 : 1;
+    // Up to a word of corners the blocking ones are the bits of a mask, read in place by
+    // position: an ear test leaves its own corners out by their bits and compares no points.
+    static constexpr bool kMaskBlockers = N <= 64;
 
     // Reads the corners; false where two of them share a point.
     bool load(const fw::Point* points, uint32_t n);
@@ -139,7 +148,7 @@ private:
     void remove(uint32_t corner);
     bool foldsBack(uint32_t corner);
     void dropFolds(uint32_t& position);
-    bool enclosesNoArea() const;
+    bool enclosesNoArea();
     bool isEar(uint32_t a, uint32_t b, uint32_t c);
     // afterClip: the turn `from` would have once the ear is clipped, where the test needs it.
     [[gnu::always_inline]] bool diagonalStartsInside(uint32_t from, uint32_t toward, uint32_t to, bool fromStart, int8_t& afterClip);
@@ -191,6 +200,7 @@ private:
     SmallRingStorage<fw::Point, N> blockers_;
     double blockerX_[N];
     uint32_t blockerCount_ = 0;
+    uint64_t blockerMask_ = 0;
     static constexpr uint32_t kUnsortedBlockers = 8;
     bool sorted_ = true;
     void fileBlockers(const Index* picked);
@@ -210,8 +220,13 @@ private:
     // a circle: combs, stars) file them in the general loop's point tree instead, whose turned
     // boxes keep the long thin ears beside them out; spread corners read fewer in the grid.
     static constexpr bool kMayUseTree = N > 512;
-    std::vector<fw::Point> treePoints_;
-    std::optional<TrianglePointTree> tree_;
+    struct PointTree {
+        std::vector<fw::Point> points;
+        std::optional<TrianglePointTree> tree;
+    };
+    struct NoPointTree {};
+    // Left out below that size: setting it up and taking it down cost a share of a small ring.
+    [[no_unique_address]] std::conditional_t<kMayUseTree, PointTree, NoPointTree> tree_;
     bool grid_ = false;
     uint32_t columns_ = 1, rows_ = 1;
     double gridMinX_ = 0, gridMinY_ = 0, gridMaxX_ = 0, gridMaxY_ = 0, scaleX_ = 0, scaleY_ = 0;
@@ -236,18 +251,40 @@ bool SmallRingClipper<N>::load(const fw::Point* points, uint32_t n)
     size_ = n;
     o_ = points;
     uint32_t low = 0;
-    for (uint32_t i = 0; i < size_; ++i) {
-        turnAt_[i] = int8_t(triangulation::orientation(o_[i == 0 ? size_ - 1 : i - 1], o_[i], o_[i + 1 == size_ ? 0 : i + 1]));
+    // With a mask of blocking corners, those turning either way are marked as the turns are
+    // taken, which saves a second pass.
+    uint64_t left = 0, right = 0;
+    auto keep = [&](uint32_t i, int turn) {
+        turnAt_[i] = int8_t(turn);
+        if constexpr (kMaskBlockers) {
+            left |= uint64_t(turn > 0) << i;
+            right |= uint64_t(turn < 0) << i;
+        }
+    };
+    keep(0, triangulation::orientation(o_[size_ - 1], o_[0], o_[1]));
+    for (uint32_t i = 1; i + 1 < size_; ++i) {
+        keep(i, triangulation::orientation(o_[i - 1], o_[i], o_[i + 1]));
         if (below(o_[i], o_[low]))
             low = i;
     }
+    keep(size_ - 1, triangulation::orientation(o_[size_ - 2], o_[size_ - 1], o_[0]));
+    if (below(o_[size_ - 1], o_[low]))
+        low = size_ - 1;
     // The outline's turn is that of its lowest corner, which no other corner is on where the
     // ring is clipped here.
     turn_ = turnAt_[low] != 0 ? turnAt_[low] : triangulation::outlineOrientation(o_, size_);
     blockerCount_ = 0;
-    for (uint32_t i = 0; i < size_; ++i) {
-        if (turnAt_[i] != turn_)
-            picked_[blockerCount_++] = Index(i);
+    if constexpr (kMaskBlockers) {
+        // Those that do not turn as the outline does; with no turn, those that turn.
+        const uint64_t all = ~uint64_t(0) >> (64 - size_);
+        const uint64_t mask = turn_ > 0 ? all & ~left : turn_ < 0 ? all & ~right : left | right;
+        blockerMask_ = mask;
+        blockerCount_ = uint32_t(std::popcount(mask));
+    } else {
+        for (uint32_t i = 0; i < size_; ++i) {
+            if (turnAt_[i] != turn_)
+                picked_[blockerCount_++] = Index(i);
+        }
     }
     convex_ = blockerCount_ == 0 && turn_ != 0;
     if (convex_) {
@@ -270,13 +307,17 @@ bool SmallRingClipper<N>::load(const fw::Point* points, uint32_t n)
         }
     } else if (!hashFindsNoSharedPoint())
         return false;
+    // Without a test a corner, which the compiler makes a few wide stores.
     for (uint32_t i = 0; i < size_; ++i) {
-        next_[i] = Index(i + 1 == size_ ? 0 : i + 1);
-        previous_[i] = Index(i == 0 ? size_ - 1 : i - 1);
+        next_[i] = Index(i + 1);
+        previous_[i] = Index(i - 1);
     }
+    next_[size_ - 1] = 0;
+    previous_[0] = Index(size_ - 1);
     first_ = 0;
     count_ = size_;
-    fileBlockers(picked_);
+    if constexpr (!kMaskBlockers)
+        fileBlockers(picked_);
     return true;
 }
 
@@ -362,8 +403,8 @@ void SmallRingClipper<N>::fileBlockers(const Index* picked)
             occupied += cellStart_[c + 1] != cellStart_[c];
         if (5 * occupied < cells) {
             grid_ = false;
-            treePoints_.assign(o_, o_ + size_);
-            tree_.emplace(treePoints_, std::vector<uint32_t>(picked, picked + blockerCount_));
+            tree_.points.assign(o_, o_ + size_);
+            tree_.tree.emplace(tree_.points, std::vector<uint32_t>(picked, picked + blockerCount_));
         }
     }
 }
@@ -430,14 +471,16 @@ void SmallRingClipper<N>::dropFolds(uint32_t& position)
 }
 
 template <uint32_t N>
-bool SmallRingClipper<N>::enclosesNoArea() const
+bool SmallRingClipper<N>::enclosesNoArea()
 {
     if (count_ == 3) {
         // The sum below for three corners: the terms of the sides from and back to the first
-        // corner are zero, and the middle one is the cross product.
-        const fw::Point &o = o_[first_], &p = o_[next_[first_]], &q = o_[next_[next_[first_]]];
+        // corner are zero, and the middle one is the cross product. The three in line are the
+        // middle corner's turn, mostly known by now.
+        const uint32_t middle = next_[first_];
+        const fw::Point &o = o_[first_], &p = o_[middle], &q = o_[next_[middle]];
         const double term = (p.x - o.x) * (q.y - o.y) - (q.x - o.x) * (p.y - o.y);
-        return std::fabs(term) <= 1e-12 * std::fabs(term) || triangulation::orientation(o, p, q) == 0;
+        return std::fabs(term) <= 1e-12 * std::fabs(term) || turnOf(middle) == 0;
     }
     double twiceArea = 0, scale = 0;
     const fw::Point& o = o_[first_];
@@ -467,11 +510,26 @@ bool SmallRingClipper<N>::isEar(uint32_t a, uint32_t b, uint32_t c)
     const fw::Point& pa = o_[a];
     const fw::Point& pb = o_[b];
     const fw::Point& pc = o_[c];
-    if (kMayUseTree && tree_) {
-        return !tree_->anyInTriangle(pa, pb, pc, turn_, [&](uint32_t j) {
-            const fw::Point& q = o_[j];
-            return q != pa && q != pb && q != pc && triangulation::inClosedTriangle(pa, pb, pc, turn_, q);
-        });
+    if constexpr (kMayUseTree) {
+        if (tree_.tree) {
+            return !tree_.tree->anyInTriangle(pa, pb, pc, turn_, [&](uint32_t j) {
+                const fw::Point& q = o_[j];
+                return q != pa && q != pb && q != pc && triangulation::inClosedTriangle(pa, pb, pc, turn_, q);
+            });
+        }
+    }
+    if constexpr (kMaskBlockers) {
+        // No two corners share a point here, so the ear's own are the only ones to leave out;
+        // where no other corner may block (most ears of a small ring), the bounds are not needed.
+        uint64_t m = blockerMask_ & ~((uint64_t(1) << a) | (uint64_t(1) << b) | (uint64_t(1) << c));
+        if (m == 0)
+            return true;
+        const EarBounds box{std::min({pa.x, pb.x, pc.x}), std::max({pa.x, pb.x, pc.x}), std::min({pa.y, pb.y, pc.y}), std::max({pa.y, pb.y, pc.y})};
+        for (; m != 0; m &= m - 1) {
+            if (blocksEarApart(o_[std::countr_zero(m)], pa, pb, pc, turn_, box))
+                return false;
+        }
+        return true;
     }
     const EarBounds box{std::min({pa.x, pb.x, pc.x}), std::max({pa.x, pb.x, pc.x}), std::min({pa.y, pb.y, pc.y}), std::max({pa.y, pb.y, pc.y})};
     if (grid_)
@@ -577,10 +635,17 @@ bool SmallRingClipper<N>::clip()
     // the whole ring, which an outline of no turn (whose blocking corners are those that turn)
     // still takes.
     const bool fromBlockers = turn_ != 0;
-    for (uint32_t k = 0, end = fromBlockers ? blockerCount_ : count_; k < end; ++k) {
-        const uint32_t c = fromBlockers ? picked_[k] : k;
-        if (foldsBack(c))
-            push(c);
+    if constexpr (kMaskBlockers) {
+        for (uint64_t m = fromBlockers ? blockerMask_ : ~uint64_t(0) >> (64 - count_); m != 0; m &= m - 1) {
+            if (foldsBack(uint32_t(std::countr_zero(m))))
+                push(uint32_t(std::countr_zero(m)));
+        }
+    } else {
+        for (uint32_t k = 0, end = fromBlockers ? blockerCount_ : count_; k < end; ++k) {
+            const uint32_t c = fromBlockers ? picked_[k] : k;
+            if (foldsBack(c))
+                push(c);
+        }
     }
     if (foldCount_ > 0)
         dropFolds(position);
@@ -662,13 +727,15 @@ bool Triangulation::_triangulateSmallRing(const fw::Point* points, size_t n, std
             triangles.assign(1, Corners{0, 1, 2});
         return true;
     }
-    if (n <= 64) {
+    if (n <= 32) {
         if (n == 4 && isConvexRing(points, count)) {
             fan<4>(points, count, triangles);
             return true;
         }
-        return smallRingClip<64>(points, count, triangles);
+        return smallRingClip<32>(points, count, triangles);
     }
+    if (n <= 64)
+        return smallRingClip<64>(points, count, triangles);
     if (n <= 512)
         return smallRingClip<512>(points, count, triangles);
     if (n <= 1024)

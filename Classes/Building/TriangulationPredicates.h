@@ -5,6 +5,7 @@
 
 #include "Platform/Graphics/Geometry.h"
 
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -23,23 +24,13 @@ constexpr int kUndecided = 2;
     const double left = (a.x - c.x) * (b.y - c.y);
     const double right = (a.y - c.y) * (b.x - c.x);
     const double det = left - right;
-    double sum;
-    if (left > 0) {
-        if (right <= 0)
-            return (det > 0) - (det < 0);
-        sum = left + right;
-    } else if (left < 0) {
-        if (right >= 0)
-            return (det > 0) - (det < 0);
-        sum = -left - right;
-    } else {
-        return (det > 0) - (det < 0);
-    }
-    // The rounding error of det stays below this bound (three roundings of the differences
-    // and products, and one of the subtraction).
+    // The rounding error of det stays below bound times the sum of the products' magnitudes
+    // (three roundings of the differences and products, and one of the subtraction). Where the
+    // products differ in sign or one is zero, |det| is that sum and always decides: so one test,
+    // which the sign of either product does not steer (those branches were taken at random).
     constexpr double epsilon = 0x1p-53;
     constexpr double bound = (3.0 + 16.0 * epsilon) * epsilon;
-    if (det >= bound * sum || -det >= bound * sum)
+    if (std::fabs(det) >= bound * (std::fabs(left) + std::fabs(right)))
         return (det > 0) - (det < 0);
     return kUndecided;
 }

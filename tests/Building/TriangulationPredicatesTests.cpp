@@ -76,6 +76,26 @@ TEST(TriangulationPredicates, OrientationIsExactForPointsNearlyOnOneLine)
     EXPECT_GT(zero, 4000);
 }
 
+TEST(TriangulationPredicates, OrientationIsExactWhereTheCrossProductComesOutWithTheWrongSign)
+{
+    // Points a few units of the last place off the line y = x near (0.5, 0.5), against two far
+    // out on it: the rounded cross product is often not zero and of the wrong sign, which only
+    // a tight enough error bound sends to the exact test. In units of 2^-53 all are integers.
+    const fw::Point q(12, 12), r(24, 24);
+    const int64_t half = int64_t(1) << 52, qUnits = 12 * (int64_t(1) << 53), rUnits = 24 * (int64_t(1) << 53);
+    int wrongSign = 0;
+    for (int i = 0; i < 64; ++i) {
+        for (int j = 0; j < 64; ++j) {
+            const fw::Point p(0.5 + i * 0x1p-53, 0.5 + j * 0x1p-53);
+            const int expected = exactSign(half + i, half + j, qUnits, qUnits, rUnits, rUnits);
+            ASSERT_EQ(orientation(p, q, r), expected) << i << ", " << j;
+            ASSERT_EQ(orientation(q, r, p), expected) << i << ", " << j;
+            wrongSign += naiveSign(q, r, p) == -expected && expected != 0;
+        }
+    }
+    EXPECT_GT(wrongSign, 100);
+}
+
 TEST(TriangulationPredicates, OrientationOfPointsOnGridLinesAndTurnedOnes)
 {
     // Corners of rooms in centimetres, far from the origin, and the same turned.

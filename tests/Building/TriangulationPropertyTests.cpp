@@ -685,6 +685,28 @@ TEST(TriangulationProperty, TheStackClippingLeavesRingsWithSharedPointsToTheGene
     std::mt19937_64 rng(64);
     const Outline sixtyFour = outlines::starOutline(rng, 32, 1000, 400, 0.3);
     const Outline sixtyFive = outlines::convexOutline(65, 20);
+    // At the smallest arrays' size: a star, corners in line (blocking, none turning) with the
+    // last corner blocking, and two squares meeting at the ring's last corner.
+    const Outline thirtyTwo = outlines::starOutline(rng, 16, 1000, 400, 0.3);
+    const Outline thirtyThree = outlines::randomStarShaped(rng, 33, 1000);
+    // A square with 27 corners in line along its top and a notch whose tip, the last corner,
+    // lies in the first ear tried (the bottom right corner's).
+    Outline thirtyTwoInLine{{0, 0}, {100, 0}, {100, 100}};
+    for (int x = 97; x >= 19; x -= 3)
+        thirtyTwoInLine.push_back({double(x), 100});
+    thirtyTwoInLine.push_back({10, 100});
+    thirtyTwoInLine.push_back({60, 50});
+    // Two squares with corners in line along their sides, meeting at the origin.
+    const Outline lobe{{2, 0}, {4, 0}, {6, 0}, {8, 0}, {10, 0}, {10, 2}, {10, 4}, {10, 6}, {10, 10}, {5, 10}, {0, 10}, {0, 8}, {0, 6}, {0, 4}, {0, 2}};
+    Outline thirtyTwoLobes;
+    for (double side : {1.0, -1.0}) {
+        for (const fw::Point& q : lobe)
+            thirtyTwoLobes.push_back({side * q.x, side * q.y});
+        thirtyTwoLobes.push_back({0, 0});
+    }
+    ASSERT_EQ(thirtyTwo.size(), 32u);
+    ASSERT_EQ(thirtyTwoInLine.size(), 32u);
+    ASSERT_EQ(thirtyTwoLobes.size(), 32u);
     ASSERT_EQ(sixtyFour.size(), 64u);
     ASSERT_EQ(sixtyFive.size(), 65u);
     // Large rings on the heap's arrays: blocking corners on one line (a comb's) and on a circle
@@ -707,6 +729,10 @@ TEST(TriangulationProperty, TheStackClippingLeavesRingsWithSharedPointsToTheGene
         {"eleven corners meeting at the ends", elevenTouching, false},
         {"one corner too many", justOver, true},
         {"as many corners as the stack holds", justUnder, true},
+        {"the smallest arrays full", thirtyTwo, true},
+        {"one corner over the smallest arrays", thirtyThree, true},
+        {"the smallest arrays full, corners in line", thirtyTwoInLine, true},
+        {"two squares meeting at the last of 32 corners", thirtyTwoLobes, false},
         {"the smaller arrays full", sixtyFour, true},
         {"one corner over the smaller arrays", sixtyFive, true},
         {"a comb of 4,000 corners", longComb, true},
