@@ -401,9 +401,9 @@ TEST(MeshOctree, BoundedLeavesHoldAboutTheirThresholdAndEachWallInFewOctantsAsAF
         SCOPED_TRACE(side);
         WallGrid grid(side);
         const auto tree = filledTree(grid.meshes, grid.stencils, true);
-        const double perWall = double(MeshOctree::EntryCount(tree.get())) / double(grid.meshes.GetCount());
-        EXPECT_LE(perWall, 2.5);
-        EXPECT_LE(MeshOctree::LargestOctant(tree.get()), size_t(2 * MeshOctree::RootSplitThreshold));
+        const MeshOctree::Entries entries = MeshOctree::CountEntries(tree.get());
+        EXPECT_LE(double(entries.total) / double(grid.meshes.GetCount()), 2.5);
+        EXPECT_LE(entries.largestOctant, size_t(2 * MeshOctree::RootSplitThreshold));
         // The root is a cube around the walls.
         const AABB b = tree->GetBounds();
         EXPECT_FLOAT_EQ(b.maxY - b.minY, b.maxX - b.minX);

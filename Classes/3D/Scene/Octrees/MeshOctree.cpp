@@ -130,24 +130,18 @@ bool MeshOctree::separates(const MeshOctree* o, const AABB (&boxes)[8])
     return true;
 }
 
-size_t MeshOctree::EntryCount(const MeshOctree* o)
+MeshOctree::Entries MeshOctree::CountEntries(const MeshOctree* o)
 {
+    Entries counts;
     if (!o)
-        return 0;
-    size_t n = size_t(o->meshes.GetCount()) + size_t(o->stencilMeshes.GetCount());
-    for (const GenericOctree* child : o->children)
-        n += EntryCount(static_cast<const MeshOctree*>(child));
-    return n;
-}
-
-size_t MeshOctree::LargestOctant(const MeshOctree* o)
-{
-    if (!o)
-        return 0;
-    size_t n = size_t(o->meshes.GetCount()) + size_t(o->stencilMeshes.GetCount());
-    for (const GenericOctree* child : o->children)
-        n = std::max(n, LargestOctant(static_cast<const MeshOctree*>(child)));
-    return n;
+        return counts;
+    counts.total = counts.largestOctant = size_t(o->meshes.GetCount()) + size_t(o->stencilMeshes.GetCount());
+    for (const GenericOctree* child : o->children) {
+        const Entries below = CountEntries(static_cast<const MeshOctree*>(child));
+        counts.total += below.total;
+        counts.largestOctant = std::max(counts.largestOctant, below.largestOctant);
+    }
+    return counts;
 }
 
 void MeshOctree::Subdivide(MeshOctree* o)

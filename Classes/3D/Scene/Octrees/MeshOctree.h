@@ -51,8 +51,10 @@ public:
     // every height slice: leaves and entries per mesh then grow with the plan.
     void SetBoundedLeaves() { boundedLeaves = true; }
     // The entries (stencil meshes included) of the subtree's octants, and the most any one holds.
-    static size_t EntryCount(const MeshOctree* octant);
-    static size_t LargestOctant(const MeshOctree* octant);
+    struct Entries {
+        size_t total = 0, largestOctant = 0;
+    };
+    static Entries CountEntries(const MeshOctree* octant);
     // Fills an empty root with the meshes and stencil meshes that `keep` accepts, bounds it by
     // their boxes grown by 2 on every side and subdivides it.
     template <class Meshes, class Stencils, class Keep>
