@@ -47,6 +47,14 @@ bool holdsMesh(const GenericOctree* o, const ObjectNode* mesh)
     return false;
 }
 
+// A query along the ray that ends at the limit.
+RayQuery limitedQuery(const Ray& ray, float limit)
+{
+    RayQuery query = RayQuery::Unlimited(ray);
+    query.maxDistance = limit, query.maxDistanceSquared = limit * limit;
+    return query;
+}
+
 ObjectNode* gShadowless = nullptr;
 bool castsShadow(ObjectNode* mesh) { return mesh != gShadowless; }
 
@@ -69,8 +77,7 @@ TEST(MeshOctree, ClosestHitsEqualAScanOverEveryTriangle)
         const float limit = i % 5 == 0 ? 8.0f : 120.0f;
         ObjectNode* scanMesh = nullptr;
         const float scan = scene.nearestByScan(ray, &scanMesh, limit);
-        RayQuery query = RayQuery::Unlimited(ray);
-        query.maxDistance = limit, query.maxDistanceSquared = limit * limit;
+        RayQuery query = limitedQuery(ray, limit);
         RayHitRecord hit = RayHitRecord::Unlimited();
         ObjectNode* mesh = container.CastRayClosest(query, hit);
         SCOPED_TRACE(i);
@@ -425,8 +432,7 @@ TEST(MeshOctree, BoundedLeavesAnswerRaysAsAScanOverEveryTriangle)
         const float limit = i % 4 == 0 ? 6.0f : 80.0f;
         ObjectNode* scanMesh = nullptr;
         const float scan = scene.nearestByScan(ray, &scanMesh, limit);
-        RayQuery query = RayQuery::Unlimited(ray);
-        query.maxDistance = limit, query.maxDistanceSquared = limit * limit;
+        RayQuery query = limitedQuery(ray, limit);
         MeshOctreeNodeVisitor_RayTracing_Closest closest(query, RayHitRecord::Unlimited());
         GenericOctree::Traverse(tree.get(), ray, closest);
         MeshOctreeNodeVisitor_RayTracing any(query);
